@@ -1,0 +1,33 @@
+# Helpers that give every library and test program of the project the same shape.
+
+# kolvar_library(<name> SOURCES ... [PUBLIC_LINKS ...] [PRIVATE_LINKS ...])
+# One static library per source folder. Links are explicit, so a GUI-free library that reaches
+# for Qt (or for a layer above it) fails to link instead of slipping through.
+function(kolvar_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LINKS;PRIVATE_LINKS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+  kolvar_warnings(${name})
+endfunction()
+
+function(kolvar_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(KOLVAR_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# kolvar_test(<name> SOURCES ... LINKS ... [ENVIRONMENT ...])
+# One GoogleTest program per library, registered with CTest test by test.
+function(kolvar_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;ENVIRONMENT" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock kolvar_testsupport)
+  kolvar_warnings(${name})
+  include(GoogleTest)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+    PROPERTIES ENVIRONMENT "KOLVAR_TEST_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;${ARG_ENVIRONMENT}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,76 @@
+#include "core/general/ReportFile.h"
+
+#include "platform/Clock.h"
+#include "platform/Format.h"
+#include "platform/StringTable.h"
+#include "platform/SystemInfo.h"
+
+CReportFile::~CReportFile() {
+  if (m_logging) m_file.close();
+}
+
+void CReportFile::OpenLog(const CFilename& path, int logging) {
+  m_logging = logging;
+  m_start = m_stop = 0;
+  m_path = path;
+  if (!m_logging) return;
+  if (m_file.open(path.ToPath(), kv::TextFileWriter::Mode::Create)) {
+    m_notOpen = 0;
+  } else {
+    m_notOpen = 1;
+    m_logging = 0;
+    return;
+  }
+  WriteText("Logfile created on:  " + kv::computerName() + " \n");
+  WriteText("User              :  " + kv::userName() + " \n");
+}
+
+bool CReportFile::OpenAppend(const CFilename& path) {
+  m_path = path;
+  if (!m_file.open(path.ToPath(), kv::TextFileWriter::Mode::Append)) {
+    m_notOpen = 1;
+    m_logging = 0;
+    return false;
+  }
+  m_notOpen = 0;
+  m_logging = 1;
+  return true;
+}
+
+void CReportFile::StartTimer() { m_start = kv::clock().now(); }
+
+void CReportFile::WriteText(std::string_view text) {
+  if (m_logging) m_file.write(text);
+}
+
+void CReportFile::WriteLogLine(std::string_view log, std::string_view input,
+                               std::string_view output) {
+  WriteText("LOG: " + std::string(log) + " \n");
+  WriteText("Input : " + std::string(input) + " \n");
+  WriteText("Output: " + std::string(output) + " \n");
+}
+
+void CReportFile::WriteOpenError(std::string_view name, int input) {
+  WriteText(kv::LoadString(input ? 1609 : 1610) + std::string(name) + "\n");
+}
+
+void CReportFile::WriteAnalysisTime(int cancelled) {
+  m_stop = kv::clock().now();
+  const int duration = static_cast<int>(m_stop - m_start);
+  const char* fmt = "%d.%m.%y - %H:%M:%S \n";
+  WriteText("Start analysis     : " + kv::formatLocalTime(m_start, fmt));
+  WriteText(std::string(cancelled ? "CANCEL  analysis     : " : "Stop  analysis     : ") +
+            kv::formatLocalTime(m_stop, fmt));
+  WriteText("Duration  analysis : " + kv::format("%i", duration) + " [sec]\n");
+}
+
+void CReportFile::CloseLog(std::string_view text) {
+  WriteText("END Analysis " + std::string(text) + " \n");
+  WriteText(std::string(52, '=') + "\n");
+}
+
+void CReportFile::Close() {
+  m_file.close();
+  m_notOpen = 1;
+  m_logging = 0;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// CReportFile: the analysis log file in which a processing run records what it did.
+//
+// While logging is off every write is dropped, so a run can hand the same object to all its
+// steps whether the user asked for a log or not. Text is written in Windows-1252 with CR LF
+// line ends.
+#include <cstdint>
+#include <string_view>
+
+#include "core/general/Filename.h"
+#include "platform/TextFile.h"
+
+class CReportFile {
+ public:
+  CReportFile() = default;
+  virtual ~CReportFile();
+  CReportFile(const CReportFile&) = delete;
+  CReportFile& operator=(const CReportFile&) = delete;
+
+  // Creates the log anew (an existing file is truncated) and writes its header when logging
+  // is on. A file that cannot be created turns logging off; no message is shown.
+  void OpenLog(const CFilename& path, int logging);
+  // Opens an existing log for appending further lines (plain text-file use).
+  bool OpenAppend(const CFilename& path);
+
+  void StartTimer();
+  void WriteText(std::string_view text);
+  void WriteLogLine(std::string_view log, std::string_view input, std::string_view output);
+  void WriteOpenError(std::string_view name, int input);
+  void WriteAnalysisTime(int cancelled);
+  void CloseLog(std::string_view text);
+  void Close();
+
+  bool IsLogging() const { return m_logging != 0; }
+  bool IsOpen() const { return m_notOpen == 0; }
+  const CFilename& Path() const { return m_path; }
+  std::int64_t StartTime() const { return m_start; }
+  std::int64_t StopTime() const { return m_stop; }
+
+ private:
+  int m_notOpen = 1;
+  int m_logging = 0;
+  std::int64_t m_start = 0;
+  std::int64_t m_stop = 0;
+  CFilename m_path;
+  kv::TextFileWriter m_file;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// The program's texts by number, in German as the program was written; a translation file
+// beside the program (or named by the caller) overrides single texts.
+//
+// The built-in texts live in src/platform/strings/*.inc, one file per subsystem, each a list of
+//   { number, "UTF-8 text" },
+// entries; the build collects every such file into the table.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kv {
+
+// The text of string `id`; empty when the program has no such text.
+std::string LoadString(int id);
+
+// Reads overrides from a text file of lines "number<TAB>text" (UTF-8; "\n", "\t" and "\\"
+// escapes in the text; lines starting with '#' are comments). Returns the number of texts
+// taken, or -1 when the file cannot be read.
+int LoadStringOverrides(const std::filesystem::path& file);
+// Sets or clears (empty optional) one override; for translations built in code and for tests.
+void SetStringOverride(int id, std::string_view text);
+void ClearStringOverrides();
+
+}  // namespace kv

@@ -1,0 +1,41 @@
+#pragma once
+// Text files as the program exchanges them with other tools: 8-bit Windows-1252 text (or UTF-8
+// where a format says so) with CR LF line ends on writing; LF and CR LF both accepted on reading.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kv {
+
+enum class TextEncoding { Cp1252, Utf8 };
+
+class TextFileWriter {
+ public:
+  enum class Mode { Create, Append };
+  TextFileWriter() = default;
+  ~TextFileWriter();
+  TextFileWriter(const TextFileWriter&) = delete;
+  TextFileWriter& operator=(const TextFileWriter&) = delete;
+
+  bool open(const std::filesystem::path& file, Mode mode,
+            TextEncoding encoding = TextEncoding::Cp1252);
+  bool isOpen() const { return m_file != nullptr; }
+  // Writes UTF-8 text; every "\n" reaches the file as "\r\n" (a "\r\n" given stays one).
+  bool write(std::string_view text);
+  bool flush();
+  bool close();
+
+ private:
+  std::FILE* m_file = nullptr;
+  TextEncoding m_encoding = TextEncoding::Cp1252;
+  bool m_lastWasCr = false;
+};
+
+// Reads a text file into lines without their line ends (LF, CR LF or a lone CR at the end),
+// converting from the given encoding to UTF-8. False when the file cannot be read.
+bool readTextLines(const std::filesystem::path& file, std::vector<std::string>& lines,
+                   TextEncoding encoding = TextEncoding::Cp1252);
+
+}  // namespace kv

@@ -1,0 +1,83 @@
+#include "platform/UserReport.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace kv {
+namespace {
+StderrUserReport gStderrReport;
+std::atomic<UserReport*> gReport{&gStderrReport};
+}  // namespace
+
+MsgAnswer firstAnswerOf(MsgButtons buttons) {
+  switch (buttons) {
+    case MsgButtons::Ok:
+    case MsgButtons::OkCancel: return MsgAnswer::Ok;
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
+    case MsgButtons::RetryCancel: return MsgAnswer::Retry;
+    case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
+  }
+  return MsgAnswer::Ok;
+}
+
+MsgAnswer UserReport::show(std::string_view text, std::string_view caption, MsgIcon icon,
+                           MsgButtons buttons) {
+  return show(text, caption, icon, buttons, firstAnswerOf(buttons));
+}
+
+MsgAnswer UserReport::show(std::string_view text, std::string_view caption, MsgIcon icon,
+                           MsgButtons buttons, MsgAnswer defaultAnswer) {
+  MessageRequest r;
+  r.text = std::string(text);
+  r.caption = std::string(caption);
+  r.icon = icon;
+  r.buttons = buttons;
+  r.defaultAnswer = defaultAnswer;
+  return ask(r);
+}
+
+MsgAnswer StderrUserReport::ask(const MessageRequest& request) {
+  std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
+  return request.defaultAnswer;
+}
+
+MsgAnswer ScriptedUserReport::ask(const MessageRequest& request) {
+  std::lock_guard lock(m_mutex);
+  m_requests.push_back(request);
+  if (m_answers.empty()) return request.defaultAnswer;
+  MsgAnswer a = m_answers.front();
+  m_answers.pop_front();
+  return a;
+}
+
+void ScriptedUserReport::queueAnswer(MsgAnswer a) {
+  std::lock_guard lock(m_mutex);
+  m_answers.push_back(a);
+}
+
+std::vector<MessageRequest> ScriptedUserReport::requests() const {
+  std::lock_guard lock(m_mutex);
+  return m_requests;
+}
+
+std::vector<std::string> ScriptedUserReport::texts() const {
+  std::lock_guard lock(m_mutex);
+  std::vector<std::string> out;
+  for (const auto& r : m_requests) out.push_back(r.text);
+  return out;
+}
+
+void ScriptedUserReport::clear() {
+  std::lock_guard lock(m_mutex);
+  m_requests.clear();
+  m_answers.clear();
+}
+
+UserReport& userReport() { return *gReport.load(); }
+void setUserReport(UserReport* report) { gReport.store(report ? report : &gStderrReport); }
+
+ScopedUserReport::ScopedUserReport(UserReport& r) : m_previous(&userReport()) { setUserReport(&r); }
+ScopedUserReport::~ScopedUserReport() { setUserReport(m_previous); }
+
+}  // namespace kv

@@ -1,0 +1,80 @@
+#pragma once
+// How the GUI-free layers put a question or a message in front of a person.
+//
+// Where the program shows a message box, core calls UserReport with the text, caption, icon and
+// buttons and gets the answer back. The GUI shows a message box; a run without a display writes
+// to stderr and takes the default button; a test scripts the answers and records the texts.
+#include <deque>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kv {
+
+enum class MsgIcon { None, Error, Warning, Question, Information };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+struct MessageRequest {
+  std::string text;
+  std::string caption;
+  MsgIcon icon = MsgIcon::None;
+  MsgButtons buttons = MsgButtons::Ok;
+  MsgAnswer defaultAnswer = MsgAnswer::Ok;  // the button that has the focus
+};
+
+// The first button of a button set (the default when none is named).
+MsgAnswer firstAnswerOf(MsgButtons buttons);
+
+class UserReport {
+ public:
+  virtual ~UserReport() = default;
+  virtual MsgAnswer ask(const MessageRequest& request) = 0;
+
+  // Shorthand; the default answer is the first button unless given.
+  MsgAnswer show(std::string_view text, std::string_view caption, MsgIcon icon = MsgIcon::None,
+                 MsgButtons buttons = MsgButtons::Ok);
+  MsgAnswer show(std::string_view text, std::string_view caption, MsgIcon icon,
+                 MsgButtons buttons, MsgAnswer defaultAnswer);
+};
+
+// Writes every message to stderr ("caption: text") and answers with the default button.
+class StderrUserReport final : public UserReport {
+ public:
+  MsgAnswer ask(const MessageRequest& request) override;
+};
+
+// For tests: answers from a queue (the default button once it is empty) and keeps every request.
+class ScriptedUserReport final : public UserReport {
+ public:
+  MsgAnswer ask(const MessageRequest& request) override;
+  void queueAnswer(MsgAnswer a);
+  std::vector<MessageRequest> requests() const;
+  std::vector<std::string> texts() const;
+  void clear();
+
+ private:
+  mutable std::mutex m_mutex;
+  std::deque<MsgAnswer> m_answers;
+  std::vector<MessageRequest> m_requests;
+};
+
+// The process-wide report used by code that has none handed to it; stderr until the program
+// (or a test) installs another. setUserReport(nullptr) returns to stderr.
+UserReport& userReport();
+void setUserReport(UserReport* report);
+
+// Installs a report for the lifetime of the object (tests).
+class ScopedUserReport {
+ public:
+  explicit ScopedUserReport(UserReport& r);
+  ~ScopedUserReport();
+  ScopedUserReport(const ScopedUserReport&) = delete;
+  ScopedUserReport& operator=(const ScopedUserReport&) = delete;
+
+ private:
+  UserReport* m_previous;
+};
+
+}  // namespace kv
