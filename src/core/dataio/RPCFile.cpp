@@ -264,7 +264,8 @@ bool CRPCFile::parseHeaderRecord(const std::string& rawKey, const std::string& v
   }
   if (key.compare(0, 7, "PARENT_") == 0) {
     const int n = numberAfter(key, 7);
-    if (n < 1 || n > 100000) return true;
+    // The single empty PARENT_1 of a file without parents names no parent.
+    if (n < 1 || n > 100000 || value.empty()) return true;
     if (m_parents.size() < static_cast<std::size_t>(n)) m_parents.resize(static_cast<std::size_t>(n));
     m_parents[static_cast<std::size_t>(n) - 1] = kv::cp1252ToUtf8(value);
     return true;
