@@ -1,0 +1,6 @@
+# The common services: XML documents and configuration files, long integers, number texts,
+# channel selections and combinations, colours, the statistics database, cut and scale files.
+kolvar_test(kolvar_core_general_services_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/XXMLFileTest.cpp
+  LINKS kolvar_core_general)
