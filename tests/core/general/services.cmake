@@ -3,4 +3,5 @@
 kolvar_test(kolvar_core_general_services_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/XXMLFileTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ConfigXmlTest.cpp
   LINKS kolvar_core_general)
