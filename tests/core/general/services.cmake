@@ -4,4 +4,5 @@ kolvar_test(kolvar_core_general_services_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/XXMLFileTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConfigXmlTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LongIntTest.cpp
   LINKS kolvar_core_general)
