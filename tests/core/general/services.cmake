@@ -5,4 +5,6 @@ kolvar_test(kolvar_core_general_services_tests
     ${CMAKE_CURRENT_LIST_DIR}/XXMLFileTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConfigXmlTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LongIntTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NumberTextTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChannelSelectionTest.cpp
   LINKS kolvar_core_general)
