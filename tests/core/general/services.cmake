@@ -7,4 +7,6 @@ kolvar_test(kolvar_core_general_services_tests
     ${CMAKE_CURRENT_LIST_DIR}/LongIntTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NumberTextTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChannelSelectionTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ColourTableTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FilesTest.cpp
   LINKS kolvar_core_general)
