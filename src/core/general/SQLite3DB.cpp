@@ -157,6 +157,10 @@ int CSQLite3DB::ExecDML(std::string_view sql) {
   return sqlite3_changes(m_db);
 }
 
+void CSQLite3DB::SetBusyTimeout(int milliseconds) {
+  if (m_db) sqlite3_busy_timeout(m_db, milliseconds);
+}
+
 CSQLite3Statement CSQLite3DB::Prepare(std::string_view sql) { return CSQLite3Statement(m_db, sql); }
 
 bool CSQLite3DB::TableExists(std::string_view name) {

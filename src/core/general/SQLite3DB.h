@@ -72,6 +72,8 @@ class CSQLite3DB {
   // few seconds before the statement fails.
   void Open(const std::filesystem::path& file);
   void Close();
+  // How long a statement waits for a lock held by another connection.
+  void SetBusyTimeout(int milliseconds);
   bool IsOpen() const { return m_db != nullptr; }
 
   // Runs SQL text that holds no outside values (schema, pragmas, transactions).
