@@ -1,9 +1,9 @@
 #include "core/general/ChannelCombinations.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
-#include <unordered_set>
 
 #include "core/general/Abort.h"
 #include "core/general/LoadCombinations.h"
@@ -118,33 +118,51 @@ int BuildSignCombinations(void*, WeightTable& table, std::vector<int>* singles, 
   std::optional<std::uint32_t> count = CountForTable(n, k);
   if (!count) return 0;
   const std::size_t r0 = *count;
+  // Row order: the single channels, then every other pattern in ascending order of its
+  // base-3 number (channel 1 the least significant digit), a pattern being dropped when its
+  // inverse (1 and 2 swapped) came first. Of such a pair the first is the one whose highest
+  // used channel has a 1, so those patterns are made directly and sorted, instead of walking
+  // all 3^N numbers, which would not end for a few dozen channels.
   std::vector<std::vector<std::uint8_t>> rows;
   rows.reserve(r0);
-  std::unordered_set<std::string> present;  // the rows found so far, for the equality test
-  auto codeOf = [](const std::vector<std::uint8_t>& p) { return std::string(p.begin(), p.end()); };
   for (int i = 0; i < n && rows.size() < r0; ++i) {
     std::vector<std::uint8_t> p(static_cast<std::size_t>(n), 0);
     p[static_cast<std::size_t>(i)] = 1;
-    present.insert(codeOf(p));
     rows.push_back(std::move(p));
   }
+  std::vector<std::vector<std::uint8_t>> others;
   std::vector<std::uint8_t> pattern(static_cast<std::size_t>(n), 0);
-  // Counting upwards in base 3, channel 1 the least significant digit, up to all digits 2.
-  while (rows.size() < r0) {
-    int c = 0;
-    while (c < n && pattern[static_cast<std::size_t>(c)] == 2) pattern[static_cast<std::size_t>(c++)] = 0;
-    if (c == n) break;
-    ++pattern[static_cast<std::size_t>(c)];
-    int order = 0;
-    std::vector<std::uint8_t> inverse(pattern);
-    for (auto& d : inverse) {
-      if (d) ++order;
-      d = d == 1 ? 2 : d == 2 ? 1 : 0;
+  // Channels below `top` are free to be 0, 1 or 2 while the order stays within k.
+  auto fill = [&](auto&& self, int channel, int order) -> void {
+    if (channel < 0) {
+      if (order >= 2) others.push_back(pattern);
+      return;
     }
-    if (order > k) continue;
-    if (present.count(codeOf(pattern)) || present.count(codeOf(inverse))) continue;
-    present.insert(codeOf(pattern));
-    rows.push_back(pattern);
+    auto& d = pattern[static_cast<std::size_t>(channel)];
+    d = 0;
+    self(self, channel - 1, order);
+    if (order < k) {
+      d = 1;
+      self(self, channel - 1, order + 1);
+      d = 2;
+      self(self, channel - 1, order + 1);
+    }
+    d = 0;
+  };
+  for (int top = 1; top < n && k >= 2; ++top) {
+    pattern[static_cast<std::size_t>(top)] = 1;
+    fill(fill, top - 1, 1);
+    pattern[static_cast<std::size_t>(top)] = 0;
+  }
+  std::sort(others.begin(), others.end(), [n](const auto& a, const auto& b) {
+    for (int c = n - 1; c >= 0; --c)
+      if (a[static_cast<std::size_t>(c)] != b[static_cast<std::size_t>(c)])
+        return a[static_cast<std::size_t>(c)] < b[static_cast<std::size_t>(c)];
+    return false;
+  });
+  for (auto& p : others) {
+    if (rows.size() >= r0) break;
+    rows.push_back(std::move(p));
   }
   table.assign(r0 + 1, std::vector<double>(static_cast<std::size_t>(n) + 1, 0.0));
   if (singles) singles->assign(static_cast<std::size_t>(n) + 1, 0);

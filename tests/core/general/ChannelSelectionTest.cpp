@@ -6,6 +6,8 @@
 
 #include "core/general/ChannelCombinations.h"
 #include "core/general/LoadCombinations.h"
+#include "PythonCheck.h"
+#include "support/TempDir.h"
 #include "platform/UserReport.h"
 
 namespace {
@@ -195,6 +197,40 @@ TEST(ChannelCombinations, WeightTablesInBothOrders) {
   // Three channels, all orders: (3^3 - 1) / 2 patterns, each once up to its overall sign.
   EXPECT_EQ(BuildSignCombinations(nullptr, s, nullptr, 3, 3), 13);
   EXPECT_TRUE(report.requests().empty());
+}
+
+// The sign-pattern order against a literal walk over all base-3 numbers in Python.
+TEST(ChannelCombinations, SignPatternOrderMatchesTheBase3Walk) {
+  kvtest::TempDir dir;
+  std::string ours;
+  for (auto [n, k] : {std::pair{3, 3}, {4, 2}, {4, 3}, {5, 5}, {6, 2}}) {
+    WeightTable t;
+    int r = BuildSignCombinations(nullptr, t, nullptr, n, k);
+    ours += std::to_string(n) + " " + std::to_string(k) + ":";
+    for (int i = 1; i <= r; ++i) {
+      ours += " ";
+      for (int c = 1; c <= n; ++c) ours += t[i][c] > 0 ? '1' : t[i][c] < 0 ? '2' : '0';
+    }
+    ours += "\n";
+  }
+  auto py = kvtest::runPython(
+      "import sys\n"
+      "out = ''\n"
+      "for n, k in ((3, 3), (4, 2), (4, 3), (5, 5), (6, 2)):\n"
+      "  rows = [[1 if c == i else 0 for c in range(n)] for i in range(n)]\n"
+      "  for e in range(1, 3 ** n):\n"
+      "    p = [(e // 3 ** c) % 3 for c in range(n)]\n"
+      "    inv = [{0: 0, 1: 2, 2: 1}[d] for d in p]\n"
+      "    if sum(1 for d in p if d) > k or p in rows or inv in rows: continue\n"
+      "    rows.append(p)\n"
+      "  out += '%d %d:' % (n, k) + ''.join(' ' + ''.join(map(str, r)) for r in rows) + '\\n'\n"
+      "sys.stdout.write(out)\n",
+      {});
+  ASSERT_EQ(py.status, 0);
+  EXPECT_EQ(ours, py.out);
+  // Many channels with a low order finish at once (the walk over 3^30 numbers would not).
+  WeightTable t;
+  EXPECT_EQ(BuildSignCombinations(nullptr, t, nullptr, 30, 2), 30 + 435 * 2);
 }
 
 TEST(ChannelCombinations, RefusedCountsBuildNothing) {
