@@ -6,7 +6,10 @@
 #include <limits>
 
 #include "PythonCheck.h"
+#include "core/general/Abort.h"
 #include "core/general/SQLite3DB.h"
+#include "platform/ProgressSink.h"
+#include "platform/UserReport.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -74,6 +77,27 @@ TEST(StatisticsDb, TablesAsAnotherReaderSeesThem) {
   WriteStatisticsDatabase(db, none);
   EXPECT_EQ(dump(db), std::string("A_B_RMS ") + kColumns + "\n" + "WE\"IRD_RMS " + kColumns + "\n" + "1|3|" +
                           kvtest::hex("Kanal 'x'") + "|-1.0|3.0|1.0|1.5|2.0|1e-07|None\n");
+}
+
+TEST(StatisticsDb, ProgressIsShownPerRow) {
+  kvtest::TempDir dir;
+  kv::ScriptedProgressSink sink;
+  kv::ScriptedUserReport report;
+  CAbort progress(sink, report);
+  StatisticsInput in = twoChannels();
+  in.fileNames = {"one.rms", "two.rms"};
+  in.fileCount = 2;
+  in.minimum.push_back({0, 1, 1});
+  in.maximum.push_back({0, 1, 1});
+  in.mean.push_back({0, 1, 1});
+  in.rms.push_back({0, 1, 1});
+  WriteStatisticsDatabase(dir / kStatisticsDbName, in, &progress);
+  EXPECT_EQ(sink.caption, "Schreibe Datenbank");
+  EXPECT_EQ(sink.barColour, 0x80806Fu);
+  std::vector<int> percents;
+  for (auto& b : sink.bars)
+    if (percents.empty() || percents.back() != b.percent) percents.push_back(b.percent);
+  EXPECT_EQ(percents, (std::vector<int>{0, 25, 50, 75, 100}));
 }
 
 TEST(StatisticsDb, TableNames) {
