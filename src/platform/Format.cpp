@@ -1,5 +1,7 @@
 #include "platform/Format.h"
 
+#include "platform/Codepage.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -49,26 +51,9 @@ void padTo(std::string& s, int width, bool left, bool zero) {
 }
 
 std::string wideToNarrow(const wchar_t* w) {
-  std::string out;
   if (!w) return "(null)";
-  for (; *w; ++w) {
-    char32_t c = static_cast<char32_t>(*w);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  std::string out;
+  for (; *w; ++w) appendUtf8(out, static_cast<char32_t>(*w));
   return out;
 }
 

@@ -16,10 +16,7 @@ CAbort::CAbort(kv::ProgressSink& sink, kv::UserReport& report) : m_sink(sink), m
   m_lastPump = kv::clock().tickMs();
   m_sink.setCaption(" ");
   m_sink.setBarColour(m_barColour);
-  for (int i = 0; i < 3; ++i) {
-    m_counters[i] = "0";
-    m_sink.setCounter(static_cast<kv::ProgressCounter>(i), m_counters[i]);
-  }
+  for (int i = 0; i < 3; ++i) m_sink.setCounter(static_cast<kv::ProgressCounter>(i), m_counters[i]);
 }
 
 CAbort::CAbort(kv::ProgressSink& sink) : CAbort(sink, kv::userReport()) {}

@@ -65,5 +65,5 @@ class CAbort {
   int m_shown = 0;
   std::uint64_t m_lastPump = 0;
   int m_cancel = 0;
-  std::string m_counters[3];
+  std::string m_counters[3] = {"0", "0", "0"};
 };

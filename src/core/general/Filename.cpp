@@ -13,13 +13,13 @@ bool isSep(char c, char separator) {
   return c == separator;
 }
 
-// The separator to append to a folder text: the one the text already uses, else a forward
-// slash for an absolute path of this system, else a backslash.
+// The separator to append to a folder text: the one the text already uses, else this
+// system's own.
 char separatorFor(const std::string& text, char separator) {
   if (separator != '\\') return separator;
   std::size_t b = text.find_last_of("\\/");
   if (b != std::string::npos) return text[b];
-  return (!text.empty() && text[0] == '/') ? '/' : '\\';
+  return '/';
 }
 
 }  // namespace
@@ -129,9 +129,11 @@ bool CFilename::InsertBeforeExtension(std::string_view text) {
 
 void CFilename::NormalizeDir(char separator) {
   const char sep = separatorFor(*this, separator);
-  for (int pass = 0; pass < 2; ++pass) {
+  // White space and separators mixed at the end all go; leading separators stay, so an
+  // absolute or network path keeps its root.
+  for (std::size_t before = npos; before != size();) {
+    before = size();
     assign(kv::trimView(*this));
-    // Trailing separators go; leading ones stay, so an absolute or network path keeps its root.
     while (size() > 1 && isSep(back(), separator)) pop_back();
   }
   if (size() == 1 && isSep((*this)[0], separator)) return;  // the root folder "/"

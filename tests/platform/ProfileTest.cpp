@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/Profile.h"
+#include "support/TempDir.h"
+
+TEST(Profile, ValuesSurviveReopeningWithNamesInAnyCase) {
+  kvtest::TempDir dir;
+  const auto file = dir / "sub" / "profile.ini";
+  {
+    kv::Profile p(file);
+    EXPECT_TRUE(p.writeString("Standard", "Standard_k", "7.5"));
+    EXPECT_TRUE(p.writeInt("Last_used", "Count", -42));
+    EXPECT_TRUE(p.writeBinary("Colors", "Table", {0x00, 0xFF, 0x10}));
+    EXPECT_TRUE(p.writeString("Odd", "key=with [specials]", "line1\nline2 \\ end  "));
+  }
+  kv::Profile p(file);
+  EXPECT_EQ(p.getString("STANDARD", "standard_K"), "7.5");
+  EXPECT_EQ(p.getInt("last_used", "COUNT", 0), -42);
+  EXPECT_EQ(p.getBinary("colors", "table"), (kv::Profile::Binary{0x00, 0xFF, 0x10}));
+  EXPECT_EQ(p.getString("odd", "KEY=WITH [SPECIALS]"), "line1\nline2 \\ end  ");
+  // names keep the case they were first written with
+  EXPECT_EQ(p.keys("standard"), (std::vector<std::string>{"Standard_k"}));
+}
+
+TEST(Profile, MissingKeysGiveDefaultsAndTypesConvertLikeTheRegistry) {
+  kvtest::TempDir dir;
+  kv::Profile p(dir / "p.ini");
+  EXPECT_EQ(p.getString("Standard", "Standard_LC", "dummy"), "dummy");
+  EXPECT_EQ(p.getInt("Standard", "x", 5), 5);
+  EXPECT_FALSE(p.getBinary("Standard", "x").has_value());
+  p.writeInt("S", "n", 12);
+  p.writeString("S", "t", "34");
+  EXPECT_EQ(p.getString("S", "n"), "12");
+  EXPECT_EQ(p.getInt("S", "t", 0), 34);
+  // a later write with other case changes the value of the same key
+  p.writeString("s", "N", "x");
+  EXPECT_EQ(p.keys("S").size(), 2u);
+  EXPECT_EQ(p.getString("S", "n"), "x");
+}
+
+TEST(Profile, RemovingAndRewritingLeavesNoTemporaryFiles) {
+  kvtest::TempDir dir;
+  kv::Profile p(dir / "p.ini");
+  p.writeString("A", "a", "1");
+  p.writeString("A", "b", "2");
+  p.writeString("B", "c", "3");
+  EXPECT_TRUE(p.removeKey("a", "A"));
+  EXPECT_TRUE(p.removeSection("b"));
+  kv::Profile again(dir / "p.ini");
+  EXPECT_FALSE(again.hasKey("A", "a"));
+  EXPECT_TRUE(again.hasKey("A", "b"));
+  EXPECT_EQ(again.sections(), (std::vector<std::string>{"A"}));
+  int files = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir.path())) {
+    (void)e;
+    ++files;
+  }
+  EXPECT_EQ(files, 1);
+}
+
+TEST(Profile, TheProcessProfileIsTheOneTheEnvironmentNames) {
+  // The test main points KOLVAR_PROFILE at a private file; nothing touches a real profile.
+  const char* env = std::getenv("KOLVAR_PROFILE");
+  ASSERT_NE(env, nullptr);
+  EXPECT_EQ(kv::Profile::defaultPath(), std::filesystem::path(env));
+  EXPECT_EQ(kv::Profile::user().path(), std::filesystem::path(env));
+}
+
+TEST(Profile, AFileThatCannotBeWrittenReportsFailure) {
+  kvtest::TempDir dir;
+  std::filesystem::create_directories(dir / "blocked");
+  kv::Profile p(dir / "blocked");  // a folder where the file should be
+  EXPECT_FALSE(p.writeString("A", "a", "1"));
+  EXPECT_EQ(p.getString("A", "a"), "1");  // kept in memory for this run
+}
