@@ -97,7 +97,7 @@ TEST(LmsXml, WellFormedWithEscapedNamesAndReducedMatrix) {
                         "<ENTITYCOUNT>2</ENTITYCOUNT>\r\n",
                         0),
             0u);
-  EXPECT_NE(bytes.find("'\xE4'"), std::string::npos);
+  EXPECT_NE(bytes.find("&apos;\xE4&apos;"), std::string::npos);
   EXPECT_NE(bytes.find("&#8364;"), std::string::npos);
   EXPECT_NE(bytes.find("<RFM valuecount=\"9\">2 0 5 7 0 0 2 0 9 </RFM>\r\n"), std::string::npos);
   EXPECT_NE(bytes.find("<RES valuecount=\"1\">2 </RES>\r\n"), std::string::npos);
