@@ -18,10 +18,14 @@
 #include "core/counting/ResultTextFile.h"
 #include "core/general/Filename.h"
 
+class CInputfile;
 class CMainClassInfo;
 
 // What the writers read of the counted channel from its input file.
 struct CCountedChannel {
+  // Channel ch of the file: name and unit unpadded, the file's largest rate and sample count.
+  static CCountedChannel Of(const CInputfile& file, int ch);
+
   std::string Name;                  // trailing blanks removed
   std::string Unit;
   double PreLoad = 0.0;              // centre of the channel's full-scale range
