@@ -1,0 +1,85 @@
+#include "core/general/TextScanners.h"
+
+#include <unistd.h>
+
+#include <climits>
+
+#include "core/general/FileUtilities.h"
+#include "core/general/ProcessRun.h"
+#include "platform/Text.h"
+
+std::string FindColumnSeparator(std::string_view line) {
+  if (!ContainsOnly(line, "0123456789-+Ee.,; \t")) return "#";
+  for (char c : line) {
+    const bool partOfNumber = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' ||
+                              c == 'E' || c == 'e';
+    if (!partOfNumber) return std::string(1, c);
+  }
+  return {};
+}
+
+namespace {
+
+void trimLeftOf(std::string& s, const char* set) {
+  std::size_t b = s.find_first_not_of(set);
+  s.erase(0, b == std::string::npos ? s.size() : b);
+}
+
+unsigned toUnsigned(std::string_view digits) {
+  long long v = kv::parseInt(digits);
+  if (v < 0) return 0;
+  return v > static_cast<long long>(UINT_MAX) ? UINT_MAX : static_cast<unsigned>(v);
+}
+
+}  // namespace
+
+int ParseIndexRanges(std::vector<unsigned>& out, std::string& text, unsigned greatest) {
+  trimLeftOf(text, " \t\r\n\v\f");
+  while (!text.empty()) {
+    trimLeftOf(text, " -,");
+    if (text.empty()) break;  // only separators were left: nothing more is named
+    std::size_t comma = text.find(',');
+    std::string item = text.substr(0, comma);
+    text.erase(0, comma == std::string::npos ? text.size() : comma);
+    if (item.find('-') != std::string::npos) {
+      if (!ContainsOnly(item, "0123456789-")) return -1;
+      std::size_t dash = item.find('-');
+      const unsigned start = toUnsigned(item.substr(0, dash));
+      std::string rest = item.substr(dash);
+      trimLeftOf(rest, " -,");
+      const unsigned end = rest.empty() ? greatest : toUnsigned(rest);
+      for (unsigned long long v = start; v <= end && v <= greatest; ++v)
+        out.push_back(static_cast<unsigned>(v));
+    } else {
+      if (!ContainsOnly(item, "0123456789")) return -1;
+      const unsigned v = toUnsigned(item);
+      if (v <= greatest) out.push_back(v);
+    }
+  }
+  return 0;
+}
+
+std::string TakeFirstWord(std::string& text) {
+  trimLeftOf(text, " ");
+  if (text.empty()) return {};
+  std::size_t blank = text.find(' ');
+  std::string word = text.substr(0, blank);
+  text.erase(0, blank == std::string::npos ? text.size() : blank);
+  trimLeftOf(text, " ");
+  return word;
+}
+
+CFilename GetProgramDirectory() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  CFilename path(std::string(buf, static_cast<std::size_t>(n)));
+  return path.GetDirectory(true, '/');
+}
+
+int RunProgramInFolder(const std::string& program, std::string_view parameters,
+                       const CFilename& folder) {
+  ProcessResult r = RunProgram(program, SplitCommandLine(parameters),
+                               folder.empty() ? std::filesystem::path() : folder.ToPath());
+  return r.started ? r.exitStatus : -1;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Real discrete Fourier transform of one block length, in the packed order the program's
+// spectral code was written for:
+//
+//   forward:  out = r0, r1, i1, r2, i2, ..., with r_k + i·i_k = sum_j x_j exp(-2πi jk/n);
+//             for an even n the last value is r_{n/2} (its imaginary part is 0 and not stored).
+//   backward: the inverse with exp(+2πi jk/n) and no 1/n factor, so backward(forward(x)) = n·x.
+//
+// A RealFft plans its transforms once and is then used for every block of that length, which is
+// how long recordings are transformed. One object is not to be used by two threads at once; two
+// objects may run in parallel.
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace kv {
+
+class RealFft {
+ public:
+  explicit RealFft(std::size_t n);
+  ~RealFft();
+  RealFft(const RealFft&) = delete;
+  RealFft& operator=(const RealFft&) = delete;
+  RealFft(RealFft&&) noexcept;
+  RealFft& operator=(RealFft&&) noexcept;
+
+  std::size_t size() const { return m_n; }
+
+  // `in` and `out` hold size() values each; they may be the same array.
+  void forward(const double* in, double* out);
+  void backward(const double* in, double* out);
+
+  std::vector<double> forward(const std::vector<double>& in);
+  std::vector<double> backward(const std::vector<double>& in);
+
+ private:
+  struct Plans;
+  std::size_t m_n;
+  std::unique_ptr<Plans> m_plans;
+};
+
+// The length FFTW transforms fastest among those of at least n (a product of 2, 3, 5 and 7).
+std::size_t fastFftLength(std::size_t n);
+
+}  // namespace kv

@@ -1,0 +1,264 @@
+#include "office/TextDocument.h"
+
+#include <pugixml.hpp>
+
+#include <sstream>
+
+#include "office/OoxmlUtil.h"
+#include "office/ZipArchive.h"
+#include "platform/Text.h"
+
+namespace kv::office {
+
+namespace {
+
+constexpr unsigned kParse = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata;
+
+const char* kNewContentTypes =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+    "<Default Extension=\"rels\" "
+    "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+    "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
+    "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>";
+const char* kNewRels =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+    "relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>";
+const char* kNewDocument =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+    "<w:body><w:p/></w:body></w:document>";
+
+// One <w:t> of a paragraph and where its text sits in the paragraph's text.
+struct Piece {
+  pugi::xml_node t;
+  std::size_t start;
+  std::size_t length;
+};
+
+struct ParagraphText {
+  std::string text;
+  std::vector<Piece> pieces;
+};
+
+// The paragraph whose text a node belongs to: its nearest <w:p> ancestor.
+pugi::xml_node owningParagraph(pugi::xml_node n) {
+  for (n = n.parent(); n; n = n.parent())
+    if (localName(n) == "p") return n;
+  return {};
+}
+
+void collectParagraphs(pugi::xml_node n, std::vector<pugi::xml_node>& out) {
+  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element) continue;
+    if (localName(c) == "p") out.push_back(c);
+    collectParagraphs(c, out);
+  }
+}
+
+void collectPieces(pugi::xml_node p, pugi::xml_node n, ParagraphText& pt) {
+  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element) continue;
+    if (localName(c) == "t" && localName(c.parent()) == "r" && owningParagraph(c) == p) {
+      std::string_view s = c.text().get();
+      pt.pieces.push_back({c, pt.text.size(), s.size()});
+      pt.text += s;
+    } else if (localName(c) != "p") {
+      collectPieces(p, c, pt);
+    }
+  }
+}
+
+ParagraphText paragraphText(pugi::xml_node p) {
+  ParagraphText pt;
+  collectPieces(p, p, pt);
+  return pt;
+}
+
+void setPieceText(pugi::xml_node t, const std::string& text) {
+  t.text().set(text.c_str());
+  if (!t.attribute("xml:space")) t.append_attribute("xml:space") = "preserve";
+}
+
+// Replaces the paragraph's text [s, e) by `with`, which goes into the piece where s lies.
+void replaceRange(const ParagraphText& pt, std::size_t s, std::size_t e, std::string_view with) {
+  bool placed = false;
+  for (const Piece& piece : pt.pieces) {
+    const std::size_t ps = piece.start, pe = piece.start + piece.length;
+    if (pe <= s && !(piece.length == 0 && ps == s)) continue;
+    if (ps >= e && placed) break;
+    std::string old = piece.t.text().get();
+    std::size_t cutFrom = s > ps ? s - ps : 0;
+    std::size_t cutTo = std::min(e, pe) > ps ? std::min(e, pe) - ps : 0;
+    std::string now = old.substr(0, cutFrom);
+    if (!placed) {
+      now += with;
+      placed = true;
+    }
+    now += old.substr(cutTo);
+    setPieceText(piece.t, now);
+  }
+}
+
+std::size_t characterCount(std::string_view s) {
+  std::size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+}  // namespace
+
+KeyPictureSize parseKeyPictureSize(std::string_view key) {
+  KeyPictureSize size;
+  std::size_t bs = key.find('\\');
+  if (bs == std::string_view::npos || bs == 0) return size;
+  std::string rest = kv::toLower(key.substr(bs + 1));
+  std::size_t x = rest.find('x');
+  if (x == std::string::npos) {
+    size.height = static_cast<int>(static_cast<double>(kv::parseInt(rest)) * 2.5);
+  } else {
+    size.width = static_cast<int>(static_cast<double>(kv::parseInt(rest.substr(0, x))) * 2.5);
+    size.height = static_cast<int>(static_cast<double>(kv::parseInt(rest.substr(x + 1))) * 2.5);
+  }
+  return size;
+}
+
+struct TextDocument::Impl {
+  std::vector<ZipEntry> entries;
+  std::string documentPart = "word/document.xml";
+  pugi::xml_document doc;
+
+  pugi::xml_node body() const {
+    return childByLocalName(childByLocalName(doc, "document"), "body");
+  }
+  std::vector<pugi::xml_node> paragraphNodes() const {
+    std::vector<pugi::xml_node> out;
+    collectParagraphs(body(), out);
+    return out;
+  }
+};
+
+TextDocument::TextDocument() : m(std::make_unique<Impl>()) {
+  m->entries = {{"[Content_Types].xml", kNewContentTypes},
+                {"_rels/.rels", kNewRels},
+                {"word/document.xml", ""}};
+  m->doc.load_string(kNewDocument, kParse);
+}
+
+TextDocument::~TextDocument() = default;
+TextDocument::TextDocument(TextDocument&&) noexcept = default;
+TextDocument& TextDocument::operator=(TextDocument&&) noexcept = default;
+
+std::optional<TextDocument> TextDocument::open(const std::filesystem::path& file,
+                                               std::string* error) {
+  auto fail = [&](std::string why) -> std::optional<TextDocument> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  TextDocument d;
+  if (!readZip(file, d.m->entries)) return fail("not a readable zip file");
+  // The main part is named by the package relationships; Word always calls it word/document.xml.
+  pugi::xml_document rels;
+  if (const ZipEntry* r = findEntry(d.m->entries, "_rels/.rels");
+      r && rels.load_buffer(r->bytes.data(), r->bytes.size())) {
+    for (pugi::xml_node rel : childByLocalName(rels, "Relationships").children()) {
+      std::string_view type = rel.attribute("Type").value();
+      if (type.size() >= 15 && type.substr(type.size() - 15) == "/officeDocument") {
+        std::string target = rel.attribute("Target").value();
+        if (!target.empty() && target.front() == '/') target.erase(0, 1);
+        d.m->documentPart = target;
+      }
+    }
+  }
+  const ZipEntry* part = findEntry(d.m->entries, d.m->documentPart);
+  if (!part) return fail("no document part");
+  d.m->doc.reset();
+  if (!d.m->doc.load_buffer(part->bytes.data(), part->bytes.size(), kParse))
+    return fail("document part is no well-formed XML");
+  if (!d.m->body()) return fail("document without body");
+  return d;
+}
+
+bool TextDocument::save(const std::filesystem::path& file) const {
+  std::ostringstream xml;
+  m->doc.save(xml, "", pugi::format_raw | pugi::format_no_declaration);
+  std::string text = xml.str();
+  if (!m->doc.first_child() || m->doc.first_child().type() != pugi::node_declaration)
+    text = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n" + text;
+  std::vector<ZipEntry> out = m->entries;
+  for (ZipEntry& e : out)
+    if (e.name == m->documentPart) e.bytes = text;
+  return writeZip(file, out);
+}
+
+std::vector<std::string> TextDocument::paragraphs() const {
+  std::vector<std::string> out;
+  for (pugi::xml_node p : m->paragraphNodes()) out.push_back(paragraphText(p).text);
+  return out;
+}
+
+void TextDocument::addParagraph(std::string_view utf8) {
+  pugi::xml_node body = m->body();
+  std::string_view bodyName = body.name();
+  const std::string prefix(bodyName.substr(0, bodyName.size() - 4));  // "w:" of "w:body"
+  // The section properties stay the last child of the body.
+  pugi::xml_node sect = childByLocalName(body, "sectPr");
+  pugi::xml_node p = sect ? body.insert_child_before((prefix + "p").c_str(), sect)
+                          : body.append_child((prefix + "p").c_str());
+  pugi::xml_node r = p.append_child((prefix + "r").c_str());
+  std::string run;
+  auto flush = [&] {
+    if (run.empty()) return;
+    setPieceText(r.append_child((prefix + "t").c_str()), run);
+    run.clear();
+  };
+  for (char c : utf8) {
+    if (c == '\t' || c == '\n') {
+      flush();
+      r.append_child((prefix + (c == '\t' ? "tab" : "br")).c_str());
+    } else {
+      run += c;
+    }
+  }
+  flush();
+}
+
+std::string TextDocument::takeNextKey(KeyPictureSize* size) {
+  if (size) *size = {};
+  for (pugi::xml_node p : m->paragraphNodes()) {
+    ParagraphText pt = paragraphText(p);
+    std::size_t s = pt.text.find("#+");
+    if (s == std::string::npos) continue;
+    std::size_t close = pt.text.find("+#", s + 2);
+    std::size_t e = close == std::string::npos ? s + 2 : close + 2;
+    std::string key = pt.text.substr(s, e - s);
+    if (characterCount(key) >= kMaxKeyLength) return {};
+    replaceRange(pt, s, e, {});
+    if (size) *size = parseKeyPictureSize(key);
+    return key;
+  }
+  return {};
+}
+
+int TextDocument::replaceKey(std::string_view key, std::string_view utf8) {
+  if (key.empty()) return 0;
+  int count = 0;
+  for (pugi::xml_node p : m->paragraphNodes()) {
+    std::size_t from = 0;
+    for (;;) {
+      ParagraphText pt = paragraphText(p);
+      std::size_t s = pt.text.find(key, from);
+      if (s == std::string::npos) break;
+      replaceRange(pt, s, s + key.size(), utf8);
+      from = s + utf8.size();
+      ++count;
+    }
+  }
+  return count;
+}
+
+}  // namespace kv::office

@@ -1,0 +1,66 @@
+#pragma once
+// TextDocument: a word-processing file (.docx) as the program's reports need it: its paragraphs
+// as text, new paragraphs, and report keys — placeholders "#+" name "+#" in a template that are
+// found, replaced or taken out one after another.
+//
+// The document is the file's parts held in memory; save() writes them all back, with the body
+// changed and everything else (styles, headers, pictures) as it came. Keys are looked for in the
+// paragraphs of the body, tables included, and may run across several runs of differently
+// formatted text; a key never spans two paragraphs.
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kv::office {
+
+// The picture size a key may carry after a backslash ("#+Bild\80x60+#"): width and height in
+// millimetres, returned in the program's picture units (2.5 per millimetre, truncated). Both 0
+// when the key has no backslash after its first character; without an "x" the whole part is
+// the height.
+struct KeyPictureSize {
+  int width = 0;
+  int height = 0;
+};
+KeyPictureSize parseKeyPictureSize(std::string_view key);
+
+class TextDocument {
+ public:
+  // Keys this long or longer (markers included) are not taken as keys: a stray "#+" then does
+  // not swallow a whole paragraph.
+  static constexpr std::size_t kMaxKeyLength = 35;
+
+  TextDocument();  // an empty document with one empty paragraph
+  ~TextDocument();
+  TextDocument(TextDocument&&) noexcept;
+  TextDocument& operator=(TextDocument&&) noexcept;
+
+  // nullopt when the file is no readable word-processing document.
+  static std::optional<TextDocument> open(const std::filesystem::path& file,
+                                          std::string* error = nullptr);
+  // Writes through a temporary file beside the target.
+  bool save(const std::filesystem::path& file) const;
+
+  std::vector<std::string> paragraphs() const;
+  void addParagraph(std::string_view utf8);
+
+  // Finds the first "#+" of the document and the first "+#" after it in the same paragraph.
+  // When the text from one to the other is shorter than kMaxKeyLength it is removed from the
+  // document and returned, markers included, with the picture size it carries; otherwise (and
+  // when there is no key at all) the result is empty and the document unchanged. A "#+" without
+  // a closing "+#" is taken out and returned alone.
+  std::string takeNextKey(KeyPictureSize* size = nullptr);
+
+  // Replaces every occurrence of the key's text (case-sensitive) by `utf8`; the replacement
+  // takes the formatting of the run where the key began. Returns the number replaced.
+  int replaceKey(std::string_view key, std::string_view utf8);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m;
+};
+
+}  // namespace kv::office

@@ -1,0 +1,422 @@
+#include "office/Workbook.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <tuple>
+#include <unistd.h>
+
+#include "office/OoxmlUtil.h"
+#include "office/ZipArchive.h"
+#include "platform/Codepage.h"
+#include "platform/Format.h"
+#include "platform/Text.h"
+
+namespace kv::office {
+
+bool CellFormat::operator<(const CellFormat& o) const {
+  return std::tie(bold, hAlign, vAlign, border, numberFormat) <
+         std::tie(o.bold, o.hAlign, o.vAlign, o.border, o.numberFormat);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Worksheet
+
+void Worksheet::setNumber(std::size_t row, std::size_t col, double value) {
+  m_cells[{row, col}].value = value;
+}
+
+void Worksheet::setText(std::size_t row, std::size_t col, std::string_view utf8) {
+  m_cells[{row, col}].value = std::string(utf8);
+}
+
+void Worksheet::clear(std::size_t row, std::size_t col) { m_cells.erase({row, col}); }
+
+void Worksheet::setFormat(std::size_t row, std::size_t col, const CellFormat& format) {
+  m_cells[{row, col}].format = format;
+}
+
+CellFormat& Worksheet::format(std::size_t row, std::size_t col) {
+  return m_cells[{row, col}].format;
+}
+
+const Cell* Worksheet::cell(std::size_t row, std::size_t col) const {
+  auto it = m_cells.find({row, col});
+  return it == m_cells.end() ? nullptr : &it->second;
+}
+
+std::optional<double> Worksheet::number(std::size_t row, std::size_t col) const {
+  const Cell* c = cell(row, col);
+  if (c && std::holds_alternative<double>(c->value)) return std::get<double>(c->value);
+  return std::nullopt;
+}
+
+std::string Worksheet::text(std::size_t row, std::size_t col) const {
+  const Cell* c = cell(row, col);
+  if (c && std::holds_alternative<std::string>(c->value)) return std::get<std::string>(c->value);
+  return {};
+}
+
+std::size_t Worksheet::rowCount() const {
+  return m_cells.empty() ? 0 : m_cells.rbegin()->first.first + 1;
+}
+
+std::size_t Worksheet::columnCount() const {
+  std::size_t n = 0;
+  for (const auto& [rc, c] : m_cells) n = std::max(n, rc.second + 1);
+  return n;
+}
+
+void Worksheet::setColumnWidth(std::size_t col, double width) { m_widths[col] = width; }
+
+std::optional<double> Worksheet::columnWidth(std::size_t col) const {
+  auto it = m_widths.find(col);
+  if (it == m_widths.end()) return std::nullopt;
+  return it->second;
+}
+
+namespace {
+
+// What a spreadsheet shows for a number in a cell of the General format: at most 11 characters.
+std::string generalNumberText(double v) {
+  for (int digits = 10; digits >= 1; --digits) {
+    std::string s = kv::format("%.*G", digits, v);
+    if (s.size() <= 11) return s;
+  }
+  return kv::format("%.1G", v);
+}
+
+}  // namespace
+
+void Worksheet::autoFitColumn(std::size_t col) {
+  double widest = 0.0;
+  for (const auto& [rc, c] : m_cells) {
+    if (rc.second != col) continue;
+    double chars = 0.0;
+    if (const auto* s = std::get_if<std::string>(&c.value))
+      chars = static_cast<double>(kv::cp1252Length(*s));
+    else if (const auto* d = std::get_if<double>(&c.value))
+      chars = static_cast<double>(generalNumberText(*d).size());
+    if (c.format.bold) chars *= 1.1;  // bold glyphs of the default font are about a tenth wider
+    widest = std::max(widest, chars);
+  }
+  if (widest > 0.0) m_widths[col] = std::min(255.0, widest + 1.0);
+}
+
+namespace {
+
+// "-1,234.5e3" with the comma only between groups of three digits; false for anything else.
+bool parseImportedNumber(std::string_view field, double& out) {
+  std::string_view s = kv::trimView(field);
+  if (s.empty()) return false;
+  std::string clean;
+  std::size_t i = 0;
+  if (s[i] == '+' || s[i] == '-') clean += s[i++];
+  std::size_t intDigits = 0, group = 0;
+  bool sawComma = false;
+  for (; i < s.size(); ++i) {
+    char c = s[i];
+    if (c >= '0' && c <= '9') {
+      clean += c;
+      ++intDigits;
+      ++group;
+    } else if (c == ',') {
+      if (intDigits == 0 || (sawComma && group != 3) || (!sawComma && group > 3)) return false;
+      sawComma = true;
+      group = 0;
+    } else {
+      break;
+    }
+  }
+  if (sawComma && group != 3) return false;
+  std::size_t fracDigits = 0;
+  if (i < s.size() && s[i] == '.') {
+    clean += s[i++];
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++fracDigits) clean += s[i];
+  }
+  if (intDigits + fracDigits == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    clean += 'e';
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) clean += s[i++];
+    std::size_t expDigits = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++expDigits) clean += s[i];
+    if (expDigits == 0) return false;
+  }
+  if (i != s.size()) return false;
+  const char* b = clean.data();
+  if (*b == '+') ++b;
+  auto [p, ec] = std::from_chars(b, clean.data() + clean.size(), out);
+  return ec == std::errc() && p == clean.data() + clean.size();
+}
+
+}  // namespace
+
+void Worksheet::importDelimited(const std::vector<std::string>& lines, char separator) {
+  for (std::size_t r = 0; r < lines.size(); ++r) {
+    std::vector<std::string> fields = kv::split(lines[r], separator);
+    for (std::size_t c = 0; c < fields.size(); ++c) {
+      double v;
+      if (parseImportedNumber(fields[c], v))
+        setNumber(r, c, v);
+      else if (!fields[c].empty())
+        setText(r, c, fields[c]);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Workbook
+
+Worksheet& Workbook::addSheet(std::string name) {
+  m_sheets.emplace_back(std::move(name));
+  return m_sheets.back();
+}
+
+Worksheet* Workbook::sheet(std::string_view name) {
+  for (Worksheet& s : m_sheets)
+    if (kv::iequals(s.name(), name)) return &s;
+  return nullptr;
+}
+
+const Worksheet* Workbook::sheet(std::string_view name) const {
+  return const_cast<Workbook*>(this)->sheet(name);
+}
+
+std::string Workbook::checkSheetName(std::string_view name) const {
+  if (name.empty()) return "empty sheet name";
+  if (kv::cp1252Length(name) > 31) return "sheet name longer than 31 characters";
+  if (name.find_first_of("[]:*?/\\") != std::string_view::npos)
+    return "sheet name holds one of []:*?/\\";
+  if (name.front() == '\'' || name.back() == '\'') return "sheet name begins or ends with '";
+  if (sheet(name)) return "sheet name used twice";
+  return {};
+}
+
+namespace {
+
+uint8_t lxwBorder(BorderWeight w) {
+  switch (w) {
+    case BorderWeight::None: return LXW_BORDER_NONE;
+    case BorderWeight::Hairline: return LXW_BORDER_HAIR;
+    case BorderWeight::Thin: return LXW_BORDER_THIN;
+    case BorderWeight::Medium: return LXW_BORDER_MEDIUM;
+    case BorderWeight::Thick: return LXW_BORDER_THICK;
+  }
+  return LXW_BORDER_NONE;
+}
+
+lxw_format* makeFormat(lxw_workbook* wb, const CellFormat& f) {
+  lxw_format* fmt = workbook_add_format(wb);
+  if (f.bold) format_set_bold(fmt);
+  switch (f.hAlign) {
+    case HAlign::General: break;
+    case HAlign::Left: format_set_align(fmt, LXW_ALIGN_LEFT); break;
+    case HAlign::Center: format_set_align(fmt, LXW_ALIGN_CENTER); break;
+    case HAlign::Right: format_set_align(fmt, LXW_ALIGN_RIGHT); break;
+  }
+  switch (f.vAlign) {
+    case VAlign::Bottom: break;
+    case VAlign::Top: format_set_align(fmt, LXW_ALIGN_VERTICAL_TOP); break;
+    case VAlign::Center: format_set_align(fmt, LXW_ALIGN_VERTICAL_CENTER); break;
+  }
+  if (f.border != BorderWeight::None) format_set_border(fmt, lxwBorder(f.border));
+  if (!f.numberFormat.empty()) format_set_num_format(fmt, f.numberFormat.c_str());
+  return fmt;
+}
+
+}  // namespace
+
+bool Workbook::save(const std::filesystem::path& file, std::string* error) const {
+  auto fail = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
+  {
+    Workbook names;
+    for (const Worksheet& s : m_sheets) {
+      std::string why = names.checkSheetName(s.name());
+      if (!why.empty()) return fail(why + ": " + s.name());
+      names.addSheet(s.name());
+    }
+  }
+  for (const Worksheet& s : m_sheets)
+    if (s.rowCount() > LXW_ROW_MAX || s.columnCount() > LXW_COL_MAX)
+      return fail("sheet larger than a workbook allows: " + s.name());
+
+  std::filesystem::path tmp = file;
+  tmp += ".~" + std::to_string(::getpid()) + ".tmp";
+  lxw_workbook* wb = workbook_new(tmp.c_str());
+  if (!wb) return fail("cannot create " + tmp.string());
+  std::map<CellFormat, lxw_format*> formats;
+  const CellFormat plain;
+  for (const Worksheet& s : m_sheets) {
+    lxw_worksheet* ws = workbook_add_worksheet(wb, s.name().c_str());
+    if (!ws) {
+      workbook_close(wb);
+      std::error_code ec;
+      std::filesystem::remove(tmp, ec);
+      return fail("cannot add sheet " + s.name());
+    }
+    for (std::size_t col = 0; col < s.columnCount() + 1; ++col)
+      if (auto w = s.columnWidth(col))
+        worksheet_set_column(ws, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col), *w,
+                             nullptr);
+    for (const auto& [rc, c] : s.cells()) {
+      lxw_format* fmt = nullptr;
+      if (!(c.format == plain)) {
+        auto it = formats.find(c.format);
+        fmt = it != formats.end() ? it->second : (formats[c.format] = makeFormat(wb, c.format));
+      }
+      const auto row = static_cast<lxw_row_t>(rc.first);
+      const auto col = static_cast<lxw_col_t>(rc.second);
+      if (const auto* d = std::get_if<double>(&c.value))
+        worksheet_write_number(ws, row, col, *d, fmt);
+      else if (const auto* t = std::get_if<std::string>(&c.value))
+        worksheet_write_string(ws, row, col, t->c_str(), fmt);
+      else if (fmt)
+        worksheet_write_blank(ws, row, col, fmt);
+    }
+  }
+  lxw_error rc = workbook_close(wb);
+  std::error_code ec;
+  if (rc != LXW_NO_ERROR) {
+    std::filesystem::remove(tmp, ec);
+    return fail(lxw_strerror(rc));
+  }
+  std::filesystem::rename(tmp, file, ec);
+  if (ec) {
+    std::filesystem::remove(tmp, ec);
+    return fail("cannot replace " + file.string());
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+std::string cellReference(std::size_t row, std::size_t col) {
+  std::string letters;
+  for (std::size_t c = col + 1; c > 0; c = (c - 1) / 26)
+    letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+  return letters + std::to_string(row + 1);
+}
+
+bool parseCellReference(std::string_view ref, std::size_t& row, std::size_t& col) {
+  std::size_t i = 0, c = 0, r = 0;
+  while (i < ref.size() && ref[i] == '$') ++i;
+  std::size_t letters = 0;
+  for (; i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i])); ++i, ++letters)
+    c = c * 26 + static_cast<std::size_t>(std::toupper(static_cast<unsigned char>(ref[i])) - 'A' + 1);
+  if (i < ref.size() && ref[i] == '$') ++i;
+  std::size_t digits = 0;
+  for (; i < ref.size() && ref[i] >= '0' && ref[i] <= '9'; ++i, ++digits)
+    r = r * 10 + static_cast<std::size_t>(ref[i] - '0');
+  if (letters == 0 || letters > 3 || digits == 0 || i != ref.size() || r == 0) return false;
+  row = r - 1;
+  col = c - 1;
+  return true;
+}
+
+namespace {
+
+// All text of a shared or inline string: its <t> elements, leaving out phonetic runs.
+std::string stringItemText(const pugi::xml_node& si) {
+  std::string out;
+  for (pugi::xml_node c = si.first_child(); c; c = c.next_sibling()) {
+    std::string_view n = localName(c);
+    if (n == "t")
+      out += c.text().get();
+    else if (n == "r")
+      out += childByLocalName(c, "t").text().get();
+  }
+  return out;
+}
+
+bool parseXml(const std::vector<ZipEntry>& entries, const std::string& name,
+              pugi::xml_document& doc) {
+  const ZipEntry* e = findEntry(entries, name);
+  return e && doc.load_buffer(e->bytes.data(), e->bytes.size());
+}
+
+std::string resolveTarget(std::string target) {
+  if (!target.empty() && target.front() == '/') return target.substr(1);
+  return "xl/" + target;
+}
+
+}  // namespace
+
+std::optional<Workbook> Workbook::load(const std::filesystem::path& file, std::string* error) {
+  auto fail = [&](std::string why) -> std::optional<Workbook> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  std::vector<ZipEntry> entries;
+  if (!readZip(file, entries)) return fail("not a readable zip file");
+  pugi::xml_document wbDoc, relDoc, sstDoc;
+  if (!parseXml(entries, "xl/workbook.xml", wbDoc)) return fail("no workbook part");
+  parseXml(entries, "xl/_rels/workbook.xml.rels", relDoc);
+  std::map<std::string, std::string> targets;
+  for (pugi::xml_node r : childByLocalName(relDoc, "Relationships").children())
+    targets[r.attribute("Id").value()] = r.attribute("Target").value();
+  std::vector<std::string> shared;
+  if (parseXml(entries, "xl/sharedStrings.xml", sstDoc))
+    for (pugi::xml_node si : childByLocalName(sstDoc, "sst").children())
+      if (localName(si) == "si") shared.push_back(stringItemText(si));
+
+  Workbook wb;
+  pugi::xml_node sheets = childByLocalName(childByLocalName(wbDoc, "workbook"), "sheets");
+  for (pugi::xml_node s : sheets.children()) {
+    if (localName(s) != "sheet") continue;
+    std::string rid;
+    for (pugi::xml_attribute a = s.first_attribute(); a; a = a.next_attribute()) {
+      std::string_view n = a.name();
+      if (n.size() > 3 && n.substr(n.size() - 3) == ":id") rid = a.value();
+    }
+    Worksheet& ws = wb.addSheet(s.attribute("name").value());
+    auto t = targets.find(rid);
+    pugi::xml_document sheetDoc;
+    if (t == targets.end() || !parseXml(entries, resolveTarget(t->second), sheetDoc)) continue;
+    pugi::xml_node root = childByLocalName(sheetDoc, "worksheet");
+    for (pugi::xml_node col : childByLocalName(root, "cols").children()) {
+      if (localName(col) != "col" || !col.attribute("width")) continue;
+      unsigned lo = col.attribute("min").as_uint(), hi = col.attribute("max").as_uint();
+      for (unsigned c = lo; c >= 1 && c <= hi && c <= lo + 255; ++c)
+        ws.setColumnWidth(c - 1, col.attribute("width").as_double());
+    }
+    std::size_t nextRow = 0;
+    for (pugi::xml_node row : childByLocalName(root, "sheetData").children()) {
+      if (localName(row) != "row") continue;
+      std::size_t r = row.attribute("r") ? row.attribute("r").as_ullong() - 1 : nextRow;
+      nextRow = r + 1;
+      std::size_t nextCol = 0;
+      for (pugi::xml_node c : row.children()) {
+        if (localName(c) != "c") continue;
+        std::size_t rr = r, cc = nextCol;
+        if (c.attribute("r")) parseCellReference(c.attribute("r").value(), rr, cc);
+        nextCol = cc + 1;
+        std::string_view type = c.attribute("t").value();
+        const char* v = childByLocalName(c, "v").text().get();
+        if (type == "s") {
+          std::size_t idx = std::strtoull(v, nullptr, 10);
+          if (idx < shared.size()) ws.setText(rr, cc, shared[idx]);
+        } else if (type == "inlineStr") {
+          ws.setText(rr, cc, stringItemText(childByLocalName(c, "is")));
+        } else if (type == "str" || type == "e") {
+          ws.setText(rr, cc, v);
+        } else if (*v) {
+          double d = 0.0;
+          std::string_view sv(v);
+          std::from_chars(sv.data(), sv.data() + sv.size(), d);
+          ws.setNumber(rr, cc, d);
+        }
+      }
+    }
+  }
+  return wb;
+}
+
+}  // namespace kv::office

@@ -1,0 +1,113 @@
+#pragma once
+// Workbook: a spreadsheet file (.xlsx) as the program's reports and exports need it: named
+// sheets of numbers and texts with a few cell formats and column widths. It is held in memory;
+// save() writes it through libxlsxwriter, load() reads an existing file's sheets, values and
+// column widths (formats are not read back).
+//
+// Rows and columns count from 0 (cell A1 is row 0, column 0).
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace kv::office {
+
+enum class HAlign { General, Left, Center, Right };
+enum class VAlign { Bottom, Top, Center };
+// Line weights of cell borders, from Excel's own scale (a weight of 2 is a thin line).
+enum class BorderWeight { None, Hairline, Thin, Medium, Thick };
+
+struct CellFormat {
+  bool bold = false;
+  HAlign hAlign = HAlign::General;
+  VAlign vAlign = VAlign::Bottom;
+  BorderWeight border = BorderWeight::None;  // all four sides
+  std::string numberFormat;                  // Excel number format text; empty: General
+  bool operator==(const CellFormat&) const = default;
+  bool operator<(const CellFormat& o) const;
+};
+
+using CellValue = std::variant<std::monostate, double, std::string>;
+
+struct Cell {
+  CellValue value;
+  CellFormat format;
+};
+
+class Worksheet {
+ public:
+  explicit Worksheet(std::string name) : m_name(std::move(name)) {}
+
+  const std::string& name() const { return m_name; }
+  void setName(std::string name) { m_name = std::move(name); }
+
+  void setNumber(std::size_t row, std::size_t col, double value);
+  void setText(std::size_t row, std::size_t col, std::string_view utf8);
+  void clear(std::size_t row, std::size_t col);
+  void setFormat(std::size_t row, std::size_t col, const CellFormat& format);
+  CellFormat& format(std::size_t row, std::size_t col);  // creates an empty cell when needed
+
+  // The cell, or null when nothing was ever put there.
+  const Cell* cell(std::size_t row, std::size_t col) const;
+  std::optional<double> number(std::size_t row, std::size_t col) const;
+  std::string text(std::size_t row, std::size_t col) const;  // numbers give "" here
+
+  // One more than the greatest row and column used; 0 for an empty sheet.
+  std::size_t rowCount() const;
+  std::size_t columnCount() const;
+
+  // Column width in characters of the default font; unset columns keep the default. A width
+  // read from a file is the one the file stores, which includes the cell padding (a width of
+  // 17.5 set here is stored as about 18.3).
+  void setColumnWidth(std::size_t col, double width);
+  std::optional<double> columnWidth(std::size_t col) const;
+  // Fits the width to the longest text or number shown in the column.
+  void autoFitColumn(std::size_t col);
+
+  // Fills the sheet from delimited text lines, as a spreadsheet imports a text file: a field
+  // that is a number in the form "-1,234.5e3" (point as decimal mark, comma as thousands
+  // separator) becomes a number, every other non-empty field a text.
+  void importDelimited(const std::vector<std::string>& lines, char separator);
+
+  const std::map<std::pair<std::size_t, std::size_t>, Cell>& cells() const { return m_cells; }
+
+ private:
+  std::string m_name;
+  std::map<std::pair<std::size_t, std::size_t>, Cell> m_cells;  // (row, col)
+  std::map<std::size_t, double> m_widths;
+};
+
+class Workbook {
+ public:
+  // Appends a sheet; names must be unique (without regard to case), at most 31 characters and
+  // without any of []:*?/\ — save() refuses a workbook that breaks this.
+  Worksheet& addSheet(std::string name);
+  std::vector<Worksheet>& sheets() { return m_sheets; }
+  const std::vector<Worksheet>& sheets() const { return m_sheets; }
+  Worksheet* sheet(std::string_view name);
+  const Worksheet* sheet(std::string_view name) const;
+
+  // Writes the file through a temporary file beside it; on failure the old file stays and
+  // `error` (when given) says why.
+  bool save(const std::filesystem::path& file, std::string* error = nullptr) const;
+  // Reads sheets, values and column widths; nullopt when the file is no readable workbook.
+  static std::optional<Workbook> load(const std::filesystem::path& file,
+                                      std::string* error = nullptr);
+
+  // "" when the name is usable as a new sheet's name, else the reason.
+  std::string checkSheetName(std::string_view name) const;
+
+ private:
+  std::vector<Worksheet> m_sheets;
+};
+
+// "A1" for (0, 0); "AB12" for (11, 27).
+std::string cellReference(std::size_t row, std::size_t col);
+// The reverse; false for a text that is no cell reference.
+bool parseCellReference(std::string_view ref, std::size_t& row, std::size_t& col);
+
+}  // namespace kv::office

@@ -1,0 +1,80 @@
+#include "office/ZipArchive.h"
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+
+#include <ctime>
+#include <system_error>
+#include <unistd.h>
+
+namespace kv::office {
+
+bool readZip(const std::filesystem::path& file, std::vector<ZipEntry>& entries) {
+  entries.clear();
+  unzFile zf = unzOpen64(file.c_str());
+  if (!zf) return false;
+  bool ok = true;
+  for (int rc = unzGoToFirstFile(zf); rc == UNZ_OK; rc = unzGoToNextFile(zf)) {
+    unz_file_info64 info{};
+    char name[1024];
+    if (unzGetCurrentFileInfo64(zf, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        unzOpenCurrentFile(zf) != UNZ_OK) {
+      ok = false;
+      break;
+    }
+    ZipEntry e;
+    e.name = name;
+    char buf[65536];
+    int n;
+    while ((n = unzReadCurrentFile(zf, buf, sizeof buf)) > 0) e.bytes.append(buf, static_cast<std::size_t>(n));
+    if (n < 0) ok = false;
+    if (unzCloseCurrentFile(zf) != UNZ_OK) ok = false;  // also the CRC check
+    if (!ok) break;
+    entries.push_back(std::move(e));
+  }
+  unzClose(zf);
+  return ok;
+}
+
+bool writeZip(const std::filesystem::path& file, const std::vector<ZipEntry>& entries) {
+  std::filesystem::path tmp = file;
+  tmp += ".~" + std::to_string(::getpid()) + ".tmp";
+  zipFile zf = zipOpen64(tmp.c_str(), APPEND_STATUS_CREATE);
+  if (!zf) return false;
+  bool ok = true;
+  std::time_t now = std::time(nullptr);
+  std::tm lt{};
+  localtime_r(&now, &lt);
+  for (const ZipEntry& e : entries) {
+    zip_fileinfo zi{};
+    zi.tmz_date.tm_sec = static_cast<uInt>(lt.tm_sec);
+    zi.tmz_date.tm_min = static_cast<uInt>(lt.tm_min);
+    zi.tmz_date.tm_hour = static_cast<uInt>(lt.tm_hour);
+    zi.tmz_date.tm_mday = static_cast<uInt>(lt.tm_mday);
+    zi.tmz_date.tm_mon = static_cast<uInt>(lt.tm_mon);
+    zi.tmz_date.tm_year = static_cast<uInt>(lt.tm_year + 1900);
+    if (zipOpenNewFileInZip64(zf, e.name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                              Z_DEFAULT_COMPRESSION, e.bytes.size() >= 0xFFFFFFFFu) != ZIP_OK ||
+        zipWriteInFileInZip(zf, e.bytes.data(), static_cast<unsigned>(e.bytes.size())) != ZIP_OK ||
+        zipCloseFileInZip(zf) != ZIP_OK) {
+      ok = false;
+      break;
+    }
+  }
+  if (zipClose(zf, nullptr) != ZIP_OK) ok = false;
+  std::error_code ec;
+  if (ok) std::filesystem::rename(tmp, file, ec);
+  if (!ok || ec) {
+    std::filesystem::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+const ZipEntry* findEntry(const std::vector<ZipEntry>& entries, const std::string& name) {
+  for (const ZipEntry& e : entries)
+    if (e.name == name) return &e;
+  return nullptr;
+}
+
+}  // namespace kv::office

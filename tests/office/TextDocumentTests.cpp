@@ -1,0 +1,146 @@
+// Text documents: templates written by python-docx, keys found, replaced and taken out by us,
+// and the result read back by python-docx.
+#include <gtest/gtest.h>
+
+#include "office/PythonReader.h"
+#include "office/TextDocument.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using kv::office::TextDocument;
+
+// A template with keys split over runs of different formatting, a key in a table cell, a key
+// with a picture size and a repeated key.
+void writeTemplate(const std::filesystem::path& file) {
+  const char* script = R"(
+import sys, docx
+d = docx.Document()
+p = d.add_paragraph("Projekt: ")
+p.add_run("#+pro")
+r = p.add_run("ject+#")
+r.bold = True
+p.add_run(" Ende")
+d.add_paragraph("Datei #+filename+# und #+project+# nochmal")
+t = d.add_table(rows=1, cols=2)
+t.cell(0, 1).text = "Datum: #+Date+#"
+d.add_paragraph("Bild: #+Bild\\80x60+#")
+d.save(sys.argv[1])
+)";
+  ASSERT_TRUE(kvtest::runPython(script, {file.string()}));
+}
+
+TEST(TextDocument, TakesKeysInOrderOfAppearanceAcrossRunsAndTables) {
+  if (!kvtest::havePython("docx")) GTEST_SKIP() << "python-docx not available";
+  kvtest::TempDir dir;
+  writeTemplate(dir / "t.docx");
+  auto doc = TextDocument::open(dir / "t.docx");
+  ASSERT_TRUE(doc);
+  std::vector<std::string> keys;
+  std::vector<std::pair<int, int>> sizes;
+  kv::office::KeyPictureSize size;
+  for (std::string k; !(k = doc->takeNextKey(&size)).empty();) {
+    keys.push_back(k);
+    sizes.emplace_back(size.width, size.height);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"#+project+#", "#+filename+#", "#+project+#",
+                                            "#+Date+#", "#+Bild\\80x60+#"}));
+  EXPECT_EQ(sizes.back(), std::make_pair(200, 150));
+  EXPECT_EQ(sizes.front(), std::make_pair(0, 0));
+  auto paras = doc->paragraphs();
+  EXPECT_EQ(paras.front(), "Projekt:  Ende");
+}
+
+TEST(TextDocument, ReplacedKeysShowInPythonDocxWithTheirFormatting) {
+  if (!kvtest::havePython("docx")) GTEST_SKIP() << "python-docx not available";
+  kvtest::TempDir dir;
+  writeTemplate(dir / "t.docx");
+  auto doc = TextDocument::open(dir / "t.docx");
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(doc->replaceKey("#+project+#", "Achse vorn"), 2);
+  EXPECT_EQ(doc->replaceKey("#+Date+#", "16.12.2026"), 1);
+  EXPECT_EQ(doc->replaceKey("#+missing+#", "x"), 0);
+  doc->addParagraph("Neu\tmit Tab");
+  ASSERT_TRUE(doc->save(dir / "out.docx"));
+  const char* script = R"(
+import sys, docx
+d = docx.Document(sys.argv[1])
+for p in d.paragraphs:
+    print(repr(p.text))
+print(repr(d.tables[0].cell(0, 1).text))
+print([r.text for r in d.paragraphs[0].runs if r.bold])
+)";
+  auto out = kvtest::runPython(script, {(dir / "out.docx").string()});
+  ASSERT_TRUE(out);
+  EXPECT_EQ(*out,
+            "'Projekt: Achse vorn Ende'\n"
+            "'Datei #+filename+# und Achse vorn nochmal'\n"
+            "'Bild: #+Bild\\\\80x60+#'\n"
+            "'Neu\\tmit Tab'\n"
+            "'Datum: 16.12.2026'\n"
+            "['']\n");  // the bold run that held the key's end is left empty
+  // The template itself is untouched.
+  auto again = TextDocument::open(dir / "t.docx");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->paragraphs()[0], "Projekt: #+project+# Ende");
+}
+
+TEST(TextDocument, AKeyOfMaximumLengthOrMoreEndsTheSearch) {
+  TextDocument doc;
+  doc.addParagraph("#+" + std::string(31, 'a') + "+#");  // 35 characters
+  doc.addParagraph("#+later+#");
+  EXPECT_EQ(doc.takeNextKey(), "");
+  EXPECT_EQ(doc.paragraphs()[1], "#+" + std::string(31, 'a') + "+#");
+
+  TextDocument shorter;
+  shorter.addParagraph("x #+" + std::string(30, 'b') + "+# y");  // 34 characters
+  EXPECT_EQ(shorter.takeNextKey(), "#+" + std::string(30, 'b') + "+#");
+  EXPECT_EQ(shorter.paragraphs()[1], "x  y");
+}
+
+TEST(TextDocument, UnclosedKeyIsTakenAloneAndNoKeyGivesEmpty) {
+  TextDocument doc;
+  doc.addParagraph("a #+ b");
+  EXPECT_EQ(doc.takeNextKey(), "#+");
+  EXPECT_EQ(doc.paragraphs()[1], "a  b");
+  EXPECT_EQ(doc.takeNextKey(), "");
+}
+
+TEST(TextDocument, NewDocumentOpensInPythonDocx) {
+  if (!kvtest::havePython("docx")) GTEST_SKIP() << "python-docx not available";
+  kvtest::TempDir dir;
+  TextDocument doc;
+  doc.addParagraph("Prüfbericht");
+  doc.addParagraph("  zwei Blanks vorn");
+  ASSERT_TRUE(doc.save(dir / "n.docx"));
+  auto out = kvtest::runPython(
+      "import sys, docx\nprint([p.text for p in docx.Document(sys.argv[1]).paragraphs])",
+      {(dir / "n.docx").string()});
+  ASSERT_TRUE(out);
+  EXPECT_EQ(*out, "['', 'Prüfbericht', '  zwei Blanks vorn']\n");
+}
+
+TEST(TextDocument, RejectsFilesThatAreNoDocuments) {
+  kvtest::TempDir dir;
+  kvtest::writeBytes(dir / "x.docx", "not a zip");
+  std::string err;
+  EXPECT_FALSE(TextDocument::open(dir / "x.docx", &err));
+  EXPECT_FALSE(err.empty());
+  EXPECT_FALSE(TextDocument::open(dir / "missing.docx"));
+}
+
+TEST(KeyPictureSize, ParsedFromTheTextAfterTheBackslash) {
+  struct Case {
+    const char* key;
+    int w, h;
+  } cases[] = {{"#+Bild\\80x60+#", 200, 150}, {"#+a\\10x20+#", 25, 50}, {"#+a\\10X21+#", 25, 52},
+               {"#+plain+#", 0, 0},          {"\\10x20", 0, 0},        {"#+a\\40+#", 0, 100},
+               {"", 0, 0}};
+  for (const Case& c : cases) {
+    auto s = kv::office::parseKeyPictureSize(c.key);
+    EXPECT_EQ(s.width, c.w) << c.key;
+    EXPECT_EQ(s.height, c.h) << c.key;
+  }
+}
+
+}  // namespace
