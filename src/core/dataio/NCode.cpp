@@ -223,7 +223,7 @@ bool CNCode::ReadHeader(int arg) {
     const std::size_t got = file->Read(image.data(), image.size());
     if (got < static_cast<std::size_t>(kHeaderSize)) {
       // Too short to hold a header: not a channel of the measurement.
-      std::clog << "nCode DAC: " << path << " has " << got << " bytes, less than a header; skipped\n";
+      std::cerr << "nCode DAC: " << path << " has " << got << " bytes, less than a header; skipped\n";
       file->Close();
       continue;
     }
