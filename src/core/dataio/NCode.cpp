@@ -234,7 +234,7 @@ bool CNCode::ReadHeader(int arg) {
     m_image = image;
     DS_Typ d;
     d.name = CFilename(name).RemoveExtension();
-    d.unit = textAt(image.data() + 138, 13);
+    d.unit = textAt(image.data() + 138, 12);
     d.sampleRate = load<float>(image.data() + 4);
     const std::int32_t count = load<std::int32_t>(image.data() + 124);
     d.sampleCount = count > 0 ? static_cast<std::uint64_t>(count) : 0;
