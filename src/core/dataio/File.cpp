@@ -1,0 +1,233 @@
+#include "core/dataio/File.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/Format.h"
+
+CFileException::CFileException(int cause, int osError, std::string fileName)
+    : m_cause(cause), m_lOsError(osError), m_strFileName(std::move(fileName)) {
+  m_message = kv::format("file error %d (%s) on %s", cause, std::strerror(osError),
+                         m_strFileName.c_str());
+}
+
+int CFileException::CauseFromErrno(int error) {
+  switch (error) {
+    case 0: return none;
+    case ENOENT: return fileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EISDIR: return badPath;
+    case EMFILE:
+    case ENFILE: return tooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS: return accessDenied;
+    case EIO: return hardIO;
+    case EBUSY:
+    case ETXTBSY: return sharingViolation;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return diskFull;
+    case ESPIPE:
+    case EINVAL: return badSeek;
+    default: return genericException;
+  }
+}
+
+CFile::~CFile() {
+  if (m_fd >= 0) {
+    try {
+      Close();
+    } catch (...) {
+      // A destructor cannot report; Close has already released the descriptor.
+    }
+  }
+}
+
+namespace {
+mode_t creationMode() {
+  static const mode_t mode = [] {
+    mode_t mask = ::umask(022);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+  }();
+  return mode;
+}
+}  // namespace
+
+bool CFile::Open(const CFilename& path, unsigned flags, CFileException* error) {
+  if (m_fd >= 0) Abort();
+  m_strFileName = path;
+  m_flags = flags;
+  m_target = path.ToPath();
+  m_temporary.clear();
+  int access = O_RDONLY;
+  if ((flags & 3) == modeWrite) access = O_WRONLY;
+  if ((flags & 3) == modeReadWrite) access = O_RDWR;
+  int fd = -1;
+  const bool create = (flags & modeCreate) != 0;
+  const bool truncate = create && (flags & modeNoTruncate) == 0;
+  if (truncate) {
+    // The new contents go to a file beside the target, renamed over it on Close.
+    std::string pattern = (m_target.parent_path() / ("." + m_target.filename().string() + ".kvtmp-XXXXXX")).string();
+    fd = ::mkstemp(pattern.data());
+    if (fd >= 0) {
+      struct stat st {};
+      mode_t mode = creationMode();
+      if (::stat(m_target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+          ::close(fd);
+          ::unlink(pattern.c_str());
+          fd = -1;
+          errno = EISDIR;
+        } else {
+          mode = st.st_mode & 07777;
+        }
+      }
+      if (fd >= 0) {
+        ::fchmod(fd, mode);
+        if (access == O_WRONLY) {
+          // mkstemp opens read-write; that is harmless for a write-only use.
+        }
+        m_temporary = pattern;
+      }
+    }
+  } else {
+    int oflags = access | O_CLOEXEC;
+    if (create) oflags |= O_CREAT;
+    fd = ::open(m_target.c_str(), oflags, 0666);
+    if (fd >= 0) {
+      struct stat st {};
+      if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        fd = -1;
+        errno = EISDIR;
+      }
+    }
+  }
+  if (fd < 0) {
+    int e = errno;
+    if (error) *error = CFileException(CFileException::CauseFromErrno(e), e, path);
+    m_target.clear();
+    m_temporary.clear();
+    return false;
+  }
+  m_fd = fd;
+  return true;
+}
+
+void CFile::throwErrno(int error) const {
+  throw CFileException(CFileException::CauseFromErrno(error), error, m_strFileName);
+}
+
+std::uint64_t CFile::Seek(std::int64_t offset, int from) {
+  if (m_fd < 0) throwErrno(EBADF);
+  int whence = from == current ? SEEK_CUR : from == end ? SEEK_END : SEEK_SET;
+  off_t r = ::lseek(m_fd, static_cast<off_t>(offset), whence);
+  if (r < 0) {
+    int e = errno;
+    throw CFileException(CFileException::badSeek, e, m_strFileName);
+  }
+  return static_cast<std::uint64_t>(r);
+}
+
+std::uint64_t CFile::GetPosition() const {
+  if (m_fd < 0) throwErrno(EBADF);
+  off_t r = ::lseek(m_fd, 0, SEEK_CUR);
+  if (r < 0) throwErrno(errno);
+  return static_cast<std::uint64_t>(r);
+}
+
+std::uint64_t CFile::GetLength() const {
+  if (m_fd < 0) throwErrno(EBADF);
+  struct stat st {};
+  if (::fstat(m_fd, &st) != 0) throwErrno(errno);
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+void CFile::SetLength(std::uint64_t length) {
+  if (m_fd < 0) throwErrno(EBADF);
+  if (::ftruncate(m_fd, static_cast<off_t>(length)) != 0) throwErrno(errno);
+}
+
+std::size_t CFile::Read(void* buffer, std::size_t count) {
+  if (m_fd < 0) throwErrno(EBADF);
+  auto* p = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t r = ::read(m_fd, p + done, count - done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      throwErrno(errno);
+    }
+    if (r == 0) break;
+    done += static_cast<std::size_t>(r);
+  }
+  return done;
+}
+
+void CFile::Write(const void* buffer, std::size_t count) {
+  if (m_fd < 0) throwErrno(EBADF);
+  const char* p = static_cast<const char*>(buffer);
+  std::string translated;
+  if (m_flags & typeText) {
+    translated.reserve(count + count / 16);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (p[i] == '\n') translated.push_back('\r');
+      translated.push_back(p[i]);
+    }
+    p = translated.data();
+    count = translated.size();
+  }
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t r = ::write(m_fd, p + done, count - done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      throwErrno(errno);
+    }
+    done += static_cast<std::size_t>(r);
+  }
+}
+
+void CFile::Flush() {
+  if (m_fd < 0) return;
+  // Data reach the kernel at every Write; nothing is buffered here.
+}
+
+void CFile::finish(bool commit) {
+  if (m_fd < 0) return;
+  int fd = m_fd;
+  m_fd = -1;
+  int closeError = 0;
+  if (commit && !m_temporary.empty() && ::fsync(fd) != 0) closeError = errno;
+  if (::close(fd) != 0 && closeError == 0) closeError = errno;
+  if (!m_temporary.empty()) {
+    std::filesystem::path tmp = m_temporary;
+    m_temporary.clear();
+    if (commit && closeError == 0) {
+      if (::rename(tmp.c_str(), m_target.c_str()) != 0) {
+        closeError = errno;
+        ::unlink(tmp.c_str());
+      }
+    } else {
+      ::unlink(tmp.c_str());
+    }
+  }
+  if (commit && closeError != 0) throwErrno(closeError);
+}
+
+void CFile::Close() { finish(true); }
+
+void CFile::Abort() {
+  try {
+    finish(false);
+  } catch (...) {
+  }
+}

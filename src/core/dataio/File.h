@@ -1,0 +1,107 @@
+#pragma once
+// CFile: the binary file object the data-file classes are built on, with the open flags, causes
+// and exception of the desktop framework the file formats were designed around, over POSIX
+// file descriptors.
+//
+// A file opened with modeCreate (without modeNoTruncate) over an existing file is written to a
+// temporary file beside the target and renamed over it when it is closed, so a failed write
+// never leaves a half-written original; Abort() throws the temporary file away.
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "core/general/Filename.h"
+
+class CFileException : public std::exception {
+ public:
+  enum Cause {
+    none = 0,
+    genericException = 1,
+    fileNotFound = 2,
+    badPath = 3,
+    tooManyOpenFiles = 4,
+    accessDenied = 5,
+    invalidFile = 6,
+    removeCurrentDir = 7,
+    directoryFull = 8,
+    badSeek = 9,
+    hardIO = 10,
+    sharingViolation = 11,
+    lockViolation = 12,
+    diskFull = 13,
+    endOfFile = 14,
+  };
+  CFileException() = default;
+  CFileException(int cause, int osError, std::string fileName);
+  const char* what() const noexcept override { return m_message.c_str(); }
+
+  // The cause of an errno value.
+  static int CauseFromErrno(int error);
+
+  int m_cause = none;
+  int m_lOsError = 0;
+  std::string m_strFileName;
+
+ private:
+  std::string m_message;
+};
+
+class CFile {
+ public:
+  enum OpenFlags : unsigned {
+    modeRead = 0x0000,
+    modeWrite = 0x0001,
+    modeReadWrite = 0x0002,
+    shareCompat = 0x0000,
+    shareExclusive = 0x0010,
+    shareDenyWrite = 0x0020,
+    shareDenyRead = 0x0030,
+    shareDenyNone = 0x0040,
+    modeNoInherit = 0x0080,
+    modeCreate = 0x1000,
+    modeNoTruncate = 0x2000,
+    typeText = 0x4000,  // on writing, "\n" becomes "\r\n"
+    typeBinary = 0x8000,
+  };
+  enum SeekPosition { begin = 0, current = 1, end = 2 };
+
+  CFile() = default;
+  virtual ~CFile();
+  CFile(const CFile&) = delete;
+  CFile& operator=(const CFile&) = delete;
+
+  // False with the cause in `error` (when given) on failure; never throws.
+  virtual bool Open(const CFilename& path, unsigned flags, CFileException* error = nullptr);
+  virtual std::uint64_t Seek(std::int64_t offset, int from);
+  std::uint64_t SeekToBegin() { return Seek(0, begin); }
+  std::uint64_t SeekToEnd() { return Seek(0, end); }
+  virtual std::uint64_t GetPosition() const;
+  virtual std::uint64_t GetLength() const;
+  virtual void SetLength(std::uint64_t length);
+  // Bytes read (fewer at the end of the file); read errors throw CFileException.
+  virtual std::size_t Read(void* buffer, std::size_t count);
+  // Writes everything or throws CFileException (disk full, I/O error).
+  virtual void Write(const void* buffer, std::size_t count);
+  virtual void Flush();
+  // Closes the file; a file created over an existing one replaces it now.
+  virtual void Close();
+  // Closes without reporting errors; a file being created is thrown away.
+  virtual void Abort();
+
+  bool IsOpen() const { return m_fd >= 0; }
+  const CFilename& GetFilePath() const { return m_strFileName; }
+  virtual void SetFilePath(const CFilename& path) { m_strFileName = path; }
+  unsigned GetOpenFlags() const { return m_flags; }
+
+ private:
+  [[noreturn]] void throwErrno(int error) const;
+  void finish(bool commit);
+
+  int m_fd = -1;
+  unsigned m_flags = 0;
+  CFilename m_strFileName;
+  std::filesystem::path m_target;     // the file the name stands for
+  std::filesystem::path m_temporary;  // non-empty while a replacement is being written
+};

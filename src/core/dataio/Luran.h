@@ -1,0 +1,164 @@
+#pragma once
+// CLuran: the LURAN time-history format, the program's default. A data set is a header file
+// (".RMS": a 256-byte file header and one 168-byte record per channel) and a data file (".DTA":
+// the time steps one after the other, each channel at its position inside a step). All integers
+// are 32-bit little-endian, reals 32-bit IEEE floats, texts fixed 8-bit Windows-1252 fields
+// without a terminator when full.
+//
+// The object is itself the open header file and owns a second file object for the data file.
+// Samples are read through a window of consecutive time steps, so sequential reading touches
+// the disk once per window; ReadBlockPhysical decodes whole windows channel by channel.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/dataio/Inputfile.h"
+
+class CLuran : public CInputfile {
+ public:
+  static constexpr int kHeaderSize = 256;
+  static constexpr int kRecordSize = 168;
+  static constexpr int kMaxChannels = 32767;
+  static constexpr const char* kMagic = "LURAN RMS 01.00 ";
+
+  using Record = std::array<std::uint8_t, kRecordSize>;
+
+  // Header path = path with ".RMS", data path = path with ".DTA"; the file-type code is 100
+  // whatever `code` says.
+  CLuran(const CFilename& path, int code);
+  // Header path as given; data path = header path with ".DTA" unless the given data path's
+  // upper-case text begins with "RMS".
+  CLuran(const CFilename& headerPath, const CFilename& dataPath);
+  ~CLuran() override;
+
+  bool Open(unsigned flags, bool alsoData) override;
+  using CInputfile::Open;
+  // Closes the header file and the data file.
+  void Close() override;
+  void Abort() override;
+  bool CheckFormat(unsigned flags, bool alsoData) override;
+  bool ReadHeader(int arg) override;
+  void* GetChannelCountPtr(int code) override;
+  void* GetChannel(int c, int code = 0) override;
+  int WriteHeader(int, int) override;
+  void InitNewFile(int reserved, const void* sourceHeader, int n, std::uint64_t samples,
+                   int sourceCode, int reserved2, int dataType) override;
+  void InitChannel(int c, const void* templ, int templateCode = 0, int ownCode = 0) override;
+  void PrepareLayout() override;
+  bool CopyHeader(HEADER*, const HEADER*, int) override { return true; }
+  void SetDataFileName(std::string_view name) override;
+  void SetChannelName(int c, std::string_view name) override;
+  void SetChannelUnit(int c, std::string_view unit) override;
+  void SetChannelBitMask(int c, std::int32_t mask) override;
+  void SetChannelBits(int c, int bits) override;
+  void SetChannelFullScale(int c, double a, double b) override;
+  void SetChannelRange(int c, double maximum, double minimum, double factor) override;
+  void SetChannelDataType(int c, int typeCode) override;
+  void SetSampleCount(int c, std::uint64_t count) override;
+  void SetChannelStatistics(int c, double minimum, double maximum, double mean) override;
+  void SetSampleRate(double rate, int c = -1) override;
+  void SetTimeUnit(int c, std::string_view unit) override;
+  void SetChannelGain(int c, double gain, double preLoad) override;
+  void SetChannelScaleOffset(int c, double scale, double offset) override;
+
+  // Samples.
+  void AllocateBuffers(const double* gains, int rescale, int value) override;
+  void FreeBuffers() override;
+  double* ReadStep(std::uint64_t index, double** out = nullptr, int = 0) override;
+  double* ReadStepPhysical(std::uint64_t index, double* values = nullptr, int = 0) override;
+  double ReadValue(std::uint64_t index, int slot, int = 0) override;
+  bool WriteStep(std::uint64_t index, const double* raw, int useOrder = 0, int = 0) override;
+  void CalcStatistics(double* maxima, double* minima, double* means, int rewrite = 0,
+                      std::uint64_t = 0, std::uint64_t = 0) override;
+  std::uint64_t ReadBlockPhysical(std::uint64_t first, std::uint64_t count,
+                                  double* const* out) override;
+  void ResetFrameCache() override;
+
+  // Constant answers: LURAN has no matrices, parameters or time flags.
+  std::int64_t GetExpectedFileSize() override { return 0; }
+  int GetLines() override { return 0; }
+  int GetNumBlocks() override { return 0; }
+  int GetNumParams() override { return 0; }
+  int GetHeaderSize(int) override { return 0; }
+  int GetRows() override { return 0; }
+  int GetColumns() override { return 0; }
+  int GetMatrixType() override { return 0; }
+  int GetMatrixStore() override { return 2; }
+  const std::vector<std::string>* GetTimeFlags() override { return nullptr; }
+  std::string GetRowDescription(int) override { return " "; }
+  std::string GetColumnDescription(int) override { return " "; }
+  std::string GetRowUnit(int) override { return " "; }
+  std::string GetColumnUnit(int) override { return " "; }
+  std::string GetHeaderValue(std::string_view) override { return ""; }
+  int ReplaceHeaderValue(std::string_view, std::string_view) override { return 0; }
+  bool CheckDataFile() override { return true; }
+  bool WriteBlockValue(std::uint64_t, int, double, int = 0) override { return true; }
+  int WriteResultHeader(std::uint64_t, std::uint64_t, int, CInputfile*,
+                        const std::vector<std::vector<int>>*, const std::vector<CMainClassInfo>*,
+                        std::string_view, int) override {
+    return 0;
+  }
+  int WriteMatrixHeader() override { return 0; }
+  std::int64_t UnpackRainflowMatrix(int, const std::uint64_t*, double*, std::int64_t*) override {
+    return 0;
+  }
+  int ReadCountMatrixDouble(int, int, int, int, double*, double*) override { return -1; }
+  void SetHalfFrameMode(int) override {}
+  void SetTimeFlags(std::span<const std::pair<std::uint64_t, std::uint64_t>>) override {}
+  void CopyTimeFlags(CInputfile*) override {}
+  void CopyHistory(CInputfile*) override {}
+  void SetLines(int) override {}
+  void SetNumBlocks(int) override {}
+  void SetMatrixType(int) override {}
+  void SetMatrixStore(int) override {}
+  void SetRows(int) override {}
+  void SetColumns(int) override {}
+  void SetNumberFormat(std::string_view) override {}
+  void SetWriteTimeColumn(bool) override {}
+  void SetSeparator(std::string_view) override {}
+  void ComputeChannelOffsets() override {}
+  void WriteCountMatrix(int, int, const double*, const double*, const std::uint64_t*) override {}
+  void WriteCountMatrixDouble(int, int, int, int, const double*) override {}
+  void ReadCountMatrix(int, int, double**, double**, std::uint64_t*) override {}
+
+  // The raw header image and records (record 0 is the layout template, never written).
+  const std::uint8_t* HeaderImage() const { return m_head.data(); }
+  const Record* RawRecord(int c) const;
+  std::uint64_t BytesPerStep() const { return m_bytesPerStep; }
+  std::uint64_t WindowCapacity() const { return m_capacity; }
+  // The data-file name stored in the header (field 28).
+  std::string StoredDataFileName() const;
+  // Whether CheckFormat looks for the data file (set by the constructors).
+  void SetLocateDataFile(bool on) { m_locateData = on; }
+
+ private:
+  bool OpenDataFile(const CFilename& path, unsigned flags);
+  std::string HeaderBytes() const;
+  // Makes step s (clamped) part of the window; returns the address of its bytes.
+  const std::uint8_t* fillWindow(std::uint64_t& s);
+  std::uint64_t clampIndex(std::uint64_t s) const;
+  double decode(int k, const std::uint8_t* step) const;
+  void deriveChannelFromRecord(int c, bool forReading);
+  std::uint8_t* rec(int c);
+  void putText(std::uint8_t* base, int offset, int size, std::string_view text, char pad = 0);
+
+  std::array<std::uint8_t, kHeaderSize> m_head{};
+  std::vector<Record> m_records;
+  CFile m_dataFile;
+  int m_slotsUsed = 0;
+  bool m_locateData = true;
+  // Samples.
+  std::uint64_t m_bytesPerStep = 0;
+  std::uint64_t m_dataOffset = 0;
+  std::uint64_t m_firstHeld = 4294967295ULL;
+  std::uint64_t m_capacity = 0;
+  std::uint64_t m_largest = 0;
+  std::uint64_t m_windowBytes = 0;     // bytes actually held by the window
+  std::vector<std::uint8_t> m_writeStep;
+  std::uint64_t m_dataPos = ~0ULL;     // current position of the data file, when known
+  std::vector<double> m_phys;
+  bool m_rescale = false;
+  std::vector<double> m_ratio, m_savedPreLoad;
+};

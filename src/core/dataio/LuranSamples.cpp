@@ -1,0 +1,355 @@
+// LURAN files: reading samples through the read window, writing steps, and the statistics the
+// float channels keep in their records.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "core/dataio/Luran.h"
+#include "core/general/ProgressDlg.h"
+#include "platform/AtomicFile.h"
+#include "platform/ProgressSink.h"
+
+namespace {
+
+constexpr std::uint64_t kEmptyWindow = 4294967295ULL;
+constexpr std::uint64_t kWindowBudget = 524288;
+
+std::uint64_t availableMemory() {
+  long pages = ::sysconf(_SC_AVPHYS_PAGES);
+  long size = ::sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || size <= 0) return kWindowBudget * 3;
+  return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(size);
+}
+
+template <typename T>
+T load(const std::uint8_t* p) {
+  T v;
+  std::memcpy(&v, p, sizeof(T));
+  return v;
+}
+
+template <typename T>
+void store(std::uint8_t* p, T v) {
+  std::memcpy(p, &v, sizeof(T));
+}
+
+std::int64_t truncateToInt64(double v) {
+  if (!(v == v)) return 0;
+  return static_cast<std::int64_t>(std::clamp(v, -9.2e18, 9.2e18));
+}
+
+std::int32_t truncateToInt32(double v) {
+  if (!(v == v)) return 0;
+  return static_cast<std::int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+
+}  // namespace
+
+void CLuran::ResetFrameCache() {
+  m_firstHeld = kEmptyWindow;
+  m_windowBytes = 0;
+  m_cacheA[0] = -1;
+  m_cacheA[1] = 0;
+}
+
+void CLuran::AllocateBuffers(const double* gains, int rescale, int value) {
+  m_headerArg = value;
+  m_largest = LargestSampleCount();
+  ResetFrameCache();
+  const int n = m_header.channelCount;
+  m_step.assign(static_cast<std::size_t>(n) + 1, 0.0);
+  const std::uint64_t budget = std::min(availableMemory() / 3, kWindowBudget);
+  const std::uint64_t divisor = m_header.dataType == 2 ? m_bytesPerStep : m_bytesPerStep + 1;
+  const std::uint64_t q = divisor > 0 ? budget / divisor : 0;
+  m_capacity = std::min<std::uint64_t>(std::max<std::uint64_t>(m_header.sampleCount, 1),
+                                       q > 1 ? q - 1 : 1);
+  m_samples.reset();
+  const std::uint64_t bytes = m_capacity * m_bytesPerStep;
+  if (m_header.dataType == 1 || m_header.dataType == 256) {
+    m_samples = std::make_unique<MESSWERTE_INT16>(static_cast<std::size_t>((bytes + 1) / 2 + 1));
+  } else if (m_header.dataType == 2) {
+    m_samples = std::make_unique<MESSWERTE_FLOAT>(static_cast<std::size_t>((bytes + 3) / 4 + 1));
+  } else {
+    m_header.dataType = -1;
+  }
+  if (m_samples) std::memset(m_samples->Data(), 0, m_samples->Count() * m_samples->ElementSize());
+  m_rescale = rescale != 0;
+  m_ratio.assign(static_cast<std::size_t>(n) + 1, 1.0);
+  m_savedPreLoad.assign(static_cast<std::size_t>(n) + 1, 0.0);
+  if (m_rescale && gains) {
+    for (int k = 1; k <= n; ++k) {
+      const DS_Typ& d = *Channel(k);
+      const double gain = DS_IsScaledInteger(d.storageCode) ? d.fullScale / 20.0 : d.fullScale;
+      m_ratio[k] = gains[k] != 0.0 ? gain / gains[k] : 1.0;
+      m_savedPreLoad[k] = d.preLoad;
+      SetChannelGain(k, gains[k], 0.0);
+    }
+  }
+  AllocateWorkArrays();
+  m_phys.assign(static_cast<std::size_t>(n) + 1, 0.0);
+}
+
+void CLuran::FreeBuffers() {
+  ResetFrameCache();
+  m_phys.clear();
+  m_writeStep.clear();
+  CInputfile::FreeBuffers();
+}
+
+std::uint64_t CLuran::clampIndex(std::uint64_t s) const {
+  if (s > m_largest) s = m_largest;
+  if (s == 0) s = 1;
+  return s;
+}
+
+const std::uint8_t* CLuran::fillWindow(std::uint64_t& s) {
+  s = clampIndex(s);
+  if (!m_samples || m_bytesPerStep == 0) return nullptr;
+  auto* base = static_cast<std::uint8_t*>(m_samples->Data());
+  if (m_firstHeld != kEmptyWindow && s >= m_firstHeld && s < m_firstHeld + m_capacity)
+    return base + (s - m_firstHeld) * m_bytesPerStep;
+  const std::size_t want = static_cast<std::size_t>(m_capacity * m_bytesPerStep);
+  std::size_t got = 0;
+  if (m_dataFile.IsOpen()) {
+    m_dataFile.Seek(static_cast<std::int64_t>(m_dataOffset + (s - 1) * m_bytesPerStep), CFile::begin);
+    got = m_samples->ReadFrom(m_dataFile, want);
+    m_dataPos = m_dataOffset + (s - 1) * m_bytesPerStep + got;
+  }
+  // Steps beyond the end of a short data file read as zeros, not as what a former window held.
+  if (got < want) std::memset(base + got, 0, want - got);
+  m_windowBytes = got;
+  m_firstHeld = s;
+  return base;
+}
+
+double CLuran::decode(int k, const std::uint8_t* step) const {
+  const DS_Typ& d = m_header.channels[static_cast<std::size_t>(k)];
+  double raw;
+  switch (d.storageCode) {
+    case DS_STORE_INT16: {
+      const std::uint8_t* p = step + 2 * static_cast<std::size_t>(d.positionInStep);
+      if (d.isSigned) {
+        const std::int16_t v = load<std::int16_t>(p);
+        const std::int16_t m = static_cast<std::int16_t>(d.bitMask & 0xFFFF);
+        raw = static_cast<double>(static_cast<std::int16_t>(v & m) >> d.bitShift);
+      } else {
+        const std::uint16_t v = load<std::uint16_t>(p);
+        const std::uint16_t m = static_cast<std::uint16_t>(d.bitMask & 0xFFFF);
+        raw = static_cast<double>(static_cast<std::uint16_t>(v & m) >> d.bitShift);
+      }
+      break;
+    }
+    case DS_STORE_FLOAT32:
+      return load<float>(step + 4 * static_cast<std::size_t>(d.positionInStep));
+    case DS_STORE_INT32: {
+      const std::uint32_t v = load<std::uint32_t>(step + 2 * static_cast<std::size_t>(d.positionInStep));
+      raw = static_cast<double>(static_cast<std::int32_t>(v & static_cast<std::uint32_t>(d.bitMask)));
+      break;
+    }
+    case DS_STORE_UINT32: {
+      const std::uint32_t v = load<std::uint32_t>(step + 2 * static_cast<std::size_t>(d.positionInStep));
+      raw = static_cast<double>(v & static_cast<std::uint32_t>(d.bitMask));
+      break;
+    }
+    default: return std::nan("");
+  }
+  if (m_rescale && static_cast<std::size_t>(k) < m_ratio.size()) {
+    const double mid = static_cast<double>((d.rawMin + d.rawMax + 1) / 2);
+    raw = std::trunc(mid + (raw - mid) * m_ratio[k] + 0.5);
+  }
+  return raw;
+}
+
+double* CLuran::ReadStep(std::uint64_t index, double** out, int) {
+  const int n = m_header.channelCount;
+  if (m_step.size() < static_cast<std::size_t>(n) + 1) m_step.assign(static_cast<std::size_t>(n) + 1, 0.0);
+  const std::uint8_t* step = fillWindow(index);
+  if (step) {
+    for (int i = 1; i <= n; ++i) {
+      const double v = decode(m_channelOrder[static_cast<std::size_t>(i)], step);
+      if (!std::isnan(v)) m_step[i] = v;
+    }
+  }
+  if (out) *out = m_step.data();
+  return m_step.data();
+}
+
+double* CLuran::ReadStepPhysical(std::uint64_t index, double* values, int) {
+  const int n = m_header.channelCount;
+  double* raw = ReadStep(index);
+  if (m_phys.size() < static_cast<std::size_t>(n) + 1) m_phys.assign(static_cast<std::size_t>(n) + 1, 0.0);
+  for (int i = 1; i <= n; ++i) m_phys[i] = RawToPhysical(i, raw[i]);
+  if (values) std::copy(m_phys.begin() + 1, m_phys.begin() + n + 1, values + 1);
+  return m_phys.data();
+}
+
+double CLuran::ReadValue(std::uint64_t index, int slot, int) {
+  if (slot < 0 || static_cast<std::size_t>(slot) >= m_channelOrder.size() || slot > m_header.channelCount)
+    throw std::invalid_argument("channel outside the channel order");
+  const int k = m_channelOrder[static_cast<std::size_t>(slot)];
+  if (k < 1 || k > m_header.channelCount) return 0.0;
+  const std::uint8_t* step = fillWindow(index);
+  if (!step) return 0.0;
+  const double v = decode(k, step);
+  return std::isnan(v) ? 0.0 : v;
+}
+
+std::uint64_t CLuran::ReadBlockPhysical(std::uint64_t first, std::uint64_t count,
+                                        double* const* out) {
+  if (m_largest == 0) m_largest = LargestSampleCount();
+  const std::uint64_t total = m_largest;
+  if (first == 0 || first > total || count == 0 || !out || !m_samples) return 0;
+  count = std::min(count, total - first + 1);
+  const int n = m_header.channelCount;
+  const std::size_t B = static_cast<std::size_t>(m_bytesPerStep);
+  std::uint64_t done = 0;
+  while (done < count) {
+    std::uint64_t s = first + done;
+    const std::uint8_t* base = fillWindow(s);
+    if (!base) break;
+    const std::size_t steps =
+        static_cast<std::size_t>(std::min<std::uint64_t>(m_firstHeld + m_capacity - s, count - done));
+    for (int c = 1; c <= n; ++c) {
+      double* dst = out[c - 1];
+      if (!dst) continue;
+      dst += done;
+      const int k = m_channelOrder[static_cast<std::size_t>(c)];
+      const DS_Typ& d = m_header.channels[static_cast<std::size_t>(k)];
+      const DS_Typ& dc = m_header.channels[static_cast<std::size_t>(c)];
+      const double scale = dc.scale, offset = dc.offset;
+      const bool scaled = DS_IsScaledInteger(dc.storageCode);
+      if (!m_rescale && d.storageCode == DS_STORE_INT16 && d.isSigned && d.bitShift == 0 &&
+          (d.bitMask & 0xFFFF) == 0xFFFF && scaled) {
+        const std::uint8_t* p = base + 2 * static_cast<std::size_t>(d.positionInStep);
+        for (std::size_t j = 0; j < steps; ++j, p += B)
+          dst[j] = static_cast<double>(load<std::int16_t>(p)) * scale + offset;
+      } else if (d.storageCode == DS_STORE_FLOAT32 && !scaled) {
+        const std::uint8_t* p = base + 4 * static_cast<std::size_t>(d.positionInStep);
+        for (std::size_t j = 0; j < steps; ++j, p += B) dst[j] = load<float>(p);
+      } else {
+        const std::uint8_t* p = base;
+        for (std::size_t j = 0; j < steps; ++j, p += B) {
+          double raw = decode(k, p);
+          if (std::isnan(raw)) raw = 0.0;
+          dst[j] = RawToPhysical(c, raw, 2);
+        }
+      }
+    }
+    done += steps;
+  }
+  return done;
+}
+
+bool CLuran::WriteStep(std::uint64_t index, const double* values, int useOrder, int) {
+  if (!m_dataFile.IsOpen() || m_bytesPerStep == 0 || index == 0) return false;
+  const std::size_t B = static_cast<std::size_t>(m_bytesPerStep);
+  if (m_writeStep.size() != B) m_writeStep.assign(B, 0);
+  const int n = m_header.channelCount;
+  for (int c = 1; c <= n; ++c) {
+    const int k = useOrder ? m_channelOrder[static_cast<std::size_t>(c)] : c;
+    if (k < 1 || k > n) continue;
+    const DS_Typ& dc = m_header.channels[static_cast<std::size_t>(c)];
+    const DS_Typ& dk = m_header.channels[static_cast<std::size_t>(k)];
+    const double v = values[k];
+    std::uint8_t* p;
+    switch (dc.storageCode) {
+      case DS_STORE_INT16: {
+        const std::size_t at = 2 * static_cast<std::size_t>(dk.positionInStep);
+        if (at + 2 > B) break;
+        p = m_writeStep.data() + at;
+        const std::uint32_t word = static_cast<std::uint32_t>(truncateToInt32(v)) << (dk.bitShift & 31);
+        store<std::uint16_t>(p, static_cast<std::uint16_t>(word));
+        break;
+      }
+      case DS_STORE_FLOAT32: {
+        const std::size_t at = 4 * static_cast<std::size_t>(dk.positionInStep);
+        if (at + 4 > B) break;
+        store<float>(m_writeStep.data() + at, static_cast<float>(v));
+        break;
+      }
+      case DS_STORE_INT32:
+      case DS_STORE_UINT32: {
+        const std::size_t at = 2 * static_cast<std::size_t>(dk.positionInStep);
+        if (at + 4 > B) break;
+        const std::uint64_t word = static_cast<std::uint64_t>(truncateToInt64(v)) << (dk.bitShift & 63);
+        store<std::uint32_t>(m_writeStep.data() + at, static_cast<std::uint32_t>(word));
+        break;
+      }
+      default: break;
+    }
+  }
+  const std::uint64_t pos = m_dataOffset + (index - 1) * m_bytesPerStep;
+  if (pos != m_dataPos) m_dataFile.Seek(static_cast<std::int64_t>(pos), CFile::begin);
+  m_dataFile.Write(m_writeStep.data(), B);
+  m_dataPos = pos + B;
+  // A window that holds the step written no longer shows the file.
+  if (m_firstHeld != kEmptyWindow && index >= m_firstHeld && index < m_firstHeld + m_capacity)
+    ResetFrameCache();
+  return true;
+}
+
+void CLuran::CalcStatistics(double* maxima, double* minima, double* means, int rewrite,
+                            std::uint64_t, std::uint64_t) {
+  ResetFrameCache();
+  AllocateBuffers(nullptr, 0, 0);
+  ReadHeader(0);
+  AllocateBuffers(nullptr, 0, 0);  // the header read may have changed the layout
+  CProgressDlg dialog(progressSink());
+  dialog.Create();
+  progressSink().setCaption("Calculate statistics");
+  dialog.SetRange(0, 100);
+  const int n = m_header.channelCount;
+  const std::uint64_t total = LargestSampleCount();
+  std::vector<double> mx(static_cast<std::size_t>(n) + 1, 0.0), mn(mx), sum(mx);
+  // Every step of every kind of file is scanned, so integer files get their true extremes and
+  // mean as well.
+  if (total > 0) {
+    constexpr std::uint64_t kBlock = 16384;
+    std::vector<std::vector<double>> block(static_cast<std::size_t>(n), std::vector<double>(kBlock));
+    std::vector<double*> outs(static_cast<std::size_t>(n));
+    for (int c = 0; c < n; ++c) outs[c] = block[c].data();
+    int shown = -1;
+    for (std::uint64_t s = 1; s <= total;) {
+      const int percent = static_cast<int>(100 * s / total);
+      if (percent > shown) {
+        shown = percent;
+        dialog.SetPos(percent);
+      }
+      const std::uint64_t got = ReadBlockPhysical(s, std::min(kBlock, total - s + 1), outs.data());
+      if (got == 0) break;
+      for (int c = 1; c <= n; ++c) {
+        const double* v = outs[c - 1];
+        double hi = s == 1 ? v[0] : mx[c], lo = s == 1 ? v[0] : mn[c], acc = 0.0;
+        for (std::uint64_t j = 0; j < got; ++j) {
+          hi = std::max(hi, v[j]);
+          lo = std::min(lo, v[j]);
+          acc += v[j];
+        }
+        mx[c] = hi;
+        mn[c] = lo;
+        sum[c] += acc;
+      }
+      s += got;
+    }
+  }
+  for (int c = 1; c <= n; ++c) {
+    const double mean = total > 0 ? sum[c] / static_cast<double>(total) : 0.0;
+    if (maxima) maxima[c] = mx[c];
+    if (minima) minima[c] = mn[c];
+    if (means) means[c] = mean;
+    if (Channel(c)->storageCode == DS_STORE_FLOAT32) SetChannelStatistics(c, mn[c], mx[c], mean);
+  }
+  FreeBuffers();
+  if (rewrite) {
+    // The header is replaced as a whole, so a failure leaves the old one.
+    CFile::Close();
+    if (!kv::writeFileAtomically(m_path.ToPath(), HeaderBytes())) ReportOpenError(m_path, CFileException::genericException);
+    CFileException error;
+    if (CFile::Open(m_path, CFile::modeReadWrite | CFile::shareExclusive | CFile::typeBinary, &error))
+      ReadHeader(0);
+    else
+      ReportOpenError(m_path, error.m_cause);
+  }
+}

@@ -1,0 +1,131 @@
+#include "gui/framework/CommandRouter.h"
+
+#include <QMenu>
+
+namespace kvgui {
+
+void CommandTarget::onCommand(int id, std::function<void()> fn) {
+  m_handlers.push_back({id, id, [fn = std::move(fn)](int) { fn(); }});
+}
+
+void CommandTarget::onCommandRange(int first, int last, Handler fn) {
+  m_handlers.push_back({first, last, std::move(fn)});
+}
+
+void CommandTarget::onUpdate(int id, std::function<void(CommandState&)> fn) {
+  m_updates.push_back({id, id, [fn = std::move(fn)](int, CommandState& s) { fn(s); }});
+}
+
+void CommandTarget::onUpdateRange(int first, int last, UpdateHandler fn) {
+  m_updates.push_back({first, last, std::move(fn)});
+}
+
+bool CommandTarget::hasHandler(int id) const {
+  for (const Range& r : m_handlers)
+    if (id >= r.first && id <= r.last) return true;
+  return false;
+}
+
+bool CommandTarget::hasUpdateHandler(int id) const {
+  for (const UpdateRange& r : m_updates)
+    if (id >= r.first && id <= r.last) return true;
+  return false;
+}
+
+bool CommandTarget::dispatch(int id) {
+  for (Range& r : m_handlers)
+    if (id >= r.first && id <= r.last) {
+      // A copy: the handler may close the window that owns this target.
+      Handler fn = r.fn;
+      fn(id);
+      return true;
+    }
+  return false;
+}
+
+bool CommandTarget::dispatchUpdate(int id, CommandState& state) {
+  for (UpdateRange& r : m_updates)
+    if (id >= r.first && id <= r.last) {
+      r.fn(id, state);
+      return true;
+    }
+  return false;
+}
+
+CommandRouter::CommandRouter(QObject* parent) : QObject(parent) {}
+
+std::vector<CommandTarget*> CommandRouter::chain() const {
+  std::vector<CommandTarget*> out;
+  if (m_chain)
+    for (CommandTarget* t : m_chain())
+      if (t) out.push_back(t);
+  return out;
+}
+
+QAction* CommandRouter::action(int id) {
+  auto it = m_actions.find(id);
+  if (it != m_actions.end()) return it->second;
+  auto* a = new QAction(this);
+  a->setData(id);
+  connect(a, &QAction::triggered, this, [this, id] { execute(id); });
+  m_actions.emplace(id, a);
+  return a;
+}
+
+QAction* CommandRouter::addCommand(int id, const QString& text, const QKeySequence& key) {
+  QAction* a = action(id);
+  a->setText(text);
+  if (!key.isEmpty()) a->setShortcut(key);
+  return a;
+}
+
+bool CommandRouter::execute(int id) {
+  for (CommandTarget* t : chain())
+    if (t->dispatch(id)) {
+      emit executed(id);
+      return true;
+    }
+  return false;
+}
+
+CommandState CommandRouter::state(int id) const {
+  CommandState s;
+  const auto targets = chain();
+  for (CommandTarget* t : targets)
+    if (t->dispatchUpdate(id, s)) return s;
+  s.enabled = false;
+  for (CommandTarget* t : targets)
+    if (t->hasHandler(id)) {
+      s.enabled = true;
+      break;
+    }
+  return s;
+}
+
+void CommandRouter::apply(int id, QAction* a) const {
+  const CommandState s = state(id);
+  a->setEnabled(s.enabled);
+  if (s.checkable || a->isCheckable()) {
+    a->setCheckable(true);
+    a->setChecked(s.checked);
+  }
+  if (!s.text.isEmpty()) a->setText(s.text);
+}
+
+void CommandRouter::updateMenu(QMenu* menu) {
+  for (QAction* a : menu->actions()) {
+    bool ok = false;
+    const int id = a->data().toInt(&ok);
+    if (ok && m_actions.count(id)) apply(id, a);
+  }
+}
+
+void CommandRouter::updateAll() {
+  for (auto& [id, a] : m_actions) apply(id, a);
+}
+
+void CommandRouter::watchMenu(QMenu* menu) {
+  connect(menu, &QMenu::aboutToShow, this, [this, menu] { updateMenu(menu); });
+}
+
+}  // namespace kvgui

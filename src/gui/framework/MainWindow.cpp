@@ -1,0 +1,70 @@
+#include "gui/framework/MainWindow.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+
+#include "gui/framework/Application.h"
+#include "gui/framework/ChildFrame.h"
+#include "gui/framework/Document.h"
+
+namespace kvgui {
+
+MainWindow::MainWindow(Application* app, QWidget* parent)
+    : QMainWindow(parent), m_app(app), m_mdi(new QMdiArea(this)) {
+  setCentralWidget(m_mdi);
+  m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  m_router.setChain([this]() -> std::vector<CommandTarget*> {
+    View* v = activeView();
+    Document* d = v ? v->document() : nullptr;
+    return {v, d, this, m_app};
+  });
+  connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainWindow::frameActivated);
+  if (app) app->setMainWindow(this);
+}
+
+MainWindow::~MainWindow() {
+  if (m_app && m_app->mainWindow() == this) m_app->setMainWindow(nullptr);
+}
+
+ChildFrame* MainWindow::activeFrame() const {
+  return qobject_cast<ChildFrame*>(m_mdi->activeSubWindow());
+}
+
+View* MainWindow::activeView() const {
+  ChildFrame* f = activeFrame();
+  return f ? f->view() : nullptr;
+}
+
+Document* MainWindow::activeDocument() const {
+  View* v = activeView();
+  return v ? v->document() : nullptr;
+}
+
+QAction* MainWindow::addCommand(QMenu* menu, int id, const QString& text,
+                                const QKeySequence& key) {
+  QAction* a = m_router.addCommand(id, text, key);
+  if (menu) menu->addAction(a);
+  return a;
+}
+
+QMenu* MainWindow::addPopup(const QString& title) {
+  QMenu* m = menuBar()->addMenu(title);
+  m_router.watchMenu(m);
+  return m;
+}
+
+void MainWindow::frameActivated(QMdiSubWindow* w) {
+  auto* f = qobject_cast<ChildFrame*>(w);
+  View* now = f ? f->view() : nullptr;
+  if (now != m_lastActive) {
+    m_lastActive = now;
+    if (now) now->onActivateView(true);
+  }
+  onActiveFrameChanged(f);
+  m_router.updateAll();
+}
+
+}  // namespace kvgui

@@ -1,0 +1,49 @@
+#pragma once
+// The main window of the framework: a QMainWindow with an MDI area, the command router and its
+// chain (active view, its document, this window, the application).
+#include <QMainWindow>
+
+#include "gui/framework/CommandRouter.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+namespace kvgui {
+
+class Application;
+class ChildFrame;
+class Document;
+class View;
+
+class MainWindow : public QMainWindow, public CommandTarget {
+  Q_OBJECT
+ public:
+  explicit MainWindow(Application* app, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  QMdiArea* mdiArea() const { return m_mdi; }
+  CommandRouter& router() { return m_router; }
+  Application* application() const { return m_app; }
+
+  ChildFrame* activeFrame() const;
+  View* activeView() const;
+  Document* activeDocument() const;
+
+  // A menu entry for a command; the router decides its state when the menu opens.
+  QAction* addCommand(QMenu* menu, int id, const QString& text, const QKeySequence& key = {});
+  QMenu* addPopup(const QString& title);
+
+ protected:
+  virtual void onActiveFrameChanged(ChildFrame* /*frame*/) {}
+
+ private:
+  void frameActivated(QMdiSubWindow* w);
+
+  Application* m_app;
+  QMdiArea* m_mdi;
+  CommandRouter m_router;
+  View* m_lastActive = nullptr;
+};
+
+}  // namespace kvgui

@@ -1,0 +1,253 @@
+#include "gui/shell/KolvarApp.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "gui/framework/ChildFrame.h"
+#include "gui/framework/Document.h"
+#include "gui/framework/QtUserReport.h"
+#include "gui/shell/MainFrame.h"
+#include "gui/shell/SplashWnd1.h"
+#include "platform/Profile.h"
+#include "platform/StringTable.h"
+#include "platform/UserReport.h"
+
+namespace {
+
+CKolvarApp* g_theApp = nullptr;
+
+CKolvarApp::FormatDetector& detector() {
+  static CKolvarApp::FormatDetector d;
+  return d;
+}
+
+QString T(const char* s) { return QCoreApplication::translate("kolvar", s); }
+
+// The folder part of a path, up to and including its last separator; empty without one.
+QString folderOf(const QString& path) {
+  const int slash = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
+  return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+}  // namespace
+
+CKolvarApp::CKolvarApp(std::filesystem::path programFile)
+    : m_programFile(std::move(programFile)), m_language(m_programFile) {
+  g_theApp = this;
+}
+
+CKolvarApp::~CKolvarApp() {
+  if (m_report) kv::setUserReport(nullptr);
+  if (g_theApp == this) g_theApp = nullptr;
+}
+
+CKolvarApp* CKolvarApp::instance() { return g_theApp; }
+
+QString CKolvarApp::GetProgramTitle() { return QString("Kolvar  LAB ") + kProgramVersion; }
+
+QString CKolvarApp::AppName() { return QString::fromStdString(kv::LoadString(57344)); }
+
+CMainFrame* CKolvarApp::MainFrame() const { return m_mainFrame; }
+
+bool CKolvarApp::InitInstance() {
+  // 1. The profile: kv::Profile::user() is the store that the registry key of the current user
+  //    was; the program's own values lie directly in it, the window layout in "Settings".
+  // 2. The language of the user interface.
+  m_language.detectUiLanguage();
+  if (m_language.currentLanguage() != 0) m_languageId = m_language.currentLanguage();
+  // Message boxes of every layer are Qt message boxes from now on.
+  m_report = std::make_unique<kvgui::QtUserReport>();
+  kv::setUserReport(m_report.get());
+  // The numerics library, the context-menu, keyboard and tooltip managers, sockets, OLE, the
+  // ActiveX container, RichEdit and GDI+ of the Windows program have no counterpart to start:
+  // numerics are plain libraries (Eigen, FFTW, GSL), menus, shortcuts, tooltips and rich text
+  // are Qt's own, pictures load through Qt's image readers, and Office output writes files.
+  // 13. The splash window is shown by the main frame when it is created.
+  CSplashWnd1::SetEnabled(true);
+  // 14. The recent files (eight entries).
+  loadRecentFiles(8);
+  // 15. The last used folder becomes the working folder (a drive root of three characters or
+  //     less is not taken). The process's own current directory is never changed.
+  const QString last =
+      QString::fromStdString(kv::Profile::user().getString("Last_used", "Path", ""));
+  if (last.size() > 3) m_workingDirectory = last;
+  // 16. The document templates in their fixed order.
+  RegisterTemplates();
+  RegisterCommands();
+  // 17. Shell registration of file types has no counterpart here: a desktop entry names the
+  //     program with --open for the files it opens.
+  // 18./19. The main frame, maximised, with the program's title.
+  m_mainFrame = new CMainFrame(this);
+  if (!m_mainFrame->Create()) {
+    kv::userReport().show("Load Mainfraim failed", AppName().toStdString(), kv::MsgIcon::None);
+    delete m_mainFrame;
+    m_mainFrame = nullptr;
+    return false;
+  }
+  m_report->setParentWidget(m_mainFrame);
+  m_mainFrame->setAcceptDrops(true);
+  m_mainFrame->setWindowTitle(GetProgramTitle());
+  m_mainFrame->showMaximized();
+  // 20. The help file: there is no machine-wide key; the environment variable KOLVAR_HELPFILE
+  //     or the profile value "HelpFile" names it, and without either the path stays empty.
+  if (const char* env = std::getenv("KOLVAR_HELPFILE"))
+    m_helpFile = QString::fromLocal8Bit(env);
+  else
+    m_helpFile = QString::fromStdString(kv::Profile::user().getString("", "HelpFile", ""));
+  // 22.
+  m_mainFrame->ShowStandardToolbar();
+  return true;
+}
+
+int CKolvarApp::ExitInstance() {
+  kv::Profile& p = kv::Profile::user();
+  if (m_resetRequested) {
+    for (const std::string& s : p.sections()) p.removeSection(s);
+  } else if (m_language.languageChanged()) {
+    // The stored window layout holds texts of the old language.
+    p.removeSection("Settings");
+  }
+  // The framework's exit keeps the recent-file list, also after a reset.
+  saveRecentFiles();
+  kv::setUserReport(nullptr);
+  return 0;
+}
+
+void CKolvarApp::SetFormatDetector(FormatDetector d) { detector() = std::move(d); }
+
+int CKolvarApp::DetectFileFormat(QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    kv::userReport().show(path.toStdString() + kv::LoadString(35402), kv::LoadString(35401),
+                          kv::MsgIcon::Error);
+    return 0;
+  }
+  f.close();
+  if (!detector()) return 0;
+  std::string p = path.toStdString();
+  const int code = detector()(p);
+  path = QString::fromStdString(p);
+  return code;
+}
+
+kvgui::Document* CKolvarApp::openDocumentFile(const QString& givenPath) {
+  QString path = givenPath;
+  kvgui::DocTemplate* best = nullptr;
+  int bestConfidence = kvgui::DocTemplate::NoAttempt;
+  for (std::size_t i = 0; i < templateCount(); ++i) {
+    kvgui::DocTemplate* t = docTemplate(i);
+    kvgui::Document* open = nullptr;
+    const int c = t->matchDocType(path, open);
+    if (c == kvgui::DocTemplate::YesAlreadyOpen) {
+      if (!open->views().empty())
+        if (auto* frame = open->views().front()->frame()) frame->setFocus();
+      if (m_mainFrame) m_mainFrame->ActivateDocument(open);
+      return open;
+    }
+    if (c > bestConfidence) {
+      bestConfidence = c;
+      best = t;
+      if (c == kvgui::DocTemplate::YesAttempt) break;
+    }
+  }
+  if (!best) return nullptr;
+  const QString folder = folderOf(path);
+  if (bestConfidence == kvgui::DocTemplate::MaybeForeign) {
+    if (!folder.isEmpty()) ChangeWorkingDirectory(folder);
+    const int code = DetectFileFormat(path);
+    std::size_t pos = kTextTemplate;
+    switch (code) {
+      case 100: case 500: pos = kLuranTemplate; break;
+      case 300: case 310: pos = kRpcTemplate; break;
+      case 10320: pos = kCountingTemplate; break;
+      case 10330: pos = kMatrixTemplate; break;
+      case 600: pos = kDiadagoTemplate; break;
+      default: break;
+    }
+    best = docTemplate(pos);
+  } else {
+    if (!folder.isEmpty()) {
+      ChangeWorkingDirectory(folder);
+      kv::Profile::user().writeString("Last_used", "Path", folder.toStdString());
+    }
+  }
+  if (!best->isAvailable()) {
+    // The document class of this type comes with its own part of the program.
+    const QString text =
+        T("%1\nDateien dieses Typs (%2) können in dieser Version noch nicht geöffnet werden.")
+            .arg(path, best->getDocString(kvgui::DocTemplate::FilterName));
+    kv::userReport().show(text.toStdString(), AppName().toStdString(), kv::MsgIcon::Information);
+    return nullptr;
+  }
+  return best->openDocumentFile(path, true);
+}
+
+void CKolvarApp::ChangeWorkingDirectory(QString dir) {
+  m_pendingDirectory = std::move(dir);
+  if (m_pendingDirectory == m_workingDirectory || m_followScheduled) return;
+  // The latest folder asked for is followed once the GUI thread is free; calls in between only
+  // replace it.
+  m_followScheduled = true;
+  QTimer::singleShot(0, [this] {
+    m_followScheduled = false;
+    FollowDirectory(m_pendingDirectory);
+  });
+}
+
+void CKolvarApp::FollowDirectory(const QString& dir) {
+  const QString shown = m_mainFrame ? m_mainFrame->ExplorerPath() : m_workingDirectory;
+  if (dir.isEmpty() || dir == shown) return;
+  kv::Profile::user().writeString("Last_used", "Path", dir.toStdString());
+  m_workingDirectory = dir;
+  if (m_mainFrame) m_mainFrame->SelectExplorerFolder(dir);
+}
+
+void CKolvarApp::SelectUiLanguage(int command) {
+  if (!m_language.selectUiLanguage(command)) return;
+  // The text comes from the language now loaded.
+  const QString text = T(kv::LoadString(4251).c_str()).replace("%1", AppName());
+  kv::userReport().show(text.toStdString(), AppName().toStdString(), kv::MsgIcon::Information);
+  if (m_mainFrame) m_mainFrame->close();
+}
+
+void CKolvarApp::RegisterCommands() {
+  onCommand(32767, [this] { OnFileOpen(); });
+  onCommand(57665, [this] {
+    if (m_mainFrame) m_mainFrame->close();
+  });
+  onCommandRange(57616, 57631, [this](int id) {
+    const int i = id - 57616;
+    if (i < recentFiles().size()) openDocumentFile(recentFiles()[i]);
+  });
+  onUpdateRange(57616, 57631, [this](int id, kvgui::CommandState& s) {
+    s.enabled = id - 57616 < recentFiles().size();
+  });
+  onCommand(35857, [this] { OnResetSettings(); });
+}
+
+void CKolvarApp::OnFileOpen() {
+  QStringList filters;
+  for (std::size_t i = 0; i < templateCount(); ++i) {
+    const QString f = docTemplate(i)->fileDialogFilter();
+    if (!f.isEmpty() && !filters.contains(f)) filters << f;
+  }
+  filters << T("Alle Dateien (*)");
+  const QStringList files = QFileDialog::getOpenFileNames(
+      m_mainFrame, T("Oeffnen"), m_workingDirectory, filters.join(";;"));
+  for (const QString& f : files) openDocumentFile(QDir::toNativeSeparators(f));
+}
+
+void CKolvarApp::OnResetSettings() {
+  const char* text =
+      "All customizations and changes to\nsettings will be removed.\n(All registry entries will "
+      "be removed.)\n\nTo do this Kolvar-LAB must close.\n\nDo you want to continue?";
+  if (kv::userReport().show(text, AppName().toStdString(), kv::MsgIcon::Error,
+                            kv::MsgButtons::YesNo, kv::MsgAnswer::No) != kv::MsgAnswer::Yes)
+    return;
+  m_resetRequested = true;
+  if (m_mainFrame) m_mainFrame->close();
+}

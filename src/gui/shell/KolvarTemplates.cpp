@@ -1,0 +1,61 @@
+// The document types of the program in their fixed order. The order is the position other
+// parts of the program pick templates by, and it decides which template wins when two claim one
+// extension. A type whose document class comes with a later part of the program is registered
+// without factories: it keeps its position and its extension, and opening such a file says so.
+#include "gui/framework/ChildFrame.h"
+#include "gui/shell/ChildFrameTab.h"
+#include "gui/shell/KolvarApp.h"
+#include "gui/shell/TabbedViewDoc.h"
+#include "gui/shell/TextDoc.h"
+
+namespace {
+
+struct TemplateRow {
+  int resource;
+  const char* docString;
+};
+
+// Position, resource number and description string (window title, document name, new-file
+// name, filter name, filter extension, type identifier, type name).
+constexpr TemplateRow kTemplates[] = {
+    {2, "\nKOLVAR-Lab \nMulti Document\nProjekt Files (*.PRJ)\n.PRJ"},                 // 0
+    {3, "\nKOLVAR-Lab \nText Document\nStatistik Files (*.STC)\n.STC"},                // 1
+    {4, "\nKOLVAR-Lab \nSingle Document\nLuran Files (*.RMS)\n.RMS"},                  // 2
+    {5, "\nKOLVAR-Lab \nTimePlot Document\nTime Plots (*.PLT)\n.PLT"},                 // 3
+    {6, "\nKOLVAR-Lab \nMatrix File\nRPC Files (*PSD)\n.PSD"},                         // 4
+    {7, "\nKOLVAR-Lab \nSingle Document\nRPC Files (*.RSP)\n.RSP"},                    // 5
+    {8, "\nKOLVAR-Lab \nSingle Document\nRPC Files (*.RSP)\n.RSP"},                    // 6
+    {11, "\nKOLVAR-Lab \n 3Dim. Plot Document\n 3 Dim Plot"},                          // 7
+    {10, "\nKOLVAR-Lab \nSingle Document\nRainflow Files (*.RAI)\n.RAI"},              // 8
+    {12, "\nKOLVAR-Lab \nProjekt Document\nKlassier-Ergebnisse (*.PRC)\n.PRC"},        // 9
+    {6, "\nKOLVAR-Lab \nMatrix File\nRPC Files (*PSD)\n.PSD"},                         // 10
+    {13, "\nKOLVAR-Lab \nDucument\nKlassier-Ergebnisse (*.RAI)\n.RAI"},                // 11
+    {15, "\nKOLVAR-Lab \nSingle Document\nDiadago Files (*.DAT)\n.DAT"},               // 12
+    {16, "\nKOLVAR-Lab \nGraphic Document\nGraphic File (*.JPG;*GIF)\n.JPG;.GIF"},     // 13
+    {20, "\nKOLVAR-Lab \nProjekt Document\nFrequenz-Ergebnisse (*.PFR)\n.PFR"},        // 14
+    {21, "\nKOLVAR-Lab \nSimple Graphic\nSimple Grapics files (*.sga)\n.sga"},         // 15
+    {23, "\nTabbed\nTabbed\n\n\nTabbedView.Document\nTabbed Document"},                // 16
+    {34, "\nKOLVAR-Lab \nSingle Document\nnCode Files (*.DAC)\n.DAC"},                 // 17
+};
+
+}  // namespace
+
+void CKolvarApp::RegisterTemplates() {
+  for (std::size_t pos = 0; pos < std::size(kTemplates); ++pos) {
+    const TemplateRow& row = kTemplates[pos];
+    std::unique_ptr<kvgui::DocTemplate> t;
+    if (pos == kTextTemplate) {
+      t = std::make_unique<kvgui::DocTemplate>(
+          row.resource, row.docString, [] { return new CTextDoc; },
+          [](kvgui::Document* d) { return new CTextView(d); });
+    } else if (pos == kTabbedTemplate) {
+      t = std::make_unique<kvgui::DocTemplate>(
+          row.resource, row.docString, [] { return new CTabbedViewDoc; },
+          [](kvgui::Document* d) { return new CTabbedViewView(d); },
+          [] { return new CChildFrameTab; });
+    } else {
+      t = std::make_unique<kvgui::DocTemplate>(row.resource, row.docString);
+    }
+    addDocTemplate(std::move(t));
+  }
+}

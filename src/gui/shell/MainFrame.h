@@ -1,0 +1,109 @@
+#pragma once
+// CMainFrame: the program's one top-level window: menu bar, the document-kind toolbars of which
+// at most one is shown, the status bar with its panes, the docking panes (tint sliders, values,
+// explorer, endurance monitor) and the visual style.
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "gui/framework/MainWindow.h"
+
+class CKolvarApp;
+class CGenDockablePane;
+class QComboBox;
+class QFileSystemModel;
+class QLabel;
+class QToolBar;
+class QTreeView;
+
+class CMainFrame : public kvgui::MainWindow {
+  Q_OBJECT
+ public:
+  explicit CMainFrame(CKolvarApp* app);
+  ~CMainFrame() override;
+
+  // Builds menus, status bar, toolbars and panes; false when a part cannot be made.
+  bool Create();
+
+  void ShowStandardToolbar() { ShowToolbar(242); }
+  void ShowTimePlotToolbar() { ShowToolbar(387); }
+  void ShowFrequencyToolbar();
+  void ShowFrequencyProjectToolbar() { ShowToolbar(386); }
+  void ShowCountingToolbar() { ShowToolbar(10); }
+  void ShowOneDimToolbar() { ShowToolbar(240); }
+  void ShowThreeDimToolbar() { ShowToolbar(9); }
+  void ShowWaterfallToolbar() { ShowToolbar(229); }
+  void ShowGraphicsToolbar() { ShowToolbar(16); }
+  void ShowChartToolbar() { ShowToolbar(21); }
+  void HideDocToolbars();
+  // The resource number of the document toolbar shown, 0 when none.
+  int VisibleToolbar() const;
+  QToolBar* Toolbar(int resource) const;
+
+  QString GetSpectrumKind() const;
+  void SelectDefaultSpectrumKind();
+  // A pane of the status bar by its number (33330-33334, 142 date, 143 time); null before the
+  // status bar exists.
+  QLabel* StatusPane(int id) const;
+
+  void SetFlexTestTarget(std::function<void()> resetTrendPlot) { m_flexTarget = std::move(resetTrendPlot); }
+  void ClearFlexTestTarget() { m_flexTarget = nullptr; }
+  // A time-plot document is closing: the endurance monitor resets its trend plot.
+  void TimePlotClosing();
+  void AddCompanionWindow(QWidget* w);
+  void RemoveCompanionWindow(QWidget* w);
+
+  // The folder the explorer shows (with a trailing separator), and selecting one.
+  QString ExplorerPath() const;
+  void SelectExplorerFolder(const QString& dir);
+  CGenDockablePane* ExplorerPane() const { return m_explorerPane; }
+  CGenDockablePane* ValuesPane() const { return m_valuesPane; }
+  CGenDockablePane* EndurancePane() const { return m_endurancePane; }
+
+  void ActivateDocument(kvgui::Document* doc);
+  void OnApplicationLook(int id);
+  // "Alle Schliessen": closes every document, asking about unsaved changes; false when the
+  // user kept one open.
+  bool CloseAllDocuments();
+  bool ShowToolbarsFlag() const { return m_showToolbars; }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
+  void onActiveFrameChanged(kvgui::ChildFrame* frame) override;
+
+ private:
+  void ShowToolbar(int resource);
+  void CreateMenus();
+  void CreateStatusBar();
+  void CreateDocToolbars();
+  void FillToolbar(int resource);
+  bool CreatePanes();
+  void RegisterFrameCommands();
+  void BuildLanguageMenu();
+  void UpdateClock();
+  void OnHelp();
+
+  CKolvarApp* m_theApp;
+  std::map<int, QToolBar*> m_toolbars;
+  std::map<int, QLabel*> m_panes;
+  QPointer<QComboBox> m_spectrumKind;
+  CGenDockablePane* m_valuesPane = nullptr;
+  CGenDockablePane* m_explorerPane = nullptr;
+  CGenDockablePane* m_endurancePane = nullptr;
+  CGenDockablePane* m_sliderPane = nullptr;
+  QTreeView* m_explorerTree = nullptr;
+  QFileSystemModel* m_explorerModel = nullptr;
+  QString m_explorerPath;
+  QMenu* m_languageMenu = nullptr;
+  int m_explorerShown = 1;
+  bool m_showToolbars = true;
+  bool m_statusBarCreated = false;
+  std::function<void()> m_flexTarget;
+  std::vector<QPointer<QWidget>> m_companions;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// CUiLanguage: which language the user interface speaks.
+//
+// The program's own texts are German (language 3079). Other languages are Qt translation files
+// beside the program, named after it: the program's path without extension, the three-letter
+// abbreviation of the language and ".qm" (kolvarENU.qm for English, United States). At start
+// the stored choice ("LanguageId" directly in the profile), then the user's and the system's
+// languages, then English are tried; the first that loads is stored. The language menu lists
+// the program's own language and every translation file found.
+#include <QString>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+class QTranslator;
+
+class CUiLanguage {
+ public:
+  using LangId = std::uint16_t;
+  static constexpr LangId kOwnLanguage = 3079;  // German (Austria)
+  static constexpr int kFirstMenuCommand = 0x6F00;
+
+  explicit CUiLanguage(std::filesystem::path programFile);
+  virtual ~CUiLanguage();
+
+  void detectUiLanguage();
+  bool tryUiLanguage(LangId wanted);
+  virtual bool switchUiLanguage(LangId wanted);
+  void findUiLanguages();
+  static QString uiLanguageName(LangId lang);
+  // Chooses the language at menu position command - 0x6F00; false for a position outside the
+  // list. The caller tells the user and closes the program.
+  bool selectUiLanguage(int command);
+
+  // The three-letter abbreviation of a language ("ENU"); empty when there is none.
+  static QString abbreviation(LangId lang);
+  // The language of a locale name such as "en_US" or "de-AT"; 0 when unknown.
+  static LangId fromLocaleName(const QString& name);
+  // The translation file of a language beside the program.
+  std::filesystem::path satelliteFile(LangId lang) const;
+
+  const std::vector<LangId>& languages() const { return m_languages; }
+  LangId ownLanguage() const { return m_ownLanguage; }
+  LangId wantedLanguage() const { return m_wanted; }
+  LangId currentLanguage() const { return m_current; }
+  bool languageChanged() const { return m_changed; }
+  void setLanguageChanged(bool on) { m_changed = on; }
+  bool satelliteLoaded() const { return m_translator != nullptr; }
+
+ private:
+  void unload();
+
+  std::filesystem::path m_programFile;
+  bool m_changed = false;
+  std::vector<LangId> m_languages;
+  LangId m_ownLanguage = kOwnLanguage;
+  LangId m_wanted = 0;
+  LangId m_current = 0;
+  std::unique_ptr<QTranslator> m_translator;
+};

@@ -1,0 +1,481 @@
+// LURAN files: reading hand-made headers and data, the data-file search, bad input, writing new
+// headers and samples, and the statistics.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "LuranBytes.h"
+#include "core/dataio/Luran.h"
+#include "platform/UserReport.h"
+#include "support/TempDir.h"
+
+using namespace lurantest;
+
+namespace {
+
+constexpr unsigned kRead = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
+constexpr unsigned kCreate = CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary;
+
+struct Opened {
+  std::unique_ptr<CLuran> file;
+  bool ok = false;
+};
+
+Opened openLuran(const std::filesystem::path& rms) {
+  Opened o;
+  o.file = std::make_unique<CLuran>(CFilename(rms), 100);
+  o.ok = o.file->Open(kRead, true) && o.file->ReadHeader(0);
+  if (o.ok) o.file->AllocateBuffers(nullptr, 0, 0);
+  return o;
+}
+
+// Three channels of three storage kinds in one 12-byte step: a 16-bit channel at word 0, a
+// 32-bit integer at word 1 and a float at float position 2.
+std::string mixedHeader(std::uint32_t samples) {
+  Channel ch[3];
+  ch[0].name = "Force";
+  ch[0].position = 0;
+  ch[0].unitsPerStep = 6;
+  ch[0].scale = 0.5f;
+  ch[0].offset = 1.0f;
+  ch[0].samples = samples;
+  ch[0].interval = 0.5f;
+  ch[0].timeUnit = "ms      ";
+  ch[1].name = "Count";
+  ch[1].position = 1;
+  ch[1].unitsPerStep = 6;
+  ch[1].bits = 32;
+  ch[1].mask = 0xFFFFFFFF;
+  ch[1].scale = 2.0f;
+  ch[1].samples = samples;
+  ch[2].name = "Temp";
+  ch[2].unit = "degC";
+  ch[2].position = 2;
+  ch[2].unitsPerStep = 3;
+  ch[2].bits = -32;
+  ch[2].mask = 0xFFFFFFFF;
+  ch[2].samples = samples;
+  ch[2].statMin = -4.0f;
+  ch[2].statMax = 9.5f;
+  return header(3, 1, 12, samples, "MIXED.DTA", ch, 3);
+}
+
+std::string mixedData() {
+  std::string d;
+  const std::int16_t a[] = {100, -200, 32767};
+  const std::int32_t b[] = {70000, -5, 0};
+  const float c[] = {1.5f, -2.25f, 9.5f};
+  for (int s = 0; s < 3; ++s) {
+    append(d, a[s]);
+    append(d, b[s]);
+    append<std::int16_t>(d, 0);
+    append(d, c[s]);
+  }
+  return d;
+}
+
+TEST(LuranRead, MixedStorageFromHandMadeBytes) {
+  kvtest::TempDir dir;
+  kvtest::writeBytes(dir / "MIXED.RMS", mixedHeader(3));
+  kvtest::writeBytes(dir / "MIXED.DTA", mixedData());
+  Opened o = openLuran(dir / "MIXED.RMS");
+  ASSERT_TRUE(o.ok);
+  CLuran& f = *o.file;
+  EXPECT_EQ(f.GetChannelCount(), 3);
+  EXPECT_EQ(f.GetDataType(), 256);
+  EXPECT_EQ(f.BytesPerStep(), 12u);
+  EXPECT_EQ(f.GetChannelStorageType(1), DS_STORE_INT16);
+  EXPECT_EQ(f.GetChannelStorageType(2), DS_STORE_INT32);
+  EXPECT_EQ(f.GetChannelStorageType(3), DS_STORE_FLOAT32);
+  EXPECT_EQ(f.GetChannelName(1), "Force");
+  EXPECT_EQ(f.GetChannelUnit(3), "degC");
+  EXPECT_EQ(f.GetSampleCount(-1), 3u);
+  // Record 1 in ms with interval 0.5 gives 2000 per second; channels in seconds take the file
+  // rate, not their own interval.
+  EXPECT_DOUBLE_EQ(f.GetSampleRate(1), 2000.0);
+  EXPECT_DOUBLE_EQ(f.GetSampleRate(2), 2000.0);
+  EXPECT_EQ(f.GetTimeAxisUnit(1), "s");
+  EXPECT_DOUBLE_EQ(f.Channel(3)->statMax, 9.5);
+
+  const double expected[3][4] = {{0, 100 * 0.5 + 1, 140000, 1.5},
+                                 {0, -200 * 0.5 + 1, -10, -2.25},
+                                 {0, 32767 * 0.5 + 1, 0, 9.5}};
+  for (int s = 1; s <= 3; ++s) {
+    double* phys = f.ReadStepPhysical(static_cast<std::uint64_t>(s));
+    for (int c = 1; c <= 3; ++c) EXPECT_DOUBLE_EQ(phys[c], expected[s - 1][c]) << s << "," << c;
+  }
+  EXPECT_EQ(f.ReadValue(2, 2), -5.0);
+  // Reading step 0 reads step 1; beyond the last step reads the last.
+  EXPECT_EQ(f.ReadValue(0, 1), 100.0);
+  EXPECT_EQ(f.ReadValue(99, 1), 32767.0);
+
+  std::vector<double> a(3), b(3), c(3);
+  double* outs[] = {a.data(), b.data(), c.data()};
+  ASSERT_EQ(f.ReadBlockPhysical(1, 3, outs), 3u);
+  for (int s = 0; s < 3; ++s) {
+    EXPECT_DOUBLE_EQ(a[s], expected[s][1]);
+    EXPECT_DOUBLE_EQ(b[s], expected[s][2]);
+    EXPECT_DOUBLE_EQ(c[s], expected[s][3]);
+  }
+}
+
+TEST(LuranRead, MaskedAndShiftedSixteenBitChannels) {
+  kvtest::TempDir dir;
+  Channel ch[2];
+  ch[0].name = "A";
+  ch[0].bits = 16;
+  ch[0].mask = 0x0FFF;
+  ch[0].unitsPerStep = 2;
+  ch[0].samples = 2;
+  ch[1].name = "B";
+  ch[1].bits = -16;
+  ch[1].mask = 0xFFF0;
+  ch[1].position = 1;
+  ch[1].unitsPerStep = 2;
+  ch[1].samples = 2;
+  kvtest::writeBytes(dir / "M.RMS", header(2, 1, 4, 2, "M.DTA", ch, 2));
+  std::string d;
+  append<std::uint16_t>(d, 0xF123);
+  append<std::uint16_t>(d, 0xFFF7);
+  append<std::uint16_t>(d, 0x0005);
+  append<std::uint16_t>(d, 0x0010);
+  kvtest::writeBytes(dir / "M.DTA", d);
+  Opened o = openLuran(dir / "M.RMS");
+  ASSERT_TRUE(o.ok);
+  const DS_Typ& a = *o.file->Channel(1);
+  EXPECT_EQ(a.rawMax, 2047);
+  EXPECT_EQ(a.rawMin, -2048);
+  const DS_Typ& b = *o.file->Channel(2);
+  EXPECT_EQ(b.isSigned, 0);
+  EXPECT_EQ(b.bitShift, 4);
+  EXPECT_EQ(b.rawMax, 65535);
+  EXPECT_EQ(o.file->ReadValue(1, 1), 0x123);
+  EXPECT_EQ(o.file->ReadValue(1, 2), 4095.0);  // 0xFFF7 & 0xFFF0 >> 4
+  EXPECT_EQ(o.file->ReadValue(2, 2), 1.0);
+}
+
+TEST(LuranRead, SmallPreLoadReadsAsZero) {
+  kvtest::TempDir dir;
+  Channel ch[1];
+  ch[0].name = "U";
+  ch[0].bits = -16;
+  ch[0].scale = 1.0f;
+  // Unsigned: pre-load = offset + full scale / 2; choose the offset so that the pre-load is
+  // 0.00005 of the full scale of 65536.
+  ch[0].offset = static_cast<float>(-32768.0 + 0.00005 * 65536.0);
+  kvtest::writeBytes(dir / "P.RMS", header(1, 1, 2, 0, "P.DTA", ch, 1));
+  kvtest::writeBytes(dir / "P.DTA", std::string(2, '\0'));
+  Opened o = openLuran(dir / "P.RMS");
+  ASSERT_TRUE(o.ok);
+  EXPECT_EQ(o.file->Channel(1)->preLoad, 0.0);
+}
+
+TEST(LuranRead, MagicMustMatchExactly) {
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scope(report);
+  kvtest::TempDir dir;
+  Channel ch[1];
+  ch[0].name = "A";
+  const std::string good = header(1, 1, 2, 1, "X.DTA", ch, 1);
+  kvtest::writeBytes(dir / "X.DTA", std::string(2, '\0'));
+  const struct { const char* magic; bool ok; } cases[] = {
+      {"LURAN RMS 01.00 ", true}, {"LURAN RMS 01.00  ", false}, {"LURAN RMS 02.00 ", false}};
+  for (const auto& c : cases) {
+    std::string b = good;
+    putText(b, 0, c.magic);
+    kvtest::writeBytes(dir / "X.RMS", b);
+    Opened o = openLuran(dir / "X.RMS");
+    EXPECT_EQ(o.ok, c.ok) << c.magic;
+  }
+}
+
+TEST(LuranRead, DataFileSearchFallsBackToDatThenStoredName) {
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scope(report);
+  kvtest::TempDir dir;
+  Channel ch[1];
+  ch[0].name = "A";
+  ch[0].samples = 1;
+  std::string data;
+  append<std::int16_t>(data, 77);
+
+  kvtest::writeBytes(dir / "RUN.RMS", header(1, 1, 2, 1, "OTHER.BIN", ch, 1));
+  kvtest::writeBytes(dir / "RUN.DAT", data);
+  Opened dat = openLuran(dir / "RUN.RMS");
+  ASSERT_TRUE(dat.ok);
+  EXPECT_EQ(dat.file->GetDataPath().GetFileName(), "RUN.DAT");
+  EXPECT_EQ(dat.file->ReadValue(1, 1), 77.0);
+  dat.file.reset();
+
+  std::filesystem::remove(dir / "RUN.DAT");
+  kvtest::writeBytes(dir / "OTHER.BIN", data);
+  Opened stored = openLuran(dir / "RUN.RMS");
+  ASSERT_TRUE(stored.ok);
+  EXPECT_EQ(stored.file->GetDataPath().GetFileName(), "OTHER.BIN");
+  stored.file.reset();
+
+  // A stored name with folders is taken as its bare file name, in the header's folder.
+  std::filesystem::create_directories(dir / "sub");
+  kvtest::writeBytes(dir / "sub" / "R2.RMS", header(1, 1, 2, 1, "../OTHER.BIN", ch, 1));
+  Opened escaped = openLuran(dir / "sub" / "R2.RMS");
+  EXPECT_FALSE(escaped.ok);
+  ASSERT_FALSE(report.texts().empty());
+  EXPECT_NE(report.texts().back().find("OTHER.BIN: konnte Datei nicht öffnen !!\nDatei nicht gefunden!"),
+            std::string::npos);
+  EXPECT_NE(report.texts().back().find("sub"), std::string::npos);
+}
+
+TEST(LuranRead, BadInputIsReportedNotRead) {
+  Channel ch[1];
+  ch[0].name = "A";
+  ch[0].samples = 4;
+  const std::string good = header(1, 1, 2, 4, "BAD.DTA", ch, 1);
+  std::string data;
+  for (std::int16_t v : {1, 2, 3, 4}) append(data, v);
+  auto withField = [&](std::size_t at, std::uint32_t v) {
+    std::string b = good;
+    put32(b, at, v);
+    return b;
+  };
+  const struct {
+    const char* what;
+    std::string header;
+    std::string data;
+    const char* message;  // expected end of the message; empty: none
+  } cases[] = {
+      {"truncated header", good.substr(0, 100), data, ": Fehler beim Lesen der Datei"},
+      {"truncated records", good.substr(0, 300), data, ": Fehler beim Lesen der Datei"},
+      {"no channels", withField(24, 0), data, ": Fehler beim Lesen der Datei"},
+      {"too many channels", withField(24, 40000), data, ": Fehler beim Lesen der Datei"},
+      {"negative channel count", withField(24, 0xFFFFFFFF), data, ": Fehler beim Lesen der Datei"},
+      {"foreign record size", withField(20, 200), data, ": Fehler beim Lesen der Datei"},
+      {"position outside the step", withField(256 + 16, 5), data, ": Fehler beim Lesen der Datei"},
+      {"empty data file", good, std::string(), "Filegröße beträgt 0 Bytes!!!"},
+  };
+  for (const auto& c : cases) {
+    kv::ScriptedUserReport report;
+    kv::ScopedUserReport scope(report);
+    kvtest::TempDir dir;
+    kvtest::writeBytes(dir / "BAD.RMS", c.header);
+    kvtest::writeBytes(dir / "BAD.DTA", c.data);
+    Opened o = openLuran(dir / "BAD.RMS");
+    EXPECT_FALSE(o.ok) << c.what;
+    ASSERT_EQ(report.requests().size(), 1u) << c.what;
+    EXPECT_EQ(report.requests()[0].caption, "Fehler! ") << c.what;
+    const std::string text = report.requests()[0].text;
+    EXPECT_TRUE(text.size() >= std::strlen(c.message) &&
+                text.compare(text.size() - std::strlen(c.message), std::string::npos, c.message) == 0)
+        << c.what << ": " << text;
+  }
+}
+
+TEST(LuranRead, ShortDataFileReadsZerosBeyondItsEnd) {
+  kvtest::TempDir dir;
+  Channel ch[1];
+  ch[0].name = "A";
+  ch[0].samples = 1000;  // the header promises more than the file holds
+  kvtest::writeBytes(dir / "S.RMS", header(1, 1, 2, 1000, "S.DTA", ch, 1));
+  std::string data;
+  for (std::int16_t v : {5, 6, 7}) append(data, v);
+  kvtest::writeBytes(dir / "S.DTA", data);
+  Opened o = openLuran(dir / "S.RMS");
+  ASSERT_TRUE(o.ok);
+  std::vector<double> v(1000, -1.0);
+  double* outs[] = {v.data()};
+  EXPECT_EQ(o.file->ReadBlockPhysical(1, 1000, outs), 1000u);
+  EXPECT_EQ(v[2], 7.0);
+  EXPECT_EQ(v[3], 0.0);
+  EXPECT_EQ(v[999], 0.0);
+}
+
+TEST(LuranRead, WindowCapacityFollowsTheBudget) {
+  kvtest::TempDir dir;
+  Channel ch[3];
+  for (int k = 0; k < 3; ++k) {
+    ch[k].name = "C";
+    ch[k].position = k;
+    ch[k].unitsPerStep = 3;
+    ch[k].samples = 100000;
+  }
+  kvtest::writeBytes(dir / "W.RMS", header(3, 1, 6, 100000, "W.DTA", ch, 3));
+  kvtest::writeBytes(dir / "W.DTA", std::string(600000, '\0'));
+  Opened o = openLuran(dir / "W.RMS");
+  ASSERT_TRUE(o.ok);
+  EXPECT_EQ(o.file->BytesPerStep(), 6u);
+  EXPECT_EQ(o.file->WindowCapacity(), 74897u);  // 524288 / 7 - 1
+}
+
+// ---- Writing ---------------------------------------------------------------------------------
+
+std::unique_ptr<CLuran> newFile(const std::filesystem::path& path, int n, std::uint64_t samples,
+                                const std::vector<int>& types) {
+  auto f = std::make_unique<CLuran>(CFilename(path), 100);
+  EXPECT_TRUE(f->Open(kCreate, true));
+  f->InitNewFile(0, nullptr, n, samples, 0, 0, 1);
+  DS_Typ templ;
+  f->InitChannel(0, &templ);
+  for (int k = 1; k <= n; ++k) {
+    f->InitChannel(k, f->Channel(0));
+    f->SetChannelName(k, "Ch" + std::to_string(k));
+    f->SetChannelUnit(k, "kN");
+    f->SetChannelDataType(k, types[static_cast<std::size_t>(k - 1)]);
+  }
+  return f;
+}
+
+TEST(LuranWrite, LayoutOfSixteenBitAndMixedSteps) {
+  kvtest::TempDir dir;
+  {
+    auto f = newFile(dir / "A.RMS", 3, 0, {1, 1, 1});
+    f->PrepareLayout();
+    EXPECT_EQ(f->BytesPerStep(), 6u);
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_EQ(get32(std::string(reinterpret_cast<const char*>(f->RawRecord(k)->data()), 168), 16),
+                static_cast<std::uint32_t>(k - 1));
+      EXPECT_EQ(get32(std::string(reinterpret_cast<const char*>(f->RawRecord(k)->data()), 168), 20), 3u);
+    }
+    f->WriteHeader(0, 0);
+    f->Close();
+  }
+  auto f = newFile(dir / "B.RMS", 3, 0, {1, 2, 1});
+  f->PrepareLayout();
+  EXPECT_EQ(f->BytesPerStep(), 12u);
+  EXPECT_EQ(f->Channel(1)->positionInStep, 0);
+  EXPECT_EQ(f->Channel(2)->positionInStep, 1);
+  EXPECT_EQ(f->Channel(3)->positionInStep, 4);
+}
+
+TEST(LuranWrite, FreshHeaderBytes) {
+  kvtest::TempDir dir;
+  auto f = newFile(dir / "H.RMS", 2, 5, {1, 1});
+  f->SetDataFileName(std::string(40, 'N'));
+  f->SetSampleRate(2000.0, -1);
+  f->PrepareLayout();
+  f->WriteHeader(0, 0);
+  f->Close();
+  const std::string b = kvtest::readBytes(dir / "H.RMS");
+  ASSERT_EQ(b.size(), 256u + 2 * 168);
+  EXPECT_EQ(b.substr(0, 16), "LURAN RMS 01.00 ");
+  EXPECT_EQ(get32(b, 16), 256u);
+  EXPECT_EQ(get32(b, 20), 168u);
+  EXPECT_EQ(get32(b, 24), 2u);
+  EXPECT_EQ(b.substr(28, 32), std::string(32, 'N'));  // no terminator when full
+  EXPECT_EQ(get32(b, 60), 1u);
+  EXPECT_EQ(get32(b, 64), 1u);
+  EXPECT_EQ(get32(b, 76), 4u);
+  EXPECT_EQ(get32(b, 80), 5u);
+  EXPECT_EQ(b.substr(108, 148), std::string(148, ' '));
+  const std::size_t r1 = 256;
+  EXPECT_EQ(b.substr(r1, 4), std::string("Ch1\0", 4));
+  EXPECT_EQ(b.substr(r1 + 40, 4), std::string("Ch1\0", 4));
+  EXPECT_EQ(b.substr(r1 + 56, 3), std::string("kN\0", 3));
+  EXPECT_EQ(b.substr(r1 + 88, 16), "Zeit            ");
+  EXPECT_EQ(b.substr(r1 + 104, 16), std::string(16, ' '));
+  EXPECT_EQ(b.substr(r1 + 120, 8), "ms      ");
+  EXPECT_FLOAT_EQ(getF(b, r1 + 80), 0.5f);
+  EXPECT_EQ(get32(b, r1 + 32), 5u);
+}
+
+TEST(LuranWrite, RateAndTimeUnitSetters) {
+  kvtest::TempDir dir;
+  auto f = newFile(dir / "R.RMS", 2, 0, {1, 1});
+  auto field = [&](int k, int off, int len) {
+    return std::string(reinterpret_cast<const char*>(f->RawRecord(k)->data()) + off, static_cast<std::size_t>(len));
+  };
+  f->SetSampleRate(2000.0, -1);
+  for (int k = 0; k <= 2; ++k) {
+    EXPECT_EQ(field(k, 120, 8), "ms      ");
+    EXPECT_FLOAT_EQ(getF(field(k, 80, 4), 0), 0.5f);
+  }
+  f->SetSampleRate(100.0, -1);
+  EXPECT_EQ(field(1, 120, 8), "sec     ");
+  EXPECT_FLOAT_EQ(getF(field(2, 80, 4), 0), 0.01f);
+  f->SetTimeUnit(-1, "Passes");
+  EXPECT_DOUBLE_EQ(f->GetSampleRate(1), 100.0);
+  EXPECT_EQ(field(1, 120, 8), "Passes  ");
+  f->SetTimeUnit(-1, "sec");
+  EXPECT_DOUBLE_EQ(f->GetSampleRate(1), 1.0);
+}
+
+TEST(LuranWrite, RoundTripOfEveryStorageKind) {
+  kvtest::TempDir dir;
+  {
+    auto f = newFile(dir / "T.RMS", 3, 4, {1, 2, 16});
+    f->SetChannelFullScale(1, -10, 10);
+    f->SetSampleRate(50.0, -1);
+    f->PrepareLayout();
+    f->WriteHeader(0, 0);
+    f->AllocateBuffers(nullptr, 0, 0);
+    const double rows[4][4] = {{0, 1000, 1.25, -70000},
+                               {0, -1.7, -3.5, 5},
+                               {0, 65535, 1e6, 2147483647},
+                               {0, 0, 0, -2147483647}};
+    for (int s = 1; s <= 4; ++s) ASSERT_TRUE(f->WriteStep(static_cast<std::uint64_t>(s), rows[s - 1]));
+    f->FreeBuffers();
+    f->Close();
+  }
+  EXPECT_EQ(kvtest::readBytes(dir / "T.DTA").size(), 4u * 12);
+  Opened o = openLuran(dir / "T.RMS");
+  ASSERT_TRUE(o.ok);
+  CLuran& f = *o.file;
+  EXPECT_EQ(f.GetDataType(), 256);
+  EXPECT_EQ(f.GetChannelName(2), "Ch2");
+  EXPECT_NEAR(f.GetSampleRate(-1), 50.0, 1e-5);  // the interval is stored as a float
+  EXPECT_EQ(f.ReadValue(1, 1), 1000.0);
+  EXPECT_EQ(f.ReadValue(2, 1), -1.0);  // -1.7 truncates toward zero
+  EXPECT_EQ(f.ReadValue(3, 1), -1.0);  // 65535 keeps its low 16 bits
+  EXPECT_EQ(f.ReadValue(2, 2), -3.5);
+  EXPECT_EQ(f.ReadValue(3, 2), 1e6);
+  EXPECT_EQ(f.ReadValue(1, 3), -70000.0);
+  EXPECT_EQ(f.ReadValue(3, 3), 2147483647.0);
+  EXPECT_EQ(f.ReadValue(4, 3), -2147483647.0);
+  // The 16-bit channel keeps its range of plus/minus 10.
+  EXPECT_NEAR(f.GetPhysicalMax(1), 10.0, 1e-4);
+  EXPECT_NEAR(f.GetPhysicalMin(1), -10.0, 1e-4);
+  EXPECT_NEAR(f.ReadValuePhysical(1, 1), 1000 * 20.0 / 65536, 1e-6);
+}
+
+TEST(LuranWrite, RewrittenFileReplacesTheOldOneOnlyWhenClosed) {
+  kvtest::TempDir dir;
+  kvtest::writeBytes(dir / "O.RMS", "old header");
+  auto f = newFile(dir / "O.RMS", 1, 0, {1});
+  f->PrepareLayout();
+  f->WriteHeader(0, 0);
+  EXPECT_EQ(kvtest::readBytes(dir / "O.RMS"), "old header");
+  f->Abort();
+  EXPECT_EQ(kvtest::readBytes(dir / "O.RMS"), "old header");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(LuranStatistics, FloatFileRecordsItsStatistics) {
+  kvtest::TempDir dir;
+  Channel ch[1];
+  ch[0].name = "F";
+  ch[0].bits = -32;
+  ch[0].mask = 0xFFFFFFFF;
+  ch[0].samples = 3;
+  kvtest::writeBytes(dir / "F.RMS", header(1, 2, 4, 3, "F.DTA", ch, 1));
+  std::string d;
+  for (float v : {1.0f, 5.0f, 3.0f}) append(d, v);
+  kvtest::writeBytes(dir / "F.DTA", d);
+  {
+    Opened o = openLuran(dir / "F.RMS");
+    ASSERT_TRUE(o.ok);
+    o.file->Close();
+    ASSERT_TRUE(o.file->CFile::Open(CFilename(dir / "F.RMS"), CFile::modeReadWrite));
+    ASSERT_TRUE(o.file->CheckFormat(CFile::modeRead, true));
+    double mx[2] = {}, mn[2] = {}, mean[2] = {};
+    o.file->CalcStatistics(mx, mn, mean, 1);
+    EXPECT_EQ(mx[1], 5.0);
+    EXPECT_EQ(mn[1], 1.0);
+    EXPECT_EQ(mean[1], 3.0);
+    o.file->Close();
+  }
+  const std::string b = kvtest::readBytes(dir / "F.RMS");
+  EXPECT_EQ(getF(b, 256 + 144), 5.0f);
+  EXPECT_EQ(getF(b, 256 + 140), 1.0f);
+  EXPECT_EQ(getF(b, 256 + 148), 3.0f);
+}
+
+}  // namespace

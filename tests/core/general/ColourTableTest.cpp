@@ -1,0 +1,57 @@
+#include "core/general/ColourTable.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Profile.h"
+#include "support/TempDir.h"
+
+namespace {
+
+constexpr std::uint32_t rgb(int r, int g, int b) {
+  return static_cast<std::uint32_t>(r) | static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b) << 16;
+}
+
+TEST(ColourTable, FreshProfileGetsBothDefaultSets) {
+  kvtest::TempDir dir;
+  kv::Profile profile(dir / "p.ini");
+  ColourTableState state;
+  EXPECT_EQ(GetColourTableEntry(6, profile, state), rgb(255, 255, 0));
+  EXPECT_EQ(profile.getString("DefaultColors", "Col6"), "255;105;000;Orange");
+  EXPECT_EQ(profile.getString("Colors", "Col6"), "255;255;000;Yellow");
+  EXPECT_EQ(profile.getString("Colors", "Col15"), "230;230;250;light grey");
+  EXPECT_EQ(profile.getString("DefaultColors", "Col15"), "080;000;080;Violett");
+  EXPECT_EQ(profile.getString("Colors", "Col0"), "000;000;000;Black");
+  EXPECT_EQ(state.loaded, 1);
+  EXPECT_EQ(GetColourTableEntry(17, profile, state), rgb(255, 0, 0));
+  EXPECT_EQ(GetColourTableEntry(16, profile, state), rgb(0, 0, 0));
+  EXPECT_EQ(GetColourTableEntry(14, profile, state), rgb(192, 192, 192));
+}
+
+TEST(ColourTable, ReadsTheUsersValues) {
+  kvtest::TempDir dir;
+  kv::Profile profile(dir / "p.ini");
+  profile.writeString("Colors", "Col2", "010;020;030;Dark");
+  profile.writeString("Colors", "Col3", " 7;x;300;Odd");
+  ColourTableState state;
+  ReadColourTable(profile, state);
+  EXPECT_EQ(state.colours[2], rgb(10, 20, 30));
+  EXPECT_EQ(state.colours[3], 7u + 0u * 256u + 300u * 65536u);  // taken as written
+  EXPECT_EQ(state.colours[4], 0u);                             // missing key: black
+}
+
+// One missing key restores that colour only; the user's other colours stay.
+TEST(ColourTable, MissingKeyIsFilledWithoutResettingTheOthers) {
+  kvtest::TempDir dir;
+  kv::Profile profile(dir / "p.ini");
+  ColourTableState state;
+  GetColourTableEntry(0, profile, state);
+  profile.writeString("Colors", "Col5", "001;002;003;Mine");
+  profile.removeKey("Colors", "Col3");
+  ColourTableState fresh;
+  EXPECT_EQ(GetColourTableEntry(3, profile, fresh), rgb(0, 0, 255));
+  EXPECT_EQ(profile.getString("Colors", "Col3"), "000;000;255;Blue");
+  EXPECT_EQ(profile.getString("Colors", "Col5"), "001;002;003;Mine");
+  EXPECT_EQ(GetColourTableEntry(5, profile, fresh), rgb(1, 2, 3));
+}
+
+}  // namespace
