@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/general/NumberText.h"
 #include "numeric/NormalDistribution.h"
 #include "platform/Format.h"
 
@@ -14,15 +15,6 @@ constexpr double kMain[] = {0.0001, 0.001, 0.01, 0.1, 0.2, 0.3, 0.4, 0.5,
 
 double ProbabilityScaleFactor(double axisLength) {
   return axisLength / (kv::inverseNormalCdf(0.9999) - kv::inverseNormalCdf(0.0001));
-}
-
-int ProbabilityLabelDecimals(double value) {
-  // In single precision, so that 10 x 0.3 counts as the whole number it stands for.
-  const float v = static_cast<float>(value);
-  if (v == 0.0f || v == std::trunc(v)) return 1;
-  const float lg = std::log10(std::abs(v));
-  const int n = 2 - static_cast<int>(lg);
-  return n < 0 ? 0 : n;
 }
 
 std::vector<ProbabilityTick> ProbabilityScaleTicks(double axisLength, int extraTickLength) {
@@ -39,7 +31,7 @@ std::vector<ProbabilityTick> ProbabilityScaleTicks(double axisLength, int extraT
     t.position = pos;
     t.main = main;
     t.length = (main ? 200 : 100) + extra;
-    if (main) t.label = kv::format("%.*f", ProbabilityLabelDecimals(10.0 * p), p * 100.0);
+    if (main) t.label = kv::format("%.*f", GetDecimalPlaces(10.0 * p), p * 100.0);
     ticks.push_back(t);
   };
   const std::size_t n = std::size(kMain);

@@ -9,7 +9,7 @@ struct ProbabilityTick {
   int position = 0;      // logical units from the axis start
   int length = 0;        // 200 for main ticks, 100 for minor ones, plus the extra tick length
   bool main = false;
-  std::string label;     // main ticks: the probability in percent; empty for minor ticks
+  std::string label;     // main ticks: the percentage with GetDecimalPlaces(10 p) decimals
 };
 
 // Logical units per unit of the standard normal quantile for an axis of the given length.
@@ -18,6 +18,3 @@ double ProbabilityScaleFactor(double axisLength);
 // Ticks inside 0..axisLength in rising order of probability. `extraTickLength` (> 0) is the
 // distance of the parallel line some axes draw beside the ticks, which lengthens every tick.
 std::vector<ProbabilityTick> ProbabilityScaleTicks(double axisLength, int extraTickLength = 0);
-
-// Decimals for showing a value: 1 for 0 and whole numbers, else 2 - int(log10|v|), at least 0.
-int ProbabilityLabelDecimals(double value);

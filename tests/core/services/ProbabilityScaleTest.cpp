@@ -52,12 +52,4 @@ TEST(ProbabilityScale, MinorTicksAndExtraLength) {
   EXPECT_TRUE(ProbabilityScaleTicks(0.0).size() <= 98u);  // a degenerate axis gives no garbage
 }
 
-TEST(ProbabilityScale, LabelDecimals) {
-  struct Case {
-    double v;
-    int n;
-  } cases[] = {{3.0, 1}, {0.25, 2}, {1234.5, 0}, {0.0, 1}, {0.001, 5}, {9.9, 2}, {-0.25, 2}};
-  for (const Case& c : cases) EXPECT_EQ(ProbabilityLabelDecimals(c.v), c.n) << c.v;
-}
-
 }  // namespace
