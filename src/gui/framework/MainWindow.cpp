@@ -26,6 +26,7 @@ MainWindow::MainWindow(Application* app, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+  detachMdi();
   if (m_app && m_app->mainWindow() == this) m_app->setMainWindow(nullptr);
 }
 
@@ -54,6 +55,11 @@ QMenu* MainWindow::addPopup(const QString& title) {
   QMenu* m = menuBar()->addMenu(title);
   m_router.watchMenu(m);
   return m;
+}
+
+void MainWindow::detachMdi() {
+  // The MDI area tells of activations while its windows go; this window no longer listens.
+  disconnect(m_mdi, nullptr, this, nullptr);
 }
 
 void MainWindow::frameActivated(QMdiSubWindow* w) {

@@ -2,8 +2,10 @@
 // The main window of the framework: a QMainWindow with an MDI area, the command router and its
 // chain (active view, its document, this window, the application).
 #include <QMainWindow>
+#include <QPointer>
 
 #include "gui/framework/CommandRouter.h"
+#include "gui/framework/Document.h"
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -14,7 +16,6 @@ namespace kvgui {
 class Application;
 class ChildFrame;
 class Document;
-class View;
 
 class MainWindow : public QMainWindow, public CommandTarget {
   Q_OBJECT
@@ -36,6 +37,8 @@ class MainWindow : public QMainWindow, public CommandTarget {
 
  protected:
   virtual void onActiveFrameChanged(ChildFrame* /*frame*/) {}
+  // Stops listening to the MDI area; a derived window calls it first in its destructor.
+  void detachMdi();
 
  private:
   void frameActivated(QMdiSubWindow* w);
@@ -43,7 +46,7 @@ class MainWindow : public QMainWindow, public CommandTarget {
   Application* m_app;
   QMdiArea* m_mdi;
   CommandRouter m_router;
-  View* m_lastActive = nullptr;
+  QPointer<View> m_lastActive;
 };
 
 }  // namespace kvgui

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIcon>
 #include <QTimer>
 
 #include "gui/framework/ChildFrame.h"
@@ -41,6 +42,8 @@ CKolvarApp::CKolvarApp(std::filesystem::path programFile)
 }
 
 CKolvarApp::~CKolvarApp() {
+  // The frame and its views go before the documents and templates.
+  delete m_mainFrame.data();
   if (m_report) kv::setUserReport(nullptr);
   if (g_theApp == this) g_theApp = nullptr;
 }
@@ -84,12 +87,12 @@ bool CKolvarApp::InitInstance() {
   m_mainFrame = new CMainFrame(this);
   if (!m_mainFrame->Create()) {
     kv::userReport().show("Load Mainfraim failed", AppName().toStdString(), kv::MsgIcon::None);
-    delete m_mainFrame;
-    m_mainFrame = nullptr;
+    delete m_mainFrame.data();
     return false;
   }
   m_report->setParentWidget(m_mainFrame);
   m_mainFrame->setAcceptDrops(true);
+  QApplication::setWindowIcon(QIcon(CSplashWnd1::Icon()));
   m_mainFrame->setWindowTitle(GetProgramTitle());
   m_mainFrame->showMaximized();
   // 20. The help file: there is no machine-wide key; the environment variable KOLVAR_HELPFILE

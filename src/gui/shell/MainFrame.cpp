@@ -128,7 +128,10 @@ CMainFrame::CMainFrame(CKolvarApp* app) : kvgui::MainWindow(app), m_theApp(app) 
   m_showToolbars = p.getInt("Settings", "Show_Toolbar", 1) != 0;
 }
 
-CMainFrame::~CMainFrame() { m_statusBarCreated = false; }
+CMainFrame::~CMainFrame() {
+  detachMdi();
+  m_statusBarCreated = false;
+}
 
 bool CMainFrame::Create() {
   OnApplicationLook(m_theApp->m_applicationLook);
@@ -498,6 +501,7 @@ bool CMainFrame::CreatePanes() {
   values->resize(250, 125);
   m_valuesPane->SetHostedWindow(values);
   addDockWidget(Qt::RightDockWidgetArea, m_valuesPane);
+  resizeDocks({m_valuesPane}, {250}, Qt::Horizontal);
 
   m_explorerPane = new CGenDockablePane("Explorer", 1663, this);
   m_explorerModel = new QFileSystemModel(this);
@@ -515,6 +519,7 @@ bool CMainFrame::CreatePanes() {
   });
   m_explorerPane->SetHostedWindow(m_explorerTree);
   addDockWidget(Qt::LeftDockWidgetArea, m_explorerPane);
+  resizeDocks({m_explorerPane}, {220}, Qt::Horizontal);
   m_explorerShown = static_cast<int>(kv::Profile::user().getInt("Explorer", "Visible", 1));
   m_theApp->m_explorerVisible = m_explorerShown;
   if (!m_theApp->WorkingDirectory().isEmpty()) SelectExplorerFolder(m_theApp->WorkingDirectory());

@@ -180,7 +180,9 @@ CTextView::~CTextView() { WritePrinterFont(m_printerFont); }
 
 void CTextView::onInitialUpdate() {
   if (auto* d = GetDocument()) m_edit->setPlainText(d->StoredText());
+  // Filling the editor is no change of the document.
   m_edit->document()->setModified(false);
+  if (document()) document()->setModified(false);
   m_printerFont = ReadPrinterFont();
 }
 
