@@ -34,6 +34,10 @@ class MainWindow : public QMainWindow, public CommandTarget {
   // A menu entry for a command; the router decides its state when the menu opens.
   QAction* addCommand(QMenu* menu, int id, const QString& text, const QKeySequence& key = {});
   QMenu* addPopup(const QString& title);
+  // A popup for a document kind's menu, not shown in the main window's own menu.
+  QMenu* makePopup(const QString& title);
+  // The popups of the main window's own menu, shown while no document kind brings its own.
+  const QList<QMenu*>& framePopups() const { return m_framePopups; }
 
  protected:
   virtual void onActiveFrameChanged(ChildFrame* /*frame*/) {}
@@ -46,7 +50,10 @@ class MainWindow : public QMainWindow, public CommandTarget {
   Application* m_app;
   QMdiArea* m_mdi;
   CommandRouter m_router;
+  void showMenus(const QList<QMenu*>& popups);
   QPointer<View> m_lastActive;
+  QList<QMenu*> m_framePopups;
+  const QList<QMenu*>* m_shownMenus = nullptr;
 };
 
 }  // namespace kvgui

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QToolBar>
 
 #include "gui/framework/Document.h"
@@ -155,6 +156,37 @@ TEST(Splash, OneWindowAndAKeyHidesIt) {
   CSplashWnd1::SetEnabled(false);
   CSplashWnd1::ShowOnce(&parent);
   EXPECT_EQ(CSplashWnd1::Current(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, TextDocumentsBringTheirOwnMenu) {
+  start();
+  auto titles = [this] {
+    QStringList t;
+    for (QAction* a : frame().menuBar()->actions()) t << a->text();
+    return t;
+  };
+  const QStringList own = titles();
+  EXPECT_EQ(own.front(), "&Datei");
+  kvgui::Document* d = openText("m.STC");
+  ASSERT_NE(d, nullptr);
+  QMenu* file = frame().menuBar()->actions().front()->menu();
+  ASSERT_NE(file, nullptr);
+  QStringList entries;
+  for (QAction* a : file->actions())
+    if (!a->isSeparator()) entries << a->text();
+  EXPECT_TRUE(entries.contains("&Sch&liessen"));
+  EXPECT_TRUE(entries.contains("Speichern &unter..."));
+  EXPECT_EQ(titles().size(), own.size());
+  // Its close command closes the document; the window's own menu comes back.
+  frame().router().execute(32770);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(openWindows(), 0);
+  EXPECT_EQ(frame().menuBar()->actions().front()->menu(), frame().framePopups().front());
 }
 
 }  // namespace
