@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
+#include <QScreen>
 #include <QTimer>
 
 #include "gui/framework/ChildFrame.h"
@@ -94,6 +95,9 @@ bool CKolvarApp::InitInstance() {
   m_mainFrame->setAcceptDrops(true);
   QApplication::setWindowIcon(QIcon(CSplashWnd1::Icon()));
   m_mainFrame->setWindowTitle(GetProgramTitle());
+  // Without a window manager "maximised" is only a wish; the frame then takes the screen.
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    m_mainFrame->setGeometry(screen->availableGeometry());
   m_mainFrame->showMaximized();
   // 20. The help file: there is no machine-wide key; the environment variable KOLVAR_HELPFILE
   //     or the profile value "HelpFile" names it, and without either the path stays empty.
