@@ -161,7 +161,6 @@ bool CMainFrame::Create() {
 }
 
 void CMainFrame::RegisterFrameCommands() {
-  kvgui::CommandRouter& r = router();
   onCommand(32787, [this] { CloseAllDocuments(); });
   onUpdate(32787, [this](kvgui::CommandState& s) { s.enabled = !mdiArea()->subWindowList().isEmpty(); });
   onCommand(33224, [this] {
@@ -234,7 +233,6 @@ void CMainFrame::RegisterFrameCommands() {
         "Last_used", "Format_Plot",
         printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1);
   });
-  static_cast<void>(r);
 }
 
 void CMainFrame::CreateMenus() {
