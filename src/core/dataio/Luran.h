@@ -130,6 +130,10 @@ class CLuran : public CInputfile {
   std::uint64_t WindowCapacity() const { return m_capacity; }
   // The data-file name stored in the header (field 28).
   std::string StoredDataFileName() const;
+  // Byte offset of the first time step in the data file (header field 72).
+  void SetDataOffset(std::uint32_t offset);
+  // Position of channel c inside a time step (16-bit words or 4-byte units by its storage).
+  void SetChannelPosition(int c, int position);
   // Whether CheckFormat looks for the data file (set by the constructors).
   void SetLocateDataFile(bool on) { m_locateData = on; }
 
