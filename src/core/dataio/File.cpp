@@ -8,6 +8,19 @@
 #include <unistd.h>
 
 #include "platform/Format.h"
+#include "platform/Text.h"
+
+std::filesystem::path FindFileIgnoringCase(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) return path;
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  const std::string name = path.filename().string();
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string candidate = it->path().filename().string();
+    if (kv::iequals(candidate, name)) return path.has_parent_path() ? it->path() : std::filesystem::path(candidate);
+  }
+  return path;
+}
 
 CFileException::CFileException(int cause, int osError, std::string fileName)
     : m_cause(cause), m_lOsError(osError), m_strFileName(std::move(fileName)) {
@@ -101,6 +114,7 @@ bool CFile::Open(const CFilename& path, unsigned flags, CFileException* error) {
   } else {
     int oflags = access | O_CLOEXEC;
     if (create) oflags |= O_CREAT;
+    if (!create) m_target = FindFileIgnoringCase(m_target);
     fd = ::open(m_target.c_str(), oflags, 0666);
     if (fd >= 0) {
       struct stat st {};

@@ -38,7 +38,7 @@ std::string getText(const std::uint8_t* p, int offset, int size) {
 
 std::uint64_t fileLength(const CFilename& path) {
   std::error_code ec;
-  auto p = path.ToPath();
+  auto p = FindFileIgnoringCase(path.ToPath());
   if (!std::filesystem::is_regular_file(p, ec)) return 0;
   auto n = std::filesystem::file_size(p, ec);
   return ec ? 0 : static_cast<std::uint64_t>(n);

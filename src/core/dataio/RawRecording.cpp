@@ -33,7 +33,7 @@ class SilentReport final : public kv::UserReport {
 
 std::uint64_t lengthOf(const CFilename& path) {
   std::error_code ec;
-  auto p = path.ToPath();
+  auto p = FindFileIgnoringCase(path.ToPath());
   if (!std::filesystem::is_regular_file(p, ec)) return 0;
   auto n = std::filesystem::file_size(p, ec);
   return ec ? 0 : static_cast<std::uint64_t>(n);
