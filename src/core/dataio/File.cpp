@@ -88,7 +88,10 @@ bool CFile::Open(const CFilename& path, unsigned flags, CFileException* error) {
   const bool truncate = create && (flags & modeNoTruncate) == 0;
   if (truncate) {
     // The new contents go to a file beside the target, renamed over it on Close.
-    std::string pattern = (m_target.parent_path() / ("." + m_target.filename().string() + ".kvtmp-XXXXXX")).string();
+    std::string tempName(".");
+    tempName.append(m_target.filename().string());
+    tempName.append(".kvtmp-XXXXXX");
+    std::string pattern = (m_target.parent_path() / tempName).string();
     fd = ::mkstemp(pattern.data());
     if (fd >= 0) {
       struct stat st {};

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <stdexcept>
 #include <unistd.h>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "core/dataio/Luran.h"
 #include "core/general/ProgressDlg.h"
@@ -44,6 +47,73 @@ std::int32_t truncateToInt32(double v) {
   if (!(v == v)) return 0;
   return static_cast<std::int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
 }
+
+// Plain signed 16-bit steps of n channels (step j, channel c at row[j * n + c]) to physical
+// values, out[c][j]. Tiles of 256 steps stay in the first-level cache while the channels are
+// picked out of them.
+void convertPlainSteps(const std::int16_t* rows, std::size_t steps, int n, const double* scales,
+                       const double* offsets, double* const* out, std::size_t at) {
+  constexpr std::size_t kTile = 256;
+  for (std::size_t t0 = 0; t0 < steps; t0 += kTile) {
+    const std::size_t tn = std::min(kTile, steps - t0);
+    const std::int16_t* tile = rows + t0 * static_cast<std::size_t>(n);
+    for (int c = 0; c < n; ++c) {
+      double* __restrict dst = out[c] + at + t0;
+      const double sc = scales[c], of = offsets[c];
+      const std::int16_t* p = tile + c;
+      for (std::size_t j = 0; j < tn; ++j) dst[j] = static_cast<double>(p[j * static_cast<std::size_t>(n)]) * sc + of;
+    }
+  }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same with AVX2: blocks of four steps by four channels are converted and transposed in
+// registers, so every store writes four values of one channel.
+__attribute__((target("avx2,fma"))) void convertPlainStepsAvx2(
+    const std::int16_t* rows, std::size_t steps, int n, const double* scales,
+    const double* offsets, double* const* out, std::size_t at) {
+  const std::size_t N = static_cast<std::size_t>(n);
+  const std::size_t steps4 = steps & ~std::size_t{3};
+  const int n4 = n & ~3;
+  for (int c = 0; c < n4; c += 4) {
+    const __m256d sc = _mm256_loadu_pd(scales + c);
+    const __m256d of = _mm256_loadu_pd(offsets + c);
+    double* d0 = out[c] + at;
+    double* d1 = out[c + 1] + at;
+    double* d2 = out[c + 2] + at;
+    double* d3 = out[c + 3] + at;
+    for (std::size_t j = 0; j < steps4; j += 4) {
+      const std::int16_t* p = rows + j * N + static_cast<std::size_t>(c);
+#define KV_ROW(k)                                                                              \
+  _mm256_fmadd_pd(_mm256_cvtepi32_pd(_mm_cvtepi16_epi32(                                         \
+                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + (k) * N)))),        \
+                  sc, of)
+      const __m256d r0 = KV_ROW(0), r1 = KV_ROW(1), r2 = KV_ROW(2), r3 = KV_ROW(3);
+#undef KV_ROW
+      const __m256d t0 = _mm256_unpacklo_pd(r0, r1);  // c0: s0 s1 | c2: s0 s1
+      const __m256d t1 = _mm256_unpackhi_pd(r0, r1);  // c1: s0 s1 | c3: s0 s1
+      const __m256d t2 = _mm256_unpacklo_pd(r2, r3);
+      const __m256d t3 = _mm256_unpackhi_pd(r2, r3);
+      _mm256_storeu_pd(d0 + j, _mm256_permute2f128_pd(t0, t2, 0x20));
+      _mm256_storeu_pd(d1 + j, _mm256_permute2f128_pd(t1, t3, 0x20));
+      _mm256_storeu_pd(d2 + j, _mm256_permute2f128_pd(t0, t2, 0x31));
+      _mm256_storeu_pd(d3 + j, _mm256_permute2f128_pd(t1, t3, 0x31));
+    }
+  }
+  // The channels and steps that do not fill a block of four.
+  for (int c = 0; c < n; ++c) {
+    const std::size_t from = c < n4 ? steps4 : 0;
+    double* dst = out[c] + at;
+    for (std::size_t j = from; j < steps; ++j)
+      dst[j] = static_cast<double>(rows[j * N + static_cast<std::size_t>(c)]) * scales[c] + offsets[c];
+  }
+}
+
+bool haveAvx2() {
+  static const bool yes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return yes;
+}
+#endif
 
 }  // namespace
 
@@ -204,6 +274,16 @@ std::uint64_t CLuran::ReadBlockPhysical(std::uint64_t first, std::uint64_t count
   count = std::min(count, total - first + 1);
   const int n = m_header.channelCount;
   const std::size_t B = static_cast<std::size_t>(m_bytesPerStep);
+  // The common layout of 16-bit files gets a loop of its own.
+  bool plain = !m_rescale && B == 2 * static_cast<std::size_t>(n);
+  std::vector<double> scales(static_cast<std::size_t>(n)), offsets(static_cast<std::size_t>(n));
+  for (int c = 1; c <= n && plain; ++c) {
+    const DS_Typ& d = m_header.channels[static_cast<std::size_t>(c)];
+    plain = out[c - 1] && m_channelOrder[static_cast<std::size_t>(c)] == c && d.positionInStep == c - 1 &&
+            d.storageCode == DS_STORE_INT16 && d.isSigned && d.bitShift == 0 && (d.bitMask & 0xFFFF) == 0xFFFF;
+    scales[c - 1] = d.scale;
+    offsets[c - 1] = d.offset;
+  }
   std::uint64_t done = 0;
   while (done < count) {
     std::uint64_t s = first + done;
@@ -211,6 +291,18 @@ std::uint64_t CLuran::ReadBlockPhysical(std::uint64_t first, std::uint64_t count
     if (!base) break;
     const std::size_t steps =
         static_cast<std::size_t>(std::min<std::uint64_t>(m_firstHeld + m_capacity - s, count - done));
+    if (plain) {
+      // The window buffer holds 16-bit elements, so its steps can be taken as such.
+      const auto* rows = reinterpret_cast<const std::int16_t*>(base);
+#if defined(__x86_64__) && defined(__GNUC__)
+      if (haveAvx2())
+        convertPlainStepsAvx2(rows, steps, n, scales.data(), offsets.data(), out, static_cast<std::size_t>(done));
+      else
+#endif
+        convertPlainSteps(rows, steps, n, scales.data(), offsets.data(), out, static_cast<std::size_t>(done));
+      done += steps;
+      continue;
+    }
     for (int c = 1; c <= n; ++c) {
       double* dst = out[c - 1];
       if (!dst) continue;

@@ -479,3 +479,42 @@ TEST(LuranStatistics, FloatFileRecordsItsStatistics) {
 }
 
 }  // namespace
+
+namespace {
+
+// Block reads of the common 16-bit layout agree with single values across window boundaries,
+// for channel counts that do and do not fill blocks of four.
+TEST(LuranRead, BlockReadAgreesWithSingleValues) {
+  for (int n : {16, 5}) {
+    kvtest::TempDir dir;
+    const std::uint32_t samples = 40000;
+    std::vector<Channel> ch(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) {
+      ch[k].name = "C";
+      ch[k].position = k;
+      ch[k].unitsPerStep = n;
+      ch[k].samples = samples;
+      ch[k].scale = 0.125f * static_cast<float>(k + 1);
+      ch[k].offset = static_cast<float>(k) - 2.0f;
+    }
+    kvtest::writeBytes(dir / "B.RMS", header(n, 1, 2 * n, samples, "B.DTA", ch.data(), n));
+    std::string d;
+    for (std::uint32_t s = 0; s < samples; ++s)
+      for (int k = 0; k < n; ++k) append(d, static_cast<std::int16_t>((s * 7919u + static_cast<unsigned>(k) * 104729u) & 0xFFFF));
+    kvtest::writeBytes(dir / "B.DTA", d);
+    Opened o = openLuran(dir / "B.RMS");
+    ASSERT_TRUE(o.ok);
+    std::vector<std::vector<double>> block(static_cast<std::size_t>(n), std::vector<double>(samples));
+    std::vector<double*> outs;
+    for (auto& b : block) outs.push_back(b.data());
+    const std::uint64_t first = 3, count = samples - 5;
+    ASSERT_EQ(o.file->ReadBlockPhysical(first, count, outs.data()), count);
+    for (std::uint64_t j = 0; j < count; j += 997)
+      for (int c = 1; c <= n; ++c)
+        ASSERT_EQ(block[static_cast<std::size_t>(c - 1)][j], o.file->ReadValuePhysical(first + j, c)) << n << " " << j << " " << c;
+    for (int c = 1; c <= n; ++c)
+      ASSERT_EQ(block[static_cast<std::size_t>(c - 1)][count - 1], o.file->ReadValuePhysical(first + count - 1, c));
+  }
+}
+
+}  // namespace
