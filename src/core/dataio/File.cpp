@@ -54,12 +54,17 @@ int CFileException::CauseFromErrno(int error) {
 }
 
 CFile::~CFile() {
-  if (m_fd >= 0) {
-    try {
-      Close();
-    } catch (...) {
-      // A destructor cannot report; Close has already released the descriptor.
-    }
+  if (m_fd < 0) return;
+  // A replacement that was never closed is unfinished (an exception on its way, most likely):
+  // it is thrown away, and the original stays.
+  if (!m_temporary.empty()) {
+    Abort();
+    return;
+  }
+  try {
+    Close();
+  } catch (...) {
+    // A destructor cannot report; Close has already released the descriptor.
   }
 }
 

@@ -5,7 +5,8 @@
 //
 // A file opened with modeCreate (without modeNoTruncate) over an existing file is written to a
 // temporary file beside the target and renamed over it when it is closed, so a failed write
-// never leaves a half-written original; Abort() throws the temporary file away.
+// never leaves a half-written original; Abort() throws the temporary file away, and so does the
+// destructor of a file that was created but never closed.
 #include <cstddef>
 #include <cstdint>
 #include <exception>

@@ -67,14 +67,9 @@ CLuran::CLuran(const CFilename& headerPath, const CFilename& dataPath) {
   m_header.fileTypeCode = FT_LURAN;
 }
 
-CLuran::~CLuran() {
-  if (m_dataFile.IsOpen()) {
-    try {
-      m_dataFile.Close();
-    } catch (...) {
-    }
-  }
-}
+// The data file closes with its own object: a data file being created is kept only when the
+// object was closed.
+CLuran::~CLuran() = default;
 
 const CLuran::Record* CLuran::RawRecord(int c) const {
   if (c < 0 || static_cast<std::size_t>(c) >= m_records.size()) return nullptr;

@@ -446,6 +446,21 @@ TEST(LuranWrite, RewrittenFileReplacesTheOldOneOnlyWhenClosed) {
   f->Abort();
   EXPECT_EQ(kvtest::readBytes(dir / "O.RMS"), "old header");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+
+  // An object given up without Close (as when an exception unwinds) leaves the original too.
+  f = newFile(dir / "O.RMS", 1, 0, {1});
+  f->PrepareLayout();
+  f->WriteHeader(0, 0);
+  f.reset();
+  EXPECT_EQ(kvtest::readBytes(dir / "O.RMS"), "old header");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+
+  f = newFile(dir / "O.RMS", 1, 0, {1});
+  f->PrepareLayout();
+  f->WriteHeader(0, 0);
+  f->Close();
+  EXPECT_EQ(kvtest::readBytes(dir / "O.RMS").size(), 256u + 168);
+  EXPECT_TRUE(std::filesystem::exists(dir / "O.DTA"));
 }
 
 TEST(LuranStatistics, FloatFileRecordsItsStatistics) {
