@@ -109,7 +109,11 @@ CFilename MakeOutputFileName(CFilename pattern, int sourceFormat, int targetForm
     infix.clear();
   std::string patternExt = pattern.GetExtension(true);
   if (patternExt.empty()) patternExt = ".DUM";
-  if (mode > 1) return CFilename("*" + infix + patternExt);
+  if (mode > 1) {
+    std::string search("*");
+    search.append(infix).append(patternExt);
+    return CFilename(search);
+  }
   std::string tail;
   switch (targetFormat) {
     case FT_LURAN:
@@ -125,6 +129,10 @@ CFilename MakeOutputFileName(CFilename pattern, int sourceFormat, int targetForm
     default: tail = "X.DUM"; break;
   }
   const CFilename source(sourcePath);
-  if (addSourceExtension) tail = "_" + source.GetExtension(false) + tail;
+  if (addSourceExtension) {
+    std::string withExtension("_");
+    withExtension.append(source.GetExtension(false)).append(tail);
+    tail = std::move(withExtension);
+  }
   return CFilename(source.GetFileName().RemoveExtension(false) + tail);
 }

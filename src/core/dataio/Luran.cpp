@@ -161,7 +161,9 @@ bool CLuran::CheckFormat(unsigned flags, bool alsoData) {
     } else {
       // The stored name is a bare file name; folders in it are not followed.
       CFilename stored = CFilename(StoredDataFileName()).GetFileName();
-      m_dataPath = m_dataPath.GetDirectory(true) + stored;
+      CFilename located = m_dataPath.GetDirectory(true);
+      located.append(stored);
+      m_dataPath = located;
     }
   }
   if (!alsoData) return true;
