@@ -334,10 +334,8 @@ std::uint64_t CLuran::ReadBlockPhysical(std::uint64_t first, std::uint64_t count
   return done;
 }
 
-bool CLuran::WriteStep(std::uint64_t index, const double* values, int useOrder, int) {
-  if (!m_dataFile.IsOpen() || m_bytesPerStep == 0 || index == 0) return false;
+void CLuran::encodeStep(const double* values, int useOrder, std::uint8_t* step) const {
   const std::size_t B = static_cast<std::size_t>(m_bytesPerStep);
-  if (m_writeStep.size() != B) m_writeStep.assign(B, 0);
   const int n = m_header.channelCount;
   for (int c = 1; c <= n; ++c) {
     const int k = useOrder ? m_channelOrder[static_cast<std::size_t>(c)] : c;
@@ -345,20 +343,18 @@ bool CLuran::WriteStep(std::uint64_t index, const double* values, int useOrder, 
     const DS_Typ& dc = m_header.channels[static_cast<std::size_t>(c)];
     const DS_Typ& dk = m_header.channels[static_cast<std::size_t>(k)];
     const double v = values[k];
-    std::uint8_t* p;
     switch (dc.storageCode) {
       case DS_STORE_INT16: {
         const std::size_t at = 2 * static_cast<std::size_t>(dk.positionInStep);
         if (at + 2 > B) break;
-        p = m_writeStep.data() + at;
         const std::uint32_t word = static_cast<std::uint32_t>(truncateToInt32(v)) << (dk.bitShift & 31);
-        store<std::uint16_t>(p, static_cast<std::uint16_t>(word));
+        store<std::uint16_t>(step + at, static_cast<std::uint16_t>(word));
         break;
       }
       case DS_STORE_FLOAT32: {
         const std::size_t at = 4 * static_cast<std::size_t>(dk.positionInStep);
         if (at + 4 > B) break;
-        store<float>(m_writeStep.data() + at, static_cast<float>(v));
+        store<float>(step + at, static_cast<float>(v));
         break;
       }
       case DS_STORE_INT32:
@@ -366,20 +362,64 @@ bool CLuran::WriteStep(std::uint64_t index, const double* values, int useOrder, 
         const std::size_t at = 2 * static_cast<std::size_t>(dk.positionInStep);
         if (at + 4 > B) break;
         const std::uint64_t word = static_cast<std::uint64_t>(truncateToInt64(v)) << (dk.bitShift & 63);
-        store<std::uint32_t>(m_writeStep.data() + at, static_cast<std::uint32_t>(word));
+        store<std::uint32_t>(step + at, static_cast<std::uint32_t>(word));
         break;
       }
       default: break;
     }
   }
+}
+
+void CLuran::writeSteps(std::uint64_t index, const std::uint8_t* bytes, std::uint64_t steps) {
   const std::uint64_t pos = m_dataOffset + (index - 1) * m_bytesPerStep;
   if (pos != m_dataPos) m_dataFile.Seek(static_cast<std::int64_t>(pos), CFile::begin);
-  m_dataFile.Write(m_writeStep.data(), B);
-  m_dataPos = pos + B;
-  // A window that holds the step written no longer shows the file.
-  if (m_firstHeld != kEmptyWindow && index >= m_firstHeld && index < m_firstHeld + m_capacity)
+  m_dataFile.Write(bytes, static_cast<std::size_t>(steps * m_bytesPerStep));
+  m_dataPos = pos + steps * m_bytesPerStep;
+  // A window that holds a step written no longer shows the file.
+  if (m_firstHeld != kEmptyWindow && index < m_firstHeld + m_capacity && index + steps > m_firstHeld)
     ResetFrameCache();
+}
+
+bool CLuran::WriteStep(std::uint64_t index, const double* values, int useOrder, int) {
+  if (!m_dataFile.IsOpen() || m_bytesPerStep == 0 || index == 0) return false;
+  const std::size_t B = static_cast<std::size_t>(m_bytesPerStep);
+  if (m_writeStep.size() != B) m_writeStep.assign(B, 0);
+  encodeStep(values, useOrder, m_writeStep.data());
+  writeSteps(index, m_writeStep.data(), 1);
   return true;
+}
+
+template <typename T>
+void CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const T* const* in,
+                        std::uint64_t start) {
+  if (!m_dataFile.IsOpen() || m_bytesPerStep == 0 || first == 0 || count == 0) return;
+  const int n = m_header.channelCount;
+  const std::size_t B = static_cast<std::size_t>(m_bytesPerStep);
+  // Steps are encoded into one buffer of about the read window's size and written at once.
+  const std::uint64_t perWrite = std::max<std::uint64_t>(1, kWindowBudget / B);
+  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min(perWrite, count)) * B, 0);
+  std::vector<double> raw(static_cast<std::size_t>(n) + 1, 0.0);
+  for (std::uint64_t done = 0; done < count;) {
+    const std::uint64_t steps = std::min(perWrite, count - done);
+    for (std::uint64_t j = 0; j < steps; ++j) {
+      for (int c = 1; c <= n; ++c)
+        raw[c] = PhysicalToRaw(c, static_cast<double>(in[c - 1][start + done + j]), true);
+      encodeStep(raw.data(), 0, buffer.data() + j * B);
+    }
+    writeSteps(first + done, buffer.data(), steps);
+    done += steps;
+  }
+}
+
+void CLuran::WriteSteps(std::uint64_t first, std::uint64_t count, const double* const* in,
+                        std::uint64_t start) {
+  writeBlock(first, count, in, start);
+  Flush();
+}
+
+void CLuran::WriteStepsFloat(std::uint64_t first, std::uint64_t count, const float* const* in,
+                             std::uint64_t start) {
+  writeBlock(first, count, in, start);
 }
 
 void CLuran::CalcStatistics(double* maxima, double* minima, double* means, int rewrite,

@@ -533,3 +533,46 @@ TEST(LuranRead, BlockReadAgreesWithSingleValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// Writing many steps at once gives the same bytes as writing them one by one.
+TEST(LuranWrite, BlockWriteEqualsStepWrites) {
+  kvtest::TempDir dir;
+  const std::uint64_t samples = 50000;  // more than one write buffer
+  std::vector<std::vector<double>> values(3, std::vector<double>(samples + 2));
+  for (std::uint64_t j = 0; j < samples + 2; ++j) {
+    values[0][j] = std::sin(0.001 * static_cast<double>(j)) * 12.0;  // beyond the range: clipped
+    values[1][j] = 0.5 * static_cast<double>(j);
+    values[2][j] = -3.0 * static_cast<double>(j);
+  }
+  const double* in[] = {values[0].data(), values[1].data(), values[2].data()};
+  auto make = [&](const char* name, bool block) {
+    auto f = newFile(dir / name, 3, samples, {1, 2, 16});
+    f->SetChannelFullScale(1, -10, 10);
+    f->PrepareLayout();
+    f->WriteHeader(0, 0);
+    f->AllocateBuffers(nullptr, 0, 0);
+    if (block) {
+      f->WriteSteps(1, samples, in, 2);
+    } else {
+      std::vector<double> step(4);
+      for (std::uint64_t k = 0; k < samples; ++k) {
+        for (int c = 1; c <= 3; ++c) step[c] = in[c - 1][2 + k];
+        ASSERT_TRUE(f->WriteStepPhysical(k + 1, step.data(), 0, 0, true));
+      }
+    }
+    f->Close();
+  };
+  make("ONE.RMS", false);
+  make("ALL.RMS", true);
+  const std::string one = kvtest::readBytes(dir / "ONE.DTA");
+  EXPECT_EQ(one.size(), samples * 12);
+  EXPECT_TRUE(one == kvtest::readBytes(dir / "ALL.DTA"));
+  Opened o = openLuran(dir / "ALL.RMS");
+  ASSERT_TRUE(o.ok);
+  EXPECT_EQ(o.file->ReadValue(samples, 3), -3.0 * static_cast<double>(samples + 1));
+  EXPECT_EQ(o.file->ReadValue(1571 + 1, 1), 32767.0);  // sin peak * 12 clipped to the range
+}
+
+}  // namespace
