@@ -261,4 +261,20 @@ TEST(RawRecording, SeriesTakesNamesFromTheCacheWhenCountsMatch) {
   EXPECT_EQ(get32(kvtest::readBytes(dir / "RUN1.PK"), 24), 3u);
 }
 
+TEST(RawRecording, TruncatedRecordingIsReportedNotRead) {
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scope(report);
+  kvtest::TempDir dir;
+  // The layout's mark, but the file ends long before the channel descriptors.
+  std::string b(600, '\0');
+  b[3] = 0x04;
+  kvtest::writeBytes(dir / "CUT.DAT", b);
+  // The header made for it has no channels: detection cannot read it back and says so.
+  EXPECT_EQ(detect(dir / "CUT.DAT"), 0);
+  EXPECT_FALSE(report.requests().empty());
+  report.clear();
+  EXPECT_EQ(OpenInputFile(CFilename(dir / "CUT.DAT"), 500), nullptr);
+  EXPECT_FALSE(report.requests().empty());
+}
+
 }  // namespace
