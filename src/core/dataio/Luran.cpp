@@ -292,8 +292,9 @@ bool CLuran::ReadHeader(int arg) {
     std::string unit = unitK;
     while (!unit.empty() && unit.back() == ' ') unit.pop_back();
     const std::string upper = kv::toUpper(unit);
-    if (upper.find("MS") != std::string::npos || upper.find("MIN") != std::string::npos) unit = "s";
-    d.timeUnit = unit;
+    // Milliseconds and minutes were turned into a rate per second above.
+    const bool perSecond = upper.find("MS") != std::string::npos || upper.find("MIN") != std::string::npos;
+    d.timeUnit = perSecond ? std::string(1, 's') : unit;
   }
 
   bool mixed = false;
