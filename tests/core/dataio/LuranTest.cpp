@@ -576,3 +576,28 @@ TEST(LuranWrite, BlockWriteEqualsStepWrites) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rescale mode: samples are read for a new gain, and the record's scale keeps their physical
+// values.
+TEST(LuranRead, RescaleModeKeepsPhysicalValuesThroughTheRecord) {
+  kvtest::TempDir dir;
+  Channel ch[1];
+  ch[0].name = "A";
+  ch[0].samples = 1;
+  ch[0].scale = static_cast<float>(20.0 / 65536.0);
+  kvtest::writeBytes(dir / "G.RMS", header(1, 1, 2, 1, "G.DTA", ch, 1));
+  std::string d;
+  append<std::int16_t>(d, 1000);
+  kvtest::writeBytes(dir / "G.DTA", d);
+  Opened o = openLuran(dir / "G.RMS");
+  ASSERT_TRUE(o.ok);
+  const double gains[2] = {0.0, 2.0};
+  o.file->AllocateBuffers(gains, 1, 0);
+  EXPECT_EQ(o.file->ReadValue(1, 1), 500.0);  // gain 20 / 20 over the new gain 2
+  const std::string record(reinterpret_cast<const char*>(o.file->RawRecord(1)->data()), 168);
+  EXPECT_NEAR(500.0 * getF(record, 64) + getF(record, 68), 1000.0 * 20.0 / 65536.0, 1e-6);
+}
+
+}  // namespace
