@@ -57,6 +57,10 @@ void IncrementTransitionCell(int n, std::uint16_t from, std::uint16_t to, std::u
   matrix[static_cast<std::size_t>(from) + static_cast<std::size_t>(to) * (static_cast<std::size_t>(n) + 1)] += 1;
 }
 
+void FoldMatrixSymmetric(int mode, const std::uint64_t* square, std::uint64_t* folded, int n) {
+  fold(mode, square, folded, n);
+}
+
 void FoldMatrixSymmetricDouble(int mode, const double* square, double* folded, int n) {
   fold(mode, square, folded, n);
 }

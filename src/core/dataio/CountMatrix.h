@@ -17,15 +17,14 @@
 #include <span>
 
 #include "core/general/MainDamageParams.h"
-#include "core/general/MatrixCounts.h"
 
 class CInputfile;
 
 // Adds 1 at from + to * (n + 1) unless from equals to or the matrix is null.
 void IncrementTransitionCell(int n, std::uint16_t from, std::uint16_t to, std::uint32_t* matrix);
 
-// mode -1 folds the square matrix; any other mode leaves the output cleared. The 64-bit
-// FoldMatrixSymmetric lives in core/general/MatrixCounts.h with the same contract.
+// mode -1 folds the square matrix; any other mode leaves the output cleared.
+void FoldMatrixSymmetric(int mode, const std::uint64_t* square, std::uint64_t* folded, int n);
 void FoldMatrixSymmetricDouble(int mode, const double* square, double* folded, int n);
 
 // Spectrum types.
