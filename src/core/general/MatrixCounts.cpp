@@ -5,13 +5,10 @@
 #include <vector>
 
 void FoldMatrixSymmetric(int mode, const std::uint64_t* matrix, std::uint64_t* folded, int n) {
-  if (n < 0) return;
+  if (mode != -1 || n < 0) return;
   const std::size_t stride = static_cast<std::size_t>(n) + 1;
-  std::fill(folded, folded + stride * stride, std::uint64_t{0});
-  if (mode != -1) return;
   for (std::size_t j = 0; j < stride; ++j)
     for (std::size_t i = 0; i < stride; ++i) {
-      if (i == stride - 1 && j == stride - 1) continue;  // the folded layout has no cell (n, n)
       const std::uint64_t c = matrix[i + stride * j];
       if (c) folded[std::min(i, j) + static_cast<std::size_t>(n) * std::max(i, j)] += c;
     }

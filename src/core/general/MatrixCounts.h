@@ -8,8 +8,8 @@
 // is counted in cell f + t * (n+1).
 #include <cstdint>
 
-// Clears the (n+1)^2 cells of `folded`; with mode -1 then adds every cell (i, j) of `matrix`
-// but the corner (n, n) to folded[min(i, j) + n * max(i, j)]; any other mode leaves it cleared.
+// Mode -1: adds every cell (i, j) of `matrix` to folded[min(i, j) + n * max(i, j)]; any other
+// mode adds nothing. `folded` has (n+1)^2 cells prepared by the caller.
 void FoldMatrixSymmetric(int mode, const std::uint64_t* matrix, std::uint64_t* folded, int n);
 
 enum : int {
