@@ -26,8 +26,17 @@ function(kolvar_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock kolvar_testsupport)
   kolvar_warnings(${name})
   include(GoogleTest)
+  # Discovered tests take their properties as one flat list, so ENVIRONMENT carries a single
+  # variable here; the test main sets what every program needs (profile, offscreen windows).
+  list(LENGTH ARG_ENVIRONMENT _n)
+  if(_n GREATER 1)
+    message(FATAL_ERROR "kolvar_test(${name}): ENVIRONMENT takes one variable")
+  endif()
+  if(_n EQUAL 1)
+    set(_props PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES ENVIRONMENT "KOLVAR_TEST_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;${ARG_ENVIRONMENT}"
+    ${_props}
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -32,7 +32,7 @@ void writeBytes(const std::filesystem::path& file, std::string_view bytes) {
 
 std::filesystem::path fixturesDir() {
   if (const char* d = std::getenv("KOLVAR_TEST_FIXTURES")) return d;
-  return std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures";
+  return KOLVAR_TEST_FIXTURES_DIR;
 }
 
 }  // namespace kvtest

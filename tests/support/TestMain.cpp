@@ -1,5 +1,6 @@
 // main() of every test program: the profile goes to a private temporary file unless the run
-// names one, so a test never reads or changes a real user's settings.
+// names one, so a test never reads or changes a real user's settings, and windows render
+// offscreen.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir);
   if (!std::getenv("KOLVAR_PROFILE"))
     ::setenv("KOLVAR_PROFILE", (dir / "profile.ini").c_str(), 1);
+  // Window tests render offscreen: no test needs or touches a display.
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   ::testing::InitGoogleTest(&argc, argv);
   int rc = RUN_ALL_TESTS();
   std::error_code ec;

@@ -77,12 +77,12 @@ void CSchadFile::BeginFile(double countedSamples) {
   std::size_t index = p;
   if (!m_takingPart.empty()) {
     if (p >= m_takingPart.size())
-      throw std::out_of_range("CSchadFile::BeginFile: no file record takes part as file " +
+      throw std::invalid_argument("CSchadFile::BeginFile: no file record takes part as file " +
                               std::to_string(p + 1));
     index = m_takingPart[p];
   }
   if (index >= m_records.size())
-    throw std::out_of_range("CSchadFile::BeginFile: no file record " + std::to_string(index));
+    throw std::invalid_argument("CSchadFile::BeginFile: no file record " + std::to_string(index));
   const CInputfileinfo& r = m_records[index];
   m_current.clear();
   ++m_fileCounter;

@@ -59,7 +59,7 @@ class CSchadFile {
   void SetChannelNotes(const std::vector<std::string>* notes) { m_channelNotes = notes; }
 
   // Starts the record of the next file, `countedSamples` being the length of its counted
-  // range. Throws std::out_of_range (and changes nothing) when no file record is left.
+  // range. Throws std::invalid_argument (and changes nothing) when no file record is left.
   void BeginFile(double countedSamples);
   // The current file's damage of the next channel.
   void AddChannelDamage(double damage) { m_current.emplace_back(damage); }

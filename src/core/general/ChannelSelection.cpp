@@ -1,6 +1,5 @@
 #include "core/general/ChannelSelection.h"
 
-#include <cctype>
 #include <cmath>
 
 #include "platform/Format.h"
@@ -136,13 +135,7 @@ std::string SplitNumberText(std::string* text, std::string* buffer) {
 }
 
 std::string MoveFilterToFront(std::string_view filters, std::string_view key) {
-  // Upper case of ASCII letters only: patterns and descriptions are plain ASCII.
-  auto upper = [](std::string_view s) {
-    std::string u(s);
-    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return u;
-  };
-  std::string list = upper(filters), k = upper(key);
+  std::string list = kv::toUpper(filters), k = kv::toUpper(key);
   if (k.empty() || list.find(k) == std::string::npos) return list;
   std::vector<std::string> entries;
   std::size_t pos = 0;

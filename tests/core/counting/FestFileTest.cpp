@@ -406,6 +406,11 @@ TEST_F(FestFileTest, UnclosedFileLeavesTheOldFileAndNoPartialOne) {
     ++files;
   }
   EXPECT_EQ(files, 1u);
+
+  CFestFile never(rai(), 1, 400, 4, "", "", 1);  // writes to a file that did not open
+  never.WriteHeader(".RAI");
+  EXPECT_FALSE(never.Close());
+  EXPECT_FALSE(std::filesystem::exists(never.GetPath().ToPath()));
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST(SchadFile, BeginFileTakesTheRecordsThatTakePartAndSumsWeightedDurations) {
   EXPECT_EQ(f.GetFileDamages()[0][1].Damage, 2e-3);
   EXPECT_EQ(f.GetFileDamages()[1][0].Damage, 5e-4);
 
-  EXPECT_THROW(f.BeginFile(1.0), std::out_of_range);
+  EXPECT_THROW(f.BeginFile(1.0), std::invalid_argument);
   EXPECT_EQ(f.GetFileCounter(), 2);
   EXPECT_EQ(f.GetFileDurations().size(), 2u);
 }
@@ -91,7 +91,7 @@ TEST(SchadFile, WithoutTakingPartTheRecordsCountInTheirOwnOrder) {
   EXPECT_DOUBLE_EQ(f.GetCurrentFileDuration(), 2.0);
   f.EndFile();
   EXPECT_EQ(f.GetFileDurations(), (std::vector<double>{10.0, 6.0}));
-  EXPECT_THROW(f.BeginFile(1.0), std::out_of_range);
+  EXPECT_THROW(f.BeginFile(1.0), std::invalid_argument);
 }
 
 TEST(SchadFile, ChannelListIsFilledOnce) {
