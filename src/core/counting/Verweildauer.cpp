@@ -12,6 +12,7 @@
 #include "core/general/Damage.h"
 #include "core/general/MainClassInfo.h"
 #include "core/general/ReportFile.h"
+#include "core/services/OfficeConversions.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
@@ -387,7 +388,7 @@ void CVerweildauer::WriteResults(std::string path, int flags) {
     if (sep != std::string::npos) sheet.erase(0, sep + 1);
     const std::size_t dot = sheet.rfind('.');
     if (dot != std::string::npos) sheet.resize(dot);
-    (void)sheet;
+    ConvertTextToExcel(p, sheet, 0);
   }
 }
 

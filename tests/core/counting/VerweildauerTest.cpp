@@ -13,6 +13,7 @@
 #include "core/general/Abort.h"
 #include "core/general/MainClassInfo.h"
 #include "core/general/ReportFile.h"
+#include "office/Workbook.h"
 #include "platform/Clock.h"
 #include "platform/ProgressSink.h"
 #include "platform/TextFile.h"
@@ -487,6 +488,13 @@ TEST_F(TimeAtLevelFileTest, WriteResultsByFlags) {
   EXPECT_EQ(fixed[10], "PROZENT ");
   EXPECT_EQ(fixed[12], "         1   25.0000    -0.500     0.500     0.000     0.000");
   EXPECT_EQ(tab[12], " 1\t-0.500\t0.500\t25.000\t0.000\t0.000");
+  // Only the tab-separated file becomes a workbook.
+  const auto book = kv::office::Workbook::load(m_dir / "run_EV1.XLSX");
+  ASSERT_TRUE(book.has_value());
+  ASSERT_EQ(book->sheets().size(), 1u);
+  EXPECT_EQ(book->sheets()[0].name(), "run");
+  EXPECT_EQ(book->sheets()[0].number(20, 3), 25.0);  // the row of class 1
+  EXPECT_FALSE(std::filesystem::exists(m_dir / "run_FV1.XLSX"));
 }
 
 TEST_F(TimeAtLevelFileTest, WriteFestFileStoresAccumulatedCountsInSeconds) {
