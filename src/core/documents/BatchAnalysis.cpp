@@ -1,0 +1,308 @@
+#include "core/documents/BatchAnalysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "core/counting/SchadFile.h"
+#include "core/counting/Statistik.h"
+#include "core/counting/Verweildauer.h"
+#include "core/dataio/InputFactory.h"
+#include "core/dataio/RPCFile.h"
+#include "core/documents/KolvarDoc.h"
+#include "core/general/Abort.h"
+#include "core/general/FileChecks.h"
+#include "core/general/KOLVARException.h"
+#include "core/general/ReportFile.h"
+#include "core/general/StatisticsDb.h"
+#include "platform/StringTable.h"
+#include "platform/Text.h"
+#include "platform/UserReport.h"
+
+bool SelectsStatistics(unsigned w) { return w != 0; }
+bool SelectsCounting(unsigned w) { return (w & ~0x18u) != 0; }
+bool SelectsTimeAtLevel(unsigned w) { return (w & ~0x60u) != 0; }
+
+std::string TitleBase(const std::string& title) {
+  const std::size_t dot = title.rfind('.');
+  return dot == std::string::npos ? title : title.substr(0, dot);
+}
+
+CFilename FatigueFileName(const std::string& title) {
+  std::string upper = title;
+  for (char& ch : upper)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  if (upper.size() >= 3 && upper.compare(upper.size() - 3, 3, "PRJ") == 0)
+    return CFilename(TitleBase(upper) + ".FAT");
+  CFilename name(TitleBase(upper));
+  return CFilename(name + ".FAT");
+}
+
+namespace {
+
+struct RunFile {
+  std::unique_ptr<CInputfile> file;
+  bool Open(const CFilename& path, int code) {
+    file.reset(OpenInputFile(path, code));
+    return file != nullptr;
+  }
+  ~RunFile() {
+    if (file) {
+      file->FreeBuffers();
+      file->Abort();
+    }
+  }
+};
+
+std::string FileBase(const CInputfileinfo& r) {
+  // The result names are formed from the data file's own name, so they stay beside it.
+  CFilename out = MakeOutputFileName(r.FileName, r.FormatCode, r.FormatCode, r.FileName, "", 0, 0);
+  return out.RemoveExtension();
+}
+
+}  // namespace
+
+void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& report) {
+  doc.m_runAborted = 0;
+  const std::uint16_t damageOptions = doc.m_damCalc.Flags;
+  const std::string titleBase = TitleBase(doc.m_title);
+  doc.m_statisticsResults.clear();
+  doc.m_fatigueResults.clear();
+  if (!CheckDirectoryWritable(nullptr, doc.m_folder)) return;
+
+  CAbort progress(sink, report);
+  progress.SetStatusText(kv::LoadString(35399));
+  const unsigned w1 = doc.m_switches.size() > 1 ? doc.m_switches[1] : 0;
+  const unsigned w2 = doc.m_switches.size() > 2 ? doc.m_switches[2] : 0;
+  const unsigned w3 = doc.m_switches.size() > 3 ? doc.m_switches[3] : 0;
+
+  // Pre-pass: a file that does not open or holds no samples leaves this run only; its flags
+  // in the document stay as the person set them.
+  const std::size_t nFiles = doc.m_files.size();
+  std::vector<int> flags(nFiles, 0);
+  std::vector<std::string> skipped;
+  bool fatigueWanted = false;
+  for (std::size_t i = 0; i < nFiles; ++i) {
+    const CInputfileinfo& r = doc.m_files[i];
+    if (r.FileKind == 0 || doc.IsFileMissing(i)) {
+      if (r.FileKind != 0) skipped.push_back(r.FileName);
+      continue;
+    }
+    RunFile f;
+    if (!f.Open(doc.m_folder + r.FileName, r.FormatCode) || f.file->GetSampleCount() == 0) {
+      skipped.push_back(r.FileName);
+      continue;
+    }
+    flags[i] = r.FileKind;
+    if ((flags[i] & ANALYSIS_COUNTING) && (w2 & 1) && (damageOptions & 7)) fatigueWanted = true;
+  }
+  if (!skipped.empty()) {
+    std::string text = kv::LoadString(35921);
+    for (const std::string& s : skipped) text += "\n" + s;
+    report.show(text, "KOLVAR-Lab", kv::MsgIcon::Warning);
+  }
+  std::unique_ptr<CSchadFile> fatigue;
+  if (fatigueWanted) {
+    fatigue = std::make_unique<CSchadFile>(doc.m_folder + FatigueFileName(doc.m_title),
+                                           doc.m_classCount, doc.m_damageParams, doc.m_damCalc,
+                                           doc.m_files, doc.m_objectText, nullptr);
+    if (!fatigue->OpenForWrite()) {
+      doc.m_runAborted = 1;
+      doc.m_resultCursor = 0;
+      return;
+    }
+  }
+
+  // The run's channel list.
+  std::vector<unsigned> channels = doc.m_channels;
+  if (doc.m_standardValues == 1 && !doc.m_files.empty()) {
+    const int n = std::max(0, doc.m_files.front().ChannelCount);
+    channels.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (int i = 0; i <= n; ++i) channels[i] = static_cast<unsigned>(i);
+  }
+  progress.SetStatusText("");
+  progress.SetPercent(0);
+
+  CReportFile log;
+  if (doc.m_reportFlags & 1) log.OpenLog(doc.m_folder + doc.m_title + ".LOG", 1);
+  log.WriteLogLine("Data-Analysis:", "", "");
+
+  int nStat = 0, nCount = 0, nTal = 0;
+  for (int f : flags) {
+    if ((f & ANALYSIS_STATISTICS) && SelectsStatistics(w1)) ++nStat;
+    if ((f & ANALYSIS_COUNTING) && SelectsCounting(w2)) ++nCount;
+    if ((f & ANALYSIS_TIME_AT_LEVEL) && SelectsTimeAtLevel(w3)) ++nTal;
+  }
+  progress.SetStatisticsCount(nStat);
+  progress.SetCountingCount(nCount);
+  progress.SetTaskCount(nTal);
+  if (!doc.m_files.empty()) doc.AllocateStatisticsTable();
+  doc.m_fileNames.assign(nFiles + 1, std::string());
+  const std::size_t L = channels.size();
+  doc.m_channelNames.assign((nFiles + 1) * L, std::string());
+  doc.m_channelUnits.assign((nFiles + 1) * L, std::string());
+
+  int row = 0;
+  bool firstStatistics = true;
+  std::string lastTalExtension;
+  for (std::size_t i = 0; i < nFiles && !doc.m_runAborted; ++i) {
+    const CInputfileinfo& r = doc.m_files[i];
+    if (flags[i] == 0) continue;
+    const CFilename input = doc.m_folder + r.FileName;
+    RunFile in;
+    if (!in.Open(input, r.FormatCode)) continue;
+    CInputfile* file = in.file.get();
+    const std::uint64_t first = doc.m_standardValues == 1 ? 1 : r.StartSample;
+    const std::uint64_t last = doc.m_standardValues == 1 ? r.SampleCount : r.EndSample;
+    const std::string base = FileBase(r);
+    const double* gains = doc.m_fullScale.empty() ? nullptr : doc.m_fullScale.data();
+
+    if ((flags[i] & ANALYSIS_STATISTICS) && SelectsStatistics(w1)) {
+      doc.m_resultCursor = 1;
+      log.WriteLogLine("Statistics :", std::string(r.FileName), "");
+      log.StartTimer();
+      file->AllocateBuffers(gains, doc.m_applyFullScale, 0);
+      progress.EnableCancel(true);
+      CStatistik st(file, channels, doc.m_objectText, r.Description, doc.m_appendixText,
+                    firstStatistics ? 1 : 0);
+      CEvaluationArgs a;
+      a.First = first;
+      a.Last = last;
+      a.OutputFlags = static_cast<int>(w1);
+      a.Progress = &progress;
+      a.Log = &log;
+      a.Options = doc.m_reportFlags;
+      a.Weight = 1.0;
+      doc.m_runAborted = st.ProcessChannel(a) != 0 ? 1 : 0;
+      doc.m_fileNames[row] = r.FileName;
+      for (std::size_t j = 1; j < L; ++j) {
+        doc.m_channelNames[row * L + j] = file->GetChannelName(static_cast<int>(channels[j]));
+        doc.m_channelUnits[row * L + j] = file->GetChannelUnit(static_cast<int>(channels[j]));
+      }
+      doc.StoreFileStatistics(row + 1, st);
+      ++row;
+      if (!(w1 & 4) && !doc.m_runAborted) {
+        StatisticsInput s;
+        s.fileNames = {r.FileName};
+        s.fileCount = 1;
+        s.channelCount = static_cast<int>(L) - 1;
+        s.channelNames.assign(L, std::string());
+        s.channelNumbers.assign(L, 0);
+        for (std::size_t j = 1; j < L; ++j) {
+          s.channelNames[j] = doc.m_channelNames[(row - 1) * L + j];
+          s.channelNumbers[j] = channels[j];
+        }
+        auto pick = [&](int column) {
+          StatisticsTable t(2);
+          t[1] = doc.m_statTable.values[column][row];
+          return t;
+        };
+        s.minimum = pick(CStatTable::Minimum);
+        s.maximum = pick(CStatTable::Maximum);
+        s.mean = pick(CStatTable::Mean);
+        s.rms = pick(CStatTable::Rms);
+        try {
+          WriteStatisticsDatabase(CFilename(doc.m_folder + kStatisticsDbName).ToPath(), s, &progress);
+        } catch (const std::exception& e) {
+          report.show(e.what(), kv::LoadString(35401), kv::MsgIcon::Error);
+        }
+      }
+      file->FreeBuffers();
+      progress.DecrementCounters(1);
+      if (doc.m_runAborted) break;
+      if (w1 & 1) {
+        const std::string stc = doc.m_folder + base + ".STC";
+        st.WriteResults(stc, 1);
+        if (w1 & 2) doc.m_statisticsResults.push_back(stc);
+      }
+      log.WriteAnalysisTime(0);
+      firstStatistics = false;
+    }
+
+    // Rainflow counting with damage joins here once the counting evaluation is part of the
+    // build; the records stay marked so the damage file and the combined result follow it.
+    if ((flags[i] & ANALYSIS_COUNTING) && SelectsCounting(w2)) doc.m_fileNames[i] = r.FileName;
+
+    if (!doc.m_runAborted && (flags[i] & ANALYSIS_TIME_AT_LEVEL) && SelectsTimeAtLevel(w3)) {
+      doc.m_resultCursor = 1;
+      log.WriteLogLine("Time a Level: ", std::string(input), "");
+      log.StartTimer();
+      file->AllocateBuffers(gains, doc.m_applyFullScale, 0);
+      CChannelCombinationLists lists;
+      for (int k = 0; k < 3; ++k) lists.Axis[k] = doc.m_valueLists[k];
+      CVerweildauer tal(static_cast<unsigned>(doc.m_classCount), doc.m_classInfos, file, nullptr,
+                        lists, doc.m_objectText, r.Description, doc.m_appendixText, 0, nullptr);
+      CEvaluationArgs a;
+      a.First = first;
+      a.Last = last;
+      a.OutputFlags = static_cast<int>(w3);
+      a.Progress = &progress;
+      a.Log = &log;
+      a.Options = doc.m_reportFlags;
+      a.Name1 = " ";
+      a.Name2 = " ";
+      doc.m_runAborted = tal.ProcessChannel(a) != 0 ? 1 : 0;
+      file->FreeBuffers();
+      progress.DecrementCounters(2);
+      if (!doc.m_runAborted) {
+        tal.WriteResults(doc.m_folder + base, static_cast<int>(w3));
+        const int n = std::clamp(tal.GetState(), 1, 3);
+        lastTalExtension = ".VW" + std::to_string(n);
+        CRPCFile result(CFilename(doc.m_folder + base + lastTalExtension));
+        if (result.Open(CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive |
+                            CFile::typeBinary,
+                        false)) {
+          result.AddParentFile(input + r.GetDescription());
+          // Mean and RMS exist for the counted channels only: the first value list.
+          for (std::size_t k = 1; k < doc.m_valueLists[0].size(); ++k)
+            result.AddTimeAtLevelInfo(static_cast<int>(k), tal.GetMeanValue(static_cast<int>(k)),
+                                      tal.GetRmsValue(static_cast<int>(k)));
+          std::vector<std::vector<int>> axes(3);
+          for (int k = 0; k < 3; ++k)
+            for (unsigned c : doc.m_valueLists[k]) axes[k].push_back(static_cast<int>(c));
+          if (result.WriteResultHeader(first, last, doc.m_classCount, file, &axes,
+                                       &doc.m_classInfos, "Rainflow", 500 + n) != 0 &&
+              result.ReadHeader(0)) {
+            for (std::size_t k = 1; k < doc.m_valueLists[0].size(); ++k) {
+              void* m = nullptr;
+              tal.GetResult(static_cast<int>(k), m);
+              if (m)
+                result.WriteCountMatrix(static_cast<int>(k), 0, nullptr, nullptr,
+                                        static_cast<const std::uint64_t*>(m));
+            }
+          }
+          result.FreeBuffers();
+          result.Close();
+        }
+      }
+      log.WriteAnalysisTime(doc.m_runAborted);
+    }
+  }
+
+  if (fatigue) {
+    fatigue->Close();
+    if (!doc.m_runAborted) doc.m_fatigueResults.push_back(doc.m_folder + FatigueFileName(doc.m_title));
+  }
+  log.CloseLog("");
+  if (doc.m_runAborted) doc.m_resultCursor = 0;
+  doc.FreeStatisticsTable();
+  doc.m_damCalc.Flags = damageOptions;
+}
+
+bool GetNextStatisticsFile(CKolvarDoc& doc, CFilename& name) {
+  if (doc.m_resultCursor <= 0) return false;
+  const std::size_t i = static_cast<std::size_t>(doc.m_resultCursor - 1);
+  if (i >= doc.m_statisticsResults.size()) return false;
+  name = doc.m_statisticsResults[i];
+  ++doc.m_resultCursor;
+  return true;
+}
+
+bool GetNextFatigueFile(CKolvarDoc& doc, CFilename& name) {
+  if (doc.m_fatigueResults.empty()) return false;
+  name = doc.m_fatigueResults.front();
+  doc.m_fatigueResults.erase(doc.m_fatigueResults.begin());
+  return true;
+}

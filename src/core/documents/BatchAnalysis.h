@@ -1,0 +1,35 @@
+#pragma once
+// The batch analysis of a data document ("Start Datenverarbeitung"): statistics, counting and
+// time at level over the selected files of the document, their result files beside the data
+// files, the statistics database, the damage file and the analysis log.
+#include <string>
+
+#include "core/general/Filename.h"
+
+class CKolvarDoc;
+namespace kv {
+class ProgressSink;
+class UserReport;
+}
+
+// Analysis flag bits of a file record.
+enum : int { ANALYSIS_STATISTICS = 1, ANALYSIS_COUNTING = 2, ANALYSIS_TIME_AT_LEVEL = 4 };
+
+// Whether the switch words select each analysis.
+bool SelectsStatistics(unsigned word1);
+bool SelectsCounting(unsigned word2);
+bool SelectsTimeAtLevel(unsigned word3);
+
+// The title up to its last "." (the whole title without one).
+std::string TitleBase(const std::string& title);
+// The damage file's name (without folder) of a document title: written and looked up by this
+// one function, so the two always agree.
+CFilename FatigueFileName(const std::string& title);
+
+// Runs the batch over the document. Afterwards m_runAborted is 1 after a cancel or failure and
+// m_resultCursor is 1 when at least one analysis ran.
+void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& progress, kv::UserReport& report);
+
+// The result names of the last run, one per call; false when there are no more.
+bool GetNextStatisticsFile(CKolvarDoc& doc, CFilename& name);
+bool GetNextFatigueFile(CKolvarDoc& doc, CFilename& name);

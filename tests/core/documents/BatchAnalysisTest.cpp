@@ -1,0 +1,150 @@
+// The batch analysis over a project of synthetic recordings made here: result files beside the
+// data files, the statistics database read with Python's sqlite3, and the selection rules.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
+
+#include "SyntheticLuran.h"
+#include "core/documents/BatchAnalysis.h"
+#include "core/documents/ProjektDoc.h"
+#include "platform/ProgressSink.h"
+#include "platform/UserReport.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::string RunPython(const std::string& code) {
+  const std::string cmd = "/usr/bin/python3 -c \"" + code + "\" 2>&1";
+  std::string out;
+  if (FILE* p = ::popen(cmd.c_str(), "r")) {
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    ::pclose(p);
+  }
+  return out;
+}
+
+struct BatchFixture : ::testing::Test {
+  kvtest::TempDir dir;
+  kv::ScriptedUserReport report;
+  kv::NullProgressSink sink;
+  CProjektDoc doc;
+
+  void MakeProject(int files) {
+    std::vector<CInputfileinfo> list;
+    for (int i = 0; i < files; ++i) {
+      const std::string name = "RUN" + std::to_string(i + 1) + ".RMS";
+      // Channel 1: a sine of amplitude 4 + i; channel 2: a constant 2.
+      ASSERT_TRUE(doctest::WriteLuran(dir.path() / name, 2, 1000, 100.0, 10.0,
+                                      [i](int c, std::uint64_t k) {
+                                        return c == 1 ? (4.0 + i) * std::sin(0.0314159 * k) : 2.0;
+                                      }));
+      CInputfileinfo r;
+      r.FileName = name;
+      r.FormatCode = 100;
+      r.ChannelCount = 2;
+      r.EndSample = r.SampleCount = 1000;
+      r.SampleRate = 100.0;
+      r.FileKind = ANALYSIS_STATISTICS | ANALYSIS_TIME_AT_LEVEL;
+      list.push_back(r);
+    }
+    doc.OnNewDocument();
+    doc.m_folder = CFilename(dir.path().string() + "/");
+    doc.m_title = "TEST.PRJ";
+    ASSERT_TRUE(doc.TakeFileList(list));
+  }
+};
+
+}  // namespace
+
+TEST(BatchNames, SelectionWordsAndNames) {
+  EXPECT_FALSE(SelectsCounting(0x18));
+  EXPECT_TRUE(SelectsCounting(0x19));
+  EXPECT_FALSE(SelectsTimeAtLevel(0x60));
+  EXPECT_TRUE(SelectsTimeAtLevel(0x21));
+  EXPECT_FALSE(SelectsStatistics(0));
+  EXPECT_EQ(TitleBase("TEST.PRJ"), "TEST");
+  EXPECT_EQ(TitleBase("A.B.PRJ"), "A.B");
+  EXPECT_EQ(TitleBase("NODOT"), "NODOT");
+  EXPECT_EQ(FatigueFileName("TEST.PRJ"), "TEST.FAT");
+  EXPECT_EQ(FatigueFileName("test.prj"), "TEST.FAT");
+}
+
+TEST_F(BatchFixture, StatisticsAndTimeAtLevelOverTwoFiles) {
+  MakeProject(2);
+  doc.m_switches[1] = 1 | 2;
+  doc.m_switches[2] = 0;
+  doc.m_switches[3] = 0x01 | 0x20;
+  doc.m_valueLists[0] = {0, 1};
+  doc.m_classCount = 16;
+  for (auto& c : doc.m_classInfos) {
+    c.Upper = 10.0;
+    c.Lower = -10.0;
+    c.ClassCount = 16;
+    c.ClassWidth = 20.0 / 16;
+  }
+  doc.m_reportFlags = 1;
+  RunDataProcessing(doc, sink, report);
+  EXPECT_EQ(doc.m_runAborted, 0);
+  EXPECT_EQ(doc.m_resultCursor, 1);
+  for (const char* f : {"RUN1.STC", "RUN2.STC", "RUN1.VW1", "RUN2.VW1", "TEST.PRJ.LOG",
+                        "statistics.db"})
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / f)) << f;
+  EXPECT_EQ(doc.m_fileNames[0], "RUN1.RMS");
+  EXPECT_EQ(doc.m_fileNames[1], "RUN2.RMS");
+
+  // The offered statistics names, once each.
+  CFilename name;
+  ASSERT_TRUE(GetNextStatisticsFile(doc, name));
+  EXPECT_EQ(CFilename(name).GetFileName(), "RUN1.STC");
+  ASSERT_TRUE(GetNextStatisticsFile(doc, name));
+  EXPECT_EQ(CFilename(name).GetFileName(), "RUN2.STC");
+  EXPECT_FALSE(GetNextStatisticsFile(doc, name));
+
+  // The counting-result file of the time at level carries its matrix type.
+  const std::string vw = kvtest::readBytes(dir.path() / "RUN1.VW1");
+  EXPECT_NE(vw.find("501"), std::string::npos);
+
+  const std::string db = (dir.path() / "statistics.db").string();
+  const std::string out = RunPython(
+      "import sqlite3; c = sqlite3.connect('" + db + "'); "
+      "t = sorted(r[0] for r in c.execute('select name from sqlite_master where type=\\\"table\\\"')); "
+      "print(t); "
+      "print(c.execute('select * from ' + t[1]).fetchall())");
+  EXPECT_NE(out.find("'RUN1_RMS', 'RUN2_RMS'"), std::string::npos) << out;
+  // RUN2: amplitude 5 (16-bit quantised), RMS 5 / sqrt(2); the constant channel 2.
+  EXPECT_NE(out.find("'Kanal1', -4.999"), std::string::npos) << out;
+  EXPECT_NE(out.find(", 3.535"), std::string::npos) << out;
+  EXPECT_NE(out.find("'Kanal2', 1.999"), std::string::npos) << out;
+}
+
+TEST_F(BatchFixture, UnreadableFileIsLeftOutOfThisRunOnly) {
+  MakeProject(2);
+  std::filesystem::remove(dir.path() / "RUN2.RMS");
+  doc.m_switches[1] = 1;
+  doc.m_switches[3] = 0;
+  RunDataProcessing(doc, sink, report);
+  EXPECT_EQ(doc.m_runAborted, 0);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "RUN1.STC"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "RUN2.STC"));
+  EXPECT_NE(doc.m_files[1].FileKind, 0);  // the person's selection survives
+  bool named = false;
+  for (const std::string& t : report.texts()) named |= t.find("RUN2.RMS") != std::string::npos;
+  EXPECT_TRUE(named);
+}
+
+TEST_F(BatchFixture, ReadOnlyFolderWritesNothing) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  MakeProject(1);
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  doc.m_switches[1] = 1;
+  RunDataProcessing(doc, sink, report);
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+  EXPECT_EQ(doc.m_runAborted, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "RUN1.STC"));
+}
