@@ -465,3 +465,137 @@ TEST(RainflowCounting, AgreesWithAThreePointReferenceOnRandomSignals) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Transition counting --------------------------------------------------------------------
+
+TEST(TransitionCounting, CountsClassChangesOfEverySampleUpToTheLast) {
+  struct Case {
+    const char* name;
+    Signal signal;
+    Cycles expected;
+  };
+  // One class per unit: 0 is class 0, 1 is class 1.
+  const std::vector<Case> cases = {
+      {"repeated samples are skipped", {0, 1, 1, 0, 0}, {{{0, 1}, 1}, {{1, 0}, 1}}},
+      {"the last sample counts", {0, 1, 0}, {{{0, 1}, 1}, {{1, 0}, 1}}},
+      {"two samples", {1, 0}, {{{1, 0}, 1}}},
+      {"one sample", {1}, {}},
+  };
+  for (const Case& c : cases) {
+    kvtest::TempDir dir;
+    rftest::BlockInput input({c.signal});
+    rftest::ResultFile result(1, {{0.0, 1.0}}, CFilename((dir / "r.RAI").string()));
+    std::vector<CMainClassInfo> classes(1);
+    classes[0].Lower = 0.0;
+    classes[0].Upper = 1.0;
+    std::vector<CMainDamageParams> damage(1, basquin(1, 1000, 3));
+    std::vector<unsigned> list{0, 1};
+    CInputfileinfo info;
+    CRainflowN rf(1, &result, &input, &list, &classes, damage, &info, "", nullptr, "");
+    CEvaluationArgs a;
+    a.First = 1;
+    a.Last = c.signal.size();
+    ASSERT_EQ(rf.CountTransitions(a), 0) << c.name;
+    ASSERT_EQ(result.matrices.size(), 1u) << c.name;
+    EXPECT_EQ(cyclesOf(result.matrices[0], 1), c.expected) << c.name;
+    EXPECT_EQ(input.valueReads + input.stepReads, 0) << c.name;
+  }
+}
+
+// ---- The object -----------------------------------------------------------------------------
+
+TEST(RainflowObject, FirstObjectOnADamageFileFillsItsChannelsByModeAndRecords) {
+  kvtest::TempDir dir;
+  rftest::BlockInput input({{0, 10, 2, 8}, {0, 4, 1, 6}, {0, 5, 2, 9}});
+  input.SetChannelName(3, "Input three");
+  input.SetChannelUnit(3, "kN");
+  rftest::ResultFile result(12, {{0.0, 12.0}, {-6.0, 6.0}}, CFilename((dir / "r.RAI").string()));
+  result.SetChannelName(2, "Result two");
+  std::vector<CMainClassInfo> classes(3);
+  for (int i = 0; i < 3; ++i) {
+    classes[i].Lower = -1.0 - i;
+    classes[i].Upper = 12.0 + i;
+  }
+  std::vector<CMainDamageParams> damage(3, basquin(1, 1000, 3));
+  CDamCalc settings;
+  settings.Flags = 0x82;
+  CInputfileinfo info;
+  info.ResultType = 2;
+  info.Factor = 2.0;
+  info.SampleRate = 1.0;
+  std::vector<CInputfileinfo> records{info, info};
+  CInputfileinfo none;
+  std::vector<unsigned> list{0, 1, 3};
+  {
+    CSchadFile fileMode(CFilename((dir / "F").string()), 12, damage, settings, records, "",
+                        nullptr);
+    CRainflowN a(12, &result, &input, &list, &classes, damage, &info, "Project", &fileMode, "File");
+    CRainflowN b(12, &result, &input, &list, &classes, damage, &info, "Other", &fileMode, "File");
+    ASSERT_EQ(fileMode.GetClassRanges().size(), 2u);
+    EXPECT_EQ(fileMode.GetEvaluationName(), "Project");
+    // By list position: the second record takes class record 2 and result channel 2.
+    EXPECT_EQ(fileMode.GetClassRanges()[1].Channel, 3);
+    EXPECT_EQ(fileMode.GetClassRanges()[1].Lower, -2.0);
+    EXPECT_EQ(fileMode.GetClassRanges()[1].Name, "Result two");
+  }
+  CSchadFile channelMode(CFilename((dir / "C").string()), 12, damage, settings, records, "",
+                         nullptr);
+  CRainflowN rf(12, &result, &input, &list, &classes, damage, &info, "Project", &channelMode, "");
+  ASSERT_EQ(channelMode.GetClassRanges().size(), 2u);
+  EXPECT_EQ(channelMode.GetClassRanges()[1].Lower, -3.0);
+  EXPECT_EQ(channelMode.GetClassRanges()[1].Name, "Input three");
+  EXPECT_EQ(channelMode.GetClassRanges()[1].Unit, "kN");
+
+  // Damage from the time data: each channel's record is its damage sum times the multiplier.
+  std::vector<double> damages(2, -1.0);
+  CEvaluationArgs args;
+  args.First = 1;
+  args.Last = 4;
+  args.Damages = damages.data();
+  ASSERT_EQ(rf.ProcessChannel(args), 0);
+  EXPECT_EQ(channelMode.GetKindText(), "Rainflow");
+  ASSERT_EQ(channelMode.GetFileDamages().size(), 1u);
+  ASSERT_EQ(channelMode.GetFileDamages()[0].size(), 2u);
+  const CMainDamageParams& p = damage[0];
+  EXPECT_DOUBLE_EQ(damages[0], basquinDamage(2, 8, p) + basquinDamage(0, 10, p));
+  EXPECT_DOUBLE_EQ(channelMode.GetFileDamages()[0][0].Damage, 2.0 * damages[0]);
+  EXPECT_DOUBLE_EQ(channelMode.GetFileDamages()[0][1].Damage, 2.0 * damages[1]);
+  EXPECT_EQ(rf.GetMeanValue(1), 0.0);
+  EXPECT_EQ(rf.GetRmsValue(1), 0.0);
+  EXPECT_EQ(rf.GetState(), 0);
+  void* out = &args;
+  rf.GetResult(1, out);
+  EXPECT_EQ(out, &args);
+}
+
+TEST(RainflowObject, DamageListFromTheMatrixWhenNotFromTheTimeData) {
+  kvtest::TempDir dir;
+  rftest::BlockInput input({{0, 10, 2, 8}});
+  rftest::ResultFile result(12, {{0.0, 12.0}}, CFilename((dir / "r.RAI").string()));
+  std::vector<CMainClassInfo> classes(1);
+  classes[0].Lower = 0.0;
+  classes[0].Upper = 12.0;
+  std::vector<CMainDamageParams> damage(1, basquin(1, 1000, 3));
+  CDamCalc settings;
+  settings.Flags = 0x02;
+  CInputfileinfo info;
+  info.ResultType = 2;
+  info.Factor = 3.0;
+  std::vector<CInputfileinfo> records{info};
+  CSchadFile file(CFilename((dir / "D").string()), 12, damage, settings, records, "", nullptr);
+  std::vector<unsigned> list{0, 1};
+  CRainflowN rf(12, &result, &input, &list, &classes, damage, &info, "", &file, "");
+  CEvaluationArgs a;
+  a.First = 1;
+  a.Last = 4;
+  ASSERT_EQ(rf.ProcessChannel(a), 0);
+  // Cells (2 -> 8) and (0 -> 10) at the class positions + 0.5 of the result file.
+  const CMainDamageParams& p = damage[0];
+  const double expected = 3.0 * (basquinDamage(8.5, 2.5, p) + basquinDamage(10.5, 0.5, p));
+  ASSERT_EQ(file.GetFileDamages().size(), 1u);
+  EXPECT_NEAR(file.GetFileDamages()[0][0].Damage, expected, 1e-15 * expected);
+}
+
+}  // namespace
