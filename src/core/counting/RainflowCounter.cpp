@@ -31,6 +31,16 @@ void CRainflowCounter::Start(const CRainflowCounterSetup& setup, std::uint64_t p
 }
 
 std::size_t CRainflowCounter::Feed(const double* v, std::size_t count, std::uint64_t pos) {
+  return feed(v, count, [pos](std::size_t i) { return pos + i; });
+}
+
+std::size_t CRainflowCounter::FeedPoints(const double* v, const std::uint64_t* positions,
+                                         std::size_t count) {
+  return feed(v, count, [positions](std::size_t i) { return positions[i]; });
+}
+
+template <typename PositionAt>
+std::size_t CRainflowCounter::feed(const double* v, std::size_t count, PositionAt positionAt) {
   std::size_t i = 0;
   double prev = m_prevV;
   std::uint64_t prevP = m_prevP;
@@ -40,7 +50,7 @@ std::size_t CRainflowCounter::Feed(const double* v, std::size_t count, std::uint
     if (m_rising) {
       while (i < count && v[i] >= prev) {
         prev = v[i];
-        prevP = pos + i;
+        prevP = positionAt(i);
         ++i;
         if (++d > riseLimit) {
           m_searchStatus = -1;
@@ -56,7 +66,7 @@ std::size_t CRainflowCounter::Feed(const double* v, std::size_t count, std::uint
     const std::uint64_t fallLimit = m_limit;
     while (i < count && v[i] <= prev) {
       prev = v[i];
-      prevP = pos + i;
+      prevP = positionAt(i);
       ++i;
       if (++d > fallLimit) {
         m_searchStatus = -2;
@@ -75,7 +85,7 @@ std::size_t CRainflowCounter::Feed(const double* v, std::size_t count, std::uint
   m_prevP = prevP;
   m_d = d;
   if (i > 0) {
-    const std::uint64_t lastPos = pos + i - 1;
+    const std::uint64_t lastPos = positionAt(i - 1);
     m_nextPos = lastPos == m_last ? m_first : lastPos + 1;
   }
   return i;

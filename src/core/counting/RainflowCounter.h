@@ -55,6 +55,10 @@ class CRainflowCounter {
   // positions run on by one, so a block never passes the last position. Returns how many were
   // consumed: fewer than count once the counter is no longer running.
   std::size_t Feed(const double* values, std::size_t count, std::uint64_t pos);
+  // The same for samples reduced to the last sample of every rising or falling run (and any
+  // further samples): `positions` ascending within the range, except where the walk passes
+  // the last position. Leaving out samples inside a run changes no turning point.
+  std::size_t FeedPoints(const double* values, const std::uint64_t* positions, std::size_t count);
 
   bool Done() const { return m_state != Running; }
   State GetState() const { return m_state; }
@@ -85,6 +89,8 @@ class CRainflowCounter {
   }
 
  private:
+  template <typename PositionAt>
+  std::size_t feed(const double* v, std::size_t count, PositionAt positionAt);
   void searchDone(double peakV, std::uint64_t peakP, double valleyV, std::uint64_t valleyP);
   void closePair(int slotX, int slotY, int code);
   void finish();

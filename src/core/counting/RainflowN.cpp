@@ -240,7 +240,73 @@ void CRainflowN::WriteChannelResults(int symmetry, int listIndex, const CMainCla
 
 // ---- The counting run ---------------------------------------------------------------------
 
+// One channel reduced to its turning points while the range is read once.
+struct CRainflowN::ReducedChannel {
+  bool keep = false;
+  bool started = false;
+  int dir = 0;
+  double prev = 0.0;
+  std::uint64_t prevPos = 0;
+  std::size_t n = 0;
+  std::vector<double> values;
+  std::vector<std::uint64_t> positions;
+
+  void Add(const double* v, std::uint64_t count, std::uint64_t pos, std::size_t limit) {
+    std::size_t k = 0;
+    if (!started && count > 0) {
+      prev = v[0];
+      prevPos = pos;
+      started = true;
+      k = 1;
+    }
+    if (n + count + 2 > limit) {
+      keep = false;
+      values = {};
+      positions = {};
+      return;
+    }
+    if (values.size() < n + count + 2) {
+      const std::size_t want = std::min(limit, std::max(2 * values.size(), n + count + 2));
+      values.resize(want);
+      positions.resize(want);
+    }
+    double* tv = values.data();
+    std::uint64_t* tp = positions.data();
+    std::size_t m = n;
+    int d = dir;
+    double p = prev;
+    std::uint64_t pp = prevPos;
+    // The sample before a change of direction ends its run (the first sample always counts).
+    for (; k < count; ++k) {
+      const double x = v[k];
+      const int s = (x > p) - (x < p);
+      tv[m] = p;
+      tp[m] = pp;
+      m += (s != 0 && s != d) ? 1 : 0;
+      d = s != 0 ? s : d;
+      p = x;
+      pp = pos + k;
+    }
+    n = m;
+    dir = d;
+    prev = p;
+    prevPos = pp;
+  }
+  // The last sample ends the last run.
+  void Finish() {
+    if (!started) return;
+    values.resize(n);
+    positions.resize(n);
+    if (n == 0 || positions.back() != prevPos) {
+      values.push_back(prev);
+      positions.push_back(prevPos);
+    }
+    started = false;
+  }
+};
+
 struct CRainflowN::ChannelRun {
+  bool viaPoints = false;
   int channel = 0;
   int status = 0;  // turning-point status of the channel
   bool valid = false;
@@ -290,6 +356,14 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
     std::vector<double> mins(N + 1, 0.0), maxs(N + 1, 0.0);
     std::vector<std::uint64_t> minPos(N + 1, first), minEnd(N + 1, first);
     std::vector<char> inRun(N + 1, 0), finite(N + 1, 1), seen(N + 1, 0);
+    // The same pass reduces each channel to its turning points (the last sample of every
+    // rising or falling run), kept while they fit the memory limit; the counting then works
+    // on those alone and need not read the file again.
+    std::size_t usedChannels = 0;
+    for (int c = 1; c <= N; ++c) usedChannels += used[c] ? 1 : 0;
+    const std::size_t pointLimit = usedChannels ? m_pointBudget / usedChannels : 0;
+    std::vector<ReducedChannel> reduced(static_cast<std::size_t>(N) + 1);
+    for (int c = 1; c <= N; ++c) reduced[c].keep = used[c] && pointLimit > 0;
     for (std::uint64_t b = first; b <= last; b += block) {
       const std::uint64_t cnt = std::min(block, last - b + 1);
       for (int c = 1; c <= N; ++c) outs[c - 1] = used[c] ? buffers[c - 1].data() : nullptr;
@@ -326,6 +400,7 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
           }
           mx = x > mx ? x : mx;
         }
+        if (reduced[c].keep) reduced[c].Add(v, got, b, pointLimit);
         mins[c] = mn;
         maxs[c] = mx;
         minPos[c] = mp;
@@ -383,12 +458,39 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
       r.counter->Start(s, minEnd[c], mins[c]);
     }
 
-    // Count: every channel from the sample after its start, round the loop. The first pass
-    // reaches the end of the range, further passes the part before each start.
+    // Channels held as turning points: from the first point after the start, round the loop.
+    for (std::size_t i = 1; i < listLength; ++i) {
+      ChannelRun& r = runs[i];
+      if (!r.counter || !reduced[r.channel].keep) continue;
+      ReducedChannel& red = reduced[r.channel];
+      red.Finish();
+      const std::uint64_t p0 = minEnd[r.channel];
+      const std::size_t start = static_cast<std::size_t>(
+          std::upper_bound(red.positions.begin(), red.positions.end(), p0) -
+          red.positions.begin());
+      const std::size_t size = red.positions.size();
+      for (int round = 0; round < 3 && !r.counter->Done(); ++round) {
+        const std::size_t from = round == 0 ? start : 0;
+        r.counter->FeedPoints(red.values.data() + from, red.positions.data() + from,
+                              size - from);
+        if (r.counter->Done()) break;
+        r.counter->FeedPoints(red.values.data(), red.positions.data(), start);
+      }
+      // Every channel using this input channel counts from the same points.
+      bool again = false;
+      for (std::size_t j = i + 1; j < listLength; ++j)
+        if (runs[j].channel == r.channel) again = true;
+      if (!again) red = ReducedChannel{};
+    }
+    // Channels whose turning points did not fit: read the samples again, from the sample after
+    // each start round the loop. The first pass reaches the end of the range, further passes
+    // the part before each start.
+    for (std::size_t i = 1; i < listLength; ++i)
+      if (runs[i].counter && reduced[runs[i].channel].keep) runs[i].viaPoints = true;
     for (int pass = 0; pass < 4; ++pass) {
       bool anyRunning = false;
       for (std::size_t i = 1; i < listLength; ++i)
-        if (runs[i].counter && !runs[i].counter->Done()) anyRunning = true;
+        if (runs[i].counter && !runs[i].viaPoints && !runs[i].counter->Done()) anyRunning = true;
       if (!anyRunning) break;
       for (std::uint64_t b = first; b <= last; b += block) {
         const std::uint64_t cnt = std::min(block, last - b + 1);
@@ -396,7 +498,7 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
         bool needed = false, running = false;
         for (std::size_t i = 1; i < listLength; ++i) {
           const ChannelRun& r = runs[i];
-          if (!r.counter || r.counter->Done()) continue;
+          if (!r.counter || r.viaPoints || r.counter->Done()) continue;
           running = true;
           const std::uint64_t next = r.counter->NextPosition();
           if (next < b + cnt && (pass > 0 || next >= b)) {
@@ -409,7 +511,7 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
         const std::uint64_t got = m_input->ReadBlockPhysical(b, cnt, outs.data());
         for (std::size_t i = 1; i < listLength; ++i) {
           ChannelRun& r = runs[i];
-          if (!r.counter || r.counter->Done()) continue;
+          if (!r.counter || r.viaPoints || r.counter->Done()) continue;
           const std::uint64_t next = r.counter->NextPosition();
           if (next < b || next >= b + got) continue;
           const std::uint64_t off = next - b;

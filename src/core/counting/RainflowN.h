@@ -12,8 +12,9 @@
 // file it opens during a run.
 //
 // Samples are read through the input file's block interface: one pass over all listed channels
-// finds the minima, one more pass (and the part of the range before the latest minimum) counts
-// every channel at once.
+// finds the minima and reduces every channel to its turning points, which are then counted.
+// Channels whose turning points do not fit the memory budget are read once more (and the part
+// of the range before their minimum a third time).
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -106,8 +107,13 @@ class CRainflowN : public CDatenverarbeitung {
   std::span<const std::uint64_t> GetMatrix() const { return m_matrix; }
   unsigned GetClassCount() const { return m_n; }
 
+  // Memory for the turning points the counting keeps of all channels of a run, in points of
+  // 16 bytes; channels beyond it are read from the file a second time.
+  void SetTurningPointBudget(std::size_t points) { m_pointBudget = points; }
+
  private:
   struct ChannelRun;
+  struct ReducedChannel;
 
   std::size_t cells() const { return static_cast<std::size_t>(m_n + 1) * (m_n + 1); }
   const CMainClassInfo& classInfoOf(int channel) const;
@@ -148,4 +154,5 @@ class CRainflowN : public CDatenverarbeitung {
   int m_sensitiveEdit = 0;
   const std::vector<std::pair<double, double>>* m_sensitiveSettings = nullptr;
   std::string m_mode;
+  std::size_t m_pointBudget = std::size_t{1} << 26;
 };

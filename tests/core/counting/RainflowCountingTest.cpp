@@ -70,7 +70,7 @@ struct RunSetup {
   CMainDamageParams damage = basquin(1.0, 1000.0, 3.0);
 };
 
-Outcome count(const std::vector<Signal>& channels, const RunSetup& s = {}) {
+Outcome countOnce(const std::vector<Signal>& channels, const RunSetup& s, std::size_t budget) {
   kvtest::TempDir dir;
   rftest::BlockInput input(channels);
   std::vector<rftest::ResultFile::Range> ranges(channels.size(), {s.lower, s.upper});
@@ -96,6 +96,7 @@ Outcome count(const std::vector<Signal>& channels, const RunSetup& s = {}) {
   {
     CRainflowN rf(static_cast<unsigned>(s.n), &result, &input, &list, &classes, damage, &info,
                   "Test", nullptr, "");
+    if (budget != static_cast<std::size_t>(-1)) rf.SetTurningPointBudget(budget);
     CEvaluationArgs a;
     a.First = s.first;
     a.Last = s.last ? s.last : channels[0].size();
@@ -115,6 +116,25 @@ Outcome count(const std::vector<Signal>& channels, const RunSetup& s = {}) {
   }
   o.messages = report.texts();
   return o;
+}
+
+// Counts once from the turning points kept in memory and once reading the samples again (no
+// memory for turning points): both ways must give the same, to the last bit.
+Outcome count(const std::vector<Signal>& channels, const RunSetup& s = {}) {
+  Outcome kept = countOnce(channels, s, static_cast<std::size_t>(-1));
+  const Outcome reread = countOnce(channels, s, 0);
+  EXPECT_EQ(kept.result, reread.result);
+  EXPECT_EQ(kept.status, reread.status);
+  EXPECT_EQ(kept.matrices, reread.matrices);
+  EXPECT_EQ(kept.damages, reread.damages);
+  EXPECT_EQ(kept.messages, reread.messages);
+  // The logs differ only in their header times.
+  const auto body = [](const std::string& log) {
+    const std::size_t at = log.find("\r\n\r\n");
+    return at == std::string::npos ? std::string() : log.substr(at);
+  };
+  EXPECT_EQ(body(kept.log), body(reread.log));
+  return kept;
 }
 
 // Cycles of a matrix as (from, to) -> count.
