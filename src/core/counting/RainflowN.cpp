@@ -25,9 +25,46 @@
 namespace {
 
 // Samples per channel and block read; the block of every listed channel stays in the caches.
-constexpr std::uint64_t kBlock = 16384;
+constexpr std::uint64_t kBlock = 4096;
 
 constexpr std::uint16_t kDefaultMethodFlags = 0x82;
+
+constexpr double kLargest = std::numeric_limits<double>::max();
+
+// Minimum (first position, and the end of the plateau it starts), maximum, and whether a
+// sample is NaN or infinite, carried from block to block.
+struct ExtremaScan {
+  double mn, mx;
+  std::uint64_t mp, me;
+  bool run, bad;
+
+  // Kept out of line: inside the run its few values stay in registers.
+  [[gnu::noinline]] void Scan(const double* v, std::uint64_t count, std::uint64_t pos) {
+    double lo = mn, hi = mx;
+    std::uint64_t lp = mp, le = me;
+    bool r = run;
+    bool b = bad;
+    for (std::uint64_t k = 0; k < count; ++k) {
+      const double x = v[k];
+      b |= !(std::fabs(x) <= kLargest);
+      hi = x > hi ? x : hi;
+      if (x < lo) {
+        lo = x;
+        lp = le = pos + k;
+        r = true;
+      } else if (r) {
+        r = x == lo;
+        le = r ? pos + k : le;
+      }
+    }
+    mn = lo;
+    mx = hi;
+    mp = lp;
+    me = le;
+    run = r;
+    bad = b;
+  }
+};
 
 bool logOpen(const CReportFile* log) { return log && log->IsOpen(); }
 
@@ -240,7 +277,8 @@ void CRainflowN::WriteChannelResults(int symmetry, int listIndex, const CMainCla
 
 // ---- The counting run ---------------------------------------------------------------------
 
-// One channel reduced to its turning points while the range is read once.
+// One channel reduced to its turning points while the range is read once. The arrays are
+// taken at their full size at once but not filled, so only the part used costs memory.
 struct CRainflowN::ReducedChannel {
   bool keep = false;
   bool started = false;
@@ -248,30 +286,30 @@ struct CRainflowN::ReducedChannel {
   double prev = 0.0;
   std::uint64_t prevPos = 0;
   std::size_t n = 0;
-  std::vector<double> values;
-  std::vector<std::uint64_t> positions;
+  std::size_t capacity = 0;
+  std::unique_ptr<double[]> values;
+  std::unique_ptr<std::uint64_t[]> positions;
 
-  void Add(const double* v, std::uint64_t count, std::uint64_t pos, std::size_t limit) {
+  [[gnu::noinline]] void Add(const double* v, std::uint64_t count, std::uint64_t pos,
+                             std::size_t limit) {
     std::size_t k = 0;
     if (!started && count > 0) {
       prev = v[0];
       prevPos = pos;
       started = true;
       k = 1;
+      capacity = limit + 1;
+      values.reset(new double[capacity]);
+      positions.reset(new std::uint64_t[capacity]);
     }
-    if (n + count + 2 > limit) {
+    if (n + count + 1 > capacity) {
       keep = false;
-      values = {};
-      positions = {};
+      values.reset();
+      positions.reset();
       return;
     }
-    if (values.size() < n + count + 2) {
-      const std::size_t want = std::min(limit, std::max(2 * values.size(), n + count + 2));
-      values.resize(want);
-      positions.resize(want);
-    }
-    double* tv = values.data();
-    std::uint64_t* tp = positions.data();
+    double* tv = values.get();
+    std::uint64_t* tp = positions.get();
     std::size_t m = n;
     int d = dir;
     double p = prev;
@@ -295,11 +333,10 @@ struct CRainflowN::ReducedChannel {
   // The last sample ends the last run.
   void Finish() {
     if (!started) return;
-    values.resize(n);
-    positions.resize(n);
-    if (n == 0 || positions.back() != prevPos) {
-      values.push_back(prev);
-      positions.push_back(prevPos);
+    if (n == 0 || positions[n - 1] != prevPos) {
+      values[n] = prev;
+      positions[n] = prevPos;
+      ++n;
     }
     started = false;
   }
@@ -373,33 +410,18 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
         const double* v = buffers[c - 1].data();
         // Samples the file could not deliver count as invalid.
         if (got < cnt) finite[c] = 0;
-        double mn = mins[c], mx = maxs[c];
-        std::uint64_t mp = minPos[c], me = minEnd[c];
-        bool run = inRun[c];
-        bool ok = finite[c];
+        ExtremaScan e{mins[c], maxs[c], minPos[c], minEnd[c], inRun[c] != 0, !finite[c]};
         std::uint64_t k = 0;
         if (!seen[c] && got > 0) {
-          mn = mx = v[0];
-          mp = me = b;
-          run = true;
+          e = ExtremaScan{v[0], v[0], b, b, true, !(std::fabs(v[0]) <= kLargest)};
           seen[c] = 1;
-          ok = ok && std::isfinite(v[0]);
           k = 1;
         }
-        for (; k < got; ++k) {
-          const double x = v[k];
-          ok = ok && std::isfinite(x);
-          if (x < mn) {
-            mn = x;
-            mp = me = b + k;
-            run = true;
-          } else if (run && x == mn) {
-            me = b + k;
-          } else {
-            run = false;
-          }
-          mx = x > mx ? x : mx;
-        }
+        e.Scan(v + k, got - k, b + k);
+        const bool ok = !e.bad;
+        const double mn = e.mn, mx = e.mx;
+        const std::uint64_t mp = e.mp, me = e.me;
+        const bool run = e.run;
         if (reduced[c].keep) reduced[c].Add(v, got, b, pointLimit);
         mins[c] = mn;
         maxs[c] = mx;
@@ -465,16 +487,16 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
       ReducedChannel& red = reduced[r.channel];
       red.Finish();
       const std::uint64_t p0 = minEnd[r.channel];
-      const std::size_t start = static_cast<std::size_t>(
-          std::upper_bound(red.positions.begin(), red.positions.end(), p0) -
-          red.positions.begin());
-      const std::size_t size = red.positions.size();
+      const std::size_t size = red.n;
+      const double* tv = red.values.get();
+      const std::uint64_t* tp = red.positions.get();
+      const std::size_t start =
+          static_cast<std::size_t>(std::upper_bound(tp, tp + size, p0) - tp);
       for (int round = 0; round < 3 && !r.counter->Done(); ++round) {
         const std::size_t from = round == 0 ? start : 0;
-        r.counter->FeedPoints(red.values.data() + from, red.positions.data() + from,
-                              size - from);
+        r.counter->FeedPoints(tv + from, tp + from, size - from);
         if (r.counter->Done()) break;
-        r.counter->FeedPoints(red.values.data(), red.positions.data(), start);
+        r.counter->FeedPoints(tv, tp, start);
       }
       // Every channel using this input channel counts from the same points.
       bool again = false;
