@@ -5,6 +5,11 @@
 #include <cstdio>
 #include <exception>
 #include <limits>
+#include <new>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "core/counting/ClassRange.h"
 #include "core/counting/DamCalc.h"
@@ -30,6 +35,56 @@ constexpr std::uint64_t kBlock = 4096;
 constexpr std::uint16_t kDefaultMethodFlags = 0x82;
 
 constexpr double kLargest = std::numeric_limits<double>::max();
+
+// A large array taken from the system in huge pages where it offers them: the turning points
+// of a long recording fill hundreds of megabytes, and touching them page by page costs more
+// than counting them.
+template <typename T>
+class BigArray {
+ public:
+  BigArray() = default;
+  BigArray(const BigArray&) = delete;
+  BigArray& operator=(const BigArray&) = delete;
+  BigArray(BigArray&& o) noexcept : m_p(o.m_p), m_bytes(o.m_bytes) { o.m_p = nullptr; }
+  BigArray& operator=(BigArray&& o) noexcept {
+    if (this != &o) {
+      release();
+      m_p = o.m_p;
+      m_bytes = o.m_bytes;
+      o.m_p = nullptr;
+    }
+    return *this;
+  }
+  ~BigArray() { release(); }
+
+  void allocate(std::size_t count) {
+    release();
+    m_bytes = count * sizeof(T);
+#ifdef __linux__
+    void* m = ::mmap(nullptr, m_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) throw std::bad_alloc();
+    ::madvise(m, m_bytes, MADV_HUGEPAGE);
+    m_p = static_cast<T*>(m);
+#else
+    m_p = new T[count];
+#endif
+  }
+  void release() {
+    if (!m_p) return;
+#ifdef __linux__
+    ::munmap(m_p, m_bytes);
+#else
+    delete[] m_p;
+#endif
+    m_p = nullptr;
+  }
+  T* get() const { return m_p; }
+  T& operator[](std::size_t i) const { return m_p[i]; }
+
+ private:
+  T* m_p = nullptr;
+  std::size_t m_bytes = 0;
+};
 
 // Minimum (first position, and the end of the plateau it starts), maximum, and whether a
 // sample is NaN or infinite, carried from block to block.
@@ -287,8 +342,8 @@ struct CRainflowN::ReducedChannel {
   std::uint64_t prevPos = 0;
   std::size_t n = 0;
   std::size_t capacity = 0;
-  std::unique_ptr<double[]> values;
-  std::unique_ptr<std::uint64_t[]> positions;
+  BigArray<double> values;
+  BigArray<std::uint64_t> positions;
 
   [[gnu::noinline]] void Add(const double* v, std::uint64_t count, std::uint64_t pos,
                              std::size_t limit) {
@@ -299,13 +354,13 @@ struct CRainflowN::ReducedChannel {
       started = true;
       k = 1;
       capacity = limit + 1;
-      values.reset(new double[capacity]);
-      positions.reset(new std::uint64_t[capacity]);
+      values.allocate(capacity);
+      positions.allocate(capacity);
     }
     if (n + count + 1 > capacity) {
       keep = false;
-      values.reset();
-      positions.reset();
+      values.release();
+      positions.release();
       return;
     }
     double* tv = values.get();
