@@ -389,5 +389,9 @@ Please check the registration and the installation!</translation>
         <source>Amplituden Spectrum Density</source>
         <translation>Amplitude Spectral Density</translation>
     </message>
+    <message>
+        <source>&amp;Sch&amp;liessen</source>
+        <translation>&amp;Close</translation>
+    </message>
 </context>
 </TS>

@@ -6,7 +6,7 @@
 
 #include "core/counting/RainflowKollektiv.h"
 #include "core/general/MainClassInfo.h"
-#include "core/general/MatrixCounts.h"
+#include "core/counting/MatrixCounts.h"
 #include "platform/Clock.h"
 #include "platform/Codepage.h"
 #include "platform/Format.h"

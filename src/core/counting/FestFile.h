@@ -18,6 +18,7 @@
 #include "core/counting/ResultTextFile.h"
 #include "core/general/Filename.h"
 
+class CEvaluationSettings;
 class CInputfile;
 class CMainClassInfo;
 
@@ -74,6 +75,18 @@ class CFestFile {
   // The plain rainflow table; the first thing written replaces the file header.
   int WriteRainflowTable(Matrix m, int symmetry, const CCountedChannel& file, int ch,
                          const CMainClassInfo& ci);
+
+  // Time-at-level datasets of one channel combination: 213 (one axis), 214 (two), 215 (three).
+  // `m` holds (n+1)^d sample counts, axis 1 varying fastest; the settings choose the unit of
+  // the printed values (none: seconds). Always 1.
+  int WriteTimeAtLevel(Matrix m, const CInputfile& file, int ch, const CMainClassInfo& ci,
+                       double mean, double rms, const CEvaluationSettings* settings);
+  int WriteTimeAtLevel2D(Matrix m, const CInputfile& file, int ch1, int ch2,
+                         const CMainClassInfo& ci1, const CMainClassInfo& ci2,
+                         const CEvaluationSettings* settings);
+  int WriteTimeAtLevel3D(Matrix m, const CInputfile& file, int ch1, int ch2, int ch3,
+                         const CMainClassInfo& ci1, const CMainClassInfo& ci2,
+                         const CMainClassInfo& ci3, const CEvaluationSettings* settings);
 
   // LMS XML. Names and units are escaped; the file is ISO-8859-1 as its declaration says.
   int WriteXmlHeader(int entityCount);

@@ -8,6 +8,19 @@
 #include <unistd.h>
 
 #include "platform/Format.h"
+#include "platform/Text.h"
+
+std::filesystem::path FindFileIgnoringCase(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) return path;
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  const std::string name = path.filename().string();
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string candidate = it->path().filename().string();
+    if (kv::iequals(candidate, name)) return path.has_parent_path() ? it->path() : std::filesystem::path(candidate);
+  }
+  return path;
+}
 
 CFileException::CFileException(int cause, int osError, std::string fileName)
     : m_cause(cause), m_lOsError(osError), m_strFileName(std::move(fileName)) {
@@ -41,12 +54,17 @@ int CFileException::CauseFromErrno(int error) {
 }
 
 CFile::~CFile() {
-  if (m_fd >= 0) {
-    try {
-      Close();
-    } catch (...) {
-      // A destructor cannot report; Close has already released the descriptor.
-    }
+  if (m_fd < 0) return;
+  // A replacement that was never closed is unfinished (an exception on its way, most likely):
+  // it is thrown away, and the original stays.
+  if (!m_temporary.empty()) {
+    Abort();
+    return;
+  }
+  try {
+    Close();
+  } catch (...) {
+    // A destructor cannot report; Close has already released the descriptor.
   }
 }
 
@@ -75,7 +93,10 @@ bool CFile::Open(const CFilename& path, unsigned flags, CFileException* error) {
   const bool truncate = create && (flags & modeNoTruncate) == 0;
   if (truncate) {
     // The new contents go to a file beside the target, renamed over it on Close.
-    std::string pattern = (m_target.parent_path() / ("." + m_target.filename().string() + ".kvtmp-XXXXXX")).string();
+    std::string tempName(".");
+    tempName.append(m_target.filename().string());
+    tempName.append(".kvtmp-XXXXXX");
+    std::string pattern = (m_target.parent_path() / tempName).string();
     fd = ::mkstemp(pattern.data());
     if (fd >= 0) {
       struct stat st {};
@@ -101,6 +122,7 @@ bool CFile::Open(const CFilename& path, unsigned flags, CFileException* error) {
   } else {
     int oflags = access | O_CLOEXEC;
     if (create) oflags |= O_CREAT;
+    if (!create) m_target = FindFileIgnoringCase(m_target);
     fd = ::open(m_target.c_str(), oflags, 0666);
     if (fd >= 0) {
       struct stat st {};

@@ -5,7 +5,8 @@
 //
 // A file opened with modeCreate (without modeNoTruncate) over an existing file is written to a
 // temporary file beside the target and renamed over it when it is closed, so a failed write
-// never leaves a half-written original; Abort() throws the temporary file away.
+// never leaves a half-written original; Abort() throws the temporary file away, and so does the
+// destructor of a file that was created but never closed.
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -13,6 +14,11 @@
 #include <string>
 
 #include "core/general/Filename.h"
+
+// Files named by other tools differ in case from the names derived here ("run.rms" for
+// "run.RMS"). The existing file of the path's folder whose name equals the path's name without
+// regard to case; the path itself when it exists or when there is no such file.
+std::filesystem::path FindFileIgnoringCase(const std::filesystem::path& path);
 
 class CFileException : public std::exception {
  public:
@@ -72,7 +78,8 @@ class CFile {
   CFile(const CFile&) = delete;
   CFile& operator=(const CFile&) = delete;
 
-  // False with the cause in `error` (when given) on failure; never throws.
+  // False with the cause in `error` (when given) on failure; never throws. A file to be read or
+  // changed that is missing under its exact name is looked for without regard to case.
   virtual bool Open(const CFilename& path, unsigned flags, CFileException* error = nullptr);
   virtual std::uint64_t Seek(std::int64_t offset, int from);
   std::uint64_t SeekToBegin() { return Seek(0, begin); }

@@ -38,7 +38,7 @@ std::string getText(const std::uint8_t* p, int offset, int size) {
 
 std::uint64_t fileLength(const CFilename& path) {
   std::error_code ec;
-  auto p = path.ToPath();
+  auto p = FindFileIgnoringCase(path.ToPath());
   if (!std::filesystem::is_regular_file(p, ec)) return 0;
   auto n = std::filesystem::file_size(p, ec);
   return ec ? 0 : static_cast<std::uint64_t>(n);
@@ -67,14 +67,9 @@ CLuran::CLuran(const CFilename& headerPath, const CFilename& dataPath) {
   m_header.fileTypeCode = FT_LURAN;
 }
 
-CLuran::~CLuran() {
-  if (m_dataFile.IsOpen()) {
-    try {
-      m_dataFile.Close();
-    } catch (...) {
-    }
-  }
-}
+// The data file closes with its own object: a data file being created is kept only when the
+// object was closed.
+CLuran::~CLuran() = default;
 
 const CLuran::Record* CLuran::RawRecord(int c) const {
   if (c < 0 || static_cast<std::size_t>(c) >= m_records.size()) return nullptr;
@@ -166,7 +161,9 @@ bool CLuran::CheckFormat(unsigned flags, bool alsoData) {
     } else {
       // The stored name is a bare file name; folders in it are not followed.
       CFilename stored = CFilename(StoredDataFileName()).GetFileName();
-      m_dataPath = m_dataPath.GetDirectory(true) + stored;
+      CFilename located = m_dataPath.GetDirectory(true);
+      located.append(stored);
+      m_dataPath = located;
     }
   }
   if (!alsoData) return true;
@@ -295,8 +292,9 @@ bool CLuran::ReadHeader(int arg) {
     std::string unit = unitK;
     while (!unit.empty() && unit.back() == ' ') unit.pop_back();
     const std::string upper = kv::toUpper(unit);
-    if (upper.find("MS") != std::string::npos || upper.find("MIN") != std::string::npos) unit = "s";
-    d.timeUnit = unit;
+    // Milliseconds and minutes were turned into a rate per second above.
+    const bool perSecond = upper.find("MS") != std::string::npos || upper.find("MIN") != std::string::npos;
+    d.timeUnit = perSecond ? std::string(1, 's') : unit;
   }
 
   bool mixed = false;

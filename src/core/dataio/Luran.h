@@ -70,6 +70,11 @@ class CLuran : public CInputfile {
   double* ReadStepPhysical(std::uint64_t index, double* values = nullptr, int = 0) override;
   double ReadValue(std::uint64_t index, int slot, int = 0) override;
   bool WriteStep(std::uint64_t index, const double* raw, int useOrder = 0, int = 0) override;
+  // Many steps at once: encoded into one buffer, written with one call per buffer.
+  void WriteSteps(std::uint64_t first, std::uint64_t count, const double* const* in,
+                  std::uint64_t start) override;
+  void WriteStepsFloat(std::uint64_t first, std::uint64_t count, const float* const* in,
+                       std::uint64_t start) override;
   void CalcStatistics(double* maxima, double* minima, double* means, int rewrite = 0,
                       std::uint64_t = 0, std::uint64_t = 0) override;
   std::uint64_t ReadBlockPhysical(std::uint64_t first, std::uint64_t count,
@@ -130,6 +135,10 @@ class CLuran : public CInputfile {
   std::uint64_t WindowCapacity() const { return m_capacity; }
   // The data-file name stored in the header (field 28).
   std::string StoredDataFileName() const;
+  // Byte offset of the first time step in the data file (header field 72).
+  void SetDataOffset(std::uint32_t offset);
+  // Position of channel c inside a time step (16-bit words or 4-byte units by its storage).
+  void SetChannelPosition(int c, int position);
   // Whether CheckFormat looks for the data file (set by the constructors).
   void SetLocateDataFile(bool on) { m_locateData = on; }
 
@@ -140,6 +149,10 @@ class CLuran : public CInputfile {
   const std::uint8_t* fillWindow(std::uint64_t& s);
   std::uint64_t clampIndex(std::uint64_t s) const;
   double decode(int k, const std::uint8_t* step) const;
+  void encodeStep(const double* values, int useOrder, std::uint8_t* step) const;
+  void writeSteps(std::uint64_t index, const std::uint8_t* bytes, std::uint64_t steps);
+  template <typename T>
+  void writeBlock(std::uint64_t first, std::uint64_t count, const T* const* in, std::uint64_t start);
   void deriveChannelFromRecord(int c, bool forReading);
   std::uint8_t* rec(int c);
   void putText(std::uint8_t* base, int offset, int size, std::string_view text, char pad = 0);

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <stdexcept>
 #include <unistd.h>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "core/dataio/Luran.h"
 #include "core/general/ProgressDlg.h"
@@ -44,6 +47,73 @@ std::int32_t truncateToInt32(double v) {
   if (!(v == v)) return 0;
   return static_cast<std::int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
 }
+
+// Plain signed 16-bit steps of n channels (step j, channel c at row[j * n + c]) to physical
+// values, out[c][j]. Tiles of 256 steps stay in the first-level cache while the channels are
+// picked out of them.
+void convertPlainSteps(const std::int16_t* rows, std::size_t steps, int n, const double* scales,
+                       const double* offsets, double* const* out, std::size_t at) {
+  constexpr std::size_t kTile = 256;
+  for (std::size_t t0 = 0; t0 < steps; t0 += kTile) {
+    const std::size_t tn = std::min(kTile, steps - t0);
+    const std::int16_t* tile = rows + t0 * static_cast<std::size_t>(n);
+    for (int c = 0; c < n; ++c) {
+      double* __restrict dst = out[c] + at + t0;
+      const double sc = scales[c], of = offsets[c];
+      const std::int16_t* p = tile + c;
+      for (std::size_t j = 0; j < tn; ++j) dst[j] = static_cast<double>(p[j * static_cast<std::size_t>(n)]) * sc + of;
+    }
+  }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same with AVX2: blocks of four steps by four channels are converted and transposed in
+// registers, so every store writes four values of one channel.
+__attribute__((target("avx2,fma"))) void convertPlainStepsAvx2(
+    const std::int16_t* rows, std::size_t steps, int n, const double* scales,
+    const double* offsets, double* const* out, std::size_t at) {
+  const std::size_t N = static_cast<std::size_t>(n);
+  const std::size_t steps4 = steps & ~std::size_t{3};
+  const int n4 = n & ~3;
+  for (int c = 0; c < n4; c += 4) {
+    const __m256d sc = _mm256_loadu_pd(scales + c);
+    const __m256d of = _mm256_loadu_pd(offsets + c);
+    double* d0 = out[c] + at;
+    double* d1 = out[c + 1] + at;
+    double* d2 = out[c + 2] + at;
+    double* d3 = out[c + 3] + at;
+    for (std::size_t j = 0; j < steps4; j += 4) {
+      const std::int16_t* p = rows + j * N + static_cast<std::size_t>(c);
+#define KV_ROW(k)                                                                              \
+  _mm256_fmadd_pd(_mm256_cvtepi32_pd(_mm_cvtepi16_epi32(                                         \
+                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + (k) * N)))),        \
+                  sc, of)
+      const __m256d r0 = KV_ROW(0), r1 = KV_ROW(1), r2 = KV_ROW(2), r3 = KV_ROW(3);
+#undef KV_ROW
+      const __m256d t0 = _mm256_unpacklo_pd(r0, r1);  // c0: s0 s1 | c2: s0 s1
+      const __m256d t1 = _mm256_unpackhi_pd(r0, r1);  // c1: s0 s1 | c3: s0 s1
+      const __m256d t2 = _mm256_unpacklo_pd(r2, r3);
+      const __m256d t3 = _mm256_unpackhi_pd(r2, r3);
+      _mm256_storeu_pd(d0 + j, _mm256_permute2f128_pd(t0, t2, 0x20));
+      _mm256_storeu_pd(d1 + j, _mm256_permute2f128_pd(t1, t3, 0x20));
+      _mm256_storeu_pd(d2 + j, _mm256_permute2f128_pd(t0, t2, 0x31));
+      _mm256_storeu_pd(d3 + j, _mm256_permute2f128_pd(t1, t3, 0x31));
+    }
+  }
+  // The channels and steps that do not fill a block of four.
+  for (int c = 0; c < n; ++c) {
+    const std::size_t from = c < n4 ? steps4 : 0;
+    double* dst = out[c] + at;
+    for (std::size_t j = from; j < steps; ++j)
+      dst[j] = static_cast<double>(rows[j * N + static_cast<std::size_t>(c)]) * scales[c] + offsets[c];
+  }
+}
+
+bool haveAvx2() {
+  static const bool yes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return yes;
+}
+#endif
 
 }  // namespace
 
@@ -204,6 +274,16 @@ std::uint64_t CLuran::ReadBlockPhysical(std::uint64_t first, std::uint64_t count
   count = std::min(count, total - first + 1);
   const int n = m_header.channelCount;
   const std::size_t B = static_cast<std::size_t>(m_bytesPerStep);
+  // The common layout of 16-bit files gets a loop of its own.
+  bool plain = !m_rescale && B == 2 * static_cast<std::size_t>(n);
+  std::vector<double> scales(static_cast<std::size_t>(n)), offsets(static_cast<std::size_t>(n));
+  for (int c = 1; c <= n && plain; ++c) {
+    const DS_Typ& d = m_header.channels[static_cast<std::size_t>(c)];
+    plain = out[c - 1] && m_channelOrder[static_cast<std::size_t>(c)] == c && d.positionInStep == c - 1 &&
+            d.storageCode == DS_STORE_INT16 && d.isSigned && d.bitShift == 0 && (d.bitMask & 0xFFFF) == 0xFFFF;
+    scales[c - 1] = d.scale;
+    offsets[c - 1] = d.offset;
+  }
   std::uint64_t done = 0;
   while (done < count) {
     std::uint64_t s = first + done;
@@ -211,6 +291,18 @@ std::uint64_t CLuran::ReadBlockPhysical(std::uint64_t first, std::uint64_t count
     if (!base) break;
     const std::size_t steps =
         static_cast<std::size_t>(std::min<std::uint64_t>(m_firstHeld + m_capacity - s, count - done));
+    if (plain) {
+      // The window buffer holds 16-bit elements, so its steps can be taken as such.
+      const auto* rows = reinterpret_cast<const std::int16_t*>(base);
+#if defined(__x86_64__) && defined(__GNUC__)
+      if (haveAvx2())
+        convertPlainStepsAvx2(rows, steps, n, scales.data(), offsets.data(), out, static_cast<std::size_t>(done));
+      else
+#endif
+        convertPlainSteps(rows, steps, n, scales.data(), offsets.data(), out, static_cast<std::size_t>(done));
+      done += steps;
+      continue;
+    }
     for (int c = 1; c <= n; ++c) {
       double* dst = out[c - 1];
       if (!dst) continue;
@@ -242,10 +334,8 @@ std::uint64_t CLuran::ReadBlockPhysical(std::uint64_t first, std::uint64_t count
   return done;
 }
 
-bool CLuran::WriteStep(std::uint64_t index, const double* values, int useOrder, int) {
-  if (!m_dataFile.IsOpen() || m_bytesPerStep == 0 || index == 0) return false;
+void CLuran::encodeStep(const double* values, int useOrder, std::uint8_t* step) const {
   const std::size_t B = static_cast<std::size_t>(m_bytesPerStep);
-  if (m_writeStep.size() != B) m_writeStep.assign(B, 0);
   const int n = m_header.channelCount;
   for (int c = 1; c <= n; ++c) {
     const int k = useOrder ? m_channelOrder[static_cast<std::size_t>(c)] : c;
@@ -253,20 +343,18 @@ bool CLuran::WriteStep(std::uint64_t index, const double* values, int useOrder, 
     const DS_Typ& dc = m_header.channels[static_cast<std::size_t>(c)];
     const DS_Typ& dk = m_header.channels[static_cast<std::size_t>(k)];
     const double v = values[k];
-    std::uint8_t* p;
     switch (dc.storageCode) {
       case DS_STORE_INT16: {
         const std::size_t at = 2 * static_cast<std::size_t>(dk.positionInStep);
         if (at + 2 > B) break;
-        p = m_writeStep.data() + at;
         const std::uint32_t word = static_cast<std::uint32_t>(truncateToInt32(v)) << (dk.bitShift & 31);
-        store<std::uint16_t>(p, static_cast<std::uint16_t>(word));
+        store<std::uint16_t>(step + at, static_cast<std::uint16_t>(word));
         break;
       }
       case DS_STORE_FLOAT32: {
         const std::size_t at = 4 * static_cast<std::size_t>(dk.positionInStep);
         if (at + 4 > B) break;
-        store<float>(m_writeStep.data() + at, static_cast<float>(v));
+        store<float>(step + at, static_cast<float>(v));
         break;
       }
       case DS_STORE_INT32:
@@ -274,20 +362,64 @@ bool CLuran::WriteStep(std::uint64_t index, const double* values, int useOrder, 
         const std::size_t at = 2 * static_cast<std::size_t>(dk.positionInStep);
         if (at + 4 > B) break;
         const std::uint64_t word = static_cast<std::uint64_t>(truncateToInt64(v)) << (dk.bitShift & 63);
-        store<std::uint32_t>(m_writeStep.data() + at, static_cast<std::uint32_t>(word));
+        store<std::uint32_t>(step + at, static_cast<std::uint32_t>(word));
         break;
       }
       default: break;
     }
   }
+}
+
+void CLuran::writeSteps(std::uint64_t index, const std::uint8_t* bytes, std::uint64_t steps) {
   const std::uint64_t pos = m_dataOffset + (index - 1) * m_bytesPerStep;
   if (pos != m_dataPos) m_dataFile.Seek(static_cast<std::int64_t>(pos), CFile::begin);
-  m_dataFile.Write(m_writeStep.data(), B);
-  m_dataPos = pos + B;
-  // A window that holds the step written no longer shows the file.
-  if (m_firstHeld != kEmptyWindow && index >= m_firstHeld && index < m_firstHeld + m_capacity)
+  m_dataFile.Write(bytes, static_cast<std::size_t>(steps * m_bytesPerStep));
+  m_dataPos = pos + steps * m_bytesPerStep;
+  // A window that holds a step written no longer shows the file.
+  if (m_firstHeld != kEmptyWindow && index < m_firstHeld + m_capacity && index + steps > m_firstHeld)
     ResetFrameCache();
+}
+
+bool CLuran::WriteStep(std::uint64_t index, const double* values, int useOrder, int) {
+  if (!m_dataFile.IsOpen() || m_bytesPerStep == 0 || index == 0) return false;
+  const std::size_t B = static_cast<std::size_t>(m_bytesPerStep);
+  if (m_writeStep.size() != B) m_writeStep.assign(B, 0);
+  encodeStep(values, useOrder, m_writeStep.data());
+  writeSteps(index, m_writeStep.data(), 1);
   return true;
+}
+
+template <typename T>
+void CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const T* const* in,
+                        std::uint64_t start) {
+  if (!m_dataFile.IsOpen() || m_bytesPerStep == 0 || first == 0 || count == 0) return;
+  const int n = m_header.channelCount;
+  const std::size_t B = static_cast<std::size_t>(m_bytesPerStep);
+  // Steps are encoded into one buffer of about the read window's size and written at once.
+  const std::uint64_t perWrite = std::max<std::uint64_t>(1, kWindowBudget / B);
+  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min(perWrite, count)) * B, 0);
+  std::vector<double> raw(static_cast<std::size_t>(n) + 1, 0.0);
+  for (std::uint64_t done = 0; done < count;) {
+    const std::uint64_t steps = std::min(perWrite, count - done);
+    for (std::uint64_t j = 0; j < steps; ++j) {
+      for (int c = 1; c <= n; ++c)
+        raw[c] = PhysicalToRaw(c, static_cast<double>(in[c - 1][start + done + j]), true);
+      encodeStep(raw.data(), 0, buffer.data() + j * B);
+    }
+    writeSteps(first + done, buffer.data(), steps);
+    done += steps;
+  }
+}
+
+void CLuran::WriteSteps(std::uint64_t first, std::uint64_t count, const double* const* in,
+                        std::uint64_t start) {
+  writeBlock(first, count, in, start);
+  Flush();
+}
+
+void CLuran::WriteStepsFloat(std::uint64_t first, std::uint64_t count, const float* const* in,
+                             std::uint64_t start) {
+  writeBlock(first, count, in, start);
 }
 
 void CLuran::CalcStatistics(double* maxima, double* minima, double* means, int rewrite,

@@ -528,3 +528,14 @@ void CLuran::SetChannelScaleOffset(int c, double scale, double offset) {
   }
   SetChannelScale(c, scale, offset);
 }
+
+void CLuran::SetDataOffset(std::uint32_t offset) {
+  putI32(m_head.data(), 72, static_cast<std::int32_t>(offset));
+  m_dataOffset = offset;
+}
+
+void CLuran::SetChannelPosition(int c, int position) {
+  if (c < 1 || c > m_header.channelCount) return;
+  if (std::uint8_t* r = rec(c)) putI32(r, 16, position);
+  if (DS_Typ* d = Channel(c)) d->positionInStep = position;
+}

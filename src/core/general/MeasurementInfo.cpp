@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core/general/FileUtilities.h"
+#include "core/general/Standard.h"
 #include "platform/AtomicFile.h"
 #include "platform/Codepage.h"
 #include "platform/Format.h"
@@ -135,6 +136,17 @@ int WriteMeasurementInfo(int summaryOpen, int withHeader, const CFilename& dataP
 
   if (measuredObject) *measuredObject = object;
   if (record) record->Description = description;
+  return 1;
+}
+
+int WriteMeasurementInfo(CStandard& standard, int summaryOpen, int withHeader,
+                         const CFilename& dataPath, kv::TextFileWriter* summary,
+                         std::string* measuredObject, CInputfileinfo* record) {
+  std::string object = measuredObject ? *measuredObject : std::string();
+  WriteMeasurementInfo(summaryOpen, withHeader, dataPath, summary, &object, record);
+  standard.m_text1 = object;
+  standard.m_text2 = record ? record->Description : std::string();
+  if (measuredObject) *measuredObject = object;
   return 1;
 }
 

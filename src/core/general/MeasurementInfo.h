@@ -22,6 +22,13 @@ int WriteMeasurementInfo(int summaryOpen, int withHeader, const CFilename& dataP
                          kv::TextFileWriter* summary, std::string* measuredObject,
                          CInputfileinfo* record);
 
+class CStandard;
+// The same through the utility object: its two texts receive the measured object and the
+// description.
+int WriteMeasurementInfo(CStandard& standard, int summaryOpen, int withHeader,
+                         const CFilename& dataPath, kv::TextFileWriter* summary,
+                         std::string* measuredObject, CInputfileinfo* record);
+
 // Read-only view of the same files for display: the information file B.INF when it is not
 // empty, else the comment block of the protocol B.PRO.
 class CProFile {

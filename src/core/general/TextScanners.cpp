@@ -4,9 +4,11 @@
 
 #include <climits>
 
+#include "core/general/ChannelCombinations.h"
 #include "core/general/FileUtilities.h"
 #include "core/general/ProcessRun.h"
 #include "platform/Text.h"
+#include "platform/TextFile.h"
 
 std::string FindColumnSeparator(std::string_view line) {
   if (!ContainsOnly(line, "0123456789-+Ee.,; \t")) return "#";
@@ -82,4 +84,33 @@ int RunProgramInFolder(const std::string& program, std::string_view parameters,
   ProcessResult r = RunProgram(program, SplitCommandLine(parameters),
                                folder.empty() ? std::filesystem::path() : folder.ToPath());
   return r.started ? r.exitStatus : -1;
+}
+
+bool LoadCompoundChannels(std::vector<CCompChan>& list, const CFilename& folder) {
+  CFilename file = folder;
+  if (!file.empty()) file.NormalizeDir();
+  std::vector<std::string> lines;
+  if (!kv::readTextLines(CFilename(file + "cc.txt").ToPath(), lines)) return false;
+  std::size_t index = 0;
+  for (std::string line : lines) {
+    line = kv::replaceAll(line, ",", " ");
+    const std::size_t bang = line.find('!');
+    const std::string name = bang == std::string::npos ? line : line.substr(bang + 1);
+    const std::string part = bang == std::string::npos ? line : line.substr(0, bang);
+    std::vector<int> numbers(256, 0);
+    const int n = ParseChannelList(part, numbers, 256, true);
+    if (n < 1) continue;
+    CCompChan cc;
+    cc.name = name;
+    for (int i = 0; i < n && i < 256; ++i) {
+      cc.channels.push_back(static_cast<unsigned>(numbers[static_cast<std::size_t>(i)]));
+      cc.factors.push_back(1);
+    }
+    if (index < list.size())
+      list[index] = std::move(cc);
+    else
+      list.push_back(std::move(cc));
+    ++index;
+  }
+  return true;
 }

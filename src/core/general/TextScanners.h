@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/general/ChannelSelection.h"
 #include "core/general/Filename.h"
 
 // The column separator of a line of numbers: the first character after the leading number
@@ -28,3 +29,10 @@ CFilename GetProgramDirectory();
 // script file. Returns the program's exit status, or -1 when it could not be started.
 int RunProgramInFolder(const std::string& program, std::string_view parameters,
                        const CFilename& folder);
+
+// Reads the compound channels of the file "cc.txt" in `folder`: one per line, its channel
+// numbers (separated by commas or blanks), "!" and its name, as in "1,2,5!Front axle". Each
+// line that names at least one channel (1..256; a part without numbers stands for channel 1)
+// is stored at the next index of `list` from 0 on, replacing what was there. False when the
+// file cannot be read.
+bool LoadCompoundChannels(std::vector<CCompChan>& list, const CFilename& folder);

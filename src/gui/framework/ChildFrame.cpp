@@ -34,8 +34,7 @@ void ChildFrame::closeEvent(QCloseEvent* e) {
     emit d->aboutToClose(d);
     // The view leaves the document before the document is deleted.
     m_view->setParent(nullptr);
-    delete m_view;
-    m_view = nullptr;
+    delete m_view.data();
     d->deleteLater();
   }
   QMdiSubWindow::closeEvent(e);

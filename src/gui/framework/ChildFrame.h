@@ -2,6 +2,9 @@
 // The MDI child window of a document's view. Closing the last frame of a modified document asks
 // whether to save it; the document goes away with its last frame.
 #include <QMdiSubWindow>
+#include <QPointer>
+
+#include "gui/framework/Document.h"
 
 namespace kvgui {
 
@@ -20,7 +23,7 @@ class ChildFrame : public QMdiSubWindow {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  View* m_view = nullptr;
+  QPointer<View> m_view;
   bool m_asked = false;
 };
 

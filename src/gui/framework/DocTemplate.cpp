@@ -100,6 +100,12 @@ Document* DocTemplate::openDocumentFile(const QString& path, bool visible) {
   return doc;
 }
 
+const QList<QMenu*>& DocTemplate::menus(MainWindow& main) {
+  if (!m_menusBuilt && m_menuFactory) m_menus = m_menuFactory(main);
+  m_menusBuilt = true;
+  return m_menus;
+}
+
 void DocTemplate::removeDocument(Document* d) {
   m_documents.erase(std::remove(m_documents.begin(), m_documents.end(), d), m_documents.end());
 }

@@ -4,7 +4,10 @@
 // extension, type identifier, type name), and the factories of its document, view and frame.
 // A template whose document class comes later has no factories yet: it still claims its
 // extension, and opening such a file says that this type cannot be opened yet.
+#include <QList>
 #include <QString>
+
+class QMenu;
 
 #include <functional>
 #include <vector>
@@ -14,6 +17,7 @@ namespace kvgui {
 class Document;
 class View;
 class ChildFrame;
+class MainWindow;
 
 class DocTemplate {
  public:
@@ -24,12 +28,17 @@ class DocTemplate {
   using DocFactory = std::function<Document*()>;
   using ViewFactory = std::function<View*(Document*)>;
   using FrameFactory = std::function<ChildFrame*()>;
+  // The menu bar of the document kind: its popups, built once for a main window.
+  using MenuFactory = std::function<QList<QMenu*>(MainWindow&)>;
 
   DocTemplate(int resourceId, QString docString, DocFactory doc = {}, ViewFactory view = {},
               FrameFactory frame = {});
   virtual ~DocTemplate();
 
   int resourceId() const { return m_resourceId; }
+  void setMenuFactory(MenuFactory f) { m_menuFactory = std::move(f); }
+  // The popups of this kind's menu; empty when the kind shows the main window's own menu.
+  const QList<QMenu*>& menus(MainWindow& main);
   bool isAvailable() const { return bool(m_docFactory) && bool(m_viewFactory); }
 
   // One field of the description string; a filter extension with two extensions
@@ -54,6 +63,9 @@ class DocTemplate {
   DocFactory m_docFactory;
   ViewFactory m_viewFactory;
   FrameFactory m_frameFactory;
+  MenuFactory m_menuFactory;
+  QList<QMenu*> m_menus;
+  bool m_menusBuilt = false;
   std::vector<Document*> m_documents;
 };
 

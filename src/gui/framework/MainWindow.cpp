@@ -7,6 +7,7 @@
 
 #include "gui/framework/Application.h"
 #include "gui/framework/ChildFrame.h"
+#include "gui/framework/DocTemplate.h"
 #include "gui/framework/Document.h"
 
 namespace kvgui {
@@ -26,6 +27,7 @@ MainWindow::MainWindow(Application* app, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+  detachMdi();
   if (m_app && m_app->mainWindow() == this) m_app->setMainWindow(nullptr);
 }
 
@@ -51,9 +53,29 @@ QAction* MainWindow::addCommand(QMenu* menu, int id, const QString& text,
 }
 
 QMenu* MainWindow::addPopup(const QString& title) {
-  QMenu* m = menuBar()->addMenu(title);
+  QMenu* m = makePopup(title);
+  m_framePopups << m;
+  menuBar()->addMenu(m);
+  m_shownMenus = &m_framePopups;
+  return m;
+}
+
+QMenu* MainWindow::makePopup(const QString& title) {
+  auto* m = new QMenu(title, this);
   m_router.watchMenu(m);
   return m;
+}
+
+void MainWindow::showMenus(const QList<QMenu*>& popups) {
+  if (m_shownMenus == &popups) return;
+  m_shownMenus = &popups;
+  menuBar()->clear();
+  for (QMenu* m : popups) menuBar()->addMenu(m);
+}
+
+void MainWindow::detachMdi() {
+  // The MDI area tells of activations while its windows go; this window no longer listens.
+  disconnect(m_mdi, nullptr, this, nullptr);
 }
 
 void MainWindow::frameActivated(QMdiSubWindow* w) {
@@ -63,6 +85,11 @@ void MainWindow::frameActivated(QMdiSubWindow* w) {
     m_lastActive = now;
     if (now) now->onActivateView(true);
   }
+  // The menu of the active document's kind, or the window's own.
+  Document* d = now ? now->document() : nullptr;
+  DocTemplate* t = d ? d->docTemplate() : nullptr;
+  const QList<QMenu*>* menus = t ? &t->menus(*this) : nullptr;
+  showMenus(menus && !menus->isEmpty() ? *menus : m_framePopups);
   onActiveFrameChanged(f);
   m_router.updateAll();
 }

@@ -2,8 +2,10 @@
 // The main window of the framework: a QMainWindow with an MDI area, the command router and its
 // chain (active view, its document, this window, the application).
 #include <QMainWindow>
+#include <QPointer>
 
 #include "gui/framework/CommandRouter.h"
+#include "gui/framework/Document.h"
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -14,7 +16,6 @@ namespace kvgui {
 class Application;
 class ChildFrame;
 class Document;
-class View;
 
 class MainWindow : public QMainWindow, public CommandTarget {
   Q_OBJECT
@@ -33,9 +34,15 @@ class MainWindow : public QMainWindow, public CommandTarget {
   // A menu entry for a command; the router decides its state when the menu opens.
   QAction* addCommand(QMenu* menu, int id, const QString& text, const QKeySequence& key = {});
   QMenu* addPopup(const QString& title);
+  // A popup for a document kind's menu, not shown in the main window's own menu.
+  QMenu* makePopup(const QString& title);
+  // The popups of the main window's own menu, shown while no document kind brings its own.
+  const QList<QMenu*>& framePopups() const { return m_framePopups; }
 
  protected:
   virtual void onActiveFrameChanged(ChildFrame* /*frame*/) {}
+  // Stops listening to the MDI area; a derived window calls it first in its destructor.
+  void detachMdi();
 
  private:
   void frameActivated(QMdiSubWindow* w);
@@ -43,7 +50,10 @@ class MainWindow : public QMainWindow, public CommandTarget {
   Application* m_app;
   QMdiArea* m_mdi;
   CommandRouter m_router;
-  View* m_lastActive = nullptr;
+  void showMenus(const QList<QMenu*>& popups);
+  QPointer<View> m_lastActive;
+  QList<QMenu*> m_framePopups;
+  const QList<QMenu*>* m_shownMenus = nullptr;
 };
 
 }  // namespace kvgui

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIcon>
+#include <QScreen>
 #include <QTimer>
 
 #include "gui/framework/ChildFrame.h"
@@ -41,6 +43,8 @@ CKolvarApp::CKolvarApp(std::filesystem::path programFile)
 }
 
 CKolvarApp::~CKolvarApp() {
+  // The frame and its views go before the documents and templates.
+  delete m_mainFrame.data();
   if (m_report) kv::setUserReport(nullptr);
   if (g_theApp == this) g_theApp = nullptr;
 }
@@ -54,9 +58,9 @@ QString CKolvarApp::AppName() { return QString::fromStdString(kv::LoadString(573
 CMainFrame* CKolvarApp::MainFrame() const { return m_mainFrame; }
 
 bool CKolvarApp::InitInstance() {
-  // 1. The profile: kv::Profile::user() is the store that the registry key of the current user
-  //    was; the program's own values lie directly in it, the window layout in "Settings".
-  // 2. The language of the user interface.
+  // The profile: kv::Profile::user() is the store that the registry key of the current user
+  // was; the program's own values lie directly in it, the window layout in "Settings".
+  // The language of the user interface.
   m_language.detectUiLanguage();
   if (m_language.currentLanguage() != 0) m_languageId = m_language.currentLanguage();
   // Message boxes of every layer are Qt message boxes from now on.
@@ -66,39 +70,41 @@ bool CKolvarApp::InitInstance() {
   // ActiveX container, RichEdit and GDI+ of the Windows program have no counterpart to start:
   // numerics are plain libraries (Eigen, FFTW, GSL), menus, shortcuts, tooltips and rich text
   // are Qt's own, pictures load through Qt's image readers, and Office output writes files.
-  // 13. The splash window is shown by the main frame when it is created.
+  // The splash window is shown by the main frame when it is created.
   CSplashWnd1::SetEnabled(true);
-  // 14. The recent files (eight entries).
+  // The recent files (eight entries).
   loadRecentFiles(8);
-  // 15. The last used folder becomes the working folder (a drive root of three characters or
-  //     less is not taken). The process's own current directory is never changed.
+  // The last used folder becomes the working folder (a drive root of three characters or
+  // less is not taken). The process's own current directory is never changed.
   const QString last =
       QString::fromStdString(kv::Profile::user().getString("Last_used", "Path", ""));
   if (last.size() > 3) m_workingDirectory = last;
-  // 16. The document templates in their fixed order.
+  // The document templates in their fixed order.
   RegisterTemplates();
   RegisterCommands();
-  // 17. Shell registration of file types has no counterpart here: a desktop entry names the
-  //     program with --open for the files it opens.
-  // 18./19. The main frame, maximised, with the program's title.
+  // File types are not registered with a shell: the desktop opens files by starting the
+  // program with --open and their names.
+  // The main frame, maximised, with the program's title.
   m_mainFrame = new CMainFrame(this);
   if (!m_mainFrame->Create()) {
     kv::userReport().show("Load Mainfraim failed", AppName().toStdString(), kv::MsgIcon::None);
-    delete m_mainFrame;
-    m_mainFrame = nullptr;
+    delete m_mainFrame.data();
     return false;
   }
   m_report->setParentWidget(m_mainFrame);
   m_mainFrame->setAcceptDrops(true);
+  QApplication::setWindowIcon(QIcon(CSplashWnd1::Icon()));
   m_mainFrame->setWindowTitle(GetProgramTitle());
+  // Without a window manager "maximised" is only a wish; the frame then takes the screen.
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    m_mainFrame->setGeometry(screen->availableGeometry());
   m_mainFrame->showMaximized();
-  // 20. The help file: there is no machine-wide key; the environment variable KOLVAR_HELPFILE
-  //     or the profile value "HelpFile" names it, and without either the path stays empty.
+  // The help file: there is no machine-wide key; the environment variable KOLVAR_HELPFILE
+  // or the profile value "HelpFile" names it, and without either the path stays empty.
   if (const char* env = std::getenv("KOLVAR_HELPFILE"))
     m_helpFile = QString::fromLocal8Bit(env);
   else
     m_helpFile = QString::fromStdString(kv::Profile::user().getString("", "HelpFile", ""));
-  // 22.
   m_mainFrame->ShowStandardToolbar();
   return true;
 }

@@ -3,6 +3,7 @@
 // templates, recent files, last folder, main frame), opens every document, follows the
 // working folder, and at exit removes the stored settings when the user asked for a reset or
 // changed the language.
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -87,5 +88,5 @@ class CKolvarApp : public kvgui::Application {
   bool m_followScheduled = false;
   bool m_resetRequested = false;
   std::unique_ptr<kvgui::QtUserReport> m_report;
-  CMainFrame* m_mainFrame = nullptr;
+  QPointer<CMainFrame> m_mainFrame;
 };

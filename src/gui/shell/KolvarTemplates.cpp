@@ -48,6 +48,7 @@ void CKolvarApp::RegisterTemplates() {
       t = std::make_unique<kvgui::DocTemplate>(
           row.resource, row.docString, [] { return new CTextDoc; },
           [](kvgui::Document* d) { return new CTextView(d); });
+      t->setMenuFactory(&CTextView::BuildMenu);
     } else if (pos == kTabbedTemplate) {
       t = std::make_unique<kvgui::DocTemplate>(
           row.resource, row.docString, [] { return new CTabbedViewDoc; },

@@ -128,7 +128,10 @@ CMainFrame::CMainFrame(CKolvarApp* app) : kvgui::MainWindow(app), m_theApp(app) 
   m_showToolbars = p.getInt("Settings", "Show_Toolbar", 1) != 0;
 }
 
-CMainFrame::~CMainFrame() { m_statusBarCreated = false; }
+CMainFrame::~CMainFrame() {
+  detachMdi();
+  m_statusBarCreated = false;
+}
 
 bool CMainFrame::Create() {
   OnApplicationLook(m_theApp->m_applicationLook);
@@ -158,7 +161,6 @@ bool CMainFrame::Create() {
 }
 
 void CMainFrame::RegisterFrameCommands() {
-  kvgui::CommandRouter& r = router();
   onCommand(32787, [this] { CloseAllDocuments(); });
   onUpdate(32787, [this](kvgui::CommandState& s) { s.enabled = !mdiArea()->subWindowList().isEmpty(); });
   onCommand(33224, [this] {
@@ -231,7 +233,6 @@ void CMainFrame::RegisterFrameCommands() {
         "Last_used", "Format_Plot",
         printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1);
   });
-  static_cast<void>(r);
 }
 
 void CMainFrame::CreateMenus() {
@@ -498,6 +499,7 @@ bool CMainFrame::CreatePanes() {
   values->resize(250, 125);
   m_valuesPane->SetHostedWindow(values);
   addDockWidget(Qt::RightDockWidgetArea, m_valuesPane);
+  resizeDocks({m_valuesPane}, {250}, Qt::Horizontal);
 
   m_explorerPane = new CGenDockablePane("Explorer", 1663, this);
   m_explorerModel = new QFileSystemModel(this);
@@ -515,6 +517,7 @@ bool CMainFrame::CreatePanes() {
   });
   m_explorerPane->SetHostedWindow(m_explorerTree);
   addDockWidget(Qt::LeftDockWidgetArea, m_explorerPane);
+  resizeDocks({m_explorerPane}, {220}, Qt::Horizontal);
   m_explorerShown = static_cast<int>(kv::Profile::user().getInt("Explorer", "Visible", 1));
   m_theApp->m_explorerVisible = m_explorerShown;
   if (!m_theApp->WorkingDirectory().isEmpty()) SelectExplorerFolder(m_theApp->WorkingDirectory());

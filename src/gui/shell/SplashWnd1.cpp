@@ -46,6 +46,19 @@ QPixmap CSplashWnd1::Picture() {
   return pm;
 }
 
+QPixmap CSplashWnd1::Icon() {
+  QPixmap pm(32, 32);
+  pm.fill(QColor(18, 52, 110));
+  QPainter p(&pm);
+  p.setPen(Qt::white);
+  QFont f("Liberation Sans");
+  f.setPixelSize(24);
+  f.setBold(true);
+  p.setFont(f);
+  p.drawText(pm.rect(), Qt::AlignCenter, "K");
+  return pm;
+}
+
 void CSplashWnd1::ShowOnce(QWidget* parent) {
   if (!g_enabled || g_splash) return;
   g_splash = new CSplashWnd1(parent);

@@ -15,6 +15,8 @@ class CSplashWnd1 : public QWidget {
   static void Hide();
   // The picture of the splash window.
   static QPixmap Picture();
+  // The program's window icon, in the colours of the picture.
+  static QPixmap Icon();
 
  protected:
   void paintEvent(QPaintEvent*) override;

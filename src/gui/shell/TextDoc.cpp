@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "gui/framework/ChildFrame.h"
+#include "gui/framework/MainWindow.h"
 #include "gui/framework/Painter.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MainFrame.h"
@@ -74,7 +76,11 @@ bool CTextDoc::onOpenDocument(const QString& path) {
 }
 
 bool CTextDoc::onSaveDocument(const QString& path) {
-  const std::string bytes = kv::utf8ToCp1252(Text().toStdString());
+  // The editor holds lines without their ends; the file gets CR LF, as it was read.
+  QString text = Text();
+  text.remove('\r');
+  text.replace('\n', "\r\n");
+  const std::string bytes = kv::utf8ToCp1252(text.toStdString());
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
       f.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
@@ -180,7 +186,9 @@ CTextView::~CTextView() { WritePrinterFont(m_printerFont); }
 
 void CTextView::onInitialUpdate() {
   if (auto* d = GetDocument()) m_edit->setPlainText(d->StoredText());
+  // Filling the editor is no change of the document.
   m_edit->document()->setModified(false);
+  if (document()) document()->setModified(false);
   m_printerFont = ReadPrinterFont();
 }
 
@@ -306,6 +314,20 @@ bool CTextView::PrintDirect(kvgui::CommandTarget* owner, QPrinter* given) {
     kv::userReport().show(T("Could not start print job.").toStdString(),
                           CKolvarApp::AppName().toStdString(), kv::MsgIcon::Error);
   return printed > 0 && !aborted;
+}
+
+QList<QMenu*> CTextView::BuildMenu(kvgui::MainWindow& main) {
+  QMenu* file = main.makePopup(T("&Datei"));
+  main.addCommand(file, 32767, T("&Oeffnen...\tStrg-O").section('\t', 0, 0));
+  main.addCommand(file, 32770, T("&Sch&liessen"));
+  main.addCommand(file, 57604, T("Speichern &unter..."));
+  file->addSeparator();
+  main.addCommand(file, 32771, T("&Drucken"));
+  main.addCommand(file, 32772, T("Druck - &Vorschau"));
+  main.addCommand(file, 32836, T("Drucker F&ont..."));
+  file->addSeparator();
+  main.addCommand(file, 57665, T("&Beenden"));
+  return QList<QMenu*>{file} + main.framePopups().mid(1);
 }
 
 void CTextView::OnPrintPreview() {

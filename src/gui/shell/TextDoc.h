@@ -17,7 +17,11 @@
 
 #include "gui/framework/Document.h"
 
+class QMenu;
 class QPlainTextEdit;
+namespace kvgui {
+class MainWindow;
+}
 class QPrinter;
 
 inline const QEvent::Type kTextDocClosingEvent = static_cast<QEvent::Type>(QEvent::User + 0x530);
@@ -82,6 +86,8 @@ class CTextView : public kvgui::View {
   int PrintPages(QPrinter& printer, const std::function<bool()>& cancelled);
 
   const PrinterFontSpec& PrinterFont() const { return m_printerFont; }
+  // The menu of text documents: its own file popup before the main window's other popups.
+  static QList<QMenu*> BuildMenu(kvgui::MainWindow& main);
 
  private:
   void OnChoosePrinterFont();

@@ -131,7 +131,8 @@ QString CUiLanguage::uiLanguageName(LangId lang) {
   const LangEntry* e = find(lang);
   if (e) {
     const QLocale loc(QString::fromLatin1(e->locale));
-    const QString native = loc.nativeLanguageName();
+    // The language's own name, not that of its country's variant ("Deutsch").
+    const QString native = QLocale(loc.language()).nativeLanguageName();
     if (!native.isEmpty()) return native;
     const QString english = QLocale::languageToString(loc.language());
     if (!english.isEmpty()) return english;

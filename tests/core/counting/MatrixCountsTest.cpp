@@ -1,4 +1,4 @@
-#include "core/general/MatrixCounts.h"
+#include "core/counting/MatrixCounts.h"
 
 #include <gtest/gtest.h>
 

@@ -383,7 +383,7 @@ TEST(StepOperations, CancelledMinMaxLeavesOutputsAlone) {
 TEST(StepOperations, StatisticsOnlyScanFloatFiles) {
   CMemoryFormat ints(1, column({1, 5, 3}), 1);
   ints.Channel(1)->statMax = 42.0;
-  double mx[2] = {}, mn[2] = {}, mean[2] = {};
+  double mx[3] = {}, mn[3] = {}, mean[3] = {};  // index 1..N of the larger file below
   ints.CalcStatistics(mx, mn, mean);
   EXPECT_EQ(ints.stepReads, 0);
   EXPECT_EQ(ints.Channel(1)->statMax, 42.0);

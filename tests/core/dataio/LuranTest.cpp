@@ -446,6 +446,21 @@ TEST(LuranWrite, RewrittenFileReplacesTheOldOneOnlyWhenClosed) {
   f->Abort();
   EXPECT_EQ(kvtest::readBytes(dir / "O.RMS"), "old header");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+
+  // An object given up without Close (as when an exception unwinds) leaves the original too.
+  f = newFile(dir / "O.RMS", 1, 0, {1});
+  f->PrepareLayout();
+  f->WriteHeader(0, 0);
+  f.reset();
+  EXPECT_EQ(kvtest::readBytes(dir / "O.RMS"), "old header");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+
+  f = newFile(dir / "O.RMS", 1, 0, {1});
+  f->PrepareLayout();
+  f->WriteHeader(0, 0);
+  f->Close();
+  EXPECT_EQ(kvtest::readBytes(dir / "O.RMS").size(), 256u + 168);
+  EXPECT_TRUE(std::filesystem::exists(dir / "O.DTA"));
 }
 
 TEST(LuranStatistics, FloatFileRecordsItsStatistics) {
@@ -476,6 +491,113 @@ TEST(LuranStatistics, FloatFileRecordsItsStatistics) {
   EXPECT_EQ(getF(b, 256 + 144), 5.0f);
   EXPECT_EQ(getF(b, 256 + 140), 1.0f);
   EXPECT_EQ(getF(b, 256 + 148), 3.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Block reads of the common 16-bit layout agree with single values across window boundaries,
+// for channel counts that do and do not fill blocks of four.
+TEST(LuranRead, BlockReadAgreesWithSingleValues) {
+  for (int n : {16, 5}) {
+    kvtest::TempDir dir;
+    const std::uint32_t samples = 40000;
+    std::vector<Channel> ch(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) {
+      ch[k].name = "C";
+      ch[k].position = k;
+      ch[k].unitsPerStep = n;
+      ch[k].samples = samples;
+      ch[k].scale = 0.125f * static_cast<float>(k + 1);
+      ch[k].offset = static_cast<float>(k) - 2.0f;
+    }
+    kvtest::writeBytes(dir / "B.RMS", header(n, 1, 2 * n, samples, "B.DTA", ch.data(), n));
+    std::string d;
+    for (std::uint32_t s = 0; s < samples; ++s)
+      for (int k = 0; k < n; ++k) append(d, static_cast<std::int16_t>((s * 7919u + static_cast<unsigned>(k) * 104729u) & 0xFFFF));
+    kvtest::writeBytes(dir / "B.DTA", d);
+    Opened o = openLuran(dir / "B.RMS");
+    ASSERT_TRUE(o.ok);
+    std::vector<std::vector<double>> block(static_cast<std::size_t>(n), std::vector<double>(samples));
+    std::vector<double*> outs;
+    for (auto& b : block) outs.push_back(b.data());
+    const std::uint64_t first = 3, count = samples - 5;
+    ASSERT_EQ(o.file->ReadBlockPhysical(first, count, outs.data()), count);
+    for (std::uint64_t j = 0; j < count; j += 997)
+      for (int c = 1; c <= n; ++c)
+        ASSERT_EQ(block[static_cast<std::size_t>(c - 1)][j], o.file->ReadValuePhysical(first + j, c)) << n << " " << j << " " << c;
+    for (int c = 1; c <= n; ++c)
+      ASSERT_EQ(block[static_cast<std::size_t>(c - 1)][count - 1], o.file->ReadValuePhysical(first + count - 1, c));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Writing many steps at once gives the same bytes as writing them one by one.
+TEST(LuranWrite, BlockWriteEqualsStepWrites) {
+  kvtest::TempDir dir;
+  const std::uint64_t samples = 50000;  // more than one write buffer
+  std::vector<std::vector<double>> values(3, std::vector<double>(samples + 2));
+  for (std::uint64_t j = 0; j < samples + 2; ++j) {
+    values[0][j] = std::sin(0.001 * static_cast<double>(j)) * 12.0;  // beyond the range: clipped
+    values[1][j] = 0.5 * static_cast<double>(j);
+    values[2][j] = -3.0 * static_cast<double>(j);
+  }
+  const double* in[] = {values[0].data(), values[1].data(), values[2].data()};
+  auto make = [&](const char* name, bool block) {
+    auto f = newFile(dir / name, 3, samples, {1, 2, 16});
+    f->SetChannelFullScale(1, -10, 10);
+    f->PrepareLayout();
+    f->WriteHeader(0, 0);
+    f->AllocateBuffers(nullptr, 0, 0);
+    if (block) {
+      f->WriteSteps(1, samples, in, 2);
+    } else {
+      std::vector<double> step(4);
+      for (std::uint64_t k = 0; k < samples; ++k) {
+        for (int c = 1; c <= 3; ++c) step[c] = in[c - 1][2 + k];
+        ASSERT_TRUE(f->WriteStepPhysical(k + 1, step.data(), 0, 0, true));
+      }
+    }
+    f->Close();
+  };
+  make("ONE.RMS", false);
+  make("ALL.RMS", true);
+  const std::string one = kvtest::readBytes(dir / "ONE.DTA");
+  EXPECT_EQ(one.size(), samples * 12);
+  EXPECT_TRUE(one == kvtest::readBytes(dir / "ALL.DTA"));
+  Opened o = openLuran(dir / "ALL.RMS");
+  ASSERT_TRUE(o.ok);
+  EXPECT_EQ(o.file->ReadValue(samples, 3), -3.0 * static_cast<double>(samples + 1));
+  EXPECT_EQ(o.file->ReadValue(1571 + 1, 1), 32767.0);  // sin peak * 12 clipped to the range
+}
+
+}  // namespace
+
+namespace {
+
+// Rescale mode: samples are read for a new gain, and the record's scale keeps their physical
+// values.
+TEST(LuranRead, RescaleModeKeepsPhysicalValuesThroughTheRecord) {
+  kvtest::TempDir dir;
+  Channel ch[1];
+  ch[0].name = "A";
+  ch[0].samples = 1;
+  ch[0].scale = static_cast<float>(20.0 / 65536.0);
+  kvtest::writeBytes(dir / "G.RMS", header(1, 1, 2, 1, "G.DTA", ch, 1));
+  std::string d;
+  append<std::int16_t>(d, 1000);
+  kvtest::writeBytes(dir / "G.DTA", d);
+  Opened o = openLuran(dir / "G.RMS");
+  ASSERT_TRUE(o.ok);
+  const double gains[2] = {0.0, 2.0};
+  o.file->AllocateBuffers(gains, 1, 0);
+  EXPECT_EQ(o.file->ReadValue(1, 1), 500.0);  // gain 20 / 20 over the new gain 2
+  const std::string record(reinterpret_cast<const char*>(o.file->RawRecord(1)->data()), 168);
+  EXPECT_NEAR(500.0 * getF(record, 64) + getF(record, 68), 1000.0 * 20.0 / 65536.0, 1e-6);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/general/MeasurementInfo.h"
+#include "core/general/Standard.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -79,6 +80,16 @@ TEST_F(MeasurementInfo, WithoutProtocolTheInformationFileIsOnlyRead) {
   EXPECT_EQ(summary, H1 + H2Start + "Objekt\r\n" + "run7.RMS" + std::string(22, ' ') +
                          "\tBeschreibung\t30.00 sec\t400.0 Hz\r\n");
   EXPECT_EQ(kvtest::readBytes(dir / "run7.INF"), "Objekt\r\nBeschreibung\r\n");
+}
+
+TEST_F(MeasurementInfo, TheUtilityObjectKeepsBothTexts) {
+  kvtest::writeBytes(dir / "run7.INF", "Objekt\nBeschreibung\n");
+  CStandard standard;
+  std::string object;
+  EXPECT_EQ(WriteMeasurementInfo(standard, 0, 0, data, nullptr, &object, &record), 1);
+  EXPECT_EQ(standard.m_text1, "Objekt");
+  EXPECT_EQ(standard.m_text2, "Beschreibung");
+  EXPECT_EQ(object, "Objekt");
 }
 
 TEST_F(MeasurementInfo, CallersTextsStayAndBlankDescriptionsWriteNoFileLine) {

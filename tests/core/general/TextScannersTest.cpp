@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/general/TextScanners.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -60,6 +61,25 @@ TEST(TextScanners, FirstWord) {
   t = "one   ";
   EXPECT_EQ(TakeFirstWord(t), "one");
   EXPECT_EQ(t, "");
+}
+
+TEST(TextScanners, CompoundChannelsFromCcTxt) {
+  kvtest::TempDir dir;
+  std::vector<CCompChan> list(4);
+  list[3].name = "stays";
+  EXPECT_FALSE(LoadCompoundChannels(list, dir.path().string()));
+  kvtest::writeBytes(dir / "cc.txt", "1,3!Sum\r\n!Empty\r\n1-3!Range\r\n300!Too high\r\n2 5,7!Mixed\r\n");
+  EXPECT_TRUE(LoadCompoundChannels(list, dir.path().string()));
+  ASSERT_EQ(list.size(), 4u);
+  struct Want {
+    const char* name;
+    std::vector<unsigned> channels;
+  } want[] = {{"Sum", {1, 3}}, {"Empty", {1}}, {"Range", {1}}, {"Mixed", {2, 5, 7}}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(list[i].name, want[i].name);
+    EXPECT_EQ(list[i].channels, want[i].channels) << want[i].name;
+    EXPECT_EQ(list[i].factors, std::vector<unsigned>(want[i].channels.size(), 1u));
+  }
 }
 
 TEST(TextScanners, ProgramDirectoryIsTheFolderOfTheRunningProgram) {

@@ -1,4 +1,4 @@
-// One QApplication for every test of a GUI test program (run with QT_QPA_PLATFORM=offscreen).
+// One QApplication for every test of a GUI test program, on the offscreen platform.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,6 +8,8 @@ namespace {
 class QtEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
+    // GUI tests never need a display; a run outside CTest gets the same platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "kolvar-gui-test";
     static char* argv[] = {name, nullptr};

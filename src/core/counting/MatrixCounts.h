@@ -8,9 +8,8 @@
 // is counted in cell f + t * (n+1).
 #include <cstdint>
 
-// Mode -1: adds every cell (i, j) of `matrix` to folded[min(i, j) + n * max(i, j)]; any other
-// mode adds nothing. `folded` has (n+1)^2 cells prepared by the caller.
-void FoldMatrixSymmetric(int mode, const std::uint64_t* matrix, std::uint64_t* folded, int n);
+// Folding itself (FoldMatrixSymmetric) is the count-matrix operation of the data-file layer.
+#include "core/dataio/CountMatrix.h"
 
 enum : int {
   COUNTS_RANGE = 32,            // out[r] = cycles spanning r classes, r = 1..n

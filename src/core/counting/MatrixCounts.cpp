@@ -1,18 +1,8 @@
-#include "core/general/MatrixCounts.h"
+#include "core/counting/MatrixCounts.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <vector>
-
-void FoldMatrixSymmetric(int mode, const std::uint64_t* matrix, std::uint64_t* folded, int n) {
-  if (mode != -1 || n < 0) return;
-  const std::size_t stride = static_cast<std::size_t>(n) + 1;
-  for (std::size_t j = 0; j < stride; ++j)
-    for (std::size_t i = 0; i < stride; ++i) {
-      const std::uint64_t c = matrix[i + stride * j];
-      if (c) folded[std::min(i, j) + static_cast<std::size_t>(n) * std::max(i, j)] += c;
-    }
-}
 
 int ConvertMatrixToCounts(int code, int n, int symmetry, const std::uint64_t* matrix,
                           double* out, double scale) {

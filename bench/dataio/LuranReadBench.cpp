@@ -1,0 +1,144 @@
+// Reading every channel of a 16-channel 16-bit LURAN file of 10,000,000 samples per channel as
+// physical values, against reading the same bytes with plain sequential reads, in one run.
+//
+//   kolvar_bench_dataio [--samples=N] [benchmark options]
+//
+// The file is written once into a temporary folder and removed at the end. Both benchmarks read
+// it from the page cache after a warm-up pass, so the comparison is of the reading code, not of
+// the disk. The program prints the ratio of the two means and fails (exit code 1) when reading
+// physical values takes more than twice the plain read.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "core/dataio/Luran.h"
+
+namespace {
+
+constexpr int kChannels = 16;
+std::uint64_t g_samples = 10'000'000;
+std::filesystem::path g_dir;
+
+std::filesystem::path rmsPath() { return g_dir / "BENCH.RMS"; }
+std::filesystem::path dtaPath() { return g_dir / "BENCH.DTA"; }
+
+void writeFile() {
+  CLuran f(CFilename(rmsPath()), 100);
+  if (!f.Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, true)) std::exit(2);
+  f.InitNewFile(0, nullptr, kChannels, g_samples, 0, 0, 1);
+  DS_Typ templ;
+  f.InitChannel(0, &templ);
+  for (int k = 1; k <= kChannels; ++k) {
+    f.InitChannel(k, f.Channel(0));
+    f.SetChannelDataType(k, 1);
+    f.SetChannelFullScale(k, -10.0 * k, 10.0 * k);
+  }
+  f.SetSampleRate(1000.0, -1);
+  f.PrepareLayout();
+  f.WriteHeader(0, 0);
+  f.Close();
+  // The samples themselves: a plain pattern, written in large blocks.
+  int fd = ::open(dtaPath().c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
+  std::vector<std::int16_t> block(static_cast<std::size_t>(kChannels) * 65536);
+  for (std::uint64_t s = 0; s < g_samples;) {
+    const std::uint64_t n = std::min<std::uint64_t>(65536, g_samples - s);
+    for (std::uint64_t j = 0; j < n; ++j)
+      for (int c = 0; c < kChannels; ++c)
+        block[j * kChannels + c] = static_cast<std::int16_t>((s + j) * (c + 1));
+    if (::write(fd, block.data(), n * kChannels * 2) < 0) std::exit(2);
+    s += n;
+  }
+  ::close(fd);
+}
+
+// The bytes of the data file read into memory that holds all of them, 1 MiB per read.
+void BM_PlainSequentialRead(benchmark::State& state) {
+  const std::size_t size = static_cast<std::size_t>(g_samples * kChannels * 2);
+  std::vector<char> buffer(size + (1 << 20), 1);  // touched, so no page is first faulted here
+  for (auto _ : state) {
+    int fd = ::open(dtaPath().c_str(), O_RDONLY);
+    std::uint64_t total = 0;
+    for (ssize_t r; (r = ::read(fd, buffer.data() + total, 1 << 20)) > 0;) total += static_cast<std::uint64_t>(r);
+    ::close(fd);
+    benchmark::DoNotOptimize(total);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_samples * kChannels * 2));
+}
+
+void BM_LuranReadPhysical(benchmark::State& state) {
+  constexpr std::uint64_t kBlock = 4096;
+  std::vector<std::vector<double>> data(kChannels, std::vector<double>(kBlock));
+  std::vector<double*> outs(kChannels);
+  for (int c = 0; c < kChannels; ++c) outs[c] = data[c].data();
+  for (auto _ : state) {
+    CLuran f(CFilename(rmsPath()), 100);
+    if (!f.Open(CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, true) || !f.ReadHeader(0)) {
+      state.SkipWithError("cannot open the file");
+      return;
+    }
+    f.AllocateBuffers(nullptr, 0, 0);
+    double check = 0.0;
+    for (std::uint64_t s = 1; s <= g_samples;) {
+      const std::uint64_t got = f.ReadBlockPhysical(s, kBlock, outs.data());
+      if (got == 0) break;
+      check += data[kChannels - 1][got - 1];
+      s += got;
+    }
+    benchmark::DoNotOptimize(check);
+    f.FreeBuffers();
+    f.Close();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_samples * kChannels * 2));
+}
+
+BENCHMARK(BM_PlainSequentialRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LuranReadPhysical)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      const double perIteration = r.GetAdjustedRealTime();
+      if (r.benchmark_name().find("Plain") != std::string::npos) plain = perIteration;
+      if (r.benchmark_name().find("Luran") != std::string::npos) luran = perIteration;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double plain = 0.0, luran = 0.0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--samples=", 10) == 0)
+      g_samples = std::strtoull(argv[i] + 10, nullptr, 10);
+    else
+      args.push_back(argv[i]);
+  }
+  int n = static_cast<int>(args.size());
+  g_dir = std::filesystem::temp_directory_path() / ("kolvar-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(g_dir);
+  writeFile();
+  benchmark::Initialize(&n, args.data());
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::filesystem::remove_all(g_dir);
+  if (reporter.plain > 0.0 && reporter.luran > 0.0) {
+    const double ratio = reporter.luran / reporter.plain;
+    std::printf("plain read %.1f ms, LURAN physical %.1f ms, ratio %.2f (limit 2.00)\n",
+                reporter.plain, reporter.luran, ratio);
+    return ratio <= 2.0 ? 0 : 1;
+  }
+  return 0;
+}

@@ -1,0 +1,328 @@
+#include "core/counting/Verweildauer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <stdexcept>
+
+#include "core/counting/EvaluationSettings.h"
+#include "core/counting/FestFile.h"
+#include "core/dataio/Inputfile.h"
+#include "core/general/Abort.h"
+#include "core/general/Damage.h"
+#include "core/general/MainClassInfo.h"
+#include "core/general/ReportFile.h"
+#include "platform/Format.h"
+#include "platform/StringTable.h"
+#include "platform/UserReport.h"
+
+namespace {
+
+constexpr std::uint64_t kBlock = 4096;
+constexpr double kSquareUnit = 1e31;
+
+int truncatedInt(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
+void CheckCountingRange(CReportFile* log, unsigned, double upper, double lower, double,
+                        double value) {
+  if (!log) return;
+  if (value > upper)
+    log->WriteText(kv::format("Overflow counting (nValue=%d)\n", truncatedInt(value)));
+  else if (value < lower)
+    log->WriteText(kv::format("Underflow counting (nValue=%d)\n", truncatedInt(value)));
+}
+
+CVerweildauer::CVerweildauer(unsigned n, const std::vector<CMainClassInfo>& classes,
+                             CInputfile* file, CInputfile* resultFile,
+                             const CChannelCombinationLists& lists, std::string objectText,
+                             std::string operatorText, std::string titleText, int option,
+                             const CEvaluationSettings* settings)
+    : m_n(n),
+      m_classes(classes),
+      m_file(file),
+      m_resultFile(resultFile),
+      m_lists(lists),
+      m_objectText(std::move(objectText)),
+      m_operatorText(std::move(operatorText)),
+      m_titleText(std::move(titleText)),
+      m_option(option),
+      m_settings(settings) {
+  m_dim = lists.Axis[2].size() >= 2 ? 3 : lists.Axis[1].size() >= 2 ? 2 : 1;
+  try {
+    const double cells = std::pow(static_cast<double>(n) + 1.0, m_dim) + 0.02;
+    if (!(cells < 9.0e15)) throw std::bad_alloc();
+    m_cells = static_cast<std::size_t>(cells);
+    const std::size_t L1 = m_lists.Axis[0].size();
+    m_counts.reserve(combinations());
+    for (std::size_t i = 1; i < L1; ++i) m_counts.emplace_back(m_cells, 0);
+    if (m_dim == 1) {
+      // Indexed by list position, so sized by the list (a channel may be listed more often
+      // than the file has channels).
+      m_sum.assign(L1 + 1, 0.0);
+      m_squares.assign(L1 + 1, 0.0);
+      m_overflow.assign(L1 + 1, 0);
+    }
+    m_initialised = true;
+  } catch (const std::bad_alloc&) {
+    m_counts.clear();
+    m_counts.shrink_to_fit();
+    kv::userReport().show(kv::LoadString(35461), kv::LoadString(35423), kv::MsgIcon::Error);
+  } catch (const std::length_error&) {
+    m_counts.clear();
+    m_counts.shrink_to_fit();
+    kv::userReport().show(kv::LoadString(35461), kv::LoadString(35423), kv::MsgIcon::Error);
+  }
+}
+
+CVerweildauer::~CVerweildauer() = default;
+
+std::size_t CVerweildauer::combinations() const {
+  return m_lists.Axis[0].empty() ? 0 : m_lists.Axis[0].size() - 1;
+}
+
+void CVerweildauer::checkListIndex(int listIndex) const {
+  if (listIndex < 1 || static_cast<std::size_t>(listIndex) > combinations())
+    throw std::invalid_argument(kv::format("list index %d outside the channel lists", listIndex));
+}
+
+double CVerweildauer::GetMeanValue(int listIndex) {
+  if (m_dim != 1) return 0.0;
+  checkListIndex(listIndex);
+  return m_sum[static_cast<std::size_t>(listIndex)] / static_cast<double>(m_count);
+}
+
+double CVerweildauer::GetRmsValue(int listIndex) {
+  if (m_dim != 1) return 0.0;
+  checkListIndex(listIndex);
+  const std::size_t i = static_cast<std::size_t>(listIndex);
+  return std::sqrt((m_overflow[i] * kSquareUnit + m_squares[i]) / static_cast<double>(m_count));
+}
+
+void CVerweildauer::GetResult(int listIndex, void*& out) {
+  if (listIndex < 1 || static_cast<std::size_t>(listIndex) > m_counts.size())
+    throw std::invalid_argument(kv::format("list index %d outside the count arrays", listIndex));
+  out = m_counts[static_cast<std::size_t>(listIndex) - 1].data();
+}
+
+int CVerweildauer::ProcessChannel(const CEvaluationArgs& args) {
+  const std::uint64_t s = args.First;
+  const std::uint64_t e = args.Last;
+  m_first = s;
+  m_last = e;
+  m_count = e >= s ? e - s + 1 : 0;
+  m_log = args.Log;
+  if (!m_initialised) return 1;
+
+  const std::size_t L1 = m_lists.Axis[0].size();
+  const int channelCount = m_file->GetChannelCount();
+  const int d = m_dim;
+  const std::uint16_t n = static_cast<std::uint16_t>(m_n);
+
+  // Class geometry per combination and axis, checked before anything is read.
+  struct Geometry {
+    unsigned ch[3];
+    double lower[3], upper[3], width[3];
+  };
+  std::vector<Geometry> geo(L1);
+  for (std::size_t i = 1; i < L1; ++i)
+    for (int a = 0; a < d; ++a) {
+      if (i >= m_lists.Axis[a].size())
+        throw std::invalid_argument(kv::format("axis %d has no channel at list index %zu", a + 1, i));
+      const unsigned c = m_lists.Axis[a][i];
+      if (c < 1 || c > static_cast<unsigned>(channelCount) || c > m_classes.size())
+        throw std::invalid_argument(kv::format("channel %u is not in the file", c));
+      const CMainClassInfo& ci = m_classes[c - 1];
+      geo[i].ch[a] = c;
+      geo[i].width[a] = (ci.Upper - ci.Lower) / m_n;
+      geo[i].lower[a] = ci.Lower;
+      geo[i].upper[a] = m_n * geo[i].width[a] + ci.Lower;
+    }
+
+  CAbort* D = args.Progress;
+  if (D) {
+    D->SetStatusText("");
+    D->Restart(35513, 0xFF00);
+    D->BeginFilePair(m_file->GetMainPath(), CFilename(" "));
+  }
+
+  std::vector<std::vector<double>> buffers(static_cast<std::size_t>(channelCount));
+  std::vector<double*> out(static_cast<std::size_t>(channelCount), nullptr);
+  for (std::size_t i = 1; i < L1; ++i)
+    for (int a = 0; a < d; ++a) {
+      auto& b = buffers[geo[i].ch[a] - 1];
+      if (b.empty()) b.resize(kBlock);
+      out[geo[i].ch[a] - 1] = b.data();
+    }
+
+  CReportFile* log = args.Log;
+  const bool logging = log && log->IsLogging();
+  const std::uint64_t K = static_cast<std::uint64_t>(m_n) + 1;
+
+  for (std::uint64_t p0 = s; p0 <= e && m_count; p0 += kBlock) {
+    const std::uint64_t want = std::min<std::uint64_t>(kBlock, e - p0 + 1);
+    const std::uint64_t got = m_file->ReadBlockPhysical(p0, want, out.data());
+    if (got < want)  // beyond the end of the file: nothing there
+      for (auto& b : buffers)
+        if (!b.empty())
+          std::fill(b.begin() + static_cast<std::ptrdiff_t>(got),
+                    b.begin() + static_cast<std::ptrdiff_t>(want), 0.0);
+
+    for (std::size_t i = 1; i < L1; ++i) {
+      const Geometry& g = geo[i];
+      std::uint64_t* counts = m_counts[i - 1].data();
+      if (d == 1) {
+        const double* x = out[g.ch[0] - 1];
+        double sum = m_sum[i], sq = m_squares[i];
+        std::uint32_t ovf = m_overflow[i];
+        for (std::uint64_t k = 0; k < want; ++k) {
+          const double v = x[k];
+          sum += v;
+          sq += v * v;
+          if (sq > kSquareUnit) { ++ovf; sq -= kSquareUnit; }
+        }
+        m_sum[i] = sum;
+        m_squares[i] = sq;
+        m_overflow[i] = ovf;
+      }
+      const double* x[3] = {out[g.ch[0] - 1], d > 1 ? out[g.ch[1] - 1] : nullptr,
+                            d > 2 ? out[g.ch[2] - 1] : nullptr};
+      for (std::uint64_t k = 0; k < want; ++k) {
+        std::uint64_t cell = 0;
+        unsigned cls[3] = {0, 0, 0};
+        bool placed = true;
+        for (int a = d - 1; a >= 0; --a) {
+          const double v = x[a][k];
+          CheckCountingRange(logging ? log : nullptr, m_n, g.upper[a], g.lower[a], g.width[a], v);
+          const unsigned ka =
+              GetClassIndex(logging ? log : nullptr, n, g.upper[a], g.lower[a], g.width[a], v);
+          cls[a] = ka;
+          if (ka > m_n) placed = false;
+          cell = K * cell + ka;
+        }
+        if (placed) {
+          counts[cell] += 1;
+        } else if (log && log->IsOpen()) {
+          std::string text = kv::LoadString(35423);
+          for (int a = 0; a < d; ++a)
+            if (cls[a] >= m_n)
+              text += kv::format(" #%u Point %llu\n", g.ch[a], static_cast<unsigned long long>(p0 + k));
+          log->WriteText(text);
+        }
+      }
+    }
+    if (D && D->SetPercent(static_cast<int>((p0 + want - s) * 100 / m_count))) return 1;
+  }
+  return 0;
+}
+
+// ---- Result files ------------------------------------------------------------------------------
+
+int CVerweildauer::writeFiles(const std::string& path, int flags, CReportFile* log,
+                              const char* suffix, std::uint64_t sampleCount,
+                              const CEvaluationSettings* settings,
+                              const std::vector<const std::uint64_t*>& arrays,
+                              const std::vector<CVerweilInfo>* info, std::string* tabPath) {
+  const int type = 500 + m_dim;
+  const int n = static_cast<int>(m_n);
+  std::unique_ptr<CFestFile> files[2];
+  const int wanted[2] = {flags & 0x20, flags & 0x40};
+  for (int f = 0; f < 2; ++f) {
+    if (!wanted[f]) continue;
+    files[f] = std::make_unique<CFestFile>(CFilename(path), f == 0 ? FEST_MODE_FIXED : FEST_MODE_TAB,
+                                           type, n, m_objectText, m_operatorText, sampleCount);
+    if (!files[f]->OpenForWrite()) {
+      if (log) log->WriteText(kv::LoadString(35427));
+      return 1;  // the file objects leave nothing behind
+    }
+  }
+  for (auto& f : files)
+    if (f) f->WriteHeader(suffix);
+
+  const std::size_t L1 = m_lists.Axis[0].size();
+  for (std::size_t i = 1; i < L1; ++i) {
+    unsigned c[3] = {0, 0, 0};
+    for (int a = 0; a < m_dim; ++a) {
+      if (i >= m_lists.Axis[a].size())
+        throw std::invalid_argument(kv::format("axis %d has no channel at list index %zu", a + 1, i));
+      c[a] = m_lists.Axis[a][i];
+      if (c[a] < 1 || c[a] > m_classes.size())
+        throw std::invalid_argument(kv::format("channel %u has no class record", c[a]));
+    }
+    if (i - 1 >= arrays.size() || !arrays[i - 1])
+      throw std::invalid_argument(kv::format("no count array for list index %zu", i));
+    const CFestFile::Matrix A(arrays[i - 1], m_cells);
+    double mean = 0.0, rms = 0.0;
+    if (m_dim == 1) {
+      if (info) {
+        if (i >= info->size())
+          throw std::invalid_argument(kv::format("no mean and RMS for list index %zu", i));
+        mean = (*info)[i].m_first;
+        rms = (*info)[i].m_second;
+      } else {
+        mean = GetMeanValue(static_cast<int>(i));
+        rms = GetRmsValue(static_cast<int>(i));
+      }
+    }
+    for (auto& f : files) {
+      if (!f) continue;
+      const int ch1 = static_cast<int>(c[0]), ch2 = static_cast<int>(c[1]),
+                ch3 = static_cast<int>(c[2]);
+      if (m_dim == 3)
+        f->WriteTimeAtLevel3D(A, *m_file, ch1, ch2, ch3, m_classes[c[0] - 1], m_classes[c[1] - 1],
+                              m_classes[c[2] - 1], settings);
+      else if (m_dim == 2)
+        f->WriteTimeAtLevel2D(A, *m_file, ch1, ch2, m_classes[c[0] - 1], m_classes[c[1] - 1],
+                              settings);
+      else
+        f->WriteTimeAtLevel(A, *m_file, ch1, m_classes[c[0] - 1], mean, rms, settings);
+    }
+  }
+  if (files[0]) files[0]->Close();
+  if (files[1]) {
+    if (tabPath) *tabPath = files[1]->GetPath();
+    files[1]->Close();
+  }
+  return 0;
+}
+
+void CVerweildauer::WriteResults(std::string path, int flags) {
+  std::vector<const std::uint64_t*> arrays;
+  for (const auto& a : m_counts) arrays.push_back(a.data());
+  std::string tabPath;
+  if (writeFiles(path, flags, m_log, ".RMS", m_count, m_settings, arrays, nullptr, &tabPath) != 0)
+    return;
+  if (!tabPath.empty()) {
+    const CFilename p(tabPath);
+    std::string sheet = p;
+    const std::size_t sep = sheet.find_last_of("\\/");
+    if (sep != std::string::npos) sheet.erase(0, sep + 1);
+    const std::size_t dot = sheet.rfind('.');
+    if (dot != std::string::npos) sheet.resize(dot);
+    (void)sheet;
+  }
+}
+
+int CVerweildauer::WriteFestFile(CAbort* progress, CReportFile* log, std::string, std::string,
+                                 int flags, const std::vector<const std::uint64_t*>& arrays,
+                                 std::uint64_t sampleCount,
+                                 const std::vector<CVerweilInfo>* info) {
+  if (!m_resultFile) throw std::invalid_argument("no counting-result file to write into");
+  if (m_dim == 1 && !info) throw std::invalid_argument("no mean and RMS for one-axis counts");
+  if (writeFiles(m_resultFile->GetMainPath(), flags, log, ".VW", sampleCount, nullptr, arrays,
+                 info, nullptr) != 0)
+    return 1;
+  const std::size_t L1 = m_lists.Axis[0].size();
+  for (std::size_t i = 1; i < L1; ++i) {
+    m_resultFile->WriteCountMatrix(static_cast<int>(i), 0, nullptr, nullptr, arrays[i - 1]);
+    const int percent = static_cast<int>((i + 2) * 100 / (L1 - 1));
+    if (progress && progress->SetPercent(percent)) return 1;
+  }
+  return 0;
+}

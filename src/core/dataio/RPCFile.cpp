@@ -1,0 +1,530 @@
+// RPC III header records: the parser and its key table, the header reader with its checks of the
+// numbers a header states, looking values up, rewriting them in place, and writing records.
+#include "core/dataio/RPCFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "core/general/KOLVARException.h"
+#include "platform/Codepage.h"
+#include "platform/Format.h"
+#include "platform/StringTable.h"
+#include "platform/Text.h"
+#include "platform/UserReport.h"
+
+namespace {
+
+constexpr std::int32_t kEmptyMarker = std::numeric_limits<std::int32_t>::max();
+
+// The decimal number right after a key prefix (atoi rules: leading digits, 0 when none).
+int numberAfter(const std::string& key, std::size_t prefixLength) {
+  return std::atoi(key.c_str() + prefixLength);
+}
+
+int toInt(const std::string& value) { return std::atoi(value.c_str()); }
+
+}  // namespace
+
+double RpcRoundToDigits(double value, int digits) {
+  int n = 0;
+  if (value >= 1e-19 && value <= 1e21) {
+    n = digits - static_cast<int>(std::log10(value));
+    n = std::clamp(n, 0, 500);
+  }
+  return kv::parseDouble(kv::format("%.*f", n, value));
+}
+
+CRPCFile::CRPCFile(const CFilename& path) {
+  m_path = path;
+  m_dataPath = path;
+  m_header.halfFrames = 0;
+  m_header.frameCount = 0;
+  m_header.fileTypeCode = FT_RPC;
+}
+
+CRPCFile::~CRPCFile() { CRPCFile::FreeBuffers(); }
+
+// ---- Records ---------------------------------------------------------------------------------
+
+bool CRPCFile::ReadHeaderRecord() {
+  m_record.fill(0);
+  std::size_t got = Read(m_record.data(), kRecordSize);
+  if (m_filePos != ~0ULL) m_filePos += got;
+  return got == static_cast<std::size_t>(kRecordSize);
+}
+
+std::string CRPCFile::RecordKey() const {
+  const char* p = m_record.data();
+  return std::string(p, strnlen(p, kKeySize));
+}
+
+std::string CRPCFile::RecordValue() const {
+  const char* p = m_record.data() + kKeySize;
+  return std::string(p, strnlen(p, kValueSize));
+}
+
+void CRPCFile::WriteHeaderRecord(std::string_view key, std::string_view value) {
+  // Texts are Windows-1252 in the file; a key or value longer than its field is cut so that it
+  // never spills into the next record.
+  m_record.fill(0);
+  std::string k = kv::utf8ToCp1252(key), v = kv::utf8ToCp1252(value);
+  std::memcpy(m_record.data(), k.data(), std::min<std::size_t>(k.size(), kKeySize));
+  std::memcpy(m_record.data() + kKeySize, v.data(), std::min<std::size_t>(v.size(), kValueSize));
+  Write(m_record.data(), kRecordSize);
+  m_filePos = ~0ULL;
+}
+
+void CRPCFile::WriteHeaderText(std::string_view prefix, std::string_view suffix,
+                               std::string_view text) {
+  WriteHeaderRecord(std::string(prefix) + std::string(suffix), text);
+}
+
+void CRPCFile::WriteHeaderDouble(std::string_view prefix, std::string_view suffix, double value) {
+  WriteRecordDouble(std::string(prefix) + std::string(suffix), value);
+}
+
+void CRPCFile::WriteHeaderInt(std::string_view prefix, std::string_view suffix, int value) {
+  WriteRecordInt(std::string(prefix) + std::string(suffix), value);
+}
+
+void CRPCFile::WriteRecordDouble(std::string_view key, double value) {
+  WriteHeaderRecord(key, kv::format("%.7G", value));
+}
+
+void CRPCFile::WriteRecordInt(std::string_view key, int value) {
+  WriteHeaderRecord(key, kv::format("%d", value));
+}
+
+void CRPCFile::WriteRecordUnsigned(std::string_view key, unsigned value) {
+  WriteHeaderRecord(key, kv::format("%u", value));
+}
+
+int CRPCFile::GetHeaderSize(int parameterCount) {
+  if (parameterCount <= 0) parameterCount = m_numParams;
+  const int bytes = parameterCount * kRecordSize;
+  return (bytes + kBlockSize - 1) / kBlockSize * kBlockSize;
+}
+
+std::int64_t CRPCFile::GetExpectedFileSize() {
+  // Counted with 2 bytes per value for every data type, as other tools compute it.
+  return (static_cast<std::int64_t>(m_totalFrames) * m_header.pointsPerFrame *
+              m_header.channelCount +
+          static_cast<std::int64_t>(m_headerBlocks) * 256) *
+         2;
+}
+
+std::int64_t CRPCFile::GetStoredSampleCount(int selector) const {
+  return static_cast<std::int64_t>(selector == 1 ? m_header.sampleCount2 : m_header.sampleCount);
+}
+
+// ---- Format check ----------------------------------------------------------------------------
+
+bool CRPCFile::CheckFormat(unsigned, bool) {
+  InvalidateFrameCache();
+  m_cacheA[0] = m_cacheB[0] = kEmptyMarker;
+  SeekToBegin();
+  m_filePos = ~0ULL;
+  m_check.fill(0);
+  if (Read(m_check.data(), m_check.size()) < m_check.size()) {
+    ReportReadError(m_path);
+    return false;
+  }
+  if (std::memcmp(m_check.data(), "FORMAT", 6) != 0) return false;
+  m_header.fileTypeCode = FT_RPC;
+  return true;
+}
+
+// ---- The parser ------------------------------------------------------------------------------
+
+void CRPCFile::setChannelTable(int n, bool keep) {
+  const std::size_t size = static_cast<std::size_t>(n) + 1;
+  if (keep) {
+    if (m_header.channels.size() < size) m_header.channels.resize(size);
+  } else {
+    m_header.channels.assign(size, DS_Typ());
+  }
+  for (std::size_t i = 0; i < size; ++i) m_header.channels[i].preLoad = 0.0;
+  m_channelOrder.assign(size, 0);
+}
+
+void CRPCFile::readRowColumnText(const std::string& key, const std::string& value) {
+  static const struct {
+    const char* prefix;
+    std::vector<std::string> CRPCFile::*list;
+  } kLists[] = {{"DESC.ROW_", &CRPCFile::m_rowDesc},
+                {"UNITS.ROW_", &CRPCFile::m_rowUnit},
+                {"DESC.COL_", &CRPCFile::m_colDesc},
+                {"UNITS.COL_", &CRPCFile::m_colUnit}};
+  for (const auto& entry : kLists) {
+    const std::size_t len = std::strlen(entry.prefix);
+    if (key.compare(0, len, entry.prefix) != 0) continue;
+    const int n = numberAfter(key, len);
+    if (n < 0 || n > kMaxChannels) return;
+    auto& list = this->*entry.list;
+    if (list.size() <= static_cast<std::size_t>(n)) list.resize(static_cast<std::size_t>(n) + 1);
+    list[static_cast<std::size_t>(n)] = kv::cp1252ToUtf8(value);
+    return;
+  }
+}
+
+// False when the record makes the file unreadable (the caller refuses it).
+bool CRPCFile::parseHeaderRecord(const std::string& rawKey, const std::string& value) {
+  const std::string key = kv::toUpper(rawKey);
+  HEADER& h = m_header;
+  if (key == "FORMAT") {
+    // Binary little-endian layouts only; ASCII and big-endian files are not read.
+    return value == "BINARY" || value == "BINARY_IEEE_LITTLE_END" || value == "BINARYM";
+  }
+  if (key == "NUM_HEADER_BLOCKS") {
+    m_headerBlocks = toInt(value);
+    return m_headerBlocks > 0 &&
+           static_cast<std::uint64_t>(m_headerBlocks) * kBlockSize <= GetLength();
+  }
+  if (key == "NUM_PARAMS") {
+    m_numParams = toInt(value);
+    return m_numParams > 0 &&
+           static_cast<std::uint64_t>(m_numParams) * kRecordSize <= GetLength();
+  }
+  // Kinds are told apart by this text, in upper case as the format detection reads it.
+  if (key == "FILE_TYPE") { h.fileTypeText = kv::toUpper(value); return true; }
+  if (key == "DATA_TYPE") {
+    if (value == "SHORT_INTEGER") h.dataType = 1;
+    else if (value == "DAT_FORMAT_REAL" || value == "FLOATING_POINT") h.dataType = 2;
+    else return false;  // samples of an unknown type cannot be decoded
+    return true;
+  }
+  if (key == "MATRIX_TYPE") { m_matrixType = toInt(value); return true; }
+  if (key == "INT_FULL_SCALE") { m_intFullScale = toInt(value); return true; }
+  if (key == "TIME_TYPE") { h.timeTypeText = value; return true; }
+  if (key == "DELTA_T") {
+    double dt = kv::parseDouble(value);
+    if (dt > 0.0) h.sampleRate = 1.0 / dt;
+    return true;
+  }
+  if (key == "DELTA_F") { h.sampleRate = kv::parseDouble(value); return true; }
+  if (key == "LINES") { m_lines = toInt(value); return true; }
+  if (key == "ROWS") { m_rows = toInt(value); return true; }
+  if (key == "COLUMNS") { m_columns = toInt(value); return true; }
+  if (key == "PTS_PER_FRAME") { h.pointsPerFrame = toInt(value); return true; }
+  if (key == "PTS_PER_GROUP") { h.pointsPerGroup = toInt(value); return true; }
+  if (key == "CHANNELS" || key == "COMPUTED_CHANNELS") {
+    const double v = kv::parseDouble(value);
+    if (!(std::fabs(v) < 1e9)) return false;
+    const int add = static_cast<int>(v);
+    const bool computed = key == "COMPUTED_CHANNELS";
+    if (computed && add == 0) return true;
+    const int n = computed ? h.channelCount + add : add;
+    if (n < 0 || n > kMaxChannels) return false;
+    h.channelCount = n;
+    // A second CHANNELS record may name more channels than the first: the table grows and
+    // keeps what was read; extra computed channels start a fresh table.
+    setChannelTable(n, !computed);
+    return true;
+  }
+  if (key == "HALF_FRAMES") { h.halfFrames = static_cast<std::int16_t>(toInt(value)); return true; }
+  if (key == "REPEATS") { h.repeatCount = static_cast<std::int16_t>(toInt(value)); return true; }
+  if (key == "FRAMES") {
+    const std::size_t comma = value.find(',');
+    const int frames = toInt(comma == std::string::npos ? value : value.substr(comma + 1));
+    h.frameCount = frames;
+    m_totalFrames += frames;
+    return true;
+  }
+  if (key == "NUM_BLOCKS") { m_numBlocks = toInt(value); return true; }
+  if (key == "WINDOWTYPE") { m_windowType = value; return true; }
+  if (key == "MATRIX_STORE") { m_matrixStore = toInt(value); return true; }
+  if (key == "CLASSES") {
+    const int n = toInt(value);
+    if (n < 0 || n > kMaxClasses) return false;
+    h.classCount = n;
+    return true;
+  }
+  if (key == "BEGIN") return true;
+  if (key == "END") {
+    const double end = kv::parseDouble(value) * h.sampleRate + 0.5;
+    h.sampleCount = end > 0.0 && end < 1.8e19 ? static_cast<std::uint64_t>(end) : 0;
+    return true;
+  }
+  if (key == "DATE" || key.compare(0, 4, "DATE") == 0) { m_date = value; return true; }
+  if (key.compare(0, 9, "OPERATION") == 0) { m_operation = value; return true; }
+  if (key.compare(0, 22, "NUM_GENERIC_TIME_FLAGS") == 0) {
+    m_timeFlagCount = toInt(value);
+    m_timeFlagsPresent = true;
+    m_timeFlags.emplace_back();
+    return true;
+  }
+  if (key.compare(0, 14, "EVENT_ID.FLAG_") == 0) {
+    const int n = numberAfter(key, 14);
+    if (n < 0 || n > 100000) return true;
+    if (m_timeFlags.size() <= static_cast<std::size_t>(n)) m_timeFlags.resize(static_cast<std::size_t>(n) + 1);
+    m_timeFlags[static_cast<std::size_t>(n)] = kv::cp1252ToUtf8(value);
+    return true;
+  }
+  if (key.compare(0, 7, "PARENT_") == 0) {
+    const int n = numberAfter(key, 7);
+    // The single empty PARENT_1 of a file without parents names no parent.
+    if (n < 1 || n > 100000 || value.empty()) return true;
+    if (m_parents.size() < static_cast<std::size_t>(n)) m_parents.resize(static_cast<std::size_t>(n));
+    m_parents[static_cast<std::size_t>(n) - 1] = kv::cp1252ToUtf8(value);
+    return true;
+  }
+  if (key.compare(0, 5, "DESC.") == 0 || key.compare(0, 6, "UNITS.") == 0) {
+    if (key.find(".ROW_") != std::string::npos || key.find(".COL_") != std::string::npos) {
+      readRowColumnText(key, value);
+      return true;
+    }
+  }
+
+  // Channel records: PREFIX.CHAN_n with 1 <= n <= N (0 is the file-level record).
+  const std::size_t at = key.find(".CHAN_");
+  if (at == std::string::npos) return true;
+  const std::string prefix = key.substr(0, at);
+  const int n = numberAfter(key, at + 6);
+  if (n < 0 || n > h.channelCount || static_cast<std::size_t>(n) >= h.channels.size()) return true;
+  DS_Typ& d = h.channels[static_cast<std::size_t>(n)];
+  const double v = kv::parseDouble(value);
+  if (prefix == "SCALE") {
+    if (m_matrixType == 0) {
+      d.scale = v;
+      d.fullScale = RpcRoundToDigits(v * 65506.0, 4);
+    } else {
+      d.scale = v / 32752.0 * 10.0;
+      d.fullScale = v;
+    }
+    d.offset = 0.0;
+    d.isSigned = 1;
+    d.rawMax = 32752;
+    d.rawMin = -32753;
+  } else if (prefix == "MAP") {
+    d.mapNumber = toInt(value);
+  } else if (prefix == "VORL") {
+    d.preLoad = v;
+  } else if (prefix == "PROZ") {
+    d.classPercent = static_cast<float>(v);
+  } else if (prefix == "PROZU" || prefix == "MIN") {
+    d.lowerLimit = static_cast<float>(v);
+  } else if (prefix == "PROZO" || prefix == "MAX") {
+    d.upperLimit = static_cast<float>(v);
+  } else if (prefix == "HYST") {
+    d.hysteresis = static_cast<float>(v);
+  } else if (prefix == "DESC") {
+    d.name = kv::cp1252ToUtf8(value);
+  } else if (prefix == "UNITS") {
+    d.unit = kv::cp1252ToUtf8(value.substr(0, 8));
+  } else if (prefix == "MEAN" || prefix == "RMS") {
+    if (m_infos.empty()) m_infos.assign(static_cast<std::size_t>(h.channelCount) + 2, CVerweilInfo());
+    if (static_cast<std::size_t>(n) < m_infos.size())
+      (prefix == "MEAN" ? m_infos[static_cast<std::size_t>(n)].m_first
+                        : m_infos[static_cast<std::size_t>(n)].m_second) = v;
+  } else if (prefix == "SIM_ID") {
+    d.simId = kv::cp1252ToUtf8(value.substr(0, 20));
+  }
+  return true;
+}
+
+// ---- The header reader -----------------------------------------------------------------------
+
+bool CRPCFile::readHeaderRecords() {
+  bool stated = false;  // whether the file said how many records it has
+  int r = 1;
+  for (; r <= m_numParams; ++r) {
+    if (!ReadHeaderRecord()) {
+      // A header that ends before the record count it states is truncated; one that states no
+      // count ends with the file.
+      if (stated) return false;
+      --r;
+      break;
+    }
+    const std::string key = RecordKey();
+    if (!parseHeaderRecord(key, RecordValue())) return false;
+    if (kv::toUpper(key) == "NUM_PARAMS") stated = true;
+  }
+  if (m_headerBlocks <= 0) {
+    // No NUM_HEADER_BLOCKS record: the header is the whole blocks of the records read.
+    m_headerBlocks = std::max(1, (std::min(r, m_numParams) * kRecordSize + kBlockSize - 1) / kBlockSize);
+  }
+  return true;
+}
+
+bool CRPCFile::checkedTimeHistoryLayout() {
+  HEADER& h = m_header;
+  if (h.channelCount < 1 || h.pointsPerFrame < 1 || h.pointsPerGroup < 1) return false;
+  if (h.halfFrames < 0 || h.halfFrames > 1) return false;
+  if (h.dataType != 1 && h.dataType != 2) return false;
+  const std::uint64_t length = GetLength();
+  const std::uint64_t valueSize = h.dataType == 2 ? 4 : 2;
+  const std::uint64_t frameBytes =
+      static_cast<std::uint64_t>(h.pointsPerFrame) * static_cast<std::uint64_t>(h.channelCount) * valueSize;
+  const std::uint64_t dataBytes = length > headerEnd() ? length - headerEnd() : 0;
+  // A file whose data area holds fewer frames than the header states gets its frame count from
+  // its length (counted with the real value size, so float files never read past their end).
+  if (h.frameCount < 0 || m_totalFrames < 0 ||
+      static_cast<std::uint64_t>(m_totalFrames) * frameBytes > dataBytes) {
+    const std::uint64_t frames = dataBytes / frameBytes;
+    if (frames > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return false;
+    m_totalFrames = static_cast<int>(frames);
+    if (m_totalFrames < h.halfFrames) h.halfFrames = 0;
+    h.frameCount = m_totalFrames - h.halfFrames;
+  }
+  return true;
+}
+
+bool CRPCFile::ReadHeader(int arg) {
+  m_headerArg = arg;
+  m_refused = false;
+  HEADER& h = m_header;
+  m_numParams = 10;
+  m_numBlocks = 0;
+  m_matrixType = 0;
+  h.classCount = 0;
+  h.channelCount = 0;
+  m_totalFrames = 0;
+  m_headerBlocks = 0;
+  h.frameCount = 0;
+  h.halfFrames = 0;
+  h.dataType = 0;
+  h.fileTypeText.clear();
+  h.channels.clear();
+  m_infos.clear();
+  bool ok = false;
+  try {
+    SeekToBegin();
+    m_filePos = 0;
+    ok = readHeaderRecords();
+  } catch (const std::exception& e) {
+    // What was read so far is no header to work with: report and refuse the file.
+    kv::userReport().show(kv::format("%s %d\n %s", "Source\\DataIO\\INPUT", __LINE__, e.what()),
+                          "Error", kv::MsgIcon::Warning);
+    m_refused = true;
+    return false;
+  }
+  if (!ok || m_headerBlocks <= 0) {
+    ReportReadError(m_path);
+    m_refused = true;
+    return false;
+  }
+  h.fileTypeCode = FT_RPC;
+  h.furtherText = m_path;
+  if (h.dataType == 0) h.dataType = 1;
+
+  if (h.fileTypeText == "MATRIX") {
+    if (m_rows < 0 || m_columns < 0 || m_lines < 0 || m_rows > kMaxChannels ||
+        m_columns > kMaxChannels) {
+      ReportReadError(m_path);
+      m_refused = true;
+      return false;
+    }
+    m_stepChannels = std::max(m_rows, m_columns);
+    return true;
+  }
+
+  const std::string& type = h.fileTypeText;
+  if (kv::startsWith(type, "RAINFLOW")) {
+    h.dataType = DS_STORE_RAINFLOW_CLASS;
+    h.fileTypeCode = FT_RPC_RESULT;
+    h.sampleCount2 = h.sampleCount;
+  } else if (kv::startsWith(type, "VERWEILDAUER")) {
+    m_refused = true;
+    return false;
+  } else if (kv::startsWith(type, "TIME AT LEVEL")) {
+    if (!kv::startsWith(type, "TIME AT LEVEL VERSION 2.5")) {
+      kv::userReport().show(
+          "Sorry! Old file format not supported any more!\nPlease repeat caluclation",
+          kv::LoadString(35401), kv::MsgIcon::Error);
+      m_refused = true;
+      return false;
+    }
+    h.dataType = DS_STORE_CLASS_INDEX;
+    h.fileTypeCode = FT_RPC_RESULT;
+    h.sampleCount2 = h.sampleCount;
+  } else {
+    if (!checkedTimeHistoryLayout()) {
+      ReportReadError(m_path);
+      m_refused = true;
+      return false;
+    }
+    h.sampleCount = h.sampleCount2 =
+        static_cast<std::uint64_t>(h.pointsPerFrame) * static_cast<std::uint64_t>(m_totalFrames);
+  }
+  m_stepChannels = h.channelCount;
+  for (int i = 1; i <= h.channelCount; ++i) {
+    DS_Typ& d = h.channels[static_cast<std::size_t>(i)];
+    m_channelOrder[static_cast<std::size_t>(i)] = i;
+    d.rawMax = m_intFullScale;
+    d.rawMin = -static_cast<std::int64_t>(m_intFullScale) - 1;
+    d.bitCount = 16;
+    d.bitMask = 0xFFFF;
+    d.bitShift = 0;
+    d.storageCode = h.dataType;
+    d.bytesPerValue = h.dataType == 1 ? 2 : 4;
+    d.dataFileName = m_path;
+    d.sampleCount = h.sampleCount2;
+    d.sampleRate = h.sampleRate;
+  }
+  return true;
+}
+
+// ---- Looking up and rewriting values ---------------------------------------------------------
+
+std::string CRPCFile::GetHeaderValue(std::string_view key) {
+  SeekToBegin();
+  m_filePos = 0;
+  std::uint64_t limit = GetLength();
+  std::uint64_t pos = 0;
+  while (pos + kRecordSize <= limit) {
+    if (!ReadHeaderRecord()) break;
+    pos += kRecordSize;
+    const std::string k = kv::toUpper(RecordKey());
+    if (k == key) return kv::cp1252ToUtf8(RecordValue());
+    if (k == "NUM_HEADER_BLOCKS") {
+      const int blocks = toInt(RecordValue());
+      if (blocks > 0) limit = std::min<std::uint64_t>(limit, static_cast<std::uint64_t>(blocks) * kBlockSize);
+    }
+  }
+  return {};
+}
+
+int CRPCFile::ReplaceHeaderValue(std::string_view key, std::string_view value) {
+  SeekToBegin();
+  m_filePos = 0;
+  const std::uint64_t length = GetLength();
+  // Only the header is searched: a data area that happens to hold the key's bytes is never
+  // rewritten.
+  std::uint64_t limit = m_headerBlocks > 0 ? std::min<std::uint64_t>(length, headerEnd()) : length;
+  std::uint64_t records = 0;
+  while ((records + 1) * kRecordSize <= limit) {
+    if (!ReadHeaderRecord()) break;
+    ++records;
+    const std::string k = kv::toUpper(RecordKey());
+    if (k == key) {
+      Seek(static_cast<std::int64_t>((records - 1) * kRecordSize), begin);
+      WriteHeaderRecord(key, value);
+      return 1;
+    }
+    if (k == "NUM_HEADER_BLOCKS") {
+      const int blocks = toInt(RecordValue());
+      if (blocks > 0) limit = std::min<std::uint64_t>(limit, static_cast<std::uint64_t>(blocks) * kBlockSize);
+    }
+  }
+  return 0;
+}
+
+// ---- Row and column texts of matrix files ----------------------------------------------------
+
+namespace {
+
+std::string listText(const std::vector<std::string>& list, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return {};
+  std::string text = list[static_cast<std::size_t>(index)] + "  ";
+  return text.substr(0, text.find("  "));
+}
+
+}  // namespace
+
+std::string CRPCFile::GetRowDescription(int index) { return listText(m_rowDesc, index); }
+std::string CRPCFile::GetColumnDescription(int index) { return listText(m_colDesc, index); }
+std::string CRPCFile::GetRowUnit(int index) { return listText(m_rowUnit, index); }
+std::string CRPCFile::GetColumnUnit(int index) { return listText(m_colUnit, index); }

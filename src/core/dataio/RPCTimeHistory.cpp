@@ -1,0 +1,676 @@
+// RPC III time histories: samples in group blocks (per group, each channel's PTS_PER_GROUP values
+// one after the other), reading and writing steps, the block reader, half frames, 16-bit
+// scaling, new files and the header writer with its carrying over of source values.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+
+#include "core/dataio/RPCFile.h"
+#include "platform/Clock.h"
+#include "platform/Format.h"
+#include "platform/Profile.h"
+#include "platform/Text.h"
+
+namespace {
+
+constexpr std::int32_t kEmptyMarker = std::numeric_limits<std::int32_t>::max();
+constexpr std::size_t kCopyPiece = 20480;
+// The block reader asks the system for about this many bytes at once: large enough for few
+// system calls, small enough to stay in the cache while the values are converted.
+constexpr std::uint64_t kReadBudget = 512u << 10;
+
+// 16-bit storage: clamped to the int16 range, rounded half away from zero.
+std::int16_t toInt16(double v) {
+  if (!(v == v)) return 0;
+  v = std::clamp(v, -32768.0, 32767.0);
+  return static_cast<std::int16_t>(std::lround(v));
+}
+
+std::uint64_t ceilDiv(std::uint64_t a, std::uint64_t b) { return b == 0 ? 0 : (a + b - 1) / b; }
+
+}  // namespace
+
+// ---- Layout ----------------------------------------------------------------------------------
+
+std::uint64_t CRPCFile::groupBytes() const { return m_blockLength * m_stepSize; }
+
+std::size_t CRPCFile::bufferIndex(int c, std::uint64_t s) const {
+  const std::uint64_t ppg = static_cast<std::uint64_t>(m_header.pointsPerGroup);
+  const int order = m_channelOrder[static_cast<std::size_t>(c)];
+  return static_cast<std::size_t>(ppg * static_cast<std::uint64_t>(order - 1) + (s - 1) % ppg + 1);
+}
+
+std::uint64_t CRPCFile::clampIndex(std::uint64_t s) const {
+  if (s > m_sampleLimit) s = m_sampleLimit;
+  if (s == 0) s = 1;
+  return s;
+}
+
+// Every caller of the file object may have moved its position, so it is asked, not remembered.
+void CRPCFile::seekIfNeeded(std::uint64_t position) {
+  if (GetPosition() != position) Seek(static_cast<std::int64_t>(position), begin);
+}
+
+bool CRPCFile::loadGroup(std::uint64_t g) {
+  if (m_cachedGroup == static_cast<std::int64_t>(g)) return true;
+  const std::uint64_t bytes = groupBytes();
+  seekIfNeeded(headerEnd() + g * bytes);
+  const std::size_t got = m_samples->ReadFrom(*this, static_cast<std::size_t>(bytes), 1);
+  m_filePos += got;
+  if (got < bytes) {
+    // A file that ends inside its last group reads as zeros there.
+    std::memset(static_cast<char*>(m_samples->ElementPtr(1)) + got, 0,
+                static_cast<std::size_t>(bytes - got));
+  }
+  m_cachedGroup = static_cast<std::int64_t>(g);
+  return true;
+}
+
+// ---- Buffers ---------------------------------------------------------------------------------
+
+void CRPCFile::AllocateBuffers(const double* values, int rescale, int value) {
+  m_headerArg = value;
+  const std::string& type = m_header.fileTypeText;
+  if (type == "MATRIX") {
+    const std::size_t lines = static_cast<std::size_t>(std::max(0, m_lines));
+    m_line.assign(2 * lines, 0.0f);
+    m_re.assign(lines, 0.0);
+    m_im.assign(lines, 0.0);
+    return;
+  }
+  if (kv::startsWith(type, "RAINFLOW") || kv::startsWith(type, "VERWEILDAUER") ||
+      kv::startsWith(type, "TIME AT LEVEL")) {
+    m_counts.assign(static_cast<std::size_t>(CellCount()), 0);
+    return;
+  }
+  const int n = m_header.channelCount;
+  m_sampleLimit = m_header.sampleCount;
+  m_blockLength = static_cast<std::uint64_t>(
+      std::max({1, m_header.pointsPerFrame, m_header.pointsPerGroup}));
+  m_cachedGroup = -1;
+  m_heldCount = 0;
+  m_readFrame = 1;
+  m_frameChanged = false;
+  m_filePos = ~0ULL;
+  const bool isFloat = m_header.dataType == 2;
+  m_stepSize = static_cast<std::uint64_t>(std::max(0, n)) * (isFloat ? 4 : 2);
+  const std::size_t elements = static_cast<std::size_t>(m_blockLength) * static_cast<std::size_t>(std::max(0, n)) + 1;
+  if (isFloat)
+    m_samples = std::make_unique<MESSWERTE_FLOAT>(elements);
+  else
+    m_samples = std::make_unique<MESSWERTE_INT16>(elements);
+  std::memset(m_samples->Data(), 0, elements * m_samples->ElementSize());
+  AllocateWorkArrays();
+  m_phys.assign(static_cast<std::size_t>(std::max(0, n)) + 1, 0.0);
+  m_rescale = rescale != 0 && values;
+  if (m_rescale) {
+    m_rescaleFactor.assign(static_cast<std::size_t>(n) + 1, 1.0);
+    m_savedPreLoad.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int i = 1; i <= n; ++i) {
+      const DS_Typ& d = m_header.channels[static_cast<std::size_t>(i)];
+      const double r = static_cast<double>(d.rawMax - d.rawMin + 1) * d.scale / 20.0;
+      m_rescaleFactor[static_cast<std::size_t>(i)] = values[i] != 0.0 ? r / values[i] : 1.0;
+      m_savedPreLoad[static_cast<std::size_t>(i)] = d.preLoad;
+      SetChannelFullScaleAndPreLoad(i, values[i], 0.0);
+    }
+  }
+}
+
+void CRPCFile::FreeBuffers() {
+  CInputfile::FreeBuffers();
+  m_phys.clear();
+  m_line.clear();
+  m_re.clear();
+  m_im.clear();
+  m_counts.clear();
+  m_heldInt16 = {};
+  m_heldFloat = {};
+  m_heldCount = 0;
+  m_cachedGroup = -1;
+  m_rescale = false;
+}
+
+// ---- Reading ---------------------------------------------------------------------------------
+
+double* CRPCFile::ReadStep(std::uint64_t index, double** out, int) {
+  if (!m_samples || m_step.empty()) {
+    if (out) *out = m_step.empty() ? nullptr : m_step.data();
+    return m_step.empty() ? nullptr : m_step.data();
+  }
+  std::uint64_t s = clampIndex(index);
+  if (m_halfFrameMode) s += static_cast<std::uint64_t>(m_header.pointsPerFrame / 2);
+  loadGroup((s - 1) / static_cast<std::uint64_t>(m_header.pointsPerGroup));
+  const int n = m_header.channelCount;
+  for (int i = 1; i <= n; ++i) {
+    double v = m_samples->GetValue(static_cast<int>(bufferIndex(i, s)));
+    if (m_rescale) {
+      const double c = static_cast<double>(GetRawCentre(i));
+      v = std::trunc(c + (v - c) * m_rescaleFactor[static_cast<std::size_t>(i)] + 0.5);
+    }
+    m_step[static_cast<std::size_t>(i)] = v;
+  }
+  if (out) *out = m_step.data();
+  return m_step.data();
+}
+
+double* CRPCFile::ReadStepPhysical(std::uint64_t index, double* values, int) {
+  double* raw = ReadStep(index);
+  if (!raw) return nullptr;
+  const int n = m_header.channelCount;
+  for (int i = 1; i <= n; ++i) {
+    m_phys[static_cast<std::size_t>(i)] = RawToPhysical(i, raw[i], 2);
+    if (values) values[i] = m_phys[static_cast<std::size_t>(i)];
+  }
+  return m_phys.data();
+}
+
+double CRPCFile::ReadValue(std::uint64_t index, int c, int) {
+  if (!m_samples || c < 1 || c > m_header.channelCount) return 0.0;
+  std::uint64_t s = clampIndex(index);
+  if (m_halfFrameMode) s += static_cast<std::uint64_t>(m_header.pointsPerFrame / 2);
+  loadGroup((s - 1) / static_cast<std::uint64_t>(m_header.pointsPerGroup));
+  double v = m_samples->GetValue(static_cast<int>(bufferIndex(c, s)));
+  if (m_rescale) {
+    const double centre = static_cast<double>(GetRawCentre(c));
+    v = std::trunc(centre + (v - centre) * m_rescaleFactor[static_cast<std::size_t>(c)] + 0.5);
+  }
+  return v;
+}
+
+// Whole groups are read several at a time straight into one buffer; inside a group every
+// channel's values are consecutive, so each channel is converted in one tight loop.
+namespace {
+
+void convertInt16(const std::int16_t* __restrict src, double* __restrict dst, std::size_t count,
+                  double scale, double offset) {
+  for (std::size_t j = 0; j < count; ++j) dst[j] = static_cast<double>(src[j]) * scale + offset;
+}
+
+void convertFloat(const float* __restrict src, double* __restrict dst, std::size_t count) {
+  for (std::size_t j = 0; j < count; ++j) dst[j] = static_cast<double>(src[j]);
+}
+
+}  // namespace
+
+std::uint64_t CRPCFile::ReadBlockPhysical(std::uint64_t first, std::uint64_t count,
+                                          double* const* out) {
+  if (!m_samples || m_rescale) return CInputfile::ReadBlockPhysical(first, count, out);
+  const std::uint64_t total = m_sampleLimit;
+  if (first == 0 || first > total || count == 0 || !out) return 0;
+  count = std::min(count, total - first + 1);
+  const int n = m_header.channelCount;
+  const std::uint64_t ppg = static_cast<std::uint64_t>(m_header.pointsPerGroup);
+  const std::uint64_t gBytes = groupBytes();
+  const std::uint64_t gValues = m_blockLength * static_cast<std::uint64_t>(n);
+  const std::uint64_t shift = m_halfFrameMode ? static_cast<std::uint64_t>(m_header.pointsPerFrame / 2) : 0;
+  const bool isFloat = m_header.dataType == 2;
+  const std::uint64_t perRead = std::max<std::uint64_t>(1, kReadBudget / std::max<std::uint64_t>(1, gBytes));
+  std::uint64_t done = 0;
+  while (done < count) {
+    const std::uint64_t s = first + done + shift;  // file sample index
+    const std::uint64_t g = (s - 1) / ppg;
+    if (g < m_heldFirst || g >= m_heldFirst + m_heldCount) {
+      // The window of whole groups moves on: one large read from the group that holds s.
+      const std::size_t values = static_cast<std::size_t>(perRead * gValues);
+      void* target;
+      if (isFloat) {
+        m_heldFloat.resize(values);
+        target = m_heldFloat.data();
+      } else {
+        m_heldInt16.resize(values);
+        target = m_heldInt16.data();
+      }
+      seekIfNeeded(headerEnd() + g * gBytes);
+      const std::size_t got = Read(target, static_cast<std::size_t>(perRead * gBytes));
+      m_heldFirst = g;
+      m_heldCount = (got + gBytes - 1) / gBytes;
+      if (m_heldCount == 0) break;
+      if (got < m_heldCount * gBytes)
+        std::memset(static_cast<char*>(target) + got, 0, static_cast<std::size_t>(m_heldCount * gBytes - got));
+    }
+    const std::uint64_t groups = m_heldFirst + m_heldCount - g;
+    for (std::uint64_t k = 0; k < groups && done < count; ++k) {
+      const std::uint64_t gs = first + done + shift;
+      const std::uint64_t offset = (gs - 1) % ppg;
+      const std::size_t take = static_cast<std::size_t>(std::min(ppg - offset, count - done));
+      const std::uint64_t base = (g - m_heldFirst + k) * gValues;
+      for (int c = 1; c <= n; ++c) {
+        double* dst = out[c - 1];
+        if (!dst) continue;
+        dst += done;
+        const std::size_t at = static_cast<std::size_t>(
+            base + ppg * static_cast<std::uint64_t>(m_channelOrder[static_cast<std::size_t>(c)] - 1) + offset);
+        const DS_Typ& d = m_header.channels[static_cast<std::size_t>(c)];
+        if (isFloat) {
+          convertFloat(m_heldFloat.data() + at, dst, take);
+        } else if (d.storageCode == DS_STORE_INT16) {
+          convertInt16(m_heldInt16.data() + at, dst, take, d.scale, d.offset);
+        } else {
+          for (std::size_t j = 0; j < take; ++j) dst[j] = RawToPhysical(c, m_heldInt16[at + j], 2);
+        }
+      }
+      done += take;
+    }
+  }
+  return done;
+}
+
+// ---- Writing ---------------------------------------------------------------------------------
+
+void CRPCFile::writeGroup(std::int64_t group) {
+  const std::uint64_t bytes = groupBytes();
+  seekIfNeeded(headerEnd() + static_cast<std::uint64_t>(group - 1) * bytes);
+  m_samples->WriteTo(*this, static_cast<std::size_t>(bytes), 1);
+  m_filePos += bytes;
+}
+
+bool CRPCFile::WriteStep(std::uint64_t index, const double* raw, int, int direct) {
+  if (!m_samples || !raw || index == 0) return false;
+  m_heldCount = 0;
+  const int n = m_header.channelCount;
+  const bool isFloat = m_header.dataType == 2;
+  const std::uint64_t ppg = static_cast<std::uint64_t>(m_header.pointsPerGroup);
+  const std::uint64_t s = index;
+  auto* i16 = isFloat ? nullptr : static_cast<MESSWERTE_INT16*>(m_samples.get());
+  auto* f32 = isFloat ? static_cast<MESSWERTE_FLOAT*>(m_samples.get()) : nullptr;
+  for (int i = 1; i <= n; ++i) {
+    const int at = static_cast<int>(bufferIndex(i, s));
+    if (isFloat) f32->SetRaw(at, static_cast<float>(raw[i]));
+    else i16->SetRaw(at, toInt16(raw[i]));
+  }
+  if (m_frameChanged || direct != 0) {
+    // In place: each value at its own position in the group that holds the step (the same
+    // clamping and rounding as the buffered path).
+    const std::uint64_t g = (s - 1) / ppg;
+    const std::uint64_t vs = isFloat ? 4 : 2;
+    for (int i = 1; i <= n; ++i) {
+      const std::uint64_t at = bufferIndex(i, s) - 1;
+      seekIfNeeded(headerEnd() + g * groupBytes() + at * vs);
+      if (isFloat) {
+        float v = f32->GetRaw(static_cast<int>(at + 1));
+        Write(&v, 4);
+      } else {
+        std::int16_t v = i16->GetRaw(static_cast<int>(at + 1));
+        Write(&v, 2);
+      }
+      m_filePos += vs;
+    }
+  } else {
+    if (static_cast<std::int64_t>(s / ppg) == m_readFrame) {
+      writeGroup(m_readFrame);
+      m_readFrame = static_cast<std::int64_t>(s / ppg) + 1;
+    }
+    if (s == m_header.sampleCount && s % ppg != 0) {
+      // The last group is completed: up to the end of the last frame with the last step's
+      // values, after that with zeros.
+      const std::uint64_t ppf = static_cast<std::uint64_t>(m_header.pointsPerFrame);
+      const std::uint64_t lastFramed = ceilDiv(s, ppf) * ppf;
+      const std::uint64_t groupEnd = ((s - 1) / ppg + 1) * ppg;
+      for (int i = 1; i <= n; ++i) {
+        const std::size_t at = bufferIndex(i, s);
+        for (std::uint64_t t = s + 1; t <= groupEnd; ++t) {
+          const int to = static_cast<int>(at + (t - s));
+          if (isFloat) f32->SetRaw(to, t <= lastFramed ? f32->GetRaw(static_cast<int>(at)) : 0.0f);
+          else i16->SetRaw(to, t <= lastFramed ? i16->GetRaw(static_cast<int>(at)) : std::int16_t{0});
+        }
+      }
+      writeGroup(m_readFrame);
+    }
+  }
+  m_frameChanged = false;
+  return true;
+}
+
+// ---- Half frames and caches ------------------------------------------------------------------
+
+void CRPCFile::SetHalfFrameMode(int mode) {
+  HEADER& h = m_header;
+  if (mode == 1 && h.halfFrames > 0) {
+    m_halfFrameMode = 1;
+    h.sampleCount = static_cast<std::uint64_t>(h.pointsPerFrame) *
+                    static_cast<std::uint64_t>(std::max(0, m_totalFrames - h.halfFrames));
+    for (int i = 1; i <= h.channelCount; ++i) h.channels[static_cast<std::size_t>(i)].sampleCount = h.sampleCount;
+    h.frameCount = m_totalFrames - h.halfFrames;
+  } else {
+    h.frameCount = m_totalFrames;
+    m_halfFrameMode = 0;
+    h.sampleCount = static_cast<std::uint64_t>(m_totalFrames) * static_cast<std::uint64_t>(std::max(0, h.pointsPerFrame));
+  }
+  // Reads after the switch stay inside the samples the mode leaves.
+  if (m_samples) m_sampleLimit = h.sampleCount;
+}
+
+void CRPCFile::SetHalfFrames(int flag) {
+  HEADER& h = m_header;
+  if (h.halfFrames == 1 && flag == 0) {
+    h.frameCount += 1;
+    h.halfFrames = 0;
+  } else if (h.halfFrames == 0 && flag == 1) {
+    h.frameCount -= 1;
+    h.halfFrames = 1;
+  }
+}
+
+void CRPCFile::ResetFrameCache() {
+  m_cacheA[0] = kEmptyMarker;
+  m_cacheA[1] = 0;
+}
+
+// ---- Scaling ---------------------------------------------------------------------------------
+
+void CRPCFile::SetChannelFullScale(int c, double a, double b) {
+  if (c > m_header.channelCount) return;
+  DS_Typ* d = Channel(c);
+  if (!d) return;
+  const double m = std::max(std::fabs(a), std::fabs(b));
+  d->fullScale = m == 0.0 ? 20.0 : 2.0 * m;
+  d->offset = 0.0;
+  d->preLoad = 0.0;
+  d->UpdateScale();
+}
+
+void CRPCFile::SetChannelRange(int c, double a, double b, double factor) {
+  if (c > m_header.channelCount) return;
+  SetChannelScaleNoOffset(c, std::max(std::fabs(a), std::fabs(b)) * factor / 65506.0 * 0.5);
+}
+
+void CRPCFile::SetChannelScaleNoOffset(int c, double scale) {
+  if (c > m_header.channelCount) return;
+  SetChannelScale(c, scale, 0.0);
+}
+
+void CRPCFile::SetChannelFullScaleAndPreLoad(int c, double fullScale, double preLoad) {
+  if (c > m_header.channelCount) return;
+  DS_Typ* d = Channel(c);
+  if (!d) return;
+  d->fullScale = fullScale;
+  d->preLoad = preLoad;
+  d->scale = fullScale / 65506.0;
+  d->offset = 0.0;
+}
+
+void CRPCFile::SetChannelDataType(int c, int typeCode) {
+  if (typeCode == 2048) typeCode = 1;
+  DS_Typ* first = Channel(1);
+  m_header.dataType = typeCode;
+  if (c == 1) {
+    if (first) first->storageCode = typeCode;
+  } else if (first) {
+    typeCode = first->storageCode;
+  }
+  if (typeCode != 1 && typeCode != 2) {
+    if (first) first->storageCode = 1;
+    typeCode = 1;
+  }
+  // The file holds one data type for all channels.
+  m_header.dataType = typeCode;
+  CInputfile::SetChannelDataType(c, typeCode);
+  if (DS_Typ* d = Channel(c); d && typeCode == 1) {
+    d->rawMax = 32752;
+    d->rawMin = -32753;
+  }
+}
+
+void CRPCFile::SetSampleCount(int c, std::uint64_t count) {
+  m_header.sampleCount = count;
+  const std::uint64_t ppf = static_cast<std::uint64_t>(std::max(1, m_header.pointsPerFrame));
+  m_header.frameCount = static_cast<std::int32_t>(ceilDiv(count, ppf));
+  if (c >= 1 && c <= m_header.channelCount) m_header.channels[static_cast<std::size_t>(c)].sampleCount = count;
+}
+
+// ---- Time flags and history ------------------------------------------------------------------
+
+void CRPCFile::SetTimeFlags(std::span<const std::pair<std::uint64_t, std::uint64_t>> marks) {
+  m_timeFlags.clear();
+  m_timeFlags.emplace_back("dummy");
+  for (const auto& m : marks)
+    m_timeFlags.push_back(kv::format("%llu %llu", static_cast<unsigned long long>(m.first),
+                                     static_cast<unsigned long long>(m.second)));
+  m_timeFlagCount = static_cast<int>(marks.size());
+  m_timeFlagsPresent = m_timeFlags.size() > 1;
+}
+
+void CRPCFile::CopyTimeFlagList(const std::vector<std::string>* list) {
+  if (m_timeFlags.size() > 1) return;
+  if (list && list->size() > 1) {
+    m_timeFlagCount = static_cast<int>(list->size()) - 1;
+    m_timeFlags.assign(1, "dummy");
+    m_timeFlags.insert(m_timeFlags.end(), list->begin() + 1, list->end());
+    m_timeFlagsPresent = true;
+  } else {
+    m_timeFlagsPresent = false;
+  }
+}
+
+void CRPCFile::CopyTimeFlags(CInputfile* source) {
+  CopyTimeFlagList(source ? source->GetTimeFlags() : nullptr);
+}
+
+void CRPCFile::CopyHistory(CInputfile* source) {
+  if (!source) return;
+  m_date = source->GetDate();
+  m_operation = source->GetOperation();
+  m_parents = source->ParentFiles();
+}
+
+void CRPCFile::PrepareLayout() {
+  m_channelOrder.resize(static_cast<std::size_t>(std::max(0, m_header.channelCount)) + 1);
+  for (int i = 1; i <= m_header.channelCount; ++i) m_channelOrder[static_cast<std::size_t>(i)] = i;
+}
+
+// ---- New files -------------------------------------------------------------------------------
+
+void CRPCFile::InitNewFile(int, const void* sourceHeader, int n, std::uint64_t samples,
+                           int templateCode, int, int dataType) {
+  HEADER& h = m_header;
+  if (n < 0) n = 0;
+  if (n > kMaxChannels) n = kMaxChannels;
+  h.sampleRate = 1.0;
+  h.channelCount = n;
+  h.sampleCount = h.sampleCount2 = samples;
+  const auto* templ = static_cast<const HEADER*>(sourceHeader);
+  if (templ && templ->channels.size() > 1) dataType = templ->channels[1].storageCode;
+  if (dataType != 1 && dataType != 2) dataType = 1;
+  h.dataType = dataType;
+  if (!templ || (templateCode != FT_RPC && templateCode != FT_RPC_LAYOUT)) {
+    h.halfFrames = 0;
+    h.fileTypeText = "TIME_HISTORY";
+    h.timeTypeText = "RESPONSE";
+    h.pointsPerFrame = 1024;
+    h.pointsPerGroup = 2048;
+  } else {
+    h.halfFrames = templ->halfFrames;
+    h.fileTypeText = templ->fileTypeText;
+    h.timeTypeText = templ->timeTypeText;
+    h.pointsPerFrame = templ->pointsPerFrame > 0 ? templ->pointsPerFrame : 1024;
+    h.pointsPerGroup = templ->pointsPerGroup > 0 ? templ->pointsPerGroup : 2048;
+  }
+  h.fileTypeCode = FT_RPC;
+  m_readFrame = 1;
+  m_stepChannels = n;
+  h.frameCount = static_cast<std::int32_t>(ceilDiv(samples, static_cast<std::uint64_t>(h.pointsPerFrame))) - h.halfFrames;
+  m_totalFrames = h.frameCount + h.halfFrames;
+  h.channels.assign(static_cast<std::size_t>(n) + 1, DS_Typ());
+  m_channelOrder.assign(static_cast<std::size_t>(n) + 1, 0);
+  for (int i = 1; i <= n; ++i) m_channelOrder[static_cast<std::size_t>(i)] = i;
+}
+
+void CRPCFile::InitChannel(int c, const void* templ, int templateCode, int ownCode) {
+  CInputfile::InitChannel(c, templ, templateCode, ownCode);
+  if (c > m_header.channelCount) return;
+  DS_Typ* d = Channel(c);
+  if (!d) return;
+  d->storageCode = m_header.dataType;
+  d->bytesPerValue = m_header.dataType == 2 ? 4 : 2;
+  if (templateCode != FT_RPC) {
+    d->name = "CHANNEL";
+    d->unit = "UNIT";
+  }
+  d->rawMax = 32752;
+  d->rawMin = -32753;
+  d->mapNumber = c;
+  d->isSigned = 1;
+}
+
+// ---- The header writer -----------------------------------------------------------------------
+
+void CRPCFile::carryOver(CInputfile* source, const std::vector<unsigned>* map, bool alwaysMap) {
+  (void)alwaysMap;
+  auto take = [&](const char* key) { ReplaceHeaderValue(key, source->GetHeaderValue(key)); };
+  const double a = GetSampleRate(-1), b = source->GetSampleRate(-1);
+  const double ratio = std::max(a, b) / std::min(a, b) * 100000.0;
+  const auto r = static_cast<long long>(ratio);
+  if (r == 100000 || r == 100001) take("DELTA_T");
+  take("TIME_TYPE");
+  if (m_header.sampleCount == source->GetSampleCount(-1)) {
+    take("FRAMES");
+    take("HALF_FRAMES");
+  }
+  if (m_header.channelCount != source->GetChannelCount()) return;
+  auto channel = [&](int i, int m) {
+    const std::string si = kv::format("%d", i), sm = kv::format("%d", m);
+    ReplaceHeaderValue("MAP.CHAN_" + si, source->GetHeaderValue("MAP.CHAN_" + sm));
+    const double x = i <= m_header.channelCount ? GetChannelScale(i, true) : 1.0;
+    const double y = m <= source->GetChannelCount() ? source->GetChannelScale(m, true) : 1.0;
+    const double q = std::max(x, y) / std::min(x, y) * 1000000.0;
+    const auto k = static_cast<long long>(q);
+    if (q > 0 && (k == 1000000 || k == 1000001))
+      ReplaceHeaderValue("SCALE.CHAN_" + si, source->GetHeaderValue("SCALE.CHAN_" + sm));
+  };
+  if (map && map->size() >= 2) {
+    for (std::size_t i = 1; i < map->size(); ++i) channel(static_cast<int>(i), static_cast<int>((*map)[i]));
+  } else if (!map) {
+    for (int i = 1; i <= m_header.channelCount; ++i) channel(i, i);
+  }
+}
+
+int CRPCFile::WriteHeader(CInputfile* source, const std::vector<unsigned>* map) {
+  HEADER& h = m_header;
+  const int n = h.channelCount;
+  bool allSimIds = n > 0;
+  for (int i = 1; i <= n; ++i)
+    if (h.channels[static_cast<std::size_t>(i)].simId.empty()) allSimIds = false;
+  if (source && kv::Profile::user().getString("Settings", "Keep_Params", "NO") == "YES")
+    CopyHistory(source);
+  if (source) CopyTimeFlags(source);
+
+  // Every record written is planned, the single PARENT_1 of a file without parents included, so
+  // that the header never runs into the data area.
+  const int parents = std::max<int>(1, static_cast<int>(m_parents.size()));
+  int planned = parents + (allSimIds ? 7 : 6) * n + 20;
+  if (m_timeFlagsPresent) planned += m_timeFlagCount + 2;
+  const int needed = static_cast<int>(ceilDiv(static_cast<std::uint64_t>(planned) * kRecordSize, kBlockSize));
+
+  // A header that outgrows its blocks moves the data area out of the way first.
+  std::filesystem::path moved;
+  const std::uint64_t oldEnd = headerEnd();
+  if (m_headerBlocks == 0) {
+    m_headerBlocks = needed;
+  } else if (m_headerBlocks < needed) {
+    const std::uint64_t length = GetLength();
+    moved = std::filesystem::path(static_cast<const std::string&>(m_path)).parent_path() / "~~RPC.TMP";
+    CFile tmp;
+    CFileException error;
+    if (!tmp.Open(CFilename(moved.string()), CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, &error))
+      throw error;
+    std::vector<char> piece(kCopyPiece);
+    Seek(static_cast<std::int64_t>(oldEnd), begin);
+    for (std::uint64_t pos = oldEnd; pos < length;) {
+      const std::size_t got = Read(piece.data(), piece.size());
+      if (got == 0) break;
+      tmp.Write(piece.data(), got);
+      pos += got;
+    }
+    tmp.Close();
+    m_headerBlocks = needed;
+  }
+
+  SeekToBegin();
+  m_filePos = ~0ULL;
+  WriteHeaderRecord("FORMAT", "BINARY_IEEE_LITTLE_END");
+  WriteRecordInt("NUM_HEADER_BLOCKS", m_headerBlocks);
+  WriteRecordInt("NUM_PARAMS", planned);
+  WriteHeaderRecord("FILE_TYPE", h.fileTypeText.empty() ? "TIME_HISTORY" : h.fileTypeText);
+  WriteHeaderRecord("DATA_TYPE", h.dataType == 2 ? "FLOATING_POINT" : "SHORT_INTEGER");
+  WriteHeaderRecord("TIME_TYPE", h.timeTypeText);
+  WriteRecordDouble("DELTA_T", 1.0 / GetSampleRate(-1));
+  WriteRecordInt("PTS_PER_FRAME", h.pointsPerFrame);
+  WriteRecordInt("CHANNELS", n);
+  WriteRecordInt("PTS_PER_GROUP", h.pointsPerGroup);
+  WriteRecordInt("BYPASS_FILTER", 0);
+  WriteRecordInt("HALF_FRAMES", h.halfFrames);
+  WriteRecordInt("REPEATS", h.repeatCount);
+  const std::uint64_t count = h.sampleCount;
+  h.frameCount = static_cast<std::int32_t>(ceilDiv(count, static_cast<std::uint64_t>(std::max(1, h.pointsPerFrame)))) - h.halfFrames;
+  m_totalFrames = h.frameCount + h.halfFrames;
+  WriteRecordUnsigned("FRAMES", static_cast<unsigned>(h.frameCount));
+  for (int i = 1; i <= n; ++i) {
+    const DS_Typ& d = h.channels[static_cast<std::size_t>(i)];
+    const std::string s = kv::format("%d", i);
+    WriteHeaderDouble("SCALE.CHAN_", s, d.scale);
+    WriteHeaderInt("UPPER_LIMIT.CHAN_", s, 1);
+    WriteHeaderInt("LOWER_LIMIT.CHAN_", s, -1);
+    WriteHeaderInt("MAP.CHAN_", s, d.mapNumber);
+    if (allSimIds) WriteHeaderText("SIM_ID.CHAN_", s, d.simId);
+  }
+  WriteRecordInt("PARTITIONS", 1);
+  WriteRecordInt("PART.CHAN_1", 1);
+  WriteRecordInt("PART.NCHAN_1", n);
+  for (int i = 1; i <= n; ++i) {
+    const DS_Typ& d = h.channels[static_cast<std::size_t>(i)];
+    const std::string s = kv::format("%d", i);
+    WriteHeaderText("DESC.CHAN_", s, d.name);
+    WriteHeaderText("UNITS.CHAN_", s, d.unit);
+  }
+  WriteHeaderRecord("DATE", m_date.empty() ? kv::formatLocalTime(kv::clock().now(), "%d-%m-%y %H:%M")
+                                           : m_date);
+  WriteHeaderRecord("OPERATION", m_operation);
+  if (m_parents.empty()) {
+    WriteHeaderRecord("PARENT_1", "");
+  } else {
+    for (std::size_t i = 0; i < m_parents.size(); ++i)
+      WriteHeaderText("PARENT_", kv::format("%d", static_cast<int>(i) + 1), m_parents[i]);
+  }
+  WriteHeaderRecord("INT_FULL_SCALE", "32752");
+  if (m_timeFlagsPresent) {
+    WriteRecordInt("NUM_GENERIC_TIME_FLAGS", m_timeFlagCount);
+    WriteRecordInt("NUM_TIME_FLAGS", m_timeFlagCount);
+    for (int i = 1; i <= m_timeFlagCount && static_cast<std::size_t>(i) < m_timeFlags.size(); ++i)
+      WriteHeaderText("EVENT_ID.FLAG_", kv::format("%d", i), m_timeFlags[static_cast<std::size_t>(i)]);
+  }
+
+  // A header that needs fewer blocks than the file has keeps the count in force (with more
+  // padding), so the data area stays where it is.
+  const std::uint64_t position = GetPosition();
+  m_headerBlocks = std::max<int>(m_headerBlocks, static_cast<int>(ceilDiv(position, kBlockSize)));
+  for (std::uint64_t p = position; p < headerEnd(); p += kRecordSize) WriteHeaderRecord("", "");
+  const int records = m_headerBlocks * (kBlockSize / kRecordSize);
+  ReplaceHeaderValue("NUM_HEADER_BLOCKS", kv::format("%i", m_headerBlocks));
+  ReplaceHeaderValue("NUM_PARAMS", kv::format("%i", records));
+  m_numParams = records;
+
+  Seek(static_cast<std::int64_t>(headerEnd()), begin);
+  if (!moved.empty()) {
+    CFile tmp;
+    CFileException error;
+    if (!tmp.Open(CFilename(moved.string()), CFile::modeRead | CFile::typeBinary, &error)) throw error;
+    std::vector<char> piece(kCopyPiece);
+    for (;;) {
+      const std::size_t got = tmp.Read(piece.data(), piece.size());
+      if (got == 0) break;
+      Write(piece.data(), got);
+    }
+    tmp.Close();
+    std::error_code ec;
+    std::filesystem::remove(moved, ec);
+    Seek(static_cast<std::int64_t>(headerEnd()), begin);
+  }
+  if (source && source->GetFileType() == FT_RPC) {
+    carryOver(source, map, true);
+    Seek(static_cast<std::int64_t>(headerEnd()), begin);
+  }
+  m_filePos = ~0ULL;
+  return 1;
+}

@@ -1,0 +1,83 @@
+#include "core/services/OfficeConversions.h"
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <system_error>
+
+#include "core/general/FileUtilities.h"
+#include "office/TextDocument.h"
+#include "office/Workbook.h"
+#include "platform/StringTable.h"
+#include "platform/Text.h"
+#include "platform/TextFile.h"
+#include "platform/UserReport.h"
+
+CFilename TextWorkbookName(const CFilename& textPath) {
+  return textPath.RemoveExtension() + "_" + textPath.GetExtension() + ".XLSX";
+}
+
+CFilename ConvertTextToExcel(const CFilename& textPath, std::string sheetName, int keepOpen) {
+  (void)keepOpen;
+  if (textPath.empty()) return {};
+  if (sheetName.empty()) sheetName = "EKO";
+  const CFilename workbook = TextWorkbookName(textPath);
+
+  while (GetFileLength(workbook) > 0) {
+    std::error_code ec;
+    if (std::filesystem::remove(workbook.ToPath(), ec) && !ec) break;
+    const kv::MsgAnswer a =
+        kv::userReport().show(workbook + kv::LoadString(35402), kv::LoadString(35401),
+                              kv::MsgIcon::Error, kv::MsgButtons::RetryCancel);
+    if (a != kv::MsgAnswer::Retry) return {};
+  }
+
+  std::vector<std::string> lines;
+  if (!kv::readTextLines(textPath.ToPath(), lines)) {
+    kv::userReport().show("Could not open workbook Methode ::Open_Text", "Error",
+                          kv::MsgIcon::Error);
+    return {};
+  }
+  kv::office::Workbook book;
+  kv::office::Worksheet& sheet = book.addSheet(sheetName);
+  sheet.importDelimited(lines, '\t');
+  kv::office::CellFormat& a1 = sheet.format(0, 0);
+  a1.bold = true;
+  a1.vAlign = kv::office::VAlign::Center;
+  a1.border = kv::office::BorderWeight::Thin;
+  sheet.autoFitColumn(0);
+
+  std::string error;
+  if (!book.save(workbook.ToPath(), &error)) {
+    kv::userReport().show(workbook + kv::LoadString(35402) + "\n" + error, kv::LoadString(35401),
+                          kv::MsgIcon::Error);
+    return {};
+  }
+  return workbook;
+}
+
+int CollectWordTemplateKeys(const CFilename& templatePath, std::vector<CKey_for_Word>& keys) {
+  auto cannotOpen = [&] {
+    kv::userReport().show(templatePath + kv::LoadString(35402), kv::LoadString(35401),
+                          kv::MsgIcon::Error);
+    return 0;
+  };
+  if (!std::ifstream(templatePath.ToPath(), std::ios::binary)) return cannotOpen();
+  auto doc = kv::office::TextDocument::open(templatePath.ToPath());
+  if (!doc) return cannotOpen();
+
+  // The keys are taken out of the copy in memory only; the template stays as it is.
+  std::set<std::string> seen;
+  kv::office::KeyPictureSize size;
+  for (std::string key; !(key = doc->takeNextKey(&size)).empty();) {
+    if (!seen.insert(key).second) continue;
+    keys.emplace_back(key, size.width, size.height);
+  }
+  for (std::size_t i = keys.size(); i-- > 0;) {
+    const std::string lower = kv::toLower(keys[i].GetKey());
+    if (lower == "#+filename+#" || lower == "#+channelname+#" || lower == "#+testtrack+#" ||
+        lower == "#+channelunit+#")
+      keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  return static_cast<int>(keys.size());
+}

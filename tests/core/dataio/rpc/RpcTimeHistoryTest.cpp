@@ -1,0 +1,353 @@
+// RPC III time histories: hand-made files of both data types, several groups and half frames,
+// bad headers, and round trips through the writer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "RpcBytes.h"
+#include "core/dataio/RPCFile.h"
+#include "platform/Profile.h"
+#include "platform/UserReport.h"
+#include "support/TempDir.h"
+
+using namespace rpctest;
+
+namespace {
+
+constexpr unsigned kRead = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
+constexpr unsigned kCreate = CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary;
+
+std::unique_ptr<CRPCFile> openRpc(const std::filesystem::path& p, bool& ok) {
+  auto f = std::make_unique<CRPCFile>(CFilename(p.string()));
+  ok = f->Open(kRead, false) && f->ReadHeader(0);
+  if (ok) f->AllocateBuffers(nullptr, 0, 0);
+  return f;
+}
+
+// 2 channels, frames of 4, groups of 8, 3 frames: the second group is padded. Keys in lower
+// case and in unusual order, with keys no reader needs.
+std::string int16File() {
+  Records r = {{"FORMAT", "BINARY"},           {"NUM_HEADER_BLOCKS", "2"},
+               {"NUM_PARAMS", "16"},           {"channels", "2"},
+               {"FILE_TYPE", "TIME_HISTORY"},  {"DATA_TYPE", "SHORT_INTEGER"},
+               {"delta_t", "0.001"},           {"PTS_PER_FRAME", "4"},
+               {"PTS_PER_GROUP", "8"},         {"FRAMES", "3"},
+               {"half_frames", "0"},           {"SCALE.CHAN_1", "0.5"},
+               {"scale.chan_2", "2"},          {"desc.chan_1", "Force"},
+               {"UNITS.CHAN_2", "kN"},         {"VENDOR_KEY", "ignored"}};
+  std::string bytes = header(r);
+  EXPECT_EQ(bytes.size(), 2048u);
+  r[1].second = "4";
+  bytes = header(r);
+  bytes += groups<std::int16_t>(2, 8, 12, 2, [](int c, std::uint64_t s) { return c == 1 ? 10 * s : -static_cast<int>(s); });
+  return bytes;
+}
+
+}  // namespace
+
+TEST(RpcTimeHistory, ReadsInt16GroupsWithLowerCaseKeysAndPaddedLastGroup) {
+  kvtest::TempDir dir;
+  const auto p = dir / "a.rsp";
+  kvtest::writeBytes(p, int16File());
+  bool ok = false;
+  auto f = openRpc(p, ok);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(f->GetFileType(), FT_RPC);
+  EXPECT_EQ(f->GetChannelCount(), 2);
+  EXPECT_EQ(f->GetSampleCount(-1), 12u);
+  EXPECT_DOUBLE_EQ(f->GetSampleRate(-1), 1000.0);
+  EXPECT_EQ(f->GetChannelName(1), "Force");
+  EXPECT_EQ(f->GetChannelUnit(2), "kN");
+  for (std::uint64_t s : {1u, 8u, 9u, 12u}) {
+    double* step = f->ReadStep(s);
+    EXPECT_EQ(step[1], 10.0 * s) << s;
+    EXPECT_EQ(step[2], -static_cast<double>(s)) << s;
+  }
+  EXPECT_DOUBLE_EQ(f->ReadStepPhysical(9)[1], 45.0);
+  EXPECT_DOUBLE_EQ(f->ReadValue(99, 2), -12.0);  // beyond the end: the last sample
+  std::vector<double> a(12), b(12);
+  double* out[] = {a.data(), b.data()};
+  ASSERT_EQ(f->ReadBlockPhysical(2, 20, out), 11u);
+  EXPECT_DOUBLE_EQ(a[0], 10.0);      // sample 2 * 10 * 0.5
+  EXPECT_DOUBLE_EQ(a[10], 60.0);     // sample 12
+  EXPECT_DOUBLE_EQ(b[6], -16.0);     // sample 8 * -1 * 2
+  EXPECT_DOUBLE_EQ(b[7], -18.0);     // sample 9, second group
+  // Lower-case arguments are not upper-cased by the lookup.
+  EXPECT_EQ(f->GetHeaderValue("DELTA_T"), "0.001");
+  EXPECT_EQ(f->GetHeaderValue("delta_t"), "");
+}
+
+TEST(RpcTimeHistory, ReadsFloatFileWithHalfFrame) {
+  kvtest::TempDir dir;
+  const auto p = dir / "f.rsp";
+  Records r = {{"FORMAT", "BINARY_IEEE_LITTLE_END"}, {"NUM_HEADER_BLOCKS", "1"}, {"NUM_PARAMS", "9"},
+               {"FILE_TYPE", "TIME_HISTORY"}, {"DATA_TYPE", "FLOATING_POINT"}, {"CHANNELS", "1"},
+               {"PTS_PER_FRAME", "4"}, {"PTS_PER_GROUP", "4"}, {"FRAMES", "2"}};
+  const std::string bytes = header(r);
+  ASSERT_EQ(bytes.size(), 1536u);
+  r[1].second = "3";
+  kvtest::writeBytes(p, header(r) + groups<float>(1, 4, 8, 2, [](int, std::uint64_t s) { return s * 0.25; }));
+  bool ok = false;
+  auto f = openRpc(p, ok);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(f->GetSampleCount(-1), 8u);
+  EXPECT_FLOAT_EQ(static_cast<float>(f->ReadStepPhysical(7)[1]), 1.75f);
+
+  const auto q = dir / "h.rsp";
+  Records h = r;
+  h[1].second = "3";
+  h[2].second = "10";
+  h.push_back({"HALF_FRAMES", "1"});
+  kvtest::writeBytes(q, header(h) + groups<float>(1, 4, 8, 2, [](int, std::uint64_t s) { return s * 0.25; }));
+  auto g = openRpc(q, ok);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(g->GetHalfFrameCount(), 1);
+  g->SetHalfFrameMode(1);
+  EXPECT_EQ(g->GetSampleCount(-1), 4u);
+  EXPECT_FLOAT_EQ(static_cast<float>(g->ReadStep(1)[1]), 0.75f);  // sample 4/2 + 1 = 3
+  std::vector<double> v(4);
+  double* out[] = {v.data()};
+  ASSERT_EQ(g->ReadBlockPhysical(1, 4, out), 4u);
+  EXPECT_DOUBLE_EQ(v[0], 0.75);
+  EXPECT_DOUBLE_EQ(v[3], 1.5);
+}
+
+TEST(RpcTimeHistory, ShortDataAreaRecomputesFrames) {
+  kvtest::TempDir dir;
+  const auto p = dir / "s.rsp";
+  Records r = {{"FORMAT", "BINARY"}, {"NUM_HEADER_BLOCKS", "*"}, {"NUM_PARAMS", "8"},
+               {"DATA_TYPE", "FLOATING_POINT"}, {"CHANNELS", "2"}, {"PTS_PER_FRAME", "4"},
+               {"PTS_PER_GROUP", "4"}, {"FRAMES", "2,40"}};
+  // 40 frames stated (text after the comma), 3 present.
+  kvtest::writeBytes(p, header(r) + groups<float>(2, 4, 12, 3, [](int c, std::uint64_t s) { return c * 100.0 + s; }));
+  bool ok = false;
+  auto f = openRpc(p, ok);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(f->GetSampleCount(-1), 12u);
+  EXPECT_DOUBLE_EQ(f->ReadStep(12)[2], 212.0);
+}
+
+TEST(RpcTimeHistory, BadHeadersAreRefusedWithoutCrash) {
+  const Records good = {{"FORMAT", "BINARY"}, {"NUM_HEADER_BLOCKS", "*"}, {"NUM_PARAMS", "8"},
+                        {"DATA_TYPE", "SHORT_INTEGER"}, {"CHANNELS", "1"}, {"PTS_PER_FRAME", "4"},
+                        {"PTS_PER_GROUP", "4"}, {"FRAMES", "1"}};
+  struct Case {
+    const char* name;
+    int record;
+    const char* value;
+    bool truncate;
+  };
+  const Case cases[] = {
+      {"truncated header", -1, nullptr, true},
+      {"header blocks beyond the file", 1, "50", false},
+      {"records beyond the file", 2, "400", false},
+      {"unknown data type", 3, "PACKED_12BIT", false},
+      {"unknown format", 0, "ASCII", false},
+      {"channels beyond limits", 4, "100000", false},
+      {"negative channels", 4, "-3", false},
+      {"zero frame size", 5, "0", false},
+      {"zero group size", 6, "0", false},
+  };
+  for (const Case& c : cases) {
+    kvtest::TempDir dir;
+    Records r = good;
+    if (c.record >= 0) r[static_cast<std::size_t>(c.record)].second = c.value;
+    std::string bytes = header(r) + std::string(8, '\0');
+    if (c.truncate) bytes.resize(300);
+    kvtest::writeBytes(dir / "bad.rsp", bytes);
+    kv::ScriptedUserReport report;
+    kv::ScopedUserReport scope(report);
+    CRPCFile f(CFilename((dir / "bad.rsp").string()));
+    ASSERT_TRUE(f.Open(kRead, false)) << c.name;
+    EXPECT_FALSE(f.ReadHeader(0)) << c.name;
+    EXPECT_FALSE(report.texts().empty()) << c.name;
+  }
+}
+
+TEST(RpcTimeHistory, SecondChannelsRecordGrowsTheTable) {
+  kvtest::TempDir dir;
+  Records r = {{"FORMAT", "BINARY"}, {"NUM_HEADER_BLOCKS", "*"}, {"NUM_PARAMS", "10"},
+               {"CHANNELS", "1"}, {"DESC.CHAN_1", "A"}, {"CHANNELS", "3"}, {"DESC.CHAN_3", "C"},
+               {"PTS_PER_FRAME", "2"}, {"PTS_PER_GROUP", "2"}, {"SCALE.CHAN_7", "9"}};
+  kvtest::writeBytes(dir / "c.rsp", header(r) + groups<std::int16_t>(3, 2, 2, 1, [](int c, std::uint64_t) { return c; }));
+  bool ok = false;
+  auto f = openRpc(dir / "c.rsp", ok);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(f->GetChannelCount(), 3);
+  EXPECT_EQ(f->GetChannelName(1), "A");
+  EXPECT_EQ(f->GetChannelName(3), "C");
+  EXPECT_EQ(f->ReadStep(1)[3], 3.0);
+}
+
+TEST(RpcTimeHistory, ScaleRecordGivesRoundedFullScale) {
+  kvtest::TempDir dir;
+  Records r = {{"FORMAT", "BINARY"}, {"NUM_HEADER_BLOCKS", "*"}, {"NUM_PARAMS", "7"},
+               {"CHANNELS", "1"}, {"PTS_PER_FRAME", "2"}, {"PTS_PER_GROUP", "2"},
+               {"SCALE.CHAN_1", "0.0012345"}};
+  kvtest::writeBytes(dir / "k.rsp", header(r) + std::string(4, '\0'));
+  bool ok = false;
+  auto f = openRpc(dir / "k.rsp", ok);
+  ASSERT_TRUE(ok);
+  EXPECT_DOUBLE_EQ(f->Channel(1)->fullScale, 80.867);
+  EXPECT_DOUBLE_EQ(f->GetChannelScale(1), 0.0012345);
+}
+
+namespace {
+
+std::unique_ptr<CRPCFile> newFile(const std::filesystem::path& p, int n, std::uint64_t samples, int type) {
+  auto f = std::make_unique<CRPCFile>(CFilename(p.string()));
+  EXPECT_TRUE(f->Open(kCreate, false));
+  f->InitNewFile(0, nullptr, n, samples, 0, 0, type);
+  DS_Typ templ;
+  for (int c = 1; c <= n; ++c) {
+    f->InitChannel(c, &templ, 0, 0);
+    f->SetChannelScaleNoOffset(c, 0.01);
+  }
+  f->SetSampleRate(500.0);
+  return f;
+}
+
+}  // namespace
+
+TEST(RpcTimeHistory, WrittenFileHasPlannedHeaderAndPaddedLastGroup) {
+  kvtest::TempDir dir;
+  const auto p = dir / "w.rsp";
+  {
+    auto f = newFile(p, 2, 3000, 1);
+    ASSERT_EQ(f->WriteHeader(nullptr, nullptr), 1);
+    f->AllocateBuffers(nullptr, 0, 0);
+    std::vector<double> step(3);
+    for (std::uint64_t s = 1; s <= 3000; ++s) {
+      step[1] = static_cast<double>(s);
+      step[2] = s == 5 ? 40000.0 : (s == 6 ? -2.5 : -static_cast<double>(s % 100) - 1.0);
+      f->WriteStep(s, step.data());
+    }
+    f->Close();
+  }
+  const std::string bytes = kvtest::readBytes(p);
+  // Records of a 2-channel file without parents: 14 + 2*4 + 3 + 2*2 + DATE, OPERATION, PARENT_1,
+  // INT_FULL_SCALE = 33, so 9 blocks of 512 bytes; then two groups of 2 * 2048 int16 values.
+  ASSERT_EQ(bytes.size(), 9u * 512 + 2 * 2 * 2048 * 2);
+  EXPECT_EQ(std::string(bytes.data() + 32 * 128, 8), std::string("INT_FULL", 8));
+  const std::size_t data = 9 * 512;
+  const std::size_t g2 = data + 2 * 2048 * 2;
+  EXPECT_EQ(get<std::int16_t>(bytes, data + (2048 + 4) * 2), 32767);
+  EXPECT_EQ(get<std::int16_t>(bytes, data + (2048 + 5) * 2), -3);   // -2.5 rounds away from zero
+  EXPECT_EQ(get<std::int16_t>(bytes, g2 + (3000 - 2049) * 2), 3000);
+  EXPECT_EQ(get<std::int16_t>(bytes, g2 + (3072 - 2049) * 2), 3000);  // up to the frame end
+  EXPECT_EQ(get<std::int16_t>(bytes, g2 + (3073 - 2049) * 2), 0);
+  EXPECT_EQ(get<std::int16_t>(bytes, g2 + (2048 + 3072 - 2049) * 2), -1);
+  EXPECT_EQ(get<std::int16_t>(bytes, g2 + (2048 + 3073 - 2049) * 2), 0);
+
+  bool ok = false;
+  auto r = openRpc(p, ok);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(r->GetSampleCount(-1), 3072u);  // 3 frames of 1024
+  EXPECT_EQ(r->GetHeaderValue("FRAMES"), "3");
+  EXPECT_EQ(r->GetHeaderValue("PARENT_1"), "");
+  EXPECT_NEAR(r->ReadStepPhysical(2999)[1], 29.99, 1e-9);
+  EXPECT_DOUBLE_EQ(r->GetSampleRate(-1), 500.0);
+}
+
+TEST(RpcTimeHistory, DirectWriteClampsAndRoundsLikeTheBufferedPath) {
+  kvtest::TempDir dir;
+  const auto p = dir / "d.rsp";
+  {
+    auto f = newFile(p, 1, 4096, 1);
+    f->WriteHeader(nullptr, nullptr);
+    f->AllocateBuffers(nullptr, 0, 0);
+    std::vector<double> step(2, 1.0);
+    for (std::uint64_t s = 1; s <= 4096; ++s) f->WriteStep(s, step.data());
+    for (auto [s, v] : {std::pair{10.0, 40000.0}, {3000.0, -40000.0}, {11.0, 2.5}}) {
+      step[1] = v;
+      f->SetReadPosition(static_cast<std::uint64_t>(s));
+      f->WriteStep(static_cast<std::uint64_t>(s), step.data());
+    }
+    f->Close();
+  }
+  const std::string bytes = kvtest::readBytes(p);
+  const std::size_t data = bytes.size() - 4096 * 2;
+  EXPECT_EQ(get<std::int16_t>(bytes, data + 9 * 2), 32767);
+  EXPECT_EQ(get<std::int16_t>(bytes, data + 2999 * 2), -32768);
+  EXPECT_EQ(get<std::int16_t>(bytes, data + 10 * 2), 3);
+  EXPECT_EQ(get<std::int16_t>(bytes, data + 11 * 2), 1);
+}
+
+TEST(RpcTimeHistory, HeaderThatOutgrowsItsBlocksMovesTheData) {
+  kvtest::TempDir dir;
+  const auto p = dir / "g.rsp";
+  {
+    auto f = newFile(p, 1, 2048, 2);
+    f->WriteHeader(nullptr, nullptr);
+    f->AllocateBuffers(nullptr, 0, 0);
+    std::vector<double> step(2);
+    for (std::uint64_t s = 1; s <= 2048; ++s) {
+      step[1] = s * 0.5;
+      f->WriteStep(s, step.data());
+    }
+    f->Close();
+  }
+  {
+    bool ok = false;
+    auto f = std::make_unique<CRPCFile>(CFilename(p.string()));
+    ASSERT_TRUE(f->Open(CFile::modeReadWrite | CFile::typeBinary, false));
+    ASSERT_TRUE(f->ReadHeader(0));
+    for (int i = 0; i < 20; ++i) f->AddParentFile("C:\\data\\parent" + std::to_string(i) + ".rsp");
+    f->WriteHeader(nullptr, nullptr);
+    f->Close();
+    auto r = openRpc(p, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(r->GetHeaderValue("PARENT_20"), "parent19.rsp");
+    EXPECT_DOUBLE_EQ(r->ReadStep(2048)[1], 1024.0);
+    EXPECT_DOUBLE_EQ(r->ReadStep(1)[1], 0.5);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "~~RPC.TMP"));
+}
+
+TEST(RpcTimeHistory, SourceTextsAreCarriedOverWhenValuesAgree) {
+  kvtest::TempDir dir;
+  Records r = {{"FORMAT", "BINARY"}, {"NUM_HEADER_BLOCKS", "*"}, {"NUM_PARAMS", "8"},
+               {"CHANNELS", "1"}, {"PTS_PER_FRAME", "1024"}, {"PTS_PER_GROUP", "1024"},
+               {"DELTA_T", "0.00200000000001"}, {"SCALE.CHAN_1", "0.0100000000"}};
+  kvtest::writeBytes(dir / "src.rsp", header(r) + std::string(2048, '\0'));
+  bool ok = false;
+  auto src = openRpc(dir / "src.rsp", ok);
+  ASSERT_TRUE(ok);
+  auto f = newFile(dir / "t.rsp", 1, 1024, 1);
+  f->WriteHeader(src.get(), nullptr);
+  EXPECT_EQ(f->GetHeaderValue("DELTA_T"), "0.00200000000001");
+  EXPECT_EQ(f->GetHeaderValue("SCALE.CHAN_1"), "0.0100000000");
+  EXPECT_EQ(f->ReplaceHeaderValue("NOT_THERE", "1"), 0);
+}
+
+TEST(RpcHeaderTools, CopyAndValueTransfer) {
+  kvtest::TempDir dir;
+  Records r = {{"FORMAT", "BINARY"}, {"NUM_HEADER_BLOCKS", "*"}, {"NUM_PARAMS", "8"},
+               {"CHANNELS", "1"}, {"PTS_PER_FRAME", "4"}, {"PTS_PER_GROUP", "4"},
+               {"DELTA_T", "0.001"}, {"REPEATS", "7"}, {"FRAMES", "1"}};
+  r[2].second = "9";
+  kvtest::writeBytes(dir / "a.rsp", header(r) + std::string(8, '\0'));
+  bool ok = false;
+  auto a = openRpc(dir / "a.rsp", ok);
+  ASSERT_TRUE(ok);
+  std::unique_ptr<CRPCFile> copy(CopyRpcHeaderToTemp(a.get(), dir.path()));
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->GetHeaderValue("REPEATS"), "7");
+  EXPECT_EQ(copy->GetSampleCount(1), 4u);
+  copy->Close();
+  EXPECT_EQ(kvtest::readBytes(dir / "Header.tmp"), header(r));
+
+  // DELTA_T goes over for a rate ratio of 1.00001, not for 1.00002; REPEATS always.
+  for (auto [value, carried] : {std::pair{"0.00099999", true}, {"0.00099998", false}}) {
+    Records t = r;
+    t[6].second = value;
+    t[7].second = "1";
+    kvtest::writeBytes(dir / "b.rsp", header(t) + std::string(8, '\0'));
+    auto b = std::make_unique<CRPCFile>(CFilename((dir / "b.rsp").string()));
+    ASSERT_TRUE(b->Open(CFile::modeReadWrite | CFile::typeBinary, false) && b->ReadHeader(0));
+    WriteRpcHeaderKeywords(a.get(), b.get(), nullptr, true);
+    EXPECT_EQ(b->GetHeaderValue("DELTA_T"), carried ? "0.001" : value) << value;
+    EXPECT_EQ(b->GetHeaderValue("REPEATS"), "7");
+  }
+}

@@ -1,0 +1,192 @@
+// The main frame: closing all documents, the document toolbars, panes, companions, commands.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include "gui/framework/Document.h"
+#include "gui/shell/GenDockablePane.h"
+#include "gui/shell/SplashWnd1.h"
+#include "gui/shell/TextDoc.h"
+#include "ShellFixture.h"
+
+namespace {
+
+class MainFrameTest : public ShellTest {
+ protected:
+  int openWindows() {
+    int n = 0;
+    for (QMdiSubWindow* w : frame().mdiArea()->subWindowList())
+      if (w->isVisible()) ++n;
+    return n;
+  }
+  kvgui::Document* openText(const char* name) {
+    const auto p = dir / name;
+    kvtest::writeBytes(p, "x\r\n");
+    return app->OpenDocumentFile(QString::fromStdString(p.string()));
+  }
+};
+
+TEST_F(MainFrameTest, CloseAllAsksAboutUnsavedChanges) {
+  start();
+  EXPECT_FALSE(frame().router().state(32787).enabled);  // no window open
+  kvgui::Document* a = openText("a.STC");
+  kvgui::Document* b = openText("b.STC");
+  ASSERT_TRUE(a && b);
+  EXPECT_TRUE(frame().router().state(32787).enabled);
+  b->setModified(true);
+  // Cancel keeps the modified document; the other one closes.
+  report.queueAnswer(kv::MsgAnswer::Cancel);
+  frame().router().execute(32787);
+  EXPECT_EQ(openWindows(), 1);
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_EQ(report.texts()[0], "Änderungen in b.STC speichern?");
+  // No discards it.
+  report.queueAnswer(kv::MsgAnswer::No);
+  frame().router().execute(32787);
+  EXPECT_EQ(openWindows(), 0);
+  EXPECT_EQ(frame().VisibleToolbar(), 242);
+}
+
+TEST_F(MainFrameTest, OneDocumentToolbarAtATime) {
+  start();
+  EXPECT_EQ(frame().GetSpectrumKind(), " ");
+  frame().SelectDefaultSpectrumKind();  // nothing to select yet
+  frame().ShowTimePlotToolbar();
+  EXPECT_EQ(frame().VisibleToolbar(), 387);
+  frame().ShowFrequencyToolbar();
+  EXPECT_EQ(frame().VisibleToolbar(), 231);
+  EXPECT_EQ(frame().GetSpectrumKind(), "Power Spectrum Density");
+  frame().ShowFrequencyToolbar();  // already shown: nothing changes
+  EXPECT_EQ(frame().VisibleToolbar(), 231);
+  // Switching document toolbars off hides them all, and every later call keeps them hidden.
+  frame().router().execute(59392);
+  EXPECT_EQ(frame().VisibleToolbar(), 0);
+  EXPECT_EQ(kv::Profile::user().getInt("Settings", "Show_Toolbar", 1), 0);
+  frame().ShowCountingToolbar();
+  EXPECT_EQ(frame().VisibleToolbar(), 0);
+  frame().router().execute(59392);
+  EXPECT_EQ(frame().VisibleToolbar(), 242);
+  // Toolbar buttons exist only for commands some part of the program offers.
+  const auto actions = frame().Toolbar(242)->actions();
+  ASSERT_FALSE(actions.isEmpty());
+  EXPECT_EQ(actions.front()->data().toInt(), 32767);
+}
+
+TEST_F(MainFrameTest, LooksAndPanes) {
+  start();
+  frame().router().execute(1660);
+  EXPECT_EQ(kv::Profile::user().getInt("Settings", "ApplicationLook", 0), 1660);
+  EXPECT_TRUE(frame().router().state(1660).checked);
+  EXPECT_FALSE(frame().router().state(1659).checked);
+  frame().OnApplicationLook(1700);  // unknown: the default look, still stored
+  EXPECT_EQ(kv::Profile::user().getInt("Settings", "ApplicationLook", 0), 1700);
+
+  CGenDockablePane* values = frame().ValuesPane();
+  values->hide();
+  EXPECT_FALSE(frame().router().state(33354).checked);
+  frame().router().execute(33354);
+  EXPECT_TRUE(values->isVisible());
+  EXPECT_TRUE(frame().router().state(33354).checked);
+  frame().router().execute(33354);
+  EXPECT_FALSE(values->isVisible());
+
+  // The explorer's visibility is kept for the next start.
+  frame().router().execute(33224);
+  const bool shown = frame().ExplorerPane()->isVisible();
+  frame().close();
+  EXPECT_EQ(kv::Profile::user().getInt("Explorer", "Visible", -1), shown ? 1 : 0);
+}
+
+TEST_F(MainFrameTest, CompanionsFollowMinimiseAndRestore) {
+  start();
+  QWidget companion;
+  companion.show();
+  frame().AddCompanionWindow(&companion);
+  frame().showMinimized();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(companion.isMinimized());
+  frame().showMaximized();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(companion.isMinimized());
+  frame().RemoveCompanionWindow(&companion);
+  frame().RemoveCompanionWindow(&companion);  // absent: nothing
+}
+
+TEST_F(MainFrameTest, HelpWithoutFileSaysSo) {
+  start();
+  frame().router().execute(57670);
+  ASSERT_EQ(report.requests().size(), 1u);
+  EXPECT_EQ(report.requests()[0].caption, "INFORMATION");
+  EXPECT_EQ(report.requests()[0].text.rfind("Help Datei nicht gefunden", 0), 0u);
+}
+
+TEST_F(MainFrameTest, ResetAsksAndClosesOnYes) {
+  start();
+  report.queueAnswer(kv::MsgAnswer::No);
+  frame().router().execute(35857);
+  EXPECT_FALSE(app->ResetRequested());
+  EXPECT_EQ(report.requests()[0].defaultAnswer, kv::MsgAnswer::No);
+  report.queueAnswer(kv::MsgAnswer::Yes);
+  frame().router().execute(35857);
+  EXPECT_TRUE(app->ResetRequested());
+  EXPECT_FALSE(frame().isVisible());
+}
+
+TEST(Splash, OneWindowAndAKeyHidesIt) {
+  CSplashWnd1::SetEnabled(true);
+  QWidget parent;
+  CSplashWnd1::ShowOnce(&parent);
+  CSplashWnd1* first = CSplashWnd1::Current();
+  ASSERT_NE(first, nullptr);
+  CSplashWnd1::ShowOnce(&parent);
+  EXPECT_EQ(CSplashWnd1::Current(), first);
+  // The key press still reaches its window.
+  struct KeyCounter : QWidget {
+    int keys = 0;
+    void keyPressEvent(QKeyEvent*) override { ++keys; }
+  } target;
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+  QCoreApplication::sendEvent(&target, &key);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(target.keys, 1);
+  EXPECT_EQ(CSplashWnd1::Current(), nullptr);
+  CSplashWnd1::SetEnabled(false);
+  CSplashWnd1::ShowOnce(&parent);
+  EXPECT_EQ(CSplashWnd1::Current(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, TextDocumentsBringTheirOwnMenu) {
+  start();
+  auto titles = [this] {
+    QStringList t;
+    for (QAction* a : frame().menuBar()->actions()) t << a->text();
+    return t;
+  };
+  const QStringList own = titles();
+  EXPECT_EQ(own.front(), "&Datei");
+  kvgui::Document* d = openText("m.STC");
+  ASSERT_NE(d, nullptr);
+  QMenu* file = frame().menuBar()->actions().front()->menu();
+  ASSERT_NE(file, nullptr);
+  QStringList entries;
+  for (QAction* a : file->actions())
+    if (!a->isSeparator()) entries << a->text();
+  EXPECT_TRUE(entries.contains("&Sch&liessen"));
+  EXPECT_TRUE(entries.contains("Speichern &unter..."));
+  EXPECT_EQ(titles().size(), own.size());
+  // Its close command closes the document; the window's own menu comes back.
+  frame().router().execute(32770);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(openWindows(), 0);
+  EXPECT_EQ(frame().menuBar()->actions().front()->menu(), frame().framePopups().front());
+}
+
+}  // namespace

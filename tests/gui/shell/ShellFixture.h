@@ -1,0 +1,48 @@
+#pragma once
+// A started program in a private folder: the program file lives in a temporary folder (so no
+// translation lies beside it unless a test puts one there), the profile is emptied first, and
+// message boxes are scripted.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+
+#include <memory>
+
+#include "gui/framework/Document.h"
+#include "gui/shell/KolvarApp.h"
+#include "gui/shell/MainFrame.h"
+#include "platform/Profile.h"
+#include "platform/UserReport.h"
+#include "support/TempDir.h"
+
+inline void clearProfile() {
+  kv::Profile& p = kv::Profile::user();
+  for (const std::string& s : p.sections()) p.removeSection(s);
+}
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override { clearProfile(); }
+  void TearDown() override {
+    if (app) {
+      for (kvgui::Document* d : app->documents()) d->setModified(false);
+      app.reset();
+    }
+    kv::setUserReport(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  // Starts the program; message boxes go to `report` from then on.
+  void start() {
+    app = std::make_unique<CKolvarApp>(dir.path() / "kolvar");
+    ASSERT_TRUE(app->InitInstance());
+    kv::setUserReport(&report);
+    QCoreApplication::processEvents();
+  }
+  CMainFrame& frame() { return *app->MainFrame(); }
+
+  kvtest::TempDir dir;
+  kv::ScriptedUserReport report;
+  std::unique_ptr<CKolvarApp> app;
+};

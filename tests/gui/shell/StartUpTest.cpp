@@ -1,0 +1,142 @@
+// Start-up and exit, the template list, opening documents and the working folder.
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include <filesystem>
+
+#include "gui/framework/DocTemplate.h"
+#include "gui/shell/TabbedViewDoc.h"
+#include "gui/shell/TextDoc.h"
+#include "ShellFixture.h"
+
+namespace {
+
+TEST_F(ShellTest, StartsWithTitleTemplatesAndStandardToolbar) {
+  kv::Profile::user().writeString("Last_used", "Path", "/tmp/");
+  start();
+  EXPECT_EQ(CKolvarApp::GetProgramTitle(), "Kolvar  LAB 3.10");
+  EXPECT_EQ(frame().windowTitle(), "Kolvar  LAB 3.10");
+  EXPECT_TRUE(frame().isMaximized() || frame().windowState() & Qt::WindowMaximized);
+  ASSERT_EQ(app->templateCount(), 18u);
+  EXPECT_EQ(app->docTemplate(10)->resourceId(), 6);  // resource 6 twice
+  EXPECT_EQ(app->docTemplate(16)->getDocString(kvgui::DocTemplate::RegFileTypeId),
+            "TabbedView.Document");
+  EXPECT_EQ(frame().VisibleToolbar(), 242);
+  ASSERT_NE(frame().StatusPane(33331), nullptr);
+  EXPECT_EQ(frame().StatusPane(33331)->text(), "Berechne");
+  // "/tmp/" is longer than three characters: the working folder.
+  EXPECT_EQ(app->WorkingDirectory(), "/tmp/");
+  // No satellite beside this program file and none stored: German texts, nothing stored.
+  EXPECT_FALSE(app->Language().satelliteLoaded());
+  EXPECT_FALSE(kv::Profile::user().hasKey("", "LanguageId"));
+}
+
+TEST_F(ShellTest, ShortLastFolderIsNotTaken) {
+  kv::Profile::user().writeString("Last_used", "Path", "C:\\");
+  start();
+  EXPECT_EQ(app->WorkingDirectory(), "");
+}
+
+TEST_F(ShellTest, ExitWithResetKeepsOnlyTheRecentFiles) {
+  start();
+  const auto stc = dir / "a.STC";
+  kvtest::writeBytes(stc, "Statistik\r\n");
+  ASSERT_NE(app->OpenDocumentFile(QString::fromStdString(stc.string())), nullptr);
+  kv::Profile::user().writeInt("Standard", "Something", 3);
+  app->RequestSettingsReset();
+  app->ExitInstance();
+  EXPECT_EQ(kv::Profile::user().sections(), std::vector<std::string>{"Recent File List"});
+  EXPECT_EQ(kv::Profile::user().getString("Recent File List", "File1"), stc.string());
+}
+
+TEST_F(ShellTest, ExitAfterLanguageChangeDropsTheWindowLayout) {
+  start();
+  kv::Profile::user().writeInt("Standard", "Keep", 1);
+  frame().close();  // stores the layout under "Settings"
+  EXPECT_TRUE(kv::Profile::user().hasKey("Settings", "Workspace"));
+  app->Language().setLanguageChanged(true);
+  app->ExitInstance();
+  EXPECT_FALSE(kv::Profile::user().hasKey("Settings", "Workspace"));
+  EXPECT_EQ(kv::Profile::user().getInt("Standard", "Keep", 0), 1);
+}
+
+TEST_F(ShellTest, OpensTextDocumentsAndNamesTypesThatComeLater) {
+  start();
+  const auto stc = dir / "Run.STC";
+  kvtest::writeBytes(stc, "Kanal 1: 12 \xB5m/m\r\n");  // Windows-1252 micro sign
+  auto* doc = dynamic_cast<CTextDoc*>(app->OpenDocumentFile(QString::fromStdString(stc.string())));
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->docTemplate(), app->docTemplate(CKolvarApp::kTextTemplate));
+  EXPECT_EQ(doc->Text(), QString::fromUtf8("Kanal 1: 12 µm/m\n"));
+  // Its folder becomes the last used folder.
+  EXPECT_EQ(kv::Profile::user().getString("Last_used", "Path"), dir.path().string() + "/");
+
+  // A type whose document comes later: a clear message, no document.
+  const auto rsp = dir / "Drive.rsp";
+  kvtest::writeBytes(rsp, "x");
+  EXPECT_EQ(app->OpenDocumentFile(QString::fromStdString(rsp.string())), nullptr);
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_NE(report.texts()[0].find("RPC Files (*.RSP)"), std::string::npos);
+  EXPECT_NE(report.texts()[0].find("noch nicht"), std::string::npos);
+
+  // No template claims ".txt": format detection decides; unknown formats open as text.
+  const auto txt = dir / "notes.txt";
+  kvtest::writeBytes(txt, "frei\r\n");
+  EXPECT_NE(dynamic_cast<CTextDoc*>(app->OpenDocumentFile(QString::fromStdString(txt.string()))),
+            nullptr);
+  // With a detector that recognises a counting result, the counting type answers.
+  CKolvarApp::SetFormatDetector([](std::string&) { return 10320; });
+  const auto rai = dir / "result.bin";
+  kvtest::writeBytes(rai, "x");
+  EXPECT_EQ(app->OpenDocumentFile(QString::fromStdString(rai.string())), nullptr);
+  EXPECT_NE(report.texts().back().find("Rainflow Files (*.RAI)"), std::string::npos);
+  CKolvarApp::SetFormatDetector({});
+}
+
+TEST_F(ShellTest, TabbedDocumentShowsItsThreeTabs) {
+  start();
+  kvgui::Document* d = app->docTemplate(CKolvarApp::kTabbedTemplate)->openDocumentFile({});
+  ASSERT_NE(d, nullptr);
+  auto* view = dynamic_cast<CTabbedViewView*>(d->views().front());
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->Tabs()->count(), 3);
+  EXPECT_EQ(view->Tabs()->tabText(0), "Project");
+  EXPECT_EQ(view->Tabs()->tabText(1), "Flextest");
+  EXPECT_EQ(view->Tabs()->tabText(2), "ScrollView");
+}
+
+TEST_F(ShellTest, WorkingFolderIsFollowedOnTheGuiThreadOnce) {
+  start();
+  const auto cwd = std::filesystem::current_path();
+  const QString a = QString::fromStdString((dir / "a").string()) + "/";
+  const QString b = QString::fromStdString((dir / "b").string()) + "/";
+  QDir().mkpath(a);
+  QDir().mkpath(b);
+  // Two calls before the GUI thread is free: the later folder is the one followed.
+  app->ChangeWorkingDirectory(a);
+  app->ChangeWorkingDirectory(b);
+  EXPECT_TRUE(app->FollowPending());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(app->FollowPending());
+  EXPECT_EQ(app->WorkingDirectory(), b);
+  EXPECT_EQ(frame().ExplorerPath(), b);
+  EXPECT_EQ(kv::Profile::user().getString("Last_used", "Path"), b.toStdString());
+  // The process's own current directory is left alone.
+  EXPECT_EQ(std::filesystem::current_path(), cwd);
+
+  // The folder in use again: nothing is scheduled.
+  app->ChangeWorkingDirectory(b);
+  EXPECT_FALSE(app->FollowPending());
+  // An empty folder changes nothing, and the next call works normally.
+  app->ChangeWorkingDirectory("");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(app->WorkingDirectory(), b);
+  app->ChangeWorkingDirectory(a);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(app->WorkingDirectory(), a);
+}
+
+}  // namespace
