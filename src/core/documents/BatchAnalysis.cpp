@@ -6,6 +6,8 @@
 #include <memory>
 #include <system_error>
 
+#include "core/counting/DamageReport.h"
+#include "core/counting/RainflowN.h"
 #include "core/counting/SchadFile.h"
 #include "core/counting/Statistik.h"
 #include "core/counting/Verweildauer.h"
@@ -42,6 +44,9 @@ CFilename FatigueFileName(const std::string& title) {
 
 namespace {
 
+constexpr unsigned kCreateFlags =
+    CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive | CFile::typeBinary;
+
 struct RunFile {
   std::unique_ptr<CInputfile> file;
   bool Open(const CFilename& path, int code) {
@@ -69,6 +74,7 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
   const std::uint16_t damageOptions = doc.m_damCalc.Flags;
   const std::string titleBase = TitleBase(doc.m_title);
   doc.m_statisticsResults.clear();
+  doc.m_countingResults.clear();
   doc.m_fatigueResults.clear();
   if (!CheckDirectoryWritable(nullptr, doc.m_folder)) return;
 
@@ -84,6 +90,7 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
   std::vector<int> flags(nFiles, 0);
   std::vector<std::string> skipped;
   bool fatigueWanted = false;
+  std::uint64_t totalCount = 0;
   for (std::size_t i = 0; i < nFiles; ++i) {
     const CInputfileinfo& r = doc.m_files[i];
     if (r.FileKind == 0 || doc.IsFileMissing(i)) {
@@ -96,6 +103,9 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
       continue;
     }
     flags[i] = r.FileKind;
+    const std::uint64_t range = r.EndSample >= r.StartSample ? r.EndSample - r.StartSample + 1 : 0;
+    if (flags[i] & ANALYSIS_COUNTING)
+      totalCount += static_cast<std::uint64_t>(static_cast<double>(range) * r.Factor);
     if ((flags[i] & ANALYSIS_COUNTING) && (w2 & 1) && (damageOptions & 7)) fatigueWanted = true;
   }
   if (!skipped.empty()) {
@@ -103,11 +113,15 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
     for (const std::string& s : skipped) text += "\n" + s;
     report.show(text, "KOLVAR-Lab", kv::MsgIcon::Warning);
   }
+  // The damage file picks its files by the analysis flags it finds in the word it reads them
+  // from; it gets this run's flags, so files that sit out the run are not expected.
+  std::vector<CInputfileinfo> damageRecords = doc.m_files;
+  for (std::size_t i = 0; i < nFiles; ++i) damageRecords[i].ResultType = flags[i];
   std::unique_ptr<CSchadFile> fatigue;
   if (fatigueWanted) {
     fatigue = std::make_unique<CSchadFile>(doc.m_folder + FatigueFileName(doc.m_title),
                                            doc.m_classCount, doc.m_damageParams, doc.m_damCalc,
-                                           doc.m_files, doc.m_objectText, nullptr);
+                                           damageRecords, doc.m_objectText, nullptr);
     if (!fatigue->OpenForWrite()) {
       doc.m_runAborted = 1;
       doc.m_resultCursor = 0;
@@ -143,6 +157,19 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
   const std::size_t L = channels.size();
   doc.m_channelNames.assign((nFiles + 1) * L, std::string());
   doc.m_channelUnits.assign((nFiles + 1) * L, std::string());
+
+  // Combined counts over all counted files, one matrix per position of the run's list.
+  std::vector<std::vector<std::uint64_t>> combinedMatrices;
+  std::vector<std::vector<std::uint64_t>*> accumulation;
+  if (nFiles > 1 && nCount > 0) {
+    const std::size_t cells = static_cast<std::size_t>(doc.m_classCount + 1) *
+                              static_cast<std::size_t>(doc.m_classCount + 1);
+    combinedMatrices.assign(L > 0 ? L - 1 : 0, std::vector<std::uint64_t>(cells, 0));
+    for (auto& m : combinedMatrices) accumulation.push_back(&m);
+  }
+  std::unique_ptr<CRPCFile> combined;
+  bool combinedHeader = false;
+  int countedSoFar = 0;
 
   int row = 0;
   bool firstStatistics = true;
@@ -221,9 +248,74 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
       firstStatistics = false;
     }
 
-    // Rainflow counting with damage joins here once the counting evaluation is part of the
-    // build; the records stay marked so the damage file and the combined result follow it.
-    if ((flags[i] & ANALYSIS_COUNTING) && SelectsCounting(w2)) doc.m_fileNames[i] = r.FileName;
+    const bool marked = !doc.m_runAborted && (flags[i] & ANALYSIS_COUNTING) && SelectsCounting(w2);
+    if (marked) doc.m_fileNames[i] = r.FileName;
+    if (!doc.m_runAborted && (marked || (w1 & 4))) {
+      doc.m_resultCursor = 1;
+      log.WriteLogLine("Rainflow-Counting", std::string(input), "");
+      log.StartTimer();
+      file->ReadHeader(0);
+      file->AllocateBuffers(gains, doc.m_applyFullScale, 0);
+      const std::string parent = input + r.GetDescription();
+      std::vector<std::vector<int>> axes(1);
+      for (unsigned c : channels) axes[0].push_back(static_cast<int>(c));
+      // The combined result starts with the first file counted, whichever position it has,
+      // and gets its header while the last one is counted.
+      if (!combinedMatrices.empty() && !combined) {
+        combined = std::make_unique<CRPCFile>(CFilename(doc.m_folder + titleBase + ".RAI"));
+        if (!combined->Open(kCreateFlags, true)) combined.reset();
+      }
+      if (combined) {
+        combined->AddParentFile(parent);
+        if (countedSoFar + 1 == nCount && !combinedHeader) {
+          combinedHeader = combined->WriteResultHeader(1, totalCount, doc.m_classCount, file, &axes,
+                                                       &doc.m_classInfos, "Rainflow", 400) != 0;
+        }
+      }
+      const CFilename raiPath(doc.m_folder + base + ".RAI");
+      auto rai = std::make_unique<CRPCFile>(raiPath);
+      bool headerOk = rai->Open(kCreateFlags, false);
+      if (headerOk) {
+        rai->AddParentFile(parent);
+        headerOk = rai->WriteResultHeader(first, last, doc.m_classCount, file, &axes,
+                                          &doc.m_classInfos, "Rainflow", 400) != 0 &&
+                   rai->ReadHeader(0);
+      }
+      if (!headerOk) {
+        rai->Abort();
+        doc.m_runAborted = 1;
+        break;
+      }
+      {
+        double* damages = doc.m_statTable.empty() ? nullptr
+                                                  : doc.m_statTable.values[CStatTable::Damage][i].data() + 1;
+        CRainflowN rf(static_cast<unsigned>(doc.m_classCount), rai.get(), file, &channels,
+                      &doc.m_classInfos, doc.m_damageParams, &r, doc.m_appendixText,
+                      fatigue.get(), "Rainflow");
+        CEvaluationArgs a;
+        a.First = first;
+        a.Last = last;
+        a.OutputFlags = static_cast<int>(w2);
+        a.Progress = &progress;
+        a.Log = &log;
+        a.Options = doc.m_reportFlags;
+        a.Name1 = doc.m_objectText;
+        a.Name2 = r.Description;
+        a.Damages = damages;
+        a.Accumulation = combinedMatrices.empty() ? nullptr : accumulation.data();
+        a.Weight = r.Factor;
+        doc.m_runAborted = rf.ProcessChannel(a) != 0 ? 1 : 0;
+        if (doc.m_runAborted && !progress.IsCancelled())
+          report.show(kv::LoadString(1645), kv::LoadString(35401), kv::MsgIcon::Error);
+      }
+      ++countedSoFar;
+      file->FreeBuffers();
+      progress.DecrementCounters(2);
+      rai->FreeBuffers();
+      rai->Close();
+      if (!doc.m_runAborted) doc.m_countingResults.push_back(raiPath);
+      log.WriteAnalysisTime(0);
+    }
 
     if (!doc.m_runAborted && (flags[i] & ANALYSIS_TIME_AT_LEVEL) && SelectsTimeAtLevel(w3)) {
       doc.m_resultCursor = 1;
@@ -281,7 +373,18 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
     }
   }
 
+  if (combined) {
+    if (!doc.m_runAborted && combinedHeader) {
+      for (auto& m : combinedMatrices) combined->WriteCountMatrix(0, 0, nullptr, nullptr, m.data());
+      combined->FreeBuffers();
+      combined->Close();
+      doc.m_countingResults.push_back(doc.m_folder + titleBase + ".RAI");
+    } else {
+      combined->Abort();
+    }
+  }
   if (fatigue) {
+    if (!doc.m_runAborted) WriteChannelDamageReport(*fatigue, nullptr, "SUM  ", 0);
     fatigue->Close();
     if (!doc.m_runAborted) doc.m_fatigueResults.push_back(doc.m_folder + FatigueFileName(doc.m_title));
   }

@@ -92,6 +92,7 @@ class CKolvarDoc {
   // Names of the result files of the last run, walked by the result iterators.
   std::vector<std::string> m_statisticsResults;
   std::vector<std::string> m_fatigueResults;
+  std::vector<std::string> m_countingResults;  // per-file and combined ".RAI" of the last run
 };
 
 // The profile's class count of counting ("Standard"/"Standard_Class_num", default 64).

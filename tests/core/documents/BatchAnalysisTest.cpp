@@ -148,3 +148,35 @@ TEST_F(BatchFixture, ReadOnlyFolderWritesNothing) {
   EXPECT_EQ(doc.m_runAborted, 0);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "RUN1.STC"));
 }
+
+TEST_F(BatchFixture, CountingOverThreeFilesGivesPerFileCombinedAndDamageResults) {
+  MakeProject(3);
+  for (auto& f : doc.m_files) f.FileKind = ANALYSIS_COUNTING;
+  doc.m_files[0].FileKind = 0;  // the first file is not counted: the combined result still comes
+  doc.m_switches[1] = 0;
+  doc.m_switches[2] = 1 | 4;
+  doc.m_switches[3] = 0;
+  doc.m_classCount = 16;
+  for (auto& c : doc.m_classInfos) {
+    c.AutoRange = 0;
+    c.Upper = 10.0;
+    c.Lower = -10.0;
+    c.ClassCount = 16;
+    c.ClassWidth = 20.0 / 16;
+  }
+  RunDataProcessing(doc, sink, report);
+  ASSERT_EQ(doc.m_runAborted, 0) << (report.texts().empty() ? "" : report.texts()[0]);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "RUN1.RAI"));
+  for (const char* f : {"RUN2.RAI", "RUN3.RAI", "TEST.RAI", "TEST.FAT"})
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / f)) << f;
+  const std::string combined = kvtest::readBytes(dir.path() / "TEST.RAI");
+  EXPECT_NE(combined.find("RUN2.RMS"), std::string::npos);
+  EXPECT_NE(combined.find("RUN3.RMS"), std::string::npos);
+  EXPECT_EQ(combined.find("RUN1.RMS"), std::string::npos);
+  // The same layout as one file's result, holding the sum of two files' counts.
+  const std::string one = kvtest::readBytes(dir.path() / "RUN2.RAI");
+  EXPECT_EQ(combined.size(), one.size());
+  EXPECT_NE(combined.substr(combined.size() / 2), one.substr(one.size() / 2));
+  EXPECT_GT(kvtest::readBytes(dir.path() / "TEST.FAT").size(), 0u);
+  ASSERT_EQ(doc.m_countingResults.size(), 3u);
+}
