@@ -9,6 +9,7 @@
 #include "support/TempDir.h"
 #include "core/documents/ProjectFile.h"
 #include "core/documents/ProjektDoc.h"
+#include "core/documents/ProjectSummary.h"
 #include "platform/UserReport.h"
 
 namespace {
@@ -442,4 +443,36 @@ TEST(ProjectDocument, ChangingTheFileListRebuildsTheChannelRecords) {
   EXPECT_EQ(doc.m_classInfos.size(), 2u);
   EXPECT_EQ(doc.m_damageParams.size(), 2u);
   EXPECT_FALSE(doc.TakeFileList({}));
+}
+
+TEST(ProjectSummary, ColumnsFollowTheLastFileName) {
+  CKolvarDoc doc;
+  doc.m_folder = "/p/";
+  doc.m_title = "X.PRJ";
+  doc.m_channels = {0, 1, 2};
+  CInputfileinfo a;
+  a.FileName = std::string(50, 'A');
+  a.StartSample = 1;
+  a.EndSample = 5000000000ull;
+  a.SampleCount = 5000000000ull;
+  CInputfileinfo b;
+  b.FileName = std::string(39, 'B');  // 40 with its blank: 10 more than the minimum of 30
+  b.StartSample = 7;
+  b.EndSample = 70;
+  b.SampleCount = 700;
+  doc.m_files = {a, b};
+  const std::vector<std::string> lines = ProjectSummaryLines(doc);
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[0], "Datei                : /p/X.PRJ");
+  EXPECT_EQ(lines[2], "Anzahl der Kanaele   : 2");
+  EXPECT_EQ(lines[3], "Standardwerte        : Nein");
+  EXPECT_EQ(lines[4], "Reportdatei          : Nein");
+  EXPECT_EQ(lines[5], "Anzahl Eingabefiles  : 2");
+  EXPECT_EQ(lines[7], "Dateiname " + std::string(10, ' ') +
+                          "                              Startpkt       Endpkt       MaxEndpkt");
+  // The longer first name only makes its own line longer; large numbers print in full.
+  EXPECT_EQ(lines[8], std::string(50, 'A') + std::string(5, ' ') + "1" + std::string(5, ' ') +
+                          "5000000000" + std::string(6, ' ') + "5000000000  ");
+  EXPECT_EQ(lines[9], std::string(39, 'B') + " " + std::string(15, ' ') + "7" +
+                          std::string(13, ' ') + "70" + std::string(13, ' ') + "700  ");
 }
