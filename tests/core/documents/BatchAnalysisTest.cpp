@@ -10,6 +10,7 @@
 #include "SyntheticLuran.h"
 #include "core/documents/BatchAnalysis.h"
 #include "core/documents/ProjektDoc.h"
+#include "core/documents/SingleDoc.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
@@ -179,4 +180,23 @@ TEST_F(BatchFixture, CountingOverThreeFilesGivesPerFileCombinedAndDamageResults)
   EXPECT_NE(combined.substr(combined.size() / 2), one.substr(one.size() / 2));
   EXPECT_GT(kvtest::readBytes(dir.path() / "TEST.FAT").size(), 0u);
   ASSERT_EQ(doc.m_countingResults.size(), 3u);
+}
+
+TEST_F(BatchFixture, SingleFileDocumentRunsTheSameBatch) {
+  ASSERT_TRUE(doctest::WriteLuran(dir.path() / "ONE.RMS", 3, 500, 50.0, 10.0,
+                                  [](int c, std::uint64_t k) { return c * 0.001 * k; }));
+  CSingleDoc single;
+  ASSERT_TRUE(single.OpenDataFile(CFilename((dir.path() / "ONE.RMS").string()), report));
+  ASSERT_EQ(single.m_files.size(), 1u);
+  EXPECT_EQ(single.m_files[0].ChannelCount, 3);
+  EXPECT_EQ(single.m_files[0].SampleCount, 500u);
+  EXPECT_EQ(single.m_channels, (std::vector<unsigned>{0, 1, 2, 3}));
+  EXPECT_EQ(single.m_classInfos.size(), 3u);
+  single.m_switches[1] = 1;
+  single.m_switches[2] = 0;
+  RunDataProcessing(single, sink, report);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "ONE.STC"));
+  CFilename base("whatever");
+  single.GetResultBaseName(base);
+  EXPECT_EQ(base, "ONE");
 }
