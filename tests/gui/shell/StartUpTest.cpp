@@ -75,11 +75,11 @@ TEST_F(ShellTest, OpensTextDocumentsAndNamesTypesThatComeLater) {
   EXPECT_EQ(kv::Profile::user().getString("Last_used", "Path"), dir.path().string() + "/");
 
   // A type whose document comes later: a clear message, no document.
-  const auto rsp = dir / "Drive.rsp";
-  kvtest::writeBytes(rsp, "x");
-  EXPECT_EQ(app->OpenDocumentFile(QString::fromStdString(rsp.string())), nullptr);
+  const auto plt = dir / "Drive.plt";
+  kvtest::writeBytes(plt, "x");
+  EXPECT_EQ(app->OpenDocumentFile(QString::fromStdString(plt.string())), nullptr);
   ASSERT_EQ(report.texts().size(), 1u);
-  EXPECT_NE(report.texts()[0].find("RPC Files (*.RSP)"), std::string::npos);
+  EXPECT_NE(report.texts()[0].find("Time Plots (*.PLT)"), std::string::npos);
   EXPECT_NE(report.texts()[0].find("noch nicht"), std::string::npos);
 
   // No template claims ".txt": format detection decides; unknown formats open as text.
