@@ -4,6 +4,7 @@
 // without factories: it keeps its position and its extension, and opening such a file says so.
 #include "gui/framework/ChildFrame.h"
 #include "gui/shell/ChildFrameTab.h"
+#include "gui/shell/DataDocView.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/TabbedViewDoc.h"
 #include "gui/shell/TextDoc.h"
@@ -54,6 +55,14 @@ void CKolvarApp::RegisterTemplates() {
           row.resource, row.docString, [] { return new CTabbedViewDoc; },
           [](kvgui::Document* d) { return new CTabbedViewView(d); },
           [] { return new CChildFrameTab; });
+    } else if (pos == kProjectTemplate || pos == kLuranTemplate || pos == kRpcTemplate ||
+               pos == kDiadagoTemplate || pos == kNCodeTemplate) {
+      const auto kind = pos == kProjectTemplate ? CDataDocument::Kind::Project
+                                                : CDataDocument::Kind::SingleFile;
+      t = std::make_unique<kvgui::DocTemplate>(
+          row.resource, row.docString, [kind] { return new CDataDocument(kind); },
+          [](kvgui::Document* d) { return new CProjektView(d); });
+      t->setMenuFactory(&CProjektView::BuildMenu);
     } else {
       t = std::make_unique<kvgui::DocTemplate>(row.resource, row.docString);
     }
