@@ -200,3 +200,22 @@ TEST_F(BatchFixture, SingleFileDocumentRunsTheSameBatch) {
   single.GetResultBaseName(base);
   EXPECT_EQ(base, "ONE");
 }
+
+// The example project as shipped: it opens, and every analysis it selects writes its results.
+TEST(ExampleProject, OpensAndEveryAnalysisWritesItsResults) {
+  kvtest::TempDir dir;
+  for (const auto& e : std::filesystem::directory_iterator(KOLVAR_EXAMPLES "/test-drive"))
+    std::filesystem::copy_file(e.path(), dir.path() / e.path().filename());
+  kv::ScriptedUserReport report;
+  kv::NullProgressSink sink;
+  CProjektDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(CFilename((dir.path() / "FAHRT.PRJ").string()), report));
+  ASSERT_EQ(doc.m_files.size(), 3u);
+  EXPECT_EQ(doc.m_objectText, "Versuchsfahrzeug, Vorderachse");
+  RunDataProcessing(doc, sink, report);
+  ASSERT_EQ(doc.m_runAborted, 0) << (report.texts().empty() ? "" : report.texts()[0]);
+  for (const char* f : {"FAHRT1.STC", "FAHRT3.STC", "FAHRT1.RAI", "FAHRT3.RAI", "FAHRT.RAI",
+                        "FAHRT.FAT", "FAHRT1.VW1", "statistics.db"})
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / f)) << f;
+  EXPECT_TRUE(report.texts().empty()) << report.texts()[0];
+}
