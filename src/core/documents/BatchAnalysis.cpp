@@ -6,6 +6,8 @@
 #include <memory>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "core/counting/DamageReport.h"
 #include "core/counting/RainflowN.h"
 #include "core/counting/SchadFile.h"
@@ -392,6 +394,101 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
   if (doc.m_runAborted) doc.m_resultCursor = 0;
   doc.FreeStatisticsTable();
   doc.m_damCalc.Flags = damageOptions;
+}
+
+void Diagnose(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& report) {
+  doc.m_runAborted = 0;
+  if (!CheckDirectoryWritable(nullptr, doc.m_folder)) return;
+  CAbort progress(sink, report);
+  progress.SetStatisticsCount(static_cast<int>(doc.m_files.size()));
+  progress.SetStatusText("Diagnose");
+  progress.SetPercent(0);
+  doc.m_diagnosisTable = CStatTable();
+  if (doc.m_files.empty()) return;
+  doc.AllocateStatisticsTable();
+  const std::size_t L = doc.m_channels.size();
+  const std::size_t per = L > 0 ? L - 1 : 0;
+  doc.m_fileNames.assign(doc.m_files.size(), std::string());
+  doc.m_channelNames.assign(doc.m_files.size() * per + L, std::string());
+  doc.m_channelUnits.assign(doc.m_files.size() * per + L, std::string());
+  // A temporary result of its own name: a TEMP.RAI of the person's is never overwritten.
+  const CFilename temp(doc.m_folder + "KOLVAR-diagnose-" + std::to_string(::getpid()) + ".RAI");
+  bool failed = false;
+  for (std::size_t c = 0; c < doc.m_files.size(); ++c) {
+    const CInputfileinfo& r = doc.m_files[c];
+    doc.m_fileNames[c] = r.FileName;
+    progress.BeginFilePair(std::string(r.FileName), " ");
+    RunFile in;
+    if (doc.IsFileMissing(c) || !in.Open(doc.m_folder + r.FileName, r.FormatCode)) {
+      failed = true;  // an unreadable file is a failure of the survey, not the end of it
+      continue;
+    }
+    CInputfile* file = in.file.get();
+    for (std::size_t i = 1; i < L; ++i) {
+      doc.m_channelNames[c * per + i] = file->GetChannelName(static_cast<int>(doc.m_channels[i]));
+      doc.m_channelUnits[c * per + i] = file->GetChannelUnit(static_cast<int>(doc.m_channels[i]));
+    }
+    file->AllocateBuffers(nullptr, 0, 0);
+    {
+      CStatistik st(file, doc.m_channels, doc.m_objectText, r.Description, doc.m_appendixText, 1);
+      CEvaluationArgs a;
+      a.First = r.StartSample;
+      a.Last = r.EndSample;
+      a.OutputFlags = 1;
+      a.Progress = &progress;
+      if (st.ProcessChannel(a) != 0) {
+        doc.m_runAborted = 1;
+        break;
+      }
+      doc.StoreFileStatistics(static_cast<int>(c) + 1, st);
+      progress.DecrementCounters(1);
+    }
+    auto rai = std::make_unique<CRPCFile>(temp);
+    std::vector<std::vector<int>> axes(1);
+    for (unsigned ch : doc.m_channels) axes[0].push_back(static_cast<int>(ch));
+    if (!rai->Open(kCreateFlags, false)) {
+      failed = true;
+      continue;
+    }
+    rai->AddParentFile(std::string(doc.m_folder + r.FileName));
+    if (rai->WriteResultHeader(r.StartSample, r.EndSample, doc.m_classCount, file, &axes,
+                               &doc.m_classInfos, "Rainflow", 400) == 0 ||
+        !rai->ReadHeader(0)) {
+      rai->Abort();
+      doc.m_runAborted = 1;
+      break;
+    }
+    CRainflowN rf(static_cast<unsigned>(doc.m_classCount), rai.get(), file, &doc.m_channels,
+                  &doc.m_classInfos, doc.m_damageParams, &r, doc.m_appendixText, nullptr,
+                  "Rainflow");
+    CEvaluationArgs a;
+    a.First = r.StartSample;
+    a.Last = r.EndSample;
+    a.OutputFlags = static_cast<int>(doc.m_switches.size() > 2 ? doc.m_switches[2] : 0);
+    a.Progress = &progress;
+    a.Name1 = doc.m_objectText;
+    a.Name2 = r.Description;
+    a.Damages = doc.m_statTable.values[CStatTable::Damage][c].data() + 1;
+    const int rc = rf.ProcessChannel(a);
+    rai->Abort();
+    if (rc != 0) {
+      // A cancel ends the survey; a failed count is kept for the outcome and the next file
+      // is still surveyed.
+      if (progress.IsCancelled()) {
+        doc.m_runAborted = 1;
+        break;
+      }
+      failed = true;
+    }
+  }
+  if (failed) doc.m_runAborted = 1;
+  doc.m_diagnosisTable = doc.m_statTable;
+  doc.FreeStatisticsTable();
+  // The result and the companion files its format writes beside it.
+  std::error_code ec;
+  const std::string stem = temp.GetFileName().RemoveExtension() + ".";
+  for (const auto& e : std::filesystem::directory_iterator(doc.m_folder.ToPath(), ec))
+    if (e.path().filename().string().rfind(stem, 0) == 0) std::filesystem::remove(e.path(), ec);
 }
 
 bool GetNextStatisticsFile(CKolvarDoc& doc, CFilename& name) {

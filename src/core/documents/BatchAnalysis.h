@@ -30,6 +30,11 @@ CFilename FatigueFileName(const std::string& title);
 // m_resultCursor is 1 when at least one analysis ran.
 void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& progress, kv::UserReport& report);
 
+// The quick survey of every file record, selected or not: statistics and a rainflow count with
+// damage sums into the statistics table, kept in m_diagnosisTable; no result files remain.
+// m_runAborted is 1 after a cancel or when any file failed.
+void Diagnose(CKolvarDoc& doc, kv::ProgressSink& progress, kv::UserReport& report);
+
 // The result names of the last run, one per call; false when there are no more.
 bool GetNextStatisticsFile(CKolvarDoc& doc, CFilename& name);
 bool GetNextFatigueFile(CKolvarDoc& doc, CFilename& name);

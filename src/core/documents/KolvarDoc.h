@@ -76,6 +76,7 @@ class CKolvarDoc {
   std::vector<unsigned> m_valueLists[3] = {{0}, {0}, {0}};
   std::vector<unsigned> m_switches = std::vector<unsigned>(5, 0);
   CStatTable m_statTable;
+  CStatTable m_diagnosisTable;            // the statistics table of the last diagnosis
   std::vector<std::string> m_fileNames;
   std::vector<std::string> m_channelNames;
   std::vector<std::string> m_channelUnits;

@@ -219,3 +219,30 @@ TEST(ExampleProject, OpensAndEveryAnalysisWritesItsResults) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / f)) << f;
   EXPECT_TRUE(report.texts().empty()) << report.texts()[0];
 }
+
+TEST_F(BatchFixture, DiagnosisSurveysEveryFileAndLeavesNoFiles) {
+  MakeProject(2);
+  for (auto& f : doc.m_files) f.FileKind = 0;  // the survey looks at every record anyway
+  kvtest::writeBytes(dir.path() / "TEMP.RAI", "mine");
+  const auto before = std::distance(std::filesystem::directory_iterator(dir.path()),
+                                    std::filesystem::directory_iterator());
+  Diagnose(doc, sink, report);
+  EXPECT_EQ(doc.m_runAborted, 0);
+  EXPECT_EQ(kvtest::readBytes(dir.path() / "TEMP.RAI"), "mine");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            before);
+  const CStatTable& t = doc.m_diagnosisTable;
+  ASSERT_EQ(t.values[CStatTable::Maximum].size(), 3u);
+  // Amplitudes 4 and 5 on channel 1 (16-bit steps of 10 / 32767).
+  EXPECT_NEAR(t.values[CStatTable::Maximum][1][1], 4.0, 1e-3);
+  EXPECT_NEAR(t.values[CStatTable::Maximum][2][1], 5.0, 1e-3);
+  EXPECT_GT(t.values[CStatTable::Damage][1][1], 0.0);
+  EXPECT_EQ(doc.m_fileNames[1], "RUN2.RMS");
+
+  // A file that is gone fails the survey, and the other file is still surveyed.
+  std::filesystem::remove(dir.path() / "RUN1.RMS");
+  Diagnose(doc, sink, report);
+  EXPECT_EQ(doc.m_runAborted, 1);
+  EXPECT_NEAR(doc.m_diagnosisTable.values[CStatTable::Maximum][2][1], 5.0, 1e-3);
+}
