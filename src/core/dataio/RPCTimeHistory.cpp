@@ -58,7 +58,6 @@ bool CRPCFile::loadGroup(std::uint64_t g) {
   const std::uint64_t bytes = groupBytes();
   seekIfNeeded(headerEnd() + g * bytes);
   const std::size_t got = m_samples->ReadFrom(*this, static_cast<std::size_t>(bytes), 1);
-  m_filePos += got;
   if (got < bytes) {
     // A file that ends inside its last group reads as zeros there.
     std::memset(static_cast<char*>(m_samples->ElementPtr(1)) + got, 0,
@@ -93,7 +92,6 @@ void CRPCFile::AllocateBuffers(const double* values, int rescale, int value) {
   m_heldCount = 0;
   m_readFrame = 1;
   m_frameChanged = false;
-  m_filePos = ~0ULL;
   const bool isFloat = m_header.dataType == 2;
   m_stepSize = static_cast<std::uint64_t>(std::max(0, n)) * (isFloat ? 4 : 2);
   const std::size_t elements = static_cast<std::size_t>(m_blockLength) * static_cast<std::size_t>(std::max(0, n)) + 1;
@@ -263,7 +261,6 @@ void CRPCFile::writeGroup(std::int64_t group) {
   const std::uint64_t bytes = groupBytes();
   seekIfNeeded(headerEnd() + static_cast<std::uint64_t>(group - 1) * bytes);
   m_samples->WriteTo(*this, static_cast<std::size_t>(bytes), 1);
-  m_filePos += bytes;
 }
 
 bool CRPCFile::WriteStep(std::uint64_t index, const double* raw, int, int direct) {
@@ -295,7 +292,6 @@ bool CRPCFile::WriteStep(std::uint64_t index, const double* raw, int, int direct
         std::int16_t v = i16->GetRaw(static_cast<int>(at + 1));
         Write(&v, 2);
       }
-      m_filePos += vs;
     }
   } else {
     if (static_cast<std::int64_t>(s / ppg) == m_readFrame) {
@@ -588,7 +584,6 @@ int CRPCFile::WriteHeader(CInputfile* source, const std::vector<unsigned>* map) 
   }
 
   SeekToBegin();
-  m_filePos = ~0ULL;
   WriteHeaderRecord("FORMAT", "BINARY_IEEE_LITTLE_END");
   WriteRecordInt("NUM_HEADER_BLOCKS", m_headerBlocks);
   WriteRecordInt("NUM_PARAMS", planned);
@@ -671,6 +666,5 @@ int CRPCFile::WriteHeader(CInputfile* source, const std::vector<unsigned>* map) 
     carryOver(source, map, true);
     Seek(static_cast<std::int64_t>(headerEnd()), begin);
   }
-  m_filePos = ~0ULL;
   return 1;
 }
