@@ -181,11 +181,21 @@ double CRPCFile::ReadValue(std::uint64_t index, int c, int) {
 // channel's values are consecutive, so each channel is converted in one tight loop.
 namespace {
 
+// The conversions run once per value of every block read; on x86-64 they are also built for
+// AVX2 and the loader picks the variant the processor has.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define KV_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define KV_VECTOR_CLONES
+#endif
+
+KV_VECTOR_CLONES
 void convertInt16(const std::int16_t* __restrict src, double* __restrict dst, std::size_t count,
                   double scale, double offset) {
   for (std::size_t j = 0; j < count; ++j) dst[j] = static_cast<double>(src[j]) * scale + offset;
 }
 
+KV_VECTOR_CLONES
 void convertFloat(const float* __restrict src, double* __restrict dst, std::size_t count) {
   for (std::size_t j = 0; j < count; ++j) dst[j] = static_cast<double>(src[j]);
 }
