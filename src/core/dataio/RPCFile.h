@@ -167,7 +167,7 @@ class CRPCFile : public CInputfile {
   std::uint64_t clampIndex(std::uint64_t s) const;
   void writeGroup(std::int64_t group);
   void readRowColumnText(const std::string& key, const std::string& value);
-  void carryOver(CInputfile* source, const std::vector<unsigned>* map, bool alwaysMap);
+  void carryOver(CInputfile* source, const std::vector<unsigned>* map);
   void seekIfNeeded(std::uint64_t position);
 
   std::array<char, kRecordSize> m_record{};

@@ -522,8 +522,10 @@ void CRPCFile::InitChannel(int c, const void* templ, int templateCode, int ownCo
 
 // ---- The header writer -----------------------------------------------------------------------
 
-void CRPCFile::carryOver(CInputfile* source, const std::vector<unsigned>* map, bool alwaysMap) {
-  (void)alwaysMap;
+// What the time-history writer takes from its source: DELTA_T when the rates agree, TIME_TYPE,
+// FRAMES and HALF_FRAMES for the same sample count, and with the same channel count MAP.CHAN_i
+// always and SCALE.CHAN_i when the scales agree.
+void CRPCFile::carryOver(CInputfile* source, const std::vector<unsigned>* map) {
   auto take = [&](const char* key) { ReplaceHeaderValue(key, source->GetHeaderValue(key)); };
   const double a = GetSampleRate(-1), b = source->GetSampleRate(-1);
   const double ratio = std::max(a, b) / std::min(a, b) * 100000.0;
@@ -673,7 +675,7 @@ int CRPCFile::WriteHeader(CInputfile* source, const std::vector<unsigned>* map) 
     Seek(static_cast<std::int64_t>(headerEnd()), begin);
   }
   if (source && source->GetFileType() == FT_RPC) {
-    carryOver(source, map, true);
+    carryOver(source, map);
     Seek(static_cast<std::int64_t>(headerEnd()), begin);
   }
   return 1;
