@@ -37,6 +37,93 @@ std::string lastChars(const std::string& t, std::size_t w) {
   return t.size() <= w ? t : t.substr(t.size() - w);
 }
 
+// The running statistics of one channel.
+struct Running {
+  double min = 0.0, max = 0.0, sum = 0.0, rem = 0.0, prev = 0.0, fall = 0.0, diffSq = 0.0;
+  std::uint64_t minPos = 0, maxPos = 0;
+  std::uint64_t overflow = 0;  // units of 1e31 taken out of the sum of squares
+
+  void start(double v, std::uint64_t p) {
+    *this = Running{};
+    min = max = prev = v;
+    minPos = maxPos = p;
+  }
+};
+
+// Adds one block of samples. The block is summed in four interleaved lanes so that the sums do
+// not wait for each other from sample to sample, with no branch in the loop; an extreme that
+// the block improves is then looked up for its first position, which keeps the first
+// occurrence in the range as one pass over the samples would.
+void updateChannel(Running& a, const double* x, std::uint64_t p0, std::uint64_t count) {
+  if (count == 0) return;
+  constexpr int W = 4;
+  double mn[W], mx[W], s[W], q[W], fl[W], dq[W];
+  for (int j = 0; j < W; ++j) {
+    mn[j] = a.min;
+    mx[j] = a.max;
+    s[j] = q[j] = dq[j] = 0.0;
+    fl[j] = a.fall;
+  }
+  {  // the first sample of the block follows the last one of the previous block
+    const double v = x[0], d = a.prev - v;
+    mn[0] = v < mn[0] ? v : mn[0];
+    mx[0] = v > mx[0] ? v : mx[0];
+    s[0] += v;
+    q[0] += v * v;
+    fl[0] = d > fl[0] ? d : fl[0];
+    dq[0] += d * d;
+  }
+  std::uint64_t k = 1;
+  for (; k + W <= count; k += W) {
+    for (int j = 0; j < W; ++j) {
+      const double v = x[k + j];
+      const double d = x[k + j - 1] - v;
+      mn[j] = v < mn[j] ? v : mn[j];
+      mx[j] = v > mx[j] ? v : mx[j];
+      s[j] += v;
+      q[j] += v * v;
+      fl[j] = d > fl[j] ? d : fl[j];
+      dq[j] += d * d;
+    }
+  }
+  for (; k < count; ++k) {
+    const double v = x[k];
+    const double d = x[k - 1] - v;
+    mn[0] = v < mn[0] ? v : mn[0];
+    mx[0] = v > mx[0] ? v : mx[0];
+    s[0] += v;
+    q[0] += v * v;
+    fl[0] = d > fl[0] ? d : fl[0];
+    dq[0] += d * d;
+  }
+  const double blockMin = std::min(std::min(mn[0], mn[1]), std::min(mn[2], mn[3]));
+  const double blockMax = std::max(std::max(mx[0], mx[1]), std::max(mx[2], mx[3]));
+  if (blockMin < a.min) {
+    std::uint64_t at = 0;
+    while (x[at] != blockMin) ++at;
+    a.min = blockMin;
+    a.minPos = p0 + at;
+  }
+  if (blockMax > a.max) {
+    std::uint64_t at = 0;
+    while (x[at] != blockMax) ++at;
+    a.max = blockMax;
+    a.maxPos = p0 + at;
+  }
+  a.fall = std::max(std::max(fl[0], fl[1]), std::max(fl[2], fl[3]));
+  a.sum += (s[0] + s[1]) + (s[2] + s[3]);
+  a.diffSq += (dq[0] + dq[1]) + (dq[2] + dq[3]);
+  // The sum of squares keeps whole units of 1e31 apart, so that long ranges of large values
+  // lose no precision in the remainder.
+  a.rem += (q[0] + q[1]) + (q[2] + q[3]);
+  if (a.rem > kSquareUnit) {
+    const double units = std::floor(a.rem / kSquareUnit);
+    a.overflow += static_cast<std::uint64_t>(units);
+    a.rem -= units * kSquareUnit;
+  }
+  a.prev = x[count - 1];
+}
+
 }  // namespace
 
 std::string FormatAdaptive(double x, bool right) {
@@ -129,12 +216,7 @@ int CStatistik::ProcessChannel(const CEvaluationArgs& args) {
     out[m_list[i] - 1] = b.data();
   }
 
-  struct Acc {
-    double min, max, sum, rem, prev, fall, diffSq;
-    std::uint64_t minPos, maxPos;
-    std::uint32_t overflow;
-  };
-  std::vector<Acc> acc(L);
+  std::vector<Running> acc(L);
   bool first = true;
 
   for (std::uint64_t p0 = s; p0 <= e && total; p0 += kBlock) {
@@ -145,36 +227,19 @@ int CStatistik::ProcessChannel(const CEvaluationArgs& args) {
         if (!b.empty()) std::fill(b.begin() + static_cast<std::ptrdiff_t>(got),
                                   b.begin() + static_cast<std::ptrdiff_t>(want), 0.0);
     if (first) {
-      for (std::size_t i = 1; i < L; ++i) {
-        const double v = out[m_list[i] - 1][0];
-        acc[i] = Acc{v, v, 0.0, 0.0, v, 0.0, 0.0, s, s, 0};
-      }
+      for (std::size_t i = 1; i < L; ++i) acc[i].start(out[m_list[i] - 1][0], s);
       first = false;
     }
+    for (std::size_t i = 1; i < L; ++i) updateChannel(acc[i], out[m_list[i] - 1], p0, want);
     for (std::size_t i = 1; i < L; ++i) {
-      Acc a = acc[i];
-      const double* x = out[m_list[i] - 1];
-      for (std::uint64_t k = 0; k < want; ++k) {
-        const double v = x[k];
-        if (v < a.min) { a.min = v; a.minPos = p0 + k; }
-        if (v > a.max) { a.max = v; a.maxPos = p0 + k; }
-        a.sum += v;
-        a.rem += v * v;
-        if (a.rem > kSquareUnit) { ++a.overflow; a.rem -= kSquareUnit; }
-        const double d = a.prev - v;
-        if (d > a.fall) a.fall = d;
-        a.prev = v;
-        a.diffSq += d * d;
-      }
-      acc[i] = a;
-      Minimum[i] = a.min;
-      Maximum[i] = a.max;
-      MinimumPos[i] = a.minPos;
-      MaximumPos[i] = a.maxPos;
-      LargestFall[i] = a.fall;
+      Minimum[i] = acc[i].min;
+      Maximum[i] = acc[i].max;
+      MinimumPos[i] = acc[i].minPos;
+      MaximumPos[i] = acc[i].maxPos;
+      LargestFall[i] = acc[i].fall;
     }
     if (D) {
-      const float done = static_cast<float>(p0 + want - s);
+      const double done = static_cast<double>(p0 + want - s);
       if (D->SetPercent(static_cast<int>(done * factor))) return 1;
     }
   }
@@ -182,9 +247,9 @@ int CStatistik::ProcessChannel(const CEvaluationArgs& args) {
   const double N = static_cast<double>(total);
   m_count = N;
   for (std::size_t i = 1; i < L; ++i) {
-    const Acc& a = acc[i];
+    const Running& a = acc[i];
     Mean[i] = a.sum / N;
-    Rms[i] = std::sqrt((a.overflow * kSquareUnit + a.rem) / N);
+    Rms[i] = std::sqrt((static_cast<double>(a.overflow) * kSquareUnit + a.rem) / N);
     RmsOfDifferences[i] = std::sqrt(a.diffSq / N);
     const int c = static_cast<int>(m_list[i]);
     const double pMax = m_file->GetPhysicalMax(c, true, true);

@@ -12,6 +12,7 @@
 #include "core/general/Damage.h"
 #include "core/general/MainClassInfo.h"
 #include "core/general/ReportFile.h"
+#include "core/services/OfficeConversions.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
@@ -26,6 +27,45 @@ int truncatedInt(double v) {
   if (v >= 2147483647.0) return 2147483647;
   if (v <= -2147483648.0) return -2147483647 - 1;
   return static_cast<int>(v);
+}
+
+// The class index of every value as GetClassIndex gives it, without its log lines. False when
+// a value is NaN or the class width is not positive (GetClassIndex then reports the fault).
+bool ClassIndices(const double* x, std::uint64_t count, std::uint16_t n, double upper,
+                  double lower, double width, std::uint32_t* out) {
+  if (!(width > 0.0)) return false;
+  const double h = width / 2.0;
+  const double top = upper - h, bottom = lower + h;
+  bool nan = false;
+  for (std::uint64_t k = 0; k < count; ++k) {
+    const double v = x[k];
+    nan |= v != v;
+    const double index = v == v ? (v - lower + h) / width : 0.0;
+    std::uint32_t c = index >= n ? n : static_cast<std::uint32_t>(index < 0.0 ? 0.0 : index);
+    c = v < bottom ? 0u : c;
+    c = v > top ? n : c;
+    out[k] = c;
+  }
+  return !nan;
+}
+
+// One-axis counts through four interleaved copies of the array, so that a run of samples in
+// one class does not wait for the previous increment of the same cell.
+void CountOneAxis(const std::uint32_t* k1, std::uint64_t count, std::uint64_t* counts,
+                  std::uint64_t* spread, std::uint64_t K) {
+  std::uint64_t* c1 = spread;
+  std::uint64_t* c2 = spread + K;
+  std::uint64_t* c3 = spread + 2 * K;
+  std::fill(spread, spread + 3 * K, 0);
+  std::uint64_t k = 0;
+  for (; k + 4 <= count; k += 4) {
+    counts[k1[k]] += 1;
+    c1[k1[k + 1]] += 1;
+    c2[k1[k + 2]] += 1;
+    c3[k1[k + 3]] += 1;
+  }
+  for (; k < count; ++k) counts[k1[k]] += 1;
+  for (std::uint64_t c = 0; c < K; ++c) counts[c] += c1[c] + c2[c] + c3[c];
 }
 
 }  // namespace
@@ -57,7 +97,9 @@ CVerweildauer::CVerweildauer(unsigned n, const std::vector<CMainClassInfo>& clas
   m_dim = lists.Axis[2].size() >= 2 ? 3 : lists.Axis[1].size() >= 2 ? 2 : 1;
   try {
     const double cells = std::pow(static_cast<double>(n) + 1.0, m_dim) + 0.02;
-    if (!(cells < 9.0e15)) throw std::bad_alloc();
+    // Beyond a terabyte per array no machine of ours holds the counts; refusing here keeps
+    // the allocator from being asked for absurd sizes.
+    if (!(cells * sizeof(std::uint64_t) <= 1099511627776.0)) throw std::bad_alloc();
     m_cells = static_cast<std::size_t>(cells);
     const std::size_t L1 = m_lists.Axis[0].size();
     m_counts.reserve(combinations());
@@ -109,6 +151,35 @@ void CVerweildauer::GetResult(int listIndex, void*& out) {
   if (listIndex < 1 || static_cast<std::size_t>(listIndex) > m_counts.size())
     throw std::invalid_argument(kv::format("list index %d outside the count arrays", listIndex));
   out = m_counts[static_cast<std::size_t>(listIndex) - 1].data();
+}
+
+void CVerweildauer::sumOneAxis(const double* x, std::uint64_t count, std::size_t i) {
+  // Four interleaved partial sums; the split sum of squares keeps its unit count per lane.
+  double s[4] = {0, 0, 0, 0}, q[4] = {0, 0, 0, 0};
+  std::uint32_t o[4] = {0, 0, 0, 0};
+  std::uint64_t k = 0;
+  auto add = [&](int j, double v) {
+    s[j] += v;
+    q[j] += v * v;
+    if (q[j] > kSquareUnit) {
+      ++o[j];
+      q[j] -= kSquareUnit;
+    }
+  };
+  for (; k + 4 <= count; k += 4) {
+    add(0, x[k]);
+    add(1, x[k + 1]);
+    add(2, x[k + 2]);
+    add(3, x[k + 3]);
+  }
+  for (; k < count; ++k) add(0, x[k]);
+  m_sum[i] += (s[0] + s[1]) + (s[2] + s[3]);
+  m_squares[i] += (q[0] + q[1]) + (q[2] + q[3]);
+  m_overflow[i] += o[0] + o[1] + o[2] + o[3];
+  while (m_squares[i] > kSquareUnit) {
+    ++m_overflow[i];
+    m_squares[i] -= kSquareUnit;
+  }
 }
 
 int CVerweildauer::ProcessChannel(const CEvaluationArgs& args) {
@@ -164,6 +235,9 @@ int CVerweildauer::ProcessChannel(const CEvaluationArgs& args) {
   CReportFile* log = args.Log;
   const bool logging = log && log->IsLogging();
   const std::uint64_t K = static_cast<std::uint64_t>(m_n) + 1;
+  std::vector<std::uint32_t> classes[3];
+  for (int a = 0; a < d; ++a) classes[a].resize(kBlock);
+  std::vector<std::uint64_t> spread(d == 1 ? 3 * K : 0);
 
   for (std::uint64_t p0 = s; p0 <= e && m_count; p0 += kBlock) {
     const std::uint64_t want = std::min<std::uint64_t>(kBlock, e - p0 + 1);
@@ -176,39 +250,48 @@ int CVerweildauer::ProcessChannel(const CEvaluationArgs& args) {
 
     for (std::size_t i = 1; i < L1; ++i) {
       const Geometry& g = geo[i];
-      std::uint64_t* counts = m_counts[i - 1].data();
-      if (d == 1) {
-        const double* x = out[g.ch[0] - 1];
-        double sum = m_sum[i], sq = m_squares[i];
-        std::uint32_t ovf = m_overflow[i];
-        for (std::uint64_t k = 0; k < want; ++k) {
-          const double v = x[k];
-          sum += v;
-          sq += v * v;
-          if (sq > kSquareUnit) { ++ovf; sq -= kSquareUnit; }
-        }
-        m_sum[i] = sum;
-        m_squares[i] = sq;
-        m_overflow[i] = ovf;
-      }
+      if (d == 1) sumOneAxis(out[g.ch[0] - 1], want, i);
       const double* x[3] = {out[g.ch[0] - 1], d > 1 ? out[g.ch[1] - 1] : nullptr,
                             d > 2 ? out[g.ch[2] - 1] : nullptr};
+      if (!logging) {
+        // Class indices of the whole block per axis, then one increment per sample.
+        for (int a = 0; a < d; ++a)
+          if (!ClassIndices(x[a], want, n, g.upper[a], g.lower[a], g.width[a], classes[a].data()))
+            for (std::uint64_t k = 0; k < want; ++k)  // it throws for what it cannot class
+              classes[a][k] =
+                  GetClassIndex(nullptr, n, g.upper[a], g.lower[a], g.width[a], x[a][k]);
+        std::uint64_t* counts = m_counts[i - 1].data();
+        if (d == 1) {
+          CountOneAxis(classes[0].data(), want, counts, spread.data(), K);
+        } else {
+          const std::uint32_t* k1 = classes[0].data();
+          const std::uint32_t* k2 = classes[1].data();
+          const std::uint32_t* k3 = classes[2].data();
+          for (std::uint64_t k = 0; k < want; ++k) {
+            std::uint64_t cell = d > 2 ? k3[k] : 0;
+            cell = K * cell + k2[k];
+            cell = K * cell + k1[k];
+            counts[cell] += 1;
+          }
+        }
+        continue;
+      }
+      std::uint64_t* counts = m_counts[i - 1].data();
       for (std::uint64_t k = 0; k < want; ++k) {
         std::uint64_t cell = 0;
         unsigned cls[3] = {0, 0, 0};
         bool placed = true;
         for (int a = d - 1; a >= 0; --a) {
           const double v = x[a][k];
-          CheckCountingRange(logging ? log : nullptr, m_n, g.upper[a], g.lower[a], g.width[a], v);
-          const unsigned ka =
-              GetClassIndex(logging ? log : nullptr, n, g.upper[a], g.lower[a], g.width[a], v);
+          CheckCountingRange(log, m_n, g.upper[a], g.lower[a], g.width[a], v);
+          const unsigned ka = GetClassIndex(log, n, g.upper[a], g.lower[a], g.width[a], v);
           cls[a] = ka;
           if (ka > m_n) placed = false;
           cell = K * cell + ka;
         }
         if (placed) {
           counts[cell] += 1;
-        } else if (log && log->IsOpen()) {
+        } else if (log->IsOpen()) {
           std::string text = kv::LoadString(35423);
           for (int a = 0; a < d; ++a)
             if (cls[a] >= m_n)
@@ -305,7 +388,7 @@ void CVerweildauer::WriteResults(std::string path, int flags) {
     if (sep != std::string::npos) sheet.erase(0, sep + 1);
     const std::size_t dot = sheet.rfind('.');
     if (dot != std::string::npos) sheet.resize(dot);
-    (void)sheet;
+    ConvertTextToExcel(p, sheet, 0);
   }
 }
 

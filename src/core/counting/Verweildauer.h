@@ -19,8 +19,8 @@ class CReportFile;
 class CVerweilInfo;
 
 // The channels of the combinations, one list per axis. Element 0 of every list is a
-// placeholder; element i of the lists of the used axes forms combination i. An axis is used
-// when its list holds a channel (axis 3 only together with axis 2).
+// placeholder; element i of the lists of the used axes forms combination i. Three axes are
+// used when the axis-3 list holds a channel, else two when the axis-2 list does, else one.
 struct CChannelCombinationLists {
   std::vector<unsigned> Axis[3];
 };
@@ -75,6 +75,7 @@ class CVerweildauer : public CDatenverarbeitung {
  private:
   std::size_t combinations() const;
   void checkListIndex(int listIndex) const;
+  void sumOneAxis(const double* x, std::uint64_t count, std::size_t listIndex);
   int writeFiles(const std::string& path, int flags, CReportFile* log, const char* suffix,
                  std::uint64_t sampleCount, const CEvaluationSettings* settings,
                  const std::vector<const std::uint64_t*>& arrays,

@@ -15,6 +15,11 @@ namespace kvgui {
 
 namespace {
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+// Texts the run takes from the program's German string table, in the language loaded.
+QString qt(std::string_view s) {
+  const std::string z(s);
+  return QCoreApplication::translate("kolvar", z.c_str());
+}
 QString T(const char* s) { return QCoreApplication::translate("kolvar", s); }
 }  // namespace
 
@@ -82,8 +87,8 @@ AbortWindow::AbortWindow(QWidget* parent) : QDialog(parent) {
   show();
 }
 
-void AbortWindow::setCaption(std::string_view text) { setWindowTitle(q(text)); }
-void AbortWindow::setStatusText(std::string_view text) { m_percent->setText(q(text)); }
+void AbortWindow::setCaption(std::string_view text) { setWindowTitle(qt(text)); }
+void AbortWindow::setStatusText(std::string_view text) { m_percent->setText(qt(text)); }
 void AbortWindow::setFileLines(std::string_view input, std::string_view output) {
   m_input->setText(q(input));
   m_output->setText(q(output));
@@ -96,8 +101,8 @@ void AbortWindow::setBarColour(std::uint32_t colour) { m_bar->setColour(colour);
 void AbortWindow::setCounter(kv::ProgressCounter which, std::string_view text) {
   m_counters[static_cast<int>(which)]->setText(q(text));
 }
-void AbortWindow::setTaskLabel(std::string_view text) { m_taskLabel->setText(q(text)); }
-void AbortWindow::setInfoText(std::string_view text) { m_info->setText(q(text)); }
+void AbortWindow::setTaskLabel(std::string_view text) { m_taskLabel->setText(qt(text)); }
+void AbortWindow::setInfoText(std::string_view text) { m_info->setText(qt(text)); }
 void AbortWindow::enableCancel(bool enabled) { m_cancel->setEnabled(enabled); }
 
 bool AbortWindow::processEvents() {
@@ -140,8 +145,8 @@ ProgressBarWindow::~ProgressBarWindow() {
   if (m_disabledOwner && m_owner) m_owner->setEnabled(true);
 }
 
-void ProgressBarWindow::setCaption(std::string_view text) { setWindowTitle(q(text)); }
-void ProgressBarWindow::setStatusText(std::string_view text) { m_status->setText(q(text)); }
+void ProgressBarWindow::setCaption(std::string_view text) { setWindowTitle(qt(text)); }
+void ProgressBarWindow::setStatusText(std::string_view text) { m_status->setText(qt(text)); }
 void ProgressBarWindow::setBar(int percent, std::string_view text) {
   m_progress->setValue(std::clamp(percent, 0, 100));
   const QString t = q(text);

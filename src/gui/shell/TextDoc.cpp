@@ -76,7 +76,11 @@ bool CTextDoc::onOpenDocument(const QString& path) {
 }
 
 bool CTextDoc::onSaveDocument(const QString& path) {
-  const std::string bytes = kv::utf8ToCp1252(Text().toStdString());
+  // The editor holds lines without their ends; the file gets CR LF, as it was read.
+  QString text = Text();
+  text.remove('\r');
+  text.replace('\n', "\r\n");
+  const std::string bytes = kv::utf8ToCp1252(text.toStdString());
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
       f.write(bytes.data(), static_cast<qint64>(bytes.size())) !=

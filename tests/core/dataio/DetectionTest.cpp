@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "LuranBytes.h"
+#include "core/dataio/Diadago.h"
 #include "core/dataio/InputFactory.h"
+#include "core/dataio/NCode.h"
 #include "core/dataio/Luran.h"
 #include "core/dataio/RPCFile.h"
 #include "core/dataio/RawRecording.h"
@@ -64,9 +66,12 @@ TEST(FormatDetection, RulesInTheirOrder) {
   history.resize(1024, '\0');
 
   std::string dac(600, '\0');  // zero word at bytes 2..3, but the name says DAC
+  dac[128] = 1;  // the DAC header's format marker
   std::string layout = rpcRecord("XY", "") + layoutRecords;  // zero word at bytes 2..3
   layout.resize(600, 'x');
-  std::string diadem = "DIAEXTENDED  {@:ENGLISH\r\n" + std::string(600, ' ');
+  std::string diadem = "DIAEXTENDED  {@:ENGLISH\r\n#BEGINGLOBALHEADER\r\n#ENDGLOBALHEADER\r\n"
+                       "#BEGINCHANNELHEADER\r\n210,EXPLICIT\r\n214,INT16\r\n#ENDCHANNELHEADER\r\n" +
+                       std::string(600, ' ');
   std::string unknown(500, 'q');
   std::string shortText(300, 'q');
 
@@ -144,13 +149,11 @@ TEST(InputFactory, CodesToClasses) {
     ASSERT_NE(dynamic_cast<CRPCFile*>(f.get()), nullptr) << code;
   }
   EXPECT_TRUE(report.requests().empty());
-  // Formats of the table whose classes this build lacks are reported, never a crash.
-  for (int code : {600, 700}) {
-    report.clear();
-    EXPECT_EQ(CreateInputFile(p, code), nullptr) << code;
-    ASSERT_EQ(report.requests().size(), 1u) << code;
-    EXPECT_EQ(report.requests()[0].text,
-              p + ": Dateiformat " + std::to_string(code) + " ist in dieser Programmversion nicht verfügbar");
+  {
+    std::unique_ptr<CInputfile> d(CreateInputFile(p, 600)), n(CreateInputFile(p, 700));
+    EXPECT_NE(dynamic_cast<CDiadago*>(d.get()), nullptr);
+    EXPECT_NE(dynamic_cast<CNCode*>(n.get()), nullptr);
+    EXPECT_TRUE(report.requests().empty());
   }
 }
 

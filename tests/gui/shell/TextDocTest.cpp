@@ -58,8 +58,15 @@ TEST_F(TextDocTest, SavesTheTextAsWindows1252Bytes) {
   ASSERT_NE(doc, nullptr);
   const auto out = dir / "out.TXT";
   ASSERT_TRUE(doc->onSaveDocument(QString::fromStdString(out.string())));
-  // The same bytes come back; the line ends were kept as they were.
-  EXPECT_EQ(kvtest::readBytes(out), "Gr\xF6\xDF" "e\n\fSeite 2\n");
+  // The same bytes come back, lines ending in CR LF.
+  EXPECT_EQ(kvtest::readBytes(out), "Gr\xF6\xDF" "e\r\n\fSeite 2\r\n");
+  // A file with LF alone is written with CR LF.
+  const auto lf = dir / "lf.STC";
+  kvtest::writeBytes(lf, "a\nb\n");
+  auto* doc2 = dynamic_cast<CTextDoc*>(app->OpenDocumentFile(QString::fromStdString(lf.string())));
+  ASSERT_NE(doc2, nullptr);
+  ASSERT_TRUE(doc2->onSaveDocument(QString::fromStdString(out.string())));
+  EXPECT_EQ(kvtest::readBytes(out), "a\r\nb\r\n");
 }
 
 TEST_F(TextDocTest, ClosingNotifiesTheRegisteredWindow) {

@@ -1,0 +1,194 @@
+// The statistics evaluation and the one-axis time at level over every channel of a 16-channel
+// 16-bit LURAN file of 10,000,000 samples per channel, against one pass that reads every
+// channel as physical values through the same block interface, all in one run.
+//
+//   kolvar_bench_statistics [--samples=N] [benchmark options]
+//
+// The file is written once into a temporary folder and removed at the end; a warm-up pass puts
+// it in the page cache, so the comparison is of the code, not of the disk. The program prints
+// the ratio of each evaluation to the read pass and fails (exit code 1) when one takes more
+// than twice as long.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/counting/Statistik.h"
+#include "core/counting/Verweildauer.h"
+#include "core/dataio/Luran.h"
+#include "core/general/MainClassInfo.h"
+
+namespace {
+
+constexpr int kChannels = 16;
+std::uint64_t g_samples = 10'000'000;
+std::filesystem::path g_dir;
+std::map<std::string, double> g_seconds;
+
+std::filesystem::path rmsPath() { return g_dir / "BENCH.RMS"; }
+std::filesystem::path dtaPath() { return g_dir / "BENCH.DTA"; }
+
+void writeFile() {
+  CLuran f(CFilename(rmsPath()), 100);
+  if (!f.Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, true)) std::exit(2);
+  f.InitNewFile(0, nullptr, kChannels, g_samples, 0, 0, 1);
+  DS_Typ templ;
+  f.InitChannel(0, &templ);
+  for (int k = 1; k <= kChannels; ++k) {
+    f.InitChannel(k, f.Channel(0));
+    f.SetChannelDataType(k, 1);
+    f.SetChannelFullScale(k, -10.0 * k, 10.0 * k);
+  }
+  f.SetSampleRate(1000.0, -1);
+  f.PrepareLayout();
+  f.WriteHeader(0, 0);
+  f.Close();
+  // A signal that wanders through the whole range: many class changes, every sign.
+  const int fd = ::open(dtaPath().c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
+  std::vector<std::int16_t> block(static_cast<std::size_t>(kChannels) * 65536);
+  for (std::uint64_t s = 0; s < g_samples;) {
+    const std::uint64_t n = std::min<std::uint64_t>(65536, g_samples - s);
+    for (std::uint64_t j = 0; j < n; ++j)
+      for (int c = 0; c < kChannels; ++c)
+        block[j * kChannels + c] = static_cast<std::int16_t>((s + j) * (c + 1) * 7);
+    if (::write(fd, block.data(), n * kChannels * 2) < 0) std::exit(2);
+    s += n;
+  }
+  ::close(fd);
+}
+
+std::unique_ptr<CLuran> openFile() {
+  auto f = std::make_unique<CLuran>(CFilename(rmsPath()), 100);
+  if (!f->Open(CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, true) ||
+      !f->ReadHeader(0))
+    std::exit(2);
+  f->AllocateBuffers(nullptr, 0, 0);
+  return f;
+}
+
+
+void BM_ReadPass(benchmark::State& state) {
+  auto f = openFile();
+  constexpr std::uint64_t kBlock = 8192;
+  std::vector<std::vector<double>> data(kChannels, std::vector<double>(kBlock));
+  std::vector<double*> out(kChannels);
+  for (int c = 0; c < kChannels; ++c) out[c] = data[c].data();
+  for (auto _ : state) {
+    double sum = 0.0;
+    for (std::uint64_t p = 1; p <= g_samples; p += kBlock) {
+      const std::uint64_t n = std::min(kBlock, g_samples - p + 1);
+      if (f->ReadBlockPhysical(p, n, out.data()) != n) state.SkipWithError("short read");
+      sum += data[kChannels - 1][n - 1];
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * g_samples * kChannels));
+}
+
+std::vector<unsigned> allChannels() {
+  std::vector<unsigned> list = {0};
+  for (unsigned c = 1; c <= kChannels; ++c) list.push_back(c);
+  return list;
+}
+
+void BM_Statistics(benchmark::State& state) {
+  auto f = openFile();
+  const std::vector<unsigned> list = allChannels();
+  for (auto _ : state) {
+    CStatistik st(f.get(), list, "", "", "", 0);
+    CEvaluationArgs a;
+    a.First = 1;
+    a.Last = g_samples;
+    if (st.ProcessChannel(a) != 0) state.SkipWithError("run stopped");
+    benchmark::DoNotOptimize(st.Rms[1]);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * g_samples * kChannels));
+}
+
+void BM_TimeAtLevelOneAxis(benchmark::State& state) {
+  auto f = openFile();
+  std::vector<CMainClassInfo> classes(kChannels);
+  for (int c = 0; c < kChannels; ++c) {
+    classes[c].ClassCount = 64;
+    classes[c].Lower = -10.0 * (c + 1);
+    classes[c].Upper = 10.0 * (c + 1);
+  }
+  CChannelCombinationLists lists;
+  lists.Axis[0] = allChannels();
+  lists.Axis[1] = lists.Axis[2] = {0};
+  for (auto _ : state) {
+    CVerweildauer v(64, classes, f.get(), nullptr, lists, "", "", "", 0, nullptr);
+    CEvaluationArgs a;
+    a.First = 1;
+    a.Last = g_samples;
+    if (v.ProcessChannel(a) != 0) state.SkipWithError("run stopped");
+    void* p = nullptr;
+    v.GetResult(1, p);
+    benchmark::DoNotOptimize(p);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * g_samples * kChannels));
+}
+
+// Keeps the mean real time of every benchmark for the ratios.
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+        g_seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+BENCHMARK(BM_ReadPass)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Statistics)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_TimeAtLevelOneAxis)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+int main(int argc, char** argv) {
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--samples=", 10) == 0) {
+      g_samples = std::strtoull(argv[i] + 10, nullptr, 10);
+      continue;
+    }
+    args.push_back(argv[i]);
+  }
+  int n = static_cast<int>(args.size());
+  benchmark::Initialize(&n, args.data());
+  g_dir = std::filesystem::temp_directory_path() / ("kolvar_bench_stat_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(g_dir);
+  writeFile();
+  {  // warm-up: the file into the page cache
+    auto f = openFile();
+    std::vector<double> buf(8192);
+    for (std::uint64_t p = 1; p <= g_samples; p += 8192)
+      f->ReadChannelPhysical(1, p, std::min<std::uint64_t>(8192, g_samples - p + 1), buf.data());
+  }
+  Collector reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::filesystem::remove_all(g_dir);
+
+  const double read = g_seconds["BM_ReadPass/min_time:2.000/real_time"];
+  int status = 0;
+  for (const char* name : {"BM_Statistics/min_time:2.000/real_time",
+                           "BM_TimeAtLevelOneAxis/min_time:2.000/real_time"}) {
+    const double t = g_seconds[name];
+    const double ratio = read > 0 ? t / read : 0.0;
+    std::printf("%s: %.3f s, %.1f M samples/s, %.2f x the read pass\n", name, t,
+                t > 0 ? g_samples * kChannels / t * 1e-6 : 0.0, ratio);
+    if (!(read > 0) || ratio > 2.0) status = 1;
+  }
+  std::printf("read pass: %.3f s, %.1f M samples/s\n", read,
+              read > 0 ? g_samples * kChannels / read * 1e-6 : 0.0);
+  return status;
+}
