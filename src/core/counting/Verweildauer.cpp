@@ -40,7 +40,7 @@ bool ClassIndices(const double* x, std::uint64_t count, std::uint16_t n, double 
   const double nn = n;
   constexpr double kNear = 1e-7;
   bool nan = false;
-  std::uint32_t near = 0;
+  std::int32_t near = 0;
   // A multiplication by the inverse width instead of the division; where the quotient comes
   // close to a class edge the division decides, so the classes are those of the division.
   for (std::uint64_t k = 0; k < count; ++k) {
@@ -49,12 +49,13 @@ bool ClassIndices(const double* x, std::uint64_t count, std::uint16_t n, double 
     double q = v == v ? (v - lower + h) * inverse : 0.0;
     q = q < 0.0 ? 0.0 : q;
     q = q > nn ? nn : q;
-    std::uint32_t c = static_cast<std::uint32_t>(q);
+    const std::int32_t c = static_cast<std::int32_t>(q);  // 0 .. n fits
     const double frac = q - static_cast<double>(c);
-    near += (frac < kNear || frac > 1.0 - kNear) ? 1u : 0u;
-    c = v < bottom ? 0u : c;
-    c = v > top ? n : c;
-    out[k] = c;
+    const bool inside = v >= bottom && v <= top;
+    near += (inside && (frac < kNear || frac > 1.0 - kNear)) ? 1 : 0;
+    std::int32_t cls = v < bottom ? 0 : c;
+    cls = v > top ? static_cast<std::int32_t>(n) : cls;
+    out[k] = static_cast<std::uint32_t>(cls);
   }
   if (near)
     for (std::uint64_t k = 0; k < count; ++k) {
