@@ -183,6 +183,7 @@ class CDiadago : public CInputfile {
     std::shared_ptr<CFile> file;
     bool openFailed = false;      // reported once; the read fails until the next AllocateBuffers
     bool interleaved = false;
+    bool unusable = false;        // BLOCK rows wider than any file can sensibly hold
     std::uint64_t rowBytes = 0;   // BLOCK
     kv_dataio::BlockCache rows;   // BLOCK: cached rows of the file
   };

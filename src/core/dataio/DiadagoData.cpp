@@ -15,6 +15,10 @@ using kv_dataio::BytesOfStorage;
 using kv_dataio::DecodeValue;
 using kv_dataio::EncodeValue;
 
+namespace {
+constexpr std::uint64_t kMaxRowBytes = std::uint64_t{1} << 24;
+}  // namespace
+
 // ---- Layout of the data files ----------------------------------------------------------------
 
 void CDiadago::buildLayout() {
@@ -87,6 +91,11 @@ void CDiadago::buildLayout() {
       }
       grp.rowBytes = at;
     }
+    // A first value position of a damaged header can make a row gigabytes wide.
+    if (grp.rowBytes > kMaxRowBytes) {
+      grp.unusable = true;
+      continue;
+    }
     const std::uint64_t rows = std::min<std::uint64_t>(std::max<std::uint64_t>(m_blockSize / grp.rowBytes, 1), largest);
     grp.rows.Configure(grp.rowBytes, rows, 0);
   }
@@ -108,6 +117,11 @@ CFile* CDiadago::groupFile(int c, bool report) {
   Group& g = m_groups[static_cast<std::size_t>(gi)];
   if (g.file && g.file->IsOpen()) return g.file.get();
   if (g.openFailed) return nullptr;
+  if (g.unusable) {
+    g.openFailed = true;
+    if (report) ReportReadError(m_path);
+    return nullptr;
+  }
   auto file = std::make_shared<CFile>();
   const CFilename path = DataFilePath(c);
   CFileException error;

@@ -1,6 +1,9 @@
 #include "core/dataio/InputFactory.h"
 
+#include "core/dataio/Diadago.h"
 #include "core/dataio/Luran.h"
+#include "core/dataio/NCode.h"
+#include "core/dataio/RPCFile.h"
 #include "core/dataio/TestInputFormat.h"
 #include "core/general/KOLVARException.h"
 #include "platform/Format.h"
@@ -30,8 +33,12 @@ std::unique_ptr<CInputfile> NewFormatObject(int code, const CFilename& path) {
   switch (code) {
     case FT_LURAN:
     case FT_RAW_RECORDING: return std::make_unique<CLuran>(path, code);
-    // The RPC III (300, 310, 10320, 10330), DIAdem-style (600) and nCode DAC (700) classes are
-    // created here once they are part of the library.
+    case FT_RPC:
+    case FT_RPC_LAYOUT:
+    case FT_RPC_RESULT:
+    case FT_RPC_MATRIX: return std::make_unique<CRPCFile>(path);
+    case FT_DIADEM: return std::make_unique<CDiadago>(path);
+    case FT_NCODE: return std::make_unique<CNCode>(path);
     default: return nullptr;
   }
 }

@@ -188,7 +188,8 @@ bool CRPCFile::parseHeaderRecord(const std::string& rawKey, const std::string& v
     return m_numParams > 0 &&
            static_cast<std::uint64_t>(m_numParams) * kRecordSize <= GetLength();
   }
-  if (key == "FILE_TYPE") { h.fileTypeText = value; return true; }
+  // Kinds are told apart by this text, in upper case as the format detection reads it.
+  if (key == "FILE_TYPE") { h.fileTypeText = kv::toUpper(value); return true; }
   if (key == "DATA_TYPE") {
     if (value == "SHORT_INTEGER") h.dataType = 1;
     else if (value == "DAT_FORMAT_REAL" || value == "FLOATING_POINT") h.dataType = 2;
@@ -327,9 +328,23 @@ bool CRPCFile::parseHeaderRecord(const std::string& rawKey, const std::string& v
 // ---- The header reader -----------------------------------------------------------------------
 
 bool CRPCFile::readHeaderRecords() {
-  for (int r = 1; r <= m_numParams; ++r) {
-    if (!ReadHeaderRecord()) return false;  // the header ends before its stated length
-    if (!parseHeaderRecord(RecordKey(), RecordValue())) return false;
+  bool stated = false;  // whether the file said how many records it has
+  int r = 1;
+  for (; r <= m_numParams; ++r) {
+    if (!ReadHeaderRecord()) {
+      // A header that ends before the record count it states is truncated; one that states no
+      // count ends with the file.
+      if (stated) return false;
+      --r;
+      break;
+    }
+    const std::string key = RecordKey();
+    if (!parseHeaderRecord(key, RecordValue())) return false;
+    if (kv::toUpper(key) == "NUM_PARAMS") stated = true;
+  }
+  if (m_headerBlocks <= 0) {
+    // No NUM_HEADER_BLOCKS record: the header is the whole blocks of the records read.
+    m_headerBlocks = std::max(1, (std::min(r, m_numParams) * kRecordSize + kBlockSize - 1) / kBlockSize);
   }
   return true;
 }

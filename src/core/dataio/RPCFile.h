@@ -199,6 +199,9 @@ class CRPCFile : public CInputfile {
   bool m_rescale = false;
   std::vector<double> m_rescaleFactor, m_savedPreLoad;
   std::uint64_t m_filePos = ~0ULL;     // current position when known, else ~0
+  std::vector<std::int16_t> m_heldInt16;  // whole groups of the block reader (16-bit files)
+  std::vector<float> m_heldFloat;         // the same for float files
+  std::uint64_t m_heldFirst = 0, m_heldCount = 0;
 };
 
 // RPC III header copy and value transfer.

@@ -17,8 +17,9 @@ namespace {
 
 constexpr std::int32_t kEmptyMarker = std::numeric_limits<std::int32_t>::max();
 constexpr std::size_t kCopyPiece = 20480;
-// The block reader asks the system for about this many bytes at once.
-constexpr std::uint64_t kReadBudget = 4u << 20;
+// The block reader asks the system for about this many bytes at once: large enough for few
+// system calls, small enough to stay in the cache while the values are converted.
+constexpr std::uint64_t kReadBudget = 512u << 10;
 
 // 16-bit storage: clamped to the int16 range, rounded half away from zero.
 std::int16_t toInt16(double v) {
@@ -47,11 +48,9 @@ std::uint64_t CRPCFile::clampIndex(std::uint64_t s) const {
   return s;
 }
 
+// Every caller of the file object may have moved its position, so it is asked, not remembered.
 void CRPCFile::seekIfNeeded(std::uint64_t position) {
-  if (m_filePos != position) {
-    Seek(static_cast<std::int64_t>(position), begin);
-    m_filePos = position;
-  }
+  if (GetPosition() != position) Seek(static_cast<std::int64_t>(position), begin);
 }
 
 bool CRPCFile::loadGroup(std::uint64_t g) {
@@ -91,6 +90,7 @@ void CRPCFile::AllocateBuffers(const double* values, int rescale, int value) {
   m_blockLength = static_cast<std::uint64_t>(
       std::max({1, m_header.pointsPerFrame, m_header.pointsPerGroup}));
   m_cachedGroup = -1;
+  m_heldCount = 0;
   m_readFrame = 1;
   m_frameChanged = false;
   m_filePos = ~0ULL;
@@ -125,6 +125,9 @@ void CRPCFile::FreeBuffers() {
   m_re.clear();
   m_im.clear();
   m_counts.clear();
+  m_heldInt16 = {};
+  m_heldFloat = {};
+  m_heldCount = 0;
   m_cachedGroup = -1;
   m_rescale = false;
 }
@@ -178,6 +181,19 @@ double CRPCFile::ReadValue(std::uint64_t index, int c, int) {
 
 // Whole groups are read several at a time straight into one buffer; inside a group every
 // channel's values are consecutive, so each channel is converted in one tight loop.
+namespace {
+
+void convertInt16(const std::int16_t* __restrict src, double* __restrict dst, std::size_t count,
+                  double scale, double offset) {
+  for (std::size_t j = 0; j < count; ++j) dst[j] = static_cast<double>(src[j]) * scale + offset;
+}
+
+void convertFloat(const float* __restrict src, double* __restrict dst, std::size_t count) {
+  for (std::size_t j = 0; j < count; ++j) dst[j] = static_cast<double>(src[j]);
+}
+
+}  // namespace
+
 std::uint64_t CRPCFile::ReadBlockPhysical(std::uint64_t first, std::uint64_t count,
                                           double* const* out) {
   if (!m_samples || m_rescale) return CInputfile::ReadBlockPhysical(first, count, out);
@@ -187,55 +203,52 @@ std::uint64_t CRPCFile::ReadBlockPhysical(std::uint64_t first, std::uint64_t cou
   const int n = m_header.channelCount;
   const std::uint64_t ppg = static_cast<std::uint64_t>(m_header.pointsPerGroup);
   const std::uint64_t gBytes = groupBytes();
+  const std::uint64_t gValues = m_blockLength * static_cast<std::uint64_t>(n);
   const std::uint64_t shift = m_halfFrameMode ? static_cast<std::uint64_t>(m_header.pointsPerFrame / 2) : 0;
   const bool isFloat = m_header.dataType == 2;
   const std::uint64_t perRead = std::max<std::uint64_t>(1, kReadBudget / std::max<std::uint64_t>(1, gBytes));
-  std::vector<std::uint8_t> buffer;
   std::uint64_t done = 0;
   while (done < count) {
     const std::uint64_t s = first + done + shift;  // file sample index
     const std::uint64_t g = (s - 1) / ppg;
-    const std::uint64_t lastNeeded = (first + count - 1 + shift - 1) / ppg;
-    const std::uint64_t groups = std::min(perRead, lastNeeded - g + 1);
-    buffer.resize(static_cast<std::size_t>(groups * gBytes));
-    seekIfNeeded(headerEnd() + g * gBytes);
-    std::size_t got = Read(buffer.data(), buffer.size());
-    m_filePos += got;
-    if (got < buffer.size()) std::memset(buffer.data() + got, 0, buffer.size() - got);
-    m_cachedGroup = -1;  // the step buffer was not refilled
+    if (g < m_heldFirst || g >= m_heldFirst + m_heldCount) {
+      // The window of whole groups moves on: one large read from the group that holds s.
+      const std::size_t values = static_cast<std::size_t>(perRead * gValues);
+      void* target;
+      if (isFloat) {
+        m_heldFloat.resize(values);
+        target = m_heldFloat.data();
+      } else {
+        m_heldInt16.resize(values);
+        target = m_heldInt16.data();
+      }
+      seekIfNeeded(headerEnd() + g * gBytes);
+      const std::size_t got = Read(target, static_cast<std::size_t>(perRead * gBytes));
+      m_heldFirst = g;
+      m_heldCount = (got + gBytes - 1) / gBytes;
+      if (m_heldCount == 0) break;
+      if (got < m_heldCount * gBytes)
+        std::memset(static_cast<char*>(target) + got, 0, static_cast<std::size_t>(m_heldCount * gBytes - got));
+    }
+    const std::uint64_t groups = m_heldFirst + m_heldCount - g;
     for (std::uint64_t k = 0; k < groups && done < count; ++k) {
       const std::uint64_t gs = first + done + shift;
       const std::uint64_t offset = (gs - 1) % ppg;
-      const std::uint64_t take = std::min(ppg - offset, count - done);
-      const std::uint8_t* base = buffer.data() + k * gBytes;
+      const std::size_t take = static_cast<std::size_t>(std::min(ppg - offset, count - done));
+      const std::uint64_t base = (g - m_heldFirst + k) * gValues;
       for (int c = 1; c <= n; ++c) {
         double* dst = out[c - 1];
         if (!dst) continue;
         dst += done;
-        const std::uint64_t at = ppg * static_cast<std::uint64_t>(m_channelOrder[static_cast<std::size_t>(c)] - 1) + offset;
+        const std::size_t at = static_cast<std::size_t>(
+            base + ppg * static_cast<std::uint64_t>(m_channelOrder[static_cast<std::size_t>(c)] - 1) + offset);
         const DS_Typ& d = m_header.channels[static_cast<std::size_t>(c)];
         if (isFloat) {
-          const std::uint8_t* p = base + at * 4;
-          for (std::uint64_t j = 0; j < take; ++j) {
-            float v;
-            std::memcpy(&v, p + j * 4, 4);
-            dst[j] = v;
-          }
+          convertFloat(m_heldFloat.data() + at, dst, take);
         } else if (d.storageCode == DS_STORE_INT16) {
-          const std::uint8_t* p = base + at * 2;
-          const double scale = d.scale, off = d.offset;
-          for (std::uint64_t j = 0; j < take; ++j) {
-            std::int16_t v;
-            std::memcpy(&v, p + j * 2, 2);
-            dst[j] = static_cast<double>(v) * scale + off;
-          }
+          convertInt16(m_heldInt16.data() + at, dst, take, d.scale, d.offset);
         } else {
-          const std::uint8_t* p = base + at * 2;
-          for (std::uint64_t j = 0; j < take; ++j) {
-            std::int16_t v;
-            std::memcpy(&v, p + j * 2, 2);
-            dst[j] = RawToPhysical(c, v, 2);
-          }
+          for (std::size_t j = 0; j < take; ++j) dst[j] = RawToPhysical(c, m_heldInt16[at + j], 2);
         }
       }
       done += take;
@@ -255,6 +268,7 @@ void CRPCFile::writeGroup(std::int64_t group) {
 
 bool CRPCFile::WriteStep(std::uint64_t index, const double* raw, int, int direct) {
   if (!m_samples || !raw || index == 0) return false;
+  m_heldCount = 0;
   const int n = m_header.channelCount;
   const bool isFloat = m_header.dataType == 2;
   const std::uint64_t ppg = static_cast<std::uint64_t>(m_header.pointsPerGroup);

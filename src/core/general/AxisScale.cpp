@@ -1,5 +1,7 @@
 #include "core/general/AxisScale.h"
 
+#include "core/general/NumberText.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -118,7 +120,7 @@ void tickLabel(const Frame& f, int t, const std::string& text, AxisLayout& out) 
   const double u = t + f.h / 2;
   label.x = f.x1 + toInt(u * f.cx + 250 * f.ca);
   label.y = f.y1 + toInt(u * f.cy + 250 * f.sa);
-  label.text = AxisShortenExponent(text);
+  label.text = ShortenExponent(text);
   out.finalAlign = label.align;
   out.texts.push_back(std::move(label));
 }
@@ -144,48 +146,7 @@ void title(const Frame& f, double angle, std::string_view text, int height, doub
   out.texts.push_back(std::move(t));
 }
 
-double profileNumber(const char* key, const char* def) {
-  const std::string text = kv::Profile::user().getString("Dezibel", key, def);
-  return kv::parseDouble(text);
-}
-
 }  // namespace
-
-int AxisDecimalPlaces(double value) {
-  if (value == 0 || value == std::trunc(value)) return 1;
-  const float lg = std::log10(std::fabs(static_cast<float>(value)));
-  const int n = 2 - static_cast<int>(lg);
-  return n < 0 ? 0 : n;
-}
-
-std::string AxisShortenExponent(std::string_view text) {
-  std::string s(text);
-  const std::size_t e = s.find_first_of("eE");
-  if (e == std::string::npos) return s;
-  std::size_t d = e + 1;
-  if (d < s.size() && (s[d] == '+' || s[d] == '-')) ++d;
-  std::size_t end = d;
-  while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end;
-  // Three-digit exponents lose their leading zero.
-  if (end - d == 3 && s[d] == '0') s.erase(d, 1);
-  return s;
-}
-
-double AxisToDecibel(double value, int valueType) {
-  const double k = profileNumber("Konstante", "20");
-  const double base = profileNumber("Basis", "0.000001");
-  const double q = (valueType == 2 || valueType == 8) ? value / base : value;
-  const double v = k * std::log10(q);
-  return v >= 0 ? std::trunc(v + 0.001) : std::trunc(v - 0.001);
-}
-
-double AxisFromDecibel(double decibels, int valueType) {
-  const float k = static_cast<float>(profileNumber("Konstante", "20"));
-  const float base = static_cast<float>(profileNumber("Basis", "0.000001"));
-  double v = std::pow(10.0, decibels / k);
-  if (valueType != 3) v *= base;
-  return v;
-}
 
 AxisLayout LayoutAxisScale(int x1, int y1, int x2, int y2, double minimum, double maximum,
                            int frameDistance, double labelAngle, std::string_view titleText,
@@ -214,7 +175,7 @@ AxisLayout LayoutAxisScale(int x1, int y1, int x2, int y2, double minimum, doubl
   out.step = step;
   const float s = static_cast<float>(f.length * step / (5 * range));
   std::string fmt = "%.3g";
-  if (step >= 0.00001 && step <= 10000) fmt = kv::format("%%.%df", AxisDecimalPlaces(step));
+  if (step >= 0.00001 && step <= 10000) fmt = kv::format("%%.%df", GetDecimalPlaces(step));
 
   // The loop ends after the first tick beyond the axis; the bound guards against a range so
   // narrow that the step does not move the value.
@@ -251,7 +212,7 @@ AxisLayout LayoutAxisScaleDb(int x1, int y1, int x2, int y2, double minimum, dou
   const bool gridInner = f.n > 0 && (fewDecades || labelEveryTick);
   const bool labelInner = (fewDecades || labelEveryTick) && (decibelLabels || f.n > 0);
   auto valueLabel = [](double v) {
-    const int places = AxisDecimalPlaces(v);
+    const int places = GetDecimalPlaces(v);
     if (places > 3 || v > 1000) return kv::format("%.0e", v);
     return kv::format(kv::format("%%.%df", places).c_str(), v);
   };
@@ -262,15 +223,15 @@ AxisLayout LayoutAxisScaleDb(int x1, int y1, int x2, int y2, double minimum, dou
     majorTick(f, t, out);
     if (t >= 0 && t <= f.length)
       tickLabel(f, t,
-                decibelLabels ? kv::format("%.1f", AxisToDecibel(d, valueType)) : valueLabel(d),
+                decibelLabels ? kv::format("%.1f", ToDecibel(d, valueType)) : valueLabel(d),
                 out);
     int last = t;
-    const double db0 = AxisToDecibel(d, valueType), db1 = AxisToDecibel(10 * d, valueType);
+    const double db0 = ToDecibel(d, valueType), db1 = ToDecibel(10 * d, valueType);
     for (int i = 1; i <= 9; ++i) {
       double v, db = 0;
       if (decibelLabels) {
         db = db0 + (db1 - db0) * i / 10.0;
-        v = AxisFromDecibel(db, valueType);
+        v = FromDecibel(db, valueType);
       } else {
         v = (i + 1) * d;
         if (i == 9) break;  // 2d .. 9d

@@ -53,12 +53,4 @@ AxisLayout LayoutAxisScaleDb(int x1, int y1, int x2, int y2, double minimum, dou
                              int decibelLabels, int valueType, int labelEveryTick,
                              int charHeight);
 
-// Decimals for showing a value: 1 for 0 and whole numbers, otherwise 2 - int(log10|v|), at
-// least 0.
-int AxisDecimalPlaces(double value);
-// "1.5E+003" -> "1.5E+03": labels on the sheets carry two-digit exponents.
-std::string AxisShortenExponent(std::string_view text);
-// Decibels of a value and back, with the factor and reference value of the profile section
-// "Dezibel" ("Konstante" default 20, "Basis" default 0.000001).
-double AxisToDecibel(double value, int valueType);
-double AxisFromDecibel(double decibels, int valueType);
+// Decimals, two-digit exponents and decibels of the labels come from NumberText.h.

@@ -4,8 +4,11 @@
 #include <memory>
 
 #include "LuranBytes.h"
+#include "core/dataio/Diadago.h"
 #include "core/dataio/InputFactory.h"
+#include "core/dataio/NCode.h"
 #include "core/dataio/Luran.h"
+#include "core/dataio/RPCFile.h"
 #include "core/dataio/RawRecording.h"
 #include "core/dataio/TestInputFormat.h"
 #include "platform/UserReport.h"
@@ -54,15 +57,21 @@ TEST(FormatDetection, RulesInTheirOrder) {
   rainflow.resize(512, '\0');
   std::string matrix = rpcRecord("FORMAT", "BINARY") + rpcRecord("FILE_TYPE", "MATRIX");
   matrix.resize(512, '\0');
-  std::string noType = rpcRecord("FORMAT", "BINARY") + rpcRecord("NUM_HEADER_BLOCKS", "1");
+  // The RPC III time histories carry the records a reader needs to lay out their samples.
+  const std::string layoutRecords =
+      rpcRecord("CHANNELS", "1") + rpcRecord("PTS_PER_FRAME", "2") + rpcRecord("PTS_PER_GROUP", "2");
+  std::string noType = rpcRecord("FORMAT", "BINARY") + rpcRecord("NUM_HEADER_BLOCKS", "1") + layoutRecords;
   noType.resize(600, '\0');  // read in 128-byte steps to the end, the last one short
-  std::string history = rpcRecord("FORMAT", "BINARY") + rpcRecord("FILE_TYPE", "TIME_HISTORY");
-  history.resize(512, '\0');
+  std::string history = rpcRecord("FORMAT", "BINARY") + rpcRecord("FILE_TYPE", "TIME_HISTORY") + layoutRecords;
+  history.resize(1024, '\0');
 
   std::string dac(600, '\0');  // zero word at bytes 2..3, but the name says DAC
-  std::string layout(600, 'x');
-  layout[2] = layout[3] = '\0';
-  std::string diadem = "DIAEXTENDED  {@:ENGLISH\r\n" + std::string(600, ' ');
+  dac[128] = 1;  // the DAC header's format marker
+  std::string layout = rpcRecord("XY", "") + layoutRecords;  // zero word at bytes 2..3
+  layout.resize(600, 'x');
+  std::string diadem = "DIAEXTENDED  {@:ENGLISH\r\n#BEGINGLOBALHEADER\r\n#ENDGLOBALHEADER\r\n"
+                       "#BEGINCHANNELHEADER\r\n210,EXPLICIT\r\n214,INT16\r\n#ENDCHANNELHEADER\r\n" +
+                       std::string(600, ' ');
   std::string unknown(500, 'q');
   std::string shortText(300, 'q');
 
@@ -86,7 +95,6 @@ TEST(FormatDetection, RulesInTheirOrder) {
       {"d.dat", diadem, 600},
       {"u.bin", unknown, 0},
       {"s.txt", shortText, 0},
-      {"w.txt", wide, 300},
   };
   for (const auto& c : cases) {
     kvtest::writeBytes(dir / c.name, c.bytes);
@@ -95,6 +103,12 @@ TEST(FormatDetection, RulesInTheirOrder) {
   // None of these is a file that cannot be read; only the formats without a class in this
   // build could have spoken, and detection itself does not.
   EXPECT_TRUE(report.requests().empty());
+  // A UTF-16 text that begins with FORMAT is taken for RPC III, whose reader then refuses it.
+  kvtest::writeBytes(dir / "w.txt", wide);
+  CTestInputFormat t;
+  EXPECT_EQ(detect(dir / "w.txt", &t), 0);
+  EXPECT_TRUE(t.IsWideText());
+  EXPECT_EQ(report.requests().size(), 1u);
 }
 
 TEST(FormatDetection, SummaryOfALuranFile) {
@@ -130,14 +144,16 @@ TEST(InputFactory, CodesToClasses) {
   }
   EXPECT_EQ(CreateInputFile(p, 400), nullptr);
   EXPECT_EQ(CreateInputFile(p, 12345), nullptr);
+  for (int code : {300, 310, 10320, 10330}) {
+    std::unique_ptr<CInputfile> f(CreateInputFile(p, code));
+    ASSERT_NE(dynamic_cast<CRPCFile*>(f.get()), nullptr) << code;
+  }
   EXPECT_TRUE(report.requests().empty());
-  // Formats of the table whose classes this build lacks are reported, never a crash.
-  for (int code : {300, 310, 600, 700, 10320, 10330}) {
-    report.clear();
-    EXPECT_EQ(CreateInputFile(p, code), nullptr) << code;
-    ASSERT_EQ(report.requests().size(), 1u) << code;
-    EXPECT_EQ(report.requests()[0].text,
-              p + ": Dateiformat " + std::to_string(code) + " ist in dieser Programmversion nicht verfügbar");
+  {
+    std::unique_ptr<CInputfile> d(CreateInputFile(p, 600)), n(CreateInputFile(p, 700));
+    EXPECT_NE(dynamic_cast<CDiadago*>(d.get()), nullptr);
+    EXPECT_NE(dynamic_cast<CNCode*>(n.get()), nullptr);
+    EXPECT_TRUE(report.requests().empty());
   }
 }
 

@@ -8,6 +8,7 @@
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/InputfileDamage.h"
 #include "core/dataio/Luran.h"
+#include "core/dataio/RPCFile.h"
 #include "MemoryFormat.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
@@ -62,12 +63,13 @@ TEST(OutputFiles, FolderNameAndExtension) {
   f.reset(CreateOutputFile("D:\\out", joined, 100));
   EXPECT_EQ(f->GetMainPath(), "D:\\outrun.RMS");
 
-  // The RPC III target is not part of this build: a clear message, no object, the name still
-  // reduced as for every code.
+  // RPC III targets keep the caller's name, reduced as for every code.
   CFilename rpc("C:\\in\\run.dat");
-  EXPECT_EQ(CreateOutputFile("D:\\out\\", rpc, 300), nullptr);
+  f.reset(CreateOutputFile("D:\\out\\", rpc, 300));
+  EXPECT_NE(dynamic_cast<CRPCFile*>(f.get()), nullptr);
   EXPECT_EQ(rpc, "run.dat");
-  EXPECT_EQ(report.requests().size(), 1u);
+  EXPECT_EQ(f->GetMainPath(), "D:\\out\\run.dat");
+  EXPECT_TRUE(report.requests().empty());
 }
 
 std::string exportFiles(const kvtest::TempDir& dir, bool timeColumn, const char* format,

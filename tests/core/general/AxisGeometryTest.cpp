@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/general/AxisScale.h"
+#include "core/general/NumberText.h"
 #include "core/general/CompanyLogoBox.h"
 #include "core/general/Standard.h"
 
@@ -122,14 +123,14 @@ TEST(LogAxis, DecadesFollowTheMinimumAndZeroIsRepaired) {
 }
 
 TEST(AxisTexts, DecimalsAndExponents) {
-  EXPECT_EQ(AxisDecimalPlaces(0), 1);
-  EXPECT_EQ(AxisDecimalPlaces(20), 1);
-  EXPECT_EQ(AxisDecimalPlaces(0.5), 2);
-  EXPECT_EQ(AxisDecimalPlaces(0.05), 3);
-  EXPECT_EQ(AxisDecimalPlaces(2.5), 2);
-  EXPECT_EQ(AxisShortenExponent("1.5E+003"), "1.5E+03");
-  EXPECT_EQ(AxisShortenExponent("2e-010"), "2e-10");
-  EXPECT_EQ(AxisShortenExponent("12.5"), "12.5");
+  EXPECT_EQ(GetDecimalPlaces(0), 1);
+  EXPECT_EQ(GetDecimalPlaces(20), 1);
+  EXPECT_EQ(GetDecimalPlaces(0.5), 2);
+  EXPECT_EQ(GetDecimalPlaces(0.05), 3);
+  EXPECT_EQ(GetDecimalPlaces(2.5), 2);
+  EXPECT_EQ(ShortenExponent("1.5E+003"), "1.5E+03");
+  EXPECT_EQ(ShortenExponent("2e-010"), "2e-10");
+  EXPECT_EQ(ShortenExponent("12.5"), "12.5");
 }
 
 TEST(Marker, CloseMarkersAreSuppressed) {

@@ -13,8 +13,10 @@ constexpr unsigned kReadWrite = CFile::modeReadWrite | CFile::typeBinary;
 constexpr unsigned kRead = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
 
 // n channels of float samples value(s, c) for s = 1..samples, rate 100 Hz.
+// `range(c)` gives the channel's physical limits -range..range (100 when not given).
 inline void writeLuran(const std::filesystem::path& rms, int n, std::uint64_t samples,
-                       const std::function<double(std::uint64_t, int)>& value, int dataType = 2) {
+                       const std::function<double(std::uint64_t, int)>& value, int dataType = 2,
+                       const std::function<double(int)>& range = nullptr) {
   CLuran f(CFilename(rms), 100);
   f.Open(kCreate, true);
   f.InitNewFile(0, nullptr, n, samples, 0, 0, dataType);
@@ -25,7 +27,8 @@ inline void writeLuran(const std::filesystem::path& rms, int n, std::uint64_t sa
     f.SetChannelName(c, "Ch" + std::to_string(c));
     f.SetChannelUnit(c, "kN");
     f.SetChannelDataType(c, dataType);
-    f.SetChannelFullScale(c, -100, 100);
+    const double r = range ? range(c) : 100.0;
+    f.SetChannelFullScale(c, -r, r);
     f.SetSampleCount(c, samples);
   }
   f.SetSampleRate(100.0, -1);

@@ -254,6 +254,28 @@ TEST(DiadagoHeader, RatesComeFromTheImplicitTimeChannel) {
   EXPECT_EQ(f.Channel(2)->diademTimestamp, 0);
 }
 
+TEST(DiadagoHeader, DifferentImplicitStepsWarnOnceWhenAsked) {
+  kvtest::TempDir dir;
+  ExplicitChannel ch;
+  ch.count = 1;
+  kvtest::writeBytes(dir / "M.DAT", globalHeader() + implicitTime(0.01, 1) + implicitTime(0.02, 1) +
+                                        implicitTime(0.04, 1) + explicitChannel(ch));
+  kvtest::writeBytes(dir / "DATA.I16", std::string(2, '\0'));
+  for (int flag : {0, 1}) {
+    kv::ScriptedUserReport report;
+    kv::ScopedUserReport scope(report);
+    CDiadago f{CFilename(dir / "M.DAT")};
+    ASSERT_TRUE(f.Open(kRead, true));
+    f.SetHeaderReadFlag(flag);
+    ASSERT_TRUE(f.ReadHeader(0));
+    ASSERT_EQ(report.requests().size(), flag ? 1u : 0u);
+    if (flag) {
+      EXPECT_EQ(report.requests()[0].caption, "INFORMATION");
+    }
+    EXPECT_DOUBLE_EQ(f.GetSampleRate(1), 25.0);  // the last implicit step
+  }
+}
+
 TEST(DiadagoHeader, ChannelKeysAndDroppedHeaders) {
   kvtest::TempDir dir;
   ExplicitChannel a, b, c, d;
@@ -333,6 +355,24 @@ TEST(DiadagoHeader, OnlyImplicitChannelsNameTheFailure) {
   EXPECT_FALSE(o.header);
   ASSERT_EQ(report.texts().size(), 1u);
   EXPECT_NE(report.texts()[0].find(": Fehler beim Lesen der Datei"), std::string::npos);
+}
+
+TEST(DiadagoData, AnAbsurdBlockPositionFailsTheRead) {
+  kvtest::TempDir dir;
+  ExplicitChannel ch;
+  ch.count = 3;
+  ch.storage = "BLOCK";
+  ch.type = "REAL64";
+  ch.first = 4000000000u;
+  kvtest::writeBytes(dir / "M.DAT", globalHeader() + explicitChannel(ch));
+  kvtest::writeBytes(dir / "DATA.I16", std::string(24, '\0'));
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scope(report);
+  Opened o = openDiadem(dir / "M.DAT");
+  ASSERT_TRUE(o.header);
+  std::vector<double> v(3);
+  EXPECT_EQ(o.file->ReadChannelPhysical(1, 1, 3, v.data()), 0u);
+  EXPECT_EQ(report.texts().size(), 1u);
 }
 
 TEST(DiadagoData, AMissingDataFileFailsOnce) {

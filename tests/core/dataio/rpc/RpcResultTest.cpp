@@ -251,3 +251,75 @@ TEST(RpcMatrix, HeaderCellsAndTexts) {
   EXPECT_EQ(re[2], 3.0);
   EXPECT_EQ(im[0], -1.0);
 }
+
+namespace {
+
+// A one-channel rainflow result of 4 classes over -100..100: class values -100, -50, 0, 50, 100.
+std::unique_ptr<CRPCFile> classedResult(const kvtest::TempDir& dir) {
+  Records r = {{"FORMAT", "BINARYM"}, {"NUM_HEADER_BLOCKS", "*"}, {"NUM_PARAMS", "10"},
+               {"FILE_TYPE", "RAINFLOW VERSION 2.2"}, {"MATRIX_TYPE", "400"}, {"CLASSES", "4"},
+               {"CHANNELS", "1"}, {"MIN.CHAN_1", "-100"}, {"MAX.CHAN_1", "100"}, {"VORL.CHAN_1", "0"}};
+  kvtest::writeBytes(dir / "c.rfl", header(r) + std::string(25 * 4, '\0'));
+  return open(dir / "c.rfl");
+}
+
+}  // namespace
+
+TEST(CountMatrixOnResults, ZeroMeanKeepsDirectionAndReductionPutsTheLargerValueInTheRow) {
+  kvtest::TempDir dir;
+  auto f = classedResult(dir);
+  std::vector<double> m(25, 0.0);
+  m[4 * 5 + 2] = 3;  // row 100, column 0: amplitude 50 rising
+  m[0 * 5 + 2] = 5;  // row -100, column 0: amplitude 50 falling
+  TransformMatrixToZeroMean(m.data(), 1, {}, f.get(), 100.0, -100.0);
+  std::vector<double> expected(25, 0.0);
+  expected[3 * 5 + 1] = 3;  // +50 -> index 3, -50 -> index 1
+  expected[1 * 5 + 3] = 5;
+  EXPECT_EQ(m, expected);
+
+  std::vector<double> r(25, 0.0);
+  r[4 * 5 + 2] = 2;  // 100 / 0
+  r[1 * 5 + 3] = 7;  // -50 / 50: the larger value goes to the row
+  double upper = 0, lower = 0;
+  ReduceMatrixClasses(r.data(), 1, {}, f.get(), 2, &upper, &lower);
+  EXPECT_EQ(upper, 100.0);
+  EXPECT_EQ(lower, -100.0);
+  std::vector<double> reduced(25, 0.0);
+  reduced[2 * 3 + 1] = 9;
+  EXPECT_EQ(r, reduced);
+}
+
+TEST(RpcResult, LastCellOfA22MatrixIsLeftOutAndTimeAtLevelHeaderHasMeanAndRms) {
+  kvtest::TempDir dir;
+  auto f = classedResult(dir);
+  std::vector<std::uint64_t> cells(25, 0);
+  cells[24] = 9;
+  std::vector<double> values(25, 1.0);
+  std::int64_t nonZero = 5;
+  EXPECT_EQ(f->UnpackRainflowMatrix(1, cells.data(), values.data(), &nonZero), 0);
+  EXPECT_EQ(nonZero, 0);
+  EXPECT_EQ(values[24], 0.0);
+
+  Records s = {{"FORMAT", "BINARY"}, {"NUM_HEADER_BLOCKS", "*"}, {"NUM_PARAMS", "5"},
+               {"CHANNELS", "2"}, {"DELTA_T", "0.5"}};
+  kvtest::writeBytes(dir / "s.rsp", header(s));
+  auto src = open(dir / "s.rsp");
+  CRPCFile t(CFilename((dir / "t.rfl").string()));
+  ASSERT_TRUE(t.Open(kCreate, false));
+  t.AddTimeAtLevelInfo(2, 1.5, 2.25);
+  std::vector<std::vector<int>> axes = {{0, 1, 2}};
+  std::vector<CMainClassInfo> ranges(2);
+  ASSERT_EQ(t.WriteResultHeader(1, 10, 8, src.get(), &axes, &ranges, "File", 501), 1);
+  EXPECT_EQ(t.GetNumParams(), 32);  // 2 channels * 10 + 12
+  EXPECT_EQ(t.GetHeaderValue("MEAN.CHAN_2"), "1.500000");
+  EXPECT_EQ(t.GetHeaderValue("RMS.CHAN_2"), "2.250000");
+  EXPECT_EQ(t.GetHeaderValue("END"), "5.000000");
+  EXPECT_EQ(t.CellCount(), 9u);
+  std::vector<std::uint64_t> row(9);
+  for (std::size_t i = 0; i < 9; ++i) row[i] = i + 1;
+  t.WriteCountMatrix(2, 0, nullptr, nullptr, row.data());
+  EXPECT_EQ(t.GetLength(), static_cast<std::uint64_t>(t.GetHeaderBlockCount()) * 512 + 2 * 9 * 8);
+  std::vector<std::uint64_t> back(9, 0);
+  t.ReadCountMatrix(2, 0, nullptr, nullptr, back.data());
+  EXPECT_EQ(back, row);
+}

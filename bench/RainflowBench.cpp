@@ -1,0 +1,214 @@
+// Rainflow counting of a long multi-channel recording against reading it: every channel of a
+// 16-channel float file of 10,000,000 samples per channel, 64 classes, damage summed, the
+// matrices written (FEST dataset 212, the counting-result matrices, the damage list). The
+// counting benchmarks report the time of one plain read of every channel through the block
+// interface, measured in the same run, and the ratio of the two.
+//
+// Three signals: a random walk whose steps are correlated (as measured loads sampled above
+// their bandwidth: a turning point about every fourth sample), a smooth one (a few hundred
+// cycles per channel), and the worst case, a walk of independent steps (a turning point at
+// about every second sample).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "core/counting/DamCalc.h"
+#include "core/counting/RainflowN.h"
+#include "core/counting/SchadFile.h"
+#include "core/dataio/Luran.h"
+#include "core/general/Inputfileinfo.h"
+#include "core/general/MainClassInfo.h"
+#include "core/general/MainDamageParams.h"
+#include "core/general/ReportFile.h"
+#include "platform/Profile.h"
+
+namespace {
+
+constexpr int kChannels = 16;
+constexpr std::uint64_t kSamples = 10'000'000;
+constexpr unsigned kClasses = 64;
+constexpr unsigned kOpenRead = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
+constexpr unsigned kCreate = CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary;
+
+std::filesystem::path benchDir() {
+  static const std::filesystem::path dir = [] {
+    auto d = std::filesystem::temp_directory_path() / "kolvar_rainflow_bench";
+    std::filesystem::create_directories(d);
+    return d;
+  }();
+  return dir;
+}
+
+// Writes the file once per run of the program.
+enum Signal { kSmooth = 0, kWalk = 1, kWhiteWalk = 2 };
+const char* const kNames[] = {"SMOOTH", "WALK", "WHITEWALK"};
+
+std::filesystem::path recording(int signal) {
+  const auto path = benchDir() / (std::string(kNames[signal]) + ".RMS");
+  if (std::filesystem::exists(path)) return path;
+  CLuran f(CFilename(path.string()), 100);
+  if (!f.Open(kCreate, true)) return path;
+  f.InitNewFile(0, nullptr, kChannels, kSamples, 0, 0, 2);
+  DS_Typ templ;
+  f.InitChannel(0, &templ);
+  for (int c = 1; c <= kChannels; ++c) {
+    f.InitChannel(c, f.Channel(0));
+    f.SetChannelName(c, "Ch" + std::to_string(c));
+    f.SetChannelUnit(c, "kN");
+    f.SetChannelDataType(c, 2);
+    f.SetSampleCount(c, kSamples);
+  }
+  f.SetSampleRate(1000.0, -1);
+  f.PrepareLayout();
+  f.WriteHeader(0, 0);
+  f.AllocateBuffers(nullptr, 0, 0);
+  std::mt19937_64 rng(7);
+  std::normal_distribution<double> step(0.0, 1.0);
+  std::vector<double> v(kChannels + 1, 0.0), inc(kChannels + 1, 0.0);
+  for (std::uint64_t s = 1; s <= kSamples; ++s) {
+    for (int c = 1; c <= kChannels; ++c) {
+      if (signal != kSmooth) {
+        // A walk pulled back to zero, so that it stays within the class range.
+        inc[c] = (signal == kWalk ? 0.7 : 0.0) * inc[c] + step(rng);
+        v[c] = 0.999 * v[c] + inc[c];
+      } else {
+        const double t = static_cast<double>(s);
+        v[c] = 400.0 * std::sin(t * 2e-4 * (1.0 + 0.1 * c)) + 50.0 * std::sin(t * 1.3e-3);
+      }
+    }
+    f.WriteStep(s, v.data());
+  }
+  f.FreeBuffers();
+  f.Close();
+  return path;
+}
+
+// The counting-result file of the run: keeps the last matrix written, converts class
+// positions for the damage list, and names the result files.
+class ResultSink : public CLuran {
+ public:
+  explicit ResultSink(const CFilename& path) : CLuran(path, 100) {
+    InitNewFile(0, nullptr, kChannels, 1, 0, 0, 2);
+    Header().classCount = kClasses;
+  }
+  void WriteCountMatrix(int, int, const double*, const double*, const std::uint64_t* cells) override {
+    cycles = 0;
+    for (std::size_t i = 0; i < (kClasses + 1) * (kClasses + 1); ++i) cycles += cells[i];
+  }
+  bool ReadHeader(int) override { return true; }
+  double RawToPhysical(int, double raw, int) const override {
+    return raw <= 0.0 ? -1000.0 : -1000.0 + raw * 2000.0 / kClasses;
+  }
+  std::uint64_t cycles = 0;
+};
+
+std::unique_ptr<CLuran> openRecording(int signal) {
+  auto f = std::make_unique<CLuran>(CFilename(recording(signal).string()), 100);
+  if (!f->Open(kOpenRead, true) || !f->ReadHeader(0)) return nullptr;
+  f->AllocateBuffers(nullptr, 0, 0);
+  return f;
+}
+
+double readEveryChannel(CLuran& f) {
+  constexpr std::uint64_t block = 16384;
+  std::vector<std::vector<double>> buf(kChannels, std::vector<double>(block));
+  std::vector<double*> outs(kChannels);
+  for (int c = 0; c < kChannels; ++c) outs[c] = buf[c].data();
+  const auto t0 = std::chrono::steady_clock::now();
+  double sum = 0.0;
+  for (std::uint64_t b = 1; b <= kSamples; b += block) {
+    const std::uint64_t got = f.ReadBlockPhysical(b, std::min(block, kSamples - b + 1), outs.data());
+    for (int c = 0; c < kChannels; ++c) sum += buf[c][got - 1];
+  }
+  benchmark::DoNotOptimize(sum);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_ReadEveryChannel(benchmark::State& state) {
+  auto f = openRecording(static_cast<int>(state.range(0)));
+  if (!f) {
+    state.SkipWithError("recording not readable");
+    return;
+  }
+  for (auto _ : state) readEveryChannel(*f);
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kSamples * kChannels));
+}
+
+void BM_RainflowEveryChannel(benchmark::State& state) {
+  const int signal = static_cast<int>(state.range(0));
+  auto f = openRecording(signal);
+  if (!f) {
+    state.SkipWithError("recording not readable");
+    return;
+  }
+  std::vector<CMainClassInfo> classes(kChannels);
+  for (CMainClassInfo& c : classes) {
+    c.ClassCount = kClasses;
+    c.Upper = 1000.0;
+    c.Lower = -1000.0;
+    c.ClassWidth = 2000.0 / kClasses;
+  }
+  const kv::Profile noProfile("/nonexistent/profile.ini");
+  CMainDamageParams p(noProfile);
+  p.ELim = 100.0;
+  p.LC = 2e6;
+  p.k = 5.0;
+  std::vector<CMainDamageParams> damage(kChannels, p);
+  std::vector<unsigned> list{0};
+  for (unsigned c = 1; c <= kChannels; ++c) list.push_back(c);
+  CInputfileinfo info;
+  info.ResultType = 2;
+  info.SampleCount = kSamples;
+  info.SampleRate = 1000.0;
+  std::vector<CInputfileinfo> records{info};
+  CDamCalc settings;
+  settings.Flags = 0x02;
+  double readSeconds = 0.0, countSeconds = 0.0;
+  std::uint64_t cycles = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    readSeconds += readEveryChannel(*f);
+    ResultSink result(CFilename((benchDir() / (std::string(kNames[signal]) + ".RAI")).string()));
+    CSchadFile damageFile(CFilename((benchDir() / "RUN").string()), kClasses, damage, settings,
+                          records, "Bench", nullptr);
+    std::vector<double> damages(kChannels, 0.0);
+    CReportFile log;
+    log.OpenLog(CFilename((benchDir() / "RUN.log").string()), 1);
+    bool failed = false;
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+      CRainflowN rf(kClasses, &result, f.get(), &list, &classes, damage, &info, "Bench",
+                    &damageFile, "");
+      CEvaluationArgs a;
+      a.First = 1;
+      a.Last = kSamples;
+      a.OutputFlags = RF_OUT_RAINFLOW | RF_OUT_FIXED;
+      a.Damages = damages.data();
+      a.Log = &log;
+      failed = rf.ProcessChannel(a) != 0;
+    }
+    countSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cycles = result.cycles;
+    benchmark::DoNotOptimize(damages.data());
+    if (failed) {
+      state.SkipWithError("counting failed; see RUN.log");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kSamples * kChannels));
+  state.counters["read_s"] = readSeconds / static_cast<double>(state.iterations());
+  state.counters["count_s"] = countSeconds / static_cast<double>(state.iterations());
+  state.counters["ratio"] = countSeconds / readSeconds;
+  state.counters["cycles_last_ch"] = static_cast<double>(cycles);
+}
+
+BENCHMARK(BM_ReadEveryChannel)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RainflowEveryChannel)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace

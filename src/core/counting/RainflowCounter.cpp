@@ -1,0 +1,198 @@
+#include "core/counting/RainflowCounter.h"
+
+#include <cmath>
+
+#include "core/general/Damage.h"
+#include "platform/Format.h"
+
+void CRainflowCounter::Start(const CRainflowCounterSetup& setup, std::uint64_t p0, double v0) {
+  m_s = setup;
+  m_first = setup.First;
+  m_last = setup.Last;
+  m_L = m_last - m_first + 1;
+  m_p0 = p0;
+  m_state = Running;
+  m_searchStatus = 0;
+  m_firstSearch = true;
+  m_cycles = 0;
+  m_damage = 0.0;
+  m_k = 0;
+  m_W = 0;
+  m_values[0] = v0;
+  m_positions[0] = p0;
+  // The first search may fall one step further than the others: it has to come back to P0.
+  m_q = p0;
+  m_d = 0;
+  m_limit = m_L + 1;
+  m_rising = true;
+  m_prevV = v0;
+  m_prevP = p0;
+  m_nextPos = p0 == m_last ? m_first : p0 + 1;
+}
+
+std::size_t CRainflowCounter::Feed(const double* v, std::size_t count, std::uint64_t pos) {
+  return feed(v, count, [pos](std::size_t i) { return pos + i; });
+}
+
+std::size_t CRainflowCounter::FeedPoints(const double* v, const std::uint64_t* positions,
+                                         std::size_t count) {
+  return feed(v, count, [positions](std::size_t i) { return positions[i]; });
+}
+
+template <typename PositionAt>
+std::size_t CRainflowCounter::feed(const double* v, std::size_t count, PositionAt positionAt) {
+  std::size_t i = 0;
+  double prev = m_prevV;
+  std::uint64_t prevP = m_prevP;
+  std::uint64_t d = m_d;
+  const std::uint64_t riseLimit = m_L;
+  while (i < count && m_state == Running) {
+    if (m_rising) {
+      while (i < count && v[i] >= prev) {
+        prev = v[i];
+        prevP = positionAt(i);
+        ++i;
+        if (++d > riseLimit) {
+          m_searchStatus = -1;
+          m_state = m_firstSearch ? FirstSearchFailed : SearchFailed;
+          break;
+        }
+      }
+      if (m_state != Running || i == count) break;
+      m_peakV = prev;
+      m_peakP = prevP;
+      m_rising = false;
+    }
+    const std::uint64_t fallLimit = m_limit;
+    while (i < count && v[i] <= prev) {
+      prev = v[i];
+      prevP = positionAt(i);
+      ++i;
+      if (++d > fallLimit) {
+        m_searchStatus = -2;
+        m_state = m_firstSearch ? FirstSearchFailed : SearchFailed;
+        break;
+      }
+    }
+    if (m_state != Running || i == count) break;
+    // v[i] rises above the last sample of the fall: that sample is the valley.
+    searchDone(m_peakV, m_peakP, prev, prevP);
+    // The next search starts at the valley just found.
+    d = 0;
+    m_rising = true;
+  }
+  m_prevV = prev;
+  m_prevP = prevP;
+  m_d = d;
+  if (i > 0) {
+    const std::uint64_t lastPos = positionAt(i - 1);
+    m_nextPos = lastPos == m_last ? m_first : lastPos + 1;
+  }
+  return i;
+}
+
+void CRainflowCounter::searchDone(double peakV, std::uint64_t peakP, double valleyV,
+                                  std::uint64_t valleyP) {
+  if (peakP == m_q) {
+    m_searchStatus = -3;
+    m_state = m_firstSearch ? FirstSearchFailed : SearchFailed;
+    return;
+  }
+  const std::uint64_t q = m_q;
+  m_q = valleyP;
+  m_limit = m_L;
+  if (m_firstSearch) {
+    m_firstSearch = false;
+    m_values[1] = peakV;
+    m_positions[1] = peakP;
+    m_values[2] = valleyV;
+    m_positions[2] = valleyP;
+    if (valleyP > m_p0) {
+      m_W = valleyP - m_p0;
+    } else if (valleyP < m_p0) {
+      m_W = valleyP - m_p0 + (m_last - m_first);
+    } else {
+      // The whole loop holds a single peak.
+      m_W = m_last - m_first;
+      finish();
+    }
+    return;
+  }
+  int k = m_k;
+  m_values[k + 3] = peakV;
+  m_positions[k + 3] = peakP;
+  m_values[k + 4] = valleyV;
+  m_positions[k + 4] = valleyP;
+  for (;;) {
+    double* s = m_values + k;
+    std::uint64_t* p = m_positions + k;
+    if (s[0] < s[2]) {
+      if (s[1] < s[3]) {
+        closePair(k + 1, k + 2, 23);
+        s[1] = s[3]; p[1] = p[3];
+        s[2] = s[4]; p[2] = p[4];
+      } else if (s[2] >= s[4]) {
+        closePair(k + 2, k + 3, 34);
+        s[2] = s[4]; p[2] = p[4];
+      } else {
+        k += 2;
+        if (k + 5 >= kStackSize) {
+          m_k = k;
+          m_state = Overflow;
+          return;
+        }
+        break;
+      }
+    } else {
+      closePair(k, k + 1, 12);
+      s[0] = s[2]; p[0] = p[2];
+      s[1] = s[3]; p[1] = p[3];
+      s[2] = s[4]; p[2] = p[4];
+    }
+    if (k == 0) break;
+    k -= 2;
+  }
+  m_k = k;
+  // Walked distance: a search that wraps past the last position adds last - first for it.
+  m_W += walked(valleyP, q);
+  // A search that comes back to its own start has been once round the loop.
+  if (m_W >= m_L || valleyP == m_p0 || valleyP == q) finish();
+}
+
+void CRainflowCounter::finish() {
+  closePair(m_k, m_k + 1, 12);
+  m_state = Finished;
+}
+
+void CRainflowCounter::closePair(int slotX, int slotY, int code) {
+  const double X = m_values[slotX];
+  const double Y = m_values[slotY];
+  if (std::fabs(X - Y) >= m_s.Gate) {
+    const std::uint16_t n = m_s.ClassCount;
+    std::string* log = m_s.Log;
+    if (log && m_s.LogLimits) {
+      for (double x : {X, Y}) {
+        if (x > m_s.Upper) *log += kv::format("Overflow counting (dValue=%f)\n", x);
+        if (x < m_s.Lower) *log += kv::format("Underflow counting (dValue=%f)\n", x);
+      }
+    }
+    const std::uint16_t f = GetClassIndex(nullptr, n, m_s.Upper, m_s.Lower, m_s.Width, X);
+    const std::uint16_t t = GetClassIndex(nullptr, n, m_s.Upper, m_s.Lower, m_s.Width, Y);
+    if (f != t) {
+      ++m_cycles;
+      ++m_s.Matrix[f + static_cast<std::size_t>(t) * (n + 1u)];
+    }
+    if (log && m_s.LogCycles) {
+      *log += kv::format("%4f\t%4f\t%4f\t%4f\t%4f\t\n", static_cast<double>(code), X, Y,
+                         static_cast<double>(f), static_cast<double>(t));
+    }
+    if (m_s.Markers) {
+      std::vector<std::uint8_t>& marks = *m_s.Markers;
+      const std::uint64_t px = m_positions[slotX], py = m_positions[slotY];
+      if (px < marks.size()) marks[px] = 1;
+      if (py < marks.size()) marks[py] = 1;
+    }
+  }
+  // The gate decides what is counted, not what is damaged.
+  if (m_s.Damage) m_damage += CalcCycleDamage(X, Y, m_s.MinerFlags, *m_s.Damage);
+}

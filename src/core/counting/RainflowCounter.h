@@ -1,0 +1,120 @@
+#pragma once
+// CRainflowCounter: the rainflow counting of one channel over one sample range, fed with the
+// channel's samples in blocks.
+//
+// The range is taken as a closed loop that starts and ends at the channel's absolute minimum:
+// the counter is started at the minimum's position P0 and then fed the samples that follow it,
+// continuing at the first position after the last one, until it reports Done(). Turning points
+// are found on the way (a plateau counts at its last sample) and put on a stack of 4096 slots on
+// which the four-point rule closes cycles; every closed cycle is damaged, and those at or above
+// the hysteresis gate are entered into the from-to matrix.
+//
+// The counter works only on the samples handed to it: feeding is a tight loop per block without
+// any call per sample, and nothing is allocated per cycle.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CMainDamageParams;
+
+struct CRainflowCounterSetup {
+  std::uint64_t First = 1;   // the range, positions from 1, both included
+  std::uint64_t Last = 1;
+  std::uint16_t ClassCount = 64;  // n: classes 0..n
+  double Upper = 0.0;
+  double Lower = 0.0;
+  double Width = 1.0;        // (Upper - Lower) / n
+  double Gate = 1.0;         // cycles with |X - Y| >= Gate enter the matrix
+  int Channel = 1;
+  std::uint16_t MinerFlags = 0x82;
+  const CMainDamageParams* Damage = nullptr;  // none: no damage is summed
+  std::uint64_t* Matrix = nullptr;            // (n+1)^2 cells, cleared by the caller
+  std::string* Log = nullptr;                 // per-cycle and class-limit lines go here
+  bool LogCycles = false;                     // one line per matrix cycle
+  bool LogLimits = false;                     // overflow / underflow lines of class indices
+  std::vector<std::uint8_t>* Markers = nullptr;  // byte 1 at both ends of every matrix cycle
+};
+
+class CRainflowCounter {
+ public:
+  static constexpr int kStackSize = 4096;
+
+  // Status of a counter: still counting, counted to the end, or stopped.
+  enum State : int { Running = 0, Finished = 1, FirstSearchFailed = 2, SearchFailed = 3,
+                     Overflow = 4 };
+
+  CRainflowCounter() = default;
+  CRainflowCounter(const CRainflowCounter&) = delete;
+  CRainflowCounter& operator=(const CRainflowCounter&) = delete;
+
+  // Starts the loop at P0 with its value. P0 must hold the smallest value of the range and be
+  // the last sample of the plateau it belongs to (see FindLoopStart).
+  void Start(const CRainflowCounterSetup& setup, std::uint64_t p0, double v0);
+
+  // Feeds `count` samples whose first one is at position `pos` (within the range); the
+  // positions run on by one, so a block never passes the last position. Returns how many were
+  // consumed: fewer than count once the counter is no longer running.
+  std::size_t Feed(const double* values, std::size_t count, std::uint64_t pos);
+  // The same for samples reduced to the last sample of every rising or falling run (and any
+  // further samples): `positions` ascending within the range, except where the walk passes
+  // the last position. Leaving out samples inside a run changes no turning point.
+  std::size_t FeedPoints(const double* values, const std::uint64_t* positions, std::size_t count);
+
+  bool Done() const { return m_state != Running; }
+  State GetState() const { return m_state; }
+  // The turning-point search status: 0, -1 (no fall within the loop), -2 (no valley within the
+  // loop), -3 (no rise).
+  int SearchStatus() const { return m_searchStatus; }
+  std::uint64_t CycleTotal() const { return m_cycles; }
+  double DamageSum() const { return m_damage; }
+  // The next position the counter wants (mapped into the range).
+  std::uint64_t NextPosition() const { return m_nextPos; }
+  int StackTop() const { return m_k; }
+
+  // The position the loop starts from: the last sample of the plateau that holds the first
+  // occurrence of the smallest value, walking on past the last position to the first. `at`
+  // answers the value at a position of the range.
+  template <typename ValueAt>
+  static std::uint64_t FindLoopStart(std::uint64_t first, std::uint64_t last, std::uint64_t minPos,
+                                     ValueAt at) {
+    const std::uint64_t L = last - first + 1;
+    std::uint64_t p = minPos;
+    const double v = at(minPos);
+    for (std::uint64_t step = 1; step < L; ++step) {
+      const std::uint64_t q = p == last ? first : p + 1;
+      if (!(at(q) == v)) break;
+      p = q;
+    }
+    return p;
+  }
+
+ private:
+  template <typename PositionAt>
+  std::size_t feed(const double* v, std::size_t count, PositionAt positionAt);
+  void searchDone(double peakV, std::uint64_t peakP, double valleyV, std::uint64_t valleyP);
+  void closePair(int slotX, int slotY, int code);
+  void finish();
+  std::uint64_t walked(std::uint64_t p, std::uint64_t q) const {
+    return p >= q ? p - q : p - q + (m_last - m_first);
+  }
+
+  CRainflowCounterSetup m_s;
+  std::uint64_t m_first = 1, m_last = 1, m_L = 1, m_p0 = 1;
+  State m_state = Finished;
+  int m_searchStatus = 0;
+  bool m_firstSearch = true;
+  // The search in progress: its start, steps taken, limit, phase, last sample and peak.
+  std::uint64_t m_q = 0, m_d = 0, m_limit = 0;
+  bool m_rising = true;
+  double m_prevV = 0.0;
+  std::uint64_t m_prevP = 0;
+  double m_peakV = 0.0;
+  std::uint64_t m_peakP = 0;
+  std::uint64_t m_nextPos = 0;
+  std::uint64_t m_W = 0;
+  int m_k = 0;
+  std::uint64_t m_cycles = 0;
+  double m_damage = 0.0;
+  double m_values[kStackSize];
+  std::uint64_t m_positions[kStackSize];
+};

@@ -1,0 +1,1006 @@
+#include "core/counting/RainflowN.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <limits>
+#include <new>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+#include "core/counting/ClassRange.h"
+#include "core/counting/DamCalc.h"
+#include "core/counting/DamageReport.h"
+#include "core/counting/RainflowCounter.h"
+#include "core/counting/SchadFile.h"
+#include "core/dataio/Inputfile.h"
+#include "core/general/Abort.h"
+#include "core/general/Damage.h"
+#include "core/general/Inputfileinfo.h"
+#include "core/general/MainClassInfo.h"
+#include "core/general/MainDamageParams.h"
+#include "core/general/ReportFile.h"
+#include "platform/Format.h"
+#include "platform/StringTable.h"
+#include "platform/UserReport.h"
+
+namespace {
+
+// Samples per channel and block read; the block of every listed channel stays in the caches.
+constexpr std::uint64_t kBlock = 4096;
+
+constexpr std::uint16_t kDefaultMethodFlags = 0x82;
+
+constexpr double kLargest = std::numeric_limits<double>::max();
+
+// A large array taken from the system in huge pages where it offers them: the turning points
+// of a long recording fill hundreds of megabytes, and touching them page by page costs more
+// than counting them.
+template <typename T>
+class BigArray {
+ public:
+  BigArray() = default;
+  BigArray(const BigArray&) = delete;
+  BigArray& operator=(const BigArray&) = delete;
+  BigArray(BigArray&& o) noexcept : m_p(o.m_p), m_bytes(o.m_bytes) { o.m_p = nullptr; }
+  BigArray& operator=(BigArray&& o) noexcept {
+    if (this != &o) {
+      release();
+      m_p = o.m_p;
+      m_bytes = o.m_bytes;
+      o.m_p = nullptr;
+    }
+    return *this;
+  }
+  ~BigArray() { release(); }
+
+  void allocate(std::size_t count) {
+    release();
+    m_bytes = count * sizeof(T);
+#ifdef __linux__
+    void* m = ::mmap(nullptr, m_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) throw std::bad_alloc();
+    ::madvise(m, m_bytes, MADV_HUGEPAGE);
+    m_p = static_cast<T*>(m);
+#else
+    m_p = new T[count];
+#endif
+  }
+  void release() {
+    if (!m_p) return;
+#ifdef __linux__
+    ::munmap(m_p, m_bytes);
+#else
+    delete[] m_p;
+#endif
+    m_p = nullptr;
+  }
+  T* get() const { return m_p; }
+  T& operator[](std::size_t i) const { return m_p[i]; }
+
+ private:
+  T* m_p = nullptr;
+  std::size_t m_bytes = 0;
+};
+
+// Minimum (first position, and the end of the plateau it starts), maximum, and whether a
+// sample is NaN or infinite, carried from block to block.
+struct ExtremaScan {
+  double mn, mx;
+  std::uint64_t mp, me;
+  bool run, bad;
+
+  // Kept out of line: inside the run its few values stay in registers.
+  [[gnu::noinline]] void Scan(const double* v, std::uint64_t count, std::uint64_t pos) {
+    double lo = mn, hi = mx;
+    std::uint64_t lp = mp, le = me;
+    bool r = run;
+    bool b = bad;
+    for (std::uint64_t k = 0; k < count; ++k) {
+      const double x = v[k];
+      b |= !(std::fabs(x) <= kLargest);
+      hi = x > hi ? x : hi;
+      if (x < lo) {
+        lo = x;
+        lp = le = pos + k;
+        r = true;
+      } else if (r) {
+        r = x == lo;
+        le = r ? pos + k : le;
+      }
+    }
+    mn = lo;
+    mx = hi;
+    mp = lp;
+    me = le;
+    run = r;
+    bad = b;
+  }
+};
+
+bool logOpen(const CReportFile* log) { return log && log->IsOpen(); }
+
+void writeLog(CReportFile* log, std::string_view text) {
+  if (log && !text.empty()) log->WriteText(text);
+}
+
+// The name of the marker file: the extension after the last separator replaced by ".PEAK".
+CFilename markerPathOf(const CFilename& path) {
+  const std::size_t sep = path.find_last_of("\\/");
+  const std::size_t dot = path.find_last_of('.');
+  std::string stem = path;
+  if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) stem.resize(dot);
+  return CFilename(stem + ".PEAK");
+}
+
+}  // namespace
+
+CRainflowN::CRainflowN(unsigned classCount, CInputfile* resultFile, CInputfile* input,
+                       const std::vector<unsigned>* channels,
+                       std::vector<CMainClassInfo>* classInfos,
+                       std::span<const CMainDamageParams> damageParams,
+                       const CInputfileinfo* fileInfo, std::string evaluationName,
+                       CSchadFile* damageFile, std::string mode)
+    : m_channels(channels),
+      m_input(input),
+      m_result(resultFile),
+      m_n(classCount),
+      m_evaluationName(std::move(evaluationName)),
+      m_classInfos(classInfos),
+      m_damageParams(damageParams),
+      m_fileInfo(fileInfo),
+      m_damageFile(damageFile),
+      m_mode(std::move(mode)) {
+  if (!m_damageFile || m_damageFile->HasClassRanges() || !m_channels) return;
+  const bool fileMode = m_mode == "File";
+  for (std::size_t p = 1; p < m_channels->size(); ++p) {
+    CClassRange r;
+    r.Channel = static_cast<int>((*m_channels)[p]);
+    const std::size_t index = fileMode ? p - 1 : static_cast<std::size_t>(r.Channel) - 1;
+    if (m_classInfos && index < m_classInfos->size()) {
+      const CMainClassInfo& ci = (*m_classInfos)[index];
+      r.ClassWidth = ci.ClassWidth;
+      r.Upper = ci.Upper;
+      r.Lower = ci.Lower;
+    }
+    if (fileMode) {
+      if (m_result) {
+        r.Name = m_result->GetChannelName(static_cast<int>(p));
+        r.Unit = m_result->GetChannelUnit(static_cast<int>(p));
+      }
+    } else if (m_input) {
+      r.Name = m_input->GetChannelName(r.Channel);
+      r.Unit = m_input->GetChannelUnit(r.Channel);
+    }
+    m_damageFile->AddClassRange(std::move(r));
+  }
+  m_damageFile->SetClassRangesDone();
+  m_damageFile->SetEvaluationName(m_evaluationName);
+}
+
+CRainflowN::~CRainflowN() {
+  finishMarkerFile();
+  closeWriters();
+}
+
+std::string CRainflowN::FormatLogField(double value, bool rightAligned) {
+  return kv::format(rightAligned ? "%4f\t" : "%-4f\t", value);
+}
+
+void CRainflowN::LogTurningPointStatus(int status, int channel) {
+  if (!m_log) return;
+  if (status == RF_STATUS_INVALID_SAMPLE) {
+    // Always logged: the channel's matrix stays empty for a reason the person must see.
+    m_log->WriteText(kv::LoadString(35431));
+    m_log->WriteText(kv::format("%d: ", channel));
+    m_log->WriteText(kv::LoadString(35433));
+    return;
+  }
+  if (!(m_options & RF_OPT_SEARCH_ERRORS)) return;
+  if (status != -1 && status != -2) return;
+  m_log->WriteText(kv::LoadString(35431));
+  m_log->WriteText(kv::format("%d: ", channel));
+  m_log->WriteText(kv::LoadString(status == -1 ? 35428 : 35429));
+}
+
+const CMainClassInfo& CRainflowN::classInfoOf(int channel) const {
+  static const CMainClassInfo fallback;
+  if (!m_classInfos || channel < 1 || static_cast<std::size_t>(channel) > m_classInfos->size())
+    return fallback;
+  return (*m_classInfos)[static_cast<std::size_t>(channel) - 1];
+}
+
+void CRainflowN::closeWriters() {
+  if (m_xml) {
+    m_xml->WriteXmlFooter();
+    m_xml->Close();
+    m_xml.reset();
+  }
+  if (m_fixed) {
+    m_fixed->Close();
+    m_fixed.reset();
+  }
+  if (m_tab) {
+    m_tab->Close();
+    m_tab.reset();
+  }
+}
+
+int CRainflowN::openWriters(int outputFlags, int resultType, const char* headerSuffix,
+                            std::uint64_t sampleCount, const std::string& name1,
+                            const std::string& name2, bool withHeaders) {
+  m_fixed.reset();
+  m_tab.reset();
+  m_xml.reset();
+  if (!(outputFlags & ~(RF_OUT_FIXED | RF_OUT_TAB))) return 1;
+  auto failed = [&]() {
+    if (logOpen(m_log)) m_log->WriteText(kv::LoadString(35427));
+    return 0;
+  };
+  const CFilename path = m_result ? m_result->GetMainPath() : CFilename();
+  auto open = [&](std::unique_ptr<CFestFile>& w, int mode, int type) {
+    w = std::make_unique<CFestFile>(path, mode, type, static_cast<int>(m_n), name1, name2,
+                                    sampleCount);
+    if (!m_result || !w->OpenForWrite()) {
+      w.reset();
+      return false;
+    }
+    return true;
+  };
+  if ((outputFlags & RF_OUT_TAB) && !open(m_tab, FEST_MODE_TAB, resultType)) return failed();
+  if ((outputFlags & RF_OUT_FIXED) && !open(m_fixed, FEST_MODE_FIXED, resultType)) return failed();
+  if ((outputFlags & RF_OUT_XML) && !open(m_xml, FEST_MODE_XML, 0)) return failed();
+  if (withHeaders) {
+    if (m_fixed) m_fixed->WriteHeader(headerSuffix);
+    if (m_tab) m_tab->WriteHeader(headerSuffix);
+    if (m_xml && m_channels)
+      m_xml->WriteXmlHeader(static_cast<int>(m_channels->size()) - 1);
+  }
+  return 1;
+}
+
+int CRainflowN::OpenOutputs(std::uint64_t first, std::uint64_t last, int outputFlags,
+                            const std::string& name1, const std::string& name2) {
+  if (!openWriters(outputFlags, FEST_RESULT_RAINFLOW, ".RAI", last - first + 1, name1, name2,
+                   true))
+    return 0;
+  if (m_damageFile) m_damageFile->BeginFile(static_cast<double>(last - first + 1));
+  if (m_markerFile) openMarkerFile(last);
+  return 1;
+}
+
+bool CRainflowN::openMarkerFile(std::uint64_t last) {
+  m_markerOpen = false;
+  if (!m_result) return false;
+  m_markerPath = markerPathOf(m_result->GetMainPath());
+  // A new file only: an existing marker file of another run is never overwritten.
+  std::FILE* f = std::fopen(m_markerPath.ToPath().c_str(), "w+bx");
+  if (!f) return false;
+  m_markers.assign(static_cast<std::size_t>(last) + 6, 0);
+  const bool ok = std::fwrite(m_markers.data(), 1, m_markers.size(), f) == m_markers.size();
+  std::fclose(f);
+  m_markerOpen = ok;
+  return ok;
+}
+
+void CRainflowN::finishMarkerFile() {
+  if (!m_markerOpen) return;
+  m_markerOpen = false;
+  const std::uint64_t N = m_input ? m_input->GetSampleCount(-1) : 0;
+  std::uint32_t marked = 0;
+  for (std::uint64_t i = 1; i <= N + 1 && i < m_markers.size(); ++i)
+    if (m_markers[i] == 1) ++marked;
+  const std::size_t at = static_cast<std::size_t>(N) + 2;
+  if (m_markers.size() < at + 4) m_markers.resize(at + 4, 0);
+  for (int b = 0; b < 4; ++b) m_markers[at + b] = static_cast<std::uint8_t>(marked >> (8 * b));
+  if (std::FILE* f = std::fopen(m_markerPath.ToPath().c_str(), "r+b")) {
+    std::fwrite(m_markers.data(), 1, m_markers.size(), f);
+    std::fclose(f);
+  }
+  m_markers.clear();
+  m_markers.shrink_to_fit();
+}
+
+void CRainflowN::WriteChannelResults(int symmetry, int listIndex, const CMainClassInfo& ci,
+                                     int channel, int outputFlags) {
+  if (channel < 1) return;
+  m_listIndex = listIndex;
+  const CFestFile::Matrix m(m_matrix);
+  if (m_fixed || m_tab || m_xml) {
+    const CCountedChannel info = CCountedChannel::Of(*m_input, channel);
+    for (CFestFile* w : {m_fixed.get(), m_tab.get()}) {
+      if (!w) continue;
+      if (outputFlags & RF_OUT_RAINFLOW) {
+        w->WriteRainflow(m, symmetry, info, channel, ci);
+        w->ClearFirstWrite();
+      }
+      if (outputFlags & RF_OUT_TABLE) w->WriteRainflowTable(m, symmetry, info, channel, ci);
+      if (outputFlags & RF_OUT_STAIRCASE) w->WriteStaircase(m, symmetry, info, channel, ci);
+      if (outputFlags & RF_OUT_PEAK_VALLEY) w->WritePeakValley(m, symmetry, info, channel, ci);
+      if (outputFlags & RF_OUT_RANGE_COUNT) w->WriteRangeCount(m, symmetry, info, channel, ci);
+      if (outputFlags & RF_OUT_LEVEL_CROSSING)
+        w->WriteLevelCrossing(m, symmetry, info, channel, ci);
+    }
+    if (m_xml && (outputFlags & RF_OUT_XML))
+      m_xml->WriteXmlRainflowMatrix(m, symmetry, info, channel, ci);
+  }
+  if (m_damageFile) WriteDamageList(*m_damageFile, m, channel, m_result);
+}
+
+// ---- The counting run ---------------------------------------------------------------------
+
+// One channel reduced to its turning points while the range is read once. The arrays are
+// taken at their full size at once but not filled, so only the part used costs memory.
+struct CRainflowN::ReducedChannel {
+  bool keep = false;
+  bool started = false;
+  int dir = 0;
+  double prev = 0.0;
+  std::uint64_t prevPos = 0;
+  std::size_t n = 0;
+  std::size_t capacity = 0;
+  BigArray<double> values;
+  BigArray<std::uint64_t> positions;
+
+  [[gnu::noinline]] void Add(const double* v, std::uint64_t count, std::uint64_t pos,
+                             std::size_t limit) {
+    std::size_t k = 0;
+    if (!started && count > 0) {
+      prev = v[0];
+      prevPos = pos;
+      started = true;
+      k = 1;
+      capacity = limit + 1;
+      values.allocate(capacity);
+      positions.allocate(capacity);
+    }
+    if (n + count + 1 > capacity) {
+      keep = false;
+      values.release();
+      positions.release();
+      return;
+    }
+    double* tv = values.get();
+    std::uint64_t* tp = positions.get();
+    std::size_t m = n;
+    int d = dir;
+    double p = prev;
+    std::uint64_t pp = prevPos;
+    // The sample before a change of direction ends its run (the first sample always counts).
+    for (; k < count; ++k) {
+      const double x = v[k];
+      const int s = (x > p) - (x < p);
+      tv[m] = p;
+      tp[m] = pp;
+      m += (s != 0 && s != d) ? 1 : 0;
+      d = s != 0 ? s : d;
+      p = x;
+      pp = pos + k;
+    }
+    n = m;
+    dir = d;
+    prev = p;
+    prevPos = pp;
+  }
+  // The last sample ends the last run.
+  void Finish() {
+    if (!started) return;
+    if (n == 0 || positions[n - 1] != prevPos) {
+      values[n] = prev;
+      positions[n] = prevPos;
+      ++n;
+    }
+    started = false;
+  }
+};
+
+struct CRainflowN::ChannelRun {
+  bool viaPoints = false;
+  int channel = 0;
+  int status = 0;  // turning-point status of the channel
+  bool valid = false;
+  std::vector<std::uint64_t> matrix;
+  std::string log;
+  std::unique_ptr<CRainflowCounter> counter;
+};
+
+int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
+  if (args.First == 0 || args.Last == 0) return 1;
+  if (!m_input || !m_channels || m_n == 0 || args.Last < args.First) return 1;
+  m_log = args.Log;
+  m_options = args.Options;
+  try {
+    const std::uint64_t first = args.First, last = args.Last;
+    const std::uint64_t L = last - first + 1;
+    const std::uint16_t methodFlags =
+        m_damageFile ? m_damageFile->GetSettings().Flags : kDefaultMethodFlags;
+    const std::size_t listLength = m_channels->size();
+    CAbort* progress = args.Progress;
+    if (progress && m_result) {
+      progress->SetStatusText("");
+      progress->EnableCancel(false);
+      progress->Restart(35534, 0xFFFF);
+      progress->ShowFilePair(m_input->GetMainPath(), m_result->GetMainPath());
+    }
+    if (!OpenOutputs(first, last, args.OutputFlags, args.Name1, args.Name2)) return 1;
+    if (m_damageFile) m_damageFile->SetKindText("Rainflow");
+    if (args.Damages)
+      std::fill(args.Damages, args.Damages + (listLength > 0 ? listLength - 1 : 0), 0.0);
+    m_input->ReadHeader(0);
+    if (progress) progress->EnableCancel(true);
+
+    const int N = m_input->GetChannelCount();
+    // One pass over every listed channel: minimum (first position), maximum, and whether
+    // every sample is a finite number.
+    std::vector<char> used(static_cast<std::size_t>(N) + 1, 0);
+    for (std::size_t i = 1; i < listLength; ++i) {
+      const unsigned c = (*m_channels)[i];
+      if (c >= 1 && c <= static_cast<unsigned>(N)) used[c] = 1;
+    }
+    std::vector<std::vector<double>> buffers(static_cast<std::size_t>(N));
+    std::vector<double*> outs(static_cast<std::size_t>(N), nullptr);
+    const std::uint64_t block = std::min<std::uint64_t>(kBlock, L);
+    for (int c = 1; c <= N; ++c)
+      if (used[c]) buffers[c - 1].resize(static_cast<std::size_t>(block));
+    std::vector<double> mins(N + 1, 0.0), maxs(N + 1, 0.0);
+    std::vector<std::uint64_t> minPos(N + 1, first), minEnd(N + 1, first);
+    std::vector<char> inRun(N + 1, 0), finite(N + 1, 1), seen(N + 1, 0);
+    // The same pass reduces each channel to its turning points (the last sample of every
+    // rising or falling run), kept while they fit the memory limit; the counting then works
+    // on those alone and need not read the file again.
+    std::size_t usedChannels = 0;
+    for (int c = 1; c <= N; ++c) usedChannels += used[c] ? 1 : 0;
+    const std::size_t pointLimit = usedChannels ? m_pointBudget / usedChannels : 0;
+    std::vector<ReducedChannel> reduced(static_cast<std::size_t>(N) + 1);
+    for (int c = 1; c <= N; ++c) reduced[c].keep = used[c] && pointLimit > 0;
+    for (std::uint64_t b = first; b <= last; b += block) {
+      const std::uint64_t cnt = std::min(block, last - b + 1);
+      for (int c = 1; c <= N; ++c) outs[c - 1] = used[c] ? buffers[c - 1].data() : nullptr;
+      const std::uint64_t got = m_input->ReadBlockPhysical(b, cnt, outs.data());
+      for (int c = 1; c <= N; ++c) {
+        if (!used[c]) continue;
+        const double* v = buffers[c - 1].data();
+        // Samples the file could not deliver count as invalid.
+        if (got < cnt) finite[c] = 0;
+        ExtremaScan e{mins[c], maxs[c], minPos[c], minEnd[c], inRun[c] != 0, !finite[c]};
+        std::uint64_t k = 0;
+        if (!seen[c] && got > 0) {
+          e = ExtremaScan{v[0], v[0], b, b, true, !(std::fabs(v[0]) <= kLargest)};
+          seen[c] = 1;
+          k = 1;
+        }
+        e.Scan(v + k, got - k, b + k);
+        const bool ok = !e.bad;
+        const double mn = e.mn, mx = e.mx;
+        const std::uint64_t mp = e.mp, me = e.me;
+        const bool run = e.run;
+        if (reduced[c].keep) reduced[c].Add(v, got, b, pointLimit);
+        mins[c] = mn;
+        maxs[c] = mx;
+        minPos[c] = mp;
+        minEnd[c] = me;
+        inRun[c] = run;
+        finite[c] = ok;
+      }
+      if (progress && progress->SetProgress(b + cnt - first, L)) return 1;
+    }
+    if (progress) progress->Restart(35512, 0xFF);
+
+    // Set up one counter per listed channel.
+    std::vector<ChannelRun> runs(listLength);
+    const bool logging = m_log && m_log->IsLogging();
+    if (m_markerOpen && m_markers.size() < last + 6) m_markers.resize(last + 6, 0);
+    for (std::size_t i = 1; i < listLength; ++i) {
+      ChannelRun& r = runs[i];
+      r.channel = static_cast<int>((*m_channels)[i]);
+      r.matrix.assign(cells(), 0);
+      if (r.channel < 1 || r.channel > N) continue;
+      r.valid = true;
+      const int c = r.channel;
+      if (!finite[c] || !seen[c]) {
+        r.status = RF_STATUS_INVALID_SAMPLE;
+        continue;
+      }
+      if (!(mins[c] < maxs[c])) {
+        // A constant channel (also a range of one sample) rises without end: no turning point.
+        r.status = -1;
+        continue;
+      }
+      const CMainClassInfo& ci = classInfoOf(c);
+      CRainflowCounterSetup s;
+      s.First = first;
+      s.Last = last;
+      s.ClassCount = static_cast<std::uint16_t>(m_n);
+      s.Upper = ci.Upper;
+      s.Lower = ci.Lower;
+      s.Width = (ci.Upper - ci.Lower) / m_n;
+      s.Gate = s.Width * ci.Hysteresis / 100.0;
+      s.Channel = c;
+      s.MinerFlags = methodFlags;
+      if (!m_damageParams.empty()) {
+        const CMainDamageParams& dp = DamageParamsOf(m_damageParams, c);
+        ValidateDamageParams(dp, c);
+        s.Damage = &dp;
+      }
+      s.Matrix = r.matrix.data();
+      s.Log = logging ? &r.log : nullptr;
+      s.LogCycles = (m_options & RF_OPT_CYCLE_LOG) != 0;
+      s.LogLimits = true;
+      s.Markers = m_markerOpen ? &m_markers : nullptr;
+      r.counter = std::make_unique<CRainflowCounter>();
+      // The loop starts at the end of the minimum's plateau, where its last valley lies.
+      r.counter->Start(s, minEnd[c], mins[c]);
+    }
+
+    // Channels held as turning points: from the first point after the start, round the loop.
+    for (std::size_t i = 1; i < listLength; ++i) {
+      ChannelRun& r = runs[i];
+      if (!r.counter || !reduced[r.channel].keep) continue;
+      ReducedChannel& red = reduced[r.channel];
+      red.Finish();
+      const std::uint64_t p0 = minEnd[r.channel];
+      const std::size_t size = red.n;
+      const double* tv = red.values.get();
+      const std::uint64_t* tp = red.positions.get();
+      const std::size_t start =
+          static_cast<std::size_t>(std::upper_bound(tp, tp + size, p0) - tp);
+      for (int round = 0; round < 3 && !r.counter->Done(); ++round) {
+        const std::size_t from = round == 0 ? start : 0;
+        r.counter->FeedPoints(tv + from, tp + from, size - from);
+        if (r.counter->Done()) break;
+        r.counter->FeedPoints(tv, tp, start);
+      }
+      // Every channel using this input channel counts from the same points.
+      bool again = false;
+      for (std::size_t j = i + 1; j < listLength; ++j)
+        if (runs[j].channel == r.channel) again = true;
+      if (!again) red = ReducedChannel{};
+    }
+    // Channels whose turning points did not fit: read the samples again, from the sample after
+    // each start round the loop. The first pass reaches the end of the range, further passes
+    // the part before each start.
+    for (std::size_t i = 1; i < listLength; ++i)
+      if (runs[i].counter && reduced[runs[i].channel].keep) runs[i].viaPoints = true;
+    for (int pass = 0; pass < 4; ++pass) {
+      bool anyRunning = false;
+      for (std::size_t i = 1; i < listLength; ++i)
+        if (runs[i].counter && !runs[i].viaPoints && !runs[i].counter->Done()) anyRunning = true;
+      if (!anyRunning) break;
+      for (std::uint64_t b = first; b <= last; b += block) {
+        const std::uint64_t cnt = std::min(block, last - b + 1);
+        std::fill(outs.begin(), outs.end(), nullptr);
+        bool needed = false, running = false;
+        for (std::size_t i = 1; i < listLength; ++i) {
+          const ChannelRun& r = runs[i];
+          if (!r.counter || r.viaPoints || r.counter->Done()) continue;
+          running = true;
+          const std::uint64_t next = r.counter->NextPosition();
+          if (next < b + cnt && (pass > 0 || next >= b)) {
+            outs[r.channel - 1] = buffers[r.channel - 1].data();
+            needed = true;
+          }
+        }
+        if (!running) break;
+        if (!needed) continue;
+        const std::uint64_t got = m_input->ReadBlockPhysical(b, cnt, outs.data());
+        for (std::size_t i = 1; i < listLength; ++i) {
+          ChannelRun& r = runs[i];
+          if (!r.counter || r.viaPoints || r.counter->Done()) continue;
+          const std::uint64_t next = r.counter->NextPosition();
+          if (next < b || next >= b + got) continue;
+          const std::uint64_t off = next - b;
+          r.counter->Feed(buffers[r.channel - 1].data() + off, static_cast<std::size_t>(got - off),
+                          next);
+        }
+      }
+    }
+    buffers.clear();
+
+    // Channel ends, in list order.
+    bool invalidChannel = false;
+    for (std::size_t i = 1; i < listLength; ++i) {
+      ChannelRun& r = runs[i];
+      const int c = r.channel;
+      m_listIndex = static_cast<int>(i);
+      m_cycleTotal = 0;
+      if (r.valid) {
+        const CMainClassInfo& ci = classInfoOf(c);
+        m_classWidth = (ci.Upper - ci.Lower) / m_n;
+        m_gate = m_classWidth * ci.Hysteresis / 100.0;
+      }
+      bool counted = false;
+      double damage = 0.0;
+      if (r.valid) {
+        if (r.counter) {
+          CRainflowCounter& k = *r.counter;
+          writeLog(m_log, r.log);
+          r.log.clear();
+          m_status = k.SearchStatus();
+          switch (k.GetState()) {
+            case CRainflowCounter::Finished:
+              counted = true;
+              damage = k.DamageSum();
+              m_cycleTotal = k.CycleTotal();
+              break;
+            case CRainflowCounter::FirstSearchFailed:
+              LogTurningPointStatus(m_status, c);
+              break;
+            case CRainflowCounter::Overflow:
+              closeWriters();
+              kv::userReport().show(kv::LoadString(35424), kv::LoadString(35423),
+                                    kv::MsgIcon::Error, kv::MsgButtons::Ok);
+              return 1;
+            default:
+              if (m_status == 0) m_status = -2;
+              if (logOpen(m_log)) m_log->WriteText(kv::LoadString(35430));
+              closeWriters();
+              return 1;
+          }
+        } else {
+          m_status = r.status;
+          LogTurningPointStatus(m_status, c);
+          if (r.status == RF_STATUS_INVALID_SAMPLE) invalidChannel = true;
+        }
+      }
+      m_matrix.swap(r.matrix);
+      r.matrix.clear();
+      r.matrix.shrink_to_fit();
+      if (!counted && (methodFlags & DAMCALC_TIME_DATA) && m_damageFile && r.valid)
+        m_damageFile->AddChannelDamage(0.0);
+      if (counted && endChannel(args, static_cast<int>(i), c, true, damage)) return 1;
+      WriteChannelResults(-1, static_cast<int>(i), classInfoOf(c), c, args.OutputFlags);
+      if (m_result) m_result->WriteCountMatrix(0, 0, nullptr, nullptr, m_matrix.data());
+      if (args.Accumulation && args.Accumulation[i - 1]) {
+        std::vector<std::uint64_t>& acc = *args.Accumulation[i - 1];
+        if (acc.size() < m_matrix.size()) acc.resize(m_matrix.size(), 0);
+        for (std::size_t j = 0; j < m_matrix.size(); ++j)
+          acc[j] += static_cast<std::uint64_t>(static_cast<double>(m_matrix[j]) * args.Weight + 0.5);
+      }
+    }
+    m_matrix.clear();
+    m_matrix.shrink_to_fit();
+    closeWriters();
+    if (m_damageFile) m_damageFile->EndFile();
+    finishMarkerFile();
+    return invalidChannel ? 1 : 0;
+  } catch (const std::exception& e) {
+    // Bad settings (class limits, S-N values) stop the run; its files stay unfinished.
+    if (logOpen(m_log)) m_log->WriteText(kv::format("\n%s\n", e.what()));
+    closeWriters();
+    return 1;
+  }
+}
+
+int CRainflowN::endChannel(const CEvaluationArgs& args, int listIndex, int channel, bool,
+                           double damage) {
+  (void)channel;
+  const std::uint16_t methodFlags =
+      m_damageFile ? m_damageFile->GetSettings().Flags : kDefaultMethodFlags;
+  if ((methodFlags & DAMCALC_TIME_DATA) && m_damageFile)
+    m_damageFile->AddChannelDamage(damage * (m_fileInfo ? m_fileInfo->Factor : 1.0));
+  if (args.Damages) args.Damages[listIndex - 1] = damage;
+  if (args.Progress) {
+    const int length = static_cast<int>(m_channels->size());
+    if (args.Progress->SetPercent((listIndex + 1) * 100 / length)) {
+      closeWriters();
+      return 1;
+    }
+  }
+  return 0;
+}
+
+// ---- Transition counting --------------------------------------------------------------------
+
+int CRainflowN::CountTransitions(const CEvaluationArgs& args) {
+  if (!m_input || !m_channels || m_n == 0 || args.First == 0 || args.Last < args.First) return 1;
+  m_log = args.Log;
+  m_options = args.Options;
+  CAbort* progress = args.Progress;
+  if (progress) {
+    progress->SetStatusText("");
+    progress->EnableCancel(false);
+    progress->Restart(35534, 0xFFFF);
+    if (m_result) progress->ShowFilePair(m_input->GetMainPath(), m_result->GetMainPath());
+  }
+  if (!OpenOutputs(args.First, args.Last, args.OutputFlags, args.Name1, args.Name2)) return 1;
+  if (progress) {
+    progress->EnableCancel(true);
+    progress->Restart(35512, 0xFF);
+  }
+  const std::size_t listLength = m_channels->size();
+  const std::uint64_t first = args.First, last = args.Last;
+  std::vector<double> buf(static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, last - first + 1)));
+  try {
+    for (std::size_t i = 1; i < listLength; ++i) {
+      const int c = static_cast<int>((*m_channels)[i]);
+      m_matrix.assign(cells(), 0);
+      m_cycleTotal = 0;
+      // Every sample of the range takes part, the last one included.
+      const int status = last > first ? 0 : 1;
+      LogTurningPointStatus(status, c);
+      if (status == 0 && c >= 1 && c <= m_input->GetChannelCount()) {
+        const CMainClassInfo& ci = classInfoOf(c);
+        m_classWidth = (ci.Upper - ci.Lower) / m_n;
+        m_gate = m_classWidth * ci.Hysteresis / 100.0;
+        const std::uint16_t n = static_cast<std::uint16_t>(m_n);
+        bool havePrev = false;
+        double prev = 0.0;
+        std::uint16_t prevClass = 0;
+        for (std::uint64_t b = first; b <= last; b += buf.size()) {
+          const std::uint64_t cnt = std::min<std::uint64_t>(buf.size(), last - b + 1);
+          const std::uint64_t got = m_input->ReadChannelPhysical(c, b, cnt, buf.data());
+          for (std::uint64_t k = 0; k < got; ++k) {
+            const double cur = buf[k];
+            if (!havePrev) {
+              prev = cur;
+              prevClass = GetClassIndex(m_log, n, ci.Upper, ci.Lower, m_classWidth, prev);
+              havePrev = true;
+              continue;
+            }
+            if (cur != prev) {
+              const std::uint16_t t = GetClassIndex(m_log, n, ci.Upper, ci.Lower, m_classWidth, cur);
+              if (prevClass != t) {
+                ++m_cycleTotal;
+                ++m_matrix[prevClass + static_cast<std::size_t>(t) * (n + 1u)];
+              }
+              prevClass = t;
+            }
+            prev = cur;
+          }
+          if (got < cnt) break;
+        }
+        if (progress &&
+            progress->SetPercent(static_cast<int>((i + 1) * 100 / listLength))) {
+          closeWriters();
+          return 1;
+        }
+      }
+      WriteChannelResults(-1, static_cast<int>(i), classInfoOf(c), c, args.OutputFlags);
+      if (m_result) m_result->WriteCountMatrix(0, 0, nullptr, nullptr, m_matrix.data());
+    }
+  } catch (const std::exception& e) {
+    if (logOpen(m_log)) m_log->WriteText(kv::format("\n%s\n", e.what()));
+    closeWriters();
+    return 1;
+  }
+  m_matrix.clear();
+  closeWriters();
+  if (m_damageFile) m_damageFile->EndFile();
+  finishMarkerFile();
+  return 0;
+}
+
+// ---- Sensitive edit -------------------------------------------------------------------------
+
+int CRainflowN::EvaluateSensitiveEdit(const CEvaluationArgs& args) {
+  if (!m_input || !m_channels || m_n == 0 || args.First == 0 || args.Last < args.First) return 1;
+  m_log = args.Log;
+  m_options = args.Options;
+  const std::uint16_t methodFlags =
+      m_damageFile ? m_damageFile->GetSettings().Flags : kDefaultMethodFlags;
+  const std::uint64_t first = args.First, last = args.Last;
+  std::vector<double> buf(static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, last - first + 1)));
+  std::vector<double> tv;
+  std::vector<std::uint64_t> tp;
+  try {
+    for (std::size_t i = 1; i < m_channels->size(); ++i) {
+      const int c = static_cast<int>((*m_channels)[i]);
+      if (c < 1 || c > m_input->GetChannelCount()) continue;
+      const CMainClassInfo& ci = classInfoOf(c);
+      const double gate = (ci.Upper - ci.Lower) / m_n * ci.Hysteresis / 100.0;
+      const CMainDamageParams* dp =
+          m_damageParams.empty() ? nullptr : &DamageParamsOf(m_damageParams, c);
+      // Turning points from the first to the last position (plateaus at their last sample).
+      tv.clear();
+      tp.clear();
+      int dir = 0;
+      double prev = 0.0;
+      std::uint64_t prevP = first;
+      bool have = false;
+      for (std::uint64_t b = first; b <= last; b += buf.size()) {
+        const std::uint64_t cnt = std::min<std::uint64_t>(buf.size(), last - b + 1);
+        const std::uint64_t got = m_input->ReadChannelPhysical(c, b, cnt, buf.data());
+        for (std::uint64_t k = 0; k < got; ++k) {
+          const double x = buf[k];
+          if (!have) {
+            tv.push_back(x);
+            tp.push_back(b + k);
+            prev = x;
+            prevP = b + k;
+            have = true;
+            continue;
+          }
+          const int s = x > prev ? 1 : (x < prev ? -1 : 0);
+          if (s != 0 && dir != 0 && s != dir) {
+            tv.push_back(prev);
+            tp.push_back(prevP);
+          }
+          if (s != 0) dir = s;
+          prev = x;
+          prevP = b + k;
+        }
+        if (got < cnt) break;
+      }
+      if (have && (tv.size() == 1 || tp.back() != prevP)) {
+        tv.push_back(prev);
+        tp.push_back(prevP);
+      }
+      double damage = 0.0;
+      std::uint64_t found = 0;
+      auto close = [&](std::size_t x, std::size_t y) {
+        if (std::fabs(tv[x] - tv[y]) >= gate) {
+          ++found;
+          if (logOpen(m_log) && (m_options & RF_OPT_CYCLE_LOG))
+            m_log->WriteText(FormatLogField(tv[x], true) + FormatLogField(tv[y], true) + "\n");
+          if (m_markerOpen) {
+            if (tp[x] < m_markers.size()) m_markers[tp[x]] = 1;
+            if (tp[y] < m_markers.size()) m_markers[tp[y]] = 1;
+          }
+        }
+        if (dp) damage += CalcCycleDamage(tv[x], tv[y], methodFlags, *dp);
+      };
+      // Three-point rule over the points, then over the residue rotated to its extreme.
+      auto count = [&](std::vector<std::size_t>& order) {
+        std::vector<std::size_t> st;
+        for (std::size_t idx : order) {
+          st.push_back(idx);
+          while (st.size() >= 3) {
+            const std::size_t a = st[st.size() - 3], b2 = st[st.size() - 2], c2 = st.back();
+            if (std::fabs(tv[a] - tv[b2]) <= std::fabs(tv[b2] - tv[c2])) {
+              close(a, b2);
+              st.erase(st.end() - 3, st.end() - 1);
+            } else {
+              break;
+            }
+          }
+        }
+        return st;
+      };
+      std::vector<std::size_t> order(tv.size());
+      for (std::size_t j = 0; j < order.size(); ++j) order[j] = j;
+      std::vector<std::size_t> rest = count(order);
+      if (rest.size() > 2) {
+        std::size_t ext = 0;
+        for (std::size_t j = 1; j < rest.size(); ++j)
+          if (std::fabs(tv[rest[j]]) > std::fabs(tv[rest[ext]])) ext = j;
+        std::rotate(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(ext), rest.end());
+        rest.push_back(rest.front());
+        count(rest);
+      }
+      if (args.Damages) args.Damages[i - 1] = damage;
+      if (m_log)
+        m_log->WriteText(found ? kv::format("End Channel %d\n\n", c)
+                               : kv::format("No cycle found at channel %d: \n", c));
+    }
+  } catch (const std::exception& e) {
+    if (logOpen(m_log)) m_log->WriteText(kv::format("\n%s\n", e.what()));
+    return 1;
+  }
+  finishMarkerFile();
+  return 0;
+}
+
+// ---- Collectives ----------------------------------------------------------------------------
+
+int CRainflowN::ComposeCollective(CAbort* progress, CReportFile* log, const std::string&,
+                                  const std::string&, int outputFlags,
+                                  std::vector<std::uint64_t>* collective, double weight,
+                                  std::uint64_t sampleCount) {
+  m_log = log;
+  if (!m_result || !m_channels) return 0;
+  if (m_result->GetMatrixType() == 400)
+    return buildCollective(progress, outputFlags, collective, weight, sampleCount);
+  return buildCollectiveFromMatrices(progress, collective, weight);
+}
+
+int CRainflowN::buildCollective(CAbort* progress, int, std::vector<std::uint64_t>* collective,
+                                double weight, std::uint64_t sampleCount) {
+  if (m_damageFile) {
+    m_damageFile->SetKindText("Kollektiv");
+    m_damageFile->BeginFile(static_cast<double>(sampleCount));
+  }
+  closeWriters();
+  const std::size_t size = cells();
+  m_matrix.assign(size, 0);
+  std::vector<double> values(size, 0.0);
+  const std::size_t listLength = m_channels->size();
+  for (std::size_t i = 1; i < listLength; ++i) {
+    std::vector<std::uint64_t> stored(size, 0);
+    m_result->ReadCountMatrix(static_cast<int>(i), 0, nullptr, nullptr, stored.data());
+    std::int64_t nonZero = 0;
+    std::fill(values.begin(), values.end(), 0.0);
+    m_result->UnpackRainflowMatrix(static_cast<int>(i), stored.data(), values.data(), &nonZero);
+    for (std::size_t j = 0; j < size; ++j) {
+      const double v = values[j] * weight;
+      m_matrix[j] = v > 0.0 ? static_cast<std::uint64_t>(v) : 0;
+      if (collective) {
+        std::vector<std::uint64_t>& acc = collective[i - 1];
+        if (acc.size() < size) acc.resize(size, 0);
+        acc[j] += m_matrix[j];
+      }
+    }
+    const int c = static_cast<int>((*m_channels)[i]);
+    const CMainClassInfo& ci =
+        m_classInfos && i - 1 < m_classInfos->size() ? (*m_classInfos)[i - 1] : classInfoOf(c);
+    WriteChannelResults(-1, static_cast<int>(i), ci, c, 0);
+    if (progress && progress->SetPercent(static_cast<int>((i + 1) * 100 / listLength))) {
+      closeWriters();
+      return 1;
+    }
+  }
+  m_matrix.clear();
+  if (m_damageFile) m_damageFile->EndFile();
+  closeWriters();
+  return 0;
+}
+
+int CRainflowN::buildCollectiveFromMatrices(CAbort* progress,
+                                            std::vector<std::uint64_t>* collective,
+                                            double weight) {
+  if (weight == 0.0) return 0;
+  closeWriters();
+  const int type = m_result->GetMatrixType();
+  const double base = static_cast<double>(m_result->GetClassCount() + 1);
+  const std::size_t size =
+      static_cast<std::size_t>(std::pow(base, static_cast<double>(type - 500)) + 0.2);
+  std::vector<std::uint64_t> stored(size, 0);
+  const std::size_t listLength = m_channels->size();
+  for (std::size_t i = 1; i < listLength; ++i) {
+    std::fill(stored.begin(), stored.end(), 0);
+    m_result->ReadCountMatrix(static_cast<int>(i), 0, nullptr, nullptr, stored.data());
+    if (collective) {
+      std::vector<std::uint64_t>& acc = collective[i - 1];
+      if (acc.size() < size) acc.resize(size, 0);
+      for (std::size_t j = 0; j < size; ++j) {
+        const double v = static_cast<double>(stored[j]) * weight;
+        acc[j] += v > 0.0 ? static_cast<std::uint64_t>(v) : 0;
+      }
+    }
+    if (progress && progress->SetPercent(static_cast<int>((i + 1) * 100 / listLength))) return 1;
+  }
+  return 0;
+}
+
+int CRainflowN::WriteCollectiveFiles(CAbort* progress, CReportFile* log, const std::string& name1,
+                                     const std::string& name2, int outputFlags,
+                                     std::vector<std::uint64_t>* collective,
+                                     std::uint64_t sampleCount) {
+  m_log = log;
+  if (!m_result || !m_channels) return 0;
+  const int type = m_result->GetMatrixType();
+  const std::size_t listLength = m_channels->size();
+  if (type == 502) {
+    if (!openWriters(outputFlags, type, ".VW", sampleCount, name1, name2, true)) return 0;
+    for (std::size_t i = 1; i < listLength; ++i) {
+      if (collective)
+        m_result->WriteCountMatrix(0, 0, nullptr, nullptr, collective[i - 1].data());
+      if (progress && progress->SetPercent(static_cast<int>((i + 1) * 100 / listLength))) {
+        closeWriters();
+        return 1;
+      }
+    }
+    closeWriters();
+    return 0;
+  }
+  if (!openWriters(outputFlags, FEST_RESULT_RAINFLOW, ".RAI", sampleCount, name1, name2, true))
+    return 0;
+  for (std::size_t i = 1; i < listLength; ++i) {
+    if (collective) m_matrix = collective[i - 1];
+    m_matrix.resize(cells(), 0);
+    const int c = static_cast<int>((*m_channels)[i]);
+    const CMainClassInfo& ci =
+        m_classInfos && i - 1 < m_classInfos->size() ? (*m_classInfos)[i - 1] : classInfoOf(c);
+    WriteChannelResults(-1, static_cast<int>(i), ci, c, outputFlags);
+    m_result->WriteCountMatrix(0, 0, nullptr, nullptr, m_matrix.data());
+    if (progress && progress->SetPercent(static_cast<int>((i + 1) * 100 / listLength))) {
+      closeWriters();
+      return 1;
+    }
+  }
+  m_matrix.clear();
+  closeWriters();
+  return 0;
+}

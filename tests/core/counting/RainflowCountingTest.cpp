@@ -1,0 +1,621 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "RainflowTestSupport.h"
+#include "core/counting/DamCalc.h"
+#include "core/counting/RainflowN.h"
+#include "core/counting/SchadFile.h"
+#include "core/general/Inputfileinfo.h"
+#include "core/general/MainClassInfo.h"
+#include "core/general/MainDamageParams.h"
+#include "core/general/ReportFile.h"
+#include "platform/Format.h"
+#include "platform/UserReport.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using Signal = std::vector<double>;
+
+CMainDamageParams basquin(double sd, double nd, double k) {
+  CMainDamageParams p(nullptr);
+  p.ELim = sd;
+  p.LC = nd;
+  p.k = k;
+  p.ks = k;
+  p.MeanStress = 0;
+  p.ModK = 0;
+  p.ELimProc = 10.0;
+  return p;
+}
+
+// Closed-form damage of one cycle on a Basquin line, Miner elementary.
+double basquinDamage(double a, double b, const CMainDamageParams& p) {
+  const double sa = std::fabs(a - b) / 2.0;
+  return std::pow(sa / p.ELim, p.k) / p.LC;
+}
+
+// Class of a value by the half-class rule at both limits.
+int classOf(double x, int n, double lower, double upper) {
+  const double w = (upper - lower) / n, h = w / 2.0;
+  if (x > upper - h) return n;
+  if (x < lower + h) return 0;
+  return static_cast<int>((x - lower + h) / w);
+}
+
+struct Outcome {
+  int result = -99;
+  int status = 0;
+  std::vector<std::vector<std::uint64_t>> matrices;
+  std::vector<double> damages;
+  std::string log;
+  std::vector<std::string> messages;
+};
+
+struct RunSetup {
+  int n = 12;
+  double lower = 0.0, upper = 12.0, hysteresis = 100.0;
+  int options = 0;
+  bool withLog = false;
+  std::uint64_t first = 1, last = 0;  // last 0: the whole signal
+  CMainDamageParams damage = basquin(1.0, 1000.0, 3.0);
+};
+
+Outcome countOnce(const std::vector<Signal>& channels, const RunSetup& s, std::size_t budget) {
+  kvtest::TempDir dir;
+  rftest::BlockInput input(channels);
+  std::vector<rftest::ResultFile::Range> ranges(channels.size(), {s.lower, s.upper});
+  rftest::ResultFile result(s.n, ranges, CFilename((dir / "run.RAI").string()));
+  std::vector<CMainClassInfo> classes(channels.size());
+  for (CMainClassInfo& c : classes) {
+    c.Lower = s.lower;
+    c.Upper = s.upper;
+    c.ClassCount = s.n;
+    c.Hysteresis = s.hysteresis;
+  }
+  std::vector<CMainDamageParams> damage(channels.size(), s.damage);
+  std::vector<unsigned> list{0};
+  for (std::size_t c = 1; c <= channels.size(); ++c) list.push_back(static_cast<unsigned>(c));
+  CInputfileinfo info;
+  CReportFile log;
+  const CFilename logPath((dir / "run.log").string());
+  if (s.withLog) log.OpenLog(logPath, 1);
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scoped(report);
+  Outcome o;
+  o.damages.assign(channels.size(), -1.0);
+  {
+    CRainflowN rf(static_cast<unsigned>(s.n), &result, &input, &list, &classes, damage, &info,
+                  "Test", nullptr, "");
+    if (budget != static_cast<std::size_t>(-1)) rf.SetTurningPointBudget(budget);
+    CEvaluationArgs a;
+    a.First = s.first;
+    a.Last = s.last ? s.last : channels[0].size();
+    a.OutputFlags = 0;
+    a.Log = &log;
+    a.Options = s.options;
+    a.Damages = o.damages.data();
+    o.result = rf.ProcessChannel(a);
+    o.status = rf.GetTurningPointStatus();
+  }
+  EXPECT_EQ(input.valueReads, 0) << "samples are read in blocks only";
+  EXPECT_EQ(input.stepReads, 0) << "samples are read in blocks only";
+  o.matrices = result.matrices;
+  if (s.withLog) {
+    log.Close();
+    o.log = kvtest::readBytes(logPath.ToPath());
+  }
+  o.messages = report.texts();
+  return o;
+}
+
+// Counts once from the turning points kept in memory and once reading the samples again (no
+// memory for turning points): both ways must give the same, to the last bit.
+Outcome count(const std::vector<Signal>& channels, const RunSetup& s = {}) {
+  Outcome kept = countOnce(channels, s, static_cast<std::size_t>(-1));
+  const Outcome reread = countOnce(channels, s, 0);
+  EXPECT_EQ(kept.result, reread.result);
+  EXPECT_EQ(kept.status, reread.status);
+  EXPECT_EQ(kept.matrices, reread.matrices);
+  EXPECT_EQ(kept.damages, reread.damages);
+  EXPECT_EQ(kept.messages, reread.messages);
+  // The logs differ only in their header times.
+  const auto body = [](const std::string& log) {
+    const std::size_t at = log.find("\r\n\r\n");
+    return at == std::string::npos ? std::string() : log.substr(at);
+  };
+  EXPECT_EQ(body(kept.log), body(reread.log));
+  return kept;
+}
+
+// Cycles of a matrix as (from, to) -> count.
+std::map<std::pair<int, int>, std::uint64_t> cyclesOf(const std::vector<std::uint64_t>& m, int n) {
+  std::map<std::pair<int, int>, std::uint64_t> out;
+  for (int t = 0; t <= n; ++t)
+    for (int f = 0; f <= n; ++f)
+      if (std::uint64_t c = m[f + static_cast<std::size_t>(t) * (n + 1)]) out[{f, t}] = c;
+  return out;
+}
+
+using Cycles = std::map<std::pair<int, int>, std::uint64_t>;
+
+// ---- The worked examples ------------------------------------------------------------------
+
+TEST(RainflowCounting, WorkedExamplesGiveTheirCycles) {
+  struct Case {
+    const char* name;
+    Signal signal;
+    Cycles expected;
+  };
+  const std::vector<Case> cases = {
+      // Rule 23 twice (the second after stepping back), then the final pair.
+      {"closed loop", {0, 10, 2, 8, 5, 12}, {{{8, 5}, 1}, {{10, 2}, 1}, {{0, 12}, 1}}},
+      // The same loop recorded from another point: counted from its minimum all the same.
+      {"rotated loop", {8, 5, 12, 0, 10, 2}, {{{8, 5}, 1}, {{10, 2}, 1}, {{0, 12}, 1}}},
+      // One peak in the loop: the first valley found is the start, one cycle min -> max.
+      {"single peak", {0, 5, 10, 5}, {{{0, 10}, 1}}},
+      {"single peak from the middle", {10, 4, 0, 7}, {{{0, 10}, 1}}},
+      // Two equal minima: the second closes the first cycle by rule 12.
+      {"two equal minima", {0, 5, 0, 5}, {{{0, 5}, 2}}},
+      // Plateaus at a peak and a valley count once.
+      {"plateaus", {0, 3, 3, 3, 1, 1, 6, 0}, {{{3, 1}, 1}, {{0, 6}, 1}}},
+      // Downward and upward cycles fill opposite triangles.
+      {"falling inner cycle", {0, 9, 7, 8, 3, 12}, {{{7, 8}, 1}, {{9, 3}, 1}, {{0, 12}, 1}}},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = count({c.signal});
+    ASSERT_EQ(o.result, 0) << c.name;
+    ASSERT_EQ(o.matrices.size(), 1u) << c.name;
+    EXPECT_EQ(cyclesOf(o.matrices[0], 12), c.expected) << c.name;
+  }
+}
+
+TEST(RainflowCounting, CycleLogNamesRuleValuesAndTrueClassIndices) {
+  RunSetup s;
+  s.withLog = true;
+  s.options = RF_OPT_CYCLE_LOG;
+  const Outcome o = count({{0, 10, 2, 8, 5, 12}}, s);
+  ASSERT_EQ(o.result, 0);
+  const std::string expected =
+      "23.000000\t8.000000\t5.000000\t8.000000\t5.000000\t\r\n"
+      "23.000000\t10.000000\t2.000000\t10.000000\t2.000000\t\r\n"
+      "12.000000\t0.000000\t12.000000\t0.000000\t12.000000\t\r\n";
+  EXPECT_NE(o.log.find(expected), std::string::npos) << o.log;
+}
+
+TEST(RainflowCounting, GateDecidesWhatIsCountedNotWhatIsDamaged) {
+  const CMainDamageParams p = basquin(1.0, 1000.0, 3.0);
+  struct Case {
+    const char* name;
+    double hysteresis;
+    Signal signal;
+    Cycles expected;
+    std::vector<std::pair<double, double>> damaged;
+  };
+  const std::vector<Case> cases = {
+      // (4, 4.5) is below the gate of one class width.
+      {"below gate", 100.0, {0, 10, 4, 4.5}, {{{0, 10}, 1}}, {{4, 4.5}, {0, 10}}},
+      // (0.6, 1.4) passes a gate of half a class but both ends fall into class 1.
+      {"same class", 50.0, {0, 10, 0.6, 1.4}, {{{0, 10}, 1}}, {{0.6, 1.4}, {0, 10}}},
+      {"above gate", 100.0, {0, 10, 3, 6}, {{{3, 6}, 1}, {{0, 10}, 1}}, {{3, 6}, {0, 10}}},
+  };
+  for (const Case& c : cases) {
+    RunSetup s;
+    s.hysteresis = c.hysteresis;
+    const Outcome o = count({c.signal}, s);
+    ASSERT_EQ(o.result, 0) << c.name;
+    EXPECT_EQ(cyclesOf(o.matrices[0], 12), c.expected) << c.name;
+    double expectedDamage = 0.0;
+    for (auto [a, b] : c.damaged) expectedDamage += basquinDamage(a, b, p);
+    EXPECT_NEAR(o.damages[0], expectedDamage, 1e-15 * expectedDamage) << c.name;
+  }
+}
+
+TEST(RainflowCounting, MinimumOnAPlateauEndsTheLoopWithItsCycles) {
+  struct Case {
+    const char* name;
+    Signal signal;
+    Cycles expected;
+  };
+  const std::vector<Case> cases = {
+      {"0 0 5", {0, 0, 5}, {{{0, 5}, 1}}},
+      {"0 0 5 repeated", {0, 0, 5, 0, 0, 5}, {{{0, 5}, 2}}},
+      {"long plateau", {0, 0, 0, 5}, {{{0, 5}, 1}}},
+      {"plateau across the end", {0, 7, 2, 9, 0, 0}, {{{7, 2}, 1}, {{0, 9}, 1}}},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = count({c.signal});
+    ASSERT_EQ(o.result, 0) << c.name;
+    EXPECT_EQ(o.status, 0) << c.name;
+    EXPECT_EQ(cyclesOf(o.matrices[0], 12), c.expected) << c.name;
+  }
+}
+
+TEST(RainflowCounting, SubRangeIsItsOwnClosedLoop) {
+  RunSetup s;
+  s.first = 3;
+  s.last = 8;
+  // Positions 3..8 hold the worked loop; the samples around it are not read into it.
+  const Outcome o = count({{12, 0, 0, 10, 2, 8, 5, 12, 0, 11}}, s);
+  ASSERT_EQ(o.result, 0);
+  EXPECT_EQ(cyclesOf(o.matrices[0], 12),
+            (Cycles{{{8, 5}, 1}, {{10, 2}, 1}, {{0, 12}, 1}}));
+}
+
+// ---- Bad input ------------------------------------------------------------------------------
+
+TEST(RainflowCounting, ConstantChannelFailsItsSearchAndTheNextChannelIsCounted) {
+  RunSetup s;
+  s.withLog = true;
+  s.options = RF_OPT_SEARCH_ERRORS;
+  const Outcome o = count({{4, 4, 4, 4}, {0, 10, 2, 8}}, s);
+  EXPECT_EQ(o.result, 0);
+  ASSERT_EQ(o.matrices.size(), 2u);
+  EXPECT_TRUE(cyclesOf(o.matrices[0], 12).empty());
+  EXPECT_EQ(cyclesOf(o.matrices[1], 12), (Cycles{{{2, 8}, 1}, {{0, 10}, 1}}));
+  EXPECT_NE(o.log.find("\r\nKanal  1: \r\nFehler beim Lesen des aufsteigenden Zyklus !"),
+            std::string::npos)
+      << o.log;
+  EXPECT_EQ(o.damages[0], 0.0);
+}
+
+TEST(RainflowCounting, RangeOfOneSampleCountsNothing) {
+  RunSetup s;
+  s.first = s.last = 2;
+  const Outcome o = count({{0, 5, 1}}, s);
+  EXPECT_EQ(o.result, 0);
+  EXPECT_EQ(o.status, -1);
+  ASSERT_EQ(o.matrices.size(), 1u);
+  EXPECT_TRUE(cyclesOf(o.matrices[0], 12).empty());
+}
+
+TEST(RainflowCounting, NonFiniteSamplesFailTheirChannelVisibly) {
+  for (double bad : {std::numeric_limits<double>::quiet_NaN(),
+                     std::numeric_limits<double>::infinity()}) {
+    RunSetup s;
+    s.withLog = true;
+    const Outcome o = count({{0, 10, bad, 8}, {0, 10, 2, 8}}, s);
+    EXPECT_EQ(o.result, 1);
+    ASSERT_EQ(o.matrices.size(), 2u);
+    EXPECT_TRUE(cyclesOf(o.matrices[0], 12).empty());
+    EXPECT_EQ(cyclesOf(o.matrices[1], 12), (Cycles{{{2, 8}, 1}, {{0, 10}, 1}}));
+    EXPECT_NE(o.log.find("Kanal  1: \r\nUng"), std::string::npos) << o.log;
+  }
+}
+
+TEST(RainflowCounting, FirstOrLastPositionZeroTouchesNothing) {
+  for (auto [first, last] : {std::pair<std::uint64_t, std::uint64_t>{0, 4}, {1, 0}}) {
+    kvtest::TempDir dir;
+    rftest::BlockInput input({{0, 10, 2, 8}});
+    rftest::ResultFile result(12, {{0.0, 12.0}}, CFilename((dir / "r.RAI").string()));
+    std::vector<CMainClassInfo> classes(1);
+    std::vector<CMainDamageParams> damage(1, basquin(1, 1000, 3));
+    std::vector<unsigned> list{0, 1};
+    CInputfileinfo info;
+    CRainflowN rf(12, &result, &input, &list, &classes, damage, &info, "", nullptr, "");
+    rf.m_markerFile = 1;
+    CEvaluationArgs a;
+    a.First = first;
+    a.Last = last;
+    a.OutputFlags = RF_OUT_TABLE | RF_OUT_FIXED;
+    EXPECT_EQ(rf.ProcessChannel(a), 1);
+    EXPECT_EQ(input.blockReads, 0);
+    EXPECT_TRUE(result.matrices.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  }
+}
+
+TEST(RainflowCounting, DecayingOscillationOverflowsTheStack) {
+  // Valleys keep rising and peaks keep falling: nothing closes until the stack is full.
+  Signal s{-5000.0};
+  for (int i = 1; i < 2100; ++i) {
+    s.push_back(5000.0 - i);
+    s.push_back(-5000.0 + i);
+  }
+  RunSetup set;
+  set.lower = -5000;
+  set.upper = 5000;
+  const Outcome o = count({s}, set);
+  EXPECT_EQ(o.result, 1);
+  ASSERT_EQ(o.messages.size(), 1u);
+  EXPECT_EQ(o.messages[0], "Die maximale Zyklenanzahl (MAX_CYCLES) wurde überschritten !");
+  EXPECT_TRUE(o.matrices.empty());
+
+  // Just below the limit the same signal is counted to its end.
+  Signal shorter(s.begin(), s.begin() + 4093);
+  const Outcome ok = count({shorter}, set);
+  EXPECT_EQ(ok.result, 0);
+  EXPECT_TRUE(ok.messages.empty());
+}
+
+// ---- Markers and accumulation ---------------------------------------------------------------
+
+TEST(RainflowCounting, PeakMarkersSitAtTheLastSampleOfPlateaus) {
+  kvtest::TempDir dir;
+  rftest::BlockInput input({{0, 3, 3, 3, 1, 6, 0}});
+  rftest::ResultFile result(6, {{0.0, 6.0}}, CFilename((dir / "run.RAI").string()));
+  std::vector<CMainClassInfo> classes(1);
+  classes[0].Lower = 0;
+  classes[0].Upper = 6;
+  std::vector<CMainDamageParams> damage(1, basquin(1, 1000, 3));
+  std::vector<unsigned> list{0, 1};
+  CInputfileinfo info;
+  {
+    CRainflowN rf(6, &result, &input, &list, &classes, damage, &info, "", nullptr, "");
+    rf.m_markerFile = 1;
+    CEvaluationArgs a;
+    a.First = 1;
+    a.Last = 7;
+    ASSERT_EQ(rf.ProcessChannel(a), 0);
+  }
+  const std::string bytes = kvtest::readBytes(dir / "run.PEAK");
+  ASSERT_EQ(bytes.size(), 13u);  // last + 6
+  // Cycles (3 at 4, 1 at 5) and (0 at 1, 6 at 6).
+  const std::string expected("\0\1\0\0\1\1\1\0\0\4\0\0\0", 13);
+  EXPECT_EQ(bytes, expected);
+}
+
+TEST(RainflowCounting, AccumulationRoundsWeightedCounts) {
+  kvtest::TempDir dir;
+  rftest::BlockInput input({{0, 10, 2, 8, 0, 10, 2, 8, 0, 10, 2, 8}});
+  rftest::ResultFile result(12, {{0.0, 12.0}}, CFilename((dir / "r.RAI").string()));
+  std::vector<CMainClassInfo> classes(1);
+  classes[0].Lower = 0;
+  classes[0].Upper = 12;
+  std::vector<CMainDamageParams> damage(1, basquin(1, 1000, 3));
+  std::vector<unsigned> list{0, 1};
+  CInputfileinfo info;
+  std::vector<std::uint64_t> acc(13 * 13, 1);
+  std::vector<std::uint64_t>* accs[] = {&acc};
+  CRainflowN rf(12, &result, &input, &list, &classes, damage, &info, "", nullptr, "");
+  CEvaluationArgs a;
+  a.First = 1;
+  a.Last = 12;
+  a.Accumulation = accs;
+  a.Weight = 0.5;
+  ASSERT_EQ(rf.ProcessChannel(a), 0);
+  // (2 -> 8) and (0 -> 10) three times each: 3 * 0.5 rounds to 2; an empty cell adds nothing.
+  EXPECT_EQ(acc[2 + 8 * 13], 1u + 2u);
+  EXPECT_EQ(acc[0 + 10 * 13], 1u + 2u);
+  EXPECT_EQ(acc[10 + 0 * 13], 1u);
+  EXPECT_EQ(acc[5], 1u);
+}
+
+// ---- Against a reference counter -------------------------------------------------------------
+
+// Rainflow counting of a repeating history by the three-point rule (ASTM E1049-85, 5.4.4):
+// the history is rearranged to start and end at its absolute minimum, reduced to its
+// reversals, and every range Y that is not larger than the following range X is counted as a
+// full cycle between its two points (earlier point first).
+std::vector<std::pair<double, double>> referenceRainflow(const Signal& x) {
+  const std::size_t m = static_cast<std::size_t>(std::min_element(x.begin(), x.end()) - x.begin());
+  Signal loop(x.begin() + static_cast<std::ptrdiff_t>(m), x.end());
+  loop.insert(loop.end(), x.begin(), x.begin() + static_cast<std::ptrdiff_t>(m));
+  loop.push_back(x[m]);
+  Signal rev{loop[0]};
+  for (std::size_t i = 1; i < loop.size(); ++i) {
+    if (loop[i] == rev.back()) continue;
+    if (rev.size() >= 2 && (loop[i] - rev.back()) * (rev.back() - rev[rev.size() - 2]) > 0)
+      rev.back() = loop[i];
+    else
+      rev.push_back(loop[i]);
+  }
+  std::vector<std::pair<double, double>> cycles;
+  Signal st;
+  for (double p : rev) {
+    st.push_back(p);
+    while (st.size() >= 3) {
+      const double X = std::fabs(st[st.size() - 1] - st[st.size() - 2]);
+      const double Y = std::fabs(st[st.size() - 2] - st[st.size() - 3]);
+      if (X < Y) break;
+      cycles.emplace_back(st[st.size() - 3], st[st.size() - 2]);
+      st.erase(st.end() - 3, st.end() - 1);
+    }
+  }
+  return cycles;
+}
+
+TEST(RainflowCounting, AgreesWithAThreePointReferenceOnRandomSignals) {
+  const CMainDamageParams p = basquin(50.0, 1e6, 4.0);
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    std::mt19937_64 rng(seed);
+    std::normal_distribution<double> step(0.0, 1.0);
+    Signal x;
+    double v = 0.0;
+    const int length = 2000 + 500 * static_cast<int>(seed);
+    for (int i = 0; i < length; ++i) {
+      // Random walk for even seeds, a noisy two-tone signal for odd ones.
+      if (seed % 2 == 0)
+        v += step(rng);
+      else
+        v = 20.0 * std::sin(i * 0.05) + 7.0 * std::sin(i * 0.31) + step(rng);
+      x.push_back(v);
+    }
+    const auto [mn, mx] = std::minmax_element(x.begin(), x.end());
+    RunSetup s;
+    s.n = 32;
+    s.lower = *mn - 1.0;
+    s.upper = *mx + 1.0;
+    s.hysteresis = 60.0;
+    s.damage = p;
+    const Outcome o = count({x}, s);
+    ASSERT_EQ(o.result, 0) << seed;
+
+    const auto ref = referenceRainflow(x);
+    const double w = (s.upper - s.lower) / s.n, gate = w * s.hysteresis / 100.0;
+    std::vector<std::uint64_t> matrix((s.n + 1) * (s.n + 1), 0);
+    double damage = 0.0;
+    for (auto [a, b] : ref) {
+      damage += basquinDamage(a, b, p);
+      if (std::fabs(a - b) < gate) continue;
+      const int f = classOf(a, s.n, s.lower, s.upper), t = classOf(b, s.n, s.lower, s.upper);
+      if (f != t) ++matrix[f + static_cast<std::size_t>(t) * (s.n + 1)];
+    }
+    EXPECT_EQ(o.matrices[0], matrix) << "seed " << seed;
+    EXPECT_NEAR(o.damages[0], damage, 1e-12 * damage) << "seed " << seed;
+
+    // The cycle ends themselves, as a multiset, through the per-cycle log.
+    RunSetup logged = s;
+    logged.hysteresis = 0.0;
+    logged.withLog = true;
+    logged.options = RF_OPT_CYCLE_LOG;
+    const Outcome l = count({x}, logged);
+    std::multiset<std::pair<std::string, std::string>> counted, expected;
+    std::size_t at = 0;
+    for (std::size_t end; (end = l.log.find("\r\n", at)) != std::string::npos; at = end + 2) {
+      std::vector<std::string> fields;
+      std::size_t f = at;
+      for (std::size_t t; (t = l.log.find('\t', f)) < end; f = t + 1)
+        fields.push_back(l.log.substr(f, t - f));
+      if (fields.size() == 5) counted.insert({fields[1], fields[2]});
+    }
+    for (auto [a, b] : ref) expected.insert({kv::format("%4f", a), kv::format("%4f", b)});
+    EXPECT_GT(counted.size(), 200u);
+    EXPECT_EQ(counted, expected) << "seed " << seed;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Transition counting --------------------------------------------------------------------
+
+TEST(TransitionCounting, CountsClassChangesOfEverySampleUpToTheLast) {
+  struct Case {
+    const char* name;
+    Signal signal;
+    Cycles expected;
+  };
+  // One class per unit: 0 is class 0, 1 is class 1.
+  const std::vector<Case> cases = {
+      {"repeated samples are skipped", {0, 1, 1, 0, 0}, {{{0, 1}, 1}, {{1, 0}, 1}}},
+      {"the last sample counts", {0, 1, 0}, {{{0, 1}, 1}, {{1, 0}, 1}}},
+      {"two samples", {1, 0}, {{{1, 0}, 1}}},
+      {"one sample", {1}, {}},
+  };
+  for (const Case& c : cases) {
+    kvtest::TempDir dir;
+    rftest::BlockInput input({c.signal});
+    rftest::ResultFile result(1, {{0.0, 1.0}}, CFilename((dir / "r.RAI").string()));
+    std::vector<CMainClassInfo> classes(1);
+    classes[0].Lower = 0.0;
+    classes[0].Upper = 1.0;
+    std::vector<CMainDamageParams> damage(1, basquin(1, 1000, 3));
+    std::vector<unsigned> list{0, 1};
+    CInputfileinfo info;
+    CRainflowN rf(1, &result, &input, &list, &classes, damage, &info, "", nullptr, "");
+    CEvaluationArgs a;
+    a.First = 1;
+    a.Last = c.signal.size();
+    ASSERT_EQ(rf.CountTransitions(a), 0) << c.name;
+    ASSERT_EQ(result.matrices.size(), 1u) << c.name;
+    EXPECT_EQ(cyclesOf(result.matrices[0], 1), c.expected) << c.name;
+    EXPECT_EQ(input.valueReads + input.stepReads, 0) << c.name;
+  }
+}
+
+// ---- The object -----------------------------------------------------------------------------
+
+TEST(RainflowObject, FirstObjectOnADamageFileFillsItsChannelsByModeAndRecords) {
+  kvtest::TempDir dir;
+  rftest::BlockInput input({{0, 10, 2, 8}, {0, 4, 1, 6}, {0, 5, 2, 9}});
+  input.SetChannelName(3, "Input three");
+  input.SetChannelUnit(3, "kN");
+  rftest::ResultFile result(12, {{0.0, 12.0}, {-6.0, 6.0}}, CFilename((dir / "r.RAI").string()));
+  result.SetChannelName(2, "Result two");
+  std::vector<CMainClassInfo> classes(3);
+  for (int i = 0; i < 3; ++i) {
+    classes[i].Lower = -1.0 - i;
+    classes[i].Upper = 12.0 + i;
+  }
+  std::vector<CMainDamageParams> damage(3, basquin(1, 1000, 3));
+  CDamCalc settings;
+  settings.Flags = 0x82;
+  CInputfileinfo info;
+  info.ResultType = 2;
+  info.Factor = 2.0;
+  info.SampleRate = 1.0;
+  std::vector<CInputfileinfo> records{info, info};
+  CInputfileinfo none;
+  std::vector<unsigned> list{0, 1, 3};
+  {
+    CSchadFile fileMode(CFilename((dir / "F").string()), 12, damage, settings, records, "",
+                        nullptr);
+    CRainflowN a(12, &result, &input, &list, &classes, damage, &info, "Project", &fileMode, "File");
+    CRainflowN b(12, &result, &input, &list, &classes, damage, &info, "Other", &fileMode, "File");
+    ASSERT_EQ(fileMode.GetClassRanges().size(), 2u);
+    EXPECT_EQ(fileMode.GetEvaluationName(), "Project");
+    // By list position: the second record takes class record 2 and result channel 2.
+    EXPECT_EQ(fileMode.GetClassRanges()[1].Channel, 3);
+    EXPECT_EQ(fileMode.GetClassRanges()[1].Lower, -2.0);
+    EXPECT_EQ(fileMode.GetClassRanges()[1].Name, "Result two");
+  }
+  CSchadFile channelMode(CFilename((dir / "C").string()), 12, damage, settings, records, "",
+                         nullptr);
+  CRainflowN rf(12, &result, &input, &list, &classes, damage, &info, "Project", &channelMode, "");
+  ASSERT_EQ(channelMode.GetClassRanges().size(), 2u);
+  EXPECT_EQ(channelMode.GetClassRanges()[1].Lower, -3.0);
+  EXPECT_EQ(channelMode.GetClassRanges()[1].Name, "Input three");
+  EXPECT_EQ(channelMode.GetClassRanges()[1].Unit, "kN");
+
+  // Damage from the time data: each channel's record is its damage sum times the multiplier.
+  std::vector<double> damages(2, -1.0);
+  CEvaluationArgs args;
+  args.First = 1;
+  args.Last = 4;
+  args.Damages = damages.data();
+  ASSERT_EQ(rf.ProcessChannel(args), 0);
+  EXPECT_EQ(channelMode.GetKindText(), "Rainflow");
+  ASSERT_EQ(channelMode.GetFileDamages().size(), 1u);
+  ASSERT_EQ(channelMode.GetFileDamages()[0].size(), 2u);
+  const CMainDamageParams& p = damage[0];
+  EXPECT_DOUBLE_EQ(damages[0], basquinDamage(2, 8, p) + basquinDamage(0, 10, p));
+  EXPECT_DOUBLE_EQ(channelMode.GetFileDamages()[0][0].Damage, 2.0 * damages[0]);
+  EXPECT_DOUBLE_EQ(channelMode.GetFileDamages()[0][1].Damage, 2.0 * damages[1]);
+  EXPECT_EQ(rf.GetMeanValue(1), 0.0);
+  EXPECT_EQ(rf.GetRmsValue(1), 0.0);
+  EXPECT_EQ(rf.GetState(), 0);
+  void* out = &args;
+  rf.GetResult(1, out);
+  EXPECT_EQ(out, &args);
+}
+
+TEST(RainflowObject, DamageListFromTheMatrixWhenNotFromTheTimeData) {
+  kvtest::TempDir dir;
+  rftest::BlockInput input({{0, 10, 2, 8}});
+  rftest::ResultFile result(12, {{0.0, 12.0}}, CFilename((dir / "r.RAI").string()));
+  std::vector<CMainClassInfo> classes(1);
+  classes[0].Lower = 0.0;
+  classes[0].Upper = 12.0;
+  std::vector<CMainDamageParams> damage(1, basquin(1, 1000, 3));
+  CDamCalc settings;
+  settings.Flags = 0x02;
+  CInputfileinfo info;
+  info.ResultType = 2;
+  info.Factor = 3.0;
+  std::vector<CInputfileinfo> records{info};
+  CSchadFile file(CFilename((dir / "D").string()), 12, damage, settings, records, "", nullptr);
+  std::vector<unsigned> list{0, 1};
+  CRainflowN rf(12, &result, &input, &list, &classes, damage, &info, "", &file, "");
+  CEvaluationArgs a;
+  a.First = 1;
+  a.Last = 4;
+  ASSERT_EQ(rf.ProcessChannel(a), 0);
+  // Cells (2 -> 8) and (0 -> 10) at the class positions + 0.5 of the result file.
+  const CMainDamageParams& p = damage[0];
+  const double expected = 3.0 * (basquinDamage(8.5, 2.5, p) + basquinDamage(10.5, 0.5, p));
+  ASSERT_EQ(file.GetFileDamages().size(), 1u);
+  EXPECT_NEAR(file.GetFileDamages()[0][0].Damage, expected, 1e-15 * expected);
+}
+
+}  // namespace

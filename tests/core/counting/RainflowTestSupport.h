@@ -1,0 +1,91 @@
+#pragma once
+// Files for the rainflow tests: a float time history in memory that answers block reads
+// itself (so a test sees every read the counting makes), and a counting-result file that keeps
+// the matrices written to it.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "core/dataio/MemoryFormat.h"
+
+namespace rftest {
+
+// Channels of float samples: channels[c - 1][s - 1].
+class BlockInput : public CMemoryFormat {
+ public:
+  explicit BlockInput(const std::vector<std::vector<double>>& channels)
+      : CMemoryFormat(static_cast<int>(channels.size()), transpose(channels), 2),
+        m_channels(channels) {}
+  std::uint64_t ReadBlockPhysical(std::uint64_t first, std::uint64_t count,
+                                  double* const* out) override {
+    ++blockReads;
+    const std::uint64_t total = m_channels.empty() ? 0 : m_channels[0].size();
+    if (first == 0 || first > total) return 0;
+    count = std::min(count, total - first + 1);
+    for (std::size_t c = 0; c < m_channels.size(); ++c) {
+      if (!out[c]) continue;
+      samplesDelivered += count;
+      std::copy_n(m_channels[c].begin() + static_cast<std::ptrdiff_t>(first - 1), count, out[c]);
+    }
+    return count;
+  }
+  int blockReads = 0;
+  std::uint64_t samplesDelivered = 0;
+
+ private:
+  static std::vector<std::vector<double>> transpose(const std::vector<std::vector<double>>& ch) {
+    std::vector<std::vector<double>> steps(ch.empty() ? 0 : ch[0].size(),
+                                           std::vector<double>(ch.size()));
+    for (std::size_t c = 0; c < ch.size(); ++c)
+      for (std::size_t s = 0; s < ch[c].size(); ++s) steps[s][c] = ch[c][s];
+    return steps;
+  }
+  std::vector<std::vector<double>> m_channels;
+};
+
+// A rainflow counting-result file: n classes, per list position a class range.
+class ResultFile : public CMemoryFormat {
+ public:
+  struct Range {
+    double lower, upper;
+  };
+  ResultFile(int n, std::vector<Range> ranges, const CFilename& path)
+      : CMemoryFormat(static_cast<int>(ranges.size()), {{0.0}}, 2), m_n(n), m_ranges(ranges) {
+    SetMainPath(path);
+    Header().classCount = n;
+  }
+  void WriteCountMatrix(int c, int, const double*, const double*,
+                        const std::uint64_t* cells) override {
+    channelsWritten.push_back(c);
+    matrices.emplace_back(cells, cells + static_cast<std::size_t>(m_n + 1) * (m_n + 1));
+  }
+  void ReadCountMatrix(int c, int, double**, double**, std::uint64_t* cells) override {
+    const auto& m = matrices.at(static_cast<std::size_t>(c - 1));
+    std::copy(m.begin(), m.end(), cells);
+  }
+  std::int64_t UnpackRainflowMatrix(int, const std::uint64_t* cells, double* values,
+                                    std::int64_t* nonZero) override {
+    const std::size_t size = static_cast<std::size_t>(m_n + 1) * (m_n + 1);
+    std::int64_t k = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+      values[i] = static_cast<double>(cells[i]);
+      if (cells[i]) ++k;
+    }
+    if (nonZero) *nonZero = k;
+    return k;
+  }
+  int GetMatrixType() override { return 400; }
+  double RawToPhysical(int c, double raw, int mode) const override {
+    const Range& r = m_ranges.at(static_cast<std::size_t>(c - 1));
+    if (mode != 2) return raw;
+    return raw <= 0.0 ? r.lower : r.lower + raw * (r.upper - r.lower) / m_n;
+  }
+  std::vector<int> channelsWritten;
+  std::vector<std::vector<std::uint64_t>> matrices;
+
+ private:
+  int m_n;
+  std::vector<Range> m_ranges;
+};
+
+}  // namespace rftest
