@@ -47,14 +47,14 @@ bool ClassIndices(const double* x, std::uint64_t count, std::uint16_t n, double 
     const double v = x[k];
     nan |= v != v;
     double q = v == v ? (v - lower + h) * inverse : 0.0;
-    q = q < 0.0 ? 0.0 : q;
-    q = q > nn ? nn : q;
+    q = std::min(std::max(q, 0.0), nn);
     const std::int32_t c = static_cast<std::int32_t>(q);  // 0 .. n fits
     const double frac = q - static_cast<double>(c);
-    const bool inside = v >= bottom && v <= top;
-    near += (inside && (frac < kNear || frac > 1.0 - kNear)) ? 1 : 0;
-    std::int32_t cls = v < bottom ? 0 : c;
-    cls = v > top ? static_cast<std::int32_t>(n) : cls;
+    // Bitwise, not short-circuit: no branch on the data.
+    const int inside = static_cast<int>(v >= bottom) & static_cast<int>(v <= top);
+    near += inside & (static_cast<int>(frac < kNear) | static_cast<int>(frac > 1.0 - kNear));
+    std::int32_t cls = c & -static_cast<std::int32_t>(v >= bottom);
+    cls += (static_cast<std::int32_t>(n) - cls) & -static_cast<std::int32_t>(v > top);
     out[k] = static_cast<std::uint32_t>(cls);
   }
   if (near)
