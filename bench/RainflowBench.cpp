@@ -1,5 +1,5 @@
 // Rainflow counting of a long multi-channel recording against reading it: every channel of a
-// 16-channel float file of 10,000,000 samples per channel, 64 classes, damage summed, the
+// 16-channel float RPC III file of 10,000,000 samples per channel, 64 classes, damage summed, the
 // matrices written (FEST dataset 212, the counting-result matrices, the damage list). The
 // counting benchmarks report the time of one plain read of every channel through the block
 // interface, measured in the same run, and the ratio of the two.
@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "core/counting/RainflowN.h"
 #include "core/counting/SchadFile.h"
 #include "core/dataio/Luran.h"
+#include "core/dataio/RPCFile.h"
 #include "core/general/Inputfileinfo.h"
 #include "core/general/MainClassInfo.h"
 #include "core/general/MainDamageParams.h"
@@ -33,7 +36,6 @@ constexpr int kChannels = 16;
 constexpr std::uint64_t kSamples = 10'000'000;
 constexpr unsigned kClasses = 64;
 constexpr unsigned kOpenRead = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
-constexpr unsigned kCreate = CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary;
 
 std::filesystem::path benchDir() {
   static const std::filesystem::path dir = [] {
@@ -44,47 +46,61 @@ std::filesystem::path benchDir() {
   return dir;
 }
 
-// Writes the file once per run of the program.
 enum Signal { kSmooth = 0, kWalk = 1, kWhiteWalk = 2 };
 const char* const kNames[] = {"SMOOTH", "WALK", "WHITEWALK"};
 
+std::string rpcRecord(const std::string& k, const std::string& v) {
+  std::string r(128, '\0');
+  std::memcpy(r.data(), k.data(), k.size());
+  std::memcpy(r.data() + 32, v.data(), v.size());
+  return r;
+}
+
+// A float RPC III time history written from the public layout (a header of 128-byte records,
+// then groups of 2048 samples per channel), once per run of the program.
 std::filesystem::path recording(int signal) {
-  const auto path = benchDir() / (std::string(kNames[signal]) + ".RMS");
+  constexpr int kGroup = 2048;
+  const auto path = benchDir() / (std::string(kNames[signal]) + ".RSP");
   if (std::filesystem::exists(path)) return path;
-  CLuran f(CFilename(path.string()), 100);
-  if (!f.Open(kCreate, true)) return path;
-  f.InitNewFile(0, nullptr, kChannels, kSamples, 0, 0, 2);
-  DS_Typ templ;
-  f.InitChannel(0, &templ);
-  for (int c = 1; c <= kChannels; ++c) {
-    f.InitChannel(c, f.Channel(0));
-    f.SetChannelName(c, "Ch" + std::to_string(c));
-    f.SetChannelUnit(c, "kN");
-    f.SetChannelDataType(c, 2);
-    f.SetSampleCount(c, kSamples);
-  }
-  f.SetSampleRate(1000.0, -1);
-  f.PrepareLayout();
-  f.WriteHeader(0, 0);
-  f.AllocateBuffers(nullptr, 0, 0);
+  const std::uint64_t frames = (kSamples + 1023) / 1024;
+  std::string h = rpcRecord("FORMAT", "BINARY_IEEE_LITTLE_END") +
+                  rpcRecord("NUM_HEADER_BLOCKS", "4") + rpcRecord("NUM_PARAMS", "16") +
+                  rpcRecord("FILE_TYPE", "TIME_HISTORY") +
+                  rpcRecord("DATA_TYPE", "FLOATING_POINT") + rpcRecord("DELTA_T", "0.001") +
+                  rpcRecord("PTS_PER_FRAME", "1024") +
+                  rpcRecord("PTS_PER_GROUP", std::to_string(kGroup)) +
+                  rpcRecord("CHANNELS", std::to_string(kChannels)) +
+                  rpcRecord("FRAMES", std::to_string(frames)) + rpcRecord("HALF_FRAMES", "0");
+  h.resize(2048, '\0');
+  const auto temp = benchDir() / (std::string(kNames[signal]) + ".tmp");
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return path;
+  std::fwrite(h.data(), 1, h.size(), f);
   std::mt19937_64 rng(7);
   std::normal_distribution<double> step(0.0, 1.0);
   std::vector<double> v(kChannels + 1, 0.0), inc(kChannels + 1, 0.0);
-  for (std::uint64_t s = 1; s <= kSamples; ++s) {
-    for (int c = 1; c <= kChannels; ++c) {
-      if (signal != kSmooth) {
-        // A walk pulled back to zero, so that it stays within the class range.
-        inc[c] = (signal == kWalk ? 0.7 : 0.0) * inc[c] + step(rng);
-        v[c] = 0.999 * v[c] + inc[c];
-      } else {
-        const double t = static_cast<double>(s);
-        v[c] = 400.0 * std::sin(t * 2e-4 * (1.0 + 0.1 * c)) + 50.0 * std::sin(t * 1.3e-3);
+  std::vector<float> group(static_cast<std::size_t>(kChannels) * kGroup);
+  const std::uint64_t groups = (frames * 1024 + kGroup - 1) / kGroup;
+  std::uint64_t s = 0;
+  for (std::uint64_t g = 0; g < groups; ++g) {
+    for (int k = 0; k < kGroup; ++k) {
+      ++s;
+      for (int c = 1; c <= kChannels; ++c) {
+        if (signal != kSmooth) {
+          // A walk pulled back to zero, so that it stays within the class range.
+          inc[c] = (signal == kWalk ? 0.7 : 0.0) * inc[c] + step(rng);
+          v[c] = 0.999 * v[c] + inc[c];
+        } else {
+          const double t = static_cast<double>(s);
+          v[c] = 400.0 * std::sin(t * 2e-4 * (1.0 + 0.1 * c)) + 50.0 * std::sin(t * 1.3e-3);
+        }
+        group[static_cast<std::size_t>(c - 1) * kGroup + k] = static_cast<float>(v[c]);
       }
     }
-    f.WriteStep(s, v.data());
+    std::fwrite(group.data(), sizeof(float), group.size(), f);
   }
-  f.FreeBuffers();
-  f.Close();
+  std::fclose(f);
+  std::filesystem::rename(temp, path);
   return path;
 }
 
@@ -107,14 +123,14 @@ class ResultSink : public CLuran {
   std::uint64_t cycles = 0;
 };
 
-std::unique_ptr<CLuran> openRecording(int signal) {
-  auto f = std::make_unique<CLuran>(CFilename(recording(signal).string()), 100);
+std::unique_ptr<CRPCFile> openRecording(int signal) {
+  auto f = std::make_unique<CRPCFile>(CFilename(recording(signal).string()));
   if (!f->Open(kOpenRead, true) || !f->ReadHeader(0)) return nullptr;
   f->AllocateBuffers(nullptr, 0, 0);
   return f;
 }
 
-double readEveryChannel(CLuran& f) {
+double readEveryChannel(CInputfile& f) {
   constexpr std::uint64_t block = 16384;
   std::vector<std::vector<double>> buf(kChannels, std::vector<double>(block));
   std::vector<double*> outs(kChannels);

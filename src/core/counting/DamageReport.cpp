@@ -9,6 +9,7 @@
 #include "core/counting/ResultTextFile.h"
 #include "core/counting/SchadFile.h"
 #include "core/dataio/Inputfile.h"
+#include "core/services/OfficeConversions.h"
 #include "core/general/Damage.h"
 #include "core/general/FileUtilities.h"
 #include "core/general/Globals.h"
@@ -328,16 +329,6 @@ void WriteDamageSumTable(CSchadFile& file, CResultTextFile& out,
   }
 }
 
-bool ConvertTextToExcel(const CFilename& textPath, std::string_view title, int) {
-  std::vector<std::string> lines;
-  if (!kv::readTextLines(textPath.ToPath(), lines)) return false;
-  kv::office::Workbook book;
-  book.addSheet(std::string(title)).importDelimited(lines, '\t');
-  CFilename target(textPath);
-  target.SetExtension("xlsx");
-  return book.save(target.ToPath());
-}
-
 // ---- Per-channel report -----------------------------------------------------------------------
 
 int WriteChannelDamageReport(CSchadFile& file, const std::vector<std::string>* fileTexts,
@@ -362,9 +353,7 @@ int WriteChannelDamageReport(CSchadFile& file, const std::vector<std::string>* f
 
   std::vector<double> sums(n, 0.0);
 
-  const std::string& path = file.GetPath();
-  const std::size_t dot = path.find_last_of('.');
-  const CFilename efaPath((dot == std::string::npos ? path : path.substr(0, dot)) + ".EFA");
+  const CFilename efaPath = CFilename(file.GetPath()).WithExtension("EFA");
   CResultTextFile efa;
   bool efaOpen = false;
   for (;;) {

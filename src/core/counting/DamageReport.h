@@ -51,10 +51,6 @@ void WriteDamageSumTable(CSchadFile& file, CResultTextFile& out,
 int WriteChannelDamageReport(CSchadFile& file, const std::vector<std::string>* fileTexts,
                              std::string sumText, int reserved);
 
-// A tab-separated text file as a workbook beside it (same name, extension ".xlsx"), one sheet
-// named `title`. False when the text cannot be read or the workbook not written.
-bool ConvertTextToExcel(const CFilename& textPath, std::string_view title, int keepOpen);
-
 // Report-text helpers, counted in characters (texts are UTF-8, the files one byte each).
 namespace damage_report {
 std::size_t CharCount(std::string_view s);

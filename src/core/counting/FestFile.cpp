@@ -7,6 +7,7 @@
 #include "core/counting/RainflowKollektiv.h"
 #include "core/general/MainClassInfo.h"
 #include "core/counting/MatrixCounts.h"
+#include "core/general/FileUtilities.h"
 #include "platform/Clock.h"
 #include "platform/Codepage.h"
 #include "platform/Format.h"
@@ -128,7 +129,7 @@ int CFestFile::WriteHeader(std::string_view suffix) {
     }
     time = kv::formatLocalTime(now, "%H:%M:%S");
   }
-  line(kv::format("%02d-%s-%02d", day, GetMonthAbbrev(month), year % 100) + (m_tab ? "\t" : " ") +
+  line(kv::format("%02d-%s-%02d", day, GetMonthAbbrev(month).c_str(), year % 100) + (m_tab ? "\t" : " ") +
        time);
 
   std::string stem = m_path;

@@ -40,10 +40,3 @@ int ConvertMatrixToCounts(int code, int n, int symmetry, const std::uint64_t* ma
   }
   return 1;
 }
-
-const char* GetMonthAbbrev(int month) {
-  static const char* const kNames[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                       "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-  const int m = month & 0xFF;
-  return (m >= 1 && m <= 12) ? kNames[m - 1] : "   ";
-}

@@ -21,6 +21,3 @@ enum : int {
 // reads the matrix as already folded (cell a + n * b, a <= b). Returns 1.
 int ConvertMatrixToCounts(int code, int n, int symmetry, const std::uint64_t* matrix,
                           double* out, double scale = 1.0);
-
-// "JAN" .. "DEC" for 1..12 (only the low byte is read), three blanks otherwise.
-const char* GetMonthAbbrev(int month);

@@ -93,6 +93,18 @@ struct ExtremaScan {
   std::uint64_t mp, me;
   bool run, bad;
 
+  void Step(double x, std::uint64_t pos) {
+    bad = bad || !(std::fabs(x) <= kLargest);
+    mx = x > mx ? x : mx;
+    if (x < mn) {
+      mn = x;
+      mp = me = pos;
+      run = true;
+    } else if (run) {
+      run = x == mn;
+      me = run ? pos : me;
+    }
+  }
   // Kept out of line: inside the run its few values stay in registers.
   [[gnu::noinline]] void Scan(const double* v, std::uint64_t count, std::uint64_t pos) {
     double lo = mn, hi = mx;
@@ -337,6 +349,7 @@ void CRainflowN::WriteChannelResults(int symmetry, int listIndex, const CMainCla
 struct CRainflowN::ReducedChannel {
   bool keep = false;
   bool started = false;
+  bool bad = false;
   int dir = 0;
   double prev = 0.0;
   std::uint64_t prevPos = 0;
@@ -352,6 +365,7 @@ struct CRainflowN::ReducedChannel {
       prev = v[0];
       prevPos = pos;
       started = true;
+      bad = !(v[0] - v[0] == 0.0);
       k = 1;
       capacity = limit + 1;
       values.allocate(capacity);
@@ -359,8 +373,6 @@ struct CRainflowN::ReducedChannel {
     }
     if (n + count + 1 > capacity) {
       keep = false;
-      values.release();
-      positions.release();
       return;
     }
     double* tv = values.get();
@@ -369,9 +381,11 @@ struct CRainflowN::ReducedChannel {
     int d = dir;
     double p = prev;
     std::uint64_t pp = prevPos;
+    bool b = bad;
     // The sample before a change of direction ends its run (the first sample always counts).
     for (; k < count; ++k) {
       const double x = v[k];
+      b |= !(x - x == 0.0);  // NaN or infinite
       const int s = (x > p) - (x < p);
       tv[m] = p;
       tp[m] = pp;
@@ -384,6 +398,17 @@ struct CRainflowN::ReducedChannel {
     dir = d;
     prev = p;
     prevPos = pp;
+    bad = b;
+  }
+  // Extremes of the samples taken so far: the smallest and largest values lie on the points or
+  // on the last sample.
+  ExtremaScan Extrema() const {
+    ExtremaScan e{prev, prev, prevPos, prevPos, true, bad};
+    if (n == 0) return e;
+    e = ExtremaScan{values[0], values[0], positions[0], positions[0], true, bad};
+    for (std::size_t i = 1; i < n; ++i) e.Step(values[i], positions[i]);
+    if (positions[n - 1] != prevPos) e.Step(prev, prevPos);
+    return e;
   }
   // The last sample ends the last run.
   void Finish() {
@@ -465,6 +490,25 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
         const double* v = buffers[c - 1].data();
         // Samples the file could not deliver count as invalid.
         if (got < cnt) finite[c] = 0;
+        ReducedChannel& red = reduced[c];
+        if (red.keep) {
+          red.Add(v, got, b, pointLimit);
+          if (red.keep) continue;  // the extremes follow from the points at the end
+          // The points no longer fit: the extremes so far come from them, the rest from the
+          // samples.
+          if (red.started) {
+            const ExtremaScan so = red.Extrema();
+            mins[c] = so.mn;
+            maxs[c] = so.mx;
+            minPos[c] = so.mp;
+            minEnd[c] = so.me;
+            inRun[c] = so.run;
+            finite[c] = finite[c] && !so.bad;
+            seen[c] = 1;
+          }
+          red.values.release();
+          red.positions.release();
+        }
         ExtremaScan e{mins[c], maxs[c], minPos[c], minEnd[c], inRun[c] != 0, !finite[c]};
         std::uint64_t k = 0;
         if (!seen[c] && got > 0) {
@@ -477,7 +521,6 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
         const double mn = e.mn, mx = e.mx;
         const std::uint64_t mp = e.mp, me = e.me;
         const bool run = e.run;
-        if (reduced[c].keep) reduced[c].Add(v, got, b, pointLimit);
         mins[c] = mn;
         maxs[c] = mx;
         minPos[c] = mp;
@@ -486,6 +529,18 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
         finite[c] = ok;
       }
       if (progress && progress->SetProgress(b + cnt - first, L)) return 1;
+    }
+    for (int c = 1; c <= N; ++c) {
+      ReducedChannel& red = reduced[c];
+      if (!red.keep || !red.started) continue;
+      red.Finish();
+      const ExtremaScan e = red.Extrema();
+      mins[c] = e.mn;
+      maxs[c] = e.mx;
+      minPos[c] = e.mp;
+      minEnd[c] = e.me;
+      finite[c] = finite[c] && !e.bad;
+      seen[c] = 1;
     }
     if (progress) progress->Restart(35512, 0xFF);
 
@@ -540,7 +595,6 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
       ChannelRun& r = runs[i];
       if (!r.counter || !reduced[r.channel].keep) continue;
       ReducedChannel& red = reduced[r.channel];
-      red.Finish();
       const std::uint64_t p0 = minEnd[r.channel];
       const std::size_t size = red.n;
       const double* tv = red.values.get();

@@ -5,9 +5,11 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "core/counting/DamageReport.h"
 #include "core/counting/SchadFile.h"
 #include "core/general/FileUtilities.h"
 #include "core/general/TrendFile.h"
+#include "core/services/PassTrendFiles.h"
 #include "platform/Clock.h"
 #include "platform/Codepage.h"
 #include "platform/Format.h"
@@ -129,7 +131,7 @@ std::string ComparisonTable(const CSchadFile& file, const std::vector<double>& s
 
 std::string WriteTestStatusReport(CSchadFile& file, std::string folder, int passesDone,
                                   double done, double target, double passDuration,
-                                  const double*) {
+                                  const double* fileTimes) {
   const auto& perFile = file.GetFileDamages();
   const std::vector<CClassRange>& channels = file.GetClassRanges();
   const std::size_t n = channels.size();
@@ -203,9 +205,18 @@ std::string WriteTestStatusReport(CSchadFile& file, std::string folder, int pass
                           kv::MsgIcon::Error, kv::MsgButtons::Ok);
   if (reference) references.push_back(sums);
 
+  WriteMinerReport(file, 0, 0, fileTimes);
   file.Write("\n");
   file.Write(status_report::StatusLines(done, target, passDuration));
   file.Write(status_report::ComparisonTable(file, sums, references));
   file.Write("\n");
-  return written ? tablePath : std::string();
+  WriteSnCurveTable(file, channels, file.GetDamageParams(), static_cast<unsigned>(n));
+
+  if (!written) return {};
+  // The trend of every channel over the passes, absolute and relative to the references.
+  std::vector<std::string> names;
+  for (const CClassRange& c : channels) names.push_back(c.Name);
+  WriteRmsPassFiles(CFilename(tablePath), &names, 0);
+  WriteRmsPassFiles(CFilename(tablePath), &names, 1);
+  return tablePath;
 }

@@ -9,6 +9,8 @@
 
 class CSchadFile;
 
+// In the damage file: the report head, the status and the comparison, the S-N table; beside
+// the table its trend files "_abs.RMS" and "_rel.RMS".
 // Does nothing when the damage file holds no counted file or no channel. `folder`, when it
 // has at least two characters and the damage file's path names no folder, is put before that
 // path for the status table. `fileTimes` is handed to the report head (time of file record f

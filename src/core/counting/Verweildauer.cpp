@@ -36,16 +36,34 @@ bool ClassIndices(const double* x, std::uint64_t count, std::uint16_t n, double 
   if (!(width > 0.0)) return false;
   const double h = width / 2.0;
   const double top = upper - h, bottom = lower + h;
+  const double inverse = 1.0 / width;
+  const double nn = n;
+  constexpr double kNear = 1e-7;
   bool nan = false;
+  std::int32_t near = 0;
+  // A multiplication by the inverse width instead of the division; where the quotient comes
+  // close to a class edge the division decides, so the classes are those of the division.
   for (std::uint64_t k = 0; k < count; ++k) {
     const double v = x[k];
     nan |= v != v;
-    const double index = v == v ? (v - lower + h) / width : 0.0;
-    std::uint32_t c = index >= n ? n : static_cast<std::uint32_t>(index < 0.0 ? 0.0 : index);
-    c = v < bottom ? 0u : c;
-    c = v > top ? n : c;
-    out[k] = c;
+    double q = v == v ? (v - lower + h) * inverse : 0.0;
+    q = std::min(std::max(q, 0.0), nn);
+    const std::int32_t c = static_cast<std::int32_t>(q);  // 0 .. n fits
+    const double frac = q - static_cast<double>(c);
+    // Bitwise, not short-circuit: no branch on the data.
+    const int inside = static_cast<int>(v >= bottom) & static_cast<int>(v <= top);
+    near += inside & (static_cast<int>(frac < kNear) | static_cast<int>(frac > 1.0 - kNear));
+    std::int32_t cls = c & -static_cast<std::int32_t>(v >= bottom);
+    cls += (static_cast<std::int32_t>(n) - cls) & -static_cast<std::int32_t>(v > top);
+    out[k] = static_cast<std::uint32_t>(cls);
   }
+  if (near)
+    for (std::uint64_t k = 0; k < count; ++k) {
+      const double v = x[k];
+      if (!(v >= bottom && v <= top)) continue;
+      const double index = (v - lower + h) / width;
+      out[k] = index >= n ? n : static_cast<std::uint32_t>(index);
+    }
   return !nan;
 }
 

@@ -52,7 +52,6 @@ CRPCFile::~CRPCFile() { CRPCFile::FreeBuffers(); }
 bool CRPCFile::ReadHeaderRecord() {
   m_record.fill(0);
   std::size_t got = Read(m_record.data(), kRecordSize);
-  if (m_filePos != ~0ULL) m_filePos += got;
   return got == static_cast<std::size_t>(kRecordSize);
 }
 
@@ -74,7 +73,6 @@ void CRPCFile::WriteHeaderRecord(std::string_view key, std::string_view value) {
   std::memcpy(m_record.data(), k.data(), std::min<std::size_t>(k.size(), kKeySize));
   std::memcpy(m_record.data() + kKeySize, v.data(), std::min<std::size_t>(v.size(), kValueSize));
   Write(m_record.data(), kRecordSize);
-  m_filePos = ~0ULL;
 }
 
 void CRPCFile::WriteHeaderText(std::string_view prefix, std::string_view suffix,
@@ -126,7 +124,6 @@ bool CRPCFile::CheckFormat(unsigned, bool) {
   InvalidateFrameCache();
   m_cacheA[0] = m_cacheB[0] = kEmptyMarker;
   SeekToBegin();
-  m_filePos = ~0ULL;
   m_check.fill(0);
   if (Read(m_check.data(), m_check.size()) < m_check.size()) {
     ReportReadError(m_path);
@@ -392,7 +389,6 @@ bool CRPCFile::ReadHeader(int arg) {
   bool ok = false;
   try {
     SeekToBegin();
-    m_filePos = 0;
     ok = readHeaderRecords();
   } catch (const std::exception& e) {
     // What was read so far is no header to work with: report and refuse the file.
@@ -471,7 +467,6 @@ bool CRPCFile::ReadHeader(int arg) {
 
 std::string CRPCFile::GetHeaderValue(std::string_view key) {
   SeekToBegin();
-  m_filePos = 0;
   std::uint64_t limit = GetLength();
   std::uint64_t pos = 0;
   while (pos + kRecordSize <= limit) {
@@ -489,7 +484,6 @@ std::string CRPCFile::GetHeaderValue(std::string_view key) {
 
 int CRPCFile::ReplaceHeaderValue(std::string_view key, std::string_view value) {
   SeekToBegin();
-  m_filePos = 0;
   const std::uint64_t length = GetLength();
   // Only the header is searched: a data area that happens to hold the key's bytes is never
   // rewritten.

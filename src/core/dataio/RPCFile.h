@@ -167,7 +167,7 @@ class CRPCFile : public CInputfile {
   std::uint64_t clampIndex(std::uint64_t s) const;
   void writeGroup(std::int64_t group);
   void readRowColumnText(const std::string& key, const std::string& value);
-  void carryOver(CInputfile* source, const std::vector<unsigned>* map, bool alwaysMap);
+  void carryOver(CInputfile* source, const std::vector<unsigned>* map);
   void seekIfNeeded(std::uint64_t position);
 
   std::array<char, kRecordSize> m_record{};
@@ -198,7 +198,6 @@ class CRPCFile : public CInputfile {
   std::vector<double> m_phys;
   bool m_rescale = false;
   std::vector<double> m_rescaleFactor, m_savedPreLoad;
-  std::uint64_t m_filePos = ~0ULL;     // current position when known, else ~0
   std::vector<std::int16_t> m_heldInt16;  // whole groups of the block reader (16-bit files)
   std::vector<float> m_heldFloat;         // the same for float files
   std::uint64_t m_heldFirst = 0, m_heldCount = 0;

@@ -104,7 +104,6 @@ int CRPCFile::WriteResultHeader(std::uint64_t first, std::uint64_t last, int cla
   const double rate = source->GetSampleRate(-1);
 
   SeekToBegin();
-  m_filePos = ~0ULL;
   WriteHeaderRecord("FORMAT", "BINARYM");
   WriteRecordInt("NUM_HEADER_BLOCKS", m_headerBlocks);
   WriteRecordInt("NUM_PARAMS", planned);
@@ -163,7 +162,6 @@ void CRPCFile::WriteCountMatrix(int c, int column, const double* re, const doubl
                                 const std::uint64_t* cells) {
   if (m_matrixType == 0 && m_lines == 0) return;
   const std::uint64_t n = static_cast<std::uint64_t>(std::max(0, m_header.classCount));
-  m_filePos = ~0ULL;
   if (m_matrixType == 400) {
     if (!cells) return;
     const std::string& type = m_header.fileTypeText;
@@ -206,7 +204,6 @@ void CRPCFile::ReadCountMatrix(int c, int column, double** re, double** im, std:
   if (c < 1) c = 1;
   if (m_header.fileTypeText == "VERWEILDAUER VERSION 2.2") return;
   const std::uint64_t n = static_cast<std::uint64_t>(std::max(0, m_header.classCount));
-  m_filePos = ~0ULL;
   if (m_matrixType == 400) {
     if (!cells) return;
     std::vector<std::uint32_t> buffer((n + 1) * (n + 1), 0);
@@ -355,7 +352,6 @@ int CRPCFile::WriteMatrixHeader() {
   m_headerBlocks = (planned * kRecordSize + kBlockSize - 1) / kBlockSize;
   m_matrixStore = 2;
   SeekToBegin();
-  m_filePos = ~0ULL;
   WriteHeaderRecord("FORMAT", "BINARY_IEEE_LITTLE_END");
   WriteRecordInt("NUM_HEADER_BLOCKS", m_headerBlocks);
   WriteRecordInt("NUM_PARAMS", planned);

@@ -58,7 +58,6 @@ bool CRPCFile::loadGroup(std::uint64_t g) {
   const std::uint64_t bytes = groupBytes();
   seekIfNeeded(headerEnd() + g * bytes);
   const std::size_t got = m_samples->ReadFrom(*this, static_cast<std::size_t>(bytes), 1);
-  m_filePos += got;
   if (got < bytes) {
     // A file that ends inside its last group reads as zeros there.
     std::memset(static_cast<char*>(m_samples->ElementPtr(1)) + got, 0,
@@ -93,7 +92,6 @@ void CRPCFile::AllocateBuffers(const double* values, int rescale, int value) {
   m_heldCount = 0;
   m_readFrame = 1;
   m_frameChanged = false;
-  m_filePos = ~0ULL;
   const bool isFloat = m_header.dataType == 2;
   m_stepSize = static_cast<std::uint64_t>(std::max(0, n)) * (isFloat ? 4 : 2);
   const std::size_t elements = static_cast<std::size_t>(m_blockLength) * static_cast<std::size_t>(std::max(0, n)) + 1;
@@ -183,11 +181,21 @@ double CRPCFile::ReadValue(std::uint64_t index, int c, int) {
 // channel's values are consecutive, so each channel is converted in one tight loop.
 namespace {
 
+// The conversions run once per value of every block read; on x86-64 they are also built for
+// AVX2 and the loader picks the variant the processor has.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define KV_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define KV_VECTOR_CLONES
+#endif
+
+KV_VECTOR_CLONES
 void convertInt16(const std::int16_t* __restrict src, double* __restrict dst, std::size_t count,
                   double scale, double offset) {
   for (std::size_t j = 0; j < count; ++j) dst[j] = static_cast<double>(src[j]) * scale + offset;
 }
 
+KV_VECTOR_CLONES
 void convertFloat(const float* __restrict src, double* __restrict dst, std::size_t count) {
   for (std::size_t j = 0; j < count; ++j) dst[j] = static_cast<double>(src[j]);
 }
@@ -263,7 +271,6 @@ void CRPCFile::writeGroup(std::int64_t group) {
   const std::uint64_t bytes = groupBytes();
   seekIfNeeded(headerEnd() + static_cast<std::uint64_t>(group - 1) * bytes);
   m_samples->WriteTo(*this, static_cast<std::size_t>(bytes), 1);
-  m_filePos += bytes;
 }
 
 bool CRPCFile::WriteStep(std::uint64_t index, const double* raw, int, int direct) {
@@ -295,7 +302,6 @@ bool CRPCFile::WriteStep(std::uint64_t index, const double* raw, int, int direct
         std::int16_t v = i16->GetRaw(static_cast<int>(at + 1));
         Write(&v, 2);
       }
-      m_filePos += vs;
     }
   } else {
     if (static_cast<std::int64_t>(s / ppg) == m_readFrame) {
@@ -516,8 +522,10 @@ void CRPCFile::InitChannel(int c, const void* templ, int templateCode, int ownCo
 
 // ---- The header writer -----------------------------------------------------------------------
 
-void CRPCFile::carryOver(CInputfile* source, const std::vector<unsigned>* map, bool alwaysMap) {
-  (void)alwaysMap;
+// What the time-history writer takes from its source: DELTA_T when the rates agree, TIME_TYPE,
+// FRAMES and HALF_FRAMES for the same sample count, and with the same channel count MAP.CHAN_i
+// always and SCALE.CHAN_i when the scales agree.
+void CRPCFile::carryOver(CInputfile* source, const std::vector<unsigned>* map) {
   auto take = [&](const char* key) { ReplaceHeaderValue(key, source->GetHeaderValue(key)); };
   const double a = GetSampleRate(-1), b = source->GetSampleRate(-1);
   const double ratio = std::max(a, b) / std::min(a, b) * 100000.0;
@@ -588,7 +596,6 @@ int CRPCFile::WriteHeader(CInputfile* source, const std::vector<unsigned>* map) 
   }
 
   SeekToBegin();
-  m_filePos = ~0ULL;
   WriteHeaderRecord("FORMAT", "BINARY_IEEE_LITTLE_END");
   WriteRecordInt("NUM_HEADER_BLOCKS", m_headerBlocks);
   WriteRecordInt("NUM_PARAMS", planned);
@@ -668,9 +675,8 @@ int CRPCFile::WriteHeader(CInputfile* source, const std::vector<unsigned>* map) 
     Seek(static_cast<std::int64_t>(headerEnd()), begin);
   }
   if (source && source->GetFileType() == FT_RPC) {
-    carryOver(source, map, true);
+    carryOver(source, map);
     Seek(static_cast<std::int64_t>(headerEnd()), begin);
   }
-  m_filePos = ~0ULL;
   return 1;
 }

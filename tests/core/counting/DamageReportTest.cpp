@@ -188,7 +188,7 @@ TEST(ChannelDamageReport, TwoChannelsTwoFilesGiveTheWholeReportAndTable) {
                            "for row in ws.iter_rows(min_row=2, values_only=True):\n"
                            "    print('|'.join('' if v is None else repr(v) for v in row))\n";
   const auto out = c.dir / "out.txt";
-  ASSERT_TRUE(cttest::runPython({script.string(), (c.dir / "PROJ.xlsx").string()}, out));
+  ASSERT_TRUE(cttest::runPython({script.string(), (c.dir / "PROJ_EFA.XLSX").string()}, out));
   EXPECT_EQ(kvtest::readBytes(out),
             "Damage Values absolut\n"
             "'File'|'Time'|'Force'|'Moment'\n"

@@ -1,4 +1,5 @@
 #include "core/counting/MatrixCounts.h"
+#include "core/general/FileUtilities.h"
 
 #include <gtest/gtest.h>
 
@@ -45,10 +46,10 @@ TEST(MatrixCounts, FoldUsesStrideNAndOnlyModeMinusOne) {
 }
 
 TEST(MatrixCounts, MonthAbbreviations) {
-  EXPECT_STREQ(GetMonthAbbrev(1), "JAN");
-  EXPECT_STREQ(GetMonthAbbrev(12), "DEC");
-  EXPECT_STREQ(GetMonthAbbrev(0x103), "MAR");  // only the low byte counts
-  EXPECT_STREQ(GetMonthAbbrev(13), "   ");
+  EXPECT_EQ(GetMonthAbbrev(1), "JAN");
+  EXPECT_EQ(GetMonthAbbrev(12), "DEC");
+  EXPECT_EQ(GetMonthAbbrev(0x103), "MAR");  // only the low byte counts
+  EXPECT_EQ(GetMonthAbbrev(13), "   ");
 }
 
 }  // namespace

@@ -118,11 +118,17 @@ Outcome countOnce(const std::vector<Signal>& channels, const RunSetup& s, std::s
   return o;
 }
 
-// Counts once from the turning points kept in memory and once reading the samples again (no
-// memory for turning points): both ways must give the same, to the last bit.
+// Counts from the turning points kept in memory, reading the samples again (no memory for
+// turning points), and with memory that runs out on the way: all must give the same, to the
+// last bit.
 Outcome count(const std::vector<Signal>& channels, const RunSetup& s = {}) {
   Outcome kept = countOnce(channels, s, static_cast<std::size_t>(-1));
   const Outcome reread = countOnce(channels, s, 0);
+  // Memory for a few points only: what did not fit is read again.
+  const Outcome partly = countOnce(channels, s, 40 * channels.size());
+  EXPECT_EQ(kept.matrices, partly.matrices);
+  EXPECT_EQ(kept.damages, partly.damages);
+  EXPECT_EQ(kept.status, partly.status);
   EXPECT_EQ(kept.result, reread.result);
   EXPECT_EQ(kept.status, reread.status);
   EXPECT_EQ(kept.matrices, reread.matrices);

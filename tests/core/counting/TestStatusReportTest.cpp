@@ -75,7 +75,7 @@ class StatusReportTest : public ::testing::Test {
 
   kv::ManualClock m_clock{1772892309};  // 7 March 2026, 14:05:09 UTC
   kvtest::TempDir m_dir;
-  std::vector<CMainDamageParams> m_params{CMainDamageParams(nullptr)};
+  std::vector<CMainDamageParams> m_params = std::vector<CMainDamageParams>(8, CMainDamageParams(nullptr));
   CDamCalc m_settings = CDamCalc::ForNewDocument();
   std::vector<CInputfileinfo> m_records;
 };
@@ -104,7 +104,14 @@ TEST_F(StatusReportTest, FirstCallWritesTheReferenceRow) {
       col("     7 Rad", 29) + col("0", 11) + col("0", 11) + col("     -", 14) + "     - ",
       "",
   });
-  EXPECT_NE(text.find(expected), std::string::npos) << text;
+  const std::size_t at = text.find(expected);
+  ASSERT_NE(at, std::string::npos) << text;
+  // The report head comes before the status, the S-N table after the comparison.
+  EXPECT_GT(at, 0u);
+  EXPECT_GT(text.size(), at + expected.size());
+  // The trend files beside the table.
+  EXPECT_TRUE(std::filesystem::exists(m_dir / "test_abs.RMS"));
+  EXPECT_TRUE(std::filesystem::exists(m_dir / "test_rel.RMS"));
 }
 
 TEST_F(StatusReportTest, LaterCallsCompareWithTheReference) {

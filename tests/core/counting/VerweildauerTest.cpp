@@ -11,6 +11,7 @@
 #include "core/counting/FestFile.h"
 #include "core/dataio/MemoryFormat.h"
 #include "core/general/Abort.h"
+#include "core/general/Damage.h"
 #include "core/general/MainClassInfo.h"
 #include "core/general/ReportFile.h"
 #include "office/Workbook.h"
@@ -126,6 +127,28 @@ TEST(Verweildauer, RampSpendsTheClassLengthInEveryClass) {
   // Mean and RMS of the ramp: 0 and A^2 (N + 1) / (3 (N - 1)) under the root.
   EXPECT_NEAR(v.GetMeanValue(1), 0.0, 1e-12);
   EXPECT_NEAR(v.GetRmsValue(1), std::sqrt(16.0 * (N + 1) / (3.0 * (N - 1))), 1e-12);
+}
+
+// Values on and beside every class edge of awkward limits land where the class-index routine
+// puts them.
+TEST(Verweildauer, ClassesAtTheEdgesAreThoseOfTheClassIndexRoutine) {
+  const int n = 37;
+  const double L = -3.3, U = 7.1, w = (U - L) / n;
+  std::vector<std::vector<double>> steps;
+  for (int k = -1; k <= n + 1; ++k) {
+    const double edge = L + (k + 0.5) * w;
+    for (double v : {edge, std::nextafter(edge, -1e9), std::nextafter(edge, 1e9), L + k * w})
+      steps.push_back({v});
+  }
+  TalFile file(1, steps);
+  const auto cls = classes(1, n, L, U);
+  const auto l = lists({0, 1});
+  CVerweildauer v(n, cls, &file, nullptr, l, "", "", "", 0, nullptr);
+  ASSERT_EQ(run(v, 1, steps.size()), 0);
+  std::vector<std::uint64_t> expected(n + 1, 0);
+  for (const auto& s : steps) ++expected[GetClassIndex(nullptr, n, L + n * w, L, w, s[0])];
+  const std::uint64_t* c = counts(v, 1);
+  EXPECT_EQ(std::vector<std::uint64_t>(c, c + n + 1), expected);
 }
 
 // Classes of width 1 centred on 0, 1, 2; every sample's cell worked out by hand.

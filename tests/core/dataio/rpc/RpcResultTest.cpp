@@ -10,6 +10,7 @@
 #include "core/dataio/CountMatrix.h"
 #include "core/dataio/RPCFile.h"
 #include "core/general/MainClassInfo.h"
+#include "platform/UserReport.h"
 #include "support/TempDir.h"
 
 using namespace rpctest;
@@ -115,11 +116,16 @@ TEST(RpcResult, TimeAtLevelMatricesAreSizedForTheirEdge) {
 
   kvtest::writeBytes(dir / "old.rfl", resultFile("TIME AT LEVEL VERSION 2.0", 501, n, 1, ""));
   kvtest::writeBytes(dir / "v.rfl", resultFile("VERWEILDAUER VERSION 2.2", 501, n, 1, ""));
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scope(report);
   for (const char* name : {"old.rfl", "v.rfl"}) {
     CRPCFile g(CFilename((dir / name).string()));
     ASSERT_TRUE(g.Open(kRead, false));
     EXPECT_FALSE(g.ReadHeader(0)) << name;
   }
+  // The old time-at-level version is told to the person, the older "VERWEILDAUER" is not.
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_EQ(report.texts()[0], "Sorry! Old file format not supported any more!\nPlease repeat caluclation");
 }
 
 TEST(RpcResult, WriterLayoutsAndTheFromToCellAgree) {
