@@ -451,3 +451,21 @@ void CInputfile::FreeBuffers() {
   m_minPos.clear();
   m_traces.clear();
 }
+
+double* CInputfile::StepFromValues(std::uint64_t index, double** out) {
+  const int n = m_header.channelCount;
+  if (m_step.size() < static_cast<std::size_t>(n) + 1) m_step.assign(static_cast<std::size_t>(n) + 1, 0.0);
+  for (int c = 1; c <= n; ++c) m_step[static_cast<std::size_t>(c)] = ReadValue(index, c);
+  if (out) *out = m_step.data();
+  return m_step.data();
+}
+
+double* CInputfile::PhysicalStep(std::uint64_t index, std::vector<double>& phys, double* values,
+                                 int mode) {
+  const int n = m_header.channelCount;
+  double* raw = ReadStep(index);
+  if (phys.size() < static_cast<std::size_t>(n) + 1) phys.assign(static_cast<std::size_t>(n) + 1, 0.0);
+  for (int c = 1; c <= n; ++c) phys[static_cast<std::size_t>(c)] = RawToPhysical(c, raw[c], mode);
+  if (values) std::copy(phys.begin() + 1, phys.begin() + n + 1, values + 1);
+  return phys.data();
+}

@@ -412,6 +412,11 @@ class CInputfile : public CFile {
   void AllocateWorkArrays();
   // The largest channel sample count.
   std::uint64_t LargestSampleCount() const { return GetSampleCount(-1); }
+  // The step of raw values assembled from ReadValue, for formats that keep channels apart.
+  double* StepFromValues(std::uint64_t index, double** out);
+  // The physical values of the raw step ReadStep gives, into `phys` (index 1..N) and, when
+  // given, into `values` (index 1..N).
+  double* PhysicalStep(std::uint64_t index, std::vector<double>& phys, double* values, int mode);
 
   HEADER m_header;
   std::vector<int> m_channelOrder;   // N + 1 entries: position of channel k in a stored step

@@ -247,12 +247,7 @@ double* CLuran::ReadStep(std::uint64_t index, double** out, int) {
 }
 
 double* CLuran::ReadStepPhysical(std::uint64_t index, double* values, int) {
-  const int n = m_header.channelCount;
-  double* raw = ReadStep(index);
-  if (m_phys.size() < static_cast<std::size_t>(n) + 1) m_phys.assign(static_cast<std::size_t>(n) + 1, 0.0);
-  for (int i = 1; i <= n; ++i) m_phys[i] = RawToPhysical(i, raw[i]);
-  if (values) std::copy(m_phys.begin() + 1, m_phys.begin() + n + 1, values + 1);
-  return m_phys.data();
+  return PhysicalStep(index, m_phys, values, 0);
 }
 
 double CLuran::ReadValue(std::uint64_t index, int slot, int) {

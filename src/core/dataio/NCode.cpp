@@ -514,20 +514,11 @@ double CNCode::ReadValue(std::uint64_t index, int c, int) {
 }
 
 double* CNCode::ReadStep(std::uint64_t index, double** out, int) {
-  const int n = m_header.channelCount;
-  if (m_step.size() < static_cast<std::size_t>(n) + 1) m_step.assign(static_cast<std::size_t>(n) + 1, 0.0);
-  for (int c = 1; c <= n; ++c) m_step[c] = ReadValue(index, c);
-  if (out) *out = m_step.data();
-  return m_step.data();
+  return StepFromValues(index, out);
 }
 
 double* CNCode::ReadStepPhysical(std::uint64_t index, double* values, int) {
-  const int n = m_header.channelCount;
-  double* raw = ReadStep(index);
-  if (m_phys.size() < static_cast<std::size_t>(n) + 1) m_phys.assign(static_cast<std::size_t>(n) + 1, 0.0);
-  for (int c = 1; c <= n; ++c) m_phys[c] = RawToPhysical(c, raw[c], 2);
-  if (values) std::copy(m_phys.begin() + 1, m_phys.begin() + n + 1, values + 1);
-  return m_phys.data();
+  return PhysicalStep(index, m_phys, values, 2);
 }
 
 std::uint64_t CNCode::ReadBlockPhysical(std::uint64_t first, std::uint64_t count,
