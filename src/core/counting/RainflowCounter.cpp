@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/general/Damage.h"
+#include "core/general/MainDamageParams.h"
 #include "platform/Format.h"
 
 void CRainflowCounter::Start(const CRainflowCounterSetup& setup, std::uint64_t p0, double v0) {
@@ -16,6 +17,14 @@ void CRainflowCounter::Start(const CRainflowCounterSetup& setup, std::uint64_t p
   m_firstSearch = true;
   m_cycles = 0;
   m_damage = 0.0;
+  m_fixedLimit = setup.Damage && setup.Damage->MeanStress == 0;
+  if (m_fixedLimit) {
+    m_minerFlags = NormalizeMinerFlags(setup.MinerFlags);
+    m_SD = setup.Damage->ELim;
+    m_ND = setup.Damage->LC;
+    m_kk = setup.Damage->k;
+    m_ks = setup.Damage->ks;
+  }
   m_k = 0;
   m_W = 0;
   m_values[0] = v0;
@@ -194,5 +203,17 @@ void CRainflowCounter::closePair(int slotX, int slotY, int code) {
     }
   }
   // The gate decides what is counted, not what is damaged.
-  if (m_s.Damage) m_damage += CalcCycleDamage(X, Y, m_s.MinerFlags, *m_s.Damage);
+  if (m_s.Damage) m_damage += cycleDamage(X, Y);
+}
+
+// The same arithmetic as CalcCycleDamage, in the same order, so every cycle's damage is the
+// same to the last bit; only the per-channel constants are taken from the start.
+double CRainflowCounter::cycleDamage(double X, double Y) const {
+  if (!m_fixedLimit || !std::isfinite(X) || !std::isfinite(Y))
+    return CalcCycleDamage(X, Y, m_s.MinerFlags, *m_s.Damage);
+  const double Sa = std::fabs(X - Y) / 2.0;
+  if (Sa == 0.0) return 0.0;
+  if (Sa > m_SD || (m_minerFlags & MINER_ELEMENTARY)) return 1.0 / (m_ND * std::pow(m_SD / Sa, m_kk));
+  if (m_minerFlags & MINER_ORIGINAL) return 0.0;
+  return 1.0 / (m_ND * std::pow(m_SD / Sa, m_ks));
 }

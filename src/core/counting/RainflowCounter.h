@@ -94,6 +94,7 @@ class CRainflowCounter {
   void searchDone(double peakV, std::uint64_t peakP, double valleyV, std::uint64_t valleyP);
   void closePair(int slotX, int slotY, int code);
   void finish();
+  double cycleDamage(double X, double Y) const;
   std::uint64_t walked(std::uint64_t p, std::uint64_t q) const {
     return p >= q ? p - q : p - q + (m_last - m_first);
   }
@@ -115,6 +116,11 @@ class CRainflowCounter {
   int m_k = 0;
   std::uint64_t m_cycles = 0;
   double m_damage = 0.0;
+  // Without a mean-stress correction the limit and the slope are the same for every cycle, so
+  // they are taken once per channel instead of once per cycle.
+  bool m_fixedLimit = false;
+  std::uint16_t m_minerFlags = 0;
+  double m_SD = 0.0, m_ND = 0.0, m_kk = 0.0, m_ks = 0.0;
   double m_values[kStackSize];
   std::uint64_t m_positions[kStackSize];
 };
