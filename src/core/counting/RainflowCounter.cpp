@@ -48,8 +48,18 @@ std::size_t CRainflowCounter::FeedPoints(const double* v, const std::uint64_t* p
   return feed(v, count, [positions](std::size_t i) { return positions[i]; });
 }
 
-template <typename PositionAt>
-std::size_t CRainflowCounter::feed(const double* v, std::size_t count, PositionAt positionAt) {
+std::size_t CRainflowCounter::FeedPoints(const float* v, const std::uint32_t* offsets,
+                                         std::uint64_t base, std::size_t count) {
+  return feed(v, count, [offsets, base](std::size_t i) { return base + offsets[i]; });
+}
+
+std::size_t CRainflowCounter::FeedPoints(const double* v, const std::uint32_t* offsets,
+                                         std::uint64_t base, std::size_t count) {
+  return feed(v, count, [offsets, base](std::size_t i) { return base + offsets[i]; });
+}
+
+template <typename Value, typename PositionAt>
+std::size_t CRainflowCounter::feed(const Value* v, std::size_t count, PositionAt positionAt) {
   std::size_t i = 0;
   double prev = m_prevV;
   std::uint64_t prevP = m_prevP;

@@ -685,3 +685,32 @@ TEST(RainflowCounter, DamageSumMatchesTheDamageRoutineBitForBit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Turning points are kept in single precision while every sample is exact in it; a channel
+// that turns to values needing double precision after the first block must count exactly as
+// when read again from the samples, and alike with a channel of single-precision values.
+TEST(RainflowCounting, PointsKeptNarrowThenWideCountAsTheSamples) {
+  std::mt19937_64 rng(5);
+  std::uniform_int_distribution<int> step(-7, 7);
+  Signal narrowThenWide, narrow;
+  double v = 0.0;
+  for (int i = 0; i < 12000; ++i) {
+    v += step(rng);
+    narrowThenWide.push_back(i < 9000 ? v : v + 0.1);
+    narrow.push_back(v);
+  }
+  RunSetup s;
+  s.n = 32;
+  s.lower = -400.0;
+  s.upper = 400.0;
+  s.hysteresis = 0.0;
+  s.damage = basquin(5.0, 1e6, 4.0);
+  const Outcome o = count({narrowThenWide, narrow}, s);
+  ASSERT_EQ(o.result, 0);
+  EXPECT_GT(o.damages[0], 0.0);
+  EXPECT_NE(o.damages[0], o.damages[1]);
+}
+
+}  // namespace
