@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/general/Damage.h"
+#include "core/general/MainDamageParams.h"
 #include "platform/Format.h"
 
 void CRainflowCounter::Start(const CRainflowCounterSetup& setup, std::uint64_t p0, double v0) {
@@ -16,6 +17,14 @@ void CRainflowCounter::Start(const CRainflowCounterSetup& setup, std::uint64_t p
   m_firstSearch = true;
   m_cycles = 0;
   m_damage = 0.0;
+  m_fixedLimit = setup.Damage && setup.Damage->MeanStress == 0;
+  if (m_fixedLimit) {
+    m_minerFlags = NormalizeMinerFlags(setup.MinerFlags);
+    m_SD = setup.Damage->ELim;
+    m_ND = setup.Damage->LC;
+    m_kk = setup.Damage->k;
+    m_ks = setup.Damage->ks;
+  }
   m_k = 0;
   m_W = 0;
   m_values[0] = v0;
@@ -39,8 +48,18 @@ std::size_t CRainflowCounter::FeedPoints(const double* v, const std::uint64_t* p
   return feed(v, count, [positions](std::size_t i) { return positions[i]; });
 }
 
-template <typename PositionAt>
-std::size_t CRainflowCounter::feed(const double* v, std::size_t count, PositionAt positionAt) {
+std::size_t CRainflowCounter::FeedPoints(const float* v, const std::uint32_t* offsets,
+                                         std::uint64_t base, std::size_t count) {
+  return feed(v, count, [offsets, base](std::size_t i) { return base + offsets[i]; });
+}
+
+std::size_t CRainflowCounter::FeedPoints(const double* v, const std::uint32_t* offsets,
+                                         std::uint64_t base, std::size_t count) {
+  return feed(v, count, [offsets, base](std::size_t i) { return base + offsets[i]; });
+}
+
+template <typename Value, typename PositionAt>
+std::size_t CRainflowCounter::feed(const Value* v, std::size_t count, PositionAt positionAt) {
   std::size_t i = 0;
   double prev = m_prevV;
   std::uint64_t prevP = m_prevP;
@@ -194,5 +213,17 @@ void CRainflowCounter::closePair(int slotX, int slotY, int code) {
     }
   }
   // The gate decides what is counted, not what is damaged.
-  if (m_s.Damage) m_damage += CalcCycleDamage(X, Y, m_s.MinerFlags, *m_s.Damage);
+  if (m_s.Damage) m_damage += cycleDamage(X, Y);
+}
+
+// The same arithmetic as CalcCycleDamage, in the same order, so every cycle's damage is the
+// same to the last bit; only the per-channel constants are taken from the start.
+double CRainflowCounter::cycleDamage(double X, double Y) const {
+  if (!m_fixedLimit || !std::isfinite(X) || !std::isfinite(Y))
+    return CalcCycleDamage(X, Y, m_s.MinerFlags, *m_s.Damage);
+  const double Sa = std::fabs(X - Y) / 2.0;
+  if (Sa == 0.0) return 0.0;
+  if (Sa > m_SD || (m_minerFlags & MINER_ELEMENTARY)) return 1.0 / (m_ND * std::pow(m_SD / Sa, m_kk));
+  if (m_minerFlags & MINER_ORIGINAL) return 0.0;
+  return 1.0 / (m_ND * std::pow(m_SD / Sa, m_ks));
 }

@@ -59,6 +59,12 @@ class CRainflowCounter {
   // further samples): `positions` ascending within the range, except where the walk passes
   // the last position. Leaving out samples inside a run changes no turning point.
   std::size_t FeedPoints(const double* values, const std::uint64_t* positions, std::size_t count);
+  // The same with positions kept as offsets from `base`, and values of a channel whose samples
+  // are all exact in single precision kept as floats: half the memory per point.
+  std::size_t FeedPoints(const float* values, const std::uint32_t* offsets, std::uint64_t base,
+                         std::size_t count);
+  std::size_t FeedPoints(const double* values, const std::uint32_t* offsets, std::uint64_t base,
+                         std::size_t count);
 
   bool Done() const { return m_state != Running; }
   State GetState() const { return m_state; }
@@ -89,11 +95,12 @@ class CRainflowCounter {
   }
 
  private:
-  template <typename PositionAt>
-  std::size_t feed(const double* v, std::size_t count, PositionAt positionAt);
+  template <typename Value, typename PositionAt>
+  std::size_t feed(const Value* v, std::size_t count, PositionAt positionAt);
   void searchDone(double peakV, std::uint64_t peakP, double valleyV, std::uint64_t valleyP);
   void closePair(int slotX, int slotY, int code);
   void finish();
+  double cycleDamage(double X, double Y) const;
   std::uint64_t walked(std::uint64_t p, std::uint64_t q) const {
     return p >= q ? p - q : p - q + (m_last - m_first);
   }
@@ -115,6 +122,11 @@ class CRainflowCounter {
   int m_k = 0;
   std::uint64_t m_cycles = 0;
   double m_damage = 0.0;
+  // Without a mean-stress correction the limit and the slope are the same for every cycle, so
+  // they are taken once per channel instead of once per cycle.
+  bool m_fixedLimit = false;
+  std::uint16_t m_minerFlags = 0;
+  double m_SD = 0.0, m_ND = 0.0, m_kk = 0.0, m_ks = 0.0;
   double m_values[kStackSize];
   std::uint64_t m_positions[kStackSize];
 };

@@ -345,18 +345,31 @@ void CRainflowN::WriteChannelResults(int symmetry, int listIndex, const CMainCla
 // ---- The counting run ---------------------------------------------------------------------
 
 // One channel reduced to its turning points while the range is read once. The arrays are
-// taken at their full size at once but not filled, so only the part used costs memory.
+// taken at their full size at once but not filled, so only the part used costs memory. A point
+// takes 8 bytes while every sample is exact in single precision (a float recording), 12 once
+// one is not; positions are kept as offsets from the first sample.
 struct CRainflowN::ReducedChannel {
   bool keep = false;
   bool started = false;
   bool bad = false;
+  bool wide = false;  // values kept in double precision
   int dir = 0;
   double prev = 0.0;
   std::uint64_t prevPos = 0;
+  std::uint64_t base = 0;
   std::size_t n = 0;
   std::size_t capacity = 0;
-  BigArray<double> values;
-  BigArray<std::uint64_t> positions;
+  BigArray<float> narrowValues;
+  BigArray<double> wideValues;
+  BigArray<std::uint32_t> offsets;
+
+  double value(std::size_t i) const { return wide ? wideValues[i] : narrowValues[i]; }
+  std::uint64_t position(std::size_t i) const { return base + offsets[i]; }
+  void release() {
+    narrowValues.release();
+    wideValues.release();
+    offsets.release();
+  }
 
   [[gnu::noinline]] void Add(const double* v, std::uint64_t count, std::uint64_t pos,
                              std::size_t limit) {
@@ -364,40 +377,59 @@ struct CRainflowN::ReducedChannel {
     if (!started && count > 0) {
       prev = v[0];
       prevPos = pos;
+      base = pos;
       started = true;
       bad = !(v[0] - v[0] == 0.0);
       k = 1;
       capacity = limit + 1;
-      values.allocate(capacity);
-      positions.allocate(capacity);
+      narrowValues.allocate(capacity);
+      offsets.allocate(capacity);
     }
     if (n + count + 1 > capacity) {
       keep = false;
       return;
     }
-    double* tv = values.get();
-    std::uint64_t* tp = positions.get();
+    if (!wide) {
+      bool exact = static_cast<double>(static_cast<float>(prev)) == prev;
+      for (std::uint64_t j = k; j < count; ++j)
+        exact &= static_cast<double>(static_cast<float>(v[j])) == v[j];
+      if (!exact) {
+        wideValues.allocate(capacity);
+        for (std::size_t j = 0; j < n; ++j) wideValues[j] = narrowValues[j];
+        narrowValues.release();
+        wide = true;
+      }
+    }
+    if (wide)
+      add(wideValues.get(), v, k, count, pos);
+    else
+      add(narrowValues.get(), v, k, count, pos);
+  }
+  template <typename Value>
+  void add(Value* tv, const double* v, std::size_t k, std::uint64_t count, std::uint64_t pos) {
+    std::uint32_t* tp = offsets.get();
     std::size_t m = n;
     int d = dir;
     double p = prev;
-    std::uint64_t pp = prevPos;
+    std::uint32_t pp = static_cast<std::uint32_t>(prevPos - base);
+    const std::uint32_t at = static_cast<std::uint32_t>(pos - base);
     bool b = bad;
     // The sample before a change of direction ends its run (the first sample always counts).
     for (; k < count; ++k) {
       const double x = v[k];
       b |= !(x - x == 0.0);  // NaN or infinite
       const int s = (x > p) - (x < p);
-      tv[m] = p;
+      tv[m] = static_cast<Value>(p);
       tp[m] = pp;
       m += (s != 0 && s != d) ? 1 : 0;
       d = s != 0 ? s : d;
       p = x;
-      pp = pos + k;
+      pp = at + static_cast<std::uint32_t>(k);
     }
     n = m;
     dir = d;
     prev = p;
-    prevPos = pp;
+    prevPos = base + pp;
     bad = b;
   }
   // Extremes of the samples taken so far: the smallest and largest values lie on the points or
@@ -405,17 +437,20 @@ struct CRainflowN::ReducedChannel {
   ExtremaScan Extrema() const {
     ExtremaScan e{prev, prev, prevPos, prevPos, true, bad};
     if (n == 0) return e;
-    e = ExtremaScan{values[0], values[0], positions[0], positions[0], true, bad};
-    for (std::size_t i = 1; i < n; ++i) e.Step(values[i], positions[i]);
-    if (positions[n - 1] != prevPos) e.Step(prev, prevPos);
+    e = ExtremaScan{value(0), value(0), position(0), position(0), true, bad};
+    for (std::size_t i = 1; i < n; ++i) e.Step(value(i), position(i));
+    if (position(n - 1) != prevPos) e.Step(prev, prevPos);
     return e;
   }
   // The last sample ends the last run.
   void Finish() {
     if (!started) return;
-    if (n == 0 || positions[n - 1] != prevPos) {
-      values[n] = prev;
-      positions[n] = prevPos;
+    if (n == 0 || position(n - 1) != prevPos) {
+      if (wide)
+        wideValues[n] = prev;
+      else
+        narrowValues[n] = static_cast<float>(prev);
+      offsets[n] = static_cast<std::uint32_t>(prevPos - base);
       ++n;
     }
     started = false;
@@ -480,7 +515,9 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
     for (int c = 1; c <= N; ++c) usedChannels += used[c] ? 1 : 0;
     const std::size_t pointLimit = usedChannels ? m_pointBudget / usedChannels : 0;
     std::vector<ReducedChannel> reduced(static_cast<std::size_t>(N) + 1);
-    for (int c = 1; c <= N; ++c) reduced[c].keep = used[c] && pointLimit > 0;
+    // Offsets of 32 bits cover the range; a longer one is read again instead.
+    const bool offsetsFit = L - 1 <= std::numeric_limits<std::uint32_t>::max();
+    for (int c = 1; c <= N; ++c) reduced[c].keep = used[c] && pointLimit > 0 && offsetsFit;
     for (std::uint64_t b = first; b <= last; b += block) {
       const std::uint64_t cnt = std::min(block, last - b + 1);
       for (int c = 1; c <= N; ++c) outs[c - 1] = used[c] ? buffers[c - 1].data() : nullptr;
@@ -506,8 +543,7 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
             finite[c] = finite[c] && !so.bad;
             seen[c] = 1;
           }
-          red.values.release();
-          red.positions.release();
+          red.release();
         }
         ExtremaScan e{mins[c], maxs[c], minPos[c], minEnd[c], inRun[c] != 0, !finite[c]};
         std::uint64_t k = 0;
@@ -597,16 +633,22 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
       ReducedChannel& red = reduced[r.channel];
       const std::uint64_t p0 = minEnd[r.channel];
       const std::size_t size = red.n;
-      const double* tv = red.values.get();
-      const std::uint64_t* tp = red.positions.get();
-      const std::size_t start =
-          static_cast<std::size_t>(std::upper_bound(tp, tp + size, p0) - tp);
-      for (int round = 0; round < 3 && !r.counter->Done(); ++round) {
-        const std::size_t from = round == 0 ? start : 0;
-        r.counter->FeedPoints(tv + from, tp + from, size - from);
-        if (r.counter->Done()) break;
-        r.counter->FeedPoints(tv, tp, start);
-      }
+      const std::uint32_t* tp = red.offsets.get();
+      const std::uint64_t base = red.base;
+      const std::size_t start = static_cast<std::size_t>(
+          std::upper_bound(tp, tp + size, static_cast<std::uint32_t>(p0 - base)) - tp);
+      auto feed = [&](const auto* tv) {
+        for (int round = 0; round < 3 && !r.counter->Done(); ++round) {
+          const std::size_t from = round == 0 ? start : 0;
+          r.counter->FeedPoints(tv + from, tp + from, base, size - from);
+          if (r.counter->Done()) break;
+          r.counter->FeedPoints(tv, tp, base, start);
+        }
+      };
+      if (red.wide)
+        feed(static_cast<const double*>(red.wideValues.get()));
+      else
+        feed(static_cast<const float*>(red.narrowValues.get()));
       // Every channel using this input channel counts from the same points.
       bool again = false;
       for (std::size_t j = i + 1; j < listLength; ++j)

@@ -108,7 +108,8 @@ class CRainflowN : public CDatenverarbeitung {
   unsigned GetClassCount() const { return m_n; }
 
   // Memory for the turning points the counting keeps of all channels of a run, in points of
-  // 16 bytes; channels beyond it are read from the file a second time.
+  // 8 bytes (12 where a channel needs double precision); channels beyond it are read from the
+  // file a second time.
   void SetTurningPointBudget(std::size_t points) { m_pointBudget = points; }
 
  private:
@@ -154,5 +155,5 @@ class CRainflowN : public CDatenverarbeitung {
   int m_sensitiveEdit = 0;
   const std::vector<std::pair<double, double>>* m_sensitiveSettings = nullptr;
   std::string m_mode;
-  std::size_t m_pointBudget = std::size_t{1} << 26;
+  std::size_t m_pointBudget = std::size_t{1} << 27;
 };

@@ -2,18 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "RainflowTestSupport.h"
 #include "core/counting/DamCalc.h"
+#include "core/counting/RainflowCounter.h"
 #include "core/counting/RainflowN.h"
 #include "core/counting/SchadFile.h"
+#include "core/general/Damage.h"
 #include "core/general/Inputfileinfo.h"
 #include "core/general/MainClassInfo.h"
 #include "core/general/MainDamageParams.h"
@@ -622,6 +626,91 @@ TEST(RainflowObject, DamageListFromTheMatrixWhenNotFromTheTimeData) {
   const double expected = 3.0 * (basquinDamage(8.5, 2.5, p) + basquinDamage(10.5, 0.5, p));
   ASSERT_EQ(file.GetFileDamages().size(), 1u);
   EXPECT_NEAR(file.GetFileDamages()[0][0].Damage, expected, 1e-15 * expected);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Damage of the counter against the damage routine ---------------------------------------
+
+// Integer samples make the logged cycle ends exact, so the damage of every logged cycle, summed
+// in the order the counter closed them, must give the counter's sum to the last bit, for every
+// Miner rule and for an S-N line with a knee.
+TEST(RainflowCounter, DamageSumMatchesTheDamageRoutineBitForBit) {
+  std::mt19937_64 rng(11);
+  std::uniform_int_distribution<int> step(-9, 9);
+  std::vector<double> x{-1000.0};
+  double v = 0.0;
+  for (int i = 0; i < 5000; ++i) x.push_back(v += step(rng));
+  CMainDamageParams p = basquin(30.0, 1e6, 5.0);
+  p.ks = 9.0;
+  for (std::uint16_t flags : {std::uint16_t{0x1}, std::uint16_t{0x2}, std::uint16_t{0x4},
+                              std::uint16_t{0x80}}) {
+    std::vector<std::uint64_t> matrix(65 * 65, 0);
+    std::string log;
+    CRainflowCounterSetup s;
+    s.First = 1;
+    s.Last = x.size();
+    s.ClassCount = 64;
+    s.Lower = -1000.0;
+    s.Upper = 1000.0;
+    s.Width = 2000.0 / 64;
+    s.Gate = 0.0;
+    s.MinerFlags = flags;
+    s.Damage = &p;
+    s.Matrix = matrix.data();
+    s.Log = &log;
+    s.LogCycles = true;
+    CRainflowCounter k;
+    k.Start(s, 1, x[0]);
+    for (int round = 0; round < 3 && !k.Done(); ++round) {
+      const std::uint64_t at = k.NextPosition();
+      k.Feed(x.data() + (at - 1), x.size() - (at - 1), at);
+    }
+    ASSERT_EQ(k.GetState(), CRainflowCounter::Finished) << flags;
+    double expected = 0.0;
+    std::size_t cycles = 0;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+      double code, a, b;
+      if (std::sscanf(line.c_str(), "%lf\t%lf\t%lf", &code, &a, &b) != 3) continue;
+      expected += CalcCycleDamage(a, b, flags, p);
+      ++cycles;
+    }
+    EXPECT_GT(cycles, 1000u);
+    EXPECT_GT(expected, 0.0) << flags;
+    EXPECT_EQ(k.DamageSum(), expected) << "flags " << flags;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Turning points are kept in single precision while every sample is exact in it; a channel
+// that turns to values needing double precision after the first block must count exactly as
+// when read again from the samples, and alike with a channel of single-precision values.
+TEST(RainflowCounting, PointsKeptNarrowThenWideCountAsTheSamples) {
+  std::mt19937_64 rng(5);
+  std::uniform_int_distribution<int> step(-7, 7);
+  Signal narrowThenWide, narrow;
+  double v = 0.0;
+  for (int i = 0; i < 12000; ++i) {
+    v += step(rng);
+    narrowThenWide.push_back(i < 9000 ? v : v + 0.1);
+    narrow.push_back(v);
+  }
+  RunSetup s;
+  s.n = 32;
+  s.lower = -400.0;
+  s.upper = 400.0;
+  s.hysteresis = 0.0;
+  s.damage = basquin(5.0, 1e6, 4.0);
+  const Outcome o = count({narrowThenWide, narrow}, s);
+  ASSERT_EQ(o.result, 0);
+  EXPECT_GT(o.damages[0], 0.0);
+  EXPECT_NE(o.damages[0], o.damages[1]);
 }
 
 }  // namespace
