@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <emmintrin.h>
 #include <new>
 #include <stdexcept>
 
@@ -40,50 +42,95 @@ bool ClassIndices(const double* x, std::uint64_t count, std::uint16_t n, double 
   const double nn = n;
   constexpr double kNear = 1e-7;
   bool nan = false;
-  std::int32_t near = 0;
-  // A multiplication by the inverse width instead of the division; where the quotient comes
-  // close to a class edge the division decides, so the classes are those of the division.
-  for (std::uint64_t k = 0; k < count; ++k) {
+  // A multiplication by the inverse width instead of the division; a value whose quotient lies
+  // close to a class edge is marked in the top bit of its index, and there the division
+  // decides, so the classes are those of the division.
+  constexpr std::uint32_t kMark = 0x80000000u;
+  std::uint32_t near = 0;
+  std::uint64_t k = 0;
+  {  // two values at a time, without a branch
+    const __m128d lo = _mm_set1_pd(lower), hh = _mm_set1_pd(h), inv = _mm_set1_pd(inverse);
+    const __m128d zero = _mm_setzero_pd(), top2 = _mm_set1_pd(nn);
+    const __m128d b2 = _mm_set1_pd(bottom), t2 = _mm_set1_pd(top);
+    const __m128d nearLow = _mm_set1_pd(kNear), nearHigh = _mm_set1_pd(1.0 - kNear);
+    const __m128i n2 = _mm_set1_epi32(n), mark = _mm_set1_epi32(static_cast<int>(kMark));
+    __m128d bad = _mm_setzero_pd();
+    __m128i closeAny = _mm_setzero_si128();
+    for (; k + 2 <= count; k += 2) {
+      const __m128d v = _mm_loadu_pd(x + k);
+      const __m128d ord = _mm_cmpord_pd(v, v);
+      bad = _mm_or_pd(bad, _mm_cmpunord_pd(v, v));
+      __m128d q = _mm_mul_pd(_mm_add_pd(_mm_sub_pd(v, lo), hh), inv);
+      q = _mm_and_pd(q, ord);
+      q = _mm_min_pd(_mm_max_pd(q, zero), top2);
+      const __m128i c = _mm_cvttpd_epi32(q);
+      const __m128d frac = _mm_sub_pd(q, _mm_cvtepi32_pd(c));
+      const __m128d ge = _mm_cmpge_pd(v, b2);
+      const __m128d gt = _mm_cmpgt_pd(v, t2);
+      const __m128d inside = _mm_and_pd(ge, _mm_cmple_pd(v, t2));
+      const __m128d close = _mm_and_pd(
+          inside, _mm_or_pd(_mm_cmplt_pd(frac, nearLow), _mm_cmpgt_pd(frac, nearHigh)));
+      // The 64-bit lane masks as 32-bit ones in the low half.
+      const __m128i ge32 = _mm_shuffle_epi32(_mm_castpd_si128(ge), _MM_SHUFFLE(2, 0, 2, 0));
+      const __m128i gt32 = _mm_shuffle_epi32(_mm_castpd_si128(gt), _MM_SHUFFLE(2, 0, 2, 0));
+      const __m128i close32 =
+          _mm_shuffle_epi32(_mm_castpd_si128(close), _MM_SHUFFLE(2, 0, 2, 0));
+      __m128i cls = _mm_and_si128(c, ge32);
+      cls = _mm_or_si128(_mm_andnot_si128(gt32, cls), _mm_and_si128(gt32, n2));
+      cls = _mm_or_si128(cls, _mm_and_si128(close32, mark));
+      closeAny = _mm_or_si128(closeAny, close32);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), cls);
+    }
+    nan = _mm_movemask_pd(bad) != 0;
+    near = static_cast<std::uint32_t>(_mm_movemask_epi8(closeAny) != 0);
+  }
+  for (; k < count; ++k) {
     const double v = x[k];
     nan |= v != v;
     double q = v == v ? (v - lower + h) * inverse : 0.0;
     q = std::min(std::max(q, 0.0), nn);
     const std::int32_t c = static_cast<std::int32_t>(q);  // 0 .. n fits
     const double frac = q - static_cast<double>(c);
-    // Bitwise, not short-circuit: no branch on the data.
-    const int inside = static_cast<int>(v >= bottom) & static_cast<int>(v <= top);
-    near += inside & (static_cast<int>(frac < kNear) | static_cast<int>(frac > 1.0 - kNear));
+    const std::uint32_t inside = static_cast<std::uint32_t>(v >= bottom) &
+                                 static_cast<std::uint32_t>(v <= top);
+    const std::uint32_t close = inside & (static_cast<std::uint32_t>(frac < kNear) |
+                                          static_cast<std::uint32_t>(frac > 1.0 - kNear));
+    near |= close;
     std::int32_t cls = c & -static_cast<std::int32_t>(v >= bottom);
     cls += (static_cast<std::int32_t>(n) - cls) & -static_cast<std::int32_t>(v > top);
-    out[k] = static_cast<std::uint32_t>(cls);
+    out[k] = static_cast<std::uint32_t>(cls) | (close << 31);
   }
   if (near)
     for (std::uint64_t k = 0; k < count; ++k) {
-      const double v = x[k];
-      if (!(v >= bottom && v <= top)) continue;
-      const double index = (v - lower + h) / width;
+      if (!(out[k] & kMark)) continue;
+      const double index = (x[k] - lower + h) / width;
       out[k] = index >= n ? n : static_cast<std::uint32_t>(index);
     }
   return !nan;
 }
 
-// One-axis counts through four interleaved copies of the array, so that a run of samples in
+// One-axis counts through eight interleaved copies of the array, so that a run of samples in
 // one class does not wait for the previous increment of the same cell.
+constexpr std::uint64_t kCopies = 8;
 void CountOneAxis(const std::uint32_t* k1, std::uint64_t count, std::uint64_t* counts,
                   std::uint64_t* spread, std::uint64_t K) {
-  std::uint64_t* c1 = spread;
-  std::uint64_t* c2 = spread + K;
-  std::uint64_t* c3 = spread + 2 * K;
-  std::fill(spread, spread + 3 * K, 0);
+  std::fill(spread, spread + (kCopies - 1) * K, 0);
+  std::uint64_t* c[kCopies - 1];
+  for (std::uint64_t j = 0; j + 1 < kCopies; ++j) c[j] = spread + j * K;
   std::uint64_t k = 0;
-  for (; k + 4 <= count; k += 4) {
+  for (; k + kCopies <= count; k += kCopies) {
     counts[k1[k]] += 1;
-    c1[k1[k + 1]] += 1;
-    c2[k1[k + 2]] += 1;
-    c3[k1[k + 3]] += 1;
+    c[0][k1[k + 1]] += 1;
+    c[1][k1[k + 2]] += 1;
+    c[2][k1[k + 3]] += 1;
+    c[3][k1[k + 4]] += 1;
+    c[4][k1[k + 5]] += 1;
+    c[5][k1[k + 6]] += 1;
+    c[6][k1[k + 7]] += 1;
   }
   for (; k < count; ++k) counts[k1[k]] += 1;
-  for (std::uint64_t c = 0; c < K; ++c) counts[c] += c1[c] + c2[c] + c3[c];
+  for (std::uint64_t j = 0; j + 1 < kCopies; ++j)
+    for (std::uint64_t i = 0; i < K; ++i) counts[i] += c[j][i];
 }
 
 }  // namespace
@@ -172,25 +219,42 @@ void CVerweildauer::GetResult(int listIndex, void*& out) {
 }
 
 void CVerweildauer::sumOneAxis(const double* x, std::uint64_t count, std::size_t i) {
-  // Four interleaved partial sums; the split sum of squares keeps its unit count per lane.
-  double s[4] = {0, 0, 0, 0}, q[4] = {0, 0, 0, 0};
+  // Four interleaved partial sums, held as two pairs so that the lanes are added two at a
+  // time; the split sum of squares keeps its unit count per lane. A lane rarely passes the
+  // unit, so the check costs one well-predicted branch per four samples.
+  typedef double Pair __attribute__((vector_size(16)));
+  Pair sa = {0, 0}, sb = {0, 0}, qa = {0, 0}, qb = {0, 0};
   std::uint32_t o[4] = {0, 0, 0, 0};
   std::uint64_t k = 0;
-  auto add = [&](int j, double v) {
-    s[j] += v;
-    q[j] += v * v;
-    if (q[j] > kSquareUnit) {
-      ++o[j];
-      q[j] -= kSquareUnit;
-    }
-  };
   for (; k + 4 <= count; k += 4) {
-    add(0, x[k]);
-    add(1, x[k + 1]);
-    add(2, x[k + 2]);
-    add(3, x[k + 3]);
+    Pair va, vb;
+    std::memcpy(&va, x + k, sizeof va);
+    std::memcpy(&vb, x + k + 2, sizeof vb);
+    sa += va;
+    sb += vb;
+    qa += va * va;
+    qb += vb * vb;
+    const auto over = (qa > kSquareUnit) | (qb > kSquareUnit);
+    if (over[0] | over[1]) {
+      for (int j = 0; j < 4; ++j) {
+        double l = j < 2 ? qa[j] : qb[j - 2];
+        if (l > kSquareUnit) {
+          ++o[j];
+          l -= kSquareUnit;
+          if (j < 2) qa[j] = l; else qb[j - 2] = l;
+        }
+      }
+    }
   }
-  for (; k < count; ++k) add(0, x[k]);
+  double s[4] = {sa[0], sa[1], sb[0], sb[1]}, q[4] = {qa[0], qa[1], qb[0], qb[1]};
+  for (; k < count; ++k) {
+    s[0] += x[k];
+    q[0] += x[k] * x[k];
+    if (q[0] > kSquareUnit) {
+      ++o[0];
+      q[0] -= kSquareUnit;
+    }
+  }
   m_sum[i] += (s[0] + s[1]) + (s[2] + s[3]);
   m_squares[i] += (q[0] + q[1]) + (q[2] + q[3]);
   m_overflow[i] += o[0] + o[1] + o[2] + o[3];
@@ -255,7 +319,7 @@ int CVerweildauer::ProcessChannel(const CEvaluationArgs& args) {
   const std::uint64_t K = static_cast<std::uint64_t>(m_n) + 1;
   std::vector<std::uint32_t> classes[3];
   for (int a = 0; a < d; ++a) classes[a].resize(kBlock);
-  std::vector<std::uint64_t> spread(d == 1 ? 3 * K : 0);
+  std::vector<std::uint64_t> spread(d == 1 ? (kCopies - 1) * K : 0);
 
   for (std::uint64_t p0 = s; p0 <= e && m_count; p0 += kBlock) {
     const std::uint64_t want = std::min<std::uint64_t>(kBlock, e - p0 + 1);
