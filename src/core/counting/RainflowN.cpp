@@ -362,6 +362,7 @@ struct CRainflowN::ReducedChannel {
   BigArray<float> narrowValues;
   BigArray<double> wideValues;
   BigArray<std::uint32_t> offsets;
+  std::vector<float> narrowBlock;
 
   double value(std::size_t i) const { return wide ? wideValues[i] : narrowValues[i]; }
   std::uint64_t position(std::size_t i) const { return base + offsets[i]; }
@@ -390,36 +391,42 @@ struct CRainflowN::ReducedChannel {
       return;
     }
     if (!wide) {
+      // The block in single precision, so the loop below stores without a conversion.
+      if (narrowBlock.size() < count) narrowBlock.resize(count);
+      float* f = narrowBlock.data();
       bool exact = static_cast<double>(static_cast<float>(prev)) == prev;
-      for (std::uint64_t j = k; j < count; ++j)
-        exact &= static_cast<double>(static_cast<float>(v[j])) == v[j];
-      if (!exact) {
+      for (std::uint64_t j = 0; j < count; ++j) {
+        f[j] = static_cast<float>(v[j]);
+        exact &= static_cast<double>(f[j]) == v[j];
+      }
+      if (exact) {
+        add(narrowValues.get(), f, k, count, pos);
+        return;
+      }
+      {
         wideValues.allocate(capacity);
         for (std::size_t j = 0; j < n; ++j) wideValues[j] = narrowValues[j];
         narrowValues.release();
         wide = true;
       }
     }
-    if (wide)
-      add(wideValues.get(), v, k, count, pos);
-    else
-      add(narrowValues.get(), v, k, count, pos);
+    add(wideValues.get(), v, k, count, pos);
   }
   template <typename Value>
-  void add(Value* tv, const double* v, std::size_t k, std::uint64_t count, std::uint64_t pos) {
+  void add(Value* tv, const Value* v, std::size_t k, std::uint64_t count, std::uint64_t pos) {
     std::uint32_t* tp = offsets.get();
     std::size_t m = n;
     int d = dir;
-    double p = prev;
+    Value p = static_cast<Value>(prev);
     std::uint32_t pp = static_cast<std::uint32_t>(prevPos - base);
     const std::uint32_t at = static_cast<std::uint32_t>(pos - base);
     bool b = bad;
     // The sample before a change of direction ends its run (the first sample always counts).
     for (; k < count; ++k) {
-      const double x = v[k];
-      b |= !(x - x == 0.0);  // NaN or infinite
+      const Value x = v[k];
+      b |= !(x - x == 0);  // NaN or infinite
       const int s = (x > p) - (x < p);
-      tv[m] = static_cast<Value>(p);
+      tv[m] = p;
       tp[m] = pp;
       m += (s != 0 && s != d) ? 1 : 0;
       d = s != 0 ? s : d;
