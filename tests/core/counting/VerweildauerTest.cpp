@@ -151,6 +151,44 @@ TEST(Verweildauer, ClassesAtTheEdgesAreThoseOfTheClassIndexRoutine) {
   EXPECT_EQ(std::vector<std::uint64_t>(c, c + n + 1), expected);
 }
 
+// Over several blocks and an odd length, mixed values: random ones, class edges and their
+// neighbours, the outer limits and values far outside. Every sample must land in
+// the class the class index routine gives it, whichever way the counting loop classes them.
+TEST(Verweildauer, LongMixedSeriesMatchesTheClassIndexRoutineSampleBySample) {
+  const int n = 64;
+  const double L = -123.4, U = 98.7, w = (U - L) / n;
+  std::vector<std::vector<double>> steps;
+  std::uint64_t state = 12345;
+  auto next = [&state] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(state >> 11) / 9007199254740992.0;
+  };
+  for (int k = 0; k < 10007; ++k) {
+    const double r = next();
+    double v;
+    if (r < 0.5) {
+      v = L - 5.0 + (U - L + 10.0) * next();
+    } else if (r < 0.9) {
+      const double edge = L + (std::floor(next() * (n + 2)) - 0.5) * w;
+      const double pick = next();
+      v = pick < 0.34 ? edge : pick < 0.67 ? std::nextafter(edge, -1e300) : std::nextafter(edge, 1e300);
+    } else {
+      const double extremes[] = {L, U, L + n * w, 1e6, -1e6, 0.0, -0.0};
+      v = extremes[static_cast<int>(next() * 7) % 7];
+    }
+    steps.push_back({v});
+  }
+  TalFile file(1, steps);
+  const auto cls = classes(1, n, L, U);
+  const auto l = lists({0, 1});
+  CVerweildauer v(n, cls, &file, nullptr, l, "", "", "", 0, nullptr);
+  ASSERT_EQ(run(v, 1, steps.size()), 0);
+  std::vector<std::uint64_t> expected(n + 1, 0);
+  for (const auto& s : steps) ++expected[GetClassIndex(nullptr, n, L + n * w, L, w, s[0])];
+  const std::uint64_t* c = counts(v, 1);
+  EXPECT_EQ(std::vector<std::uint64_t>(c, c + n + 1), expected);
+}
+
 // Classes of width 1 centred on 0, 1, 2; every sample's cell worked out by hand.
 TEST(Verweildauer, CellsOfOneTwoAndThreeAxes) {
   TalFile file(3, {{0, 1, 2}, {2, 0, 1}, {1, 1, 1}, {0, 1, 2}, {0.4, 1.6, 0.6}});
