@@ -258,9 +258,14 @@ void CVerweildauer::sumOneAxis(const double* x, std::uint64_t count, std::size_t
   m_sum[i] += (s[0] + s[1]) + (s[2] + s[3]);
   m_squares[i] += (q[0] + q[1]) + (q[2] + q[3]);
   m_overflow[i] += o[0] + o[1] + o[2] + o[3];
-  while (m_squares[i] > kSquareUnit) {
-    ++m_overflow[i];
-    m_squares[i] -= kSquareUnit;
+  // Whole units move to the overflow count at once: one unit at a time never ended for an
+  // infinite sum and took ages for huge ones. Sums too large to count in units stay as they are.
+  if (m_squares[i] > kSquareUnit && std::isfinite(m_squares[i])) {
+    const double units = std::floor(m_squares[i] / kSquareUnit);
+    if (units < 4.0e9 - m_overflow[i]) {
+      m_overflow[i] += static_cast<std::uint32_t>(units);
+      m_squares[i] -= units * kSquareUnit;
+    }
   }
 }
 

@@ -618,3 +618,16 @@ TEST_F(TimeAtLevelFileTest, UnopenableFileStopsBeforeAnyStore) {
 }
 
 }  // namespace
+
+TEST(Verweildauer, HugeAndInfiniteValuesEndTheRun) {
+  // Squares beyond every unit of the sum must not keep the run busy; the values lie outside
+  // the classes and count in the end classes.
+  const int n = 8;
+  std::vector<std::vector<double>> steps = {{1e300}, {-1e300}, {5.0}, {HUGE_VAL}, {-5.0}};
+  TalFile file(1, steps);
+  const auto cls = classes(1, n, -10.0, 10.0);
+  const auto l = lists({0, 1});
+  CVerweildauer v(n, cls, &file, nullptr, l, "", "", "", 0, nullptr);
+  EXPECT_EQ(run(v, 1, steps.size()), 0);
+}
+
