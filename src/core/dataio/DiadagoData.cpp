@@ -296,8 +296,8 @@ double* CDiadago::ReadStepPhysical(std::uint64_t index, double* values, int) {
 std::uint64_t CDiadago::ReadBlockPhysical(std::uint64_t first, std::uint64_t count,
                                           double* const* out) {
   const std::uint64_t total = LargestSampleCount();
-  if (first == 0 || first > total || count == 0 || !out) return 0;
-  count = std::min(count, total - first + 1);
+  count = BlockCount(first, count, total, out);
+  if (count == 0) return 0;
   const int n = m_header.channelCount;
   for (int c = 1; c <= n; ++c) {
     double* dst = out[c - 1];
@@ -367,13 +367,7 @@ void CDiadago::CalcStatistics(double* maxima, double* minima, double* means, int
   progressSink().setCaption("Calculate statistics");
   dialog.SetRange(0, 100);
   const std::uint64_t total = LargestSampleCount();
-  if (first == 0 && last == 0) {
-    first = 1;
-    last = total;
-  } else {
-    if (first == 0) first = 1;
-    last = std::min(last, total);
-  }
+  StatisticsRange(first, last, total);
   const int n = m_header.channelCount;
   if ((m_header.dataType == 2 || m_header.dataType == 256) && last >= first) {
     std::vector<double> mx(static_cast<std::size_t>(n) + 1, 0.0), mn(mx), mean(mx);

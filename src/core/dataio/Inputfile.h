@@ -412,6 +412,24 @@ class CInputfile : public CFile {
   void AllocateWorkArrays();
   // The largest channel sample count.
   std::uint64_t LargestSampleCount() const { return GetSampleCount(-1); }
+  // The samples a block read of `count` from `first` may deliver within `total`; 0 when the
+  // request is empty or starts outside.
+  static std::uint64_t BlockCount(std::uint64_t first, std::uint64_t count, std::uint64_t total,
+                                  const void* out) {
+    if (first == 0 || first > total || count == 0 || !out) return 0;
+    return count < total - first + 1 ? count : total - first + 1;
+  }
+  // The range of a statistics pass: 0..0 is the whole file, a first of 0 is 1, and the last
+  // sample is at most `total`.
+  static void StatisticsRange(std::uint64_t& first, std::uint64_t& last, std::uint64_t total) {
+    if (first == 0 && last == 0) {
+      first = 1;
+      last = total;
+    } else {
+      if (first == 0) first = 1;
+      if (last > total) last = total;
+    }
+  }
   // The step of raw values assembled from ReadValue, for formats that keep channels apart.
   double* StepFromValues(std::uint64_t index, double** out);
   // The physical values of the raw step ReadStep gives, into `phys` (index 1..N) and, when

@@ -13,8 +13,8 @@
 std::uint64_t CInputfile::ReadBlockPhysical(std::uint64_t first, std::uint64_t count,
                                             double* const* out) {
   const std::uint64_t total = LargestSampleCount();
-  if (first == 0 || first > total || count == 0 || !out) return 0;
-  count = std::min(count, total - first + 1);
+  count = BlockCount(first, count, total, out);
+  if (count == 0) return 0;
   const int n = m_header.channelCount;
   for (std::uint64_t k = 0; k < count; ++k) {
     double* raw = ReadStep(first + k);
@@ -242,13 +242,7 @@ void CInputfile::CalcStatistics(double* maxima, double* minima, double* means, i
   progressSink().setCaption("Calculate statistics");
   dialog.SetRange(0, 100);
   const std::uint64_t total = LargestSampleCount();
-  if (first == 0 && last == 0) {
-    first = 1;
-    last = total;
-  } else {
-    if (first == 0) first = 1;
-    last = std::min(last, total);
-  }
+  StatisticsRange(first, last, total);
   const int n = m_header.channelCount;
   std::vector<double> mx(static_cast<std::size_t>(n) + 1, 0.0), mn(mx), mean(mx);
   for (int c = 1; c <= n; ++c) {

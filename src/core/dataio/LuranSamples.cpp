@@ -265,8 +265,8 @@ std::uint64_t CLuran::ReadBlockPhysical(std::uint64_t first, std::uint64_t count
                                         double* const* out) {
   if (m_largest == 0) m_largest = LargestSampleCount();
   const std::uint64_t total = m_largest;
-  if (first == 0 || first > total || count == 0 || !out || !m_samples) return 0;
-  count = std::min(count, total - first + 1);
+  count = BlockCount(first, count, total, out);
+  if (count == 0 || !m_samples) return 0;
   const int n = m_header.channelCount;
   const std::size_t B = static_cast<std::size_t>(m_bytesPerStep);
   // The common layout of 16-bit files gets a loop of its own.

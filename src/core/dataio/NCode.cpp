@@ -524,8 +524,8 @@ double* CNCode::ReadStepPhysical(std::uint64_t index, double* values, int) {
 std::uint64_t CNCode::ReadBlockPhysical(std::uint64_t first, std::uint64_t count,
                                         double* const* out) {
   const std::uint64_t total = LargestSampleCount();
-  if (first == 0 || first > total || count == 0 || !out) return 0;
-  count = std::min(count, total - first + 1);
+  count = BlockCount(first, count, total, out);
+  if (count == 0) return 0;
   for (int c = 1; c <= m_header.channelCount; ++c) {
     double* dst = out[c - 1];
     if (!dst) continue;
@@ -564,13 +564,7 @@ void CNCode::CalcStatistics(double* maxima, double* minima, double* means, int,
   progressSink().setCaption("Calculate statistics");
   dialog.SetRange(0, 100);
   const std::uint64_t total = m_header.sampleCount;
-  if (first == 0 && last == 0) {
-    first = 1;
-    last = total;
-  } else {
-    if (first == 0) first = 1;
-    last = std::min(last, total);
-  }
+  StatisticsRange(first, last, total);
   const int n = m_header.channelCount;
   if (last >= first && first >= 1) {
     std::vector<double> mx(static_cast<std::size_t>(n) + 1, 0.0), mn(mx), mean(mx);

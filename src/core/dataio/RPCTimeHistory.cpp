@@ -206,8 +206,8 @@ std::uint64_t CRPCFile::ReadBlockPhysical(std::uint64_t first, std::uint64_t cou
                                           double* const* out) {
   if (!m_samples || m_rescale) return CInputfile::ReadBlockPhysical(first, count, out);
   const std::uint64_t total = m_sampleLimit;
-  if (first == 0 || first > total || count == 0 || !out) return 0;
-  count = std::min(count, total - first + 1);
+  count = BlockCount(first, count, total, out);
+  if (count == 0) return 0;
   const int n = m_header.channelCount;
   const std::uint64_t ppg = static_cast<std::uint64_t>(m_header.pointsPerGroup);
   const std::uint64_t gBytes = groupBytes();
