@@ -1,0 +1,53 @@
+#include "platform/Parallel.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <numeric>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+struct WorkerCountGuard {
+  ~WorkerCountGuard() { kv::setWorkerCount(0); }
+};
+
+TEST(ParallelFor, EveryItemRunsExactlyOnceForAnyWorkerCount) {
+  WorkerCountGuard guard;
+  for (unsigned workers : {1u, 2u, 3u, 8u}) {
+    kv::setWorkerCount(workers);
+    EXPECT_EQ(kv::workerCount(), workers);
+    for (std::size_t n : {0u, 1u, 2u, 7u, 1000u}) {
+      std::vector<std::atomic<int>> hits(n);
+      // Many short runs in a row: a worker that wakes late must not miss or repeat a job.
+      for (int round = 0; round < 50; ++round)
+        kv::parallelFor(n, [&](std::size_t i) { hits[i].fetch_add(1); });
+      for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(hits[i].load(), 50) << workers << " " << i;
+    }
+  }
+}
+
+TEST(ParallelFor, NestedRunsAndExceptionsComeBackToTheCaller) {
+  WorkerCountGuard guard;
+  kv::setWorkerCount(4);
+  std::vector<long> sums(16);
+  kv::parallelFor(16, [&](std::size_t i) {
+    std::vector<long> inner(10);
+    kv::parallelFor(10, [&](std::size_t j) { inner[j] = static_cast<long>(i * j); });
+    sums[i] = std::accumulate(inner.begin(), inner.end(), 0L);
+  });
+  for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(sums[i], static_cast<long>(45 * i));
+
+  EXPECT_THROW(kv::parallelFor(100,
+                               [](std::size_t i) {
+                                 if (i == 37) throw std::runtime_error("item 37");
+                               }),
+               std::runtime_error);
+  // The pool is usable after a failed run.
+  std::atomic<int> count{0};
+  kv::parallelFor(100, [&](std::size_t) { ++count; });
+  EXPECT_EQ(count.load(), 100);
+}
+
+}  // namespace
