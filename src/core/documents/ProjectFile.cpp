@@ -511,8 +511,11 @@ FileProbe DefaultFileProbe() {
     p.storageType.assign(n, 0);
     p.physMax.assign(n, 0.0);
     p.physMin.assign(n, 0.0);
+    p.classUpper.assign(n, 0.0);
+    p.classLower.assign(n, 0.0);
     p.formatCode = file->GetFileType();
     p.classCount = file->GetClassCount();
+    p.matrixType = file->GetMatrixType();
     p.sampleRate = file->GetSampleRate();
     p.channelNames[0] = path;
     for (int c = 1; c <= p.channelCount; ++c) {
@@ -523,6 +526,8 @@ FileProbe DefaultFileProbe() {
       p.storageType[c] = file->GetChannelStorageType(c);
       p.physMax[c] = file->GetPhysicalMax(c, true);
       p.physMin[c] = file->GetPhysicalMin(c, true);
+      p.classUpper[c] = file->GetClassUpperLimit(c);
+      p.classLower[c] = file->GetClassLowerLimit(c);
     }
     file->Abort();
     return p;

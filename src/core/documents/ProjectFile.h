@@ -34,6 +34,7 @@ struct ProbedFile {
   std::vector<double> fullScale;                   // index = channel number: max(|max|, |min|)
   std::vector<int> storageType;                    // index = channel number
   std::vector<double> physMax, physMin;            // index = channel number
+  std::vector<double> classUpper, classLower;      // index = channel number (counting results)
   int formatCode = 0;                              // the file's type code
   int classCount = 0;                              // nonzero for counting results
   int matrixType = 0;
