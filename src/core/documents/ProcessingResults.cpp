@@ -1,0 +1,151 @@
+#include "core/documents/ProcessingResults.h"
+
+#include <memory>
+
+#include "core/dataio/InputFactory.h"
+#include "core/documents/DocumentHost.h"
+#include "core/documents/KolvarDoc.h"
+#include "core/documents/ProFrqDoc.h"
+#include "core/documents/ProjektDoc.h"
+#include "core/documents/ProjektNeu.h"
+#include "core/documents/SingleDoc.h"
+#include "core/general/FileUtilities.h"
+#include "core/services/MeasurementFiles.h"
+#include "platform/Format.h"
+#include "platform/Profile.h"
+#include "platform/StringTable.h"
+#include "platform/UserReport.h"
+
+bool CDocumentHost::TakeFileList(CKolvarDoc& doc, std::vector<CInputfileinfo> files) {
+  if (auto* project = dynamic_cast<CProjektDoc*>(&doc)) return project->TakeFileList(std::move(files));
+  return false;
+}
+
+bool CDocumentHost::IsSingleFileDocument(const CKolvarDoc& doc) const {
+  return dynamic_cast<const CSingleDoc*>(&doc) != nullptr;
+}
+
+namespace {
+
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+bool Contains(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
+
+// A project document of a kind the host has no document for: it is built and saved here, so
+// the project exists on disk and opens once the program has that kind.
+class CProjectOnDisk : public CProFrqDoc {
+ public:
+  explicit CProjectOnDisk(ProjectKind kind) : m_kind(kind) {}
+  bool TakeList(std::vector<CInputfileinfo> files) {
+    if (m_kind == ProjectKind::TimeData) return CProjektDoc::TakeFileList(std::move(files));
+    return CProFrqDoc::TakeFileList(std::move(files));
+  }
+
+ protected:
+  ProjectKind Kind() const override { return m_kind; }
+
+ private:
+  ProjectKind m_kind;
+};
+
+}  // namespace
+
+void OpenProcessingResults(CDocumentHost& host, CKolvarDoc* doc, const std::string& infix,
+                           const std::vector<CInputfileinfo>& files, const std::string& kind,
+                           const CFilename& outputPath, const std::string& outputExtension,
+                           int unused, const std::string& countingInfix, int keepOpen) {
+  OpenProcessingResults(host, doc, infix, files, kind, outputPath, outputExtension, unused,
+                        countingInfix, keepOpen, kv::userReport(), DefaultFileProbe());
+}
+
+void OpenProcessingResults(CDocumentHost& host, CKolvarDoc* doc, const std::string& infix,
+                           const std::vector<CInputfileinfo>& files, const std::string& kind,
+                           const CFilename& outputPath, const std::string& outputExtension,
+                           int /*unused*/, const std::string& countingInfix, int keepOpen,
+                           kv::UserReport& report, const FileProbe& probe) {
+  const std::string title = doc ? doc->m_title : std::string();
+  const CFilename folder = doc ? doc->m_folder
+                               : (files.empty() ? CFilename() : files.front().Directory);
+  const std::string upperTitle = Upper(title);
+  if (doc && (Contains(upperTitle, ".PRJ") || Contains(upperTitle, ".PRC")))
+    host.SaveDocument(*doc, CFilename(folder + title));
+
+  if (doc && host.IsSingleFileDocument(*doc) && kind != "project") {
+    if (!outputPath.empty() && GetFileLength(outputPath) > 0) host.OpenDocumentFile(outputPath);
+    return;
+  }
+  if (doc && !Contains(upperTitle, "PRJ") && !Contains(upperTitle, "PRC")) return;
+  if (files.empty()) return;  // nothing to build a project of
+
+  CProjektNeu project(CFilename(), folder);
+  project.SetFileProbe(probe);
+  project.ProjectExtensionForFile(files.front().GetPath());
+  for (const CInputfileinfo& r : files) {
+    const std::string input = r.GetPath();
+    CFilename name;
+    if (outputExtension.empty()) {
+      name = MakeOutputFileName(CFilename(input), r.FormatCode, r.FormatCode, input, infix, 0, 1);
+    } else {
+      name = MakeOutputFileName(CFilename(outputExtension), r.FormatCode, r.FormatCode, input,
+                                infix, 1, 1);
+      name = name.RemoveExtension() + outputExtension;
+    }
+    project.AddFile(name);
+    project.ProjectExtensionForFile(name);
+  }
+
+  const std::string ext = project.GetProjectExtension();
+  const std::string titleBase = CFilename(title).RemoveExtension();
+  std::string projectName;
+  if (!title.empty() && Contains(ext, "PRJ")) {
+    const std::string text = kv::format(kv::LoadString(35762).c_str(), title.c_str());
+    const kv::MsgAnswer a = report.show(text, "INFORMATION", kv::MsgIcon::Warning,
+                                        kv::MsgButtons::YesNo, kv::MsgAnswer::No);
+    projectName = a == kv::MsgAnswer::Yes ? title : titleBase + infix + ext;
+  } else if (Contains(ext, "PRC")) {
+    projectName = titleBase + countingInfix + ext;
+  } else {
+    projectName = outputPath;
+  }
+  project.SetProjectName(CFilename(projectName));
+
+  std::optional<std::vector<CInputfileinfo>> records = project.BuildProjectFromFiles(report);
+  // A project without files could be written but never opened again.
+  if (!records || records->empty()) return;
+  const std::optional<ProjectKind> projectKind = ProjectKindForFileType(project.m_lastFileType);
+  if (!projectKind) return;
+
+  const CFilename path = project.GetProjectFilePath();
+  CKolvarDoc* target = host.NewProjectDocument(*projectKind);
+  std::unique_ptr<CProjectOnDisk> onDisk;
+  if (!target) {
+    onDisk = std::make_unique<CProjectOnDisk>(*projectKind);
+    onDisk->OnNewDocument();
+    onDisk->SetFileProbe(probe);
+    target = onDisk.get();
+  }
+  target->m_folder = path.GetDirectory(true);
+  const bool taken = onDisk ? onDisk->TakeList(std::move(*records))
+                            : host.TakeFileList(*target, std::move(*records));
+  if (!taken) {
+    if (!onDisk) host.CloseDocument(*target);
+    return;
+  }
+  target->m_fullScaleMismatch = GetCommonChannelRange(target->m_files, target->m_fullScale);
+  target->m_title = path.GetFileName();
+  target->m_projectPath = path;
+  if (onDisk) {
+    onDisk->OnSaveDocument(path);
+    return;
+  }
+  host.SaveDocument(*target, path);
+  bool close = keepOpen == 0;
+  if (*projectKind == ProjectKind::CountingResults &&
+      kv::Profile::user().getInt("Project", "Show", 1) == 0)
+    close = true;
+  if (close) host.CloseDocument(*target);
+}

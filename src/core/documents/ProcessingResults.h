@@ -1,0 +1,34 @@
+#pragma once
+// Showing the results of a processing command that wrote one output file per input file: for
+// a single-file document the one output opens as a document; for a project (or without a
+// document) a new project over the outputs is built, saved as a project document of the kind
+// the outputs call for, and kept open or closed.
+#include <string>
+#include <vector>
+
+#include "core/documents/ProjectFile.h"
+#include "core/general/Filename.h"
+#include "core/general/Inputfileinfo.h"
+
+class CDocumentHost;
+class CKolvarDoc;
+namespace kv {
+class UserReport;
+}
+
+// `doc`: the processed document or null; `infix`: what the command added to each output name
+// (also the infix of a project saved under a new name); `files`: the document's input records;
+// `kind`: "project" forces the project route, any other text lets the document decide;
+// `outputPath`: the single output to open, or the project name when no other applies;
+// `outputExtension`: when not empty every output name ends with it and carries the input's
+// extension; `countingInfix`: the name infix of a counting-result project; `keepOpen`: the new
+// project stays open. The unnamed integer is passed by callers and not read.
+void OpenProcessingResults(CDocumentHost& host, CKolvarDoc* doc, const std::string& infix,
+                           const std::vector<CInputfileinfo>& files, const std::string& kind,
+                           const CFilename& outputPath, const std::string& outputExtension,
+                           int /*unused*/, const std::string& countingInfix, int keepOpen);
+void OpenProcessingResults(CDocumentHost& host, CKolvarDoc* doc, const std::string& infix,
+                           const std::vector<CInputfileinfo>& files, const std::string& kind,
+                           const CFilename& outputPath, const std::string& outputExtension,
+                           int unused, const std::string& countingInfix, int keepOpen,
+                           kv::UserReport& report, const FileProbe& probe);
