@@ -77,10 +77,13 @@ CProjektNeu::CProjektNeu(const CFilename& initialName, const CFilename& folder)
   std::string filter = kv::LoadString(35394);
   if (filter.size() > 512) filter.resize(512);
   const bool loaded = !filter.empty();
-  if (filter.find(pattern) == std::string::npos)
-    filter += "unknown (" + pattern + ")|" + pattern + "|";
-  if (pattern == "*" && !lastUsed.empty() && filter.find(lastUsed) != std::string::npos)
-    pattern = lastUsed;
+  // Patterns are compared without regard to case, as the filter is shown in capitals; a
+  // lower-case extension does not add a second pair of the same pattern.
+  auto listed = [&filter](const std::string& p) {
+    return Upper(filter).find(Upper(p)) != std::string::npos;
+  };
+  if (!listed(pattern)) filter += "unknown (" + pattern + ")|" + pattern + "|";
+  if (pattern == "*" && !lastUsed.empty() && listed(lastUsed)) pattern = lastUsed;
   if (loaded && pattern.size() > 4) filter = PutFilterFirst(filter, pattern);
   m_filter = filter;
 }
