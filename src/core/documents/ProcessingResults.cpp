@@ -52,6 +52,39 @@ class CProjectOnDisk : public CProFrqDoc {
   ProjectKind m_kind;
 };
 
+// A new project document of the kind over the records, saved under `path`; null when it was
+// not made or, for a kind the host has no document of, after it was written here.
+CKolvarDoc* SaveNewProject(CDocumentHost& host, ProjectKind kind,
+                           std::vector<CInputfileinfo> records, const CFilename& path, const std::string& title,
+                           const std::string* objectText, const FileProbe& probe) {
+  CKolvarDoc* target = host.NewProjectDocument(kind);
+  std::unique_ptr<CProjectOnDisk> onDisk;
+  if (!target) {
+    onDisk = std::make_unique<CProjectOnDisk>(kind);
+    onDisk->OnNewDocument();
+    onDisk->SetFileProbe(probe);
+    target = onDisk.get();
+  }
+  // The folder first: adopting the list reads the first file from it.
+  target->m_folder = path.GetDirectory(true);
+  const bool taken = onDisk ? onDisk->TakeList(std::move(records))
+                            : host.TakeFileList(*target, std::move(records));
+  if (!taken) {
+    if (!onDisk) host.CloseDocument(*target);
+    return nullptr;
+  }
+  target->m_fullScaleMismatch = GetCommonChannelRange(target->m_files, target->m_fullScale);
+  target->m_title = title;
+  target->m_projectPath = path;
+  if (objectText) target->m_objectText = *objectText;
+  if (onDisk) {
+    onDisk->OnSaveDocument(path);
+    return nullptr;
+  }
+  host.SaveDocument(*target, path);
+  return target;
+}
+
 }  // namespace
 
 void OpenProcessingResults(CDocumentHost& host, CKolvarDoc* doc, const std::string& infix,
@@ -120,32 +153,27 @@ void OpenProcessingResults(CDocumentHost& host, CKolvarDoc* doc, const std::stri
   if (!projectKind) return;
 
   const CFilename path = project.GetProjectFilePath();
-  CKolvarDoc* target = host.NewProjectDocument(*projectKind);
-  std::unique_ptr<CProjectOnDisk> onDisk;
-  if (!target) {
-    onDisk = std::make_unique<CProjectOnDisk>(*projectKind);
-    onDisk->OnNewDocument();
-    onDisk->SetFileProbe(probe);
-    target = onDisk.get();
-  }
-  target->m_folder = path.GetDirectory(true);
-  const bool taken = onDisk ? onDisk->TakeList(std::move(*records))
-                            : host.TakeFileList(*target, std::move(*records));
-  if (!taken) {
-    if (!onDisk) host.CloseDocument(*target);
-    return;
-  }
-  target->m_fullScaleMismatch = GetCommonChannelRange(target->m_files, target->m_fullScale);
-  target->m_title = path.GetFileName();
-  target->m_projectPath = path;
-  if (onDisk) {
-    onDisk->OnSaveDocument(path);
-    return;
-  }
-  host.SaveDocument(*target, path);
+  CKolvarDoc* target = SaveNewProject(host, *projectKind, std::move(*records), path,
+                                      path.GetFileName(), nullptr, probe);
+  if (!target) return;
   bool close = keepOpen == 0;
   if (*projectKind == ProjectKind::CountingResults &&
       kv::Profile::user().getInt("Project", "Show", 1) == 0)
     close = true;
   if (close) host.CloseDocument(*target);
+}
+
+CKolvarDoc* NewProjectFromChoice(CDocumentHost& host, CProjektNeu& choice) {
+  return NewProjectFromChoice(host, choice, kv::userReport(), DefaultFileProbe());
+}
+
+CKolvarDoc* NewProjectFromChoice(CDocumentHost& host, CProjektNeu& choice, kv::UserReport& report,
+                                 const FileProbe& probe) {
+  std::optional<std::vector<CInputfileinfo>> records = choice.BuildProjectFromFiles(report);
+  if (!records || records->empty()) return nullptr;
+  const std::optional<ProjectKind> kind = ProjectKindForFileType(choice.m_lastFileType);
+  if (!kind) return nullptr;
+  const CFilename path = choice.GetProjectFilePath();
+  return SaveNewProject(host, *kind, std::move(*records), path, path.GetFileName(),
+                        &choice.m_objectText, probe);
 }

@@ -12,6 +12,7 @@
 
 class CDocumentHost;
 class CKolvarDoc;
+class CProjektNeu;
 namespace kv {
 class UserReport;
 }
@@ -32,3 +33,13 @@ void OpenProcessingResults(CDocumentHost& host, CKolvarDoc* doc, const std::stri
                            const CFilename& outputPath, const std::string& outputExtension,
                            int unused, const std::string& countingInfix, int keepOpen,
                            kv::UserReport& report, const FileProbe& probe);
+
+// The new-project command after its dialog was confirmed: builds the records of the chosen
+// files, creates a project document of the kind the files call for, gives it the records, the
+// common channel range, the name, folder and object text of the choice, and saves it under the
+// project file path. Returns the new document (owned by the host), or null when nothing was
+// chosen, the files make no project, or the host has no document of that kind (the project
+// file is then still written, so that it opens once the program has that kind).
+CKolvarDoc* NewProjectFromChoice(CDocumentHost& host, CProjektNeu& choice);
+CKolvarDoc* NewProjectFromChoice(CDocumentHost& host, CProjektNeu& choice, kv::UserReport& report,
+                                 const FileProbe& probe);

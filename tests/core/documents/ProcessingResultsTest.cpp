@@ -9,6 +9,7 @@
 #include "core/documents/ProFrqDoc.h"
 #include "core/documents/ProcessingResults.h"
 #include "core/documents/ProjektDoc.h"
+#include "core/documents/ProjektNeu.h"
 #include "core/documents/SingleDoc.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
@@ -220,4 +221,39 @@ TEST_F(ProcessingResultsTest, MatrixOutputsMakeAFrequencyProject) {
   ASSERT_EQ(host.docs.size(), 1u);
   EXPECT_EQ(host.docs[0]->m_channelCount, 3);
   EXPECT_EQ(static_cast<unsigned char>(kvtest::readBytes(dir / "FREQ.PFR").at(0)), 0xC1);
+}
+
+TEST_F(ProcessingResultsTest, NewProjectCommandMakesTheDocumentTheFilesCallFor) {
+  probe.add("FAHRT1.RMS", 100, 2, 300);
+  probe.add("FAHRT2.RMS", 100, 2, 400);
+  CProjektNeu choice(CFilename(), CFilename(dir.path().string()));
+  choice.SetFileProbe(probe.probe());
+  choice.AddToProject({"FAHRT1.RMS", "FAHRT2.RMS"}, -1, report);
+  choice.m_objectText = "Prototyp";
+  ASSERT_TRUE(choice.ConfirmOK("", "", report));
+  CKolvarDoc* made = NewProjectFromChoice(host, choice, report, probe.probe());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(host.kinds, std::vector<ProjectKind>{ProjectKind::TimeData});
+  EXPECT_EQ(made->m_title, "FAHR.PRJ");
+  EXPECT_EQ(made->m_folder, folder);
+  EXPECT_EQ(made->m_objectText, "Prototyp");
+  EXPECT_EQ(made->m_files.size(), 2u);
+  EXPECT_EQ(host.saved, std::vector<CFilename>{folder + "FAHR.PRJ"});
+  EXPECT_TRUE(std::filesystem::exists(dir / "FAHR.PRJ"));
+  // Nothing chosen: no document.
+  CProjektNeu none(CFilename(), CFilename(dir.path().string()));
+  EXPECT_EQ(NewProjectFromChoice(host, none, report, probe.probe()), nullptr);
+  EXPECT_EQ(host.kinds.size(), 1u);
+
+  // Counting results while the program has no counting-result project: written all the same.
+  probe.add("T1_RAI.RAI", 10320, 2, 1, 64, 400);
+  host.countingAvailable = false;
+  CProjektNeu counting(CFilename(), CFilename(dir.path().string()));
+  counting.SetFileProbe(probe.probe());
+  counting.AddToProject({"T1_RAI.RAI"}, -1, report);
+  ASSERT_TRUE(counting.ConfirmOK("", "", report));
+  EXPECT_EQ(NewProjectFromChoice(host, counting, report, probe.probe()), nullptr);
+  const std::string bytes = kvtest::readBytes(dir / "T1_R.PRC");
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xC1);
 }
