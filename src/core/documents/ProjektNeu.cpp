@@ -331,3 +331,27 @@ bool CProjektNeu::ConfirmOK(const std::string& fileField, const std::string& nam
   m_chosen = m_list;
   return true;
 }
+
+std::string ShortenedFolderText(const std::string& folder) {
+  if (folder.size() <= 15) return folder;
+  const char sep = folder.find('\\') != std::string::npos ? '\\' : '/';
+  // The root: a drive with its separator, or the leading separator.
+  std::size_t rootEnd = 0;
+  if (folder.size() >= 3 && folder[1] == ':' && IsSeparator(folder[2]))
+    rootEnd = 3;
+  else if (IsSeparator(folder[0]))
+    rootEnd = 1;
+  std::vector<std::string> parts;
+  std::string part;
+  for (std::size_t i = rootEnd; i < folder.size(); ++i) {
+    if (IsSeparator(folder[i])) {
+      if (!part.empty()) parts.push_back(part);
+      part.clear();
+    } else {
+      part += folder[i];
+    }
+  }
+  if (!part.empty()) parts.push_back(part);
+  if (parts.size() < 3) return folder;
+  return folder.substr(0, rootEnd) + parts.front() + sep + "..." + sep + parts.back() + sep;
+}

@@ -112,5 +112,9 @@ class CProjektNeu {
   FileProbe m_probe = DefaultFileProbe();
 };
 
+// A folder as the dialog shows it in little room: texts above 15 characters become the root,
+// the first folder, "...", the last folder and a separator ("C:\\Messung\\...\\Lauf3\\").
+std::string ShortenedFolderText(const std::string& folder);
+
 // The project kind a file-type code leads to; nullopt for codes that make no project.
 std::optional<ProjectKind> ProjectKindForFileType(int code);

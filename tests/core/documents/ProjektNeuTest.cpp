@@ -273,3 +273,10 @@ TEST_F(ProjektNeuTest, ExtensionOfARealRecording) {
   EXPECT_EQ((*records)[0].EndSample, 50u);
   EXPECT_EQ((*records)[0].ResultType, 0);
 }
+
+TEST(ProjektNeuFolderText, LongFoldersShowTheirEnds) {
+  EXPECT_EQ(ShortenedFolderText("C:\\DATEN\\P1"), "C:\\DATEN\\P1");
+  EXPECT_EQ(ShortenedFolderText("C:\\Messungen\\2024\\Lauf3"), "C:\\Messungen\\...\\Lauf3\\");
+  EXPECT_EQ(ShortenedFolderText("/home/user/data/proj"), "/home/.../proj/");
+  EXPECT_EQ(ShortenedFolderText("/verylongname/x"), "/verylongname/x");
+}

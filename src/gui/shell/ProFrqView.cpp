@@ -1,0 +1,232 @@
+#include "gui/shell/ProFrqView.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QMenu>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include "core/documents/BatchAnalysis.h"
+#include "core/documents/ProjektNeu.h"
+#include "core/services/MeasurementFiles.h"
+#include "gui/framework/ChildFrame.h"
+#include "gui/framework/MainWindow.h"
+#include "gui/framework/ProgressWindows.h"
+#include "gui/framework/QtUserReport.h"
+#include "gui/shell/KolvarApp.h"
+#include "gui/shell/MainFrame.h"
+#include "gui/shell/ProjektNeuDialog.h"
+
+namespace {
+
+QString T(const char* utf8) { return QString::fromUtf8(utf8); }
+std::string S(const QString& q) { return q.toUtf8().toStdString(); }
+
+// The frequency project's menu. The settings, header, report, S-N curve, class, collective and
+// plot commands open dialogs and plots of other parts of the program; until those are built
+// they are listed and disabled.
+struct MenuCommand {
+  int id;
+  const char* text;
+  bool available;
+};
+constexpr MenuCommand kCommands[] = {
+    {32790, "E&instellungen...", false},
+    {32791, "&Editieren Header", false},
+    {32796, "&Einstellungen", false},
+    {32823, "Definition der Wöhlerlinie", false},
+    {33281, "Dateiein addieren", true},
+    {57603, "&Speichern", true},
+    {32795, "Kl&assier Parameter", false},
+    {32832, "Kollektiv Bearbeitung", false},
+    {32780, "&Ändern...", true},
+    {32775, "Start &Datenverarbeitung", true},
+    {32794, "3-dim Darstellung", false},
+    {32944, "1-dim Darstellung", false},
+    {32867, "Matrix-Plot", false},
+    {57607, "&Drucken...", true},
+    {57609, "Seitenansicht", true},
+};
+
+// The most result windows a batch leaves open.
+constexpr std::size_t kResultWindows = 31;
+
+}  // namespace
+
+// ---- document ---------------------------------------------------------------------------------
+
+bool CProFrqDocument::onNewDocument() {
+  if (!kvgui::Document::onNewDocument()) return false;
+  return m_doc.OnNewDocument();
+}
+
+bool CProFrqDocument::onOpenDocument(const QString& path) {
+  if (!kvgui::Document::onOpenDocument(path)) return false;
+  return m_doc.OnOpenDocument(CFilename(S(path)));
+}
+
+bool CProFrqDocument::onSaveDocument(const QString& path) {
+  if (!m_doc.OnSaveDocument(CFilename(S(path)))) return false;
+  setModified(false);
+  return true;
+}
+
+// ---- view -------------------------------------------------------------------------------------
+
+CProFrqView::CProFrqView(kvgui::Document* doc) : kvgui::View(doc) {
+  setFocusPolicy(Qt::StrongFocus);
+  for (const MenuCommand& c : kCommands)
+    if (!c.available)
+      kvgui::CommandTarget::onUpdate(c.id, [](kvgui::CommandState& s) { s.enabled = false; });
+  onCommand(33281, [] {});
+  onCommand(32838, [this] { CancelResultPrinting(); });
+  onCommand(57603, [this] {
+    if (auto* d = frequencyDocument(); d && !d->pathName().isEmpty())
+      d->onSaveDocument(d->pathName());
+  });
+  onCommand(32780, [this] { OnChangeProject(); });
+  onCommand(32775, [this] { OnStartProcessing(); });
+  onCommand(57607, [this] { OnPrint(false); });
+  onCommand(57609, [this] { OnPrint(true); });
+}
+
+CProFrqDocument* CProFrqView::frequencyDocument() const {
+  return qobject_cast<CProFrqDocument*>(document());
+}
+
+QStringList CProFrqView::SummaryLines() const {
+  QStringList out;
+  if (const CProFrqDocument* d = frequencyDocument())
+    for (const std::string& line : FrequencySummaryLines(d->data()))
+      out << QString::fromStdString(line);
+  return out;
+}
+
+void CProFrqView::onActivateView(bool active) {
+  if (!active) return;
+  if (CKolvarApp* app = CKolvarApp::instance())
+    if (CMainFrame* main = app->MainFrame()) main->ShowFrequencyProjectToolbar();
+  setFocus();
+}
+
+int CProFrqView::DrawSummary(QPainter& p) const {
+  p.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  int y = 10;
+  for (const QString& line : SummaryLines()) {
+    p.drawText(10, y + p.fontMetrics().ascent(), line);
+    y += 20;
+  }
+  return y;
+}
+
+void CProFrqView::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::white);
+  p.setPen(Qt::black);
+  const int y = DrawSummary(p);
+  setMinimumSize(620, y + 20);
+}
+
+void CProFrqView::OnPrint(bool preview) {
+  QPrinter printer;
+  auto render = [this](QPrinter* pr) {
+    QPainter p(pr);
+    DrawSummary(p);
+  };
+  if (preview) {
+    QPrintPreviewDialog dlg(&printer, this);
+    connect(&dlg, &QPrintPreviewDialog::paintRequested, this, render);
+    dlg.exec();
+    return;
+  }
+  QPrintDialog dlg(&printer, this);
+  if (dlg.exec() == QDialog::Accepted) render(&printer);
+}
+
+void CProFrqView::OnChangeProject() {
+  CProFrqDocument* d = frequencyDocument();
+  if (!d || d->data().m_files.empty()) return;
+  CProFrqDoc& doc = d->data();
+  CProjektNeu choice(doc.m_files.front().FileName, doc.m_folder);
+  if (!d->pathName().isEmpty()) choice.SetProjectPath(CFilename(S(d->pathName())));
+  choice.SetFileList(&doc.GetFileList());
+  choice.m_objectText = doc.m_objectText;
+  choice.m_expectedChannels = doc.m_channelCount;
+  CProjektNeuDialog dlg(choice, this);
+  if (dlg.doModal() != QDialog::Accepted) return;
+  std::optional<std::vector<CInputfileinfo>> records = choice.BuildProjectFromFiles();
+  // A choice that leaves no file keeps the project as it was: an empty project could be saved
+  // but not opened again.
+  if (!records || records->empty()) return;
+  const CFilename path = choice.GetProjectFilePath();
+  doc.m_folder = path.GetDirectory(true);
+  doc.TakeFileList(std::move(*records));
+  doc.m_fullScaleMismatch = GetCommonChannelRange(doc.m_files, doc.m_fullScale);
+  doc.m_title = choice.GetProjectPath().GetFileName();
+  doc.m_objectText = choice.m_objectText;
+  d->setPathName(QString::fromStdString(path), true);
+  d->setModified(true);
+  if (CKolvarApp* app = CKolvarApp::instance())
+    app->ChangeWorkingDirectory(QString::fromStdString(doc.m_folder));
+  d->updateAllViews(nullptr);
+}
+
+void CProFrqView::OnStartProcessing() {
+  CProFrqDocument* d = frequencyDocument();
+  if (!d) return;
+  CProFrqDoc& doc = d->data();
+  m_printingStopped = false;
+  {
+    kvgui::AbortWindow progress(this);
+    progress.show();
+    kvgui::QtUserReport report(this);
+    RunDataProcessing(doc, progress, report);
+    progress.hide();
+  }
+  CKolvarApp* app = CKolvarApp::instance();
+  if (!app) return;
+  auto pathOf = [&doc](const CFilename& name) {
+    return QString::fromStdString(name.LastSeparator() == std::string::npos
+                                      ? std::string(doc.m_folder + name)
+                                      : std::string(name));
+  };
+  m_resultDocs.clear();
+  CFilename name;
+  while (GetNextStatisticsFile(doc, name)) {
+    // Forget windows the user has closed meanwhile, then close the oldest beyond the limit.
+    std::erase_if(m_resultDocs, [](const QPointer<kvgui::Document>& p) { return p.isNull(); });
+    if (m_resultDocs.size() >= kResultWindows) {
+      if (m_resultDocs.front()) m_resultDocs.front()->closeAllFrames();
+      m_resultDocs.erase(m_resultDocs.begin());
+    }
+    if (kvgui::Document* opened = app->OpenDocumentFile(pathOf(name)))
+      m_resultDocs.emplace_back(opened);
+  }
+  m_resultDocs.clear();
+  doc.m_resultCursor = 1;
+  // The damage file under the name the batch wrote it.
+  if (GetNextFatigueFile(doc, name)) app->OpenDocumentFile(pathOf(name));
+  d->updateAllViews(nullptr);
+}
+
+QList<QMenu*> CProFrqView::BuildMenu(kvgui::MainWindow& main) {
+  QMenu* file = main.makePopup(T("&Datei"));
+  main.addCommand(file, 32767, T("&Oeffnen..."));
+  main.addCommand(file, 57603, T("&Speichern"));
+  main.addCommand(file, 57607, T("&Drucken..."));
+  main.addCommand(file, 57609, T("Seitenansicht"));
+  file->addSeparator();
+  main.addCommand(file, 57665, T("&Beenden"));
+  QMenu* project = main.makePopup(T("&Projekt"));
+  for (const MenuCommand& c : kCommands) {
+    if (c.id == 57603 || c.id == 57607 || c.id == 57609) continue;
+    QAction* a = main.addCommand(project, c.id, T(c.text));
+    if (c.id == 32775) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
+    if (c.id == 32780) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    if (c.id == 32790) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  }
+  return QList<QMenu*>{file, project} + main.framePopups().mid(1);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The frequency project's window (*.PFR): the project summary as text and the project menu.
+// Commands whose dialogs or plots belong to parts of the program not built yet are present
+// and disabled.
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <vector>
+
+#include "core/documents/ProFrqDoc.h"
+#include "gui/framework/Document.h"
+
+class QMenu;
+class QPainter;
+namespace kvgui {
+class MainWindow;
+}
+
+class CProFrqDocument : public kvgui::Document {
+  Q_OBJECT
+ public:
+  bool onNewDocument() override;
+  bool onOpenDocument(const QString& path) override;
+  bool onSaveDocument(const QString& path) override;
+  CProFrqDoc& data() { return m_doc; }
+  const CProFrqDoc& data() const { return m_doc; }
+
+ private:
+  CProFrqDoc m_doc;
+};
+
+class CProFrqView : public kvgui::View {
+  Q_OBJECT
+ public:
+  explicit CProFrqView(kvgui::Document* doc);
+
+  QStringList SummaryLines() const;
+  void onActivateView(bool active) override;
+  // "Ändern...": the project's files and name through the project file choice.
+  void OnChangeProject();
+  // "Start Datenverarbeitung": the batch, then its results opened (at most 31 windows).
+  void OnStartProcessing();
+  void CancelResultPrinting() { m_printingStopped = true; }
+  bool PrintingStopped() const { return m_printingStopped; }
+
+  static QList<QMenu*> BuildMenu(kvgui::MainWindow& main);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  CProFrqDocument* frequencyDocument() const;
+  // Draws the summary from y = 10 on, 20 units a line; returns the final line position.
+  int DrawSummary(QPainter& p) const;
+  void OnPrint(bool preview);
+
+  bool m_printingStopped = false;
+  std::vector<QPointer<kvgui::Document>> m_resultDocs;
+};
