@@ -222,6 +222,7 @@ void CKolvarApp::SelectUiLanguage(int command) {
 
 void CKolvarApp::RegisterCommands() {
   onCommand(32767, [this] { OnFileOpen(); });
+  onCommand(32774, [this] { OnNewProject(); });
   onCommand(57665, [this] {
     if (m_mainFrame) m_mainFrame->close();
   });

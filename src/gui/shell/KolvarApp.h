@@ -30,7 +30,8 @@ class CKolvarApp : public kvgui::Application {
     kProjectTemplate = 0, kTextTemplate = 1, kLuranTemplate = 2, kTimePlotTemplate = 3,
     kMatrixTemplate = 4, kRpcTemplate = 5, kWaterfallTemplate = 6, kThreeDimTemplate = 7,
     kCountingTemplate = 8, kCountingProjectTemplate = 9, kOneDimTemplate = 11,
-    kDiadagoTemplate = 12, kTabbedTemplate = 16, kNCodeTemplate = 17
+    kDiadagoTemplate = 12, kFrequencyProjectTemplate = 14, kTabbedTemplate = 16,
+    kNCodeTemplate = 17
   };
 
   explicit CKolvarApp(std::filesystem::path programFile);
@@ -79,6 +80,7 @@ class CKolvarApp : public kvgui::Application {
   void RegisterTemplates();
   void RegisterCommands();
   void OnFileOpen();
+  void OnNewProject();
   void OnResetSettings();
 
   std::filesystem::path m_programFile;

@@ -6,6 +6,7 @@
 #include "gui/shell/ChildFrameTab.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/KolvarApp.h"
+#include "gui/shell/ProFrqView.h"
 #include "gui/shell/TabbedViewDoc.h"
 #include "gui/shell/TextDoc.h"
 
@@ -63,6 +64,11 @@ void CKolvarApp::RegisterTemplates() {
           row.resource, row.docString, [kind] { return new CDataDocument(kind); },
           [](kvgui::Document* d) { return new CProjektView(d); });
       t->setMenuFactory(&CProjektView::BuildMenu);
+    } else if (pos == kFrequencyProjectTemplate) {
+      t = std::make_unique<kvgui::DocTemplate>(
+          row.resource, row.docString, [] { return new CProFrqDocument; },
+          [](kvgui::Document* d) { return new CProFrqView(d); });
+      t->setMenuFactory(&CProFrqView::BuildMenu);
     } else {
       t = std::make_unique<kvgui::DocTemplate>(row.resource, row.docString);
     }

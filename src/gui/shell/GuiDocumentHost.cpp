@@ -1,0 +1,56 @@
+#include "gui/shell/GuiDocumentHost.h"
+
+#include "core/documents/KolvarDoc.h"
+#include "gui/shell/DataDocView.h"
+#include "gui/shell/KolvarApp.h"
+#include "gui/shell/ProFrqView.h"
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+CKolvarDoc* CGuiDocumentHost::CoreDocument(kvgui::Document* doc) {
+  if (auto* d = qobject_cast<CDataDocument*>(doc)) return &d->data();
+  if (auto* d = qobject_cast<CProFrqDocument*>(doc)) return &d->data();
+  return nullptr;
+}
+
+kvgui::Document* CGuiDocumentHost::WindowDocument(const CKolvarDoc& doc) const {
+  for (kvgui::Document* d : m_app.documents())
+    if (CoreDocument(d) == &doc) return d;
+  return nullptr;
+}
+
+bool CGuiDocumentHost::OpenDocumentFile(const CFilename& path) {
+  return m_app.OpenDocumentFile(Q(path)) != nullptr;
+}
+
+CKolvarDoc* CGuiDocumentHost::NewProjectDocument(ProjectKind kind) {
+  std::size_t position = CKolvarApp::kProjectTemplate;
+  if (kind == ProjectKind::CountingResults) position = CKolvarApp::kCountingProjectTemplate;
+  if (kind == ProjectKind::Frequency) position = CKolvarApp::kFrequencyProjectTemplate;
+  kvgui::DocTemplate* t = m_app.docTemplate(position);
+  // A kind whose document class is not part of the program yet makes no window.
+  if (!t || !t->isAvailable()) return nullptr;
+  kvgui::Document* doc = t->openDocumentFile(QString(), true);
+  CKolvarDoc* core = CoreDocument(doc);
+  if (doc && !core) doc->closeAllFrames();
+  return core;
+}
+
+bool CGuiDocumentHost::SaveDocument(CKolvarDoc& doc, const CFilename& path) {
+  kvgui::Document* d = WindowDocument(doc);
+  if (!d) return false;
+  if (!d->onSaveDocument(Q(path))) return false;
+  d->setPathName(Q(path), true);
+  return true;
+}
+
+void CGuiDocumentHost::CloseDocument(CKolvarDoc& doc) {
+  if (kvgui::Document* d = WindowDocument(doc)) {
+    d->setModified(false);
+    d->closeAllFrames();
+  }
+}
