@@ -11,7 +11,6 @@
 #include "core/documents/SingleDoc.h"
 #include "core/general/FileUtilities.h"
 #include "core/services/MeasurementFiles.h"
-#include "platform/Format.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
@@ -135,7 +134,9 @@ void OpenProcessingResults(CDocumentHost& host, CKolvarDoc* doc, const std::stri
   const std::string titleBase = CFilename(title).RemoveExtension();
   std::string projectName;
   if (!title.empty() && Contains(ext, "PRJ")) {
-    const std::string text = kv::format(kv::LoadString(35762).c_str(), title.c_str());
+    // The title goes in place of the text's "%s"; the text itself is never a format of its own.
+    std::string text = kv::LoadString(35762);
+    if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, title);
     const kv::MsgAnswer a = report.show(text, "INFORMATION", kv::MsgIcon::Warning,
                                         kv::MsgButtons::YesNo, kv::MsgAnswer::No);
     projectName = a == kv::MsgAnswer::Yes ? title : titleBase + infix + ext;
