@@ -47,8 +47,10 @@ CProjektNeuDialog::CProjektNeuDialog(CProjektNeu& choice, QWidget* parent)
   m_files = new QListWidget;
   m_files->setSelectionMode(QAbstractItemView::ExtendedSelection);
   left->addWidget(m_files, 1);
-  left->addWidget(new QLabel(T("&Aufzulistender Dateityp:")));
+  auto* filterLabel = new QLabel(T("&Aufzulistender Dateityp:"));
+  left->addWidget(filterLabel);
   m_filter = new QComboBox;
+  filterLabel->setBuddy(m_filter);
   left->addWidget(m_filter);
   auto* leftButtons = new QHBoxLayout;
   m_add = new QPushButton(T("&Hinzufügen >>"));
@@ -84,10 +86,12 @@ CProjektNeuDialog::CProjektNeuDialog(CProjektNeu& choice, QWidget* parent)
   right->addLayout(projectRow, 1);
   m_remove = new QPushButton(T("<< &Entfernen"));
   right->addWidget(m_remove);
-  right->addWidget(new QLabel(T("&Verzeichnis:")));
+  auto* folderLabel = new QLabel(T("&Verzeichnis:"));
+  right->addWidget(folderLabel);
   m_currentFolder = new QLabel;
   right->addWidget(m_currentFolder);
   m_folders = new QListWidget;
+  folderLabel->setBuddy(m_folders);
   right->addWidget(m_folders, 1);
 
   grid->addLayout(left, 0, 0);
