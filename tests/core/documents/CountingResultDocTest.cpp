@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <memory>
 
 #include "CountingResultBytes.h"
 #include "core/documents/ProRaiDoc.h"
@@ -360,6 +361,21 @@ TEST_F(CountingDocTest, AProjectIsWrittenAndReadBackAsACountingResultProject) {
   doc.m_files[1].SampleCount = 1200;
   EXPECT_EQ(WriteProjectBytes(back, PROJECT_VERSION_RESULTS), WriteProjectBytes(doc, PROJECT_VERSION_RESULTS));
 
+  // A result file that is gone stays in the project, marked and named.
+  std::filesystem::remove(dir / "B.RAI");
+  CProRaiDoc partial;
+  ASSERT_TRUE(partial.OnOpenDocument(CFilename(path), report));
+  ASSERT_EQ(partial.m_files.size(), 2u);
+  EXPECT_FALSE(partial.IsFileMissing(0));
+  EXPECT_TRUE(partial.IsFileMissing(1));
+  // The file's own open error comes first; the project names every missing file at the end.
+  ASSERT_FALSE(report.texts().empty());
+  EXPECT_EQ(report.requests().back().icon, kv::MsgIcon::Warning);
+  EXPECT_NE(report.texts().back().find("\nB.RAI"), std::string::npos);
+  EXPECT_EQ(CountingProjectSummaryLines(partial).back().substr(0, 6), "B.RAI ");
+  EXPECT_NE(CountingProjectSummaryLines(partial).back().find("(fehlt)"), std::string::npos);
+  report.clear();
+
   // A project without files is written and opens again.
   CProRaiDoc empty;
   empty.OnNewDocument();
@@ -368,6 +384,26 @@ TEST_F(CountingDocTest, AProjectIsWrittenAndReadBackAsACountingResultProject) {
   EXPECT_TRUE(emptyBack.OnOpenDocument(CFilename(Path("LEER.PRC")), report));
   EXPECT_TRUE(emptyBack.m_files.empty());
   EXPECT_TRUE(CountingProjectSummaryLines(emptyBack).empty());
+}
+
+TEST_F(CountingDocTest, ACopyOfAProjectOwnsItsRecords) {
+  Write("A.RAI", CountingResultBytes(400, 16, kTwo));
+  auto doc = std::make_unique<CProRaiDoc>();
+  doc->m_folder = CFilename(dir.path().string() + "/");
+  ASSERT_TRUE(doc->TakeFileList({ResultRecord("A.RAI", 2)}));
+  doc->m_plotChannels = {0, 2};
+  CProRaiDoc copy(*doc);
+  copy.m_classInfos[0].Upper = 1.0;
+  copy.m_damageParams[0].k = 9.0;
+  copy.m_files[0].FileName = "B.RAI";
+  copy.m_plotChannels.push_back(1);
+  EXPECT_EQ(doc->m_classInfos[0].Upper, 150.0);
+  EXPECT_EQ(doc->m_damageParams[0].k, 5.0);
+  EXPECT_EQ(doc->m_files[0].FileName, "A.RAI");
+  EXPECT_EQ(doc->m_plotChannels, (std::vector<unsigned>{0, 2}));
+  doc.reset();  // the copy outlives its source and still holds every record
+  EXPECT_EQ(copy.m_classInfos.size(), 2u);
+  EXPECT_EQ(copy.m_files[0].FileName, "B.RAI");
 }
 
 TEST_F(CountingDocTest, ATimeDataProjectIsNoCountingResultProject) {

@@ -117,6 +117,9 @@ TEST_F(CountingResultViewTest, AResultFileOpensOnItsOwn) {
   EXPECT_EQ(lines[3], "Anzahl Klassierungen : 3");
   EXPECT_EQ(lines[4], "Klassenanzahl        : 8");
   EXPECT_EQ(lines[6], "Datenformat          : Klassierdaten");
+  view->resize(500, 220);
+  if (const char* shots = std::getenv("KOLVAR_SCREENSHOTS"))
+    view->grab().save(QString(shots) + "/counting-result.png");
   QCoreApplication::processEvents();
   auto& router = frame().router();
   EXPECT_FALSE(router.state(32794).enabled);
