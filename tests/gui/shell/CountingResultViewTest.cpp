@@ -3,11 +3,16 @@
 // one result file opened on its own; a time-data project under a .PRC name refused.
 #include <QApplication>
 
+#include <algorithm>
+#include <cmath>
+
 #include "ShellFixture.h"
 #include "core/documents/CountingResultBytes.h"
 #include "core/documents/ProRaiDoc.h"
 #include "core/documents/ProjectFile.h"
 #include "core/documents/RainSDoc.h"
+#include "core/documents/SyntheticLuran.h"
+#include "gui/shell/TextDoc.h"
 #include "gui/shell/ProRaiView.h"
 #include "gui/shell/RainSDocView.h"
 
@@ -101,6 +106,46 @@ TEST_F(CountingResultViewTest, AProjectOpensWithItsSummaryAndCommands) {
   const std::string bytes = kvtest::readBytes(dir / "LAUF.PRC");
   ASSERT_FALSE(bytes.empty());
   EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xC1);
+}
+
+TEST_F(CountingResultViewTest, ABatchKeepsTheLast31ResultWindowsOpen) {
+  start();
+  std::vector<CInputfileinfo> list;
+  for (int i = 1; i <= 33; ++i) {
+    const std::string name = "S" + std::to_string(100 + i) + ".RMS";
+    ASSERT_TRUE(doctest::WriteLuran(dir.path() / name, 1, 200, 100.0, 10.0,
+                                    [i](int, std::uint64_t k) { return 0.1 * i * std::sin(0.1 * k); }));
+    CInputfileinfo r;
+    r.FileName = name;
+    r.FormatCode = 100;
+    r.ChannelCount = 1;
+    r.EndSample = r.SampleCount = 200;
+    r.SampleRate = 100.0;
+    r.FileKind = 1;
+    list.push_back(r);
+  }
+  CProRaiDoc project;
+  project.OnNewDocument();
+  project.m_folder = CFilename(dir.path().string() + "/");
+  ASSERT_TRUE(project.TakeFileList(list));
+  project.m_switches[1] = 1 | 2;
+  const std::string path = (dir / "VIELE.PRC").string();
+  ASSERT_TRUE(project.OnSaveDocument(CFilename(path)));
+
+  kvgui::Document* doc = app->OpenDocumentFile(QString::fromStdString(path));
+  CProRaiView* view = ViewOf<CProRaiView>(doc);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->dispatch(32775));
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(std::filesystem::exists(dir / "S133.STC"));
+  std::vector<QString> open;
+  for (kvgui::Document* d : app->documents())
+    if (qobject_cast<CTextDoc*>(d)) open.push_back(d->title());
+  ASSERT_EQ(open.size(), 31u);
+  std::sort(open.begin(), open.end());
+  EXPECT_EQ(open.front(), "S103.STC");  // the first two were closed
+  EXPECT_EQ(open.back(), "S133.STC");
 }
 
 TEST_F(CountingResultViewTest, AResultFileOpensOnItsOwn) {
