@@ -61,7 +61,8 @@ bool CProRaiDoc::TakeFileList(std::vector<CInputfileinfo> files) {
   m_classCount = 64;
 
   // The class limits come from the first file. A file that does not open leaves the records
-  // at the limits a file without header reports (plus and minus 100) and 64 classes.
+  // at the limits a file without header reports (plus and minus 100) and 64 classes; a file
+  // without classes keeps the 64 as well, so no class width becomes infinite.
   const CInputfileinfo& first = m_files.front();
   std::unique_ptr<CInputfile> file(OpenInputFile(m_folder + first.FileName, first.FormatCode));
   if (file && file->GetClassCount() > 0) m_classCount = file->GetClassCount();

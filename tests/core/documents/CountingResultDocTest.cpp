@@ -314,6 +314,12 @@ TEST_F(CountingDocTest, AdoptingAFileListRebuildsTheChannelRecordsFromTheFirstFi
   ASSERT_EQ(doc.m_damageParams.size(), 2u);
   EXPECT_EQ(doc.m_damageParams[0].k, 5.0);
 
+  // A first file without classes: the class count stays 64, so the widths stay finite.
+  Write("Z.RAI", CountingResultBytes(400, 0, kTwo));
+  ASSERT_TRUE(doc.TakeFileList({ResultRecord("Z.RAI", 2, 400, 0)}));
+  EXPECT_EQ(doc.m_classCount, 64);
+  EXPECT_EQ(doc.m_classInfos[0].ClassWidth, 200.0 / 64);
+
   // A first file that does not open: the limits a file without header has, 64 classes.
   report.clear();
   CProRaiDoc other;
