@@ -8,6 +8,8 @@
 #include "core/documents/ProFrqDoc.h"
 #include "core/documents/ProjektDoc.h"
 #include "core/documents/ProjektNeu.h"
+#include "core/documents/ProRaiDoc.h"
+#include "core/documents/RainSDoc.h"
 #include "core/documents/SingleDoc.h"
 #include "core/general/FileUtilities.h"
 #include "core/services/MeasurementFiles.h"
@@ -17,11 +19,13 @@
 
 bool CDocumentHost::TakeFileList(CKolvarDoc& doc, std::vector<CInputfileinfo> files) {
   if (auto* project = dynamic_cast<CProjektDoc*>(&doc)) return project->TakeFileList(std::move(files));
+  if (auto* counting = dynamic_cast<CProRaiDoc*>(&doc)) return counting->TakeFileList(std::move(files));
   return false;
 }
 
 bool CDocumentHost::IsSingleFileDocument(const CKolvarDoc& doc) const {
-  return dynamic_cast<const CSingleDoc*>(&doc) != nullptr;
+  return dynamic_cast<const CSingleDoc*>(&doc) != nullptr ||
+         dynamic_cast<const CRainSDoc*>(&doc) != nullptr;
 }
 
 namespace {

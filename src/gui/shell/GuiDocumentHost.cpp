@@ -1,9 +1,12 @@
 #include "gui/shell/GuiDocumentHost.h"
 
-#include "core/documents/KolvarDoc.h"
+#include "core/documents/ProRaiDoc.h"
+#include "core/documents/RainSDoc.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/ProFrqView.h"
+#include "gui/shell/ProRaiView.h"
+#include "gui/shell/RainSDocView.h"
 
 namespace {
 
@@ -14,6 +17,8 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 CKolvarDoc* CGuiDocumentHost::CoreDocument(kvgui::Document* doc) {
   if (auto* d = qobject_cast<CDataDocument*>(doc)) return &d->data();
   if (auto* d = qobject_cast<CProFrqDocument*>(doc)) return &d->data();
+  if (auto* d = qobject_cast<CProRaiDocument*>(doc)) return &d->data();
+  if (auto* d = qobject_cast<CRainSDocument*>(doc)) return &d->data();
   return nullptr;
 }
 

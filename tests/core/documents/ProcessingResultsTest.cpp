@@ -10,6 +10,7 @@
 #include "core/documents/ProcessingResults.h"
 #include "core/documents/ProjektDoc.h"
 #include "core/documents/ProjektNeu.h"
+#include "core/documents/ProRaiDoc.h"
 #include "core/documents/SingleDoc.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
@@ -25,7 +26,14 @@ struct FakeHost : CDocumentHost {
   }
   CKolvarDoc* NewProjectDocument(ProjectKind kind) override {
     kinds.push_back(kind);
-    if (kind == ProjectKind::CountingResults && !countingAvailable) return nullptr;
+    if (kind == ProjectKind::CountingResults) {
+      if (!countingAvailable) return nullptr;
+      auto d = std::make_unique<CProRaiDoc>();
+      d->OnNewDocument();
+      d->SetFileProbe(probe);
+      docs.push_back(std::move(d));
+      return docs.back().get();
+    }
     std::unique_ptr<CProjektDoc> d;
     if (kind == ProjectKind::Frequency)
       d = std::make_unique<CProFrqDoc>();
@@ -39,6 +47,7 @@ struct FakeHost : CDocumentHost {
   bool SaveDocument(CKolvarDoc& doc, const CFilename& path) override {
     saved.push_back(path);
     if (auto* p = dynamic_cast<CProjektDoc*>(&doc)) return p->OnSaveDocument(path);
+    if (auto* p = dynamic_cast<CProRaiDoc*>(&doc)) return p->OnSaveDocument(path);
     return true;
   }
   void CloseDocument(CKolvarDoc& doc) override { closed.push_back(&doc); }
@@ -47,7 +56,7 @@ struct FakeHost : CDocumentHost {
   bool countingAvailable = true;
   std::vector<CFilename> opened, saved;
   std::vector<ProjectKind> kinds;
-  std::vector<std::unique_ptr<CProjektDoc>> docs;
+  std::vector<std::unique_ptr<CKolvarDoc>> docs;
   std::vector<CKolvarDoc*> closed;
 };
 
@@ -120,7 +129,7 @@ TEST_F(ProcessingResultsTest, ProjectResultsReplaceOrSitBesideTheOldProject) {
     EXPECT_EQ(host.saved[1], folder + c.project);
     EXPECT_EQ(host.kinds, std::vector<ProjectKind>{ProjectKind::TimeData});
     ASSERT_EQ(host.docs.size(), 1u);
-    const CProjektDoc& made = *host.docs[0];
+    const CKolvarDoc& made = *host.docs[0];
     EXPECT_EQ(made.m_title, c.project);
     EXPECT_EQ(made.m_projectPath, folder + c.project);
     ASSERT_EQ(made.m_files.size(), 2u);
@@ -166,7 +175,9 @@ TEST_F(ProcessingResultsTest, CountingResultsMakeACountingProjectThatMayBeClosed
   EXPECT_EQ(host.kinds, std::vector<ProjectKind>{ProjectKind::CountingResults});
   EXPECT_TRUE(host.closed.empty());
   ASSERT_EQ(host.docs.size(), 1u);
+  EXPECT_NE(dynamic_cast<CProRaiDoc*>(host.docs[0].get()), nullptr);
   EXPECT_EQ(host.docs[0]->m_files.at(0).FileKind, 2);
+  EXPECT_EQ(static_cast<unsigned char>(kvtest::readBytes(dir / "MESS_class.PRC").at(0)), 0xC1);
 
   kv::Profile::user().writeInt("Project", "Show", 0);
   Run(&doc, "_class", Inputs({"run1.RMS"}), "", "", "", "_class", 1);
