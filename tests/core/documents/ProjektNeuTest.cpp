@@ -2,6 +2,7 @@
 // the proposed project name, the overwrite question, and the records built from the files.
 #include <gtest/gtest.h>
 
+#include "CountingResultBytes.h"
 #include "FakeProbe.h"
 #include "SyntheticLuran.h"
 #include "core/documents/ProjektNeu.h"
@@ -272,6 +273,18 @@ TEST_F(ProjektNeuTest, ExtensionOfARealRecording) {
   EXPECT_EQ((*records)[0].ChannelCount, 2);
   EXPECT_EQ((*records)[0].EndSample, 50u);
   EXPECT_EQ((*records)[0].ResultType, 0);
+  // A counting-result file written byte by byte leads to a counting-result project.
+  doctest::WriteFileBytes(dir / "T1_RAI.RAI", doctest::CountingResultBytes(400, 16, {{}, {}}));
+  EXPECT_EQ(p.ProjectExtensionForFile("T1_RAI.RAI"), ".PRC");
+  EXPECT_EQ(p.m_lastFileType, 10320);
+  p.AddFile("T1_RAI.RAI");
+  p.SetProjectName("");
+  const auto counting = p.BuildProjectFromFiles(report);
+  ASSERT_TRUE(counting && counting->size() == 1u);
+  EXPECT_EQ((*counting)[0].ResultType, 400);
+  EXPECT_EQ((*counting)[0].ClassCount, 16);
+  EXPECT_EQ((*counting)[0].FileKind, 2);
+  EXPECT_EQ(p.GetProjectPath(), "T1_R.PRC");
 }
 
 TEST(ProjektNeuFolderText, LongFoldersShowTheirEnds) {

@@ -11,12 +11,15 @@
 #include <cmath>
 
 #include "ShellFixture.h"
+#include "core/documents/CountingResultBytes.h"
 #include "core/documents/ProFrqDoc.h"
+#include "core/documents/ProRaiDoc.h"
 #include "core/documents/ProcessingResults.h"
 #include "core/documents/SyntheticLuran.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/ProFrqView.h"
+#include "gui/shell/ProRaiView.h"
 #include "gui/shell/ProjektNeuDialog.h"
 
 namespace {
@@ -146,4 +149,40 @@ TEST_F(ProjektNeuDialogTest, FrequencyProjectOpensWithItsSummaryAndDisabledPlots
     view->resize(700, 260);
     view->grab().save(QString(shots) + "/frequency-project.png");
   }
+}
+
+TEST_F(ProjektNeuDialogTest, CountingOutputsOfAProjectOpenAsACountingResultProject) {
+  start();
+  Recordings();
+  // The processed project and the counting results a run wrote beside its files.
+  CProjektNeu choice(CFilename(), CFilename(dir.path().string()));
+  choice.AddToProject({"FAHRT1.RMS", "FAHRT2.RMS"}, -1, report);
+  ASSERT_TRUE(choice.ConfirmOK("", "", report));
+  CGuiDocumentHost host(*app);
+  CKolvarDoc* project = NewProjectFromChoice(host, choice, report, DefaultFileProbe());
+  ASSERT_NE(project, nullptr);
+  ASSERT_EQ(project->m_title, "FAHR.PRJ");
+  for (const char* name : {"FAHRT1_RMS.RAI", "FAHRT2_RMS.RAI"})
+    doctest::WriteFileBytes(dir.path() / name,
+                            doctest::CountingResultBytes(400, 8, {{-5.0, 5.0}, {-3.0, 3.0}}));
+  const std::vector<CInputfileinfo> inputs = project->m_files;
+  const std::size_t before = app->documents().size();
+  // As the batch analysis shows its combined counting results.
+  OpenProcessingResults(host, project, "", inputs, "project", CFilename("_RAI"), ".RAI", 1, "_RAI",
+                        1, report, DefaultFileProbe());
+  ASSERT_EQ(app->documents().size(), before + 1);
+  CProRaiDocument* counting = nullptr;
+  for (kvgui::Document* d : app->documents())
+    if (auto* c = qobject_cast<CProRaiDocument*>(d)) counting = c;
+  ASSERT_NE(counting, nullptr);
+  EXPECT_EQ(counting->title(), "FAHR_RAI.PRC");
+  ASSERT_EQ(counting->data().m_files.size(), 2u);
+  EXPECT_EQ(counting->data().m_files[0].FileName, "FAHRT1_RMS.RAI");
+  EXPECT_EQ(counting->data().m_files[0].FormatCode, 10320);
+  EXPECT_EQ(counting->data().m_files[0].FileKind, 2);
+  EXPECT_EQ(counting->data().m_classInfos.size(), 2u);
+  // It is on disk and opens again as a counting-result project.
+  CProRaiDoc back;
+  ASSERT_TRUE(back.OnOpenDocument(CFilename((dir.path() / "FAHR_RAI.PRC").string()), report));
+  EXPECT_EQ(back.m_files.size(), 2u);
 }
