@@ -6,6 +6,7 @@
 
 #include "core/general/Filename.h"
 
+class CBatchResultHost;
 class CKolvarDoc;
 namespace kv {
 class ProgressSink;
@@ -27,8 +28,10 @@ std::string TitleBase(const std::string& title);
 CFilename FatigueFileName(const std::string& title);
 
 // Runs the batch over the document. Afterwards m_runAborted is 1 after a cancel or failure and
-// m_resultCursor is 1 when at least one analysis ran.
-void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& progress, kv::UserReport& report);
+// m_resultCursor is 1 when at least one analysis ran. With a host the results are shown: a single
+// file's counting results, the result projects, the combined result and the damage trend.
+void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& progress, kv::UserReport& report,
+                       CBatchResultHost* host = nullptr);
 
 // The quick survey of every file record, selected or not: statistics and a rainflow count with
 // damage sums into the statistics table, kept in m_diagnosisTable; no result files remain.
