@@ -14,9 +14,9 @@
 #include "core/documents/SingleDoc.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/ProgressWindows.h"
-#include "gui/framework/QtUserReport.h"
 #include "gui/shell/DiagnosisWindow.h"
 #include "gui/shell/KolvarApp.h"
+#include "platform/UserReport.h"
 
 namespace {
 
@@ -267,9 +267,8 @@ void CDataDocView::OnStartDataProcessing() {
   if (!d) return;
   kvgui::AbortWindow progress(this);
   progress.show();
-  kvgui::QtUserReport report(this);
   AppResultHost host([this](const QString& path) { OpenResult(path); });
-  RunDataProcessing(d->data(), progress, report, &host);
+  RunDataProcessing(d->data(), progress, kv::userReport(), &host);
   progress.hide();
   OpenResults();
   d->updateAllViews(nullptr);
@@ -281,8 +280,7 @@ void CDataDocView::OnDiagnose() {
   {
     kvgui::AbortWindow progress(this);
     progress.show();
-    kvgui::QtUserReport report(this);
-    Diagnose(d->data(), progress, report);
+    Diagnose(d->data(), progress, kv::userReport());
   }
   if (d->data().m_runAborted != 0 || d->data().m_diagnosisTable.empty()) return;
   auto* w = new CDiagnosisWindow(d->data());

@@ -76,6 +76,8 @@ class CProjektView : public CDataDocView {
   QStringList SummaryLines() const;
 
   static QList<QMenu*> BuildMenu(kvgui::MainWindow& main);
+  // Room for the summary lines and the file table's first rows.
+  QSize sizeHint() const override { return {640, 420}; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -92,6 +94,7 @@ class CSingleView : public CDataDocView {
   // The menu of the single-file template of resource 4 (LURAN), 7 (RPC III), 15 (DIAdem-style)
   // or 34 (nCode).
   static QList<QMenu*> BuildMenu(kvgui::MainWindow& main, int resource);
+  QSize sizeHint() const override { return {470, 250}; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
