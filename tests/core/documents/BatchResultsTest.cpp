@@ -333,3 +333,26 @@ TEST_F(ResultsFixture, EndToEndEveryResultFileReadsBack) {
   EXPECT_NE(log.find("Statistics :"), std::string::npos);
   EXPECT_NE(log.find("Rainflow-Counting"), std::string::npos);
 }
+
+// With statistics and damage, a row of the database belongs to a file that got statistics while
+// the damages are kept by the files' places in the list: a file counted without statistics
+// before it must not hand its damage to the next file's row.
+TEST_F(ResultsFixture, DatabaseDamageBelongsToTheFileOfItsRow) {
+  MakeProject(2, ANALYSIS_STATISTICS | ANALYSIS_COUNTING);
+  doc.m_files[0].FileKind = ANALYSIS_COUNTING;  // amplitude 2, no statistics
+  doc.m_switches[1] = 4;
+  doc.m_switches[2] = 1 | RF_OUT_RAINFLOW;
+  host.trendWindow = true;
+  RunDataProcessing(doc, sink, report, &host);
+  ASSERT_EQ(doc.m_runAborted, 0);
+  ASSERT_EQ(host.trends.size(), 1u);
+  const double run2 = host.trends[0].damages[1][1];
+  ASSERT_GT(run2, host.trends[0].damages[0][1]);
+  const auto db = kvtest::runPython(
+      "import sqlite3, sys\n"
+      "c = sqlite3.connect(sys.argv[1])\n"
+      "print(repr(c.execute('select damage from RUN2_RMS where ChanNo = 1').fetchone()[0]))\n",
+      {(dir / "statistics.db").string()});
+  ASSERT_EQ(db.status, 0) << db.out;
+  EXPECT_NEAR(std::stod(db.out), run2, 1e-3 * run2) << db.out;
+}

@@ -130,3 +130,16 @@ TEST_F(SingleFixture, OldResultsAreDeletedOnlyAfterYes) {
   EXPECT_TRUE(doc.GetResultBaseName(out, 1, true, report));
   EXPECT_TRUE(std::filesystem::exists(dir / "ONE.RAI"));
 }
+
+// Format detection keeps no ranges for files of more than 5000 channels; their classes keep a
+// usable width instead of 0.
+TEST_F(SingleFixture, FileOfVeryManyChannelsGetsClassesOfAWidth) {
+  ASSERT_TRUE(doctest::WriteLuran(dir / "WIDE.RMS", 5001, 4, 10.0, 10.0,
+                                  [](int, std::uint64_t k) { return static_cast<double>(k); }));
+  ASSERT_TRUE(doc.OnOpenDocument(CFilename((dir / "WIDE.RMS").string()), report));
+  ASSERT_EQ(doc.m_classInfos.size(), 5001u);
+  for (const CMainClassInfo* c : {&doc.m_classInfos.front(), &doc.m_classInfos.back()}) {
+    EXPECT_GT(c->ClassWidth, 0.0);
+    EXPECT_NEAR(c->ClassWidth, (c->Upper - c->Lower) / c->ClassCount, 1e-12);
+  }
+}
