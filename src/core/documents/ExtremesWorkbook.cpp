@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "core/documents/BatchAnalysis.h"
 #include "core/documents/KolvarDoc.h"
@@ -93,7 +92,6 @@ bool WriteExtremesWorkbook(const std::filesystem::path& path, const CKolvarDoc& 
                            const std::vector<unsigned>& channels, std::string* error) {
   const std::size_t N = rowFile.size();
   const std::size_t M = channels.empty() ? 0 : channels.size() - 1;
-  const std::size_t L = channels.size();
   const CellFormat bold = Bold(), header = BoldBordered();
 
   // values[k][f][c], f and c from 1.
@@ -147,7 +145,6 @@ bool WriteExtremesWorkbook(const std::filesystem::path& path, const CKolvarDoc& 
   auto record = [&](std::size_t f) -> const CInputfileinfo& {
     return doc.m_files[rowFile[f - 1]];
   };
-  (void)L;
 
   Workbook wb;
   {
