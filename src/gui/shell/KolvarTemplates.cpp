@@ -6,6 +6,8 @@
 #include "gui/shell/ChildFrameTab.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/KolvarApp.h"
+#include "gui/shell/ProRaiView.h"
+#include "gui/shell/RainSDocView.h"
 #include "gui/shell/TabbedViewDoc.h"
 #include "gui/shell/TextDoc.h"
 
@@ -73,6 +75,8 @@ void CKolvarApp::RegisterTemplates() {
     } else {
       t = std::make_unique<kvgui::DocTemplate>(row.resource, row.docString);
     }
+    if (pos == kCountingTemplate) t = CRainSView::MakeTemplate(row.resource, row.docString);
+    if (pos == kCountingProjectTemplate) t = CProRaiView::MakeTemplate(row.resource, row.docString);
     addDocTemplate(std::move(t));
   }
 }

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "core/documents/CountingResultBytes.h"
 #include "gui/framework/DocTemplate.h"
 #include "gui/shell/TabbedViewDoc.h"
 #include "gui/shell/TextDoc.h"
@@ -90,9 +91,10 @@ TEST_F(ShellTest, OpensTextDocumentsAndNamesTypesThatComeLater) {
   // With a detector that recognises a counting result, the counting type answers.
   CKolvarApp::SetFormatDetector([](std::string&) { return 10320; });
   const auto rai = dir / "result.bin";
-  kvtest::writeBytes(rai, "x");
-  EXPECT_EQ(app->OpenDocumentFile(QString::fromStdString(rai.string())), nullptr);
-  EXPECT_NE(report.texts().back().find("Rainflow Files (*.RAI)"), std::string::npos);
+  kvtest::writeBytes(rai, doctest::CountingResultBytes(400, 4, {{}}));
+  kvgui::Document* counting = app->OpenDocumentFile(QString::fromStdString(rai.string()));
+  ASSERT_NE(counting, nullptr);
+  EXPECT_EQ(counting->docTemplate(), app->docTemplate(CKolvarApp::kCountingTemplate));
   CKolvarApp::SetFormatDetector({});
 }
 

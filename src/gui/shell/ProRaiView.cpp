@@ -1,0 +1,234 @@
+#include "gui/shell/ProRaiView.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QVBoxLayout>
+
+#include "core/documents/BatchAnalysis.h"
+#include "core/documents/ProRaiDoc.h"
+#include "gui/framework/DocTemplate.h"
+#include "gui/framework/MainWindow.h"
+#include "gui/framework/ProgressWindows.h"
+#include "gui/shell/CountingSummaryPane.h"
+#include "gui/shell/KolvarApp.h"
+#include "gui/shell/MainFrame.h"
+#include "platform/StringTable.h"
+#include "platform/UserReport.h"
+
+namespace {
+
+QString T(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Result windows one batch keeps open at most.
+constexpr std::size_t kResultWindowLimit = 31;
+
+// The counting-result project menu. Commands whose dialogs or plots belong to parts of the
+// program not built yet are present and disabled.
+struct MenuCommand {
+  int id;
+  const char* text;  // null: no menu entry
+  bool available;
+};
+constexpr MenuCommand kProjectCommands[] = {
+    {32780, "&Aendern...", false},
+    {32790, "E&instellungen...", false},
+    {32775, nullptr, true},
+    {57603, "&Speichern", true},
+    {32791, "&Editieren Header", false},
+    {32795, "Kl&assier Parameter", false},
+    {32796, nullptr, false},
+    {32916, nullptr, false},
+    {32823, "Definition der Wöhlerlinie", false},
+    {32832, "Kollektiv Bearbeitung", false},
+    {32794, "3-dim Darstellung", false},
+    {32838, nullptr, true},
+    {32944, "1-dim Darstellung", false},
+    {57607, nullptr, true},
+    {57609, nullptr, true},
+    {33337, "Berücksichtigung Mittelspannungsempfindlichkeit", false},
+    {33261, "Reduktion der Klassenanzahl", false},
+    {33338, "Kopieren...", false},
+    {33339, "Verschieben...", false},
+};
+
+}  // namespace
+
+// ---- document ---------------------------------------------------------------------------------
+
+CProRaiDocument::CProRaiDocument() : m_doc(std::make_unique<CProRaiDoc>()) {}
+CProRaiDocument::~CProRaiDocument() = default;
+
+bool CProRaiDocument::onNewDocument() {
+  if (!kvgui::Document::onNewDocument()) return false;
+  m_doc = std::make_unique<CProRaiDoc>();
+  return m_doc->OnNewDocument();
+}
+
+bool CProRaiDocument::onOpenDocument(const QString& path) {
+  if (!kvgui::Document::onOpenDocument(path)) return false;
+  m_doc = std::make_unique<CProRaiDoc>();
+  return m_doc->OnOpenDocument(CFilename(path.toStdString()), kv::userReport());
+}
+
+bool CProRaiDocument::onSaveDocument(const QString& path) {
+  if (!m_doc->OnSaveDocument(CFilename(path.toStdString()))) {
+    kv::userReport().show(path.toStdString() + kv::LoadString(35402), kv::LoadString(35401),
+                          kv::MsgIcon::Error);
+    return false;
+  }
+  setModified(false);
+  return true;
+}
+
+// ---- view -------------------------------------------------------------------------------------
+
+CProRaiView::CProRaiView(kvgui::Document* doc) : kvgui::View(doc), m_pane(new CCountingSummaryPane(this)) {
+  setFocusPolicy(Qt::StrongFocus);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(m_pane);
+  for (const MenuCommand& c : kProjectCommands)
+    if (!c.available) kvgui::CommandTarget::onUpdate(c.id, [](kvgui::CommandState& s) { s.enabled = false; });
+  onCommand(32775, [this] { OnStartProcessing(); });
+  onCommand(57603, [this] {
+    if (CProRaiDocument* d = projectDocument()) d->onSaveDocument(d->pathName());
+  });
+  onCommand(32838, [this] { CancelResultPrinting(); });
+  onCommand(57607, [this] { OnPrint(); });
+  onCommand(57609, [this] { OnPrintPreview(); });
+}
+
+CProRaiDocument* CProRaiView::projectDocument() const { return qobject_cast<CProRaiDocument*>(document()); }
+
+QStringList CProRaiView::SummaryLines() const {
+  QStringList out;
+  if (const CProRaiDocument* d = projectDocument())
+    for (const std::string& line : CountingProjectSummaryLines(d->data())) out << QString::fromStdString(line);
+  return out;
+}
+
+void CProRaiView::onInitialUpdate() {
+  m_pane->SetLines({}, 100);
+  onUpdate(nullptr, 0);
+}
+
+void CProRaiView::onUpdate(kvgui::View*, int) {
+  m_pane->SetLines(SummaryLines(), 620);
+  update();
+}
+
+void CProRaiView::onActivateView(bool active) {
+  if (!active) return;
+  if (CKolvarApp* app = CKolvarApp::instance())
+    if (CMainFrame* main = app->MainFrame()) main->ShowCountingToolbar();
+  setFocus();
+}
+
+void CProRaiView::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_PageUp: m_pane->ScrollPageUp(); break;
+    case Qt::Key_PageDown: m_pane->ScrollPageDown(); break;
+    case Qt::Key_Up: m_pane->ScrollLineUp(); break;
+    case Qt::Key_Down: m_pane->ScrollLineDown(); break;
+    default: break;
+  }
+  kvgui::View::keyPressEvent(event);
+}
+
+std::vector<kvgui::View*> CProRaiView::ResultWindows() const {
+  std::vector<kvgui::View*> out;
+  for (const QPointer<kvgui::View>& v : m_resultWindows)
+    if (v) out.push_back(v);
+  return out;
+}
+
+void CProRaiView::OnStartProcessing() {
+  CProRaiDocument* d = projectDocument();
+  if (!d) return;
+  CProRaiDoc& doc = d->data();
+  m_printingStopped = false;
+  {
+    kvgui::AbortWindow progress(this);
+    progress.show();
+    // Messages go to the program's report (message boxes in the program).
+    RunDataProcessing(doc, progress, kv::userReport());
+  }
+  CKolvarApp* app = CKolvarApp::instance();
+  if (!app) return;
+  const auto firstView = [](kvgui::Document* opened) -> kvgui::View* {
+    return opened && !opened->views().empty() ? opened->views().front() : nullptr;
+  };
+  const bool printStatistics = doc.m_switches.size() > 1 && (doc.m_switches[1] & 8) != 0;
+  m_resultWindows.clear();
+  CFilename name;
+  while (GetNextStatisticsFile(doc, name)) {
+    if (m_resultWindows.size() >= kResultWindowLimit) {
+      QPointer<kvgui::View> oldest = m_resultWindows.front();
+      m_resultWindows.erase(m_resultWindows.begin());
+      if (oldest) oldest->dispatch(57602);
+    }
+    kvgui::View* v = firstView(app->OpenDocumentFile(QString::fromStdString(name)));
+    if (!v) continue;
+    m_resultWindows.emplace_back(v);
+    if (printStatistics && !m_printingStopped) v->dispatch(57607);
+  }
+  m_resultWindows.clear();
+  doc.m_resultCursor = 1;
+  // The damage file is opened under the name the batch wrote it with.
+  if (GetNextFatigueFile(doc, name)) {
+    kvgui::View* v = firstView(app->OpenDocumentFile(QString::fromStdString(name)));
+    if (v && (doc.m_damCalc.Flags & 64) != 0 && !m_printingStopped) v->dispatch(57607);
+  }
+}
+
+void CProRaiView::PrintSummary(QPrinter& printer) const {
+  QPainter p(&printer);
+  if (!p.isActive()) return;
+  p.setPen(Qt::black);
+  CCountingSummaryPane::DrawLines(p, SummaryLines());
+}
+
+void CProRaiView::OnPrint() {
+  QPrinter printer;
+  if (const CProRaiDocument* d = projectDocument()) printer.setDocName(d->title().left(31));
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  PrintSummary(printer);
+}
+
+void CProRaiView::OnPrintPreview() {
+  QPrinter printer;
+  QPrintPreviewDialog dialog(&printer, this);
+  connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+          [this](QPrinter* p) { PrintSummary(*p); });
+  dialog.exec();
+}
+
+QList<QMenu*> CProRaiView::BuildMenu(kvgui::MainWindow& main) {
+  QMenu* file = main.makePopup(T("&Datei"));
+  main.addCommand(file, 32767, T("&Oeffnen..."));
+  file->addSeparator();
+  main.addCommand(file, 57665, T("&Beenden"));
+  QMenu* project = main.makePopup(T("&Projekt"));
+  for (const MenuCommand& c : kProjectCommands) {
+    if (!c.text) continue;
+    QKeySequence key;
+    if (c.id == 32780) key = QKeySequence(Qt::CTRL | Qt::Key_A);
+    if (c.id == 32790) key = QKeySequence(Qt::CTRL | Qt::Key_E);
+    if (c.id == 57603) key = QKeySequence(Qt::CTRL | Qt::Key_S);
+    main.addCommand(project, c.id, T(c.text), key);
+  }
+  return QList<QMenu*>{file, project} + main.framePopups().mid(1);
+}
+
+std::unique_ptr<kvgui::DocTemplate> CProRaiView::MakeTemplate(int resource, const char* docString) {
+  auto t = std::make_unique<kvgui::DocTemplate>(
+      resource, docString, [] { return new CProRaiDocument; },
+      [](kvgui::Document* d) { return new CProRaiView(d); });
+  t->setMenuFactory(&CProRaiView::BuildMenu);
+  return t;
+}

@@ -1,0 +1,160 @@
+#include "gui/shell/RainSDocView.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include "core/documents/BatchAnalysis.h"
+#include "core/documents/RainSDoc.h"
+#include "gui/framework/DocTemplate.h"
+#include "gui/framework/MainWindow.h"
+#include "gui/framework/ProgressWindows.h"
+#include "gui/shell/CountingSummaryPane.h"
+#include "gui/shell/KolvarApp.h"
+#include "gui/shell/MainFrame.h"
+#include "platform/UserReport.h"
+
+namespace {
+
+QString T(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The counting-result menu. Commands whose dialogs or plots belong to parts of the program not
+// built yet are present and disabled.
+struct MenuCommand {
+  int id;
+  const char* text;  // null: no menu entry
+  bool available;
+};
+constexpr MenuCommand kCountingCommands[] = {
+    {32775, "Start &Datenverarbeitung", true},
+    {32790, "E&instellungen...", false},
+    {32791, "&Editieren Header", false},
+    {32795, "Kl&assier Parameter", false},
+    {32796, "&Einstellungen", false},
+    {32823, "Definition der Wöhlerlinie", false},
+    {32832, "Kollektiv Bearbeitung", false},
+    {32944, "1-dim Darstellung", false},
+    {32794, "3-dim Darstellung", false},
+    {32916, nullptr, false},
+    {35868, "Edit Matrix", false},
+    {33261, "Reduktion der Klassenanzahl", false},
+    {33337, "Berücksichtigung Mittelspannungsempfindlichkeit", false},
+};
+
+}  // namespace
+
+// ---- document ---------------------------------------------------------------------------------
+
+CRainSDocument::CRainSDocument() : m_doc(std::make_unique<CRainSDoc>()) {}
+CRainSDocument::~CRainSDocument() = default;
+
+bool CRainSDocument::onOpenDocument(const QString& path) {
+  if (!kvgui::Document::onOpenDocument(path)) return false;
+  m_doc = std::make_unique<CRainSDoc>();
+  return m_doc->OnOpenDocument(CFilename(path.toStdString()), kv::userReport());
+}
+
+// ---- view -------------------------------------------------------------------------------------
+
+CRainSView::CRainSView(kvgui::Document* doc) : kvgui::View(doc), m_pane(new CCountingSummaryPane(this)) {
+  setFocusPolicy(Qt::StrongFocus);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(m_pane);
+  for (const MenuCommand& c : kCountingCommands)
+    if (!c.available) kvgui::CommandTarget::onUpdate(c.id, [](kvgui::CommandState& s) { s.enabled = false; });
+  // The file is never saved.
+  kvgui::CommandTarget::onUpdate(57603, [](kvgui::CommandState& s) { s.enabled = false; });
+  kvgui::CommandTarget::onUpdate(57604, [](kvgui::CommandState& s) { s.enabled = false; });
+  onCommand(57603, [] {});
+  onCommand(57604, [] {});
+  onCommand(32775, [this] { OnStartDataProcessing(); });
+}
+
+CRainSDocument* CRainSView::rainDocument() const { return qobject_cast<CRainSDocument*>(document()); }
+
+QStringList CRainSView::SummaryLines() const {
+  QStringList out;
+  if (const CRainSDocument* d = rainDocument())
+    for (const std::string& line : CountingResultSummaryLines(d->data())) out << QString::fromStdString(line);
+  return out;
+}
+
+void CRainSView::onInitialUpdate() {
+  m_pane->SetLines({}, 100);
+  onUpdate(nullptr, 0);
+}
+
+void CRainSView::onUpdate(kvgui::View*, int) {
+  m_pane->SetLines(SummaryLines(), 450);
+  update();
+}
+
+void CRainSView::onActivateView(bool active) {
+  if (!active) return;
+  if (CKolvarApp* app = CKolvarApp::instance())
+    if (CMainFrame* main = app->MainFrame()) main->ShowCountingToolbar();
+  setFocus();
+}
+
+void CRainSView::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_PageUp: m_pane->ScrollPageUp(); break;
+    case Qt::Key_PageDown: m_pane->ScrollPageDown(); break;
+    case Qt::Key_Up: m_pane->ScrollLineUp(); break;
+    case Qt::Key_Down: m_pane->ScrollLineDown(); break;
+    default: break;
+  }
+  kvgui::View::keyPressEvent(event);
+}
+
+void CRainSView::OnStartDataProcessing() {
+  CRainSDocument* d = rainDocument();
+  if (!d) return;
+  CRainSDoc& doc = d->data();
+  {
+    kvgui::AbortWindow progress(this);
+    progress.show();
+    // Messages go to the program's report (message boxes in the program).
+    RunDataProcessing(doc, progress, kv::userReport());
+  }
+  CKolvarApp* app = CKolvarApp::instance();
+  if (!app) return;
+  const auto printIf = [](kvgui::Document* opened, bool print) {
+    if (print && opened && !opened->views().empty()) opened->views().front()->dispatch(57607);
+  };
+  CFilename name;
+  const bool printStatistics = doc.m_switches.size() > 1 && (doc.m_switches[1] & 8) != 0;
+  while (GetNextStatisticsFile(doc, name))
+    printIf(app->OpenDocumentFile(QString::fromStdString(name)), printStatistics);
+  doc.m_resultCursor = 1;
+  if (GetNextFatigueFile(doc, name))
+    printIf(app->OpenDocumentFile(QString::fromStdString(name)), (doc.m_damCalc.Flags & 64) != 0);
+  d->updateAllViews(nullptr);
+}
+
+QList<QMenu*> CRainSView::BuildMenu(kvgui::MainWindow& main) {
+  QMenu* file = main.makePopup(T("&Datei"));
+  main.addCommand(file, 32767, T("&Oeffnen..."));
+  main.addCommand(file, 57603, T("&Speichern"), QKeySequence(Qt::CTRL | Qt::Key_S));
+  main.addCommand(file, 57604, T("Speichern &unter..."));
+  file->addSeparator();
+  main.addCommand(file, 57665, T("&Beenden"));
+  QMenu* counting = main.makePopup(T("&Klassierung"));
+  for (const MenuCommand& c : kCountingCommands) {
+    if (!c.text) continue;
+    QKeySequence key;
+    if (c.id == 32775) key = QKeySequence(Qt::CTRL | Qt::Key_F5);
+    if (c.id == 32790) key = QKeySequence(Qt::CTRL | Qt::Key_E);
+    main.addCommand(counting, c.id, T(c.text), key);
+  }
+  return QList<QMenu*>{file, counting} + main.framePopups().mid(1);
+}
+
+std::unique_ptr<kvgui::DocTemplate> CRainSView::MakeTemplate(int resource, const char* docString) {
+  auto t = std::make_unique<kvgui::DocTemplate>(
+      resource, docString, [] { return new CRainSDocument; },
+      [](kvgui::Document* d) { return new CRainSView(d); });
+  t->setMenuFactory(&CRainSView::BuildMenu);
+  return t;
+}

@@ -1,0 +1,189 @@
+// The counting-result windows: a counting-result project (*.PRC) over result files made byte by
+// byte, opened through the program, with its summary, its menu states and its batch command;
+// one result file opened on its own; a time-data project under a .PRC name refused.
+#include <QApplication>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ShellFixture.h"
+#include "core/documents/CountingResultBytes.h"
+#include "core/documents/ProRaiDoc.h"
+#include "core/documents/ProjectFile.h"
+#include "core/documents/RainSDoc.h"
+#include "core/documents/SyntheticLuran.h"
+#include "gui/shell/TextDoc.h"
+#include "gui/shell/ProRaiView.h"
+#include "gui/shell/RainSDocView.h"
+
+namespace {
+
+using doctest::CountingResultBytes;
+using doctest::ResultChannel;
+
+class CountingResultViewTest : public ShellTest {
+ protected:
+  QString MakeProject() {
+    const std::vector<ResultChannel> channels = {{-50.0, 150.0, "F"}, {-8.0, 8.0, "M"}};
+    std::vector<CInputfileinfo> list;
+    for (int i = 1; i <= 2; ++i) {
+      const std::string name = "LAUF" + std::to_string(i) + ".RAI";
+      doctest::WriteFileBytes(dir / name, CountingResultBytes(400, 16, channels, 800 * i));
+      CInputfileinfo r;
+      r.FileName = name;
+      r.FormatCode = 10320;
+      r.ResultType = 400;
+      r.FileKind = 2;
+      r.ChannelCount = 2;
+      r.ClassCount = 16;
+      r.EndSample = r.SampleCount = 800 * i;
+      list.push_back(r);
+    }
+    CProRaiDoc doc;
+    doc.OnNewDocument();
+    doc.m_objectText = "Lenker";
+    doc.m_folder = CFilename(dir.path().string() + "/");
+    EXPECT_TRUE(doc.TakeFileList(list));
+    const std::string path = (dir / "LAUF.PRC").string();
+    EXPECT_TRUE(doc.OnSaveDocument(CFilename(path)));
+    return QString::fromStdString(path);
+  }
+};
+
+template <typename V>
+V* ViewOf(kvgui::Document* d) {
+  return d && !d->views().empty() ? dynamic_cast<V*>(d->views().front()) : nullptr;
+}
+
+TEST_F(CountingResultViewTest, AProjectOpensWithItsSummaryAndCommands) {
+  start();
+  const QString path = MakeProject();
+  kvgui::Document* doc = app->OpenDocumentFile(path);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_NE(qobject_cast<CProRaiDocument*>(doc), nullptr);
+  EXPECT_EQ(doc->docTemplate(), app->docTemplate(CKolvarApp::kCountingProjectTemplate));
+  CProRaiView* view = ViewOf<CProRaiView>(doc);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(report.texts().empty());
+
+  const QStringList lines = view->SummaryLines();
+  ASSERT_EQ(lines.size(), 9);
+  EXPECT_EQ(lines[0], "Datei                : " + QString::fromStdString(dir.path().string()) + "/LAUF.PRC");
+  EXPECT_EQ(lines[1], "Objekt               : Lenker");
+  EXPECT_EQ(lines[2], "Anzahl der Kanaele   : 2");
+  EXPECT_EQ(lines[3], "Klassenanzahl        : 16");
+  EXPECT_EQ(lines[4], "Reportdatei          : Nein");
+  EXPECT_TRUE(lines[7].startsWith("LAUF1.RAI                                    1            800"));
+  EXPECT_TRUE(lines[8].startsWith("LAUF2.RAI "));
+
+  // The menu of the counting-result project while it is active; commands whose dialogs come
+  // with later parts are there and disabled.
+  QCoreApplication::processEvents();
+  auto& router = frame().router();
+  EXPECT_TRUE(router.hasAction(32780));
+  EXPECT_FALSE(router.state(32780).enabled);
+  EXPECT_FALSE(router.state(32794).enabled);
+  EXPECT_FALSE(router.state(33339).enabled);
+  EXPECT_TRUE(router.state(57603).enabled);
+  EXPECT_TRUE(router.state(32775).enabled);
+
+  view->resize(700, 300);
+  if (const char* shots = std::getenv("KOLVAR_SCREENSHOTS"))
+    view->grab().save(QString(shots) + "/counting-project.png");
+
+  // The batch over counting results opens no statistics results (their records are counting
+  // records only).
+  ASSERT_TRUE(view->dispatch(32775));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(view->ResultWindows().empty());
+  EXPECT_FALSE(view->ResultPrintingStopped());
+  ASSERT_TRUE(view->dispatch(32838));
+  EXPECT_TRUE(view->ResultPrintingStopped());
+
+  // Saving writes the counting-result project again.
+  std::filesystem::remove(dir / "LAUF.PRC");
+  ASSERT_TRUE(view->dispatch(57603));
+  const std::string bytes = kvtest::readBytes(dir / "LAUF.PRC");
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xC1);
+}
+
+TEST_F(CountingResultViewTest, ABatchKeepsTheLast31ResultWindowsOpen) {
+  start();
+  std::vector<CInputfileinfo> list;
+  for (int i = 1; i <= 33; ++i) {
+    const std::string name = "S" + std::to_string(100 + i) + ".RMS";
+    ASSERT_TRUE(doctest::WriteLuran(dir.path() / name, 1, 200, 100.0, 10.0,
+                                    [i](int, std::uint64_t k) { return 0.1 * i * std::sin(0.1 * k); }));
+    CInputfileinfo r;
+    r.FileName = name;
+    r.FormatCode = 100;
+    r.ChannelCount = 1;
+    r.EndSample = r.SampleCount = 200;
+    r.SampleRate = 100.0;
+    r.FileKind = 1;
+    list.push_back(r);
+  }
+  CProRaiDoc project;
+  project.OnNewDocument();
+  project.m_folder = CFilename(dir.path().string() + "/");
+  ASSERT_TRUE(project.TakeFileList(list));
+  project.m_switches[1] = 1 | 2;
+  const std::string path = (dir / "VIELE.PRC").string();
+  ASSERT_TRUE(project.OnSaveDocument(CFilename(path)));
+
+  kvgui::Document* doc = app->OpenDocumentFile(QString::fromStdString(path));
+  CProRaiView* view = ViewOf<CProRaiView>(doc);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->dispatch(32775));
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(std::filesystem::exists(dir / "S133.STC"));
+  std::vector<QString> open;
+  for (kvgui::Document* d : app->documents())
+    if (qobject_cast<CTextDoc*>(d)) open.push_back(d->title());
+  ASSERT_EQ(open.size(), 31u);
+  std::sort(open.begin(), open.end());
+  EXPECT_EQ(open.front(), "S103.STC");  // the first two were closed
+  EXPECT_EQ(open.back(), "S133.STC");
+}
+
+TEST_F(CountingResultViewTest, AResultFileOpensOnItsOwn) {
+  start();
+  const auto rai = dir / "T1.RAI";
+  doctest::WriteFileBytes(rai, CountingResultBytes(501, 8, {{-1.0, 1.0}, {-2.0, 2.0}, {-3.0, 3.0}}));
+  kvgui::Document* doc = app->OpenDocumentFile(QString::fromStdString(rai.string()));
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->docTemplate(), app->docTemplate(CKolvarApp::kCountingTemplate));
+  CRainSView* view = ViewOf<CRainSView>(doc);
+  ASSERT_NE(view, nullptr);
+  const QStringList lines = view->SummaryLines();
+  ASSERT_EQ(lines.size(), 8);
+  EXPECT_EQ(lines[3], "Anzahl Klassierungen : 3");
+  EXPECT_EQ(lines[4], "Klassenanzahl        : 8");
+  EXPECT_EQ(lines[6], "Datenformat          : Klassierdaten");
+  view->resize(500, 220);
+  if (const char* shots = std::getenv("KOLVAR_SCREENSHOTS"))
+    view->grab().save(QString(shots) + "/counting-result.png");
+  QCoreApplication::processEvents();
+  auto& router = frame().router();
+  EXPECT_FALSE(router.state(32794).enabled);
+  EXPECT_FALSE(router.state(57603).enabled);
+  EXPECT_TRUE(router.state(32775).enabled);
+  // Never saved, so closing does not ask.
+  doc->setModified(true);
+  EXPECT_TRUE(doc->saveModified());
+  EXPECT_TRUE(report.texts().empty());
+}
+
+TEST_F(CountingResultViewTest, ATimeDataProjectUnderAResultProjectNameIsRefused) {
+  start();
+  CKolvarDoc prj;
+  const auto path = dir / "ZEIT.PRC";
+  doctest::WriteFileBytes(path, WriteProjectBytes(prj, PROJECT_VERSION_PRJ));
+  EXPECT_EQ(app->OpenDocumentFile(QString::fromStdString(path.string())), nullptr);
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_EQ(report.texts()[0], path.string() + ": \n Dies ist kein Projektfile !!");
+}
+
+}  // namespace
