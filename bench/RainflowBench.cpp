@@ -178,7 +178,7 @@ void BM_RainflowEveryChannel(benchmark::State& state) {
   std::vector<unsigned> list{0};
   for (unsigned c = 1; c <= kChannels; ++c) list.push_back(c);
   CInputfileinfo info;
-  info.ResultType = 2;
+  info.FileKind = 2;
   info.SampleCount = kSamples;
   info.SampleRate = 1000.0;
   std::vector<CInputfileinfo> records{info};

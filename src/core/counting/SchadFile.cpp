@@ -9,7 +9,7 @@
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
-bool TakesPartInDamage(const CInputfileinfo& record) { return (record.ResultType & 2) != 0; }
+bool TakesPartInDamage(const CInputfileinfo& record) { return (record.FileKind & 2) != 0; }
 
 CFilename CSchadFile::DamageFilePath(const CFilename& path) {
   // A multiaxial or overview damage file is named by its caller in full.

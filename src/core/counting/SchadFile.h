@@ -30,7 +30,8 @@ class CSchadKanal {
   double Damage;
 };
 
-// Whether a file record takes part in the damage evaluation (bit value 2 of its flag word).
+// Whether a file record takes part in the damage evaluation: bit value 2 (counting) of its
+// analysis flags.
 bool TakesPartInDamage(const CInputfileinfo& record);
 
 class CSchadFile {

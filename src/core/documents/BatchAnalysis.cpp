@@ -15,12 +15,17 @@
 #include "core/counting/Verweildauer.h"
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/RPCFile.h"
+#include "core/documents/BatchResultHost.h"
+#include "core/documents/ExtremesWorkbook.h"
 #include "core/documents/KolvarDoc.h"
+#include "core/services/MeasurementFiles.h"
 #include "core/general/Abort.h"
 #include "core/general/FileChecks.h"
 #include "core/general/KOLVARException.h"
 #include "core/general/ReportFile.h"
 #include "core/general/StatisticsDb.h"
+#include "platform/Format.h"
+#include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
@@ -71,7 +76,8 @@ std::string FileBase(const CInputfileinfo& r) {
 
 }  // namespace
 
-void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& report) {
+void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& report,
+                       CBatchResultHost* host) {
   doc.m_runAborted = 0;
   const std::uint16_t damageOptions = doc.m_damCalc.Flags;
   const std::string titleBase = TitleBase(doc.m_title);
@@ -92,7 +98,9 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
   std::vector<int> flags(nFiles, 0);
   std::vector<std::string> skipped;
   bool fatigueWanted = false;
-  std::uint64_t totalCount = 0;
+  std::uint64_t totalCount = 0, totalTal = 0;
+  // The channel names of the first readable file, for the damage trend.
+  std::vector<std::string> prePassNames;
   for (std::size_t i = 0; i < nFiles; ++i) {
     const CInputfileinfo& r = doc.m_files[i];
     if (r.FileKind == 0 || doc.IsFileMissing(i)) {
@@ -105,9 +113,15 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
       continue;
     }
     flags[i] = r.FileKind;
+    if (prePassNames.empty()) {
+      prePassNames.assign(doc.m_channels.size(), std::string());
+      for (std::size_t j = 1; j < doc.m_channels.size(); ++j)
+        prePassNames[j] = f.file->GetChannelName(static_cast<int>(doc.m_channels[j]));
+    }
     const std::uint64_t range = r.EndSample >= r.StartSample ? r.EndSample - r.StartSample + 1 : 0;
-    if (flags[i] & ANALYSIS_COUNTING)
-      totalCount += static_cast<std::uint64_t>(static_cast<double>(range) * r.Factor);
+    const auto weighted = static_cast<std::uint64_t>(static_cast<double>(range) * r.Factor);
+    if (flags[i] & ANALYSIS_COUNTING) totalCount += weighted;
+    if (flags[i] & ANALYSIS_TIME_AT_LEVEL) totalTal += weighted;
     if ((flags[i] & ANALYSIS_COUNTING) && (w2 & 1) && (damageOptions & 7)) fatigueWanted = true;
   }
   if (!skipped.empty()) {
@@ -115,10 +129,11 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
     for (const std::string& s : skipped) text += "\n" + s;
     report.show(text, "KOLVAR-Lab", kv::MsgIcon::Warning);
   }
-  // The damage file picks its files by the analysis flags it finds in the word it reads them
-  // from; it gets this run's flags, so files that sit out the run are not expected.
+  // The damage file picks its files by their analysis flags; it gets this run's flags, so files
+  // that sit out the run are not expected.
   std::vector<CInputfileinfo> damageRecords = doc.m_files;
-  for (std::size_t i = 0; i < nFiles; ++i) damageRecords[i].ResultType = flags[i];
+  for (std::size_t i = 0; i < nFiles; ++i) damageRecords[i].FileKind = flags[i];
+  (void)totalTal;
   std::unique_ptr<CSchadFile> fatigue;
   if (fatigueWanted) {
     fatigue = std::make_unique<CSchadFile>(doc.m_folder + FatigueFileName(doc.m_title),
@@ -151,6 +166,35 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
     if ((f & ANALYSIS_COUNTING) && SelectsCounting(w2)) ++nCount;
     if ((f & ANALYSIS_TIME_AT_LEVEL) && SelectsTimeAtLevel(w3)) ++nTal;
   }
+  // Class ranges from the data: every channel's classes span the extremes of the counted files.
+  if (nCount > 0 && !doc.m_classInfos.empty() && doc.m_classInfos.front().AutoRange == 1) {
+    std::vector<CInputfileinfo> counted = damageRecords;
+    for (std::size_t i = 0; i < nFiles; ++i) {
+      if (!SelectsCounting(w2)) counted[i].FileKind = 0;
+      if (doc.m_standardValues == 1) {
+        counted[i].StartSample = 1;
+        counted[i].EndSample = counted[i].SampleCount;
+      }
+    }
+    const std::size_t n = doc.m_files.empty()
+                              ? 1
+                              : static_cast<std::size_t>(std::max(0, doc.m_files[0].ChannelCount)) + 1;
+    std::vector<double> minima(n, 0.0), maxima(n, 0.0);
+    FindChannelExtremes(doc.m_folder, counted, ANALYSIS_COUNTING, minima, maxima, &progress);
+    // A record beyond the channels found keeps its classes.
+    const std::size_t known = std::min(minima.size(), maxima.size());
+    std::vector<CMainClassInfo> infos(doc.m_classInfos.begin(),
+                                      doc.m_classInfos.begin() +
+                                          static_cast<std::ptrdiff_t>(std::min(
+                                              doc.m_classInfos.size(), known > 0 ? known - 1 : 0)));
+    try {
+      SetClassLimitsWithMargin(static_cast<unsigned>(std::max(1, doc.m_classCount)), infos,
+                               minima.data(), maxima.data(), 0.0f);
+      std::copy(infos.begin(), infos.end(), doc.m_classInfos.begin());
+    } catch (const CKOLVARException& e) {
+      report.show(e.what(), kv::LoadString(35401), kv::MsgIcon::Error);
+    }
+  }
   progress.SetStatisticsCount(nStat);
   progress.SetCountingCount(nCount);
   progress.SetTaskCount(nTal);
@@ -174,6 +218,9 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
   int countedSoFar = 0;
 
   int row = 0;
+  std::vector<std::size_t> statRowFile;  // file-list index of each statistics row
+  CDamageTrend trend;
+  const bool showResults = kv::Profile::user().getInt("Show", "Rainflow", 1) != 0;
   bool firstStatistics = true;
   std::string lastTalExtension;
   for (std::size_t i = 0; i < nFiles && !doc.m_runAborted; ++i) {
@@ -211,6 +258,7 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
         doc.m_channelUnits[row * L + j] = file->GetChannelUnit(static_cast<int>(channels[j]));
       }
       doc.StoreFileStatistics(row + 1, st);
+      statRowFile.push_back(i);
       ++row;
       if (!(w1 & 4) && !doc.m_runAborted) {
         StatisticsInput s;
@@ -248,6 +296,36 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
       }
       log.WriteAnalysisTime(0);
       firstStatistics = false;
+      // The statistics of a LURAN file's float channels go into its header.
+      if (file->GetFileType() == 100 && (file->GetDataType() == 2 || file->GetDataType() == 256)) {
+        file->FreeBuffers();
+        in.file->Close();
+        in.file.reset(CreateInputFile(input, r.FormatCode));
+        bool reopened = in.file && in.file->Open(CFile::modeReadWrite | CFile::shareExclusive |
+                                                     CFile::typeBinary,
+                                                 true) &&
+                        in.file->ReadHeader(1);
+        if (reopened) {
+          int set = 0;
+          for (std::size_t j = 1; j < L && j < st.Minimum.size(); ++j) {
+            const int c = static_cast<int>(channels[j]);
+            const DS_Typ* d = in.file->Channel(c);
+            if (!d || d->storageCode != DS_STORE_FLOAT32) continue;
+            in.file->SetChannelStatistics(c, st.Minimum[j], st.Maximum[j], st.Mean[j]);
+            ++set;
+          }
+          if (set > 0 && !in.file->WriteHeader(0, 0)) reopened = false;
+        }
+        if (!reopened) {
+          // The header could not be rewritten (the file is in use or read-only): the statistics
+          // stay in the result files only, and the file is read as before.
+          report.show(kv::format(kv::LoadString(35922).c_str(), std::string(input).c_str()),
+                      "KOLVAR-Lab", kv::MsgIcon::Warning);
+          if (in.file) in.file->Abort();
+          if (!in.Open(input, r.FormatCode)) continue;
+        }
+        file = in.file.get();
+      }
     }
 
     const bool marked = !doc.m_runAborted && (flags[i] & ANALYSIS_COUNTING) && SelectsCounting(w2);
@@ -315,7 +393,14 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
       progress.DecrementCounters(2);
       rai->FreeBuffers();
       rai->Close();
-      if (!doc.m_runAborted) doc.m_countingResults.push_back(raiPath);
+      if (!doc.m_runAborted) {
+        doc.m_countingResults.push_back(raiPath);
+        if (marked && !doc.m_statTable.empty()) {
+          trend.fileNames.push_back(r.FileName);
+          trend.damages.push_back(doc.m_statTable.values[CStatTable::Damage][i]);
+        }
+        if (nFiles == 1 && showResults && host) host->OpenResultDocument(raiPath);
+      }
       log.WriteAnalysisTime(0);
     }
 
@@ -369,18 +454,31 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
           }
           result.FreeBuffers();
           result.Close();
+          if (nFiles == 1 && showResults && host)
+            host->OpenResultDocument(CFilename(doc.m_folder + base + lastTalExtension));
         }
       }
       log.WriteAnalysisTime(doc.m_runAborted);
     }
   }
 
+  // The last record of the list decides which result projects are built.
+  const int lastFlags = flags.empty() ? 0 : flags.back();
+  if (!doc.m_runAborted && host && (lastFlags & ANALYSIS_COUNTING) && (w2 & 1))
+    host->OpenResultProject(doc, "_RAI", ".RAI");
+  if (!doc.m_runAborted && host && (lastFlags & ANALYSIS_TIME_AT_LEVEL) && SelectsTimeAtLevel(w3) &&
+      !lastTalExtension.empty())
+    host->OpenResultProject(doc, "_TAL", lastTalExtension);
   if (combined) {
     if (!doc.m_runAborted && combinedHeader) {
       for (auto& m : combinedMatrices) combined->WriteCountMatrix(0, 0, nullptr, nullptr, m.data());
       combined->FreeBuffers();
       combined->Close();
-      doc.m_countingResults.push_back(doc.m_folder + titleBase + ".RAI");
+      const CFilename combinedPath(doc.m_folder + titleBase + ".RAI");
+      doc.m_countingResults.push_back(combinedPath);
+      // No combined time-at-level result is written, so there is none to show.
+      if (host && showResults && (lastFlags & ANALYSIS_COUNTING) && (w2 & 1))
+        host->OpenResultDocument(combinedPath);
     } else {
       combined->Abort();
     }
@@ -388,10 +486,63 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
   if (fatigue) {
     if (!doc.m_runAborted) WriteChannelDamageReport(*fatigue, nullptr, "SUM  ", 0);
     fatigue->Close();
-    if (!doc.m_runAborted) doc.m_fatigueResults.push_back(doc.m_folder + FatigueFileName(doc.m_title));
+    if (!doc.m_runAborted && (damageOptions & 32))
+      doc.m_fatigueResults.push_back(doc.m_folder + FatigueFileName(doc.m_title));
   }
   log.CloseLog("");
   if (doc.m_runAborted) doc.m_resultCursor = 0;
+
+  // Statistics with damage: the database and the extremes workbook once, over every file.
+  if (nStat > 0 && (w1 & 4) && !doc.m_runAborted && !statRowFile.empty()) {
+    const std::size_t rows = statRowFile.size();
+    StatisticsInput s;
+    s.fileCount = static_cast<int>(rows);
+    s.channelCount = static_cast<int>(L) - 1;
+    s.channelNames.assign(L, std::string());
+    s.channelNumbers.assign(L, 0);
+    for (std::size_t j = 1; j < L; ++j) {
+      s.channelNames[j] = doc.m_channelNames[j];
+      s.channelNumbers[j] = channels[j];
+    }
+    for (std::size_t f = 0; f < rows; ++f) s.fileNames.push_back(doc.m_fileNames[f]);
+    auto pick = [&](int column) {
+      StatisticsTable t(rows + 1);
+      for (std::size_t f = 1; f <= rows; ++f) t[f] = doc.m_statTable.values[column][f];
+      return t;
+    };
+    s.minimum = pick(CStatTable::Minimum);
+    s.maximum = pick(CStatTable::Maximum);
+    s.mean = pick(CStatTable::Mean);
+    s.rms = pick(CStatTable::Rms);
+    // The damage of row f is that of the file the row belongs to.
+    // Rows and values from 0 here: row f - 1, value c - 1.
+    StatisticsTable damage(rows);
+    for (std::size_t f = 1; f <= rows; ++f) {
+      const auto& d = doc.m_statTable.values[CStatTable::Damage][statRowFile[f - 1]];
+      damage[f - 1].assign(d.size() > 1 ? d.begin() + 1 : d.end(), d.end());
+    }
+    s.damage = &damage;
+    try {
+      WriteStatisticsDatabase(CFilename(doc.m_folder + kStatisticsDbName).ToPath(), s, nullptr);
+    } catch (const std::exception& e) {
+      report.show(e.what(), kv::LoadString(35401), kv::MsgIcon::Error);
+    }
+    std::string error;
+    const std::filesystem::path workbook = ExtremesWorkbookPath(doc);
+    if (!WriteExtremesWorkbook(workbook, doc, doc.m_statTable, statRowFile, channels, &error))
+      report.show(kv::format(kv::LoadString(35923).c_str(), workbook.string().c_str(), error.c_str()),
+                  kv::LoadString(35401), kv::MsgIcon::Error);
+  }
+
+  // The damage trend over the counted files.
+  if (nFiles > 1 && !doc.m_runAborted && (lastFlags & ANALYSIS_COUNTING) && (w2 & 1) &&
+      kv::Profile::user().getInt("Show", "Trend", 1) > 0 && host && host->HasTrendWindow() &&
+      !trend.fileNames.empty()) {
+    trend.channelNames = prePassNames;
+    trend.stepCount = std::max(1, doc.m_trendFirst - doc.m_trendLast + 1);
+    trend.title = kv::LoadString(61229);
+    host->ShowDamageTrend(trend);
+  }
   doc.FreeStatisticsTable();
   doc.m_damCalc.Flags = damageOptions;
 }

@@ -2,10 +2,12 @@
 // The batch analysis of a data document ("Start Datenverarbeitung"): statistics, counting and
 // time at level over the selected files of the document, their result files beside the data
 // files, the statistics database, the damage file and the analysis log.
+#include <functional>
 #include <string>
 
 #include "core/general/Filename.h"
 
+class CBatchResultHost;
 class CKolvarDoc;
 namespace kv {
 class ProgressSink;
@@ -27,13 +29,24 @@ std::string TitleBase(const std::string& title);
 CFilename FatigueFileName(const std::string& title);
 
 // Runs the batch over the document. Afterwards m_runAborted is 1 after a cancel or failure and
-// m_resultCursor is 1 when at least one analysis ran.
-void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& progress, kv::UserReport& report);
+// m_resultCursor is 1 when at least one analysis ran. With a host the results are shown: a single
+// file's counting results, the result projects, the combined result and the damage trend.
+void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& progress, kv::UserReport& report,
+                       CBatchResultHost* host = nullptr);
 
 // The quick survey of every file record, selected or not: statistics and a rainflow count with
 // damage sums into the statistics table, kept in m_diagnosisTable; no result files remain.
 // m_runAborted is 1 after a cancel or when any file failed.
 void Diagnose(CKolvarDoc& doc, kv::ProgressSink& progress, kv::UserReport& report);
+
+// The from-to classification ("From-To Klassierung"): `classSettings` shows the class settings
+// for the first file and answers whether they were confirmed; then every selected file's
+// transitions between the classes of successive samples are counted into its ".RAI". With bit 0
+// of the report switches a report "REPORT - DATENVERARBEITUNG" is kept under title + ".LOG".
+// Files that cannot be read sit out this run only (with a notice); m_runAborted is 1 after a
+// cancel or failure.
+void RunFromToClassification(CKolvarDoc& doc, kv::ProgressSink& progress, kv::UserReport& report,
+                             const std::function<bool(CKolvarDoc&)>& classSettings);
 
 // The result names of the last run, one per call; false when there are no more.
 bool GetNextStatisticsFile(CKolvarDoc& doc, CFilename& name);

@@ -26,7 +26,7 @@ class CInputfileinfo {
   std::string Description;
   std::int16_t FormatCode = 0;         // format code of the input-file factory
   std::int32_t ResultType = 0;         // result or matrix type, 0..503
-  std::int32_t FileKind = 0;           // 1 time history, 2 counting result
+  std::int32_t FileKind = 0;           // analysis flags: 1 statistics, 2 counting, 4 time at level
   std::int32_t Reserved1 = 0, Reserved2 = 0;
   std::string Comment = "that's all what I want";
   std::int32_t Reserved3 = 0, Reserved4 = 0;

@@ -4,15 +4,19 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPaintEvent>
+#include <algorithm>
+#include <functional>
 
 #include "core/documents/BatchAnalysis.h"
+#include "core/documents/BatchResultHost.h"
 #include "core/documents/ProjectSummary.h"
 #include "core/documents/ProjektDoc.h"
 #include "core/documents/SingleDoc.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/ProgressWindows.h"
-#include "gui/framework/QtUserReport.h"
+#include "gui/shell/DiagnosisWindow.h"
 #include "gui/shell/KolvarApp.h"
+#include "platform/UserReport.h"
 
 namespace {
 
@@ -70,7 +74,7 @@ constexpr MenuCommand kProjectCommands[] = {
     {33176, "Makro ausführen", false},
     {33177, "Makroeditor", false},
     {33198, "Ergebnisdateien löschen", false},
-    {33204, "Diagnose", false},
+    {33204, "Diagnose", true},
     {33252, "Header-Information (SIM.ID) übernehmen", false},
     {33266, "Strecken Abmischung", false},
     {33271, "Signal im Zeitbereich verschieben", false},
@@ -84,6 +88,102 @@ constexpr MenuCommand kProjectCommands[] = {
     {33344, "Anfang  und Ende mit Spline auf 0 ziehen", false},
     {35858, "Update Iterations-Überwachung", false},
 };
+// The single-file menus: menu 4 (LURAN), 7 (RPC III), 15 (DIAdem-style), 34 (nCode).
+enum : unsigned { M4 = 1, M7 = 2, M15 = 4, M34 = 8, ALL = M4 | M7 | M15 | M34 };
+struct SingleCommand {
+  int popup;  // index into kSinglePopups
+  int id;
+  const char* text;
+  unsigned menus;
+  bool available;
+};
+constexpr const char* kSinglePopups[] = {"&Einstellung", "Zeit", "Klassierung", "Frequenz",
+                                         "Tools", "Entwicklung"};
+constexpr SingleCommand kSingleCommands[] = {
+    {0, 32790, "E&instellungen...", ALL, false},
+    {0, 32823, "Definition der Wöhlerlinie", ALL, false},
+    {0, 32796, "&Einstellungen Reportdatei", ALL, false},
+    {0, 32795, "Kl&assier Parameter", M15, false},
+    {1, 33143, "Statisikberechnung", ALL, false},
+    {1, 32793, "&Signal im Zeitbereich", ALL, false},
+    {1, 33095, "&Daten bearbeiten", ALL, false},
+    {1, 32830, "&Formel-Editor", ALL, false},
+    {1, 32840, "Filter", ALL, false},
+    {1, 33122, "FIR Filter", ALL, false},
+    {1, 33326, "Resampling", ALL, false},
+    {1, 32834, "Daten&punkte ausschneiden", ALL, false},
+    {1, 32904, "Datenpunkte einfügen", ALL, false},
+    {1, 33058, "Kanal-Ausschneiden", ALL, false},
+    {1, 32893, "Integration - Differentation", ALL, false},
+    {1, 32925, "Remove_Mean", ALL, false},
+    {1, 32843, "Datenkonvertierung", ALL, false},
+    {1, 32960, "&Ersatzkräfte", ALL, false},
+    {1, 33271, "Signal im Zeitbereich verschieben", ALL, false},
+    {1, 33344, "Anfang  und Ende mit Spline auf 0 ziehen", ALL, false},
+    {2, 33142, "Klassierung", ALL, false},
+    {2, 32939, "Multiaxiale Rainflow-Klassierung", ALL, false},
+    {2, 32832, "Kollektiv Bearbeitung", ALL, false},
+    {2, 33077, "From-To Klassierung", ALL, false},
+    {2, 32961, "2-dim. MIN-MAX Klassierung", ALL, false},
+    {2, 32930, "Drehzahl bei max. Amplitude", ALL, false},
+    {2, 32923, "Lastspiel Reduktion", ALL, false},
+    {2, 33087, "Datenreduktion im Zeitbereich", ALL, false},
+    {3, 32841, "Power Spectrum", ALL, false},
+    {3, 32859, "Campbell/Waterfall", ALL, false},
+    {3, 33070, "Order Cut", ALL, false},
+    {3, 33083, "Editieren von Frequenzdateien", M4 | M7 | M34, false},
+    {4, 32791, "&Editieren Header", ALL, false},
+    {4, 32885, "Lurandatensatzbeschreibung", M4, false},
+    {4, 33198, "Ergebnisdateien löschen", M4 | M7 | M34, false},
+    {4, 33250, "GPS Konvertieren", M4 | M7 | M34, false},
+    {4, 33252, "Header-Information (SIM.ID) übernehmen", M4 | M7 | M34, false},
+    {4, 33342, "Konveriertung zu Excel", M4 | M7 | M34, false},
+    {4, 33350, "Rampe einfügen", M4 | M7 | M34, false},
+    {4, 32943, "Dump RPCIII", M7 | M34, false},
+    {4, 33203, "Punke mit Spline verbinden", M4 | M7 | M34, false},
+    {4, 33204, "Diagnose", M4 | M7 | M34, true},
+    {5, 32919, "Rep. VIVI-Daten", ALL, false},
+    {5, 32775, "Start D&atenverarbeitung", M4 | M7 | M34, true},
+    {5, 33094, "Ändere Kanalreihenfogle im Luran-Header", M4, false},
+    {5, 32941, "Rainflow Sensitive Edit", ALL, false},
+    {5, 33062, "Schädigungsanpassung", M7 | M34, false},
+    {5, 33063, "Form-to Klassierung", M4 | M15, false},
+    {5, 32863, "Header-Generierung", ALL, false},
+    {5, 32958, "FRF", ALL, false},
+    {5, 33073, "Inkrementelle Schädigungsbrechnung", M4 | M15, true},
+    {5, 33076, "Störungsbehebung", M4, false},
+    {5, 33139, "Test", M4, true},
+    {5, 33197, "Resample", M4, false},
+    {5, 33202, "Ordercut", M4, false},
+    {5, 33334, "3D Visualisierung", M7 | M34, false},
+};
+
+unsigned MenuBit(int resource) {
+  switch (resource) {
+    case 4: return M4;
+    case 7: return M7;
+    case 15: return M15;
+    case 34: return M34;
+    default: return ALL;
+  }
+}
+
+// The program's side of a batch: results open as documents of the application.
+class AppResultHost final : public CBatchResultHost {
+ public:
+  explicit AppResultHost(std::function<void(const QString&)> open) : m_open(std::move(open)) {}
+  bool OpenResultDocument(const CFilename& path) override {
+    m_open(QString::fromStdString(path));
+    return true;
+  }
+  // The counting-result project that lists the per-file results comes with its own document
+  // type; until that is registered the per-file results are offered one by one instead.
+  void OpenResultProject(const CKolvarDoc&, const std::string&, const std::string&) override {}
+
+ private:
+  std::function<void(const QString&)> m_open;
+};
+
 
 }  // namespace
 
@@ -96,7 +196,9 @@ CDataDocument::CDataDocument(Kind kind) : m_kind(kind) {
     m_doc = std::make_unique<CSingleDoc>();
 }
 
-CDataDocument::~CDataDocument() = default;
+CDataDocument::~CDataDocument() {
+  if (m_diagnosis) delete m_diagnosis.data();
+}
 
 bool CDataDocument::onNewDocument() {
   if (!kvgui::Document::onNewDocument()) return false;
@@ -105,8 +207,13 @@ bool CDataDocument::onNewDocument() {
 
 bool CDataDocument::onOpenDocument(const QString& path) {
   const CFilename p(S(path));
-  if (m_kind == Kind::Project) return static_cast<CProjektDoc&>(*m_doc).OnOpenDocument(p);
-  return static_cast<CSingleDoc&>(*m_doc).OpenDataFile(p);
+  bool ok = m_kind == Kind::Project ? static_cast<CProjektDoc&>(*m_doc).OnOpenDocument(p)
+                                    : static_cast<CSingleDoc&>(*m_doc).OnOpenDocument(p);
+  if (ok) {
+    if (CKolvarApp* app = CKolvarApp::instance())
+      app->ChangeWorkingDirectory(QString::fromStdString(m_doc->m_folder));
+  }
+  return ok;
 }
 
 bool CDataDocument::onSaveDocument(const QString& path) {
@@ -116,15 +223,103 @@ bool CDataDocument::onSaveDocument(const QString& path) {
   return true;
 }
 
-// ---- view -------------------------------------------------------------------------------------
+bool CDataDocument::saveModified() {
+  if (m_kind == Kind::SingleFile) return true;
+  return kvgui::Document::saveModified();
+}
 
-CProjektView::CProjektView(kvgui::Document* doc) : kvgui::View(doc) {
+void CDataDocument::setDiagnosisWindow(CDiagnosisWindow* w) {
+  if (m_diagnosis && m_diagnosis != w) delete m_diagnosis.data();
+  m_diagnosis = w;
+}
+
+// ---- shared view ------------------------------------------------------------------------------
+
+CDataDocView::CDataDocView(kvgui::Document* doc) : kvgui::View(doc) {
   setFocusPolicy(Qt::StrongFocus);
+}
+
+CDataDocument* CDataDocView::dataDocument() const {
+  return qobject_cast<CDataDocument*>(document());
+}
+
+int CDataDocView::OpenResultCount() const {
+  int n = 0;
+  for (const auto& d : m_results) n += d ? 1 : 0;
+  return n;
+}
+
+void CDataDocView::paintLines(const QStringList& lines, int width) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::white);
+  p.setPen(Qt::black);
+  p.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  int y = 10;
+  for (const QString& line : lines) {
+    p.drawText(10, y + p.fontMetrics().ascent(), line);
+    y += 20;
+  }
+  setMinimumSize(width, y + 20);
+}
+
+void CDataDocView::OnStartDataProcessing() {
+  CDataDocument* d = dataDocument();
+  if (!d) return;
+  kvgui::AbortWindow progress(this);
+  progress.show();
+  AppResultHost host([this](const QString& path) { OpenResult(path); });
+  RunDataProcessing(d->data(), progress, kv::userReport(), &host);
+  progress.hide();
+  OpenResults();
+  d->updateAllViews(nullptr);
+}
+
+void CDataDocView::OnDiagnose() {
+  CDataDocument* d = dataDocument();
+  if (!d) return;
+  {
+    kvgui::AbortWindow progress(this);
+    progress.show();
+    Diagnose(d->data(), progress, kv::userReport());
+  }
+  if (d->data().m_runAborted != 0 || d->data().m_diagnosisTable.empty()) return;
+  auto* w = new CDiagnosisWindow(d->data());
+  d->setDiagnosisWindow(w);
+  w->show();
+}
+
+void CDataDocView::OpenResult(const QString& path) {
+  CKolvarApp* app = CKolvarApp::instance();
+  if (!app) return;
+  // The oldest result window makes room for the next one.
+  m_results.erase(std::remove_if(m_results.begin(), m_results.end(),
+                                 [](const QPointer<kvgui::Document>& p) { return p.isNull(); }),
+                  m_results.end());
+  while (static_cast<int>(m_results.size()) >= kMaxResultWindows) {
+    if (m_results.front()) m_results.front()->closeAllFrames();
+    m_results.erase(m_results.begin());
+  }
+  if (kvgui::Document* doc = app->OpenDocumentFile(path)) m_results.emplace_back(doc);
+}
+
+void CDataDocView::OpenResults() {
+  CDataDocument* d = dataDocument();
+  if (!d) return;
+  CFilename name;
+  while (GetNextStatisticsFile(d->data(), name)) OpenResult(QString::fromStdString(name));
+  d->data().m_resultCursor = 1;
+  if (GetNextFatigueFile(d->data(), name)) OpenResult(QString::fromStdString(name));
+}
+
+// ---- project view -----------------------------------------------------------------------------
+
+CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
   for (const MenuCommand& c : kProjectCommands) {
     if (c.available) continue;
     kvgui::CommandTarget::onUpdate(c.id, [](kvgui::CommandState& s) { s.enabled = false; });
   }
   onCommand(32775, [this] { OnStartDataProcessing(); });
+  onCommand(33204, [this] { OnDiagnose(); });
   onCommand(57603, [this] {
     if (auto* d = dataDocument(); d && d->kind() == CDataDocument::Kind::Project) {
       d->onSaveDocument(d->pathName());
@@ -134,10 +329,6 @@ CProjektView::CProjektView(kvgui::Document* doc) : kvgui::View(doc) {
   onCommand(33296, [] {});
 }
 
-CDataDocument* CProjektView::dataDocument() const {
-  return qobject_cast<CDataDocument*>(document());
-}
-
 QStringList CProjektView::SummaryLines() const {
   QStringList out;
   if (const CDataDocument* d = dataDocument())
@@ -145,42 +336,7 @@ QStringList CProjektView::SummaryLines() const {
   return out;
 }
 
-void CProjektView::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), Qt::white);
-  p.setPen(Qt::black);
-  p.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  int y = 10;
-  for (const QString& line : SummaryLines()) {
-    p.drawText(10, y + p.fontMetrics().ascent(), line);
-    y += 20;
-  }
-  setMinimumSize(620, y + 20);
-}
-
-void CProjektView::OnStartDataProcessing() {
-  CDataDocument* d = dataDocument();
-  if (!d) return;
-  kvgui::AbortWindow progress(this);
-  progress.show();
-  kvgui::QtUserReport report(this);
-  RunDataProcessing(d->data(), progress, report);
-  progress.hide();
-  OpenResults();
-  d->updateAllViews(nullptr);
-}
-
-void CProjektView::OpenResults() {
-  CDataDocument* d = dataDocument();
-  CKolvarApp* app = CKolvarApp::instance();
-  if (!d || !app) return;
-  int opened = 0;
-  CFilename name;
-  while (opened < kMaxResultWindows && GetNextStatisticsFile(d->data(), name)) {
-    app->OpenDocumentFile(QString::fromStdString(name));
-    ++opened;
-  }
-}
+void CProjektView::paintEvent(QPaintEvent*) { paintLines(SummaryLines(), 620); }
 
 QList<QMenu*> CProjektView::BuildMenu(kvgui::MainWindow& main) {
   QMenu* file = main.makePopup(T("&Datei"));
@@ -196,4 +352,55 @@ QList<QMenu*> CProjektView::BuildMenu(kvgui::MainWindow& main) {
     if (c.id == 32775) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
   }
   return QList<QMenu*>{file, project} + main.framePopups().mid(1);
+}
+
+// ---- single-file view -------------------------------------------------------------------------
+
+CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
+  for (const SingleCommand& c : kSingleCommands) {
+    if (c.available) continue;
+    kvgui::CommandTarget::onUpdate(c.id, [](kvgui::CommandState& s) { s.enabled = false; });
+  }
+  // A single file is never saved.
+  for (int id : {57603, 57604})
+    kvgui::CommandTarget::onUpdate(id, [](kvgui::CommandState& s) { s.enabled = false; });
+  onCommand(32775, [this] {
+    OnStartDataProcessing();
+  });
+  onCommand(33204, [this] { OnDiagnose(); });
+  onCommand(33139, [] {});
+  onCommand(33073, [] {});
+}
+
+QStringList CSingleView::HeaderLines() const {
+  QStringList out;
+  if (const CDataDocument* d = dataDocument()) {
+    if (const auto* single = dynamic_cast<const CSingleDoc*>(&d->data()))
+      for (const std::string& line : single->HeaderLines()) out << QString::fromStdString(line);
+  }
+  return out;
+}
+
+void CSingleView::paintEvent(QPaintEvent*) { paintLines(HeaderLines(), 450); }
+
+QList<QMenu*> CSingleView::BuildMenu(kvgui::MainWindow& main, int resource) {
+  const unsigned bit = MenuBit(resource);
+  QMenu* file = main.makePopup(T("&Datei"));
+  main.addCommand(file, 32767, T("&Oeffnen..."));
+  main.addCommand(file, 57603, T("&Speichern"));
+  main.addCommand(file, 57604, T("Speichern &unter..."));
+  file->addSeparator();
+  main.addCommand(file, 57665, T("&Beenden"));
+  QList<QMenu*> menus{file};
+  for (int p = 0; p < static_cast<int>(std::size(kSinglePopups)); ++p) {
+    QMenu* popup = nullptr;
+    for (const SingleCommand& c : kSingleCommands) {
+      if (c.popup != p || !(c.menus & bit)) continue;
+      if (!popup) popup = main.makePopup(T(kSinglePopups[p]));
+      QAction* a = main.addCommand(popup, c.id, T(c.text));
+      if (c.id == 32775) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
+    }
+    if (popup) menus << popup;
+  }
+  return menus + main.framePopups().mid(1);
 }

@@ -1,12 +1,17 @@
 #pragma once
-// The windows of the data documents: a time-data project (*.PRJ) or one time-history file,
-// drawn as its summary, with the project menu whose commands start the processing runs.
+// The windows of the data documents: a time-data project (*.PRJ) drawn as its summary with the
+// project menu, and one time-history file drawn as its header display with the single-file
+// menus. Their commands start the processing runs of the core documents.
 #include <QList>
+#include <QPointer>
 #include <memory>
+#include <vector>
 
 #include "gui/framework/Document.h"
+#include "gui/shell/DiagnosisWindow.h"
 
 class CKolvarDoc;
+
 class QMenu;
 namespace kvgui {
 class MainWindow;
@@ -22,35 +27,78 @@ class CDataDocument : public kvgui::Document {
   bool onNewDocument() override;
   bool onOpenDocument(const QString& path) override;
   bool onSaveDocument(const QString& path) override;
+  // A single file never asks to be saved.
+  bool saveModified() override;
 
   Kind kind() const { return m_kind; }
   CKolvarDoc& data() { return *m_doc; }
   const CKolvarDoc& data() const { return *m_doc; }
 
+  // The display of the last diagnosis; the document keeps it until it is closed or replaced.
+  CDiagnosisWindow* diagnosisWindow() const { return m_diagnosis; }
+  void setDiagnosisWindow(CDiagnosisWindow* w);
+
  private:
   Kind m_kind;
   std::unique_ptr<CKolvarDoc> m_doc;
+  QPointer<CDiagnosisWindow> m_diagnosis;
 };
 
-class CProjektView : public kvgui::View {
+// What the project and single-file views share: the batch with its result display and the
+// diagnosis with its window.
+class CDataDocView : public kvgui::View {
+  Q_OBJECT
+ public:
+  explicit CDataDocView(kvgui::Document* doc);
+
+  // "Start Datenverarbeitung": the batch over the document, then its results opened.
+  void OnStartDataProcessing();
+  // "Diagnose": the survey over every file, then its window.
+  void OnDiagnose();
+  // The result windows a batch has opened, oldest first.
+  int OpenResultCount() const;
+
+ protected:
+  CDataDocument* dataDocument() const;
+  void paintLines(const QStringList& lines, int width);
+  void OpenResults();
+  void OpenResult(const QString& path);
+
+  std::vector<QPointer<kvgui::Document>> m_results;
+};
+
+class CProjektView : public CDataDocView {
   Q_OBJECT
  public:
   explicit CProjektView(kvgui::Document* doc);
 
   // The summary lines as drawn.
   QStringList SummaryLines() const;
-  // "Start Datenverarbeitung": the batch over the document, then its results opened.
-  void OnStartDataProcessing();
 
   static QList<QMenu*> BuildMenu(kvgui::MainWindow& main);
+  // Room for the summary lines and the file table's first rows.
+  QSize sizeHint() const override { return {640, 420}; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-
- private:
-  CDataDocument* dataDocument() const;
-  void OpenResults();
 };
 
-// The first-window limit of results a batch opens.
+class CSingleView : public CDataDocView {
+  Q_OBJECT
+ public:
+  explicit CSingleView(kvgui::Document* doc);
+
+  // The header display's lines as drawn.
+  QStringList HeaderLines() const;
+
+  // The menu of the single-file template of resource 4 (LURAN), 7 (RPC III), 15 (DIAdem-style)
+  // or 34 (nCode).
+  static QList<QMenu*> BuildMenu(kvgui::MainWindow& main, int resource);
+  QSize sizeHint() const override { return {470, 250}; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// At most this many result windows stay open after a batch; the oldest close first.
 inline constexpr int kMaxResultWindows = 31;

@@ -58,14 +58,21 @@ void CKolvarApp::RegisterTemplates() {
           row.resource, row.docString, [] { return new CTabbedViewDoc; },
           [](kvgui::Document* d) { return new CTabbedViewView(d); },
           [] { return new CChildFrameTab; });
-    } else if (pos == kProjectTemplate || pos == kLuranTemplate || pos == kRpcTemplate ||
-               pos == kDiadagoTemplate || pos == kNCodeTemplate) {
-      const auto kind = pos == kProjectTemplate ? CDataDocument::Kind::Project
-                                                : CDataDocument::Kind::SingleFile;
+    } else if (pos == kProjectTemplate) {
       t = std::make_unique<kvgui::DocTemplate>(
-          row.resource, row.docString, [kind] { return new CDataDocument(kind); },
+          row.resource, row.docString,
+          [] { return new CDataDocument(CDataDocument::Kind::Project); },
           [](kvgui::Document* d) { return new CProjektView(d); });
       t->setMenuFactory(&CProjektView::BuildMenu);
+    } else if (pos == kLuranTemplate || pos == kRpcTemplate || pos == kDiadagoTemplate ||
+               pos == kNCodeTemplate) {
+      t = std::make_unique<kvgui::DocTemplate>(
+          row.resource, row.docString,
+          [] { return new CDataDocument(CDataDocument::Kind::SingleFile); },
+          [](kvgui::Document* d) { return new CSingleView(d); });
+      const int resource = row.resource;
+      t->setMenuFactory(
+          [resource](kvgui::MainWindow& m) { return CSingleView::BuildMenu(m, resource); });
     } else if (pos == kFrequencyProjectTemplate) {
       t = std::make_unique<kvgui::DocTemplate>(
           row.resource, row.docString, [] { return new CProFrqDocument; },

@@ -40,7 +40,7 @@ CMainDamageParams sn(double sd, double nd, double k, double ks) {
 CInputfileinfo record(const char* name, double rate, double factor, const char* description) {
   CInputfileinfo r;
   r.FileName = name;
-  r.ResultType = 2;
+  r.FileKind = 2;
   r.SampleRate = rate;
   r.Factor = factor;
   r.Description = description;

@@ -552,7 +552,7 @@ TEST(RainflowObject, FirstObjectOnADamageFileFillsItsChannelsByModeAndRecords) {
   CDamCalc settings;
   settings.Flags = 0x82;
   CInputfileinfo info;
-  info.ResultType = 2;
+  info.FileKind = 2;
   info.Factor = 2.0;
   info.SampleRate = 1.0;
   std::vector<CInputfileinfo> records{info, info};
@@ -611,7 +611,7 @@ TEST(RainflowObject, DamageListFromTheMatrixWhenNotFromTheTimeData) {
   CDamCalc settings;
   settings.Flags = 0x02;
   CInputfileinfo info;
-  info.ResultType = 2;
+  info.FileKind = 2;
   info.Factor = 3.0;
   std::vector<CInputfileinfo> records{info};
   CSchadFile file(CFilename((dir / "D").string()), 12, damage, settings, records, "", nullptr);

@@ -16,7 +16,7 @@ CInputfileinfo record(const char* name, bool takesPart, std::uint64_t samples, d
                       double factor) {
   CInputfileinfo r;
   r.FileName = name;
-  r.ResultType = takesPart ? 2 : 0;
+  r.FileKind = takesPart ? 2 : 0;
   r.SampleCount = samples;
   r.SampleRate = rate;
   r.Factor = factor;

@@ -37,7 +37,7 @@ class StatusReportTest : public ::testing::Test {
     for (int i = 0; i < 2; ++i) {
       CInputfileinfo r;
       r.FileName = i ? "b.RMS" : "a.RMS";
-      r.ResultType = 2;
+      r.FileKind = 2;
       r.SampleCount = 100;
       r.SampleRate = 10.0;
       r.Factor = 1.0;

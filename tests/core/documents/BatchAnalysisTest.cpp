@@ -186,7 +186,7 @@ TEST_F(BatchFixture, SingleFileDocumentRunsTheSameBatch) {
   ASSERT_TRUE(doctest::WriteLuran(dir.path() / "ONE.RMS", 3, 500, 50.0, 10.0,
                                   [](int c, std::uint64_t k) { return c * 0.001 * k; }));
   CSingleDoc single;
-  ASSERT_TRUE(single.OpenDataFile(CFilename((dir.path() / "ONE.RMS").string()), report));
+  ASSERT_TRUE(single.OnOpenDocument(CFilename((dir.path() / "ONE.RMS").string()), report));
   ASSERT_EQ(single.m_files.size(), 1u);
   EXPECT_EQ(single.m_files[0].ChannelCount, 3);
   EXPECT_EQ(single.m_files[0].SampleCount, 500u);

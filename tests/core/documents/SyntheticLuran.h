@@ -13,9 +13,11 @@
 namespace doctest {
 
 // value(c, k): channel c (from 1) at sample k (from 0), within -fullScale..fullScale.
+// dataType(c): 1 for a 16-bit channel (the default), 2 for a single-float one.
 inline bool WriteLuran(const std::filesystem::path& path, int channels, std::uint64_t samples,
                        double rate, double fullScale,
-                       const std::function<double(int, std::uint64_t)>& value) {
+                       const std::function<double(int, std::uint64_t)>& value,
+                       const std::function<int(int)>& dataType = {}) {
   auto f = std::make_unique<CLuran>(CFilename(path), 100);
   if (!f->Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, true)) return false;
   f->InitNewFile(0, nullptr, channels, samples, 0, 0, 1);
@@ -25,7 +27,7 @@ inline bool WriteLuran(const std::filesystem::path& path, int channels, std::uin
     f->InitChannel(k, f->Channel(0));
     f->SetChannelName(k, "Kanal" + std::to_string(k));
     f->SetChannelUnit(k, "kN");
-    f->SetChannelDataType(k, 1);
+    f->SetChannelDataType(k, dataType ? dataType(k) : 1);
     f->SetChannelFullScale(k, -fullScale, fullScale);
   }
   f->SetSampleRate(rate, -1);

@@ -1,0 +1,286 @@
+#include "core/documents/ExtremesWorkbook.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/documents/BatchAnalysis.h"
+#include "core/documents/KolvarDoc.h"
+#include "core/general/Globals.h"
+#include "office/Workbook.h"
+#include "platform/Format.h"
+#include "platform/SystemInfo.h"
+#include "platform/Text.h"
+
+namespace {
+
+using kv::office::CellFormat;
+using kv::office::Workbook;
+using kv::office::Worksheet;
+
+// The characteristic values, numbered as the diagnosis numbers its criteria.
+enum Criterion {
+  kMin = 1, kMax, kRms, kExtreme, kCrest, kRangeUsage, kSlope, kDcDuration, kSlopeCrest, kMean,
+  kDamage, kDamageEquivalent, kFullScale, kCriterionCount
+};
+
+CellFormat Bold() {
+  CellFormat f;
+  f.bold = true;
+  f.hAlign = kv::office::HAlign::Center;
+  return f;
+}
+
+CellFormat BoldBordered() {
+  CellFormat f = Bold();
+  f.border = kv::office::BorderWeight::Thin;
+  return f;
+}
+
+// Excel cells are named from 1 here, as the layout below is laid out.
+void Text(Worksheet& s, std::size_t row, std::size_t col, const std::string& t,
+          const CellFormat* f = nullptr) {
+  s.setText(row - 1, col - 1, t);
+  if (f) s.setFormat(row - 1, col - 1, *f);
+}
+void Number(Worksheet& s, std::size_t row, std::size_t col, double v, const CellFormat* f = nullptr) {
+  s.setNumber(row - 1, col - 1, std::isfinite(v) ? v : 0.0);
+  if (f) s.setFormat(row - 1, col - 1, *f);
+}
+void Fit(Worksheet& s, std::size_t firstCol, std::size_t lastCol) {
+  for (std::size_t c = firstCol; c <= lastCol; ++c) s.autoFitColumn(c - 1);
+}
+
+// A sheet name a workbook takes: without []:*?/\, at most 31 characters, unique.
+std::string SheetName(const Workbook& wb, std::string name) {
+  std::string clean;
+  for (char ch : name)
+    if (std::string_view("[]:*?/\\").find(ch) == std::string_view::npos) clean += ch;
+  if (clean.empty()) clean = "Sheet";
+  // Cut on a character boundary of the UTF-8 text.
+  auto cut = [](std::string s, std::size_t n) {
+    std::size_t chars = 0, i = 0;
+    for (; i < s.size(); ++i) {
+      if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+        if (chars == n) break;
+        ++chars;
+      }
+    }
+    return s.substr(0, i);
+  };
+  std::string candidate = cut(clean, 31);
+  for (int n = 2; !wb.checkSheetName(candidate).empty() && n < 10000; ++n) {
+    const std::string tail = "_" + std::to_string(n);
+    candidate = cut(clean, 31 - tail.size()) + tail;
+  }
+  return candidate;
+}
+
+double Del(const CMainDamageParams& p, double damage, double k) {
+  if (!(damage > 0.0) || p.DEL <= 0.0) return 0.0;
+  if (k <= 0.0) return 0.0;
+  return p.ELim * std::pow(p.LC * damage / p.DEL, 1.0 / k);
+}
+
+}  // namespace
+
+std::filesystem::path ExtremesWorkbookPath(const CKolvarDoc& doc) {
+  return CFilename(doc.m_folder + TitleBase(doc.m_title) + ".xlsx").ToPath();
+}
+
+bool WriteExtremesWorkbook(const std::filesystem::path& path, const CKolvarDoc& doc,
+                           const CStatTable& table, const std::vector<std::size_t>& rowFile,
+                           const std::vector<unsigned>& channels, std::string* error) {
+  const std::size_t N = rowFile.size();
+  const std::size_t M = channels.empty() ? 0 : channels.size() - 1;
+  const CellFormat bold = Bold(), header = BoldBordered();
+
+  // values[k][f][c], f and c from 1.
+  std::vector<std::vector<std::vector<double>>> v(
+      kCriterionCount, std::vector<std::vector<double>>(N + 1, std::vector<double>(M + 1, 0.0)));
+  auto at = [&](int column, std::size_t row, std::size_t c) {
+    const auto& col = table.values[column];
+    return row < col.size() && c < col[row].size() ? col[row][c] : 0.0;
+  };
+  auto params = [&](std::size_t c) -> const CMainDamageParams& {
+    static const CMainDamageParams none;
+    const std::size_t i = channels[c] > 0 ? channels[c] - 1 : 0;
+    if (i < doc.m_damageParams.size()) return doc.m_damageParams[i];
+    return doc.m_damageParams.empty() ? none : doc.m_damageParams.front();
+  };
+  for (std::size_t f = 1; f <= N; ++f) {
+    const std::size_t rec = rowFile[f - 1];
+    const double mult = rec < doc.m_files.size() ? doc.m_files[rec].Factor : 1.0;
+    for (std::size_t c = 1; c <= M; ++c) {
+      v[kMin][f][c] = at(CStatTable::Minimum, f, c);
+      v[kMax][f][c] = at(CStatTable::Maximum, f, c);
+      v[kRms][f][c] = at(CStatTable::Rms, f, c);
+      v[kRangeUsage][f][c] = at(CStatTable::RangeUsage, f, c);
+      v[kSlope][f][c] = at(CStatTable::LargestStep, f, c);
+      v[kMean][f][c] = at(CStatTable::Mean, f, c);
+      v[kFullScale][f][c] = at(CStatTable::FullScaleRef, f, c);
+      const double mn = v[kMin][f][c], mx = v[kMax][f][c];
+      v[kExtreme][f][c] = std::fabs(mn) > std::fabs(mx) ? mn : mx;
+      v[kCrest][f][c] = v[kRms][f][c] > 0.0 ? std::fabs(v[kExtreme][f][c]) / v[kRms][f][c] : 0.0;
+      const double stepRms = at(CStatTable::StepRms, f, c);
+      v[kSlopeCrest][f][c] = stepRms > 0.0 ? v[kSlope][f][c] / stepRms : 0.0;
+      // The damage column is indexed by the file's place in the list, from 0.
+      v[kDamage][f][c] = at(CStatTable::Damage, rec, c) * mult;
+      v[kDamageEquivalent][f][c] = Del(params(c), v[kDamage][f][c], params(c).k);
+    }
+  }
+  std::vector<std::vector<double>> overall(kCriterionCount, std::vector<double>(M + 1, 0.0));
+  for (int k = 1; k < kCriterionCount; ++k)
+    for (std::size_t c = 1; c <= M; ++c)
+      for (std::size_t f = 1; f <= N; ++f)
+        overall[k][c] = f == 1 ? v[k][f][c]
+                        : k == kMin ? std::min(overall[k][c], v[k][f][c])
+                                    : std::max(overall[k][c], v[k][f][c]);
+
+  auto name = [&](std::size_t c) {
+    return c < doc.m_channelNames.size() ? doc.m_channelNames[c] : std::string();
+  };
+  auto unit = [&](std::size_t c) {
+    return c < doc.m_channelUnits.size() ? doc.m_channelUnits[c] : std::string();
+  };
+  auto record = [&](std::size_t f) -> const CInputfileinfo& {
+    return doc.m_files[rowFile[f - 1]];
+  };
+
+  Workbook wb;
+  {
+    Worksheet& s = wb.addSheet(SheetName(wb, "Information:"));
+    Text(s, 5, 1, GetProgramTitle(), &bold);
+    Text(s, 5, 5, "Bearbeiter", &bold);
+    Text(s, 5, 6, kv::userName(), &bold);
+    const char* heads[] = {"Dateiname", "Messabschnitt", "Dauer [h]", "Beginn [sec]", "Ende [sec]",
+                           "Mult.", "[km]", "Zähler", "Gesamtdauer [h]", "tot. [km]"};
+    for (std::size_t i = 0; i < std::size(heads); ++i) Text(s, 9, 3 + i, heads[i], &bold);
+    double sumCount = 0.0, sumHours = 0.0, sumKm = 0.0;
+    for (std::size_t f = 1; f <= N; ++f) {
+      const CInputfileinfo& r = record(f);
+      const double rate = r.SampleRate > 0.0 ? r.SampleRate : 1.0;
+      const double n = static_cast<double>(r.EndSample) - static_cast<double>(r.StartSample) + 1.0;
+      const std::size_t row = 9 + f;
+      Text(s, row, 3, doc.m_folder + r.FileName);
+      Text(s, row, 4, r.Description);
+      Text(s, row, 5, kv::format("%.5g", n / (rate * 3600.0)));
+      Text(s, row, 6, kv::format("%.5g", (static_cast<double>(r.StartSample) - 1.0) / rate));
+      Text(s, row, 7, kv::format("%.5g", static_cast<double>(r.EndSample) / rate));
+      Text(s, row, 8, kv::format("%.2f", r.Factor));
+      Text(s, row, 9, kv::format("%.2f", r.Distance));
+      Text(s, row, 10, kv::format("%.2f", r.Number));
+      Text(s, row, 11, kv::format("%.5g", n * r.Factor / (rate * 3600.0)));
+      Text(s, row, 12, kv::format("%.2f", r.Distance * r.Factor));
+      sumCount += r.Number * r.Factor;
+      sumHours += n * r.Factor / (rate * 3600.0);
+      sumKm += r.Distance * r.Factor;
+    }
+    Text(s, N + 10, 3, "Summe", &bold);
+    Text(s, N + 10, 10, kv::format("%.2f", sumCount), &bold);
+    Text(s, N + 10, 11, kv::format("%.5g", sumHours), &bold);
+    Text(s, N + 10, 12, kv::format("%.2f", sumKm), &bold);
+    Fit(s, 3, 10);
+  }
+
+  auto delBlock = [&](Worksheet& s, std::size_t col0, const std::vector<double>& damage) {
+    // Single-step loads: the amplitude that, applied N_ref times on the S-N line through the
+    // endurance limit with slope k, gives the damage.
+    Text(s, 3, col0, "Einstufenkollektive:", &bold);
+    const char* heads[] = {"Kanal ", "Einheit", "Dauerfestigkeit", "Ecklast LW", "Referenz LW"};
+    for (std::size_t i = 0; i < std::size(heads); ++i) Text(s, 4, col0 + i, heads[i], &header);
+    for (int k = 3; k <= 12; ++k)
+      Text(s, 4, col0 + 2 + static_cast<std::size_t>(k), kv::format("k=%i", k), &header);
+    for (std::size_t c = 1; c <= M; ++c) {
+      const CMainDamageParams& p = params(c);
+      Text(s, c + 4, col0, name(c));
+      Text(s, c + 4, col0 + 1, unit(c));
+      Number(s, c + 4, col0 + 2, p.ELim);
+      Number(s, c + 4, col0 + 3, p.LC);
+      Number(s, c + 4, col0 + 4, p.DEL);
+      for (int k = 3; k <= 12; ++k)
+        Number(s, c + 4, col0 + 2 + static_cast<std::size_t>(k), Del(p, damage[c], static_cast<double>(k)));
+    }
+    Fit(s, col0, col0 + 15);
+  };
+
+  for (std::size_t f = 1; f <= N; ++f) {
+    const CInputfileinfo& r = record(f);
+    Worksheet& s = wb.addSheet(SheetName(wb, r.FileName));
+    Text(s, 1, 1, "Datei:");
+    Text(s, 1, 3, doc.m_folder + r.FileName);
+    Text(s, 2, 1, "Messabschnitt:");
+    Text(s, 2, 3, r.Description);
+    const char* heads[] = {"No.", "Kanal ", "Min", "Max", "Mean", "RMS", "Crest",
+                           "% of full scale", "Schädigung", "D-equ.", "Einheit"};
+    for (std::size_t i = 0; i < std::size(heads); ++i) Text(s, 4, 1 + i, heads[i], &header);
+    const int cols[] = {kMin, kMax, kMean, kRms, kCrest, kRangeUsage, kDamage, kDamageEquivalent};
+    for (std::size_t c = 1; c <= M; ++c) {
+      Number(s, c + 4, 1, static_cast<double>(c));
+      Text(s, c + 4, 2, name(c));
+      for (std::size_t i = 0; i < std::size(cols); ++i) Number(s, c + 4, 3 + i, v[cols[i]][f][c]);
+      Text(s, c + 4, 11, unit(c));
+    }
+    Fit(s, 1, 11);
+    std::vector<double> damage(M + 1, 0.0);
+    for (std::size_t c = 1; c <= M; ++c) damage[c] = v[kDamage][f][c];
+    delBlock(s, 13, damage);
+  }
+
+  {
+    Worksheet& s = wb.addSheet(SheetName(wb, "Overall"));
+    Text(s, 1, 1, "Datei:");
+    Text(s, 1, 3, "Alle Dateien");
+    Text(s, 2, 1, "Messabschnitt");
+    Text(s, 2, 3, "alle Messabschnitte");
+    const char* heads[] = {"Nr.", "Kanal ", "Min", "Max", "Extremwerte", "Mean", "RMS", "Crest",
+                           "% of full scale", "Schädigung", "D-equ.", "Einheit", "Fullscale"};
+    for (std::size_t i = 0; i < std::size(heads); ++i) Text(s, 4, 1 + i, heads[i], &header);
+    for (std::size_t c = 1; c <= M; ++c) {
+      Number(s, c + 4, 1, static_cast<double>(c));
+      Text(s, c + 4, 2, name(c));
+      Number(s, c + 4, 3, overall[kMin][c]);
+      Number(s, c + 4, 4, overall[kMax][c]);
+      Number(s, c + 4, 5, std::max(std::fabs(overall[kMin][c]), std::fabs(overall[kMax][c])));
+      const int rest[] = {kMean, kRms, kCrest, kRangeUsage, kDamage, kDamageEquivalent};
+      for (std::size_t i = 0; i < std::size(rest); ++i) Number(s, c + 4, 6 + i, overall[rest[i]][c]);
+      Text(s, c + 4, 12, unit(c));
+      Number(s, c + 4, 13, overall[kFullScale][c]);
+    }
+    Fit(s, 1, 13);
+  }
+
+  std::vector<double> totalDamage(M + 1, 0.0);
+  for (std::size_t c = 1; c <= M; ++c)
+    for (std::size_t f = 1; f <= N; ++f) totalDamage[c] += v[kDamage][f][c];
+  struct Sheet {
+    const char* name;
+    int criterion;  // 0: maximum minus minimum
+  };
+  const Sheet perValue[] = {{"Min", kMin},   {"Max", kMax},     {"Max-Min", 0},
+                            {"Mean", kMean}, {"RMS", kRms},     {"Crest", kCrest},
+                            {"% of full scale", kRangeUsage},   {"Schädigung", kDamage}};
+  for (const Sheet& sh : perValue) {
+    Worksheet& s = wb.addSheet(SheetName(wb, sh.name));
+    Text(s, 4, 1, "Datei", &header);
+    Text(s, 4, 2, "Messabschnitt", &header);
+    for (std::size_t c = 1; c <= M; ++c) Text(s, 4, c + 2, name(c), &header);
+    for (std::size_t f = 1; f <= N; ++f) {
+      Text(s, f + 4, 1, doc.m_folder + record(f).FileName);
+      Text(s, f + 4, 2, record(f).Description);
+      for (std::size_t c = 1; c <= M; ++c)
+        Number(s, f + 4, c + 2,
+               sh.criterion == 0 ? v[kMax][f][c] - v[kMin][f][c] : v[sh.criterion][f][c]);
+    }
+    if (sh.criterion == kDamage) {
+      Text(s, N + 5, 1, "Summe", &bold);
+      for (std::size_t c = 1; c <= M; ++c) Number(s, N + 5, c + 2, totalDamage[c], &bold);
+    }
+    Fit(s, 1, M + 2);
+  }
+
+  {
+    Worksheet& s = wb.addSheet(SheetName(wb, "Overall DEL"));
+    delBlock(s, 1, totalDamage);
+  }
+  return wb.save(path, error);
+}

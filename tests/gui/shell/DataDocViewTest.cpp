@@ -1,0 +1,155 @@
+// The data-document windows: the shipped example project before and after its batch (grabbed
+// to pictures; with KOLVAR_SCREENSHOTS set they are kept in that folder), the diagnosis and its
+// window, and the single-file window with its own commands and menus.
+#include <QApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTableWidget>
+
+#include <cstdlib>
+
+#include "ShellFixture.h"
+#include "core/documents/KolvarDoc.h"
+#include "core/documents/SyntheticLuran.h"
+#include "gui/framework/ChildFrame.h"
+#include "gui/shell/DataDocView.h"
+#include "gui/shell/DiagnosisWindow.h"
+#include "gui/shell/TextDoc.h"
+
+namespace {
+
+class DataDocViewTest : public ShellTest {
+ protected:
+  template <class V>
+  V* ViewOf(kvgui::Document* d) {
+    return d && !d->views().empty() ? dynamic_cast<V*>(d->views().front()) : nullptr;
+  }
+  QString Shot(const char* name) {
+    const char* shots = std::getenv("KOLVAR_SCREENSHOTS");
+    const std::filesystem::path folder = shots ? std::filesystem::path(shots) : dir.path();
+    std::filesystem::create_directories(folder);
+    return QString::fromStdString((folder / name).string());
+  }
+};
+
+TEST_F(DataDocViewTest, ExampleProjectBeforeAndAfterItsBatch) {
+  const auto data = dir.path() / "data";
+  std::filesystem::create_directories(data);
+  for (const auto& e : std::filesystem::directory_iterator(KOLVAR_EXAMPLES "/test-drive"))
+    std::filesystem::copy_file(e.path(), data / e.path().filename());
+  start();
+  frame().resize(1600, 1000);
+  frame().show();
+  kvgui::Document* doc = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT.PRJ").string()));
+  ASSERT_NE(doc, nullptr);
+  CProjektView* view = ViewOf<CProjektView>(doc);
+  ASSERT_NE(view, nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_GE(view->width(), 600);  // the summary is readable as the window opens
+  const QImage before = frame().grab().toImage();
+  ASSERT_FALSE(before.isNull());
+  EXPECT_TRUE(before.save(Shot("project-before.png")));
+
+  ASSERT_TRUE(view->dispatch(32775));
+  QCoreApplication::processEvents();
+  // The project on the left, the results it opened beside it.
+  int offset = 0;
+  for (QMdiSubWindow* w : frame().mdiArea()->subWindowList()) {
+    if (w == view->frame()) {
+      w->setGeometry(0, 0, 660, 440);
+    } else {
+      w->setGeometry(670 + offset, offset, 520, 420);
+      offset += 40;
+    }
+  }
+  QCoreApplication::processEvents();
+  for (const char* f : {"FAHRT1.STC", "FAHRT1.RAI", "FAHRT.RAI", "FAHRT.FAT", "statistics.db"})
+    EXPECT_TRUE(std::filesystem::exists(data / f)) << f;
+  // The statistics texts opened as documents beside the project.
+  int texts = 0;
+  for (kvgui::Document* d : app->documents()) texts += qobject_cast<CTextDoc*>(d) != nullptr;
+  EXPECT_GE(texts, 2);
+  EXPECT_LE(view->OpenResultCount(), kMaxResultWindows);
+  const QImage after = frame().grab().toImage();
+  EXPECT_TRUE(after.save(Shot("project-after.png")));
+  EXPECT_NE(before, after);
+}
+
+TEST_F(DataDocViewTest, DiagnosisOpensItsWindow) {
+  for (int i = 1; i <= 2; ++i)
+    ASSERT_TRUE(doctest::WriteLuran(dir.path() / ("D" + std::to_string(i) + ".RMS"), 2, 600, 100.0,
+                                    10.0, [i](int c, std::uint64_t k) {
+                                      return c * i * std::sin(0.05 * static_cast<double>(k));
+                                    }));
+  start();
+  kvgui::Document* doc = app->OpenDocumentFile(QString::fromStdString((dir.path() / "D2.RMS").string()));
+  ASSERT_NE(doc, nullptr);
+  CSingleView* view = ViewOf<CSingleView>(doc);
+  ASSERT_NE(view, nullptr);
+  kvgui::CommandState diag;
+  view->dispatchUpdate(33204, diag);
+  EXPECT_TRUE(diag.enabled);
+  ASSERT_TRUE(view->dispatch(33204));
+  auto* data = qobject_cast<CDataDocument*>(doc);
+  ASSERT_NE(data, nullptr);
+  CDiagnosisWindow* w = data->diagnosisWindow();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->table()->rowCount(), 2);  // one file, two channels
+  EXPECT_EQ(w->table()->item(0, 0)->text(), "D2.RMS");
+  EXPECT_EQ(w->table()->item(1, 1)->text(), "Kanal2");
+  EXPECT_NEAR(w->table()->item(1, 4)->text().toDouble(), 4.0, 1e-3);  // maximum of channel 2
+  // A second diagnosis replaces the window.
+  ASSERT_TRUE(view->dispatch(33204));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_NE(data->diagnosisWindow(), nullptr);
+}
+
+TEST_F(DataDocViewTest, SingleFileWindowHasItsOwnCommandsAndMenus) {
+  ASSERT_TRUE(doctest::WriteLuran(dir.path() / "ONE.RMS", 1, 400, 100.0, 10.0,
+                                  [](int, std::uint64_t k) { return 0.01 * static_cast<double>(k); }));
+  start();
+  kvgui::Document* doc = app->OpenDocumentFile(QString::fromStdString((dir.path() / "ONE.RMS").string()));
+  ASSERT_NE(doc, nullptr);
+  CSingleView* view = ViewOf<CSingleView>(doc);
+  ASSERT_NE(view, nullptr);
+  const QStringList lines = view->HeaderLines();
+  ASSERT_EQ(lines.size(), 10);
+  EXPECT_EQ(lines[6], "Format               : Luran");
+  EXPECT_EQ(lines[8], "Endpunkt Auswertung  : 400");
+
+  struct Case {
+    int id;
+    bool enabled;
+  };
+  // Save and Save As never; the batch, the diagnosis and the empty development commands yes;
+  // commands of dialogs not built yet no, among them the two-channel counting of one channel.
+  for (const Case& c : {Case{57603, false}, Case{57604, false}, Case{32775, true},
+                        Case{33204, true}, Case{33139, true}, Case{33073, true},
+                        Case{32841, false}, Case{32961, false}, Case{32790, false}}) {
+    kvgui::CommandState s;
+    view->dispatchUpdate(c.id, s);
+    EXPECT_EQ(s.enabled, c.enabled) << c.id;
+  }
+  ASSERT_TRUE(view->dispatch(32775));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "ONE.STC"));
+  EXPECT_FALSE(doc->saveModified() == false);  // closing never asks
+
+  // The menus differ by format: the DIAdem-style one has no batch command, the LURAN one has.
+  auto holds = [&](int resource, int id) {
+    const QList<QMenu*> menus = CSingleView::BuildMenu(frame(), resource);
+    QAction* a = frame().router().action(id);
+    for (QMenu* m : menus)
+      if (m->actions().contains(a)) return true;
+    return false;
+  };
+  EXPECT_TRUE(holds(4, 32775));
+  EXPECT_FALSE(holds(15, 32775));
+  EXPECT_TRUE(holds(15, 32795));
+  EXPECT_FALSE(holds(4, 32795));
+  EXPECT_TRUE(holds(7, 33062));
+  EXPECT_FALSE(holds(4, 33062));
+}
+
+}  // namespace
