@@ -1,0 +1,134 @@
+#include "core/counting/BlockPipeline.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <thread>
+
+#include "core/dataio/Inputfile.h"
+#include "platform/Parallel.h"
+
+namespace {
+
+// One worker's block buffers, made when it takes its first block.
+struct WorkerBuffers {
+  std::vector<std::vector<double>> data;
+  std::vector<double*> out;
+  std::vector<double> previous;
+};
+
+}  // namespace
+
+bool RunBlocks(CInputfile& file, const CBlockRunSetup& setup,
+               const std::function<void(const CBlockView&)>& work,
+               const std::function<void(std::uint64_t from, std::uint64_t to)>& fold,
+               const std::function<bool(std::uint64_t samplesDone)>& progress) {
+  if (setup.last < setup.first || setup.blockSize == 0) return false;
+  const std::uint64_t total = setup.last - setup.first + 1;
+  const std::uint64_t B = setup.blockSize;
+  const std::uint64_t blocks = total / B + (total % B != 0);
+  const std::size_t C = setup.channels.size();
+  const unsigned W = std::max(1u, setup.workers);
+  const std::uint64_t group = std::max<std::size_t>(1, setup.groupBlocks);
+
+  std::vector<WorkerBuffers> buffers(W);
+  std::vector<double> last(C, 0.0);  // the last sample of the block read before, per channel
+  std::mutex readLock;
+  std::uint64_t next = 0;  // the next block to read; guarded by readLock
+  std::atomic<bool> stop{false};
+  std::atomic<std::uint64_t> done{0};
+  std::mutex faultLock;
+  std::exception_ptr fault;
+  std::uint64_t faultBlock = std::numeric_limits<std::uint64_t>::max();
+  const std::thread::id caller = std::this_thread::get_id();
+  std::uint64_t reported = 0;
+  bool cancelled = false;
+
+  auto report = [&] {
+    const std::uint64_t d = done.load();
+    if (d == reported) return;
+    reported = d;
+    if (progress && progress(d)) {
+      cancelled = true;
+      stop.store(true);
+    }
+  };
+  auto fail = [&](std::uint64_t b) {
+    std::lock_guard guard(faultLock);
+    if (b < faultBlock) {
+      faultBlock = b;
+      fault = std::current_exception();
+    }
+    stop.store(true);
+  };
+
+  for (std::uint64_t g0 = 0; g0 < blocks && !stop.load(); g0 += group) {
+    const std::uint64_t g1 = std::min(blocks, g0 + group);
+    std::uint64_t groupNext = g0;  // where this group's hand-out ended
+    auto loop = [&](std::size_t item) {
+      const unsigned w = static_cast<unsigned>(item);
+      WorkerBuffers& buf = buffers[w];
+      for (;;) {
+        CBlockView v{};
+        {
+          std::lock_guard guard(readLock);
+          if (stop.load() || next >= g1) return;
+          const std::uint64_t b = next++;
+          groupNext = next;
+          try {
+            if (buf.out.empty()) {
+              buf.data.resize(C);
+              buf.out.assign(C, nullptr);
+              buf.previous.assign(C, 0.0);
+              for (std::size_t c = 0; c < C; ++c)
+                if (setup.channels[c]) {
+                  buf.data[c].assign(B, 0.0);
+                  buf.out[c] = buf.data[c].data();
+                }
+            }
+            v.index = b;
+            v.first = setup.first + b * B;
+            v.count = std::min<std::uint64_t>(B, setup.last - v.first + 1);
+            const std::uint64_t got = file.ReadBlockPhysical(v.first, v.count, buf.out.data());
+            for (std::size_t c = 0; c < C; ++c) {
+              double* x = buf.out[c];
+              if (!x) continue;
+              // Beyond the end of the file: nothing there.
+              if (got < v.count) std::fill(x + got, x + v.count, 0.0);
+              buf.previous[c] = b == 0 ? x[0] : last[c];
+              last[c] = x[v.count - 1];
+            }
+          } catch (...) {
+            fail(b);
+            return;
+          }
+        }
+        v.worker = w;
+        v.slot = static_cast<std::size_t>(v.index - g0);
+        v.data = buf.out.data();
+        v.previous = buf.previous.data();
+        try {
+          work(v);
+        } catch (...) {
+          fail(v.index);
+          return;
+        }
+        done.fetch_add(v.count);
+        if (std::this_thread::get_id() == caller) report();
+      }
+    };
+    if (W == 1)
+      loop(0);
+    else
+      kv::parallelFor(W, loop);
+    if (fold && groupNext > g0 && !fault) fold(g0, groupNext);
+    if (fault) break;
+    if (!cancelled) report();
+  }
+  if (fault) std::rethrow_exception(fault);
+  // Workers may have finished blocks after the cancel was seen; show what was worked on.
+  if (cancelled && done.load() != reported && progress) progress(done.load());
+  return cancelled;
+}
