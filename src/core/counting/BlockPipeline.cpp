@@ -19,6 +19,32 @@ struct WorkerBuffers {
   std::vector<double> previous;
 };
 
+// The read lock. A worker waits for it only as long as one block takes to read, and putting
+// it to sleep and waking it again costs about as much, above all on virtual machines, so the
+// waiters spin, yielding the core now and then.
+class SpinLock {
+ public:
+  void lock() {
+    for (unsigned spins = 0; m_held.exchange(true, std::memory_order_acquire);) {
+      while (m_held.load(std::memory_order_relaxed)) {
+        if (++spins % 64 == 0)
+          std::this_thread::yield();
+        else
+          pause();
+      }
+    }
+  }
+  void unlock() { m_held.store(false, std::memory_order_release); }
+
+ private:
+  static void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+  std::atomic<bool> m_held{false};
+};
+
 }  // namespace
 
 bool RunBlocks(CInputfile& file, const CBlockRunSetup& setup,
@@ -35,7 +61,7 @@ bool RunBlocks(CInputfile& file, const CBlockRunSetup& setup,
 
   std::vector<WorkerBuffers> buffers(W);
   std::vector<double> last(C, 0.0);  // the last sample of the block read before, per channel
-  std::mutex readLock;
+  SpinLock readLock;
   std::uint64_t next = 0;  // the next block to read; guarded by readLock
   std::atomic<bool> stop{false};
   std::atomic<std::uint64_t> done{0};

@@ -107,6 +107,21 @@ inline std::uint64_t firstAt(const double* x, std::uint64_t count, double v) {
   return at;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) std::uint64_t firstAtAvx2(const double* x, std::uint64_t count,
+                                                          double v) {
+  const __m256d w = _mm256_set1_pd(v);
+  std::uint64_t at = 0;
+  for (; at + 8 <= count; at += 8) {
+    const __m256d m = _mm256_or_pd(_mm256_cmp_pd(_mm256_loadu_pd(x + at), w, _CMP_EQ_OQ),
+                                   _mm256_cmp_pd(_mm256_loadu_pd(x + at + 4), w, _CMP_EQ_OQ));
+    if (_mm256_movemask_pd(m)) break;
+  }
+  return at + firstAt(x + at, count - at, v);
+}
+#endif
+
+template <std::uint64_t (*Find)(const double*, std::uint64_t, double)>
 void finishBlock(Lanes& l, const double* x, std::uint64_t k, std::uint64_t count, BlockPart& r) {
   for (; k < count; ++k) laneStep(l, 0, x[k], x[k - 1]);
   r.min = std::min(std::min(l.mn[0], l.mn[1]), std::min(l.mn[2], l.mn[3]));
@@ -115,8 +130,8 @@ void finishBlock(Lanes& l, const double* x, std::uint64_t k, std::uint64_t count
   r.sum = (l.s[0] + l.s[1]) + (l.s[2] + l.s[3]);
   r.squares = (l.q[0] + l.q[1]) + (l.q[2] + l.q[3]);
   r.diffSq = (l.dq[0] + l.dq[1]) + (l.dq[2] + l.dq[3]);
-  r.minAt = firstAt(x, count, r.min);
-  r.maxAt = firstAt(x, count, r.max);
+  r.minAt = Find(x, count, r.min);
+  r.maxAt = Find(x, count, r.max);
 }
 
 void blockPlain(const double* x, std::uint64_t count, double prev, BlockPart& r) {
@@ -125,7 +140,7 @@ void blockPlain(const double* x, std::uint64_t count, double prev, BlockPart& r)
   std::uint64_t k = 1;
   for (; k + kLanes <= count; k += kLanes)
     for (int j = 0; j < kLanes; ++j) laneStep(l, j, x[k + j], x[k + j - 1]);
-  finishBlock(l, x, k, count, r);
+  finishBlock<firstAt>(l, x, k, count, r);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -155,7 +170,7 @@ __attribute__((target("avx2"))) void blockAvx2(const double* x, std::uint64_t co
   _mm256_storeu_pd(l.q, q);
   _mm256_storeu_pd(l.fl, fl);
   _mm256_storeu_pd(l.dq, dq);
-  finishBlock(l, x, k, count, r);
+  finishBlock<firstAtAvx2>(l, x, k, count, r);
 }
 
 bool haveAvx2() {

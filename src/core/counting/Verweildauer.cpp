@@ -118,14 +118,9 @@ bool ClassIndices(const double* x, std::uint64_t count, std::uint16_t n, double 
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// Four 64-bit lane masks as 32-bit ones.
-__attribute__((target("avx2"))) inline __m128i narrow(__m256d m) {
-  const __m256i p = _mm256_permutevar8x32_epi32(_mm256_castpd_si256(m),
-                                                _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6));
-  return _mm256_castsi256_si128(p);
-}
-
-// The same four values at a time: the same operations on every value, so the same classes.
+// The same four values at a time, with the same operations on every value, so the same
+// classes. A group of four with a value close to a class edge is noted, and afterwards every
+// value of such a group inside the range is classed again by the division.
 __attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint64_t count,
                                                       std::uint16_t n, double upper, double lower,
                                                       double width, std::uint32_t* out) {
@@ -134,47 +129,49 @@ __attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint
   const double top = upper - h, bottom = lower + h;
   const double inverse = 1.0 / width;
   constexpr double kNear = 1e-7;
-  constexpr std::uint32_t kMark = 0x80000000u;
   const __m256d lo = _mm256_set1_pd(lower), hh = _mm256_set1_pd(h), inv = _mm256_set1_pd(inverse);
   const __m256d zero = _mm256_setzero_pd(), top4 = _mm256_set1_pd(static_cast<double>(n));
   const __m256d b4 = _mm256_set1_pd(bottom), t4 = _mm256_set1_pd(top);
   const __m256d nearLow = _mm256_set1_pd(kNear), nearHigh = _mm256_set1_pd(1.0 - kNear);
-  const __m128i n4 = _mm_set1_epi32(n), mark = _mm_set1_epi32(static_cast<int>(kMark));
+  constexpr std::uint64_t kChunk = 4096;  // values per list of noted groups
+  std::uint32_t noted[kChunk / 4];
   __m256d bad = _mm256_setzero_pd();
-  __m128i closeAny = _mm_setzero_si128();
   std::uint64_t k = 0;
-  for (; k + 4 <= count; k += 4) {
-    const __m256d v = _mm256_loadu_pd(x + k);
-    const __m256d ord = _mm256_cmp_pd(v, v, _CMP_ORD_Q);
-    bad = _mm256_or_pd(bad, _mm256_cmp_pd(v, v, _CMP_UNORD_Q));
-    __m256d q = _mm256_mul_pd(_mm256_add_pd(_mm256_sub_pd(v, lo), hh), inv);
-    q = _mm256_and_pd(q, ord);
-    q = _mm256_min_pd(_mm256_max_pd(q, zero), top4);
-    const __m128i c = _mm256_cvttpd_epi32(q);
-    const __m256d frac = _mm256_sub_pd(q, _mm256_cvtepi32_pd(c));
-    const __m256d ge = _mm256_cmp_pd(v, b4, _CMP_GE_OQ);
-    const __m256d gt = _mm256_cmp_pd(v, t4, _CMP_GT_OQ);
-    const __m256d inside = _mm256_and_pd(ge, _mm256_cmp_pd(v, t4, _CMP_LE_OQ));
-    const __m256d close = _mm256_and_pd(
-        inside, _mm256_or_pd(_mm256_cmp_pd(frac, nearLow, _CMP_LT_OQ),
-                             _mm256_cmp_pd(frac, nearHigh, _CMP_GT_OQ)));
-    const __m128i ge32 = narrow(ge), gt32 = narrow(gt), close32 = narrow(close);
-    __m128i cls = _mm_and_si128(c, ge32);
-    cls = _mm_or_si128(_mm_andnot_si128(gt32, cls), _mm_and_si128(gt32, n4));
-    cls = _mm_or_si128(cls, _mm_and_si128(close32, mark));
-    closeAny = _mm_or_si128(closeAny, close32);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), cls);
+  while (k + 4 <= count) {
+    const std::uint64_t end = k + std::min(kChunk, (count - k) & ~std::uint64_t{3});
+    const std::uint64_t start = k;
+    std::size_t nn = 0;
+    for (; k < end; k += 4) {
+      const __m256d v = _mm256_loadu_pd(x + k);
+      bad = _mm256_or_pd(bad, _mm256_cmp_pd(v, v, _CMP_UNORD_Q));
+      // A NaN quotient becomes 0 in the maximum, which keeps its second operand.
+      __m256d q = _mm256_mul_pd(_mm256_add_pd(_mm256_sub_pd(v, lo), hh), inv);
+      q = _mm256_min_pd(_mm256_max_pd(q, zero), top4);
+      const __m128i c = _mm256_cvttpd_epi32(q);
+      const __m256d whole = _mm256_cvtepi32_pd(c);
+      const __m256d frac = _mm256_sub_pd(q, whole);
+      const __m256d ge = _mm256_cmp_pd(v, b4, _CMP_GE_OQ);
+      const __m256d gt = _mm256_cmp_pd(v, t4, _CMP_GT_OQ);
+      const __m256d inside = _mm256_andnot_pd(gt, ge);
+      const __m256d close = _mm256_and_pd(
+          inside, _mm256_or_pd(_mm256_cmp_pd(frac, nearLow, _CMP_LT_OQ),
+                               _mm256_cmp_pd(frac, nearHigh, _CMP_GT_OQ)));
+      // Below the range 0, above it n, else the quotient's whole part.
+      const __m256d cls = _mm256_blendv_pd(_mm256_and_pd(whole, ge), top4, gt);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm256_cvttpd_epi32(cls));
+      noted[nn] = static_cast<std::uint32_t>(k - start);
+      nn += _mm256_movemask_pd(close) != 0;
+    }
+    for (std::size_t g = 0; g < nn; ++g)
+      for (std::uint64_t j = start + noted[g]; j < start + noted[g] + 4; ++j) {
+        if (!(x[j] >= bottom && x[j] <= top)) continue;
+        const double index = (x[j] - lower + h) / width;
+        out[j] = index >= n ? n : static_cast<std::uint32_t>(index);
+      }
   }
   const bool nan = _mm256_movemask_pd(bad) != 0;
-  const bool near = _mm_movemask_epi8(closeAny) != 0;
-  // The rest and the values near an edge as the two-at-a-time form does them.
+  // The rest as the two-at-a-time form does it.
   const bool restOk = ClassIndices(x + k, count - k, n, upper, lower, width, out + k);
-  if (near)
-    for (std::uint64_t j = 0; j < k; ++j) {
-      if (!(out[j] & kMark)) continue;
-      const double index = (x[j] - lower + h) / width;
-      out[j] = index >= n ? n : static_cast<std::uint32_t>(index);
-    }
   return !nan && restOk;
 }
 
