@@ -19,30 +19,35 @@ struct WorkerBuffers {
   std::vector<double> previous;
 };
 
-// The read lock. A worker waits for it only as long as one block takes to read, and putting
-// it to sleep and waking it again costs about as much, above all on virtual machines, so the
-// waiters spin, yielding the core now and then.
-class SpinLock {
+// The read lock. A worker waits for it about as long as one block takes to read, and putting
+// it to sleep and waking it again costs about as much, above all on virtual machines, so a
+// waiter first spins for a while; on a busy machine, where the holder may have lost its core,
+// it then sleeps until the lock is given back.
+class ReadLock {
  public:
   void lock() {
-    for (unsigned spins = 0; m_held.exchange(true, std::memory_order_acquire);) {
-      while (m_held.load(std::memory_order_relaxed)) {
-        if (++spins % 64 == 0)
-          std::this_thread::yield();
-        else
-          pause();
-      }
+    for (unsigned spins = 0; spins < kSpins; ++spins) {
+      if (!m_held.load(std::memory_order_relaxed) && !m_held.exchange(true)) return;
+      pause();
     }
+    m_sleepers.fetch_add(1);
+    while (m_held.exchange(true)) m_held.wait(true);
+    m_sleepers.fetch_sub(1);
   }
-  void unlock() { m_held.store(false, std::memory_order_release); }
+  void unlock() {
+    m_held.store(false);
+    if (m_sleepers.load() > 0) m_held.notify_one();
+  }
 
  private:
+  static constexpr unsigned kSpins = 2000;
   static void pause() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
 #endif
   }
   std::atomic<bool> m_held{false};
+  std::atomic<int> m_sleepers{0};
 };
 
 }  // namespace
@@ -61,7 +66,7 @@ bool RunBlocks(CInputfile& file, const CBlockRunSetup& setup,
 
   std::vector<WorkerBuffers> buffers(W);
   std::vector<double> last(C, 0.0);  // the last sample of the block read before, per channel
-  SpinLock readLock;
+  ReadLock readLock;
   std::uint64_t next = 0;  // the next block to read; guarded by readLock
   std::atomic<bool> stop{false};
   std::atomic<std::uint64_t> done{0};

@@ -19,6 +19,14 @@
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
+// The AVX2 forms of the block loops, chosen at run time; KOLVAR_PLAIN_KERNELS builds only the
+// plain forms (they give the same results).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(KOLVAR_PLAIN_KERNELS)
+#define KV_AVX2_KERNELS 1
+#else
+#define KV_AVX2_KERNELS 0
+#endif
+
 namespace {
 
 // Samples read per block: large enough for sequential reads, small enough to stay in cache
@@ -107,7 +115,7 @@ inline std::uint64_t firstAt(const double* x, std::uint64_t count, double v) {
   return at;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if KV_AVX2_KERNELS
 __attribute__((target("avx2"))) std::uint64_t firstAtAvx2(const double* x, std::uint64_t count,
                                                           double v) {
   const __m256d w = _mm256_set1_pd(v);
@@ -143,7 +151,7 @@ void blockPlain(const double* x, std::uint64_t count, double prev, BlockPart& r)
   finishBlock<firstAt>(l, x, k, count, r);
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if KV_AVX2_KERNELS
 // The same lanes in one AVX2 register each. No fused multiply-add: the squares are rounded
 // before they are added, as in the plain form. min/max of the vector unit keep the second
 // operand for a NaN, as the comparisons above do.
@@ -180,7 +188,7 @@ bool haveAvx2() {
 #endif
 
 void statisticsOfBlock(const double* x, std::uint64_t count, double prev, BlockPart& r) {
-#if defined(__x86_64__) && defined(__GNUC__)
+#if KV_AVX2_KERNELS
   if (haveAvx2()) return blockAvx2(x, count, prev, r);
 #endif
   blockPlain(x, count, prev, r);

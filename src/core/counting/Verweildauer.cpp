@@ -22,10 +22,18 @@
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
+// The AVX2 forms of the block loops, chosen at run time; KOLVAR_PLAIN_KERNELS builds only the
+// plain forms (they give the same results).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(KOLVAR_PLAIN_KERNELS)
+#define KV_AVX2_KERNELS 1
+#else
+#define KV_AVX2_KERNELS 0
+#endif
+
 namespace {
 
 // Samples read per block.
-constexpr std::uint64_t kBlock = 8192;
+constexpr std::uint64_t kBlock = 4096;
 // Blocks whose sums are kept before they are added up in order.
 constexpr std::size_t kGroup = 128;
 // The most memory the count arrays of the further workers may take.
@@ -117,78 +125,6 @@ bool ClassIndices(const double* x, std::uint64_t count, std::uint16_t n, double 
   return !nan;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-// The same four values at a time, with the same operations on every value, so the same
-// classes. A group of four with a value close to a class edge is noted, and afterwards every
-// value of such a group inside the range is classed again by the division.
-__attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint64_t count,
-                                                      std::uint16_t n, double upper, double lower,
-                                                      double width, std::uint32_t* out) {
-  if (!(width > 0.0)) return false;
-  const double h = width / 2.0;
-  const double top = upper - h, bottom = lower + h;
-  const double inverse = 1.0 / width;
-  constexpr double kNear = 1e-7;
-  const __m256d lo = _mm256_set1_pd(lower), hh = _mm256_set1_pd(h), inv = _mm256_set1_pd(inverse);
-  const __m256d zero = _mm256_setzero_pd(), top4 = _mm256_set1_pd(static_cast<double>(n));
-  const __m256d b4 = _mm256_set1_pd(bottom), t4 = _mm256_set1_pd(top);
-  const __m256d nearLow = _mm256_set1_pd(kNear), nearHigh = _mm256_set1_pd(1.0 - kNear);
-  constexpr std::uint64_t kChunk = 4096;  // values per list of noted groups
-  std::uint32_t noted[kChunk / 4];
-  __m256d bad = _mm256_setzero_pd();
-  std::uint64_t k = 0;
-  while (k + 4 <= count) {
-    const std::uint64_t end = k + std::min(kChunk, (count - k) & ~std::uint64_t{3});
-    const std::uint64_t start = k;
-    std::size_t nn = 0;
-    for (; k < end; k += 4) {
-      const __m256d v = _mm256_loadu_pd(x + k);
-      bad = _mm256_or_pd(bad, _mm256_cmp_pd(v, v, _CMP_UNORD_Q));
-      // A NaN quotient becomes 0 in the maximum, which keeps its second operand.
-      __m256d q = _mm256_mul_pd(_mm256_add_pd(_mm256_sub_pd(v, lo), hh), inv);
-      q = _mm256_min_pd(_mm256_max_pd(q, zero), top4);
-      const __m128i c = _mm256_cvttpd_epi32(q);
-      const __m256d whole = _mm256_cvtepi32_pd(c);
-      const __m256d frac = _mm256_sub_pd(q, whole);
-      const __m256d ge = _mm256_cmp_pd(v, b4, _CMP_GE_OQ);
-      const __m256d gt = _mm256_cmp_pd(v, t4, _CMP_GT_OQ);
-      const __m256d inside = _mm256_andnot_pd(gt, ge);
-      const __m256d close = _mm256_and_pd(
-          inside, _mm256_or_pd(_mm256_cmp_pd(frac, nearLow, _CMP_LT_OQ),
-                               _mm256_cmp_pd(frac, nearHigh, _CMP_GT_OQ)));
-      // Below the range 0, above it n, else the quotient's whole part.
-      const __m256d cls = _mm256_blendv_pd(_mm256_and_pd(whole, ge), top4, gt);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm256_cvttpd_epi32(cls));
-      noted[nn] = static_cast<std::uint32_t>(k - start);
-      nn += _mm256_movemask_pd(close) != 0;
-    }
-    for (std::size_t g = 0; g < nn; ++g)
-      for (std::uint64_t j = start + noted[g]; j < start + noted[g] + 4; ++j) {
-        if (!(x[j] >= bottom && x[j] <= top)) continue;
-        const double index = (x[j] - lower + h) / width;
-        out[j] = index >= n ? n : static_cast<std::uint32_t>(index);
-      }
-  }
-  const bool nan = _mm256_movemask_pd(bad) != 0;
-  // The rest as the two-at-a-time form does it.
-  const bool restOk = ClassIndices(x + k, count - k, n, upper, lower, width, out + k);
-  return !nan && restOk;
-}
-
-bool haveAvx2() {
-  static const bool yes = __builtin_cpu_supports("avx2");
-  return yes;
-}
-#endif
-
-bool ClassIndicesOfBlock(const double* x, std::uint64_t count, std::uint16_t n, double upper,
-                         double lower, double width, std::uint32_t* out) {
-#if defined(__x86_64__) && defined(__GNUC__)
-  if (haveAvx2()) return ClassIndicesAvx2(x, count, n, upper, lower, width, out);
-#endif
-  return ClassIndices(x, count, n, upper, lower, width, out);
-}
-
 // The sum and the split sum of squares of one sub-block of a channel (one axis).
 struct SubBlockSums {
   double sum = 0.0, squares = 0.0;
@@ -241,7 +177,125 @@ void sumsPlain(const double* x, std::uint64_t count, SubBlockSums& r) {
   r.overflow = o[0] + o[1] + o[2] + o[3];
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if KV_AVX2_KERNELS
+// The same four values at a time, with the same operations on every value, so the same
+// classes. A group of four with a value close to a class edge is noted, and afterwards every
+// value of such a group inside the range is classed again by the division.
+// With WithSums the sums of the values (one sub-block at most) are taken in the same pass, in
+// the lanes of sumsPlain: value k + j to lane j, the rest to lane 0.
+template <bool WithSums>
+__attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint64_t count,
+                                                      std::uint16_t n, double upper, double lower,
+                                                      double width, std::uint32_t* out,
+                                                      SubBlockSums* sums = nullptr) {
+  if (!(width > 0.0)) {
+    if (WithSums) sumsPlain(x, count, *sums);
+    return false;
+  }
+  const __m256d unit = _mm256_set1_pd(kSquareUnit);
+  __m256d s = _mm256_setzero_pd(), sq = _mm256_setzero_pd();
+  std::uint32_t o[4] = {0, 0, 0, 0};
+  const double h = width / 2.0;
+  const double top = upper - h, bottom = lower + h;
+  const double inverse = 1.0 / width;
+  constexpr double kNear = 1e-7;
+  const __m256d lo = _mm256_set1_pd(lower), hh = _mm256_set1_pd(h), inv = _mm256_set1_pd(inverse);
+  const __m256d zero = _mm256_setzero_pd(), top4 = _mm256_set1_pd(static_cast<double>(n));
+  const __m256d b4 = _mm256_set1_pd(bottom), t4 = _mm256_set1_pd(top);
+  const __m256d nearLow = _mm256_set1_pd(kNear), nearHigh = _mm256_set1_pd(1.0 - kNear);
+  constexpr std::uint64_t kChunk = 4096;  // values per list of noted groups
+  std::uint32_t noted[kChunk / 4];
+  __m256d bad = _mm256_setzero_pd();
+  std::uint64_t k = 0;
+  while (k + 4 <= count) {
+    const std::uint64_t end = k + std::min(kChunk, (count - k) & ~std::uint64_t{3});
+    const std::uint64_t start = k;
+    std::size_t nn = 0;
+    for (; k < end; k += 4) {
+      const __m256d v = _mm256_loadu_pd(x + k);
+      if (WithSums) {
+        s = _mm256_add_pd(s, v);
+        sq = _mm256_add_pd(sq, _mm256_mul_pd(v, v));
+        const __m256d over = _mm256_cmp_pd(sq, unit, _CMP_GT_OQ);
+        if (_mm256_movemask_pd(over)) {
+          const int m = _mm256_movemask_pd(over);
+          for (int j = 0; j < 4; ++j) o[j] += (m >> j) & 1;
+          sq = _mm256_sub_pd(sq, _mm256_and_pd(over, unit));
+        }
+      }
+      bad = _mm256_or_pd(bad, _mm256_cmp_pd(v, v, _CMP_UNORD_Q));
+      // A NaN quotient becomes 0 in the maximum, which keeps its second operand.
+      __m256d q = _mm256_mul_pd(_mm256_add_pd(_mm256_sub_pd(v, lo), hh), inv);
+      q = _mm256_min_pd(_mm256_max_pd(q, zero), top4);
+      const __m128i c = _mm256_cvttpd_epi32(q);
+      const __m256d whole = _mm256_cvtepi32_pd(c);
+      const __m256d frac = _mm256_sub_pd(q, whole);
+      const __m256d ge = _mm256_cmp_pd(v, b4, _CMP_GE_OQ);
+      const __m256d gt = _mm256_cmp_pd(v, t4, _CMP_GT_OQ);
+      const __m256d inside = _mm256_andnot_pd(gt, ge);
+      const __m256d close = _mm256_and_pd(
+          inside, _mm256_or_pd(_mm256_cmp_pd(frac, nearLow, _CMP_LT_OQ),
+                               _mm256_cmp_pd(frac, nearHigh, _CMP_GT_OQ)));
+      // Below the range 0, above it n, else the quotient's whole part.
+      const __m256d cls = _mm256_blendv_pd(_mm256_and_pd(whole, ge), top4, gt);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm256_cvttpd_epi32(cls));
+      noted[nn] = static_cast<std::uint32_t>(k - start);
+      nn += _mm256_movemask_pd(close) != 0;
+    }
+    for (std::size_t g = 0; g < nn; ++g)
+      for (std::uint64_t j = start + noted[g]; j < start + noted[g] + 4; ++j) {
+        if (!(x[j] >= bottom && x[j] <= top)) continue;
+        const double index = (x[j] - lower + h) / width;
+        out[j] = index >= n ? n : static_cast<std::uint32_t>(index);
+      }
+  }
+  if (WithSums) {
+    double sl[4], ql[4];
+    _mm256_storeu_pd(sl, s);
+    _mm256_storeu_pd(ql, sq);
+    for (std::uint64_t j = k; j < count; ++j) {
+      sl[0] += x[j];
+      ql[0] += x[j] * x[j];
+      if (ql[0] > kSquareUnit) {
+        ++o[0];
+        ql[0] -= kSquareUnit;
+      }
+    }
+    sums->sum = (sl[0] + sl[1]) + (sl[2] + sl[3]);
+    sums->squares = (ql[0] + ql[1]) + (ql[2] + ql[3]);
+    sums->overflow = o[0] + o[1] + o[2] + o[3];
+  }
+  const bool nan = _mm256_movemask_pd(bad) != 0;
+  // The rest as the two-at-a-time form does it.
+  const bool restOk = ClassIndices(x + k, count - k, n, upper, lower, width, out + k);
+  return !nan && restOk;
+}
+
+bool haveAvx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+#endif
+
+bool ClassIndicesOfBlock(const double* x, std::uint64_t count, std::uint16_t n, double upper,
+                         double lower, double width, std::uint32_t* out) {
+#if KV_AVX2_KERNELS
+  if (haveAvx2()) return ClassIndicesAvx2<false>(x, count, n, upper, lower, width, out);
+#endif
+  return ClassIndices(x, count, n, upper, lower, width, out);
+}
+
+// The class indices and the sums of one sub-block.
+bool ClassIndicesAndSums(const double* x, std::uint64_t count, std::uint16_t n, double upper,
+                         double lower, double width, std::uint32_t* out, SubBlockSums& sums) {
+#if KV_AVX2_KERNELS
+  if (haveAvx2()) return ClassIndicesAvx2<true>(x, count, n, upper, lower, width, out, &sums);
+#endif
+  sumsPlain(x, count, sums);
+  return ClassIndices(x, count, n, upper, lower, width, out);
+}
+
+#if KV_AVX2_KERNELS
 // The same lanes in one AVX2 register (no fused multiply-add: squares are rounded before they
 // are added, as above).
 __attribute__((target("avx2"))) void sumsAvx2(const double* x, std::uint64_t count,
@@ -279,7 +333,7 @@ __attribute__((target("avx2"))) void sumsAvx2(const double* x, std::uint64_t cou
 #endif
 
 void sumsOfSubBlock(const double* x, std::uint64_t count, SubBlockSums& r) {
-#if defined(__x86_64__) && defined(__GNUC__)
+#if KV_AVX2_KERNELS
   if (haveAvx2()) return sumsAvx2(x, count, r);
 #endif
   sumsPlain(x, count, r);
@@ -488,18 +542,23 @@ int CVerweildauer::ProcessChannel(const CEvaluationArgs& args) {
                             d > 2 ? v.data[g.ch[2] - 1] : nullptr};
       std::uint64_t* counts =
           v.worker == 0 ? m_counts[i - 1].data() : ownCounts[v.worker - 1][i - 1].data();
-      if (d == 1)
-        for (std::uint64_t j = 0; j * kSumBlock < want; ++j)
-          sumsOfSubBlock(x[0] + j * kSumBlock, std::min(kSumBlock, want - j * kSumBlock),
-                         sums[(v.slot * combos + (i - 1)) * kSubs + j]);
+      SubBlockSums* sub = d == 1 ? &sums[(v.slot * combos + (i - 1)) * kSubs] : nullptr;
       if (!logging) {
-        // Class indices of the whole block per axis, then one increment per sample.
+        // Class indices of the whole block per axis (one axis: with the sums in the same
+        // pass), then one increment per sample.
         for (int a = 0; a < d; ++a)
-          if (!ClassIndicesOfBlock(x[a], want, n, g.upper[a], g.lower[a], g.width[a],
-                                   w.classes[a].data()))
-            for (std::uint64_t k = 0; k < want; ++k)  // it throws for what it cannot class
-              w.classes[a][k] =
-                  GetClassIndex(nullptr, n, g.upper[a], g.lower[a], g.width[a], x[a][k]);
+          for (std::uint64_t j = 0; j * kSumBlock < want; ++j) {
+            const std::uint64_t at = j * kSumBlock, len = std::min(kSumBlock, want - at);
+            const double* xa = x[a] + at;
+            std::uint32_t* ca = w.classes[a].data() + at;
+            const bool ok =
+                d == 1 ? ClassIndicesAndSums(xa, len, n, g.upper[a], g.lower[a], g.width[a], ca,
+                                             sub[j])
+                       : ClassIndicesOfBlock(xa, len, n, g.upper[a], g.lower[a], g.width[a], ca);
+            if (!ok)
+              for (std::uint64_t k = 0; k < len; ++k)  // it throws for what it cannot class
+                ca[k] = GetClassIndex(nullptr, n, g.upper[a], g.lower[a], g.width[a], xa[k]);
+          }
         if (d == 1) {
           CountOneAxis(w.classes[0].data(), want, counts, w.spread.data(), K);
         } else {
@@ -515,6 +574,9 @@ int CVerweildauer::ProcessChannel(const CEvaluationArgs& args) {
         }
         continue;
       }
+      if (d == 1)
+        for (std::uint64_t j = 0; j * kSumBlock < want; ++j)
+          sumsOfSubBlock(x[0] + j * kSumBlock, std::min(kSumBlock, want - j * kSumBlock), sub[j]);
       for (std::uint64_t k = 0; k < want; ++k) {
         std::uint64_t cell = 0;
         unsigned cls[3] = {0, 0, 0};
