@@ -511,9 +511,13 @@ void CStatistik::WriteReport(std::string path, int) {
   };
   for (std::size_t i = 1; i < m_list.size(); ++i) {
     const int c = static_cast<int>(m_list[i]);
-    put(" " + FormatChannelNumber(c, true) + "   " + F(Rms[i], 11) + F(Mean[i], 11) +
-        F(Minimum[i], 10) + F(m_file->SampleToTime(MinimumPos[i], -1), 8) + F(Maximum[i], 10) +
-        F(m_file->SampleToTime(MaximumPos[i], -1), 8) + m_file->GetChannelUnit(c, 0) + "\n");
+    std::string line = " ";
+    line += FormatChannelNumber(c, true);
+    line += "   ";
+    line += F(Rms[i], 11) + F(Mean[i], 11) + F(Minimum[i], 10) +
+            F(m_file->SampleToTime(MinimumPos[i], -1), 8) + F(Maximum[i], 10) +
+            F(m_file->SampleToTime(MaximumPos[i], -1), 8) + m_file->GetChannelUnit(c, 0) + "\n";
+    put(line);
   }
   m_text.close();
 }

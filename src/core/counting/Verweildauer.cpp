@@ -511,10 +511,13 @@ int CVerweildauer::ProcessChannel(const CEvaluationArgs& args) {
   // depend on the order); their memory is bounded, a run with fewer workers gives the same.
   const double perWorker = static_cast<double>(combos) * static_cast<double>(m_cells) * 8.0;
   while (workers > 1 && perWorker * (workers - 1) > kWorkerCountBytes) --workers;
+  // Each array of a further worker sits a cache line away from its neighbours, so that the
+  // workers' increments of the outer cells never share a line.
+  constexpr std::size_t kPad = 8;
   std::vector<std::vector<std::vector<std::uint64_t>>> ownCounts;
   try {
     ownCounts.resize(workers > 0 ? workers - 1 : 0);
-    for (auto& w : ownCounts) w.assign(combos, std::vector<std::uint64_t>(m_cells, 0));
+    for (auto& w : ownCounts) w.assign(combos, std::vector<std::uint64_t>(m_cells + 2 * kPad, 0));
   } catch (const std::bad_alloc&) {
     ownCounts.clear();
     workers = 1;
@@ -527,8 +530,8 @@ int CVerweildauer::ProcessChannel(const CEvaluationArgs& args) {
   };
   std::vector<Scratch> scratch(workers);
   for (auto& w : scratch) {
-    for (int a = 0; a < d; ++a) w.classes[a].resize(kBlock);
-    w.spread.resize(d == 1 ? (kCopies - 1) * K : 0);
+    for (int a = 0; a < d; ++a) w.classes[a].resize(kBlock + 2 * kPad);
+    w.spread.resize(d == 1 ? (kCopies - 1) * K + kPad : 0);
   }
   constexpr std::uint64_t kSubs = kBlock / kSumBlock;
   std::vector<SubBlockSums> sums(d == 1 ? kGroup * combos * kSubs : 0);
@@ -541,7 +544,7 @@ int CVerweildauer::ProcessChannel(const CEvaluationArgs& args) {
       const double* x[3] = {v.data[g.ch[0] - 1], d > 1 ? v.data[g.ch[1] - 1] : nullptr,
                             d > 2 ? v.data[g.ch[2] - 1] : nullptr};
       std::uint64_t* counts =
-          v.worker == 0 ? m_counts[i - 1].data() : ownCounts[v.worker - 1][i - 1].data();
+          v.worker == 0 ? m_counts[i - 1].data() : ownCounts[v.worker - 1][i - 1].data() + kPad;
       SubBlockSums* sub = d == 1 ? &sums[(v.slot * combos + (i - 1)) * kSubs] : nullptr;
       if (!logging) {
         // Class indices of the whole block per axis (one axis: with the sums in the same
@@ -635,7 +638,7 @@ int CVerweildauer::ProcessChannel(const CEvaluationArgs& args) {
   for (const auto& w : ownCounts)
     for (std::size_t c = 0; c < combos; ++c) {
       std::uint64_t* into = m_counts[c].data();
-      const std::uint64_t* from = w[c].data();
+      const std::uint64_t* from = w[c].data() + kPad;
       for (std::size_t k = 0; k < m_cells; ++k) into[k] += from[k];
     }
   return cancelled ? 1 : 0;
