@@ -212,6 +212,7 @@ __attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint
     const std::uint64_t start = k;
     std::size_t nn = 0;
     for (; k < end; k += 4) {
+      _mm_prefetch(reinterpret_cast<const char*>(x + k + 64), _MM_HINT_T0);
       const __m256d v = _mm256_loadu_pd(x + k);
       if (WithSums) {
         s = _mm256_add_pd(s, v);
@@ -223,12 +224,13 @@ __attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint
           sq = _mm256_sub_pd(sq, _mm256_and_pd(over, unit));
         }
       }
-      bad = _mm256_or_pd(bad, _mm256_cmp_pd(v, v, _CMP_UNORD_Q));
+      // With the sums a NaN shows in them; see below.
+      if (!WithSums) bad = _mm256_or_pd(bad, _mm256_cmp_pd(v, v, _CMP_UNORD_Q));
       // A NaN quotient becomes 0 in the maximum, which keeps its second operand.
       __m256d q = _mm256_mul_pd(_mm256_add_pd(_mm256_sub_pd(v, lo), hh), inv);
       q = _mm256_min_pd(_mm256_max_pd(q, zero), top4);
-      const __m128i c = _mm256_cvttpd_epi32(q);
-      const __m256d whole = _mm256_cvtepi32_pd(c);
+      // 0 <= q <= n: its whole part as the conversion to an integer gives it.
+      const __m256d whole = _mm256_round_pd(q, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
       const __m256d frac = _mm256_sub_pd(q, whole);
       const __m256d ge = _mm256_cmp_pd(v, b4, _CMP_GE_OQ);
       const __m256d gt = _mm256_cmp_pd(v, t4, _CMP_GT_OQ);
@@ -264,6 +266,10 @@ __attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint
     sums->sum = (sl[0] + sl[1]) + (sl[2] + sl[3]);
     sums->squares = (ql[0] + ql[1]) + (ql[2] + ql[3]);
     sums->overflow = o[0] + o[1] + o[2] + o[3];
+    // A NaN makes its lane's sum NaN (as does inf - inf, which the search then rules out).
+    if (_mm256_movemask_pd(_mm256_cmp_pd(s, s, _CMP_UNORD_Q)))
+      for (std::uint64_t j = 0; j < k; ++j)
+        if (x[j] != x[j]) bad = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
   }
   const bool nan = _mm256_movemask_pd(bad) != 0;
   // The rest as the two-at-a-time form does it.
