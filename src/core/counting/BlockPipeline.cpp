@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <exception>
 #include <limits>
 #include <mutex>
@@ -26,9 +28,11 @@ struct WorkerBuffers {
 class ReadLock {
  public:
   void lock() {
-    for (unsigned spins = 0; spins < kSpins; ++spins) {
+    const auto until = std::chrono::steady_clock::now() + kSpinTime;
+    for (unsigned spins = 1;; ++spins) {
       if (!m_held.load(std::memory_order_relaxed) && !m_held.exchange(true)) return;
       pause();
+      if (spins % 64 == 0 && std::chrono::steady_clock::now() > until) break;
     }
     m_sleepers.fetch_add(1);
     while (m_held.exchange(true)) m_held.wait(true);
@@ -40,7 +44,7 @@ class ReadLock {
   }
 
  private:
-  static constexpr unsigned kSpins = 2000;
+  static constexpr std::chrono::microseconds kSpinTime{200};
   static void pause() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
@@ -76,6 +80,10 @@ bool RunBlocks(CInputfile& file, const CBlockRunSetup& setup,
   const std::thread::id caller = std::this_thread::get_id();
   std::uint64_t reported = 0;
   bool cancelled = false;
+  // Time spent reading (under the lock) and working, for the worker count of later groups.
+  std::int64_t readNs = 0;
+  std::atomic<std::int64_t> workNs{0};
+  unsigned active = W;
 
   auto report = [&] {
     const std::uint64_t d = done.load();
@@ -122,7 +130,11 @@ bool RunBlocks(CInputfile& file, const CBlockRunSetup& setup,
             v.index = b;
             v.first = setup.first + b * B;
             v.count = std::min<std::uint64_t>(B, setup.last - v.first + 1);
+            const auto t0 = std::chrono::steady_clock::now();
             const std::uint64_t got = file.ReadBlockPhysical(v.first, v.count, buf.out.data());
+            readNs += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                          std::chrono::steady_clock::now() - t0)
+                          .count();
             for (std::size_t c = 0; c < C; ++c) {
               double* x = buf.out[c];
               if (!x) continue;
@@ -141,7 +153,11 @@ bool RunBlocks(CInputfile& file, const CBlockRunSetup& setup,
         v.data = buf.out.data();
         v.previous = buf.previous.data();
         try {
+          const auto t0 = std::chrono::steady_clock::now();
           work(v);
+          workNs.fetch_add(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                               std::chrono::steady_clock::now() - t0)
+                               .count());
         } catch (...) {
           fail(v.index);
           return;
@@ -150,10 +166,17 @@ bool RunBlocks(CInputfile& file, const CBlockRunSetup& setup,
         if (std::this_thread::get_id() == caller) report();
       }
     };
-    if (W == 1)
+    if (active == 1)
       loop(0);
     else
-      kv::parallelFor(W, loop);
+      kv::parallelFor(active, loop);
+    // Workers beyond what keeps the reading busy only wait for the read lock: the next groups
+    // use one for reading and as many as the work takes per block read, and one more.
+    if (readNs > 0 && W > 1) {
+      const double perRead = static_cast<double>(workNs.load()) / static_cast<double>(readNs);
+      active = static_cast<unsigned>(
+          std::clamp(std::ceil(perRead) + 2.0, 2.0, static_cast<double>(W)));
+    }
     if (fold && groupNext > g0 && !fault) fold(g0, groupNext);
     if (fault) break;
     if (!cancelled) report();
