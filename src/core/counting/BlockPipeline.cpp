@@ -171,11 +171,11 @@ bool RunBlocks(CInputfile& file, const CBlockRunSetup& setup,
     else
       kv::parallelFor(active, loop);
     // Workers beyond what keeps the reading busy only wait for the read lock: the next groups
-    // use one for reading and as many as the work takes per block read, and one more.
+    // use one for reading, as many as the work takes per block read, and two more.
     if (readNs > 0 && W > 1) {
       const double perRead = static_cast<double>(workNs.load()) / static_cast<double>(readNs);
       active = static_cast<unsigned>(
-          std::clamp(std::ceil(perRead) + 2.0, 2.0, static_cast<double>(W)));
+          std::clamp(std::ceil(perRead) + 3.0, 2.0, static_cast<double>(W)));
     }
     if (fold && groupNext > g0 && !fault) fold(g0, groupNext);
     if (fault) break;
