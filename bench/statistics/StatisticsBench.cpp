@@ -200,9 +200,11 @@ int main(int argc, char** argv) {
           std::string(name) + "/workers:" + std::to_string(workers) + "/min_time:2.000/real_time";
       const double t = g_seconds[key];
       const double ratio = read > 0 ? t / read : 0.0;
-      std::printf("%s with %u worker(s): %.1f ms, %.1f M samples/s, %.2f x the read pass\n", name,
-                  workers ? 1u : defaultWorkers, t * 1e3,
-                  t > 0 ? g_samples * kChannels / t * 1e-6 : 0.0, ratio);
+      // With the default count a run starts with that many workers and keeps as many as
+      // its work per block read needs.
+      std::printf("%s, %s %u: %.1f ms, %.1f M samples/s, %.2f x the read pass\n", name,
+                  workers ? "workers" : "default workers, at most", workers ? 1u : defaultWorkers,
+                  t * 1e3, t > 0 ? g_samples * kChannels / t * 1e-6 : 0.0, ratio);
       if (workers == 0 && (!(read > 0) || !(t > 0) || ratio > 2.0)) status = 1;
     }
   std::printf("read pass (one thread): %.1f ms, %.1f M samples/s\n", read * 1e3,
