@@ -134,6 +134,7 @@ struct SubBlockSums {
 // Samples per sub-block of the sums: they are taken per sub-block and added in order, so this
 // size is part of the mean's and RMS's last bits and stays fixed.
 constexpr std::uint64_t kSumBlock = 4096;
+static_assert(kBlock % kSumBlock == 0, "a block holds whole sub-blocks of the sums");
 
 // Four interleaved partial sums (sample k + j to lane j, the rest to lane 0), the split sum of
 // squares keeping its unit count per lane, the lanes added as (0 + 1) + (2 + 3). A lane rarely
