@@ -54,6 +54,9 @@ class ReadLock {
   std::atomic<int> m_sleepers{0};
 };
 
+// Blocks of the first group of a run with several workers.
+constexpr std::uint64_t kFirstGroup = 32;
+
 }  // namespace
 
 bool RunBlocks(CInputfile& file, const CBlockRunSetup& setup,
@@ -103,8 +106,9 @@ bool RunBlocks(CInputfile& file, const CBlockRunSetup& setup,
     stop.store(true);
   };
 
-  for (std::uint64_t g0 = 0; g0 < blocks && !stop.load(); g0 += group) {
-    const std::uint64_t g1 = std::min(blocks, g0 + group);
+  // The first group is short: on it the worker count of the others is measured.
+  for (std::uint64_t g0 = 0, g1 = 0; g0 < blocks && !stop.load(); g0 = g1) {
+    g1 = std::min(blocks, g0 + (g0 == 0 && W > 1 ? std::min<std::uint64_t>(group, kFirstGroup) : group));
     std::uint64_t groupNext = g0;  // where this group's hand-out ended
     auto loop = [&](std::size_t item) {
       const unsigned w = static_cast<unsigned>(item);

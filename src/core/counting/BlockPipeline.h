@@ -19,7 +19,7 @@ class CInputfile;
 struct CBlockView {
   unsigned worker;         // 0 .. workers - 1; the buffers and any scratch state are its own
   std::uint64_t index;     // block number, from 0
-  std::size_t slot;        // index within the current group of blocks (see groupBlocks)
+  std::size_t slot;        // index within the current group (from the `from` of its fold)
   std::uint64_t first;     // sample number of its first sample
   std::uint64_t count;     // samples in the block; those beyond the end of the file are zeros
   double* const* data;     // data[c - 1]: channel c, null for channels not read
@@ -29,7 +29,7 @@ struct CBlockView {
 struct CBlockRunSetup {
   std::uint64_t first = 1, last = 0;  // sample range, both included (empty when last < first)
   std::uint64_t blockSize = 8192;
-  std::size_t groupBlocks = 256;      // blocks between two calls of fold
+  std::size_t groupBlocks = 256;      // blocks between two calls of fold, at most
   unsigned workers = 1;
   std::vector<bool> channels;         // channels[c - 1]: channel c is read
 };

@@ -34,7 +34,7 @@ namespace {
 // is part of the result's last bits and stays fixed.
 constexpr std::uint64_t kBlock = 8192;
 // Blocks whose parts are kept before they are added up in order.
-constexpr std::size_t kGroup = 128;
+constexpr std::size_t kGroup = 512;
 // Each overflow unit of the split sum of squares stands for this much.
 constexpr double kSquareUnit = 1e31;
 
@@ -341,7 +341,7 @@ int CStatistik::ProcessChannel(const CEvaluationArgs& args) {
   };
   auto fold = [&](std::uint64_t from, std::uint64_t to) {
     for (std::uint64_t b = from; b < to; ++b) {
-      const std::size_t slot = static_cast<std::size_t>(b % kGroup);
+      const std::size_t slot = static_cast<std::size_t>(b - from);
       const std::uint64_t p0 = s + b * kBlock;
       for (std::size_t i = 1; i < L; ++i) {
         if (b == 0) acc[i].start(firstValue[part[i]], s);

@@ -35,7 +35,7 @@ namespace {
 // Samples read per block.
 constexpr std::uint64_t kBlock = 4096;
 // Blocks whose sums are kept before they are added up in order.
-constexpr std::size_t kGroup = 128;
+constexpr std::size_t kGroup = 512;
 // The most memory the count arrays of the further workers may take.
 constexpr double kWorkerCountBytes = 256.0 * 1024 * 1024;
 constexpr double kSquareUnit = 1e31;
@@ -619,7 +619,7 @@ int CVerweildauer::ProcessChannel(const CEvaluationArgs& args) {
     if (d != 1) return;
     for (std::uint64_t b = from; b < to; ++b) {
       const std::uint64_t count = std::min<std::uint64_t>(kBlock, m_count - b * kBlock);
-      const std::size_t slot = static_cast<std::size_t>(b % kGroup);
+      const std::size_t slot = static_cast<std::size_t>(b - from);
       for (std::size_t i = 1; i < L1; ++i)
         for (std::uint64_t j = 0; j * kSumBlock < count; ++j) {
           const SubBlockSums& p = sums[(slot * combos + (i - 1)) * kSubs + j];
