@@ -5,9 +5,11 @@
 //   kolvar_bench_statistics [--samples=N] [benchmark options]
 //
 // The file is written once into a temporary folder and removed at the end; a warm-up pass puts
-// it in the page cache, so the comparison is of the code, not of the disk. The program prints
-// the ratio of each evaluation to the read pass and fails (exit code 1) when one takes more
-// than twice as long.
+// it in the page cache, so the comparison is of the code, not of the disk. Both evaluations
+// run with one worker and with the default worker count (KOLVAR_THREADS or the hardware
+// threads); the figures are wall-clock times. The program prints the ratio of each to the read
+// pass, which reads every channel in blocks of 8192 samples on one thread, and fails (exit
+// code 1) when one with the default worker count takes more than twice as long.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -24,6 +26,7 @@
 #include "core/counting/Verweildauer.h"
 #include "core/dataio/Luran.h"
 #include "core/general/MainClassInfo.h"
+#include "platform/Parallel.h"
 
 namespace {
 
@@ -98,7 +101,16 @@ std::vector<unsigned> allChannels() {
   return list;
 }
 
+// The worker count of a run: the argument, 0 for the default.
+struct Workers {
+  explicit Workers(const benchmark::State& state) {
+    kv::setWorkerCount(static_cast<unsigned>(state.range(0)));
+  }
+  ~Workers() { kv::setWorkerCount(0); }
+};
+
 void BM_Statistics(benchmark::State& state) {
+  const Workers w(state);
   auto f = openFile();
   const std::vector<unsigned> list = allChannels();
   for (auto _ : state) {
@@ -113,6 +125,7 @@ void BM_Statistics(benchmark::State& state) {
 }
 
 void BM_TimeAtLevelOneAxis(benchmark::State& state) {
+  const Workers w(state);
   auto f = openFile();
   std::vector<CMainClassInfo> classes(kChannels);
   for (int c = 0; c < kChannels; ++c) {
@@ -150,8 +163,8 @@ class Collector : public benchmark::ConsoleReporter {
 }  // namespace
 
 BENCHMARK(BM_ReadPass)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_Statistics)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_TimeAtLevelOneAxis)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Statistics)->ArgName("workers")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_TimeAtLevelOneAxis)->ArgName("workers")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 int main(int argc, char** argv) {
   std::vector<char*> args;
@@ -179,16 +192,22 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(g_dir);
 
   const double read = g_seconds["BM_ReadPass/min_time:2.000/real_time"];
+  const unsigned defaultWorkers = kv::workerCount();
   int status = 0;
-  for (const char* name : {"BM_Statistics/min_time:2.000/real_time",
-                           "BM_TimeAtLevelOneAxis/min_time:2.000/real_time"}) {
-    const double t = g_seconds[name];
-    const double ratio = read > 0 ? t / read : 0.0;
-    std::printf("%s: %.3f s, %.1f M samples/s, %.2f x the read pass\n", name, t,
-                t > 0 ? g_samples * kChannels / t * 1e-6 : 0.0, ratio);
-    if (!(read > 0) || ratio > 2.0) status = 1;
-  }
-  std::printf("read pass: %.3f s, %.1f M samples/s\n", read,
+  for (const char* name : {"BM_Statistics", "BM_TimeAtLevelOneAxis"})
+    for (int workers : {1, 0}) {
+      const std::string key =
+          std::string(name) + "/workers:" + std::to_string(workers) + "/min_time:2.000/real_time";
+      const double t = g_seconds[key];
+      const double ratio = read > 0 ? t / read : 0.0;
+      // With the default count a run starts with that many workers and keeps as many as
+      // its work per block read needs.
+      std::printf("%s, %s %u: %.1f ms, %.1f M samples/s, %.2f x the read pass\n", name,
+                  workers ? "workers" : "default workers, at most", workers ? 1u : defaultWorkers,
+                  t * 1e3, t > 0 ? g_samples * kChannels / t * 1e-6 : 0.0, ratio);
+      if (workers == 0 && (!(read > 0) || !(t > 0) || ratio > 2.0)) status = 1;
+    }
+  std::printf("read pass (one thread): %.1f ms, %.1f M samples/s\n", read * 1e3,
               read > 0 ? g_samples * kChannels / read * 1e-6 : 0.0);
   return status;
 }

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <immintrin.h>
 #include <stdexcept>
 
+#include "core/counting/BlockPipeline.h"
 #include "core/dataio/Inputfile.h"
 #include "core/general/Abort.h"
 #include "core/general/Globals.h"
@@ -12,14 +15,26 @@
 #include "platform/Clock.h"
 #include "platform/Codepage.h"
 #include "platform/Format.h"
+#include "platform/Parallel.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+
+// The AVX2 forms of the block loops, chosen at run time; KOLVAR_PLAIN_KERNELS builds only the
+// plain forms (they give the same results).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(KOLVAR_PLAIN_KERNELS)
+#define KV_AVX2_KERNELS 1
+#else
+#define KV_AVX2_KERNELS 0
+#endif
 
 namespace {
 
 // Samples read per block: large enough for sequential reads, small enough to stay in cache
-// for a handful of channels.
+// for a handful of channels. The sums are taken per block and then added, so the block size
+// is part of the result's last bits and stays fixed.
 constexpr std::uint64_t kBlock = 8192;
+// Blocks whose parts are kept before they are added up in order.
+constexpr std::size_t kGroup = 512;
 // Each overflow unit of the split sum of squares stands for this much.
 constexpr double kSquareUnit = 1e31;
 
@@ -39,89 +54,171 @@ std::string lastChars(const std::string& t, std::size_t w) {
 
 // The running statistics of one channel.
 struct Running {
-  double min = 0.0, max = 0.0, sum = 0.0, rem = 0.0, prev = 0.0, fall = 0.0, diffSq = 0.0;
+  double min = 0.0, max = 0.0, sum = 0.0, rem = 0.0, fall = 0.0, diffSq = 0.0;
   std::uint64_t minPos = 0, maxPos = 0;
   std::uint64_t overflow = 0;  // units of 1e31 taken out of the sum of squares
 
   void start(double v, std::uint64_t p) {
     *this = Running{};
-    min = max = prev = v;
+    min = max = v;
     minPos = maxPos = p;
   }
 };
 
-// Adds one block of samples. The block is summed in four interleaved lanes so that the sums do
-// not wait for each other from sample to sample, with no branch in the loop; an extreme that
-// the block improves is then looked up for its first position, which keeps the first
-// occurrence in the range as one pass over the samples would.
-void updateChannel(Running& a, const double* x, std::uint64_t p0, std::uint64_t count) {
-  if (count == 0) return;
-  constexpr int W = 4;
-  double mn[W], mx[W], s[W], q[W], fl[W], dq[W];
-  for (int j = 0; j < W; ++j) {
-    mn[j] = a.min;
-    mx[j] = a.max;
-    s[j] = q[j] = dq[j] = 0.0;
-    fl[j] = a.fall;
+// What one block adds to the running statistics of one channel. The extremes are those of the
+// block alone (infinite when it has no number), with the offsets where they first occur.
+struct BlockPart {
+  double min, max, fall, sum, squares, diffSq;
+  std::uint64_t minAt, maxAt;
+};
+
+// The sums run in four interleaved lanes so that they do not wait for each other from sample
+// to sample: the first sample of the block (whose difference is taken to the sample before
+// the block) goes to lane 0, then sample 1 + 4m + j to lane j, the rest again to lane 0. The
+// lanes are added as (0 + 1) + (2 + 3) and the blocks in order, so the sums are the same for
+// any worker count and for the vector and the plain form.
+constexpr int kLanes = 4;
+struct Lanes {
+  double mn[kLanes], mx[kLanes], s[kLanes], q[kLanes], fl[kLanes], dq[kLanes];
+};
+
+inline void startLanes(Lanes& l, double v, double prev) {
+  for (int j = 0; j < kLanes; ++j) {
+    l.mn[j] = HUGE_VAL;
+    l.mx[j] = -HUGE_VAL;
+    l.s[j] = l.q[j] = l.dq[j] = 0.0;
+    l.fl[j] = -HUGE_VAL;
   }
-  {  // the first sample of the block follows the last one of the previous block
-    const double v = x[0], d = a.prev - v;
-    mn[0] = v < mn[0] ? v : mn[0];
-    mx[0] = v > mx[0] ? v : mx[0];
-    s[0] += v;
-    q[0] += v * v;
-    fl[0] = d > fl[0] ? d : fl[0];
-    dq[0] += d * d;
+  const double d = prev - v;
+  l.mn[0] = v < l.mn[0] ? v : l.mn[0];
+  l.mx[0] = v > l.mx[0] ? v : l.mx[0];
+  l.s[0] += v;
+  l.q[0] += v * v;
+  l.fl[0] = d > l.fl[0] ? d : l.fl[0];
+  l.dq[0] += d * d;
+}
+
+inline void laneStep(Lanes& l, int j, double v, double before) {
+  const double d = before - v;
+  l.mn[j] = v < l.mn[j] ? v : l.mn[j];
+  l.mx[j] = v > l.mx[j] ? v : l.mx[j];
+  l.s[j] += v;
+  l.q[j] += v * v;
+  l.fl[j] = d > l.fl[j] ? d : l.fl[j];
+  l.dq[j] += d * d;
+}
+
+// The first offset holding `v` (count when none does).
+inline std::uint64_t firstAt(const double* x, std::uint64_t count, double v) {
+  std::uint64_t at = 0;
+  while (at < count && x[at] != v) ++at;
+  return at;
+}
+
+#if KV_AVX2_KERNELS
+__attribute__((target("avx2"))) std::uint64_t firstAtAvx2(const double* x, std::uint64_t count,
+                                                          double v) {
+  const __m256d w = _mm256_set1_pd(v);
+  std::uint64_t at = 0;
+  for (; at + 8 <= count; at += 8) {
+    const __m256d m = _mm256_or_pd(_mm256_cmp_pd(_mm256_loadu_pd(x + at), w, _CMP_EQ_OQ),
+                                   _mm256_cmp_pd(_mm256_loadu_pd(x + at + 4), w, _CMP_EQ_OQ));
+    if (_mm256_movemask_pd(m)) break;
   }
+  return at + firstAt(x + at, count - at, v);
+}
+#endif
+
+template <std::uint64_t (*Find)(const double*, std::uint64_t, double)>
+void finishBlock(Lanes& l, const double* x, std::uint64_t k, std::uint64_t count, BlockPart& r) {
+  for (; k < count; ++k) laneStep(l, 0, x[k], x[k - 1]);
+  r.min = std::min(std::min(l.mn[0], l.mn[1]), std::min(l.mn[2], l.mn[3]));
+  r.max = std::max(std::max(l.mx[0], l.mx[1]), std::max(l.mx[2], l.mx[3]));
+  r.fall = std::max(std::max(l.fl[0], l.fl[1]), std::max(l.fl[2], l.fl[3]));
+  r.sum = (l.s[0] + l.s[1]) + (l.s[2] + l.s[3]);
+  r.squares = (l.q[0] + l.q[1]) + (l.q[2] + l.q[3]);
+  r.diffSq = (l.dq[0] + l.dq[1]) + (l.dq[2] + l.dq[3]);
+  r.minAt = Find(x, count, r.min);
+  r.maxAt = Find(x, count, r.max);
+}
+
+void blockPlain(const double* x, std::uint64_t count, double prev, BlockPart& r) {
+  Lanes l;
+  startLanes(l, x[0], prev);
   std::uint64_t k = 1;
-  for (; k + W <= count; k += W) {
-    for (int j = 0; j < W; ++j) {
-      const double v = x[k + j];
-      const double d = x[k + j - 1] - v;
-      mn[j] = v < mn[j] ? v : mn[j];
-      mx[j] = v > mx[j] ? v : mx[j];
-      s[j] += v;
-      q[j] += v * v;
-      fl[j] = d > fl[j] ? d : fl[j];
-      dq[j] += d * d;
-    }
+  for (; k + kLanes <= count; k += kLanes)
+    for (int j = 0; j < kLanes; ++j) laneStep(l, j, x[k + j], x[k + j - 1]);
+  finishBlock<firstAt>(l, x, k, count, r);
+}
+
+#if KV_AVX2_KERNELS
+// The same lanes in one AVX2 register each. No fused multiply-add: the squares are rounded
+// before they are added, as in the plain form. min/max of the vector unit keep the second
+// operand for a NaN, as the comparisons above do.
+__attribute__((target("avx2"))) void blockAvx2(const double* x, std::uint64_t count, double prev,
+                                               BlockPart& r) {
+  Lanes l;
+  startLanes(l, x[0], prev);
+  __m256d mn = _mm256_loadu_pd(l.mn), mx = _mm256_loadu_pd(l.mx), s = _mm256_loadu_pd(l.s),
+          q = _mm256_loadu_pd(l.q), fl = _mm256_loadu_pd(l.fl), dq = _mm256_loadu_pd(l.dq);
+  std::uint64_t k = 1;
+  for (; k + kLanes <= count; k += kLanes) {
+    const __m256d v = _mm256_loadu_pd(x + k);
+    const __m256d d = _mm256_sub_pd(_mm256_loadu_pd(x + k - 1), v);
+    mn = _mm256_min_pd(v, mn);
+    mx = _mm256_max_pd(v, mx);
+    s = _mm256_add_pd(s, v);
+    q = _mm256_add_pd(q, _mm256_mul_pd(v, v));
+    fl = _mm256_max_pd(d, fl);
+    dq = _mm256_add_pd(dq, _mm256_mul_pd(d, d));
   }
-  for (; k < count; ++k) {
-    const double v = x[k];
-    const double d = x[k - 1] - v;
-    mn[0] = v < mn[0] ? v : mn[0];
-    mx[0] = v > mx[0] ? v : mx[0];
-    s[0] += v;
-    q[0] += v * v;
-    fl[0] = d > fl[0] ? d : fl[0];
-    dq[0] += d * d;
+  _mm256_storeu_pd(l.mn, mn);
+  _mm256_storeu_pd(l.mx, mx);
+  _mm256_storeu_pd(l.s, s);
+  _mm256_storeu_pd(l.q, q);
+  _mm256_storeu_pd(l.fl, fl);
+  _mm256_storeu_pd(l.dq, dq);
+  finishBlock<firstAtAvx2>(l, x, k, count, r);
+}
+
+bool haveAvx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+#endif
+
+void statisticsOfBlock(const double* x, std::uint64_t count, double prev, BlockPart& r) {
+#if KV_AVX2_KERNELS
+  if (haveAvx2()) return blockAvx2(x, count, prev, r);
+#endif
+  blockPlain(x, count, prev, r);
+}
+
+// Adds a block's part in block order: an extreme the block improves takes the block's first
+// position, which keeps the first occurrence in the range.
+void addBlock(Running& a, const BlockPart& b, std::uint64_t p0) {
+  if (b.min < a.min) {
+    a.min = b.min;
+    a.minPos = p0 + b.minAt;
   }
-  const double blockMin = std::min(std::min(mn[0], mn[1]), std::min(mn[2], mn[3]));
-  const double blockMax = std::max(std::max(mx[0], mx[1]), std::max(mx[2], mx[3]));
-  if (blockMin < a.min) {
-    std::uint64_t at = 0;
-    while (x[at] != blockMin) ++at;
-    a.min = blockMin;
-    a.minPos = p0 + at;
+  if (b.max > a.max) {
+    a.max = b.max;
+    a.maxPos = p0 + b.maxAt;
   }
-  if (blockMax > a.max) {
-    std::uint64_t at = 0;
-    while (x[at] != blockMax) ++at;
-    a.max = blockMax;
-    a.maxPos = p0 + at;
-  }
-  a.fall = std::max(std::max(fl[0], fl[1]), std::max(fl[2], fl[3]));
-  a.sum += (s[0] + s[1]) + (s[2] + s[3]);
-  a.diffSq += (dq[0] + dq[1]) + (dq[2] + dq[3]);
+  a.fall = std::max(a.fall, b.fall);
+  a.sum += b.sum;
+  a.diffSq += b.diffSq;
   // The sum of squares keeps whole units of 1e31 apart, so that long ranges of large values
   // lose no precision in the remainder.
-  a.rem += (q[0] + q[1]) + (q[2] + q[3]);
-  if (a.rem > kSquareUnit) {
+  // A sum that is infinite, or too large to count in units, stays as it is.
+  a.rem += b.squares;
+  if (a.rem > kSquareUnit && std::isfinite(a.rem)) {
     const double units = std::floor(a.rem / kSquareUnit);
-    a.overflow += static_cast<std::uint64_t>(units);
-    a.rem -= units * kSquareUnit;
+    if (units < 1.0e19 - static_cast<double>(a.overflow)) {
+      a.overflow += static_cast<std::uint64_t>(units);
+      a.rem -= units * kSquareUnit;
+    }
   }
-  a.prev = x[count - 1];
 }
 
 }  // namespace
@@ -207,30 +304,50 @@ int CStatistik::ProcessChannel(const CEvaluationArgs& args) {
     D->BeginFilePair(m_file->GetMainPath(), CFilename(" "));
   }
 
-  // One buffer per listed channel (a channel listed twice shares its buffer).
-  std::vector<std::vector<double>> buffers(static_cast<std::size_t>(channelCount));
-  std::vector<double*> out(static_cast<std::size_t>(channelCount), nullptr);
+  // Each channel is worked on once, however often it is listed.
+  CBlockRunSetup setup;
+  setup.first = s;
+  setup.last = e;
+  setup.blockSize = kBlock;
+  setup.groupBlocks = kGroup;
+  setup.channels.assign(static_cast<std::size_t>(channelCount), false);
+  std::vector<std::size_t> part(L, 0);  // list index -> position among the channels read
+  std::vector<unsigned> read;           // the channels read, in list order
+  std::vector<int> position(static_cast<std::size_t>(channelCount), -1);
   for (std::size_t i = 1; i < L; ++i) {
-    auto& b = buffers[m_list[i] - 1];
-    if (b.empty()) b.resize(kBlock);
-    out[m_list[i] - 1] = b.data();
-  }
-
-  std::vector<Running> acc(L);
-  bool first = true;
-
-  for (std::uint64_t p0 = s; p0 <= e && total; p0 += kBlock) {
-    const std::uint64_t want = std::min<std::uint64_t>(kBlock, e - p0 + 1);
-    const std::uint64_t got = m_file->ReadBlockPhysical(p0, want, out.data());
-    if (got < want)  // beyond the end of the file: nothing there
-      for (auto& b : buffers)
-        if (!b.empty()) std::fill(b.begin() + static_cast<std::ptrdiff_t>(got),
-                                  b.begin() + static_cast<std::ptrdiff_t>(want), 0.0);
-    if (first) {
-      for (std::size_t i = 1; i < L; ++i) acc[i].start(out[m_list[i] - 1][0], s);
-      first = false;
+    const unsigned c = m_list[i];
+    if (position[c - 1] < 0) {
+      position[c - 1] = static_cast<int>(read.size());
+      read.push_back(c);
+      setup.channels[c - 1] = true;
     }
-    for (std::size_t i = 1; i < L; ++i) updateChannel(acc[i], out[m_list[i] - 1], p0, want);
+    part[i] = static_cast<std::size_t>(position[c - 1]);
+  }
+  const std::size_t U = read.size();
+  const std::uint64_t blocks = total / kBlock + (total % kBlock != 0);
+  setup.workers = static_cast<unsigned>(
+      std::max<std::uint64_t>(1, std::min<std::uint64_t>(kv::workerCount(), blocks)));
+
+  std::vector<BlockPart> parts(kGroup * U);
+  std::vector<double> firstValue(U, 0.0);
+  std::vector<Running> acc(L);
+
+  auto work = [&](const CBlockView& v) {
+    for (std::size_t u = 0; u < U; ++u) {
+      const double* x = v.data[read[u] - 1];
+      if (v.index == 0) firstValue[u] = x[0];
+      statisticsOfBlock(x, v.count, v.previous[read[u] - 1], parts[v.slot * U + u]);
+    }
+  };
+  auto fold = [&](std::uint64_t from, std::uint64_t to) {
+    for (std::uint64_t b = from; b < to; ++b) {
+      const std::size_t slot = static_cast<std::size_t>(b - from);
+      const std::uint64_t p0 = s + b * kBlock;
+      for (std::size_t i = 1; i < L; ++i) {
+        if (b == 0) acc[i].start(firstValue[part[i]], s);
+        addBlock(acc[i], parts[slot * U + part[i]], p0);
+      }
+    }
     for (std::size_t i = 1; i < L; ++i) {
       Minimum[i] = acc[i].min;
       Maximum[i] = acc[i].max;
@@ -238,11 +355,12 @@ int CStatistik::ProcessChannel(const CEvaluationArgs& args) {
       MaximumPos[i] = acc[i].maxPos;
       LargestFall[i] = acc[i].fall;
     }
-    if (D) {
-      const double done = static_cast<double>(p0 + want - s);
-      if (D->SetPercent(static_cast<int>(done * factor))) return 1;
-    }
-  }
+  };
+  auto progress = [&](std::uint64_t done) {
+    return D && D->SetPercent(static_cast<int>(static_cast<double>(done) * factor)) != 0;
+  };
+  if (RunBlocks(*m_file, setup, work, fold, D ? progress : std::function<bool(std::uint64_t)>()))
+    return 1;
 
   const double N = static_cast<double>(total);
   m_count = N;
@@ -393,9 +511,13 @@ void CStatistik::WriteReport(std::string path, int) {
   };
   for (std::size_t i = 1; i < m_list.size(); ++i) {
     const int c = static_cast<int>(m_list[i]);
-    put(" " + FormatChannelNumber(c, true) + "   " + F(Rms[i], 11) + F(Mean[i], 11) +
-        F(Minimum[i], 10) + F(m_file->SampleToTime(MinimumPos[i], -1), 8) + F(Maximum[i], 10) +
-        F(m_file->SampleToTime(MaximumPos[i], -1), 8) + m_file->GetChannelUnit(c, 0) + "\n");
+    std::string line = " ";
+    line += FormatChannelNumber(c, true);
+    line += "   ";
+    line += F(Rms[i], 11) + F(Mean[i], 11) + F(Minimum[i], 10) +
+            F(m_file->SampleToTime(MinimumPos[i], -1), 8) + F(Maximum[i], 10) +
+            F(m_file->SampleToTime(MaximumPos[i], -1), 8) + m_file->GetChannelUnit(c, 0) + "\n";
+    put(line);
   }
   m_text.close();
 }

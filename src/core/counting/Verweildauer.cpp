@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <emmintrin.h>
+#include <functional>
+#include <immintrin.h>
 #include <new>
 #include <stdexcept>
 
+#include "core/counting/BlockPipeline.h"
 #include "core/counting/EvaluationSettings.h"
 #include "core/counting/FestFile.h"
 #include "core/dataio/Inputfile.h"
@@ -16,12 +18,26 @@
 #include "core/general/ReportFile.h"
 #include "core/services/OfficeConversions.h"
 #include "platform/Format.h"
+#include "platform/Parallel.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
+// The AVX2 forms of the block loops, chosen at run time; KOLVAR_PLAIN_KERNELS builds only the
+// plain forms (they give the same results).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(KOLVAR_PLAIN_KERNELS)
+#define KV_AVX2_KERNELS 1
+#else
+#define KV_AVX2_KERNELS 0
+#endif
+
 namespace {
 
+// Samples read per block.
 constexpr std::uint64_t kBlock = 4096;
+// Blocks whose sums are kept before they are added up in order.
+constexpr std::size_t kGroup = 512;
+// The most memory the count arrays of the further workers may take.
+constexpr double kWorkerCountBytes = 256.0 * 1024 * 1024;
 constexpr double kSquareUnit = 1e31;
 
 int truncatedInt(double v) {
@@ -107,6 +123,227 @@ bool ClassIndices(const double* x, std::uint64_t count, std::uint16_t n, double 
       out[k] = index >= n ? n : static_cast<std::uint32_t>(index);
     }
   return !nan;
+}
+
+// The sum and the split sum of squares of one sub-block of a channel (one axis).
+struct SubBlockSums {
+  double sum = 0.0, squares = 0.0;
+  std::uint32_t overflow = 0;
+};
+
+// Samples per sub-block of the sums: they are taken per sub-block and added in order, so this
+// size is part of the mean's and RMS's last bits and stays fixed.
+constexpr std::uint64_t kSumBlock = 4096;
+static_assert(kBlock % kSumBlock == 0, "a block holds whole sub-blocks of the sums");
+
+// Four interleaved partial sums (sample k + j to lane j, the rest to lane 0), the split sum of
+// squares keeping its unit count per lane, the lanes added as (0 + 1) + (2 + 3). A lane rarely
+// passes the unit, so the check costs one well-predicted branch per four samples.
+void sumsPlain(const double* x, std::uint64_t count, SubBlockSums& r) {
+  typedef double Pair __attribute__((vector_size(16)));
+  Pair sa = {0, 0}, sb = {0, 0}, qa = {0, 0}, qb = {0, 0};
+  std::uint32_t o[4] = {0, 0, 0, 0};
+  std::uint64_t k = 0;
+  for (; k + 4 <= count; k += 4) {
+    Pair va, vb;
+    std::memcpy(&va, x + k, sizeof va);
+    std::memcpy(&vb, x + k + 2, sizeof vb);
+    sa += va;
+    sb += vb;
+    qa += va * va;
+    qb += vb * vb;
+    const auto over = (qa > kSquareUnit) | (qb > kSquareUnit);
+    if (over[0] | over[1]) {
+      for (int j = 0; j < 4; ++j) {
+        double l = j < 2 ? qa[j] : qb[j - 2];
+        if (l > kSquareUnit) {
+          ++o[j];
+          l -= kSquareUnit;
+          if (j < 2) qa[j] = l; else qb[j - 2] = l;
+        }
+      }
+    }
+  }
+  double s[4] = {sa[0], sa[1], sb[0], sb[1]}, q[4] = {qa[0], qa[1], qb[0], qb[1]};
+  for (; k < count; ++k) {
+    s[0] += x[k];
+    q[0] += x[k] * x[k];
+    if (q[0] > kSquareUnit) {
+      ++o[0];
+      q[0] -= kSquareUnit;
+    }
+  }
+  r.sum = (s[0] + s[1]) + (s[2] + s[3]);
+  r.squares = (q[0] + q[1]) + (q[2] + q[3]);
+  r.overflow = o[0] + o[1] + o[2] + o[3];
+}
+
+#if KV_AVX2_KERNELS
+// The same four values at a time, with the same operations on every value, so the same
+// classes. A group of four with a value close to a class edge is noted, and afterwards every
+// value of such a group inside the range is classed again by the division.
+// With WithSums the sums of the values (one sub-block at most) are taken in the same pass, in
+// the lanes of sumsPlain: value k + j to lane j, the rest to lane 0.
+template <bool WithSums>
+__attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint64_t count,
+                                                      std::uint16_t n, double upper, double lower,
+                                                      double width, std::uint32_t* out,
+                                                      SubBlockSums* sums = nullptr) {
+  if (!(width > 0.0)) {
+    if (WithSums) sumsPlain(x, count, *sums);
+    return false;
+  }
+  const __m256d unit = _mm256_set1_pd(kSquareUnit);
+  __m256d s = _mm256_setzero_pd(), sq = _mm256_setzero_pd();
+  std::uint32_t o[4] = {0, 0, 0, 0};
+  const double h = width / 2.0;
+  const double top = upper - h, bottom = lower + h;
+  const double inverse = 1.0 / width;
+  constexpr double kNear = 1e-7;
+  const __m256d lo = _mm256_set1_pd(lower), hh = _mm256_set1_pd(h), inv = _mm256_set1_pd(inverse);
+  const __m256d zero = _mm256_setzero_pd(), top4 = _mm256_set1_pd(static_cast<double>(n));
+  const __m256d b4 = _mm256_set1_pd(bottom), t4 = _mm256_set1_pd(top);
+  const __m256d nearLow = _mm256_set1_pd(kNear), nearHigh = _mm256_set1_pd(1.0 - kNear);
+  constexpr std::uint64_t kChunk = 4096;  // values per list of noted groups
+  std::uint32_t noted[kChunk / 4];
+  __m256d bad = _mm256_setzero_pd();
+  std::uint64_t k = 0;
+  while (k + 4 <= count) {
+    const std::uint64_t end = k + std::min(kChunk, (count - k) & ~std::uint64_t{3});
+    const std::uint64_t start = k;
+    std::size_t nn = 0;
+    for (; k < end; k += 4) {
+      _mm_prefetch(reinterpret_cast<const char*>(x + k + 64), _MM_HINT_T0);
+      const __m256d v = _mm256_loadu_pd(x + k);
+      if (WithSums) {
+        s = _mm256_add_pd(s, v);
+        sq = _mm256_add_pd(sq, _mm256_mul_pd(v, v));
+        const __m256d over = _mm256_cmp_pd(sq, unit, _CMP_GT_OQ);
+        if (_mm256_movemask_pd(over)) {
+          const int m = _mm256_movemask_pd(over);
+          for (int j = 0; j < 4; ++j) o[j] += (m >> j) & 1;
+          sq = _mm256_sub_pd(sq, _mm256_and_pd(over, unit));
+        }
+      }
+      // With the sums a NaN shows in them; see below.
+      if (!WithSums) bad = _mm256_or_pd(bad, _mm256_cmp_pd(v, v, _CMP_UNORD_Q));
+      // A NaN quotient becomes 0 in the maximum, which keeps its second operand.
+      __m256d q = _mm256_mul_pd(_mm256_add_pd(_mm256_sub_pd(v, lo), hh), inv);
+      q = _mm256_min_pd(_mm256_max_pd(q, zero), top4);
+      // 0 <= q <= n: its whole part as the conversion to an integer gives it.
+      const __m256d whole = _mm256_round_pd(q, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+      const __m256d frac = _mm256_sub_pd(q, whole);
+      const __m256d ge = _mm256_cmp_pd(v, b4, _CMP_GE_OQ);
+      const __m256d gt = _mm256_cmp_pd(v, t4, _CMP_GT_OQ);
+      const __m256d inside = _mm256_andnot_pd(gt, ge);
+      const __m256d close = _mm256_and_pd(
+          inside, _mm256_or_pd(_mm256_cmp_pd(frac, nearLow, _CMP_LT_OQ),
+                               _mm256_cmp_pd(frac, nearHigh, _CMP_GT_OQ)));
+      // Below the range 0, above it n, else the quotient's whole part.
+      const __m256d cls = _mm256_blendv_pd(_mm256_and_pd(whole, ge), top4, gt);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm256_cvttpd_epi32(cls));
+      noted[nn] = static_cast<std::uint32_t>(k - start);
+      nn += _mm256_movemask_pd(close) != 0;
+    }
+    for (std::size_t g = 0; g < nn; ++g)
+      for (std::uint64_t j = start + noted[g]; j < start + noted[g] + 4; ++j) {
+        if (!(x[j] >= bottom && x[j] <= top)) continue;
+        const double index = (x[j] - lower + h) / width;
+        out[j] = index >= n ? n : static_cast<std::uint32_t>(index);
+      }
+  }
+  if (WithSums) {
+    double sl[4], ql[4];
+    _mm256_storeu_pd(sl, s);
+    _mm256_storeu_pd(ql, sq);
+    for (std::uint64_t j = k; j < count; ++j) {
+      sl[0] += x[j];
+      ql[0] += x[j] * x[j];
+      if (ql[0] > kSquareUnit) {
+        ++o[0];
+        ql[0] -= kSquareUnit;
+      }
+    }
+    sums->sum = (sl[0] + sl[1]) + (sl[2] + sl[3]);
+    sums->squares = (ql[0] + ql[1]) + (ql[2] + ql[3]);
+    sums->overflow = o[0] + o[1] + o[2] + o[3];
+    // A NaN makes its lane's sum NaN (as does inf - inf, which the search then rules out).
+    if (_mm256_movemask_pd(_mm256_cmp_pd(s, s, _CMP_UNORD_Q)))
+      for (std::uint64_t j = 0; j < k; ++j)
+        if (x[j] != x[j]) bad = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+  }
+  const bool nan = _mm256_movemask_pd(bad) != 0;
+  // The rest as the two-at-a-time form does it.
+  const bool restOk = ClassIndices(x + k, count - k, n, upper, lower, width, out + k);
+  return !nan && restOk;
+}
+
+bool haveAvx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+#endif
+
+bool ClassIndicesOfBlock(const double* x, std::uint64_t count, std::uint16_t n, double upper,
+                         double lower, double width, std::uint32_t* out) {
+#if KV_AVX2_KERNELS
+  if (haveAvx2()) return ClassIndicesAvx2<false>(x, count, n, upper, lower, width, out);
+#endif
+  return ClassIndices(x, count, n, upper, lower, width, out);
+}
+
+// The class indices and the sums of one sub-block.
+bool ClassIndicesAndSums(const double* x, std::uint64_t count, std::uint16_t n, double upper,
+                         double lower, double width, std::uint32_t* out, SubBlockSums& sums) {
+#if KV_AVX2_KERNELS
+  if (haveAvx2()) return ClassIndicesAvx2<true>(x, count, n, upper, lower, width, out, &sums);
+#endif
+  sumsPlain(x, count, sums);
+  return ClassIndices(x, count, n, upper, lower, width, out);
+}
+
+#if KV_AVX2_KERNELS
+// The same lanes in one AVX2 register (no fused multiply-add: squares are rounded before they
+// are added, as above).
+__attribute__((target("avx2"))) void sumsAvx2(const double* x, std::uint64_t count,
+                                              SubBlockSums& r) {
+  const __m256d unit = _mm256_set1_pd(kSquareUnit);
+  __m256d s = _mm256_setzero_pd(), q = _mm256_setzero_pd();
+  std::uint32_t o[4] = {0, 0, 0, 0};
+  std::uint64_t k = 0;
+  for (; k + 4 <= count; k += 4) {
+    const __m256d v = _mm256_loadu_pd(x + k);
+    s = _mm256_add_pd(s, v);
+    q = _mm256_add_pd(q, _mm256_mul_pd(v, v));
+    const __m256d over = _mm256_cmp_pd(q, unit, _CMP_GT_OQ);
+    if (_mm256_movemask_pd(over)) {
+      const int m = _mm256_movemask_pd(over);
+      for (int j = 0; j < 4; ++j) o[j] += (m >> j) & 1;
+      q = _mm256_sub_pd(q, _mm256_and_pd(over, unit));
+    }
+  }
+  double sl[4], ql[4];
+  _mm256_storeu_pd(sl, s);
+  _mm256_storeu_pd(ql, q);
+  for (; k < count; ++k) {
+    sl[0] += x[k];
+    ql[0] += x[k] * x[k];
+    if (ql[0] > kSquareUnit) {
+      ++o[0];
+      ql[0] -= kSquareUnit;
+    }
+  }
+  r.sum = (sl[0] + sl[1]) + (sl[2] + sl[3]);
+  r.squares = (ql[0] + ql[1]) + (ql[2] + ql[3]);
+  r.overflow = o[0] + o[1] + o[2] + o[3];
+}
+#endif
+
+void sumsOfSubBlock(const double* x, std::uint64_t count, SubBlockSums& r) {
+#if KV_AVX2_KERNELS
+  if (haveAvx2()) return sumsAvx2(x, count, r);
+#endif
+  sumsPlain(x, count, r);
 }
 
 // One-axis counts through eight interleaved copies of the array, so that a run of samples in
@@ -218,57 +455,6 @@ void CVerweildauer::GetResult(int listIndex, void*& out) {
   out = m_counts[static_cast<std::size_t>(listIndex) - 1].data();
 }
 
-void CVerweildauer::sumOneAxis(const double* x, std::uint64_t count, std::size_t i) {
-  // Four interleaved partial sums, held as two pairs so that the lanes are added two at a
-  // time; the split sum of squares keeps its unit count per lane. A lane rarely passes the
-  // unit, so the check costs one well-predicted branch per four samples.
-  typedef double Pair __attribute__((vector_size(16)));
-  Pair sa = {0, 0}, sb = {0, 0}, qa = {0, 0}, qb = {0, 0};
-  std::uint32_t o[4] = {0, 0, 0, 0};
-  std::uint64_t k = 0;
-  for (; k + 4 <= count; k += 4) {
-    Pair va, vb;
-    std::memcpy(&va, x + k, sizeof va);
-    std::memcpy(&vb, x + k + 2, sizeof vb);
-    sa += va;
-    sb += vb;
-    qa += va * va;
-    qb += vb * vb;
-    const auto over = (qa > kSquareUnit) | (qb > kSquareUnit);
-    if (over[0] | over[1]) {
-      for (int j = 0; j < 4; ++j) {
-        double l = j < 2 ? qa[j] : qb[j - 2];
-        if (l > kSquareUnit) {
-          ++o[j];
-          l -= kSquareUnit;
-          if (j < 2) qa[j] = l; else qb[j - 2] = l;
-        }
-      }
-    }
-  }
-  double s[4] = {sa[0], sa[1], sb[0], sb[1]}, q[4] = {qa[0], qa[1], qb[0], qb[1]};
-  for (; k < count; ++k) {
-    s[0] += x[k];
-    q[0] += x[k] * x[k];
-    if (q[0] > kSquareUnit) {
-      ++o[0];
-      q[0] -= kSquareUnit;
-    }
-  }
-  m_sum[i] += (s[0] + s[1]) + (s[2] + s[3]);
-  m_squares[i] += (q[0] + q[1]) + (q[2] + q[3]);
-  m_overflow[i] += o[0] + o[1] + o[2] + o[3];
-  // Whole units move to the overflow count at once: one unit at a time never ended for an
-  // infinite sum and took ages for huge ones. Sums too large to count in units stay as they are.
-  if (m_squares[i] > kSquareUnit && std::isfinite(m_squares[i])) {
-    const double units = std::floor(m_squares[i] / kSquareUnit);
-    if (units < 4.0e9 - m_overflow[i]) {
-      m_overflow[i] += static_cast<std::uint32_t>(units);
-      m_squares[i] -= units * kSquareUnit;
-    }
-  }
-}
-
 int CVerweildauer::ProcessChannel(const CEvaluationArgs& args) {
   const std::uint64_t s = args.First;
   const std::uint64_t e = args.Last;
@@ -310,50 +496,85 @@ int CVerweildauer::ProcessChannel(const CEvaluationArgs& args) {
     D->BeginFilePair(m_file->GetMainPath(), CFilename(" "));
   }
 
-  std::vector<std::vector<double>> buffers(static_cast<std::size_t>(channelCount));
-  std::vector<double*> out(static_cast<std::size_t>(channelCount), nullptr);
+  CBlockRunSetup setup;
+  setup.first = s;
+  setup.last = e;
+  setup.blockSize = kBlock;
+  setup.groupBlocks = kGroup;
+  setup.channels.assign(static_cast<std::size_t>(channelCount), false);
   for (std::size_t i = 1; i < L1; ++i)
-    for (int a = 0; a < d; ++a) {
-      auto& b = buffers[geo[i].ch[a] - 1];
-      if (b.empty()) b.resize(kBlock);
-      out[geo[i].ch[a] - 1] = b.data();
-    }
+    for (int a = 0; a < d; ++a) setup.channels[geo[i].ch[a] - 1] = true;
 
   CReportFile* log = args.Log;
+  // The log lines follow the samples, so a logged run stays on one worker.
   const bool logging = log && log->IsLogging();
   const std::uint64_t K = static_cast<std::uint64_t>(m_n) + 1;
-  std::vector<std::uint32_t> classes[3];
-  for (int a = 0; a < d; ++a) classes[a].resize(kBlock);
-  std::vector<std::uint64_t> spread(d == 1 ? (kCopies - 1) * K : 0);
+  const std::size_t combos = L1 > 0 ? L1 - 1 : 0;
+  const std::uint64_t blocks = m_count / kBlock + (m_count % kBlock != 0);
+  unsigned workers = logging ? 1u
+                             : static_cast<unsigned>(std::max<std::uint64_t>(
+                                   1, std::min<std::uint64_t>(kv::workerCount(), blocks)));
+  // Every further worker counts into arrays of its own, added up at the end (counts do not
+  // depend on the order); their memory is bounded, a run with fewer workers gives the same.
+  const double perWorker = static_cast<double>(combos) * static_cast<double>(m_cells) * 8.0;
+  while (workers > 1 && perWorker * (workers - 1) > kWorkerCountBytes) --workers;
+  // Each array of a further worker sits a cache line away from its neighbours, so that the
+  // workers' increments of the outer cells never share a line.
+  constexpr std::size_t kPad = 8;
+  std::vector<std::vector<std::vector<std::uint64_t>>> ownCounts;
+  try {
+    ownCounts.resize(workers > 0 ? workers - 1 : 0);
+    for (auto& w : ownCounts) w.assign(combos, std::vector<std::uint64_t>(m_cells + 2 * kPad, 0));
+  } catch (const std::bad_alloc&) {
+    ownCounts.clear();
+    workers = 1;
+  }
+  setup.workers = workers;
 
-  for (std::uint64_t p0 = s; p0 <= e && m_count; p0 += kBlock) {
-    const std::uint64_t want = std::min<std::uint64_t>(kBlock, e - p0 + 1);
-    const std::uint64_t got = m_file->ReadBlockPhysical(p0, want, out.data());
-    if (got < want)  // beyond the end of the file: nothing there
-      for (auto& b : buffers)
-        if (!b.empty())
-          std::fill(b.begin() + static_cast<std::ptrdiff_t>(got),
-                    b.begin() + static_cast<std::ptrdiff_t>(want), 0.0);
+  struct Scratch {
+    std::vector<std::uint32_t> classes[3];
+    std::vector<std::uint64_t> spread;
+  };
+  std::vector<Scratch> scratch(workers);
+  for (auto& w : scratch) {
+    for (int a = 0; a < d; ++a) w.classes[a].resize(kBlock + 2 * kPad);
+    w.spread.resize(d == 1 ? (kCopies - 1) * K + kPad : 0);
+  }
+  constexpr std::uint64_t kSubs = kBlock / kSumBlock;
+  std::vector<SubBlockSums> sums(d == 1 ? kGroup * combos * kSubs : 0);
 
+  auto work = [&](const CBlockView& v) {
+    Scratch& w = scratch[v.worker];
+    const std::uint64_t want = v.count;
     for (std::size_t i = 1; i < L1; ++i) {
       const Geometry& g = geo[i];
-      if (d == 1) sumOneAxis(out[g.ch[0] - 1], want, i);
-      const double* x[3] = {out[g.ch[0] - 1], d > 1 ? out[g.ch[1] - 1] : nullptr,
-                            d > 2 ? out[g.ch[2] - 1] : nullptr};
+      const double* x[3] = {v.data[g.ch[0] - 1], d > 1 ? v.data[g.ch[1] - 1] : nullptr,
+                            d > 2 ? v.data[g.ch[2] - 1] : nullptr};
+      std::uint64_t* counts =
+          v.worker == 0 ? m_counts[i - 1].data() : ownCounts[v.worker - 1][i - 1].data() + kPad;
+      SubBlockSums* sub = d == 1 ? &sums[(v.slot * combos + (i - 1)) * kSubs] : nullptr;
       if (!logging) {
-        // Class indices of the whole block per axis, then one increment per sample.
+        // Class indices of the whole block per axis (one axis: with the sums in the same
+        // pass), then one increment per sample.
         for (int a = 0; a < d; ++a)
-          if (!ClassIndices(x[a], want, n, g.upper[a], g.lower[a], g.width[a], classes[a].data()))
-            for (std::uint64_t k = 0; k < want; ++k)  // it throws for what it cannot class
-              classes[a][k] =
-                  GetClassIndex(nullptr, n, g.upper[a], g.lower[a], g.width[a], x[a][k]);
-        std::uint64_t* counts = m_counts[i - 1].data();
+          for (std::uint64_t j = 0; j * kSumBlock < want; ++j) {
+            const std::uint64_t at = j * kSumBlock, len = std::min(kSumBlock, want - at);
+            const double* xa = x[a] + at;
+            std::uint32_t* ca = w.classes[a].data() + at;
+            const bool ok =
+                d == 1 ? ClassIndicesAndSums(xa, len, n, g.upper[a], g.lower[a], g.width[a], ca,
+                                             sub[j])
+                       : ClassIndicesOfBlock(xa, len, n, g.upper[a], g.lower[a], g.width[a], ca);
+            if (!ok)
+              for (std::uint64_t k = 0; k < len; ++k)  // it throws for what it cannot class
+                ca[k] = GetClassIndex(nullptr, n, g.upper[a], g.lower[a], g.width[a], xa[k]);
+          }
         if (d == 1) {
-          CountOneAxis(classes[0].data(), want, counts, spread.data(), K);
+          CountOneAxis(w.classes[0].data(), want, counts, w.spread.data(), K);
         } else {
-          const std::uint32_t* k1 = classes[0].data();
-          const std::uint32_t* k2 = classes[1].data();
-          const std::uint32_t* k3 = classes[2].data();
+          const std::uint32_t* k1 = w.classes[0].data();
+          const std::uint32_t* k2 = w.classes[1].data();
+          const std::uint32_t* k3 = w.classes[2].data();
           for (std::uint64_t k = 0; k < want; ++k) {
             std::uint64_t cell = d > 2 ? k3[k] : 0;
             cell = K * cell + k2[k];
@@ -363,15 +584,17 @@ int CVerweildauer::ProcessChannel(const CEvaluationArgs& args) {
         }
         continue;
       }
-      std::uint64_t* counts = m_counts[i - 1].data();
+      if (d == 1)
+        for (std::uint64_t j = 0; j * kSumBlock < want; ++j)
+          sumsOfSubBlock(x[0] + j * kSumBlock, std::min(kSumBlock, want - j * kSumBlock), sub[j]);
       for (std::uint64_t k = 0; k < want; ++k) {
         std::uint64_t cell = 0;
         unsigned cls[3] = {0, 0, 0};
         bool placed = true;
         for (int a = d - 1; a >= 0; --a) {
-          const double v = x[a][k];
-          CheckCountingRange(log, m_n, g.upper[a], g.lower[a], g.width[a], v);
-          const unsigned ka = GetClassIndex(log, n, g.upper[a], g.lower[a], g.width[a], v);
+          const double val = x[a][k];
+          CheckCountingRange(log, m_n, g.upper[a], g.lower[a], g.width[a], val);
+          const unsigned ka = GetClassIndex(log, n, g.upper[a], g.lower[a], g.width[a], val);
           cls[a] = ka;
           if (ka > m_n) placed = false;
           cell = K * cell + ka;
@@ -382,14 +605,50 @@ int CVerweildauer::ProcessChannel(const CEvaluationArgs& args) {
           std::string text = kv::LoadString(35423);
           for (int a = 0; a < d; ++a)
             if (cls[a] >= m_n)
-              text += kv::format(" #%u Point %llu\n", g.ch[a], static_cast<unsigned long long>(p0 + k));
+              text += kv::format(" #%u Point %llu\n", g.ch[a],
+                                 static_cast<unsigned long long>(v.first + k));
           log->WriteText(text);
         }
       }
     }
-    if (D && D->SetPercent(static_cast<int>((p0 + want - s) * 100 / m_count))) return 1;
-  }
-  return 0;
+  };
+  // The sums of every sub-block in order, with whole units moved to the overflow count at
+  // once: one unit at a time never ended for an infinite sum and took ages for huge ones. Sums
+  // too large to count in units stay as they are.
+  auto fold = [&](std::uint64_t from, std::uint64_t to) {
+    if (d != 1) return;
+    for (std::uint64_t b = from; b < to; ++b) {
+      const std::uint64_t count = std::min<std::uint64_t>(kBlock, m_count - b * kBlock);
+      const std::size_t slot = static_cast<std::size_t>(b - from);
+      for (std::size_t i = 1; i < L1; ++i)
+        for (std::uint64_t j = 0; j * kSumBlock < count; ++j) {
+          const SubBlockSums& p = sums[(slot * combos + (i - 1)) * kSubs + j];
+          m_sum[i] += p.sum;
+          m_squares[i] += p.squares;
+          m_overflow[i] += p.overflow;
+          if (m_squares[i] > kSquareUnit && std::isfinite(m_squares[i])) {
+            const double units = std::floor(m_squares[i] / kSquareUnit);
+            if (units < 4.0e9 - m_overflow[i]) {
+              m_overflow[i] += static_cast<std::uint32_t>(units);
+              m_squares[i] -= units * kSquareUnit;
+            }
+          }
+        }
+    }
+  };
+  auto progress = [&](std::uint64_t done) {
+    return D && D->SetPercent(static_cast<int>(done * 100 / m_count)) != 0;
+  };
+  const bool cancelled =
+      m_count > 0 &&
+      RunBlocks(*m_file, setup, work, fold, D ? progress : std::function<bool(std::uint64_t)>());
+  for (const auto& w : ownCounts)
+    for (std::size_t c = 0; c < combos; ++c) {
+      std::uint64_t* into = m_counts[c].data();
+      const std::uint64_t* from = w[c].data() + kPad;
+      for (std::size_t k = 0; k < m_cells; ++k) into[k] += from[k];
+    }
+  return cancelled ? 1 : 0;
 }
 
 // ---- Result files ------------------------------------------------------------------------------

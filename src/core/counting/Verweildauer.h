@@ -75,7 +75,6 @@ class CVerweildauer : public CDatenverarbeitung {
  private:
   std::size_t combinations() const;
   void checkListIndex(int listIndex) const;
-  void sumOneAxis(const double* x, std::uint64_t count, std::size_t listIndex);
   int writeFiles(const std::string& path, int flags, CReportFile* log, const char* suffix,
                  std::uint64_t sampleCount, const CEvaluationSettings* settings,
                  const std::vector<const std::uint64_t*>& arrays,

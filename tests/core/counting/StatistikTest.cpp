@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Codepage.h"
 #include "platform/Format.h"
+#include "platform/Parallel.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
@@ -410,6 +411,43 @@ TEST_F(StatistikFileTest, AppendedTableCutsWideNumbersFromTheLeft) {
                                    F(-1.0, 10) + F(0.1, 8) + "m",
                                "   1   " + F(rms1, 11) + F(2000000.0, 11) + F(1000000.0, 10) +
                                    F(0.1, 8) + F(3000000.0, 10) + F(0.2, 8) + "N"}));
+}
+
+TEST_F(StatistikFileTest, FilesAreTheSameForOneAndForFourWorkers) {
+  // Several blocks of five channels of different size and shape, one channel listed twice,
+  // a range that starts and ends inside blocks.
+  const int N = 70001;
+  std::vector<std::vector<double>> steps(N, std::vector<double>(5));
+  std::uint64_t r = 88172645463325252ull;
+  for (int s = 0; s < N; ++s) {
+    r ^= r << 13;
+    r ^= r >> 7;
+    r ^= r << 17;
+    const double u = static_cast<double>(r >> 11) / 9007199254740992.0 - 0.5;
+    steps[s] = {u * 20.0, std::sin(s * 1e-3) * 300.0 + u, 1e18 * u, -0.5 + 1e-9 * s,
+                s % 1000 == 0 ? 7.5 : u * 1e-3};
+  }
+  auto file = floatFile(5, steps, 512.0);
+  const std::vector<unsigned> list = {0, 1, 2, 3, 2, 4, 5};
+  std::string stc[2], report[2];
+  for (int k = 0; k < 2; ++k) {
+    kv::setWorkerCount(k == 0 ? 1 : 4);
+    CStatistik st(file.get(), list, "Achse", "Meier", "Lauf", 1);
+    const int result = run(st, 3, N - 5);
+    kv::setWorkerCount(0);
+    ASSERT_EQ(result, 0);
+    const std::filesystem::path out = m_dir / ("w" + std::to_string(k) + ".STC");
+    st.WriteResults(out.string(), 1);
+    stc[k] = kvtest::readBytes(out);
+    const std::filesystem::path rep = m_dir / ("w" + std::to_string(k) + ".txt");
+    kvtest::writeBytes(rep, "");
+    st.WriteReport(rep.string(), 0);
+    report[k] = kvtest::readBytes(rep);
+  }
+  EXPECT_GT(stc[0].size(), 1000u);
+  EXPECT_EQ(stc[0], stc[1]);
+  EXPECT_GT(report[0].size(), 400u);
+  EXPECT_EQ(report[0], report[1]);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/general/ReportFile.h"
 #include "office/Workbook.h"
 #include "platform/Clock.h"
+#include "platform/Parallel.h"
 #include "platform/ProgressSink.h"
 #include "platform/TextFile.h"
 #include "platform/UserReport.h"
@@ -271,21 +272,34 @@ TEST(Verweildauer, ValuesOutsideTheRangeGoToTheOuterClassesAndTheLog) {
 TEST(Verweildauer, CancelKeepsTheSamplesCountedSoFar) {
   kv::ScriptedUserReport report;
   kv::ScopedUserReport scoped(report);
-  const int N = 10000;
+  const int N = 30000;
   TalFile file(1, std::vector<std::vector<double>>(N, {0.0}));
   const auto cls = classes(1, 10, -1.0, 1.0);
   const auto l = lists({0, 1});
-  CVerweildauer v(10, cls, &file, nullptr, l, "", "", "", 0, nullptr);
-  kv::ScriptedProgressSink sink;
-  CAbort abort(sink, report);
-  report.queueAnswer(kv::MsgAnswer::Yes);
-  abort.OnCancel();
-  ASSERT_EQ(run(v, 1, N, &abort), 1);
-  // A channel at the centre of its range: one cell holds every counted sample.
-  const std::uint64_t counted = counts(v, 1)[5];
-  EXPECT_GT(counted, 0u);
-  EXPECT_LT(counted, static_cast<std::uint64_t>(N));
-  EXPECT_EQ(static_cast<int>(counted * 100 / N), abort.ShownPercent());
+  // One worker stops after the first block; several may finish the blocks they have begun,
+  // and the bar then shows what was counted.
+  for (unsigned workers : {1u, 4u}) {
+    SCOPED_TRACE(workers);
+    kv::setWorkerCount(workers);
+    CVerweildauer v(10, cls, &file, nullptr, l, "", "", "", 0, nullptr);
+    kv::ScriptedProgressSink sink;
+    CAbort abort(sink, report);
+    report.queueAnswer(kv::MsgAnswer::Yes);
+    abort.OnCancel();
+    const int result = run(v, 1, N, &abort);
+    kv::setWorkerCount(0);
+    ASSERT_EQ(result, 1);
+    // A channel at the centre of its range: one cell holds every counted sample.
+    const std::uint64_t counted = counts(v, 1)[5];
+    EXPECT_GT(counted, 0u);
+    if (workers == 1) {
+      EXPECT_LT(counted, static_cast<std::uint64_t>(N));
+    }
+    EXPECT_LE(counted, static_cast<std::uint64_t>(N));
+    EXPECT_EQ(std::accumulate(counts(v, 1), counts(v, 1) + v.CellCount(), std::uint64_t{0}),
+              counted);
+    EXPECT_EQ(static_cast<int>(counted * 100 / N), abort.ShownPercent());
+  }
 
   CVerweildauer whole(10, cls, &file, nullptr, l, "", "", "", 0, nullptr);
   ASSERT_EQ(run(whole, 1, N), 0);
@@ -556,6 +570,34 @@ TEST_F(TimeAtLevelFileTest, WriteResultsByFlags) {
   EXPECT_EQ(book->sheets()[0].name(), "run");
   EXPECT_EQ(book->sheets()[0].number(20, 3), 25.0);  // the row of class 1
   EXPECT_FALSE(std::filesystem::exists(m_dir / "run_FV1.XLSX"));
+}
+
+TEST_F(TimeAtLevelFileTest, FilesAreTheSameForOneAndForFourWorkers) {
+  // Several blocks of three channels; one axis (mean and RMS printed) and two axes.
+  const int N = 50003;
+  std::vector<std::vector<double>> steps(N, std::vector<double>(3));
+  for (int s = 0; s < N; ++s)
+    steps[s] = {std::sin(s * 0.01) * 9.0, std::fmod(s * 0.37, 21.0) - 10.5,
+                std::cos(s * 0.003) * 4.0 + std::sin(s * 0.11)};
+  TalFile file(3, steps, 256.0);
+  const auto cls = classes(3, 16, -8.0, 8.0);
+  const CChannelCombinationLists combos[2] = {lists({0, 1, 2, 3, 2}), lists({0, 1, 3}, {0, 2, 1})};
+  for (int c = 0; c < 2; ++c) {
+    SCOPED_TRACE(c);
+    std::string fest[2];
+    for (int k = 0; k < 2; ++k) {
+      kv::setWorkerCount(k == 0 ? 1 : 4);
+      CVerweildauer v(16, cls, &file, nullptr, combos[c], "Objekt", "Lauf", "", 0, nullptr);
+      const int result = run(v, 2, N - 3);
+      kv::setWorkerCount(0);
+      ASSERT_EQ(result, 0);
+      // The same path for both: the header holds it.
+      v.WriteResults((m_dir / "run.RMS").string(), 0x20);
+      fest[k] = kvtest::readBytes(m_dir / (c == 0 ? "run.FV1" : "run.FV2"));
+    }
+    EXPECT_GT(fest[0].size(), 500u);
+    EXPECT_EQ(fest[0], fest[1]);
+  }
 }
 
 TEST_F(TimeAtLevelFileTest, WriteFestFileStoresAccumulatedCountsInSeconds) {
