@@ -68,8 +68,9 @@ void convertPlainSteps(const std::int16_t* rows, std::size_t steps, int n, const
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // The same with AVX2: blocks of four steps by four channels are converted and transposed in
-// registers, so every store writes four values of one channel.
-__attribute__((target("avx2,fma"))) void convertPlainStepsAvx2(
+// registers, so every store writes four values of one channel. A separate multiply and add,
+// never a fused one: the values must be the plain loop's to the last bit on every processor.
+__attribute__((target("avx2"))) void convertPlainStepsAvx2(
     const std::int16_t* rows, std::size_t steps, int n, const double* scales,
     const double* offsets, double* const* out, std::size_t at) {
   const std::size_t N = static_cast<std::size_t>(n);
@@ -85,9 +86,10 @@ __attribute__((target("avx2,fma"))) void convertPlainStepsAvx2(
     for (std::size_t j = 0; j < steps4; j += 4) {
       const std::int16_t* p = rows + j * N + static_cast<std::size_t>(c);
 #define KV_ROW(k)                                                                              \
-  _mm256_fmadd_pd(_mm256_cvtepi32_pd(_mm_cvtepi16_epi32(                                         \
-                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + (k) * N)))),        \
-                  sc, of)
+  _mm256_add_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm_cvtepi16_epi32(_mm_loadl_epi64(           \
+                                 reinterpret_cast<const __m128i*>(p + (k) * N)))),             \
+                             sc),                                                              \
+                of)
       const __m256d r0 = KV_ROW(0), r1 = KV_ROW(1), r2 = KV_ROW(2), r3 = KV_ROW(3);
 #undef KV_ROW
       const __m256d t0 = _mm256_unpacklo_pd(r0, r1);  // c0: s0 s1 | c2: s0 s1
@@ -110,7 +112,7 @@ __attribute__((target("avx2,fma"))) void convertPlainStepsAvx2(
 }
 
 bool haveAvx2() {
-  static const bool yes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  static const bool yes = __builtin_cpu_supports("avx2");
   return yes;
 }
 #endif

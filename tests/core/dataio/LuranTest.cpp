@@ -509,8 +509,9 @@ TEST(LuranRead, BlockReadAgreesWithSingleValues) {
       ch[k].position = k;
       ch[k].unitsPerStep = n;
       ch[k].samples = samples;
-      ch[k].scale = 0.125f * static_cast<float>(k + 1);
-      ch[k].offset = static_cast<float>(k) - 2.0f;
+      // Scales and offsets that are not powers of two, so the sums round.
+      ch[k].scale = 0.1f * static_cast<float>(k + 1) + 0.0123f;
+      ch[k].offset = 0.37f * static_cast<float>(k) - 2.1f;
     }
     kvtest::writeBytes(dir / "B.RMS", header(n, 1, 2 * n, samples, "B.DTA", ch.data(), n));
     std::string d;
@@ -524,7 +525,7 @@ TEST(LuranRead, BlockReadAgreesWithSingleValues) {
     for (auto& b : block) outs.push_back(b.data());
     const std::uint64_t first = 3, count = samples - 5;
     ASSERT_EQ(o.file->ReadBlockPhysical(first, count, outs.data()), count);
-    for (std::uint64_t j = 0; j < count; j += 997)
+    for (std::uint64_t j = 0; j < count; ++j)
       for (int c = 1; c <= n; ++c)
         ASSERT_EQ(block[static_cast<std::size_t>(c - 1)][j], o.file->ReadValuePhysical(first + j, c)) << n << " " << j << " " << c;
     for (int c = 1; c <= n; ++c)
