@@ -1,6 +1,7 @@
 #include "core/counting/RainflowN.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -24,6 +25,7 @@
 #include "core/general/MainDamageParams.h"
 #include "core/general/ReportFile.h"
 #include "platform/Format.h"
+#include "platform/Parallel.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
@@ -31,6 +33,10 @@ namespace {
 
 // Samples per channel and block read; the block of every listed channel stays in the caches.
 constexpr std::uint64_t kBlock = 4096;
+// Samples per channel and block of a counting run, whose blocks are shared out to workers
+// channel by channel: large enough that handing them out costs little, small enough that one
+// channel's block stays in its worker's cache.
+constexpr std::uint64_t kScanBlock = 16384;
 
 constexpr std::uint16_t kDefaultMethodFlags = 0x82;
 
@@ -391,15 +397,20 @@ struct CRainflowN::ReducedChannel {
       return;
     }
     if (!wide) {
-      // The block in single precision, so the loop below stores without a conversion.
+      // The block in single precision, so the loop below stores without a conversion. The
+      // checks are sums of flags, so that the loop stays free of branches.
       if (narrowBlock.size() < count) narrowBlock.resize(count);
       float* f = narrowBlock.data();
-      bool exact = static_cast<double>(static_cast<float>(prev)) == prev;
+      unsigned inexact = static_cast<double>(static_cast<float>(prev)) == prev ? 0u : 1u;
+      unsigned nonFinite = 0;
       for (std::uint64_t j = 0; j < count; ++j) {
-        f[j] = static_cast<float>(v[j]);
-        exact &= static_cast<double>(f[j]) == v[j];
+        const double x = v[j];
+        f[j] = static_cast<float>(x);
+        inexact |= static_cast<double>(f[j]) != x ? 1u : 0u;
+        nonFinite |= x - x == 0.0 ? 0u : 1u;  // NaN or infinite
       }
-      if (exact) {
+      if (!inexact) {
+        bad = bad || nonFinite;
         add(narrowValues.get(), f, k, count, pos);
         return;
       }
@@ -410,34 +421,38 @@ struct CRainflowN::ReducedChannel {
         wide = true;
       }
     }
+    unsigned nonFinite = 0;
+    for (std::uint64_t j = 0; j < count; ++j) nonFinite |= v[j] - v[j] == 0.0 ? 0u : 1u;
+    bad = bad || nonFinite;
     add(wideValues.get(), v, k, count, pos);
   }
+  // The sample before a change of direction ends its run (the first sample always counts); a
+  // plateau keeps the direction before it. The direction is kept as two flags and the decision
+  // taken with bit operations: the data decide every second step or so on a noisy signal, and a
+  // branch there would be mispredicted as often.
   template <typename Value>
   void add(Value* tv, const Value* v, std::size_t k, std::uint64_t count, std::uint64_t pos) {
     std::uint32_t* tp = offsets.get();
     std::size_t m = n;
-    int d = dir;
+    unsigned up = dir > 0 ? 1u : 0u, down = dir < 0 ? 1u : 0u;
     Value p = static_cast<Value>(prev);
     std::uint32_t pp = static_cast<std::uint32_t>(prevPos - base);
     const std::uint32_t at = static_cast<std::uint32_t>(pos - base);
-    bool b = bad;
-    // The sample before a change of direction ends its run (the first sample always counts).
     for (; k < count; ++k) {
       const Value x = v[k];
-      b |= !(x - x == 0);  // NaN or infinite
-      const int s = (x > p) - (x < p);
+      const unsigned rise = x > p, fall = x < p;
       tv[m] = p;
       tp[m] = pp;
-      m += (s != 0 && s != d) ? 1 : 0;
-      d = s != 0 ? s : d;
+      m += (rise & ~up) | (fall & ~down);
+      up = rise | (up & ~fall);
+      down = fall | (down & ~rise);
       p = x;
       pp = at + static_cast<std::uint32_t>(k);
     }
     n = m;
-    dir = d;
+    dir = up ? 1 : (down ? -1 : 0);
     prev = p;
     prevPos = base + pp;
-    bad = b;
   }
   // Extremes of the samples taken so far: the smallest and largest values lie on the points or
   // on the last sample.
@@ -464,6 +479,26 @@ struct CRainflowN::ReducedChannel {
   }
 };
 
+// The blocks of the listed channels of one read; channels not listed have no buffer.
+struct CRainflowN::BlockBuffers {
+  std::vector<std::vector<double>> data;
+  std::vector<double*> outs;
+  std::uint64_t got = 0;
+
+  BlockBuffers() = default;
+  BlockBuffers(int channels, const std::vector<char>& used, std::uint64_t block)
+      : data(static_cast<std::size_t>(channels)), outs(static_cast<std::size_t>(channels), nullptr) {
+    for (int c = 1; c <= channels; ++c) {
+      if (!used[c]) continue;
+      data[c - 1].resize(static_cast<std::size_t>(block));
+      outs[c - 1] = data[c - 1].data();
+    }
+  }
+  void Read(CInputfile& file, std::uint64_t from, std::uint64_t count) {
+    got = file.ReadBlockPhysical(from, count, outs.data());
+  }
+};
+
 struct CRainflowN::ChannelRun {
   bool viaPoints = false;
   int channel = 0;
@@ -472,6 +507,7 @@ struct CRainflowN::ChannelRun {
   std::vector<std::uint64_t> matrix;
   std::string log;
   std::unique_ptr<CRainflowCounter> counter;
+  std::exception_ptr error;  // thrown while this channel was counted
 };
 
 int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
@@ -507,75 +543,84 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
       const unsigned c = (*m_channels)[i];
       if (c >= 1 && c <= static_cast<unsigned>(N)) used[c] = 1;
     }
-    std::vector<std::vector<double>> buffers(static_cast<std::size_t>(N));
-    std::vector<double*> outs(static_cast<std::size_t>(N), nullptr);
-    const std::uint64_t block = std::min<std::uint64_t>(kBlock, L);
+    std::vector<int> usedList;
     for (int c = 1; c <= N; ++c)
-      if (used[c]) buffers[c - 1].resize(static_cast<std::size_t>(block));
+      if (used[c]) usedList.push_back(c);
+    // Two sets of block buffers: while the workers reduce one block channel by channel, one of
+    // them reads the next.
+    const std::uint64_t block = std::min<std::uint64_t>(kScanBlock, L);
+    BlockBuffers cur(N, used, block), next(N, used, block);
     std::vector<double> mins(N + 1, 0.0), maxs(N + 1, 0.0);
     std::vector<std::uint64_t> minPos(N + 1, first), minEnd(N + 1, first);
     std::vector<char> inRun(N + 1, 0), finite(N + 1, 1), seen(N + 1, 0);
     // The same pass reduces each channel to its turning points (the last sample of every
     // rising or falling run), kept while they fit the memory limit; the counting then works
-    // on those alone and need not read the file again.
-    std::size_t usedChannels = 0;
-    for (int c = 1; c <= N; ++c) usedChannels += used[c] ? 1 : 0;
+    // on those alone and need not read the file again. The limit is shared by the channels,
+    // not by the workers: a worker only ever adds to the points of the channel it works on.
+    const std::size_t usedChannels = usedList.size();
     const std::size_t pointLimit = usedChannels ? m_pointBudget / usedChannels : 0;
     std::vector<ReducedChannel> reduced(static_cast<std::size_t>(N) + 1);
     // Offsets of 32 bits cover the range; a longer one is read again instead.
     const bool offsetsFit = L - 1 <= std::numeric_limits<std::uint32_t>::max();
     for (int c = 1; c <= N; ++c) reduced[c].keep = used[c] && pointLimit > 0 && offsetsFit;
+    // One channel's part of a block; it touches that channel's state only.
+    auto scanChannel = [&](int c, const double* v, std::uint64_t got, std::uint64_t cnt,
+                           std::uint64_t b) {
+      // Samples the file could not deliver count as invalid.
+      if (got < cnt) finite[c] = 0;
+      ReducedChannel& red = reduced[c];
+      if (red.keep) {
+        red.Add(v, got, b, pointLimit);
+        if (red.keep) return;  // the extremes follow from the points at the end
+        // The points no longer fit: the extremes so far come from them, the rest from the
+        // samples.
+        if (red.started) {
+          const ExtremaScan so = red.Extrema();
+          mins[c] = so.mn;
+          maxs[c] = so.mx;
+          minPos[c] = so.mp;
+          minEnd[c] = so.me;
+          inRun[c] = so.run;
+          finite[c] = finite[c] && !so.bad;
+          seen[c] = 1;
+        }
+        red.release();
+      }
+      ExtremaScan e{mins[c], maxs[c], minPos[c], minEnd[c], inRun[c] != 0, !finite[c]};
+      std::uint64_t k = 0;
+      if (!seen[c] && got > 0) {
+        e = ExtremaScan{v[0], v[0], b, b, true, !finite[c] || !(std::fabs(v[0]) <= kLargest)};
+        seen[c] = 1;
+        k = 1;
+      }
+      e.Scan(v + k, got - k, b + k);
+      mins[c] = e.mn;
+      maxs[c] = e.mx;
+      minPos[c] = e.mp;
+      minEnd[c] = e.me;
+      inRun[c] = e.run;
+      finite[c] = !e.bad;
+    };
+    if (first <= last) cur.Read(*m_input, first, std::min(block, last - first + 1));
     for (std::uint64_t b = first; b <= last; b += block) {
       const std::uint64_t cnt = std::min(block, last - b + 1);
-      for (int c = 1; c <= N; ++c) outs[c - 1] = used[c] ? buffers[c - 1].data() : nullptr;
-      const std::uint64_t got = m_input->ReadBlockPhysical(b, cnt, outs.data());
-      for (int c = 1; c <= N; ++c) {
-        if (!used[c]) continue;
-        const double* v = buffers[c - 1].data();
-        // Samples the file could not deliver count as invalid.
-        if (got < cnt) finite[c] = 0;
-        ReducedChannel& red = reduced[c];
-        if (red.keep) {
-          red.Add(v, got, b, pointLimit);
-          if (red.keep) continue;  // the extremes follow from the points at the end
-          // The points no longer fit: the extremes so far come from them, the rest from the
-          // samples.
-          if (red.started) {
-            const ExtremaScan so = red.Extrema();
-            mins[c] = so.mn;
-            maxs[c] = so.mx;
-            minPos[c] = so.mp;
-            minEnd[c] = so.me;
-            inRun[c] = so.run;
-            finite[c] = finite[c] && !so.bad;
-            seen[c] = 1;
-          }
-          red.release();
+      const bool more = last - b + 1 > block;
+      const std::size_t lead = more ? 1 : 0;
+      kv::parallelFor(usedList.size() + lead, [&](std::size_t item) {
+        if (item < lead) {
+          next.Read(*m_input, b + block, std::min(block, last - (b + block) + 1));
+          return;
         }
-        ExtremaScan e{mins[c], maxs[c], minPos[c], minEnd[c], inRun[c] != 0, !finite[c]};
-        std::uint64_t k = 0;
-        if (!seen[c] && got > 0) {
-          e = ExtremaScan{v[0], v[0], b, b, true, !(std::fabs(v[0]) <= kLargest)};
-          seen[c] = 1;
-          k = 1;
-        }
-        e.Scan(v + k, got - k, b + k);
-        const bool ok = !e.bad;
-        const double mn = e.mn, mx = e.mx;
-        const std::uint64_t mp = e.mp, me = e.me;
-        const bool run = e.run;
-        mins[c] = mn;
-        maxs[c] = mx;
-        minPos[c] = mp;
-        minEnd[c] = me;
-        inRun[c] = run;
-        finite[c] = ok;
-      }
+        const int c = usedList[item - lead];
+        scanChannel(c, cur.outs[c - 1], cur.got, cnt, b);
+      });
+      std::swap(cur, next);
       if (progress && progress->SetProgress(b + cnt - first, L)) return 1;
     }
-    for (int c = 1; c <= N; ++c) {
+    kv::parallelFor(usedList.size(), [&](std::size_t item) {
+      const int c = usedList[item];
       ReducedChannel& red = reduced[c];
-      if (!red.keep || !red.started) continue;
+      if (!red.keep || !red.started) return;
       red.Finish();
       const ExtremaScan e = red.Extrema();
       mins[c] = e.mn;
@@ -584,7 +629,7 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
       minEnd[c] = e.me;
       finite[c] = finite[c] && !e.bad;
       seen[c] = 1;
-    }
+    });
     if (progress) progress->Restart(35512, 0xFF);
 
     // Set up one counter per listed channel.
@@ -633,10 +678,43 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
       r.counter->Start(s, minEnd[c], mins[c]);
     }
 
+    // The channels are counted side by side, each on its own counter, matrix and log text;
+    // their ends below are taken in list order, so every result is the same for any number of
+    // workers. Markers go to one image shared by every channel, so with the marker file the
+    // channels are counted one after the other.
+    auto forEachRun = [&](const std::vector<std::size_t>& items, auto&& fn) {
+      const auto one = [&](std::size_t item) {
+        ChannelRun& r = runs[items[item]];
+        try {
+          fn(r);
+        } catch (...) {
+          r.error = std::current_exception();
+        }
+      };
+      if (m_markerOpen) {
+        for (std::size_t item = 0; item < items.size(); ++item) one(item);
+      } else {
+        kv::parallelFor(items.size(), one);
+      }
+      for (std::size_t i : items)
+        if (runs[i].error) std::rethrow_exception(runs[i].error);
+    };
+
     // Channels held as turning points: from the first point after the start, round the loop.
+    std::vector<std::size_t> pointRuns;
+    std::vector<int> pointUsers(static_cast<std::size_t>(N) + 1, 0);
     for (std::size_t i = 1; i < listLength; ++i) {
       ChannelRun& r = runs[i];
       if (!r.counter || !reduced[r.channel].keep) continue;
+      r.viaPoints = true;
+      pointRuns.push_back(i);
+      ++pointUsers[r.channel];
+    }
+    // Every run of one input channel counts from the same points; the last one to finish
+    // gives their memory back.
+    std::vector<std::atomic<int>> pointsLeft(static_cast<std::size_t>(N) + 1);
+    for (int c = 1; c <= N; ++c) pointsLeft[c].store(pointUsers[c], std::memory_order_relaxed);
+    forEachRun(pointRuns, [&](ChannelRun& r) {
       ReducedChannel& red = reduced[r.channel];
       const std::uint64_t p0 = minEnd[r.channel];
       const std::size_t size = red.n;
@@ -656,51 +734,53 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
         feed(static_cast<const double*>(red.wideValues.get()));
       else
         feed(static_cast<const float*>(red.narrowValues.get()));
-      // Every channel using this input channel counts from the same points.
-      bool again = false;
-      for (std::size_t j = i + 1; j < listLength; ++j)
-        if (runs[j].channel == r.channel) again = true;
-      if (!again) red = ReducedChannel{};
-    }
+      if (pointsLeft[r.channel].fetch_sub(1, std::memory_order_acq_rel) == 1) red.release();
+    });
     // Channels whose turning points did not fit: read the samples again, from the sample after
     // each start round the loop. The first pass reaches the end of the range, further passes
     // the part before each start.
-    for (std::size_t i = 1; i < listLength; ++i)
-      if (runs[i].counter && reduced[runs[i].channel].keep) runs[i].viaPoints = true;
     for (int pass = 0; pass < 4; ++pass) {
       bool anyRunning = false;
       for (std::size_t i = 1; i < listLength; ++i)
         if (runs[i].counter && !runs[i].viaPoints && !runs[i].counter->Done()) anyRunning = true;
       if (!anyRunning) break;
+      std::vector<std::size_t> fed;
       for (std::uint64_t b = first; b <= last; b += block) {
         const std::uint64_t cnt = std::min(block, last - b + 1);
-        std::fill(outs.begin(), outs.end(), nullptr);
+        std::fill(cur.outs.begin(), cur.outs.end(), nullptr);
         bool needed = false, running = false;
         for (std::size_t i = 1; i < listLength; ++i) {
           const ChannelRun& r = runs[i];
           if (!r.counter || r.viaPoints || r.counter->Done()) continue;
           running = true;
-          const std::uint64_t next = r.counter->NextPosition();
-          if (next < b + cnt && (pass > 0 || next >= b)) {
-            outs[r.channel - 1] = buffers[r.channel - 1].data();
+          const std::uint64_t at = r.counter->NextPosition();
+          if (at < b + cnt && (pass > 0 || at >= b)) {
+            cur.outs[r.channel - 1] = cur.data[r.channel - 1].data();
             needed = true;
           }
         }
         if (!running) break;
         if (!needed) continue;
-        const std::uint64_t got = m_input->ReadBlockPhysical(b, cnt, outs.data());
+        cur.Read(*m_input, b, cnt);
+        const std::uint64_t got = cur.got;
+        fed.clear();
         for (std::size_t i = 1; i < listLength; ++i) {
-          ChannelRun& r = runs[i];
+          const ChannelRun& r = runs[i];
           if (!r.counter || r.viaPoints || r.counter->Done()) continue;
-          const std::uint64_t next = r.counter->NextPosition();
-          if (next < b || next >= b + got) continue;
-          const std::uint64_t off = next - b;
-          r.counter->Feed(buffers[r.channel - 1].data() + off, static_cast<std::size_t>(got - off),
-                          next);
+          const std::uint64_t at = r.counter->NextPosition();
+          if (at < b || at >= b + got) continue;
+          fed.push_back(i);
         }
+        forEachRun(fed, [&](ChannelRun& r) {
+          const std::uint64_t at = r.counter->NextPosition();
+          const std::uint64_t off = at - b;
+          r.counter->Feed(cur.data[r.channel - 1].data() + off,
+                          static_cast<std::size_t>(got - off), at);
+        });
       }
     }
-    buffers.clear();
+    cur = BlockBuffers();
+    next = BlockBuffers();
 
     // Channel ends, in list order.
     bool invalidChannel = false;

@@ -113,6 +113,7 @@ class CRainflowN : public CDatenverarbeitung {
   void SetTurningPointBudget(std::size_t points) { m_pointBudget = points; }
 
  private:
+  struct BlockBuffers;
   struct ChannelRun;
   struct ReducedChannel;
 
