@@ -111,6 +111,9 @@ class CRainflowN : public CDatenverarbeitung {
   // 8 bytes (12 where a channel needs double precision); channels beyond it are read from the
   // file a second time.
   void SetTurningPointBudget(std::size_t points) { m_pointBudget = points; }
+  // The memory for turning points is kept from one run to the next (its pages need not be
+  // cleared again); this gives what no run holds back to the system.
+  static void ReleaseSpareMemory();
 
  private:
   struct BlockBuffers;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <random>
@@ -22,7 +23,9 @@
 #include "core/general/MainClassInfo.h"
 #include "core/general/MainDamageParams.h"
 #include "core/general/ReportFile.h"
+#include "platform/Clock.h"
 #include "platform/Format.h"
+#include "platform/Parallel.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
 
@@ -711,6 +714,134 @@ TEST(RainflowCounting, PointsKeptNarrowThenWideCountAsTheSamples) {
   ASSERT_EQ(o.result, 0);
   EXPECT_GT(o.damages[0], 0.0);
   EXPECT_NE(o.damages[0], o.damages[1]);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The same for any number of workers ------------------------------------------------------
+
+// Every file of a run (fixed-width, tab-separated and XML result files, the log with one line
+// per cycle, the marker file) as name -> bytes, with the matrices and damages handed back.
+struct RunFiles {
+  int result = -99;
+  std::map<std::string, std::string> files;
+  std::vector<std::vector<std::uint64_t>> matrices;
+  std::vector<double> damages, listDamages;
+};
+
+// The files name the result file with its folder, so both runs work in the same one.
+RunFiles runWithWorkers(const kvtest::TempDir& dir, const std::vector<Signal>& channels,
+                        const std::vector<unsigned>& list, unsigned workers, std::size_t budget,
+                        bool markers) {
+  kv::setWorkerCount(workers);
+  const kv::ManualClock fixedTime(1700000000);
+  kv::setClock(&fixedTime);
+  RunFiles out;
+  {
+    rftest::BlockInput input(channels);
+    std::vector<rftest::ResultFile::Range> ranges(list.size() - 1, {-300.0, 300.0});
+    rftest::ResultFile result(24, ranges, CFilename((dir / "RUN.RAI").string()));
+    std::vector<CMainClassInfo> classes(channels.size());
+    for (CMainClassInfo& c : classes) {
+      c.Lower = -300.0;
+      c.Upper = 300.0;
+      c.ClassCount = 24;
+      c.Hysteresis = 50.0;
+    }
+    std::vector<CMainDamageParams> damage(channels.size(), basquin(8.0, 1e6, 4.0));
+    damage[1] = basquin(20.0, 2e6, 5.0);
+    CDamCalc settings;
+    settings.Flags = 0x82;
+    CInputfileinfo info;
+    info.ResultType = 2;
+    info.Factor = 1.5;
+    info.SampleRate = 100.0;
+    std::vector<CInputfileinfo> records{info};
+    CSchadFile damageFile(CFilename((dir / "D").string()), 24, damage, settings, records, "",
+                          nullptr);
+    CReportFile log;
+    log.OpenLog(CFilename((dir / "RUN.log").string()), 1);
+    kv::ScriptedUserReport report;
+    kv::ScopedUserReport scoped(report);
+    out.listDamages.assign(list.size() - 1, -1.0);
+    {
+      CRainflowN rf(24, &result, &input, &list, &classes, damage, &info, "Workers", &damageFile,
+                    "");
+      if (budget != static_cast<std::size_t>(-1)) rf.SetTurningPointBudget(budget);
+      rf.m_markerFile = markers ? 1 : 0;
+      CEvaluationArgs a;
+      a.First = 1;
+      a.Last = channels[0].size();
+      a.OutputFlags = RF_OUT_FIXED | RF_OUT_TAB | RF_OUT_XML | RF_OUT_RAINFLOW | RF_OUT_TABLE |
+                      RF_OUT_RANGE_COUNT | RF_OUT_STAIRCASE | RF_OUT_LEVEL_CROSSING;
+      a.Log = &log;
+      a.Options = RF_OPT_CYCLE_LOG | RF_OPT_SEARCH_ERRORS;
+      a.Damages = out.listDamages.data();
+      out.result = rf.ProcessChannel(a);
+    }
+    log.Close();
+    out.matrices = result.matrices;
+    for (const auto& d : damageFile.GetFileDamages())
+      for (const auto& e : d) out.damages.push_back(e.Damage);
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      out.files[e.path().filename().string()] = kvtest::readBytes(e.path());
+    for (const auto& [name, bytes] : out.files) std::filesystem::remove(dir / name);
+  }
+  kv::setClock(nullptr);
+  kv::setWorkerCount(0);
+  return out;
+}
+
+// Channels are reduced and counted side by side on the worker pool; the files written, the
+// matrices and the damage sums must not depend on how many workers there are, whether the
+// turning points are kept, read again or partly both, nor on a channel listed twice.
+TEST(RainflowCounting, EveryFileIsTheSameForOneAndForFourWorkers) {
+  std::mt19937_64 rng(11);
+  std::uniform_int_distribution<int> step(-9, 9);
+  std::normal_distribution<double> noise(0.0, 3.0);
+  const int length = 40000;  // more than one block of the counting run
+  std::vector<Signal> ch(6);
+  double a = 0.0, b = 0.0;
+  for (int i = 0; i < length; ++i) {
+    a = 0.995 * a + step(rng);
+    b = 0.99 * b + noise(rng);
+    ch[0].push_back(std::round(a));                              // integers: kept as floats
+    ch[1].push_back(b);                                          // needs double precision
+    ch[2].push_back(7.0);                                        // constant: no turning point
+    ch[3].push_back(100.0 * std::sin(i * 0.002) + (i % 7 == 0 ? 1.0 : 0.0));
+    ch[4].push_back(i > 30000 && i < 30100 ? -250.0 : std::round(a / 2.0));  // plateau minimum
+    ch[5].push_back(i < 20000 ? std::round(b) : std::round(b) + 0.25);         // narrow, then wide
+  }
+  const std::vector<unsigned> list{0, 1, 2, 3, 4, 5, 6, 2};
+  struct Case {
+    std::size_t budget;
+    bool markers;
+  };
+  for (const Case& c : {Case{static_cast<std::size_t>(-1), false}, Case{0, false},
+                        Case{20000, false}, Case{static_cast<std::size_t>(-1), true}}) {
+    kvtest::TempDir dir;
+    const RunFiles one = runWithWorkers(dir, ch, list, 1, c.budget, c.markers);
+    const RunFiles four = runWithWorkers(dir, ch, list, 4, c.budget, c.markers);
+    const std::string label = "budget " + std::to_string(c.budget) + (c.markers ? ", markers" : "");
+    EXPECT_EQ(one.result, 0) << label;
+    EXPECT_EQ(four.result, one.result) << label;
+    ASSERT_EQ(one.matrices.size(), list.size() - 1) << label;
+    EXPECT_EQ(four.matrices, one.matrices) << label;
+    EXPECT_EQ(four.damages, one.damages) << label;
+    EXPECT_EQ(four.listDamages, one.listDamages) << label;
+    EXPECT_GT(one.listDamages[0], 0.0);
+    EXPECT_EQ(one.listDamages[6], one.listDamages[1]) << "channel 2 listed twice";
+    EXPECT_TRUE(one.files.count("RUN.log")) << label;
+    EXPECT_GE(one.files.size(), 4u) << label;
+    EXPECT_EQ(one.files.count("RUN.PEAK"), c.markers ? 1u : 0u) << label;
+    ASSERT_EQ(four.files.size(), one.files.size()) << label;
+    for (const auto& [name, bytes] : one.files) {
+      EXPECT_FALSE(bytes.empty()) << name;
+      EXPECT_TRUE(four.files.at(name) == bytes) << label << ": " << name << " differs";
+    }
+  }
 }
 
 }  // namespace
