@@ -118,13 +118,17 @@ class ResultSink : public CLuran {
   }
   void WriteCountMatrix(int, int, const double*, const double*, const std::uint64_t* cells) override {
     cycles = 0;
-    for (std::size_t i = 0; i < (kClasses + 1) * (kClasses + 1); ++i) cycles += cells[i];
+    for (std::size_t i = 0; i < (kClasses + 1) * (kClasses + 1); ++i) {
+      cycles += cells[i];
+      digest = (digest ^ cells[i]) * 1099511628211ull;
+    }
   }
   bool ReadHeader(int) override { return true; }
   double RawToPhysical(int, double raw, int) const override {
     return raw <= 0.0 ? -1000.0 : -1000.0 + raw * 2000.0 / kClasses;
   }
   std::uint64_t cycles = 0;
+  std::uint64_t digest = 14695981039346656037ull;  // FNV-1a over every matrix written
 };
 
 std::unique_ptr<CRPCFile> openRecording(int signal) {
@@ -218,6 +222,13 @@ void BM_RainflowEveryChannel(benchmark::State& state) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     cycles = result.cycles;
+    // The results of the run, to compare builds: every matrix as one digest, every damage sum
+    // to the last bit.
+    if (std::FILE* out = std::fopen((benchDir() / (std::string(kNames[signal]) + ".digest")).c_str(), "w")) {
+      std::fprintf(out, "matrices %016llx\n", static_cast<unsigned long long>(result.digest));
+      for (double d : damages) std::fprintf(out, "%a\n", d);
+      std::fclose(out);
+    }
     benchmark::DoNotOptimize(damages.data());
     return failed ? -1.0 : seconds;
   };

@@ -439,7 +439,6 @@ struct CRainflowN::ReducedChannel {
   BigArray<float> narrowValues;
   BigArray<double> wideValues;
   BigArray<std::uint32_t> offsets;
-  std::vector<float> narrowBlock;
 
   double value(std::size_t i) const { return wide ? wideValues[i] : narrowValues[i]; }
   std::uint64_t position(std::size_t i) const { return base + offsets[i]; }
@@ -468,55 +467,58 @@ struct CRainflowN::ReducedChannel {
       return;
     }
     if (!wide) {
-      // The block in single precision, so the loop below stores without a conversion. The
-      // checks are sums of flags, so that the loop stays free of branches.
-      if (narrowBlock.size() < count) narrowBlock.resize(count);
-      float* f = narrowBlock.data();
+      // Stored in single precision on the assumption that every sample is exact in it; a
+      // block with one that is not is taken again in double precision, from where it began.
+      const std::size_t n0 = n;
+      const int dir0 = dir;
+      const double prev0 = prev;
+      const std::uint64_t prevPos0 = prevPos;
       unsigned inexact = static_cast<double>(static_cast<float>(prev)) == prev ? 0u : 1u;
       unsigned nonFinite = 0;
-      for (std::uint64_t j = 0; j < count; ++j) {
-        const double x = v[j];
-        f[j] = static_cast<float>(x);
-        inexact |= static_cast<double>(f[j]) != x ? 1u : 0u;
-        nonFinite |= x - x == 0.0 ? 0u : 1u;  // NaN or infinite
-      }
+      add(narrowValues.get(), v, k, count, pos, inexact, nonFinite);
       if (!inexact) {
         bad = bad || nonFinite;
-        add(narrowValues.get(), f, k, count, pos);
         return;
       }
-      {
-        wideValues.allocate(capacity);
-        for (std::size_t j = 0; j < n; ++j) wideValues[j] = narrowValues[j];
-        narrowValues.release();
-        wide = true;
-      }
+      n = n0;
+      dir = dir0;
+      prev = prev0;
+      prevPos = prevPos0;
+      wideValues.allocate(capacity);
+      for (std::size_t j = 0; j < n; ++j) wideValues[j] = narrowValues[j];
+      narrowValues.release();
+      wide = true;
     }
-    unsigned nonFinite = 0;
-    for (std::uint64_t j = 0; j < count; ++j) nonFinite |= v[j] - v[j] == 0.0 ? 0u : 1u;
+    unsigned inexact = 0, nonFinite = 0;
+    add(wideValues.get(), v, k, count, pos, inexact, nonFinite);
     bad = bad || nonFinite;
-    add(wideValues.get(), v, k, count, pos);
   }
   // The sample before a change of direction ends its run (the first sample always counts); a
   // plateau keeps the direction before it. The direction is kept as two flags and the decision
   // taken with bit operations: the data decide every second step or so on a noisy signal, and a
-  // branch there would be mispredicted as often.
-  template <typename Value>
-  void add(Value* tv, const Value* v, std::size_t k, std::uint64_t count, std::uint64_t pos) {
+  // branch there would be mispredicted as often. Samples that are not finite, and for float
+  // points samples not exact in single precision, are noted as flags too.
+  template <typename Stored>
+  void add(Stored* tv, const double* v, std::size_t k, std::uint64_t count, std::uint64_t pos,
+           unsigned& inexact, unsigned& nonFinite) {
     std::uint32_t* tp = offsets.get();
     std::size_t m = n;
     unsigned up = dir > 0 ? 1u : 0u, down = dir < 0 ? 1u : 0u;
-    Value p = static_cast<Value>(prev);
+    unsigned notExact = inexact, notFinite = nonFinite;
+    double p = prev;
     std::uint32_t pp = static_cast<std::uint32_t>(prevPos - base);
     const std::uint32_t at = static_cast<std::uint32_t>(pos - base);
     for (; k < count; ++k) {
-      const Value x = v[k];
+      const double x = v[k];
       const unsigned rise = x > p, fall = x < p;
-      tv[m] = p;
+      tv[m] = static_cast<Stored>(p);
       tp[m] = pp;
       m += (rise & ~up) | (fall & ~down);
       up = rise | (up & ~fall);
       down = fall | (down & ~rise);
+      if constexpr (sizeof(Stored) < sizeof(double))
+        notExact |= static_cast<double>(static_cast<Stored>(x)) != x ? 1u : 0u;
+      notFinite |= x - x == 0.0 ? 0u : 1u;
       p = x;
       pp = at + static_cast<std::uint32_t>(k);
     }
@@ -524,6 +526,8 @@ struct CRainflowN::ReducedChannel {
     dir = up ? 1 : (down ? -1 : 0);
     prev = p;
     prevPos = base + pp;
+    inexact = notExact;
+    nonFinite = notFinite;
   }
   // Extremes of the samples taken so far: the smallest and largest values lie on the points or
   // on the last sample.
