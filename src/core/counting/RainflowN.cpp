@@ -35,9 +35,11 @@ namespace {
 // Samples per channel and block read; the block of every listed channel stays in the caches.
 constexpr std::uint64_t kBlock = 4096;
 // Samples per channel and block of a counting run, whose blocks are shared out to workers
-// channel by channel: large enough that handing them out costs little, small enough that one
-// channel's block stays in its worker's cache.
-constexpr std::uint64_t kScanBlock = 16384;
+// channel by channel: every block ends with all workers waiting for the last, which on a busy
+// machine costs more than the work of a small block, so blocks are large, within a few
+// megabytes for all channels together.
+constexpr std::uint64_t kScanBlockBytes = std::uint64_t{8} << 20;
+constexpr std::uint64_t kScanBlockMin = 4096, kScanBlockMax = 65536;
 
 constexpr std::uint16_t kDefaultMethodFlags = 0x82;
 
@@ -534,10 +536,30 @@ struct CRainflowN::ReducedChannel {
   ExtremaScan Extrema() const {
     ExtremaScan e{prev, prev, prevPos, prevPos, true, bad};
     if (n == 0) return e;
-    e = ExtremaScan{value(0), value(0), position(0), position(0), true, bad};
-    for (std::size_t i = 1; i < n; ++i) e.Step(value(i), position(i));
+    if (bad) {
+      e = ExtremaScan{value(0), value(0), position(0), position(0), true, bad};
+      for (std::size_t i = 1; i < n; ++i) e.Step(value(i), position(i));
+    } else {
+      e = wide ? extremaOf(wideValues.get()) : extremaOf(narrowValues.get());
+    }
     if (position(n - 1) != prevPos) e.Step(prev, prevPos);
     return e;
+  }
+  // What Step gives over the points, all finite: the extremes in a loop the compiler can
+  // vectorise, then the first point at the minimum and the run of equal points it starts.
+  template <typename Value>
+  ExtremaScan extremaOf(const Value* v) const {
+    Value lo = v[0], hi = v[0];
+    for (std::size_t i = 1; i < n; ++i) {
+      lo = v[i] < lo ? v[i] : lo;
+      hi = v[i] > hi ? v[i] : hi;
+    }
+    std::size_t at = 0;
+    while (!(v[at] == lo)) ++at;
+    std::size_t end = at;
+    while (end + 1 < n && v[end + 1] == lo) ++end;
+    return ExtremaScan{static_cast<double>(lo), static_cast<double>(hi), position(at), position(end),
+                       end + 1 == n, false};
   }
   // The last sample ends the last run.
   void Finish() {
@@ -555,18 +577,27 @@ struct CRainflowN::ReducedChannel {
 };
 
 // The blocks of the listed channels of one read; channels not listed have no buffer.
+// The blocks of the listed channels of one read, in one array from the turning-point memory
+// (used again from run to run); channels not listed have no buffer.
 struct CRainflowN::BlockBuffers {
-  std::vector<std::vector<double>> data;
-  std::vector<double*> outs;
+  BigArray<double> store;
+  std::vector<double*> data;  // each channel's buffer
+  std::vector<double*> outs;  // the buffers a read fills
   std::uint64_t got = 0;
 
   BlockBuffers() = default;
   BlockBuffers(int channels, const std::vector<char>& used, std::uint64_t block)
-      : data(static_cast<std::size_t>(channels)), outs(static_cast<std::size_t>(channels), nullptr) {
+      : data(static_cast<std::size_t>(channels), nullptr),
+        outs(static_cast<std::size_t>(channels), nullptr) {
+    std::size_t listed = 0;
+    for (int c = 1; c <= channels; ++c) listed += used[c] ? 1 : 0;
+    if (listed == 0) return;
+    store.allocate(listed * static_cast<std::size_t>(block));
+    std::size_t at = 0;
     for (int c = 1; c <= channels; ++c) {
       if (!used[c]) continue;
-      data[c - 1].resize(static_cast<std::size_t>(block));
-      outs[c - 1] = data[c - 1].data();
+      data[c - 1] = outs[c - 1] = store.get() + at;
+      at += static_cast<std::size_t>(block);
     }
   }
   void Read(CInputfile& file, std::uint64_t from, std::uint64_t count) {
@@ -623,7 +654,11 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
       if (used[c]) usedList.push_back(c);
     // Two sets of block buffers: while the workers reduce one block channel by channel, one of
     // them reads the next.
-    const std::uint64_t block = std::min<std::uint64_t>(kScanBlock, L);
+    const std::uint64_t block = std::min<std::uint64_t>(
+        std::clamp<std::uint64_t>(kScanBlockBytes / sizeof(double) /
+                                      std::max<std::size_t>(usedList.size(), 1),
+                                  kScanBlockMin, kScanBlockMax),
+        L);
     BlockBuffers cur(N, used, block), next(N, used, block);
     std::vector<double> mins(N + 1, 0.0), maxs(N + 1, 0.0);
     std::vector<std::uint64_t> minPos(N + 1, first), minEnd(N + 1, first);
@@ -830,7 +865,7 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
           running = true;
           const std::uint64_t at = r.counter->NextPosition();
           if (at < b + cnt && (pass > 0 || at >= b)) {
-            cur.outs[r.channel - 1] = cur.data[r.channel - 1].data();
+            cur.outs[r.channel - 1] = cur.data[r.channel - 1];
             needed = true;
           }
         }
@@ -849,7 +884,7 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
         forEachRun(fed, [&](ChannelRun& r) {
           const std::uint64_t at = r.counter->NextPosition();
           const std::uint64_t off = at - b;
-          r.counter->Feed(cur.data[r.channel - 1].data() + off,
+          r.counter->Feed(cur.data[r.channel - 1] + off,
                           static_cast<std::size_t>(got - off), at);
         });
       }
