@@ -697,12 +697,18 @@ namespace {
 TEST(RainflowCounting, PointsKeptNarrowThenWideCountAsTheSamples) {
   std::mt19937_64 rng(5);
   std::uniform_int_distribution<int> step(-7, 7);
-  Signal narrowThenWide, narrow;
-  double v = 0.0;
+  std::normal_distribution<double> noise(0.0, 4.0);
+  // A float recording, mostly without plateaus (its points are then found four samples at a
+  // time), with a short plateau every thousand samples.
+  Signal narrowThenWide, narrow, floats;
+  double v = 0.0, w = 0.0;
   for (int i = 0; i < 12000; ++i) {
     v += step(rng);
+    w = 0.99 * w + noise(rng);
     narrowThenWide.push_back(i < 9000 ? v : v + 0.1);
     narrow.push_back(v);
+    const double f = static_cast<float>(w);
+    floats.push_back(i % 997 < 3 ? (floats.empty() ? f : floats.back()) : f);
   }
   RunSetup s;
   s.n = 32;
@@ -710,10 +716,11 @@ TEST(RainflowCounting, PointsKeptNarrowThenWideCountAsTheSamples) {
   s.upper = 400.0;
   s.hysteresis = 0.0;
   s.damage = basquin(5.0, 1e6, 4.0);
-  const Outcome o = count({narrowThenWide, narrow}, s);
+  const Outcome o = count({narrowThenWide, narrow, floats}, s);
   ASSERT_EQ(o.result, 0);
   EXPECT_GT(o.damages[0], 0.0);
   EXPECT_NE(o.damages[0], o.damages[1]);
+  EXPECT_GT(o.damages[2], 0.0);
 }
 
 }  // namespace
