@@ -224,7 +224,8 @@ void BM_RainflowEveryChannel(benchmark::State& state) {
     cycles = result.cycles;
     // The results of the run, to compare builds: every matrix as one digest, every damage sum
     // to the last bit.
-    if (std::FILE* out = std::fopen((benchDir() / (std::string(kNames[signal]) + ".digest")).c_str(), "w")) {
+    const auto digestPath = benchDir() / (std::string(kNames[signal]) + ".digest");
+    if (std::FILE* out = std::fopen(digestPath.c_str(), "w")) {
       std::fprintf(out, "matrices %016llx\n", static_cast<unsigned long long>(result.digest));
       for (double d : damages) std::fprintf(out, "%a\n", d);
       std::fclose(out);

@@ -72,7 +72,8 @@ class PointMemory {
       std::lock_guard lock(m_mutex);
       std::size_t best = m_kept.size();
       for (std::size_t i = 0; i < m_kept.size(); ++i)
-        if (m_kept[i].bytes >= bytes && (best == m_kept.size() || m_kept[i].bytes < m_kept[best].bytes))
+        if (m_kept[i].bytes >= bytes &&
+            (best == m_kept.size() || m_kept[i].bytes < m_kept[best].bytes))
           best = i;
       if (best < m_kept.size()) {
         const Region r = m_kept[best];
@@ -477,7 +478,8 @@ struct LaneCompress {
       int to = 0;
       for (int lane = 0; lane < 4; ++lane) {
         if (!(mask & (1 << lane))) continue;
-        for (int b = 0; b < 4; ++b) bytes[mask][to * 4 + b] = static_cast<std::uint8_t>(lane * 4 + b);
+        for (int b = 0; b < 4; ++b)
+          bytes[mask][to * 4 + b] = static_cast<std::uint8_t>(lane * 4 + b);
         ++to;
       }
       for (int rest = to * 4; rest < 16; ++rest) bytes[mask][rest] = 0x80;
@@ -660,8 +662,8 @@ struct CRainflowN::ReducedChannel {
     while (!(v[at] == lo)) ++at;
     std::size_t end = at;
     while (end + 1 < n && v[end + 1] == lo) ++end;
-    return ExtremaScan{static_cast<double>(lo), static_cast<double>(hi), position(at), position(end),
-                       end + 1 == n, false};
+    return ExtremaScan{static_cast<double>(lo), static_cast<double>(hi), position(at),
+                       position(end), end + 1 == n, false};
   }
   // The last sample ends the last run.
   void Finish() {
