@@ -718,6 +718,8 @@ struct CRainflowN::ChannelRun {
   std::string log;
   std::unique_ptr<CRainflowCounter> counter;
   std::exception_ptr error;  // thrown while this channel was counted
+  bool ahead = false;        // counted ahead during the first pass, from the point below
+  std::size_t resumeAt = 0;
 };
 
 int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
@@ -777,6 +779,105 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
     // Offsets of 32 bits cover the range; a longer one is read again instead.
     const bool offsetsFit = L - 1 <= std::numeric_limits<std::uint32_t>::max();
     for (int c = 1; c <= N; ++c) reduced[c].keep = used[c] && pointLimit > 0 && offsetsFit;
+    std::vector<ChannelRun> runs(listLength);
+    const bool logging = m_log && m_log->IsLogging();
+    auto setupOf = [&](int c, ChannelRun& r) {
+      const CMainClassInfo& ci = classInfoOf(c);
+      CRainflowCounterSetup s;
+      s.First = first;
+      s.Last = last;
+      s.ClassCount = static_cast<std::uint16_t>(m_n);
+      s.Upper = ci.Upper;
+      s.Lower = ci.Lower;
+      s.Width = (ci.Upper - ci.Lower) / m_n;
+      s.Gate = s.Width * ci.Hysteresis / 100.0;
+      s.Channel = c;
+      s.MinerFlags = methodFlags;
+      if (!m_damageParams.empty()) {
+        const CMainDamageParams& dp = DamageParamsOf(m_damageParams, c);
+        ValidateDamageParams(dp, c);
+        s.Damage = &dp;
+      }
+      s.Matrix = r.matrix.data();
+      s.Log = logging ? &r.log : nullptr;
+      s.LogCycles = (m_options & RF_OPT_CYCLE_LOG) != 0;
+      s.LogLimits = true;
+      s.Markers = m_markerOpen ? &m_markers : nullptr;
+      return s;
+    };
+    // Counting ahead: while the range is read, the workers mostly wait for the next block, so
+    // each kept channel is already counted from the smallest point found so far, and started
+    // again whenever a smaller one comes. If the point it started from is the channel's loop
+    // start in the end, the counter goes on from where it is; it has seen exactly the points it
+    // would have seen, in the same order, so its results are the same. Otherwise it is thrown
+    // away. Not with the marker file, whose markers could not be taken back.
+    struct Ahead {
+      std::size_t run = 0;  // list index of the channel's first run; 0: none
+      bool on = false, started = false;
+      double v0 = 0.0;
+      std::uint64_t p0 = 0;
+      std::size_t seen = 0, fed = 0;  // points searched for a smaller one, and counted
+      CRainflowCounterSetup setup;
+    };
+    std::vector<Ahead> ahead(static_cast<std::size_t>(N) + 1);
+    if (!m_markerOpen) {
+      for (std::size_t i = 1; i < listLength; ++i) {
+        const int c = static_cast<int>((*m_channels)[i]);
+        if (c < 1 || c > N || !reduced[c].keep || ahead[c].run) continue;
+        ChannelRun& r = runs[i];
+        r.matrix.assign(cells(), 0);
+        try {
+          ahead[c].setup = setupOf(c, r);
+          ahead[c].run = i;
+          ahead[c].on = true;
+        } catch (...) {
+          // Settings refused here are refused again, and reported, when the channel is set up.
+        }
+      }
+    }
+    auto countAhead = [&](int c) {
+      Ahead& a = ahead[c];
+      if (!a.on) return;
+      ReducedChannel& red = reduced[c];
+      ChannelRun& r = runs[a.run];
+      try {
+        const std::size_t n = red.n;
+        bool have = a.started;
+        double lo = a.v0;
+        std::size_t at = n;
+        for (std::size_t i = a.seen; i < n; ++i) {
+          const double x = red.value(i);
+          if (!have || x < lo) {
+            have = true;
+            lo = x;
+            at = i;
+          }
+        }
+        a.seen = n;
+        if (at < n) {
+          std::fill(r.matrix.begin(), r.matrix.end(), 0);
+          r.log.clear();
+          if (!r.counter) r.counter = std::make_unique<CRainflowCounter>();
+          a.v0 = lo;
+          a.p0 = red.position(at);
+          r.counter->Start(a.setup, a.p0, a.v0);
+          a.fed = at + 1;
+          a.started = true;
+        }
+        if (a.started && !r.counter->Done() && a.fed < n) {
+          if (red.wide)
+            r.counter->FeedPoints(red.wideValues.get() + a.fed, red.offsets.get() + a.fed,
+                                  red.base, n - a.fed);
+          else
+            r.counter->FeedPoints(red.narrowValues.get() + a.fed, red.offsets.get() + a.fed,
+                                  red.base, n - a.fed);
+          a.fed = n;
+        }
+      } catch (...) {
+        // A value the counting refuses: the channel is counted (or refused) after the pass.
+        a.on = false;
+      }
+    };
     // One channel's part of a block; it touches that channel's state only.
     auto scanChannel = [&](int c, const double* v, std::uint64_t got, std::uint64_t cnt,
                            std::uint64_t b) {
@@ -785,7 +886,11 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
       ReducedChannel& red = reduced[c];
       if (red.keep) {
         red.Add(v, got, b, pointLimit);
-        if (red.keep) return;  // the extremes follow from the points at the end
+        if (red.keep) {
+          countAhead(c);
+          return;  // the extremes follow from the points at the end
+        }
+        ahead[c].on = false;
         // The points no longer fit: the extremes so far come from them, the rest from the
         // samples.
         if (red.started) {
@@ -847,12 +952,23 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
     if (progress) progress->Restart(35512, 0xFF);
 
     // Set up one counter per listed channel.
-    std::vector<ChannelRun> runs(listLength);
-    const bool logging = m_log && m_log->IsLogging();
     if (m_markerOpen && m_markers.size() < last + 6) m_markers.resize(last + 6, 0);
     for (std::size_t i = 1; i < listLength; ++i) {
       ChannelRun& r = runs[i];
       r.channel = static_cast<int>((*m_channels)[i]);
+      if (r.channel >= 1 && r.channel <= N && ahead[r.channel].run == i) {
+        const Ahead& a = ahead[r.channel];
+        const int c = r.channel;
+        if (a.on && a.started && finite[c] && seen[c] && mins[c] < maxs[c] &&
+            a.v0 == mins[c] && a.p0 == minEnd[c]) {
+          r.valid = true;
+          r.ahead = true;
+          r.resumeAt = a.fed;
+          continue;
+        }
+        r.counter.reset();
+        r.log.clear();
+      }
       r.matrix.assign(cells(), 0);
       if (r.channel < 1 || r.channel > N) continue;
       r.valid = true;
@@ -866,27 +982,7 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
         r.status = -1;
         continue;
       }
-      const CMainClassInfo& ci = classInfoOf(c);
-      CRainflowCounterSetup s;
-      s.First = first;
-      s.Last = last;
-      s.ClassCount = static_cast<std::uint16_t>(m_n);
-      s.Upper = ci.Upper;
-      s.Lower = ci.Lower;
-      s.Width = (ci.Upper - ci.Lower) / m_n;
-      s.Gate = s.Width * ci.Hysteresis / 100.0;
-      s.Channel = c;
-      s.MinerFlags = methodFlags;
-      if (!m_damageParams.empty()) {
-        const CMainDamageParams& dp = DamageParamsOf(m_damageParams, c);
-        ValidateDamageParams(dp, c);
-        s.Damage = &dp;
-      }
-      s.Matrix = r.matrix.data();
-      s.Log = logging ? &r.log : nullptr;
-      s.LogCycles = (m_options & RF_OPT_CYCLE_LOG) != 0;
-      s.LogLimits = true;
-      s.Markers = m_markerOpen ? &m_markers : nullptr;
+      const CRainflowCounterSetup s = setupOf(c, r);
       r.counter = std::make_unique<CRainflowCounter>();
       // The loop starts at the end of the minimum's plateau, where its last valley lies.
       r.counter->Start(s, minEnd[c], mins[c]);
@@ -938,7 +1034,7 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
           std::upper_bound(tp, tp + size, static_cast<std::uint32_t>(p0 - base)) - tp);
       auto feed = [&](const auto* tv) {
         for (int round = 0; round < 3 && !r.counter->Done(); ++round) {
-          const std::size_t from = round == 0 ? start : 0;
+          const std::size_t from = round > 0 ? 0 : r.ahead ? r.resumeAt : start;
           r.counter->FeedPoints(tv + from, tp + from, base, size - from);
           if (r.counter->Done()) break;
           r.counter->FeedPoints(tv, tp, base, start);

@@ -852,3 +852,36 @@ TEST(RainflowCounting, EveryFileIsTheSameForOneAndForFourWorkers) {
 }
 
 }  // namespace
+
+namespace {
+
+// While the range is read, each channel is already counted from the smallest point so far and
+// started again at every smaller one; over many blocks that must give what counting from the
+// samples gives: minimum early, late, at the very last sample, and on a plateau across a block
+// boundary.
+TEST(RainflowCounting, CountingAheadOverManyBlocksGivesTheCountFromTheMinimum) {
+  std::mt19937_64 rng(21);
+  std::uniform_int_distribution<int> step(-5, 5);
+  const int length = 200000;  // several blocks of the first pass
+  std::vector<Signal> ch(4);
+  double a = 0.0, b = 0.0;
+  for (int i = 0; i < length; ++i) {
+    a = 0.998 * a + step(rng);
+    b = 0.998 * b + step(rng);
+    ch[0].push_back(a - (i == 1000 ? 900.0 : 0.0));        // minimum early
+    ch[1].push_back(a - i / 2000.0);                        // falling: new minima to the end
+    ch[2].push_back(i == length - 1 ? -2000.0 : b);         // minimum at the last sample
+    ch[3].push_back(i >= 65530 && i < 65545 ? -2000.0 : b); // plateau across a block boundary
+  }
+  RunSetup s;
+  s.n = 32;
+  s.lower = -1000.0;
+  s.upper = 1000.0;
+  s.hysteresis = 0.0;
+  s.damage = basquin(10.0, 1e6, 4.0);
+  const Outcome o = count(ch, s);
+  ASSERT_EQ(o.result, 0);
+  for (std::size_t c = 0; c < ch.size(); ++c) EXPECT_GT(o.damages[c], 0.0) << c;
+}
+
+}  // namespace
