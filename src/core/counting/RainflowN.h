@@ -14,7 +14,9 @@
 // Samples are read through the input file's block interface: one pass over all listed channels
 // finds the minima and reduces every channel to its turning points, which are then counted.
 // Channels whose turning points do not fit the memory budget are read once more (and the part
-// of the range before their minimum a third time).
+// of the range before their minimum a third time). The channels are reduced and counted side by
+// side on the worker pool (kv::parallelFor), each with its own state, and their results are
+// written in list order: every result and file is the same for any number of workers.
 #include <cstdint>
 #include <memory>
 #include <span>
