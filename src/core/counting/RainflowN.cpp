@@ -810,7 +810,8 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
     // again whenever a smaller one comes. If the point it started from is the channel's loop
     // start in the end, the counter goes on from where it is; it has seen exactly the points it
     // would have seen, in the same order, so its results are the same. Otherwise it is thrown
-    // away. Not with the marker file, whose markers could not be taken back.
+    // away. Not with the marker file, whose markers could not be taken back, and not on one
+    // worker, which has no time to spare while reading.
     struct Ahead {
       std::size_t run = 0;  // list index of the channel's first run; 0: none
       bool on = false, started = false;
@@ -820,7 +821,7 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
       CRainflowCounterSetup setup;
     };
     std::vector<Ahead> ahead(static_cast<std::size_t>(N) + 1);
-    if (!m_markerOpen) {
+    if (!m_markerOpen && kv::workerCount() > 1) {
       for (std::size_t i = 1; i < listLength; ++i) {
         const int c = static_cast<int>((*m_channels)[i]);
         if (c < 1 || c > N || !reduced[c].keep || ahead[c].run) continue;
