@@ -2,7 +2,10 @@
 // 16-channel float RPC III file of 10,000,000 samples per channel, 64 classes, damage summed, the
 // matrices written (FEST dataset 212, the counting-result matrices, the damage list). The
 // counting benchmarks report the time of one plain read of every channel through the block
-// interface, measured in the same run, and the ratio of the two.
+// interface, measured in the same run just before each counting run, and the ratio of the two;
+// the counting runs with the worker pool's default (the machine's hardware threads, or
+// KOLVAR_THREADS) and with one worker. The read is one block read of all channels on one
+// thread, as the counting's own first pass reads them.
 //
 // Three signals: a random walk whose steps are correlated (as measured loads sampled above
 // their bandwidth: a turning point about every fourth sample), a smooth one (a few hundred
@@ -28,6 +31,7 @@
 #include "core/general/MainClassInfo.h"
 #include "core/general/MainDamageParams.h"
 #include "core/general/ReportFile.h"
+#include "platform/Parallel.h"
 #include "platform/Profile.h"
 
 namespace {
@@ -114,13 +118,17 @@ class ResultSink : public CLuran {
   }
   void WriteCountMatrix(int, int, const double*, const double*, const std::uint64_t* cells) override {
     cycles = 0;
-    for (std::size_t i = 0; i < (kClasses + 1) * (kClasses + 1); ++i) cycles += cells[i];
+    for (std::size_t i = 0; i < (kClasses + 1) * (kClasses + 1); ++i) {
+      cycles += cells[i];
+      digest = (digest ^ cells[i]) * 1099511628211ull;
+    }
   }
   bool ReadHeader(int) override { return true; }
   double RawToPhysical(int, double raw, int) const override {
     return raw <= 0.0 ? -1000.0 : -1000.0 + raw * 2000.0 / kClasses;
   }
   std::uint64_t cycles = 0;
+  std::uint64_t digest = 14695981039346656037ull;  // FNV-1a over every matrix written
 };
 
 std::unique_ptr<CRPCFile> openRecording(int signal) {
@@ -155,8 +163,11 @@ void BM_ReadEveryChannel(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kSamples * kChannels));
 }
 
+// Arguments: the signal, and the workers of the run (0: the default of the worker pool, the
+// machine's hardware threads or KOLVAR_THREADS).
 void BM_RainflowEveryChannel(benchmark::State& state) {
   const int signal = static_cast<int>(state.range(0));
+  const unsigned requested = static_cast<unsigned>(state.range(1));
   auto f = openRecording(signal);
   if (!f) {
     state.SkipWithError("recording not readable");
@@ -184,20 +195,19 @@ void BM_RainflowEveryChannel(benchmark::State& state) {
   std::vector<CInputfileinfo> records{info};
   CDamCalc settings;
   settings.Flags = 0x02;
-  double readSeconds = 0.0, countSeconds = 0.0;
+  kv::setWorkerCount(requested);
+  const unsigned workers = kv::workerCount();
   std::uint64_t cycles = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    readSeconds += readEveryChannel(*f);
+  // One full run with its results written; the seconds of ProcessChannel, or -1 on failure.
+  auto run = [&]() {
     ResultSink result(CFilename((benchDir() / (std::string(kNames[signal]) + ".RAI")).string()));
     CSchadFile damageFile(CFilename((benchDir() / "RUN").string()), kClasses, damage, settings,
                           records, "Bench", nullptr);
     std::vector<double> damages(kChannels, 0.0);
     CReportFile log;
     log.OpenLog(CFilename((benchDir() / "RUN.log").string()), 1);
-    bool failed = false;
-    state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
+    bool failed = false;
     {
       CRainflowN rf(kClasses, &result, f.get(), &list, &classes, damage, &info, "Bench",
                     &damageFile, "");
@@ -209,22 +219,63 @@ void BM_RainflowEveryChannel(benchmark::State& state) {
       a.Log = &log;
       failed = rf.ProcessChannel(a) != 0;
     }
-    countSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     cycles = result.cycles;
+    // The results of the run, to compare builds: every matrix as one digest, every damage sum
+    // to the last bit.
+    const auto digestPath = benchDir() / (std::string(kNames[signal]) + ".digest");
+    if (std::FILE* out = std::fopen(digestPath.c_str(), "w")) {
+      std::fprintf(out, "matrices %016llx\n", static_cast<unsigned long long>(result.digest));
+      for (double d : damages) std::fprintf(out, "%a\n", d);
+      std::fclose(out);
+    }
     benchmark::DoNotOptimize(damages.data());
-    if (failed) {
+    return failed ? -1.0 : seconds;
+  };
+  // The first run of a process also takes the memory for the turning points from the system,
+  // whose fresh pages are cleared on first touch; later runs use it again. That first run is
+  // timed on its own, with a read just before it.
+  CRainflowN::ReleaseSpareMemory();
+  const double firstRead = readEveryChannel(*f);
+  const double firstRun = run();
+  if (firstRun < 0.0) {
+    kv::setWorkerCount(0);
+    state.SkipWithError("counting failed; see RUN.log");
+    return;
+  }
+  double readSeconds = 0.0, countSeconds = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    readSeconds += readEveryChannel(*f);
+    state.ResumeTiming();
+    const double seconds = run();
+    if (seconds < 0.0) {
       state.SkipWithError("counting failed; see RUN.log");
       break;
     }
+    countSeconds += seconds;
   }
+  kv::setWorkerCount(0);
+  const double iterations = static_cast<double>(state.iterations());
+  const double samples = static_cast<double>(kSamples) * kChannels;
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kSamples * kChannels));
-  state.counters["read_s"] = readSeconds / static_cast<double>(state.iterations());
-  state.counters["count_s"] = countSeconds / static_cast<double>(state.iterations());
+  state.counters["workers"] = workers;
+  state.counters["read_s"] = readSeconds / iterations;
+  state.counters["count_s"] = countSeconds / iterations;
   state.counters["ratio"] = countSeconds / readSeconds;
+  state.counters["read_Msps"] = samples * iterations / readSeconds / 1e6;
+  state.counters["count_Msps"] = samples * iterations / countSeconds / 1e6;
+  state.counters["first_count_s"] = firstRun;
+  state.counters["first_ratio"] = firstRun / firstRead;
   state.counters["cycles_last_ch"] = static_cast<double>(cycles);
 }
 
 BENCHMARK(BM_ReadEveryChannel)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_RainflowEveryChannel)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RainflowEveryChannel)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"signal", "workers"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

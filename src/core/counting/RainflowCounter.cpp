@@ -17,6 +17,9 @@ void CRainflowCounter::Start(const CRainflowCounterSetup& setup, std::uint64_t p
   m_firstSearch = true;
   m_cycles = 0;
   m_damage = 0.0;
+  m_half = setup.Width / 2.0;
+  m_top = setup.Upper - m_half;
+  m_bottom = setup.Lower + m_half;
   m_fixedLimit = setup.Damage && setup.Damage->MeanStress == 0;
   if (m_fixedLimit) {
     m_minerFlags = NormalizeMinerFlags(setup.MinerFlags);
@@ -195,8 +198,8 @@ void CRainflowCounter::closePair(int slotX, int slotY, int code) {
         if (x < m_s.Lower) *log += kv::format("Underflow counting (dValue=%f)\n", x);
       }
     }
-    const std::uint16_t f = GetClassIndex(nullptr, n, m_s.Upper, m_s.Lower, m_s.Width, X);
-    const std::uint16_t t = GetClassIndex(nullptr, n, m_s.Upper, m_s.Lower, m_s.Width, Y);
+    const std::uint16_t f = classOf(X);
+    const std::uint16_t t = classOf(Y);
     if (f != t) {
       ++m_cycles;
       ++m_s.Matrix[f + static_cast<std::size_t>(t) * (n + 1u)];
@@ -214,6 +217,18 @@ void CRainflowCounter::closePair(int slotX, int slotY, int code) {
   }
   // The gate decides what is counted, not what is damaged.
   if (m_s.Damage) m_damage += cycleDamage(X, Y);
+}
+
+// GetClassIndex with its limits taken once per channel: the same operations in the same order,
+// so the same index; what it refuses (NaN, a class width that is not positive) goes to it.
+std::uint16_t CRainflowCounter::classOf(double x) const {
+  const std::uint16_t n = m_s.ClassCount;
+  if (x > m_top) return n;
+  if (x < m_bottom) return 0;
+  if (std::isnan(x) || !(m_s.Width > 0.0))
+    return GetClassIndex(nullptr, n, m_s.Upper, m_s.Lower, m_s.Width, x);
+  const double index = (x - m_s.Lower + m_half) / m_s.Width;
+  return index >= n ? n : static_cast<std::uint16_t>(index);
 }
 
 // The same arithmetic as CalcCycleDamage, in the same order, so every cycle's damage is the

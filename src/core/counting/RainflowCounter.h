@@ -101,6 +101,7 @@ class CRainflowCounter {
   void closePair(int slotX, int slotY, int code);
   void finish();
   double cycleDamage(double X, double Y) const;
+  std::uint16_t classOf(double x) const;
   std::uint64_t walked(std::uint64_t p, std::uint64_t q) const {
     return p >= q ? p - q : p - q + (m_last - m_first);
   }
@@ -127,6 +128,9 @@ class CRainflowCounter {
   bool m_fixedLimit = false;
   std::uint16_t m_minerFlags = 0;
   double m_SD = 0.0, m_ND = 0.0, m_kk = 0.0, m_ks = 0.0;
+  // Class limits of GetClassIndex: half a class width, and the values above and below which
+  // a value falls into the top or bottom class.
+  double m_half = 0.5, m_top = 0.0, m_bottom = 0.0;
   double m_values[kStackSize];
   std::uint64_t m_positions[kStackSize];
 };

@@ -1,11 +1,18 @@
 #include "core/counting/RainflowN.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <limits>
+#include <mutex>
 #include <new>
+#include <type_traits>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -24,6 +31,7 @@
 #include "core/general/MainDamageParams.h"
 #include "core/general/ReportFile.h"
 #include "platform/Format.h"
+#include "platform/Parallel.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
@@ -31,14 +39,100 @@ namespace {
 
 // Samples per channel and block read; the block of every listed channel stays in the caches.
 constexpr std::uint64_t kBlock = 4096;
+// Samples per channel and block of a counting run, whose blocks are shared out to workers
+// channel by channel: every block ends with all workers waiting for the last, which on a busy
+// machine costs more than the work of a small block, so blocks are large, within a few
+// megabytes for all channels together.
+constexpr std::uint64_t kScanBlockBytes = std::uint64_t{8} << 20;
+constexpr std::uint64_t kScanBlockMin = 4096, kScanBlockMax = 65536;
 
 constexpr std::uint16_t kDefaultMethodFlags = 0x82;
 
 constexpr double kLargest = std::numeric_limits<double>::max();
 
-// A large array taken from the system in huge pages where it offers them: the turning points
-// of a long recording fill hundreds of megabytes, and touching them page by page costs more
-// than counting them.
+// Memory for the turning points, kept from one array to the next and from one run to the
+// next: a long recording's points fill hundreds of megabytes, and pages fresh from the system
+// are cleared on their first touch, which costs about as much as reducing the samples. An
+// array given back is marked free to the system (reclaimed only under memory pressure, else
+// used again as it is) and kept for the next array that fits it.
+class PointMemory {
+ public:
+  static PointMemory& instance() {
+    static PointMemory pool;
+    return pool;
+  }
+  // Regions of whole huge pages, so that one fits arrays of slightly different sizes.
+  static std::size_t roundUp(std::size_t bytes) {
+    constexpr std::size_t kPage = std::size_t{2} << 20;
+    return (bytes + kPage - 1) / kPage * kPage;
+  }
+  void* take(std::size_t& bytes) {
+    bytes = roundUp(bytes);
+    {
+      std::lock_guard lock(m_mutex);
+      std::size_t best = m_kept.size();
+      for (std::size_t i = 0; i < m_kept.size(); ++i)
+        if (m_kept[i].bytes >= bytes &&
+            (best == m_kept.size() || m_kept[i].bytes < m_kept[best].bytes))
+          best = i;
+      if (best < m_kept.size()) {
+        const Region r = m_kept[best];
+        m_kept.erase(m_kept.begin() + static_cast<std::ptrdiff_t>(best));
+        bytes = r.bytes;
+        return r.p;
+      }
+    }
+#ifdef __linux__
+    void* m = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) throw std::bad_alloc();
+    ::madvise(m, bytes, MADV_HUGEPAGE);
+    return m;
+#else
+    return ::operator new(bytes);
+#endif
+  }
+  void give(void* p, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_FREE)
+    ::madvise(p, bytes, MADV_FREE);
+#endif
+    std::lock_guard lock(m_mutex);
+    if (m_kept.size() < kMaxKept) {
+      m_kept.push_back({p, bytes});
+      return;
+    }
+    unmap(p, bytes);
+  }
+  void releaseKept() {
+    std::vector<Region> kept;
+    {
+      std::lock_guard lock(m_mutex);
+      kept.swap(m_kept);
+    }
+    for (const Region& r : kept) unmap(r.p, r.bytes);
+  }
+  ~PointMemory() { releaseKept(); }
+
+ private:
+  struct Region {
+    void* p;
+    std::size_t bytes;
+  };
+  // Two or three arrays for each channel of a large recording.
+  static constexpr std::size_t kMaxKept = 192;
+  static void unmap(void* p, std::size_t bytes) {
+#ifdef __linux__
+    ::munmap(p, bytes);
+#else
+    (void)bytes;
+    ::operator delete(p);
+#endif
+  }
+  std::mutex m_mutex;
+  std::vector<Region> m_kept;
+};
+
+// A large array of turning-point data from the memory above; its content is undefined until
+// written.
 template <typename T>
 class BigArray {
  public:
@@ -60,22 +154,11 @@ class BigArray {
   void allocate(std::size_t count) {
     release();
     m_bytes = count * sizeof(T);
-#ifdef __linux__
-    void* m = ::mmap(nullptr, m_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m == MAP_FAILED) throw std::bad_alloc();
-    ::madvise(m, m_bytes, MADV_HUGEPAGE);
-    m_p = static_cast<T*>(m);
-#else
-    m_p = new T[count];
-#endif
+    m_p = static_cast<T*>(PointMemory::instance().take(m_bytes));
   }
   void release() {
     if (!m_p) return;
-#ifdef __linux__
-    ::munmap(m_p, m_bytes);
-#else
-    delete[] m_p;
-#endif
+    PointMemory::instance().give(m_p, m_bytes);
     m_p = nullptr;
   }
   T* get() const { return m_p; }
@@ -192,6 +275,8 @@ CRainflowN::CRainflowN(unsigned classCount, CInputfile* resultFile, CInputfile* 
   m_damageFile->SetClassRangesDone();
   m_damageFile->SetEvaluationName(m_evaluationName);
 }
+
+void CRainflowN::ReleaseSpareMemory() { PointMemory::instance().releaseKept(); }
 
 CRainflowN::~CRainflowN() {
   finishMarkerFile();
@@ -344,6 +429,113 @@ void CRainflowN::WriteChannelResults(int symmetry, int listIndex, const CMainCla
 
 // ---- The counting run ---------------------------------------------------------------------
 
+namespace {
+
+// The turning-point loop of one block: the sample before a change of direction ends its run
+// (the first sample always counts); a plateau keeps the direction before it. The direction is
+// kept as two flags and the decision taken with bit operations: the data decide every second
+// step or so on a noisy signal, and a branch there would be mispredicted as often. Samples that
+// are not finite, and for float points samples not exact in single precision, are noted as
+// flags too.
+template <typename Stored>
+struct PointScan {
+  Stored* tv;
+  std::uint32_t* tp;
+  std::size_t m;
+  unsigned up, down, notExact, notFinite;
+  double p;
+  std::uint32_t pp;
+  std::uint32_t at;  // offset of the block's first sample
+
+  [[gnu::always_inline]] inline void Step(double x, std::size_t k) {
+    const unsigned rise = x > p, fall = x < p;
+    tv[m] = static_cast<Stored>(p);
+    tp[m] = pp;
+    m += (rise & ~up) | (fall & ~down);
+    up = rise | (up & ~fall);
+    down = fall | (down & ~rise);
+    if constexpr (sizeof(Stored) < sizeof(double))
+      notExact |= static_cast<double>(static_cast<Stored>(x)) != x ? 1u : 0u;
+    notFinite |= x - x == 0.0 ? 0u : 1u;
+    p = x;
+    pp = at + static_cast<std::uint32_t>(k);
+  }
+};
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KV_RAINFLOW_AVX2 1
+
+bool haveAvx2() {
+  static const bool yes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  return yes;
+}
+
+// Byte shuffles that move the 32-bit lanes named by a 4-bit mask to the front, in order.
+struct LaneCompress {
+  alignas(16) std::uint8_t bytes[16][16];
+  constexpr LaneCompress() : bytes() {
+    for (int mask = 0; mask < 16; ++mask) {
+      int to = 0;
+      for (int lane = 0; lane < 4; ++lane) {
+        if (!(mask & (1 << lane))) continue;
+        for (int b = 0; b < 4; ++b)
+          bytes[mask][to * 4 + b] = static_cast<std::uint8_t>(lane * 4 + b);
+        ++to;
+      }
+      for (int rest = to * 4; rest < 16; ++rest) bytes[mask][rest] = 0x80;
+    }
+  }
+};
+constexpr LaneCompress kLaneCompress;
+
+// Four samples at a time where none of them continues a plateau (or is NaN): then a sample
+// ends a run exactly where the sign of its step differs from the one before, and the points
+// of the four are moved together and stored at once. Other groups go sample by sample, with
+// the same result.
+[[gnu::target("avx2,popcnt")]] void scanFloatPointsAvx2(PointScan<float>& st, const double* v,
+                                                          std::size_t k, std::size_t count) {
+  for (; k < count && (k == 0 || (st.up | st.down) == 0); ++k) st.Step(v[k], k);
+  const __m256d zero = _mm256_setzero_pd();
+  const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+  unsigned notExact = 0, notFinite = 0;
+  for (; k + 4 <= count; k += 4) {
+    const __m256d cur = _mm256_loadu_pd(v + k);
+    const __m256d before = _mm256_loadu_pd(v + k - 1);  // v[k - 1] is st.p
+    const unsigned rise =
+        static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(cur, before, _CMP_GT_OQ)));
+    const unsigned fall =
+        static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(cur, before, _CMP_LT_OQ)));
+    if ((rise | fall) != 0xFu) {
+      for (std::size_t j = k; j < k + 4; ++j) st.Step(v[j], j);
+      continue;
+    }
+    const unsigned turn = (rise ^ ((rise << 1) | st.up)) & 0xFu;
+    const __m128 values = _mm256_cvtpd_ps(before);
+    const __m128i shuffle =
+        _mm_load_si128(reinterpret_cast<const __m128i*>(kLaneCompress.bytes[turn]));
+    _mm_storeu_ps(st.tv + st.m,
+                  _mm_castsi128_ps(_mm_shuffle_epi8(_mm_castps_si128(values), shuffle)));
+    const __m128i offsets = _mm_add_epi32(
+        _mm_set1_epi32(static_cast<int>(st.at + static_cast<std::uint32_t>(k) - 1u)), lanes);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(st.tp + st.m), _mm_shuffle_epi8(offsets, shuffle));
+    st.m += static_cast<std::size_t>(__builtin_popcount(turn));
+    notExact |= static_cast<unsigned>(
+        _mm256_movemask_pd(_mm256_cmp_pd(_mm256_cvtps_pd(_mm256_cvtpd_ps(cur)), cur, _CMP_NEQ_UQ)));
+    notFinite |= static_cast<unsigned>(
+        _mm256_movemask_pd(_mm256_cmp_pd(_mm256_sub_pd(cur, cur), zero, _CMP_NEQ_UQ)));
+    st.up = rise >> 3;
+    st.down = st.up ^ 1u;
+    st.p = v[k + 3];
+    st.pp = st.at + static_cast<std::uint32_t>(k + 3);
+  }
+  for (; k < count; ++k) st.Step(v[k], k);
+  st.notExact |= notExact ? 1u : 0u;
+  st.notFinite |= notFinite ? 1u : 0u;
+}
+#endif
+
+}  // namespace
+
 // One channel reduced to its turning points while the range is read once. The arrays are
 // taken at their full size at once but not filled, so only the part used costs memory. A point
 // takes 8 bytes while every sample is exact in single precision (a float recording), 12 once
@@ -362,7 +554,6 @@ struct CRainflowN::ReducedChannel {
   BigArray<float> narrowValues;
   BigArray<double> wideValues;
   BigArray<std::uint32_t> offsets;
-  std::vector<float> narrowBlock;
 
   double value(std::size_t i) const { return wide ? wideValues[i] : narrowValues[i]; }
   std::uint64_t position(std::size_t i) const { return base + offsets[i]; }
@@ -391,63 +582,88 @@ struct CRainflowN::ReducedChannel {
       return;
     }
     if (!wide) {
-      // The block in single precision, so the loop below stores without a conversion.
-      if (narrowBlock.size() < count) narrowBlock.resize(count);
-      float* f = narrowBlock.data();
-      bool exact = static_cast<double>(static_cast<float>(prev)) == prev;
-      for (std::uint64_t j = 0; j < count; ++j) {
-        f[j] = static_cast<float>(v[j]);
-        exact &= static_cast<double>(f[j]) == v[j];
-      }
-      if (exact) {
-        add(narrowValues.get(), f, k, count, pos);
+      // Stored in single precision on the assumption that every sample is exact in it; a
+      // block with one that is not is taken again in double precision, from where it began.
+      const std::size_t n0 = n;
+      const int dir0 = dir;
+      const double prev0 = prev;
+      const std::uint64_t prevPos0 = prevPos;
+      unsigned inexact = static_cast<double>(static_cast<float>(prev)) == prev ? 0u : 1u;
+      unsigned nonFinite = 0;
+      add(narrowValues.get(), v, k, count, pos, inexact, nonFinite);
+      if (!inexact) {
+        bad = bad || nonFinite;
         return;
       }
-      {
-        wideValues.allocate(capacity);
-        for (std::size_t j = 0; j < n; ++j) wideValues[j] = narrowValues[j];
-        narrowValues.release();
-        wide = true;
+      n = n0;
+      dir = dir0;
+      prev = prev0;
+      prevPos = prevPos0;
+      wideValues.allocate(capacity);
+      for (std::size_t j = 0; j < n; ++j) wideValues[j] = narrowValues[j];
+      narrowValues.release();
+      wide = true;
+    }
+    unsigned inexact = 0, nonFinite = 0;
+    add(wideValues.get(), v, k, count, pos, inexact, nonFinite);
+    bad = bad || nonFinite;
+  }
+  // The sample before a change of direction ends its run (the first sample always counts); a
+  // plateau keeps the direction before it. The direction is kept as two flags and the decision
+  // taken with bit operations: the data decide every second step or so on a noisy signal, and a
+  // branch there would be mispredicted as often. Samples that are not finite, and for float
+  // points samples not exact in single precision, are noted as flags too.
+  template <typename Stored>
+  void add(Stored* tv, const double* v, std::size_t k, std::uint64_t count, std::uint64_t pos,
+           unsigned& inexact, unsigned& nonFinite) {
+    PointScan<Stored> st{tv, offsets.get(), n, dir > 0 ? 1u : 0u, dir < 0 ? 1u : 0u, inexact,
+                         nonFinite, prev, static_cast<std::uint32_t>(prevPos - base),
+                         static_cast<std::uint32_t>(pos - base)};
+#ifdef KV_RAINFLOW_AVX2
+    if constexpr (std::is_same_v<Stored, float>) {
+      if (haveAvx2()) {
+        scanFloatPointsAvx2(st, v, k, count);
+        k = count;
       }
     }
-    add(wideValues.get(), v, k, count, pos);
-  }
-  template <typename Value>
-  void add(Value* tv, const Value* v, std::size_t k, std::uint64_t count, std::uint64_t pos) {
-    std::uint32_t* tp = offsets.get();
-    std::size_t m = n;
-    int d = dir;
-    Value p = static_cast<Value>(prev);
-    std::uint32_t pp = static_cast<std::uint32_t>(prevPos - base);
-    const std::uint32_t at = static_cast<std::uint32_t>(pos - base);
-    bool b = bad;
-    // The sample before a change of direction ends its run (the first sample always counts).
-    for (; k < count; ++k) {
-      const Value x = v[k];
-      b |= !(x - x == 0);  // NaN or infinite
-      const int s = (x > p) - (x < p);
-      tv[m] = p;
-      tp[m] = pp;
-      m += (s != 0 && s != d) ? 1 : 0;
-      d = s != 0 ? s : d;
-      p = x;
-      pp = at + static_cast<std::uint32_t>(k);
-    }
-    n = m;
-    dir = d;
-    prev = p;
-    prevPos = base + pp;
-    bad = b;
+#endif
+    for (; k < count; ++k) st.Step(v[k], k);
+    n = st.m;
+    dir = st.up ? 1 : (st.down ? -1 : 0);
+    prev = st.p;
+    prevPos = base + st.pp;
+    inexact = st.notExact;
+    nonFinite = st.notFinite;
   }
   // Extremes of the samples taken so far: the smallest and largest values lie on the points or
   // on the last sample.
   ExtremaScan Extrema() const {
     ExtremaScan e{prev, prev, prevPos, prevPos, true, bad};
     if (n == 0) return e;
-    e = ExtremaScan{value(0), value(0), position(0), position(0), true, bad};
-    for (std::size_t i = 1; i < n; ++i) e.Step(value(i), position(i));
+    if (bad) {
+      e = ExtremaScan{value(0), value(0), position(0), position(0), true, bad};
+      for (std::size_t i = 1; i < n; ++i) e.Step(value(i), position(i));
+    } else {
+      e = wide ? extremaOf(wideValues.get()) : extremaOf(narrowValues.get());
+    }
     if (position(n - 1) != prevPos) e.Step(prev, prevPos);
     return e;
+  }
+  // What Step gives over the points, all finite: the extremes in a loop the compiler can
+  // vectorise, then the first point at the minimum and the run of equal points it starts.
+  template <typename Value>
+  ExtremaScan extremaOf(const Value* v) const {
+    Value lo = v[0], hi = v[0];
+    for (std::size_t i = 1; i < n; ++i) {
+      lo = v[i] < lo ? v[i] : lo;
+      hi = v[i] > hi ? v[i] : hi;
+    }
+    std::size_t at = 0;
+    while (!(v[at] == lo)) ++at;
+    std::size_t end = at;
+    while (end + 1 < n && v[end + 1] == lo) ++end;
+    return ExtremaScan{static_cast<double>(lo), static_cast<double>(hi), position(at),
+                       position(end), end + 1 == n, false};
   }
   // The last sample ends the last run.
   void Finish() {
@@ -464,6 +680,35 @@ struct CRainflowN::ReducedChannel {
   }
 };
 
+// The blocks of the listed channels of one read; channels not listed have no buffer.
+// The blocks of the listed channels of one read, in one array from the turning-point memory
+// (used again from run to run); channels not listed have no buffer.
+struct CRainflowN::BlockBuffers {
+  BigArray<double> store;
+  std::vector<double*> data;  // each channel's buffer
+  std::vector<double*> outs;  // the buffers a read fills
+  std::uint64_t got = 0;
+
+  BlockBuffers() = default;
+  BlockBuffers(int channels, const std::vector<char>& used, std::uint64_t block)
+      : data(static_cast<std::size_t>(channels), nullptr),
+        outs(static_cast<std::size_t>(channels), nullptr) {
+    std::size_t listed = 0;
+    for (int c = 1; c <= channels; ++c) listed += used[c] ? 1 : 0;
+    if (listed == 0) return;
+    store.allocate(listed * static_cast<std::size_t>(block));
+    std::size_t at = 0;
+    for (int c = 1; c <= channels; ++c) {
+      if (!used[c]) continue;
+      data[c - 1] = outs[c - 1] = store.get() + at;
+      at += static_cast<std::size_t>(block);
+    }
+  }
+  void Read(CInputfile& file, std::uint64_t from, std::uint64_t count) {
+    got = file.ReadBlockPhysical(from, count, outs.data());
+  }
+};
+
 struct CRainflowN::ChannelRun {
   bool viaPoints = false;
   int channel = 0;
@@ -472,6 +717,9 @@ struct CRainflowN::ChannelRun {
   std::vector<std::uint64_t> matrix;
   std::string log;
   std::unique_ptr<CRainflowCounter> counter;
+  std::exception_ptr error;  // thrown while this channel was counted
+  bool ahead = false;        // counted ahead during the first pass, from the point below
+  std::size_t resumeAt = 0;
 };
 
 int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
@@ -507,106 +755,33 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
       const unsigned c = (*m_channels)[i];
       if (c >= 1 && c <= static_cast<unsigned>(N)) used[c] = 1;
     }
-    std::vector<std::vector<double>> buffers(static_cast<std::size_t>(N));
-    std::vector<double*> outs(static_cast<std::size_t>(N), nullptr);
-    const std::uint64_t block = std::min<std::uint64_t>(kBlock, L);
+    std::vector<int> usedList;
     for (int c = 1; c <= N; ++c)
-      if (used[c]) buffers[c - 1].resize(static_cast<std::size_t>(block));
+      if (used[c]) usedList.push_back(c);
+    // Two sets of block buffers: while the workers reduce one block channel by channel, one of
+    // them reads the next.
+    const std::uint64_t block = std::min<std::uint64_t>(
+        std::clamp<std::uint64_t>(kScanBlockBytes / sizeof(double) /
+                                      std::max<std::size_t>(usedList.size(), 1),
+                                  kScanBlockMin, kScanBlockMax),
+        L);
+    BlockBuffers cur(N, used, block), next(N, used, block);
     std::vector<double> mins(N + 1, 0.0), maxs(N + 1, 0.0);
     std::vector<std::uint64_t> minPos(N + 1, first), minEnd(N + 1, first);
     std::vector<char> inRun(N + 1, 0), finite(N + 1, 1), seen(N + 1, 0);
     // The same pass reduces each channel to its turning points (the last sample of every
     // rising or falling run), kept while they fit the memory limit; the counting then works
-    // on those alone and need not read the file again.
-    std::size_t usedChannels = 0;
-    for (int c = 1; c <= N; ++c) usedChannels += used[c] ? 1 : 0;
+    // on those alone and need not read the file again. The limit is shared by the channels,
+    // not by the workers: a worker only ever adds to the points of the channel it works on.
+    const std::size_t usedChannels = usedList.size();
     const std::size_t pointLimit = usedChannels ? m_pointBudget / usedChannels : 0;
     std::vector<ReducedChannel> reduced(static_cast<std::size_t>(N) + 1);
     // Offsets of 32 bits cover the range; a longer one is read again instead.
     const bool offsetsFit = L - 1 <= std::numeric_limits<std::uint32_t>::max();
     for (int c = 1; c <= N; ++c) reduced[c].keep = used[c] && pointLimit > 0 && offsetsFit;
-    for (std::uint64_t b = first; b <= last; b += block) {
-      const std::uint64_t cnt = std::min(block, last - b + 1);
-      for (int c = 1; c <= N; ++c) outs[c - 1] = used[c] ? buffers[c - 1].data() : nullptr;
-      const std::uint64_t got = m_input->ReadBlockPhysical(b, cnt, outs.data());
-      for (int c = 1; c <= N; ++c) {
-        if (!used[c]) continue;
-        const double* v = buffers[c - 1].data();
-        // Samples the file could not deliver count as invalid.
-        if (got < cnt) finite[c] = 0;
-        ReducedChannel& red = reduced[c];
-        if (red.keep) {
-          red.Add(v, got, b, pointLimit);
-          if (red.keep) continue;  // the extremes follow from the points at the end
-          // The points no longer fit: the extremes so far come from them, the rest from the
-          // samples.
-          if (red.started) {
-            const ExtremaScan so = red.Extrema();
-            mins[c] = so.mn;
-            maxs[c] = so.mx;
-            minPos[c] = so.mp;
-            minEnd[c] = so.me;
-            inRun[c] = so.run;
-            finite[c] = finite[c] && !so.bad;
-            seen[c] = 1;
-          }
-          red.release();
-        }
-        ExtremaScan e{mins[c], maxs[c], minPos[c], minEnd[c], inRun[c] != 0, !finite[c]};
-        std::uint64_t k = 0;
-        if (!seen[c] && got > 0) {
-          e = ExtremaScan{v[0], v[0], b, b, true, !(std::fabs(v[0]) <= kLargest)};
-          seen[c] = 1;
-          k = 1;
-        }
-        e.Scan(v + k, got - k, b + k);
-        const bool ok = !e.bad;
-        const double mn = e.mn, mx = e.mx;
-        const std::uint64_t mp = e.mp, me = e.me;
-        const bool run = e.run;
-        mins[c] = mn;
-        maxs[c] = mx;
-        minPos[c] = mp;
-        minEnd[c] = me;
-        inRun[c] = run;
-        finite[c] = ok;
-      }
-      if (progress && progress->SetProgress(b + cnt - first, L)) return 1;
-    }
-    for (int c = 1; c <= N; ++c) {
-      ReducedChannel& red = reduced[c];
-      if (!red.keep || !red.started) continue;
-      red.Finish();
-      const ExtremaScan e = red.Extrema();
-      mins[c] = e.mn;
-      maxs[c] = e.mx;
-      minPos[c] = e.mp;
-      minEnd[c] = e.me;
-      finite[c] = finite[c] && !e.bad;
-      seen[c] = 1;
-    }
-    if (progress) progress->Restart(35512, 0xFF);
-
-    // Set up one counter per listed channel.
     std::vector<ChannelRun> runs(listLength);
     const bool logging = m_log && m_log->IsLogging();
-    if (m_markerOpen && m_markers.size() < last + 6) m_markers.resize(last + 6, 0);
-    for (std::size_t i = 1; i < listLength; ++i) {
-      ChannelRun& r = runs[i];
-      r.channel = static_cast<int>((*m_channels)[i]);
-      r.matrix.assign(cells(), 0);
-      if (r.channel < 1 || r.channel > N) continue;
-      r.valid = true;
-      const int c = r.channel;
-      if (!finite[c] || !seen[c]) {
-        r.status = RF_STATUS_INVALID_SAMPLE;
-        continue;
-      }
-      if (!(mins[c] < maxs[c])) {
-        // A constant channel (also a range of one sample) rises without end: no turning point.
-        r.status = -1;
-        continue;
-      }
+    auto setupOf = [&](int c, ChannelRun& r) {
       const CMainClassInfo& ci = classInfoOf(c);
       CRainflowCounterSetup s;
       s.First = first;
@@ -628,15 +803,229 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
       s.LogCycles = (m_options & RF_OPT_CYCLE_LOG) != 0;
       s.LogLimits = true;
       s.Markers = m_markerOpen ? &m_markers : nullptr;
+      return s;
+    };
+    // Counting ahead: while the range is read, the workers mostly wait for the next block, so
+    // each kept channel is already counted from the smallest point found so far, and started
+    // again whenever a smaller one comes. If the point it started from is the channel's loop
+    // start in the end, the counter goes on from where it is; it has seen exactly the points it
+    // would have seen, in the same order, so its results are the same. Otherwise it is thrown
+    // away. Not with the marker file, whose markers could not be taken back, and not on one
+    // worker, which has no time to spare while reading.
+    struct Ahead {
+      std::size_t run = 0;  // list index of the channel's first run; 0: none
+      bool on = false, started = false;
+      double v0 = 0.0;
+      std::uint64_t p0 = 0;
+      std::size_t seen = 0, fed = 0;  // points searched for a smaller one, and counted
+      CRainflowCounterSetup setup;
+    };
+    std::vector<Ahead> ahead(static_cast<std::size_t>(N) + 1);
+    if (!m_markerOpen && kv::workerCount() > 1) {
+      for (std::size_t i = 1; i < listLength; ++i) {
+        const int c = static_cast<int>((*m_channels)[i]);
+        if (c < 1 || c > N || !reduced[c].keep || ahead[c].run) continue;
+        ChannelRun& r = runs[i];
+        r.matrix.assign(cells(), 0);
+        try {
+          ahead[c].setup = setupOf(c, r);
+          ahead[c].run = i;
+          ahead[c].on = true;
+        } catch (...) {
+          // Settings refused here are refused again, and reported, when the channel is set up.
+        }
+      }
+    }
+    auto countAhead = [&](int c) {
+      Ahead& a = ahead[c];
+      if (!a.on) return;
+      ReducedChannel& red = reduced[c];
+      ChannelRun& r = runs[a.run];
+      try {
+        const std::size_t n = red.n;
+        bool have = a.started;
+        double lo = a.v0;
+        std::size_t at = n;
+        for (std::size_t i = a.seen; i < n; ++i) {
+          const double x = red.value(i);
+          if (!have || x < lo) {
+            have = true;
+            lo = x;
+            at = i;
+          }
+        }
+        a.seen = n;
+        if (at < n) {
+          std::fill(r.matrix.begin(), r.matrix.end(), 0);
+          r.log.clear();
+          if (!r.counter) r.counter = std::make_unique<CRainflowCounter>();
+          a.v0 = lo;
+          a.p0 = red.position(at);
+          r.counter->Start(a.setup, a.p0, a.v0);
+          a.fed = at + 1;
+          a.started = true;
+        }
+        if (a.started && !r.counter->Done() && a.fed < n) {
+          if (red.wide)
+            r.counter->FeedPoints(red.wideValues.get() + a.fed, red.offsets.get() + a.fed,
+                                  red.base, n - a.fed);
+          else
+            r.counter->FeedPoints(red.narrowValues.get() + a.fed, red.offsets.get() + a.fed,
+                                  red.base, n - a.fed);
+          a.fed = n;
+        }
+      } catch (...) {
+        // A value the counting refuses: the channel is counted (or refused) after the pass.
+        a.on = false;
+      }
+    };
+    // One channel's part of a block; it touches that channel's state only.
+    auto scanChannel = [&](int c, const double* v, std::uint64_t got, std::uint64_t cnt,
+                           std::uint64_t b) {
+      // Samples the file could not deliver count as invalid.
+      if (got < cnt) finite[c] = 0;
+      ReducedChannel& red = reduced[c];
+      if (red.keep) {
+        red.Add(v, got, b, pointLimit);
+        if (red.keep) {
+          countAhead(c);
+          return;  // the extremes follow from the points at the end
+        }
+        ahead[c].on = false;
+        // The points no longer fit: the extremes so far come from them, the rest from the
+        // samples.
+        if (red.started) {
+          const ExtremaScan so = red.Extrema();
+          mins[c] = so.mn;
+          maxs[c] = so.mx;
+          minPos[c] = so.mp;
+          minEnd[c] = so.me;
+          inRun[c] = so.run;
+          finite[c] = finite[c] && !so.bad;
+          seen[c] = 1;
+        }
+        red.release();
+      }
+      ExtremaScan e{mins[c], maxs[c], minPos[c], minEnd[c], inRun[c] != 0, !finite[c]};
+      std::uint64_t k = 0;
+      if (!seen[c] && got > 0) {
+        e = ExtremaScan{v[0], v[0], b, b, true, !finite[c] || !(std::fabs(v[0]) <= kLargest)};
+        seen[c] = 1;
+        k = 1;
+      }
+      e.Scan(v + k, got - k, b + k);
+      mins[c] = e.mn;
+      maxs[c] = e.mx;
+      minPos[c] = e.mp;
+      minEnd[c] = e.me;
+      inRun[c] = e.run;
+      finite[c] = !e.bad;
+    };
+    if (first <= last) cur.Read(*m_input, first, std::min(block, last - first + 1));
+    for (std::uint64_t b = first; b <= last; b += block) {
+      const std::uint64_t cnt = std::min(block, last - b + 1);
+      const bool more = last - b + 1 > block;
+      const std::size_t lead = more ? 1 : 0;
+      kv::parallelFor(usedList.size() + lead, [&](std::size_t item) {
+        if (item < lead) {
+          next.Read(*m_input, b + block, std::min(block, last - (b + block) + 1));
+          return;
+        }
+        const int c = usedList[item - lead];
+        scanChannel(c, cur.outs[c - 1], cur.got, cnt, b);
+      });
+      std::swap(cur, next);
+      if (progress && progress->SetProgress(b + cnt - first, L)) return 1;
+    }
+    kv::parallelFor(usedList.size(), [&](std::size_t item) {
+      const int c = usedList[item];
+      ReducedChannel& red = reduced[c];
+      if (!red.keep || !red.started) return;
+      red.Finish();
+      const ExtremaScan e = red.Extrema();
+      mins[c] = e.mn;
+      maxs[c] = e.mx;
+      minPos[c] = e.mp;
+      minEnd[c] = e.me;
+      finite[c] = finite[c] && !e.bad;
+      seen[c] = 1;
+    });
+    if (progress) progress->Restart(35512, 0xFF);
+
+    // Set up one counter per listed channel.
+    if (m_markerOpen && m_markers.size() < last + 6) m_markers.resize(last + 6, 0);
+    for (std::size_t i = 1; i < listLength; ++i) {
+      ChannelRun& r = runs[i];
+      r.channel = static_cast<int>((*m_channels)[i]);
+      if (r.channel >= 1 && r.channel <= N && ahead[r.channel].run == i) {
+        const Ahead& a = ahead[r.channel];
+        const int c = r.channel;
+        if (a.on && a.started && finite[c] && seen[c] && mins[c] < maxs[c] &&
+            a.v0 == mins[c] && a.p0 == minEnd[c]) {
+          r.valid = true;
+          r.ahead = true;
+          r.resumeAt = a.fed;
+          continue;
+        }
+        r.counter.reset();
+        r.log.clear();
+      }
+      r.matrix.assign(cells(), 0);
+      if (r.channel < 1 || r.channel > N) continue;
+      r.valid = true;
+      const int c = r.channel;
+      if (!finite[c] || !seen[c]) {
+        r.status = RF_STATUS_INVALID_SAMPLE;
+        continue;
+      }
+      if (!(mins[c] < maxs[c])) {
+        // A constant channel (also a range of one sample) rises without end: no turning point.
+        r.status = -1;
+        continue;
+      }
+      const CRainflowCounterSetup s = setupOf(c, r);
       r.counter = std::make_unique<CRainflowCounter>();
       // The loop starts at the end of the minimum's plateau, where its last valley lies.
       r.counter->Start(s, minEnd[c], mins[c]);
     }
 
+    // The channels are counted side by side, each on its own counter, matrix and log text;
+    // their ends below are taken in list order, so every result is the same for any number of
+    // workers. Markers go to one image shared by every channel, so with the marker file the
+    // channels are counted one after the other.
+    auto forEachRun = [&](const std::vector<std::size_t>& items, auto&& fn) {
+      const auto one = [&](std::size_t item) {
+        ChannelRun& r = runs[items[item]];
+        try {
+          fn(r);
+        } catch (...) {
+          r.error = std::current_exception();
+        }
+      };
+      if (m_markerOpen) {
+        for (std::size_t item = 0; item < items.size(); ++item) one(item);
+      } else {
+        kv::parallelFor(items.size(), one);
+      }
+      for (std::size_t i : items)
+        if (runs[i].error) std::rethrow_exception(runs[i].error);
+    };
+
     // Channels held as turning points: from the first point after the start, round the loop.
+    std::vector<std::size_t> pointRuns;
+    std::vector<int> pointUsers(static_cast<std::size_t>(N) + 1, 0);
     for (std::size_t i = 1; i < listLength; ++i) {
       ChannelRun& r = runs[i];
       if (!r.counter || !reduced[r.channel].keep) continue;
+      r.viaPoints = true;
+      pointRuns.push_back(i);
+      ++pointUsers[r.channel];
+    }
+    // Every run of one input channel counts from the same points; the last one to finish
+    // gives their memory back.
+    std::vector<std::atomic<int>> pointsLeft(static_cast<std::size_t>(N) + 1);
+    for (int c = 1; c <= N; ++c) pointsLeft[c].store(pointUsers[c], std::memory_order_relaxed);
+    forEachRun(pointRuns, [&](ChannelRun& r) {
       ReducedChannel& red = reduced[r.channel];
       const std::uint64_t p0 = minEnd[r.channel];
       const std::size_t size = red.n;
@@ -646,7 +1035,7 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
           std::upper_bound(tp, tp + size, static_cast<std::uint32_t>(p0 - base)) - tp);
       auto feed = [&](const auto* tv) {
         for (int round = 0; round < 3 && !r.counter->Done(); ++round) {
-          const std::size_t from = round == 0 ? start : 0;
+          const std::size_t from = round > 0 ? 0 : r.ahead ? r.resumeAt : start;
           r.counter->FeedPoints(tv + from, tp + from, base, size - from);
           if (r.counter->Done()) break;
           r.counter->FeedPoints(tv, tp, base, start);
@@ -656,51 +1045,53 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
         feed(static_cast<const double*>(red.wideValues.get()));
       else
         feed(static_cast<const float*>(red.narrowValues.get()));
-      // Every channel using this input channel counts from the same points.
-      bool again = false;
-      for (std::size_t j = i + 1; j < listLength; ++j)
-        if (runs[j].channel == r.channel) again = true;
-      if (!again) red = ReducedChannel{};
-    }
+      if (pointsLeft[r.channel].fetch_sub(1, std::memory_order_acq_rel) == 1) red.release();
+    });
     // Channels whose turning points did not fit: read the samples again, from the sample after
     // each start round the loop. The first pass reaches the end of the range, further passes
     // the part before each start.
-    for (std::size_t i = 1; i < listLength; ++i)
-      if (runs[i].counter && reduced[runs[i].channel].keep) runs[i].viaPoints = true;
     for (int pass = 0; pass < 4; ++pass) {
       bool anyRunning = false;
       for (std::size_t i = 1; i < listLength; ++i)
         if (runs[i].counter && !runs[i].viaPoints && !runs[i].counter->Done()) anyRunning = true;
       if (!anyRunning) break;
+      std::vector<std::size_t> fed;
       for (std::uint64_t b = first; b <= last; b += block) {
         const std::uint64_t cnt = std::min(block, last - b + 1);
-        std::fill(outs.begin(), outs.end(), nullptr);
+        std::fill(cur.outs.begin(), cur.outs.end(), nullptr);
         bool needed = false, running = false;
         for (std::size_t i = 1; i < listLength; ++i) {
           const ChannelRun& r = runs[i];
           if (!r.counter || r.viaPoints || r.counter->Done()) continue;
           running = true;
-          const std::uint64_t next = r.counter->NextPosition();
-          if (next < b + cnt && (pass > 0 || next >= b)) {
-            outs[r.channel - 1] = buffers[r.channel - 1].data();
+          const std::uint64_t at = r.counter->NextPosition();
+          if (at < b + cnt && (pass > 0 || at >= b)) {
+            cur.outs[r.channel - 1] = cur.data[r.channel - 1];
             needed = true;
           }
         }
         if (!running) break;
         if (!needed) continue;
-        const std::uint64_t got = m_input->ReadBlockPhysical(b, cnt, outs.data());
+        cur.Read(*m_input, b, cnt);
+        const std::uint64_t got = cur.got;
+        fed.clear();
         for (std::size_t i = 1; i < listLength; ++i) {
-          ChannelRun& r = runs[i];
+          const ChannelRun& r = runs[i];
           if (!r.counter || r.viaPoints || r.counter->Done()) continue;
-          const std::uint64_t next = r.counter->NextPosition();
-          if (next < b || next >= b + got) continue;
-          const std::uint64_t off = next - b;
-          r.counter->Feed(buffers[r.channel - 1].data() + off, static_cast<std::size_t>(got - off),
-                          next);
+          const std::uint64_t at = r.counter->NextPosition();
+          if (at < b || at >= b + got) continue;
+          fed.push_back(i);
         }
+        forEachRun(fed, [&](ChannelRun& r) {
+          const std::uint64_t at = r.counter->NextPosition();
+          const std::uint64_t off = at - b;
+          r.counter->Feed(cur.data[r.channel - 1] + off,
+                          static_cast<std::size_t>(got - off), at);
+        });
       }
     }
-    buffers.clear();
+    cur = BlockBuffers();
+    next = BlockBuffers();
 
     // Channel ends, in list order.
     bool invalidChannel = false;

@@ -14,7 +14,9 @@
 // Samples are read through the input file's block interface: one pass over all listed channels
 // finds the minima and reduces every channel to its turning points, which are then counted.
 // Channels whose turning points do not fit the memory budget are read once more (and the part
-// of the range before their minimum a third time).
+// of the range before their minimum a third time). The channels are reduced and counted side by
+// side on the worker pool (kv::parallelFor), each with its own state, and their results are
+// written in list order: every result and file is the same for any number of workers.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -111,8 +113,12 @@ class CRainflowN : public CDatenverarbeitung {
   // 8 bytes (12 where a channel needs double precision); channels beyond it are read from the
   // file a second time.
   void SetTurningPointBudget(std::size_t points) { m_pointBudget = points; }
+  // The memory for turning points is kept from one run to the next (its pages need not be
+  // cleared again); this gives what no run holds back to the system.
+  static void ReleaseSpareMemory();
 
  private:
+  struct BlockBuffers;
   struct ChannelRun;
   struct ReducedChannel;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <random>
@@ -22,7 +23,9 @@
 #include "core/general/MainClassInfo.h"
 #include "core/general/MainDamageParams.h"
 #include "core/general/ReportFile.h"
+#include "platform/Clock.h"
 #include "platform/Format.h"
+#include "platform/Parallel.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
 
@@ -694,12 +697,18 @@ namespace {
 TEST(RainflowCounting, PointsKeptNarrowThenWideCountAsTheSamples) {
   std::mt19937_64 rng(5);
   std::uniform_int_distribution<int> step(-7, 7);
-  Signal narrowThenWide, narrow;
-  double v = 0.0;
+  std::normal_distribution<double> noise(0.0, 4.0);
+  // A float recording, mostly without plateaus (its points are then found four samples at a
+  // time), with a short plateau every thousand samples.
+  Signal narrowThenWide, narrow, floats;
+  double v = 0.0, w = 0.0;
   for (int i = 0; i < 12000; ++i) {
     v += step(rng);
+    w = 0.99 * w + noise(rng);
     narrowThenWide.push_back(i < 9000 ? v : v + 0.1);
     narrow.push_back(v);
+    const double f = static_cast<float>(w);
+    floats.push_back(i % 997 < 3 ? (floats.empty() ? f : floats.back()) : f);
   }
   RunSetup s;
   s.n = 32;
@@ -707,10 +716,172 @@ TEST(RainflowCounting, PointsKeptNarrowThenWideCountAsTheSamples) {
   s.upper = 400.0;
   s.hysteresis = 0.0;
   s.damage = basquin(5.0, 1e6, 4.0);
-  const Outcome o = count({narrowThenWide, narrow}, s);
+  const Outcome o = count({narrowThenWide, narrow, floats}, s);
   ASSERT_EQ(o.result, 0);
   EXPECT_GT(o.damages[0], 0.0);
   EXPECT_NE(o.damages[0], o.damages[1]);
+  EXPECT_GT(o.damages[2], 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The same for any number of workers ------------------------------------------------------
+
+// Every file of a run (fixed-width, tab-separated and XML result files, the log with one line
+// per cycle, the marker file) as name -> bytes, with the matrices and damages handed back.
+struct RunFiles {
+  int result = -99;
+  std::map<std::string, std::string> files;
+  std::vector<std::vector<std::uint64_t>> matrices;
+  std::vector<double> damages, listDamages;
+};
+
+// The files name the result file with its folder, so both runs work in the same one.
+RunFiles runWithWorkers(const kvtest::TempDir& dir, const std::vector<Signal>& channels,
+                        const std::vector<unsigned>& list, unsigned workers, std::size_t budget,
+                        bool markers) {
+  kv::setWorkerCount(workers);
+  const kv::ManualClock fixedTime(1700000000);
+  kv::setClock(&fixedTime);
+  RunFiles out;
+  {
+    rftest::BlockInput input(channels);
+    std::vector<rftest::ResultFile::Range> ranges(list.size() - 1, {-300.0, 300.0});
+    rftest::ResultFile result(24, ranges, CFilename((dir / "RUN.RAI").string()));
+    std::vector<CMainClassInfo> classes(channels.size());
+    for (CMainClassInfo& c : classes) {
+      c.Lower = -300.0;
+      c.Upper = 300.0;
+      c.ClassCount = 24;
+      c.Hysteresis = 50.0;
+    }
+    std::vector<CMainDamageParams> damage(channels.size(), basquin(8.0, 1e6, 4.0));
+    damage[1] = basquin(20.0, 2e6, 5.0);
+    CDamCalc settings;
+    settings.Flags = 0x82;
+    CInputfileinfo info;
+    info.ResultType = 2;
+    info.Factor = 1.5;
+    info.SampleRate = 100.0;
+    std::vector<CInputfileinfo> records{info};
+    CSchadFile damageFile(CFilename((dir / "D").string()), 24, damage, settings, records, "",
+                          nullptr);
+    CReportFile log;
+    log.OpenLog(CFilename((dir / "RUN.log").string()), 1);
+    kv::ScriptedUserReport report;
+    kv::ScopedUserReport scoped(report);
+    out.listDamages.assign(list.size() - 1, -1.0);
+    {
+      CRainflowN rf(24, &result, &input, &list, &classes, damage, &info, "Workers", &damageFile,
+                    "");
+      if (budget != static_cast<std::size_t>(-1)) rf.SetTurningPointBudget(budget);
+      rf.m_markerFile = markers ? 1 : 0;
+      CEvaluationArgs a;
+      a.First = 1;
+      a.Last = channels[0].size();
+      a.OutputFlags = RF_OUT_FIXED | RF_OUT_TAB | RF_OUT_XML | RF_OUT_RAINFLOW | RF_OUT_TABLE |
+                      RF_OUT_RANGE_COUNT | RF_OUT_STAIRCASE | RF_OUT_LEVEL_CROSSING;
+      a.Log = &log;
+      a.Options = RF_OPT_CYCLE_LOG | RF_OPT_SEARCH_ERRORS;
+      a.Damages = out.listDamages.data();
+      out.result = rf.ProcessChannel(a);
+    }
+    log.Close();
+    out.matrices = result.matrices;
+    for (const auto& d : damageFile.GetFileDamages())
+      for (const auto& e : d) out.damages.push_back(e.Damage);
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      out.files[e.path().filename().string()] = kvtest::readBytes(e.path());
+    for (const auto& [name, bytes] : out.files) std::filesystem::remove(dir / name);
+  }
+  kv::setClock(nullptr);
+  kv::setWorkerCount(0);
+  return out;
+}
+
+// Channels are reduced and counted side by side on the worker pool; the files written, the
+// matrices and the damage sums must not depend on how many workers there are, whether the
+// turning points are kept, read again or partly both, nor on a channel listed twice.
+TEST(RainflowCounting, EveryFileIsTheSameForOneAndForFourWorkers) {
+  std::mt19937_64 rng(11);
+  std::uniform_int_distribution<int> step(-9, 9);
+  std::normal_distribution<double> noise(0.0, 3.0);
+  const int length = 40000;  // more than one block of the counting run
+  std::vector<Signal> ch(6);
+  double a = 0.0, b = 0.0;
+  for (int i = 0; i < length; ++i) {
+    a = 0.995 * a + step(rng);
+    b = 0.99 * b + noise(rng);
+    ch[0].push_back(std::round(a));                              // integers: kept as floats
+    ch[1].push_back(b);                                          // needs double precision
+    ch[2].push_back(7.0);                                        // constant: no turning point
+    ch[3].push_back(100.0 * std::sin(i * 0.002) + (i % 7 == 0 ? 1.0 : 0.0));
+    ch[4].push_back(i > 30000 && i < 30100 ? -250.0 : std::round(a / 2.0));  // plateau minimum
+    ch[5].push_back(i < 20000 ? std::round(b) : std::round(b) + 0.25);         // narrow, then wide
+  }
+  const std::vector<unsigned> list{0, 1, 2, 3, 4, 5, 6, 2};
+  struct Case {
+    std::size_t budget;
+    bool markers;
+  };
+  for (const Case& c : {Case{static_cast<std::size_t>(-1), false}, Case{0, false},
+                        Case{20000, false}, Case{static_cast<std::size_t>(-1), true}}) {
+    kvtest::TempDir dir;
+    const RunFiles one = runWithWorkers(dir, ch, list, 1, c.budget, c.markers);
+    const RunFiles four = runWithWorkers(dir, ch, list, 4, c.budget, c.markers);
+    const std::string label = "budget " + std::to_string(c.budget) + (c.markers ? ", markers" : "");
+    EXPECT_EQ(one.result, 0) << label;
+    EXPECT_EQ(four.result, one.result) << label;
+    ASSERT_EQ(one.matrices.size(), list.size() - 1) << label;
+    EXPECT_EQ(four.matrices, one.matrices) << label;
+    EXPECT_EQ(four.damages, one.damages) << label;
+    EXPECT_EQ(four.listDamages, one.listDamages) << label;
+    EXPECT_GT(one.listDamages[0], 0.0);
+    EXPECT_EQ(one.listDamages[6], one.listDamages[1]) << "channel 2 listed twice";
+    EXPECT_TRUE(one.files.count("RUN.log")) << label;
+    EXPECT_GE(one.files.size(), 4u) << label;
+    EXPECT_EQ(one.files.count("RUN.PEAK"), c.markers ? 1u : 0u) << label;
+    ASSERT_EQ(four.files.size(), one.files.size()) << label;
+    for (const auto& [name, bytes] : one.files) {
+      EXPECT_FALSE(bytes.empty()) << name;
+      EXPECT_TRUE(four.files.at(name) == bytes) << label << ": " << name << " differs";
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// While the range is read, each channel is already counted from the smallest point so far and
+// started again at every smaller one; over many blocks that must give what counting from the
+// samples gives: minimum early, late, at the very last sample, and on a plateau across a block
+// boundary.
+TEST(RainflowCounting, CountingAheadOverManyBlocksGivesTheCountFromTheMinimum) {
+  std::mt19937_64 rng(21);
+  std::uniform_int_distribution<int> step(-5, 5);
+  const int length = 200000;  // several blocks of the first pass
+  std::vector<Signal> ch(4);
+  double a = 0.0, b = 0.0;
+  for (int i = 0; i < length; ++i) {
+    a = 0.998 * a + step(rng);
+    b = 0.998 * b + step(rng);
+    ch[0].push_back(a - (i == 1000 ? 900.0 : 0.0));        // minimum early
+    ch[1].push_back(a - i / 2000.0);                        // falling: new minima to the end
+    ch[2].push_back(i == length - 1 ? -2000.0 : b);         // minimum at the last sample
+    ch[3].push_back(i >= 65530 && i < 65545 ? -2000.0 : b); // plateau across a block boundary
+  }
+  RunSetup s;
+  s.n = 32;
+  s.lower = -1000.0;
+  s.upper = 1000.0;
+  s.hysteresis = 0.0;
+  s.damage = basquin(10.0, 1e6, 4.0);
+  const Outcome o = count(ch, s);
+  ASSERT_EQ(o.result, 0);
+  for (std::size_t c = 0; c < ch.size(); ++c) EXPECT_GT(o.damages[c], 0.0) << c;
 }
 
 }  // namespace
