@@ -8,13 +8,13 @@
 #include <functional>
 
 #include "core/documents/BatchAnalysis.h"
-#include "core/documents/BatchResultHost.h"
 #include "core/documents/ProjectSummary.h"
 #include "core/documents/ProjektDoc.h"
 #include "core/documents/SingleDoc.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/ProgressWindows.h"
 #include "gui/shell/DiagnosisWindow.h"
+#include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
 #include "platform/UserReport.h"
 
@@ -168,23 +168,6 @@ unsigned MenuBit(int resource) {
   }
 }
 
-// The program's side of a batch: results open as documents of the application.
-class AppResultHost final : public CBatchResultHost {
- public:
-  explicit AppResultHost(std::function<void(const QString&)> open) : m_open(std::move(open)) {}
-  bool OpenResultDocument(const CFilename& path) override {
-    m_open(QString::fromStdString(path));
-    return true;
-  }
-  // The counting-result project that lists the per-file results comes with its own document
-  // type; until that is registered the per-file results are offered one by one instead.
-  void OpenResultProject(const CKolvarDoc&, const std::string&, const std::string&) override {}
-
- private:
-  std::function<void(const QString&)> m_open;
-};
-
-
 }  // namespace
 
 // ---- document ---------------------------------------------------------------------------------
@@ -265,11 +248,10 @@ void CDataDocView::paintLines(const QStringList& lines, int width) {
 void CDataDocView::OnStartDataProcessing() {
   CDataDocument* d = dataDocument();
   if (!d) return;
-  kvgui::AbortWindow progress(this);
-  progress.show();
-  AppResultHost host([this](const QString& path) { OpenResult(path); });
-  RunDataProcessing(d->data(), progress, kv::userReport(), &host);
-  progress.hide();
+  RunBatchShowingResults(this, d->data(), kv::userReport(), [this](const CFilename& path) {
+    OpenResult(QString::fromStdString(path));
+    return true;
+  });
   OpenResults();
   d->updateAllViews(nullptr);
 }

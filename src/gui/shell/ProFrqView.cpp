@@ -16,6 +16,7 @@
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/ProgressWindows.h"
 #include "gui/framework/QtUserReport.h"
+#include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MainFrame.h"
 #include "gui/shell/ProjektNeuDialog.h"
@@ -180,11 +181,8 @@ void CProFrqView::OnStartProcessing() {
   CProFrqDoc& doc = d->data();
   m_printingStopped = false;
   {
-    kvgui::AbortWindow progress(this);
-    progress.show();
     kvgui::QtUserReport report(this);
-    RunDataProcessing(doc, progress, report);
-    progress.hide();
+    RunBatchShowingResults(this, doc, report);
   }
   CKolvarApp* app = CKolvarApp::instance();
   if (!app) return;

@@ -14,6 +14,7 @@
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/ProgressWindows.h"
 #include "gui/shell/CountingSummaryPane.h"
+#include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MainFrame.h"
 #include "platform/StringTable.h"
@@ -151,12 +152,8 @@ void CProRaiView::OnStartProcessing() {
   if (!d) return;
   CProRaiDoc& doc = d->data();
   m_printingStopped = false;
-  {
-    kvgui::AbortWindow progress(this);
-    progress.show();
-    // Messages go to the program's report (message boxes in the program).
-    RunDataProcessing(doc, progress, kv::userReport());
-  }
+  // Messages go to the program's report (message boxes in the program).
+  RunBatchShowingResults(this, doc, kv::userReport());
   CKolvarApp* app = CKolvarApp::instance();
   if (!app) return;
   const auto firstView = [](kvgui::Document* opened) -> kvgui::View* {
