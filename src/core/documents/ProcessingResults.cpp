@@ -19,6 +19,10 @@
 #include "platform/UserReport.h"
 
 bool CDocumentHost::TakeFileList(CKolvarDoc& doc, std::vector<CInputfileinfo> files) {
+  return TakeProjectFileList(doc, std::move(files));
+}
+
+bool TakeProjectFileList(CKolvarDoc& doc, std::vector<CInputfileinfo> files) {
   if (auto* project = dynamic_cast<CProjektDoc*>(&doc)) return project->TakeFileList(std::move(files));
   if (auto* counting = dynamic_cast<CProRaiDoc*>(&doc)) return counting->TakeFileList(std::move(files));
   return false;
@@ -217,6 +221,23 @@ void CHostedBatchResults::OpenResultProject(CKolvarDoc& doc, const std::string& 
                                             const std::string&,
                                             const std::vector<std::string>& results) {
   OpenBatchResultProject(m_host, doc, suffix, results, m_report, m_probe);
+}
+
+bool ApplyChangedProject(CKolvarDoc& doc, CProjektNeu& choice, kv::UserReport& report) {
+  std::optional<std::vector<CInputfileinfo>> records = choice.BuildProjectFromFiles(report);
+  if (!records || records->empty()) return false;
+  const CFilename path = choice.GetProjectFilePath();
+  // The folder first: adopting the list reads the first file from it.
+  const CFilename oldFolder = doc.m_folder;
+  doc.m_folder = path.GetDirectory(true);
+  if (!TakeProjectFileList(doc, std::move(*records))) {
+    doc.m_folder = oldFolder;
+    return false;
+  }
+  doc.m_fullScaleMismatch = GetCommonChannelRange(doc.m_files, doc.m_fullScale);
+  doc.m_title = choice.GetProjectPath().GetFileName();
+  doc.m_objectText = choice.m_objectText;
+  return true;
 }
 
 CKolvarDoc* NewProjectFromChoice(CDocumentHost& host, CProjektNeu& choice) {

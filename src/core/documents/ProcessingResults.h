@@ -42,6 +42,16 @@ void OpenBatchResultProject(CDocumentHost& host, CKolvarDoc& doc, const std::str
                             const std::vector<std::string>& results, kv::UserReport& report,
                             const FileProbe& probe);
 
+// Hands a prepared file list to a project document of any of the three kinds; false when the
+// list is empty or the document is no project.
+bool TakeProjectFileList(CKolvarDoc& doc, std::vector<CInputfileinfo> files);
+
+// "Ändern..." after the project dialog was confirmed: the document takes the records the choice
+// builds, the common channel range of the new files, the project's folder, title and object
+// text. A choice that leaves no file changes nothing (an empty project could be saved but not
+// opened again); false then.
+bool ApplyChangedProject(CKolvarDoc& doc, CProjektNeu& choice, kv::UserReport& report);
+
 // The new-project command after its dialog was confirmed: builds the records of the chosen
 // files, creates a project document of the kind the files call for, gives it the records, the
 // common channel range, the name, folder and object text of the choice, and saves it under the

@@ -16,6 +16,7 @@
 #include "gui/shell/DiagnosisWindow.h"
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
+#include "gui/shell/ProjektNeuDialog.h"
 #include "platform/UserReport.h"
 
 namespace {
@@ -31,7 +32,7 @@ struct MenuCommand {
   bool available;
 };
 constexpr MenuCommand kProjectCommands[] = {
-    {32780, "&Ändern...", false},
+    {32780, "&Ändern...", true},
     {32790, "E&instellungen...", false},
     {32775, "Start &Datenverarbeitung", true},
     {57603, "&Speichern", true},
@@ -300,6 +301,7 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
     if (c.available) continue;
     kvgui::CommandTarget::onUpdate(c.id, [](kvgui::CommandState& s) { s.enabled = false; });
   }
+  onCommand(32780, [this] { OnChangeProject(); });
   onCommand(32775, [this] { OnStartDataProcessing(); });
   onCommand(33204, [this] { OnDiagnose(); });
   onCommand(57603, [this] {
@@ -309,6 +311,14 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
   });
   onCommand(33139, [] {});
   onCommand(33296, [] {});
+}
+
+void CProjektView::OnChangeProject() {
+  CDataDocument* d = dataDocument();
+  if (!d || d->kind() != CDataDocument::Kind::Project || d->data().m_files.empty()) return;
+  CKolvarDoc& doc = d->data();
+  if (ChangeProjectThroughDialog(this, *d, doc, doc.m_files.back().FileName, true))
+    doc.m_projectPath = CFilename(S(d->pathName()));
 }
 
 QStringList CProjektView::SummaryLines() const {
