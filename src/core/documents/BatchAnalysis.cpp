@@ -201,7 +201,9 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
     if ((f & ANALYSIS_TIME_AT_LEVEL) && SelectsTimeAtLevel(w3)) ++nTal;
   }
   // Class ranges from the data: every channel's classes span the extremes of the counted files.
-  if (nCount > 0 && !doc.m_classInfos.empty() && doc.m_classInfos.front().AutoRange == 1) {
+  // Stored matrices were counted in classes of their own: those stay.
+  if (nCount > 0 && !countsStoredMatrices && !doc.m_classInfos.empty() &&
+      doc.m_classInfos.front().AutoRange == 1) {
     std::vector<CInputfileinfo> counted = damageRecords;
     for (std::size_t i = 0; i < nFiles; ++i) {
       if (!SelectsCounting(w2)) counted[i].FileKind = 0;

@@ -37,6 +37,14 @@ std::string ResultWithCycles(std::uint32_t count) {
 }
 
 // The cycles channel 1 of a counting result holds, read back by the RPC III reader.
+// The class limits channel 1 of a counting result was counted in.
+std::pair<double, double> LimitsOfChannel1(const std::filesystem::path& p) {
+  CRPCFile f(CFilename(p.string()));
+  if (!f.Open(CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, true) || !f.ReadHeader(0))
+    return {0.0, 0.0};
+  return {f.GetClassLowerLimit(1), f.GetClassUpperLimit(1)};
+}
+
 double CyclesOfChannel1(const std::filesystem::path& p) {
   CRPCFile f(CFilename(p.string()));
   if (!f.Open(CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, true) || !f.ReadHeader(0))
@@ -106,6 +114,10 @@ TEST_F(CountingBatchTest, StoredMatricesAreSummedAndTheFilesStayAsTheyWere) {
   EXPECT_DOUBLE_EQ(CyclesOfChannel1(dir / "A.RAI"), 5.0);
   // The combined result over both files and the damage file naming both.
   EXPECT_DOUBLE_EQ(CyclesOfChannel1(dir / "ERG.RAI"), 12.0);
+  // Summed in the classes the files were counted in, whatever range mode the project has.
+  ASSERT_EQ(doc.m_classInfos.front().AutoRange, 1);
+  EXPECT_EQ(LimitsOfChannel1(dir / "ERG.RAI"), std::make_pair(-5.0, 5.0));
+  EXPECT_EQ(doc.m_classInfos.front().Upper, 5.0);
   const std::string fat = kvtest::readBytes(dir / "ERG.FAT");
   for (const char* s : {"A.RAI", "B.RAI", "SUM  "}) EXPECT_NE(fat.find(s), std::string::npos) << s;
   CFilename name;
