@@ -15,6 +15,7 @@
 #include "core/documents/ProcessingResults.h"
 #include "core/documents/ProjektDoc.h"
 #include "core/documents/ProRaiDoc.h"
+#include "core/documents/RainSDoc.h"
 #include "platform/ProgressSink.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
@@ -152,6 +153,26 @@ TEST_F(CountingBatchTest, AnalysesThatNeedSamplesAndForeignMatricesAreLeftOutWit
   EXPECT_NE(report.texts()[1].find("T.VW1"), std::string::npos);
   CFilename name;
   EXPECT_FALSE(GetNextStatisticsFile(doc, name));
+}
+
+TEST(CountingResultDocumentBatch, OneResultFileGivesItsDamageWithoutAFailure) {
+  kvtest::TempDir dir;
+  kv::ScriptedUserReport report;
+  kv::NullProgressSink sink;
+  const std::string bytes = ResultWithCycles(9);
+  doctest::WriteFileBytes(dir / "T1.RAI", bytes);
+  CRainSDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(CFilename((dir / "T1.RAI").string()), report));
+  doc.m_title = "T1.RAI";
+  EXPECT_EQ(doc.m_classCount, kClasses);
+  doc.m_switches[2] = 1;
+  doc.m_damCalc.Flags = 2 | 32 | 128;  // "aus Zeitdaten" cannot apply to stored matrices
+  RunDataProcessing(doc, sink, report);
+  EXPECT_EQ(doc.m_runAborted, 0);
+  EXPECT_TRUE(report.texts().empty()) << report.texts().front();
+  EXPECT_EQ(kvtest::readBytes(dir / "T1.RAI"), bytes);
+  const std::string fat = kvtest::readBytes(dir / "T1.FAT");
+  EXPECT_NE(fat.find("T1.RAI"), std::string::npos);
 }
 
 // Keeps the counting-result projects it is asked for.
