@@ -342,6 +342,7 @@ QList<QMenu*> CProjektView::BuildMenu(kvgui::MainWindow& main) {
     if (c.id == 57603 || c.id == 57604) continue;
     QAction* a = main.addCommand(project, c.id, T(c.text));
     if (c.id == 32775) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
+    if (c.id == 32780) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
   }
   return QList<QMenu*>{file, project} + main.framePopups().mid(1);
 }
