@@ -252,6 +252,15 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
   std::unique_ptr<CRPCFile> combined;
   bool combinedHeader = false;
   bool combinedBlocked = false;
+  const CFilename combinedPath(doc.m_folder + titleBase + ".RAI");
+  // The combined result never replaces a file of the run, nor a per-file result (a project
+  // named after one of its files): it is left out then.
+  const auto combinedCollides = [&] {
+    return std::any_of(doc.m_files.begin(), doc.m_files.end(), [&](const CInputfileinfo& f) {
+      return CFilename(doc.m_folder + f.FileName) == combinedPath ||
+             (!IsCountingResult(f) && CFilename(doc.m_folder + FileBase(f) + ".RAI") == combinedPath);
+    });
+  };
   // The per-file results the result projects list, as they were written.
   std::vector<std::string> countingProject, talProject;
   int countedSoFar = 0;
@@ -378,13 +387,8 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
       {
         std::vector<std::vector<int>> axes(1);
         for (unsigned c : channels) axes[0].push_back(static_cast<int>(c));
-        const CFilename combinedPath(doc.m_folder + titleBase + ".RAI");
-        // The combined result never replaces one of the files it sums.
         if (!combinedMatrices.empty() && !combined && !combinedBlocked) {
-          combinedBlocked = std::any_of(doc.m_files.begin(), doc.m_files.end(),
-                                        [&](const CInputfileinfo& f) {
-                                          return CFilename(doc.m_folder + f.FileName) == combinedPath;
-                                        });
+          combinedBlocked = combinedCollides();
           if (!combinedBlocked) {
             combined = std::make_unique<CRPCFile>(combinedPath);
             if (!combined->Open(kCreateFlags, true)) combined.reset();
@@ -423,9 +427,12 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
       for (unsigned c : channels) axes[0].push_back(static_cast<int>(c));
       // The combined result starts with the first file counted, whichever position it has,
       // and gets its header while the last one is counted.
-      if (!combinedMatrices.empty() && !combined) {
-        combined = std::make_unique<CRPCFile>(CFilename(doc.m_folder + titleBase + ".RAI"));
-        if (!combined->Open(kCreateFlags, true)) combined.reset();
+      if (!combinedMatrices.empty() && !combined && !combinedBlocked) {
+        combinedBlocked = combinedCollides();
+        if (!combinedBlocked) {
+          combined = std::make_unique<CRPCFile>(combinedPath);
+          if (!combined->Open(kCreateFlags, true)) combined.reset();
+        }
       }
       if (combined) {
         combined->AddParentFile(parent);
@@ -561,7 +568,6 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
       for (auto& m : combinedMatrices) combined->WriteCountMatrix(0, 0, nullptr, nullptr, m.data());
       combined->FreeBuffers();
       combined->Close();
-      const CFilename combinedPath(doc.m_folder + titleBase + ".RAI");
       doc.m_countingResults.push_back(combinedPath);
       // No combined time-at-level result is written, so there is none to show.
       if (host && showResults && (lastFlags & ANALYSIS_COUNTING) && (w2 & 1))

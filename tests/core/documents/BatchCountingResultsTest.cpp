@@ -200,17 +200,11 @@ struct ProjectHost : CDocumentHost {
   std::vector<CKolvarDoc*> closed;
 };
 
-TEST(BatchResultProject, ListsThePerFileResultsAsTheyWereWritten) {
-  kvtest::TempDir dir;
-  kv::ScriptedUserReport report;
-  kv::NullProgressSink sink;
-  CProjektDoc doc;
-  doc.OnNewDocument();
-  doc.m_folder = CFilename(dir.path().string() + "/");
-  doc.m_title = "TEST.PRJ";
+// Two recordings of the same square wave, counted.
+std::vector<CInputfileinfo> CountedRecordings(const std::filesystem::path& dir) {
   std::vector<CInputfileinfo> list;
   for (const char* name : {"RUN1.RMS", "RUN2.RMS"}) {
-    ASSERT_TRUE(doctest::WriteLuran(dir / name, 2, 400, 100.0, 10.0, [](int, std::uint64_t k) {
+    EXPECT_TRUE(doctest::WriteLuran(dir / name, 2, 400, 100.0, 10.0, [](int, std::uint64_t k) {
       return (k / 10) % 2 == 0 ? 3.0 : -3.0;
     }));
     CInputfileinfo r;
@@ -222,6 +216,35 @@ TEST(BatchResultProject, ListsThePerFileResultsAsTheyWereWritten) {
     r.FileKind = ANALYSIS_COUNTING;
     list.push_back(r);
   }
+  return list;
+}
+
+TEST(BatchCombinedResult, AProjectNamedAfterOneOfItsFilesKeepsThatFilesResult) {
+  kvtest::TempDir dir;
+  kv::ScriptedUserReport report;
+  kv::NullProgressSink sink;
+  CProjektDoc doc;
+  doc.OnNewDocument();
+  doc.m_folder = CFilename(dir.path().string() + "/");
+  doc.m_title = "RUN1.PRJ";  // its combined result would be RUN1.RAI, the result of RUN1.RMS
+  ASSERT_TRUE(doc.TakeFileList(CountedRecordings(dir.path())));
+  doc.m_switches[2] = 1 | 4;
+  RunDataProcessing(doc, sink, report);
+  ASSERT_EQ(doc.m_runAborted, 0);
+  const double one = CyclesOfChannel1(dir / "RUN2.RAI");
+  EXPECT_GT(one, 0.0);
+  EXPECT_DOUBLE_EQ(CyclesOfChannel1(dir / "RUN1.RAI"), one);
+}
+
+TEST(BatchResultProject, ListsThePerFileResultsAsTheyWereWritten) {
+  kvtest::TempDir dir;
+  kv::ScriptedUserReport report;
+  kv::NullProgressSink sink;
+  CProjektDoc doc;
+  doc.OnNewDocument();
+  doc.m_folder = CFilename(dir.path().string() + "/");
+  doc.m_title = "TEST.PRJ";
+  const std::vector<CInputfileinfo> list = CountedRecordings(dir.path());
   ASSERT_TRUE(doc.TakeFileList(list));
   doc.m_switches[2] = 1 | 4;
   ProjectHost documents;
