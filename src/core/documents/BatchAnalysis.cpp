@@ -68,6 +68,8 @@ struct RunFile {
   }
 };
 
+bool IsCountingResult(const CInputfileinfo& r) { return r.FormatCode == 10320; }
+
 std::string FileBase(const CInputfileinfo& r) {
   // The result names are formed from the data file's own name, so they stay beside it.
   CFilename out = MakeOutputFileName(r.FileName, r.FormatCode, r.FormatCode, r.FileName, "", 0, 0);
@@ -101,6 +103,10 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
   std::uint64_t totalCount = 0, totalTal = 0;
   // The channel names of the first readable file, for the damage trend.
   std::vector<std::string> prePassNames;
+  // Counting results left out of analyses that need samples, and those whose matrices do not
+  // add up with the project's.
+  std::vector<std::string> timeHistoryOnly, notSummed;
+  bool countsStoredMatrices = false;
   for (std::size_t i = 0; i < nFiles; ++i) {
     const CInputfileinfo& r = doc.m_files[i];
     if (r.FileKind == 0 || doc.IsFileMissing(i)) {
@@ -113,6 +119,22 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
       continue;
     }
     flags[i] = r.FileKind;
+    if (IsCountingResult(r)) {
+      // A counting result holds matrices, not samples: statistics and time at level need a
+      // time history and leave it out; its counting is the damage of its stored matrices,
+      // which add up only as rainflow matrices of the document's classes.
+      if (((flags[i] & ANALYSIS_STATISTICS) && SelectsStatistics(w1)) ||
+          ((flags[i] & ANALYSIS_TIME_AT_LEVEL) && SelectsTimeAtLevel(w3)))
+        timeHistoryOnly.push_back(r.FileName);
+      flags[i] &= ~(ANALYSIS_STATISTICS | ANALYSIS_TIME_AT_LEVEL);
+      if ((flags[i] & ANALYSIS_COUNTING) &&
+          (f.file->GetMatrixType() != 400 || f.file->GetClassCount() != doc.m_classCount)) {
+        if (SelectsCounting(w2)) notSummed.push_back(r.FileName);
+        flags[i] &= ~ANALYSIS_COUNTING;
+      }
+      if (flags[i] == 0) continue;
+      if (flags[i] & ANALYSIS_COUNTING) countsStoredMatrices = true;
+    }
     if (prePassNames.empty()) {
       prePassNames.assign(doc.m_channels.size(), std::string());
       for (std::size_t j = 1; j < doc.m_channels.size(); ++j)
@@ -129,15 +151,27 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
     for (const std::string& s : skipped) text += "\n" + s;
     report.show(text, "KOLVAR-Lab", kv::MsgIcon::Warning);
   }
+  const auto notice = [&report](int id, const std::vector<std::string>& names) {
+    if (names.empty()) return;
+    std::string text = kv::LoadString(id);
+    for (const std::string& n : names) text += "\n" + n;
+    report.show(text, "KOLVAR-Lab", kv::MsgIcon::Information);
+  };
+  notice(35924, timeHistoryOnly);
+  notice(35925, notSummed);
   // The damage file picks its files by their analysis flags; it gets this run's flags, so files
   // that sit out the run are not expected.
   std::vector<CInputfileinfo> damageRecords = doc.m_files;
   for (std::size_t i = 0; i < nFiles; ++i) damageRecords[i].FileKind = flags[i];
   (void)totalTal;
+  // Stored matrices have no time history to take the damage from: their damage comes from the
+  // matrices whatever the settings say.
+  CDamCalc damageSettings = doc.m_damCalc;
+  if (countsStoredMatrices) damageSettings.Flags &= static_cast<std::uint16_t>(~DAMCALC_TIME_DATA);
   std::unique_ptr<CSchadFile> fatigue;
   if (fatigueWanted) {
     fatigue = std::make_unique<CSchadFile>(doc.m_folder + FatigueFileName(doc.m_title),
-                                           doc.m_classCount, doc.m_damageParams, doc.m_damCalc,
+                                           doc.m_classCount, doc.m_damageParams, damageSettings,
                                            damageRecords, doc.m_objectText, nullptr);
     if (!fatigue->OpenForWrite()) {
       doc.m_runAborted = 1;
@@ -167,7 +201,9 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
     if ((f & ANALYSIS_TIME_AT_LEVEL) && SelectsTimeAtLevel(w3)) ++nTal;
   }
   // Class ranges from the data: every channel's classes span the extremes of the counted files.
-  if (nCount > 0 && !doc.m_classInfos.empty() && doc.m_classInfos.front().AutoRange == 1) {
+  // Stored matrices were counted in classes of their own: those stay.
+  if (nCount > 0 && !countsStoredMatrices && !doc.m_classInfos.empty() &&
+      doc.m_classInfos.front().AutoRange == 1) {
     std::vector<CInputfileinfo> counted = damageRecords;
     for (std::size_t i = 0; i < nFiles; ++i) {
       if (!SelectsCounting(w2)) counted[i].FileKind = 0;
@@ -215,6 +251,18 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
   }
   std::unique_ptr<CRPCFile> combined;
   bool combinedHeader = false;
+  bool combinedBlocked = false;
+  const CFilename combinedPath(doc.m_folder + titleBase + ".RAI");
+  // The combined result never replaces a file of the run, nor a per-file result (a project
+  // named after one of its files): it is left out then.
+  const auto combinedCollides = [&] {
+    return std::any_of(doc.m_files.begin(), doc.m_files.end(), [&](const CInputfileinfo& f) {
+      return CFilename(doc.m_folder + f.FileName) == combinedPath ||
+             (!IsCountingResult(f) && CFilename(doc.m_folder + FileBase(f) + ".RAI") == combinedPath);
+    });
+  };
+  // The per-file results the result projects list, as they were written.
+  std::vector<std::string> countingProject, talProject;
   int countedSoFar = 0;
 
   int row = 0;
@@ -235,7 +283,9 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
     const std::string base = FileBase(r);
     const double* gains = doc.m_fullScale.empty() ? nullptr : doc.m_fullScale.data();
 
-    if ((flags[i] & ANALYSIS_STATISTICS) && SelectsStatistics(w1)) {
+    // The pre-pass left a counting result its counting only: the damage of its stored matrices.
+    const bool countingResult = IsCountingResult(r);
+    if (!countingResult && (flags[i] & ANALYSIS_STATISTICS) && SelectsStatistics(w1)) {
       doc.m_resultCursor = 1;
       log.WriteLogLine("Statistics :", std::string(r.FileName), "");
       log.StartTimer();
@@ -330,7 +380,43 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
 
     const bool marked = !doc.m_runAborted && (flags[i] & ANALYSIS_COUNTING) && SelectsCounting(w2);
     if (marked) doc.m_fileNames[i] = r.FileName;
-    if (!doc.m_runAborted && (marked || (w1 & 4))) {
+    if (countingResult && !doc.m_runAborted && marked) {
+      doc.m_resultCursor = 1;
+      log.WriteLogLine("Rainflow-Counting", std::string(input), "");
+      log.StartTimer();
+      {
+        std::vector<std::vector<int>> axes(1);
+        for (unsigned c : channels) axes[0].push_back(static_cast<int>(c));
+        if (!combinedMatrices.empty() && !combined && !combinedBlocked) {
+          combinedBlocked = combinedCollides();
+          if (!combinedBlocked) {
+            combined = std::make_unique<CRPCFile>(combinedPath);
+            if (!combined->Open(kCreateFlags, true)) combined.reset();
+          }
+        }
+        if (combined) {
+          combined->AddParentFile(input + r.GetDescription());
+          if (countedSoFar + 1 == nCount && !combinedHeader)
+            combinedHeader = combined->WriteResultHeader(1, totalCount, doc.m_classCount, file,
+                                                         &axes, &doc.m_classInfos, "Rainflow",
+                                                         400) != 0;
+        }
+        CRainflowN rf(static_cast<unsigned>(doc.m_classCount), file, file, &channels,
+                      &doc.m_classInfos, doc.m_damageParams, &r, doc.m_appendixText,
+                      fatigue.get(), "Rainflow");
+        const std::uint64_t samples = last >= first ? last - first + 1 : 0;
+        doc.m_runAborted =
+            rf.ComposeCollective(&progress, &log, doc.m_objectText, r.Description,
+                                 static_cast<int>(w2),
+                                 combinedMatrices.empty() ? nullptr : combinedMatrices.data(),
+                                 r.Factor, samples) != 0
+                ? 1
+                : 0;
+        ++countedSoFar;
+        progress.DecrementCounters(2);
+        log.WriteAnalysisTime(doc.m_runAborted);
+      }
+    } else if (!countingResult && !doc.m_runAborted && (marked || (w1 & 4))) {
       doc.m_resultCursor = 1;
       log.WriteLogLine("Rainflow-Counting", std::string(input), "");
       log.StartTimer();
@@ -341,9 +427,12 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
       for (unsigned c : channels) axes[0].push_back(static_cast<int>(c));
       // The combined result starts with the first file counted, whichever position it has,
       // and gets its header while the last one is counted.
-      if (!combinedMatrices.empty() && !combined) {
-        combined = std::make_unique<CRPCFile>(CFilename(doc.m_folder + titleBase + ".RAI"));
-        if (!combined->Open(kCreateFlags, true)) combined.reset();
+      if (!combinedMatrices.empty() && !combined && !combinedBlocked) {
+        combinedBlocked = combinedCollides();
+        if (!combinedBlocked) {
+          combined = std::make_unique<CRPCFile>(combinedPath);
+          if (!combined->Open(kCreateFlags, true)) combined.reset();
+        }
       }
       if (combined) {
         combined->AddParentFile(parent);
@@ -395,6 +484,7 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
       rai->Close();
       if (!doc.m_runAborted) {
         doc.m_countingResults.push_back(raiPath);
+        if (marked) countingProject.push_back(raiPath);
         if (marked && !doc.m_statTable.empty()) {
           trend.fileNames.push_back(r.FileName);
           trend.damages.push_back(doc.m_statTable.values[CStatTable::Damage][i]);
@@ -404,7 +494,8 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
       log.WriteAnalysisTime(0);
     }
 
-    if (!doc.m_runAborted && (flags[i] & ANALYSIS_TIME_AT_LEVEL) && SelectsTimeAtLevel(w3)) {
+    if (!countingResult && !doc.m_runAborted && (flags[i] & ANALYSIS_TIME_AT_LEVEL) &&
+        SelectsTimeAtLevel(w3)) {
       doc.m_resultCursor = 1;
       log.WriteLogLine("Time a Level: ", std::string(input), "");
       log.StartTimer();
@@ -454,6 +545,7 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
           }
           result.FreeBuffers();
           result.Close();
+          talProject.push_back(doc.m_folder + base + lastTalExtension);
           if (nFiles == 1 && showResults && host)
             host->OpenResultDocument(CFilename(doc.m_folder + base + lastTalExtension));
         }
@@ -462,19 +554,20 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
     }
   }
 
+
   // The last record of the list decides which result projects are built.
   const int lastFlags = flags.empty() ? 0 : flags.back();
-  if (!doc.m_runAborted && host && (lastFlags & ANALYSIS_COUNTING) && (w2 & 1))
-    host->OpenResultProject(doc, "_RAI", ".RAI");
+  if (!doc.m_runAborted && host && (lastFlags & ANALYSIS_COUNTING) && (w2 & 1) &&
+      !countingProject.empty())
+    host->OpenResultProject(doc, "_RAI", ".RAI", countingProject);
   if (!doc.m_runAborted && host && (lastFlags & ANALYSIS_TIME_AT_LEVEL) && SelectsTimeAtLevel(w3) &&
-      !lastTalExtension.empty())
-    host->OpenResultProject(doc, "_TAL", lastTalExtension);
+      !lastTalExtension.empty() && !talProject.empty())
+    host->OpenResultProject(doc, "_TAL", lastTalExtension, talProject);
   if (combined) {
     if (!doc.m_runAborted && combinedHeader) {
       for (auto& m : combinedMatrices) combined->WriteCountMatrix(0, 0, nullptr, nullptr, m.data());
       combined->FreeBuffers();
       combined->Close();
-      const CFilename combinedPath(doc.m_folder + titleBase + ".RAI");
       doc.m_countingResults.push_back(combinedPath);
       // No combined time-at-level result is written, so there is none to show.
       if (host && showResults && (lastFlags & ANALYSIS_COUNTING) && (w2 & 1))

@@ -6,9 +6,16 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
+#include "core/documents/ProjectFile.h"
 #include "core/general/Filename.h"
 
+class CDocumentHost;
 class CKolvarDoc;
+namespace kv {
+class UserReport;
+}
 
 // The damage of every counted file of a run, for the trend window.
 struct CDamageTrend {
@@ -24,11 +31,33 @@ class CBatchResultHost {
   virtual ~CBatchResultHost() = default;
   // Opens a result file (counting result, statistics text, damage file) as a document.
   virtual bool OpenResultDocument(const CFilename& path) = 0;
-  // Builds a project over one result per file of `doc` (each record's name with `suffix`
-  // inserted and `extension`) in the document's folder and opens it.
-  virtual void OpenResultProject(const CKolvarDoc& doc, const std::string& suffix,
-                                 const std::string& extension) = 0;
+  // Builds a project over the per-file results of `doc` that the run wrote (`results`, full
+  // paths in file-list order; the outputs of `suffix` and `extension`) in the document's folder
+  // and opens it.
+  virtual void OpenResultProject(CKolvarDoc& doc, const std::string& suffix,
+                                 const std::string& extension,
+                                 const std::vector<std::string>& results) = 0;
   // Whether a trend window exists to show the damage trend in.
   virtual bool HasTrendWindow() const { return false; }
   virtual void ShowDamageTrend(const CDamageTrend& /*trend*/) {}
+};
+
+// The results of a run shown through the program's document host: result files open as its
+// documents (or through `open` when given, for a window that keeps count of what it opened),
+// result projects are built over the written results and opened. No trend window.
+class CHostedBatchResults : public CBatchResultHost {
+ public:
+  using OpenFn = std::function<bool(const CFilename&)>;
+  CHostedBatchResults(CDocumentHost& host, kv::UserReport& report, OpenFn open = {});
+  bool OpenResultDocument(const CFilename& path) override;
+  void OpenResultProject(CKolvarDoc& doc, const std::string& suffix, const std::string& extension,
+                         const std::vector<std::string>& results) override;
+  // For tests: the probe the result projects sniff their files with.
+  void SetFileProbe(FileProbe probe) { m_probe = std::move(probe); }
+
+ private:
+  CDocumentHost& m_host;
+  kv::UserReport& m_report;
+  OpenFn m_open;
+  FileProbe m_probe;
 };

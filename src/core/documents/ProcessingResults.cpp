@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/dataio/InputFactory.h"
+#include "core/documents/BatchResultHost.h"
 #include "core/documents/DocumentHost.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/documents/ProFrqDoc.h"
@@ -18,6 +19,10 @@
 #include "platform/UserReport.h"
 
 bool CDocumentHost::TakeFileList(CKolvarDoc& doc, std::vector<CInputfileinfo> files) {
+  return TakeProjectFileList(doc, std::move(files));
+}
+
+bool TakeProjectFileList(CKolvarDoc& doc, std::vector<CInputfileinfo> files) {
   if (auto* project = dynamic_cast<CProjektDoc*>(&doc)) return project->TakeFileList(std::move(files));
   if (auto* counting = dynamic_cast<CProRaiDoc*>(&doc)) return counting->TakeFileList(std::move(files));
   return false;
@@ -88,52 +93,21 @@ CKolvarDoc* SaveNewProject(CDocumentHost& host, ProjectKind kind,
   return target;
 }
 
-}  // namespace
-
-void OpenProcessingResults(CDocumentHost& host, CKolvarDoc* doc, const std::string& infix,
-                           const std::vector<CInputfileinfo>& files, const std::string& kind,
-                           const CFilename& outputPath, const std::string& outputExtension,
-                           int unused, const std::string& countingInfix, int keepOpen) {
-  OpenProcessingResults(host, doc, infix, files, kind, outputPath, outputExtension, unused,
-                        countingInfix, keepOpen, kv::userReport(), DefaultFileProbe());
-}
-
-void OpenProcessingResults(CDocumentHost& host, CKolvarDoc* doc, const std::string& infix,
-                           const std::vector<CInputfileinfo>& files, const std::string& kind,
-                           const CFilename& outputPath, const std::string& outputExtension,
-                           int /*unused*/, const std::string& countingInfix, int keepOpen,
-                           kv::UserReport& report, const FileProbe& probe) {
-  const std::string title = doc ? doc->m_title : std::string();
-  const CFilename folder = doc ? doc->m_folder
-                               : (files.empty() ? CFilename() : files.front().Directory);
-  const std::string upperTitle = Upper(title);
-  if (doc && (Contains(upperTitle, ".PRJ") || Contains(upperTitle, ".PRC")))
-    host.SaveDocument(*doc, CFilename(folder + title));
-
-  if (doc && host.IsSingleFileDocument(*doc) && kind != "project") {
-    if (!outputPath.empty() && GetFileLength(outputPath) > 0) host.OpenDocumentFile(outputPath);
-    return;
-  }
-  if (doc && !Contains(upperTitle, "PRJ") && !Contains(upperTitle, "PRC")) return;
-  if (files.empty()) return;  // nothing to build a project of
-
+// The project route over known output names (relative to `folder`): the project dialog sniffs
+// `firstInput` and every output, names the project, builds it and saves it as a document of the
+// kind the outputs call for.
+void OutputsAsProject(CDocumentHost& host, const std::string& title, const CFilename& folder,
+                      const std::string& infix, const CFilename& firstInput,
+                      const std::vector<CFilename>& outputs, const CFilename& outputPath,
+                      const std::string& countingInfix, int keepOpen, kv::UserReport& report,
+                      const FileProbe& probe) {
   CProjektNeu project(CFilename(), folder);
   project.SetFileProbe(probe);
-  project.ProjectExtensionForFile(files.front().GetPath());
-  for (const CInputfileinfo& r : files) {
-    const std::string input = r.GetPath();
-    CFilename name;
-    if (outputExtension.empty()) {
-      name = MakeOutputFileName(CFilename(input), r.FormatCode, r.FormatCode, input, infix, 0, 1);
-    } else {
-      name = MakeOutputFileName(CFilename(outputExtension), r.FormatCode, r.FormatCode, input,
-                                infix, 1, 1);
-      name = name.RemoveExtension() + outputExtension;
-    }
+  project.ProjectExtensionForFile(firstInput);
+  for (const CFilename& name : outputs) {
     project.AddFile(name);
     project.ProjectExtensionForFile(name);
   }
-
   const std::string ext = project.GetProjectExtension();
   const std::string titleBase = CFilename(title).RemoveExtension();
   std::string projectName;
@@ -166,6 +140,104 @@ void OpenProcessingResults(CDocumentHost& host, CKolvarDoc* doc, const std::stri
       kv::Profile::user().getInt("Project", "Show", 1) == 0)
     close = true;
   if (close) host.CloseDocument(*target);
+}
+
+}  // namespace
+
+void OpenProcessingResults(CDocumentHost& host, CKolvarDoc* doc, const std::string& infix,
+                           const std::vector<CInputfileinfo>& files, const std::string& kind,
+                           const CFilename& outputPath, const std::string& outputExtension,
+                           int unused, const std::string& countingInfix, int keepOpen) {
+  OpenProcessingResults(host, doc, infix, files, kind, outputPath, outputExtension, unused,
+                        countingInfix, keepOpen, kv::userReport(), DefaultFileProbe());
+}
+
+void OpenProcessingResults(CDocumentHost& host, CKolvarDoc* doc, const std::string& infix,
+                           const std::vector<CInputfileinfo>& files, const std::string& kind,
+                           const CFilename& outputPath, const std::string& outputExtension,
+                           int /*unused*/, const std::string& countingInfix, int keepOpen,
+                           kv::UserReport& report, const FileProbe& probe) {
+  const std::string title = doc ? doc->m_title : std::string();
+  const CFilename folder = doc ? doc->m_folder
+                               : (files.empty() ? CFilename() : files.front().Directory);
+  const std::string upperTitle = Upper(title);
+  if (doc && (Contains(upperTitle, ".PRJ") || Contains(upperTitle, ".PRC")))
+    host.SaveDocument(*doc, CFilename(folder + title));
+
+  if (doc && host.IsSingleFileDocument(*doc) && kind != "project") {
+    if (!outputPath.empty() && GetFileLength(outputPath) > 0) host.OpenDocumentFile(outputPath);
+    return;
+  }
+  if (doc && !Contains(upperTitle, "PRJ") && !Contains(upperTitle, "PRC")) return;
+  if (files.empty()) return;  // nothing to build a project of
+
+  std::vector<CFilename> outputs;
+  for (const CInputfileinfo& r : files) {
+    const std::string input = r.GetPath();
+    CFilename name;
+    if (outputExtension.empty()) {
+      name = MakeOutputFileName(CFilename(input), r.FormatCode, r.FormatCode, input, infix, 0, 1);
+    } else {
+      name = MakeOutputFileName(CFilename(outputExtension), r.FormatCode, r.FormatCode, input,
+                                infix, 1, 1);
+      name = name.RemoveExtension() + outputExtension;
+    }
+    outputs.push_back(name);
+  }
+
+  OutputsAsProject(host, title, folder, infix, files.front().GetPath(), outputs, outputPath,
+                   countingInfix, keepOpen, report, probe);
+}
+
+void OpenBatchResultProject(CDocumentHost& host, CKolvarDoc& doc, const std::string& suffix,
+                            const std::vector<std::string>& results, kv::UserReport& report,
+                            const FileProbe& probe) {
+  if (results.empty()) return;
+  const std::string upperTitle = Upper(doc.m_title);
+  if (Contains(upperTitle, ".PRJ") || Contains(upperTitle, ".PRC"))
+    host.SaveDocument(doc, CFilename(doc.m_folder + doc.m_title));
+  // The project lists the results under the names they were written with, so that it finds
+  // every one of them.
+  const std::string folder = doc.m_folder;
+  std::vector<CFilename> outputs;
+  for (const std::string& r : results)
+    outputs.emplace_back(!folder.empty() && r.compare(0, folder.size(), folder) == 0
+                             ? r.substr(folder.size())
+                             : r);
+  const CFilename first = doc.m_files.empty() ? CFilename(folder + outputs.front())
+                                              : CFilename(doc.m_folder + doc.m_files.front().FileName);
+  OutputsAsProject(host, doc.m_title, doc.m_folder, "", first, outputs, CFilename(suffix), suffix,
+                   1, report, probe);
+}
+
+CHostedBatchResults::CHostedBatchResults(CDocumentHost& host, kv::UserReport& report, OpenFn open)
+    : m_host(host), m_report(report), m_open(std::move(open)), m_probe(DefaultFileProbe()) {}
+
+bool CHostedBatchResults::OpenResultDocument(const CFilename& path) {
+  return m_open ? m_open(path) : m_host.OpenDocumentFile(path);
+}
+
+void CHostedBatchResults::OpenResultProject(CKolvarDoc& doc, const std::string& suffix,
+                                            const std::string&,
+                                            const std::vector<std::string>& results) {
+  OpenBatchResultProject(m_host, doc, suffix, results, m_report, m_probe);
+}
+
+bool ApplyChangedProject(CKolvarDoc& doc, CProjektNeu& choice, kv::UserReport& report) {
+  std::optional<std::vector<CInputfileinfo>> records = choice.BuildProjectFromFiles(report);
+  if (!records || records->empty()) return false;
+  const CFilename path = choice.GetProjectFilePath();
+  // The folder first: adopting the list reads the first file from it.
+  const CFilename oldFolder = doc.m_folder;
+  doc.m_folder = path.GetDirectory(true);
+  if (!TakeProjectFileList(doc, std::move(*records))) {
+    doc.m_folder = oldFolder;
+    return false;
+  }
+  doc.m_fullScaleMismatch = GetCommonChannelRange(doc.m_files, doc.m_fullScale);
+  doc.m_title = choice.GetProjectPath().GetFileName();
+  doc.m_objectText = choice.m_objectText;
+  return true;
 }
 
 CKolvarDoc* NewProjectFromChoice(CDocumentHost& host, CProjektNeu& choice) {

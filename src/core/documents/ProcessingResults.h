@@ -34,6 +34,24 @@ void OpenProcessingResults(CDocumentHost& host, CKolvarDoc* doc, const std::stri
                            int unused, const std::string& countingInfix, int keepOpen,
                            kv::UserReport& report, const FileProbe& probe);
 
+// The counting-result or time-at-level project over the per-file results a batch run wrote
+// (`results`: full paths, or names in the document's folder, in file-list order). A project
+// document is saved first; the new project is named as the processing results name theirs
+// (title without extension + `suffix` + ".PRC") and stays open.
+void OpenBatchResultProject(CDocumentHost& host, CKolvarDoc& doc, const std::string& suffix,
+                            const std::vector<std::string>& results, kv::UserReport& report,
+                            const FileProbe& probe);
+
+// Hands a prepared file list to a project document of any of the three kinds; false when the
+// list is empty or the document is no project.
+bool TakeProjectFileList(CKolvarDoc& doc, std::vector<CInputfileinfo> files);
+
+// "Ändern..." after the project dialog was confirmed: the document takes the records the choice
+// builds, the common channel range of the new files, the project's folder, title and object
+// text. A choice that leaves no file changes nothing (an empty project could be saved but not
+// opened again); false then.
+bool ApplyChangedProject(CKolvarDoc& doc, CProjektNeu& choice, kv::UserReport& report);
+
 // The new-project command after its dialog was confirmed: builds the records of the chosen
 // files, creates a project document of the kind the files call for, gives it the records, the
 // common channel range, the name, folder and object text of the choice, and saves it under the

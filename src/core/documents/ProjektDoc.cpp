@@ -63,16 +63,19 @@ void CProjektDoc::RebuildChannelRecords() {
   const CInputfileinfo& first = m_files.front();
   CFilename path = m_folder + first.FileName;
   const std::optional<ProbedFile> f = m_probe ? m_probe(path, first.FormatCode) : std::nullopt;
-  if (f) {
-    for (int i = 1; i <= first.ChannelCount; ++i) {
-      CMainClassInfo c;
-      const std::size_t ci = static_cast<std::size_t>(i);
+  // One class record per channel of the project, so that the project can always be saved and
+  // opened again: channels the first file describes take its ranges, the others (and all of
+  // them when the file cannot be read) keep the default classes.
+  for (int i = 1; i <= m_channelCount; ++i) {
+    CMainClassInfo c;
+    const std::size_t ci = static_cast<std::size_t>(i);
+    if (f && i <= first.ChannelCount) {
       c.Upper = ci < f->physMax.size() ? f->physMax[ci] : 100.0;
       c.Lower = ci < f->physMin.size() ? f->physMin[ci] : -100.0;
-      c.ClassCount = std::max(1, m_classCount);
-      c.ClassWidth = (c.Upper - c.Lower) / c.ClassCount;
-      m_classInfos.push_back(c);
     }
+    c.ClassCount = std::max(1, m_classCount);
+    c.ClassWidth = (c.Upper - c.Lower) / c.ClassCount;
+    m_classInfos.push_back(c);
   }
   for (int i = 1; i <= m_channelCount; ++i)
     m_damageParams.push_back(m_damageParams.empty() ? CMainDamageParams()

@@ -91,6 +91,8 @@ bool CRainSDoc::OnOpenDocument(const CFilename& path, kv::UserReport& report) {
   // The class count is a 16-bit field of the file record.
   const int classCount = std::clamp(file->GetClassCount(), 0, 0xFFFF);
   record.ClassCount = classCount;
+  // The counting and damage commands work in the document's classes: those of the file.
+  if (classCount > 0) m_classCount = classCount;
   // The channels are those of the header just read; the sniffer saw the same file.
   const int channels = std::max(0, file->GetChannelCount());
   if (channels != n) {

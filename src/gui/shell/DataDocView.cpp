@@ -8,14 +8,15 @@
 #include <functional>
 
 #include "core/documents/BatchAnalysis.h"
-#include "core/documents/BatchResultHost.h"
 #include "core/documents/ProjectSummary.h"
 #include "core/documents/ProjektDoc.h"
 #include "core/documents/SingleDoc.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/ProgressWindows.h"
 #include "gui/shell/DiagnosisWindow.h"
+#include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
+#include "gui/shell/ProjektNeuDialog.h"
 #include "platform/UserReport.h"
 
 namespace {
@@ -31,7 +32,7 @@ struct MenuCommand {
   bool available;
 };
 constexpr MenuCommand kProjectCommands[] = {
-    {32780, "&Ändern...", false},
+    {32780, "&Ändern...", true},
     {32790, "E&instellungen...", false},
     {32775, "Start &Datenverarbeitung", true},
     {57603, "&Speichern", true},
@@ -168,23 +169,6 @@ unsigned MenuBit(int resource) {
   }
 }
 
-// The program's side of a batch: results open as documents of the application.
-class AppResultHost final : public CBatchResultHost {
- public:
-  explicit AppResultHost(std::function<void(const QString&)> open) : m_open(std::move(open)) {}
-  bool OpenResultDocument(const CFilename& path) override {
-    m_open(QString::fromStdString(path));
-    return true;
-  }
-  // The counting-result project that lists the per-file results comes with its own document
-  // type; until that is registered the per-file results are offered one by one instead.
-  void OpenResultProject(const CKolvarDoc&, const std::string&, const std::string&) override {}
-
- private:
-  std::function<void(const QString&)> m_open;
-};
-
-
 }  // namespace
 
 // ---- document ---------------------------------------------------------------------------------
@@ -265,11 +249,10 @@ void CDataDocView::paintLines(const QStringList& lines, int width) {
 void CDataDocView::OnStartDataProcessing() {
   CDataDocument* d = dataDocument();
   if (!d) return;
-  kvgui::AbortWindow progress(this);
-  progress.show();
-  AppResultHost host([this](const QString& path) { OpenResult(path); });
-  RunDataProcessing(d->data(), progress, kv::userReport(), &host);
-  progress.hide();
+  RunBatchShowingResults(this, d->data(), kv::userReport(), [this](const CFilename& path) {
+    OpenResult(QString::fromStdString(path));
+    return true;
+  });
   OpenResults();
   d->updateAllViews(nullptr);
 }
@@ -318,6 +301,7 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
     if (c.available) continue;
     kvgui::CommandTarget::onUpdate(c.id, [](kvgui::CommandState& s) { s.enabled = false; });
   }
+  onCommand(32780, [this] { OnChangeProject(); });
   onCommand(32775, [this] { OnStartDataProcessing(); });
   onCommand(33204, [this] { OnDiagnose(); });
   onCommand(57603, [this] {
@@ -327,6 +311,14 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
   });
   onCommand(33139, [] {});
   onCommand(33296, [] {});
+}
+
+void CProjektView::OnChangeProject() {
+  CDataDocument* d = dataDocument();
+  if (!d || d->kind() != CDataDocument::Kind::Project || d->data().m_files.empty()) return;
+  CKolvarDoc& doc = d->data();
+  if (ChangeProjectThroughDialog(this, *d, doc, doc.m_files.back().FileName, true))
+    doc.m_projectPath = CFilename(S(d->pathName()));
 }
 
 QStringList CProjektView::SummaryLines() const {
@@ -350,6 +342,7 @@ QList<QMenu*> CProjektView::BuildMenu(kvgui::MainWindow& main) {
     if (c.id == 57603 || c.id == 57604) continue;
     QAction* a = main.addCommand(project, c.id, T(c.text));
     if (c.id == 32775) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
+    if (c.id == 32780) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
   }
   return QList<QMenu*>{file, project} + main.framePopups().mid(1);
 }

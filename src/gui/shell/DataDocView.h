@@ -74,6 +74,9 @@ class CProjektView : public CDataDocView {
 
   // The summary lines as drawn.
   QStringList SummaryLines() const;
+  // "Ändern...": the project file choice over the project's files; on OK the project takes the
+  // new files, name and folder, and a renamed project file moves to its new name.
+  void OnChangeProject();
 
   static QList<QMenu*> BuildMenu(kvgui::MainWindow& main);
   // Room for the summary lines and the file table's first rows.

@@ -1,7 +1,10 @@
 #include "gui/shell/GuiDocumentHost.h"
 
+#include "core/documents/BatchAnalysis.h"
+#include "core/documents/BatchResultHost.h"
 #include "core/documents/ProRaiDoc.h"
 #include "core/documents/RainSDoc.h"
+#include "gui/framework/ProgressWindows.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/ProFrqView.h"
@@ -58,4 +61,19 @@ void CGuiDocumentHost::CloseDocument(CKolvarDoc& doc) {
     d->setModified(false);
     d->closeAllFrames();
   }
+}
+
+void RunBatchShowingResults(QWidget* parent, CKolvarDoc& doc, kv::UserReport& report,
+                            std::function<bool(const CFilename&)> open) {
+  kvgui::AbortWindow progress(parent);
+  progress.show();
+  CKolvarApp* app = CKolvarApp::instance();
+  if (!app) {
+    RunDataProcessing(doc, progress, report);
+    return;
+  }
+  CGuiDocumentHost documents(*app);
+  CHostedBatchResults results(documents, report, std::move(open));
+  RunDataProcessing(doc, progress, report, &results);
+  progress.hide();
 }

@@ -4,7 +4,13 @@
 // and closing go through the Qt documents that wrap the core ones.
 #include "core/documents/DocumentHost.h"
 
+#include <functional>
+
 class CKolvarApp;
+class QWidget;
+namespace kv {
+class UserReport;
+}
 namespace kvgui {
 class Document;
 }
@@ -26,3 +32,10 @@ class CGuiDocumentHost : public CDocumentHost {
  private:
   CKolvarApp& m_app;
 };
+
+// "Start Datenverarbeitung" of every data-document window: the batch over `doc` under a progress
+// window owned by `parent`, its results (single-file results, result projects, the combined
+// result) shown through the running application. `open`, when given, opens a result file in
+// place of the application (a window that keeps count of its result windows).
+void RunBatchShowingResults(QWidget* parent, CKolvarDoc& doc, kv::UserReport& report,
+                            std::function<bool(const CFilename&)> open = {});

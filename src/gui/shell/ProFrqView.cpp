@@ -16,6 +16,7 @@
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/ProgressWindows.h"
 #include "gui/framework/QtUserReport.h"
+#include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MainFrame.h"
 #include "gui/shell/ProjektNeuDialog.h"
@@ -149,29 +150,7 @@ void CProFrqView::OnPrint(bool preview) {
 void CProFrqView::OnChangeProject() {
   CProFrqDocument* d = frequencyDocument();
   if (!d || d->data().m_files.empty()) return;
-  CProFrqDoc& doc = d->data();
-  CProjektNeu choice(doc.m_files.front().FileName, doc.m_folder);
-  if (!d->pathName().isEmpty()) choice.SetProjectPath(CFilename(S(d->pathName())));
-  choice.SetFileList(&doc.GetFileList());
-  choice.m_objectText = doc.m_objectText;
-  choice.m_expectedChannels = doc.m_channelCount;
-  CProjektNeuDialog dlg(choice, this);
-  if (dlg.doModal() != QDialog::Accepted) return;
-  std::optional<std::vector<CInputfileinfo>> records = choice.BuildProjectFromFiles();
-  // A choice that leaves no file keeps the project as it was: an empty project could be saved
-  // but not opened again.
-  if (!records || records->empty()) return;
-  const CFilename path = choice.GetProjectFilePath();
-  doc.m_folder = path.GetDirectory(true);
-  doc.TakeFileList(std::move(*records));
-  doc.m_fullScaleMismatch = GetCommonChannelRange(doc.m_files, doc.m_fullScale);
-  doc.m_title = choice.GetProjectPath().GetFileName();
-  doc.m_objectText = choice.m_objectText;
-  d->setPathName(QString::fromStdString(path), true);
-  d->setModified(true);
-  if (CKolvarApp* app = CKolvarApp::instance())
-    app->ChangeWorkingDirectory(QString::fromStdString(doc.m_folder));
-  d->updateAllViews(nullptr);
+  ChangeProjectThroughDialog(this, *d, d->data(), d->data().m_files.front().FileName, false);
 }
 
 void CProFrqView::OnStartProcessing() {
@@ -180,11 +159,8 @@ void CProFrqView::OnStartProcessing() {
   CProFrqDoc& doc = d->data();
   m_printingStopped = false;
   {
-    kvgui::AbortWindow progress(this);
-    progress.show();
     kvgui::QtUserReport report(this);
-    RunDataProcessing(doc, progress, report);
-    progress.hide();
+    RunBatchShowingResults(this, doc, report);
   }
   CKolvarApp* app = CKolvarApp::instance();
   if (!app) return;

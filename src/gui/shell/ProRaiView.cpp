@@ -14,8 +14,10 @@
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/ProgressWindows.h"
 #include "gui/shell/CountingSummaryPane.h"
+#include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MainFrame.h"
+#include "gui/shell/ProjektNeuDialog.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
@@ -34,7 +36,7 @@ struct MenuCommand {
   bool available;
 };
 constexpr MenuCommand kProjectCommands[] = {
-    {32780, "&Aendern...", false},
+    {32780, "&Aendern...", true},
     {32790, "E&instellungen...", false},
     {32775, nullptr, true},
     {57603, "&Speichern", true},
@@ -93,6 +95,7 @@ CProRaiView::CProRaiView(kvgui::Document* doc) : kvgui::View(doc), m_pane(new CC
   layout->addWidget(m_pane);
   for (const MenuCommand& c : kProjectCommands)
     if (!c.available) kvgui::CommandTarget::onUpdate(c.id, [](kvgui::CommandState& s) { s.enabled = false; });
+  onCommand(32780, [this] { OnChangeProject(); });
   onCommand(32775, [this] { OnStartProcessing(); });
   onCommand(57603, [this] {
     if (CProRaiDocument* d = projectDocument()) d->onSaveDocument(d->pathName());
@@ -146,17 +149,20 @@ std::vector<kvgui::View*> CProRaiView::ResultWindows() const {
   return out;
 }
 
+void CProRaiView::OnChangeProject() {
+  CProRaiDocument* d = projectDocument();
+  if (!d || d->data().m_files.empty()) return;
+  // The project file keeps its name on disk and the path member its value.
+  ChangeProjectThroughDialog(this, *d, d->data(), d->data().m_files.front().FileName, false);
+}
+
 void CProRaiView::OnStartProcessing() {
   CProRaiDocument* d = projectDocument();
   if (!d) return;
   CProRaiDoc& doc = d->data();
   m_printingStopped = false;
-  {
-    kvgui::AbortWindow progress(this);
-    progress.show();
-    // Messages go to the program's report (message boxes in the program).
-    RunDataProcessing(doc, progress, kv::userReport());
-  }
+  // Messages go to the program's report (message boxes in the program).
+  RunBatchShowingResults(this, doc, kv::userReport());
   CKolvarApp* app = CKolvarApp::instance();
   if (!app) return;
   const auto firstView = [](kvgui::Document* opened) -> kvgui::View* {

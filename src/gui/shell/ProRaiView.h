@@ -42,6 +42,9 @@ class CProRaiView : public kvgui::View {
   explicit CProRaiView(kvgui::Document* doc);
 
   QStringList SummaryLines() const;
+  // "Aendern...": the project file choice over the project's files; on OK the project takes
+  // the new files, name and folder.
+  void OnChangeProject();
   // The batch over the project, then its statistics results (at most 31 windows of one run
   // stay open) and the damage file opened.
   void OnStartProcessing();

@@ -14,6 +14,13 @@
 
 #include <algorithm>
 
+#include <filesystem>
+#include <system_error>
+
+#include "core/documents/KolvarDoc.h"
+#include "core/documents/ProcessingResults.h"
+#include "gui/framework/Document.h"
+#include "gui/shell/KolvarApp.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
@@ -229,5 +236,34 @@ bool CProjektNeuDialog::onOK() {
     return false;
   if (m_fileField->text().isEmpty() && !m_choice.ProjectList().empty())
     m_fileField->setText(Q(m_choice.ProjectList().front()));
+  return true;
+}
+
+bool ChangeProjectThroughDialog(QWidget* parent, kvgui::Document& window, CKolvarDoc& doc,
+                                const CFilename& initialName, bool moveProjectFile) {
+  if (doc.m_files.empty()) return false;
+  const std::string oldPath = window.pathName().toUtf8().toStdString();
+  CProjektNeu choice(initialName, doc.m_folder);
+  if (!oldPath.empty()) choice.SetProjectPath(CFilename(oldPath));
+  choice.SetFileList(&doc.m_files);
+  choice.m_objectText = doc.m_objectText;
+  choice.m_expectedChannels = doc.m_channelCount;
+  CProjektNeuDialog dlg(choice, parent);
+  if (dlg.doModal() != QDialog::Accepted) return false;
+  if (!ApplyChangedProject(doc, choice, kv::userReport())) return false;
+  const CFilename newPath = choice.GetProjectFilePath();
+  if (moveProjectFile && !oldPath.empty() &&
+      choice.GetProjectPath().GetFileName() != CFilename(oldPath).GetFileName()) {
+    // The project keeps its file under the new name; a file already there is not replaced.
+    std::error_code ec;
+    const std::filesystem::path from = CFilename(oldPath).ToPath(), to = newPath.ToPath();
+    if (std::filesystem::exists(from, ec) && !std::filesystem::exists(to, ec))
+      std::filesystem::rename(from, to, ec);
+  }
+  window.setPathName(QString::fromStdString(newPath), true);
+  window.setModified(true);
+  if (CKolvarApp* app = CKolvarApp::instance())
+    app->ChangeWorkingDirectory(QString::fromStdString(doc.m_folder));
+  window.updateAllViews(nullptr);
   return true;
 }

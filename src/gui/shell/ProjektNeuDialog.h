@@ -8,6 +8,7 @@
 #include "core/documents/ProjektNeu.h"
 #include "gui/framework/DialogBase.h"
 
+class CKolvarDoc;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -15,6 +16,9 @@ class QListWidget;
 class QPushButton;
 namespace kv {
 class UserReport;
+}
+namespace kvgui {
+class Document;
 }
 
 class CProjektNeuDialog : public kvgui::DialogBase {
@@ -67,3 +71,11 @@ class CProjektNeuDialog : public kvgui::DialogBase {
   QListWidget* m_folders;
   QStringList m_patterns;
 };
+
+// "Ändern..." of the project windows: the project file choice over the document's files,
+// started with `initialName`; on OK the document takes the new files, name, folder and object
+// text, and the window the new project file path (added to the recent files). With
+// `moveProjectFile` a project renamed in the dialog has its file renamed on disk as well (never
+// over another file). False when nothing changed.
+bool ChangeProjectThroughDialog(QWidget* parent, kvgui::Document& window, CKolvarDoc& doc,
+                                const CFilename& initialName, bool moveProjectFile);

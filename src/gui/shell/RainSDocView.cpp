@@ -10,6 +10,7 @@
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/ProgressWindows.h"
 #include "gui/shell/CountingSummaryPane.h"
+#include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MainFrame.h"
 #include "platform/UserReport.h"
@@ -112,12 +113,8 @@ void CRainSView::OnStartDataProcessing() {
   CRainSDocument* d = rainDocument();
   if (!d) return;
   CRainSDoc& doc = d->data();
-  {
-    kvgui::AbortWindow progress(this);
-    progress.show();
-    // Messages go to the program's report (message boxes in the program).
-    RunDataProcessing(doc, progress, kv::userReport());
-  }
+  // Messages go to the program's report (message boxes in the program).
+  RunBatchShowingResults(this, doc, kv::userReport());
   CKolvarApp* app = CKolvarApp::instance();
   if (!app) return;
   const auto printIf = [](kvgui::Document* opened, bool print) {

@@ -32,9 +32,13 @@ struct RecordingHost : CBatchResultHost {
     opened.push_back(path.GetFileName('/'));
     return true;
   }
-  void OpenResultProject(const CKolvarDoc&, const std::string& suffix,
-                         const std::string& extension) override {
+  std::vector<std::vector<std::string>> projectFiles;
+  void OpenResultProject(CKolvarDoc&, const std::string& suffix, const std::string& extension,
+                         const std::vector<std::string>& results) override {
     projects.emplace_back(suffix, extension);
+    std::vector<std::string> names;
+    for (const std::string& r : results) names.push_back(CFilename(r).GetFileName('/'));
+    projectFiles.push_back(names);
   }
   bool HasTrendWindow() const override { return trendWindow; }
   void ShowDamageTrend(const CDamageTrend& t) override { trends.push_back(t); }

@@ -445,6 +445,40 @@ TEST(ProjectDocument, ChangingTheFileListRebuildsTheChannelRecords) {
   EXPECT_FALSE(doc.TakeFileList({}));
 }
 
+TEST(ProjectDocument, UnreadableFirstFileStillGivesOneClassRecordPerChannel) {
+  kvtest::TempDir dir;
+  kv::ScriptedUserReport report;
+  FakeFiles files;  // knows no file: the first file cannot be read
+  CProjektDoc doc;
+  doc.OnNewDocument();
+  doc.SetFileProbe(files.probe());
+  doc.m_folder = CFilename(dir.path().string() + "/");
+  CInputfileinfo a;
+  a.FileName = "GONE.RMS";
+  a.ChannelCount = 3;
+  a.FormatCode = 100;
+  a.FileKind = 1;
+  ASSERT_TRUE(doc.TakeFileList({a}));
+  EXPECT_EQ(doc.m_channelCount, 3);
+  ASSERT_EQ(doc.m_classInfos.size(), 3u);
+  EXPECT_EQ(doc.m_damageParams.size(), 3u);
+  const CMainClassInfo defaults;
+  for (const CMainClassInfo& c : doc.m_classInfos) {
+    EXPECT_EQ(c.Upper, defaults.Upper);
+    EXPECT_EQ(c.Lower, defaults.Lower);
+    EXPECT_EQ(c.ClassCount, 64);
+    EXPECT_EQ(c.ClassWidth, 200.0 / 64);
+  }
+  // The project is written and reads back with its three channels.
+  const CFilename path(dir.path().string() + "/GONE.PRJ");
+  ASSERT_NO_THROW(ASSERT_TRUE(doc.OnSaveDocument(path)));
+  CProjektDoc again;
+  again.SetFileProbe(files.probe());
+  again.OnOpenDocument(path, report);
+  EXPECT_EQ(again.m_files.size(), 1u);
+  EXPECT_EQ(again.m_classInfos.size(), 3u);
+}
+
 TEST(ProjectSummary, ColumnsFollowTheLastFileName) {
   CKolvarDoc doc;
   doc.m_folder = "/p/";

@@ -2,6 +2,10 @@
 // byte, opened through the program, with its summary, its menu states and its batch command;
 // one result file opened on its own; a time-data project under a .PRC name refused.
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +18,7 @@
 #include "core/documents/SyntheticLuran.h"
 #include "gui/shell/TextDoc.h"
 #include "gui/shell/ProRaiView.h"
+#include "gui/shell/ProjektNeuDialog.h"
 #include "gui/shell/RainSDocView.h"
 
 namespace {
@@ -81,7 +86,7 @@ TEST_F(CountingResultViewTest, AProjectOpensWithItsSummaryAndCommands) {
   QCoreApplication::processEvents();
   auto& router = frame().router();
   EXPECT_TRUE(router.hasAction(32780));
-  EXPECT_FALSE(router.state(32780).enabled);
+  EXPECT_TRUE(router.state(32780).enabled);
   EXPECT_FALSE(router.state(32794).enabled);
   EXPECT_FALSE(router.state(33339).enabled);
   EXPECT_TRUE(router.state(57603).enabled);
@@ -93,9 +98,18 @@ TEST_F(CountingResultViewTest, AProjectOpensWithItsSummaryAndCommands) {
 
   // The batch over counting results opens no statistics results (their records are counting
   // records only).
+  qobject_cast<CProRaiDocument*>(doc)->data().m_switches[2] = 1;  // combined results
   ASSERT_TRUE(view->dispatch(32775));
   QCoreApplication::processEvents();
   EXPECT_TRUE(view->ResultWindows().empty());
+  // Its stored matrices are summed into the combined result, which opens through the program.
+  EXPECT_TRUE(std::filesystem::exists(dir / "LAUF.RAI"));
+  bool combinedOpen = false;
+  for (kvgui::Document* d : app->documents())
+    if (qobject_cast<CRainSDocument*>(d) && d->title() == "LAUF.RAI") combinedOpen = true;
+  EXPECT_TRUE(combinedOpen);
+  for (const std::string& t : report.texts())
+    EXPECT_EQ(t.find("Rainflowklassierung fehlgeschlagen!"), std::string::npos) << t;
   EXPECT_FALSE(view->ResultPrintingStopped());
   ASSERT_TRUE(view->dispatch(32838));
   EXPECT_TRUE(view->ResultPrintingStopped());
@@ -184,6 +198,33 @@ TEST_F(CountingResultViewTest, ATimeDataProjectUnderAResultProjectNameIsRefused)
   EXPECT_EQ(app->OpenDocumentFile(QString::fromStdString(path.string())), nullptr);
   ASSERT_EQ(report.texts().size(), 1u);
   EXPECT_EQ(report.texts()[0], path.string() + ": \n Dies ist kein Projektfile !!");
+}
+
+TEST_F(CountingResultViewTest, ChangingTheProjectKeepsItsFileOnDisk) {
+  start();
+  kvgui::Document* doc = app->OpenDocumentFile(MakeProject());
+  CProRaiView* view = ViewOf<CProRaiView>(doc);
+  ASSERT_NE(view, nullptr);
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<CProjektNeuDialog*>(QApplication::activeModalWidget());
+    if (!dlg) return;
+    seen = true;
+    EXPECT_EQ(dlg->projectFiles()->count(), 2);
+    dlg->projectFiles()->item(0)->setSelected(true);
+    dlg->OnRemove();
+    dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  ASSERT_TRUE(view->dispatch(32780));
+  ASSERT_TRUE(seen);
+  CProRaiDoc& project = qobject_cast<CProRaiDocument*>(doc)->data();
+  ASSERT_EQ(project.m_files.size(), 1u);
+  EXPECT_EQ(project.m_files[0].FileName, "LAUF2.RAI");
+  EXPECT_EQ(project.m_files[0].FormatCode, 10320);
+  EXPECT_EQ(project.m_classInfos.size(), 2u);
+  EXPECT_EQ(std::string(project.m_projectPath), (dir / "LAUF.PRC").string());
+  EXPECT_TRUE(doc->isModified());
+  EXPECT_EQ(view->SummaryLines().size(), 8);
 }
 
 }  // namespace

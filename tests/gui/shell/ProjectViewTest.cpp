@@ -1,20 +1,29 @@
 // The project window: a project of synthetic recordings opened through the program, its
 // summary, the batch started from its menu command, and the statistics results opened.
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 
 #include "ShellFixture.h"
+#include "core/documents/ProRaiDoc.h"
+#include "core/documents/ProjectFile.h"
 #include "core/documents/ProjektDoc.h"
 #include "core/documents/SyntheticLuran.h"
 #include "gui/framework/ChildFrame.h"
 #include "gui/shell/DataDocView.h"
+#include "gui/shell/ProRaiView.h"
+#include "gui/shell/ProjektNeuDialog.h"
 #include "gui/shell/TextDoc.h"
 
 namespace {
 
 class ProjectViewTest : public ShellTest {
  protected:
-  QString MakeProject() {
+  QString MakeProject(int flags = 1, unsigned counting = 0) {
     std::vector<CInputfileinfo> list;
     for (int i = 1; i <= 2; ++i) {
       const std::string name = "FAHRT" + std::to_string(i) + ".RMS";
@@ -28,7 +37,10 @@ class ProjectViewTest : public ShellTest {
       r.ChannelCount = 2;
       r.EndSample = r.SampleCount = 800;
       r.SampleRate = 100.0;
-      r.FileKind = 1;
+      r.FileKind = flags;
+      // As the project dialog records the file.
+      if (auto probed = DefaultFileProbe()(CFilename((dir.path() / name).string()), 100))
+        r.ClassCount = static_cast<std::int16_t>(probed->classCount);
       list.push_back(r);
     }
     CProjektDoc doc;
@@ -37,7 +49,7 @@ class ProjectViewTest : public ShellTest {
     doc.m_folder = CFilename(dir.path().string() + "/");
     EXPECT_TRUE(doc.TakeFileList(list));
     doc.m_switches[1] = 1 | 2;
-    doc.m_switches[2] = 0;
+    doc.m_switches[2] = counting;
     const std::string path = (dir.path() / "FAHRT.PRJ").string();
     EXPECT_TRUE(doc.OnSaveDocument(CFilename(path)));
     return QString::fromStdString(path);
@@ -84,6 +96,82 @@ TEST_F(ProjectViewTest, OpensShowsTheSummaryAndRunsTheBatch) {
     before.save(QString(shots) + "/project-before.png");
     frame().grab().save(QString(shots) + "/main-after.png");
   }
+}
+
+TEST_F(ProjectViewTest, ChangingTheProjectTakesTheNewFilesAndMovesTheProjectFile) {
+  start();
+  kvgui::Document* doc = app->OpenDocumentFile(MakeProject());
+  CProjektView* view = ViewOf(doc);
+  ASSERT_NE(view, nullptr);
+  kvgui::CommandState change;
+  EXPECT_FALSE(view->dispatchUpdate(32780, change));
+  EXPECT_TRUE(change.enabled);
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<CProjektNeuDialog*>(QApplication::activeModalWidget());
+    if (!dlg) return;
+    seen = true;
+    // The dialog starts from the project: its files and its name.
+    EXPECT_EQ(dlg->projectFiles()->count(), 2);
+    dlg->projectFiles()->item(1)->setSelected(true);
+    dlg->OnRemove();
+    dlg->nameField()->setText("NEU");
+    dlg->OnNameEdited();
+    dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  ASSERT_TRUE(view->dispatch(32780));
+  ASSERT_TRUE(seen);
+  auto* data = qobject_cast<CDataDocument*>(doc);
+  ASSERT_NE(data, nullptr);
+  const CKolvarDoc& project = data->data();
+  EXPECT_TRUE(report.texts().empty()) << report.texts().front();
+  ASSERT_EQ(project.m_files.size(), 1u);
+  EXPECT_EQ(project.m_files[0].FileName, "FAHRT1.RMS");
+  EXPECT_EQ(project.m_title, "NEU.PRJ");
+  EXPECT_EQ(project.m_classInfos.size(), 2u);
+  EXPECT_EQ(doc->pathName(), QString::fromStdString((dir.path() / "NEU.PRJ").string()));
+  EXPECT_EQ(std::string(project.m_projectPath), (dir.path() / "NEU.PRJ").string());
+  // The project file moved to its new name; saving writes the changed project there.
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "NEU.PRJ"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "FAHRT.PRJ"));
+  EXPECT_TRUE(doc->isModified());
+  ASSERT_TRUE(view->dispatch(57603));
+  CProjektDoc back;
+  ASSERT_TRUE(back.OnOpenDocument(CFilename((dir.path() / "NEU.PRJ").string()), report));
+  EXPECT_EQ(back.m_files.size(), 1u);
+}
+
+TEST_F(ProjectViewTest, ACancelledChangeLeavesTheProjectAsItWas) {
+  start();
+  kvgui::Document* doc = app->OpenDocumentFile(MakeProject());
+  CProjektView* view = ViewOf(doc);
+  ASSERT_NE(view, nullptr);
+  QTimer::singleShot(0, [] {
+    if (auto* dlg = qobject_cast<CProjektNeuDialog*>(QApplication::activeModalWidget()))
+      dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+  });
+  ASSERT_TRUE(view->dispatch(32780));
+  EXPECT_EQ(qobject_cast<CDataDocument*>(doc)->data().m_files.size(), 2u);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "FAHRT.PRJ"));
+  EXPECT_FALSE(doc->isModified());
+}
+
+TEST_F(ProjectViewTest, TheBatchOpensItsCountingResultsAsACountingResultProject) {
+  start();
+  kvgui::Document* doc = app->OpenDocumentFile(MakeProject(2, 1));
+  CProjektView* view = ViewOf(doc);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->dispatch(32775));
+  QCoreApplication::processEvents();
+  CProRaiDocument* results = nullptr;
+  for (kvgui::Document* d : app->documents())
+    if (auto* c = qobject_cast<CProRaiDocument*>(d)) results = c;
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->title(), "FAHRT_RAI.PRC");
+  ASSERT_EQ(results->data().m_files.size(), 2u);
+  EXPECT_EQ(results->data().m_files[0].FileName, "FAHRT1.RAI");
+  EXPECT_EQ(results->data().m_files[1].FileName, "FAHRT2.RAI");
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "FAHRT_RAI.PRC"));
 }
 
 }  // namespace
