@@ -31,6 +31,41 @@ void ensureSize(std::vector<double>& v, int channels) {
   if (v.size() < static_cast<std::size_t>(channels) + 1) v.resize(static_cast<std::size_t>(channels) + 1, 0.0);
 }
 
+// Physical extremes of every channel over first..last, read in blocks. The first sample starts
+// each extreme and only a strictly larger or smaller value replaces it, as a step-by-step scan
+// does, so a NaN never becomes an extreme unless it is the first sample.
+void blockExtremes(CInputfile& f, std::uint64_t first, std::uint64_t last, std::vector<double>& mn,
+                   std::vector<double>& mx) {
+  const int n = f.GetChannelCount();
+  if (n <= 0 || first == 0) return;
+  constexpr std::uint64_t kBlock = 8192;
+  std::vector<double> buffer(static_cast<std::size_t>(n) * kBlock);
+  std::vector<double*> out(static_cast<std::size_t>(n));
+  for (int c = 0; c < n; ++c) out[static_cast<std::size_t>(c)] = buffer.data() + static_cast<std::size_t>(c) * kBlock;
+  const std::uint64_t total = last >= first ? last - first + 1 : 1;
+  bool started = false;
+  for (std::uint64_t done = 0; done < total;) {
+    const std::uint64_t want = std::min(kBlock, total - done);
+    const std::uint64_t got = f.ReadBlockPhysical(first + done, want, out.data());
+    if (got == 0) break;
+    for (int c = 0; c < n; ++c) {
+      const double* p = out[static_cast<std::size_t>(c)];
+      double hi = started ? mx[c + 1] : p[0];
+      double lo = started ? mn[c + 1] : p[0];
+      for (std::uint64_t j = 0; j < got; ++j) {
+        const double v = p[j];
+        hi = v > hi ? v : hi;
+        lo = v < lo ? v : lo;
+      }
+      mx[c + 1] = hi;
+      mn[c + 1] = lo;
+    }
+    started = true;
+    done += got;
+    if (got < want) break;
+  }
+}
+
 // Extremes of one open file over its record's range into mn/mx (index 1..N).
 void fileExtremes(CInputfile& f, const CInputfileinfo& r, bool classLimits, std::vector<double>& mn,
                   std::vector<double>& mx) {
@@ -43,7 +78,7 @@ void fileExtremes(CInputfile& f, const CInputfileinfo& r, bool classLimits, std:
       mx[c] = f.GetClassUpperLimit(c);
     }
   } else {
-    f.ReadMinMax(r.StartSample, r.EndSample, mx.data(), mn.data(), nullptr);
+    blockExtremes(f, r.StartSample, r.EndSample, mn, mx);
   }
 }
 

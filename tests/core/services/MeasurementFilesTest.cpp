@@ -102,6 +102,39 @@ TEST_F(Extremes, OverTheFilesOfAProject) {
   EXPECT_EQ(FindChannelExtremes(folder, {record(dir, "missing.RMS")}, 1, mn, mx), 0);
 }
 
+// Extremes over several read blocks, only within the record's range, the same values as the
+// step-by-step scan of the file gives, for 16-bit and float channels.
+TEST(ExtremesOverBlocks, AgreeWithTheStepScanWithinTheRange) {
+  for (int dataType : {1, 2}) {
+    kvtest::TempDir dir;
+    const std::uint64_t samples = 20000;
+    writeLuran(dir / "long.RMS", 3, samples, [](std::uint64_t s, int c) {
+      if (s == 2 || s == samples - 1) return c == 1 ? 90.0 : -90.0;  // outside the range below
+      if (c == 1) return s == 17000 ? 61.25 : (s == 9000 ? -33.5 : 0.01 * static_cast<double>(s % 700));
+      if (c == 2) return -0.003 * static_cast<double>(s % 5000);
+      return 4.0;
+    }, dataType);
+    CInputfileinfo r = record(dir, "long.RMS");
+    r.StartSample = 5;
+    r.EndSample = samples - 5;
+    std::vector<double> mn, mx;
+    ASSERT_EQ(FindChannelExtremes(dir.path().string() + "/", {r}, 1, mn, mx), 1);
+    auto f = openLuran(dir / "long.RMS", kRead);
+    ASSERT_TRUE(f);
+    f->AllocateBuffers(nullptr, 0, 0);
+    std::vector<double> smn(4), smx(4);
+    ASSERT_EQ(f->ReadMinMax(r.StartSample, r.EndSample, smx.data(), smn.data(), nullptr), 0);
+    for (int c = 1; c <= 3; ++c) {
+      EXPECT_EQ(mn[c], smn[c]) << dataType << " " << c;
+      EXPECT_EQ(mx[c], smx[c]) << dataType << " " << c;
+    }
+    EXPECT_NEAR(mx[1], 61.25, 0.01);
+    EXPECT_NEAR(mn[1], -33.5, 0.01);
+    EXPECT_NEAR(mn[2], -0.003 * 4999, 0.01);
+    EXPECT_NEAR(mn[3], 4.0, 0.01);
+  }
+}
+
 TEST_F(Extremes, ScaleValuesOverSeveralLists) {
   CStandard standard;
   kv::ScriptedProgressSink sink;
