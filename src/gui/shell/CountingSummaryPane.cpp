@@ -1,8 +1,13 @@
 #include "gui/shell/CountingSummaryPane.h"
 
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "gui/shell/KolvarApp.h"
+#include "gui/shell/MainFrame.h"
 
 namespace {
 
@@ -54,3 +59,39 @@ void CCountingSummaryPane::ScrollPageUp() { verticalScrollBar()->triggerAction(Q
 void CCountingSummaryPane::ScrollPageDown() { verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd); }
 void CCountingSummaryPane::ScrollLineUp() { verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub); }
 void CCountingSummaryPane::ScrollLineDown() { verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd); }
+
+CCountingSummaryView::CCountingSummaryView(kvgui::Document* doc, int width)
+    : kvgui::View(doc), m_pane(new CCountingSummaryPane(this)), m_width(width) {
+  setFocusPolicy(Qt::StrongFocus);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(m_pane);
+}
+
+void CCountingSummaryView::onInitialUpdate() {
+  m_pane->SetLines({}, 100);
+  onUpdate(nullptr, 0);
+}
+
+void CCountingSummaryView::onUpdate(kvgui::View*, int) {
+  m_pane->SetLines(SummaryLines(), m_width);
+  update();
+}
+
+void CCountingSummaryView::onActivateView(bool active) {
+  if (!active) return;
+  if (CKolvarApp* app = CKolvarApp::instance())
+    if (CMainFrame* main = app->MainFrame()) main->ShowCountingToolbar();
+  setFocus();
+}
+
+void CCountingSummaryView::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_PageUp: m_pane->ScrollPageUp(); break;
+    case Qt::Key_PageDown: m_pane->ScrollPageDown(); break;
+    case Qt::Key_Up: m_pane->ScrollLineUp(); break;
+    case Qt::Key_Down: m_pane->ScrollLineDown(); break;
+    default: break;
+  }
+  kvgui::View::keyPressEvent(event);
+}

@@ -4,6 +4,8 @@
 #include <QScrollArea>
 #include <QStringList>
 
+#include "gui/framework/Document.h"
+
 class QPainter;
 
 class CCountingSummaryPane : public QScrollArea {
@@ -25,4 +27,25 @@ class CCountingSummaryPane : public QScrollArea {
 
  private:
   QStringList m_lines;
+};
+
+// The view of the counting-result windows: the summary pane filling the view, the page and
+// arrow keys scrolling it, and the counting toolbar shown while the view is active.
+class CCountingSummaryView : public kvgui::View {
+  Q_OBJECT
+ public:
+  // `width` is the canvas width of the summary.
+  CCountingSummaryView(kvgui::Document* doc, int width);
+  virtual QStringList SummaryLines() const = 0;
+  void onInitialUpdate() override;
+  void onUpdate(kvgui::View* sender, int hint) override;
+  void onActivateView(bool active) override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  CCountingSummaryPane* Pane() const { return m_pane; }
+
+ private:
+  CCountingSummaryPane* m_pane;
+  int m_width;
 };

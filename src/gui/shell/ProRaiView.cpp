@@ -88,11 +88,7 @@ bool CProRaiDocument::onSaveDocument(const QString& path) {
 
 // ---- view -------------------------------------------------------------------------------------
 
-CProRaiView::CProRaiView(kvgui::Document* doc) : kvgui::View(doc), m_pane(new CCountingSummaryPane(this)) {
-  setFocusPolicy(Qt::StrongFocus);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(m_pane);
+CProRaiView::CProRaiView(kvgui::Document* doc) : CCountingSummaryView(doc, 620) {
   for (const MenuCommand& c : kProjectCommands)
     if (!c.available) kvgui::CommandTarget::onUpdate(c.id, [](kvgui::CommandState& s) { s.enabled = false; });
   onCommand(32780, [this] { OnChangeProject(); });
@@ -112,34 +108,6 @@ QStringList CProRaiView::SummaryLines() const {
   if (const CProRaiDocument* d = projectDocument())
     for (const std::string& line : CountingProjectSummaryLines(d->data())) out << QString::fromStdString(line);
   return out;
-}
-
-void CProRaiView::onInitialUpdate() {
-  m_pane->SetLines({}, 100);
-  onUpdate(nullptr, 0);
-}
-
-void CProRaiView::onUpdate(kvgui::View*, int) {
-  m_pane->SetLines(SummaryLines(), 620);
-  update();
-}
-
-void CProRaiView::onActivateView(bool active) {
-  if (!active) return;
-  if (CKolvarApp* app = CKolvarApp::instance())
-    if (CMainFrame* main = app->MainFrame()) main->ShowCountingToolbar();
-  setFocus();
-}
-
-void CProRaiView::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_PageUp: m_pane->ScrollPageUp(); break;
-    case Qt::Key_PageDown: m_pane->ScrollPageDown(); break;
-    case Qt::Key_Up: m_pane->ScrollLineUp(); break;
-    case Qt::Key_Down: m_pane->ScrollLineDown(); break;
-    default: break;
-  }
-  kvgui::View::keyPressEvent(event);
 }
 
 std::vector<kvgui::View*> CProRaiView::ResultWindows() const {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "gui/framework/Document.h"
+#include "gui/shell/CountingSummaryPane.h"
 
 class CProRaiDoc;
-class CCountingSummaryPane;
 class QMenu;
 class QPrinter;
 namespace kvgui {
@@ -36,12 +36,12 @@ class CProRaiDocument : public kvgui::Document {
   std::unique_ptr<CProRaiDoc> m_doc;
 };
 
-class CProRaiView : public kvgui::View {
+class CProRaiView : public CCountingSummaryView {
   Q_OBJECT
  public:
   explicit CProRaiView(kvgui::Document* doc);
 
-  QStringList SummaryLines() const;
+  QStringList SummaryLines() const override;
   // "Aendern...": the project file choice over the project's files; on OK the project takes
   // the new files, name and folder.
   void OnChangeProject();
@@ -54,24 +54,18 @@ class CProRaiView : public kvgui::View {
   // The result windows of the current batch, oldest first.
   std::vector<kvgui::View*> ResultWindows() const;
 
-  void onInitialUpdate() override;
-  void onUpdate(kvgui::View* sender, int hint) override;
-  void onActivateView(bool active) override;
   // Draws the summary on a printer page.
   void PrintSummary(QPrinter& printer) const;
 
   static QList<QMenu*> BuildMenu(kvgui::MainWindow& main);
   static std::unique_ptr<kvgui::DocTemplate> MakeTemplate(int resource, const char* docString);
 
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   CProRaiDocument* projectDocument() const;
   void OnPrint();
   void OnPrintPreview();
 
-  CCountingSummaryPane* m_pane;
   bool m_printingStopped = false;
   std::vector<QPointer<kvgui::View>> m_resultWindows;
 };

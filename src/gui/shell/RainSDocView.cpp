@@ -57,11 +57,7 @@ bool CRainSDocument::onOpenDocument(const QString& path) {
 
 // ---- view -------------------------------------------------------------------------------------
 
-CRainSView::CRainSView(kvgui::Document* doc) : kvgui::View(doc), m_pane(new CCountingSummaryPane(this)) {
-  setFocusPolicy(Qt::StrongFocus);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(m_pane);
+CRainSView::CRainSView(kvgui::Document* doc) : CCountingSummaryView(doc, 450) {
   for (const MenuCommand& c : kCountingCommands)
     if (!c.available) kvgui::CommandTarget::onUpdate(c.id, [](kvgui::CommandState& s) { s.enabled = false; });
   // The file is never saved.
@@ -79,34 +75,6 @@ QStringList CRainSView::SummaryLines() const {
   if (const CRainSDocument* d = rainDocument())
     for (const std::string& line : CountingResultSummaryLines(d->data())) out << QString::fromStdString(line);
   return out;
-}
-
-void CRainSView::onInitialUpdate() {
-  m_pane->SetLines({}, 100);
-  onUpdate(nullptr, 0);
-}
-
-void CRainSView::onUpdate(kvgui::View*, int) {
-  m_pane->SetLines(SummaryLines(), 450);
-  update();
-}
-
-void CRainSView::onActivateView(bool active) {
-  if (!active) return;
-  if (CKolvarApp* app = CKolvarApp::instance())
-    if (CMainFrame* main = app->MainFrame()) main->ShowCountingToolbar();
-  setFocus();
-}
-
-void CRainSView::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_PageUp: m_pane->ScrollPageUp(); break;
-    case Qt::Key_PageDown: m_pane->ScrollPageDown(); break;
-    case Qt::Key_Up: m_pane->ScrollLineUp(); break;
-    case Qt::Key_Down: m_pane->ScrollLineDown(); break;
-    default: break;
-  }
-  kvgui::View::keyPressEvent(event);
 }
 
 void CRainSView::OnStartDataProcessing() {

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "gui/framework/Document.h"
+#include "gui/shell/CountingSummaryPane.h"
 
 class CRainSDoc;
-class CCountingSummaryPane;
 class QMenu;
 namespace kvgui {
 class DocTemplate;
@@ -33,27 +33,21 @@ class CRainSDocument : public kvgui::Document {
   std::unique_ptr<CRainSDoc> m_doc;
 };
 
-class CRainSView : public kvgui::View {
+class CRainSView : public CCountingSummaryView {
   Q_OBJECT
  public:
   explicit CRainSView(kvgui::Document* doc);
 
-  QStringList SummaryLines() const;
+  QStringList SummaryLines() const override;
   // "Start Datenverarbeitung": the batch over the file, then its results opened.
   void OnStartDataProcessing();
 
-  void onInitialUpdate() override;
-  void onUpdate(kvgui::View* sender, int hint) override;
-  void onActivateView(bool active) override;
 
   static QList<QMenu*> BuildMenu(kvgui::MainWindow& main);
   // The template of counting-result files at its place in the template list.
   static std::unique_ptr<kvgui::DocTemplate> MakeTemplate(int resource, const char* docString);
 
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   CRainSDocument* rainDocument() const;
-  CCountingSummaryPane* m_pane;
 };
