@@ -1,5 +1,7 @@
 #include "core/documents/ProRaiDoc.h"
 
+#include "core/documents/ProjectSummary.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -90,16 +92,6 @@ bool CProRaiDoc::TakeFileList(std::vector<CInputfileinfo> files) {
   return true;
 }
 
-namespace {
-
-void PadNumber(std::string& line, unsigned long long n, std::size_t width) {
-  const std::string num = kv::format("%llu", n);
-  if (line.size() + num.size() < width) line.append(width - line.size() - num.size(), ' ');
-  line += num;
-}
-
-}  // namespace
-
 std::vector<std::string> CountingProjectSummaryLines(const CKolvarDoc& doc) {
   std::vector<std::string> lines;
   if (doc.m_files.empty()) return lines;
@@ -110,24 +102,6 @@ std::vector<std::string> CountingProjectSummaryLines(const CKolvarDoc& doc) {
                              CountingCount(first.ResultType, doc.m_channels.size())));
   lines.push_back(kv::LoadString(35573) + kv::format("%d", first.ClassCount));
   lines.push_back(kv::LoadString(doc.m_reportFlags != 0 ? 35560 : 35561));
-  if (doc.m_fullScaleMismatch)
-    lines.push_back("Dateien im Projekt haben verschiedene KALIBRIERFAKTOREN!!!!!");
-  // The column width follows the last file's name, as the header is laid out for it.
-  std::size_t w = std::max<std::size_t>(doc.m_files.back().FileName.size() + 1, 30);
-  lines.push_back("Dateien im Projekt: ");
-  std::string header = "Dateiname                               Startpkt       Endpkt       MaxEndpkt";
-  header.insert(10, w - 30, ' ');
-  lines.push_back(header);
-  for (std::size_t i = 0; i < doc.m_files.size(); ++i) {
-    const CInputfileinfo& f = doc.m_files[i];
-    std::string line = f.FileName + " ";
-    if (line.size() < w) line.append(w - line.size(), ' ');
-    PadNumber(line, f.StartSample, w + 16);
-    PadNumber(line, f.EndSample, w + 31);
-    PadNumber(line, f.SampleCount, w + 47);
-    while (line.size() < w + 48) line += "  ";
-    if (doc.IsFileMissing(i)) line += " (fehlt)";
-    lines.push_back(line);
-  }
+  AppendProjectFileTable(doc, lines);
   return lines;
 }

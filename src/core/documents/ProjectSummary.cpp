@@ -15,15 +15,7 @@ void PadNumber(std::string& line, unsigned long long n, std::size_t width) {
 
 }  // namespace
 
-std::vector<std::string> ProjectSummaryLines(const CKolvarDoc& doc) {
-  std::vector<std::string> lines;
-  lines.push_back("Datei                : " + doc.m_folder + doc.m_title);
-  lines.push_back("Objekt               : " + doc.m_objectText);
-  lines.push_back(kv::format("Anzahl der Kanaele   : %d",
-                             static_cast<int>(doc.m_channels.size()) - 1));
-  lines.push_back(std::string("Standardwerte        : ") + (doc.m_standardValues ? "Ja" : "Nein"));
-  lines.push_back(std::string("Reportdatei          : ") + (doc.m_reportFlags ? "Ja" : "Nein"));
-  lines.push_back(kv::format("Anzahl Eingabefiles  : %d", static_cast<int>(doc.m_files.size())));
+void AppendProjectFileTable(const CKolvarDoc& doc, std::vector<std::string>& lines) {
   if (doc.m_fullScaleMismatch)
     lines.push_back("Dateien im Projekt haben verschiedene KALIBRIERFAKTOREN!!!!!");
   // The column width follows the last file's name, as the header is laid out for it.
@@ -44,5 +36,17 @@ std::vector<std::string> ProjectSummaryLines(const CKolvarDoc& doc) {
     if (doc.IsFileMissing(i)) line += " (fehlt)";
     lines.push_back(line);
   }
+}
+
+std::vector<std::string> ProjectSummaryLines(const CKolvarDoc& doc) {
+  std::vector<std::string> lines;
+  lines.push_back("Datei                : " + doc.m_folder + doc.m_title);
+  lines.push_back("Objekt               : " + doc.m_objectText);
+  lines.push_back(kv::format("Anzahl der Kanaele   : %d",
+                             static_cast<int>(doc.m_channels.size()) - 1));
+  lines.push_back(std::string("Standardwerte        : ") + (doc.m_standardValues ? "Ja" : "Nein"));
+  lines.push_back(std::string("Reportdatei          : ") + (doc.m_reportFlags ? "Ja" : "Nein"));
+  lines.push_back(kv::format("Anzahl Eingabefiles  : %d", static_cast<int>(doc.m_files.size())));
+  AppendProjectFileTable(doc, lines);
   return lines;
 }
