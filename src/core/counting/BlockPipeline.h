@@ -16,6 +16,18 @@
 
 class CInputfile;
 
+// The AVX2 forms of the block loops are chosen at run time; KOLVAR_PLAIN_KERNELS builds only
+// the plain forms (they give the same results).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(KOLVAR_PLAIN_KERNELS)
+#define KV_AVX2_KERNELS 1
+inline bool ProcessorHasAvx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+#else
+#define KV_AVX2_KERNELS 0
+#endif
+
 struct CBlockView {
   unsigned worker;         // 0 .. workers - 1; the buffers and any scratch state are its own
   std::uint64_t index;     // block number, from 0

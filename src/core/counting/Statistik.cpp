@@ -19,14 +19,6 @@
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
-// The AVX2 forms of the block loops, chosen at run time; KOLVAR_PLAIN_KERNELS builds only the
-// plain forms (they give the same results).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(KOLVAR_PLAIN_KERNELS)
-#define KV_AVX2_KERNELS 1
-#else
-#define KV_AVX2_KERNELS 0
-#endif
-
 namespace {
 
 // Samples read per block: large enough for sequential reads, small enough to stay in cache
@@ -180,16 +172,11 @@ __attribute__((target("avx2"))) void blockAvx2(const double* x, std::uint64_t co
   _mm256_storeu_pd(l.dq, dq);
   finishBlock<firstAtAvx2>(l, x, k, count, r);
 }
-
-bool haveAvx2() {
-  static const bool yes = __builtin_cpu_supports("avx2");
-  return yes;
-}
 #endif
 
 void statisticsOfBlock(const double* x, std::uint64_t count, double prev, BlockPart& r) {
 #if KV_AVX2_KERNELS
-  if (haveAvx2()) return blockAvx2(x, count, prev, r);
+  if (ProcessorHasAvx2()) return blockAvx2(x, count, prev, r);
 #endif
   blockPlain(x, count, prev, r);
 }

@@ -22,14 +22,6 @@
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
-// The AVX2 forms of the block loops, chosen at run time; KOLVAR_PLAIN_KERNELS builds only the
-// plain forms (they give the same results).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(KOLVAR_PLAIN_KERNELS)
-#define KV_AVX2_KERNELS 1
-#else
-#define KV_AVX2_KERNELS 0
-#endif
-
 namespace {
 
 // Samples read per block.
@@ -277,17 +269,12 @@ __attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint
   const bool restOk = ClassIndices(x + k, count - k, n, upper, lower, width, out + k);
   return !nan && restOk;
 }
-
-bool haveAvx2() {
-  static const bool yes = __builtin_cpu_supports("avx2");
-  return yes;
-}
 #endif
 
 bool ClassIndicesOfBlock(const double* x, std::uint64_t count, std::uint16_t n, double upper,
                          double lower, double width, std::uint32_t* out) {
 #if KV_AVX2_KERNELS
-  if (haveAvx2()) return ClassIndicesAvx2<false>(x, count, n, upper, lower, width, out);
+  if (ProcessorHasAvx2()) return ClassIndicesAvx2<false>(x, count, n, upper, lower, width, out);
 #endif
   return ClassIndices(x, count, n, upper, lower, width, out);
 }
@@ -296,7 +283,7 @@ bool ClassIndicesOfBlock(const double* x, std::uint64_t count, std::uint16_t n, 
 bool ClassIndicesAndSums(const double* x, std::uint64_t count, std::uint16_t n, double upper,
                          double lower, double width, std::uint32_t* out, SubBlockSums& sums) {
 #if KV_AVX2_KERNELS
-  if (haveAvx2()) return ClassIndicesAvx2<true>(x, count, n, upper, lower, width, out, &sums);
+  if (ProcessorHasAvx2()) return ClassIndicesAvx2<true>(x, count, n, upper, lower, width, out, &sums);
 #endif
   sumsPlain(x, count, sums);
   return ClassIndices(x, count, n, upper, lower, width, out);
@@ -341,7 +328,7 @@ __attribute__((target("avx2"))) void sumsAvx2(const double* x, std::uint64_t cou
 
 void sumsOfSubBlock(const double* x, std::uint64_t count, SubBlockSums& r) {
 #if KV_AVX2_KERNELS
-  if (haveAvx2()) return sumsAvx2(x, count, r);
+  if (ProcessorHasAvx2()) return sumsAvx2(x, count, r);
 #endif
   sumsPlain(x, count, r);
 }
