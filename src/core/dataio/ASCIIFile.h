@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/dataio/Inputfile.h"
+#include "core/dataio/TimeHistoryInputfile.h"
 
-class CASCIIFile : public CInputfile {
+class CASCIIFile : public CTimeHistoryInputfile {
  public:
   // Rows file = path, header file = path with ".THE".
   explicit CASCIIFile(const CFilename& path);
@@ -39,16 +39,7 @@ class CASCIIFile : public CInputfile {
   int WriteMatrixHeader() override { return 1; }
   int ReplaceHeaderValue(std::string_view, std::string_view) override { return 1; }
   bool WriteBlockValue(std::uint64_t, int, double, int = 0) override { return true; }
-  std::int64_t GetExpectedFileSize() override { return 0; }
   int GetLines() override { return 0; }
-  int GetNumBlocks() override { return 0; }
-  int GetNumParams() override { return 0; }
-  int GetHeaderSize(int) override { return 0; }
-  int GetRows() override { return 0; }
-  int GetColumns() override { return 0; }
-  int GetMatrixType() override { return 0; }
-  int GetMatrixStore() override { return 2; }
-  const std::vector<std::string>* GetTimeFlags() override { return nullptr; }
   double ReadValue(std::uint64_t, int, int = 0) override { return 0.0; }
   std::int64_t UnpackRainflowMatrix(int, const std::uint64_t*, double*, std::int64_t*) override {
     return 0;
@@ -58,7 +49,6 @@ class CASCIIFile : public CInputfile {
                         std::string_view, int) override {
     return 0;
   }
-  int ReadCountMatrixDouble(int, int, int, int, double*, double*) override { return -1; }
   std::string GetHeaderValue(std::string_view) override { return ""; }
   std::string GetRowDescription(int) override { return ""; }
   std::string GetColumnDescription(int) override { return ""; }
@@ -84,21 +74,10 @@ class CASCIIFile : public CInputfile {
   void SetTimeUnit(int, std::string_view) override {}
   void SetChannelStatistics(int, double, double, double) override {}
   void PrepareLayout() override {}
-  void SetHalfFrameMode(int) override {}
-  void SetMatrixStore(int) override {}
-  void CopyTimeFlags(CInputfile*) override {}
-  void SetTimeFlags(std::span<const std::pair<std::uint64_t, std::uint64_t>>) override {}
-  void CopyHistory(CInputfile*) override {}
   void SetLines(int) override {}
   void SetNumBlocks(int) override {}
-  void SetMatrixType(int) override {}
-  void SetRows(int) override {}
-  void SetColumns(int) override {}
   void ResetFrameCache() override {}
   void ComputeChannelOffsets() override {}
-  void WriteCountMatrixDouble(int, int, int, int, const double*) override {}
-  void WriteCountMatrix(int, int, const double*, const double*, const std::uint64_t*) override {}
-  void ReadCountMatrix(int, int, double**, double**, std::uint64_t*) override {}
 
  private:
   std::string formatValue(double v) const;

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/dataio/ChannelBlocks.h"
-#include "core/dataio/Inputfile.h"
+#include "core/dataio/TimeHistoryInputfile.h"
 
 // The global header of a DIAdem-style file. It also travels as the additional header record
 // of CInputfile, so a new file can take it over from its source.
@@ -57,7 +57,7 @@ struct DIADAGO_CHANNELHEADER {
   std::string text252, text253, text254, text260;
 };
 
-class CDiadago : public CInputfile {
+class CDiadago : public CTimeHistoryInputfile {
  public:
   static constexpr const char* kFileTypeText = "DIADAGO";
 
@@ -101,32 +101,15 @@ class CDiadago : public CInputfile {
   void ResetFrameCache() override;
 
   // The operations this format has no use for.
-  std::int64_t GetExpectedFileSize() override { return 0; }
-  void SetHalfFrameMode(int) override {}
   int GetLines() override { return m_lines; }
   void SetLines(int lines) override { m_lines = lines; }
-  int GetNumBlocks() override { return 0; }
-  int GetNumParams() override { return 0; }
-  int GetHeaderSize(int) override { return 0; }
   std::string GetRowDescription(int) override { return {}; }
   std::string GetColumnDescription(int) override { return {}; }
   std::string GetRowUnit(int) override { return {}; }
   std::string GetColumnUnit(int) override { return {}; }
-  int GetRows() override { return 0; }
-  int GetColumns() override { return 0; }
-  void SetMatrixStore(int) override {}
-  int GetMatrixStore() override { return 2; }
-  void CopyTimeFlags(CInputfile*) override {}
-  void SetTimeFlags(std::span<const std::pair<std::uint64_t, std::uint64_t>>) override {}
-  const std::vector<std::string>* GetTimeFlags() override { return nullptr; }
-  void CopyHistory(CInputfile*) override {}
   std::string GetHeaderValue(std::string_view) override { return {}; }
   int ReplaceHeaderValue(std::string_view, std::string_view) override { return 0; }
   void SetNumBlocks(int) override {}
-  void SetMatrixType(int) override {}
-  void SetRows(int) override {}
-  void SetColumns(int) override {}
-  int GetMatrixType() override { return 0; }
   void SetNumberFormat(std::string_view) override {}
   void SetWriteTimeColumn(bool) override {}
   void SetSeparator(std::string_view) override {}
@@ -139,10 +122,6 @@ class CDiadago : public CInputfile {
     return 0;
   }
   int WriteMatrixHeader() override { return 0; }
-  void WriteCountMatrixDouble(int, int, int, int, const double*) override {}
-  void WriteCountMatrix(int, int, const double*, const double*, const std::uint64_t*) override {}
-  void ReadCountMatrix(int, int, double**, double**, std::uint64_t*) override {}
-  int ReadCountMatrixDouble(int, int, int, int, double*, double*) override { return -1; }
 
   // Header lines, one key line at a time (also used by the reader).
   int SetGlobalHeaderValue(DIADAGO_GLOBALHEADER& record, std::string_view value, unsigned key);

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/dataio/Inputfile.h"
+#include "core/dataio/TimeHistoryInputfile.h"
 
-class CLuran : public CInputfile {
+class CLuran : public CTimeHistoryInputfile {
  public:
   static constexpr int kHeaderSize = 256;
   static constexpr int kRecordSize = 168;
@@ -82,16 +82,7 @@ class CLuran : public CInputfile {
   void ResetFrameCache() override;
 
   // Constant answers: LURAN has no matrices, parameters or time flags.
-  std::int64_t GetExpectedFileSize() override { return 0; }
   int GetLines() override { return 0; }
-  int GetNumBlocks() override { return 0; }
-  int GetNumParams() override { return 0; }
-  int GetHeaderSize(int) override { return 0; }
-  int GetRows() override { return 0; }
-  int GetColumns() override { return 0; }
-  int GetMatrixType() override { return 0; }
-  int GetMatrixStore() override { return 2; }
-  const std::vector<std::string>* GetTimeFlags() override { return nullptr; }
   std::string GetRowDescription(int) override { return " "; }
   std::string GetColumnDescription(int) override { return " "; }
   std::string GetRowUnit(int) override { return " "; }
@@ -109,24 +100,12 @@ class CLuran : public CInputfile {
   std::int64_t UnpackRainflowMatrix(int, const std::uint64_t*, double*, std::int64_t*) override {
     return 0;
   }
-  int ReadCountMatrixDouble(int, int, int, int, double*, double*) override { return -1; }
-  void SetHalfFrameMode(int) override {}
-  void SetTimeFlags(std::span<const std::pair<std::uint64_t, std::uint64_t>>) override {}
-  void CopyTimeFlags(CInputfile*) override {}
-  void CopyHistory(CInputfile*) override {}
   void SetLines(int) override {}
   void SetNumBlocks(int) override {}
-  void SetMatrixType(int) override {}
-  void SetMatrixStore(int) override {}
-  void SetRows(int) override {}
-  void SetColumns(int) override {}
   void SetNumberFormat(std::string_view) override {}
   void SetWriteTimeColumn(bool) override {}
   void SetSeparator(std::string_view) override {}
   void ComputeChannelOffsets() override {}
-  void WriteCountMatrix(int, int, const double*, const double*, const std::uint64_t*) override {}
-  void WriteCountMatrixDouble(int, int, int, int, const double*) override {}
-  void ReadCountMatrix(int, int, double**, double**, std::uint64_t*) override {}
 
   // The raw header image and records (record 0 is the layout template, never written).
   const std::uint8_t* HeaderImage() const { return m_head.data(); }

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/dataio/ChannelBlocks.h"
-#include "core/dataio/Inputfile.h"
+#include "core/dataio/TimeHistoryInputfile.h"
 
 // The raw header image of a DAC file; travels as the additional header record so a new DAC
 // file can take over the bytes of its template that no field describes.
@@ -24,7 +24,7 @@ struct NCODE_HEADERIMAGE : public CAdditionalHeader {
   std::array<std::uint8_t, 512> bytes{};
 };
 
-class CNCode : public CInputfile {
+class CNCode : public CTimeHistoryInputfile {
  public:
   static constexpr int kHeaderSize = 512;
   static constexpr std::uint64_t kBlockSize = 524288;
@@ -66,32 +66,15 @@ class CNCode : public CInputfile {
   void ResetFrameCache() override { m_cacheA[0] = -1; m_cacheA[1] = 0; }
 
   // The operations this format has no use for.
-  std::int64_t GetExpectedFileSize() override { return 0; }
-  void SetHalfFrameMode(int) override {}
   int GetLines() override { return m_lines; }
   void SetLines(int lines) override { m_lines = lines; }
-  int GetNumBlocks() override { return 0; }
   void SetNumBlocks(int blocks) override { m_blocksValue = blocks; }
-  int GetNumParams() override { return 0; }
-  int GetHeaderSize(int) override { return 0; }
   std::string GetRowDescription(int) override { return {}; }
   std::string GetColumnDescription(int) override { return {}; }
   std::string GetRowUnit(int) override { return {}; }
   std::string GetColumnUnit(int) override { return {}; }
-  int GetRows() override { return 0; }
-  int GetColumns() override { return 0; }
-  void SetMatrixStore(int) override {}
-  int GetMatrixStore() override { return 2; }
-  void CopyTimeFlags(CInputfile*) override {}
-  void SetTimeFlags(std::span<const std::pair<std::uint64_t, std::uint64_t>>) override {}
-  const std::vector<std::string>* GetTimeFlags() override { return nullptr; }
-  void CopyHistory(CInputfile*) override {}
   std::string GetHeaderValue(std::string_view) override { return {}; }
   int ReplaceHeaderValue(std::string_view, std::string_view) override { return 0; }
-  void SetMatrixType(int) override {}
-  void SetRows(int) override {}
-  void SetColumns(int) override {}
-  int GetMatrixType() override { return 0; }
   void SetNumberFormat(std::string_view) override {}
   void SetWriteTimeColumn(bool) override {}
   void SetSeparator(std::string_view) override {}
@@ -104,10 +87,6 @@ class CNCode : public CInputfile {
   std::int64_t UnpackRainflowMatrix(int, const std::uint64_t*, double*, std::int64_t*) override {
     return 0;
   }
-  void WriteCountMatrixDouble(int, int, int, int, const double*) override {}
-  void WriteCountMatrix(int, int, const double*, const double*, const std::uint64_t*) override {}
-  void ReadCountMatrix(int, int, double**, double**, std::uint64_t*) override {}
-  int ReadCountMatrixDouble(int, int, int, int, double*, double*) override { return -1; }
 
   // The "*.DAC" files of the named file's folder, in the order of their names; the count.
   int ListDacFiles();
