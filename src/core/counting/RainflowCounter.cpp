@@ -28,6 +28,11 @@ void CRainflowCounter::Start(const CRainflowCounterSetup& setup, std::uint64_t p
     m_kk = setup.Damage->k;
     m_ks = setup.Damage->ks;
   }
+  m_pending = 0;
+  m_converted = 0;
+  m_overflow.clear();
+  m_pendingAt =
+      m_fixedLimit && setup.Pending && setup.PendingCapacity > 0 ? setup.Pending : nullptr;
   m_k = 0;
   m_W = 0;
   m_values[0] = v0;
@@ -216,7 +221,43 @@ void CRainflowCounter::closePair(int slotX, int slotY, int code) {
     }
   }
   // The gate decides what is counted, not what is damaged.
-  if (m_s.Damage) m_damage += cycleDamage(X, Y);
+  if (m_s.Damage) {
+    if (m_pendingAt)
+      pendDamage(X, Y);
+    else
+      m_damage += cycleDamage(X, Y);
+  }
+}
+
+void CRainflowCounter::pendDamage(double X, double Y) {
+  // A turning point that is not a finite number has no damage: refused here as it is when
+  // cycles are damaged as they close.
+  if (!std::isfinite(X) || !std::isfinite(Y)) {
+    m_damage += cycleDamage(X, Y);
+    return;
+  }
+  const double Sa = std::fabs(X - Y) / 2.0;
+  if (m_pending < m_s.PendingCapacity)
+    m_pendingAt[m_pending++] = Sa;
+  else
+    m_overflow.push_back(Sa);
+}
+
+void CRainflowCounter::ConvertPending(std::size_t from, std::size_t to) const {
+  double* a = m_s.Pending;
+  for (std::size_t i = from; i < to; ++i) a[i] = amplitudeDamage(a[i]);
+}
+
+void CRainflowCounter::SettleDamage() {
+  const double* a = m_s.Pending;
+  double sum = m_damage;
+  for (std::size_t i = 0; i < m_converted; ++i) sum += a[i];
+  for (std::size_t i = m_converted; i < m_pending; ++i) sum += amplitudeDamage(a[i]);
+  for (double Sa : m_overflow) sum += amplitudeDamage(Sa);
+  m_damage = sum;
+  m_pending = 0;
+  m_converted = 0;
+  m_overflow.clear();
 }
 
 // GetClassIndex with its limits taken once per channel: the same operations in the same order,
@@ -236,7 +277,10 @@ std::uint16_t CRainflowCounter::classOf(double x) const {
 double CRainflowCounter::cycleDamage(double X, double Y) const {
   if (!m_fixedLimit || !std::isfinite(X) || !std::isfinite(Y))
     return CalcCycleDamage(X, Y, m_s.MinerFlags, *m_s.Damage);
-  const double Sa = std::fabs(X - Y) / 2.0;
+  return amplitudeDamage(std::fabs(X - Y) / 2.0);
+}
+
+double CRainflowCounter::amplitudeDamage(double Sa) const {
   if (Sa == 0.0) return 0.0;
   if (Sa > m_SD || (m_minerFlags & MINER_ELEMENTARY)) return 1.0 / (m_ND * std::pow(m_SD / Sa, m_kk));
   if (m_minerFlags & MINER_ORIGINAL) return 0.0;

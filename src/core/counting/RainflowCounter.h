@@ -33,6 +33,10 @@ struct CRainflowCounterSetup {
   bool LogCycles = false;                     // one line per matrix cycle
   bool LogLimits = false;                     // overflow / underflow lines of class indices
   std::vector<std::uint8_t>* Markers = nullptr;  // byte 1 at both ends of every matrix cycle
+  // Room for closed cycles whose damage is left for later (see SettleDamage); none: every
+  // cycle is damaged as it closes.
+  double* Pending = nullptr;
+  std::size_t PendingCapacity = 0;
 };
 
 class CRainflowCounter {
@@ -65,6 +69,22 @@ class CRainflowCounter {
                          std::size_t count);
   std::size_t FeedPoints(const double* values, const std::uint32_t* offsets, std::uint64_t base,
                          std::size_t count);
+
+  // Damage left for later: with room in the setup (and no mean-stress correction) the counter
+  // keeps every closed cycle's amplitude there and adds nothing to the damage sum; the pow of
+  // each cycle, most of the counting's work on a noisy signal, can then be shared out to other
+  // threads. ConvertPending turns the amplitudes of a part of the room into damages: threads
+  // may convert parts that do not overlap, also while the counter is fed (it only ever writes
+  // beyond PendingCycles(); should the room run out, further cycles wait in memory of its own).
+  // MarkConverted tells the counter that the cycles below `upTo` hold damages now;
+  // SettleDamage converts the rest and adds them all to the sum in the order the cycles closed,
+  // which gives the same sum to the bit as damaging every cycle as it closes. DamageSum is
+  // complete once settled.
+  std::size_t PendingCycles() const { return m_pending; }
+  std::size_t ConvertedCycles() const { return m_converted; }
+  void ConvertPending(std::size_t from, std::size_t to) const;
+  void MarkConverted(std::size_t upTo) { m_converted = upTo < m_pending ? upTo : m_pending; }
+  void SettleDamage();
 
   bool Done() const { return m_state != Running; }
   State GetState() const { return m_state; }
@@ -101,6 +121,8 @@ class CRainflowCounter {
   void closePair(int slotX, int slotY, int code);
   void finish();
   double cycleDamage(double X, double Y) const;
+  double amplitudeDamage(double Sa) const;
+  void pendDamage(double X, double Y);
   std::uint16_t classOf(double x) const;
   std::uint64_t walked(std::uint64_t p, std::uint64_t q) const {
     return p >= q ? p - q : p - q + (m_last - m_first);
@@ -123,6 +145,9 @@ class CRainflowCounter {
   int m_k = 0;
   std::uint64_t m_cycles = 0;
   double m_damage = 0.0;
+  std::size_t m_pending = 0, m_converted = 0;
+  std::vector<double> m_overflow;  // cycles waiting beyond the room
+  double* m_pendingAt = nullptr;  // null: cycles are damaged as they close
   // Without a mean-stress correction the limit and the slope are the same for every cycle, so
   // they are taken once per channel instead of once per cycle.
   bool m_fixedLimit = false;

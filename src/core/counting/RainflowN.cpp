@@ -8,6 +8,7 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <type_traits>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -720,7 +721,159 @@ struct CRainflowN::ChannelRun {
   std::exception_ptr error;  // thrown while this channel was counted
   bool ahead = false;        // counted ahead during the first pass, from the point below
   std::size_t resumeAt = 0;
+  BigArray<double> pending;  // closed cycles waiting for their damage
 };
+
+namespace {
+
+// The first pass's blocks go through a ring of a few block buffers. A block is read, strictly in
+// order, by whichever worker finds the file free and the block's slot empty (a file object is
+// never used by two threads at once); each channel's part of a block is then worked on by any
+// worker, the blocks of one channel in order and one at a time. There is no wait for the last
+// channel of a block before the next is read, so the reading, the slowest part, never stops
+// while a slot is free, and blocks can be small enough to stay in the caches. Every worker
+// does whatever is ready, so the pass also completes on a single thread.
+constexpr std::size_t kRingBlocks = 4;
+constexpr std::uint64_t kNoBlock = ~std::uint64_t{0};
+
+template <typename Buffers, typename Work, typename Progress>
+bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
+                    const std::vector<int>& channels, std::uint64_t first, std::uint64_t last,
+                    std::uint64_t block, unsigned workers, Work&& work, Progress&& progress) {
+  const std::size_t C = channels.size();
+  if (C == 0 || last < first) return false;
+  const std::uint64_t blocks = (last - first) / block + 1;
+  const std::size_t R =
+      workers > 1 ? static_cast<std::size_t>(std::min<std::uint64_t>(kRingBlocks, blocks)) : 1;
+  struct Slot {
+    Buffers buf;
+    std::atomic<std::uint64_t> ready{kNoBlock};  // the block the slot holds, once read
+    std::atomic<std::size_t> left{0};            // channels still to work on it
+  };
+  std::vector<Slot> ring(R);
+  for (Slot& slot : ring) slot.buf = Buffers(N, used, block);
+  std::atomic<bool> reading{false};  // the file is in use
+  std::uint64_t readNext = 0;        // the next block to read, while holding `reading`
+  std::vector<std::uint64_t> nextOf(C, 0);  // each channel's next block, while holding busy[i]
+  std::unique_ptr<std::atomic<bool>[]> busy(new std::atomic<bool>[C]);
+  for (std::size_t i = 0; i < C; ++i) busy[i].store(false);
+  std::atomic<std::size_t> channelsDone{0};
+  std::atomic<std::uint64_t> samplesDone{0};
+  std::atomic<bool> stop{false};
+  // Counts what may let an idle worker go on: a block read, a slot emptied, a channel done, a
+  // stop. A worker with nothing to do spins briefly and then sleeps until it changes.
+  std::atomic<std::uint32_t> events{0};
+  auto signal = [&] {
+    events.fetch_add(1, std::memory_order_release);
+    events.notify_all();
+  };
+  std::mutex faultLock;
+  std::exception_ptr fault;
+  bool cancelled = false;
+  std::uint64_t reported = 0;
+  const std::thread::id caller = std::this_thread::get_id();
+  auto extentOf = [&](std::uint64_t b) {
+    const std::uint64_t from = first + b * block;
+    return std::pair<std::uint64_t, std::uint64_t>(from, std::min(block, last - from + 1));
+  };
+  auto tryRead = [&]() {
+    if (reading.load(std::memory_order_relaxed) ||
+        reading.exchange(true, std::memory_order_acquire))
+      return false;
+    struct Release {
+      std::atomic<bool>& flag;
+      ~Release() { flag.store(false, std::memory_order_release); }
+    } release{reading};
+    if (readNext >= blocks) return false;
+    const std::uint64_t b = readNext;
+    Slot& slot = ring[b % R];
+    // The slot still holds block b - R until every channel has had it.
+    if (b >= R && slot.left.load(std::memory_order_acquire) != 0) return false;
+    const std::pair<std::uint64_t, std::uint64_t> extent = extentOf(b);
+    slot.buf.Read(file, extent.first, extent.second);
+    slot.left.store(C, std::memory_order_relaxed);
+    slot.ready.store(b, std::memory_order_release);
+    ++readNext;
+    signal();
+    return true;
+  };
+  auto tryWork = [&](std::size_t start) {
+    for (std::size_t j = 0; j < C; ++j) {
+      const std::size_t i = (start + j) % C;
+      if (busy[i].load(std::memory_order_relaxed) ||
+          busy[i].exchange(true, std::memory_order_acquire))
+        continue;
+      const std::uint64_t b = nextOf[i];
+      Slot& slot = ring[b % R];
+      const bool ready = b < blocks && slot.ready.load(std::memory_order_acquire) == b;
+      if (ready) {
+        const std::pair<std::uint64_t, std::uint64_t> extent = extentOf(b);
+        const std::uint64_t count = extent.second;
+        const int c = channels[i];
+        work(c, slot.buf.outs[c - 1], slot.buf.got, count, extent.first);
+        nextOf[i] = b + 1;
+        bool event = false;
+        if (b + 1 == blocks) {
+          channelsDone.fetch_add(1, std::memory_order_release);
+          event = true;
+        }
+        if (slot.left.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+          samplesDone.fetch_add(count, std::memory_order_relaxed);
+          event = true;
+        }
+        if (event) signal();
+      }
+      busy[i].store(false, std::memory_order_release);
+      if (ready) return true;
+    }
+    return false;
+  };
+  auto loop = [&](std::size_t item) {
+    const std::size_t start = item * C / std::max<std::size_t>(workers, 1);
+    while (!stop.load(std::memory_order_relaxed) &&
+           channelsDone.load(std::memory_order_acquire) < C) {
+      const std::uint32_t seen = events.load(std::memory_order_acquire);
+      bool did = false;
+      try {
+        did = tryRead() || tryWork(start);
+      } catch (...) {
+        std::lock_guard lock(faultLock);
+        if (!fault) fault = std::current_exception();
+        stop.store(true);
+        signal();
+        return;
+      }
+      if (std::this_thread::get_id() == caller) {
+        const std::uint64_t d = samplesDone.load(std::memory_order_relaxed);
+        if (d != reported) {
+          reported = d;
+          if (progress(d)) {
+            cancelled = true;
+            stop.store(true);
+            signal();
+          }
+        }
+      }
+      if (did) continue;
+      bool changed = false;
+      for (int spin = 0; spin < 2048 && !changed; ++spin) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+        changed = events.load(std::memory_order_acquire) != seen;
+      }
+      if (!changed) events.wait(seen, std::memory_order_acquire);
+    }
+  };
+  if (workers > 1)
+    kv::parallelFor(workers, loop);
+  else
+    loop(0);
+  if (fault) std::rethrow_exception(fault);
+  return cancelled;
+}
+
+}  // namespace
 
 int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
   if (args.First == 0 || args.Last == 0) return 1;
@@ -765,7 +918,6 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
                                       std::max<std::size_t>(usedList.size(), 1),
                                   kScanBlockMin, kScanBlockMax),
         L);
-    BlockBuffers cur(N, used, block), next(N, used, block);
     std::vector<double> mins(N + 1, 0.0), maxs(N + 1, 0.0);
     std::vector<std::uint64_t> minPos(N + 1, first), minEnd(N + 1, first);
     std::vector<char> inRun(N + 1, 0), finite(N + 1, 1), seen(N + 1, 0);
@@ -805,6 +957,20 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
       s.Markers = m_markerOpen ? &m_markers : nullptr;
       return s;
     };
+    // With more than one worker the damage of the cycles of channels counted from their turning
+    // points is left for later and then shared out to every worker (see the damage pass below):
+    // the pow of each cycle is most of the counting's work on a noisy signal, and it is not
+    // spent on counts ahead that are thrown away.
+    const bool deferDamage = kv::workerCount() > 1;
+    auto giveRoom = [&](CRainflowCounterSetup& s, ChannelRun& r, std::size_t points) {
+      if (!deferDamage || !s.Damage) return;
+      // Once round a loop of n points closes at most n / 2 + 1 cycles; should a counter need
+      // more, they wait in memory of its own.
+      const std::size_t room = points / 2 + 8;
+      r.pending.allocate(room);
+      s.Pending = r.pending.get();
+      s.PendingCapacity = room;
+    };
     // Counting ahead: while the range is read, the workers mostly wait for the next block, so
     // each kept channel is already counted from the smallest point found so far, and started
     // again whenever a smaller one comes. If the point it started from is the channel's loop
@@ -829,6 +995,7 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
         r.matrix.assign(cells(), 0);
         try {
           ahead[c].setup = setupOf(c, r);
+          giveRoom(ahead[c].setup, r, pointLimit);
           ahead[c].run = i;
           ahead[c].on = true;
         } catch (...) {
@@ -921,22 +1088,10 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
       inRun[c] = e.run;
       finite[c] = !e.bad;
     };
-    if (first <= last) cur.Read(*m_input, first, std::min(block, last - first + 1));
-    for (std::uint64_t b = first; b <= last; b += block) {
-      const std::uint64_t cnt = std::min(block, last - b + 1);
-      const bool more = last - b + 1 > block;
-      const std::size_t lead = more ? 1 : 0;
-      kv::parallelFor(usedList.size() + lead, [&](std::size_t item) {
-        if (item < lead) {
-          next.Read(*m_input, b + block, std::min(block, last - (b + block) + 1));
-          return;
-        }
-        const int c = usedList[item - lead];
-        scanChannel(c, cur.outs[c - 1], cur.got, cnt, b);
-      });
-      std::swap(cur, next);
-      if (progress && progress->SetProgress(b + cnt - first, L)) return 1;
-    }
+    if (RunChannelRing<BlockBuffers>(
+            *m_input, N, used, usedList, first, last, block, kv::workerCount(), scanChannel,
+            [&](std::uint64_t done) { return progress && progress->SetProgress(done, L); }))
+      return 1;
     kv::parallelFor(usedList.size(), [&](std::size_t item) {
       const int c = usedList[item];
       ReducedChannel& red = reduced[c];
@@ -969,6 +1124,7 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
         }
         r.counter.reset();
         r.log.clear();
+        r.pending.release();
       }
       r.matrix.assign(cells(), 0);
       if (r.channel < 1 || r.channel > N) continue;
@@ -983,7 +1139,8 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
         r.status = -1;
         continue;
       }
-      const CRainflowCounterSetup s = setupOf(c, r);
+      CRainflowCounterSetup s = setupOf(c, r);
+      if (reduced[c].keep) giveRoom(s, r, reduced[c].n);
       r.counter = std::make_unique<CRainflowCounter>();
       // The loop starts at the end of the minimum's plateau, where its last valley lies.
       r.counter->Start(s, minEnd[c], mins[c]);
@@ -1025,14 +1182,18 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
     // gives their memory back.
     std::vector<std::atomic<int>> pointsLeft(static_cast<std::size_t>(N) + 1);
     for (int c = 1; c <= N; ++c) pointsLeft[c].store(pointUsers[c], std::memory_order_relaxed);
-    forEachRun(pointRuns, [&](ChannelRun& r) {
+    auto loopStartOf = [&](const ChannelRun& r) {
+      const ReducedChannel& red = reduced[r.channel];
+      const std::uint32_t* tp = red.offsets.get();
+      const auto p0 = static_cast<std::uint32_t>(minEnd[r.channel] - red.base);
+      return static_cast<std::size_t>(std::upper_bound(tp, tp + red.n, p0) - tp);
+    };
+    auto finishRun = [&](ChannelRun& r) {
       ReducedChannel& red = reduced[r.channel];
-      const std::uint64_t p0 = minEnd[r.channel];
       const std::size_t size = red.n;
       const std::uint32_t* tp = red.offsets.get();
       const std::uint64_t base = red.base;
-      const std::size_t start = static_cast<std::size_t>(
-          std::upper_bound(tp, tp + size, static_cast<std::uint32_t>(p0 - base)) - tp);
+      const std::size_t start = loopStartOf(r);
       auto feed = [&](const auto* tv) {
         for (int round = 0; round < 3 && !r.counter->Done(); ++round) {
           const std::size_t from = round > 0 ? 0 : r.ahead ? r.resumeAt : start;
@@ -1046,7 +1207,80 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
       else
         feed(static_cast<const float*>(red.narrowValues.get()));
       if (pointsLeft[r.channel].fetch_sub(1, std::memory_order_acq_rel) == 1) red.release();
-    });
+    };
+    // The damage of the cycles left for later is converted in parts of this many cycles.
+    constexpr std::size_t kDamagePart = 16384;
+    if (m_markerOpen || !deferDamage) {
+      forEachRun(pointRuns, finishRun);
+    } else {
+      // The channels go to the workers longest first, and the cycles a count ahead has already
+      // closed are converted beside them: the workers that are done with their channels
+      // convert while the longest is still counted. A counter only ever adds cycles beyond
+      // those, and no result depends on which worker took what.
+      struct Item {
+        std::size_t run, from, to;  // to == 0: count the rest of the run's loop
+      };
+      std::vector<Item> items;
+      std::vector<std::pair<std::size_t, std::size_t>> work;  // points left to count, run
+      for (std::size_t i : pointRuns) {
+        const ChannelRun& r = runs[i];
+        const std::size_t n = reduced[r.channel].n;
+        work.emplace_back(r.ahead ? loopStartOf(r) + (n - r.resumeAt) : n, i);
+      }
+      std::sort(work.begin(), work.end(), [](const auto& x, const auto& y) {
+        return x.first != y.first ? x.first > y.first : x.second < y.second;
+      });
+      for (const auto& w : work) items.push_back({w.second, 0, 0});
+      std::vector<std::size_t> convertedTo(listLength, 0);
+      for (std::size_t i : pointRuns) {
+        const CRainflowCounter& k = *runs[i].counter;
+        const std::size_t n = k.PendingCycles();
+        for (std::size_t at = k.ConvertedCycles(); at < n; at += kDamagePart)
+          items.push_back({i, at, std::min(at + kDamagePart, n)});
+        convertedTo[i] = n;
+      }
+      kv::parallelFor(items.size(), [&](std::size_t item) {
+        const Item& it = items[item];
+        ChannelRun& r = runs[it.run];
+        if (it.to > 0) {
+          r.counter->ConvertPending(it.from, it.to);
+          return;
+        }
+        try {
+          finishRun(r);
+        } catch (...) {
+          r.error = std::current_exception();
+        }
+      });
+      for (std::size_t i : pointRuns) {
+        if (runs[i].error) std::rethrow_exception(runs[i].error);
+        runs[i].counter->MarkConverted(convertedTo[i]);
+      }
+    }
+    // The rest of the damage: the cycles not yet converted, in parts by every worker, then each
+    // run's cycles added to its sum in the order they closed.
+    {
+      std::vector<std::pair<std::size_t, std::size_t>> parts;
+      std::vector<std::size_t> settle;
+      for (std::size_t i = 1; i < listLength; ++i) {
+        const CRainflowCounter* k = runs[i].counter.get();
+        if (!k || k->PendingCycles() == 0) continue;
+        settle.push_back(i);
+        for (std::size_t at = k->ConvertedCycles(); at < k->PendingCycles(); at += kDamagePart)
+          parts.emplace_back(i, at);
+      }
+      kv::parallelFor(parts.size(), [&](std::size_t item) {
+        const auto [i, at] = parts[item];
+        const CRainflowCounter& k = *runs[i].counter;
+        k.ConvertPending(at, std::min(at + kDamagePart, k.PendingCycles()));
+      });
+      forEachRun(settle, [](ChannelRun& r) {
+        r.counter->MarkConverted(r.counter->PendingCycles());
+        r.counter->SettleDamage();
+        r.pending.release();
+      });
+    }
+    BlockBuffers cur;
     // Channels whose turning points did not fit: read the samples again, from the sample after
     // each start round the loop. The first pass reaches the end of the range, further passes
     // the part before each start.
@@ -1056,6 +1290,7 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
         if (runs[i].counter && !runs[i].viaPoints && !runs[i].counter->Done()) anyRunning = true;
       if (!anyRunning) break;
       std::vector<std::size_t> fed;
+      if (!cur.store.get()) cur = BlockBuffers(N, used, block);
       for (std::uint64_t b = first; b <= last; b += block) {
         const std::uint64_t cnt = std::min(block, last - b + 1);
         std::fill(cur.outs.begin(), cur.outs.end(), nullptr);
@@ -1091,7 +1326,6 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
       }
     }
     cur = BlockBuffers();
-    next = BlockBuffers();
 
     // Channel ends, in list order.
     bool invalidChannel = false;

@@ -182,8 +182,10 @@ double CRPCFile::ReadValue(std::uint64_t index, int c, int) {
 namespace {
 
 // The conversions run once per value of every block read; on x86-64 they are also built for
-// AVX2 and the loader picks the variant the processor has.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// AVX2 and the loader picks the variant the processor has (not under ThreadSanitizer, whose
+// runtime is not up yet when the loader asks for the variant, nor with KOLVAR_PLAIN_KERNELS).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
+    !defined(__SANITIZE_THREAD__) && !defined(KOLVAR_PLAIN_KERNELS)
 #define KV_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define KV_VECTOR_CLONES

@@ -637,6 +637,24 @@ namespace {
 
 // ---- Damage of the counter against the damage routine ---------------------------------------
 
+// A counter over positions 1..length with 64 classes from -1000 to 1000 and no gate.
+CRainflowCounterSetup wideCounterSetup(std::size_t length, std::uint16_t flags,
+                                       const CMainDamageParams& p,
+                                       std::vector<std::uint64_t>& matrix) {
+  CRainflowCounterSetup s;
+  s.First = 1;
+  s.Last = length;
+  s.ClassCount = 64;
+  s.Lower = -1000.0;
+  s.Upper = 1000.0;
+  s.Width = 2000.0 / 64;
+  s.Gate = 0.0;
+  s.MinerFlags = flags;
+  s.Damage = &p;
+  s.Matrix = matrix.data();
+  return s;
+}
+
 // Integer samples make the logged cycle ends exact, so the damage of every logged cycle, summed
 // in the order the counter closed them, must give the counter's sum to the last bit, for every
 // Miner rule and for an S-N line with a knee.
@@ -652,17 +670,7 @@ TEST(RainflowCounter, DamageSumMatchesTheDamageRoutineBitForBit) {
                               std::uint16_t{0x80}}) {
     std::vector<std::uint64_t> matrix(65 * 65, 0);
     std::string log;
-    CRainflowCounterSetup s;
-    s.First = 1;
-    s.Last = x.size();
-    s.ClassCount = 64;
-    s.Lower = -1000.0;
-    s.Upper = 1000.0;
-    s.Width = 2000.0 / 64;
-    s.Gate = 0.0;
-    s.MinerFlags = flags;
-    s.Damage = &p;
-    s.Matrix = matrix.data();
+    CRainflowCounterSetup s = wideCounterSetup(x.size(), flags, p, matrix);
     s.Log = &log;
     s.LogCycles = true;
     CRainflowCounter k;
@@ -684,6 +692,59 @@ TEST(RainflowCounter, DamageSumMatchesTheDamageRoutineBitForBit) {
     EXPECT_GT(cycles, 1000u);
     EXPECT_GT(expected, 0.0) << flags;
     EXPECT_EQ(k.DamageSum(), expected) << "flags " << flags;
+  }
+}
+
+// A counter may leave the damage of its cycles for later and have other threads convert parts
+// of them; the sum must be the one of damaging every cycle as it closes, to the last bit, with
+// room for every cycle, with too little room, and converted in uneven parts at any time.
+TEST(RainflowCounter, DamageLeftForLaterGivesTheSameSum) {
+  std::mt19937_64 rng(17);
+  std::uniform_real_distribution<double> value(-100.0, 100.0);
+  std::vector<double> x{-900.0};
+  for (int i = 0; i < 20000; ++i) x.push_back(value(rng));
+  // Cycles of like damage: a sum taken in another order would differ in its last bits.
+  CMainDamageParams p = basquin(30.0, 1e6, 2.0);
+  p.ks = 3.0;
+  auto run = [&](std::size_t room, std::size_t convertEvery) {
+    std::vector<std::uint64_t> matrix(65 * 65, 0);
+    std::vector<double> pending(room + 1, -1.0);
+    CRainflowCounterSetup s = wideCounterSetup(x.size(), 0x82, p, matrix);
+    s.Pending = room ? pending.data() : nullptr;
+    s.PendingCapacity = room;
+    CRainflowCounter k;
+    k.Start(s, 1, x[0]);
+    // Fed in pieces; between them a part of what waits is converted, as workers do.
+    std::size_t converted = 0;
+    for (std::size_t piece = 0; piece < 3 * x.size() / 997 && !k.Done(); ++piece) {
+      const std::uint64_t at = k.NextPosition();
+      k.Feed(x.data() + (at - 1), std::min<std::size_t>(997, x.size() - (at - 1)), at);
+      if (convertEvery && k.PendingCycles() >= converted + convertEvery) {
+        k.ConvertPending(converted, converted + convertEvery);
+        converted += convertEvery;
+        k.MarkConverted(converted);
+      }
+    }
+    EXPECT_EQ(k.GetState(), CRainflowCounter::Finished);
+    EXPECT_EQ(pending[room], -1.0) << "written beyond the room";
+    if (k.PendingCycles() > converted + 3) {
+      k.ConvertPending(converted, converted + 3);
+      k.MarkConverted(converted + 3);
+    }
+    k.SettleDamage();
+    EXPECT_EQ(k.PendingCycles(), 0u);
+    return std::pair{k.DamageSum(), k.CycleTotal()};
+  };
+  const auto inline_ = run(0, 0);
+  EXPECT_GT(inline_.second, 1000u);
+  struct Case {
+    std::size_t room, convertEvery;
+  };
+  for (const Case& c : {Case{20000, 0}, Case{20000, 250}, Case{20000, 1}, Case{700, 0},
+                        Case{700, 64}, Case{1, 0}}) {
+    const auto later = run(c.room, c.convertEvery);
+    EXPECT_EQ(later.first, inline_.first) << "room " << c.room << ", parts " << c.convertEvery;
+    EXPECT_EQ(later.second, inline_.second) << "room " << c.room;
   }
 }
 
@@ -808,7 +869,7 @@ TEST(RainflowCounting, EveryFileIsTheSameForOneAndForFourWorkers) {
   std::mt19937_64 rng(11);
   std::uniform_int_distribution<int> step(-9, 9);
   std::normal_distribution<double> noise(0.0, 3.0);
-  const int length = 40000;  // more than one block of the counting run
+  const int length = 300000;  // more blocks of the first pass than it reads ahead
   std::vector<Signal> ch(6);
   double a = 0.0, b = 0.0;
   for (int i = 0; i < length; ++i) {
@@ -862,7 +923,7 @@ namespace {
 TEST(RainflowCounting, CountingAheadOverManyBlocksGivesTheCountFromTheMinimum) {
   std::mt19937_64 rng(21);
   std::uniform_int_distribution<int> step(-5, 5);
-  const int length = 200000;  // several blocks of the first pass
+  const int length = 400000;  // more blocks of the first pass than it reads ahead
   std::vector<Signal> ch(4);
   double a = 0.0, b = 0.0;
   for (int i = 0; i < length; ++i) {
