@@ -47,6 +47,84 @@ void CRainflowCounter::Start(const CRainflowCounterSetup& setup, std::uint64_t p
   m_nextPos = p0 == m_last ? m_first : p0 + 1;
 }
 
+inline void CRainflowCounter::pendDamage(double X, double Y) {
+  if (m_pending < m_s.PendingCapacity && std::isfinite(X) && std::isfinite(Y)) [[likely]] {
+    m_pendingAt[m_pending++] = std::fabs(X - Y) / 2.0;
+    return;
+  }
+  pendBeyondRoom(X, Y);
+}
+
+// Every closed cycle is damaged; only those at or above the gate are counted, and on a noisy
+// signal that is the few: the count is kept out of the loop.
+inline void CRainflowCounter::closePair(int slotX, int slotY, int code) {
+  const double X = m_values[slotX];
+  const double Y = m_values[slotY];
+  if (std::fabs(X - Y) >= m_s.Gate) countPair(slotX, slotY, code, X, Y);
+  // The gate decides what is counted, not what is damaged.
+  if (m_s.Damage) {
+    if (m_pendingAt)
+      pendDamage(X, Y);
+    else
+      m_damage += cycleDamage(X, Y);
+  }
+}
+
+// The four-point rule on the stack after a new peak and valley. Positions are only kept on the
+// stack while the marker file wants them. Returns the new top, or -1 on a stack overflow.
+template <bool kPositions>
+int CRainflowCounter::closeOnStack(double peakV, std::uint64_t peakP, double valleyV,
+                                   std::uint64_t valleyP) {
+  int k = m_k;
+  m_values[k + 3] = peakV;
+  m_values[k + 4] = valleyV;
+  if constexpr (kPositions) {
+    m_positions[k + 3] = peakP;
+    m_positions[k + 4] = valleyP;
+  }
+  for (;;) {
+    double* s = m_values + k;
+    std::uint64_t* p = m_positions + k;
+    if (s[0] < s[2]) {
+      if (s[1] < s[3]) {
+        closePair(k + 1, k + 2, 23);
+        s[1] = s[3];
+        s[2] = s[4];
+        if constexpr (kPositions) {
+          p[1] = p[3];
+          p[2] = p[4];
+        }
+      } else if (s[2] >= s[4]) {
+        closePair(k + 2, k + 3, 34);
+        s[2] = s[4];
+        if constexpr (kPositions) p[2] = p[4];
+      } else {
+        k += 2;
+        if (k + 5 >= kStackSize) {
+          m_k = k;
+          m_state = Overflow;
+          return -1;
+        }
+        break;
+      }
+    } else {
+      closePair(k, k + 1, 12);
+      s[0] = s[2];
+      s[1] = s[3];
+      s[2] = s[4];
+      if constexpr (kPositions) {
+        p[0] = p[2];
+        p[1] = p[3];
+        p[2] = p[4];
+      }
+    }
+    if (k == 0) break;
+    k -= 2;
+  }
+  m_k = k;
+  return k;
+}
+
 std::size_t CRainflowCounter::Feed(const double* v, std::size_t count, std::uint64_t pos) {
   return feed(v, count, [pos](std::size_t i) { return pos + i; });
 }
@@ -145,40 +223,9 @@ void CRainflowCounter::searchDone(double peakV, std::uint64_t peakP, double vall
     }
     return;
   }
-  int k = m_k;
-  m_values[k + 3] = peakV;
-  m_positions[k + 3] = peakP;
-  m_values[k + 4] = valleyV;
-  m_positions[k + 4] = valleyP;
-  for (;;) {
-    double* s = m_values + k;
-    std::uint64_t* p = m_positions + k;
-    if (s[0] < s[2]) {
-      if (s[1] < s[3]) {
-        closePair(k + 1, k + 2, 23);
-        s[1] = s[3]; p[1] = p[3];
-        s[2] = s[4]; p[2] = p[4];
-      } else if (s[2] >= s[4]) {
-        closePair(k + 2, k + 3, 34);
-        s[2] = s[4]; p[2] = p[4];
-      } else {
-        k += 2;
-        if (k + 5 >= kStackSize) {
-          m_k = k;
-          m_state = Overflow;
-          return;
-        }
-        break;
-      }
-    } else {
-      closePair(k, k + 1, 12);
-      s[0] = s[2]; p[0] = p[2];
-      s[1] = s[3]; p[1] = p[3];
-      s[2] = s[4]; p[2] = p[4];
-    }
-    if (k == 0) break;
-    k -= 2;
-  }
+  const int k = m_s.Markers ? closeOnStack<true>(peakV, peakP, valleyV, valleyP)
+                            : closeOnStack<false>(peakV, peakP, valleyV, valleyP);
+  if (k < 0) return;
   m_k = k;
   // Walked distance: a search that wraps past the last position adds last - first for it.
   m_W += walked(valleyP, q);
@@ -191,56 +238,46 @@ void CRainflowCounter::finish() {
   m_state = Finished;
 }
 
-void CRainflowCounter::closePair(int slotX, int slotY, int code) {
-  const double X = m_values[slotX];
-  const double Y = m_values[slotY];
-  if (std::fabs(X - Y) >= m_s.Gate) {
-    const std::uint16_t n = m_s.ClassCount;
-    std::string* log = m_s.Log;
-    if (log && m_s.LogLimits) {
-      for (double x : {X, Y}) {
-        if (x > m_s.Upper) *log += kv::format("Overflow counting (dValue=%f)\n", x);
-        if (x < m_s.Lower) *log += kv::format("Underflow counting (dValue=%f)\n", x);
-      }
-    }
-    const std::uint16_t f = classOf(X);
-    const std::uint16_t t = classOf(Y);
-    if (f != t) {
-      ++m_cycles;
-      ++m_s.Matrix[f + static_cast<std::size_t>(t) * (n + 1u)];
-    }
-    if (log && m_s.LogCycles) {
-      *log += kv::format("%4f\t%4f\t%4f\t%4f\t%4f\t\n", static_cast<double>(code), X, Y,
-                         static_cast<double>(f), static_cast<double>(t));
-    }
-    if (m_s.Markers) {
-      std::vector<std::uint8_t>& marks = *m_s.Markers;
-      const std::uint64_t px = m_positions[slotX], py = m_positions[slotY];
-      if (px < marks.size()) marks[px] = 1;
-      if (py < marks.size()) marks[py] = 1;
+void CRainflowCounter::countPair(int slotX, int slotY, int code, double X, double Y) {
+  const std::uint16_t n = m_s.ClassCount;
+  std::string* log = m_s.Log;
+  if (log && m_s.LogLimits) {
+    for (double x : {X, Y}) {
+      if (x > m_s.Upper) *log += kv::format("Overflow counting (dValue=%f)\n", x);
+      if (x < m_s.Lower) *log += kv::format("Underflow counting (dValue=%f)\n", x);
     }
   }
-  // The gate decides what is counted, not what is damaged.
-  if (m_s.Damage) {
-    if (m_pendingAt)
-      pendDamage(X, Y);
-    else
-      m_damage += cycleDamage(X, Y);
+  const std::uint16_t f = classOf(X);
+  const std::uint16_t t = classOf(Y);
+  if (f != t) {
+    ++m_cycles;
+    ++m_s.Matrix[f + static_cast<std::size_t>(t) * (n + 1u)];
+  }
+  if (log && m_s.LogCycles) {
+    *log += kv::format("%4f\t%4f\t%4f\t%4f\t%4f\t\n", static_cast<double>(code), X, Y,
+                       static_cast<double>(f), static_cast<double>(t));
+  }
+  if (m_s.Markers) {
+    std::vector<std::uint8_t>& marks = *m_s.Markers;
+    const std::uint64_t px = m_positions[slotX], py = m_positions[slotY];
+    if (px < marks.size()) marks[px] = 1;
+    if (py < marks.size()) marks[py] = 1;
   }
 }
 
-void CRainflowCounter::pendDamage(double X, double Y) {
+void CRainflowCounter::pendBeyondRoom(double X, double Y) {
   // A turning point that is not a finite number has no damage: refused here as it is when
   // cycles are damaged as they close.
   if (!std::isfinite(X) || !std::isfinite(Y)) {
     m_damage += cycleDamage(X, Y);
     return;
   }
-  const double Sa = std::fabs(X - Y) / 2.0;
-  if (m_pending < m_s.PendingCapacity)
-    m_pendingAt[m_pending++] = Sa;
-  else
-    m_overflow.push_back(Sa);
+  if (m_s.SettleWhenFull) {
+    SettleDamage();
+    m_pendingAt[m_pending++] = std::fabs(X - Y) / 2.0;
+    return;
+  }
+  m_overflow.push_back(std::fabs(X - Y) / 2.0);
 }
 
 void CRainflowCounter::ConvertPending(std::size_t from, std::size_t to) const {

@@ -37,6 +37,10 @@ struct CRainflowCounterSetup {
   // cycle is damaged as it closes.
   double* Pending = nullptr;
   std::size_t PendingCapacity = 0;
+  // The room is the counter's alone: whenever it is full the counter settles and starts it
+  // again. The pow of a cycle runs about twice as fast in such batches as between the steps of
+  // the stack, and a small room stays in the caches.
+  bool SettleWhenFull = false;
 };
 
 class CRainflowCounter {
@@ -118,11 +122,15 @@ class CRainflowCounter {
   template <typename Value, typename PositionAt>
   std::size_t feed(const Value* v, std::size_t count, PositionAt positionAt);
   void searchDone(double peakV, std::uint64_t peakP, double valleyV, std::uint64_t valleyP);
+  template <bool kPositions>
+  int closeOnStack(double peakV, std::uint64_t peakP, double valleyV, std::uint64_t valleyP);
   void closePair(int slotX, int slotY, int code);
+  void countPair(int slotX, int slotY, int code, double X, double Y);
   void finish();
   double cycleDamage(double X, double Y) const;
   double amplitudeDamage(double Sa) const;
   void pendDamage(double X, double Y);
+  void pendBeyondRoom(double X, double Y);
   std::uint16_t classOf(double x) const;
   std::uint64_t walked(std::uint64_t p, std::uint64_t q) const {
     return p >= q ? p - q : p - q + (m_last - m_first);

@@ -40,14 +40,18 @@ namespace {
 
 // Samples per channel and block read; the block of every listed channel stays in the caches.
 constexpr std::uint64_t kBlock = 4096;
-// Samples per channel and block of a counting run, whose blocks are shared out to workers
-// channel by channel: every block ends with all workers waiting for the last, which on a busy
-// machine costs more than the work of a small block, so blocks are large, within a few
-// megabytes for all channels together.
-constexpr std::uint64_t kScanBlockBytes = std::uint64_t{8} << 20;
+// Samples per channel and block of the first pass of a counting run, whose blocks are shared
+// out to workers channel by channel: a few megabytes for all channels together, large enough
+// that handing out a block costs little against its work (waking a sleeping worker costs
+// about as much as a small block), small enough that the ring of blocks read ahead stays
+// within tens of megabytes.
+constexpr std::uint64_t kScanBlockBytes = std::uint64_t{4} << 20;
 constexpr std::uint64_t kScanBlockMin = 4096, kScanBlockMax = 65536;
 
 constexpr std::uint16_t kDefaultMethodFlags = 0x82;
+
+// Cycles a counter damages at a time when its damage is not shared out.
+constexpr std::size_t kDamageBatch = 1024;
 
 constexpr double kLargest = std::numeric_limits<double>::max();
 
@@ -722,18 +726,20 @@ struct CRainflowN::ChannelRun {
   bool ahead = false;        // counted ahead during the first pass, from the point below
   std::size_t resumeAt = 0;
   BigArray<double> pending;  // closed cycles waiting for their damage
+  std::vector<double> batch;  // the same, a few at a time, for a counter of its own
 };
 
 namespace {
 
-// The first pass's blocks go through a ring of a few block buffers. A block is read, strictly in
-// order, by whichever worker finds the file free and the block's slot empty (a file object is
-// never used by two threads at once); each channel's part of a block is then worked on by any
+// The first pass's blocks go through a ring of a few block buffers. A block is read by whichever
+// worker finds the next one free to take and its slot empty: strictly in order through the file
+// object, which is never used by two threads at once, or, where the format reads blocks
+// positionally, several at a time. Each channel's part of a block is then worked on by any
 // worker, the blocks of one channel in order and one at a time. There is no wait for the last
 // channel of a block before the next is read, so the reading, the slowest part, never stops
 // while a slot is free, and blocks can be small enough to stay in the caches. Every worker
 // does whatever is ready, so the pass also completes on a single thread.
-constexpr std::size_t kRingBlocks = 4;
+constexpr std::size_t kRingBlocks = 8;
 constexpr std::uint64_t kNoBlock = ~std::uint64_t{0};
 
 template <typename Buffers, typename Work, typename Progress>
@@ -745,15 +751,20 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
   const std::uint64_t blocks = (last - first) / block + 1;
   const std::size_t R =
       workers > 1 ? static_cast<std::size_t>(std::min<std::uint64_t>(kRingBlocks, blocks)) : 1;
+  // A format that reads blocks positionally lets several workers read blocks at once, each
+  // into its slot; the others are read one at a time through the file object.
+  const bool concurrent = workers > 1 && file.ReadsBlocksConcurrently();
   struct Slot {
     Buffers buf;
+    std::vector<unsigned char> scratch;  // the raw block of a positional read
     std::atomic<std::uint64_t> ready{kNoBlock};  // the block the slot holds, once read
     std::atomic<std::size_t> left{0};            // channels still to work on it
   };
   std::vector<Slot> ring(R);
   for (Slot& slot : ring) slot.buf = Buffers(N, used, block);
-  std::atomic<bool> reading{false};  // the file is in use
-  std::uint64_t readNext = 0;        // the next block to read, while holding `reading`
+  // Held while the next block is taken, and while it is read unless reads run concurrently.
+  std::atomic<bool> reading{false};
+  std::uint64_t readNext = 0;  // the next block to read, while holding `reading`
   std::vector<std::uint64_t> nextOf(C, 0);  // each channel's next block, while holding busy[i]
   std::unique_ptr<std::atomic<bool>[]> busy(new std::atomic<bool>[C]);
   for (std::size_t i = 0; i < C; ++i) busy[i].store(false);
@@ -782,18 +793,31 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
       return false;
     struct Release {
       std::atomic<bool>& flag;
-      ~Release() { flag.store(false, std::memory_order_release); }
+      bool held = true;
+      void now() {
+        if (held) flag.store(false, std::memory_order_release);
+        held = false;
+      }
+      ~Release() { now(); }
     } release{reading};
     if (readNext >= blocks) return false;
     const std::uint64_t b = readNext;
     Slot& slot = ring[b % R];
-    // The slot still holds block b - R until every channel has had it.
-    if (b >= R && slot.left.load(std::memory_order_acquire) != 0) return false;
+    // The slot is free once block b - R in it has been read and every channel has had it.
+    if (b >= R && (slot.ready.load(std::memory_order_acquire) != b - R ||
+                   slot.left.load(std::memory_order_acquire) != 0))
+      return false;
     const std::pair<std::uint64_t, std::uint64_t> extent = extentOf(b);
-    slot.buf.Read(file, extent.first, extent.second);
+    ++readNext;
+    if (concurrent) {
+      release.now();
+      slot.buf.got = file.ReadBlockPhysicalAt(extent.first, extent.second, slot.buf.outs.data(),
+                                              slot.scratch);
+    } else {
+      slot.buf.Read(file, extent.first, extent.second);
+    }
     slot.left.store(C, std::memory_order_relaxed);
     slot.ready.store(b, std::memory_order_release);
-    ++readNext;
     signal();
     return true;
   };
@@ -955,6 +979,14 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
       s.LogCycles = (m_options & RF_OPT_CYCLE_LOG) != 0;
       s.LogLimits = true;
       s.Markers = m_markerOpen ? &m_markers : nullptr;
+      // Damage in batches; counters of channels kept as turning points may get a room shared
+      // with other workers instead (giveRoom below).
+      if (s.Damage) {
+        r.batch.resize(kDamageBatch);
+        s.Pending = r.batch.data();
+        s.PendingCapacity = r.batch.size();
+        s.SettleWhenFull = true;
+      }
       return s;
     };
     // With more than one worker the damage of the cycles of channels counted from their turning
@@ -970,14 +1002,16 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
       r.pending.allocate(room);
       s.Pending = r.pending.get();
       s.PendingCapacity = room;
+      s.SettleWhenFull = false;
     };
-    // Counting ahead: while the range is read, the workers mostly wait for the next block, so
-    // each kept channel is already counted from the smallest point found so far, and started
-    // again whenever a smaller one comes. If the point it started from is the channel's loop
-    // start in the end, the counter goes on from where it is; it has seen exactly the points it
-    // would have seen, in the same order, so its results are the same. Otherwise it is thrown
-    // away. Not with the marker file, whose markers could not be taken back, and not on one
-    // worker, which has no time to spare while reading.
+    // Counting ahead: while the range is read, workers without a channel of their own would
+    // wait, so each kept channel is already counted from the smallest point found so far, and
+    // started again whenever a smaller one comes. If the point it started from is the channel's
+    // loop start in the end, the counter goes on from where it is; it has seen exactly the
+    // points it would have seen, in the same order, so its results are the same. Otherwise it
+    // is thrown away. A count thrown away is work spent twice, so this only pays where the pass
+    // leaves workers idle: with fewer channels than workers (and more than one worker), and not
+    // with the marker file, whose markers could not be taken back.
     struct Ahead {
       std::size_t run = 0;  // list index of the channel's first run; 0: none
       bool on = false, started = false;
@@ -987,7 +1021,7 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
       CRainflowCounterSetup setup;
     };
     std::vector<Ahead> ahead(static_cast<std::size_t>(N) + 1);
-    if (!m_markerOpen && kv::workerCount() > 1) {
+    if (!m_markerOpen && kv::workerCount() > 1 && usedList.size() < kv::workerCount()) {
       for (std::size_t i = 1; i < listLength; ++i) {
         const int c = static_cast<int>((*m_channels)[i]);
         if (c < 1 || c > N || !reduced[c].keep || ahead[c].run) continue;
@@ -1350,6 +1384,7 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
           switch (k.GetState()) {
             case CRainflowCounter::Finished:
               counted = true;
+              k.SettleDamage();  // what waits in its batch
               damage = k.DamageSum();
               m_cycleTotal = k.CycleTotal();
               break;

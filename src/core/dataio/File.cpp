@@ -178,12 +178,14 @@ void CFile::SetLength(std::uint64_t length) {
   if (::ftruncate(m_fd, static_cast<off_t>(length)) != 0) throwErrno(errno);
 }
 
-std::size_t CFile::Read(void* buffer, std::size_t count) {
+// Reads until `count` bytes or the end of the file, through `part` (read or pread).
+template <typename Part>
+std::size_t CFile::readFully(void* buffer, std::size_t count, Part part) const {
   if (m_fd < 0) throwErrno(EBADF);
   auto* p = static_cast<char*>(buffer);
   std::size_t done = 0;
   while (done < count) {
-    ssize_t r = ::read(m_fd, p + done, count - done);
+    const ssize_t r = part(p + done, count - done, done);
     if (r < 0) {
       if (errno == EINTR) continue;
       throwErrno(errno);
@@ -192,6 +194,18 @@ std::size_t CFile::Read(void* buffer, std::size_t count) {
     done += static_cast<std::size_t>(r);
   }
   return done;
+}
+
+std::size_t CFile::Read(void* buffer, std::size_t count) {
+  return readFully(buffer, count, [this](char* p, std::size_t n, std::size_t) {
+    return ::read(m_fd, p, n);
+  });
+}
+
+std::size_t CFile::ReadAt(void* buffer, std::size_t count, std::uint64_t offset) const {
+  return readFully(buffer, count, [this, offset](char* p, std::size_t n, std::size_t done) {
+    return ::pread(m_fd, p, n, static_cast<off_t>(offset + done));
+  });
 }
 
 void CFile::Write(const void* buffer, std::size_t count) {

@@ -89,6 +89,9 @@ class CFile {
   virtual void SetLength(std::uint64_t length);
   // Bytes read (fewer at the end of the file); read errors throw CFileException.
   virtual std::size_t Read(void* buffer, std::size_t count);
+  // Bytes read at `offset` without moving the file position (fewer at the end of the file);
+  // several threads may read at once. Read errors throw CFileException.
+  std::size_t ReadAt(void* buffer, std::size_t count, std::uint64_t offset) const;
   // Writes everything or throws CFileException (disk full, I/O error).
   virtual void Write(const void* buffer, std::size_t count);
   virtual void Flush();
@@ -104,6 +107,8 @@ class CFile {
 
  private:
   [[noreturn]] void throwErrno(int error) const;
+  template <typename Part>
+  std::size_t readFully(void* buffer, std::size_t count, Part part) const;
   void finish(bool commit);
 
   int m_fd = -1;

@@ -336,6 +336,14 @@ class CInputfile : public CFile {
   virtual std::uint64_t ReadBlockPhysical(std::uint64_t first, std::uint64_t count,
                                           double* const* out);
   std::uint64_t ReadChannelPhysical(int c, std::uint64_t first, std::uint64_t count, double* out);
+  // Block reads that several threads may run at once: a format whose samples lie at fixed
+  // places in the file answers true and serves ReadBlockPhysicalAt from positional reads into
+  // the caller's scratch memory, touching neither the file position nor its own buffers. The
+  // values are exactly those of ReadBlockPhysical. Only called when the answer is true.
+  virtual bool ReadsBlocksConcurrently() const { return false; }
+  virtual std::uint64_t ReadBlockPhysicalAt(std::uint64_t first, std::uint64_t count,
+                                            double* const* out,
+                                            std::vector<unsigned char>& scratch) const;
 
   // ---- Further operations --------------------------------------------------------------------
   int GetFileType() const { return m_header.fileTypeCode; }

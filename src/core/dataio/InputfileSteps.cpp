@@ -25,6 +25,12 @@ std::uint64_t CInputfile::ReadBlockPhysical(std::uint64_t first, std::uint64_t c
   return count;
 }
 
+// Formats that cannot read blocks concurrently never get this call.
+std::uint64_t CInputfile::ReadBlockPhysicalAt(std::uint64_t, std::uint64_t, double* const*,
+                                              std::vector<unsigned char>&) const {
+  return 0;
+}
+
 std::uint64_t CInputfile::ReadChannelPhysical(int c, std::uint64_t first, std::uint64_t count,
                                               double* out) {
   const int n = m_header.channelCount;

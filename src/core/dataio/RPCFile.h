@@ -100,6 +100,9 @@ class CRPCFile : public CInputfile {
   bool WriteStep(std::uint64_t index, const double* raw, int useOrder = 0, int direct = 0) override;
   std::uint64_t ReadBlockPhysical(std::uint64_t first, std::uint64_t count,
                                   double* const* out) override;
+  bool ReadsBlocksConcurrently() const override;
+  std::uint64_t ReadBlockPhysicalAt(std::uint64_t first, std::uint64_t count, double* const* out,
+                                    std::vector<unsigned char>& scratch) const override;
   void SetHalfFrameMode(int mode) override;
   void SetHalfFrames(int flag);
   void ResetFrameCache() override;
@@ -169,6 +172,13 @@ class CRPCFile : public CInputfile {
   void readRowColumnText(const std::string& key, const std::string& value);
   void carryOver(CInputfile* source, const std::vector<unsigned>* map);
   void seekIfNeeded(std::uint64_t position);
+  // Samples a half-frame file leaves out at its start in half-frame mode.
+  std::uint64_t halfFrameShift() const;
+  // Converts the samples of `first` + done onwards that lie in `heldCount` whole groups held
+  // from group `heldFirst` (float or 16-bit values) into out; advances done.
+  void convertHeldGroups(const void* held, std::uint64_t heldFirst, std::uint64_t heldCount,
+                         std::uint64_t first, std::uint64_t count, std::uint64_t& done,
+                         double* const* out) const;
 
   std::array<char, kRecordSize> m_record{};
   std::vector<CVerweilInfo> m_infos;   // time-at-level info per channel; empty: none

@@ -138,7 +138,7 @@ double* CRPCFile::ReadStep(std::uint64_t index, double** out, int) {
     return m_step.empty() ? nullptr : m_step.data();
   }
   std::uint64_t s = clampIndex(index);
-  if (m_halfFrameMode) s += static_cast<std::uint64_t>(m_header.pointsPerFrame / 2);
+  s += halfFrameShift();
   loadGroup((s - 1) / static_cast<std::uint64_t>(m_header.pointsPerGroup));
   const int n = m_header.channelCount;
   for (int i = 1; i <= n; ++i) {
@@ -167,7 +167,7 @@ double* CRPCFile::ReadStepPhysical(std::uint64_t index, double* values, int) {
 double CRPCFile::ReadValue(std::uint64_t index, int c, int) {
   if (!m_samples || c < 1 || c > m_header.channelCount) return 0.0;
   std::uint64_t s = clampIndex(index);
-  if (m_halfFrameMode) s += static_cast<std::uint64_t>(m_header.pointsPerFrame / 2);
+  s += halfFrameShift();
   loadGroup((s - 1) / static_cast<std::uint64_t>(m_header.pointsPerGroup));
   double v = m_samples->GetValue(static_cast<int>(bufferIndex(c, s)));
   if (m_rescale) {
@@ -214,7 +214,7 @@ std::uint64_t CRPCFile::ReadBlockPhysical(std::uint64_t first, std::uint64_t cou
   const std::uint64_t ppg = static_cast<std::uint64_t>(m_header.pointsPerGroup);
   const std::uint64_t gBytes = groupBytes();
   const std::uint64_t gValues = m_blockLength * static_cast<std::uint64_t>(n);
-  const std::uint64_t shift = m_halfFrameMode ? static_cast<std::uint64_t>(m_header.pointsPerFrame / 2) : 0;
+  const std::uint64_t shift = halfFrameShift();
   const bool isFloat = m_header.dataType == 2;
   const std::uint64_t perRead = std::max<std::uint64_t>(1, kReadBudget / std::max<std::uint64_t>(1, gBytes));
   std::uint64_t done = 0;
@@ -240,30 +240,78 @@ std::uint64_t CRPCFile::ReadBlockPhysical(std::uint64_t first, std::uint64_t cou
       if (got < m_heldCount * gBytes)
         std::memset(static_cast<char*>(target) + got, 0, static_cast<std::size_t>(m_heldCount * gBytes - got));
     }
-    const std::uint64_t groups = m_heldFirst + m_heldCount - g;
-    for (std::uint64_t k = 0; k < groups && done < count; ++k) {
-      const std::uint64_t gs = first + done + shift;
-      const std::uint64_t offset = (gs - 1) % ppg;
-      const std::size_t take = static_cast<std::size_t>(std::min(ppg - offset, count - done));
-      const std::uint64_t base = (g - m_heldFirst + k) * gValues;
-      for (int c = 1; c <= n; ++c) {
-        double* dst = out[c - 1];
-        if (!dst) continue;
-        dst += done;
-        const std::size_t at = static_cast<std::size_t>(
-            base + ppg * static_cast<std::uint64_t>(m_channelOrder[static_cast<std::size_t>(c)] - 1) + offset);
-        const DS_Typ& d = m_header.channels[static_cast<std::size_t>(c)];
-        if (isFloat) {
-          convertFloat(m_heldFloat.data() + at, dst, take);
-        } else if (d.storageCode == DS_STORE_INT16) {
-          convertInt16(m_heldInt16.data() + at, dst, take, d.scale, d.offset);
-        } else {
-          for (std::size_t j = 0; j < take; ++j) dst[j] = RawToPhysical(c, m_heldInt16[at + j], 2);
-        }
-      }
-      done += take;
-    }
+    const void* held = isFloat ? static_cast<const void*>(m_heldFloat.data())
+                               : static_cast<const void*>(m_heldInt16.data());
+    convertHeldGroups(held, m_heldFirst, m_heldCount, first, count, done, out);
   }
+  return done;
+}
+
+void CRPCFile::convertHeldGroups(const void* held, std::uint64_t heldFirst,
+                                 std::uint64_t heldCount, std::uint64_t first,
+                                 std::uint64_t count, std::uint64_t& done,
+                                 double* const* out) const {
+  const int n = m_header.channelCount;
+  const std::uint64_t ppg = static_cast<std::uint64_t>(m_header.pointsPerGroup);
+  const std::uint64_t gValues = m_blockLength * static_cast<std::uint64_t>(n);
+  const std::uint64_t shift = halfFrameShift();
+  const bool isFloat = m_header.dataType == 2;
+  const auto* heldFloat = static_cast<const float*>(held);
+  const auto* heldInt16 = static_cast<const std::int16_t*>(held);
+  const std::uint64_t g = (first + done + shift - 1) / ppg;
+  const std::uint64_t groups = heldFirst + heldCount - g;
+  for (std::uint64_t k = 0; k < groups && done < count; ++k) {
+    const std::uint64_t gs = first + done + shift;
+    const std::uint64_t offset = (gs - 1) % ppg;
+    const std::size_t take = static_cast<std::size_t>(std::min(ppg - offset, count - done));
+    const std::uint64_t base = (g - heldFirst + k) * gValues;
+    for (int c = 1; c <= n; ++c) {
+      double* dst = out[c - 1];
+      if (!dst) continue;
+      dst += done;
+      const auto order = static_cast<std::uint64_t>(m_channelOrder[static_cast<std::size_t>(c)]);
+      const std::size_t at = static_cast<std::size_t>(base + ppg * (order - 1) + offset);
+      const DS_Typ& d = m_header.channels[static_cast<std::size_t>(c)];
+      if (isFloat) {
+        convertFloat(heldFloat + at, dst, take);
+      } else if (d.storageCode == DS_STORE_INT16) {
+        convertInt16(heldInt16 + at, dst, take, d.scale, d.offset);
+      } else {
+        for (std::size_t j = 0; j < take; ++j) dst[j] = RawToPhysical(c, heldInt16[at + j], 2);
+      }
+    }
+    done += take;
+  }
+}
+
+std::uint64_t CRPCFile::halfFrameShift() const {
+  return m_halfFrameMode ? static_cast<std::uint64_t>(m_header.pointsPerFrame / 2) : 0;
+}
+
+bool CRPCFile::ReadsBlocksConcurrently() const { return m_samples && !m_rescale && IsOpen(); }
+
+// The groups that hold the block, read at once into the caller's memory.
+std::uint64_t CRPCFile::ReadBlockPhysicalAt(std::uint64_t first, std::uint64_t count,
+                                            double* const* out,
+                                            std::vector<unsigned char>& scratch) const {
+  count = BlockCount(first, count, m_sampleLimit, out);
+  if (count == 0) return 0;
+  const std::uint64_t ppg = static_cast<std::uint64_t>(m_header.pointsPerGroup);
+  const std::uint64_t gBytes = groupBytes();
+  const std::uint64_t shift = halfFrameShift();
+  const std::uint64_t g0 = (first + shift - 1) / ppg;
+  const std::uint64_t g1 = (first + count - 1 + shift - 1) / ppg;
+  const std::size_t bytes = static_cast<std::size_t>((g1 - g0 + 1) * gBytes);
+  if (scratch.size() < bytes) scratch.resize(bytes);
+  void* target = scratch.data();
+  const std::size_t got = ReadAt(target, bytes, headerEnd() + g0 * gBytes);
+  const std::uint64_t heldCount = (got + gBytes - 1) / gBytes;
+  if (heldCount == 0) return 0;
+  if (got < heldCount * gBytes)
+    std::memset(static_cast<char*>(target) + got, 0,
+                static_cast<std::size_t>(heldCount * gBytes - got));
+  std::uint64_t done = 0;
+  convertHeldGroups(target, g0, heldCount, first, count, done, out);
   return done;
 }
 

@@ -697,7 +697,8 @@ TEST(RainflowCounter, DamageSumMatchesTheDamageRoutineBitForBit) {
 
 // A counter may leave the damage of its cycles for later and have other threads convert parts
 // of them; the sum must be the one of damaging every cycle as it closes, to the last bit, with
-// room for every cycle, with too little room, and converted in uneven parts at any time.
+// room for every cycle, with too little room, with a small room settled whenever it is full,
+// and converted in uneven parts at any time.
 TEST(RainflowCounter, DamageLeftForLaterGivesTheSameSum) {
   std::mt19937_64 rng(17);
   std::uniform_real_distribution<double> value(-100.0, 100.0);
@@ -706,12 +707,13 @@ TEST(RainflowCounter, DamageLeftForLaterGivesTheSameSum) {
   // Cycles of like damage: a sum taken in another order would differ in its last bits.
   CMainDamageParams p = basquin(30.0, 1e6, 2.0);
   p.ks = 3.0;
-  auto run = [&](std::size_t room, std::size_t convertEvery) {
+  auto run = [&](std::size_t room, std::size_t convertEvery, bool settleWhenFull) {
     std::vector<std::uint64_t> matrix(65 * 65, 0);
     std::vector<double> pending(room + 1, -1.0);
     CRainflowCounterSetup s = wideCounterSetup(x.size(), 0x82, p, matrix);
     s.Pending = room ? pending.data() : nullptr;
     s.PendingCapacity = room;
+    s.SettleWhenFull = settleWhenFull;
     CRainflowCounter k;
     k.Start(s, 1, x[0]);
     // Fed in pieces; between them a part of what waits is converted, as workers do.
@@ -735,14 +737,16 @@ TEST(RainflowCounter, DamageLeftForLaterGivesTheSameSum) {
     EXPECT_EQ(k.PendingCycles(), 0u);
     return std::pair{k.DamageSum(), k.CycleTotal()};
   };
-  const auto inline_ = run(0, 0);
+  const auto inline_ = run(0, 0, false);
   EXPECT_GT(inline_.second, 1000u);
   struct Case {
     std::size_t room, convertEvery;
+    bool settleWhenFull;
   };
-  for (const Case& c : {Case{20000, 0}, Case{20000, 250}, Case{20000, 1}, Case{700, 0},
-                        Case{700, 64}, Case{1, 0}}) {
-    const auto later = run(c.room, c.convertEvery);
+  for (const Case& c : {Case{20000, 0, false}, Case{20000, 250, false}, Case{20000, 1, false},
+                        Case{700, 0, false}, Case{700, 64, false}, Case{1, 0, false},
+                        Case{64, 0, true}, Case{1, 0, true}}) {
+    const auto later = run(c.room, c.convertEvery, c.settleWhenFull);
     EXPECT_EQ(later.first, inline_.first) << "room " << c.room << ", parts " << c.convertEvery;
     EXPECT_EQ(later.second, inline_.second) << "room " << c.room;
   }
@@ -802,13 +806,14 @@ struct RunFiles {
 // The files name the result file with its folder, so both runs work in the same one.
 RunFiles runWithWorkers(const kvtest::TempDir& dir, const std::vector<Signal>& channels,
                         const std::vector<unsigned>& list, unsigned workers, std::size_t budget,
-                        bool markers) {
+                        bool markers, bool concurrentReads) {
   kv::setWorkerCount(workers);
   const kv::ManualClock fixedTime(1700000000);
   kv::setClock(&fixedTime);
   RunFiles out;
   {
     rftest::BlockInput input(channels);
+    input.concurrent = concurrentReads;
     std::vector<rftest::ResultFile::Range> ranges(list.size() - 1, {-300.0, 300.0});
     rftest::ResultFile result(24, ranges, CFilename((dir / "RUN.RAI").string()));
     std::vector<CMainClassInfo> classes(channels.size());
@@ -863,9 +868,10 @@ RunFiles runWithWorkers(const kvtest::TempDir& dir, const std::vector<Signal>& c
 }
 
 // Channels are reduced and counted side by side on the worker pool; the files written, the
-// matrices and the damage sums must not depend on how many workers there are, whether the
-// turning points are kept, read again or partly both, nor on a channel listed twice.
-TEST(RainflowCounting, EveryFileIsTheSameForOneAndForFourWorkers) {
+// matrices and the damage sums must not depend on how many workers there are (fewer or more
+// than channels), whether the turning points are kept, read again or partly both, whether
+// blocks are read one at a time or several at once, nor on a channel listed twice.
+TEST(RainflowCounting, EveryFileIsTheSameForAnyNumberOfWorkers) {
   std::mt19937_64 rng(11);
   std::uniform_int_distribution<int> step(-9, 9);
   std::normal_distribution<double> noise(0.0, 3.0);
@@ -885,14 +891,20 @@ TEST(RainflowCounting, EveryFileIsTheSameForOneAndForFourWorkers) {
   const std::vector<unsigned> list{0, 1, 2, 3, 4, 5, 6, 2};
   struct Case {
     std::size_t budget;
-    bool markers;
+    bool markers, concurrentReads;
   };
-  for (const Case& c : {Case{static_cast<std::size_t>(-1), false}, Case{0, false},
-                        Case{20000, false}, Case{static_cast<std::size_t>(-1), true}}) {
+  constexpr std::size_t kAll = static_cast<std::size_t>(-1);
+  for (const Case& c : {Case{kAll, false, false}, Case{kAll, false, true}, Case{0, false, false},
+                        Case{20000, false, true}, Case{kAll, true, true}}) {
     kvtest::TempDir dir;
-    const RunFiles one = runWithWorkers(dir, ch, list, 1, c.budget, c.markers);
-    const RunFiles four = runWithWorkers(dir, ch, list, 4, c.budget, c.markers);
-    const std::string label = "budget " + std::to_string(c.budget) + (c.markers ? ", markers" : "");
+    const RunFiles one = runWithWorkers(dir, ch, list, 1, c.budget, c.markers, c.concurrentReads);
+    const RunFiles four = runWithWorkers(dir, ch, list, 4, c.budget, c.markers, c.concurrentReads);
+    // More workers than channels: the channels are counted ahead while the range is read.
+    const RunFiles eight =
+        runWithWorkers(dir, ch, list, 8, c.budget, c.markers, c.concurrentReads);
+    const std::string label = "budget " + std::to_string(c.budget) +
+                              (c.markers ? ", markers" : "") +
+                              (c.concurrentReads ? ", concurrent reads" : "");
     EXPECT_EQ(one.result, 0) << label;
     EXPECT_EQ(four.result, one.result) << label;
     ASSERT_EQ(one.matrices.size(), list.size() - 1) << label;
@@ -905,9 +917,14 @@ TEST(RainflowCounting, EveryFileIsTheSameForOneAndForFourWorkers) {
     EXPECT_GE(one.files.size(), 4u) << label;
     EXPECT_EQ(one.files.count("RUN.PEAK"), c.markers ? 1u : 0u) << label;
     ASSERT_EQ(four.files.size(), one.files.size()) << label;
+    EXPECT_EQ(eight.matrices, one.matrices) << label;
+    EXPECT_EQ(eight.damages, one.damages) << label;
+    EXPECT_EQ(eight.listDamages, one.listDamages) << label;
+    ASSERT_EQ(eight.files.size(), one.files.size()) << label;
     for (const auto& [name, bytes] : one.files) {
       EXPECT_FALSE(bytes.empty()) << name;
       EXPECT_TRUE(four.files.at(name) == bytes) << label << ": " << name << " differs";
+      EXPECT_TRUE(eight.files.at(name) == bytes) << label << ": " << name << " differs, 8";
     }
   }
 }
@@ -940,7 +957,10 @@ TEST(RainflowCounting, CountingAheadOverManyBlocksGivesTheCountFromTheMinimum) {
   s.upper = 1000.0;
   s.hysteresis = 0.0;
   s.damage = basquin(10.0, 1e6, 4.0);
+  // Channels are counted ahead where there are more workers than channels.
+  kv::setWorkerCount(8);
   const Outcome o = count(ch, s);
+  kv::setWorkerCount(0);
   ASSERT_EQ(o.result, 0);
   for (std::size_t c = 0; c < ch.size(); ++c) EXPECT_GT(o.damages[c], 0.0) << c;
 }

@@ -29,8 +29,22 @@ class BlockInput : public CMemoryFormat {
     }
     return count;
   }
+  // With `concurrent`, blocks may also be read by several threads at once, as a format that
+  // reads positionally allows.
+  bool ReadsBlocksConcurrently() const override { return concurrent; }
+  std::uint64_t ReadBlockPhysicalAt(std::uint64_t first, std::uint64_t count, double* const* out,
+                                    std::vector<unsigned char>&) const override {
+    const std::uint64_t total = m_channels.empty() ? 0 : m_channels[0].size();
+    if (first == 0 || first > total) return 0;
+    count = std::min(count, total - first + 1);
+    for (std::size_t c = 0; c < m_channels.size(); ++c)
+      if (out[c])
+        std::copy_n(m_channels[c].begin() + static_cast<std::ptrdiff_t>(first - 1), count, out[c]);
+    return count;
+  }
   int blockReads = 0;
   std::uint64_t samplesDelivered = 0;
+  bool concurrent = false;
 
  private:
   static std::vector<std::vector<double>> transpose(const std::vector<std::vector<double>>& ch) {
