@@ -4,8 +4,9 @@
 // counting benchmarks report the time of one plain read of every channel through the block
 // interface, measured in the same run just before each counting run, and the ratio of the two;
 // the counting runs with the worker pool's default (the machine's hardware threads, or
-// KOLVAR_THREADS) and with one worker. The read is one block read of all channels on one
-// thread, as the counting's own first pass reads them.
+// KOLVAR_THREADS) and with one worker. The read is the plain way of reading a recording once:
+// ReadBlockPhysical of all channels on one thread, in blocks of 16,384 samples per channel (the
+// fastest block size here).
 //
 // Three signals: a random walk whose steps are correlated (as measured loads sampled above
 // their bandwidth: a turning point about every fourth sample), a smooth one (a few hundred

@@ -989,11 +989,14 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
       }
       return s;
     };
-    // With more than one worker the damage of the cycles of channels counted from their turning
-    // points is left for later and then shared out to every worker (see the damage pass below):
-    // the pow of each cycle is most of the counting's work on a noisy signal, and it is not
-    // spent on counts ahead that are thrown away.
-    const bool deferDamage = kv::workerCount() > 1;
+    // With fewer channels than workers (more than one), the damage of the cycles of channels
+    // counted from their turning points is left for later and then shared out to every worker
+    // (see the damage pass below): the pow of each cycle is most of the counting's work on a
+    // noisy signal, the workers without a channel take their share of it, and none is spent on
+    // counts ahead that are thrown away. Its room takes up to half the memory of the points.
+    // Where every worker has channels, each counter damages its own cycles in batches.
+    const bool workersToSpare = kv::workerCount() > 1 && usedList.size() < kv::workerCount();
+    const bool deferDamage = workersToSpare;
     auto giveRoom = [&](CRainflowCounterSetup& s, ChannelRun& r, std::size_t points) {
       if (!deferDamage || !s.Damage) return;
       // Once round a loop of n points closes at most n / 2 + 1 cycles; should a counter need
@@ -1021,7 +1024,7 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
       CRainflowCounterSetup setup;
     };
     std::vector<Ahead> ahead(static_cast<std::size_t>(N) + 1);
-    if (!m_markerOpen && kv::workerCount() > 1 && usedList.size() < kv::workerCount()) {
+    if (!m_markerOpen && workersToSpare) {
       for (std::size_t i = 1; i < listLength; ++i) {
         const int c = static_cast<int>((*m_channels)[i]);
         if (c < 1 || c > N || !reduced[c].keep || ahead[c].run) continue;
