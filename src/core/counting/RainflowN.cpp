@@ -854,9 +854,13 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
   };
   auto loop = [&](std::size_t item) {
     const std::size_t start = item * C / std::max<std::size_t>(workers, 1);
-    while (!stop.load(std::memory_order_relaxed) &&
-           channelsDone.load(std::memory_order_acquire) < C) {
+    for (;;) {
+      // Taken before the test for the end: an event after it (the last channel done, a stop)
+      // wakes the wait below at once, so no worker sleeps through the end.
       const std::uint32_t seen = events.load(std::memory_order_acquire);
+      if (stop.load(std::memory_order_acquire) ||
+          channelsDone.load(std::memory_order_acquire) >= C)
+        break;
       bool did = false;
       try {
         did = tryRead() || tryWork(start);

@@ -75,11 +75,13 @@ struct RunSetup {
   bool withLog = false;
   std::uint64_t first = 1, last = 0;  // last 0: the whole signal
   CMainDamageParams damage = basquin(1.0, 1000.0, 3.0);
+  bool concurrentReads = false;  // blocks may be read by several workers at once
 };
 
 Outcome countOnce(const std::vector<Signal>& channels, const RunSetup& s, std::size_t budget) {
   kvtest::TempDir dir;
   rftest::BlockInput input(channels);
+  input.concurrent = s.concurrentReads;
   std::vector<rftest::ResultFile::Range> ranges(channels.size(), {s.lower, s.upper});
   rftest::ResultFile result(s.n, ranges, CFilename((dir / "run.RAI").string()));
   std::vector<CMainClassInfo> classes(channels.size());
@@ -940,7 +942,7 @@ namespace {
 TEST(RainflowCounting, CountingAheadOverManyBlocksGivesTheCountFromTheMinimum) {
   std::mt19937_64 rng(21);
   std::uniform_int_distribution<int> step(-5, 5);
-  const int length = 400000;  // more blocks of the first pass than it reads ahead
+  const int length = 600000;  // more blocks of the first pass than it reads ahead
   std::vector<Signal> ch(4);
   double a = 0.0, b = 0.0;
   for (int i = 0; i < length; ++i) {
@@ -957,12 +959,16 @@ TEST(RainflowCounting, CountingAheadOverManyBlocksGivesTheCountFromTheMinimum) {
   s.upper = 1000.0;
   s.hysteresis = 0.0;
   s.damage = basquin(10.0, 1e6, 4.0);
-  // Channels are counted ahead where there are more workers than channels.
+  // Channels are counted ahead where there are more workers than channels; blocks read one at
+  // a time and several at once.
   kv::setWorkerCount(8);
-  const Outcome o = count(ch, s);
+  for (bool concurrent : {false, true}) {
+    s.concurrentReads = concurrent;
+    const Outcome o = count(ch, s);
+    ASSERT_EQ(o.result, 0) << concurrent;
+    for (std::size_t c = 0; c < ch.size(); ++c) EXPECT_GT(o.damages[c], 0.0) << c;
+  }
   kv::setWorkerCount(0);
-  ASSERT_EQ(o.result, 0);
-  for (std::size_t c = 0; c < ch.size(); ++c) EXPECT_GT(o.damages[c], 0.0) << c;
 }
 
 }  // namespace
