@@ -16,9 +16,10 @@
 // Channels whose turning points do not fit the memory budget are read once more (and the part
 // of the range before their minimum a third time). The channels are reduced and counted side by
 // side on the worker pool (kv::parallelFor), each with its own state, and their results are
-// written in list order: every result and file is the same for any number of workers. With
-// several workers the damage of the cycles is converted after the counting by every worker and
-// added in the order the cycles closed, which gives the sum of damaging each as it closes.
+// written in list order: every result and file is the same for any number of workers. The
+// damage of the cycles is taken in batches (with fewer channels than workers, by every worker
+// after the counting) and added in the order the cycles closed, which gives the sum of
+// damaging each as it closes.
 #include <cstdint>
 #include <memory>
 #include <span>
