@@ -107,9 +107,9 @@ double CalcCycleDamage(double a, double b, std::uint16_t minerFlags, const CMain
     // Turn the line about its point at one cycle so that it passes through (N_D, S_D').
     k = std::log(1.0 / ND) / std::log(SDc / (SD * std::pow(ND, 1.0 / r.k)));
   }
-  if (Sa > SDc || (minerFlags & MINER_ELEMENTARY)) return 1.0 / (ND * std::pow(SDc / Sa, k));
+  if (Sa > SDc || (minerFlags & MINER_ELEMENTARY)) return 1.0 / (ND * SlopePower(SDc / Sa, k));
   if (minerFlags & MINER_ORIGINAL) return 0.0;
-  return 1.0 / (ND * std::pow(SDc / Sa, r.ks));
+  return 1.0 / (ND * SlopePower(SDc / Sa, r.ks));
 }
 
 double CalcCycleDamage(double a, double b, int c, std::uint16_t minerFlags,
@@ -164,11 +164,11 @@ double CalcSpectrumDamage(std::uint16_t minerFlags, const CMainDamageParams& r, 
     const double Sa = i * width;
     double N;
     if (Sa > r.ELim || (minerFlags & MINER_ELEMENTARY))
-      N = r.LC * std::pow(r.ELim / Sa, r.k);
+      N = r.LC * SlopePower(r.ELim / Sa, r.k);
     else if (minerFlags & MINER_ORIGINAL)
       continue;
     else
-      N = r.LC * std::pow(r.ELim / Sa, 2.0 * r.k - 1.0);
+      N = r.LC * SlopePower(r.ELim / Sa, 2.0 * r.k - 1.0);
     const double d = counts[i] / N;  // a class of amplitude 0 has N = inf and no damage
     sum += d;
     if (damages) damages[i] = d;

@@ -5,6 +5,7 @@
 //
 // Class scheme: n classes between the lower limit L and the upper limit U, width
 // w = (U - L) / n, indices 0..n; class i is centred on L + i * w.
+#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -39,6 +40,28 @@ std::uint16_t GetClassIndex(CReportFile* log, std::uint16_t n, double upper, dou
 // values cannot give a finite damage (knee cycles, limit or slopes not positive, NaN).
 const CMainDamageParams& DamageParamsOf(std::span<const CMainDamageParams> params, int c);
 void ValidateDamageParams(const CMainDamageParams& r, int channel);
+
+// r to the power of an S-N slope k: for the whole slopes 1..16 that S-N lines mostly have, by
+// products, several times faster than pow, which runs once for every closed cycle of a
+// counting (one rounding a product: a relative error below k * 1.2e-16, and the same result on
+// every IEEE processor, which pow does not promise); for every other slope std::pow.
+inline double SlopePower(double r, double k) {
+  if (k >= 1.0 && k <= 16.0 && k == static_cast<double>(static_cast<int>(k))) {
+    unsigned e = static_cast<unsigned>(k);
+    double result = 1.0, base = r;
+    bool first = true;
+    while (e) {
+      if (e & 1u) {
+        result = first ? base : result * base;
+        first = false;
+      }
+      e >>= 1;
+      if (e) base *= base;
+    }
+    return result;
+  }
+  return std::pow(r, k);
+}
 
 // Mean-stress corrected endurance limit S_D' of the cycle a <-> b.
 double GetCorrectedEnduranceLimit(double a, double b, int c,

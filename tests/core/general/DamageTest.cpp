@@ -72,6 +72,23 @@ TEST(CycleDamage, MinerRulesBelowAndAboveTheEnduranceLimit) {
   EXPECT_EQ(CalcCycleDamage(50.0, 50.0, 1, MINER_MODIFIED, p), 0.0);
 }
 
+// Whole slopes are taken by products: close to pow (a rounding a factor at most), the same on
+// every processor, and exactly pow for every other slope and for the values pow treats apart.
+TEST(CycleDamage, SlopePowersAgreeWithPow) {
+  for (double r : {0.37, 1.0, 1.0 + 1e-9, 2.5, 17.0, 123.456, 1e-3, 7e18}) {
+    for (int k = 1; k <= 16; ++k) {
+      const double expected = std::pow(r, k);
+      EXPECT_NEAR(SlopePower(r, k), expected, std::abs(expected) * k * 2.3e-16) << r << "^" << k;
+    }
+    for (double k : {0.5, 2.7, 4.2, 16.5, 17.0, -3.0, 0.0})
+      EXPECT_EQ(SlopePower(r, k), std::pow(r, k)) << r << "^" << k;
+  }
+  EXPECT_EQ(SlopePower(2.0, 9.0), 512.0);
+  EXPECT_EQ(SlopePower(0.0, 5.0), 0.0);
+  EXPECT_EQ(SlopePower(1e300, 5.0), HUGE_VAL);
+  EXPECT_TRUE(std::isnan(SlopePower(std::nan(""), 5.0)));
+}
+
 TEST(CycleDamage, FlagsWithoutARuleCountAsElementar) {
   const std::vector<CMainDamageParams> p{curve(1000.0, 1e7, 5.0)};
   EXPECT_EQ(NormalizeMinerFlags(0x80), 0x82);
