@@ -319,7 +319,8 @@ double CRainflowCounter::cycleDamage(double X, double Y) const {
 
 double CRainflowCounter::amplitudeDamage(double Sa) const {
   if (Sa == 0.0) return 0.0;
-  if (Sa > m_SD || (m_minerFlags & MINER_ELEMENTARY)) return 1.0 / (m_ND * SlopePower(m_SD / Sa, m_kk));
+  if (Sa > m_SD || (m_minerFlags & MINER_ELEMENTARY))
+    return 1.0 / (m_ND * SlopePower(m_SD / Sa, m_kk));
   if (m_minerFlags & MINER_ORIGINAL) return 0.0;
   return 1.0 / (m_ND * SlopePower(m_SD / Sa, m_ks));
 }
