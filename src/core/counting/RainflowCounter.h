@@ -121,7 +121,8 @@ class CRainflowCounter {
  private:
   template <typename Value, typename PositionAt>
   std::size_t feed(const Value* v, std::size_t count, PositionAt positionAt);
-  void searchDone(double peakV, std::uint64_t peakP, double valleyV, std::uint64_t valleyP);
+  [[gnu::always_inline]] void searchDone(double peakV, std::uint64_t peakP, double valleyV,
+                                         std::uint64_t valleyP);
   template <bool kPositions>
   int closeOnStack(double peakV, std::uint64_t peakP, double valleyV, std::uint64_t valleyP);
   void closePair(int slotX, int slotY, int code);
