@@ -197,7 +197,7 @@ std::size_t CRainflowCounter::feed(const Value* v, std::size_t count, PositionAt
 }
 
 inline void CRainflowCounter::searchDone(double peakV, std::uint64_t peakP, double valleyV,
-                                  std::uint64_t valleyP) {
+                                         std::uint64_t valleyP) {
   if (peakP == m_q) {
     m_searchStatus = -3;
     m_state = m_firstSearch ? FirstSearchFailed : SearchFailed;
