@@ -264,6 +264,23 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
   // The per-file results the result projects list, as they were written.
   std::vector<std::string> countingProject, talProject;
   int countedSoFar = 0;
+  // The combined result starts with the first file counted, whichever position it has, and gets
+  // its header while the last one is counted.
+  const auto addToCombined = [&](CInputfile* from, const std::vector<std::vector<int>>& axes,
+                                 const std::string& parent) {
+    if (!combinedMatrices.empty() && !combined && !combinedBlocked) {
+      combinedBlocked = combinedCollides();
+      if (!combinedBlocked) {
+        combined = std::make_unique<CRPCFile>(combinedPath);
+        if (!combined->Open(kCreateFlags, true)) combined.reset();
+      }
+    }
+    if (!combined) return;
+    combined->AddParentFile(parent);
+    if (countedSoFar + 1 == nCount && !combinedHeader)
+      combinedHeader = combined->WriteResultHeader(1, totalCount, doc.m_classCount, from, &axes,
+                                                   &doc.m_classInfos, "Rainflow", 400) != 0;
+  };
 
   int row = 0;
   std::vector<std::size_t> statRowFile;  // file-list index of each statistics row
@@ -387,20 +404,7 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
       {
         std::vector<std::vector<int>> axes(1);
         for (unsigned c : channels) axes[0].push_back(static_cast<int>(c));
-        if (!combinedMatrices.empty() && !combined && !combinedBlocked) {
-          combinedBlocked = combinedCollides();
-          if (!combinedBlocked) {
-            combined = std::make_unique<CRPCFile>(combinedPath);
-            if (!combined->Open(kCreateFlags, true)) combined.reset();
-          }
-        }
-        if (combined) {
-          combined->AddParentFile(input + r.GetDescription());
-          if (countedSoFar + 1 == nCount && !combinedHeader)
-            combinedHeader = combined->WriteResultHeader(1, totalCount, doc.m_classCount, file,
-                                                         &axes, &doc.m_classInfos, "Rainflow",
-                                                         400) != 0;
-        }
+        addToCombined(file, axes, input + r.GetDescription());
         CRainflowN rf(static_cast<unsigned>(doc.m_classCount), file, file, &channels,
                       &doc.m_classInfos, doc.m_damageParams, &r, doc.m_appendixText,
                       fatigue.get(), "Rainflow");
@@ -425,22 +429,7 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
       const std::string parent = input + r.GetDescription();
       std::vector<std::vector<int>> axes(1);
       for (unsigned c : channels) axes[0].push_back(static_cast<int>(c));
-      // The combined result starts with the first file counted, whichever position it has,
-      // and gets its header while the last one is counted.
-      if (!combinedMatrices.empty() && !combined && !combinedBlocked) {
-        combinedBlocked = combinedCollides();
-        if (!combinedBlocked) {
-          combined = std::make_unique<CRPCFile>(combinedPath);
-          if (!combined->Open(kCreateFlags, true)) combined.reset();
-        }
-      }
-      if (combined) {
-        combined->AddParentFile(parent);
-        if (countedSoFar + 1 == nCount && !combinedHeader) {
-          combinedHeader = combined->WriteResultHeader(1, totalCount, doc.m_classCount, file, &axes,
-                                                       &doc.m_classInfos, "Rainflow", 400) != 0;
-        }
-      }
+      addToCombined(file, axes, parent);
       const CFilename raiPath(doc.m_folder + base + ".RAI");
       auto rai = std::make_unique<CRPCFile>(raiPath);
       bool headerOk = rai->Open(kCreateFlags, false);

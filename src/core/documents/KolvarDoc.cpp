@@ -90,3 +90,16 @@ void CKolvarDoc::StoreFileStatistics(int row, const CStatistik& st) {
     m_statTable.maximumPos[row][j] = st.MaximumPos[j];
   }
 }
+
+bool CKolvarDoc::AdoptFileList(std::vector<CInputfileinfo> files) {
+  m_files = std::move(files);
+  m_fileMissing.assign(m_files.size(), false);
+  if (m_files.empty()) return false;
+  if (m_channels.size() <= 1) {
+    const int n = std::max(0, m_files.front().ChannelCount);
+    m_channels.resize(static_cast<std::size_t>(n) + 1);
+    for (int i = 0; i <= n; ++i) m_channels[i] = static_cast<unsigned>(i);
+    m_channelCount = n;
+  }
+  return true;
+}

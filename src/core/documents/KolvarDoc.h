@@ -55,6 +55,10 @@ class CKolvarDoc {
   void StoreFileStatistics(int row, const CStatistik& statistics);
   void FreeStatisticsTable() { m_statTable = CStatTable(); }
 
+  // Takes a new file list (none found missing); without a channel list yet, every channel of
+  // the first file is listed. False when the list is empty.
+  bool AdoptFileList(std::vector<CInputfileinfo> files);
+
   // Whether record i was found missing when the project was read.
   bool IsFileMissing(std::size_t i) const { return i < m_fileMissing.size() && m_fileMissing[i]; }
 

@@ -51,15 +51,7 @@ bool CProRaiDoc::GetResultBaseName(CFilename& name) {
 
 bool CProRaiDoc::TakeFileList(std::vector<CInputfileinfo> files) {
   m_modified = true;
-  m_files = std::move(files);
-  m_fileMissing.assign(m_files.size(), false);
-  if (m_files.empty()) return false;
-  if (m_channels.size() <= 1) {
-    const int n = std::max(0, m_files.front().ChannelCount);
-    m_channels.resize(static_cast<std::size_t>(n) + 1);
-    for (int i = 0; i <= n; ++i) m_channels[i] = static_cast<unsigned>(i);
-    m_channelCount = n;
-  }
+  if (!AdoptFileList(std::move(files))) return false;
   m_classCount = 64;
 
   // The class limits come from the first file. A file that does not open leaves the records

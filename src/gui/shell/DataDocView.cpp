@@ -16,6 +16,7 @@
 #include "gui/shell/DiagnosisWindow.h"
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
+#include "gui/shell/MenuCommands.h"
 #include "gui/shell/ProjektNeuDialog.h"
 #include "platform/UserReport.h"
 
@@ -26,12 +27,7 @@ std::string S(const QString& q) { return q.toUtf8().toStdString(); }
 
 // The project menu. Commands whose dialogs belong to parts of the program not built yet are
 // present and disabled.
-struct MenuCommand {
-  int id;
-  const char* text;
-  bool available;
-};
-constexpr MenuCommand kProjectCommands[] = {
+constexpr CMenuCommand kProjectCommands[] = {
     {32780, "&Ändern...", true},
     {32790, "E&instellungen...", false},
     {32775, "Start &Datenverarbeitung", true},
@@ -297,10 +293,7 @@ void CDataDocView::OpenResults() {
 // ---- project view -----------------------------------------------------------------------------
 
 CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
-  for (const MenuCommand& c : kProjectCommands) {
-    if (c.available) continue;
-    kvgui::CommandTarget::onUpdate(c.id, [](kvgui::CommandState& s) { s.enabled = false; });
-  }
+  DisableUnavailableCommands(*this, kProjectCommands);
   onCommand(32780, [this] { OnChangeProject(); });
   onCommand(32775, [this] { OnStartDataProcessing(); });
   onCommand(33204, [this] { OnDiagnose(); });
@@ -338,7 +331,7 @@ QList<QMenu*> CProjektView::BuildMenu(kvgui::MainWindow& main) {
   file->addSeparator();
   main.addCommand(file, 57665, T("&Beenden"));
   QMenu* project = main.makePopup(T("&Projekt"));
-  for (const MenuCommand& c : kProjectCommands) {
+  for (const CMenuCommand& c : kProjectCommands) {
     if (c.id == 57603 || c.id == 57604) continue;
     QAction* a = main.addCommand(project, c.id, T(c.text));
     if (c.id == 32775) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));

@@ -18,6 +18,7 @@
 #include "gui/framework/QtUserReport.h"
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
+#include "gui/shell/MenuCommands.h"
 #include "gui/shell/MainFrame.h"
 #include "gui/shell/ProjektNeuDialog.h"
 
@@ -29,12 +30,7 @@ std::string S(const QString& q) { return q.toUtf8().toStdString(); }
 // The frequency project's menu. The settings, header, report, S-N curve, class, collective and
 // plot commands open dialogs and plots of other parts of the program; until those are built
 // they are listed and disabled.
-struct MenuCommand {
-  int id;
-  const char* text;
-  bool available;
-};
-constexpr MenuCommand kCommands[] = {
+constexpr CMenuCommand kCommands[] = {
     {32790, "E&instellungen...", false},
     {32791, "&Editieren Header", false},
     {32796, "&Einstellungen", false},
@@ -79,9 +75,7 @@ bool CProFrqDocument::onSaveDocument(const QString& path) {
 
 CProFrqView::CProFrqView(kvgui::Document* doc) : kvgui::View(doc) {
   setFocusPolicy(Qt::StrongFocus);
-  for (const MenuCommand& c : kCommands)
-    if (!c.available)
-      kvgui::CommandTarget::onUpdate(c.id, [](kvgui::CommandState& s) { s.enabled = false; });
+  DisableUnavailableCommands(*this, kCommands);
   onCommand(33281, [] {});
   onCommand(32838, [this] { CancelResultPrinting(); });
   onCommand(57603, [this] {
@@ -197,7 +191,7 @@ QList<QMenu*> CProFrqView::BuildMenu(kvgui::MainWindow& main) {
   file->addSeparator();
   main.addCommand(file, 57665, T("&Beenden"));
   QMenu* project = main.makePopup(T("&Projekt"));
-  for (const MenuCommand& c : kCommands) {
+  for (const CMenuCommand& c : kCommands) {
     if (c.id == 57603 || c.id == 57607 || c.id == 57609) continue;
     QAction* a = main.addCommand(project, c.id, T(c.text));
     if (c.id == 32775) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));

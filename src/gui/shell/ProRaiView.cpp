@@ -16,6 +16,7 @@
 #include "gui/shell/CountingSummaryPane.h"
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
+#include "gui/shell/MenuCommands.h"
 #include "gui/shell/MainFrame.h"
 #include "gui/shell/ProjektNeuDialog.h"
 #include "platform/StringTable.h"
@@ -30,12 +31,7 @@ constexpr std::size_t kResultWindowLimit = 31;
 
 // The counting-result project menu. Commands whose dialogs or plots belong to parts of the
 // program not built yet are present and disabled.
-struct MenuCommand {
-  int id;
-  const char* text;  // null: no menu entry
-  bool available;
-};
-constexpr MenuCommand kProjectCommands[] = {
+constexpr CMenuCommand kProjectCommands[] = {
     {32780, "&Aendern...", true},
     {32790, "E&instellungen...", false},
     {32775, nullptr, true},
@@ -89,8 +85,7 @@ bool CProRaiDocument::onSaveDocument(const QString& path) {
 // ---- view -------------------------------------------------------------------------------------
 
 CProRaiView::CProRaiView(kvgui::Document* doc) : CCountingSummaryView(doc, 620) {
-  for (const MenuCommand& c : kProjectCommands)
-    if (!c.available) kvgui::CommandTarget::onUpdate(c.id, [](kvgui::CommandState& s) { s.enabled = false; });
+  DisableUnavailableCommands(*this, kProjectCommands);
   onCommand(32780, [this] { OnChangeProject(); });
   onCommand(32775, [this] { OnStartProcessing(); });
   onCommand(57603, [this] {
@@ -188,7 +183,7 @@ QList<QMenu*> CProRaiView::BuildMenu(kvgui::MainWindow& main) {
   file->addSeparator();
   main.addCommand(file, 57665, T("&Beenden"));
   QMenu* project = main.makePopup(T("&Projekt"));
-  for (const MenuCommand& c : kProjectCommands) {
+  for (const CMenuCommand& c : kProjectCommands) {
     if (!c.text) continue;
     QKeySequence key;
     if (c.id == 32780) key = QKeySequence(Qt::CTRL | Qt::Key_A);

@@ -12,6 +12,7 @@
 #include "gui/shell/CountingSummaryPane.h"
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
+#include "gui/shell/MenuCommands.h"
 #include "gui/shell/MainFrame.h"
 #include "platform/UserReport.h"
 
@@ -21,12 +22,7 @@ QString T(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The counting-result menu. Commands whose dialogs or plots belong to parts of the program not
 // built yet are present and disabled.
-struct MenuCommand {
-  int id;
-  const char* text;  // null: no menu entry
-  bool available;
-};
-constexpr MenuCommand kCountingCommands[] = {
+constexpr CMenuCommand kCountingCommands[] = {
     {32775, "Start &Datenverarbeitung", true},
     {32790, "E&instellungen...", false},
     {32791, "&Editieren Header", false},
@@ -58,8 +54,7 @@ bool CRainSDocument::onOpenDocument(const QString& path) {
 // ---- view -------------------------------------------------------------------------------------
 
 CRainSView::CRainSView(kvgui::Document* doc) : CCountingSummaryView(doc, 450) {
-  for (const MenuCommand& c : kCountingCommands)
-    if (!c.available) kvgui::CommandTarget::onUpdate(c.id, [](kvgui::CommandState& s) { s.enabled = false; });
+  DisableUnavailableCommands(*this, kCountingCommands);
   // The file is never saved.
   kvgui::CommandTarget::onUpdate(57603, [](kvgui::CommandState& s) { s.enabled = false; });
   kvgui::CommandTarget::onUpdate(57604, [](kvgui::CommandState& s) { s.enabled = false; });
@@ -106,7 +101,7 @@ QList<QMenu*> CRainSView::BuildMenu(kvgui::MainWindow& main) {
   file->addSeparator();
   main.addCommand(file, 57665, T("&Beenden"));
   QMenu* counting = main.makePopup(T("&Klassierung"));
-  for (const MenuCommand& c : kCountingCommands) {
+  for (const CMenuCommand& c : kCountingCommands) {
     if (!c.text) continue;
     QKeySequence key;
     if (c.id == 32775) key = QKeySequence(Qt::CTRL | Qt::Key_F5);
