@@ -4,9 +4,20 @@
 
 #include <memory>
 
-bool WriteGifFile(const std::string& path, int width, int height,
-                  const std::vector<std::uint32_t>& palette, const std::uint8_t* indices,
-                  std::ptrdiff_t stride, std::string& error) {
+namespace {
+
+int AppendBytes(GifFileType* gif, const GifByteType* bytes, int count) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(gif->UserData);
+  out->insert(out->end(), bytes, bytes + count);
+  return count;
+}
+
+}  // namespace
+
+bool EncodeGif(int width, int height, const std::vector<std::uint32_t>& palette,
+               const std::uint8_t* indices, std::ptrdiff_t stride, std::vector<std::uint8_t>& out,
+               std::string& error) {
+  out.clear();
   if (width <= 0 || height <= 0 || width > 65535 || height > 65535) {
     error = "GIF: picture size out of range";
     return false;
@@ -29,7 +40,7 @@ bool WriteGifFile(const std::string& path, int width, int height,
     return false;
   }
   int code = 0;
-  GifFileType* gif = EGifOpenFileName(path.c_str(), false, &code);
+  GifFileType* gif = EGifOpen(&out, AppendBytes, &code);
   if (!gif) {
     error = std::string("GIF: ") + GifErrorString(code);
     return false;

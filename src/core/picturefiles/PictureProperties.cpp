@@ -143,13 +143,18 @@ bool FormatKeepsProperties(const std::string& key) {
   return key == "jpeg" || key == "tiff" || key == "png" || key == "webp";
 }
 
-bool WritePictureProperties(const std::string& path, const CPropertyList& items,
-                            std::string& error) {
+bool AddPictureProperties(std::vector<std::uint8_t>& fileBytes, const CPropertyList& items,
+                          std::string& error) {
   Quiet();
+  if (fileBytes.empty() || fileBytes.size() > 0x7FFFFFFF) {
+    error = "no picture";
+    return false;
+  }
   try {
-    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path);
+    Exiv2::Image::AutoPtr image =
+        Exiv2::ImageFactory::open(fileBytes.data(), static_cast<long>(fileBytes.size()));
     if (!image.get()) {
-      error = "no picture file: " + path;
+      error = "no picture";
       return false;
     }
     image->readMetadata();
@@ -169,6 +174,20 @@ bool WritePictureProperties(const std::string& path, const CPropertyList& items,
     }
     image->setExifData(exif);
     image->writeMetadata();
+    Exiv2::BasicIo& io = image->io();
+    if (io.open() != 0) {
+      error = "the rewritten picture cannot be read";
+      return false;
+    }
+    const long size = io.size();
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(std::max(0L, size)));
+    const long got = size > 0 ? io.read(out.data(), size) : 0;
+    io.close();
+    if (got != size || size <= 0) {
+      error = "the rewritten picture cannot be read";
+      return false;
+    }
+    fileBytes.swap(out);
     return true;
   } catch (const std::exception& e) {
     error = e.what();

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/general/ImageProperties.h"
 
@@ -18,9 +19,9 @@ CPropertyList ReadPictureProperties(const std::uint8_t* data, std::size_t size);
 // Whether the items can be stored in files of a format ("jpeg", "tiff", "png", "webp").
 bool FormatKeepsProperties(const std::string& formatKey);
 
-// Writes the items into an existing picture file of a format that keeps them, replacing its
-// EXIF data. Items that describe the file's structure (sizes, strip offsets, directory
+// Writes the items into the bytes of a picture file of a format that keeps them, replacing
+// its EXIF data. Items that describe the file's structure (sizes, strip offsets, directory
 // pointers) and thumbnail items are left out: the file has its own. False with a message when
-// the file cannot be rewritten.
-bool WritePictureProperties(const std::string& path, const CPropertyList& items,
-                            std::string& error);
+// the bytes cannot be rewritten; they are then unchanged.
+bool AddPictureProperties(std::vector<std::uint8_t>& fileBytes, const CPropertyList& items,
+                          std::string& error);

@@ -123,9 +123,12 @@ for f in ('jpeg', 'tiff', 'png'):
   };
   ASSERT_EQ(kvtest::runPython(make, {dir.path().string()}).status, 0);
   for (const char* format : {"jpeg", "tiff", "png"}) {
+    const auto file = dir / (std::string("w.") + format);
+    const std::string before = Read(file);
+    std::vector<std::uint8_t> bytes(before.begin(), before.end());
     std::string error;
-    EXPECT_TRUE(WritePictureProperties((dir / (std::string("w.") + format)).string(), items, error))
-        << format << ": " << error;
+    EXPECT_TRUE(AddPictureProperties(bytes, items, error)) << format << ": " << error;
+    kvtest::writeBytes(file, std::string(bytes.begin(), bytes.end()));
   }
   const auto r = kvtest::runPython(check, {dir.path().string()});
   ASSERT_EQ(r.status, 0);
@@ -134,8 +137,10 @@ for f in ('jpeg', 'tiff', 'png'):
                        "tiff_lzw (24, 16) (10, 200, 30)\n" + "png" + tail +
                        "None (24, 16) (10, 200, 30)\n");
   std::string error;
-  EXPECT_FALSE(WritePictureProperties((dir / "missing.jpg").string(), items, error));
+  std::vector<std::uint8_t> text = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'};
+  EXPECT_FALSE(AddPictureProperties(text, items, error));
   EXPECT_FALSE(error.empty());
+  EXPECT_EQ(text.size(), 9u) << "bytes it cannot rewrite stay as they are";
 }
 
 TEST(PictureProperties, DamagedBytesGiveWhatCanBeRead) {
@@ -165,7 +170,9 @@ TEST(GifWriter, PaletteAndPixelsReadBack) {
   const std::vector<std::uint32_t> palette = {0xFF0000, 0x00FF00, 0x0000FF};
   const std::uint8_t px[] = {0, 1, 2, 0, 2, 1, 1, 1, 0, 0, 0, 2};  // 4 x 3
   std::string error;
-  ASSERT_TRUE(WriteGifFile(file.string(), 4, 3, palette, px, 4, error)) << error;
+  std::vector<std::uint8_t> gif;
+  ASSERT_TRUE(EncodeGif(4, 3, palette, px, 4, gif, error)) << error;
+  kvtest::writeBytes(file, std::string(gif.begin(), gif.end()));
   const auto r = kvtest::runPython(R"(
 import sys
 from PIL import Image
@@ -176,8 +183,7 @@ print(im.format, im.size, list(im.convert('RGB').getdata()))
             "GIF (4, 3) [(255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 0, 0), (0, 0, 255), "
             "(0, 255, 0), (0, 255, 0), (0, 255, 0), (255, 0, 0), (255, 0, 0), (255, 0, 0), "
             "(0, 0, 255)]\n");
-  EXPECT_FALSE(WriteGifFile(file.string(), 0, 3, palette, px, 4, error));
-  EXPECT_FALSE(WriteGifFile(file.string(), 4, 3, {}, px, 4, error));
-  EXPECT_FALSE(WriteGifFile((dir / "no" / "p.gif").string(), 4, 3, palette, px, 4, error));
+  EXPECT_FALSE(EncodeGif(0, 3, palette, px, 4, gif, error));
+  EXPECT_FALSE(EncodeGif(4, 3, {}, px, 4, gif, error));
   EXPECT_NE(error.find("GIF"), std::string::npos);
 }
