@@ -7,6 +7,7 @@
 #include "gui/framework/CommandRouter.h"
 #include "gui/framework/Document.h"
 
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -38,6 +39,11 @@ class MainWindow : public QMainWindow, public CommandTarget {
   QMenu* makePopup(const QString& title);
   // The popups of the main window's own menu, shown while no document kind brings its own.
   const QList<QMenu*>& framePopups() const { return m_framePopups; }
+
+  // The toolbar of a document kind by its resource number, and a status-bar pane by its
+  // number, for views whose library lies below the program's own main window; none here.
+  virtual void showDocumentToolbar(int /*resource*/) {}
+  virtual QLabel* statusPane(int /*id*/) const { return nullptr; }
 
  protected:
   virtual void onActiveFrameChanged(ChildFrame* /*frame*/) {}

@@ -11,6 +11,7 @@
 #include "gui/shell/RainSDocView.h"
 #include "gui/shell/TabbedViewDoc.h"
 #include "gui/shell/TextDoc.h"
+#include "gui/tools/TinterView.h"
 
 namespace {
 
@@ -73,6 +74,11 @@ void CKolvarApp::RegisterTemplates() {
       const int resource = row.resource;
       t->setMenuFactory(
           [resource](kvgui::MainWindow& m) { return CSingleView::BuildMenu(m, resource); });
+    } else if (pos == kGraphicTemplate) {
+      t = std::make_unique<kvgui::DocTemplate>(
+          row.resource, row.docString, [] { return new CTinterDoc; },
+          [](kvgui::Document* d) { return new CTinterView(d); });
+      t->setMenuFactory(&CTinterView::BuildMenu);
     } else if (pos == kFrequencyProjectTemplate) {
       t = std::make_unique<kvgui::DocTemplate>(
           row.resource, row.docString, [] { return new CProFrqDocument; },

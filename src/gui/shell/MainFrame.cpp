@@ -33,6 +33,7 @@
 #include "gui/shell/GenDockablePane.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/SplashWnd1.h"
+#include "gui/tools/SliderBar.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
@@ -488,10 +489,12 @@ void CMainFrame::SelectDefaultSpectrumKind() {
 }
 
 bool CMainFrame::CreatePanes() {
-  m_sliderPane = new CGenDockablePane(QString(), 1597, this);
-  m_sliderPane->SetHostedWindow(new QWidget);
-  addDockWidget(Qt::RightDockWidgetArea, m_sliderPane);
-  m_sliderPane->hide();  // shown by the image windows that use its sliders
+  // The tint pane of the picture windows, docked at the left; a picture window shows it.
+  m_sliderPane = new CGenDockablePane(QString(), CSliderBar::kPaneId, this);
+  m_sliderPane->SetHostedWindow(new CSliderBar);
+  m_sliderPane->setAllowedAreas(Qt::AllDockWidgetAreas);
+  addDockWidget(Qt::LeftDockWidgetArea, m_sliderPane);
+  m_sliderPane->hide();
 
   m_valuesPane = new CGenDockablePane(S(4049), 1653, this);
   auto* values = new QLabel;

@@ -48,6 +48,8 @@ class CMainFrame : public kvgui::MainWindow {
   // A pane of the status bar by its number (33330-33334, 142 date, 143 time); null before the
   // status bar exists.
   QLabel* StatusPane(int id) const;
+  void showDocumentToolbar(int resource) override { ShowToolbar(resource); }
+  QLabel* statusPane(int id) const override { return StatusPane(id); }
 
   void SetFlexTestTarget(std::function<void()> resetTrendPlot) { m_flexTarget = std::move(resetTrendPlot); }
   void ClearFlexTestTarget() { m_flexTarget = nullptr; }
