@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QShowEvent>
 #include <QStyle>
 
 #include <cmath>
@@ -108,7 +109,7 @@ void CTinterDoc::ClearPicture() {
 // ---- view ------------------------------------------------------------------------------------
 
 CTinterView::CTinterView(kvgui::Document* doc, QWidget* parent)
-    : QZoomView(doc, parent), m_worker(new CFilterWorker(this)) {
+    : QZoomView(doc, parent), m_matrix(WorkingToRgbMatrix()), m_worker(new CFilterWorker(this)) {
   m_background = palette().color(QPalette::Base);
   m_frameColor = palette().color(QPalette::Text);
   m_border = std::max(1, style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this));
@@ -169,8 +170,21 @@ void CTinterView::FitToWindow() {
 
 void CTinterView::onInitialUpdate() {
   Layout();
-  if (GetDocument() && GetDocument()->HasPicture()) FitToWindow();
+  // The fit needs the window's real size: it waits for the first display.
+  m_fitPending = GetDocument() && GetDocument()->HasPicture();
+  if (m_fitPending && isVisible()) {
+    m_fitPending = false;
+    FitToWindow();
+  }
   Repaint();
+}
+
+void CTinterView::showEvent(QShowEvent* e) {
+  QZoomView::showEvent(e);
+  if (m_fitPending) {
+    m_fitPending = false;
+    FitToWindow();
+  }
 }
 
 void CTinterView::onUpdate(kvgui::View*, int hint) {
@@ -545,7 +559,7 @@ void CTinterView::RegisterCommands() {
   onCommand(146, [this] { Rotate(2); });
   onCommand(150, [this] { Rotate(4); });
   onCommand(151, [this] { Rotate(6); });
-  for (int id : {33135, 33136, 146, 150, 151, 57643, 159, 171, 178, 122, 161, 162, 163})
+  for (int id : {33135, 33136, 146, 150, 151, 57643, 159, 178, 122})
     CommandTarget::onUpdate(id, needPicture);
   onCommand(57643, [this] { ResetAdjustments(); });
   onCommand(134, [this] {

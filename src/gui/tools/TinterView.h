@@ -106,6 +106,7 @@ class CTinterView : public QZoomView {
   void OnDraw(QPainter& p, const QRectF& logicalClip) override;
   void OnEraseBackground(QPainter& p, const QRect& deviceClip) override;
   void OnZoomChanged(float newFactor, float oldFactor) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   void RegisterCommands();
@@ -129,5 +130,6 @@ class CTinterView : public QZoomView {
   bool m_displayDirty = true;
   QRect m_pictureRect;
   int m_border = 4;
+  bool m_fitPending = false;
   std::unique_ptr<QPrinter> m_printer;
 };
