@@ -12,6 +12,7 @@
 #include "gui/tools/FilterWorker.h"
 #include "gui/tools/PictureDialogsSmall.h"
 #include "PictureFixture.h"
+#include "core/picturefiles/FuzzReplay.h"
 
 namespace {
 
@@ -372,3 +373,5 @@ TEST_F(PictureTest, ScannedPicturesOpenAsNewDocuments) {
   ASSERT_EQ(report.texts().size(), 1u);
   EXPECT_EQ(report.texts()[0], "Papierstau");
 }
+
+TEST(PictureFuzz, CorpusReplays) { EXPECT_GT(ReplayCorpus("pictures"), 0); }
