@@ -393,5 +393,237 @@ Please check the registration and the installation!</translation>
         <source>&amp;Sch&amp;liessen</source>
         <translation>&amp;Close</translation>
     </message>
+    <message>
+        <source>&amp;Bild</source>
+        <translation>&amp;Image</translation>
+    </message>
+    <message>
+        <source>&amp;Zoom</source>
+        <translation>&amp;Zoom</translation>
+    </message>
+    <message>
+        <source>JPG Optionen</source>
+        <translation>JPG Options</translation>
+    </message>
+    <message>
+        <source>Auswahl Quelle...</source>
+        <translation>Select Source...</translation>
+    </message>
+    <message>
+        <source>Erfasse...</source>
+        <translation>Acquire...</translation>
+    </message>
+    <message>
+        <source>&amp;Drucken...</source>
+        <translation>&amp;Print...</translation>
+    </message>
+    <message>
+        <source>Drucker Einstellungen</source>
+        <translation>Print Setup</translation>
+    </message>
+    <message>
+        <source>Seitenansicht</source>
+        <translation>Print Preview</translation>
+    </message>
+    <message>
+        <source>Verwende Bildauflöung</source>
+        <translation>Use Picture Resolution</translation>
+    </message>
+    <message>
+        <source>&amp;Neutral</source>
+        <translation>&amp;Neutral</translation>
+    </message>
+    <message>
+        <source>&amp;Modified</source>
+        <translation>&amp;Modified</translation>
+    </message>
+    <message>
+        <source>&amp;Eigenschaften...</source>
+        <translation>&amp;Properties...</translation>
+    </message>
+    <message>
+        <source>&amp;Rahmen</source>
+        <translation>&amp;Frame</translation>
+    </message>
+    <message>
+        <source>Rahmen Farbe...</source>
+        <translation>Frame Colour...</translation>
+    </message>
+    <message>
+        <source>Hintergrund Farbe</source>
+        <translation>Background Colour</translation>
+    </message>
+    <message>
+        <source>Andere...</source>
+        <translation>Other...</translation>
+    </message>
+    <message>
+        <source>&amp;Vergrößern</source>
+        <translation>Zoom &amp;In Tool</translation>
+    </message>
+    <message>
+        <source>&amp;Verkleineren</source>
+        <translation>Zoom &amp;Out Tool</translation>
+    </message>
+    <message>
+        <source>&amp;Hand	Space</source>
+        <translation>&amp;Hand	Space</translation>
+    </message>
+    <message>
+        <source>Speichern unter...</source>
+        <translation>Save As...</translation>
+    </message>
+    <message>
+        <source>&amp;Speichern</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>&amp;Kontrast</source>
+        <translation>&amp;Contrast</translation>
+    </message>
+    <message>
+        <source>&amp;Helligkeit</source>
+        <translation>&amp;Brightness</translation>
+    </message>
+    <message>
+        <source>&amp;Sättigung</source>
+        <translation>&amp;Saturation</translation>
+    </message>
+    <message>
+        <source>Tint</source>
+        <translation>Tint</translation>
+    </message>
+    <message>
+        <source>&amp;Filter</source>
+        <translation>&amp;Filter</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Unsharp Mask</source>
+        <translation>Unsharp Mask</translation>
+    </message>
+    <message>
+        <source>Blur</source>
+        <translation>Blur</translation>
+    </message>
+    <message>
+        <source>&amp;Luminance only</source>
+        <translation>&amp;Luminance only</translation>
+    </message>
+    <message>
+        <source>&amp;Negative</source>
+        <translation>&amp;Negative</translation>
+    </message>
+    <message>
+        <source>Bildeigenschaften</source>
+        <translation>Picture Properties</translation>
+    </message>
+    <message>
+        <source>&amp;Beschreibung:</source>
+        <translation>&amp;Description:</translation>
+    </message>
+    <message>
+        <source>&amp;Autor:</source>
+        <translation>&amp;Artist:</translation>
+    </message>
+    <message>
+        <source>&amp;Copyright:</source>
+        <translation>&amp;Copyright:</translation>
+    </message>
+    <message>
+        <source>&amp;Vergrößerung:</source>
+        <translation>&amp;Magnification:</translation>
+    </message>
+    <message>
+        <source>JPEG &amp;Quality</source>
+        <translation>JPEG &amp;Quality</translation>
+    </message>
+    <message>
+        <source>Die Datei ist leer.</source>
+        <translation>The file is empty.</translation>
+    </message>
+    <message>
+        <source>Kein bekanntes Bildformat.</source>
+        <translation>No known picture format.</translation>
+    </message>
+    <message>
+        <source>Die JPEG-Datei ist unvollständig.</source>
+        <translation>The JPEG file is incomplete.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist zu groß.</source>
+        <translation>The file is too large.</translation>
+    </message>
+    <message>
+        <source>Das Bild ist zu groß (%1 × %2 Pixel).</source>
+        <translation>The picture is too large (%1 × %2 pixels).</translation>
+    </message>
+    <message>
+        <source>Das Bild hat keine Pixel (%1 × %2).</source>
+        <translation>The picture has no pixels (%1 × %2).</translation>
+    </message>
+    <message>
+        <source>Das Bild hat keine Pixel.</source>
+        <translation>The picture has no pixels.</translation>
+    </message>
+    <message>
+        <source>Das Bild kann nicht gelesen werden: %1</source>
+        <translation>The picture cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>Die Datei kann nicht geöffnet werden: %1</source>
+        <translation>The file cannot be opened: %1</translation>
+    </message>
+    <message>
+        <source>Die Datei kann nicht gelesen werden.</source>
+        <translation>The file cannot be read.</translation>
+    </message>
+    <message>
+        <source>Die Datei kann nicht geschrieben werden.</source>
+        <translation>The file cannot be written.</translation>
+    </message>
+    <message>
+        <source>Kein Bildformat für diesen Dateinamen.</source>
+        <translation>No picture format for this file name.</translation>
+    </message>
+    <message>
+        <source>Zu wenig Speicher für das Bild.</source>
+        <translation>Not enough memory for the picture.</translation>
+    </message>
+    <message>
+        <source>Kein Scanner gefunden.</source>
+        <translation>No scanner found.</translation>
+    </message>
+    <message>
+        <source>Scanner:</source>
+        <translation>Scanner:</translation>
+    </message>
+    <message>
+        <source>Auswahl Quelle</source>
+        <translation>Select Source</translation>
+    </message>
+    <message>
+        <source>Fehler beim Scannen: %1</source>
+        <translation>Scanning failed: %1</translation>
+    </message>
+    <message>
+        <source>Der Scanner %1 kann nicht geöffnet werden: %2</source>
+        <translation>The scanner %1 cannot be opened: %2</translation>
+    </message>
+    <message>
+        <source>Der Scanner liefert ein Bild, das das Programm nicht lesen kann.</source>
+        <translation>The scanner delivers a picture the program cannot read.</translation>
+    </message>
+    <message>
+        <source>Kein Bild.</source>
+        <translation>No picture.</translation>
+    </message>
+    <message>
+        <source>Kein Bild geladen</source>
+        <translation>No picture loaded</translation>
+    </message>
 </context>
 </TS>

@@ -207,7 +207,11 @@ void CTinterView::onUpdate(kvgui::View*, int hint) {
 
 void CTinterView::onActivateView(bool active) {
   if (!active) return;
-  if (kvgui::MainWindow* m = Main()) m->showDocumentToolbar(16);
+  if (kvgui::MainWindow* m = Main()) {
+    // The toolbar's buttons are the menu's commands: the menu is made first.
+    if (document() && document()->docTemplate()) document()->docTemplate()->menus(*m);
+    m->showDocumentToolbar(16);
+  }
   if (CSliderBar* pane = Pane())
     if (auto* dock = qobject_cast<QDockWidget*>(pane->parentWidget()))
       if (!dock->isVisible()) dock->show();
@@ -265,7 +269,7 @@ void CTinterView::OnDraw(QPainter& p, const QRectF& logicalClip) {
     p.setFont(QApplication::font());
     const int index = m_background.red() * 31 + m_background.green() * 61 + m_background.blue() * 8;
     p.setPen(index <= 15300 ? Qt::white : Qt::black);
-    const QString text = QString::fromStdString(kv::LoadString(130));
+    const QString text = T(kv::LoadString(130).c_str());
     const QPoint c = Viewport()->rect().center();
     const int width = p.fontMetrics().horizontalAdvance(text);
     p.drawText(c.x() - width / 2, c.y(), text);

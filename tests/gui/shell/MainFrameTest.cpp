@@ -1,5 +1,7 @@
 // The main frame: closing all documents, the document toolbars, panes, companions, commands.
 #include <QApplication>
+#include <QDockWidget>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -190,3 +192,25 @@ TEST_F(MainFrameTest, TextDocumentsBringTheirOwnMenu) {
 }
 
 }  // namespace
+
+TEST_F(ShellTest, PicturesOpenWithTheirToolbarAndTheTintPane) {
+  start();
+  QImage img(64, 48, QImage::Format_RGB32);
+  img.fill(Qt::darkGreen);
+  const QString path = QString::fromStdString((dir / "BILD.JPG").string());
+  ASSERT_TRUE(img.save(path, "JPEG"));
+  kvgui::Document* doc = app->OpenDocumentFile(path);
+  ASSERT_NE(doc, nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame().VisibleToolbar(), 16);
+  QToolBar* tb = frame().Toolbar(16);
+  ASSERT_NE(tb, nullptr);
+  EXPECT_GE(tb->actions().size(), 10) << "save, preview, print, properties, turns, mirrors, zoom";
+  QWidget* pane = frame().findChild<QWidget*>("SliderBar");
+  ASSERT_NE(pane, nullptr);
+  EXPECT_TRUE(pane->isVisible());
+  EXPECT_EQ(frame().dockWidgetArea(qobject_cast<QDockWidget*>(pane->parentWidget())),
+            Qt::LeftDockWidgetArea);
+  EXPECT_EQ(frame().StatusPane(33333)->text(), "64 × 48");
+  EXPECT_EQ(frame().StatusPane(33334)->text(), "100%");
+}
