@@ -45,7 +45,7 @@ unsigned GridModifiersOf(Qt::KeyboardModifiers modifiers) {
 // ---------------------------------------------------------------- CCellCombo
 
 CCellCombo::CCellCombo(GridWidget* grid, QWidget* parent, CGridCellControl& control)
-    : QComboBox(parent), m_grid(grid), m_control(&control) {
+    : QComboBox(parent), CellControlLink(control), m_grid(grid) {
   setEditable(control.GetType() == kCellListText);
   setFont(grid->toQFont(control.GetFont()));
   setFocusPolicy(Qt::StrongFocus);
@@ -55,9 +55,13 @@ CCellCombo::CCellCombo(GridWidget* grid, QWidget* parent, CGridCellControl& cont
   if (lineEdit()) {
     lineEdit()->installEventFilter(this);
     connect(lineEdit(), &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_control->OnEditChange(text.toStdString()); });
+            [this](const QString& text) {
+              if (m_control) m_control->OnEditChange(text.toStdString());
+            });
   }
-  connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) { m_control->OnSelChange(index); });
+  connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+    if (m_control) m_control->OnSelChange(index);
+  });
 }
 
 // Ctrl with an arrow or page key, Tab, Return and Escape end the editing of the drop-down and
@@ -67,11 +71,22 @@ bool CCellCombo::endKey(QKeyEvent* event) {
   const bool control = event->modifiers() & Qt::ControlModifier;
   const bool navigation = key == GridKey::kPrior || key == GridKey::kNext || key == GridKey::kLeft ||
                           key == GridKey::kUp || key == GridKey::kRight || key == GridKey::kDown;
-  if (!((navigation && control) || key == GridKey::kTab || key == GridKey::kReturn || key == GridKey::kEscape))
+  if (!m_control ||
+      !((navigation && control) || key == GridKey::kTab || key == GridKey::kReturn || key == GridKey::kEscape))
     return false;
-  m_control->OnEndKey(key, GridModifiersOf(event->modifiers()));
+  m_control->OnEndKey(key, GridModifiersOf(event->modifiers()) |
+                              (event->key() == Qt::Key_Backtab ? static_cast<unsigned>(kGridShift) : 0u));
   m_grid->setFocus(Qt::OtherFocusReason);
   return true;
+}
+
+bool CCellCombo::event(QEvent* event) {
+  // Tab ends the drop-down's editing instead of moving along the dialog's focus chain.
+  if (event->type() == QEvent::KeyPress) {
+    auto* ke = static_cast<QKeyEvent*>(event);
+    if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) && endKey(ke)) return true;
+  }
+  return QComboBox::event(event);
 }
 
 bool CCellCombo::eventFilter(QObject* watched, QEvent* event) {
@@ -79,7 +94,7 @@ bool CCellCombo::eventFilter(QObject* watched, QEvent* event) {
     if ((event->type() == QEvent::KeyPress) && endKey(static_cast<QKeyEvent*>(event))) return true;
     if (event->type() == QEvent::FocusOut) {
       auto* fe = static_cast<QFocusEvent*>(event);
-      if (fe->reason() != Qt::PopupFocusReason && QApplication::focusWidget() != this) m_control->OnFocusLost();
+      if (fe->reason() != Qt::PopupFocusReason && QApplication::focusWidget() != this) lostFocus();
     }
   }
   return QComboBox::eventFilter(watched, event);
@@ -95,21 +110,30 @@ void CCellCombo::focusOutEvent(QFocusEvent* event) {
   // Not when the list pops up or the focus only moves into the combo's own edit field.
   if (event->reason() == Qt::PopupFocusReason) return;
   if (QWidget* f = QApplication::focusWidget(); f && (f == lineEdit() || isAncestorOf(f))) return;
-  m_control->OnFocusLost();
+  lostFocus();
+}
+
+void CCellCombo::lostFocus() {
+  if (m_control) m_control->OnFocusLost();
 }
 
 // ---------------------------------------------------------------- CCellCheck, CCellButton
 
-CCellCheck::CCellCheck(QWidget* parent, CGridCellControl& control) : QCheckBox(parent), m_control(&control) {
+CCellCheck::CCellCheck(QWidget* parent, CGridCellControl& control) : QCheckBox(parent), CellControlLink(control) {
   setAutoFillBackground(true);
   QPalette p = palette();
   p.setColor(QPalette::Window, GridWidget::toQColor(control.GetBackgroundColour()));
   setPalette(p);
-  connect(this, &QCheckBox::clicked, this, [this] { m_control->OnClicked(); });
+  connect(this, &QCheckBox::clicked, this, [this] {
+    if (m_control) m_control->OnClicked();
+  });
 }
 
-CCellButton::CCellButton(QWidget* parent, CGridCellControl& control) : QPushButton(parent), m_control(&control) {
-  connect(this, &QPushButton::clicked, this, [this] { m_control->OnClicked(); });
+CCellButton::CCellButton(QWidget* parent, CGridCellControl& control)
+    : QPushButton(parent), CellControlLink(control) {
+  connect(this, &QPushButton::clicked, this, [this] {
+    if (m_control) m_control->OnClicked();
+  });
 }
 
 }  // namespace kvgui

@@ -12,41 +12,45 @@ namespace kvgui {
 
 class GridWidget;
 
-class CCellCombo : public QComboBox {
+// What each real control keeps of the grid's control: a link the grid cuts before that
+// control goes, so that nothing the real control still does reaches it afterwards.
+class CellControlLink {
+ public:
+  explicit CellControlLink(CGridCellControl& control) : m_control(&control) {}
+  CGridCellControl* model() const { return m_control; }
+  void detach() { m_control = nullptr; }
+
+ protected:
+  CGridCellControl* m_control;
+};
+
+class CCellCombo : public QComboBox, public CellControlLink {
   Q_OBJECT
  public:
   CCellCombo(GridWidget* grid, QWidget* parent, CGridCellControl& control);
-  CGridCellControl& model() const { return *m_control; }
 
  protected:
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
   bool endKey(QKeyEvent* event);
+  void lostFocus();
   GridWidget* m_grid;
-  CGridCellControl* m_control;
 };
 
-class CCellCheck : public QCheckBox {
+class CCellCheck : public QCheckBox, public CellControlLink {
   Q_OBJECT
  public:
   CCellCheck(QWidget* parent, CGridCellControl& control);
-  CGridCellControl& model() const { return *m_control; }
-
- private:
-  CGridCellControl* m_control;
 };
 
-class CCellButton : public QPushButton {
+class CCellButton : public QPushButton, public CellControlLink {
   Q_OBJECT
  public:
   CCellButton(QWidget* parent, CGridCellControl& control);
-  CGridCellControl& model() const { return *m_control; }
-
- private:
-  CGridCellControl* m_control;
 };
 
 // Qt key and modifiers as the grid's key code (0 when the grid has no code for it) and bits.

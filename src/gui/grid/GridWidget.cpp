@@ -94,7 +94,10 @@ GridWidget::GridWidget(QWidget* parent, int rows, int columns, int fixedRows, in
 GridWidget::~GridWidget() {
   stopAutoScroll();
   // The real controls and the editor go first, while the grid they show still exists.
-  for (auto& [control, widget] : m_controlWidgets) delete widget;
+  for (auto& [control, widget] : m_controlWidgets) {
+    if (auto* link = dynamic_cast<CellControlLink*>(widget)) link->detach();
+    delete widget;
+  }
   m_controlWidgets.clear();
   delete m_editor.data();
   delete m_titleTip;
@@ -206,11 +209,12 @@ void GridWidget::ControlDestroyed(CGridCellControl& control) {
   if (it == m_controlWidgets.end()) return;
   QWidget* w = it->second;
   m_controlWidgets.erase(it);
+  // Cut the link first: hiding a control that has the focus makes it lose the focus, and a
+  // control may go away while its own signal runs.
+  if (auto* link = dynamic_cast<CellControlLink*>(w)) link->detach();
+  w->blockSignals(true);
   w->hide();
   w->deleteLater();
-  // A control that goes away while its own signal runs must not hear of it any more.
-  w->disconnect();
-  w->blockSignals(true);
 }
 
 void GridWidget::ControlChanged(CGridCellControl& control) {
@@ -661,6 +665,11 @@ void GridWidget::wheelEvent(QWheelEvent* e) {
 
 void GridWidget::keyPressEvent(QKeyEvent* e) {
   HideTitleTip();
+  // Alt keys are the dialog's (its mnemonics and menus).
+  if (e->modifiers() & Qt::AltModifier) {
+    e->ignore();
+    return;
+  }
   const int key = GridKeyOf(e->key());
   unsigned mods = modifiersOf(e->modifiers());
   if (e->key() == Qt::Key_Backtab) mods |= kGridShift;

@@ -126,6 +126,21 @@ TEST(GridModel, ModifiedFlagsOfCellsAndGrid) {
   EXPECT_FALSE(g.GetModified(1, 2));  // the grid-wide reset clears every cell
 }
 
+TEST(GridModel, ColoursTakenFromTheSystemFollowItsChangesOthersStay) {
+  CGridSystemColours old{0x000000, 0xFFFFFF, 0xF0F0F0, 0xA0A0A0};
+  CGrid g(1, 1, 0, 0, old);
+  g.SetFixedBkColor(0x123456);
+  g.OnSysColorChange({0x111111, 0x222222, 0x333333, 0x444444});
+  EXPECT_EQ(g.GetTextColor(), 0x111111u);
+  EXPECT_EQ(g.GetFixedTextColor(), 0x111111u);
+  EXPECT_EQ(g.GetTextBkColor(), 0x222222u);
+  EXPECT_EQ(g.GetBkColor(), 0x444444u);
+  EXPECT_EQ(g.GetFixedBkColor(), 0x123456u);  // set by the program
+  EXPECT_EQ(g.GetGridColor(), 0xC0C0C0u);
+  g.OnSysColorChange({0x555555, 0x222222, 0x333333, 0x444444});
+  EXPECT_EQ(g.GetTextColor(), 0x555555u);
+}
+
 TEST(GridCounts, ShrinkingGrowingAndDeleting) {
   RecordingGrid g(5, 3, 4, 1);
   g.SetRowCount(3);

@@ -7,8 +7,12 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
+
+#include <filesystem>
 
 #include "GridTestSupport.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -179,6 +183,10 @@ TEST(GridPrinting, PagesKeepTheirRowsAndPrintTallRowsClipped) {
     for (int x = 0; x < page.width(); ++x) blue += at(page, x, y) == colour(GridRGB(0, 0, 255));
   EXPECT_GT(blue, 1000);
   g.endPrinting();
+  kvtest::TempDir dir;
+  QPdfWriter pdf(QString::fromStdString((dir / "grid.pdf").string()));
+  EXPECT_EQ(g.printTo(pdf), 3);
+  EXPECT_GT(std::filesystem::file_size(dir / "grid.pdf"), 1000u);
 
   TestGrid headings(2, 2, 2, 0);
   EXPECT_EQ(headings.beginPrinting(paper), 0);
@@ -200,7 +208,9 @@ TEST(GridScreens, AFilledGridForAPersonToLookAt) {
     for (const char* e : {"Rainflow", "Statistik", "Verweildauer"}) g.GetCellControl(r, 4)->AddString(e);
     g.SetItemText(r, 4, r % 2 ? "Rainflow" : "Statistik");
   }
-  for (int c = 0; c < 5; ++c) g.SetItemFormat(0, c, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  for (int r = 0; r < 12; ++r)
+    for (int c = 0; c < 5; ++c)
+      g.SetItemFormat(r, c, (r == 0 || c == 0 ? DT_CENTER : DT_LEFT) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   g.AutoSize();
   g.SetColumnWidth(3, 50);
   g.SetColumnWidth(4, 110);

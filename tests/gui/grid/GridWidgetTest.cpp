@@ -154,6 +154,9 @@ TEST(GridMouse, BordersInTheHeadingsResizeTheColumnOrRowBeforeThem) {
   g.doubleClick(border1);
   EXPECT_EQ(g.GetColumnWidth(1), g.GetCellExtent(2, 1).cx);
   EXPECT_EQ(g.count(kGridDoubleClick), 1);
+  g.SetFocusCell(2, 2);
+  g.doubleClick(QPoint(g.viewport()->width() - 3, g.viewport()->height() - 3));  // beside the cells
+  EXPECT_EQ(g.notices.back(), (GridNotice{kGridDoubleClick, {2, 2}}));
 }
 
 TEST(GridKeys, TypingEditsEscapeRestoresTabMovesOnReturnStops) {
@@ -389,6 +392,17 @@ TEST(GridControls, RealControlsFollowTheirCellsBothWays) {
   combo->setCurrentIndex(0);
   emit combo->activated(0);
   EXPECT_EQ(g.GetItemText(3, 1), "Minimum");
+  // A plain Down moves within the list; Ctrl+Down ends the list's editing and the grid moves on.
+  g.SetFocusCell(3, 1);
+  combo->setFocus();
+  QTest::keyClick(combo, Qt::Key_Down);
+  EXPECT_EQ(g.GetItemText(3, 1), "Maximum");
+  EXPECT_TRUE(combo->hasFocus());
+  QTest::keyClick(combo, Qt::Key_Down, Qt::ControlModifier);
+  settle();
+  EXPECT_EQ(g.GetFocusCell(), CCellID(4, 1));
+  if (CInPlaceEdit* e = editorOf(g)) QTest::keyClick(e, Qt::Key_Escape);
+  settle();
 
   g.SetCellType(4, 1, kCellListText);
   auto* edit = qobject_cast<QComboBox*>(g.controlWidget(4, 1));
@@ -405,10 +419,14 @@ TEST(GridControls, RealControlsFollowTheirCellsBothWays) {
   EXPECT_TRUE(box->isVisible());
   EXPECT_EQ(box->geometry().topLeft(), g.cellRect(2, 2).topLeft());
 
-  // A cell that changes its type loses its control.
+  // A cell that changes its type loses its control, also while that control has the focus.
   g.SetCellType(2, 2, kCellText);
+  edit->setFocus();
+  g.SetCellType(4, 1, kCellText);
   settle();
   EXPECT_EQ(g.controlWidget(2, 2), nullptr);
+  EXPECT_EQ(g.controlWidget(4, 1), nullptr);
+  EXPECT_EQ(g.GetItemText(4, 1), "ab");
 }
 
 TEST(GridTitleTip, ClippedTextsShowTheirWholeTextUntilThePointerLeaves) {
