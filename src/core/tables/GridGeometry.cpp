@@ -241,10 +241,18 @@ void CGrid::EnsureVisible(int row, int column) {
   const CCellRange shown = GetVisibleNonFixedCellRange();
   // The steps are taken one by one, as many as the cell is away; the window follows once.
   ++m_scrollBatch;
-  for (int i = 0; i < column - shown.maxCol; ++i) OnHScroll(SB_LINERIGHT);
-  for (int i = 0; i < shown.minCol - column; ++i) OnHScroll(SB_LINELEFT);
-  for (int i = 0; i < row - shown.maxRow; ++i) OnVScroll(SB_LINEDOWN);
-  for (int i = 0; i < shown.minRow - row; ++i) OnVScroll(SB_LINEUP);
+  // Each step moves by a row or column; one that moves nothing ends its run (at either end).
+  auto steps = [this](long long count, bool vertical, int code) {
+    for (long long i = 0; i < count; ++i) {
+      const int before = GetScrollPos32(vertical);
+      scroll(vertical, code, 0);
+      if (GetScrollPos32(vertical) == before) break;
+    }
+  };
+  steps(static_cast<long long>(column) - shown.maxCol, false, SB_LINERIGHT);
+  steps(static_cast<long long>(shown.minCol) - column, false, SB_LINELEFT);
+  steps(static_cast<long long>(row) - shown.maxRow, true, SB_LINEDOWN);
+  steps(static_cast<long long>(shown.minRow) - row, true, SB_LINEUP);
   CGridRect rect;
   if (GetCellRect(row, column, rect)) {
     if (rect.right > m_clientWidth) OnHScroll(SB_LINERIGHT);

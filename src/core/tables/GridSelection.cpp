@@ -368,7 +368,7 @@ void CGrid::pasteOne(int row, int column, const std::string& text) {
 bool CGrid::PasteTextToGrid(int row, int column, std::string_view text) {
   if (!IsValid(row, column) || !pasteAllowedAt(row, column)) return false;
   const std::vector<GridPastedLine> lines = ParseGridClipboardText(text);
-  for (std::size_t n = 0; n < lines.size(); ++n)
+  for (std::size_t n = 0; n < lines.size() && row + static_cast<long long>(n) < m_rows; ++n)
     for (std::size_t m = 0; m < lines[n].size(); ++m) {
       if (!lines[n][m]) continue;
       const long long r = row + static_cast<long long>(n);

@@ -111,10 +111,12 @@ bool LoadGridXml(CGrid& grid, CXXMLFile& doc, CXXMLFile::CElementPart* parent, s
   const long long fixedCols = truncated(doc.GetChildDouble(general, "NumberOfFixedColumns"));
   // A file is outside input: counts that cannot be a table's are refused before they size one.
   if (rows < 0 || cols < 0 || fixedRows < 0 || fixedCols < 0) return false;
+  long long cellsInFile = 0;
+  if (Element* cells = doc.FindChild(root, "Cells"))
+    for (Element* row : childrenNamed(cells, "Row")) cellsInFile += static_cast<long long>(childrenNamed(row, "Cell").size());
+  const long long limit = std::max(kMaxLoadedGridCells, cellsInFile);
   const long long allRows = std::max(rows, fixedRows), allCols = std::max(cols, fixedCols);
-  if (allRows > kMaxLoadedGridCells || allCols > kMaxLoadedGridCells ||
-      allRows * std::max(allCols, 1LL) > kMaxLoadedGridCells)
-    return false;
+  if (allRows > limit || allCols > limit || allRows * std::max(allCols, 1LL) > limit) return false;
   grid.SetRowCount(static_cast<int>(rows));
   grid.SetColumnCount(static_cast<int>(cols));
   grid.SetFixedRowCount(static_cast<int>(fixedRows));
@@ -264,7 +266,10 @@ bool LoadCommaSeparatedText(CGrid& grid, std::string_view bytes) {
   const std::vector<std::vector<std::string>> lines = ParseCsvText(kv::cp1252ToUtf8(bytes));
   // The heading line sets the columns; every further line is a row of them.
   const long long columns = lines.empty() ? 0 : static_cast<long long>(lines[0].size());
-  if (static_cast<long long>(lines.size()) * std::max(columns, 1LL) > kMaxLoadedGridCells) return false;
+  long long values = 0;
+  for (const auto& line : lines) values += static_cast<long long>(line.size());
+  if (static_cast<long long>(lines.size()) * std::max(columns, 1LL) > std::max(kMaxLoadedGridCells, values))
+    return false;
   grid.DeleteAllItems();
   const bool redraw = grid.GetRedraw();
   grid.SetRedraw(false);

@@ -16,11 +16,12 @@ class CGrid;
 bool SaveGridXml(const CGrid& grid, CXXMLFile& document, CXXMLFile::CElementPart* parent,
                  std::string_view name);
 // True when the layout was found and read to the end; stops with false at the first missing
-// container or indexed child, leaving what was read. Counts that ask for more than
-// kMaxLoadedGridCells cells (or negative ones) are refused before anything changes.
+// container or indexed child, leaving what was read. Negative counts, and counts that ask for
+// more cells than kMaxLoadedGridCells or than the file itself holds, whichever is more, are
+// refused before anything changes: a small file never makes a huge table.
 bool LoadGridXml(CGrid& grid, CXXMLFile& document, CXXMLFile::CElementPart* parent,
                  std::string_view name);
-constexpr long long kMaxLoadedGridCells = 1 << 20;
+constexpr long long kMaxLoadedGridCells = 1 << 18;
 
 // One line of a comma-separated file (without its line end).
 std::string FormatCsvLine(const std::vector<std::string>& values);
@@ -33,8 +34,8 @@ std::vector<std::vector<std::string>> ParseCsvText(std::string_view text);
 // and give false.
 bool SaveCommaSeparated(const CGrid& grid, const std::string& path);
 // Replaces the grid's contents: the first line gives the column headings, each further line a
-// row whose first value heads it. A file that would make more than kMaxLoadedGridCells cells
-// is refused.
+// row whose first value heads it. A file that would make more cells than kMaxLoadedGridCells
+// or than it holds values, whichever is more, is refused.
 bool LoadCommaSeparated(CGrid& grid, const std::string& path);
 // The same from the file's bytes; false (grid unchanged) for too many cells.
 bool LoadCommaSeparatedText(CGrid& grid, std::string_view bytes);

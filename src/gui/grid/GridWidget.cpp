@@ -142,6 +142,7 @@ void GridWidget::setGridFont(const QFont& font) {
   m.averageCharWidth = fm.averageCharWidth();
   ApplyFont(fromQFont(font), m);
   m_comboFieldHeight = 0;
+  m_measure.reset();
 }
 
 CGridSystemColours GridWidget::systemColours() const {
@@ -280,7 +281,12 @@ void GridWidget::EndWaitCursor() {
 }
 
 bool GridWidget::MeasureText(std::string_view text, const CGridFont& font, CGridSize& size) const {
-  const QFontMetrics fm(toQFont(font));
+  // Sizing a whole grid measures every cell, nearly always in one font: keep its metrics.
+  if (!m_measure || !(m_measureFont == font)) {
+    m_measure = std::make_unique<QFontMetrics>(toQFont(font));
+    m_measureFont = font;
+  }
+  const QFontMetrics& fm = *m_measure;
   size.cx = fm.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   size.cy = fm.height();
   return true;

@@ -9,11 +9,13 @@
 // GridNotifyCode) and, after every click on a cell, through `clicked`, delivered once the
 // click has been handled.
 #include <QAbstractScrollArea>
+#include <QFontMetrics>
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "core/tables/Grid.h"
@@ -159,6 +161,8 @@ class GridWidget : public QAbstractScrollArea, public CGrid {
   bool m_printing = false;
   bool m_waitCursor = false;
   mutable int m_comboFieldHeight = 0;
+  mutable CGridFont m_measureFont;
+  mutable std::unique_ptr<QFontMetrics> m_measure;
   // Printing state between beginPrinting and endPrinting.
   struct PrintState {
     QFont font;

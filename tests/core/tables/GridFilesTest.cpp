@@ -188,7 +188,7 @@ TEST(GridXml, BrokenLayoutsStopAtTheFirstMissingPartAndHugeCountsAreRefused) {
     EXPECT_FALSE(g.LoadGridXml(h.doc, h.doc.GetRoot(), "G"));
     EXPECT_EQ(g.GetRowCount(), 4);  // the counts were already taken
   }
-  for (const char* rows : {"1e12", "-1", "2000000", "nan"}) {
+  for (const char* rows : {"1e12", "-1", "2000000", "200", "nan"}) {
     SCOPED_TRACE(rows);
     HandWritten h(2, 2);
     h.doc.SetChildValue(h.general, "NumberOfRows", rows);

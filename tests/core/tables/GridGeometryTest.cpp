@@ -108,6 +108,8 @@ TEST(GridGeometry, EnsureVisibleBringsFarCellsIntoViewInOneGo) {
   EXPECT_EQ(g.GetTopleftNonFixedCell().row, 99991);
   g.EnsureVisible(1, 1);
   EXPECT_EQ(g.GetTopleftNonFixedCell().row, 1);
+  g.EnsureVisible(2000000000, 2000000000);  // far beyond the grid: it ends at the last row
+  EXPECT_EQ(g.GetTopleftNonFixedCell().row, 99991);
 }
 
 TEST(GridGeometry, PrintedPagesKeepRowsWholeAndGiveTallRowsAPageOfTheirOwn) {
