@@ -21,9 +21,12 @@ CGdiplusFileDialog::CGdiplusFileDialog(bool open, const QString& defaultExtensio
 }
 
 int CGdiplusFileDialog::DoModal() {
-  LoadCodecList();
-  BuildFilter();
-  ApplyFilter();
+  // The save dialog has its lists from its construction, so that a caller may preselect.
+  if (m_nameFilters.isEmpty()) {
+    LoadCodecList();
+    BuildFilter();
+    ApplyFilter();
+  }
   return exec();
 }
 

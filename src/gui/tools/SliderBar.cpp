@@ -83,6 +83,7 @@ CSliderBar::CSliderBar(QWidget* parent) : QWidget(parent) {
   outer->addStretch(1);
 
   connect(m_negative, &QCheckBox::toggled, this, [this] {
+    UpdateNeutralButton();
     if (!m_resetting) Notify(kNegative);
   });
   connect(m_luminance, &QCheckBox::toggled, this, [this] {
@@ -164,7 +165,8 @@ void CSliderBar::UpdateFilterControls() {
 }
 
 void CSliderBar::UpdateNeutralButton() {
-  bool changed = m_filter && m_filter->currentIndex() > 0;
+  // "Negative" counts too: the neutral reset is how it is undone.
+  bool changed = (m_filter && m_filter->currentIndex() > 0) || (m_negative && m_negative->isChecked());
   for (const Row& r : m_rows)
     if (r.slider->value() != r.defaultPos) changed = true;
   if (m_neutral) m_neutral->setEnabled(changed);

@@ -139,6 +139,15 @@ bool CTinterView::IsActive() const {
   return !m || m->activeView() == this || m->activeView() == nullptr;
 }
 
+QSize CTinterView::sizeHint() const {
+  const CTinterDoc* d = GetDocument();
+  if (!d || !d->HasPicture()) return {480, 360};
+  QSize room(1024, 768);
+  if (kvgui::MainWindow* m = Main()) room = m->centralWidget()->size() * 0.85;
+  const QSize want = d->m_reference.size() + QSize(2 * m_border + 4, 2 * m_border + 4);
+  return want.boundedTo(room).expandedTo(QSize(240, 180));
+}
+
 CSliderBar* CTinterView::Pane() const {
   kvgui::MainWindow* m = Main();
   return m ? m->findChild<CSliderBar*>() : nullptr;

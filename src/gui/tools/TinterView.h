@@ -91,6 +91,8 @@ class CTinterView : public QZoomView {
   const QImage& DisplayImage();
   QRect PictureRect() const { return m_pictureRect; }
   CSliderBar* Pane() const;
+  // A new window takes the picture's size, within the room of the main window.
+  QSize sizeHint() const override;
   CFilterWorker* Worker() const { return m_worker; }
 
   CColorMatrix m_matrix;

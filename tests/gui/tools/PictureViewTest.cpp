@@ -87,6 +87,9 @@ TEST_F(PictureTest, TintPaneAdjustsTheDrawingAndNeutralRestoresIt) {
   QCoreApplication::processEvents();
   EXPECT_LE(Diff(ShownAt(v, at), QColor(55, 135, 215)), 3);
   EXPECT_TRUE(v->document()->isModified());
+  EXPECT_TRUE(pane->NeutralButton()->isEnabled());
+  main->router().execute(176);  // 600 %
+  SaveScreen(main.get(), "picture-view-negative.png");
 
   pane->Slider(CSliderBar::kSaturation)->setValue(0);
   EXPECT_EQ(pane->ValueText(CSliderBar::kSaturation)->text(), "0.00");
