@@ -3,6 +3,7 @@
 // templates, recent files, last folder, main frame), opens every document, follows the
 // working folder, and at exit removes the stored settings when the user asked for a reset or
 // changed the language.
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -90,5 +91,7 @@ class CKolvarApp : public kvgui::Application {
   bool m_followScheduled = false;
   bool m_resetRequested = false;
   std::unique_ptr<kvgui::QtUserReport> m_report;
+  // Owns the queued follow of the working folder, so that it dies with the application.
+  std::unique_ptr<QObject> m_followContext = std::make_unique<QObject>();
   QPointer<CMainFrame> m_mainFrame;
 };

@@ -73,9 +73,10 @@ CSaneScanner::CSaneScanner() : m_state(std::make_shared<State>()) {
 }
 
 CSaneScanner::~CSaneScanner() {
-  std::unique_lock lock(m_state->mutex);
-  m_state->done.wait(lock, [this] { return m_state->looked; });
-  if (m_state->initialised) sane_exit();
+  // A lookup still under way is not waited for (the program may be ending); it keeps its own
+  // state and SANE stays open until the process ends.
+  std::lock_guard lock(m_state->mutex);
+  if (m_state->looked && m_state->initialised) sane_exit();
 }
 
 bool CSaneScanner::IsAvailable() {

@@ -12,6 +12,7 @@
 #include "gui/shell/GenDockablePane.h"
 #include "gui/shell/SplashWnd1.h"
 #include "gui/shell/TextDoc.h"
+#include "gui/tools/Scanner.h"
 #include "ShellFixture.h"
 
 namespace {
@@ -194,6 +195,13 @@ TEST_F(MainFrameTest, TextDocumentsBringTheirOwnMenu) {
 }  // namespace
 
 TEST_F(ShellTest, PicturesOpenWithTheirToolbarAndTheTintPane) {
+  // No scanner: the test leaves the computer's SANE backends alone.
+  struct NoScanner : CScannerSource {
+    bool IsAvailable() override { return false; }
+    bool SelectSource(QWidget*) override { return false; }
+    std::optional<QImage> Acquire(QWidget*, QString&) override { return std::nullopt; }
+  };
+  SetScanner(std::make_unique<NoScanner>());
   start();
   QImage img(64, 48, QImage::Format_RGB32);
   img.fill(Qt::darkGreen);
@@ -213,4 +221,6 @@ TEST_F(ShellTest, PicturesOpenWithTheirToolbarAndTheTintPane) {
             Qt::LeftDockWidgetArea);
   EXPECT_EQ(frame().StatusPane(33333)->text(), "64 × 48");
   EXPECT_EQ(frame().StatusPane(33334)->text(), "100%");
+  EXPECT_FALSE(frame().router().state(57600).enabled);
+  SetScanner(nullptr);
 }
