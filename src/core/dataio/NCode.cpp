@@ -238,6 +238,16 @@ bool CNCode::ReadHeader(int arg) {
     d.sampleRate = load<float>(image.data() + 4);
     const std::int32_t count = load<std::int32_t>(image.data() + 124);
     d.sampleCount = count > 0 ? static_cast<std::uint64_t>(count) : 0;
+    // The count is outside input: a file that holds fewer samples than its header claims is
+    // refused before the count sizes a buffer or a loop.
+    if (kHeaderSize + d.sampleCount * 4 > file->GetLength()) {
+      ReportOpenError(path, CFileException::endOfFile);
+      file->Close();
+      CloseChannelFiles();
+      m_header.channels.assign(1, DS_Typ());
+      m_header.channelCount = 0;
+      return false;
+    }
     d.statMax = load<float>(image.data() + 32);
     d.statMin = load<float>(image.data() + 36);
     makeFloat(d);

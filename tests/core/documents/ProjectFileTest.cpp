@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "core/dataio/diadem/DiademBytes.h"
 #include "support/TempDir.h"
 #include "core/documents/ProjectFile.h"
 #include "core/documents/ProjektDoc.h"
@@ -509,4 +510,34 @@ TEST(ProjectSummary, ColumnsFollowTheLastFileName) {
                           "5000000000" + std::string(6, ' ') + "5000000000  ");
   EXPECT_EQ(lines[9], std::string(39, 'B') + " " + std::string(15, ' ') + "7" +
                           std::string(13, ' ') + "70" + std::string(13, ' ') + "700  ");
+}
+
+// The probe through the input-file factory reads a record's file as the project reader does: a
+// file that cannot be opened is reported once, by the data-file layer, to the report the project
+// is read with (before the project's own list of missing files); a DIAdem-style file hands over
+// its description.
+TEST(DefaultFileProbe, OneReportPerMissingFileAndTheDescription) {
+  kvtest::TempDir dir;
+  kv::ScriptedUserReport processWide, callers;
+  kv::ScopedUserReport scope(processWide);
+  CProjektDoc doc;
+  doc.m_folder = CFilename(dir.path().string() + "/");
+  ReadProjectBytes(doc, CurrentProject({"GONE.RMS"}), CFilename("P.PRJ"), ProjectKind::TimeData,
+                   DefaultFileProbe(), callers);
+  const std::vector<std::string> texts = callers.texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].rfind(doc.m_folder + "GONE.RMS: konnte Datei nicht öffnen !!", 0), 0u) << texts[0];
+  EXPECT_NE(texts[1].find("nicht gefunden"), std::string::npos) << texts[1];
+  EXPECT_NE(texts[1].find("GONE.RMS"), std::string::npos) << texts[1];
+  EXPECT_TRUE(processWide.requests().empty());
+
+  using namespace diademtest;
+  ExplicitChannel ch;
+  ch.count = 1;
+  kvtest::writeBytes(dir / "M.DAT", globalHeader("106,Memo\n102,\"Messung 1\"\n") + explicitChannel(ch));
+  kvtest::writeBytes(dir / "DATA.I16", std::string(2, '\0'));
+  const std::optional<ProbedFile> f = DefaultFileProbe()(CFilename(dir / "M.DAT"), 600);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->formatCode, 600);
+  EXPECT_EQ(f->description, "Messung 1");
 }
