@@ -9,7 +9,6 @@
 //
 // writes <corpus>/<reader>/seed-*; inputs that once failed are kept beside them by hand.
 #include <algorithm>
-#include <bit>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +22,7 @@
 #include <unistd.h>
 
 #include "FuzzSupport.h"
+#include "core/documents/ProjectBytes.h"
 #include "core/dataio/ASCIIFile.h"
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/Luran.h"
@@ -319,25 +319,6 @@ void profileSeeds() {
   save("profile", "sections", readAll(d / "profile.ini"));
 }
 
-// Little-endian bytes field by field, for the project versions the writer no longer writes.
-struct Bytes {
-  std::string s;
-  Bytes& u8(unsigned v) { s.push_back(static_cast<char>(v)); return *this; }
-  Bytes& le(std::uint64_t v, int n) {
-    for (int i = 0; i < n; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    return *this;
-  }
-  Bytes& u16(unsigned v) { return le(v, 2); }
-  Bytes& u32(std::uint32_t v) { return le(v, 4); }
-  Bytes& i32(std::int32_t v) { return le(static_cast<std::uint32_t>(v), 4); }
-  Bytes& f64(double v) { return le(std::bit_cast<std::uint64_t>(v), 8); }
-  Bytes& f32(float v) { return le(std::bit_cast<std::uint32_t>(v), 4); }
-  Bytes& zeros(int n) { s.append(static_cast<std::size_t>(n), '\0'); return *this; }
-  Bytes& str(std::string_view t) { u8(static_cast<unsigned>(t.size())); s.append(t); return *this; }
-};
-
-void damageSettings(Bytes& b) { b.u16(0).str("not used").f64(0.0).u16(0).u16(162).u16(5); }
-
 void projectSeeds() {
   CProjektDoc doc;
   doc.m_objectText = "Objekt";
@@ -364,43 +345,13 @@ void projectSeeds() {
   save("project", "prj-a5", WriteProjectBytes(doc, 0xA5));
   save("project", "prc-c1", WriteProjectBytes(doc, PROJECT_VERSION_RESULTS));
 
-  // 0xA3: 16-bit counts, single-precision class records, 32-bit sample numbers.
-  Bytes a3;
-  a3.u8(0xA3).str("O").str("").u16(1).u16(1).u16(1).u16(4).u16(7).u16(2).u16(1).u16(0);
-  a3.u16(0).u16(1).u16(64);
-  a3.f32(0.25f).zeros(4).f32(8.0f).f32(-8.0f).zeros(8).u16(1).zeros(24);
-  a3.f64(0.1).f64(0.2).f64(2e6).f64(250.0).f64(12.0).f64(4.0).u16(1).f64(5e5).zeros(16);
-  a3.str("A.RMS").str("S").u16(100).i32(600).i32(1).u32(10).u32(4000).u32(4000).i32(1)
-      .f64(50.0).u16(300).f64(2.0).str("R");
-  a3.u16(0).u16(0).u16(0);
-  damageSettings(a3);
-  save("project", "prj-a3", a3.s);
-
-  // 0xA1: as 0xA3 without the file's multiplier.
-  Bytes a1;
-  a1.u8(0xA1).str("").str("").u16(1).u16(1).u16(1).u16(0).u16(0).u16(1).u16(0);
-  a1.f32(1.0f).zeros(4).f32(4.0f).f32(-4.0f).zeros(8).u16(1).zeros(24);
-  a1.f64(0).f64(0).f64(1e7).f64(1000).f64(10).f64(5).u16(0).f64(2e5).zeros(16);
-  a1.str("A.RMS").str("").u16(100).i32(0).i32(1).u32(1).u32(500).u32(500).i32(1).f64(100.0)
-      .u16(0).str("");
-  a1.u16(0).u16(0).u16(0);
-  damageSettings(a1);
-  save("project", "prj-a1", a1.s);
-
-  // The oldest layouts (0x7F, 0x8F, 0x9F): short class records, separate damage records.
+  // The versions no writer makes any more, laid out by hand.
+  save("project", "prj-a3", projecttest::ProjectA3());
+  save("project", "prj-a1", projecttest::ProjectA1());
   for (unsigned version : {0x7Fu, 0x8Fu, 0x9Fu}) {
-    Bytes b;
-    b.u8(version).str("Alt").str("X").u16(2).u16(2).u16(1).u16(2).u16(2).u16(5).u16(0).u16(1)
-        .u16(1).u16(64);
-    b.f32(0.5f).f32(4.0f).f32(-4.0f).f32(1.0f).f32(0.0f).zeros(4);
-    b.f32(1.0f).f32(10.0f).f32(0.0f).f32(0.0f).f32(0.0f).zeros(4);
-    for (int i = 0; i < 2; ++i) b.f64(0.3).f64(1e6).f64(150.0).f64(6.0);
-    b.str("A.RMS").str("S").u16(100).u32(1).u32(1000).u32(1000).u16(3).f64(20.0);
-    b.u16(1).u16(2).u16(0).u16(0);
-    damageSettings(b);
     char name[16];
     std::snprintf(name, sizeof name, "prj-%02x", version);
-    save("project", name, b.s);
+    save("project", name, projecttest::ProjectOldest(version));
   }
 }
 

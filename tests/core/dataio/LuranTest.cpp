@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LuranBytes.h"
+#include "PositionalReads.h"
 #include "core/dataio/Luran.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
@@ -527,17 +528,22 @@ TEST(LuranWrite, RewrittenFileReplacesTheOldOneOnlyWhenClosed) {
   EXPECT_TRUE(std::filesystem::exists(dir / "O.DTA"));
 }
 
-TEST(LuranStatistics, FloatFileRecordsItsStatistics) {
-  kvtest::TempDir dir;
+// A LURAN pair NAME.RMS / NAME.DTA of one float channel holding `values`.
+void writeFloatFile(const kvtest::TempDir& dir, const std::string& name, const std::vector<float>& values) {
   Channel ch[1];
   ch[0].name = "F";
   ch[0].bits = -32;
   ch[0].mask = 0xFFFFFFFF;
-  ch[0].samples = 3;
-  kvtest::writeBytes(dir / "F.RMS", header(1, 2, 4, 3, "F.DTA", ch, 1));
+  ch[0].samples = static_cast<std::uint32_t>(values.size());
+  kvtest::writeBytes(dir / (name + ".RMS"), header(1, 2, 4, ch[0].samples, name + ".DTA", ch, 1));
   std::string d;
-  for (float v : {1.0f, 5.0f, 3.0f}) append(d, v);
-  kvtest::writeBytes(dir / "F.DTA", d);
+  for (float v : values) append(d, v);
+  kvtest::writeBytes(dir / (name + ".DTA"), d);
+}
+
+TEST(LuranStatistics, FloatFileRecordsItsStatistics) {
+  kvtest::TempDir dir;
+  writeFloatFile(dir, "F", {1.0f, 5.0f, 3.0f});
   {
     Opened o = openLuran(dir / "F.RMS");
     ASSERT_TRUE(o.ok);
@@ -561,15 +567,7 @@ TEST(LuranStatistics, FloatFileRecordsItsStatistics) {
 // caller's values, and a last sample beyond the file stops at its end.
 TEST(LuranStatistics, RangeOfSamples) {
   kvtest::TempDir dir;
-  Channel ch[1];
-  ch[0].name = "F";
-  ch[0].bits = -32;
-  ch[0].mask = 0xFFFFFFFF;
-  ch[0].samples = 5;
-  kvtest::writeBytes(dir / "R.RMS", header(1, 2, 4, 5, "R.DTA", ch, 1));
-  std::string d;
-  for (float v : {1.0f, 5.0f, 3.0f, 8.0f, 2.0f}) append(d, v);
-  kvtest::writeBytes(dir / "R.DTA", d);
+  writeFloatFile(dir, "R", {1.0f, 5.0f, 3.0f, 8.0f, 2.0f});
   Opened o = openLuran(dir / "R.RMS");
   ASSERT_TRUE(o.ok);
   const struct {
@@ -594,45 +592,13 @@ TEST(LuranStatistics, RangeOfSamples) {
 
 namespace {
 
-// Blocks read positionally, by several threads at once, hold what the block read through the
-// file object gives, value for value, also where they pass the end of the file.
+// Blocks from both ends of the file, its middle and just past its end.
 void expectPositionalReadsMatch(CLuran& f, const std::string& label) {
-  ASSERT_TRUE(f.ReadsBlocksConcurrently()) << label;
-  const int n = f.GetChannelCount();
   const std::uint64_t total = f.GetSampleCount(-1);
-  struct Block {
-    std::uint64_t first, count, got = 0;
-    std::vector<std::vector<double>> values;
-  };
-  std::vector<Block> blocks;
+  std::vector<dataiotest::BlockRequest> requests;
   for (std::uint64_t first : {std::uint64_t{1}, std::uint64_t{2}, total / 2, total - 1, total, total + 1})
-    for (std::uint64_t count : {1u, 7u, 4096u, 100000u}) blocks.push_back({first, count, 0, {}});
-  auto outsOf = [n](Block& b) {
-    b.values.assign(static_cast<std::size_t>(n), std::vector<double>(std::min<std::uint64_t>(b.count, 50000), -7.0));
-    std::vector<double*> outs;
-    for (auto& v : b.values) outs.push_back(v.data());
-    return outs;
-  };
-  for (Block& b : blocks) b.count = std::min<std::uint64_t>(b.count, 50000);
-  std::vector<Block> positional = blocks;
-  std::vector<std::thread> threads;
-  for (unsigned t = 0; t < 4; ++t)
-    threads.emplace_back([&, t] {
-      std::vector<unsigned char> scratch;
-      for (std::size_t i = t; i < positional.size(); i += 4) {
-        Block& b = positional[i];
-        const std::vector<double*> outs = outsOf(b);
-        b.got = f.ReadBlockPhysicalAt(b.first, b.count, outs.data(), scratch);
-      }
-    });
-  for (std::thread& t : threads) t.join();
-  for (std::size_t i = 0; i < blocks.size(); ++i) {
-    Block& b = blocks[i];
-    const std::vector<double*> outs = outsOf(b);
-    b.got = f.ReadBlockPhysical(b.first, b.count, outs.data());
-    EXPECT_EQ(positional[i].got, b.got) << label << " from " << b.first << ", " << b.count;
-    EXPECT_EQ(positional[i].values, b.values) << label << " from " << b.first << ", " << b.count;
-  }
+    for (std::uint64_t count : {1u, 7u, 4096u, 50000u}) requests.push_back({first, count});
+  dataiotest::expectPositionalReadsMatch(f, requests, label);
 }
 
 TEST(LuranRead, PositionalReadsOfMixedStorage) {

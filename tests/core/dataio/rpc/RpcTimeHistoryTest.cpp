@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RpcBytes.h"
+#include "core/dataio/PositionalReads.h"
 #include "core/dataio/RPCFile.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
@@ -46,44 +47,12 @@ std::string int16File() {
   return bytes;
 }
 
-// Every block of the file read positionally, several threads at once, must hold what the
-// block read through the file object gives, value for value.
+// Blocks from every sample of the file and just past its end.
 void expectPositionalReadsMatch(CRPCFile& f, const std::string& label) {
-  ASSERT_TRUE(f.ReadsBlocksConcurrently()) << label;
-  const int n = f.GetChannelCount();
-  const std::uint64_t total = f.GetSampleCount(-1);
-  struct Block {
-    std::uint64_t first, count, got = 0;
-    std::vector<std::vector<double>> values;
-  };
-  std::vector<Block> blocks;
-  for (std::uint64_t first = 1; first <= total + 1; ++first)
-    for (std::uint64_t count : {1u, 2u, 5u, 8u, 13u, 40u}) blocks.push_back({first, count, 0, {}});
-  auto outsOf = [n](Block& b) {
-    b.values.assign(static_cast<std::size_t>(n), std::vector<double>(b.count, -7.0));
-    std::vector<double*> outs;
-    for (auto& v : b.values) outs.push_back(v.data());
-    return outs;
-  };
-  std::vector<Block> positional = blocks;
-  std::vector<std::thread> threads;
-  for (unsigned t = 0; t < 4; ++t)
-    threads.emplace_back([&, t] {
-      std::vector<unsigned char> scratch;
-      for (std::size_t i = t; i < positional.size(); i += 4) {
-        Block& b = positional[i];
-        const std::vector<double*> outs = outsOf(b);
-        b.got = f.ReadBlockPhysicalAt(b.first, b.count, outs.data(), scratch);
-      }
-    });
-  for (std::thread& t : threads) t.join();
-  for (std::size_t i = 0; i < blocks.size(); ++i) {
-    Block& b = blocks[i];
-    const std::vector<double*> outs = outsOf(b);
-    b.got = f.ReadBlockPhysical(b.first, b.count, outs.data());
-    EXPECT_EQ(positional[i].got, b.got) << label << " from " << b.first << ", " << b.count;
-    EXPECT_EQ(positional[i].values, b.values) << label << " from " << b.first << ", " << b.count;
-  }
+  std::vector<dataiotest::BlockRequest> requests;
+  for (std::uint64_t first = 1; first <= f.GetSampleCount(-1) + 1; ++first)
+    for (std::uint64_t count : {1u, 2u, 5u, 8u, 13u, 40u}) requests.push_back({first, count});
+  dataiotest::expectPositionalReadsMatch(f, requests, label);
 }
 
 }  // namespace
