@@ -499,9 +499,11 @@ bool CNCode::readRaw(int c, std::uint64_t first, std::uint64_t count, double* ou
   std::uint64_t k = 0;
   while (k < count) {
     const std::uint64_t s = first + k;
-    if (s > n) break;
+    // Samples count from 1; a channel without samples has none to give.
+    if (s < 1 || s > n) break;
     std::uint64_t run = 0;
     const std::uint8_t* p = b.Fetch(*file, s - 1, &run);
+    if (!p) break;
     const std::uint64_t m = std::min({run, count - k, n - s + 1});
     if (code == DS_STORE_FLOAT32) {
       for (std::uint64_t j = 0; j < m; ++j, p += 4) out[k + j] = load<float>(p);
