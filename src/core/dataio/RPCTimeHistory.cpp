@@ -81,7 +81,12 @@ void CRPCFile::AllocateBuffers(const double* values, int rescale, int value) {
   }
   if (kv::startsWith(type, "RAINFLOW") || kv::startsWith(type, "VERWEILDAUER") ||
       kv::startsWith(type, "TIME AT LEVEL")) {
-    m_counts.assign(static_cast<std::size_t>(CellCount()), 0);
+    // The class count is outside input: no buffer larger than the largest square matrix the
+    // format holds is made (a file read from outside has had its matrices checked against its
+    // length by then).
+    const std::uint64_t cells = CellCount();
+    constexpr std::uint64_t kLargest = std::uint64_t{kMaxClasses + 1} * (kMaxClasses + 1);
+    m_counts.assign(static_cast<std::size_t>(cells <= kLargest ? cells : 0), 0);
     return;
   }
   const int n = m_header.channelCount;
