@@ -48,11 +48,18 @@ CKolvarDoc* CGuiDocumentHost::NewProjectDocument(ProjectKind kind) {
   return core;
 }
 
+bool CGuiDocumentHost::TakeFileList(CKolvarDoc& doc, std::vector<CInputfileinfo> files) {
+  const bool taken = CDocumentHost::TakeFileList(doc, std::move(files));
+  if (kvgui::Document* d = WindowDocument(doc)) d->updateAllViews(nullptr);
+  return taken;
+}
+
 bool CGuiDocumentHost::SaveDocument(CKolvarDoc& doc, const CFilename& path) {
   kvgui::Document* d = WindowDocument(doc);
   if (!d) return false;
   if (!d->onSaveDocument(Q(path))) return false;
   d->setPathName(Q(path), true);
+  d->updateAllViews(nullptr);
   return true;
 }
 
