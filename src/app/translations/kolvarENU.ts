@@ -1324,8 +1324,12 @@ End of file reached!</translation>
         <translation>Data format          : </translation>
     </message>
     <message>
+        <source>Endpkt</source>
+        <translation>Last</translation>
+    </message>
+    <message>
         <source>Endpunkt Auswertung  : </source>
-        <translation>Last sample evaluated: </translation>
+        <translation>Last sample used     : </translation>
     </message>
     <message>
         <source>Endpunkt Datei       : </source>
@@ -1348,6 +1352,10 @@ End of file reached!</translation>
         <translation>Counting results</translation>
     </message>
     <message>
+        <source>MaxEndpkt</source>
+        <translation>Samples</translation>
+    </message>
+    <message>
         <source>Messabschnitt        : </source>
         <translation>Section              : </translation>
     </message>
@@ -1366,6 +1374,10 @@ End of file reached!</translation>
     <message>
         <source>Standardwerte        : </source>
         <translation>Default values       : </translation>
+    </message>
+    <message>
+        <source>Startpkt</source>
+        <translation>First</translation>
     </message>
     <message>
         <source>Startpunkt           : </source>

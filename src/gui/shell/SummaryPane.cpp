@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -47,16 +48,21 @@ QString TranslateSummaryLine(const QString& line) {
   const QString whole = Summary(line);
   if (whole != line) return whole;
   const int colon = line.indexOf(": ");
-  if (colon < 0) {
-    const int blank = line.indexOf(' ');
-    if (blank <= 0) return line;
-    return Summary(line.left(blank)) + line.mid(blank);
+  if (colon >= 0) return Summary(line.left(colon + 2)) + Summary(line.mid(colon + 2));
+  // A table heading: each word in its own column, the first left, the others right aligned.
+  QString out = line;
+  static const QRegularExpression word("\\S+");
+  bool first = true;
+  for (auto it = word.globalMatch(line); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const QString t = Summary(m.captured());
+    if (t.size() <= m.capturedLength())
+      out.replace(m.capturedStart(), m.capturedLength(),
+                  first ? t.leftJustified(m.capturedLength()) : t.rightJustified(m.capturedLength()));
+    first = false;
   }
-  const QString label = line.left(colon + 2);
-  const QString value = line.mid(colon + 2);
-  return Summary(label) + Summary(value);
+  return out;
 }
-
 
 CSummaryPane::CSummaryPane(QWidget* parent) : QScrollArea(parent) {
   setWidget(new Canvas(this));

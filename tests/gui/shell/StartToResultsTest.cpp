@@ -45,7 +45,7 @@ QString ShownText(kvgui::View* view) {
   return {};
 }
 
-class StartToResultsTest : public ShellTest {
+class StartToResultsTest : public ShellTest, public ::testing::WithParamInterface<bool> {
  protected:
   // The example project copied into the test's folder, as the build copies it for a user.
   QString CopyExample() {
@@ -57,9 +57,17 @@ class StartToResultsTest : public ShellTest {
   }
 };
 
-TEST_F(StartToResultsTest, ExampleProjectBatchOpensReadableResults) {
+// In German, the program's own language, and in English from the translation beside it.
+TEST_P(StartToResultsTest, ExampleProjectBatchOpensReadableResults) {
+  const bool english = GetParam();
+  const QString language = english ? "en" : "de";
+  if (english) {
+    std::filesystem::copy_file(KOLVAR_TEST_QM, dir / "kolvarENU.qm");
+    kv::Profile::user().writeInt("", "LanguageId", 1033);
+  }
   const QString project = CopyExample();
   start();
+  ASSERT_EQ(app->Language().satelliteLoaded(), english);
   frame().resize(1280, 900);
   QCoreApplication::processEvents();
   kvgui::Document* doc = app->OpenDocumentFile(project);
@@ -95,11 +103,20 @@ TEST_F(StartToResultsTest, ExampleProjectBatchOpensReadableResults) {
     const QStringList menus = MenuTitles(frame().menuBar());
     EXPECT_EQ(std::set<QString>(menus.begin(), menus.end()).size(), std::size_t(menus.size()))
         << title << ": " << menus.join(' ').toStdString();
+    EXPECT_EQ(menus.front(), english ? "file" : "datei") << title;
+    // A summary spans the window, and its longest line fits on the canvas.
+    if (auto* s = dynamic_cast<CSummaryView*>(frameWindow->view())) {
+      const QWidget* canvas = s->Pane()->widget();
+      EXPECT_GE(canvas->width(), s->Pane()->TextSize().width()) << title;
+      EXPECT_GE(canvas->width(), s->Pane()->viewport()->width()) << title;
+      EXPECT_EQ(s->Pane()->Lines().front().startsWith(english ? "File " : "Datei "), true)
+          << title << ": " << s->Pane()->Lines().front().toStdString();
+    }
     QString name = w->windowTitle();
     name.replace('.', '_');
-    kvtest::SaveScreen(w, "start-to-results-" + name);
+    kvtest::SaveScreen(w, "start-to-results-" + language + "-" + name);
   }
-  kvtest::SaveScreen(&frame(), "start-to-results-main");
+  kvtest::SaveScreen(&frame(), "start-to-results-" + language + "-main");
 
   // Tile and cascade keep every window in sight.
   for (int command : {57651, 57650}) {
@@ -108,9 +125,15 @@ TEST_F(StartToResultsTest, ExampleProjectBatchOpensReadableResults) {
     for (QMdiSubWindow* w : windows)
       EXPECT_TRUE(area.contains(w->geometry()))
           << command << " " << w->windowTitle().toStdString();
-    kvtest::SaveScreen(&frame(), command == 57651 ? "start-to-results-tiled"
-                                                  : "start-to-results-cascaded");
+    kvtest::SaveScreen(&frame(), "start-to-results-" + language +
+                                     (command == 57651 ? "-tiled" : "-cascaded"));
   }
+  if (english) app->Language().switchUiLanguage(3079);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, StartToResultsTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return i.param ? "English" : "German";
+                         });
 
 }  // namespace
