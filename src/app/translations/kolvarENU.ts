@@ -4,6 +4,10 @@
 <context>
     <name>kolvar</name>
     <message>
+        <source>% of full scale</source>
+        <translation>% of full scale</translation>
+    </message>
+    <message>
         <source>%1
 Dateien dieses Typs (%2) können in dieser Version noch nicht geöffnet werden.</source>
         <translation>%1
@@ -350,6 +354,10 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>Add Files</translation>
     </message>
     <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
         <source>Dateiname:</source>
         <translation>File name:</translation>
     </message>
@@ -390,6 +398,10 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>Document :</translation>
     </message>
     <message>
+        <source>DownButton</source>
+        <translation>Down</translation>
+    </message>
+    <message>
         <source>Drehzahl bei max. Amplitude</source>
         <translation>Speed at Max. Amplitude</translation>
     </message>
@@ -424,6 +436,10 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
     <message>
         <source>Editieren von Frequenzdateien</source>
         <translation>Edit Frequency Files</translation>
+    </message>
+    <message>
+        <source>Einheit</source>
+        <translation>Unit</translation>
     </message>
     <message>
         <source>Entwicklung</source>
@@ -542,6 +558,10 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Integration - Differentiation</translation>
     </message>
     <message>
+        <source>Kanal</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
         <source>Kanal-Ausschneiden</source>
         <translation>Extract Channels</translation>
     </message>
@@ -614,8 +634,20 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Matrix Plot</translation>
     </message>
     <message>
+        <source>Max</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
         <source>Merge</source>
         <translation>Merge</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min</translation>
     </message>
     <message>
         <source>Modified</source>
@@ -698,6 +730,14 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Join Points with a Spline</translation>
     </message>
     <message>
+        <source>RMS</source>
+        <translation>RMS</translation>
+    </message>
+    <message>
+        <source>RMS Steigung</source>
+        <translation>RMS slope</translation>
+    </message>
+    <message>
         <source>Rainflow Sensitive Edit</source>
         <translation>Rainflow Sensitive Edit</translation>
     </message>
@@ -728,6 +768,10 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
     <message>
         <source>Schad. Dateien (*.FAT)</source>
         <translation>Damage Files (*.FAT)</translation>
+    </message>
+    <message>
+        <source>Schädigung</source>
+        <translation>Damage</translation>
     </message>
     <message>
         <source>Schädigungsanpassung</source>
@@ -778,6 +822,10 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Statistics Files (*.STC)</translation>
     </message>
     <message>
+        <source>Steigung</source>
+        <translation>Slope</translation>
+    </message>
+    <message>
         <source>Strecken Abmischung</source>
         <translation>Track Mixing</translation>
     </message>
@@ -800,6 +848,10 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
     <message>
         <source>Tools</source>
         <translation>Tools</translation>
+    </message>
+    <message>
+        <source>UpButton</source>
+        <translation>Up</translation>
     </message>
     <message>
         <source>Update Iterations-Überwachung</source>
