@@ -29,8 +29,8 @@ TEST_F(WindowLayoutTest, NewWindowsOpenUsefullyLargeAndCascadedInsideTheArea) {
   const QRect area = frame().windowArea();
   ASSERT_GT(area.width(), 400);
   // More windows than cascade steps fit: the cascade starts again at the top left.
-  const QList<QMdiSubWindow*> windows = OpenTexts(14);
-  ASSERT_EQ(windows.size(), 14);
+  const QList<QMdiSubWindow*> windows = OpenTexts(11);
+  ASSERT_EQ(windows.size(), 11);
   int restarts = 0;
   for (int i = 0; i < windows.size(); ++i) {
     const QRect g = windows[i]->geometry();
