@@ -198,7 +198,7 @@ void CKolvarApp::ChangeWorkingDirectory(QString dir) {
   // The latest folder asked for is followed once the GUI thread is free; calls in between only
   // replace it.
   m_followScheduled = true;
-  QTimer::singleShot(0, [this] {
+  QTimer::singleShot(0, &m_followContext, [this] {
     m_followScheduled = false;
     FollowDirectory(m_pendingDirectory);
   });
