@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "core/dataio/InputFactory.h"
@@ -494,7 +495,11 @@ bool ReadProjectFile(CKolvarDoc& doc, const CFilename& path, ProjectKind kind,
                      const FileProbe& probe, kv::UserReport& report) {
   std::string bytes;
   if (!kv::readWholeFile(path.ToPath(), bytes)) {
-    NotProject(path, report);
+    // A file that is not there, or cannot be read, is no wrong project: say which it is.
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(path.ToPath(), ec);
+    report.show(path + kv::LoadString(exists ? 35402 : 35632), kv::LoadString(35401),
+                kv::MsgIcon::Error);
     return false;
   }
   return ReadProjectBytes(doc, bytes, path, kind, probe, report);

@@ -3,6 +3,7 @@
 // templates, recent files, last folder, main frame), opens every document, follows the
 // working folder, and at exit removes the stored settings when the user asked for a reset or
 // changed the language.
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -88,6 +89,9 @@ class CKolvarApp : public kvgui::Application {
   QString m_pendingDirectory;
   QString m_workingDirectory;
   bool m_followScheduled = false;
+  // The follow-up runs in this object's name: it goes with the application, and so does a
+  // follow-up still pending then.
+  QObject m_followContext;
   bool m_resetRequested = false;
   std::unique_ptr<kvgui::QtUserReport> m_report;
   QPointer<CMainFrame> m_mainFrame;

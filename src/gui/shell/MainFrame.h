@@ -39,6 +39,8 @@ class CMainFrame : public kvgui::MainWindow {
   void ShowGraphicsToolbar() { ShowToolbar(16); }
   void ShowChartToolbar() { ShowToolbar(21); }
   void HideDocToolbars();
+  // Shows the document toolbar of a resource number (the frequency toolbar with its box).
+  void ShowDocToolbar(int resource);
   // The resource number of the document toolbar shown, 0 when none.
   int VisibleToolbar() const;
   QToolBar* Toolbar(int resource) const;
@@ -48,6 +50,8 @@ class CMainFrame : public kvgui::MainWindow {
   // A pane of the status bar by its number (33330-33334, 142 date, 143 time); null before the
   // status bar exists.
   QLabel* StatusPane(int id) const;
+  // Turns a program pane (33330-33334) on with a text, or off with an empty one.
+  void SetPaneText(int id, const QString& text);
 
   void SetFlexTestTarget(std::function<void()> resetTrendPlot) { m_flexTarget = std::move(resetTrendPlot); }
   void ClearFlexTestTarget() { m_flexTarget = nullptr; }
