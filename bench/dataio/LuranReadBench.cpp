@@ -1,5 +1,6 @@
 // Reading every channel of a 16-channel 16-bit LURAN file of 10,000,000 samples per channel as
-// physical values, against reading the same bytes with plain sequential reads, in one run.
+// physical values, through the file object and positionally by the worker pool, against reading
+// the same bytes with plain sequential reads, in one run.
 //
 //   kolvar_bench_dataio [--samples=N] [benchmark options]
 //
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "core/dataio/Luran.h"
+#include "platform/Parallel.h"
 
 namespace {
 
@@ -58,6 +60,16 @@ void writeFile() {
   ::close(fd);
 }
 
+// Opened for reading with its buffers; false (and the benchmark skipped) when that fails.
+bool openForReading(CLuran& f, benchmark::State& state) {
+  if (!f.Open(CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, true) || !f.ReadHeader(0)) {
+    state.SkipWithError("cannot open the file");
+    return false;
+  }
+  f.AllocateBuffers(nullptr, 0, 0);
+  return true;
+}
+
 // The bytes of the data file read into memory that holds all of them, 1 MiB per read.
 void BM_PlainSequentialRead(benchmark::State& state) {
   const std::size_t size = static_cast<std::size_t>(g_samples * kChannels * 2);
@@ -80,11 +92,7 @@ void BM_LuranReadPhysical(benchmark::State& state) {
   for (int c = 0; c < kChannels; ++c) outs[c] = data[c].data();
   for (auto _ : state) {
     CLuran f(CFilename(rmsPath()), 100);
-    if (!f.Open(CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, true) || !f.ReadHeader(0)) {
-      state.SkipWithError("cannot open the file");
-      return;
-    }
-    f.AllocateBuffers(nullptr, 0, 0);
+    if (!openForReading(f, state)) return;
     double check = 0.0;
     for (std::uint64_t s = 1; s <= g_samples;) {
       const std::uint64_t got = f.ReadBlockPhysical(s, kBlock, outs.data());
@@ -99,8 +107,37 @@ void BM_LuranReadPhysical(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_samples * kChannels * 2));
 }
 
+// The same samples read positionally: blocks of 65,536 steps handed to the worker pool, each
+// worker with its own memory, as the counting's first pass reads them.
+void BM_LuranReadPositional(benchmark::State& state) {
+  constexpr std::uint64_t kBlock = 65536;
+  for (auto _ : state) {
+    CLuran f(CFilename(rmsPath()), 100);
+    if (!openForReading(f, state)) return;
+    if (!f.ReadsBlocksConcurrently()) {
+      state.SkipWithError("no positional reads");
+      return;
+    }
+    const std::size_t blocks = static_cast<std::size_t>((g_samples + kBlock - 1) / kBlock);
+    std::vector<double> checks(blocks, 0.0);
+    kv::parallelFor(blocks, [&](std::size_t b) {
+      thread_local std::vector<std::vector<double>> data(kChannels, std::vector<double>(kBlock));
+      thread_local std::vector<unsigned char> scratch;
+      double* outs[kChannels];
+      for (int c = 0; c < kChannels; ++c) outs[c] = data[c].data();
+      const std::uint64_t got = f.ReadBlockPhysicalAt(1 + b * kBlock, kBlock, outs, scratch);
+      checks[b] = got > 0 ? data[kChannels - 1][got - 1] : 0.0;
+    });
+    benchmark::DoNotOptimize(checks.data());
+    f.FreeBuffers();
+    f.Close();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_samples * kChannels * 2));
+}
+
 BENCHMARK(BM_PlainSequentialRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LuranReadPhysical)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LuranReadPositional)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -108,11 +145,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& r : runs) {
       const double perIteration = r.GetAdjustedRealTime();
       if (r.benchmark_name().find("Plain") != std::string::npos) plain = perIteration;
-      if (r.benchmark_name().find("Luran") != std::string::npos) luran = perIteration;
+      if (r.benchmark_name().find("LuranReadPhysical") != std::string::npos) luran = perIteration;
+      if (r.benchmark_name().find("LuranReadPositional") != std::string::npos) positional = perIteration;
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  double plain = 0.0, luran = 0.0;
+  double plain = 0.0, luran = 0.0, positional = 0.0;
 };
 
 }  // namespace
@@ -138,6 +176,9 @@ int main(int argc, char** argv) {
     const double ratio = reporter.luran / reporter.plain;
     std::printf("plain read %.1f ms, LURAN physical %.1f ms, ratio %.2f (limit 2.00)\n",
                 reporter.plain, reporter.luran, ratio);
+    if (reporter.positional > 0.0)
+      std::printf("LURAN positional on %d workers %.1f ms, ratio %.2f to the plain read\n",
+                  static_cast<int>(kv::workerCount()), reporter.positional, reporter.positional / reporter.plain);
     return ratio <= 2.0 ? 0 : 1;
   }
   return 0;

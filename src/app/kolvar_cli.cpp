@@ -1,15 +1,14 @@
 // kolvar-cli: the program's computations from the command line, without a display.
 //
 //   kolvar-cli damage CYCLES [--log LOGFILE]
+//   kolvar-cli --help
 //
-// CYCLES is a text file: lines "classes N", "upper U", "lower L", "k K", "ks KS", "elim S_D",
-// "lc N_D", "meanstress 0|1|2", "tanaten T", "tanacomp T", "modk 0|1", "miner elementar|original|
-// modifiziert" set the class scheme and the S-N curve; every other line holds the two turning
-// points of one closed cycle ("from to"). For each cycle the program prints the two class
-// indices and the partial damage, then the damage sum by the chosen Miner rule, and writes the
-// analysis log.
+// The help text below says what each subcommand reads and prints. Every failure is one line
+// on stderr and exit status 1; a wrong command line prints the usage and exits with 2.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,73 +19,169 @@
 #include "platform/Format.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
-#include "platform/UserReport.h"
 
 namespace {
 
+constexpr const char* kUsage = "usage: kolvar-cli damage CYCLES [--log LOGFILE]\n"
+                               "       kolvar-cli --help\n";
+
+constexpr const char* kHelp =
+    "kolvar-cli: KOLVAR-Lab's computations without a display.\n"
+    "\n"
+    "usage: kolvar-cli damage CYCLES [--log LOGFILE]\n"
+    "       kolvar-cli --help\n"
+    "\n"
+    "damage CYCLES\n"
+    "    Evaluates closed load cycles with a class scheme and an S-N curve. For each cycle it\n"
+    "    prints the two turning points, their class indices and the cycle's partial damage,\n"
+    "    then the number of cycles and the damage sum by the chosen Miner rule.\n"
+    "\n"
+    "    CYCLES is a text file (UTF-8), one entry a line; empty lines and lines starting with\n"
+    "    '#' are skipped. A cycle is a line of two numbers, its turning points:\n"
+    "        -120 250\n"
+    "    The other lines set the class scheme and the S-N curve, a name and a value:\n"
+    "        classes N        number of classes\n"
+    "        upper U          upper limit of the classes\n"
+    "        lower L          lower limit of the classes\n"
+    "        elim S_D         endurance limit (amplitude)\n"
+    "        lc N_D           cycles at the endurance limit\n"
+    "        k K              slope of the S-N curve above the endurance limit\n"
+    "        ks KS            slope below the endurance limit\n"
+    "        meanstress 0|1|2 mean-stress correction of the endurance limit: 0 none,\n"
+    "                         1 at constant mean stress, 2 at constant stress ratio R\n"
+    "        tanaten T        mean-stress sensitivity under tension\n"
+    "        tanacomp T       mean-stress sensitivity under compression\n"
+    "        elimproc P       lowest corrected endurance limit, percent of elim\n"
+    "        modk 0|1         1: the S-N line turns with a corrected endurance limit\n"
+    "        miner elementar|original|modifiziert\n"
+    "                         Miner rule of the damage sum (default elementar)\n"
+    "    A line that is neither is an error with its line number, and so is a file without\n"
+    "    cycles.\n"
+    "\n"
+    "options\n"
+    "    --log LOGFILE    also write the analysis log to LOGFILE (created anew)\n"
+    "    --help           print this text\n"
+    "\n"
+    "Exit status: 0 done, 1 the input or the log could not be read or written, 2 a wrong\n"
+    "command line.\n";
+
 int usage() {
-  std::fprintf(stderr, "usage: kolvar-cli damage CYCLES [--log LOGFILE]\n");
+  std::fputs(kUsage, stderr);
   return 2;
+}
+
+// One line on stderr, exit status 1.
+int fail(const std::string& text) {
+  std::fprintf(stderr, "kolvar-cli: %s\n", text.c_str());
+  return 1;
+}
+
+// A whole token as a number; none when anything but a number stands in it.
+std::optional<double> number(const std::string& token) {
+  double v = 0.0;
+  const char* end = token.data() + token.size();
+  const char* begin = token.data();
+  if (begin != end && *begin == '+') ++begin;
+  const auto [p, ec] = std::from_chars(begin, end, v);
+  if (ec != std::errc() || p != end) return std::nullopt;
+  return v;
+}
+
+struct DamageInput {
+  CMainClassInfo classes;
+  CMainDamageParams sn{nullptr};
+  std::uint16_t miner = MINER_ELEMENTARY;
+  std::vector<std::pair<double, double>> cycles;
+};
+
+// Reads the cycle file; an error text names the file and the line.
+std::optional<std::string> readDamageInput(const std::string& path,
+                                           const std::vector<std::string>& lines,
+                                           DamageInput& in) {
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const std::string line = kv::trim(lines[n]);
+    if (line.empty() || line[0] == '#') continue;
+    const auto words = kv::splitTokens(line, " \t");
+    const auto where = [&](const std::string& what) {
+      return kv::format("%s:%zu: %s: \"%s\"", path.c_str(), n + 1, what.c_str(), line.c_str());
+    };
+    if (words.size() != 2) return where("expected a cycle (two numbers) or a name and a value");
+    const std::optional<double> first = number(words[0]);
+    const std::optional<double> second = number(words[1]);
+    if (first) {
+      if (!second) return where("the second turning point is not a number");
+      in.cycles.emplace_back(*first, *second);
+      continue;
+    }
+    const std::string key = kv::toLower(words[0]);
+    if (key == "miner") {
+      const std::string rule = kv::toLower(words[1]);
+      if (rule == "elementar") in.miner = MINER_ELEMENTARY;
+      else if (rule == "original") in.miner = MINER_ORIGINAL;
+      else if (rule == "modifiziert") in.miner = MINER_MODIFIED;
+      else return where("the Miner rule is elementar, original or modifiziert");
+      continue;
+    }
+    struct Setting {
+      const char* name;
+      void (*set)(DamageInput&, double);
+    };
+    static constexpr Setting kSettings[] = {
+        {"classes", [](DamageInput& d, double v) { d.classes.ClassCount = static_cast<int>(v); }},
+        {"upper", [](DamageInput& d, double v) { d.classes.Upper = v; }},
+        {"lower", [](DamageInput& d, double v) { d.classes.Lower = v; }},
+        {"k", [](DamageInput& d, double v) { d.sn.k = v; }},
+        {"ks", [](DamageInput& d, double v) { d.sn.ks = v; }},
+        {"elim", [](DamageInput& d, double v) { d.sn.ELim = v; }},
+        {"lc", [](DamageInput& d, double v) { d.sn.LC = v; }},
+        {"meanstress", [](DamageInput& d, double v) { d.sn.MeanStress = static_cast<std::int16_t>(v); }},
+        {"tanaten", [](DamageInput& d, double v) { d.sn.TanaTen = v; }},
+        {"tanacomp", [](DamageInput& d, double v) { d.sn.TanaComp = v; }},
+        {"elimproc", [](DamageInput& d, double v) { d.sn.ELimProc = v; }},
+        {"modk", [](DamageInput& d, double v) { d.sn.ModK = static_cast<std::int16_t>(v); }},
+    };
+    const Setting* setting = nullptr;
+    for (const Setting& s : kSettings)
+      if (key == s.name) setting = &s;
+    if (!setting) return where("unknown name (see kolvar-cli --help)");
+    if (!second) return where("the value is not a number");
+    setting->set(in, *second);
+  }
+  if (in.classes.ClassCount <= 0) return kv::format("%s: the number of classes must be above 0", path.c_str());
+  if (!(in.classes.Upper > in.classes.Lower))
+    return kv::format("%s: the upper class limit must lie above the lower", path.c_str());
+  return std::nullopt;
 }
 
 int runDamage(const std::string& cyclesPath, const std::string& logPath) {
   std::vector<std::string> lines;
-  if (!kv::readTextLines(cyclesPath, lines, kv::TextEncoding::Utf8)) {
-    kv::userReport().show(cyclesPath + kv::format("%s", ": konnte Datei nicht öffnen !!"),
-                          "Fehler! ", kv::MsgIcon::Error);
-    return 1;
-  }
-  CMainClassInfo classes;
-  CMainDamageParams sn(nullptr);
-  std::uint16_t miner = MINER_ELEMENTARY;
-  std::vector<std::pair<double, double>> cycles;
-  for (const std::string& raw : lines) {
-    std::string line = kv::trim(raw);
-    if (line.empty() || line[0] == '#') continue;
-    auto words = kv::splitTokens(line, " \t");
-    if (words.size() < 2) continue;
-    const std::string key = kv::toLower(words[0]);
-    const double v = kv::parseDouble(words[1]);
-    if (key == "classes") classes.ClassCount = static_cast<int>(v);
-    else if (key == "upper") classes.Upper = v;
-    else if (key == "lower") classes.Lower = v;
-    else if (key == "k") sn.k = v;
-    else if (key == "ks") sn.ks = v;
-    else if (key == "elim") sn.ELim = v;
-    else if (key == "lc") sn.LC = v;
-    else if (key == "meanstress") sn.MeanStress = static_cast<std::int16_t>(v);
-    else if (key == "tanaten") sn.TanaTen = v;
-    else if (key == "tanacomp") sn.TanaComp = v;
-    else if (key == "elimproc") sn.ELimProc = v;
-    else if (key == "modk") sn.ModK = static_cast<std::int16_t>(v);
-    else if (key == "miner") {
-      const std::string rule = kv::toLower(words[1]);
-      miner = rule == "original" ? MINER_ORIGINAL
-              : rule == "modifiziert" ? MINER_MODIFIED
-                                      : MINER_ELEMENTARY;
-    } else cycles.emplace_back(kv::parseDouble(words[0]), v);
-  }
+  if (!kv::readTextLines(cyclesPath, lines, kv::TextEncoding::Utf8))
+    return fail(cyclesPath + ": cannot read the file");
+  DamageInput in;
+  if (auto error = readDamageInput(cyclesPath, lines, in)) return fail(*error);
+  if (in.cycles.empty()) return fail(cyclesPath + ": no cycles in the file (lines of two numbers)");
 
   CReportFile log;
   log.OpenLog(CFilename(logPath), logPath.empty() ? 0 : 1);
+  if (!logPath.empty() && !log.IsOpen()) return fail(logPath + ": cannot write the log");
   log.StartTimer();
   log.WriteLogLine("Schädigung aus Schwingspielen", cyclesPath, logPath);
-  const double width = classes.ComputeClassWidth();
-  const std::vector<CMainDamageParams> params{sn};
-  const auto n = static_cast<std::uint16_t>(classes.ClassCount);
+  const double width = in.classes.ComputeClassWidth();
+  const std::vector<CMainDamageParams> params{in.sn};
+  const auto n = static_cast<std::uint16_t>(in.classes.ClassCount);
   double sum = 0.0;
   std::printf("%-14s %-14s %5s %5s %s\n", "from", "to", "i", "j", "damage");
-  for (auto [a, b] : cycles) {
-    const auto i = GetClassIndex(&log, n, classes.Upper, classes.Lower, width, a);
-    const auto j = GetClassIndex(&log, n, classes.Upper, classes.Lower, width, b);
-    const double d = CalcCycleDamage(a, b, 1, miner, params);
+  for (auto [a, b] : in.cycles) {
+    const auto i = GetClassIndex(&log, n, in.classes.Upper, in.classes.Lower, width, a);
+    const auto j = GetClassIndex(&log, n, in.classes.Upper, in.classes.Lower, width, b);
+    const double d = CalcCycleDamage(a, b, 1, in.miner, params);
     sum += d;
     std::printf("%s\n", kv::format("%-14g %-14g %5u %5u %E", a, b, i, j, d).c_str());
   }
-  std::printf("%s\n", kv::format("Miner %s: %zu cycles, damage sum %E", MinerRuleName(miner),
-                                 cycles.size(), sum)
+  std::printf("%s\n", kv::format("Miner %s: %zu cycles, damage sum %E", MinerRuleName(in.miner),
+                                 in.cycles.size(), sum)
                           .c_str());
-  log.WriteText(kv::format("Damage sum (Miner %s): %E\n", MinerRuleName(miner), sum));
+  log.WriteText(kv::format("Damage sum (Miner %s): %E\n", MinerRuleName(in.miner), sum));
   log.WriteAnalysisTime(0);
   log.CloseLog("Schädigung");
   return 0;
@@ -95,19 +190,23 @@ int runDamage(const std::string& cyclesPath, const std::string& logPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
   if (argc < 3) return usage();
-  std::string command = argv[1];
-  std::string input = argv[2];
+  const std::string command = argv[1];
+  const std::string input = argv[2];
   std::string logPath;
   for (int i = 3; i < argc; ++i) {
     if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc) logPath = argv[++i];
     else return usage();
   }
+  if (command != "damage") return usage();
   try {
-    if (command == "damage") return runDamage(input, logPath);
+    return runDamage(input, logPath);
   } catch (const std::exception& e) {
-    ReportCaughtException("kolvar-cli", 1, e);
-    return 1;
+    return fail(e.what());
   }
-  return usage();
 }

@@ -141,6 +141,10 @@ void Profile::load() {
 }
 
 bool Profile::save() {
+  if (m_batches > 0) {
+    m_dirty = true;
+    return true;
+  }
   std::string text(kHeader);
   for (const auto& [_, section] : m_sections) {
     text += '[';
@@ -238,6 +242,19 @@ bool Profile::put(std::string_view section, std::string_view key, Value value) {
   if (newKey) k->second.name = std::string(key);
   k->second.value = std::move(value);
   return save();
+}
+
+Profile::Batch::Batch(Profile& p) : m_profile(p) {
+  std::lock_guard lock(p.m_mutex);
+  ++p.m_batches;
+}
+
+Profile::Batch::~Batch() {
+  std::lock_guard lock(m_profile.m_mutex);
+  if (--m_profile.m_batches == 0 && m_profile.m_dirty) {
+    m_profile.m_dirty = false;
+    m_profile.save();
+  }
 }
 
 bool Profile::writeString(std::string_view section, std::string_view key, std::string_view value) {

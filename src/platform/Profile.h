@@ -56,6 +56,19 @@ class Profile {
   // Reads the file again (another process may have written it).
   void reload();
 
+  // While a batch lives, writes stay in memory and the file is rewritten once, when the last
+  // batch ends: storing a list of many keys costs one rewrite, not one per key.
+  class Batch {
+   public:
+    explicit Batch(Profile& p);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    Profile& m_profile;
+  };
+
  private:
   struct Less {
     using is_transparent = void;
@@ -77,6 +90,8 @@ class Profile {
 
   std::filesystem::path m_path;
   mutable std::mutex m_mutex;
+  int m_batches = 0;
+  bool m_dirty = false;
   std::map<std::string, Section, Less> m_sections;
 };
 

@@ -82,6 +82,22 @@ void SetStringOverride(int id, std::string_view text) {
   t.overrides[id] = std::string(text);
 }
 
+void RemoveStringOverride(int id) {
+  Table& t = table();
+  std::lock_guard lock(t.mutex);
+  t.overrides.erase(id);
+}
+
+void ForEachBuiltinString(const std::function<void(int id, const char* text)>& fn) {
+  int last = -1;
+  for (const Entry& e : table().builtin) {
+    // A number listed by two subsystems is the same text; it is handed out once.
+    if (e.id == last) continue;
+    last = e.id;
+    fn(e.id, e.text);
+  }
+}
+
 void ClearStringOverrides() {
   Table& t = table();
   std::lock_guard lock(t.mutex);

@@ -6,6 +6,7 @@
 //   { number, "UTF-8 text" },
 // entries; the build collects every such file into the table.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,11 @@ std::string LoadString(int id);
 int LoadStringOverrides(const std::filesystem::path& file);
 // Sets or clears (empty optional) one override; for translations built in code and for tests.
 void SetStringOverride(int id, std::string_view text);
+void RemoveStringOverride(int id);
 void ClearStringOverrides();
+
+// Calls `fn` with the number and the built-in (German) text of every string of the program, in
+// ascending number order; a translation walks them to override the texts it has.
+void ForEachBuiltinString(const std::function<void(int id, const char* text)>& fn);
 
 }  // namespace kv

@@ -74,10 +74,17 @@ void ScriptedUserReport::clear() {
   m_answers.clear();
 }
 
-UserReport& userReport() { return *gReport.load(); }
+namespace {
+thread_local UserReport* tThreadReport = nullptr;
+}  // namespace
+
+UserReport& userReport() { return tThreadReport ? *tThreadReport : *gReport.load(); }
 void setUserReport(UserReport* report) { gReport.store(report ? report : &gStderrReport); }
 
-ScopedUserReport::ScopedUserReport(UserReport& r) : m_previous(&userReport()) { setUserReport(&r); }
+ScopedUserReport::ScopedUserReport(UserReport& r) : m_previous(gReport.load()) { setUserReport(&r); }
 ScopedUserReport::~ScopedUserReport() { setUserReport(m_previous); }
+
+ThreadUserReport::ThreadUserReport(UserReport& r) : m_previous(tThreadReport) { tThreadReport = &r; }
+ThreadUserReport::~ThreadUserReport() { tThreadReport = m_previous; }
 
 }  // namespace kv

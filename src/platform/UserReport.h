@@ -60,8 +60,9 @@ class ScriptedUserReport final : public UserReport {
   std::vector<MessageRequest> m_requests;
 };
 
-// The process-wide report used by code that has none handed to it; stderr until the program
-// (or a test) installs another. setUserReport(nullptr) returns to stderr.
+// The report used by code that has none handed to it: the calling thread's (ThreadUserReport)
+// when one is installed, else the process-wide one, stderr until the program (or a test)
+// installs another. setUserReport(nullptr) returns to stderr.
 UserReport& userReport();
 void setUserReport(UserReport* report);
 
@@ -72,6 +73,21 @@ class ScopedUserReport {
   ~ScopedUserReport();
   ScopedUserReport(const ScopedUserReport&) = delete;
   ScopedUserReport& operator=(const ScopedUserReport&) = delete;
+
+ private:
+  UserReport* m_previous;
+};
+
+// Sends what the calling thread reports through userReport() to `r` for the lifetime of the
+// object, ahead of the process-wide report: a run that was handed a report gets the messages of
+// the code it calls that has none handed to it (the data-file layer), and other threads are not
+// affected. Scopes nest.
+class ThreadUserReport {
+ public:
+  explicit ThreadUserReport(UserReport& r);
+  ~ThreadUserReport();
+  ThreadUserReport(const ThreadUserReport&) = delete;
+  ThreadUserReport& operator=(const ThreadUserReport&) = delete;
 
  private:
   UserReport* m_previous;

@@ -75,3 +75,26 @@ TEST(Profile, AFileThatCannotBeWrittenReportsFailure) {
   EXPECT_FALSE(p.writeString("A", "a", "1"));
   EXPECT_EQ(p.getString("A", "a"), "1");  // kept in memory for this run
 }
+
+TEST(Profile, ABatchRewritesTheFileOnceWhenItsLastLevelEnds) {
+  kvtest::TempDir dir;
+  const auto file = dir / "profile.ini";
+  kv::Profile p(file);
+  ASSERT_TRUE(p.writeString("Recent File List", "File1", "a"));
+  const auto before = kvtest::readBytes(file);
+  {
+    const kv::Profile::Batch outer(p);
+    {
+      const kv::Profile::Batch inner(p);
+      EXPECT_TRUE(p.writeString("Recent File List", "File1", "b"));
+      EXPECT_TRUE(p.writeString("Recent File List", "File2", "a"));
+      EXPECT_TRUE(p.removeKey("Recent File List", "File3"));
+    }
+    // Read back from memory at once; the file waits for the outer batch.
+    EXPECT_EQ(p.getString("Recent File List", "File1"), "b");
+    EXPECT_EQ(kvtest::readBytes(file), before);
+  }
+  kv::Profile reread(file);
+  EXPECT_EQ(reread.getString("Recent File List", "File1"), "b");
+  EXPECT_EQ(reread.getString("Recent File List", "File2"), "a");
+}

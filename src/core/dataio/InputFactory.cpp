@@ -91,6 +91,11 @@ CInputfile* OpenInputFile(const CFilename& path, int code) {
   return f.release();
 }
 
+CInputfile* OpenInputFile(const CFilename& path, int code, kv::UserReport& report) {
+  kv::ThreadUserReport scope(report);
+  return OpenInputFile(path, code);
+}
+
 CInputfile* CreateOutputFile(const CFilename& folder, CFilename& name, int code) {
   CFilename copy = folder.empty() ? name : name.GetFileName();
   std::unique_ptr<CInputfile> f;

@@ -6,12 +6,18 @@
 #include "core/dataio/Inputfile.h"
 #include "core/general/Filename.h"
 
+namespace kv {
+class UserReport;
+}
+
 // A new, unopened object of the format of `code` for `path`; code 0 detects the format first.
 // Null when the format is not recognised, not in the table or not available in this build (the
 // last is reported to the person). The caller owns the object.
 CInputfile* CreateInputFile(const CFilename& path, int code);
 // The same, opened for reading with its header read; null on any failure (reported).
 CInputfile* OpenInputFile(const CFilename& path, int code);
+// The same, every message of the call (detection, opening, header) going to `report`.
+CInputfile* OpenInputFile(const CFilename& path, int code, kv::UserReport& report);
 
 // An empty object of the target format for folder + name; `name` becomes the file name used
 // (without the folder when a folder is given). Codes 100 and 500 give a LURAN object with the

@@ -438,6 +438,10 @@ class CInputfile : public CFile {
       if (last > total) last = total;
     }
   }
+  // ReadMinMaxRaw one step at a time, for ranges the block reads do not serve; true when
+  // cancelled.
+  bool readMinMaxSteps(std::uint64_t first, std::uint64_t last, CAbort* progress, bool positions,
+                       bool trace);
   // The step of raw values assembled from ReadValue, for formats that keep channels apart.
   double* StepFromValues(std::uint64_t index, double** out);
   // The physical values of the raw step ReadStep gives, into `phys` (index 1..N) and, when

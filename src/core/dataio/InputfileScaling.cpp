@@ -1,6 +1,7 @@
 // Raw <-> physical conversion, measuring ranges, class limits and the time axis of a channel.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/dataio/Inputfile.h"
 #include "platform/Text.h"
@@ -48,7 +49,7 @@ void CInputfile::SetChannelScale(int c, double scale, double offset) {
   if (!d) return;
   d->scale = scale;
   d->offset = offset;
-  d->fullScale = static_cast<double>(d->rawMax - d->rawMin + 1) * scale;
+  d->fullScale = d->RawSpan() * scale;
   d->preLoad = d->isSigned ? offset : offset + d->fullScale * 0.5;
   if (d->fullScale != 0.0 && std::fabs(d->preLoad / d->fullScale) <= 0.0001) d->preLoad = 0.0;
   if (d->fullScale == 0.0 && d->preLoad == 0.0) d->preLoad = 0.0;
@@ -58,7 +59,7 @@ void CInputfile::SetChannelRange(int c, double a, double b, double factor) {
   if (c > m_header.channelCount) return;
   DS_Typ* d = Channel(c);
   if (!d) return;
-  double scale = (a - b) * factor / static_cast<double>(d->rawMax - d->rawMin + 1);
+  double scale = (a - b) * factor / d->RawSpan();
   // Raw 0 is the middle of a signed range and the bottom of an unsigned one, so the offset is
   // the physical value found there.
   double offset = d->isSigned ? (a + b) * 0.5 : b;
@@ -86,8 +87,8 @@ void CInputfile::SetChannelRangeAndPreLoad(int c, double fullScale, double preLo
     d->scale = 1.0;
     d->offset = 0.0;
   } else {
-    d->scale = fullScale / static_cast<double>(d->rawMax - d->rawMin + 1);
-    d->offset = preLoad - static_cast<double>(d->rawMin + d->rawMax + 1) * 0.5 * d->scale;
+    d->scale = fullScale / d->RawSpan();
+    d->offset = preLoad - d->RawMidpoint() * d->scale;
   }
 }
 
@@ -160,7 +161,10 @@ double CInputfile::PhysicalToRaw(int c, double value, bool clip) {
 std::int64_t CInputfile::GetRawUpper(int c) const {
   const DS_Typ* d = Channel(c);
   if (!d) return 0;
-  return GetScaleSign(c, 0) > 0.0 ? d->rawMax : -d->rawMin;
+  // The negated lower limit of a range that reaches the smallest 64-bit value saturates.
+  if (GetScaleSign(c, 0) > 0.0) return d->rawMax;
+  return d->rawMin == std::numeric_limits<std::int64_t>::min() ? std::numeric_limits<std::int64_t>::max()
+                                                                : -d->rawMin;
 }
 
 std::int64_t CInputfile::GetRawLower(int c) const {
@@ -170,7 +174,7 @@ std::int64_t CInputfile::GetRawLower(int c) const {
 }
 
 std::int64_t CInputfile::GetRawCentre(int c) const {
-  return (GetRawLower(c) + GetRawUpper(c) + 1) / 2;
+  return static_cast<std::int64_t>((static_cast<__int128>(GetRawLower(c)) + GetRawUpper(c) + 1) / 2);
 }
 
 double CInputfile::GetPhysicalMax(int c, bool keepSign, bool useStatistics) const {
@@ -181,7 +185,7 @@ double CInputfile::GetPhysicalMax(int c, bool keepSign, bool useStatistics) cons
   const bool isFloat = d->storageCode == DS_STORE_FLOAT32 || d->storageCode == DS_STORE_FLOAT64;
   double v;
   if ((code == FT_RPC || code == FT_RPC_LAYOUT) && d->storageCode != DS_STORE_FLOAT32) {
-    v = static_cast<double>(d->rawMax + 1) * d->scale;
+    v = (static_cast<double>(d->rawMax) + 1.0) * d->scale;
   } else if (code == FT_RPC_RESULT) {
     v = d->upperLimit;
   } else if (code == FT_RPC_MATRIX) {
@@ -190,7 +194,7 @@ double CInputfile::GetPhysicalMax(int c, bool keepSign, bool useStatistics) cons
     // The top of the range is one raw step above the largest raw value. Masking that with the
     // bit mask keeps a signed channel's width, but for an unsigned channel whose largest value
     // is the mask itself it wraps to 0; such a channel still reaches (raw max + 1) * scale.
-    std::uint64_t top = static_cast<std::uint64_t>(d->rawMax + 1);
+    std::uint64_t top = static_cast<std::uint64_t>(d->rawMax) + 1;
     std::uint64_t masked = top & d->bitMask;
     v = static_cast<double>(masked == 0 ? top : masked) * d->scale;
   } else {
@@ -241,7 +245,7 @@ double CInputfile::GetRangeTenth(int c, bool keepSign) const {
     case DS_STORE_INT16:
     case DS_STORE_INT32:
     case DS_STORE_UINT32:
-      v = static_cast<double>(d->rawMax - d->rawMin + 1) * d->scale / 20.0;
+      v = d->RawSpan() * d->scale / 20.0;
       break;
     case DS_STORE_FLOAT32:
     case DS_STORE_FLOAT64: {

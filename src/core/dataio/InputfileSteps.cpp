@@ -137,6 +137,84 @@ int CInputfile::ReadMinMaxRaw(std::uint64_t first, std::uint64_t last, double* m
     std::fill(m_minPos.begin(), m_minPos.end(), first);
   }
   const bool trace = m_keepTrace && m_traces.size() >= size;
+  const std::uint64_t total = LargestSampleCount();
+  // Physical values keep the order of the raw ones only where the scale is a number other than 0.
+  bool ordered = true;
+  for (int c = 1; c <= n && ordered; ++c) {
+    const DS_Typ* d = Channel(c);
+    ordered = d && (!DS_IsScaledInteger(d->storageCode) || (d->scale != 0.0 && std::isfinite(d->scale)));
+  }
+  if (first < 1 || first > total || last > total || last < first || n < 1 || !ordered) {
+    // Indices the block reads do not serve (the formats clamp them): step by step.
+    if (readMinMaxSteps(first, last, progress, maxPos || minPos, trace)) return 1;
+  } else {
+    // The range in blocks of physical values. Raw and physical values are ordered alike, or
+    // reversed for a negative scale, so the first position of the physical maximum and of the
+    // minimum are those of the raw extremes; their raw values are read at those steps.
+    const std::uint64_t count = last - first + 1;
+    // Blocks of at most a hundredth of the range keep the progress window as lively as before.
+    const std::uint64_t block = std::clamp<std::uint64_t>(count / 100, 1, 4096);
+    std::vector<double> values(static_cast<std::size_t>(block) * static_cast<std::size_t>(n));
+    std::vector<double*> outs(static_cast<std::size_t>(n));
+    for (int c = 0; c < n; ++c) outs[c] = values.data() + static_cast<std::size_t>(c) * block;
+    std::vector<double> hi(size), lo(size);
+    std::vector<std::uint64_t> hiPos(size, first), loPos(size, first);
+    for (std::uint64_t k = first; k <= last;) {
+      const std::uint64_t want = std::min(block, last - k + 1);
+      const std::uint64_t got = ReadBlockPhysical(k, want, outs.data());
+      if (got == 0) break;
+      for (int c = 1; c <= n; ++c) {
+        const double* v = outs[c - 1];
+        std::size_t j = 0;
+        if (k == first) {
+          hi[c] = lo[c] = v[0];
+          j = 1;
+        }
+        for (; j < got; ++j) {
+          if (v[j] > hi[c]) {
+            hi[c] = v[j];
+            hiPos[c] = k + j;
+          }
+          if (v[j] < lo[c]) {
+            lo[c] = v[j];
+            loPos[c] = k + j;
+          }
+        }
+        if (trace) {
+          std::vector<double>& t = m_traces[static_cast<std::size_t>(c)];
+          for (std::uint64_t i = 0; i < got; ++i)
+            if (k - first + i < t.size()) t[k - first + i] = v[i];
+        }
+      }
+      k += got;
+      if (progress && progress->SetProgress(k - first, count)) return 1;
+    }
+    for (int c = 1; c <= n; ++c) {
+      const double atHi = ReadStep(hiPos[c])[c];
+      const double atLo = ReadStep(loPos[c])[c];
+      const bool reversed = atHi < atLo;
+      m_runMax[c] = reversed ? atLo : atHi;
+      m_runMin[c] = reversed ? atHi : atLo;
+      if (maxPos || minPos) {
+        m_maxPos[c] = reversed ? loPos[c] : hiPos[c];
+        m_minPos[c] = reversed ? hiPos[c] : loPos[c];
+      }
+    }
+  }
+  for (int c = 1; c <= n; ++c) {
+    const bool swapped = RawToPhysical(c, m_runMin[c], 2) > RawToPhysical(c, m_runMax[c], 2);
+    if (maxima) maxima[c] = swapped ? m_runMin[c] : m_runMax[c];
+    if (minima) minima[c] = swapped ? m_runMax[c] : m_runMin[c];
+    if (maxPos) maxPos[c] = swapped ? m_minPos[c] : m_maxPos[c];
+    if (minPos) minPos[c] = swapped ? m_maxPos[c] : m_minPos[c];
+  }
+  if (trace) m_traceFilled = true;
+  return 0;
+}
+
+bool CInputfile::readMinMaxSteps(std::uint64_t first, std::uint64_t last, CAbort* progress,
+                                 bool positions, bool trace) {
+  const int n = m_header.channelCount;
   auto storeTrace = [&](std::uint64_t k, const double* raw) {
     if (!trace) return;
     const std::uint64_t pos = k - first;
@@ -155,24 +233,16 @@ int CInputfile::ReadMinMaxRaw(std::uint64_t first, std::uint64_t last, double* m
       const double v = raw[c];
       if (v > m_runMax[c]) {
         m_runMax[c] = v;
-        if (maxPos) m_maxPos[c] = k;
+        if (positions) m_maxPos[c] = k;
       }
       if (v < m_runMin[c]) {
         m_runMin[c] = v;
-        if (minPos) m_minPos[c] = k;
+        if (positions) m_minPos[c] = k;
       }
     }
-    if (progress && progress->SetProgress(k - first + 1, last - first + 1)) return 1;
+    if (progress && progress->SetProgress(k - first + 1, last - first + 1)) return true;
   }
-  for (int c = 1; c <= n; ++c) {
-    const bool swapped = RawToPhysical(c, m_runMin[c], 2) > RawToPhysical(c, m_runMax[c], 2);
-    if (maxima) maxima[c] = swapped ? m_runMin[c] : m_runMax[c];
-    if (minima) minima[c] = swapped ? m_runMax[c] : m_runMin[c];
-    if (maxPos) maxPos[c] = swapped ? m_minPos[c] : m_maxPos[c];
-    if (minPos) minPos[c] = swapped ? m_maxPos[c] : m_minPos[c];
-  }
-  if (trace) m_traceFilled = true;
-  return 0;
+  return false;
 }
 
 int CInputfile::ReadMinMax(std::uint64_t first, std::uint64_t last, double* maxima,

@@ -180,7 +180,9 @@ void CLuran::deriveChannelFromRecord(int c, bool) {
   d.sampleCount = static_cast<std::uint32_t>(getI32(r, 32));
   d.bitMask = static_cast<std::uint64_t>(static_cast<std::int64_t>(maskField));
   d.bitCount = bits;
-  const int absBits = bits < 0 ? -bits : bits;
+  // The bits code is outside input: its magnitude is taken in 64 bits and the width kept to
+  // what a 64-bit raw range holds.
+  const int absBits = static_cast<int>(std::min<std::int64_t>(bits < 0 ? -static_cast<std::int64_t>(bits) : bits, 64));
   if (absBits <= 16) {
     d.storageCode = DS_STORE_INT16;
     d.bytesPerValue = 2;
@@ -208,7 +210,7 @@ void CLuran::deriveChannelFromRecord(int c, bool) {
   }
   d.scale = getF32(r, 64);
   d.offset = getF32(r, 68);
-  d.fullScale = static_cast<double>(d.rawMax - d.rawMin + 1) * d.scale;
+  d.fullScale = d.RawSpan() * d.scale;
   if (d.isSigned)
     d.preLoad = d.offset;
   else if (d.storageCode == DS_STORE_FLOAT32 || d.storageCode == DS_STORE_FLOAT64)
@@ -246,8 +248,15 @@ bool CLuran::ReadHeader(int arg) {
     ReportReadError(m_path);
     return false;
   }
+  // The channel count is outside input: the records it claims must be in the file before they
+  // size anything.
+  const std::uint64_t recordBytes = static_cast<std::uint64_t>(n) * kRecordSize;
+  if (GetLength() < kHeaderSize + recordBytes) {
+    ReportReadError(m_path);
+    return false;
+  }
   m_records.assign(static_cast<std::size_t>(n) + 1, Record{});
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(n) * kRecordSize);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(recordBytes));
   if (Read(bytes.data(), bytes.size()) < bytes.size()) {
     ReportReadError(m_path);
     return false;
@@ -332,7 +341,24 @@ bool CLuran::ReadHeader(int arg) {
       return false;
     }
   }
+  // The sample counts and the step size are outside input too: a data file that holds fewer
+  // steps than the header claims is refused before the counts size a buffer or a loop.
+  if (m_dataFile.IsOpen()) {
+    const std::uint64_t held = HeldSteps();
+    bool fits = m_header.sampleCount <= held;
+    for (int k = 1; k <= n && fits; ++k) fits = Channel(k)->sampleCount <= held;
+    if (!fits || held == 0) {
+      ReportOpenError(m_dataPath, CFileException::endOfFile);
+      return false;
+    }
+  }
   return true;
+}
+
+std::uint64_t CLuran::HeldSteps() const {
+  if (!m_dataFile.IsOpen() || m_bytesPerStep == 0) return 0;
+  const std::uint64_t length = m_dataFile.GetLength();
+  return length > m_dataOffset ? (length - m_dataOffset) / m_bytesPerStep : 0;
 }
 
 void* CLuran::GetChannelCountPtr(int code) {

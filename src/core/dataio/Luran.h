@@ -79,6 +79,10 @@ class CLuran : public CTimeHistoryInputfile {
                       std::uint64_t = 0, std::uint64_t = 0) override;
   std::uint64_t ReadBlockPhysical(std::uint64_t first, std::uint64_t count,
                                   double* const* out) override;
+  // The samples lie at fixed places in the data file, so blocks are also read positionally.
+  bool ReadsBlocksConcurrently() const override;
+  std::uint64_t ReadBlockPhysicalAt(std::uint64_t first, std::uint64_t count, double* const* out,
+                                    std::vector<unsigned char>& scratch) const override;
   void ResetFrameCache() override;
 
   // Constant answers: LURAN has no matrices, parameters or time flags.
@@ -111,6 +115,8 @@ class CLuran : public CTimeHistoryInputfile {
   const std::uint8_t* HeaderImage() const { return m_head.data(); }
   const Record* RawRecord(int c) const;
   std::uint64_t BytesPerStep() const { return m_bytesPerStep; }
+  // Whole time steps the open data file holds after the data offset (0 when it is not open).
+  std::uint64_t HeldSteps() const;
   std::uint64_t WindowCapacity() const { return m_capacity; }
   // The data-file name stored in the header (field 28).
   std::string StoredDataFileName() const;
@@ -128,6 +134,15 @@ class CLuran : public CTimeHistoryInputfile {
   const std::uint8_t* fillWindow(std::uint64_t& s);
   std::uint64_t clampIndex(std::uint64_t s) const;
   double decode(int k, const std::uint8_t* step) const;
+  // How the steps of a block are turned into physical values.
+  struct StepLayout {
+    bool plain = false;  // signed 16-bit channels in order, one after the other
+    std::vector<double> scales, offsets;
+  };
+  StepLayout stepLayout(double* const* out) const;
+  // `steps` consecutive steps from `base` into out[c - 1][at..].
+  void convertSteps(const StepLayout& layout, const std::uint8_t* base, std::size_t steps,
+                    double* const* out, std::size_t at) const;
   void encodeStep(const double* values, int useOrder, std::uint8_t* step) const;
   void writeSteps(std::uint64_t index, const std::uint8_t* bytes, std::uint64_t steps);
   template <typename T>

@@ -135,8 +135,12 @@ void CLuran::AllocateBuffers(const double* gains, int rescale, int value) {
   const std::uint64_t budget = std::min(availableMemory() / 3, kWindowBudget);
   const std::uint64_t divisor = m_header.dataType == 2 ? m_bytesPerStep : m_bytesPerStep + 1;
   const std::uint64_t q = divisor > 0 ? budget / divisor : 0;
-  m_capacity = std::min<std::uint64_t>(std::max<std::uint64_t>(m_header.sampleCount, 1),
-                                       q > 1 ? q - 1 : 1);
+  // Without a data file there is nothing to hold; the step size, outside input, then sizes no
+  // window.
+  m_capacity = m_dataFile.IsOpen()
+                   ? std::min<std::uint64_t>(std::max<std::uint64_t>(m_header.sampleCount, 1),
+                                             q > 1 ? q - 1 : 1)
+                   : 0;
   m_samples.reset();
   const std::uint64_t bytes = m_capacity * m_bytesPerStep;
   if (m_header.dataType == 1 || m_header.dataType == 256) {
@@ -178,7 +182,7 @@ std::uint64_t CLuran::clampIndex(std::uint64_t s) const {
 
 const std::uint8_t* CLuran::fillWindow(std::uint64_t& s) {
   s = clampIndex(s);
-  if (!m_samples || m_bytesPerStep == 0) return nullptr;
+  if (!m_samples || m_bytesPerStep == 0 || m_capacity == 0) return nullptr;
   auto* base = static_cast<std::uint8_t*>(m_samples->Data());
   if (m_firstHeld != kEmptyWindow && s >= m_firstHeld && s < m_firstHeld + m_capacity)
     return base + (s - m_firstHeld) * m_bytesPerStep;
@@ -228,7 +232,7 @@ double CLuran::decode(int k, const std::uint8_t* step) const {
     default: return std::nan("");
   }
   if (m_rescale && static_cast<std::size_t>(k) < m_ratio.size()) {
-    const double mid = static_cast<double>((d.rawMin + d.rawMax + 1) / 2);
+    const double mid = static_cast<double>(d.RawCentre());
     raw = std::trunc(mid + (raw - mid) * m_ratio[k] + 0.5);
   }
   return raw;
@@ -269,18 +273,7 @@ std::uint64_t CLuran::ReadBlockPhysical(std::uint64_t first, std::uint64_t count
   const std::uint64_t total = m_largest;
   count = BlockCount(first, count, total, out);
   if (count == 0 || !m_samples) return 0;
-  const int n = m_header.channelCount;
-  const std::size_t B = static_cast<std::size_t>(m_bytesPerStep);
-  // The common layout of 16-bit files gets a loop of its own.
-  bool plain = !m_rescale && B == 2 * static_cast<std::size_t>(n);
-  std::vector<double> scales(static_cast<std::size_t>(n)), offsets(static_cast<std::size_t>(n));
-  for (int c = 1; c <= n && plain; ++c) {
-    const DS_Typ& d = m_header.channels[static_cast<std::size_t>(c)];
-    plain = out[c - 1] && m_channelOrder[static_cast<std::size_t>(c)] == c && d.positionInStep == c - 1 &&
-            d.storageCode == DS_STORE_INT16 && d.isSigned && d.bitShift == 0 && (d.bitMask & 0xFFFF) == 0xFFFF;
-    scales[c - 1] = d.scale;
-    offsets[c - 1] = d.offset;
-  }
+  const StepLayout layout = stepLayout(out);
   std::uint64_t done = 0;
   while (done < count) {
     std::uint64_t s = first + done;
@@ -288,47 +281,92 @@ std::uint64_t CLuran::ReadBlockPhysical(std::uint64_t first, std::uint64_t count
     if (!base) break;
     const std::size_t steps =
         static_cast<std::size_t>(std::min<std::uint64_t>(m_firstHeld + m_capacity - s, count - done));
-    if (plain) {
-      // The window buffer holds 16-bit elements, so its steps can be taken as such.
-      const auto* rows = reinterpret_cast<const std::int16_t*>(base);
-#if defined(__x86_64__) && defined(__GNUC__)
-      if (haveAvx2())
-        convertPlainStepsAvx2(rows, steps, n, scales.data(), offsets.data(), out, static_cast<std::size_t>(done));
-      else
-#endif
-        convertPlainSteps(rows, steps, n, scales.data(), offsets.data(), out, static_cast<std::size_t>(done));
-      done += steps;
-      continue;
-    }
-    for (int c = 1; c <= n; ++c) {
-      double* dst = out[c - 1];
-      if (!dst) continue;
-      dst += done;
-      const int k = m_channelOrder[static_cast<std::size_t>(c)];
-      const DS_Typ& d = m_header.channels[static_cast<std::size_t>(k)];
-      const DS_Typ& dc = m_header.channels[static_cast<std::size_t>(c)];
-      const double scale = dc.scale, offset = dc.offset;
-      const bool scaled = DS_IsScaledInteger(dc.storageCode);
-      if (!m_rescale && d.storageCode == DS_STORE_INT16 && d.isSigned && d.bitShift == 0 &&
-          (d.bitMask & 0xFFFF) == 0xFFFF && scaled) {
-        const std::uint8_t* p = base + 2 * static_cast<std::size_t>(d.positionInStep);
-        for (std::size_t j = 0; j < steps; ++j, p += B)
-          dst[j] = static_cast<double>(load<std::int16_t>(p)) * scale + offset;
-      } else if (d.storageCode == DS_STORE_FLOAT32 && !scaled) {
-        const std::uint8_t* p = base + 4 * static_cast<std::size_t>(d.positionInStep);
-        for (std::size_t j = 0; j < steps; ++j, p += B) dst[j] = load<float>(p);
-      } else {
-        const std::uint8_t* p = base;
-        for (std::size_t j = 0; j < steps; ++j, p += B) {
-          double raw = decode(k, p);
-          if (std::isnan(raw)) raw = 0.0;
-          dst[j] = RawToPhysical(c, raw, 2);
-        }
-      }
-    }
+    convertSteps(layout, base, steps, out, static_cast<std::size_t>(done));
     done += steps;
   }
   return done;
+}
+
+bool CLuran::ReadsBlocksConcurrently() const {
+  return m_samples && m_capacity > 0 && m_dataFile.IsOpen() && !m_rescale;
+}
+
+// The steps of the block lie one after the other in the data file: one positional read into the
+// caller's memory, converted as the window is.
+std::uint64_t CLuran::ReadBlockPhysicalAt(std::uint64_t first, std::uint64_t count,
+                                          double* const* out,
+                                          std::vector<unsigned char>& scratch) const {
+  count = BlockCount(first, count, LargestSampleCount(), out);
+  if (count == 0 || m_bytesPerStep == 0) return 0;
+  const std::size_t bytes = static_cast<std::size_t>(count * m_bytesPerStep);
+  // Whole 16-bit elements, as the window holds them.
+  if (scratch.size() < bytes + 2) scratch.resize(bytes + 2);
+  const std::size_t got = m_dataFile.ReadAt(scratch.data(), bytes, m_dataOffset + (first - 1) * m_bytesPerStep);
+  // Steps beyond the end of the data file read as zeros, as through the window.
+  if (got < bytes) std::memset(scratch.data() + got, 0, bytes - got);
+  convertSteps(stepLayout(out), scratch.data(), static_cast<std::size_t>(count), out, 0);
+  return count;
+}
+
+CLuran::StepLayout CLuran::stepLayout(double* const* out) const {
+  const int n = m_header.channelCount;
+  StepLayout layout;
+  // The common layout of 16-bit files gets a loop of its own.
+  layout.plain = !m_rescale && m_bytesPerStep == 2 * static_cast<std::uint64_t>(n);
+  layout.scales.resize(static_cast<std::size_t>(n));
+  layout.offsets.resize(static_cast<std::size_t>(n));
+  for (int c = 1; c <= n; ++c) {
+    const DS_Typ& d = m_header.channels[static_cast<std::size_t>(c)];
+    layout.plain = layout.plain && out[c - 1] && m_channelOrder[static_cast<std::size_t>(c)] == c &&
+                   d.positionInStep == c - 1 && d.storageCode == DS_STORE_INT16 && d.isSigned &&
+                   d.bitShift == 0 && (d.bitMask & 0xFFFF) == 0xFFFF;
+    layout.scales[c - 1] = d.scale;
+    layout.offsets[c - 1] = d.offset;
+  }
+  return layout;
+}
+
+void CLuran::convertSteps(const StepLayout& layout, const std::uint8_t* base, std::size_t steps,
+                          double* const* out, std::size_t at) const {
+  const int n = m_header.channelCount;
+  const std::size_t B = static_cast<std::size_t>(m_bytesPerStep);
+  if (layout.plain) {
+    // The buffers hold 16-bit elements, so their steps can be taken as such.
+    const auto* rows = reinterpret_cast<const std::int16_t*>(base);
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (haveAvx2())
+      convertPlainStepsAvx2(rows, steps, n, layout.scales.data(), layout.offsets.data(), out, at);
+    else
+#endif
+      convertPlainSteps(rows, steps, n, layout.scales.data(), layout.offsets.data(), out, at);
+    return;
+  }
+  for (int c = 1; c <= n; ++c) {
+    double* dst = out[c - 1];
+    if (!dst) continue;
+    dst += at;
+    const int k = m_channelOrder[static_cast<std::size_t>(c)];
+    const DS_Typ& d = m_header.channels[static_cast<std::size_t>(k)];
+    const DS_Typ& dc = m_header.channels[static_cast<std::size_t>(c)];
+    const double scale = dc.scale, offset = dc.offset;
+    const bool scaled = DS_IsScaledInteger(dc.storageCode);
+    if (!m_rescale && d.storageCode == DS_STORE_INT16 && d.isSigned && d.bitShift == 0 &&
+        (d.bitMask & 0xFFFF) == 0xFFFF && scaled) {
+      const std::uint8_t* p = base + 2 * static_cast<std::size_t>(d.positionInStep);
+      for (std::size_t j = 0; j < steps; ++j, p += B)
+        dst[j] = static_cast<double>(load<std::int16_t>(p)) * scale + offset;
+    } else if (d.storageCode == DS_STORE_FLOAT32 && !scaled) {
+      const std::uint8_t* p = base + 4 * static_cast<std::size_t>(d.positionInStep);
+      for (std::size_t j = 0; j < steps; ++j, p += B) dst[j] = load<float>(p);
+    } else {
+      const std::uint8_t* p = base;
+      for (std::size_t j = 0; j < steps; ++j, p += B) {
+        double raw = decode(k, p);
+        if (std::isnan(raw)) raw = 0.0;
+        dst[j] = RawToPhysical(c, raw, 2);
+      }
+    }
+  }
 }
 
 void CLuran::encodeStep(const double* values, int useOrder, std::uint8_t* step) const {
@@ -420,37 +458,50 @@ void CLuran::WriteStepsFloat(std::uint64_t first, std::uint64_t count, const flo
 }
 
 void CLuran::CalcStatistics(double* maxima, double* minima, double* means, int rewrite,
-                            std::uint64_t, std::uint64_t) {
+                            std::uint64_t first, std::uint64_t last) {
   ResetFrameCache();
   AllocateBuffers(nullptr, 0, 0);
-  ReadHeader(0);
+  // The header is read again, and checked against the data file again: a file that no longer
+  // matches its header is not scanned.
+  if (!ReadHeader(0)) {
+    FreeBuffers();
+    return;
+  }
   AllocateBuffers(nullptr, 0, 0);  // the header read may have changed the layout
   CProgressDlg dialog(progressSink());
   dialog.Create();
   progressSink().setCaption("Calculate statistics");
   dialog.SetRange(0, 100);
   const int n = m_header.channelCount;
-  const std::uint64_t total = LargestSampleCount();
+  StatisticsRange(first, last, std::min(LargestSampleCount(), HeldSteps()));
   std::vector<double> mx(static_cast<std::size_t>(n) + 1, 0.0), mn(mx), sum(mx);
+  // A range that starts after the first sample goes on from the caller's values.
+  const bool continued = first > 1;
+  for (int c = 1; c <= n && continued; ++c) {
+    if (maxima) mx[c] = maxima[c];
+    if (minima) mn[c] = minima[c];
+  }
   // Every step of every kind of file is scanned, so integer files get their true extremes and
   // mean as well.
-  if (total > 0) {
+  const std::uint64_t count = last >= first ? last - first + 1 : 0;
+  if (count > 0) {
     constexpr std::uint64_t kBlock = 16384;
     std::vector<std::vector<double>> block(static_cast<std::size_t>(n), std::vector<double>(kBlock));
     std::vector<double*> outs(static_cast<std::size_t>(n));
     for (int c = 0; c < n; ++c) outs[c] = block[c].data();
     int shown = -1;
-    for (std::uint64_t s = 1; s <= total;) {
-      const int percent = static_cast<int>(100 * s / total);
+    for (std::uint64_t s = first; s <= last;) {
+      const int percent = static_cast<int>(100 * (s - first) / count);
       if (percent > shown) {
         shown = percent;
         dialog.SetPos(percent);
       }
-      const std::uint64_t got = ReadBlockPhysical(s, std::min(kBlock, total - s + 1), outs.data());
+      const std::uint64_t got = ReadBlockPhysical(s, std::min(kBlock, last - s + 1), outs.data());
       if (got == 0) break;
       for (int c = 1; c <= n; ++c) {
         const double* v = outs[c - 1];
-        double hi = s == 1 ? v[0] : mx[c], lo = s == 1 ? v[0] : mn[c], acc = 0.0;
+        const bool start = s == first && !continued;
+        double hi = start ? v[0] : mx[c], lo = start ? v[0] : mn[c], acc = 0.0;
         for (std::uint64_t j = 0; j < got; ++j) {
           hi = std::max(hi, v[j]);
           lo = std::min(lo, v[j]);
@@ -464,7 +515,8 @@ void CLuran::CalcStatistics(double* maxima, double* minima, double* means, int r
     }
   }
   for (int c = 1; c <= n; ++c) {
-    const double mean = total > 0 ? sum[c] / static_cast<double>(total) : 0.0;
+    double mean = count > 0 ? sum[c] / static_cast<double>(count) : 0.0;
+    if (continued && means) mean += means[c];
     if (maxima) maxima[c] = mx[c];
     if (minima) minima[c] = mn[c];
     if (means) means[c] = mean;

@@ -132,7 +132,9 @@ void CLuran::InitChannel(int c, const void* templ, int templateCode, int ownCode
     }
     const std::int32_t bits = getI32(r, 24);
     const std::int32_t mask = getI32(r, 28);
-    const int absBits = bits < 0 ? -bits : bits;
+    // The bits code is outside input: its magnitude is taken in 64 bits and the width kept to
+    // what a 64-bit raw range holds.
+    const int absBits = static_cast<int>(std::min<std::int64_t>(bits < 0 ? -static_cast<std::int64_t>(bits) : bits, 64));
     d->scale = getF32(r, 64);
     d->offset = getF32(r, 68);
     d->isSigned = (bits == 12 || bits == 1 || bits <= 0) ? 0 : 1;
@@ -167,8 +169,8 @@ void CLuran::InitChannel(int c, const void* templ, int templateCode, int ownCode
       d->bytesPerValue = 2;
     }
     d->bitShift = GetMaskShift(static_cast<std::int64_t>(d->bitMask));
-    d->fullScale = static_cast<double>(d->rawMax - d->rawMin + 1) * d->scale;
-    d->preLoad = static_cast<double>((d->rawMin + d->rawMax + 1) / 2) * d->scale + d->offset;
+    d->fullScale = d->RawSpan() * d->scale;
+    d->preLoad = static_cast<double>(d->RawCentre()) * d->scale + d->offset;
     d->mapNumber = c;
     // The name and unit travel with the record, so the layout keeps them.
     d->name = kv::cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(r + 40),
@@ -456,7 +458,8 @@ void CLuran::SetChannelStatistics(int c, double minimum, double maximum, double 
   if (DS_Typ* d = c <= m_header.channelCount ? Channel(c) : nullptr) {
     d->statMin = minimum;
     d->statMax = maximum;
-    d->statExtra = static_cast<std::int64_t>(std::clamp(mean, -9.2e18, 9.2e18));
+    // A mean of values that are no numbers is none either; it is kept as 0.
+    d->statExtra = std::isnan(mean) ? 0 : static_cast<std::int64_t>(std::clamp(mean, -9.2e18, 9.2e18));
   }
 }
 
@@ -508,8 +511,8 @@ void CLuran::SetChannelGain(int c, double gain, double preLoad) {
         putF32(r, 68, 0.0);
         putF32(r, 64, 1.0);
       } else {
-        const double span = static_cast<double>(d->rawMax - d->rawMin + 1);
-        putF32(r, 68, preLoad - static_cast<double>((d->rawMin + d->rawMax + 1) / 2) * d->scale);
+        const double span = d->RawSpan();
+        putF32(r, 68, preLoad - static_cast<double>(d->RawCentre()) * d->scale);
         putF32(r, 64, gain * 20.0 / span);
       }
       if (!DS_IsScaledInteger(d->storageCode)) {

@@ -238,6 +238,16 @@ bool CNCode::ReadHeader(int arg) {
     d.sampleRate = load<float>(image.data() + 4);
     const std::int32_t count = load<std::int32_t>(image.data() + 124);
     d.sampleCount = count > 0 ? static_cast<std::uint64_t>(count) : 0;
+    // The count is outside input: a file that holds fewer samples than its header claims is
+    // refused before the count sizes a buffer or a loop.
+    if (kHeaderSize + d.sampleCount * 4 > file->GetLength()) {
+      ReportOpenError(path, CFileException::endOfFile);
+      file->Close();
+      CloseChannelFiles();
+      m_header.channels.assign(1, DS_Typ());
+      m_header.channelCount = 0;
+      return false;
+    }
     d.statMax = load<float>(image.data() + 32);
     d.statMin = load<float>(image.data() + 36);
     makeFloat(d);
@@ -489,9 +499,11 @@ bool CNCode::readRaw(int c, std::uint64_t first, std::uint64_t count, double* ou
   std::uint64_t k = 0;
   while (k < count) {
     const std::uint64_t s = first + k;
-    if (s > n) break;
+    // Samples count from 1; a channel without samples has none to give.
+    if (s < 1 || s > n) break;
     std::uint64_t run = 0;
     const std::uint8_t* p = b.Fetch(*file, s - 1, &run);
+    if (!p) break;
     const std::uint64_t m = std::min({run, count - k, n - s + 1});
     if (code == DS_STORE_FLOAT32) {
       for (std::uint64_t j = 0; j < m; ++j, p += 4) out[k + j] = load<float>(p);

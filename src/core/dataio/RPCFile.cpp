@@ -47,6 +47,11 @@ CRPCFile::CRPCFile(const CFilename& path) {
 
 CRPCFile::~CRPCFile() { CRPCFile::FreeBuffers(); }
 
+bool CRPCFile::Open(unsigned flags, bool alsoData) {
+  m_writing = (flags & (CFile::modeCreate | CFile::modeWrite | CFile::modeReadWrite)) != 0;
+  return CInputfile::Open(flags, alsoData);
+}
+
 // ---- Records ---------------------------------------------------------------------------------
 
 bool CRPCFile::ReadHeaderRecord() {
@@ -221,13 +226,19 @@ bool CRPCFile::parseHeaderRecord(const std::string& rawKey, const std::string& v
     setChannelTable(n, !computed);
     return true;
   }
-  if (key == "HALF_FRAMES") { h.halfFrames = static_cast<std::int16_t>(toInt(value)); return true; }
+  if (key == "HALF_FRAMES") {
+    h.halfFrames = static_cast<std::int16_t>(toInt(value));
+    m_totalFrames = h.halfFrames;
+    return true;
+  }
   if (key == "REPEATS") { h.repeatCount = static_cast<std::int16_t>(toInt(value)); return true; }
   if (key == "FRAMES") {
     const std::size_t comma = value.find(',');
     const int frames = toInt(comma == std::string::npos ? value : value.substr(comma + 1));
     h.frameCount = frames;
-    m_totalFrames += frames;
+    m_totalFrames = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{m_totalFrames} + frames,
+                                                              std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
     return true;
   }
   if (key == "NUM_BLOCKS") { m_numBlocks = toInt(value); return true; }
@@ -369,6 +380,31 @@ bool CRPCFile::checkedTimeHistoryLayout() {
   return true;
 }
 
+bool CRPCFile::storedMatricesFit() const {
+  // The header of a file made or filled here is read back before its matrices are written.
+  if (m_writing) return true;
+  const std::uint64_t length = GetLength();
+  if (m_header.fileTypeText == "MATRIX") {
+    if (m_lines <= 0) return true;
+    const std::uint64_t cells = static_cast<std::uint64_t>(std::max(1, m_rows)) *
+                                static_cast<std::uint64_t>(m_matrixStore == 2 ? std::max(1, m_columns) : 1);
+    return headerEnd() + cells * static_cast<std::uint64_t>(m_lines) * 8 <= length;
+  }
+  const int n = m_header.channelCount;
+  if (n < 1) return true;
+  const std::uint64_t e = static_cast<std::uint64_t>(std::max(0, m_header.classCount)) + 1;
+  std::uint64_t bytes;
+  if (m_matrixType == 400) {
+    const int layout = GetRainflowLayout();
+    bytes = layout == 210 || layout == 220 ? e * e * 4 : (e - 1) * e * 4;
+  } else if (m_matrixType > 500 && m_matrixType < 504) {
+    bytes = CellCount() * 8;
+  } else {
+    return true;  // no matrices this reader knows how to find
+  }
+  return MatrixPosition(n) + bytes <= length;
+}
+
 bool CRPCFile::ReadHeader(int arg) {
   m_headerArg = arg;
   m_refused = false;
@@ -404,6 +440,10 @@ bool CRPCFile::ReadHeader(int arg) {
   }
   h.fileTypeCode = FT_RPC;
   h.furtherText = m_path;
+  // The half frame, when there is one, is a frame of its own after the FRAMES whole ones.
+  m_totalFrames = static_cast<int>(std::clamp<std::int64_t>(
+      std::int64_t{h.frameCount} + h.halfFrames, std::numeric_limits<std::int32_t>::min(),
+      std::numeric_limits<std::int32_t>::max()));
   if (h.dataType == 0) h.dataType = 1;
 
   if (h.fileTypeText == "MATRIX") {
@@ -414,6 +454,11 @@ bool CRPCFile::ReadHeader(int arg) {
       return false;
     }
     m_stepChannels = std::max(m_rows, m_columns);
+    if (!storedMatricesFit()) {
+      ReportOpenError(m_path, CFileException::endOfFile);
+      m_refused = true;
+      return false;
+    }
     return true;
   }
 
@@ -444,6 +489,11 @@ bool CRPCFile::ReadHeader(int arg) {
     }
     h.sampleCount = h.sampleCount2 =
         static_cast<std::uint64_t>(h.pointsPerFrame) * static_cast<std::uint64_t>(m_totalFrames);
+  }
+  if (h.fileTypeCode == FT_RPC_RESULT && !storedMatricesFit()) {
+    ReportOpenError(m_path, CFileException::endOfFile);
+    m_refused = true;
+    return false;
   }
   m_stepChannels = h.channelCount;
   for (int i = 1; i <= h.channelCount; ++i) {

@@ -39,6 +39,10 @@ class CRPCFile : public CInputfile {
   ~CRPCFile() override;
 
   // ---- Header ----------------------------------------------------------------------------------
+  // The base operation; remembers whether the file is opened to be written, so that the header
+  // checks of a file read from outside leave a file that is still being filled alone.
+  bool Open(unsigned flags, bool alsoData) override;
+  using CInputfile::Open;
   bool CheckFormat(unsigned flags, bool alsoData) override;
   bool ReadHeader(int arg) override;
   std::string GetHeaderValue(std::string_view key) override;
@@ -163,6 +167,8 @@ class CRPCFile : public CInputfile {
   bool parseHeaderRecord(const std::string& key, const std::string& value);
   void setChannelTable(int n, bool keep);
   bool checkedTimeHistoryLayout();
+  // Whether the matrices a counting-result or matrix header claims lie in the file.
+  bool storedMatricesFit() const;
   std::uint64_t headerEnd() const { return static_cast<std::uint64_t>(m_headerBlocks) * kBlockSize; }
   std::uint64_t groupBytes() const;
   std::size_t bufferIndex(int c, std::uint64_t s) const;
@@ -199,6 +205,7 @@ class CRPCFile : public CInputfile {
   bool m_timeFlagsPresent = false;
   int m_timeFlagCount = 0;
   bool m_refused = false;              // the last header read refused the file
+  bool m_writing = false;              // opened to be written (made or filled here)
 
   // Samples of time histories.
   std::uint64_t m_blockLength = 0;     // values per channel of one group block

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "core/dataio/RPCFile.h"
 #include "core/general/MainClassInfo.h"
@@ -15,6 +16,15 @@ namespace {
 std::string& programTitle() {
   static std::string title = "KOLVAR-Lab";
   return title;
+}
+
+// A sum of stored counts: the cells are outside input, so the sum saturates instead of
+// overflowing.
+std::int64_t addCount(std::int64_t total, std::int64_t v) {
+  const __int128 sum = static_cast<__int128>(total) + v;
+  if (sum > std::numeric_limits<std::int64_t>::max()) return std::numeric_limits<std::int64_t>::max();
+  if (sum < std::numeric_limits<std::int64_t>::min()) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(sum);
 }
 
 std::uint64_t ipow(std::uint64_t base, int k) {
@@ -139,10 +149,9 @@ int CRPCFile::WriteResultHeader(std::uint64_t first, std::uint64_t last, int cla
   WriteHeaderRecord("DATE", kv::formatLocalTime(kv::clock().now(), "%d-%m-%y %H:%M"));
   WriteHeaderRecord("OPERATION", programTitle() + " Rainflow");
   for (int i = 0; i < parents; ++i) {
-    const std::string& p = m_parents[static_cast<std::size_t>(i)];
-    const std::size_t slash = p.find_last_of('\\');
-    WriteHeaderText("PARENT_", kv::format("%d", i + 1),
-                    (slash == std::string::npos ? p : p.substr(slash + 1)).substr(0, kValueSize));
+    // The parent's file name without its folder, whichever separator the folder uses.
+    const std::string name = CFilename(m_parents[static_cast<std::size_t>(i)]).GetFileName();
+    WriteHeaderText("PARENT_", kv::format("%d", i + 1), name.substr(0, kValueSize));
   }
   if ((planned * kRecordSize) % kBlockSize != 0)
     for (int k = 0; k < (kBlockSize - (planned * kRecordSize) % kBlockSize) / kRecordSize; ++k)
@@ -297,7 +306,7 @@ std::int64_t CRPCFile::UnpackRainflowMatrix(int start, const std::uint64_t* cell
         else v = start % 2 ? cell(col + r * n) : cell(n * (n - col + 1) - r - 1);
         values[r * e + col] = static_cast<double>(v);
         if (v != 0) ++count;
-        total += v;
+        total = addCount(total, v);
       }
     }
     if (nonZero) *nonZero = count;
@@ -312,7 +321,7 @@ std::int64_t CRPCFile::UnpackRainflowMatrix(int start, const std::uint64_t* cell
         const std::int64_t v = cell(i * e + c);
         values[i * n + c] = static_cast<double>(v);
         if (v != 0) ++count;
-        total += v;
+        total = addCount(total, v);
       }
     if (nonZero) *nonZero = count;
     return total;

@@ -81,7 +81,12 @@ void CRPCFile::AllocateBuffers(const double* values, int rescale, int value) {
   }
   if (kv::startsWith(type, "RAINFLOW") || kv::startsWith(type, "VERWEILDAUER") ||
       kv::startsWith(type, "TIME AT LEVEL")) {
-    m_counts.assign(static_cast<std::size_t>(CellCount()), 0);
+    // The class count is outside input: no buffer larger than the largest square matrix the
+    // format holds is made (a file read from outside has had its matrices checked against its
+    // length by then).
+    const std::uint64_t cells = CellCount();
+    constexpr std::uint64_t kLargest = std::uint64_t{kMaxClasses + 1} * (kMaxClasses + 1);
+    m_counts.assign(static_cast<std::size_t>(cells <= kLargest ? cells : 0), 0);
     return;
   }
   const int n = m_header.channelCount;
@@ -108,7 +113,7 @@ void CRPCFile::AllocateBuffers(const double* values, int rescale, int value) {
     m_savedPreLoad.assign(static_cast<std::size_t>(n) + 1, 0.0);
     for (int i = 1; i <= n; ++i) {
       const DS_Typ& d = m_header.channels[static_cast<std::size_t>(i)];
-      const double r = static_cast<double>(d.rawMax - d.rawMin + 1) * d.scale / 20.0;
+      const double r = d.RawSpan() * d.scale / 20.0;
       m_rescaleFactor[static_cast<std::size_t>(i)] = values[i] != 0.0 ? r / values[i] : 1.0;
       m_savedPreLoad[static_cast<std::size_t>(i)] = d.preLoad;
       SetChannelFullScaleAndPreLoad(i, values[i], 0.0);
@@ -383,16 +388,17 @@ bool CRPCFile::WriteStep(std::uint64_t index, const double* raw, int, int direct
 
 void CRPCFile::SetHalfFrameMode(int mode) {
   HEADER& h = m_header;
+  const std::uint64_t ppf = static_cast<std::uint64_t>(std::max(0, h.pointsPerFrame));
   if (mode == 1 && h.halfFrames > 0) {
     m_halfFrameMode = 1;
-    h.sampleCount = static_cast<std::uint64_t>(h.pointsPerFrame) *
-                    static_cast<std::uint64_t>(std::max(0, m_totalFrames - h.halfFrames));
+    const std::int64_t whole = std::max<std::int64_t>(0, std::int64_t{m_totalFrames} - h.halfFrames);
+    h.sampleCount = ppf * static_cast<std::uint64_t>(whole);
     for (int i = 1; i <= h.channelCount; ++i) h.channels[static_cast<std::size_t>(i)].sampleCount = h.sampleCount;
-    h.frameCount = m_totalFrames - h.halfFrames;
+    h.frameCount = static_cast<std::int32_t>(whole);
   } else {
     h.frameCount = m_totalFrames;
     m_halfFrameMode = 0;
-    h.sampleCount = static_cast<std::uint64_t>(m_totalFrames) * static_cast<std::uint64_t>(std::max(0, h.pointsPerFrame));
+    h.sampleCount = static_cast<std::uint64_t>(std::max(0, m_totalFrames)) * ppf;
   }
   // Reads after the switch stay inside the samples the mode leaves.
   if (m_samples) m_sampleLimit = h.sampleCount;

@@ -417,7 +417,8 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
                 ? 1
                 : 0;
         ++countedSoFar;
-        progress.DecrementCounters(2);
+        // The counters count down what they announced: files selected for counting.
+        if (marked) progress.DecrementCounters(2);
         log.WriteAnalysisTime(doc.m_runAborted);
       }
     } else if (!countingResult && !doc.m_runAborted && (marked || (w1 & 4))) {
@@ -468,7 +469,7 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
       }
       ++countedSoFar;
       file->FreeBuffers();
-      progress.DecrementCounters(2);
+      if (marked) progress.DecrementCounters(2);
       rai->FreeBuffers();
       rai->Close();
       if (!doc.m_runAborted) {
@@ -504,7 +505,8 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
       a.Name2 = " ";
       doc.m_runAborted = tal.ProcessChannel(a) != 0 ? 1 : 0;
       file->FreeBuffers();
-      progress.DecrementCounters(2);
+      // Time at level has its own counter; the counting counter was done with this file.
+      progress.DecrementCounters(4);
       if (!doc.m_runAborted) {
         tal.WriteResults(doc.m_folder + base, static_cast<int>(w3));
         const int n = std::clamp(tal.GetState(), 1, 3);

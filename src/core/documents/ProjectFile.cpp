@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "core/dataio/InputFactory.h"
@@ -368,9 +369,12 @@ bool RefreshFromDataFile(CKolvarDoc& doc, CInputfileinfo& r, const FileProbe& pr
   if (r.EndSample > f->sampleCount) r.EndSample = f->sampleCount;
   if (oldest) {
     if (r.SampleCount > f->sampleCount) r.SampleCount = f->sampleCount;
-    r.ChannelCount = std::min(std::abs(r.ChannelCount), f->channelCount);
+    r.ChannelCount = static_cast<std::int32_t>(
+        std::min<std::int64_t>(std::abs(std::int64_t{r.ChannelCount}), f->channelCount));
   } else {
     if (f->sampleCount > r.SampleCount) r.SampleCount = f->sampleCount;
+    // The stored count is outside input: it must be the file's before it sizes anything.
+    if (f->channelCount != r.ChannelCount) throw ChannelMismatch();
   }
   const int n = std::max(0, r.ChannelCount);
   r.ChannelRates.resize(static_cast<std::size_t>(n) + 1, 0.0);
@@ -381,7 +385,6 @@ bool RefreshFromDataFile(CKolvarDoc& doc, CInputfileinfo& r, const FileProbe& pr
       r.ChannelSampleCounts[c] = f->channelSampleCounts[c];
   }
   r.ChannelNames = f->channelNames;
-  if (!oldest && f->channelCount != r.ChannelCount) throw ChannelMismatch();
   // Full scale: the first file sets it, every further one is compared with it.
   auto& fs = doc.m_fullScale;
   for (int c = 1; c < static_cast<int>(fs.size()); ++c) {
@@ -405,6 +408,8 @@ bool RefreshFromDataFile(CKolvarDoc& doc, CInputfileinfo& r, const FileProbe& pr
 
 bool ReadProjectBytes(CKolvarDoc& doc, const std::string& bytes, const CFilename& path,
                       ProjectKind kind, const FileProbe& probe, kv::UserReport& report) {
+  // What the data-file layer reports while the records' files are probed goes to the caller.
+  kv::ThreadUserReport scope(report);
   CArchiveReader ar(bytes);
   if (bytes.empty()) {
     NotProject(path, report);
@@ -490,16 +495,35 @@ bool ReadProjectFile(CKolvarDoc& doc, const CFilename& path, ProjectKind kind,
                      const FileProbe& probe, kv::UserReport& report) {
   std::string bytes;
   if (!kv::readWholeFile(path.ToPath(), bytes)) {
-    NotProject(path, report);
+    // A file that is not there, or cannot be read, is no wrong project: say which it is.
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(path.ToPath(), ec);
+    report.show(path + kv::LoadString(exists ? 35402 : 35632), kv::LoadString(35401),
+                kv::MsgIcon::Error);
     return false;
   }
   return ReadProjectBytes(doc, bytes, path, kind, probe, report);
 }
 
+namespace {
+constexpr unsigned kProbeFlags = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
+}  // namespace
+
 FileProbe DefaultFileProbe() {
   return [](const CFilename& path, int format) -> std::optional<ProbedFile> {
-    std::unique_ptr<CInputfile> file(OpenInputFile(path, format));
+    // Created, opened and its header read as a project's records are: a file that cannot be
+    // read is reported once, by the data-file layer, and the record leaves the project.
+    std::unique_ptr<CInputfile> file(CreateInputFile(path, format));
     if (!file) return std::nullopt;
+    try {
+      if (!file->Open(kProbeFlags, true) || !file->ReadHeader(0)) {
+        file->Abort();
+        return std::nullopt;
+      }
+    } catch (const std::exception&) {
+      file->Abort();
+      return std::nullopt;
+    }
     ProbedFile p;
     p.channelCount = file->GetChannelCount();
     p.sampleCount = file->GetSampleCount();
@@ -517,6 +541,7 @@ FileProbe DefaultFileProbe() {
     p.classCount = file->GetClassCount();
     p.matrixType = file->GetMatrixType();
     p.sampleRate = file->GetSampleRate();
+    p.description = file->Header().description;
     p.channelNames[0] = path;
     for (int c = 1; c <= p.channelCount; ++c) {
       p.channelSampleCounts[c] = file->GetSampleCount(c);

@@ -30,7 +30,7 @@ bool CSingleDoc::OnOpenDocument(const CFilename& path, kv::UserReport& report) {
   if (!test.CheckOpen(path)) return false;
   const int code = test.TestFormat(true);
   if (code == 0) {
-    report.show(kv::LoadString(35619), kv::LoadString(35401), kv::MsgIcon::Error);
+    report.show(path + ":\n" + kv::LoadString(35619), kv::LoadString(35401), kv::MsgIcon::Error);
     return false;
   }
 

@@ -35,6 +35,15 @@ class DS_Typ {
   // Recomputes scale and offset from the full scale and the pre-load.
   void UpdateScale();
 
+  // The raw limits come from files, so every sum and difference of them is taken in a wider
+  // type: these give the values of the plain formulas wherever those do not overflow.
+  // rawMax - rawMin + 1, the number of raw steps of the range.
+  double RawSpan() const;
+  // (rawMin + rawMax + 1) / 2 in integers (truncated), the raw centre of the range.
+  std::int64_t RawCentre() const;
+  // (rawMin + rawMax + 1) * 0.5, the same centre without truncation.
+  double RawMidpoint() const;
+
   std::string name;                 // channel name (RPC III DESC.CHAN_)
   std::string unit;                 // physical unit (RPC III UNITS.CHAN_)
   double fullScale = 65536.0;       // physical width of the whole raw range, peak to peak

@@ -67,6 +67,7 @@ void Application::addToRecentFiles(const QString& path) {
 
 void Application::saveRecentFiles() const {
   kv::Profile& p = kv::Profile::user();
+  const kv::Profile::Batch once(p);
   for (int i = 1; i <= m_maxRecent; ++i) {
     const std::string key = kv::format("File%d", i);
     if (i <= m_recent.size())

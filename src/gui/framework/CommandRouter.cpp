@@ -79,6 +79,18 @@ QAction* CommandRouter::addCommand(int id, const QString& text, const QKeySequen
   return a;
 }
 
+QAction* CommandRouter::addEntry(int id, const QString& text, const QKeySequence& key,
+                                 QObject* parent) {
+  QAction* command = action(id);
+  if (command->text().isEmpty()) command->setText(text);
+  auto* a = new QAction(text, parent);
+  a->setData(id);
+  if (!key.isEmpty()) a->setShortcut(key);
+  connect(a, &QAction::triggered, this, [this, id] { execute(id); });
+  m_entries.emplace(id, a);
+  return a;
+}
+
 bool CommandRouter::execute(int id) {
   for (CommandTarget* t : chain())
     if (t->dispatch(id)) {
@@ -122,6 +134,15 @@ void CommandRouter::updateMenu(QMenu* menu) {
 
 void CommandRouter::updateAll() {
   for (auto& [id, a] : m_actions) apply(id, a);
+  // Entries keep a disabled command's shortcut from running it.
+  for (auto it = m_entries.begin(); it != m_entries.end();) {
+    if (!it->second) {
+      it = m_entries.erase(it);
+      continue;
+    }
+    apply(it->first, it->second);
+    ++it;
+  }
 }
 
 void CommandRouter::watchMenu(QMenu* menu) {

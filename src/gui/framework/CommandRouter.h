@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -66,10 +67,16 @@ class CommandRouter : public QObject {
   void setChain(Chain chain) { m_chain = std::move(chain); }
   std::vector<CommandTarget*> chain() const;
 
-  // The action of a command, made on first use; triggering it executes the command.
+  // The action of a command, made on first use; triggering it executes the command. Toolbars
+  // show it; it carries no shortcut (menu entries do).
   QAction* action(int id);
   QAction* addCommand(int id, const QString& text, const QKeySequence& key = {});
   bool hasAction(int id) const { return m_actions.count(id) != 0; }
+  // A menu entry of a command with a text of its own: one command may stand in several menus
+  // under different texts. The entry follows the command's state like its action and runs the
+  // command when triggered; `parent` owns it. The command's action takes the text when it has
+  // none yet.
+  QAction* addEntry(int id, const QString& text, const QKeySequence& key, QObject* parent);
 
   // Runs the command on the first target that handles it; false when none does.
   bool execute(int id);
@@ -88,6 +95,7 @@ class CommandRouter : public QObject {
   void apply(int id, QAction* a) const;
   Chain m_chain;
   std::map<int, QAction*> m_actions;
+  std::multimap<int, QPointer<QAction>> m_entries;
 };
 
 }  // namespace kvgui

@@ -93,6 +93,7 @@ Document* DocTemplate::openDocumentFile(const QString& path, bool visible) {
   MainWindow* main = Application::instance() ? Application::instance()->mainWindow() : nullptr;
   if (main) main->mdiArea()->addSubWindow(frame);
   view->onInitialUpdate();
+  if (main) main->placeNewFrame(frame);
   if (visible) {
     frame->show();
     if (main) main->mdiArea()->setActiveSubWindow(frame);
@@ -101,7 +102,7 @@ Document* DocTemplate::openDocumentFile(const QString& path, bool visible) {
 }
 
 const QList<QMenu*>& DocTemplate::menus(MainWindow& main) {
-  if (!m_menusBuilt && m_menuFactory) m_menus = m_menuFactory(main);
+  if (!m_menusBuilt && m_menuFactory) m_menus = main.mergeMenus(m_menuFactory(main));
   m_menusBuilt = true;
   return m_menus;
 }

@@ -28,7 +28,8 @@ class DocTemplate {
   using DocFactory = std::function<Document*()>;
   using ViewFactory = std::function<View*(Document*)>;
   using FrameFactory = std::function<ChildFrame*()>;
-  // The menu bar of the document kind: its popups, built once for a main window.
+  // The menu of the document kind: its own popups, built once for a main window, which merges
+  // them with its own (MainWindow::mergeMenus).
   using MenuFactory = std::function<QList<QMenu*>(MainWindow&)>;
 
   DocTemplate(int resourceId, QString docString, DocFactory doc = {}, ViewFactory view = {},
@@ -37,7 +38,8 @@ class DocTemplate {
 
   int resourceId() const { return m_resourceId; }
   void setMenuFactory(MenuFactory f) { m_menuFactory = std::move(f); }
-  // The popups of this kind's menu; empty when the kind shows the main window's own menu.
+  // The popups of this kind's menu bar, merged with the main window's; empty when the kind
+  // shows the main window's own menu.
   const QList<QMenu*>& menus(MainWindow& main);
   bool isAvailable() const { return bool(m_docFactory) && bool(m_viewFactory); }
 

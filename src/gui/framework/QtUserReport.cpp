@@ -1,6 +1,7 @@
 #include "gui/framework/QtUserReport.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QThread>
 
@@ -70,6 +71,14 @@ kv::MsgAnswer QtUserReport::askHere(const kv::MessageRequest& r) {
   QMessageBox box(toIcon(r.icon), translated(r.caption), translated(r.text), toButtons(r.buttons),
                   m_parent);
   box.setDefaultButton(toButton(r.defaultAnswer));
+  // The buttons speak the program's language, not that of the Qt library.
+  const std::pair<QMessageBox::StandardButton, const char*> names[] = {
+      {QMessageBox::Ok, "OK"},          {QMessageBox::Cancel, "Abbrechen"},
+      {QMessageBox::Yes, "&Ja"},        {QMessageBox::No, "&Nein"},
+      {QMessageBox::Retry, "&Wiederholen"}, {QMessageBox::Abort, "&Abbrechen"},
+      {QMessageBox::Ignore, "&Ignorieren"}};
+  for (const auto& [button, name] : names)
+    if (QAbstractButton* b = box.button(button)) b->setText(translated(name));
   // Closing the box with Escape or its close button counts as Cancel or No where offered.
   const int result = box.exec();
   kv::MsgAnswer fallback = r.buttons == kv::MsgButtons::YesNo ? kv::MsgAnswer::No

@@ -1,5 +1,6 @@
 #include "gui/shell/DataDocView.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QMenu>
 #include <QPainter>
@@ -22,7 +23,7 @@
 
 namespace {
 
-QString T(const char* utf8) { return QString::fromUtf8(utf8); }
+QString T(const char* utf8) { return QCoreApplication::translate("kolvar", utf8); }
 std::string S(const QString& q) { return q.toUtf8().toStdString(); }
 
 // The project menu. Commands whose dialogs belong to parts of the program not built yet are
@@ -215,9 +216,7 @@ void CDataDocument::setDiagnosisWindow(CDiagnosisWindow* w) {
 
 // ---- shared view ------------------------------------------------------------------------------
 
-CDataDocView::CDataDocView(kvgui::Document* doc) : kvgui::View(doc) {
-  setFocusPolicy(Qt::StrongFocus);
-}
+CDataDocView::CDataDocView(kvgui::Document* doc) : CSummaryView(doc, 242) {}
 
 CDataDocument* CDataDocView::dataDocument() const {
   return qobject_cast<CDataDocument*>(document());
@@ -227,19 +226,6 @@ int CDataDocView::OpenResultCount() const {
   int n = 0;
   for (const auto& d : m_results) n += d ? 1 : 0;
   return n;
-}
-
-void CDataDocView::paintLines(const QStringList& lines, int width) {
-  QPainter p(this);
-  p.fillRect(rect(), Qt::white);
-  p.setPen(Qt::black);
-  p.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  int y = 10;
-  for (const QString& line : lines) {
-    p.drawText(10, y + p.fontMetrics().ascent(), line);
-    y += 20;
-  }
-  setMinimumSize(width, y + 20);
 }
 
 void CDataDocView::OnStartDataProcessing() {
@@ -321,15 +307,11 @@ QStringList CProjektView::SummaryLines() const {
   return out;
 }
 
-void CProjektView::paintEvent(QPaintEvent*) { paintLines(SummaryLines(), 620); }
-
 QList<QMenu*> CProjektView::BuildMenu(kvgui::MainWindow& main) {
   QMenu* file = main.makePopup(T("&Datei"));
   main.addCommand(file, 32767, T("&Oeffnen..."));
   main.addCommand(file, 57603, T("&Speichern"));
   main.addCommand(file, 57604, T("Speichern &unter..."));
-  file->addSeparator();
-  main.addCommand(file, 57665, T("&Beenden"));
   QMenu* project = main.makePopup(T("&Projekt"));
   for (const CMenuCommand& c : kProjectCommands) {
     if (c.id == 57603 || c.id == 57604) continue;
@@ -337,7 +319,7 @@ QList<QMenu*> CProjektView::BuildMenu(kvgui::MainWindow& main) {
     if (c.id == 32775) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
     if (c.id == 32780) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
   }
-  return QList<QMenu*>{file, project} + main.framePopups().mid(1);
+  return {file, project};
 }
 
 // ---- single-file view -------------------------------------------------------------------------
@@ -367,18 +349,19 @@ QStringList CSingleView::HeaderLines() const {
   return out;
 }
 
-void CSingleView::paintEvent(QPaintEvent*) { paintLines(HeaderLines(), 450); }
-
 QList<QMenu*> CSingleView::BuildMenu(kvgui::MainWindow& main, int resource) {
   const unsigned bit = MenuBit(resource);
   QMenu* file = main.makePopup(T("&Datei"));
   main.addCommand(file, 32767, T("&Oeffnen..."));
   main.addCommand(file, 57603, T("&Speichern"));
   main.addCommand(file, 57604, T("Speichern &unter..."));
-  file->addSeparator();
-  main.addCommand(file, 57665, T("&Beenden"));
   QList<QMenu*> menus{file};
-  for (int p = 0; p < static_cast<int>(std::size(kSinglePopups)); ++p) {
+  // The development popup: in the LURAN menu the last of all, in the others right after the
+  // settings.
+  constexpr int kDevelopment = 5;
+  std::vector<int> order{0, 1, 2, 3, 4};
+  order.insert(resource == 4 ? order.end() : order.begin() + 1, kDevelopment);
+  for (int p : order) {
     QMenu* popup = nullptr;
     for (const SingleCommand& c : kSingleCommands) {
       if (c.popup != p || !(c.menus & bit)) continue;
@@ -386,7 +369,9 @@ QList<QMenu*> CSingleView::BuildMenu(kvgui::MainWindow& main, int resource) {
       QAction* a = main.addCommand(popup, c.id, T(c.text));
       if (c.id == 32775) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
     }
-    if (popup) menus << popup;
+    if (!popup) continue;
+    if (p == kDevelopment && resource == 4) kvgui::MainWindow::placeAtEnd(popup);
+    menus << popup;
   }
-  return menus + main.framePopups().mid(1);
+  return menus;
 }

@@ -9,6 +9,7 @@
 
 #include "gui/framework/Document.h"
 #include "gui/shell/DiagnosisWindow.h"
+#include "gui/shell/SummaryPane.h"
 
 class CKolvarDoc;
 
@@ -46,7 +47,7 @@ class CDataDocument : public kvgui::Document {
 
 // What the project and single-file views share: the batch with its result display and the
 // diagnosis with its window.
-class CDataDocView : public kvgui::View {
+class CDataDocView : public CSummaryView {
   Q_OBJECT
  public:
   explicit CDataDocView(kvgui::Document* doc);
@@ -60,7 +61,6 @@ class CDataDocView : public kvgui::View {
 
  protected:
   CDataDocument* dataDocument() const;
-  void paintLines(const QStringList& lines, int width);
   void OpenResults();
   void OpenResult(const QString& path);
 
@@ -73,17 +73,12 @@ class CProjektView : public CDataDocView {
   explicit CProjektView(kvgui::Document* doc);
 
   // The summary lines as drawn.
-  QStringList SummaryLines() const;
+  QStringList SummaryLines() const override;
   // "Ändern...": the project file choice over the project's files; on OK the project takes the
   // new files, name and folder, and a renamed project file moves to its new name.
   void OnChangeProject();
 
   static QList<QMenu*> BuildMenu(kvgui::MainWindow& main);
-  // Room for the summary lines and the file table's first rows.
-  QSize sizeHint() const override { return {640, 420}; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
 };
 
 class CSingleView : public CDataDocView {
@@ -93,14 +88,11 @@ class CSingleView : public CDataDocView {
 
   // The header display's lines as drawn.
   QStringList HeaderLines() const;
+  QStringList SummaryLines() const override { return HeaderLines(); }
 
   // The menu of the single-file template of resource 4 (LURAN), 7 (RPC III), 15 (DIAdem-style)
   // or 34 (nCode).
   static QList<QMenu*> BuildMenu(kvgui::MainWindow& main, int resource);
-  QSize sizeHint() const override { return {470, 250}; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
 };
 
 // At most this many result windows stay open after a batch; the oldest close first.

@@ -1,5 +1,6 @@
 #include "gui/shell/DiagnosisWindow.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -8,16 +9,15 @@
 
 CDiagnosisWindow::CDiagnosisWindow(const CKolvarDoc& doc, QWidget* parent)
     : QDialog(parent), m_table(new QTableWidget(this)) {
-  setWindowTitle(QStringLiteral("Diagnose"));
+  const auto T = [](const char* s) { return QCoreApplication::translate("kolvar", s); };
+  setWindowTitle(T("Diagnose"));
   setAttribute(Qt::WA_DeleteOnClose);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_table);
-  const QStringList heads = {QStringLiteral("Dateiname"), QStringLiteral("Kanal"),
-                             QStringLiteral("Einheit"),  QStringLiteral("Min"),
-                             QStringLiteral("Max"),       QStringLiteral("Mean"),
-                             QStringLiteral("RMS"),       QString::fromUtf8("% of full scale"),
-                             QStringLiteral("Steigung"),  QStringLiteral("RMS Steigung"),
-                             QString::fromUtf8("Schädigung")};
+  const QStringList heads = {T("Dateiname"), T("Kanal"),           T("Einheit"),
+                             T("Min"),       T("Max"),             T("Mean"),
+                             T("RMS"),       T("% of full scale"), T("Steigung"),
+                             T("RMS Steigung"), T("Schädigung")};
   m_table->setColumnCount(static_cast<int>(heads.size()));
   m_table->setHorizontalHeaderLabels(heads);
   m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -6,7 +6,9 @@
 #include "core/documents/RainSDoc.h"
 #include "gui/framework/ProgressWindows.h"
 #include "gui/shell/DataDocView.h"
+#include "gui/framework/ChildFrame.h"
 #include "gui/shell/KolvarApp.h"
+#include "gui/shell/MainFrame.h"
 #include "gui/shell/ProFrqView.h"
 #include "gui/shell/ProRaiView.h"
 #include "gui/shell/RainSDocView.h"
@@ -48,11 +50,24 @@ CKolvarDoc* CGuiDocumentHost::NewProjectDocument(ProjectKind kind) {
   return core;
 }
 
+bool CGuiDocumentHost::TakeFileList(CKolvarDoc& doc, std::vector<CInputfileinfo> files) {
+  const bool taken = CDocumentHost::TakeFileList(doc, std::move(files));
+  if (kvgui::Document* d = WindowDocument(doc)) {
+    d->updateAllViews(nullptr);
+    // The window was made empty a moment ago: it takes the size its files ask for.
+    if (CMainFrame* main = m_app.MainFrame())
+      for (kvgui::View* v : d->views())
+        if (kvgui::ChildFrame* f = v->frame()) main->placeNewFrame(f);
+  }
+  return taken;
+}
+
 bool CGuiDocumentHost::SaveDocument(CKolvarDoc& doc, const CFilename& path) {
   kvgui::Document* d = WindowDocument(doc);
   if (!d) return false;
   if (!d->onSaveDocument(Q(path))) return false;
   d->setPathName(Q(path), true);
+  d->updateAllViews(nullptr);
   return true;
 }
 

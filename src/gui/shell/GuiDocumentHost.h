@@ -21,6 +21,8 @@ class CGuiDocumentHost : public CDocumentHost {
 
   bool OpenDocumentFile(const CFilename& path) override;
   CKolvarDoc* NewProjectDocument(ProjectKind kind) override;
+  // The window of a project shows its files and name as soon as it has them.
+  bool TakeFileList(CKolvarDoc& doc, std::vector<CInputfileinfo> files) override;
   bool SaveDocument(CKolvarDoc& doc, const CFilename& path) override;
   void CloseDocument(CKolvarDoc& doc) override;
 

@@ -198,7 +198,7 @@ void CKolvarApp::ChangeWorkingDirectory(QString dir) {
   // The latest folder asked for is followed once the GUI thread is free; calls in between only
   // replace it.
   m_followScheduled = true;
-  QTimer::singleShot(0, m_followContext.get(), [this] {
+  QTimer::singleShot(0, &m_followContext, [this] {
     m_followScheduled = false;
     FollowDirectory(m_pendingDirectory);
   });
@@ -215,7 +215,7 @@ void CKolvarApp::FollowDirectory(const QString& dir) {
 void CKolvarApp::SelectUiLanguage(int command) {
   if (!m_language.selectUiLanguage(command)) return;
   // The text comes from the language now loaded.
-  const QString text = T(kv::LoadString(4251).c_str()).replace("%1", AppName());
+  const QString text = QString::fromStdString(kv::LoadString(4251)).replace("%1", AppName());
   kv::userReport().show(text.toStdString(), AppName().toStdString(), kv::MsgIcon::Information);
   if (m_mainFrame) m_mainFrame->close();
 }

@@ -89,9 +89,10 @@ class CKolvarApp : public kvgui::Application {
   QString m_pendingDirectory;
   QString m_workingDirectory;
   bool m_followScheduled = false;
+  // The follow-up runs in this object's name: it goes with the application, and so does a
+  // follow-up still pending then.
+  QObject m_followContext;
   bool m_resetRequested = false;
   std::unique_ptr<kvgui::QtUserReport> m_report;
-  // Owns the queued follow of the working folder, so that it dies with the application.
-  std::unique_ptr<QObject> m_followContext = std::make_unique<QObject>();
   QPointer<CMainFrame> m_mainFrame;
 };

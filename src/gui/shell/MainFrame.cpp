@@ -41,7 +41,8 @@
 namespace {
 
 QString T(const char* s) { return QCoreApplication::translate("kolvar", s); }
-QString S(int id) { return T(kv::LoadString(id).c_str()); }
+// A numbered text of the string table, in the language in use.
+QString S(int id) { return QString::fromStdString(kv::LoadString(id)); }
 
 struct ToolbarRow {
   int resource;
@@ -219,9 +220,9 @@ void CMainFrame::RegisterFrameCommands() {
     s.checked = statusBar()->isVisible();
   });
   onCommand(57670, [this] { OnHelp(); });
-  onCommand(57650, [this] { mdiArea()->cascadeSubWindows(); });
-  onCommand(57651, [this] { mdiArea()->tileSubWindows(); });
-  onCommand(57649, [this] { mdiArea()->tileSubWindows(); });
+  onCommand(57650, [this] { cascadeWindows(); });
+  onCommand(57651, [this] { tileWindows(); });
+  onCommand(57649, [this] { arrangeIcons(); });
   onUpdateRange(57649, 57651, [this](int, kvgui::CommandState& s) {
     s.enabled = !mdiArea()->subWindowList().isEmpty();
   });
@@ -294,6 +295,8 @@ void CMainFrame::CreateMenus() {
   addCommand(extras, 32948, T("Paramter bei RPC beibehalten"));
 
   QMenu* view = addPopup(T("A&nsicht"));
+  // The popups of a document kind that the frame has not stand before the view popup.
+  setDocumentMenuPlace(view);
   QMenu* panes = view->addMenu(T("Pane-Fenster"));
   router().watchMenu(panes);
   addCommand(panes, 33354, S(4049));
@@ -321,6 +324,7 @@ void CMainFrame::CreateMenus() {
   addCommand(window, 57651, T("&Nebeneinander"));
   addCommand(window, 57649, T("&Symbole anordnen"));
   addCommand(window, 32787, T("Alle Schliessen"));
+  setWindowMenu(window);
 
   QMenu* help = addPopup(T("&Hilfe"));
   addCommand(help, 57670, T("&Hilfethemen"), QKeySequence::HelpContents);
@@ -349,20 +353,19 @@ void CMainFrame::BuildLanguageMenu() {
 void CMainFrame::CreateStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName("StatusBar");
-  // The lock indicators of the old frame; the pane before 33330 is the one idle time writes.
+  // The lock indicators of the old frame. Their states cannot be read here, so they stay
+  // empty rather than show a placeholder.
   for (int id : {-1, -2, -3}) {
     auto* l = new QLabel(this);
-    l->setMinimumWidth(30);
     bar->addPermanentWidget(l);
     m_panes[id] = l;
   }
-  const std::pair<int, const char*> panes[] = {{33330, "Time"}, {33331, "Berechne"},
-                                               {33332, "Modified"}, {33333, "Indicator"},
-                                               {33334, "100%  "}};
-  for (const auto& [id, text] : panes) {
-    auto* l = new QLabel(T(text), this);
-    l->setMinimumWidth(l->sizeHint().width());
+  // The program's panes take the width of their texts and show a text only while the part
+  // of the program that owns the pane has something to say (SetPaneText).
+  for (int id = 33330; id <= 33334; ++id) {
+    auto* l = new QLabel(this);
     l->setFrameShape(QFrame::StyledPanel);
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(S(id)) + 2 * l->frameWidth() + 6);
     bar->addPermanentWidget(l);
     m_panes[id] = l;
   }
@@ -383,8 +386,10 @@ void CMainFrame::UpdateClock() {
   const QDateTime now = QDateTime::currentDateTime();
   m_panes[142]->setText(QLocale().toString(now.date(), QLocale::ShortFormat));
   m_panes[143]->setText(QLocale().toString(now.time(), QLocale::LongFormat));
-  // The idle pass of the old program wrote this into the pane before 33330.
-  m_panes[-3]->setText("AU");
+}
+
+void CMainFrame::SetPaneText(int id, const QString& text) {
+  if (QLabel* l = StatusPane(id)) l->setText(text);
 }
 
 QLabel* CMainFrame::StatusPane(int id) const {
@@ -450,6 +455,13 @@ void CMainFrame::ShowToolbar(int resource) {
   FillToolbar(resource);
   if (const char* c = showingCaption(resource)) tb->setWindowTitle(T(c));
   tb->show();
+}
+
+void CMainFrame::ShowDocToolbar(int resource) {
+  if (resource == 231)
+    ShowFrequencyToolbar();
+  else
+    ShowToolbar(resource);
 }
 
 void CMainFrame::ShowFrequencyToolbar() {

@@ -39,6 +39,8 @@ class CMainFrame : public kvgui::MainWindow {
   void ShowGraphicsToolbar() { ShowToolbar(16); }
   void ShowChartToolbar() { ShowToolbar(21); }
   void HideDocToolbars();
+  // Shows the document toolbar of a resource number (the frequency toolbar with its box).
+  void ShowDocToolbar(int resource);
   // The resource number of the document toolbar shown, 0 when none.
   int VisibleToolbar() const;
   QToolBar* Toolbar(int resource) const;
@@ -50,6 +52,8 @@ class CMainFrame : public kvgui::MainWindow {
   QLabel* StatusPane(int id) const;
   void showDocumentToolbar(int resource) override { ShowToolbar(resource); }
   QLabel* statusPane(int id) const override { return StatusPane(id); }
+  // Turns a program pane (33330-33334) on with a text, or off with an empty one.
+  void SetPaneText(int id, const QString& text);
 
   void SetFlexTestTarget(std::function<void()> resetTrendPlot) { m_flexTarget = std::move(resetTrendPlot); }
   void ClearFlexTestTarget() { m_flexTarget = nullptr; }

@@ -24,7 +24,7 @@
 
 namespace {
 
-QString T(const char* utf8) { return QString::fromUtf8(utf8); }
+QString T(const char* utf8) { return QCoreApplication::translate("kolvar", utf8); }
 std::string S(const QString& q) { return q.toUtf8().toStdString(); }
 
 // The frequency project's menu. The settings, header, report, S-N curve, class, collective and
@@ -73,8 +73,7 @@ bool CProFrqDocument::onSaveDocument(const QString& path) {
 
 // ---- view -------------------------------------------------------------------------------------
 
-CProFrqView::CProFrqView(kvgui::Document* doc) : kvgui::View(doc) {
-  setFocusPolicy(Qt::StrongFocus);
+CProFrqView::CProFrqView(kvgui::Document* doc) : CSummaryView(doc, 386) {
   DisableUnavailableCommands(*this, kCommands);
   onCommand(33281, [] {});
   onCommand(32838, [this] { CancelResultPrinting(); });
@@ -100,36 +99,12 @@ QStringList CProFrqView::SummaryLines() const {
   return out;
 }
 
-void CProFrqView::onActivateView(bool active) {
-  if (!active) return;
-  if (CKolvarApp* app = CKolvarApp::instance())
-    if (CMainFrame* main = app->MainFrame()) main->ShowFrequencyProjectToolbar();
-  setFocus();
-}
-
-int CProFrqView::DrawSummary(QPainter& p) const {
-  p.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  int y = 10;
-  for (const QString& line : SummaryLines()) {
-    p.drawText(10, y + p.fontMetrics().ascent(), line);
-    y += 20;
-  }
-  return y;
-}
-
-void CProFrqView::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), Qt::white);
-  p.setPen(Qt::black);
-  const int y = DrawSummary(p);
-  setMinimumSize(620, y + 20);
-}
-
 void CProFrqView::OnPrint(bool preview) {
   QPrinter printer;
   auto render = [this](QPrinter* pr) {
     QPainter p(pr);
-    DrawSummary(p);
+    p.setPen(Qt::black);
+    CSummaryPane::DrawLines(p, SummaryLines());
   };
   if (preview) {
     QPrintPreviewDialog dlg(&printer, this);
@@ -188,8 +163,6 @@ QList<QMenu*> CProFrqView::BuildMenu(kvgui::MainWindow& main) {
   main.addCommand(file, 57603, T("&Speichern"));
   main.addCommand(file, 57607, T("&Drucken..."));
   main.addCommand(file, 57609, T("Seitenansicht"));
-  file->addSeparator();
-  main.addCommand(file, 57665, T("&Beenden"));
   QMenu* project = main.makePopup(T("&Projekt"));
   for (const CMenuCommand& c : kCommands) {
     if (c.id == 57603 || c.id == 57607 || c.id == 57609) continue;
@@ -198,5 +171,5 @@ QList<QMenu*> CProFrqView::BuildMenu(kvgui::MainWindow& main) {
     if (c.id == 32780) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     if (c.id == 32790) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   }
-  return QList<QMenu*>{file, project} + main.framePopups().mid(1);
+  return {file, project};
 }

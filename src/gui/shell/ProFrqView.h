@@ -9,6 +9,7 @@
 
 #include "core/documents/ProFrqDoc.h"
 #include "gui/framework/Document.h"
+#include "gui/shell/SummaryPane.h"
 
 class QMenu;
 class QPainter;
@@ -29,13 +30,12 @@ class CProFrqDocument : public kvgui::Document {
   CProFrqDoc m_doc;
 };
 
-class CProFrqView : public kvgui::View {
+class CProFrqView : public CSummaryView {
   Q_OBJECT
  public:
   explicit CProFrqView(kvgui::Document* doc);
 
-  QStringList SummaryLines() const;
-  void onActivateView(bool active) override;
+  QStringList SummaryLines() const override;
   // "Ändern...": the project's files and name through the project file choice.
   void OnChangeProject();
   // "Start Datenverarbeitung": the batch, then its results opened (at most 31 windows).
@@ -45,13 +45,8 @@ class CProFrqView : public kvgui::View {
 
   static QList<QMenu*> BuildMenu(kvgui::MainWindow& main);
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
  private:
   CProFrqDocument* frequencyDocument() const;
-  // Draws the summary from y = 10 on, 20 units a line; returns the final line position.
-  int DrawSummary(QPainter& p) const;
   void OnPrint(bool preview);
 
   bool m_printingStopped = false;

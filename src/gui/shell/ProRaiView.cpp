@@ -1,5 +1,6 @@
 #include "gui/shell/ProRaiView.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -13,7 +14,7 @@
 #include "gui/framework/DocTemplate.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/ProgressWindows.h"
-#include "gui/shell/CountingSummaryPane.h"
+#include "gui/shell/SummaryPane.h"
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MenuCommands.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-QString T(const char* utf8) { return QString::fromUtf8(utf8); }
+QString T(const char* utf8) { return QCoreApplication::translate("kolvar", utf8); }
 
 // Result windows one batch keeps open at most.
 constexpr std::size_t kResultWindowLimit = 31;
@@ -84,7 +85,7 @@ bool CProRaiDocument::onSaveDocument(const QString& path) {
 
 // ---- view -------------------------------------------------------------------------------------
 
-CProRaiView::CProRaiView(kvgui::Document* doc) : CCountingSummaryView(doc, 620) {
+CProRaiView::CProRaiView(kvgui::Document* doc) : CSummaryView(doc, 10) {
   DisableUnavailableCommands(*this, kProjectCommands);
   onCommand(32780, [this] { OnChangeProject(); });
   onCommand(32775, [this] { OnStartProcessing(); });
@@ -158,7 +159,7 @@ void CProRaiView::PrintSummary(QPrinter& printer) const {
   QPainter p(&printer);
   if (!p.isActive()) return;
   p.setPen(Qt::black);
-  CCountingSummaryPane::DrawLines(p, SummaryLines());
+  CSummaryPane::DrawLines(p, SummaryLines());
 }
 
 void CProRaiView::OnPrint() {
@@ -180,8 +181,6 @@ void CProRaiView::OnPrintPreview() {
 QList<QMenu*> CProRaiView::BuildMenu(kvgui::MainWindow& main) {
   QMenu* file = main.makePopup(T("&Datei"));
   main.addCommand(file, 32767, T("&Oeffnen..."));
-  file->addSeparator();
-  main.addCommand(file, 57665, T("&Beenden"));
   QMenu* project = main.makePopup(T("&Projekt"));
   for (const CMenuCommand& c : kProjectCommands) {
     if (!c.text) continue;
@@ -191,7 +190,7 @@ QList<QMenu*> CProRaiView::BuildMenu(kvgui::MainWindow& main) {
     if (c.id == 57603) key = QKeySequence(Qt::CTRL | Qt::Key_S);
     main.addCommand(project, c.id, T(c.text), key);
   }
-  return QList<QMenu*>{file, project} + main.framePopups().mid(1);
+  return {file, project};
 }
 
 std::unique_ptr<kvgui::DocTemplate> CProRaiView::MakeTemplate(int resource, const char* docString) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gui/framework/Document.h"
-#include "gui/shell/CountingSummaryPane.h"
+#include "gui/shell/SummaryPane.h"
 
 class CProRaiDoc;
 class QMenu;
@@ -36,7 +36,7 @@ class CProRaiDocument : public kvgui::Document {
   std::unique_ptr<CProRaiDoc> m_doc;
 };
 
-class CProRaiView : public CCountingSummaryView {
+class CProRaiView : public CSummaryView {
   Q_OBJECT
  public:
   explicit CProRaiView(kvgui::Document* doc);

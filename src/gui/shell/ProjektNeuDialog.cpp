@@ -1,6 +1,7 @@
 #include "gui/shell/ProjektNeuDialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QGridLayout>
@@ -26,7 +27,7 @@
 
 namespace {
 
-QString T(const char* s) { return QString::fromUtf8(s); }
+QString T(const char* s) { return QCoreApplication::translate("kolvar", s); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 

@@ -1,5 +1,6 @@
 #include "gui/shell/RainSDocView.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -9,7 +10,7 @@
 #include "gui/framework/DocTemplate.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/ProgressWindows.h"
-#include "gui/shell/CountingSummaryPane.h"
+#include "gui/shell/SummaryPane.h"
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MenuCommands.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-QString T(const char* utf8) { return QString::fromUtf8(utf8); }
+QString T(const char* utf8) { return QCoreApplication::translate("kolvar", utf8); }
 
 // The counting-result menu. Commands whose dialogs or plots belong to parts of the program not
 // built yet are present and disabled.
@@ -53,7 +54,7 @@ bool CRainSDocument::onOpenDocument(const QString& path) {
 
 // ---- view -------------------------------------------------------------------------------------
 
-CRainSView::CRainSView(kvgui::Document* doc) : CCountingSummaryView(doc, 450) {
+CRainSView::CRainSView(kvgui::Document* doc) : CSummaryView(doc, 10) {
   DisableUnavailableCommands(*this, kCountingCommands);
   // The file is never saved.
   kvgui::CommandTarget::onUpdate(57603, [](kvgui::CommandState& s) { s.enabled = false; });
@@ -98,8 +99,6 @@ QList<QMenu*> CRainSView::BuildMenu(kvgui::MainWindow& main) {
   main.addCommand(file, 32767, T("&Oeffnen..."));
   main.addCommand(file, 57603, T("&Speichern"), QKeySequence(Qt::CTRL | Qt::Key_S));
   main.addCommand(file, 57604, T("Speichern &unter..."));
-  file->addSeparator();
-  main.addCommand(file, 57665, T("&Beenden"));
   QMenu* counting = main.makePopup(T("&Klassierung"));
   for (const CMenuCommand& c : kCountingCommands) {
     if (!c.text) continue;
@@ -108,7 +107,7 @@ QList<QMenu*> CRainSView::BuildMenu(kvgui::MainWindow& main) {
     if (c.id == 32790) key = QKeySequence(Qt::CTRL | Qt::Key_E);
     main.addCommand(counting, c.id, T(c.text), key);
   }
-  return QList<QMenu*>{file, counting} + main.framePopups().mid(1);
+  return {file, counting};
 }
 
 std::unique_ptr<kvgui::DocTemplate> CRainSView::MakeTemplate(int resource, const char* docString) {

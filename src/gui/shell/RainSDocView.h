@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "gui/framework/Document.h"
-#include "gui/shell/CountingSummaryPane.h"
+#include "gui/shell/SummaryPane.h"
 
 class CRainSDoc;
 class QMenu;
@@ -33,7 +33,7 @@ class CRainSDocument : public kvgui::Document {
   std::unique_ptr<CRainSDoc> m_doc;
 };
 
-class CRainSView : public CCountingSummaryView {
+class CRainSView : public CSummaryView {
   Q_OBJECT
  public:
   explicit CRainSView(kvgui::Document* doc);

@@ -325,9 +325,7 @@ QList<QMenu*> CTextView::BuildMenu(kvgui::MainWindow& main) {
   main.addCommand(file, 32771, T("&Drucken"));
   main.addCommand(file, 32772, T("Druck - &Vorschau"));
   main.addCommand(file, 32836, T("Drucker F&ont..."));
-  file->addSeparator();
-  main.addCommand(file, 57665, T("&Beenden"));
-  return QList<QMenu*>{file} + main.framePopups().mid(1);
+  return {file};
 }
 
 void CTextView::OnPrintPreview() {

@@ -6,6 +6,7 @@
 #include <QTranslator>
 
 #include "platform/Profile.h"
+#include "platform/StringTable.h"
 
 namespace {
 
@@ -46,10 +47,19 @@ QString CUiLanguage::abbreviation(LangId lang) {
 }
 
 CUiLanguage::LangId CUiLanguage::fromLocaleName(const QString& name) {
-  QString n = name;
+  QString n = name.section('.', 0, 0).section('@', 0, 0);  // "de_DE.UTF-8", "de_AT@euro"
   n.replace('-', '_');
+  // A locale that names no language ("C", "POSIX") asks for the program's own texts.
+  if (n.compare("C", Qt::CaseInsensitive) == 0 || n.compare("POSIX", Qt::CaseInsensitive) == 0)
+    return kOwnLanguage;
   for (const LangEntry& e : kLanguages)
     if (n.compare(QLatin1String(e.locale), Qt::CaseInsensitive) == 0) return e.id;
+  // A language of a country not listed, or without a country: its primary language alone.
+  const QString language = n.section('_', 0, 0);
+  if (language.isEmpty()) return 0;
+  for (const LangEntry& e : kLanguages)
+    if (QString::fromLatin1(e.locale).section('_', 0, 0).compare(language, Qt::CaseInsensitive) == 0)
+      return static_cast<LangId>(e.id & 0x3FF);
   return 0;
 }
 
@@ -64,6 +74,21 @@ void CUiLanguage::unload() {
     if (QCoreApplication::instance()) QCoreApplication::removeTranslator(m_translator.get());
     m_translator.reset();
   }
+  for (int id : m_translatedStrings) kv::RemoveStringOverride(id);
+  m_translatedStrings.clear();
+}
+
+void CUiLanguage::translateStringTable() {
+  // The numbered texts of every layer (messages of core included) follow the translation:
+  // each one it has replaces the built-in text. Texts that go into result files have no
+  // translation and stay as the files' readers expect them.
+  kv::ForEachBuiltinString([this](int id, const char* text) {
+    const QByteArray number = QByteArray::number(id);
+    const QString t = m_translator->translate(kStringContext, text, number.constData());
+    if (t.isEmpty()) return;
+    kv::SetStringOverride(id, t.toStdString());
+    m_translatedStrings.push_back(id);
+  });
 }
 
 bool CUiLanguage::switchUiLanguage(LangId wanted) {
@@ -77,6 +102,7 @@ bool CUiLanguage::switchUiLanguage(LangId wanted) {
     unload();
     m_translator = std::move(t);
     if (QCoreApplication::instance()) QCoreApplication::installTranslator(m_translator.get());
+    translateStringTable();
   }
   kv::Profile::user().writeInt("", "LanguageId", wanted);
   m_wanted = wanted;
@@ -89,22 +115,33 @@ bool CUiLanguage::tryUiLanguage(LangId w) {
   m_wanted = w;
   if (switchUiLanguage(w)) return true;
   const LangId first = w;
+  const auto primary = static_cast<LangId>(w & 0x3FF);
+  // The program's own language serves its whole primary language: a user from Germany or
+  // Switzerland, with no translation of their own, reads the German built in.
+  if (primary == (m_ownLanguage & 0x3FF)) {
+    m_wanted = m_ownLanguage;
+    return switchUiLanguage(m_ownLanguage);
+  }
   if (w >= 0x400) {
-    w = w & 0x3FF;
+    w = primary;
     if (switchUiLanguage(w)) return true;
   }
   if ((first >> 10) == 1) return false;
-  return switchUiLanguage(static_cast<LangId>((w & 0x3FF) | 0x400));
+  return switchUiLanguage(static_cast<LangId>(primary | 0x400));
 }
 
 void CUiLanguage::detectUiLanguage() {
+  const QLocale system = QLocale::system();
+  detectUiLanguage(system.uiLanguages(), system.name());
+}
+
+void CUiLanguage::detectUiLanguage(const QStringList& userLanguages, const QString& systemName) {
   const auto stored =
       static_cast<LangId>(kv::Profile::user().getInt("", "LanguageId", 0) & 0xFFFF);
   if (tryUiLanguage(stored)) return;
-  // The user's interface languages, then the system's locale, then English.
-  const QStringList ui = QLocale::system().uiLanguages();
-  if (!ui.isEmpty() && tryUiLanguage(fromLocaleName(ui.front()))) return;
-  if (tryUiLanguage(fromLocaleName(QLocale::system().name()))) return;
+  // The user's interface language, then the system's locale, then English.
+  if (!userLanguages.isEmpty() && tryUiLanguage(fromLocaleName(userLanguages.front()))) return;
+  if (tryUiLanguage(fromLocaleName(systemName))) return;
   tryUiLanguage(1033);
 }
 

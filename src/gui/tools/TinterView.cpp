@@ -660,9 +660,7 @@ QList<QMenu*> CTinterView::BuildMenu(kvgui::MainWindow& main) {
                             {57607, "&Drucken...", QKeySequence::Print},
                             {57606, "Drucker Einstellungen", {}},
                             {57609, "Seitenansicht", {}},
-                            {142, "Verwende Bildauflöung", {}},
-                            {0, nullptr, {}},
-                            {57665, "&Beenden", {}}});
+                            {142, "Verwende Bildauflöung", {}}});
   QMenu* edit = main.makePopup(T("&Bearbeiten"));
   // The neutral reset has the number of the frame's undo; an entry of its own keeps both texts.
   auto* neutral = new QAction(T("&Neutral"), edit);
@@ -700,8 +698,6 @@ QList<QMenu*> CTinterView::BuildMenu(kvgui::MainWindow& main) {
                             {161, "&Vergrößern", {}},
                             {162, "&Verkleineren", {}},
                             {163, "&Hand\tSpace", {}}});
-  QList<QMenu*> menus{file, edit, image, zoom};
-  // The frame's view, window and help menus follow.
-  menus += main.framePopups().mid(2);
-  return menus;
+  // The window's own menus are merged in by the framework.
+  return {file, edit, image, zoom};
 }

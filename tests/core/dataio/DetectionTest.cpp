@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 #include "LuranBytes.h"
 #include "core/dataio/Diadago.h"
@@ -183,6 +184,33 @@ TEST(InputFactory, OpenInputFileReadsTheHeaderOrReports) {
   EXPECT_TRUE(report.requests().empty());
 }
 
+// A run that hands its own report to the factory gets every message of the call, the data-file
+// layer's included; the process-wide report and the report of another thread get none.
+TEST(InputFactory, OpenInputFileReportsToTheCallersReport) {
+  kv::ScriptedUserReport processWide, callers, otherThread;
+  kv::ScopedUserReport scope(processWide);
+  kvtest::TempDir dir;
+  EXPECT_EQ(OpenInputFile(CFilename(dir / "MISSING.RMS"), FT_LURAN, callers), nullptr);
+  const std::vector<std::string> texts = callers.texts();
+  ASSERT_EQ(texts.size(), 2u);  // the open error with its cause, then the factory's
+  EXPECT_EQ(texts[0], CFilename(dir / "MISSING.RMS") + ": konnte Datei nicht öffnen !!\nDatei nicht gefunden!");
+  EXPECT_EQ(texts[1], CFilename(dir / "MISSING.RMS") + ": konnte Datei nicht öffnen !!");
+  EXPECT_TRUE(processWide.requests().empty());
+
+  // Scopes nest, and end with the call: afterwards the process-wide report is in force again.
+  std::thread t([&] {
+    kv::ThreadUserReport own(otherThread);
+    EXPECT_EQ(OpenInputFile(CFilename(dir / "OTHER.RMS"), FT_LURAN, callers), nullptr);
+    kv::userReport().show("after", "x");
+  });
+  t.join();
+  EXPECT_EQ(callers.texts().size(), 4u);
+  ASSERT_EQ(otherThread.texts().size(), 1u);
+  EXPECT_EQ(otherThread.texts()[0], "after");
+  EXPECT_EQ(OpenInputFile(CFilename(dir / "MISSING.RMS"), FT_LURAN), nullptr);
+  EXPECT_EQ(processWide.texts().size(), 2u);
+}
+
 // ---- Raw recordings --------------------------------------------------------------------------
 
 std::string rawRecording(int activeChannels, std::int32_t total, std::uint16_t exponent,
@@ -250,7 +278,7 @@ TEST(RawRecording, SeriesTakesNamesFromTheCacheWhenCountsMatch) {
   kv::ScriptedUserReport report;
   kv::ScopedUserReport scope(report);
   kvtest::TempDir dir;
-  kvtest::writeBytes(dir / "RUN1.DAT", rawRecording(2, 100000, 0, std::vector<std::int16_t>(4, 0)));
+  kvtest::writeBytes(dir / "RUN1.DAT", rawRecording(2, 100000, 0, std::vector<std::int16_t>(100000, 0)));
   ASSERT_EQ(detect(dir / "RUN1.DAT"), 500);
   // Name the channels of the series through its cache.
   {
@@ -259,7 +287,7 @@ TEST(RawRecording, SeriesTakesNamesFromTheCacheWhenCountsMatch) {
     putF(pk, 256 + 64, 0.25f);
     kvtest::writeBytes(dir / "RUN1.PK", pk);
   }
-  kvtest::writeBytes(dir / "RUN1B.DAT", rawRecording(2, 100000, 0, std::vector<std::int16_t>(4, 0)));
+  kvtest::writeBytes(dir / "RUN1B.DAT", rawRecording(2, 100000, 0, std::vector<std::int16_t>(100000, 0)));
   ASSERT_EQ(detect(dir / "RUN1B.DAT"), 500);
   std::unique_ptr<CInputfile> b(OpenInputFile(CFilename(dir / "RUN1B.DAT"), 500));
   ASSERT_NE(b, nullptr);

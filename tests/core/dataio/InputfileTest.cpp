@@ -365,6 +365,57 @@ TEST(StepOperations, MinMaxSwapsForNegativeScale) {
   EXPECT_EQ(mn[2], -9.0);
 }
 
+// The extremes read by blocks are those of the step-by-step rule: the first position of each
+// raw extreme, for rising and falling scales, over ranges inside the file and ranges the reads
+// clamp, with the trace of the physical values.
+TEST(StepOperations, MinMaxByBlocksKeepsTheStepRule) {
+  std::vector<std::vector<double>> rows;
+  std::uint32_t x = 12345;
+  for (int i = 0; i < 5000; ++i) {
+    x = x * 1103515245u + 12345u;
+    const double a = static_cast<double>((x >> 16) % 61) - 30.0;  // many ties
+    rows.push_back({a, -a, static_cast<double>(i % 7)});
+  }
+  CMemoryFormat f(3, rows);
+  f.SetChannelScale(2, -0.5, 3.0);
+  f.SetChannelScale(3, 0.25, 1.0);
+  const struct {
+    std::uint64_t first, last;
+  } ranges[] = {{1, 5000}, {17, 4321}, {4999, 5000}, {100, 100}, {0, 10}, {4990, 6000}};
+  for (const auto& r : ranges) {
+    // The rule written out: raw values, strictly greater or smaller moves the position.
+    double hi[4], lo[4];
+    std::uint64_t hiPos[4], loPos[4];
+    for (int c = 1; c <= 3; ++c) {
+      const std::uint64_t k0 = std::clamp<std::uint64_t>(r.first, 1, 5000);
+      hi[c] = lo[c] = rows[k0 - 1][c - 1];
+      hiPos[c] = loPos[c] = r.first;
+      for (std::uint64_t k = r.first + 1; k <= r.last; ++k) {
+        const double v = rows[std::min<std::uint64_t>(k, 5000) - 1][c - 1];
+        if (v > hi[c]) { hi[c] = v; hiPos[c] = k; }
+        if (v < lo[c]) { lo[c] = v; loPos[c] = k; }
+      }
+    }
+    f.SetKeepTrace(true);
+    f.AllocateTraces(r.last - r.first + 1);
+    double mx[4] = {}, mn[4] = {};
+    std::uint64_t px[4] = {}, pn[4] = {};
+    ASSERT_EQ(f.ReadMinMaxRaw(r.first, r.last, mx, mn, nullptr, px, pn), 0);
+    for (int c = 1; c <= 3; ++c) {
+      // A falling scale hands the raw minimum out as the maximum.
+      const bool falling = c == 2;
+      EXPECT_EQ(mx[c], falling ? lo[c] : hi[c]) << r.first << ".." << r.last << " " << c;
+      EXPECT_EQ(mn[c], falling ? hi[c] : lo[c]) << r.first << ".." << r.last << " " << c;
+      EXPECT_EQ(px[c], falling ? loPos[c] : hiPos[c]) << r.first << ".." << r.last << " " << c;
+      EXPECT_EQ(pn[c], falling ? hiPos[c] : loPos[c]) << r.first << ".." << r.last << " " << c;
+    }
+    if (r.first >= 1 && r.last <= 5000) {
+      EXPECT_TRUE(f.TraceFilled());
+      EXPECT_EQ(f.Trace(2).back(), f.RawToPhysical(2, rows[r.last - 1][1], 2));
+    }
+  }
+}
+
 TEST(StepOperations, CancelledMinMaxLeavesOutputsAlone) {
   kv::ScriptedUserReport report;
   report.queueAnswer(kv::MsgAnswer::Yes);

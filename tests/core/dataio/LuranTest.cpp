@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <limits>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "LuranBytes.h"
+#include "PositionalReads.h"
 #include "core/dataio/Luran.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
@@ -252,6 +257,16 @@ TEST(LuranRead, BadInputIsReportedNotRead) {
       {"foreign record size", withField(20, 200), data, ": Fehler beim Lesen der Datei"},
       {"position outside the step", withField(256 + 16, 5), data, ": Fehler beim Lesen der Datei"},
       {"empty data file", good, std::string(), "Filegröße beträgt 0 Bytes!!!"},
+      // Header fields that would size buffers and loops beyond what the files hold.
+      {"more channels than records", withField(24, 30000), data, ": Fehler beim Lesen der Datei"},
+      {"more samples than the data file holds", withField(80, 4000000000u), data,
+       "BAD.DTA: konnte Datei nicht öffnen !!\nDateiende erreicht!"},
+      {"a channel with more samples than the data file holds", withField(256 + 32, 5), data,
+       "BAD.DTA: konnte Datei nicht öffnen !!\nDateiende erreicht!"},
+      {"a step larger than the data file", withField(256 + 20, 0x08000000), data,
+       "BAD.DTA: konnte Datei nicht öffnen !!\nDateiende erreicht!"},
+      {"data offset beyond the data", withField(72, 100), data,
+       "BAD.DTA: konnte Datei nicht öffnen !!\nDateiende erreicht!"},
   };
   for (const auto& c : cases) {
     kv::ScriptedUserReport report;
@@ -270,23 +285,73 @@ TEST(LuranRead, BadInputIsReportedNotRead) {
   }
 }
 
-TEST(LuranRead, ShortDataFileReadsZerosBeyondItsEnd) {
+TEST(LuranRead, ShortDataFileIsRefusedAndStatisticsStopWhenTheFileShrinks) {
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scope(report);
   kvtest::TempDir dir;
   Channel ch[1];
   ch[0].name = "A";
+  ch[0].bits = -32;
+  ch[0].mask = 0xFFFFFFFF;
   ch[0].samples = 1000;  // the header promises more than the file holds
-  kvtest::writeBytes(dir / "S.RMS", header(1, 1, 2, 1000, "S.DTA", ch, 1));
+  kvtest::writeBytes(dir / "S.RMS", header(1, 2, 4, 1000, "S.DTA", ch, 1));
   std::string data;
-  for (std::int16_t v : {5, 6, 7}) append(data, v);
+  for (float v : {5.0f, 6.0f, 7.0f}) append(data, v);
+  kvtest::writeBytes(dir / "S.DTA", data);
+  EXPECT_FALSE(openLuran(dir / "S.RMS").ok);
+  ASSERT_EQ(report.texts().size(), 1u);
+
+  // A file that matched its header when it was opened and lost data since is not scanned.
+  for (int k = 3; k < 1000; ++k) append(data, 1.0f);
   kvtest::writeBytes(dir / "S.DTA", data);
   Opened o = openLuran(dir / "S.RMS");
   ASSERT_TRUE(o.ok);
-  std::vector<double> v(1000, -1.0);
-  double* outs[] = {v.data()};
-  EXPECT_EQ(o.file->ReadBlockPhysical(1, 1000, outs), 1000u);
-  EXPECT_EQ(v[2], 7.0);
-  EXPECT_EQ(v[3], 0.0);
-  EXPECT_EQ(v[999], 0.0);
+  std::filesystem::resize_file(dir / "S.DTA", 8);
+  double mx[2] = {-1, -1}, mn[2] = {-1, -1}, mean[2] = {-1, -1};
+  o.file->CalcStatistics(mx, mn, mean);
+  EXPECT_EQ(mx[1], -1.0);
+  EXPECT_EQ(mean[1], -1.0);
+  EXPECT_NE(report.texts().back().find("Dateiende erreicht!"), std::string::npos);
+}
+
+// Raw limits of every bits code a record may hold, also those beyond the format's own codes,
+// stay inside what 64-bit integers hold, and everything computed from them is finite.
+TEST(LuranRead, RawLimitsOfAnyBitsCodeStayInRange) {
+  const struct {
+    std::int32_t bits;
+    std::int64_t rawMax, rawMin;
+  } cases[] = {
+      {64, (std::int64_t{1} << 62) - 1, -(std::int64_t{1} << 62)},
+      {62, (std::int64_t{1} << 61) - 1, -(std::int64_t{1} << 61)},
+      {-64, (std::int64_t{1} << 62) - 1, 0},
+      {std::numeric_limits<std::int32_t>::min(), (std::int64_t{1} << 62) - 1, 0},
+      {std::numeric_limits<std::int32_t>::max(), (std::int64_t{1} << 62) - 1, -(std::int64_t{1} << 62)},
+  };
+  for (const auto& c : cases) {
+    kvtest::TempDir dir;
+    Channel ch[1];
+    ch[0].name = "W";
+    ch[0].bits = c.bits;
+    ch[0].mask = 0xFFFFFFFF;
+    ch[0].samples = 2;
+    ch[0].unitsPerStep = 2;
+    kvtest::writeBytes(dir / "W.RMS", header(1, 1, 4, 2, "W.DTA", ch, 1));
+    std::string data;
+    for (std::int32_t v : {7, -7}) append(data, v);
+    kvtest::writeBytes(dir / "W.DTA", data);
+    Opened o = openLuran(dir / "W.RMS");
+    ASSERT_TRUE(o.ok) << c.bits;
+    const DS_Typ* d = o.file->Channel(1);
+    EXPECT_EQ(d->rawMax, c.rawMax) << c.bits;
+    EXPECT_EQ(d->rawMin, c.rawMin) << c.bits;
+    EXPECT_EQ(d->RawSpan(), static_cast<double>(c.rawMax) - static_cast<double>(c.rawMin) + 1.0) << c.bits;
+    EXPECT_TRUE(std::isfinite(d->fullScale)) << c.bits;
+    EXPECT_TRUE(std::isfinite(o.file->GetPhysicalMax(1)) && std::isfinite(o.file->GetPhysicalMin(1))) << c.bits;
+    EXPECT_TRUE(std::isfinite(o.file->GetRangeTenth(1))) << c.bits;
+    o.file->GetRawCentre(1);
+    o.file->SetChannelRange(1, 10.0, -10.0, 1.0);
+    EXPECT_TRUE(std::isfinite(o.file->GetChannelScale(1))) << c.bits;
+  }
 }
 
 TEST(LuranRead, WindowCapacityFollowsTheBudget) {
@@ -463,17 +528,22 @@ TEST(LuranWrite, RewrittenFileReplacesTheOldOneOnlyWhenClosed) {
   EXPECT_TRUE(std::filesystem::exists(dir / "O.DTA"));
 }
 
-TEST(LuranStatistics, FloatFileRecordsItsStatistics) {
-  kvtest::TempDir dir;
+// A LURAN pair NAME.RMS / NAME.DTA of one float channel holding `values`.
+void writeFloatFile(const kvtest::TempDir& dir, const std::string& name, const std::vector<float>& values) {
   Channel ch[1];
   ch[0].name = "F";
   ch[0].bits = -32;
   ch[0].mask = 0xFFFFFFFF;
-  ch[0].samples = 3;
-  kvtest::writeBytes(dir / "F.RMS", header(1, 2, 4, 3, "F.DTA", ch, 1));
+  ch[0].samples = static_cast<std::uint32_t>(values.size());
+  kvtest::writeBytes(dir / (name + ".RMS"), header(1, 2, 4, ch[0].samples, name + ".DTA", ch, 1));
   std::string d;
-  for (float v : {1.0f, 5.0f, 3.0f}) append(d, v);
-  kvtest::writeBytes(dir / "F.DTA", d);
+  for (float v : values) append(d, v);
+  kvtest::writeBytes(dir / (name + ".DTA"), d);
+}
+
+TEST(LuranStatistics, FloatFileRecordsItsStatistics) {
+  kvtest::TempDir dir;
+  writeFloatFile(dir, "F", {1.0f, 5.0f, 3.0f});
   {
     Opened o = openLuran(dir / "F.RMS");
     ASSERT_TRUE(o.ok);
@@ -493,9 +563,52 @@ TEST(LuranStatistics, FloatFileRecordsItsStatistics) {
   EXPECT_EQ(getF(b, 256 + 148), 3.0f);
 }
 
+// The statistics keep to the range they are given: from a later sample on they go on from the
+// caller's values, and a last sample beyond the file stops at its end.
+TEST(LuranStatistics, RangeOfSamples) {
+  kvtest::TempDir dir;
+  writeFloatFile(dir, "R", {1.0f, 5.0f, 3.0f, 8.0f, 2.0f});
+  Opened o = openLuran(dir / "R.RMS");
+  ASSERT_TRUE(o.ok);
+  const struct {
+    std::uint64_t first, last;
+    double inMax, inMin, inMean, max, min, mean;
+  } cases[] = {
+      {0, 0, 0, 0, 0, 8, 1, 19.0 / 5},
+      {1, 3, 0, 0, 0, 5, 1, 3},
+      {2, 4, -100, 100, 0, 8, 3, 16.0 / 3},
+      {4, 9000, 4, 4, 1, 8, 2, 1 + 10.0 / 2},
+  };
+  for (const auto& c : cases) {
+    double mx[2] = {0, c.inMax}, mn[2] = {0, c.inMin}, mean[2] = {0, c.inMean};
+    o.file->CalcStatistics(mx, mn, mean, 0, c.first, c.last);
+    EXPECT_EQ(mx[1], c.max) << c.first << ".." << c.last;
+    EXPECT_EQ(mn[1], c.min) << c.first << ".." << c.last;
+    EXPECT_DOUBLE_EQ(mean[1], c.mean) << c.first << ".." << c.last;
+  }
+}
+
 }  // namespace
 
 namespace {
+
+// Blocks from both ends of the file, its middle and just past its end.
+void expectPositionalReadsMatch(CLuran& f, const std::string& label) {
+  const std::uint64_t total = f.GetSampleCount(-1);
+  std::vector<dataiotest::BlockRequest> requests;
+  for (std::uint64_t first : {std::uint64_t{1}, std::uint64_t{2}, total / 2, total - 1, total, total + 1})
+    for (std::uint64_t count : {1u, 7u, 4096u, 50000u}) requests.push_back({first, count});
+  dataiotest::expectPositionalReadsMatch(f, requests, label);
+}
+
+TEST(LuranRead, PositionalReadsOfMixedStorage) {
+  kvtest::TempDir dir;
+  kvtest::writeBytes(dir / "MIXED.RMS", mixedHeader(3));
+  kvtest::writeBytes(dir / "MIXED.DTA", mixedData());
+  Opened o = openLuran(dir / "MIXED.RMS");
+  ASSERT_TRUE(o.ok);
+  expectPositionalReadsMatch(*o.file, "mixed");
+}
 
 // Block reads of the common 16-bit layout agree with single values across window boundaries,
 // for channel counts that do and do not fill blocks of four.
@@ -530,6 +643,7 @@ TEST(LuranRead, BlockReadAgreesWithSingleValues) {
         ASSERT_EQ(block[static_cast<std::size_t>(c - 1)][j], o.file->ReadValuePhysical(first + j, c)) << n << " " << j << " " << c;
     for (int c = 1; c <= n; ++c)
       ASSERT_EQ(block[static_cast<std::size_t>(c - 1)][count - 1], o.file->ReadValuePhysical(first + count - 1, c));
+    expectPositionalReadsMatch(*o.file, "16-bit");
   }
 }
 

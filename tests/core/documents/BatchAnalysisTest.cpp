@@ -207,7 +207,7 @@ TEST(ExampleProject, OpensAndEveryAnalysisWritesItsResults) {
   for (const auto& e : std::filesystem::directory_iterator(KOLVAR_EXAMPLES "/test-drive"))
     std::filesystem::copy_file(e.path(), dir.path() / e.path().filename());
   kv::ScriptedUserReport report;
-  kv::NullProgressSink sink;
+  kv::ScriptedProgressSink sink;
   CProjektDoc doc;
   ASSERT_TRUE(doc.OnOpenDocument(CFilename((dir.path() / "FAHRT.PRJ").string()), report));
   ASSERT_EQ(doc.m_files.size(), 3u);
@@ -218,6 +218,18 @@ TEST(ExampleProject, OpensAndEveryAnalysisWritesItsResults) {
                         "FAHRT.FAT", "FAHRT1.VW1", "statistics.db"})
     EXPECT_TRUE(std::filesystem::exists(dir.path() / f)) << f;
   EXPECT_TRUE(report.texts().empty()) << report.texts()[0];
+  // Statistics, counting and time at level of three files each: every counter ends at 0.
+  for (const std::string& c : sink.counters) EXPECT_EQ(c, "0");
+}
+
+TEST(ExampleProject, AMissingProjectFileIsReportedAsNotFoundWithItsPath) {
+  kvtest::TempDir dir;
+  kv::ScriptedUserReport report;
+  CProjektDoc doc;
+  const std::string path = (dir.path() / "GONE.PRJ").string();
+  EXPECT_FALSE(doc.OnOpenDocument(CFilename(path), report));
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_EQ(report.texts()[0], path + "\nDatei nicht gefunden!");
 }
 
 TEST_F(BatchFixture, DiagnosisSurveysEveryFileAndLeavesNoFiles) {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <map>
 
+#include "ProjectBytes.h"
+#include "core/dataio/diadem/DiademBytes.h"
 #include "support/TempDir.h"
 #include "core/documents/ProjectFile.h"
 #include "core/documents/ProjektDoc.h"
@@ -14,27 +16,8 @@
 
 namespace {
 
-// Little-endian bytes, written field by field as a person reading the layout table would.
-struct Bytes {
-  std::string s;
-  Bytes& u8(unsigned v) { s.push_back(static_cast<char>(v)); return *this; }
-  Bytes& le(std::uint64_t v, int n) {
-    for (int i = 0; i < n; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    return *this;
-  }
-  Bytes& u16(unsigned v) { return le(v, 2); }
-  Bytes& u32(std::uint32_t v) { return le(v, 4); }
-  Bytes& i32(std::int32_t v) { return le(static_cast<std::uint32_t>(v), 4); }
-  Bytes& u64(std::uint64_t v) { return le(v, 8); }
-  Bytes& f64(double v) { return le(std::bit_cast<std::uint64_t>(v), 8); }
-  Bytes& f32(float v) { return le(std::bit_cast<std::uint32_t>(v), 4); }
-  Bytes& zeros(int n) { s.append(static_cast<std::size_t>(n), '\0'); return *this; }
-  Bytes& str(std::string_view t) { u8(static_cast<unsigned>(t.size())); s.append(t); return *this; }
-};
-
-void DamageSettings(Bytes& b, unsigned lastWord = 5) {
-  b.u16(0).str("not used").f64(0.0).u16(0).u16(162).u16(lastWord);
-}
+using projecttest::Bytes;
+using projecttest::DamageSettings;
 
 // A probe that answers from a table of known files.
 struct FakeFiles {
@@ -160,18 +143,7 @@ TEST_F(ReadFixture, DelCycleNumberAndDigitsOutsideTheirRangesKeepDefaults) {
 
 TEST_F(ReadFixture, OlderVersionsReadTheirNarrowerRecords) {
   files.add("A.RMS", 1, 5000);
-  // 0xA3: u16 counts, 50-byte class records of single-precision values, u32 sample numbers,
-  // no length or counter.
-  Bytes b;
-  b.u8(0xA3).str("O").str("").u16(1).u16(1).u16(1).u16(4).u16(7).u16(2).u16(1).u16(0);
-  b.u16(0).u16(1).u16(64);
-  b.f32(0.25f).zeros(4).f32(8.0f).f32(-8.0f).zeros(8).u16(1).zeros(24);
-  b.f64(0.1).f64(0.2).f64(2e6).f64(250.0).f64(12.0).f64(4.0).u16(1).f64(5e5).zeros(16);
-  b.str("A.RMS").str("S").u16(100).i32(600).i32(1).u32(10).u32(4000).u32(4000).i32(1)
-      .f64(50.0).u16(300).f64(2.0).str("R");
-  b.u16(0).u16(0).u16(0);
-  DamageSettings(b);
-  ASSERT_TRUE(read(b.s));
+  ASSERT_TRUE(read(projecttest::ProjectA3()));
   EXPECT_EQ(doc.m_classInfos[0].ClassWidth, 0.25);  // the single-precision value, widened
   EXPECT_EQ(doc.m_classInfos[0].Upper, 8.0);
   EXPECT_EQ(doc.m_classInfos[0].Lower, -8.0);
@@ -198,31 +170,14 @@ TEST_F(ReadFixture, VersionA5TakesKsFromKAndA1HasNoMultiplier) {
   EXPECT_EQ(doc.m_damageParams[0].ks, 4.0);
   EXPECT_EQ(doc.m_damageParams[0].MeanStress, 1);
 
-  Bytes b;
-  b.u8(0xA1).str("").str("").u16(1).u16(1).u16(1).u16(0).u16(0).u16(1).u16(0);
-  b.f32(1.0f).zeros(4).f32(4.0f).f32(-4.0f).zeros(8).u16(1).zeros(24);
-  b.f64(0).f64(0).f64(1e7).f64(1000).f64(10).f64(5).u16(0).f64(2e5).zeros(16);
-  b.str("A.RMS").str("").u16(100).i32(0).i32(1).u32(1).u32(500).u32(500).i32(1).f64(100.0)
-      .u16(0).str("");
-  b.u16(0).u16(0).u16(0);
-  DamageSettings(b);
-  ASSERT_TRUE(read(b.s));
+  ASSERT_TRUE(read(projecttest::ProjectA1()));
   EXPECT_EQ(doc.m_files.at(0).Factor, 1.0);
   EXPECT_EQ(doc.m_classInfos.at(0).ClassCount, 8);
 }
 
 TEST_F(ReadFixture, OldestLayoutWithDamageRecords) {
   files.add("A.RMS", 2, 300);
-  Bytes b;
-  b.u8(0x9F).str("Alt").str("X").u16(2).u16(2).u16(1).u16(2).u16(2).u16(5).u16(0).u16(1)
-      .u16(1).u16(64);
-  b.f32(0.5f).f32(4.0f).f32(-4.0f).f32(1.0f).f32(0.0f).zeros(4);
-  b.f32(1.0f).f32(10.0f).f32(0.0f).f32(0.0f).f32(0.0f).zeros(4);
-  for (int i = 0; i < 2; ++i) b.f64(0.3).f64(1e6).f64(150.0).f64(6.0);
-  b.str("A.RMS").str("S").u16(100).u32(1).u32(1000).u32(1000).u16(3).f64(20.0);
-  b.u16(1).u16(2).u16(0).u16(0);
-  DamageSettings(b, 7);
-  ASSERT_TRUE(read(b.s));
+  ASSERT_TRUE(read(projecttest::ProjectOldest(0x9F)));
   EXPECT_EQ(doc.m_switches[1], 5u);
   ASSERT_EQ(doc.m_classInfos.size(), 2u);
   EXPECT_EQ(doc.m_classInfos[0].ClassCount, 16);
@@ -509,4 +464,34 @@ TEST(ProjectSummary, ColumnsFollowTheLastFileName) {
                           "5000000000" + std::string(6, ' ') + "5000000000  ");
   EXPECT_EQ(lines[9], std::string(39, 'B') + " " + std::string(15, ' ') + "7" +
                           std::string(13, ' ') + "70" + std::string(13, ' ') + "700  ");
+}
+
+// The probe through the input-file factory reads a record's file as the project reader does: a
+// file that cannot be opened is reported once, by the data-file layer, to the report the project
+// is read with (before the project's own list of missing files); a DIAdem-style file hands over
+// its description.
+TEST(DefaultFileProbe, OneReportPerMissingFileAndTheDescription) {
+  kvtest::TempDir dir;
+  kv::ScriptedUserReport processWide, callers;
+  kv::ScopedUserReport scope(processWide);
+  CProjektDoc doc;
+  doc.m_folder = CFilename(dir.path().string() + "/");
+  ReadProjectBytes(doc, CurrentProject({"GONE.RMS"}), CFilename("P.PRJ"), ProjectKind::TimeData,
+                   DefaultFileProbe(), callers);
+  const std::vector<std::string> texts = callers.texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].rfind(doc.m_folder + "GONE.RMS: konnte Datei nicht öffnen !!", 0), 0u) << texts[0];
+  EXPECT_NE(texts[1].find("nicht gefunden"), std::string::npos) << texts[1];
+  EXPECT_NE(texts[1].find("GONE.RMS"), std::string::npos) << texts[1];
+  EXPECT_TRUE(processWide.requests().empty());
+
+  using namespace diademtest;
+  ExplicitChannel ch;
+  ch.count = 1;
+  kvtest::writeBytes(dir / "M.DAT", globalHeader("106,Memo\n102,\"Messung 1\"\n") + explicitChannel(ch));
+  kvtest::writeBytes(dir / "DATA.I16", std::string(2, '\0'));
+  const std::optional<ProbedFile> f = DefaultFileProbe()(CFilename(dir / "M.DAT"), 600);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->formatCode, 600);
+  EXPECT_EQ(f->description, "Messung 1");
 }

@@ -77,7 +77,8 @@ TEST_F(SingleFixture, FileOfNoKnownFormatIsRefused) {
   kvtest::writeBytes(dir / "JUNK.RMS", std::string(300, 'x'));
   EXPECT_FALSE(doc.OnOpenDocument(CFilename((dir / "JUNK.RMS").string()), report));
   ASSERT_FALSE(report.texts().empty());
-  EXPECT_EQ(report.texts().back(), "Das Dateiformat ist unbekannt!");
+  // The message names the file it is about.
+  EXPECT_EQ(report.texts().back(), (dir / "JUNK.RMS").string() + ":\nDas Dateiformat ist unbekannt!");
 }
 
 TEST_F(SingleFixture, ResultBaseName) {

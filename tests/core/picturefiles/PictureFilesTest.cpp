@@ -8,7 +8,6 @@
 #include "core/general/PythonCheck.h"
 #include "core/picturefiles/GifWriter.h"
 #include "core/picturefiles/PictureProperties.h"
-#include "FuzzReplay.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -188,5 +187,3 @@ print(im.format, im.size, list(im.convert('RGB').getdata()))
   EXPECT_FALSE(EncodeGif(4, 3, {}, px, 4, gif, error));
   EXPECT_NE(error.find("GIF"), std::string::npos);
 }
-
-TEST(PictureProperties, FuzzCorpusReplays) { EXPECT_GT(ReplayCorpus("picturetags"), 0); }

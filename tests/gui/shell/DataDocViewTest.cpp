@@ -139,9 +139,9 @@ TEST_F(DataDocViewTest, SingleFileWindowHasItsOwnCommandsAndMenus) {
   // The menus differ by format: the DIAdem-style one has no batch command, the LURAN one has.
   auto holds = [&](int resource, int id) {
     const QList<QMenu*> menus = CSingleView::BuildMenu(frame(), resource);
-    QAction* a = frame().router().action(id);
     for (QMenu* m : menus)
-      if (m->actions().contains(a)) return true;
+      for (QAction* a : m->actions())
+        if (a->data().toInt() == id) return true;
     return false;
   };
   EXPECT_TRUE(holds(4, 32775));

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "gui/shell/UiLanguage.h"
+#include "platform/StringTable.h"
 #include "ShellFixture.h"
 
 namespace {
@@ -25,9 +26,13 @@ TEST(UiLanguage, FallbacksOfAWantedLanguage) {
     std::vector<CUiLanguage::LangId> tried;
   };
   const Case cases[] = {
-      {0x0407, {0x0407, 0x0007}},          // sublanguage 1: the third try would repeat the first
-      {0x0807, {0x0807, 0x0007, 0x0407}},  // sublanguage 2: unchanged, alone, default
+      {0x0409, {0x0409, 0x0009}},          // sublanguage 1: the third try would repeat the first
+      {0x0809, {0x0809, 0x0009, 0x0409}},  // sublanguage 2: unchanged, alone, default
       {0x0009, {0x0009, 0x0409}},          // no sublanguage: then the default one
+      // German of another country: its own translation, then the program's own German.
+      {0x0407, {0x0407, 3079}},
+      {0x0807, {0x0807, 3079}},
+      {0x0007, {0x0007, 3079}},
       {0, {}},
   };
   for (const Case& c : cases) {
@@ -35,6 +40,18 @@ TEST(UiLanguage, FallbacksOfAWantedLanguage) {
     EXPECT_FALSE(lang.tryUiLanguage(c.wanted));
     EXPECT_EQ(lang.tried, c.tried) << c.wanted;
   }
+}
+
+TEST(UiLanguage, LocaleNames) {
+  struct Case {
+    const char* name;
+    CUiLanguage::LangId id;
+  };
+  for (const Case& c : {Case{"de_AT", 3079}, Case{"de-DE", 1031}, Case{"de_DE.UTF-8", 1031},
+                        Case{"de", 7}, Case{"de_LU", 7}, Case{"en_US", 1033}, Case{"en-GB", 2057},
+                        Case{"C", 3079}, Case{"POSIX", 3079}, Case{"C.UTF-8", 3079},
+                        Case{"xx_YY", 0}, Case{"", 0}})
+    EXPECT_EQ(CUiLanguage::fromLocaleName(c.name), c.id) << c.name;
 }
 
 class LanguageFiles : public ::testing::Test {
@@ -62,6 +79,39 @@ TEST_F(LanguageFiles, EnglishLoadsAndIsStored) {
   // A language without a file fails and changes nothing.
   EXPECT_FALSE(lang.switchUiLanguage(1040));
   EXPECT_EQ(lang.currentLanguage(), 3079);
+}
+
+TEST_F(LanguageFiles, FirstStartTakesTheLanguageOfTheLocale) {
+  // With the English translation beside the program: what a fresh profile starts in.
+  struct Case {
+    QStringList userLanguages;
+    const char* system;
+    CUiLanguage::LangId language;
+  };
+  const Case cases[] = {
+      {{"de-AT"}, "de_AT", 3079},
+      {{"de-DE", "de"}, "de_DE", 3079},  // German from Germany: the German built in
+      {{"de-CH"}, "de_CH", 3079},
+      {{"C"}, "C", 3079},                // no language asked for: the program's own
+      {{}, "de_DE.UTF-8", 3079},
+      {{"en-US"}, "en_US", 1033},
+      {{"en-GB"}, "en_GB", 1033},        // English of another country: the English there is
+      {{"it-IT"}, "it_IT", 1033},        // no Italian: English
+  };
+  for (const Case& c : cases) {
+    clearProfile();
+    CUiLanguage lang(dir / "kolvar");
+    lang.detectUiLanguage(c.userLanguages, c.system);
+    EXPECT_EQ(lang.currentLanguage(), c.language) << c.system;
+    EXPECT_EQ(lang.satelliteLoaded(), c.language != 3079) << c.system;
+    EXPECT_EQ(kv::Profile::user().getInt("", "LanguageId", 0), c.language) << c.system;
+    // The program's texts follow: menus through Qt, numbered texts through the string table.
+    const bool english = c.language == 1033;
+    EXPECT_EQ(QCoreApplication::translate("kolvar", "&Datei"), english ? "&File" : "&Datei");
+    EXPECT_EQ(kv::LoadString(35401), english ? "Error! " : "Fehler! ");
+    lang.switchUiLanguage(3079);
+    EXPECT_EQ(kv::LoadString(35401), "Fehler! ");
+  }
 }
 
 TEST_F(LanguageFiles, StoredChoiceWinsAndTheMenuListsOwnLanguageFirst) {

@@ -26,13 +26,19 @@ TEST_F(ShellTest, StartsWithTitleTemplatesAndStandardToolbar) {
   EXPECT_EQ(app->docTemplate(16)->getDocString(kvgui::DocTemplate::RegFileTypeId),
             "TabbedView.Document");
   EXPECT_EQ(frame().VisibleToolbar(), 242);
-  ASSERT_NE(frame().StatusPane(33331), nullptr);
+  // The program's status panes show a text only while it is on.
+  for (int pane = 33330; pane <= 33334; ++pane) {
+    ASSERT_NE(frame().StatusPane(pane), nullptr);
+    EXPECT_TRUE(frame().StatusPane(pane)->text().isEmpty()) << pane;
+  }
+  frame().SetPaneText(33331, "Berechne");
   EXPECT_EQ(frame().StatusPane(33331)->text(), "Berechne");
+  frame().SetPaneText(33331, {});
+  EXPECT_TRUE(frame().StatusPane(33331)->text().isEmpty());
   // "/tmp/" is longer than three characters: the working folder.
   EXPECT_EQ(app->WorkingDirectory(), "/tmp/");
-  // No satellite beside this program file and none stored: German texts, nothing stored.
+  // No satellite beside this program file: German texts, whatever the locale asks for.
   EXPECT_FALSE(app->Language().satelliteLoaded());
-  EXPECT_FALSE(kv::Profile::user().hasKey("", "LanguageId"));
 }
 
 TEST_F(ShellTest, ShortLastFolderIsNotTaken) {

@@ -12,7 +12,7 @@
 #include "gui/tools/FilterWorker.h"
 #include "gui/tools/PictureDialogsSmall.h"
 #include "PictureFixture.h"
-#include "core/picturefiles/FuzzReplay.h"
+#include "FuzzReplay.h"
 
 namespace {
 
@@ -377,4 +377,6 @@ TEST_F(PictureTest, ScannedPicturesOpenAsNewDocuments) {
   EXPECT_EQ(report.texts()[0], "Papierstau");
 }
 
+// The picture loading harness needs the GUI layer, which the fuzz build leaves out: its corpus
+// is replayed here.
 TEST(PictureFuzz, CorpusReplays) { EXPECT_GT(ReplayCorpus("pictures"), 0); }

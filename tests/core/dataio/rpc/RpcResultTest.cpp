@@ -329,3 +329,24 @@ TEST(RpcResult, LastCellOfA22MatrixIsLeftOutAndTimeAtLevelHeaderHasMeanAndRms) {
   t.ReadCountMatrix(2, 0, nullptr, nullptr, back.data());
   EXPECT_EQ(back, row);
 }
+
+TEST(RpcResult, ParentRecordsNameTheFileWithoutItsFolder) {
+  kvtest::TempDir dir;
+  Records s = {{"FORMAT", "BINARY"}, {"NUM_HEADER_BLOCKS", "2"}, {"NUM_PARAMS", "6"},
+               {"CHANNELS", "1"},    {"PTS_PER_FRAME", "4"},      {"FRAMES", "1"}};
+  kvtest::writeBytes(dir / "s.rsp", header(s) + std::string(8, '\0'));
+  auto src = open(dir / "s.rsp");
+  ASSERT_TRUE(src);
+  CRPCFile r(CFilename((dir / "r.rfl").string()));
+  ASSERT_TRUE(r.Open(kCreate, false));
+  // Patterns keep their folder in the parent list; the header names the file part only, and a
+  // long folder must not cut the name off.
+  const std::string folder = "/data/" + std::string(120, 'x') + "/";
+  r.AddParentFile(folder + "*.RMS");
+  r.AddParentFile("C:\\DATA\\TESTS\\*.RSP");
+  std::vector<std::vector<int>> axes = {{0, 1}};
+  std::vector<CMainClassInfo> ranges(1);
+  ASSERT_EQ(r.WriteResultHeader(1, 4, 4, src.get(), &axes, &ranges, "File", 400), 1);
+  EXPECT_EQ(r.GetHeaderValue("PARENT_1"), "*.RMS");
+  EXPECT_EQ(r.GetHeaderValue("PARENT_2"), "*.RSP");
+}

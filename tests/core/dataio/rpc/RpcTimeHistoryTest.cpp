@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RpcBytes.h"
+#include "core/dataio/PositionalReads.h"
 #include "core/dataio/RPCFile.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
@@ -46,44 +47,12 @@ std::string int16File() {
   return bytes;
 }
 
-// Every block of the file read positionally, several threads at once, must hold what the
-// block read through the file object gives, value for value.
+// Blocks from every sample of the file and just past its end.
 void expectPositionalReadsMatch(CRPCFile& f, const std::string& label) {
-  ASSERT_TRUE(f.ReadsBlocksConcurrently()) << label;
-  const int n = f.GetChannelCount();
-  const std::uint64_t total = f.GetSampleCount(-1);
-  struct Block {
-    std::uint64_t first, count, got = 0;
-    std::vector<std::vector<double>> values;
-  };
-  std::vector<Block> blocks;
-  for (std::uint64_t first = 1; first <= total + 1; ++first)
-    for (std::uint64_t count : {1u, 2u, 5u, 8u, 13u, 40u}) blocks.push_back({first, count, 0, {}});
-  auto outsOf = [n](Block& b) {
-    b.values.assign(static_cast<std::size_t>(n), std::vector<double>(b.count, -7.0));
-    std::vector<double*> outs;
-    for (auto& v : b.values) outs.push_back(v.data());
-    return outs;
-  };
-  std::vector<Block> positional = blocks;
-  std::vector<std::thread> threads;
-  for (unsigned t = 0; t < 4; ++t)
-    threads.emplace_back([&, t] {
-      std::vector<unsigned char> scratch;
-      for (std::size_t i = t; i < positional.size(); i += 4) {
-        Block& b = positional[i];
-        const std::vector<double*> outs = outsOf(b);
-        b.got = f.ReadBlockPhysicalAt(b.first, b.count, outs.data(), scratch);
-      }
-    });
-  for (std::thread& t : threads) t.join();
-  for (std::size_t i = 0; i < blocks.size(); ++i) {
-    Block& b = blocks[i];
-    const std::vector<double*> outs = outsOf(b);
-    b.got = f.ReadBlockPhysical(b.first, b.count, outs.data());
-    EXPECT_EQ(positional[i].got, b.got) << label << " from " << b.first << ", " << b.count;
-    EXPECT_EQ(positional[i].values, b.values) << label << " from " << b.first << ", " << b.count;
-  }
+  std::vector<dataiotest::BlockRequest> requests;
+  for (std::uint64_t first = 1; first <= f.GetSampleCount(-1) + 1; ++first)
+    for (std::uint64_t count : {1u, 2u, 5u, 8u, 13u, 40u}) requests.push_back({first, count});
+  dataiotest::expectPositionalReadsMatch(f, requests, label);
 }
 
 }  // namespace
@@ -395,4 +364,82 @@ TEST(RpcHeaderTools, CopyAndValueTransfer) {
     EXPECT_EQ(b->GetHeaderValue("DELTA_T"), carried ? "0.001" : value) << value;
     EXPECT_EQ(b->GetHeaderValue("REPEATS"), "7");
   }
+}
+
+namespace {
+
+// What a file of 1024-point frames, FRAMES 2 and HALF_FRAMES 1 (3072 samples of one channel,
+// sample s holding s) must give: every sample, and in the half-frame view the 2048 samples
+// from sample 513 on.
+void expectThreeFramesWithHalfFrame(CRPCFile& f, const std::string& label) {
+  EXPECT_EQ(f.GetHalfFrameCount(), 1) << label;
+  ASSERT_EQ(f.GetSampleCount(-1), 3072u) << label;
+  std::vector<double> v(3072);
+  double* out[] = {v.data()};
+  ASSERT_EQ(f.ReadBlockPhysical(1, 4000, out), 3072u) << label;
+  for (std::uint64_t s : {1u, 2048u, 2049u, 3071u, 3072u}) EXPECT_EQ(v[s - 1], static_cast<double>(s)) << label << " " << s;
+  EXPECT_EQ(f.ReadStep(3072)[1], 3072.0) << label;
+  f.SetHalfFrameMode(1);
+  ASSERT_EQ(f.GetSampleCount(-1), 2048u) << label;
+  ASSERT_EQ(f.ReadBlockPhysical(1, 4000, out), 2048u) << label;
+  EXPECT_EQ(v[0], 513.0) << label;
+  EXPECT_EQ(v[2047], 2560.0) << label;
+  // Back to every frame; the channels keep the counts of the half-frame view.
+  f.SetHalfFrameMode(0);
+  EXPECT_EQ(f.Header().sampleCount, 3072u) << label;
+}
+
+}  // namespace
+
+TEST(RpcTimeHistory, HalfFrameFilesDeliverTheirLastFrame) {
+  kvtest::TempDir dir;
+  // Laid out by hand: FRAMES counts the whole frames only; the data area holds two groups of
+  // 2048, the second filled up to sample 3072.
+  const Records records = {{"FORMAT", "BINARY"},          {"NUM_HEADER_BLOCKS", "3"},
+                           {"NUM_PARAMS", "12"},          {"FILE_TYPE", "TIME_HISTORY"},
+                           {"DATA_TYPE", "SHORT_INTEGER"}, {"DELTA_T", "0.01"},
+                           {"CHANNELS", "1"},             {"PTS_PER_FRAME", "1024"},
+                           {"PTS_PER_GROUP", "2048"},     {"HALF_FRAMES", "1"},
+                           {"FRAMES", "2"},               {"SCALE.CHAN_1", "1"}};
+  const auto hand = dir / "hand.rsp";
+  kvtest::writeBytes(hand, header(records) + groups<std::int16_t>(1, 2048, 3072, 2, [](int, std::uint64_t s) {
+                             return static_cast<std::int16_t>(s);
+                           }));
+  bool ok = false;
+  auto a = openRpc(hand, ok);
+  ASSERT_TRUE(ok);
+  expectThreeFramesWithHalfFrame(*a, "hand-made");
+
+  // Written by our writer from a template with a half frame: FRAMES = frames - HALF_FRAMES.
+  const auto written = dir / "written.rsp";
+  {
+    auto f = std::make_unique<CRPCFile>(CFilename(written.string()));
+    ASSERT_TRUE(f->Open(kCreate, false));
+    CInputfile::HEADER templ;
+    templ.halfFrames = 1;
+    templ.fileTypeText = "TIME_HISTORY";
+    templ.timeTypeText = "RESPONSE";
+    templ.pointsPerFrame = 1024;
+    templ.pointsPerGroup = 2048;
+    templ.channels.resize(2);
+    templ.channels[1].storageCode = DS_STORE_INT16;
+    f->InitNewFile(0, &templ, 1, 3072, FT_RPC, 0, 1);
+    DS_Typ channel;
+    f->InitChannel(1, &channel, 0, 0);
+    f->SetChannelScaleNoOffset(1, 1.0);
+    f->SetSampleRate(100.0);
+    ASSERT_EQ(f->WriteHeader(nullptr, nullptr), 1);
+    f->AllocateBuffers(nullptr, 0, 0);
+    std::vector<double> step(2);
+    for (std::uint64_t s = 1; s <= 3072; ++s) {
+      step[1] = static_cast<double>(s);
+      f->WriteStep(s, step.data());
+    }
+    f->Close();
+  }
+  auto b = openRpc(written, ok);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(b->GetHeaderValue("FRAMES"), "2");
+  EXPECT_EQ(b->GetHeaderValue("HALF_FRAMES"), "1");
+  expectThreeFramesWithHalfFrame(*b, "written");
 }

@@ -1,0 +1,99 @@
+// kolvar-cli as a user runs it: its help, its exit codes and its messages.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+
+#include "support/TempDir.h"
+
+namespace {
+
+struct CliRun {
+  int exitCode = -1;
+  QString out, err;
+};
+
+CliRun Cli(const QStringList& arguments) {
+  QProcess p;
+  p.start(KOLVAR_CLI, arguments);
+  EXPECT_TRUE(p.waitForFinished(10000));
+  CliRun r;
+  r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  r.out = QString::fromUtf8(p.readAllStandardOutput());
+  r.err = QString::fromUtf8(p.readAllStandardError());
+  return r;
+}
+
+QString Path(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+
+TEST(KolvarCli, HelpTellsTheSubcommandItsInputAndOptionsOnStdout) {
+  const CliRun r = Cli({"--help"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(r.err.isEmpty());
+  for (const char* part : {"damage CYCLES", "two numbers", "classes N", "elim S_D",
+                           "miner elementar|original|modifiziert", "--log LOGFILE", "Exit status"})
+    EXPECT_TRUE(r.out.contains(part)) << part;
+}
+
+TEST(KolvarCli, ExampleCyclesGiveDamagesAndTheLog) {
+  kvtest::TempDir dir;
+  const CliRun r = Cli({"damage", KOLVAR_EXAMPLES "/cycles.txt", "--log", Path(dir / "example.LOG")});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 12);  // heading, ten cycles, the sum
+  EXPECT_EQ(lines.front().simplified(), "from to i j damage");
+  EXPECT_TRUE(lines[1].startsWith("-120")) << lines[1].toStdString();
+  EXPECT_TRUE(lines.back().startsWith("Miner Elementar: 10 cycles, damage sum "));
+  EXPECT_GT(std::filesystem::file_size(dir / "example.LOG"), 0u);
+}
+
+TEST(KolvarCli, BadInputIsAnErrorThatSaysWhere) {
+  kvtest::TempDir dir;
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"word.txt", "classes 8\nupper 1\nlower -1\nfoo 3\n0.1 0.5\n", "word.txt:4: unknown name"},
+      {"half.txt", "classes 8\nupper 1\nlower -1\n0.1 abc\n", "half.txt:4: the second turning point"},
+      {"three.txt", "classes 8\nupper 1\nlower -1\n# note\n\n0.1 0.2 0.3\n", "three.txt:6: expected a cycle"},
+      {"rule.txt", "miner strange\n0.1 0.2\n", "rule.txt:1: the Miner rule"},
+      {"value.txt", "classes many\n0.1 0.2\n", "value.txt:1: the value is not a number"},
+      {"empty.txt", "", "empty.txt: no cycles"},
+      {"settings.txt", "classes 8\nupper 1\nlower -1\n", "settings.txt: no cycles"},
+  };
+  for (const Case& c : cases) {
+    std::FILE* f = std::fopen((dir / c.name).c_str(), "wb");
+    std::fputs(c.text, f);
+    std::fclose(f);
+    const CliRun r = Cli({"damage", Path(dir / c.name)});
+    EXPECT_EQ(r.exitCode, 1) << c.name;
+    EXPECT_TRUE(r.err.contains(c.message)) << c.name << ": " << r.err.toStdString();
+    // Nothing that looks like a result.
+    EXPECT_FALSE(r.out.contains("damage sum")) << c.name;
+  }
+  const CliRun missing = Cli({"damage", Path(dir / "none.txt")});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_TRUE(missing.err.contains("none.txt: cannot read the file"));
+}
+
+TEST(KolvarCli, UnwritableLogAndWrongCommandLines) {
+  kvtest::TempDir dir;
+  const CliRun log = Cli({"damage", KOLVAR_EXAMPLES "/cycles.txt", "--log", Path(dir / "no" / "x.LOG")});
+  EXPECT_EQ(log.exitCode, 1);
+  EXPECT_TRUE(log.err.contains("cannot write the log")) << log.err.toStdString();
+  EXPECT_TRUE(log.out.isEmpty());
+  for (const QStringList& args : {QStringList{}, QStringList{"damage"},
+                                  QStringList{"count", KOLVAR_EXAMPLES "/cycles.txt"},
+                                  QStringList{"damage", KOLVAR_EXAMPLES "/cycles.txt", "--log"}}) {
+    const CliRun r = Cli(args);
+    EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
+    EXPECT_TRUE(r.err.startsWith("usage: kolvar-cli")) << args.join(' ').toStdString();
+  }
+}
+
+}  // namespace
