@@ -33,6 +33,7 @@
 #include "gui/shell/GenDockablePane.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/SplashWnd1.h"
+#include "gui/timeplot/TPWert.h"
 #include "gui/tools/SliderBar.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -509,10 +510,9 @@ bool CMainFrame::CreatePanes() {
   m_sliderPane->hide();
 
   m_valuesPane = new CGenDockablePane(S(4049), 1653, this);
-  auto* values = new QLabel;
-  values->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  values->resize(250, 125);
-  m_valuesPane->SetHostedWindow(values);
+  m_valueWindow = new kvgui::CTPWert;
+  m_valueWindow->Create(m_valuesPane);
+  m_valuesPane->SetHostedWindow(m_valueWindow);
   addDockWidget(Qt::RightDockWidgetArea, m_valuesPane);
   resizeDocks({m_valuesPane}, {250}, Qt::Horizontal);
 

@@ -13,6 +13,9 @@
 
 class CKolvarApp;
 class CGenDockablePane;
+namespace kvgui {
+class CTPWert;
+}
 class QComboBox;
 class QFileSystemModel;
 class QLabel;
@@ -67,6 +70,8 @@ class CMainFrame : public kvgui::MainWindow {
   void SelectExplorerFolder(const QString& dir);
   CGenDockablePane* ExplorerPane() const { return m_explorerPane; }
   CGenDockablePane* ValuesPane() const { return m_valuesPane; }
+  // The value pane's window: the plot cursor's readout.
+  kvgui::CTPWert* ValueWindow() const { return m_valueWindow; }
   CGenDockablePane* EndurancePane() const { return m_endurancePane; }
 
   void ActivateDocument(kvgui::Document* doc);
@@ -100,6 +105,7 @@ class CMainFrame : public kvgui::MainWindow {
   std::map<int, QLabel*> m_panes;
   QPointer<QComboBox> m_spectrumKind;
   CGenDockablePane* m_valuesPane = nullptr;
+  kvgui::CTPWert* m_valueWindow = nullptr;
   CGenDockablePane* m_explorerPane = nullptr;
   CGenDockablePane* m_endurancePane = nullptr;
   CGenDockablePane* m_sliderPane = nullptr;
