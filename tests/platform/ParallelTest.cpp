@@ -79,7 +79,9 @@ TEST(ParallelFor, DefaultWorkersFollowTheProcessorsTheProcessMayUse) {
   });
   t.join();
   EXPECT_EQ(pinned, 1u);
-  if (!std::getenv("KOLVAR_THREADS")) EXPECT_EQ(workers, 1u);
+  if (!std::getenv("KOLVAR_THREADS")) {
+    EXPECT_EQ(workers, 1u);
+  }
 }
 
 }  // namespace

@@ -102,7 +102,9 @@ TEST_F(MatrixAmplitudes, AFileThatIsNoMatrixOrIsMissingEndsItNamingTheFile) {
     // The reader's own open error names the file already; none is added to it.
     ASSERT_FALSE(texts.empty());
     EXPECT_NE(texts[0].find(c.name), std::string::npos) << texts[0];
-    if (c.write) EXPECT_EQ(texts.size(), 1u);
+    if (c.write) {
+      EXPECT_EQ(texts.size(), 1u);
+    }
   }
 }
 
