@@ -21,7 +21,7 @@
 
 #include "core/tables/ChannelGrid.h"
 
-class QLineEdit;
+#include <QLineEdit>
 
 namespace kvgui {
 

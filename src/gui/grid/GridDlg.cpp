@@ -15,6 +15,13 @@ void SetControlId(QWidget* widget, int id) {
   if (widget) widget->setProperty("controlId", id);
 }
 
+QPushButton* MakeDialogButton(QWidget* parent, int id, const QString& text) {
+  auto* b = new QPushButton(text, parent);
+  SetControlId(b, id);
+  b->setAutoDefault(false);
+  return b;
+}
+
 CGridDlg::CGridDlg(QWidget* parent) : QWidget(parent), Grid(new GridWidget(this)) {
   AttachGrid(*Grid);
   SetControlId(Grid, kGridControlId);

@@ -19,6 +19,7 @@
 // Return and Escape pressed inside the table stay in the table (they end an edit) and never
 // reach the owner's default or cancel button.
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include "core/tables/GridTable.h"
@@ -30,6 +31,8 @@ namespace kvgui {
 // its id as the property "controlId"; -1 when it has none.
 int ControlIdOf(const QWidget* widget);
 void SetControlId(QWidget* widget, int id);
+// A push button of a dialog with its control id; never the default button by itself.
+QPushButton* MakeDialogButton(QWidget* parent, int id, const QString& text);
 
 class CGridDlg : public QWidget, public CGridTable {
   Q_OBJECT

@@ -13,7 +13,11 @@
 
 #include <functional>
 
+#include "../grid/DialogTestSupport.h"
 #include "../shell/TestScreens.h"
+#include "gui/tools/Report.h"
+#include "gui/tools/ReportTop.h"
+#include "support/TempDir.h"
 #include "gui/tools/Select_chan.h"
 #include "gui/tools/SimpleGridDlg.h"
 #include "gui/tools/XTabCtrl.h"
@@ -23,18 +27,10 @@ namespace {
 
 using namespace kvgui;
 
-void settle() {
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
+using kvtest::settle;
 
-// Runs the dialog modally; `act` works in it as the person does, then presses a button.
 int runModal(DialogBase& dlg, const std::function<void()>& act) {
-  QTimer::singleShot(0, &dlg, [&] {
-    (void)QTest::qWaitForWindowExposed(&dlg);
-    settle();
-    act();
-  });
-  return dlg.doModal();
+  return kvtest::runModal(dlg, [&] { return dlg.doModal(); }, act);
 }
 
 QPushButton* button(DialogBase& dlg, QDialogButtonBox::StandardButton which) {
@@ -154,6 +150,75 @@ TEST(XTabCtrl, ADisabledTabCannotBeChosenAndThePreviousPageStays) {
   tabs.EnableTab(9, false);            // ignored
   tabs.DeleteAllTabs();
   EXPECT_EQ(tabs.count(), 0);
+}
+
+TEST(Report, OptionWordFiveTicksTwoBoxesAndClearingTheFirstStoresFour) {
+  kv::Profile::user().writeInt("Settings", "bFarbe", 1);
+  std::int32_t word = 5;
+  CReport dlg(&word);
+  const int result = runModal(dlg, [&] {
+    EXPECT_TRUE(dlg.box(225)->isChecked());
+    EXPECT_TRUE(dlg.box(224)->isChecked());
+    EXPECT_FALSE(dlg.box(222)->isChecked());
+    EXPECT_FALSE(dlg.box(223)->isChecked());
+    for (int id : {222, 223, 224}) EXPECT_TRUE(dlg.box(id)->isEnabled()) << id;
+    EXPECT_TRUE(dlg.box(506)->isChecked());
+    kvtest::SaveScreen(&dlg, "report-settings");
+    dlg.box(225)->click();
+    for (int id : {222, 223, 224}) EXPECT_FALSE(dlg.box(id)->isEnabled()) << id;
+    dlg.box(506)->click();
+    button(dlg, QDialogButtonBox::Ok)->click();
+  });
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(word, 4);
+  EXPECT_EQ(kv::Profile::user().getInt("Settings", "bFarbe", 1), 0);
+
+  std::int32_t kept = 9;
+  CReport cancelled(&kept);
+  runModal(cancelled, [&] {
+    EXPECT_FALSE(cancelled.box(224)->isEnabled() && !cancelled.box(225)->isChecked());
+    cancelled.box(222)->click();
+    button(cancelled, QDialogButtonBox::Cancel)->click();
+  });
+  EXPECT_EQ(kept, 9);
+}
+
+TEST(ReportTop, AFileLoadedTwiceGivesOneRowTickingTheLastPlotColumnAddsOneAndButton3RoundTrips) {
+  kvtest::TempDir dir;
+  const std::string config = (dir / "Reporting.xml").string();
+  kv::Profile::user().writeString("Settings", "ReportingConfigFile", config);
+  const std::string data = std::string(KOLVAR_FUZZ_CORPUS) + "/../../../examples/test-drive/FAHRT1.RMS";
+  CReportTop dlg;
+  CReportEinstellungen& page = dlg.settingsPage();
+  page.chooseFiles = [&] { return std::vector<std::string>{data, data}; };
+  dlg.show();
+  (void)QTest::qWaitForWindowExposed(&dlg);
+  EXPECT_EQ(dlg.tabs()->tabText(0), "Einstellungen");
+  EXPECT_EQ(dlg.tabs()->tabText(1), "Zeit-Darstellung");
+  for (QPushButton* b : page.findChildren<QPushButton*>())
+    if (b->text() == "Datei(en) laden") b->click();
+  settle();
+  ASSERT_EQ(page.model().FileCount(), 1);
+  const int channels = page.channelTable().GetRowCount() - 1;
+  ASSERT_GT(channels, 0);
+  EXPECT_EQ(dlg.timePage().table().GetRowCount(), channels + 1);
+  EXPECT_EQ(page.fileTable().GetItemText(1, 1), "FAHRT1.RMS");
+
+  CGridDlg& t = page.channelTable();
+  ASSERT_EQ(t.GetColumnCount(), 4);
+  auto* box = qobject_cast<QCheckBox*>(t.Grid->controlWidget(1, 3));
+  ASSERT_NE(box, nullptr);
+  box->click();
+  settle();
+  EXPECT_EQ(t.GetColumnCount(), 5);
+  EXPECT_EQ(t.GetItemText(0, 4), "Plot 3");
+  kvtest::SaveScreen(&dlg, "reporttop-settings");
+
+  for (QPushButton* b : dlg.findChildren<QPushButton*>())
+    if (b->text() == "Grundeinstellungen speichern") b->click();
+  EXPECT_TRUE(std::filesystem::exists(config));
+  EXPECT_TRUE(std::filesystem::exists(dir / "Reporting_copy.xml"));
+  EXPECT_EQ(t.GetColumnCount(), 5);  // read back as it was
 }
 
 }  // namespace
