@@ -69,35 +69,36 @@ namespace {
 
 constexpr double kPi = kFormulaPi;
 
+using Real = long double;
+
 template <class F>
-inline void each(std::size_t n, double* a, F f) {
+inline void each(std::size_t n, Real* a, F f) {
   for (std::size_t k = 0; k < n; ++k) a[k] = f(a[k]);
 }
 
-bool unary(UniKind kind, std::size_t n, double* a, int angleMode) {
-  const double in = angleMode != 0 ? kPi / 180.0 : 1.0;
-  const double out = angleMode != 0 ? 180.0 / kPi : 1.0;
+bool unary(UniKind kind, std::size_t n, Real* a, int angleMode) {
+  const Real out = angleMode != 0 ? 180.0L / static_cast<Real>(kPi) : 1.0L;
   bool failed = false;
   switch (kind) {
-    case UniKind::Abs: each(n, a, [](double x) { return std::fabs(x); }); break;
-    case UniKind::Sgn: each(n, a, [](double x) { return x < 0 ? -1.0 : (x > 0 ? 1.0 : 0.0); }); break;
+    case UniKind::Abs: each(n, a, [](Real x) { return std::fabs(x); }); break;
+    case UniKind::Sgn: each(n, a, [](Real x) { return x < 0 ? -1.0L : (x > 0 ? 1.0L : 0.0L); }); break;
     case UniKind::Sin:
-      if (angleMode != 0) each(n, a, [](double x) { return std::sin(x * kPi / 180.0); });
-      else each(n, a, [](double x) { return std::sin(x); });
+      if (angleMode != 0) each(n, a, [](Real x) { return std::sin(x * static_cast<Real>(kPi) / 180.0L); });
+      else each(n, a, [](Real x) { return std::sin(x); });
       break;
     case UniKind::Cos:
-      if (angleMode != 0) each(n, a, [](double x) { return std::cos(x * kPi / 180.0); });
-      else each(n, a, [](double x) { return std::cos(x); });
+      if (angleMode != 0) each(n, a, [](Real x) { return std::cos(x * static_cast<Real>(kPi) / 180.0L); });
+      else each(n, a, [](Real x) { return std::cos(x); });
       break;
     case UniKind::Tan:
-      if (angleMode != 0) each(n, a, [](double x) { return std::tan(x * kPi / 180.0); });
-      else each(n, a, [](double x) { return std::tan(x); });
+      if (angleMode != 0) each(n, a, [](Real x) { return std::tan(x * static_cast<Real>(kPi) / 180.0L); });
+      else each(n, a, [](Real x) { return std::tan(x); });
       break;
-    case UniKind::Asin: each(n, a, [out](double x) { return std::asin(x < -1 ? -1 : (x > 1 ? 1 : x)) * out; }); break;
-    case UniKind::Acos: each(n, a, [out](double x) { return std::acos(x < -1 ? -1 : (x > 1 ? 1 : x)) * out; }); break;
-    case UniKind::Atan: each(n, a, [out](double x) { return std::atan(x) * out; }); break;
-    case UniKind::Deg: each(n, a, [](double x) { return x * 57.29577949905367; }); break;
-    case UniKind::Exp: each(n, a, [](double x) { return std::exp(x); }); break;
+    case UniKind::Asin: each(n, a, [out](Real x) { return std::asin(x < -1 ? -1.0L : (x > 1 ? 1.0L : x)) * out; }); break;
+    case UniKind::Acos: each(n, a, [out](Real x) { return std::acos(x < -1 ? -1.0L : (x > 1 ? 1.0L : x)) * out; }); break;
+    case UniKind::Atan: each(n, a, [out](Real x) { return std::atan(x) * out; }); break;
+    case UniKind::Deg: each(n, a, [](Real x) { return x * 57.29577949905367L; }); break;
+    case UniKind::Exp: each(n, a, [](Real x) { return std::exp(x); }); break;
     case UniKind::Log:
     case UniKind::Ln:
       for (std::size_t k = 0; k < n; ++k) {
@@ -109,14 +110,13 @@ bool unary(UniKind kind, std::size_t n, double* a, int angleMode) {
         }
       }
       break;
-    case UniKind::Not: each(n, a, [](double x) { return x == 0 ? 1.0 : 0.0; }); break;
+    case UniKind::Not: each(n, a, [](Real x) { return x == 0 ? 1.0L : 0.0L; }); break;
     case UniKind::Cond: break;
   }
-  (void)in;
   return failed;
 }
 
-bool binary(BiKind kind, std::size_t n, double* a, const double* b) {
+bool binary(BiKind kind, std::size_t n, Real* a, const Real* b) {
   bool failed = false;
   switch (kind) {
     case BiKind::Plus: for (std::size_t k = 0; k < n; ++k) a[k] += b[k]; break;
@@ -134,25 +134,25 @@ bool binary(BiKind kind, std::size_t n, double* a, const double* b) {
       break;
     case BiKind::Pow:
       for (std::size_t k = 0; k < n; ++k) {
-        const double l = a[k], r = b[k];
+        const Real l = a[k], r = b[k];
         if (l < 0 && std::isfinite(r) && r != std::trunc(r)) {
           a[k] = 0;
           failed = true;
-        } else if (r == 2.0) {
+        } else if (r == 2) {
           a[k] = l * l;
         } else {
           a[k] = std::pow(l, r);
         }
       }
       break;
-    case BiKind::And: for (std::size_t k = 0; k < n; ++k) a[k] = (a[k] != 0 && b[k] != 0) ? 1.0 : 0.0; break;
-    case BiKind::Or: for (std::size_t k = 0; k < n; ++k) a[k] = (a[k] != 0 || b[k] != 0) ? 1.0 : 0.0; break;
-    case BiKind::Gt: for (std::size_t k = 0; k < n; ++k) a[k] = a[k] > b[k] ? 1.0 : 0.0; break;
-    case BiKind::Lt: for (std::size_t k = 0; k < n; ++k) a[k] = a[k] < b[k] ? 1.0 : 0.0; break;
-    case BiKind::Ge: for (std::size_t k = 0; k < n; ++k) a[k] = a[k] >= b[k] ? 1.0 : 0.0; break;
-    case BiKind::Le: for (std::size_t k = 0; k < n; ++k) a[k] = a[k] <= b[k] ? 1.0 : 0.0; break;
-    case BiKind::Eq: for (std::size_t k = 0; k < n; ++k) a[k] = a[k] == b[k] ? 1.0 : 0.0; break;
-    case BiKind::Ne: for (std::size_t k = 0; k < n; ++k) a[k] = a[k] == b[k] ? 0.0 : 1.0; break;
+    case BiKind::And: for (std::size_t k = 0; k < n; ++k) a[k] = (a[k] != 0 && b[k] != 0) ? 1.0L : 0.0L; break;
+    case BiKind::Or: for (std::size_t k = 0; k < n; ++k) a[k] = (a[k] != 0 || b[k] != 0) ? 1.0L : 0.0L; break;
+    case BiKind::Gt: for (std::size_t k = 0; k < n; ++k) a[k] = a[k] > b[k] ? 1.0L : 0.0L; break;
+    case BiKind::Lt: for (std::size_t k = 0; k < n; ++k) a[k] = a[k] < b[k] ? 1.0L : 0.0L; break;
+    case BiKind::Ge: for (std::size_t k = 0; k < n; ++k) a[k] = a[k] >= b[k] ? 1.0L : 0.0L; break;
+    case BiKind::Le: for (std::size_t k = 0; k < n; ++k) a[k] = a[k] <= b[k] ? 1.0L : 0.0L; break;
+    case BiKind::Eq: for (std::size_t k = 0; k < n; ++k) a[k] = a[k] == b[k] ? 1.0L : 0.0L; break;
+    case BiKind::Ne: for (std::size_t k = 0; k < n; ++k) a[k] = a[k] == b[k] ? 0.0L : 1.0L; break;
   }
   return failed;
 }
@@ -160,29 +160,32 @@ bool binary(BiKind kind, std::size_t n, double* a, const double* b) {
 }  // namespace
 
 bool CFlatFormula::Run(const double* const* columns, std::size_t n, double* result, int angleMode,
-                       std::vector<double>& scratch) const {
+                       std::vector<long double>& scratch) const {
   const std::size_t need = static_cast<std::size_t>(m_registers) * n;
   if (scratch.size() < need) scratch.resize(need);
   auto reg = [&](int r) { return scratch.data() + static_cast<std::size_t>(r) * n; };
   bool failed = false;
   for (const CFlatInstruction& i : m_code) {
-    double* t = reg(i.target);
+    Real* t = reg(i.target);
     switch (i.op) {
-      case CFlatInstruction::Op::Constant: std::fill(t, t + n, i.value); break;
-      case CFlatInstruction::Op::Variable: std::copy(columns[i.channel], columns[i.channel] + n, t); break;
+      case CFlatInstruction::Op::Constant: std::fill(t, t + n, static_cast<Real>(i.value)); break;
+      case CFlatInstruction::Op::Variable:
+        for (std::size_t k = 0; k < n; ++k) t[k] = columns[i.channel][k];
+        break;
       case CFlatInstruction::Op::Unary: failed |= unary(static_cast<UniKind>(i.kind), n, t, angleMode); break;
       case CFlatInstruction::Op::Binary: failed |= binary(static_cast<BiKind>(i.kind), n, t, reg(i.target + 1)); break;
       case CFlatInstruction::Op::Select: {
-        const double* th = reg(i.target + 1);
-        const double* el = reg(i.target + 2);
+        const Real* th = reg(i.target + 1);
+        const Real* el = reg(i.target + 2);
         for (std::size_t k = 0; k < n; ++k) t[k] = t[k] != 0 ? th[k] : el[k];
         break;
       }
       case CFlatInstruction::Op::Linear:
-        for (std::size_t k = 0; k < n; ++k) t[k] = static_cast<double>(i.table->Map(t[k]));
+        for (std::size_t k = 0; k < n; ++k) t[k] = i.table->Map(t[k]);
         break;
     }
   }
-  std::copy(reg(0), reg(0) + n, result);
+  const Real* r = reg(0);
+  for (std::size_t k = 0; k < n; ++k) result[k] = static_cast<double>(r[k]);
   return failed;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The flat form of a formula tree without running state: a short list of instructions over
 // registers, each instruction working on a whole block of samples at once. It computes the same
-// values as the tree (in double rather than extended precision) and says whether any sample of
+// values as the tree (in the same extended precision) and says whether any sample of
 // the block hit a failure (logarithm, division, power), so a caller that logs failures can
 // evaluate that block again through the tree, which writes the lines in sample order.
 #include <cstddef>
@@ -29,7 +29,7 @@ class CFlatFormula {
   // number); result[k] receives the value. `scratch` is the caller's, reused between calls.
   // Returns true when a failure occurred in the block.
   bool Run(const double* const* columns, std::size_t n, double* result, int angleMode,
-           std::vector<double>& scratch) const;
+           std::vector<long double>& scratch) const;
   // Channels the formula reads (ascending, without repeats).
   const std::vector<int>& Channels() const { return m_channels; }
   std::size_t Size() const { return m_code.size(); }

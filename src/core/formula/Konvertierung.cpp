@@ -206,7 +206,8 @@ class FormulaPass {
   std::vector<CFormel*> m_wholeSignal;
   std::vector<int> m_written;
   std::vector<double> m_row;
-  std::vector<std::vector<double>> m_columns, m_out, m_scratch;
+  std::vector<std::vector<double>> m_columns, m_out;
+  std::vector<std::vector<long double>> m_scratch;
   bool m_flat = false;
 };
 
