@@ -37,18 +37,22 @@ void CHuellkurve::append(double value, std::uint64_t position) {
   m_count = static_cast<int>(m_values.size()) - 1;
 }
 
-long double CHuellkurve::interpolate(double v1, double v2, double x) {
+long double CHuellkurve::interpolate(double x, long double fallback) {
+  auto value = [this](int i) { return static_cast<long double>(pointValue(i)); };
+  if (m_count < 2) return m_count == 1 ? value(1) : fallback;
   const double p1 = static_cast<double>(m_positions[1]);
   const double p2 = static_cast<double>(m_positions[2]);
-  const long double v = p2 != p1 ? v1 + (static_cast<long double>(v2) - v1) / (p2 - p1) * (x - p1)
-                                 : static_cast<long double>(v1);
-  // Passed breakpoints go; two always stay, so the next evaluation has its segment.
+  const long double v1 = value(1), v2 = value(2);
+  const long double v = p2 != p1 ? v1 + (v2 - v1) / (p2 - p1) * (x - p1) : v1;
+  // Passed breakpoints go. When that leaves one, the scan goes on at once, so the next
+  // evaluation has its segment whoever calls it.
   const double t = std::trunc(x);
-  while (m_count > 2 && t >= static_cast<double>(m_positions[2])) {
+  while (m_count > 1 && t >= static_cast<double>(m_positions[2])) {
     m_values.erase(m_values.begin() + 1);
     m_positions.erase(m_positions.begin() + 1);
     --m_count;
   }
+  if (m_count < 2 && t >= 0 && t < 1.8e19) NextExtremum(static_cast<std::uint64_t>(t) + 1);
   return v;
 }
 
@@ -137,10 +141,7 @@ std::uint64_t CMaxHuellkurve::NextExtremum(std::uint64_t from) {
   return secondPosition();
 }
 
-long double CMaxHuellkurve::Evaluate(int) {
-  if (m_count < 2) return point();
-  return interpolate(m_values[1], m_values[2], point());
-}
+long double CMaxHuellkurve::Evaluate(int) { return interpolate(point(), point()); }
 
 // ---- Minimum envelope ------------------------------------------------------------------------
 
@@ -213,10 +214,7 @@ std::uint64_t CMinHuellkurve::NextExtremum(std::uint64_t from) {
   return secondPosition();
 }
 
-long double CMinHuellkurve::Evaluate(int) {
-  if (m_count < 2) return point();
-  return interpolate(m_values[1], m_values[2], point());
-}
+long double CMinHuellkurve::Evaluate(int) { return interpolate(point(), point()); }
 
 // ---- Half ranges -----------------------------------------------------------------------------
 
@@ -311,10 +309,7 @@ std::uint64_t CMidHuellkurve::NextExtremum(std::uint64_t from) {
   return secondPosition();
 }
 
-long double CMidHuellkurve::Evaluate(int) {
-  if (m_count < 2) return point();
-  return interpolate(m_values[1], m_values[2], point());
-}
+long double CMidHuellkurve::Evaluate(int) { return interpolate(point(), point()); }
 
 // ---- Speed from pulses -----------------------------------------------------------------------
 
@@ -353,13 +348,10 @@ std::uint64_t CFDCKonvert::NextExtremum(std::uint64_t from) {
   return secondPosition();
 }
 
-double CFDCKonvert::speed(int i) const {
+double CFDCKonvert::pointValue(int i) const {
   // A stretch without a second pulse has no period; its speed is 0.
   const double period = m_values[static_cast<std::size_t>(i)];
   return period > 0 ? m_factor / period : 0.0;
 }
 
-long double CFDCKonvert::Evaluate(int) {
-  if (m_count < 2) return 0.0;
-  return interpolate(speed(1), speed(2), point());
-}
+long double CFDCKonvert::Evaluate(int) { return interpolate(point(), 0.0L); }

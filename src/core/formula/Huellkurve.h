@@ -36,8 +36,11 @@ class CHuellkurve : public CParseKnoten {
   void bind(CInputfile* file);
   void append(double value, std::uint64_t position);
   std::uint64_t secondPosition() const { return m_count >= 2 ? m_positions[2] : m_end; }
-  // Line through breakpoints 1 and 2 at x; passed breakpoints are dropped afterwards.
-  long double interpolate(double v1, double v2, double x);
+  // Line through breakpoints 1 and 2 at x (`fallback` before there are any); passed
+  // breakpoints are dropped afterwards.
+  long double interpolate(double x, long double fallback);
+  // The value a breakpoint stands for.
+  virtual double pointValue(int i) const { return m_values[static_cast<std::size_t>(i)]; }
   // Moves to the first sample after `from` that differs from it; false when none does.
   void findFirstChange(std::uint64_t from);
   double point() const { return m_row ? m_row[0] : 0.0; }
@@ -108,7 +111,8 @@ class CFDCKonvert final : public CHuellkurve {
   std::uint64_t Start(std::uint64_t from, CInputfile* file, void* unused) override;
 
  private:
-  double speed(int i) const;
+  // Revolutions per minute of a breakpoint's period.
+  double pointValue(int i) const override;
   double m_window;
   std::uint64_t m_step = 1;
   int m_pulses;
