@@ -21,6 +21,88 @@
 
 std::string IdentityFormula(int channel) { return kv::format("#%d", channel); }
 
+CKonvertierung::CKonvertierung() = default;
+CKonvertierung::~CKonvertierung() = default;
+
+bool CKonvertierung::OpenInput() {
+  CloseInput();
+  if (Files.empty()) return false;
+  const CInputfileinfo& first = Files.front();
+  std::unique_ptr<CInputfile> f(CreateInputFile(CFilename(DataDirectory + first.GetFilename()), first.FormatCode));
+  if (!f || !f->Open(CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, true) || !f->ReadHeader(0))
+    return false;
+  m_input = std::move(f);
+  InputChannelCount = m_input->GetChannelCount();
+  InputFormatCode = m_input->GetFileType();
+  for (const CInputfileinfo& r : Files)
+    if (r.FormatCode != first.FormatCode) InputFormatCode = 900;
+  Channels.clear();
+  Formulas.clear();
+  for (int i = 1; i <= InputChannelCount; ++i) {
+    CFormulaChannelRow row;
+    row.SourceChannel = kv::format("%d", i);
+    row.Name = m_input->GetChannelName(i, 0);
+    row.Unit = m_input->GetChannelUnit(i, 0);
+    row.Scale = m_input->GetChannelScale(i, true);
+    row.Offset = m_input->GetChannelOffset(i);
+    row.PreLoad = m_input->GetChannelPreLoad(i);
+    const double h = m_input->GetHalfRange(i, true, true);
+    row.FullScale = h != 0 ? h : 1.0;
+    Channels.push_back(row);
+    Formulas.push_back(IdentityFormula(i));
+  }
+  return true;
+}
+
+void CKonvertierung::CloseInput() {
+  if (m_input) m_input->Close();
+  m_input.reset();
+}
+
+CFilename CKonvertierung::DefaultOutputName() const {
+  if (Files.empty()) return CFilename();
+  const CFilename name = Files.front().GetFilename();
+  const int code = InputFormatCode != 0 ? InputFormatCode : Files.front().FormatCode;
+  return MakeOutputFileName(name, code, code, name, "A", 0, static_cast<int>(Files.size()));
+}
+
+void CKonvertierung::UseMaxFullScale(const std::vector<double>& maxima) {
+  for (int k = 1; k <= InputChannelCount && k <= static_cast<int>(Channels.size()); ++k)
+    if (static_cast<std::size_t>(k) < maxima.size())
+      Channels[static_cast<std::size_t>(k - 1)].FullScale = 1.1 * maxima[static_cast<std::size_t>(k)];
+}
+
+bool CKonvertierung::ConfirmSettings() {
+  const int outputs = OutputChannelCount();
+  const std::uint32_t limits = (static_cast<std::uint32_t>(InputChannelCount) << 16) |
+                               (static_cast<std::uint32_t>(outputs) & 0xFFFFu);
+  for (int i = 1; i <= outputs; ++i) {
+    int status = i;
+    CFormel check(m_input.get(), AngleMode, Log, limits, DataDirectory,
+                  FormulaUpper(Formulas[static_cast<std::size_t>(i - 1)]), &status, 0);
+    if (status == 0) return false;
+  }
+  if (m_input && !m_input->ReadHeader(0)) return false;
+  // An identity whose row was given another scale is computed, so it is written in that range.
+  for (int k = 1; k <= InputChannelCount && k <= outputs && m_input; ++k) {
+    std::string& text = Formulas[static_cast<std::size_t>(k - 1)];
+    const CFormulaChannelRow& row = Channels[static_cast<std::size_t>(k - 1)];
+    const int s = std::atoi(row.SourceChannel.c_str());
+    if (FormulaUpper(text) != IdentityFormula(k) || s < 1 || s > m_input->GetChannelCount()) continue;
+    const double a = std::fabs(row.Scale), b = std::fabs(m_input->GetChannelScale(s, true));
+    const double lo = std::min(a, b), hi = std::max(a, b);
+    if (lo == 0 ? hi != 0 : static_cast<long long>(hi / lo * 1000) != 1000) text += "*1";
+  }
+  if (ChangedOnly == 1) {
+    bool any = false;
+    for (int i = 1; i <= outputs; ++i)
+      if (FormulaUpper(Formulas[static_cast<std::size_t>(i - 1)]) != IdentityFormula(i)) any = true;
+    if (!any) return false;
+  }
+  CloseInput();
+  return true;
+}
+
 void CKonvertierung::OnNewChannel() {
   CFormulaChannelRow row;
   int last = 0;

@@ -3,6 +3,7 @@
 // one new file of the input's format per input file. The dialog fills this record; the run,
 // the formula files and the rosette generator work on it without a window.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,10 @@ struct CFormulaRunResult {
 
 class CKonvertierung {
  public:
-  virtual ~CKonvertierung() = default;
+  CKonvertierung();
+  virtual ~CKonvertierung();
+  CKonvertierung(const CKonvertierung&) = delete;
+  CKonvertierung& operator=(const CKonvertierung&) = delete;
 
   // ---- Settings (filled by the dialog) ------------------------------------------------------
   std::string DataDirectory;                 // ends with a separator; also the table folder
@@ -62,8 +66,28 @@ class CKonvertierung {
   // Appends an output channel (source number last + 1, range 10, empty texts and formula).
   void OnNewChannel();
 
+  // ---- What the dialog does before the run -------------------------------------------------
+  // Opens the first file of the list (kept open until CloseInput) and makes the rows of its
+  // channels with their identity formulas; false when it cannot be opened or read.
+  bool OpenInput();
+  CInputfile* Input() const { return m_input.get(); }
+  void CloseInput();
+  // The first file's format code, 900 when the files' codes differ.
+  int InputFormatCode = 0;
+  // The output name the dialog proposes: the first file's base name + "A" + the format's
+  // extension, or the pattern "*A" + extension for several files.
+  CFilename DefaultOutputName() const;
+  // The ranges of the input channels' rows from the per-channel maxima of the project's files
+  // (index = channel): 1.1 x the maximum.
+  void UseMaxFullScale(const std::vector<double>& maxima);
+  // The OK step's checks once the table is read: every formula builds against the input file
+  // (the parser shows its message), an identity whose row scale differs from the file's becomes
+  // "#k*1", and the changed-only mode must leave something to write. False: stay open.
+  bool ConfirmSettings();
+
  private:
   CFormulaRunResult m_result;
+  std::unique_ptr<CInputfile> m_input;
 };
 
 // "#i", the formula of output channel i that copies input channel i.

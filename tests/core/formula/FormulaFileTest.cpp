@@ -7,8 +7,7 @@
 
 namespace {
 
-CKonvertierung table(int inputs, std::vector<std::string> formulas) {
-  CKonvertierung k;
+void table(CKonvertierung& k, int inputs, std::vector<std::string> formulas) {
   k.InputChannelCount = inputs;
   k.Formulas = formulas;
   for (std::size_t i = 0; i < formulas.size(); ++i) {
@@ -19,11 +18,11 @@ CKonvertierung table(int inputs, std::vector<std::string> formulas) {
     r.FullScale = 12.5;
     k.Channels.push_back(r);
   }
-  return k;
 }
 
 TEST(FormulaFile, WriterBytes) {
-  CKonvertierung k = table(2, {"#1", "sin(#2)", ""});
+  CKonvertierung k;
+  table(k, 2, {"#1", "sin(#2)", ""});
   k.Channels[1].Name = "Weg_ä";
   k.Channels[1].FullScale = 0.05;
   k.Channels[2].FullScale = 0;
@@ -55,7 +54,8 @@ std::string sumOfTerms(int chars) {
 TEST(FormulaFile, LongFormulasBreakBeforeOperatorsAndIfAndJoinBack) {
   const std::string sums = sumOfTerms(120);
   const std::string ifs = "IF #1>0 THEN 1 ELSE IF #1<0 THEN -1 ELSE 0";
-  CKonvertierung k = table(1, {sums, ifs});
+  CKonvertierung k;
+  table(k, 1, {sums, ifs});
   const std::string bytes = FormatFormulaFile(k);
   const std::string indent(44, ' ');
   // Operators at or beyond column 50: the first such one does not break, the second does; in
@@ -136,13 +136,15 @@ TEST(FormulaFile, SaveAndLoadThroughTheRecord) {
   kvtest::TempDir dir;
   kv::ScriptedUserReport report;
   kv::ScopedUserReport scope(report);
-  CKonvertierung k = table(2, {"#1", "#2", "#1*2+#9"});
+  CKonvertierung k;
+  table(k, 2, {"#1", "#2", "#1*2+#9"});
   k.DataDirectory = dir.path().string() + "/";
   k.FormulaFileName = "set.FML";
   EXPECT_EQ(SaveFormulaFile(k), 1);
   report.queueAnswer(kv::MsgAnswer::No);
   EXPECT_EQ(SaveFormulaFile(k), 0);  // the overwrite question was declined
-  CKonvertierung l = table(2, {"#1", "#2"});
+  CKonvertierung l;
+  table(l, 2, {"#1", "#2"});
   l.Channels[0].Scale = 7.0;
   l.DataDirectory = k.DataDirectory;
   l.FormulaFileName = "set.FML";

@@ -197,3 +197,42 @@ TEST_F(Run, CancelledFileSaysHowManySamplesItHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Run, DialogStepsBeforeTheRun) {
+  kv::ScopedUserReport scope(report);
+  k.Files = {record("A1.RMS", 1, 50), record("B2.RMS", 1, 30)};
+  ASSERT_TRUE(k.OpenInput());
+  EXPECT_EQ(k.InputChannelCount, 2);
+  ASSERT_EQ(k.Formulas, (std::vector<std::string>{"#1", "#2"}));
+  EXPECT_EQ(k.Channels[0].Name, "Ch1");
+  EXPECT_EQ(k.Channels[0].SourceChannel, "1");
+  EXPECT_EQ(k.DefaultOutputName(), "*A.RMS");
+  k.Files.pop_back();
+  EXPECT_EQ(k.DefaultOutputName(), "A1A.RMS");
+  k.OnNewChannel();
+  EXPECT_EQ(k.Channels[2].SourceChannel, "3");
+  EXPECT_EQ(k.Channels[2].FullScale, 10.0);
+  k.UseMaxFullScale({0, 50, 20});
+  EXPECT_DOUBLE_EQ(k.Channels[0].FullScale, 55.0);
+
+  // Nothing to write in the changed-only mode: stay open, without a message.
+  k.Formulas[2] = "#3";
+  k.ChangedOnly = 1;
+  EXPECT_FALSE(k.ConfirmSettings());
+  EXPECT_TRUE(report.texts().empty());
+  // A formula that does not build: the parser's message, stay open.
+  k.Formulas[2] = "#1+";
+  EXPECT_FALSE(k.ConfirmSettings());
+  EXPECT_EQ(report.texts().size(), 1u);
+  // An identity whose row scale was changed is computed in its row's range.
+  k.Formulas[2] = "#1*2";
+  k.Channels[1].Scale *= 2;
+  EXPECT_TRUE(k.ConfirmSettings());
+  EXPECT_EQ(k.Formulas[0], "#1");
+  EXPECT_EQ(k.Formulas[1], "#2*1");
+  EXPECT_EQ(k.Input(), nullptr);
+}
+
+}  // namespace
