@@ -28,7 +28,7 @@ double CHuellkurve::read(std::uint64_t pos) {
                                                m_cache.data());
     if (m_cacheCount == 0) return 0.0;
   }
-  return m_cache[pos - m_cacheFirst];
+  return m_sign * m_cache[pos - m_cacheFirst];
 }
 
 void CHuellkurve::append(double value, std::uint64_t position) {
@@ -70,9 +70,9 @@ void CHuellkurve::findFirstChange(std::uint64_t from) {
   m_current = v;
 }
 
-// ---- Maximum envelope ------------------------------------------------------------------------
+// ---- Upper and lower envelope ----------------------------------------------------------------
 
-std::uint64_t CMaxHuellkurve::Start(std::uint64_t from, CInputfile* file, void*) {
+std::uint64_t CExtremumHuellkurve::Start(std::uint64_t from, CInputfile* file, void*) {
   m_threshold = m_parameter;
   m_pending = false;
   bind(file);
@@ -92,7 +92,7 @@ std::uint64_t CMaxHuellkurve::Start(std::uint64_t from, CInputfile* file, void*)
   return r;
 }
 
-std::uint64_t CMaxHuellkurve::NextExtremum(std::uint64_t from) {
+std::uint64_t CExtremumHuellkurve::NextExtremum(std::uint64_t from) {
   const double h = m_threshold;
   m_next = m_current;
   m_pending = false;
@@ -141,80 +141,7 @@ std::uint64_t CMaxHuellkurve::NextExtremum(std::uint64_t from) {
   return secondPosition();
 }
 
-long double CMaxHuellkurve::Evaluate(int) { return interpolate(point(), point()); }
-
-// ---- Minimum envelope ------------------------------------------------------------------------
-
-std::uint64_t CMinHuellkurve::Start(std::uint64_t from, CInputfile* file, void*) {
-  m_threshold = m_parameter;
-  m_pending = false;
-  bind(file);
-  from = std::clamp<std::uint64_t>(from, 1, std::max<std::uint64_t>(m_end, 1));
-  m_highest = m_candidate = read(from);
-  findFirstChange(from);
-  const std::uint64_t r = NextExtremum(from);
-  if (m_count > 0) {
-    m_values.insert(m_values.begin() + 1, m_values[1]);
-    m_positions.insert(m_positions.begin() + 1, from);
-    ++m_count;
-  } else {
-    append(read(m_end - 1), m_end > 1 ? m_end - 1 : 1);
-    append(read(m_end), m_end);
-  }
-  if (m_position > 0) --m_position;
-  return r;
-}
-
-std::uint64_t CMinHuellkurve::NextExtremum(std::uint64_t from) {
-  const double h = m_threshold;
-  m_next = m_current;
-  m_pending = false;
-  m_plateau = 0;
-  for (;;) {
-    if (m_count >= 2 && m_positions[static_cast<std::size_t>(m_count)] >= from && !m_pending) break;
-    if (m_position >= m_end) break;
-    if (m_direction == 1) {
-      std::uint64_t k = 0;
-      do {
-        k = 0;
-        do {
-          m_current = m_next;
-          ++m_position;
-          m_next = read(m_position);
-          ++k;
-        } while (m_next == m_current && m_position < m_end);
-      } while (m_next <= m_current && m_position < m_end);
-      m_direction = 0;
-      if ((m_highest - h > m_current || m_pending) && m_candidate > m_current) {
-        m_candidate = m_current;
-        m_candidatePosition = m_position;
-        m_plateau = k;
-        m_pending = true;
-        m_highest = m_current;
-      }
-    } else {
-      do {
-        m_current = m_next;
-        ++m_position;
-        m_next = read(m_position);
-      } while (m_next >= m_current && m_position < m_end);
-      m_direction = 1;
-      if (m_pending && m_candidate + h < m_current) {
-        for (std::uint64_t j = 1; j <= m_plateau; ++j)
-          append(m_candidate, m_candidatePosition - m_plateau + j - 1);
-        m_highest = m_current;
-        m_pending = false;
-        m_candidate = 2147483647.0;
-      }
-      if (m_highest < m_current) m_highest = m_current;
-    }
-    if (m_position == m_end && m_count > 0) append(m_values[static_cast<std::size_t>(m_count)], m_end);
-    m_current = m_next;
-  }
-  return secondPosition();
-}
-
-long double CMinHuellkurve::Evaluate(int) { return interpolate(point(), point()); }
+long double CExtremumHuellkurve::Evaluate(int) { return interpolate(point(), point()); }
 
 // ---- Half ranges -----------------------------------------------------------------------------
 

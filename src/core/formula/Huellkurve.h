@@ -28,10 +28,11 @@ class CHuellkurve : public CParseKnoten {
   // The breakpoints not yet passed, from 1 (for tests and the run's diagnostics).
   int Count() const { return m_count; }
   std::uint64_t PositionAt(int i) const { return m_positions[static_cast<std::size_t>(i)]; }
-  double ValueAt(int i) const { return m_values[static_cast<std::size_t>(i)]; }
+  double ValueAt(int i) const { return pointValue(i); }
 
  protected:
-  // Sample `pos` of the channel, clamped to 1..end (0 for an empty channel); read in blocks.
+  // Sample `pos` of the channel times the sign, clamped to 1..end (0 for an empty channel);
+  // read in blocks.
   double read(std::uint64_t pos);
   void bind(CInputfile* file);
   void append(double value, std::uint64_t position);
@@ -40,7 +41,7 @@ class CHuellkurve : public CParseKnoten {
   // breakpoints are dropped afterwards.
   long double interpolate(double x, long double fallback);
   // The value a breakpoint stands for.
-  virtual double pointValue(int i) const { return m_values[static_cast<std::size_t>(i)]; }
+  virtual double pointValue(int i) const { return m_sign * m_values[static_cast<std::size_t>(i)]; }
   // Moves to the first sample after `from` that differs from it; false when none does.
   void findFirstChange(std::uint64_t from);
   double point() const { return m_row ? m_row[0] : 0.0; }
@@ -57,18 +58,25 @@ class CHuellkurve : public CParseKnoten {
   std::vector<double> m_values{0.0};
   std::vector<std::uint64_t> m_positions{0};
   int m_count = 0;
+  double m_sign = 1.0;  // -1: the scan sees the negated signal
 
  private:
   std::vector<double> m_cache;
   std::uint64_t m_cacheFirst = 0, m_cacheCount = 0;
 };
 
-class CMaxHuellkurve final : public CHuellkurve {
+// The upper envelope; the lower one is the same scan over the negated signal.
+class CExtremumHuellkurve : public CHuellkurve {
  public:
-  using CHuellkurve::CHuellkurve;
   long double Evaluate(int angleMode) override;
   std::uint64_t NextExtremum(std::uint64_t from) override;
   std::uint64_t Start(std::uint64_t from, CInputfile* file, void* unused) override;
+
+ protected:
+  CExtremumHuellkurve(double parameter, int channel, CReportFile* log, double sign)
+      : CHuellkurve(parameter, channel, log) {
+    m_sign = sign;
+  }
 
  private:
   double m_lowest = 0.0, m_candidate = 0.0;
@@ -76,17 +84,16 @@ class CMaxHuellkurve final : public CHuellkurve {
   bool m_pending = false;
 };
 
-class CMinHuellkurve final : public CHuellkurve {
+class CMaxHuellkurve final : public CExtremumHuellkurve {
  public:
-  using CHuellkurve::CHuellkurve;
-  long double Evaluate(int angleMode) override;
-  std::uint64_t NextExtremum(std::uint64_t from) override;
-  std::uint64_t Start(std::uint64_t from, CInputfile* file, void* unused) override;
+  CMaxHuellkurve(double parameter, int channel, CReportFile* log)
+      : CExtremumHuellkurve(parameter, channel, log, 1.0) {}
+};
 
- private:
-  double m_highest = 0.0, m_candidate = 0.0;
-  std::uint64_t m_candidatePosition = 0, m_plateau = 0;
-  bool m_pending = false;
+class CMinHuellkurve final : public CExtremumHuellkurve {
+ public:
+  CMinHuellkurve(double parameter, int channel, CReportFile* log)
+      : CExtremumHuellkurve(parameter, channel, log, -1.0) {}
 };
 
 class CMidHuellkurve final : public CHuellkurve {

@@ -126,21 +126,14 @@ std::string localTime(const char* format) {
   return text;
 }
 
-// Whether a value written to channel c leaves its raw range (integer channels only); the same
-// rule the file layer clips by.
-bool exceedsRange(const CInputfile& f, int c, double v) {
+// Whether a value written to channel c leaves its raw range: the file layer's own conversion
+// says so through its overflow flag. Channels of physical values have no such range.
+bool exceedsRange(CInputfile& f, int c, double v) {
   const DS_Typ* d = f.Channel(c);
-  if (!d) return false;
-  switch (d->storageCode) {
-    case DS_STORE_INT16:
-    case DS_STORE_UINT16:
-    case DS_STORE_INT32:
-    case DS_STORE_UINT32:
-    case DS_STORE_UINT8: break;
-    default: return false;
-  }
-  const double r = d->scale != 0.0 ? (v - d->offset) / d->scale : 0.0;
-  return r > static_cast<double>(f.GetRawUpper(c)) || r < static_cast<double>(f.GetRawLower(c));
+  if (!d || d->storageCode == DS_STORE_FLOAT32 || d->storageCode == DS_STORE_FLOAT64) return false;
+  f.EnableOverflowTracking(true);
+  f.PhysicalToRaw(c, v, false);
+  return f.HasOverflow();
 }
 
 // One run's formulas over one input file and the blocks of its samples.
