@@ -208,6 +208,27 @@ void CProcessingCommand::InitOutputFrom(CInputfile& out, CInputfile& in, int n,
   out.AddParentFile(in.GetMainPath());
 }
 
+std::vector<double> LargestSteps(CInputfile& in) {
+  const int n = in.GetChannelCount();
+  const std::uint64_t total = in.GetSampleCount();
+  BlockBuffers x(n, std::max<std::uint64_t>(1, std::min<std::uint64_t>(total, BlockBuffers::kBlock)));
+  std::vector<double> prev(static_cast<std::size_t>(std::max(n, 0)) + 1, 0.0), largest(prev.size(), 0.0);
+  for (std::uint64_t done = 0; done < total;) {
+    const std::uint64_t len = std::min<std::uint64_t>(x.length(), total - done);
+    ReadBlock(in, done + 1, len, x);
+    for (int c = 1; c <= n; ++c) {
+      double p = done ? prev[c] : x[c][0], l = largest[c];
+      for (std::uint64_t k = 0; k < len; ++k) {
+        l = std::max(l, std::fabs(x[c][k] - p));
+        p = x[c][k];
+      }
+      prev[c] = p, largest[c] = l;
+    }
+    done += len;
+  }
+  return largest;
+}
+
 void RewriteSampleCount(CInputfile& out, std::uint64_t written) {
   for (int c = 1; c <= out.GetChannelCount(); ++c) out.SetSampleCount(c, written);
   out.SetSampleCount(-1, written);

@@ -68,6 +68,10 @@ void RewriteSampleCount(CInputfile& out, std::uint64_t written);
 // Both files' buffers freed and the files closed.
 void CloseFiles(CInputfile& in, CInputfile& out);
 
+// Per channel 1..N of an open input the largest absolute difference of two neighbouring
+// samples over the whole file (entry 0 unused).
+std::vector<double> LargestSteps(CInputfile& in);
+
 // What a command's analysis log is called: folder + name up to its last "." + ".LOG".
 CFilename AnalysisLogPath(const CFilename& folder, const CFilename& firstInput);
 

@@ -18,22 +18,7 @@ CResample::CResample(CKolvarDoc& doc, kv::UserReport& report)
   CInputfile& in = *m_firstInput;
   in.AllocateBuffers(nullptr, 0, 0);
   const int n = in.GetChannelCount();
-  const std::uint64_t total = in.GetSampleCount();
-  BlockBuffers x(n, std::max<std::uint64_t>(1, std::min<std::uint64_t>(total, BlockBuffers::kBlock)));
-  std::vector<double> prev(static_cast<std::size_t>(n) + 1, 0.0), largest(prev.size(), 0.0);
-  for (std::uint64_t done = 0; done < total;) {
-    const std::uint64_t len = std::min<std::uint64_t>(x.length(), total - done);
-    ReadBlock(in, done + 1, len, x);
-    for (int c = 1; c <= n; ++c) {
-      double p = done ? prev[c] : x[c][0], l = largest[c];
-      for (std::uint64_t k = 0; k < len; ++k) {
-        l = std::max(l, std::fabs(x[c][k] - p));
-        p = x[c][k];
-      }
-      prev[c] = p, largest[c] = l;
-    }
-    done += len;
-  }
+  const std::vector<double> largest = LargestSteps(in);
   const double rate = m_doc.m_files.front().SampleRate > 0 ? m_doc.m_files.front().SampleRate : m_firstRate;
   for (int c = 1; c <= n && static_cast<std::size_t>(c) < m_slopeLimits.size(); ++c)
     m_slopeLimits[static_cast<std::size_t>(c)] = largest[c] * rate;
