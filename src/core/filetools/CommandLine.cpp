@@ -108,7 +108,33 @@ class ProbeHost final : public CCommandLineHost {
   bool converts = false;
 };
 
+// The command line of a run without windows: the conversions run, everything else is told.
+class BatchHost final : public CCommandLineHost {
+ public:
+  explicit BatchHost(kv::ProgressSink* progress) : m_progress(progress) {}
+  bool FileExists(const std::string& name) override { return fileExists(name); }
+  void OpenDocument(const std::string&) override {}
+  void SendToActiveView(int, std::string& rest) override { rest.clear(); }
+  bool SendToMainFrame(int message, std::string& text) override {
+    exitStatus = message == kMsgTextConversion ? OnTextConversion(text, m_progress)
+                                               : OnDataConversion(text, m_progress);
+    return true;
+  }
+  void ShowHelp(unsigned) override {}
+  void Report(const std::string& text) override { kv::userReport().show(text, "KOLVAR-Lab"); }
+  int exitStatus = 1;
+
+ private:
+  kv::ProgressSink* m_progress;
+};
+
 }  // namespace
+
+int ConvertFromCommandLine(std::string_view commandLine, kv::ProgressSink* progress) {
+  BatchHost host(progress);
+  ProcessCommandLine(commandLine, host);
+  return host.exitStatus;
+}
 
 void ProcessCommandLine(std::string_view commandLine, CCommandLineHost& host) {
   const std::string text = kv::trim(commandLine);
@@ -150,10 +176,15 @@ bool CommandLineConverts(std::string_view commandLine) {
 
 std::string JoinArguments(const std::vector<std::string>& arguments) {
   std::string line;
-  for (const std::string& a : arguments) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& a = arguments[i];
+    // The file name in front is quoted when it holds a dash as well (folders such as
+    // "/tmp/run-3/"), since an unquoted name ends at its first dash.
+    const bool fileName = i == 0 && !a.empty() && a[0] != '-';
+    const bool quote = a.empty() || a.find(' ') != std::string::npos ||
+                       (fileName && a.find('-') != std::string::npos);
     if (!line.empty()) line += ' ';
-    if (a.find(' ') != std::string::npos || a.empty()) line += "\"" + a + "\"";
-    else line += a;
+    line += quote ? "\"" + a + "\"" : a;
   }
   return line;
 }

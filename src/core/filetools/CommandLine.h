@@ -51,8 +51,13 @@ void ProcessCommandLine(std::string_view commandLine, CCommandLineHost& host);
 // without opening its windows.
 bool CommandLineConverts(std::string_view commandLine);
 
+// Runs a command line that converts, without any window: names are looked up in the file
+// system, messages go to kv::userReport(), a switch that needs a window is reported. Returns
+// the exit status of the conversion (1 when none ran).
+int ConvertFromCommandLine(std::string_view commandLine, kv::ProgressSink* progress = nullptr);
+
 // The arguments of a program joined into one command line as a desktop passes it: an argument
-// holding a blank is put in double quotes.
+// holding a blank, and a leading file name holding a dash, are put in double quotes.
 std::string JoinArguments(const std::vector<std::string>& arguments);
 
 // ---- The two conversions -------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/filetools/DatKonvControls.h"
 #include "core/general/Filename.h"
 #include "core/general/Inputfileinfo.h"
 #include "core/general/ReportFile.h"
@@ -20,6 +21,7 @@ class CKolvarDoc;
 class CInputfile;
 namespace kv {
 class ProgressSink;
+class UserReport;
 }
 
 class CDatKonv {
@@ -58,6 +60,19 @@ class CDatKonv {
   std::vector<unsigned>& ChannelMap() { return *m_channelMap; }
   CKolvarDoc* Document() const { return m_document; }
 
+  // ---- The dialog's rules (its window mirrors the controls) -----------------------------------
+  // The first values: the rate of the first file, the default output format by the files'
+  // formats, the names, the input path and format, the text-export settings.
+  void InitDialog(CDatKonvControls& controls);
+  // The extensions of the format code; with `update` the controls that belong to it.
+  void UpdateFormatControls(bool update, CDatKonvControls& controls);
+  void OnFormatRadio(int id, CDatKonvControls& controls);
+  void OnRateRadio(int id, CDatKonvControls& controls);
+  // The header-name edit changed: the output names follow it.
+  void OnHeaderNameChanged(CDatKonvControls& controls);
+  // OK: takes the controls' values; false (the dialog stays open) after a refusal or a "No".
+  bool OnOK(CDatKonvControls& controls, kv::UserReport& report);
+
   // ---- Settings (the dialog fills them) ------------------------------------------------------
   int m_keepDates = 0;
   double m_outputRate = 0.0;
@@ -78,6 +93,7 @@ class CDatKonv {
   int m_channelCount = 0;    // N: output channels
   int m_commonFileType = 0;  // 900 when the listed files differ
   int m_keepInputRate = 1;
+  std::string m_extensionPrefix;  // text before the first "." of a typed header extension
 
  private:
   enum class FileResult { Converted, Skipped, Cancelled, OutputFailed };

@@ -30,6 +30,21 @@ namespace {
 
 // The characters of a data line; anything else makes a header line, or a line the data skips.
 constexpr std::string_view kNumberChars = "0123456789-+Ee.,;  \t";
+// The same set as a table: the test runs on every character of every line.
+struct NumberCharTable {
+  bool is[256] = {};
+  constexpr NumberCharTable() {
+    for (char c : kNumberChars) is[static_cast<unsigned char>(c)] = true;
+  }
+};
+constexpr NumberCharTable kIsNumberChar;
+
+bool onlyNumberChars(std::string_view line) {
+  for (char c : line)
+    if (!kIsNumberChar.is[static_cast<unsigned char>(c)]) return false;
+  return true;
+}
+
 constexpr double kNoMaximum = -9.9e22;
 constexpr double kNoMinimum = 9.9e22;
 constexpr std::size_t kBlockRows = 1024;
@@ -325,7 +340,7 @@ bool CTextConv::ReadLine(std::string& line) {
     trimRightSet(line, " -,\t;");
     if (m_decimalComma) std::replace(line.begin(), line.end(), ',', '.');
     std::replace(line.begin(), line.end(), '@', ' ');
-    line = kv::replaceAll(std::move(line), "  ", " ");
+    if (line.find("  ") != std::string::npos) line = kv::replaceAll(std::move(line), "  ", " ");
   }
   if (m_parallel) {
     std::string other;
@@ -393,7 +408,7 @@ int CTextConv::AnalyseText(int& headerLines) {
     if (!ReadLine(line)) return 0;
     const bool headerLike = line.empty() || line.find_first_not_of(' ') == std::string::npos ||
                             line.find("--") != std::string::npos ||
-                            line.find("++") != std::string::npos || !ContainsOnly(line, kNumberChars);
+                            line.find("++") != std::string::npos || !onlyNumberChars(line);
     if (!headerLike) break;
     if (line.back() == '*') break;
     ++headerLines;
@@ -423,20 +438,21 @@ int CTextConv::AnalyseText(int& headerLines) {
 bool CTextConv::ParseLine(std::vector<double>& values) {
   const int cc = m_columnCount;
   if (cc <= 0) return false;
-  std::string line;
+  std::string& line = m_line;
   for (;;) {
     if (!ReadLine(line)) return false;
-    if (!line.empty() && ContainsOnly(line, kNumberChars)) break;
+    if (!line.empty() && onlyNumberChars(line)) break;
   }
-  if (m_separator == " ") {
-    std::string reduced;
-    reduced.reserve(line.size());
-    for (char c : line)
-      if (c != ' ' || reduced.empty() || reduced.back() != ' ') reduced.push_back(c);
-    line.swap(reduced);
+  if (m_separator == " " && line.find("  ") != std::string::npos) {
+    // Runs of blanks become one, in place.
+    std::size_t to = 0;
+    for (std::size_t from = 0; from < line.size(); ++from)
+      if (line[from] != ' ' || to == 0 || line[to - 1] != ' ') line[to++] = line[from];
+    line.resize(to);
   }
   if (values.size() < static_cast<std::size_t>(cc) + 1) values.resize(static_cast<std::size_t>(cc) + 1, 0.0);
-  m_fieldStarts.assign(static_cast<std::size_t>(cc) + 1, 0);
+  m_fieldStarts.resize(static_cast<std::size_t>(cc) + 1);
+  m_fieldStarts[0] = 0;
   const char sep = m_separator.size() == 1 ? m_separator[0] : '\0';
   for (int i = 1; i < cc; ++i) {
     const std::size_t from = m_fieldStarts[static_cast<std::size_t>(i) - 1] + 1;
@@ -445,15 +461,13 @@ bool CTextConv::ParseLine(std::vector<double>& values) {
     m_fieldStarts[static_cast<std::size_t>(i)] = at;
   }
   m_fieldStarts[static_cast<std::size_t>(cc)] = line.size();
-  m_fieldValues.assign(static_cast<std::size_t>(cc), 0.0);
+  values[0] = 0.0;
   for (int j = 0; j < cc; ++j) {
     const std::size_t b = j == 0 ? 0 : m_fieldStarts[static_cast<std::size_t>(j)] + 1;
     const std::size_t e = m_fieldStarts[static_cast<std::size_t>(j) + 1];
     // An empty field between two separators reads as 0.0.
-    m_fieldValues[static_cast<std::size_t>(j)] = e > b ? fieldValue(std::string_view(line).substr(b, e - b)) : 0.0;
+    values[static_cast<std::size_t>(j) + 1] = e > b ? fieldValue(std::string_view(line).substr(b, e - b)) : 0.0;
   }
-  values[0] = 0.0;
-  for (int j = 0; j < cc; ++j) values[static_cast<std::size_t>(j) + 1] = m_fieldValues[static_cast<std::size_t>(j)];
   return true;
 }
 

@@ -153,8 +153,8 @@ class CTextConv {
   std::vector<double> m_globalMax, m_globalMin;
   std::vector<std::vector<double>> m_fileMax, m_fileMin;
   std::vector<std::uint64_t> m_rowsPerFile;
-  std::vector<double> m_fieldValues;
   std::vector<std::size_t> m_fieldStarts;
+  std::string m_line;  // the line being split, kept so that its memory is reused
 
   kv::ProgressSink* m_progressSink = nullptr;
   Outcome m_outcome = Outcome::NotRun;

@@ -85,6 +85,7 @@ TEST(CommandLine, ConvertsOnlyWhenAConversionIsReached) {
   EXPECT_FALSE(CommandLineConverts("run.txt -time -tcon"));
   EXPECT_FALSE(CommandLineConverts("run.txt"));
   EXPECT_EQ(JoinArguments({"a b.rsp", "-datkonv", "-format", ".rms"}), "\"a b.rsp\" -datkonv -format .rms");
+  EXPECT_EQ(JoinArguments({"/tmp/run-3/a.txt", "-tcon", "-head", "r.rsp"}), "\"/tmp/run-3/a.txt\" -tcon -head r.rsp");
 }
 
 class Conversions : public ::testing::Test {
