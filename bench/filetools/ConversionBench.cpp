@@ -38,7 +38,8 @@ std::uint64_t g_samples = 10'000'000;
 std::filesystem::path g_dir;
 
 std::filesystem::path textPath() { return g_dir / "BENCH.txt"; }
-std::filesystem::path rpcPath() { return g_dir / "BENCH.RSP"; }
+// Not named after the text: the text conversion writes BENCH.RSP.
+std::filesystem::path rpcPath() { return g_dir / "SERIES.RSP"; }
 
 void writeText() {
   std::FILE* f = std::fopen(textPath().c_str(), "wb");
@@ -151,13 +152,18 @@ void BM_ReadRpcBlocks(benchmark::State& state) {
     }
     f.AllocateBuffers(nullptr, 0, 0);
     double check = 0.0;
-    for (std::uint64_t s = 1; s <= g_samples;) {
+    std::uint64_t s = 1;
+    while (s <= g_samples) {
       const std::uint64_t got = f.ReadBlockPhysical(s, kBlock, outs.data());
       if (got == 0) break;
       check += data[kChannels - 1][got - 1];
       s += got;
     }
     benchmark::DoNotOptimize(check);
+    if (s <= g_samples) {
+      state.SkipWithError("the read ended before the last sample");
+      return;
+    }
     f.FreeBuffers();
     f.Close();
   }
