@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "core/general/Globals.h"
 #include "core/general/ProgramRegistry.h"
 #include "gui/framework/ChildFrame.h"
 #include "gui/framework/Document.h"
@@ -41,6 +42,8 @@ QString folderOf(const QString& path) {
 CKolvarApp::CKolvarApp(std::filesystem::path programFile)
     : m_programFile(std::move(programFile)), m_language(m_programFile) {
   g_theApp = this;
+  // The core's writers head their files with the application's own title.
+  SetProgramTitle(GetProgramTitle().toStdString());
 }
 
 CKolvarApp::~CKolvarApp() {
@@ -52,7 +55,7 @@ CKolvarApp::~CKolvarApp() {
 
 CKolvarApp* CKolvarApp::instance() { return g_theApp; }
 
-QString CKolvarApp::GetProgramTitle() { return QString("Kolvar  LAB ") + kProgramVersion; }
+QString CKolvarApp::GetProgramTitle() { return QString("Kolvar  LAB ") + g_pszVersion; }
 
 QString CKolvarApp::AppName() { return QString::fromStdString(kv::LoadString(57344)); }
 
@@ -110,6 +113,7 @@ bool CKolvarApp::InitInstance() {
     m_helpFile = QString::fromStdString(path);
   }
   m_mainFrame->ShowStandardToolbar();
+  if (!m_commandLine.empty()) processCommandLine();
   return true;
 }
 
