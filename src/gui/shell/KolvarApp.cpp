@@ -109,6 +109,7 @@ bool CKolvarApp::InitInstance() {
   else
     m_helpFile = QString::fromStdString(kv::Profile::user().getString("", "HelpFile", ""));
   m_mainFrame->ShowStandardToolbar();
+  if (!m_commandLine.empty()) processCommandLine();
   return true;
 }
 
