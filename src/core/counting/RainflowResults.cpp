@@ -1,0 +1,291 @@
+// The result files and logs of a counting run: the writers of the run's outputs, the marker
+// file, one channel's results, the log fields and the collectives built from the matrices.
+#include "core/counting/RainflowN.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <type_traits>
+
+#include "core/counting/ClassRange.h"
+#include "core/counting/DamCalc.h"
+#include "core/counting/DamageReport.h"
+#include "core/counting/RainflowCounter.h"
+#include "core/counting/RainflowShared.h"
+#include "core/counting/SchadFile.h"
+#include "core/dataio/Inputfile.h"
+#include "core/general/Abort.h"
+#include "core/general/Damage.h"
+#include "core/general/Inputfileinfo.h"
+#include "core/general/MainClassInfo.h"
+#include "core/general/MainDamageParams.h"
+#include "core/general/ReportFile.h"
+#include "platform/Format.h"
+#include "platform/Parallel.h"
+#include "platform/StringTable.h"
+#include "platform/UserReport.h"
+
+using namespace rainflow;
+
+std::string CRainflowN::FormatLogField(double value, bool rightAligned) {
+  return kv::format(rightAligned ? "%4f\t" : "%-4f\t", value);
+}
+
+void CRainflowN::LogTurningPointStatus(int status, int channel) {
+  if (!m_log) return;
+  if (status == RF_STATUS_INVALID_SAMPLE) {
+    // Always logged: the channel's matrix stays empty for a reason the person must see.
+    m_log->WriteText(kv::LoadString(35431));
+    m_log->WriteText(kv::format("%d: ", channel));
+    m_log->WriteText(kv::LoadString(35433));
+    return;
+  }
+  if (!(m_options & RF_OPT_SEARCH_ERRORS)) return;
+  if (status != -1 && status != -2) return;
+  m_log->WriteText(kv::LoadString(35431));
+  m_log->WriteText(kv::format("%d: ", channel));
+  m_log->WriteText(kv::LoadString(status == -1 ? 35428 : 35429));
+}
+
+void CRainflowN::closeWriters() {
+  if (m_xml) {
+    m_xml->WriteXmlFooter();
+    m_xml->Close();
+    m_xml.reset();
+  }
+  if (m_fixed) {
+    m_fixed->Close();
+    m_fixed.reset();
+  }
+  if (m_tab) {
+    m_tab->Close();
+    m_tab.reset();
+  }
+}
+
+int CRainflowN::openWriters(int outputFlags, int resultType, const char* headerSuffix,
+                            std::uint64_t sampleCount, const std::string& name1,
+                            const std::string& name2, bool withHeaders) {
+  m_fixed.reset();
+  m_tab.reset();
+  m_xml.reset();
+  if (!(outputFlags & ~(RF_OUT_FIXED | RF_OUT_TAB))) return 1;
+  auto failed = [&]() {
+    if (logOpen(m_log)) m_log->WriteText(kv::LoadString(35427));
+    return 0;
+  };
+  const CFilename path = m_result ? m_result->GetMainPath() : CFilename();
+  auto open = [&](std::unique_ptr<CFestFile>& w, int mode, int type) {
+    w = std::make_unique<CFestFile>(path, mode, type, static_cast<int>(m_n), name1, name2,
+                                    sampleCount);
+    if (!m_result || !w->OpenForWrite()) {
+      w.reset();
+      return false;
+    }
+    return true;
+  };
+  if ((outputFlags & RF_OUT_TAB) && !open(m_tab, FEST_MODE_TAB, resultType)) return failed();
+  if ((outputFlags & RF_OUT_FIXED) && !open(m_fixed, FEST_MODE_FIXED, resultType)) return failed();
+  if ((outputFlags & RF_OUT_XML) && !open(m_xml, FEST_MODE_XML, 0)) return failed();
+  if (withHeaders) {
+    if (m_fixed) m_fixed->WriteHeader(headerSuffix);
+    if (m_tab) m_tab->WriteHeader(headerSuffix);
+    if (m_xml && m_channels)
+      m_xml->WriteXmlHeader(static_cast<int>(m_channels->size()) - 1);
+  }
+  return 1;
+}
+
+int CRainflowN::OpenOutputs(std::uint64_t first, std::uint64_t last, int outputFlags,
+                            const std::string& name1, const std::string& name2) {
+  if (!openWriters(outputFlags, FEST_RESULT_RAINFLOW, ".RAI", last - first + 1, name1, name2,
+                   true))
+    return 0;
+  if (m_damageFile) m_damageFile->BeginFile(static_cast<double>(last - first + 1));
+  if (m_markerFile) openMarkerFile(last);
+  return 1;
+}
+
+bool CRainflowN::openMarkerFile(std::uint64_t last) {
+  m_markerOpen = false;
+  if (!m_result) return false;
+  m_markerPath = markerPathOf(m_result->GetMainPath());
+  // A new file only: an existing marker file of another run is never overwritten.
+  std::FILE* f = std::fopen(m_markerPath.ToPath().c_str(), "w+bx");
+  if (!f) return false;
+  m_markers.assign(static_cast<std::size_t>(last) + 6, 0);
+  const bool ok = std::fwrite(m_markers.data(), 1, m_markers.size(), f) == m_markers.size();
+  std::fclose(f);
+  m_markerOpen = ok;
+  return ok;
+}
+
+void CRainflowN::finishMarkerFile() {
+  if (!m_markerOpen) return;
+  m_markerOpen = false;
+  const std::uint64_t N = m_input ? m_input->GetSampleCount(-1) : 0;
+  std::uint32_t marked = 0;
+  for (std::uint64_t i = 1; i <= N + 1 && i < m_markers.size(); ++i)
+    if (m_markers[i] == 1) ++marked;
+  const std::size_t at = static_cast<std::size_t>(N) + 2;
+  if (m_markers.size() < at + 4) m_markers.resize(at + 4, 0);
+  for (int b = 0; b < 4; ++b) m_markers[at + b] = static_cast<std::uint8_t>(marked >> (8 * b));
+  if (std::FILE* f = std::fopen(m_markerPath.ToPath().c_str(), "r+b")) {
+    std::fwrite(m_markers.data(), 1, m_markers.size(), f);
+    std::fclose(f);
+  }
+  m_markers.clear();
+  m_markers.shrink_to_fit();
+}
+
+void CRainflowN::WriteChannelResults(int symmetry, int listIndex, const CMainClassInfo& ci,
+                                     int channel, int outputFlags) {
+  if (channel < 1) return;
+  m_listIndex = listIndex;
+  const CFestFile::Matrix m(m_matrix);
+  if (m_fixed || m_tab || m_xml) {
+    const CCountedChannel info = CCountedChannel::Of(*m_input, channel);
+    for (CFestFile* w : {m_fixed.get(), m_tab.get()}) {
+      if (!w) continue;
+      if (outputFlags & RF_OUT_RAINFLOW) {
+        w->WriteRainflow(m, symmetry, info, channel, ci);
+        w->ClearFirstWrite();
+      }
+      if (outputFlags & RF_OUT_TABLE) w->WriteRainflowTable(m, symmetry, info, channel, ci);
+      if (outputFlags & RF_OUT_STAIRCASE) w->WriteStaircase(m, symmetry, info, channel, ci);
+      if (outputFlags & RF_OUT_PEAK_VALLEY) w->WritePeakValley(m, symmetry, info, channel, ci);
+      if (outputFlags & RF_OUT_RANGE_COUNT) w->WriteRangeCount(m, symmetry, info, channel, ci);
+      if (outputFlags & RF_OUT_LEVEL_CROSSING)
+        w->WriteLevelCrossing(m, symmetry, info, channel, ci);
+    }
+    if (m_xml && (outputFlags & RF_OUT_XML))
+      m_xml->WriteXmlRainflowMatrix(m, symmetry, info, channel, ci);
+  }
+  if (m_damageFile) WriteDamageList(*m_damageFile, m, channel, m_result);
+}
+
+int CRainflowN::ComposeCollective(CAbort* progress, CReportFile* log, const std::string&,
+                                  const std::string&, int outputFlags,
+                                  std::vector<std::uint64_t>* collective, double weight,
+                                  std::uint64_t sampleCount) {
+  m_log = log;
+  if (!m_result || !m_channels) return 0;
+  if (m_result->GetMatrixType() == 400)
+    return buildCollective(progress, outputFlags, collective, weight, sampleCount);
+  return buildCollectiveFromMatrices(progress, collective, weight);
+}
+
+int CRainflowN::buildCollective(CAbort* progress, int, std::vector<std::uint64_t>* collective,
+                                double weight, std::uint64_t sampleCount) {
+  if (m_damageFile) {
+    m_damageFile->SetKindText("Kollektiv");
+    m_damageFile->BeginFile(static_cast<double>(sampleCount));
+  }
+  closeWriters();
+  const std::size_t size = cells();
+  m_matrix.assign(size, 0);
+  std::vector<double> values(size, 0.0);
+  const std::size_t listLength = m_channels->size();
+  for (std::size_t i = 1; i < listLength; ++i) {
+    std::vector<std::uint64_t> stored(size, 0);
+    m_result->ReadCountMatrix(static_cast<int>(i), 0, nullptr, nullptr, stored.data());
+    std::int64_t nonZero = 0;
+    std::fill(values.begin(), values.end(), 0.0);
+    m_result->UnpackRainflowMatrix(static_cast<int>(i), stored.data(), values.data(), &nonZero);
+    for (std::size_t j = 0; j < size; ++j) {
+      const double v = values[j] * weight;
+      m_matrix[j] = v > 0.0 ? static_cast<std::uint64_t>(v) : 0;
+      if (collective) {
+        std::vector<std::uint64_t>& acc = collective[i - 1];
+        if (acc.size() < size) acc.resize(size, 0);
+        acc[j] += m_matrix[j];
+      }
+    }
+    const int c = static_cast<int>((*m_channels)[i]);
+    const CMainClassInfo& ci =
+        m_classInfos && i - 1 < m_classInfos->size() ? (*m_classInfos)[i - 1] : classInfoOf(c);
+    WriteChannelResults(-1, static_cast<int>(i), ci, c, 0);
+    if (progress && progress->SetPercent(static_cast<int>((i + 1) * 100 / listLength))) {
+      closeWriters();
+      return 1;
+    }
+  }
+  m_matrix.clear();
+  if (m_damageFile) m_damageFile->EndFile();
+  closeWriters();
+  return 0;
+}
+
+int CRainflowN::buildCollectiveFromMatrices(CAbort* progress,
+                                            std::vector<std::uint64_t>* collective,
+                                            double weight) {
+  if (weight == 0.0) return 0;
+  closeWriters();
+  const int type = m_result->GetMatrixType();
+  const double base = static_cast<double>(m_result->GetClassCount() + 1);
+  const std::size_t size =
+      static_cast<std::size_t>(std::pow(base, static_cast<double>(type - 500)) + 0.2);
+  std::vector<std::uint64_t> stored(size, 0);
+  const std::size_t listLength = m_channels->size();
+  for (std::size_t i = 1; i < listLength; ++i) {
+    std::fill(stored.begin(), stored.end(), 0);
+    m_result->ReadCountMatrix(static_cast<int>(i), 0, nullptr, nullptr, stored.data());
+    if (collective) {
+      std::vector<std::uint64_t>& acc = collective[i - 1];
+      if (acc.size() < size) acc.resize(size, 0);
+      for (std::size_t j = 0; j < size; ++j) {
+        const double v = static_cast<double>(stored[j]) * weight;
+        acc[j] += v > 0.0 ? static_cast<std::uint64_t>(v) : 0;
+      }
+    }
+    if (progress && progress->SetPercent(static_cast<int>((i + 1) * 100 / listLength))) return 1;
+  }
+  return 0;
+}
+
+int CRainflowN::WriteCollectiveFiles(CAbort* progress, CReportFile* log, const std::string& name1,
+                                     const std::string& name2, int outputFlags,
+                                     std::vector<std::uint64_t>* collective,
+                                     std::uint64_t sampleCount) {
+  m_log = log;
+  if (!m_result || !m_channels) return 0;
+  const int type = m_result->GetMatrixType();
+  const std::size_t listLength = m_channels->size();
+  if (type == 502) {
+    if (!openWriters(outputFlags, type, ".VW", sampleCount, name1, name2, true)) return 0;
+    for (std::size_t i = 1; i < listLength; ++i) {
+      if (collective)
+        m_result->WriteCountMatrix(0, 0, nullptr, nullptr, collective[i - 1].data());
+      if (progress && progress->SetPercent(static_cast<int>((i + 1) * 100 / listLength))) {
+        closeWriters();
+        return 1;
+      }
+    }
+    closeWriters();
+    return 0;
+  }
+  if (!openWriters(outputFlags, FEST_RESULT_RAINFLOW, ".RAI", sampleCount, name1, name2, true))
+    return 0;
+  for (std::size_t i = 1; i < listLength; ++i) {
+    if (collective) m_matrix = collective[i - 1];
+    m_matrix.resize(cells(), 0);
+    const int c = static_cast<int>((*m_channels)[i]);
+    const CMainClassInfo& ci =
+        m_classInfos && i - 1 < m_classInfos->size() ? (*m_classInfos)[i - 1] : classInfoOf(c);
+    WriteChannelResults(-1, static_cast<int>(i), ci, c, outputFlags);
+    m_result->WriteCountMatrix(0, 0, nullptr, nullptr, m_matrix.data());
+    if (progress && progress->SetPercent(static_cast<int>((i + 1) * 100 / listLength))) {
+      closeWriters();
+      return 1;
+    }
+  }
+  m_matrix.clear();
+  closeWriters();
+  return 0;
+}

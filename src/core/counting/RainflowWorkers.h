@@ -1,0 +1,694 @@
+#pragma once
+// The workers of the counting run's first pass, included by RainflowN.cpp alone: the memory for
+// turning points, the extremes scan, the branch-free turning-point scan, one channel reduced to
+// its turning points, the block buffers, each channel's run state, and the ring of blocks that
+// the workers read and work on.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <string>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+#include "core/counting/RainflowCounter.h"
+#include "core/counting/RainflowN.h"
+#include "core/dataio/Inputfile.h"
+#include "platform/Parallel.h"
+
+namespace rainflow {
+
+// Samples per channel and block of the first pass of a counting run, whose blocks are shared
+// out to workers channel by channel: a few megabytes for all channels together, large enough
+// that handing out a block costs little against its work (waking a sleeping worker costs
+// about as much as a small block), small enough that the ring of blocks read ahead stays
+// within tens of megabytes.
+constexpr std::uint64_t kScanBlockBytes = std::uint64_t{4} << 20;
+constexpr std::uint64_t kScanBlockMin = 4096, kScanBlockMax = 65536;
+
+// Cycles a counter damages at a time when its damage is not shared out.
+constexpr std::size_t kDamageBatch = 1024;
+
+constexpr double kLargest = std::numeric_limits<double>::max();
+
+// Memory for the turning points, kept from one array to the next and from one run to the
+// next: a long recording's points fill hundreds of megabytes, and pages fresh from the system
+// are cleared on their first touch, which costs about as much as reducing the samples. An
+// array given back is marked free to the system (reclaimed only under memory pressure, else
+// used again as it is) and kept for the next array that fits it.
+class PointMemory {
+ public:
+  static PointMemory& instance() {
+    static PointMemory pool;
+    return pool;
+  }
+  // Regions of whole huge pages, so that one fits arrays of slightly different sizes.
+  static std::size_t roundUp(std::size_t bytes) {
+    constexpr std::size_t kPage = std::size_t{2} << 20;
+    return (bytes + kPage - 1) / kPage * kPage;
+  }
+  void* take(std::size_t& bytes) {
+    bytes = roundUp(bytes);
+    {
+      std::lock_guard lock(m_mutex);
+      std::size_t best = m_kept.size();
+      for (std::size_t i = 0; i < m_kept.size(); ++i)
+        if (m_kept[i].bytes >= bytes &&
+            (best == m_kept.size() || m_kept[i].bytes < m_kept[best].bytes))
+          best = i;
+      if (best < m_kept.size()) {
+        const Region r = m_kept[best];
+        m_kept.erase(m_kept.begin() + static_cast<std::ptrdiff_t>(best));
+        bytes = r.bytes;
+        return r.p;
+      }
+    }
+#ifdef __linux__
+    void* m = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) throw std::bad_alloc();
+    ::madvise(m, bytes, MADV_HUGEPAGE);
+    return m;
+#else
+    return ::operator new(bytes);
+#endif
+  }
+  void give(void* p, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_FREE)
+    ::madvise(p, bytes, MADV_FREE);
+#endif
+    std::lock_guard lock(m_mutex);
+    if (m_kept.size() < kMaxKept) {
+      m_kept.push_back({p, bytes});
+      return;
+    }
+    unmap(p, bytes);
+  }
+  void releaseKept() {
+    std::vector<Region> kept;
+    {
+      std::lock_guard lock(m_mutex);
+      kept.swap(m_kept);
+    }
+    for (const Region& r : kept) unmap(r.p, r.bytes);
+  }
+  ~PointMemory() { releaseKept(); }
+
+ private:
+  struct Region {
+    void* p;
+    std::size_t bytes;
+  };
+  // Two or three arrays for each channel of a large recording.
+  static constexpr std::size_t kMaxKept = 192;
+  static void unmap(void* p, std::size_t bytes) {
+#ifdef __linux__
+    ::munmap(p, bytes);
+#else
+    (void)bytes;
+    ::operator delete(p);
+#endif
+  }
+  std::mutex m_mutex;
+  std::vector<Region> m_kept;
+};
+
+// A large array of turning-point data from the memory above; its content is undefined until
+// written.
+template <typename T>
+class BigArray {
+ public:
+  BigArray() = default;
+  BigArray(const BigArray&) = delete;
+  BigArray& operator=(const BigArray&) = delete;
+  BigArray(BigArray&& o) noexcept : m_p(o.m_p), m_bytes(o.m_bytes) { o.m_p = nullptr; }
+  BigArray& operator=(BigArray&& o) noexcept {
+    if (this != &o) {
+      release();
+      m_p = o.m_p;
+      m_bytes = o.m_bytes;
+      o.m_p = nullptr;
+    }
+    return *this;
+  }
+  ~BigArray() { release(); }
+
+  void allocate(std::size_t count) {
+    release();
+    m_bytes = count * sizeof(T);
+    m_p = static_cast<T*>(PointMemory::instance().take(m_bytes));
+  }
+  void release() {
+    if (!m_p) return;
+    PointMemory::instance().give(m_p, m_bytes);
+    m_p = nullptr;
+  }
+  T* get() const { return m_p; }
+  T& operator[](std::size_t i) const { return m_p[i]; }
+
+ private:
+  T* m_p = nullptr;
+  std::size_t m_bytes = 0;
+};
+
+// Minimum (first position, and the end of the plateau it starts), maximum, and whether a
+// sample is NaN or infinite, carried from block to block.
+struct ExtremaScan {
+  double mn, mx;
+  std::uint64_t mp, me;
+  bool run, bad;
+
+  void Step(double x, std::uint64_t pos) {
+    bad = bad || !(std::fabs(x) <= kLargest);
+    mx = x > mx ? x : mx;
+    if (x < mn) {
+      mn = x;
+      mp = me = pos;
+      run = true;
+    } else if (run) {
+      run = x == mn;
+      me = run ? pos : me;
+    }
+  }
+  // Kept out of line: inside the run its few values stay in registers.
+  [[gnu::noinline]] void Scan(const double* v, std::uint64_t count, std::uint64_t pos) {
+    double lo = mn, hi = mx;
+    std::uint64_t lp = mp, le = me;
+    bool r = run;
+    bool b = bad;
+    for (std::uint64_t k = 0; k < count; ++k) {
+      const double x = v[k];
+      b |= !(std::fabs(x) <= kLargest);
+      hi = x > hi ? x : hi;
+      if (x < lo) {
+        lo = x;
+        lp = le = pos + k;
+        r = true;
+      } else if (r) {
+        r = x == lo;
+        le = r ? pos + k : le;
+      }
+    }
+    mn = lo;
+    mx = hi;
+    mp = lp;
+    me = le;
+    run = r;
+    bad = b;
+  }
+};
+
+}  // namespace rainflow
+
+namespace rainflow {
+
+// The turning-point loop of one block: the sample before a change of direction ends its run
+// (the first sample always counts); a plateau keeps the direction before it. The direction is
+// kept as two flags and the decision taken with bit operations: the data decide every second
+// step or so on a noisy signal, and a branch there would be mispredicted as often. Samples that
+// are not finite, and for float points samples not exact in single precision, are noted as
+// flags too.
+template <typename Stored>
+struct PointScan {
+  Stored* tv;
+  std::uint32_t* tp;
+  std::size_t m;
+  unsigned up, down, notExact, notFinite;
+  double p;
+  std::uint32_t pp;
+  std::uint32_t at;  // offset of the block's first sample
+
+  [[gnu::always_inline]] inline void Step(double x, std::size_t k) {
+    const unsigned rise = x > p, fall = x < p;
+    tv[m] = static_cast<Stored>(p);
+    tp[m] = pp;
+    m += (rise & ~up) | (fall & ~down);
+    up = rise | (up & ~fall);
+    down = fall | (down & ~rise);
+    if constexpr (sizeof(Stored) < sizeof(double))
+      notExact |= static_cast<double>(static_cast<Stored>(x)) != x ? 1u : 0u;
+    notFinite |= x - x == 0.0 ? 0u : 1u;
+    p = x;
+    pp = at + static_cast<std::uint32_t>(k);
+  }
+};
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KV_RAINFLOW_AVX2 1
+
+inline bool haveAvx2() {
+  static const bool yes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  return yes;
+}
+
+// Byte shuffles that move the 32-bit lanes named by a 4-bit mask to the front, in order.
+struct LaneCompress {
+  alignas(16) std::uint8_t bytes[16][16];
+  constexpr LaneCompress() : bytes() {
+    for (int mask = 0; mask < 16; ++mask) {
+      int to = 0;
+      for (int lane = 0; lane < 4; ++lane) {
+        if (!(mask & (1 << lane))) continue;
+        for (int b = 0; b < 4; ++b)
+          bytes[mask][to * 4 + b] = static_cast<std::uint8_t>(lane * 4 + b);
+        ++to;
+      }
+      for (int rest = to * 4; rest < 16; ++rest) bytes[mask][rest] = 0x80;
+    }
+  }
+};
+constexpr LaneCompress kLaneCompress;
+
+// Four samples at a time where none of them continues a plateau (or is NaN): then a sample
+// ends a run exactly where the sign of its step differs from the one before, and the points
+// of the four are moved together and stored at once. Other groups go sample by sample, with
+// the same result.
+[[gnu::target("avx2,popcnt")]] inline void scanFloatPointsAvx2(PointScan<float>& st,
+                                                                const double* v, std::size_t k,
+                                                                std::size_t count) {
+  for (; k < count && (k == 0 || (st.up | st.down) == 0); ++k) st.Step(v[k], k);
+  const __m256d zero = _mm256_setzero_pd();
+  const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+  unsigned notExact = 0, notFinite = 0;
+  for (; k + 4 <= count; k += 4) {
+    const __m256d cur = _mm256_loadu_pd(v + k);
+    const __m256d before = _mm256_loadu_pd(v + k - 1);  // v[k - 1] is st.p
+    const unsigned rise =
+        static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(cur, before, _CMP_GT_OQ)));
+    const unsigned fall =
+        static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(cur, before, _CMP_LT_OQ)));
+    if ((rise | fall) != 0xFu) {
+      for (std::size_t j = k; j < k + 4; ++j) st.Step(v[j], j);
+      continue;
+    }
+    const unsigned turn = (rise ^ ((rise << 1) | st.up)) & 0xFu;
+    const __m128 values = _mm256_cvtpd_ps(before);
+    const __m128i shuffle =
+        _mm_load_si128(reinterpret_cast<const __m128i*>(kLaneCompress.bytes[turn]));
+    _mm_storeu_ps(st.tv + st.m,
+                  _mm_castsi128_ps(_mm_shuffle_epi8(_mm_castps_si128(values), shuffle)));
+    const __m128i offsets = _mm_add_epi32(
+        _mm_set1_epi32(static_cast<int>(st.at + static_cast<std::uint32_t>(k) - 1u)), lanes);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(st.tp + st.m), _mm_shuffle_epi8(offsets, shuffle));
+    st.m += static_cast<std::size_t>(__builtin_popcount(turn));
+    notExact |= static_cast<unsigned>(
+        _mm256_movemask_pd(_mm256_cmp_pd(_mm256_cvtps_pd(_mm256_cvtpd_ps(cur)), cur, _CMP_NEQ_UQ)));
+    notFinite |= static_cast<unsigned>(
+        _mm256_movemask_pd(_mm256_cmp_pd(_mm256_sub_pd(cur, cur), zero, _CMP_NEQ_UQ)));
+    st.up = rise >> 3;
+    st.down = st.up ^ 1u;
+    st.p = v[k + 3];
+    st.pp = st.at + static_cast<std::uint32_t>(k + 3);
+  }
+  for (; k < count; ++k) st.Step(v[k], k);
+  st.notExact |= notExact ? 1u : 0u;
+  st.notFinite |= notFinite ? 1u : 0u;
+}
+#endif
+
+}  // namespace rainflow
+
+// The run's own structures below are written in the terms of these helpers; this header is
+// included by the counting run alone.
+using namespace rainflow;
+
+// One channel reduced to its turning points while the range is read once. The arrays are
+// taken at their full size at once but not filled, so only the part used costs memory. A point
+// takes 8 bytes while every sample is exact in single precision (a float recording), 12 once
+// one is not; positions are kept as offsets from the first sample.
+struct CRainflowN::ReducedChannel {
+  bool keep = false;
+  bool started = false;
+  bool bad = false;
+  bool wide = false;  // values kept in double precision
+  int dir = 0;
+  double prev = 0.0;
+  std::uint64_t prevPos = 0;
+  std::uint64_t base = 0;
+  std::size_t n = 0;
+  std::size_t capacity = 0;
+  BigArray<float> narrowValues;
+  BigArray<double> wideValues;
+  BigArray<std::uint32_t> offsets;
+
+  double value(std::size_t i) const { return wide ? wideValues[i] : narrowValues[i]; }
+  std::uint64_t position(std::size_t i) const { return base + offsets[i]; }
+  void release() {
+    narrowValues.release();
+    wideValues.release();
+    offsets.release();
+  }
+
+  [[gnu::noinline]] void Add(const double* v, std::uint64_t count, std::uint64_t pos,
+                             std::size_t limit) {
+    std::size_t k = 0;
+    if (!started && count > 0) {
+      prev = v[0];
+      prevPos = pos;
+      base = pos;
+      started = true;
+      bad = !(v[0] - v[0] == 0.0);
+      k = 1;
+      capacity = limit + 1;
+      narrowValues.allocate(capacity);
+      offsets.allocate(capacity);
+    }
+    if (n + count + 1 > capacity) {
+      keep = false;
+      return;
+    }
+    if (!wide) {
+      // Stored in single precision on the assumption that every sample is exact in it; a
+      // block with one that is not is taken again in double precision, from where it began.
+      const std::size_t n0 = n;
+      const int dir0 = dir;
+      const double prev0 = prev;
+      const std::uint64_t prevPos0 = prevPos;
+      unsigned inexact = static_cast<double>(static_cast<float>(prev)) == prev ? 0u : 1u;
+      unsigned nonFinite = 0;
+      add(narrowValues.get(), v, k, count, pos, inexact, nonFinite);
+      if (!inexact) {
+        bad = bad || nonFinite;
+        return;
+      }
+      n = n0;
+      dir = dir0;
+      prev = prev0;
+      prevPos = prevPos0;
+      wideValues.allocate(capacity);
+      for (std::size_t j = 0; j < n; ++j) wideValues[j] = narrowValues[j];
+      narrowValues.release();
+      wide = true;
+    }
+    unsigned inexact = 0, nonFinite = 0;
+    add(wideValues.get(), v, k, count, pos, inexact, nonFinite);
+    bad = bad || nonFinite;
+  }
+  // The sample before a change of direction ends its run (the first sample always counts); a
+  // plateau keeps the direction before it. The direction is kept as two flags and the decision
+  // taken with bit operations: the data decide every second step or so on a noisy signal, and a
+  // branch there would be mispredicted as often. Samples that are not finite, and for float
+  // points samples not exact in single precision, are noted as flags too.
+  template <typename Stored>
+  void add(Stored* tv, const double* v, std::size_t k, std::uint64_t count, std::uint64_t pos,
+           unsigned& inexact, unsigned& nonFinite) {
+    PointScan<Stored> st{tv, offsets.get(), n, dir > 0 ? 1u : 0u, dir < 0 ? 1u : 0u, inexact,
+                         nonFinite, prev, static_cast<std::uint32_t>(prevPos - base),
+                         static_cast<std::uint32_t>(pos - base)};
+#ifdef KV_RAINFLOW_AVX2
+    if constexpr (std::is_same_v<Stored, float>) {
+      if (haveAvx2()) {
+        scanFloatPointsAvx2(st, v, k, count);
+        k = count;
+      }
+    }
+#endif
+    for (; k < count; ++k) st.Step(v[k], k);
+    n = st.m;
+    dir = st.up ? 1 : (st.down ? -1 : 0);
+    prev = st.p;
+    prevPos = base + st.pp;
+    inexact = st.notExact;
+    nonFinite = st.notFinite;
+  }
+  // Extremes of the samples taken so far: the smallest and largest values lie on the points or
+  // on the last sample.
+  ExtremaScan Extrema() const {
+    ExtremaScan e{prev, prev, prevPos, prevPos, true, bad};
+    if (n == 0) return e;
+    if (bad) {
+      e = ExtremaScan{value(0), value(0), position(0), position(0), true, bad};
+      for (std::size_t i = 1; i < n; ++i) e.Step(value(i), position(i));
+    } else {
+      e = wide ? extremaOf(wideValues.get()) : extremaOf(narrowValues.get());
+    }
+    if (position(n - 1) != prevPos) e.Step(prev, prevPos);
+    return e;
+  }
+  // What Step gives over the points, all finite: the extremes in a loop the compiler can
+  // vectorise, then the first point at the minimum and the run of equal points it starts.
+  template <typename Value>
+  ExtremaScan extremaOf(const Value* v) const {
+    Value lo = v[0], hi = v[0];
+    for (std::size_t i = 1; i < n; ++i) {
+      lo = v[i] < lo ? v[i] : lo;
+      hi = v[i] > hi ? v[i] : hi;
+    }
+    std::size_t at = 0;
+    while (!(v[at] == lo)) ++at;
+    std::size_t end = at;
+    while (end + 1 < n && v[end + 1] == lo) ++end;
+    return ExtremaScan{static_cast<double>(lo), static_cast<double>(hi), position(at),
+                       position(end), end + 1 == n, false};
+  }
+  // The last sample ends the last run.
+  void Finish() {
+    if (!started) return;
+    if (n == 0 || position(n - 1) != prevPos) {
+      if (wide)
+        wideValues[n] = prev;
+      else
+        narrowValues[n] = static_cast<float>(prev);
+      offsets[n] = static_cast<std::uint32_t>(prevPos - base);
+      ++n;
+    }
+    started = false;
+  }
+};
+
+// The blocks of the listed channels of one read; channels not listed have no buffer.
+// The blocks of the listed channels of one read, in one array from the turning-point memory
+// (used again from run to run); channels not listed have no buffer.
+struct CRainflowN::BlockBuffers {
+  BigArray<double> store;
+  std::vector<double*> data;  // each channel's buffer
+  std::vector<double*> outs;  // the buffers a read fills
+  std::uint64_t got = 0;
+
+  BlockBuffers() = default;
+  BlockBuffers(int channels, const std::vector<char>& used, std::uint64_t block)
+      : data(static_cast<std::size_t>(channels), nullptr),
+        outs(static_cast<std::size_t>(channels), nullptr) {
+    std::size_t listed = 0;
+    for (int c = 1; c <= channels; ++c) listed += used[c] ? 1 : 0;
+    if (listed == 0) return;
+    store.allocate(listed * static_cast<std::size_t>(block));
+    std::size_t at = 0;
+    for (int c = 1; c <= channels; ++c) {
+      if (!used[c]) continue;
+      data[c - 1] = outs[c - 1] = store.get() + at;
+      at += static_cast<std::size_t>(block);
+    }
+  }
+  void Read(CInputfile& file, std::uint64_t from, std::uint64_t count) {
+    got = file.ReadBlockPhysical(from, count, outs.data());
+  }
+};
+
+struct CRainflowN::ChannelRun {
+  bool viaPoints = false;
+  int channel = 0;
+  int status = 0;  // turning-point status of the channel
+  bool valid = false;
+  std::vector<std::uint64_t> matrix;
+  std::string log;
+  std::unique_ptr<CRainflowCounter> counter;
+  std::exception_ptr error;  // thrown while this channel was counted
+  bool ahead = false;        // counted ahead during the first pass, from the point below
+  std::size_t resumeAt = 0;
+  BigArray<double> pending;  // closed cycles waiting for their damage
+  std::vector<double> batch;  // the same, a few at a time, for a counter of its own
+};
+
+namespace rainflow {
+
+// The first pass's blocks go through a ring of a few block buffers. A block is read by whichever
+// worker finds the next one free to take and its slot empty: strictly in order through the file
+// object, which is never used by two threads at once, or, where the format reads blocks
+// positionally, several at a time. Each channel's part of a block is then worked on by any
+// worker, the blocks of one channel in order and one at a time. There is no wait for the last
+// channel of a block before the next is read, so the reading, the slowest part, never stops
+// while a slot is free, and blocks can be small enough to stay in the caches. Every worker
+// does whatever is ready, so the pass also completes on a single thread.
+constexpr std::size_t kRingBlocks = 8;
+constexpr std::uint64_t kNoBlock = ~std::uint64_t{0};
+
+template <typename Buffers, typename Work, typename Progress>
+bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
+                    const std::vector<int>& channels, std::uint64_t first, std::uint64_t last,
+                    std::uint64_t block, unsigned workers, Work&& work, Progress&& progress) {
+  const std::size_t C = channels.size();
+  if (C == 0 || last < first) return false;
+  const std::uint64_t blocks = (last - first) / block + 1;
+  const std::size_t R =
+      workers > 1 ? static_cast<std::size_t>(std::min<std::uint64_t>(kRingBlocks, blocks)) : 1;
+  // A format that reads blocks positionally lets several workers read blocks at once, each
+  // into its slot; the others are read one at a time through the file object.
+  const bool concurrent = workers > 1 && file.ReadsBlocksConcurrently();
+  struct Slot {
+    Buffers buf;
+    std::vector<unsigned char> scratch;  // the raw block of a positional read
+    std::atomic<std::uint64_t> ready{kNoBlock};  // the block the slot holds, once read
+    std::atomic<std::size_t> left{0};            // channels still to work on it
+  };
+  std::vector<Slot> ring(R);
+  for (Slot& slot : ring) slot.buf = Buffers(N, used, block);
+  // Held while the next block is taken, and while it is read unless reads run concurrently.
+  std::atomic<bool> reading{false};
+  std::uint64_t readNext = 0;  // the next block to read, while holding `reading`
+  std::vector<std::uint64_t> nextOf(C, 0);  // each channel's next block, while holding busy[i]
+  std::unique_ptr<std::atomic<bool>[]> busy(new std::atomic<bool>[C]);
+  for (std::size_t i = 0; i < C; ++i) busy[i].store(false);
+  std::atomic<std::size_t> channelsDone{0};
+  std::atomic<std::uint64_t> samplesDone{0};
+  std::atomic<bool> stop{false};
+  // Counts what may let an idle worker go on: a block read, a slot emptied, a channel done, a
+  // stop. A worker with nothing to do spins briefly and then sleeps until it changes.
+  std::atomic<std::uint32_t> events{0};
+  auto signal = [&] {
+    events.fetch_add(1, std::memory_order_release);
+    events.notify_all();
+  };
+  std::mutex faultLock;
+  std::exception_ptr fault;
+  bool cancelled = false;
+  std::uint64_t reported = 0;
+  const std::thread::id caller = std::this_thread::get_id();
+  auto extentOf = [&](std::uint64_t b) {
+    const std::uint64_t from = first + b * block;
+    return std::pair<std::uint64_t, std::uint64_t>(from, std::min(block, last - from + 1));
+  };
+  auto tryRead = [&]() {
+    if (reading.load(std::memory_order_relaxed) ||
+        reading.exchange(true, std::memory_order_acquire))
+      return false;
+    struct Release {
+      std::atomic<bool>& flag;
+      bool held = true;
+      void now() {
+        if (held) flag.store(false, std::memory_order_release);
+        held = false;
+      }
+      ~Release() { now(); }
+    } release{reading};
+    if (readNext >= blocks) return false;
+    const std::uint64_t b = readNext;
+    Slot& slot = ring[b % R];
+    // The slot is free once block b - R in it has been read and every channel has had it.
+    if (b >= R && (slot.ready.load(std::memory_order_acquire) != b - R ||
+                   slot.left.load(std::memory_order_acquire) != 0))
+      return false;
+    const std::pair<std::uint64_t, std::uint64_t> extent = extentOf(b);
+    ++readNext;
+    if (concurrent) {
+      release.now();
+      slot.buf.got = file.ReadBlockPhysicalAt(extent.first, extent.second, slot.buf.outs.data(),
+                                              slot.scratch);
+    } else {
+      slot.buf.Read(file, extent.first, extent.second);
+    }
+    slot.left.store(C, std::memory_order_relaxed);
+    slot.ready.store(b, std::memory_order_release);
+    signal();
+    return true;
+  };
+  auto tryWork = [&](std::size_t start) {
+    for (std::size_t j = 0; j < C; ++j) {
+      const std::size_t i = (start + j) % C;
+      if (busy[i].load(std::memory_order_relaxed) ||
+          busy[i].exchange(true, std::memory_order_acquire))
+        continue;
+      const std::uint64_t b = nextOf[i];
+      Slot& slot = ring[b % R];
+      const bool ready = b < blocks && slot.ready.load(std::memory_order_acquire) == b;
+      if (ready) {
+        const std::pair<std::uint64_t, std::uint64_t> extent = extentOf(b);
+        const std::uint64_t count = extent.second;
+        const int c = channels[i];
+        // Whether the block after this one is still being read, so that a worker that is done
+        // with this one would wait: time that work beside the pass may take for free.
+        const auto nextPending = [&ring, R, blocks, b] {
+          return b + 1 < blocks &&
+                 ring[(b + 1) % R].ready.load(std::memory_order_acquire) != b + 1;
+        };
+        work(c, slot.buf.outs[c - 1], slot.buf.got, count, extent.first, nextPending);
+        nextOf[i] = b + 1;
+        bool event = false;
+        if (b + 1 == blocks) {
+          channelsDone.fetch_add(1, std::memory_order_release);
+          event = true;
+        }
+        if (slot.left.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+          samplesDone.fetch_add(count, std::memory_order_relaxed);
+          event = true;
+        }
+        if (event) signal();
+      }
+      busy[i].store(false, std::memory_order_release);
+      if (ready) return true;
+    }
+    return false;
+  };
+  auto loop = [&](std::size_t item) {
+    const std::size_t start = item * C / std::max<std::size_t>(workers, 1);
+    for (;;) {
+      // Taken before the test for the end: an event after it (the last channel done, a stop)
+      // wakes the wait below at once, so no worker sleeps through the end.
+      const std::uint32_t seen = events.load(std::memory_order_acquire);
+      if (stop.load(std::memory_order_acquire) ||
+          channelsDone.load(std::memory_order_acquire) >= C)
+        break;
+      bool did = false;
+      try {
+        did = tryRead() || tryWork(start);
+      } catch (...) {
+        std::lock_guard lock(faultLock);
+        if (!fault) fault = std::current_exception();
+        stop.store(true);
+        signal();
+        return;
+      }
+      if (std::this_thread::get_id() == caller) {
+        const std::uint64_t d = samplesDone.load(std::memory_order_relaxed);
+        if (d != reported) {
+          reported = d;
+          if (progress(d)) {
+            cancelled = true;
+            stop.store(true);
+            signal();
+          }
+        }
+      }
+      if (did) continue;
+      bool changed = false;
+      for (int spin = 0; spin < 2048 && !changed; ++spin) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+        changed = events.load(std::memory_order_acquire) != seen;
+      }
+      if (!changed) events.wait(seen, std::memory_order_acquire);
+    }
+  };
+  if (workers > 1)
+    kv::parallelFor(workers, loop);
+  else
+    loop(0);
+  if (fault) std::rethrow_exception(fault);
+  return cancelled;
+}
+
+}  // namespace rainflow
