@@ -110,7 +110,7 @@ std::string field(std::string_view bytes) { return kv::cp1252ToUtf8(bytes); }
 std::string recordField(std::string_view text, bool isFormula) {
   std::string out = kv::utf8ToCp1252(text);
   for (char& c : out) {
-    if (c == '\r' || c == '\n') c = ' ';
+    if (kv::isSpace(c)) c = ' ';  // the reader trims every kind of white space
     if (!isFormula && c == ';') c = ',';
   }
   // A "?" at the end of a line marks a continuation; a formula cannot end with one.
