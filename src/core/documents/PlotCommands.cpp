@@ -1,10 +1,12 @@
 #include "core/documents/PlotCommands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 #include "core/dataio/Inputfile.h"
 #include "core/documents/MyPlotDoc.h"
+#include "core/general/ChannelCombinations.h"
 #include "core/services/TimeSignalUtilities.h"
 #include "platform/Format.h"
 #include "platform/Profile.h"
@@ -78,4 +80,43 @@ bool RemovePlotFile(CMyPlotDoc& doc, int index) {
 void StoreMarkColour(CMyPlotDoc& doc, std::uint32_t colour) {
   doc.m_markColour = colour;
   doc.Profile().writeString("Last_used", "Color_mark", FormatMarkColour(colour));
+}
+
+PlotChannelChoice PrepareChannelChoice(CMyPlotDoc& doc) {
+  PlotChannelChoice choice;
+  int n = 0;
+  for (int f = 0; f < doc.GetOpenFileCount(); ++f) {
+    const int count = doc.GetOpenFile(f)->GetChannelCount();
+    choice.channelCounts.push_back({static_cast<unsigned>(count)});
+    n = std::max(n, count);
+  }
+  std::vector<int> numbers;
+  ParseChannelList(doc.Profile().getString("Last_used", "Winword", "1"), numbers, n, true);
+  choice.marks.assign(static_cast<std::size_t>(n), 0);
+  for (int c : numbers) {
+    if (c < 1 || c > n) continue;
+    choice.marks[static_cast<std::size_t>(c - 1)] = 1;
+    choice.cells.push_back(static_cast<std::uint32_t>(c) << 16 | 1u);
+  }
+  return choice;
+}
+
+void AcceptChannelChoice(CMyPlotDoc& doc, const PlotChannelChoiceResult& result,
+                         std::vector<unsigned>& viewChannels) {
+  doc.m_wordOutput = result.wordOutput;
+  if (result.wordOutput) {
+    doc.m_wordTemplate = result.wordTemplate;
+    doc.m_wordKey = result.keyword;
+    doc.m_pictureWidth = result.width;
+    doc.m_pictureHeight = result.height;
+    doc.m_perPage = result.perPage;
+  }
+  std::string text;
+  viewChannels.resize(std::max(viewChannels.size(), result.cells.size()));
+  for (std::size_t i = 0; i < result.cells.size(); ++i) {
+    const unsigned c = result.cells[i] >> 16;
+    viewChannels[i] = c;
+    text += kv::format("%d ", static_cast<int>(c));
+  }
+  doc.Profile().writeString("Last_used", "WinWord", text);
 }

@@ -2,6 +2,7 @@
 // The shared display commands of the plot views as far as they decide something: stepping
 // through the compound-channel groups, the header and measured-section switches, the axis
 // font's size in the font dialog, the picture name a plot proposes, and removing a file.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,3 +36,26 @@ bool RemovePlotFile(CMyPlotDoc& doc, int index);
 
 // The stored mark colour "r;g;b;" is written with the colour.
 void StoreMarkColour(CMyPlotDoc& doc, std::uint32_t colour);
+
+// The channel choice for picture and report output: what the channel-selection dialog is
+// preset with, and what its OK stores.
+struct PlotChannelChoice {
+  std::vector<std::int16_t> marks;        // one per channel 1..n of the largest file: 1 = chosen
+  std::vector<std::vector<unsigned>> channelCounts;  // per open file: its channel count
+  std::vector<std::uint32_t> cells;       // (channel << 16 | 1) per preset channel
+};
+// The channels stored under "Last_used"/"Winword" (default "1"), at most the largest channel
+// count of the plot's files.
+PlotChannelChoice PrepareChannelChoice(CMyPlotDoc& doc);
+
+struct PlotChannelChoiceResult {
+  int wordOutput = 0;
+  std::string wordTemplate, keyword;
+  int width = 0, height = 0;  // millimetres
+  int perPage = 1;
+  std::vector<std::uint32_t> cells;  // file in the low, channel in the high 16 bits
+};
+// Stores the report settings (when report output is chosen) and the chosen channels, which go
+// to `viewChannels` and back to the profile.
+void AcceptChannelChoice(CMyPlotDoc& doc, const PlotChannelChoiceResult& result,
+                         std::vector<unsigned>& viewChannels);

@@ -160,6 +160,25 @@ class CTextConv::TextLines {
     return true;
   }
 
+  // The next line without copying it when it lies whole in the buffer; valid until the next
+  // read. Lines across the buffer's end come from a copy.
+  bool nextView(std::string_view& out) {
+    if (m_pos < m_len) {
+      const char* b = m_buffer.data() + m_pos;
+      if (const void* nl = std::memchr(b, '\n', m_len - m_pos)) {
+        std::size_t n = static_cast<std::size_t>(static_cast<const char*>(nl) - b);
+        m_pos += n + 1;
+        if (n > kMaxLineLength) n = kMaxLineLength;
+        if (n > 0 && b[n - 1] == '\r') --n;
+        out = std::string_view(b, n);
+        return true;
+      }
+    }
+    if (!readLine(m_carry)) return false;
+    out = m_carry;
+    return true;
+  }
+
   // Up to n bytes from the current position, which stays.
   std::string peek(std::size_t n) const {
     std::string s(n, '\0');
@@ -188,18 +207,22 @@ class CTextConv::TextLines {
 
   int m_fd = -1;
   std::vector<char> m_buffer;
+  std::string m_carry;
   std::size_t m_pos = 0, m_len = 0;
   std::uint64_t m_fileOffset = 0;
   bool m_eof = false;
 };
 
-// The parsed rows of one text between the two passes: a file of its own, made fresh for every
-// text beside it and unlinked at once, so that no older file of any name is read or destroyed
-// and nothing is left behind whatever ends the run.
+// The parsed rows of one text between the two passes. They stay in memory while the run's
+// budget allows and go to a file of their own otherwise: made fresh for every text beside it
+// and unlinked at once, so that no older file of any name is read or destroyed and nothing is
+// left behind whatever ends the run.
 class CTextConv::Scratch {
  public:
+  explicit Scratch(std::size_t& budget) : m_budget(budget) {}
   ~Scratch() {
     if (m_fd >= 0) ::close(m_fd);
+    m_budget += m_memory.capacity() * sizeof(double);
   }
   bool create(const CFilename& mainName) {
     std::string templ = mainName.RemoveExtension(false) + ".~tmpXXXXXX";
@@ -209,20 +232,37 @@ class CTextConv::Scratch {
     return true;
   }
   bool write(const double* values, std::size_t count) {
-    const char* p = reinterpret_cast<const char*>(values);
-    std::size_t left = count * sizeof(double);
-    while (left > 0) {
-      const ssize_t n = ::write(m_fd, p, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      p += n;
-      left -= static_cast<std::size_t>(n);
+    if (!m_spilled) {
+      const std::size_t grow = m_memory.size() + count > m_memory.capacity()
+                                   ? std::max(m_memory.capacity(), count) * sizeof(double)
+                                   : 0;
+      if (grow <= m_budget) {
+        const std::size_t before = m_memory.capacity();
+        m_memory.insert(m_memory.end(), values, values + count);
+        const std::size_t used = (m_memory.capacity() - before) * sizeof(double);
+        m_budget -= std::min(m_budget, used);
+        return true;
+      }
+      // Over the budget: what was kept goes to the file, and so does everything after it.
+      m_spilled = true;
+      if (!writeFile(m_memory.data(), m_memory.size())) return false;
+      m_budget += m_memory.capacity() * sizeof(double);
+      std::vector<double>().swap(m_memory);
     }
-    return true;
+    return writeFile(values, count);
   }
-  void rewind() { ::lseek(m_fd, 0, SEEK_SET); }
+  void rewind() {
+    m_readAt = 0;
+    if (m_fd >= 0) ::lseek(m_fd, 0, SEEK_SET);
+  }
   // Whole doubles read, at most count.
   std::size_t read(double* values, std::size_t count) {
+    if (!m_spilled) {
+      const std::size_t n = std::min(count, m_memory.size() - std::min(m_readAt, m_memory.size()));
+      std::copy_n(m_memory.data() + m_readAt, n, values);
+      m_readAt += n;
+      return n;
+    }
     char* p = reinterpret_cast<char*>(values);
     std::size_t want = count * sizeof(double), got = 0;
     while (got < want) {
@@ -235,6 +275,23 @@ class CTextConv::Scratch {
   }
 
  private:
+  bool writeFile(const double* values, std::size_t count) {
+    const char* p = reinterpret_cast<const char*>(values);
+    std::size_t left = count * sizeof(double);
+    while (left > 0) {
+      const ssize_t n = ::write(m_fd, p, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      p += n;
+      left -= static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+
+  std::size_t& m_budget;
+  std::vector<double> m_memory;
+  std::size_t m_readAt = 0;
+  bool m_spilled = false;
   int m_fd = -1;
 };
 
@@ -301,7 +358,7 @@ bool CTextConv::OpenInputFiles(const CFilename& path) {
     reportCannotOpen(m_mainName);
     return false;
   }
-  m_scratch = std::make_unique<Scratch>();
+  m_scratch = std::make_unique<Scratch>(m_scratchBudget);
   if (!m_scratch->create(m_mainName)) {
     CloseInputFiles();
     reportCannotOpen(m_mainName.RemoveExtension(false) + ".~tmp");
@@ -332,16 +389,51 @@ std::string CTextConv::CleanParallelLine(std::string line, bool decimalComma) {
   return line;
 }
 
+void CTextConv::CleanMainLine(std::string& line) {
+  m_blankRunLeft = false;
+  if (line.empty()) return;
+  if (line.back() == '*') line.pop_back();
+  trimLeftSet(line, " ,\t;");
+  trimRightSet(line, " -,\t;");
+  // One pass: decimal commas become points, '@' a blank, and every pair of blanks one blank
+  // (a run of n blanks keeps n - n/2 of them, as one left-to-right replacement leaves it).
+  const bool comma = m_decimalComma != 0;
+  std::size_t to = 0, run = 0;
+  for (char c : line) {
+    if (comma && c == ',') c = '.';
+    if (c == '@') c = ' ';
+    if (c == ' ') {
+      if (++run % 2 == 0) continue;
+      if (run > 2) m_blankRunLeft = true;
+    } else {
+      run = 0;
+    }
+    line[to++] = c;
+  }
+  line.resize(to);
+}
+
+// Whether a line read as it stands is what the cleaning would make of it and a data line: only
+// number characters, nothing to trim at either end, no pair of blanks, no decimal comma to turn.
+bool CTextConv::IsCleanDataLine(std::string_view v) const {
+  if (v.empty()) return false;
+  const char first = v.front(), last = v.back();
+  if (first == ' ' || first == ',' || first == '\t' || first == ';') return false;
+  if (last == ' ' || last == '-' || last == ',' || last == '\t' || last == ';') return false;
+  const bool comma = m_decimalComma != 0;
+  char previous = 0;
+  for (char c : v) {
+    if (!kIsNumberChar.is[static_cast<unsigned char>(c)]) return false;
+    if (c == ' ' && previous == ' ') return false;
+    if (comma && c == ',') return false;
+    previous = c;
+  }
+  return true;
+}
+
 bool CTextConv::ReadLine(std::string& line) {
   if (!m_main || !m_main->readLine(line)) return false;
-  if (!line.empty()) {
-    if (line.back() == '*') line.pop_back();
-    trimLeftSet(line, " ,\t;");
-    trimRightSet(line, " -,\t;");
-    if (m_decimalComma) std::replace(line.begin(), line.end(), ',', '.');
-    std::replace(line.begin(), line.end(), '@', ' ');
-    if (line.find("  ") != std::string::npos) line = kv::replaceAll(std::move(line), "  ", " ");
-  }
+  CleanMainLine(line);
   if (m_parallel) {
     std::string other;
     if (m_parallel->readLine(other) && !other.empty()) {
@@ -438,26 +530,39 @@ int CTextConv::AnalyseText(int& headerLines) {
 bool CTextConv::ParseLine(std::vector<double>& values) {
   const int cc = m_columnCount;
   if (cc <= 0) return false;
-  std::string& line = m_line;
+  if (!m_main) return false;
+  std::string_view view;
   for (;;) {
-    if (!ReadLine(line)) return false;
-    if (!line.empty() && onlyNumberChars(line)) break;
+    if (!m_parallel) {
+      // Most lines of a column text need no cleaning: those are split where they lie.
+      if (!m_main->nextView(view)) return false;
+      if (IsCleanDataLine(view)) break;
+      m_line.assign(view);
+      CleanMainLine(m_line);
+    } else if (!ReadLine(m_line)) {
+      return false;
+    }
+    if (!m_line.empty() && onlyNumberChars(m_line)) {
+      if (m_separator == " " && (m_blankRunLeft || m_parallel) && m_line.find("  ") != std::string::npos) {
+        // Runs of blanks become one, in place.
+        std::size_t to = 0;
+        for (std::size_t from = 0; from < m_line.size(); ++from)
+          if (m_line[from] != ' ' || to == 0 || m_line[to - 1] != ' ') m_line[to++] = m_line[from];
+        m_line.resize(to);
+      }
+      view = m_line;
+      break;
+    }
   }
-  if (m_separator == " " && line.find("  ") != std::string::npos) {
-    // Runs of blanks become one, in place.
-    std::size_t to = 0;
-    for (std::size_t from = 0; from < line.size(); ++from)
-      if (line[from] != ' ' || to == 0 || line[to - 1] != ' ') line[to++] = line[from];
-    line.resize(to);
-  }
+  const std::string_view line = view;
   if (values.size() < static_cast<std::size_t>(cc) + 1) values.resize(static_cast<std::size_t>(cc) + 1, 0.0);
   m_fieldStarts.resize(static_cast<std::size_t>(cc) + 1);
   m_fieldStarts[0] = 0;
   const char sep = m_separator.size() == 1 ? m_separator[0] : '\0';
   for (int i = 1; i < cc; ++i) {
     const std::size_t from = m_fieldStarts[static_cast<std::size_t>(i) - 1] + 1;
-    const std::size_t at = sep ? line.find(sep, from) : std::string::npos;
-    if (at == std::string::npos) return false;  // too few fields: the data of the file ends
+    const std::size_t at = sep ? line.find(sep, from) : std::string_view::npos;
+    if (at == std::string_view::npos) return false;  // too few fields: the data of the file ends
     m_fieldStarts[static_cast<std::size_t>(i)] = at;
   }
   m_fieldStarts[static_cast<std::size_t>(cc)] = line.size();
@@ -466,7 +571,7 @@ bool CTextConv::ParseLine(std::vector<double>& values) {
     const std::size_t b = j == 0 ? 0 : m_fieldStarts[static_cast<std::size_t>(j)] + 1;
     const std::size_t e = m_fieldStarts[static_cast<std::size_t>(j) + 1];
     // An empty field between two separators reads as 0.0.
-    values[static_cast<std::size_t>(j) + 1] = e > b ? fieldValue(std::string_view(line).substr(b, e - b)) : 0.0;
+    values[static_cast<std::size_t>(j) + 1] = e > b ? fieldValue(line.substr(b, e - b)) : 0.0;
   }
   return true;
 }
@@ -503,6 +608,7 @@ bool CTextConv::ConvertFiles(int fileTypeCode, int dataType, const std::string& 
                              int copySimIds) {
   m_outcome = Outcome::Failed;
   m_written.clear();
+  m_scratches.clear();
   m_outputCode = fileTypeCode;
   m_dataType = dataType;
   m_outputExtension = extension;

@@ -73,6 +73,8 @@ class CTextConv {
   void SetHeaderLineCount(int n) { m_headerLines = n < 0 ? 0 : n; }
   void SetDecimalComma(bool on) { m_decimalComma = on ? 1 : 0; }
   void SetIndividualRange(bool on) { m_individualRange = on ? 1 : 0; }
+  // Memory pass 1 may keep parsed rows in before it writes them to scratch files (512 MiB).
+  void SetScratchMemory(std::size_t bytes) { m_scratchBudget = bytes; }
   // The text that names the parallel file: every `from` in the main name becomes `to`.
   void SetParallelReplacement(std::string from, std::string to);
 
@@ -123,6 +125,8 @@ class CTextConv {
   bool WriteOneFile(CAbort* progress, std::size_t f, int skipLines, std::int64_t sampleLimit,
                     int halfFrames, int copySimIds, bool& cancelled);
   static std::string CleanParallelLine(std::string line, bool decimalComma);
+  void CleanMainLine(std::string& line);
+  bool IsCleanDataLine(std::string_view line) const;
 
   // Settings.
   int m_decimalComma = 0;
@@ -144,6 +148,9 @@ class CTextConv {
   std::vector<CInputfileinfo> m_records;
   CFilename m_mainName, m_parallelName;
   std::unique_ptr<TextLines> m_main, m_parallel;
+  // Memory the scratch rows of a run may take before they go to files (declared before the
+  // scratch objects, which give theirs back when they go).
+  std::size_t m_scratchBudget = std::size_t{512} << 20;
   std::unique_ptr<Scratch> m_scratch;
   std::vector<std::unique_ptr<Scratch>> m_scratches;  // pass 1's rows, one per file
   std::string m_separator;
@@ -155,6 +162,7 @@ class CTextConv {
   std::vector<std::uint64_t> m_rowsPerFile;
   std::vector<std::size_t> m_fieldStarts;
   std::string m_line;  // the line being split, kept so that its memory is reused
+  bool m_blankRunLeft = false;  // the last line read still holds two blanks in a row
 
   kv::ProgressSink* m_progressSink = nullptr;
   Outcome m_outcome = Outcome::NotRun;

@@ -110,3 +110,47 @@ PathAndFilter SplitPathText(std::string_view text) {
   if (star == std::string_view::npos) return {std::string(text), "*.*"};
   return {std::string(text.substr(0, star == 0 ? 0 : star - 1)), std::string(text.substr(star))};
 }
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+bool FolderHasChildren(const std::string& folder, bool files) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code e2;
+    if (it->is_directory(e2)) return true;
+    if (files && it->path().filename().string().rfind('.', 0) != 0) return true;
+  }
+  return false;
+}
+
+FolderListing ListFolder(const std::string& folder, bool files, std::string_view filter) {
+  FolderListing out;
+  std::vector<std::string> dirs, names;
+  std::error_code ec;
+  fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code e2;
+    if (it->is_directory(e2))
+      dirs.push_back(it->path().filename().string());
+    else
+      names.push_back(it->path().filename().string());
+  }
+  const fs::path base(folder);
+  CSortStringArray d(std::move(dirs));
+  d.Sort();
+  for (const std::string& n : d.Items()) {
+    const std::string p = (base / n).string();
+    out.folders.push_back({p, n, FolderHasChildren(p, files), ExplorerKind::Other});
+  }
+  if (!files) return out;
+  CSortStringArray f(std::move(names));
+  f.Sort();
+  f.FilterByPattern(filter);
+  f.GroupByType();
+  for (const std::string& n : f.Items()) out.files.push_back({(base / n).string(), n, false, KindOfFile(n)});
+  return out;
+}

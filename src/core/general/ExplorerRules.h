@@ -64,3 +64,21 @@ struct PathAndFilter {
   std::string filter;
 };
 PathAndFilter SplitPathText(std::string_view text);
+
+// One folder read for the tree: its sub-folders by name (each with whether it has anything to
+// show, so that it gets an expand button), and, when files are shown, its files sorted,
+// filtered and grouped. A folder that cannot be read lists nothing.
+struct ListedEntry {
+  std::string path;
+  std::string name;
+  bool hasChildren = false;  // folders only
+  ExplorerKind kind = ExplorerKind::Other;
+};
+struct FolderListing {
+  std::vector<ListedEntry> folders;
+  std::vector<ListedEntry> files;
+};
+FolderListing ListFolder(const std::string& folder, bool files, std::string_view filter);
+// A sub-folder, or (when files are shown) a file whose name does not start with "."; the
+// filter does not count here.
+bool FolderHasChildren(const std::string& folder, bool files);

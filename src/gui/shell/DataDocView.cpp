@@ -1,5 +1,7 @@
 #include "gui/shell/DataDocView.h"
 
+#include "gui/filetools/DatKonvDialog.h"
+
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QMenu>
@@ -45,7 +47,7 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32839, "&File-Append", false},
     {32840, "F&ilter", false},
     {32841, "Power Spectrum", false},
-    {32843, "Daten&konvertierung", false},
+    {32843, "Daten&konvertierung", true},
     {32890, "&Merge", false},
     {32893, "&Integration - Differentation", false},
     {32859, "Campbell/Waterfall", false},
@@ -115,7 +117,7 @@ constexpr SingleCommand kSingleCommands[] = {
     {1, 33058, "Kanal-Ausschneiden", ALL, false},
     {1, 32893, "Integration - Differentation", ALL, false},
     {1, 32925, "Remove_Mean", ALL, false},
-    {1, 32843, "Datenkonvertierung", ALL, false},
+    {1, 32843, "Datenkonvertierung", ALL, true},
     {1, 32960, "&Ersatzkräfte", ALL, false},
     {1, 33271, "Signal im Zeitbereich verschieben", ALL, false},
     {1, 33344, "Anfang  und Ende mit Spline auf 0 ziehen", ALL, false},
@@ -287,6 +289,14 @@ void CDataDocView::OpenResults() {
   if (GetNextFatigueFile(d->data(), name)) OpenResult(QString::fromStdString(name));
 }
 
+void CDataDocView::OnDataConversion() {
+  CDataDocument* d = dataDocument();
+  if (!d || d->data().m_files.empty()) return;
+  RunDataConversionCommand(d->data(), this, [](const CFilename& path) {
+    if (CKolvarApp* app = CKolvarApp::instance()) app->OpenDocumentFile(QString::fromStdString(path));
+  });
+}
+
 // ---- project view -----------------------------------------------------------------------------
 
 CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
@@ -295,6 +305,7 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
   onCommand(32796, [this] { OnReportSettings(); });
   onCommand(32775, [this] { OnStartDataProcessing(); });
   onCommand(33204, [this] { OnDiagnose(); });
+  onCommand(32843, [this] { OnDataConversion(); });
   onCommand(57603, [this] {
     if (auto* d = dataDocument(); d && d->kind() == CDataDocument::Kind::Project) {
       d->onSaveDocument(d->pathName());
@@ -349,6 +360,7 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
     OnStartDataProcessing();
   });
   onCommand(33204, [this] { OnDiagnose(); });
+  onCommand(32843, [this] { OnDataConversion(); });
   onCommand(33139, [] {});
   onCommand(33073, [] {});
 }

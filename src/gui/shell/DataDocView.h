@@ -58,6 +58,8 @@ class CDataDocView : public CSummaryView {
   void OnDiagnose();
   // The report option word of the document and the colour printing setting.
   void OnReportSettings();
+  // "Daten&konvertierung": dialog 166 over the document's files, then the conversion.
+  void OnDataConversion();
   // The result windows a batch has opened, oldest first.
   int OpenResultCount() const;
 

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "core/general/Globals.h"
+#include "core/general/ProgramRegistry.h"
 #include "gui/framework/ChildFrame.h"
 #include "gui/framework/Document.h"
 #include "gui/framework/QtUserReport.h"
@@ -102,12 +103,15 @@ bool CKolvarApp::InitInstance() {
   if (QScreen* screen = QGuiApplication::primaryScreen())
     m_mainFrame->setGeometry(screen->availableGeometry());
   m_mainFrame->showMaximized();
-  // The help file: there is no machine-wide key; the environment variable KOLVAR_HELPFILE
-  // or the profile value "HelpFile" names it, and without either the path stays empty.
-  if (const char* env = std::getenv("KOLVAR_HELPFILE"))
+  // The help file: the machine-wide value "HelpFile"; the environment variable KOLVAR_HELPFILE
+  // stands before it (a run from the build tree), and without either the path stays empty.
+  if (const char* env = std::getenv("KOLVAR_HELPFILE")) {
     m_helpFile = QString::fromLocal8Bit(env);
-  else
-    m_helpFile = QString::fromStdString(kv::Profile::user().getString("", "HelpFile", ""));
+  } else {
+    std::string path;
+    ReadProgramRegistryString("HelpFile", path);
+    m_helpFile = QString::fromStdString(path);
+  }
   m_mainFrame->ShowStandardToolbar();
   if (!m_commandLine.empty()) processCommandLine();
   return true;

@@ -27,12 +27,17 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include "gui/tools/DirTreeCtrl.h"
+#include "gui/tools/HelpViewer.h"
+#include "gui/tools/OptionsSheet.h"
+#include "gui/tools/ParameterDialogs.h"
 #include "gui/framework/ChildFrame.h"
 #include "gui/framework/CompanyLogo.h"
 #include "gui/framework/Document.h"
 #include "gui/shell/GenDockablePane.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/SplashWnd1.h"
+#include "gui/timeplot/TPWert.h"
 #include "gui/tools/SliderBar.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -124,7 +129,7 @@ CMainFrame::CMainFrame(CKolvarApp* app) : kvgui::MainWindow(app), m_theApp(app) 
   setObjectName("MainFrame");
   // The logo of printouts is looked up once; whether there is one is kept with the application.
   app->m_logoAvailable = !kvgui::LoadCompanyLogo({}, false).isNull();
-  // The options sheet comes with the shared dialogs and is made when its command first runs.
+  m_optionsSheet = std::make_unique<CExtPropertySheet>(57344, nullptr);
   kv::Profile& p = kv::Profile::user();
   app->m_applicationLook = static_cast<int>(p.getInt("Settings", "ApplicationLook", 1659));
   m_showToolbars = p.getInt("Settings", "Show_Toolbar", 1) != 0;
@@ -163,6 +168,11 @@ bool CMainFrame::Create() {
 }
 
 void CMainFrame::RegisterFrameCommands() {
+  onCommand(32964, [this] { OnOptions(); });
+  onCommand(32948, [] {
+    CKeepparam dlg;
+    dlg.doModal();
+  });
   onCommand(32787, [this] { CloseAllDocuments(); });
   onUpdate(32787, [this](kvgui::CommandState& s) { s.enabled = !mdiArea()->subWindowList().isEmpty(); });
   onCommand(33224, [this] {
@@ -509,32 +519,27 @@ bool CMainFrame::CreatePanes() {
   m_sliderPane->hide();
 
   m_valuesPane = new CGenDockablePane(S(4049), 1653, this);
-  auto* values = new QLabel;
-  values->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  values->resize(250, 125);
-  m_valuesPane->SetHostedWindow(values);
+  m_valueWindow = new kvgui::CTPWert;
+  m_valueWindow->Create(m_valuesPane);
+  m_valuesPane->SetHostedWindow(m_valueWindow);
   addDockWidget(Qt::RightDockWidgetArea, m_valuesPane);
   resizeDocks({m_valuesPane}, {250}, Qt::Horizontal);
 
   m_explorerPane = new CGenDockablePane("Explorer", 1663, this);
-  m_explorerModel = new QFileSystemModel(this);
-  m_explorerModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-  m_explorerModel->setRootPath(QDir::rootPath());
-  m_explorerTree = new QTreeView;
-  m_explorerTree->setModel(m_explorerModel);
-  for (int c = 1; c < m_explorerModel->columnCount(); ++c) m_explorerTree->hideColumn(c);
-  m_explorerTree->header()->hide();
-  m_explorerTree->resize(200, 400);
-  connect(m_explorerTree, &QTreeView::activated, this, [this](const QModelIndex& i) {
-    QString dir = m_explorerModel->filePath(i);
-    if (!dir.endsWith('/')) dir += '/';
-    m_theApp->ChangeWorkingDirectory(dir);
+  m_explorerBar = new CSizingTreeBar;
+  m_explorerBar->setObjectName("15523");
+  CDirTreeCtrl& tree = m_explorerBar->Pane().GetTreeCtrl();
+  connect(&tree, &CDirTreeCtrl::plotChannel, this, [](const QString&, int) {
+    // The time plots of single channels come with the time-plot documents.
+    kv::userReport().show(T("Die Zeitdarstellung einzelner Kanäle ist in dieser Version noch nicht verfügbar.").toStdString(),
+                          CKolvarApp::AppName().toStdString(), kv::MsgIcon::Information);
   });
-  m_explorerPane->SetHostedWindow(m_explorerTree);
+  m_explorerPane->SetHostedWindow(m_explorerBar);
   addDockWidget(Qt::LeftDockWidgetArea, m_explorerPane);
   resizeDocks({m_explorerPane}, {220}, Qt::Horizontal);
   m_explorerShown = static_cast<int>(kv::Profile::user().getInt("Explorer", "Visible", 1));
   m_theApp->m_explorerVisible = m_explorerShown;
+  m_explorerBar->Pane().OnInitDialog();
   if (!m_theApp->WorkingDirectory().isEmpty()) SelectExplorerFolder(m_theApp->WorkingDirectory());
 
   m_endurancePane = new CGenDockablePane(T("Flextest Dauerlauf"), 1664, this);
@@ -551,12 +556,7 @@ QString CMainFrame::ExplorerPath() const { return m_explorerPath; }
 void CMainFrame::SelectExplorerFolder(const QString& dir) {
   if (m_explorerPath.compare(dir, Qt::CaseInsensitive) == 0) return;
   m_explorerPath = dir;
-  if (!m_explorerTree) return;
-  const QModelIndex i = m_explorerModel->index(QDir(dir).absolutePath());
-  if (!i.isValid()) return;
-  m_explorerTree->setCurrentIndex(i);
-  m_explorerTree->expand(i);
-  m_explorerTree->scrollTo(i);
+  if (m_explorerBar) m_explorerBar->Pane().ShowFolder(QDir::cleanPath(dir));
 }
 
 void CMainFrame::ActivateDocument(kvgui::Document* doc) {
@@ -669,5 +669,20 @@ void CMainFrame::OnHelp() {
     kv::userReport().show(kv::LoadString(35600), "INFORMATION", kv::MsgIcon::Warning);
     return;
   }
+  if (m_theApp->m_helpFile.toUpper().contains(".HTM")) {
+    // A new viewer each time; the frame remembers the last one until it closes.
+    auto* viewer = new CBrowser_ControlDlg(this);
+    viewer->SetUrl(help.absoluteFilePath());
+    viewer->Create();
+    viewer->show();
+    m_helpViewer = viewer;
+    return;
+  }
   QDesktopServices::openUrl(QUrl::fromLocalFile(help.absoluteFilePath()));
+}
+
+void CMainFrame::OnOptions() {
+  m_optionsSheet->doModal();
+  // The logo may have changed on OK or Apply; printing asks the flag.
+  m_theApp->m_logoAvailable = !kvgui::LoadCompanyLogo({}, false).isNull();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 // CMainFrame: the program's one top-level window: menu bar, the document-kind toolbars of which
 // at most one is shown, the status bar with its panes, the docking panes (tint sliders, values,
 // explorer, endurance monitor) and the visual style.
@@ -14,11 +15,16 @@
 
 class CKolvarApp;
 class CGenDockablePane;
+namespace kvgui {
+class CTPWert;
+}
 class QComboBox;
-class QFileSystemModel;
 class QLabel;
 class QToolBar;
-class QTreeView;
+
+class CBrowser_ControlDlg;
+class CSizingTreeBar;
+class CExtPropertySheet;
 
 class CMainFrame : public kvgui::MainWindow {
   Q_OBJECT
@@ -67,7 +73,10 @@ class CMainFrame : public kvgui::MainWindow {
   QString ExplorerPath() const;
   void SelectExplorerFolder(const QString& dir);
   CGenDockablePane* ExplorerPane() const { return m_explorerPane; }
+  CSizingTreeBar* ExplorerBar() const { return m_explorerBar; }
   CGenDockablePane* ValuesPane() const { return m_valuesPane; }
+  // The value pane's window: the plot cursor's readout.
+  kvgui::CTPWert* ValueWindow() const { return m_valueWindow; }
   CGenDockablePane* EndurancePane() const { return m_endurancePane; }
 
   void ActivateDocument(kvgui::Document* doc);
@@ -102,17 +111,18 @@ class CMainFrame : public kvgui::MainWindow {
   void BuildLanguageMenu();
   void UpdateClock();
   void OnHelp();
+  void OnOptions();
 
   CKolvarApp* m_theApp;
   std::map<int, QToolBar*> m_toolbars;
   std::map<int, QLabel*> m_panes;
   QPointer<QComboBox> m_spectrumKind;
   CGenDockablePane* m_valuesPane = nullptr;
+  kvgui::CTPWert* m_valueWindow = nullptr;
   CGenDockablePane* m_explorerPane = nullptr;
   CGenDockablePane* m_endurancePane = nullptr;
   CGenDockablePane* m_sliderPane = nullptr;
-  QTreeView* m_explorerTree = nullptr;
-  QFileSystemModel* m_explorerModel = nullptr;
+  CSizingTreeBar* m_explorerBar = nullptr;
   QString m_explorerPath;
   QMenu* m_languageMenu = nullptr;
   int m_explorerShown = 1;
@@ -120,4 +130,8 @@ class CMainFrame : public kvgui::MainWindow {
   bool m_statusBarCreated = false;
   std::function<void()> m_flexTarget;
   std::vector<QPointer<QWidget>> m_companions;
+  // The options sheet lives as long as the frame, so its pages keep their values between
+  // openings; the help viewer is remembered until it closes.
+  std::unique_ptr<CExtPropertySheet> m_optionsSheet;
+  QPointer<CBrowser_ControlDlg> m_helpViewer;
 };

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "gui/tools/FileList.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/documents/ProcessingResults.h"
 #include "gui/framework/Document.h"
@@ -63,8 +64,6 @@ CProjektNeuDialog::CProjektNeuDialog(CProjektNeu& choice, QWidget* parent)
   auto* leftButtons = new QHBoxLayout;
   m_add = new QPushButton(T("&Hinzufügen >>"));
   m_fileList = new QPushButton(T("Datei-Liste"));
-  // The file-list dialog comes with the shared dialogs of the program.
-  m_fileList->setEnabled(false);
   leftButtons->addWidget(m_add);
   leftButtons->addWidget(m_fileList);
   left->addLayout(leftButtons);
@@ -116,6 +115,7 @@ CProjektNeuDialog::CProjektNeuDialog(CProjektNeu& choice, QWidget* parent)
   }
 
   connect(m_add, &QPushButton::clicked, this, &CProjektNeuDialog::OnAdd);
+  connect(m_fileList, &QPushButton::clicked, this, &CProjektNeuDialog::OnFileList);
   connect(m_remove, &QPushButton::clicked, this, &CProjektNeuDialog::OnRemove);
   connect(m_up, &QPushButton::clicked, this, [this] { OnMove(-1); });
   connect(m_down, &QPushButton::clicked, this, [this] { OnMove(+1); });
@@ -211,6 +211,15 @@ void CProjektNeuDialog::OnAdd() {
   m_files->clearSelection();
   m_add->setEnabled(false);
   ShowProject();
+}
+
+void CProjektNeuDialog::OnFileList() {
+  CFileList list(this);
+  if (list.doModal() != QDialog::Accepted) return;
+  // The typed files join the project, then the dialog finishes as on its own OK.
+  m_choice.AddToProject(list.GetSelectedFiles(), -1, kv::userReport());
+  ShowProject();
+  accept();
 }
 
 void CProjektNeuDialog::OnRemove() {

@@ -32,6 +32,7 @@ class CProjektNeuDialog : public kvgui::DialogBase {
 
   // The actions behind the buttons, for the window and for tests.
   void OnAdd();
+  void OnFileList();
   void OnRemove();
   void OnMove(int direction);
   void OnNameEdited();

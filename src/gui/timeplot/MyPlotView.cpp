@@ -3,7 +3,6 @@
 #include <QColorDialog>
 #include <QDockWidget>
 #include <QFontDialog>
-#include <QInputDialog>
 #include <QPaintEvent>
 #include <QScreen>
 
@@ -17,6 +16,7 @@
 #include "gui/timeplot/PlotSheet.h"
 #include "gui/timeplot/TPWert.h"
 #include "gui/timeplot/TextDialog.h"
+#include "gui/tools/ParameterDialogs.h"
 #include "gui/tools/PictureDialogs.h"
 #include "gui/tools/PictureFile.h"
 
@@ -268,10 +268,10 @@ std::optional<std::uint32_t> CMyPlotView::ChooseColour(std::uint32_t initial) {
 }
 
 std::optional<int> CMyPlotView::ChooseLineWidth(int initial) {
-  bool ok = false;
-  const int w = QInputDialog::getInt(this, QStringLiteral("Linienstärke"), QString(), initial, 0, 200, 1, &ok);
-  if (!ok) return std::nullopt;
-  return w;
+  CLine_Width dlg(this);
+  dlg.m_nWidth = initial;
+  if (dlg.doModal() != QDialog::Accepted) return std::nullopt;
+  return dlg.m_nWidth;
 }
 
 void CMyPlotView::SetValuePane(CTPWert* pane, QDockWidget* dock) {

@@ -265,4 +265,33 @@ TEST_F(ReadoutFixture, RemovingFilesFromAPlot) {
   EXPECT_EQ(three.GetOpenFileCount(), 2);
 }
 
+TEST_F(ReadoutFixture, ChannelChoiceForPictureOutput) {
+  CMyPlotDoc two("C3DimPlot", &profile);
+  two.AddOpenFile(plottest::ConstantFile(3));
+  two.AddOpenFile(plottest::ConstantFile(5));
+  profile.writeString("Last_used", "Winword", "2 4 9 ");
+  const PlotChannelChoice choice = PrepareChannelChoice(two);
+  EXPECT_EQ(choice.marks, (std::vector<std::int16_t>{0, 1, 0, 1, 0}));  // 9 is beyond 5 channels
+  EXPECT_EQ(choice.cells, (std::vector<std::uint32_t>{0x20001u, 0x40001u}));
+  ASSERT_EQ(choice.channelCounts.size(), 2u);
+  EXPECT_EQ(choice.channelCounts[1], (std::vector<unsigned>{5}));
+
+  PlotChannelChoiceResult result;
+  result.cells = {0x20001u, 0x30002u};
+  result.width = 80;  // not taken without report output
+  std::vector<unsigned> chosen;
+  AcceptChannelChoice(two, result, chosen);
+  EXPECT_EQ(chosen, (std::vector<unsigned>{2, 3}));
+  EXPECT_EQ(profile.getString("Last_used", "WinWord"), "2 3 ");
+  EXPECT_EQ(two.m_pictureWidth, 0);
+  result.wordOutput = 1;
+  result.keyword = "#+Bild+#";
+  AcceptChannelChoice(two, result, chosen);
+  EXPECT_EQ(two.m_wordOutput, 1);
+  EXPECT_EQ(two.m_wordKey, "#+Bild+#");
+  EXPECT_EQ(two.m_pictureWidth, 80);
+  CMyPlotDoc none("C3DimPlot", &profile);
+  EXPECT_TRUE(PrepareChannelChoice(none).cells.empty());
+}
+
 }  // namespace

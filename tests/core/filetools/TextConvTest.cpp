@@ -124,13 +124,24 @@ TEST(TextConvert, HeaderFilePrescribesNamesRangesAndRate) {
 
 TEST(TextConvert, ScratchFileOfTheSameNameIsNeitherReadNorDestroyed) {
   kvtest::TempDir dir;
-  kvtest::writeBytes(dir / "s.txt", rows(20, [](int i) { return kv::format("%d %d", i, i); }));
+  kvtest::writeBytes(dir / "s.txt", rows(3000, [](int i) { return kv::format("%d %d", i, i % 100); }));
   const std::string stale(8 * 3 * 5000, '\x7f');
   kvtest::writeBytes(dir / "s.~tmp", stale);
-  CTextConv conv;
-  conv.AddInputFile((dir / "s.txt").string());
-  ASSERT_TRUE(conv.ConvertFiles(100, 1, ".RMS", 0, 0, 0, 1));
-  EXPECT_EQ(readSeries(dir / "s.RMS").values[0].size(), 20u);
+  // Rows kept in memory, rows that go to the scratch file once the first block has used the
+  // memory, and rows that all go there: the same output.
+  std::vector<std::string> outputs;
+  for (std::size_t memory : {std::size_t{1} << 20, std::size_t{30000}, std::size_t{0}}) {
+    CTextConv conv;
+    conv.SetScratchMemory(memory);
+    conv.AddInputFile((dir / "s.txt").string());
+    ASSERT_TRUE(conv.ConvertFiles(100, 1, ".RMS", 0, 0, 0, 1));
+    const auto out = readSeries(dir / "s.RMS");
+    ASSERT_EQ(out.values[0].size(), 3000u);
+    EXPECT_NEAR(out.values[0][2999], 99.0, halfStep(out.ranges[0]));
+    outputs.push_back(kvtest::readBytes(dir / "s.DTA"));
+  }
+  EXPECT_EQ(outputs[0], outputs[1]);
+  EXPECT_EQ(outputs[0], outputs[2]);
   EXPECT_EQ(kvtest::readBytes(dir / "s.~tmp"), stale);
   // Nothing else is left beside the text.
   int files = 0;

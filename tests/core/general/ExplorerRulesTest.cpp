@@ -94,3 +94,62 @@ TEST(ExplorerRules, EntryPathsAndPathTexts) {
 }
 
 }  // namespace
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/TempDir.h"
+
+namespace {
+
+TEST(ExplorerRules, FolderListingsAndExpandButtons) {
+  kvtest::TempDir dir;
+  namespace fs = std::filesystem;
+  fs::create_directories(dir / "b" / "deep");
+  fs::create_directories(dir / "A");
+  fs::create_directories(dir / "hidden-only");
+  std::ofstream(dir / "hidden-only" / ".x") << "x";
+  for (const char* n : {"t.TXT", "m.RMS", "p.PRJ", "q.doc"}) std::ofstream(dir / n) << "x";
+  const FolderListing l = ListFolder(dir.path().string(), true, "*.*");
+  ASSERT_EQ(l.folders.size(), 3u);
+  EXPECT_EQ(l.folders[0].name, "A");
+  EXPECT_FALSE(l.folders[0].hasChildren);
+  EXPECT_EQ(l.folders[1].name, "b");
+  EXPECT_TRUE(l.folders[1].hasChildren);
+  // A dot file alone gives no expand button when files are shown.
+  EXPECT_FALSE(l.folders[2].hasChildren);
+  ASSERT_EQ(l.files.size(), 4u);
+  EXPECT_EQ(l.files[0].name, "p.PRJ");
+  EXPECT_EQ(l.files[0].kind, ExplorerKind::Project);
+  EXPECT_EQ(l.files[1].kind, ExplorerKind::DataFile);
+  EXPECT_EQ(l.files[3].name, "q.doc");
+  EXPECT_EQ(l.files[1].path, (dir / "m.RMS").string());
+  // Folders only, and an unreadable or vanished folder lists nothing.
+  EXPECT_TRUE(ListFolder(dir.path().string(), false, "*.*").files.empty());
+  const FolderListing none = ListFolder((dir / "gone").string(), true, "*.*");
+  EXPECT_TRUE(none.folders.empty() && none.files.empty());
+  EXPECT_FALSE(FolderHasChildren((dir / "gone").string(), true));
+}
+
+}  // namespace
+
+#include "core/general/FileListRules.h"
+
+namespace {
+
+TEST(FileListRules, ExistingLongPathsInOrderAndPatternsAsTheirFiles) {
+  kvtest::TempDir dir;
+  for (const char* n : {"b.RMS", "a.RMS", "c.txt"}) std::ofstream(dir / n) << "x";
+  std::filesystem::create_directories(dir / "folder");
+  const std::string d = dir.path().string();
+  const std::vector<std::string> typed = {
+      "",                    d + "/c.txt",   d + "/missing.RMS", "/a.b",  // 4 characters
+      d + "/*.RMS",          d + "/folder",  d + "/*.none",      d + "/c.txt"};
+  EXPECT_EQ(AcceptFileListEntries(typed),
+            (std::vector<std::string>{d + "/c.txt", d + "/a.RMS", d + "/b.RMS", d + "/folder", d + "/c.txt"}));
+  EXPECT_TRUE(AcceptFileListEntries({}).empty());
+  // A pattern in the folder part is no file list entry.
+  EXPECT_TRUE(AcceptFileListEntries({d + "/*/x.RMS"}).empty());
+}
+
+}  // namespace

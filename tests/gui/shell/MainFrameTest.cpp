@@ -12,6 +12,7 @@
 #include "gui/shell/GenDockablePane.h"
 #include "gui/shell/SplashWnd1.h"
 #include "gui/shell/TextDoc.h"
+#include "gui/timeplot/TPWert.h"
 #include "gui/tools/Scanner.h"
 #include "ShellFixture.h"
 
@@ -88,6 +89,7 @@ TEST_F(MainFrameTest, LooksAndPanes) {
   EXPECT_EQ(kv::Profile::user().getInt("Settings", "ApplicationLook", 0), 1700);
 
   CGenDockablePane* values = frame().ValuesPane();
+  EXPECT_EQ(values->HostedWindow(), static_cast<QWidget*>(frame().ValueWindow()));
   values->hide();
   EXPECT_FALSE(frame().router().state(33354).checked);
   frame().router().execute(33354);

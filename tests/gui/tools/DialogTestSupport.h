@@ -27,7 +27,8 @@ void WhenModal(std::function<void(W*)> act) {
     ASSERT_NE(w, nullptr) << "no modal window of the expected kind";
     // Focus moves only inside the active window, as on a desktop.
     w->activateWindow();
-    QTest::qWaitForWindowActive(w, 2000);
+    const bool active = QTest::qWaitForWindowActive(w, 2000);
+    (void)active;  // the focus checks of the tests tell when it matters
     act(w);
   });
 }

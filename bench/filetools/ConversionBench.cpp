@@ -1,0 +1,251 @@
+// The two conversions against the one pass over their input that they cannot do without, each
+// pair in one run:
+//   - the text conversion of a 4-column, 2,000,000-row text into RPC III against reading and
+//     parsing the same text once with std::from_chars (limit 2.5);
+//   - the data conversion of a 16-channel RPC III file of 10,000,000 samples into LURAN against
+//     one read of its samples through ReadBlockPhysical (limit 3.0).
+//
+//   kolvar_bench_filetools [--rows=N] [--samples=N] [benchmark options]
+//
+// The inputs are written once into a temporary folder and removed at the end; every pass reads
+// them from the page cache. The program prints both ratios and fails (exit code 1) when one is
+// above its limit.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/dataio/RPCFile.h"
+#include "core/filetools/DatKonv.h"
+#include "core/filetools/TextConv.h"
+#include "platform/UserReport.h"
+
+namespace {
+
+constexpr int kColumns = 4;
+constexpr int kChannels = 16;
+std::uint64_t g_rows = 2'000'000;
+std::uint64_t g_samples = 10'000'000;
+std::filesystem::path g_dir;
+
+std::filesystem::path textPath() { return g_dir / "BENCH.txt"; }
+// Not named after the text: the text conversion writes BENCH.RSP.
+std::filesystem::path rpcPath() { return g_dir / "SERIES.RSP"; }
+
+void writeText() {
+  std::FILE* f = std::fopen(textPath().c_str(), "wb");
+  if (!f) std::exit(2);
+  char line[128];
+  for (std::uint64_t r = 0; r < g_rows; ++r) {
+    const double t = static_cast<double>(r) * 0.001953125;
+    const int n = std::snprintf(line, sizeof line, "%.6f %.5f %.5f %.5f\r\n", t, std::sin(t) * 120.0,
+                                std::cos(0.5 * t) * 80.0, static_cast<double>(r % 997) - 498.0);
+    std::fwrite(line, 1, static_cast<std::size_t>(n), f);
+  }
+  std::fclose(f);
+}
+
+void writeRpc() {
+  CRPCFile f{CFilename(rpcPath())};
+  if (!f.Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, true)) std::exit(2);
+  f.InitNewFile(0, nullptr, kChannels, g_samples, 0, 0, 1);
+  DS_Typ templ;
+  f.InitChannel(0, &templ);
+  for (int c = 1; c <= kChannels; ++c) {
+    f.InitChannel(c, f.Channel(0));
+    f.SetChannelFullScale(c, -10.0 * c, 10.0 * c);
+    f.SetSampleCount(c, g_samples);
+  }
+  f.SetSampleRate(1024.0, -1);
+  f.PrepareLayout();
+  f.WriteHeader(0, 0);
+  f.AllocateBuffers(nullptr, 0, 0);
+  constexpr std::uint64_t kBlock = 65536;
+  std::vector<std::vector<double>> data(kChannels, std::vector<double>(kBlock));
+  std::vector<const double*> in(kChannels);
+  for (int c = 0; c < kChannels; ++c) in[c] = data[c].data();
+  for (std::uint64_t s = 0; s < g_samples;) {
+    const std::uint64_t n = std::min(kBlock, g_samples - s);
+    for (int c = 0; c < kChannels; ++c)
+      for (std::uint64_t j = 0; j < n; ++j) data[c][j] = std::fmod(0.37 * static_cast<double>(s + j) * (c + 1), 20.0 * (c + 1)) - 10.0 * (c + 1);
+    f.WriteSteps(s + 1, n, in.data(), 0);
+    s += n;
+  }
+  f.FreeBuffers();
+  f.Close();
+}
+
+// The text read in pieces of 1 MiB and every number of every line parsed.
+void BM_ParseTextOnce(benchmark::State& state) {
+  std::vector<char> buffer(1 << 20);
+  for (auto _ : state) {
+    int fd = ::open(textPath().c_str(), O_RDONLY);
+    double sum = 0.0;
+    std::uint64_t rows = 0;
+    std::string carry;
+    for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;) {
+      const char* p = buffer.data();
+      const char* end = p + got;
+      auto parseLine = [&](const char* b, const char* e) {
+        for (int k = 0; k < kColumns && b < e; ++k) {
+          while (b < e && (*b == ' ' || *b == '\t')) ++b;
+          double v = 0.0;
+          const auto r = std::from_chars(b, e, v);
+          sum += v;
+          b = r.ptr;
+        }
+        ++rows;
+      };
+      while (p < end) {
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        if (!nl) {
+          carry.append(p, end);
+          break;
+        }
+        if (!carry.empty()) {
+          carry.append(p, nl);
+          parseLine(carry.data(), carry.data() + carry.size());
+          carry.clear();
+        } else {
+          parseLine(p, nl);
+        }
+        p = nl + 1;
+      }
+    }
+    ::close(fd);
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(rows);
+  }
+}
+
+void BM_TextConvertToRpc(benchmark::State& state) {
+  for (auto _ : state) {
+    CTextConv conv;
+    conv.AddInputFile(textPath().string());
+    conv.SetNoTimeColumn(1);
+    if (!conv.ConvertFiles(300, 1, ".RSP", 0, 0, 0, 1)) {
+      state.SkipWithError("the conversion failed");
+      return;
+    }
+  }
+}
+
+void BM_ReadRpcBlocks(benchmark::State& state) {
+  constexpr std::uint64_t kBlock = 8192;
+  std::vector<std::vector<double>> data(kChannels, std::vector<double>(kBlock));
+  std::vector<double*> outs(kChannels);
+  for (int c = 0; c < kChannels; ++c) outs[c] = data[c].data();
+  for (auto _ : state) {
+    CRPCFile f{CFilename(rpcPath())};
+    if (!f.Open(CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, true) || !f.ReadHeader(0)) {
+      state.SkipWithError("cannot open the file");
+      return;
+    }
+    f.AllocateBuffers(nullptr, 0, 0);
+    double check = 0.0;
+    std::uint64_t s = 1;
+    while (s <= g_samples) {
+      const std::uint64_t got = f.ReadBlockPhysical(s, kBlock, outs.data());
+      if (got == 0) break;
+      check += data[kChannels - 1][got - 1];
+      s += got;
+    }
+    benchmark::DoNotOptimize(check);
+    if (s <= g_samples) {
+      state.SkipWithError("the read ended before the last sample");
+      return;
+    }
+    f.FreeBuffers();
+    f.Close();
+  }
+}
+
+void BM_DataConvertRpcToLuran(benchmark::State& state) {
+  for (auto _ : state) {
+    CDatKonv conv;
+    conv.SetInputOutput(rpcPath().string(), (g_dir / "OUT.RMS").string(), 100, false);
+    if (conv.Convert(nullptr) != 1) {
+      state.SkipWithError("the conversion failed");
+      return;
+    }
+  }
+}
+
+BENCHMARK(BM_ParseTextOnce)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TextConvertToRpc)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadRpcBlocks)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DataConvertRpcToLuran)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      const double t = r.GetAdjustedRealTime();
+      const std::string name = r.benchmark_name();
+      if (name.find("ParseTextOnce") != std::string::npos) parse = t;
+      if (name.find("TextConvertToRpc") != std::string::npos) textConv = t;
+      if (name.find("ReadRpcBlocks") != std::string::npos) read = t;
+      if (name.find("DataConvertRpcToLuran") != std::string::npos) dataConv = t;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double parse = 0.0, textConv = 0.0, read = 0.0, dataConv = 0.0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--rows=", 7) == 0) g_rows = std::strtoull(argv[i] + 7, nullptr, 10);
+    else if (std::strncmp(argv[i], "--samples=", 10) == 0) g_samples = std::strtoull(argv[i] + 10, nullptr, 10);
+    else args.push_back(argv[i]);
+  }
+  int n = static_cast<int>(args.size());
+  g_dir = std::filesystem::temp_directory_path() / ("kolvar-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(g_dir);
+  writeText();
+  writeRpc();
+  {
+    CRPCFile f{CFilename(rpcPath())};
+    if (!f.Open(CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, true) || !f.ReadHeader(0)) {
+      std::fprintf(stderr, "the RPC III input cannot be read back\n");
+      return 2;
+    }
+    std::printf("inputs: %llu text rows, RPC III %d channels of %llu samples (%llu bytes)\n",
+                static_cast<unsigned long long>(g_rows), f.GetChannelCount(),
+                static_cast<unsigned long long>(f.GetSampleCount(-1)),
+                static_cast<unsigned long long>(std::filesystem::file_size(rpcPath())));
+    f.Close();
+  }
+  kv::StderrUserReport quiet;
+  kv::setUserReport(&quiet);
+  benchmark::Initialize(&n, args.data());
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::filesystem::remove_all(g_dir);
+  bool ok = true;
+  if (reporter.parse > 0.0 && reporter.textConv > 0.0) {
+    const double ratio = reporter.textConv / reporter.parse;
+    std::printf("text parsed once %.1f ms, text conversion %.1f ms, ratio %.2f (limit 2.50)\n",
+                reporter.parse, reporter.textConv, ratio);
+    ok = ok && ratio <= 2.5;
+  }
+  if (reporter.read > 0.0 && reporter.dataConv > 0.0) {
+    const double ratio = reporter.dataConv / reporter.read;
+    std::printf("RPC III block read %.1f ms, data conversion %.1f ms, ratio %.2f (limit 3.00)\n",
+                reporter.read, reporter.dataConv, ratio);
+    ok = ok && ratio <= 3.0;
+  }
+  return ok ? 0 : 1;
+}
