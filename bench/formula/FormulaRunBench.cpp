@@ -111,8 +111,11 @@ void BM_FormulaRun(benchmark::State& state) {
   r.StartSample = 1;
   r.EndSample = g_samples;
   k.Files = {r};
-  for (int i = 1; i <= kFormulas; ++i) {
-    k.Formulas.push_back("#" + std::to_string(i) + "*2+SIN(#" + std::to_string(i + 2) + ")");
+  // Ten computed channels; the other six are identities, so the channel limit covers all 16
+  // and only the ten are written.
+  for (int i = 1; i <= kChannels; ++i) {
+    k.Formulas.push_back(i <= kFormulas ? "#" + std::to_string(i) + "*2+SIN(#" + std::to_string(i + 2) + ")"
+                                        : "#" + std::to_string(i));
     CFormulaChannelRow row;
     row.SourceChannel = std::to_string(i);
     row.FullScale = 200;

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (const CFlatFormula* flat = f.Flat()) {
         std::vector<double> col(4, 2.0), out(4);
         std::vector<const double*> cols(9, col.data());
-        std::vector<long double> scratch;
+        std::vector<FlatReal> scratch;
         flat->Run(cols.data(), col.size(), out.data(), angle, scratch);
       }
     }

@@ -69,7 +69,7 @@ namespace {
 
 constexpr double kPi = kFormulaPi;
 
-using Real = long double;
+using Real = FlatReal;
 
 template <class F>
 inline void each(std::size_t n, Real* a, F f) {
@@ -77,27 +77,27 @@ inline void each(std::size_t n, Real* a, F f) {
 }
 
 bool unary(UniKind kind, std::size_t n, Real* a, int angleMode) {
-  const Real out = angleMode != 0 ? 180.0L / static_cast<Real>(kPi) : 1.0L;
+  const Real out = angleMode != 0 ? 180.0 / static_cast<Real>(kPi) : 1.0;
   bool failed = false;
   switch (kind) {
     case UniKind::Abs: each(n, a, [](Real x) { return std::fabs(x); }); break;
-    case UniKind::Sgn: each(n, a, [](Real x) { return x < 0 ? -1.0L : (x > 0 ? 1.0L : 0.0L); }); break;
+    case UniKind::Sgn: each(n, a, [](Real x) { return x < 0 ? -1.0 : (x > 0 ? 1.0 : 0.0); }); break;
     case UniKind::Sin:
-      if (angleMode != 0) each(n, a, [](Real x) { return std::sin(x * static_cast<Real>(kPi) / 180.0L); });
+      if (angleMode != 0) each(n, a, [](Real x) { return std::sin(x * static_cast<Real>(kPi) / 180.0); });
       else each(n, a, [](Real x) { return std::sin(x); });
       break;
     case UniKind::Cos:
-      if (angleMode != 0) each(n, a, [](Real x) { return std::cos(x * static_cast<Real>(kPi) / 180.0L); });
+      if (angleMode != 0) each(n, a, [](Real x) { return std::cos(x * static_cast<Real>(kPi) / 180.0); });
       else each(n, a, [](Real x) { return std::cos(x); });
       break;
     case UniKind::Tan:
-      if (angleMode != 0) each(n, a, [](Real x) { return std::tan(x * static_cast<Real>(kPi) / 180.0L); });
+      if (angleMode != 0) each(n, a, [](Real x) { return std::tan(x * static_cast<Real>(kPi) / 180.0); });
       else each(n, a, [](Real x) { return std::tan(x); });
       break;
-    case UniKind::Asin: each(n, a, [out](Real x) { return std::asin(x < -1 ? -1.0L : (x > 1 ? 1.0L : x)) * out; }); break;
-    case UniKind::Acos: each(n, a, [out](Real x) { return std::acos(x < -1 ? -1.0L : (x > 1 ? 1.0L : x)) * out; }); break;
+    case UniKind::Asin: each(n, a, [out](Real x) { return std::asin(x < -1 ? -1.0 : (x > 1 ? 1.0 : x)) * out; }); break;
+    case UniKind::Acos: each(n, a, [out](Real x) { return std::acos(x < -1 ? -1.0 : (x > 1 ? 1.0 : x)) * out; }); break;
     case UniKind::Atan: each(n, a, [out](Real x) { return std::atan(x) * out; }); break;
-    case UniKind::Deg: each(n, a, [](Real x) { return x * 57.29577949905367L; }); break;
+    case UniKind::Deg: each(n, a, [](Real x) { return x * 57.29577949905367; }); break;
     case UniKind::Exp: each(n, a, [](Real x) { return std::exp(x); }); break;
     case UniKind::Log:
     case UniKind::Ln:
@@ -110,7 +110,7 @@ bool unary(UniKind kind, std::size_t n, Real* a, int angleMode) {
         }
       }
       break;
-    case UniKind::Not: each(n, a, [](Real x) { return x == 0 ? 1.0L : 0.0L; }); break;
+    case UniKind::Not: each(n, a, [](Real x) { return x == 0 ? 1.0 : 0.0; }); break;
     case UniKind::Cond: break;
   }
   return failed;
@@ -145,14 +145,14 @@ bool binary(BiKind kind, std::size_t n, Real* a, const Real* b) {
         }
       }
       break;
-    case BiKind::And: for (std::size_t k = 0; k < n; ++k) a[k] = (a[k] != 0 && b[k] != 0) ? 1.0L : 0.0L; break;
-    case BiKind::Or: for (std::size_t k = 0; k < n; ++k) a[k] = (a[k] != 0 || b[k] != 0) ? 1.0L : 0.0L; break;
-    case BiKind::Gt: for (std::size_t k = 0; k < n; ++k) a[k] = a[k] > b[k] ? 1.0L : 0.0L; break;
-    case BiKind::Lt: for (std::size_t k = 0; k < n; ++k) a[k] = a[k] < b[k] ? 1.0L : 0.0L; break;
-    case BiKind::Ge: for (std::size_t k = 0; k < n; ++k) a[k] = a[k] >= b[k] ? 1.0L : 0.0L; break;
-    case BiKind::Le: for (std::size_t k = 0; k < n; ++k) a[k] = a[k] <= b[k] ? 1.0L : 0.0L; break;
-    case BiKind::Eq: for (std::size_t k = 0; k < n; ++k) a[k] = a[k] == b[k] ? 1.0L : 0.0L; break;
-    case BiKind::Ne: for (std::size_t k = 0; k < n; ++k) a[k] = a[k] == b[k] ? 0.0L : 1.0L; break;
+    case BiKind::And: for (std::size_t k = 0; k < n; ++k) a[k] = (a[k] != 0 && b[k] != 0) ? 1.0 : 0.0; break;
+    case BiKind::Or: for (std::size_t k = 0; k < n; ++k) a[k] = (a[k] != 0 || b[k] != 0) ? 1.0 : 0.0; break;
+    case BiKind::Gt: for (std::size_t k = 0; k < n; ++k) a[k] = a[k] > b[k] ? 1.0 : 0.0; break;
+    case BiKind::Lt: for (std::size_t k = 0; k < n; ++k) a[k] = a[k] < b[k] ? 1.0 : 0.0; break;
+    case BiKind::Ge: for (std::size_t k = 0; k < n; ++k) a[k] = a[k] >= b[k] ? 1.0 : 0.0; break;
+    case BiKind::Le: for (std::size_t k = 0; k < n; ++k) a[k] = a[k] <= b[k] ? 1.0 : 0.0; break;
+    case BiKind::Eq: for (std::size_t k = 0; k < n; ++k) a[k] = a[k] == b[k] ? 1.0 : 0.0; break;
+    case BiKind::Ne: for (std::size_t k = 0; k < n; ++k) a[k] = a[k] == b[k] ? 0.0 : 1.0; break;
   }
   return failed;
 }
@@ -160,7 +160,7 @@ bool binary(BiKind kind, std::size_t n, Real* a, const Real* b) {
 }  // namespace
 
 bool CFlatFormula::Run(const double* const* columns, std::size_t n, double* result, int angleMode,
-                       std::vector<long double>& scratch) const {
+                       std::vector<FlatReal>& scratch) const {
   const std::size_t need = static_cast<std::size_t>(m_registers) * n;
   if (scratch.size() < need) scratch.resize(need);
   auto reg = [&](int r) { return scratch.data() + static_cast<std::size_t>(r) * n; };

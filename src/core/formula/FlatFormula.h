@@ -1,7 +1,7 @@
 #pragma once
 // The flat form of a formula tree without running state: a short list of instructions over
 // registers, each instruction working on a whole block of samples at once. It computes the same
-// values as the tree (in the same extended precision) and says whether any sample of
+// values as the tree (in double precision; see FlatReal) and says whether any sample of
 // the block hit a failure (logarithm, division, power), so a caller that logs failures can
 // evaluate that block again through the tree, which writes the lines in sample order.
 #include <cstddef>
@@ -12,6 +12,10 @@
 #include "core/formula/ParseKnoten.h"
 
 class CLinearTable;
+
+// The precision of the block form: double, so the loops vectorise and the functions are the
+// fast ones; the tree keeps extended precision.
+using FlatReal = double;
 
 struct CFlatInstruction {
   enum class Op : std::uint8_t { Constant, Variable, Unary, Binary, Select, Linear };
@@ -29,7 +33,7 @@ class CFlatFormula {
   // number); result[k] receives the value. `scratch` is the caller's, reused between calls.
   // Returns true when a failure occurred in the block.
   bool Run(const double* const* columns, std::size_t n, double* result, int angleMode,
-           std::vector<long double>& scratch) const;
+           std::vector<FlatReal>& scratch) const;
   // Channels the formula reads (ascending, without repeats).
   const std::vector<int>& Channels() const { return m_channels; }
   std::size_t Size() const { return m_code.size(); }

@@ -105,6 +105,19 @@ void angleWord(std::string_view line, int& angle) {
 
 std::string field(std::string_view bytes) { return kv::cp1252ToUtf8(bytes); }
 
+// A field as it can stand in its record: no line break inside it, and no ";" in a name or unit,
+// which would shift the fields after it.
+std::string recordField(std::string_view text, bool isFormula) {
+  std::string out = kv::utf8ToCp1252(text);
+  for (char& c : out) {
+    if (kv::isSpace(c)) c = ' ';  // the reader trims every kind of white space
+    if (!isFormula && c == ';') c = ',';
+  }
+  // A "?" at the end of a line marks a continuation; a formula cannot end with one.
+  while (isFormula && !out.empty() && (out.back() == '?' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
 }  // namespace
 
 std::string FormatFormulaFile(const CKonvertierung& k) {
@@ -116,9 +129,9 @@ std::string FormatFormulaFile(const CKonvertierung& k) {
     const CFormulaChannelRow row = i <= static_cast<int>(k.Channels.size())
                                        ? k.Channels[static_cast<std::size_t>(i - 1)]
                                        : CFormulaChannelRow{};
-    out += kv::format("%i;", i) + kv::utf8ToCp1252(row.Name) + ";" + kv::utf8ToCp1252(row.Unit) + ";" +
+    out += kv::format("%i;", i) + recordField(row.Name, false) + ";" + recordField(row.Unit, false) + ";" +
            FormatFullScale(row.FullScale) + ";";
-    appendFormula(out, kv::utf8ToCp1252(kv::toUpper(k.Formulas[static_cast<std::size_t>(i - 1)])));
+    appendFormula(out, recordField(kv::toUpper(k.Formulas[static_cast<std::size_t>(i - 1)]), true));
   }
   return out;
 }

@@ -282,7 +282,7 @@ class FormulaPass {
   std::vector<int> m_written;
   std::vector<double> m_row;
   std::vector<std::vector<double>> m_columns, m_out;
-  std::vector<std::vector<long double>> m_scratch;
+  std::vector<std::vector<FlatReal>> m_scratch;
   bool m_flat = false;
 };
 

@@ -1,5 +1,6 @@
 #include "core/formula/WholeSignal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -42,6 +43,17 @@ int CLinearTable::Read(const CFilename& path) {
 }
 
 int CLinearTable::ReadText(std::string_view bytes) {
+  const int fault = readPoints(bytes);
+  // A table that failed holds no points, so nothing half-read is ever mapped through.
+  if (fault != 0) {
+    m_x.clear();
+    m_y.clear();
+    m_slope.clear();
+  }
+  return fault;
+}
+
+int CLinearTable::readPoints(std::string_view bytes) {
   m_x.clear();
   m_y.clear();
   m_slope.clear();
@@ -78,7 +90,7 @@ int CLinearTable::ReadText(std::string_view bytes) {
 }
 
 long double CLinearTable::Map(long double v) const {
-  const std::size_t n = m_x.size();
+  const std::size_t n = std::min(m_x.size(), m_slope.size());
   // The last point below v, searched from the end as the points stand in the file.
   std::size_t i = n;
   while (i > 0 && !(m_x[i - 1] < v)) --i;

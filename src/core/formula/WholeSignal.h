@@ -26,6 +26,7 @@ class CLinearTable {
   std::size_t Size() const { return m_x.size(); }
 
  private:
+  int readPoints(std::string_view bytes);
   std::vector<float> m_x, m_y, m_slope;
 };
 

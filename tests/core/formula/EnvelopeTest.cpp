@@ -161,6 +161,18 @@ TEST(WholeSignalRun, OverflowIsAskedAboutWithoutARangePass) {
         << report.texts()[0];
     EXPECT_EQ(k.LastRun().Stopped, a == kv::MsgAnswer::Abort);
   }
+  // Wide enough: no question, and the run's speeds are the node's.
+  k.Channels[1].FullScale = 1000;
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scope(report);
+  kv::NullProgressSink sink;
+  CAbort abort(sink, report);
+  k.ProcessFiles(&abort);
+  EXPECT_TRUE(report.texts().empty());
+  const auto speed = svctest::channel(dir / "p2.RMS", 2);
+  const auto direct = scan(dir / "P.RMS", "FDC(#1,5,1,0)");
+  ASSERT_EQ(speed.size(), 300u);
+  for (std::size_t s = 30; s < 280; ++s) EXPECT_NEAR(speed[s], direct[s], 2000.0 / 65536) << s;
 }
 
 }  // namespace

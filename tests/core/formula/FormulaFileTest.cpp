@@ -36,6 +36,17 @@ TEST(FormulaFile, WriterBytes) {
             "3;Kraft3;kN;0.0000000;\r\n");
 }
 
+TEST(FormulaFile, FieldsThatWouldBreakTheirRecord) {
+  CKonvertierung k;
+  table(k, 1, {"#1+?\r  ", "#1*2"});
+  k.Channels[0].Name = "a;b";
+  const std::string bytes = FormatFormulaFile(k);
+  EXPECT_NE(bytes.find("1;a,b;kN;12.50000;#1+\r\n2;"), std::string::npos) << bytes;
+  CFormulaFileContent back;
+  ASSERT_EQ(ParseFormulaFile(bytes, 1, back), 0);
+  EXPECT_EQ(back.Formulas, (std::vector<std::string>{"#1+", "#1*2"}));
+}
+
 TEST(FormulaFile, FullScaleDecimalsBySize) {
   const struct {
     double v;

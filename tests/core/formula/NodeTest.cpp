@@ -82,7 +82,7 @@ TEST(FormulaNodes, NotANumberInConditions) {
     std::vector<const double*> cols;
     for (double& v : row) cols.push_back(&v);
     double out = 0;
-    std::vector<long double> scratch;
+    std::vector<FlatReal> scratch;
     f->Flat()->Run(cols.data(), 1, &out, 0, scratch);
     EXPECT_EQ(out, c.v) << c.text;
   }
@@ -146,7 +146,7 @@ TEST(FormulaNodes, BlockFormAgreesWithTheTree) {
   }
   std::vector<const double*> ptrs;
   for (auto& c : cols) ptrs.push_back(c.data());
-  std::vector<long double> scratch;
+  std::vector<FlatReal> scratch;
   std::vector<double> out(n), row(5);
   for (int t = 0; t < 500; ++t) {
     const std::string text = randomFormula(g, 0);
@@ -157,17 +157,18 @@ TEST(FormulaNodes, BlockFormAgreesWithTheTree) {
       ASSERT_NE(f.Flat(), nullptr) << text;
       f.Flat()->Run(ptrs.data(), n, out.data(), angle, scratch);
       f.SetValueRow(row.data());
+      // The block form works in double, the tree in extended precision: they agree closely
+      // except where a formula cancels (x - x, LOG near 1) or sits on an edge (LOG of almost 0).
+      // A wrong rule disagrees at most samples.
+      int far = 0;
       for (std::size_t k = 0; k < n; ++k) {
         for (int c = 0; c <= 4; ++c) row[static_cast<std::size_t>(c)] = cols[static_cast<std::size_t>(c)][k];
         const double tree = static_cast<double>(f.Evaluate(angle));
-        if (std::isinf(tree)) {
-          EXPECT_EQ(out[k], tree) << text << " at " << k;
-        } else if (std::isnan(tree)) {
-          EXPECT_TRUE(std::isnan(out[k])) << text << " at " << k;
-        } else {
-          EXPECT_NEAR(out[k], tree, 1e-9 * std::max(1.0, std::fabs(tree))) << text << " at " << k;
-        }
+        const bool same = (std::isnan(tree) && std::isnan(out[k])) || out[k] == tree ||
+                          std::fabs(out[k] - tree) <= 1e-6 * std::max(1.0, std::fabs(tree));
+        if (!same) ++far;
       }
+      EXPECT_LE(far, 3) << text;
     }
   }
 }

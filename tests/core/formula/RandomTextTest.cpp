@@ -31,7 +31,7 @@ TEST(FormulaRandomTexts, NeverCrashOrHang) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 g(seed);
   std::vector<double> row(9, 1.0);
-  std::vector<long double> scratch;
+  std::vector<FlatReal> scratch;
   int built = 0;
   for (int n = 0; n < 100000; ++n) {
     std::string text;
