@@ -1,0 +1,167 @@
+// The processing runs on a 16-channel float RPC III time history of 10,000,000 samples per
+// channel at 204.8 Hz, against one read pass of every channel through the block interface:
+// integration with mean removal (three passes and one written copy), and the rate change to
+// 300 Hz on all cores.
+//
+//   kolvar_bench_processing [--samples=N] [benchmark options]
+//
+// The file is written once into a temporary folder and removed at the end. The program prints
+// both ratios to the read pass and fails (exit code 1) when the integration takes more than 6
+// read passes or the rate change more than 10.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/dataio/InputFactory.h"
+#include "core/documents/KolvarDoc.h"
+#include "core/general/Abort.h"
+#include "core/processing/Integrate.h"
+#include "core/processing/Resampler.h"
+#include "platform/Parallel.h"
+#include "platform/Profile.h"
+#include "platform/ProgressSink.h"
+#include "platform/UserReport.h"
+
+namespace {
+
+constexpr int kChannels = 16;
+std::uint64_t g_samples = 10'000'000;
+std::filesystem::path g_dir;
+double g_read = 0, g_integrate = 0, g_resample = 0;
+
+void writeFile() {
+  CFilename name("BENCH.RSP");
+  std::unique_ptr<CInputfile> f(CreateOutputFile(CFilename(g_dir.string() + "/"), name, FT_RPC));
+  if (!f || !f->Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, true)) std::exit(2);
+  f->InitNewFile(0, nullptr, kChannels, g_samples, 0, 0, 2);
+  DS_Typ templ;
+  f->InitChannel(0, &templ);
+  for (int c = 1; c <= kChannels; ++c) {
+    f->InitChannel(c, f->Channel(0));
+    f->SetChannelName(c, "Ch" + std::to_string(c));
+    f->SetChannelFullScale(c, -100.0, 100.0);
+  }
+  f->SetSampleRate(204.8, -1);
+  f->PrepareLayout();
+  f->WriteHeader(0, 0);
+  f->AllocateBuffers(nullptr, 0, 0);
+  BlockBuffers x(kChannels, 65536);
+  for (std::uint64_t s = 0; s < g_samples;) {
+    const std::uint64_t n = std::min<std::uint64_t>(x.length(), g_samples - s);
+    for (int c = 1; c <= kChannels; ++c)
+      for (std::uint64_t j = 0; j < n; ++j)
+        x[c][j] = static_cast<double>(((s + j) * static_cast<std::uint64_t>(c)) % 977) * 0.1 - 48.0;
+    f->WriteSteps(s + 1, n, x.ptrs(), 0);
+    s += n;
+  }
+  f->FreeBuffers();
+  f->Close();
+}
+
+CKolvarDoc document() {
+  CKolvarDoc doc;
+  doc.m_folder = CFilename(g_dir.string() + "/");
+  doc.m_title = "BENCH.RSP";
+  CInputfileinfo r;
+  r.FileName = "BENCH.RSP";
+  r.FormatCode = FT_RPC;
+  r.StartSample = 1;
+  r.EndSample = g_samples;
+  r.SampleRate = 204.8;
+  doc.m_files = {r};
+  return doc;
+}
+
+void BM_ReadPass(benchmark::State& state) {
+  std::unique_ptr<CInputfile> in(OpenInputFile(CFilename((g_dir / "BENCH.RSP").string()), FT_RPC));
+  in->AllocateBuffers(nullptr, 0, 0);
+  BlockBuffers x(kChannels, BlockBuffers::kBlock);
+  for (auto _ : state) {
+    double sum = 0;
+    for (std::uint64_t s = 1; s <= g_samples; s += x.length()) {
+      const std::uint64_t got = in->ReadBlockPhysical(s, std::min(x.length(), g_samples - s + 1), x.ptrs());
+      sum += x[1][got - 1];
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  in->FreeBuffers();
+  in->Close();
+}
+
+void BM_IntegrateWithMean(benchmark::State& state) {
+  kv::StderrUserReport report;
+  for (auto _ : state) {
+    CKolvarDoc doc = document();
+    kv::Profile::user().writeString("Last_used", "Select_Integrate", "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 ");
+    CIntegrate2 cmd(doc, report);
+    cmd.m_subtractMean = 1;
+    cmd.Accept();
+    kv::NullProgressSink sink;
+    CAbort progress(sink, report);
+    cmd.ProcessFiles(progress);
+  }
+}
+
+void BM_Resample300(benchmark::State& state) {
+  kv::StderrUserReport report;
+  for (auto _ : state) {
+    CKolvarDoc doc = document();
+    CResampling cmd(doc, report);
+    cmd.m_rate = 300;
+    kv::NullProgressSink sink;
+    CAbort progress(sink, report);
+    cmd.RunResampling(progress);
+  }
+  state.counters["workers"] = kv::workerCount();
+}
+
+class Collect : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      const double t = r.GetAdjustedRealTime();
+      const std::string n = r.benchmark_name();
+      if (n.find("ReadPass") != std::string::npos) g_read = t;
+      if (n.find("Integrate") != std::string::npos) g_integrate = t;
+      if (n.find("Resample") != std::string::npos) g_resample = t;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+BENCHMARK(BM_ReadPass)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_IntegrateWithMean)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Resample300)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+int main(int argc, char** argv) {
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--samples=", 10) == 0)
+      g_samples = std::stoull(argv[i] + 10);
+    else
+      args.push_back(argv[i]);
+  }
+  int n = static_cast<int>(args.size());
+  benchmark::Initialize(&n, args.data());
+  g_dir = std::filesystem::temp_directory_path() / ("kolvar-bench-processing-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(g_dir);
+  ::setenv("KOLVAR_PROFILE", (g_dir / "profile.ini").c_str(), 1);
+  writeFile();
+  Collect reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::filesystem::remove_all(g_dir);
+  if (g_read <= 0) return 0;
+  const double ri = g_integrate / g_read, rr = g_resample / g_read;
+  std::printf("integration with mean removal / read pass: %.2f (limit 6)\n", ri);
+  std::printf("resampling 204.8 -> 300 Hz on %u workers / read pass: %.2f (limit 10)\n",
+              kv::workerCount(), rr);
+  return ri <= 6.0 && rr <= 10.0 ? 0 : 1;
+}
