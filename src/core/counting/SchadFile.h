@@ -15,12 +15,14 @@
 
 #include "core/counting/ClassRange.h"
 #include "core/counting/ResultTextFile.h"
+#include "core/general/ChannelCombinations.h"
 #include "core/general/Filename.h"
 
 class CDamCalc;
 class CInputfileinfo;
 class CMainDamageParams;
 class CReportFile;
+class CStatistik;
 
 // One channel's damage value of one file.
 class CSchadKanal {
@@ -69,6 +71,18 @@ class CSchadFile {
   void EndFile();
 
   static CFilename DamageFilePath(const CFilename& path);
+
+  // The multiaxial rainflow report (MultiaxialReport.cpp), after the last file: `first` names
+  // the measured file whose channel names head the columns; axis channels, weight rows and the
+  // single-channel map are indexed from 1; statistics, one per file, fill the extreme-value
+  // blocks (none: left out). Closes the file. 1 when the whole report is in place; 0 when the
+  // measured file cannot be read (the report ends after "[begindata]", the file stays open and
+  // unwritten) or the file could not be written. Inconsistent tables throw
+  // std::invalid_argument.
+  int WriteMultiaxialReport(const CInputfileinfo& first, const std::vector<int>& axisChannels,
+                            const WeightTable& weights, const std::vector<int>& singleMap,
+                            unsigned d, unsigned w,
+                            const std::vector<const CStatistik*>* statistics);
 
   const CFilename& GetPath() const { return m_path; }
   const std::string& GetEvaluationName() const { return m_evaluationName; }
