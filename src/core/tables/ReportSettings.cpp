@@ -67,6 +67,7 @@ void CReportEinstellungenModel::SetInputFile(const std::vector<std::string>& cha
     m_channels.SetItemText(k, 1, channelNames[static_cast<std::size_t>(k - 1)]);
   }
   UpdatePlotColumns();
+  m_channels.GetGrid().AutoSize();
 }
 
 void CReportEinstellungenModel::UpdatePlotColumns() {
@@ -139,6 +140,7 @@ void CReportTimeModel::SetInputFile(const std::vector<std::string>& channelNames
     m_table.SetItemDouble(k, 4, m_table.GetItemDouble(k, 4), "%lf");
     if (m_table.GetItemText(k, 5).empty()) m_table.SetItemText(k, 5, "normal");
   }
+  m_table.GetGrid().AutoSize();
 }
 
 bool CReportTimeModel::SaveXml(CXXMLFile& document, CXXMLFile::CElementPart* parent) {

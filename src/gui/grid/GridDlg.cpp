@@ -8,11 +8,17 @@ namespace kvgui {
 int ControlIdOf(const QWidget* widget) {
   if (!widget) return -1;
   const QVariant v = widget->property("controlId");
-  return v.isValid() ? v.toInt() : -1;
+  if (v.isValid()) return v.toInt();
+  // Dialogs that name their controls by number ("683") are understood too.
+  bool ok = false;
+  const int named = widget->objectName().toInt(&ok);
+  return ok ? named : -1;
 }
 
 void SetControlId(QWidget* widget, int id) {
-  if (widget) widget->setProperty("controlId", id);
+  if (!widget) return;
+  widget->setProperty("controlId", id);
+  widget->setObjectName(QString::number(id));
 }
 
 QPushButton* MakeDialogButton(QWidget* parent, int id, const QString& text) {

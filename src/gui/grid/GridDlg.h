@@ -28,7 +28,8 @@
 namespace kvgui {
 
 // Control ids stand where the old dialog templates numbered their controls: a widget carries
-// its id as the property "controlId"; -1 when it has none.
+// its id as the property "controlId" and as its object name ("683", the form the other
+// dialogs use, which ControlIdOf also reads); -1 when it has none.
 int ControlIdOf(const QWidget* widget);
 void SetControlId(QWidget* widget, int id);
 // A push button of a dialog with its control id; never the default button by itself.

@@ -197,8 +197,10 @@ TEST(GridCounts, InsertionAppendsHeadedRowsAndColumns) {
   g.InsertColumn("A", DT_RIGHT);
   g.SetCellType(1, 1, kCellCheck);
   g.SetFocusCell(1, 1);
+  g.SetSelectedRange(1, 0, 1, 1);
   EXPECT_EQ(g.InsertColumn("B", DT_LEFT, 1), 1);
   EXPECT_FALSE(g.IsValid(g.GetFocusCell()));
+  EXPECT_EQ(g.GetSelectedCount(), 0);
   EXPECT_EQ(g.GetCellControl(1, 2)->CellColumn, 2);
   EXPECT_EQ(g.GetItemFormat(1, 2), static_cast<unsigned>(DT_RIGHT));
 }

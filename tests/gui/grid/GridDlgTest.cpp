@@ -75,6 +75,12 @@ TEST(GridDlg, LiesOverThePlaceholderAndFollowsIt) {
   EXPECT_EQ(o.table.Grid->geometry(), QRect(QPoint(0, 0), o.placeholder->size()));
   EXPECT_TRUE(o.table.CreateOnControl(o.ok, &o.dialog));  // a second call changes nothing
   EXPECT_EQ(o.table.PlaceholderId, 1234);
+  // A placeholder named by its number serves as well.
+  QWidget named(&o.dialog);
+  named.setObjectName("683");
+  EXPECT_EQ(kvgui::ControlIdOf(&named), 683);
+  named.setObjectName("Grid");
+  EXPECT_EQ(kvgui::ControlIdOf(&named), -1);
 
   o.dialog.resize(500, 420);
   o.settle();
