@@ -1,6 +1,8 @@
 // kolvar-cli: the program's computations from the command line, without a display.
 //
 //   kolvar-cli damage CYCLES [--log LOGFILE]
+//   kolvar-cli tcon TEXTFILE [-first N] [-format EXT] [-half N] [-head FILE] [-freq HZ]
+//   kolvar-cli datkonv FILE [-format EXT] [-first N]
 //   kolvar-cli --help
 //
 // The help text below says what each subcommand reads and prints. Every failure is one line
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/filetools/CommandLine.h"
 #include "core/general/Damage.h"
 #include "core/general/KOLVARException.h"
 #include "core/general/MainClassInfo.h"
@@ -22,13 +25,18 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: kolvar-cli damage CYCLES [--log LOGFILE]\n"
-                               "       kolvar-cli --help\n";
+constexpr const char* kUsage =
+    "usage: kolvar-cli damage CYCLES [--log LOGFILE]\n"
+    "       kolvar-cli tcon TEXTFILE [-first N] [-format EXT] [-half N] [-head FILE] [-freq HZ]\n"
+    "       kolvar-cli datkonv FILE [-format EXT] [-first N]\n"
+    "       kolvar-cli --help\n";
 
 constexpr const char* kHelp =
     "kolvar-cli: KOLVAR-Lab's computations without a display.\n"
     "\n"
     "usage: kolvar-cli damage CYCLES [--log LOGFILE]\n"
+    "       kolvar-cli tcon TEXTFILE [-first N] [-format EXT] [-half N] [-head FILE] [-freq HZ]\n"
+    "       kolvar-cli datkonv FILE [-format EXT] [-first N]\n"
     "       kolvar-cli --help\n"
     "\n"
     "damage CYCLES\n"
@@ -58,12 +66,29 @@ constexpr const char* kHelp =
     "    A line that is neither is an error with its line number, and so is a file without\n"
     "    cycles.\n"
     "\n"
+    "tcon TEXTFILE\n"
+    "    Converts a text file of number columns (separated by blanks, tabs, commas or\n"
+    "    semicolons, after any number of header lines) into a time history beside it:\n"
+    "        -first N      1 (default): every column is a channel; 0: the first column is\n"
+    "                      time and is dropped\n"
+    "        -format EXT   .RSP (default) or .DRV: RPC III; .RMS: LURAN\n"
+    "        -freq HZ      sample rate (default 1.0)\n"
+    "        -head FILE    take channel names, units, ranges and rate from this time history\n"
+    "        -half N       1: the RPC III file declares one half frame\n"
+    "\n"
+    "datkonv FILE\n"
+    "    Converts an RPC III (.RSP, .DRV) or LURAN (.RMS) file into another format beside it,\n"
+    "    named after it (run.rsp gives run_rsp.RMS):\n"
+    "        -format EXT   .RSP: RPC III; .RMS: LURAN; .TXT (default): text export\n"
+    "        -first N      1: the text export starts each row with the time\n"
+    "    Option names are matched in any case, with or without the dash.\n"
+    "\n"
     "options\n"
     "    --log LOGFILE    also write the analysis log to LOGFILE (created anew)\n"
     "    --help           print this text\n"
     "\n"
-    "Exit status: 0 done, 1 the input or the log could not be read or written, 2 a wrong\n"
-    "command line.\n";
+    "Exit status: 0 done, 1 the input or the log could not be read or written, or a\n"
+    "conversion failed or was refused (the reason on stderr), 2 a wrong command line.\n";
 
 int usage() {
   std::fputs(kUsage, stderr);
@@ -198,6 +223,14 @@ int main(int argc, char** argv) {
   if (argc < 3) return usage();
   const std::string command = argv[1];
   const std::string input = argv[2];
+  if (command == "tcon" || command == "datkonv") {
+    const std::vector<std::string> options(argv + 3, argv + argc);
+    try {
+      return command == "tcon" ? RunTextConversion(input, options) : RunDataConversion(input, options);
+    } catch (const std::exception& e) {
+      return fail(e.what());
+    }
+  }
   std::string logPath;
   for (int i = 3; i < argc; ++i) {
     if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc) logPath = argv[++i];

@@ -1,36 +1,85 @@
 // kolvar: the program with its user interface.
 //
-//   kolvar [--open FILE...] [old-style command line]
+//   kolvar [--open FILE...] [FILE -SWITCH [OPTIONS]...]
 //
 // --open names documents to open at start, as a desktop's "open with" does; everything else
-// on the command line belongs to the program's conversion switches.
+// on the command line is a file name and the program's switches. A command line that converts
+// ("-tcon", "-datkonv") converts before any window opens and ends; without a display its
+// messages go to stderr.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/filetools/CommandLine.h"
+#include "gui/framework/ProgressWindows.h"
+#include "gui/framework/QtUserReport.h"
 #include "gui/shell/KolvarApp.h"
+#include "platform/UserReport.h"
+
+namespace {
+
+bool haveDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  QApplication qtApp(argc, argv);
-  QApplication::setApplicationName("KOLVAR-Lab");
-  QApplication::setOrganizationName("ZDL");
-
-  QStringList open;
-  const QStringList args = QApplication::arguments();
+  // The arguments after --open are documents; the others form the old-style command line.
+  std::vector<std::string> open, switches;
   bool inOpen = false;
-  for (int i = 1; i < args.size(); ++i) {
-    if (args[i] == "--open") {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--open") {
       inOpen = true;
       continue;
     }
-    if (inOpen && !args[i].startsWith('-')) open << QFileInfo(args[i]).absoluteFilePath();
-    else inOpen = false;
+    if (inOpen && (a.empty() || a[0] != '-')) {
+      open.push_back(a);
+      continue;
+    }
+    inOpen = false;
+    switches.push_back(a);
+  }
+  const std::string commandLine = JoinArguments(switches);
+
+  if (CommandLineConverts(commandLine)) {
+    if (!haveDisplay()) return ConvertFromCommandLine(commandLine);
+    QApplication qtApp(argc, argv);
+    QApplication::setApplicationName("KOLVAR-Lab");
+    QApplication::setOrganizationName("ZDL");
+    kvgui::QtUserReport report;
+    kv::setUserReport(&report);
+    int rc;
+    {
+      kvgui::AbortWindow progress;
+      progress.show();
+      rc = ConvertFromCommandLine(commandLine, &progress);
+    }
+    kv::setUserReport(nullptr);
+    return rc;
   }
 
+  QApplication qtApp(argc, argv);
+  QApplication::setApplicationName("KOLVAR-Lab");
+  QApplication::setOrganizationName("ZDL");
   CKolvarApp app(QApplication::applicationFilePath().toStdString());
+  app.SetCommandLine(commandLine);
   if (!app.InitInstance()) return 1;
-  for (const QString& f : open) app.OpenDocumentFile(f);
+  if (app.ExitRequested() >= 0) {
+    app.ExitInstance();
+    return app.ExitRequested();
+  }
+  for (const std::string& f : open) app.OpenDocumentFile(QFileInfo(QString::fromStdString(f)).absoluteFilePath());
   const int rc = QApplication::exec();
   const int exitRc = app.ExitInstance();
   return rc != 0 ? rc : exitRc;

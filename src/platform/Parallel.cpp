@@ -1,5 +1,7 @@
 #include "Parallel.h"
 
+#include "platform/SystemInfo.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -18,8 +20,7 @@ unsigned defaultWorkers() {
     const long v = std::strtol(env, nullptr, 10);
     if (v >= 1 && v <= 1024) return static_cast<unsigned>(v);
   }
-  const unsigned hw = std::thread::hardware_concurrency();
-  return hw == 0 ? 1u : hw;
+  return usableCpuCount();
 }
 
 std::atomic<unsigned> g_requested{0};

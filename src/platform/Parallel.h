@@ -7,8 +7,8 @@
 
 namespace kv {
 
-// Workers a parallel run uses, at least 1. The default is the machine's hardware threads;
-// the environment variable KOLVAR_THREADS overrides it.
+// Workers a parallel run uses, at least 1. The default is the processors the process may run
+// on (its CPU affinity); the environment variable KOLVAR_THREADS overrides it.
 unsigned workerCount();
 
 // Sets the worker count for later runs; 0 restores the default.

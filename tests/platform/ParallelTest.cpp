@@ -1,5 +1,12 @@
 #include "platform/Parallel.h"
 
+#include <sched.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "platform/SystemInfo.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -48,6 +55,33 @@ TEST(ParallelFor, NestedRunsAndExceptionsComeBackToTheCaller) {
   std::atomic<int> count{0};
   kv::parallelFor(100, [&](std::size_t) { ++count; });
   EXPECT_EQ(count.load(), 100);
+}
+
+TEST(ParallelFor, DefaultWorkersFollowTheProcessorsTheProcessMayUse) {
+  WorkerCountGuard guard;
+  kv::setWorkerCount(0);
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(kv::usableCpuCount(), static_cast<unsigned>(CPU_COUNT(&all)));
+  int firstCpu = 0;
+  while (!CPU_ISSET(firstCpu, &all)) ++firstCpu;
+  // A thread pinned to one processor, as taskset pins a process, gets one worker by default,
+  // however many cores the machine has.
+  unsigned pinned = 0, workers = 0;
+  std::thread t([&] {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(firstCpu, &one);
+    if (sched_setaffinity(0, sizeof one, &one) != 0) return;
+    pinned = kv::usableCpuCount();
+    workers = kv::workerCount();
+  });
+  t.join();
+  EXPECT_EQ(pinned, 1u);
+  if (!std::getenv("KOLVAR_THREADS")) {
+    EXPECT_EQ(workers, 1u);
+  }
 }
 
 }  // namespace

@@ -20,6 +20,11 @@ void CRainflowCounter::Start(const CRainflowCounterSetup& setup, std::uint64_t p
   m_half = setup.Width / 2.0;
   m_top = setup.Upper - m_half;
   m_bottom = setup.Lower + m_half;
+  m_widthOk = setup.Width > 0.0;
+  m_inverseWidth = m_widthOk ? 1.0 / setup.Width : 0.0;
+  // Below an index of n + 1, the product is within (n + 2) * 4.5e-16 of the quotient.
+  m_edge = (setup.ClassCount + 2.0) * 1e-15;
+  m_plainCount = !setup.Log && !setup.Markers;
   m_fixedLimit = setup.Damage && setup.Damage->MeanStress == 0;
   if (m_fixedLimit) {
     m_minerFlags = NormalizeMinerFlags(setup.MinerFlags);
@@ -60,7 +65,18 @@ inline void CRainflowCounter::pendDamage(double X, double Y) {
 inline void CRainflowCounter::closePair(int slotX, int slotY, int code) {
   const double X = m_values[slotX];
   const double Y = m_values[slotY];
-  if (std::fabs(X - Y) >= m_s.Gate) countPair(slotX, slotY, code, X, Y);
+  if (std::fabs(X - Y) >= m_s.Gate) {
+    if (m_plainCount) {
+      const std::uint16_t f = classOf(X);
+      const std::uint16_t t = classOf(Y);
+      if (f != t) {
+        ++m_cycles;
+        ++m_s.Matrix[f + static_cast<std::size_t>(t) * (m_s.ClassCount + 1u)];
+      }
+    } else {
+      countPair(slotX, slotY, code, X, Y);
+    }
+  }
   // The gate decides what is counted, not what is damaged.
   if (m_s.Damage) {
     if (m_pendingAt)
@@ -299,13 +315,19 @@ void CRainflowCounter::SettleDamage() {
 
 // GetClassIndex with its limits taken once per channel: the same operations in the same order,
 // so the same index; what it refuses (NaN, a class width that is not positive) goes to it.
-std::uint16_t CRainflowCounter::classOf(double x) const {
+//
+// The quotient is taken as a product with the reciprocal of the width, which differs from it by
+// a few units in the last place at most; only where that could put it on the other side of a
+// whole number does the division decide.
+inline std::uint16_t CRainflowCounter::classOf(double x) const {
   const std::uint16_t n = m_s.ClassCount;
   if (x > m_top) return n;
   if (x < m_bottom) return 0;
-  if (std::isnan(x) || !(m_s.Width > 0.0))
-    return GetClassIndex(nullptr, n, m_s.Upper, m_s.Lower, m_s.Width, x);
-  const double index = (x - m_s.Lower + m_half) / m_s.Width;
+  if (!m_widthOk || x != x) return GetClassIndex(nullptr, n, m_s.Upper, m_s.Lower, m_s.Width, x);
+  const double b = x - m_s.Lower + m_half;
+  double index = b * m_inverseWidth;
+  const double whole = static_cast<double>(static_cast<std::uint32_t>(index));
+  if (!(index - whole > m_edge && index - whole < 1.0 - m_edge)) index = b / m_s.Width;
   return index >= n ? n : static_cast<std::uint16_t>(index);
 }
 

@@ -165,6 +165,10 @@ class CRainflowCounter {
   // Class limits of GetClassIndex: half a class width, and the values above and below which
   // a value falls into the top or bottom class.
   double m_half = 0.5, m_top = 0.0, m_bottom = 0.0;
+  double m_inverseWidth = 1.0, m_edge = 0.0;
+  bool m_widthOk = true;
+  // Neither log lines nor markers: a counted cycle is one cell of the matrix.
+  bool m_plainCount = true;
   double m_values[kStackSize];
   std::uint64_t m_positions[kStackSize];
 };

@@ -834,7 +834,13 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
         const std::pair<std::uint64_t, std::uint64_t> extent = extentOf(b);
         const std::uint64_t count = extent.second;
         const int c = channels[i];
-        work(c, slot.buf.outs[c - 1], slot.buf.got, count, extent.first);
+        // Whether the block after this one is still being read, so that a worker that is done
+        // with this one would wait: time that work beside the pass may take for free.
+        const auto nextPending = [&ring, R, blocks, b] {
+          return b + 1 < blocks &&
+                 ring[(b + 1) % R].ready.load(std::memory_order_acquire) != b + 1;
+        };
+        work(c, slot.buf.outs[c - 1], slot.buf.got, count, extent.first, nextPending);
         nextOf[i] = b + 1;
         bool event = false;
         if (b + 1 == blocks) {
@@ -1011,14 +1017,16 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
       s.PendingCapacity = room;
       s.SettleWhenFull = false;
     };
-    // Counting ahead: while the range is read, workers without a channel of their own would
-    // wait, so each kept channel is already counted from the smallest point found so far, and
-    // started again whenever a smaller one comes. If the point it started from is the channel's
-    // loop start in the end, the counter goes on from where it is; it has seen exactly the
-    // points it would have seen, in the same order, so its results are the same. Otherwise it
-    // is thrown away. A count thrown away is work spent twice, so this only pays where the pass
-    // leaves workers idle: with fewer channels than workers (and more than one worker), and not
-    // with the marker file, whose markers could not be taken back.
+    // Counting ahead: while the range is read, a worker done with its block would wait for the
+    // next, so it already counts its channel from the smallest point found so far, and starts
+    // again whenever a smaller one comes. If the point it started from is the channel's loop
+    // start in the end, the counter goes on from where it is; it has seen exactly the points it
+    // would have seen, in the same order, so its results are the same. Otherwise it is thrown
+    // away. Counting ahead is work spent twice when thrown away, and it delays the pass when
+    // the next block is already there; so it is only done while the next block is still being
+    // read (the rest waits for such a moment, or for the counting after the pass), with fewer
+    // channels than workers (and more than one worker), and not with the marker file, whose
+    // markers could not be taken back.
     struct Ahead {
       std::size_t run = 0;  // list index of the channel's first run; 0: none
       bool on = false, started = false;
@@ -1044,9 +1052,11 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
         }
       }
     }
-    auto countAhead = [&](int c) {
+    // Points a count ahead takes between two looks at the reading.
+    constexpr std::size_t kAheadPiece = 4096;
+    auto countAhead = [&](int c, const auto& nextPending) {
       Ahead& a = ahead[c];
-      if (!a.on) return;
+      if (!a.on || !nextPending()) return;
       ReducedChannel& red = reduced[c];
       ChannelRun& r = runs[a.run];
       try {
@@ -1073,14 +1083,16 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
           a.fed = at + 1;
           a.started = true;
         }
-        if (a.started && !r.counter->Done() && a.fed < n) {
+        while (a.started && !r.counter->Done() && a.fed < n) {
+          const std::size_t piece = std::min(kAheadPiece, n - a.fed);
           if (red.wide)
             r.counter->FeedPoints(red.wideValues.get() + a.fed, red.offsets.get() + a.fed,
-                                  red.base, n - a.fed);
+                                  red.base, piece);
           else
             r.counter->FeedPoints(red.narrowValues.get() + a.fed, red.offsets.get() + a.fed,
-                                  red.base, n - a.fed);
-          a.fed = n;
+                                  red.base, piece);
+          a.fed += piece;
+          if (!nextPending()) break;
         }
       } catch (...) {
         // A value the counting refuses: the channel is counted (or refused) after the pass.
@@ -1089,14 +1101,14 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
     };
     // One channel's part of a block; it touches that channel's state only.
     auto scanChannel = [&](int c, const double* v, std::uint64_t got, std::uint64_t cnt,
-                           std::uint64_t b) {
+                           std::uint64_t b, const auto& nextPending) {
       // Samples the file could not deliver count as invalid.
       if (got < cnt) finite[c] = 0;
       ReducedChannel& red = reduced[c];
       if (red.keep) {
         red.Add(v, got, b, pointLimit);
         if (red.keep) {
-          countAhead(c);
+          countAhead(c, nextPending);
           return;  // the extremes follow from the points at the end
         }
         ahead[c].on = false;

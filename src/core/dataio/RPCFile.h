@@ -230,9 +230,6 @@ CRPCFile* CopyRpcHeaderToTemp(CInputfile* input, const std::filesystem::path& fo
 void WriteRpcHeaderKeywords(CInputfile* source, CInputfile* target,
                             const std::vector<unsigned>* map, bool withMap);
 
-// The program title that counting-result headers name in their OPERATION record.
-void SetRpcProgramTitle(std::string title);
-
 // Rounds to `digits` significant digits through a decimal text (values outside 1e-19..1e21 to
 // whole numbers).
 double RpcRoundToDigits(double value, int digits);

@@ -6,17 +6,13 @@
 #include <limits>
 
 #include "core/dataio/RPCFile.h"
+#include "core/general/Globals.h"
 #include "core/general/MainClassInfo.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
 
 namespace {
-
-std::string& programTitle() {
-  static std::string title = "KOLVAR-Lab";
-  return title;
-}
 
 // A sum of stored counts: the cells are outside input, so the sum saturates instead of
 // overflowing.
@@ -37,8 +33,6 @@ std::uint64_t ipow(std::uint64_t base, int k) {
 std::uint64_t alignedSlot(std::uint64_t n) { return (n * (n + 1) * 4 + 511) / 512 * 512; }
 
 }  // namespace
-
-void SetRpcProgramTitle(std::string title) { programTitle() = std::move(title); }
 
 int CRPCFile::GetRainflowLayout() const {
   if (m_header.fileTypeText == "RAINFLOW VERSION 2.1") return 210;
@@ -147,7 +141,7 @@ int CRPCFile::WriteResultHeader(std::uint64_t first, std::uint64_t last, int cla
     }
   }
   WriteHeaderRecord("DATE", kv::formatLocalTime(kv::clock().now(), "%d-%m-%y %H:%M"));
-  WriteHeaderRecord("OPERATION", programTitle() + " Rainflow");
+  WriteHeaderRecord("OPERATION", GetProgramTitle() + " Rainflow");
   for (int i = 0; i < parents; ++i) {
     // The parent's file name without its folder, whichever separator the folder uses.
     const std::string name = CFilename(m_parents[static_cast<std::size_t>(i)]).GetFileName();

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/dataio/RPCFile.h"
+#include "core/general/KeepParams.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/Profile.h"
@@ -616,7 +617,7 @@ int CRPCFile::WriteHeader(CInputfile* source, const std::vector<unsigned>* map) 
   bool allSimIds = n > 0;
   for (int i = 1; i <= n; ++i)
     if (h.channels[static_cast<std::size_t>(i)].simId.empty()) allSimIds = false;
-  if (source && kv::Profile::user().getString("Settings", "Keep_Params", "NO") == "YES")
+  if (source && ReadKeepParams(kv::Profile::user()))
     CopyHistory(source);
   if (source) CopyTimeFlags(source);
 

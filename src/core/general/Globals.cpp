@@ -11,8 +11,10 @@ std::mutex& titleMutex() {
   return m;
 }
 std::string& titleText() {
-  // Built on first use, so it never depends on the order of static initialisation.
-  static std::string title = std::string("KOLVAR-Lab ") + g_strVersion;
+  // Built on first use, so it never depends on the order of static initialisation. It is the
+  // application's title text, so that a run without the application (a test, a GUI-free
+  // program) heads its result files as the program does.
+  static std::string title = std::string("Kolvar  LAB ") + g_strVersion;
   return title;
 }
 }  // namespace

@@ -10,9 +10,11 @@
 extern const std::string g_strVersion;
 extern const char* const g_pszVersion;
 
-// The program title ("KOLVAR-Lab 3.10" until the application sets its own): written into
-// every XML configuration file and counting-result header. The GUI shell sets it at start-up;
-// GUI-free programs and tests keep the default.
+// The program title: the one text that heads the statistics and damage reports, names the
+// operation of counting results and versions every XML configuration file. The application
+// hands its title text over when it is constructed; until then (GUI-free programs and tests)
+// it is that same text, "Kolvar  LAB " and the version. Writers take it from here and keep no
+// copy of their own.
 std::string GetProgramTitle();
 void SetProgramTitle(std::string_view title);
 

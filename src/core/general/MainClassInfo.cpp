@@ -34,16 +34,15 @@ int SetClassLimitsWithMargin(unsigned n, std::vector<CMainClassInfo>& infos, con
     // A constant channel has no range to take a margin of; give it one around its value so
     // that its classes have a width.
     if (m == 0.0) m = U != 0.0 ? std::fabs(U) * 0.01 : 1.0;
-    double hi = U + m, lo = L - m;
+    // A scale percent widens both ends further by that share of the range. Scaling the limits
+    // themselves (by n * x / 100) would shrink or shift the classes away from the data, so that
+    // cycles fall outside them.
+    const double extra = x >= 0.01f ? (U - L) * static_cast<double>(x) / 100.0 : 0.0;
+    double hi = U + m + extra, lo = L - m - extra;
     if (lo > hi) std::swap(lo, hi);
     info.ClassCount = static_cast<std::int32_t>(n);
-    if (x >= 0.01f) {
-      info.Upper = (hi - m) * n * x / 100.0;
-      info.Lower = (lo + m) * n * x / 100.0;
-    } else {
-      info.Upper = hi;
-      info.Lower = lo;
-    }
+    info.Upper = hi;
+    info.Lower = lo;
     info.ClassWidth = (info.Upper - info.Lower) / n;
   }
   return 1;

@@ -39,7 +39,7 @@ using ChannelRangeFn = std::function<std::pair<double, double>(int channel)>;
 // Sets the limits of every record from the data: record i describes channel i + 1; its range
 // comes from maxima[c]/minima[c] (indexed by channel number from 1) when given, else from
 // `fileRange`, else plus/minus 1000. A margin of EmptyMarginPercent of the range widens both
-// ends. With scalePercent >= 0.01 the limits are scaled by n * scalePercent / 100. Returns 1.
+// ends; a scalePercent >= 0.01 widens each end by another scalePercent of the range. Returns 1.
 int SetClassLimitsWithMargin(unsigned classCount, std::vector<CMainClassInfo>& infos,
                              const double* minima, const double* maxima, float scalePercent,
                              const ChannelRangeFn& fileRange = {});

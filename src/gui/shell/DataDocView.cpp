@@ -19,6 +19,7 @@
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MenuCommands.h"
 #include "gui/shell/ProjektNeuDialog.h"
+#include "gui/tools/Report.h"
 #include "platform/UserReport.h"
 
 namespace {
@@ -35,7 +36,7 @@ constexpr CMenuCommand kProjectCommands[] = {
     {57603, "&Speichern", true},
     {57604, "Speichern &unter...", true},
     {32791, "&Editieren Header", false},
-    {32796, "&Einstellungen Reportdatei", false},
+    {32796, "&Einstellungen Reportdatei", true},
     {32793, "&Signal im Zeitbereich", false},
     {32823, "Definition der Wöhlerlinie", false},
     {32830, "&Formel-Editor", false},
@@ -100,7 +101,7 @@ constexpr const char* kSinglePopups[] = {"&Einstellung", "Zeit", "Klassierung", 
 constexpr SingleCommand kSingleCommands[] = {
     {0, 32790, "E&instellungen...", ALL, false},
     {0, 32823, "Definition der Wöhlerlinie", ALL, false},
-    {0, 32796, "&Einstellungen Reportdatei", ALL, false},
+    {0, 32796, "&Einstellungen Reportdatei", ALL, true},
     {0, 32795, "Kl&assier Parameter", M15, false},
     {1, 33143, "Statisikberechnung", ALL, false},
     {1, 32793, "&Signal im Zeitbereich", ALL, false},
@@ -267,6 +268,16 @@ void CDataDocView::OpenResult(const QString& path) {
   if (kvgui::Document* doc = app->OpenDocumentFile(path)) m_results.emplace_back(doc);
 }
 
+void CDataDocView::OnReportSettings() {
+  CDataDocument* d = dataDocument();
+  if (!d) return;
+  std::int32_t word = d->data().m_reportFlags;
+  kvgui::CReport dialog(&word, this);
+  if (dialog.doModal() != QDialog::Accepted || word == d->data().m_reportFlags) return;
+  d->data().m_reportFlags = word;
+  if (d->kind() == CDataDocument::Kind::Project) d->setModified(true);
+}
+
 void CDataDocView::OpenResults() {
   CDataDocument* d = dataDocument();
   if (!d) return;
@@ -281,6 +292,7 @@ void CDataDocView::OpenResults() {
 CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
   DisableUnavailableCommands(*this, kProjectCommands);
   onCommand(32780, [this] { OnChangeProject(); });
+  onCommand(32796, [this] { OnReportSettings(); });
   onCommand(32775, [this] { OnStartDataProcessing(); });
   onCommand(33204, [this] { OnDiagnose(); });
   onCommand(57603, [this] {
@@ -332,6 +344,7 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
   // A single file is never saved.
   for (int id : {57603, 57604})
     kvgui::CommandTarget::onUpdate(id, [](kvgui::CommandState& s) { s.enabled = false; });
+  onCommand(32796, [this] { OnReportSettings(); });
   onCommand(32775, [this] {
     OnStartDataProcessing();
   });

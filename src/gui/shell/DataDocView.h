@@ -56,6 +56,8 @@ class CDataDocView : public CSummaryView {
   void OnStartDataProcessing();
   // "Diagnose": the survey over every file, then its window.
   void OnDiagnose();
+  // The report option word of the document and the colour printing setting.
+  void OnReportSettings();
   // The result windows a batch has opened, oldest first.
   int OpenResultCount() const;
 

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "core/general/Globals.h"
 #include "gui/framework/ChildFrame.h"
 #include "gui/framework/Document.h"
 #include "gui/framework/QtUserReport.h"
@@ -40,6 +41,8 @@ QString folderOf(const QString& path) {
 CKolvarApp::CKolvarApp(std::filesystem::path programFile)
     : m_programFile(std::move(programFile)), m_language(m_programFile) {
   g_theApp = this;
+  // The core's writers head their files with the application's own title.
+  SetProgramTitle(GetProgramTitle().toStdString());
 }
 
 CKolvarApp::~CKolvarApp() {
@@ -51,7 +54,7 @@ CKolvarApp::~CKolvarApp() {
 
 CKolvarApp* CKolvarApp::instance() { return g_theApp; }
 
-QString CKolvarApp::GetProgramTitle() { return QString("Kolvar  LAB ") + kProgramVersion; }
+QString CKolvarApp::GetProgramTitle() { return QString("Kolvar  LAB ") + g_pszVersion; }
 
 QString CKolvarApp::AppName() { return QString::fromStdString(kv::LoadString(57344)); }
 
@@ -106,6 +109,7 @@ bool CKolvarApp::InitInstance() {
   else
     m_helpFile = QString::fromStdString(kv::Profile::user().getString("", "HelpFile", ""));
   m_mainFrame->ShowStandardToolbar();
+  if (!m_commandLine.empty()) processCommandLine();
   return true;
 }
 

@@ -47,6 +47,14 @@ class CKolvarApp : public kvgui::Application {
   bool InitInstance();
   int ExitInstance();
 
+  // The program's command line (file name and switches), handed to processCommandLine at the
+  // end of InitInstance when it is not empty.
+  void SetCommandLine(std::string line) { m_commandLine = std::move(line); }
+  virtual void processCommandLine();
+  // The exit status a conversion of the command line ended the program with; -1 while none.
+  int ExitRequested() const { return m_exitRequested; }
+  void RequestExit(int status) { m_exitRequested = status; }
+
   kvgui::Document* openDocumentFile(const QString& path) override;
   kvgui::Document* OpenDocumentFile(const QString& path) { return openDocumentFile(path); }
   // The format code of a data file, 0 when it cannot be opened or is of no known format; may
@@ -95,4 +103,6 @@ class CKolvarApp : public kvgui::Application {
   bool m_resetRequested = false;
   std::unique_ptr<kvgui::QtUserReport> m_report;
   QPointer<CMainFrame> m_mainFrame;
+  std::string m_commandLine;
+  int m_exitRequested = -1;
 };

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "gui/framework/MainWindow.h"
@@ -75,6 +76,13 @@ class CMainFrame : public kvgui::MainWindow {
   // user kept one open.
   bool CloseAllDocuments();
   bool ShowToolbarsFlag() const { return m_showToolbars; }
+
+  // The command line's conversions (its private messages 0x513 "tcon" and 0x514 "datkonv"):
+  // convert with the progress window and return the exit status the program ends with.
+  int OnTextConversion(const std::string& text);
+  int OnDataConversion(const std::string& text);
+  // The command line's "help".
+  void ShowHelpContext(unsigned /*context*/) { OnHelp(); }
 
  protected:
   void closeEvent(QCloseEvent* e) override;

@@ -52,7 +52,7 @@ TEST_F(ConfigXml, HeaderIsWrittenByteForByte) {
             "<!--* KOLVAR-Lab Configuration File - v3.0 *-->\r\n"
             "<!--* erstellt:        01.03.2026 09:05:00 *-->\r\n"
             "<!--****************************************-->\r\n"
-            "<?application name=\"KOLVAR-Lab\" version=\"KOLVAR-Lab 3.10\"?>\r\n"
+            "<?application name=\"KOLVAR-Lab\" version=\"Kolvar  LAB 3.10\"?>\r\n"
             "<KOLVAR-Lab/>");
   EXPECT_TRUE(report.requests().empty());
 
@@ -72,10 +72,11 @@ TEST_F(ConfigXml, HeaderIsWrittenByteForByte) {
 }
 
 TEST_F(ConfigXml, TitleSetByTheApplicationIsWritten) {
+  const std::string before = GetProgramTitle();
   SetProgramTitle("KOLVAR-Lab 3.10 \"test\"");
   CXXMLFile doc;
   WriteConfigXmlHeader(&doc, 0);
-  SetProgramTitle("KOLVAR-Lab 3.10");
+  SetProgramTitle(before);
   auto* app = doc.FindProcInstr(doc.GetRoot(), "application", 0);
   ASSERT_TRUE(app);
   EXPECT_EQ(app->attributes.at("version"), "KOLVAR-Lab 3.10 \"test\"");

@@ -8,7 +8,7 @@ namespace {
 
 TEST(Globals, VersionTitleAndColourConstants) {
   EXPECT_STREQ(g_pszVersion, "3.10");
-  EXPECT_EQ(GetProgramTitle(), "KOLVAR-Lab 3.10");
+  EXPECT_EQ(GetProgramTitle(), "Kolvar  LAB 3.10");
   EXPECT_EQ(g_fPi, 3.1415927f);
   EXPECT_EQ(g_fDegToRad, 0.017453292f);
   for (int r = 0; r < 5; ++r)

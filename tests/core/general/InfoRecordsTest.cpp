@@ -74,12 +74,33 @@ TEST(MainClassInfo, LimitsFromTheDataWithAMargin) {
   EXPECT_DOUBLE_EQ(one[0].Upper, 50.5);
   EXPECT_DOUBLE_EQ(one[0].Lower, -0.5);
 
-  // ranges from the caller's arrays, indexed by channel number, scaled by n * x / 100
+  // ranges from the caller's arrays, indexed by channel number; a scale percent widens both
+  // ends by that share of the range on top of the margin, so the classes still hold the data
   const double minima[] = {0.0, -20.0, 5.0};
   const double maxima[] = {0.0, 80.0, 5.0};
-  SetClassLimitsWithMargin(10, infos, minima, maxima, 50.0f);
-  EXPECT_DOUBLE_EQ(infos[0].Upper, 80.0 * 10 * 50 / 100);
-  EXPECT_DOUBLE_EQ(infos[0].Lower, -20.0 * 10 * 50 / 100);
+  struct Case {
+    float x;
+    double upper, lower;
+  };
+  for (const Case& c : {Case{0.0f, 90.0, -30.0}, Case{0.005f, 90.0, -30.0},
+                        Case{1.0f, 91.0, -31.0}, Case{50.0f, 140.0, -80.0}}) {
+    SCOPED_TRACE(c.x);
+    SetClassLimitsWithMargin(10, infos, minima, maxima, c.x);
+    EXPECT_DOUBLE_EQ(infos[0].Upper, c.upper);
+    EXPECT_DOUBLE_EQ(infos[0].Lower, c.lower);
+    EXPECT_DOUBLE_EQ(infos[0].ClassWidth, (c.upper - c.lower) / 10);
+  }
+  // with 64 classes and x = 1 every sample of the range lies inside the classes
+  std::vector<CMainClassInfo> wide(1);
+  const double lo[] = {0.0, -3.0}, hi[] = {0.0, 7.0};
+  SetClassLimitsWithMargin(64, wide, lo, hi, 1.0f);
+  EXPECT_LT(wide[0].Lower, -3.0);
+  EXPECT_GT(wide[0].Upper, 7.0);
+  // limits handed in the wrong way round still give the larger one as the upper limit
+  const double swappedMin[] = {0.0, 80.0}, swappedMax[] = {0.0, -20.0};
+  SetClassLimitsWithMargin(10, wide, swappedMin, swappedMax, 1.0f);
+  EXPECT_DOUBLE_EQ(wide[0].Upper, 91.0);
+  EXPECT_DOUBLE_EQ(wide[0].Lower, -31.0);
   // a constant channel still gets classes of some width
   SetClassLimitsWithMargin(10, infos, minima, maxima, 0.0f);
   EXPECT_GT(infos[1].Upper, infos[1].Lower);

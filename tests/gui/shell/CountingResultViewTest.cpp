@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "ShellFixture.h"
+#include "TestScreens.h"
 #include "core/documents/CountingResultBytes.h"
 #include "core/documents/ProRaiDoc.h"
 #include "core/documents/ProjectFile.h"
@@ -93,8 +94,7 @@ TEST_F(CountingResultViewTest, AProjectOpensWithItsSummaryAndCommands) {
   EXPECT_TRUE(router.state(32775).enabled);
 
   view->resize(700, 300);
-  if (const char* shots = std::getenv("KOLVAR_SCREENSHOTS"))
-    view->grab().save(QString(shots) + "/counting-project.png");
+  kvtest::SaveScreen(view, "counting-project");
 
   // The batch over counting results opens no statistics results (their records are counting
   // records only).
@@ -177,8 +177,7 @@ TEST_F(CountingResultViewTest, AResultFileOpensOnItsOwn) {
   EXPECT_EQ(lines[4], "Klassenanzahl        : 8");
   EXPECT_EQ(lines[6], "Datenformat          : Klassierdaten");
   view->resize(500, 220);
-  if (const char* shots = std::getenv("KOLVAR_SCREENSHOTS"))
-    view->grab().save(QString(shots) + "/counting-result.png");
+  kvtest::SaveScreen(view, "counting-result");
   QCoreApplication::processEvents();
   auto& router = frame().router();
   EXPECT_FALSE(router.state(32794).enabled);

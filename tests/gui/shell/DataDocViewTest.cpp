@@ -1,5 +1,5 @@
 // The data-document windows: the shipped example project before and after its batch (grabbed
-// to pictures; with KOLVAR_SCREENSHOTS set they are kept in that folder), the diagnosis and its
+// to pictures kept under the build tree's test-screens/), the diagnosis and its
 // window, and the single-file window with its own commands and menus.
 #include <QApplication>
 #include <QImage>
@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "ShellFixture.h"
+#include "TestScreens.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/documents/SyntheticLuran.h"
 #include "gui/framework/ChildFrame.h"
@@ -26,12 +27,7 @@ class DataDocViewTest : public ShellTest {
   V* ViewOf(kvgui::Document* d) {
     return d && !d->views().empty() ? dynamic_cast<V*>(d->views().front()) : nullptr;
   }
-  QString Shot(const char* name) {
-    const char* shots = std::getenv("KOLVAR_SCREENSHOTS");
-    const std::filesystem::path folder = shots ? std::filesystem::path(shots) : dir.path();
-    std::filesystem::create_directories(folder);
-    return QString::fromStdString((folder / name).string());
-  }
+  QString Shot(const char* name) { return kvtest::ScreenPath(QString(name).chopped(4)); }
 };
 
 TEST_F(DataDocViewTest, ExampleProjectBeforeAndAfterItsBatch) {

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "ShellFixture.h"
+#include "TestScreens.h"
 #include "core/documents/ProRaiDoc.h"
 #include "core/documents/ProjectFile.h"
 #include "core/documents/ProjektDoc.h"
@@ -90,12 +91,10 @@ TEST_F(ProjectViewTest, OpensShowsTheSummaryAndRunsTheBatch) {
   int texts = 0;
   for (kvgui::Document* d : app->documents()) texts += qobject_cast<CTextDoc*>(d) != nullptr;
   EXPECT_EQ(texts, 2);
-  if (const char* shots = std::getenv("KOLVAR_SCREENSHOTS")) {
-    view->grab().save(QString(shots) + "/project-after.png");
-    QImage before(QString::fromStdString((dir.path() / "before.png").string()));
-    before.save(QString(shots) + "/project-before.png");
-    frame().grab().save(QString(shots) + "/main-after.png");
-  }
+  kvtest::SaveScreen(view, "project-view-after");
+  QImage(QString::fromStdString((dir.path() / "before.png").string()))
+      .save(kvtest::ScreenPath("project-view-before"));
+  kvtest::SaveScreen(&frame(), "main-after");
 }
 
 TEST_F(ProjectViewTest, ChangingTheProjectTakesTheNewFilesAndMovesTheProjectFile) {

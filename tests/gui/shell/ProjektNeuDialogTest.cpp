@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "ShellFixture.h"
+#include "TestScreens.h"
 #include "core/documents/CountingResultBytes.h"
 #include "core/documents/ProFrqDoc.h"
 #include "core/documents/ProRaiDoc.h"
@@ -61,10 +62,8 @@ TEST_F(ProjektNeuDialogTest, AddsFolderFilesAndMakesTheProjectDocument) {
   dlg.nameField()->setText("MESSUNG");
   dlg.OnNameEdited();
   EXPECT_EQ(dlg.nameField()->text(), "MESSUNG.PRJ");
-  if (const char* shots = std::getenv("KOLVAR_SCREENSHOTS")) {
-    dlg.resize(760, 420);
-    dlg.grab().save(QString(shots) + "/project-file-dialog.png");
-  }
+  dlg.resize(760, 420);
+  kvtest::SaveScreen(&dlg, "project-file-dialog");
   dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
 
@@ -145,10 +144,8 @@ TEST_F(ProjektNeuDialogTest, FrequencyProjectOpensWithItsSummaryAndDisabledPlots
   // The batch's "stopped printing" answer from a result window.
   EXPECT_TRUE(view->dispatch(32838));
   EXPECT_TRUE(view->PrintingStopped());
-  if (const char* shots = std::getenv("KOLVAR_SCREENSHOTS")) {
-    view->resize(700, 260);
-    view->grab().save(QString(shots) + "/frequency-project.png");
-  }
+  view->resize(700, 260);
+  kvtest::SaveScreen(view, "frequency-project");
 }
 
 TEST_F(ProjektNeuDialogTest, CountingOutputsOfAProjectOpenAsACountingResultProject) {

@@ -6,9 +6,12 @@
 
 namespace kvtest {
 
-inline void SaveScreen(QWidget* w, const QString& name) {
+// The path of a picture named `name` (without ".png"); the folder is made when missing.
+inline QString ScreenPath(const QString& name) {
   QDir().mkpath(KOLVAR_TEST_SCREENS);
-  w->grab().save(QString(KOLVAR_TEST_SCREENS) + "/" + name + ".png");
+  return QString(KOLVAR_TEST_SCREENS) + "/" + name + ".png";
 }
+
+inline void SaveScreen(QWidget* w, const QString& name) { w->grab().save(ScreenPath(name)); }
 
 }  // namespace kvtest

@@ -9,6 +9,7 @@
 #include "RpcBytes.h"
 #include "core/dataio/CountMatrix.h"
 #include "core/dataio/RPCFile.h"
+#include "core/general/Globals.h"
 #include "core/general/MainClassInfo.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
@@ -139,6 +140,9 @@ TEST(RpcResult, WriterLayoutsAndTheFromToCellAgree) {
   kvtest::writeBytes(dir / "s.rsp", header(s) + std::string(24, '\0'));
   auto src = open(dir / "s.rsp");
 
+  // The operation names the program by the title the application handed over.
+  const std::string title = GetProgramTitle();
+  SetProgramTitle("Kolvar  LAB 9.99");
   CRPCFile r(CFilename((dir / "r.rfl").string()));
   ASSERT_TRUE(r.Open(kCreate, false));
   std::vector<std::vector<int>> axes = {{0, 1, 2, 3}};
@@ -147,7 +151,9 @@ TEST(RpcResult, WriterLayoutsAndTheFromToCellAgree) {
     c.Upper = 200.0;
     c.Lower = -200.0;
   }
-  ASSERT_EQ(r.WriteResultHeader(1, 400, n, src.get(), &axes, &ranges, "File", 400), 1);
+  const int written = r.WriteResultHeader(1, 400, n, src.get(), &axes, &ranges, "File", 400);
+  SetProgramTitle(title);
+  ASSERT_EQ(written, 1);
   EXPECT_EQ(r.GetNumParams(), 36);  // 3 channels * 8 + 12 records
   EXPECT_EQ(r.GetHeaderBlockCount(), 9);
   EXPECT_EQ(r.GetChannelName(2), "S2");
@@ -171,6 +177,7 @@ TEST(RpcResult, WriterLayoutsAndTheFromToCellAgree) {
 
   auto f = open(dir / "r.rfl");
   EXPECT_EQ(f->Header().fileTypeText, "RAINFLOW VERSION 2.2");
+  EXPECT_EQ(f->GetHeaderValue("OPERATION"), "Kolvar  LAB 9.99 Rainflow");
   std::vector<std::uint64_t> back(25, 0);
   f->ReadCountMatrix(2, 0, nullptr, nullptr, back.data());
   EXPECT_EQ(back, cells);

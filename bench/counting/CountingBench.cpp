@@ -1,0 +1,157 @@
+// The rainflow counting of one channel from memory against the plainest pass over the same
+// samples, a sum, measured side by side in the same run, so that the ratio of the two says
+// how much the counting costs per sample on this machine, whatever its speed.
+//
+// Three float signals of 10,000,000 samples: a random walk pulled back to zero
+// (x = 0.999 x + (u - 0.5)), four sines of periods 2000, 317, 53 and 11 samples with
+// amplitudes 1, 0.6, 0.3 and 0.15 plus uniform noise of +-0.1, and uniform white noise. Each is
+// counted as the program counts a channel: 64 classes over its range widened by 10 %, a gate
+// of one class width, the damage of every closed cycle summed, the loop started at the
+// channel's minimum and fed in blocks of doubles converted from the floats.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <time.h>
+
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "core/counting/RainflowCounter.h"
+#include "core/general/MainDamageParams.h"
+#include "platform/Profile.h"
+
+namespace {
+
+constexpr std::size_t kSamples = 10'000'000;
+constexpr std::uint16_t kClasses = 64;
+constexpr std::size_t kBlock = 16384;
+
+enum Signal { kWalk = 0, kSines = 1, kWhite = 2 };
+
+const std::vector<float>& signal(int which) {
+  static const std::vector<std::vector<float>> signals = [] {
+    std::vector<std::vector<float>> s(3, std::vector<float>(kSamples));
+    std::mt19937_64 rng(17);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    double x = 0.0;
+    for (std::size_t i = 0; i < kSamples; ++i) {
+      x = 0.999 * x + (u(rng) - 0.5);
+      s[kWalk][i] = static_cast<float>(x);
+    }
+    const double twoPi = 8.0 * std::atan(1.0);
+    for (std::size_t i = 0; i < kSamples; ++i) {
+      const double t = static_cast<double>(i);
+      s[kSines][i] = static_cast<float>(
+          std::sin(twoPi * t / 2000.0) + 0.6 * std::sin(twoPi * t / 317.0) +
+          0.3 * std::sin(twoPi * t / 53.0) + 0.15 * std::sin(twoPi * t / 11.0) +
+          0.2 * (u(rng) - 0.5));
+    }
+    for (std::size_t i = 0; i < kSamples; ++i) s[kWhite][i] = static_cast<float>(u(rng));
+    return s;
+  }();
+  return signals[static_cast<std::size_t>(which)];
+}
+
+double sumOf(const std::vector<float>& v) {
+  double sum = 0.0;
+  for (float x : v) sum += x;
+  return sum;
+}
+
+struct Counted {
+  std::uint64_t cycles = 0;
+  double damage = 0.0;
+};
+
+// One channel counted as the program counts it: round the loop from the minimum.
+Counted countOf(const std::vector<float>& v, const CMainDamageParams& damage,
+                std::vector<std::uint64_t>& matrix, std::vector<double>& room) {
+  const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+  const double margin = (*hi - *lo) * 0.1;
+  CRainflowCounterSetup s;
+  s.First = 1;
+  s.Last = v.size();
+  s.ClassCount = kClasses;
+  s.Upper = *hi + margin;
+  s.Lower = *lo - margin;
+  s.Width = (s.Upper - s.Lower) / kClasses;
+  s.Gate = s.Width;
+  s.Damage = &damage;
+  std::fill(matrix.begin(), matrix.end(), 0);
+  s.Matrix = matrix.data();
+  s.Pending = room.data();
+  s.PendingCapacity = room.size();
+  s.SettleWhenFull = true;
+  const auto at = [&](std::uint64_t p) { return static_cast<double>(v[p - 1]); };
+  const std::uint64_t minPos = static_cast<std::uint64_t>(lo - v.begin()) + 1;
+  const std::uint64_t p0 = CRainflowCounter::FindLoopStart(s.First, s.Last, minPos, at);
+  static CRainflowCounter counter;
+  counter.Start(s, p0, at(p0));
+  std::vector<double> block(kBlock);
+  for (int round = 0; round < 3 && !counter.Done(); ++round) {
+    std::uint64_t pos = counter.NextPosition();
+    while (!counter.Done()) {
+      const std::uint64_t end = pos <= p0 ? p0 : s.Last;
+      const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, end - pos + 1));
+      std::copy(v.begin() + static_cast<std::ptrdiff_t>(pos - 1),
+                v.begin() + static_cast<std::ptrdiff_t>(pos - 1 + n), block.begin());
+      counter.Feed(block.data(), n, pos);
+      pos += n;
+      if (pos > end) {
+        if (end == p0) break;
+        pos = s.First;
+      }
+    }
+  }
+  counter.SettleDamage();
+  return {counter.CycleTotal(), counter.DamageSum()};
+}
+
+// The thread's own processor time: on a shared machine the wall clock also counts the time
+// the thread waited for a processor, which would make either figure of the ratio noise.
+double cpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Each iteration sums the signal, then counts it; the counters give both times (processor
+// time of the thread) and their ratio, the figure that holds on any machine.
+void BM_CountAgainstSum(benchmark::State& state) {
+  const std::vector<float>& v = signal(static_cast<int>(state.range(0)));
+  const kv::Profile noProfile("/nonexistent/profile.ini");
+  CMainDamageParams damage(noProfile);
+  const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+  // An endurance limit inside the amplitudes, so that both slopes are used.
+  damage.ELim = (*hi - *lo) / 8.0;
+  damage.LC = 1e6;
+  damage.k = 5.0;
+  damage.ks = 9.0;
+  std::vector<std::uint64_t> matrix((kClasses + 1) * (kClasses + 1));
+  std::vector<double> room(1024);
+  // The fastest of the iterations of each: what the code costs when nothing else on the
+  // machine gets in its way.
+  double sumTime = 1e30, countTime = 1e30;
+  Counted last;
+  for (auto _ : state) {
+    double t0 = cpuSeconds();
+    benchmark::DoNotOptimize(sumOf(v));
+    sumTime = std::min(sumTime, cpuSeconds() - t0);
+    t0 = cpuSeconds();
+    last = countOf(v, damage, matrix, room);
+    benchmark::DoNotOptimize(last);
+    countTime = std::min(countTime, cpuSeconds() - t0);
+  }
+  state.counters["sum_ms"] = 1e3 * sumTime;
+  state.counters["count_ms"] = 1e3 * countTime;
+  state.counters["ratio"] = countTime / sumTime;
+  state.counters["cycles"] = static_cast<double>(last.cycles);
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kSamples));
+}
+
+BENCHMARK(BM_CountAgainstSum)->ArgName("signal")->Arg(kWalk)->Arg(kSines)->Arg(kWhite)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(8);
+
+}  // namespace

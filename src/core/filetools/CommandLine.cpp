@@ -1,0 +1,318 @@
+#include "core/filetools/CommandLine.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/dataio/File.h"
+#include "core/dataio/InputFactory.h"
+#include "core/filetools/DatKonv.h"
+#include "core/filetools/TextConv.h"
+#include "core/general/TextScanners.h"
+#include "platform/StringTable.h"
+#include "platform/Text.h"
+#include "platform/UserReport.h"
+
+namespace {
+
+bool containsWord(const std::string& lowerWord, std::string_view name) {
+  return lowerWord.find(name) != std::string::npos;
+}
+
+// Whether a file name names this extension, whatever the case of either.
+bool namesExtension(std::string_view text, std::string_view extension) {
+  return kv::toLower(text).find(extension) != std::string::npos;
+}
+
+std::string withoutQuotes(std::string s) {
+  s.erase(std::remove(s.begin(), s.end(), '"'), s.end());
+  return kv::trim(s);
+}
+
+// The file name in front of the switches, and the rest from the first switch on.
+void splitName(const std::string& text, std::string& name, std::string& rest) {
+  name.clear();
+  rest.clear();
+  if (text.empty() || text[0] == '-') {
+    rest = text;
+    return;
+  }
+  if (text[0] == '"') {
+    const std::size_t closing = text.find('"', 1);
+    if (closing == std::string::npos) {
+      const std::size_t dash = text.find('-');
+      if (dash != std::string::npos) rest = text.substr(dash);
+      return;
+    }
+    name = withoutQuotes(text.substr(1, closing - 1));
+    rest = text.substr(closing);
+    const std::size_t dash = rest.find('-');
+    if (dash != std::string::npos) rest.erase(0, dash);
+    return;
+  }
+  const std::size_t dash = text.find('-');
+  if (dash == std::string::npos) {
+    rest = text;
+    return;
+  }
+  name = withoutQuotes(text.substr(0, dash));
+  rest = text.substr(dash);
+}
+
+// The next switch word; the rest keeps what follows it without leading blanks.
+std::string takeWord(std::string& rest) {
+  const std::size_t b = rest.find_first_not_of(' ');
+  rest.erase(0, b == std::string::npos ? rest.size() : b);
+  const std::size_t blank = rest.find(' ');
+  std::string word = rest.substr(0, blank);
+  rest.erase(0, blank == std::string::npos ? rest.size() : blank + 1);
+  const std::size_t c = rest.find_first_not_of(' ');
+  rest.erase(0, c == std::string::npos ? rest.size() : c);
+  return word;
+}
+
+void showFileError(const std::string& name) {
+  kv::userReport().show(kv::LoadString(35590) + " " + name, kv::LoadString(35401), kv::MsgIcon::Error);
+}
+
+// A file search as the desktop's: a name that differs only in case finds the file, as the
+// data-file layer finds it when it opens it.
+bool fileExists(const std::string& name) {
+  std::error_code ec;
+  return !name.empty() && std::filesystem::is_regular_file(FindFileIgnoringCase(name), ec);
+}
+
+// A value as the C runtime's atoi and atof read it; an absent value is 0.
+int intValue(const std::string& v) { return static_cast<int>(kv::parseInt(v)); }
+
+// Option words in pairs: a key and its value (the last key of an odd count gets an empty one).
+template <typename Apply>
+void forEachPair(const std::vector<std::string>& words, Apply apply) {
+  for (std::size_t i = 0; i < words.size(); i += 2) {
+    const std::string value = i + 1 < words.size() ? words[i + 1] : std::string();
+    if (!apply(kv::toLower(words[i]), value)) return;
+  }
+}
+
+// A command-line host that only listens: which switch the processing reaches first.
+class ProbeHost final : public CCommandLineHost {
+ public:
+  bool FileExists(const std::string&) override { return false; }
+  void OpenDocument(const std::string&) override {}
+  void SendToActiveView(int, std::string&) override {}
+  bool SendToMainFrame(int, std::string&) override {
+    converts = true;
+    return true;
+  }
+  void ShowHelp(unsigned) override {}
+  void Report(const std::string&) override {}
+  bool converts = false;
+};
+
+// The command line of a run without windows: the conversions run, everything else is told.
+class BatchHost final : public CCommandLineHost {
+ public:
+  explicit BatchHost(kv::ProgressSink* progress) : m_progress(progress) {}
+  bool FileExists(const std::string& name) override { return fileExists(name); }
+  void OpenDocument(const std::string&) override {}
+  void SendToActiveView(int, std::string& rest) override { rest.clear(); }
+  bool SendToMainFrame(int message, std::string& text) override {
+    exitStatus = message == kMsgTextConversion ? OnTextConversion(text, m_progress)
+                                               : OnDataConversion(text, m_progress);
+    return true;
+  }
+  void ShowHelp(unsigned) override {}
+  void Report(const std::string& text) override { kv::userReport().show(text, "KOLVAR-Lab"); }
+  int exitStatus = 1;
+
+ private:
+  kv::ProgressSink* m_progress;
+};
+
+}  // namespace
+
+int ConvertFromCommandLine(std::string_view commandLine, kv::ProgressSink* progress) {
+  BatchHost host(progress);
+  ProcessCommandLine(commandLine, host);
+  return host.exitStatus;
+}
+
+void ProcessCommandLine(std::string_view commandLine, CCommandLineHost& host) {
+  const std::string text = kv::trim(commandLine);
+  if (text.empty()) return;
+  std::string name, rest;
+  splitName(text, name, rest);
+  while (!rest.empty()) {
+    if (rest[0] != '-') return;
+    const std::string word = kv::toLower(takeWord(rest));
+    if (containsWord(word, "help")) {
+      host.ShowHelp(kMainFrameHelpContext);
+    } else if (containsWord(word, "time") || containsWord(word, "filt") || containsWord(word, "form")) {
+      if (!host.FileExists(name)) {
+        host.Report(kv::LoadString(35590));
+        return;
+      }
+      const int message = containsWord(word, "time") ? kMsgTimeRun
+                          : containsWord(word, "filt") ? kMsgFilterRun
+                                                       : kMsgFormulaRun;
+      host.OpenDocument(name);
+      host.SendToActiveView(message, rest);
+    } else if (containsWord(word, "tcon")) {
+      std::string message = name + " " + rest;
+      if (host.SendToMainFrame(kMsgTextConversion, message)) return;
+    } else if (containsWord(word, "datkonv")) {
+      std::string message = "\"" + name + "\" " + rest;
+      if (host.SendToMainFrame(kMsgDataConversion, message)) return;
+    } else {
+      host.Report(kv::LoadString(35591));
+    }
+  }
+}
+
+bool CommandLineConverts(std::string_view commandLine) {
+  ProbeHost probe;
+  ProcessCommandLine(commandLine, probe);
+  return probe.converts;
+}
+
+std::string JoinArguments(const std::vector<std::string>& arguments) {
+  std::string line;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& a = arguments[i];
+    // The file name in front is quoted when it holds a dash as well (folders such as
+    // "/tmp/run-3/"), since an unquoted name ends at its first dash.
+    const bool fileName = i == 0 && !a.empty() && a[0] != '-';
+    const bool quote = a.empty() || a.find(' ') != std::string::npos ||
+                       (fileName && a.find('-') != std::string::npos);
+    if (!line.empty()) line += ' ';
+    line += quote ? "\"" + a + "\"" : a;
+  }
+  return line;
+}
+
+std::vector<std::string> SplitOptionWords(std::string text) {
+  std::vector<std::string> words;
+  for (std::string w = TakeFirstWord(text); !w.empty(); w = TakeFirstWord(text)) words.push_back(w);
+  return words;
+}
+
+int RunTextConversion(const std::string& file, std::vector<std::string> options,
+                      kv::ProgressSink* progress) {
+  int first = 1, formatCode = 300, half = 0;
+  std::string extension = ".RSP", headFile;
+  double rate = 1.0;
+  if (!fileExists(file)) {
+    showFileError(file);
+    return 1;
+  }
+  bool stop = false;
+  forEachPair(options, [&](const std::string& key, const std::string& value) {
+    if (containsWord(key, "first")) {
+      first = intValue(value);
+    } else if (containsWord(key, "format")) {
+      if (namesExtension(value, ".rsp") || namesExtension(value, ".drv")) {
+        formatCode = 300;
+        extension = value;
+      } else if (namesExtension(value, ".rms")) {
+        formatCode = 100;
+        extension = value;
+      } else {
+        kv::userReport().show(kv::LoadString(35591), kv::LoadString(35401), kv::MsgIcon::Error);
+      }
+    } else if (containsWord(key, "half")) {
+      half = intValue(value);
+    } else if (containsWord(key, "head")) {
+      if (!fileExists(value)) {
+        showFileError(value);
+        stop = true;
+        return false;
+      }
+      headFile = value;
+    } else if (containsWord(key, "freq")) {
+      rate = kv::parseDouble(value);
+    } else {
+      kv::userReport().show(kv::LoadString(35591), kv::LoadString(35401), kv::MsgIcon::Error);
+    }
+    return true;
+  });
+  if (stop) return 1;
+  CTextConv conv;
+  conv.SetProgressSink(progress);
+  conv.AddInputFile(file);
+  conv.SetNoTimeColumn(first);
+  conv.SetSampleRate(rate);
+  if (!headFile.empty()) conv.SetHeaderFile(headFile);
+  // Every row of the text is written: the sample limit only cuts when a count is asked for.
+  return conv.ConvertFiles(formatCode, 1, extension, 0, 0, half, 1) ? 0 : 1;
+}
+
+int RunDataConversion(const std::string& file, std::vector<std::string> options,
+                      kv::ProgressSink* progress) {
+  if (!fileExists(file)) {
+    showFileError(file);
+    return 1;
+  }
+  bool timeColumn = false;
+  // Without a "format" option the file is exported as text.
+  std::string formatText = ".TXT";
+  forEachPair(options, [&](const std::string& key, const std::string& value) {
+    if (containsWord(key, "first")) timeColumn = intValue(value) != 0;
+    else if (containsWord(key, "format")) formatText = value;
+    return true;
+  });
+  int target = 0;
+  std::string headerExtension;
+  if (namesExtension(formatText, ".rsp") || namesExtension(formatText, ".drv")) {
+    target = 300;
+    headerExtension = ".RSP";
+  } else if (namesExtension(formatText, ".rms")) {
+    target = 100;
+    headerExtension = ".RMS";
+  } else if (namesExtension(formatText, ".txt")) {
+    target = 400;
+    headerExtension = ".THE";
+  } else {
+    kv::userReport().show(kv::LoadString(35591), kv::LoadString(35401));
+    return 1;
+  }
+  int source = 0;
+  if (namesExtension(file, ".rsp") || namesExtension(file, ".drv")) source = 300;
+  else if (namesExtension(file, ".rms")) source = 100;
+  else {
+    kv::userReport().show(kv::LoadString(35591), kv::LoadString(35401));
+    return 1;
+  }
+  const CFilename input(file);
+  const CFilename output = input.GetDirectory(true) +
+                           MakeOutputFileName(CFilename(headerExtension), source, target, file, "", 1, 1);
+  if (target != 400) timeColumn = false;
+  if (source == target) {
+    kv::userReport().show(kv::LoadString(61251), kv::LoadString(35401));
+    return 1;
+  }
+  CDatKonv conv;
+  conv.SetProgressSink(progress);
+  conv.SetInputOutput(input, output, target, timeColumn);
+  return conv.Convert(nullptr) == 1 ? 0 : 1;
+}
+
+int OnTextConversion(const std::string& text, kv::ProgressSink* progress) {
+  std::string rest = text;
+  const std::string name = TakeFirstWord(rest);
+  return RunTextConversion(name, SplitOptionWords(rest), progress);
+}
+
+int OnDataConversion(const std::string& text, kv::ProgressSink* progress) {
+  std::string name, rest;
+  const std::string t = kv::trimLeft(text);
+  if (!t.empty() && t[0] == '"') {
+    const std::size_t closing = t.find('"', 1);
+    name = t.substr(1, closing == std::string::npos ? std::string::npos : closing - 1);
+    const std::size_t dash = closing == std::string::npos ? std::string::npos : t.find('-', closing);
+    rest = dash == std::string::npos ? (closing == std::string::npos ? "" : t.substr(closing + 1)) : t.substr(dash);
+  } else {
+    const std::size_t dash = t.find('-');
+    name = t.substr(0, dash);
+    rest = dash == std::string::npos ? "" : t.substr(dash);
+  }
+  return RunDataConversion(withoutQuotes(name), SplitOptionWords(rest), progress);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The LURAN writer stores an integer sample by truncating its raw value toward zero, so a value
+// just below a step lands one step short. The conversions hand it values moved to the middle of
+// the step nearest to them, which it then stores as that step: every sample read back lies
+// within half a step of the value converted.
+#include <cstddef>
+
+class CInputfile;
+
+// Moves values[c - 1][0..count) of the output's integer channels (LURAN outputs only).
+void MoveToNearestStep(CInputfile& output, double* const* values, int channels, std::size_t count);

@@ -1,0 +1,790 @@
+#include "core/filetools/TextConv.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include "core/dataio/InputFactory.h"
+#include "core/dataio/Inputfile.h"
+#include "core/dataio/TestInputFormat.h"
+#include "core/general/Abort.h"
+#include "core/general/AxisTitles.h"
+#include "core/general/FileUtilities.h"
+#include "core/general/Globals.h"
+#include "core/general/TextScanners.h"
+#include "core/filetools/NearestStep.h"
+#include "core/services/MeasurementFiles.h"
+#include "platform/Format.h"
+#include "platform/ProgressSink.h"
+#include "platform/StringTable.h"
+#include "platform/Text.h"
+#include "platform/UserReport.h"
+
+namespace {
+
+// The characters of a data line; anything else makes a header line, or a line the data skips.
+constexpr std::string_view kNumberChars = "0123456789-+Ee.,;  \t";
+// The same set as a table: the test runs on every character of every line.
+struct NumberCharTable {
+  bool is[256] = {};
+  constexpr NumberCharTable() {
+    for (char c : kNumberChars) is[static_cast<unsigned char>(c)] = true;
+  }
+};
+constexpr NumberCharTable kIsNumberChar;
+
+bool onlyNumberChars(std::string_view line) {
+  for (char c : line)
+    if (!kIsNumberChar.is[static_cast<unsigned char>(c)]) return false;
+  return true;
+}
+
+constexpr double kNoMaximum = -9.9e22;
+constexpr double kNoMinimum = 9.9e22;
+constexpr std::size_t kBlockRows = 1024;
+// A line is taken up to this length; the rest of a longer one is dropped, so a file without
+// line ends past its first line cannot make the reader hold the whole file.
+constexpr std::size_t kMaxLineLength = std::size_t{1} << 20;
+constexpr std::uint32_t kScanColour = 0x408080;   // RGB(128, 128, 64)
+constexpr std::uint32_t kWriteColour = 0x400080;  // RGB(128, 0, 64)
+
+void showError(const std::string& text) {
+  kv::userReport().show(text, kv::LoadString(35401), kv::MsgIcon::Error);
+}
+
+void reportCannotOpen(const CFilename& name) {
+  showError(name + "\n" + kv::LoadString(35402));
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Numbers of a line as the column count sees them: a number starts with a digit, '-', '.',
+// 'E' or 'e' and runs over digits and "+-.Ee".
+int countNumbers(std::string_view line) {
+  auto starts = [](char c) { return isDigit(c) || c == '.' || c == '-' || c == 'e' || c == 'E'; };
+  auto runs = [](char c) { return isDigit(c) || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E'; };
+  int n = 0;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (!starts(line[i])) {
+      ++i;
+      continue;
+    }
+    ++n;
+    while (i < line.size() && runs(line[i])) ++i;
+  }
+  return n;
+}
+
+// The longest leading number of a field (blanks before it skipped), as the C runtime's atof
+// reads it, but locale-free; 0.0 when the field starts with no number.
+double fieldValue(std::string_view field) {
+  std::size_t b = 0;
+  while (b < field.size() && (field[b] == ' ' || field[b] == '\t')) ++b;
+  const char* first = field.data() + b;
+  const char* last = field.data() + field.size();
+  bool negative = false;
+  if (first != last && (*first == '+' || *first == '-')) {
+    negative = *first == '-';
+    ++first;
+  }
+  // from_chars takes no sign of its own before the digits here, and no second sign.
+  if (first == last || *first == '+' || *first == '-') return 0.0;
+  double v = 0.0;
+  const auto r = std::from_chars(first, last, v, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Too large or too small for a double: the C runtime gives +-HUGE_VAL or 0.
+    return 0.0;
+  }
+  if (r.ec != std::errc()) return 0.0;
+  return negative ? -v : v;
+}
+
+void trimLeftSet(std::string& s, std::string_view set) {
+  const std::size_t b = s.find_first_not_of(set);
+  s.erase(0, b == std::string::npos ? s.size() : b);
+}
+
+void trimRightSet(std::string& s, std::string_view set) {
+  const std::size_t e = s.find_last_not_of(set);
+  s.erase(e == std::string::npos ? 0 : e + 1);
+}
+
+}  // namespace
+
+// ---- Text lines --------------------------------------------------------------------------------
+
+// A text file read line by line from a large buffer; CR LF and LF both end a line.
+class CTextConv::TextLines {
+ public:
+  ~TextLines() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  bool open(const CFilename& path) {
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    return m_fd >= 0;
+  }
+  void rewind() {
+    m_fileOffset = 0;
+    m_pos = m_len = 0;
+    m_eof = false;
+  }
+  // Bytes consumed so far.
+  std::uint64_t position() const { return m_fileOffset - (m_len - m_pos); }
+
+  bool readLine(std::string& out) {
+    out.clear();
+    bool any = false;
+    for (;;) {
+      if (m_pos == m_len && !fill()) break;
+      const char* b = m_buffer.data() + m_pos;
+      const std::size_t avail = m_len - m_pos;
+      const void* nl = std::memchr(b, '\n', avail);
+      const std::size_t n = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - b) : avail;
+      if (out.size() < kMaxLineLength) out.append(b, std::min(n, kMaxLineLength - out.size()));
+      any = true;
+      m_pos += n;
+      if (nl) {
+        ++m_pos;
+        break;
+      }
+    }
+    if (!any) return false;
+    if (!out.empty() && out.back() == '\r') out.pop_back();
+    return true;
+  }
+
+  // Up to n bytes from the current position, which stays.
+  std::string peek(std::size_t n) const {
+    std::string s(n, '\0');
+    const ssize_t got = ::pread(m_fd, s.data(), n, static_cast<off_t>(position()));
+    s.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return s;
+  }
+
+ private:
+  bool fill() {
+    if (m_eof) return false;
+    if (m_buffer.empty()) m_buffer.resize(std::size_t{1} << 20);
+    ssize_t got;
+    do got = ::pread(m_fd, m_buffer.data(), m_buffer.size(), static_cast<off_t>(m_fileOffset));
+    while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+      m_eof = true;
+      m_pos = m_len = 0;
+      return false;
+    }
+    m_pos = 0;
+    m_len = static_cast<std::size_t>(got);
+    m_fileOffset += static_cast<std::uint64_t>(got);
+    return true;
+  }
+
+  int m_fd = -1;
+  std::vector<char> m_buffer;
+  std::size_t m_pos = 0, m_len = 0;
+  std::uint64_t m_fileOffset = 0;
+  bool m_eof = false;
+};
+
+// The parsed rows of one text between the two passes: a file of its own, made fresh for every
+// text beside it and unlinked at once, so that no older file of any name is read or destroyed
+// and nothing is left behind whatever ends the run.
+class CTextConv::Scratch {
+ public:
+  ~Scratch() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  bool create(const CFilename& mainName) {
+    std::string templ = mainName.RemoveExtension(false) + ".~tmpXXXXXX";
+    m_fd = ::mkostemp(templ.data(), O_CLOEXEC);
+    if (m_fd < 0) return false;
+    ::unlink(templ.c_str());
+    return true;
+  }
+  bool write(const double* values, std::size_t count) {
+    const char* p = reinterpret_cast<const char*>(values);
+    std::size_t left = count * sizeof(double);
+    while (left > 0) {
+      const ssize_t n = ::write(m_fd, p, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      p += n;
+      left -= static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+  void rewind() { ::lseek(m_fd, 0, SEEK_SET); }
+  // Whole doubles read, at most count.
+  std::size_t read(double* values, std::size_t count) {
+    char* p = reinterpret_cast<char*>(values);
+    std::size_t want = count * sizeof(double), got = 0;
+    while (got < want) {
+      const ssize_t n = ::read(m_fd, p + got, want - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    return got / sizeof(double);
+  }
+
+ private:
+  int m_fd = -1;
+};
+
+// ---- Construction and settings -----------------------------------------------------------------
+
+CTextConv::CTextConv() = default;
+
+CTextConv::~CTextConv() { CloseInputFiles(); }
+
+void CTextConv::AddInputFile(const std::string& path) { m_inputNames.push_back(path); }
+
+void CTextConv::SetParallelReplacement(std::string from, std::string to) {
+  m_replaceFrom = std::move(from);
+  m_replaceTo = std::move(to);
+}
+
+bool CTextConv::SetHeaderFile(const std::string& path) {
+  std::unique_ptr<CInputfile> f(CreateInputFile(CFilename(path), 0));
+  if (!f) return false;
+  if (!f->Open(CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, true) ||
+      !f->ReadHeader(0))
+    return false;
+  const int n = f->GetChannelCount();
+  std::vector<CTextChannelInfo> added;
+  for (int i = 1; i <= n; ++i) {
+    CTextChannelInfo d;
+    d.name = f->GetChannelName(i);
+    d.text3 = f->GetChannelUnit(i);
+    d.numberText = f->GetChannelSimId(i);
+    d.upper = f->GetPhysicalMax(i, false, true);
+    d.lower = -d.upper;
+    const int storage = f->GetChannelStorageType(i);
+    d.isFloat = storage == 2;
+    d.bits = storage == 16 ? 32 : 16;
+    added.push_back(d);
+  }
+  double rate = 0.0;
+  for (int i = 1; i <= n; ++i) rate = std::max(rate, f->GetSampleRate(i));
+  if (rate <= 0.0) rate = f->GetSampleRate(-1);
+  m_channels.insert(m_channels.end(), added.begin(), added.end());
+  if (rate > 0.0) m_sampleRate = rate;
+  m_pointsPerFrame = f->Header().pointsPerFrame > 0 ? f->Header().pointsPerFrame : 1024;
+  m_headerChannelCount = n;
+  f->Close();
+  m_headerFileFlag = 1;
+  return true;
+}
+
+// ---- Reading -----------------------------------------------------------------------------------
+
+CFilename CTextConv::ParallelFileName(const CFilename& path) const {
+  if (m_replaceFrom.empty()) return {};
+  if (path.find(m_replaceFrom) == std::string::npos) return {};
+  return CFilename(kv::replaceAll(path, m_replaceFrom, m_replaceTo));
+}
+
+bool CTextConv::OpenInputFiles(const CFilename& path) {
+  CloseInputFiles();
+  m_mainName = path;
+  m_parallelName = ParallelFileName(path);
+  m_main = std::make_unique<TextLines>();
+  if (!m_main->open(m_mainName)) {
+    m_main.reset();
+    reportCannotOpen(m_mainName);
+    return false;
+  }
+  m_scratch = std::make_unique<Scratch>();
+  if (!m_scratch->create(m_mainName)) {
+    CloseInputFiles();
+    reportCannotOpen(m_mainName.RemoveExtension(false) + ".~tmp");
+    return false;
+  }
+  if (!m_parallelName.empty()) {
+    m_parallel = std::make_unique<TextLines>();
+    if (!m_parallel->open(m_parallelName)) {
+      reportCannotOpen(m_parallelName);
+      CloseInputFiles();
+      return false;
+    }
+  }
+  return true;
+}
+
+void CTextConv::CloseInputFiles() {
+  m_main.reset();
+  m_scratch.reset();
+  m_parallel.reset();
+}
+
+std::string CTextConv::CleanParallelLine(std::string line, bool decimalComma) {
+  if (!line.empty() && line.back() == '*') line.pop_back();
+  trimLeftSet(line, " ");
+  trimRightSet(line, " -,\t");
+  if (decimalComma) std::replace(line.begin(), line.end(), ',', '.');
+  return line;
+}
+
+bool CTextConv::ReadLine(std::string& line) {
+  if (!m_main || !m_main->readLine(line)) return false;
+  if (!line.empty()) {
+    if (line.back() == '*') line.pop_back();
+    trimLeftSet(line, " ,\t;");
+    trimRightSet(line, " -,\t;");
+    if (m_decimalComma) std::replace(line.begin(), line.end(), ',', '.');
+    std::replace(line.begin(), line.end(), '@', ' ');
+    if (line.find("  ") != std::string::npos) line = kv::replaceAll(std::move(line), "  ", " ");
+  }
+  if (m_parallel) {
+    std::string other;
+    if (m_parallel->readLine(other) && !other.empty()) {
+      std::string sep = m_separator;
+      if (sep.size() != 1 || sep == "#") sep = FindColumnSeparator(line);
+      if (sep.size() != 1 || sep == "#") sep = " ";
+      line += sep + CleanParallelLine(std::move(other), m_decimalComma != 0);
+    }
+  }
+  return true;
+}
+
+int CTextConv::SkipLines(int n) {
+  if (!m_main) return 1;
+  std::string line;
+  m_main->rewind();
+  if (m_parallel) m_parallel->rewind();
+  int read = 0;
+  for (; read < n; ++read)
+    if (!m_main->readLine(line)) break;
+  if (read < n) n = std::max(0, read - 1);
+  m_main->rewind();
+  for (int i = 0; i < n; ++i) m_main->readLine(line);
+  std::size_t length = m_main->readLine(line) ? line.size() : 1;
+  if (m_parallel) {
+    for (int i = 0; i < n; ++i) m_parallel->readLine(line);
+    if (m_parallel->readLine(line)) length += line.size();
+    m_parallel->rewind();
+    for (int i = 0; i < n; ++i) m_parallel->readLine(line);
+  }
+  m_main->rewind();
+  for (int i = 0; i < n; ++i) m_main->readLine(line);
+  return static_cast<int>(std::clamp<std::size_t>(length, 1, 1 << 30));
+}
+
+int CTextConv::AverageLineLength(int n) {
+  if (!m_main) return 1;
+  m_main->rewind();
+  std::string line;
+  for (int i = 0; i < 10; ++i) m_main->readLine(line);
+  std::uint64_t total = 0;
+  int read = 0;
+  for (; read < n; ++read) {
+    if (!m_main->readLine(line)) break;
+    total += line.size();
+  }
+  m_main->rewind();
+  if (m_parallel) m_parallel->rewind();
+  return static_cast<int>(read > 0 ? total / static_cast<std::uint64_t>(read) + 1 : 1);
+}
+
+int CTextConv::AnalyseText(int& headerLines) {
+  m_columnCount = 0;
+  if (!m_main) return 0;
+  if (m_main->peek(6000).find('\n') == std::string::npos) {
+    showError(kv::LoadString(35607));
+    return 0;
+  }
+  std::string line;
+  for (int i = 0; i < headerLines; ++i)
+    if (!m_main->readLine(line)) return 0;
+  // Header detection: only counted, never read for names.
+  for (;;) {
+    if (!ReadLine(line)) return 0;
+    const bool headerLike = line.empty() || line.find_first_not_of(' ') == std::string::npos ||
+                            line.find("--") != std::string::npos ||
+                            line.find("++") != std::string::npos || !onlyNumberChars(line);
+    if (!headerLike) break;
+    if (line.back() == '*') break;
+    ++headerLines;
+  }
+  // The line after the first data line tells whether numbers use a decimal comma.
+  if (ReadLine(line) && line.size() > 1 && line.find('.', 1) == std::string::npos &&
+      line.find(',') != std::string::npos)
+    m_decimalComma = 1;
+  SkipLines(headerLines);
+  bool found = false;
+  while (ReadLine(line)) {
+    if (std::any_of(line.begin(), line.end(), isDigit)) {
+      found = true;
+      break;
+    }
+  }
+  if (!found || !ReadLine(line)) return 0;
+  const int count = countNumbers(line);
+  if (count > kMaxColumns) {
+    showError(kv::format(kv::LoadString(35609).c_str(), kMaxColumns));
+    return 0;
+  }
+  m_columnCount = count;
+  return count;
+}
+
+bool CTextConv::ParseLine(std::vector<double>& values) {
+  const int cc = m_columnCount;
+  if (cc <= 0) return false;
+  std::string& line = m_line;
+  for (;;) {
+    if (!ReadLine(line)) return false;
+    if (!line.empty() && onlyNumberChars(line)) break;
+  }
+  if (m_separator == " " && line.find("  ") != std::string::npos) {
+    // Runs of blanks become one, in place.
+    std::size_t to = 0;
+    for (std::size_t from = 0; from < line.size(); ++from)
+      if (line[from] != ' ' || to == 0 || line[to - 1] != ' ') line[to++] = line[from];
+    line.resize(to);
+  }
+  if (values.size() < static_cast<std::size_t>(cc) + 1) values.resize(static_cast<std::size_t>(cc) + 1, 0.0);
+  m_fieldStarts.resize(static_cast<std::size_t>(cc) + 1);
+  m_fieldStarts[0] = 0;
+  const char sep = m_separator.size() == 1 ? m_separator[0] : '\0';
+  for (int i = 1; i < cc; ++i) {
+    const std::size_t from = m_fieldStarts[static_cast<std::size_t>(i) - 1] + 1;
+    const std::size_t at = sep ? line.find(sep, from) : std::string::npos;
+    if (at == std::string::npos) return false;  // too few fields: the data of the file ends
+    m_fieldStarts[static_cast<std::size_t>(i)] = at;
+  }
+  m_fieldStarts[static_cast<std::size_t>(cc)] = line.size();
+  values[0] = 0.0;
+  for (int j = 0; j < cc; ++j) {
+    const std::size_t b = j == 0 ? 0 : m_fieldStarts[static_cast<std::size_t>(j)] + 1;
+    const std::size_t e = m_fieldStarts[static_cast<std::size_t>(j) + 1];
+    // An empty field between two separators reads as 0.0.
+    values[static_cast<std::size_t>(j) + 1] = e > b ? fieldValue(std::string_view(line).substr(b, e - b)) : 0.0;
+  }
+  return true;
+}
+
+// ---- The run -----------------------------------------------------------------------------------
+
+std::vector<CInputfileinfo> CTextConv::BuildFileList() {
+  std::vector<CInputfileinfo> records;
+  CTestInputFormat tester;
+  for (const std::string& name : m_inputNames) {
+    if (!tester.CheckOpen(CFilename(name))) continue;
+    CInputfileinfo r;
+    r.FileName = CFilename(name);
+    r.FormatCode = 400;
+    r.SampleRate = 100.0;
+    records.push_back(std::move(r));
+  }
+  m_inputNames.clear();
+  return records;
+}
+
+void CTextConv::AllocateBuffers(std::size_t files) {
+  const std::size_t k = static_cast<std::size_t>(m_columnCount) + 1;
+  const std::size_t capacity = std::max<std::size_t>(files, 256);
+  m_globalMax.assign(k, kNoMaximum);
+  m_globalMin.assign(k, kNoMinimum);
+  m_fileMax.assign(capacity, std::vector<double>(k, kNoMaximum));
+  m_fileMin.assign(capacity, std::vector<double>(k, kNoMinimum));
+  m_rowsPerFile.assign(capacity, 0);
+}
+
+bool CTextConv::ConvertFiles(int fileTypeCode, int dataType, const std::string& extension,
+                             int skipLines, std::int64_t sampleLimit, int halfFrames,
+                             int copySimIds) {
+  m_outcome = Outcome::Failed;
+  m_written.clear();
+  m_outputCode = fileTypeCode;
+  m_dataType = dataType;
+  m_outputExtension = extension;
+  m_records = BuildFileList();
+  if (m_records.empty()) return false;
+  if (GetFileLength(m_records.front().FileName) == 0) return false;
+  if (!OpenInputFiles(m_records.front().FileName)) return false;
+  AnalyseText(m_headerLines);
+  CloseInputFiles();
+  if (m_columnCount <= 0) return false;  // nothing that can be converted
+  if (m_headerFileFlag) {
+    const int dataColumns = m_firstColumnIsData ? m_columnCount : m_columnCount - 1;
+    if (dataColumns > static_cast<int>(m_channels.size())) {
+      showError(kv::LoadString(4222));
+      return false;
+    }
+  }
+  if (m_channels.empty()) {
+    for (int i = 0; i <= m_columnCount; ++i) {
+      CTextChannelInfo d;
+      d.name = "channel";
+      d.text3 = "unit";
+      m_channels.push_back(d);
+    }
+  }
+  kv::NullProgressSink none;
+  CAbort progress(m_progressSink ? *m_progressSink : none);
+  progress.SetStatusText("intial");
+  progress.Restart(m_headerFileFlag ? 35592 : 35524, kScanColour);
+  progress.SetTaskCount(static_cast<int>(m_records.size()));
+  if (!ScanFiles(&progress)) {
+    m_outcome = Outcome::Cancelled;
+    return false;
+  }
+  bool ok = WriteFiles(&progress, skipLines, sampleLimit, halfFrames, copySimIds);
+  if (m_outcome == Outcome::Cancelled) return false;
+  m_outcome = ok ? Outcome::Done : Outcome::Failed;
+  return ok;
+}
+
+std::uint64_t CTextConv::CountLines(CAbort* progress, std::size_t file) {
+  const CFilename& name = m_records[file].FileName;
+  if (!OpenInputFiles(name)) return 0;
+  // Every line is counted: the count bounds the rows pass 2 lays the output out for.
+  const std::uint64_t length = GetFileLength(name);
+  const int lineLength = SkipLines(100);
+  const std::uint64_t every = std::max<std::uint64_t>(1, length / static_cast<std::uint64_t>(lineLength) / 200);
+  m_main->rewind();
+  std::uint64_t count = 0;
+  std::string line;
+  while (m_main->readLine(line)) {
+    ++count;
+    if (progress && count % every == 0 && progress->SetProgress(m_main->position(), length)) {
+      CloseInputFiles();
+      return 0;
+    }
+  }
+  CloseInputFiles();
+  return count;
+}
+
+bool CTextConv::ScanFiles(CAbort* progress) {
+  const std::size_t files = m_records.size();
+  AllocateBuffers(files + 1);
+  const int cc = m_columnCount;
+  if (m_headerFileFlag) {
+    const int last = m_firstColumnIsData ? cc : cc - 1;
+    for (int i = 1; i <= last; ++i) {
+      m_globalMax[static_cast<std::size_t>(i)] = m_channels[static_cast<std::size_t>(i) - 1].upper;
+      m_globalMin[static_cast<std::size_t>(i)] = m_channels[static_cast<std::size_t>(i) - 1].lower;
+    }
+    for (std::size_t f = 0; f < files; ++f) {
+      m_rowsPerFile[f] = CountLines(progress, f);
+      if (progress && progress->IsCancelled()) return false;
+    }
+    return true;
+  }
+  const std::size_t k = static_cast<std::size_t>(cc) + 1;
+  std::vector<double> row(k, 0.0), block(k * kBlockRows);
+  std::string line;
+  for (std::size_t f = 0; f < files; ++f) {
+    const CFilename& name = m_records[f].FileName;
+    if (!OpenInputFiles(name)) return false;
+    if (progress) {
+      progress->SetTaskCount(static_cast<int>(files - f));
+      progress->SetFileLines(name + " " + m_parallelName, "");
+    }
+    std::vector<double>& mx = m_fileMax[f];
+    std::vector<double>& mn = m_fileMin[f];
+    std::fill(mx.begin(), mx.end(), kNoMaximum);
+    std::fill(mn.begin(), mn.end(), kNoMinimum);
+    const std::uint64_t total = GetFileLength(name) / static_cast<std::uint64_t>(AverageLineLength(10));
+    SkipLines(m_headerLines);
+    m_separator.clear();
+    if (ReadLine(line)) m_separator = FindColumnSeparator(line);
+    SkipLines(m_headerLines);
+    m_scratch->rewind();
+    std::uint64_t rows = 0;
+    std::size_t inBlock = 0;
+    bool writeFailed = false;
+    while (ParseLine(row)) {
+      for (std::size_t i = 1; i < k; ++i) {
+        mx[i] = std::max(mx[i], row[i]);
+        mn[i] = std::min(mn[i], row[i]);
+      }
+      std::copy(row.begin(), row.end(), block.begin() + static_cast<std::ptrdiff_t>(inBlock * k));
+      ++rows;
+      if (++inBlock == kBlockRows) {
+        writeFailed |= !m_scratch->write(block.data(), inBlock * k);
+        inBlock = 0;
+        if (progress && progress->SetProgress(rows, total)) {
+          CloseInputFiles();
+          return false;
+        }
+      }
+    }
+    if (inBlock > 0) writeFailed |= !m_scratch->write(block.data(), inBlock * k);
+    if (writeFailed) {
+      CloseInputFiles();
+      showError(kv::format("%s: %s", name.c_str(), kv::LoadString(35610).c_str()));
+      return false;
+    }
+    m_rowsPerFile[f] = rows;
+    for (std::size_t i = 1; i < k; ++i) {
+      m_channels[i - 1].upper = mx[i];
+      m_channels[i - 1].lower = mn[i];
+      m_globalMax[i] = std::max(m_globalMax[i], mx[i]);
+      m_globalMin[i] = std::min(m_globalMin[i], mn[i]);
+    }
+    // The scratch file stays open for pass 2; only the texts are closed here.
+    m_main.reset();
+    m_parallel.reset();
+    m_scratches.push_back(std::move(m_scratch));
+  }
+  return true;
+}
+
+bool CTextConv::WriteFiles(CAbort* progress, int skipLines, std::int64_t sampleLimit,
+                           int halfFrames, int copySimIds) {
+  if (progress) progress->Restart(35523, kWriteColour);
+  for (std::size_t f = 0; f < m_records.size(); ++f) {
+    bool cancelled = false;
+    if (!WriteOneFile(progress, f, skipLines, sampleLimit, halfFrames, copySimIds, cancelled))
+      return false;
+    if (cancelled) {
+      m_outcome = Outcome::Cancelled;
+      return false;
+    }
+  }
+  m_scratches.clear();
+  return true;
+}
+
+bool CTextConv::WriteOneFile(CAbort* progress, std::size_t f, int skipLines,
+                             std::int64_t sampleLimit, int halfFrames, int copySimIds,
+                             bool& cancelled) {
+  const CFilename& name = m_records[f].FileName;
+  if (!OpenInputFiles(name)) return false;
+  // Pass 1 kept this file's rows in a scratch file of its own.
+  if (!m_headerFileFlag && f < m_scratches.size()) m_scratch = std::move(m_scratches[f]);
+  if (progress) progress->SetTaskCount(static_cast<int>(m_records.size() - f));
+  const CFilename outName = name.RemoveExtension(false) + m_outputExtension;
+  const int cc = m_columnCount;
+  const int channels = m_firstColumnIsData ? cc : cc - 1;
+  std::unique_ptr<CInputfile> out(CreateMeasurementFile(outName, channels, 1, m_outputCode, m_dataType));
+  if (!out) {
+    CloseInputFiles();
+    return false;
+  }
+  for (int c = 1; c <= channels; ++c) {
+    const std::size_t di = static_cast<std::size_t>(m_firstColumnIsData || m_headerFileFlag ? c - 1 : c);
+    const CTextChannelInfo& d = m_channels[std::min(di, m_channels.size() - 1)];
+    out->SetChannelName(c, d.name);
+    out->SetChannelUnit(c, d.text3);
+    if (d.bits == 32) out->SetChannelDataType(c, 16);
+    if (d.isFloat) out->SetChannelDataType(c, 2);
+    double range;
+    if (m_headerFileFlag) {
+      range = std::max(std::fabs(m_globalMin[static_cast<std::size_t>(c)]),
+                       std::fabs(m_globalMax[static_cast<std::size_t>(c)]));
+    } else {
+      const std::size_t j = static_cast<std::size_t>(m_firstColumnIsData ? c : c + 1);
+      const double hi = m_individualRange ? m_fileMax[f][j] : m_globalMax[j];
+      const double lo = m_individualRange ? m_fileMin[f][j] : m_globalMin[j];
+      // A file without rows keeps its untouched extremes; give it a plain range then.
+      const double a = (hi < lo ? 1.0 : std::max(std::fabs(lo), std::fabs(hi))) * 1.05;
+      double lower = -a, upper = a;
+      NiceAxisRange(-a, a, lower, upper);
+      range = upper;
+    }
+    out->SetChannelFullScale(c, -range, range);
+    if (!m_firstColumnIsData && copySimIds) out->SetChannelSimId(c, d.numberText);
+  }
+  out->PrepareLayout();
+  if (halfFrames == 1) out->Header().halfFrames = 1;
+  if (m_headerFileFlag) {
+    out->Header().pointsPerFrame = m_pointsPerFrame;
+    out->Header().pointsPerGroup = 2 * m_pointsPerFrame;
+  }
+  out->SetSampleRate(m_sampleRate, -1);
+  out->Header().timeTypeText =
+      kv::toUpper(outName).find(".DRV", 1) != std::string::npos ? "DRIVE" : "RESPONSE";
+  out->SetOperation(GetProgramTitle() + " Textconvert");
+  out->AddParentFile(name);
+  if (m_parallelName.size() > 1) out->AddParentFile(m_parallelName);
+  // With a header file the caller's limit cuts the rows (0: all of them); else every row that
+  // pass 1 parsed is written. The output is laid out for at most that many rows, fewer when
+  // the text holds fewer lines; the header states the rows written at the end.
+  std::uint64_t limit = m_headerFileFlag ? static_cast<std::uint64_t>(std::max<std::int64_t>(0, sampleLimit))
+                                         : m_rowsPerFile[f];
+  if (limit == 0 && m_headerFileFlag) limit = UINT64_MAX;
+  if (m_headerFileFlag) limit = std::min(limit, m_rowsPerFile[f]);
+  const std::uint64_t totalRows = std::max<std::uint64_t>(1, limit);
+  for (int c = 1; c <= channels; ++c) out->SetSampleCount(c, limit);
+  out->Header().sampleCount = limit;
+  out->PrepareLayout();
+  out->WriteHeader(0, 0);
+  out->AllocateBuffers(nullptr, 0, 0);
+  if (progress) progress->SetFileLines(name + " " + m_parallelName, outName);
+
+  SkipLines(m_headerLines + skipLines);
+  m_separator.clear();
+  std::string line;
+  if (ReadLine(line)) m_separator = FindColumnSeparator(line);
+  SkipLines(m_headerLines + skipLines);
+
+
+  const std::size_t k = static_cast<std::size_t>(cc) + 1;
+  const std::size_t firstValue = m_firstColumnIsData ? 1 : 2;
+  std::vector<double> rows(k * kBlockRows), row(k, 0.0);
+  std::vector<double> columns(static_cast<std::size_t>(channels) * kBlockRows);
+  std::vector<const double*> in(static_cast<std::size_t>(channels));
+  std::vector<double*> columnPtrs(static_cast<std::size_t>(channels));
+  for (int c = 0; c < channels; ++c) columnPtrs[static_cast<std::size_t>(c)] = columns.data() + static_cast<std::size_t>(c) * kBlockRows;
+  std::vector<double> lastRow(static_cast<std::size_t>(channels) + 1, 0.0);
+  for (int c = 0; c < channels; ++c) in[static_cast<std::size_t>(c)] = columns.data() + static_cast<std::size_t>(c) * kBlockRows;
+  if (m_scratch) m_scratch->rewind();
+  std::uint64_t written = 0;
+  while (written < limit) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kBlockRows, limit - written));
+    std::size_t got = 0;
+    if (m_headerFileFlag) {
+      while (got < want && ParseLine(row)) {
+        std::copy(row.begin(), row.end(), rows.begin() + static_cast<std::ptrdiff_t>(got * k));
+        ++got;
+      }
+    } else if (m_scratch) {
+      got = m_scratch->read(rows.data(), want * k) / k;
+    }
+    if (got == 0) break;
+    for (std::size_t r = 0; r < got; ++r)
+      for (int c = 0; c < channels; ++c)
+        columns[static_cast<std::size_t>(c) * kBlockRows + r] = rows[r * k + firstValue + static_cast<std::size_t>(c)];
+    MoveToNearestStep(*out, columnPtrs.data(), channels, got);
+    out->WriteSteps(written + 1, got, in.data(), 0);
+    for (int c = 0; c < channels; ++c)
+      lastRow[static_cast<std::size_t>(c) + 1] = columns[static_cast<std::size_t>(c) * kBlockRows + got - 1];
+    written += got;
+    if (progress && progress->SetProgress(written, totalRows)) {
+      cancelled = true;
+      break;
+    }
+    if (got < want) break;
+  }
+  for (int c = 1; c <= channels; ++c) out->SetSampleCount(c, written);
+  out->Header().sampleCount = written;
+  // RPC III writes a group when it is full or when its last step is the file's last: the last
+  // row once more, now that the count is known, writes the partly filled group.
+  if (m_outputCode == 300 && written > 0) out->WriteStepPhysical(written, lastRow.data());
+  CloseInputFiles();
+  out->PrepareLayout();
+  out->WriteHeader(0, 0);
+  out->FreeBuffers();
+  if (m_dataType == 2 && written > 0) {
+    out->ReadHeader(0);
+    out->AllocateBuffers(nullptr, 0, 0);
+    const std::size_t n = static_cast<std::size_t>(out->GetChannelCount()) + 1;
+    std::vector<double> mx(n), mn(n), means(n);
+    out->CalcStatistics(mx.data(), mn.data(), means.data(), 0, 1, written);
+    out->FreeBuffers();
+  }
+  out->Close();
+  m_written.push_back(outName);
+  return true;
+}

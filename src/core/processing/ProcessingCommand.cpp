@@ -1,0 +1,319 @@
+#include "core/processing/ProcessingCommand.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/dataio/InputFactory.h"
+#include "core/documents/DocumentHost.h"
+#include "core/documents/KolvarDoc.h"
+#include "core/documents/ProcessingResults.h"
+#include "core/general/Abort.h"
+#include "core/general/ChannelCombinations.h"
+#include "core/general/FileUtilities.h"
+#include "core/general/Globals.h"
+#include "platform/Format.h"
+#include "platform/Profile.h"
+#include "platform/StringTable.h"
+#include "platform/Text.h"
+#include "platform/UserReport.h"
+
+void RecordRange(const CInputfileinfo& record, std::uint64_t samples, std::uint64_t& first,
+                 std::uint64_t& last) {
+  first = record.StartSample == 0 ? 1 : record.StartSample;
+  last = record.EndSample;
+  if (last == 0 || last > samples) last = samples;
+}
+
+std::string SelectionProfileText(const std::vector<std::int16_t>& flags) {
+  std::string text;
+  for (std::size_t c = 1; c < flags.size(); ++c)
+    if (flags[c]) text += std::to_string(c) + " ";
+  return text;
+}
+
+void ApplySelectionProfileText(std::string_view text, std::vector<std::int16_t>& flags) {
+  std::fill(flags.begin(), flags.end(), std::int16_t{0});
+  const int n = flags.empty() ? 0 : static_cast<int>(flags.size()) - 1;
+  std::vector<int> numbers;
+  ParseChannelList(text, numbers, n, true);
+  for (int c : numbers)
+    if (c >= 1 && c <= n) flags[static_cast<std::size_t>(c)] = 1;
+}
+
+CFilename AnalysisLogPath(const CFilename& folder, const CFilename& firstInput) {
+  const std::size_t dot = firstInput.rfind('.');
+  const std::string stem = dot == std::string::npos ? std::string(firstInput)
+                                                    : firstInput.substr(0, dot);
+  return CFilename(folder + stem + ".LOG");
+}
+
+CProcessingCommand::CProcessingCommand(CKolvarDoc& doc, std::string suffix,
+                                       kv::UserReport& report, FirstInput keep)
+    : m_doc(doc), m_suffix(std::move(suffix)), m_report(report), m_folder(doc.m_folder) {
+  if (m_doc.m_files.empty()) {
+    // Nothing to process: said once here instead of reading a record that is not there.
+    m_report.show("Das Dokument enthält keine Dateien.", kv::LoadString(35401), kv::MsgIcon::Error);
+  } else {
+    const CInputfileinfo& r = m_doc.m_files.front();
+    m_firstName = r.FileName;
+    std::unique_ptr<CInputfile> in(OpenInputFile(CFilename(m_folder + r.FileName), r.FormatCode,
+                                                 m_report));
+    if (in) {
+      m_firstFormat = in->GetFileType();
+      m_firstRate = in->GetSampleRate(-1);
+      m_channelCount = in->GetChannelCount();
+      m_channels.assign(static_cast<std::size_t>(m_channelCount) + 1, ProcessingChannel());
+      for (int c = 1; c <= m_channelCount; ++c) {
+        ProcessingChannel& ch = m_channels[static_cast<std::size_t>(c)];
+        ch.number = std::to_string(c);
+        ch.name = in->GetChannelName(c);
+        ch.unit = in->GetChannelUnit(c);
+        ch.scale = in->GetChannelScale(c);
+        ch.offset = in->GetChannelOffset(c);
+        ch.halfRange = in->GetHalfRange(c);
+      }
+      m_selected.assign(m_channels.size(), 0);
+      m_ready = true;
+      if (keep == FirstInput::KeepOpen) m_firstInput = std::move(in);
+    }
+  }
+  if (keep == FirstInput::Close || m_ready)
+    m_log.OpenLog(AnalysisLogPath(m_folder, m_firstName), m_doc.m_reportFlags & 1);
+  // A proposal the project variant keeps: it is the name a one-file project writes.
+  if (m_ready) m_outputName = ProposedOutputName();
+}
+
+CProcessingCommand::~CProcessingCommand() = default;
+
+bool CProcessingCommand::IsSingleFile() const { return m_doc.m_files.size() == 1; }
+
+void CProcessingCommand::CloseFirstInput() {
+  if (m_firstInput) {
+    m_firstInput->FreeBuffers();
+    m_firstInput->Close();
+    m_firstInput.reset();
+  }
+}
+
+CFilename CProcessingCommand::ProposedOutputName(std::string_view suffix) const {
+  const std::string s = suffix.empty() ? m_suffix : std::string(suffix);
+  return MakeOutputFileName(m_firstName, m_firstFormat, FirstFamily(), m_firstName, s, 0, 0);
+}
+
+bool CProcessingCommand::OutputNameEditable() const { return m_doc.m_files.size() < 2; }
+
+bool CProcessingCommand::AcceptOutputName(const std::string& name) {
+  const CFilename path(m_folder + name);
+  if (GetFileLength(path) != 0) {
+    const kv::MsgAnswer a =
+        m_report.show(path + kv::LoadString(35412), kv::LoadString(35411), kv::MsgIcon::Question,
+                      kv::MsgButtons::YesNoCancel);
+    if (a != kv::MsgAnswer::Yes) return false;
+  }
+  m_outputName = name;
+  return true;
+}
+
+void CProcessingCommand::LoadSelection(std::string_view key) {
+  ApplySelectionProfileText(kv::Profile::user().getString("Last_used", key, "1"), m_selected);
+}
+
+void CProcessingCommand::StoreSelection(std::string_view key) const {
+  kv::Profile::user().writeString("Last_used", key, SelectionProfileText(m_selected));
+}
+
+CFilename CProcessingCommand::OutputNameFor(const CInputfileinfo& record,
+                                            std::string_view suffix, int sourceFormat,
+                                            int targetFormat) const {
+  if (IsSingleFile()) return CFilename(m_outputName);
+  return MakeOutputFileName(record.FileName, sourceFormat, targetFormat, record.FileName,
+                            std::string(suffix), 0, 0);
+}
+
+std::unique_ptr<CInputfile> CProcessingCommand::OpenRecord(const CInputfileinfo& record) {
+  const CFilename path(m_folder + record.FileName);
+  std::unique_ptr<CInputfile> in(OpenInputFile(path, record.FormatCode, m_report));
+  if (!in) {
+    m_log.WriteOpenError(path, 1);
+    return nullptr;
+  }
+  in->AllocateBuffers(nullptr, 0, 0);
+  return in;
+}
+
+bool CProcessingCommand::IsAnInput(const CFilename& outputPath) const {
+  const std::string out = kv::toUpper(outputPath);
+  for (const CInputfileinfo& r : m_doc.m_files)
+    if (kv::toUpper(m_folder + r.FileName) == out) return true;
+  return false;
+}
+
+std::unique_ptr<CInputfile> CProcessingCommand::CreateOutput(CFilename& name, int code,
+                                                             unsigned flags) {
+  const CFilename requested(m_folder + name);
+  // Writing over an input would destroy the samples the run is reading.
+  if (IsAnInput(requested)) {
+    m_log.WriteOpenError(requested, 0);
+    m_report.show(requested + kv::LoadString(35402), kv::LoadString(35401), kv::MsgIcon::Error);
+    return nullptr;
+  }
+  kv::ThreadUserReport scope(m_report);
+  std::unique_ptr<CInputfile> out(CreateOutputFile(m_folder, name, code));
+  if (!out || !out->Open(flags, code != FT_NCODE)) {
+    m_log.WriteOpenError(requested, 0);
+    return nullptr;
+  }
+  return out;
+}
+
+const void* HeaderTemplate(CInputfile& in) {
+  switch (in.GetFileType()) {
+    case FT_LURAN: return in.GetChannelCountPtr(FT_LURAN);
+    case FT_RPC:
+    case FT_RPC_LAYOUT: return &in.Header();
+    default: return nullptr;
+  }
+}
+
+void CopyChannel(CInputfile& out, int target, CInputfile& in, int source) {
+  if (in.GetFileType() == FT_LURAN && out.GetFileType() == FT_LURAN) {
+    if (void* record = in.GetChannel(source, FT_LURAN)) {
+      out.InitChannel(target, record, FT_LURAN, FT_LURAN);
+      return;
+    }
+  }
+  const DS_Typ* d = in.Channel(source);
+  if (!d) return;
+  out.InitChannel(target, d);
+  out.SetChannelScale(target, in.GetChannelScale(source, true), in.GetChannelOffset(source));
+  out.SetChannelName(target, in.GetChannelName(source));
+  out.SetChannelUnit(target, in.GetChannelUnit(source));
+  out.SetChannelSimId(target, in.GetChannelSimId(source));
+  out.SetChannelMapNumber(target, in.GetChannelMapNumber(source));
+}
+
+void CopyChannels(CInputfile& out, CInputfile& in, const std::vector<int>* list) {
+  const int n = list ? static_cast<int>(list->size()) - 1 : in.GetChannelCount();
+  for (int j = 1; j <= n; ++j) CopyChannel(out, j, in, list ? (*list)[static_cast<std::size_t>(j)] : j);
+}
+
+void CProcessingCommand::InitOutputFrom(CInputfile& out, CInputfile& in, int n,
+                                        std::uint64_t samples, std::string_view operation) {
+  // The input's storage: the channel records copied from it describe that storage.
+  out.InitNewFile(0, HeaderTemplate(in), n, samples, in.GetFileType(), in.GetFileType(),
+                  in.Header().dataType);
+  CopyChannel(out, 0, in, 1);
+  out.SetSampleRate(in.GetSampleRate(-1), -1);
+  out.SetOperation(GetProgramTitle() + std::string(operation));
+  out.AddParentFile(in.GetMainPath());
+}
+
+std::vector<double> LargestSteps(CInputfile& in) {
+  const int n = in.GetChannelCount();
+  const std::uint64_t total = in.GetSampleCount();
+  BlockBuffers x(n, std::max<std::uint64_t>(1, std::min<std::uint64_t>(total, BlockBuffers::kBlock)));
+  std::vector<double> prev(static_cast<std::size_t>(std::max(n, 0)) + 1, 0.0), largest(prev.size(), 0.0);
+  for (std::uint64_t done = 0; done < total;) {
+    const std::uint64_t len = std::min<std::uint64_t>(x.length(), total - done);
+    ReadBlock(in, done + 1, len, x);
+    for (int c = 1; c <= n; ++c) {
+      double p = done ? prev[c] : x[c][0], l = largest[c];
+      for (std::uint64_t k = 0; k < len; ++k) {
+        l = std::max(l, std::fabs(x[c][k] - p));
+        p = x[c][k];
+      }
+      prev[c] = p, largest[c] = l;
+    }
+    done += len;
+  }
+  return largest;
+}
+
+void RewriteSampleCount(CInputfile& out, std::uint64_t written) {
+  for (int c = 1; c <= out.GetChannelCount(); ++c) out.SetSampleCount(c, written);
+  out.SetSampleCount(-1, written);
+  out.PrepareLayout();
+  out.WriteHeader(0, 0);
+}
+
+void CloseFiles(CInputfile& in, CInputfile& out) {
+  out.FreeBuffers();
+  out.Close();
+  in.FreeBuffers();
+  in.Close();
+}
+
+void CProcessingCommand::FinishFile(CAbort& progress, CInputfile& in, CInputfile& out,
+                                    int cancelled) {
+  progress.DecrementCounters(4);
+  m_log.WriteAnalysisTime(cancelled);
+  CloseFiles(in, out);
+}
+
+void CProcessingCommand::EndLog(std::string_view text) {
+  m_log.CloseLog(text);
+  m_log.Close();
+}
+
+void CProcessingCommand::OpenResults(const CFilename& lastOutput, std::string_view suffix) {
+  if (!m_host) return;
+  OpenProcessingResults(*m_host, &m_doc, std::string(suffix), m_doc.m_files, "file", lastOutput,
+                        "", 0, "", 1, m_report, DefaultFileProbe());
+}
+
+void CProcessingCommand::StartProgress(CAbort& progress, int titleId, std::uint32_t colour,
+                                       bool taskLabel) {
+  progress.SetStatusText("");
+  progress.Restart(titleId, colour);
+  if (taskLabel) progress.SetTaskLabelId(titleId);
+  progress.SetTaskCount(static_cast<int>(m_doc.m_files.size()));
+}
+
+void CProcessingCommand::NewBarPass(CAbort& progress, std::uint32_t colour) {
+  progress.RestartText(" ", 0xFFFFFF);
+  progress.SetPercent(100);
+  progress.SetPercent(0);
+  progress.RestartText(" ", colour);
+}
+
+BlockBuffers::BlockBuffers(int channels, std::uint64_t length)
+    : m_length(length),
+      m_data(static_cast<std::size_t>(std::max(channels, 0)),
+             std::vector<double>(static_cast<std::size_t>(length))) {
+  for (auto& d : m_data) m_ptrs.push_back(d.data());
+}
+
+void ReadBlock(CInputfile& in, std::uint64_t first, std::uint64_t count, BlockBuffers& buffers) {
+  const std::uint64_t got = in.ReadBlockPhysical(first, count, buffers.ptrs());
+  const int n = in.GetChannelCount();
+  for (int c = 1; c <= n; ++c) {
+    double* d = buffers[c];
+    const double fill = got > 0 ? d[got - 1] : 0.0;
+    std::fill(d + got, d + count, fill);
+  }
+}
+
+StepWriter::StepWriter(CInputfile& out, std::uint64_t block)
+    : m_out(out), m_scratch(out.GetChannelCount(), block),
+      m_ptrs(static_cast<std::size_t>(std::max(out.GetChannelCount(), 0))) {}
+
+void StepWriter::Write(std::uint64_t index, std::uint64_t len, const double* const* values) {
+  const int n = m_out.GetChannelCount();
+  for (int c = 1; c <= n; ++c) {
+    const double* v = values[c - 1];
+    const DS_Typ* d = m_out.Channel(c);
+    if (!d || !DS_IsScaledInteger(d->storageCode) || d->scale == 0.0 || len > m_scratch.length()) {
+      m_ptrs[static_cast<std::size_t>(c - 1)] = v;
+      continue;
+    }
+    // Half a raw step away from zero past the nearest raw value, so truncation lands on it.
+    double* o = m_scratch[c];
+    const double scale = d->scale, offset = d->offset;
+    for (std::uint64_t k = 0; k < len; ++k) {
+      const double r = std::nearbyint((v[k] - offset) / scale);
+      o[k] = (r + std::copysign(0.5, r)) * scale + offset;
+    }
+    m_ptrs[static_cast<std::size_t>(c - 1)] = o;
+  }
+  m_out.WriteSteps(index, len, m_ptrs.data(), 0);
+}

@@ -1,0 +1,237 @@
+#pragma once
+// CProcessingCommand: what every processing command over the files of a document shares.
+//
+// A command is a settings record plus a run. Its dialog (gui/processing) only fills the record
+// and asks the command whether an accepted output name may be used; the run then writes one
+// processed copy per input into the document's data folder, the analysis log beside it, and
+// opens the results through a CDocumentHost. Everything here runs without a display: messages
+// go through the kv::UserReport handed in, progress through CAbort.
+//
+// The two variants of a command differ only in how the output is named: a single-file
+// document uses the name accepted in the dialog (and asks before it overwrites a file), a
+// project derives every name from its input with the command's suffix.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/dataio/Inputfile.h"
+#include "core/general/FileUtilities.h"
+#include "core/general/Filename.h"
+#include "core/general/Inputfileinfo.h"
+#include "core/general/ReportFile.h"
+
+class CAbort;
+class CDocumentHost;
+class CKolvarDoc;
+namespace kv {
+class UserReport;
+}
+
+// One row of a command's channel table (number, name, unit, scale, offset, half range).
+struct ProcessingChannel {
+  std::string number;
+  std::string name;
+  std::string unit;
+  double scale = 1.0;
+  double offset = 0.0;
+  double halfRange = 0.0;
+};
+
+// The inclusive sample range of a record within a file of `samples` samples: a first sample of
+// 0 is read as 1, a last sample of 0 or beyond the file is the file's last sample.
+void RecordRange(const CInputfileinfo& record, std::uint64_t samples, std::uint64_t& first,
+                 std::uint64_t& last);
+
+// The "Select_..." profile value: the selected channel numbers (flags indexed 1..N) in
+// ascending order, each followed by one blank.
+std::string SelectionProfileText(const std::vector<std::int16_t>& flags);
+// Sets the flags (indexed 1..N, cleared first) from a profile value; numbers outside 1..N are
+// ignored, a text of other characters selects channel 1.
+void ApplySelectionProfileText(std::string_view text, std::vector<std::int16_t>& flags);
+
+// The header template a format's InitNewFile takes from an input of the same format: the
+// LURAN header bytes, the RPC III header record; none for the others.
+const void* HeaderTemplate(CInputfile& in);
+
+// Output channel `target` set up as input channel `source`: between files of one format through
+// the format's own channel record (so the raw range, signedness and scaling stay the input's),
+// otherwise from the common description with the input's scale, offset, name and unit.
+void CopyChannel(CInputfile& out, int target, CInputfile& in, int source);
+// The same for output channels 1..n from list[1..n] (list[0] unused), or all channels.
+void CopyChannels(CInputfile& out, CInputfile& in, const std::vector<int>* list = nullptr);
+
+// After a cancel: the header states the steps really written.
+void RewriteSampleCount(CInputfile& out, std::uint64_t written);
+// Both files' buffers freed and the files closed.
+void CloseFiles(CInputfile& in, CInputfile& out);
+
+// Per channel 1..N of an open input the largest absolute difference of two neighbouring
+// samples over the whole file (entry 0 unused).
+std::vector<double> LargestSteps(CInputfile& in);
+
+// What a command's analysis log is called: folder + name up to its last "." + ".LOG".
+CFilename AnalysisLogPath(const CFilename& folder, const CFilename& firstInput);
+
+class CProcessingCommand {
+ public:
+  // How the command's first input is treated by the constructor.
+  enum class FirstInput { Close, KeepOpen };
+
+  // Opens the first record of the document (its header read) and the analysis log. With
+  // KeepOpen the input stays open for the dialog and the log is opened only when it was read.
+  CProcessingCommand(CKolvarDoc& doc, std::string suffix, kv::UserReport& report,
+                     FirstInput keep = FirstInput::Close);
+  virtual ~CProcessingCommand();
+  CProcessingCommand(const CProcessingCommand&) = delete;
+  CProcessingCommand& operator=(const CProcessingCommand&) = delete;
+
+  // Whether the first input could be opened and read; without it no dialog is shown.
+  bool IsReady() const { return m_ready; }
+  // Whether outputs follow the single-file rules (a document of one file).
+  bool IsSingleFile() const;
+  // Where the results open; none: they are written but nothing is opened.
+  void SetDocumentHost(CDocumentHost* host) { m_host = host; }
+
+  const CFilename& DataFolder() const { return m_folder; }
+  const CFilename& FirstInputName() const { return m_firstName; }
+  int FirstFormat() const { return m_firstFormat; }
+  int FirstFamily() const { return GetFormatFamily(m_firstFormat); }
+  double FirstSampleRate() const { return m_firstRate; }
+  // The open first input (KeepOpen commands, until CloseFirstInput).
+  CInputfile* FirstInputFile() { return m_firstInput.get(); }
+  void CloseFirstInput();
+
+  // The output name the dialog proposes for a suffix (the command's when empty).
+  CFilename ProposedOutputName(std::string_view suffix = {}) const;
+  // The output edit may be changed only for a document of fewer than two files.
+  bool OutputNameEditable() const;
+  // The single-file OK rule: the name is taken when no non-empty file of that name exists in
+  // the data folder, or the person answers Yes to the overwrite question. False: the dialog
+  // stays open for another name.
+  bool AcceptOutputName(const std::string& name);
+  // The same without the question (the project variant, or a record filled without a dialog).
+  void SetOutputName(std::string name) { m_outputName = std::move(name); }
+  const std::string& OutputName() const { return m_outputName; }
+
+  // The channel table of the first input (1..N) and the selection flags (indexed 1..N).
+  std::vector<ProcessingChannel>& Channels() { return m_channels; }
+  std::vector<std::int16_t>& Selection() { return m_selected; }
+  bool IsSelected(int c) const {
+    return c >= 1 && static_cast<std::size_t>(c) < m_selected.size() && m_selected[c] != 0;
+  }
+  // Profile "Last_used" key of the selection: read into the flags, and written back.
+  void LoadSelection(std::string_view key);
+  void StoreSelection(std::string_view key) const;
+
+  CReportFile& Log() { return m_log; }
+
+ protected:
+  // The output name of a record whose input is of `sourceFormat`: the accepted one for a
+  // single file, else derived with the suffix and the target format.
+  CFilename OutputNameFor(const CInputfileinfo& record, std::string_view suffix,
+                          int sourceFormat, int targetFormat) const;
+  // Opens an input record (header read, buffers allocated); null after an open-error line.
+  std::unique_ptr<CInputfile> OpenRecord(const CInputfileinfo& record);
+  // Creates the output file of an input's format and opens it for writing; null after an
+  // open-error line.
+  std::unique_ptr<CInputfile> CreateOutput(CFilename& name, int code, unsigned flags = 0x9012);
+  // A refused output: it may not replace one of the document's inputs.
+  bool IsAnInput(const CFilename& outputPath) const;
+  // The output header laid out from the input: N channels of `samples` samples, file record
+  // from input channel 1, the input's rate, operation text and parent.
+  void InitOutputFrom(CInputfile& out, CInputfile& in, int n, std::uint64_t samples,
+                      std::string_view operation);
+  // The end of one file: a task fewer, the analysis time in the log, both files closed.
+  void FinishFile(CAbort& progress, CInputfile& in, CInputfile& out, int cancelled);
+  // The log's end text; the log is complete afterwards.
+  void EndLog(std::string_view text);
+  // Opens the results: the single output as a document, a project's outputs as a project.
+  void OpenResults(const CFilename& lastOutput, std::string_view suffix);
+
+  // The usual start of a run's progress window: title string, colour, task label and count.
+  void StartProgress(CAbort& progress, int titleId, std::uint32_t colour, bool taskLabel = true);
+  // A later pass in the same window: the bar is cleared and takes the pass's colour.
+  static void NewBarPass(CAbort& progress, std::uint32_t colour);
+
+  CKolvarDoc& m_doc;
+  std::string m_suffix;
+  kv::UserReport& m_report;
+  CDocumentHost* m_host = nullptr;
+  CFilename m_folder;
+  CFilename m_firstName;
+  int m_firstFormat = 0;
+  double m_firstRate = 0.0;
+  int m_channelCount = 0;
+  bool m_ready = false;
+  std::unique_ptr<CInputfile> m_firstInput;
+  std::vector<ProcessingChannel> m_channels;  // entry 0 unused
+  std::vector<std::int16_t> m_selected;       // entry 0 unused
+  std::string m_outputName;
+  CReportFile m_log;
+};
+
+// Per-channel block buffers of one pass over a file: channel c's samples are data[c - 1].
+class BlockBuffers {
+ public:
+  static constexpr std::uint64_t kBlock = 65536;
+  BlockBuffers(int channels, std::uint64_t length = kBlock);
+  double* const* ptrs() { return m_ptrs.data(); }
+  double* operator[](int c) { return m_ptrs[static_cast<std::size_t>(c - 1)]; }
+  std::uint64_t length() const { return m_length; }
+
+ private:
+  std::uint64_t m_length;
+  std::vector<std::vector<double>> m_data;
+  std::vector<double*> m_ptrs;
+};
+
+// Reads samples first..first+count-1 of all channels; missing samples at the end of a short
+// file repeat the last one delivered (0 when none was).
+void ReadBlock(CInputfile& in, std::uint64_t first, std::uint64_t count, BlockBuffers& buffers);
+
+// Writes blocks of physical values into an output. Integer channels are stored as the nearest
+// raw value: the file layer truncates raw values, and a copied sample that comes back from its
+// physical value a rounding error below its raw value would otherwise lose one step.
+class StepWriter {
+ public:
+  StepWriter(CInputfile& out, std::uint64_t block = BlockBuffers::kBlock);
+  // Steps index..index+len-1 from values[c - 1][0..len-1], channels 1..N of the output.
+  void Write(std::uint64_t index, std::uint64_t len, const double* const* values);
+
+ private:
+  CInputfile& m_out;
+  BlockBuffers m_scratch;
+  std::vector<const double*> m_ptrs;
+};
+
+// The output pass most commands end with: every block of samples first..first+count-1 is read,
+// the channels for which `selected(c)` holds are replaced by kernel(c, in, out, len, done)
+// (their input values in, the output values to fill, the block's length and the samples done
+// before it), the others are copied, and the result is written from output step 1 on.
+// `report(done)` after each block returns the cancel state; the pass stops at a cancel and
+// returns it.
+template <class Selected, class Kernel, class Report>
+int OutputPass(CInputfile& in, CInputfile& out, std::uint64_t first, std::uint64_t count,
+               BlockBuffers& x, Selected&& selected, Kernel&& kernel, Report&& report) {
+  const int n = in.GetChannelCount();
+  BlockBuffers y(n, x.length());
+  std::vector<const double*> outs(static_cast<std::size_t>(n));
+  StepWriter writer(out, x.length());
+  int cancelled = 0;
+  for (std::uint64_t done = 0; done < count && !cancelled;) {
+    const std::uint64_t len = std::min<std::uint64_t>(x.length(), count - done);
+    ReadBlock(in, first + done, len, x);
+    for (int c = 1; c <= n; ++c) {
+      const bool replace = selected(c);
+      if (replace) kernel(c, static_cast<const double*>(x[c]), y[c], len, done);
+      outs[static_cast<std::size_t>(c - 1)] = replace ? y[c] : x[c];
+    }
+    writer.Write(done + 1, len, outs.data());
+    done += len;
+    cancelled = report(done);
+  }
+  return cancelled;
+}

@@ -1,0 +1,331 @@
+#include "core/processing/Resampler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+#include "core/dataio/InputFactory.h"
+#include "core/documents/DocumentHost.h"
+#include "core/documents/KolvarDoc.h"
+#include "core/documents/ProcessingResults.h"
+#include "core/general/Abort.h"
+#include "core/general/Globals.h"
+#include "platform/Format.h"
+#include "platform/Parallel.h"
+#include "platform/Profile.h"
+#include "platform/StringTable.h"
+#include "platform/UserReport.h"
+
+namespace {
+constexpr double kPi = 3.141592654359;
+constexpr double kTwoPi = 6.283185308718;
+// Far beyond any pair of measured rates at two decimals; a larger filter is refused rather
+// than allocated.
+constexpr std::uint64_t kMaxCoefficients = 16u << 20;
+}  // namespace
+
+double CResampler::RoundToDecimals(double x, int decimals) {
+  const double f = std::pow(10.0, decimals);
+  return x >= 0 ? std::floor(x * f + 0.5) / f : std::ceil(x * f - 0.5) / f;
+}
+
+std::uint64_t CResampler::Gcd64(std::uint64_t a, std::uint64_t b) {
+  while (b) {
+    const std::uint64_t t = a % b;
+    a = b;
+    b = t;
+  }
+  return a;
+}
+
+std::uint64_t CResampler::RateLcm(double a, double b, int decimals) {
+  const double f = std::pow(10.0, decimals);
+  const double fa = std::floor(a * f + 0.5), fb = std::floor(b * f + 0.5);
+  if (!(fa >= 1.0 && fb >= 1.0 && fa < 2147483648.0 && fb < 2147483648.0)) return 0;
+  const std::uint64_t la = static_cast<std::uint64_t>(fa), lb = static_cast<std::uint64_t>(fb);
+  const std::uint64_t l = la / Gcd64(la, lb) * lb;
+  return static_cast<std::uint64_t>(RoundToDecimals(static_cast<double>(l) / f, decimals));
+}
+
+std::uint64_t CResampler::Init(double& actualRate, int, std::uint64_t samples, double a, double b,
+                               int decimals, int lengthFactor, CAbort* progress) {
+  m_decimals = decimals;
+  m_h.clear();
+  m_outputCount = 0;
+  const double f = std::pow(10.0, decimals);
+  const double fa = std::floor(a * f + 0.5), fb = std::floor(b * f + 0.5);
+  if (!(fa >= 1.0 && fb >= 1.0 && fa < 2147483648.0 && fb < 2147483648.0) || lengthFactor < 1)
+    return 0;
+  const std::uint64_t la = static_cast<std::uint64_t>(fa), lb = static_cast<std::uint64_t>(fb);
+  const std::uint64_t g = Gcd64(la, lb);
+  // The factors come straight from the rounded rates, so a common multiple that is no whole
+  // number of hertz still gives the requested ratio.
+  const std::uint64_t l = lb / g, m = la / g;
+  m_lcm = RateLcm(a, b, decimals);
+  m_source = RoundToDecimals(a, decimals);
+  m_target = RoundToDecimals(b, decimals);
+  const std::uint64_t p = std::max(l, m);
+  const std::uint64_t k = l * (p / l + 1) * static_cast<std::uint64_t>(lengthFactor) + 1;
+  if (k > kMaxCoefficients) return 0;
+  m_l = static_cast<int>(l);
+  m_m = static_cast<int>(m);
+  m_p = static_cast<int>(p);
+  const std::uint64_t count = static_cast<std::uint64_t>(
+      RoundToDecimals(static_cast<double>(l) * static_cast<double>(samples) / static_cast<double>(m), 0));
+  actualRate = a * static_cast<double>(l) / static_cast<double>(m);
+  const std::uint64_t q = (k - 1) / 2;
+  const double r = kPi / static_cast<double>(p);
+  m_h.resize(k);
+  for (std::uint64_t i = 0; i < k; ++i) {
+    const double x = static_cast<double>(i), qd = static_cast<double>(q);
+    const double w = 0.42 - 0.5 * std::cos(kPi * x / qd) + 0.08 * std::cos(kTwoPi * x / qd);
+    const double d = x - qd;
+    m_h[i] = i == q ? w * r * static_cast<double>(l) / kPi
+                    : w * std::sin(r * d) * static_cast<double>(l) / (d * kPi);
+    if (progress && (i % 256 == 0 || i + 1 == k) &&
+        progress->SetPercent(static_cast<int>(i * 100 / (k - 1))))
+      return 0;
+  }
+  m_outputCount = count;
+  return count;
+}
+
+void CResampler::Hold::Emit(std::vector<double>& emitted) {
+  if (m_run == 0) return;
+  const double exact = static_cast<double>(m_run) * m_l / m_m;
+  std::uint64_t k = m_run * static_cast<std::uint64_t>(m_l) / static_cast<std::uint64_t>(m_m);
+  m_carry += exact - static_cast<double>(k);
+  if (m_carry > 0) {
+    m_carry -= 1.0;
+    ++k;
+  }
+  for (std::uint64_t j = 0; j < k && m_written < m_outputs; ++j, ++m_written) emitted.push_back(m_level);
+}
+
+void CResampler::Hold::Feed(const double* x, std::uint64_t count, bool last,
+                            std::vector<double>& emitted) {
+  for (std::uint64_t i = 0; i < count; ++i) {
+    if (m_run == 0) {
+      m_level = x[i];
+      m_run = 1;
+    } else if (x[i] == m_level) {
+      ++m_run;
+    } else {
+      Emit(emitted);
+      m_level = x[i];
+      m_run = 1;
+    }
+  }
+  if (last) {
+    // The final run counts like every other, so a change near the end is kept; positions that
+    // no run reaches hold the last level.
+    Emit(emitted);
+    m_run = 0;
+    while (m_written < m_outputs) emitted.push_back(m_level), ++m_written;
+  }
+}
+
+bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, std::uint64_t last,
+                         const std::vector<int>& list, const std::vector<int>& digital,
+                         CAbort* progress) {
+  const int n = static_cast<int>(list.size()) - 1;
+  const int inChannels = in.GetChannelCount();
+  const std::uint64_t taps = static_cast<std::uint64_t>(TapsPerPhase());
+  const std::uint64_t q = (m_h.size() - 1) / 2;
+  const std::uint64_t L = static_cast<std::uint64_t>(m_l), M = static_cast<std::uint64_t>(m_m);
+  const std::uint64_t count = m_outputCount;
+  constexpr std::uint64_t kOut = 16384;
+  const std::uint64_t block = std::max<std::uint64_t>(1, std::min(kOut, count));
+  const std::uint64_t window = block * M / L + taps + 2;
+
+  auto isDigital = [&](int i) {
+    return static_cast<std::size_t>(i) < digital.size() && digital[static_cast<std::size_t>(i)] != 0;
+  };
+  std::vector<int> filtered;
+  for (int i = 1; i <= n; ++i)
+    if (!isDigital(i)) filtered.push_back(i);
+
+  BlockBuffers raw(inChannels, window);  // input samples of the block's window
+  BlockBuffers y(n, block);
+  StepWriter writer(out, block);
+  std::vector<std::uint64_t> pos(block), phase(block);
+  std::vector<double*> at(static_cast<std::size_t>(inChannels));
+  // Digital channels: their held levels, produced as the output advances.
+  std::vector<Hold> holds;
+  std::vector<std::deque<double>> held(static_cast<std::size_t>(n) + 1);
+  std::vector<std::uint64_t> cursor(static_cast<std::size_t>(n) + 1, first);
+  for (int i = 1; i <= n; ++i) holds.emplace_back(m_l, m_m, count);
+  std::vector<double> chunk(8192), emitted;
+
+  std::uint64_t p = first + q / L, phi = q % L;
+  for (std::uint64_t done = 0; done < count;) {
+    const std::uint64_t len = std::min(block, count - done);
+    for (std::uint64_t o = 0; o < len; ++o) {
+      pos[o] = p, phase[o] = phi;
+      const std::uint64_t t = phi + M;
+      p += t / L;
+      phi = t % L;
+    }
+    // The window reaches taps - 1 samples before the block's first position; indices outside
+    // the range read the range's first or last sample.
+    const std::int64_t lo = static_cast<std::int64_t>(pos[0]) - static_cast<std::int64_t>(taps) + 1;
+    const std::int64_t hi = static_cast<std::int64_t>(pos[len - 1]);
+    const std::int64_t a = std::clamp<std::int64_t>(lo, static_cast<std::int64_t>(first), static_cast<std::int64_t>(last));
+    const std::int64_t b = std::clamp<std::int64_t>(hi, static_cast<std::int64_t>(first), static_cast<std::int64_t>(last));
+    const std::uint64_t width = static_cast<std::uint64_t>(hi - lo + 1);
+    const std::uint64_t offset = static_cast<std::uint64_t>(a - lo);
+    for (int c = 1; c <= inChannels; ++c) at[static_cast<std::size_t>(c - 1)] = raw[c] + offset;
+    const std::uint64_t got = in.ReadBlockPhysical(static_cast<std::uint64_t>(a),
+                                                   static_cast<std::uint64_t>(b - a + 1), at.data());
+    for (int c = 1; c <= inChannels; ++c) {
+      double* w = raw[c];
+      const double head = got ? w[offset] : 0.0, tail = got ? w[offset + got - 1] : 0.0;
+      std::fill(w, w + offset, head);
+      std::fill(w + offset + got, w + width, tail);
+    }
+    kv::parallelFor(filtered.size(), [&](std::size_t idx) {
+      const int i = filtered[idx];
+      const int c = list[static_cast<std::size_t>(i)];
+      double* o = y[i];
+      if (c < 1 || c > inChannels) {
+        std::fill(o, o + len, 0.0);
+        return;
+      }
+      const double* w = raw[c];
+      const double* h = m_h.data();
+      for (std::uint64_t k = 0; k < len; ++k) {
+        const double* x = w + (static_cast<std::int64_t>(pos[k]) - lo);
+        const double* hp = h + phase[k];
+        double s = 0.0;
+        for (std::uint64_t t = 0; t < taps; ++t) s += x[-static_cast<std::int64_t>(t)] * hp[t * L];
+        o[k] = s;
+      }
+    });
+    for (int i = 1; i <= n; ++i) {
+      if (!isDigital(i)) continue;
+      const int c = list[static_cast<std::size_t>(i)];
+      auto& queue = held[static_cast<std::size_t>(i)];
+      auto& next = cursor[static_cast<std::size_t>(i)];
+      while (queue.size() < len) {
+        const std::uint64_t want = next <= last ? std::min<std::uint64_t>(chunk.size(), last - next + 1) : 0;
+        const std::uint64_t read = want && c >= 1 && c <= inChannels ? in.ReadChannelPhysical(c, next, want, chunk.data()) : 0;
+        next += want;
+        emitted.clear();
+        holds[static_cast<std::size_t>(i - 1)].Feed(chunk.data(), read, read < want || next > last, emitted);
+        queue.insert(queue.end(), emitted.begin(), emitted.end());
+        if (read < want || want == 0) break;
+      }
+      for (std::uint64_t k = 0; k < len; ++k) {
+        y[i][k] = queue.empty() ? 0.0 : queue.front();
+        if (!queue.empty()) queue.pop_front();
+      }
+    }
+    writer.Write(done + 1, len, y.ptrs());
+    done += len;
+    m_written = done;
+    if (progress && progress->SetPercent(static_cast<int>((done + 1) * 100 / count))) return false;
+  }
+  return true;
+}
+
+// ---- The command ------------------------------------------------------------------------------
+
+CResampling::CResampling(CKolvarDoc& doc, kv::UserReport& report)
+    : CProcessingCommand(doc, "_R", report) {
+  m_rate = ProfileRate();
+}
+
+double CResampling::ProfileRate() {
+  const double r = std::strtod(kv::Profile::user().getString("Last_used", "Frequency", "204.8").c_str(), nullptr);
+  return r == 0.0 ? 204.8 : r;
+}
+
+std::string CResampling::Suffix() const {
+  return "_R" + kv::format("%i", static_cast<int>(m_rate));
+}
+
+std::vector<int> CResampling::SelectionList(int channels) const {
+  std::vector<int> list{0};
+  for (std::size_t j = 1; j < m_doc.m_channels.size(); ++j) list.push_back(static_cast<int>(m_doc.m_channels[j]));
+  if (list.size() == 1)
+    for (int c = 1; c <= channels; ++c) list.push_back(c);
+  return list;
+}
+
+int CResampling::ChannelCount() const {
+  return static_cast<int>(SelectionList(m_channelCount).size()) - 1;
+}
+
+bool CResampling::RunResampling(CAbort& progress) {
+  kv::ThreadUserReport scope(m_report);
+  const std::string suffix = Suffix();
+  m_reportNames.clear(), m_reportOld.clear(), m_reportNew.clear();
+  bool result = true;
+  CFilename lastInput, lastOutput;
+  std::size_t remaining = m_doc.m_files.size();
+  bool digital = m_digitalSignals != 0 &&
+                 std::any_of(m_digital.begin(), m_digital.end(), [](int d) { return d != 0; });
+  for (const CInputfileinfo& r : m_doc.m_files) {
+    progress.SetTaskCount(static_cast<int>(remaining--));
+    progress.RestartText("Kolvar-Lab Resampling", 0x0000FF);
+    std::unique_ptr<CInputfile> in = OpenRecord(r);
+    if (!in) return false;
+    CFilename name = MakeOutputFileName(r.FileName, in->GetFileType(), in->GetFileType(), r.FileName,
+                                        suffix, 0, 0);
+    m_reportNames.push_back(name);
+    std::unique_ptr<CInputfile> out = CreateOutput(name, in->GetFileType());
+    if (!out) return false;
+    std::uint64_t first = 0, last = 0;
+    RecordRange(r, in->GetSampleCount(), first, last);
+    const std::uint64_t samples = last >= first ? last - first + 1 : 0;
+    const double source = r.SampleRate;
+    m_reportOld.push_back(kv::format("%.1f", source));
+    m_reportNew.push_back(kv::format("%.1f", m_rate));
+    progress.SetTaskLabelId(4224);
+    const std::vector<int> list = SelectionList(in->GetChannelCount());
+    const int n = static_cast<int>(list.size()) - 1;
+    double actual = 0.0;
+    const std::uint64_t count = samples ? m_engine.Init(actual, n, samples, source, m_rate, kDecimals,
+                                                        kLengthFactor, &progress)
+                                        : 0;
+    if (count == 0) {
+      out->Close();
+      return false;
+    }
+    out->InitNewFile(0, HeaderTemplate(*in), n, count, in->GetFileType(), in->GetFileType(),
+                     in->Header().dataType);
+    CopyChannel(*out, 0, *in, 1);
+    CopyChannels(*out, *in, &list);
+    out->SetSampleRate(m_rateFixed ? m_rate : actual, -1);
+    out->SetOperation(GetProgramTitle() + " Resample");
+    out->AddParentFile(in->GetMainPath());
+    out->PrepareLayout();
+    out->WriteHeader(0, 0);
+    out->AllocateBuffers(nullptr, 0, 0);
+    progress.RestartText(" ", 0x808000);
+    progress.SetTaskLabel("Resampling");
+    std::vector<int> marks(static_cast<std::size_t>(n) + 1, 0);
+    if (digital)
+      for (int i = 1; i <= n && static_cast<std::size_t>(i) < m_digital.size(); ++i) marks[static_cast<std::size_t>(i)] = m_digital[static_cast<std::size_t>(i)];
+    result = m_engine.Process(*in, *out, first, last, list, marks, &progress);
+    if (!result) {
+      RewriteSampleCount(*out, m_engine.Written());
+    } else {
+      out->PrepareLayout();
+      out->WriteHeader(0, 0);
+    }
+    CloseFiles(*in, *out);
+    lastInput = m_folder + r.FileName;
+    lastOutput = m_folder + name;
+    if (!result) break;
+  }
+  if (result && m_host) {
+    if (m_doc.m_files.size() == 1)
+      m_host->OpenDocumentFile(lastOutput);  // the time plot of input and output comes later
+    else
+      OpenProcessingResults(*m_host, &m_doc, suffix, m_doc.m_files, "time", CFilename(), "", 0, "", 1,
+                            m_report, DefaultFileProbe());
+  }
+  kv::Profile::user().writeString("Last_used", "Frequency", kv::format("%.1f", m_rate));
+  return result;
+}

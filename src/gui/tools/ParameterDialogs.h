@@ -1,0 +1,103 @@
+#pragma once
+// Small modal dialogs through which a command asks for one or a few values. The caller presets
+// the public members, runs doModal and reads them back after Accepted; the dialogs store
+// nothing themselves, except CKeepparam, whose single setting lives in the profile.
+#include <array>
+#include <cstdint>
+
+#include "gui/tools/FieldDialog.h"
+
+class QCheckBox;
+class QLabel;
+
+// Pulls the start and end of the active channels to zero over a transition.
+class CAnfang : public CFieldDialog {
+  Q_OBJECT
+ public:
+  explicit CAnfang(QWidget* parent = nullptr);
+  std::uint32_t m_nPoints = 100;  // transition length in points, at least 2
+};
+
+// The orders of the polynomial approximation; several may be chosen.
+class CApproxDia : public kvgui::DialogBase {
+  Q_OBJECT
+ public:
+  explicit CApproxDia(QWidget* parent = nullptr);
+  // The highest chosen order, 0 when none is chosen.
+  int GetHighestOrder() const;
+  std::array<bool, 10> m_bOrder{};
+
+ protected:
+  bool onInitDialog() override;
+  bool onOK() override;
+
+ private:
+  std::array<QCheckBox*, 10> m_checks{};
+};
+
+// The label text of a plot.
+class CBeilage : public CFieldDialog {
+  Q_OBJECT
+ public:
+  explicit CBeilage(const QString& label, QWidget* parent = nullptr);
+  QString m_strGiven;
+  QString m_strLabel;
+
+ protected:
+  bool onInitDialog() override;
+};
+
+// The decibel display: 20·log(value / base) + constant style settings.
+class CDezibel : public CFieldDialog {
+  Q_OBJECT
+ public:
+  CDezibel(float constant, float base, QWidget* parent = nullptr);
+  float m_fConstant;
+  float m_fBase;
+};
+
+// Whether a new RPC III file takes over the header parameters of the file it came from.
+class CKeepparam : public kvgui::DialogBase {
+  Q_OBJECT
+ public:
+  explicit CKeepparam(QWidget* parent = nullptr);
+
+ protected:
+  bool onInitDialog() override;
+  bool onOK() override;
+
+ private:
+  QCheckBox* m_check;
+};
+
+// Marking of static stretches of a time history.
+class CMarkStatisch : public CFieldDialog {
+  Q_OBJECT
+ public:
+  explicit CMarkStatisch(QWidget* parent = nullptr);
+  double m_dMaxAmplitude = 0;
+  double m_dWindow = 0;  // seconds
+};
+
+// The line width of a plot.
+class CLine_Width : public CFieldDialog {
+  Q_OBJECT
+ public:
+  explicit CLine_Width(QWidget* parent = nullptr);
+  int m_nWidth = 0;
+};
+
+// The number of response files the automatic iteration monitor watches.
+class CWatchIter : public kvgui::DialogBase {
+  Q_OBJECT
+ public:
+  explicit CWatchIter(QWidget* parent = nullptr);
+  int m_nFiles = 0;
+
+ protected:
+  bool onInitDialog() override;
+  bool onOK() override;
+
+ private:
+  QLineEdit* m_edit;
+};

@@ -1,0 +1,197 @@
+// The command line: splitting name and switches, where each switch goes, and the options and
+// exit statuses of the two conversions.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "FiletoolsFixture.h"
+#include "core/filetools/CommandLine.h"
+#include "platform/UserReport.h"
+
+namespace {
+
+// Records every call as a line; files named in `existing` exist.
+class FakeHost final : public CCommandLineHost {
+ public:
+  explicit FakeHost(std::vector<std::string> existing) : m_existing(std::move(existing)) {}
+  bool FileExists(const std::string& name) override {
+    return std::find(m_existing.begin(), m_existing.end(), name) != m_existing.end();
+  }
+  void OpenDocument(const std::string& name) override { calls.push_back("open " + name); }
+  void SendToActiveView(int message, std::string& rest) override {
+    calls.push_back(std::to_string(message) + " [" + rest + "]");
+    if (consumeRest) rest.clear();
+  }
+  bool SendToMainFrame(int message, std::string& text) override {
+    calls.push_back(std::to_string(message) + " [" + text + "]");
+    return true;
+  }
+  void ShowHelp(unsigned context) override { calls.push_back("help " + std::to_string(context)); }
+  void Report(const std::string& text) override { calls.push_back("report " + text); }
+  std::vector<std::string> calls;
+  bool consumeRest = false;
+
+ private:
+  std::vector<std::string> m_existing;
+};
+
+struct LineCase {
+  const char* line;
+  std::vector<std::string> calls;
+};
+
+TEST(CommandLine, SplitsAndRoutesEverySwitch) {
+  const std::string notFound = "report Angegebene Datei konnte nicht geöffnet werden!";
+  const std::string unknown = "report Der angegebene Parameter kann nicht ausgewertet werden!";
+  const LineCase cases[] = {
+      {"", {}},
+      {"run.rsp", {}},  // a name alone opens nothing
+      {"  run.rsp -time 1-3  ", {"open run.rsp", "1296 [1-3]"}},
+      {"Run.RSP -TIME", {"open Run.RSP", "1296 []"}},  // switches in any case, the name as typed
+      {"run.rsp -filt", {"open run.rsp", "1297 []"}},
+      {"run.rsp -form x.fml", {"open run.rsp", "1298 [x.fml]"}},
+      {"run.rsp -timefilt", {"open run.rsp", "1296 []"}},  // the first test in order decides
+      {"gone.rsp -time", {notFound}},
+      {"-time", {notFound}},
+      {"-help", {"help 131073"}},
+      {"run.txt -tcon -freq 512", {"1299 [run.txt -freq 512]"}},
+      {"a-b.rsp -tcon", {unknown, "1299 [a ]"}},  // unquoted, a name ends at its first dash
+      {"\"a-b c.rsp\" -datkonv -format .rms", {"1300 [\"a-b c.rsp\" -format .rms]"}},
+      {"\"a-b.rsp -datkonv", {unknown, "1300 [\"\" ]"}},  // no closing quote: no name
+      {"run.rsp -what -help", {unknown, "help 131073"}},
+      {"run.rsp -time stray", {"open run.rsp", "1296 [stray]"}},
+      {"run.rsp -filt -time", {"open run.rsp", "1297 [-time]", "open run.rsp", "1296 []"}},
+  };
+  for (const LineCase& c : cases) {
+    FakeHost host({"run.rsp", "Run.RSP", "run.txt"});
+    ProcessCommandLine(c.line, host);
+    EXPECT_EQ(host.calls, c.calls) << c.line;
+  }
+  // A receiver that consumes the words after its switch leaves nothing for the loop.
+  FakeHost host({"run.rsp"});
+  host.consumeRest = true;
+  ProcessCommandLine("run.rsp -time -filt", host);
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"open run.rsp", "1296 [-filt]"}));
+  // Words left that are no switch end the processing.
+  FakeHost stray({"run.rsp"});
+  ProcessCommandLine("run.rsp -time 5 6", stray);
+  EXPECT_EQ(stray.calls.size(), 2u);
+}
+
+TEST(CommandLine, ConvertsOnlyWhenAConversionIsReached) {
+  EXPECT_TRUE(CommandLineConverts("run.txt -tcon -freq 512"));
+  EXPECT_TRUE(CommandLineConverts("\"a b.rsp\" -DATKONV -format .rms"));
+  EXPECT_TRUE(CommandLineConverts("run.txt -bogus -tcon"));
+  EXPECT_FALSE(CommandLineConverts("run.txt -time -tcon"));
+  EXPECT_FALSE(CommandLineConverts("run.txt"));
+  EXPECT_EQ(JoinArguments({"a b.rsp", "-datkonv", "-format", ".rms"}), "\"a b.rsp\" -datkonv -format .rms");
+  EXPECT_EQ(JoinArguments({"/tmp/run-3/a.txt", "-tcon", "-head", "r.rsp"}), "\"/tmp/run-3/a.txt\" -tcon -head r.rsp");
+}
+
+class Conversions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scope = std::make_unique<kv::ScopedUserReport>(report);
+    folder = dir.path().string() + "/";
+  }
+  std::string path(const char* name) const { return folder + name; }
+  void text(const char* name, int rows) {
+    std::string t;
+    for (int i = 0; i < rows; ++i) t += std::to_string(i) + " " + std::to_string(3 * i) + " " + std::to_string(-i) + "\n";
+    kvtest::writeBytes(dir / name, t);
+  }
+  kvtest::TempDir dir;
+  std::string folder;
+  kv::ScriptedUserReport report;
+  std::unique_ptr<kv::ScopedUserReport> scope;
+};
+
+TEST_F(Conversions, TextConversionOptions) {
+  text("run.txt", 3000);
+  // Defaults: RPC III ".RSP", rate 1.0, every column a channel; every row written.
+  EXPECT_EQ(OnTextConversion(path("run.txt")), 0);
+  auto out = ftest::readSeries(path("run.RSP"));
+  EXPECT_EQ(out.channels, 3);
+  EXPECT_DOUBLE_EQ(out.rate, 1.0);
+  EXPECT_EQ(out.values[0].size(), ftest::rpcLength(3000));
+  EXPECT_NEAR(out.values[1][2999], 8997.0, 0.2);
+
+  // Keys in any case, with or without a dash; an odd count leaves the last key without value.
+  EXPECT_EQ(OnTextConversion(path("run.txt") + " -FIRST 0 -format .drv -Freq 512 -half"), 0);
+  out = ftest::readSeries(path("run.drv"));
+  EXPECT_EQ(out.channels, 2);
+  EXPECT_DOUBLE_EQ(out.rate, 512.0);
+  EXPECT_EQ(out.timeType, "DRIVE");
+  EXPECT_TRUE(report.requests().empty());
+
+  // An unknown key and an unknown format are reported and skipped.
+  EXPECT_EQ(OnTextConversion(path("run.txt") + " -colour red -format .xyz -format .rms"), 0);
+  EXPECT_EQ(report.requests().size(), 2u);
+  EXPECT_EQ(ftest::readSeries(path("run.RMS")).code, 100);
+  EXPECT_FALSE(std::filesystem::exists(dir / "run.xyz"));
+
+  // A header file with more rows than the old fixed cut keeps all of them.
+  ftest::writeSeries(dir / "ref.rsp", 300, 2, 10, [](std::uint64_t, int) { return 0.0; }, 10000.0, 100.0);
+  EXPECT_EQ(OnTextConversion(path("run.txt") + " -first 0 -head " + path("ref.rsp") + " -format .rms"), 0);
+  out = ftest::readSeries(path("run.RMS"));
+  EXPECT_NEAR(out.rate, 100.0, 1e-3);
+  EXPECT_EQ(out.values[0].size(), 3000u);
+}
+
+TEST_F(Conversions, TextConversionFailuresExitNonZero) {
+  text("run.txt", 10);
+  kvtest::writeBytes(dir / "bad.txt", "no numbers here\n");
+  struct Case {
+    std::string line;
+    std::size_t messages;
+  };
+  const Case cases[] = {
+      {path("none.txt"), 1},
+      {path("run.txt") + " -head " + path("none.rsp"), 1},
+      {path("run.txt") + " -head", 1},
+      {path("bad.txt"), 0},
+  };
+  for (const Case& c : cases) {
+    report.clear();
+    EXPECT_EQ(OnTextConversion(c.line), 1) << c.line;
+    EXPECT_EQ(report.requests().size(), c.messages) << c.line;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "bad.RSP"));
+}
+
+TEST_F(Conversions, DataConversionTargetsAndFailures) {
+  ftest::writeSeries(dir / "a b.RSP", 300, 2, 100, [](std::uint64_t s, int c) { return double(s % 7) * c; });
+  // Upper-case extensions are recognised; the name arrives quoted.
+  EXPECT_EQ(OnDataConversion("\"" + path("a b.RSP") + "\" -format .RMS"), 0);
+  const auto out = ftest::readSeries(path("a b_RSP.RMS"));
+  ASSERT_EQ(out.channels, 2);
+  EXPECT_EQ(out.values[1].size(), ftest::rpcLength(100));
+  EXPECT_NEAR(out.values[1][5], 12.0, 0.01);
+  // Without a format the file is exported as text; "first" asks for the time column.
+  EXPECT_EQ(RunDataConversion(path("a b.RSP"), {"-first", "1"}), 0);
+  EXPECT_EQ(kvtest::readBytes(dir / "a b_RSP.TXT").substr(0, 9), "0.000000\t");
+  EXPECT_TRUE(report.requests().empty());
+
+  ftest::writeSeries(dir / "r.rms", 100, 1, 10, [](std::uint64_t, int) { return 1.0; });
+  kvtest::writeBytes(dir / "x.dat", "1");
+  struct Case {
+    std::string file;
+    std::vector<std::string> options;
+    const char* message;
+  };
+  const Case cases[] = {
+      {path("none.rsp"), {"-format", ".rms"}, "Angegebene Datei"},
+      {path("r.rms"), {"-format", ".rms"}, "ident"},
+      {path("r.rms"), {"-format", ".wav"}, "Parameter"},
+      {path("x.dat"), {"-format", ".rsp"}, "Parameter"},
+  };
+  for (const Case& c : cases) {
+    report.clear();
+    EXPECT_EQ(RunDataConversion(c.file, c.options), 1) << c.file;
+    ASSERT_EQ(report.requests().size(), 1u) << c.file;
+    EXPECT_NE(report.requests()[0].text.find(c.message), std::string::npos) << report.requests()[0].text;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "r_rms.RMS"));
+}
+
+}  // namespace

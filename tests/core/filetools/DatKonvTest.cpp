@@ -1,0 +1,150 @@
+// Converting time histories between formats: names, channel map and mask, rates, failures,
+// cancelling, and the samples unchanged.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "FiletoolsFixture.h"
+#include "core/documents/KolvarDoc.h"
+#include "core/filetools/DatKonv.h"
+#include "platform/ProgressSink.h"
+#include "platform/UserReport.h"
+
+namespace {
+
+using ftest::readSeries;
+
+double wave(std::uint64_t s, int c) { return std::fmod(static_cast<double>(s) * 0.37 * c, 90.0) - 45.0; }
+
+using ftest::halfStep;
+
+TEST(DataConvert, SingleFileToLuranKeepsEverySample) {
+  kvtest::TempDir dir;
+  ftest::writeSeries(dir / "TEST.RSP", 300, 3, 5000, wave, 50.0, 512.0);
+  std::filesystem::create_directory(dir / "OUT");
+  CDatKonv conv;
+  conv.SetInputOutput((dir / "TEST.RSP").string(), (dir / "OUT" / "RESULT.RMS").string(), 100, false);
+  EXPECT_EQ(conv.Convert(nullptr), 1);
+  EXPECT_EQ(conv.LastOutcome(), CDatKonv::Outcome::Done);
+  EXPECT_TRUE(std::filesystem::exists(dir / "OUT" / "RESULT.DTA"));
+  const auto in = readSeries(dir / "TEST.RSP");
+  const auto out = readSeries(dir / "OUT" / "RESULT.RMS");
+  ASSERT_EQ(out.code, 100);
+  ASSERT_EQ(out.channels, 3);
+  EXPECT_DOUBLE_EQ(out.rate, 512.0);
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_EQ(out.names[c], in.names[c]);
+    ASSERT_EQ(out.values[c].size(), ftest::rpcLength(5000));
+    for (std::size_t s = 0; s < out.values[c].size(); ++s)
+      ASSERT_NEAR(out.values[c][s], in.values[c][s], halfStep(out.ranges[c])) << c << " " << s;
+  }
+}
+
+TEST(DataConvert, MaskRateAndTextExport) {
+  kvtest::TempDir dir;
+  ftest::writeSeries(dir / "M.RMS", 100, 3, 300, wave, 50.0, 512.0);
+  CDatKonv conv;
+  conv.SetInputOutput((dir / "M.RMS").string(), (dir / "M.RSP").string(), 300, false);
+  conv.m_keepInputRate = 0;
+  conv.m_outputRate = 204.8;
+  // Only channel 2 kept; a mask shorter than the channel count leaves the rest as read.
+  const std::vector<unsigned> mask{0, 0, 1};
+  EXPECT_EQ(conv.Convert(&mask), 1);
+  const auto out = readSeries(dir / "M.RSP");
+  ASSERT_EQ(out.channels, 3);
+  EXPECT_NEAR(out.rate, 204.8, 1e-3);
+  ASSERT_EQ(out.values[0].size(), ftest::rpcLength(300));
+  const auto in = readSeries(dir / "M.RMS");
+  for (std::size_t s = 0; s < 300; ++s) {
+    ASSERT_EQ(out.values[0][s], 0.0);
+    ASSERT_NEAR(out.values[1][s], in.values[1][s], halfStep(out.ranges[1]));
+    ASSERT_NEAR(out.values[2][s], in.values[2][s], halfStep(out.ranges[2]));
+  }
+
+  CDatKonv text;
+  text.SetInputOutput((dir / "M.RMS").string(), (dir / "M.txt").string(), 400, true);
+  EXPECT_EQ(text.Convert(nullptr), 1);
+  const std::string rows = kvtest::readBytes(dir / "M.TXT");
+  EXPECT_TRUE(std::filesystem::exists(dir / "M.THE"));
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 300);
+  EXPECT_EQ(rows.substr(0, 9), "0.000000\t");
+}
+
+TEST(DataConvert, ProjectRecordsGetNamesOfTheirOwn) {
+  kvtest::TempDir dir;
+  ftest::writeSeries(dir / "A.RMS", 100, 2, 100, wave);
+  ftest::writeSeries(dir / "B.RMS", 100, 2, 100, wave);
+  CKolvarDoc doc;
+  doc.m_folder = dir.path().string() + "/";
+  for (const char* name : {"A.RMS", "MISSING.RMS", "B.RMS"}) {
+    CInputfileinfo r;
+    r.FileName = name;
+    r.FormatCode = 100;
+    r.StartSample = 1;
+    r.EndSample = 100;
+    doc.m_files.push_back(r);
+  }
+  doc.m_channels = {0, 2, 1};
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scope(report);
+  CDatKonv conv(&doc);
+  conv.m_formatCode = 300;
+  conv.SetExtensionsFor(300);
+  conv.m_outputName = "IGNORED.RSP";
+  // One record could not be read: the others are converted, and the run says so.
+  EXPECT_EQ(conv.Convert(nullptr), 0);
+  EXPECT_EQ(conv.LastOutcome(), CDatKonv::Outcome::Partial);
+  ASSERT_EQ(conv.WrittenFiles().size(), 2u);
+  const auto a = readSeries(dir / "A_RMS.RSP");
+  ASSERT_EQ(a.channels, 2);
+  EXPECT_EQ(a.names[0], "Ch2");  // the channel map puts channel 2 first
+  EXPECT_TRUE(std::filesystem::exists(dir / "B_RMS.RSP"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "IGNORED.RSP"));
+}
+
+TEST(DataConvert, FailuresAreNotSuccess) {
+  kvtest::TempDir dir;
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scope(report);
+  {
+    CDatKonv conv;
+    conv.SetInputOutput((dir / "none.rsp").string(), (dir / "none.RMS").string(), 100, false);
+    EXPECT_TRUE(conv.Files().empty());
+    EXPECT_EQ(conv.Convert(nullptr), 0);
+    EXPECT_EQ(conv.LastOutcome(), CDatKonv::Outcome::Failed);
+  }
+  ftest::writeSeries(dir / "in.rsp", 300, 1, 100, wave);
+  // A folder that cannot be made: its place is taken by a file.
+  kvtest::writeBytes(dir / "taken", "x");
+  CDatKonv conv;
+  conv.SetInputOutput((dir / "in.rsp").string(), (dir / "taken" / "out.RMS").string(), 100, false);
+  EXPECT_EQ(conv.Convert(nullptr), 0);
+  EXPECT_EQ(conv.LastOutcome(), CDatKonv::Outcome::Failed);
+  EXPECT_TRUE(conv.WrittenFiles().empty());
+}
+
+TEST(DataConvert, CancelledOutputStatesTheSamplesItHolds) {
+  kvtest::TempDir dir;
+  ftest::writeSeries(dir / "long.rsp", 300, 2, 200000, wave);
+  kv::ScriptedUserReport report;
+  report.queueAnswer(kv::MsgAnswer::Yes);
+  kv::ScopedUserReport scope(report);
+  kv::ScriptedProgressSink sink;
+  sink.cancelAtEvent(3);
+  CDatKonv conv;
+  conv.SetProgressSink(&sink);
+  conv.SetInputOutput((dir / "long.rsp").string(), (dir / "long.RMS").string(), 100, false);
+  EXPECT_EQ(conv.Convert(nullptr), 0);
+  EXPECT_EQ(conv.LastOutcome(), CDatKonv::Outcome::Cancelled);
+  const auto out = readSeries(dir / "long.RMS");
+  ASSERT_EQ(out.channels, 2);
+  const std::size_t held = out.values[0].size();
+  EXPECT_GT(held, 0u);
+  EXPECT_LT(held, 200000u);
+  // The header's count is what the data file holds.
+  EXPECT_EQ(kvtest::readBytes(dir / "long.DTA").size(), held * 2 * 2);
+  const auto in = readSeries(dir / "long.rsp");
+  for (std::size_t s = 0; s < held; ++s) ASSERT_NEAR(out.values[1][s], in.values[1][s], halfStep(out.ranges[1]));
+}
+
+}  // namespace
