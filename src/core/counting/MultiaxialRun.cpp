@@ -57,7 +57,10 @@ int CRain_Multi::RunMultiaxialCounting(const CFilename& name, const std::vector<
 
   for (std::size_t k = 0; k < files; ++k) {
     const CInputfileinfo& record = m_records[k];
-    if (record.FileKind == 0) continue;  // its combined file was not written (logged there)
+    if (record.FileKind == 0) {
+      result = 0;  // its combined file was not written (logged there); the others are counted
+      continue;
+    }
     const CFilename inputPath(m_project.projectDirectory + record.FileName);
     CFilename resultPath = inputPath;
     resultPath.SetExtension("RAI");

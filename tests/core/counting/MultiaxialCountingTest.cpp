@@ -243,6 +243,13 @@ TEST(MultiaxialCombination, CancelStopsTheScanAndTheWriting) {
   nc.pr.report.queueAnswer(kv::MsgAnswer::Yes);
   nc.pr.sink.cancelAtEvent(nc.pr.sink.eventCalls + 1);
   EXPECT_EQ(nc.c->multi->ScanChannelRanges(nc.c->mx, nc.c->mn), 0);
+
+  NineCase writing(0);
+  ASSERT_EQ(writing.c->multi->ScanChannelRanges(writing.c->mx, writing.c->mn), 1);
+  writing.pr.report.queueAnswer(kv::MsgAnswer::Yes);
+  writing.pr.sink.cancelAtEvent(writing.pr.sink.eventCalls + 1);
+  EXPECT_EQ(writing.c->multi->WriteCombinedFiles(writing.c->mx, writing.c->mn, "t"), 0);
+  EXPECT_FALSE(std::filesystem::exists(writing.pr.path("second_MULTI.RMS")));
 }
 
 }  // namespace

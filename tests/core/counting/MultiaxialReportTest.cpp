@@ -187,6 +187,12 @@ TEST(MultiaxialReport, OneFileHasNoRatiosAndStatisticsFillTheExtremeBlocks) {
                   }));
 }
 
+TEST(MultiaxialReport, NoAmplitudeInTheSecondFileLeavesNoRatio) {
+  ReportCase c({{200, 50, 100, 80}, {0, 0, 0, 0}});
+  const std::string text = c.write(nullptr);
+  EXPECT_NE(text.find("[extremratio]\r\n-\t\r\n-\t\r\n[endextremratio]\r\n"), std::string::npos) << text;
+}
+
 TEST(MultiaxialReport, AnUnreadableMeasuredFileEndsTheReportAndFails) {
   ReportCase c({{1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}});
   std::filesystem::remove(c.dir / "m.DTA");

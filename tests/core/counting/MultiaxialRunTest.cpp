@@ -211,4 +211,17 @@ TEST(DamageOverTime, CancelLeavesTheFilesAndReturnsZero) {
   EXPECT_FALSE(std::filesystem::exists(run.pr.path("f0_FAT_NORM.RMS")));
 }
 
+// The damage-over-time run widens the class limits by its margin of 1 % of the range: every
+// value of every combined signal lies inside its classes, none is clipped into the end class.
+TEST(DamageOverTime, ClassLimitsCoverEveryCombinedValue) {
+  MultiRun run(1, 1.0);
+  ASSERT_TRUE(run.c->combineAll());
+  for (int g = 1; g <= 4; ++g) {
+    const Signal y = run.combined(0, g);
+    const CMainClassInfo& ci = run.c->multi->ClassRecords().at(static_cast<std::size_t>(g - 1));
+    EXPECT_LE(ci.Lower, *std::min_element(y.begin(), y.end())) << g;
+    EXPECT_GE(ci.Upper, *std::max_element(y.begin(), y.end())) << g;
+  }
+}
+
 }  // namespace

@@ -41,10 +41,11 @@ struct Project {
     p.damageSettings.Flags = 0x82;  // Miner elementary on the time data
   }
 
-  // A float LURAN file of n channels; the record evaluates samples first..last.
+  // A LURAN file of n channels (float samples unless told), range +-5000; the record
+  // evaluates samples first..last.
   void addFile(const std::string& name, int n, std::uint64_t samples, const Sample& value,
-               std::uint64_t first = 1, std::uint64_t last = 0) {
-    svctest::writeLuran(dir / name, n, samples, value, 2, [](int) { return 5000.0; });
+               std::uint64_t first = 1, std::uint64_t last = 0, int dataType = 2) {
+    svctest::writeLuran(dir / name, n, samples, value, dataType, [](int) { return 5000.0; });
     CInputfileinfo r;
     r.FileName = name;
     r.Description = "Text " + name;
