@@ -157,8 +157,15 @@ std::optional<std::vector<CInputfileinfo>> CProjektNeu::BuildProjectFromFiles(
   int channels = 0, matrixType = 0, classCount = 0, changedFlags = 1;
   if (changing) {
     channels = m_expectedChannels;
-    matrixType = m_given->front().ResultType;
-    classCount = m_given->front().ClassCount;
+    const CInputfileinfo& firstGiven = m_given->front();
+    matrixType = firstGiven.ResultType;
+    // A time history has no classes: its files probe with count 0, while older project files
+    // (the shipped example among them) store a placeholder of 64 in such a record. Taking that
+    // placeholder as the count to keep would refuse every file, the project's own included. The
+    // record itself stays as stored, so what reads project files today is unaffected.
+    const bool timeHistory =
+        ProjectKindForFileType(firstGiven.FormatCode) == ProjectKind::TimeData;
+    classCount = timeHistory ? 0 : firstGiven.ClassCount;
     changedFlags = m_given->back().FileKind;
   }
   if (m_projectName.empty()) {

@@ -2,9 +2,13 @@
 // the proposed project name, the overwrite question, and the records built from the files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "CountingResultBytes.h"
 #include "FakeProbe.h"
 #include "SyntheticLuran.h"
+#include "core/documents/ExplorerEntries.h"
+#include "core/documents/ProjektDoc.h"
 #include "core/documents/ProjektNeu.h"
 #include "platform/Profile.h"
 #include "platform/TextFile.h"
@@ -256,6 +260,80 @@ TEST_F(ProjektNeuTest, ChangingAProjectKeepsWhatItsRecordsSaid) {
   EXPECT_EQ(report.texts(),
             std::vector<std::string>{"VIER.RMS\nDiese Datei hat eine falsche Kanalanzahl !!"});
   EXPECT_EQ(given.size(), 2u);  // the document's own list is not touched
+}
+
+// The class count a changed project keeps: a time history's record may carry the placeholder
+// older project files stored (64) and keeps nothing; a counting result keeps its own.
+TEST_F(ProjektNeuTest, ChangingKeepsTheClassCountOnlyOfCountingResults) {
+  probe.add("NEU.RMS", 100, 2, 900);
+  probe.add("R16.RAI", 10320, 2, 1, 16, 400);
+  probe.add("R64.RAI", 10320, 2, 1, 64, 400);
+  struct Case {
+    int givenFormat;
+    int givenResultType;
+    const char* added;
+    bool taken;
+  } cases[] = {
+      {100, 0, "NEU.RMS", true},
+      {10320, 400, "R64.RAI", true},
+      {10320, 400, "R16.RAI", false},
+  };
+  for (const Case& c : cases) {
+    std::vector<CInputfileinfo> given(1);
+    given[0].FileName = "ALT.DAT";  // not probed: only its record sets the expectations
+    given[0].FormatCode = static_cast<std::int16_t>(c.givenFormat);
+    given[0].ResultType = c.givenResultType;
+    given[0].ClassCount = 64;
+    given[0].FileKind = 1;
+    CProjektNeu p = Make();
+    p.SetProjectPath(CFilename(folder + "/ALT.PRJ"));
+    p.SetFileList(&given);
+    p.m_expectedChannels = 2;
+    p.RemoveFileName(CFilename("ALT.DAT"));
+    p.AddFile(CFilename(c.added));
+    report.clear();
+    const auto records = p.BuildProjectFromFiles(report);
+    ASSERT_TRUE(records) << c.added;
+    EXPECT_EQ(records->size(), c.taken ? 1u : 0u) << c.added;
+    EXPECT_EQ(report.texts().empty(), c.taken) << c.added;
+    if (!c.taken) {
+      EXPECT_EQ(report.texts()[0], std::string(c.added) + "\nDiese Datei hat eine falsche Klassenanzahl !!");
+    }
+  }
+}
+
+// The shipped example project, in the older layout, changed as the explorer changes it: a file
+// removed and added again, each change saved and read back with the other records intact.
+TEST(ProjektNeuExample, TheExampleProjectCanBeChangedAndReadBack) {
+  kvtest::TempDir dir;
+  for (const auto& e : std::filesystem::directory_iterator(KOLVAR_EXAMPLES "/test-drive"))
+    std::filesystem::copy_file(e.path(), dir.path() / e.path().filename());
+  const std::string project = (dir.path() / "FAHRT.PRJ").string();
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scoped(report);
+  auto readBack = [&] {
+    CProjektDoc doc;
+    EXPECT_TRUE(doc.OnOpenDocument(CFilename(project), report));
+    std::vector<std::string> names;
+    for (const CInputfileinfo& f : doc.GetFileList()) {
+      names.push_back(f.GetFilename());
+      EXPECT_EQ(f.FileKind, 7) << f.GetFilename();  // the analyses chosen stay chosen
+      if (f.GetFilename() == "FAHRT1.RMS") {
+        EXPECT_EQ(f.Description, "Runde 1");
+      } else if (f.GetFilename() == "FAHRT3.RMS") {
+        EXPECT_EQ(f.Description, "Runde 3");
+      }
+    }
+    EXPECT_EQ(doc.m_objectText, "Versuchsfahrzeug, Vorderachse");
+    return names;
+  };
+
+  ASSERT_TRUE(ChangeProjectMembership(project, "FAHRT2.RMS", false, false, report));
+  EXPECT_EQ(readBack(), (std::vector<std::string>{"FAHRT1.RMS", "FAHRT3.RMS"}));
+  ASSERT_TRUE(ChangeProjectMembership(project, "FAHRT2.RMS", false, true, report));
+  EXPECT_EQ(readBack(), (std::vector<std::string>{"FAHRT1.RMS", "FAHRT3.RMS", "FAHRT2.RMS"}));
+  for (const std::string& t : report.texts())
+    EXPECT_EQ(t.find("Klassenanzahl"), std::string::npos) << t;
 }
 
 TEST_F(ProjektNeuTest, ExtensionOfARealRecording) {
