@@ -1,6 +1,7 @@
 #include "gui/shell/DataDocView.h"
 
 #include "gui/filetools/DatKonvDialog.h"
+#include "gui/formula/KonvertierungDlg.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -8,21 +9,30 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
+#include "core/dataio/File.h"
 #include "core/documents/BatchAnalysis.h"
+#include "core/documents/ProcessingResults.h"
 #include "core/documents/ProjectSummary.h"
 #include "core/documents/ProjektDoc.h"
 #include "core/documents/SingleDoc.h"
+#include "core/filetools/CommandLine.h"
+#include "core/formula/Konvertierung.h"
+#include "core/general/Abort.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/ProgressWindows.h"
 #include "gui/shell/DiagnosisWindow.h"
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
+#include "gui/shell/MainFrame.h"
 #include "gui/shell/MenuCommands.h"
 #include "gui/shell/ProjektNeuDialog.h"
 #include "gui/tools/Report.h"
+#include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -41,7 +51,7 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32796, "&Einstellungen Reportdatei", true},
     {32793, "&Signal im Zeitbereich", false},
     {32823, "Definition der Wöhlerlinie", false},
-    {32830, "&Formel-Editor", false},
+    {32830, "&Formel-Editor", true},
     {32832, "Kollektiv Bearbeitung", false},
     {32834, "Daten&punkte ausschneiden", false},
     {32839, "&File-Append", false},
@@ -108,7 +118,7 @@ constexpr SingleCommand kSingleCommands[] = {
     {1, 33143, "Statisikberechnung", ALL, false},
     {1, 32793, "&Signal im Zeitbereich", ALL, false},
     {1, 33095, "&Daten bearbeiten", ALL, false},
-    {1, 32830, "&Formel-Editor", ALL, false},
+    {1, 32830, "&Formel-Editor", ALL, true},
     {1, 32840, "Filter", ALL, false},
     {1, 33122, "FIR Filter", ALL, false},
     {1, 33326, "Resampling", ALL, false},
@@ -297,6 +307,41 @@ void CDataDocView::OnDataConversion() {
   });
 }
 
+void CDataDocView::OnFormulaCompiler(const std::string& batchFormulaFile) {
+  CDataDocument* d = dataDocument();
+  if (!d || d->data().m_files.empty()) return;
+  CKolvarDoc& doc = d->data();
+  CKonvertierung k;
+  k.DataDirectory = doc.m_folder;
+  k.Files = doc.m_files;
+  CFormulaDocumentInfo info;
+  info.Title = doc.m_title;
+  info.WriteLog = (doc.m_reportFlags & 1) != 0;
+  info.RangesDiffer = doc.m_fullScaleMismatch != 0;
+  info.Maxima = doc.m_fullScale;
+  // The dialog owns the analysis log the run writes to, so it lives until the run has ended.
+  std::unique_ptr<CKonvertierungDlg> dialog;
+  if (d->kind() == CDataDocument::Kind::Project)
+    dialog = std::make_unique<CProjektKonvertierung>(k, info);
+  else
+    dialog = std::make_unique<CSingleKonvertierung>(k, info);
+  if (!batchFormulaFile.empty()) dialog->SetBatch(batchFormulaFile);
+  if (dialog->doModal() != QDialog::Accepted) return;
+  {
+    kvgui::AbortWindow window;
+    window.show();
+    CAbort progress(window);
+    progress.SetStatusText(kv::LoadString(35399));
+    k.ProcessFiles(&progress);
+  }
+  const CFormulaRunResult& run = k.LastRun();
+  if (run.Stopped || run.LastOutput.empty()) return;
+  if (CKolvarApp* app = CKolvarApp::instance()) {
+    CGuiDocumentHost host(*app);
+    OpenProcessingResults(host, &doc, "A", doc.m_files, "file", run.LastOutput, "", 0, "", 1);
+  }
+}
+
 // ---- project view -----------------------------------------------------------------------------
 
 CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
@@ -306,6 +351,7 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
   onCommand(32775, [this] { OnStartDataProcessing(); });
   onCommand(33204, [this] { OnDiagnose(); });
   onCommand(32843, [this] { OnDataConversion(); });
+  onCommand(32830, [this] { OnFormulaCompiler(); });
   onCommand(57603, [this] {
     if (auto* d = dataDocument(); d && d->kind() == CDataDocument::Kind::Project) {
       d->onSaveDocument(d->pathName());
@@ -361,8 +407,44 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
   });
   onCommand(33204, [this] { OnDiagnose(); });
   onCommand(32843, [this] { OnDataConversion(); });
+  onCommand(32830, [this] { OnFormulaCompiler(); });
   onCommand(33139, [] {});
   onCommand(33073, [] {});
+}
+
+void CSingleView::OnCommandLineRun(int message, std::string& rest) {
+  if (message != kMsgFormulaRun) return;
+  // The list is the next word of the command line; what follows stays for the other switches.
+  std::string list = kv::trim(rest);
+  std::string after;
+  if (const auto blank = list.find_first_of(" \t"); blank != std::string::npos) {
+    after = list.substr(blank);
+    list.resize(blank);
+  }
+  if (!list.empty() && list[0] == '-') {
+    after = list + after;
+    list.clear();
+  }
+  rest = kv::trim(after);
+  std::vector<std::string> names;
+  std::size_t from = 0;
+  while (from <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', from), list.size());
+    if (std::string name = kv::trim(list.substr(from, comma - from)); !name.empty())
+      names.push_back(FindFileIgnoringCase(name).string());
+    from = comma + 1;
+  }
+  std::error_code ec;
+  const bool allThere = !names.empty() && std::all_of(names.begin(), names.end(), [&](const std::string& n) {
+    return std::filesystem::is_regular_file(n, ec);
+  });
+  if (!allThere) {
+    kv::userReport().show(kv::LoadString(35590), CKolvarApp::AppName().toStdString());
+    return;
+  }
+  OnFormulaCompiler(names.back());
+  if (CKolvarApp* app = CKolvarApp::instance())
+    if (QWidget* main = app->MainFrame()) QMetaObject::invokeMethod(main, &QWidget::close, Qt::QueuedConnection);
 }
 
 QStringList CSingleView::HeaderLines() const {

@@ -5,9 +5,11 @@
 #include <QList>
 #include <QPointer>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "gui/framework/Document.h"
+#include "gui/shell/CommandLineReceiver.h"
 #include "gui/shell/DiagnosisWindow.h"
 #include "gui/shell/SummaryPane.h"
 
@@ -60,6 +62,9 @@ class CDataDocView : public CSummaryView {
   void OnReportSettings();
   // "Daten&konvertierung": dialog 166 over the document's files, then the conversion.
   void OnDataConversion();
+  // "&Formel-Editor": the formula compiler over the document's files, then the run and its
+  // results opened. `batchFormulaFile` not empty: the dialog loads it and confirms itself.
+  void OnFormulaCompiler(const std::string& batchFormulaFile = {});
   // The result windows a batch has opened, oldest first.
   int OpenResultCount() const;
 
@@ -85,10 +90,15 @@ class CProjektView : public CDataDocView {
   static QList<QMenu*> BuildMenu(kvgui::MainWindow& main);
 };
 
-class CSingleView : public CDataDocView {
+class CSingleView : public CDataDocView, public CCommandLineReceiver {
   Q_OBJECT
  public:
   explicit CSingleView(kvgui::Document* doc);
+
+  // "form" from the command line: `rest` is a comma-separated list of files that must all
+  // exist, the last of them the formula file; the formula run goes without questions and the
+  // program closes after it.
+  void OnCommandLineRun(int message, std::string& rest) override;
 
   // The header display's lines as drawn.
   QStringList HeaderLines() const;

@@ -7,17 +7,25 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTableWidget>
+#include <QFileInfo>
+#include <QTest>
+#include <QTimer>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "ShellFixture.h"
 #include "TestScreens.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/documents/SyntheticLuran.h"
+#include "core/filetools/CommandLine.h"
+#include "core/services/LuranFixture.h"
+#include "gui/formula/KonvertierungDlg.h"
 #include "gui/framework/ChildFrame.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/DiagnosisWindow.h"
 #include "gui/shell/TextDoc.h"
+#include "platform/StringTable.h"
 
 namespace {
 
@@ -146,6 +154,67 @@ TEST_F(DataDocViewTest, SingleFileWindowHasItsOwnCommandsAndMenus) {
   EXPECT_FALSE(holds(4, 32795));
   EXPECT_TRUE(holds(7, 33062));
   EXPECT_FALSE(holds(4, 33062));
+}
+
+// The formula compiler from the single-file window on a shipped example file: typed as a user
+// would, then again from the command line with the formula file the first run saved.
+TEST_F(DataDocViewTest, FormulaCompilerRunsFromMenuAndCommandLine) {
+  const auto data = dir.path() / "data";
+  std::filesystem::create_directories(data);
+  for (const auto& e : std::filesystem::directory_iterator(KOLVAR_EXAMPLES "/test-drive"))
+    std::filesystem::copy_file(e.path(), data / e.path().filename());
+  start();
+  kvgui::Document* doc = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT1.RMS").string()));
+  CSingleView* view = ViewOf<CSingleView>(doc);
+  ASSERT_NE(view, nullptr);
+  kvgui::CommandState state;
+  view->dispatchUpdate(32830, state);
+  EXPECT_TRUE(state.enabled);
+
+  QTimer::singleShot(0, [] {
+    auto* dlg = qobject_cast<CSingleKonvertierung*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    dlg->table().SetItemText(1, 3, "#1/2");
+    QTest::mouseClick(dlg->okButton(), Qt::LeftButton);
+  });
+  ASSERT_TRUE(view->dispatch(32830));
+  const auto input = svctest::channel(data / "FAHRT1.RMS", 1);
+  const auto output = data / "FAHRT1A.RMS";
+  ASSERT_TRUE(std::filesystem::exists(output)) << (report.texts().empty() ? "" : report.texts().back());
+  ASSERT_TRUE(std::filesystem::exists(data / "FAHRT1A.FML"));
+  const auto halved = svctest::channel(output, 1);
+  ASSERT_EQ(halved.size(), input.size());
+  ASSERT_FALSE(input.empty());
+  double peak = 0;
+  for (double v : input) peak = std::max(peak, std::abs(v));
+  // The output keeps the input's integer range, so it is exact to a step of that range.
+  const double step = 1e-3 * peak + 1e-9;
+  for (std::size_t i = 0; i < input.size(); i += 97) EXPECT_NEAR(halved[i], input[i] / 2, step) << i;
+  // The result is opened as a document of its own.
+  bool opened = false;
+  for (kvgui::Document* d : app->documents()) opened |= QFileInfo(d->pathName()).fileName() == "FAHRT1A.RMS";
+  EXPECT_TRUE(opened);
+
+  // The command line: a missing name runs nothing; a complete list runs without a question and
+  // closes the program.
+  std::filesystem::remove(output);
+  const std::size_t before = report.texts().size();
+  std::string rest = (data / "FAHRT1.RMS").string() + "," + (data / "NONE.FML").string() + " -time";
+  view->OnCommandLineRun(kMsgFormulaRun, rest);
+  EXPECT_EQ(rest, "-time");
+  ASSERT_EQ(report.texts().size(), before + 1);
+  EXPECT_EQ(report.texts().back(), kv::LoadString(35590));
+  EXPECT_FALSE(std::filesystem::exists(output));
+
+  frame().show();
+  rest = (data / "FAHRT1A.FML").string();
+  view->OnCommandLineRun(kMsgFormulaRun, rest);
+  EXPECT_EQ(report.texts().size(), before + 1);
+  ASSERT_TRUE(std::filesystem::exists(output));
+  const std::size_t mid = input.size() / 2;
+  EXPECT_NEAR(svctest::channel(output, 1)[mid], input[mid] / 2, step);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(frame().isVisible());
 }
 
 }  // namespace
