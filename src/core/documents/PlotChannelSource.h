@@ -20,14 +20,18 @@ class CPlotChannelSource : public CChannelSelDocument {
     return m_document.ClassName() == "C1DimPlot" || m_document.Kind() == "C1DimPlot" ? "C1DimPlot" : "CTPlotDoc";
   }
   std::vector<std::string> FileNames() const override { return m_document.m_fileNames; }
-  // A plot without curves or open files has no names to offer; the rows keep their numbers.
+  // The rows run to the largest file's channel count: a channel beyond the first curve's file
+  // is named from the first open file that has it. A plot without curves or open files has no
+  // names to offer; the rows keep their numbers.
   std::string CurveFileChannelName(int channel) const override {
     try {
       CInputfile* file = m_document.GetCurveFile(0);
-      return file ? file->GetChannelName(channel) : std::string();
+      if (file && channel <= file->GetChannelCount()) return file->GetChannelName(channel);
     } catch (const std::exception&) {
-      return {};
     }
+    for (int f = 0; f < m_document.GetOpenFileCount(); ++f)
+      if (channel <= m_document.GetOpenFile(f)->GetChannelCount()) return InputChannelName(f, channel);
+    return {};
   }
   std::string InputChannelName(int file, int channel) const override {
     if (file < 0 || file >= m_document.GetOpenFileCount()) return {};

@@ -61,7 +61,8 @@ TEST_F(PlotChannelChoiceTest, TickedChannelsReachTheViewTheProfileAndTheReportSe
     kvgui::CGridChanCtrl& g = dlg.Grid();
     EXPECT_EQ(g.GetRowCount(), 5);  // the largest file's channels
     EXPECT_EQ(g.SelectionPosition(1, 0), 1);  // preset from the profile
-    EXPECT_NE(g.RowTitles()[0].find("Kanal1"), std::string::npos);  // names of the open file
+    EXPECT_NE(g.RowTitles()[0].find("Kanal1"), std::string::npos);  // names of the open files
+    EXPECT_NE(g.RowTitles()[4].find("Kanal5"), std::string::npos);  // beyond the curve's file
     EXPECT_EQ(g.TitleLayoutKind, CChannelGrid::kStaircase);
     kvtest::clickCell(g, 3, 0);  // channel 4
     kvtest::SaveScreen(&dlg, "plot-channel-choice");
