@@ -1,5 +1,7 @@
 #include "gui/tools/ChannelSelGrid.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -210,10 +212,19 @@ void CChannelSelGrid::ArrangeControls(int W, int H) {
     for (QWidget* w : std::initializer_list<QWidget*>{m_output, m_templateButton, m_templateTitle, m_keys, m_hidden, m_allPerFile})
       w->hide();
   } else {
-    m_allPerFile->setGeometry(5, H - 70, 225, 25);
-    m_templateButton->setGeometry(230, H - 70, 100, 25);
-    m_templateTitle->setGeometry(340, H - 70, 130, 20);
-    m_keys->setGeometry(480, H - 70, 150, m_keys->sizeHint().height());
+    // The row keeps its pixel places, but a caption longer than its place (fonts differ from
+    // the ones the places were made for) moves the rest along instead of being covered, and
+    // the dialog widens so that the keyword list is not cut off at the right.
+    const int boxWidth = std::max(225, m_allPerFile->sizeHint().width());
+    const int buttonWidth = std::max(100, m_templateButton->sizeHint().width());
+    const int buttonX = 5 + boxWidth;
+    const int titleX = buttonX + buttonWidth + 10;
+    const int keysX = titleX + 140;
+    m_allPerFile->setGeometry(5, H - 70, boxWidth, 25);
+    m_templateButton->setGeometry(buttonX, H - 70, buttonWidth, 25);
+    m_templateTitle->setGeometry(titleX, H - 70, 130, 20);
+    m_keys->setGeometry(keysX, H - 70, 150, m_keys->sizeHint().height());
+    if (minimumWidth() < keysX + 155) setMinimumWidth(keysX + 155);
     m_keys->setMaxVisibleItems(6);  // a list of about 125 pixels
     for (QWidget* w : std::initializer_list<QWidget*>{m_allPerFile, m_templateButton, m_templateTitle, m_keys})
       w->show();
