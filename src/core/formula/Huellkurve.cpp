@@ -92,6 +92,20 @@ std::uint64_t CExtremumHuellkurve::Start(std::uint64_t from, CInputfile* file, v
   return r;
 }
 
+std::uint64_t CHuellkurve::walkRun(bool falling) {
+  std::uint64_t k = 0;
+  do {
+    k = 0;
+    do {
+      m_current = m_next;
+      ++m_position;
+      m_next = read(m_position);
+      ++k;
+    } while (m_next == m_current && m_position < m_end);
+  } while ((falling ? m_next <= m_current : m_next >= m_current) && m_position < m_end);
+  return k;
+}
+
 std::uint64_t CExtremumHuellkurve::NextExtremum(std::uint64_t from) {
   const double h = m_threshold;
   m_next = m_current;
@@ -101,16 +115,7 @@ std::uint64_t CExtremumHuellkurve::NextExtremum(std::uint64_t from) {
     if (m_count >= 2 && m_positions[static_cast<std::size_t>(m_count)] >= from && !m_pending) break;
     if (m_position >= m_end) break;
     if (m_direction == 0) {
-      std::uint64_t k = 0;
-      do {
-        k = 0;
-        do {
-          m_current = m_next;
-          ++m_position;
-          m_next = read(m_position);
-          ++k;
-        } while (m_next == m_current && m_position < m_end);
-      } while (m_next >= m_current && m_position < m_end);
+      const std::uint64_t k = walkRun(false);
       m_direction = 1;
       if ((m_lowest + h < m_current || m_pending) && m_candidate < m_current) {
         m_candidate = m_current;
@@ -189,16 +194,7 @@ std::uint64_t CMidHuellkurve::NextExtremum(std::uint64_t from) {
     if (m_count >= 2 && m_positions[static_cast<std::size_t>(m_count)] >= from) break;
     if (m_position >= m_end) break;
     const bool falling = m_direction == 1;
-    std::uint64_t k = 0;
-    do {
-      k = 0;
-      do {
-        m_current = m_next;
-        ++m_position;
-        m_next = read(m_position);
-        ++k;
-      } while (m_next == m_current && m_position < m_end);
-    } while ((falling ? m_next <= m_current : m_next >= m_current) && m_position < m_end);
+    const std::uint64_t k = walkRun(falling);
     if (falling) {
       m_direction = 0;
       if (m_peak - h > m_current) {

@@ -44,6 +44,10 @@ class CHuellkurve : public CParseKnoten {
   virtual double pointValue(int i) const { return m_sign * m_values[static_cast<std::size_t>(i)]; }
   // Moves to the first sample after `from` that differs from it; false when none does.
   void findFirstChange(std::uint64_t from);
+  // Walks on while the samples keep rising (or, `falling`, keep falling), plateaus included,
+  // leaving m_current at the run's extreme and m_next after it; returns how many samples the
+  // last step took (the length of the extreme's plateau).
+  std::uint64_t walkRun(bool falling);
   double point() const { return m_row ? m_row[0] : 0.0; }
 
   int m_direction = 0;
