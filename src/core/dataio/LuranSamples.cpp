@@ -10,6 +10,7 @@
 #endif
 
 #include "core/dataio/Luran.h"
+#include "core/dataio/RawBlock.h"
 #include "core/general/ProgressDlg.h"
 #include "platform/AtomicFile.h"
 #include "platform/ProgressSink.h"
@@ -424,25 +425,74 @@ bool CLuran::WriteStep(std::uint64_t index, const double* values, int useOrder, 
   return true;
 }
 
+// Steps are encoded into one buffer of about the read window's size and written at once; inside
+// it each channel's values are converted in one loop and stored at the channel's place in every
+// step, channel after channel as encodeStep stores them, so channels that share bytes leave the
+// same bytes.
 template <typename T>
 void CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const T* const* in,
                         std::uint64_t start) {
   if (!m_dataFile.IsOpen() || m_bytesPerStep == 0 || first == 0 || count == 0) return;
   const int n = m_header.channelCount;
   const std::size_t B = static_cast<std::size_t>(m_bytesPerStep);
-  // Steps are encoded into one buffer of about the read window's size and written at once.
   const std::uint64_t perWrite = std::max<std::uint64_t>(1, kWindowBudget / B);
-  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min(perWrite, count)) * B, 0);
-  std::vector<double> raw(static_cast<std::size_t>(n) + 1, 0.0);
+  const std::size_t held = static_cast<std::size_t>(std::min(perWrite, count));
+  std::vector<std::uint8_t> buffer(held * B, 0);
+  std::vector<double> raw(held);
+  std::vector<kv::dataio::RawConversion> conv(static_cast<std::size_t>(std::max(0, n)) + 1);
+  for (int c = 1; c <= n; ++c) conv[static_cast<std::size_t>(c)] = kv::dataio::RawConversion::of(*this, c);
+  kv::dataio::OverflowScan overflow;
   for (std::uint64_t done = 0; done < count;) {
-    const std::uint64_t steps = std::min(perWrite, count - done);
-    for (std::uint64_t j = 0; j < steps; ++j) {
-      for (int c = 1; c <= n; ++c)
-        raw[c] = PhysicalToRaw(c, static_cast<double>(in[c - 1][start + done + j]), true);
-      encodeStep(raw.data(), 0, buffer.data() + j * B);
+    const std::size_t steps = static_cast<std::size_t>(std::min(perWrite, count - done));
+    for (int c = 1; c <= n; ++c) {
+      const kv::dataio::RawConversion& rc = conv[static_cast<std::size_t>(c)];
+      const T* v = in[c - 1] + start + done;
+      if (m_trackOverflow) {
+        const std::size_t j = rc.lastOverflow(v, steps);
+        if (j < steps) overflow.Note(c, done + j);
+      }
+      const DS_Typ& d = m_header.channels[static_cast<std::size_t>(c)];
+      if (d.positionInStep < 0) continue;
+      const std::size_t unit = d.storageCode == DS_STORE_FLOAT32 ? 4 : 2;
+      const std::size_t at = unit * static_cast<std::size_t>(d.positionInStep);
+      std::uint8_t* p = buffer.data() + at;
+      switch (d.storageCode) {
+        case DS_STORE_INT16: {
+          if (at + 2 > B) break;
+          rc.convert(v, raw.data(), steps);
+          const int shift = d.bitShift & 31;
+          for (std::size_t j = 0; j < steps; ++j, p += B) {
+            const std::uint32_t word = static_cast<std::uint32_t>(truncateToInt32(raw[j])) << shift;
+            store<std::uint16_t>(p, static_cast<std::uint16_t>(word));
+          }
+          break;
+        }
+        case DS_STORE_FLOAT32: {
+          if (at + 4 > B) break;
+          rc.convert(v, raw.data(), steps);
+          for (std::size_t j = 0; j < steps; ++j, p += B) store<float>(p, static_cast<float>(raw[j]));
+          break;
+        }
+        case DS_STORE_INT32:
+        case DS_STORE_UINT32: {
+          if (at + 4 > B) break;
+          rc.convert(v, raw.data(), steps);
+          const int shift = d.bitShift & 63;
+          for (std::size_t j = 0; j < steps; ++j, p += B) {
+            const std::uint64_t word = static_cast<std::uint64_t>(truncateToInt64(raw[j])) << shift;
+            store<std::uint32_t>(p, static_cast<std::uint32_t>(word));
+          }
+          break;
+        }
+        default: break;
+      }
     }
     writeSteps(first + done, buffer.data(), steps);
     done += steps;
+  }
+  if (overflow.Any()) {
+    m_overflow = true;
+    m_overflowChannel = overflow.Channel();
   }
 }
 
