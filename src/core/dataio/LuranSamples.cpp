@@ -516,17 +516,17 @@ void CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const T* const
       const Place& pl = places[static_cast<std::size_t>(c)];
       if (pl.kind == 0) continue;
       const DS_Typ& d = m_header.channels[static_cast<std::size_t>(c)];
-      rc.convert(v, raw, steps);
+      const double* r = rc.Raw(v, raw, steps);
       std::uint8_t* p = m_writeBlock.data() + pl.at;
       if (pl.kind == 1) {
-        sixteenBitWords(raw, words, steps, d.bitShift & 31);
+        sixteenBitWords(r, words, steps, d.bitShift & 31);
         for (std::size_t j = 0; j < steps; ++j, p += B) store<std::uint16_t>(p, words[j]);
       } else if (pl.kind == 2) {
-        for (std::size_t j = 0; j < steps; ++j, p += B) store<float>(p, static_cast<float>(raw[j]));
+        for (std::size_t j = 0; j < steps; ++j, p += B) store<float>(p, static_cast<float>(r[j]));
       } else {
         const int shift = d.bitShift & 63;
         for (std::size_t j = 0; j < steps; ++j, p += B) {
-          const std::uint64_t word = static_cast<std::uint64_t>(truncateToInt64(raw[j])) << shift;
+          const std::uint64_t word = static_cast<std::uint64_t>(truncateToInt64(r[j])) << shift;
           store<std::uint32_t>(p, static_cast<std::uint32_t>(word));
         }
       }

@@ -476,9 +476,9 @@ void CRPCFile::writeBlock(std::uint64_t first, std::uint64_t count, const T* con
         if (j < len) overflow.Note(c, k + j);
       }
       const std::size_t at = bufferIndex(c, s);
-      rc.convert(v, raw, len);
-      if (isFloat) rawToFloat(raw, f32 + at, len);
-      else rawToInt16(raw, i16 + at, len);
+      const double* r = rc.Raw(v, raw, len);
+      if (isFloat) rawToFloat(r, f32 + at, len);
+      else rawToInt16(r, i16 + at, len);
     }
     if (writeHeld) {
       writeGroup(m_readFrame);

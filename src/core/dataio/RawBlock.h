@@ -25,6 +25,17 @@ struct RawConversion {
   // raw[j] of values[j], j < count.
   void convert(const double* values, double* raw, std::size_t count) const;
   void convert(const float* values, double* raw, std::size_t count) const;
+  // The raw values of values[0..count): values themselves where they need no conversion,
+  // otherwise converted into `scratch`.
+  const double* Raw(const double* values, double* scratch, std::size_t count) const {
+    if (!scaled) return values;
+    convert(values, scratch, count);
+    return scratch;
+  }
+  const double* Raw(const float* values, double* scratch, std::size_t count) const {
+    convert(values, scratch, count);
+    return scratch;
+  }
   // The last j < count whose raw value lies outside the raw range, before the limits (the
   // overflow tracking); count when there is none.
   std::size_t lastOverflow(const double* values, std::size_t count) const;
