@@ -66,20 +66,22 @@ void RotateHalves(double* x, unsigned n, unsigned h) {
 // ---- Cross spectra ----------------------------------------------------------------------------
 
 void AccumulateCrossSpectrumPair(const double* x, const double* y, float* re, float* im,
-                                 double* peak, unsigned n, bool mean) {
-  const unsigned lines = n / 2;
-  if (lines == 0) return;
+                                 double* peak, unsigned n, bool mean, unsigned firstLine,
+                                 unsigned endLine) {
+  const unsigned end = std::min(n / 2, endLine);
+  if (firstLine >= end) return;
+  // Line k sits at packed positions 2k-1 (real) and 2k (imaginary); line 0 is the DC value.
+  const unsigned from = std::max(1u, firstLine);
   if (mean) {
-    re[0] += static_cast<float>(x[0] * y[0]);
-    // Line k sits at packed positions 2k-1 (real) and 2k (imaginary).
-    for (unsigned k = 1; k < lines; ++k) {
+    if (firstLine == 0) re[0] += static_cast<float>(x[0] * y[0]);
+    for (unsigned k = from; k < end; ++k) {
       const double xr = x[2 * k - 1], xi = x[2 * k], yr = y[2 * k - 1], yi = y[2 * k];
       re[k] += static_cast<float>(xr * yr + xi * yi);
       im[k] += static_cast<float>(xi * yr - xr * yi);
     }
     return;
   }
-  {
+  if (firstLine == 0) {
     const double p = x[0] * y[0];
     const double m = std::abs(p);
     if (m > peak[0]) {
@@ -88,7 +90,7 @@ void AccumulateCrossSpectrumPair(const double* x, const double* y, float* re, fl
       im[0] = 0.0f;
     }
   }
-  for (unsigned k = 1; k < lines; ++k) {
+  for (unsigned k = from; k < end; ++k) {
     const double xr = x[2 * k - 1], xi = x[2 * k], yr = y[2 * k - 1], yi = y[2 * k];
     const double pr = xr * yr + xi * yi, pi = xi * yr - xr * yi;
     const double m = std::hypot(pr, pi);

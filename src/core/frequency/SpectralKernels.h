@@ -106,9 +106,11 @@ struct SpectralMatrix {
 // in mean mode. Returns 1.
 int AccumulateCrossSpectra(const double* const* x, unsigned nA, const double* const* y, unsigned nB,
                            SpectralMatrix& sums, LineMatrix<double>* peak, unsigned n, bool mean);
-// The same for one pair, on raw line arrays (used where the pairs are split among workers).
+// The same for one pair on raw line arrays, lines firstLine .. endLine−1 only (where the lines
+// are split among workers); endLine beyond N/2 means N/2.
 void AccumulateCrossSpectrumPair(const double* x, const double* y, float* re, float* im,
-                                 double* peak, unsigned n, bool mean);
+                                 double* peak, unsigned n, bool mean, unsigned firstLine = 0,
+                                 unsigned endLine = ~0u);
 
 // The order-cut twin: mean as above (imaginary sum of line 0 is 0); peak hold keeps moduli
 // only, `mags` (N lines per pair) gets at index k < N/2 the larger of its value and |X_k·Y_k*|,
