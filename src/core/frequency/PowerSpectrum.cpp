@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <system_error>
 
 #include "core/dataio/InputFactory.h"
@@ -20,8 +24,12 @@
 
 namespace {
 
-// Spectra of one batch are kept at most this large; a batch holds at least one block.
-constexpr std::size_t kBatchBytes = std::size_t(64) << 20;
+// The spectra of one group of blocks (read and transformed at once) are kept about this large,
+// and a chunk, the share of the work one worker takes at a time, is this many blocks. Memory is
+// kept small on purpose: fresh pages cost more than the transforms on virtual machines.
+constexpr std::size_t kGroupBytes = std::size_t(1) << 20;
+constexpr std::size_t kChunkBlocks = 32;
+constexpr std::size_t kWaveBytes = std::size_t(128) << 20;
 
 // A channel name up to a first run of three blanks (the padding of fixed-width headers).
 std::string shortName(std::string s) {
@@ -49,20 +57,58 @@ std::uint64_t PsdBlockCount(std::uint64_t samples, unsigned n, unsigned overlap)
   return samples / h + (samples % h != 0 ? 1 : 0);
 }
 
+// What one running chunk works with; kept in a pool so that every chunk after the first few
+// reuses memory instead of allocating it.
+// Its arrays are left uninitialised: every value is written before it is read.
+struct Worker {
+  Worker(unsigned n, std::size_t spectra, std::size_t split, std::size_t segment, std::size_t channels)
+      : fft(n), spectra(new double[spectra]), split(new double[split]), segment(new double[segment]),
+        targets(channels, nullptr) {}
+  double* spectrum(std::size_t block, std::size_t channel, std::size_t channels, std::size_t n) {
+    return spectra.get() + (block * channels + channel) * n;
+  }
+  kv::RealFft fft;
+  std::unique_ptr<double[]> spectra;  // group x M x N packed spectra
+  std::unique_ptr<double[]> split;    // one line range: M real and M imaginary runs
+  std::unique_ptr<double[]> segment;  // per distinct channel: the samples of one group
+  std::vector<double*> targets;       // per input channel, null: not read
+  std::vector<unsigned char> scratch; // for concurrent reads
+};
+
+// The sums of one chunk of blocks, upper-triangle pairs only.
+struct Partial {
+  std::vector<float> re, im;
+  std::vector<double> peak;
+};
+
 // Working memory of one run, sized once.
 struct CPsdRun::Buffers {
-  unsigned n = 0, batch = 0, workers = 1;
-  std::vector<unsigned> distinct;               // input channel numbers read (each once)
-  std::vector<std::size_t> slotOf;              // selection k (0 .. M−1) -> index into distinct
-  std::vector<std::vector<double>> segment;     // per distinct channel: the samples of one batch
-  std::vector<double> spectra;                  // batch x M x N packed spectra
-  std::vector<kv::RealFft> ffts;                // one per worker
-  std::vector<std::vector<unsigned char>> scratch;  // per worker, for concurrent reads
-  std::vector<double*> readTargets;             // per input channel (1 .. count), null: skipped
+  unsigned n = 0, group = 1, rangeLines = 16;
+  std::size_t span = 0;                          // samples of one group
+  std::vector<unsigned> distinct;                // input channel numbers read (each once)
+  std::vector<std::size_t> slotOf;               // selection k (0 .. M−1) -> index into distinct
+  std::vector<std::pair<unsigned, unsigned>> pairs;  // (a, c), a <= c
+  std::vector<Partial> partials;                 // the chunks in flight
   DataWindowTable window{DataWindow::Rectangle, 0};
+  std::mutex poolMutex;
+  std::vector<std::unique_ptr<Worker>> pool;
 
-  double* spectrum(std::size_t block, std::size_t channel, std::size_t channels) {
-    return spectra.data() + (block * channels + channel) * n;
+  std::unique_ptr<Worker> acquire(unsigned n, unsigned M, std::size_t inputChannels) {
+    {
+      std::lock_guard<std::mutex> lock(poolMutex);
+      if (!pool.empty()) {
+        std::unique_ptr<Worker> w = std::move(pool.back());
+        pool.pop_back();
+        if (w->targets.size() != inputChannels) w->targets.assign(inputChannels, nullptr);
+        return w;
+      }
+    }
+    return std::make_unique<Worker>(n, std::size_t(group) * M * n, 2 * std::size_t(M) * rangeLines,
+                                    distinct.size() * span, inputChannels);
+  }
+  void release(std::unique_ptr<Worker> w) {
+    std::lock_guard<std::mutex> lock(poolMutex);
+    pool.push_back(std::move(w));
   }
 };
 
@@ -104,7 +150,6 @@ int CPsdRun::ComputePsd() {
 
   auto b = std::make_unique<Buffers>();
   b->n = n;
-  b->workers = std::max(1u, kv::workerCount());
   for (unsigned k = 1; k <= M; ++k) {
     const unsigned c = m_job.channels[k];
     auto it = std::find(b->distinct.begin(), b->distinct.end(), c);
@@ -114,14 +159,24 @@ int CPsdRun::ComputePsd() {
     }
     b->slotOf.push_back(static_cast<std::size_t>(it - b->distinct.begin()));
   }
+  // A group of blocks is read and transformed at once; its spectra stay below kGroupBytes.
   const std::size_t perBlock = static_cast<std::size_t>(M) * n * sizeof(double);
-  b->batch = static_cast<unsigned>(std::clamp<std::size_t>(kBatchBytes / perBlock, 1, 4096));
-  b->spectra.assign(static_cast<std::size_t>(b->batch) * M * n, 0.0);
-  const std::size_t step = n - m_settings.overlap;
-  const std::size_t span = (static_cast<std::size_t>(b->batch) - 1) * step + n;
-  b->segment.assign(b->distinct.size(), std::vector<double>(span, 0.0));
-  for (unsigned w = 0; w < b->workers; ++w) b->ffts.emplace_back(n);
-  b->scratch.resize(b->workers);
+  b->group = static_cast<unsigned>(std::clamp<std::size_t>(kGroupBytes / perBlock, 1, 8));
+  b->span = (static_cast<std::size_t>(b->group) - 1) * (n - m_settings.overlap) + n;
+  // Line ranges small enough that a range of every spectrum and of every sum stays in cache.
+  b->rangeLines = std::max(16u, std::min(n / 2, 128u));
+  for (unsigned a = 0; a < M; ++a)
+    for (unsigned c = a; c < M; ++c) b->pairs.emplace_back(a, c);
+  // Slots for the partial sums of the chunks in flight: one per worker and the calling thread
+  // and two to spare, as far as they stay within kWaveBytes.
+  const std::size_t workers = std::max(1u, kv::workerCount());
+  const std::size_t partialBytes = b->pairs.size() * (n / 2) * (m_mean ? 8 : 16);
+  b->partials.resize(std::clamp<std::size_t>(kWaveBytes / partialBytes, 1, workers + 3));
+  for (Partial& p : b->partials) {
+    p.re.assign(b->pairs.size() * (n / 2), 0.0f);
+    p.im.assign(b->pairs.size() * (n / 2), 0.0f);
+    if (!m_mean) p.peak.assign(b->pairs.size() * (n / 2), 0.0);
+  }
   b->window = DataWindowTable(DataWindowFromName(m_settings.window), n);
   m_buffers = std::move(b);
 
@@ -296,9 +351,9 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
   Buffers& b = *m_buffers;
   const unsigned n = b.n, M = m_channels, lines = n / 2;
   const std::uint64_t step = n - m_settings.overlap;
-  const std::size_t distinct = b.distinct.size();
   const bool concurrent = in.ReadsBlocksConcurrently();
-  b.readTargets.assign(static_cast<std::size_t>(std::max(0, in.GetChannelCount())), nullptr);
+  if (blocks == 0) return !cancelled();
+  const std::size_t inputChannels = static_cast<std::size_t>(std::max(0, in.GetChannelCount()));
 
   const std::string upper = kv::format(kv::LoadString(1649).c_str(), static_cast<int>(fileIndex + 1),
                                        static_cast<int>(m_job.files.size()));
@@ -307,72 +362,154 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
   status(upper, lower);
   if (m_observer) m_observer->progressRange(static_cast<int>(std::min<std::uint64_t>(blocks, 0x7fffffff)));
 
-  // Upper-triangle pairs (a <= c); the lower triangle is the conjugate, filled at the end.
-  std::vector<std::pair<unsigned, unsigned>> pairs;
-  for (unsigned a = 0; a < M; ++a)
-    for (unsigned c = a; c < M; ++c) pairs.emplace_back(a, c);
-  // Line ranges small enough that a range of every spectrum and of every sum stays in cache.
-  const unsigned rangeLines = std::max(16u, std::min(lines, 128u));
+  const std::size_t P = b.pairs.size();
+  const unsigned rangeLines = b.rangeLines;
   const unsigned ranges = (lines + rangeLines - 1) / rangeLines;
+  const std::size_t chunkBlocks = kChunkBlocks;
+  const std::size_t chunks = static_cast<std::size_t>((blocks + chunkBlocks - 1) / chunkBlocks);
+  const std::thread::id runThread = std::this_thread::get_id();
+  std::atomic<std::uint64_t> done{0};
+  std::mutex readMutex;
 
-  for (std::uint64_t b0 = 0; b0 < blocks; b0 += b.batch) {
-    if (cancelled()) return false;
-    const std::uint64_t b1 = std::min<std::uint64_t>(blocks, b0 + b.batch);
-    const std::uint64_t startOffset = b0 * step;  // from `first`
-    const std::uint64_t endOffset = std::min<std::uint64_t>(total, (b1 - 1) * step + n);
-    const std::uint64_t length = endOffset - startOffset;
-
-    // Read the batch's samples: in pieces across the workers where the format allows.
-    const unsigned pieces = concurrent ? std::max(1u, std::min<unsigned>(b.workers, static_cast<unsigned>(length / 4096 + 1))) : 1;
-    std::vector<std::uint64_t> got(pieces, 0);
-    auto readPiece = [&](std::size_t p) {
-      const std::uint64_t s = length * p / pieces, e = length * (p + 1) / pieces;
-      if (e <= s) return;
-      std::vector<double*> targets(b.readTargets.size(), nullptr);
-      for (std::size_t d = 0; d < distinct; ++d) targets[b.distinct[d] - 1] = b.segment[d].data() + s;
-      got[p] = concurrent ? in.ReadBlockPhysicalAt(first + startOffset + s, e - s, targets.data(), b.scratch[p])
-                          : in.ReadBlockPhysical(first + startOffset + s, e - s, targets.data());
+  // One chunk of blocks into its own partial sums: groups of blocks are read in one piece,
+  // windowed and transformed, then summed line range by line range in block order.
+  auto chunk = [&](std::size_t item, std::size_t slot) {
+    Partial& part = b.partials[slot];
+    std::fill(part.re.begin(), part.re.end(), 0.0f);
+    std::fill(part.im.begin(), part.im.end(), 0.0f);
+    if (!m_mean) std::fill(part.peak.begin(), part.peak.end(), 0.0);
+    std::unique_ptr<Worker> w = b.acquire(n, M, inputChannels);
+    const std::uint64_t c0 = item * chunkBlocks, c1 = std::min<std::uint64_t>(blocks, c0 + chunkBlocks);
+    for (std::uint64_t g0 = c0; g0 < c1 && !cancelled(); g0 += b.group) {
+      const std::uint64_t g1 = std::min<std::uint64_t>(c1, g0 + b.group);
+      const std::uint64_t start = g0 * step;  // from `first`
+      const std::uint64_t length = std::min<std::uint64_t>(total, (g1 - 1) * step + n) - start;
+      std::fill(w->targets.begin(), w->targets.end(), nullptr);
+      for (std::size_t d = 0; d < b.distinct.size(); ++d) w->targets[b.distinct[d] - 1] = w->segment.get() + d * b.span;
+      std::uint64_t got;
+      if (concurrent) {
+        got = in.ReadBlockPhysicalAt(first + start, length, w->targets.data(), w->scratch);
+      } else {
+        std::lock_guard<std::mutex> lock(readMutex);
+        got = in.ReadBlockPhysical(first + start, length, w->targets.data());
+      }
       // Whatever a short read left out reads as the last sample delivered (or 0).
-      if (got[p] < e - s)
-        for (std::size_t d = 0; d < distinct; ++d) {
-          double* v = b.segment[d].data() + s;
-          std::fill(v + got[p], v + (e - s), got[p] ? v[got[p] - 1] : 0.0);
+      if (got < length)
+        for (std::size_t d = 0; d < b.distinct.size(); ++d) {
+          double* v = w->segment.get() + d * b.span;
+          std::fill(v + got, v + length, got ? v[got - 1] : 0.0);
         }
-    };
-    if (pieces > 1) kv::parallelFor(pieces, readPiece);
-    else readPiece(0);
-
-    // Window and transform the blocks, each worker with its own plan.
-    const std::size_t batchBlocks = static_cast<std::size_t>(b1 - b0);
-    const std::size_t groups = std::min<std::size_t>(b.workers, batchBlocks);
-    kv::parallelFor(groups, [&](std::size_t g) {
-      kv::RealFft& fft = b.ffts[g];
-      for (std::size_t j = batchBlocks * g / groups; j < batchBlocks * (g + 1) / groups; ++j) {
-        const std::uint64_t offset = (b0 + j) * step - startOffset;
-        const std::uint64_t count = std::min<std::uint64_t>(n, total - (b0 + j) * step);
+      const double* weights = b.window.weights();
+      for (std::uint64_t j = g0; j < g1; ++j) {
+        const std::uint64_t offset = j * step - start;
+        const std::uint64_t count = std::min<std::uint64_t>(n, total - j * step);
         for (unsigned k = 0; k < M; ++k) {
-          double* x = b.spectrum(j, k, M);
-          const double* src = b.segment[b.slotOf[k]].data() + offset;
-          std::copy(src, src + count, x);
+          double* x = w->spectrum(j - g0, k, M, n);
+          const double* src = w->segment.get() + b.slotOf[k] * b.span + offset;
           // A short last block: the mean holds the last sample, the peak hold pads with zeros.
-          std::fill(x + count, x + n, m_mean && count > 0 ? x[count - 1] : 0.0);
-          b.window.apply(x);
-          fft.forward(x, x);
+          const double pad = m_mean && count > 0 ? src[count - 1] : 0.0;
+          for (std::uint64_t i = 0; i < count; ++i) x[i] = src[i] * weights[i];
+          for (std::uint64_t i = count; i < n; ++i) x[i] = pad * weights[i];
+          w->fft.forward(x, x);
         }
       }
-    });
+      const std::size_t groupBlocks = static_cast<std::size_t>(g1 - g0);
+      for (unsigned r = 0; r < ranges; ++r) {
+        const unsigned k0 = r * rangeLines, k1 = std::min(lines, k0 + rangeLines), count = k1 - k0;
+        for (std::size_t j = 0; j < groupBlocks; ++j) {
+          if (!m_mean) {
+            for (std::size_t p = 0; p < P; ++p) {
+              const auto [a, c] = b.pairs[p];
+              const std::size_t at = p * lines;
+              AccumulateCrossSpectrumPair(w->spectrum(j, a, M, n), w->spectrum(j, c, M, n), part.re.data() + at,
+                                          part.im.data() + at, part.peak.data() + at, n, false, k0, k1);
+            }
+            continue;
+          }
+          // The range of every channel's spectrum taken apart once, then all pairs.
+          double* re = w->split.get();
+          double* im = re + M * rangeLines;
+          for (unsigned k = 0; k < M; ++k) {
+            const double* x = w->spectrum(j, k, M, n);
+            double* xr = re + k * rangeLines;
+            double* xi = im + k * rangeLines;
+            for (unsigned q = 0; q < count; ++q) {
+              const unsigned line = k0 + q;
+              xr[q] = line == 0 ? x[0] : x[2 * line - 1];
+              xi[q] = line == 0 ? 0.0 : x[2 * line];
+            }
+          }
+          for (std::size_t p = 0; p < P; ++p) {
+            const auto [a, c] = b.pairs[p];
+            AccumulateSplitLines(re + a * rangeLines, im + a * rangeLines, re + c * rangeLines, im + c * rangeLines,
+                                 part.re.data() + p * lines + k0, part.im.data() + p * lines + k0, count);
+          }
+        }
+      }
+      done += g1 - g0;
+      // Progress is shown from the run's own thread only (it takes its share of the chunks).
+      if (m_observer && std::this_thread::get_id() == runThread)
+        m_observer->progressPosition(static_cast<int>(std::min<std::uint64_t>(done.load(), 0x7fffffff)));
+    }
+    b.release(std::move(w));
+  };
 
-    // Sums: each line range of every pair gets the batch's blocks in block order.
-    kv::parallelFor(ranges, [&](std::size_t r) {
-      const unsigned k0 = static_cast<unsigned>(r) * rangeLines;
-      const unsigned k1 = std::min(lines, k0 + rangeLines);
-      for (std::size_t j = 0; j < batchBlocks; ++j)
-        for (const auto& [a, c] : pairs)
-          AccumulateCrossSpectrumPair(b.spectrum(j, a, M), b.spectrum(j, c, M), m_sums.re(a, c), m_sums.im(a, c),
-                                      m_mean ? nullptr : m_peak(a, c), n, m_mean, k0, k1);
-    });
-    if (m_observer) m_observer->progressPosition(static_cast<int>(std::min<std::uint64_t>(b1, 0x7fffffff)));
-  }
+  // Partial sums are added to the totals in chunk order, so the sums do not depend on how many
+  // workers ran the chunks. Chunks are handed out in increasing order; chunk i computes into
+  // slot i mod S once chunk i − S has been added, and adds its own sums when its turn comes.
+  // The lowest chunk not yet added never waits, so the run always moves on.
+  auto merge = [&](const Partial& part) {
+    for (std::size_t p = 0; p < P; ++p) {
+      const auto [a, c] = b.pairs[p];
+      float* re = m_sums.re(a, c);
+      float* im = m_sums.im(a, c);
+      const float* pr = part.re.data() + p * lines;
+      const float* pi = part.im.data() + p * lines;
+      if (m_mean) {
+        for (unsigned k = 0; k < lines; ++k) {
+          re[k] += pr[k];
+          im[k] += pi[k];
+        }
+      } else {
+        // The held block of a line is the one with the largest modulus; ties keep the earlier.
+        double* peak = m_peak(a, c);
+        const double* pp = part.peak.data() + p * lines;
+        for (unsigned k = 0; k < lines; ++k)
+          if (pp[k] > peak[k]) peak[k] = pp[k], re[k] = pr[k], im[k] = pi[k];
+      }
+    }
+  };
+  const std::size_t slots = b.partials.size();
+  std::mutex turnMutex;
+  std::condition_variable turn;
+  std::size_t merged = 0;
+  bool failed = false;
+  auto waitFor = [&](std::unique_lock<std::mutex>& lock, auto ready) {
+    // A cancel is noticed within a short time even while nobody signals.
+    while (!ready() && !failed && !cancelled()) turn.wait_for(lock, std::chrono::milliseconds(20));
+    return ready();
+  };
+  kv::parallelFor(chunks, [&](std::size_t i) {
+    try {
+      {
+        std::unique_lock<std::mutex> lock(turnMutex);
+        if (!waitFor(lock, [&] { return i < merged + slots; })) return;
+      }
+      chunk(i, i % slots);
+      std::unique_lock<std::mutex> lock(turnMutex);
+      if (!waitFor(lock, [&] { return merged == i; }) || cancelled()) return;
+      merge(b.partials[i % slots]);
+      ++merged;
+      turn.notify_all();
+      if (m_observer && std::this_thread::get_id() == runThread)
+        m_observer->progressPosition(static_cast<int>(std::min<std::uint64_t>(done.load(), 0x7fffffff)));
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(turnMutex);
+      failed = true;
+      turn.notify_all();
+      throw;
+    }
+  });
   if (cancelled()) return false;
   for (unsigned a = 0; a < M; ++a)
     for (unsigned c = a + 1; c < M; ++c) {
@@ -462,8 +599,9 @@ void CPsdRun::writeSpectraTable(FileOutputs& out, CInputfile& in, double fs) {
   for (unsigned a = 1; a <= M; ++a)
     for (unsigned c = 1; c <= M; ++c) {
       const int ca = static_cast<int>(m_job.channels[a]), cc = static_cast<int>(m_job.channels[c]);
-      text += "(" + shortName(in.GetChannelName(ca)) + "/" + shortName(in.GetChannelName(cc)) + ")\tPHASE\t";
-      units += "[" + in.GetChannelUnit(ca) + "/" + in.GetChannelUnit(cc) + "]\t\t";
+      text.append("(").append(shortName(in.GetChannelName(ca))).append("/");
+      text.append(shortName(in.GetChannelName(cc))).append(")\tPHASE\t");
+      units.append("[").append(in.GetChannelUnit(ca)).append("/").append(in.GetChannelUnit(cc)).append("]\t\t");
     }
   f.write(text + "\n" + units + "\n");
   const double noise = std::pow(10.0, m_settings.noiseDistance);

@@ -102,6 +102,14 @@ void AccumulateCrossSpectrumPair(const double* x, const double* y, float* re, fl
   }
 }
 
+void AccumulateSplitLines(const double* xr, const double* xi, const double* yr, const double* yi,
+                          float* re, float* im, unsigned count) {
+  for (unsigned k = 0; k < count; ++k) {
+    re[k] += static_cast<float>(xr[k] * yr[k] + xi[k] * yi[k]);
+    im[k] += static_cast<float>(xi[k] * yr[k] - xr[k] * yi[k]);
+  }
+}
+
 int AccumulateCrossSpectra(const double* const* x, unsigned nA, const double* const* y, unsigned nB,
                            SpectralMatrix& sums, LineMatrix<double>* peak, unsigned n, bool mean) {
   if (!mean && !peak) return 1;

@@ -112,6 +112,12 @@ void AccumulateCrossSpectrumPair(const double* x, const double* y, float* re, fl
                                  double* peak, unsigned n, bool mean, unsigned firstLine = 0,
                                  unsigned endLine = ~0u);
 
+// The mean of one pair over `count` lines held as split real and imaginary parts (the packed
+// lines taken apart beforehand, DC with imaginary part 0): re[k] += x_k·conj(y_k) as above, the
+// product in double rounded to float. Written so that it runs on vector units.
+void AccumulateSplitLines(const double* xr, const double* xi, const double* yr, const double* yi,
+                          float* re, float* im, unsigned count);
+
 // The order-cut twin: mean as above (imaginary sum of line 0 is 0); peak hold keeps moduli
 // only, `mags` (N lines per pair) gets at index k < N/2 the larger of its value and |X_k·Y_k*|,
 // at index N−1 the larger of its value and |X[N−1]·Y[N−1]|; the sums are not touched then.

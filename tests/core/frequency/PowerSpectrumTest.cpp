@@ -315,8 +315,8 @@ TEST_F(PowerSpectrumTest, SameBytesForAnyWorkerCount) {
   writeInput("a.rsp", 5000);
   PsdSettings s;
   s.window = "Hamming";
-  s.blockSize = 512;
-  s.overlap = 128;
+  s.blockSize = 64;  // 105 blocks: several chunks, added in order whoever ran them
+  s.overlap = 16;
   std::string bytes[2];
   for (unsigned w : {1u, 4u}) {
     kv::setWorkerCount(w);
