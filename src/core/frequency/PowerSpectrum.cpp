@@ -118,12 +118,18 @@ struct CPsdRun::FileOutputs {
   CFilename psdTemp, trnTemp, csvTemp, epsTemp;
   std::unique_ptr<CRPCFile> psdFile, trnFile;
   bool csvWritten = false, epsWritten = false;
+  // Order spectra: one spectrum file per order instead of .PSD/.TRN.
+  std::vector<CFilename> orderPaths, orderTemps;
+  std::vector<std::unique_ptr<CRPCFile>> orderFiles;
 
   void discard() {
     psdFile.reset();
     trnFile.reset();
+    orderFiles.clear();
     for (const CFilename* p : {&psdTemp, &trnTemp, &csvTemp, &epsTemp})
       if (!p->empty()) removeQuietly(*p);
+    for (const CFilename& p : orderTemps)
+      if (!p.empty()) removeQuietly(p);
   }
 };
 
@@ -146,6 +152,7 @@ int CPsdRun::ComputePsd() {
     return 0;
   }
   m_mean = m_settings.averaging == "Mean";
+  if (!m_settings.orders.empty()) m_settings.writeTable = m_settings.writeCsv = false;
   const unsigned M = m_channels;
 
   auto b = std::make_unique<Buffers>();
@@ -225,6 +232,8 @@ bool CPsdRun::processFile(std::size_t index) {
   FileOutputs out;
   if (!createOutputFiles(index, *in, blocks, out)) {
     out.discard();
+    // An order-spectrum file that cannot be made skips this input; the others go on.
+    if (!m_settings.orders.empty()) return true;
     m_cancel = true;
     return false;
   }
@@ -258,6 +267,19 @@ bool CPsdRun::processFile(std::size_t index) {
   }
   // Complete: the temporaries take their names, the input's measurement information follows.
   std::error_code ec;
+  const bool plain = m_settings.orders.empty();
+  for (std::size_t o = 0; o < out.orderTemps.size(); ++o) {
+    std::filesystem::rename(out.orderTemps[o].ToPath(), out.orderPaths[o].ToPath(), ec);
+    if (ec) {
+      if (m_log) m_log->WriteOpenError(out.orderPaths[o], 0);
+      out.discard();
+      m_cancel = true;
+      return false;
+    }
+    out.orderTemps[o].clear();
+    m_outputs.push_back(out.orderPaths[o]);
+  }
+  if (!plain) return true;
   for (auto [from, to, used] : {std::tuple{&out.psdTemp, &out.psd, true}, std::tuple{&out.trnTemp, &out.trn, true},
                                 std::tuple{&out.csvTemp, &out.csv, out.csvWritten}, std::tuple{&out.epsTemp, &out.eps, out.epsWritten}}) {
     if (!used) continue;
@@ -278,7 +300,7 @@ bool CPsdRun::processFile(std::size_t index) {
 bool CPsdRun::createOutputFiles(std::size_t index, CInputfile& in, std::uint64_t blocks, FileOutputs& out) {
   const CInputfileinfo& record = m_job.files[index];
   CFilename name;
-  if (m_job.files.size() > 1) {
+  if (m_job.files.size() > 1 || !m_settings.orders.empty()) {
     name = MakeOutputFileName(CFilename("test.PSD"), record.FormatCode, FT_RPC_MATRIX, record.FileName, "", 0, 0);
   } else {
     name = CFilename(m_settings.outputName.empty() ? std::string(record.FileName) : m_settings.outputName);
@@ -341,6 +363,24 @@ bool CPsdRun::createOutputFiles(std::size_t index, CInputfile& in, std::uint64_t
     if (f->WriteMatrixHeader() != 1) return nullptr;
     return f;
   };
+  if (!m_settings.orders.empty()) {
+    // Order spectra: the input's name, the order as "_ord<whole>_<hundredths>", ".PSD".
+    const CFilename stem = CFilename(m_job.dataDirectory + name).RemoveExtension(false);
+    for (double o : m_settings.orders) {
+      const int whole = static_cast<int>(o);
+      const std::string suffix = kv::format("_ord%d_%d", whole, static_cast<int>((o - whole) * 100.0));
+      out.orderPaths.push_back(CFilename(stem + suffix + ".PSD"));
+      out.orderTemps.push_back(temp(out.orderPaths.back()));
+      out.orderFiles.push_back(make(out.orderTemps.back(), 8, true, " PSD"));
+      if (!out.orderFiles.back()) {
+        report.show(out.orderPaths.back().GetFileName() + kv::LoadString(35402), kv::LoadString(35401),
+                    kv::MsgIcon::Error);
+        return false;
+      }
+    }
+    m_settings.outputName = out.orderPaths.back().GetFileName();
+    return true;
+  }
   out.psdFile = make(out.psdTemp, 8, true, " PSD");
   if (out.psdFile) out.trnFile = make(out.trnTemp, 3, false, " TRN");
   return out.psdFile && out.trnFile;
@@ -524,6 +564,21 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
 bool CPsdRun::writeMatrices(FileOutputs& out) {
   const unsigned M = m_channels, lines = m_settings.blockSize / 2;
   std::vector<double> re(lines), im(lines);
+  if (!out.orderFiles.empty()) {
+    // Every order's file gets the spectra (they do not depend on the order).
+    for (std::unique_ptr<CRPCFile>& f : out.orderFiles) {
+      for (unsigned a = 0; a < M; ++a)
+        for (unsigned c = 0; c < M; ++c) {
+          std::copy(m_sums.re(a, c), m_sums.re(a, c) + lines, re.begin());
+          std::copy(m_sums.im(a, c), m_sums.im(a, c) + lines, im.begin());
+          f->WriteCountMatrix(static_cast<int>(a + 1), static_cast<int>(c + 1), re.data(), im.data(), nullptr);
+          if (cancelled()) return false;
+        }
+      f->Close();
+    }
+    out.orderFiles.clear();
+    return true;
+  }
   const std::string title = m_settings.outputName;
   status(m_upper, kv::LoadString(4164) + CFilename(out.psd).GetFileName());
   if (m_observer) m_observer->progressRange(static_cast<int>(M * M));
@@ -618,4 +673,13 @@ void CPsdRun::writeSpectraTable(FileOutputs& out, CInputfile& in, double fs) {
     f.write(line + "\n");
   }
   out.epsWritten = f.close();
+}
+
+PsdSettings OrderSpectraSettings() {
+  PsdSettings s;
+  s.window.clear();
+  s.averaging = "Mean";
+  s.blockSize = 1024;
+  s.orders = {1.0, 1.5, 2.0};
+  return s;
 }

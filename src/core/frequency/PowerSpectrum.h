@@ -44,7 +44,15 @@ struct PsdSettings {
   bool writeTable = false;           // .EPS
   bool writeCsv = false;             // .CSV
   double noiseDistance = 7.2;        // |dB| / 10: table phases of lines this far below a pair's top are 0
+  // Order spectra instead of .PSD/.TRN: per input one spectrum file per order, named after the
+  // input with "_ord<whole>_<hundredths>.PSD"; no tables. An input whose files cannot be
+  // created is skipped.
+  std::vector<double> orders;
 };
+
+// The settings of the order-spectra command: blocks of 1024 without window, mean, the orders
+// 1.0, 1.5 and 2.0.
+PsdSettings OrderSpectraSettings();
 
 struct PsdJob {
   CFilename dataDirectory;              // ends in a separator

@@ -331,3 +331,32 @@ TEST_F(PowerSpectrumTest, SameBytesForAnyWorkerCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// Order spectra: every order's file holds the spectra (unwindowed blocks of 1024), named after
+// each input; an input whose files cannot be made is skipped and the others are written.
+TEST_F(PowerSpectrumTest, OrderSpectraFilesPerOrderAndInput) {
+  const std::vector<V> x = writeInput("a.rsp", 1500);
+  writeInput("b.rsp", 1100);
+  fs::create_directory(dir.path() / "b_ord1_50.PSD.part");  // a name that cannot be created
+  const PsdSettings s = OrderSpectraSettings();
+  CPsdRun run(s, job({"a.rsp", "b.rsp"}, {0, 1, 2, 3}), cancel);
+  EXPECT_EQ(run.ComputePsd(), 1);
+  EXPECT_FALSE(cancel.load());
+  EXPECT_EQ(run.Outputs().size(), 3u);
+  for (const char* f : {"a_ord1_0.PSD", "a_ord1_50.PSD", "a_ord2_0.PSD"}) {
+    const std::string bytes = kvtest::readBytes(dir.path() / f);
+    ASSERT_FALSE(bytes.empty()) << f;
+    EXPECT_EQ(headerValue(bytes, "ROWS"), "3");
+    EXPECT_EQ(headerValue(bytes, "NUM_BLOCKS"), "2");
+    const std::vector<C> got = element(bytes, 1, 2);
+    const std::vector<C> want = referenceDensity(x, 0, 1, 1024, 0, 256.0, false, true);
+    for (int k = 0; k < 512; k += 37) EXPECT_NEAR(std::abs(got[k] - want[k]), 0.0, 1e-5 * (1e-3 + std::abs(want[k]))) << f << k;
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "a.TRN"));
+  EXPECT_FALSE(fs::exists(dir.path() / "b_ord1_0.PSD"));
+  EXPECT_FALSE(fs::exists(dir.path() / "b_ord1_0.PSD.part"));
+}
+
+}  // namespace
