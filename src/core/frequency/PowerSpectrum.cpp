@@ -237,7 +237,8 @@ bool CPsdRun::processFile(std::size_t index) {
     m_cancel = true;
     return false;
   }
-  const double fs = record.SampleRate;
+  // The record's rate; a record without one takes the file's.
+  const double fs = record.SampleRate > 0.0 ? record.SampleRate : in->GetSampleRate(-1);
   if (!accumulateBlocks(*in, first, total, blocks, index)) {
     out.discard();
     return false;
@@ -292,6 +293,8 @@ bool CPsdRun::processFile(std::size_t index) {
     }
     from->clear();
   }
+  for (const CFilename* p : {&out.csvTemp, &out.epsTemp})
+    if (!p->empty()) removeQuietly(*p);  // a table that could not be finished
   CopyInfSidecar(inputPath, out.psd);
   m_outputs.push_back(out.psd);
   return true;
@@ -338,11 +341,13 @@ bool CPsdRun::createOutputFiles(std::size_t index, CInputfile& in, std::uint64_t
     f->SetMatrixType(matrixType);
     if (window) f->SetWindowType(m_settings.window);
     f->SetNumBlocks(static_cast<int>(std::min<std::uint64_t>(blocks, 0x7fffffff)));
-    f->InitNewFile(0, nullptr, 2 * in.GetChannelCount(), n / 2, in.GetFileType(), 300, 1);
+    // Rows describe channels 1 .. M, columns M + 1 .. 2M (a channel may be selected twice).
+    const int described = std::max(2 * in.GetChannelCount(), 2 * static_cast<int>(M));
+    f->InitNewFile(0, nullptr, described, n / 2, in.GetFileType(), 300, 1);
     f->SetFileType(300);
     const double rate = in.GetSampleRate(-1);
     f->SetSampleRate(rate, -1);
-    for (int c = 1; c <= 2 * in.GetChannelCount(); ++c) f->SetSampleRate(rate, c);
+    for (int c = 1; c <= described; ++c) f->SetSampleRate(rate, c);
     if (const DS_Typ* first = in.Channel(1)) f->InitChannel(0, first);
     for (unsigned k = 1; k <= M; ++k) {
       const int source = static_cast<int>(m_job.channels[k]);
