@@ -6,7 +6,9 @@
 
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/Inputfile.h"
+#include "platform/Format.h"
 #include "platform/StringTable.h"
+#include "platform/TextFile.h"
 #include "platform/UserReport.h"
 
 CFilename ZeroedCopyName(const CFilename& source) {
@@ -43,4 +45,47 @@ int WriteZeroedCopy(const CFilename& source, const std::vector<MatrixElement>& e
   f->FreeBuffers();
   f->Close();
   return 1;
+}
+
+int ExportSpectra(const std::vector<CFilename>& files, const std::vector<MatrixElement>& elements,
+                  const SpectrumDisplay& display, int filter, kv::UserReport& report) {
+  int written = 0;
+  for (const CFilename& file : files) {
+    const std::size_t dot = file.ExtensionDot();
+    const CFilename name((dot == std::string::npos ? std::string(file) : file.substr(0, dot)) + ".SMA");
+    kv::TextFileWriter out;
+    if (!out.open(name.ToPath(), kv::TextFileWriter::Mode::Create)) {
+      report.show(name + "\n konnte nicht geöffnet werden!!", "WARNING", kv::MsgIcon::Warning);
+      return written;
+    }
+    std::unique_ptr<CInputfile> f(OpenInputFile(file, 0, report));
+    if (f) f->AllocateBuffers(nullptr, 0, 0);
+    const int lines = f ? f->GetLines() : 0;
+    const double df = f ? f->GetSampleRate(-1) : 0.0;
+    const int windowCode = f ? f->GetWindowTypeCode() : 0;
+    std::vector<double> b1(static_cast<std::size_t>(std::max(lines, 0))), b2(b1.size());
+    for (const auto& [row, column] : elements) {
+      if (!f || lines <= 0) break;
+      double *re = nullptr, *im = nullptr;
+      f->ReadCountMatrix(row, column, &re, &im, nullptr);
+      if (!re || !im) continue;
+      std::copy(re, re + lines, b1.begin());
+      std::copy(im, im + lines, b2.begin());
+      ComputeBandValues(b1.data(), b2.data(), lines, 0, lines, windowCode, df, filter);
+      ConvertSpectrum(b1.data(), b2.data(), lines, 0, lines, windowCode, df, display);
+      static const char* const titles[] = {"", "Powerspectrumdensity\n", "Powerspectrum\n",
+                                           "Amplitudenspectrumdensity\n", "Amplitudenspectrum\n"};
+      if (display.kind >= 1 && display.kind <= 4) out.write(titles[display.kind]);
+      if (display.displayMode == 4) out.write("Frequency\tReal\tImaginär\t\n");
+      else if (display.displayMode == 8) out.write("Frequency\tAmplitude\tPhase\t\n");
+      else out.write("Frequency\tAmplitude\t\t\n");
+      std::string text;
+      for (int j = 0; j < lines; ++j)
+        text += kv::format("%.8G\t", j * df) + kv::format("%.8G\t", b1[static_cast<std::size_t>(j)]) +
+                kv::format("%.8G", b2[static_cast<std::size_t>(j)]) + "\n";
+      out.write(text);
+    }
+    if (out.close()) ++written;
+  }
+  return written;
 }

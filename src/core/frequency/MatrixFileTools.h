@@ -23,3 +23,12 @@ CFilename ZeroedCopyName(const CFilename& source);
 // read (reported; a copy that could not be zeroed is removed, so it cannot pass for one).
 int WriteZeroedCopy(const CFilename& source, const std::vector<MatrixElement>& elements, kv::UserReport& report,
                     CFilename* copyPath = nullptr);
+
+// The spectra as text: for every file one "<name up to its last '.'>.SMA" (replaced when it
+// exists) holding one block per element, each element read from that file, weighted
+// (`filter`) and converted as the plot shows it: a title by spectrum kind, a column line by
+// display mode, then "frequency<TAB>value 1<TAB>value 2" per line ("%.8G"). A file that cannot
+// be created ends the export with the warning box; files written before stay. Returns the
+// number of files written.
+int ExportSpectra(const std::vector<CFilename>& files, const std::vector<MatrixElement>& elements,
+                  const SpectrumDisplay& display, int filter, kv::UserReport& report);
