@@ -58,6 +58,15 @@ void ApplyFilterBand(double* s, unsigned n, double fL, double fU, double fN) {
       s[p] *= 1e-8;
 }
 
+void ClampTypedBand(double& lower, double& upper, double fN, unsigned n) {
+  const double blocks = static_cast<double>(n);
+  if (lower < 0.0) lower = 0.0;
+  if (lower > fN) lower = (blocks - 5.0) * fN / blocks;
+  if (upper < 0.0) upper = 4.0 * fN / blocks;
+  if (upper > fN) upper = fN;
+  if (lower == upper) lower = upper = 0.0;
+}
+
 std::string FilterSidePath(const std::string& path, const char* extension) {
   const std::size_t slash = path.find_last_of("\\/");
   const std::size_t dot = path.rfind('.');

@@ -31,6 +31,11 @@ bool IsFilterBlockSize(std::uint64_t n);
 // from fL to fU at the Nyquist frequency fN. A band with equal edges changes nothing.
 void ApplyFilterBand(double* s, unsigned n, double fL, double fU, double fN);
 
+// A band as typed into the dialog's table, kept inside 0..fN for blocks of n: a negative lower
+// edge is 0, one above fN is (n - 5) fN / n; a negative upper edge is 4 fN / n, one above fN is
+// fN; equal edges are 0 to 0.
+void ClampTypedBand(double& lower, double& upper, double fN, unsigned n);
+
 // The side file of an output: its name with the file name's extension replaced (a dot in a
 // folder name is not an extension).
 std::string FilterSidePath(const std::string& path, const char* extension);
