@@ -11,6 +11,8 @@
 #include "core/general/Abort.h"
 #include "core/general/ChannelSelection.h"
 #include "core/general/FileChecks.h"
+#include "core/general/Globals.h"
+#include "core/frequency/SpectralKernels.h"
 #include "numeric/RealFft.h"
 #include "platform/AtomicFile.h"
 #include "platform/Format.h"
@@ -356,4 +358,71 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
   return cancelled ? 0 : 1;
 }
 
-int CFiltersi::WriteFilterMatrix(const std::string&, CInputfile&, double) { return 1; }
+int CFiltersi::WriteFilterMatrix(const std::string& path, CInputfile& in, double nyquist) {
+  const CFilename file(FilterSidePath(path, ".FLT"));
+  std::unique_ptr<CInputfile> f(CreateInputFile(file, FT_RPC));
+  if (!f || !f->Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, false)) {
+    m_report.show(file + kv::LoadString(35402), kv::LoadString(35401), kv::MsgIcon::Error);
+    return 0;
+  }
+  const int channels = in.GetChannelCount();
+  const unsigned n = m_blockSize, lines = n / 2, quarter = n / 4;
+  f->SetMatrixType(15);
+  f->SetNumBlocks(1);
+  f->InitNewFile(0, nullptr, 2 * channels, lines, in.GetFileType(), 300, 1);
+  f->SetFileType(300);
+  const double rate = in.GetSampleRate(-1);
+  f->SetSampleRate(rate, -1);
+  if (const DS_Typ* first = in.Channel(1)) f->InitChannel(0, first);
+  for (int c = 1; c <= channels; ++c) {
+    const DS_Typ* d = in.Channel(c);
+    for (int target : {c, channels + c}) {
+      if (const DS_Typ* r0 = in.Channel(0)) f->InitChannel(target, r0);
+      if (d) f->SetChannelScaleOffset(target, d->scale, d->offset);
+      f->SetChannelName(target, in.GetChannelName(c));
+      f->SetChannelUnit(target, in.GetChannelUnit(c));
+      f->SetSampleRate(rate, target);
+    }
+  }
+  f->SetLines(static_cast<int>(lines));
+  f->SetRows(channels);
+  f->SetColumns(channels);
+  f->SetOperation(GetProgramTitle() + " FRF-Filter");
+  f->AddParentFile(std::string(in.GetMainPath()));
+  if (f->WriteMatrixHeader() != 1) return 0;
+
+  // The response of every cell at n/4 lines: 1 on the diagonal, 0 in the deleted bands. The
+  // diagonal cell of a selected channel is its input channel's, so rows and columns agree.
+  const std::size_t cells = static_cast<std::size_t>(channels) * static_cast<std::size_t>(channels);
+  std::vector<std::vector<double>> re(cells, std::vector<double>(quarter, 0.0)), im = re;
+  auto cell = [&](int i, int j) { return static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(j - 1); };
+  for (int c = 1; c <= channels; ++c) std::fill(re[cell(c, c)].begin(), re[cell(c, c)].end(), 1.0);
+  for (int k = 1; k <= ChannelCount(); ++k) {
+    const int c = ChannelAt(k);
+    const CFilterInfo& rec = m_records[static_cast<std::size_t>(k)];
+    // A channel that is copied unfiltered keeps its unit response.
+    if (c < 1 || c > channels || rec.Unfiltered()) continue;
+    for (int b = 0; b < CFilterInfo::kBands; ++b) {
+      const double fL = rec.lower[static_cast<std::size_t>(b)], fU = rec.upper[static_cast<std::size_t>(b)];
+      const double ia = std::trunc(n * fL / nyquist), ib = std::trunc(n * fU / nyquist);
+      const unsigned a = static_cast<unsigned>(std::clamp(ia, 0.0, static_cast<double>(n - 1)));
+      const unsigned e = static_cast<unsigned>(std::clamp(ib, 0.0, static_cast<double>(n)));
+      for (unsigned line = a / 4; line < std::min(e / 4, quarter); ++line) re[cell(c, c)][line] = im[cell(c, c)][line] = 0.0;
+    }
+  }
+  std::vector<double> packed(lines), wide(n), lineRe(lines), lineIm(lines);
+  for (int i = 1; i <= channels; ++i)
+    for (int j = 1; j <= channels; ++j) {
+      const auto& r = re[cell(i, j)];
+      const auto& m = im[cell(i, j)];
+      packed.assign(lines, 0.0);
+      packed[0] = r[0];
+      for (unsigned u = 1; u < quarter; ++u) packed[2 * u - 1] = r[u], packed[2 * u] = m[u];
+      InterpolateBlockByTwo(packed.data(), lines, wide.data(), "Hanning");
+      lineRe[0] = wide[0], lineIm[0] = 0.0;
+      for (unsigned z = 1; z < lines; ++z) lineRe[z] = wide[2 * z - 1], lineIm[z] = wide[2 * z];
+      f->WriteCountMatrix(i, j, lineRe.data(), lineIm.data(), nullptr);
+    }
+  f->Close();
+  return 1;
+}

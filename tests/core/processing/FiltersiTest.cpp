@@ -219,3 +219,29 @@ TEST_F(FiltersiRunTest, BadSettingsWriteNothing) {
     EXPECT_FALSE(fs::exists(dir / "AF.RMS"));
   }
 }
+
+TEST_F(FiltersiRunTest, FilterMatrixHasTheBandsOnTheInputChannelsDiagonal) {
+  write("A.RMS", 4096);
+  CKolvarDoc d = document(dir.path(), {record("A.RMS", FT_LURAN)});
+  d.m_channels = {0, 2};  // only input channel 2, at list position 1
+  CFiltersi cmd(d, report);
+  cmd.m_blockSize = 1024;
+  cmd.m_writeMatrix = true;
+  cmd.m_records[1].lower[0] = 100, cmd.m_records[1].upper[0] = 512;
+  ASSERT_EQ(cmd.RunFftFilter(progress), 1);
+  std::unique_ptr<CInputfile> m(OpenInputFile(CFilename((dir / "AF.FLT").string()), 0));
+  ASSERT_TRUE(m);
+  m->AllocateBuffers(nullptr, 0, 0);
+  // Lines of 1 Hz (512 lines up to 512 Hz): cell (2, 2) passes 50 Hz and stops 300 Hz, cell
+  // (1, 1) passes both, the cells off the diagonal are 0.
+  auto line = [&](int r, int c, int z) {
+    double* re = nullptr;
+    double* im = nullptr;
+    m->ReadCountMatrix(r, c, &re, &im, nullptr);
+    return re ? re[z] : -1.0;
+  };
+  EXPECT_NEAR(line(2, 2, 50), 1.0, 1e-2);
+  EXPECT_NEAR(line(2, 2, 300), 0.0, 1e-2);
+  EXPECT_NEAR(line(1, 1, 300), 1.0, 1e-2);
+  EXPECT_NEAR(line(1, 2, 50), 0.0, 1e-9);
+}
