@@ -49,6 +49,7 @@ class CEinfueg : public CProcessingCommand {
   // The dialog's texts: the first file's rate ("%.2f" + "Hz") and the project's output pattern.
   std::string RateText() const;
   std::string ProjectPattern() const;
+  const CKolvarDoc& Document() const { return m_doc; }
 
   // False when a file could not be treated or the run was cancelled.
   bool ProcessFiles(CAbort& progress);
