@@ -6,6 +6,7 @@
 // smallest and the largest value of every pixel column, so that a recording of millions of
 // samples becomes a curve of a few thousand points that still shows every peak.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -155,19 +156,21 @@ class CTPlotDoc : public CMyPlotDoc {
   // every file of the measurement copied); false: the file could not be reopened, or Yes and a
   // copy failed.
   bool PrepareEdit(const std::string& question);
-  // One value of a channel at a sample (1..N; other indices write nothing).
-  void WriteMovedPoint(int channel, std::uint64_t index, double value);
+  // One value of a channel at a sample (1..N; other indices write nothing: false).
+  bool WriteMovedPoint(int channel, std::uint64_t index, double value);
   // Samples between the two indices (either order, limited to 1..N) of the channel on the
   // straight line between the two values; mode 0x40000 then smooths the line and its joins
   // with a natural spline through every second sample of a window around it, cut to 1..N.
-  void DrawLine(int channel, std::uint64_t i1, double v1, std::uint64_t i2, double v2, std::uint32_t mode);
+  // False when nothing was written (equal indices, no sample in the file, no editing access).
+  bool DrawLine(int channel, std::uint64_t i1, double v1, std::uint64_t i2, double v2, std::uint32_t mode);
   // Rewrites the file (RPC or LURAN) with the listed channels (all with `all`) shifted so that
   // they are 0 at sample `index`: into a fresh temporary beside it that replaces it only when
   // complete. False, the file unchanged and a message shown, when that fails.
   bool PullToZero(const std::vector<unsigned>& channels, std::uint64_t index, bool all, int reserved = 0);
   // Ramps of `a` samples from 0 at sample 1 and to 0 at sample N for the listed channels; a
   // transition of less than 2 samples or of the file's length or more is refused (false).
-  bool PullStartEndToZero(const std::vector<unsigned>& channels, std::uint64_t a, bool all, int reserved = 0);
+  bool PullStartEndToZero(const std::vector<unsigned>& channels, std::uint64_t a, bool all = false,
+                          int reserved = 0);
 
   // ---- Marks, cut ranges, spikes, readout (TPlotMarks.cpp) ----
   // A step spike of curve 0's channel: from `searchPos` the first p where the step to p + 1
@@ -209,6 +212,7 @@ class CTPlotDoc : public CMyPlotDoc {
   std::uint64_t m_nMaxLoadSamples = 0;
   CutList m_cutRanges;
   std::vector<CMarkInfo> m_marks;
+  int m_bShowExtremes = 0;  // the legend shows Max/Min/P-P
   std::uint64_t m_movePointIndex = 0;
   double m_movePointValue = 0;
   bool m_bShowPoints = false;
@@ -265,6 +269,7 @@ class CTPlotDoc : public CMyPlotDoc {
   int EditFileIndex();
   std::unique_ptr<CInputfile> ReopenForEditing();
   bool ReopenForReading(std::unique_ptr<CInputfile> edit, const std::string& path, int type);
+  bool EditFailed(std::unique_ptr<CInputfile> edit, const std::exception& e);
   std::string m_editPath;
   int m_editType = 0;
 };
