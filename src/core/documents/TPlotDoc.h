@@ -18,6 +18,7 @@
 #include "core/general/MarkInfo.h"
 
 class CInputfile;
+class CReportTimeModel;
 namespace kv {
 class ProgressSink;
 }
@@ -273,3 +274,7 @@ class CTPlotDoc : public CMyPlotDoc {
   std::string m_editPath;
   int m_editType = 0;
 };
+
+// Makes `doc` the time plot that the report's time page writes and reads with its settings
+// (element "TPlot"); the page keeps a reference, so `doc` must outlive it.
+void AttachTimePlot(CReportTimeModel& page, CTPlotDoc& doc);
