@@ -97,25 +97,7 @@ void RangeOf(const double* v, std::uint64_t n, double& largest, double& smallest
   if (avx2) return RangeAvx2(v, n, largest, smallest);
 #endif
   double mx = -std::numeric_limits<double>::infinity(), mn = std::numeric_limits<double>::infinity();
-  std::uint64_t k = 0;
-#if defined(__SSE2__)
-  if (n >= 8) {
-    __m128d a0 = _mm_set1_pd(mx), a1 = a0, a2 = a0, a3 = a0;
-    __m128d b0 = _mm_set1_pd(mn), b1 = b0, b2 = b0, b3 = b0;
-    for (; k + 8 <= n; k += 8) {
-      const __m128d x0 = _mm_loadu_pd(v + k), x1 = _mm_loadu_pd(v + k + 2);
-      const __m128d x2 = _mm_loadu_pd(v + k + 4), x3 = _mm_loadu_pd(v + k + 6);
-      a0 = _mm_max_pd(x0, a0), a1 = _mm_max_pd(x1, a1), a2 = _mm_max_pd(x2, a2), a3 = _mm_max_pd(x3, a3);
-      b0 = _mm_min_pd(x0, b0), b1 = _mm_min_pd(x1, b1), b2 = _mm_min_pd(x2, b2), b3 = _mm_min_pd(x3, b3);
-    }
-    double lanes[2];
-    _mm_storeu_pd(lanes, _mm_max_pd(_mm_max_pd(a0, a1), _mm_max_pd(a2, a3)));
-    mx = std::max(lanes[0], lanes[1]);
-    _mm_storeu_pd(lanes, _mm_min_pd(_mm_min_pd(b0, b1), _mm_min_pd(b2, b3)));
-    mn = std::min(lanes[0], lanes[1]);
-  }
-#endif
-  RangeScalar(v, k, n, mx, mn);
+  RangeScalar(v, 0, n, mx, mn);
   largest = mx;
   smallest = mn;
 }
