@@ -111,6 +111,13 @@ class CTPlotDoc : public CMyPlotDoc {
   // (2); 0 when nothing was loaded (a path of 3 characters or fewer, an unreadable or empty
   // file, a project file). The view asks for the path first when it has none.
   int OpenTimeFiles(const std::string& path);
+  // The file choice of OpenTimeFiles: the filter (string 35604) with the pair that holds the
+  // last extension used (profile "Last_used"/"Time_Extension", "*.RMS") moved to the front,
+  // and the last file chosen ("Last_used"/"Plot_File"). The view records the chosen extension
+  // with RememberTimeExtension.
+  std::string TimeFileFilter() const;
+  std::string LastPlotFile() const;
+  void RememberTimeExtension(const std::string& extension);
   // Opens every listed file that is not open yet; false (the rest left closed) on the first
   // that cannot be opened.
   bool OpenInputFiles();

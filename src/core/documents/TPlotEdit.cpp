@@ -21,6 +21,7 @@
 #include "core/general/FileChecks.h"
 #include "core/general/ProgressDlg.h"
 #include "numeric/CubicSpline.h"
+#include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
 namespace {
@@ -218,7 +219,7 @@ bool CTPlotDoc::PullToZero(const std::vector<unsigned>& channels, std::uint64_t 
   }
   bool adjust = false;
   if (type != FT_RPC)
-    adjust = kv::userReport().show("Offset im Header anpassen?", "Hinweis", kv::MsgIcon::Question,
+    adjust = kv::userReport().show(kv::LoadString(4148), kv::LoadString(35659), kv::MsgIcon::Question,
                                    kv::MsgButtons::YesNo) == kv::MsgAnswer::Yes;
   ReplaceOpenFile(fileIndex, nullptr);
 

@@ -28,11 +28,13 @@
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/Inputfile.h"
 #include "core/documents/TPlotDoc.h"
+#include "core/general/ChannelSelection.h"
 #include "core/general/ColourTable.h"
 #include "core/general/ProgressDlg.h"
 #include "core/general/SignalUtilities.h"
 #include "platform/Parallel.h"
 #include "platform/Profile.h"
+#include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
 namespace {
@@ -581,7 +583,7 @@ bool CTPlotDoc::OpenByPath(const std::string& path) {
   if (!read || n == 0) {
     m_bOpenFailed = true;
     if (read)
-      kv::userReport().show("Datenfile oder Referenzfile hat Länge 0 sec.", "Fehler! ", kv::MsgIcon::Error);
+      kv::userReport().show(kv::LoadString(296), kv::LoadString(35401), kv::MsgIcon::Error);
     m_fileNames.clear();
     m_fileCount = 0;
     return false;
@@ -622,7 +624,7 @@ int CTPlotDoc::OpenTimeFiles(const std::string& path) {
     std::unique_ptr<CInputfile> f(CreateInputFile(CFilename(path), 0));
     if (f && f->Open(kReadFlags, true) && f->ReadHeader(0)) {
       if (f->GetSampleCount(-1) == 0) {
-        kv::userReport().show("Keine Daten vorhanden", "Fehler! ", kv::MsgIcon::Warning);
+        kv::userReport().show(kv::LoadString(35601), kv::LoadString(35401), kv::MsgIcon::Warning);
       } else {
         const int channels = f->GetChannelCount();
         f.reset();
@@ -654,4 +656,16 @@ int CTPlotDoc::OpenTimeFiles(const std::string& path) {
   }
   if (result != 1 && m_updateAllViews) m_updateAllViews();
   return result;
+}
+
+std::string CTPlotDoc::TimeFileFilter() const {
+  return MoveFilterToFront(kv::LoadString(35604), Profile().getString("Last_used", "Time_Extension", "*.RMS"));
+}
+
+std::string CTPlotDoc::LastPlotFile() const { return Profile().getString("Last_used", "Plot_File", ""); }
+
+void CTPlotDoc::RememberTimeExtension(const std::string& extension) {
+  std::string ext = extension;
+  if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
+  Profile().writeString("Last_used", "Time_Extension", "*." + ext);
 }

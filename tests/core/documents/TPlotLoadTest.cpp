@@ -257,6 +257,12 @@ TEST_F(TPlotLoad, OpeningByPathRefusesUnreadableAndEmptyFiles) {
   ASSERT_EQ(doc.m_cutRanges.size(), 2u);
   EXPECT_EQ(doc.m_cutRanges[1].start, 30u);
   EXPECT_EQ(doc.m_cutRanges[1].end, 45u);
+  EXPECT_EQ(doc.LastPlotFile(), (dir / "run.DEL").string());
+
+  // The file choice starts with the extension chosen last.
+  EXPECT_EQ(doc.TimeFileFilter().rfind("LURAN-DATEI (*.RMS)|*.RMS|", 0), 0u);
+  doc.RememberTimeExtension(".DEL");
+  EXPECT_EQ(doc.TimeFileFilter().rfind("DELETE-DATEI (*.DEL)|*.DEL|", 0), 0u);
 }
 
 }  // namespace
