@@ -1,15 +1,16 @@
 // The small counting evaluations on a 16-channel float RPC III time history of 10,000,000
 // samples per channel, against one read pass of every channel through the block interface:
-// the peak-valley slicer copying every channel of every tenth sample, and the speed at the
+// the peak-valley slicer copying every channel of every 25th sample, and the speed at the
 // largest short half cycle of 15 channels.
 //
-//   kolvar_bench_evaluations [--samples=N] [benchmark options]
+//   kolvar_bench_evaluations [--samples=N] [--mark-every=K] [benchmark options]
 //
 // The ratios are taken from the process CPU times (all threads). The program prints them and
 // fails (exit code 1) when the slicer takes more than 3 read passes or the speed evaluation
 // more than 4.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -33,6 +34,7 @@ namespace {
 
 constexpr int kChannels = 16;
 std::uint64_t g_samples = 10'000'000;
+std::uint64_t g_markStep = 25;
 std::filesystem::path g_dir;
 double g_read = 0, g_slice = 0, g_speed = 0;
 
@@ -58,19 +60,21 @@ void writeFile() {
     for (int c = 1; c <= kChannels; ++c)
       for (std::uint64_t j = 0; j < n; ++j) {
         const double t = static_cast<double>(s + j);
-        // Channel 1 a slow speed, the others swings of several periods with a ripple.
+        // Channel 1 a slow speed, the others cycles of 63 to 118 samples (shorter than one
+        // period of the 2 Hz lower frequency at 204.8 Hz) with a ripple.
         x[c][j] = c == 1 ? 3000.0 + 1000.0 * std::sin(t * 1e-6)
-                         : 400.0 * std::sin(t * 0.01 * c) + 30.0 * std::sin(t * 0.37);
+                         : 400.0 * std::sin(t * 0.05 * (1.0 + c / 16.0)) + 30.0 * std::sin(t * 0.37);
       }
     f->WriteSteps(s + 1, n, x.ptrs(), 0);
     s += n;
   }
   f->FreeBuffers();
   f->Close();
-  // Every tenth sample marked, the count at the end.
+  // Every 25th sample marked (the turning points of cycles of about 50 samples), the count at
+  // the end.
   std::string marks(static_cast<std::size_t>(g_samples) + 2, '\0');
   std::uint32_t count = 0;
-  for (std::uint64_t i = 1; i <= g_samples; i += 10) marks[static_cast<std::size_t>(i)] = 1, ++count;
+  for (std::uint64_t i = 1; i <= g_samples; i += g_markStep) marks[static_cast<std::size_t>(i)] = 1, ++count;
   for (int b = 0; b < 4; ++b) marks.push_back(static_cast<char>(count >> (8 * b)));
   std::ofstream(g_dir / "BENCH.PV", std::ios::binary) << marks;
 }
@@ -160,6 +164,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     if (std::strncmp(argv[i], "--samples=", 10) == 0)
       g_samples = std::stoull(argv[i] + 10);
+    else if (std::strncmp(argv[i], "--mark-every=", 13) == 0)
+      g_markStep = std::max<std::uint64_t>(1, std::stoull(argv[i] + 13));
     else
       args.push_back(argv[i]);
   }

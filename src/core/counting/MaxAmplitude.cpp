@@ -30,9 +30,18 @@ class Walk {
   bool active() const { return m_phase == Start || m_phase == FirstExtreme || m_phase == SecondExtreme; }
   const CMaxAmpChannel& best() const { return m_best; }
 
-  // Samples first..first+count-1 of the pass.
+  // Samples first..first+count-1 of the pass. The follows run in loops of their own, with
+  // the confirming threshold kept beside the extreme, so the common phases cost a compare or
+  // two per sample.
   void Feed(const double* x, std::uint64_t first, std::size_t count) {
-    for (std::size_t k = 0; k < count && active(); ++k) step(first + k, x[k]);
+    for (std::size_t k = 0; k < count;) {
+      switch (m_phase) {
+        case Start: step(first + k, x[k]); ++k; break;
+        case FirstExtreme: k = followFirst(x, first, k, count); break;
+        case SecondExtreme: k = followSecond(x, first, k, count); break;
+        default: return;
+      }
+    }
   }
 
   // The pass has ended; true when the channel needs another pass from sample 1.
@@ -76,23 +85,64 @@ class Walk {
           if (v > m_max) m_max = v, m_maxAt = i;
         }
         return;
-      case FirstExtreme:
-        if (m_rising ? v > m_e1 + m_h : v < m_e1 - m_h) {
-          m_e2 = v, m_i2 = i;
-          m_phase = SecondExtreme;
-        } else if (m_rising ? v < m_e1 : v > m_e1) {
-          m_e1 = v, m_i1 = i;
-        }
-        return;
-      case SecondExtreme:
-        if (m_rising ? v < m_e2 - m_h : v > m_e2 + m_h)
-          complete(i, v);
-        else if (m_rising ? v > m_e2 : v < m_e2)
-          m_e2 = v, m_i2 = i;
-        return;
       default:
         return;
     }
+  }
+
+  std::size_t followFirst(const double* x, std::uint64_t first, std::size_t k, std::size_t count) {
+    double e1 = m_e1;
+    std::uint64_t i1 = m_i1;
+    if (m_rising) {
+      for (double thr = e1 + m_h; k < count; ++k) {
+        const double v = x[k];
+        if (v > thr) return toSecond(e1, i1, first + k, v, k);
+        if (v < e1) e1 = v, i1 = first + k, thr = v + m_h;
+      }
+    } else {
+      for (double thr = e1 - m_h; k < count; ++k) {
+        const double v = x[k];
+        if (v < thr) return toSecond(e1, i1, first + k, v, k);
+        if (v > e1) e1 = v, i1 = first + k, thr = v - m_h;
+      }
+    }
+    m_e1 = e1, m_i1 = i1;
+    return k;
+  }
+
+  std::size_t toSecond(double e1, std::uint64_t i1, std::uint64_t i, double v, std::size_t k) {
+    m_e1 = e1, m_i1 = i1;
+    m_e2 = v, m_i2 = i;
+    m_phase = SecondExtreme;
+    return k + 1;
+  }
+
+  std::size_t followSecond(const double* x, std::uint64_t first, std::size_t k, std::size_t count) {
+    double e2 = m_e2;
+    std::uint64_t i2 = m_i2;
+    if (m_rising) {
+      for (double thr = e2 - m_h; k < count; ++k) {
+        const double v = x[k];
+        if (v < thr) {
+          m_e2 = e2, m_i2 = i2;
+          complete(first + k, v);
+          return k + 1;
+        }
+        if (v > e2) e2 = v, i2 = first + k, thr = v - m_h;
+      }
+    } else {
+      for (double thr = e2 + m_h; k < count; ++k) {
+        const double v = x[k];
+        if (v > thr) {
+          m_e2 = e2, m_i2 = i2;
+          complete(first + k, v);
+          return k + 1;
+        }
+        if (v < e2) e2 = v, i2 = first + k, thr = v + m_h;
+      }
+    }
+    m_e2 = e2, m_i2 = i2;
+    return k;
   }
 
   // The start direction is known at sample i; the chain starts at `start`.
@@ -180,12 +230,21 @@ std::vector<CMaxAmpChannel> FindMaxAmplitudes(
   for (std::uint64_t at = first; at <= search.last && !cancelled;) {
     const std::uint64_t got = in.ReadBlockPhysical(at, std::min(kBlock, search.last - at + 1), ptrs.data());
     if (got == 0) break;
-    for (int c : walked) {
+    kv::parallelFor(walked.size(), [&](std::size_t w) {
+      const int c = walked[w];
       const double* v = x[static_cast<std::size_t>(c - 1)].data();
-      double a = mx[c], b = mn[c];
-      for (std::uint64_t k = 0; k < got; ++k) a = std::max(a, v[k]), b = std::min(b, v[k]);
-      mx[c] = a, mn[c] = b;
-    }
+      // Four lanes of extremes, joined at the end of the block.
+      double a[4] = {mx[c], mx[c], mx[c], mx[c]}, b[4] = {mn[c], mn[c], mn[c], mn[c]};
+      std::uint64_t k = 0;
+      for (; k + 4 <= got; k += 4)
+        for (int l = 0; l < 4; ++l) {
+          a[l] = v[k + l] > a[l] ? v[k + l] : a[l];
+          b[l] = v[k + l] < b[l] ? v[k + l] : b[l];
+        }
+      for (; k < got; ++k) a[0] = std::max(a[0], v[k]), b[0] = std::min(b[0], v[k]);
+      mx[c] = std::max(std::max(a[0], a[1]), std::max(a[2], a[3]));
+      mn[c] = std::min(std::min(b[0], b[1]), std::min(b[2], b[3]));
+    });
     at += got;
     report(got);
   }
