@@ -339,3 +339,55 @@ TEST_F(CountingDialogsTest, MatrixViewerShowsEveryChannelAndTheClassCountChange)
   static_cast<QDialog&>(r).accept();
   EXPECT_EQ(r.GetNewClassCount(), 4);
 }
+
+TEST_F(CountingDialogsTest, FloatChannelLimitsFromStatisticsWaitForOk) {
+  // Channel 1 has no class width yet: the float channels take the file's extremes, but only
+  // into the page until OK.
+  CKolvarDoc doc = oneFile();
+  doc.m_classInfos[0].ClassWidth = 0.0;
+  {
+    CClass_top d(doc, profile);
+    ASSERT_TRUE(d.onInitDialog());
+    EXPECT_EQ(d.tabs().limits->table().GetItemText(1, CClassLimitsModel::Upper), "1400.00000");
+    static_cast<QDialog&>(d).reject();
+  }
+  EXPECT_EQ(doc.m_classInfos[0].Upper, 100.0);
+  CClass_top d(doc, profile);
+  ASSERT_TRUE(d.onInitDialog());
+  d.show();
+  click(d.okButton());
+  EXPECT_EQ(doc.m_classInfos[0].Upper, 1400.0);
+  EXPECT_EQ(doc.m_classInfos[0].Lower, 1001.0);
+}
+
+TEST_F(CountingDialogsTest, ClassLimitsFileThatCannotBeCreatedIsReported) {
+  CKolvarDoc doc = oneFile();
+  std::filesystem::create_directory(dir / "class.scale");  // in the way of the file
+  CClass_top d(doc, profile);
+  ASSERT_TRUE(d.onInitDialog());
+  d.show();
+  d.tabs().setCurrentIndex(1);
+  d.tabs().limits->typeCell(1, CClassLimitsModel::Upper, "120");
+  click(d.tabs().limits->saveButton());
+  ASSERT_EQ(report.requests().size(), 1u);
+  EXPECT_EQ(report.requests()[0].text,
+            (dir / "class.scale").string() + ": konnte Datei nicht öffnen !!");
+  EXPECT_EQ(doc.m_classInfos[0].Upper, 120.0);  // the page is stored all the same
+  // Loading from a readable file fills the rows it has.
+  std::filesystem::remove(dir / "class.scale");
+  kvtest::writeBytes(dir / "class.scale", "Scale-Setting Vers. 1.0\r\nNr 01;-5.00000;5.00000\r\n");
+  click(d.tabs().limits->loadButton());
+  EXPECT_EQ(d.tabs().limits->table().GetItemText(1, CClassLimitsModel::Upper), "5.00000");
+  EXPECT_EQ(d.tabs().limits->table().GetItemText(2, CClassLimitsModel::Upper), "0.00001");
+}
+
+TEST_F(CountingDialogsTest, ReductionDialogsCloseWhenTheFirstFileCannotBeRead) {
+  CKolvarDoc doc = makeDoc({record("NONE.RMS", FT_LURAN)});
+  CPeak_Vall a(doc, 3, profile);
+  EXPECT_TRUE(a.FileError());
+  EXPECT_EQ(a.doModal(), QDialog::Rejected);
+  CSchad_Zeit_Dia b(doc, 3, profile);
+  EXPECT_EQ(b.doModal(), QDialog::Rejected);
+  CRainEdit c(doc);
+  EXPECT_EQ(c.doModal(), QDialog::Rejected);
+}
