@@ -208,6 +208,8 @@ void CWerkstoffdatenbank::LoadSelectedFile() {
   const QListWidgetItem* item = m_fileList->currentItem();
   m_fileName = item ? S(item->text()) : std::string();
   m_file.SetPath(MaterialFilePath(m_folder, m_fileName));
+  // The read replaces every set; the curve page must not keep the old one.
+  if (m_snDataPage) m_snDataPage->SetSet(nullptr);
   if (!m_file.ReadMaterialFile() && !m_file.LastError().empty())
     messages().show(m_file.LastError(), applicationName(), kv::MsgIcon::Error);
   {
@@ -358,6 +360,8 @@ void CWerkstoffdatenbank::OnRemoveDataSet() {
                       kv::MsgButtons::YesNo, kv::MsgAnswer::No) != kv::MsgAnswer::Yes)
     return;
   m_changed = true;
+  if (kind == kSnCurveSet && m_snDataPage && m_snDataPage->Set() == GetSnCurveSet(slot))
+    m_snDataPage->SetSet(nullptr);
   RemoveDataSet(m_file, kind, slot);
   LoadSelectedFile();
 }

@@ -154,6 +154,27 @@ TEST(MaterialDatabaseWindow, AnEditIsFoundAndWrittenWhenAnotherFileIsChosen) {
   EXPECT_TRUE(w.report.requests().empty());
 }
 
+TEST(MaterialDatabaseWindow, ACurveEditedBeforeSteppingAwayIsWritten) {
+  Folder folder;
+  Dialog w(folder.path());
+  w.selectSet("223 (0) - Woehlerlinien");
+  CPgWLDaten* page = w.d.SnDataPage();
+  QTest::mouseClick(qobject_cast<QPushButton*>(page->Control(1067)), Qt::LeftButton);  // ">>"
+  typeInto(page->Field(1087), "0.45");
+  QTest::mouseClick(qobject_cast<QPushButton*>(page->Control(1065)), Qt::LeftButton);  // "<"
+  EXPECT_EQ(page->ShownCurve(), 1);
+  EXPECT_TRUE(page->changed);
+  w.report.queueAnswer(MsgAnswer::Yes);
+  w.selectFile("B.KVD");
+  EXPECT_EQ(w.report.texts(), (std::vector<std::string>{SaveQuestion("A.kvd")}));
+  CWerkstoffFile back;
+  back.SetPath((folder.dir / "A.kvd").string());
+  ASSERT_TRUE(back.ReadMaterialFile());
+  EXPECT_DOUBLE_EQ(back.snSets[0]->curves[1]->param[2], 0.45);
+  EXPECT_DOUBLE_EQ(back.snSets[0]->curves[0]->param[2], 420);
+  EXPECT_FALSE(page->changed);
+}
+
 TEST(MaterialDatabaseWindow, AFailedWriteKeepsTheEditsAndAsksAgain) {
   Folder folder;
   Dialog w(folder.path());
