@@ -320,6 +320,7 @@ void CPgWLDaten::ShowCurve(int index) {
   const DWLDaten* c = curve(index);
   // A set without curves shows none, and its curve line reads as curve 0.
   for (int id : m_fieldIds) Field(id)->setEnabled(c != nullptr);
+  for (int id : {1072, 1074}) Control(id)->setEnabled(c != nullptr);
   if (!c) {
     m_caption->setText(Q(CurveCaption(-1, m_set ? m_set->curveCount : 0)));
     for (int id : m_fieldIds) Field(id)->clear();

@@ -197,10 +197,20 @@ void CWerkstoffdatenbank::FillFileList() {
     m_fileList->clear();
     m_setList->clear();
     for (const std::string& name : ListMaterialFiles(m_folder, m_extension)) m_fileList->addItem(Q(name));
-    if (m_fileList->count() == 0) return;
-    m_fileList->setCurrentRow(0);
+    if (m_fileList->count() > 0) m_fileList->setCurrentRow(0);
   }
-  LoadSelectedFile();
+  if (m_fileList->count() > 0) {
+    LoadSelectedFile();
+    return;
+  }
+  // Nothing listed: the file shown so far goes (after the question), so that OK cannot hand on a
+  // curve of a file the person no longer sees.
+  AskSaveChanges();
+  if (m_snDataPage) m_snDataPage->SetSet(nullptr);
+  m_file.FreeMaterialData();
+  m_fileName.clear();
+  m_shownKind = 0;
+  m_shownIndex = 0;
 }
 
 void CWerkstoffdatenbank::LoadSelectedFile() {
@@ -297,18 +307,20 @@ void CWerkstoffdatenbank::AskSaveChanges() {
   takeOverPages();
   // A failed write keeps the edits: the question comes again until they are written or the
   // person declines both ways of saving them.
+  // Yes writes the file the sets came from, even when the folder field shows another folder by
+  // now; only the save under another name starts from the folder shown.
+  const std::string origin = m_file.GetPath();
   while (m_changed) {
-    const std::string path = MaterialFilePath(m_folder, m_fileName);
     if (messages().show(SaveQuestion(m_fileName), "Speichern", kv::MsgIcon::Question,
                         kv::MsgButtons::YesNo, kv::MsgAnswer::Yes) == kv::MsgAnswer::Yes) {
-      if (writeTo(path)) break;
+      if (writeTo(origin)) break;
       continue;
     }
     if (messages().show(SaveAsQuestion(m_fileName), "Speichern unter anderem Namen",
                         kv::MsgIcon::Question, kv::MsgButtons::YesNo,
                         kv::MsgAnswer::No) != kv::MsgAnswer::Yes)
       break;
-    const QString chosen = chooseSaveFile(this, Q(path));
+    const QString chosen = chooseSaveFile(this, Q(MaterialFilePath(m_folder, m_fileName)));
     if (chosen.isEmpty()) break;
     if (!writeTo(S(chosen))) continue;
     m_changed = false;

@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <filesystem>
+
 #include "core/material/MaterialDatabase.h"
 #include "core/material/MaterialFixture.h"
 #include "gui/material/MaterialPageWidgets.h"
@@ -346,6 +348,25 @@ TEST(MaterialDatabaseWindow, OkWithoutACurveTellsTheCallerWhy) {
     ASSERT_EQ(report.texts(), (std::vector<std::string>{kv::LoadString(c.message)}));
     EXPECT_EQ(report.requests()[0].caption, "Werkstoffdatenbank");
   }
+}
+
+TEST(MaterialDatabaseWindow, AnEditIsWrittenIntoItsOwnFileWhenTheFolderChanges) {
+  Folder folder;
+  kvtest::TempDir other;
+  Dialog w(folder.path());
+  w.selectSet("201 (0) - Titel");
+  typeInto(w.d.TitlePage()->Field(1006), "neu");
+  w.report.queueAnswer(MsgAnswer::Yes);
+  qobject_cast<QLineEdit*>(w.d.Control(389))->setText(QString::fromStdString(other.path().string()));
+  EXPECT_EQ(w.report.texts(), (std::vector<std::string>{SaveQuestion("A.kvd")}));
+  EXPECT_TRUE(std::filesystem::is_empty(other.path()));
+  CWerkstoffFile back;
+  back.SetPath((folder.dir / "A.kvd").string());
+  ASSERT_TRUE(back.ReadMaterialFile());
+  EXPECT_EQ(back.titles[0]->additionalText, "neu");
+  // The empty folder shows nothing, and OK has no set to hand on.
+  EXPECT_EQ(w.d.GetSelectedSetType(), 0);
+  EXPECT_EQ(w.d.GetTitleCount(), 0);
 }
 
 TEST(MaterialDatabaseWindow, AMissingFolderListsNothingAndTheExtensionIsCut) {
