@@ -222,7 +222,7 @@ class CTextConv::Scratch {
   explicit Scratch(std::size_t& budget) : m_budget(budget) {}
   ~Scratch() {
     if (m_fd >= 0) ::close(m_fd);
-    m_budget += m_memory.capacity() * sizeof(double);
+    m_budget += m_chunks.size() * kChunkBytes;
   }
   bool create(const CFilename& mainName) {
     std::string templ = mainName.RemoveExtension(false) + ".~tmpXXXXXX";
@@ -231,25 +231,31 @@ class CTextConv::Scratch {
     ::unlink(templ.c_str());
     return true;
   }
+  // The rows are kept in pieces of a fixed size, so that a growing text never copies what it
+  // already holds.
   bool write(const double* values, std::size_t count) {
-    if (!m_spilled) {
-      const std::size_t grow = m_memory.size() + count > m_memory.capacity()
-                                   ? std::max(m_memory.capacity(), count) * sizeof(double)
-                                   : 0;
-      if (grow <= m_budget) {
-        const std::size_t before = m_memory.capacity();
-        m_memory.insert(m_memory.end(), values, values + count);
-        const std::size_t used = (m_memory.capacity() - before) * sizeof(double);
-        m_budget -= std::min(m_budget, used);
-        return true;
+    while (!m_spilled && count > 0) {
+      const std::size_t at = m_size % kChunk;
+      if (at == 0 && m_size / kChunk == m_chunks.size()) {
+        if (kChunkBytes > m_budget) {
+          // Over the budget: what was kept goes to the file, and so does everything after it.
+          m_spilled = true;
+          for (std::size_t done = 0, c = 0; done < m_size; done += kChunk, ++c)
+            if (!writeFile(m_chunks[c].get(), std::min(kChunk, m_size - done))) return false;
+          m_budget += m_chunks.size() * kChunkBytes;
+          m_chunks.clear();
+          break;
+        }
+        m_chunks.push_back(std::make_unique_for_overwrite<double[]>(kChunk));
+        m_budget -= kChunkBytes;
       }
-      // Over the budget: what was kept goes to the file, and so does everything after it.
-      m_spilled = true;
-      if (!writeFile(m_memory.data(), m_memory.size())) return false;
-      m_budget += m_memory.capacity() * sizeof(double);
-      std::vector<double>().swap(m_memory);
+      const std::size_t n = std::min(count, kChunk - at);
+      std::copy_n(values, n, m_chunks[m_size / kChunk].get() + at);
+      m_size += n;
+      values += n;
+      count -= n;
     }
-    return writeFile(values, count);
+    return count == 0 || writeFile(values, count);
   }
   void rewind() {
     m_readAt = 0;
@@ -258,10 +264,15 @@ class CTextConv::Scratch {
   // Whole doubles read, at most count.
   std::size_t read(double* values, std::size_t count) {
     if (!m_spilled) {
-      const std::size_t n = std::min(count, m_memory.size() - std::min(m_readAt, m_memory.size()));
-      std::copy_n(m_memory.data() + m_readAt, n, values);
-      m_readAt += n;
-      return n;
+      std::size_t done = 0;
+      while (done < count && m_readAt < m_size) {
+        const std::size_t at = m_readAt % kChunk;
+        const std::size_t n = std::min({count - done, kChunk - at, m_size - m_readAt});
+        std::copy_n(m_chunks[m_readAt / kChunk].get() + at, n, values + done);
+        m_readAt += n;
+        done += n;
+      }
+      return done;
     }
     char* p = reinterpret_cast<char*>(values);
     std::size_t want = count * sizeof(double), got = 0;
@@ -275,6 +286,9 @@ class CTextConv::Scratch {
   }
 
  private:
+  static constexpr std::size_t kChunk = 4096;  // doubles: 32 KB
+  static constexpr std::size_t kChunkBytes = kChunk * sizeof(double);
+
   bool writeFile(const double* values, std::size_t count) {
     const char* p = reinterpret_cast<const char*>(values);
     std::size_t left = count * sizeof(double);
@@ -289,7 +303,8 @@ class CTextConv::Scratch {
   }
 
   std::size_t& m_budget;
-  std::vector<double> m_memory;
+  std::vector<std::unique_ptr<double[]>> m_chunks;
+  std::size_t m_size = 0;  // doubles kept in the pieces
   std::size_t m_readAt = 0;
   bool m_spilled = false;
   int m_fd = -1;

@@ -127,10 +127,10 @@ TEST(TextConvert, ScratchFileOfTheSameNameIsNeitherReadNorDestroyed) {
   kvtest::writeBytes(dir / "s.txt", rows(3000, [](int i) { return kv::format("%d %d", i, i % 100); }));
   const std::string stale(8 * 3 * 5000, '\x7f');
   kvtest::writeBytes(dir / "s.~tmp", stale);
-  // Rows kept in memory, rows that go to the scratch file once the first block has used the
+  // Rows kept in memory, rows that go to the scratch file once the first piece has used the
   // memory, and rows that all go there: the same output.
   std::vector<std::string> outputs;
-  for (std::size_t memory : {std::size_t{1} << 20, std::size_t{30000}, std::size_t{0}}) {
+  for (std::size_t memory : {std::size_t{1} << 20, std::size_t{40000}, std::size_t{0}}) {
     CTextConv conv;
     conv.SetScratchMemory(memory);
     conv.AddInputFile((dir / "s.txt").string());
