@@ -13,7 +13,7 @@
 
 #include "../grid/DialogTestSupport.h"
 #include "../shell/TestScreens.h"
-#include "../../core/processing/ProcessingFixture.h"
+#include "FrequencyDialogFixture.h"
 #include "gui/frequency/OrderCutDialog.h"
 
 using namespace proctest;
@@ -23,12 +23,7 @@ namespace {
 class OrderCutDialogTest : public RunTest {};
 
 TEST_F(OrderCutDialogTest, FilledOkAndRun) {
-  SignalSpec spec;
-  spec.code = FT_RPC;
-  spec.channels = 2;
-  spec.samples = 4000;
-  spec.rate = 1024.0;
-  writeSignal(dir.path(), "run.rsp", spec, [](std::uint64_t s, int c) {
+  freqtest::writeTwoChannels(dir.path(), "run.rsp", 4000, 1024.0, [](std::uint64_t s, int c) {
     return c == 2 ? 1500.0 : std::cos(2.0 * M_PI * 50.0 * static_cast<double>(s - 1) / 1024.0);
   });
   CKolvarDoc doc = document(dir.path(), {record("run.rsp", FT_RPC, 1, 4000)});

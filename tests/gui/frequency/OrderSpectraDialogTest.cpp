@@ -9,7 +9,7 @@
 
 #include "../grid/DialogTestSupport.h"
 #include "../shell/TestScreens.h"
-#include "../../core/processing/ProcessingFixture.h"
+#include "FrequencyDialogFixture.h"
 #include "gui/frequency/OrderSpectraDialog.h"
 
 using namespace proctest;
@@ -36,11 +36,7 @@ TEST_F(OrderSpectraDialogTest, OkFixesOrdersAndRunWritesThem) {
   EXPECT_EQ(dlg.settings().orders, (std::vector<double>{1.0, 1.5, 2.0}));
   EXPECT_EQ(dlg.settings().blockSize, 1024u);
 
-  SignalSpec spec;
-  spec.code = FT_RPC;
-  spec.channels = 2;
-  spec.samples = 3000;
-  writeSignal(dir.path(), "p.rsp", spec, [](std::uint64_t s, int c) { return 0.01 * static_cast<double>(s) * c; });
+  freqtest::writeTwoChannels(dir.path(), "p.rsp", 3000, 100.0, [](std::uint64_t s, int c) { return 0.01 * static_cast<double>(s) * c; });
   PsdJob job;
   job.dataDirectory = CFilename(dir.path().string() + "/");
   job.files = {record("p.rsp", FT_RPC, 1, 3000)};

@@ -10,7 +10,7 @@
 
 #include "../grid/DialogTestSupport.h"
 #include "../shell/TestScreens.h"
-#include "../../core/processing/ProcessingFixture.h"
+#include "FrequencyDialogFixture.h"
 #include "core/frequency/Waterfall.h"
 #include "gui/frequency/WaterfallDialog.h"
 
@@ -21,12 +21,7 @@ namespace {
 class WaterfallDialogTest : public RunTest {};
 
 TEST_F(WaterfallDialogTest, FilledOkAndComputed) {
-  SignalSpec spec;
-  spec.code = FT_RPC;
-  spec.channels = 2;
-  spec.samples = 10000;
-  spec.rate = 1000.0;
-  writeSignal(dir.path(), "w.rsp", spec, [](std::uint64_t s, int c) { return c == 2 ? 1000.0 + 0.2 * s : std::sin(0.3 * s); });
+  freqtest::writeTwoChannels(dir.path(), "w.rsp", 10000, 1000.0, [](std::uint64_t s, int c) { return c == 2 ? 1000.0 + 0.2 * s : std::sin(0.3 * s); });
   CInputfileinfo r = record("w.rsp", FT_RPC, 1, 10000);
   r.SampleRate = 1000.0;
   r.Description = "Abschnitt 1";
