@@ -323,6 +323,29 @@ int CResampling::ChannelCount() const {
   return static_cast<int>(SelectionList(m_channelCount).size()) - 1;
 }
 
+std::vector<std::string> CResampling::ChannelNames() const {
+  std::vector<std::string> names;
+  const std::vector<int> list = SelectionList(m_channelCount);
+  for (std::size_t i = 1; i < list.size(); ++i) {
+    const int c = list[i];
+    names.push_back(c >= 1 && static_cast<std::size_t>(c) < m_channels.size()
+                        ? m_channels[static_cast<std::size_t>(c)].name
+                        : std::to_string(c));
+  }
+  return names;
+}
+
+void CResampling::SetDigitalChoice(const std::vector<int>& marks) {
+  const int n = ChannelCount();
+  m_digital.assign(static_cast<std::size_t>(n) + 1, 0);
+  bool any = false;
+  for (int i = 1; i <= n && static_cast<std::size_t>(i) < marks.size(); ++i) {
+    m_digital[static_cast<std::size_t>(i)] = marks[static_cast<std::size_t>(i)] > 0 ? 1 : 0;
+    any |= marks[static_cast<std::size_t>(i)] > 0;
+  }
+  if (!any) m_digitalSignals = 0;
+}
+
 bool CResampling::RunResampling(CAbort& progress) {
   kv::ThreadUserReport scope(m_report);
   const std::string suffix = Suffix();
