@@ -10,7 +10,7 @@
 
 #include "../grid/DialogTestSupport.h"
 #include "../shell/TestScreens.h"
-#include "../../core/processing/ProcessingFixture.h"
+#include "FrequencyDialogFixture.h"
 #include "gui/frequency/PowerDialog.h"
 
 using namespace proctest;
@@ -22,12 +22,7 @@ class PowerDialogTest : public RunTest {
   CKolvarDoc makeDoc(std::vector<std::string> names, std::uint64_t samples) {
     std::vector<CInputfileinfo> records;
     for (const std::string& n : names) {
-      SignalSpec spec;
-      spec.code = FT_RPC;
-      spec.channels = 2;
-      spec.samples = samples;
-      spec.rate = 1024.0;
-      writeSignal(dir.path(), n, spec, [](std::uint64_t s, int c) { return std::sin(0.01 * s * c); });
+      freqtest::writeTwoChannels(dir.path(), n, samples, 1024.0, [](std::uint64_t s, int c) { return std::sin(0.01 * s * c); });
       CInputfileinfo r = record(n, FT_RPC, 1, samples);
       r.SampleRate = 1024.0;
       records.push_back(r);
