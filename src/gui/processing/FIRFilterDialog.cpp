@@ -14,6 +14,7 @@
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
+#include "platform/UserReport.h"
 
 namespace kvgui {
 
@@ -110,7 +111,11 @@ FIRFilterDialog::FIRFilterDialog(FIRFilter& command, QWidget* parent)
 }
 
 bool FIRFilterDialog::onInitDialog() {
-  if (!m_cmd.IsReady() || m_cmd.m_records.empty()) return false;
+  if (!m_cmd.IsReady()) return false;
+  if (m_cmd.m_records.empty()) {
+    kv::userReport().show("Es sind keine Kanäle ausgewählt.", kv::LoadString(35401), kv::MsgIcon::Error);
+    return false;
+  }
   if (m_cmd.IsSingleFile()) {
     m_output->setText(Q(m_cmd.OutputName()));
   } else {

@@ -114,7 +114,11 @@ void CFiltersiDialog::Preset(const std::string& filterFile, const std::string& r
 }
 
 bool CFiltersiDialog::onInitDialog() {
-  if (!m_cmd.IsReady() || m_cmd.ChannelCount() < 1) return false;
+  if (!m_cmd.IsReady()) return false;
+  if (m_cmd.ChannelCount() < 1) {
+    kv::userReport().show("Es sind keine Kanäle ausgewählt.", kv::LoadString(35401), kv::MsgIcon::Error);
+    return false;
+  }
   m_matrix->setChecked(m_cmd.m_writeMatrix);
   m_output->setText(Q(m_cmd.IsSingleFile() ? std::string(m_cmd.OutputName())
                                            : std::string(MakeOutputFileName(m_cmd.FirstInputName(), m_cmd.FirstFormat(),

@@ -2,6 +2,7 @@
 
 #include "gui/filetools/DatKonvDialog.h"
 #include "gui/formula/KonvertierungDlg.h"
+#include "gui/processing/FilterCommands.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -56,7 +57,7 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32832, "Kollektiv Bearbeitung", false},
     {32834, "Daten&punkte ausschneiden", false},
     {32839, "&File-Append", false},
-    {32840, "F&ilter", false},
+    {32840, "F&ilter", true},
     {32841, "Power Spectrum", false},
     {32843, "Daten&konvertierung", true},
     {32890, "&Merge", false},
@@ -67,18 +68,18 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32927, "Signalaussteuerung", false},
     {32935, "Be&rechnung Kollektivzusammenstellung", false},
     {32939, "Multiaxiale Rainflow-Klassierung", false},
-    {32904, "Datenpunkte einfügen", false},
+    {32904, "Datenpunkte einfügen", true},
     {32960, "&Ersatzkräfte", false},
     {32954, "Ausgabe der Kalibrierfaktoren", false},
     {32961, "2-dim. MIN-MAX Klassierung", false},
     {32930, "Drehzahl bei max. Amplitude", false},
     {33071, "Flextest Schädigungsrechnung - Einstellungen", false},
     {33072, "Flextest Dauerlaufüberwachung", false},
-    {33076, "Störungsbehebung", false},
+    {33076, "Störungsbehebung", true},
     {33077, "From-To Klassierung", false},
     {33058, "Kanal-Ausschneiden", false},
     {33094, "Ändere Kanalreihenfogle im Luran-Header", false},
-    {33122, "FIR Filter", false},
+    {33122, "FIR Filter", true},
     {33139, "Test", true},
     {33250, "GPS-Konvertieren", false},
     {33143, "Statisikberechnung", false},
@@ -120,11 +121,11 @@ constexpr SingleCommand kSingleCommands[] = {
     {1, 32793, "&Signal im Zeitbereich", ALL, true},
     {1, 33095, "&Daten bearbeiten", ALL, false},
     {1, 32830, "&Formel-Editor", ALL, true},
-    {1, 32840, "Filter", ALL, false},
-    {1, 33122, "FIR Filter", ALL, false},
+    {1, 32840, "Filter", ALL, true},
+    {1, 33122, "FIR Filter", ALL, true},
     {1, 33326, "Resampling", ALL, false},
     {1, 32834, "Daten&punkte ausschneiden", ALL, false},
-    {1, 32904, "Datenpunkte einfügen", ALL, false},
+    {1, 32904, "Datenpunkte einfügen", ALL, true},
     {1, 33058, "Kanal-Ausschneiden", ALL, false},
     {1, 32893, "Integration - Differentation", ALL, false},
     {1, 32925, "Remove_Mean", ALL, false},
@@ -163,7 +164,7 @@ constexpr SingleCommand kSingleCommands[] = {
     {5, 32863, "Header-Generierung", ALL, false},
     {5, 32958, "FRF", ALL, false},
     {5, 33073, "Inkrementelle Schädigungsbrechnung", M4 | M15, true},
-    {5, 33076, "Störungsbehebung", M4, false},
+    {5, 33076, "Störungsbehebung", M4, true},
     {5, 33139, "Test", M4, true},
     {5, 33197, "Resample", M4, false},
     {5, 33202, "Ordercut", M4, false},
@@ -177,6 +178,20 @@ unsigned MenuBit(int resource) {
     case 15: return M15;
     case 34: return M34;
     default: return ALL;
+  }
+}
+
+// The filters, the fault repair and the point insertion over the view's document.
+void RunSignalCommand(CKolvarDoc& doc, int id, bool project, QWidget* parent) {
+  if (doc.m_files.empty()) return;
+  CKolvarApp* app = CKolvarApp::instance();
+  std::unique_ptr<CGuiDocumentHost> host = app ? std::make_unique<CGuiDocumentHost>(*app) : nullptr;
+  switch (id) {
+    case 32840: kvgui::RunFilterDialog(doc, host.get(), {}, {}, true, parent); break;
+    case 33122: kvgui::RunFirFilterCommand(doc, host.get(), parent); break;
+    case 33076: kvgui::RunFaultRepairCommand(doc, project, parent); break;
+    case 32904: kvgui::RunPointInsertionCommand(doc, project, host.get(), parent); break;
+    default: break;
   }
 }
 
@@ -374,6 +389,10 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
   });
   onCommand(33139, [] {});
   onCommand(33296, [] {});
+  for (int id : {32840, 33122, 33076, 32904})
+    onCommand(id, [this, id] {
+      if (CDataDocument* d = dataDocument()) RunSignalCommand(d->data(), id, true, this);
+    });
 }
 
 void CProjektView::OnChangeProject() {
@@ -426,6 +445,10 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
   onCommand(32793, [this] { OpenTimePlot(dataDocument()); });
   onCommand(33139, [] {});
   onCommand(33073, [] {});
+  for (int id : {32840, 33122, 33076, 32904})
+    onCommand(id, [this, id] {
+      if (CDataDocument* d = dataDocument()) RunSignalCommand(d->data(), id, false, this);
+    });
 }
 
 void CSingleView::OnCommandLineRun(int message, std::string& rest) {
