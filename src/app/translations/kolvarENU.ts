@@ -1667,5 +1667,85 @@ End of file reached!</translation>
         <source>Kein Bild geladen</source>
         <translation>No picture loaded</translation>
     </message>
+    <message>
+        <source>&amp;Ansicht</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>&amp;Werte</source>
+        <translation>&amp;Values</translation>
+    </message>
+    <message>
+        <source>Markierung</source>
+        <translation>Mark</translation>
+    </message>
+    <message>
+        <source>&amp;Cut</source>
+        <translation>&amp;Cut</translation>
+    </message>
+    <message>
+        <source>Kanalauswahl</source>
+        <translation>Channel selection</translation>
+    </message>
+    <message>
+        <source>Scr&amp;ollen rechts</source>
+        <translation>Scr&amp;oll right</translation>
+    </message>
+    <message>
+        <source>&amp;Blaettern auf</source>
+        <translation>&amp;Page up</translation>
+    </message>
+    <message>
+        <source>B&amp;laettern ab</source>
+        <translation>P&amp;age down</translation>
+    </message>
+    <message>
+        <source>&amp;Scrollen auf</source>
+        <translation>&amp;Scroll up</translation>
+    </message>
+    <message>
+        <source>S&amp;crollen ab</source>
+        <translation>S&amp;croll down</translation>
+    </message>
+    <message>
+        <source>Nächste Datei</source>
+        <translation>Next file</translation>
+    </message>
+    <message>
+        <source>Datei vorher</source>
+        <translation>Previous file</translation>
+    </message>
+    <message>
+        <source>Automatisches Update</source>
+        <translation>Automatic update</translation>
+    </message>
+    <message>
+        <source>Punkt verschieben</source>
+        <translation>Move point</translation>
+    </message>
+    <message>
+        <source>Linie zeichen</source>
+        <translation>Draw line</translation>
+    </message>
+    <message>
+        <source>Verbundlinie zeichnen</source>
+        <translation>Draw compound line</translation>
+    </message>
+    <message>
+        <source>Spline zeichen</source>
+        <translation>Draw spline</translation>
+    </message>
+    <message>
+        <source>Alle Kanäle auf NULL ziehen</source>
+        <translation>Pull all channels to zero</translation>
+    </message>
+    <message>
+        <source>Aktive Kanäle auf NULL ziehen</source>
+        <translation>Pull active channels to zero</translation>
+    </message>
+    <message>
+        <source>Aktive Kanäle am Beginn u. Ende auf Null ziehen</source>
+        <translation>Pull active channels to zero at start and end</translation>
+    </message>
 </context>
 </TS>

@@ -310,6 +310,23 @@ void CMyPlotDoc::RemoveOpenFile(int index) {
   m_fileCount = static_cast<int>(m_fileNames.size());
 }
 
+void CMyPlotDoc::CloseOpenFiles() {
+  m_currentFile = nullptr;
+  m_openFiles.clear();
+}
+
+std::unique_ptr<CInputfile> CMyPlotDoc::ReplaceOpenFile(int index, std::unique_ptr<CInputfile> file) {
+  if (index < 0 || index > static_cast<int>(m_openFiles.size()))
+    throw std::invalid_argument("open file index out of range");
+  if (index == static_cast<int>(m_openFiles.size())) {
+    m_openFiles.push_back(std::move(file));
+    return nullptr;
+  }
+  if (m_currentFile == m_openFiles[index].get()) m_currentFile = file.get();
+  std::swap(m_openFiles[index], file);
+  return file;
+}
+
 // ---- scales ----
 
 void CMyPlotDoc::SetScaleInfos(const std::vector<std::unique_ptr<CScaleInfo>>& scales) {

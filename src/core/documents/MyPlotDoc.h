@@ -123,6 +123,11 @@ class CMyPlotDoc {
   CInputfile* GetOpenFile(int index) const { return m_openFiles.at(index).get(); }
   // Removes and closes the open file at `index` with its name (a file of a plot, 0-based).
   void RemoveOpenFile(int index);
+  // Closes every open file; the file names stay, so that the next load opens them again.
+  void CloseOpenFiles();
+  // Puts `file` in the place of the open file at `index` (the old object is closed) and hands
+  // the old one back; an index at the end appends. Used by edits that reopen a file.
+  std::unique_ptr<CInputfile> ReplaceOpenFile(int index, std::unique_ptr<CInputfile> file);
 
   kv::Profile& Profile() const { return *m_profile; }
 

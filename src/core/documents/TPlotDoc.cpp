@@ -324,13 +324,8 @@ double CTPlotDoc::GetSmallestSampleStep() {
   return rate > 0 ? 1.0 / rate : 0.0;
 }
 
-void CTPlotDoc::CloseAllFiles() {
-  while (GetOpenFileCount() > 0) {
-    m_currentFile = GetOpenFile(0);
-    RemoveOpenFile(0);
-  }
-  m_currentFile = nullptr;
-}
+// The file names stay: the next load opens the files again.
+void CTPlotDoc::CloseAllFiles() { CloseOpenFiles(); }
 
 double CTPlotDoc::EvalApproximation(double x, int set) const {
   if (set < 0 || set >= 256) throw std::invalid_argument("approximation set out of range");

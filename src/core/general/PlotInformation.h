@@ -46,6 +46,14 @@ class CPlotInformation {
   double m_sampleStep = 0;
   std::int32_t m_sampleFactor = 0;
   std::uint64_t m_firstSample = 0, m_lastSample = 0;
+
+  // time plot: the extremes the load found (before any scale or margin is applied), the rate
+  // of the curve against curve 0 (1.0 within 1 %), the most points any curve of the load
+  // keeps, and the part of a sample by which an index range misses this curve's rate
+  double m_dataMax = -999999999.999, m_dataMin = 999999999.999;
+  double m_rateRatio = 1.0;
+  std::int32_t m_maxPointCount = 0;
+  double m_subSampleOffset = 0;
 };
 
 // 10 raised to a whole power by repeated squaring; a negative power gives the reciprocal.

@@ -2,7 +2,9 @@
 // The axis-scale record that plot documents keep per curve, and the channel-description record
 // (number text, name, a further text and the channel's upper and lower value) that scale and
 // header dialogs show. Plain data; every range is the pair (maximum, minimum).
+#include <memory>
 #include <string>
+#include <vector>
 
 class CScaleInfo {
  public:
@@ -22,6 +24,13 @@ class CScaleInfo {
   double y2LogMax = 0, y2LogMin = 0;
   double y2Further1 = 0, y2Further2 = 0;
 };
+
+// One record for several curves, as the axis-scale dialogs offer it: a copy of record 0 in
+// which every maximum and both automatic flags take the largest value of all records and every
+// minimum the smallest, so that the merged range covers each curve's. The logarithmic x pair
+// stays that of record 0; the further values, which no dialog shows, take the largest value.
+// An empty list gives a new record; null entries are passed over.
+CScaleInfo MergeScaleInfos(const std::vector<std::unique_ptr<CScaleInfo>>& records);
 
 class CChannelInfo {
  public:

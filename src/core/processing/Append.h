@@ -3,13 +3,8 @@
 // row of the file table contributes a range of samples, repeated a whole number of times; the
 // joints can be smoothed, and the time marks of the inputs move to their new positions, with an
 // optional mark at the end of every piece.
+#include "core/general/MarkInfo.h"
 #include "core/processing/ProcessingCommand.h"
-
-// One time mark: a sample position and two free texts.
-struct CMarkInfo {
-  std::uint64_t position = 0;
-  std::string first, second;
-};
 
 class CAppend : public CProcessingCommand {
  public:

@@ -30,6 +30,7 @@
 #include "gui/shell/MenuCommands.h"
 #include "gui/shell/ProcessingMenu.h"
 #include "gui/shell/ProjektNeuDialog.h"
+#include "gui/timeplot/TPlotView.h"
 #include "gui/tools/Report.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
@@ -50,7 +51,7 @@ constexpr CMenuCommand kProjectCommands[] = {
     {57604, "Speichern &unter...", true},
     {32791, "&Editieren Header", false},
     {32796, "&Einstellungen Reportdatei", true},
-    {32793, "&Signal im Zeitbereich", false},
+    {32793, "&Signal im Zeitbereich", true},
     {32823, "Definition der Wöhlerlinie", false},
     {32830, "&Formel-Editor", true},
     {32832, "Kollektiv Bearbeitung", false},
@@ -117,7 +118,7 @@ constexpr SingleCommand kSingleCommands[] = {
     {0, 32796, "&Einstellungen Reportdatei", ALL, true},
     {0, 32795, "Kl&assier Parameter", M15, false},
     {1, 33143, "Statisikberechnung", ALL, false},
-    {1, 32793, "&Signal im Zeitbereich", ALL, false},
+    {1, 32793, "&Signal im Zeitbereich", ALL, true},
     {1, 33095, "&Daten bearbeiten", ALL, false},
     {1, 32830, "&Formel-Editor", ALL, true},
     {1, 32840, "Filter", ALL, false},
@@ -350,6 +351,19 @@ void CDataDocView::OnFormulaCompiler(const std::string& batchFormulaFile) {
   }
 }
 
+// "Signal im Zeitbereich": the first file of the document as a time plot; a project's plot
+// keeps the project's list, so that it steps from file to file.
+static void OpenTimePlot(CDataDocument* d) {
+  CKolvarApp* app = CKolvarApp::instance();
+  if (!app || !d || d->data().m_files.empty()) return;
+  const std::vector<CInputfileinfo>& files = d->data().m_files;
+  kvgui::DocTemplate* t = app->docTemplate(CKolvarApp::kTimePlotTemplate);
+  if (!t) return;
+  kvgui::Document* doc = t->openDocumentFile(QString::fromStdString(files.front().GetPath()));
+  auto* plot = qobject_cast<kvgui::CTPlotDocument*>(doc);
+  if (plot && d->kind() == CDataDocument::Kind::Project) plot->tplot().SetFileList(&files, nullptr);
+}
+
 // ---- project view -----------------------------------------------------------------------------
 
 CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
@@ -360,6 +374,7 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
   onCommand(33204, [this] { OnDiagnose(); });
   onCommand(32843, [this] { OnDataConversion(); });
   onCommand(32830, [this] { OnFormulaCompiler(); });
+  onCommand(32793, [this] { OpenTimePlot(dataDocument()); });
   onCommand(57603, [this] {
     if (auto* d = dataDocument(); d && d->kind() == CDataDocument::Kind::Project) {
       d->onSaveDocument(d->pathName());
@@ -417,6 +432,7 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
   onCommand(33204, [this] { OnDiagnose(); });
   onCommand(32843, [this] { OnDataConversion(); });
   onCommand(32830, [this] { OnFormulaCompiler(); });
+  onCommand(32793, [this] { OpenTimePlot(dataDocument()); });
   onCommand(33139, [] {});
   onCommand(33073, [] {});
   for (int id : SingleFileProcessingCommands()) onCommand(id, [this, id] { OnProcessingCommand(id); });

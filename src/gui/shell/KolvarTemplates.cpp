@@ -9,8 +9,11 @@
 #include "gui/shell/ProFrqView.h"
 #include "gui/shell/ProRaiView.h"
 #include "gui/shell/RainSDocView.h"
+#include "gui/shell/GenDockablePane.h"
+#include "gui/shell/MainFrame.h"
 #include "gui/shell/TabbedViewDoc.h"
 #include "gui/shell/TextDoc.h"
+#include "gui/timeplot/TPlotView.h"
 #include "gui/tools/TinterView.h"
 
 namespace {
@@ -74,6 +77,17 @@ void CKolvarApp::RegisterTemplates() {
       const int resource = row.resource;
       t->setMenuFactory(
           [resource](kvgui::MainWindow& m) { return CSingleView::BuildMenu(m, resource); });
+    } else if (pos == kTimePlotTemplate) {
+      t = std::make_unique<kvgui::DocTemplate>(
+          row.resource, row.docString, [] { return new kvgui::CTPlotDocument; },
+          [](kvgui::Document* d) {
+            auto* view = new kvgui::CTPlotView(static_cast<kvgui::CMyPlotDocument*>(d));
+            // The readout goes to the main frame's value pane.
+            if (auto* main = qobject_cast<CMainFrame*>(kvgui::Application::instance() ? kvgui::Application::instance()->mainWindow() : nullptr))
+              view->SetValuePane(main->ValueWindow(), main->ValuesPane());
+            return view;
+          });
+      t->setMenuFactory(&kvgui::CTPlotView::BuildMenu);
     } else if (pos == kGraphicTemplate) {
       t = std::make_unique<kvgui::DocTemplate>(
           row.resource, row.docString, [] { return new CTinterDoc; },

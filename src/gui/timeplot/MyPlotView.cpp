@@ -279,6 +279,8 @@ void CMyPlotView::SetValuePane(CTPWert* pane, QDockWidget* dock) {
   m_valueDock = dock;
 }
 
+CTPWert* CMyPlotView::ValuePane() const { return m_valuePane; }
+
 void CMyPlotView::redrawAll() {
   if (Document* d = document())
     d->updateAllViews(nullptr);

@@ -95,6 +95,7 @@ class CMyPlotView : public View {
   void OnMarkColour();
 
   void SetValuePane(CTPWert* pane, QDockWidget* dock);
+  CTPWert* ValuePane() const;
 
  protected:
   // What the derived view draws after LayoutPage (axes, texts, curves).

@@ -1,0 +1,671 @@
+// Loading the curves of a time plot: opening its files, the shown range, and the reduction of
+// each channel to the two extremes of every block of samples.
+//
+// The reduction reads each file once for all of its curves: the blocks of samples come in
+// through the block interface (positional reads spread over the workers where the format
+// allows it), and every curve keeps, per reduction block, the positions and values of its
+// largest and smallest sample. Only those two samples of a block become points, so a curve
+// of ten million samples costs one pass over the file and a few thousand points.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "core/dataio/InputFactory.h"
+#include "core/dataio/Inputfile.h"
+#include "core/documents/TPlotDoc.h"
+#include "core/general/ChannelSelection.h"
+#include "core/general/ColourTable.h"
+#include "core/general/ProgressDlg.h"
+#include "core/general/SignalUtilities.h"
+#include "platform/Parallel.h"
+#include "platform/Profile.h"
+#include "platform/StringTable.h"
+#include "platform/UserReport.h"
+
+namespace {
+
+constexpr unsigned kReadFlags = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
+constexpr std::uint64_t kChunk = 4096;  // samples per channel and read: all channels stay in cache
+
+std::uint64_t Trunc(double v) {
+  if (!(v > 0)) return 0;
+  if (v >= 1.8e19) return std::numeric_limits<std::uint64_t>::max();
+  return static_cast<std::uint64_t>(v);
+}
+
+// Position and value of the largest and the smallest sample of one reduction block. The
+// largest keeps its last occurrence and the smallest its first; NaN samples take no part (a
+// block of nothing but NaN has none).
+struct BlockExtremes {
+  std::uint64_t maxPos = 0, minPos = 0;
+  double maxV = 0, minV = 0;
+  bool any = false;
+};
+
+// The largest and the smallest value of v[0..n), NaN passed over (-inf and +inf when all are
+// NaN). Several independent lanes: the loop runs at memory speed, not at the latency of one
+// chain of comparisons. max(x, m) answers m when x is NaN, so NaN never enters a lane.
+void RangeScalar(const double* v, std::uint64_t k, std::uint64_t n, double& mx, double& mn) {
+  for (; k < n; ++k) {
+    const double x = v[k];
+    mx = x > mx ? x : mx;
+    mn = x < mn ? x : mn;
+  }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void RangeAvx2(const double* v, std::uint64_t n, double& largest, double& smallest) {
+  double mx = -std::numeric_limits<double>::infinity(), mn = std::numeric_limits<double>::infinity();
+  std::uint64_t k = 0;
+  if (n >= 16) {
+    __m256d a0 = _mm256_set1_pd(mx), a1 = a0, a2 = a0, a3 = a0;
+    __m256d b0 = _mm256_set1_pd(mn), b1 = b0, b2 = b0, b3 = b0;
+    for (; k + 16 <= n; k += 16) {
+      const __m256d x0 = _mm256_loadu_pd(v + k), x1 = _mm256_loadu_pd(v + k + 4);
+      const __m256d x2 = _mm256_loadu_pd(v + k + 8), x3 = _mm256_loadu_pd(v + k + 12);
+      a0 = _mm256_max_pd(x0, a0), a1 = _mm256_max_pd(x1, a1), a2 = _mm256_max_pd(x2, a2), a3 = _mm256_max_pd(x3, a3);
+      b0 = _mm256_min_pd(x0, b0), b1 = _mm256_min_pd(x1, b1), b2 = _mm256_min_pd(x2, b2), b3 = _mm256_min_pd(x3, b3);
+    }
+    double lanes[4];
+    _mm256_storeu_pd(lanes, _mm256_max_pd(_mm256_max_pd(a0, a1), _mm256_max_pd(a2, a3)));
+    mx = std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
+    _mm256_storeu_pd(lanes, _mm256_min_pd(_mm256_min_pd(b0, b1), _mm256_min_pd(b2, b3)));
+    mn = std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3]));
+  }
+  RangeScalar(v, k, n, mx, mn);
+  largest = mx;
+  smallest = mn;
+}
+#endif
+
+void RangeOf(const double* v, std::uint64_t n, double& largest, double& smallest) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return RangeAvx2(v, n, largest, smallest);
+#endif
+  double mx = -std::numeric_limits<double>::infinity(), mn = std::numeric_limits<double>::infinity();
+  RangeScalar(v, 0, n, mx, mn);
+  largest = mx;
+  smallest = mn;
+}
+
+// Index of the first v[k] == x in [from, to) (to when none), and of the last (from - 1 when
+// none), eight at a time where the processor has the instructions.
+std::uint64_t FirstEqual(const double* v, std::uint64_t from, std::uint64_t to, double x) {
+  std::uint64_t k = from;
+#if defined(__SSE2__)
+  const __m128d key = _mm_set1_pd(x);
+  for (; k + 8 <= to; k += 8) {
+    const __m128d e = _mm_or_pd(_mm_or_pd(_mm_cmpeq_pd(_mm_loadu_pd(v + k), key), _mm_cmpeq_pd(_mm_loadu_pd(v + k + 2), key)),
+                                _mm_or_pd(_mm_cmpeq_pd(_mm_loadu_pd(v + k + 4), key), _mm_cmpeq_pd(_mm_loadu_pd(v + k + 6), key)));
+    if (_mm_movemask_pd(e)) break;
+  }
+#endif
+  while (k < to && !(v[k] == x)) ++k;
+  return k;
+}
+
+std::uint64_t LastEqual(const double* v, std::uint64_t from, std::uint64_t to, double x) {
+  std::uint64_t k = to;  // one past the candidate
+#if defined(__SSE2__)
+  const __m128d key = _mm_set1_pd(x);
+  for (; k >= from + 8; k -= 8) {
+    const double* p = v + k - 8;
+    const __m128d e = _mm_or_pd(_mm_or_pd(_mm_cmpeq_pd(_mm_loadu_pd(p), key), _mm_cmpeq_pd(_mm_loadu_pd(p + 2), key)),
+                                _mm_or_pd(_mm_cmpeq_pd(_mm_loadu_pd(p + 4), key), _mm_cmpeq_pd(_mm_loadu_pd(p + 6), key)));
+    if (_mm_movemask_pd(e)) break;
+  }
+#endif
+  while (k > from && !(v[k - 1] == x)) --k;
+  return k - 1;
+}
+
+// Folds samples at..at + n - 1 of one channel into the blocks of `step` samples from `first`:
+// per piece of a block its extremes, then their positions (the largest's last occurrence, the
+// smallest's first), merged into what the block held before (earlier samples).
+void FoldSamples(const double* v, std::uint64_t at, std::uint64_t n, std::uint64_t first,
+                 std::uint64_t step, BlockExtremes* blocks) {
+  std::uint64_t k = 0;
+  while (k < n) {
+    const std::uint64_t s = at + k;
+    const std::uint64_t b = (s - first) / step;
+    const std::uint64_t blockEnd = first + (b + 1) * step;  // first sample of the next block
+    const std::uint64_t kEnd = std::min(n, blockEnd - at);
+    // Extremes of runs of kSub samples, then the positions searched only inside the run that
+    // holds each: the largest in the last such run, the smallest in the first.
+    constexpr std::uint64_t kSub = 256;
+    double mx = -std::numeric_limits<double>::infinity(), mn = std::numeric_limits<double>::infinity();
+    std::uint64_t maxRun = kEnd, minRun = kEnd;
+    for (std::uint64_t j = k; j < kEnd; j += kSub) {
+      double hi, lo;
+      RangeOf(v + j, std::min(kSub, kEnd - j), hi, lo);
+      if (!(hi >= lo)) continue;  // a run of nothing but NaN
+      if (hi >= mx) mx = hi, maxRun = j;
+      if (lo < mn) mn = lo, minRun = j;
+    }
+    if (maxRun < kEnd) {
+      const std::uint64_t px = LastEqual(v, maxRun, std::min(maxRun + kSub, kEnd), mx);
+      const std::uint64_t pn = FirstEqual(v, minRun, std::min(minRun + kSub, kEnd), mn);
+      BlockExtremes& e = blocks[b];
+      if (!e.any || mx >= e.maxV) e.maxV = mx, e.maxPos = at + px;
+      if (!e.any || mn < e.minV) e.minV = mn, e.minPos = at + pn;
+      e.any = true;
+    }
+    k = kEnd;
+  }
+}
+
+// The block extremes of channels `channels` (distinct, 1-based) of samples first..last, one
+// list per channel. One pass over the file.
+std::vector<std::vector<BlockExtremes>> ScanBlocks(CInputfile& f, const std::vector<int>& channels,
+                                                   std::uint64_t first, std::uint64_t last,
+                                                   std::uint64_t step) {
+  const std::uint64_t blocks = (last - first) / step + 1;
+  std::vector<std::vector<BlockExtremes>> out(channels.size(),
+                                              std::vector<BlockExtremes>(static_cast<std::size_t>(blocks)));
+  const int n = f.GetChannelCount();
+  const auto scanRange = [&](std::uint64_t lo, std::uint64_t hi, auto&& read) {
+    std::vector<std::vector<double>> data(channels.size(), std::vector<double>(kChunk));
+    std::vector<double*> outs(static_cast<std::size_t>(n), nullptr);
+    for (std::size_t u = 0; u < channels.size(); ++u) outs[static_cast<std::size_t>(channels[u] - 1)] = data[u].data();
+    for (std::uint64_t at = lo; at <= hi;) {
+      const std::uint64_t want = std::min(kChunk, hi - at + 1);
+      const std::uint64_t got = read(at, want, outs.data());
+      if (got == 0) break;
+      for (std::size_t u = 0; u < channels.size(); ++u)
+        FoldSamples(data[u].data(), at, got, first, step, out[u].data());
+      at += got;
+      if (got < want) break;
+    }
+  };
+
+  const std::uint64_t total = last - first + 1;
+  const unsigned workers = kv::workerCount();
+  if (f.ReadsBlocksConcurrently() && workers > 1 && total >= 4 * kChunk) {
+    // Pieces of whole reduction blocks, so that no block is shared between two workers.
+    const std::uint64_t pieces = std::min<std::uint64_t>(blocks, workers * 4ull);
+    const std::uint64_t perPiece = (blocks + pieces - 1) / pieces;
+    kv::parallelFor(static_cast<std::size_t>(pieces), [&](std::size_t p) {
+      const std::uint64_t b0 = p * perPiece;
+      if (b0 >= blocks) return;
+      const std::uint64_t lo = first + b0 * step;
+      const std::uint64_t hi = std::min(last, first + (b0 + perPiece) * step - 1);
+      std::vector<unsigned char> scratch;
+      scanRange(lo, hi, [&](std::uint64_t at, std::uint64_t want, double* const* o) {
+        return f.ReadBlockPhysicalAt(at, want, o, scratch);
+      });
+    });
+  } else {
+    scanRange(first, last, [&](std::uint64_t at, std::uint64_t want, double* const* o) {
+      return f.ReadBlockPhysical(at, want, o);
+    });
+  }
+  return out;
+}
+
+std::string FileStem(const std::string& path) {
+  std::size_t slash = path.find_last_of("/\\");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  return name;
+}
+
+}  // namespace
+
+// What one curve of a load reads: its file, channel and rate, its samples and step.
+struct CTPlotDoc::CurveLoad {
+  CInputfile* file = nullptr;
+  int channel = 1;
+  double rate = 1;
+  std::uint64_t first = 1, last = 0;
+  std::uint64_t step = 2;
+  std::uint64_t count = 0;  // samples of the channel
+  double subSample = 0;
+  bool empty = false;  // the channel holds no sample in the range
+  std::vector<BlockExtremes> blocks;
+};
+
+std::uint64_t CTPlotDoc::ReductionStep(std::uint64_t first, std::uint64_t last) {
+  return last > first ? 2 * ((last - first) / 5999) + 2 : 2;
+}
+
+double CTPlotDoc::SnapRateRatio(double rate, double reference) {
+  if (!(reference > 0)) return 1.0;
+  const double ratio = rate / reference;
+  return (ratio >= 1.01 || ratio < 0.99) ? ratio : 1.0;
+}
+
+// File, channel, rate and sample count of every curve, and the load's largest sample count
+// over the duration d.
+std::vector<CTPlotDoc::CurveLoad> CTPlotDoc::StartCurves(double d) {
+  std::vector<CurveLoad> loads(static_cast<std::size_t>(GetCurveCount()));
+  for (int i = 0; i < GetCurveCount(); ++i) {
+    CurveLoad& l = loads[static_cast<std::size_t>(i)];
+    l.file = GetCurveFile(i);
+    l.channel = SelectCurveChannel(i);
+    l.rate = l.file->GetSampleRate(l.channel);
+    l.count = l.file->GetSampleCount(l.channel);
+    m_nMaxLoadSamples = std::max(m_nMaxLoadSamples, Trunc(l.rate * d + 1.1));
+  }
+  return loads;
+}
+
+bool CTPlotDoc::OpenInputFiles() {
+  for (int k = GetOpenFileCount(); k < GetFileCount(); ++k) {
+    std::unique_ptr<CInputfile> f(CreateInputFile(CFilename(m_fileNames[static_cast<std::size_t>(k)]), 0));
+    if (!f) return false;
+    if (!f->Open(kReadFlags, true)) return false;
+    if (!f->ReadHeader(1)) return false;
+    AddOpenFile(std::move(f));
+  }
+  for (int k = 0; k < GetOpenFileCount(); ++k) {
+    CInputfile* f = GetOpenFile(k);
+    if (f->GetFileType() != FT_RPC) continue;
+    f->SetHalfFrameMode(m_bHalfFrameMode ? 1 : 0);
+    if (f->GetHalfFrameCount() > 0) m_bHalfFrames = true;
+  }
+  return true;
+}
+
+double CTPlotDoc::GetMaxDuration() {
+  if (!OpenInputFiles()) return 0;
+  double d = 0;
+  for (int i = 0; i < GetCurveCount(); ++i) {
+    CInputfile* f = GetCurveFile(i);
+    d = std::max(d, f->GetDuration(SelectCurveChannel(i)));
+  }
+  return d;
+}
+
+void CTPlotDoc::PushZoom(double from, double to) {
+  if (static_cast<int>(m_zoomHistory.size()) >= kZoomHistorySize) m_zoomHistory.erase(m_zoomHistory.begin());
+  m_zoomHistory.emplace_back(from, to);
+}
+
+bool CTPlotDoc::PopZoom(double& from, double& to) {
+  if (m_zoomHistory.empty()) return false;
+  std::tie(from, to) = m_zoomHistory.back();
+  m_zoomHistory.pop_back();
+  return true;
+}
+
+// The steps both load operations share before the range: flags, pairs, opening the files.
+bool CTPlotDoc::PrepareLoad() {
+  m_bEvenCurveCount = false;
+  m_fileCount = GetFileCount();
+  m_bReduced = m_bReduceWanted && !(m_layoutMode & (kLayoutXY | kLayoutPairs));
+  if (m_layoutMode == kLayoutPairs && m_curves.size() % 2 == 1) m_curves.pop_back();
+  if (!OpenInputFiles()) return false;
+  for (int k = 0; k < GetOpenFileCount(); ++k) {
+    CInputfile* f = GetOpenFile(k);
+    f->SetHalfFrameMode(m_bHalfFrameMode ? 1 : 0);
+    if (f->GetHalfFrameCount() > 0) m_bHalfFrames = true;
+    if (f->GetFileType() == FT_RPC && std::atoi(f->GetHeaderValue("NUM_GENERIC_TIME_FLAGS").c_str()) > 0)
+      m_bTimeFlags = true;
+  }
+  // Curves go in pairs when their count is even, or when file 1 and a later file show two each.
+  std::map<int, int> perFile;
+  for (int i = 0; i < GetCurveCount(); ++i) ++perFile[GetCurveFileNumber(i)];
+  bool laterPair = false;
+  for (const auto& [file, count] : perFile)
+    if (file > 1 && count == 2) laterPair = true;
+  m_bEvenCurveCount = GetCurveCount() % 2 == 0 || (perFile[1] == 2 && laterPair);
+  return true;
+}
+
+bool CTPlotDoc::LoadChannels(double from, double to, double) {
+  if (!PrepareLoad()) return false;
+  m_bSingleSample = false;
+  if (from < 0) from = 0;
+  const double interval = GetSmallestSampleStep();
+  to = std::max(to, interval);
+  if (to <= from) {
+    to = from + interval;
+    m_bSingleSample = true;
+  }
+  const double d = GetMaxDuration();
+  to = std::min(to, d);
+  // A start at or beyond the end of every file shows the last sample interval instead of a
+  // range that lies outside the files.
+  if (from >= to) {
+    from = std::max(0.0, to - interval);
+    m_bSingleSample = true;
+  }
+
+  m_dSamplesToRead = 0;
+  m_nMaxLoadSamples = 0;
+  if (GetOpenFileCount() > 0) {
+    CInputfile* f0 = GetOpenFile(0);
+    const double length = f0->GetDuration(-1);
+    m_zoomFromCurves = from <= 0 && to >= length;
+    m_zoomTotalLength = Trunc(length * f0->GetSampleRate(1));
+  }
+  std::vector<CurveLoad> loads = StartCurves(d);
+  for (CurveLoad& l : loads) {
+    const std::uint64_t n = l.count;
+    m_dSamplesToRead += std::min<double>(static_cast<double>(n), l.rate * std::trunc(d - from) + 1);
+    l.first = std::max<std::uint64_t>(1, Trunc(l.rate * from + 1.0));
+    l.last = std::min({Trunc(l.rate * to + 1.5), n, Trunc(l.rate * d) + 1});
+    l.empty = n == 0 || l.last < 1;
+    l.first = std::min(l.first, std::max<std::uint64_t>(l.last, 1));
+  }
+  m_startTime = from;
+  m_endTime = to;
+  m_dTimeSpan = to - from;
+  LoadCurves(loads, d);
+  return true;
+}
+
+bool CTPlotDoc::LoadChannelsByIndex(std::uint64_t first, std::uint64_t last, double) {
+  if (!PrepareLoad()) return false;
+  m_bSingleSample = false;
+  if (first == 0 && last == 0) {
+    first = 1;
+    last = 0xFFFFFFFFull;
+  } else {
+    if (first == 0) first = 1;
+    if (last == 0) last = 2;
+  }
+  if (last <= first) {
+    last = first + 1;
+    m_bSingleSample = true;
+  }
+  double d = 0;
+  for (int i = 0; i < GetCurveCount(); ++i) d = std::max(d, GetCurveFile(i)->GetDuration(SelectCurveChannel(i)));
+  if (GetOpenFileCount() == 0 || GetCurveCount() == 0) {
+    m_plots.clear();
+    return true;
+  }
+  CInputfile* f0 = GetOpenFile(0);
+  const double rate0 = f0->GetSampleRate(-1);
+  {
+    const double length = f0->GetDuration(-1);
+    m_zoomFromCurves = first == 1 && Trunc(length * rate0) <= last;
+    m_zoomTotalLength = Trunc(length * f0->GetSampleRate(1));
+  }
+  if (GetOpenFileCount() >= 2)
+    for (int i = 0; i < GetCurveCount(); ++i)
+      if (GetCurveFileNumber(i) == 1) last = std::min(last, Trunc(f0->GetSampleRate(SelectCurveChannel(i)) * d + 1.0));
+  const double from = static_cast<double>(first - 1) / rate0;
+  const double to = static_cast<double>(last - 1) / rate0;
+  m_startTime = from;
+  m_endTime = to;
+  d = std::min(d, to);
+  m_dSamplesToRead = 0;
+  m_nMaxLoadSamples = 0;
+  m_nIndexFrom = first;
+  m_nIndexTo = Trunc(rate0 * d + 1.1);
+  m_dTimeSpan = static_cast<double>(last - first) / rate0;
+
+  const double reference = GetCurveFile(0)->GetSampleRate(SelectCurveChannel(0));
+  std::vector<CurveLoad> loads = StartCurves(d);
+  for (CurveLoad& l : loads) {
+    const std::uint64_t n = l.count;
+    const double readable = static_cast<double>(Trunc(l.rate * d + 1.1)) - static_cast<double>(first) + 1;
+    m_dSamplesToRead += std::max(0.0, std::min<double>(static_cast<double>(n), readable));
+    const RescaledCount carried = RescaleSampleCount(first, m_nIndexTo, reference, l.rate);
+    l.first = std::max<std::uint64_t>(1, carried.count);
+    l.subSample = l.rate * carried.remainder;
+    l.last = std::min(carried.index, n);
+    l.empty = n == 0 || l.last < 1;
+    l.first = std::min(l.first, std::max<std::uint64_t>(l.last, 1));
+  }
+  LoadCurves(loads, d);
+  return true;
+}
+
+void CTPlotDoc::LoadCurves(std::vector<CurveLoad>& loads, double) {
+  const bool envelope = (m_layoutMode & 0x40) != 0;
+  m_nMaxPointCount = 0;
+
+  // Steps, then one scan per file and range for all curves that share it.
+  for (CurveLoad& l : loads) {
+    if (l.empty) continue;
+    if (!m_bReduced) {
+      l.step = l.last - l.first + 1;  // one block: the extremes of the whole range
+    } else if (envelope) {
+      l.step = std::max<std::uint64_t>(1, std::min(Trunc(l.rate), l.last - l.first + 1));
+    } else {
+      l.step = ReductionStep(l.first, l.last);
+    }
+  }
+  std::unique_ptr<CProgressDlg> progress;
+  if (m_bReduced && m_progress) {
+    progress = std::make_unique<CProgressDlg>(*m_progress, 35578);
+    progress->Create();
+  }
+  using Key = std::tuple<CInputfile*, std::uint64_t, std::uint64_t, std::uint64_t>;
+  std::map<Key, std::vector<std::size_t>> groups;
+  for (std::size_t i = 0; i < loads.size(); ++i)
+    if (!loads[i].empty) groups[{loads[i].file, loads[i].first, loads[i].last, loads[i].step}].push_back(i);
+  double done = 0;
+  for (auto& [key, members] : groups) {
+    auto [file, first, last, step] = key;
+    std::vector<int> channels;
+    for (std::size_t i : members)
+      if (std::find(channels.begin(), channels.end(), loads[i].channel) == channels.end())
+        channels.push_back(loads[i].channel);
+    file->AllocateBuffers(nullptr, 0, 0);
+    auto scanned = ScanBlocks(*file, channels, first, last, step);
+    file->FreeBuffers();
+    for (std::size_t i : members) {
+      const auto at = std::find(channels.begin(), channels.end(), loads[i].channel) - channels.begin();
+      loads[i].blocks = scanned[static_cast<std::size_t>(at)];
+    }
+    done += static_cast<double>((last - first + 1) * members.size());
+    if (progress && m_dSamplesToRead > 0)
+      progress->SetPos(static_cast<int>(std::min(100.0, done * 100 / m_dSamplesToRead)));
+  }
+
+  const std::size_t curves = loads.size();
+  ColourTableState colours;
+  for (std::size_t i = 0; i < curves; ++i) {
+    CurveLoad& l = loads[i];
+    auto p = std::make_unique<CPlotInformation>();
+    if (i == 0) {
+      m_dRefSampleRate = l.rate;
+      p->m_rateRatio = 1.0;
+    } else {
+      p->m_rateRatio = SnapRateRatio(l.rate, m_dRefSampleRate);
+      if (p->m_rateRatio != 1.0) m_bMixedRates = true;
+    }
+    auto plot = std::make_unique<CPlot>();
+    if (m_curveColours.size() < i + 1) m_curveColours.resize(i + 1);
+    m_curveColours[i] = GetColourTableEntry(static_cast<int>(i), Profile(), colours);
+
+    p->m_firstSample = l.first;
+    p->m_lastSample = l.last;
+    p->m_subSampleOffset = l.subSample;
+    p->m_sampleFactor = static_cast<std::int32_t>(std::min<std::uint64_t>(l.step, 0x7FFFFFFF));
+    p->m_sampleStep = static_cast<double>(l.step) * 0.5 / l.rate;
+    bool anyValue = false;
+    double dataMax = 0, dataMin = 0;
+    const auto take = [&](double v) {
+      if (!anyValue) dataMax = dataMin = v, anyValue = true;
+      dataMax = std::max(dataMax, v);
+      dataMin = std::min(dataMin, v);
+    };
+    if (m_bReduced && !l.empty) {
+      m_dMaxHalfRange = 0;
+      int n = 0;
+      for (std::size_t b = 0; b < l.blocks.size(); ++b) {
+        const BlockExtremes& e = l.blocks[b];
+        if (!e.any) continue;
+        const std::uint64_t pos = l.first + b * l.step;
+        take(e.maxV);
+        take(e.minV);
+        const bool maxFirst = e.maxPos <= e.minPos;
+        const float y1 = static_cast<float>(maxFirst ? e.maxV : e.minV);
+        float y2 = static_cast<float>(maxFirst ? e.minV : e.maxV);
+        if (e.maxPos == e.minPos) y2 = static_cast<float>(e.maxV);
+        m_dMaxHalfRange = std::max(m_dMaxHalfRange, (e.maxV - e.minV) / 2);
+        if (m_bSingleSample) y2 = y1;
+        plot->m_points.push_back(CPlot::Point{static_cast<float>((pos - 1) / l.rate), y1});
+        ++n;
+        if (e.maxPos != e.minPos) {
+          plot->m_points.push_back(
+              CPlot::Point{static_cast<float>((static_cast<double>(pos) - 1 + l.step * 0.5) / l.rate), y2});
+          ++n;
+        }
+      }
+      m_nMaxPointCount = std::max(m_nMaxPointCount, n);
+    } else if (!l.empty && !l.blocks.empty() && l.blocks[0].any) {
+      take(static_cast<float>(l.blocks[0].maxV));
+      take(static_cast<float>(l.blocks[0].minV));
+    }
+    p->m_dataMax = dataMax;
+    p->m_dataMin = dataMin;
+    p->m_max = dataMax;
+    p->m_min = dataMin;
+    p->m_maxPointCount = m_nMaxPointCount;
+    p->m_xMin = m_startTime;
+    p->m_xMax = m_endTime;
+    if (envelope && static_cast<int>(i) < GetChannelsOfFile(GetCurveFileNumber(static_cast<int>(i)), nullptr) - 1) {
+      p->m_max = std::max(p->m_max, m_dMaxHalfRange);
+      p->m_min = std::min(p->m_min, 0.0);
+    }
+
+    if (m_scaleInfos.size() < i + 1) m_scaleInfos.resize(i + 1);
+    if (!m_scaleInfos[i]) m_scaleInfos[i] = std::make_unique<CScaleInfo>();
+    CScaleInfo& s = *m_scaleInfos[i];
+    s.yFurther1 = l.file->GetPhysicalMax(l.channel, true, true);
+    s.yFurther2 = l.file->GetPhysicalMin(l.channel, true, true);
+    if (s.yMax == s.yMin || s.yAuto) {
+      s.yAuto = 1;
+      double m = std::fabs((p->m_max - p->m_min) * 0.03);
+      if (m == 0) m = 0.01;
+      p->m_max += m;
+      p->m_min -= m;
+    } else {
+      p->m_flag = 0;
+      p->m_max = static_cast<float>(s.yMax);
+      p->m_min = static_cast<float>(s.yMin);
+    }
+    if (m_plotInfos.size() < i + 1) m_plotInfos.resize(i + 1);
+    m_plotInfos[i] = std::move(p);
+    if (m_plots.size() < i + 1) m_plots.resize(i + 1);
+    m_plots[i] = std::move(plot);
+  }
+}
+
+bool CTPlotDoc::OpenByPath(const std::string& path) {
+  m_bOpenFailed = false;
+  std::string text = path + ";";
+  for (std::size_t semi; (semi = text.find(';')) != std::string::npos && semi >= 1;) {
+    m_fileNames.push_back(text.substr(0, semi));
+    text = text.substr(semi + 1);
+  }
+  m_fileCount = GetFileCount();
+  if (m_fileNames.empty()) {
+    m_bOpenFailed = true;
+    return false;
+  }
+  std::unique_ptr<CInputfile> f(CreateInputFile(CFilename(m_fileNames.front()), 0));
+  const bool opened = f && f->Open(kReadFlags, true);
+  const bool read = opened && f->ReadHeader(0);
+  const std::uint64_t n = read ? f->GetSampleCount(-1) : 0;
+  if (!read || n == 0) {
+    m_bOpenFailed = true;
+    if (read)
+      kv::userReport().show(kv::LoadString(296), kv::LoadString(35401), kv::MsgIcon::Error);
+    m_fileNames.clear();
+    m_fileCount = 0;
+    return false;
+  }
+  const double rate = f->GetSampleRate(1) > 0 ? f->GetSampleRate(1) : 1.0;
+  const double duration = static_cast<double>(n) / rate;
+  f->FreeBuffers();
+  f.reset();
+  m_title = FileStem(m_fileNames.front()) + ".PLT";
+  m_curves.clear();
+  AddFileChannel(1, 1);
+  m_bReduceWanted = true;
+  return LoadChannels(0, duration, 0);
+}
+
+int CTPlotDoc::OpenTimeFiles(const std::string& path) {
+  if (path.size() <= 3) return 0;
+  int result = 0;
+  bool loaded = false;
+  {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[5] = {};
+    in.read(reinterpret_cast<char*>(head), 5);
+    // A project file: its members are stepped through by the view, not added as a curve file.
+    if (in.gcount() >= 1 && head[0] >= 0xA4 && head[0] <= 0xA8) return 0;
+  }
+  std::string line;
+  {
+    std::ifstream in(path);
+    std::getline(in, line);
+  }
+  if (line.find("CutDatei V1.0") != std::string::npos || line.find("CutFile V1.0") != std::string::npos) {
+    m_cutRanges.clear();
+    UpdateCutFile(path, m_cutRanges, true);
+    if (m_updateAllViews) m_updateAllViews();
+    result = 1;
+  } else {
+    std::unique_ptr<CInputfile> f(CreateInputFile(CFilename(path), 0));
+    if (f && f->Open(kReadFlags, true) && f->ReadHeader(0)) {
+      if (f->GetSampleCount(-1) == 0) {
+        kv::userReport().show(kv::LoadString(35601), kv::LoadString(35401), kv::MsgIcon::Warning);
+      } else {
+        const int channels = f->GetChannelCount();
+        f.reset();
+        if (!OpenInputFiles()) return 0;
+        std::vector<unsigned> list;
+        GetChannelsOfFile(1, &list);
+        std::vector<unsigned> unique;
+        for (unsigned c : list) {
+          const unsigned use = static_cast<int>(c) > channels ? 1u : c;
+          if (std::find(unique.begin(), unique.end(), use) == unique.end()) unique.push_back(use);
+        }
+        m_fileNames.push_back(path);
+        m_fileCount = GetFileCount();
+        AddFileChannels(GetFileCount(), unique);
+        loaded = true;
+      }
+    }
+  }
+  Profile().writeString("Last_used", "Plot_File", path);
+  if (loaded) {
+    double from = m_startTime, to = m_endTime;
+    if (m_flags & ~0x2u) {
+      from = 0;
+      to = std::max(to, GetMaxDuration());
+    }
+    DeleteContents();
+    LoadChannels(from, to, 0);
+    result = 2;
+  }
+  if (result != 1 && m_updateAllViews) m_updateAllViews();
+  return result;
+}
+
+std::string CTPlotDoc::TimeFileFilter() const {
+  return MoveFilterToFront(kv::LoadString(35604), Profile().getString("Last_used", "Time_Extension", "*.RMS"));
+}
+
+std::string CTPlotDoc::LastPlotFile() const { return Profile().getString("Last_used", "Plot_File", ""); }
+
+void CTPlotDoc::RememberTimeExtension(const std::string& extension) {
+  std::string ext = extension;
+  if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
+  Profile().writeString("Last_used", "Time_Extension", "*." + ext);
+}

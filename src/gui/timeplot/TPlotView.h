@@ -1,0 +1,270 @@
+#pragma once
+// CTPlotView: the window of a time plot. It draws the document's curves on the sheet in seven
+// plot kinds (stacked panels, overlays, the same channels of several files, XY, XY pairs and
+// envelopes), with frames, scales, titles, legends and the equation box, on the screen, into
+// pictures and on the printer. The finished sheet is kept as a pixmap: the cursor line, the
+// zoom band and the video line are drawn over it, so moving the mouse never redraws the plot.
+//
+// The view owns only its interaction state; what is drawn belongs to the document. A left
+// press, move and release are dispatched by the document's mode word, bit by bit in a fixed
+// order (video, pull to zero, mark, readout, move point, zoom, text, drawing tools, band).
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/documents/TPlotDoc.h"
+#include "core/tables/ChannelSelModel.h"
+#include "gui/timeplot/MyPlotView.h"
+
+class QMenu;
+class QPrinter;
+
+namespace kvgui {
+class MainWindow;
+}
+
+namespace kvgui {
+
+// Mode word bits of the time plot's mouse tools and page switches.
+inline constexpr std::uint32_t kModeReadout = 0x1;
+inline constexpr std::uint32_t kModeZoom = 0x2;
+inline constexpr std::uint32_t kModeGrid = 0x4;
+inline constexpr std::uint32_t kModeAxes = 0x8;
+inline constexpr std::uint32_t kModeText = 0x20;
+inline constexpr std::uint32_t kModeCut = 0x40;
+inline constexpr std::uint32_t kModeMovePoint = 0x80;
+inline constexpr std::uint32_t kModeMark = 0x200;
+inline constexpr std::uint32_t kModeLine = 0x400;
+inline constexpr std::uint32_t kModePullAll = 0x800;
+inline constexpr std::uint32_t kModeVideo = 0x1000;
+inline constexpr std::uint32_t kModeCompoundLine = 0x2000;
+inline constexpr std::uint32_t kModeRubberBand = 0x4000;
+inline constexpr std::uint32_t kModePullShown = 0x20000;
+inline constexpr std::uint32_t kModeSpline = 0x40000;
+inline constexpr std::uint32_t kModeGps = 0x200000;
+inline constexpr std::uint32_t kModeDrawingTool = kModeLine | kModeCompoundLine | kModeSpline;
+
+// Plot kinds.
+inline constexpr std::uint32_t kKindStacked = 1, kKindOverlay = 2, kKindOverlayAxes = 4,
+                               kKindSameChannels = 8, kKindXY = 16, kKindXYPairs = 32,
+                               kKindEnvelope = 64;
+
+// The window-side document of a time plot.
+class CTPlotDocument : public CMyPlotDocument {
+  Q_OBJECT
+ public:
+  explicit CTPlotDocument(std::unique_ptr<CTPlotDoc> plot = nullptr);
+  CTPlotDoc& tplot() const { return static_cast<CTPlotDoc&>(plot()); }
+  void deleteContents() override { tplot().DeleteContents(); }
+  // Opening by the path of a data file: its first channel over the whole file. The title is
+  // the file name followed by ".PLT"; a time plot is never written to a file of its own.
+  bool onOpenDocument(const QString& path) override;
+  void setPathName(const QString& path, bool addToRecent = true) override;
+  bool saveModified() override { return true; }
+};
+
+class CTPlotView : public CMyPlotView {
+  Q_OBJECT
+ public:
+  explicit CTPlotView(CMyPlotDocument* doc, QWidget* parent = nullptr);
+  ~CTPlotView() override;
+
+  CTPlotDoc& GetDocument() const { return static_cast<CTPlotDoc&>(plotDoc()); }
+
+  void onInitialUpdate() override;
+  void onUpdate(View* sender, int hint) override;
+  void onActivateView(bool active) override;
+
+  // Channel choice and channel steps.
+  void OnChannelSelection();
+  void SelectChannelGroup(int step) override;
+  // Kinds 1 and -1 step every curve by one channel, 2 and -2 by a page (the curves of its file).
+  void StepChannels(int kind, bool includeFirst);
+
+  // Reloads the shown range (or the given one) and redraws every view.
+  void Reload();
+  void ReloadRange(double from, double to);
+
+  // ---- readout, zoom, marks (mouse protocol) ----
+  struct Readout {
+    std::uint64_t index = 0;
+    double time = 0;
+    std::vector<double> values;
+    std::vector<std::string> units;
+    std::string text;
+  };
+  // The readout of a device point: sample index and time under it (in XY plots the nearest
+  // shown sample, the earliest of equally near ones), and with `withValues` every curve's value
+  // at that time, its unit and the status text.
+  Readout GetValuesAtPoint(int x, int y, bool withValues);
+  // Shows the readout in the status bar and the value pane (a pair from the last readout time).
+  void ShowReadout(int x, int y, bool pair, bool first);
+  void AddCutMark(std::uint64_t index, double time);
+  std::string StatusText() const { return m_statusText; }
+
+  // ---- editing tools (the samples of the file itself) ----
+  void OnMovePoint();
+  void OnDrawLine();
+  void OnCompoundLine();
+  void OnDrawSpline();
+  void OnPullAllToZero();
+  void OnPullShownToZero();
+  void OnPullStartEndToZero();
+
+  // ---- stepping and timers ----
+  void OnNextFile();
+  void OnPreviousFile();
+  void OnScrollRight();
+  void OnAutoUpdate();
+  void OnAutoUpdateTick();
+  // The video follow: on while `position` gives the player's position in seconds.
+  void StartVideoFollow(std::function<std::optional<double>()> position);
+  void StopVideoFollow();
+  void OnVideoTick();
+  // The index of the project entry shown.
+  int m_nProjectEntry = 0;
+  QTimer m_autoUpdateTimer, m_videoTimer;
+
+  // Printing: one page in the plot's orientation, which is set for this job only.
+  bool PrintPlot(QPrinter& printer);
+  // The menus of the time-plot document kind.
+  static QList<QMenu*> BuildMenu(MainWindow& main);
+  void OnFilePrint();
+  void OnFilePrintPreview();
+
+  // The drawing steps (exposed for the printing and the tests).
+  void DrawPanelFrames(PlotDrawing& d);
+  void DrawValueAxes(PlotDrawing& d);
+  void DrawOverlayValueAxes(PlotDrawing& d);
+  void DrawDampingBox(PlotDrawing& d, double stiffness, float dynamicStiffness, float delta);
+  void DrawAxesAndLegend(PlotDrawing& d);
+  void DrawCurves(PlotDrawing& d);
+
+  // The number of panels of the plot kind.
+  int PanelCount() const;
+  // The painter whose logical (0, 0) is the sheet point `origin` from the strip origins.
+  static Painter PanelPainter(QPainter& p, const CBlattInfo& sheet, SheetPoint origin);
+
+  // ---- state (what the mouse tools, the drawing switches and the timers keep) ----
+  bool m_bLButtonDown = false;
+  bool m_bFirstDraw = true;
+  bool m_bMovingPoint = false;
+  bool m_bFirstLinePoint = true;
+  std::int32_t m_nLineLastIndex = 0;
+  double m_dLineLastValue = 0;
+  std::int32_t m_nZoomDepth = 0;
+  std::int32_t m_nMousePanel = 0;
+  QPoint m_ptTrackStart{0, 0};
+  QPoint m_ptTrackEnd{0, 0};
+  double m_dAnchorIndex = 0;
+  double m_dMoveStartValue = 0;
+  std::int32_t m_nMoveStartY = 0;
+  double m_dZoomStartTime = 0;
+  std::uint64_t m_nSpikeSearchPos = 0;
+  std::uint64_t m_nSpikeFoundPos = 0;
+  double m_dSpikeConfidence = 2.0;
+  double m_dSpikeThreshold = 0;
+  bool m_bSpikeFirstCorrection = true;
+  double m_dReadoutTime = 0;
+  bool m_bFirstReadout = true;
+  bool m_bAutoUpdate = false;
+  bool m_bShowDamage = false;
+  // The legend shows maximum, minimum and peak-to-peak per curve.
+  int m_bShowExtremes = 0;
+  std::vector<double> m_pDamageValues;
+  StripRect m_rcLegendBox{};
+  bool m_bDraggingLegend = false;
+  QPoint m_ptLegendOffset{0, 0};
+  QPoint m_ptLegendDragLast{0, 0};
+  bool m_bVideoOpen = false;
+  bool m_bMovingText = false;
+  double m_dTextScaleX = 0, m_dTextScaleY = 0;
+  CGraphText3* m_pMovingText = nullptr;
+  bool m_bShowApproxEquations = true;
+  bool m_bPlotValid = true;
+  bool m_bGpsArmed = true, m_bGpsChannelsUnknown = true;
+  std::int32_t m_aGpsChannels[4] = {0, 0, 0, 0};
+
+  // Overlays drawn over the cached sheet: the cursor line of the readout, the zoom or copy
+  // band, the video position line (device x, or none).
+  std::optional<int> m_cursorX;
+  std::optional<int> m_videoX;
+  bool m_bandVisible = false;
+
+  // How often a refused command beeped (also for the tests).
+  int m_beeps = 0;
+
+ protected:
+  void OnDraw(PlotDrawing& d) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+  // The system beep of a command that cannot act.
+  virtual void Beep();
+  // A message box through the program's report (tests script it).
+  void Message(const std::string& text, const std::string& caption, int icon);
+  // The channel-selection dialog over the offered files; true on OK with the chosen curve
+  // values left in `list`. Tests answer it.
+  virtual bool RunChannelDialog(std::vector<CChannelSelModel::SelectionMatrix>& matrices,
+                                const std::vector<CChannelSelModel::ChannelCounts>& counts,
+                                std::vector<std::uint32_t>& list);
+  void SetStatusText(const std::string& text);
+  // The backup question before a tool writes into the file; false: the tool stays off.
+  virtual bool AskBackup();
+  // The transition length of "Anfang und Ende auf Null ziehen"; none when cancelled.
+  virtual std::optional<std::uint32_t> AskTransitionPoints();
+
+ signals:
+  // The video is to show this position (seconds); the video dialog listens.
+  void videoPositionRequested(double seconds);
+  void statusTextChanged(const QString& text);
+
+ private:
+  void RegisterTimePlotCommands();
+  // A mode switch: `bit` on (clearing `clears`, setting `alsoSets`) or off.
+  void ToggleMode(std::uint32_t bit, std::uint32_t clears, std::uint32_t alsoSets = 0);
+  void DrawFirstDrawCheck();
+  void LeftPress(QPoint at);
+  void LeftMove(QPoint at);
+  void LeftRelease(QPoint at);
+  void ZoomRelease();
+  void WheelZoom(QPoint at, int delta);
+  void MarkPress(int x);
+  struct ClickPoint {
+    std::uint64_t index = 0;
+    double value = 0;
+  };
+  ClickPoint ClickPointAt(int x, int y);
+  void ToggleDrawingTool(std::uint32_t bit, std::uint32_t clears);
+  void TogglePull(std::uint32_t bit);
+  void PullPress(int x, int y);
+  // True when the press handling ends here (more than one curve shown).
+  bool MovePointPress(int x, int y);
+  void LinePress(int x, int y);
+  void EditMove(int x, int y);
+  void EditRelease();
+  void StepProject(int direction);
+  std::string m_statusText;
+  std::function<std::optional<double>()> m_videoPosition;
+  std::uint32_t CurveColour(int i) const;
+  void SelectAxisFont(Painter& p) const;
+
+  QPixmap m_sheetCache;
+  bool m_cacheValid = false;
+};
+
+}  // namespace kvgui
