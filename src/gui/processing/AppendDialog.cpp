@@ -48,8 +48,8 @@ CAppendDialog::CAppendDialog(CAppend& command, kv::ProgressSink* sink, QWidget* 
   options->addWidget(joint);
   m_endMarks = new QCheckBox("Trigger setzen bei Dateiende", this);
   SetControlId(m_endMarks, 1117);
-  options->addWidget(m_endMarks);
   body()->addLayout(options);
+  body()->addWidget(m_endMarks);
 
   m_placeholder = MakeTablePlaceholder(this, 480, 180);
   body()->addWidget(m_placeholder, 1);

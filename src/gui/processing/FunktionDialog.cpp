@@ -171,6 +171,9 @@ void CFunktionDialog::fillTable() {
     g.SetComboCurSel(r, kSweep, c.sweep);
   }
   g.AutoSize();
+  // Room for the drop-downs, which the text widths do not account for.
+  g.SetColumnWidth(kKind, std::max(g.GetColumnWidth(kKind), 150));
+  g.SetColumnWidth(kSweep, std::max(g.GetColumnWidth(kSweep), 70));
   m_table.Grid->viewport()->update();
   m_notify = true;
 }

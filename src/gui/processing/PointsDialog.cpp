@@ -93,6 +93,7 @@ bool CPointsDialog::onInitDialog() {
   m_table.SetColumnEditable(1, false);
   m_table.SetColumnEditable(2, false);
   showLimits();
+  m_table.Grid->FitColumnToWidth(1);
   return true;
 }
 

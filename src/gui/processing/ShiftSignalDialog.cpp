@@ -13,7 +13,7 @@ CShiftSignalDialog::CShiftSignalDialog(CShiftSignal& command, QWidget* parent)
   setWindowTitle("Zeitachse verschieben");
   auto* group = new QGroupBox("Eingabe:", this);
   auto* layout = new QVBoxLayout(group);
-  m_placeholder = MakeTablePlaceholder(group, 240, 100);
+  m_placeholder = MakeTablePlaceholder(group, 330, 100);
   layout->addWidget(m_placeholder);
   body()->addWidget(group, 1);
   setMinimumSize(276, 145);

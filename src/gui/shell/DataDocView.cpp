@@ -29,6 +29,7 @@
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MainFrame.h"
 #include "gui/shell/MenuCommands.h"
+#include "gui/shell/ProcessingMenu.h"
 #include "gui/shell/ProjektNeuDialog.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/Report.h"
@@ -55,16 +56,16 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32823, "Definition der Wöhlerlinie", false},
     {32830, "&Formel-Editor", true},
     {32832, "Kollektiv Bearbeitung", false},
-    {32834, "Daten&punkte ausschneiden", false},
-    {32839, "&File-Append", false},
+    {32834, "Daten&punkte ausschneiden", true},
+    {32839, "&File-Append", true},
     {32840, "F&ilter", true},
     {32841, "Power Spectrum", false},
     {32843, "Daten&konvertierung", true},
-    {32890, "&Merge", false},
-    {32893, "&Integration - Differentation", false},
+    {32890, "&Merge", true},
+    {32893, "&Integration - Differentation", true},
     {32859, "Campbell/Waterfall", false},
     {32923, "Lastspiel Reduktion", false},
-    {32925, "Remove_Mean", false},
+    {32925, "Remove_Mean", true},
     {32927, "Signalaussteuerung", false},
     {32935, "Be&rechnung Kollektivzusammenstellung", false},
     {32939, "Multiaxiale Rainflow-Klassierung", false},
@@ -90,10 +91,10 @@ constexpr CMenuCommand kProjectCommands[] = {
     {33204, "Diagnose", true},
     {33252, "Header-Information (SIM.ID) übernehmen", false},
     {33266, "Strecken Abmischung", false},
-    {33271, "Signal im Zeitbereich verschieben", false},
+    {33271, "Signal im Zeitbereich verschieben", true},
     {32885, "Lurandatensatzbeschreibung", false},
     {33296, "Channel Compare", true},
-    {33326, "Resampling", false},
+    {33326, "Resampling", true},
     {33331, "Automatsiche Iterations-Überwachung", false},
     {33338, "Kopieren...", false},
     {33339, "Verschieben...", false},
@@ -123,15 +124,15 @@ constexpr SingleCommand kSingleCommands[] = {
     {1, 32830, "&Formel-Editor", ALL, true},
     {1, 32840, "Filter", ALL, true},
     {1, 33122, "FIR Filter", ALL, true},
-    {1, 33326, "Resampling", ALL, false},
-    {1, 32834, "Daten&punkte ausschneiden", ALL, false},
+    {1, 33326, "Resampling", ALL, true},
+    {1, 32834, "Daten&punkte ausschneiden", ALL, true},
     {1, 32904, "Datenpunkte einfügen", ALL, true},
     {1, 33058, "Kanal-Ausschneiden", ALL, false},
-    {1, 32893, "Integration - Differentation", ALL, false},
-    {1, 32925, "Remove_Mean", ALL, false},
+    {1, 32893, "Integration - Differentation", ALL, true},
+    {1, 32925, "Remove_Mean", ALL, true},
     {1, 32843, "Datenkonvertierung", ALL, true},
     {1, 32960, "&Ersatzkräfte", ALL, false},
-    {1, 33271, "Signal im Zeitbereich verschieben", ALL, false},
+    {1, 33271, "Signal im Zeitbereich verschieben", ALL, true},
     {1, 33344, "Anfang  und Ende mit Spline auf 0 ziehen", ALL, false},
     {2, 33142, "Klassierung", ALL, false},
     {2, 32939, "Multiaxiale Rainflow-Klassierung", ALL, false},
@@ -151,22 +152,22 @@ constexpr SingleCommand kSingleCommands[] = {
     {4, 33250, "GPS Konvertieren", M4 | M7 | M34, false},
     {4, 33252, "Header-Information (SIM.ID) übernehmen", M4 | M7 | M34, false},
     {4, 33342, "Konveriertung zu Excel", M4 | M7 | M34, false},
-    {4, 33350, "Rampe einfügen", M4 | M7 | M34, false},
+    {4, 33350, "Rampe einfügen", M4 | M7 | M34, true},
     {4, 32943, "Dump RPCIII", M7 | M34, false},
-    {4, 33203, "Punke mit Spline verbinden", M4 | M7 | M34, false},
+    {4, 33203, "Punke mit Spline verbinden", M4 | M7 | M34, true},
     {4, 33204, "Diagnose", M4 | M7 | M34, true},
     {5, 32919, "Rep. VIVI-Daten", ALL, false},
     {5, 32775, "Start D&atenverarbeitung", M4 | M7 | M34, true},
     {5, 33094, "Ändere Kanalreihenfogle im Luran-Header", M4, false},
     {5, 32941, "Rainflow Sensitive Edit", ALL, false},
     {5, 33062, "Schädigungsanpassung", M7 | M34, false},
-    {5, 33063, "Form-to Klassierung", M4 | M15, false},
+    {5, 33063, "Form-to Klassierung", M4 | M15, true},
     {5, 32863, "Header-Generierung", ALL, false},
     {5, 32958, "FRF", ALL, false},
     {5, 33073, "Inkrementelle Schädigungsbrechnung", M4 | M15, true},
     {5, 33076, "Störungsbehebung", M4, true},
     {5, 33139, "Test", M4, true},
-    {5, 33197, "Resample", M4, false},
+    {5, 33197, "Resample", M4, true},
     {5, 33202, "Ordercut", M4, false},
     {5, 33334, "3D Visualisierung", M7 | M34, false},
 };
@@ -265,6 +266,13 @@ void CDataDocView::OnStartDataProcessing() {
     return true;
   });
   OpenResults();
+  d->updateAllViews(nullptr);
+}
+
+void CDataDocView::OnProcessingCommand(int id) {
+  CDataDocument* d = dataDocument();
+  if (!d) return;
+  RunProcessingCommand(id, d->data(), d->kind() == CDataDocument::Kind::SingleFile, this);
   d->updateAllViews(nullptr);
 }
 
@@ -393,6 +401,7 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
     onCommand(id, [this, id] {
       if (CDataDocument* d = dataDocument()) RunSignalCommand(d->data(), id, true, this);
     });
+  for (int id : ProjectProcessingCommands()) onCommand(id, [this, id] { OnProcessingCommand(id); });
 }
 
 void CProjektView::OnChangeProject() {
@@ -449,6 +458,7 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
     onCommand(id, [this, id] {
       if (CDataDocument* d = dataDocument()) RunSignalCommand(d->data(), id, false, this);
     });
+  for (int id : SingleFileProcessingCommands()) onCommand(id, [this, id] { OnProcessingCommand(id); });
 }
 
 void CSingleView::OnCommandLineRun(int message, std::string& rest) {

@@ -56,6 +56,8 @@ class CDataDocView : public CSummaryView {
 
   // "Start Datenverarbeitung": the batch over the document, then its results opened.
   void OnStartDataProcessing();
+  // A time-signal processing command: its dialog, its run and the results opened.
+  void OnProcessingCommand(int id);
   // "Diagnose": the survey over every file, then its window.
   void OnDiagnose();
   // The report option word of the document and the colour printing setting.

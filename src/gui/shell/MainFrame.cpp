@@ -27,6 +27,7 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include "gui/shell/ProcessingMenu.h"
 #include "gui/tools/DirTreeCtrl.h"
 #include "gui/tools/HelpViewer.h"
 #include "gui/tools/OptionsSheet.h"
@@ -169,6 +170,7 @@ bool CMainFrame::Create() {
 
 void CMainFrame::RegisterFrameCommands() {
   onCommand(32964, [this] { OnOptions(); });
+  onCommand(33056, [this] { RunFunctionGenerator(this); });
   onCommand(32948, [] {
     CKeepparam dlg;
     dlg.doModal();

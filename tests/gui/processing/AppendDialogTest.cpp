@@ -8,8 +8,9 @@
 #include <QTest>
 
 #include "../grid/DialogTestSupport.h"
+#include "PressButton.h"
 #include "../shell/TestScreens.h"
-#include "../../core/processing/ProcessingFixture.h"
+#include "../../core/processing/AppendFixture.h"
 #include "gui/processing/AppendDialog.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -18,29 +19,7 @@ using namespace proctest;
 
 namespace {
 
-class AppendDialogTest : public RunTest {
- protected:
-  void SetUp() override {
-    RunTest::SetUp();
-    kv::Profile::user().writeString("Last_used", "Repeats_Append", "1");
-    write("A.RMS", 1000, 0.0);
-    write("B.RMS", 500, 10000.0);
-  }
-  void write(const std::string& name, std::uint64_t n, double base) {
-    SignalSpec spec;
-    spec.samples = n;
-    spec.range = 1e5;
-    writeSignal(dir.path(), name, spec, [=](std::uint64_t s, int) { return base + static_cast<double>(s); });
-  }
-  CKolvarDoc project() {
-    CKolvarDoc doc = document(dir.path(), {record("A.RMS", FT_LURAN, 1, 1000), record("B.RMS", FT_LURAN, 1, 500)});
-    for (auto& r : doc.m_files) r.SampleRate = 100;
-    return doc;
-  }
-  static void pressOk(QDialog& dlg) {
-    dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-  }
-};
+class AppendDialogTest : public AppendFixture {};
 
 }  // namespace
 
@@ -69,12 +48,12 @@ TEST_F(AppendDialogTest, TableAndOptionsReachTheAppend) {
     dlg.endMarksBox()->click();
     // A transition of fewer than 2 points is refused.
     dlg.transitionEdit()->setText("1");
-    pressOk(dlg);
+    kvtest::PressOk(dlg);
     EXPECT_TRUE(dlg.isVisible());
     dlg.transitionEdit()->setText("10");
     dlg.outputEdit()->setText("JOINED.RMS");
     kvtest::SaveScreen(&dlg, "append-dialog");
-    pressOk(dlg);
+    kvtest::PressOk(dlg);
   });
   ASSERT_EQ(result, QDialog::Accepted);
   const auto y = channel(dir / "JOINED.RMS", 1);
@@ -93,7 +72,7 @@ TEST_F(AppendDialogTest, NoUsedRowKeepsTheDialogOpen) {
   const int result = kvtest::runModal(dlg, [&] { return dlg.doModal(); }, [&] {
     dlg.table().SetItemText(1, 2, "-3");
     dlg.table().SetItemText(2, 2, "0.4");
-    pressOk(dlg);
+    kvtest::PressOk(dlg);
     EXPECT_TRUE(dlg.isVisible());
     ASSERT_FALSE(report.texts().empty());
     EXPECT_EQ(report.texts().back(), "Fehler in Faktor !");

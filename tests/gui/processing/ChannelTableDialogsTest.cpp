@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "../grid/DialogTestSupport.h"
+#include "PressButton.h"
 #include "../shell/TestScreens.h"
 #include "../../core/processing/ProcessingFixture.h"
 #include "gui/processing/InkrementDialog.h"
@@ -19,12 +20,7 @@ using namespace proctest;
 
 namespace {
 
-class ChannelTableDialogTest : public RunTest {
- protected:
-  static void pressOk(QDialog& dlg) {
-    dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-  }
-};
+class ChannelTableDialogTest : public RunTest {};
 
 }  // namespace
 
@@ -44,11 +40,11 @@ TEST_F(ChannelTableDialogTest, ShiftsTypedIntoTheTableMoveTheChannels) {
     EXPECT_EQ(t.GetItemText(2, 2), "0");
     // A shift as long as the range leaves nothing to write: refused, the dialog stays.
     t.SetItemText(2, 2, "100");
-    pressOk(dlg);
+    kvtest::PressOk(dlg);
     EXPECT_TRUE(dlg.isVisible());
     t.SetItemText(2, 2, "10");
     kvtest::SaveScreen(&dlg, "shift-signal-dialog");
-    pressOk(dlg);
+    kvtest::PressOk(dlg);
   });
   ASSERT_EQ(result, QDialog::Accepted);
   EXPECT_EQ(cmd.m_shifts, (std::vector<int>{0, 0, 10}));
@@ -92,7 +88,7 @@ TEST_F(ChannelTableDialogTest, IncrementRowsScrollAndKeepTheirEdits) {
     EXPECT_FALSE(dlg.selectBox(1)->isChecked());
     dlg.centreButton()->click();
     kvtest::SaveScreen(&dlg, "increment-dialog");
-    pressOk(dlg);
+    kvtest::PressOk(dlg);
   });
   ASSERT_EQ(result, QDialog::Accepted);
   EXPECT_EQ(cmd.m_centre, 1);
@@ -152,7 +148,7 @@ TEST_F(ChannelTableDialogTest, SplineResamplingTakesPointsAndLimits) {
     dlg.variableBox()->click();
     t.SetItemText(1, 3, "7.5");
     kvtest::SaveScreen(&dlg, "resample-dialog");
-    pressOk(dlg);
+    kvtest::PressOk(dlg);
   });
   ASSERT_EQ(result, QDialog::Accepted);
   EXPECT_EQ(cmd.m_points, 3);
@@ -180,12 +176,12 @@ TEST_F(ChannelTableDialogTest, RampRefusesAZeroSlopeLimit) {
     EXPECT_EQ(dlg.sampleRateEdit()->text(), "10.000000");
     EXPECT_EQ(dlg.outputEdit()->text(), "P_RA.RMS");
     dlg.table().SetItemText(1, 3, "0");
-    pressOk(dlg);
+    kvtest::PressOk(dlg);
     EXPECT_TRUE(dlg.isVisible());
     dlg.pointsEdit()->setText("4");
     dlg.table().SetItemText(1, 3, "50");
     kvtest::SaveScreen(&dlg, "ramp-dialog");
-    pressOk(dlg);
+    kvtest::PressOk(dlg);
   });
   ASSERT_EQ(result, QDialog::Accepted);
   EXPECT_EQ(cmd.m_points, 4);

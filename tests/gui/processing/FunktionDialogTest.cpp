@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "../grid/DialogTestSupport.h"
+#include "PressButton.h"
 #include "../shell/TestScreens.h"
 #include "../../core/processing/ProcessingFixture.h"
 #include "gui/processing/FunktionDialog.h"
@@ -29,9 +30,6 @@ class FunktionDialogTest : public RunTest {
     kv::Profile::user().writeString("Last_used", "Default_file_format", "LURAN");
     kv::Profile::user().writeString("Last_used", "Frequency", "200.0");
     kv::Profile::user().writeString("Last_used", "Duration", "10.0");
-  }
-  static void pressOk(QDialog& dlg) {
-    dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   }
 };
 
@@ -65,11 +63,11 @@ TEST_F(FunktionDialogTest, FilledTableAndNamesReachTheGenerator) {
     dlg.durationEdit()->setText("1");
     // A ";" would end the name inside the definition text: refused.
     t.SetItemText(1, 1, "A;B");
-    pressOk(dlg);
+    kvtest::PressOk(dlg);
     EXPECT_TRUE(dlg.isVisible());
     t.SetItemText(1, 1, "Sinus");
     kvtest::SaveScreen(&dlg, "function-generator-dialog");
-    pressOk(dlg);
+    kvtest::PressOk(dlg);
   });
   ASSERT_EQ(result, QDialog::Accepted);
   ASSERT_EQ(cmd.ChannelCount(), 2);

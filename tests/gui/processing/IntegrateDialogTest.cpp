@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "../grid/DialogTestSupport.h"
+#include "PressButton.h"
 #include "../shell/TestScreens.h"
 #include "../../core/processing/ProcessingFixture.h"
 #include "gui/processing/IntegrateDialog.h"
@@ -48,7 +49,7 @@ TEST_F(IntegrateDialogTest, FilledAsAPersonDoesAndRun) {
     t.SetItemText(3, 1, "Weg");
     dlg.outputEdit()->setText("OUT.RMS");
     kvtest::SaveScreen(&dlg, "integrate-dialog");
-    dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    kvtest::PressOk(dlg);
   });
   ASSERT_EQ(result, QDialog::Accepted);
   EXPECT_EQ(kv::Profile::user().getString("Last_used", "Select_Integrate", ""), "1 3 ");

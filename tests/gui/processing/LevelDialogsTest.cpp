@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "../grid/DialogTestSupport.h"
+#include "PressButton.h"
 #include "../shell/TestScreens.h"
 #include "../../core/processing/ProcessingFixture.h"
 #include "gui/processing/ReduktionDialog.h"
@@ -19,12 +20,7 @@ using namespace proctest;
 
 namespace {
 
-class LevelDialogTest : public RunTest {
- protected:
-  static void pressOk(QDialog& dlg) {
-    dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-  }
-};
+class LevelDialogTest : public RunTest {};
 
 }  // namespace
 
@@ -49,7 +45,7 @@ TEST_F(LevelDialogTest, ReductionFactorAndRuleReachTheRun) {
     // Factors 0 and -1 are refused with the message and the dialog stays open.
     for (const char* bad : {"0", "-1"}) {
       dlg.factorEdit()->setText(bad);
-      pressOk(dlg);
+      kvtest::PressOk(dlg);
       EXPECT_TRUE(dlg.isVisible()) << bad;
       refusals += report.texts().size() > 0 && report.texts().back() == kv::LoadString(35457);
     }
@@ -57,7 +53,7 @@ TEST_F(LevelDialogTest, ReductionFactorAndRuleReachTheRun) {
     dlg.factorEdit()->setText("3");
     dlg.outputEdit()->setText("MIN.RMS");
     kvtest::SaveScreen(&dlg, "reduktion-dialog");
-    pressOk(dlg);
+    kvtest::PressOk(dlg);
   });
   ASSERT_EQ(result, QDialog::Accepted);
   EXPECT_EQ(refusals, 2);
@@ -80,7 +76,7 @@ TEST_F(LevelDialogTest, ReductionOfAProjectKeepsItsDerivedNames) {
     EXPECT_FALSE(dlg.outputEdit()->isEnabled());
     dlg.ruleButton(CReduktion::Sample)->click();
     dlg.factorEdit()->setText("4");
-    pressOk(dlg);
+    kvtest::PressOk(dlg);
   });
   ASSERT_EQ(result, QDialog::Accepted);
   cmd.ProcessFiles(progress);
@@ -124,7 +120,7 @@ TEST_F(LevelDialogTest, MeanRemovalOperationPointsAndTicks) {
     dlg.pointsEdit()->setText("1");
     t.SetItemCheck(2, 4, true);
     kvtest::SaveScreen(&dlg, "remove-mean-dialog");
-    pressOk(dlg);
+    kvtest::PressOk(dlg);
   });
   ASSERT_EQ(result, QDialog::Accepted);
   EXPECT_EQ(kv::Profile::user().getString("Last_used", "Select_RM", ""), "1 2 ");
@@ -147,9 +143,9 @@ TEST_F(LevelDialogTest, MeanRemovalAsksBeforeItOverwrites) {
   report.queueAnswer(kv::MsgAnswer::No);
   report.queueAnswer(kv::MsgAnswer::Yes);
   const int result = kvtest::runModal(dlg, [&] { return dlg.doModal(); }, [&] {
-    pressOk(dlg);
+    kvtest::PressOk(dlg);
     EXPECT_TRUE(dlg.isVisible());
-    pressOk(dlg);
+    kvtest::PressOk(dlg);
   });
   ASSERT_EQ(result, QDialog::Accepted);
   ASSERT_GE(report.texts().size(), 2u);

@@ -1,0 +1,104 @@
+// The time-signal processing commands from the data-document windows: enabled in the menus of
+// both kinds, the dialog opened over the window's document, the run writing its output and the
+// output opened as a document of its own; the merge of a project's channels.
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "ShellFixture.h"
+#include "core/documents/KolvarDoc.h"
+#include "core/documents/SyntheticLuran.h"
+#include "core/services/LuranFixture.h"
+#include "gui/processing/ReduktionDialog.h"
+#include "gui/shell/DataDocView.h"
+#include "gui/shell/ProcessingMenu.h"
+#include "gui/tools/ChannelSelGrid.h"
+#include "platform/Profile.h"
+
+namespace {
+
+class ProcessingMenuTest : public ShellTest {
+ protected:
+  template <class V>
+  V* ViewOf(kvgui::Document* d) {
+    return d && !d->views().empty() ? dynamic_cast<V*>(d->views().front()) : nullptr;
+  }
+};
+
+}  // namespace
+
+TEST_F(ProcessingMenuTest, CommandsAreEnabledAndTheReductionRunsFromTheMenu) {
+  ASSERT_TRUE(doctest::WriteLuran(dir.path() / "ONE.RMS", 1, 400, 100.0, 10.0,
+                                  [](int, std::uint64_t k) { return 0.01 * static_cast<double>(k); }));
+  start();
+  kvgui::Document* doc = app->OpenDocumentFile(QString::fromStdString((dir.path() / "ONE.RMS").string()));
+  CSingleView* view = ViewOf<CSingleView>(doc);
+  ASSERT_NE(view, nullptr);
+  for (int id : SingleFileProcessingCommands()) {
+    kvgui::CommandState s;
+    view->dispatchUpdate(id, s);
+    EXPECT_TRUE(s.enabled) << id;
+  }
+
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<kvgui::CReduktionDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    shown = true;
+    EXPECT_EQ(dlg->outputEdit()->text(), "ONER.RMS");
+    dlg->factorEdit()->setText("4");
+    dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  ASSERT_TRUE(view->dispatch(32834));
+  EXPECT_TRUE(shown);
+  ASSERT_TRUE(std::filesystem::exists(dir.path() / "ONER.RMS"));
+  bool opened = false;
+  for (kvgui::Document* d : app->documents()) opened |= QFileInfo(d->pathName()).fileName() == "ONER.RMS";
+  EXPECT_TRUE(opened);
+}
+
+// The merge of a project: the remembered channels preselected per file, the choice written
+// back per file, and the merge written to the path chosen from the proposal.
+TEST_F(ProcessingMenuTest, ProjectMergeTakesTheChosenChannels) {
+  for (const char* name : {"F1.RMS", "F2.RMS"})
+    ASSERT_TRUE(doctest::WriteLuran(dir.path() / name, 2, 100, 100.0, 1000.0,
+                                    [&](int c, std::uint64_t k) { return (name[1] - '0') * 100.0 + c * 10.0 + k * 0.01; }));
+  kv::Profile::user().writeString("Last_used", "Time Merge_1", "2 ");
+  kv::Profile::user().writeString("Last_used", "Time Merge_2", "1 ");
+  kv::ScriptedUserReport silent;
+  kv::ScopedUserReport scope(silent);
+  CKolvarDoc doc;
+  doc.m_folder = CFilename(dir.path().string() + "/");
+  doc.m_title = "TEST.PRJ";
+  for (const char* name : {"F1.RMS", "F2.RMS"}) {
+    CInputfileinfo r;
+    r.FileName = name;
+    r.FormatCode = 100;
+    r.ChannelCount = 2;
+    r.StartSample = 1;
+    r.EndSample = 100;
+    doc.m_files.push_back(r);
+  }
+  QTimer::singleShot(0, [] {
+    auto* dlg = qobject_cast<kvgui::CChannelSelGrid*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    dlg->accept();
+  });
+  std::string proposed;
+  RunProjectMerge(doc, nullptr, [&](const std::string& proposal) {
+    proposed = proposal;
+    return (dir.path() / "BOTH.RMS").string();
+  });
+  EXPECT_EQ(proposed, dir.path().string() + "/TEST_ME.RMS");
+  EXPECT_EQ(kv::Profile::user().getString("Last_used", "Time Merge_1", ""), "2 ");
+  EXPECT_EQ(kv::Profile::user().getString("Last_used", "Time Merge_2", ""), "1 ");
+  const auto first = svctest::channel(dir.path() / "BOTH.RMS", 1);
+  const auto second = svctest::channel(dir.path() / "BOTH.RMS", 2);
+  ASSERT_EQ(first.size(), 100u);
+  ASSERT_EQ(second.size(), 100u);
+  EXPECT_NEAR(first[0], 120.01, 0.05);   // F1 channel 2
+  EXPECT_NEAR(second[0], 210.01, 0.05);  // F2 channel 1
+}
