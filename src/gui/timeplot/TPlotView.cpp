@@ -58,6 +58,8 @@ std::string FileNameOf(const std::string& path) {
 CTPlotDocument::CTPlotDocument(std::unique_ptr<CTPlotDoc> plot)
     : CMyPlotDocument(plot ? std::move(plot) : std::make_unique<CTPlotDoc>()) {
   tplot().m_updateAllViews = [this] { updateAllViews(nullptr); };
+  // A time plot starts with one panel per curve.
+  if (tplot().m_layoutMode == 0) tplot().m_layoutMode = kKindStacked;
 }
 
 bool CTPlotDocument::onOpenDocument(const QString& path) {
@@ -434,7 +436,7 @@ void CTPlotView::DrawAxesAndLegend(PlotDrawing& d) {
     Painter p = PanelPainter(q, doc.m_sheet, doc.GetStripOrigin(0, 0));
     int x = 400;
     int y = 400 * static_cast<int>(doc.m_channelLegendLines) + 400;
-    if (doc.m_legendLines == 1) y += 800;
+    if (doc.m_legendLines == 1) y -= 800;
     for (int u = 0; u < curves; ++u) {
       const std::string text = legendText(u);
       const std::uint32_t colour = CurveColour(u);

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "../../core/documents/PlotFakes.h"
+#include "../../core/processing/ProcessingFixture.h"
 #include "TestScreens.h"
 #include "core/dataio/Inputfile.h"
 #include "core/documents/TPlotDoc.h"
@@ -25,6 +26,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using namespace kvgui;
 
 constexpr std::uint32_t kColours[] = {0x0000FF, 0xFF0000, 0x008000, 0xFF00FF, 0x00A0A0};
@@ -90,6 +92,24 @@ struct TPlotViewFixture : ::testing::Test {
     view = std::make_unique<ScriptedView>(document);
     view->resize(900, 700);
     ASSERT_TRUE(plot->LoadChannels(0, (n - 1) / rate, 0));
+  }
+
+  // A time plot of curve 1 of a LURAN file written into the test folder.
+  void MakeFromFile(const std::string& name, std::uint64_t samples, const proctest::Value& value) {
+    proctest::SignalSpec spec;
+    spec.channels = 2;
+    spec.samples = samples;
+    spec.range = 1000;
+    proctest::writeSignal(dir.path(), name, spec, value);
+    auto doc = std::make_unique<CTPlotDoc>(&profile);
+    plot = doc.get();
+    plot->SetFileNames({(dir / name).string()});
+    plot->AddFileChannel(1, 1);
+    plot->m_flags = 0xC;
+    document = new CTPlotDocument(std::move(doc));
+    view = std::make_unique<ScriptedView>(document);
+    view->resize(900, 700);
+    ASSERT_TRUE(plot->LoadChannels(0, (samples - 1) / spec.rate, 0));
   }
 
   QImage Draw() { return view->grab().toImage(); }
@@ -445,6 +465,66 @@ TEST_F(TPlotViewFixture, ProjectSteppingWrapsWithABeep) {
   view->OnNextFile();
   EXPECT_EQ(told(), 1);
   EXPECT_EQ(view->m_beeps, 2);
+}
+
+// The line tool: the first click keeps a point, the second rewrites the samples between the two
+// in the file and shows them; the samples outside stay as they were.
+TEST_F(TPlotViewFixture, LineToolRewritesTheStretchBetweenTwoClicks) {
+  const auto wave = [](std::uint64_t s, int c) { return c * 10.0 * std::sin(s * 0.1); };
+  MakeFromFile("run1.RMS", 300, wave);
+  Draw();
+  report.queueAnswer(kv::MsgAnswer::No);  // no backup copies
+  view->OnDrawLine();
+  ASSERT_TRUE(plot->m_flags & kModeLine);
+  Draw();
+  const fs::path file = dir / "run1.RMS";
+  const std::vector<double> before = proctest::channel(file, 1), other = proctest::channel(file, 2);
+  Click(QPoint(XOf(2.0), 300));
+  EXPECT_EQ(proctest::channel(file, 1), before);  // one point only
+  Draw();
+  Click(QPoint(XOf(1.0), 200));  // the order of the clicks does not matter
+  const std::vector<double> after = proctest::channel(file, 1);
+  ASSERT_EQ(after.size(), before.size());
+  const std::size_t lo = 100 + 2, hi = 200 - 2;  // well inside the clicked stretch
+  const double slope = (after[hi] - after[lo]) / static_cast<double>(hi - lo);
+  for (std::size_t k = lo; k <= hi; ++k) EXPECT_NEAR(after[k], after[lo] + slope * (k - lo), 1e-3) << k;
+  for (std::size_t k = 0; k < 90; ++k) EXPECT_DOUBLE_EQ(after[k], before[k]);
+  for (std::size_t k = 210; k < after.size(); ++k) EXPECT_DOUBLE_EQ(after[k], before[k]);
+  EXPECT_EQ(proctest::channel(file, 2), other);
+  EXPECT_TRUE(view->m_bFirstLinePoint);
+}
+
+// "Alle" and "Aktive Kanäle auf NULL ziehen" take the same sample for the same click: pulling
+// again at that sample with the other tool finds it at zero already and changes nothing.
+TEST_F(TPlotViewFixture, BothPullToolsActOnTheSameSample) {
+  MakeFromFile("run1.RMS", 400, [](std::uint64_t s, int c) { return c * (s * 0.25 + 3.0); });
+  plot->DeleteContents();
+  ASSERT_TRUE(plot->LoadChannels(1.234, 3.5, 0));
+  Draw();
+  const int x = XOf(2.0);
+  report.queueAnswer(kv::MsgAnswer::No);
+  view->OnPullAllToZero();
+  Draw();
+  Click(QPoint(x, 300));
+  EXPECT_FALSE(plot->m_flags & kModePullAll);  // one click, then off
+  const fs::path file = dir / "run1.RMS";
+  const std::vector<double> pulled = proctest::channel(file, 1);
+  ASSERT_EQ(std::count(pulled.begin(), pulled.end(), 0.0), 1);
+  Draw();
+  report.queueAnswer(kv::MsgAnswer::No);
+  view->OnPullShownToZero();
+  Draw();
+  Click(QPoint(x, 300));
+  EXPECT_EQ(proctest::channel(file, 1), pulled);
+}
+
+TEST_F(TPlotViewFixture, MovePointIsRefusedForLongCurves) {
+  Make(1, 1, 1001, 100.0, Sine, {{1, 1}}, kKindStacked);
+  view->OnMovePoint();
+  EXPECT_FALSE(plot->m_flags & kModeMovePoint);
+  EXPECT_TRUE(plot->m_flags & kModeReadout);
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_EQ(report.texts()[0], "Zeichne Rahmen\nZeichne Rahmen");
 }
 
 TEST_F(TPlotViewFixture, MarksAreSetByClicks) {
