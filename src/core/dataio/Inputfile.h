@@ -396,6 +396,9 @@ class CInputfile : public CFile {
   const std::string& GetOperation() const { return m_operation; }
   const std::string& GetDate() const { return m_date; }
 
+  // Whether PhysicalToRaw turns values of this storage code into raw values (integer
+  // storage); other codes keep the physical value.
+  static bool StoresRawValues(int storageCode);
   // Overflow tracking of PhysicalToRaw.
   void EnableOverflowTracking(bool on) { m_trackOverflow = on; m_overflow = false; m_overflowChannel = 0; }
   bool HasOverflow() const { return m_overflow; }

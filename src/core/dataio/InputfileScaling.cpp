@@ -136,17 +136,20 @@ double CInputfile::RawToPhysical(int c, double raw, int mode) const {
   }
 }
 
-double CInputfile::PhysicalToRaw(int c, double value, bool clip) {
-  const DS_Typ* d = Channel(c);
-  if (!d || c > m_header.channelCount) return value;
-  switch (d->storageCode) {
+bool CInputfile::StoresRawValues(int storageCode) {
+  switch (storageCode) {
     case DS_STORE_INT16:
     case DS_STORE_UINT16:
     case DS_STORE_INT32:
     case DS_STORE_UINT32:
-    case DS_STORE_UINT8: break;
-    default: return value;
+    case DS_STORE_UINT8: return true;
+    default: return false;
   }
+}
+
+double CInputfile::PhysicalToRaw(int c, double value, bool clip) {
+  const DS_Typ* d = Channel(c);
+  if (!d || c > m_header.channelCount || !StoresRawValues(d->storageCode)) return value;
   double r = d->scale != 0.0 ? (value - d->offset) / d->scale : 0.0;
   const double upper = static_cast<double>(GetRawUpper(c));
   const double lower = static_cast<double>(GetRawLower(c));

@@ -164,6 +164,10 @@ class CLuran : public CTimeHistoryInputfile {
   std::uint64_t m_largest = 0;
   std::uint64_t m_windowBytes = 0;     // bytes actually held by the window
   std::vector<std::uint8_t> m_writeStep;
+  // Work memory of the block writer: the encoded steps, one channel's raw values and words.
+  std::vector<std::uint8_t> m_writeBlock;
+  std::vector<double> m_writeRaw;
+  std::vector<std::uint16_t> m_writeWords;
   std::uint64_t m_dataPos = ~0ULL;     // current position of the data file, when known
   std::vector<double> m_phys;
   bool m_rescale = false;

@@ -10,6 +10,8 @@
 #endif
 
 #include "core/dataio/Luran.h"
+#include "core/dataio/RawBlock.h"
+#include "core/dataio/VectorClones.h"
 #include "core/general/ProgressDlg.h"
 #include "platform/AtomicFile.h"
 #include "platform/ProgressSink.h"
@@ -171,6 +173,9 @@ void CLuran::FreeBuffers() {
   ResetFrameCache();
   m_phys.clear();
   m_writeStep.clear();
+  m_writeBlock = {};
+  m_writeRaw = {};
+  m_writeWords = {};
   CInputfile::FreeBuffers();
 }
 
@@ -424,25 +429,114 @@ bool CLuran::WriteStep(std::uint64_t index, const double* values, int useOrder, 
   return true;
 }
 
+namespace {
+
+// The 16-bit words of raw values as encodeStep stores them: truncated toward zero (NaN as 0),
+// shifted past the mask's low bits, the low 16 bits kept.
+KV_VECTOR_CLONES
+void sixteenBitWords(const double* __restrict raw, std::uint16_t* __restrict words,
+                     std::size_t count, int shift) {
+  for (std::size_t j = 0; j < count; ++j) {
+    double v = raw[j] == raw[j] ? raw[j] : 0.0;
+    v = v < -2147483648.0 ? -2147483648.0 : v;
+    v = 2147483647.0 < v ? 2147483647.0 : v;
+    words[j] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(static_cast<std::int32_t>(v)) << shift);
+  }
+}
+
+}  // namespace
+
+// Steps are encoded into one buffer of about the read window's size and written at once; inside
+// it each channel's values are converted in one loop and stored at the channel's place in every
+// step, channel after channel as encodeStep stores them, so channels that share bytes leave the
+// same bytes. Bytes of a step that no channel stores stay 0.
 template <typename T>
 void CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const T* const* in,
                         std::uint64_t start) {
   if (!m_dataFile.IsOpen() || m_bytesPerStep == 0 || first == 0 || count == 0) return;
   const int n = m_header.channelCount;
   const std::size_t B = static_cast<std::size_t>(m_bytesPerStep);
-  // Steps are encoded into one buffer of about the read window's size and written at once.
   const std::uint64_t perWrite = std::max<std::uint64_t>(1, kWindowBudget / B);
-  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min(perWrite, count)) * B, 0);
-  std::vector<double> raw(static_cast<std::size_t>(n) + 1, 0.0);
-  for (std::uint64_t done = 0; done < count;) {
-    const std::uint64_t steps = std::min(perWrite, count - done);
-    for (std::uint64_t j = 0; j < steps; ++j) {
-      for (int c = 1; c <= n; ++c)
-        raw[c] = PhysicalToRaw(c, static_cast<double>(in[c - 1][start + done + j]), true);
-      encodeStep(raw.data(), 0, buffer.data() + j * B);
+  const std::size_t held = static_cast<std::size_t>(std::min(perWrite, count));
+  if (m_writeBlock.size() < held * B) m_writeBlock.resize(held * B);
+  if (m_writeRaw.size() < held) m_writeRaw.resize(held);
+  if (m_writeWords.size() < held) m_writeWords.resize(held);
+  double* raw = m_writeRaw.data();
+  std::uint16_t* words = m_writeWords.data();
+  // Where each channel goes, and whether the channels cover every byte of a step.
+  struct Place {
+    std::size_t at = 0;
+    int kind = 0;  // 0: not stored, 1: 16-bit, 2: float, 3: 32-bit
+  };
+  std::vector<Place> places(static_cast<std::size_t>(std::max(0, n)) + 1);
+  std::vector<bool> covered(B, false);
+  for (int c = 1; c <= n; ++c) {
+    const DS_Typ& d = m_header.channels[static_cast<std::size_t>(c)];
+    if (d.positionInStep < 0) continue;
+    Place& pl = places[static_cast<std::size_t>(c)];
+    const std::size_t pos = static_cast<std::size_t>(d.positionInStep);
+    std::size_t size = 0;
+    switch (d.storageCode) {
+      case DS_STORE_INT16:
+        pl = {2 * pos, 1};
+        size = 2;
+        break;
+      case DS_STORE_FLOAT32:
+        pl = {4 * pos, 2};
+        size = 4;
+        break;
+      case DS_STORE_INT32:
+      case DS_STORE_UINT32:
+        pl = {2 * pos, 3};
+        size = 4;
+        break;
+      default: break;
     }
-    writeSteps(first + done, buffer.data(), steps);
+    if (pl.kind == 0 || pl.at + size > B) {
+      pl.kind = 0;
+      continue;
+    }
+    std::fill(covered.begin() + static_cast<std::ptrdiff_t>(pl.at),
+              covered.begin() + static_cast<std::ptrdiff_t>(pl.at + size), true);
+  }
+  const bool gaps = std::find(covered.begin(), covered.end(), false) != covered.end();
+  std::vector<kv::dataio::RawConversion> conv(static_cast<std::size_t>(std::max(0, n)) + 1);
+  for (int c = 1; c <= n; ++c) conv[static_cast<std::size_t>(c)] = kv::dataio::RawConversion::of(*this, c);
+  kv::dataio::OverflowScan overflow;
+  for (std::uint64_t done = 0; done < count;) {
+    const std::size_t steps = static_cast<std::size_t>(std::min(perWrite, count - done));
+    if (gaps) std::memset(m_writeBlock.data(), 0, steps * B);
+    for (int c = 1; c <= n; ++c) {
+      const kv::dataio::RawConversion& rc = conv[static_cast<std::size_t>(c)];
+      const T* v = in[c - 1] + start + done;
+      if (m_trackOverflow) {
+        const std::size_t j = rc.lastOverflow(v, steps);
+        if (j < steps) overflow.Note(c, done + j);
+      }
+      const Place& pl = places[static_cast<std::size_t>(c)];
+      if (pl.kind == 0) continue;
+      const DS_Typ& d = m_header.channels[static_cast<std::size_t>(c)];
+      const double* r = rc.Raw(v, raw, steps);
+      std::uint8_t* p = m_writeBlock.data() + pl.at;
+      if (pl.kind == 1) {
+        sixteenBitWords(r, words, steps, d.bitShift & 31);
+        for (std::size_t j = 0; j < steps; ++j, p += B) store<std::uint16_t>(p, words[j]);
+      } else if (pl.kind == 2) {
+        for (std::size_t j = 0; j < steps; ++j, p += B) store<float>(p, static_cast<float>(r[j]));
+      } else {
+        const int shift = d.bitShift & 63;
+        for (std::size_t j = 0; j < steps; ++j, p += B) {
+          const std::uint64_t word = static_cast<std::uint64_t>(truncateToInt64(r[j])) << shift;
+          store<std::uint32_t>(p, static_cast<std::uint32_t>(word));
+        }
+      }
+    }
+    writeSteps(first + done, m_writeBlock.data(), steps);
     done += steps;
+  }
+  if (overflow.Any()) {
+    m_overflow = true;
+    m_overflowChannel = overflow.Channel();
   }
 }
 

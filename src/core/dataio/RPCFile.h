@@ -102,6 +102,12 @@ class CRPCFile : public CInputfile {
   double* ReadStepPhysical(std::uint64_t index, double* values = nullptr, int = 0) override;
   double ReadValue(std::uint64_t index, int c, int = 0) override;
   bool WriteStep(std::uint64_t index, const double* raw, int useOrder = 0, int direct = 0) override;
+  // Whole blocks of physical values: each channel's values of a group are converted in one loop
+  // straight into the group buffer. The bytes are those of the steps written one by one.
+  void WriteSteps(std::uint64_t first, std::uint64_t count, const double* const* in,
+                  std::uint64_t start) override;
+  void WriteStepsFloat(std::uint64_t first, std::uint64_t count, const float* const* in,
+                       std::uint64_t start) override;
   std::uint64_t ReadBlockPhysical(std::uint64_t first, std::uint64_t count,
                                   double* const* out) override;
   bool ReadsBlocksConcurrently() const override;
@@ -175,6 +181,12 @@ class CRPCFile : public CInputfile {
   bool loadGroup(std::uint64_t g);
   std::uint64_t clampIndex(std::uint64_t s) const;
   void writeGroup(std::int64_t group);
+  // Fills the group of the file's last step s after s: up to the end of the last frame with the
+  // step's values, after that with zeros.
+  void completeLastGroup(std::uint64_t s);
+  template <typename T>
+  void writeBlock(std::uint64_t first, std::uint64_t count, const T* const* in,
+                  std::uint64_t start);
   void readRowColumnText(const std::string& key, const std::string& value);
   void carryOver(CInputfile* source, const std::vector<unsigned>* map);
   void seekIfNeeded(std::uint64_t position);
@@ -217,6 +229,7 @@ class CRPCFile : public CInputfile {
   std::vector<double> m_rescaleFactor, m_savedPreLoad;
   std::vector<std::int16_t> m_heldInt16;  // whole groups of the block reader (16-bit files)
   std::vector<float> m_heldFloat;         // the same for float files
+  std::vector<double> m_writeRaw;         // raw values of one channel's part of a group written
   std::uint64_t m_heldFirst = 0, m_heldCount = 0;
 };
 

@@ -6,8 +6,11 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <vector>
 
 #include "core/dataio/RPCFile.h"
+#include "core/dataio/RawBlock.h"
+#include "core/dataio/VectorClones.h"
 #include "core/general/KeepParams.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
@@ -187,16 +190,6 @@ double CRPCFile::ReadValue(std::uint64_t index, int c, int) {
 // channel's values are consecutive, so each channel is converted in one tight loop.
 namespace {
 
-// The conversions run once per value of every block read; on x86-64 they are also built for
-// AVX2 and the loader picks the variant the processor has (not under ThreadSanitizer, whose
-// runtime is not up yet when the loader asks for the variant, nor with KOLVAR_PLAIN_KERNELS).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
-    !defined(__SANITIZE_THREAD__) && !defined(KOLVAR_PLAIN_KERNELS)
-#define KV_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define KV_VECTOR_CLONES
-#endif
-
 KV_VECTOR_CLONES
 void convertInt16(const std::int16_t* __restrict src, double* __restrict dst, std::size_t count,
                   double scale, double offset) {
@@ -365,24 +358,153 @@ bool CRPCFile::WriteStep(std::uint64_t index, const double* raw, int, int direct
       m_readFrame = static_cast<std::int64_t>(s / ppg) + 1;
     }
     if (s == m_header.sampleCount && s % ppg != 0) {
-      // The last group is completed: up to the end of the last frame with the last step's
-      // values, after that with zeros.
-      const std::uint64_t ppf = static_cast<std::uint64_t>(m_header.pointsPerFrame);
-      const std::uint64_t lastFramed = ceilDiv(s, ppf) * ppf;
-      const std::uint64_t groupEnd = ((s - 1) / ppg + 1) * ppg;
-      for (int i = 1; i <= n; ++i) {
-        const std::size_t at = bufferIndex(i, s);
-        for (std::uint64_t t = s + 1; t <= groupEnd; ++t) {
-          const int to = static_cast<int>(at + (t - s));
-          if (isFloat) f32->SetRaw(to, t <= lastFramed ? f32->GetRaw(static_cast<int>(at)) : 0.0f);
-          else i16->SetRaw(to, t <= lastFramed ? i16->GetRaw(static_cast<int>(at)) : std::int16_t{0});
-        }
-      }
+      completeLastGroup(s);
       writeGroup(m_readFrame);
     }
   }
   m_frameChanged = false;
   return true;
+}
+
+void CRPCFile::completeLastGroup(std::uint64_t s) {
+  const int n = m_header.channelCount;
+  const bool isFloat = m_header.dataType == 2;
+  auto* i16 = isFloat ? nullptr : static_cast<MESSWERTE_INT16*>(m_samples.get());
+  auto* f32 = isFloat ? static_cast<MESSWERTE_FLOAT*>(m_samples.get()) : nullptr;
+  const std::uint64_t ppg = static_cast<std::uint64_t>(m_header.pointsPerGroup);
+  const std::uint64_t ppf = static_cast<std::uint64_t>(m_header.pointsPerFrame);
+  const std::uint64_t lastFramed = ceilDiv(s, ppf) * ppf;
+  const std::uint64_t groupEnd = ((s - 1) / ppg + 1) * ppg;
+  for (int i = 1; i <= n; ++i) {
+    const std::size_t at = bufferIndex(i, s);
+    for (std::uint64_t t = s + 1; t <= groupEnd; ++t) {
+      const int to = static_cast<int>(at + (t - s));
+      if (isFloat) f32->SetRaw(to, t <= lastFramed ? f32->GetRaw(static_cast<int>(at)) : 0.0f);
+      else i16->SetRaw(to, t <= lastFramed ? i16->GetRaw(static_cast<int>(at)) : std::int16_t{0});
+    }
+  }
+}
+
+namespace {
+
+// The steps the block writer leaves to WriteStep, converted value by value.
+template <typename T>
+void writeStepsOneByOne(CInputfile& file, std::uint64_t first, std::uint64_t count,
+                        const T* const* in, std::uint64_t start) {
+  const int n = file.GetChannelCount();
+  std::vector<double> step(static_cast<std::size_t>(std::max(0, n)) + 1, 0.0);
+  for (std::uint64_t k = 0; k < count; ++k) {
+    for (int c = 1; c <= n; ++c) step[c] = file.PhysicalToRaw(c, in[c - 1][start + k], true);
+    file.WriteStep(first + k, step.data());
+  }
+}
+
+// toInt16 of a block: NaN gives 0, the rest is limited to the 16-bit range and rounded half
+// away from zero (the fraction left by truncation is exact, so this is lround).
+KV_VECTOR_CLONES
+void rawToInt16(const double* __restrict raw, std::int16_t* __restrict out, std::size_t count) {
+  for (std::size_t j = 0; j < count; ++j) {
+    double v = raw[j] == raw[j] ? raw[j] : 0.0;
+    v = v < -32768.0 ? -32768.0 : v;
+    v = 32767.0 < v ? 32767.0 : v;
+    const int t = static_cast<int>(v);
+    const double f = v - static_cast<double>(t);
+    out[j] = static_cast<std::int16_t>(t + (f >= 0.5 ? 1 : 0) - (f <= -0.5 ? 1 : 0));
+  }
+}
+
+KV_VECTOR_CLONES
+void rawToFloat(const double* __restrict raw, float* __restrict out, std::size_t count) {
+  for (std::size_t j = 0; j < count; ++j) out[j] = static_cast<float>(raw[j]);
+}
+
+}  // namespace
+
+// The steps go into the group buffer a group (or less) at a time. The step-by-step writer
+// writes the buffer out at the first step s whose s / PTS_PER_GROUP is the frame it is at, and
+// completes and writes it at the file's last step; the block is cut at exactly those steps, so
+// the file gets the same writes in the same order, whatever the block's start and length.
+template <typename T>
+void CRPCFile::writeBlock(std::uint64_t first, std::uint64_t count, const T* const* in,
+                          std::uint64_t start) {
+  const int n = m_header.channelCount;
+  if (count == 0) return;
+  if (!m_samples || n < 1 || m_header.pointsPerGroup <= 0) {
+    writeStepsOneByOne(*this, first, count, in, start);
+    return;
+  }
+  std::uint64_t k = 0;
+  // Index 0 is refused, and the step after a new read position is written in place.
+  for (; k < count && (first + k == 0 || m_frameChanged); ++k)
+    writeStepsOneByOne(*this, first + k, 1, in, start + k);
+  if (k == count) return;
+  m_heldCount = 0;
+  const std::uint64_t ppg = static_cast<std::uint64_t>(m_header.pointsPerGroup);
+  std::vector<kv::dataio::RawConversion> conv(static_cast<std::size_t>(n) + 1);
+  for (int c = 1; c <= n; ++c) conv[static_cast<std::size_t>(c)] = kv::dataio::RawConversion::of(*this, c);
+  kv::dataio::OverflowScan overflow;
+  if (m_writeRaw.size() < ppg) m_writeRaw.resize(static_cast<std::size_t>(ppg));
+  double* raw = m_writeRaw.data();
+  const bool isFloat = m_header.dataType == 2;
+  std::int16_t* i16 = isFloat ? nullptr : static_cast<MESSWERTE_INT16*>(m_samples.get())->TypedData();
+  float* f32 = isFloat ? static_cast<MESSWERTE_FLOAT*>(m_samples.get())->TypedData() : nullptr;
+  const std::uint64_t last = first + count - 1;
+  const std::uint64_t total = m_header.sampleCount;
+  while (k < count) {
+    const std::uint64_t s = first + k;
+    std::uint64_t e = std::min(last, ((s - 1) / ppg + 1) * ppg);
+    bool writeHeld = false, lastGroup = false;
+    if (m_readFrame >= 0) {
+      const std::uint64_t lo = static_cast<std::uint64_t>(m_readFrame) * ppg;
+      const std::uint64_t at = std::max(s, lo);
+      if (at <= e && at <= lo + ppg - 1) {
+        e = at;
+        writeHeld = true;
+      }
+    }
+    if (total % ppg != 0 && total >= s && total <= e) {
+      if (total < e) writeHeld = false;
+      e = total;
+      lastGroup = true;
+    }
+    const std::size_t len = static_cast<std::size_t>(e - s + 1);
+    for (int c = 1; c <= n; ++c) {
+      const kv::dataio::RawConversion& rc = conv[static_cast<std::size_t>(c)];
+      const T* v = in[c - 1] + start + k;
+      if (m_trackOverflow) {
+        const std::size_t j = rc.lastOverflow(v, len);
+        if (j < len) overflow.Note(c, k + j);
+      }
+      const std::size_t at = bufferIndex(c, s);
+      const double* r = rc.Raw(v, raw, len);
+      if (isFloat) rawToFloat(r, f32 + at, len);
+      else rawToInt16(r, i16 + at, len);
+    }
+    if (writeHeld) {
+      writeGroup(m_readFrame);
+      m_readFrame = static_cast<std::int64_t>(e / ppg) + 1;
+    }
+    if (lastGroup) {
+      completeLastGroup(e);
+      writeGroup(m_readFrame);
+    }
+    k += len;
+  }
+  if (overflow.Any()) {
+    m_overflow = true;
+    m_overflowChannel = overflow.Channel();
+  }
+}
+
+void CRPCFile::WriteSteps(std::uint64_t first, std::uint64_t count, const double* const* in,
+                          std::uint64_t start) {
+  writeBlock(first, count, in, start);
+  Flush();
+}
+
+void CRPCFile::WriteStepsFloat(std::uint64_t first, std::uint64_t count, const float* const* in,
+                               std::uint64_t start) {
+  writeBlock(first, count, in, start);
 }
 
 // ---- Half frames and caches ------------------------------------------------------------------

@@ -6,6 +6,7 @@
 // smallest and the largest value of every pixel column, so that a recording of millions of
 // samples becomes a curve of a few thousand points that still shows every peak.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "core/general/MarkInfo.h"
 
 class CInputfile;
+class CReportTimeModel;
 namespace kv {
 class ProgressSink;
 }
@@ -109,6 +111,13 @@ class CTPlotDoc : public CMyPlotDoc {
   // (2); 0 when nothing was loaded (a path of 3 characters or fewer, an unreadable or empty
   // file, a project file). The view asks for the path first when it has none.
   int OpenTimeFiles(const std::string& path);
+  // The file choice of OpenTimeFiles: the filter (string 35604) with the pair that holds the
+  // last extension used (profile "Last_used"/"Time_Extension", "*.RMS") moved to the front,
+  // and the last file chosen ("Last_used"/"Plot_File"). The view records the chosen extension
+  // with RememberTimeExtension.
+  std::string TimeFileFilter() const;
+  std::string LastPlotFile() const;
+  void RememberTimeExtension(const std::string& extension);
   // Opens every listed file that is not open yet; false (the rest left closed) on the first
   // that cannot be opened.
   bool OpenInputFiles();
@@ -155,19 +164,21 @@ class CTPlotDoc : public CMyPlotDoc {
   // every file of the measurement copied); false: the file could not be reopened, or Yes and a
   // copy failed.
   bool PrepareEdit(const std::string& question);
-  // One value of a channel at a sample (1..N; other indices write nothing).
-  void WriteMovedPoint(int channel, std::uint64_t index, double value);
+  // One value of a channel at a sample (1..N; other indices write nothing: false).
+  bool WriteMovedPoint(int channel, std::uint64_t index, double value);
   // Samples between the two indices (either order, limited to 1..N) of the channel on the
   // straight line between the two values; mode 0x40000 then smooths the line and its joins
   // with a natural spline through every second sample of a window around it, cut to 1..N.
-  void DrawLine(int channel, std::uint64_t i1, double v1, std::uint64_t i2, double v2, std::uint32_t mode);
+  // False when nothing was written (equal indices, no sample in the file, no editing access).
+  bool DrawLine(int channel, std::uint64_t i1, double v1, std::uint64_t i2, double v2, std::uint32_t mode);
   // Rewrites the file (RPC or LURAN) with the listed channels (all with `all`) shifted so that
   // they are 0 at sample `index`: into a fresh temporary beside it that replaces it only when
   // complete. False, the file unchanged and a message shown, when that fails.
   bool PullToZero(const std::vector<unsigned>& channels, std::uint64_t index, bool all, int reserved = 0);
   // Ramps of `a` samples from 0 at sample 1 and to 0 at sample N for the listed channels; a
   // transition of less than 2 samples or of the file's length or more is refused (false).
-  bool PullStartEndToZero(const std::vector<unsigned>& channels, std::uint64_t a, bool all, int reserved = 0);
+  bool PullStartEndToZero(const std::vector<unsigned>& channels, std::uint64_t a, bool all = false,
+                          int reserved = 0);
 
   // ---- Marks, cut ranges, spikes, readout (TPlotMarks.cpp) ----
   // A step spike of curve 0's channel: from `searchPos` the first p where the step to p + 1
@@ -209,6 +220,7 @@ class CTPlotDoc : public CMyPlotDoc {
   std::uint64_t m_nMaxLoadSamples = 0;
   CutList m_cutRanges;
   std::vector<CMarkInfo> m_marks;
+  int m_bShowExtremes = 0;  // the legend shows Max/Min/P-P
   std::uint64_t m_movePointIndex = 0;
   double m_movePointValue = 0;
   bool m_bShowPoints = false;
@@ -265,6 +277,11 @@ class CTPlotDoc : public CMyPlotDoc {
   int EditFileIndex();
   std::unique_ptr<CInputfile> ReopenForEditing();
   bool ReopenForReading(std::unique_ptr<CInputfile> edit, const std::string& path, int type);
+  bool EditFailed(std::unique_ptr<CInputfile> edit, const std::exception& e);
   std::string m_editPath;
   int m_editType = 0;
 };
+
+// Makes `doc` the time plot that the report's time page writes and reads with its settings
+// (element "TPlot"); the page keeps a reference, so `doc` must outlive it.
+void AttachTimePlot(CReportTimeModel& page, CTPlotDoc& doc);

@@ -21,6 +21,7 @@
 #include "core/general/FileChecks.h"
 #include "core/general/ProgressDlg.h"
 #include "numeric/CubicSpline.h"
+#include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
 namespace {
@@ -82,6 +83,13 @@ bool CTPlotDoc::ReopenForReading(std::unique_ptr<CInputfile> edit, const std::st
   return true;
 }
 
+// A read or write of the file failed part-way: say so and give the view its file back.
+bool CTPlotDoc::EditFailed(std::unique_ptr<CInputfile> edit, const std::exception& e) {
+  kv::userReport().show(e.what(), "Fehler! ", kv::MsgIcon::Error);
+  ReopenForReading(std::move(edit), m_editPath, m_editType);
+  return false;
+}
+
 // ---- backups ----
 
 bool CTPlotDoc::PrepareEdit(const std::string& question) {
@@ -121,66 +129,75 @@ bool CTPlotDoc::PrepareEdit(const std::string& question) {
 
 // ---- single samples and lines ----
 
-void CTPlotDoc::WriteMovedPoint(int channel, std::uint64_t index, double value) {
+bool CTPlotDoc::WriteMovedPoint(int channel, std::uint64_t index, double value) {
   std::unique_ptr<CInputfile> f = ReopenForEditing();
-  if (!f) return;
+  if (!f) return false;
   const std::uint64_t n = f->GetSampleCount(-1);
-  if (index >= 1 && index <= n && channel >= 1 && channel <= f->GetChannelCount()) {
-    std::vector<double> step(static_cast<std::size_t>(f->GetChannelCount()) + 1);
-    f->ReadStepPhysical(index, step.data());
-    step[static_cast<std::size_t>(channel)] = value;
-    f->SetReadPosition(index);
-    f->WriteStepPhysical(index, step.data());
+  const bool inside = index >= 1 && index <= n && channel >= 1 && channel <= f->GetChannelCount();
+  try {
+    if (inside) {
+      std::vector<double> step(static_cast<std::size_t>(f->GetChannelCount()) + 1);
+      f->ReadStepPhysical(index, step.data());
+      step[static_cast<std::size_t>(channel)] = value;
+      f->SetReadPosition(index);
+      f->WriteStepPhysical(index, step.data());
+    }
+  } catch (const std::exception& e) {
+    return EditFailed(std::move(f), e);
   }
-  ReopenForReading(std::move(f), m_editPath, m_editType);
+  return ReopenForReading(std::move(f), m_editPath, m_editType) && inside;
 }
 
-void CTPlotDoc::DrawLine(int channel, std::uint64_t i1, double v1, std::uint64_t i2, double v2,
+bool CTPlotDoc::DrawLine(int channel, std::uint64_t i1, double v1, std::uint64_t i2, double v2,
                          std::uint32_t mode) {
-  if (i1 == i2) return;
+  if (i1 == i2) return false;
   std::uint64_t lo = i1, hi = i2;
   double vlo = v1, vhi = v2;
   if (i2 < i1) std::swap(lo, hi), std::swap(vlo, vhi);
   std::unique_ptr<CInputfile> f = ReopenForEditing();
-  if (!f) return;
+  if (!f) return false;
   const std::uint64_t n = f->GetSampleCount(-1);
   const int channels = f->GetChannelCount();
   hi = std::min(hi, n);
   if (lo == 0) lo = 1;
   if (channel < 1 || channel > channels || lo >= hi) {
     ReopenForReading(std::move(f), m_editPath, m_editType);
-    return;
+    return false;
   }
-  const double slope = (vhi - vlo) / static_cast<double>(hi - lo);
-  std::vector<double> step(static_cast<std::size_t>(channels) + 1);
-  const auto put = [&](std::uint64_t j, double v) {
-    f->ReadStepPhysical(j, step.data());
-    step[static_cast<std::size_t>(channel)] = v;
-    f->WriteStepPhysical(j, step.data());
-  };
-  for (std::uint64_t j = lo; j <= hi; ++j) put(j, vlo + static_cast<double>(j - lo) * slope);
+  try {
+    const double slope = (vhi - vlo) / static_cast<double>(hi - lo);
+    std::vector<double> step(static_cast<std::size_t>(channels) + 1);
+    const auto put = [&](std::uint64_t j, double v) {
+      f->ReadStepPhysical(j, step.data());
+      step[static_cast<std::size_t>(channel)] = v;
+      f->WriteStepPhysical(j, step.data());
+    };
+    for (std::uint64_t j = lo; j <= hi; ++j) put(j, vlo + static_cast<double>(j - lo) * slope);
 
-  if (mode & 0x40000) {
-    // Knots on every second sample of a window from three samples before the line to three or
-    // four after it, so that the line and its joins are smoothed together. At either end of
-    // the file the window is cut to samples 1..N; a window of fewer than three knots is left
-    // as the straight line.
-    const std::int64_t m = static_cast<std::int64_t>((hi - lo + 7) / 2);
-    const std::int64_t s0 = static_cast<std::int64_t>(lo) - 3;
-    const std::uint64_t start = static_cast<std::uint64_t>(std::max<std::int64_t>(1, s0));
-    const std::uint64_t end = static_cast<std::uint64_t>(std::min<std::int64_t>(static_cast<std::int64_t>(n), s0 + 2 * m));
-    std::vector<double> x, y;
-    for (std::uint64_t s = start; s <= end; s += 2) {
-      x.push_back(static_cast<double>(s - start));
-      y.push_back(f->ReadStepPhysical(s, step.data())[channel]);
+    if (mode & 0x40000) {
+      // Knots on every second sample of a window from three samples before the line to three or
+      // four after it, so that the line and its joins are smoothed together. At either end of
+      // the file the window is cut to samples 1..N; a window of fewer than three knots is left
+      // as the straight line.
+      const std::int64_t m = static_cast<std::int64_t>((hi - lo + 7) / 2);
+      const std::int64_t s0 = static_cast<std::int64_t>(lo) - 3;
+      const std::uint64_t start = static_cast<std::uint64_t>(std::max<std::int64_t>(1, s0));
+      const std::uint64_t end = static_cast<std::uint64_t>(std::min<std::int64_t>(static_cast<std::int64_t>(n), s0 + 2 * m));
+      std::vector<double> x, y;
+      for (std::uint64_t s = start; s <= end; s += 2) {
+        x.push_back(static_cast<double>(s - start));
+        y.push_back(f->ReadStepPhysical(s, step.data())[channel]);
+      }
+      if (x.size() >= 3) {
+        const kv::CubicSpline spline(x, y, kv::SplineEnd::natural(), kv::SplineEnd::natural());
+        const std::uint64_t last = start + static_cast<std::uint64_t>(x.back());
+        for (std::uint64_t s = start; s <= last; ++s) put(s, spline(static_cast<double>(s - start)));
+      }
     }
-    if (x.size() >= 3) {
-      const kv::CubicSpline spline(x, y, kv::SplineEnd::natural(), kv::SplineEnd::natural());
-      const std::uint64_t last = start + static_cast<std::uint64_t>(x.back());
-      for (std::uint64_t s = start; s <= last; ++s) put(s, spline(static_cast<double>(s - start)));
-    }
+  } catch (const std::exception& e) {
+    return EditFailed(std::move(f), e);
   }
-  ReopenForReading(std::move(f), m_editPath, m_editType);
+  return ReopenForReading(std::move(f), m_editPath, m_editType);
 }
 
 // ---- channel shifts ----
@@ -202,7 +219,7 @@ bool CTPlotDoc::PullToZero(const std::vector<unsigned>& channels, std::uint64_t 
   }
   bool adjust = false;
   if (type != FT_RPC)
-    adjust = kv::userReport().show("Offset im Header anpassen?", "Hinweis", kv::MsgIcon::Question,
+    adjust = kv::userReport().show(kv::LoadString(4148), kv::LoadString(35659), kv::MsgIcon::Question,
                                    kv::MsgButtons::YesNo) == kv::MsgAnswer::Yes;
   ReplaceOpenFile(fileIndex, nullptr);
 
@@ -280,21 +297,21 @@ bool CTPlotDoc::PullToZero(const std::vector<unsigned>& channels, std::uint64_t 
   bool written = false;
   std::string cause;
   try {
-    out->PrepareLayout();
-    written = out->WriteHeader(0, 0) != 0;
-    out->AllocateBuffers(nullptr, 0, 0);
-    int percent = 0;
-    for (std::uint64_t j = 1; written && j <= samples; ++j) {
-      in->ReadStepPhysical(j, step.data());
-      for (int c = 1; c <= n; ++c) step[static_cast<std::size_t>(c)] += offset[static_cast<std::size_t>(c)];
-      written = out->WriteStepPhysical(j, step.data());
-      const int now = static_cast<int>(j * 100 / samples);
-      if (progress && now > percent) progress->SetPos(percent = now);
-    }
-    in->FreeBuffers();
-    in->Close();
-    out->FreeBuffers();
-    out->Close();
+      out->PrepareLayout();
+      written = out->WriteHeader(0, 0) != 0;
+      out->AllocateBuffers(nullptr, 0, 0);
+      int percent = 0;
+      for (std::uint64_t j = 1; written && j <= samples; ++j) {
+        in->ReadStepPhysical(j, step.data());
+        for (int c = 1; c <= n; ++c) step[static_cast<std::size_t>(c)] += offset[static_cast<std::size_t>(c)];
+        written = out->WriteStepPhysical(j, step.data());
+        const int now = static_cast<int>(j * 100 / samples);
+        if (progress && now > percent) progress->SetPos(percent = now);
+      }
+      in->FreeBuffers();
+      in->Close();
+      out->FreeBuffers();
+      out->Close();
   } catch (const std::exception& e) {
     written = false;
     cause = e.what();
@@ -348,23 +365,27 @@ bool CTPlotDoc::PullStartEndToZero(const std::vector<unsigned>& channels, std::u
     const int now = static_cast<int>(done * 100 / (2 * a));
     if (progress && now > percent) progress->SetPos(percent = now);
   };
-  f->ReadStepPhysical(a, step.data());
-  for (int c = 1; c <= count; ++c) factor[static_cast<std::size_t>(c)] = step[static_cast<std::size_t>(c)] / static_cast<double>(a - 1);
-  for (std::uint64_t j = 1; j <= a; ++j) {
-    f->ReadStepPhysical(j, step.data());
-    for (int c = 1; c <= count; ++c)
-      if (treated[static_cast<std::size_t>(c)]) step[static_cast<std::size_t>(c)] = static_cast<double>(j - 1) * factor[static_cast<std::size_t>(c)];
-    f->WriteStepPhysical(j, step.data());
-    tick();
-  }
-  f->ReadStepPhysical(n - a, step.data());
-  for (int c = 1; c <= count; ++c) factor[static_cast<std::size_t>(c)] = step[static_cast<std::size_t>(c)] / static_cast<double>(a);
-  for (std::uint64_t k = 0; k <= a; ++k) {
-    f->ReadStepPhysical(n - a + k, step.data());
-    for (int c = 1; c <= count; ++c)
-      if (treated[static_cast<std::size_t>(c)]) step[static_cast<std::size_t>(c)] = static_cast<double>(a - k) * factor[static_cast<std::size_t>(c)];
-    f->WriteStepPhysical(n - a + k, step.data());
-    tick();
+  try {
+    f->ReadStepPhysical(a, step.data());
+    for (int c = 1; c <= count; ++c) factor[static_cast<std::size_t>(c)] = step[static_cast<std::size_t>(c)] / static_cast<double>(a - 1);
+    for (std::uint64_t j = 1; j <= a; ++j) {
+      f->ReadStepPhysical(j, step.data());
+      for (int c = 1; c <= count; ++c)
+        if (treated[static_cast<std::size_t>(c)]) step[static_cast<std::size_t>(c)] = static_cast<double>(j - 1) * factor[static_cast<std::size_t>(c)];
+      f->WriteStepPhysical(j, step.data());
+      tick();
+    }
+    f->ReadStepPhysical(n - a, step.data());
+    for (int c = 1; c <= count; ++c) factor[static_cast<std::size_t>(c)] = step[static_cast<std::size_t>(c)] / static_cast<double>(a);
+    for (std::uint64_t k = 0; k <= a; ++k) {
+      f->ReadStepPhysical(n - a + k, step.data());
+      for (int c = 1; c <= count; ++c)
+        if (treated[static_cast<std::size_t>(c)]) step[static_cast<std::size_t>(c)] = static_cast<double>(a - k) * factor[static_cast<std::size_t>(c)];
+      f->WriteStepPhysical(n - a + k, step.data());
+      tick();
+    }
+  } catch (const std::exception& e) {
+    return EditFailed(std::move(f), e);
   }
   return ReopenForReading(std::move(f), m_editPath, m_editType);
 }

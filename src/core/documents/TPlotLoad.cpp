@@ -19,20 +19,28 @@
 #include <tuple>
 #include <vector>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/Inputfile.h"
 #include "core/documents/TPlotDoc.h"
+#include "core/general/ChannelSelection.h"
 #include "core/general/ColourTable.h"
 #include "core/general/ProgressDlg.h"
 #include "core/general/SignalUtilities.h"
 #include "platform/Parallel.h"
 #include "platform/Profile.h"
+#include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
 namespace {
 
 constexpr unsigned kReadFlags = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
-constexpr std::uint64_t kChunk = 16384;  // samples per channel and read
+constexpr std::uint64_t kChunk = 4096;  // samples per channel and read: all channels stay in cache
 
 std::uint64_t Trunc(double v) {
   if (!(v > 0)) return 0;
@@ -49,7 +57,87 @@ struct BlockExtremes {
   bool any = false;
 };
 
-// Folds samples at..at + n - 1 of one channel into the blocks of `step` samples from `first`.
+// The largest and the smallest value of v[0..n), NaN passed over (-inf and +inf when all are
+// NaN). Several independent lanes: the loop runs at memory speed, not at the latency of one
+// chain of comparisons. max(x, m) answers m when x is NaN, so NaN never enters a lane.
+void RangeScalar(const double* v, std::uint64_t k, std::uint64_t n, double& mx, double& mn) {
+  for (; k < n; ++k) {
+    const double x = v[k];
+    mx = x > mx ? x : mx;
+    mn = x < mn ? x : mn;
+  }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void RangeAvx2(const double* v, std::uint64_t n, double& largest, double& smallest) {
+  double mx = -std::numeric_limits<double>::infinity(), mn = std::numeric_limits<double>::infinity();
+  std::uint64_t k = 0;
+  if (n >= 16) {
+    __m256d a0 = _mm256_set1_pd(mx), a1 = a0, a2 = a0, a3 = a0;
+    __m256d b0 = _mm256_set1_pd(mn), b1 = b0, b2 = b0, b3 = b0;
+    for (; k + 16 <= n; k += 16) {
+      const __m256d x0 = _mm256_loadu_pd(v + k), x1 = _mm256_loadu_pd(v + k + 4);
+      const __m256d x2 = _mm256_loadu_pd(v + k + 8), x3 = _mm256_loadu_pd(v + k + 12);
+      a0 = _mm256_max_pd(x0, a0), a1 = _mm256_max_pd(x1, a1), a2 = _mm256_max_pd(x2, a2), a3 = _mm256_max_pd(x3, a3);
+      b0 = _mm256_min_pd(x0, b0), b1 = _mm256_min_pd(x1, b1), b2 = _mm256_min_pd(x2, b2), b3 = _mm256_min_pd(x3, b3);
+    }
+    double lanes[4];
+    _mm256_storeu_pd(lanes, _mm256_max_pd(_mm256_max_pd(a0, a1), _mm256_max_pd(a2, a3)));
+    mx = std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
+    _mm256_storeu_pd(lanes, _mm256_min_pd(_mm256_min_pd(b0, b1), _mm256_min_pd(b2, b3)));
+    mn = std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3]));
+  }
+  RangeScalar(v, k, n, mx, mn);
+  largest = mx;
+  smallest = mn;
+}
+#endif
+
+void RangeOf(const double* v, std::uint64_t n, double& largest, double& smallest) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return RangeAvx2(v, n, largest, smallest);
+#endif
+  double mx = -std::numeric_limits<double>::infinity(), mn = std::numeric_limits<double>::infinity();
+  RangeScalar(v, 0, n, mx, mn);
+  largest = mx;
+  smallest = mn;
+}
+
+// Index of the first v[k] == x in [from, to) (to when none), and of the last (from - 1 when
+// none), eight at a time where the processor has the instructions.
+std::uint64_t FirstEqual(const double* v, std::uint64_t from, std::uint64_t to, double x) {
+  std::uint64_t k = from;
+#if defined(__SSE2__)
+  const __m128d key = _mm_set1_pd(x);
+  for (; k + 8 <= to; k += 8) {
+    const __m128d e = _mm_or_pd(_mm_or_pd(_mm_cmpeq_pd(_mm_loadu_pd(v + k), key), _mm_cmpeq_pd(_mm_loadu_pd(v + k + 2), key)),
+                                _mm_or_pd(_mm_cmpeq_pd(_mm_loadu_pd(v + k + 4), key), _mm_cmpeq_pd(_mm_loadu_pd(v + k + 6), key)));
+    if (_mm_movemask_pd(e)) break;
+  }
+#endif
+  while (k < to && !(v[k] == x)) ++k;
+  return k;
+}
+
+std::uint64_t LastEqual(const double* v, std::uint64_t from, std::uint64_t to, double x) {
+  std::uint64_t k = to;  // one past the candidate
+#if defined(__SSE2__)
+  const __m128d key = _mm_set1_pd(x);
+  for (; k >= from + 8; k -= 8) {
+    const double* p = v + k - 8;
+    const __m128d e = _mm_or_pd(_mm_or_pd(_mm_cmpeq_pd(_mm_loadu_pd(p), key), _mm_cmpeq_pd(_mm_loadu_pd(p + 2), key)),
+                                _mm_or_pd(_mm_cmpeq_pd(_mm_loadu_pd(p + 4), key), _mm_cmpeq_pd(_mm_loadu_pd(p + 6), key)));
+    if (_mm_movemask_pd(e)) break;
+  }
+#endif
+  while (k > from && !(v[k - 1] == x)) --k;
+  return k - 1;
+}
+
+// Folds samples at..at + n - 1 of one channel into the blocks of `step` samples from `first`:
+// per piece of a block its extremes, then their positions (the largest's last occurrence, the
+// smallest's first), merged into what the block held before (earlier samples).
 void FoldSamples(const double* v, std::uint64_t at, std::uint64_t n, std::uint64_t first,
                  std::uint64_t step, BlockExtremes* blocks) {
   std::uint64_t k = 0;
@@ -58,24 +146,27 @@ void FoldSamples(const double* v, std::uint64_t at, std::uint64_t n, std::uint64
     const std::uint64_t b = (s - first) / step;
     const std::uint64_t blockEnd = first + (b + 1) * step;  // first sample of the next block
     const std::uint64_t kEnd = std::min(n, blockEnd - at);
-    BlockExtremes& e = blocks[b];
-    if (!e.any) {
-      while (k < kEnd && std::isnan(v[k])) ++k;
-      if (k == kEnd) continue;
+    // Extremes of runs of kSub samples, then the positions searched only inside the run that
+    // holds each: the largest in the last such run, the smallest in the first.
+    constexpr std::uint64_t kSub = 256;
+    double mx = -std::numeric_limits<double>::infinity(), mn = std::numeric_limits<double>::infinity();
+    std::uint64_t maxRun = kEnd, minRun = kEnd;
+    for (std::uint64_t j = k; j < kEnd; j += kSub) {
+      double hi, lo;
+      RangeOf(v + j, std::min(kSub, kEnd - j), hi, lo);
+      if (!(hi >= lo)) continue;  // a run of nothing but NaN
+      if (hi >= mx) mx = hi, maxRun = j;
+      if (lo < mn) mn = lo, minRun = j;
+    }
+    if (maxRun < kEnd) {
+      const std::uint64_t px = LastEqual(v, maxRun, std::min(maxRun + kSub, kEnd), mx);
+      const std::uint64_t pn = FirstEqual(v, minRun, std::min(minRun + kSub, kEnd), mn);
+      BlockExtremes& e = blocks[b];
+      if (!e.any || mx >= e.maxV) e.maxV = mx, e.maxPos = at + px;
+      if (!e.any || mn < e.minV) e.minV = mn, e.minPos = at + pn;
       e.any = true;
-      e.maxV = e.minV = v[k];
-      e.maxPos = e.minPos = at + k;
-      ++k;
     }
-    double mx = e.maxV, mn = e.minV;
-    std::uint64_t px = e.maxPos, pn = e.minPos;
-    // NaN fails both comparisons, so it never becomes an extreme.
-    for (; k < kEnd; ++k) {
-      const double x = v[k];
-      if (x >= mx) mx = x, px = at + k;
-      if (x < mn) mn = x, pn = at + k;
-    }
-    e.maxV = mx, e.minV = mn, e.maxPos = px, e.minPos = pn;
+    k = kEnd;
   }
 }
 
@@ -492,7 +583,7 @@ bool CTPlotDoc::OpenByPath(const std::string& path) {
   if (!read || n == 0) {
     m_bOpenFailed = true;
     if (read)
-      kv::userReport().show("Datenfile oder Referenzfile hat Länge 0 sec.", "Fehler! ", kv::MsgIcon::Error);
+      kv::userReport().show(kv::LoadString(296), kv::LoadString(35401), kv::MsgIcon::Error);
     m_fileNames.clear();
     m_fileCount = 0;
     return false;
@@ -533,7 +624,7 @@ int CTPlotDoc::OpenTimeFiles(const std::string& path) {
     std::unique_ptr<CInputfile> f(CreateInputFile(CFilename(path), 0));
     if (f && f->Open(kReadFlags, true) && f->ReadHeader(0)) {
       if (f->GetSampleCount(-1) == 0) {
-        kv::userReport().show("Keine Daten vorhanden", "Fehler! ", kv::MsgIcon::Warning);
+        kv::userReport().show(kv::LoadString(35601), kv::LoadString(35401), kv::MsgIcon::Warning);
       } else {
         const int channels = f->GetChannelCount();
         f.reset();
@@ -565,4 +656,16 @@ int CTPlotDoc::OpenTimeFiles(const std::string& path) {
   }
   if (result != 1 && m_updateAllViews) m_updateAllViews();
   return result;
+}
+
+std::string CTPlotDoc::TimeFileFilter() const {
+  return MoveFilterToFront(kv::LoadString(35604), Profile().getString("Last_used", "Time_Extension", "*.RMS"));
+}
+
+std::string CTPlotDoc::LastPlotFile() const { return Profile().getString("Last_used", "Plot_File", ""); }
+
+void CTPlotDoc::RememberTimeExtension(const std::string& extension) {
+  std::string ext = extension;
+  if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
+  Profile().writeString("Last_used", "Time_Extension", "*." + ext);
 }

@@ -8,6 +8,7 @@
 
 #include "core/dataio/Inputfile.h"
 #include "core/documents/TPlotDoc.h"
+#include "core/tables/ReportSettings.h"
 #include "platform/UserReport.h"
 
 namespace {
@@ -207,4 +208,9 @@ bool CTPlotDoc::ReadXml(CXXMLFile& xml, CXXMLFile::CElementPart* parent, const s
   if (!parent) return false;
   CXXMLFile::CElement* element = xml.FindTypedElement(parent, name, "TimePlotDoc");
   return element && ReadCurvesXml(xml, element, "BaseClass");
+}
+
+void AttachTimePlot(CReportTimeModel& page, CTPlotDoc& doc) {
+  page.saveTimePlot = [&doc](CXXMLFile& xml, CXXMLFile::CElementPart* parent) { return doc.WriteXml(xml, parent, "TPlot"); };
+  page.loadTimePlot = [&doc](CXXMLFile& xml, CXXMLFile::CElementPart* parent) { return doc.ReadXml(xml, parent, "TPlot"); };
 }

@@ -64,9 +64,12 @@ void CReportFile::WriteAnalysisTime(int cancelled) {
   WriteText("Duration  analysis : " + kv::format("%i", duration) + " [sec]\n");
 }
 
+// The run is over: the log is closed here, so that what it holds is on disk for whoever opens
+// it next while this object still lives, and nothing written later lands after the rule.
 void CReportFile::CloseLog(std::string_view text) {
   WriteText("END Analysis " + std::string(text) + " \n");
   WriteText(std::string(52, '=') + "\n");
+  if (m_logging) Close();
 }
 
 void CReportFile::Close() {

@@ -28,6 +28,7 @@ class CReportFile {
   void WriteLogLine(std::string_view log, std::string_view input, std::string_view output);
   void WriteOpenError(std::string_view name, int input);
   void WriteAnalysisTime(int cancelled);
+  // Writes the closing line and the rule and closes the log.
   void CloseLog(std::string_view text);
   void Close();
 

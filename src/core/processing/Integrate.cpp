@@ -6,6 +6,7 @@
 #include "core/documents/KolvarDoc.h"
 #include "core/general/Abort.h"
 #include "core/general/FileChecks.h"
+#include "platform/Parallel.h"
 #include "platform/UserReport.h"
 
 CIntegrate2::CIntegrate2(CKolvarDoc& doc, kv::UserReport& report)
@@ -107,13 +108,17 @@ int CIntegrate2::Integrate(CInputfile& in, CInputfile& out, std::uint64_t first,
     ReadBlock(in, first, 1, x);
     for (int c = 1; c <= n; ++c) prev[c] = x[c][0];
   };
-  // One pass of the trapezoid sums over the range; `step` is told each channel's block.
+  // One pass of the trapezoid sums over the range; `step` is told each channel's block. The
+  // channels keep their sums apart, so they run on all workers with the same result.
   auto pass = [&](auto&& step, auto&& report) {
     readFirst();
     for (std::uint64_t done = 0; done < count && !cancelled;) {
       const std::uint64_t len = std::min<std::uint64_t>(x.length(), count - done);
       ReadBlock(in, first + done, len, x);
-      for (int c = 1; c <= n; ++c) step(c, x[c], len);
+      kv::parallelFor(static_cast<std::size_t>(std::max(n, 0)), [&](std::size_t i) {
+        const int c = static_cast<int>(i) + 1;
+        step(c, x[c], len);
+      });
       done += len;
       cancelled = report(done);
     }

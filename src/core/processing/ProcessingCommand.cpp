@@ -85,6 +85,11 @@ CProcessingCommand::CProcessingCommand(CKolvarDoc& doc, std::string suffix,
 
 CProcessingCommand::~CProcessingCommand() = default;
 
+double CProcessingCommand::FirstRecordRate() const {
+  const double stated = m_doc.m_files.empty() ? 0.0 : m_doc.m_files.front().SampleRate;
+  return stated > 0 ? stated : m_firstRate;
+}
+
 bool CProcessingCommand::IsSingleFile() const { return m_doc.m_files.size() == 1; }
 
 void CProcessingCommand::CloseFirstInput() {

@@ -100,6 +100,9 @@ class CProcessingCommand {
   int FirstFormat() const { return m_firstFormat; }
   int FirstFamily() const { return GetFormatFamily(m_firstFormat); }
   double FirstSampleRate() const { return m_firstRate; }
+  // The rate the document's first record states, else the first input's own (the source rate
+  // the dialogs show and the slope proposals use).
+  double FirstRecordRate() const;
   // The open first input (KeepOpen commands, until CloseFirstInput).
   CInputfile* FirstInputFile() { return m_firstInput.get(); }
   void CloseFirstInput();

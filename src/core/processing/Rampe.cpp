@@ -14,7 +14,7 @@ CRampe::CRampe(CKolvarDoc& doc, kv::UserReport& report)
     : CProcessingCommand(doc, "_RA", report, FirstInput::KeepOpen) {
   m_slopeLimits.assign(static_cast<std::size_t>(m_channelCount) + 1, 0.0);
   if (!m_ready) return;
-  m_inputRate = m_doc.m_files.front().SampleRate > 0 ? m_doc.m_files.front().SampleRate : m_firstRate;
+  m_inputRate = FirstRecordRate();
   CInputfile& in = *m_firstInput;
   in.AllocateBuffers(nullptr, 0, 0);
   const int n = in.GetChannelCount();

@@ -19,7 +19,7 @@ CResample::CResample(CKolvarDoc& doc, kv::UserReport& report)
   in.AllocateBuffers(nullptr, 0, 0);
   const int n = in.GetChannelCount();
   const std::vector<double> largest = LargestSteps(in);
-  const double rate = m_doc.m_files.front().SampleRate > 0 ? m_doc.m_files.front().SampleRate : m_firstRate;
+  const double rate = FirstRecordRate();
   for (int c = 1; c <= n && static_cast<std::size_t>(c) < m_slopeLimits.size(); ++c)
     m_slopeLimits[static_cast<std::size_t>(c)] = largest[c] * rate;
   CloseFirstInput();

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 
 #include "core/dataio/InputFactory.h"
+#include "core/dataio/VectorClones.h"
 #include "core/documents/DocumentHost.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/documents/ProcessingResults.h"
@@ -22,6 +24,50 @@ constexpr double kTwoPi = 6.283185308718;
 // Far beyond any pair of measured rates at two decimals; a larger filter is refused rather
 // than allocated.
 constexpr std::uint64_t kMaxCoefficients = 16u << 20;
+using Lanes = double __attribute__((vector_size(32)));
+
+// The filter of four channels whose samples lie side by side (sample j of lane l at
+// side[j * 4 + l], sample index lo at j = 0): output k is the sum over the taps t of sample
+// pos[k] - t times coefficient t of phase[k], added in tap order; two outputs at a time, so
+// that their sums overlap in the processor. Output k of lane l goes to sums[k * 4 + l].
+KV_VECTOR_CLONES
+void FilterLanes(const double* side, std::int64_t lo, const std::uint64_t* pos,
+                 const std::uint64_t* phase, std::uint64_t len, const double* phases,
+                 std::uint64_t taps, double* sums) {
+  auto at = [&](std::uint64_t k) { return side + (static_cast<std::int64_t>(pos[k]) - lo) * 4; };
+  std::uint64_t k = 0;
+  for (; k + 2 <= len; k += 2) {
+    const double* x0 = at(k);
+    const double* x1 = at(k + 1);
+    const double* h0 = phases + phase[k] * taps;
+    const double* h1 = phases + phase[k + 1] * taps;
+    Lanes s0 = {0.0, 0.0, 0.0, 0.0}, s1 = {0.0, 0.0, 0.0, 0.0};
+    for (std::uint64_t t = 0; t < taps; ++t) {
+      const Lanes c0 = {h0[t], h0[t], h0[t], h0[t]};
+      const Lanes c1 = {h1[t], h1[t], h1[t], h1[t]};
+      Lanes v0, v1;
+      std::memcpy(&v0, x0 - 4 * t, sizeof v0);
+      std::memcpy(&v1, x1 - 4 * t, sizeof v1);
+      s0 += v0 * c0;
+      s1 += v1 * c1;
+    }
+    std::memcpy(sums + k * 4, &s0, sizeof s0);
+    std::memcpy(sums + k * 4 + 4, &s1, sizeof s1);
+  }
+  for (; k < len; ++k) {
+    const double* x = at(k);
+    const double* h = phases + phase[k] * taps;
+    Lanes s = {0.0, 0.0, 0.0, 0.0};
+    for (std::uint64_t t = 0; t < taps; ++t) {
+      const Lanes c = {h[t], h[t], h[t], h[t]};
+      Lanes v;
+      std::memcpy(&v, x - 4 * t, sizeof v);
+      s += v * c;
+    }
+    std::memcpy(sums + k * 4, &s, sizeof s);
+  }
+}
+
 }  // namespace
 
 double CResampler::RoundToDecimals(double x, int decimals) {
@@ -157,6 +203,16 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
   for (int i = 1; i <= n; ++i) holds.emplace_back(m_l, m_m, count);
   std::vector<double> chunk(8192), emitted;
 
+  // The coefficients of each phase side by side (phase j, tap t: h[j + t * L]), so that an
+  // output reads its taps from consecutive memory.
+  std::vector<double> phases(static_cast<std::size_t>(L * taps));
+  for (std::uint64_t j = 0; j < L; ++j)
+    for (std::uint64_t t = 0; t < taps; ++t) phases[j * taps + t] = m_h[j + t * L];
+
+  const std::size_t groups = (filtered.size() + 3) / 4;
+  std::vector<double> lanes(groups * 4 * static_cast<std::size_t>(window));
+  std::vector<double> results(groups * 4 * static_cast<std::size_t>(block));
+
   std::uint64_t p = first + q / L, phi = q % L;
   for (std::uint64_t done = 0; done < count;) {
     const std::uint64_t len = std::min(block, count - done);
@@ -183,22 +239,33 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
       std::fill(w, w + offset, head);
       std::fill(w + offset + got, w + width, tail);
     }
-    kv::parallelFor(filtered.size(), [&](std::size_t idx) {
-      const int i = filtered[idx];
-      const int c = list[static_cast<std::size_t>(i)];
-      double* o = y[i];
-      if (c < 1 || c > inChannels) {
-        std::fill(o, o + len, 0.0);
-        return;
+    // The filtered channels four at a time: their samples side by side, so that one vector
+    // operation adds a tap to four sums (each channel's sum still adds its taps in order).
+    kv::parallelFor(groups, [&](std::size_t gi) {
+      double* side = lanes.data() + gi * 4 * window;
+      int use[4] = {0, 0, 0, 0};
+      for (std::size_t lane = 0; lane < 4; ++lane) {
+        const std::size_t idx = gi * 4 + lane;
+        if (idx >= filtered.size()) continue;
+        const int i = filtered[idx];
+        const int c = list[static_cast<std::size_t>(i)];
+        if (c < 1 || c > inChannels) {
+          std::fill(y[i], y[i] + len, 0.0);
+          continue;
+        }
+        use[lane] = i;
+        const double* w = raw[c];
+        for (std::uint64_t j = 0; j < width; ++j) side[j * 4 + lane] = w[j];
       }
-      const double* w = raw[c];
-      const double* h = m_h.data();
-      for (std::uint64_t k = 0; k < len; ++k) {
-        const double* x = w + (static_cast<std::int64_t>(pos[k]) - lo);
-        const double* hp = h + phase[k];
-        double s = 0.0;
-        for (std::uint64_t t = 0; t < taps; ++t) s += x[-static_cast<std::int64_t>(t)] * hp[t * L];
-        o[k] = s;
+      for (std::size_t lane = 0; lane < 4; ++lane)
+        if (!use[lane])
+          for (std::uint64_t j = 0; j < width; ++j) side[j * 4 + lane] = 0.0;
+      double* sums = results.data() + gi * 4 * block;
+      FilterLanes(side, lo, pos.data(), phase.data(), len, phases.data(), taps, sums);
+      for (std::size_t lane = 0; lane < 4; ++lane) {
+        if (!use[lane]) continue;
+        double* o = y[use[lane]];
+        for (std::uint64_t k = 0; k < len; ++k) o[k] = sums[k * 4 + lane];
       }
     });
     for (int i = 1; i <= n; ++i) {
@@ -254,6 +321,29 @@ std::vector<int> CResampling::SelectionList(int channels) const {
 
 int CResampling::ChannelCount() const {
   return static_cast<int>(SelectionList(m_channelCount).size()) - 1;
+}
+
+std::vector<std::string> CResampling::ChannelNames() const {
+  std::vector<std::string> names;
+  const std::vector<int> list = SelectionList(m_channelCount);
+  for (std::size_t i = 1; i < list.size(); ++i) {
+    const int c = list[i];
+    names.push_back(c >= 1 && static_cast<std::size_t>(c) < m_channels.size()
+                        ? m_channels[static_cast<std::size_t>(c)].name
+                        : std::to_string(c));
+  }
+  return names;
+}
+
+void CResampling::SetDigitalChoice(const std::vector<int>& marks) {
+  const int n = ChannelCount();
+  m_digital.assign(static_cast<std::size_t>(n) + 1, 0);
+  bool any = false;
+  for (int i = 1; i <= n && static_cast<std::size_t>(i) < marks.size(); ++i) {
+    m_digital[static_cast<std::size_t>(i)] = marks[static_cast<std::size_t>(i)] > 0 ? 1 : 0;
+    any |= marks[static_cast<std::size_t>(i)] > 0;
+  }
+  if (!any) m_digitalSignals = 0;
 }
 
 bool CResampling::RunResampling(CAbort& progress) {

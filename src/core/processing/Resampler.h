@@ -78,6 +78,12 @@ class CResampling : public CProcessingCommand {
   static double ProfileRate();
   std::string Suffix() const;
   int ChannelCount() const;
+  // The names of the output channels 1..N (entry k - 1 names channel k), for the choice of
+  // the digital channels.
+  std::vector<std::string> ChannelNames() const;
+  // The choice of the digital channels (entry i of the channel-choice marks, 1..N: positive
+  // for digital); no channel chosen turns the digital treatment off.
+  void SetDigitalChoice(const std::vector<int>& marks);
 
   // The run; false when a file could not be opened, gave no output or was cancelled.
   bool RunResampling(CAbort& progress);

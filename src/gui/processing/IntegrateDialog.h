@@ -31,9 +31,6 @@ class CIntegrate2Dialog : public DialogBase {
   bool onOK() override;
 
  private:
-  void fillTable();
-  void readTable();
-
   CIntegrate2& m_cmd;
   bool m_single;
   QLabel* m_title;

@@ -104,6 +104,7 @@ CReportTime::CReportTime(QWidget* parent) : QWidget(parent), m_place(placeholder
   layout->addWidget(m_place, 1);
   m_table.CreateOnControl(m_place, this);
   m_model.InitTable();
+  AttachTimePlot(m_model, m_plot);
 }
 
 CReportTop::CReportTop(QWidget* parent)

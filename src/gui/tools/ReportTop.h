@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/documents/TPlotDoc.h"
 #include "core/tables/ReportSettings.h"
 #include "gui/grid/GridDlg.h"
 #include "gui/tools/XTabCtrl.h"
@@ -50,11 +51,14 @@ class CReportTime : public QWidget {
   explicit CReportTime(QWidget* parent = nullptr);
   CReportTimeModel& model() { return m_model; }
   CGridDlg& table() { return m_table; }
+  // The time plot the page saves and loads with the configuration ("TPlot").
+  CTPlotDoc& plot() { return m_plot; }
 
  private:
   QWidget* m_place;
   CGridDlg m_table;
   CReportTimeModel m_model{m_table};
+  CTPlotDoc m_plot;
 };
 
 class CReportTop : public QDialog {

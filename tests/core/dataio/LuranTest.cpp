@@ -12,6 +12,7 @@
 #include "LuranBytes.h"
 #include "PositionalReads.h"
 #include "core/dataio/Luran.h"
+#include "core/dataio/RPCFile.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
 
@@ -387,6 +388,41 @@ std::unique_ptr<CLuran> newFile(const std::filesystem::path& path, int n, std::u
     f->SetChannelDataType(k, types[static_cast<std::size_t>(k - 1)]);
   }
   return f;
+}
+
+// Channels set up from a signed 16-bit source keep their negative samples: a LURAN channel made
+// from a plain channel record is unsigned, which clipped them all to the bottom of the range.
+TEST(LuranWrite, ChannelsCopiedFromASignedSourceStaySigned) {
+  kvtest::TempDir dir;
+  CRPCFile source(CFilename(dir / "S.RSP"));
+  source.InitNewFile(0, nullptr, 2, 3, 0, 0, 1);
+  DS_Typ templ;
+  for (int c = 1; c <= 2; ++c) {
+    source.InitChannel(c, &templ, 0, 0);
+    source.SetChannelScaleNoOffset(c, 0.01);
+    source.SetChannelName(c, "S" + std::to_string(c));
+  }
+  {
+    auto f = std::make_unique<CLuran>(CFilename(dir / "C.RMS"), 100);
+    ASSERT_TRUE(f->Open(kCreate, true));
+    f->InitNewFile(0, nullptr, 2, 3, 0, 0, 1);
+    f->CopyChannelsFrom(&source);
+    EXPECT_EQ(f->Channel(1)->isSigned, 1);
+    EXPECT_EQ(f->GetChannelName(2), "S2");
+    f->PrepareLayout();
+    f->WriteHeader(0, 0);
+    f->AllocateBuffers(nullptr, 0, 0);
+    std::vector<double> a = {-5.0, 0.0, 3.0}, b = {-300.0, -0.01, 300.0};
+    const double* in[] = {a.data(), b.data()};
+    f->WriteSteps(1, 3, in, 0);
+    f->Close();
+  }
+  Opened o = openLuran(dir / "C.RMS");
+  ASSERT_TRUE(o.ok);
+  const double expected[2][3] = {{-5.0, 0.0, 3.0}, {-300.0, -0.01, 300.0}};
+  for (int c = 1; c <= 2; ++c)
+    for (std::uint64_t s = 1; s <= 3; ++s)
+      EXPECT_NEAR(o.file->ReadValuePhysical(s, c), expected[c - 1][s - 1], 0.0101) << c << " " << s;
 }
 
 TEST(LuranWrite, LayoutOfSixteenBitAndMixedSteps) {

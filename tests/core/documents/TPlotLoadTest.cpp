@@ -4,6 +4,7 @@
 #include <limits>
 #include <random>
 
+#include "../processing/ProcessingFixture.h"
 #include "PlotFakes.h"
 #include "core/documents/TPlotDoc.h"
 #include "platform/Profile.h"
@@ -89,6 +90,40 @@ TEST_F(TPlotLoad, ReductionKeepsTheExtremePairOfEveryBlock) {
     EXPECT_LE(want.size(), 6002u);
     EXPECT_EQ(p.m_dataMax, 12.5);
     EXPECT_EQ(p.m_dataMin, -12.5);
+  }
+}
+
+// A file whose format reads blocks concurrently is split over the workers in whole blocks:
+// the points are those of one sequential pass.
+TEST_F(TPlotLoad, ConcurrentReadsGiveTheSamePoints) {
+  for (int code : {FT_RPC, FT_LURAN}) {
+    SCOPED_TRACE(code);
+    proctest::SignalSpec spec;
+    spec.code = code;
+    spec.channels = 3;
+    spec.samples = 150000;
+    spec.range = 1000;
+    const std::string name = code == FT_RPC ? "big.rsp" : "big.RMS";
+    proctest::writeSignal(dir.path(), name, spec, [](std::uint64_t s, int c) {
+      return static_cast<double>((s * 7919u * static_cast<std::uint64_t>(c)) % 1999) * 0.25 - 200.0;
+    });
+    CTPlotDoc d(&profile);
+    d.SetFileNames({(dir / name).string()});
+    d.AddFileChannel(1, 3);
+    d.AddFileChannel(1, 1);
+    ASSERT_TRUE(d.LoadChannels(0, 1e9));
+    for (int i = 0; i < 2; ++i) {
+      const auto v = proctest::channel(dir / name, i == 0 ? 3 : 1);
+      const std::uint64_t step = static_cast<std::uint64_t>(d.m_plotInfos.at(i)->m_sampleFactor);
+      EXPECT_EQ(step, CTPlotDoc::ReductionStep(1, v.size()));
+      const auto want = Expected(v, step, d.m_dRefSampleRate);  // the file's own rate (LURAN keeps a time step)
+      const auto& got = d.m_plots.at(i)->m_points;
+      ASSERT_EQ(got.size(), want.size());
+      for (std::size_t k = 0; k < want.size(); ++k) {
+        ASSERT_EQ(got[k]->time, want[k].time) << k;
+        ASSERT_EQ(got[k]->value, want[k].value) << k;
+      }
+    }
   }
 }
 
@@ -222,6 +257,12 @@ TEST_F(TPlotLoad, OpeningByPathRefusesUnreadableAndEmptyFiles) {
   ASSERT_EQ(doc.m_cutRanges.size(), 2u);
   EXPECT_EQ(doc.m_cutRanges[1].start, 30u);
   EXPECT_EQ(doc.m_cutRanges[1].end, 45u);
+  EXPECT_EQ(doc.LastPlotFile(), (dir / "run.DEL").string());
+
+  // The file choice starts with the extension chosen last.
+  EXPECT_EQ(doc.TimeFileFilter().rfind("LURAN-DATEI (*.RMS)|*.RMS|", 0), 0u);
+  doc.RememberTimeExtension(".DEL");
+  EXPECT_EQ(doc.TimeFileFilter().rfind("DELETE-DATEI (*.DEL)|*.DEL|", 0), 0u);
 }
 
 }  // namespace

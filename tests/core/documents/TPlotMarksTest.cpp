@@ -4,6 +4,7 @@
 
 #include "PlotFakes.h"
 #include "core/documents/TPlotDoc.h"
+#include "core/tables/ReportSettings.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
@@ -137,6 +138,23 @@ TEST_F(TPlotMarks, XmlKeepsTheCurves) {
   EXPECT_EQ(std::vector<std::uint32_t>(back.m_curves), std::vector<std::uint32_t>(doc.m_curves));
   EXPECT_FALSE(back.ReadXml(xml, root, "Other"));
   EXPECT_FALSE(doc.WriteXml(xml, nullptr, "TPlot"));
+
+  // The report's time page carries the plot's curves through its configuration file.
+  CGrid grid;
+  CGridTable table(&grid);
+  CReportTimeModel page(table);
+  page.InitTable();
+  AttachTimePlot(page, doc);
+  const std::string path = (dir / "Reporting.xml").string();
+  ASSERT_TRUE(SaveReportingConfiguration(path, {&page}));
+  CTPlotDoc loaded(&profile);
+  CGrid grid2;
+  CGridTable table2(&grid2);
+  CReportTimeModel page2(table2);
+  page2.InitTable();
+  AttachTimePlot(page2, loaded);
+  ASSERT_TRUE(LoadReportingConfiguration(path, {&page2}));
+  EXPECT_EQ(std::vector<std::uint32_t>(loaded.m_curves), std::vector<std::uint32_t>(doc.m_curves));
 }
 
 }  // namespace

@@ -2,11 +2,17 @@
 // cancelling, and the samples unchanged.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <limits>
+#include <vector>
 
 #include "FiletoolsFixture.h"
 #include "core/documents/KolvarDoc.h"
+#include "core/dataio/Luran.h"
 #include "core/filetools/DatKonv.h"
+#include "core/filetools/NearestStep.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
 
@@ -148,3 +154,37 @@ TEST(DataConvert, CancelledOutputStatesTheSamplesItHolds) {
 }
 
 }  // namespace
+
+// The block loop that moves values to the middle of their nearest step gives exactly what the
+// plain formula gives, at the values where a branch-free form could go wrong: 0 of either sign,
+// ties of nearbyint, negative steps, and values with no finite step (left as they are).
+TEST(DataConvert, NearestStepMatchesThePlainFormula) {
+  kvtest::TempDir dir;
+  CLuran out(CFilename(dir / "N.RMS"), 100);
+  out.InitNewFile(0, nullptr, 2, 1, 0, 0, 1);
+  DS_Typ templ;
+  out.InitChannel(0, &templ);
+  for (int c = 1; c <= 2; ++c) {
+    out.InitChannel(c, out.Channel(0));
+    out.SetChannelDataType(c, 1);
+  }
+  out.SetChannelScale(1, 0.01, 0.0);
+  out.SetChannelScale(2, -0.25, 3.0);
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<double> values = {0.0, -0.0, 0.005, -0.005, 0.015, -0.015, 0.004, -1.2345,
+                                      327.67, 1e300, -1e300, inf, -inf,
+                                      std::numeric_limits<double>::quiet_NaN(), 3.0, 3.125, 2.875};
+  std::vector<std::vector<double>> v(2, values);
+  double* rows[] = {v[0].data(), v[1].data()};
+  MoveToNearestStep(out, rows, 2, values.size());
+  for (int c = 1; c <= 2; ++c) {
+    const double scale = out.Channel(c)->scale, offset = out.Channel(c)->offset;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      const double step = std::nearbyint((values[k] - offset) / scale);
+      const double middle = step > 0.0 ? step + 0.5 : step < 0.0 ? step - 0.5 : 0.0;
+      const double expected = std::isfinite(step) ? offset + middle * scale : values[k];
+      const double got = v[static_cast<std::size_t>(c - 1)][k];
+      EXPECT_TRUE(std::memcmp(&expected, &got, sizeof got) == 0) << c << " " << values[k] << " " << got;
+    }
+  }
+}

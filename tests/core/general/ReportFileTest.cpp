@@ -56,6 +56,26 @@ TEST_F(ReportFileTest, AWholeRunReadsAsExpectedToTheCharacter) {
   EXPECT_EQ(kvtest::readBytes(path), expected);
 }
 
+// The log is complete on disk as soon as the run closes it, while the object still lives, and
+// nothing written afterwards is appended after the rule.
+TEST_F(ReportFileTest, CloseLogClosesTheFile) {
+  const auto path = dir / "closed.LOG";
+  CReportFile log;
+  log.OpenLog(CFilename(path), 1);
+  log.WriteText("line\n");
+  log.CloseLog("Convert");
+  EXPECT_FALSE(log.IsOpen());
+  EXPECT_FALSE(log.IsLogging());
+  log.WriteText("late\n");
+  const std::string text = kvtest::readBytes(path);
+  const std::string tail = "line\r\nEND Analysis Convert \r\n" + std::string(52, '=') + "\r\n";
+  ASSERT_GE(text.size(), tail.size());
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+  // The object can start a new log afterwards.
+  log.OpenLog(CFilename(dir / "next.LOG"), 1);
+  EXPECT_TRUE(log.IsOpen());
+}
+
 TEST_F(ReportFileTest, CancelLineAndAStartTimeNeverSet) {
   const auto path = dir / "c.LOG";
   {

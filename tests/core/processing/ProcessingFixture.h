@@ -6,12 +6,15 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/dataio/InputFactory.h"
+#include "core/general/CutFile.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/general/Abort.h"
 #include "platform/Clock.h"
@@ -118,5 +121,22 @@ class RunTest : public ::testing::Test {
 };
 
 inline bool near(double a, double b, double tol) { return std::fabs(a - b) <= tol; }
+
+// The bytes of a file (empty when it does not exist).
+inline std::string fileBytes(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), {}};
+}
+
+// A range list from (start, end) pairs.
+inline CutList cutRanges(std::initializer_list<std::pair<std::uint64_t, std::uint64_t>> list) {
+  CutList out;
+  for (auto [s, e] : list) {
+    CCutInfo r;
+    r.start = s, r.end = e;
+    out.push_back(r);
+  }
+  return out;
+}
 
 }  // namespace proctest

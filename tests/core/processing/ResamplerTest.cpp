@@ -120,6 +120,29 @@ TEST_F(ResamplerTest, PolyphaseOutputIsTheBruteForceReference) {
   }
 }
 
+// More channels than one vector of the filter holds: every output channel is its own input's
+// reference, none is taken from a neighbour.
+TEST_F(ResamplerTest, EveryChannelOfSeveralGroupsKeepsItsOwnSignal) {
+  V x(500);
+  for (std::size_t i = 0; i < x.size(); ++i) x[i] = std::sin(0.07 * static_cast<double>(i)) + 0.002 * static_cast<double>(i);
+  SignalSpec spec;
+  spec.channels = 6;
+  spec.samples = x.size();
+  spec.rate = 204.8;
+  writeSignal(dir.path(), "G.RMS", spec, [&](std::uint64_t s, int c) { return c * x[s - 1]; });
+  CKolvarDoc doc = document(dir.path(), {rec("G.RMS", 204.8)});
+  CResampling cmd(doc, report);
+  cmd.m_rate = 300;
+  ASSERT_TRUE(cmd.RunResampling(progress));
+  const CResampler& e = cmd.Engine();
+  const V expected = reference(x, e.Coefficients(), e.L(), e.M(), e.OutputCount());
+  for (int c = 1; c <= 6; ++c) {
+    const V y = channel(dir / "G_R300.RMS", c);
+    ASSERT_EQ(y.size(), expected.size());
+    for (std::size_t k = 0; k < y.size(); ++k) ASSERT_NEAR(y[k], c * expected[k], 1e-5 * c) << c << " " << k;
+  }
+}
+
 TEST_F(ResamplerTest, SameResultForAnyWorkerCount) {
   V x(40000);
   for (std::size_t i = 0; i < x.size(); ++i) x[i] = std::sin(0.001 * static_cast<double>(i * i % 9973));

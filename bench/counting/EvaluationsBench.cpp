@@ -1,0 +1,186 @@
+// The small counting evaluations on a 16-channel float RPC III time history of 10,000,000
+// samples per channel, against one read pass of every channel through the block interface:
+// the peak-valley slicer copying every channel of every 25th sample, and the speed at the
+// largest short half cycle of 15 channels.
+//
+//   kolvar_bench_evaluations [--samples=N] [--mark-every=K] [benchmark options]
+//
+// The ratios are taken from the process CPU times (all threads). The program prints them and
+// fails (exit code 1) when the slicer takes more than 3 read passes or the speed evaluation
+// more than 4.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "core/dataio/InputFactory.h"
+#include "core/documents/KolvarDoc.h"
+#include "core/general/Abort.h"
+#include "core/processing/PVSlice.h"
+#include "core/processing/ProcessingCommand.h"
+#include "core/processing/RpmAtMaxAmp.h"
+#include "platform/ProgressSink.h"
+#include "platform/UserReport.h"
+
+namespace {
+
+constexpr int kChannels = 16;
+std::uint64_t g_samples = 10'000'000;
+std::uint64_t g_markStep = 25;
+std::filesystem::path g_dir;
+double g_read = 0, g_slice = 0, g_speed = 0;
+
+void writeFile() {
+  CFilename name("BENCH.RSP");
+  std::unique_ptr<CInputfile> f(CreateOutputFile(CFilename(g_dir.string() + "/"), name, FT_RPC));
+  if (!f || !f->Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, true)) std::exit(2);
+  f->InitNewFile(0, nullptr, kChannels, g_samples, 0, 0, 2);
+  DS_Typ templ;
+  f->InitChannel(0, &templ);
+  for (int c = 1; c <= kChannels; ++c) {
+    f->InitChannel(c, f->Channel(0));
+    f->SetChannelName(c, "Ch" + std::to_string(c));
+    f->SetChannelFullScale(c, -1000.0, 1000.0);
+  }
+  f->SetSampleRate(204.8, -1);
+  f->PrepareLayout();
+  f->WriteHeader(0, 0);
+  f->AllocateBuffers(nullptr, 0, 0);
+  BlockBuffers x(kChannels, 65536);
+  for (std::uint64_t s = 0; s < g_samples;) {
+    const std::uint64_t n = std::min<std::uint64_t>(x.length(), g_samples - s);
+    for (int c = 1; c <= kChannels; ++c)
+      for (std::uint64_t j = 0; j < n; ++j) {
+        const double t = static_cast<double>(s + j);
+        // Channel 1 a slow speed, the others cycles of 63 to 118 samples (shorter than one
+        // period of the 2 Hz lower frequency at 204.8 Hz) with a ripple.
+        x[c][j] = c == 1 ? 3000.0 + 1000.0 * std::sin(t * 1e-6)
+                         : 400.0 * std::sin(t * 0.05 * (1.0 + c / 16.0)) + 30.0 * std::sin(t * 0.37);
+      }
+    f->WriteSteps(s + 1, n, x.ptrs(), 0);
+    s += n;
+  }
+  f->FreeBuffers();
+  f->Close();
+  // Every 25th sample marked (the turning points of cycles of about 50 samples), the count at
+  // the end.
+  std::string marks(static_cast<std::size_t>(g_samples) + 2, '\0');
+  std::uint32_t count = 0;
+  for (std::uint64_t i = 1; i <= g_samples; i += g_markStep) marks[static_cast<std::size_t>(i)] = 1, ++count;
+  for (int b = 0; b < 4; ++b) marks.push_back(static_cast<char>(count >> (8 * b)));
+  std::ofstream(g_dir / "BENCH.PV", std::ios::binary) << marks;
+}
+
+CKolvarDoc document() {
+  CKolvarDoc doc;
+  doc.m_folder = CFilename(g_dir.string() + "/");
+  doc.m_title = "BENCH.RSP";
+  CInputfileinfo r;
+  r.FileName = "BENCH.RSP";
+  r.FormatCode = FT_RPC;
+  r.StartSample = 1;
+  r.EndSample = g_samples;
+  r.SampleRate = 204.8;
+  doc.m_files = {r};
+  return doc;
+}
+
+void BM_ReadPass(benchmark::State& state) {
+  std::unique_ptr<CInputfile> in(OpenInputFile(CFilename((g_dir / "BENCH.RSP").string()), FT_RPC));
+  in->AllocateBuffers(nullptr, 0, 0);
+  BlockBuffers x(kChannels, BlockBuffers::kBlock);
+  for (auto _ : state) {
+    double sum = 0;
+    for (std::uint64_t s = 1; s <= g_samples; s += x.length()) {
+      const std::uint64_t got = in->ReadBlockPhysical(s, std::min(x.length(), g_samples - s + 1), x.ptrs());
+      sum += x[1][got - 1];
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  in->FreeBuffers();
+  in->Close();
+}
+
+void BM_WriteSlices(benchmark::State& state) {
+  kv::StderrUserReport report;
+  kv::ScopedUserReport scope(report);
+  const CKolvarDoc doc = document();
+  std::vector<unsigned> list{0};
+  for (unsigned c = 1; c <= kChannels; ++c) list.push_back(c);
+  for (auto _ : state) {
+    kv::NullProgressSink sink;
+    CAbort progress(sink, report);
+    CPVSlice slicer(doc, &progress, 0);
+    if (slicer.WriteSlices(slicer.InputPath(), list, g_samples,
+                           CFilename((g_dir / "SLICE.RSP").string()),
+                           CFilename((g_dir / "BENCH.PV").string())) != CPVSlice::kWritten)
+      state.SkipWithError("slicing failed");
+  }
+}
+
+void BM_RpmAtMaxAmp(benchmark::State& state) {
+  kv::StderrUserReport report;
+  for (auto _ : state) {
+    CKolvarDoc doc = document();
+    kv::NullProgressSink sink;
+    CRpmAtMaxAmp calc(doc, sink, report);
+    calc.Settings().lowerFrequency = 2.0;
+    calc.Settings().hysteresisPercent = 20.0;
+    calc.Run();
+    if (calc.Written().size() != 1) state.SkipWithError("no table written");
+  }
+}
+
+class Collect : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      const double t = r.GetAdjustedCPUTime();
+      const std::string n = r.benchmark_name();
+      if (n.find("ReadPass") != std::string::npos) g_read = t;
+      if (n.find("WriteSlices") != std::string::npos) g_slice = t;
+      if (n.find("RpmAtMaxAmp") != std::string::npos) g_speed = t;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+BENCHMARK(BM_ReadPass)->Unit(benchmark::kSecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_WriteSlices)->Unit(benchmark::kSecond)->Iterations(2)->MeasureProcessCPUTime();
+BENCHMARK(BM_RpmAtMaxAmp)->Unit(benchmark::kSecond)->Iterations(2)->MeasureProcessCPUTime();
+
+int main(int argc, char** argv) {
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--samples=", 10) == 0)
+      g_samples = std::stoull(argv[i] + 10);
+    else if (std::strncmp(argv[i], "--mark-every=", 13) == 0)
+      g_markStep = std::max<std::uint64_t>(1, std::stoull(argv[i] + 13));
+    else
+      args.push_back(argv[i]);
+  }
+  int n = static_cast<int>(args.size());
+  benchmark::Initialize(&n, args.data());
+  g_dir = std::filesystem::temp_directory_path() / ("kolvar-bench-evaluations-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(g_dir);
+  ::setenv("KOLVAR_PROFILE", (g_dir / "profile.ini").c_str(), 1);
+  writeFile();
+  Collect reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::filesystem::remove_all(g_dir);
+  if (g_read <= 0) return 0;
+  const double rs = g_slice / g_read, rm = g_speed / g_read;
+  std::printf("peak-valley slices of 16 channels / read pass: %.2f (limit 3)\n", rs);
+  std::printf("speed at maximum amplitude / read pass: %.2f (limit 4)\n", rm);
+  return rs <= 3.0 && rm <= 4.0 ? 0 : 1;
+}

@@ -1,0 +1,148 @@
+// The power spectrum of a 16-channel float RPC III time history of 10,000,000 samples per
+// channel with all auto and cross spectra (N = 4096, Hanning, Mean, no overlap, all cores),
+// against one read pass of every channel through the block interface.
+//
+//   kolvar_bench_frequency [--samples=N] [benchmark options]
+//
+// The file is written once into a temporary folder and removed at the end. The program prints
+// the ratio to the read pass and fails (exit code 1) when the spectrum takes more than 8 read
+// passes.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/dataio/InputFactory.h"
+#include "core/frequency/PowerSpectrum.h"
+#include "platform/Parallel.h"
+#include "platform/UserReport.h"
+
+namespace {
+
+constexpr int kChannels = 16;
+constexpr std::uint64_t kChunk = 65536;
+std::uint64_t g_samples = 10'000'000;
+std::filesystem::path g_dir;
+double g_read = 0, g_psd = 0;
+
+// Channels that share a common part, so that the cross spectra are not all noise.
+void writeRecording() {
+  CFilename name("PSDBENCH.RSP");
+  std::unique_ptr<CInputfile> f(CreateOutputFile(CFilename(g_dir.string() + "/"), name, FT_RPC));
+  if (!f || !f->Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, true)) std::exit(2);
+  f->InitNewFile(0, nullptr, kChannels, g_samples, 0, 0, 2);
+  DS_Typ base;
+  f->InitChannel(0, &base);
+  for (int c = 1; c <= kChannels; ++c) {
+    f->InitChannel(c, f->Channel(0));
+    f->SetChannelName(c, "Sensor " + std::to_string(c));
+    f->SetChannelFullScale(c, -200.0, 200.0);
+  }
+  f->SetSampleRate(512.0, -1);
+  f->PrepareLayout();
+  f->WriteHeader(0, 0);
+  f->AllocateBuffers(nullptr, 0, 0);
+  std::vector<std::vector<double>> data(kChannels, std::vector<double>(kChunk));
+  std::vector<const double*> rows(kChannels);
+  std::uint32_t state = 12345;
+  for (std::uint64_t s = 0; s < g_samples; s += kChunk) {
+    const std::uint64_t count = std::min(kChunk, g_samples - s);
+    for (std::uint64_t j = 0; j < count; ++j) {
+      state = state * 1664525u + 1013904223u;
+      const double common = std::sin(0.37 * static_cast<double>(s + j)) + (state >> 8) * 1e-7;
+      for (int c = 0; c < kChannels; ++c) data[c][j] = common * (c + 1) + ((state >> (c % 16)) & 255) * 0.01;
+    }
+    for (int c = 0; c < kChannels; ++c) rows[c] = data[c].data();
+    f->WriteSteps(s + 1, count, rows.data(), 0);
+  }
+  f->FreeBuffers();
+  f->Close();
+}
+
+void BM_ReadPass(benchmark::State& state) {
+  std::unique_ptr<CInputfile> in(OpenInputFile(CFilename((g_dir / "PSDBENCH.RSP").string()), FT_RPC));
+  in->AllocateBuffers(nullptr, 0, 0);
+  std::vector<std::vector<double>> data(kChannels, std::vector<double>(kChunk));
+  std::vector<double*> rows(kChannels);
+  for (int c = 0; c < kChannels; ++c) rows[c] = data[c].data();
+  for (auto _ : state) {
+    double sum = 0;
+    for (std::uint64_t s = 1; s <= g_samples; s += kChunk) {
+      const std::uint64_t got = in->ReadBlockPhysical(s, std::min(kChunk, g_samples - s + 1), rows.data());
+      sum += data[0][got - 1];
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  in->FreeBuffers();
+  in->Close();
+}
+
+void BM_PowerSpectrum(benchmark::State& state) {
+  kv::StderrUserReport report;
+  PsdSettings s;
+  s.window = "Hanning";
+  s.averaging = "Mean";
+  s.blockSize = 4096;
+  s.outputName = "PSDBENCH.PSD";
+  PsdJob job;
+  job.dataDirectory = CFilename(g_dir.string() + "/");
+  CInputfileinfo r;
+  r.FileName = "PSDBENCH.RSP";
+  r.FormatCode = FT_RPC;
+  r.StartSample = 1;
+  r.EndSample = g_samples;
+  r.SampleRate = 512.0;
+  job.files = {r};
+  job.channels = {0};
+  for (unsigned c = 1; c <= kChannels; ++c) job.channels.push_back(c);
+  for (auto _ : state) {
+    std::atomic<bool> cancel{false};
+    CPsdRun run(s, job, cancel, nullptr, nullptr, &report);
+    if (run.ComputePsd() != 1) state.SkipWithError("run failed");
+  }
+  state.counters["workers"] = kv::workerCount();
+}
+
+class Collect : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      const std::string n = r.benchmark_name();
+      if (n.find("ReadPass") != std::string::npos) g_read = r.GetAdjustedRealTime();
+      if (n.find("PowerSpectrum") != std::string::npos) g_psd = r.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+BENCHMARK(BM_ReadPass)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_PowerSpectrum)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+
+int main(int argc, char** argv) {
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--samples=", 10) == 0) g_samples = std::stoull(argv[i] + 10);
+    else args.push_back(argv[i]);
+  }
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  g_dir = std::filesystem::temp_directory_path() / ("kolvar-psd-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(g_dir);
+  writeRecording();
+  Collect reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::filesystem::remove_all(g_dir);
+  const double ratio = g_read > 0 ? g_psd / g_read : 0.0;
+  std::printf("power spectrum / read pass: %.2f (limit 8)\n", ratio);
+  return ratio <= 8.0 ? 0 : 1;
+}

@@ -1,0 +1,184 @@
+// The two filters on a 16-channel float RPC III time history of 10,000,000 samples per channel
+// at 1024 Hz, against one read pass of every channel through the block interface: a zero-phase
+// FIR low pass of 65,535 taps on every channel, and the FFT band filter with blocks of 4096
+// and three bands per channel, both on all cores.
+//
+//   kolvar_bench_filters [--samples=N] [benchmark options]
+//
+// The file is written once into a temporary folder and removed at the end. The program prints
+// both ratios to the read pass with the worker count and fails (exit code 1) when the FIR run
+// takes more than 6 read passes or the FFT filter more than 4.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "core/dataio/InputFactory.h"
+#include "core/documents/KolvarDoc.h"
+#include "core/general/Abort.h"
+#include "core/processing/FIRFilter.h"
+#include "core/processing/Filtersi.h"
+#include "platform/Parallel.h"
+#include "platform/ProgressSink.h"
+#include "platform/UserReport.h"
+
+namespace {
+
+constexpr int kChannels = 16;
+constexpr double kRate = 1024.0;
+std::uint64_t g_samples = 10'000'000;
+std::filesystem::path g_dir;
+double g_read = 0, g_fir = 0, g_fft = 0;
+
+// Three sines per channel and a little noise-like wobble, so every band has something to do.
+void writeSignal() {
+  CFilename name("FILTER.RSP");
+  std::unique_ptr<CInputfile> f(CreateOutputFile(CFilename(g_dir.string() + "/"), name, FT_RPC));
+  if (!f || !f->Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, true)) std::exit(2);
+  f->InitNewFile(0, nullptr, kChannels, g_samples, 0, 0, 2);
+  DS_Typ templ;
+  f->InitChannel(0, &templ);
+  for (int c = 1; c <= kChannels; ++c) {
+    f->InitChannel(c, f->Channel(0));
+    f->SetChannelName(c, "F" + std::to_string(c));
+    f->SetChannelFullScale(c, -100.0, 100.0);
+  }
+  f->SetSampleRate(kRate, -1);
+  f->PrepareLayout();
+  f->WriteHeader(0, 0);
+  f->AllocateBuffers(nullptr, 0, 0);
+  BlockBuffers x(kChannels, 65536);
+  for (std::uint64_t s = 0; s < g_samples;) {
+    const std::uint64_t n = std::min<std::uint64_t>(x.length(), g_samples - s);
+    for (int c = 1; c <= kChannels; ++c)
+      for (std::uint64_t j = 0; j < n; ++j) {
+        const double t = static_cast<double>(s + j) / kRate;
+        x[c][j] = 20 * std::sin(6.283 * (2 + c) * t) + 5 * std::sin(6.283 * 150 * t) +
+                  static_cast<double>(((s + j) * 7919u) % 101) * 0.01;
+      }
+    f->WriteSteps(s + 1, n, x.ptrs(), 0);
+    s += n;
+  }
+  f->FreeBuffers();
+  f->Close();
+}
+
+CKolvarDoc benchDocument() {
+  CKolvarDoc doc;
+  doc.m_folder = CFilename(g_dir.string() + "/");
+  doc.m_title = "FILTER.RSP";
+  CInputfileinfo r;
+  r.FileName = "FILTER.RSP";
+  r.FormatCode = FT_RPC;
+  r.StartSample = 1;
+  r.EndSample = g_samples;
+  r.SampleRate = kRate;
+  doc.m_files = {r};
+  doc.m_channels = {0};
+  for (unsigned c = 1; c <= kChannels; ++c) doc.m_channels.push_back(c);
+  return doc;
+}
+
+void BM_ReadPass(benchmark::State& state) {
+  std::unique_ptr<CInputfile> in(OpenInputFile(CFilename((g_dir / "FILTER.RSP").string()), FT_RPC));
+  in->AllocateBuffers(nullptr, 0, 0);
+  BlockBuffers x(kChannels, BlockBuffers::kBlock);
+  for (auto _ : state) {
+    double sum = 0;
+    for (std::uint64_t s = 1; s <= g_samples; s += x.length()) {
+      const std::uint64_t got = in->ReadBlockPhysical(s, std::min(x.length(), g_samples - s + 1), x.ptrs());
+      sum += x[1][got - 1];
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  in->FreeBuffers();
+  in->Close();
+}
+
+void BM_FirZeroPhase65535(benchmark::State& state) {
+  kv::StderrUserReport report;
+  for (auto _ : state) {
+    CKolvarDoc doc = benchDocument();
+    FIRFilter cmd(doc, report);
+    for (FIRChannel& r : cmd.m_records) {
+      r.type = FirLowPass;
+      r.f1 = 0.02;
+      r.length = cmd.LengthRule(r.f1);
+      r.window = FirHanning;
+    }
+    cmd.m_zeroPhase = true;
+    kv::NullProgressSink sink;
+    CAbort progress(sink, report);
+    if (!cmd.FilterFiles(progress)) state.SkipWithError("FIR run failed");
+  }
+  state.counters["workers"] = kv::workerCount();
+}
+
+void BM_FftFilter4096ThreeBands(benchmark::State& state) {
+  kv::StderrUserReport report;
+  for (auto _ : state) {
+    CKolvarDoc doc = benchDocument();
+    CFiltersi cmd(doc, report);
+    cmd.m_blockSize = 4096;
+    for (std::size_t k = 1; k < cmd.m_records.size(); ++k) {
+      CFilterInfo& f = cmd.m_records[k];
+      f.lower[0] = 0.0, f.upper[0] = 1.0;
+      f.lower[1] = 49.0, f.upper[1] = 51.0;
+      f.lower[2] = 140.0, f.upper[2] = 512.0;
+    }
+    kv::NullProgressSink sink;
+    CAbort progress(sink, report);
+    if (cmd.RunFftFilter(progress) != 1) state.SkipWithError("FFT filter failed");
+  }
+  state.counters["workers"] = kv::workerCount();
+}
+
+class Collect : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      const double t = r.GetAdjustedRealTime();
+      const std::string n = r.benchmark_name();
+      if (n.find("ReadPass") != std::string::npos) g_read = t;
+      if (n.find("Fir") != std::string::npos) g_fir = t;
+      if (n.find("FftFilter") != std::string::npos) g_fft = t;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+BENCHMARK(BM_ReadPass)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_FirZeroPhase65535)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_FftFilter4096ThreeBands)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+int main(int argc, char** argv) {
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--samples=", 10) == 0)
+      g_samples = std::stoull(argv[i] + 10);
+    else
+      args.push_back(argv[i]);
+  }
+  int n = static_cast<int>(args.size());
+  benchmark::Initialize(&n, args.data());
+  g_dir = std::filesystem::temp_directory_path() / ("kolvar-bench-filters-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(g_dir);
+  ::setenv("KOLVAR_PROFILE", (g_dir / "profile.ini").c_str(), 1);
+  writeSignal();
+  Collect reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::filesystem::remove_all(g_dir);
+  if (g_read <= 0) return 0;
+  const double rf = g_fir / g_read, rt = g_fft / g_read;
+  std::printf("FIR 65535 taps, zero phase, on %u workers / read pass: %.2f (limit 6)\n", kv::workerCount(), rf);
+  std::printf("FFT filter n = 4096, three bands, on %u workers / read pass: %.2f (limit 4)\n", kv::workerCount(), rt);
+  return rf <= 6.0 && rt <= 4.0 ? 0 : 1;
+}

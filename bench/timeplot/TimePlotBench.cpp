@@ -1,0 +1,148 @@
+// Loading a time plot of all 16 channels of a float RPC III time history of 10,000,000 samples
+// per channel, reduced to the extreme pairs of its blocks, against one read pass of the same
+// channels through the block interface, in one run.
+//
+//   kolvar_bench_timeplot [--samples=N] [benchmark options]
+//
+// The file is written once into a temporary folder, read once through the page cache before
+// anything is timed, and removed at the end. The program prints the ratio of the two and fails
+// (exit code 1) when the load takes more than 1.5 read passes of wall time; the CPU columns
+// count every thread of the process, as the load spreads its reading over the workers.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "core/dataio/InputFactory.h"
+#include "core/documents/TPlotDoc.h"
+#include "platform/Profile.h"
+
+namespace {
+
+constexpr int kChannels = 16;
+std::uint64_t g_samples = 10'000'000;
+std::filesystem::path g_dir;
+double g_read = 0, g_load = 0;
+
+std::string filePath() { return (g_dir / "PLOT.RSP").string(); }
+
+void writeFile() {
+  CFilename name("PLOT.RSP");
+  std::unique_ptr<CInputfile> f(CreateOutputFile(CFilename(g_dir.string() + "/"), name, FT_RPC));
+  if (!f || !f->Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, true)) std::exit(2);
+  f->InitNewFile(0, nullptr, kChannels, g_samples, 0, 0, 2);
+  DS_Typ templ;
+  f->InitChannel(0, &templ);
+  for (int c = 1; c <= kChannels; ++c) {
+    f->InitChannel(c, f->Channel(0));
+    f->SetChannelFullScale(c, -1000.0, 1000.0);
+  }
+  f->SetSampleRate(1000.0, -1);
+  f->PrepareLayout();
+  f->WriteHeader(0, 0);
+  f->AllocateBuffers(nullptr, 0, 0);
+  constexpr std::uint64_t kBlock = 65536;
+  std::vector<std::vector<double>> data(kChannels, std::vector<double>(kBlock));
+  std::vector<const double*> in(kChannels);
+  for (int c = 0; c < kChannels; ++c) in[c] = data[c].data();
+  for (std::uint64_t s = 0; s < g_samples; s += kBlock) {
+    const std::uint64_t n = std::min(kBlock, g_samples - s);
+    for (int c = 0; c < kChannels; ++c)
+      for (std::uint64_t j = 0; j < n; ++j)
+        data[c][j] = static_cast<double>(((s + j) * 7919u * static_cast<std::uint64_t>(c + 1)) % 1999) * 0.5 - 499.0;
+    f->WriteSteps(s + 1, n, in.data(), 0);
+  }
+  f->FreeBuffers();
+  f->Close();
+}
+
+void BM_BlockReadPass(benchmark::State& state) {
+  constexpr std::uint64_t kBlock = 16384;
+  std::vector<std::vector<double>> data(kChannels, std::vector<double>(kBlock));
+  std::vector<double*> outs(kChannels);
+  for (int c = 0; c < kChannels; ++c) outs[c] = data[c].data();
+  for (auto _ : state) {
+    std::unique_ptr<CInputfile> f(OpenInputFile(CFilename(filePath()), FT_RPC));
+    if (!f) {
+      state.SkipWithError("cannot open the file");
+      return;
+    }
+    f->AllocateBuffers(nullptr, 0, 0);
+    double check = 0;
+    for (std::uint64_t s = 1; s <= g_samples;) {
+      const std::uint64_t got = f->ReadBlockPhysical(s, kBlock, outs.data());
+      if (got == 0) break;
+      check += data[kChannels - 1][got - 1];
+      s += got;
+    }
+    benchmark::DoNotOptimize(check);
+    f->FreeBuffers();
+  }
+}
+
+void BM_ReducedLoad(benchmark::State& state) {
+  kv::Profile profile(g_dir / "profile.ini");
+  std::size_t points = 0;
+  for (auto _ : state) {
+    CTPlotDoc doc(&profile);
+    doc.SetFileNames({filePath()});
+    for (int c = 1; c <= kChannels; ++c) doc.AddFileChannel(1, c);
+    if (!doc.LoadChannels(0, 1e12)) {
+      state.SkipWithError("cannot load the plot");
+      return;
+    }
+    points = doc.m_plots.at(0)->m_points.size();
+  }
+  state.counters["points"] = static_cast<double>(points);
+}
+
+BENCHMARK(BM_BlockReadPass)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ReducedLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    // With repetitions the median counts, else the single run.
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+      const std::string name = r.benchmark_name();
+      (name.find("Read") != std::string::npos ? g_read : g_load) = r.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--samples=", 10) == 0) g_samples = std::stoull(argv[i] + 10);
+    else args.push_back(argv[i]);
+  }
+  int n = static_cast<int>(args.size());
+  benchmark::Initialize(&n, args.data());
+  g_dir = std::filesystem::temp_directory_path() / ("kolvar_timeplot_bench_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(g_dir);
+  writeFile();
+  {
+    std::vector<char> piece(1 << 20);
+    std::FILE* f = std::fopen(filePath().c_str(), "rb");
+    while (f && std::fread(piece.data(), 1, piece.size(), f) > 0) {
+    }
+    if (f) std::fclose(f);
+  }
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::filesystem::remove_all(g_dir);
+  if (g_read <= 0 || g_load <= 0) return 0;
+  const double ratio = g_load / g_read;
+  std::printf("reduced load / block read pass = %.2f (limit 1.50)\n", ratio);
+  return ratio > 1.5 ? 1 : 0;
+}

@@ -1,0 +1,300 @@
+#include "core/counting/MaxAmplitude.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/counting/Cycles.h"
+#include "core/dataio/Inputfile.h"
+#include "platform/Parallel.h"
+
+namespace {
+
+constexpr std::uint64_t kBlock = 65536;
+
+// One channel's walk: the start direction from sample 1, then half cycle after half cycle,
+// exactly as CCycles::FindStartDirection and a chain of CCycles::NextRange calls find them.
+// A chain never reads back: the next half cycle's first extreme is the previous one's second,
+// confirmed by the very sample that confirmed that one, so the walk continues from there.
+class Walk {
+ public:
+  enum Phase { Start, FirstExtreme, SecondExtreme, Idle, Done };
+
+  Walk(double h, const CMaxAmpSearch& s)
+      : m_h(h),
+        m_m(s.maxLength),
+        m_last(s.last),
+        m_startEnd(std::min<std::uint64_t>(s.last, std::numeric_limits<std::uint32_t>::max())) {}
+
+  Phase phase() const { return m_phase; }
+  bool active() const { return m_phase == Start || m_phase == FirstExtreme || m_phase == SecondExtreme; }
+  const CMaxAmpChannel& best() const { return m_best; }
+
+  // Samples first..first+count-1 of the pass. The follows run in loops of their own, with
+  // the confirming threshold kept beside the extreme, so the common phases cost a compare or
+  // two per sample.
+  void Feed(const double* x, std::uint64_t first, std::size_t count) {
+    for (std::size_t k = 0; k < count;) {
+      switch (m_phase) {
+        case Start: step(first + k, x[k]); ++k; break;
+        case FirstExtreme: k = followFirst(x, first, k, count); break;
+        case SecondExtreme: k = followSecond(x, first, k, count); break;
+        default: return;
+      }
+    }
+  }
+
+  // The pass has ended; true when the channel needs another pass from sample 1.
+  bool EndPass(bool cancelled) {
+    if (m_phase == Done) return false;
+    if (m_phase == Start) {
+      // No swing beyond h: as the follower, walk again only with a hysteresis that can find
+      // one.
+      m_h = LowerHysteresis(m_h, m_max - m_min);
+      if (m_h > 0.0 && !cancelled) return true;
+    }
+    // The chain is over. Without a qualifying half cycle the walk starts again with a
+    // hysteresis of 0.8 times the last one, cut to a whole number.
+    if (!m_acceptedNow) {
+      m_h = std::trunc(0.8 * m_h);
+      if (m_h > 0.0 && !cancelled) {
+        m_phase = Start;
+        return true;
+      }
+    }
+    m_phase = Done;
+    return false;
+  }
+
+ private:
+  void step(std::uint64_t i, double v) {
+    switch (m_phase) {
+      case Start:
+        if (i == 1) {
+          m_min = m_max = v;
+          m_minAt = m_maxAt = 1;
+          return;
+        }
+        if (i > m_startEnd) return;
+        if (v > m_min + m_h) {
+          begin(true, i - m_minAt > m_m ? i : m_minAt, i, v, m_min);
+        } else if (v < m_max - m_h) {
+          begin(false, i - m_maxAt > m_m ? i : m_maxAt, i, v, m_max);
+        } else {
+          if (v < m_min) m_min = v, m_minAt = i;
+          if (v > m_max) m_max = v, m_maxAt = i;
+        }
+        return;
+      default:
+        return;
+    }
+  }
+
+  std::size_t followFirst(const double* x, std::uint64_t first, std::size_t k, std::size_t count) {
+    double e1 = m_e1;
+    std::uint64_t i1 = m_i1;
+    if (m_rising) {
+      for (double thr = e1 + m_h; k < count; ++k) {
+        const double v = x[k];
+        if (v > thr) return toSecond(e1, i1, first + k, v, k);
+        if (v < e1) e1 = v, i1 = first + k, thr = v + m_h;
+      }
+    } else {
+      for (double thr = e1 - m_h; k < count; ++k) {
+        const double v = x[k];
+        if (v < thr) return toSecond(e1, i1, first + k, v, k);
+        if (v > e1) e1 = v, i1 = first + k, thr = v - m_h;
+      }
+    }
+    m_e1 = e1, m_i1 = i1;
+    return k;
+  }
+
+  std::size_t toSecond(double e1, std::uint64_t i1, std::uint64_t i, double v, std::size_t k) {
+    m_e1 = e1, m_i1 = i1;
+    m_e2 = v, m_i2 = i;
+    m_phase = SecondExtreme;
+    return k + 1;
+  }
+
+  std::size_t followSecond(const double* x, std::uint64_t first, std::size_t k, std::size_t count) {
+    double e2 = m_e2;
+    std::uint64_t i2 = m_i2;
+    if (m_rising) {
+      for (double thr = e2 - m_h; k < count; ++k) {
+        const double v = x[k];
+        if (v < thr) {
+          m_e2 = e2, m_i2 = i2;
+          complete(first + k, v);
+          return k + 1;
+        }
+        if (v > e2) e2 = v, i2 = first + k, thr = v - m_h;
+      }
+    } else {
+      for (double thr = e2 + m_h; k < count; ++k) {
+        const double v = x[k];
+        if (v > thr) {
+          m_e2 = e2, m_i2 = i2;
+          complete(first + k, v);
+          return k + 1;
+        }
+        if (v < e2) e2 = v, i2 = first + k, thr = v + m_h;
+      }
+    }
+    m_e2 = e2, m_i2 = i2;
+    return k;
+  }
+
+  // The start direction is known at sample i; the chain starts at `start`.
+  void begin(bool rising, std::uint64_t start, std::uint64_t i, double v, double extreme) {
+    m_acceptedNow = false;
+    m_rising = rising;
+    if (start + 2 >= m_last) {
+      m_phase = Idle;
+      return;
+    }
+    if (start == i) {
+      m_e1 = v, m_i1 = i;
+      m_phase = FirstExtreme;
+    } else {
+      // From the start extreme the first follow ends at this very sample.
+      m_e1 = extreme, m_i1 = start;
+      m_e2 = v, m_i2 = i;
+      m_phase = SecondExtreme;
+    }
+  }
+
+  void complete(std::uint64_t i, double v) {
+    const bool lowFirst = m_e1 <= m_e2;
+    const double valley = lowFirst ? m_e1 : m_e2, peak = lowFirst ? m_e2 : m_e1;
+    const std::uint64_t valleyAt = lowFirst ? m_i1 : m_i2, peakAt = lowFirst ? m_i2 : m_i1;
+    const std::uint64_t span = valleyAt > peakAt ? valleyAt - peakAt : peakAt - valleyAt;
+    if (span < m_m && peak - valley > m_best.range) {
+      m_best.found = true;
+      m_best.range = peak - valley;
+      m_best.maximum = peak;
+      m_best.minimum = valley;
+      m_best.position = static_cast<std::uint32_t>((valleyAt + peakAt) / 2);
+      m_acceptedNow = true;
+    }
+    m_rising = !m_rising;
+    if (m_i2 + 2 >= m_last) {
+      m_phase = Idle;
+      return;
+    }
+    m_e1 = m_e2, m_i1 = m_i2;
+    m_e2 = v, m_i2 = i;
+  }
+
+  Phase m_phase = Start;
+  double m_h;
+  std::uint64_t m_m, m_last, m_startEnd;
+  double m_min = 0.0, m_max = 0.0;
+  std::uint64_t m_minAt = 1, m_maxAt = 1;
+  bool m_rising = true;
+  double m_e1 = 0.0, m_e2 = 0.0;
+  std::uint64_t m_i1 = 0, m_i2 = 0;
+  bool m_acceptedNow = false;
+  CMaxAmpChannel m_best;
+};
+
+}  // namespace
+
+std::vector<CMaxAmpChannel> FindMaxAmplitudes(
+    CInputfile& in, const CMaxAmpSearch& search,
+    const std::function<int(std::uint64_t, std::uint64_t)>& progress, int& cancelled) {
+  cancelled = 0;
+  const int n = in.GetChannelCount();
+  std::vector<CMaxAmpChannel> out(static_cast<std::size_t>(std::max(n, 0)) + 1);
+  if (n < 1 || search.last < 1) return out;
+  const std::uint64_t first = std::max<std::uint64_t>(search.first, 1);
+  std::vector<int> walked;
+  for (int c = 1; c <= n; ++c)
+    if (c != search.speedChannel) walked.push_back(c);
+  std::vector<std::vector<double>> x(static_cast<std::size_t>(n),
+                                     std::vector<double>(static_cast<std::size_t>(kBlock)));
+  std::vector<double*> ptrs(static_cast<std::size_t>(n), nullptr);
+  for (int c : walked) ptrs[static_cast<std::size_t>(c - 1)] = x[static_cast<std::size_t>(c - 1)].data();
+
+  // Work counted for the progress: the extremes pass, then each walk pass over 1..last.
+  const std::uint64_t range = search.last >= first ? search.last - first + 1 : 0;
+  std::uint64_t done = 0, total = range + search.last;
+  auto report = [&](std::uint64_t len) {
+    done += len;
+    if (!cancelled && progress) cancelled = progress(std::min(done, total), total);
+  };
+
+  // The channels' extremes over the record's range set each walk's hysteresis.
+  std::vector<double> mx(out.size(), -std::numeric_limits<double>::infinity());
+  std::vector<double> mn(out.size(), std::numeric_limits<double>::infinity());
+  for (std::uint64_t at = first; at <= search.last && !cancelled;) {
+    const std::uint64_t got = in.ReadBlockPhysical(at, std::min(kBlock, search.last - at + 1), ptrs.data());
+    if (got == 0) break;
+    kv::parallelFor(walked.size(), [&](std::size_t w) {
+      const int c = walked[w];
+      const double* v = x[static_cast<std::size_t>(c - 1)].data();
+      // Four lanes of extremes, joined at the end of the block.
+      double a[4] = {mx[c], mx[c], mx[c], mx[c]}, b[4] = {mn[c], mn[c], mn[c], mn[c]};
+      std::uint64_t k = 0;
+      for (; k + 4 <= got; k += 4)
+        for (int l = 0; l < 4; ++l) {
+          a[l] = v[k + l] > a[l] ? v[k + l] : a[l];
+          b[l] = v[k + l] < b[l] ? v[k + l] : b[l];
+        }
+      for (; k < got; ++k) a[0] = std::max(a[0], v[k]), b[0] = std::min(b[0], v[k]);
+      mx[c] = std::max(std::max(a[0], a[1]), std::max(a[2], a[3]));
+      mn[c] = std::min(std::min(b[0], b[1]), std::min(b[2], b[3]));
+    });
+    at += got;
+    report(got);
+  }
+  std::vector<Walk> walks;
+  for (int c : walked) {
+    CMaxAmpChannel& r = out[static_cast<std::size_t>(c)];
+    r.channelMaximum = std::isfinite(mx[c]) ? mx[c] : 0.0;
+    r.channelMinimum = std::isfinite(mn[c]) ? mn[c] : 0.0;
+    r.hysteresisUsed = std::fabs((r.channelMaximum - r.channelMinimum) * search.hysteresisFraction);
+    walks.emplace_back(r.hysteresisUsed, search);
+  }
+
+  // Passes from sample 1 until every walk is done; a pass reads only the channels walking in
+  // it and ends early once none of them walks any more.
+  std::vector<std::size_t> active(walks.size());
+  for (std::size_t w = 0; w < walks.size(); ++w) active[w] = w;
+  while (!active.empty()) {
+    std::fill(ptrs.begin(), ptrs.end(), nullptr);
+    for (std::size_t w : active) {
+      const int c = walked[w];
+      ptrs[static_cast<std::size_t>(c - 1)] = x[static_cast<std::size_t>(c - 1)].data();
+    }
+    for (std::uint64_t at = 1; at <= search.last && !cancelled;) {
+      const std::uint64_t got = in.ReadBlockPhysical(at, std::min(kBlock, search.last - at + 1), ptrs.data());
+      if (got == 0) break;
+      kv::parallelFor(active.size(), [&](std::size_t a) {
+        const std::size_t w = active[a];
+        walks[w].Feed(x[static_cast<std::size_t>(walked[w] - 1)].data(), at, static_cast<std::size_t>(got));
+      });
+      at += got;
+      report(got);
+      if (std::none_of(active.begin(), active.end(), [&](std::size_t w) { return walks[w].active(); }))
+        break;
+    }
+    std::vector<std::size_t> again;
+    for (std::size_t w : active)
+      if (walks[w].EndPass(cancelled != 0)) again.push_back(w);
+    if (!again.empty()) total += search.last;
+    active.swap(again);
+  }
+  for (std::size_t w = 0; w < walks.size(); ++w) {
+    CMaxAmpChannel& r = out[static_cast<std::size_t>(walked[w])];
+    const CMaxAmpChannel& b = walks[w].best();
+    r.found = b.found;
+    r.range = b.range;
+    r.maximum = b.maximum;
+    r.minimum = b.minimum;
+    r.position = b.position;
+    if (r.found && search.speedChannel >= 1 && search.speedChannel <= n)
+      r.speed = in.ReadValuePhysical(r.position, search.speedChannel);
+  }
+  return out;
+}

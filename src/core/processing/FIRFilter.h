@@ -1,0 +1,66 @@
+#pragma once
+// FIRFilter: the FIR filter command. One FIRChannel per channel of the document's selection;
+// for every file the coefficients are designed for the file's own rate, the selected channels
+// are read into memory as floats, filtered on all cores (a channel per worker, so the result
+// is the same for any worker count), and written to a new file with the suffix "F". Output
+// channels whose range cannot hold the filtered values are widened before the samples are
+// written.
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/processing/FirDesign.h"
+#include "core/processing/ProcessingCommand.h"
+
+// Ranges of at most this many samples are filtered one after the other.
+constexpr std::uint64_t kFirRangeLength = 50000000;
+
+// Consecutive ranges of at most `length` samples covering first..last.
+std::vector<std::pair<std::uint64_t, std::uint64_t>> FirRanges(std::uint64_t first, std::uint64_t last,
+                                                               std::uint64_t length = kFirRangeLength);
+
+// Filters one channel held in memory (d[k - 1] is sample k of `count`) range by range in
+// place. Before a range the L samples preceding it are fed in (the first sample where there
+// are none), after it the samples following it (the last sample where there are none), so the
+// filter's transients stay outside. Without zero phase the filter is causal (the output lags
+// by (L - 1) / 2); with zero phase the forward result is filtered again backwards, which
+// cancels the lag and squares the amplitude response. Every written value updates lo and hi.
+void FirFilterChannel(float* d, std::uint64_t count, const std::vector<float>& h,
+                      const std::vector<std::pair<std::uint64_t, std::uint64_t>>& ranges,
+                      bool zeroPhase, double& lo, double& hi);
+
+// Half of the memory the system can still give (MemAvailable of /proc/meminfo), in bytes; 0
+// when it cannot be read.
+std::uint64_t HalfAvailableMemory();
+
+class FIRFilter : public CProcessingCommand {
+ public:
+  FIRFilter(CKolvarDoc& doc, kv::UserReport& report);
+
+  // One record per selection position 1..n (m_records[i - 1]).
+  std::vector<FIRChannel> m_records;
+  bool m_zeroPhase = true;
+  // The largest sample rate of the document's files.
+  double FsMax() const { return m_fsMax; }
+  int LengthRule(double f1) const { return FirLengthRule(m_fsMax, f1); }
+  // The input channel of selection position i (1..n).
+  int ChannelAt(int i) const { return m_list[static_cast<std::size_t>(i)]; }
+
+  // "FIR_CHANNELS": every record as "Channel<i>", the section rewritten as a whole.
+  void StoreProfile() const;
+  void LoadProfile();
+
+  // The run; false when it ended early (message, open failure, cancel).
+  bool FilterFiles(CAbort& progress);
+
+  // The memory the run may take, in bytes (tests make it small); 0: half of the available.
+  std::uint64_t m_memoryLimit = 0;
+
+ private:
+  bool FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_t index, bool& stop);
+
+  std::vector<int> m_list{0};  // entry 0 unused
+  double m_fsMax = 0.0;
+};

@@ -1,0 +1,428 @@
+#include "core/processing/Filtersi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "core/dataio/InputFactory.h"
+#include "core/documents/DocumentHost.h"
+#include "core/documents/KolvarDoc.h"
+#include "core/documents/ProcessingResults.h"
+#include "core/general/Abort.h"
+#include "core/general/ChannelSelection.h"
+#include "core/general/FileChecks.h"
+#include "core/general/Globals.h"
+#include "core/frequency/SpectralKernels.h"
+#include "numeric/RealFft.h"
+#include "platform/AtomicFile.h"
+#include "platform/Format.h"
+#include "platform/Parallel.h"
+#include "platform/StringTable.h"
+#include "platform/Text.h"
+#include "platform/TextFile.h"
+#include "platform/UserReport.h"
+
+bool IsFilterBlockSize(std::uint64_t n) {
+  return n >= 256 && n <= 131072 && (n & (n - 1)) == 0;
+}
+
+void ApplyFilterBand(double* s, unsigned n, double fL, double fU, double fN) {
+  if (fL == fU || n < 8 || fN <= 0.0) return;
+  auto index = [&](double f, unsigned limit) {
+    const double v = std::trunc(static_cast<double>(n) * f / fN);
+    return v <= 0.0 ? 0u : static_cast<unsigned>(std::min(v, static_cast<double>(limit)));
+  };
+  unsigned a = index(fL, n - 1), b = index(fU, n);
+  if (a == 0 && b != 0) {
+    for (int p = 0; p < 5; ++p) s[p] = 0.0;
+    a = 1;
+  }
+  if (b == n - 1) {
+    s[n - 1] = 0.0;
+    b = n - 2;
+  }
+  static constexpr double kLower[5] = {0.925, 0.75, 0.5, 0.25, 0.066};
+  static constexpr double kUpper[5] = {0.066, 0.25, 0.5, 0.75, 0.925};
+  const std::int64_t last = static_cast<std::int64_t>(n) - 1;
+  for (int i = 0; i < 2; ++i) {
+    if (static_cast<std::uint32_t>(b - a) >= 5)
+      for (int t = 0; t < 5; ++t) {
+        const std::int64_t p = std::max<std::int64_t>(1, static_cast<std::int64_t>(a) + i - 6 + 2 * t);
+        s[std::min(p, last)] *= kLower[t];
+      }
+    for (int t = 0; t < 5; ++t) {
+      const std::int64_t p = std::clamp<std::int64_t>(static_cast<std::int64_t>(b) + i - 3 + 2 * t, 1, last);
+      s[p] *= kUpper[t];
+    }
+  }
+  if (b > 4)
+    for (std::int64_t p = static_cast<std::int64_t>(a) + 4; p <= std::min<std::int64_t>(static_cast<std::int64_t>(b) - 4, last); ++p)
+      s[p] *= 1e-8;
+}
+
+void ClampTypedBand(double& lower, double& upper, double fN, unsigned n) {
+  const double blocks = static_cast<double>(n);
+  if (lower < 0.0) lower = 0.0;
+  if (lower > fN) lower = (blocks - 5.0) * fN / blocks;
+  if (upper < 0.0) upper = 4.0 * fN / blocks;
+  if (upper > fN) upper = fN;
+  if (lower == upper) lower = upper = 0.0;
+}
+
+std::string FilterSidePath(const std::string& path, const char* extension) {
+  const std::size_t slash = path.find_last_of("\\/");
+  const std::size_t dot = path.rfind('.');
+  const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return (hasExt ? path.substr(0, dot) : path) + extension;
+}
+
+std::string FilterFileText(const std::vector<CFilterInfo>& records, unsigned blockSize) {
+  std::string text = kv::format("BLOCKSIZE:%u", blockSize) + "\n";
+  for (int r = 0; r < CFilterInfo::kBands; ++r) {
+    for (std::size_t k = 1; k < records.size(); ++k)
+      text += kv::format("%.3f", records[k].lower[static_cast<std::size_t>(r)]) + "\t" +
+              kv::format("%.3f", records[k].upper[static_cast<std::size_t>(r)]) + "\t";
+    text += "\n";
+  }
+  return text;
+}
+
+void ParseFilterFile(const std::vector<std::string>& lines, std::vector<CFilterInfo>& records,
+                     unsigned& blockSize) {
+  std::size_t next = 0;
+  for (int r = 0; r < CFilterInfo::kBands; ++r) {
+    std::string line = next < lines.size() ? lines[next++] : std::string();
+    if (line.find("BLOCKSIZE") != std::string::npos) {
+      const std::size_t colon = line.find(':');
+      const double v = colon == std::string::npos ? 0.0 : kv::parseDouble(line.substr(colon + 1));
+      if (IsFilterBlockSize(static_cast<std::uint64_t>(std::max(v, 0.0)))) blockSize = static_cast<unsigned>(v);
+      line = next < lines.size() ? lines[next++] : std::string();
+    }
+    for (std::size_t k = 1; k < records.size(); ++k) {
+      std::string lo = SplitNumberText(&line), hi = SplitNumberText(&line);
+      records[k].lower[static_cast<std::size_t>(r)] = lo == "#" ? 0.0 : kv::parseDouble(lo);
+      records[k].upper[static_cast<std::size_t>(r)] = hi == "#" ? 0.0 : kv::parseDouble(hi);
+    }
+  }
+}
+
+CFiltersi::CFiltersi(CKolvarDoc& doc, kv::UserReport& report)
+    : CProcessingCommand(doc, "F", report) {
+  for (std::size_t i = 1; i < m_doc.m_channels.size(); ++i)
+    m_list.push_back(static_cast<int>(m_doc.m_channels[i] & 0xFFFF));
+  m_records.assign(m_list.size(), CFilterInfo());
+}
+
+double CFiltersi::FirstNyquist() const { return m_firstRate / 2.0; }
+
+int CFiltersi::ReadWriteFilterFile(const std::string& path, bool read) {
+  const std::string file = FilterSidePath(path, ".FIL");
+  if (read) {
+    std::vector<std::string> lines;
+    if (!kv::readTextLines(file, lines)) return 0;
+    const unsigned before = m_blockSize;
+    ParseFilterFile(lines, m_records, m_blockSize);
+    (void)before;
+    return 1;
+  }
+  kv::TextFileWriter w;
+  if (!w.open(file, kv::TextFileWriter::Mode::Create)) return 0;
+  w.write(FilterFileText(m_records, m_blockSize));
+  return w.close() ? 1 : 0;
+}
+
+bool CFiltersi::CheckSettings() {
+  auto refuse = [&](const std::string& text) {
+    m_report.show(text, kv::LoadString(35401), kv::MsgIcon::Error);
+    return false;
+  };
+  if (ChannelCount() < 1) return refuse("Es sind keine Kanäle ausgewählt.");
+  if (!IsFilterBlockSize(m_blockSize))
+    return refuse(kv::format("Blockgröße %u: erlaubt sind 256 bis 131072 (Zweierpotenz).", m_blockSize));
+  for (int k = 1; k <= ChannelCount(); ++k) {
+    const CFilterInfo& f = m_records[static_cast<std::size_t>(k)];
+    if (f.Unfiltered()) continue;
+    for (int b = 0; b < CFilterInfo::kBands; ++b)
+      if (f.lower[static_cast<std::size_t>(b)] != f.upper[static_cast<std::size_t>(b)] &&
+          (f.upper[static_cast<std::size_t>(b)] <= f.lower[static_cast<std::size_t>(b)] || f.lower[static_cast<std::size_t>(b)] < 0.0))
+        return refuse(kv::format("Kanal %d, Bereich %d: die obere Frequenz muss über der unteren liegen.", k, b + 1));
+  }
+  return true;
+}
+
+int CFiltersi::RunFftFilter(CAbort& progress) {
+  kv::ThreadUserReport scope(m_report);
+  if (!CheckSettings()) return 0;
+  if (!CheckDirectoryWritable(nullptr, m_folder)) {
+    m_inputFailed = true;
+    return 0;
+  }
+  progress.SetStatusText("");
+  CFilename lastOutput;
+  for (std::size_t i = 0; i < m_doc.m_files.size(); ++i) {
+    progress.SetTaskCount(static_cast<int>(m_doc.m_files.size() - i));
+    progress.Restart(35515, 0x808000);
+    const int done = FilterFile(progress, m_doc.m_files[i], lastOutput);
+    if (done != 1) return 0;
+  }
+  if (m_host && !m_preset) {
+    if (IsSingleFile())
+      m_host->OpenDocumentFile(lastOutput);
+    else if (m_openResults)
+      OpenProcessingResults(*m_host, &m_doc, "F", m_doc.m_files, "time", CFilename(), "", 0, "", 1,
+                            m_report, DefaultFileProbe());
+  }
+  return 1;
+}
+
+namespace {
+
+// One selected channel's running state across the blocks of a range.
+struct BandChannel {
+  explicit BandChannel(unsigned n) : fft(n), block(n, 0.0), spectrum(n, 0.0) {}
+  kv::RealFft fft;
+  std::vector<double> block, spectrum;
+  std::vector<double> out;  // the centre halves of a group of blocks
+  double lo = 0.0, hi = 0.0;
+};
+
+}  // namespace
+
+int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& output) {
+  const int nSel = ChannelCount();
+  const unsigned n = m_blockSize, h = n / 2, q = n / 4;
+  std::unique_ptr<CInputfile> in = OpenRecord(r);
+  if (!in) {
+    m_inputFailed = true;
+    return 0;
+  }
+  // Each file's own Nyquist frequency: a project may mix rates.
+  const double nyquist = in->GetSampleRate(-1) / 2.0;
+  CFilename name = OutputNameFor(r, "F", in->GetFileType(), in->GetFileType());
+  const std::string outPath = m_folder + name;
+  ReadWriteFilterFile(outPath, false);
+  if (m_writeMatrix) WriteFilterMatrix(outPath, *in, nyquist);
+  progress.ShowFilePair(CFilename(m_folder + r.FileName), CFilename(outPath));
+  std::unique_ptr<CInputfile> out = CreateOutput(name, in->GetFileType());
+  if (!out) {
+    in->FreeBuffers();
+    in->Close();
+    return 0;
+  }
+  const std::uint64_t count = in->GetSampleCount();
+  std::uint64_t first = 0, last = 0;
+  RecordRange(r, count, first, last);
+  const std::uint64_t steps = last >= first ? last - first + 1 : 0;
+  InitOutputFrom(*out, *in, nSel, steps, " FFT-Filter");
+  CopyChannels(*out, *in, &m_list);
+  out->PrepareLayout();
+  out->WriteHeader(0, 0);
+  out->AllocateBuffers(nullptr, 0, 0);
+
+  // The ranges to filter: the range file's (the rest copied as it is), or the record's range.
+  CutList ranges;
+  int cancelled = 0;
+  if (m_rangeFileLoaded) {
+    progress.Restart(35516, 0x808000);
+    UpdateCutFile(m_rangeFile, ranges, true);
+    BlockBuffers x(in->GetChannelCount());
+    std::vector<const double*> row(static_cast<std::size_t>(nSel));
+    StepWriter writer(*out);
+    for (std::uint64_t s = first; s <= last && !cancelled;) {
+      const std::uint64_t len = std::min<std::uint64_t>(x.length(), last - s + 1);
+      ReadBlock(*in, s, len, x);
+      for (int k = 1; k <= nSel; ++k) row[static_cast<std::size_t>(k - 1)] = x[std::clamp(ChannelAt(k), 1, in->GetChannelCount())];
+      writer.Write(s - first + 1, len, row.data());
+      s += len;
+      cancelled = progress.SetProgress(s - first, steps);
+    }
+  } else {
+    CCutInfo all;
+    all.start = first, all.end = last;
+    ranges.push_back(all);
+  }
+  // Ranges are kept inside the record's range, so every output sample has its place.
+  for (CCutInfo& c : ranges) c.start = std::max(c.start, first), c.end = std::min(c.end, last);
+
+  std::vector<std::unique_ptr<BandChannel>> state;
+  for (int k = 0; k < nSel; ++k) state.push_back(std::make_unique<BandChannel>(n));
+  const int inChannels = in->GetChannelCount();
+  // Blocks are filtered in groups, so that reads and writes are long and the channels of a
+  // group go to the workers together.
+  const std::uint64_t group = std::max<std::uint64_t>(1, 65536 / h);
+  const std::uint64_t chunk = 3 * q + (group - 1) * h;
+  std::vector<std::vector<double>> raw(static_cast<std::size_t>(inChannels) + 1);
+  std::vector<double*> want(static_cast<std::size_t>(inChannels), nullptr);
+  for (int k = 1; k <= nSel; ++k) {
+    const int c = ChannelAt(k);
+    if (c >= 1 && c <= inChannels && raw[static_cast<std::size_t>(c)].empty()) {
+      raw[static_cast<std::size_t>(c)].assign(chunk, 0.0);
+      want[static_cast<std::size_t>(c - 1)] = raw[static_cast<std::size_t>(c)].data();
+    }
+  }
+  for (auto& st : state) st->out.assign(group * h, 0.0);
+  std::vector<const double*> outs(static_cast<std::size_t>(nSel));
+
+  int widenings = 0;
+  progress.Restart(35515, 0x808000);
+  for (bool again = true; again && !cancelled;) {
+    again = false;
+    for (auto& st : state) st->lo = st->hi = 0.0;
+    StepWriter writer(*out, group * h);
+    for (const CCutInfo& range : ranges) {
+      if (cancelled || range.start > range.end) continue;
+      const std::uint64_t s = range.start, e = range.end, len = e - s + 1;
+      const std::uint64_t blocks = (len + h - 1) / h;
+      std::uint64_t readPos = s, position = s - first + 1;
+      for (std::uint64_t b0 = 0; b0 < blocks && !cancelled; b0 += group) {
+        const std::uint64_t g = std::min(group, blocks - b0);
+        const std::uint64_t want0 = b0 == 0 ? 3 * q + (g - 1) * h : g * h;
+        const std::uint64_t got = in->ReadBlockPhysical(readPos, want0, want.data());
+        for (int c = 1; c <= inChannels; ++c) {
+          auto& v = raw[static_cast<std::size_t>(c)];
+          if (v.empty()) continue;
+          const double fill = got ? v[got - 1] : 0.0;
+          std::fill(v.begin() + static_cast<std::ptrdiff_t>(got), v.begin() + static_cast<std::ptrdiff_t>(want0), fill);
+        }
+        readPos += want0;
+        kv::parallelFor(static_cast<std::size_t>(nSel), [&](std::size_t idx) {
+          BandChannel& st = *state[idx];
+          const int c = ChannelAt(static_cast<int>(idx) + 1);
+          const double* src = c >= 1 && c <= inChannels ? raw[static_cast<std::size_t>(c)].data() : nullptr;
+          const CFilterInfo& f = m_records[idx + 1];
+          double* blk = st.block.data();
+          std::size_t at = 0;
+          for (std::uint64_t b = 0; b < g; ++b) {
+            if (b0 + b == 0) {
+              // The first block: its first quarter holds the range's first sample.
+              for (unsigned p = 0; p < 3 * q; ++p) blk[q + p] = src ? src[p] : 0.0;
+              std::fill(blk, blk + q, blk[q]);
+              at = 3 * q;
+            } else {
+              std::copy(blk + h, blk + n, blk);
+              for (unsigned p = 0; p < h; ++p) blk[h + p] = src ? src[at + p] : 0.0;
+              at += h;
+            }
+            double* o = st.out.data() + b * h;
+            if (f.Unfiltered()) {
+              std::copy(blk + q, blk + q + h, o);
+              continue;
+            }
+            st.fft.forward(blk, st.spectrum.data());
+            for (int band = 0; band < CFilterInfo::kBands; ++band)
+              ApplyFilterBand(st.spectrum.data(), n, f.lower[static_cast<std::size_t>(band)],
+                              f.upper[static_cast<std::size_t>(band)], nyquist);
+            st.fft.backward(st.spectrum.data(), st.spectrum.data());
+            const double inv = 1.0 / static_cast<double>(n);
+            for (unsigned p = 0; p < h; ++p) o[p] = st.spectrum[q + p] * inv;
+          }
+          const std::uint64_t w = std::min<std::uint64_t>(g * h, len - b0 * h);
+          for (std::uint64_t p = 0; p < w; ++p) st.hi = std::max(st.hi, st.out[p]), st.lo = std::min(st.lo, st.out[p]);
+        });
+        const std::uint64_t w = std::min<std::uint64_t>(g * h, len - b0 * h);
+        for (int k = 0; k < nSel; ++k) outs[static_cast<std::size_t>(k)] = state[static_cast<std::size_t>(k)]->out.data();
+        writer.Write(position, w, outs.data());
+        position += w;
+        cancelled = progress.SetProgress(position - 1, steps);
+      }
+    }
+    if (cancelled) break;
+    // Channels whose range cannot hold the filtered values get 5 % more on each side and the
+    // file is filtered again; a format that does not take the new range ends this after a few
+    // rounds with a message instead of looping.
+    bool widen = false;
+    for (int k = 1; k <= nSel; ++k) {
+      const BandChannel& st = *state[static_cast<std::size_t>(k - 1)];
+      if (out->GetPhysicalMax(k) < st.hi || out->GetPhysicalMin(k) > st.lo) widen = true;
+    }
+    if (!widen) break;
+    if (widenings == kMaxWidenings) {
+      m_report.show(outPath + ": Der Wertebereich der gefilterten Kanäle konnte nicht erweitert werden.",
+                    kv::LoadString(35401), kv::MsgIcon::Warning);
+      break;
+    }
+    ++widenings;
+    for (int k = 1; k <= nSel; ++k) {
+      const BandChannel& st = *state[static_cast<std::size_t>(k - 1)];
+      if (out->GetPhysicalMax(k) < st.hi || out->GetPhysicalMin(k) > st.lo) {
+        const double margin = std::fabs(st.hi - st.lo) * 0.05;
+        out->SetChannelFullScale(k, st.lo - margin, st.hi + margin);
+      }
+    }
+    out->PrepareLayout();
+    out->WriteHeader(0, 0);
+    again = true;
+  }
+  CloseFiles(*in, *out);
+  output = CFilename(outPath);
+  return cancelled ? 0 : 1;
+}
+
+int CFiltersi::WriteFilterMatrix(const std::string& path, CInputfile& in, double nyquist) {
+  const CFilename file(FilterSidePath(path, ".FLT"));
+  std::unique_ptr<CInputfile> f(CreateInputFile(file, FT_RPC));
+  if (!f || !f->Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, false)) {
+    m_report.show(file + kv::LoadString(35402), kv::LoadString(35401), kv::MsgIcon::Error);
+    return 0;
+  }
+  const int channels = in.GetChannelCount();
+  const unsigned n = m_blockSize, lines = n / 2, quarter = n / 4;
+  f->SetMatrixType(15);
+  f->SetNumBlocks(1);
+  f->InitNewFile(0, nullptr, 2 * channels, lines, in.GetFileType(), 300, 1);
+  f->SetFileType(300);
+  const double rate = in.GetSampleRate(-1);
+  f->SetSampleRate(rate, -1);
+  if (const DS_Typ* first = in.Channel(1)) f->InitChannel(0, first);
+  for (int c = 1; c <= channels; ++c) {
+    const DS_Typ* d = in.Channel(c);
+    for (int target : {c, channels + c}) {
+      if (const DS_Typ* r0 = in.Channel(0)) f->InitChannel(target, r0);
+      if (d) f->SetChannelScaleOffset(target, d->scale, d->offset);
+      f->SetChannelName(target, in.GetChannelName(c));
+      f->SetChannelUnit(target, in.GetChannelUnit(c));
+      f->SetSampleRate(rate, target);
+    }
+  }
+  f->SetLines(static_cast<int>(lines));
+  f->SetRows(channels);
+  f->SetColumns(channels);
+  f->SetOperation(GetProgramTitle() + " FRF-Filter");
+  f->AddParentFile(std::string(in.GetMainPath()));
+  if (f->WriteMatrixHeader() != 1) return 0;
+
+  // The response of every cell at n/4 lines: 1 on the diagonal, 0 in the deleted bands. The
+  // diagonal cell of a selected channel is its input channel's, so rows and columns agree.
+  const std::size_t cells = static_cast<std::size_t>(channels) * static_cast<std::size_t>(channels);
+  std::vector<std::vector<double>> re(cells, std::vector<double>(quarter, 0.0)), im = re;
+  auto cell = [&](int i, int j) { return static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(j - 1); };
+  for (int c = 1; c <= channels; ++c) std::fill(re[cell(c, c)].begin(), re[cell(c, c)].end(), 1.0);
+  for (int k = 1; k <= ChannelCount(); ++k) {
+    const int c = ChannelAt(k);
+    const CFilterInfo& rec = m_records[static_cast<std::size_t>(k)];
+    // A channel that is copied unfiltered keeps its unit response.
+    if (c < 1 || c > channels || rec.Unfiltered()) continue;
+    for (int b = 0; b < CFilterInfo::kBands; ++b) {
+      const double fL = rec.lower[static_cast<std::size_t>(b)], fU = rec.upper[static_cast<std::size_t>(b)];
+      const double ia = std::trunc(n * fL / nyquist), ib = std::trunc(n * fU / nyquist);
+      const unsigned a = static_cast<unsigned>(std::clamp(ia, 0.0, static_cast<double>(n - 1)));
+      const unsigned e = static_cast<unsigned>(std::clamp(ib, 0.0, static_cast<double>(n)));
+      for (unsigned line = a / 4; line < std::min(e / 4, quarter); ++line) re[cell(c, c)][line] = im[cell(c, c)][line] = 0.0;
+    }
+  }
+  std::vector<double> packed(lines), wide(n), lineRe(lines), lineIm(lines);
+  for (int i = 1; i <= channels; ++i)
+    for (int j = 1; j <= channels; ++j) {
+      const auto& r = re[cell(i, j)];
+      const auto& m = im[cell(i, j)];
+      packed.assign(lines, 0.0);
+      packed[0] = r[0];
+      for (unsigned u = 1; u < quarter; ++u) packed[2 * u - 1] = r[u], packed[2 * u] = m[u];
+      InterpolateBlockByTwo(packed.data(), lines, wide.data(), "Hanning");
+      lineRe[0] = wide[0], lineIm[0] = 0.0;
+      for (unsigned z = 1; z < lines; ++z) lineRe[z] = wide[2 * z - 1], lineIm[z] = wide[2 * z];
+      f->WriteCountMatrix(i, j, lineRe.data(), lineIm.data(), nullptr);
+    }
+  f->Close();
+  return 1;
+}

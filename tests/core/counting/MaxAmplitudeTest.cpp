@@ -1,0 +1,104 @@
+// The largest short half cycle per channel, found in shared block passes, against the walk of
+// the turning-point follower called value by value as the speed evaluation describes it.
+#include "core/counting/MaxAmplitude.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "RainflowTestSupport.h"
+#include "core/counting/Cycles.h"
+
+namespace {
+
+// The evaluation of one channel as a loop over CCycles.
+CMaxAmpChannel followerWalk(CInputfile& in, int c, const CMaxAmpSearch& s, double h) {
+  CMaxAmpChannel r;
+  r.hysteresisUsed = h;
+  CCycles cycles(&in, h, s.last);
+  bool accepted = false;
+  do {
+    accepted = false;
+    std::uint64_t start = cycles.FindStartDirection(c, s.maxLength);
+    while (start + 2 < s.last) {
+      std::uint64_t second = 0, vi = 0, pi = 0;
+      double v = 0, p = 0;
+      cycles.NextRange(c, cycles.Hysteresis(), start, second, vi, v, pi, p);
+      const std::uint64_t span = vi > pi ? vi - pi : pi - vi;
+      if (span < s.maxLength && p - v > r.range) {
+        r.found = accepted = true;
+        r.range = p - v;
+        r.maximum = p;
+        r.minimum = v;
+        r.position = static_cast<std::uint32_t>((vi + pi) / 2);
+      }
+      start = second;
+    }
+    if (!accepted) cycles.SetHysteresis(std::trunc(0.8 * cycles.Hysteresis()));
+  } while (cycles.Hysteresis() > 0.0 && !accepted);
+  return r;
+}
+
+std::vector<std::vector<double>> channels(std::mt19937& rng, std::size_t n) {
+  std::normal_distribution<double> noise(0.0, 1.0);
+  std::uniform_int_distribution<int> level(-4, 4);
+  std::vector<std::vector<double>> x(7, std::vector<double>(n));
+  double walk = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    walk += noise(rng);
+    x[0][i] = 1000.0 + 10.0 * std::sin(0.001 * i);                  // speed
+    x[1][i] = walk;                                                  // random walk
+    x[2][i] = 50.0 * std::sin(0.05 * i) + 5.0 * noise(rng);          // short cycles
+    x[3][i] = level(rng);                                            // ties and plateaus
+    x[4][i] = 7.5;                                                   // constant
+    x[5][i] = 100.0 * std::sin(0.0005 * i) + 0.01 * noise(rng);      // cycles longer than M
+    x[6][i] = (i % 400 < 200 ? i % 400 : 400 - i % 400) * 0.1;       // triangle
+  }
+  return x;
+}
+
+}  // namespace
+
+TEST(MaxAmplitudeTest, SharedPassesFindWhatTheFollowerFinds) {
+  std::mt19937 rng(17122026);
+  for (std::uint64_t samples : {3000u, 40000u}) {
+    const auto x = channels(rng, samples);
+    for (double fraction : {0.2, 0.05}) {
+      CMaxAmpSearch s;
+      s.first = 1;
+      s.last = samples;
+      s.maxLength = 500;
+      s.hysteresisFraction = fraction;
+      s.speedChannel = 1;
+      rftest::BlockInput in(x);
+      int cancelled = 0;
+      const auto got = FindMaxAmplitudes(in, s, {}, cancelled);
+      ASSERT_EQ(got.size(), x.size() + 1);
+      EXPECT_FALSE(got[1].found);  // the speed channel has no result
+      int found = 0;
+      for (int c = 2; c <= static_cast<int>(x.size()); ++c) {
+        const auto& ch = x[static_cast<std::size_t>(c - 1)];
+        const double h = std::fabs((*std::max_element(ch.begin(), ch.end()) -
+                                    *std::min_element(ch.begin(), ch.end())) * fraction);
+        rftest::BlockInput single(x);
+        const CMaxAmpChannel want = followerWalk(single, c, s, h);
+        const CMaxAmpChannel& r = got[static_cast<std::size_t>(c)];
+        SCOPED_TRACE(testing::Message() << "samples " << samples << " fraction " << fraction
+                                        << " channel " << c);
+        EXPECT_EQ(r.found, want.found);
+        EXPECT_EQ(r.range, want.range);
+        EXPECT_EQ(r.maximum, want.maximum);
+        EXPECT_EQ(r.minimum, want.minimum);
+        EXPECT_EQ(r.position, want.position);
+        EXPECT_EQ(r.hysteresisUsed, h);
+        if (r.found) {
+          ++found;
+          EXPECT_EQ(r.speed, x[0][r.position - 1]);
+        }
+      }
+      EXPECT_GE(found, 3);
+      EXPECT_FALSE(got[5].found);  // the constant channel
+    }
+  }
+}

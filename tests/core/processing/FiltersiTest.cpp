@@ -1,0 +1,247 @@
+// The FFT band filter: band weights at hand-computed indices, the filter file's bytes and its
+// reading, and runs over files (stop band on exact lines, the unfiltered channel, the file's
+// last sample, range files, each file's own Nyquist frequency, widened ranges, bad settings).
+#include "core/processing/Filtersi.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+
+#include "ProcessingFixture.h"
+#include "platform/Parallel.h"
+
+using namespace proctest;
+namespace fs = std::filesystem;
+
+namespace {
+
+using V = std::vector<double>;
+constexpr double kPi = std::numbers::pi;
+
+V weights(std::initializer_list<std::pair<double, double>> bands, unsigned n = 256, double fN = 128) {
+  V s(n, 1.0);
+  for (auto [lo, hi] : bands) ApplyFilterBand(s.data(), n, lo, hi, fN);
+  return s;
+}
+
+}  // namespace
+
+TEST(FilterBandTest, WeightsAtTheBandEdges) {
+  // n = 256 at fN = 128: the index of f is 2 f. Band 20..40 Hz: a = 40, b = 80.
+  const V s = weights({{20, 40}});
+  struct Case {
+    std::size_t p;
+    double w;
+  } cases[] = {{33, 1},     {34, 0.925}, {35, 0.925}, {36, 0.75},  {38, 0.5},   {40, 0.25},
+               {42, 0.066}, {43, 0.066}, {44, 1e-8},  {76, 1e-8},  {77, 0.066}, {78, 0.066},
+               {79, 0.25},  {81, 0.5},   {83, 0.75},  {85, 0.925}, {86, 0.925}, {87, 1}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(s[c.p], c.w) << c.p;
+  // From 0 Hz: the constant term and the first lines go.
+  const V low = weights({{0, 10}});
+  for (std::size_t p = 0; p < 5; ++p) EXPECT_EQ(low[p], 0.0) << p;
+  EXPECT_DOUBLE_EQ(low[6], 1e-8);
+  // Up to the Nyquist frequency the index n is limited to the spectrum.
+  const V high = weights({{100, 128}});
+  EXPECT_NEAR(high[252], 1e-8, 1e-20);
+  EXPECT_LT(high[255], 0.01) << "the upper taper folds onto the last value";
+  // Upper index n - 1 zeroes the last value.
+  const V odd = weights({{100, 127.5}});
+  EXPECT_EQ(odd[255], 0.0);
+  // Reversed edges: the two tapers and no stop interior.
+  const V reversed = weights({{40, 20}});
+  EXPECT_DOUBLE_EQ(reversed[60], 1.0);
+  EXPECT_DOUBLE_EQ(reversed[80], 0.25);
+  // Overlapping bands multiply; equal edges change nothing.
+  const V both = weights({{20, 40}, {30, 50}, {5, 5}});
+  EXPECT_DOUBLE_EQ(both[70], 1e-16);
+  EXPECT_DOUBLE_EQ(both[8], 1.0);
+}
+
+TEST(FilterFileTest, BytesAndReading) {
+  std::vector<CFilterInfo> records(3);
+  records[1].lower[0] = 10, records[1].upper[0] = 20.5;
+  records[2].lower[1] = 0.0005, records[2].upper[1] = 99;
+  const std::string text = FilterFileText(records, 4096);
+  std::string want = "BLOCKSIZE:4096\n10.000\t20.500\t0.000\t0.000\t\n0.000\t0.000\t0.001\t99.000\t\n";
+  for (int r = 2; r < 15; ++r) want += "0.000\t0.000\t0.000\t0.000\t\n";
+  EXPECT_EQ(text, want);
+
+  std::vector<std::string> lines = {"BLOCKSIZE:8192", "1.5\t2.5\t3\t4", "-1e1\t7"};
+  std::vector<CFilterInfo> back(3);
+  unsigned n = 2048;
+  ParseFilterFile(lines, back, n);
+  EXPECT_EQ(n, 8192u);
+  EXPECT_EQ(back[1].lower[0], 1.5);
+  EXPECT_EQ(back[2].upper[0], 4.0);
+  EXPECT_EQ(back[1].lower[1], -10.0);
+  EXPECT_EQ(back[1].upper[1], 7.0);
+  EXPECT_EQ(back[2].lower[1], 0.0) << "a missing number reads as 0";
+  EXPECT_EQ(back[2].upper[14], 0.0);
+  lines[0] = "BLOCKSIZE:1000";
+  ParseFilterFile(lines, back, n);
+  EXPECT_EQ(n, 8192u) << "a block size the filter cannot use is not taken";
+
+  EXPECT_EQ(FilterSidePath("/data/run.1/A", ".FIL"), "/data/run.1/A.FIL");
+  EXPECT_EQ(FilterSidePath("/data/run.1/AF.RSP", ".FIL"), "/data/run.1/AF.FIL");
+}
+
+namespace {
+
+class FiltersiRunTest : public RunTest {
+ protected:
+  void TearDown() override {
+    kv::setWorkerCount(0);
+    RunTest::TearDown();
+  }
+  // Channel 1: 10 Hz + 200 Hz on exact lines of a 1024 block at 1024 Hz; channel 2 a ramp
+  // whose last sample stands out.
+  void write(const std::string& name, std::uint64_t samples, double rate = 1024, int dataType = 2) {
+    SignalSpec spec;
+    spec.channels = 2;
+    spec.samples = samples;
+    spec.rate = rate;
+    spec.dataType = dataType;
+    spec.range = 1000;
+    writeSignal(dir.path(), name, spec, [=](std::uint64_t s, int c) {
+      const double t = static_cast<double>(s) / rate;
+      if (c == 2) return s == samples ? 500.0 : static_cast<double>(s % 100);
+      return std::sin(2 * kPi * 10 * t) + std::sin(2 * kPi * 200 * t);
+    });
+  }
+  CKolvarDoc doc(std::vector<CInputfileinfo> files) {
+    CKolvarDoc d = document(dir.path(), std::move(files));
+    d.m_channels = {0, 1, 2};
+    return d;
+  }
+};
+
+}  // namespace
+
+TEST_F(FiltersiRunTest, StopBandGoesAndTheUnfilteredChannelIsCopied) {
+  write("A.RMS", 10000);
+  CKolvarDoc d = doc({record("A.RMS", FT_LURAN)});
+  CFiltersi cmd(d, report);
+  cmd.m_blockSize = 1024;
+  cmd.m_records[1].lower[0] = 100, cmd.m_records[1].upper[0] = 512;
+  ASSERT_EQ(cmd.RunFftFilter(progress), 1);
+  const V y = channel(dir / "AF.RMS", 1), copy = channel(dir / "AF.RMS", 2), in2 = channel(dir / "A.RMS", 2);
+  ASSERT_EQ(y.size(), 10000u);
+  // Blocks away from the file's ends hold whole periods: the 200 Hz line is down by 1e-8.
+  for (std::uint64_t s = 1025; s <= 10000 - 1024; ++s)
+    ASSERT_NEAR(y[s - 1], std::sin(2 * kPi * 10 * static_cast<double>(s) / 1024), 1e-6) << s;
+  EXPECT_EQ(copy, in2);
+  EXPECT_EQ(copy.back(), 500.0) << "the file's last sample is read";
+  EXPECT_TRUE(fs::exists(dir / "AF.FIL"));
+  EXPECT_EQ(fileBytes(dir / "AF.FIL").substr(0, 16), "BLOCKSIZE:1024\r\n");
+}
+
+TEST_F(FiltersiRunTest, ShortRangeIsOneBlockAndRangeFilesCopyTheRest) {
+  write("A.RMS", 5000);
+  const V in1 = channel(dir / "A.RMS", 1);
+  {
+    CKolvarDoc d = doc({record("A.RMS", FT_LURAN, 101, 400)});
+    CFiltersi cmd(d, report);
+    cmd.m_records[1].lower[0] = 100, cmd.m_records[1].upper[0] = 512;
+    ASSERT_EQ(cmd.RunFftFilter(progress), 1);
+    EXPECT_EQ(channel(dir / "AF.RMS", 1).size(), 300u);
+  }
+  std::ofstream(dir / "R.DEL") << "CutFile V1.0\r\n2000;3000\r\n";
+  CKolvarDoc d = doc({record("A.RMS", FT_LURAN)});
+  CFiltersi cmd(d, report);
+  cmd.m_blockSize = 1024;
+  cmd.m_rangeFile = (dir / "R.DEL").string();
+  cmd.m_rangeFileLoaded = true;
+  cmd.m_records[1].lower[0] = 100, cmd.m_records[1].upper[0] = 512;
+  ASSERT_EQ(cmd.RunFftFilter(progress), 1);
+  const V y = channel(dir / "AF.RMS", 1);
+  ASSERT_EQ(y.size(), 5000u);
+  for (std::uint64_t s : {1u, 1999u, 3001u, 5000u}) EXPECT_EQ(y[s - 1], in1[s - 1]) << s;
+  EXPECT_GT(std::fabs(y[2500 - 1] - in1[2500 - 1]), 0.1);
+  EXPECT_NEAR(y[2500 - 1], std::sin(2 * kPi * 10 * 2500.0 / 1024), 0.05) << in1[2500 - 1];
+}
+
+TEST_F(FiltersiRunTest, EveryFileUsesItsOwnNyquistFrequency) {
+  write("A.RMS", 8192, 1024);
+  write("B.RMS", 16384, 2048);
+  CKolvarDoc d = doc({record("A.RMS", FT_LURAN), record("B.RMS", FT_LURAN)});
+  std::string first;
+  for (unsigned workers : {1u, 3u}) {
+    kv::setWorkerCount(workers);
+    CFiltersi cmd(d, report);
+    cmd.m_blockSize = 2048;
+    cmd.m_records[1].lower[0] = 100, cmd.m_records[1].upper[0] = 300;
+    ASSERT_EQ(cmd.RunFftFilter(progress), 1);
+    const std::string got = fileBytes(dir / "AF.DTA") + fileBytes(dir / "BF.DTA");
+    if (first.empty()) first = got;
+    EXPECT_EQ(got, first) << "the same bytes for any worker count";
+  }
+  const V b = channel(dir / "BF.RMS", 1);
+  for (std::uint64_t s = 4097; s <= 12288; s += 7)
+    ASSERT_NEAR(b[s - 1], std::sin(2 * kPi * 10 * static_cast<double>(s) / 2048), 1e-6) << s;
+}
+
+TEST_F(FiltersiRunTest, OvershootWidensTheOutputRange) {
+  SignalSpec spec;
+  spec.samples = 8192;
+  spec.rate = 1024;
+  spec.dataType = 1;
+  spec.range = 1.0;
+  writeSignal(dir.path(), "Q.RMS", spec, [](std::uint64_t s, int) { return (s / 256) % 2 ? 1.0 : -1.0; });
+  CKolvarDoc d = document(dir.path(), {record("Q.RMS", FT_LURAN)});
+  d.m_channels = {0, 1};
+  CFiltersi cmd(d, report);
+  cmd.m_blockSize = 1024;
+  cmd.m_records[1].lower[0] = 30, cmd.m_records[1].upper[0] = 512;
+  ASSERT_EQ(cmd.RunFftFilter(progress), 1);
+  const V y = channel(dir / "QF.RMS", 1);
+  const double top = *std::max_element(y.begin(), y.end());
+  EXPECT_GT(top, 1.02);
+  EXPECT_GE(openOutput(dir / "QF.RMS")->GetPhysicalMax(1), top);
+  EXPECT_TRUE(report.requests().empty());
+}
+
+TEST_F(FiltersiRunTest, BadSettingsWriteNothing) {
+  write("A.RMS", 2000);
+  struct Case {
+    unsigned block;
+    double lo, hi;
+  } cases[] = {{1000, 10, 20}, {128, 10, 20}, {262144, 10, 20}, {1024, 20, 10}};
+  for (const Case& c : cases) {
+    CKolvarDoc d = doc({record("A.RMS", FT_LURAN)});
+    CFiltersi cmd(d, report);
+    cmd.m_blockSize = c.block;
+    cmd.m_records[1].lower[0] = c.lo, cmd.m_records[1].upper[0] = c.hi;
+    report.clear();
+    EXPECT_EQ(cmd.RunFftFilter(progress), 0);
+    EXPECT_EQ(report.requests().size(), 1u);
+    EXPECT_FALSE(fs::exists(dir / "AF.RMS"));
+  }
+}
+
+TEST_F(FiltersiRunTest, FilterMatrixHasTheBandsOnTheInputChannelsDiagonal) {
+  write("A.RMS", 4096);
+  CKolvarDoc d = document(dir.path(), {record("A.RMS", FT_LURAN)});
+  d.m_channels = {0, 2};  // only input channel 2, at list position 1
+  CFiltersi cmd(d, report);
+  cmd.m_blockSize = 1024;
+  cmd.m_writeMatrix = true;
+  cmd.m_records[1].lower[0] = 100, cmd.m_records[1].upper[0] = 512;
+  ASSERT_EQ(cmd.RunFftFilter(progress), 1);
+  std::unique_ptr<CInputfile> m(OpenInputFile(CFilename((dir / "AF.FLT").string()), 0));
+  ASSERT_TRUE(m);
+  m->AllocateBuffers(nullptr, 0, 0);
+  // Lines of 1 Hz (512 lines up to 512 Hz): cell (2, 2) passes 50 Hz and stops 300 Hz, cell
+  // (1, 1) passes both, the cells off the diagonal are 0.
+  auto line = [&](int r, int c, int z) {
+    double* re = nullptr;
+    double* im = nullptr;
+    m->ReadCountMatrix(r, c, &re, &im, nullptr);
+    return re ? re[z] : -1.0;
+  };
+  EXPECT_NEAR(line(2, 2, 50), 1.0, 1e-2);
+  EXPECT_NEAR(line(2, 2, 300), 0.0, 1e-2);
+  EXPECT_NEAR(line(1, 1, 300), 1.0, 1e-2);
+  EXPECT_NEAR(line(1, 2, 50), 0.0, 1e-9);
+}

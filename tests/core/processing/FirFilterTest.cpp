@@ -1,0 +1,406 @@
+// FIR design and filtering: taps against the textbook window-sinc formulas, the length rule,
+// the profile values, the response-file reader, the in-memory filter against a direct
+// convolution written here (ranges, seams, zero phase), and the run over files.
+#include "core/processing/FIRFilter.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+#include <random>
+
+#include "ProcessingFixture.h"
+#include "platform/Parallel.h"
+#include "platform/Profile.h"
+#include "platform/StringTable.h"
+
+using namespace proctest;
+namespace fs = std::filesystem;
+
+namespace {
+
+using V = std::vector<double>;
+constexpr double kPi = std::numbers::pi;
+
+// y(t) = sum_k h[k] x(t - k), t = 1..n + extra, with x clamped to its first and last sample.
+V causal(const V& x, const std::vector<float>& h, std::size_t extra = 0) {
+  const std::int64_t n = static_cast<std::int64_t>(x.size());
+  V y(x.size() + extra);
+  for (std::int64_t t = 1; t <= n + static_cast<std::int64_t>(extra); ++t) {
+    double s = 0.0;
+    for (std::size_t k = 0; k < h.size(); ++k)
+      s += h[k] * x[static_cast<std::size_t>(std::clamp<std::int64_t>(t - static_cast<std::int64_t>(k), 1, n) - 1)];
+    y[static_cast<std::size_t>(t - 1)] = s;
+  }
+  return y;
+}
+
+// Forward, then the forward result filtered backwards: r(t) = sum_k h[k] y(t + k).
+V zeroPhase(const V& x, const std::vector<float>& h) {
+  const V y = causal(x, h, h.size() - 1);
+  V r(x.size());
+  for (std::size_t t = 0; t < x.size(); ++t) {
+    double s = 0.0;
+    for (std::size_t k = 0; k < h.size(); ++k) s += h[k] * y[t + k];
+    r[t] = s;
+  }
+  return r;
+}
+
+FIRChannel lowPass(double f1, int n, int window = FirHanning) {
+  FIRChannel r;
+  r.type = FirLowPass;
+  r.f1 = f1;
+  r.f2 = 0.0;
+  r.length = n;
+  r.window = window;
+  return r;
+}
+
+}  // namespace
+
+TEST(FirDesignTest, TapsFollowTheWindowedIdealFilters) {
+  const double fs = 1000.0;
+  const int n = 511;
+  const double m0 = (n - 1) / 2.0;
+  auto sinc = [&](int i, double f) {
+    const double m = i - m0, w = 2 * kPi * f / fs;
+    return m == 0 ? w / kPi : std::sin(w * m) / (kPi * m);
+  };
+  auto delta = [&](int i) { return i - m0 == 0 ? 1.0 : 0.0; };
+  struct Case {
+    int type, window;
+    std::function<double(int)> ideal;
+    std::function<double(int)> win;
+  } cases[] = {
+      {FirLowPass, FirRectangle, [&](int i) { return sinc(i, 50); }, [](int) { return 1.0; }},
+      {FirHighPass, FirHamming, [&](int i) { return delta(i) - sinc(i, 50); },
+       [&](int i) { return 0.54 + 0.46 * std::cos(2 * kPi * (i - m0) / n); }},
+      {FirBandPass, FirHanning, [&](int i) { return sinc(i, 120) - sinc(i, 50); },
+       [&](int i) { return 0.5 + 0.5 * std::cos(2 * kPi * (i - m0) / n); }},
+      {FirBandStop, FirBlackman, [&](int i) { return sinc(i, 50) + delta(i) - sinc(i, 120); },
+       [&](int i) {
+         const double a = 2 * kPi * (i - m0) / n;
+         return 0.42 + 0.5 * std::cos(a) + 0.08 * std::cos(2 * a);
+       }},
+      {FirLowPass, FirBartlett, [&](int i) { return sinc(i, 50); },
+       [&](int i) { return 1.0 - 2.0 * std::fabs(i - m0) / n; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type * 10 + c.window);
+    FIRChannel r = lowPass(50, n, c.window);
+    r.type = c.type;
+    r.f2 = 120;
+    std::vector<float> h;
+    ASSERT_TRUE(DesignFilter(r, fs, false, h));
+    ASSERT_EQ(h.size(), static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) ASSERT_NEAR(h[i], c.ideal(i) * c.win(i), 2e-7) << i;
+  }
+  // Blackman's window comes down to zero at both ends and is 1 in the middle.
+  EXPECT_LT(std::fabs(FirWindowValue(FirBlackman, 0, n)), 1e-4);
+  EXPECT_LT(std::fabs(FirWindowValue(FirBlackman, n - 1, n)), 1e-4);
+  EXPECT_DOUBLE_EQ(FirWindowValue(FirBlackman, n / 2, n), 1.0);
+}
+
+TEST(FirDesignTest, DcGainsAndOddLength) {
+  std::vector<float> h;
+  FIRChannel r = lowPass(20, 512, FirHamming);  // even: one tap more
+  ASSERT_TRUE(DesignFilter(r, 1000, false, h));
+  ASSERT_EQ(h.size(), 513u);
+  EXPECT_FLOAT_EQ(h[256], static_cast<float>(2 * kFirPi * 20 / 1000 / kFirPi));
+  double sum = 0;
+  for (float v : h) sum += v;
+  EXPECT_NEAR(sum, 1.0, 2e-3);
+  r.type = FirHighPass;
+  ASSERT_TRUE(DesignFilter(r, 1000, false, h));
+  sum = 0;
+  for (float v : h) sum += v;
+  EXPECT_NEAR(sum, 0.0, 2e-3);
+  r.type = FirNone;
+  EXPECT_FALSE(DesignFilter(r, 1000, false, h));
+  EXPECT_TRUE(h.empty());
+}
+
+TEST(FirDesignTest, LengthRule) {
+  struct Case {
+    double fs, f1;
+    int n;
+  } cases[] = {{1000, 10, 511}, {1000, 0.01, 65535}, {1000, 2, 1001}, {1000, 3.5, 573},
+               {1000, 3, 667},  {100000, 3, 65535},  {1000, 0, 65535}};
+  for (const Case& c : cases) EXPECT_EQ(FirLengthRule(c.fs, c.f1), c.n) << c.fs << " " << c.f1;
+}
+
+TEST(FirDesignTest, ProfileValues) {
+  struct Case {
+    const char* text;
+    int type, length, window;
+    double f1, f2;
+    const char* path;
+  } cases[] = {
+      {"", FirNone, 511, 0, 10, 20, ""},
+      {"1;2", FirNone, 511, 0, 10, 20, ""},
+      {"5;0.0;0.0;127;0", FirNone, 127, 0, 0, 0, ""},
+      {"7;1;2;3;4", FirNone, 127, 0, 0, 0, ""},
+      {"0;12.500000;511;3", FirLowPass, 511, 3, 12.5, 0, ""},
+      {"1;0.100000;20001;9", FirHighPass, 20001, 0, static_cast<float>(0.1), 0, ""},
+      {"3;5.000000;50.000000;1001;4", FirBandStop, 1001, 4, 5, 50, ""},
+      {"4;2047;2;/data/a;b.frf", FirResponse, 2047, 2, 10, 20, "/data/a;b.frf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    FIRChannel r;
+    ParseFirProfileText(c.text, r);
+    EXPECT_EQ(r.type, c.type);
+    EXPECT_EQ(r.length, c.length);
+    EXPECT_EQ(r.window, c.window);
+    EXPECT_DOUBLE_EQ(r.f1, c.f1);
+    EXPECT_DOUBLE_EQ(r.f2, c.f2);
+    EXPECT_EQ(r.responseFile, c.path);
+  }
+  FIRChannel r = lowPass(12.5, 511, 3);
+  EXPECT_EQ(FirProfileText(r), "0;12.500000;511;3");
+  r.type = FirBandPass, r.f2 = 40;
+  EXPECT_EQ(FirProfileText(r), "2;12.500000;40.000000;511;3");
+  r.type = FirResponse, r.responseFile = "/x;y.frf";
+  EXPECT_EQ(FirProfileText(r), "4;511;3;/x;y.frf");
+  r.type = FirNone;
+  EXPECT_EQ(FirProfileText(r), "5;0.0;0.0;127;0");
+}
+
+TEST(FirDesignTest, ResponseCurveInterpolatesOnTheGrid) {
+  // Header words in any case; lines without a tab are no data.
+  const std::vector<std::string> lines = {"X: lin", "Y: lin", "Freq:", "10\t1", "no data", "30\t0.25", "50\t0.25"};
+  V a;
+  ParseResponseCurve(lines, 40.0, 5, false, a);  // grid 0, 10, 20, 30, 40
+  ASSERT_EQ(a.size(), 5u);
+  EXPECT_DOUBLE_EQ(a[0], 0.0);
+  EXPECT_DOUBLE_EQ(a[1], 1.0);
+  EXPECT_DOUBLE_EQ(a[2], 0.625);
+  EXPECT_DOUBLE_EQ(a[3], 0.25);
+  EXPECT_DOUBLE_EQ(a[4], 0.0);  // fmax itself is not interpolated
+  ParseResponseCurve(lines, 40.0, 5, true, a);
+  EXPECT_DOUBLE_EQ(a[3], 0.5) << "zero phase applies the response twice";
+  // Logarithmic amplitude: interpolated in decades.
+  ParseResponseCurve({"y: log", "freq:", "0\t1", "20\t100"}, 20.0, 3, false, a);
+  EXPECT_NEAR(a[1], 10.0, 1e-9);
+  EXPECT_DOUBLE_EQ(a[2], 100.0) << "the last point itself";
+  kvtest::TempDir dir;
+  EXPECT_FALSE(ReadResponseCurve((dir / "missing.frf").string(), 40, 5, false, a));
+}
+
+TEST(FirFilterChannelTest, MatchesDirectConvolutionAcrossRangeSeams) {
+  std::mt19937 rng(7);
+  std::normal_distribution<double> noise;
+  const std::size_t count = 3000;
+  V x(count);
+  for (double& v : x) v = static_cast<float>(noise(rng));
+  std::vector<float> h(61);
+  for (float& v : h) v = static_cast<float>(noise(rng) * 0.1);
+  for (bool zero : {false, true}) {
+    const V want = zero ? zeroPhase(x, h) : causal(x, h);
+    for (std::uint64_t length : {std::uint64_t{3000}, std::uint64_t{1000}, std::uint64_t{37}}) {
+      SCOPED_TRACE(std::to_string(zero) + " " + std::to_string(length));
+      std::vector<float> d(x.begin(), x.end());
+      double lo = 0, hi = 0;
+      FirFilterChannel(d.data(), count, h, FirRanges(1, count, length), zero, lo, hi);
+      double top = 0, bottom = 0;
+      for (std::size_t t = 0; t < count; ++t) {
+        ASSERT_NEAR(d[t], want[t], 1e-4) << t;
+        top = std::max(top, static_cast<double>(d[t])), bottom = std::min(bottom, static_cast<double>(d[t]));
+      }
+      EXPECT_EQ(hi, top);
+      EXPECT_EQ(lo, bottom);
+    }
+  }
+}
+
+TEST(FirFilterChannelTest, PartOfTheFileUsesTheSamplesAroundIt) {
+  // Only samples 400..700 are filtered; the taps see the real samples on both sides.
+  std::vector<float> h = {0.25f, 0.5f, 0.25f};
+  V x(1000);
+  for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<float>(std::sin(0.05 * static_cast<double>(i * i % 97)));
+  std::vector<float> d(x.begin(), x.end());
+  double lo = 0, hi = 0;
+  FirFilterChannel(d.data(), 1000, h, FirRanges(400, 700), true, lo, hi);
+  const V want = zeroPhase(x, h);
+  for (std::size_t t = 399; t < 700; ++t) ASSERT_NEAR(d[t], want[t], 1e-6) << t;
+  EXPECT_EQ(d[398], static_cast<float>(x[398]));
+  EXPECT_EQ(d[700], static_cast<float>(x[700]));
+}
+
+TEST(FirFilterChannelTest, LowPassDelayAndZeroPhase) {
+  std::vector<float> h;
+  ASSERT_TRUE(DesignFilter(lowPass(20, 511), 1000, false, h));
+  const std::size_t count = 4000;
+  V x(count);
+  for (std::size_t i = 0; i < count; ++i) x[i] = std::sin(2 * kPi * 2.0 * static_cast<double>(i) / 1000.0);
+  std::vector<float> causalOut(x.begin(), x.end()), zeroOut(x.begin(), x.end());
+  double lo = 0, hi = 0;
+  FirFilterChannel(causalOut.data(), count, h, FirRanges(1, count), false, lo, hi);
+  FirFilterChannel(zeroOut.data(), count, h, FirRanges(1, count), true, lo, hi);
+  // Interior samples: the pass band sine comes through, 255 samples late or not at all.
+  for (std::size_t t = 1000; t < 3000; t += 97) {
+    EXPECT_NEAR(causalOut[t], x[t - 255], 2e-3) << t;
+    EXPECT_NEAR(zeroOut[t], x[t], 4e-3) << t;
+  }
+}
+
+TEST(FirFilterChannelTest, RangesOfFiftyMillion) {
+  using R = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+  EXPECT_EQ(FirRanges(1, 120000000),
+            (R{{1, 50000000}, {50000001, 100000000}, {100000001, 120000000}}));
+  EXPECT_EQ(FirRanges(1, 100000000), (R{{1, 50000000}, {50000001, 100000000}}));
+  EXPECT_EQ(FirRanges(11, 100000010), (R{{11, 50000010}, {50000011, 100000010}}));
+  EXPECT_EQ(FirRanges(5, 5), (R{{5, 5}}));
+}
+
+namespace {
+
+class FirRunTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    kv::Profile::user().removeSection("FIR_CHANNELS");
+  }
+  void TearDown() override {
+    kv::setWorkerCount(0);
+    RunTest::TearDown();
+  }
+  // Channel 1 a slow sine plus a fast one, channel 2 a ramp; floats at 1000 Hz.
+  void write(const std::string& name, std::uint64_t samples, int channels = 2, int code = FT_LURAN) {
+    SignalSpec spec;
+    spec.code = code;
+    spec.channels = channels;
+    spec.samples = samples;
+    spec.rate = 1000.0;
+    writeSignal(dir.path(), name, spec, [](std::uint64_t s, int c) { return value(s, c); });
+  }
+  static double value(std::uint64_t s, int c) {
+    const double t = static_cast<double>(s) / 1000.0;
+    return c == 2 ? 0.01 * static_cast<double>(s)
+                  : std::sin(2 * kPi * 3 * t) + 0.5 * std::sin(2 * kPi * 200 * t + 0.1 * c);
+  }
+  CKolvarDoc doc2(std::vector<unsigned> channels, std::vector<CInputfileinfo> files) {
+    for (auto& r : files) r.SampleRate = 1000.0;
+    CKolvarDoc doc = document(dir.path(), std::move(files));
+    doc.m_channels = std::move(channels);
+    return doc;
+  }
+};
+
+}  // namespace
+
+TEST_F(FirRunTest, FiltersSelectionPositionsAndCopiesTheRest) {
+  write("A.RMS", 5000);
+  CKolvarDoc doc = doc2({0, 2, 1}, {record("A.RMS", FT_LURAN)});
+  FIRFilter cmd(doc, report);
+  ASSERT_EQ(cmd.m_records.size(), 2u);
+  EXPECT_EQ(cmd.m_records[0].name, "Ch2");
+  EXPECT_EQ(cmd.m_records[0].type, FirNone);
+  cmd.m_records[1] = lowPass(20, cmd.LengthRule(20), FirHanning);
+  EXPECT_EQ(cmd.OutputName(), "AF.RMS");
+  ASSERT_TRUE(cmd.FilterFiles(progress));
+  const V ramp = channel(dir / "AF.RMS", 1), filtered = channel(dir / "AF.RMS", 2);
+  ASSERT_EQ(filtered.size(), 5000u);
+  for (std::uint64_t s = 1; s <= 5000; ++s) ASSERT_FLOAT_EQ(ramp[s - 1], value(s, 2)) << s;
+  std::vector<float> h;
+  ASSERT_TRUE(DesignFilter(cmd.m_records[1], 1000, true, h));
+  V x(5000);
+  for (std::uint64_t s = 1; s <= 5000; ++s) x[s - 1] = static_cast<float>(value(s, 1));
+  const V want = zeroPhase(x, h);
+  for (std::size_t t : {0u, 1u, 2500u, 4998u, 4999u}) EXPECT_NEAR(filtered[t], want[t], 1e-4) << t;
+  // The 200 Hz part is gone from the interior, the 3 Hz part stays.
+  for (std::uint64_t s = 1000; s < 4000; s += 111)
+    EXPECT_NEAR(filtered[s - 1], std::sin(2 * kPi * 3 * static_cast<double>(s) / 1000.0), 2e-3) << s;
+  // Settings by selection position; a type-5 record keeps its fixed text.
+  cmd.StoreProfile();
+  EXPECT_EQ(kv::Profile::user().getString("FIR_CHANNELS", "Channel1", ""), "5;0.0;0.0;127;0");
+  EXPECT_EQ(kv::Profile::user().getString("FIR_CHANNELS", "Channel2", ""), "0;20.000000;511;2");
+  FIRFilter again(doc, report);
+  EXPECT_EQ(again.m_records[1].type, FirLowPass);
+  EXPECT_EQ(again.m_records[1].window, FirHanning);
+}
+
+TEST_F(FirRunTest, SameBytesForAnyWorkerCountAndEachFileItsOwnRange) {
+  write("A.RMS", 3000, 4);
+  write("B.RMS", 2000, 4);
+  CKolvarDoc doc = doc2({0, 1, 2, 3, 4}, {record("A.RMS", FT_LURAN), record("B.RMS", FT_LURAN, 101, 1800)});
+  std::string first;
+  for (unsigned workers : {1u, 4u}) {
+    kv::setWorkerCount(workers);
+    FIRFilter cmd(doc, report);
+    for (auto& r : cmd.m_records) r = lowPass(30, 801, FirBlackman);
+    cmd.m_records[2].type = FirBandPass, cmd.m_records[2].f2 = 150;
+    ASSERT_TRUE(cmd.FilterFiles(progress));
+    const std::string got = fileBytes(dir / "AF.DTA") + fileBytes(dir / "BF.DTA");
+    if (first.empty()) first = got;
+    EXPECT_EQ(got, first) << workers;
+  }
+  EXPECT_EQ(channel(dir / "BF.RMS", 1).size(), 1700u);
+}
+
+TEST_F(FirRunTest, FilteredValuesBeyondTheRangeWidenIt) {
+  // A square wave at full scale in 16 bits: the low pass overshoots it.
+  SignalSpec spec;
+  spec.samples = 4000;
+  spec.rate = 1000;
+  spec.dataType = 1;
+  spec.range = 1.0;
+  writeSignal(dir.path(), "Q.RMS", spec, [](std::uint64_t s, int) { return (s / 500) % 2 ? 1.0 : -1.0; });
+  CKolvarDoc doc = doc2({0, 1}, {record("Q.RMS", FT_LURAN)});
+  FIRFilter cmd(doc, report);
+  cmd.m_records[0] = lowPass(20, 511, FirRectangle);
+  cmd.m_zeroPhase = false;
+  ASSERT_TRUE(cmd.FilterFiles(progress));
+  auto out = openOutput(dir / "QF.RMS");
+  ASSERT_TRUE(out);
+  const V y = channel(dir / "QF.RMS", 1);
+  const double top = *std::max_element(y.begin(), y.end());
+  EXPECT_GT(top, 1.05) << "the overshoot is kept, not clipped";
+  EXPECT_GE(out->GetPhysicalMax(1), top);
+}
+
+TEST_F(FirRunTest, RefusedRunsWriteNothing) {
+  write("A.RMS", 1000);
+  {
+    CKolvarDoc doc = doc2({0}, {record("A.RMS", FT_LURAN)});
+    FIRFilter cmd(doc, report);
+    EXPECT_FALSE(cmd.FilterFiles(progress));
+  }
+  {
+    CKolvarDoc doc = doc2({0, 1}, {record("A.RMS", FT_LURAN)});
+    FIRFilter cmd(doc, report);
+    cmd.m_records[0] = lowPass(20, 511);
+    cmd.m_memoryLimit = 1000;
+    EXPECT_FALSE(cmd.FilterFiles(progress));
+    ASSERT_FALSE(report.texts().empty());
+    EXPECT_EQ(report.texts().back(), kv::LoadString(4237));
+  }
+  EXPECT_FALSE(fs::exists(dir / "AF.RMS"));
+  EXPECT_EQ(report.requests().size(), 2u);
+}
+
+TEST_F(FirRunTest, UnreadableResponseFileCopiesTheChannel) {
+  write("A.RMS", 2000);
+  CKolvarDoc doc = doc2({0, 1}, {record("A.RMS", FT_LURAN)});
+  FIRFilter cmd(doc, report);
+  cmd.m_records[0].type = FirResponse;
+  cmd.m_records[0].responseFile = (dir / "none.frf").string();
+  ASSERT_TRUE(cmd.FilterFiles(progress));
+  EXPECT_EQ(report.requests().size(), 1u);
+  EXPECT_EQ(channel(dir / "AF.RMS", 1), channel(dir / "A.RMS", 1));
+}
+
+TEST_F(FirRunTest, CancelWritesNoSamplesAndStopsTheRun) {
+  write("A.RMS", 20000);
+  write("B.RMS", 20000);
+  CKolvarDoc doc = doc2({0, 1}, {record("A.RMS", FT_LURAN), record("B.RMS", FT_LURAN)});
+  FIRFilter cmd(doc, report);
+  cmd.m_records[0] = lowPass(20, 511);
+  sink.cancelAtEvent(1);
+  report.queueAnswer(kv::MsgAnswer::Yes);
+  EXPECT_FALSE(cmd.FilterFiles(progress));
+  EXPECT_EQ(channel(dir / "AF.RMS", 1).size(), 0u);
+  EXPECT_FALSE(fs::exists(dir / "BF.RMS"));
+}
