@@ -18,6 +18,7 @@
 #include "TestScreens.h"
 #include "core/dataio/Inputfile.h"
 #include "core/documents/TPlotDoc.h"
+#include "core/processing/CutFile.h"
 #include "gui/timeplot/TPlotCurves.h"
 #include "gui/timeplot/TPlotView.h"
 #include "platform/Profile.h"
@@ -37,8 +38,17 @@ class ScriptedView : public CTPlotView {
   using CTPlotView::CTPlotView;
   std::vector<std::uint32_t> channelAnswer;
   bool channelOk = true;
+  std::string cutOutput;  // the name typed into the cut dialog; empty: Cancel
 
  protected:
+  bool RunCutDialog(CCutFile& command) override {
+    if (cutOutput.empty()) return false;
+    command.m_outputName = CFilename(cutOutput);
+    command.m_cutMode = 1;
+    command.m_singleFiles = 0;
+    return true;
+  }
+  std::optional<std::pair<double, double>> AskStaticRange() override { return std::make_pair(0.5, 1.0); }
   void Beep() override { ++m_beeps; }
   bool RunChannelDialog(std::vector<CChannelSelModel::SelectionMatrix>&,
                         const std::vector<CChannelSelModel::ChannelCounts>&,
@@ -516,6 +526,32 @@ TEST_F(TPlotViewFixture, BothPullToolsActOnTheSameSample) {
   Draw();
   Click(QPoint(x, 300));
   EXPECT_EQ(proctest::channel(file, 1), pulled);
+}
+
+// Static stretches become cut ranges, and saving them writes the marked pieces as a new file;
+// a cancelled dialog keeps them unsaved.
+TEST_F(TPlotViewFixture, StaticRangesAreMarkedAndSaved) {
+  // Flat for two seconds, then a swing of 4, then flat again for one and a half seconds.
+  MakeFromFile("run1.RMS", 600, [](std::uint64_t s, int) {
+    return s <= 200 ? 1.0 : s <= 450 ? 4 * std::sin(s * 0.3) : -2.0;
+  });
+  view->OnMarkStaticRanges();
+  // Which stretches count is the document's rule; the view hands over the dialog's values.
+  ASSERT_FALSE(plot->m_cutRanges.empty());
+  EXPECT_TRUE(plot->m_bCutRangesModified);
+  const CutList ranges = plot->m_cutRanges;
+
+  view->OnSaveCutRanges();  // cancelled
+  EXPECT_TRUE(plot->m_bCutRangesModified);
+  EXPECT_FALSE(fs::exists(dir / "piece.RMS"));
+
+  view->cutOutput = (dir / "piece.RMS").string();
+  view->OnSaveCutRanges();
+  EXPECT_FALSE(plot->m_bCutRangesModified);
+  ASSERT_TRUE(fs::exists(dir / "piece.RMS"));
+  std::uint64_t marked = 0;
+  for (const CCutInfo& r : ranges) marked += r.end - r.start + 1;
+  EXPECT_EQ(proctest::channel(dir / "piece.RMS", 1).size(), marked);
 }
 
 TEST_F(TPlotViewFixture, MovePointIsRefusedForLongCurves) {
