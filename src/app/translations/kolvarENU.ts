@@ -1747,5 +1747,17 @@ End of file reached!</translation>
         <source>Aktive Kanäle am Beginn u. Ende auf Null ziehen</source>
         <translation>Pull active channels to zero at start and end</translation>
     </message>
+    <message>
+        <source>&amp;Cut-Bereiche sichern</source>
+        <translation>&amp;Save cut ranges</translation>
+    </message>
+    <message>
+        <source>Markierung statischer Bereiche</source>
+        <translation>Mark static ranges</translation>
+    </message>
+    <message>
+        <source>Automatisches Selektieren </source>
+        <translation>Automatic selection </translation>
+    </message>
 </context>
 </TS>

@@ -58,6 +58,8 @@ std::string FileNameOf(const std::string& path) {
 CTPlotDocument::CTPlotDocument(std::unique_ptr<CTPlotDoc> plot)
     : CMyPlotDocument(plot ? std::move(plot) : std::make_unique<CTPlotDoc>()) {
   tplot().m_updateAllViews = [this] { updateAllViews(nullptr); };
+  // A time plot starts with one panel per curve.
+  if (tplot().m_layoutMode == 0) tplot().m_layoutMode = kKindStacked;
 }
 
 bool CTPlotDocument::onOpenDocument(const QString& path) {
@@ -396,7 +398,7 @@ void CTPlotView::DrawAxesAndLegend(PlotDrawing& d) {
           x += width(e.text) + 100;
         }
       }
-      if (m_bShowExtremes && i < static_cast<int>(doc.m_plotInfos.size())) {
+      if (doc.m_bShowExtremes && i < static_cast<int>(doc.m_plotInfos.size())) {
         const CPlotInformation& r = *doc.m_plotInfos[i];
         const double* damage = m_bShowDamage && i < static_cast<int>(m_pDamageValues.size()) ? &m_pDamageValues[i] : nullptr;
         const ExtremeTexts e = BuildExtremeTexts(r.m_max, r.m_min, unit, damage);
@@ -434,7 +436,7 @@ void CTPlotView::DrawAxesAndLegend(PlotDrawing& d) {
     Painter p = PanelPainter(q, doc.m_sheet, doc.GetStripOrigin(0, 0));
     int x = 400;
     int y = 400 * static_cast<int>(doc.m_channelLegendLines) + 400;
-    if (doc.m_legendLines == 1) y += 800;
+    if (doc.m_legendLines == 1) y -= 800;
     for (int u = 0; u < curves; ++u) {
       const std::string text = legendText(u);
       const std::uint32_t colour = CurveColour(u);
@@ -678,7 +680,8 @@ QList<QMenu*> CTPlotView::BuildMenu(MainWindow& main) {
       {1, 32800, "&Werte"}, {1, 32798, "&Zoom"}, {1, 32882, "Markierung"}, {1, 32825, "&Cut"},
       {1, 32888, "Kanalauswahl"}, {1, 32814, "Scr&ollen rechts"}, {1, 32807, "&Blaettern auf"},
       {1, 32808, "B&laettern ab"}, {1, 32809, "&Scrollen auf"}, {1, 32810, "S&crollen ab"},
-      {1, 32880, "Nächste Datei"}, {1, 32931, "Datei vorher"}, {1, 32953, "Automatisches Update"},
+      {1, 32831, "&Cut-Bereiche sichern"}, {1, 33092, "Markierung statischer Bereiche"},
+      {1, 35879, "Automatisches Selektieren "}, {1, 32880, "Nächste Datei"}, {1, 32931, "Datei vorher"}, {1, 32953, "Automatisches Update"},
       {2, 32833, "Punkt verschieben"}, {2, 32918, "Linie zeichen"}, {2, 33057, "Verbundlinie zeichnen"},
       {2, 33195, "Spline zeichen"}, {2, 32924, "Alle Kanäle auf NULL ziehen"},
       {2, 33080, "Aktive Kanäle auf NULL ziehen"},
@@ -725,6 +728,9 @@ void CTPlotView::RegisterTimePlotCommands() {
     s.checked = (doc.m_flags & kModeCut) != 0;
   });
   onCommand(32888, [this] { OnChannelSelection(); });
+  onCommand(32831, [this] { OnSaveCutRanges(); });
+  onCommand(33092, [this] { OnMarkStaticRanges(); });
+  onCommand(35879, [this] { OnAutoSelect(); });
   onCommand(32833, [this] { OnMovePoint(); });
   onCommand(32918, [this] { OnDrawLine(); });
   onCommand(33057, [this] { OnCompoundLine(); });

@@ -24,6 +24,7 @@
 #include "core/tables/ChannelSelModel.h"
 #include "gui/timeplot/MyPlotView.h"
 
+class CCutFile;
 class QMenu;
 class QPrinter;
 
@@ -110,6 +111,11 @@ class CTPlotView : public CMyPlotView {
   void AddCutMark(std::uint64_t index, double time);
   std::string StatusText() const { return m_statusText; }
 
+  // ---- cut ranges ----
+  void OnSaveCutRanges();
+  void OnMarkStaticRanges();
+  void OnAutoSelect();
+
   // ---- editing tools (the samples of the file itself) ----
   void OnMovePoint();
   void OnDrawLine();
@@ -177,8 +183,6 @@ class CTPlotView : public CMyPlotView {
   bool m_bFirstReadout = true;
   bool m_bAutoUpdate = false;
   bool m_bShowDamage = false;
-  // The legend shows maximum, minimum and peak-to-peak per curve.
-  int m_bShowExtremes = 0;
   std::vector<double> m_pDamageValues;
   StripRect m_rcLegendBox{};
   bool m_bDraggingLegend = false;
@@ -225,6 +229,10 @@ class CTPlotView : public CMyPlotView {
   void SetStatusText(const std::string& text);
   // The backup question before a tool writes into the file; false: the tool stays off.
   virtual bool AskBackup();
+  // The cut-range dialog; true on OK with the record filled.
+  virtual bool RunCutDialog(CCutFile& command);
+  // "Max. Amplitude" and "Fenstergröße [s]" of the static-range search; none when cancelled.
+  virtual std::optional<std::pair<double, double>> AskStaticRange();
   // The transition length of "Anfang und Ende auf Null ziehen"; none when cancelled.
   virtual std::optional<std::uint32_t> AskTransitionPoints();
 

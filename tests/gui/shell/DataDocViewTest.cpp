@@ -25,6 +25,7 @@
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/DiagnosisWindow.h"
 #include "gui/shell/TextDoc.h"
+#include "gui/timeplot/TPlotView.h"
 #include "platform/StringTable.h"
 
 namespace {
@@ -215,6 +216,52 @@ TEST_F(DataDocViewTest, FormulaCompilerRunsFromMenuAndCommandLine) {
   EXPECT_NEAR(svctest::channel(output, 1)[mid], input[mid] / 2, step);
   QCoreApplication::processEvents();
   EXPECT_FALSE(frame().isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// "&Signal im Zeitbereich": the single file's window opens the file as a time plot that shows
+// its first channel over the whole file; the project's window opens its first file with the
+// project's list, so that the plot steps on to the next file.
+TEST_F(DataDocViewTest, SignalInTheTimeDomainOpensATimePlot) {
+  const auto data = dir.path() / "data";
+  std::filesystem::create_directories(data);
+  for (const auto& e : std::filesystem::directory_iterator(KOLVAR_EXAMPLES "/test-drive"))
+    std::filesystem::copy_file(e.path(), data / e.path().filename());
+  start();
+  kvgui::Document* single = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT1.RMS").string()));
+  CSingleView* view = ViewOf<CSingleView>(single);
+  ASSERT_NE(view, nullptr);
+  kvgui::CommandState state;
+  view->dispatchUpdate(32793, state);
+  EXPECT_TRUE(state.enabled);
+  const std::size_t before = app->documents().size();
+  ASSERT_TRUE(view->dispatch(32793));
+  ASSERT_EQ(app->documents().size(), before + 1);
+  auto* plot = dynamic_cast<kvgui::CTPlotDocument*>(app->documents().back());
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(plot->title(), "FAHRT1.RMS.PLT");
+  EXPECT_EQ(plot->tplot().GetCurveCount(), 1);
+  ASSERT_EQ(plot->tplot().m_plots.size(), 1u);
+  EXPECT_FALSE(plot->tplot().m_plots[0]->m_points.empty());
+  auto* plotView = ViewOf<kvgui::CTPlotView>(plot);
+  ASSERT_NE(plotView, nullptr);
+  plotView->resize(900, 650);
+  kvtest::SaveScreen(plotView, "tplot-from-single-file");
+
+  kvgui::Document* project = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT.PRJ").string()));
+  CProjektView* projectView = ViewOf<CProjektView>(project);
+  ASSERT_NE(projectView, nullptr);
+  ASSERT_TRUE(projectView->dispatch(32793));
+  auto* projectPlot = dynamic_cast<kvgui::CTPlotDocument*>(app->documents().back());
+  ASSERT_NE(projectPlot, nullptr);
+  EXPECT_EQ(projectPlot->title(), "FAHRT1.RMS.PLT");
+  ViewOf<kvgui::CTPlotView>(projectPlot)->OnNextFile();
+  EXPECT_EQ(QFileInfo(QString::fromStdString(projectPlot->tplot().m_fileNames[0])).fileName(), "FAHRT2.RMS");
+  EXPECT_EQ(projectPlot->title(), "FAHRT2.PLT");
+  EXPECT_FALSE(projectPlot->tplot().m_plots.empty());
 }
 
 }  // namespace

@@ -82,11 +82,11 @@ TEST_F(ShellTest, OpensTextDocumentsAndNamesTypesThatComeLater) {
   EXPECT_EQ(kv::Profile::user().getString("Last_used", "Path"), dir.path().string() + "/");
 
   // A type whose document comes later: a clear message, no document.
-  const auto plt = dir / "Drive.plt";
-  kvtest::writeBytes(plt, "x");
-  EXPECT_EQ(app->OpenDocumentFile(QString::fromStdString(plt.string())), nullptr);
+  const auto psd = dir / "Drive.psd";
+  kvtest::writeBytes(psd, "x");
+  EXPECT_EQ(app->OpenDocumentFile(QString::fromStdString(psd.string())), nullptr);
   ASSERT_EQ(report.texts().size(), 1u);
-  EXPECT_NE(report.texts()[0].find("Time Plots (*.PLT)"), std::string::npos);
+  EXPECT_NE(report.texts()[0].find("RPC Files (*PSD)"), std::string::npos);
   EXPECT_NE(report.texts()[0].find("noch nicht"), std::string::npos);
 
   // No template claims ".txt": format detection decides; unknown formats open as text.

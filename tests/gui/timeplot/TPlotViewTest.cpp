@@ -14,9 +14,11 @@
 #include <cmath>
 
 #include "../../core/documents/PlotFakes.h"
+#include "../../core/processing/ProcessingFixture.h"
 #include "TestScreens.h"
 #include "core/dataio/Inputfile.h"
 #include "core/documents/TPlotDoc.h"
+#include "core/processing/CutFile.h"
 #include "gui/timeplot/TPlotCurves.h"
 #include "gui/timeplot/TPlotView.h"
 #include "platform/Profile.h"
@@ -25,6 +27,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using namespace kvgui;
 
 constexpr std::uint32_t kColours[] = {0x0000FF, 0xFF0000, 0x008000, 0xFF00FF, 0x00A0A0};
@@ -35,8 +38,17 @@ class ScriptedView : public CTPlotView {
   using CTPlotView::CTPlotView;
   std::vector<std::uint32_t> channelAnswer;
   bool channelOk = true;
+  std::string cutOutput;  // the name typed into the cut dialog; empty: Cancel
 
  protected:
+  bool RunCutDialog(CCutFile& command) override {
+    if (cutOutput.empty()) return false;
+    command.m_outputName = CFilename(cutOutput);
+    command.m_cutMode = 1;
+    command.m_singleFiles = 0;
+    return true;
+  }
+  std::optional<std::pair<double, double>> AskStaticRange() override { return std::make_pair(0.5, 1.0); }
   void Beep() override { ++m_beeps; }
   bool RunChannelDialog(std::vector<CChannelSelModel::SelectionMatrix>&,
                         const std::vector<CChannelSelModel::ChannelCounts>&,
@@ -90,6 +102,24 @@ struct TPlotViewFixture : ::testing::Test {
     view = std::make_unique<ScriptedView>(document);
     view->resize(900, 700);
     ASSERT_TRUE(plot->LoadChannels(0, (n - 1) / rate, 0));
+  }
+
+  // A time plot of curve 1 of a LURAN file written into the test folder.
+  void MakeFromFile(const std::string& name, std::uint64_t samples, const proctest::Value& value) {
+    proctest::SignalSpec spec;
+    spec.channels = 2;
+    spec.samples = samples;
+    spec.range = 1000;
+    proctest::writeSignal(dir.path(), name, spec, value);
+    auto doc = std::make_unique<CTPlotDoc>(&profile);
+    plot = doc.get();
+    plot->SetFileNames({(dir / name).string()});
+    plot->AddFileChannel(1, 1);
+    plot->m_flags = 0xC;
+    document = new CTPlotDocument(std::move(doc));
+    view = std::make_unique<ScriptedView>(document);
+    view->resize(900, 700);
+    ASSERT_TRUE(plot->LoadChannels(0, (samples - 1) / spec.rate, 0));
   }
 
   QImage Draw() { return view->grab().toImage(); }
@@ -445,6 +475,92 @@ TEST_F(TPlotViewFixture, ProjectSteppingWrapsWithABeep) {
   view->OnNextFile();
   EXPECT_EQ(told(), 1);
   EXPECT_EQ(view->m_beeps, 2);
+}
+
+// The line tool: the first click keeps a point, the second rewrites the samples between the two
+// in the file and shows them; the samples outside stay as they were.
+TEST_F(TPlotViewFixture, LineToolRewritesTheStretchBetweenTwoClicks) {
+  const auto wave = [](std::uint64_t s, int c) { return c * 10.0 * std::sin(s * 0.1); };
+  MakeFromFile("run1.RMS", 300, wave);
+  Draw();
+  report.queueAnswer(kv::MsgAnswer::No);  // no backup copies
+  view->OnDrawLine();
+  ASSERT_TRUE(plot->m_flags & kModeLine);
+  Draw();
+  const fs::path file = dir / "run1.RMS";
+  const std::vector<double> before = proctest::channel(file, 1), other = proctest::channel(file, 2);
+  Click(QPoint(XOf(2.0), 300));
+  EXPECT_EQ(proctest::channel(file, 1), before);  // one point only
+  Draw();
+  Click(QPoint(XOf(1.0), 200));  // the order of the clicks does not matter
+  const std::vector<double> after = proctest::channel(file, 1);
+  ASSERT_EQ(after.size(), before.size());
+  const std::size_t lo = 100 + 2, hi = 200 - 2;  // well inside the clicked stretch
+  const double slope = (after[hi] - after[lo]) / static_cast<double>(hi - lo);
+  for (std::size_t k = lo; k <= hi; ++k) EXPECT_NEAR(after[k], after[lo] + slope * (k - lo), 1e-3) << k;
+  for (std::size_t k = 0; k < 90; ++k) EXPECT_DOUBLE_EQ(after[k], before[k]);
+  for (std::size_t k = 210; k < after.size(); ++k) EXPECT_DOUBLE_EQ(after[k], before[k]);
+  EXPECT_EQ(proctest::channel(file, 2), other);
+  EXPECT_TRUE(view->m_bFirstLinePoint);
+}
+
+// "Alle" and "Aktive Kanäle auf NULL ziehen" take the same sample for the same click: pulling
+// again at that sample with the other tool finds it at zero already and changes nothing.
+TEST_F(TPlotViewFixture, BothPullToolsActOnTheSameSample) {
+  MakeFromFile("run1.RMS", 400, [](std::uint64_t s, int c) { return c * (s * 0.25 + 3.0); });
+  plot->DeleteContents();
+  ASSERT_TRUE(plot->LoadChannels(1.234, 3.5, 0));
+  Draw();
+  const int x = XOf(2.0);
+  report.queueAnswer(kv::MsgAnswer::No);
+  view->OnPullAllToZero();
+  Draw();
+  Click(QPoint(x, 300));
+  EXPECT_FALSE(plot->m_flags & kModePullAll);  // one click, then off
+  const fs::path file = dir / "run1.RMS";
+  const std::vector<double> pulled = proctest::channel(file, 1);
+  ASSERT_EQ(std::count(pulled.begin(), pulled.end(), 0.0), 1);
+  Draw();
+  report.queueAnswer(kv::MsgAnswer::No);
+  view->OnPullShownToZero();
+  Draw();
+  Click(QPoint(x, 300));
+  EXPECT_EQ(proctest::channel(file, 1), pulled);
+}
+
+// Static stretches become cut ranges, and saving them writes the marked pieces as a new file;
+// a cancelled dialog keeps them unsaved.
+TEST_F(TPlotViewFixture, StaticRangesAreMarkedAndSaved) {
+  // Flat for two seconds, then a swing of 4, then flat again for one and a half seconds.
+  MakeFromFile("run1.RMS", 600, [](std::uint64_t s, int) {
+    return s <= 200 ? 1.0 : s <= 450 ? 4 * std::sin(s * 0.3) : -2.0;
+  });
+  view->OnMarkStaticRanges();
+  // Which stretches count is the document's rule; the view hands over the dialog's values.
+  ASSERT_FALSE(plot->m_cutRanges.empty());
+  EXPECT_TRUE(plot->m_bCutRangesModified);
+  const CutList ranges = plot->m_cutRanges;
+
+  view->OnSaveCutRanges();  // cancelled
+  EXPECT_TRUE(plot->m_bCutRangesModified);
+  EXPECT_FALSE(fs::exists(dir / "piece.RMS"));
+
+  view->cutOutput = (dir / "piece.RMS").string();
+  view->OnSaveCutRanges();
+  EXPECT_FALSE(plot->m_bCutRangesModified);
+  ASSERT_TRUE(fs::exists(dir / "piece.RMS"));
+  std::uint64_t marked = 0;
+  for (const CCutInfo& r : ranges) marked += r.end - r.start + 1;
+  EXPECT_EQ(proctest::channel(dir / "piece.RMS", 1).size(), marked);
+}
+
+TEST_F(TPlotViewFixture, MovePointIsRefusedForLongCurves) {
+  Make(1, 1, 1001, 100.0, Sine, {{1, 1}}, kKindStacked);
+  view->OnMovePoint();
+  EXPECT_FALSE(plot->m_flags & kModeMovePoint);
+  EXPECT_TRUE(plot->m_flags & kModeReadout);
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_EQ(report.texts()[0], "Zeichne Rahmen\nZeichne Rahmen");
 }
 
 TEST_F(TPlotViewFixture, MarksAreSetByClicks) {
