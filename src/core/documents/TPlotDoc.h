@@ -107,9 +107,11 @@ class CTPlotDoc : public CMyPlotDoc {
   // person is told "Datenfile oder Referenzfile hat Länge 0 sec.".
   bool OpenByPath(const std::string& path);
   // Hands a further file to the plot: a cut file ("CutFile V1.0"/"CutDatei V1.0") replaces the
-  // cut ranges (1); a data file is added with the channels file 1 shows and the plot reloads
-  // (2); 0 when nothing was loaded (a path of 3 characters or fewer, an unreadable or empty
-  // file, a project file). The view asks for the path first when it has none.
+  // cut ranges (1); a data file, or a time-data project with as many files as the current
+  // group (a new group, its file at m_indexInGroup shown), is added with the channels file 1
+  // shows and the plot reloads (2); 0 when nothing was loaded (a path of 3 characters or
+  // fewer, an unreadable or empty file, a project that does not fit). The view asks for the
+  // path first when it has none.
   int OpenTimeFiles(const std::string& path);
   // The file choice of OpenTimeFiles: the filter (string 35604) with the pair that holds the
   // last extension used (profile "Last_used"/"Time_Extension", "*.RMS") moved to the front,
@@ -210,6 +212,10 @@ class CTPlotDoc : public CMyPlotDoc {
   std::vector<std::uint32_t> m_curveColours;
 
   std::string m_title;
+  // The file names of each project shown side by side (group 0: the names the plot was opened
+  // with) and the position, from 1, of the shown file within its group.
+  std::vector<std::vector<std::string>> m_fileGroups;
+  int m_indexInGroup = 1;
   // Redraw of every view of the document (the framework's update of all views).
   std::function<void()> m_updateAllViews;
   kv::ProgressSink* m_progress = nullptr;  // progress of long loads and edits; none when null

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -27,6 +28,8 @@
 
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/Inputfile.h"
+#include "core/documents/KolvarDoc.h"
+#include "core/documents/ProjectFile.h"
 #include "core/documents/TPlotDoc.h"
 #include "core/general/ChannelSelection.h"
 #include "core/general/ColourTable.h"
@@ -571,6 +574,8 @@ bool CTPlotDoc::OpenByPath(const std::string& path) {
     m_fileNames.push_back(text.substr(0, semi));
     text = text.substr(semi + 1);
   }
+  m_fileGroups.assign(1, m_fileNames);
+  m_indexInGroup = 1;
   m_fileCount = GetFileCount();
   if (m_fileNames.empty()) {
     m_bOpenFailed = true;
@@ -603,19 +608,43 @@ int CTPlotDoc::OpenTimeFiles(const std::string& path) {
   if (path.size() <= 3) return 0;
   int result = 0;
   bool loaded = false;
+  int newChannels = 0;
+  bool project = false;
   {
     std::ifstream in(path, std::ios::binary);
     unsigned char head[5] = {};
     in.read(reinterpret_cast<char*>(head), 5);
-    // A project file: its members are stepped through by the view, not added as a curve file.
-    if (in.gcount() >= 1 && head[0] >= 0xA4 && head[0] <= 0xA8) return 0;
+    project = in.gcount() >= 1 && head[0] >= 0xA4 && head[0] <= 0xA8;  // a project's version byte
+  }
+  if (project) {
+    // The project's files go side by side with the current group, member for member.
+    CKolvarDoc members;
+    const std::filesystem::path folder = CFilename(path).ToPath().parent_path();
+    members.m_folder = CFilename(folder.string() + "/");
+    if (!ReadProjectFile(members, CFilename(path), ProjectKind::TimeData, DefaultFileProbe(), kv::userReport()))
+      return 0;
+    const std::size_t current = m_fileGroups.empty() ? m_fileNames.size() : m_fileGroups.back().size();
+    if (members.m_files.size() != current) return 0;
+    std::vector<std::string> group;
+    for (std::size_t k = 0; k < members.m_files.size(); ++k) {
+      group.push_back((folder / members.m_files[k].FileName.ToPath()).string());
+      if (static_cast<int>(k) + 1 == m_indexInGroup) {
+        m_fileNames.push_back(group.back());
+        newChannels = members.m_files[k].ChannelCount;
+      }
+    }
+    if (newChannels == 0) return 0;
+    if (m_fileGroups.empty()) m_fileGroups.push_back(std::vector<std::string>(m_fileNames.begin(), m_fileNames.end() - 1));
+    m_fileGroups.push_back(group);
+    loaded = true;
   }
   std::string line;
-  {
+  if (!project) {
     std::ifstream in(path);
     std::getline(in, line);
   }
-  if (line.find("CutDatei V1.0") != std::string::npos || line.find("CutFile V1.0") != std::string::npos) {
+  if (project) {
+  } else if (line.find("CutDatei V1.0") != std::string::npos || line.find("CutFile V1.0") != std::string::npos) {
     m_cutRanges.clear();
     UpdateCutFile(path, m_cutRanges, true);
     if (m_updateAllViews) m_updateAllViews();
@@ -626,22 +655,31 @@ int CTPlotDoc::OpenTimeFiles(const std::string& path) {
       if (f->GetSampleCount(-1) == 0) {
         kv::userReport().show(kv::LoadString(35601), kv::LoadString(35401), kv::MsgIcon::Warning);
       } else {
-        const int channels = f->GetChannelCount();
-        f.reset();
-        if (!OpenInputFiles()) return 0;
-        std::vector<unsigned> list;
-        GetChannelsOfFile(1, &list);
-        std::vector<unsigned> unique;
-        for (unsigned c : list) {
-          const unsigned use = static_cast<int>(c) > channels ? 1u : c;
-          if (std::find(unique.begin(), unique.end(), use) == unique.end()) unique.push_back(use);
-        }
+        newChannels = f->GetChannelCount();
         m_fileNames.push_back(path);
-        m_fileCount = GetFileCount();
-        AddFileChannels(GetFileCount(), unique);
         loaded = true;
       }
     }
+  }
+  if (loaded) {
+    // The new file shows the channels file 1 shows, those it lacks as its channel 1, once.
+    std::vector<std::string> added(1, m_fileNames.back());
+    m_fileNames.pop_back();
+    const bool opened = OpenInputFiles();
+    m_fileNames.push_back(added.front());
+    if (!opened) {
+      m_fileNames.pop_back();
+      return 0;
+    }
+    std::vector<unsigned> list;
+    GetChannelsOfFile(1, &list);
+    std::vector<unsigned> unique;
+    for (unsigned c : list) {
+      const unsigned use = static_cast<int>(c) > newChannels ? 1u : c;
+      if (std::find(unique.begin(), unique.end(), use) == unique.end()) unique.push_back(use);
+    }
+    m_fileCount = GetFileCount();
+    AddFileChannels(GetFileCount(), unique);
   }
   Profile().writeString("Last_used", "Plot_File", path);
   if (loaded) {

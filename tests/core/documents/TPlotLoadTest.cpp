@@ -6,6 +6,7 @@
 
 #include "../processing/ProcessingFixture.h"
 #include "PlotFakes.h"
+#include "core/documents/ProjectFile.h"
 #include "core/documents/TPlotDoc.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
@@ -263,6 +264,54 @@ TEST_F(TPlotLoad, OpeningByPathRefusesUnreadableAndEmptyFiles) {
   EXPECT_EQ(doc.TimeFileFilter().rfind("LURAN-DATEI (*.RMS)|*.RMS|", 0), 0u);
   doc.RememberTimeExtension(".DEL");
   EXPECT_EQ(doc.TimeFileFilter().rfind("DELETE-DATEI (*.DEL)|*.DEL|", 0), 0u);
+}
+
+// Files handed to an open plot: a data file with fewer channels shows its channel 1 in place of
+// the missing ones, once; a project goes side by side with the current group when it has as
+// many members.
+TEST_F(TPlotLoad, FurtherFilesAndProjects) {
+  proctest::SignalSpec two;
+  two.channels = 3;
+  two.samples = 300;
+  for (const char* name : {"a1.RMS", "a2.RMS", "b1.RMS", "b2.RMS"})
+    proctest::writeSignal(dir.path(), name, two, [](std::uint64_t s, int c) { return s * 0.1 * c; });
+  proctest::SignalSpec one = two;
+  one.channels = 1;
+  proctest::writeSignal(dir.path(), "c.RMS", one, [](std::uint64_t s, int) { return s * 1.0; });
+
+  ASSERT_TRUE(doc.OpenByPath((dir / "a1.RMS").string() + ";" + (dir / "a2.RMS").string()));
+  EXPECT_EQ(doc.m_title, "a1.PLT");
+  ASSERT_EQ(doc.m_fileGroups.size(), 1u);
+  EXPECT_EQ(doc.m_fileGroups[0].size(), 2u);
+  doc.m_curves.push_back(3u << 16 | 1u);
+  doc.m_curves.push_back(2u << 16 | 1u);  // file 1 shows channels 1, 3 and 2
+
+  EXPECT_EQ(doc.OpenTimeFiles((dir / "c.RMS").string()), 2);
+  ASSERT_EQ(doc.GetFileCount(), 3);
+  std::vector<unsigned> added;
+  doc.GetChannelsOfFile(3, &added);
+  EXPECT_EQ(added, (std::vector<unsigned>{1}));
+  EXPECT_EQ(doc.m_plots.size(), doc.m_curves.size());
+
+  // A project of two members fits the group of two; one of three would not.
+  const auto project = [&](const std::string& prj, std::vector<std::string> names) {
+    CKolvarDoc p;
+    p.m_folder = CFilename(dir.path().string() + "/");
+    for (const std::string& n : names) p.m_files.push_back(proctest::record(n, FT_LURAN, 1, 300));
+    for (auto& r : p.m_files) r.ChannelCount = 3;
+    ASSERT_TRUE(WriteProjectFile(p, CFilename((dir / prj).string()), ProjectKind::TimeData));
+  };
+  project("B.PRJ", {"b1.RMS", "b2.RMS"});
+  project("C.PRJ", {"b1.RMS", "b2.RMS", "a1.RMS"});
+  EXPECT_EQ(doc.OpenTimeFiles((dir / "C.PRJ").string()), 0);
+  EXPECT_EQ(doc.GetFileCount(), 3);
+  EXPECT_EQ(doc.OpenTimeFiles((dir / "B.PRJ").string()), 2);
+  ASSERT_EQ(doc.GetFileCount(), 4);
+  EXPECT_EQ(doc.m_fileNames.back(), (dir / "b1.RMS").string());
+  ASSERT_EQ(doc.m_fileGroups.size(), 2u);
+  EXPECT_EQ(doc.m_fileGroups[1].back(), (dir / "b2.RMS").string());
+  doc.GetChannelsOfFile(4, &added);
+  EXPECT_EQ(added, (std::vector<unsigned>{1, 3, 2}));
 }
 
 }  // namespace
