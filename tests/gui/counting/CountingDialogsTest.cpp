@@ -10,7 +10,9 @@
 #include "../shell/TestScreens.h"
 #include "core/dataio/RPCFile.h"
 #include "gui/counting/ClassDialogs.h"
+#include "gui/counting/ClassEdit.h"
 #include "gui/counting/ReductionDialogs.h"
+#include "gui/counting/SnCurveWindow.h"
 #include "platform/Profile.h"
 
 using namespace proctest;
@@ -390,4 +392,55 @@ TEST_F(CountingDialogsTest, ReductionDialogsCloseWhenTheFirstFileCannotBeRead) {
   EXPECT_EQ(b.doModal(), QDialog::Rejected);
   CRainEdit c(doc);
   EXPECT_EQ(c.doModal(), QDialog::Rejected);
+}
+
+TEST_F(CountingDialogsTest, ClassEditChangesOneCellAndHandsTheMatrixOver) {
+  const int n = 64;
+  std::vector<double> counts(65 * 65, 0.0), damages(65 * 65, 0.0);
+  counts[3 + 5 * 65] = 12.0;
+  damages[3 + 5 * 65] = 0.25;
+  CClassEdit w(counts.data(), damages.data(), n);
+  int saved = 0;
+  QObject::connect(&w, &CClassEdit::changesSaved, [&] { ++saved; });
+  w.show();
+  EXPECT_GE(w.minimumWidth(), 360);
+  w.SelectCell(3, 5);
+  EXPECT_EQ(w.countEdit()->text(), "12");
+  EXPECT_EQ(w.damageEdit()->text(), "0.25");
+  EXPECT_FALSE(w.fromEdit()->isEnabled());
+  w.countEdit()->setText("40");
+  click(w.enterButton());
+  EXPECT_EQ(w.Counts()[3 + 5 * 65], 40.0);
+  EXPECT_EQ(saved, 0);
+  kvtest::SaveScreen(&w, "CClassEdit");
+  // A cycle count beyond 1e9 is refused with the framework's text and changes nothing.
+  w.countEdit()->setText("2e9");
+  click(w.saveButton());
+  EXPECT_EQ(saved, 0);
+  ASSERT_EQ(report.requests().size(), 1u);
+  EXPECT_EQ(report.requests()[0].text.rfind("Enter a number between 0 and ", 0), 0u);
+  EXPECT_EQ(w.Counts()[3 + 5 * 65], 40.0);
+  w.countEdit()->setText("41");
+  click(w.saveButton());
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(w.Counts()[3 + 5 * 65], 41.0);
+  // Indices are clamped to the matrix when the view selects a cell.
+  w.SelectCell(200, -3);
+  EXPECT_EQ(w.From(), 64);
+  EXPECT_EQ(w.To(), 0);
+}
+
+TEST_F(CountingDialogsTest, SnCurveWindowAloneStoresOnOkAndClosesItself) {
+  CKolvarDoc doc = oneFile();
+  QPointer<CClassSNWindow> w = new CClassSNWindow(doc);
+  ASSERT_TRUE(w->onInitDialog());
+  w->CreateAsMDIChild();
+  EXPECT_EQ(w->windowTitle(), "Definition Wöhlerlinie");
+  w->page().typeCell(2, CSnCurveModel::K, "4.5");
+  kvtest::SaveScreen(w, "CClassSNWindow");
+  click(w->okButton());
+  EXPECT_EQ(doc.m_damageParams[1].k, 4.5);
+  EXPECT_EQ(doc.m_damageParams[0].LC, 1234567.0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());  // a window alone owns itself
 }

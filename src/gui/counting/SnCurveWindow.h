@@ -1,0 +1,22 @@
+#pragma once
+// CClassSNWindow: the S-N curve page alone, "Definition Wöhlerlinie", a modeless window in the
+// main frame's MDI area opened by the views. OK stores the values into the document and
+// closes; Abbrechen closes without storing.
+#include "gui/counting/ClassPages.h"
+#include "gui/tools/DialogBases.h"
+
+class CClassSNWindow : public CMDIDialog {
+  Q_OBJECT
+ public:
+  explicit CClassSNWindow(CKolvarDoc& doc, QWidget* parent = nullptr);
+  bool onInitDialog() override;
+  CClassSN& page() { return *m_page; }
+  QPushButton* okButton() const;
+
+ protected:
+  bool onOK() override;
+
+ private:
+  CKolvarDoc& m_doc;
+  CClassSN* m_page;
+};
