@@ -304,10 +304,14 @@ StepWriter::StepWriter(CInputfile& out, std::uint64_t block)
 
 void StepWriter::Write(std::uint64_t index, std::uint64_t len, const double* const* values) {
   const int n = m_out.GetChannelCount();
+  // Only LURAN truncates; RPC III rounds to the nearest step itself, and a value moved half a
+  // step on would land on the next step there.
+  const bool truncates = m_out.GetFileType() == FT_LURAN;
   for (int c = 1; c <= n; ++c) {
     const double* v = values[c - 1];
     const DS_Typ* d = m_out.Channel(c);
-    if (!d || !DS_IsScaledInteger(d->storageCode) || d->scale == 0.0 || len > m_scratch.length()) {
+    if (!truncates || !d || !DS_IsScaledInteger(d->storageCode) || d->scale == 0.0 ||
+        len > m_scratch.length()) {
       m_ptrs[static_cast<std::size_t>(c - 1)] = v;
       continue;
     }

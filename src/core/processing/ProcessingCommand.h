@@ -196,7 +196,7 @@ class BlockBuffers {
 void ReadBlock(CInputfile& in, std::uint64_t first, std::uint64_t count, BlockBuffers& buffers);
 
 // Writes blocks of physical values into an output. Integer channels are stored as the nearest
-// raw value: the file layer truncates raw values, and a copied sample that comes back from its
+// raw value: the LURAN layer truncates raw values, and a copied sample that comes back from its
 // physical value a rounding error below its raw value would otherwise lose one step.
 class StepWriter {
  public:

@@ -54,6 +54,36 @@ TEST_F(ShiftIncrementTest, ShiftsMoveChannelsAndShortenTheOutput) {
   }
 }
 
+// A copied 16-bit sample keeps its raw value whichever way the format stores a value between
+// two steps: LURAN truncates toward zero, RPC III rounds to the nearest step.
+TEST_F(ShiftIncrementTest, CopiesKeepEveryRawValueInBothIntegerFormats) {
+  struct Case {
+    int code;
+    const char *in, *out;
+  } cases[] = {{FT_LURAN, "B.RMS", "B_SH.RMS"}, {FT_RPC, "B.RSP", "B_SH.RSP"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    SignalSpec spec;
+    spec.code = c.code;
+    spec.channels = 2;
+    spec.samples = 1024;  // whole RPC III frames
+    spec.dataType = 1;
+    spec.range = 32767.0;
+    writeSignal(dir.path(), c.in, spec, [](std::uint64_t s, int ch) {
+      return (ch == 1 ? 1.0 : -1.0) * (7.0 * static_cast<double>(s) - 1000.0);
+    });
+    const V in1 = channel(dir / c.in, 1), in2 = channel(dir / c.in, 2);
+    ASSERT_EQ(in1.size(), 1024u);
+    CKolvarDoc doc = document(dir.path(), {record(c.in, c.code)});
+    CShiftSignal cmd(doc, report);
+    cmd.m_shifts = {0, 0, 0};
+    ASSERT_TRUE(cmd.AcceptShifts());
+    ASSERT_TRUE(cmd.ProcessFiles(progress));
+    EXPECT_EQ(channel(dir / c.out, 1), in1);
+    EXPECT_EQ(channel(dir / c.out, 2), in2);
+  }
+}
+
 TEST_F(ShiftIncrementTest, ShiftsOutsideTheRangeAreRefused) {
   write("A.RMS", 100);
   struct Case {
