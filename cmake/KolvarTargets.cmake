@@ -25,6 +25,13 @@ function(kolvar_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock kolvar_testsupport)
   kolvar_warnings(${name})
+  # Half of a build from scratch is spent compiling the test programs, mostly on optimising
+  # GoogleTest's expansions. The code under test lives in the libraries and keeps the build's
+  # flags; the tests' own files are optimised for debugging (-Og: about 30 % less compile time
+  # than -O2, and their failures are easier to follow in a debugger).
+  if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
+    target_compile_options(${name} PRIVATE -Og)
+  endif()
   include(GoogleTest)
   # Discovered tests take their properties as one flat list, so ENVIRONMENT carries a single
   # variable here; the test main sets what every program needs (profile, offscreen windows).

@@ -220,8 +220,9 @@ TEST_F(TPlotViewFixture, EachKindDrawsItsCurvesWhereTheDataSay) {
         found += ColourNear(img, At(s / 100.0, f * Sine(c, s), i, i), colour);
       EXPECT_GE(found, tried - 2) << "curve " << i;
       // Away from its data a curve leaves no trace.
-      if (k.kind == kKindStacked)
+      if (k.kind == kKindStacked) {
         EXPECT_FALSE(ColourNear(img, At(0.5, Sine(c, 50), i, i) + QPointF(0, 25), colour, 1));
+      }
     }
   }
 }
