@@ -499,10 +499,14 @@ CClassAuswert::CClassAuswert(QWidget* parent) : QWidget(parent) {
   t->addWidget(m_channels, 2, 1, 1, 2);
   top->addWidget(tal, 3, 0, 1, 2);
   auto* kind = new QGroupBox(T("Ausgabeart Verweildauer"));
-  auto* k = new QHBoxLayout(kind);
+  // Two rows of two: in one row the captions were cut off at the sheet's width.
+  auto* k = new QGridLayout(kind);
+  int place = 0;
   for (auto [id, text] : {std::pair{649, "&Prozent"}, {648, "&Zeit"}, {650, "Pu&nkte"},
-                          {651, "Ü&berrollungen"}})
-    k->addWidget(makeRadio(id, text));
+                          {651, "Ü&berrollungen"}}) {
+    k->addWidget(makeRadio(id, text), place / 2, place % 2);
+    ++place;
+  }
   top->addWidget(kind, 3, 2);
   connect(m_all, &QPushButton::clicked, this, &CClassAuswert::onAll);
 }
