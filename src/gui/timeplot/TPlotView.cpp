@@ -344,6 +344,10 @@ void CTPlotView::DrawDampingBox(PlotDrawing& d, double stiffness, float dynamic,
 
 // ---- titles and legends ----
 
+// Space between neighbouring legend entries and file names of the XY kinds: the names are
+// shown without their trailing blanks, so without it the entries ran into one another.
+constexpr int kLegendGap = 200;
+
 void CTPlotView::DrawAxesAndLegend(PlotDrawing& d) {
   CTPlotDoc& doc = GetDocument();
   QPainter& q = d.qpainter;
@@ -429,7 +433,7 @@ void CTPlotView::DrawAxesAndLegend(PlotDrawing& d) {
         write(p, kTextLeft, 100 + b, -100, unit, colour);
         b += width(unit);
         write(p, kTextRight, pw - dd, -100, name, colour);
-        dd += width(name);
+        dd += width(name) + kLegendGap;
       }
     }
   } else if (kind == kKindOverlay || kind == kKindOverlayAxes) {
@@ -501,7 +505,7 @@ void CTPlotView::DrawAxesAndLegend(PlotDrawing& d) {
     for (int u = 1; u < curves; ++u) {
       const std::string text = legendText(u);
       write(p, kTextLeft, 100 + a, -100, text, CurveColour(u));
-      a += width(text);
+      a += width(text) + kLegendGap;
     }
     int dd = 0;
     std::string previous;
@@ -510,7 +514,7 @@ void CTPlotView::DrawAxesAndLegend(PlotDrawing& d) {
       if (name == previous) continue;
       previous = name;
       write(p, kTextRight, pw - dd, -100, name, CurveColour(u));
-      dd += width(name);
+      dd += width(name) + kLegendGap;
     }
   } else if (kind == kKindXYPairs) {
     Painter p = PanelPainter(q, doc.m_sheet, SheetPoint{-doc.m_sheet.Left(), doc.m_sheet.Top()});
@@ -518,15 +522,15 @@ void CTPlotView::DrawAxesAndLegend(PlotDrawing& d) {
     for (int u = 0, k = 0; u + 1 < curves; u += 2, ++k) {
       const std::string text = legendText(u);
       write(p, kTextLeft, pw - 3000 - a, -ph, text, CurveColour(2 * k + 1));
-      a += width(text);
+      a += width(text) + kLegendGap;
     }
     for (int u = 1, k = 0; u < curves; u += 2, ++k) {
       const std::string text = legendText(u);
       write(p, kTextLeft, b, -100, text, CurveColour(2 * k + 1));
-      b += width(text);
+      b += width(text) + kLegendGap;
       const std::string name = fileName(u);
       write(p, kTextRight, pw - dd, -100, name, CurveColour(2 * k + 1));
-      dd += width(name);
+      dd += width(name) + kLegendGap;
     }
   }
 }
