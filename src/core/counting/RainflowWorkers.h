@@ -1,7 +1,7 @@
 #pragma once
 // The workers of the counting run's first pass, included by RainflowN.cpp alone: the memory for
-// turning points, the extremes scan, the branch-free turning-point scan, one channel reduced to
-// its turning points, the block buffers, each channel's run state, and the ring of blocks that
+// turning points, the extremes scan, one channel reduced to its turning points (by the scan of
+// TurningPointScan.h), the block buffers, each channel's run state, and the ring of blocks that
 // the workers read and work on.
 #include <algorithm>
 #include <atomic>
