@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/dataio/InputFactory.h"
+#include "core/dataio/RawBlock.h"
 #include "core/documents/DocumentHost.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/documents/ProcessingResults.h"
@@ -189,7 +190,7 @@ void CopyChannel(CInputfile& out, int target, CInputfile& in, int source) {
   }
   const DS_Typ* d = in.Channel(source);
   if (!d) return;
-  out.InitChannel(target, d);
+  kv::dataio::InitChannelFromRecord(out, target, *d);
   out.SetChannelScale(target, in.GetChannelScale(source, true), in.GetChannelOffset(source));
   out.SetChannelName(target, in.GetChannelName(source));
   out.SetChannelUnit(target, in.GetChannelUnit(source));
