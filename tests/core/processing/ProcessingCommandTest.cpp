@@ -64,3 +64,81 @@ TEST(ProcessingOutput, SignedChannelsKeepTheirNegativeSamplesInALuranCopy) {
       ASSERT_NEAR(out[j], in[j], step) << "sample " << j + 1;
   }
 }
+
+namespace {
+
+// A new 3-channel output of `format` (16-bit channels) for the writer tests.
+std::unique_ptr<CInputfile> newOutput(const std::filesystem::path& folder, const std::string& file,
+                                      int format, std::uint64_t count) {
+  CFilename name(file);
+  std::unique_ptr<CInputfile> out(CreateOutputFile(CFilename(folder.string() + "/"), name, format));
+  EXPECT_TRUE(out && out->Open(kCreate, true));
+  out->InitNewFile(0, nullptr, 3, count, 0, 0, 1);
+  DS_Typ none;
+  out->InitChannel(0, &none);
+  for (int c = 1; c <= 3; ++c) {
+    out->InitChannel(c, out->Channel(0));
+    out->SetChannelDataType(c, 1);
+    out->SetChannelFullScale(c, -10.0 * c, 10.0 * c);
+  }
+  out->SetSampleRate(100.0, -1);
+  out->PrepareLayout();
+  out->WriteHeader(0, 0);
+  out->AllocateBuffers(nullptr, 0, 0);
+  return out;
+}
+
+}  // namespace
+
+// Blocks written behind the caller's back give the bytes of blocks written at once, for both
+// formats, blocks of odd lengths and the caller refilling its other buffer meanwhile.
+TEST(ProcessingOutput, BlocksWrittenBehindGiveTheSameBytes) {
+  kvtest::TempDir dir;
+  constexpr std::uint64_t kCount = 10007;
+  const std::uint64_t lengths[] = {1, 4095, 4097, 1813, 1};  // the rest in blocks of 2000
+  for (const int format : {FT_RPC, FT_LURAN}) {
+    SCOPED_TRACE(format);
+    const std::string ext = format == FT_RPC ? ".RSP" : ".RMS";
+    for (const bool behind : {false, true}) {
+      auto out = newOutput(dir.path(), (behind ? "B" : "A") + ext, format, kCount);
+      std::vector<std::vector<double>> sets[2];
+      for (auto& set : sets) set.assign(3, std::vector<double>(5000));
+      StepWriter writer(*out);
+      std::uint64_t done = 0;
+      for (std::size_t b = 0; done < kCount; ++b) {
+        const std::uint64_t len = std::min(kCount - done, b < std::size(lengths) ? lengths[b] : 2000);
+        auto& set = sets[b % 2];
+        std::vector<const double*> ptrs;
+        for (int c = 1; c <= 3; ++c) {
+          for (std::uint64_t k = 0; k < len; ++k)
+            set[c - 1][k] = std::sin(0.01 * static_cast<double>(done + k) * c) * 9.0 * c;
+          ptrs.push_back(set[c - 1].data());
+        }
+        if (behind) writer.WriteBehind(done + 1, len, ptrs.data());
+        else writer.Write(done + 1, len, ptrs.data());
+        done += len;
+      }
+      writer.Finish();
+      out->FreeBuffers();
+      out->Close();
+    }
+    // LURAN keeps its samples in a data file beside the header (which names it).
+    const std::string data = format == FT_RPC ? ext : ".DTA";
+    const std::string a = fileBytes(dir / ("A" + data)), b = fileBytes(dir / ("B" + data));
+    EXPECT_GE(a.size(), kCount * 6);
+    EXPECT_TRUE(a == b);
+  }
+}
+
+// An error of a block written behind reaches the caller at Finish instead of being lost.
+TEST(ProcessingOutput, AnErrorOfABlockWrittenBehindComesBackAtFinish) {
+  kvtest::TempDir dir;
+  auto out = newOutput(dir.path(), "E.RSP", FT_RPC, 5000);
+  out->Close();  // every later write of the file fails
+  std::vector<double> v(5000, 1.0);
+  const double* ptrs[] = {v.data(), v.data(), v.data()};
+  StepWriter writer(*out);
+  writer.WriteBehind(1, 5000, ptrs);
+  EXPECT_THROW(writer.Finish(), CFileException);
+  writer.Finish();  // reported once
+}
