@@ -26,6 +26,7 @@
 #include "gui/framework/ProgressWindows.h"
 #include "gui/shell/CountingCommands.h"
 #include "gui/shell/DiagnosisWindow.h"
+#include "gui/shell/FrequencyCommands.h"
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MainFrame.h"
@@ -60,7 +61,7 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32834, "Daten&punkte ausschneiden", true},
     {32839, "&File-Append", true},
     {32840, "F&ilter", true},
-    {32841, "Power Spectrum", false},
+    {32841, "Power Spectrum", true},
     {32843, "Daten&konvertierung", true},
     {32890, "&Merge", true},
     {32893, "&Integration - Differentation", true},
@@ -143,9 +144,9 @@ constexpr SingleCommand kSingleCommands[] = {
     {2, 32930, "Drehzahl bei max. Amplitude", ALL, true},
     {2, 32923, "Lastspiel Reduktion", ALL, false},
     {2, 33087, "Datenreduktion im Zeitbereich", ALL, false},
-    {3, 32841, "Power Spectrum", ALL, false},
+    {3, 32841, "Power Spectrum", ALL, true},
     {3, 32859, "Campbell/Waterfall", ALL, false},
-    {3, 33070, "Order Cut", ALL, false},
+    {3, 33070, "Order Cut", ALL, true},
     {3, 33083, "Editieren von Frequenzdateien", M4 | M7 | M34, false},
     {4, 32791, "&Editieren Header", ALL, false},
     {4, 32885, "Lurandatensatzbeschreibung", M4, false},
@@ -169,7 +170,7 @@ constexpr SingleCommand kSingleCommands[] = {
     {5, 33076, "Störungsbehebung", M4, true},
     {5, 33139, "Test", M4, true},
     {5, 33197, "Resample", M4, true},
-    {5, 33202, "Ordercut", M4, false},
+    {5, 33202, "Ordercut", M4, true},
     {5, 33334, "3D Visualisierung", M7 | M34, false},
 };
 
@@ -420,6 +421,19 @@ void CDataDocView::RegisterCountingCommands() {
   });
 }
 
+void CDataDocView::RegisterFrequencyCommands(bool singleFile) {
+  onCommand(32841, [this] {
+    if (CDataDocument* d = dataDocument()) RunPowerSpectrumCommand(d->data(), this);
+  });
+  if (!singleFile) return;
+  onCommand(33070, [this] {
+    if (CDataDocument* d = dataDocument()) RunOrderCutCommand(d->data(), this);
+  });
+  onCommand(33202, [this] {
+    if (CDataDocument* d = dataDocument()) RunOrderSpectraCommand(d->data(), this);
+  });
+}
+
 // "Signal im Zeitbereich": the first file of the document as a time plot; a project's plot
 // keeps the project's list, so that it steps from file to file.
 static void OpenTimePlot(CDataDocument* d) {
@@ -445,6 +459,7 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
   onCommand(32830, [this] { OnFormulaCompiler(); });
   onCommand(32793, [this] { OpenTimePlot(dataDocument()); });
   RegisterCountingCommands();
+  RegisterFrequencyCommands(false);
   onCommand(57603, [this] {
     if (auto* d = dataDocument(); d && d->kind() == CDataDocument::Kind::Project) {
       d->onSaveDocument(d->pathName());
@@ -508,6 +523,7 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
   onCommand(32830, [this] { OnFormulaCompiler(); });
   onCommand(32793, [this] { OpenTimePlot(dataDocument()); });
   RegisterCountingCommands();
+  RegisterFrequencyCommands(true);
   onCommand(33139, [] {});
   onCommand(33073, [] {});
   for (int id : {32840, 33122, 33076, 32904})

@@ -77,6 +77,8 @@ class CDataDocView : public CSummaryView {
   CDataDocument* dataDocument() const;
   // The counting dialogs' commands of both data windows.
   void RegisterCountingCommands();
+  // The frequency analyses' commands; order cut and order spectra only in a single file's.
+  void RegisterFrequencyCommands(bool singleFile);
   // A page stored its values into the document: a project is saved at once.
   void SaveAfterStore();
   void OpenResults();

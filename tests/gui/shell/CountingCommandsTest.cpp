@@ -22,29 +22,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CountingCommandsTest : public ShellTest {
+class CountingCommandsTest : public ExampleShellTest {
  protected:
-  fs::path data;
   kvgui::Document* project = nullptr;
   CProjektView* view = nullptr;
 
   void SetUp() override {
-    ShellTest::SetUp();
-    data = dir.path() / "data";
-    fs::create_directories(data);
-    for (const auto& e : fs::directory_iterator(KOLVAR_EXAMPLES "/test-drive"))
-      fs::copy_file(e.path(), data / e.path().filename());
-    start();
+    ExampleShellTest::SetUp();
     project = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT.PRJ").string()));
     ASSERT_NE(project, nullptr);
     view = dynamic_cast<CProjektView*>(project->views().front());
     ASSERT_NE(view, nullptr);
-  }
-  // Work the clicks left queued (the splash window hides itself on a click) before the
-  // program ends, so that none of it lands in the next test's start.
-  void TearDown() override {
-    QCoreApplication::processEvents();
-    ShellTest::TearDown();
   }
   // Presses OK of the modal dialog of type D once it is up, after `fill`; `shot` names its
   // picture.
