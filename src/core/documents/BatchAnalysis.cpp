@@ -904,3 +904,16 @@ bool GetNextFatigueFile(CKolvarDoc& doc, CFilename& name) {
   doc.m_fatigueResults.erase(doc.m_fatigueResults.begin());
   return true;
 }
+
+int RunClassification(CKolvarDoc& doc, const std::function<void(CKolvarDoc&)>& run) {
+  int counted = 0;
+  for (CInputfileinfo& f : doc.m_files) {
+    if (f.FileKind == 0) f.FileKind = 10;
+    if (f.FileKind & 2) ++counted;
+  }
+  const unsigned statistics = doc.m_switches.at(1);
+  doc.m_switches[1] = 0;
+  run(doc);
+  doc.m_switches[1] = statistics;
+  return counted;
+}

@@ -23,6 +23,7 @@
 #include "core/general/NumberText.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/PlotPainting.h"
+#include "gui/processing/Stoer.h"
 #include "gui/timeplot/PlotSheet.h"
 #include "gui/timeplot/TPlotCurves.h"
 #include "gui/timeplot/TPlotTexts.h"
@@ -690,6 +691,7 @@ QList<QMenu*> CTPlotView::BuildMenu(MainWindow& main) {
       {2, 33195, "Spline zeichen"}, {2, 32924, "Alle Kanäle auf NULL ziehen"},
       {2, 33080, "Aktive Kanäle auf NULL ziehen"},
       {2, 33082, "Aktive Kanäle am Beginn u. Ende auf Null ziehen"},
+      {2, 32938, "Spike"},
   };
   const auto T = [](const char* s) { return QCoreApplication::translate("kolvar", s); };
   QList<QMenu*> popups;
@@ -742,6 +744,7 @@ void CTPlotView::RegisterTimePlotCommands() {
   onCommand(32924, [this] { OnPullAllToZero(); });
   onCommand(33080, [this] { OnPullShownToZero(); });
   onCommand(33082, [this] { OnPullStartEndToZero(); });
+  onCommand(32938, [this] { OnSpike(); });
   CommandTarget::onUpdate(32833, checked(kModeMovePoint));
   CommandTarget::onUpdate(32918, checked(kModeLine));
   CommandTarget::onUpdate(33057, checked(kModeCompoundLine));
