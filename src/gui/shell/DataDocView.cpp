@@ -1,6 +1,8 @@
 #include "gui/shell/DataDocView.h"
 
+#include "gui/filetools/ChangeHeaderOrdDialog.h"
 #include "gui/filetools/DatKonvDialog.h"
+#include "gui/filetools/HeaderGenDialog.h"
 #include "gui/formula/KonvertierungDlg.h"
 #include "gui/processing/FilterCommands.h"
 
@@ -79,7 +81,7 @@ constexpr CMenuCommand kProjectCommands[] = {
     {33076, "Störungsbehebung", true},
     {33077, "From-To Klassierung", false},
     {33058, "Kanal-Ausschneiden", false},
-    {33094, "Ändere Kanalreihenfogle im Luran-Header", false},
+    {33094, "Ändere Kanalreihenfogle im Luran-Header", true},
     {33122, "FIR Filter", true},
     {33139, "Test", true},
     {33250, "GPS-Konvertieren", false},
@@ -158,11 +160,11 @@ constexpr SingleCommand kSingleCommands[] = {
     {4, 33204, "Diagnose", M4 | M7 | M34, true},
     {5, 32919, "Rep. VIVI-Daten", ALL, false},
     {5, 32775, "Start D&atenverarbeitung", M4 | M7 | M34, true},
-    {5, 33094, "Ändere Kanalreihenfogle im Luran-Header", M4, false},
+    {5, 33094, "Ändere Kanalreihenfogle im Luran-Header", M4, true},
     {5, 32941, "Rainflow Sensitive Edit", ALL, false},
     {5, 33062, "Schädigungsanpassung", M7 | M34, false},
     {5, 33063, "Form-to Klassierung", M4 | M15, true},
-    {5, 32863, "Header-Generierung", ALL, false},
+    {5, 32863, "Header-Generierung", ALL, true},
     {5, 32958, "FRF", ALL, false},
     {5, 33073, "Inkrementelle Schädigungsbrechnung", M4 | M15, true},
     {5, 33076, "Störungsbehebung", M4, true},
@@ -171,6 +173,10 @@ constexpr SingleCommand kSingleCommands[] = {
     {5, 33202, "Ordercut", M4, false},
     {5, 33334, "3D Visualisierung", M7 | M34, false},
 };
+
+// The header tools of the project and single-file views (reorder, editor, generator).
+constexpr int kProjectHeaderTools[] = {33094};
+constexpr int kSingleHeaderTools[] = {33094, 32863};
 
 unsigned MenuBit(int resource) {
   switch (resource) {
@@ -331,6 +337,21 @@ void CDataDocView::OnDataConversion() {
   });
 }
 
+void CDataDocView::OnHeaderTool(int id) {
+  CDataDocument* d = dataDocument();
+  if (!d || d->data().m_files.empty()) return;
+  bool changed = false;
+  switch (id) {
+    case 33094: changed = RunChannelReorderCommand(d->data(), this); break;
+    case 32863:
+      RunHeaderGeneratorCommand(d->data(), this);
+      changed = true;
+      break;
+    default: break;
+  }
+  if (changed) d->updateAllViews(nullptr);
+}
+
 void CDataDocView::OnFormulaCompiler(const std::string& batchFormulaFile) {
   CDataDocument* d = dataDocument();
   if (!d || d->data().m_files.empty()) return;
@@ -388,6 +409,7 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
   onCommand(32775, [this] { OnStartDataProcessing(); });
   onCommand(33204, [this] { OnDiagnose(); });
   onCommand(32843, [this] { OnDataConversion(); });
+  for (int id : kProjectHeaderTools) onCommand(id, [this, id] { OnHeaderTool(id); });
   onCommand(32830, [this] { OnFormulaCompiler(); });
   onCommand(32793, [this] { OpenTimePlot(dataDocument()); });
   onCommand(57603, [this] {
@@ -450,6 +472,7 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
   });
   onCommand(33204, [this] { OnDiagnose(); });
   onCommand(32843, [this] { OnDataConversion(); });
+  for (int id : kSingleHeaderTools) onCommand(id, [this, id] { OnHeaderTool(id); });
   onCommand(32830, [this] { OnFormulaCompiler(); });
   onCommand(32793, [this] { OpenTimePlot(dataDocument()); });
   onCommand(33139, [] {});
