@@ -2,6 +2,7 @@
 
 #include "gui/filetools/ChangeHeaderOrdDialog.h"
 #include "gui/filetools/DatKonvDialog.h"
+#include "gui/filetools/HeaderEditDialog.h"
 #include "gui/filetools/HeaderGenDialog.h"
 #include "gui/formula/KonvertierungDlg.h"
 #include "gui/processing/FilterCommands.h"
@@ -52,7 +53,7 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32775, "Start &Datenverarbeitung", true},
     {57603, "&Speichern", true},
     {57604, "Speichern &unter...", true},
-    {32791, "&Editieren Header", false},
+    {32791, "&Editieren Header", true},
     {32796, "&Einstellungen Reportdatei", true},
     {32793, "&Signal im Zeitbereich", true},
     {32823, "Definition der Wöhlerlinie", false},
@@ -148,7 +149,7 @@ constexpr SingleCommand kSingleCommands[] = {
     {3, 32859, "Campbell/Waterfall", ALL, false},
     {3, 33070, "Order Cut", ALL, false},
     {3, 33083, "Editieren von Frequenzdateien", M4 | M7 | M34, false},
-    {4, 32791, "&Editieren Header", ALL, false},
+    {4, 32791, "&Editieren Header", ALL, true},
     {4, 32885, "Lurandatensatzbeschreibung", M4, false},
     {4, 33198, "Ergebnisdateien löschen", M4 | M7 | M34, false},
     {4, 33250, "GPS Konvertieren", M4 | M7 | M34, false},
@@ -175,8 +176,8 @@ constexpr SingleCommand kSingleCommands[] = {
 };
 
 // The header tools of the project and single-file views (reorder, editor, generator).
-constexpr int kProjectHeaderTools[] = {33094};
-constexpr int kSingleHeaderTools[] = {33094, 32863};
+constexpr int kProjectHeaderTools[] = {33094, 32791};
+constexpr int kSingleHeaderTools[] = {33094, 32863, 32791};
 
 unsigned MenuBit(int resource) {
   switch (resource) {
@@ -346,6 +347,9 @@ void CDataDocView::OnHeaderTool(int id) {
     case 32863:
       RunHeaderGeneratorCommand(d->data(), this);
       changed = true;
+      break;
+    case 32791:
+      changed = RunHeaderEditCommand(d->data(), d->kind() == CDataDocument::Kind::Project, this);
       break;
     default: break;
   }
