@@ -1,6 +1,9 @@
 #include "gui/shell/DataDocView.h"
 
+#include "gui/filetools/ChangeHeaderOrdDialog.h"
 #include "gui/filetools/DatKonvDialog.h"
+#include "gui/filetools/HeaderEditDialog.h"
+#include "gui/filetools/HeaderGenDialog.h"
 #include "gui/formula/KonvertierungDlg.h"
 #include "gui/processing/FilterCommands.h"
 
@@ -52,7 +55,7 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32775, "Start &Datenverarbeitung", true},
     {57603, "&Speichern", true},
     {57604, "Speichern &unter...", true},
-    {32791, "&Editieren Header", false},
+    {32791, "&Editieren Header", true},
     {32796, "&Einstellungen Reportdatei", true},
     {32793, "&Signal im Zeitbereich", true},
     {32823, "Definition der Wöhlerlinie", true},
@@ -81,7 +84,7 @@ constexpr CMenuCommand kProjectCommands[] = {
     {33076, "Störungsbehebung", true},
     {33077, "From-To Klassierung", false},
     {33058, "Kanal-Ausschneiden", false},
-    {33094, "Ändere Kanalreihenfogle im Luran-Header", false},
+    {33094, "Ändere Kanalreihenfogle im Luran-Header", true},
     {33122, "FIR Filter", true},
     {33139, "Test", true},
     {33250, "GPS-Konvertieren", false},
@@ -148,7 +151,7 @@ constexpr SingleCommand kSingleCommands[] = {
     {3, 32859, "Campbell/Waterfall", ALL, false},
     {3, 33070, "Order Cut", ALL, true},
     {3, 33083, "Editieren von Frequenzdateien", M4 | M7 | M34, false},
-    {4, 32791, "&Editieren Header", ALL, false},
+    {4, 32791, "&Editieren Header", ALL, true},
     {4, 32885, "Lurandatensatzbeschreibung", M4, false},
     {4, 33198, "Ergebnisdateien löschen", M4 | M7 | M34, false},
     {4, 33250, "GPS Konvertieren", M4 | M7 | M34, false},
@@ -160,11 +163,11 @@ constexpr SingleCommand kSingleCommands[] = {
     {4, 33204, "Diagnose", M4 | M7 | M34, true},
     {5, 32919, "Rep. VIVI-Daten", ALL, false},
     {5, 32775, "Start D&atenverarbeitung", M4 | M7 | M34, true},
-    {5, 33094, "Ändere Kanalreihenfogle im Luran-Header", M4, false},
+    {5, 33094, "Ändere Kanalreihenfogle im Luran-Header", M4, true},
     {5, 32941, "Rainflow Sensitive Edit", ALL, false},
     {5, 33062, "Schädigungsanpassung", M7 | M34, false},
     {5, 33063, "Form-to Klassierung", M4 | M15, true},
-    {5, 32863, "Header-Generierung", ALL, false},
+    {5, 32863, "Header-Generierung", ALL, true},
     {5, 32958, "FRF", ALL, false},
     {5, 33073, "Inkrementelle Schädigungsbrechnung", M4 | M15, true},
     {5, 33076, "Störungsbehebung", M4, true},
@@ -173,6 +176,10 @@ constexpr SingleCommand kSingleCommands[] = {
     {5, 33202, "Ordercut", M4, true},
     {5, 33334, "3D Visualisierung", M7 | M34, false},
 };
+
+// The header tools of the project and single-file views (reorder, editor, generator).
+constexpr int kProjectHeaderTools[] = {33094, 32791};
+constexpr int kSingleHeaderTools[] = {33094, 32863, 32791};
 
 unsigned MenuBit(int resource) {
   switch (resource) {
@@ -333,6 +340,24 @@ void CDataDocView::OnDataConversion() {
   });
 }
 
+void CDataDocView::OnHeaderTool(int id) {
+  CDataDocument* d = dataDocument();
+  if (!d || d->data().m_files.empty()) return;
+  bool changed = false;
+  switch (id) {
+    case 33094: changed = RunChannelReorderCommand(d->data(), this); break;
+    case 32863:
+      RunHeaderGeneratorCommand(d->data(), this);
+      changed = true;
+      break;
+    case 32791:
+      changed = RunHeaderEditCommand(d->data(), d->kind() == CDataDocument::Kind::Project, this);
+      break;
+    default: break;
+  }
+  if (changed) d->updateAllViews(nullptr);
+}
+
 void CDataDocView::OnFormulaCompiler(const std::string& batchFormulaFile) {
   CDataDocument* d = dataDocument();
   if (!d || d->data().m_files.empty()) return;
@@ -456,6 +481,7 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
   onCommand(32775, [this] { OnStartDataProcessing(); });
   onCommand(33204, [this] { OnDiagnose(); });
   onCommand(32843, [this] { OnDataConversion(); });
+  for (int id : kProjectHeaderTools) onCommand(id, [this, id] { OnHeaderTool(id); });
   onCommand(32830, [this] { OnFormulaCompiler(); });
   onCommand(32793, [this] { OpenTimePlot(dataDocument()); });
   RegisterCountingCommands();
@@ -520,6 +546,7 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
   });
   onCommand(33204, [this] { OnDiagnose(); });
   onCommand(32843, [this] { OnDataConversion(); });
+  for (int id : kSingleHeaderTools) onCommand(id, [this, id] { OnHeaderTool(id); });
   onCommand(32830, [this] { OnFormulaCompiler(); });
   onCommand(32793, [this] { OpenTimePlot(dataDocument()); });
   RegisterCountingCommands();

@@ -64,6 +64,8 @@ class CDataDocView : public CSummaryView {
   void OnReportSettings();
   // "Daten&konvertierung": dialog 166 over the document's files, then the conversion.
   void OnDataConversion();
+  // The header tools: 33094 channel reorder, 32791 header editor, 32863 header generator.
+  void OnHeaderTool(int id);
   // "&Formel-Editor": the formula compiler over the document's files, then the run and its
   // results opened. `batchFormulaFile` not empty: the dialog loads it and confirms itself.
   void OnFormulaCompiler(const std::string& batchFormulaFile = {});
