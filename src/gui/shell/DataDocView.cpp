@@ -25,6 +25,7 @@
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/ProgressWindows.h"
 #include "gui/shell/DiagnosisWindow.h"
+#include "gui/shell/FileToolCommands.h"
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MainFrame.h"
@@ -153,7 +154,7 @@ constexpr SingleCommand kSingleCommands[] = {
     {4, 33252, "Header-Information (SIM.ID) übernehmen", M4 | M7 | M34, false},
     {4, 33342, "Konveriertung zu Excel", M4 | M7 | M34, false},
     {4, 33350, "Rampe einfügen", M4 | M7 | M34, true},
-    {4, 32943, "Dump RPCIII", M7 | M34, false},
+    {4, 32943, "Dump RPCIII", M7 | M34, true},
     {4, 33203, "Punke mit Spline verbinden", M4 | M7 | M34, true},
     {4, 33204, "Diagnose", M4 | M7 | M34, true},
     {5, 32919, "Rep. VIVI-Daten", ALL, false},
@@ -459,6 +460,7 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
       if (CDataDocument* d = dataDocument()) RunSignalCommand(d->data(), id, false, this);
     });
   for (int id : SingleFileProcessingCommands()) onCommand(id, [this, id] { OnProcessingCommand(id); });
+  RegisterFileToolCommands(*this, this, [this] { return dataDocument(); }, false);
 }
 
 void CSingleView::OnCommandLineRun(int message, std::string& rest) {
