@@ -88,7 +88,7 @@ constexpr CMenuCommand kProjectCommands[] = {
     {33142, "Klassierung", false},
     {33176, "Makro ausführen", false},
     {33177, "Makroeditor", false},
-    {33198, "Ergebnisdateien löschen", false},
+    {33198, "Ergebnisdateien löschen", true},
     {33204, "Diagnose", true},
     {33252, "Header-Information (SIM.ID) übernehmen", false},
     {33266, "Strecken Abmischung", false},
@@ -149,7 +149,7 @@ constexpr SingleCommand kSingleCommands[] = {
     {3, 33083, "Editieren von Frequenzdateien", M4 | M7 | M34, false},
     {4, 32791, "&Editieren Header", ALL, false},
     {4, 32885, "Lurandatensatzbeschreibung", M4, false},
-    {4, 33198, "Ergebnisdateien löschen", M4 | M7 | M34, false},
+    {4, 33198, "Ergebnisdateien löschen", M4 | M7 | M34, true},
     {4, 33250, "GPS Konvertieren", M4 | M7 | M34, false},
     {4, 33252, "Header-Information (SIM.ID) übernehmen", M4 | M7 | M34, false},
     {4, 33342, "Konveriertung zu Excel", M4 | M7 | M34, false},
@@ -403,6 +403,7 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
       if (CDataDocument* d = dataDocument()) RunSignalCommand(d->data(), id, true, this);
     });
   for (int id : ProjectProcessingCommands()) onCommand(id, [this, id] { OnProcessingCommand(id); });
+  RegisterFileToolCommands(*this, this, [this] { return dataDocument(); }, true);
 }
 
 void CProjektView::OnChangeProject() {

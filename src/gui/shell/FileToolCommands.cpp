@@ -1,10 +1,13 @@
 #include "gui/shell/FileToolCommands.h"
 
 #include "core/documents/KolvarDoc.h"
+#include "gui/filetools/DeleteDialogs.h"
 #include "gui/filetools/DumpRPC.h"
 #include "gui/framework/DocTemplate.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/KolvarApp.h"
+#include "gui/shell/MainFrame.h"
+#include "gui/tools/DirTreeCtrl.h"
 
 namespace {
 
@@ -23,10 +26,33 @@ CFilename FirstFilePath(const CKolvarDoc& doc) {
   return r.Directory.empty() ? CFilename(doc.m_folder + r.FileName) : r.GetPath();
 }
 
+// The explorer tree of the main frame, when there is one.
+CDirTreeCtrl* ExplorerTree() {
+  CKolvarApp* app = CKolvarApp::instance();
+  CMainFrame* frame = app ? app->MainFrame() : nullptr;
+  return frame && frame->ExplorerBar() ? &frame->ExplorerBar()->Pane().GetTreeCtrl() : nullptr;
+}
+
+// "Ergebnisdateien löschen": the explorer does not watch the folder while files go.
+void RunResultFileDeletion() {
+  CDelete dialog;
+  dialog.stopWatching = [] {
+    if (CDirTreeCtrl* tree = ExplorerTree()) tree->StopWatching();
+  };
+  dialog.resumeWatching = [](const QString& folder) {
+    if (CDirTreeCtrl* tree = ExplorerTree()) tree->ResumeWatching(folder);
+  };
+  dialog.folderChosen = [](const QString& folder) {
+    if (CKolvarApp* app = CKolvarApp::instance()) app->ChangeWorkingDirectory(folder);
+  };
+  dialog.doModal();
+}
+
 }  // namespace
 
 void RegisterFileToolCommands(kvgui::CommandTarget& view, QWidget* parent,
                               std::function<CDataDocument*()> document, bool project) {
+  view.onCommand(33198, [] { RunResultFileDeletion(); });
   if (!project)
     view.onCommand(32943, [document, parent] {
       if (CDataDocument* d = document(); d && !d->data().m_files.empty())
@@ -37,4 +63,5 @@ void RegisterFileToolCommands(kvgui::CommandTarget& view, QWidget* parent,
 void RegisterFrameFileToolCommands(kvgui::CommandTarget& frame) {
   QWidget* parent = dynamic_cast<QWidget*>(&frame);
   frame.onCommand(32943, [parent] { RunDumpRpcChoosingFile(parent, OpenTextDocument); });
+  frame.onCommand(33198, [] { RunResultFileDeletion(); });
 }
