@@ -2,14 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/filetools/FileChooser.h"
 #include "platform/Format.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -104,14 +103,9 @@ bool RunDumpRpc(const CFilename& path, QWidget* parent, std::function<void(const
 void RunDumpRpcChoosingFile(QWidget* parent, std::function<void(const CFilename&)> openText) {
   kv::Profile& profile = kv::Profile::user();
   const QString last = Q(profile.getString("Last_used", "Dump_Datei", ""));
-  QFileDialog chooser(parent, T("Dump RPCIII"), QFileInfo(last).absolutePath());
-  chooser.setOption(QFileDialog::DontUseNativeDialog);
-  chooser.setFileMode(QFileDialog::ExistingFile);
-  chooser.setDefaultSuffix("RSP");
-  chooser.setNameFilters({"*.RSP", T("Alle Dateien (*)")});
-  if (!last.isEmpty()) chooser.selectFile(last);
-  if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return;
-  const std::string path = chooser.selectedFiles().front().toStdString();
+  const QString chosen = ChooseOpenFile(parent, T("Dump RPCIII"), "RPC-Response (*.RSP)|*.RSP|Alle Dateien (*.*)|*.*|", "RSP", last);
+  if (chosen.isEmpty()) return;
+  const std::string path = chosen.toStdString();
   RunDumpRpc(CFilename(path), parent, std::move(openText));
   profile.writeString("Last_used", "Dump_Datei", path);
 }

@@ -3,6 +3,7 @@
 #include "core/documents/KolvarDoc.h"
 #include "gui/filetools/DeleteDialogs.h"
 #include "gui/filetools/DumpRPC.h"
+#include "gui/filetools/ExchangeHeaderDia.h"
 #include "gui/framework/DocTemplate.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/KolvarApp.h"
@@ -48,11 +49,22 @@ void RunResultFileDeletion() {
   dialog.doModal();
 }
 
+// "Header-Information (SIM.ID) übernehmen": the target opens as a single file afterwards.
+void RunHeaderExchange() {
+  CExchangeHeaderDia dialog;
+  dialog.openTarget = [](const CFilename& path) {
+    // The application picks the single-file window of the file's format.
+    if (CKolvarApp* app = CKolvarApp::instance()) app->OpenDocumentFile(QString::fromStdString(path));
+  };
+  dialog.doModal();
+}
+
 }  // namespace
 
 void RegisterFileToolCommands(kvgui::CommandTarget& view, QWidget* parent,
                               std::function<CDataDocument*()> document, bool project) {
   view.onCommand(33198, [] { RunResultFileDeletion(); });
+  view.onCommand(33252, [] { RunHeaderExchange(); });
   if (!project)
     view.onCommand(32943, [document, parent] {
       if (CDataDocument* d = document(); d && !d->data().m_files.empty())
@@ -64,4 +76,5 @@ void RegisterFrameFileToolCommands(kvgui::CommandTarget& frame) {
   QWidget* parent = dynamic_cast<QWidget*>(&frame);
   frame.onCommand(32943, [parent] { RunDumpRpcChoosingFile(parent, OpenTextDocument); });
   frame.onCommand(33198, [] { RunResultFileDeletion(); });
+  frame.onCommand(33252, [] { RunHeaderExchange(); });
 }

@@ -92,4 +92,28 @@ inline Series readSeries(const std::filesystem::path& path) {
   return s;
 }
 
+// An RPC III file of n channels and 64 samples, the channels' SIM_IDs simPrefix + number (none
+// when null).
+inline void writeRpcWithSimIds(const std::filesystem::path& p, int n, const char* simPrefix) {
+  CRPCFile f{CFilename(p)};
+  ASSERT_TRUE(f.Open(kCreate, false));
+  f.InitNewFile(0, nullptr, n, 64, 0, 0, 1);
+  DS_Typ templ;
+  for (int c = 1; c <= n; ++c) {
+    f.InitChannel(c, &templ, 0, 0);
+    f.SetChannelName(c, "Kanal" + std::to_string(c));
+    if (simPrefix) f.SetChannelSimId(c, simPrefix + std::to_string(c));
+  }
+  f.SetSampleRate(500.0);
+  ASSERT_EQ(f.WriteHeader(0, 0), 1);
+  f.AllocateBuffers(nullptr, 0, 0);
+  std::vector<double> step(static_cast<std::size_t>(n) + 1, 0.0);
+  for (std::uint64_t s = 1; s <= 64; ++s) {
+    for (int c = 1; c <= n; ++c) step[c] = double(s * c);
+    f.WriteStep(s, step.data());
+  }
+  f.FreeBuffers();
+  f.Close();
+}
+
 }  // namespace ftest
