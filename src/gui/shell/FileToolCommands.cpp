@@ -4,6 +4,7 @@
 #include "gui/filetools/DeleteDialogs.h"
 #include "gui/filetools/DumpRPC.h"
 #include "gui/filetools/ExchangeHeaderDia.h"
+#include "gui/filetools/GpsDialogs.h"
 #include "gui/framework/DocTemplate.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/KolvarApp.h"
@@ -65,6 +66,9 @@ void RegisterFileToolCommands(kvgui::CommandTarget& view, QWidget* parent,
                               std::function<CDataDocument*()> document, bool project) {
   view.onCommand(33198, [] { RunResultFileDeletion(); });
   view.onCommand(33252, [] { RunHeaderExchange(); });
+  view.onCommand(33250, [document, parent] {
+    if (CDataDocument* d = document()) RunGpsExport(d->data(), parent);
+  });
   if (!project)
     view.onCommand(32943, [document, parent] {
       if (CDataDocument* d = document(); d && !d->data().m_files.empty())

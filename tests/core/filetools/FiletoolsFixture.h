@@ -116,4 +116,34 @@ inline void writeRpcWithSimIds(const std::filesystem::path& p, int n, const char
   f.Close();
 }
 
+// A float RPC III file with the given channels at `rate`.
+inline void writeFloatRpc(const std::filesystem::path& p, const std::vector<std::string>& names,
+                          const std::vector<std::string>& units, std::uint64_t samples, double rate,
+                          const std::function<double(std::uint64_t, int)>& value) {
+  CFilename name(p.filename().string());
+  std::unique_ptr<CInputfile> f(CreateOutputFile(CFilename(p.parent_path().string() + "/"), name, FT_RPC));
+  ASSERT_TRUE(f && f->Open(kCreate, true));
+  const int n = static_cast<int>(names.size());
+  f->InitNewFile(0, nullptr, n, samples, 0, 0, 2);
+  DS_Typ templ;
+  f->InitChannel(0, &templ);
+  for (int c = 1; c <= n; ++c) {
+    f->InitChannel(c, f->Channel(0));
+    f->SetChannelName(c, names[c - 1]);
+    f->SetChannelUnit(c, units[c - 1]);
+    f->SetChannelFullScale(c, -1e6, 1e6);
+  }
+  f->SetSampleRate(rate, -1);
+  f->PrepareLayout();
+  f->WriteHeader(0, 0);
+  f->AllocateBuffers(nullptr, 0, 0);
+  std::vector<double> step(static_cast<std::size_t>(n) + 1);
+  for (std::uint64_t s = 1; s <= samples; ++s) {
+    for (int c = 1; c <= n; ++c) step[c] = value(s, c);
+    f->WriteStepPhysical(s, step.data());
+  }
+  f->FreeBuffers();
+  f->Close();
+}
+
 }  // namespace ftest

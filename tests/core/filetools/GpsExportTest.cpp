@@ -19,35 +19,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-// A float RPC III file with the given channels at `rate`.
-void writeGps(const std::filesystem::path& p, const Names& names, const Names& units, std::uint64_t samples,
-              double rate, const std::function<double(std::uint64_t, int)>& value) {
-  CFilename name(p.filename().string());
-  std::unique_ptr<CInputfile> f(CreateOutputFile(CFilename(p.parent_path().string() + "/"), name, FT_RPC));
-  ASSERT_TRUE(f && f->Open(ftest::kCreate, true));
-  const int n = static_cast<int>(names.size());
-  f->InitNewFile(0, nullptr, n, samples, 0, 0, 2);
-  DS_Typ templ;
-  f->InitChannel(0, &templ);
-  for (int c = 1; c <= n; ++c) {
-    f->InitChannel(c, f->Channel(0));
-    f->SetChannelName(c, names[c - 1]);
-    f->SetChannelUnit(c, units[c - 1]);
-    f->SetChannelFullScale(c, -1e6, 1e6);
-  }
-  f->SetSampleRate(rate, -1);
-  f->PrepareLayout();
-  f->WriteHeader(0, 0);
-  f->AllocateBuffers(nullptr, 0, 0);
-  std::vector<double> step(static_cast<std::size_t>(n) + 1);
-  for (std::uint64_t s = 1; s <= samples; ++s) {
-    for (int c = 1; c <= n; ++c) step[c] = value(s, c);
-    f->WriteStepPhysical(s, step.data());
-  }
-  f->FreeBuffers();
-  f->Close();
-}
-
 CKolvarDoc docOf(const kvtest::TempDir& dir, const Names& files, int channels) {
   CKolvarDoc doc;
   doc.m_folder = dir.path().string() + "/";
@@ -154,8 +125,8 @@ TEST(GpsExport, WritesEscapedUtf8KmlWithTracksAndStampedMarkers) {
       default: return 300.0 + double(s);
     }
   };
-  writeGps(dir / "run&1.rsp", names, units, 1024, 2.0, value);
-  writeGps(dir / "run2.rsp", names, units, 1024, 2.0, value);
+  ftest::writeFloatRpc(dir / "run&1.rsp", names, units, 1024, 2.0, value);
+  ftest::writeFloatRpc(dir / "run2.rsp", names, units, 1024, 2.0, value);
   const CKolvarDoc doc = docOf(dir, {"run&1.rsp", "run2.rsp"}, 5);
   CGpsExportSettings s;
   s.output = dir / "out.kml";
@@ -211,7 +182,7 @@ for f in range(2):
 
 TEST(GpsExport, CancelOrAFailedWriteLeaveTheOlderFile) {
   kvtest::TempDir dir;
-  writeGps(dir / "a.rsp", {"lon", "lat"}, {"deg", "deg"}, 5000, 100.0, [](std::uint64_t s, int c) { return c + s * 1e-6; });
+  ftest::writeFloatRpc(dir / "a.rsp", {"lon", "lat"}, {"deg", "deg"}, 5000, 100.0, [](std::uint64_t s, int c) { return c + s * 1e-6; });
   const CKolvarDoc doc = docOf(dir, {"a.rsp"}, 2);
   CGpsExportSettings s;
   s.output = dir / "old.kml";
