@@ -1,10 +1,13 @@
 #include "gui/shell/FileToolCommands.h"
 
+#include <algorithm>
+
 #include "core/documents/KolvarDoc.h"
 #include "gui/filetools/DeleteDialogs.h"
 #include "gui/filetools/DumpRPC.h"
 #include "gui/filetools/ExchangeHeaderDia.h"
 #include "gui/filetools/GpsDialogs.h"
+#include "gui/filetools/LuranDialogs.h"
 #include "gui/framework/DocTemplate.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/KolvarApp.h"
@@ -66,6 +69,16 @@ void RegisterFileToolCommands(kvgui::CommandTarget& view, QWidget* parent,
                               std::function<CDataDocument*()> document, bool project) {
   view.onCommand(33198, [] { RunResultFileDeletion(); });
   view.onCommand(33252, [] { RunHeaderExchange(); });
+  view.onCommand(32885, [document, parent] {
+    if (CDataDocument* d = document()) RunLuranDescription(d->data(), parent);
+  });
+  if (project)
+    view.onUpdate(32885, [document](kvgui::CommandState& s) {
+      // The description is edited in every file at once, so a project must be LURAN throughout.
+      const CDataDocument* d = document();
+      s.enabled = d && std::all_of(d->data().m_files.begin(), d->data().m_files.end(),
+                                   [](const CInputfileinfo& r) { return r.FormatCode == 100; });
+    });
   view.onCommand(33250, [document, parent] {
     if (CDataDocument* d = document()) RunGpsExport(d->data(), parent);
   });
