@@ -29,6 +29,7 @@
 #include "gui/framework/ProgressWindows.h"
 #include "gui/shell/CountingCommands.h"
 #include "gui/shell/DiagnosisWindow.h"
+#include "gui/shell/FileToolCommands.h"
 #include "gui/shell/FrequencyCommands.h"
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
@@ -87,17 +88,17 @@ constexpr CMenuCommand kProjectCommands[] = {
     {33094, "Ändere Kanalreihenfogle im Luran-Header", true},
     {33122, "FIR Filter", true},
     {33139, "Test", true},
-    {33250, "GPS-Konvertieren", false},
+    {33250, "GPS-Konvertieren", true},
     {33143, "Statisikberechnung", false},
     {33142, "Klassierung", true},
     {33176, "Makro ausführen", false},
     {33177, "Makroeditor", false},
-    {33198, "Ergebnisdateien löschen", false},
+    {33198, "Ergebnisdateien löschen", true},
     {33204, "Diagnose", true},
-    {33252, "Header-Information (SIM.ID) übernehmen", false},
+    {33252, "Header-Information (SIM.ID) übernehmen", true},
     {33266, "Strecken Abmischung", false},
     {33271, "Signal im Zeitbereich verschieben", true},
-    {32885, "Lurandatensatzbeschreibung", false},
+    {32885, "Lurandatensatzbeschreibung", true},
     {33296, "Channel Compare", true},
     {33326, "Resampling", true},
     {33331, "Automatsiche Iterations-Überwachung", false},
@@ -152,13 +153,13 @@ constexpr SingleCommand kSingleCommands[] = {
     {3, 33070, "Order Cut", ALL, true},
     {3, 33083, "Editieren von Frequenzdateien", M4 | M7 | M34, false},
     {4, 32791, "&Editieren Header", ALL, true},
-    {4, 32885, "Lurandatensatzbeschreibung", M4, false},
-    {4, 33198, "Ergebnisdateien löschen", M4 | M7 | M34, false},
-    {4, 33250, "GPS Konvertieren", M4 | M7 | M34, false},
-    {4, 33252, "Header-Information (SIM.ID) übernehmen", M4 | M7 | M34, false},
+    {4, 32885, "Lurandatensatzbeschreibung", M4, true},
+    {4, 33198, "Ergebnisdateien löschen", M4 | M7 | M34, true},
+    {4, 33250, "GPS Konvertieren", M4 | M7 | M34, true},
+    {4, 33252, "Header-Information (SIM.ID) übernehmen", M4 | M7 | M34, true},
     {4, 33342, "Konveriertung zu Excel", M4 | M7 | M34, false},
     {4, 33350, "Rampe einfügen", M4 | M7 | M34, true},
-    {4, 32943, "Dump RPCIII", M7 | M34, false},
+    {4, 32943, "Dump RPCIII", M7 | M34, true},
     {4, 33203, "Punke mit Spline verbinden", M4 | M7 | M34, true},
     {4, 33204, "Diagnose", M4 | M7 | M34, true},
     {5, 32919, "Rep. VIVI-Daten", ALL, false},
@@ -498,6 +499,7 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
       if (CDataDocument* d = dataDocument()) RunSignalCommand(d->data(), id, true, this);
     });
   for (int id : ProjectProcessingCommands()) onCommand(id, [this, id] { OnProcessingCommand(id); });
+  RegisterFileToolCommands(*this, this, [this] { return dataDocument(); }, true);
 }
 
 void CProjektView::OnChangeProject() {
@@ -558,6 +560,7 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
       if (CDataDocument* d = dataDocument()) RunSignalCommand(d->data(), id, false, this);
     });
   for (int id : SingleFileProcessingCommands()) onCommand(id, [this, id] { OnProcessingCommand(id); });
+  RegisterFileToolCommands(*this, this, [this] { return dataDocument(); }, false);
 }
 
 void CSingleView::OnCommandLineRun(int message, std::string& rest) {

@@ -35,6 +35,7 @@
 #include "gui/framework/ChildFrame.h"
 #include "gui/framework/CompanyLogo.h"
 #include "gui/framework/Document.h"
+#include "gui/shell/FileToolCommands.h"
 #include "gui/shell/GenDockablePane.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/SplashWnd1.h"
@@ -146,6 +147,7 @@ bool CMainFrame::Create() {
   setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks |
                  QMainWindow::AllowTabbedDocks);
   RegisterFrameCommands();
+  RegisterFrameFileToolCommands(*this);
   CreateMenus();
   CreateStatusBar();
   CreateDocToolbars();
