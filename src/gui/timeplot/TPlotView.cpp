@@ -60,6 +60,7 @@ CTPlotDocument::CTPlotDocument(std::unique_ptr<CTPlotDoc> plot)
   tplot().m_updateAllViews = [this] { updateAllViews(nullptr); };
   // A time plot starts with one panel per curve.
   if (tplot().m_layoutMode == 0) tplot().m_layoutMode = kKindStacked;
+  if (tplot().Profile().getInt("Last_used", "ShowZoomView", 1) != 0) createZoomWindow();
 }
 
 bool CTPlotDocument::onOpenDocument(const QString& path) {
@@ -91,11 +92,13 @@ CTPlotView::~CTPlotView() {
 void CTPlotView::onInitialUpdate() { onUpdate(nullptr, 0); }
 
 void CTPlotView::onUpdate(View*, int) {
+  RefreshZoomWindow();
   m_cacheValid = false;
   update();
 }
 
 void CTPlotView::onActivateView(bool active) {
+  ShowZoomWindow(active);
   if (active) {
     setFocus();
     redrawAll();

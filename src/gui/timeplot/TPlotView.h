@@ -30,6 +30,7 @@ class QPrinter;
 
 namespace kvgui {
 class MainWindow;
+class CZoomView;
 }
 
 namespace kvgui {
@@ -63,6 +64,7 @@ class CTPlotDocument : public CMyPlotDocument {
   Q_OBJECT
  public:
   explicit CTPlotDocument(std::unique_ptr<CTPlotDoc> plot = nullptr);
+  ~CTPlotDocument() override;
   CTPlotDoc& tplot() const { return static_cast<CTPlotDoc&>(plot()); }
   void deleteContents() override { tplot().DeleteContents(); }
   // Opening by the path of a data file: its first channel over the whole file. The title is
@@ -70,6 +72,10 @@ class CTPlotDocument : public CMyPlotDocument {
   bool onOpenDocument(const QString& path) override;
   void setPathName(const QString& path, bool addToRecent = true) override;
   bool saveModified() override { return true; }
+  // The plot's overview window, made with the document when the last plot had one
+  // ("Last_used"/"ShowZoomView"); null when there is none.
+  CZoomView* zoomWindow() const;
+  void createZoomWindow();
 };
 
 class CTPlotView : public CMyPlotView {
@@ -138,6 +144,12 @@ class CTPlotView : public CMyPlotView {
   // The index of the project entry shown.
   int m_nProjectEntry = 0;
   QTimer m_autoUpdateTimer, m_videoTimer;
+
+  // The overview window follows every load (TPlotViewZoom.cpp): the loaded range, and its
+  // series from the loaded curves when they cover the whole file, else from the files when due.
+  // It is shown while the view is active and goes in plot kinds other than stacked panels.
+  void RefreshZoomWindow();
+  void ShowZoomWindow(bool show);
 
   // Printing: one page in the plot's orientation, which is set for this job only.
   bool PrintPlot(QPrinter& printer);
