@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/documents/TPlotCommandTable.h"
 #include "core/documents/TPlotDoc.h"
 #include "core/tables/ChannelSelModel.h"
 #include "gui/timeplot/MyPlotView.h"
@@ -153,8 +154,15 @@ class CTPlotView : public CMyPlotView {
 
   // Printing: one page in the plot's orientation, which is set for this job only.
   bool PrintPlot(QPrinter& printer);
-  // The menus of the time-plot document kind.
+  // The menus of the time-plot document kind, with the keys that bind.
   static QList<QMenu*> BuildMenu(MainWindow& main);
+  TPlotCommandContext CommandContext() const;
+  // A mouse-tool switch of the command table (32800 "&Werte", 32798 "&Zoom", ...).
+  void OnModeSwitch(int id);
+  // The value window closed: the drawing tools go.
+  void OnValueWindowClosed();
+  void OnRedraw();
+  void OnToggleZoomWindow();
   void OnFilePrint();
   void OnFilePrintPreview();
 
@@ -255,8 +263,9 @@ class CTPlotView : public CMyPlotView {
 
  private:
   void RegisterTimePlotCommands();
-  // A mode switch: `bit` on (clearing `clears`, setting `alsoSets`) or off.
-  void ToggleMode(std::uint32_t bit, std::uint32_t clears, std::uint32_t alsoSets = 0);
+  // The command table (TPlotViewCommands.cpp): the rules' snapshot of this plot, the
+  // update handlers of every command the table decides and the mode switches.
+  void RegisterCommandRules();
   void DrawFirstDrawCheck();
   void LeftPress(QPoint at);
   void LeftMove(QPoint at);
