@@ -692,6 +692,14 @@ void CTPlotView::RegisterTimePlotCommands() {
   onCommand(32771, [this] { OnFilePrint(); });
   onCommand(57609, [this] { OnFilePrintPreview(); });
   onCommand(32772, [this] { OnFilePrintPreview(); });
+  onCommand(32802, [this] { OnUnzoom(); });
+  onCommand(32805, [this] { OnUnzoomStep(); });
+  onCommand(32815, [this] { OnScrollLeft(); });
+  onCommand(32819, [this] { OnScrollStart(); });
+  onCommand(32818, [this] { OnScrollEnd(); });
+  onCommand(35886, [this] { OnDoubleWindow(); });
+  onCommand(33282, [this] { OnDefinedChannels(1); });
+  onCommand(33286, [this] { OnDefinedChannels(-1); });
 }
 
 }  // namespace kvgui

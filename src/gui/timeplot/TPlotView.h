@@ -132,6 +132,19 @@ class CTPlotView : public CMyPlotView {
   void OnPullShownToZero();
   void OnPullStartEndToZero();
 
+  // ---- the time window (TPlotViewWindow.cpp) ----
+  // Each pushes the range it leaves onto the zoom history and reloads; one that cannot move
+  // beeps. "Unzoom einfach" takes the history back step by step.
+  void OnUnzoom();
+  void OnUnzoomStep();
+  void OnScrollLeft();
+  void OnScrollStart();
+  void OnScrollEnd();
+  void OnDoubleWindow();
+  // Stored channel groups, or else the defined-channel step in kinds 1, 2, 4 and 16.
+  void OnDefinedChannels(int direction);
+  void StepDefinedChannels(int direction);
+
   // ---- stepping and timers ----
   void OnNextFile();
   void OnPreviousFile();

@@ -32,7 +32,7 @@ struct TPlotCommands : ::testing::Test {
   void SetUp() override {
     auto doc = std::make_unique<CTPlotDoc>(&profile);
     plot = doc.get();
-    plot->AddOpenFile(plottest::MakeFile(2, 150, 10.0, [](int c, std::uint64_t k) { return c * 1.0 * (k % 9); }));
+    plot->AddOpenFile(plottest::MakeFile(2, 600, 10.0, [](int c, std::uint64_t k) { return c * 1.0 * (k % 9); }));
     plot->SetFileNames({(dir / "run1.RSP").string()});
     plot->AddFileChannel(1, 1);
     document = new CTPlotDocument(std::move(doc));
@@ -111,6 +111,39 @@ TEST_F(TPlotCommands, ZoomWindowCommand) {
   const CommandState s = State(33112);
   EXPECT_FALSE(s.enabled);
   EXPECT_EQ(document->zoomWindow(), nullptr);
+}
+
+TEST_F(TPlotCommands, TimeWindowCommands) {
+  // 600 samples at 10 Hz: 60 s.
+  const double d = plot->GetMaxDuration();
+  ASSERT_DOUBLE_EQ(d, 60.0);
+  view->ReloadRange(20, 30);
+  const auto range = [&] { return std::make_pair(plot->m_startTime, plot->m_endTime); };
+  ASSERT_TRUE(view->dispatch(32815));  // Scrollen links
+  EXPECT_EQ(range(), std::make_pair(10.0, 20.0));
+  ASSERT_TRUE(view->dispatch(35886));  // Verdoppeln
+  EXPECT_EQ(range(), std::make_pair(5.0, 25.0));
+  ASSERT_TRUE(view->dispatch(32818));  // Scrollen Ende
+  EXPECT_EQ(range(), std::make_pair(40.0, 60.0));
+  EXPECT_EQ(view->m_beeps, 0);
+  ASSERT_TRUE(view->dispatch(32818));  // already at the end
+  EXPECT_EQ(view->m_beeps, 1);
+  ASSERT_TRUE(view->dispatch(32819));  // Scrollen Anfang
+  EXPECT_EQ(range(), std::make_pair(0.0, 20.0));
+  // Unzoom einfach takes every step back, then beeps.
+  for (auto want : {std::make_pair(40.0, 60.0), std::make_pair(5.0, 25.0), std::make_pair(10.0, 20.0),
+                    std::make_pair(20.0, 30.0)}) {
+    ASSERT_TRUE(view->dispatch(32805));
+    EXPECT_EQ(range(), want);
+  }
+  const int before = view->m_beeps;
+  while (plot->ZoomCount() > 0) view->dispatch(32805);
+  view->dispatch(32805);
+  EXPECT_EQ(view->m_beeps, before + 1);
+  ASSERT_TRUE(view->dispatch(32802));  // Unzoom
+  EXPECT_EQ(range(), std::make_pair(0.0, 60.0));
+  ASSERT_TRUE(view->dispatch(32802));
+  EXPECT_EQ(view->m_beeps, before + 2);
 }
 
 }  // namespace
