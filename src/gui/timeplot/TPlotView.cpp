@@ -700,6 +700,12 @@ void CTPlotView::RegisterTimePlotCommands() {
   onCommand(35886, [this] { OnDoubleWindow(); });
   onCommand(33282, [this] { OnDefinedChannels(1); });
   onCommand(33286, [this] { OnDefinedChannels(-1); });
+  onCommand(33090, [this] { OnCalculateDamage(); });
+  onCommand(32957, [this] { OnReadEventFlags(); });
+  onCommand(32875, [this] { OnScaleY(); });
+  onCommand(33152, [this] { OnSavePicture(); });
+  onCommand(32951, [this] { OnSaveApproximation(); });
+  onCommand(32952, [this] { OnEditSupplementLabel(); });
 }
 
 }  // namespace kvgui

@@ -22,6 +22,7 @@
 
 #include "core/documents/TPlotCommandTable.h"
 #include "core/documents/TPlotDoc.h"
+#include "core/general/Inputfileinfo.h"
 #include "core/tables/ChannelSelModel.h"
 #include "gui/timeplot/MyPlotView.h"
 
@@ -145,6 +146,27 @@ class CTPlotView : public CMyPlotView {
   void OnDefinedChannels(int direction);
   void StepDefinedChannels(int direction);
 
+  // ---- outputs (TPlotViewOutputs.cpp) ----
+  // "Graphik speichern  ": the page as a GIF under the name the plot proposes, no question.
+  void OnSavePicture();
+  // The approximation curves of the XY plot as an ".APX" table.
+  void OnSaveApproximation();
+  // The GPS position at the time under a device point as a placemark the shell opens.
+  void WriteGpsPlacemark(QPoint at);
+  // The supplement label (the first header text).
+  void OnEditSupplementLabel();
+  // Where the last placemark was written.
+  std::string m_gpsPlacemarkPath;
+
+  // ---- evaluations of the shown data (TPlotViewEvaluate.cpp) ----
+  // The time flags of the file's header become the marks.
+  void OnReadEventFlags();
+  // The value-axis scale dialog for all curves; OK reloads with its ranges, Cancel leaves the
+  // ranges as they were.
+  void OnScaleY();
+  // Rainflow damage of every curve over the shown range, shown in the legend.
+  void OnCalculateDamage();
+
   // ---- stepping and timers ----
   void OnNextFile();
   void OnPreviousFile();
@@ -266,6 +288,16 @@ class CTPlotView : public CMyPlotView {
   virtual bool RunCutDialog(CCutFile& command);
   // "Max. Amplitude" and "Fenstergröße [s]" of the static-range search; none when cancelled.
   virtual std::optional<std::pair<double, double>> AskStaticRange();
+  // The save dialog of the approximation table; none when cancelled (tests answer it).
+  virtual std::optional<std::string> AskApproximationPath(const std::string& proposed);
+  // The shell's opening of a file; false when nothing could open it (tests answer it).
+  virtual bool OpenWithShell(const std::string& path);
+  // The supplement label dialog; none when cancelled.
+  virtual std::optional<std::string> AskSupplementLabel(const std::string& label);
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // The value-axis scale dialog over the records; true on OK (tests answer it).
+  virtual bool RunScaleDialog(const CInputfileinfo& file, const std::vector<CChannelInfo*>& channels,
+                              const std::vector<CScaleInfo*>& scales);
   // The transition length of "Anfang und Ende auf Null ziehen"; none when cancelled.
   virtual std::optional<std::uint32_t> AskTransitionPoints();
 
