@@ -4,6 +4,7 @@
 
 #include "core/dataio/Inputfile.h"
 #include "core/documents/TPlotDoc.h"
+#include "core/general/XmlEscape.h"
 #include "core/services/TimeSignalUtilities.h"
 #include "platform/Text.h"
 
@@ -16,21 +17,6 @@ std::string Format8G(double v) {
 }
 
 bool Has(const std::string& s, const char* word) { return s.find(word) != std::string::npos; }
-
-std::string XmlEscaped(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -113,7 +99,7 @@ std::string PlacemarkKml(const std::string& filePath, double seconds, double lon
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out += "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n";
   out += "  <Placemark>\n";
-  out += "    <name>" + XmlEscaped(name + time) + "    </name>\n";
+  out += "    <name>" + EscapeXmlText(name + time) + "    </name>\n";
   out += "    <Point>\n";
   out += std::string(coordinates) + "\n";
   out += "    </Point>\n";
