@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <map>
 
-#include "../processing/ProcessingFixture.h"
+#include "CollectiveTestSupport.h"
 #include "core/counting/CollectiveRun.h"
 #include "core/dataio/RPCFile.h"
 #include "core/general/ReportFile.h"
@@ -20,44 +20,18 @@ namespace {
 
 constexpr unsigned kRead = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
 
-// One channel's stored cells: (from, to) -> count.
-using Cells = std::map<std::pair<int, int>, std::uint64_t>;
+using colltest::Cells;
 
 class CollectiveRunTest : public RunTest {
  protected:
   void SetUp() override {
     RunTest::SetUp();
-    SignalSpec spec;
-    spec.channels = 2;
-    spec.samples = 100;
-    writeSignal(dir.path(), "SRC.RMS", spec, [](std::uint64_t s, int c) { return c * 1.0 * s; });
+    colltest::writeSource(dir.path());
   }
 
-  // A rainflow (400) or one-axis time-at-level (501) result of `channels` channels, n classes.
   void writeRai(const std::string& name, int type, int n, const std::vector<Cells>& channels,
                 const std::vector<std::pair<double, double>>& means = {}) {
-    std::unique_ptr<CInputfile> source(
-        OpenInputFile(CFilename((dir / "SRC.RMS").string()), FT_LURAN));
-    ASSERT_TRUE(source);
-    std::vector<CMainClassInfo> ranges(channels.size());
-    for (auto& r : ranges) r.Lower = -100, r.Upper = 100, r.ClassCount = n;
-    CRPCFile f(CFilename((dir / name).string()));
-    ASSERT_TRUE(f.Open(kCreate, false));
-    std::vector<std::vector<int>> axes = {{0}};
-    for (std::size_t c = 1; c <= channels.size(); ++c) axes[0].push_back(static_cast<int>(c));
-    for (std::size_t c = 0; c < means.size(); ++c)
-      f.AddTimeAtLevelInfo(static_cast<int>(c + 1), means[c].first, means[c].second);
-    ASSERT_TRUE(f.WriteResultHeader(1, 100, n, source.get(), &axes, &ranges, "Rainflow", type));
-    ASSERT_TRUE(f.ReadHeader(0));
-    std::vector<std::uint64_t> cells(static_cast<std::size_t>(f.CellCount()), 0);
-    for (std::size_t c = 0; c < channels.size(); ++c) {
-      std::fill(cells.begin(), cells.end(), 0);
-      for (auto [at, count] : channels[c])
-        cells[static_cast<std::size_t>(at.first + at.second * (type == 400 ? n + 1 : 0))] = count;
-      f.WriteCountMatrix(static_cast<int>(c + 1), 0, nullptr, nullptr, cells.data());
-    }
-    f.Close();
-    source->Close();
+    colltest::writeRai(dir.path(), name, type, n, channels, means);
   }
 
   CCollectiveProject project(std::vector<CInputfileinfo> records) {
