@@ -19,6 +19,7 @@
 #include "core/general/FileChecks.h"
 #include "core/general/ReportFile.h"
 #include "core/services/MeasurementFiles.h"
+#include "gui/counting/RowScrollBar.h"
 #include "gui/framework/ProgressWindows.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
@@ -174,11 +175,7 @@ bool CKollektiv_Berech::onInitDialog() {
   m_title->setText(Q(m_doc.m_title));
   m_result->setText(Q(m_files.resultName));
   m_folder->setText(Q(CAbort::ShortenForDisplay(std::string(m_doc.m_folder))));
-  m_scroll->setRange(1, std::max(1, K - (kRows - 1)));
-  m_scroll->setSingleStep(1);
-  m_scroll->setPageStep(kRows);
-  m_scroll->setValue(1);
-  m_scroll->setVisible(K > kRows);
+  SetUpRowScrollBar(*m_scroll, K, kRows);
   for (int r = K; r < kRows; ++r) {
     m_number[static_cast<std::size_t>(r)]->clear();
     m_name[static_cast<std::size_t>(r)]->setEnabled(false);
