@@ -8,7 +8,7 @@
 
 #include "../../core/counting/CollectiveTestSupport.h"
 #include "../shell/TestScreens.h"
-#include "core/documents/BatchResultHost.h"
+#include "RecordingHost.h"
 #include "gui/counting/CollectiveDialogs.h"
 #include "platform/Format.h"
 #include "platform/TextFile.h"
@@ -19,17 +19,6 @@ using colltest::Cells;
 namespace {
 
 constexpr unsigned kRead = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
-
-class RecordingHost : public CBatchResultHost {
- public:
-  bool OpenResultDocument(const CFilename& path) override {
-    opened.push_back(path.GetFileName());
-    return true;
-  }
-  void OpenResultProject(CKolvarDoc&, const std::string&, const std::string&,
-                         const std::vector<std::string>&) override {}
-  std::vector<std::string> opened;
-};
 
 class CollectiveDialogsTest : public RunTest {
  protected:

@@ -7,23 +7,12 @@
 
 #include "../../core/processing/ProcessingFixture.h"
 #include "../shell/TestScreens.h"
-#include "core/documents/BatchResultHost.h"
+#include "RecordingHost.h"
 #include "gui/counting/DamageReductionDialog.h"
 
 using namespace proctest;
 
 namespace {
-
-class Host : public CBatchResultHost {
- public:
-  bool OpenResultDocument(const CFilename& path) override {
-    opened.push_back(path.GetFileName());
-    return true;
-  }
-  void OpenResultProject(CKolvarDoc&, const std::string&, const std::string&,
-                         const std::vector<std::string>&) override {}
-  std::vector<std::string> opened;
-};
 
 class DamageReductionDialogTest : public RunTest {
  protected:
@@ -41,7 +30,7 @@ class DamageReductionDialogTest : public RunTest {
     ASSERT_TRUE(window);
   }
   std::unique_ptr<CInputfile> window;
-  Host host;
+  RecordingHost host;
   std::vector<std::pair<std::string, std::string>> plots;
   std::unique_ptr<QObject> plot;
 };
