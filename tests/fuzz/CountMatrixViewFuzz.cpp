@@ -17,9 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CCountMatrixView view;
     for (int c = 0; c <= file->GetChannelCount() && c <= 64; ++c) {
       if (!view.Read(*file, c)) break;
-      std::int64_t sum = 0;
+      // Touch every cell; stored counts may be anything, so sum without overflow.
+      std::uint64_t sum = 0;
       for (int f = 0; f <= view.classCount; ++f)
-        for (int t = 0; t <= view.classCount; ++t) sum += view.Cell(f, t);
+        for (int t = 0; t <= view.classCount; ++t) sum += static_cast<std::uint64_t>(view.Cell(f, t));
       (void)sum;
     }
     file->FreeBuffers();

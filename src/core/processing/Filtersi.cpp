@@ -95,7 +95,9 @@ void ParseFilterFile(const std::vector<std::string>& lines, std::vector<CFilterI
     if (line.find("BLOCKSIZE") != std::string::npos) {
       const std::size_t colon = line.find(':');
       const double v = colon == std::string::npos ? 0.0 : kv::parseDouble(line.substr(colon + 1));
-      if (IsFilterBlockSize(static_cast<std::uint64_t>(std::max(v, 0.0)))) blockSize = static_cast<unsigned>(v);
+      // The value is outside input: only a plain, bounded number may be converted.
+      if (v >= 1.0 && v <= 1.0e9 && IsFilterBlockSize(static_cast<std::uint64_t>(v)))
+        blockSize = static_cast<unsigned>(v);
       line = next < lines.size() ? lines[next++] : std::string();
     }
     for (std::size_t k = 1; k < records.size(); ++k) {
