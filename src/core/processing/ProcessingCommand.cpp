@@ -302,13 +302,9 @@ void ReadBlock(CInputfile& in, std::uint64_t first, std::uint64_t count, BlockBu
 StepWriter::StepWriter(CInputfile& out, std::uint64_t)
     : m_out(out), m_ptrs(static_cast<std::size_t>(std::max(out.GetChannelCount(), 0))) {}
 
-StepWriter::~StepWriter() {
-  if (m_pending.valid()) m_pending.wait();
-}
+StepWriter::~StepWriter() = default;
 
-void StepWriter::Finish() {
-  if (m_pending.valid()) m_pending.get();
-}
+void StepWriter::Finish() { m_job.Finish(); }
 
 void StepWriter::Write(std::uint64_t index, std::uint64_t len, const double* const* values) {
   Finish();
@@ -318,7 +314,7 @@ void StepWriter::Write(std::uint64_t index, std::uint64_t len, const double* con
 void StepWriter::WriteBehind(std::uint64_t index, std::uint64_t len, const double* const* values) {
   Finish();
   m_behind.assign(values, values + m_ptrs.size());
-  m_pending = std::async(std::launch::async, [this, index, len] { write(index, len, m_behind.data()); });
+  m_job.Run([this, index, len] { write(index, len, m_behind.data()); });
 }
 
 void StepWriter::write(std::uint64_t index, std::uint64_t len, const double* const* values) {

@@ -12,7 +12,6 @@
 // project derives every name from its input with the command's suffix.
 #include <algorithm>
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +22,7 @@
 #include "core/general/Filename.h"
 #include "core/general/Inputfileinfo.h"
 #include "core/general/ReportFile.h"
+#include "platform/JobBehind.h"
 
 class CAbort;
 class CDocumentHost;
@@ -224,7 +224,7 @@ class StepWriter {
   std::vector<std::vector<double>> m_scratch;  // per channel, only where values are moved
   std::vector<const double*> m_ptrs;
   std::vector<const double*> m_behind;  // the values of the block in flight
-  std::future<void> m_pending;
+  kv::JobBehind m_job;
 };
 
 // The output pass most commands end with: every block of samples first..first+count-1 is read,
