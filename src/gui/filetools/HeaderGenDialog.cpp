@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "gui/filetools/ControlMirror.h"
-#include "gui/filetools/FileFilter.h"
+#include "gui/filetools/FileChooser.h"
 #include "platform/StringTable.h"
 
 namespace {
@@ -32,7 +32,7 @@ CHeaderGenDialog::CHeaderGenDialog(CHeaderGen& generator, QWidget* parent)
     QFileDialog dialog(owner);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("RCO");
-    dialog.setNameFilter(kvgui::BarFilterToQt(kv::LoadString(35468)));
+    dialog.setNameFilters(NameFiltersFromBars(kv::LoadString(35468)));
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
                ? dialog.selectedFiles().front()
                : QString();

@@ -21,7 +21,7 @@
 #include "core/filetools/TextConv.h"
 #include "core/filetools/TextConvSelection.h"
 #include "core/filetools/TextInfo.h"
-#include "gui/filetools/FileFilter.h"
+#include "gui/filetools/FileChooser.h"
 #include "gui/filetools/TextInfoDialog.h"
 #include "gui/framework/ProgressWindows.h"
 #include "gui/grid/GridDlg.h"
@@ -60,12 +60,12 @@ CTextConvDialog::CTextConvDialog(CTextConv& conversion, const QString& folder, Q
     : kvgui::DialogBase(1546, parent), m_conv(conversion), m_folder(folder) {
   setWindowTitle(T("Konvertieren von Textdateien"));
   chooseFiles = [](QWidget* owner, const QString& start) {
-    return QFileDialog::getOpenFileNames(owner, QString(), start, kvgui::BarFilterToQt(kv::LoadString(35491)));
+    return QFileDialog::getOpenFileNames(owner, QString(), start, NameFiltersFromBars(kv::LoadString(35491)).join(";;"));
   };
   chooseHeaderFile = [](QWidget* owner, const QString& initial) {
     const std::string ext = kv::Profile::user().getString("Last_used", "Extension", "*.RMS");
     return QFileDialog::getOpenFileName(owner, QString(), initial,
-                                        kvgui::BarFilterToQt(filterWithFirst(kv::LoadString(35394), ext)));
+                                        NameFiltersFromBars(filterWithFirst(kv::LoadString(35394), ext)).join(";;"));
   };
 
   auto* top = new QHBoxLayout;
@@ -316,7 +316,7 @@ void RunTextConversionCommand(QWidget* parent, const QString& folder,
 void RunExcelImportCommand(QWidget* parent, const std::function<void(const std::string&)>& open) {
   auto& profile = kv::Profile::user();
   const QString last = Q(profile.getString("Last_used", "Excel_File", ""));
-  const QString path = QFileDialog::getOpenFileName(parent, QString(), last, kvgui::BarFilterToQt(kv::LoadString(4213)));
+  const QString path = QFileDialog::getOpenFileName(parent, QString(), last, NameFiltersFromBars(kv::LoadString(4213)).join(";;"));
   if (path.isEmpty()) return;
   profile.writeString("Last_used", "Excel_File", path.toStdString());
   profile.writeString("Last_used", "ExtensionExcel", "*." + QFileInfo(path).suffix().toStdString());

@@ -205,30 +205,32 @@ TEST(InteractiveTextConversion, SingleColumnNameCancelAndTooFewHeaderLines) {
   EXPECT_FALSE(std::filesystem::exists(f.dir / "WEG.RMS"));
 }
 
-// A workbook written by openpyxl: rows of cells, None for an empty one.
-bool makeWorkbook(const std::filesystem::path& file, const std::string& rowsLiteral) {
+// Workbooks written by openpyxl in one run: file i holds rows i (a Python literal; None for an
+// empty cell).
+bool makeWorkbooks(const std::vector<std::filesystem::path>& files, const std::vector<std::string>& rows) {
+  std::string literal = "[";
+  for (const std::string& r : rows) literal += r + ",";
+  literal += "]";
   const std::string script =
-      "import sys, traceback\n"
-      "try:\n"
-      "    import openpyxl\n"
+      "import sys, openpyxl\n"
+      "for path, rows in zip(sys.argv[1:], " + literal + "):\n"
       "    wb = openpyxl.Workbook()\n"
       "    ws = wb.active\n"
-      "    for row in " + rowsLiteral + ":\n"
+      "    for row in rows:\n"
       "        ws.append(row)\n"
-      "    wb.save(sys.argv[1])\n"
-      "except Exception:\n"
-      "    traceback.print_exc()\n"
-      "    sys.exit(1)\n";
-  const auto printed = kvtest::runPython(script, {file.string()});
+      "    wb.save(path)\n";
+  std::vector<std::string> args;
+  for (const auto& f : files) args.push_back(f.string());
+  const auto printed = kvtest::runPython(script, args);
   EXPECT_TRUE(printed.has_value());
   return printed.has_value();
 }
 
 TEST(ExcelImport, NamesUnitsAndNumbersBecomeOneFile) {
   kvtest::TempDir dir;
-  ASSERT_TRUE(makeWorkbook(dir / "Lasten.xlsx",
-                           "[['Zeit', 'Kraft', 'Weg'], ['s', 'kN', 'mm']] + "
-                           "[[i * 0.01, 3.0 * (i % 7) - 9.0, -0.5 * i] for i in range(300)]"));
+  ASSERT_TRUE(makeWorkbooks({dir / "Lasten.xlsx"},
+                            {"[['Zeit', 'Kraft', 'Weg'], ['s', 'kN', 'mm']] + "
+                             "[[i * 0.01, 3.0 * (i % 7) - 9.0, -0.5 * i] for i in range(300)]"}));
   CExcelSheet sheet;
   std::string error;
   ASSERT_TRUE(ReadExcelSheet(dir / "Lasten.xlsx", sheet, error)) << error;
@@ -272,11 +274,18 @@ TEST(ExcelImport, MisformattedSheetsAreRefused) {
       {"[['x', 'y'], [1.0, 2.0], [3.0, None]]", "B3"},                // an empty data cell
       {"[['x'], ['u', 'v'], [1.0, 2.0]]", "Falsche Formatierung"},   // fewer names than columns
   };
+  std::vector<std::filesystem::path> files;
+  std::vector<std::string> rows;
   for (const Case& k : cases) {
-    ASSERT_TRUE(makeWorkbook(dir / "Bad.xlsx", k.rows));
+    files.push_back(dir / ("Bad" + std::to_string(files.size()) + ".xlsx"));
+    rows.push_back(k.rows);
+  }
+  ASSERT_TRUE(makeWorkbooks(files, rows));
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const Case& k = cases[i];
     kv::ScriptedUserReport report;
     bool asked = false;
-    EXPECT_TRUE(RunExcelImport(dir / "Bad.xlsx", [&](CTextInfo&) { return asked = true; }, report).empty());
+    EXPECT_TRUE(RunExcelImport(files[i], [&](CTextInfo&) { return asked = true; }, report).empty());
     EXPECT_FALSE(asked) << k.rows;
     ASSERT_EQ(report.texts().size(), 1u) << k.rows;
     EXPECT_NE(report.texts()[0].find(k.message), std::string::npos) << report.texts()[0];
