@@ -126,7 +126,7 @@ constexpr SingleCommand kSingleCommands[] = {
     {0, 32795, "Kl&assier Parameter", M15, true},
     {1, 33143, "Statisikberechnung", ALL, false},
     {1, 32793, "&Signal im Zeitbereich", ALL, true},
-    {1, 33095, "&Daten bearbeiten", ALL, false},
+    {1, 33095, "&Daten bearbeiten", ALL, true},
     {1, 32830, "&Formel-Editor", ALL, true},
     {1, 32840, "Filter", ALL, true},
     {1, 33122, "FIR Filter", ALL, true},

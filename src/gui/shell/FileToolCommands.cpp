@@ -4,6 +4,7 @@
 
 #include "core/documents/KolvarDoc.h"
 #include "gui/filetools/DeleteDialogs.h"
+#include "gui/filetools/DumpDataDialog.h"
 #include "gui/filetools/DumpRPC.h"
 #include "gui/filetools/ExchangeHeaderDia.h"
 #include "gui/filetools/GpsDialogs.h"
@@ -82,6 +83,10 @@ void RegisterFileToolCommands(kvgui::CommandTarget& view, QWidget* parent,
   view.onCommand(33250, [document, parent] {
     if (CDataDocument* d = document()) RunGpsExport(d->data(), parent);
   });
+  if (!project)
+    view.onCommand(33095, [document, parent] {
+      if (CDataDocument* d = document()) RunDataDump(d->data(), parent);
+    });
   if (!project)
     view.onCommand(32943, [document, parent] {
       if (CDataDocument* d = document(); d && !d->data().m_files.empty())
