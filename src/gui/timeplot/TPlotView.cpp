@@ -23,6 +23,7 @@
 #include "core/general/NumberText.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/PlotPainting.h"
+#include "gui/processing/Stoer.h"
 #include "gui/timeplot/PlotSheet.h"
 #include "gui/timeplot/TPlotCurves.h"
 #include "gui/timeplot/TPlotTexts.h"
@@ -681,6 +682,7 @@ void CTPlotView::RegisterTimePlotCommands() {
   onCommand(32924, [this] { OnPullAllToZero(); });
   onCommand(33080, [this] { OnPullShownToZero(); });
   onCommand(33082, [this] { OnPullStartEndToZero(); });
+  onCommand(32938, [this] { OnSpike(); });
   onCommand(32880, [this] { OnNextFile(); });
   onCommand(32931, [this] { OnPreviousFile(); });
   onCommand(32814, [this] { OnScrollRight(); });

@@ -29,6 +29,10 @@
 
 class CCutFile;
 class QMenu;
+
+namespace kvgui {
+class CStoer;
+}
 class QPrinter;
 
 namespace kvgui {
@@ -134,6 +138,15 @@ class CTPlotView : public CMyPlotView {
   void OnPullAllToZero();
   void OnPullShownToZero();
   void OnPullStartEndToZero();
+
+  // ---- spike search and repair ----
+  // "Spike": asks for the allowed difference and searches from the first sample.
+  void OnSpike();
+  // Finds the next single-sample spike of curve 0's channel from `start`, shows the samples
+  // around it and asks again: the next spike, repair this one and go on, repair all, or stop.
+  void SearchSpike(std::uint64_t start);
+  // The spike dialog, kept from the first "Spike" until the search ends.
+  std::unique_ptr<CStoer> m_pSpikeDlg;
 
   // ---- the time window (TPlotViewWindow.cpp) ----
   // Each pushes the range it leaves onto the zoom history and reloads; one that cannot move
@@ -330,6 +343,8 @@ class CTPlotView : public CMyPlotView {
                               const std::vector<CScaleInfo*>& scales);
   // The transition length of "Anfang und Ende auf Null ziehen"; none when cancelled.
   virtual std::optional<std::uint32_t> AskTransitionPoints();
+  // Shows the spike dialog modally; false when it was left with "Abbruch".
+  virtual bool RunSpikeDialog();
 
  signals:
   // The video is to show this position (seconds); the video dialog listens.
@@ -362,6 +377,11 @@ class CTPlotView : public CMyPlotView {
   void EditMove(int x, int y);
   void EditRelease();
   void StepProject(int direction);
+  void EndSpikeSearch();
+  // Replaces the spike between the two positions by the line between them; false when the
+  // backup asked for first could not be made.
+  bool RepairSpike(std::uint64_t before, std::uint64_t after);
+  void ShowSamples(std::uint64_t first, std::uint64_t last);
   std::string m_statusText;
   std::function<std::optional<double>()> m_videoPosition;
   std::uint32_t CurveColour(int i) const;
