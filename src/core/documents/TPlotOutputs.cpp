@@ -1,11 +1,14 @@
 #include "core/documents/TPlotOutputs.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 
 #include "core/dataio/Inputfile.h"
 #include "core/documents/TPlotDoc.h"
 #include "core/general/XmlEscape.h"
 #include "core/services/TimeSignalUtilities.h"
+#include "office/Workbook.h"
 #include "platform/Text.h"
 
 namespace {
@@ -106,4 +109,31 @@ std::string PlacemarkKml(const std::string& filePath, double seconds, double lon
   out += "  </Placemark>\n";
   out += "</kml>\n";
   return out;
+}
+
+std::string ApproximationWorkbookName(CTPlotDoc& doc) {
+  if (doc.GetCurveCount() == 0 || doc.m_fileNames.empty()) return {};
+  const int file = doc.GetCurveFileNumber(0);
+  const std::string path = file >= 1 && file <= doc.GetFileCount() ? doc.m_fileNames[static_cast<std::size_t>(file - 1)]
+                                                                   : doc.m_fileNames[0];
+  const int c = doc.SelectCurveChannel(0);
+  return std::string(CFilename(path).RemoveExtension(false)) + "_" + doc.GetCurveFile(0)->GetChannelName(c) + ".xlsx";
+}
+
+bool WriteApproximationWorkbook(CTPlotDoc& doc, const std::string& path, std::string* error) {
+  std::optional<kv::office::Workbook> loaded;
+  if (std::filesystem::exists(path)) loaded = kv::office::Workbook::load(path);
+  kv::office::Workbook book = loaded ? std::move(*loaded) : kv::office::Workbook();
+  if (book.sheets().empty()) book.addSheet("Sheet1");
+  kv::office::Worksheet& sheet = book.sheets().front();
+  sheet.setText(0, 0, "Name");
+  for (int k = 0; k < 10; ++k) sheet.setText(0, static_cast<std::size_t>(k) + 1, "x" + std::to_string(k));
+  const int n = doc.GetCurveCount();
+  for (int k = 0; k + 1 < n && k < 256; ++k) {
+    const auto row = static_cast<std::size_t>(k) + 1;
+    const int c = doc.SelectCurveChannel(k + 1);
+    sheet.setText(row, 0, doc.GetCurveFile(k + 1)->GetChannelName(c));
+    for (int j = 0; j < 10; ++j) sheet.setNumber(row, static_cast<std::size_t>(j) + 1, doc.m_approximation[k][j]);
+  }
+  return book.save(path, error);
 }

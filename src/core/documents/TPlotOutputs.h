@@ -29,3 +29,11 @@ std::pair<double, double> GpsPosition(const std::vector<double>& values, const s
 // The placemark of one point: the name "<file name> - %.1f Sek" (escaped for XML), the
 // coordinates "%3.14lf,%3.14lf,0" (longitude, latitude).
 std::string PlacemarkKml(const std::string& filePath, double seconds, double longitude, double latitude);
+
+// The approximation coefficients as a workbook beside the first curve's file: "<file without
+// extension>_<first curve's channel name>.xlsx". Row 1 holds "Name", "x0" … "x9"; row k + 2 the
+// name of curve k + 1 (fitted against curve 0) and the ten coefficients of its fit. An
+// existing workbook of that name is opened and its first sheet written over. False, with the
+// reason, when the file cannot be written.
+std::string ApproximationWorkbookName(CTPlotDoc& doc);
+bool WriteApproximationWorkbook(CTPlotDoc& doc, const std::string& path, std::string* error = nullptr);

@@ -86,6 +86,7 @@ CTPlotView::CTPlotView(CMyPlotDocument* doc, QWidget* parent) : CMyPlotView(doc,
 }
 
 CTPlotView::~CTPlotView() {
+  CloseVideo();
   // The files stay open only while a view shows them.
   GetDocument().CloseAllFiles();
 }
@@ -707,7 +708,18 @@ void CTPlotView::RegisterTimePlotCommands() {
   onCommand(32875, [this] { OnScaleY(); });
   onCommand(33152, [this] { OnSavePicture(); });
   onCommand(32951, [this] { OnSaveApproximation(); });
+  onCommand(33347, [this] { OnSaveApproxParameters(); });
   onCommand(32952, [this] { OnEditSupplementLabel(); });
+  onCommand(57634, [this] { OnEditCopy(); });
+  for (int id : {32827, 32892, 32828, 32899, 33233, 33079}) onCommand(id, [this, id] { OnPlotKind(id); });
+  onCommand(32806, [this] { OnShowPoints(); });
+  onCommand(33115, [this] { OnConnectPoints(); });
+  onCommand(32877, [this] { OnShowExtremes(); });
+  onCommand(32884, [this] { OnRegressionLine(); });
+  onCommand(32933, [this] { OnDamping(); });
+  onCommand(32950, [this] { OnApproximation(); });
+  onCommand(32906, [this] { OnHalfFrames(); });
+  onCommand(33234, [this] { OnColourTable(); });
 }
 
 }  // namespace kvgui

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +38,7 @@ class QPrinter;
 namespace kvgui {
 class MainWindow;
 class CZoomView;
+class CVideoDlg;
 }
 
 namespace kvgui {
@@ -159,11 +161,33 @@ class CTPlotView : public CMyPlotView {
   void OnDefinedChannels(int direction);
   void StepDefinedChannels(int direction);
 
+  // ---- the video window (TPlotViewDisplay.cpp) ----
+  // "Multi-Media" on: the video window is shown and followed every 200 ms; closing it ends the
+  // follow.
+  void OpenVideo();
+  void CloseVideo();
+  QPointer<CVideoDlg> m_videoDlg;
+
+  // ---- plot kinds and display switches (TPlotViewDisplay.cpp) ----
+  // "&Kopieren ": the window's picture, 5 pixels in from every edge, on the clipboard.
+  void OnEditCopy();
+  void OnPlotKind(int id);
+  void OnShowPoints();
+  void OnConnectPoints();
+  void OnShowExtremes();
+  void OnRegressionLine();
+  void OnDamping();
+  void OnApproximation();
+  void OnHalfFrames();
+  void OnColourTable();
+
   // ---- outputs (TPlotViewOutputs.cpp) ----
   // "Graphik speichern  ": the page as a GIF under the name the plot proposes, no question.
   void OnSavePicture();
   // The approximation curves of the XY plot as an ".APX" table.
   void OnSaveApproximation();
+  // The approximation coefficients as a workbook beside the data file.
+  void OnSaveApproxParameters();
   // The GPS position at the time under a device point as a placemark the shell opens.
   void WriteGpsPlacemark(QPoint at);
   // The supplement label (the first header text).
@@ -301,6 +325,12 @@ class CTPlotView : public CMyPlotView {
   virtual bool RunCutDialog(CCutFile& command);
   // "Max. Amplitude" and "Fenstergröße [s]" of the static-range search; none when cancelled.
   virtual std::optional<std::pair<double, double>> AskStaticRange();
+  // The orders of the approximation (ten switches); none when cancelled (tests answer it).
+  virtual std::optional<std::array<bool, 10>> AskApproximationTerms(const std::array<bool, 10>& terms);
+  // The video window of this view (tests give one that answers its questions).
+  virtual CVideoDlg* MakeVideoDialog();
+  // The colour-table dialog; true on OK.
+  virtual bool RunColourTable();
   // The save dialog of the approximation table; none when cancelled (tests answer it).
   virtual std::optional<std::string> AskApproximationPath(const std::string& proposed);
   // The shell's opening of a file; false when nothing could open it (tests answer it).

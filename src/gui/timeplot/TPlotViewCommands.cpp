@@ -89,7 +89,7 @@ void CTPlotView::RegisterCommandRules() {
       s.checked = r.checked;
     });
   }
-  for (int id : {32800, 32798, 32821, 32825, 32882, 33255}) onCommand(id, [this, id] { OnModeSwitch(id); });
+  for (int id : {32800, 32798, 32821, 32825, 32882, 32965, 33255}) onCommand(id, [this, id] { OnModeSwitch(id); });
   onCommand(32803, [this] { OnRedraw(); });
   onCommand(33112, [this] { OnToggleZoomWindow(); });
   // Command 3 leaves the video follow.
@@ -121,6 +121,9 @@ void CTPlotView::OnModeSwitch(int id) {
     case 32825: redrawAll(); break;
     case 33255:
       if (on) m_bGpsArmed = true;
+      break;
+    case 32965:
+      if (on) OpenVideo();
       break;
     default: break;
   }

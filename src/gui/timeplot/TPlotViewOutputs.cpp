@@ -51,6 +51,15 @@ void CTPlotView::OnSaveApproximation() {
   out << ApproximationTable(doc);
 }
 
+void CTPlotView::OnSaveApproxParameters() {
+  CTPlotDoc& doc = GetDocument();
+  const std::string path = ApproximationWorkbookName(doc);
+  if (path.empty()) return;
+  std::string error;
+  if (!WriteApproximationWorkbook(doc, path, &error))
+    Message(path + "\n" + error, "Error", static_cast<int>(kv::MsgIcon::Error));
+}
+
 bool CTPlotView::OpenWithShell(const std::string& path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }

@@ -62,6 +62,30 @@ TEST_F(TPlotOutputs, ApproximationTable) {
   EXPECT_EQ(ApproximationFileName("run1"), "run1.APX");
 }
 
+TEST_F(TPlotOutputs, ApproximationWorkbook) {
+  auto file = plottest::ConstantFile(3);
+  file->SetChannelName(1, "A");
+  file->SetChannelName(2, "B");
+  file->SetChannelName(3, "C");
+  doc.AddOpenFile(std::move(file));
+  doc.SetFileNames({(dir / "run1.rsp").string()});
+  for (int c = 1; c <= 3; ++c) doc.AddFileChannel(1, c);
+  for (int k = 0; k < 10; ++k) doc.m_approximation[0][k] = k + 0.5, doc.m_approximation[1][k] = -k;
+  const std::string path = ApproximationWorkbookName(doc);
+  EXPECT_EQ(path, (dir / "run1_A.xlsx").string());
+  ASSERT_TRUE(WriteApproximationWorkbook(doc, path));
+  // Read by openpyxl: the header row stays, each curve's name stands beside its coefficients.
+  const char* script =
+      "import sys, openpyxl\n"
+      "s = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+      "print(*[s.cell(r, c).value for r in (1, 2, 3) for c in (1, 2, 3, 11)])\n";
+  EXPECT_EQ(kvtest::runPython(script, {path}).out, "Name x0 x1 x9 B 0.5 1.5 9.5 C 0 -1 -9\n");
+  // Written again into the same workbook.
+  doc.m_approximation[1][9] = 4;
+  ASSERT_TRUE(WriteApproximationWorkbook(doc, path));
+  EXPECT_EQ(kvtest::runPython(script, {path}).out, "Name x0 x1 x9 B 0.5 1.5 9.5 C 0 -1 4\n");
+}
+
 TEST(TPlotGps, ChannelsByNameAndUnit) {
   // GPS Länge / Breite in Grad: longitude and latitude degrees; "Laenge Min" in ' : longitude
   // minutes; "Lateral" in deg counts as latitude degrees too (and comes later).

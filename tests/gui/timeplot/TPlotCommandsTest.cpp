@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 
 #include "../../core/documents/PlotFakes.h"
@@ -144,6 +145,33 @@ TEST_F(TPlotCommands, TimeWindowCommands) {
   EXPECT_EQ(range(), std::make_pair(0.0, 60.0));
   ASSERT_TRUE(view->dispatch(32802));
   EXPECT_EQ(view->m_beeps, before + 2);
+}
+
+TEST_F(TPlotCommands, CopyAndPlotKinds) {
+  const std::uint32_t flags = plot->m_flags;
+  ASSERT_TRUE(view->dispatch(57634));  // Kopieren
+  const QImage copied = QApplication::clipboard()->image();
+  EXPECT_EQ(copied.size(), QSize(590, 390));
+  EXPECT_EQ(plot->m_flags, flags);  // no rubber band left behind
+  kvtest::SaveScreen(view.get(), "timeplot-commands");
+
+  plot->AddFileChannel(1, 2);
+  view->Reload();
+  ASSERT_EQ(plot->GetCurveCount(), 2);
+  ASSERT_TRUE(view->dispatch(32827));  // Overlay-Plot
+  EXPECT_EQ(plot->m_layoutMode, kKindOverlay);
+  EXPECT_EQ(document->zoomWindow(), nullptr);  // the overview goes with stacked panels
+  ASSERT_TRUE(view->dispatch(32827));
+  EXPECT_EQ(plot->m_layoutMode, kKindStacked);
+  plot->m_bConnectPoints = false;
+  ASSERT_TRUE(view->dispatch(32828));  // XY-Plot
+  EXPECT_EQ(plot->m_layoutMode, kKindXY);
+  EXPECT_TRUE(plot->m_bConnectPoints);
+  EXPECT_FALSE(State(32798).enabled);  // no zoom in XY
+  kvtest::SaveScreen(view.get(), "timeplot-xy");
+  const int extremes = plot->m_bShowExtremes;
+  ASSERT_TRUE(view->dispatch(32877));
+  EXPECT_EQ(plot->m_bShowExtremes, extremes == 0 ? 1 : 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -18,6 +19,7 @@
 #include "core/documents/TPlotDoc.h"
 #include "core/documents/TPlotOutputs.h"
 #include "gui/timeplot/TPlotView.h"
+#include "gui/timeplot/VideoDlg.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
@@ -25,6 +27,19 @@
 namespace {
 
 using namespace kvgui;
+
+// The video window with its question answered: Cancel.
+class QuietVideo : public CVideoDlg {
+ public:
+  using CVideoDlg::CVideoDlg;
+  int asked = 0;
+
+ protected:
+  QString AskUrl() override {
+    ++asked;
+    return {};
+  }
+};
 
 class OutputView : public CTPlotView {
  public:
@@ -50,9 +65,11 @@ class OutputView : public CTPlotView {
     return scaleOk;
   }
   void Beep() override { ++m_beeps; }
+  CVideoDlg* MakeVideoDialog() override { return video = new QuietVideo(this); }
 
  public:
   std::string proposedApx;
+  QuietVideo* video = nullptr;
 };
 
 struct TPlotOutputsFixture : ::testing::Test {
@@ -208,6 +225,28 @@ TEST_F(TPlotOutputsFixture, DamageShownUntilTheRangeMoves) {
   ASSERT_TRUE(view->dispatch(32815));  // Scrollen links hides it again
   EXPECT_FALSE(view->m_bShowDamage);
   EXPECT_EQ(view->m_pDamageValues.size(), 1u);
+}
+
+TEST_F(TPlotOutputsFixture, VideoWindowFollowedUntilClosed) {
+  Make("run1.rsp", {{1, 1}}, kKindStacked,
+       plottest::MakeFile(1, 300, 10.0, [](int, std::uint64_t k) { return std::sin(k * 0.1); }));
+  ASSERT_TRUE(view->dispatch(32965));  // Multi-Media
+  ASSERT_NE(view->video, nullptr);
+  EXPECT_TRUE(view->video->isVisible());
+  EXPECT_EQ(view->video->windowTitle(), "Windows Multi Media ");
+  EXPECT_EQ(view->video->asked, 1);  // asked for a file at once; cancelled: an empty player
+  EXPECT_TRUE(plot->m_flags & kModeVideo);
+  EXPECT_TRUE(view->m_bVideoOpen);
+  EXPECT_TRUE(view->m_videoTimer.isActive());
+  EXPECT_EQ(view->video->GetPosition(), 0.0);
+  view->video->SetPosition(3.0);  // nothing to move: no harm
+  QTest::mouseClick(view->video->openButton(), Qt::LeftButton);  // "Open URL" again
+  EXPECT_EQ(view->video->asked, 2);
+  kvtest::SaveScreen(view->video, "timeplot-video");
+  view->video->close();
+  EXPECT_EQ(plot->m_flags & kModeVideo, 0u);
+  EXPECT_FALSE(view->m_bVideoOpen);
+  EXPECT_FALSE(view->m_videoTimer.isActive());
 }
 
 }  // namespace
