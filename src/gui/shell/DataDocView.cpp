@@ -24,6 +24,7 @@
 #include "core/general/Abort.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/ProgressWindows.h"
+#include "gui/shell/CollectiveCommands.h"
 #include "gui/shell/DiagnosisWindow.h"
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
@@ -55,7 +56,7 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32793, "&Signal im Zeitbereich", true},
     {32823, "Definition der Wöhlerlinie", false},
     {32830, "&Formel-Editor", true},
-    {32832, "Kollektiv Bearbeitung", false},
+    {32832, "Kollektiv Bearbeitung", true},
     {32834, "Daten&punkte ausschneiden", true},
     {32839, "&File-Append", true},
     {32840, "F&ilter", true},
@@ -67,7 +68,7 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32923, "Lastspiel Reduktion", false},
     {32925, "Remove_Mean", true},
     {32927, "Signalaussteuerung", false},
-    {32935, "Be&rechnung Kollektivzusammenstellung", false},
+    {32935, "Be&rechnung Kollektivzusammenstellung", true},
     {32939, "Multiaxiale Rainflow-Klassierung", false},
     {32904, "Datenpunkte einfügen", true},
     {32960, "&Ersatzkräfte", false},
@@ -136,7 +137,7 @@ constexpr SingleCommand kSingleCommands[] = {
     {1, 33344, "Anfang  und Ende mit Spline auf 0 ziehen", ALL, false},
     {2, 33142, "Klassierung", ALL, false},
     {2, 32939, "Multiaxiale Rainflow-Klassierung", ALL, false},
-    {2, 32832, "Kollektiv Bearbeitung", ALL, false},
+    {2, 32832, "Kollektiv Bearbeitung", ALL, true},
     {2, 33077, "From-To Klassierung", ALL, false},
     {2, 32961, "2-dim. MIN-MAX Klassierung", ALL, false},
     {2, 32930, "Drehzahl bei max. Amplitude", ALL, false},
@@ -402,6 +403,10 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
       if (CDataDocument* d = dataDocument()) RunSignalCommand(d->data(), id, true, this);
     });
   for (int id : ProjectProcessingCommands()) onCommand(id, [this, id] { OnProcessingCommand(id); });
+  for (int id : {32832, 32935})
+    onCommand(id, [this, id] {
+      if (CDataDocument* d = dataDocument()) RunCollectiveCommand(id, d->data(), this);
+    });
 }
 
 void CProjektView::OnChangeProject() {
@@ -459,6 +464,9 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
       if (CDataDocument* d = dataDocument()) RunSignalCommand(d->data(), id, false, this);
     });
   for (int id : SingleFileProcessingCommands()) onCommand(id, [this, id] { OnProcessingCommand(id); });
+  onCommand(32832, [this] {
+    if (CDataDocument* d = dataDocument()) RunCollectiveCommand(32832, d->data(), this);
+  });
 }
 
 void CSingleView::OnCommandLineRun(int message, std::string& rest) {
