@@ -142,13 +142,16 @@ int WriteDamageList(CSchadFile& file, std::span<const std::uint64_t> matrix, int
   double sum = 0.0;
   bool headWritten = false;
   if (matrix.size() >= side * side) {
+    // The value of every class centre once, not twice per occupied cell.
+    std::vector<double> classValue(side);
+    for (std::size_t k = 0; k < side; ++k) classValue[k] = valueOf(static_cast<double>(k) + 0.5);
     for (std::size_t i = 0; i < side; ++i) {
       for (std::size_t j = 0; j < side; ++j) {
         if (i == side - 1 && j == side - 1) continue;
         const std::uint64_t c = matrix[i + j * side];
         if (c == 0) continue;
-        const double a = valueOf(static_cast<double>(j) + 0.5);
-        const double b = valueOf(static_cast<double>(i) + 0.5);
+        const double a = classValue[j];
+        const double b = classValue[i];
         const double d = CalcCycleDamage(a, b, settings.Flags, record);
         const double cell = d * static_cast<double>(c);
         sum += rainflow ? cell * multiplier : cell;

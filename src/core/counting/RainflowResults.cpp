@@ -189,23 +189,37 @@ int CRainflowN::buildCollective(CAbort* progress, int, std::vector<std::uint64_t
   }
   closeWriters();
   const std::size_t size = cells();
-  m_matrix.assign(size, 0);
-  std::vector<double> values(size, 0.0);
+  // A composition reads many files of many groups, one counting object per file: fresh buffers
+  // for every file would cost more than the reading itself, so each thread keeps its buffers
+  // from one file to the next. Reading and unpacking set every cell.
+  thread_local std::vector<double> values;
+  thread_local std::vector<std::uint64_t> stored, spareMatrix;
+  values.resize(size);
+  stored.resize(size);
+  m_matrix.swap(spareMatrix);
+  m_matrix.resize(size);
+  struct GiveBack {
+    std::vector<std::uint64_t>& matrix;
+    ~GiveBack() {
+      matrix.clear();
+      matrix.swap(spareMatrix);
+    }
+  } giveBack{m_matrix};
   const std::size_t listLength = m_channels->size();
   for (std::size_t i = 1; i < listLength; ++i) {
-    std::vector<std::uint64_t> stored(size, 0);
     m_result->ReadCountMatrix(static_cast<int>(i), 0, nullptr, nullptr, stored.data());
     std::int64_t nonZero = 0;
-    std::fill(values.begin(), values.end(), 0.0);
     m_result->UnpackRainflowMatrix(static_cast<int>(i), stored.data(), values.data(), &nonZero);
+    std::uint64_t* acc = nullptr;
+    if (collective) {
+      std::vector<std::uint64_t>& a = collective[i - 1];
+      if (a.size() < size) a.resize(size, 0);
+      acc = a.data();
+    }
     for (std::size_t j = 0; j < size; ++j) {
       const double v = values[j] * weight;
       m_matrix[j] = v > 0.0 ? static_cast<std::uint64_t>(v) : 0;
-      if (collective) {
-        std::vector<std::uint64_t>& acc = collective[i - 1];
-        if (acc.size() < size) acc.resize(size, 0);
-        acc[j] += m_matrix[j];
-      }
+      if (acc) acc[j] += m_matrix[j];
     }
     const int c = static_cast<int>((*m_channels)[i]);
     const CMainClassInfo& ci =
@@ -216,7 +230,6 @@ int CRainflowN::buildCollective(CAbort* progress, int, std::vector<std::uint64_t
       return 1;
     }
   }
-  m_matrix.clear();
   if (m_damageFile) m_damageFile->EndFile();
   closeWriters();
   return 0;

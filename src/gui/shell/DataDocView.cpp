@@ -27,6 +27,7 @@
 #include "core/general/Abort.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/ProgressWindows.h"
+#include "gui/shell/CollectiveCommands.h"
 #include "gui/shell/CountingCommands.h"
 #include "gui/shell/DiagnosisWindow.h"
 #include "gui/shell/FileToolCommands.h"
@@ -61,7 +62,7 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32793, "&Signal im Zeitbereich", true},
     {32823, "Definition der Wöhlerlinie", true},
     {32830, "&Formel-Editor", true},
-    {32832, "Kollektiv Bearbeitung", false},
+    {32832, "Kollektiv Bearbeitung", true},
     {32834, "Daten&punkte ausschneiden", true},
     {32839, "&File-Append", true},
     {32840, "F&ilter", true},
@@ -73,7 +74,7 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32923, "Lastspiel Reduktion", false},
     {32925, "Remove_Mean", true},
     {32927, "Signalaussteuerung", false},
-    {32935, "Be&rechnung Kollektivzusammenstellung", false},
+    {32935, "Be&rechnung Kollektivzusammenstellung", true},
     {32939, "Multiaxiale Rainflow-Klassierung", false},
     {32904, "Datenpunkte einfügen", true},
     {32960, "&Ersatzkräfte", false},
@@ -142,7 +143,7 @@ constexpr SingleCommand kSingleCommands[] = {
     {1, 33344, "Anfang  und Ende mit Spline auf 0 ziehen", ALL, false},
     {2, 33142, "Klassierung", ALL, true},
     {2, 32939, "Multiaxiale Rainflow-Klassierung", ALL, false},
-    {2, 32832, "Kollektiv Bearbeitung", ALL, false},
+    {2, 32832, "Kollektiv Bearbeitung", ALL, true},
     {2, 33077, "From-To Klassierung", ALL, false},
     {2, 32961, "2-dim. MIN-MAX Klassierung", ALL, true},
     {2, 32930, "Drehzahl bei max. Amplitude", ALL, true},
@@ -499,6 +500,10 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
       if (CDataDocument* d = dataDocument()) RunSignalCommand(d->data(), id, true, this);
     });
   for (int id : ProjectProcessingCommands()) onCommand(id, [this, id] { OnProcessingCommand(id); });
+  for (int id : {32832, 32935})
+    onCommand(id, [this, id] {
+      if (CDataDocument* d = dataDocument()) RunCollectiveCommand(id, d->data(), this);
+    });
   RegisterFileToolCommands(*this, this, [this] { return dataDocument(); }, true);
 }
 
@@ -560,6 +565,9 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
       if (CDataDocument* d = dataDocument()) RunSignalCommand(d->data(), id, false, this);
     });
   for (int id : SingleFileProcessingCommands()) onCommand(id, [this, id] { OnProcessingCommand(id); });
+  onCommand(32832, [this] {
+    if (CDataDocument* d = dataDocument()) RunCollectiveCommand(32832, d->data(), this);
+  });
   RegisterFileToolCommands(*this, this, [this] { return dataDocument(); }, false);
 }
 
