@@ -45,6 +45,9 @@ function(kolvar_test name)
   if(KOLVAR_UNITY_TESTS)
     set_target_properties(${name} PROPERTIES
       UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KOLVAR_UNITY_TESTS_BATCH})
+    # GCC takes the batched files for headers and warns about every fixture of an anonymous
+    # namespace that a test derives from; in a file of its own that is the usual form.
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   include(GoogleTest)
   # Discovered tests take their properties as one flat list, so ENVIRONMENT carries a single
