@@ -28,6 +28,7 @@
 #include "core/filetools/DatKonv.h"
 #include "core/filetools/TextConv.h"
 #include "platform/UserReport.h"
+#include "../support/RatioReporter.h"
 
 namespace {
 
@@ -185,21 +186,6 @@ BENCHMARK(BM_TextConvertToRpc)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ReadRpcBlocks)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DataConvertRpcToLuran)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      const double t = r.GetAdjustedRealTime();
-      const std::string name = r.benchmark_name();
-      if (name.find("ParseTextOnce") != std::string::npos) parse = t;
-      if (name.find("TextConvertToRpc") != std::string::npos) textConv = t;
-      if (name.find("ReadRpcBlocks") != std::string::npos) read = t;
-      if (name.find("DataConvertRpcToLuran") != std::string::npos) dataConv = t;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double parse = 0.0, textConv = 0.0, read = 0.0, dataConv = 0.0;
-};
 
 }  // namespace
 
@@ -230,22 +216,21 @@ int main(int argc, char** argv) {
   kv::StderrUserReport quiet;
   kv::setUserReport(&quiet);
   benchmark::Initialize(&n, args.data());
-  RatioReporter reporter;
+  kvbench::RatioReporter reporter({"ParseTextOnce", "TextConvertToRpc", "ReadRpcBlocks", "DataConvertRpcToLuran"});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::filesystem::remove_all(g_dir);
   bool ok = true;
-  if (reporter.parse > 0.0 && reporter.textConv > 0.0) {
-    const double ratio = reporter.textConv / reporter.parse;
-    std::printf("text parsed once %.1f ms, text conversion %.1f ms, ratio %.2f (limit 2.50)\n",
-                reporter.parse, reporter.textConv, ratio);
-    ok = ok && ratio <= 2.5;
-  }
-  if (reporter.read > 0.0 && reporter.dataConv > 0.0) {
-    const double ratio = reporter.dataConv / reporter.read;
-    std::printf("RPC III block read %.1f ms, data conversion %.1f ms, ratio %.2f (limit 3.00)\n",
-                reporter.read, reporter.dataConv, ratio);
-    ok = ok && ratio <= 3.0;
-  }
+  const auto compare = [&](const char* base, const char* run, const char* baseText, const char* runText,
+                           double limit) {
+    const kvbench::Timing b = reporter[base], r = reporter[run];
+    if (b.real <= 0.0 || r.real <= 0.0) return;
+    const double ratio = r.real / b.real;
+    std::printf("%s %.1f ms (CPU %.1f), %s %.1f ms (CPU %.1f), ratio %.2f (limit %.2f); CPU time %.2f\n",
+                baseText, b.real, b.cpu, runText, r.real, r.cpu, ratio, limit, r.cpu / b.cpu);
+    ok = ok && ratio <= limit;
+  };
+  compare("ParseTextOnce", "TextConvertToRpc", "text parsed once", "text conversion", 2.5);
+  compare("ReadRpcBlocks", "DataConvertRpcToLuran", "RPC III block read", "data conversion", 3.0);
   return ok ? 0 : 1;
 }

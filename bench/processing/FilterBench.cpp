@@ -27,6 +27,7 @@
 #include "platform/Parallel.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
+#include "../support/RatioReporter.h"
 
 namespace {
 
@@ -34,7 +35,6 @@ constexpr int kChannels = 16;
 constexpr double kRate = 1024.0;
 std::uint64_t g_samples = 10'000'000;
 std::filesystem::path g_dir;
-double g_read = 0, g_fir = 0, g_fft = 0;
 
 // Three sines per channel and a little noise-like wobble, so every band has something to do.
 void writeSignal() {
@@ -139,19 +139,6 @@ void BM_FftFilter4096ThreeBands(benchmark::State& state) {
   state.counters["workers"] = kv::workerCount();
 }
 
-class Collect : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      const double t = r.GetAdjustedRealTime();
-      const std::string n = r.benchmark_name();
-      if (n.find("ReadPass") != std::string::npos) g_read = t;
-      if (n.find("Fir") != std::string::npos) g_fir = t;
-      if (n.find("FftFilter") != std::string::npos) g_fft = t;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
 
 }  // namespace
 
@@ -173,12 +160,16 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(g_dir);
   ::setenv("KOLVAR_PROFILE", (g_dir / "profile.ini").c_str(), 1);
   writeSignal();
-  Collect reporter;
+  kvbench::RatioReporter reporter({"ReadPass", "Fir", "FftFilter"});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::filesystem::remove_all(g_dir);
-  if (g_read <= 0) return 0;
-  const double rf = g_fir / g_read, rt = g_fft / g_read;
-  std::printf("FIR 65535 taps, zero phase, on %u workers / read pass: %.2f (limit 6)\n", kv::workerCount(), rf);
-  std::printf("FFT filter n = 4096, three bands, on %u workers / read pass: %.2f (limit 4)\n", kv::workerCount(), rt);
+  const kvbench::Timing read = reporter["ReadPass"], fir = reporter["Fir"], fft = reporter["FftFilter"];
+  if (read.real <= 0) return 0;
+  const double rf = fir.real / read.real, rt = fft.real / read.real;
+  // The CPU times are the calling thread's: the workers' share of a parallel run is not in them.
+  std::printf("FIR 65535 taps, zero phase, on %u workers / read pass: %.2f (limit 6); CPU time %.2f\n",
+              kv::workerCount(), rf, fir.cpu / read.cpu);
+  std::printf("FFT filter n = 4096, three bands, on %u workers / read pass: %.2f (limit 4); CPU time %.2f\n",
+              kv::workerCount(), rt, fft.cpu / read.cpu);
   return rf <= 6.0 && rt <= 4.0 ? 0 : 1;
 }

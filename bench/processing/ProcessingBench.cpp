@@ -27,13 +27,13 @@
 #include "platform/Profile.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
+#include "../support/RatioReporter.h"
 
 namespace {
 
 constexpr int kChannels = 16;
 std::uint64_t g_samples = 10'000'000;
 std::filesystem::path g_dir;
-double g_read = 0, g_integrate = 0, g_resample = 0;
 
 void writeFile() {
   CFilename name("BENCH.RSP");
@@ -121,19 +121,6 @@ void BM_Resample300(benchmark::State& state) {
   state.counters["workers"] = kv::workerCount();
 }
 
-class Collect : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      const double t = r.GetAdjustedRealTime();
-      const std::string n = r.benchmark_name();
-      if (n.find("ReadPass") != std::string::npos) g_read = t;
-      if (n.find("Integrate") != std::string::npos) g_integrate = t;
-      if (n.find("Resample") != std::string::npos) g_resample = t;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
 
 }  // namespace
 
@@ -155,13 +142,17 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(g_dir);
   ::setenv("KOLVAR_PROFILE", (g_dir / "profile.ini").c_str(), 1);
   writeFile();
-  Collect reporter;
+  kvbench::RatioReporter reporter({"ReadPass", "Integrate", "Resample"});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::filesystem::remove_all(g_dir);
-  if (g_read <= 0) return 0;
-  const double ri = g_integrate / g_read, rr = g_resample / g_read;
-  std::printf("integration with mean removal / read pass: %.2f (limit 6)\n", ri);
-  std::printf("resampling 204.8 -> 300 Hz on %u workers / read pass: %.2f (limit 10)\n",
-              kv::workerCount(), rr);
+  const kvbench::Timing read = reporter["ReadPass"], integrate = reporter["Integrate"],
+                        resample = reporter["Resample"];
+  if (read.real <= 0) return 0;
+  const double ri = integrate.real / read.real, rr = resample.real / read.real;
+  // The CPU times are the calling thread's: the workers' share of a parallel run is not in them.
+  std::printf("integration with mean removal / read pass: %.2f (limit 6); CPU time %.2f\n", ri,
+              integrate.cpu / read.cpu);
+  std::printf("resampling 204.8 -> 300 Hz on %u workers / read pass: %.2f (limit 10); CPU time %.2f\n",
+              kv::workerCount(), rr, resample.cpu / read.cpu);
   return ri <= 6.0 && rr <= 10.0 ? 0 : 1;
 }

@@ -1,12 +1,13 @@
 // Loading a time plot of all 16 channels of a float RPC III time history of 10,000,000 samples
-// per channel, reduced to the extreme pairs of its blocks, against one read pass of the same
-// channels through the block interface, in one run.
+// per channel, reduced to the extreme pairs of its blocks, and building the overview series
+// (4096 slots per channel) of the same plot, each against one read pass of the same channels
+// through the block interface, in one run.
 //
 //   kolvar_bench_timeplot [--samples=N] [benchmark options]
 //
 // The file is written once into a temporary folder, read once through the page cache before
 // anything is timed, and removed at the end. The program prints the ratio of the two and fails
-// (exit code 1) when the load takes more than 1.5 read passes of wall time; the CPU columns
+// (exit code 1) when the load or the overview takes more than 1.5 read passes of wall time; the CPU columns
 // count every thread of the process, as the load spreads its reading over the workers.
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,7 @@
 
 #include "core/dataio/InputFactory.h"
 #include "core/documents/TPlotDoc.h"
+#include "core/documents/ZoomScale.h"
 #include "platform/Profile.h"
 
 namespace {
@@ -27,7 +29,7 @@ namespace {
 constexpr int kChannels = 16;
 std::uint64_t g_samples = 10'000'000;
 std::filesystem::path g_dir;
-double g_read = 0, g_load = 0;
+double g_read = 0, g_load = 0, g_zoom = 0;
 
 std::string filePath() { return (g_dir / "PLOT.RSP").string(); }
 
@@ -101,8 +103,27 @@ void BM_ReducedLoad(benchmark::State& state) {
   state.counters["points"] = static_cast<double>(points);
 }
 
+void BM_ZoomSeries(benchmark::State& state) {
+  kv::Profile profile(g_dir / "profile.ini");
+  CTPlotDoc doc(&profile);
+  doc.SetFileNames({filePath()});
+  for (int c = 1; c <= kChannels; ++c) doc.AddFileChannel(1, c);
+  if (!doc.OpenInputFiles()) {
+    state.SkipWithError("cannot open the file");
+    return;
+  }
+  CZoomModel model;
+  for (auto _ : state) {
+    model.m_rebuild = 1;
+    model.BuildFromFiles(doc);
+    benchmark::DoNotOptimize(model.m_series.data());
+  }
+  state.counters["slots"] = static_cast<double>(model.m_series.empty() ? 0 : model.m_series[0].count);
+}
+
 BENCHMARK(BM_BlockReadPass)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_ReducedLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ZoomSeries)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -111,7 +132,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& r : runs) {
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
       const std::string name = r.benchmark_name();
-      (name.find("Read") != std::string::npos ? g_read : g_load) = r.GetAdjustedRealTime();
+      double& slot = name.find("Read") != std::string::npos ? g_read
+                     : name.find("Zoom") != std::string::npos ? g_zoom
+                                                             : g_load;
+      slot = r.GetAdjustedRealTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -144,5 +168,7 @@ int main(int argc, char** argv) {
   if (g_read <= 0 || g_load <= 0) return 0;
   const double ratio = g_load / g_read;
   std::printf("reduced load / block read pass = %.2f (limit 1.50)\n", ratio);
-  return ratio > 1.5 ? 1 : 0;
+  const double zoom = g_zoom / g_read;
+  if (g_zoom > 0) std::printf("overview series / block read pass = %.2f (limit 1.50)\n", zoom);
+  return ratio > 1.5 || zoom > 1.5 ? 1 : 0;
 }

@@ -42,6 +42,11 @@ MsgAnswer StderrUserReport::ask(const MessageRequest& request) {
   return request.defaultAnswer;
 }
 
+MsgAnswer CountingUserReport::ask(const MessageRequest& request) {
+  ++m_count;
+  return m_next.ask(request);
+}
+
 MsgAnswer ScriptedUserReport::ask(const MessageRequest& request) {
   std::lock_guard lock(m_mutex);
   m_requests.push_back(request);

@@ -45,6 +45,19 @@ class StderrUserReport final : public UserReport {
   MsgAnswer ask(const MessageRequest& request) override;
 };
 
+// Passes every message on to another report and counts them: a caller that adds a message of its
+// own on failure adds it only where the code it called said nothing.
+class CountingUserReport final : public UserReport {
+ public:
+  explicit CountingUserReport(UserReport& next) : m_next(next) {}
+  MsgAnswer ask(const MessageRequest& request) override;
+  int count() const { return m_count; }
+
+ private:
+  UserReport& m_next;
+  int m_count = 0;
+};
+
 // For tests: answers from a queue (the default button once it is empty) and keeps every request.
 class ScriptedUserReport final : public UserReport {
  public:

@@ -893,6 +893,14 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <source>Ü&amp;berlappend</source>
         <translation>&amp;Cascade</translation>
     </message>
+    <message>
+        <source>Time-Add</source>
+        <translation>Time-Add</translation>
+    </message>
+    <message>
+        <source>Spike</source>
+        <translation>Spike</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>

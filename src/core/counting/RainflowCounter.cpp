@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/counting/TurningPointScan.h"
 #include "core/general/Damage.h"
 #include "core/general/MainDamageParams.h"
 #include "platform/Format.h"
@@ -141,27 +142,90 @@ int CRainflowCounter::closeOnStack(double peakV, std::uint64_t peakP, double val
   return k;
 }
 
+namespace {
+// Every sample or point fed is one step of the search.
+struct OneStep {
+  std::uint64_t operator()(std::size_t) const { return 1; }
+};
+}  // namespace
+
 std::size_t CRainflowCounter::Feed(const double* v, std::size_t count, std::uint64_t pos) {
-  return feed(v, count, [pos](std::size_t i) { return pos + i; });
+#ifdef KV_RAINFLOW_AVX2
+  if (rainflow::haveAvx2()) return feedByPoints(v, count, pos);
+#endif
+  return feedSamples(v, count, pos);
+}
+
+std::size_t CRainflowCounter::feedSamples(const double* v, std::size_t count, std::uint64_t pos) {
+  return feed(v, count, [pos](std::size_t i) { return pos + i; }, OneStep{});
+}
+
+// Most samples lie inside a rising or falling run, and on a noisy signal whether the next one
+// turns is a coin toss, which a branch per sample gets wrong half the time. So each piece is
+// first reduced to its turning points (and its last sample) by the branch-free scan, and only
+// those are fed: the same turning points in the same order, so the same cycles, matrix and
+// damage. The steps of a search are counted in samples as before, from the points' offsets; a
+// piece in which a search could reach its limit, or that holds a sample that is not a finite
+// number, is fed sample by sample, where those are told apart.
+std::size_t CRainflowCounter::feedByPoints(const double* v, std::size_t count, std::uint64_t pos) {
+  std::size_t done = 0;
+  while (done < count && m_state == Running) {
+    const std::size_t n = count - done < kPointPiece ? count - done : kPointPiece;
+    const double* piece = v + done;
+    if (m_d + n > m_L) {
+      done += feedSamples(piece, n, pos + done);
+      continue;
+    }
+    // Offset 0 is the last sample fed before the piece, offset j + 1 the piece's sample j.
+    std::uint32_t* offsets = m_pointOffsets + 1;
+    m_pointOffsets[0] = 0;
+    rainflow::PointScan<double> st{m_pointValues, offsets, 0, m_rising ? 1u : 0u,
+                                   m_rising ? 0u : 1u, 0u, 0u, m_prevV, 0u, 1u};
+    rainflow::scanPointsAvx2(st, piece, 0, n);
+    if (st.notFinite) {
+      done += feedSamples(piece, n, pos + done);
+      continue;
+    }
+    m_pointValues[st.m] = piece[n - 1];
+    offsets[st.m] = static_cast<std::uint32_t>(n);
+    std::size_t points = st.m + 1;
+    // The sample before the piece ends its run where the piece's first sample turns: the
+    // counter holds it already.
+    std::size_t skip = offsets[0] == 0 ? 1 : 0;
+    const double* pv = m_pointValues + skip;
+    const std::uint32_t* po = offsets + skip;  // po[-1] is 0 or the sample before the piece
+    points -= skip;
+    const std::uint64_t base = pos + done - 1;
+    const std::size_t used =
+        feed(pv, points, [po, base](std::size_t i) { return base + po[i]; },
+             [po](std::size_t i) { return static_cast<std::uint64_t>(po[i] - po[i - 1]); });
+    if (m_state == Running) {
+      done += n;
+    } else {
+      done += used > 0 ? po[used - 1] : 0;
+    }
+  }
+  return done;
 }
 
 std::size_t CRainflowCounter::FeedPoints(const double* v, const std::uint64_t* positions,
                                          std::size_t count) {
-  return feed(v, count, [positions](std::size_t i) { return positions[i]; });
+  return feed(v, count, [positions](std::size_t i) { return positions[i]; }, OneStep{});
 }
 
 std::size_t CRainflowCounter::FeedPoints(const float* v, const std::uint32_t* offsets,
                                          std::uint64_t base, std::size_t count) {
-  return feed(v, count, [offsets, base](std::size_t i) { return base + offsets[i]; });
+  return feed(v, count, [offsets, base](std::size_t i) { return base + offsets[i]; }, OneStep{});
 }
 
 std::size_t CRainflowCounter::FeedPoints(const double* v, const std::uint32_t* offsets,
                                          std::uint64_t base, std::size_t count) {
-  return feed(v, count, [offsets, base](std::size_t i) { return base + offsets[i]; });
+  return feed(v, count, [offsets, base](std::size_t i) { return base + offsets[i]; }, OneStep{});
 }
 
-template <typename Value, typename PositionAt>
-std::size_t CRainflowCounter::feed(const Value* v, std::size_t count, PositionAt positionAt) {
+template <typename Value, typename PositionAt, typename StepAt>
+std::size_t CRainflowCounter::feed(const Value* v, std::size_t count, PositionAt positionAt,
+                                   StepAt stepAt) {
   std::size_t i = 0;
   double prev = m_prevV;
   std::uint64_t prevP = m_prevP;
@@ -172,8 +236,9 @@ std::size_t CRainflowCounter::feed(const Value* v, std::size_t count, PositionAt
       while (i < count && v[i] >= prev) {
         prev = v[i];
         prevP = positionAt(i);
+        d += stepAt(i);
         ++i;
-        if (++d > riseLimit) {
+        if (d > riseLimit) {
           m_searchStatus = -1;
           m_state = m_firstSearch ? FirstSearchFailed : SearchFailed;
           break;
@@ -188,8 +253,9 @@ std::size_t CRainflowCounter::feed(const Value* v, std::size_t count, PositionAt
     while (i < count && v[i] <= prev) {
       prev = v[i];
       prevP = positionAt(i);
+      d += stepAt(i);
       ++i;
-      if (++d > fallLimit) {
+      if (d > fallLimit) {
         m_searchStatus = -2;
         m_state = m_firstSearch ? FirstSearchFailed : SearchFailed;
         break;
@@ -296,16 +362,75 @@ void CRainflowCounter::pendBeyondRoom(double X, double Y) {
   m_overflow.push_back(std::fabs(X - Y) / 2.0);
 }
 
+#ifdef KV_RAINFLOW_AVX2
+namespace {
+// SlopePower's products for a whole exponent, four values at a time: the same products in the
+// same order, so the same bits in every lane.
+[[gnu::target("avx2")]] inline __m256d slopePower4(__m256d r, unsigned e) {
+  __m256d result = r, base = r;
+  bool first = true;
+  while (e) {
+    if (e & 1u) {
+      result = first ? base : _mm256_mul_pd(result, base);
+      first = false;
+    }
+    e >>= 1;
+    if (e) base = _mm256_mul_pd(base, base);
+  }
+  return result;
+}
+
+// amplitudeDamage over an array, four amplitudes at a time, for slopes that SlopePower takes as
+// products; the values below four at the end are left to the caller.
+[[gnu::target("avx2")]] std::size_t amplitudeDamages4(double* a, std::size_t n, double SD,
+                                                      double ND, unsigned k, unsigned ks,
+                                                      bool elementary, bool original) {
+  const __m256d sd = _mm256_set1_pd(SD), nd = _mm256_set1_pd(ND), one = _mm256_set1_pd(1.0);
+  const __m256d zero = _mm256_setzero_pd();
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m256d sa = _mm256_loadu_pd(a + i);
+    const __m256d r = _mm256_div_pd(sd, sa);
+    // Above the limit (or with the elementary rule) slope k, else slope ks.
+    const __m256d steep =
+        elementary ? _mm256_castsi256_pd(_mm256_set1_epi64x(-1)) : _mm256_cmp_pd(sa, sd, _CMP_GT_OQ);
+    const __m256d p = _mm256_blendv_pd(slopePower4(r, ks), slopePower4(r, k), steep);
+    __m256d d = _mm256_div_pd(one, _mm256_mul_pd(nd, p));
+    if (original) d = _mm256_and_pd(d, steep);
+    d = _mm256_andnot_pd(_mm256_cmp_pd(sa, zero, _CMP_EQ_OQ), d);
+    _mm256_storeu_pd(a + i, d);
+  }
+  return i;
+}
+
+bool isSlopeOfProducts(double k) {
+  return k >= 1.0 && k <= 16.0 && k == static_cast<double>(static_cast<int>(k));
+}
+}  // namespace
+#endif
+
+// The pow of each cycle is most of the damage's work; where the slopes are whole numbers it is
+// taken four cycles at a time, to the same bits as one by one.
+void CRainflowCounter::convertAmplitudes(double* a, std::size_t n) const {
+  std::size_t i = 0;
+#ifdef KV_RAINFLOW_AVX2
+  if (isSlopeOfProducts(m_kk) && isSlopeOfProducts(m_ks) && rainflow::haveAvx2())
+    i = amplitudeDamages4(a, n, m_SD, m_ND, static_cast<unsigned>(m_kk),
+                          static_cast<unsigned>(m_ks), (m_minerFlags & MINER_ELEMENTARY) != 0,
+                          (m_minerFlags & MINER_ORIGINAL) != 0);
+#endif
+  for (; i < n; ++i) a[i] = amplitudeDamage(a[i]);
+}
+
 void CRainflowCounter::ConvertPending(std::size_t from, std::size_t to) const {
-  double* a = m_s.Pending;
-  for (std::size_t i = from; i < to; ++i) a[i] = amplitudeDamage(a[i]);
+  if (to > from) convertAmplitudes(m_s.Pending + from, to - from);
 }
 
 void CRainflowCounter::SettleDamage() {
   const double* a = m_s.Pending;
   double sum = m_damage;
-  for (std::size_t i = 0; i < m_converted; ++i) sum += a[i];
-  for (std::size_t i = m_converted; i < m_pending; ++i) sum += amplitudeDamage(a[i]);
+  if (m_pending > m_converted) convertAmplitudes(m_s.Pending + m_converted, m_pending - m_converted);
+  for (std::size_t i = 0; i < m_pending; ++i) sum += a[i];
   for (double Sa : m_overflow) sum += amplitudeDamage(Sa);
   m_damage = sum;
   m_pending = 0;

@@ -119,8 +119,10 @@ class CRainflowCounter {
   }
 
  private:
-  template <typename Value, typename PositionAt>
-  std::size_t feed(const Value* v, std::size_t count, PositionAt positionAt);
+  template <typename Value, typename PositionAt, typename StepAt>
+  std::size_t feed(const Value* v, std::size_t count, PositionAt positionAt, StepAt stepAt);
+  std::size_t feedSamples(const double* v, std::size_t count, std::uint64_t pos);
+  std::size_t feedByPoints(const double* v, std::size_t count, std::uint64_t pos);
   [[gnu::always_inline]] void searchDone(double peakV, std::uint64_t peakP, double valleyV,
                                          std::uint64_t valleyP);
   template <bool kPositions>
@@ -130,6 +132,7 @@ class CRainflowCounter {
   void finish();
   double cycleDamage(double X, double Y) const;
   double amplitudeDamage(double Sa) const;
+  void convertAmplitudes(double* a, std::size_t n) const;
   void pendDamage(double X, double Y);
   void pendBeyondRoom(double X, double Y);
   std::uint16_t classOf(double x) const;
@@ -171,4 +174,9 @@ class CRainflowCounter {
   bool m_plainCount = true;
   double m_values[kStackSize];
   std::uint64_t m_positions[kStackSize];
+  // One piece of samples reduced to its points (see feedByPoints); room for the scan's stores
+  // of four lanes beyond the last point.
+  static constexpr std::size_t kPointPiece = 1024;
+  double m_pointValues[kPointPiece + 8];
+  std::uint32_t m_pointOffsets[kPointPiece + 9];
 };

@@ -90,545 +90,667 @@ const CMainClassInfo& CRainflowN::classInfoOf(int channel) const {
 }
 
 
+// The state of one ProcessChannel run, handed on from step to step. Every step works on the
+// channels of the list; the run's object keeps the outputs and the results of the channel ends.
+struct CRainflowN::CountingPass {
+  // A channel counted ahead while the range is still read (see PrepareCountingAhead).
+  struct Ahead {
+    std::size_t run = 0;  // list index of the channel's first run; 0: none
+    bool on = false, started = false;
+    double v0 = 0.0;
+    std::uint64_t p0 = 0;
+    std::size_t seen = 0, fed = 0;  // points searched for a smaller one, and counted
+    CRainflowCounterSetup setup;
+  };
+
+  CountingPass(CRainflowN& run, const CEvaluationArgs& evaluation);
+  void PrepareCountingAhead();
+  bool ScanRange();
+  void FinishReduction();
+  void SetUpCounters();
+  void CountFromPoints();
+  void ConvertDamage();
+  void CountFromSamples();
+  int EndChannels();
+
+ private:
+  CRainflowCounterSetup SetupOf(int c, ChannelRun& r) const;
+  void GiveRoom(CRainflowCounterSetup& s, ChannelRun& r, std::size_t points) const;
+  template <typename Pending>
+  void CountAhead(int c, const Pending& nextPending);
+  template <typename Pending>
+  void ScanChannel(int c, const double* v, std::uint64_t got, std::uint64_t cnt, std::uint64_t b,
+                   const Pending& nextPending);
+  template <typename Fn>
+  void ForEachRun(const std::vector<std::size_t>& items, Fn&& fn);
+  void TakeExtrema(int c, const ExtremaScan& e);
+  std::size_t LoopStartOf(const ChannelRun& r) const;
+  void FinishRun(ChannelRun& r);
+  void CountFromPointsSideBySide();
+  bool EndRun(std::size_t i, bool& invalidChannel);
+  void AddToCollective(std::size_t i);
+
+  CRainflowN& self;
+  const CEvaluationArgs& args;
+  const std::uint64_t first, last, L;
+  const std::uint16_t methodFlags;
+  const std::size_t listLength;
+  CAbort* const progress;
+  const int N;
+  std::vector<char> used;
+  std::vector<int> usedList;
+  std::uint64_t block = 0;
+  std::vector<double> mins, maxs;
+  std::vector<std::uint64_t> minPos, minEnd;
+  std::vector<char> inRun, finite, seen;
+  std::size_t pointLimit = 0;
+  std::vector<ReducedChannel> reduced;
+  std::vector<ChannelRun> runs;
+  bool logging = false;
+  bool deferDamage = false;
+  std::vector<Ahead> ahead;
+  std::vector<std::size_t> pointRuns;
+  // Every run of one input channel counts from the same points; the last one to finish gives
+  // their memory back.
+  std::vector<std::atomic<int>> pointsLeft;
+};
+
+CRainflowN::CountingPass::CountingPass(CRainflowN& run, const CEvaluationArgs& evaluation)
+    : self(run),
+      args(evaluation),
+      first(evaluation.First),
+      last(evaluation.Last),
+      L(evaluation.Last - evaluation.First + 1),
+      methodFlags(run.m_damageFile ? run.m_damageFile->GetSettings().Flags : kDefaultMethodFlags),
+      listLength(run.m_channels->size()),
+      progress(evaluation.Progress),
+      N(run.m_input->GetChannelCount()) {
+  // One pass over every listed channel: minimum (first position), maximum, and whether every
+  // sample is a finite number.
+  used.assign(static_cast<std::size_t>(N) + 1, 0);
+  for (std::size_t i = 1; i < listLength; ++i) {
+    const unsigned c = (*self.m_channels)[i];
+    if (c >= 1 && c <= static_cast<unsigned>(N)) used[c] = 1;
+  }
+  for (int c = 1; c <= N; ++c)
+    if (used[c]) usedList.push_back(c);
+  // Two sets of block buffers: while the workers reduce one block channel by channel, one of
+  // them reads the next.
+  block = std::min<std::uint64_t>(
+      std::clamp<std::uint64_t>(kScanBlockBytes / sizeof(double) /
+                                    std::max<std::size_t>(usedList.size(), 1),
+                                kScanBlockMin, kScanBlockMax),
+      L);
+  mins.assign(N + 1, 0.0);
+  maxs.assign(N + 1, 0.0);
+  minPos.assign(N + 1, first);
+  minEnd.assign(N + 1, first);
+  inRun.assign(N + 1, 0);
+  finite.assign(N + 1, 1);
+  seen.assign(N + 1, 0);
+  // The same pass reduces each channel to its turning points (the last sample of every rising
+  // or falling run), kept while they fit the memory limit; the counting then works on those
+  // alone and need not read the file again. The limit is shared by the channels, not by the
+  // workers: a worker only ever adds to the points of the channel it works on.
+  const std::size_t usedChannels = usedList.size();
+  pointLimit = usedChannels ? self.m_pointBudget / usedChannels : 0;
+  reduced = std::vector<ReducedChannel>(static_cast<std::size_t>(N) + 1);
+  // Offsets of 32 bits cover the range; a longer one is read again instead.
+  const bool offsetsFit = L - 1 <= std::numeric_limits<std::uint32_t>::max();
+  for (int c = 1; c <= N; ++c) reduced[c].keep = used[c] && pointLimit > 0 && offsetsFit;
+  runs = std::vector<ChannelRun>(listLength);
+  logging = self.m_log && self.m_log->IsLogging();
+  // With fewer channels than workers (more than one), the damage of the cycles of channels
+  // counted from their turning points is left for later and then shared out to every worker
+  // (see ConvertDamage): the pow of each cycle is most of the counting's work on a noisy
+  // signal, the workers without a channel take their share of it, and none is spent on counts
+  // ahead that are thrown away. Its room takes up to half the memory of the points. Where every
+  // worker has channels, each counter damages its own cycles in batches.
+  deferDamage = kv::workerCount() > 1 && usedList.size() < kv::workerCount();
+  ahead = std::vector<Ahead>(static_cast<std::size_t>(N) + 1);
+}
+
+CRainflowCounterSetup CRainflowN::CountingPass::SetupOf(int c, ChannelRun& r) const {
+  const CMainClassInfo& ci = self.classInfoOf(c);
+  CRainflowCounterSetup s;
+  s.First = first;
+  s.Last = last;
+  s.ClassCount = static_cast<std::uint16_t>(self.m_n);
+  s.Upper = ci.Upper;
+  s.Lower = ci.Lower;
+  s.Width = (ci.Upper - ci.Lower) / self.m_n;
+  s.Gate = s.Width * ci.Hysteresis / 100.0;
+  s.Channel = c;
+  s.MinerFlags = methodFlags;
+  if (!self.m_damageParams.empty()) {
+    const CMainDamageParams& dp = DamageParamsOf(self.m_damageParams, c);
+    ValidateDamageParams(dp, c);
+    s.Damage = &dp;
+  }
+  s.Matrix = r.matrix.data();
+  s.Log = logging ? &r.log : nullptr;
+  s.LogCycles = (self.m_options & RF_OPT_CYCLE_LOG) != 0;
+  s.LogLimits = true;
+  s.Markers = self.m_markerOpen ? &self.m_markers : nullptr;
+  // Damage in batches; counters of channels kept as turning points may get a room shared with
+  // other workers instead (GiveRoom).
+  if (s.Damage) {
+    r.batch.resize(kDamageBatch);
+    s.Pending = r.batch.data();
+    s.PendingCapacity = r.batch.size();
+    s.SettleWhenFull = true;
+  }
+  return s;
+}
+
+void CRainflowN::CountingPass::GiveRoom(CRainflowCounterSetup& s, ChannelRun& r,
+                                        std::size_t points) const {
+  if (!deferDamage || !s.Damage) return;
+  // Once round a loop of n points closes at most n / 2 + 1 cycles; should a counter need more,
+  // they wait in memory of its own.
+  const std::size_t room = points / 2 + 8;
+  r.pending.allocate(room);
+  s.Pending = r.pending.get();
+  s.PendingCapacity = room;
+  s.SettleWhenFull = false;
+}
+
+// Counting ahead: while the range is read, a worker done with its block would wait for the
+// next, so it already counts its channel from the smallest point found so far, and starts again
+// whenever a smaller one comes. If the point it started from is the channel's loop start in the
+// end, the counter goes on from where it is; it has seen exactly the points it would have seen,
+// in the same order, so its results are the same. Otherwise it is thrown away. Counting ahead
+// is work spent twice when thrown away, and it delays the pass when the next block is already
+// there; so it is only done while the next block is still being read (the rest waits for such
+// a moment, or for the counting after the pass), with fewer channels than workers (and more
+// than one worker), and not with the marker file, whose markers could not be taken back.
+void CRainflowN::CountingPass::PrepareCountingAhead() {
+  if (self.m_markerOpen || !deferDamage) return;
+  for (std::size_t i = 1; i < listLength; ++i) {
+    const int c = static_cast<int>((*self.m_channels)[i]);
+    if (c < 1 || c > N || !reduced[c].keep || ahead[c].run) continue;
+    ChannelRun& r = runs[i];
+    r.matrix.assign(self.cells(), 0);
+    try {
+      ahead[c].setup = SetupOf(c, r);
+      GiveRoom(ahead[c].setup, r, pointLimit);
+      ahead[c].run = i;
+      ahead[c].on = true;
+    } catch (...) {
+      // Settings refused here are refused again, and reported, when the channel is set up.
+    }
+  }
+}
+
+template <typename Pending>
+void CRainflowN::CountingPass::CountAhead(int c, const Pending& nextPending) {
+  // Points a count ahead takes between two looks at the reading.
+  constexpr std::size_t kAheadPiece = 4096;
+  Ahead& a = ahead[c];
+  if (!a.on || !nextPending()) return;
+  ReducedChannel& red = reduced[c];
+  ChannelRun& r = runs[a.run];
+  try {
+    const std::size_t n = red.n;
+    bool have = a.started;
+    double lo = a.v0;
+    std::size_t at = n;
+    for (std::size_t i = a.seen; i < n; ++i) {
+      const double x = red.value(i);
+      if (!have || x < lo) {
+        have = true;
+        lo = x;
+        at = i;
+      }
+    }
+    a.seen = n;
+    if (at < n) {
+      std::fill(r.matrix.begin(), r.matrix.end(), 0);
+      r.log.clear();
+      if (!r.counter) r.counter = std::make_unique<CRainflowCounter>();
+      a.v0 = lo;
+      a.p0 = red.position(at);
+      r.counter->Start(a.setup, a.p0, a.v0);
+      a.fed = at + 1;
+      a.started = true;
+    }
+    while (a.started && !r.counter->Done() && a.fed < n) {
+      const std::size_t piece = std::min(kAheadPiece, n - a.fed);
+      if (red.wide)
+        r.counter->FeedPoints(red.wideValues.get() + a.fed, red.offsets.get() + a.fed, red.base,
+                              piece);
+      else
+        r.counter->FeedPoints(red.narrowValues.get() + a.fed, red.offsets.get() + a.fed, red.base,
+                              piece);
+      a.fed += piece;
+      if (!nextPending()) break;
+    }
+  } catch (...) {
+    // A value the counting refuses: the channel is counted (or refused) after the pass.
+    a.on = false;
+  }
+}
+
+// One channel's part of a block; it touches that channel's state only.
+template <typename Pending>
+void CRainflowN::CountingPass::ScanChannel(int c, const double* v, std::uint64_t got,
+                                           std::uint64_t cnt, std::uint64_t b,
+                                           const Pending& nextPending) {
+  // Samples the file could not deliver count as invalid.
+  if (got < cnt) finite[c] = 0;
+  ReducedChannel& red = reduced[c];
+  if (red.keep) {
+    red.Add(v, got, b, pointLimit);
+    if (red.keep) {
+      CountAhead(c, nextPending);
+      return;  // the extremes follow from the points at the end
+    }
+    ahead[c].on = false;
+    // The points no longer fit: the extremes so far come from them, the rest from the samples.
+    if (red.started) {
+      const ExtremaScan so = red.Extrema();
+      TakeExtrema(c, so);
+      inRun[c] = so.run;
+    }
+    red.release();
+  }
+  ExtremaScan e{mins[c], maxs[c], minPos[c], minEnd[c], inRun[c] != 0, !finite[c]};
+  std::uint64_t k = 0;
+  if (!seen[c] && got > 0) {
+    e = ExtremaScan{v[0], v[0], b, b, true, !finite[c] || !(std::fabs(v[0]) <= kLargest)};
+    seen[c] = 1;
+    k = 1;
+  }
+  e.Scan(v + k, got - k, b + k);
+  mins[c] = e.mn;
+  maxs[c] = e.mx;
+  minPos[c] = e.mp;
+  minEnd[c] = e.me;
+  inRun[c] = e.run;
+  finite[c] = !e.bad;
+}
+
+// A channel's extremes as its points give them.
+void CRainflowN::CountingPass::TakeExtrema(int c, const ExtremaScan& e) {
+  mins[c] = e.mn;
+  maxs[c] = e.mx;
+  minPos[c] = e.mp;
+  minEnd[c] = e.me;
+  finite[c] = finite[c] && !e.bad;
+  seen[c] = 1;
+}
+
+// The first pass over the range: extremes and turning points of every listed channel. True
+// when it was cancelled.
+bool CRainflowN::CountingPass::ScanRange() {
+  return RunChannelRing<BlockBuffers>(
+      *self.m_input, N, used, usedList, first, last, block, kv::workerCount(),
+      [this](int c, const double* v, std::uint64_t got, std::uint64_t cnt, std::uint64_t b,
+             const auto& nextPending) { ScanChannel(c, v, got, cnt, b, nextPending); },
+      [this](std::uint64_t done) { return progress && progress->SetProgress(done, L); });
+}
+
+// The extremes of the channels kept as turning points follow from the points.
+void CRainflowN::CountingPass::FinishReduction() {
+  kv::parallelFor(usedList.size(), [&](std::size_t item) {
+    const int c = usedList[item];
+    ReducedChannel& red = reduced[c];
+    if (!red.keep || !red.started) return;
+    red.Finish();
+    TakeExtrema(c, red.Extrema());
+  });
+  if (progress) progress->Restart(35512, 0xFF);
+}
+
+// One counter per listed channel, or the count ahead taken over where it started from the
+// channel's loop start.
+void CRainflowN::CountingPass::SetUpCounters() {
+  if (self.m_markerOpen && self.m_markers.size() < last + 6) self.m_markers.resize(last + 6, 0);
+  for (std::size_t i = 1; i < listLength; ++i) {
+    ChannelRun& r = runs[i];
+    r.channel = static_cast<int>((*self.m_channels)[i]);
+    if (r.channel >= 1 && r.channel <= N && ahead[r.channel].run == i) {
+      const Ahead& a = ahead[r.channel];
+      const int c = r.channel;
+      if (a.on && a.started && finite[c] && seen[c] && mins[c] < maxs[c] && a.v0 == mins[c] &&
+          a.p0 == minEnd[c]) {
+        r.valid = true;
+        r.ahead = true;
+        r.resumeAt = a.fed;
+        continue;
+      }
+      r.counter.reset();
+      r.log.clear();
+      r.pending.release();
+    }
+    r.matrix.assign(self.cells(), 0);
+    if (r.channel < 1 || r.channel > N) continue;
+    r.valid = true;
+    const int c = r.channel;
+    if (!finite[c] || !seen[c]) {
+      r.status = RF_STATUS_INVALID_SAMPLE;
+      continue;
+    }
+    if (!(mins[c] < maxs[c])) {
+      // A constant channel (also a range of one sample) rises without end: no turning point.
+      r.status = -1;
+      continue;
+    }
+    CRainflowCounterSetup s = SetupOf(c, r);
+    if (reduced[c].keep) GiveRoom(s, r, reduced[c].n);
+    r.counter = std::make_unique<CRainflowCounter>();
+    // The loop starts at the end of the minimum's plateau, where its last valley lies.
+    r.counter->Start(s, minEnd[c], mins[c]);
+  }
+}
+
+// The channels are counted side by side, each on its own counter, matrix and log text; their
+// ends are taken in list order, so every result is the same for any number of workers. Markers
+// go to one image shared by every channel, so with the marker file the channels are counted one
+// after the other.
+template <typename Fn>
+void CRainflowN::CountingPass::ForEachRun(const std::vector<std::size_t>& items, Fn&& fn) {
+  const auto one = [&](std::size_t item) {
+    ChannelRun& r = runs[items[item]];
+    try {
+      fn(r);
+    } catch (...) {
+      r.error = std::current_exception();
+    }
+  };
+  if (self.m_markerOpen) {
+    for (std::size_t item = 0; item < items.size(); ++item) one(item);
+  } else {
+    kv::parallelFor(items.size(), one);
+  }
+  for (std::size_t i : items)
+    if (runs[i].error) std::rethrow_exception(runs[i].error);
+}
+
+std::size_t CRainflowN::CountingPass::LoopStartOf(const ChannelRun& r) const {
+  const ReducedChannel& red = reduced[r.channel];
+  const std::uint32_t* tp = red.offsets.get();
+  const auto p0 = static_cast<std::uint32_t>(minEnd[r.channel] - red.base);
+  return static_cast<std::size_t>(std::upper_bound(tp, tp + red.n, p0) - tp);
+}
+
+// A channel held as turning points: from the first point after the start, round the loop.
+void CRainflowN::CountingPass::FinishRun(ChannelRun& r) {
+  ReducedChannel& red = reduced[r.channel];
+  const std::size_t size = red.n;
+  const std::uint32_t* tp = red.offsets.get();
+  const std::uint64_t base = red.base;
+  const std::size_t start = LoopStartOf(r);
+  auto feed = [&](const auto* tv) {
+    for (int round = 0; round < 3 && !r.counter->Done(); ++round) {
+      const std::size_t from = round > 0 ? 0 : r.ahead ? r.resumeAt : start;
+      r.counter->FeedPoints(tv + from, tp + from, base, size - from);
+      if (r.counter->Done()) break;
+      r.counter->FeedPoints(tv, tp, base, start);
+    }
+  };
+  if (red.wide)
+    feed(static_cast<const double*>(red.wideValues.get()));
+  else
+    feed(static_cast<const float*>(red.narrowValues.get()));
+  if (pointsLeft[r.channel].fetch_sub(1, std::memory_order_acq_rel) == 1) red.release();
+}
+
+void CRainflowN::CountingPass::CountFromPoints() {
+  std::vector<int> pointUsers(static_cast<std::size_t>(N) + 1, 0);
+  for (std::size_t i = 1; i < listLength; ++i) {
+    ChannelRun& r = runs[i];
+    if (!r.counter || !reduced[r.channel].keep) continue;
+    r.viaPoints = true;
+    pointRuns.push_back(i);
+    ++pointUsers[r.channel];
+  }
+  pointsLeft = std::vector<std::atomic<int>>(static_cast<std::size_t>(N) + 1);
+  for (int c = 1; c <= N; ++c) pointsLeft[c].store(pointUsers[c], std::memory_order_relaxed);
+  if (self.m_markerOpen || !deferDamage)
+    ForEachRun(pointRuns, [this](ChannelRun& r) { FinishRun(r); });
+  else
+    CountFromPointsSideBySide();
+}
+
+// The damage of the cycles left for later is converted in parts of this many cycles.
+constexpr std::size_t kDamagePart = 16384;
+
+// The channels go to the workers longest first, and the cycles a count ahead has already
+// closed are converted beside them: the workers that are done with their channels convert
+// while the longest is still counted. A counter only ever adds cycles beyond those, and no
+// result depends on which worker took what.
+void CRainflowN::CountingPass::CountFromPointsSideBySide() {
+  struct Item {
+    std::size_t run, from, to;  // to == 0: count the rest of the run's loop
+  };
+  std::vector<Item> items;
+  std::vector<std::pair<std::size_t, std::size_t>> work;  // points left to count, run
+  for (std::size_t i : pointRuns) {
+    const ChannelRun& r = runs[i];
+    const std::size_t n = reduced[r.channel].n;
+    work.emplace_back(r.ahead ? LoopStartOf(r) + (n - r.resumeAt) : n, i);
+  }
+  std::sort(work.begin(), work.end(), [](const auto& x, const auto& y) {
+    return x.first != y.first ? x.first > y.first : x.second < y.second;
+  });
+  for (const auto& w : work) items.push_back({w.second, 0, 0});
+  std::vector<std::size_t> convertedTo(listLength, 0);
+  for (std::size_t i : pointRuns) {
+    const CRainflowCounter& k = *runs[i].counter;
+    const std::size_t n = k.PendingCycles();
+    for (std::size_t at = k.ConvertedCycles(); at < n; at += kDamagePart)
+      items.push_back({i, at, std::min(at + kDamagePart, n)});
+    convertedTo[i] = n;
+  }
+  kv::parallelFor(items.size(), [&](std::size_t item) {
+    const Item& it = items[item];
+    ChannelRun& r = runs[it.run];
+    if (it.to > 0) {
+      r.counter->ConvertPending(it.from, it.to);
+      return;
+    }
+    try {
+      FinishRun(r);
+    } catch (...) {
+      r.error = std::current_exception();
+    }
+  });
+  for (std::size_t i : pointRuns) {
+    if (runs[i].error) std::rethrow_exception(runs[i].error);
+    runs[i].counter->MarkConverted(convertedTo[i]);
+  }
+}
+
+// The rest of the damage: the cycles not yet converted, in parts by every worker, then each
+// run's cycles added to its sum in the order they closed.
+void CRainflowN::CountingPass::ConvertDamage() {
+  std::vector<std::pair<std::size_t, std::size_t>> parts;
+  std::vector<std::size_t> settle;
+  for (std::size_t i = 1; i < listLength; ++i) {
+    const CRainflowCounter* k = runs[i].counter.get();
+    if (!k || k->PendingCycles() == 0) continue;
+    settle.push_back(i);
+    for (std::size_t at = k->ConvertedCycles(); at < k->PendingCycles(); at += kDamagePart)
+      parts.emplace_back(i, at);
+  }
+  kv::parallelFor(parts.size(), [&](std::size_t item) {
+    const auto [i, at] = parts[item];
+    const CRainflowCounter& k = *runs[i].counter;
+    k.ConvertPending(at, std::min(at + kDamagePart, k.PendingCycles()));
+  });
+  ForEachRun(settle, [](ChannelRun& r) {
+    r.counter->MarkConverted(r.counter->PendingCycles());
+    r.counter->SettleDamage();
+    r.pending.release();
+  });
+}
+
+// Channels whose turning points did not fit: read the samples again, from the sample after each
+// start round the loop. The first pass reaches the end of the range, further passes the part
+// before each start.
+void CRainflowN::CountingPass::CountFromSamples() {
+  BlockBuffers cur;
+  for (int pass = 0; pass < 4; ++pass) {
+    bool anyRunning = false;
+    for (std::size_t i = 1; i < listLength; ++i)
+      if (runs[i].counter && !runs[i].viaPoints && !runs[i].counter->Done()) anyRunning = true;
+    if (!anyRunning) break;
+    std::vector<std::size_t> fed;
+    if (!cur.store.get()) cur = BlockBuffers(N, used, block);
+    for (std::uint64_t b = first; b <= last; b += block) {
+      const std::uint64_t cnt = std::min(block, last - b + 1);
+      std::fill(cur.outs.begin(), cur.outs.end(), nullptr);
+      bool needed = false, running = false;
+      for (std::size_t i = 1; i < listLength; ++i) {
+        const ChannelRun& r = runs[i];
+        if (!r.counter || r.viaPoints || r.counter->Done()) continue;
+        running = true;
+        const std::uint64_t at = r.counter->NextPosition();
+        if (at < b + cnt && (pass > 0 || at >= b)) {
+          cur.outs[r.channel - 1] = cur.data[r.channel - 1];
+          needed = true;
+        }
+      }
+      if (!running) break;
+      if (!needed) continue;
+      cur.Read(*self.m_input, b, cnt);
+      const std::uint64_t got = cur.got;
+      fed.clear();
+      for (std::size_t i = 1; i < listLength; ++i) {
+        const ChannelRun& r = runs[i];
+        if (!r.counter || r.viaPoints || r.counter->Done()) continue;
+        const std::uint64_t at = r.counter->NextPosition();
+        if (at < b || at >= b + got) continue;
+        fed.push_back(i);
+      }
+      ForEachRun(fed, [&](ChannelRun& r) {
+        const std::uint64_t at = r.counter->NextPosition();
+        const std::uint64_t off = at - b;
+        r.counter->Feed(cur.data[r.channel - 1] + off, static_cast<std::size_t>(got - off), at);
+      });
+    }
+  }
+}
+
+// The channel ends, in list order, and the end of the run's outputs; the run's result.
+int CRainflowN::CountingPass::EndChannels() {
+  bool invalidChannel = false;
+  for (std::size_t i = 1; i < listLength; ++i)
+    if (!EndRun(i, invalidChannel)) return 1;
+  self.m_matrix.clear();
+  self.m_matrix.shrink_to_fit();
+  self.closeWriters();
+  if (self.m_damageFile) self.m_damageFile->EndFile();
+  self.finishMarkerFile();
+  return invalidChannel ? 1 : 0;
+}
+
+// One channel's end: its log, state and damage, its result files and matrix. False when the
+// run stops here.
+bool CRainflowN::CountingPass::EndRun(std::size_t i, bool& invalidChannel) {
+  ChannelRun& r = runs[i];
+  const int c = r.channel;
+  self.m_listIndex = static_cast<int>(i);
+  self.m_cycleTotal = 0;
+  if (r.valid) {
+    const CMainClassInfo& ci = self.classInfoOf(c);
+    self.m_classWidth = (ci.Upper - ci.Lower) / self.m_n;
+    self.m_gate = self.m_classWidth * ci.Hysteresis / 100.0;
+  }
+  bool counted = false;
+  double damage = 0.0;
+  if (r.valid) {
+    if (r.counter) {
+      CRainflowCounter& k = *r.counter;
+      writeLog(self.m_log, r.log);
+      r.log.clear();
+      self.m_status = k.SearchStatus();
+      switch (k.GetState()) {
+        case CRainflowCounter::Finished:
+          counted = true;
+          k.SettleDamage();  // what waits in its batch
+          damage = k.DamageSum();
+          self.m_cycleTotal = k.CycleTotal();
+          break;
+        case CRainflowCounter::FirstSearchFailed:
+          self.LogTurningPointStatus(self.m_status, c);
+          break;
+        case CRainflowCounter::Overflow:
+          self.closeWriters();
+          kv::userReport().show(kv::LoadString(35424), kv::LoadString(35423), kv::MsgIcon::Error,
+                                kv::MsgButtons::Ok);
+          return false;
+        default:
+          if (self.m_status == 0) self.m_status = -2;
+          if (logOpen(self.m_log)) self.m_log->WriteText(kv::LoadString(35430));
+          self.closeWriters();
+          return false;
+      }
+    } else {
+      self.m_status = r.status;
+      self.LogTurningPointStatus(self.m_status, c);
+      if (r.status == RF_STATUS_INVALID_SAMPLE) invalidChannel = true;
+    }
+  }
+  self.m_matrix.swap(r.matrix);
+  r.matrix.clear();
+  r.matrix.shrink_to_fit();
+  if (!counted && (methodFlags & DAMCALC_TIME_DATA) && self.m_damageFile && r.valid)
+    self.m_damageFile->AddChannelDamage(0.0);
+  if (counted && self.endChannel(args, static_cast<int>(i), c, true, damage)) return false;
+  self.WriteChannelResults(-1, static_cast<int>(i), self.classInfoOf(c), c, args.OutputFlags);
+  if (self.m_result) self.m_result->WriteCountMatrix(0, 0, nullptr, nullptr, self.m_matrix.data());
+  AddToCollective(i);
+  return true;
+}
+
+// The channel's matrix, weighted, into the caller's sum over files.
+void CRainflowN::CountingPass::AddToCollective(std::size_t i) {
+  if (!args.Accumulation || !args.Accumulation[i - 1]) return;
+  std::vector<std::uint64_t>& acc = *args.Accumulation[i - 1];
+  const std::vector<std::uint64_t>& m = self.m_matrix;
+  if (acc.size() < m.size()) acc.resize(m.size(), 0);
+  for (std::size_t j = 0; j < m.size(); ++j)
+    acc[j] += static_cast<std::uint64_t>(static_cast<double>(m[j]) * args.Weight + 0.5);
+}
+
+// Progress, the outputs, the caller's damage row, and the input's header read again. False when
+// an output did not open.
+bool CRainflowN::beginCounting(const CEvaluationArgs& args) {
+  CAbort* progress = args.Progress;
+  if (progress && m_result) {
+    progress->SetStatusText("");
+    progress->EnableCancel(false);
+    progress->Restart(35534, 0xFFFF);
+    progress->ShowFilePair(m_input->GetMainPath(), m_result->GetMainPath());
+  }
+  if (!OpenOutputs(args.First, args.Last, args.OutputFlags, args.Name1, args.Name2)) return false;
+  if (m_damageFile) m_damageFile->SetKindText("Rainflow");
+  const std::size_t listLength = m_channels->size();
+  if (args.Damages)
+    std::fill(args.Damages, args.Damages + (listLength > 0 ? listLength - 1 : 0), 0.0);
+  m_input->ReadHeader(0);
+  if (progress) progress->EnableCancel(true);
+  return true;
+}
+
 int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
   if (args.First == 0 || args.Last == 0) return 1;
   if (!m_input || !m_channels || m_n == 0 || args.Last < args.First) return 1;
   m_log = args.Log;
   m_options = args.Options;
   try {
-    const std::uint64_t first = args.First, last = args.Last;
-    const std::uint64_t L = last - first + 1;
-    const std::uint16_t methodFlags =
-        m_damageFile ? m_damageFile->GetSettings().Flags : kDefaultMethodFlags;
-    const std::size_t listLength = m_channels->size();
-    CAbort* progress = args.Progress;
-    if (progress && m_result) {
-      progress->SetStatusText("");
-      progress->EnableCancel(false);
-      progress->Restart(35534, 0xFFFF);
-      progress->ShowFilePair(m_input->GetMainPath(), m_result->GetMainPath());
-    }
-    if (!OpenOutputs(first, last, args.OutputFlags, args.Name1, args.Name2)) return 1;
-    if (m_damageFile) m_damageFile->SetKindText("Rainflow");
-    if (args.Damages)
-      std::fill(args.Damages, args.Damages + (listLength > 0 ? listLength - 1 : 0), 0.0);
-    m_input->ReadHeader(0);
-    if (progress) progress->EnableCancel(true);
-
-    const int N = m_input->GetChannelCount();
-    // One pass over every listed channel: minimum (first position), maximum, and whether
-    // every sample is a finite number.
-    std::vector<char> used(static_cast<std::size_t>(N) + 1, 0);
-    for (std::size_t i = 1; i < listLength; ++i) {
-      const unsigned c = (*m_channels)[i];
-      if (c >= 1 && c <= static_cast<unsigned>(N)) used[c] = 1;
-    }
-    std::vector<int> usedList;
-    for (int c = 1; c <= N; ++c)
-      if (used[c]) usedList.push_back(c);
-    // Two sets of block buffers: while the workers reduce one block channel by channel, one of
-    // them reads the next.
-    const std::uint64_t block = std::min<std::uint64_t>(
-        std::clamp<std::uint64_t>(kScanBlockBytes / sizeof(double) /
-                                      std::max<std::size_t>(usedList.size(), 1),
-                                  kScanBlockMin, kScanBlockMax),
-        L);
-    std::vector<double> mins(N + 1, 0.0), maxs(N + 1, 0.0);
-    std::vector<std::uint64_t> minPos(N + 1, first), minEnd(N + 1, first);
-    std::vector<char> inRun(N + 1, 0), finite(N + 1, 1), seen(N + 1, 0);
-    // The same pass reduces each channel to its turning points (the last sample of every
-    // rising or falling run), kept while they fit the memory limit; the counting then works
-    // on those alone and need not read the file again. The limit is shared by the channels,
-    // not by the workers: a worker only ever adds to the points of the channel it works on.
-    const std::size_t usedChannels = usedList.size();
-    const std::size_t pointLimit = usedChannels ? m_pointBudget / usedChannels : 0;
-    std::vector<ReducedChannel> reduced(static_cast<std::size_t>(N) + 1);
-    // Offsets of 32 bits cover the range; a longer one is read again instead.
-    const bool offsetsFit = L - 1 <= std::numeric_limits<std::uint32_t>::max();
-    for (int c = 1; c <= N; ++c) reduced[c].keep = used[c] && pointLimit > 0 && offsetsFit;
-    std::vector<ChannelRun> runs(listLength);
-    const bool logging = m_log && m_log->IsLogging();
-    auto setupOf = [&](int c, ChannelRun& r) {
-      const CMainClassInfo& ci = classInfoOf(c);
-      CRainflowCounterSetup s;
-      s.First = first;
-      s.Last = last;
-      s.ClassCount = static_cast<std::uint16_t>(m_n);
-      s.Upper = ci.Upper;
-      s.Lower = ci.Lower;
-      s.Width = (ci.Upper - ci.Lower) / m_n;
-      s.Gate = s.Width * ci.Hysteresis / 100.0;
-      s.Channel = c;
-      s.MinerFlags = methodFlags;
-      if (!m_damageParams.empty()) {
-        const CMainDamageParams& dp = DamageParamsOf(m_damageParams, c);
-        ValidateDamageParams(dp, c);
-        s.Damage = &dp;
-      }
-      s.Matrix = r.matrix.data();
-      s.Log = logging ? &r.log : nullptr;
-      s.LogCycles = (m_options & RF_OPT_CYCLE_LOG) != 0;
-      s.LogLimits = true;
-      s.Markers = m_markerOpen ? &m_markers : nullptr;
-      // Damage in batches; counters of channels kept as turning points may get a room shared
-      // with other workers instead (giveRoom below).
-      if (s.Damage) {
-        r.batch.resize(kDamageBatch);
-        s.Pending = r.batch.data();
-        s.PendingCapacity = r.batch.size();
-        s.SettleWhenFull = true;
-      }
-      return s;
-    };
-    // With fewer channels than workers (more than one), the damage of the cycles of channels
-    // counted from their turning points is left for later and then shared out to every worker
-    // (see the damage pass below): the pow of each cycle is most of the counting's work on a
-    // noisy signal, the workers without a channel take their share of it, and none is spent on
-    // counts ahead that are thrown away. Its room takes up to half the memory of the points.
-    // Where every worker has channels, each counter damages its own cycles in batches.
-    const bool workersToSpare = kv::workerCount() > 1 && usedList.size() < kv::workerCount();
-    const bool deferDamage = workersToSpare;
-    auto giveRoom = [&](CRainflowCounterSetup& s, ChannelRun& r, std::size_t points) {
-      if (!deferDamage || !s.Damage) return;
-      // Once round a loop of n points closes at most n / 2 + 1 cycles; should a counter need
-      // more, they wait in memory of its own.
-      const std::size_t room = points / 2 + 8;
-      r.pending.allocate(room);
-      s.Pending = r.pending.get();
-      s.PendingCapacity = room;
-      s.SettleWhenFull = false;
-    };
-    // Counting ahead: while the range is read, a worker done with its block would wait for the
-    // next, so it already counts its channel from the smallest point found so far, and starts
-    // again whenever a smaller one comes. If the point it started from is the channel's loop
-    // start in the end, the counter goes on from where it is; it has seen exactly the points it
-    // would have seen, in the same order, so its results are the same. Otherwise it is thrown
-    // away. Counting ahead is work spent twice when thrown away, and it delays the pass when
-    // the next block is already there; so it is only done while the next block is still being
-    // read (the rest waits for such a moment, or for the counting after the pass), with fewer
-    // channels than workers (and more than one worker), and not with the marker file, whose
-    // markers could not be taken back.
-    struct Ahead {
-      std::size_t run = 0;  // list index of the channel's first run; 0: none
-      bool on = false, started = false;
-      double v0 = 0.0;
-      std::uint64_t p0 = 0;
-      std::size_t seen = 0, fed = 0;  // points searched for a smaller one, and counted
-      CRainflowCounterSetup setup;
-    };
-    std::vector<Ahead> ahead(static_cast<std::size_t>(N) + 1);
-    if (!m_markerOpen && workersToSpare) {
-      for (std::size_t i = 1; i < listLength; ++i) {
-        const int c = static_cast<int>((*m_channels)[i]);
-        if (c < 1 || c > N || !reduced[c].keep || ahead[c].run) continue;
-        ChannelRun& r = runs[i];
-        r.matrix.assign(cells(), 0);
-        try {
-          ahead[c].setup = setupOf(c, r);
-          giveRoom(ahead[c].setup, r, pointLimit);
-          ahead[c].run = i;
-          ahead[c].on = true;
-        } catch (...) {
-          // Settings refused here are refused again, and reported, when the channel is set up.
-        }
-      }
-    }
-    // Points a count ahead takes between two looks at the reading.
-    constexpr std::size_t kAheadPiece = 4096;
-    auto countAhead = [&](int c, const auto& nextPending) {
-      Ahead& a = ahead[c];
-      if (!a.on || !nextPending()) return;
-      ReducedChannel& red = reduced[c];
-      ChannelRun& r = runs[a.run];
-      try {
-        const std::size_t n = red.n;
-        bool have = a.started;
-        double lo = a.v0;
-        std::size_t at = n;
-        for (std::size_t i = a.seen; i < n; ++i) {
-          const double x = red.value(i);
-          if (!have || x < lo) {
-            have = true;
-            lo = x;
-            at = i;
-          }
-        }
-        a.seen = n;
-        if (at < n) {
-          std::fill(r.matrix.begin(), r.matrix.end(), 0);
-          r.log.clear();
-          if (!r.counter) r.counter = std::make_unique<CRainflowCounter>();
-          a.v0 = lo;
-          a.p0 = red.position(at);
-          r.counter->Start(a.setup, a.p0, a.v0);
-          a.fed = at + 1;
-          a.started = true;
-        }
-        while (a.started && !r.counter->Done() && a.fed < n) {
-          const std::size_t piece = std::min(kAheadPiece, n - a.fed);
-          if (red.wide)
-            r.counter->FeedPoints(red.wideValues.get() + a.fed, red.offsets.get() + a.fed,
-                                  red.base, piece);
-          else
-            r.counter->FeedPoints(red.narrowValues.get() + a.fed, red.offsets.get() + a.fed,
-                                  red.base, piece);
-          a.fed += piece;
-          if (!nextPending()) break;
-        }
-      } catch (...) {
-        // A value the counting refuses: the channel is counted (or refused) after the pass.
-        a.on = false;
-      }
-    };
-    // One channel's part of a block; it touches that channel's state only.
-    auto scanChannel = [&](int c, const double* v, std::uint64_t got, std::uint64_t cnt,
-                           std::uint64_t b, const auto& nextPending) {
-      // Samples the file could not deliver count as invalid.
-      if (got < cnt) finite[c] = 0;
-      ReducedChannel& red = reduced[c];
-      if (red.keep) {
-        red.Add(v, got, b, pointLimit);
-        if (red.keep) {
-          countAhead(c, nextPending);
-          return;  // the extremes follow from the points at the end
-        }
-        ahead[c].on = false;
-        // The points no longer fit: the extremes so far come from them, the rest from the
-        // samples.
-        if (red.started) {
-          const ExtremaScan so = red.Extrema();
-          mins[c] = so.mn;
-          maxs[c] = so.mx;
-          minPos[c] = so.mp;
-          minEnd[c] = so.me;
-          inRun[c] = so.run;
-          finite[c] = finite[c] && !so.bad;
-          seen[c] = 1;
-        }
-        red.release();
-      }
-      ExtremaScan e{mins[c], maxs[c], minPos[c], minEnd[c], inRun[c] != 0, !finite[c]};
-      std::uint64_t k = 0;
-      if (!seen[c] && got > 0) {
-        e = ExtremaScan{v[0], v[0], b, b, true, !finite[c] || !(std::fabs(v[0]) <= kLargest)};
-        seen[c] = 1;
-        k = 1;
-      }
-      e.Scan(v + k, got - k, b + k);
-      mins[c] = e.mn;
-      maxs[c] = e.mx;
-      minPos[c] = e.mp;
-      minEnd[c] = e.me;
-      inRun[c] = e.run;
-      finite[c] = !e.bad;
-    };
-    if (RunChannelRing<BlockBuffers>(
-            *m_input, N, used, usedList, first, last, block, kv::workerCount(), scanChannel,
-            [&](std::uint64_t done) { return progress && progress->SetProgress(done, L); }))
-      return 1;
-    kv::parallelFor(usedList.size(), [&](std::size_t item) {
-      const int c = usedList[item];
-      ReducedChannel& red = reduced[c];
-      if (!red.keep || !red.started) return;
-      red.Finish();
-      const ExtremaScan e = red.Extrema();
-      mins[c] = e.mn;
-      maxs[c] = e.mx;
-      minPos[c] = e.mp;
-      minEnd[c] = e.me;
-      finite[c] = finite[c] && !e.bad;
-      seen[c] = 1;
-    });
-    if (progress) progress->Restart(35512, 0xFF);
-
-    // Set up one counter per listed channel.
-    if (m_markerOpen && m_markers.size() < last + 6) m_markers.resize(last + 6, 0);
-    for (std::size_t i = 1; i < listLength; ++i) {
-      ChannelRun& r = runs[i];
-      r.channel = static_cast<int>((*m_channels)[i]);
-      if (r.channel >= 1 && r.channel <= N && ahead[r.channel].run == i) {
-        const Ahead& a = ahead[r.channel];
-        const int c = r.channel;
-        if (a.on && a.started && finite[c] && seen[c] && mins[c] < maxs[c] &&
-            a.v0 == mins[c] && a.p0 == minEnd[c]) {
-          r.valid = true;
-          r.ahead = true;
-          r.resumeAt = a.fed;
-          continue;
-        }
-        r.counter.reset();
-        r.log.clear();
-        r.pending.release();
-      }
-      r.matrix.assign(cells(), 0);
-      if (r.channel < 1 || r.channel > N) continue;
-      r.valid = true;
-      const int c = r.channel;
-      if (!finite[c] || !seen[c]) {
-        r.status = RF_STATUS_INVALID_SAMPLE;
-        continue;
-      }
-      if (!(mins[c] < maxs[c])) {
-        // A constant channel (also a range of one sample) rises without end: no turning point.
-        r.status = -1;
-        continue;
-      }
-      CRainflowCounterSetup s = setupOf(c, r);
-      if (reduced[c].keep) giveRoom(s, r, reduced[c].n);
-      r.counter = std::make_unique<CRainflowCounter>();
-      // The loop starts at the end of the minimum's plateau, where its last valley lies.
-      r.counter->Start(s, minEnd[c], mins[c]);
-    }
-
-    // The channels are counted side by side, each on its own counter, matrix and log text;
-    // their ends below are taken in list order, so every result is the same for any number of
-    // workers. Markers go to one image shared by every channel, so with the marker file the
-    // channels are counted one after the other.
-    auto forEachRun = [&](const std::vector<std::size_t>& items, auto&& fn) {
-      const auto one = [&](std::size_t item) {
-        ChannelRun& r = runs[items[item]];
-        try {
-          fn(r);
-        } catch (...) {
-          r.error = std::current_exception();
-        }
-      };
-      if (m_markerOpen) {
-        for (std::size_t item = 0; item < items.size(); ++item) one(item);
-      } else {
-        kv::parallelFor(items.size(), one);
-      }
-      for (std::size_t i : items)
-        if (runs[i].error) std::rethrow_exception(runs[i].error);
-    };
-
-    // Channels held as turning points: from the first point after the start, round the loop.
-    std::vector<std::size_t> pointRuns;
-    std::vector<int> pointUsers(static_cast<std::size_t>(N) + 1, 0);
-    for (std::size_t i = 1; i < listLength; ++i) {
-      ChannelRun& r = runs[i];
-      if (!r.counter || !reduced[r.channel].keep) continue;
-      r.viaPoints = true;
-      pointRuns.push_back(i);
-      ++pointUsers[r.channel];
-    }
-    // Every run of one input channel counts from the same points; the last one to finish
-    // gives their memory back.
-    std::vector<std::atomic<int>> pointsLeft(static_cast<std::size_t>(N) + 1);
-    for (int c = 1; c <= N; ++c) pointsLeft[c].store(pointUsers[c], std::memory_order_relaxed);
-    auto loopStartOf = [&](const ChannelRun& r) {
-      const ReducedChannel& red = reduced[r.channel];
-      const std::uint32_t* tp = red.offsets.get();
-      const auto p0 = static_cast<std::uint32_t>(minEnd[r.channel] - red.base);
-      return static_cast<std::size_t>(std::upper_bound(tp, tp + red.n, p0) - tp);
-    };
-    auto finishRun = [&](ChannelRun& r) {
-      ReducedChannel& red = reduced[r.channel];
-      const std::size_t size = red.n;
-      const std::uint32_t* tp = red.offsets.get();
-      const std::uint64_t base = red.base;
-      const std::size_t start = loopStartOf(r);
-      auto feed = [&](const auto* tv) {
-        for (int round = 0; round < 3 && !r.counter->Done(); ++round) {
-          const std::size_t from = round > 0 ? 0 : r.ahead ? r.resumeAt : start;
-          r.counter->FeedPoints(tv + from, tp + from, base, size - from);
-          if (r.counter->Done()) break;
-          r.counter->FeedPoints(tv, tp, base, start);
-        }
-      };
-      if (red.wide)
-        feed(static_cast<const double*>(red.wideValues.get()));
-      else
-        feed(static_cast<const float*>(red.narrowValues.get()));
-      if (pointsLeft[r.channel].fetch_sub(1, std::memory_order_acq_rel) == 1) red.release();
-    };
-    // The damage of the cycles left for later is converted in parts of this many cycles.
-    constexpr std::size_t kDamagePart = 16384;
-    if (m_markerOpen || !deferDamage) {
-      forEachRun(pointRuns, finishRun);
-    } else {
-      // The channels go to the workers longest first, and the cycles a count ahead has already
-      // closed are converted beside them: the workers that are done with their channels
-      // convert while the longest is still counted. A counter only ever adds cycles beyond
-      // those, and no result depends on which worker took what.
-      struct Item {
-        std::size_t run, from, to;  // to == 0: count the rest of the run's loop
-      };
-      std::vector<Item> items;
-      std::vector<std::pair<std::size_t, std::size_t>> work;  // points left to count, run
-      for (std::size_t i : pointRuns) {
-        const ChannelRun& r = runs[i];
-        const std::size_t n = reduced[r.channel].n;
-        work.emplace_back(r.ahead ? loopStartOf(r) + (n - r.resumeAt) : n, i);
-      }
-      std::sort(work.begin(), work.end(), [](const auto& x, const auto& y) {
-        return x.first != y.first ? x.first > y.first : x.second < y.second;
-      });
-      for (const auto& w : work) items.push_back({w.second, 0, 0});
-      std::vector<std::size_t> convertedTo(listLength, 0);
-      for (std::size_t i : pointRuns) {
-        const CRainflowCounter& k = *runs[i].counter;
-        const std::size_t n = k.PendingCycles();
-        for (std::size_t at = k.ConvertedCycles(); at < n; at += kDamagePart)
-          items.push_back({i, at, std::min(at + kDamagePart, n)});
-        convertedTo[i] = n;
-      }
-      kv::parallelFor(items.size(), [&](std::size_t item) {
-        const Item& it = items[item];
-        ChannelRun& r = runs[it.run];
-        if (it.to > 0) {
-          r.counter->ConvertPending(it.from, it.to);
-          return;
-        }
-        try {
-          finishRun(r);
-        } catch (...) {
-          r.error = std::current_exception();
-        }
-      });
-      for (std::size_t i : pointRuns) {
-        if (runs[i].error) std::rethrow_exception(runs[i].error);
-        runs[i].counter->MarkConverted(convertedTo[i]);
-      }
-    }
-    // The rest of the damage: the cycles not yet converted, in parts by every worker, then each
-    // run's cycles added to its sum in the order they closed.
-    {
-      std::vector<std::pair<std::size_t, std::size_t>> parts;
-      std::vector<std::size_t> settle;
-      for (std::size_t i = 1; i < listLength; ++i) {
-        const CRainflowCounter* k = runs[i].counter.get();
-        if (!k || k->PendingCycles() == 0) continue;
-        settle.push_back(i);
-        for (std::size_t at = k->ConvertedCycles(); at < k->PendingCycles(); at += kDamagePart)
-          parts.emplace_back(i, at);
-      }
-      kv::parallelFor(parts.size(), [&](std::size_t item) {
-        const auto [i, at] = parts[item];
-        const CRainflowCounter& k = *runs[i].counter;
-        k.ConvertPending(at, std::min(at + kDamagePart, k.PendingCycles()));
-      });
-      forEachRun(settle, [](ChannelRun& r) {
-        r.counter->MarkConverted(r.counter->PendingCycles());
-        r.counter->SettleDamage();
-        r.pending.release();
-      });
-    }
-    BlockBuffers cur;
-    // Channels whose turning points did not fit: read the samples again, from the sample after
-    // each start round the loop. The first pass reaches the end of the range, further passes
-    // the part before each start.
-    for (int pass = 0; pass < 4; ++pass) {
-      bool anyRunning = false;
-      for (std::size_t i = 1; i < listLength; ++i)
-        if (runs[i].counter && !runs[i].viaPoints && !runs[i].counter->Done()) anyRunning = true;
-      if (!anyRunning) break;
-      std::vector<std::size_t> fed;
-      if (!cur.store.get()) cur = BlockBuffers(N, used, block);
-      for (std::uint64_t b = first; b <= last; b += block) {
-        const std::uint64_t cnt = std::min(block, last - b + 1);
-        std::fill(cur.outs.begin(), cur.outs.end(), nullptr);
-        bool needed = false, running = false;
-        for (std::size_t i = 1; i < listLength; ++i) {
-          const ChannelRun& r = runs[i];
-          if (!r.counter || r.viaPoints || r.counter->Done()) continue;
-          running = true;
-          const std::uint64_t at = r.counter->NextPosition();
-          if (at < b + cnt && (pass > 0 || at >= b)) {
-            cur.outs[r.channel - 1] = cur.data[r.channel - 1];
-            needed = true;
-          }
-        }
-        if (!running) break;
-        if (!needed) continue;
-        cur.Read(*m_input, b, cnt);
-        const std::uint64_t got = cur.got;
-        fed.clear();
-        for (std::size_t i = 1; i < listLength; ++i) {
-          const ChannelRun& r = runs[i];
-          if (!r.counter || r.viaPoints || r.counter->Done()) continue;
-          const std::uint64_t at = r.counter->NextPosition();
-          if (at < b || at >= b + got) continue;
-          fed.push_back(i);
-        }
-        forEachRun(fed, [&](ChannelRun& r) {
-          const std::uint64_t at = r.counter->NextPosition();
-          const std::uint64_t off = at - b;
-          r.counter->Feed(cur.data[r.channel - 1] + off,
-                          static_cast<std::size_t>(got - off), at);
-        });
-      }
-    }
-    cur = BlockBuffers();
-
-    // Channel ends, in list order.
-    bool invalidChannel = false;
-    for (std::size_t i = 1; i < listLength; ++i) {
-      ChannelRun& r = runs[i];
-      const int c = r.channel;
-      m_listIndex = static_cast<int>(i);
-      m_cycleTotal = 0;
-      if (r.valid) {
-        const CMainClassInfo& ci = classInfoOf(c);
-        m_classWidth = (ci.Upper - ci.Lower) / m_n;
-        m_gate = m_classWidth * ci.Hysteresis / 100.0;
-      }
-      bool counted = false;
-      double damage = 0.0;
-      if (r.valid) {
-        if (r.counter) {
-          CRainflowCounter& k = *r.counter;
-          writeLog(m_log, r.log);
-          r.log.clear();
-          m_status = k.SearchStatus();
-          switch (k.GetState()) {
-            case CRainflowCounter::Finished:
-              counted = true;
-              k.SettleDamage();  // what waits in its batch
-              damage = k.DamageSum();
-              m_cycleTotal = k.CycleTotal();
-              break;
-            case CRainflowCounter::FirstSearchFailed:
-              LogTurningPointStatus(m_status, c);
-              break;
-            case CRainflowCounter::Overflow:
-              closeWriters();
-              kv::userReport().show(kv::LoadString(35424), kv::LoadString(35423),
-                                    kv::MsgIcon::Error, kv::MsgButtons::Ok);
-              return 1;
-            default:
-              if (m_status == 0) m_status = -2;
-              if (logOpen(m_log)) m_log->WriteText(kv::LoadString(35430));
-              closeWriters();
-              return 1;
-          }
-        } else {
-          m_status = r.status;
-          LogTurningPointStatus(m_status, c);
-          if (r.status == RF_STATUS_INVALID_SAMPLE) invalidChannel = true;
-        }
-      }
-      m_matrix.swap(r.matrix);
-      r.matrix.clear();
-      r.matrix.shrink_to_fit();
-      if (!counted && (methodFlags & DAMCALC_TIME_DATA) && m_damageFile && r.valid)
-        m_damageFile->AddChannelDamage(0.0);
-      if (counted && endChannel(args, static_cast<int>(i), c, true, damage)) return 1;
-      WriteChannelResults(-1, static_cast<int>(i), classInfoOf(c), c, args.OutputFlags);
-      if (m_result) m_result->WriteCountMatrix(0, 0, nullptr, nullptr, m_matrix.data());
-      if (args.Accumulation && args.Accumulation[i - 1]) {
-        std::vector<std::uint64_t>& acc = *args.Accumulation[i - 1];
-        if (acc.size() < m_matrix.size()) acc.resize(m_matrix.size(), 0);
-        for (std::size_t j = 0; j < m_matrix.size(); ++j)
-          acc[j] += static_cast<std::uint64_t>(static_cast<double>(m_matrix[j]) * args.Weight + 0.5);
-      }
-    }
-    m_matrix.clear();
-    m_matrix.shrink_to_fit();
-    closeWriters();
-    if (m_damageFile) m_damageFile->EndFile();
-    finishMarkerFile();
-    return invalidChannel ? 1 : 0;
+    if (!beginCounting(args)) return 1;
+    CountingPass pass(*this, args);
+    pass.PrepareCountingAhead();
+    if (pass.ScanRange()) return 1;  // cancelled
+    pass.FinishReduction();
+    pass.SetUpCounters();
+    pass.CountFromPoints();
+    pass.ConvertDamage();
+    pass.CountFromSamples();
+    return pass.EndChannels();
   } catch (const std::exception& e) {
     // Bad settings (class limits, S-N values) stop the run; its files stay unfinished.
     if (logOpen(m_log)) m_log->WriteText(kv::format("\n%s\n", e.what()));

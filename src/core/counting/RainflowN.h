@@ -124,10 +124,12 @@ class CRainflowN : public CDatenverarbeitung {
   struct BlockBuffers;
   struct ChannelRun;
   struct ReducedChannel;
+  struct CountingPass;
 
   std::size_t cells() const { return static_cast<std::size_t>(m_n + 1) * (m_n + 1); }
   const CMainClassInfo& classInfoOf(int channel) const;
   void closeWriters();
+  bool beginCounting(const CEvaluationArgs& args);
   bool openMarkerFile(std::uint64_t last);
   void finishMarkerFile();
   int endChannel(const CEvaluationArgs& args, int listIndex, int channel, bool counted,

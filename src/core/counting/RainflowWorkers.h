@@ -1,7 +1,7 @@
 #pragma once
 // The workers of the counting run's first pass, included by RainflowN.cpp alone: the memory for
-// turning points, the extremes scan, the branch-free turning-point scan, one channel reduced to
-// its turning points, the block buffers, each channel's run state, and the ring of blocks that
+// turning points, the extremes scan, one channel reduced to its turning points (by the scan of
+// TurningPointScan.h), the block buffers, each channel's run state, and the ring of blocks that
 // the workers read and work on.
 #include <algorithm>
 #include <atomic>
@@ -27,6 +27,7 @@
 
 #include "core/counting/RainflowCounter.h"
 #include "core/counting/RainflowN.h"
+#include "core/counting/TurningPointScan.h"
 #include "core/dataio/Inputfile.h"
 #include "platform/Parallel.h"
 
@@ -213,114 +214,6 @@ struct ExtremaScan {
 
 }  // namespace rainflow
 
-namespace rainflow {
-
-// The turning-point loop of one block: the sample before a change of direction ends its run
-// (the first sample always counts); a plateau keeps the direction before it. The direction is
-// kept as two flags and the decision taken with bit operations: the data decide every second
-// step or so on a noisy signal, and a branch there would be mispredicted as often. Samples that
-// are not finite, and for float points samples not exact in single precision, are noted as
-// flags too.
-template <typename Stored>
-struct PointScan {
-  Stored* tv;
-  std::uint32_t* tp;
-  std::size_t m;
-  unsigned up, down, notExact, notFinite;
-  double p;
-  std::uint32_t pp;
-  std::uint32_t at;  // offset of the block's first sample
-
-  [[gnu::always_inline]] inline void Step(double x, std::size_t k) {
-    const unsigned rise = x > p, fall = x < p;
-    tv[m] = static_cast<Stored>(p);
-    tp[m] = pp;
-    m += (rise & ~up) | (fall & ~down);
-    up = rise | (up & ~fall);
-    down = fall | (down & ~rise);
-    if constexpr (sizeof(Stored) < sizeof(double))
-      notExact |= static_cast<double>(static_cast<Stored>(x)) != x ? 1u : 0u;
-    notFinite |= x - x == 0.0 ? 0u : 1u;
-    p = x;
-    pp = at + static_cast<std::uint32_t>(k);
-  }
-};
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#define KV_RAINFLOW_AVX2 1
-
-inline bool haveAvx2() {
-  static const bool yes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-  return yes;
-}
-
-// Byte shuffles that move the 32-bit lanes named by a 4-bit mask to the front, in order.
-struct LaneCompress {
-  alignas(16) std::uint8_t bytes[16][16];
-  constexpr LaneCompress() : bytes() {
-    for (int mask = 0; mask < 16; ++mask) {
-      int to = 0;
-      for (int lane = 0; lane < 4; ++lane) {
-        if (!(mask & (1 << lane))) continue;
-        for (int b = 0; b < 4; ++b)
-          bytes[mask][to * 4 + b] = static_cast<std::uint8_t>(lane * 4 + b);
-        ++to;
-      }
-      for (int rest = to * 4; rest < 16; ++rest) bytes[mask][rest] = 0x80;
-    }
-  }
-};
-constexpr LaneCompress kLaneCompress;
-
-// Four samples at a time where none of them continues a plateau (or is NaN): then a sample
-// ends a run exactly where the sign of its step differs from the one before, and the points
-// of the four are moved together and stored at once. Other groups go sample by sample, with
-// the same result.
-[[gnu::target("avx2,popcnt")]] inline void scanFloatPointsAvx2(PointScan<float>& st,
-                                                                const double* v, std::size_t k,
-                                                                std::size_t count) {
-  for (; k < count && (k == 0 || (st.up | st.down) == 0); ++k) st.Step(v[k], k);
-  const __m256d zero = _mm256_setzero_pd();
-  const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
-  unsigned notExact = 0, notFinite = 0;
-  for (; k + 4 <= count; k += 4) {
-    const __m256d cur = _mm256_loadu_pd(v + k);
-    const __m256d before = _mm256_loadu_pd(v + k - 1);  // v[k - 1] is st.p
-    const unsigned rise =
-        static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(cur, before, _CMP_GT_OQ)));
-    const unsigned fall =
-        static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(cur, before, _CMP_LT_OQ)));
-    if ((rise | fall) != 0xFu) {
-      for (std::size_t j = k; j < k + 4; ++j) st.Step(v[j], j);
-      continue;
-    }
-    const unsigned turn = (rise ^ ((rise << 1) | st.up)) & 0xFu;
-    const __m128 values = _mm256_cvtpd_ps(before);
-    const __m128i shuffle =
-        _mm_load_si128(reinterpret_cast<const __m128i*>(kLaneCompress.bytes[turn]));
-    _mm_storeu_ps(st.tv + st.m,
-                  _mm_castsi128_ps(_mm_shuffle_epi8(_mm_castps_si128(values), shuffle)));
-    const __m128i offsets = _mm_add_epi32(
-        _mm_set1_epi32(static_cast<int>(st.at + static_cast<std::uint32_t>(k) - 1u)), lanes);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(st.tp + st.m), _mm_shuffle_epi8(offsets, shuffle));
-    st.m += static_cast<std::size_t>(__builtin_popcount(turn));
-    notExact |= static_cast<unsigned>(
-        _mm256_movemask_pd(_mm256_cmp_pd(_mm256_cvtps_pd(_mm256_cvtpd_ps(cur)), cur, _CMP_NEQ_UQ)));
-    notFinite |= static_cast<unsigned>(
-        _mm256_movemask_pd(_mm256_cmp_pd(_mm256_sub_pd(cur, cur), zero, _CMP_NEQ_UQ)));
-    st.up = rise >> 3;
-    st.down = st.up ^ 1u;
-    st.p = v[k + 3];
-    st.pp = st.at + static_cast<std::uint32_t>(k + 3);
-  }
-  for (; k < count; ++k) st.Step(v[k], k);
-  st.notExact |= notExact ? 1u : 0u;
-  st.notFinite |= notFinite ? 1u : 0u;
-}
-#endif
-
-}  // namespace rainflow
-
 // The run's own structures below are written in the terms of these helpers; this header is
 // included by the counting run alone.
 using namespace rainflow;
@@ -409,11 +302,9 @@ struct CRainflowN::ReducedChannel {
                          nonFinite, prev, static_cast<std::uint32_t>(prevPos - base),
                          static_cast<std::uint32_t>(pos - base)};
 #ifdef KV_RAINFLOW_AVX2
-    if constexpr (std::is_same_v<Stored, float>) {
-      if (haveAvx2()) {
-        scanFloatPointsAvx2(st, v, k, count);
-        k = count;
-      }
+    if (haveAvx2()) {
+      scanPointsAvx2(st, v, k, count);
+      k = count;
     }
 #endif
     for (; k < count; ++k) st.Step(v[k], k);

@@ -1,6 +1,7 @@
 #include "core/dataio/File.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -242,17 +243,30 @@ void CFile::finish(bool commit) {
   int fd = m_fd;
   m_fd = -1;
   int closeError = 0;
-  if (commit && !m_temporary.empty() && ::fsync(fd) != 0) closeError = errno;
-  if (::close(fd) != 0 && closeError == 0) closeError = errno;
-  if (!m_temporary.empty()) {
+  if (m_temporary.empty()) {
+    if (::close(fd) != 0) closeError = errno;
+  } else {
     std::filesystem::path tmp = m_temporary;
     m_temporary.clear();
-    if (commit && closeError == 0) {
-      if (::rename(tmp.c_str(), m_target.c_str()) != 0) {
+    if (commit) {
+      // A file that takes the place of an existing one must be on the disk before the rename:
+      // after a crash the name then holds the old contents or the new, never a truncated file.
+      // A name that nothing holds has nothing to lose, so the file goes there at once, without
+      // waiting for the disk (that wait is often longer than the whole write).
+      const bool renamed =
+          ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, m_target.c_str(), RENAME_NOREPLACE) == 0;
+      // EEXIST: the name is taken; EINVAL and the like: the file system cannot rename without
+      // replacing. The safe order follows in both cases.
+      if (!renamed && errno != EEXIST && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
         closeError = errno;
-        ::unlink(tmp.c_str());
-      }
+      if (!renamed && closeError == 0 && ::fsync(fd) != 0) closeError = errno;
+      if (::close(fd) != 0 && closeError == 0) closeError = errno;
+      if (!renamed && closeError == 0 && ::rename(tmp.c_str(), m_target.c_str()) != 0)
+        closeError = errno;
+      // A failed file leaves nothing under either name.
+      if (closeError != 0) ::unlink(renamed ? m_target.c_str() : tmp.c_str());
     } else {
+      ::close(fd);
       ::unlink(tmp.c_str());
     }
   }

@@ -72,10 +72,15 @@ CInputfile* CreateInputFile(const CFilename& path, int code) {
 CInputfile* OpenInputFile(const CFilename& path, int code) {
   std::unique_ptr<CInputfile> f(CreateInputFile(path, code));
   if (!f) return nullptr;
+  kv::CountingUserReport reported(kv::userReport());
   auto fail = [&] {
-    kv::userReport().show(path + kv::LoadString(35402), kv::LoadString(35401), kv::MsgIcon::Error);
+    // One message per failure: the format's own box (a missing file with its cause, a read
+    // error) already names the file, a second one would only repeat it.
+    if (reported.count() == 0)
+      reported.show(path + kv::LoadString(35402), kv::LoadString(35401), kv::MsgIcon::Error);
     return nullptr;
   };
+  kv::ThreadUserReport scope(reported);
   try {
     if (!f->Open(kReadOnly, true)) return fail();
     if (!f->ReadHeader(0)) {

@@ -14,7 +14,8 @@ class UserReport;
 // Null when the format is not recognised, not in the table or not available in this build (the
 // last is reported to the person). The caller owns the object.
 CInputfile* CreateInputFile(const CFilename& path, int code);
-// The same, opened for reading with its header read; null on any failure (reported).
+// The same, opened for reading with its header read; null on any failure, reported in one
+// message: the format's own where it gives the cause, else the factory's.
 CInputfile* OpenInputFile(const CFilename& path, int code);
 // The same, every message of the call (detection, opening, header) going to `report`.
 CInputfile* OpenInputFile(const CFilename& path, int code, kv::UserReport& report);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/dataio/RawBlock.h"
 #include "core/general/MainClassInfo.h"
 #include "platform/Codepage.h"
 #include "platform/ProgressSink.h"
@@ -411,15 +412,7 @@ void CInputfile::CopyChannelsFrom(CInputfile* source, const std::vector<int>* se
   for (std::size_t i = 0; i < sources.size(); ++i) {
     int target = static_cast<int>(i) + 1;
     int a = sources[i];
-    if (const DS_Typ* rec = source->Channel(a)) {
-      InitChannel(target, rec, 0, 0);
-      // A format whose new 16-bit channels are unsigned (LURAN) would clip every negative
-      // sample of a signed source channel to the bottom of its range: the copy stays signed.
-      const DS_Typ* d = Channel(target);
-      if (d && rec->storageCode == DS_STORE_INT16 && rec->isSigned &&
-          d->storageCode == DS_STORE_INT16 && !d->isSigned)
-        SetChannelDataType(target, DS_STORE_INT16);
-    }
+    if (const DS_Typ* rec = source->Channel(a)) kv::dataio::InitChannelFromRecord(*this, target, *rec);
     bool inside = a >= 1 && a <= source->GetChannelCount();
     SetChannelScale(target, inside ? source->GetChannelScale(a, true) : 1.0,
                     inside ? source->GetChannelOffset(a) : 0.0);

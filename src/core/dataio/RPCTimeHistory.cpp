@@ -336,7 +336,8 @@ bool CRPCFile::WriteStep(std::uint64_t index, const double* raw, int, int direct
     if (isFloat) f32->SetRaw(at, static_cast<float>(raw[i]));
     else i16->SetRaw(at, toInt16(raw[i]));
   }
-  if (m_frameChanged || direct != 0) {
+  const bool positioned = m_frameChanged;
+  if (positioned || direct != 0) {
     // In place: each value at its own position in the group that holds the step (the same
     // clamping and rounding as the buffered path).
     const std::uint64_t g = (s - 1) / ppg;
@@ -352,6 +353,10 @@ bool CRPCFile::WriteStep(std::uint64_t index, const double* raw, int, int direct
         Write(&v, 2);
       }
     }
+    // After a new read position the group buffer holds none of the file's other steps: a
+    // group written out whole would overwrite them with stale values, so every later step
+    // goes in place as well.
+    if (positioned) return true;
   } else {
     if (static_cast<std::int64_t>(s / ppg) == m_readFrame) {
       writeGroup(m_readFrame);
@@ -434,7 +439,7 @@ void CRPCFile::writeBlock(std::uint64_t first, std::uint64_t count, const T* con
     return;
   }
   std::uint64_t k = 0;
-  // Index 0 is refused, and the step after a new read position is written in place.
+  // Index 0 is refused, and the steps after a new read position are written in place.
   for (; k < count && (first + k == 0 || m_frameChanged); ++k)
     writeStepsOneByOne(*this, first + k, 1, in, start + k);
   if (k == count) return;

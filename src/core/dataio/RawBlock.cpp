@@ -97,4 +97,13 @@ std::size_t RawConversion::lastOverflow(const float* values, std::size_t count) 
   return lastOverflowOf(*this, values, count);
 }
 
+void InitChannelFromRecord(CInputfile& file, int c, const DS_Typ& record) {
+  file.InitChannel(c, &record, 0, 0);
+  const DS_Typ* d = file.Channel(c);
+  if (d && record.storageCode == DS_STORE_INT16 && record.isSigned &&
+      d->storageCode == DS_STORE_INT16 && !d->isSigned)
+    file.SetChannelDataType(c, DS_STORE_INT16);
+}
+
 }  // namespace kv::dataio
+

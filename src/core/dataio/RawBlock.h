@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CInputfile;
+struct DS_Typ;
 
 namespace kv::dataio {
 
@@ -63,5 +64,10 @@ class OverflowScan {
   std::uint64_t m_step = 0;
   int m_channel = 0;
 };
+
+// file.InitChannel(c, record) for the record of another file's channel. A signed 16-bit source
+// stays signed in a format whose new 16-bit channels are unsigned (LURAN), where every negative
+// sample would otherwise be clipped to the bottom of the range.
+void InitChannelFromRecord(CInputfile& file, int c, const DS_Typ& record);
 
 }  // namespace kv::dataio

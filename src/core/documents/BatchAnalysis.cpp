@@ -76,38 +76,130 @@ std::string FileBase(const CInputfileinfo& r) {
   return out.RemoveExtension();
 }
 
-}  // namespace
+// One batch run over a document's file list. RunDataProcessing calls its steps in order; the
+// members are what the steps hand on to each other.
+class BatchRun {
+ public:
+  BatchRun(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& report,
+           CBatchResultHost* host)
+      : m_doc(doc),
+        m_report(report),
+        m_host(host),
+        m_progress(sink, report),
+        m_damageOptions(doc.m_damCalc.Flags),
+        m_titleBase(TitleBase(doc.m_title)),
+        m_nFiles(doc.m_files.size()),
+        m_w1(Switch(doc, 1)),
+        m_w2(Switch(doc, 2)),
+        m_w3(Switch(doc, 3)),
+        m_combinedPath(doc.m_folder + m_titleBase + ".RAI") {}
 
-void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& report,
-                       CBatchResultHost* host) {
-  doc.m_runAborted = 0;
-  const std::uint16_t damageOptions = doc.m_damCalc.Flags;
-  const std::string titleBase = TitleBase(doc.m_title);
-  doc.m_statisticsResults.clear();
-  doc.m_countingResults.clear();
-  doc.m_fatigueResults.clear();
-  if (!CheckDirectoryWritable(nullptr, doc.m_folder)) return;
+  std::uint16_t DamageOptions() const { return m_damageOptions; }
+  std::size_t FileCount() const { return m_nFiles; }
+  void CheckFiles();
+  bool OpenDamageFile();
+  void BuildChannelList();
+  void OpenLog();
+  void CountSelections();
+  void SetClassRangesFromData();
+  void PrepareTables();
+  void ProcessFile(std::size_t i);
+  void OpenResultProjects();
+  void FinishCombinedResult();
+  void FinishDamageFile();
+  void CloseLog();
+  void WriteStatisticsOfAllFiles();
+  void ShowDamageTrend();
 
-  CAbort progress(sink, report);
-  progress.SetStatusText(kv::LoadString(35399));
-  const unsigned w1 = doc.m_switches.size() > 1 ? doc.m_switches[1] : 0;
-  const unsigned w2 = doc.m_switches.size() > 2 ? doc.m_switches[2] : 0;
-  const unsigned w3 = doc.m_switches.size() > 3 ? doc.m_switches[3] : 0;
+ private:
+  // What every analysis of one file needs.
+  struct FileStep {
+    std::size_t index;
+    const CInputfileinfo& record;
+    CFilename input;
+    std::uint64_t first, last;
+    std::string base;
+    const double* gains;
+  };
 
-  // Pre-pass: a file that does not open or holds no samples leaves this run only; its flags
-  // in the document stay as the person set them.
-  const std::size_t nFiles = doc.m_files.size();
-  std::vector<int> flags(nFiles, 0);
-  std::vector<std::string> skipped;
-  bool fatigueWanted = false;
-  std::uint64_t totalCount = 0, totalTal = 0;
+  static unsigned Switch(const CKolvarDoc& doc, std::size_t word) {
+    return doc.m_switches.size() > word ? doc.m_switches[word] : 0;
+  }
+  CEvaluationArgs ArgsFor(const FileStep& f, unsigned word);
+  void BeginAnalysis(const char* logLine, const std::string& input);
+  bool Statistics(const FileStep& f, RunFile& in);
+  void WriteFileStatisticsToDatabase(const CInputfileinfo& r);
+  bool WriteStatisticsIntoLuranHeader(const FileStep& f, RunFile& in, const CStatistik& st);
+  void CountStoredMatrices(const FileStep& f, CInputfile* file, bool marked);
+  bool CountTimeHistory(const FileStep& f, CInputfile* file, bool marked);
+  void TimeAtLevel(const FileStep& f, CInputfile* file);
+  void WriteTimeAtLevelResult(const FileStep& f, CInputfile* file, CVerweildauer& tal);
+  bool CombinedCollides() const;
+  void AddToCombined(CInputfile* from, const std::vector<std::vector<int>>& axes,
+                     const std::string& parent);
+  void Notice(int id, const std::vector<std::string>& names);
+  std::vector<std::vector<int>> RunAxes() const {
+    std::vector<std::vector<int>> axes(1);
+    for (unsigned c : m_channels) axes[0].push_back(static_cast<int>(c));
+    return axes;
+  }
+  int LastFlags() const { return m_flags.empty() ? 0 : m_flags.back(); }
+
+  CKolvarDoc& m_doc;
+  kv::UserReport& m_report;
+  CBatchResultHost* m_host;
+  CAbort m_progress;
+  const std::uint16_t m_damageOptions;
+  const std::string m_titleBase;
+  const std::size_t m_nFiles;
+  const unsigned m_w1, m_w2, m_w3;
+
+  // The pre-pass: a file that does not open or holds no samples leaves this run only; its
+  // flags in the document stay as the person set them.
+  std::vector<int> m_flags;
+  bool m_fatigueWanted = false;
+  std::uint64_t m_totalCount = 0;
   // The channel names of the first readable file, for the damage trend.
-  std::vector<std::string> prePassNames;
+  std::vector<std::string> m_prePassNames;
+  bool m_countsStoredMatrices = false;
+  // The damage file keeps its settings and records by reference: they live as long as it.
+  std::vector<CInputfileinfo> m_damageRecords;
+  CDamCalc m_damageSettings;
+  std::unique_ptr<CSchadFile> m_fatigue;
+
+  std::vector<unsigned> m_channels;
+  std::size_t m_L = 0;
+  CReportFile m_log;
+  int m_nStat = 0, m_nCount = 0, m_nTal = 0;
+
+  // Combined counts over all counted files, one matrix per position of the run's list.
+  std::vector<std::vector<std::uint64_t>> m_combinedMatrices;
+  std::vector<std::vector<std::uint64_t>*> m_accumulation;
+  std::unique_ptr<CRPCFile> m_combined;
+  bool m_combinedHeader = false;
+  bool m_combinedBlocked = false;
+  const CFilename m_combinedPath;
+  // The per-file results the result projects list, as they were written.
+  std::vector<std::string> m_countingProject, m_talProject;
+  int m_countedSoFar = 0;
+
+  int m_row = 0;
+  std::vector<std::size_t> m_statRowFile;  // file-list index of each statistics row
+  CDamageTrend m_trend;
+  const bool m_showResults = kv::Profile::user().getInt("Show", "Rainflow", 1) != 0;
+  bool m_firstStatistics = true;
+  std::string m_lastTalExtension;
+};
+
+void BatchRun::CheckFiles() {
+  m_progress.SetStatusText(kv::LoadString(35399));
+  CKolvarDoc& doc = m_doc;
+  m_flags.assign(m_nFiles, 0);
+  std::vector<std::string> skipped;
   // Counting results left out of analyses that need samples, and those whose matrices do not
   // add up with the project's.
   std::vector<std::string> timeHistoryOnly, notSummed;
-  bool countsStoredMatrices = false;
-  for (std::size_t i = 0; i < nFiles; ++i) {
+  for (std::size_t i = 0; i < m_nFiles; ++i) {
     const CInputfileinfo& r = doc.m_files[i];
     if (r.FileKind == 0 || doc.IsFileMissing(i)) {
       if (r.FileKind != 0) skipped.push_back(r.FileName);
@@ -118,517 +210,588 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
       skipped.push_back(r.FileName);
       continue;
     }
-    flags[i] = r.FileKind;
+    int& flags = m_flags[i];
+    flags = r.FileKind;
     if (IsCountingResult(r)) {
       // A counting result holds matrices, not samples: statistics and time at level need a
       // time history and leave it out; its counting is the damage of its stored matrices,
       // which add up only as rainflow matrices of the document's classes.
-      if (((flags[i] & ANALYSIS_STATISTICS) && SelectsStatistics(w1)) ||
-          ((flags[i] & ANALYSIS_TIME_AT_LEVEL) && SelectsTimeAtLevel(w3)))
+      if (((flags & ANALYSIS_STATISTICS) && SelectsStatistics(m_w1)) ||
+          ((flags & ANALYSIS_TIME_AT_LEVEL) && SelectsTimeAtLevel(m_w3)))
         timeHistoryOnly.push_back(r.FileName);
-      flags[i] &= ~(ANALYSIS_STATISTICS | ANALYSIS_TIME_AT_LEVEL);
-      if ((flags[i] & ANALYSIS_COUNTING) &&
+      flags &= ~(ANALYSIS_STATISTICS | ANALYSIS_TIME_AT_LEVEL);
+      if ((flags & ANALYSIS_COUNTING) &&
           (f.file->GetMatrixType() != 400 || f.file->GetClassCount() != doc.m_classCount)) {
-        if (SelectsCounting(w2)) notSummed.push_back(r.FileName);
-        flags[i] &= ~ANALYSIS_COUNTING;
+        if (SelectsCounting(m_w2)) notSummed.push_back(r.FileName);
+        flags &= ~ANALYSIS_COUNTING;
       }
-      if (flags[i] == 0) continue;
-      if (flags[i] & ANALYSIS_COUNTING) countsStoredMatrices = true;
+      if (flags == 0) continue;
+      if (flags & ANALYSIS_COUNTING) m_countsStoredMatrices = true;
     }
-    if (prePassNames.empty()) {
-      prePassNames.assign(doc.m_channels.size(), std::string());
+    if (m_prePassNames.empty()) {
+      m_prePassNames.assign(doc.m_channels.size(), std::string());
       for (std::size_t j = 1; j < doc.m_channels.size(); ++j)
-        prePassNames[j] = f.file->GetChannelName(static_cast<int>(doc.m_channels[j]));
+        m_prePassNames[j] = f.file->GetChannelName(static_cast<int>(doc.m_channels[j]));
     }
     const std::uint64_t range = r.EndSample >= r.StartSample ? r.EndSample - r.StartSample + 1 : 0;
     const auto weighted = static_cast<std::uint64_t>(static_cast<double>(range) * r.Factor);
-    if (flags[i] & ANALYSIS_COUNTING) totalCount += weighted;
-    if (flags[i] & ANALYSIS_TIME_AT_LEVEL) totalTal += weighted;
-    if ((flags[i] & ANALYSIS_COUNTING) && (w2 & 1) && (damageOptions & 7)) fatigueWanted = true;
+    if (flags & ANALYSIS_COUNTING) m_totalCount += weighted;
+    if ((flags & ANALYSIS_COUNTING) && (m_w2 & 1) && (m_damageOptions & 7)) m_fatigueWanted = true;
   }
   if (!skipped.empty()) {
     std::string text = kv::LoadString(35921);
     for (const std::string& s : skipped) text += "\n" + s;
-    report.show(text, "KOLVAR-Lab", kv::MsgIcon::Warning);
+    m_report.show(text, "KOLVAR-Lab", kv::MsgIcon::Warning);
   }
-  const auto notice = [&report](int id, const std::vector<std::string>& names) {
-    if (names.empty()) return;
-    std::string text = kv::LoadString(id);
-    for (const std::string& n : names) text += "\n" + n;
-    report.show(text, "KOLVAR-Lab", kv::MsgIcon::Information);
-  };
-  notice(35924, timeHistoryOnly);
-  notice(35925, notSummed);
+  Notice(35924, timeHistoryOnly);
+  Notice(35925, notSummed);
   // The damage file picks its files by their analysis flags; it gets this run's flags, so files
   // that sit out the run are not expected.
-  std::vector<CInputfileinfo> damageRecords = doc.m_files;
-  for (std::size_t i = 0; i < nFiles; ++i) damageRecords[i].FileKind = flags[i];
-  (void)totalTal;
+  m_damageRecords = doc.m_files;
+  for (std::size_t i = 0; i < m_nFiles; ++i) m_damageRecords[i].FileKind = m_flags[i];
+}
+
+void BatchRun::Notice(int id, const std::vector<std::string>& names) {
+  if (names.empty()) return;
+  std::string text = kv::LoadString(id);
+  for (const std::string& n : names) text += "\n" + n;
+  m_report.show(text, "KOLVAR-Lab", kv::MsgIcon::Information);
+}
+
+bool BatchRun::OpenDamageFile() {
+  if (!m_fatigueWanted) return true;
+  CKolvarDoc& doc = m_doc;
   // Stored matrices have no time history to take the damage from: their damage comes from the
   // matrices whatever the settings say.
-  CDamCalc damageSettings = doc.m_damCalc;
-  if (countsStoredMatrices) damageSettings.Flags &= static_cast<std::uint16_t>(~DAMCALC_TIME_DATA);
-  std::unique_ptr<CSchadFile> fatigue;
-  if (fatigueWanted) {
-    fatigue = std::make_unique<CSchadFile>(doc.m_folder + FatigueFileName(doc.m_title),
-                                           doc.m_classCount, doc.m_damageParams, damageSettings,
-                                           damageRecords, doc.m_objectText, nullptr);
-    if (!fatigue->OpenForWrite()) {
-      doc.m_runAborted = 1;
-      doc.m_resultCursor = 0;
-      return;
+  m_damageSettings = doc.m_damCalc;
+  if (m_countsStoredMatrices)
+    m_damageSettings.Flags &= static_cast<std::uint16_t>(~DAMCALC_TIME_DATA);
+  m_fatigue = std::make_unique<CSchadFile>(doc.m_folder + FatigueFileName(doc.m_title),
+                                           doc.m_classCount, doc.m_damageParams,
+                                           m_damageSettings, m_damageRecords, doc.m_objectText,
+                                           nullptr);
+  if (m_fatigue->OpenForWrite()) return true;
+  doc.m_runAborted = 1;
+  doc.m_resultCursor = 0;
+  return false;
+}
+
+void BatchRun::BuildChannelList() {
+  m_channels = m_doc.m_channels;
+  if (m_doc.m_standardValues == 1 && !m_doc.m_files.empty()) {
+    const int n = std::max(0, m_doc.m_files.front().ChannelCount);
+    m_channels.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (int i = 0; i <= n; ++i) m_channels[i] = static_cast<unsigned>(i);
+  }
+  m_L = m_channels.size();
+  m_progress.SetStatusText("");
+  m_progress.SetPercent(0);
+}
+
+void BatchRun::OpenLog() {
+  if (m_doc.m_reportFlags & 1) m_log.OpenLog(m_doc.m_folder + m_doc.m_title + ".LOG", 1);
+  m_log.WriteLogLine("Data-Analysis:", "", "");
+}
+
+void BatchRun::CountSelections() {
+  for (int f : m_flags) {
+    if ((f & ANALYSIS_STATISTICS) && SelectsStatistics(m_w1)) ++m_nStat;
+    if ((f & ANALYSIS_COUNTING) && SelectsCounting(m_w2)) ++m_nCount;
+    if ((f & ANALYSIS_TIME_AT_LEVEL) && SelectsTimeAtLevel(m_w3)) ++m_nTal;
+  }
+}
+
+// Class ranges from the data: every channel's classes span the extremes of the counted files.
+// Stored matrices were counted in classes of their own: those stay.
+void BatchRun::SetClassRangesFromData() {
+  CKolvarDoc& doc = m_doc;
+  if (m_nCount == 0 || m_countsStoredMatrices || doc.m_classInfos.empty() ||
+      doc.m_classInfos.front().AutoRange != 1)
+    return;
+  std::vector<CInputfileinfo> counted = m_damageRecords;
+  for (std::size_t i = 0; i < m_nFiles; ++i) {
+    if (!SelectsCounting(m_w2)) counted[i].FileKind = 0;
+    if (doc.m_standardValues == 1) {
+      counted[i].StartSample = 1;
+      counted[i].EndSample = counted[i].SampleCount;
     }
   }
-
-  // The run's channel list.
-  std::vector<unsigned> channels = doc.m_channels;
-  if (doc.m_standardValues == 1 && !doc.m_files.empty()) {
-    const int n = std::max(0, doc.m_files.front().ChannelCount);
-    channels.assign(static_cast<std::size_t>(n) + 1, 0);
-    for (int i = 0; i <= n; ++i) channels[i] = static_cast<unsigned>(i);
+  const std::size_t n = doc.m_files.empty()
+                            ? 1
+                            : static_cast<std::size_t>(std::max(0, doc.m_files[0].ChannelCount)) + 1;
+  std::vector<double> minima(n, 0.0), maxima(n, 0.0);
+  FindChannelExtremes(doc.m_folder, counted, ANALYSIS_COUNTING, minima, maxima, &m_progress);
+  // A record beyond the channels found keeps its classes.
+  const std::size_t known = std::min(minima.size(), maxima.size());
+  std::vector<CMainClassInfo> infos(doc.m_classInfos.begin(),
+                                    doc.m_classInfos.begin() +
+                                        static_cast<std::ptrdiff_t>(std::min(
+                                            doc.m_classInfos.size(), known > 0 ? known - 1 : 0)));
+  try {
+    SetClassLimitsWithMargin(static_cast<unsigned>(std::max(1, doc.m_classCount)), infos,
+                             minima.data(), maxima.data(), 0.0f);
+    std::copy(infos.begin(), infos.end(), doc.m_classInfos.begin());
+  } catch (const CKOLVARException& e) {
+    m_report.show(e.what(), kv::LoadString(35401), kv::MsgIcon::Error);
   }
-  progress.SetStatusText("");
-  progress.SetPercent(0);
+}
 
-  CReportFile log;
-  if (doc.m_reportFlags & 1) log.OpenLog(doc.m_folder + doc.m_title + ".LOG", 1);
-  log.WriteLogLine("Data-Analysis:", "", "");
-
-  int nStat = 0, nCount = 0, nTal = 0;
-  for (int f : flags) {
-    if ((f & ANALYSIS_STATISTICS) && SelectsStatistics(w1)) ++nStat;
-    if ((f & ANALYSIS_COUNTING) && SelectsCounting(w2)) ++nCount;
-    if ((f & ANALYSIS_TIME_AT_LEVEL) && SelectsTimeAtLevel(w3)) ++nTal;
-  }
-  // Class ranges from the data: every channel's classes span the extremes of the counted files.
-  // Stored matrices were counted in classes of their own: those stay.
-  if (nCount > 0 && !countsStoredMatrices && !doc.m_classInfos.empty() &&
-      doc.m_classInfos.front().AutoRange == 1) {
-    std::vector<CInputfileinfo> counted = damageRecords;
-    for (std::size_t i = 0; i < nFiles; ++i) {
-      if (!SelectsCounting(w2)) counted[i].FileKind = 0;
-      if (doc.m_standardValues == 1) {
-        counted[i].StartSample = 1;
-        counted[i].EndSample = counted[i].SampleCount;
-      }
-    }
-    const std::size_t n = doc.m_files.empty()
-                              ? 1
-                              : static_cast<std::size_t>(std::max(0, doc.m_files[0].ChannelCount)) + 1;
-    std::vector<double> minima(n, 0.0), maxima(n, 0.0);
-    FindChannelExtremes(doc.m_folder, counted, ANALYSIS_COUNTING, minima, maxima, &progress);
-    // A record beyond the channels found keeps its classes.
-    const std::size_t known = std::min(minima.size(), maxima.size());
-    std::vector<CMainClassInfo> infos(doc.m_classInfos.begin(),
-                                      doc.m_classInfos.begin() +
-                                          static_cast<std::ptrdiff_t>(std::min(
-                                              doc.m_classInfos.size(), known > 0 ? known - 1 : 0)));
-    try {
-      SetClassLimitsWithMargin(static_cast<unsigned>(std::max(1, doc.m_classCount)), infos,
-                               minima.data(), maxima.data(), 0.0f);
-      std::copy(infos.begin(), infos.end(), doc.m_classInfos.begin());
-    } catch (const CKOLVARException& e) {
-      report.show(e.what(), kv::LoadString(35401), kv::MsgIcon::Error);
-    }
-  }
-  progress.SetStatisticsCount(nStat);
-  progress.SetCountingCount(nCount);
-  progress.SetTaskCount(nTal);
+void BatchRun::PrepareTables() {
+  CKolvarDoc& doc = m_doc;
+  m_progress.SetStatisticsCount(m_nStat);
+  m_progress.SetCountingCount(m_nCount);
+  m_progress.SetTaskCount(m_nTal);
   if (!doc.m_files.empty()) doc.AllocateStatisticsTable();
-  doc.m_fileNames.assign(nFiles + 1, std::string());
-  const std::size_t L = channels.size();
-  doc.m_channelNames.assign((nFiles + 1) * L, std::string());
-  doc.m_channelUnits.assign((nFiles + 1) * L, std::string());
-
-  // Combined counts over all counted files, one matrix per position of the run's list.
-  std::vector<std::vector<std::uint64_t>> combinedMatrices;
-  std::vector<std::vector<std::uint64_t>*> accumulation;
-  if (nFiles > 1 && nCount > 0) {
+  doc.m_fileNames.assign(m_nFiles + 1, std::string());
+  doc.m_channelNames.assign((m_nFiles + 1) * m_L, std::string());
+  doc.m_channelUnits.assign((m_nFiles + 1) * m_L, std::string());
+  if (m_nFiles > 1 && m_nCount > 0) {
     const std::size_t cells = static_cast<std::size_t>(doc.m_classCount + 1) *
                               static_cast<std::size_t>(doc.m_classCount + 1);
-    combinedMatrices.assign(L > 0 ? L - 1 : 0, std::vector<std::uint64_t>(cells, 0));
-    for (auto& m : combinedMatrices) accumulation.push_back(&m);
+    m_combinedMatrices.assign(m_L > 0 ? m_L - 1 : 0, std::vector<std::uint64_t>(cells, 0));
+    for (auto& m : m_combinedMatrices) m_accumulation.push_back(&m);
   }
-  std::unique_ptr<CRPCFile> combined;
-  bool combinedHeader = false;
-  bool combinedBlocked = false;
-  const CFilename combinedPath(doc.m_folder + titleBase + ".RAI");
-  // The combined result never replaces a file of the run, nor a per-file result (a project
-  // named after one of its files): it is left out then.
-  const auto combinedCollides = [&] {
-    return std::any_of(doc.m_files.begin(), doc.m_files.end(), [&](const CInputfileinfo& f) {
-      return CFilename(doc.m_folder + f.FileName) == combinedPath ||
-             (!IsCountingResult(f) && CFilename(doc.m_folder + FileBase(f) + ".RAI") == combinedPath);
-    });
+}
+
+// The combined result never replaces a file of the run, nor a per-file result (a project named
+// after one of its files): it is left out then.
+bool BatchRun::CombinedCollides() const {
+  return std::any_of(m_doc.m_files.begin(), m_doc.m_files.end(), [&](const CInputfileinfo& f) {
+    return CFilename(m_doc.m_folder + f.FileName) == m_combinedPath ||
+           (!IsCountingResult(f) &&
+            CFilename(m_doc.m_folder + FileBase(f) + ".RAI") == m_combinedPath);
+  });
+}
+
+// The combined result starts with the first file counted, whichever position it has, and gets
+// its header while the last one is counted.
+void BatchRun::AddToCombined(CInputfile* from, const std::vector<std::vector<int>>& axes,
+                             const std::string& parent) {
+  if (!m_combinedMatrices.empty() && !m_combined && !m_combinedBlocked) {
+    m_combinedBlocked = CombinedCollides();
+    if (!m_combinedBlocked) {
+      m_combined = std::make_unique<CRPCFile>(m_combinedPath);
+      if (!m_combined->Open(kCreateFlags, true)) m_combined.reset();
+    }
+  }
+  if (!m_combined) return;
+  m_combined->AddParentFile(parent);
+  if (m_countedSoFar + 1 == m_nCount && !m_combinedHeader)
+    m_combinedHeader = m_combined->WriteResultHeader(1, m_totalCount, m_doc.m_classCount, from,
+                                                     &axes, &m_doc.m_classInfos, "Rainflow",
+                                                     400) != 0;
+}
+
+void BatchRun::ProcessFile(std::size_t i) {
+  CKolvarDoc& doc = m_doc;
+  const CInputfileinfo& r = doc.m_files[i];
+  if (m_flags[i] == 0) return;
+  const FileStep f{i,
+                   r,
+                   doc.m_folder + r.FileName,
+                   doc.m_standardValues == 1 ? 1 : r.StartSample,
+                   doc.m_standardValues == 1 ? r.SampleCount : r.EndSample,
+                   FileBase(r),
+                   doc.m_fullScale.empty() ? nullptr : doc.m_fullScale.data()};
+  RunFile in;
+  if (!in.Open(f.input, r.FormatCode)) return;
+  // The pre-pass left a counting result its counting only: the damage of its stored matrices.
+  const bool countingResult = IsCountingResult(r);
+  if (!countingResult && (m_flags[i] & ANALYSIS_STATISTICS) && SelectsStatistics(m_w1) &&
+      !Statistics(f, in))
+    return;
+  CInputfile* file = in.file.get();
+  const bool marked =
+      !doc.m_runAborted && (m_flags[i] & ANALYSIS_COUNTING) && SelectsCounting(m_w2);
+  if (marked) doc.m_fileNames[i] = r.FileName;
+  if (countingResult && !doc.m_runAborted && marked) {
+    CountStoredMatrices(f, file, marked);
+  } else if (!countingResult && !doc.m_runAborted && (marked || (m_w1 & 4))) {
+    if (!CountTimeHistory(f, file, marked)) return;
+  }
+  if (!countingResult && !doc.m_runAborted && (m_flags[i] & ANALYSIS_TIME_AT_LEVEL) &&
+      SelectsTimeAtLevel(m_w3))
+    TimeAtLevel(f, file);
+}
+
+// An analysis of a file begins: there are results, and the log times it.
+void BatchRun::BeginAnalysis(const char* logLine, const std::string& input) {
+  m_doc.m_resultCursor = 1;
+  m_log.WriteLogLine(logLine, input, "");
+  m_log.StartTimer();
+}
+
+// What every analysis of a file is handed: its range, its switch word, the progress and the log.
+CEvaluationArgs BatchRun::ArgsFor(const FileStep& f, unsigned word) {
+  CEvaluationArgs a;
+  a.First = f.first;
+  a.Last = f.last;
+  a.OutputFlags = static_cast<int>(word);
+  a.Progress = &m_progress;
+  a.Log = &m_log;
+  a.Options = m_doc.m_reportFlags;
+  return a;
+}
+
+// False when the file's run ends here (cancelled, or the file could not be read again).
+bool BatchRun::Statistics(const FileStep& f, RunFile& in) {
+  CKolvarDoc& doc = m_doc;
+  const CInputfileinfo& r = f.record;
+  CInputfile* file = in.file.get();
+  BeginAnalysis("Statistics :", std::string(r.FileName));
+  file->AllocateBuffers(f.gains, doc.m_applyFullScale, 0);
+  m_progress.EnableCancel(true);
+  CStatistik st(file, m_channels, doc.m_objectText, r.Description, doc.m_appendixText,
+                m_firstStatistics ? 1 : 0);
+  CEvaluationArgs a = ArgsFor(f, m_w1);
+  a.Weight = 1.0;
+  doc.m_runAborted = st.ProcessChannel(a) != 0 ? 1 : 0;
+  doc.m_fileNames[m_row] = r.FileName;
+  for (std::size_t j = 1; j < m_L; ++j) {
+    doc.m_channelNames[m_row * m_L + j] = file->GetChannelName(static_cast<int>(m_channels[j]));
+    doc.m_channelUnits[m_row * m_L + j] = file->GetChannelUnit(static_cast<int>(m_channels[j]));
+  }
+  doc.StoreFileStatistics(m_row + 1, st);
+  m_statRowFile.push_back(f.index);
+  ++m_row;
+  if (!(m_w1 & 4) && !doc.m_runAborted) WriteFileStatisticsToDatabase(r);
+  file->FreeBuffers();
+  m_progress.DecrementCounters(1);
+  if (doc.m_runAborted) return false;
+  if (m_w1 & 1) {
+    const std::string stc = doc.m_folder + f.base + ".STC";
+    st.WriteResults(stc, 1);
+    if (m_w1 & 2) doc.m_statisticsResults.push_back(stc);
+  }
+  m_log.WriteAnalysisTime(0);
+  m_firstStatistics = false;
+  // The statistics of a LURAN file's float channels go into its header.
+  if (file->GetFileType() == 100 && (file->GetDataType() == 2 || file->GetDataType() == 256))
+    return WriteStatisticsIntoLuranHeader(f, in, st);
+  return true;
+}
+
+// One table for the file just done, from its row of the statistics table.
+void BatchRun::WriteFileStatisticsToDatabase(const CInputfileinfo& r) {
+  CKolvarDoc& doc = m_doc;
+  StatisticsInput s;
+  s.fileNames = {r.FileName};
+  s.fileCount = 1;
+  s.channelCount = static_cast<int>(m_L) - 1;
+  s.channelNames.assign(m_L, std::string());
+  s.channelNumbers.assign(m_L, 0);
+  for (std::size_t j = 1; j < m_L; ++j) {
+    s.channelNames[j] = doc.m_channelNames[(m_row - 1) * m_L + j];
+    s.channelNumbers[j] = m_channels[j];
+  }
+  auto pick = [&](int column) {
+    StatisticsTable t(2);
+    t[1] = doc.m_statTable.values[column][m_row];
+    return t;
   };
-  // The per-file results the result projects list, as they were written.
-  std::vector<std::string> countingProject, talProject;
-  int countedSoFar = 0;
-  // The combined result starts with the first file counted, whichever position it has, and gets
-  // its header while the last one is counted.
-  const auto addToCombined = [&](CInputfile* from, const std::vector<std::vector<int>>& axes,
-                                 const std::string& parent) {
-    if (!combinedMatrices.empty() && !combined && !combinedBlocked) {
-      combinedBlocked = combinedCollides();
-      if (!combinedBlocked) {
-        combined = std::make_unique<CRPCFile>(combinedPath);
-        if (!combined->Open(kCreateFlags, true)) combined.reset();
-      }
+  s.minimum = pick(CStatTable::Minimum);
+  s.maximum = pick(CStatTable::Maximum);
+  s.mean = pick(CStatTable::Mean);
+  s.rms = pick(CStatTable::Rms);
+  try {
+    WriteStatisticsDatabase(CFilename(doc.m_folder + kStatisticsDbName).ToPath(), s, &m_progress);
+  } catch (const std::exception& e) {
+    m_report.show(e.what(), kv::LoadString(35401), kv::MsgIcon::Error);
+  }
+}
+
+// Reopens the file for writing and stores the statistics of its float channels in the header;
+// `in` holds the file the following steps read. False when it cannot be read again.
+bool BatchRun::WriteStatisticsIntoLuranHeader(const FileStep& f, RunFile& in,
+                                              const CStatistik& st) {
+  in.file->FreeBuffers();
+  in.file->Close();
+  in.file.reset(CreateInputFile(f.input, f.record.FormatCode));
+  bool reopened =
+      in.file &&
+      in.file->Open(CFile::modeReadWrite | CFile::shareExclusive | CFile::typeBinary, true) &&
+      in.file->ReadHeader(1);
+  if (reopened) {
+    int set = 0;
+    for (std::size_t j = 1; j < m_L && j < st.Minimum.size(); ++j) {
+      const int c = static_cast<int>(m_channels[j]);
+      const DS_Typ* d = in.file->Channel(c);
+      if (!d || d->storageCode != DS_STORE_FLOAT32) continue;
+      in.file->SetChannelStatistics(c, st.Minimum[j], st.Maximum[j], st.Mean[j]);
+      ++set;
     }
-    if (!combined) return;
-    combined->AddParentFile(parent);
-    if (countedSoFar + 1 == nCount && !combinedHeader)
-      combinedHeader = combined->WriteResultHeader(1, totalCount, doc.m_classCount, from, &axes,
-                                                   &doc.m_classInfos, "Rainflow", 400) != 0;
+    if (set > 0 && !in.file->WriteHeader(0, 0)) reopened = false;
+  }
+  if (reopened) return true;
+  // The header could not be rewritten (the file is in use or read-only): the statistics stay in
+  // the result files only, and the file is read as before.
+  m_report.show(kv::format(kv::LoadString(35922).c_str(), std::string(f.input).c_str()),
+                "KOLVAR-Lab", kv::MsgIcon::Warning);
+  if (in.file) in.file->Abort();
+  return in.Open(f.input, f.record.FormatCode);
+}
+
+// A counting result's counting: the damage of its stored matrices, added to the combined ones.
+void BatchRun::CountStoredMatrices(const FileStep& f, CInputfile* file, bool marked) {
+  CKolvarDoc& doc = m_doc;
+  const CInputfileinfo& r = f.record;
+  BeginAnalysis("Rainflow-Counting", std::string(f.input));
+  AddToCombined(file, RunAxes(), f.input + r.GetDescription());
+  CRainflowN rf(static_cast<unsigned>(doc.m_classCount), file, file, &m_channels,
+                &doc.m_classInfos, doc.m_damageParams, &r, doc.m_appendixText, m_fatigue.get(),
+                "Rainflow");
+  const std::uint64_t samples = f.last >= f.first ? f.last - f.first + 1 : 0;
+  doc.m_runAborted =
+      rf.ComposeCollective(&m_progress, &m_log, doc.m_objectText, r.Description,
+                           static_cast<int>(m_w2),
+                           m_combinedMatrices.empty() ? nullptr : m_combinedMatrices.data(),
+                           r.Factor, samples) != 0
+          ? 1
+          : 0;
+  ++m_countedSoFar;
+  // The counters count down what they announced: files selected for counting.
+  if (marked) m_progress.DecrementCounters(2);
+  m_log.WriteAnalysisTime(doc.m_runAborted);
+}
+
+// Rainflow counting of a time history into its ".RAI"; false when the result's header could
+// not be written (the run ends).
+bool BatchRun::CountTimeHistory(const FileStep& f, CInputfile* file, bool marked) {
+  CKolvarDoc& doc = m_doc;
+  const CInputfileinfo& r = f.record;
+  BeginAnalysis("Rainflow-Counting", std::string(f.input));
+  file->ReadHeader(0);
+  file->AllocateBuffers(f.gains, doc.m_applyFullScale, 0);
+  const std::string parent = f.input + r.GetDescription();
+  const std::vector<std::vector<int>> axes = RunAxes();
+  AddToCombined(file, axes, parent);
+  const CFilename raiPath(doc.m_folder + f.base + ".RAI");
+  auto rai = std::make_unique<CRPCFile>(raiPath);
+  bool headerOk = rai->Open(kCreateFlags, false);
+  if (headerOk) {
+    rai->AddParentFile(parent);
+    headerOk = rai->WriteResultHeader(f.first, f.last, doc.m_classCount, file, &axes,
+                                      &doc.m_classInfos, "Rainflow", 400) != 0 &&
+               rai->ReadHeader(0);
+  }
+  if (!headerOk) {
+    rai->Abort();
+    doc.m_runAborted = 1;
+    return false;
+  }
+  {
+    double* damages = doc.m_statTable.empty()
+                          ? nullptr
+                          : doc.m_statTable.values[CStatTable::Damage][f.index].data() + 1;
+    CRainflowN rf(static_cast<unsigned>(doc.m_classCount), rai.get(), file, &m_channels,
+                  &doc.m_classInfos, doc.m_damageParams, &r, doc.m_appendixText, m_fatigue.get(),
+                  "Rainflow");
+    CEvaluationArgs a = ArgsFor(f, m_w2);
+    a.Name1 = doc.m_objectText;
+    a.Name2 = r.Description;
+    a.Damages = damages;
+    a.Accumulation = m_combinedMatrices.empty() ? nullptr : m_accumulation.data();
+    a.Weight = r.Factor;
+    doc.m_runAborted = rf.ProcessChannel(a) != 0 ? 1 : 0;
+    if (doc.m_runAborted && !m_progress.IsCancelled())
+      m_report.show(kv::LoadString(1645), kv::LoadString(35401), kv::MsgIcon::Error);
+  }
+  ++m_countedSoFar;
+  file->FreeBuffers();
+  if (marked) m_progress.DecrementCounters(2);
+  rai->FreeBuffers();
+  rai->Close();
+  if (!doc.m_runAborted) {
+    doc.m_countingResults.push_back(raiPath);
+    if (marked) m_countingProject.push_back(raiPath);
+    if (marked && !doc.m_statTable.empty()) {
+      m_trend.fileNames.push_back(r.FileName);
+      m_trend.damages.push_back(doc.m_statTable.values[CStatTable::Damage][f.index]);
+    }
+    if (m_nFiles == 1 && m_showResults && m_host) m_host->OpenResultDocument(raiPath);
+  }
+  m_log.WriteAnalysisTime(0);
+  return true;
+}
+
+void BatchRun::TimeAtLevel(const FileStep& f, CInputfile* file) {
+  CKolvarDoc& doc = m_doc;
+  const CInputfileinfo& r = f.record;
+  BeginAnalysis("Time a Level: ", std::string(f.input));
+  file->AllocateBuffers(f.gains, doc.m_applyFullScale, 0);
+  CChannelCombinationLists lists;
+  for (int k = 0; k < 3; ++k) lists.Axis[k] = doc.m_valueLists[k];
+  CVerweildauer tal(static_cast<unsigned>(doc.m_classCount), doc.m_classInfos, file, nullptr,
+                    lists, doc.m_objectText, r.Description, doc.m_appendixText, 0, nullptr);
+  CEvaluationArgs a = ArgsFor(f, m_w3);
+  a.Name1 = " ";
+  a.Name2 = " ";
+  doc.m_runAborted = tal.ProcessChannel(a) != 0 ? 1 : 0;
+  file->FreeBuffers();
+  // Time at level has its own counter; the counting counter was done with this file.
+  m_progress.DecrementCounters(4);
+  if (!doc.m_runAborted) WriteTimeAtLevelResult(f, file, tal);
+  m_log.WriteAnalysisTime(doc.m_runAborted);
+}
+
+void BatchRun::WriteTimeAtLevelResult(const FileStep& f, CInputfile* file, CVerweildauer& tal) {
+  CKolvarDoc& doc = m_doc;
+  tal.WriteResults(doc.m_folder + f.base, static_cast<int>(m_w3));
+  const int n = std::clamp(tal.GetState(), 1, 3);
+  m_lastTalExtension = ".VW" + std::to_string(n);
+  const CFilename path(doc.m_folder + f.base + m_lastTalExtension);
+  CRPCFile result(path);
+  if (!result.Open(CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive |
+                       CFile::typeBinary,
+                   false))
+    return;
+  result.AddParentFile(f.input + f.record.GetDescription());
+  // Mean and RMS exist for the counted channels only: the first value list.
+  for (std::size_t k = 1; k < doc.m_valueLists[0].size(); ++k)
+    result.AddTimeAtLevelInfo(static_cast<int>(k), tal.GetMeanValue(static_cast<int>(k)),
+                              tal.GetRmsValue(static_cast<int>(k)));
+  std::vector<std::vector<int>> axes(3);
+  for (int k = 0; k < 3; ++k)
+    for (unsigned c : doc.m_valueLists[k]) axes[k].push_back(static_cast<int>(c));
+  if (result.WriteResultHeader(f.first, f.last, doc.m_classCount, file, &axes, &doc.m_classInfos,
+                               "Rainflow", 500 + n) != 0 &&
+      result.ReadHeader(0)) {
+    for (std::size_t k = 1; k < doc.m_valueLists[0].size(); ++k) {
+      void* m = nullptr;
+      tal.GetResult(static_cast<int>(k), m);
+      if (m)
+        result.WriteCountMatrix(static_cast<int>(k), 0, nullptr, nullptr,
+                                static_cast<const std::uint64_t*>(m));
+    }
+  }
+  result.FreeBuffers();
+  result.Close();
+  m_talProject.push_back(path);
+  if (m_nFiles == 1 && m_showResults && m_host) m_host->OpenResultDocument(path);
+}
+
+// The last record of the list decides which result projects are built.
+void BatchRun::OpenResultProjects() {
+  if (m_doc.m_runAborted || !m_host) return;
+  const int lastFlags = LastFlags();
+  if ((lastFlags & ANALYSIS_COUNTING) && (m_w2 & 1) && !m_countingProject.empty())
+    m_host->OpenResultProject(m_doc, "_RAI", ".RAI", m_countingProject);
+  if ((lastFlags & ANALYSIS_TIME_AT_LEVEL) && SelectsTimeAtLevel(m_w3) &&
+      !m_lastTalExtension.empty() && !m_talProject.empty())
+    m_host->OpenResultProject(m_doc, "_TAL", m_lastTalExtension, m_talProject);
+}
+
+void BatchRun::FinishCombinedResult() {
+  if (!m_combined) return;
+  if (m_doc.m_runAborted || !m_combinedHeader) {
+    m_combined->Abort();
+    return;
+  }
+  for (auto& m : m_combinedMatrices) m_combined->WriteCountMatrix(0, 0, nullptr, nullptr, m.data());
+  m_combined->FreeBuffers();
+  m_combined->Close();
+  m_doc.m_countingResults.push_back(m_combinedPath);
+  // No combined time-at-level result is written, so there is none to show.
+  if (m_host && m_showResults && (LastFlags() & ANALYSIS_COUNTING) && (m_w2 & 1))
+    m_host->OpenResultDocument(m_combinedPath);
+}
+
+void BatchRun::FinishDamageFile() {
+  if (!m_fatigue) return;
+  if (!m_doc.m_runAborted) WriteChannelDamageReport(*m_fatigue, nullptr, "SUM  ", 0);
+  m_fatigue->Close();
+  if (!m_doc.m_runAborted && (m_damageOptions & 32))
+    m_doc.m_fatigueResults.push_back(m_doc.m_folder + FatigueFileName(m_doc.m_title));
+}
+
+void BatchRun::CloseLog() {
+  m_log.CloseLog("");
+  if (m_doc.m_runAborted) m_doc.m_resultCursor = 0;
+}
+
+// Statistics with damage: the database and the extremes workbook once, over every file.
+void BatchRun::WriteStatisticsOfAllFiles() {
+  CKolvarDoc& doc = m_doc;
+  if (m_nStat == 0 || !(m_w1 & 4) || doc.m_runAborted || m_statRowFile.empty()) return;
+  const std::size_t rows = m_statRowFile.size();
+  StatisticsInput s;
+  s.fileCount = static_cast<int>(rows);
+  s.channelCount = static_cast<int>(m_L) - 1;
+  s.channelNames.assign(m_L, std::string());
+  s.channelNumbers.assign(m_L, 0);
+  for (std::size_t j = 1; j < m_L; ++j) {
+    s.channelNames[j] = doc.m_channelNames[j];
+    s.channelNumbers[j] = m_channels[j];
+  }
+  for (std::size_t f = 0; f < rows; ++f) s.fileNames.push_back(doc.m_fileNames[f]);
+  auto pick = [&](int column) {
+    StatisticsTable t(rows + 1);
+    for (std::size_t f = 1; f <= rows; ++f) t[f] = doc.m_statTable.values[column][f];
+    return t;
   };
-
-  int row = 0;
-  std::vector<std::size_t> statRowFile;  // file-list index of each statistics row
-  CDamageTrend trend;
-  const bool showResults = kv::Profile::user().getInt("Show", "Rainflow", 1) != 0;
-  bool firstStatistics = true;
-  std::string lastTalExtension;
-  for (std::size_t i = 0; i < nFiles && !doc.m_runAborted; ++i) {
-    const CInputfileinfo& r = doc.m_files[i];
-    if (flags[i] == 0) continue;
-    const CFilename input = doc.m_folder + r.FileName;
-    RunFile in;
-    if (!in.Open(input, r.FormatCode)) continue;
-    CInputfile* file = in.file.get();
-    const std::uint64_t first = doc.m_standardValues == 1 ? 1 : r.StartSample;
-    const std::uint64_t last = doc.m_standardValues == 1 ? r.SampleCount : r.EndSample;
-    const std::string base = FileBase(r);
-    const double* gains = doc.m_fullScale.empty() ? nullptr : doc.m_fullScale.data();
-
-    // The pre-pass left a counting result its counting only: the damage of its stored matrices.
-    const bool countingResult = IsCountingResult(r);
-    if (!countingResult && (flags[i] & ANALYSIS_STATISTICS) && SelectsStatistics(w1)) {
-      doc.m_resultCursor = 1;
-      log.WriteLogLine("Statistics :", std::string(r.FileName), "");
-      log.StartTimer();
-      file->AllocateBuffers(gains, doc.m_applyFullScale, 0);
-      progress.EnableCancel(true);
-      CStatistik st(file, channels, doc.m_objectText, r.Description, doc.m_appendixText,
-                    firstStatistics ? 1 : 0);
-      CEvaluationArgs a;
-      a.First = first;
-      a.Last = last;
-      a.OutputFlags = static_cast<int>(w1);
-      a.Progress = &progress;
-      a.Log = &log;
-      a.Options = doc.m_reportFlags;
-      a.Weight = 1.0;
-      doc.m_runAborted = st.ProcessChannel(a) != 0 ? 1 : 0;
-      doc.m_fileNames[row] = r.FileName;
-      for (std::size_t j = 1; j < L; ++j) {
-        doc.m_channelNames[row * L + j] = file->GetChannelName(static_cast<int>(channels[j]));
-        doc.m_channelUnits[row * L + j] = file->GetChannelUnit(static_cast<int>(channels[j]));
-      }
-      doc.StoreFileStatistics(row + 1, st);
-      statRowFile.push_back(i);
-      ++row;
-      if (!(w1 & 4) && !doc.m_runAborted) {
-        StatisticsInput s;
-        s.fileNames = {r.FileName};
-        s.fileCount = 1;
-        s.channelCount = static_cast<int>(L) - 1;
-        s.channelNames.assign(L, std::string());
-        s.channelNumbers.assign(L, 0);
-        for (std::size_t j = 1; j < L; ++j) {
-          s.channelNames[j] = doc.m_channelNames[(row - 1) * L + j];
-          s.channelNumbers[j] = channels[j];
-        }
-        auto pick = [&](int column) {
-          StatisticsTable t(2);
-          t[1] = doc.m_statTable.values[column][row];
-          return t;
-        };
-        s.minimum = pick(CStatTable::Minimum);
-        s.maximum = pick(CStatTable::Maximum);
-        s.mean = pick(CStatTable::Mean);
-        s.rms = pick(CStatTable::Rms);
-        try {
-          WriteStatisticsDatabase(CFilename(doc.m_folder + kStatisticsDbName).ToPath(), s, &progress);
-        } catch (const std::exception& e) {
-          report.show(e.what(), kv::LoadString(35401), kv::MsgIcon::Error);
-        }
-      }
-      file->FreeBuffers();
-      progress.DecrementCounters(1);
-      if (doc.m_runAborted) break;
-      if (w1 & 1) {
-        const std::string stc = doc.m_folder + base + ".STC";
-        st.WriteResults(stc, 1);
-        if (w1 & 2) doc.m_statisticsResults.push_back(stc);
-      }
-      log.WriteAnalysisTime(0);
-      firstStatistics = false;
-      // The statistics of a LURAN file's float channels go into its header.
-      if (file->GetFileType() == 100 && (file->GetDataType() == 2 || file->GetDataType() == 256)) {
-        file->FreeBuffers();
-        in.file->Close();
-        in.file.reset(CreateInputFile(input, r.FormatCode));
-        bool reopened = in.file && in.file->Open(CFile::modeReadWrite | CFile::shareExclusive |
-                                                     CFile::typeBinary,
-                                                 true) &&
-                        in.file->ReadHeader(1);
-        if (reopened) {
-          int set = 0;
-          for (std::size_t j = 1; j < L && j < st.Minimum.size(); ++j) {
-            const int c = static_cast<int>(channels[j]);
-            const DS_Typ* d = in.file->Channel(c);
-            if (!d || d->storageCode != DS_STORE_FLOAT32) continue;
-            in.file->SetChannelStatistics(c, st.Minimum[j], st.Maximum[j], st.Mean[j]);
-            ++set;
-          }
-          if (set > 0 && !in.file->WriteHeader(0, 0)) reopened = false;
-        }
-        if (!reopened) {
-          // The header could not be rewritten (the file is in use or read-only): the statistics
-          // stay in the result files only, and the file is read as before.
-          report.show(kv::format(kv::LoadString(35922).c_str(), std::string(input).c_str()),
-                      "KOLVAR-Lab", kv::MsgIcon::Warning);
-          if (in.file) in.file->Abort();
-          if (!in.Open(input, r.FormatCode)) continue;
-        }
-        file = in.file.get();
-      }
-    }
-
-    const bool marked = !doc.m_runAborted && (flags[i] & ANALYSIS_COUNTING) && SelectsCounting(w2);
-    if (marked) doc.m_fileNames[i] = r.FileName;
-    if (countingResult && !doc.m_runAborted && marked) {
-      doc.m_resultCursor = 1;
-      log.WriteLogLine("Rainflow-Counting", std::string(input), "");
-      log.StartTimer();
-      {
-        std::vector<std::vector<int>> axes(1);
-        for (unsigned c : channels) axes[0].push_back(static_cast<int>(c));
-        addToCombined(file, axes, input + r.GetDescription());
-        CRainflowN rf(static_cast<unsigned>(doc.m_classCount), file, file, &channels,
-                      &doc.m_classInfos, doc.m_damageParams, &r, doc.m_appendixText,
-                      fatigue.get(), "Rainflow");
-        const std::uint64_t samples = last >= first ? last - first + 1 : 0;
-        doc.m_runAborted =
-            rf.ComposeCollective(&progress, &log, doc.m_objectText, r.Description,
-                                 static_cast<int>(w2),
-                                 combinedMatrices.empty() ? nullptr : combinedMatrices.data(),
-                                 r.Factor, samples) != 0
-                ? 1
-                : 0;
-        ++countedSoFar;
-        // The counters count down what they announced: files selected for counting.
-        if (marked) progress.DecrementCounters(2);
-        log.WriteAnalysisTime(doc.m_runAborted);
-      }
-    } else if (!countingResult && !doc.m_runAborted && (marked || (w1 & 4))) {
-      doc.m_resultCursor = 1;
-      log.WriteLogLine("Rainflow-Counting", std::string(input), "");
-      log.StartTimer();
-      file->ReadHeader(0);
-      file->AllocateBuffers(gains, doc.m_applyFullScale, 0);
-      const std::string parent = input + r.GetDescription();
-      std::vector<std::vector<int>> axes(1);
-      for (unsigned c : channels) axes[0].push_back(static_cast<int>(c));
-      addToCombined(file, axes, parent);
-      const CFilename raiPath(doc.m_folder + base + ".RAI");
-      auto rai = std::make_unique<CRPCFile>(raiPath);
-      bool headerOk = rai->Open(kCreateFlags, false);
-      if (headerOk) {
-        rai->AddParentFile(parent);
-        headerOk = rai->WriteResultHeader(first, last, doc.m_classCount, file, &axes,
-                                          &doc.m_classInfos, "Rainflow", 400) != 0 &&
-                   rai->ReadHeader(0);
-      }
-      if (!headerOk) {
-        rai->Abort();
-        doc.m_runAborted = 1;
-        break;
-      }
-      {
-        double* damages = doc.m_statTable.empty() ? nullptr
-                                                  : doc.m_statTable.values[CStatTable::Damage][i].data() + 1;
-        CRainflowN rf(static_cast<unsigned>(doc.m_classCount), rai.get(), file, &channels,
-                      &doc.m_classInfos, doc.m_damageParams, &r, doc.m_appendixText,
-                      fatigue.get(), "Rainflow");
-        CEvaluationArgs a;
-        a.First = first;
-        a.Last = last;
-        a.OutputFlags = static_cast<int>(w2);
-        a.Progress = &progress;
-        a.Log = &log;
-        a.Options = doc.m_reportFlags;
-        a.Name1 = doc.m_objectText;
-        a.Name2 = r.Description;
-        a.Damages = damages;
-        a.Accumulation = combinedMatrices.empty() ? nullptr : accumulation.data();
-        a.Weight = r.Factor;
-        doc.m_runAborted = rf.ProcessChannel(a) != 0 ? 1 : 0;
-        if (doc.m_runAborted && !progress.IsCancelled())
-          report.show(kv::LoadString(1645), kv::LoadString(35401), kv::MsgIcon::Error);
-      }
-      ++countedSoFar;
-      file->FreeBuffers();
-      if (marked) progress.DecrementCounters(2);
-      rai->FreeBuffers();
-      rai->Close();
-      if (!doc.m_runAborted) {
-        doc.m_countingResults.push_back(raiPath);
-        if (marked) countingProject.push_back(raiPath);
-        if (marked && !doc.m_statTable.empty()) {
-          trend.fileNames.push_back(r.FileName);
-          trend.damages.push_back(doc.m_statTable.values[CStatTable::Damage][i]);
-        }
-        if (nFiles == 1 && showResults && host) host->OpenResultDocument(raiPath);
-      }
-      log.WriteAnalysisTime(0);
-    }
-
-    if (!countingResult && !doc.m_runAborted && (flags[i] & ANALYSIS_TIME_AT_LEVEL) &&
-        SelectsTimeAtLevel(w3)) {
-      doc.m_resultCursor = 1;
-      log.WriteLogLine("Time a Level: ", std::string(input), "");
-      log.StartTimer();
-      file->AllocateBuffers(gains, doc.m_applyFullScale, 0);
-      CChannelCombinationLists lists;
-      for (int k = 0; k < 3; ++k) lists.Axis[k] = doc.m_valueLists[k];
-      CVerweildauer tal(static_cast<unsigned>(doc.m_classCount), doc.m_classInfos, file, nullptr,
-                        lists, doc.m_objectText, r.Description, doc.m_appendixText, 0, nullptr);
-      CEvaluationArgs a;
-      a.First = first;
-      a.Last = last;
-      a.OutputFlags = static_cast<int>(w3);
-      a.Progress = &progress;
-      a.Log = &log;
-      a.Options = doc.m_reportFlags;
-      a.Name1 = " ";
-      a.Name2 = " ";
-      doc.m_runAborted = tal.ProcessChannel(a) != 0 ? 1 : 0;
-      file->FreeBuffers();
-      // Time at level has its own counter; the counting counter was done with this file.
-      progress.DecrementCounters(4);
-      if (!doc.m_runAborted) {
-        tal.WriteResults(doc.m_folder + base, static_cast<int>(w3));
-        const int n = std::clamp(tal.GetState(), 1, 3);
-        lastTalExtension = ".VW" + std::to_string(n);
-        CRPCFile result(CFilename(doc.m_folder + base + lastTalExtension));
-        if (result.Open(CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive |
-                            CFile::typeBinary,
-                        false)) {
-          result.AddParentFile(input + r.GetDescription());
-          // Mean and RMS exist for the counted channels only: the first value list.
-          for (std::size_t k = 1; k < doc.m_valueLists[0].size(); ++k)
-            result.AddTimeAtLevelInfo(static_cast<int>(k), tal.GetMeanValue(static_cast<int>(k)),
-                                      tal.GetRmsValue(static_cast<int>(k)));
-          std::vector<std::vector<int>> axes(3);
-          for (int k = 0; k < 3; ++k)
-            for (unsigned c : doc.m_valueLists[k]) axes[k].push_back(static_cast<int>(c));
-          if (result.WriteResultHeader(first, last, doc.m_classCount, file, &axes,
-                                       &doc.m_classInfos, "Rainflow", 500 + n) != 0 &&
-              result.ReadHeader(0)) {
-            for (std::size_t k = 1; k < doc.m_valueLists[0].size(); ++k) {
-              void* m = nullptr;
-              tal.GetResult(static_cast<int>(k), m);
-              if (m)
-                result.WriteCountMatrix(static_cast<int>(k), 0, nullptr, nullptr,
-                                        static_cast<const std::uint64_t*>(m));
-            }
-          }
-          result.FreeBuffers();
-          result.Close();
-          talProject.push_back(doc.m_folder + base + lastTalExtension);
-          if (nFiles == 1 && showResults && host)
-            host->OpenResultDocument(CFilename(doc.m_folder + base + lastTalExtension));
-        }
-      }
-      log.WriteAnalysisTime(doc.m_runAborted);
-    }
+  s.minimum = pick(CStatTable::Minimum);
+  s.maximum = pick(CStatTable::Maximum);
+  s.mean = pick(CStatTable::Mean);
+  s.rms = pick(CStatTable::Rms);
+  // The damage of row f is that of the file the row belongs to.
+  // Rows and values from 0 here: row f - 1, value c - 1.
+  StatisticsTable damage(rows);
+  for (std::size_t f = 1; f <= rows; ++f) {
+    const auto& d = doc.m_statTable.values[CStatTable::Damage][m_statRowFile[f - 1]];
+    damage[f - 1].assign(d.size() > 1 ? d.begin() + 1 : d.end(), d.end());
   }
-
-
-  // The last record of the list decides which result projects are built.
-  const int lastFlags = flags.empty() ? 0 : flags.back();
-  if (!doc.m_runAborted && host && (lastFlags & ANALYSIS_COUNTING) && (w2 & 1) &&
-      !countingProject.empty())
-    host->OpenResultProject(doc, "_RAI", ".RAI", countingProject);
-  if (!doc.m_runAborted && host && (lastFlags & ANALYSIS_TIME_AT_LEVEL) && SelectsTimeAtLevel(w3) &&
-      !lastTalExtension.empty() && !talProject.empty())
-    host->OpenResultProject(doc, "_TAL", lastTalExtension, talProject);
-  if (combined) {
-    if (!doc.m_runAborted && combinedHeader) {
-      for (auto& m : combinedMatrices) combined->WriteCountMatrix(0, 0, nullptr, nullptr, m.data());
-      combined->FreeBuffers();
-      combined->Close();
-      doc.m_countingResults.push_back(combinedPath);
-      // No combined time-at-level result is written, so there is none to show.
-      if (host && showResults && (lastFlags & ANALYSIS_COUNTING) && (w2 & 1))
-        host->OpenResultDocument(combinedPath);
-    } else {
-      combined->Abort();
-    }
+  s.damage = &damage;
+  try {
+    WriteStatisticsDatabase(CFilename(doc.m_folder + kStatisticsDbName).ToPath(), s, nullptr);
+  } catch (const std::exception& e) {
+    m_report.show(e.what(), kv::LoadString(35401), kv::MsgIcon::Error);
   }
-  if (fatigue) {
-    if (!doc.m_runAborted) WriteChannelDamageReport(*fatigue, nullptr, "SUM  ", 0);
-    fatigue->Close();
-    if (!doc.m_runAborted && (damageOptions & 32))
-      doc.m_fatigueResults.push_back(doc.m_folder + FatigueFileName(doc.m_title));
-  }
-  log.CloseLog("");
-  if (doc.m_runAborted) doc.m_resultCursor = 0;
-
-  // Statistics with damage: the database and the extremes workbook once, over every file.
-  if (nStat > 0 && (w1 & 4) && !doc.m_runAborted && !statRowFile.empty()) {
-    const std::size_t rows = statRowFile.size();
-    StatisticsInput s;
-    s.fileCount = static_cast<int>(rows);
-    s.channelCount = static_cast<int>(L) - 1;
-    s.channelNames.assign(L, std::string());
-    s.channelNumbers.assign(L, 0);
-    for (std::size_t j = 1; j < L; ++j) {
-      s.channelNames[j] = doc.m_channelNames[j];
-      s.channelNumbers[j] = channels[j];
-    }
-    for (std::size_t f = 0; f < rows; ++f) s.fileNames.push_back(doc.m_fileNames[f]);
-    auto pick = [&](int column) {
-      StatisticsTable t(rows + 1);
-      for (std::size_t f = 1; f <= rows; ++f) t[f] = doc.m_statTable.values[column][f];
-      return t;
-    };
-    s.minimum = pick(CStatTable::Minimum);
-    s.maximum = pick(CStatTable::Maximum);
-    s.mean = pick(CStatTable::Mean);
-    s.rms = pick(CStatTable::Rms);
-    // The damage of row f is that of the file the row belongs to.
-    // Rows and values from 0 here: row f - 1, value c - 1.
-    StatisticsTable damage(rows);
-    for (std::size_t f = 1; f <= rows; ++f) {
-      const auto& d = doc.m_statTable.values[CStatTable::Damage][statRowFile[f - 1]];
-      damage[f - 1].assign(d.size() > 1 ? d.begin() + 1 : d.end(), d.end());
-    }
-    s.damage = &damage;
-    try {
-      WriteStatisticsDatabase(CFilename(doc.m_folder + kStatisticsDbName).ToPath(), s, nullptr);
-    } catch (const std::exception& e) {
-      report.show(e.what(), kv::LoadString(35401), kv::MsgIcon::Error);
-    }
-    std::string error;
-    const std::filesystem::path workbook = ExtremesWorkbookPath(doc);
-    if (!WriteExtremesWorkbook(workbook, doc, doc.m_statTable, statRowFile, channels, &error))
-      report.show(kv::format(kv::LoadString(35923).c_str(), workbook.string().c_str(), error.c_str()),
+  std::string error;
+  const std::filesystem::path workbook = ExtremesWorkbookPath(doc);
+  if (!WriteExtremesWorkbook(workbook, doc, doc.m_statTable, m_statRowFile, m_channels, &error))
+    m_report.show(kv::format(kv::LoadString(35923).c_str(), workbook.string().c_str(),
+                             error.c_str()),
                   kv::LoadString(35401), kv::MsgIcon::Error);
-  }
+}
 
-  // The damage trend over the counted files.
-  if (nFiles > 1 && !doc.m_runAborted && (lastFlags & ANALYSIS_COUNTING) && (w2 & 1) &&
-      kv::Profile::user().getInt("Show", "Trend", 1) > 0 && host && host->HasTrendWindow() &&
-      !trend.fileNames.empty()) {
-    trend.channelNames = prePassNames;
-    trend.stepCount = std::max(1, doc.m_trendFirst - doc.m_trendLast + 1);
-    trend.title = kv::LoadString(61229);
-    host->ShowDamageTrend(trend);
+// The damage trend over the counted files.
+void BatchRun::ShowDamageTrend() {
+  if (m_nFiles > 1 && !m_doc.m_runAborted && (LastFlags() & ANALYSIS_COUNTING) && (m_w2 & 1) &&
+      kv::Profile::user().getInt("Show", "Trend", 1) > 0 && m_host && m_host->HasTrendWindow() &&
+      !m_trend.fileNames.empty()) {
+    m_trend.channelNames = m_prePassNames;
+    m_trend.stepCount = std::max(1, m_doc.m_trendFirst - m_doc.m_trendLast + 1);
+    m_trend.title = kv::LoadString(61229);
+    m_host->ShowDamageTrend(m_trend);
   }
+}
+
+}  // namespace
+
+void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& report,
+                       CBatchResultHost* host) {
+  doc.m_runAborted = 0;
+  doc.m_statisticsResults.clear();
+  doc.m_countingResults.clear();
+  doc.m_fatigueResults.clear();
+  if (!CheckDirectoryWritable(nullptr, doc.m_folder)) return;
+  BatchRun run(doc, sink, report, host);
+  run.CheckFiles();
+  if (!run.OpenDamageFile()) return;
+  run.BuildChannelList();
+  run.OpenLog();
+  run.CountSelections();
+  run.SetClassRangesFromData();
+  run.PrepareTables();
+  for (std::size_t i = 0; i < run.FileCount() && !doc.m_runAborted; ++i) run.ProcessFile(i);
+  run.OpenResultProjects();
+  run.FinishCombinedResult();
+  run.FinishDamageFile();
+  run.CloseLog();
+  run.WriteStatisticsOfAllFiles();
+  run.ShowDamageTrend();
   doc.FreeStatisticsTable();
-  doc.m_damCalc.Flags = damageOptions;
+  doc.m_damCalc.Flags = run.DamageOptions();
 }
 
 void Diagnose(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& report) {
@@ -740,4 +903,17 @@ bool GetNextFatigueFile(CKolvarDoc& doc, CFilename& name) {
   name = doc.m_fatigueResults.front();
   doc.m_fatigueResults.erase(doc.m_fatigueResults.begin());
   return true;
+}
+
+int RunClassification(CKolvarDoc& doc, const std::function<void(CKolvarDoc&)>& run) {
+  int counted = 0;
+  for (CInputfileinfo& f : doc.m_files) {
+    if (f.FileKind == 0) f.FileKind = 10;
+    if (f.FileKind & 2) ++counted;
+  }
+  const unsigned statistics = doc.m_switches.at(1);
+  doc.m_switches[1] = 0;
+  run(doc);
+  doc.m_switches[1] = statistics;
+  return counted;
 }

@@ -51,3 +51,9 @@ void RunFromToClassification(CKolvarDoc& doc, kv::ProgressSink& progress, kv::Us
 // The result names of the last run, one per call; false when there are no more.
 bool GetNextStatisticsFile(CKolvarDoc& doc, CFilename& name);
 bool GetNextFatigueFile(CKolvarDoc& doc, CFilename& name);
+
+// The batch after the counting settings were confirmed: every file without analysis flags is
+// marked for rainflow counting with damage (10), the files whose flags select rainflow counting
+// are counted (before the run), and `run` runs the batch with the statistics outputs (switch
+// word 1) off for this run only. Returns that count.
+int RunClassification(CKolvarDoc& doc, const std::function<void(CKolvarDoc&)>& run);

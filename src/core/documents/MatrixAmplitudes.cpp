@@ -11,26 +11,7 @@
 #include "core/general/Damage.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
-
-namespace {
-
-// Passes every message on and remembers whether there was one, so that a failed open is told
-// to the person exactly once.
-class CountingReport final : public kv::UserReport {
- public:
-  explicit CountingReport(kv::UserReport& to) : m_to(to) {}
-  kv::MsgAnswer ask(const kv::MessageRequest& request) override {
-    ++m_count;
-    return m_to.ask(request);
-  }
-  int count() const { return m_count; }
-
- private:
-  kv::UserReport& m_to;
-  int m_count = 0;
-};
-
-}  // namespace
+#include "platform/UserReport.h"
 
 int MaxMatrixAmplitudes(const CKolvarDoc& doc, std::vector<double>& values,
                         kv::UserReport& report) {
@@ -41,7 +22,7 @@ int MaxMatrixAmplitudes(const CKolvarDoc& doc, std::vector<double>& values,
   std::vector<char> started(values.size(), 0);
   for (const CInputfileinfo& r : doc.m_files) {
     const CFilename path(doc.m_folder + r.FileName);
-    CountingReport counted(report);
+    kv::CountingUserReport counted(report);
     std::unique_ptr<CInputfile> file(OpenInputFile(path, r.FormatCode, counted));
     if (!file) {
       if (counted.count() == 0)

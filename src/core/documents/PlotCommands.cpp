@@ -1,5 +1,8 @@
 #include "core/documents/PlotCommands.h"
 
+#include "core/documents/TPlotDoc.h"
+#include "core/documents/TPlotOutputs.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -59,6 +62,9 @@ CFilename ProposePictureName(CMyPlotDoc& doc, std::string* nameTitle, std::strin
   }
   if (nameTitle) *nameTitle = names;
   if (unitTitle) *unitTitle = units;
+  // A time plot names its kind and the shown channels of its first file.
+  if (auto* timePlot = dynamic_cast<CTPlotDoc*>(&doc))
+    return CFilename(TimePlotPictureStem(*timePlot, nameTitle, unitTitle) + ".GIF");
   return CFilename(std::string(first.RemoveExtension(false)) + suffix + channels + ".GIF");
 }
 

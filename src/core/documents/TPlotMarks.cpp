@@ -15,9 +15,16 @@ namespace {
 
 // Samples of one channel read a window at a time; a position outside the window reads the
 // window that starts a little before it, since the searches step back by short distances.
+// The plot's files are kept without read buffers between loads, and a file without them
+// delivers no samples: the reader holds them for its lifetime.
 class ChannelReader {
  public:
-  ChannelReader(CInputfile& f, int c) : m_file(f), m_channel(c), m_count(f.GetSampleCount(c)) {}
+  ChannelReader(CInputfile& f, int c) : m_file(f), m_channel(c), m_count(f.GetSampleCount(c)) {
+    m_file.AllocateBuffers(nullptr, 0, 0);
+  }
+  ~ChannelReader() { m_file.FreeBuffers(); }
+  ChannelReader(const ChannelReader&) = delete;
+  ChannelReader& operator=(const ChannelReader&) = delete;
   std::uint64_t Count() const { return m_count; }
   // Sample s (1..Count()).
   double operator()(std::uint64_t s) {

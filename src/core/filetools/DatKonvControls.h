@@ -3,10 +3,9 @@
 // checked states by control number. The dialog window mirrors this record; every rule of the
 // dialog (its first values, the format table, the checks of OK) runs on it in CDatKonv, so it
 // is tested without a display.
-#include <map>
-#include <string>
+#include "core/filetools/DialogControls.h"
 
-struct CDatKonvControls {
+struct CDatKonvControls : CDialogControls {
   // Control numbers of dialog 166.
   enum Id {
     kRpc = 338, kLuran = 337, kDiadem = 663, kAscii = 341,
@@ -17,25 +16,4 @@ struct CDatKonvControls {
     kHeaderName = 666, kHeaderExtension = 1083, kDataName = 667, kDataExtension = 665,
     kOutputFolder = 389, kChooseFolder = 664,
   };
-
-  std::map<int, std::string> text;
-  std::map<int, bool> enabled;  // a control not listed is enabled
-  std::map<int, bool> checked;
-
-  bool IsEnabled(int id) const {
-    auto it = enabled.find(id);
-    return it == enabled.end() || it->second;
-  }
-  bool IsChecked(int id) const {
-    auto it = checked.find(id);
-    return it != checked.end() && it->second;
-  }
-  std::string Text(int id) const {
-    auto it = text.find(id);
-    return it == text.end() ? std::string() : it->second;
-  }
-  // Checks one radio of a group and clears the others.
-  void CheckRadio(int id, std::initializer_list<int> group) {
-    for (int g : group) checked[g] = g == id;
-  }
 };

@@ -19,6 +19,7 @@
 #include "core/general/Globals.h"
 #include "core/general/TextScanners.h"
 #include "core/filetools/NearestStep.h"
+#include "core/filetools/TextInfo.h"
 #include "core/services/MeasurementFiles.h"
 #include "platform/Format.h"
 #include "platform/ProgressSink.h"
@@ -649,6 +650,10 @@ bool CTextConv::ConvertFiles(int fileTypeCode, int dataType, const std::string& 
       m_channels.push_back(d);
     }
   }
+  return RunPasses(skipLines, sampleLimit, halfFrames, copySimIds);
+}
+
+bool CTextConv::RunPasses(int skipLines, std::int64_t sampleLimit, int halfFrames, int copySimIds) {
   kv::NullProgressSink none;
   CAbort progress(m_progressSink ? *m_progressSink : none);
   progress.SetStatusText("intial");
@@ -888,24 +893,184 @@ bool CTextConv::WriteOneFile(CAbort* progress, std::size_t f, int skipLines,
     }
     if (got < want) break;
   }
-  for (int c = 1; c <= channels; ++c) out->SetSampleCount(c, written);
-  out->Header().sampleCount = written;
+  CloseInputFiles();
+  FinishOutput(*out, channels, written, lastRow);
+  m_written.push_back(outName);
+  return true;
+}
+
+void CTextConv::FinishOutput(CInputfile& out, int channels, std::uint64_t written,
+                             std::vector<double>& lastRow) {
+  for (int c = 1; c <= channels; ++c) out.SetSampleCount(c, written);
+  out.Header().sampleCount = written;
   // RPC III writes a group when it is full or when its last step is the file's last: the last
   // row once more, now that the count is known, writes the partly filled group.
-  if (m_outputCode == 300 && written > 0) out->WriteStepPhysical(written, lastRow.data());
+  if (m_outputCode == 300 && written > 0) out.WriteStepPhysical(written, lastRow.data());
+  out.PrepareLayout();
+  out.WriteHeader(0, 0);
+  out.FreeBuffers();
+  if (m_dataType == 2 && written > 0) {
+    out.ReadHeader(0);
+    out.AllocateBuffers(nullptr, 0, 0);
+    const std::size_t n = static_cast<std::size_t>(out.GetChannelCount()) + 1;
+    std::vector<double> mx(n), mn(n), means(n);
+    out.CalcStatistics(mx.data(), mn.data(), means.data(), 0, 1, written);
+    out.FreeBuffers();
+  }
+  out.Close();
+}
+
+// ---- Interactive run ---------------------------------------------------------------------------
+
+bool CTextConv::ConvertInteractive(const std::function<bool(CTextInfo&)>& askColumns) {
+  m_outcome = Outcome::Failed;
+  m_written.clear();
+  m_scratches.clear();
+  m_records = BuildFileList();
+  if (m_records.empty()) return false;
+  const CFilename& first = m_records.front().FileName;
+  if (!OpenInputFiles(first)) return false;
+  // The count typed in the dialog is where the analysis starts; it finds at least the lines
+  // that are no data.
+  int detected = m_headerLines;
+  int columns = AnalyseText(detected);
+  if (columns <= 0) {
+    CloseInputFiles();
+    return false;
+  }
+  bool reduced = false;
+  if (m_headerFileFlag) {
+    if (columns - 1 > m_headerChannelCount) {
+      CloseInputFiles();
+      showError(kv::LoadString(4222));
+      return false;
+    }
+    // As many channels as the header file has, plus one: the first column is time.
+    if (columns - 1 == m_headerChannelCount) {
+      reduced = true;
+      --columns;
+    }
+  }
+  CTextInfo info(columns);
+  info.headerLines = detected;
+  info.outputCode = m_outputCode;
+  info.sampleRate = m_sampleRate;
+  if (m_headerFileFlag) {
+    for (int i = 0; i < columns && i < static_cast<int>(m_channels.size()); ++i) {
+      const std::size_t k = static_cast<std::size_t>(i);
+      info.names[k] = m_channels[k].name;
+      info.units[k] = m_channels[k].text3;
+      info.bits[k] = m_channels[k].bits;
+      info.isFloat[k] = m_channels[k].isFloat ? 1 : 0;
+    }
+    if (columns == m_headerChannelCount) {
+      info.firstColumnConverted = reduced ? 0 : 1;
+      info.firstColumnBoxEnabled = 0;
+    }
+  }
+  if (columns == 1 && m_records.size() == 1)
+    info.names[0] = CFilename(first.RemoveExtension(false)).GetFileName('/');
   CloseInputFiles();
+
+  if (!askColumns || !askColumns(info)) {
+    m_outcome = Outcome::Cancelled;
+    return false;
+  }
+  if (info.headerLines < detected) {
+    showError(kv::format(kv::LoadString(4099).c_str(), detected));
+    return false;
+  }
+  m_headerLines = info.headerLines;
+  // With a header file its descriptions stay first and are the ones both passes use.
+  bool allFloat = info.channelCount > 0;
+  for (int i = 0; i < info.channelCount; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    CTextChannelInfo d;
+    d.name = info.names[k];
+    d.text3 = info.units[k];
+    d.bits = info.bits[k];
+    d.isFloat = info.isFloat[k] != 0;
+    allFloat = allFloat && d.isFloat;
+    m_channels.push_back(d);
+  }
+  if (allFloat) m_dataType = 2;
+  m_columnCount = info.channelCount + (reduced ? 1 : 0);
+  m_sampleRate = info.sampleRate;
+  m_firstColumnIsData = info.firstColumnConverted != 0 ? 1 : 0;
+  m_outputExtension = info.outputExtension;
+  m_outputCode = info.outputCode;
+  return RunPasses(0, 0, 0, 0);
+}
+
+// ---- Columns held in memory --------------------------------------------------------------------
+
+bool CTextConv::WriteColumns(kv::ProgressSink* sink, const std::vector<std::vector<double>>& columns,
+                             int, std::int64_t rowCount, int halfFrames) {
+  m_written.clear();
+  const int cc = static_cast<int>(columns.size());
+  const int channels = m_firstColumnIsData ? cc : cc - 1;
+  if (channels < 1 || rowCount < 1) return false;
+  std::uint64_t rows = static_cast<std::uint64_t>(rowCount);
+  for (const auto& column : columns) rows = std::min<std::uint64_t>(rows, column.size());
+  for (std::size_t i = 1; i < m_channels.size(); ++i)
+    if (m_channels[i].isFloat) m_dataType = 2;
+  auto description = [&](int c) -> CTextChannelInfo {
+    const std::size_t di = static_cast<std::size_t>(m_firstColumnIsData ? c - 1 : c);
+    return di < m_channels.size() ? m_channels[di] : CTextChannelInfo();
+  };
+  for (int c = 1; c <= channels; ++c)
+    if (description(c).isFloat) m_dataType = 2;
+  std::unique_ptr<CInputfile> out(CreateMeasurementFile(m_outputName, channels, 1, m_outputCode, m_dataType));
+  if (!out) return false;
+  const std::size_t firstValue = m_firstColumnIsData ? 0 : 1;
+  for (int c = 1; c <= channels; ++c) {
+    const CTextChannelInfo d = description(c);
+    out->SetChannelName(c, d.name);
+    out->SetChannelUnit(c, d.text3);
+    if (d.bits == 32) out->SetChannelDataType(c, 16);
+    if (d.isFloat) out->SetChannelDataType(c, 2);
+    const std::vector<double>& column = columns[firstValue + static_cast<std::size_t>(c - 1)];
+    double largest = 0.0;
+    for (std::uint64_t r = 0; r < rows; ++r) largest = std::max(largest, std::fabs(column[r]));
+    const double range = 1.05 * largest;
+    out->SetChannelFullScale(c, -range, range);
+  }
+  if (halfFrames == 1) out->Header().halfFrames = 1;
+  out->SetSampleRate(m_sampleRate, -1);
+  out->Header().timeTypeText =
+      kv::toUpper(m_outputName).find(".DRV", 1) != std::string::npos ? "DRIVE" : "RESPONSE";
+  out->SetOperation(GetProgramTitle() + " Excelconvert");
+  out->AddParentFile(m_parentName.empty() ? m_outputName : m_parentName);
+  for (int c = 1; c <= channels; ++c) out->SetSampleCount(c, rows);
+  out->Header().sampleCount = rows;
   out->PrepareLayout();
   out->WriteHeader(0, 0);
-  out->FreeBuffers();
-  if (m_dataType == 2 && written > 0) {
-    out->ReadHeader(0);
-    out->AllocateBuffers(nullptr, 0, 0);
-    const std::size_t n = static_cast<std::size_t>(out->GetChannelCount()) + 1;
-    std::vector<double> mx(n), mn(n), means(n);
-    out->CalcStatistics(mx.data(), mn.data(), means.data(), 0, 1, written);
-    out->FreeBuffers();
+  out->AllocateBuffers(nullptr, 0, 0);
+
+  kv::NullProgressSink none;
+  CAbort progress(sink ? *sink : none);
+  std::vector<double> block(static_cast<std::size_t>(channels) * kBlockRows);
+  std::vector<double*> ptrs(static_cast<std::size_t>(channels));
+  std::vector<const double*> in(static_cast<std::size_t>(channels));
+  for (int c = 0; c < channels; ++c) {
+    ptrs[static_cast<std::size_t>(c)] = block.data() + static_cast<std::size_t>(c) * kBlockRows;
+    in[static_cast<std::size_t>(c)] = ptrs[static_cast<std::size_t>(c)];
   }
-  out->Close();
-  m_written.push_back(outName);
+  std::vector<double> lastRow(static_cast<std::size_t>(channels) + 1, 0.0);
+  std::uint64_t written = 0;
+  while (written < rows) {
+    const std::size_t got = static_cast<std::size_t>(std::min<std::uint64_t>(kBlockRows, rows - written));
+    for (int c = 0; c < channels; ++c) {
+      const double* from = columns[firstValue + static_cast<std::size_t>(c)].data() + written;
+      std::copy(from, from + got, ptrs[static_cast<std::size_t>(c)]);
+      lastRow[static_cast<std::size_t>(c) + 1] = from[got - 1];
+    }
+    MoveToNearestStep(*out, ptrs.data(), channels, got);
+    out->WriteSteps(written + 1, got, in.data(), 0);
+    written += got;
+    if (sink && progress.SetProgress(written, rows)) break;
+  }
+  FinishOutput(*out, channels, written, lastRow);
+  m_written.push_back(m_outputName);
   return true;
 }

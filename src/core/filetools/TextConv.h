@@ -11,6 +11,7 @@
 // The object serves one run: construct, add files and settings, ConvertFiles, destroy. Messages
 // go through kv::userReport(), progress through the sink handed in (none by default).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 #include "core/general/ScaleInfo.h"
 
 class CAbort;
+class CTextInfo;
 class CInputfile;
 namespace kv {
 class ProgressSink;
@@ -86,6 +88,35 @@ class CTextConv {
   const std::vector<CTextChannelInfo>& ChannelDescriptions() const { return m_channels; }
   std::uint64_t RowsOfFile(std::size_t f) const { return f < m_rowsPerFile.size() ? m_rowsPerFile[f] : 0; }
 
+  // ---- Interactive run ------------------------------------------------------------------------
+  // The files chosen in the dialog (names, relative to `folder`), its options and the output
+  // format. The run analyses the first file, lets `askColumns` confirm the column information
+  // (its false is Cancel), then converts every file as ConvertFiles does. False when nothing
+  // could be analysed, the person cancelled, or a check refused the text (with a message).
+  void SetFolder(std::string folder) { m_folder = std::move(folder); }
+  const std::string& Folder() const { return m_folder; }
+  void SetOutputFormat(int code, std::string extension) {
+    m_outputCode = code;
+    m_outputExtension = std::move(extension);
+  }
+  int OutputCode() const { return m_outputCode; }
+  const std::string& OutputExtension() const { return m_outputExtension; }
+  bool ConvertInteractive(const std::function<bool(CTextInfo&)>& askColumns);
+
+  // ---- Writing columns held in memory (the Excel import) -------------------------------------
+  // The output file and the file it records as its parent.
+  void SetOutputName(CFilename output, CFilename parent) {
+    m_outputName = std::move(output);
+    m_parentName = std::move(parent);
+  }
+  void SetChannelDescriptions(std::vector<CTextChannelInfo> channels) { m_channels = std::move(channels); }
+  // Writes `rows` rows of the columns (column 0 the first) into one file of the output format:
+  // every column a channel, or the first one time when SetNoTimeColumn(0); each channel's range
+  // 1.05 times the largest magnitude of its column. A cancel in `progress` stops the rows (the
+  // file then holds those written). False when the output cannot be created.
+  bool WriteColumns(kv::ProgressSink* progress, const std::vector<std::vector<double>>& columns,
+                    int unused, std::int64_t rows, int halfFrames);
+
   // ---- Reading and analysing the text --------------------------------------------------------
   // Opens the main input, its scratch file and the parallel input when there is one.
   bool OpenInputFiles(const CFilename& path);
@@ -122,6 +153,8 @@ class CTextConv {
   std::uint64_t CountLines(CAbort* progress, std::size_t file);
   bool WriteFiles(CAbort* progress, int skipLines, std::int64_t sampleLimit, int halfFrames,
                   int copySimIds);
+  bool RunPasses(int skipLines, std::int64_t sampleLimit, int halfFrames, int copySimIds);
+  void FinishOutput(CInputfile& out, int channels, std::uint64_t written, std::vector<double>& lastRow);
   bool WriteOneFile(CAbort* progress, std::size_t f, int skipLines, std::int64_t sampleLimit,
                     int halfFrames, int copySimIds, bool& cancelled);
   static std::string CleanParallelLine(std::string line, bool decimalComma);
@@ -142,6 +175,8 @@ class CTextConv {
   double m_sampleRate = 1.0;
   std::string m_outputExtension;
   std::string m_replaceFrom, m_replaceTo;
+  std::string m_folder;
+  CFilename m_outputName, m_parentName;
 
   // Files.
   std::vector<std::string> m_inputNames;

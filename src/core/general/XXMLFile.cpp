@@ -1,4 +1,5 @@
 #include "core/general/XXMLFile.h"
+#include "core/general/XmlEscape.h"
 
 #include <cerrno>
 #include <climits>
@@ -222,6 +223,8 @@ std::string NormalizePath(std::string_view path) {
 }
 
 }  // namespace
+
+std::string EscapeXmlText(std::string_view s) { return EscapeText(s); }
 
 CXXMLFile::CElement::~CElement() {
   for (CElementPart* child : children) delete child;

@@ -229,7 +229,10 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
 
   // Read: every selected channel whole, as floats.
   progress.Restart(4220, 0x808080);
-  std::vector<std::vector<float>> data(static_cast<std::size_t>(n), std::vector<float>(count + 1, 0.0f));
+  // Each channel's memory zeroed in place (copies of one zeroed vector would pass over the
+  // whole memory twice).
+  std::vector<std::vector<float>> data(static_cast<std::size_t>(n));
+  for (auto& d : data) d.resize(count + 1);
   {
     const int channels = in->GetChannelCount();
     BlockBuffers x(channels, std::max<std::uint64_t>(1, std::min<std::uint64_t>(count, BlockBuffers::kBlock)));
@@ -300,20 +303,24 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
   // Write the evaluation range.
   progress.Restart(4221, 0x808080);
   {
-    BlockBuffers y(n, std::max<std::uint64_t>(1, std::min<std::uint64_t>(steps, BlockBuffers::kBlock)));
-    StepWriter writer(*out, y.length());
+    const std::uint64_t length = std::max<std::uint64_t>(1, std::min<std::uint64_t>(steps, BlockBuffers::kBlock));
+    // Two sets: one block is written while the next is converted into the other.
+    BlockBuffers ys[2] = {BlockBuffers(n, length), BlockBuffers(n, length)};
+    StepWriter writer(*out, length);
     const std::uint64_t end = std::min(last, count);
-    for (std::uint64_t s = first; s <= end && first >= 1;) {
+    for (std::uint64_t s = first, b = 0; s <= end && first >= 1; ++b) {
+      BlockBuffers& y = ys[b % 2];
       const std::uint64_t len = std::min<std::uint64_t>(y.length(), end - s + 1);
       for (int i = 1; i <= n; ++i) {
         const float* src = data[static_cast<std::size_t>(i - 1)].data() + (s - 1);
         double* dst = y[i];
         for (std::uint64_t k = 0; k < len; ++k) dst[k] = src[k];
       }
-      writer.Write(s - first + 1, len, y.ptrs());
+      writer.WriteBehind(s - first + 1, len, y.ptrs());
       s += len;
       progress.SetProgress(s - first, steps);
     }
+    writer.Finish();
   }
   CloseFiles(*in, *out);
   return true;

@@ -182,7 +182,8 @@ struct BandChannel {
   explicit BandChannel(unsigned n) : fft(n), block(n, 0.0), spectrum(n, 0.0) {}
   kv::RealFft fft;
   std::vector<double> block, spectrum;
-  std::vector<double> out;  // the centre halves of a group of blocks
+  std::vector<double> out;    // the centre halves of a group of blocks
+  std::vector<double> spare;  // the previous group's, while it is written
   double lo = 0.0, hi = 0.0;
 };
 
@@ -260,7 +261,7 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
       want[static_cast<std::size_t>(c - 1)] = raw[static_cast<std::size_t>(c)].data();
     }
   }
-  for (auto& st : state) st->out.assign(group * h, 0.0);
+  for (auto& st : state) st->out.assign(group * h, 0.0), st->spare.assign(group * h, 0.0);
   std::vector<const double*> outs(static_cast<std::size_t>(nSel));
 
   int widenings = 0;
@@ -321,11 +322,14 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
         });
         const std::uint64_t w = std::min<std::uint64_t>(g * h, len - b0 * h);
         for (int k = 0; k < nSel; ++k) outs[static_cast<std::size_t>(k)] = state[static_cast<std::size_t>(k)]->out.data();
-        writer.Write(position, w, outs.data());
+        writer.WriteBehind(position, w, outs.data());
+        // The next group is filtered into the other buffers while this one is written.
+        for (auto& st : state) st->out.swap(st->spare);
         position += w;
         cancelled = progress.SetProgress(position - 1, steps);
       }
     }
+    writer.Finish();
     if (cancelled) break;
     // Channels whose range cannot hold the filtered values get 5 % more on each side and the
     // file is filtered again; a format that does not take the new range ends this after a few

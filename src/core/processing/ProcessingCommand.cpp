@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/dataio/InputFactory.h"
+#include "core/dataio/RawBlock.h"
 #include "core/documents/DocumentHost.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/documents/ProcessingResults.h"
@@ -189,7 +190,7 @@ void CopyChannel(CInputfile& out, int target, CInputfile& in, int source) {
   }
   const DS_Typ* d = in.Channel(source);
   if (!d) return;
-  out.InitChannel(target, d);
+  kv::dataio::InitChannelFromRecord(out, target, *d);
   out.SetChannelScale(target, in.GetChannelScale(source, true), in.GetChannelOffset(source));
   out.SetChannelName(target, in.GetChannelName(source));
   out.SetChannelUnit(target, in.GetChannelUnit(source));
@@ -298,11 +299,29 @@ void ReadBlock(CInputfile& in, std::uint64_t first, std::uint64_t count, BlockBu
   }
 }
 
-StepWriter::StepWriter(CInputfile& out, std::uint64_t block)
-    : m_out(out), m_scratch(out.GetChannelCount(), block),
-      m_ptrs(static_cast<std::size_t>(std::max(out.GetChannelCount(), 0))) {}
+StepWriter::StepWriter(CInputfile& out, std::uint64_t)
+    : m_out(out), m_ptrs(static_cast<std::size_t>(std::max(out.GetChannelCount(), 0))) {}
+
+StepWriter::~StepWriter() {
+  if (m_pending.valid()) m_pending.wait();
+}
+
+void StepWriter::Finish() {
+  if (m_pending.valid()) m_pending.get();
+}
 
 void StepWriter::Write(std::uint64_t index, std::uint64_t len, const double* const* values) {
+  Finish();
+  write(index, len, values);
+}
+
+void StepWriter::WriteBehind(std::uint64_t index, std::uint64_t len, const double* const* values) {
+  Finish();
+  m_behind.assign(values, values + m_ptrs.size());
+  m_pending = std::async(std::launch::async, [this, index, len] { write(index, len, m_behind.data()); });
+}
+
+void StepWriter::write(std::uint64_t index, std::uint64_t len, const double* const* values) {
   const int n = m_out.GetChannelCount();
   // Only LURAN truncates; RPC III rounds to the nearest step itself, and a value moved half a
   // step on would land on the next step there.
@@ -310,13 +329,15 @@ void StepWriter::Write(std::uint64_t index, std::uint64_t len, const double* con
   for (int c = 1; c <= n; ++c) {
     const double* v = values[c - 1];
     const DS_Typ* d = m_out.Channel(c);
-    if (!truncates || !d || !DS_IsScaledInteger(d->storageCode) || d->scale == 0.0 ||
-        len > m_scratch.length()) {
+    if (!truncates || !d || !DS_IsScaledInteger(d->storageCode) || d->scale == 0.0) {
       m_ptrs[static_cast<std::size_t>(c - 1)] = v;
       continue;
     }
     // Half a raw step away from zero past the nearest raw value, so truncation lands on it.
-    double* o = m_scratch[c];
+    if (m_scratch.size() < static_cast<std::size_t>(n)) m_scratch.resize(static_cast<std::size_t>(n));
+    std::vector<double>& scratch = m_scratch[static_cast<std::size_t>(c - 1)];
+    if (scratch.size() < len) scratch.resize(static_cast<std::size_t>(len));
+    double* o = scratch.data();
     const double scale = d->scale, offset = d->offset;
     for (std::uint64_t k = 0; k < len; ++k) {
       const double r = std::nearbyint((v[k] - offset) / scale);

@@ -12,6 +12,7 @@
 // project derives every name from its input with the command's suffix.
 #include <algorithm>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -198,16 +199,32 @@ void ReadBlock(CInputfile& in, std::uint64_t first, std::uint64_t count, BlockBu
 // Writes blocks of physical values into an output. Integer channels are stored as the nearest
 // raw value: the LURAN layer truncates raw values, and a copied sample that comes back from its
 // physical value a rounding error below its raw value would otherwise lose one step.
+//
+// WriteBehind hands a block to a writing thread and returns at once, so that the next block is
+// read and computed while this one is converted and written: the blocks reach the file in the
+// order given, exactly as Write would write them. Until the next call of Write, WriteBehind or
+// Finish the caller leaves the values as they are and does not use the output; Finish waits
+// for the block in flight and passes on its error. The destructor waits too (errors dropped:
+// it also runs when an exception is on its way).
 class StepWriter {
  public:
   StepWriter(CInputfile& out, std::uint64_t block = BlockBuffers::kBlock);
+  ~StepWriter();
+  StepWriter(const StepWriter&) = delete;
+  StepWriter& operator=(const StepWriter&) = delete;
   // Steps index..index+len-1 from values[c - 1][0..len-1], channels 1..N of the output.
   void Write(std::uint64_t index, std::uint64_t len, const double* const* values);
+  void WriteBehind(std::uint64_t index, std::uint64_t len, const double* const* values);
+  void Finish();
 
  private:
+  void write(std::uint64_t index, std::uint64_t len, const double* const* values);
+
   CInputfile& m_out;
-  BlockBuffers m_scratch;
+  std::vector<std::vector<double>> m_scratch;  // per channel, only where values are moved
   std::vector<const double*> m_ptrs;
+  std::vector<const double*> m_behind;  // the values of the block in flight
+  std::future<void> m_pending;
 };
 
 // The output pass most commands end with: every block of samples first..first+count-1 is read,
@@ -220,21 +237,28 @@ template <class Selected, class Kernel, class Report>
 int OutputPass(CInputfile& in, CInputfile& out, std::uint64_t first, std::uint64_t count,
                BlockBuffers& x, Selected&& selected, Kernel&& kernel, Report&& report) {
   const int n = in.GetChannelCount();
-  BlockBuffers y(n, x.length());
+  // Two sets of buffers: one block is written from one set while the next is read into the
+  // other and computed.
+  BlockBuffers x2(n, x.length()), y(n, x.length()), y2(n, x.length());
+  BlockBuffers* xs[2] = {&x, &x2};
+  BlockBuffers* ys[2] = {&y, &y2};
   std::vector<const double*> outs(static_cast<std::size_t>(n));
   StepWriter writer(out, x.length());
   int cancelled = 0;
-  for (std::uint64_t done = 0; done < count && !cancelled;) {
+  for (std::uint64_t done = 0, b = 0; done < count && !cancelled; ++b) {
+    BlockBuffers& xb = *xs[b % 2];
+    BlockBuffers& yb = *ys[b % 2];
     const std::uint64_t len = std::min<std::uint64_t>(x.length(), count - done);
-    ReadBlock(in, first + done, len, x);
+    ReadBlock(in, first + done, len, xb);
     for (int c = 1; c <= n; ++c) {
       const bool replace = selected(c);
-      if (replace) kernel(c, static_cast<const double*>(x[c]), y[c], len, done);
-      outs[static_cast<std::size_t>(c - 1)] = replace ? y[c] : x[c];
+      if (replace) kernel(c, static_cast<const double*>(xb[c]), yb[c], len, done);
+      outs[static_cast<std::size_t>(c - 1)] = replace ? yb[c] : xb[c];
     }
-    writer.Write(done + 1, len, outs.data());
+    writer.WriteBehind(done + 1, len, outs.data());
     done += len;
     cancelled = report(done);
   }
+  writer.Finish();
   return cancelled;
 }

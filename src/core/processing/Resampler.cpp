@@ -192,7 +192,8 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
     if (!isDigital(i)) filtered.push_back(i);
 
   BlockBuffers raw(inChannels, window);  // input samples of the block's window
-  BlockBuffers y(n, block);
+  // Two output sets: one block is written while the next is computed into the other.
+  BlockBuffers ys[2] = {BlockBuffers(n, block), BlockBuffers(n, block)};
   StepWriter writer(out, block);
   std::vector<std::uint64_t> pos(block), phase(block);
   std::vector<double*> at(static_cast<std::size_t>(inChannels));
@@ -214,7 +215,8 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
   std::vector<double> results(groups * 4 * static_cast<std::size_t>(block));
 
   std::uint64_t p = first + q / L, phi = q % L;
-  for (std::uint64_t done = 0; done < count;) {
+  for (std::uint64_t done = 0, bi = 0; done < count; ++bi) {
+    BlockBuffers& y = ys[bi % 2];
     const std::uint64_t len = std::min(block, count - done);
     for (std::uint64_t o = 0; o < len; ++o) {
       pos[o] = p, phase[o] = phi;
@@ -287,11 +289,15 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
         if (!queue.empty()) queue.pop_front();
       }
     }
-    writer.Write(done + 1, len, y.ptrs());
+    writer.WriteBehind(done + 1, len, y.ptrs());
     done += len;
     m_written = done;
-    if (progress && progress->SetPercent(static_cast<int>((done + 1) * 100 / count))) return false;
+    if (progress && progress->SetPercent(static_cast<int>((done + 1) * 100 / count))) {
+      writer.Finish();
+      return false;
+    }
   }
+  writer.Finish();
   return true;
 }
 

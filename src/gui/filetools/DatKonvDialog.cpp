@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "gui/filetools/ControlMirror.h"
 #include "gui/framework/ProgressWindows.h"
 #include "gui/tools/FolderPicker.h"
 #include "platform/UserReport.h"
@@ -155,26 +156,11 @@ bool CDatKonvDialog::onInitDialog() {
 
 void CDatKonvDialog::showControls(const CDatKonvControls& c) {
   m_showing = true;
-  for (auto& [id, w] : m_widgets) {
-    w->setEnabled(c.IsEnabled(id));
-    if (auto* e = qobject_cast<QLineEdit*>(w)) {
-      const QString t = QString::fromStdString(c.Text(id));
-      if (e->text() != t) e->setText(t);
-    } else if (auto* l = qobject_cast<QLabel*>(w)) {
-      l->setText(QString::fromStdString(c.Text(id)));
-    } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
-      b->setChecked(c.IsChecked(id));
-    }
-  }
+  kvgui::ShowControls(m_widgets, c);
   m_showing = false;
 }
 
-void CDatKonvDialog::take() {
-  for (auto& [id, w] : m_widgets) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) m_controls.text[id] = e->text().toStdString();
-    else if (auto* b = qobject_cast<QCheckBox*>(w)) m_controls.checked[id] = b->isChecked();
-  }
-}
+void CDatKonvDialog::take() { kvgui::TakeControls(m_widgets, m_controls); }
 
 void CDatKonvDialog::onChooseFolder() {
   take();

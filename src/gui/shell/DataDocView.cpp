@@ -1,6 +1,9 @@
 #include "gui/shell/DataDocView.h"
 
+#include "gui/filetools/ChangeHeaderOrdDialog.h"
 #include "gui/filetools/DatKonvDialog.h"
+#include "gui/filetools/HeaderEditDialog.h"
+#include "gui/filetools/HeaderGenDialog.h"
 #include "gui/formula/KonvertierungDlg.h"
 #include "gui/processing/FilterCommands.h"
 
@@ -24,7 +27,10 @@
 #include "core/general/Abort.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/ProgressWindows.h"
+#include "gui/shell/CountingCommands.h"
 #include "gui/shell/DiagnosisWindow.h"
+#include "gui/shell/FileToolCommands.h"
+#include "gui/shell/FrequencyCommands.h"
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MainFrame.h"
@@ -50,16 +56,16 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32775, "Start &Datenverarbeitung", true},
     {57603, "&Speichern", true},
     {57604, "Speichern &unter...", true},
-    {32791, "&Editieren Header", false},
+    {32791, "&Editieren Header", true},
     {32796, "&Einstellungen Reportdatei", true},
     {32793, "&Signal im Zeitbereich", true},
-    {32823, "Definition der Wöhlerlinie", false},
+    {32823, "Definition der Wöhlerlinie", true},
     {32830, "&Formel-Editor", true},
     {32832, "Kollektiv Bearbeitung", false},
     {32834, "Daten&punkte ausschneiden", true},
     {32839, "&File-Append", true},
     {32840, "F&ilter", true},
-    {32841, "Power Spectrum", false},
+    {32841, "Power Spectrum", true},
     {32843, "Daten&konvertierung", true},
     {32890, "&Merge", true},
     {32893, "&Integration - Differentation", true},
@@ -72,27 +78,27 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32904, "Datenpunkte einfügen", true},
     {32960, "&Ersatzkräfte", false},
     {32954, "Ausgabe der Kalibrierfaktoren", false},
-    {32961, "2-dim. MIN-MAX Klassierung", false},
-    {32930, "Drehzahl bei max. Amplitude", false},
+    {32961, "2-dim. MIN-MAX Klassierung", true},
+    {32930, "Drehzahl bei max. Amplitude", true},
     {33071, "Flextest Schädigungsrechnung - Einstellungen", false},
     {33072, "Flextest Dauerlaufüberwachung", false},
     {33076, "Störungsbehebung", true},
     {33077, "From-To Klassierung", false},
     {33058, "Kanal-Ausschneiden", false},
-    {33094, "Ändere Kanalreihenfogle im Luran-Header", false},
+    {33094, "Ändere Kanalreihenfogle im Luran-Header", true},
     {33122, "FIR Filter", true},
     {33139, "Test", true},
-    {33250, "GPS-Konvertieren", false},
+    {33250, "GPS-Konvertieren", true},
     {33143, "Statisikberechnung", false},
-    {33142, "Klassierung", false},
+    {33142, "Klassierung", true},
     {33176, "Makro ausführen", false},
     {33177, "Makroeditor", false},
-    {33198, "Ergebnisdateien löschen", false},
+    {33198, "Ergebnisdateien löschen", true},
     {33204, "Diagnose", true},
-    {33252, "Header-Information (SIM.ID) übernehmen", false},
+    {33252, "Header-Information (SIM.ID) übernehmen", true},
     {33266, "Strecken Abmischung", false},
     {33271, "Signal im Zeitbereich verschieben", true},
-    {32885, "Lurandatensatzbeschreibung", false},
+    {32885, "Lurandatensatzbeschreibung", true},
     {33296, "Channel Compare", true},
     {33326, "Resampling", true},
     {33331, "Automatsiche Iterations-Überwachung", false},
@@ -115,9 +121,9 @@ constexpr const char* kSinglePopups[] = {"&Einstellung", "Zeit", "Klassierung", 
                                          "Tools", "Entwicklung"};
 constexpr SingleCommand kSingleCommands[] = {
     {0, 32790, "E&instellungen...", ALL, false},
-    {0, 32823, "Definition der Wöhlerlinie", ALL, false},
+    {0, 32823, "Definition der Wöhlerlinie", ALL, true},
     {0, 32796, "&Einstellungen Reportdatei", ALL, true},
-    {0, 32795, "Kl&assier Parameter", M15, false},
+    {0, 32795, "Kl&assier Parameter", M15, true},
     {1, 33143, "Statisikberechnung", ALL, false},
     {1, 32793, "&Signal im Zeitbereich", ALL, true},
     {1, 33095, "&Daten bearbeiten", ALL, false},
@@ -134,43 +140,47 @@ constexpr SingleCommand kSingleCommands[] = {
     {1, 32960, "&Ersatzkräfte", ALL, false},
     {1, 33271, "Signal im Zeitbereich verschieben", ALL, true},
     {1, 33344, "Anfang  und Ende mit Spline auf 0 ziehen", ALL, false},
-    {2, 33142, "Klassierung", ALL, false},
+    {2, 33142, "Klassierung", ALL, true},
     {2, 32939, "Multiaxiale Rainflow-Klassierung", ALL, false},
     {2, 32832, "Kollektiv Bearbeitung", ALL, false},
     {2, 33077, "From-To Klassierung", ALL, false},
-    {2, 32961, "2-dim. MIN-MAX Klassierung", ALL, false},
-    {2, 32930, "Drehzahl bei max. Amplitude", ALL, false},
+    {2, 32961, "2-dim. MIN-MAX Klassierung", ALL, true},
+    {2, 32930, "Drehzahl bei max. Amplitude", ALL, true},
     {2, 32923, "Lastspiel Reduktion", ALL, false},
     {2, 33087, "Datenreduktion im Zeitbereich", ALL, false},
-    {3, 32841, "Power Spectrum", ALL, false},
+    {3, 32841, "Power Spectrum", ALL, true},
     {3, 32859, "Campbell/Waterfall", ALL, false},
-    {3, 33070, "Order Cut", ALL, false},
+    {3, 33070, "Order Cut", ALL, true},
     {3, 33083, "Editieren von Frequenzdateien", M4 | M7 | M34, false},
-    {4, 32791, "&Editieren Header", ALL, false},
-    {4, 32885, "Lurandatensatzbeschreibung", M4, false},
-    {4, 33198, "Ergebnisdateien löschen", M4 | M7 | M34, false},
-    {4, 33250, "GPS Konvertieren", M4 | M7 | M34, false},
-    {4, 33252, "Header-Information (SIM.ID) übernehmen", M4 | M7 | M34, false},
+    {4, 32791, "&Editieren Header", ALL, true},
+    {4, 32885, "Lurandatensatzbeschreibung", M4, true},
+    {4, 33198, "Ergebnisdateien löschen", M4 | M7 | M34, true},
+    {4, 33250, "GPS Konvertieren", M4 | M7 | M34, true},
+    {4, 33252, "Header-Information (SIM.ID) übernehmen", M4 | M7 | M34, true},
     {4, 33342, "Konveriertung zu Excel", M4 | M7 | M34, false},
     {4, 33350, "Rampe einfügen", M4 | M7 | M34, true},
-    {4, 32943, "Dump RPCIII", M7 | M34, false},
+    {4, 32943, "Dump RPCIII", M7 | M34, true},
     {4, 33203, "Punke mit Spline verbinden", M4 | M7 | M34, true},
     {4, 33204, "Diagnose", M4 | M7 | M34, true},
     {5, 32919, "Rep. VIVI-Daten", ALL, false},
     {5, 32775, "Start D&atenverarbeitung", M4 | M7 | M34, true},
-    {5, 33094, "Ändere Kanalreihenfogle im Luran-Header", M4, false},
+    {5, 33094, "Ändere Kanalreihenfogle im Luran-Header", M4, true},
     {5, 32941, "Rainflow Sensitive Edit", ALL, false},
     {5, 33062, "Schädigungsanpassung", M7 | M34, false},
     {5, 33063, "Form-to Klassierung", M4 | M15, true},
-    {5, 32863, "Header-Generierung", ALL, false},
+    {5, 32863, "Header-Generierung", ALL, true},
     {5, 32958, "FRF", ALL, false},
     {5, 33073, "Inkrementelle Schädigungsbrechnung", M4 | M15, true},
     {5, 33076, "Störungsbehebung", M4, true},
     {5, 33139, "Test", M4, true},
     {5, 33197, "Resample", M4, true},
-    {5, 33202, "Ordercut", M4, false},
+    {5, 33202, "Ordercut", M4, true},
     {5, 33334, "3D Visualisierung", M7 | M34, false},
 };
+
+// The header tools of the project and single-file views (reorder, editor, generator).
+constexpr int kProjectHeaderTools[] = {33094, 32791};
+constexpr int kSingleHeaderTools[] = {33094, 32863, 32791};
 
 unsigned MenuBit(int resource) {
   switch (resource) {
@@ -331,6 +341,24 @@ void CDataDocView::OnDataConversion() {
   });
 }
 
+void CDataDocView::OnHeaderTool(int id) {
+  CDataDocument* d = dataDocument();
+  if (!d || d->data().m_files.empty()) return;
+  bool changed = false;
+  switch (id) {
+    case 33094: changed = RunChannelReorderCommand(d->data(), this); break;
+    case 32863:
+      RunHeaderGeneratorCommand(d->data(), this);
+      changed = true;
+      break;
+    case 32791:
+      changed = RunHeaderEditCommand(d->data(), d->kind() == CDataDocument::Kind::Project, this);
+      break;
+    default: break;
+  }
+  if (changed) d->updateAllViews(nullptr);
+}
+
 void CDataDocView::OnFormulaCompiler(const std::string& batchFormulaFile) {
   CDataDocument* d = dataDocument();
   if (!d || d->data().m_files.empty()) return;
@@ -366,6 +394,72 @@ void CDataDocView::OnFormulaCompiler(const std::string& batchFormulaFile) {
   }
 }
 
+// ---- counting dialogs ------------------------------------------------------------------------
+
+void CDataDocView::SaveAfterStore() {
+  CDataDocument* d = dataDocument();
+  if (d && d->kind() == CDataDocument::Kind::Project && !d->pathName().isEmpty()) d->onSaveDocument(d->pathName());
+}
+
+void CDataDocView::OnClassification() {
+  CDataDocument* d = dataDocument();
+  if (!d || d->data().m_files.empty()) return;
+  CKolvarDoc& doc = d->data();
+  const int counted = RunClassificationCommand(
+      doc, [this] { SaveAfterStore(); },
+      [this](CKolvarDoc& run) {
+        RunBatchShowingResults(this, run, kv::userReport(), [this](const CFilename& path) {
+          OpenResult(QString::fromStdString(path));
+          return true;
+        });
+      },
+      this);
+  if (counted < 0) return;
+  CFilename name;
+  if (doc.m_resultCursor > 0 && doc.m_runAborted == 0 && GetNextFatigueFile(doc, name))
+    OpenResult(QString::fromStdString(name));
+  d->updateAllViews(nullptr);
+}
+
+void CDataDocView::RegisterCountingCommands() {
+  onCommand(32795, [this] {
+    CDataDocument* d = dataDocument();
+    if (!d || d->data().m_files.empty() || !OpenClassLimitsDialog(d->data(), false, this)) return;
+    if (d->kind() == CDataDocument::Kind::Project) d->setModified(true);
+    d->updateAllViews(nullptr);
+  });
+  onCommand(32823, [this] {
+    if (CDataDocument* d = dataDocument()) OpenSnCurveWindow(d->data(), [this] { SaveAfterStore(); });
+  });
+  onCommand(33142, [this] { OnClassification(); });
+  onCommand(32961, [this] {
+    CDataDocument* d = dataDocument();
+    if (d && !d->data().m_files.empty()) RunAmplitudeCountingCommand(d->data(), [this] { SaveAfterStore(); }, this);
+  });
+  // Amplitudes by class of a reference channel need a second channel.
+  kvgui::CommandTarget::onUpdate(32961, [this](kvgui::CommandState& s) {
+    const CDataDocument* d = dataDocument();
+    s.enabled = d && d->data().m_channels.size() > 2;
+  });
+  onCommand(32930, [this] {
+    CDataDocument* d = dataDocument();
+    if (d && !d->data().m_files.empty()) RunSpeedAtMaxAmplitudeCommand(d->data(), this);
+  });
+}
+
+void CDataDocView::RegisterFrequencyCommands(bool singleFile) {
+  onCommand(32841, [this] {
+    if (CDataDocument* d = dataDocument()) RunPowerSpectrumCommand(d->data(), this);
+  });
+  if (!singleFile) return;
+  onCommand(33070, [this] {
+    if (CDataDocument* d = dataDocument()) RunOrderCutCommand(d->data(), this);
+  });
+  onCommand(33202, [this] {
+    if (CDataDocument* d = dataDocument()) RunOrderSpectraCommand(d->data(), this);
+  });
+}
+
 // "Signal im Zeitbereich": the first file of the document as a time plot; a project's plot
 // keeps the project's list, so that it steps from file to file.
 static void OpenTimePlot(CDataDocument* d) {
@@ -388,8 +482,11 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
   onCommand(32775, [this] { OnStartDataProcessing(); });
   onCommand(33204, [this] { OnDiagnose(); });
   onCommand(32843, [this] { OnDataConversion(); });
+  for (int id : kProjectHeaderTools) onCommand(id, [this, id] { OnHeaderTool(id); });
   onCommand(32830, [this] { OnFormulaCompiler(); });
   onCommand(32793, [this] { OpenTimePlot(dataDocument()); });
+  RegisterCountingCommands();
+  RegisterFrequencyCommands(false);
   onCommand(57603, [this] {
     if (auto* d = dataDocument(); d && d->kind() == CDataDocument::Kind::Project) {
       d->onSaveDocument(d->pathName());
@@ -402,6 +499,7 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
       if (CDataDocument* d = dataDocument()) RunSignalCommand(d->data(), id, true, this);
     });
   for (int id : ProjectProcessingCommands()) onCommand(id, [this, id] { OnProcessingCommand(id); });
+  RegisterFileToolCommands(*this, this, [this] { return dataDocument(); }, true);
 }
 
 void CProjektView::OnChangeProject() {
@@ -450,8 +548,11 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
   });
   onCommand(33204, [this] { OnDiagnose(); });
   onCommand(32843, [this] { OnDataConversion(); });
+  for (int id : kSingleHeaderTools) onCommand(id, [this, id] { OnHeaderTool(id); });
   onCommand(32830, [this] { OnFormulaCompiler(); });
   onCommand(32793, [this] { OpenTimePlot(dataDocument()); });
+  RegisterCountingCommands();
+  RegisterFrequencyCommands(true);
   onCommand(33139, [] {});
   onCommand(33073, [] {});
   for (int id : {32840, 33122, 33076, 32904})
@@ -459,6 +560,7 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
       if (CDataDocument* d = dataDocument()) RunSignalCommand(d->data(), id, false, this);
     });
   for (int id : SingleFileProcessingCommands()) onCommand(id, [this, id] { OnProcessingCommand(id); });
+  RegisterFileToolCommands(*this, this, [this] { return dataDocument(); }, false);
 }
 
 void CSingleView::OnCommandLineRun(int message, std::string& rest) {

@@ -64,14 +64,25 @@ class CDataDocView : public CSummaryView {
   void OnReportSettings();
   // "Daten&konvertierung": dialog 166 over the document's files, then the conversion.
   void OnDataConversion();
+  // The header tools: 33094 channel reorder, 32791 header editor, 32863 header generator.
+  void OnHeaderTool(int id);
   // "&Formel-Editor": the formula compiler over the document's files, then the run and its
   // results opened. `batchFormulaFile` not empty: the dialog loads it and confirms itself.
   void OnFormulaCompiler(const std::string& batchFormulaFile = {});
   // The result windows a batch has opened, oldest first.
   int OpenResultCount() const;
+  // "Klassierung": the counting settings, then the batch over the files they mark and the
+  // damage file opened.
+  void OnClassification();
 
  protected:
   CDataDocument* dataDocument() const;
+  // The counting dialogs' commands of both data windows.
+  void RegisterCountingCommands();
+  // The frequency analyses' commands; order cut and order spectra only in a single file's.
+  void RegisterFrequencyCommands(bool singleFile);
+  // A page stored its values into the document: a project is saved at once.
+  void SaveAfterStore();
   void OpenResults();
   void OpenResult(const QString& path);
 

@@ -242,6 +242,8 @@ void CKolvarApp::RegisterCommands() {
     s.enabled = id - 57616 < recentFiles().size();
   });
   onCommand(35857, [this] { OnResetSettings(); });
+  onCommand(32907, [this] { OnConvertTextFiles(); });
+  onCommand(33319, [this] { OnConvertExcelFile(); });
 }
 
 void CKolvarApp::OnFileOpen() {

@@ -90,6 +90,9 @@ class CKolvarApp : public kvgui::Application {
   void RegisterCommands();
   void OnFileOpen();
   void OnNewProject();
+  // 32907 and 33319: the text conversion (its files opened as a new project) and the Excel import.
+  void OnConvertTextFiles();
+  void OnConvertExcelFile();
   void OnResetSettings();
 
   std::filesystem::path m_programFile;

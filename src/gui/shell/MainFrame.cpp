@@ -35,6 +35,7 @@
 #include "gui/framework/ChildFrame.h"
 #include "gui/framework/CompanyLogo.h"
 #include "gui/framework/Document.h"
+#include "gui/shell/FileToolCommands.h"
 #include "gui/shell/GenDockablePane.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/SplashWnd1.h"
@@ -146,6 +147,7 @@ bool CMainFrame::Create() {
   setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks |
                  QMainWindow::AllowTabbedDocks);
   RegisterFrameCommands();
+  RegisterFrameFileToolCommands(*this);
   CreateMenus();
   CreateStatusBar();
   CreateDocToolbars();
@@ -171,6 +173,8 @@ bool CMainFrame::Create() {
 void CMainFrame::RegisterFrameCommands() {
   onCommand(32964, [this] { OnOptions(); });
   onCommand(33056, [this] { RunFunctionGenerator(this); });
+  onCommand(32890, [this] { MergeTimeFiles(this); });
+  onCommand(33232, [this] { AddTimeFiles(this); });
   onCommand(32948, [] {
     CKeepparam dlg;
     dlg.doModal();
@@ -284,6 +288,7 @@ void CMainFrame::CreateMenus() {
   addCommand(da, 33056, T("Funktionsgenerator"));
   addCommand(da, 33126, T("Virtuelle Iteration"));
   addCommand(da, 32890, T("Merge"));
+  addCommand(da, 33232, T("Time-Add"));
 
   QMenu* freq = addPopup(T("Frequenz"));
   addCommand(freq, 32844, T("Darstellung im Frequenzbereich"));

@@ -15,6 +15,7 @@
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/ProgressWindows.h"
 #include "gui/shell/SummaryPane.h"
+#include "gui/shell/CountingCommands.h"
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MenuCommands.h"
@@ -38,10 +39,10 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32775, nullptr, true},
     {57603, "&Speichern", true},
     {32791, "&Editieren Header", false},
-    {32795, "Kl&assier Parameter", false},
+    {32795, "Kl&assier Parameter", true},
     {32796, nullptr, false},
     {32916, nullptr, false},
-    {32823, "Definition der Wöhlerlinie", false},
+    {32823, "Definition der Wöhlerlinie", true},
     {32832, "Kollektiv Bearbeitung", false},
     {32794, "3-dim Darstellung", false},
     {32838, nullptr, true},
@@ -93,6 +94,18 @@ CProRaiView::CProRaiView(kvgui::Document* doc) : CSummaryView(doc, 10) {
     if (CProRaiDocument* d = projectDocument()) d->onSaveDocument(d->pathName());
   });
   onCommand(32838, [this] { CancelResultPrinting(); });
+  // The class limits of counted results are shown, not changed; S-N values stored by the
+  // window are saved with the project at once.
+  onCommand(32795, [this] {
+    if (CProRaiDocument* d = projectDocument(); d && !d->data().m_files.empty())
+      OpenClassLimitsDialog(d->data(), true, this);
+  });
+  onCommand(32823, [this] {
+    if (CProRaiDocument* d = projectDocument())
+      OpenSnCurveWindow(d->data(), [this] {
+        if (CProRaiDocument* p = projectDocument(); p && !p->pathName().isEmpty()) p->onSaveDocument(p->pathName());
+      });
+  });
   onCommand(57607, [this] { OnPrint(); });
   onCommand(57609, [this] { OnPrintPreview(); });
 }

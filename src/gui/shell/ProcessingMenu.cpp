@@ -6,7 +6,9 @@
 #include <array>
 #include <memory>
 
+#include "core/dataio/InputFactory.h"
 #include "core/documents/KolvarDoc.h"
+#include "core/general/FileFilter.h"
 #include "core/general/Abort.h"
 #include "gui/framework/ProgressWindows.h"
 #include "gui/processing/AppendDialog.h"
@@ -21,7 +23,9 @@
 #include "core/processing/Merge.h"
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/tools/ChannelSelGrid.h"
+#include "gui/framework/DocTemplate.h"
 #include "gui/shell/KolvarApp.h"
+#include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
@@ -152,10 +156,56 @@ void RunFunctionGenerator(QWidget* parent) {
     app->OpenDocumentFile(QString::fromStdString(cmd.OutputPath()));
 }
 
+namespace {
+
+// The channel choice of a merge: one column per file, as many rows as it has channels; `list`
+// holds the packed entries chosen before and, on OK, those chosen now.
+bool ChooseMergeChannels(const std::vector<std::string>& paths, const CChannelSelModel::ChannelCounts& counts,
+                         std::vector<std::uint32_t>& list, QWidget* parent) {
+  std::vector<CChannelSelModel::SelectionMatrix> matrices(1);
+  for (unsigned n : counts) matrices[0].emplace_back(n, 0);
+  // The dialog keeps references to the arrays; they live until it is done.
+  const std::vector<CChannelSelModel::ChannelCounts> allCounts{counts};
+  kvgui::CChannelSelGrid choice(nullptr, matrices, allCounts, &list, 0, "", nullptr, parent);
+  choice.SetFileNames(paths);
+  choice.Grid().TitleLayoutKind = paths.size() >= 6 ? CChannelGrid::kVertical : CChannelGrid::kStaircase;
+  return choice.DoModal() == QDialog::Accepted;
+}
+
+// The merge's output path: the save dialog (or `choose`) starting from the proposal; "" when
+// the person cancels.
+std::string ChooseMergeOutput(const std::string& proposal, QWidget* parent, const OutputChooser& choose) {
+  if (choose) return choose(proposal);
+  const QString ext = QFileInfo(QString::fromStdString(proposal)).suffix();
+  return QFileDialog::getSaveFileName(parent, QString(), QString::fromStdString(proposal), "(*." + ext + ");;(*)")
+      .toStdString();
+}
+
+// A filter list "description|pattern|..." as the file dialogs of Qt take it.
+QString DialogFilter(const std::string& bars) {
+  const QStringList parts = QString::fromStdString(bars).split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2)
+    if (!parts[i].isEmpty()) out << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+  return out.join(";;");
+}
+
+// The open-file dialog of the application's time-file commands: several files, the filter
+// string `filterId` with the last used extension's pair first.
+std::vector<std::string> PickTimeFiles(QWidget* parent, int filterId, const char* defaultExtension) {
+  const std::string last = kv::Profile::user().getString("Last_used", "Extension", defaultExtension);
+  const QStringList files = QFileDialog::getOpenFileNames(
+      parent, QString(), QString(), DialogFilter(PutFilterFirst(kv::LoadString(filterId), last)));
+  std::vector<std::string> out;
+  for (const QString& f : files) out.push_back(f.toStdString());
+  return out;
+}
+
+}  // namespace
+
 void RunProjectMerge(CKolvarDoc& doc, QWidget* parent, const OutputChooser& choose) {
   const int files = static_cast<int>(doc.m_files.size());
   if (files == 0) return;
-  // One column per file, as many rows as the file has channels.
   CChannelSelModel::ChannelCounts counts;
   std::vector<std::string> paths;
   int largest = 1;
@@ -166,19 +216,12 @@ void RunProjectMerge(CKolvarDoc& doc, QWidget* parent, const OutputChooser& choo
     paths.push_back(doc.m_folder + r.FileName);
   }
   std::vector<MergeEntry> selection = LoadMergeSelection(files, largest);
-  std::vector<CChannelSelModel::SelectionMatrix> matrices(1);
-  for (unsigned n : counts) matrices[0].emplace_back(n, 0);
   std::vector<std::uint32_t> list;
   for (const MergeEntry& e : selection)
     if (e.file >= 1 && e.file <= files && e.channel >= 1 &&
         static_cast<unsigned>(e.channel) <= counts[static_cast<std::size_t>(e.file - 1)])
       list.push_back(e.Packed());
-  // The dialog keeps references to the arrays; they live until it is done.
-  const std::vector<CChannelSelModel::ChannelCounts> allCounts{counts};
-  kvgui::CChannelSelGrid choice(nullptr, matrices, allCounts, &list, 0, "", nullptr, parent);
-  choice.SetFileNames(paths);
-  choice.Grid().TitleLayoutKind = files >= 6 ? CChannelGrid::kVertical : CChannelGrid::kStaircase;
-  if (choice.DoModal() != QDialog::Accepted) return;
+  if (!ChooseMergeChannels(paths, counts, list, parent)) return;
   selection.clear();
   for (std::uint32_t v : list) selection.push_back(MergeEntry::Unpack(v));
   StoreMergeSelection(files, selection);
@@ -186,16 +229,7 @@ void RunProjectMerge(CKolvarDoc& doc, QWidget* parent, const OutputChooser& choo
   kv::UserReport& report = kv::userReport();
   CMerge merge(doc, selection, report);
   if (!merge.IsReady()) return;
-  const std::string proposal = merge.OutputProposal();
-  std::string output;
-  if (choose) {
-    output = choose(proposal);
-  } else {
-    const QString ext = QFileInfo(QString::fromStdString(proposal)).suffix();
-    output = QFileDialog::getSaveFileName(parent, QString(), QString::fromStdString(proposal),
-                                          "(*." + ext + ");;(*)")
-                 .toStdString();
-  }
+  const std::string output = ChooseMergeOutput(merge.OutputProposal(), parent, choose);
   if (output.empty()) return;
   const std::unique_ptr<CGuiDocumentHost> host = ApplicationHost();
   merge.SetDocumentHost(host.get());
@@ -204,4 +238,40 @@ void RunProjectMerge(CKolvarDoc& doc, QWidget* parent, const OutputChooser& choo
   CAbort progress(window);
   merge.Run(files >= 2 ? 1 : 0, CFilename(output), progress);
   merge.SetDocumentHost(nullptr);
+}
+
+void MergeTimeFiles(QWidget* parent, const FilePicker& pick, const OutputChooser& choose) {
+  const std::vector<std::string> paths = CollectTimeFiles(pick ? pick() : PickTimeFiles(parent, 35394, "*.TIM"));
+  if (paths.empty()) return;
+  kv::UserReport& report = kv::userReport();
+  WarnOnDifferentRates(paths, report);
+  CChannelSelModel::ChannelCounts counts;
+  for (const std::string& p : paths) {
+    std::unique_ptr<CInputfile> f(OpenInputFile(CFilename(p), 0));
+    counts.push_back(static_cast<unsigned>(std::max(1, f ? f->GetChannelCount() : 1)));
+  }
+  std::vector<std::uint32_t> list;
+  if (!ChooseMergeChannels(paths, counts, list, parent) || list.empty()) return;
+  std::vector<MergeEntry> selection;
+  for (std::uint32_t v : list) selection.push_back(MergeEntry::Unpack(v));
+  CMerge merge(paths, selection, report);
+  if (!merge.IsReady()) return;
+  const std::string output = ChooseMergeOutput(merge.OutputProposal(), parent, choose);
+  if (output.empty()) return;
+  bool written = false;
+  {
+    kvgui::AbortWindow window;
+    window.show();
+    CAbort progress(window);
+    written = merge.MergeChannels(CFilename(output), progress);
+  }
+  // The merged file is shown as a time plot.
+  if (!written) return;
+  if (CKolvarApp* app = CKolvarApp::instance())
+    if (kvgui::DocTemplate* t = app->docTemplate(CKolvarApp::kTimePlotTemplate))
+      t->openDocumentFile(QString::fromStdString(output));
+}
+
+std::vector<std::string> AddTimeFiles(QWidget* parent, const FilePicker& pick) {
+  return CollectTimeFiles(pick ? pick() : PickTimeFiles(parent, 35395, "*.PRJ"));
 }

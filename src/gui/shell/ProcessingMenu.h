@@ -5,6 +5,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 class CKolvarDoc;
 class QWidget;
@@ -25,3 +26,12 @@ void RunFunctionGenerator(QWidget* parent);
 // replaces the save dialog (tests); it returns "" when the person cancels.
 using OutputChooser = std::function<std::string(const std::string& proposal)>;
 void RunProjectMerge(CKolvarDoc& doc, QWidget* parent, const OutputChooser& choose = {});
+
+// "Merge" of the application: time files picked in an open-file dialog (`pick` replaces it in
+// tests), a warning when their rates differ, the channels chosen per file, the output path
+// asked for with the proposal, the merge written and shown as a time plot.
+using FilePicker = std::function<std::vector<std::string>()>;
+void MergeTimeFiles(QWidget* parent, const FilePicker& pick = {}, const OutputChooser& choose = {});
+// "Time-Add" of the application: the picked files, trimmed, empty ones dropped; the addition
+// itself is not done with them.
+std::vector<std::string> AddTimeFiles(QWidget* parent, const FilePicker& pick = {});

@@ -11,6 +11,7 @@
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/ProgressWindows.h"
 #include "gui/shell/SummaryPane.h"
+#include "gui/shell/CountingCommands.h"
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MenuCommands.h"
@@ -27,14 +28,14 @@ constexpr CMenuCommand kCountingCommands[] = {
     {32775, "Start &Datenverarbeitung", true},
     {32790, "E&instellungen...", false},
     {32791, "&Editieren Header", false},
-    {32795, "Kl&assier Parameter", false},
+    {32795, "Kl&assier Parameter", true},
     {32796, "&Einstellungen", false},
-    {32823, "Definition der Wöhlerlinie", false},
+    {32823, "Definition der Wöhlerlinie", true},
     {32832, "Kollektiv Bearbeitung", false},
     {32944, "1-dim Darstellung", false},
     {32794, "3-dim Darstellung", false},
     {32916, nullptr, false},
-    {35868, "Edit Matrix", false},
+    {35868, "Edit Matrix", true},
     {33261, "Reduktion der Klassenanzahl", false},
     {33337, "Berücksichtigung Mittelspannungsempfindlichkeit", false},
 };
@@ -62,6 +63,17 @@ CRainSView::CRainSView(kvgui::Document* doc) : CSummaryView(doc, 10) {
   onCommand(57603, [] {});
   onCommand(57604, [] {});
   onCommand(32775, [this] { OnStartDataProcessing(); });
+  // A counted file's class limits are shown, not changed; its S-N values are kept in the
+  // document only (the file is never saved).
+  onCommand(32795, [this] {
+    if (CRainSDocument* d = rainDocument(); d && !d->data().m_files.empty()) OpenClassLimitsDialog(d->data(), true, this);
+  });
+  onCommand(32823, [this] {
+    if (CRainSDocument* d = rainDocument()) OpenSnCurveWindow(d->data(), {});
+  });
+  onCommand(35868, [this] {
+    if (CRainSDocument* d = rainDocument(); d && !d->data().m_files.empty()) ShowCountMatrixCommand(d->data(), this);
+  });
 }
 
 CRainSDocument* CRainSView::rainDocument() const { return qobject_cast<CRainSDocument*>(document()); }

@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "core/documents/PlotCommands.h"
+#include "core/documents/TPlotDoc.h"
 #include "core/general/TextScanners.h"
 #include "gui/framework/CompanyLogo.h"
 #include "gui/timeplot/PlotSheet.h"
@@ -172,8 +173,11 @@ bool CMyPlotView::SaveGraphicAs() {
   QString path;
   std::string encoder;
   if (doc.m_unattendedOutput) {
+    // A time plot's unattended picture takes the name it proposes.
     if (doc.m_pictureFile.empty())
-      doc.m_pictureFile = CFilename(std::string(CFilename(doc.m_fileNames[0]).RemoveExtension(false)) + ".GIF");
+      doc.m_pictureFile = dynamic_cast<CTPlotDoc*>(&doc)
+                              ? proposed
+                              : CFilename(std::string(CFilename(doc.m_fileNames[0]).RemoveExtension(false)) + ".GIF");
     path = QString::fromStdString(doc.m_pictureFile);
     encoder = QImageEncoder(path).FormatKey();
   } else {

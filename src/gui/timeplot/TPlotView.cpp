@@ -23,6 +23,7 @@
 #include "core/general/NumberText.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/PlotPainting.h"
+#include "gui/processing/Stoer.h"
 #include "gui/timeplot/PlotSheet.h"
 #include "gui/timeplot/TPlotCurves.h"
 #include "gui/timeplot/TPlotTexts.h"
@@ -60,6 +61,7 @@ CTPlotDocument::CTPlotDocument(std::unique_ptr<CTPlotDoc> plot)
   tplot().m_updateAllViews = [this] { updateAllViews(nullptr); };
   // A time plot starts with one panel per curve.
   if (tplot().m_layoutMode == 0) tplot().m_layoutMode = kKindStacked;
+  if (tplot().Profile().getInt("Last_used", "ShowZoomView", 1) != 0) createZoomWindow();
 }
 
 bool CTPlotDocument::onOpenDocument(const QString& path) {
@@ -91,11 +93,13 @@ CTPlotView::~CTPlotView() {
 void CTPlotView::onInitialUpdate() { onUpdate(nullptr, 0); }
 
 void CTPlotView::onUpdate(View*, int) {
+  RefreshZoomWindow();
   m_cacheValid = false;
   update();
 }
 
 void CTPlotView::onActivateView(bool active) {
+  ShowZoomWindow(active);
   if (active) {
     setFocus();
     redrawAll();
@@ -663,74 +667,9 @@ void CTPlotView::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
-void CTPlotView::ToggleMode(std::uint32_t bit, std::uint32_t clears, std::uint32_t alsoSets) {
-  CTPlotDoc& doc = GetDocument();
-  if (doc.m_flags & bit) {
-    doc.m_flags &= ~bit;
-  } else {
-    doc.m_flags &= ~clears;
-    doc.m_flags |= bit | alsoSets;
-  }
-}
-
-QList<QMenu*> CTPlotView::BuildMenu(MainWindow& main) {
-  struct Entry {
-    int popup, id;
-    const char* text;
-  };
-  static constexpr const char* kPopups[] = {"&Datei", "&Ansicht", "&Bearbeiten"};
-  static constexpr Entry kEntries[] = {
-      {0, 32767, "&Oeffnen..."}, {0, 57607, "&Drucken..."}, {0, 57609, "Druck - &Vorschau"},
-      {1, 32800, "&Werte"}, {1, 32798, "&Zoom"}, {1, 32882, "Markierung"}, {1, 32825, "&Cut"},
-      {1, 32888, "Kanalauswahl"}, {1, 32814, "Scr&ollen rechts"}, {1, 32807, "&Blaettern auf"},
-      {1, 32808, "B&laettern ab"}, {1, 32809, "&Scrollen auf"}, {1, 32810, "S&crollen ab"},
-      {1, 32831, "&Cut-Bereiche sichern"}, {1, 33092, "Markierung statischer Bereiche"},
-      {1, 35879, "Automatisches Selektieren "}, {1, 32880, "Nächste Datei"}, {1, 32931, "Datei vorher"}, {1, 32953, "Automatisches Update"},
-      {2, 32833, "Punkt verschieben"}, {2, 32918, "Linie zeichen"}, {2, 33057, "Verbundlinie zeichnen"},
-      {2, 33195, "Spline zeichen"}, {2, 32924, "Alle Kanäle auf NULL ziehen"},
-      {2, 33080, "Aktive Kanäle auf NULL ziehen"},
-      {2, 33082, "Aktive Kanäle am Beginn u. Ende auf Null ziehen"},
-  };
-  const auto T = [](const char* s) { return QCoreApplication::translate("kolvar", s); };
-  QList<QMenu*> popups;
-  for (const char* title : kPopups) popups << main.makePopup(T(title));
-  for (const Entry& e : kEntries) main.addCommand(popups[e.popup], e.id, T(e.text));
-  return popups;
-}
-
 void CTPlotView::RegisterTimePlotCommands() {
-  const auto checked = [this](std::uint32_t bit) {
-    return [this, bit](CommandState& s) {
-      s.checkable = true;
-      s.checked = (GetDocument().m_flags & bit) != 0;
-    };
-  };
-  onCommand(32800, [this] { ToggleMode(kModeReadout, 0x2 | 0x20 | 0x40 | 0x400 | 0x2000 | 0x40000); });
-  CommandTarget::onUpdate(32800, checked(kModeReadout));
-  onCommand(32798, [this] { ToggleMode(kModeZoom, 0x1 | 0x20 | 0x40 | 0x80 | 0x400 | 0x2000 | 0x40000); });
-  CommandTarget::onUpdate(32798, [this](CommandState& s) {
-    const std::uint32_t kind = GetDocument().m_layoutMode;
-    s.enabled = kind != kKindXY && kind != kKindXYPairs;
-    s.checkable = true;
-    s.checked = s.enabled && (GetDocument().m_flags & kModeZoom) != 0;
-  });
-  onCommand(32882, [this] { ToggleMode(kModeMark, 0x1 | 0x2 | 0x20 | 0x40); });
-  CommandTarget::onUpdate(32882, checked(kModeMark));
-  onCommand(32825, [this] {
-    CTPlotDoc& doc = GetDocument();
-    if (doc.m_flags & kModeCut) {
-      doc.m_flags = (doc.m_flags & ~kModeCut) | kModeReadout;
-    } else {
-      doc.m_flags = (doc.m_flags & ~(0x2u | 0x20 | 0x400 | 0x2000 | 0x40000)) | kModeCut | kModeReadout;
-    }
-    redrawAll();
-  });
-  CommandTarget::onUpdate(32825, [this](CommandState& s) {
-    const CTPlotDoc& doc = GetDocument();
-    s.enabled = doc.m_layoutMode != kKindXY && doc.m_layoutMode != kKindXYPairs && doc.GetOpenFileCount() <= 1;
-    s.checkable = true;
-    s.checked = (doc.m_flags & kModeCut) != 0;
-  });
+  // The mouse-tool switches and every enable and check rule come from the command table.
+  RegisterCommandRules();
   onCommand(32888, [this] { OnChannelSelection(); });
   onCommand(32831, [this] { OnSaveCutRanges(); });
   onCommand(33092, [this] { OnMarkStaticRanges(); });
@@ -742,23 +681,33 @@ void CTPlotView::RegisterTimePlotCommands() {
   onCommand(32924, [this] { OnPullAllToZero(); });
   onCommand(33080, [this] { OnPullShownToZero(); });
   onCommand(33082, [this] { OnPullStartEndToZero(); });
-  CommandTarget::onUpdate(32833, checked(kModeMovePoint));
-  CommandTarget::onUpdate(32918, checked(kModeLine));
-  CommandTarget::onUpdate(33057, checked(kModeCompoundLine));
-  CommandTarget::onUpdate(33195, checked(kModeSpline));
-  CommandTarget::onUpdate(32924, checked(kModePullAll));
-  CommandTarget::onUpdate(33080, checked(kModePullShown));
+  onCommand(32938, [this] { OnSpike(); });
   onCommand(32880, [this] { OnNextFile(); });
   onCommand(32931, [this] { OnPreviousFile(); });
   onCommand(32814, [this] { OnScrollRight(); });
   onCommand(32953, [this] { OnAutoUpdate(); });
-  CommandTarget::onUpdate(32953, [this](CommandState& s) { s.checkable = true; s.checked = m_bAutoUpdate; });
   onCommand(32807, [this] { StepChannels(-2, true); });
   onCommand(32808, [this] { StepChannels(2, true); });
   onCommand(32809, [this] { StepChannels(-1, true); });
   onCommand(32810, [this] { StepChannels(1, true); });
   onCommand(57607, [this] { OnFilePrint(); });
+  onCommand(32771, [this] { OnFilePrint(); });
   onCommand(57609, [this] { OnFilePrintPreview(); });
+  onCommand(32772, [this] { OnFilePrintPreview(); });
+  onCommand(32802, [this] { OnUnzoom(); });
+  onCommand(32805, [this] { OnUnzoomStep(); });
+  onCommand(32815, [this] { OnScrollLeft(); });
+  onCommand(32819, [this] { OnScrollStart(); });
+  onCommand(32818, [this] { OnScrollEnd(); });
+  onCommand(35886, [this] { OnDoubleWindow(); });
+  onCommand(33282, [this] { OnDefinedChannels(1); });
+  onCommand(33286, [this] { OnDefinedChannels(-1); });
+  onCommand(33090, [this] { OnCalculateDamage(); });
+  onCommand(32957, [this] { OnReadEventFlags(); });
+  onCommand(32875, [this] { OnScaleY(); });
+  onCommand(33152, [this] { OnSavePicture(); });
+  onCommand(32951, [this] { OnSaveApproximation(); });
+  onCommand(32952, [this] { OnEditSupplementLabel(); });
 }
 
 }  // namespace kvgui

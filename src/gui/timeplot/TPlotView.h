@@ -20,16 +20,23 @@
 #include <string>
 #include <vector>
 
+#include "core/documents/TPlotCommandTable.h"
 #include "core/documents/TPlotDoc.h"
+#include "core/general/Inputfileinfo.h"
 #include "core/tables/ChannelSelModel.h"
 #include "gui/timeplot/MyPlotView.h"
 
 class CCutFile;
 class QMenu;
+
+namespace kvgui {
+class CStoer;
+}
 class QPrinter;
 
 namespace kvgui {
 class MainWindow;
+class CZoomView;
 }
 
 namespace kvgui {
@@ -63,6 +70,7 @@ class CTPlotDocument : public CMyPlotDocument {
   Q_OBJECT
  public:
   explicit CTPlotDocument(std::unique_ptr<CTPlotDoc> plot = nullptr);
+  ~CTPlotDocument() override;
   CTPlotDoc& tplot() const { return static_cast<CTPlotDoc&>(plot()); }
   void deleteContents() override { tplot().DeleteContents(); }
   // Opening by the path of a data file: its first channel over the whole file. The title is
@@ -70,6 +78,10 @@ class CTPlotDocument : public CMyPlotDocument {
   bool onOpenDocument(const QString& path) override;
   void setPathName(const QString& path, bool addToRecent = true) override;
   bool saveModified() override { return true; }
+  // The plot's overview window, made with the document when the last plot had one
+  // ("Last_used"/"ShowZoomView"); null when there is none.
+  CZoomView* zoomWindow() const;
+  void createZoomWindow();
 };
 
 class CTPlotView : public CMyPlotView {
@@ -125,6 +137,49 @@ class CTPlotView : public CMyPlotView {
   void OnPullShownToZero();
   void OnPullStartEndToZero();
 
+  // ---- spike search and repair ----
+  // "Spike": asks for the allowed difference and searches from the first sample.
+  void OnSpike();
+  // Finds the next single-sample spike of curve 0's channel from `start`, shows the samples
+  // around it and asks again: the next spike, repair this one and go on, repair all, or stop.
+  void SearchSpike(std::uint64_t start);
+  // The spike dialog, kept from the first "Spike" until the search ends.
+  std::unique_ptr<CStoer> m_pSpikeDlg;
+
+  // ---- the time window (TPlotViewWindow.cpp) ----
+  // Each pushes the range it leaves onto the zoom history and reloads; one that cannot move
+  // beeps. "Unzoom einfach" takes the history back step by step.
+  void OnUnzoom();
+  void OnUnzoomStep();
+  void OnScrollLeft();
+  void OnScrollStart();
+  void OnScrollEnd();
+  void OnDoubleWindow();
+  // Stored channel groups, or else the defined-channel step in kinds 1, 2, 4 and 16.
+  void OnDefinedChannels(int direction);
+  void StepDefinedChannels(int direction);
+
+  // ---- outputs (TPlotViewOutputs.cpp) ----
+  // "Graphik speichern  ": the page as a GIF under the name the plot proposes, no question.
+  void OnSavePicture();
+  // The approximation curves of the XY plot as an ".APX" table.
+  void OnSaveApproximation();
+  // The GPS position at the time under a device point as a placemark the shell opens.
+  void WriteGpsPlacemark(QPoint at);
+  // The supplement label (the first header text).
+  void OnEditSupplementLabel();
+  // Where the last placemark was written.
+  std::string m_gpsPlacemarkPath;
+
+  // ---- evaluations of the shown data (TPlotViewEvaluate.cpp) ----
+  // The time flags of the file's header become the marks.
+  void OnReadEventFlags();
+  // The value-axis scale dialog for all curves; OK reloads with its ranges, Cancel leaves the
+  // ranges as they were.
+  void OnScaleY();
+  // Rainflow damage of every curve over the shown range, shown in the legend.
+  void OnCalculateDamage();
+
   // ---- stepping and timers ----
   void OnNextFile();
   void OnPreviousFile();
@@ -139,10 +194,23 @@ class CTPlotView : public CMyPlotView {
   int m_nProjectEntry = 0;
   QTimer m_autoUpdateTimer, m_videoTimer;
 
+  // The overview window follows every load (TPlotViewZoom.cpp): the loaded range, and its
+  // series from the loaded curves when they cover the whole file, else from the files when due.
+  // It is shown while the view is active and goes in plot kinds other than stacked panels.
+  void RefreshZoomWindow();
+  void ShowZoomWindow(bool show);
+
   // Printing: one page in the plot's orientation, which is set for this job only.
   bool PrintPlot(QPrinter& printer);
-  // The menus of the time-plot document kind.
+  // The menus of the time-plot document kind, with the keys that bind.
   static QList<QMenu*> BuildMenu(MainWindow& main);
+  TPlotCommandContext CommandContext() const;
+  // A mouse-tool switch of the command table (32800 "&Werte", 32798 "&Zoom", ...).
+  void OnModeSwitch(int id);
+  // The value window closed: the drawing tools go.
+  void OnValueWindowClosed();
+  void OnRedraw();
+  void OnToggleZoomWindow();
   void OnFilePrint();
   void OnFilePrintPreview();
 
@@ -233,8 +301,20 @@ class CTPlotView : public CMyPlotView {
   virtual bool RunCutDialog(CCutFile& command);
   // "Max. Amplitude" and "Fenstergröße [s]" of the static-range search; none when cancelled.
   virtual std::optional<std::pair<double, double>> AskStaticRange();
+  // The save dialog of the approximation table; none when cancelled (tests answer it).
+  virtual std::optional<std::string> AskApproximationPath(const std::string& proposed);
+  // The shell's opening of a file; false when nothing could open it (tests answer it).
+  virtual bool OpenWithShell(const std::string& path);
+  // The supplement label dialog; none when cancelled.
+  virtual std::optional<std::string> AskSupplementLabel(const std::string& label);
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // The value-axis scale dialog over the records; true on OK (tests answer it).
+  virtual bool RunScaleDialog(const CInputfileinfo& file, const std::vector<CChannelInfo*>& channels,
+                              const std::vector<CScaleInfo*>& scales);
   // The transition length of "Anfang und Ende auf Null ziehen"; none when cancelled.
   virtual std::optional<std::uint32_t> AskTransitionPoints();
+  // Shows the spike dialog modally; false when it was left with "Abbruch".
+  virtual bool RunSpikeDialog();
 
  signals:
   // The video is to show this position (seconds); the video dialog listens.
@@ -243,8 +323,9 @@ class CTPlotView : public CMyPlotView {
 
  private:
   void RegisterTimePlotCommands();
-  // A mode switch: `bit` on (clearing `clears`, setting `alsoSets`) or off.
-  void ToggleMode(std::uint32_t bit, std::uint32_t clears, std::uint32_t alsoSets = 0);
+  // The command table (TPlotViewCommands.cpp): the rules' snapshot of this plot, the
+  // update handlers of every command the table decides and the mode switches.
+  void RegisterCommandRules();
   void DrawFirstDrawCheck();
   void LeftPress(QPoint at);
   void LeftMove(QPoint at);
@@ -266,6 +347,11 @@ class CTPlotView : public CMyPlotView {
   void EditMove(int x, int y);
   void EditRelease();
   void StepProject(int direction);
+  void EndSpikeSearch();
+  // Replaces the spike between the two positions by the line between them; false when the
+  // backup asked for first could not be made.
+  bool RepairSpike(std::uint64_t before, std::uint64_t after);
+  void ShowSamples(std::uint64_t first, std::uint64_t last);
   std::string m_statusText;
   std::function<std::optional<double>()> m_videoPosition;
   std::uint32_t CurveColour(int i) const;

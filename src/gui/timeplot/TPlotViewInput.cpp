@@ -520,7 +520,11 @@ void CTPlotView::OnPreviousFile() { StepProject(-1); }
 
 void CTPlotView::OnScrollRight() {
   CTPlotDoc& doc = GetDocument();
-  if (doc.m_bSpikeMode) return;
+  // While a spike is shown, scrolling on means searching on from it.
+  if (doc.m_bSpikeMode) {
+    SearchSpike(doc.m_spikeFoundPos);
+    return;
+  }
   if (doc.GetOpenFileCount() > 0) doc.m_currentFile = doc.GetOpenFile(0);
   const double span = doc.m_endTime - doc.m_startTime;
   const double end = std::min(doc.m_endTime + span, doc.GetMaxDuration());

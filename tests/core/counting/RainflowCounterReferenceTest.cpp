@@ -182,6 +182,15 @@ TEST(RainflowCounterAgainstReference, SameMatrixCyclesAndDamageOnRandomSignals) 
     kinds.push_back({"sines", sines});
     kinds.push_back({"plateaus", plateaus});
   }
+  // One search that takes nearly the whole loop (a rise over all but a few samples), where the
+  // counter has to count the search's steps sample by sample near its limit.
+  for (std::size_t len : {1500u, 9000u}) {
+    std::vector<double> peak;
+    for (std::size_t i = 0; i < len; ++i)
+      peak.push_back(i + 7 < len ? static_cast<double>(i) + 0.25 * u(rng)
+                                 : -100.0 * static_cast<double>(i + 8 - len));
+    kinds.push_back({"one long rise", peak});
+  }
   // Values at the class edges: every class lookup falls exactly on a boundary or next to it.
   Scheme edges;
   edges.n = 10;

@@ -12,6 +12,7 @@
 #include "core/dataio/RPCFile.h"
 #include "core/dataio/RawRecording.h"
 #include "core/dataio/TestInputFormat.h"
+#include "platform/StringTable.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
 
@@ -169,13 +170,29 @@ TEST(InputFactory, OpenInputFileReadsTheHeaderOrReports) {
   EXPECT_EQ(f->GetChannelName(2), "C2");
   EXPECT_TRUE(report.requests().empty());
 
-  // A LURAN header whose records are cut off: the header read fails and the factory says so.
+  // One message per failure: where the format reports the cause itself (a header cut off, a
+  // missing file) the factory adds nothing; where the format refuses silently (not a LURAN file
+  // at all) the factory's box is the one message.
   kvtest::writeBytes(dir / "CUT.RMS", kvtest::readBytes(dir / "OK.RMS").substr(0, 300));
   kvtest::writeBytes(dir / "CUT.DTA", "xxxx");
-  EXPECT_EQ(OpenInputFile(CFilename(dir / "CUT.RMS"), 100), nullptr);
-  const std::vector<std::string> texts = report.texts();
-  ASSERT_EQ(texts.size(), 2u);
-  EXPECT_EQ(texts[1], CFilename(dir / "CUT.RMS") + ": konnte Datei nicht öffnen !!");
+  kvtest::writeBytes(dir / "OTHER.RMS", std::string(600, 'x'));
+  const CFilename cut(dir / "CUT.RMS"), missing(dir / "MISSING.RMS"), other(dir / "OTHER.RMS");
+  struct Case {
+    const CFilename& path;
+    std::string text;
+  };
+  for (const Case& c : {Case{cut, cut + kv::LoadString(35403)},
+                        Case{missing, missing + ": konnte Datei nicht öffnen !!\nDatei nicht gefunden!"},
+                        Case{other, other + ": konnte Datei nicht öffnen !!"}}) {
+    SCOPED_TRACE(c.path);
+    report.clear();
+    EXPECT_EQ(OpenInputFile(c.path, FT_LURAN), nullptr);
+    const std::vector<kv::MessageRequest> shown = report.requests();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, c.text);
+    EXPECT_EQ(shown[0].caption, "Fehler! ");
+    EXPECT_EQ(shown[0].icon, kv::MsgIcon::Error);
+  }
 
   // An unrecognised file: no box of the factory's own.
   report.clear();
@@ -192,9 +209,8 @@ TEST(InputFactory, OpenInputFileReportsToTheCallersReport) {
   kvtest::TempDir dir;
   EXPECT_EQ(OpenInputFile(CFilename(dir / "MISSING.RMS"), FT_LURAN, callers), nullptr);
   const std::vector<std::string> texts = callers.texts();
-  ASSERT_EQ(texts.size(), 2u);  // the open error with its cause, then the factory's
+  ASSERT_EQ(texts.size(), 1u);  // the open error with its cause
   EXPECT_EQ(texts[0], CFilename(dir / "MISSING.RMS") + ": konnte Datei nicht öffnen !!\nDatei nicht gefunden!");
-  EXPECT_EQ(texts[1], CFilename(dir / "MISSING.RMS") + ": konnte Datei nicht öffnen !!");
   EXPECT_TRUE(processWide.requests().empty());
 
   // Scopes nest, and end with the call: afterwards the process-wide report is in force again.
@@ -204,11 +220,11 @@ TEST(InputFactory, OpenInputFileReportsToTheCallersReport) {
     kv::userReport().show("after", "x");
   });
   t.join();
-  EXPECT_EQ(callers.texts().size(), 4u);
+  EXPECT_EQ(callers.texts().size(), 2u);
   ASSERT_EQ(otherThread.texts().size(), 1u);
   EXPECT_EQ(otherThread.texts()[0], "after");
   EXPECT_EQ(OpenInputFile(CFilename(dir / "MISSING.RMS"), FT_LURAN), nullptr);
-  EXPECT_EQ(processWide.texts().size(), 2u);
+  EXPECT_EQ(processWide.texts().size(), 1u);
 }
 
 // ---- Raw recordings --------------------------------------------------------------------------

@@ -258,3 +258,31 @@ TEST_F(BatchFixture, DiagnosisSurveysEveryFileAndLeavesNoFiles) {
   EXPECT_EQ(doc.m_runAborted, 1);
   EXPECT_NEAR(doc.m_diagnosisTable.values[CStatTable::Maximum][2][1], 5.0, 1e-3);
 }
+
+// After the counting settings: unmarked files are counted with damage, time at level alone
+// stays as it is and is not counted; the statistics outputs are off for this run only.
+TEST(Classification, MarksUnflaggedFilesAndSilencesStatisticsForTheRun) {
+  CProjektDoc doc;
+  doc.OnNewDocument();
+  for (int kind : {0, 4, 2, 1}) {
+    CInputfileinfo r;
+    r.FileKind = kind;
+    doc.m_files.push_back(r);
+  }
+  doc.m_switches[1] = 0x2F;
+  unsigned during = 99;
+  const int counted = RunClassification(doc, [&](CKolvarDoc& d) { during = d.m_switches[1]; });
+  EXPECT_EQ(counted, 2);
+  EXPECT_EQ(doc.m_files[0].FileKind, 10);
+  EXPECT_EQ(doc.m_files[1].FileKind, 4);
+  EXPECT_EQ(doc.m_files[2].FileKind, 2);
+  EXPECT_EQ(doc.m_files[3].FileKind, 1);
+  EXPECT_EQ(during, 0u);
+  EXPECT_EQ(doc.m_switches[1], 0x2Fu);
+
+  CProjektDoc empty;
+  empty.OnNewDocument();
+  empty.m_switches[1] = 3;
+  EXPECT_EQ(RunClassification(empty, [](CKolvarDoc&) {}), 0);
+  EXPECT_EQ(empty.m_switches[1], 3u);
+}

@@ -99,12 +99,9 @@ TEST_F(MatrixAmplitudes, AFileThatIsNoMatrixOrIsMissingEndsItNamingTheFile) {
     std::vector<double> values;
     EXPECT_EQ(::MaxMatrixAmplitudes(doc, values, report), 0);
     const auto texts = report.texts();
-    // The reader's own open error names the file already; none is added to it.
-    ASSERT_FALSE(texts.empty());
+    // One message naming the file: the reader's own open error, or the matrix-type refusal.
+    ASSERT_EQ(texts.size(), 1u);
     EXPECT_NE(texts[0].find(c.name), std::string::npos) << texts[0];
-    if (c.write) {
-      EXPECT_EQ(texts.size(), 1u);
-    }
   }
 }
 

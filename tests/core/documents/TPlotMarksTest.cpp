@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "../processing/ProcessingFixture.h"
 #include "PlotFakes.h"
 #include "core/documents/TPlotDoc.h"
 #include "core/tables/ReportSettings.h"
@@ -126,6 +127,36 @@ TEST_F(TPlotMarks, StaticRangesAndAutomaticSelection) {
   EXPECT_EQ(other.m_cutRanges[1].start, 41u);
   EXPECT_EQ(other.m_cutRanges[1].end, 0u);
   EXPECT_FALSE(other.m_bCutRangeStart);
+}
+
+// The searches read a real data file, whose samples are only delivered while its read buffers
+// are held: a flat start and end around a large swing give two static ranges, and a positive
+// stretch of the other channel one selected range.
+TEST_F(TPlotMarks, SearchesOverADataFileSeeItsSamples) {
+  proctest::SignalSpec spec;
+  spec.channels = 2;
+  spec.samples = 600;
+  spec.range = 1000;
+  proctest::writeSignal(dir.path(), "run1.RMS", spec, [](std::uint64_t s, int c) {
+    if (c == 2) return s > 100 && s <= 300 ? 5.0 : -5.0;
+    return s <= 200 ? 1.0 : s <= 450 ? 4 * std::sin(s * 0.3) : -2.0;
+  });
+  const auto open = [&](CTPlotDoc& d, int channel) {
+    d.SetFileNames({(dir / "run1.RMS").string()});
+    d.AddFileChannel(1, channel);
+    ASSERT_TRUE(d.LoadChannels(0, 1e9));
+  };
+  open(doc, 1);
+  doc.MarkStaticRanges(0.5, 1.0);
+  EXPECT_EQ(Cuts(), (Ranges{{1, 200}, {451, 599}}));
+
+  CTPlotDoc other(&profile);
+  open(other, 2);
+  other.AutoSelect();
+  ASSERT_EQ(other.m_cutRanges.size(), 1u);
+  EXPECT_EQ(other.m_cutRanges[0].start, 101u);
+  EXPECT_EQ(other.m_cutRanges[0].end, 302u);
+  EXPECT_TRUE(other.m_bCutRangeStart);
 }
 
 TEST_F(TPlotMarks, XmlKeepsTheCurves) {

@@ -92,4 +92,58 @@ inline Series readSeries(const std::filesystem::path& path) {
   return s;
 }
 
+// An RPC III file of n channels and 64 samples, the channels' SIM_IDs simPrefix + number (none
+// when null).
+inline void writeRpcWithSimIds(const std::filesystem::path& p, int n, const char* simPrefix) {
+  CRPCFile f{CFilename(p)};
+  ASSERT_TRUE(f.Open(kCreate, false));
+  f.InitNewFile(0, nullptr, n, 64, 0, 0, 1);
+  DS_Typ templ;
+  for (int c = 1; c <= n; ++c) {
+    f.InitChannel(c, &templ, 0, 0);
+    f.SetChannelName(c, "Kanal" + std::to_string(c));
+    if (simPrefix) f.SetChannelSimId(c, simPrefix + std::to_string(c));
+  }
+  f.SetSampleRate(500.0);
+  ASSERT_EQ(f.WriteHeader(0, 0), 1);
+  f.AllocateBuffers(nullptr, 0, 0);
+  std::vector<double> step(static_cast<std::size_t>(n) + 1, 0.0);
+  for (std::uint64_t s = 1; s <= 64; ++s) {
+    for (int c = 1; c <= n; ++c) step[c] = double(s * c);
+    f.WriteStep(s, step.data());
+  }
+  f.FreeBuffers();
+  f.Close();
+}
+
+// A float RPC III file with the given channels at `rate`.
+inline void writeFloatRpc(const std::filesystem::path& p, const std::vector<std::string>& names,
+                          const std::vector<std::string>& units, std::uint64_t samples, double rate,
+                          const std::function<double(std::uint64_t, int)>& value) {
+  CFilename name(p.filename().string());
+  std::unique_ptr<CInputfile> f(CreateOutputFile(CFilename(p.parent_path().string() + "/"), name, FT_RPC));
+  ASSERT_TRUE(f && f->Open(kCreate, true));
+  const int n = static_cast<int>(names.size());
+  f->InitNewFile(0, nullptr, n, samples, 0, 0, 2);
+  DS_Typ templ;
+  f->InitChannel(0, &templ);
+  for (int c = 1; c <= n; ++c) {
+    f->InitChannel(c, f->Channel(0));
+    f->SetChannelName(c, names[c - 1]);
+    f->SetChannelUnit(c, units[c - 1]);
+    f->SetChannelFullScale(c, -1e6, 1e6);
+  }
+  f->SetSampleRate(rate, -1);
+  f->PrepareLayout();
+  f->WriteHeader(0, 0);
+  f->AllocateBuffers(nullptr, 0, 0);
+  std::vector<double> step(static_cast<std::size_t>(n) + 1);
+  for (std::uint64_t s = 1; s <= samples; ++s) {
+    for (int c = 1; c <= n; ++c) step[c] = value(s, c);
+    f->WriteStepPhysical(s, step.data());
+  }
+  f->FreeBuffers();
+  f->Close();
+}
+
 }  // namespace ftest

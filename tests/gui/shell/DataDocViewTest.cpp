@@ -128,11 +128,12 @@ TEST_F(DataDocViewTest, SingleFileWindowHasItsOwnCommandsAndMenus) {
     int id;
     bool enabled;
   };
-  // Save and Save As never; the batch, the diagnosis and the empty development commands yes;
-  // commands of dialogs not built yet no, among them the two-channel counting of one channel.
+  // Save and Save As never; the batch, the diagnosis, the power spectrum and the empty
+  // development commands yes; commands of dialogs not built yet no, and the two-channel
+  // counting of one channel.
   for (const Case& c : {Case{57603, false}, Case{57604, false}, Case{32775, true},
                         Case{33204, true}, Case{33139, true}, Case{33073, true},
-                        Case{32841, false}, Case{32961, false}, Case{32790, false}}) {
+                        Case{32841, true}, Case{32961, false}, Case{32790, false}}) {
     kvgui::CommandState s;
     view->dispatchUpdate(c.id, s);
     EXPECT_EQ(s.enabled, c.enabled) << c.id;

@@ -60,6 +60,43 @@ TEST_F(ProcessingMenuTest, CommandsAreEnabledAndTheReductionRunsFromTheMenu) {
   EXPECT_TRUE(opened);
 }
 
+// The merge of picked files: blanks and empty picks dropped, a warning for differing rates,
+// every channel of both files chosen in the grid, written side by side to the chosen path; the
+// shorter file repeats its last value. "Time-Add" only collects the picked paths.
+TEST_F(ProcessingMenuTest, FileMergeTakesThePickedFilesChannels) {
+  ASSERT_TRUE(doctest::WriteLuran(dir.path() / "F1.RMS", 2, 100, 100.0, 1000.0,
+                                  [](int c, std::uint64_t k) { return 100.0 + c * 10.0 + k * 0.01; }));
+  ASSERT_TRUE(doctest::WriteLuran(dir.path() / "F2.RMS", 2, 50, 200.0, 1000.0,
+                                  [](int c, std::uint64_t k) { return 200.0 + c * 10.0 + k * 0.01; }));
+  kv::ScriptedUserReport silent;
+  kv::ScopedUserReport scope(silent);
+  const std::string f1 = (dir.path() / "F1.RMS").string(), f2 = (dir.path() / "F2.RMS").string();
+  const FilePicker pick = [&] { return std::vector<std::string>{" " + f1 + " ", "", f2}; };
+  QTimer::singleShot(0, [] {
+    auto* dlg = qobject_cast<kvgui::CChannelSelGrid*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    for (QPushButton* b : dlg->findChildren<QPushButton*>())
+      if (b->text() == QString::fromUtf8("Alle Auswählen")) QTest::mouseClick(b, Qt::LeftButton);
+    dlg->accept();
+  });
+  std::string proposed;
+  MergeTimeFiles(nullptr, pick, [&](const std::string& proposal) {
+    proposed = proposal;
+    return (dir.path() / "BOTH.RMS").string();
+  });
+  EXPECT_EQ(proposed, (dir.path() / "F1_ME.RMS").string());
+  ASSERT_FALSE(silent.texts().empty());
+  EXPECT_EQ(silent.texts().front(), "Achtung! Verschiedene Frequenzen in den Dateien vorhanden.");
+  std::vector<std::vector<double>> out;
+  for (int c = 1; c <= 4; ++c) out.push_back(svctest::channel(dir.path() / "BOTH.RMS", c));
+  ASSERT_EQ(out[3].size(), 100u);
+  EXPECT_NEAR(out[0][0], 110.01, 0.05);  // F1 channel 1
+  EXPECT_NEAR(out[3][0], 220.01, 0.05);  // F2 channel 2
+  EXPECT_NEAR(out[3][99], out[3][49], 1e-9);  // F2 ended at sample 50
+
+  EXPECT_EQ(AddTimeFiles(nullptr, pick), (std::vector<std::string>{f1, f2}));
+}
+
 // The merge of a project: the remembered channels preselected per file, the choice written
 // back per file, and the merge written to the path chosen from the proposal.
 TEST_F(ProcessingMenuTest, ProjectMergeTakesTheChosenChannels) {

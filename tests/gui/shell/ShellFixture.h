@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 
+#include <filesystem>
 #include <memory>
 
 #include "gui/framework/Document.h"
@@ -45,4 +46,24 @@ class ShellTest : public ::testing::Test {
   kvtest::TempDir dir;
   kv::ScriptedUserReport report;
   std::unique_ptr<CKolvarApp> app;
+};
+
+// The program started over a copy of the shipped example project in data/.
+class ExampleShellTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    data = dir.path() / "data";
+    std::filesystem::create_directories(data);
+    for (const auto& e : std::filesystem::directory_iterator(KOLVAR_EXAMPLES "/test-drive"))
+      std::filesystem::copy_file(e.path(), data / e.path().filename());
+    start();
+  }
+  // Work the clicks left queued (the splash window hides itself on a click) before the
+  // program ends, so that none of it lands in the next test's start.
+  void TearDown() override {
+    QCoreApplication::processEvents();
+    ShellTest::TearDown();
+  }
+  std::filesystem::path data;
 };

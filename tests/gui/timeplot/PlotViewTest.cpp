@@ -209,7 +209,7 @@ TEST_F(PlotViewFixture, PictureAtTheDocumentsSize) {
 
   plot->m_unattendedOutput = 1;
   ASSERT_TRUE(view->SaveGraphicAs());
-  EXPECT_EQ(std::string(plot->m_pictureFile), (dir / "run.GIF").string());
+  EXPECT_EQ(std::string(plot->m_pictureFile), (dir / "run_TIM_1.GIF").string());
   EXPECT_FALSE(QImage(QString::fromStdString(plot->m_pictureFile)).isNull());
 }
 

@@ -10,8 +10,11 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <QTimer>
+
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "../../core/documents/PlotFakes.h"
 #include "../../core/processing/ProcessingFixture.h"
@@ -19,6 +22,7 @@
 #include "core/dataio/Inputfile.h"
 #include "core/documents/TPlotDoc.h"
 #include "core/processing/CutFile.h"
+#include "gui/processing/Stoer.h"
 #include "gui/timeplot/TPlotCurves.h"
 #include "gui/timeplot/TPlotView.h"
 #include "platform/Profile.h"
@@ -39,6 +43,8 @@ class ScriptedView : public CTPlotView {
   std::vector<std::uint32_t> channelAnswer;
   bool channelOk = true;
   std::string cutOutput;  // the name typed into the cut dialog; empty: Cancel
+  // What the person does in each showing of the spike dialog; none left: "Abbruch".
+  std::deque<std::function<void(CStoer&)>> spikeSteps;
 
  protected:
   bool RunCutDialog(CCutFile& command) override {
@@ -49,6 +55,12 @@ class ScriptedView : public CTPlotView {
     return true;
   }
   std::optional<std::pair<double, double>> AskStaticRange() override { return std::make_pair(0.5, 1.0); }
+  bool RunSpikeDialog() override {
+    std::function<void(CStoer&)> step = [](CStoer& d) { static_cast<QDialog&>(d).reject(); };
+    if (!spikeSteps.empty()) step = spikeSteps.front(), spikeSteps.pop_front();
+    QTimer::singleShot(0, m_pSpikeDlg.get(), [this, step] { step(*m_pSpikeDlg); });
+    return CTPlotView::RunSpikeDialog();
+  }
   void Beep() override { ++m_beeps; }
   bool RunChannelDialog(std::vector<CChannelSelModel::SelectionMatrix>&,
                         const std::vector<CChannelSelModel::ChannelCounts>&,
@@ -629,3 +641,131 @@ TEST_F(TPlotViewFixture, PrintingOrientationBelongsToTheJob) {
 }
 
 }  // namespace
+
+// Spike search and repair on a slow wave with three planted single-sample spikes.
+struct TPlotSpikeFixture : TPlotViewFixture {
+  static constexpr std::uint64_t kSpikes[] = {30, 200, 450};
+  static double Wave(std::uint64_t s, int c) {
+    double v = c * 10.0 * std::sin(s * 0.01);
+    if (c == 1) {
+      if (s == 30) v += 5.0;
+      if (s == 200) v -= 6.0;
+      if (s == 450) v += 4.0;
+    }
+    return v;
+  }
+  fs::path file;
+  void SetUp() override {
+    MakeFromFile("run1.RMS", 600, Wave);
+    file = dir / "run1.RMS";
+    view->show();
+  }
+  // A step that records what the view shows with the dialog and then presses `button`.
+  struct Seen {
+    std::uint64_t before = 0, after = 0;
+    double from = 0;
+    bool spikeMode = false;
+  };
+  using Button = QPushButton* (CStoer::*)() const;
+  std::function<void(CStoer&)> Press(Button button, std::vector<Seen>& seen, const char* screen = nullptr) {
+    return [this, button, &seen, screen](CStoer& d) {
+      seen.push_back({view->m_nSpikeSearchPos, view->m_nSpikeFoundPos, plot->m_startTime, plot->m_bSpikeMode});
+      if (screen) {
+        kvtest::SaveScreen(view.get(), screen);
+        kvtest::SaveScreen(&d, QString(screen) + "-dialog");
+      }
+      if (button) (d.*button)()->click();
+      else static_cast<QDialog&>(d).reject();  // "Abbruch"
+    };
+  }
+  static void ExpectRepaired(const std::vector<double>& after, const std::vector<double>& before, std::uint64_t s) {
+    EXPECT_NEAR(after[s - 1], (before[s - 2] + before[s]) / 2, 1e-4) << s;
+  }
+};
+
+// Each spike is shown framed by its neighbours, 50 samples on either side (from sample 1 near
+// the start); the next one is found from the last; a single repair writes the mean of the
+// neighbours and searches on; Cancel ends the search with the rest unchanged.
+TEST_F(TPlotSpikeFixture, SearchShowsEachSpikeAndRepairsOneOnRequest) {
+  const std::vector<double> before = proctest::channel(file, 1), other = proctest::channel(file, 2);
+  std::vector<Seen> seen;
+  view->spikeSteps = {
+      [](CStoer& d) { d.nextButton()->click(); },  // the first dialog only starts the search
+      Press(&CStoer::nextButton, seen, "tplot-spike"),
+      Press(&CStoer::correctButton, seen),
+      Press(nullptr, seen),
+  };
+  report.queueAnswer(kv::MsgAnswer::No);  // the backup question of the first repair
+  view->OnSpike();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].before, 29u);
+  EXPECT_EQ(seen[0].after, 31u);
+  EXPECT_DOUBLE_EQ(seen[0].from, 0.0);  // within the first 50 samples: shown from sample 1
+  EXPECT_TRUE(seen[0].spikeMode);
+  EXPECT_EQ(seen[1].before, 199u);
+  EXPECT_EQ(seen[1].after, 201u);
+  EXPECT_NEAR(seen[1].from, 148 / 100.0, 1e-6);  // sample 149 = search position - 50
+  EXPECT_EQ(seen[2].before, 449u);
+  EXPECT_FALSE(plot->m_bSpikeMode);
+  EXPECT_EQ(view->m_pSpikeDlg, nullptr);
+  const std::vector<double> after = proctest::channel(file, 1);
+  ASSERT_EQ(after.size(), before.size());
+  ExpectRepaired(after, before, 200);
+  for (std::size_t k = 0; k < after.size(); ++k)
+    if (k != 199) {
+      EXPECT_DOUBLE_EQ(after[k], before[k]) << k;
+    }
+  EXPECT_EQ(proctest::channel(file, 2), other);
+}
+
+// "Alle Korrigieren" repairs the spike shown and every later one, then ends; the search that
+// follows finds none and says so.
+TEST_F(TPlotSpikeFixture, CorrectAllRepairsEverySpikeThenNoneIsLeft) {
+  const std::vector<double> before = proctest::channel(file, 1), other = proctest::channel(file, 2);
+  std::vector<Seen> seen;
+  view->spikeSteps = {[](CStoer& d) { d.nextButton()->click(); }, Press(&CStoer::correctAllButton, seen)};
+  report.queueAnswer(kv::MsgAnswer::No);
+  view->OnSpike();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_FALSE(plot->m_bSpikeMode);
+  EXPECT_EQ(view->m_pSpikeDlg, nullptr);
+  const std::vector<double> after = proctest::channel(file, 1);
+  for (std::uint64_t s : kSpikes) ExpectRepaired(after, before, s);
+  for (std::size_t k = 0; k < after.size(); ++k)
+    if (k != 29 && k != 199 && k != 449) {
+      EXPECT_DOUBLE_EQ(after[k], before[k]) << k;
+    }
+  EXPECT_EQ(proctest::channel(file, 2), other);
+  // Shown: from the first spike's window to 50 samples after the last.
+  EXPECT_DOUBLE_EQ(plot->m_startTime, 0.0);
+  EXPECT_NEAR(plot->m_endTime, 498 / 100.0, 0.011);
+
+  report.clear();
+  view->spikeSteps = {[](CStoer& d) { d.nextButton()->click(); }};
+  view->OnSpike();
+  const std::vector<std::string> texts = report.texts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Keine Störung (mehr) entdeckt!!"), texts.end());
+  EXPECT_EQ(view->m_pSpikeDlg, nullptr);
+}
+
+// Scrolling right while a spike is shown searches on from it; a repair whose backup fails
+// writes nothing and ends the search.
+TEST_F(TPlotSpikeFixture, ScrollRightSearchesOnAndAFailedBackupStopsTheRepair) {
+  std::vector<Seen> seen;
+  view->m_pSpikeDlg = std::make_unique<CStoer>(1.0, 1.0, view.get());
+  view->m_pSpikeDlg->m_firstSearch = 0;
+  plot->m_bSpikeMode = true;
+  plot->m_spikeFoundPos = 31;
+  const std::vector<double> before = proctest::channel(file, 1);
+  fs::create_directories(dir / "run1_BCK.RMS" / "x");  // the backup copy cannot be written
+  view->spikeSteps = {Press(&CStoer::correctButton, seen)};
+  report.queueAnswer(kv::MsgAnswer::Yes);  // backups wanted
+  report.queueAnswer(kv::MsgAnswer::No);   // the failed copy's own question
+  view->OnScrollRight();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].before, 199u);
+  EXPECT_EQ(proctest::channel(file, 1), before);
+  EXPECT_FALSE(plot->m_bSpikeMode);
+  EXPECT_EQ(view->m_pSpikeDlg, nullptr);
+  EXPECT_TRUE(view->m_bSpikeFirstCorrection);  // asked again next time
+}

@@ -444,3 +444,68 @@ TEST(RpcTimeHistory, HalfFrameFilesDeliverTheirLastFrame) {
   EXPECT_EQ(b->GetHeaderValue("HALF_FRAMES"), "1");
   expectThreeFramesWithHalfFrame(*b, "written");
 }
+
+// Steps written into an existing file after a new read position land at their own places and
+// leave every other step of the file as it was, whether written one by one or as a block, and
+// whatever group they start in or run into.
+TEST(RpcTimeHistory, StepsAfterANewReadPositionChangeOnlyThemselves) {
+  kvtest::TempDir dir;
+  constexpr std::uint64_t kSamples = 5000;  // groups of 2048: the third group is partly used
+  const auto original = dir / "o.rsp";
+  auto rawOf = [](int c, std::uint64_t s) { return (c == 1 ? 1.0 : -1.0) * static_cast<double>(s % 3000); };
+  {
+    auto f = newFile(original, 2, kSamples, 1);
+    ASSERT_EQ(f->WriteHeader(nullptr, nullptr), 1);
+    f->AllocateBuffers(nullptr, 0, 0);
+    std::vector<double> step(3);
+    for (std::uint64_t s = 1; s <= kSamples; ++s) {
+      step[1] = rawOf(1, s), step[2] = rawOf(2, s);
+      f->WriteStep(s, step.data());
+    }
+    f->Close();
+  }
+  const struct { std::uint64_t first, count; } cases[] = {
+      {1, 1}, {5, 3}, {2048, 1}, {2047, 4}, {3000, 1200}, {4999, 2}, {kSamples, 1}};
+  for (const auto& k : cases) {
+    for (const bool block : {false, true}) {
+      SCOPED_TRACE(testing::Message() << k.first << "+" << k.count << (block ? " block" : " steps"));
+      const auto p = dir / "e.rsp";
+      std::filesystem::copy_file(original, p, std::filesystem::copy_options::overwrite_existing);
+      auto written = [&](int c, std::uint64_t s) { return (c == 1 ? 7000.0 : -7000.0) - static_cast<double>(s - k.first); };
+      {
+        auto f = std::make_unique<CRPCFile>(CFilename(p.string()));
+        ASSERT_TRUE(f->Open(CFile::modeReadWrite | CFile::typeBinary, false) && f->ReadHeader(0));
+        f->AllocateBuffers(nullptr, 0, 0);
+        f->SetReadPosition(k.first);
+        std::vector<std::vector<double>> physical(2, std::vector<double>(k.count));
+        for (int c = 1; c <= 2; ++c)
+          for (std::uint64_t j = 0; j < k.count; ++j) physical[c - 1][j] = written(c, k.first + j) * 0.01;
+        if (block) {
+          const double* in[] = {physical[0].data(), physical[1].data()};
+          f->WriteSteps(k.first, k.count, in, 0);
+        } else {
+          std::vector<double> step(3);
+          for (std::uint64_t j = 0; j < k.count; ++j) {
+            step[1] = written(1, k.first + j), step[2] = written(2, k.first + j);
+            f->WriteStep(k.first + j, step.data());
+          }
+        }
+        f->FreeBuffers();
+        f->Close();
+      }
+      bool ok = false;
+      auto r = openRpc(p, ok);
+      ASSERT_TRUE(ok);
+      int wrong = 0;
+      for (std::uint64_t s = 1; s <= kSamples && wrong < 5; ++s)
+        for (int c = 1; c <= 2; ++c) {
+          const bool changed = s >= k.first && s < k.first + k.count;
+          const double expected = changed ? written(c, s) : rawOf(c, s);
+          if (r->ReadStep(s)[c] != expected) {
+            ++wrong;
+            ADD_FAILURE() << "step " << s << " channel " << c << ": " << r->ReadStep(s)[c] << ", not " << expected;
+          }
+        }
+    }
+  }
+}

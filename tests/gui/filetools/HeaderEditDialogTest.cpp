@@ -1,0 +1,64 @@
+// Dialog 115 as a person uses it: a name typed into the table, the range columns checked, a new
+// rate entered, "Speichern", and the file's header read back.
+#include <gtest/gtest.h>
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "core/documents/KolvarDoc.h"
+#include "core/filetools/FiletoolsFixture.h"
+#include "gui/filetools/HeaderEditDialog.h"
+#include "gui/shell/TestScreens.h"
+#include "platform/UserReport.h"
+
+namespace {
+
+using C = CHeaderEditControls;
+
+TEST(HeaderEditorWindow, EditedTableIsSavedIntoTheFile) {
+  kvtest::TempDir dir;
+  CKolvarDoc doc;
+  doc.m_folder = dir.path().string() + "/";
+  ftest::writeSeries(dir / "A.RSP", 300, 3, 2000, [](std::uint64_t s, int c) { return double(s % 30) - c; }, 40.0);
+  CInputfileinfo r;
+  r.FileName = "A.RSP";
+  r.FormatCode = 300;
+  doc.m_files.push_back(r);
+  kv::ScriptedUserReport report;
+  int error = 1;
+  CHeaderEdit editor(&doc, &error, &report);
+  ASSERT_EQ(error, 0);
+  CHeaderEditDialog dialog(editor);
+  ASSERT_TRUE(dialog.onInitDialog());
+  dialog.show();
+  EXPECT_TRUE(qobject_cast<QRadioButton*>(dialog.Control(C::kKeep))->isChecked());
+  EXPECT_FALSE(dialog.Control(C::kLength)->isEnabled());  // an RPC III length is not edited
+  EXPECT_EQ(qobject_cast<QLabel*>(dialog.Control(C::kRate))->text(), "512 Hz");
+
+  dialog.Table().SetItemText(3, 2, "Kraft vorne");
+  dialog.Table().GetCellControl(1, 3)->OnClicked();  // the minimum's check box
+  EXPECT_TRUE(dialog.Table().GetItemCheck(1, 4));
+  dialog.Table().SetItemText(3, 3, "-25");
+  dialog.Table().SetItemText(3, 4, "25");
+  auto* rate = qobject_cast<QLineEdit*>(dialog.Control(C::kRateEntry));
+  QTest::keyClicks(rate, "204.8");
+  QTest::mouseClick(qobject_cast<QPushButton*>(dialog.Control(C::kEnterRate)), Qt::LeftButton);
+  QTest::mouseClick(qobject_cast<QRadioButton*>(dialog.Control(C::kDrive)), Qt::LeftButton);
+  EXPECT_TRUE(dialog.Control(C::kHalfFrames)->isEnabled());
+  kvtest::SaveScreen(&dialog, "HeaderEditDialog");
+
+  dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  ASSERT_EQ(dialog.result(), QDialog::Accepted) << (report.texts().empty() ? "" : report.texts()[0]);
+  const auto s = ftest::readSeries(dir / "A.RSP");
+  EXPECT_EQ(s.names[1], "Kraft vorne");
+  EXPECT_NEAR(s.ranges[1], 25.0, 0.01);
+  EXPECT_NEAR(s.rate, 204.8, 1e-4);  // DELTA_T is stored with eight digits
+  EXPECT_EQ(s.timeType, "DRIVE");
+  EXPECT_EQ(s.names[0], "Ch1");
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// The frequency analyses started from a single file's window of the shipped example: the power
+// spectrum, the order cut and the order spectra each leave their files beside the data.
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "ShellFixture.h"
+#include "TestScreens.h"
+#include "gui/frequency/OrderCutDialog.h"
+#include "gui/frequency/OrderSpectraDialog.h"
+#include "gui/frequency/PowerDialog.h"
+#include "gui/shell/DataDocView.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FrequencyCommandsTest : public ExampleShellTest {
+ protected:
+  CSingleView* view = nullptr;
+
+  void SetUp() override {
+    ExampleShellTest::SetUp();
+    kvgui::Document* doc = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT1.RMS").string()));
+    ASSERT_NE(doc, nullptr);
+    view = dynamic_cast<CSingleView*>(doc->views().front());
+    ASSERT_NE(view, nullptr);
+  }
+  std::set<std::string> Files() const {
+    std::set<std::string> out;
+    for (const auto& e : fs::directory_iterator(data)) out.insert(e.path().filename().string());
+    return out;
+  }
+  std::set<std::string> Added(const std::set<std::string>& before) const {
+    std::set<std::string> out;
+    for (const std::string& f : Files())
+      if (!before.count(f)) out.insert(f);
+    return out;
+  }
+  bool Enabled(int id) {
+    kvgui::CommandState s;
+    view->dispatchUpdate(id, s);
+    return s.enabled;
+  }
+  // Presses OK of the modal dialog of type D once it is up, keeping its picture.
+  template <class D>
+  static void PressOk(const char* shot) {
+    QTimer::singleShot(0, [shot] {
+      auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      kvtest::SaveScreen(d, shot);
+      QTest::mouseClick(d->template findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+  }
+};
+
+TEST_F(FrequencyCommandsTest, PowerSpectrumWritesTheMatrixFile) {
+  ASSERT_TRUE(Enabled(32841));
+  const auto before = Files();
+  PressOk<kvgui::CPower>("freq-power-command");
+  ASSERT_TRUE(view->dispatch(32841));
+  const auto added = Added(before);
+  EXPECT_TRUE(std::any_of(added.begin(), added.end(), [](const std::string& f) { return f.ends_with(".PSD"); }))
+      << added.size();
+}
+
+TEST_F(FrequencyCommandsTest, OrderCutWritesItsFileAndOrderSpectraTheirs) {
+  ASSERT_TRUE(Enabled(33070));
+  auto before = Files();
+  PressOk<kvgui::COrdget>("freq-order-cut-command");
+  ASSERT_TRUE(view->dispatch(33070));
+  EXPECT_TRUE(Added(before).count("FAHRT1W.RMS")) << (report.texts().empty() ? "" : report.texts().back());
+
+  ASSERT_TRUE(Enabled(33202));
+  before = Files();
+  PressOk<kvgui::COrdercut>("freq-order-spectra-command");
+  ASSERT_TRUE(view->dispatch(33202));
+  const auto added = Added(before);
+  EXPECT_EQ(std::count_if(added.begin(), added.end(), [](const std::string& f) { return f.find("_ord") != std::string::npos; }), 3)
+      << added.size();
+}
+
+}  // namespace
