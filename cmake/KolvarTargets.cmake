@@ -18,6 +18,14 @@ function(kolvar_warnings target)
   endif()
 endfunction()
 
+# The test programs are built as unity (jumbo) builds. A test file therefore shares its
+# translation unit with others of its program: file-local helpers (anonymous namespace, static)
+# need names of their own within the program, and a file-scope `using namespace` or macro reaches
+# the files batched after it. A file that can't follow this is kept out with the source property
+# SKIP_UNITY_BUILD_INCLUSION.
+option(KOLVAR_UNITY_TESTS "Compile the test programs' files in batches (unity build)" ON)
+set(KOLVAR_UNITY_TESTS_BATCH 8 CACHE STRING "Test files per unity batch")
+
 # kolvar_test(<name> SOURCES ... LINKS ... [ENVIRONMENT ...])
 # One GoogleTest program per library, registered with CTest test by test.
 function(kolvar_test name)
@@ -31,6 +39,15 @@ function(kolvar_test name)
   # than -O2, and their failures are easier to follow in a debugger).
   if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
     target_compile_options(${name} PRIVATE -Og)
+  endif()
+  # Every test file parses the same GoogleTest and Qt headers before its own few hundred lines;
+  # compiling the files of a program in batches parses them once per batch instead.
+  if(KOLVAR_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KOLVAR_UNITY_TESTS_BATCH})
+    # GCC takes the batched files for headers and warns about every fixture of an anonymous
+    # namespace that a test derives from; in a file of its own that is the usual form.
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   include(GoogleTest)
   # Discovered tests take their properties as one flat list, so ENVIRONMENT carries a single

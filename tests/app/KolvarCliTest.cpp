@@ -27,7 +27,7 @@ CliRun Cli(const QStringList& arguments) {
   return r;
 }
 
-QString Path(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+QString CliPath(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 
 TEST(KolvarCli, HelpTellsTheSubcommandItsInputAndOptionsOnStdout) {
   const CliRun r = Cli({"--help"});
@@ -40,7 +40,7 @@ TEST(KolvarCli, HelpTellsTheSubcommandItsInputAndOptionsOnStdout) {
 
 TEST(KolvarCli, ExampleCyclesGiveDamagesAndTheLog) {
   kvtest::TempDir dir;
-  const CliRun r = Cli({"damage", KOLVAR_EXAMPLES "/cycles.txt", "--log", Path(dir / "example.LOG")});
+  const CliRun r = Cli({"damage", KOLVAR_EXAMPLES "/cycles.txt", "--log", CliPath(dir / "example.LOG")});
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 12);  // heading, ten cycles, the sum
@@ -70,20 +70,20 @@ TEST(KolvarCli, BadInputIsAnErrorThatSaysWhere) {
     std::FILE* f = std::fopen((dir / c.name).c_str(), "wb");
     std::fputs(c.text, f);
     std::fclose(f);
-    const CliRun r = Cli({"damage", Path(dir / c.name)});
+    const CliRun r = Cli({"damage", CliPath(dir / c.name)});
     EXPECT_EQ(r.exitCode, 1) << c.name;
     EXPECT_TRUE(r.err.contains(c.message)) << c.name << ": " << r.err.toStdString();
     // Nothing that looks like a result.
     EXPECT_FALSE(r.out.contains("damage sum")) << c.name;
   }
-  const CliRun missing = Cli({"damage", Path(dir / "none.txt")});
+  const CliRun missing = Cli({"damage", CliPath(dir / "none.txt")});
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_TRUE(missing.err.contains("none.txt: cannot read the file"));
 }
 
 TEST(KolvarCli, UnwritableLogAndWrongCommandLines) {
   kvtest::TempDir dir;
-  const CliRun log = Cli({"damage", KOLVAR_EXAMPLES "/cycles.txt", "--log", Path(dir / "no" / "x.LOG")});
+  const CliRun log = Cli({"damage", KOLVAR_EXAMPLES "/cycles.txt", "--log", CliPath(dir / "no" / "x.LOG")});
   EXPECT_EQ(log.exitCode, 1);
   EXPECT_TRUE(log.err.contains("cannot write the log")) << log.err.toStdString();
   EXPECT_TRUE(log.out.isEmpty());

@@ -25,8 +25,8 @@ double load(std::uint64_t s, int c) {
 }
 
 // Two channels, order 2: (1), (2), (1+2)/sqrt 2, (-1+2)/sqrt 2.
-const double r2 = 1.0 / std::sqrt(2.0);
-const std::vector<std::vector<double>> kFour = {{1, 0}, {0, 1}, {r2, r2}, {-r2, r2}};
+const double kR2 = 1.0 / std::sqrt(2.0);
+const std::vector<std::vector<double>> kFour = {{1, 0}, {0, 1}, {kR2, kR2}, {-kR2, kR2}};
 
 struct MultiRun {
   Project pr;

@@ -19,7 +19,7 @@
 
 namespace {
 
-struct Outcome {
+struct RefOutcome {
   std::vector<std::uint64_t> matrix;
   std::uint64_t cycles = 0;
   double damage = 0.0;
@@ -34,9 +34,9 @@ struct Scheme {
 
 // The loop of x (positions 1..L) from the end of the plateau of its first minimum round to it
 // again, counted the slow way.
-Outcome Reference(const std::vector<double>& x, const Scheme& s) {
+RefOutcome Reference(const std::vector<double>& x, const Scheme& s) {
   const std::size_t L = x.size();
-  Outcome o;
+  RefOutcome o;
   o.matrix.assign((s.n + 1u) * (s.n + 1u), 0);
   std::size_t p0 = static_cast<std::size_t>(std::min_element(x.begin(), x.end()) - x.begin());
   for (std::size_t step = 1; step < L && x[(p0 + 1) % L] == x[p0]; ++step) p0 = (p0 + 1) % L;
@@ -100,9 +100,9 @@ Outcome Reference(const std::vector<double>& x, const Scheme& s) {
 }
 
 // The counter fed from the samples (in blocks of a few sizes) round the loop from its start.
-Outcome Counted(const std::vector<double>& x, const Scheme& s, std::size_t block,
+RefOutcome Counted(const std::vector<double>& x, const Scheme& s, std::size_t block,
                 std::size_t room) {
-  Outcome o;
+  RefOutcome o;
   o.matrix.assign((s.n + 1u) * (s.n + 1u), 0);
   CRainflowCounterSetup setup;
   setup.First = 1;
@@ -216,12 +216,12 @@ TEST(RainflowCounterAgainstReference, SameMatrixCyclesAndDamageOnRandomSignals) 
     if (!(*lo < *hi)) continue;
     for (double gate : {0.0, 1.0}) {
       const Scheme s = SchemeFor(k.x, gate);
-      const Outcome want = Reference(k.x, s);
+      const RefOutcome want = Reference(k.x, s);
       for (std::size_t block : {std::size_t{1}, std::size_t{5}, std::size_t{4096}}) {
         for (std::size_t room : {std::size_t{0}, std::size_t{1024}}) {
           SCOPED_TRACE(::testing::Message() << k.name << " of " << k.x.size() << ", gate "
                                             << gate << ", block " << block << ", room " << room);
-          const Outcome got = Counted(k.x, s, block, room);
+          const RefOutcome got = Counted(k.x, s, block, room);
           EXPECT_EQ(got.cycles, want.cycles);
           EXPECT_TRUE(got.matrix == want.matrix);
           EXPECT_NEAR(got.damage, want.damage, 1e-12 * std::fabs(want.damage));
@@ -229,10 +229,10 @@ TEST(RainflowCounterAgainstReference, SameMatrixCyclesAndDamageOnRandomSignals) 
       }
     }
   }
-  const Outcome want = Reference(onEdges, edges);
+  const RefOutcome want = Reference(onEdges, edges);
   EXPECT_GT(want.cycles, 1000u);
   for (std::size_t block : {std::size_t{3}, std::size_t{4096}}) {
-    const Outcome got = Counted(onEdges, edges, block, 1024);
+    const RefOutcome got = Counted(onEdges, edges, block, 1024);
     EXPECT_EQ(got.cycles, want.cycles);
     EXPECT_TRUE(got.matrix == want.matrix);
     EXPECT_NEAR(got.damage, want.damage, 1e-12 * want.damage);

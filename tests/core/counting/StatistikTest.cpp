@@ -24,7 +24,7 @@ namespace {
 using cttest::crlf;
 
 // 7 March 2026, 14:05:09 UTC.
-constexpr std::int64_t kWhen = 1772892309;
+constexpr std::int64_t kStatistikTime = 1772892309;
 
 struct NamedFile : CMemoryFormat {
   using CMemoryFormat::CMemoryFormat;
@@ -246,7 +246,7 @@ class StatistikFileTest : public ::testing::Test {
     SetProgramTitle("KOLVAR-Lab 1.0");
   }
   void TearDown() override { kv::setClock(nullptr); }
-  kv::ManualClock m_clock{kWhen};
+  kv::ManualClock m_clock{kStatistikTime};
   kvtest::TempDir m_dir;
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "OpenModes.h"
 #include "LuranBytes.h"
 #include "core/dataio/Luran.h"
 #include "core/dataio/RPCFile.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr unsigned kCreate = CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary;
+using dataiotest::kCreate;
 
 template <typename T>
 void writeStepByStep(CInputfile& f, std::uint64_t first, std::uint64_t count, const T* const* in,

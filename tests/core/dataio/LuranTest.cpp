@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "OpenModes.h"
 #include "LuranBytes.h"
 #include "PositionalReads.h"
 #include "core/dataio/Luran.h"
@@ -20,8 +21,8 @@ using namespace lurantest;
 
 namespace {
 
-constexpr unsigned kRead = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
-constexpr unsigned kCreate = CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary;
+using dataiotest::kRead;
+using dataiotest::kCreate;
 
 struct Opened {
   std::unique_ptr<CLuran> file;

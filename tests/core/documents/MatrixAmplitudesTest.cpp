@@ -14,17 +14,17 @@
 
 namespace {
 
-constexpr int kClasses = 4;  // class values -100, -50, 0, 50, 100 on channel 1
+constexpr int kNClasses = 4;  // class values -100, -50, 0, 50, 100 on channel 1
 
 // A rainflow result of two channels; `cycles` are (channel, from class, to class).
 std::string Result(std::initializer_list<std::array<int, 3>> cycles) {
-  std::string bytes = doctest::CountingResultBytes(400, kClasses, {{-100.0, 100.0}, {-8.0, 8.0}});
-  const std::size_t cells = (kClasses + 1) * (kClasses + 1);
+  std::string bytes = doctest::CountingResultBytes(400, kNClasses, {{-100.0, 100.0}, {-8.0, 8.0}});
+  const std::size_t cells = (kNClasses + 1) * (kNClasses + 1);
   const std::size_t matrices = bytes.size() - 2 * cells * 4;
   for (const auto& [c, from, to] : cycles) {
     const std::size_t at =
         matrices + (static_cast<std::size_t>(c) - 1) * cells * 4 +
-        (static_cast<std::size_t>(from) + static_cast<std::size_t>(to) * (kClasses + 1)) * 4;
+        (static_cast<std::size_t>(from) + static_cast<std::size_t>(to) * (kNClasses + 1)) * 4;
     bytes[at] = 1;
   }
   return bytes;
@@ -89,7 +89,7 @@ TEST_F(MatrixAmplitudes, AFileThatIsNoMatrixOrIsMissingEndsItNamingTheFile) {
     report.clear();
     Add("A.RAI", Result({{1, 1, 3}}));
     if (c.write) {
-      Add(c.name, doctest::CountingResultBytes(c.matrixType, kClasses, {{-1.0, 1.0}}));
+      Add(c.name, doctest::CountingResultBytes(c.matrixType, kNClasses, {{-1.0, 1.0}}));
     } else {
       CInputfileinfo r;
       r.FileName = c.name;

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using V = std::vector<double>;
-constexpr double kPi = std::numbers::pi;
+using std::numbers::pi;
 
 V weights(std::initializer_list<std::pair<double, double>> bands, unsigned n = 256, double fN = 128) {
   V s(n, 1.0);
@@ -107,7 +107,7 @@ class FiltersiRunTest : public RunTest {
     writeSignal(dir.path(), name, spec, [=](std::uint64_t s, int c) {
       const double t = static_cast<double>(s) / rate;
       if (c == 2) return s == samples ? 500.0 : static_cast<double>(s % 100);
-      return std::sin(2 * kPi * 10 * t) + std::sin(2 * kPi * 200 * t);
+      return std::sin(2 * pi * 10 * t) + std::sin(2 * pi * 200 * t);
     });
   }
   CKolvarDoc doc(std::vector<CInputfileinfo> files) {
@@ -130,7 +130,7 @@ TEST_F(FiltersiRunTest, StopBandGoesAndTheUnfilteredChannelIsCopied) {
   ASSERT_EQ(y.size(), 10000u);
   // Blocks away from the file's ends hold whole periods: the 200 Hz line is down by 1e-8.
   for (std::uint64_t s = 1025; s <= 10000 - 1024; ++s)
-    ASSERT_NEAR(y[s - 1], std::sin(2 * kPi * 10 * static_cast<double>(s) / 1024), 1e-6) << s;
+    ASSERT_NEAR(y[s - 1], std::sin(2 * pi * 10 * static_cast<double>(s) / 1024), 1e-6) << s;
   EXPECT_EQ(copy, in2);
   EXPECT_EQ(copy.back(), 500.0) << "the file's last sample is read";
   EXPECT_TRUE(fs::exists(dir / "AF.FIL"));
@@ -159,7 +159,7 @@ TEST_F(FiltersiRunTest, ShortRangeIsOneBlockAndRangeFilesCopyTheRest) {
   ASSERT_EQ(y.size(), 5000u);
   for (std::uint64_t s : {1u, 1999u, 3001u, 5000u}) EXPECT_EQ(y[s - 1], in1[s - 1]) << s;
   EXPECT_GT(std::fabs(y[2500 - 1] - in1[2500 - 1]), 0.1);
-  EXPECT_NEAR(y[2500 - 1], std::sin(2 * kPi * 10 * 2500.0 / 1024), 0.05) << in1[2500 - 1];
+  EXPECT_NEAR(y[2500 - 1], std::sin(2 * pi * 10 * 2500.0 / 1024), 0.05) << in1[2500 - 1];
 }
 
 TEST_F(FiltersiRunTest, EveryFileUsesItsOwnNyquistFrequency) {
@@ -179,7 +179,7 @@ TEST_F(FiltersiRunTest, EveryFileUsesItsOwnNyquistFrequency) {
   }
   const V b = channel(dir / "BF.RMS", 1);
   for (std::uint64_t s = 4097; s <= 12288; s += 7)
-    ASSERT_NEAR(b[s - 1], std::sin(2 * kPi * 10 * static_cast<double>(s) / 2048), 1e-6) << s;
+    ASSERT_NEAR(b[s - 1], std::sin(2 * pi * 10 * static_cast<double>(s) / 2048), 1e-6) << s;
 }
 
 TEST_F(FiltersiRunTest, OvershootWidensTheOutputRange) {

@@ -31,7 +31,7 @@ class RpmAtMaxAmpTest : public RunTest {
   }
 };
 
-const char* const kHead =
+const char* const kRpmHead =
     "Nr \t Kanalbezeichnung\tZeitpunkt\tMaximum\tMinimum\tAmplitude\tHystere\tDrehzahl\r\n";
 
 }  // namespace
@@ -43,7 +43,7 @@ TEST_F(RpmAtMaxAmpTest, TableOfAFileToTheCharacter) {
   ASSERT_EQ(run(doc, settings).size(), 1u);
   // The first full half cycle (valley 0 at 40, peak 10 at 20) is the largest: position 30.
   EXPECT_EQ(kvtest::readBytes(dir / "A.DRZ"),
-            std::string("A.RMS\r\n") + kHead +
+            std::string("A.RMS\r\n") + kRpmHead +
                 "2\t Ch2\t 0.300000\t 10.000000\t 0.000000\t 5.000000\t 2.000000\t 1030.00\r\n"
                 "3\t Ch3\t -\t -\t -\t -\t 0.000000\t -\r\n");
 }

@@ -58,7 +58,7 @@ struct Tabs {
   }
 };
 
-std::vector<std::pair<unsigned, unsigned>> listed(const CChannelGrid& g) {
+std::vector<std::pair<unsigned, unsigned>> picked(const CChannelGrid& g) {
   std::vector<std::pair<unsigned, unsigned>> out;
   for (std::size_t i = 0; i < g.GetSelectedRows().size(); ++i)
     out.emplace_back(g.GetSelectedRows()[i], g.GetSelectedColumns()[i]);
@@ -100,7 +100,7 @@ TEST(ChannelSelModel, WithoutAListTheMatricesPreselectSorted) {
   Model model(&doc, run.matrices, run.counts, nullptr, "", nullptr);
   run.build(model);
   EXPECT_FALSE(run.grids[0].Ordered);
-  EXPECT_EQ(listed(run.grids[0]), (std::vector<std::pair<unsigned, unsigned>>{{1, 0}, {0, 1}}));
+  EXPECT_EQ(picked(run.grids[0]), (std::vector<std::pair<unsigned, unsigned>>{{1, 0}, {0, 1}}));
   EXPECT_EQ(run.grids[0].RowTitles()[0], "Channel 1");
 }
 
@@ -219,7 +219,7 @@ TEST(ChannelSelModel, DiagonalOfAFourByThreeMatrix) {
   CChannelGrid& g = run.grids[0];
   g.SelectCell(3, 0);
   model.SelectDiagonal(0, g);
-  EXPECT_EQ(listed(g), (std::vector<std::pair<unsigned, unsigned>>{{0, 0}, {1, 1}, {2, 2}}));
+  EXPECT_EQ(picked(g), (std::vector<std::pair<unsigned, unsigned>>{{0, 0}, {1, 1}, {2, 2}}));
 }
 
 TEST(ChannelSelModel, WordTemplateKeysAndTheTemplateThatDoesNotOpen) {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "PressButton.h"
 #include "../grid/DialogTestSupport.h"
 #include "../shell/TestScreens.h"
 #include "../../core/processing/ProcessingFixture.h"
@@ -18,8 +19,6 @@ using namespace proctest;
 namespace {
 
 class CutFileDialogTest : public RunTest {};
-
-void ok(QDialog& dlg) { dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); }
 
 }  // namespace
 
@@ -51,7 +50,7 @@ TEST_F(CutFileDialogTest, TransitionAndSingleFiles) {
     dlg.unmarkedButton()->setChecked(true);
     dlg.outputEdit()->setText("OUT.RMS");
     kvtest::SaveScreen(&dlg, "cutfile-dialog");
-    ok(dlg);
+    kvtest::PressOk(dlg);
   });
   ASSERT_EQ(result, QDialog::Accepted);
   EXPECT_EQ(cmd.m_cutMode, 0);
@@ -71,7 +70,7 @@ TEST_F(CutFileDialogTest, WeightingFilterCodes) {
       dlg.typeList()->setCurrentIndex(entry);
       dlg.unitBox()->setChecked(entry == 3);
       if (entry == 3) kvtest::SaveScreen(&dlg, "filtertype-dialog");
-      ok(dlg);
+      kvtest::PressOk(dlg);
     });
     ASSERT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(dlg.GetFilterType(), codes[entry]);

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <fstream>
 
+#include "PressButton.h"
 #include "../grid/DialogTestSupport.h"
 #include "../shell/TestScreens.h"
 #include "../../core/processing/ProcessingFixture.h"
@@ -20,8 +21,6 @@ using namespace proctest;
 namespace {
 
 class EinfuegDialogTest : public RunTest {};
-
-void ok(QDialog& dlg) { dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); }
 
 }  // namespace
 
@@ -53,7 +52,7 @@ TEST_F(EinfuegDialogTest, RangeDialogAddsCleansAndWritesSorted) {
     dlg.table().SetItemText(1, 1, "1000");  // 1000..1000 at the file's end
     dlg.table().SetItemText(1, 2, "1000");
     kvtest::SaveScreen(&dlg, "bereich-dialog");
-    ok(dlg);
+    kvtest::PressOk(dlg);
   });
   ASSERT_EQ(result, QDialog::Accepted);
   std::ifstream f(dir / "A.DEL", std::ios::binary);
@@ -82,12 +81,12 @@ TEST_F(EinfuegDialogTest, CountMethodAndRangesReachTheRun) {
     EXPECT_TRUE(cmd.m_ranges.empty()) << "a cancelled range dialog leaves no ranges";
     dlg.rangesButton()->click();
     dlg.countEdit()->setText("0");
-    ok(dlg);
+    kvtest::PressOk(dlg);
     EXPECT_TRUE(dlg.isVisible());
     dlg.countEdit()->setText("1");
     dlg.eachButton()->setChecked(true);
     kvtest::SaveScreen(&dlg, "einfueg-dialog");
-    ok(dlg);
+    kvtest::PressOk(dlg);
   });
   ASSERT_EQ(result, QDialog::Accepted);
   EXPECT_EQ(report.requests().size(), 1u);
@@ -108,7 +107,7 @@ TEST_F(EinfuegDialogTest, ProjectShowsThePatternAndNoRanges) {
     EXPECT_EQ(dlg.outputEdit()->text(), "*E.RMS");
     EXPECT_FALSE(dlg.outputEdit()->isEnabled());
     EXPECT_FALSE(dlg.rangesButton()->isVisible());
-    ok(dlg);
+    kvtest::PressOk(dlg);
   });
   EXPECT_EQ(result, QDialog::Accepted);
 }

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 
 #include "../shell/TestScreens.h"
@@ -18,6 +19,9 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 
 namespace kvtest {
+
+// A path as the dialogs show and take it.
+inline QString Q(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 
 // Runs `act` on the modal window of type W once the call that opens it has started its loop.
 template <class W>

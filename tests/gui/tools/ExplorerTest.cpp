@@ -18,7 +18,7 @@
 
 namespace {
 
-QString Q(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+using kvtest::Q;
 
 QStringList Children(QTreeWidgetItem* item) {
   QStringList out;

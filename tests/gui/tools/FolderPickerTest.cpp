@@ -12,7 +12,7 @@
 
 namespace {
 
-QString Q(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+using kvtest::Q;
 
 // A picker that records what the browser told it and tries to change itself while shown.
 class RecordingPicker : public CSBDestination {

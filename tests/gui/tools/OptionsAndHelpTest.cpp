@@ -16,7 +16,7 @@
 
 namespace {
 
-QString Q(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+using kvtest::Q;
 
 std::string Stored(const char* key) { return kv::Profile::user().getString("Setting", key, "<none>"); }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../OpenModes.h"
 #include "DiademBytes.h"
 #include "core/dataio/Diadago.h"
 #include "platform/UserReport.h"
@@ -17,8 +18,8 @@ using namespace diademtest;
 
 namespace {
 
-constexpr unsigned kRead = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
-constexpr unsigned kCreate = CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary;
+using dataiotest::kRead;
+using dataiotest::kCreate;
 
 struct Opened {
   std::unique_ptr<CDiadago> file;

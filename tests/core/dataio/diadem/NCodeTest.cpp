@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../OpenModes.h"
 #include "DiademBytes.h"
 #include "core/dataio/NCode.h"
 #include "platform/UserReport.h"
@@ -16,8 +17,8 @@ using namespace diademtest;
 
 namespace {
 
-constexpr unsigned kRead = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
-constexpr unsigned kCreate = CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary;
+using dataiotest::kRead;
+using dataiotest::kCreate;
 
 // A DAC file byte by byte: the header fields the format defines, then the float samples.
 std::string dacFile(float rate, const std::vector<float>& samples, const std::string& unit,
@@ -46,13 +47,13 @@ class OtherCurrentFolder {
   std::filesystem::path m_old;
 };
 
-struct Opened {
+struct NCodeOpened {
   std::unique_ptr<CNCode> file;
   bool ok = false;
 };
 
-Opened openDac(const std::filesystem::path& path) {
-  Opened o;
+NCodeOpened openDac(const std::filesystem::path& path) {
+  NCodeOpened o;
   o.file = std::make_unique<CNCode>(CFilename(path));
   o.ok = o.file->Open(kRead, true) && o.file->ReadHeader(0);
   if (o.ok) o.file->AllocateBuffers(nullptr, 0, 0);
@@ -71,7 +72,7 @@ TEST(NCodeRead, TheDacFilesOfTheNamedFilesFolderAreTheChannels) {
   kvtest::writeBytes(dir / "other.txt", dacFile(10.0f, {1.0f}, "x"));
   OtherCurrentFolder elsewhere;
   testing::internal::CaptureStderr();
-  Opened o = openDac(dir / "b_force.DAC");
+  NCodeOpened o = openDac(dir / "b_force.DAC");
   const std::string log = testing::internal::GetCapturedStderr();
   ASSERT_TRUE(o.ok);
   CNCode& f = *o.file;
@@ -108,7 +109,7 @@ TEST(NCodeRead, AFolderWithoutChannelsFails) {
   kvtest::writeBytes(dir / "only.DAC", dacFile(10.0f, {1.0f}, "x", 0));
   kv::ScriptedUserReport report;
   kv::ScopedUserReport scope(report);
-  Opened o = openDac(dir / "only.DAC");
+  NCodeOpened o = openDac(dir / "only.DAC");
   EXPECT_FALSE(o.ok);
   EXPECT_EQ(report.texts().size(), 1u);
 }
@@ -118,7 +119,7 @@ TEST(NCodeRead, LongChannelsAreReadInBlocks) {
   std::vector<float> v(200000);
   for (std::size_t k = 0; k < v.size(); ++k) v[k] = static_cast<float>(k) * 0.5f - 1000.0f;
   kvtest::writeBytes(dir / "L.DAC", dacFile(1000.0f, v, "V"));
-  Opened o = openDac(dir / "L.DAC");
+  NCodeOpened o = openDac(dir / "L.DAC");
   ASSERT_TRUE(o.ok);
   std::vector<double> got(200000);
   EXPECT_EQ(o.file->ReadChannelPhysical(1, 1, 200000, got.data()), 200000u);
@@ -173,7 +174,7 @@ TEST(NCodeWrite, NewFileOfTwoChannelsRoundTrip) {
   ASSERT_EQ(two.size(), 512 + kCount * 4);
   EXPECT_EQ(two.substr(356, 5), std::string("Zero") + '\0');
 
-  Opened o = openDac(dir / "OUT.DAC");
+  NCodeOpened o = openDac(dir / "OUT.DAC");
   ASSERT_TRUE(o.ok);
   ASSERT_EQ(o.file->GetChannelCount(), 2);
   EXPECT_EQ(o.file->GetChannelName(1), "OUT");

@@ -6,6 +6,7 @@
 #include <memory>
 #include <numeric>
 
+#include "../OpenModes.h"
 #include "RpcBytes.h"
 #include "core/dataio/CountMatrix.h"
 #include "core/dataio/RPCFile.h"
@@ -18,8 +19,8 @@ using namespace rpctest;
 
 namespace {
 
-constexpr unsigned kRead = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
-constexpr unsigned kCreate = CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary;
+using dataiotest::kRead;
+using dataiotest::kCreate;
 
 
 std::string resultFile(const char* type, int matrixType, int n, int channels, const std::string& data) {

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "../OpenModes.h"
 #include "RpcBytes.h"
 #include "core/dataio/PositionalReads.h"
 #include "core/dataio/RPCFile.h"
@@ -18,8 +19,8 @@ using namespace rpctest;
 
 namespace {
 
-constexpr unsigned kRead = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
-constexpr unsigned kCreate = CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary;
+using dataiotest::kRead;
+using dataiotest::kCreate;
 
 std::unique_ptr<CRPCFile> openRpc(const std::filesystem::path& p, bool& ok) {
   auto f = std::make_unique<CRPCFile>(CFilename(p.string()));
