@@ -518,7 +518,7 @@ int CTextConv::AnalyseText(int& headerLines) {
                             line.find("--") != std::string::npos ||
                             line.find("++") != std::string::npos || !onlyNumberChars(line);
     if (!headerLike) break;
-    if (line.back() == '*') break;
+    if (!line.empty() && line.back() == '*') break;
     ++headerLines;
   }
   // The line after the first data line tells whether numbers use a decimal comma.
