@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr unsigned kCreate = CFile::modeCreate | CFile::modeWrite | CFile::typeBinary;
+constexpr unsigned kCreateWriteOnly = CFile::modeCreate | CFile::modeWrite | CFile::typeBinary;
 
 // Files in the folder besides `keep` (temporaries left behind).
 int strayFiles(const std::filesystem::path& folder, const std::string& keep) {
@@ -48,7 +48,7 @@ TEST(CreatedFile, ContentsReachTheNameOnCloseOnly) {
       ::chmod(target.c_str(), 0640);
     }
     CFile f;
-    ASSERT_TRUE(f.Open(CFilename(target), kCreate));
+    ASSERT_TRUE(f.Open(CFilename(target), kCreateWriteOnly));
     const std::string text = "new contents";
     f.Write(text.data(), text.size());
     if (k.before == Before::Held) EXPECT_EQ(kvtest::readBytes(target), "old");
