@@ -61,9 +61,12 @@ QPixmap CSplashWnd1::Icon() {
 
 void CSplashWnd1::ShowOnce(QWidget* parent) {
   if (!g_enabled || g_splash) return;
-  g_splash = new CSplashWnd1(parent);
-  g_splash->show();
-  g_splash->raise();
+  // Showing may run a hide that a click queued earlier; it clears g_splash, so keep our own
+  // pointer and raise only a window that is still the shown one.
+  CSplashWnd1* s = new CSplashWnd1(parent);
+  g_splash = s;
+  s->show();
+  if (g_splash == s) s->raise();
 }
 
 void CSplashWnd1::Hide() {
@@ -102,7 +105,10 @@ bool CSplashWnd1::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
     case QEvent::NonClientAreaMouseButtonPress:
-      QTimer::singleShot(0, [] { CSplashWnd1::Hide(); });
+      // Bound to this window: a click still queued when it is gone must not hide a later one.
+      QTimer::singleShot(0, this, [this] {
+        if (g_splash == this) CSplashWnd1::Hide();
+      });
       break;
     default:
       break;

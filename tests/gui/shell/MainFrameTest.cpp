@@ -163,6 +163,26 @@ TEST(Splash, OneWindowAndAKeyHidesIt) {
   EXPECT_EQ(CSplashWnd1::Current(), nullptr);
 }
 
+TEST(Splash, AKeyQueuedForAGoneWindowLeavesTheNextOneShown) {
+  CSplashWnd1::SetEnabled(true);
+  QWidget parent;
+  CSplashWnd1::ShowOnce(&parent);
+  ASSERT_NE(CSplashWnd1::Current(), nullptr);
+  QWidget target;
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+  QCoreApplication::sendEvent(&target, &key);  // queues the hide of the first window
+  CSplashWnd1::Hide();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  CSplashWnd1::ShowOnce(&parent);
+  CSplashWnd1* second = CSplashWnd1::Current();
+  ASSERT_NE(second, nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(CSplashWnd1::Current(), second);
+  CSplashWnd1::Hide();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  CSplashWnd1::SetEnabled(false);
+}
+
 }  // namespace
 
 namespace {
