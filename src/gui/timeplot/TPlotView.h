@@ -30,6 +30,8 @@
 class CCutFile;
 class QMenu;
 
+struct TimeWindowStep;
+
 namespace kvgui {
 class CStoer;
 }
@@ -157,6 +159,9 @@ class CTPlotView : public CMyPlotView {
   void OnScrollStart();
   void OnScrollEnd();
   void OnDoubleWindow();
+  // A step of the four above: beeps when it cannot move, else pushes the range it leaves and
+  // reloads; reaching the whole file ends point marking and the zoom depth.
+  void TakeWindowStep(const TimeWindowStep& s);
   // Stored channel groups, or else the defined-channel step in kinds 1, 2, 4 and 16.
   void OnDefinedChannels(int direction);
   void StepDefinedChannels(int direction);

@@ -42,47 +42,30 @@ void CTPlotView::OnScrollLeft() {
   CTPlotDoc& doc = GetDocument();
   if (doc.GetOpenFileCount() == 0) return;
   doc.m_currentFile = doc.GetOpenFile(0);
-  const TimeWindowStep s = ScrollLeftWindow(doc.m_startTime, doc.m_endTime, SampleInterval(doc));
-  if (s.beep) {
-    Beep();
-    return;
-  }
-  m_bShowDamage = false;
-  doc.PushZoom(doc.m_startTime, doc.m_endTime);
-  ReloadRange(s.from, s.to);
+  TakeWindowStep(ScrollLeftWindow(doc.m_startTime, doc.m_endTime, SampleInterval(doc)));
 }
 
 void CTPlotView::OnScrollStart() {
   CTPlotDoc& doc = GetDocument();
-  const TimeWindowStep s = ScrollStartWindow(doc.m_startTime, doc.m_endTime, SampleInterval(doc));
-  if (s.beep) {
-    Beep();
-    return;
-  }
-  m_bShowDamage = false;
-  doc.PushZoom(doc.m_startTime, doc.m_endTime);
-  ReloadRange(s.from, s.to);
+  TakeWindowStep(ScrollStartWindow(doc.m_startTime, doc.m_endTime, SampleInterval(doc)));
 }
 
 void CTPlotView::OnScrollEnd() {
   CTPlotDoc& doc = GetDocument();
-  const TimeWindowStep s = ScrollEndWindow(doc.m_startTime, doc.m_endTime, doc.GetMaxDuration(), SampleInterval(doc));
-  if (s.beep) {
-    Beep();
-    return;
-  }
-  m_bShowDamage = false;
-  doc.PushZoom(doc.m_startTime, doc.m_endTime);
-  ReloadRange(s.from, s.to);
+  TakeWindowStep(ScrollEndWindow(doc.m_startTime, doc.m_endTime, doc.GetMaxDuration(), SampleInterval(doc)));
 }
 
 void CTPlotView::OnDoubleWindow() {
   CTPlotDoc& doc = GetDocument();
-  const TimeWindowStep s = DoubleWindow(doc.m_startTime, doc.m_endTime, doc.GetMaxDuration(), SampleInterval(doc));
+  TakeWindowStep(DoubleWindow(doc.m_startTime, doc.m_endTime, doc.GetMaxDuration(), SampleInterval(doc)));
+}
+
+void CTPlotView::TakeWindowStep(const TimeWindowStep& s) {
   if (s.beep) {
     Beep();
     return;
   }
+  CTPlotDoc& doc = GetDocument();
   if (s.wholeFile) {
     doc.m_bShowPoints = false;
     m_nZoomDepth = 0;
