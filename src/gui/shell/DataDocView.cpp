@@ -38,6 +38,7 @@
 #include "gui/shell/MenuCommands.h"
 #include "gui/shell/ProcessingMenu.h"
 #include "gui/shell/ProjektNeuDialog.h"
+#include "gui/shell/SharedOperationCommands.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/Report.h"
 #include "platform/StringTable.h"
@@ -71,11 +72,11 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32890, "&Merge", true},
     {32893, "&Integration - Differentation", true},
     {32859, "Campbell/Waterfall", false},
-    {32923, "Lastspiel Reduktion", false},
+    {32923, "Lastspiel Reduktion", true},
     {32925, "Remove_Mean", true},
     {32927, "Signalaussteuerung", false},
     {32935, "Be&rechnung Kollektivzusammenstellung", true},
-    {32939, "Multiaxiale Rainflow-Klassierung", false},
+    {32939, "Multiaxiale Rainflow-Klassierung", true},
     {32904, "Datenpunkte einfügen", true},
     {32960, "&Ersatzkräfte", false},
     {32954, "Ausgabe der Kalibrierfaktoren", false},
@@ -85,7 +86,7 @@ constexpr CMenuCommand kProjectCommands[] = {
     {33072, "Flextest Dauerlaufüberwachung", false},
     {33076, "Störungsbehebung", true},
     {33077, "From-To Klassierung", false},
-    {33058, "Kanal-Ausschneiden", false},
+    {33058, "Kanal-Ausschneiden", true},
     {33094, "Ändere Kanalreihenfogle im Luran-Header", true},
     {33122, "FIR Filter", true},
     {33139, "Test", true},
@@ -105,8 +106,8 @@ constexpr CMenuCommand kProjectCommands[] = {
     {33331, "Automatsiche Iterations-Überwachung", false},
     {33338, "Kopieren...", false},
     {33339, "Verschieben...", false},
-    {33342, "Konveriertung zu Excel", false},
-    {33344, "Anfang  und Ende mit Spline auf 0 ziehen", false},
+    {33342, "Konveriertung zu Excel", true},
+    {33344, "Anfang  und Ende mit Spline auf 0 ziehen", true},
     {35858, "Update Iterations-Überwachung", false},
 };
 // The single-file menus: menu 4 (LURAN), 7 (RPC III), 15 (DIAdem-style), 34 (nCode).
@@ -134,21 +135,21 @@ constexpr SingleCommand kSingleCommands[] = {
     {1, 33326, "Resampling", ALL, true},
     {1, 32834, "Daten&punkte ausschneiden", ALL, true},
     {1, 32904, "Datenpunkte einfügen", ALL, true},
-    {1, 33058, "Kanal-Ausschneiden", ALL, false},
+    {1, 33058, "Kanal-Ausschneiden", ALL, true},
     {1, 32893, "Integration - Differentation", ALL, true},
     {1, 32925, "Remove_Mean", ALL, true},
     {1, 32843, "Datenkonvertierung", ALL, true},
     {1, 32960, "&Ersatzkräfte", ALL, false},
     {1, 33271, "Signal im Zeitbereich verschieben", ALL, true},
-    {1, 33344, "Anfang  und Ende mit Spline auf 0 ziehen", ALL, false},
+    {1, 33344, "Anfang  und Ende mit Spline auf 0 ziehen", ALL, true},
     {2, 33142, "Klassierung", ALL, true},
-    {2, 32939, "Multiaxiale Rainflow-Klassierung", ALL, false},
+    {2, 32939, "Multiaxiale Rainflow-Klassierung", ALL, true},
     {2, 32832, "Kollektiv Bearbeitung", ALL, true},
     {2, 33077, "From-To Klassierung", ALL, false},
     {2, 32961, "2-dim. MIN-MAX Klassierung", ALL, true},
     {2, 32930, "Drehzahl bei max. Amplitude", ALL, true},
-    {2, 32923, "Lastspiel Reduktion", ALL, false},
-    {2, 33087, "Datenreduktion im Zeitbereich", ALL, false},
+    {2, 32923, "Lastspiel Reduktion", ALL, true},
+    {2, 33087, "Datenreduktion im Zeitbereich", ALL, true},
     {3, 32841, "Power Spectrum", ALL, true},
     {3, 32859, "Campbell/Waterfall", ALL, false},
     {3, 33070, "Order Cut", ALL, true},
@@ -158,12 +159,12 @@ constexpr SingleCommand kSingleCommands[] = {
     {4, 33198, "Ergebnisdateien löschen", M4 | M7 | M34, true},
     {4, 33250, "GPS Konvertieren", M4 | M7 | M34, true},
     {4, 33252, "Header-Information (SIM.ID) übernehmen", M4 | M7 | M34, true},
-    {4, 33342, "Konveriertung zu Excel", M4 | M7 | M34, false},
+    {4, 33342, "Konveriertung zu Excel", M4 | M7 | M34, true},
     {4, 33350, "Rampe einfügen", M4 | M7 | M34, true},
     {4, 32943, "Dump RPCIII", M7 | M34, true},
     {4, 33203, "Punke mit Spline verbinden", M4 | M7 | M34, true},
     {4, 33204, "Diagnose", M4 | M7 | M34, true},
-    {5, 32919, "Rep. VIVI-Daten", ALL, false},
+    {5, 32919, "Rep. VIVI-Daten", ALL, true},
     {5, 32775, "Start D&atenverarbeitung", M4 | M7 | M34, true},
     {5, 33094, "Ändere Kanalreihenfogle im Luran-Header", M4, true},
     {5, 32941, "Rainflow Sensitive Edit", ALL, false},
@@ -505,6 +506,7 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
       if (CDataDocument* d = dataDocument()) RunCollectiveCommand(id, d->data(), this);
     });
   RegisterFileToolCommands(*this, this, [this] { return dataDocument(); }, true);
+  RegisterSharedOperationCommands(*this, this, [this]() -> CKolvarDoc* { return dataDocument() ? &dataDocument()->data() : nullptr; }, true);
 }
 
 void CProjektView::OnChangeProject() {
@@ -569,6 +571,7 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
     if (CDataDocument* d = dataDocument()) RunCollectiveCommand(32832, d->data(), this);
   });
   RegisterFileToolCommands(*this, this, [this] { return dataDocument(); }, false);
+  RegisterSharedOperationCommands(*this, this, [this]() -> CKolvarDoc* { return dataDocument() ? &dataDocument()->data() : nullptr; }, false);
 }
 
 void CSingleView::OnCommandLineRun(int message, std::string& rest) {

@@ -19,6 +19,7 @@
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MenuCommands.h"
+#include "gui/shell/SharedOperationCommands.h"
 #include "gui/shell/MainFrame.h"
 #include "gui/shell/ProjektNeuDialog.h"
 #include "platform/StringTable.h"
@@ -49,8 +50,8 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32944, "1-dim Darstellung", false},
     {57607, nullptr, true},
     {57609, nullptr, true},
-    {33337, "Berücksichtigung Mittelspannungsempfindlichkeit", false},
-    {33261, "Reduktion der Klassenanzahl", false},
+    {33337, "Berücksichtigung Mittelspannungsempfindlichkeit", true},
+    {33261, "Reduktion der Klassenanzahl", true},
     {33338, "Kopieren...", false},
     {33339, "Verschieben...", false},
 };
@@ -108,6 +109,7 @@ CProRaiView::CProRaiView(kvgui::Document* doc) : CSummaryView(doc, 10) {
   });
   onCommand(57607, [this] { OnPrint(); });
   onCommand(57609, [this] { OnPrintPreview(); });
+  RegisterCountingTransformCommands(*this, this, [this]() -> CKolvarDoc* { return projectDocument() ? &projectDocument()->data() : nullptr; }, true);
 }
 
 CProRaiDocument* CProRaiView::projectDocument() const { return qobject_cast<CProRaiDocument*>(document()); }

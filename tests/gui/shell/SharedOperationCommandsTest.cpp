@@ -1,0 +1,154 @@
+// The operations the data windows share, from their menus: the conversion to Excel, the ends
+// pulled to zero with their backup, the channel extract with its remembered choice, and the
+// mean-stress and class-count transformations of the counting-result windows, each result
+// opened as the command promises.
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "ShellFixture.h"
+#include "TestScreens.h"
+#include "core/documents/CountingResultBytes.h"
+#include "core/documents/SyntheticLuran.h"
+#include "gui/counting/ReductionDialogs.h"
+#include "gui/shell/DataDocView.h"
+#include "gui/shell/RainSDocView.h"
+#include "gui/shell/SharedOperationCommands.h"
+#include "gui/tools/ParameterDialogs.h"
+#include "platform/Profile.h"
+
+namespace {
+
+class SharedOperationsTest : public ShellTest {
+ protected:
+  void TearDown() override {
+    SharedOperationHooks() = {};
+    ShellTest::TearDown();
+  }
+  template <class V>
+  V* FirstView(kvgui::Document* d) {
+    return d && !d->views().empty() ? dynamic_cast<V*>(d->views().front()) : nullptr;
+  }
+  bool IsOpen(const std::string& fileName) {
+    for (kvgui::Document* d : app->documents())
+      if (QFileInfo(d->pathName()).fileName().toStdString() == fileName) return true;
+    return false;
+  }
+  CSingleView* OpenSingle(const char* name, int channels) {
+    EXPECT_TRUE(doctest::WriteLuran(dir.path() / name, channels, 300, 100.0, 10.0,
+                                    [](int c, std::uint64_t) { return 1.0 + c; }));
+    return FirstView<CSingleView>(app->OpenDocumentFile(QString::fromStdString((dir.path() / name).string())));
+  }
+};
+
+}  // namespace
+
+TEST_F(SharedOperationsTest, TheCommandsAreEnabledInTheDataWindows) {
+  start();
+  CSingleView* view = OpenSingle("ONE.RMS", 2);
+  ASSERT_NE(view, nullptr);
+  for (int id : {33342, 33344, 33058, 32939}) {
+    kvgui::CommandState s;
+    view->dispatchUpdate(id, s);
+    EXPECT_TRUE(s.enabled) << id;
+  }
+}
+
+TEST_F(SharedOperationsTest, ExcelConversionWritesTheWorkbookBesideTheFile) {
+  start();
+  CSingleView* view = OpenSingle("RUN.RMS", 2);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->dispatch(33342));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "RUN_ex.XLSx"));
+  EXPECT_TRUE(report.texts().empty());
+}
+
+TEST_F(SharedOperationsTest, EndsToZeroBacksUpAndOpensTheSingleFileAsATimePlot) {
+  start();
+  CSingleView* view = OpenSingle("ENDS.RMS", 1);
+  ASSERT_NE(view, nullptr);
+  report.queueAnswer(kv::MsgAnswer::Yes);  // make backups
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<CAnfang*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    shown = true;
+    kvtest::SaveScreen(dlg, "EndsToZero-transition");
+    dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  ASSERT_TRUE(view->dispatch(33344));
+  EXPECT_TRUE(shown);
+  ASSERT_FALSE(report.requests().empty());
+  EXPECT_NE(report.requests()[0].text.find("(_BCK.*)"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "ENDS_BCK.RMS"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "ENDS_BCK.DTA"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "ENDS.BCK"));
+  int plots = 0;
+  for (kvgui::Document* d : app->documents()) plots += d->title().endsWith(".PLT") ? 1 : 0;
+  EXPECT_GE(plots, 1);
+}
+
+TEST_F(SharedOperationsTest, ChannelExtractRemembersTheChoiceAndWritesTheChannels) {
+  start();
+  CSingleView* view = OpenSingle("FOUR.RMS", 4);
+  ASSERT_NE(view, nullptr);
+  std::vector<std::uint32_t> offered;
+  SharedOperationHooks().chooseChannels = [&](std::vector<std::uint32_t>& list) {
+    offered = list;
+    list = {(2u << 16) | 1u, (4u << 16) | 1u};
+    return true;
+  };
+  const std::string out = (dir.path() / "CUT.RMS").string();
+  SharedOperationHooks().chooseOutput = [&](const std::string&) { return out; };
+  ASSERT_TRUE(view->dispatch(33058));
+  // First use: channel 1 was offered.
+  ASSERT_EQ(offered.size(), 1u);
+  EXPECT_EQ(offered[0], (1u << 16) | 1u);
+  EXPECT_EQ(kv::Profile::user().getString("Last_used", "Time Extract", ""), "2 4 ");
+  ASSERT_TRUE(std::filesystem::exists(out));
+  // The next run offers the remembered channels; a cancel keeps them.
+  SharedOperationHooks().chooseChannels = [&](std::vector<std::uint32_t>& list) {
+    offered = list;
+    list.clear();
+    return false;
+  };
+  view->dispatch(33058);
+  ASSERT_EQ(offered.size(), 2u);
+  EXPECT_EQ(offered[1], (4u << 16) | 1u);
+  EXPECT_EQ(kv::Profile::user().getString("Last_used", "Time Extract", ""), "2 4 ");
+}
+
+TEST_F(SharedOperationsTest, CountingResultTransformationsOpenTheirCopies) {
+  const std::string bytes = doctest::CountingResultBytes(400, 16, {{-100.0, 100.0}});
+  doctest::WriteFileBytes(dir.path() / "A.RAI", bytes);
+  start();
+  auto* view = FirstView<CRainSView>(app->OpenDocumentFile(QString::fromStdString((dir.path() / "A.RAI").string())));
+  ASSERT_NE(view, nullptr);
+  for (int id : {33337, 33261}) {
+    kvgui::CommandState s;
+    view->dispatchUpdate(id, s);
+    EXPECT_TRUE(s.enabled) << id;
+  }
+  // Without a mean-stress kind the copy is a plain one under "_no", opened as a document.
+  ASSERT_TRUE(view->dispatch(33337));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "A_no.RAI"));
+  EXPECT_TRUE(IsOpen("A_no.RAI"));
+
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<CRedClass*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    shown = true;
+    dlg->newCountEdit()->setText("4");
+    kvtest::SaveScreen(dlg, "ClassReduction-dialog");
+    dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  ASSERT_TRUE(view->dispatch(33261));
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "A_class.RAI"));
+  EXPECT_TRUE(IsOpen("A_class.RAI"));
+  EXPECT_TRUE(report.texts().empty());
+}
