@@ -575,6 +575,12 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
 }
 
 void CSingleView::OnCommandLineRun(int message, std::string& rest) {
+  CDataDocument* d = dataDocument();
+  if (d && message == kMsgTimeRun) RunCommandLineTimePlot(d->data(), rest, this);
+  // The filter run ends the program; a filter file that is not there leaves it open.
+  if (d && message == kMsgFilterRun && RunCommandLineFilter(d->data(), rest, this))
+    if (CKolvarApp* app = CKolvarApp::instance())
+      if (QWidget* main = app->MainFrame()) QMetaObject::invokeMethod(main, &QWidget::close, Qt::QueuedConnection);
   if (message != kMsgFormulaRun) return;
   // The list is the next word of the command line; what follows stays for the other switches.
   std::string list = kv::trim(rest);

@@ -1,6 +1,7 @@
 #include "gui/shell/SharedOperationCommands.h"
 
 #include <QMetaObject>
+#include <QMessageBox>
 
 #include <algorithm>
 #include <filesystem>
@@ -8,6 +9,8 @@
 
 #include "core/counting/MultiaxialCounting.h"
 #include "core/counting/MultiaxialSelection.h"
+#include "core/dataio/File.h"
+#include "core/documents/CommandLineRuns.h"
 #include "core/documents/CountingTransforms.h"
 #include "core/documents/ExcelConversion.h"
 #include "core/documents/KolvarDoc.h"
@@ -19,6 +22,7 @@
 #include "core/processing/ChannelExtract.h"
 #include "core/processing/LoadCycleReduction.h"
 #include "gui/counting/DamageReductionDialog.h"
+#include "gui/processing/FilterCommands.h"
 #include "gui/counting/MultiDia.h"
 #include "gui/counting/ReductionDialogs.h"
 #include "gui/framework/CommandRouter.h"
@@ -215,6 +219,54 @@ void RunClassReductionCommand(CKolvarDoc& doc, bool project, QWidget* parent) {
   window.setWindowTitle(QString::fromStdString(kv::LoadString(35577)));
   window.show();
   ReduceClassCount(doc, dialog.GetNewClassCount(), host.get(), kv::userReport(), &window);
+}
+
+void RunCommandLineTimePlot(CKolvarDoc& doc, std::string& rest, QWidget* parent) {
+  const std::string text = rest;
+  rest.clear();
+  if (doc.m_files.empty()) return;
+  const CInputfileinfo& first = doc.m_files.front();
+  const CTimePlotRequest r = ParseTimePlotRun(text, static_cast<unsigned>(std::max(1, first.ChannelCount)));
+  if (r.invalidChannels)
+    QMessageBox::warning(parent, QStringLiteral("Error"), QStringLiteral("Parameter contains invalid Characters!"));
+  for (std::size_t k = 0; k < r.unknownOptions.size(); ++k)
+    kv::userReport().show(kv::LoadString(35591), kv::LoadString(35401), kv::MsgIcon::Error);
+  CKolvarApp* app = CKolvarApp::instance();
+  kvgui::DocTemplate* t = app ? app->docTemplate(CKolvarApp::kTimePlotTemplate) : nullptr;
+  auto* plot = t ? qobject_cast<kvgui::CTPlotDocument*>(
+                       t->openDocumentFile(QString::fromStdString(doc.m_folder + first.FileName)))
+                 : nullptr;
+  if (!plot) return;
+  CTPlotDoc& p = plot->tplot();
+  p.SetFileList(&doc.m_files, &doc.m_channels);
+  if (r.channels.size() > 1) {
+    p.m_curves.clear();
+    for (std::size_t k = 1; k < r.channels.size(); ++k) p.m_curves.push_back((r.channels[k] << 16) | 1u);
+  }
+  p.m_layoutMode = static_cast<decltype(p.m_layoutMode)>(r.displayMode);
+  if (r.pictureOutput) p.m_pictureFile = CFilename(r.pictureFile);
+  const double rate = first.SampleRate > 0 ? first.SampleRate : 1.0;
+  const double from = static_cast<double>(first.StartSample > 0 ? first.StartSample - 1 : 0) / rate;
+  const double to = first.EndSample > first.StartSample ? static_cast<double>(first.EndSample) / rate : 0.0;
+  p.LoadChannels(from, to > from ? to : p.GetMaxDuration());
+  plot->updateAllViews(nullptr);
+}
+
+bool RunCommandLineFilter(CKolvarDoc& doc, std::string& rest, QWidget* parent) {
+  const std::string text = rest;
+  rest.clear();
+  const CFilterRequest r = ParseFilterRun(text, [](const std::string& n) {
+    std::error_code ec;
+    return !n.empty() && std::filesystem::is_regular_file(FindFileIgnoringCase(n), ec);
+  });
+  if (!r.missing.empty() || r.filterFile.empty()) {
+    kv::userReport().show(kv::LoadString(35590), kv::LoadString(35401), kv::MsgIcon::Error);
+    return false;
+  }
+  if (doc.m_files.empty()) return false;
+  const std::unique_ptr<CGuiDocumentHost> host = Host();
+  kvgui::RunFilterDialog(doc, host.get(), FindFileIgnoringCase(r.filterFile).string(), r.secondFile, true, parent);
+  return true;
 }
 
 void RegisterSharedOperationCommands(kvgui::CommandTarget& view, QWidget* parent,

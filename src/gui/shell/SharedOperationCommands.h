@@ -38,5 +38,11 @@ void RunMultiaxialRainflowCommand(CKolvarDoc& doc, QWidget* parent);
 // mode 0 "Lastspiel Reduktion", 1 "Datenreduktion im Zeitbereich".
 void RunLoadCycleReductionCommand(CKolvarDoc& doc, int mode, QWidget* parent);
 void RunRepairCommand(CKolvarDoc& doc, QWidget* parent);
+// The command line's "time" run: the channel list and options of `rest` (consumed), the
+// document's first file in a new time plot.
+void RunCommandLineTimePlot(CKolvarDoc& doc, std::string& rest, QWidget* parent);
+// The command line's "filt" run: the last filter/cut pair of `rest` (consumed) through the
+// filter dialog; false (after a message) when a filter file does not exist.
+bool RunCommandLineFilter(CKolvarDoc& doc, std::string& rest, QWidget* parent);
 void RunMeanStressCommand(CKolvarDoc& doc, QWidget* parent);
 void RunClassReductionCommand(CKolvarDoc& doc, bool project, QWidget* parent);

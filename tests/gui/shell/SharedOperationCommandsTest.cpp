@@ -17,6 +17,8 @@
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/RainSDocView.h"
 #include "gui/shell/SharedOperationCommands.h"
+#include "core/filetools/CommandLine.h"
+#include "gui/timeplot/TPlotView.h"
 #include "gui/tools/ParameterDialogs.h"
 #include "platform/Profile.h"
 
@@ -151,4 +153,27 @@ TEST_F(SharedOperationsTest, CountingResultTransformationsOpenTheirCopies) {
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "A_class.RAI"));
   EXPECT_TRUE(IsOpen("A_class.RAI"));
   EXPECT_TRUE(report.texts().empty());
+}
+
+TEST_F(SharedOperationsTest, CommandLineTimePlotShowsTheListedChannelsInItsMode) {
+  start();
+  CSingleView* view = OpenSingle("CL.RMS", 3);
+  ASSERT_NE(view, nullptr);
+  std::string rest = "2,3 -h";
+  view->OnCommandLineRun(kMsgTimeRun, rest);
+  EXPECT_TRUE(rest.empty());
+  kvgui::CTPlotDocument* plot = nullptr;
+  for (kvgui::Document* d : app->documents())
+    if (auto* p = qobject_cast<kvgui::CTPlotDocument*>(d)) plot = p;
+  ASSERT_NE(plot, nullptr);
+  const CXUIntArray& curves = plot->tplot().m_curves;
+  ASSERT_EQ(curves.size(), 2u);
+  EXPECT_EQ(curves[0], (2u << 16) | 1u);
+  EXPECT_EQ(curves[1], (3u << 16) | 1u);
+  EXPECT_EQ(plot->tplot().m_layoutMode, 0x40u);
+  // A filter file that does not exist: the message, and no filter runs.
+  std::string filt = "NOFILTER.FIL";
+  view->OnCommandLineRun(kMsgFilterRun, filt);
+  ASSERT_FALSE(report.texts().empty());
+  EXPECT_EQ(report.texts().back(), "Angegebene Datei konnte nicht geöffnet werden!");
 }
