@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -38,27 +39,24 @@ bool CopyOver(const CFilename& from, const CFilename& to, kv::UserReport& report
   return !ec;
 }
 
-// The matrices of a rainflow result, one per channel, (classes + 1)^2 cells each.
-std::vector<std::vector<double>> ReadMatrices(CRPCFile& f) {
-  const std::size_t e = static_cast<std::size_t>(std::max(0, f.GetClassCount())) + 1;
-  std::vector<std::vector<double>> out(static_cast<std::size_t>(std::max(0, f.GetChannelCount())));
-  for (std::size_t c = 0; c < out.size(); ++c) {
-    out[c].assign(e * e, 0.0);
-    f.ReadCountMatrixDouble(static_cast<int>(c + 1), 0, 0, 0, out[c].data(), nullptr);
-  }
-  return out;
-}
+// Counting results above this class count are not re-classed: every counting of the program
+// stays below it, and a header claiming more would make each matrix huge.
+constexpr int kMaxClasses = 512;
 
-// Writes `matrices` (classes + 1)^2 cells each, with the class ranges of `classes`, as a
-// rainflow result at `target`, the source's header as the template. Written under a temporary
-// name and renamed over the target only when complete.
-bool WriteResult(CRPCFile& source, const CFilename& target, int classCount,
-                 std::vector<CMainClassInfo> classes, const std::vector<std::vector<double>>& matrices,
-                 kv::UserReport& report) {
+// One channel's matrix of a rainflow result, (classes + 1)^2 cells, rewritten in place.
+using MatrixStep = std::function<void(int channel, std::vector<double>& matrix)>;
+
+// Writes a rainflow result at `target` with the class ranges of `classes`, the source's header
+// as the template; channel by channel the source's matrix is read, handed to `step` and
+// written, so that only one matrix is held at a time. Written under a temporary name and
+// renamed over the target only when complete.
+bool WriteResult(CRPCFile& source, const CFilename& target, int classCount, std::vector<CMainClassInfo> classes,
+                 const MatrixStep& step, kv::UserReport& report) {
   std::vector<CMainClassInfo> templateClasses;
   std::vector<std::vector<int>> lists;
   BuildChannelLists(source, templateClasses, lists);
   const CFilename temporary(std::string(target) + ".~tmp");
+  const std::size_t e = static_cast<std::size_t>(std::max(0, source.GetClassCount())) + 1;
   bool ok = false;
   {
     auto out = std::make_unique<CRPCFile>(temporary);
@@ -67,8 +65,13 @@ bool WriteResult(CRPCFile& source, const CFilename& target, int classCount,
         ok = out->WriteResultHeader(1, source.GetSampleCount(-1), classCount, &source, &lists, &classes,
                                     "Rainflow", 400) != 0 &&
              out->ReadHeader(0) && out->GetClassCount() == classCount;
-        for (std::size_t c = 0; ok && c < matrices.size(); ++c)
-          out->WriteCountMatrixDouble(static_cast<int>(c + 1), 0, 0, 0, matrices[c].data());
+        std::vector<double> matrix;
+        for (int c = 1; ok && c <= source.GetChannelCount(); ++c) {
+          matrix.assign(e * e, 0.0);
+          source.ReadCountMatrixDouble(c, 0, 0, 0, matrix.data(), nullptr);
+          step(c, matrix);
+          out->WriteCountMatrixDouble(c, 0, 0, 0, matrix.data());
+        }
         out->Close();
       } catch (const std::exception&) {
         ok = false;
@@ -85,6 +88,12 @@ bool WriteResult(CRPCFile& source, const CFilename& target, int classCount,
     return false;
   }
   return true;
+}
+
+bool ClassCountUsable(const CRPCFile& f, const CFilename& path, kv::UserReport& report) {
+  if (f.GetClassCount() >= 1 && f.GetClassCount() <= kMaxClasses) return true;
+  report.show(std::string(path) + ":\n" + kv::LoadString(35421), kv::LoadString(35401), kv::MsgIcon::Error);
+  return false;
 }
 
 CMainClassInfo ClassRecord(double upper, double lower, int classCount) {
@@ -152,17 +161,21 @@ CTransformOutcome ApplyMeanStressSensitivity(CKolvarDoc& doc, CDocumentHost* hos
       outcome.plain.push_back(copyName);
       continue;
     }
-    const int classCount = in->GetClassCount();
-    std::vector<std::vector<double>> matrices = ReadMatrices(*in);
-    std::vector<CMainClassInfo> classes;
-    for (std::size_t c = 0; c < matrices.size(); ++c) {
-      const double a = c + 1 < amplitudes.size() ? std::fabs(amplitudes[c + 1]) : 0.0;
-      const double upper = 1.1 * a, lower = -1.1 * a;
-      TransformMatrixToZeroMean(matrices[c].data(), static_cast<int>(c + 1), doc.m_damageParams, in.get(),
-                                upper, lower);
-      classes.push_back(ClassRecord(upper, lower, classCount));
+    if (!ClassCountUsable(*in, source, report)) {
+      outcome.plain.push_back(copyName);
+      continue;
     }
-    if (!WriteResult(*in, copy, classCount, classes, matrices, report)) outcome.plain.push_back(copyName);
+    const int classCount = in->GetClassCount();
+    std::vector<CMainClassInfo> classes;
+    for (int c = 1; c <= in->GetChannelCount(); ++c) {
+      const double a = static_cast<std::size_t>(c) < amplitudes.size() ? std::fabs(amplitudes[static_cast<std::size_t>(c)]) : 0.0;
+      classes.push_back(ClassRecord(1.1 * a, -1.1 * a, classCount));
+    }
+    const MatrixStep step = [&](int c, std::vector<double>& m) {
+      const CMainClassInfo& r = classes[static_cast<std::size_t>(c - 1)];
+      TransformMatrixToZeroMean(m.data(), c, doc.m_damageParams, in.get(), r.Upper, r.Lower);
+    };
+    if (!WriteResult(*in, copy, classCount, classes, step, report)) outcome.plain.push_back(copyName);
   }
 
   // The result project is to be shown.
@@ -192,24 +205,28 @@ CTransformOutcome ReduceClassCount(CKolvarDoc& doc, int classes, CDocumentHost* 
       outcome.stopped = true;
       return outcome;
     }
+    if (!ClassCountUsable(*in, source, report)) {
+      outcome.stopped = true;
+      return outcome;
+    }
     const int from = in->GetClassCount();
     if (classes < 1 || classes >= from) {
       report.show(kv::format(kv::LoadString(39422).c_str(), from - 1), kv::LoadString(35401), kv::MsgIcon::Error);
       outcome.stopped = true;
       return outcome;
     }
-    std::vector<std::vector<double>> matrices = ReadMatrices(*in);
+    // The new range is the source's own: from class 0 to class `from` of each channel.
     std::vector<CMainClassInfo> records;
+    for (int c = 1; c <= in->GetChannelCount(); ++c)
+      records.push_back(ClassRecord(in->RawToPhysical(c, from, 2), in->RawToPhysical(c, 0, 2), classes));
     const std::size_t f = static_cast<std::size_t>(classes) + 1;
-    for (std::size_t c = 0; c < matrices.size(); ++c) {
+    const MatrixStep step = [&](int c, std::vector<double>& m) {
       double upper = 0.0, lower = 0.0;
-      ReduceMatrixClasses(matrices[c].data(), static_cast<int>(c + 1), doc.m_damageParams, in.get(), classes,
-                          &upper, &lower);
-      matrices[c].resize(f * f);  // the re-classed cells lie at the front
-      records.push_back(ClassRecord(upper, lower, classes));
-    }
+      ReduceMatrixClasses(m.data(), c, doc.m_damageParams, in.get(), classes, &upper, &lower);
+      m.resize(f * f);  // the re-classed cells lie at the front
+    };
     const CFilename copyName = TransformedCopyName(r.FileName, suffix);
-    if (!WriteResult(*in, CFilename(doc.m_folder + copyName), classes, records, matrices, report)) continue;
+    if (!WriteResult(*in, CFilename(doc.m_folder + copyName), classes, records, step, report)) continue;
     outcome.written.push_back(copyName);
   }
   OpenCopies(host, doc, suffix, outcome);

@@ -192,7 +192,8 @@ TEST_F(CountingTransforms, ClassReductionStopsAtAResultThatIsNoMatrixOrHasTooFew
     int classes;
   };
   for (const Case& c : {Case{"time at level", doctest::CountingResultBytes(501, 16, {{-1.0, 1.0}}), 4},
-                        Case{"as many classes as asked", TransformResult(16, {}), 16}}) {
+                        Case{"as many classes as asked", TransformResult(16, {}), 16},
+                        Case{"more classes than any counting has", TransformResult(513, {}), 4}}) {
     SCOPED_TRACE(c.what);
     doc.m_files.clear();
     report.clear();
@@ -204,7 +205,7 @@ TEST_F(CountingTransforms, ClassReductionStopsAtAResultThatIsNoMatrixOrHasTooFew
     EXPECT_EQ(report.texts().size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "T_class.RAI"));
     // A copy made before the stop stays when the first file could be reduced.
-    EXPECT_EQ(std::filesystem::exists(dir.path() / "A_class.RAI"), c.classes == 4);
+    EXPECT_EQ(std::filesystem::exists(dir.path() / "A_class.RAI"), c.classes == 4) << report.texts()[0];
   }
 }
 
