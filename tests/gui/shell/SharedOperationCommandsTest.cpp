@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cmath>
+
 #include "ShellFixture.h"
 #include "TestScreens.h"
 #include "core/documents/CountingResultBytes.h"
@@ -176,4 +178,29 @@ TEST_F(SharedOperationsTest, CommandLineTimePlotShowsTheListedChannelsInItsMode)
   view->OnCommandLineRun(kMsgFilterRun, filt);
   ASSERT_FALSE(report.texts().empty());
   EXPECT_EQ(report.texts().back(), "Angegebene Datei konnte nicht geöffnet werden!");
+}
+
+TEST_F(SharedOperationsTest, LoadCycleReductionOfASingleFileOpensTheReducedFile) {
+  start();
+  ASSERT_TRUE(doctest::WriteLuran(dir.path() / "LC.RMS", 2, 400, 100.0, 100.0, [](int c, std::uint64_t k) {
+    return 40.0 * std::sin(0.3 * static_cast<double>(k) * c) + 5.0 * std::sin(2.1 * static_cast<double>(k));
+  }));
+  auto* view = FirstView<CSingleView>(app->OpenDocumentFile(QString::fromStdString((dir.path() / "LC.RMS").string())));
+  ASSERT_NE(view, nullptr);
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<CPeak_Vall*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    shown = true;
+    dlg->percentEdit()->setText("10");
+    kvtest::SaveScreen(dlg, "LoadCycleReduction-dialog");
+    dlg->okButton()->click();
+  });
+  ASSERT_TRUE(view->dispatch(32923));
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "LC_10P_1K_RFR.RMS")) << (report.texts().empty() ? "" : report.texts()[0]);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "LC_MULTI.PEAK"));
+  bool plotted = false;
+  for (kvgui::Document* d : app->documents()) plotted |= qobject_cast<kvgui::CTPlotDocument*>(d) != nullptr;
+  EXPECT_TRUE(plotted);
 }
