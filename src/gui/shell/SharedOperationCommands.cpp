@@ -39,6 +39,11 @@
 
 namespace {
 
+// The infix of the multiaxial project's members: the combined files are written "_MULTI"
+// (MakeMultiFileName), and on a file system that tells cases apart the project must name them
+// as written.
+const char* const kMultiaxialInfix = "_MULTI";
+
 std::unique_ptr<CGuiDocumentHost> Host() {
   CKolvarApp* app = CKolvarApp::instance();
   return app ? std::make_unique<CGuiDocumentHost>(*app) : nullptr;
@@ -133,7 +138,7 @@ void RunMultiaxialRainflowCommand(CKolvarDoc& doc, QWidget* parent) {
   // Only a complete run is shown: a project over files that were never written would not open.
   if (written != 1) return;
   if (const std::unique_ptr<CGuiDocumentHost> host = Host())
-    OpenProcessingResults(*host, &doc, "_multi", doc.m_files, "time", CFilename(), "", 0, "", 1);
+    OpenProcessingResults(*host, &doc, kMultiaxialInfix, doc.m_files, "time", CFilename(), "", 0, "", 1);
 }
 
 void RunRepairCommand(CKolvarDoc& doc, QWidget* parent) {

@@ -14,7 +14,9 @@
 #include "ShellFixture.h"
 #include "TestScreens.h"
 #include "core/documents/CountingResultBytes.h"
+#include "core/documents/KolvarDoc.h"
 #include "core/documents/SyntheticLuran.h"
+#include "gui/counting/MultiDia.h"
 #include "gui/counting/ReductionDialogs.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/RainSDocView.h"
@@ -203,4 +205,34 @@ TEST_F(SharedOperationsTest, LoadCycleReductionOfASingleFileOpensTheReducedFile)
   bool plotted = false;
   for (kvgui::Document* d : app->documents()) plotted |= qobject_cast<kvgui::CTPlotDocument*>(d) != nullptr;
   EXPECT_TRUE(plotted);
+}
+
+namespace {
+class SharedOperationsExampleTest : public ExampleShellTest {};
+}  // namespace
+
+// The multiaxial counting of the example project opens a project over the combined files as
+// they were written.
+TEST_F(SharedOperationsExampleTest, MultiaxialCountingOpensAProjectOverTheCombinedFiles) {
+  kvgui::Document* prj = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT.PRJ").string()));
+  ASSERT_NE(prj, nullptr);
+  auto* view = dynamic_cast<CProjektView*>(prj->views().front());
+  ASSERT_NE(view, nullptr);
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<CMultiDia*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    kvtest::SaveScreen(dlg, "MultiaxialCounting-project");
+    dlg->okButton()->click();
+  });
+  ASSERT_TRUE(view->dispatch(32939));
+  kvgui::Document* multi = nullptr;
+  for (kvgui::Document* d : app->documents())
+    if (QFileInfo(d->pathName()).fileName().contains("_MULTI")) multi = d;
+  ASSERT_NE(multi, nullptr) << (report.texts().empty() ? "" : report.texts().back());
+  auto* dd = qobject_cast<CDataDocument*>(multi);
+  ASSERT_NE(dd, nullptr);
+  ASSERT_EQ(dd->data().m_files.size(), 3u);
+  for (const CInputfileinfo& r : dd->data().m_files)
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(std::string(dd->data().m_folder)) / std::string(r.FileName)))
+        << r.FileName;
 }
