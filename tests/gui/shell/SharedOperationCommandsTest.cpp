@@ -208,7 +208,13 @@ TEST_F(SharedOperationsTest, LoadCycleReductionOfASingleFileOpensTheReducedFile)
 }
 
 namespace {
-class SharedOperationsExampleTest : public ExampleShellTest {};
+class SharedOperationsExampleTest : public ExampleShellTest {
+ protected:
+  void TearDown() override {
+    SharedOperationHooks() = {};
+    ExampleShellTest::TearDown();
+  }
+};
 }  // namespace
 
 // The multiaxial counting of the example project opens a project over the combined files as
@@ -235,4 +241,24 @@ TEST_F(SharedOperationsExampleTest, MultiaxialCountingOpensAProjectOverTheCombin
   for (const CInputfileinfo& r : dd->data().m_files)
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(std::string(dd->data().m_folder)) / std::string(r.FileName)))
         << r.FileName;
+}
+
+// A project's extract remembers the channels only after a run wrote the file.
+TEST_F(SharedOperationsExampleTest, ProjectExtractRemembersTheChoiceOnlyAfterARun) {
+  kvgui::Document* prj = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT.PRJ").string()));
+  ASSERT_NE(prj, nullptr);
+  auto* view = dynamic_cast<CProjektView*>(prj->views().front());
+  ASSERT_NE(view, nullptr);
+  SharedOperationHooks().chooseChannels = [](std::vector<std::uint32_t>& list) {
+    list = {(3u << 16) | 1u};
+    return true;
+  };
+  SharedOperationHooks().chooseOutput = [](const std::string&) { return std::string(); };  // cancelled
+  ASSERT_TRUE(view->dispatch(33058));
+  EXPECT_EQ(kv::Profile::user().getString("Last_used", "Time Extract", "-"), "-");
+  const std::string out = (data / "EXTRACT.RMS").string();
+  SharedOperationHooks().chooseOutput = [&](const std::string&) { return out; };
+  ASSERT_TRUE(view->dispatch(33058));
+  EXPECT_TRUE(std::filesystem::exists(out));
+  EXPECT_EQ(kv::Profile::user().getString("Last_used", "Time Extract", "-"), "3 ");
 }
