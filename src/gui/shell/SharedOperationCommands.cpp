@@ -44,12 +44,12 @@ namespace {
 // as written.
 const char* const kMultiaxialInfix = "_MULTI";
 
-std::unique_ptr<CGuiDocumentHost> Host() {
+std::unique_ptr<CGuiDocumentHost> SharedOpsHost() {
   CKolvarApp* app = CKolvarApp::instance();
   return app ? std::make_unique<CGuiDocumentHost>(*app) : nullptr;
 }
 
-void OpenAsTimePlot(const CFilename& path) {
+void SharedOpsOpenTimePlot(const CFilename& path) {
   CKolvarApp* app = CKolvarApp::instance();
   if (!app) return;
   if (kvgui::DocTemplate* t = app->docTemplate(CKolvarApp::kTimePlotTemplate))
@@ -84,7 +84,7 @@ void RunEndsToZeroCommand(CKolvarDoc& doc, QWidget* parent) {
     out = CSing_Proj::PullEndsToZero(doc, backup, std::max<std::uint32_t>(2, dialog.m_nPoints), kv::userReport(),
                                      &window);
   }
-  if (doc.m_files.size() == 1 && out.changed == 1) OpenAsTimePlot(out.last);
+  if (doc.m_files.size() == 1 && out.changed == 1) SharedOpsOpenTimePlot(out.last);
 }
 
 void RunChannelExtractCommand(CKolvarDoc& doc, bool project, QWidget* parent) {
@@ -109,7 +109,7 @@ void RunChannelExtractCommand(CKolvarDoc& doc, bool project, QWidget* parent) {
   if (!merge.IsReady()) return;
   const std::string output = ChooseMergeOutput(merge.OutputProposal(), parent, SharedOperationHooks().chooseOutput);
   if (output.empty()) return;
-  const std::unique_ptr<CGuiDocumentHost> host = Host();
+  const std::unique_ptr<CGuiDocumentHost> host = SharedOpsHost();
   merge.SetDocumentHost(host.get());
   bool written = false;
   {
@@ -137,7 +137,7 @@ void RunMultiaxialRainflowCommand(CKolvarDoc& doc, QWidget* parent) {
   }
   // Only a complete run is shown: a project over files that were never written would not open.
   if (written != 1) return;
-  if (const std::unique_ptr<CGuiDocumentHost> host = Host())
+  if (const std::unique_ptr<CGuiDocumentHost> host = SharedOpsHost())
     OpenProcessingResults(*host, &doc, kMultiaxialInfix, doc.m_files, "time", CFilename(), "", 0, "", 1);
 }
 
@@ -197,17 +197,17 @@ void RunLoadCycleReductionCommand(CKolvarDoc& doc, int mode, QWidget* parent) {
   // Only what was written is shown.
   if (doc.m_files.size() == 1) {
     const CFilename result = mode == 1 ? out.result : (out.outputs.empty() ? CFilename() : CFilename(doc.m_folder + out.outputs.front()));
-    if (!result.empty() && std::filesystem::exists(result.ToPath())) OpenAsTimePlot(result);
+    if (!result.empty() && std::filesystem::exists(result.ToPath())) SharedOpsOpenTimePlot(result);
     return;
   }
   if (mode == 0 && !out.done.empty())
-    if (const std::unique_ptr<CGuiDocumentHost> host = Host())
+    if (const std::unique_ptr<CGuiDocumentHost> host = SharedOpsHost())
       OpenProcessingResults(*host, &doc, out.suffix, out.done, "file", CFilename(), "", 0, "", 1);
 }
 
 void RunMeanStressCommand(CKolvarDoc& doc, QWidget*) {
   if (doc.m_files.empty()) return;
-  const std::unique_ptr<CGuiDocumentHost> host = Host();
+  const std::unique_ptr<CGuiDocumentHost> host = SharedOpsHost();
   ApplyMeanStressSensitivity(doc, host.get(), kv::userReport());
 }
 
@@ -215,7 +215,7 @@ void RunClassReductionCommand(CKolvarDoc& doc, bool project, QWidget* parent) {
   if (doc.m_files.empty()) return;
   CRedClass dialog(doc, parent);
   if (dialog.doModal() != QDialog::Accepted) return;
-  const std::unique_ptr<CGuiDocumentHost> host = Host();
+  const std::unique_ptr<CGuiDocumentHost> host = SharedOpsHost();
   if (!project) {
     ReduceClassCount(doc, dialog.GetNewClassCount(), host.get(), kv::userReport());
     return;
@@ -269,7 +269,7 @@ bool RunCommandLineFilter(CKolvarDoc& doc, std::string& rest, QWidget* parent) {
     return false;
   }
   if (doc.m_files.empty()) return false;
-  const std::unique_ptr<CGuiDocumentHost> host = Host();
+  const std::unique_ptr<CGuiDocumentHost> host = SharedOpsHost();
   kvgui::RunFilterDialog(doc, host.get(), FindFileIgnoringCase(r.filterFile).string(), r.secondFile, true, parent);
   return true;
 }
