@@ -70,7 +70,7 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32843, "Daten&konvertierung", true},
     {32890, "&Merge", true},
     {32893, "&Integration - Differentation", true},
-    {32859, "Campbell/Waterfall", false},
+    {32859, "Campbell/Waterfall", true},
     {32923, "Lastspiel Reduktion", false},
     {32925, "Remove_Mean", true},
     {32927, "Signalaussteuerung", false},
@@ -150,7 +150,7 @@ constexpr SingleCommand kSingleCommands[] = {
     {2, 32923, "Lastspiel Reduktion", ALL, false},
     {2, 33087, "Datenreduktion im Zeitbereich", ALL, false},
     {3, 32841, "Power Spectrum", ALL, true},
-    {3, 32859, "Campbell/Waterfall", ALL, false},
+    {3, 32859, "Campbell/Waterfall", ALL, true},
     {3, 33070, "Order Cut", ALL, true},
     {3, 33083, "Editieren von Frequenzdateien", M4 | M7 | M34, false},
     {4, 32791, "&Editieren Header", ALL, true},
@@ -451,6 +451,9 @@ void CDataDocView::RegisterCountingCommands() {
 void CDataDocView::RegisterFrequencyCommands(bool singleFile) {
   onCommand(32841, [this] {
     if (CDataDocument* d = dataDocument()) RunPowerSpectrumCommand(d->data(), this);
+  });
+  onCommand(32859, [this] {
+    if (CDataDocument* d = dataDocument()) RunWaterfallCommand(d->data(), this);
   });
   if (!singleFile) return;
   onCommand(33070, [this] {

@@ -4,6 +4,9 @@
 // settings; the runs are core's.
 class CKolvarDoc;
 class QWidget;
+namespace kvgui {
+class CWaterDocument;
+}
 
 // "Power Spectrum": the dialog runs the spectra itself; true after a complete run.
 bool RunPowerSpectrumCommand(CKolvarDoc& doc, QWidget* parent);
@@ -12,3 +15,7 @@ bool RunOrderCutCommand(CKolvarDoc& doc, QWidget* parent);
 // "Ordercut": the order list, then the order spectra of every file (also after Cancel, which
 // leaves the list empty and gives the plain spectra). True when every file was processed.
 bool RunOrderSpectraCommand(CKolvarDoc& doc, QWidget* parent);
+// "Campbell/Waterfall": the dialog, then a waterfall window on the chosen file with the spectra
+// of the chosen range. The window, or null after Cancel (or without the waterfall template).
+// A scratch file that cannot be made leaves the window open without spectra.
+kvgui::CWaterDocument* RunWaterfallCommand(CKolvarDoc& doc, QWidget* parent);
