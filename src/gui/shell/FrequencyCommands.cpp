@@ -14,6 +14,7 @@
 #include "gui/frequency/OrderCutDialog.h"
 #include "gui/frequency/OrderSpectraDialog.h"
 #include "gui/frequency/PowerDialog.h"
+#include "gui/frequency/StatisticsChoiceDialog.h"
 #include "gui/frequency/WaterfallDialog.h"
 #include "gui/plots/WaterView.h"
 #include "gui/shell/KolvarApp.h"
@@ -84,4 +85,14 @@ kvgui::CWaterDocument* RunWaterfallCommand(CKolvarDoc& doc, QWidget* parent) {
   QApplication::restoreOverrideCursor();
   wd->updateAllViews(nullptr);
   return wd;
+}
+
+bool ChooseStatisticsOutputs(CKolvarDoc& doc, QWidget* parent) {
+  if (doc.m_switches.size() < 2) doc.m_switches.resize(2, 0);
+  kvgui::CSubStatistik dialog(static_cast<int>(doc.m_switches[1]), parent);
+  if (dialog.doModal() != QDialog::Accepted) return false;
+  int bits = 0;
+  dialog.GetSelection(&bits);
+  doc.m_switches[1] = static_cast<unsigned>(bits);
+  return true;
 }

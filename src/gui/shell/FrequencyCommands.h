@@ -19,3 +19,6 @@ bool RunOrderSpectraCommand(CKolvarDoc& doc, QWidget* parent);
 // of the chosen range. The window, or null after Cancel (or without the waterfall template).
 // A scratch file that cannot be made leaves the window open without spectra.
 kvgui::CWaterDocument* RunWaterfallCommand(CKolvarDoc& doc, QWidget* parent);
+// "Statisikberechnung", first half: the statistics outputs of the document (its second switch
+// word) chosen in the dialog. True after OK, when the caller runs the batch.
+bool ChooseStatisticsOutputs(CKolvarDoc& doc, QWidget* parent);
