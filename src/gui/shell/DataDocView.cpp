@@ -152,7 +152,7 @@ constexpr SingleCommand kSingleCommands[] = {
     {3, 32841, "Power Spectrum", ALL, true},
     {3, 32859, "Campbell/Waterfall", ALL, true},
     {3, 33070, "Order Cut", ALL, true},
-    {3, 33083, "Editieren von Frequenzdateien", M4 | M7 | M34, false},
+    {3, 33083, "Editieren von Frequenzdateien", M4 | M7 | M34, true},
     {4, 32791, "&Editieren Header", ALL, true},
     {4, 32885, "Lurandatensatzbeschreibung", M4, true},
     {4, 33198, "Ergebnisdateien löschen", M4 | M7 | M34, true},
@@ -470,6 +470,7 @@ void CDataDocView::RegisterFrequencyCommands(bool singleFile) {
     if (CDataDocument* d = dataDocument()) RunWaterfallCommand(d->data(), this);
   });
   if (!singleFile) return;
+  onCommand(33083, [this] { RunMatrixEditCommand(this); });
   onCommand(33070, [this] {
     if (CDataDocument* d = dataDocument()) RunOrderCutCommand(d->data(), this);
   });

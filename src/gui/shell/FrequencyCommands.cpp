@@ -1,6 +1,7 @@
 #include "gui/shell/FrequencyCommands.h"
 
 #include <QApplication>
+#include <QFileDialog>
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +14,7 @@
 #include "gui/framework/ProgressWindows.h"
 #include "gui/frequency/OrderCutDialog.h"
 #include "gui/frequency/OrderSpectraDialog.h"
+#include "gui/frequency/MatrixValueDialog.h"
 #include "gui/frequency/PowerDialog.h"
 #include "gui/frequency/StatisticsChoiceDialog.h"
 #include "gui/frequency/WaterfallDialog.h"
@@ -95,4 +97,15 @@ bool ChooseStatisticsOutputs(CKolvarDoc& doc, QWidget* parent) {
   dialog.GetSelection(&bits);
   doc.m_switches[1] = static_cast<unsigned>(bits);
   return true;
+}
+
+bool RunMatrixEditCommand(QWidget* parent, const std::string& path) {
+  std::string file = path;
+  if (file.empty())
+    file = QFileDialog::getOpenFileName(parent, QString(), QString(),
+                                        "Matrix-Dateien (*.PSD *.TRN);;Alle Dateien (*.*)")
+               .toStdString();
+  if (file.empty()) return false;
+  kvgui::CMatrixValue dialog{CFilename(file), parent};
+  return dialog.doModal() == QDialog::Accepted;
 }

@@ -2,6 +2,8 @@
 // The frequency analyses as the data windows start them: the power spectrum of the document's
 // files, the order cut of its first file and the order spectra. The dialogs fill the runs'
 // settings; the runs are core's.
+#include <string>
+
 class CKolvarDoc;
 class QWidget;
 namespace kvgui {
@@ -22,3 +24,6 @@ kvgui::CWaterDocument* RunWaterfallCommand(CKolvarDoc& doc, QWidget* parent);
 // "Statisikberechnung", first half: the statistics outputs of the document (its second switch
 // word) chosen in the dialog. True after OK, when the caller runs the batch.
 bool ChooseStatisticsOutputs(CKolvarDoc& doc, QWidget* parent);
+// "Editieren von Frequenzdateien": the value editor on a frequency matrix file, asked for when
+// `path` is empty. True when the edits were saved.
+bool RunMatrixEditCommand(QWidget* parent, const std::string& path = {});

@@ -15,11 +15,13 @@
 #include "core/documents/KolvarDoc.h"
 #include "gui/frequency/OrderCutDialog.h"
 #include "gui/frequency/OrderSpectraDialog.h"
+#include "gui/frequency/MatrixValueDialog.h"
 #include "gui/frequency/PowerDialog.h"
 #include "gui/frequency/StatisticsChoiceDialog.h"
 #include "gui/frequency/WaterfallDialog.h"
 #include "gui/plots/WaterView.h"
 #include "gui/shell/DataDocView.h"
+#include "gui/shell/FrequencyCommands.h"
 
 namespace {
 
@@ -88,6 +90,19 @@ TEST_F(FrequencyCommandsTest, OrderCutWritesItsFileAndOrderSpectraTheirs) {
   const auto added = Added(before);
   EXPECT_EQ(std::count_if(added.begin(), added.end(), [](const std::string& f) { return f.find("_ord") != std::string::npos; }), 3)
       << added.size();
+}
+
+TEST_F(FrequencyCommandsTest, MatrixEditorOpensOnTheSpectrumFile) {
+  ASSERT_TRUE(Enabled(33083));
+  PressOk<kvgui::CPower>("freq-power-for-edit");
+  ASSERT_TRUE(view->dispatch(32841));
+  std::string psd;
+  for (const std::string& f : Files())
+    if (f.ends_with(".PSD")) psd = (data / f).string();
+  ASSERT_FALSE(psd.empty());
+  PressOk<kvgui::CMatrixValue>("freq-matrix-edit-command");
+  EXPECT_TRUE(RunMatrixEditCommand(view, psd));
+  EXPECT_FALSE(RunMatrixEditCommand(view, (data / "none.PSD").string()));  // closes at once
 }
 
 TEST_F(FrequencyCommandsTest, WaterfallOpensItsWindowWithTheSpectra) {
