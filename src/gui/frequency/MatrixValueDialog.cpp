@@ -6,7 +6,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
 
+#include "core/frequency/SpectralKernels.h"
 #include "platform/Format.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -22,6 +26,58 @@ double CellValue(const QTableWidgetItem* item) {
   return item ? kv::parseDouble(item->text().replace(',', '.').toStdString()) : 0.0;
 }
 }  // namespace
+
+SpectrumChart::SpectrumChart(QString caption, QWidget* parent) : QWidget(parent), m_caption(std::move(caption)) {
+  setMinimumSize(320, 140);
+  setAutoFillBackground(false);
+}
+
+void SpectrumChart::setCurve(std::vector<double> values, bool fixed, double lo, double hi) {
+  m_values = std::move(values);
+  m_fixed = fixed;
+  m_lo = lo;
+  m_hi = hi;
+  update();
+}
+
+void SpectrumChart::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::white);
+  // Margins as the chart controls had them: left 70, top 20, right 20, bottom 50 (pixels).
+  const QRect plot = rect().adjusted(70, 20, -20, -50);
+  p.setPen(QPen(Qt::lightGray, 0, Qt::DotLine));
+  for (int i = 1; i < 10; ++i) {
+    const int x = plot.left() + plot.width() * i / 10;
+    p.drawLine(x, plot.top(), x, plot.bottom());
+  }
+  p.setPen(Qt::black);
+  p.drawRect(plot);
+  double lo = m_lo, hi = m_hi;
+  if (!m_fixed && !m_values.empty()) {
+    const auto [mn, mx] = std::minmax_element(m_values.begin(), m_values.end());
+    lo = std::min(0.0, *mn);
+    hi = *mx > lo ? *mx : lo + 1.0;
+  }
+  p.drawText(QRect(0, plot.top(), 66, 20), Qt::AlignRight, QString::number(hi, 'g', 4));
+  p.drawText(QRect(0, plot.bottom() - 20, 66, 20), Qt::AlignRight | Qt::AlignBottom, QString::number(lo, 'g', 4));
+  p.save();
+  p.translate(14, plot.center().y());
+  p.rotate(-90);
+  p.drawText(QRect(-60, -10, 120, 20), Qt::AlignCenter, m_caption);
+  p.restore();
+  const int n = static_cast<int>(m_values.size());
+  p.drawText(QRect(plot.left(), plot.bottom() + 4, plot.width(), 20), Qt::AlignLeft, "1");
+  p.drawText(QRect(plot.left(), plot.bottom() + 4, plot.width(), 20), Qt::AlignRight, QString::number(n));
+  if (n < 1 || !(hi > lo)) return;
+  QPolygonF line;
+  for (int i = 0; i < n; ++i) {
+    const double x = plot.left() + (n > 1 ? plot.width() * static_cast<double>(i) / (n - 1) : 0.0);
+    const double v = std::isfinite(m_values[static_cast<std::size_t>(i)]) ? m_values[static_cast<std::size_t>(i)] : lo;
+    line << QPointF(x, plot.bottom() - plot.height() * (std::clamp(v, lo, hi) - lo) / (hi - lo));
+  }
+  p.setPen(QPen(QColor(255, 0, 0), 1));
+  p.drawPolyline(line);
+}
 
 CMatrixValue::CMatrixValue(CFilename path, QWidget* parent) : DialogBase(1574, parent), m_path(std::move(path)) {
   setWindowTitle("Editieren von Frequenzdaten");
@@ -47,7 +103,15 @@ CMatrixValue::CMatrixValue(CFilename path, QWidget* parent) : DialogBase(1574, p
   m_table = new QTableWidget(0, 3, this);
   m_table->setHorizontalHeaderLabels({Q(kv::LoadString(4200)), Q(kv::LoadString(4202)), Q(kv::LoadString(4203))});
   m_table->setMinimumSize(420, 320);
-  body()->addWidget(m_table, 1);
+  auto* tableAndCharts = new QHBoxLayout;
+  tableAndCharts->addWidget(m_table, 1);
+  auto* charts = new QVBoxLayout;
+  m_magnitude = new SpectrumChart("PSD", this);
+  m_phase = new SpectrumChart("Phase", this);
+  charts->addWidget(m_magnitude);
+  charts->addWidget(m_phase);
+  tableAndCharts->addLayout(charts, 1);
+  body()->addLayout(tableAndCharts, 1);
   auto* row = new QHBoxLayout;
   m_load = new QPushButton("Datei laden", this);
   m_update = new QPushButton("Update", this);  // has no effect: the table is always current
@@ -81,6 +145,7 @@ bool CMatrixValue::onInitDialog() {
   m_edit.SelectRow(1);
   m_edit.SelectColumn(1);
   fillTable();
+  drawCharts();
   m_initialised = true;
   return true;
 }
@@ -113,6 +178,18 @@ void CMatrixValue::fillTable() {
   m_initialised = was;
 }
 
+void CMatrixValue::drawCharts() {
+  const auto& re = m_edit.Real();
+  const auto& im = m_edit.Imag();
+  std::vector<double> magnitude(re.size()), phase(re.size());
+  for (std::size_t i = 0; i < re.size(); ++i) {
+    magnitude[i] = SpectrumMagnitudeByKind(re[i], im[i], 1, 32, m_edit.LineSpacing());
+    phase[i] = SpectralPhaseDegrees(re[i], im[i]);
+  }
+  m_magnitude->setCurve(std::move(magnitude));
+  m_phase->setCurve(std::move(phase), true, -180.0, 180.0);
+}
+
 void CMatrixValue::takeTable() {
   for (int i = 0; i < m_edit.Lines() && i < m_table->rowCount(); ++i)
     m_edit.SetLine(i, CellValue(m_table->item(i, 1)), CellValue(m_table->item(i, 2)));
@@ -124,6 +201,7 @@ void CMatrixValue::rowEdited() {
   // Rows are cells of the file: a row above ROWS becomes ROWS, one below 1 becomes 1.
   m_edit.SelectRow(static_cast<int>(kv::parseInt(m_rowEdit->text().toStdString())));
   fillTable();
+  drawCharts();
 }
 
 void CMatrixValue::columnEdited() {
@@ -131,6 +209,7 @@ void CMatrixValue::columnEdited() {
   takeTable();
   m_edit.SelectColumn(static_cast<int>(kv::parseInt(m_columnEdit->text().toStdString())));
   fillTable();
+  drawCharts();
 }
 
 void CMatrixValue::cellChanged(int row, int column) {
@@ -141,6 +220,7 @@ void CMatrixValue::cellChanged(int row, int column) {
   item->setText(Q(kv::format("%.5f", CellValue(item))));
   m_initialised = true;
   takeTable();
+  drawCharts();
 }
 
 CFilename CMatrixValue::ChooseFile() {
@@ -168,8 +248,12 @@ void CMatrixValue::loadFile() {
   const std::size_t dot = m_path.rfind('.');
   if (dot != std::string::npos) kv::Profile::user().writeString("Last_used", "Matrix_Extension", m_path.substr(dot));
   m_fileLabel->setText(Q(m_path));
-  if (m_edit.Open(m_path)) fillTable();
-  else m_table->setRowCount(0);
+  if (m_edit.Open(m_path)) {
+    fillTable();
+    drawCharts();
+  } else {
+    m_table->setRowCount(0);
+  }
 }
 
 bool CMatrixValue::onOK() {

@@ -9,11 +9,30 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <vector>
 
 #include "core/frequency/MatrixEdit.h"
 #include "gui/framework/DialogBase.h"
 
 namespace kvgui {
+
+// One curve over the spectral lines with its y caption: the editor's magnitude and phase views.
+class SpectrumChart : public QWidget {
+ public:
+  explicit SpectrumChart(QString caption, QWidget* parent = nullptr);
+  // Points (line, value) from line 1; a fixed y range when `fixed` (else the values' range).
+  void setCurve(std::vector<double> values, bool fixed = false, double lo = 0.0, double hi = 0.0);
+  const std::vector<double>& values() const { return m_values; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QString m_caption;
+  std::vector<double> m_values;
+  bool m_fixed = false;
+  double m_lo = 0.0, m_hi = 0.0;
+};
 
 class CMatrixValue : public DialogBase {
   Q_OBJECT
@@ -26,6 +45,8 @@ class CMatrixValue : public DialogBase {
   QTableWidget* table() const { return m_table; }
   QPushButton* loadButton() const { return m_load; }
   QLabel* fileLabel() const { return m_fileLabel; }
+  SpectrumChart* magnitudeChart() const { return m_magnitude; }
+  SpectrumChart* phaseChart() const { return m_phase; }
 
  protected:
   bool onInitDialog() override;
@@ -36,6 +57,7 @@ class CMatrixValue : public DialogBase {
 
  private:
   void fillTable();
+  void drawCharts();
   void takeTable();
   void rowEdited();
   void columnEdited();
@@ -50,6 +72,7 @@ class CMatrixValue : public DialogBase {
   QSpinBox *m_rowSpin, *m_columnSpin;
   QTableWidget* m_table;
   QPushButton *m_load, *m_update;
+  SpectrumChart *m_magnitude, *m_phase;
 };
 
 }  // namespace kvgui

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <cmath>
 
 #include "../grid/DialogTestSupport.h"
 #include "../shell/TestScreens.h"
@@ -85,6 +86,26 @@ TEST_F(MatrixValueDialogTest, EditsAreSavedOnlyWhenAskedFor) {
     emit dlg.columnEdit()->textEdited("2");
     dlg.table()->item(4, 1)->setText("1,5");
     EXPECT_EQ(dlg.table()->item(4, 1)->text(), "1.50000");
+    // The charts follow the element: magnitude and phase of every line.
+    const double im4 = dlg.editor().Imag()[4];
+    ASSERT_EQ(dlg.magnitudeChart()->values().size(), 32u);
+    EXPECT_NEAR(dlg.magnitudeChart()->values()[4], std::hypot(1.5, im4), 1e-6);
+    EXPECT_NEAR(dlg.phaseChart()->values()[4], std::atan2(im4, 1.5) * 180.0 / 3.14159265358979, 1e-4);
+    // The magnitude's peak (line 5) is the highest red point of its chart.
+    const QImage chart = dlg.magnitudeChart()->grab().toImage();
+    int topRed = chart.height(), topX = -1;
+    for (int y = 0; y < chart.height() && topX < 0; ++y)
+      for (int x = 0; x < chart.width(); ++x) {
+        const QColor c = chart.pixelColor(x, y);
+        if (c.red() > 200 && c.green() < 80 && c.blue() < 80) {
+          topRed = y;
+          topX = x;
+          break;
+        }
+      }
+    ASSERT_GE(topX, 0);
+    EXPECT_NEAR(topX, 70 + (chart.width() - 90) * 4.0 / 31.0, 3.0);
+    EXPECT_LT(topRed, 30);
     kvtest::SaveScreen(&dlg, "matrix-value-dialog");
     Press(dlg, QDialogButtonBox::Ok);
   });
