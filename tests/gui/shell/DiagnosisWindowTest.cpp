@@ -12,7 +12,9 @@
 #include "core/documents/BatchAnalysis.h"
 #include "core/documents/ProjektDoc.h"
 #include "core/documents/SyntheticLuran.h"
+#include "core/documents/TPlotDoc.h"
 #include "gui/shell/DiagnosisWindow.h"
+#include "gui/timeplot/TPlotView.h"
 #include "office/Workbook.h"
 #include "platform/ProgressSink.h"
 #include "support/TempDir.h"
@@ -99,6 +101,21 @@ TEST_F(DiagnosisWindowTest, DoubleClickOpensTheClickedFilesChannel) {
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].first, doc.m_folder + "RUN2.RMS");
   EXPECT_EQ(opened[0].second, 2u);
+
+  // The program's own opener: a time plot of that file alone, showing that channel.
+  start();
+  CDiagnosisWindow plain(doc);
+  plain.OnResultsDblClk(1, 3);
+  kvgui::CTPlotDocument* plot = nullptr;
+  for (kvgui::Document* d : app->documents())
+    if (auto* p = qobject_cast<kvgui::CTPlotDocument*>(d)) plot = p;
+  ASSERT_NE(plot, nullptr);
+  CTPlotDoc& t = plot->tplot();
+  ASSERT_EQ(t.m_fileNames.size(), 1u);
+  EXPECT_TRUE(t.m_fileNames[0].ends_with("RUN2.RMS"));
+  ASSERT_FALSE(t.m_curves.empty());
+  EXPECT_EQ(t.m_curves[0], (2u << 16) | 1u);
+  EXPECT_GT(t.GetOpenFileCount(), 0);
 }
 
 TEST_F(DiagnosisWindowTest, ExportWrittenTwiceListsEachGroupOnce) {
