@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "../processing/ProcessingFixture.h"
+#include "core/dataio/RPCFile.h"
 #include "core/frequency/MatrixEdit.h"
 #include "core/frequency/PowerSpectrum.h"
 
@@ -36,7 +37,66 @@ class MatrixEditTest : public proctest::RunTest {
     EXPECT_EQ(run.ComputePsd(), 1);
     return dir.path() / (name + ".PSD");
   }
+  // A rows x columns matrix file of 8 lines; element (r, c) holds r + c / 10 in every real part
+  // and -r in every imaginary part.
+  std::filesystem::path rectangular(const std::string& name, int rows, int columns) {
+    const auto path = dir.path() / name;
+    auto f = std::make_unique<CRPCFile>(CFilename(path.string()));
+    EXPECT_TRUE(f->Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, false));
+    f->SetMatrixType(8);
+    const int described = rows + columns;
+    f->InitNewFile(0, nullptr, described, 8, 300, 300, 1);
+    f->SetFileType(300);
+    f->SetSampleRate(16.0, -1);
+    DS_Typ none;
+    f->InitChannel(0, &none);
+    for (int c = 1; c <= described; ++c) {
+      f->InitChannel(c, f->Channel(0));
+      f->SetChannelName(c, "C" + std::to_string(c));
+      f->SetSampleRate(16.0, c);
+    }
+    f->SetLines(8);
+    f->SetRows(rows);
+    f->SetColumns(columns);
+    EXPECT_EQ(f->WriteMatrixHeader(), 1);
+    f->AllocateBuffers(nullptr, 0, 0);
+    for (int r = 1; r <= rows; ++r)
+      for (int c = 1; c <= columns; ++c) {
+        const std::vector<double> re(8, r + c / 10.0), im(8, -r);
+        f->WriteCountMatrix(r, c, re.data(), im.data(), nullptr);
+      }
+    f->FreeBuffers();
+    f->Close();
+    return path;
+  }
 };
+
+TEST_F(MatrixEditTest, RectangularFilesAreEditedCellByCell) {
+  const auto path = rectangular("R.PSD", 2, 3);
+  CFrequencyMatrixEdit e;
+  ASSERT_TRUE(e.Open(CFilename(path.string())));
+  ASSERT_EQ(e.Rows(), 2);
+  ASSERT_EQ(e.Columns(), 3);
+  for (int r = 1; r <= 2; ++r)
+    for (int c = 1; c <= 3; ++c) {
+      e.SelectRow(r);
+      e.SelectColumn(c);
+      EXPECT_FLOAT_EQ(e.Real()[5], static_cast<float>(r + c / 10.0)) << r << c;
+      EXPECT_FLOAT_EQ(e.Imag()[5], static_cast<float>(-r)) << r << c;
+    }
+  EXPECT_EQ(e.SelectColumn(7), 3);
+  EXPECT_EQ(e.SelectRow(7), 2);
+  e.SetLine(0, 9.0, 9.0);
+  ASSERT_TRUE(e.Save());
+  e.Close();
+  CFrequencyMatrixEdit back;
+  ASSERT_TRUE(back.Open(CFilename(path.string())));
+  back.SelectRow(2);
+  back.SelectColumn(3);
+  EXPECT_FLOAT_EQ(back.Real()[0], 9.0f);
+  back.SelectRow(1);
+  EXPECT_FLOAT_EQ(back.Real()[0], 1.3f);  // its neighbour as written
+}
 
 TEST_F(MatrixEditTest, CancelKeepsTheFileAndSaveWritesTheEdits) {
   const auto path = spectrum("A", 2);
