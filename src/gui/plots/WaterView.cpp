@@ -17,6 +17,8 @@
 #include "core/dataio/Inputfile.h"
 #include "core/general/ColourTable.h"
 #include "core/general/NumberText.h"
+#include "gui/framework/Application.h"
+#include "gui/framework/DocTemplate.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/PlotPainting.h"
 #include "gui/plots/WaterScaleDialog.h"
@@ -114,6 +116,16 @@ CWaterView::CWaterView(CWaterDocument* doc, QWidget* parent) : CMyPlotView(doc, 
 CWaterDocument& CWaterView::waterDocument() const { return *static_cast<CWaterDocument*>(document()); }
 
 void CWaterView::beep() { QApplication::beep(); }
+
+void CWaterView::onActivateView(bool active) {
+  if (!active) return;
+  MainWindow* m = Application::instance() ? Application::instance()->mainWindow() : nullptr;
+  if (!m) return;
+  // The toolbar's buttons are the menu's commands: the menu is made first.
+  if (document() && document()->docTemplate()) document()->docTemplate()->menus(*m);
+  m->showDocumentToolbar(229);
+  setFocus();
+}
 
 void CWaterView::RegisterCommands() {
   CWaterDocument& wd = waterDocument();

@@ -58,6 +58,8 @@ class CWaterView : public CMyPlotView {
   explicit CWaterView(CWaterDocument* doc, QWidget* parent = nullptr);
 
   CWaterDocument& waterDocument() const;
+  // The waterfall toolbar (229) while the window is active.
+  void onActivateView(bool active) override;
   // The command numbers of the view's menu.
   enum : int {
     kUnzoom = 32802, kAxes = 32801, kGrid = 32799, kNextChannel = 32852, kPreviousChannel = 32853,

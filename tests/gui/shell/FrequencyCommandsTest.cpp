@@ -127,6 +127,8 @@ TEST_F(FrequencyCommandsTest, WaterfallOpensItsWindowWithTheSpectra) {
   ASSERT_FALSE(water->views().empty());
   auto* w = dynamic_cast<kvgui::CWaterView*>(water->views().front());
   ASSERT_NE(w, nullptr);
+  w->onActivateView(true);
+  EXPECT_EQ(frame().VisibleToolbar(), 229);
   w->resize(900, 700);
   EXPECT_TRUE(w->RenderImage(w->size()).save(kvtest::ScreenPath("freq-waterfall-window")));
   // Closing the window takes its scratch file with it.
