@@ -469,7 +469,9 @@ void CWaterView::drawAxes(Painter& p, int s) {
 void CWaterView::drawLegend(Painter& p, const QString& unit) {
   const WaterfallDisplay& disp = waterDocument().display();
   const int W = m_scales.W;
-  const int o = -2500;  // below the plot
+  // Below the plot and below the maximum box (which reaches about 1400 down), so the box never
+  // covers the legend's frame or its largest square.
+  const int o = -3000;
   p.setPen(kBlack, 0);
   p.setNoBrush();
   p.rectangle(0, o + 450, W, o + 1550);
