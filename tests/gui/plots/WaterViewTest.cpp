@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QImage>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -183,6 +184,24 @@ TEST_F(WaterViewTest, CommandsStepChannelsSwitchModesAndShiftTheSlant) {
     EXPECT_EQ(view->zoomDepth(), 0);
   }
   EXPECT_TRUE(doc->display().computed);
+
+  // Text mode excludes the other pointer modes and is switched off again.
+  view->plotDoc().m_flags |= 0x1u;
+  ASSERT_TRUE(view->dispatch(kvgui::CWaterView::kText));
+  EXPECT_EQ(view->plotDoc().m_flags & 0x21u, 0x20u);
+  ASSERT_TRUE(view->dispatch(kvgui::CWaterView::kText));
+  EXPECT_EQ(view->plotDoc().m_flags & 0x20u, 0u);
+  kvgui::CommandState move;
+  view->dispatchUpdate(kvgui::CWaterView::kMovePoint, move);
+  EXPECT_FALSE(move.enabled);
+
+  // Printed: half a page high with a band of an eighth of the page.
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString((dir.path() / "waterfall.pdf").string()));
+  ASSERT_TRUE(view->Print(printer));
+  EXPECT_EQ(view->lastScales().H, view->plotDoc().m_sheet.PageHeight() / 8);
+  EXPECT_GT(std::filesystem::file_size(dir.path() / "waterfall.pdf"), 1000u);
 
   // Closing the window removes its scratch file.
   viewOwner.reset();
