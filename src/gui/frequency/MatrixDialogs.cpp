@@ -14,7 +14,7 @@
 namespace kvgui {
 
 namespace {
-QString G6(double v) { return QString::fromStdString(kv::format("%.6g", v)); }
+QString MatrixG6(double v) { return QString::fromStdString(kv::format("%.6g", v)); }
 }  // namespace
 
 CMatrixDisplay::CMatrixDisplay(CMatrix matrix, double diagonalCondition, QWidget* parent)
@@ -52,10 +52,10 @@ void CMatrixDisplay::fill(const CMatrix& matrix, double diagonalCondition) {
   m_table->setColumnCount(static_cast<int>(matrix.Columns()));
   for (std::size_t i = 0; i < matrix.Rows(); ++i)
     for (std::size_t j = 0; j < matrix.Columns(); ++j)
-      m_table->setItem(static_cast<int>(i), static_cast<int>(j), new QTableWidgetItem(G6(matrix.At(i, j))));
+      m_table->setItem(static_cast<int>(i), static_cast<int>(j), new QTableWidgetItem(MatrixG6(matrix.At(i, j))));
   m_table->resizeColumnsToContents();
-  m_condition->setText(G6(matrix.Condition()));
-  m_diagonal->setText(G6(diagonalCondition));
+  m_condition->setText(MatrixG6(matrix.Condition()));
+  m_diagonal->setText(MatrixG6(diagonalCondition));
 }
 
 CMatrix_nach::CMatrix_nach(QWidget* parent, int mode, float multiplier)

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "core/frequency/SpectralKernels.h"
+#include "gui/framework/QtText.h"
 #include "platform/Format.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -20,9 +21,9 @@
 namespace kvgui {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using kvgui::text::Q;
 // A table value as typed: "," is the decimal point, text that is no number reads 0.
-double CellValue(const QTableWidgetItem* item) {
+double MatrixCellValue(const QTableWidgetItem* item) {
   return item ? kv::parseDouble(item->text().replace(',', '.').toStdString()) : 0.0;
 }
 }  // namespace
@@ -192,7 +193,7 @@ void CMatrixValue::drawCharts() {
 
 void CMatrixValue::takeTable() {
   for (int i = 0; i < m_edit.Lines() && i < m_table->rowCount(); ++i)
-    m_edit.SetLine(i, CellValue(m_table->item(i, 1)), CellValue(m_table->item(i, 2)));
+    m_edit.SetLine(i, MatrixCellValue(m_table->item(i, 1)), MatrixCellValue(m_table->item(i, 2)));
 }
 
 void CMatrixValue::rowEdited() {
@@ -217,7 +218,7 @@ void CMatrixValue::cellChanged(int row, int column) {
   QTableWidgetItem* item = m_table->item(row, column);
   if (!item) return;
   m_initialised = false;
-  item->setText(Q(kv::format("%.5f", CellValue(item))));
+  item->setText(Q(kv::format("%.5f", MatrixCellValue(item))));
   m_initialised = true;
   takeTable();
   drawCharts();

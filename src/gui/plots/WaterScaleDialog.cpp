@@ -16,17 +16,17 @@ namespace kvgui {
 
 namespace {
 
-QString G5(double v) { return QString::fromStdString(kv::format("%.5G", v)); }
+QString WaterG5(double v) { return QString::fromStdString(kv::format("%.5G", v)); }
 
 // A scale value as typed: text that is no number counts as 0 (and is clamped as any value).
-double Decimal(const QLineEdit* e) {
+double WaterDecimal(const QLineEdit* e) {
   const std::string t = e->text().trimmed().replace(',', '.').toStdString();
   char* end = nullptr;
   const double v = std::strtod(t.c_str(), &end);
   return end && end != t.c_str() && std::isfinite(v) ? v : 0.0;
 }
 
-QLineEdit* Edit(QWidget* parent, int id) {
+QLineEdit* WaterEdit(QWidget* parent, int id) {
   auto* e = new QLineEdit(parent);
   e->setObjectName(QString::number(id));
   return e;
@@ -42,10 +42,10 @@ CWaterScale::CWaterScale(WaterfallDisplay& display, double df, unsigned blockSiz
                    const char* lb) {
     auto* box = new QGroupBox(QString::fromUtf8(title), this);
     auto* form = new QFormLayout(box);
-    a = Edit(this, ida);
+    a = WaterEdit(this, ida);
     form->addRow(la, a);
     if (idb) {
-      b = Edit(this, idb);
+      b = WaterEdit(this, idb);
       form->addRow(lb, b);
     }
     body()->addWidget(box);
@@ -62,13 +62,13 @@ CWaterScale::CWaterScale(WaterfallDisplay& display, double df, unsigned blockSiz
 
 bool CWaterScale::onInitDialog() {
   const WaterfallDisplay& d = m_display;
-  m_fmin->setText(G5(d.fmin));
-  m_fmax->setText(G5(d.fmax));
-  m_xMax->setText(G5(d.xMax));
-  m_xMin->setText(G5(d.xMin));
-  m_ampMax->setText(G5(d.logarithmic ? d.logMax : d.ampMax));
-  m_ampMin->setText(G5(d.logarithmic ? d.logMin : d.ampMin));
-  m_depth->setText(G5(20.0 * std::log10(d.depth)));
+  m_fmin->setText(WaterG5(d.fmin));
+  m_fmax->setText(WaterG5(d.fmax));
+  m_xMax->setText(WaterG5(d.xMax));
+  m_xMin->setText(WaterG5(d.xMin));
+  m_ampMax->setText(WaterG5(d.logarithmic ? d.logMax : d.ampMax));
+  m_ampMin->setText(WaterG5(d.logarithmic ? d.logMin : d.ampMin));
+  m_depth->setText(WaterG5(20.0 * std::log10(d.depth)));
   m_keep->setChecked(!d.autoScale);
   const bool xUsed = d.mode == 1 && m_speedUsed;
   m_xMax->setEnabled(xUsed);
@@ -78,13 +78,13 @@ bool CWaterScale::onInitDialog() {
 
 bool CWaterScale::onOK() {
   WaterfallScaleInput in;
-  in.fmin = Decimal(m_fmin);
-  in.fmax = Decimal(m_fmax);
-  in.xMax = Decimal(m_xMax);
-  in.xMin = Decimal(m_xMin);
-  in.ampMax = Decimal(m_ampMax);
-  in.ampMin = Decimal(m_ampMin);
-  in.depthDb = Decimal(m_depth);
+  in.fmin = WaterDecimal(m_fmin);
+  in.fmax = WaterDecimal(m_fmax);
+  in.xMax = WaterDecimal(m_xMax);
+  in.xMin = WaterDecimal(m_xMin);
+  in.ampMax = WaterDecimal(m_ampMax);
+  in.ampMin = WaterDecimal(m_ampMin);
+  in.depthDb = WaterDecimal(m_depth);
   in.keep = m_keep->isChecked();
   ApplyWaterfallScale(m_display, in, m_df, m_blockSize);
   return true;
@@ -93,7 +93,7 @@ bool CWaterScale::onOK() {
 COrdnungDia::COrdnungDia(float order, QWidget* parent) : DialogBase(199, parent), m_order(order) {
   setWindowTitle("Anzeigen v. Ordnungen");
   auto* form = new QFormLayout;
-  m_edit = Edit(this, 453);
+  m_edit = WaterEdit(this, 453);
   form->addRow("zeichne Ord.", m_edit);
   auto* units = new QHBoxLayout;
   m_rpm = new QRadioButton("Upm", this);

@@ -21,6 +21,7 @@
 #include "gui/framework/DocTemplate.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/PlotPainting.h"
+#include "gui/framework/QtText.h"
 #include "gui/plots/WaterScaleDialog.h"
 #include "gui/timeplot/PlotSheet.h"
 #include "platform/Format.h"
@@ -31,17 +32,17 @@ namespace kvgui {
 
 namespace {
 
-constexpr std::uint32_t kFlagValues = 0x1, kFlagGrid = 0x4, kFlagAxes = 0x8, kFlagText = 0x20,
-                        kFlagMovePoint = 0x80, kFlagCopyRect = 0x4000;
-constexpr std::uint32_t kWhite = 0xFFFFFF, kBlack = 0;
+constexpr std::uint32_t kWaterFlagValues = 0x1, kWaterFlagGrid = 0x4, kWaterFlagAxes = 0x8, kWaterFlagText = 0x20,
+                        kWaterFlagMovePoint = 0x80, kWaterFlagCopyRect = 0x4000;
+constexpr std::uint32_t kWaterWhite = 0xFFFFFF, kWaterBlack = 0;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using kvgui::text::Q;
 // A pen as the old device contexts gave it: never thinner than one device pixel.
-void Pen(Painter& p, std::uint32_t colour, int widthLogical) {
+void WaterPen(Painter& p, std::uint32_t colour, int widthLogical) {
   p.setPen(colour, p.toDeviceX(widthLogical) < 1.0 ? 0 : widthLogical);
 }
 
-std::string TrimRight(std::string s) {
+std::string WaterTrimRight(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
   return s;
 }
@@ -141,10 +142,10 @@ void CWaterView::RegisterCommands() {
     };
   };
   onCommand(kUnzoom, [this] { OnUnzoom(); });
-  onCommand(kAxes, [toggle] { toggle(kFlagAxes); });
-  CommandTarget::onUpdate(kAxes, checked(kFlagAxes));
-  onCommand(kGrid, [toggle] { toggle(kFlagGrid); });
-  CommandTarget::onUpdate(kGrid, checked(kFlagGrid));
+  onCommand(kAxes, [toggle] { toggle(kWaterFlagAxes); });
+  CommandTarget::onUpdate(kAxes, checked(kWaterFlagAxes));
+  onCommand(kGrid, [toggle] { toggle(kWaterFlagGrid); });
+  CommandTarget::onUpdate(kGrid, checked(kWaterFlagGrid));
   for (int id : {kNextChannel, kPreviousChannel})
     onCommand(id, [this, id, redraw] {
       waterDocument().StepChannel(id == kNextChannel ? 1 : -1, kv::userReport());
@@ -164,19 +165,19 @@ void CWaterView::RegisterCommands() {
   CommandTarget::onUpdate(kHidden, [&wd](CommandState& s) { s.checkable = true; s.checked = wd.display().hidden; });
   onCommand(kText, [this] {
     std::uint32_t& f = plotDoc().m_flags;
-    if (f & kFlagText) f &= ~kFlagText;
-    else f = (f | kFlagText) & ~(kFlagValues | 0x2u | 0x40u);
+    if (f & kWaterFlagText) f &= ~kWaterFlagText;
+    else f = (f | kWaterFlagText) & ~(kWaterFlagValues | 0x2u | 0x40u);
   });
-  CommandTarget::onUpdate(kText, checked(kFlagText));
+  CommandTarget::onUpdate(kText, checked(kWaterFlagText));
   // Moving points belongs to plots with a point list; the waterfall has none.
   CommandTarget::onUpdate(kMovePoint, [](CommandState& s) { s.enabled = false; });
   onCommand(kCopy, [this] {
-    plotDoc().m_flags |= kFlagCopyRect;
+    plotDoc().m_flags |= kWaterFlagCopyRect;
     copyToClipboard(rect().adjusted(5, 5, -5, -5));
   });
   // Shown in the menu as in every plot; they do nothing in this view.
   for (int id : {32800, 32806, 32828, 32857}) onCommand(id, [] {});
-  CommandTarget::onUpdate(32800, checked(kFlagValues));
+  CommandTarget::onUpdate(32800, checked(kWaterFlagValues));
   CommandTarget::onUpdate(32857, [&wd](CommandState& s) {
     if (wd.display().mode == 1) {
       s.enabled = false;
@@ -237,7 +238,7 @@ void CWaterView::OnUnzoom() {
   // repeated unzoom holds no file and no buffer of the one before.
   CWaterDocument& wd = waterDocument();
   wd.Compute(1, std::max<std::int64_t>(wd.sampleCount(), 1), kv::userReport());
-  plotDoc().m_flags &= ~kFlagMovePoint;
+  plotDoc().m_flags &= ~kWaterFlagMovePoint;
   m_zoomDepth = 0;
   redrawAll();
 }
@@ -310,11 +311,11 @@ void CWaterView::OnDraw(PlotDrawing& d) {
   Painter p(d.qpainter, 2540.0 / sheet.XScale(), 2540.0 / sheet.YScale(),
             QPointF(sheet.Left() / sheet.XScale(), (plotHeight + sheet.Top()) / sheet.YScale()));
   p.setFont(SheetFace(doc.m_axisFont.faceName), doc.m_axisFont.height, doc.m_axisFont.weight);
-  const QString unit = Q(TrimRight(wd.channelUnit(w->m_channel)));
+  const QString unit = Q(WaterTrimRight(wd.channelUnit(w->m_channel)));
 
   if (disp.mode == 2) drawSidePanels(p, lineHeight);
-  if (doc.m_flags & kFlagAxes) drawTitleLine(p);
-  if (doc.m_flags & kFlagGrid) {
+  if (doc.m_flags & kWaterFlagAxes) drawTitleLine(p);
+  if (doc.m_flags & kWaterFlagGrid) {
     if (disp.mode == 1) {
       drawAxes(p, lineHeight);
       drawLegend(p, unit);
@@ -349,7 +350,7 @@ void CWaterView::drawWaterfall(Painter& p, int picture) {
   for (int b = static_cast<int>(w.Blocks().size()) - 1; b >= 0; --b) {
     const std::vector<double> rec = w.ReadRecord(static_cast<std::size_t>(b));
     if (rec.empty()) continue;
-    Pen(p, colour, 5);
+    WaterPen(p, colour, 5);
     WaterfallPoint p0 = MapWaterfallPoint(s, disp, 1, b, rec[first - 1]);
     m_drawnMax = std::max(m_drawnMax, rec[first - 1]);
     p.moveTo(p0.x, p0.y);
@@ -363,10 +364,10 @@ void CWaterView::drawWaterfall(Painter& p, int picture) {
         const int e = std::min(step0, p1.x - p0.x);
         for (int x = p0.x; x <= p1.x; x += e) {
           const int y = p0.y + static_cast<int>(std::lround(static_cast<double>(p1.y - p0.y) * (x - p0.x) / (p1.x - p0.x)));
-          Pen(p, kWhite, 1);
+          WaterPen(p, kWaterWhite, 1);
           p.line(x, y + 40, x, 650);
         }
-        Pen(p, colour, 5);
+        WaterPen(p, colour, 5);
         p.line(p0.x, p0.y, p1.x, p1.y);
       }
       p.moveTo(p1.x, p1.y);
@@ -383,7 +384,7 @@ void CWaterView::drawCampbell(Painter& p, int picture) {
   const int first = std::max(disp.firstLine, 1), last = std::min(disp.lastLine, lines + 1);
   const int passes = disp.hidden ? 200 : 1;
   const std::uint32_t colour = GetColourTableEntry(picture);
-  Pen(p, colour, 5);
+  WaterPen(p, colour, 5);
   p.setNoBrush();
   const double top = disp.ampMax;
   for (int pass = 0; pass < passes; ++pass) {
@@ -407,7 +408,7 @@ void CWaterView::drawOrderLines(Painter& p) {
   CWaterDocument& wd = waterDocument();
   const WaterfallDisplay& disp = wd.display();
   const double df = wd.water()->LineSpacing();
-  Pen(p, kBlack, 5);
+  WaterPen(p, kWaterBlack, 5);
   for (float o : disp.orders) {
     const WaterfallOrderLine l = ComputeOrderLine(disp, o, df);
     const WaterfallPoint a = MapCampbellPoint(m_scales, disp, l.fromLine, l.fromSpeed);
@@ -428,7 +429,7 @@ void CWaterView::drawSidePanels(Painter& p, int s) {
   if (K < 0) return;
   const WaterfallScales& sc = m_scales;
   const int kx = static_cast<int>(K * sc.dx), ky = static_cast<int>(K * sc.dy);
-  p.setPen(kBlack, 0);
+  p.setPen(kWaterBlack, 0);
   p.setBrush(0x80FFFF);
   QPainter& q = p.qpainter();
   const QPointF left[] = {p.toDevice(0, s), p.toDevice(0, sc.H - s), p.toDevice(kx, ky + sc.H - s),
@@ -446,13 +447,13 @@ void CWaterView::drawAxes(Painter& p, int s) {
   const WaterfallDisplay& disp = wd.display();
   const WaterfallScales& sc = m_scales;
   const double df = w.LineSpacing();
-  p.setPen(kBlack, 0);
+  p.setPen(kWaterBlack, 0);
   if (disp.mode == 2) {
     const int K = std::max(static_cast<int>(w.Blocks().size()) - 1, 0);
     const int kx = static_cast<int>(K * sc.dx), ky = static_cast<int>(K * sc.dy);
     const int y0 = sc.dx == 0.0 ? ky : 0;
     DrawAxisScale(p, 0, y0 + s, 0, y0 + sc.H - s, disp.ampMin, disp.ampMax, 0, 180,
-                  Q("[" + TrimRight(wd.channelUnit(w.m_channel)) + "]"), QString());
+                  Q("[" + WaterTrimRight(wd.channelUnit(w.m_channel)) + "]"), QString());
     DrawAxisScale(p, 0, s, sc.W - kx, s, (disp.firstLine - 1) * df, disp.lastLine * df, 0, 270,
                   "Frequency - [Hz]", QString());
     DrawAxisScale(p, sc.W - kx, s, sc.W, s + ky, w.FirstBlockTime(), w.LastBlockTime(), 0, 0, "Time",
@@ -461,7 +462,7 @@ void CWaterView::drawAxes(Painter& p, int s) {
     DrawAxisScale(p, 0, s, sc.W, s, (disp.firstLine - 1) * df, (disp.lastLine - 1) * df,
                   sc.plotHeight - 1200, 270, "Frequency - [Hz]", QString());
     const std::string title = w.m_speedChannel ? wd.channelName(w.m_speedChannel) : std::string("Time");
-    DrawAxisScale(p, 0, s, 0, sc.plotHeight - s, disp.xMin, disp.xMax, sc.W, 180, Q(TrimRight(title)),
+    DrawAxisScale(p, 0, s, 0, sc.plotHeight - s, disp.xMin, disp.xMax, sc.W, 180, Q(WaterTrimRight(title)),
                   QString());
   }
 }
@@ -472,7 +473,7 @@ void CWaterView::drawLegend(Painter& p, const QString& unit) {
   // Below the plot and below the maximum box (which reaches about 1400 down), so the box never
   // covers the legend's frame or its largest square.
   const int o = -3000;
-  p.setPen(kBlack, 0);
+  p.setPen(kWaterBlack, 0);
   p.setNoBrush();
   p.rectangle(0, o + 450, W, o + 1550);
   const double u = disp.ampMax != 0.0 ? disp.ampMax : 1e-10;
@@ -495,27 +496,27 @@ void CWaterView::drawLegend(Painter& p, const QString& unit) {
       p.text(x, o + 200, Q(kv::format(("%." + std::to_string(decimals) + "f").c_str(), v)));
     }
   }
-  Pen(p, GetColourTableEntry(0), 5);
+  WaterPen(p, GetColourTableEntry(0), 5);
   for (double f : {1.0, 0.5, 0.2, 0.1}) {
     const double a = u * f;
     if (!(a > disp.ampMin)) continue;
     const int x = static_cast<int>((a - disp.ampMin) / A), half = static_cast<int>(f * 500.0);
     p.rectangle(x - half, o + 1000 - half, x + half, o + 1000 + half);
   }
-  p.setPen(kBlack, 0);
+  p.setPen(kWaterBlack, 0);
   p.setTextAlign(kTextCentre | kTextTop);
   p.text(W / 2, o - 200, "Amplitude [" + unit + "]");
 }
 
 void CWaterView::drawMaximumBox(Painter& p, const QString& unit) {
-  const QString text = Q(TrimRight(kv::format("Max. Amplitude:%4g", m_drawnMax))) + " [" + unit + "]";
+  const QString text = Q(WaterTrimRight(kv::format("Max. Amplitude:%4g", m_drawnMax))) + " [" + unit + "]";
   p.setFont("Times New Roman", 350, 400);
   const QFontMetricsF fm(p.qpainter().font());
   const double sx = plotDoc().m_sheet.XScale(), sy = plotDoc().m_sheet.YScale();
   const int tw = static_cast<int>(fm.horizontalAdvance(text) * sx), th = static_cast<int>(fm.height() * sy);
   const int W = m_scales.W;
-  p.fillRect(W - tw - 500, -1000, W, -th - 1000, kWhite);
-  p.setPen(kBlack, 0);
+  p.fillRect(W - tw - 500, -1000, W, -th - 1000, kWaterWhite);
+  p.setPen(kWaterBlack, 0);
   p.setTextAlign(kTextLeft | kTextTop);
   p.text(W - tw - 200, -(std::abs(plotDoc().m_axisFont.height) + 250) - 400, text);
 }
@@ -525,11 +526,11 @@ void CWaterView::drawTitleLine(Painter& p) {
   const CWaterPlot& w = *wd.water();
   std::string names;
   for (const std::string& n : plotDoc().m_fileNames) names += n + " ";
-  p.setPen(kBlack, 0);
+  p.setPen(kWaterBlack, 0);
   p.setTextAlign(kTextRight | kTextTop);
   p.text(m_scales.W, -100, Q(names));
   std::string title = kv::format("CH%02u - ", static_cast<unsigned>(w.m_channel)) + wd.channelName(w.m_channel);
-  if (wd.display().mode == 2) title += "    -    [" + TrimRight(wd.channelUnit(w.m_channel)) + "]";
+  if (wd.display().mode == 2) title += "    -    [" + WaterTrimRight(wd.channelUnit(w.m_channel)) + "]";
   p.setTextAlign(kTextLeft | kTextTop);
   p.text(100, -100, Q(title));
 }
@@ -554,10 +555,10 @@ void CWaterView::mousePressEvent(QMouseEvent* e) {
   CMyPlotDoc& doc = plotDoc();
   const QPoint at = e->position().toPoint();
   if (e->button() == Qt::LeftButton) {
-    if (doc.m_flags & kFlagText) {
+    if (doc.m_flags & kWaterFlagText) {
       AddTextAnnotation(at);
       redrawAll();
-    } else if (doc.m_flags & kFlagCopyRect) {
+    } else if (doc.m_flags & kWaterFlagCopyRect) {
       m_selecting = true;
       m_selectStart = m_selectNow = at;
     }
@@ -582,9 +583,9 @@ void CWaterView::mousePressEvent(QMouseEvent* e) {
     else if (chosen == headers) OnShowHeaders();
     else if (chosen == section) OnShowSection();
   }
-  if (doc.m_flags & kFlagCopyRect) {
+  if (doc.m_flags & kWaterFlagCopyRect) {
     copyToClipboard(QRect(m_selectStart, m_selectNow).adjusted(5, 5, -5, -5));
-    doc.m_flags &= ~kFlagCopyRect;
+    doc.m_flags &= ~kWaterFlagCopyRect;
     redrawAll();
   } else if (m_rightHit < 0) {
     beep();
@@ -593,8 +594,8 @@ void CWaterView::mousePressEvent(QMouseEvent* e) {
 
 void CWaterView::mouseMoveEvent(QMouseEvent* e) {
   CMyPlotDoc& doc = plotDoc();
-  setCursor((doc.m_flags & kFlagText) ? Qt::IBeamCursor : Qt::ArrowCursor);
-  if (m_selecting && (doc.m_flags & kFlagCopyRect) && (e->buttons() & Qt::LeftButton)) {
+  setCursor((doc.m_flags & kWaterFlagText) ? Qt::IBeamCursor : Qt::ArrowCursor);
+  if (m_selecting && (doc.m_flags & kWaterFlagCopyRect) && (e->buttons() & Qt::LeftButton)) {
     m_selectNow = e->position().toPoint();
     update();
   }

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/documents/TPlotDoc.h"
+#include "gui/framework/QtText.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/timeplot/TPlotView.h"
 #include "platform/Format.h"
@@ -19,9 +20,9 @@
 
 namespace {
 
-QString T(const char* s) { return QCoreApplication::translate("kolvar", s); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-const QColor kRed(255, 0, 0), kGreen(0, 255, 0);
+using kvgui::text::Q;
+using kvgui::text::T;
+const QColor kDiagnosisRed(255, 0, 0), kDiagnosisGreen(0, 255, 0);
 
 // The clicked file alone, so that the plot's first file is the one the row shows.
 void OpenChannelAsTimePlot(const std::string& path, unsigned channel) {
@@ -118,20 +119,20 @@ void CDiagnosisWindow::refresh() {
     const int row = static_cast<int>(f) - 1;
     const std::size_t rec = m_rowFile[f - 1];
     auto* name = new QTableWidgetItem(Q(m_doc.m_folder + m_doc.m_files[rec].FileName));
-    name->setBackground(m_limits.fileMarked[f] ? kRed : kGreen);
+    name->setBackground(m_limits.fileMarked[f] ? kDiagnosisRed : kDiagnosisGreen);
     m_table->setItem(row, 0, name);
     bool rowBad = false;
     for (std::size_t c = 1; c <= m_values.channels; ++c) {
       const double v = m_values.at(k, f, c);
       auto* cell = new QTableWidgetItem(Q(kv::format("%f", v)));
       if (used && m_limits.Violates(k, v)) {
-        cell->setBackground(kRed);
+        cell->setBackground(kDiagnosisRed);
         rowBad = true;
       }
       m_table->setItem(row, static_cast<int>(c) + 1, cell);
     }
     auto* ok = new QTableWidgetItem;
-    ok->setBackground(rowBad ? kRed : kGreen);
+    ok->setBackground(rowBad ? kDiagnosisRed : kDiagnosisGreen);
     m_table->setItem(row, 1, ok);
   }
   for (int i = 1; i <= m_limits.criteria; ++i) {
