@@ -243,6 +243,25 @@ TEST_F(SharedOperationsExampleTest, MultiaxialCountingOpensAProjectOverTheCombin
         << r.FileName;
 }
 
+// A run that stops at a file it cannot read opens no project, not even over the files it wrote.
+TEST_F(SharedOperationsExampleTest, MultiaxialCountingThatStopsOpensNoProject) {
+  kvgui::Document* prj = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT.PRJ").string()));
+  ASSERT_NE(prj, nullptr);
+  auto* view = dynamic_cast<CProjektView*>(prj->views().front());
+  ASSERT_NE(view, nullptr);
+  const CKolvarDoc& doc = qobject_cast<CDataDocument*>(prj)->data();
+  ASSERT_GT(doc.m_files.size(), 1u);
+  std::filesystem::remove(data / std::string(doc.m_files.back().FileName));
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<CMultiDia*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    dlg->okButton()->click();
+  });
+  ASSERT_TRUE(view->dispatch(32939));
+  for (kvgui::Document* d : app->documents())
+    EXPECT_FALSE(QFileInfo(d->pathName()).fileName().contains("_MULTI")) << d->pathName().toStdString();
+}
+
 // A project's extract remembers the channels only after a run wrote the file.
 TEST_F(SharedOperationsExampleTest, ProjectExtractRemembersTheChoiceOnlyAfterARun) {
   kvgui::Document* prj = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT.PRJ").string()));
