@@ -99,6 +99,19 @@ TEST_F(ExcelConversion, EvaluationRangeAndColumnLimit) {
   EXPECT_NE(dump.find("Values # 2 2 3\n"), std::string::npos) << dump;
 }
 
+// Each file is read with buffers of its own size: a short, narrow first file does not cut
+// a longer, wider second one.
+TEST_F(ExcelConversion, ALongerFileAfterAShortOneIsWrittenWhole) {
+  AddFile("SHORT.RMS", 2, 5);
+  AddFile("LONG.RMS", 4, 3000);
+  doc.m_channels = {0, 2, 1};
+  const CExcelConversionResult r = ConvertToExcel(doc, progress, report);
+  EXPECT_EQ(r.written, 2);
+  EXPECT_EQ(Dump("SHORT_ex.XLSx"), "Values # 1 7 3\nTime|Kanal2|Kanal1\n[sec]|[kN]|[kN]\n0|20|10\n0.4|20.4|10.4\n");
+  EXPECT_EQ(Dump("LONG_ex.XLSx"),
+            "Values # 1 3002 3\nTime|Kanal2|Kanal1\n[sec]|[kN]|[kN]\n0|20|10\n299.9|119.9|109.9\n");
+}
+
 TEST_F(ExcelConversion, ExistingWorkbooksAreAskedAboutOnce) {
   AddFile("A.RMS", 1, 10);
   AddFile("B.RMS", 1, 10);
