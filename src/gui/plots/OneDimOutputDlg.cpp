@@ -1,0 +1,63 @@
+#include "gui/plots/OneDimOutputDlg.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace kvgui {
+
+namespace {
+QString Tr(const char* utf8) { return QCoreApplication::translate("kolvar", utf8); }
+}  // namespace
+
+COneDimOutputDlg::COneDimOutputDlg(const std::vector<std::string>& channelNames, const QString& folder,
+                                   QWidget* parent)
+    : QDialog(parent) {
+  setWindowTitle(Tr("Auto-Plot"));
+  auto* layout = new QVBoxLayout(this);
+  m_channels = new QListWidget(this);
+  int number = 1;
+  for (const std::string& name : channelNames) {
+    auto* item = new QListWidgetItem(QStringLiteral("%1  %2").arg(number++, 2, 10, QLatin1Char('0')).arg(QString::fromStdString(name)));
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+    m_channels->addItem(item);
+  }
+  layout->addWidget(m_channels);
+  auto* form = new QFormLayout;
+  m_perPlot = new QSpinBox(this);
+  m_perPlot->setRange(1, 16);
+  form->addRow(Tr("Kanäle je Plot"), m_perPlot);
+  m_folder = new QLineEdit(folder, this);
+  form->addRow(Tr("Verzeichnis"), m_folder);
+  layout->addLayout(form);
+  m_pictures = new QCheckBox(Tr("Ausgabe in Graphik-Datei"), this);
+  m_pictures->setChecked(true);
+  m_allPerFile = new QCheckBox(Tr("Alle ausgewählten Kanäle je Datei"), this);
+  m_allPerFile->setChecked(true);
+  layout->addWidget(m_pictures);
+  layout->addWidget(m_allPerFile);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+}
+
+OneDimOutputSettings COneDimOutputDlg::Settings() const {
+  OneDimOutputSettings s;
+  for (int i = 0; i < m_channels->count(); ++i)
+    if (m_channels->item(i)->checkState() == Qt::Checked) s.channels.push_back(i + 1);
+  s.perPlot = m_perPlot->value();
+  s.allPerFile = m_allPerFile->isChecked();
+  s.pictures = m_pictures->isChecked();
+  s.folder = m_folder->text().toStdString();
+  return s;
+}
+
+}  // namespace kvgui
