@@ -140,6 +140,9 @@ OneDimPolyline SnCurvePolyline(const OneDimAxes& a, const CMainDamageParams& p, 
         if (m * n < a.maxX && m * n > lastN) out.push_back(ValueToPoint(a, m * n, s(m * n, k2)));
     }
     out.push_back(ValueToPoint(a, a.maxX, s(a.maxX, k2)));
+  } else if (minerMode == 2) {
+    // The elementary rule has no knee: the line ends on its own slope at the axis end.
+    out.push_back(ValueToPoint(a, a.maxX, s(a.maxX, p.k)));
   } else {
     out.push_back(ValueToPoint(a, a.maxX, p.ELim));
   }

@@ -38,8 +38,8 @@ std::vector<OneDimPolyline> OneDimStylePolylines(const OneDimAxes& a, int style,
 std::vector<OneDimPoint> OneDimMarkerPoints(const OneDimAxes& a, const OneDimCurve& c);
 
 // The S-N curve S(N) = S_D / (N / N_D)^(1/k) of the parameters up to the axis maximum: to N_D
-// and then flat for the original and modified Miner rules (modified: on with the slope 2k - 1),
-// to the axis maximum for the elementary rule.
+// and then flat for the original rule, on with the slope 2k - 1 for the modified rule, and on
+// with the slope k to the axis maximum for the elementary rule.
 OneDimPolyline SnCurvePolyline(const OneDimAxes& a, const CMainDamageParams& p, std::uint16_t minerMode);
 
 // The block program as bars: one closed-at-the-axis box per level.

@@ -140,6 +140,14 @@ void C1DimPlot::OpenCountFiles() {
 
 void C1DimPlot::CloseCountFiles() { CloseOpenFiles(); }
 
+CInputfile* C1DimPlot::selectCurve(int i, int* channel) {
+  const int number = GetCurveFileNumber(i);
+  if (number < 1 || number > GetOpenFileCount()) return nullptr;
+  const int c = SelectCurveChannel(i);
+  if (channel) *channel = c;
+  return GetCurveFile(i);
+}
+
 void C1DimPlot::LoadCountFile() {
   m_classCount = 0;
   m_curveInfos.clear();
@@ -149,7 +157,8 @@ void C1DimPlot::LoadCountFile() {
   const int curves = GetCurveCount();
   // Time-at-level results of the old layout carry no matrices the plot can read.
   for (int i = 0; i < curves; ++i) {
-    CInputfile* f = GetCurveFile(i);
+    CInputfile* f = selectCurve(i);
+    if (!f) continue;
     const int type = f->GetMatrixType();
     if ((type == 501 || type == 502) && f->Header().fileTypeText != "TIME AT LEVEL VERSION 2.5") {
       CloseCountFiles();
@@ -157,8 +166,8 @@ void C1DimPlot::LoadCountFile() {
     }
   }
   for (int i = 0; i < curves; ++i) {
-    SelectCurveChannel(i);
-    CInputfile* f = GetCurveFile(i);
+    CInputfile* f = selectCurve(i);
+    if (!f) continue;
     m_classCount = std::max(m_classCount, f->GetClassCount());
     m_resultType = f->GetMatrixType();
     if (m_resultType == 503) m_display = kShowRevolutions;
@@ -176,8 +185,9 @@ void C1DimPlot::LoadCountFile() {
     return m_colours[entry];
   };
   for (int i = 0; i < curves; ++i) {
-    const int channel = SelectCurveChannel(i);
-    CInputfile* f = GetCurveFile(i);
+    int channel = 0;
+    CInputfile* f = selectCurve(i, &channel);
+    if (!f) continue;
     m_currentFile = f;
     ShownCountMatrix m;
     if (!ReadShownCountMatrix(*f, channel, m_sliceIndex, m_cube, m)) continue;
@@ -196,6 +206,10 @@ void C1DimPlot::LoadCountFile() {
       ++k;
     }
   }
+  // Cumulative damage is drawn in percent of the first curve's damage, so that curves compare.
+  for (OneDimCurve& c : m_curveInfos)
+    if (c.kind == kShowCumulativeDamage && m_refDamage > 0.0)
+      for (double& v : c.values) v *= c.damage / m_refDamage;
   if (m_display & kShowSnCurve) {
     OneDimCurve c = SnCurveInfo(m_damageParams);
     c.colour = colourFor(m_curveInfos.size(), 0);
@@ -348,10 +362,10 @@ bool C1DimPlot::StoreSettings(const std::string& path) const {
 
 C1DimPlot::PanelDamage C1DimPlot::PanelDamageOf(int curve) {
   PanelDamage d;
-  const int channel = SelectCurveChannel(curve);
-  CInputfile* f = GetCurveFile(curve);
+  int channel = 0;
+  CInputfile* f = selectCurve(curve, &channel);
   ShownCountMatrix m;
-  if (!ReadShownCountMatrix(*f, channel, m_sliceIndex, m_cube, m)) return d;
+  if (!f || !ReadShownCountMatrix(*f, channel, m_sliceIndex, m_cube, m)) return d;
   const std::uint32_t shown = m_display & ~static_cast<std::uint32_t>(kShowSnCurve);
   const bool time = shown == kShowTimeAtLevel || shown == kShowRevolutions;
   const std::uint32_t kind = time ? shown : kShowRangeCounts;
@@ -374,14 +388,15 @@ std::vector<std::string> C1DimPlot::DamagePanelLines() {
   const int curves = GetCurveCount();
   std::size_t fileWidth = 0, nameWidth = 0;
   for (int k = 0; k < curves; ++k) {
-    SelectCurveChannel(k);
-    CInputfile* f = GetCurveFile(k);
+    CInputfile* f = selectCurve(k);
+    if (!f) continue;
     fileWidth = std::max(fileWidth, BaseName(f->GetMainPath()).size());
     nameWidth = std::max(nameWidth, f->GetChannelName(m_yColumn).size());
   }
   for (int k = 0; k < curves; ++k) {
     const PanelDamage d = PanelDamageOf(k);
-    CInputfile* f = GetCurveFile(k);
+    CInputfile* f = selectCurve(k);
+    if (!f) continue;
     lines.push_back(DamagePanelCurveLine(f->GetChannelName(m_yColumn), static_cast<int>(nameWidth), d.damage, d.pos,
                                          d.neg, m_display & ~static_cast<std::uint32_t>(kShowSnCurve),
                                          BaseName(f->GetMainPath()), static_cast<int>(fileWidth),
@@ -397,8 +412,8 @@ std::vector<std::string> C1DimPlot::LegendLines() {
     for (int i = 0; i < GetOpenFileCount(); ++i)
       fileWidth = std::max(fileWidth, 1 + static_cast<int>(BaseName(GetOpenFile(i)->GetMainPath()).size()));
   for (int k = 0; k < GetCurveCount(); ++k) {
-    SelectCurveChannel(k);
-    CInputfile* f = GetCurveFile(k);
+    CInputfile* f = selectCurve(k);
+    if (!f) continue;
     const bool three = f->GetMatrixType() == 503;
     lines.push_back(LegendLine(BaseName(f->GetMainPath()), fileWidth, static_cast<unsigned>(m_yColumn),
                                f->GetChannelName(m_yColumn), f->GetChannelUnit(m_yColumn),
@@ -415,8 +430,10 @@ void C1DimPlot::StepChannel(int step) {
   if ((m_display & ~static_cast<std::uint32_t>(kShowSnCurve)) == 0) return;
   for (std::size_t j = 0; j < m_curves.size(); ++j) {
     const int file = GetCurveFileNumber(static_cast<int>(j));
-    const int c = SelectCurveChannel(static_cast<int>(j));
-    int n = GetCurveFile(static_cast<int>(j))->GetChannelCount();
+    int c = 0;
+    CInputfile* f = selectCurve(static_cast<int>(j), &c);
+    if (!f) continue;
+    int n = f->GetChannelCount();
     if (m_display == kShowRevolutions) n /= 2;
     if (m_display == kShowThreeAxis) n /= 3;
     if (n < 1) continue;

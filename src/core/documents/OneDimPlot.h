@@ -69,6 +69,10 @@ class C1DimPlot : public CMyPlotDoc {
   // Builds the five-level block program from the damage of the last derived curve.
   void BuildBlockProgramCurve();
 
+  // Curve i's open file made current, or null when its file could not be opened (such a
+  // curve is passed over instead of failing the whole plot).
+  CInputfile* selectCurve(int i, int* channel = nullptr);
+
   // Matrix type of the first open file, 0 when none.
   int ResultType() const { return m_resultType; }
   int ClassCount() const { return m_classCount; }

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -327,8 +328,9 @@ void C1DimView::DrawCaptions(Painter& p) {
   if (doc.m_flags & kPanelFlag) {
     int left = 100;
     for (int k = 0; k < doc.GetCurveCount(); ++k) {
-      const int channel = doc.SelectCurveChannel(k);
-      CInputfile* f = doc.GetCurveFile(k);
+      int channel = 0;
+      CInputfile* f = doc.selectCurve(k, &channel);
+      if (!f) continue;
       char number[16];
       std::snprintf(number, sizeof number, "CH%02u", static_cast<unsigned>(channel));
       const std::string text = std::string(number) + " " + f->GetChannelName(doc.m_yColumn) + " - [" +
@@ -501,7 +503,7 @@ void C1DimView::OnShowSNCurve() {
   CMainDamageParams edited = doc.m_damageParams;
   double omission = 0.0;
   int draw = (doc.m_display & kShowSnCurve) ? 1 : 0;
-  CWoehler dialog(edited, &omission, CWoehler::Options{}, &draw, doc.Profile(), this);
+  CWoehler dialog(edited, &omission, CWoehler::Options{true, false, true, false}, &draw, doc.Profile(), this);
   if (!RunSnDialog(dialog)) return;
   doc.m_minerMode = static_cast<std::uint16_t>(dialog.MinerBits());
   doc.m_damageParams.LC = edited.LC;
@@ -753,8 +755,41 @@ QList<QMenu*> C1DimView::BuildMenu(MainWindow& main) {
   return {file, view, kind, style, channels, options};
 }
 
+namespace {
+
+class C1DimTemplate : public DocTemplate {
+ public:
+  using DocTemplate::DocTemplate;
+  Confidence matchDocType(const QString& path, Document*& open) const override {
+    const Confidence c = DocTemplate::matchDocType(path, open);
+    if (c >= YesAttempt) return c;
+    const QString suffix = QFileInfo(path).suffix().toUpper();
+    if (suffix == QLatin1String("VW1") || suffix == QLatin1String("VW2") || suffix == QLatin1String("VW3"))
+      return YesAttempt;
+    return c;
+  }
+};
+
+}  // namespace
+
+Document* C1DimView::ShowCountingResult(DocTemplate& t, const QString& path) {
+  auto* doc = qobject_cast<C1DimDocument*>(t.openDocumentFile(QString()));
+  if (!doc) return nullptr;
+  C1DimPlot& plot = doc->oneDim();
+  doc->setTitle(QStringLiteral("1DIM_PLOT"));
+  plot.m_fileNames = {path.toStdString()};
+  plot.m_sourcePath = path.toStdString();
+  plot.OpenCountFiles();
+  plot.m_display = plot.GetOpenFileCount() > 0 ? DisplayForMatrixType(plot.GetOpenFile(0)->GetMatrixType())
+                                               : kShowRangeCounts;
+  plot.AddFileChannel(1, 1);
+  plot.LoadCountFile();
+  doc->updateAllViews(nullptr);
+  return doc;
+}
+
 std::unique_ptr<DocTemplate> C1DimView::MakeTemplate(int resource, const char* docString) {
-  auto t = std::make_unique<DocTemplate>(
+  auto t = std::make_unique<C1DimTemplate>(
       resource, docString, [] { return new C1DimDocument; },
       [](Document* d) { return new C1DimView(static_cast<CMyPlotDocument*>(d)); });
   t->setMenuFactory(&C1DimView::BuildMenu);

@@ -71,7 +71,12 @@ class C1DimView : public CMyPlotView {
   C1DimPlot& GetDocument() const { return static_cast<C1DimPlot&>(plotDoc()); }
 
   static QList<QMenu*> BuildMenu(MainWindow& main);
+  // The template also takes the time-at-level results (*.VW1, *.VW2, *.VW3), which no other
+  // document type shows.
   static std::unique_ptr<DocTemplate> MakeTemplate(int resource, const char* docString);
+  // A new plot of `t` showing the counting result at `path` with the spectrum of its kind, as
+  // the counting-result windows open it; null when the template makes no such document.
+  static Document* ShowCountingResult(DocTemplate& t, const QString& path);
 
   void StepChannel(int step);
   void OnNextFile();
