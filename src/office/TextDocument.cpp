@@ -272,11 +272,13 @@ std::string RelationshipsPartOf(const std::string& part) {
   return folder + "_rels/" + part.substr(slash == std::string::npos ? 0 : slash + 1) + ".rels";
 }
 
-ZipEntry& EntryOrNew(std::vector<ZipEntry>& entries, const std::string& name, const char* initial) {
-  for (ZipEntry& e : entries)
-    if (e.name == name) return e;
+// The index of the entry, added with `initial` when missing (indices stay valid when the list
+// grows, references would not).
+std::size_t EntryOrNew(std::vector<ZipEntry>& entries, const std::string& name, const char* initial) {
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].name == name) return i;
   entries.push_back({name, initial});
-  return entries.back();
+  return entries.size() - 1;
 }
 
 std::string SavedXml(const pugi::xml_document& d) {
@@ -301,8 +303,9 @@ bool TextDocument::insertPictureAtKey(std::string_view key, std::string_view png
     const std::string media = "kvpicture" + std::to_string(number) + ".png";
     const std::string id = "rIdKvPicture" + std::to_string(number);
     pugi::xml_document types;
-    ZipEntry& typesEntry = EntryOrNew(m->entries, "[Content_Types].xml", kNewContentTypes);
-    if (!types.load_buffer(typesEntry.bytes.data(), typesEntry.bytes.size())) return false;
+    const std::size_t typesEntry = EntryOrNew(m->entries, "[Content_Types].xml", kNewContentTypes);
+    const std::string& typesBytes = m->entries[typesEntry].bytes;
+    if (!types.load_buffer(typesBytes.data(), typesBytes.size())) return false;
     pugi::xml_node typesRoot = childByLocalName(types, "Types");
     bool hasPng = false;
     for (pugi::xml_node d : typesRoot.children())
@@ -313,18 +316,19 @@ bool TextDocument::insertPictureAtKey(std::string_view key, std::string_view png
       d.append_attribute("ContentType") = "image/png";
     }
     pugi::xml_document rels;
-    ZipEntry& relsEntry = EntryOrNew(
+    const std::size_t relsEntry = EntryOrNew(
         m->entries, RelationshipsPartOf(m->documentPart),
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>");
-    if (!rels.load_buffer(relsEntry.bytes.data(), relsEntry.bytes.size())) return false;
+    const std::string& relsBytes = m->entries[relsEntry].bytes;
+    if (!rels.load_buffer(relsBytes.data(), relsBytes.size())) return false;
     pugi::xml_node rel = childByLocalName(rels, "Relationships").append_child("Relationship");
     rel.append_attribute("Id") = id.c_str();
     rel.append_attribute("Type") = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
     const std::string partFolder = m->documentPart.substr(0, m->documentPart.find_last_of('/') + 1);
     rel.append_attribute("Target") = (partFolder == "word/" ? "media/" + media : "/word/media/" + media).c_str();
-    typesEntry.bytes = SavedXml(types);
-    relsEntry.bytes = SavedXml(rels);
+    m->entries[typesEntry].bytes = SavedXml(types);
+    m->entries[relsEntry].bytes = SavedXml(rels);
     m->entries.push_back({"word/media/" + media, std::string(png)});
 
     replaceRange(pt, s, s + key.size(), {});

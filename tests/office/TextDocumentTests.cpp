@@ -188,3 +188,25 @@ for p in d.paragraphs:
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextDocument, PictureInANewDocumentGetsItsRelationshipsPart) {
+  kvtest::TempDir dir;
+  TextDocument doc;
+  doc.addParagraph("#+Bild+#");
+  ASSERT_TRUE(doc.insertPictureAtKey("#+Bild+#", kOnePixelPng, 50, 40));
+  ASSERT_TRUE(doc.save(dir / "new.docx"));
+  auto back = TextDocument::open(dir / "new.docx");
+  ASSERT_TRUE(back);
+  // The key's paragraph keeps no text, and the next picture finds no key.
+  EXPECT_EQ(back->paragraphs().back(), "");
+  EXPECT_FALSE(back->insertPictureAtKey("#+Bild+#", kOnePixelPng, 50, 40));
+  if (!kvtest::havePython("docx")) return;
+  auto out = kvtest::runPython("import sys, docx\nd = docx.Document(sys.argv[1])\nprint(len(d.inline_shapes))",
+                               {(dir / "new.docx").string()});
+  ASSERT_TRUE(out);
+  EXPECT_EQ(*out, "1\n");
+}
+
+}  // namespace

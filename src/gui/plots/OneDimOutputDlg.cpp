@@ -10,6 +10,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "office/TextDocument.h"
+
 namespace kvgui {
 
 namespace {
@@ -41,8 +43,25 @@ COneDimOutputDlg::COneDimOutputDlg(const std::vector<std::string>& channelNames,
   m_pictures->setChecked(true);
   m_allPerFile = new QCheckBox(Tr("Alle ausgewählten Kanäle je Datei"), this);
   m_allPerFile->setChecked(true);
+  m_word = new QCheckBox(Tr("Ausgabe in Winword"), this);
+  m_severalWord = new QCheckBox(Tr("mehrere Worddateien anlegen"), this);
   layout->addWidget(m_pictures);
+  layout->addWidget(m_word);
+  layout->addWidget(m_severalWord);
   layout->addWidget(m_allPerFile);
+  auto* wordForm = new QFormLayout;
+  m_template = new QLineEdit(this);
+  m_key = new QLineEdit(QStringLiteral("#+Bild+#"), this);
+  wordForm->addRow(Tr("Word Vorlage"), m_template);
+  wordForm->addRow(Tr("Schlüsselwort"), m_key);
+  layout->addLayout(wordForm);
+  const auto enableWord = [this] {
+    m_template->setEnabled(m_word->isChecked());
+    m_key->setEnabled(m_word->isChecked());
+    m_severalWord->setEnabled(m_word->isChecked());
+  };
+  connect(m_word, &QCheckBox::toggled, this, enableWord);
+  enableWord();
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -57,6 +76,16 @@ OneDimOutputSettings COneDimOutputDlg::Settings() const {
   s.allPerFile = m_allPerFile->isChecked();
   s.pictures = m_pictures->isChecked();
   s.folder = m_folder->text().toStdString();
+  s.word = m_word->isChecked();
+  s.severalWordFiles = m_severalWord->isChecked();
+  s.wordTemplate = m_template->text().toStdString();
+  s.wordKey = m_key->text().toStdString();
+  // The key may carry the picture size ("#+Bild\\80x60+#", millimetres).
+  const kv::office::KeyPictureSize size = kv::office::parseKeyPictureSize(s.wordKey);
+  if (size.width > 0 && size.height > 0) {
+    s.pictureWidthMm = size.width / 2.5;
+    s.pictureHeightMm = size.height / 2.5;
+  }
   return s;
 }
 

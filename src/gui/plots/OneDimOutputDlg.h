@@ -28,6 +28,10 @@ class COneDimOutputDlg : public QDialog {
   QCheckBox* allPerFileBox() const { return m_allPerFile; }
   QCheckBox* picturesBox() const { return m_pictures; }
   QLineEdit* folderEdit() const { return m_folder; }
+  QCheckBox* wordBox() const { return m_word; }
+  QCheckBox* severalWordFilesBox() const { return m_severalWord; }
+  QLineEdit* templateEdit() const { return m_template; }
+  QLineEdit* keyEdit() const { return m_key; }
 
  private:
   QListWidget* m_channels;
@@ -35,6 +39,10 @@ class COneDimOutputDlg : public QDialog {
   QCheckBox* m_allPerFile;
   QCheckBox* m_pictures;
   QLineEdit* m_folder;
+  QCheckBox* m_word;
+  QCheckBox* m_severalWord;
+  QLineEdit* m_template;
+  QLineEdit* m_key;
 };
 
 }  // namespace kvgui

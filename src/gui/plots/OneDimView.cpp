@@ -1,6 +1,8 @@
 #include "gui/plots/OneDimView.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QScreen>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -27,6 +29,7 @@
 #include "gui/framework/PlotPainting.h"
 #include "gui/plots/OneDimOutputDlg.h"
 #include "gui/timeplot/PlotSheet.h"
+#include "office/TextDocument.h"
 #include "gui/timeplot/ScaleDialogs.h"
 #include "gui/tools/PictureDialogs.h"
 #include "platform/Profile.h"
@@ -652,6 +655,52 @@ void C1DimView::OnOutputWordOrGraphic() {
   OutputChannels(*s);
 }
 
+namespace {
+
+// The Word documents of one output: copies of the template named stem + "_<i>", each filled with
+// pictures at the key, one after another.
+class WordOutput {
+ public:
+  explicit WordOutput(const OneDimOutputSettings& s) : m_s(s) {}
+  bool Start(int number) {
+    Finish();
+    auto doc = kv::office::TextDocument::open(CFilename(m_s.wordTemplate).ToPath());
+    if (!doc) return false;
+    m_doc = std::move(*doc);
+    const CFilename t(m_s.wordTemplate);
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "_%i", number);
+    m_path = std::string(t.RemoveExtension(false)) + suffix + std::string(t.GetExtension(true));
+    return true;
+  }
+  void AddPicture(const QImage& image) {
+    if (!m_doc) return;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const std::string_view bytes(png.constData(), static_cast<std::size_t>(png.size()));
+    // A template with fewer keys than plots gets the further pictures at its end.
+    if (!m_doc->insertPictureAtKey(m_s.wordKey, bytes, m_s.pictureWidthMm, m_s.pictureHeightMm)) {
+      m_doc->addParagraph(m_s.wordKey);
+      m_doc->insertPictureAtKey(m_s.wordKey, bytes, m_s.pictureWidthMm, m_s.pictureHeightMm);
+    }
+  }
+  std::string Finish() {
+    std::string saved;
+    if (m_doc && m_doc->save(CFilename(m_path).ToPath())) saved = m_path;
+    m_doc.reset();
+    return saved;
+  }
+
+ private:
+  const OneDimOutputSettings& m_s;
+  std::optional<kv::office::TextDocument> m_doc;
+  std::string m_path;
+};
+
+}  // namespace
+
 std::vector<std::string> C1DimView::OutputChannels(const OneDimOutputSettings& s) {
   C1DimPlot& doc = GetDocument();
   std::vector<std::string> written;
@@ -664,6 +713,12 @@ std::vector<std::string> C1DimView::OutputChannels(const OneDimOutputSettings& s
   if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
   const std::string stem = std::string(first.GetFileName('/').GetFileName('\\').RemoveExtension(false));
   std::string ext = std::string(first.GetExtension(false));
+  const bool word = s.word && !s.wordTemplate.empty() && !s.wordKey.empty();
+  WordOutput out(s);
+  auto finishWord = [&] {
+    if (const std::string saved = out.Finish(); !saved.empty()) written.push_back(saved);
+  };
+  if (word && !s.severalWordFiles) out.Start(1);
   int index = 0;
   auto plot = [&](int p) {
     doc.m_curves.clear();
@@ -674,25 +729,38 @@ std::vector<std::string> C1DimView::OutputChannels(const OneDimOutputSettings& s
     }
     doc.LoadCountFile();
     redrawAll();
+    ++index;
+    if (word) {
+      const QScreen* sc = screen();
+      const double dpi = sc ? sc->logicalDotsPerInchX() : 96;
+      out.AddPicture(RenderImage(QSize(static_cast<int>(s.pictureWidthMm * dpi / 25.4),
+                                       static_cast<int>(s.pictureHeightMm * dpi / 25.4))));
+    }
     if (!s.pictures) return;
     // Each plot has a name of its own, numbered in output order.
     char number[16];
-    std::snprintf(number, sizeof number, "_%i", ++index);
+    std::snprintf(number, sizeof number, "_%i", index);
     const std::string path = folder + stem + "_" + ext + number + "." + s.extension;
     if (SavePicture(Q(path), s.extension)) written.push_back(path);
   };
   if (s.allPerFile) {
     for (int f = 0; f < files; ++f) {
+      if (word && s.severalWordFiles) out.Start(f + 1);
       for (int p = 0; p < plots; ++p) plot(p);
+      if (word && s.severalWordFiles) finishWord();
       if (files > 1) OnNextFile();
     }
   } else {
-    for (int p = 0; p < plots; ++p)
+    for (int p = 0; p < plots; ++p) {
+      if (word && s.severalWordFiles) out.Start(p + 1);
       for (int f = 0; f < files; ++f) {
         plot(p);
         if (files > 1) OnNextFile();
       }
+      if (word && s.severalWordFiles) finishWord();
+    }
   }
+  if (word && !s.severalWordFiles) finishWord();
   return written;
 }
 

@@ -45,6 +45,11 @@ struct OneDimOutputSettings {
   bool pictures = true;        // write picture files
   std::string folder;          // where the pictures go (the first file's folder when empty)
   std::string extension = "gif";
+  // Word output: each plot's picture at the key of copies of the template (stem + "_<i>").
+  bool word = false;
+  bool severalWordFiles = false;  // one document per project file (or per plot), else one
+  std::string wordTemplate, wordKey;
+  double pictureWidthMm = 160, pictureHeightMm = 110;
 };
 
 // Menu command numbers of the plot.
@@ -88,7 +93,7 @@ class C1DimView : public CMyPlotView {
   void OnSaveGraphic();
   void OnScale(bool xAxis);
   void OnOutputWordOrGraphic();
-  // Writes one picture per plot; returns the files written.
+  // Writes one picture per plot and/or fills the Word documents; returns the files written.
   std::vector<std::string> OutputChannels(const OneDimOutputSettings& s);
 
   // Where the text panel was drawn last (plot-area units) and its drag offset (pixels).

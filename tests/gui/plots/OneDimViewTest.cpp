@@ -18,6 +18,8 @@
 #include "gui/counting/Woehler.h"
 #include "gui/plots/OneDimOutputDlg.h"
 #include "gui/plots/OneDimView.h"
+#include "office/TextDocument.h"
+#include "office/ZipArchive.h"
 #include "platform/Profile.h"
 #include "support/TempDir.h"
 
@@ -203,6 +205,53 @@ TEST_F(OneDimViewFixture, OutputMakesOnePicturePerChannelGroup) {
   // The last plot holds the fifth channel alone.
   ASSERT_EQ(plot().GetCurveCount(), 1);
   EXPECT_EQ(plot().m_curves[0] >> 16, 5u);
+}
+
+}  // namespace
+
+namespace {
+
+int PicturesIn(const std::filesystem::path& docx) {
+  std::vector<kv::office::ZipEntry> entries;
+  if (!kv::office::readZip(docx, entries)) return -1;
+  int n = 0;
+  for (const auto& e : entries) n += e.name.rfind("word/media/", 0) == 0;
+  return n;
+}
+
+TEST_F(OneDimViewFixture, WordOutputFillsCopiesOfTheTemplatePerProjectFile) {
+  for (const char* name : {"A.RAI", "B.RAI", "C.RAI"})
+    onedimtest::writeResult(dir.path(), name, 400, n, {{{1 + 4 * e, 3}}, {{2 + 5 * e, 4}}});
+  Open("A.RAI");
+  kv::office::TextDocument templ;
+  templ.addParagraph("Bericht");
+  templ.addParagraph("#+Bild\\80x60+#");
+  ASSERT_TRUE(templ.save(dir / "Vorlage.docx"));
+  plot().m_fileGroups = {{(dir / "A.RAI").string(), (dir / "B.RAI").string(), (dir / "C.RAI").string()}};
+
+  COneDimOutputDlg dialog({"Ch1", "Ch2"}, QString::fromStdString(dir.path().string()));
+  dialog.show();
+  for (int i = 0; i < 2; ++i) dialog.channelList()->item(i)->setCheckState(Qt::Checked);
+  QTest::mouseClick(dialog.picturesBox(), Qt::LeftButton);  // no picture files
+  QTest::mouseClick(dialog.wordBox(), Qt::LeftButton);
+  QTest::mouseClick(dialog.severalWordFilesBox(), Qt::LeftButton);
+  dialog.templateEdit()->setText(QString::fromStdString((dir / "Vorlage.docx").string()));
+  dialog.keyEdit()->setText("#+Bild\\80x60+#");
+  kvtest::SaveScreen(&dialog, "C1DimView_OutputWord");
+  const OneDimOutputSettings s = dialog.Settings();
+  EXPECT_TRUE(s.word && s.severalWordFiles && !s.pictures);
+  EXPECT_DOUBLE_EQ(s.pictureWidthMm, 80.0);
+  const std::vector<std::string> written = view->OutputChannels(s);
+  // One document per project file, each with the two plots (one channel each).
+  ASSERT_EQ(written.size(), 3u);
+  for (int i = 1; i <= 3; ++i) {
+    const auto docx = dir / ("Vorlage_" + std::to_string(i) + ".docx");
+    EXPECT_EQ(written[static_cast<std::size_t>(i - 1)], docx.string());
+    EXPECT_EQ(PicturesIn(docx), 2) << i;
+  }
+  EXPECT_EQ(PicturesIn(dir / "Vorlage.docx"), 0);  // the template stays as it was
+  // After the last file the plot is back at the first.
+  EXPECT_EQ(plot().m_selectedFile, 0);
 }
 
 }  // namespace
