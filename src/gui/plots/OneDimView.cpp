@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QScreen>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include "core/counting/OneDimGeometry.h"
 #include "core/counting/OneDimTexts.h"
 #include "core/dataio/Inputfile.h"
+#include "core/documents/PlotCommands.h"
 #include "core/general/ColourTable.h"
 #include "gui/counting/Woehler.h"
 #include "gui/framework/DocTemplate.h"
@@ -265,6 +267,7 @@ void C1DimView::RegisterOneDimCommands() {
   onCommand(kCmd1Captions, flagToggle(kCaptionFlag));
   CommandTarget::onUpdate(kCmd1Captions, checkedFlag(kCaptionFlag));
   onCommand(kCmd1Colours, [this] { ReloadAndRedraw(); });
+  onCommand(kCmd1CommentFont, [this] { OnCommentFont(); });
   onCommand(kCmd1NextFile, [this] { OnNextFile(); });
   onCommand(kCmd1PreviousFile, [this] { OnPreviousFile(); });
   for (int id : {kCmd1NextFile, kCmd1PreviousFile})
@@ -581,7 +584,45 @@ void C1DimView::OnScale(bool xAxis) {
   ReloadAndRedraw();
 }
 
+void C1DimView::OnCommentFont() {
+  C1DimPlot& doc = GetDocument();
+  const double dpi = screen() ? screen()->logicalDotsPerInchY() : 96;
+  const double scale = doc.m_sheet.XScale();
+  QFont initial(SheetFace(doc.m_commentFont.faceName));
+  initial.setPointSize(std::max(1, AxisFontPointSize(doc.m_commentFont.height, scale, dpi)));
+  const std::optional<QFont> chosen = ChooseFont(initial);
+  if (!chosen) return;
+  const int points = chosen->pointSize() > 0 ? chosen->pointSize() : 10;
+  MakeLogFont(&doc.m_commentFont, chosen->family().toStdString(), -AxisFontSheetHeight(points, scale, dpi), 0,
+              static_cast<int>(chosen->weight()));
+  redrawAll();
+}
+
 // ---- input ------------------------------------------------------------------------------------
+
+void C1DimView::contextMenuEvent(QContextMenuEvent* e) {
+  const C1DimPlot& doc = GetDocument();
+  QMenu menu(this);
+  const auto add = [&](const char* text, int command) {
+    QAction* a = menu.addAction(T(text));
+    connect(a, &QAction::triggered, this, [this, command] { dispatch(command); });
+    return a;
+  };
+  add("Wöhlerlinie", kCmd1SnCurve);
+  menu.addAction(T("Schließen"))->setEnabled(false);
+  menu.addSeparator();
+  add("Font Achsbeschriftung...", kCmdAxisFont);
+  add((doc.m_flags & kPanelFlag) ? "Font Kommentar..." : "Font Kanalbeschreibung...", kCmd1CommentFont);
+  add("Linienstärke...", kCmdLineWidth);
+  menu.addSeparator();
+  QAction* headers = add("Kopfzeile anzeigen", kCmdShowHeaders);
+  headers->setCheckable(true);
+  headers->setChecked((doc.m_flags & kPlotShowHeaders) != 0);
+  QAction* section = add("Messabschnitt anzeigen", kCmdShowSection);
+  section->setCheckable(true);
+  section->setChecked((doc.m_flags & kPlotShowSection) != 0);
+  menu.exec(e->globalPos());
+}
 
 void C1DimView::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Down) StepChannel(+1);

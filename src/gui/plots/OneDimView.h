@@ -93,6 +93,8 @@ class C1DimView : public CMyPlotView {
   void OnSaveGraphic();
   void OnScale(bool xAxis);
   void OnOutputWordOrGraphic();
+  // The font of the legend and the damage panel.
+  void OnCommentFont();
   // Writes one picture per plot and/or fills the Word documents; returns the files written.
   std::vector<std::string> OutputChannels(const OneDimOutputSettings& s);
 
@@ -110,6 +112,7 @@ class C1DimView : public CMyPlotView {
   virtual void ShowMessage(const QString& text, const QString& caption);
 
   void keyPressEvent(QKeyEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;

@@ -162,6 +162,29 @@ TEST_F(OneDimDocFixture, SettingsNeverGoOverTheCountingFile) {
   EXPECT_EQ(ranges[3], ranges[1]);
 }
 
+TEST_F(OneDimDocFixture, FileSteppingWrapsAroundTheProjectGroup) {
+  for (const char* name : {"A.RAI", "B.RAI", "C.RAI"})
+    onedimtest::writeResult(dir.path(), name, 400, 4, {{{1 + 3 * 5, 2}}});
+  C1DimPlot doc(&profile);
+  ASSERT_TRUE(doc.OpenCountingResult(path("A.RAI")));
+  EXPECT_FALSE(doc.StepFile(+1));  // no project group: the view says so
+  doc.m_fileGroups = {{path("A.RAI"), path("B.RAI"), path("C.RAI")}};
+  struct Step {
+    int step;
+    int selected;
+  };
+  // Back from the first goes to the last, on from the last to the first.
+  for (const Step s : {Step{-1, 2}, Step{+1, 0}, Step{+1, 1}, Step{+1, 2}, Step{+1, 0}}) {
+    ASSERT_TRUE(doc.StepFile(s.step));
+    EXPECT_EQ(doc.m_selectedFile, s.selected);
+    EXPECT_EQ(doc.m_fileNames[0], doc.m_fileGroups[0][static_cast<std::size_t>(s.selected)]);
+    ASSERT_EQ(doc.GetOpenFileCount(), 1);
+    EXPECT_EQ(std::string(doc.GetOpenFile(0)->GetMainPath()), doc.m_fileNames[0]);
+  }
+  doc.m_fileGroups = {{path("A.RAI")}};
+  EXPECT_FALSE(doc.StepFile(-1));
+}
+
 TEST_F(OneDimDocFixture, CumulativeDamageAloneIsScaledInPercent) {
   const int e = 9;
   onedimtest::writeResult(dir.path(), "R.RAI", 400, 8, {{{2 + 6 * e, 3}, {1 + 8 * e, 1}}, {{2 + 6 * e, 1}}});
