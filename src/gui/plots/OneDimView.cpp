@@ -23,7 +23,6 @@
 #include "core/counting/OneDimGeometry.h"
 #include "core/counting/OneDimTexts.h"
 #include "core/dataio/Inputfile.h"
-#include "core/documents/PlotCommands.h"
 #include "core/general/ColourTable.h"
 #include "gui/counting/Woehler.h"
 #include "gui/framework/DocTemplate.h"
@@ -585,17 +584,7 @@ void C1DimView::OnScale(bool xAxis) {
 }
 
 void C1DimView::OnCommentFont() {
-  C1DimPlot& doc = GetDocument();
-  const double dpi = screen() ? screen()->logicalDotsPerInchY() : 96;
-  const double scale = doc.m_sheet.XScale();
-  QFont initial(SheetFace(doc.m_commentFont.faceName));
-  initial.setPointSize(std::max(1, AxisFontPointSize(doc.m_commentFont.height, scale, dpi)));
-  const std::optional<QFont> chosen = ChooseFont(initial);
-  if (!chosen) return;
-  const int points = chosen->pointSize() > 0 ? chosen->pointSize() : 10;
-  MakeLogFont(&doc.m_commentFont, chosen->family().toStdString(), -AxisFontSheetHeight(points, scale, dpi), 0,
-              static_cast<int>(chosen->weight()));
-  redrawAll();
+  if (ChooseSheetFont(GetDocument().m_commentFont)) redrawAll();
 }
 
 // ---- input ------------------------------------------------------------------------------------

@@ -44,6 +44,11 @@ class FilledSnView : public C1DimView {
     QTest::mouseClick(d.okButton(), Qt::LeftButton);
     return d.result() == QDialog::Accepted;
   }
+  std::optional<QFont> ChooseFont(const QFont&) override {
+    QFont f(QStringLiteral("Courier New"));
+    f.setPointSize(14);
+    return f;
+  }
 };
 
 struct OneDimViewFixture : ::testing::Test {
@@ -138,6 +143,14 @@ TEST_F(OneDimViewFixture, PageWithScalesLegendAndDamagePanel) {
   img.save(kvtest::ScreenPath("C1DimView_DamagePanel"));
   // The damage panel is taller than the legend of two lines (six head lines more).
   EXPECT_GT(std::abs(view->panelRect().height()), std::abs(legend.height()));
+  // The panel's own font: a larger one makes a wider panel, the axis font stays.
+  const LogFontDesc axisFont = plot().m_axisFont;
+  const int before = std::abs(view->panelRect().width());
+  view->dispatch(kCmd1CommentFont);
+  EXPECT_EQ(std::string(p.m_commentFont.faceName), "Courier New");
+  EXPECT_EQ(p.m_axisFont.height, axisFont.height);
+  view->RenderImage(view->size());
+  EXPECT_GT(std::abs(view->panelRect().width()), before);
   // Steps of the display the menu offers.
   view->dispatch(kCmd1LevelCrossing);
   EXPECT_EQ(p.m_display, kShowLevelCrossings);
