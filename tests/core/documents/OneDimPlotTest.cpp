@@ -162,6 +162,38 @@ TEST_F(OneDimDocFixture, SettingsNeverGoOverTheCountingFile) {
   EXPECT_EQ(ranges[3], ranges[1]);
 }
 
+TEST_F(OneDimDocFixture, ThreeAxisResultShowsRevolutionsSliceBySlice) {
+  const int n = 3, e = n + 1;
+  // Slices 0 and 2 hold dwell samples (slice = class of the third-axis channel, file channel 1).
+  onedimtest::writeResult(dir.path(), "T.VW3", 503, n,
+                          {{{static_cast<std::size_t>(0 + e * (1 + e * 2)), 600}, {static_cast<std::size_t>(2 + e * (2 + e * 1)), 300}}},
+                          {{0, 300}, {0, 3000}, {-90, 90}}, 50.0);
+  C1DimPlot doc(&profile);
+  ASSERT_TRUE(doc.OpenCountingResult(path("T.VW3")));
+  EXPECT_EQ(doc.m_display, kShowRevolutions);
+  EXPECT_EQ(doc.m_sliceIndex, 0);
+  ASSERT_EQ(doc.m_curveInfos.size(), 1u);
+  double sum0 = 0;
+  for (double v : doc.m_curveInfos[0].values) sum0 += v;
+  EXPECT_GT(sum0, 0.0);
+  std::vector<std::string> legend = doc.LegendLines();
+  ASSERT_EQ(legend.size(), 1u);
+  char slice[32];
+  std::snprintf(slice, sizeof slice, " %3f ", doc.GetOpenFile(0)->GetClassUpperEdge(1, 0));
+  EXPECT_EQ(legend[0].rfind("Ch1" + std::string(slice) + " - CH", 0), 0u) << legend[0];
+  // The next class with counts is slice 2; past the last one it starts again at 0.
+  ++doc.m_sliceIndex;
+  doc.LoadCountFile();
+  EXPECT_EQ(doc.m_sliceIndex, 2);
+  ++doc.m_sliceIndex;
+  doc.LoadCountFile();
+  EXPECT_EQ(doc.m_sliceIndex, 0);
+  // Stepping channels counts matrices: three file channels make one.
+  doc.m_display = kShowThreeAxis;
+  doc.StepChannel(+1);
+  EXPECT_EQ(doc.m_curves[0] >> 16, 1u);
+}
+
 TEST_F(OneDimDocFixture, FileSteppingWrapsAroundTheProjectGroup) {
   for (const char* name : {"A.RAI", "B.RAI", "C.RAI"})
     onedimtest::writeResult(dir.path(), name, 400, 4, {{{1 + 3 * 5, 2}}});
