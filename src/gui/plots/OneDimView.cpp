@@ -30,6 +30,8 @@
 #include "gui/framework/PlotPainting.h"
 #include "gui/plots/OneDimOutputDlg.h"
 #include "gui/timeplot/PlotSheet.h"
+#include "core/documents/PlotChannelSource.h"
+#include "gui/tools/ChannelSelGrid.h"
 #include "office/TextDocument.h"
 #include "gui/timeplot/ScaleDialogs.h"
 #include "gui/tools/PictureDialogs.h"
@@ -267,6 +269,8 @@ void C1DimView::RegisterOneDimCommands() {
   CommandTarget::onUpdate(kCmd1Captions, checkedFlag(kCaptionFlag));
   onCommand(kCmd1Colours, [this] { ReloadAndRedraw(); });
   onCommand(kCmd1CommentFont, [this] { OnCommentFont(); });
+  onCommand(kCmd1Channels, [this] { OnChannelSelection(); });
+  CommandTarget::onUpdate(kCmd1Channels, [this](CommandState& s) { s.enabled = GetDocument().m_display != kShowRevolutions; });
   onCommand(kCmd1NextFile, [this] { OnNextFile(); });
   onCommand(kCmd1PreviousFile, [this] { OnPreviousFile(); });
   for (int id : {kCmd1NextFile, kCmd1PreviousFile})
@@ -587,6 +591,46 @@ void C1DimView::OnCommentFont() {
   if (ChooseSheetFont(GetDocument().m_commentFont)) redrawAll();
 }
 
+bool C1DimView::RunChannelDialog(std::vector<CChannelSelModel::SelectionMatrix>& matrices,
+                                 const std::vector<CChannelSelModel::ChannelCounts>& counts,
+                                 std::vector<std::uint32_t>& list) {
+  CPlotChannelSource source(plotDoc());
+  CChannelSelGrid dlg(&source, matrices, counts, &list, 1, "", nullptr, this);
+  dlg.SetFileNames(plotDoc().m_fileNames);
+  dlg.Grid().TitleLayoutKind = GetDocument().GetFileCount() >= 6 ? CChannelGrid::kVertical : CChannelGrid::kStaircase;
+  dlg.Grid().FixedTitles = true;
+  return dlg.DoModal() == QDialog::Accepted;
+}
+
+void C1DimView::OnChannelSelection() {
+  C1DimPlot& doc = GetDocument();
+  const int files = doc.GetOpenFileCount();
+  if (files == 0) return;
+  // Time-at-level results of two or three axes offer their matrices, not their axis channels.
+  CChannelSelModel::ChannelCounts counts;
+  unsigned largest = 0;
+  for (int f = 0; f < files; ++f) {
+    int c = doc.GetOpenFile(f)->GetChannelCount();
+    if (doc.m_display == kShowRevolutions) c /= 2;
+    if (doc.m_display == kShowThreeAxis) c /= 3;
+    counts.push_back(static_cast<unsigned>(std::max(0, c)));
+    largest = std::max(largest, counts.back());
+  }
+  CChannelSelModel::SelectionMatrix matrix(static_cast<std::size_t>(files), std::vector<std::uint16_t>(largest, 0));
+  std::vector<std::uint32_t> list;
+  for (std::size_t i = 0; i < doc.m_curves.size(); ++i) {
+    const int f = static_cast<int>(doc.m_curves[i] & 0xFFFF), c = static_cast<int>(doc.m_curves[i] >> 16);
+    if (f < 1 || f > files || c < 1 || c > static_cast<int>(largest)) continue;
+    matrix[static_cast<std::size_t>(f - 1)][static_cast<std::size_t>(c - 1)] = 1;
+    list.push_back(doc.m_curves[i]);
+  }
+  std::vector<CChannelSelModel::SelectionMatrix> matrices{matrix};
+  if (!RunChannelDialog(matrices, {counts}, list)) return;
+  doc.m_curves.clear();
+  for (std::uint32_t v : list) doc.AddFileChannel(static_cast<int>(v & 0xFFFF), static_cast<int>(v >> 16));
+  ReloadAndRedraw();
+}
+
 // ---- input ------------------------------------------------------------------------------------
 
 void C1DimView::contextMenuEvent(QContextMenuEvent* e) {
@@ -603,6 +647,7 @@ void C1DimView::contextMenuEvent(QContextMenuEvent* e) {
   add("Font Achsbeschriftung...", kCmdAxisFont);
   add((doc.m_flags & kPanelFlag) ? "Font Kommentar..." : "Font Kanalbeschreibung...", kCmd1CommentFont);
   add("Linienstärke...", kCmdLineWidth);
+  add("Kanäle...", kCmd1Channels);
   menu.addSeparator();
   QAction* headers = add("Kopfzeile anzeigen", kCmdShowHeaders);
   headers->setCheckable(true);
@@ -838,6 +883,7 @@ QList<QMenu*> C1DimView::BuildMenu(MainWindow& main) {
   main.addCommand(style, kCmd1Points, T("Punkte"));
   main.addCommand(style, kCmd1Line, T("Linie"));
   QMenu* channels = main.makePopup(T("&Kanäle"));
+  main.addCommand(channels, kCmd1Channels, T("Kanalauswahl"));
   main.addCommand(channels, kCmd1ChannelDown, T("nach unten"));
   main.addCommand(channels, kCmd1ChannelUp, T("nach oben"));
   main.addCommand(channels, 33282, T("Def. Kanäle scrollen down"));
@@ -846,6 +892,7 @@ QList<QMenu*> C1DimView::BuildMenu(MainWindow& main) {
   main.addCommand(channels, kCmd1NextFile, T("Nächste Datei im Projekt"));
   QMenu* options = main.makePopup(T("&Optionen"));
   main.addCommand(options, kCmdAxisFont, T("Font  für Achsbeschriftung"));
+  main.addCommand(options, kCmd1CommentFont, T("Font  für Kommentar"));
   main.addCommand(options, kCmdLineWidth, T("Linienstärke Klassierung "));
   main.addCommand(options, kCmdBackgroundColour, T("&Hintergrund-Farbe"));
   main.addCommand(options, kCmdMarkColour, T("Farbe für Markierung"));

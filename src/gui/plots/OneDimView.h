@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/documents/OneDimPlot.h"
+#include "core/tables/ChannelSelModel.h"
 #include "gui/timeplot/MyPlotView.h"
 
 class QMenu;
@@ -64,7 +65,7 @@ enum OneDimCommand : int {
   kCmd1Line = 33105, kCmd1CommentFont = 33223, kCmd1Grid = 32799, kCmd1Captions = 32801,
   kCmd1Colours = 33234, kCmd1PreviousFile = 32931, kCmd1NextFile = 32880,
   kCmd1BlockProgram = 33245, kCmd1Open = 32767, kCmd1Copy = 57634, kCmd1SavePicture = 33152,
-  kCmd1Output = 33213, kCmd1Print = 57607, kCmd1PrintPreview = 32772,
+  kCmd1Output = 33213, kCmd1Channels = 32888, kCmd1Print = 57607, kCmd1PrintPreview = 32772,
 };
 
 class C1DimView : public CMyPlotView {
@@ -95,6 +96,8 @@ class C1DimView : public CMyPlotView {
   void OnOutputWordOrGraphic();
   // The font of the legend and the damage panel.
   void OnCommentFont();
+  // "Kanalauswahl": the channels of every file shown, chosen in the channel grid.
+  void OnChannelSelection();
   // Writes one picture per plot and/or fills the Word documents; returns the files written.
   std::vector<std::string> OutputChannels(const OneDimOutputSettings& s);
 
@@ -110,6 +113,9 @@ class C1DimView : public CMyPlotView {
   virtual QString ChooseCountingFile();
   virtual std::optional<OneDimOutputSettings> ChooseOutput();
   virtual void ShowMessage(const QString& text, const QString& caption);
+  virtual bool RunChannelDialog(std::vector<CChannelSelModel::SelectionMatrix>& matrices,
+                                const std::vector<CChannelSelModel::ChannelCounts>& counts,
+                                std::vector<std::uint32_t>& list);
 
   void keyPressEvent(QKeyEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;

@@ -31,6 +31,8 @@ using namespace kvgui;
 class FilledSnView : public C1DimView {
  public:
   using C1DimView::C1DimView;
+  std::vector<CChannelSelModel::SelectionMatrix> offered;
+  std::vector<CChannelSelModel::ChannelCounts> offeredCounts;
 
  protected:
   bool RunSnDialog(CWoehler& d) override {
@@ -43,6 +45,15 @@ class FilledSnView : public C1DimView {
     kvtest::SaveScreen(&d, "C1DimView_SnDialog");
     QTest::mouseClick(d.okButton(), Qt::LeftButton);
     return d.result() == QDialog::Accepted;
+  }
+  // The channel grid as a user leaves it: channel 2 of the first file instead of channel 1.
+  bool RunChannelDialog(std::vector<CChannelSelModel::SelectionMatrix>& matrices,
+                        const std::vector<CChannelSelModel::ChannelCounts>& counts,
+                        std::vector<std::uint32_t>& list) override {
+    offered = matrices;
+    offeredCounts = counts;
+    list = {2u << 16 | 1u};
+    return true;
   }
   std::optional<QFont> ChooseFont(const QFont&) override {
     QFont f(QStringLiteral("Courier New"));
@@ -162,6 +173,19 @@ TEST_F(OneDimViewFixture, PageWithScalesLegendAndDamagePanel) {
   view->dispatch(kCmd1Envelope);
   EXPECT_EQ(p.m_drawMode, kStyleEnvelope);
   view->RenderImage(view->size()).save(kvtest::ScreenPath("C1DimView_Envelope"));
+}
+
+TEST_F(OneDimViewFixture, ChannelChoiceReplacesTheCurves) {
+  onedimtest::writeResult(dir.path(), "R.RAI", 400, n, {{{2 + 6 * e, 3}}, {{1 + 2 * e, 7}}, {}});
+  Open("R.RAI");
+  view->dispatch(kCmd1Channels);
+  // Offered: the file's three channels, channel 1 marked.
+  ASSERT_EQ(view->offered.size(), 1u);
+  EXPECT_EQ(view->offered[0][0], (std::vector<std::uint16_t>{1, 0, 0}));
+  EXPECT_EQ(view->offeredCounts[0], (CChannelSelModel::ChannelCounts{3}));
+  ASSERT_EQ(plot().GetCurveCount(), 1);
+  EXPECT_EQ(plot().m_curves[0] >> 16, 2u);
+  EXPECT_DOUBLE_EQ(plot().m_curveInfos[0].values[1], 7.0);
 }
 
 TEST_F(OneDimViewFixture, SnDialogSetsTheCurveAndDrawsIt) {
