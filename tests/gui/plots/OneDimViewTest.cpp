@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -186,6 +187,35 @@ TEST_F(OneDimViewFixture, ChannelChoiceReplacesTheCurves) {
   ASSERT_EQ(plot().GetCurveCount(), 1);
   EXPECT_EQ(plot().m_curves[0] >> 16, 2u);
   EXPECT_DOUBLE_EQ(plot().m_curveInfos[0].values[1], 7.0);
+}
+
+TEST_F(OneDimViewFixture, DraggedPanelKeepsItsPlaceOnPaper) {
+  onedimtest::writeResult(dir.path(), "R.RAI", 400, n, {{{2 + 6 * e, 3}}});
+  Open("R.RAI");
+  view->show();
+  C1DimPlot& p = plot();
+  view->RenderImage(view->size());
+  const QRect before = view->panelRect().normalized();
+  // The panel's middle in window pixels, then a drag 120 pixels left and 80 down.
+  const QPointF middle = Device(before.center().x(), before.center().y());
+  const QPoint at = middle.toPoint();
+  QTest::mousePress(view.get(), Qt::LeftButton, {}, at);
+  QTest::mouseMove(view.get(), at + QPoint(-120, 80));
+  QTest::mouseRelease(view.get(), Qt::LeftButton, {}, at + QPoint(-120, 80));
+  EXPECT_EQ(view->panelOffset(), QPoint(-120, 80));
+  view->RenderImage(view->size());
+  const QRect screen = view->panelRect().normalized();
+  const double screenW = p.m_sheet.PlotWidth(), screenH = p.m_sheet.PlotHeight();
+  EXPECT_LT(screen.right(), before.right());
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString((dir / "plot.pdf").string()));
+  ASSERT_TRUE(view->Print(printer));
+  const QRect paper = view->panelRect().normalized();
+  const double paperW = p.m_sheet.PlotWidth(), paperH = p.m_sheet.PlotHeight();
+  // The right edge sits at W + dx - 200 and the top at -dy - 1000: dx / W and dy / H agree.
+  EXPECT_NEAR((screen.right() + 200 - screenW) / screenW, (paper.right() + 200 - paperW) / paperW, 0.01);
+  EXPECT_NEAR((screen.bottom() + 1000) / screenH, (paper.bottom() + 1000) / paperH, 0.01);
 }
 
 TEST_F(OneDimViewFixture, SnDialogSetsTheCurveAndDrawsIt) {
