@@ -9,7 +9,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -19,6 +21,8 @@
 #include "gui/counting/Woehler.h"
 #include "gui/plots/OneDimOutputDlg.h"
 #include "gui/plots/OneDimView.h"
+#include "gui/timeplot/ScaleDialogs.h"
+#include "gui/framework/DocTemplate.h"
 #include "office/TextDocument.h"
 #include "office/ZipArchive.h"
 #include "platform/Profile.h"
@@ -218,6 +222,30 @@ TEST_F(OneDimViewFixture, DraggedPanelKeepsItsPlaceOnPaper) {
   EXPECT_NEAR((screen.bottom() + 1000) / screenH, (paper.bottom() + 1000) / paperH, 0.01);
 }
 
+TEST_F(OneDimViewFixture, CountScaleDialogFixesTheValueAxis) {
+  onedimtest::writeResult(dir.path(), "R.RAI", 400, n, {{{2 + 6 * e, 3}}});
+  Open("R.RAI");
+  C1DimPlot& p = plot();
+  p.m_logX = false;
+  const double classTop = p.GetMaxY(0);
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<CScaleX_Allg*>(QApplication::activeModalWidget());
+    if (!dlg) return;
+    dlg->minimumEdit()->setText("0");
+    dlg->maximumEdit()->setText("12");
+    kvtest::SaveScreen(dlg, "C1DimView_ScaleX");
+    static_cast<QDialog*>(dlg)->accept();
+  });
+  view->dispatch(kCmd1ScaleX);
+  EXPECT_FALSE(p.m_logX);
+  ASSERT_EQ(p.m_scaleInfos.size(), 1u);
+  EXPECT_EQ(p.m_scaleInfos[0]->xAuto, 0);
+  EXPECT_DOUBLE_EQ(p.GetMaxX(0), 12.0);
+  EXPECT_DOUBLE_EQ(p.GetMinX(0), 0.0);
+  // The class axis keeps following the curves.
+  EXPECT_DOUBLE_EQ(p.GetMaxY(0), classTop);
+}
+
 TEST_F(OneDimViewFixture, SnDialogSetsTheCurveAndDrawsIt) {
   onedimtest::writeResult(dir.path(), "R.RAI", 400, n, {{{2 + 6 * e, 30}}});
   Open("R.RAI");
@@ -238,6 +266,15 @@ TEST_F(OneDimViewFixture, SnDialogSetsTheCurveAndDrawsIt) {
                                          std::abs(p.m_axisFont.height) + 250);
   const OneDimPoint knee = ValueToPoint(axes, 1e6, 200.0);
   EXPECT_TRUE(ColourNear(img, Device(knee.x, knee.y), QColor(255, 0, 0), 2));
+}
+
+TEST(C1DimTemplate, TakesTimeAtLevelResultsAsWellAsItsOwnExtension) {
+  auto t = C1DimView::MakeTemplate(13, "\nKOLVAR-Lab \nDucument\nKlassier-Ergebnisse (*.RAI)\n.RAI");
+  Document* open = nullptr;
+  for (const char* name : {"/d/run.RAI", "/d/run.VW1", "/d/run.vw2", "/d/run.VW3"})
+    EXPECT_EQ(t->matchDocType(name, open), DocTemplate::YesAttempt) << name;
+  EXPECT_LT(t->matchDocType("/d/run.VW4", open), DocTemplate::YesAttempt);
+  EXPECT_LT(t->matchDocType("/d/run.RMS", open), DocTemplate::YesAttempt);
 }
 
 TEST_F(OneDimViewFixture, SavingNeverWritesTheCountingFile) {
