@@ -10,6 +10,8 @@
 #include "core/dataio/CountMatrix.h"
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/RPCFile.h"
+#include "core/documents/ProRaiDoc.h"
+#include "core/documents/ProjectFile.h"
 #include "core/general/ColourTable.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
@@ -269,10 +271,15 @@ bool C1DimPlot::OpenCountingResult(const std::string& path) {
 
 int C1DimPlot::OpenRainflowFile(const std::string& path, kv::UserReport& report) {
   if (path.empty()) return 0;
+  int firstByte = -1;
   {
     std::ifstream probe(CFilename(path).ToPath(), std::ios::binary);
     if (!probe) return 0;
+    firstByte = probe.get();
   }
+  // A counting-result project: its files become a file group of the plot, stepped through with
+  // the next and previous file commands.
+  if (firstByte == 0xC0 || firstByte == PROJECT_VERSION_RESULTS) return openResultList(path, report);
   CRPCFile f{CFilename(path)};
   if (!f.Open(kOpenForReading, true) || !f.ReadHeader(0)) return 0;
   const auto refuse = [&] {
@@ -291,6 +298,41 @@ int C1DimPlot::OpenRainflowFile(const std::string& path, kv::UserReport& report)
   Profile().writeString("Last_used", "Count_Extension", "*." + std::string(name.GetExtension(false)));
   Profile().writeString("Last_used", "Rainflow_File", path);
   // The channels that file 1 shows, on the added file as far as it has them.
+  std::vector<int> channels;
+  for (std::uint32_t pair : std::vector<std::uint32_t>(m_curves.begin(), m_curves.end())) {
+    if ((pair & 0xFFFF) != 1) continue;
+    int c = static_cast<int>(pair >> 16);
+    if (c > fileChannels) c = 1;
+    if (std::find(channels.begin(), channels.end(), c) == channels.end()) channels.push_back(c);
+  }
+  if (channels.empty()) channels.push_back(1);
+  for (int c : channels) AddFileChannel(m_fileCount, c);
+  LoadCountFile();
+  return 2;
+}
+
+int C1DimPlot::openResultList(const std::string& path, kv::UserReport& report) {
+  CProRaiDoc list;
+  if (list.OnOpenDocument(CFilename(path), report)) {
+    const std::vector<CInputfileinfo>& files = list.GetFileList();
+    const std::size_t needed = m_fileGroups.empty() ? files.size() : m_fileGroups.front().size();
+    if (!files.empty() && files.size() == needed) {
+      const std::string folder = CFilename(path).GetDirectory(true, CFilename(path).find('\\') != std::string::npos ? '\\' : '/');
+      std::vector<std::string> group;
+      for (const CInputfileinfo& f : files) group.push_back(folder + std::string(f.FileName));
+      if (static_cast<std::size_t>(m_selectedFile) >= group.size()) m_selectedFile = 0;
+      m_fileNames.push_back(group[static_cast<std::size_t>(m_selectedFile)]);
+      m_fileGroups.push_back(std::move(group));
+    }
+  }
+  m_fileCount = static_cast<int>(m_fileNames.size());
+  if (m_fileNames.empty()) return 2;
+  // The channels of file 1 on the new group, as far as its shown file has them.
+  int fileChannels = 0;
+  {
+    CRPCFile f{CFilename(m_fileNames.back())};
+    if (f.Open(kOpenForReading, true) && f.ReadHeader(0)) fileChannels = f.GetChannelCount();
+  }
   std::vector<int> channels;
   for (std::uint32_t pair : std::vector<std::uint32_t>(m_curves.begin(), m_curves.end())) {
     if ((pair & 0xFFFF) != 1) continue;

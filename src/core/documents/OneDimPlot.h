@@ -104,6 +104,7 @@ class C1DimPlot : public CMyPlotDoc {
 
  private:
   void applyUserScales();
+  int openResultList(const std::string& path, kv::UserReport& report);
   CountCube m_cube;
   int m_resultType = 0;
   int m_classCount = 0;

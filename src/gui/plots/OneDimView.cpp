@@ -918,12 +918,18 @@ class C1DimTemplate : public DocTemplate {
 }  // namespace
 
 Document* C1DimView::ShowCountingResult(DocTemplate& t, const QString& path) {
+  return ShowCountingProject(t, {path.toStdString()});
+}
+
+Document* C1DimView::ShowCountingProject(DocTemplate& t, const std::vector<std::string>& files) {
+  if (files.empty()) return nullptr;
   auto* doc = qobject_cast<C1DimDocument*>(t.openDocumentFile(QString()));
   if (!doc) return nullptr;
   C1DimPlot& plot = doc->oneDim();
   doc->setTitle(QStringLiteral("1DIM_PLOT"));
-  plot.m_fileNames = {path.toStdString()};
-  plot.m_sourcePath = path.toStdString();
+  plot.m_fileNames = {files.front()};
+  plot.m_sourcePath = files.front();
+  if (files.size() > 1) plot.m_fileGroups = {files};
   plot.OpenCountFiles();
   plot.m_display = plot.GetOpenFileCount() > 0 ? DisplayForMatrixType(plot.GetOpenFile(0)->GetMatrixType())
                                                : kShowRangeCounts;

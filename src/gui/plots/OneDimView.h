@@ -83,6 +83,8 @@ class C1DimView : public CMyPlotView {
   // A new plot of `t` showing the counting result at `path` with the spectrum of its kind, as
   // the counting-result windows open it; null when the template makes no such document.
   static Document* ShowCountingResult(DocTemplate& t, const QString& path);
+  // The same for a counting-result project: its files are the plot's file group, the first shown.
+  static Document* ShowCountingProject(DocTemplate& t, const std::vector<std::string>& files);
 
   void StepChannel(int step);
   void OnNextFile();

@@ -6,6 +6,7 @@
 
 #include "../counting/OneDimFixture.h"
 #include "core/documents/OneDimPlot.h"
+#include "core/documents/ProRaiDoc.h"
 #include "core/general/Damage.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
@@ -215,6 +216,42 @@ TEST_F(OneDimDocFixture, FileSteppingWrapsAroundTheProjectGroup) {
   }
   doc.m_fileGroups = {{path("A.RAI")}};
   EXPECT_FALSE(doc.StepFile(-1));
+}
+
+TEST_F(OneDimDocFixture, ResultProjectBecomesTheFileGroup) {
+  const int e = 5;
+  onedimtest::writeResult(dir.path(), "A.RAI", 400, 4, {{{1 + 3 * e, 2}}, {{0 + 2 * e, 5}}});
+  onedimtest::writeResult(dir.path(), "B.RAI", 400, 4, {{{0 + 4 * e, 9}}, {{1 + 2 * e, 4}}});
+  std::vector<CInputfileinfo> records;
+  for (const char* name : {"A.RAI", "B.RAI"}) {
+    CInputfileinfo r;
+    r.FileName = name;
+    r.FormatCode = 10320;
+    r.ResultType = 400;
+    r.FileKind = 2;
+    r.ChannelCount = 2;
+    r.ClassCount = 4;
+    r.EndSample = r.SampleCount = 100;
+    r.SampleRate = 100.0;
+    records.push_back(r);
+  }
+  CProRaiDoc list;
+  list.OnNewDocument();
+  list.m_folder = CFilename(dir.path().string() + "/");
+  ASSERT_TRUE(list.TakeFileList(records));
+  ASSERT_TRUE(list.OnSaveDocument(CFilename(path("LIST.PRC"))));
+
+  C1DimPlot doc(&profile);
+  kv::ScriptedUserReport report;
+  EXPECT_EQ(doc.OpenRainflowFile(path("LIST.PRC"), report), 2);
+  ASSERT_EQ(doc.m_fileGroups.size(), 1u);
+  EXPECT_EQ(doc.m_fileGroups[0], (std::vector<std::string>{path("A.RAI"), path("B.RAI")}));
+  ASSERT_EQ(doc.m_fileNames.size(), 1u);
+  EXPECT_EQ(doc.m_fileNames[0], path("A.RAI"));
+  ASSERT_EQ(doc.m_curveInfos.size(), 1u);
+  EXPECT_DOUBLE_EQ(doc.m_curveInfos[0].values[2], 2.0);
+  ASSERT_TRUE(doc.StepFile(+1));
+  EXPECT_DOUBLE_EQ(doc.m_curveInfos[0].values[4], 9.0);
 }
 
 TEST_F(OneDimDocFixture, CumulativeDamageAloneIsScaledInPercent) {

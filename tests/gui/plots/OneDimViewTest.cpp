@@ -277,6 +277,24 @@ TEST(C1DimTemplate, TakesTimeAtLevelResultsAsWellAsItsOwnExtension) {
   EXPECT_LT(t->matchDocType("/d/run.RMS", open), DocTemplate::YesAttempt);
 }
 
+TEST_F(OneDimViewFixture, CountingProjectOpensAsAPlotOverItsFileGroup) {
+  onedimtest::writeResult(dir.path(), "A.VW1", 501, 4, {{{1, 200}}});
+  onedimtest::writeResult(dir.path(), "B.VW1", 501, 4, {{{3, 100}}});
+  auto t = C1DimView::MakeTemplate(13, "\nKOLVAR-Lab \nDucument\nKlassier-Ergebnisse (*.RAI)\n.RAI");
+  const std::vector<std::string> files{(dir / "A.VW1").string(), (dir / "B.VW1").string()};
+  auto* shown = qobject_cast<C1DimDocument*>(C1DimView::ShowCountingProject(*t, files));
+  ASSERT_TRUE(shown);
+  C1DimPlot& p = shown->oneDim();
+  EXPECT_EQ(p.m_display, kShowTimeAtLevel);  // the kind of the results decides the spectrum
+  EXPECT_EQ(p.m_fileGroups, std::vector<std::vector<std::string>>{files});
+  ASSERT_EQ(p.m_curveInfos.size(), 1u);
+  EXPECT_DOUBLE_EQ(p.m_curveInfos[0].values[1], 2.0);
+  ASSERT_FALSE(shown->views().empty());
+  shown->views().front()->dispatch(kCmd1NextFile);
+  EXPECT_DOUBLE_EQ(p.m_curveInfos[0].values[3], 1.0);
+  shown->closeAllFrames();
+}
+
 TEST_F(OneDimViewFixture, SavingNeverWritesTheCountingFile) {
   onedimtest::writeResult(dir.path(), "R.RAI", 400, n, {{{2 + 6 * e, 3}}});
   const std::string before = kvtest::readBytes(dir / "R.RAI");
