@@ -297,6 +297,12 @@ int C1DimPlot::OpenRainflowFile(const std::string& path, kv::UserReport& report)
   const CFilename name(path);
   Profile().writeString("Last_used", "Count_Extension", "*." + std::string(name.GetExtension(false)));
   Profile().writeString("Last_used", "Rainflow_File", path);
+  addChannelsOfFirstFile(fileChannels);
+  LoadCountFile();
+  return 2;
+}
+
+void C1DimPlot::addChannelsOfFirstFile(int fileChannels) {
   // The channels that file 1 shows, on the added file as far as it has them.
   std::vector<int> channels;
   for (std::uint32_t pair : std::vector<std::uint32_t>(m_curves.begin(), m_curves.end())) {
@@ -307,8 +313,6 @@ int C1DimPlot::OpenRainflowFile(const std::string& path, kv::UserReport& report)
   }
   if (channels.empty()) channels.push_back(1);
   for (int c : channels) AddFileChannel(m_fileCount, c);
-  LoadCountFile();
-  return 2;
 }
 
 int C1DimPlot::openResultList(const std::string& path, kv::UserReport& report) {
@@ -327,21 +331,12 @@ int C1DimPlot::openResultList(const std::string& path, kv::UserReport& report) {
   }
   m_fileCount = static_cast<int>(m_fileNames.size());
   if (m_fileNames.empty()) return 2;
-  // The channels of file 1 on the new group, as far as its shown file has them.
   int fileChannels = 0;
   {
     CRPCFile f{CFilename(m_fileNames.back())};
     if (f.Open(kOpenForReading, true) && f.ReadHeader(0)) fileChannels = f.GetChannelCount();
   }
-  std::vector<int> channels;
-  for (std::uint32_t pair : std::vector<std::uint32_t>(m_curves.begin(), m_curves.end())) {
-    if ((pair & 0xFFFF) != 1) continue;
-    int c = static_cast<int>(pair >> 16);
-    if (c > fileChannels) c = 1;
-    if (std::find(channels.begin(), channels.end(), c) == channels.end()) channels.push_back(c);
-  }
-  if (channels.empty()) channels.push_back(1);
-  for (int c : channels) AddFileChannel(m_fileCount, c);
+  addChannelsOfFirstFile(fileChannels);
   LoadCountFile();
   return 2;
 }

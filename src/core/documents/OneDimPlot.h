@@ -105,6 +105,7 @@ class C1DimPlot : public CMyPlotDoc {
  private:
   void applyUserScales();
   int openResultList(const std::string& path, kv::UserReport& report);
+  void addChannelsOfFirstFile(int fileChannels);
   CountCube m_cube;
   int m_resultType = 0;
   int m_classCount = 0;
