@@ -35,6 +35,7 @@
 #include "office/TextDocument.h"
 #include "gui/timeplot/ScaleDialogs.h"
 #include "gui/tools/PictureDialogs.h"
+#include "gui/tools/SelectColor.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
 
@@ -267,7 +268,11 @@ void C1DimView::RegisterOneDimCommands() {
   CommandTarget::onUpdate(kCmd1Grid, checkedFlag(kGridFlag));
   onCommand(kCmd1Captions, flagToggle(kCaptionFlag));
   CommandTarget::onUpdate(kCmd1Captions, checkedFlag(kCaptionFlag));
-  onCommand(kCmd1Colours, [this] { ReloadAndRedraw(); });
+  onCommand(kCmd1Colours, [this] {
+    // The curves take their colours from the table again.
+    CSelectColor dialog(this);
+    if (dialog.doModal() == QDialog::Accepted) ReloadAndRedraw();
+  });
   onCommand(kCmd1CommentFont, [this] { OnCommentFont(); });
   onCommand(kCmd1Channels, [this] { OnChannelSelection(); });
   CommandTarget::onUpdate(kCmd1Channels, [this](CommandState& s) { s.enabled = GetDocument().m_display != kShowRevolutions; });
