@@ -9,7 +9,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
+#include <QPainter>
+#include <QStatusBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPrintDialog>
@@ -674,10 +677,33 @@ void C1DimView::wheelEvent(QWheelEvent* e) {
   e->accept();
 }
 
+void C1DimView::PlaceCursor(int x, int y) {
+  // One row of the screen's height at a time, as the values cursor has always been drawn.
+  const QScreen* sc = screen();
+  const int rowHeight = std::max(2, static_cast<int>(0.9 * (sc ? sc->availableGeometry().height() : 1000)));
+  if (y >= 0) m_cursorRow = y / rowHeight;
+  m_cursorStrip = QRect(x, m_cursorRow * rowHeight + 1, 1, rowHeight - 2);
+  update();
+  // A counting plot has no readout of its own for the status bar.
+  if (auto* main = qobject_cast<QMainWindow*>(window())) main->statusBar()->clearMessage();
+}
+
+void C1DimView::paintEvent(QPaintEvent* e) {
+  CMyPlotView::paintEvent(e);
+  if (m_cursorStrip.isNull()) return;
+  QPainter p(this);
+  p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  p.fillRect(m_cursorStrip, Qt::white);
+}
+
 void C1DimView::mousePressEvent(QMouseEvent* e) {
   C1DimPlot& doc = GetDocument();
   setFocus();
   if (e->button() != Qt::LeftButton) return CMyPlotView::mousePressEvent(e);
+  if (doc.m_flags & kValuesFlag) {
+    PlaceCursor(e->position().toPoint().x(), e->position().toPoint().y());
+    return;
+  }
   if (doc.m_flags & kTextModeFlag) {
     AddTextAnnotation(e->position().toPoint());
     redrawAll();
@@ -698,6 +724,7 @@ void C1DimView::mouseMoveEvent(QMouseEvent* e) {
   if (doc.m_flags & kZoomFlag) setCursor(Qt::CrossCursor);
   else if (doc.m_flags & kTextModeFlag) setCursor(Qt::IBeamCursor);
   else unsetCursor();
+  if (!m_cursorStrip.isNull() && (e->buttons() & Qt::LeftButton)) PlaceCursor(e->position().toPoint().x(), -1);
   if (!m_dragPanel) return;
   const QPoint now = e->position().toPoint();
   m_panelOffset += now - m_lastMouse;
@@ -706,6 +733,10 @@ void C1DimView::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void C1DimView::mouseReleaseEvent(QMouseEvent* e) {
+  if (!m_cursorStrip.isNull()) {
+    m_cursorStrip = QRect();
+    update();
+  }
   if (m_dragPanel) {
     m_dragPanel = false;
     redrawAll();

@@ -106,6 +106,9 @@ class C1DimView : public CMyPlotView {
   // Where the text panel was drawn last (plot-area units) and its drag offset (pixels).
   const QRect& panelRect() const { return m_panelRect; }
   QPoint panelOffset() const { return m_panelOffset; }
+  // The values mode's cursor: a one-pixel vertical strip over the screen row clicked, in window
+  // pixels; empty when none is shown.
+  QRect cursorStrip() const { return m_cursorStrip; }
 
  protected:
   void OnDraw(PlotDrawing& d) override;
@@ -125,6 +128,7 @@ class C1DimView : public CMyPlotView {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
 
  private:
   void RegisterOneDimCommands();
@@ -144,6 +148,9 @@ class C1DimView : public CMyPlotView {
   bool m_dragPanel = false;
   QPoint m_lastMouse;
   float m_panelRatioX = 0, m_panelRatioY = 0;
+  QRect m_cursorStrip;
+  int m_cursorRow = 0;
+  void PlaceCursor(int x, int y);
 };
 
 }  // namespace kvgui

@@ -246,6 +246,36 @@ TEST_F(OneDimViewFixture, CountScaleDialogFixesTheValueAxis) {
   EXPECT_DOUBLE_EQ(p.GetMaxY(0), classTop);
 }
 
+TEST_F(OneDimViewFixture, ValuesCursorFollowsTheButtonOnALinearCountAxis) {
+  onedimtest::writeResult(dir.path(), "R.RAI", 400, n, {{{2 + 6 * e, 3}}});
+  Open("R.RAI");
+  C1DimPlot& p = plot();
+  view->show();
+  // Not offered over a logarithmic count axis: the update clears the mode.
+  view->dispatch(kCmd1Values);
+  CommandState state;
+  view->dispatchUpdate(kCmd1Values, state);
+  EXPECT_FALSE(state.enabled);
+  EXPECT_FALSE(p.m_flags & 0x1);
+  p.m_logX = false;
+  view->dispatch(kCmd1Values);
+  EXPECT_TRUE(p.m_flags & 0x1);
+  QTest::mousePress(view.get(), Qt::LeftButton, {}, QPoint(300, 200));
+  const QRect strip = view->cursorStrip();
+  EXPECT_EQ(strip.left(), 300);
+  EXPECT_EQ(strip.width(), 1);
+  EXPECT_TRUE(strip.contains(300, 200));
+  QTest::mouseMove(view.get(), QPoint(340, 220));
+  QTest::mouseRelease(view.get(), Qt::LeftButton, {}, QPoint(340, 220));
+  EXPECT_TRUE(view->cursorStrip().isNull());
+  // Text mode switches the values mode off; choosing it again switches only itself off.
+  view->dispatch(kCmd1Text);
+  EXPECT_EQ(p.m_flags & 0x21, 0x20u);
+  const std::uint32_t others = p.m_flags & ~0x20u;
+  view->dispatch(kCmd1Text);
+  EXPECT_EQ(p.m_flags, others);
+}
+
 TEST_F(OneDimViewFixture, SnDialogSetsTheCurveAndDrawsIt) {
   onedimtest::writeResult(dir.path(), "R.RAI", 400, n, {{{2 + 6 * e, 30}}});
   Open("R.RAI");
