@@ -10,18 +10,17 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "gui/framework/QtText.h"
 #include "office/TextDocument.h"
 
 namespace kvgui {
 
-namespace {
-QString Tr(const char* utf8) { return QCoreApplication::translate("kolvar", utf8); }
-}  // namespace
+using kvgui::text::T;
 
 COneDimOutputDlg::COneDimOutputDlg(const std::vector<std::string>& channelNames, const QString& folder,
                                    QWidget* parent)
     : QDialog(parent) {
-  setWindowTitle(Tr("Auto-Plot"));
+  setWindowTitle(T("Auto-Plot"));
   auto* layout = new QVBoxLayout(this);
   m_channels = new QListWidget(this);
   int number = 1;
@@ -35,16 +34,16 @@ COneDimOutputDlg::COneDimOutputDlg(const std::vector<std::string>& channelNames,
   auto* form = new QFormLayout;
   m_perPlot = new QSpinBox(this);
   m_perPlot->setRange(1, 16);
-  form->addRow(Tr("Kanäle je Plot"), m_perPlot);
+  form->addRow(T("Kanäle je Plot"), m_perPlot);
   m_folder = new QLineEdit(folder, this);
-  form->addRow(Tr("Verzeichnis"), m_folder);
+  form->addRow(T("Verzeichnis"), m_folder);
   layout->addLayout(form);
-  m_pictures = new QCheckBox(Tr("Ausgabe in Graphik-Datei"), this);
+  m_pictures = new QCheckBox(T("Ausgabe in Graphik-Datei"), this);
   m_pictures->setChecked(true);
-  m_allPerFile = new QCheckBox(Tr("Alle ausgewählten Kanäle je Datei"), this);
+  m_allPerFile = new QCheckBox(T("Alle ausgewählten Kanäle je Datei"), this);
   m_allPerFile->setChecked(true);
-  m_word = new QCheckBox(Tr("Ausgabe in Winword"), this);
-  m_severalWord = new QCheckBox(Tr("mehrere Worddateien anlegen"), this);
+  m_word = new QCheckBox(T("Ausgabe in Winword"), this);
+  m_severalWord = new QCheckBox(T("mehrere Worddateien anlegen"), this);
   layout->addWidget(m_pictures);
   layout->addWidget(m_word);
   layout->addWidget(m_severalWord);
@@ -52,8 +51,8 @@ COneDimOutputDlg::COneDimOutputDlg(const std::vector<std::string>& channelNames,
   auto* wordForm = new QFormLayout;
   m_template = new QLineEdit(this);
   m_key = new QLineEdit(QStringLiteral("#+Bild+#"), this);
-  wordForm->addRow(Tr("Word Vorlage"), m_template);
-  wordForm->addRow(Tr("Schlüsselwort"), m_key);
+  wordForm->addRow(T("Word Vorlage"), m_template);
+  wordForm->addRow(T("Schlüsselwort"), m_key);
   layout->addLayout(wordForm);
   const auto enableWord = [this] {
     m_template->setEnabled(m_word->isChecked());

@@ -29,6 +29,7 @@
 #include "core/general/ColourTable.h"
 #include "gui/counting/Woehler.h"
 #include "gui/framework/DocTemplate.h"
+#include "gui/framework/QtText.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/PlotPainting.h"
 #include "gui/plots/OneDimOutputDlg.h"
@@ -46,27 +47,27 @@ namespace kvgui {
 
 namespace {
 
-QString T(const char* utf8) { return QCoreApplication::translate("kolvar", utf8); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using kvgui::text::Q;
+using kvgui::text::T;
 
-constexpr std::uint32_t kPanelFlag = 0x100;
-constexpr std::uint32_t kGridFlag = 0x4;
-constexpr std::uint32_t kCaptionFlag = 0x8;
-constexpr std::uint32_t kTextModeFlag = 0x20;
-constexpr std::uint32_t kValuesFlag = 0x1;
-constexpr std::uint32_t kZoomFlag = 0x2;
-constexpr std::uint32_t kPointerFlag = 0x40;
-constexpr std::uint32_t kPointerModes = kValuesFlag | kZoomFlag | kTextModeFlag | kPointerFlag;
+constexpr std::uint32_t kOneDimPanelFlag = 0x100;
+constexpr std::uint32_t kOneDimGridFlag = 0x4;
+constexpr std::uint32_t kOneDimCaptionFlag = 0x8;
+constexpr std::uint32_t kOneDimTextFlag = 0x20;
+constexpr std::uint32_t kOneDimValuesFlag = 0x1;
+constexpr std::uint32_t kOneDimZoomFlag = 0x2;
+constexpr std::uint32_t kOneDimPointerFlag = 0x40;
+constexpr std::uint32_t kOneDimPointerModes = kOneDimValuesFlag | kOneDimZoomFlag | kOneDimTextFlag | kOneDimPointerFlag;
 
-bool TimeDisplay(std::uint32_t d) { return d == kShowTimeAtLevel || d == kShowRevolutions; }
+bool OneDimTimeDisplay(std::uint32_t d) { return d == kShowTimeAtLevel || d == kShowRevolutions; }
 
 // The painter whose logical (0, 0) is the top left corner of the plot area.
-Painter PlotAreaPainter(QPainter& q, const CBlattInfo& sheet) {
+Painter OneDimAreaPainter(QPainter& q, const CBlattInfo& sheet) {
   return Painter(q, 2540.0 / sheet.XScale(), 2540.0 / sheet.YScale(),
                  QPointF(sheet.Left() / sheet.XScale(), sheet.Top() / sheet.YScale()));
 }
 
-void DrawPolyline(Painter& p, const OneDimPolyline& line) {
+void OneDimDrawPolyline(Painter& p, const OneDimPolyline& line) {
   if (line.empty()) return;
   p.moveTo(line.front().x, line.front().y);
   for (std::size_t i = 1; i < line.size(); ++i) p.lineTo(line[i].x, line[i].y);
@@ -131,23 +132,23 @@ void C1DimView::RegisterOneDimCommands() {
   };
   onCommand(kCmd1Zoom, [this] {
     auto& f = GetDocument().m_flags;
-    if (f & kZoomFlag) f &= ~kZoomFlag;
-    else f = (f & ~kPointerModes) | kZoomFlag;
+    if (f & kOneDimZoomFlag) f &= ~kOneDimZoomFlag;
+    else f = (f & ~kOneDimPointerModes) | kOneDimZoomFlag;
   });
-  CommandTarget::onUpdate(kCmd1Zoom, checkedFlag(kZoomFlag));
+  CommandTarget::onUpdate(kCmd1Zoom, checkedFlag(kOneDimZoomFlag));
   // No zoom step is recorded in this plot, so there is nothing to undo.
   onCommand(kCmd1Unzoom, [] { QApplication::beep(); });
   onCommand(kCmd1UnzoomStep, [] { QApplication::beep(); });
   onCommand(kCmd1Values, [this] {
     auto& f = GetDocument().m_flags;
-    f = (f & ~kPointerModes) | kValuesFlag;
+    f = (f & ~kOneDimPointerModes) | kOneDimValuesFlag;
   });
   CommandTarget::onUpdate(kCmd1Values, [this](CommandState& s) {
     auto& d = GetDocument();
-    if (d.m_logX) d.m_flags &= ~kValuesFlag;
+    if (d.m_logX) d.m_flags &= ~kOneDimValuesFlag;
     s.enabled = !d.m_logX;
     s.checkable = true;
-    s.checked = (d.m_flags & kValuesFlag) != 0;
+    s.checked = (d.m_flags & kOneDimValuesFlag) != 0;
   });
   onCommand(kCmd1Redraw, [this] { redrawAll(); });
   onCommand(kCmd1ScaleX, [this] { OnScale(true); });
@@ -155,7 +156,7 @@ void C1DimView::RegisterOneDimCommands() {
   onCommand(kCmd1RangeCount, [this] { SetDisplay(kShowRangeCounts, true); });
   CommandTarget::onUpdate(kCmd1RangeCount, [this](CommandState& s) {
     auto& d = GetDocument();
-    s.enabled = !TimeDisplay(d.m_display);
+    s.enabled = !OneDimTimeDisplay(d.m_display);
     s.checkable = true;
     s.checked = d.m_display == kShowRangeCounts && !d.m_cumulative;
   });
@@ -165,20 +166,20 @@ void C1DimView::RegisterOneDimCommands() {
   for (auto [id, value] : {std::pair{kCmd1LevelCrossing, 0x100u}, std::pair{kCmd1LevelAndRange, 0x120u}})
     CommandTarget::onUpdate(id, [this, value](CommandState& s) {
       auto& d = GetDocument();
-      s.enabled = !d.m_logY && !TimeDisplay(d.m_display);
+      s.enabled = !d.m_logY && !OneDimTimeDisplay(d.m_display);
       s.checkable = true;
       s.checked = d.m_display == value;
     });
   onCommand(kCmd1TimeAtLevel, [] {});
   CommandTarget::onUpdate(kCmd1TimeAtLevel, [this](CommandState& s) {
-    s.enabled = TimeDisplay(GetDocument().m_display);
+    s.enabled = OneDimTimeDisplay(GetDocument().m_display);
     s.checkable = true;
     s.checked = s.enabled;
   });
   onCommand(kCmd1CumulativeDamage, [this] { SetDisplay(kShowCumulativeDamage, true); });
   CommandTarget::onUpdate(kCmd1CumulativeDamage, [this](CommandState& s) {
     auto& d = GetDocument();
-    s.enabled = !TimeDisplay(d.m_display);
+    s.enabled = !OneDimTimeDisplay(d.m_display);
     s.checkable = true;
     s.checked = d.m_display == kShowCumulativeDamage;
   });
@@ -205,7 +206,7 @@ void C1DimView::RegisterOneDimCommands() {
   });
   CommandTarget::onUpdate(kCmd1CumulativeSplit, [this](CommandState& s) {
     auto& d = GetDocument();
-    s.enabled = TimeDisplay(d.m_display);
+    s.enabled = OneDimTimeDisplay(d.m_display);
     s.checkable = true;
     s.checked = d.m_cumulative && d.m_cumulativeSplit;
   });
@@ -215,7 +216,7 @@ void C1DimView::RegisterOneDimCommands() {
   });
   CommandTarget::onUpdate(kCmd1LogY, [this](CommandState& s) {
     auto& d = GetDocument();
-    s.enabled = !(d.m_display & kShowLevelCrossings) && !TimeDisplay(d.m_display);
+    s.enabled = !(d.m_display & kShowLevelCrossings) && !OneDimTimeDisplay(d.m_display);
     s.checkable = true;
     s.checked = d.m_logY;
   });
@@ -227,11 +228,11 @@ void C1DimView::RegisterOneDimCommands() {
     s.checkable = true;
     s.checked = GetDocument().m_logX;
   });
-  onCommand(kCmd1DamagePanel, flagToggle(kPanelFlag));
+  onCommand(kCmd1DamagePanel, flagToggle(kOneDimPanelFlag));
   CommandTarget::onUpdate(kCmd1DamagePanel, [this](CommandState& s) {
     s.enabled = GetDocument().m_display != kShowTimeAtLevel;
     s.checkable = true;
-    s.checked = (GetDocument().m_flags & kPanelFlag) != 0;
+    s.checked = (GetDocument().m_flags & kOneDimPanelFlag) != 0;
   });
   onCommand(kCmd1ChannelDown, [this] { StepChannel(+1); });
   onCommand(kCmd1ChannelUp, [this] { StepChannel(-1); });
@@ -250,10 +251,10 @@ void C1DimView::RegisterOneDimCommands() {
   });
   onCommand(kCmd1Text, [this] {
     auto& f = GetDocument().m_flags;
-    if (f & kTextModeFlag) f &= ~kTextModeFlag;
-    else f = (f & ~kPointerModes) | kTextModeFlag;
+    if (f & kOneDimTextFlag) f &= ~kOneDimTextFlag;
+    else f = (f & ~kOneDimPointerModes) | kOneDimTextFlag;
   });
-  CommandTarget::onUpdate(kCmd1Text, checkedFlag(kTextModeFlag));
+  CommandTarget::onUpdate(kCmd1Text, checkedFlag(kOneDimTextFlag));
   onCommand(kCmd1SnCurve, [this] { OnShowSNCurve(); });
   for (auto [id, mode] : {std::pair{kCmd1Envelope, 2}, std::pair{kCmd1Bars, 4}, std::pair{kCmd1Points, 1},
                           std::pair{kCmd1Line, 8}}) {
@@ -267,10 +268,10 @@ void C1DimView::RegisterOneDimCommands() {
         s.checked = GetDocument().m_drawMode == mode;
       });
   }
-  onCommand(kCmd1Grid, flagToggle(kGridFlag));
-  CommandTarget::onUpdate(kCmd1Grid, checkedFlag(kGridFlag));
-  onCommand(kCmd1Captions, flagToggle(kCaptionFlag));
-  CommandTarget::onUpdate(kCmd1Captions, checkedFlag(kCaptionFlag));
+  onCommand(kCmd1Grid, flagToggle(kOneDimGridFlag));
+  CommandTarget::onUpdate(kCmd1Grid, checkedFlag(kOneDimGridFlag));
+  onCommand(kCmd1Captions, flagToggle(kOneDimCaptionFlag));
+  CommandTarget::onUpdate(kCmd1Captions, checkedFlag(kOneDimCaptionFlag));
   onCommand(kCmd1Colours, [this] {
     // The curves take their colours from the table again.
     CSelectColor dialog(this);
@@ -310,17 +311,17 @@ void C1DimView::RegisterOneDimCommands() {
 void C1DimView::OnDraw(PlotDrawing& d) {
   C1DimPlot& doc = GetDocument();
   if (doc.GetOpenFileCount() == 0) return;
-  Painter p = PlotAreaPainter(d.qpainter, doc.m_sheet);
+  Painter p = OneDimAreaPainter(d.qpainter, doc.m_sheet);
   p.setFont(SheetFace(doc.m_axisFont.faceName), doc.m_axisFont.height);
   p.setPen(0, 0);
-  if (doc.m_flags & kCaptionFlag) DrawCaptions(p);
-  if (doc.m_flags & kGridFlag) {
+  if (doc.m_flags & kOneDimCaptionFlag) DrawCaptions(p);
+  if (doc.m_flags & kOneDimGridFlag) {
     DrawScaleX(p);
     DrawScaleY(p);
   }
   DrawCurves(p);
   p.setPen(0, 0);
-  if (doc.m_flags & kPanelFlag) DrawDamageInfo(p, d.device.isPrinter);
+  if (doc.m_flags & kOneDimPanelFlag) DrawDamageInfo(p, d.device.isPrinter);
   else DrawLegend(p, d.device.isPrinter);
 }
 
@@ -342,7 +343,7 @@ void C1DimView::DrawCaptions(Painter& p) {
     p.setPen(GetColourTableEntry(i), 0);
     p.text(W - s, -100, Q(name));
   }
-  if (doc.m_flags & kPanelFlag) {
+  if (doc.m_flags & kOneDimPanelFlag) {
     int left = 100;
     for (int k = 0; k < doc.GetCurveCount(); ++k) {
       int channel = 0;
@@ -393,19 +394,19 @@ void C1DimView::DrawCurves(Painter& p) {
     const OneDimCurve& c = doc.m_curveInfos[k];
     if (c.kind == kShowSnCurve) {
       p.setPen(0x0000FF, doc.m_lineWidth);
-      DrawPolyline(p, SnCurvePolyline(axes, doc.m_damageParams, doc.m_minerMode));
+      OneDimDrawPolyline(p, SnCurvePolyline(axes, doc.m_damageParams, doc.m_minerMode));
       continue;
     }
     p.setPen(c.colour, doc.m_lineWidth);
     for (int style : {kStyleLine, kStyleBars, kStyleEnvelope, kStylePoints}) {
       if (!(doc.m_drawMode & style)) continue;
       if (c.kind == kShowBlockProgram) {
-        for (const OneDimPolyline& line : BlockProgramPolylines(axes, style, c)) DrawPolyline(p, line);
+        for (const OneDimPolyline& line : BlockProgramPolylines(axes, style, c)) OneDimDrawPolyline(p, line);
       } else if (style == kStylePoints) {
         for (const OneDimPoint& pt : OneDimMarkerPoints(axes, c))
           DrawMarker(p, doc.m_standard, pt.x, pt.y, static_cast<unsigned>(k));
       } else {
-        for (const OneDimPolyline& line : OneDimStylePolylines(axes, style, c)) DrawPolyline(p, line);
+        for (const OneDimPolyline& line : OneDimStylePolylines(axes, style, c)) OneDimDrawPolyline(p, line);
       }
     }
   }
@@ -653,7 +654,7 @@ void C1DimView::contextMenuEvent(QContextMenuEvent* e) {
   menu.addAction(T("Schließen"))->setEnabled(false);
   menu.addSeparator();
   add("Font Achsbeschriftung...", kCmdAxisFont);
-  add((doc.m_flags & kPanelFlag) ? "Font Kommentar..." : "Font Kanalbeschreibung...", kCmd1CommentFont);
+  add((doc.m_flags & kOneDimPanelFlag) ? "Font Kommentar..." : "Font Kanalbeschreibung...", kCmd1CommentFont);
   add("Linienstärke...", kCmdLineWidth);
   add("Kanäle...", kCmd1Channels);
   menu.addSeparator();
@@ -700,11 +701,11 @@ void C1DimView::mousePressEvent(QMouseEvent* e) {
   C1DimPlot& doc = GetDocument();
   setFocus();
   if (e->button() != Qt::LeftButton) return CMyPlotView::mousePressEvent(e);
-  if (doc.m_flags & kValuesFlag) {
+  if (doc.m_flags & kOneDimValuesFlag) {
     PlaceCursor(e->position().toPoint().x(), e->position().toPoint().y());
     return;
   }
-  if (doc.m_flags & kTextModeFlag) {
+  if (doc.m_flags & kOneDimTextFlag) {
     AddTextAnnotation(e->position().toPoint());
     redrawAll();
     return;
@@ -721,8 +722,8 @@ void C1DimView::mousePressEvent(QMouseEvent* e) {
 
 void C1DimView::mouseMoveEvent(QMouseEvent* e) {
   const C1DimPlot& doc = GetDocument();
-  if (doc.m_flags & kZoomFlag) setCursor(Qt::CrossCursor);
-  else if (doc.m_flags & kTextModeFlag) setCursor(Qt::IBeamCursor);
+  if (doc.m_flags & kOneDimZoomFlag) setCursor(Qt::CrossCursor);
+  else if (doc.m_flags & kOneDimTextFlag) setCursor(Qt::IBeamCursor);
   else unsetCursor();
   if (!m_cursorStrip.isNull() && (e->buttons() & Qt::LeftButton)) PlaceCursor(e->position().toPoint().x(), -1);
   if (!m_dragPanel) return;
@@ -770,9 +771,9 @@ namespace {
 
 // The Word documents of one output: copies of the template named stem + "_<i>", each filled with
 // pictures at the key, one after another.
-class WordOutput {
+class OneDimWordOutput {
  public:
-  explicit WordOutput(const OneDimOutputSettings& s) : m_s(s) {}
+  explicit OneDimWordOutput(const OneDimOutputSettings& s) : m_s(s) {}
   bool Start(int number) {
     Finish();
     auto doc = kv::office::TextDocument::open(CFilename(m_s.wordTemplate).ToPath());
@@ -825,7 +826,7 @@ std::vector<std::string> C1DimView::OutputChannels(const OneDimOutputSettings& s
   const std::string stem = std::string(first.GetFileName('/').GetFileName('\\').RemoveExtension(false));
   std::string ext = std::string(first.GetExtension(false));
   const bool word = s.word && !s.wordTemplate.empty() && !s.wordKey.empty();
-  WordOutput out(s);
+  OneDimWordOutput out(s);
   auto finishWord = [&] {
     if (const std::string saved = out.Finish(); !saved.empty()) written.push_back(saved);
   };
@@ -938,7 +939,7 @@ QList<QMenu*> C1DimView::BuildMenu(MainWindow& main) {
 
 namespace {
 
-class C1DimTemplate : public DocTemplate {
+class C1DimDocTemplate : public DocTemplate {
  public:
   using DocTemplate::DocTemplate;
   Confidence matchDocType(const QString& path, Document*& open) const override {
@@ -976,7 +977,7 @@ Document* C1DimView::ShowCountingProject(DocTemplate& t, const std::vector<std::
 }
 
 std::unique_ptr<DocTemplate> C1DimView::MakeTemplate(int resource, const char* docString) {
-  auto t = std::make_unique<C1DimTemplate>(
+  auto t = std::make_unique<C1DimDocTemplate>(
       resource, docString, [] { return new C1DimDocument; },
       [](Document* d) { return new C1DimView(static_cast<CMyPlotDocument*>(d)); });
   t->setMenuFactory(&C1DimView::BuildMenu);
