@@ -791,6 +791,8 @@ void CMatrixView::PollSpectrumKind() {
   else if (text == kv::LoadString(35474)) kind = 3;
   else if (text == kv::LoadString(35471)) kind = 2;
   else if (text == kv::LoadString(35472)) kind = 1;
+  // No choice shown (the toolbar's box not made yet): the document keeps its kind.
+  if (kind == 0) return;
   if (kind != doc.m_spectrumKind) {
     doc.m_spectrumKind = kind;
     Reload();

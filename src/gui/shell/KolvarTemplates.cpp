@@ -3,6 +3,7 @@
 // extension. A type whose document class comes with a later part of the program is registered
 // without factories: it keeps its position and its extension, and opening such a file says so.
 #include "gui/framework/ChildFrame.h"
+#include "gui/plots/MatrixView.h"
 #include "gui/shell/ChildFrameTab.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/KolvarApp.h"
@@ -88,6 +89,24 @@ void CKolvarApp::RegisterTemplates() {
             return view;
           });
       t->setMenuFactory(&kvgui::CTPlotView::BuildMenu);
+    } else if (pos == kMatrixTemplate) {
+      // Spectrum matrices (.PSD, .TRN and the other RPC III matrix files by their format).
+      t = std::make_unique<kvgui::DocTemplate>(
+          row.resource, row.docString,
+          [] {
+            if (auto* main = qobject_cast<CMainFrame*>(kvgui::Application::instance() ? kvgui::Application::instance()->mainWindow() : nullptr))
+              main->SelectDefaultSpectrumKind();
+            return new kvgui::CMatrixDocument;
+          },
+          [](kvgui::Document* d) {
+            auto* view = new kvgui::CMatrixView(static_cast<kvgui::CMatrixDocument*>(d));
+            if (auto* main = qobject_cast<CMainFrame*>(kvgui::Application::instance() ? kvgui::Application::instance()->mainWindow() : nullptr)) {
+              view->SetValuePane(main->ValueWindow(), main->ValuesPane());
+              view->spectrumKindText = [main] { return main->GetSpectrumKind(); };
+            }
+            return view;
+          });
+      t->setMenuFactory(&kvgui::CMatrixView::BuildMenu);
     } else if (pos == kGraphicTemplate) {
       t = std::make_unique<kvgui::DocTemplate>(
           row.resource, row.docString, [] { return new CTinterDoc; },

@@ -15,7 +15,9 @@
 #include "gui/frequency/OrderCutDialog.h"
 #include "gui/frequency/OrderSpectraDialog.h"
 #include "gui/frequency/PowerDialog.h"
+#include "gui/plots/MatrixView.h"
 #include "gui/shell/DataDocView.h"
+#include "gui/shell/KolvarApp.h"
 
 namespace {
 
@@ -68,6 +70,23 @@ TEST_F(FrequencyCommandsTest, PowerSpectrumWritesTheMatrixFile) {
   const auto added = Added(before);
   EXPECT_TRUE(std::any_of(added.begin(), added.end(), [](const std::string& f) { return f.ends_with(".PSD"); }))
       << added.size();
+  // The written spectrum opens in a frequency plot; its transfer matrix opens there too.
+  kvgui::DocTemplate* matrices = app->docTemplate(CKolvarApp::kMatrixTemplate);
+  ASSERT_EQ(matrices->documents().size(), 1u);
+  auto* plot = dynamic_cast<kvgui::CMatrixDocument*>(matrices->documents().front());
+  ASSERT_NE(plot, nullptr);
+  EXPECT_TRUE(plot->pathName().endsWith(".PSD"));
+  EXPECT_GE(plot->matrix().CurveCount(), 1);
+  ASSERT_FALSE(plot->views().empty());
+  auto* plotView = dynamic_cast<kvgui::CMatrixView*>(plot->views().front());
+  ASSERT_NE(plotView, nullptr);
+  plotView->resize(900, 700);
+  kvtest::SaveScreen(plotView, "freq-power-plot");
+  const auto trn = std::find_if(added.begin(), added.end(), [](const std::string& f) { return f.ends_with(".TRN"); });
+  ASSERT_NE(trn, added.end());
+  kvgui::Document* transfer = app->OpenDocumentFile(QString::fromStdString((data / *trn).string()));
+  ASSERT_NE(transfer, nullptr);
+  EXPECT_NE(dynamic_cast<kvgui::CMatrixDocument*>(transfer), nullptr);
 }
 
 TEST_F(FrequencyCommandsTest, OrderCutWritesItsFileAndOrderSpectraTheirs) {
