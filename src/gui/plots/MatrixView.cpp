@@ -399,11 +399,19 @@ void CMatrixView::SetStatusText(const std::string& text) {
 }
 
 void CMatrixView::Reload() {
+  const CMatrixPlot& doc = GetDocument();
+  LoadRange(doc.fromFrequency, doc.toFrequency, doc.m_xOffset);
+}
+
+void CMatrixView::LoadRange(double lower, double upper, double xOffset) {
+  CMatrixPlot& doc = GetDocument();
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  doc.DeleteContents();
   try {
-    GetDocument().Reload();
+    doc.LoadMatrixData(lower, upper, xOffset);
   } catch (const std::exception&) {
-    // An element without its file: the curves before it stay.
+    // No file could be opened, or an element names a file outside the list: the curves loaded
+    // before stay, and the window goes on.
   }
   QApplication::restoreOverrideCursor();
   redrawAll();
@@ -576,8 +584,7 @@ void CMatrixView::ZoomDevice(int x1, int x2) {
   std::uint64_t kr = static_cast<std::uint64_t>(std::max(0.0, f2 / df));
   if (kl >= kr) kl = kr;
   if (kl == kr) kr = kl + 1;
-  doc.DeleteContents();
-  doc.LoadMatrixData(kl * df, kr * df, kl * df);
+  LoadRange(kl * df, kr * df, kl * df);
   redrawAll();
 }
 
@@ -588,7 +595,7 @@ void CMatrixView::UnzoomFull() {
     Beep();
     return;
   }
-  doc.ReloadWhole();
+  LoadRange(0.0, doc.GetMaxFrequency(), 0.0);
   doc.m_showPoints = 0;
   redrawAll();
   m_nZoomDepth = 0;
@@ -600,9 +607,7 @@ void CMatrixView::UnzoomOneStep() {
     Beep();
     return;
   }
-  doc.DeleteContents();
-  doc.LoadMatrixData(doc.m_savedFirstLine * doc.frequencyStep, doc.m_savedEndLine * doc.frequencyStep,
-                     doc.m_savedXOffset);
+  LoadRange(doc.m_savedFirstLine * doc.frequencyStep, doc.m_savedEndLine * doc.frequencyStep, doc.m_savedXOffset);
   redrawAll();
   m_nZoomDepth = std::max(0, m_nZoomDepth - 1);
   m_bOneStepUnzoom = false;
@@ -814,10 +819,9 @@ void CMatrixView::OnFilterType() {
   doc.m_unitInG = chosen->second;
   m_nZoomDepth = 1;
   doc.m_flags |= kInfoBox;
-  doc.DeleteContents();
   doc.displayMode = kMatrixAmplitude;
   doc.m_spectrumKind = 4;
-  doc.LoadMatrixData(1.0, 80.0, 1.0);
+  LoadRange(1.0, 80.0, 1.0);
   redrawAll();
 }
 
@@ -877,8 +881,7 @@ void CMatrixView::OnIntegration() {
 void CMatrixView::OnColourTable() {
   if (!RunColourTable()) return;
   CMatrixPlot& doc = GetDocument();
-  doc.DeleteContents();
-  doc.LoadMatrixData(doc.fromFrequency, doc.toFrequency, doc.fromFrequency);
+  LoadRange(doc.fromFrequency, doc.toFrequency, doc.fromFrequency);
   redrawAll();
 }
 
@@ -947,10 +950,8 @@ void CMatrixView::ToggleZoomWindow() {
     CMatrixPlot& doc = GetDocument();
     auto* z = new CZoomView(
         [this](std::uint64_t first, std::uint64_t last) {
-          CMatrixPlot& d = GetDocument();
-          d.DeleteContents();
-          d.LoadMatrixData(first * d.frequencyStep, last * d.frequencyStep, first * d.frequencyStep);
-          redrawAll();
+          const double df = GetDocument().frequencyStep;
+          LoadRange(first * df, last * df, first * df);
         },
         doc.Profile());
     owner.m_zoomView = z;

@@ -64,6 +64,8 @@ class CMatrixView : public CMyPlotView {
   void ScanElements();
   void SelectChannelGroup(int step) override;
   void Reload();
+  // DeleteContents, then the range loaded; a load the document refuses leaves what it loaded.
+  void LoadRange(double lower, double upper, double xOffset);
   void UnzoomFull();
   void UnzoomOneStep();
   // The zoom of a drag from device x1 to x2.

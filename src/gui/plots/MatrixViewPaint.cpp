@@ -81,9 +81,13 @@ void CMatrixView::OnDraw(PlotDrawing& d) {
     DrawPanels(d);
     DrawAxes(d);
   }
-  for (int i = 0; i < doc.CurveCount(); ++i) DrawCurve(d, i);
-  // The legend first: the info box is placed below its frame.
-  DrawLegend(d);
+  try {
+    for (int i = 0; i < doc.CurveCount(); ++i) DrawCurve(d, i);
+    // The legend first: the info box is placed below its frame.
+    DrawLegend(d);
+  } catch (const std::exception&) {
+    // An element whose file left the list: what was drawn stays, the window goes on.
+  }
   if (doc.m_flags & kInfoBit) DrawInfoBox(d);
 }
 

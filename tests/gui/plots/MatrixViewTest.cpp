@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QMouseEvent>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+#include <QLineEdit>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -18,6 +23,7 @@
 #include "../shell/TestScreens.h"
 #include "core/dataio/Inputfile.h"
 #include "gui/plots/MatrixView.h"
+#include "gui/timeplot/ScaleDialogs.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
@@ -404,6 +410,75 @@ TEST_F(MatrixViewFixture, ZeroedCopyPicturesAndDiagonalLoop) {
   view->dispatch(33205);
   EXPECT_EQ(view->prints, 3);
   EXPECT_FALSE(view->m_bLoopPrint);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace kvgui;
+
+TEST_F(MatrixViewFixture, ScaleDialogSetsTheRangeAndPrintedLegendKeepsItsPlace) {
+  MatrixSpec s;
+  s.lines = 100;
+  Open(Write("scale.PSD", s, OneLine(30)));
+  // "Skalierung X-Achse" filled as a user would: 10 to 50 Hz.
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<CScaleX*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    d->fromEdit()->setText("10");
+    d->toEdit()->setText("50");
+    kvtest::SaveScreen(d, "matrix-view-scale-x");
+    QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  });
+  view->dispatch(32845);
+  EXPECT_DOUBLE_EQ(doc().fromFrequency, 10.0);
+  EXPECT_DOUBLE_EQ(doc().toFrequency, 50.0);
+  EXPECT_EQ(view->m_nZoomDepth, 1);
+  const QImage img = Draw();
+  EXPECT_NEAR(Around(img, doc().m_colours[0], DeviceX(30.0)).x(), DeviceX(30.0), 2.0);
+  // The legend dragged 150 pixels to the left on the screen ...
+  const CMatrixView::LegendRect r = view->m_legendRect;
+  const QPoint grip = Device({(r.left + r.right) / 2, (r.top + r.bottom) / 2}).toPoint();
+  Drag(grip, grip - QPoint(150, 0));
+  Draw();
+  const int W = doc().m_sheet.PlotWidth();
+  const double onScreen = static_cast<double>(view->m_legendRect.right + 200 - W) / W;
+  EXPECT_LT(onScreen, -0.05);
+  kvtest::SaveScreen(view.get(), "matrix-view-legend-moved");
+  // ... stands at the same place relative to the plot on a printed page.
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString((dir / "plot.pdf").string()));
+  ASSERT_TRUE(view->Print(printer));
+  EXPECT_GT(fs::file_size(dir / "plot.pdf"), 1000u);
+  const int printedW = doc().m_sheet.PlotWidth();
+  const double printed = static_cast<double>(view->m_legendRect.right + 200 - printedW) / printedW;
+  EXPECT_NEAR(printed, onScreen, 0.01);
+}
+
+TEST_F(MatrixViewFixture, APlotWithoutCurvesTakesEveryCommand) {
+  kvtest::writeBytes(dir / "broken.PSD", "no matrix here");
+  Open((dir / "broken.PSD").string());
+  EXPECT_EQ(doc().CurveCount(), 0);
+  view->filterAnswer = std::pair{kVdiX, 0};
+  for (int id : {32866, 32802, 32805, 32848, 32850, 32854, 32856, 32857, 32860, 32864, 32806, 32803, 32969, 32956})
+    view->dispatch(id);
+  double f = 0;
+  std::vector<double> v;
+  EXPECT_EQ(view->FormatCursorText(100, 100, f, v, nullptr), kv::LoadString(4113));
+  kvtest::SaveScreen(view.get(), "matrix-view-no-curves");
+  // The move-point mode is for short spectra only.
+  MatrixSpec s;
+  s.lines = 400;
+  CMatrixDocument other(&profile);
+  ASSERT_TRUE(other.onOpenDocument(QString::fromStdString(Write("long.PSD", s, OneLine(3)))));
+  ScriptedMatrixView longView(&other);
+  longView.dispatch(32833);
+  ASSERT_EQ(longView.warnings.size(), 1u);
+  EXPECT_EQ(longView.warnings[0], kv::LoadString(141));
+  EXPECT_TRUE(other.matrix().m_flags & 0x1);
+  EXPECT_FALSE(other.matrix().m_flags & 0x80);
 }
 
 }  // namespace
