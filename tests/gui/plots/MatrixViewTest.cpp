@@ -24,6 +24,7 @@
 #include "core/dataio/Inputfile.h"
 #include "gui/plots/MatrixView.h"
 #include "gui/timeplot/ScaleDialogs.h"
+#include "gui/timeplot/ZoomView.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
@@ -43,6 +44,7 @@ class ScriptedMatrixView : public CMatrixView {
   // Cells (file index, column index, row index) the element dialog selects; nullopt: Cancel.
   std::optional<std::vector<std::array<int, 3>>> cells;
   int prints = 0;
+  std::optional<std::vector<int>> closeAnswer;
 
  protected:
   std::optional<std::pair<int, int>> ChooseFilter() override { return filterAnswer; }
@@ -62,6 +64,7 @@ class ScriptedMatrixView : public CMatrixView {
     ++prints;
     return true;
   }
+  std::optional<std::vector<int>> ChooseFilesToClose() override { return closeAnswer; }
   void Beep() override { ++m_beeps; }
   void Warn(const std::string& text) override { warnings.push_back(text); }
 
@@ -264,6 +267,14 @@ TEST_F(MatrixViewFixture, ZoomReadoutAndUnzoom) {
   EXPECT_DOUBLE_EQ(doc().toFrequency, 100.0);
   view->UnzoomFull();
   EXPECT_EQ(view->m_beeps, 2);
+  // After a full unzoom the range of the last zoom still comes back in one step.
+  Draw();
+  Drag(QPoint(static_cast<int>(DeviceX(60.0)), y), QPoint(static_cast<int>(DeviceX(70.0)), y));
+  view->UnzoomFull();
+  EXPECT_DOUBLE_EQ(doc().fromFrequency, 0.0);
+  view->UnzoomOneStep();
+  EXPECT_DOUBLE_EQ(doc().toFrequency, 100.0);  // the range before that zoom: the whole file
+  EXPECT_EQ(view->m_beeps, 2);
   // Readout: left of the plot the values at 0 Hz, inside the value of the line under the cursor.
   double f = 0;
   std::vector<double> v1, v2;
@@ -394,8 +405,20 @@ TEST_F(MatrixViewFixture, ZeroedCopyPicturesAndDiagonalLoop) {
   view->dispatch(33312);
   EXPECT_FALSE(fs::exists(dir / "run_DEL.PSD"));
   EXPECT_EQ(doc().m_zeroingMode, 0);
+  // A scan after the zeroing chooses the plotted elements again.
+  view->cells = std::vector<std::array<int, 3>>{{0, 2, 1}};
+  view->dispatch(32956);
+  ASSERT_EQ(doc().ElementCount(), 1);
+  EXPECT_EQ(doc().Element(0).m_rowChannel, 2);
+  EXPECT_EQ(doc().Element(0).m_columnChannel, 3);
+  // Closing the copy leaves the source's elements.
+  doc().AddElement(2, 1, 1);
+  view->closeAnswer = std::vector<int>{1};
+  view->dispatch(33125);
+  EXPECT_EQ(doc().GetFileCount(), 1);
+  ASSERT_EQ(doc().ElementCount(), 1);
+  EXPECT_DOUBLE_EQ(doc().Curve(0).m_dArgMax, 23.0);
   // Ctrl+S twice writes the same picture.
-  doc().RemoveOpenFile(1);
   doc().ClearElements();
   doc().AddElement(1, 1, 1);
   view->Reload();
@@ -479,6 +502,27 @@ TEST_F(MatrixViewFixture, APlotWithoutCurvesTakesEveryCommand) {
   EXPECT_EQ(longView.warnings[0], kv::LoadString(141));
   EXPECT_TRUE(other.matrix().m_flags & 0x1);
   EXPECT_FALSE(other.matrix().m_flags & 0x80);
+}
+
+TEST_F(MatrixViewFixture, ZoomWindowShowsTheSpectraAndZoomsThePlot) {
+  MatrixSpec s;
+  s.lines = 128;
+  Open(Write("zw.PSD", s, OneLine(64)));
+  view->dispatch(33114);
+  CZoomView* z = document->m_zoomView;
+  ASSERT_NE(z, nullptr);
+  EXPECT_FALSE(z->model().m_series.empty());
+  EXPECT_EQ(z->model().RangeLast(), doc().lastLine);
+  z->resize(400, 200);
+  kvtest::SaveScreen(z, "matrix-view-zoom-window");
+  // A zoom of the plot moves the window's range with it.
+  doc().m_flags |= 0x2;
+  const int y = static_cast<int>(Device({0, -2000}).y());
+  Drag(QPoint(static_cast<int>(DeviceX(32.0)), y), QPoint(static_cast<int>(DeviceX(96.0)), y));
+  EXPECT_EQ(z->model().RangeFirst(), doc().firstLine);
+  EXPECT_NEAR(static_cast<double>(doc().firstLine), 32.0, 1.0);
+  view->dispatch(33114);
+  EXPECT_TRUE(document->m_zoomView.isNull());
 }
 
 }  // namespace
