@@ -359,10 +359,6 @@ void CMatrixView::RegisterMatrixCommands() {
     redrawAll();
   });
   onCommand(32771, [this] { RunPrint(); });
-  onCommand(33066, [this] {
-    GetDocument().m_unattendedOutput = 0;
-    SaveMatrixPicture();
-  });
   onCommand(33152, [this] {
     CMatrixPlot& doc = GetDocument();
     doc.m_unattendedOutput = 1;

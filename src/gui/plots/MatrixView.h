@@ -94,6 +94,7 @@ class CMatrixView : public CMyPlotView {
   // Saves the shown plot as a picture: with the picture dialog, or under the document's
   // picture path (its default name + ".GIF" when empty) while the export flag is set.
   bool SaveMatrixPicture();
+  bool SaveGraphicAs() override { return SaveMatrixPicture(); }
   // One picture (or printed page) per diagonal element common to all files.
   void ExportDiagonal();
   // The Word reports of the diagonal elements and of chosen elements.

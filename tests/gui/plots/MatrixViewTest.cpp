@@ -426,6 +426,14 @@ TEST_F(MatrixViewFixture, ZeroedCopyPicturesAndDiagonalLoop) {
   view->dispatch(33152);
   EXPECT_TRUE(fs::exists(dir / "run_PSD_1_1.GIF"));
   EXPECT_EQ(doc().m_unattendedOutput, 0);
+  // "Graphik speichern unter" of the plot bases names the picture the same way when it asks
+  // nobody.
+  fs::remove(dir / "run_PSD_1_1.GIF");
+  doc().m_unattendedOutput = 1;
+  doc().m_pictureFile.clear();
+  view->dispatch(33066);
+  doc().m_unattendedOutput = 0;
+  EXPECT_TRUE(fs::exists(dir / "run_PSD_1_1.GIF"));
   // The diagonal loop: one picture per diagonal element, the last element stays shown.
   view->dispatch(33146);
   for (int d = 1; d <= 3; ++d) EXPECT_TRUE(fs::exists(dir / ("run_PSD_" + std::to_string(d) + "_" + std::to_string(d) + ".GIF")));
