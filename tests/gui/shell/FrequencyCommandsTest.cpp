@@ -1,6 +1,7 @@
 // The frequency analyses started from a single file's window of the shipped example: the power
 // spectrum, the order cut and the order spectra each leave their files beside the data.
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +19,8 @@
 #include "gui/plots/MatrixView.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/KolvarApp.h"
+#include "gui/shell/MainFrame.h"
+#include "platform/StringTable.h"
 
 namespace {
 
@@ -82,6 +85,18 @@ TEST_F(FrequencyCommandsTest, PowerSpectrumWritesTheMatrixFile) {
   ASSERT_NE(plotView, nullptr);
   plotView->resize(900, 700);
   kvtest::SaveScreen(plotView, "freq-power-plot");
+  // The frequency toolbar's kind box drives the plot: "Amplituden Spectrum" shows amplitudes.
+  plotView->onActivateView(true);
+  auto* main = dynamic_cast<CMainFrame*>(app->mainWindow());
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->GetSpectrumKind().toStdString(), kv::LoadString(35472));
+  QComboBox* kinds = nullptr;
+  for (QComboBox* c : main->findChildren<QComboBox*>())
+    if (c->count() == 4 && c->itemText(0).toStdString() == kv::LoadString(35471)) kinds = c;
+  ASSERT_NE(kinds, nullptr);
+  kinds->setCurrentIndex(2);
+  plotView->PollSpectrumKind();
+  EXPECT_EQ(plot->matrix().m_spectrumKind, 4);
   const auto trn = std::find_if(added.begin(), added.end(), [](const std::string& f) { return f.ends_with(".TRN"); });
   ASSERT_NE(trn, added.end());
   kvgui::Document* transfer = app->OpenDocumentFile(QString::fromStdString((data / *trn).string()));
