@@ -661,6 +661,7 @@ void CMatrixView::contextMenuEvent(QContextMenuEvent* event) {
   else if (chosen == headers) OnShowHeaders();
   else if (chosen == section) OnShowSection();
   else if (chosen == width) OnLineWidth();
+  else if (!chosen && HitTestAnnotation(event->pos().x(), event->pos().y(), doc.m_sheet, doc.m_texts) < 0) Beep();
 }
 
 // ---- stepping ----
@@ -860,13 +861,12 @@ void CMatrixView::OnIntegration() {
   float factor = doc.m_integrationFactor;
   std::string name = m_newName, unit = m_newUnit;
   const int before = doc.m_integration;
+  // Cancel hands back the values it was given: nothing changes and the channel texts return.
   if (integrationDialog(mode, factor, name, unit)) {
     doc.m_integration = mode;
     doc.m_integrationFactor = factor;
     m_newName = name;
     m_newUnit = unit;
-  } else {
-    doc.m_integration = 0;
   }
   if (doc.m_integration != before) {
     m_bRelabel = !m_newName.empty() || !m_newUnit.empty();

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <complex>
+#include <numbers>
 #include <filesystem>
 
 #include "../../core/frequency/MatrixFixture.h"
@@ -102,6 +103,11 @@ struct MatrixViewFixture : ::testing::Test {
     Draw();  // lays the sheet out for the window
   }
   CMatrixPlot& doc() { return document->matrix(); }
+  bool Enabled(int id) {
+    CommandState state;
+    view->dispatchUpdate(id, state);
+    return state.enabled;
+  }
   // The window as painted, its curves in colours that no grid or text line has (the colour
   // table's first entry is black, like the grid).
   QImage Draw() {
@@ -345,6 +351,37 @@ TEST_F(MatrixViewFixture, WeightingFilterShowsOneToEightyHertzWithInfoBox) {
   view->filterAnswer.reset();
   view->dispatch(32866);
   EXPECT_EQ(doc().m_vdiFilter, 0);
+}
+
+TEST_F(MatrixViewFixture, IntegrationRelabelsAndDividesByOmega) {
+  MatrixSpec s;
+  s.lines = 64;
+  Open(Write("int.PSD", s, [](int, int, int) { return std::complex<double>(1.0, 0.0); }), kMatrixAmplitude);
+  EXPECT_FALSE(Enabled(32968));  // no editing dialog: the command waits
+  view->integrationDialog = [](int& mode, float& factor, std::string& name, std::string& unit) {
+    mode = kIntegrateOnce;
+    factor = 1.0f;
+    name = "Speed";
+    unit = "m/s";
+    return true;
+  };
+  EXPECT_TRUE(Enabled(32968));
+  view->dispatch(32968);
+  EXPECT_EQ(doc().m_integration, kIntegrateOnce);
+  EXPECT_EQ(view->LegendText(0), "Speed - m/s");
+  // A PSD integrated once: the density divided by ω² (as amplitudes by ω), so line 10 at 10 Hz
+  // holds 1 / (2π·10)².
+  double f = 0;
+  std::vector<double> v;
+  view->FormatCursorText(static_cast<int>(DeviceX(10.0)) + 1, 0, f, v, nullptr);
+  const double w = 2.0 * std::numbers::pi * std::trunc(f);
+  EXPECT_NEAR(v[0], 1.0 / (w * w), 1e-6 / (w * w));
+  kvtest::SaveScreen(view.get(), "matrix-view-integrated");
+  // The dialog cancelled: the integration stays, the legend shows the channel texts again.
+  view->integrationDialog = [](int&, float&, std::string&, std::string&) { return false; };
+  view->dispatch(32968);
+  EXPECT_EQ(doc().m_integration, kIntegrateOnce);
+  EXPECT_EQ(view->LegendText(0).rfind(" CH01-Row1", 0), 0u);
 }
 
 TEST_F(MatrixViewFixture, LegendNamesElementsAndUnits) {
