@@ -11,6 +11,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QWheelEvent>
@@ -24,6 +26,8 @@
 #include "../shell/TestScreens.h"
 #include "core/dataio/Inputfile.h"
 #include "gui/plots/MatrixView.h"
+#include "gui/processing/FilterType.h"
+#include "gui/tools/ParameterDialogs.h"
 #include "gui/timeplot/ScaleDialogs.h"
 #include "gui/timeplot/ZoomView.h"
 #include "platform/Profile.h"
@@ -568,6 +572,56 @@ TEST_F(MatrixViewFixture, ZoomWindowShowsTheSpectraAndZoomsThePlot) {
   EXPECT_NEAR(static_cast<double>(doc().firstLine), 32.0, 1.0);
   view->dispatch(33114);
   EXPECT_TRUE(document->m_zoomView.isNull());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace kvgui;
+
+// Runs `fill` on the modal dialog of type D once it is up, keeps its picture and presses OK.
+template <class D>
+void FillAndOk(const char* shot, std::function<void(D&)> fill) {
+  QTimer::singleShot(0, [shot, fill] {
+    auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr) << shot;
+    fill(*d);
+    kvtest::SaveScreen(d, shot);
+    QTest::mouseClick(d->template findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  });
+}
+
+TEST_F(MatrixViewFixture, DialogsFilledAsAUserWouldFillThem) {
+  MatrixSpec s;
+  s.lines = 256;
+  s.df = 0.5;
+  const std::string path = Write("dlg.PSD", s, [](int, int, int) { return std::complex<double>(0.01, 0.0); });
+  document = new CMatrixDocument(&profile);
+  ASSERT_TRUE(document->onOpenDocument(QString::fromStdString(path)));
+  CMatrixView real(document);
+  real.resize(900, 700);
+  // "Filtertype": VDI 2057 y with the channel unit in g.
+  FillAndOk<CFilterType>("matrix-view-filter-dialog", [](CFilterType& d) {
+    d.typeList()->setCurrentIndex(2);
+    d.unitBox()->setChecked(true);
+  });
+  real.dispatch(32866);
+  EXPECT_EQ(doc().m_vdiFilter, kVdiY);
+  EXPECT_EQ(doc().m_unitInG, 1);
+  EXPECT_DOUBLE_EQ(doc().toFrequency, 80.0);
+  // "dB-Basis": both numbers go to the profile, "%.5g" with the program's three-digit exponents.
+  FillAndOk<CDezibel>("matrix-view-decibel-dialog", [](CDezibel& d) {
+    d.findChild<QLineEdit*>("324")->setText("2e-05");
+    d.findChild<QLineEdit*>("482")->setText("10");
+  });
+  real.dispatch(32929);
+  EXPECT_EQ(profile.getString("Dezibel", "Basis", ""), "2e-005");
+  EXPECT_EQ(profile.getString("Dezibel", "Konstante", ""), "10");
+  // "Beilagebezeichnung": the plot's label text.
+  FillAndOk<CBeilage>("matrix-view-label-dialog", [](CBeilage& d) { d.findChild<QLineEdit*>("154")->setText("Anlage 3"); });
+  real.dispatch(32952);
+  EXPECT_EQ(doc().m_header1, "Anlage 3");
 }
 
 }  // namespace
