@@ -8,6 +8,7 @@
 #include "core/dataio/Inputfile.h"
 #include "core/general/ColourTable.h"
 #include "core/general/Filename.h"
+#include "core/general/MeasurementInfo.h"
 #include "platform/Format.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -97,6 +98,10 @@ bool CMatrixPlot::OpenFromFile(const CFilename& path) {
   f.reset();
   m_fileNames.push_back(path);
   m_fileCount = GetFileCount();
+  // The measured object and its description from the side files become header texts 2 and 3.
+  CInputfileinfo record;
+  WriteMeasurementInfo(0, 0, path, nullptr, &m_header2, &record);
+  m_header3 = record.Description;
   m_header1 = Profile().getString("Last_used", "Appendix", "");
   for (int i = 1; i <= GetFileCount(); ++i) AddElement(i, 1, 1);
   LoadMatrixData(0.0, lineCount * m_lineSpacing, 0.0);

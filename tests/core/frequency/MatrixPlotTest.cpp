@@ -64,10 +64,16 @@ TEST_F(MatrixPlotTest, OpenLoadsWholeRangeWithLogarithmicStart) {
   s.lines = 100;
   s.df = 0.5;
   const std::string path = write("run.PSD", s, [](int, int, int j) { return std::complex<double>(j < 50 ? j : 0, 0); });
+  kvtest::writeBytes(dir / "run.INF", "Pr\xFC""fstand 4\r\nHinterachse links\r\n");  // Windows-1252
+  profile.writeString("Last_used", "Appendix", "Anlage 2");
   CMatrixPlot doc(&profile);
   doc.displayMode = kMatrixAmplitude;
   ASSERT_TRUE(doc.OpenFromFile(CFilename(path)));
   ASSERT_EQ(doc.CurveCount(), 1);
+  // The header texts: the appendix label, then the measured object and its description.
+  EXPECT_EQ(doc.m_header1, "Anlage 2");
+  EXPECT_EQ(doc.m_header2, "Prüfstand 4");
+  EXPECT_EQ(doc.m_header3, "Hinterachse links");
   EXPECT_EQ(doc.firstLine, 0u);
   EXPECT_EQ(doc.lastLine, 100u);  // 50 Hz / 0.5 + 1 lies beyond the file: LINES
   EXPECT_DOUBLE_EQ(doc.m_logLower, 1e-8);
