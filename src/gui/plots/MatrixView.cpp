@@ -144,7 +144,9 @@ constexpr MenuEntry kMenu[] = {
 
 // ---- document ----
 
-CMatrixDocument::CMatrixDocument(kv::Profile* profile) : CMyPlotDocument(std::make_unique<CMatrixPlot>(profile)) {}
+CMatrixDocument::CMatrixDocument(kv::Profile* profile) : CMyPlotDocument(std::make_unique<CMatrixPlot>(profile)) {
+  matrix().m_afterLoad = [this] { UpdateZoomWindow(); };
+}
 
 CMatrixDocument::~CMatrixDocument() {
   if (m_zoomView) {
@@ -190,12 +192,9 @@ CMatrixView::CMatrixView(CMatrixDocument* doc, QWidget* parent) : CMyPlotView(do
   setFocusPolicy(Qt::StrongFocus);
   setContextMenuPolicy(Qt::DefaultContextMenu);
   RegisterMatrixCommands();
-  GetDocument().m_afterLoad = [this] { UpdateZoomWindow(); };
 }
 
-CMatrixView::~CMatrixView() {
-  if (document()) GetDocument().m_afterLoad = nullptr;
-}
+CMatrixView::~CMatrixView() = default;
 
 QList<QMenu*> CMatrixView::BuildMenu(MainWindow& main) {
   const auto T = [](const char* s) { return QCoreApplication::translate("kolvar", s); };
@@ -944,10 +943,20 @@ void CMatrixView::ToggleZoomWindow() {
     owner.m_zoomView = nullptr;
   } else {
     CMatrixPlot& doc = GetDocument();
+    // The window may outlive this view (another view of the document): it reloads through the
+    // document and redraws every view that is left.
+    QPointer<CMatrixDocument> target(&owner);
     auto* z = new CZoomView(
-        [this](std::uint64_t first, std::uint64_t last) {
-          const double df = GetDocument().frequencyStep;
-          LoadRange(first * df, last * df, first * df);
+        [target](std::uint64_t first, std::uint64_t last) {
+          if (!target) return;
+          CMatrixPlot& d = target->matrix();
+          const double df = d.frequencyStep;
+          d.DeleteContents();
+          try {
+            d.LoadMatrixData(first * df, last * df, first * df);
+          } catch (const std::exception&) {
+          }
+          target->updateAllViews(nullptr);
         },
         doc.Profile());
     owner.m_zoomView = z;
@@ -958,10 +967,12 @@ void CMatrixView::ToggleZoomWindow() {
   redrawAll();
 }
 
-void CMatrixView::UpdateZoomWindow() {
-  CZoomView* z = matrixDocument().m_zoomView;
+void CMatrixView::UpdateZoomWindow() { matrixDocument().UpdateZoomWindow(); }
+
+void CMatrixDocument::UpdateZoomWindow() {
+  CZoomView* z = m_zoomView;
   if (!z) return;
-  CMatrixPlot& doc = GetDocument();
+  CMatrixPlot& doc = matrix();
   std::vector<ZoomSpectrum> spectra;
   for (int i = 0; i < doc.ElementCount(); ++i) {
     CInputfile* f = nullptr;

@@ -36,8 +36,9 @@ class CMatrixDocument : public CMyPlotDocument {
   // them keeps the file as it is; another path gets a copy of the first file.
   bool onSaveDocument(const QString& path) override;
 
-  // The zoom window, while it exists.
+  // The zoom window, while it exists, and its rebuild after every load of the plot.
   QPointer<CZoomView> m_zoomView;
+  void UpdateZoomWindow();
 };
 
 class CMatrixView : public CMyPlotView {
