@@ -38,6 +38,7 @@
 #include "gui/tools/ChannelSelGrid.h"
 #include "gui/tools/ParameterDialogs.h"
 #include "gui/tools/SelectColor.h"
+#include "gui/framework/QtText.h"
 #include "platform/Format.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -48,10 +49,8 @@ namespace kvgui {
 
 namespace {
 
-constexpr std::uint32_t kValuesMode = 0x1, kZoomMode = 0x2, kGrid = 0x4, kLabels = 0x8, kTextMode = 0x20,
-                        kLocked = 0x40, kMovePoint = 0x80, kInfoBox = 0x100, kCopyFrame = 0x4000;
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using kvgui::text::Q;
+using kvgui::text::T;
 
 // The element tabs of the selection dialog: one per file, rows and columns by their
 // descriptions.
@@ -197,7 +196,6 @@ CMatrixView::CMatrixView(CMatrixDocument* doc, QWidget* parent) : CMyPlotView(do
 CMatrixView::~CMatrixView() = default;
 
 QList<QMenu*> CMatrixView::BuildMenu(MainWindow& main) {
-  const auto T = [](const char* s) { return QCoreApplication::translate("kolvar", s); };
   QList<QMenu*> popups;
   for (const char* title : kPopups) popups << main.makePopup(T(title));
   for (const MenuEntry& e : kMenu) {

@@ -175,6 +175,10 @@ class CMatrixView : public CMyPlotView {
   void SetStatusText(const std::string& text);
 
  private:
+  // The bits of the plot's state word that the window sets and the painting reads.
+  static constexpr std::uint32_t kValuesMode = 0x1, kZoomMode = 0x2, kGrid = 0x4, kLabels = 0x8,
+                                 kTextMode = 0x20, kLocked = 0x40, kMovePoint = 0x80, kInfoBox = 0x100,
+                                 kCopyFrame = 0x4000;
   void RegisterMatrixCommands();
   double HorizontalFactor() const;
   double FrequencyAtDevice(int x);

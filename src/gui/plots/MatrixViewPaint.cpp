@@ -20,30 +20,29 @@
 #include "gui/tools/PictureDialogs.h"
 #include "gui/tools/PictureFile.h"
 #include "platform/Format.h"
+#include "gui/framework/QtText.h"
 
 namespace kvgui {
 
 namespace {
 
-constexpr std::uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF;
-constexpr std::uint32_t kGridBit = 0x4, kLabelsBit = 0x8, kInfoBit = 0x100, kCopyFrameBit = 0x4000,
-                        kZoomBit = 0x2;
+constexpr std::uint32_t kMatrixBlack = 0x000000, kMatrixWhite = 0xFFFFFF;
 
-QString Text(const std::string& s) { return QString::fromStdString(s); }
+using kvgui::text::Q;
 
-std::string FileNamePart(const std::string& path) {
+std::string MatrixFileNamePart(const std::string& path) {
   const auto pos = path.find_last_of("\\/");
   return pos == std::string::npos ? path : path.substr(pos + 1);
 }
 
 // The painter of the plot area: (0, 0) at its top-left corner, y up.
-Painter AreaPainter(QPainter& q, const CBlattInfo& sheet) {
+Painter MatrixAreaPainter(QPainter& q, const CBlattInfo& sheet) {
   return CTPlotView::PanelPainter(q, sheet, SheetPoint{-sheet.Left(), sheet.Top()});
 }
 
-void SelectFont(Painter& p, const LogFontDesc& f) { p.setFont(SheetFace(f.faceName), f.height, f.weight); }
+void SelectMatrixFont(Painter& p, const LogFontDesc& f) { p.setFont(SheetFace(f.faceName), f.height, f.weight); }
 
-std::string KindTitle(int kind, int integration) {
+std::string MatrixKindTitle(int kind, int integration) {
   static const char* const kinds[] = {"", "POWERSPECTRUMDENSITY", "POWERSPECTRUM", "AMPLITUDENSPECTRUMDENSITY",
                                       "AMPLITUDENSPECTRUM"};
   std::string t = kind >= 1 && kind <= 4 ? kinds[kind] : "";
@@ -66,7 +65,7 @@ void CMatrixView::paintEvent(QPaintEvent* event) {
   q.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
   q.setPen(Qt::white);
   if (m_cursorX) q.drawLine(*m_cursorX, 1, *m_cursorX, height() - 1);
-  if (m_bButtonDown && (doc.m_flags & (kZoomBit | kCopyFrameBit)) && m_anchor != m_current)
+  if (m_bButtonDown && (doc.m_flags & (kZoomMode | kCopyFrame)) && m_anchor != m_current)
     q.drawRect(QRect(m_anchor, m_current).normalized());
 }
 
@@ -76,8 +75,8 @@ void CMatrixView::OnDraw(PlotDrawing& d) {
   // The panel margin follows the axis font, so that the scale labels fit between the panels.
   doc.m_stripOffset = std::abs(doc.m_axisFont.height) + 250;
   for (int k = 0; k < doc.GetOpenFileCount() && !doc.m_currentFile; ++k) doc.m_currentFile = doc.GetOpenFile(k);
-  if (doc.m_flags & kLabelsBit) DrawFileLabels(d);
-  if (doc.m_flags & kGridBit) {
+  if (doc.m_flags & kLabels) DrawFileLabels(d);
+  if (doc.m_flags & kGrid) {
     DrawPanels(d);
     DrawAxes(d);
   }
@@ -88,41 +87,41 @@ void CMatrixView::OnDraw(PlotDrawing& d) {
   } catch (const std::exception&) {
     // An element whose file left the list: what was drawn stays, the window goes on.
   }
-  if (doc.m_flags & kInfoBit) DrawInfoBox(d);
+  if (doc.m_flags & kInfoBox) DrawInfoBox(d);
 }
 
 void CMatrixView::DrawFileLabels(PlotDrawing& d) {
   CMatrixPlot& doc = GetDocument();
   if (doc.CurveCount() == 0) return;
-  Painter p = AreaPainter(d.qpainter, doc.m_sheet);
+  Painter p = MatrixAreaPainter(d.qpainter, doc.m_sheet);
   const QFont font = SheetFont(doc.m_axisFont, doc.m_sheet.YScale());
   const QtSheetMeasure measure(font, d.qpainter.device(), doc.m_sheet.XScale(), doc.m_sheet.YScale());
   const int W = doc.m_sheet.PlotWidth();
   int u = 0;
   for (int i = doc.GetFileCount() - 1; i >= 0; --i) {
     const std::uint32_t colour =
-        doc.GetFileCount() == 1 ? kBlack : (i < static_cast<int>(doc.m_colours.size()) ? doc.m_colours[i] : GetColourTableEntry(i));
-    const std::string text = " " + FileNamePart(doc.m_fileNames[static_cast<std::size_t>(i)]) + " ";
+        doc.GetFileCount() == 1 ? kMatrixBlack : (i < static_cast<int>(doc.m_colours.size()) ? doc.m_colours[i] : GetColourTableEntry(i));
+    const std::string text = " " + MatrixFileNamePart(doc.m_fileNames[static_cast<std::size_t>(i)]) + " ";
     if (doc.m_showPoints) {
       p.setPen(GetColourTableEntry(i), 10);
       DrawMarker(p, doc.m_standard, W - u - 150, -350, static_cast<unsigned>(i));
       u += 300;
     }
     const int w = measure.TextWidth(text);
-    DrawSheetText(p, Text(text), font, W - (u + w), -100, 0, colour);
+    DrawSheetText(p, Q(text), font, W - (u + w), -100, 0, colour);
     u += w;
   }
 }
 
 void CMatrixView::DrawPanels(PlotDrawing& d) {
   CMatrixPlot& doc = GetDocument();
-  Painter p = AreaPainter(d.qpainter, doc.m_sheet);
-  SelectFont(p, doc.m_axisFont);
+  Painter p = MatrixAreaPainter(d.qpainter, doc.m_sheet);
+  SelectMatrixFont(p, doc.m_axisFont);
   const int W = doc.m_sheet.PlotWidth(), H = doc.m_sheet.PlotHeight();
   const std::vector<CMatrixPlot::PanelRect> panels = doc.Panels(W, H);
   for (std::size_t k = 0; k < panels.size(); ++k) {
     const CMatrixPlot::PanelRect& r = panels[k];
-    p.setPen(kBlack, 0);
+    p.setPen(kMatrixBlack, 0);
     p.setBrush(doc.m_background);
     p.rectangle(0, r.top, W, r.bottom);
     p.setNoBrush();
@@ -148,16 +147,16 @@ void CMatrixView::DrawPanels(PlotDrawing& d) {
 
 void CMatrixView::DrawAxes(PlotDrawing& d) {
   CMatrixPlot& doc = GetDocument();
-  Painter p = AreaPainter(d.qpainter, doc.m_sheet);
-  SelectFont(p, doc.m_axisFont);
-  p.setPen(kBlack, 0);
+  Painter p = MatrixAreaPainter(d.qpainter, doc.m_sheet);
+  SelectMatrixFont(p, doc.m_axisFont);
+  p.setPen(kMatrixBlack, 0);
   const int W = doc.m_sheet.PlotWidth(), H = doc.m_sheet.PlotHeight(), g = doc.m_stripOffset;
-  const std::string kind = KindTitle(doc.m_spectrumKind, doc.m_integration);
+  const std::string kind = MatrixKindTitle(doc.m_spectrumKind, doc.m_integration);
   const auto axis = [&](int y, int grid, const std::string& title, double factor) {
     if (doc.logFrequency)
-      DrawAxisScaleDb(p, 0, y, W, y, doc.m_logLower, doc.m_logUpper, grid, 270, Text(title), 0, 0, 0);
+      DrawAxisScaleDb(p, 0, y, W, y, doc.m_logLower, doc.m_logUpper, grid, 270, Q(title), 0, 0, 0);
     else
-      DrawAxisScale(p, 0, y, W, y, doc.fromFrequency * factor, doc.toFrequency * factor, grid, 270, Text(title), QString());
+      DrawAxisScale(p, 0, y, W, y, doc.fromFrequency * factor, doc.toFrequency * factor, grid, 270, Q(title), QString());
   };
   switch (doc.displayMode) {
     case kMatrixAmplitudePhase:
@@ -187,7 +186,7 @@ void CMatrixView::DrawCurve(PlotDrawing& d, int i) {
   const std::vector<CMatrixPlot::PanelRect> panels = doc.Panels(W, H);
   for (std::size_t k = 0; k < panels.size(); ++k) {
     doc.m_panel = static_cast<int>(k);
-    Painter p = AreaPainter(q, doc.m_sheet);
+    Painter p = MatrixAreaPainter(q, doc.m_sheet);
     q.save();
     const QPointF a = p.toDevice(0, panels[k].top), b = p.toDevice(W, panels[k].bottom);
     q.setClipRect(QRectF(a, b).normalized(), Qt::IntersectClip);
@@ -220,7 +219,7 @@ void CMatrixView::DrawCurve(PlotDrawing& d, int i) {
 
 void CMatrixView::DrawInfoBox(PlotDrawing& d) {
   CMatrixPlot& doc = GetDocument();
-  Painter p = AreaPainter(d.qpainter, doc.m_sheet);
+  Painter p = MatrixAreaPainter(d.qpainter, doc.m_sheet);
   const QFont font = SheetFont(doc.m_commentFont, doc.m_sheet.YScale());
   const QtSheetMeasure measure(font, d.qpainter.device(), doc.m_sheet.XScale(), doc.m_sheet.YScale());
   const int h = measure.TextHeight(), W = doc.m_sheet.PlotWidth();
@@ -232,16 +231,16 @@ void CMatrixView::DrawInfoBox(PlotDrawing& d) {
   if (doc.m_windowCode & 2) windows.push_back("Hamming");
   if (windows.empty()) windows.push_back("none");
   const int n = doc.CurveCount(), dd = static_cast<int>(windows.size());
-  p.setPen(kBlack, 0);
-  p.setBrush(kWhite);
+  p.setPen(kMatrixBlack, 0);
+  p.setBrush(kMatrixWhite);
   p.rectangle(W - 7500, -f - 400, W - 200, -f - (dd + n) * h - 700);
   p.setNoBrush();
-  p.fillRect(W - 7450, -f - 450, W - 250, -f - (dd + n) * h - 650, kWhite);
+  p.fillRect(W - 7450, -f - 450, W - 250, -f - (dd + n) * h - 650, kMatrixWhite);
   // Text rows from the top of the inner frame down, one line height apart.
   const int top = -f - 450;
-  DrawSheetText(p, "Windowtype:", font, W - 7200, top, 0, kBlack);
+  DrawSheetText(p, "Windowtype:", font, W - 7200, top, 0, kMatrixBlack);
   for (int t = 0; t < dd; ++t)
-    DrawSheetText(p, Text(windows[static_cast<std::size_t>(t)]), font, W - 3000, top - t * h, 0, kBlack);
+    DrawSheetText(p, Q(windows[static_cast<std::size_t>(t)]), font, W - 3000, top - t * h, 0, kMatrixBlack);
   for (int i = 0; i < n; ++i) {
     const std::uint32_t colour = i < static_cast<int>(doc.m_colours.size()) ? doc.m_colours[i] : GetColourTableEntry(i);
     const int y = top - (dd + i) * h;
@@ -253,8 +252,8 @@ void CMatrixView::DrawInfoBox(PlotDrawing& d) {
       if (doc.m_unitInG) value *= 9.81;
     }
     const std::string text = kv::format(("%." + std::to_string(std::max(0, GetDecimalPlaces(value / 100))) + "f").c_str(), value);
-    DrawSheetText(p, Text(label), font, W - 7200, y, 0, colour);
-    DrawSheetText(p, Text(text), font, W - 3000, y, 0, colour);
+    DrawSheetText(p, Q(label), font, W - 7200, y, 0, colour);
+    DrawSheetText(p, Q(text), font, W - 3000, y, 0, colour);
   }
 }
 
@@ -268,7 +267,7 @@ std::string CMatrixView::LegendText(int i) {
   const int r = e.m_rowChannel, c = e.m_columnChannel;
   std::string text;
   if (doc.GetFileCount() >= 2)
-    text = FileNamePart(doc.m_fileNames[static_cast<std::size_t>((e.m_fileNumber & 0xFFFF) - 1)]);
+    text = MatrixFileNamePart(doc.m_fileNames[static_cast<std::size_t>((e.m_fileNumber & 0xFFFF) - 1)]);
   const std::string rowText = f->GetRowDescription(r), columnText = f->GetColumnDescription(c);
   text += kv::format(" CH%02d", r) + "-" + rowText;
   if (columnText != rowText) text += kv::format(" - CH%02d", c) + "-" + columnText;
@@ -298,7 +297,7 @@ void CMatrixView::DrawLegend(PlotDrawing& d) {
   CMatrixPlot& doc = GetDocument();
   const int n = doc.CurveCount();
   if (n == 0) return;
-  Painter p = AreaPainter(d.qpainter, doc.m_sheet);
+  Painter p = MatrixAreaPainter(d.qpainter, doc.m_sheet);
   const QFont font = SheetFont(doc.m_axisFont, doc.m_sheet.YScale());
   const QtSheetMeasure measure(font, d.qpainter.device(), doc.m_sheet.XScale(), doc.m_sheet.YScale());
   const int h = measure.TextHeight(), W = doc.m_sheet.PlotWidth(), H = doc.m_sheet.PlotHeight();
@@ -319,15 +318,15 @@ void CMatrixView::DrawLegend(PlotDrawing& d) {
     lines.push_back(LegendText(i));
     w = std::max(w, measure.TextWidth(lines.back()));
   }
-  p.setPen(kBlack, 0);
-  p.setBrush(kWhite);
+  p.setPen(kMatrixBlack, 0);
+  p.setBrush(kMatrixWhite);
   p.rectangle(W + dx - w - 400, -dy - 1000, W + dx - 200, -dy - n * h - 1200);
   p.setNoBrush();
   m_legendRect = {W + dx - w - 400, -dy - 1000, W + dx - 200, -dy - n * h - 1200};
-  p.fillRect(W + dx - w - 350, -dy - 1050, W + dx - 250, -dy - n * h - 950 - 200, kWhite);
+  p.fillRect(W + dx - w - 350, -dy - 1050, W + dx - 250, -dy - n * h - 950 - 200, kMatrixWhite);
   for (int i = 0; i < n; ++i) {
     const std::uint32_t colour = i < static_cast<int>(doc.m_colours.size()) ? doc.m_colours[i] : GetColourTableEntry(i);
-    DrawSheetText(p, Text(lines[static_cast<std::size_t>(i)]), font, W + dx - w - 350, -dy - i * h - 1050, 0, colour);
+    DrawSheetText(p, Q(lines[static_cast<std::size_t>(i)]), font, W + dx - w - 350, -dy - i * h - 1050, 0, colour);
   }
 }
 
@@ -340,14 +339,14 @@ bool CMatrixView::SaveMatrixPicture() {
   QString path;
   std::string encoder;
   if (!doc.m_unattendedOutput) {
-    CGdiplusFileSaveAsDialog dlg(QStringLiteral("*.gif"), Text(name), 6, this);
+    CGdiplusFileSaveAsDialog dlg(QStringLiteral("*.gif"), Q(name), 6, this);
     if (dlg.DoModal() != QDialog::Accepted) return false;
     path = dlg.GetPathName();
     encoder = dlg.SelectedEncoder();
     doc.m_pictureFile = CFilename(path.toStdString());
   } else {
     if (doc.m_pictureFile.empty()) doc.m_pictureFile = CFilename(CFilename(name).RemoveExtension(false) + ".GIF");
-    path = Text(doc.m_pictureFile);
+    path = Q(doc.m_pictureFile);
     encoder = QImageEncoder(path).FormatKey();
   }
   if (!SavePicture(path, encoder)) return false;
