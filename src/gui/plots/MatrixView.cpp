@@ -77,15 +77,15 @@ class MatrixElementSource : public CChannelSelDocument {
   bool m_firstOnly;
 };
 
-struct MenuEntry {
+struct MatrixMenuEntry {
   int popup;
   int id;
   const char* caption;
 };
 
-constexpr const char* kPopups[] = {"&Datei", "&Ansicht", "&Darstellung", "&Matrix", "&Ausgabe"};
+constexpr const char* kMatrixPopups[] = {"&Datei", "&Ansicht", "&Darstellung", "&Matrix", "&Ausgabe"};
 
-constexpr MenuEntry kMenu[] = {
+constexpr MatrixMenuEntry kMatrixMenu[] = {
     {0, 32767, "Oe&ffnen...\tStrg-O"},
     {0, 33125, "Datei(en) schließen ..."},
     {0, 32969, "Export"},
@@ -197,8 +197,8 @@ CMatrixView::~CMatrixView() = default;
 
 QList<QMenu*> CMatrixView::BuildMenu(MainWindow& main) {
   QList<QMenu*> popups;
-  for (const char* title : kPopups) popups << main.makePopup(T(title));
-  for (const MenuEntry& e : kMenu) {
+  for (const char* title : kMatrixPopups) popups << main.makePopup(T(title));
+  for (const MatrixMenuEntry& e : kMatrixMenu) {
     QKeySequence key;
     if (e.id == 33152) key = QKeySequence(Qt::CTRL | Qt::Key_S);
     if (e.id == 32767) key = QKeySequence(Qt::CTRL | Qt::Key_O);

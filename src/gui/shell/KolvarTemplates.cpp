@@ -3,7 +3,9 @@
 // extension. A type whose document class comes with a later part of the program is registered
 // without factories: it keeps its position and its extension, and opening such a file says so.
 #include "gui/framework/ChildFrame.h"
+#include "gui/frequency/MatrixDialogs.h"
 #include "gui/plots/MatrixView.h"
+#include "gui/plots/WaterView.h"
 #include "gui/shell/ChildFrameTab.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/KolvarApp.h"
@@ -104,6 +106,16 @@ void CKolvarApp::RegisterTemplates() {
               view->SetValuePane(main->ValueWindow(), main->ValuesPane());
               view->spectrumKindText = [main] { return main->GetSpectrumKind(); };
             }
+            // "Integration/Diffentation" asks through the frequency-domain integration dialog.
+            view->integrationDialog = [view](int& mode, float& factor, std::string& name, std::string& unit) {
+              kvgui::CMatrix_nach dialog(view, mode, factor);
+              if (dialog.doModal() != QDialog::Accepted) return false;
+              mode = dialog.mode();
+              factor = dialog.multiplier();
+              name = dialog.channelName();
+              unit = dialog.channelUnit();
+              return true;
+            };
             return view;
           });
       t->setMenuFactory(&kvgui::CMatrixView::BuildMenu);
@@ -112,6 +124,12 @@ void CKolvarApp::RegisterTemplates() {
           row.resource, row.docString, [] { return new CTinterDoc; },
           [](kvgui::Document* d) { return new CTinterView(d); });
       t->setMenuFactory(&CTinterView::BuildMenu);
+    } else if (pos == kWaterfallTemplate) {
+      // Made by the waterfall command only; it opens no file of its own.
+      t = std::make_unique<kvgui::DocTemplate>(
+          row.resource, row.docString, [] { return new kvgui::CWaterDocument; },
+          [](kvgui::Document* d) { return new kvgui::CWaterView(static_cast<kvgui::CWaterDocument*>(d)); });
+      t->setMenuFactory(&kvgui::CWaterView::BuildMenu);
     } else if (pos == kFrequencyProjectTemplate) {
       t = std::make_unique<kvgui::DocTemplate>(
           row.resource, row.docString, [] { return new CProFrqDocument; },
