@@ -5,6 +5,7 @@
 #include "gui/framework/ChildFrame.h"
 #include "gui/frequency/MatrixDialogs.h"
 #include "gui/plots/MatrixView.h"
+#include "gui/plots/OneDimView.h"
 #include "gui/plots/WaterView.h"
 #include "gui/shell/ChildFrameTab.h"
 #include "gui/shell/DataDocView.h"
@@ -140,6 +141,7 @@ void CKolvarApp::RegisterTemplates() {
     }
     if (pos == kCountingTemplate) t = CRainSView::MakeTemplate(row.resource, row.docString);
     if (pos == kCountingProjectTemplate) t = CProRaiView::MakeTemplate(row.resource, row.docString);
+    if (pos == kOneDimTemplate) t = kvgui::C1DimView::MakeTemplate(row.resource, row.docString);
     addDocTemplate(std::move(t));
   }
 }
