@@ -309,7 +309,13 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
   // behind. The output is written with its present ranges; a channel whose filtered values do
   // not fit widens its range, and the pass is run again for the new header.
   const std::uint64_t end = std::min(last, count);
-  const std::uint64_t length = std::max<std::uint64_t>(1, std::min<std::uint64_t>(count, BlockBuffers::kBlock));
+  // Reads of two standard blocks; writes of whatever every channel has ready (a transform
+  // block's worth at a time for the long filters), handed to the writing thread at once so that
+  // it writes while the next blocks are read and filtered.
+  const std::uint64_t length = std::max<std::uint64_t>(1, std::min<std::uint64_t>(count, 2 * BlockBuffers::kBlock));
+  std::uint64_t chunk = length;
+  for (const auto& k : kernels) chunk = std::max<std::uint64_t>(chunk, k->Advance() + length);
+  chunk = std::min<std::uint64_t>(chunk, std::max<std::uint64_t>(count, 1));
   std::vector<double> lo(static_cast<std::size_t>(n), 0.0), hi(static_cast<std::size_t>(n), 0.0);
   auto pass = [&]() -> bool {
     std::vector<std::unique_ptr<FirStream>> streams(static_cast<std::size_t>(n));
@@ -328,10 +334,10 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
     std::vector<std::vector<float>> block(static_cast<std::size_t>(n), std::vector<float>(length));
     std::uint64_t written = first >= 1 ? first - 1 : 0;
     // Two sets of float blocks: one is written while the next is filled.
-    std::vector<float> ys[2] = {std::vector<float>(static_cast<std::size_t>(n) * length),
-                                std::vector<float>(static_cast<std::size_t>(n) * length)};
+    std::vector<float> ys[2] = {std::vector<float>(static_cast<std::size_t>(n) * chunk),
+                                std::vector<float>(static_cast<std::size_t>(n) * chunk)};
     std::vector<const float*> rows(static_cast<std::size_t>(n));
-    StepWriter writer(*out, length);
+    StepWriter writer(*out, chunk);
     BlockReadAhead reader(*in, 1, count, length);
     const int channels = in->GetChannelCount();
     std::uint64_t len = 0, done = 0, b = 0;
@@ -365,10 +371,10 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
       for (const auto& p : pending) ready = std::min<std::uint64_t>(ready, written + p.size());
       while (written < ready) {
         std::vector<float>& y = ys[b++ % 2];
-        const std::uint64_t w = std::min<std::uint64_t>(length, ready - written);
+        const std::uint64_t w = std::min<std::uint64_t>(chunk, ready - written);
         for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
           Pending& p = pending[i];
-          float* dst = y.data() + i * length;
+          float* dst = y.data() + i * chunk;
           std::memcpy(dst, p.v.data() + p.head, static_cast<std::size_t>(w) * sizeof(float));
           p.head += static_cast<std::size_t>(w);
           rows[i] = dst;
