@@ -115,6 +115,15 @@ void FirStream::Feed(const float* x, std::size_t n) {
   m->fed += n;
 }
 
+void FirStream::Feed(const double* x, std::size_t n) {
+  n = static_cast<std::size_t>(std::min<std::uint64_t>(n, m->count - m->fed));
+  const std::size_t at = m->win.size();
+  m->win.resize(at + n);
+  float* dst = m->win.data() + at;
+  for (std::size_t k = 0; k < n; ++k) dst[k] = x ? static_cast<float>(x[k]) : 0.0f;
+  m->fed += n;
+}
+
 bool FirStream::Finished() const { return m->range >= m->ranges.size() || m->count == 0; }
 
 const float* FirStream::Next(std::uint64_t& t, std::size_t& n) {
@@ -322,62 +331,64 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
     for (std::size_t i = 0; i < streams.size(); ++i)
       if (active[i]) streams[i] = std::make_unique<FirStream>(*kernels[kernelOf[i]], ranges, count);
     // Each channel's samples from `written + 1` on, filtered (or copied) but not yet written:
-    // v[head..]; the written front is dropped now and then, not at every block.
+    // v[head..]. The block in flight is written straight from here, so v never moves while a
+    // write may run: the workers only append within its capacity, and the written front is
+    // dropped (and room made) on this thread after the write has finished.
     struct Pending {
       std::vector<float> v;
       std::size_t head = 0;
       std::size_t size() const { return v.size() - head; }
     };
     std::vector<Pending> pending(static_cast<std::size_t>(n));
-    for (std::size_t i = 0; i < pending.size(); ++i)
-      pending[i].v.reserve(static_cast<std::size_t>(2 * (length + (active[i] ? kernels[kernelOf[i]]->Advance() : length))));
-    std::vector<std::vector<float>> block(static_cast<std::size_t>(n), std::vector<float>(length));
+    // More than one block can let a channel give: its samples, and for a filter the outputs
+    // that were waiting for them (less than a transform block and the filter's span).
+    std::vector<std::size_t> most(static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+      const FirKernel* k = active[i] ? kernels[kernelOf[i]].get() : nullptr;
+      most[i] = static_cast<std::size_t>(length + (k ? k->Advance() + k->Span() : 0));
+      pending[i].v.reserve(3 * most[i]);
+    }
     std::uint64_t written = first >= 1 ? first - 1 : 0;
-    // Two sets of float blocks: one is written while the next is filled.
-    std::vector<float> ys[2] = {std::vector<float>(static_cast<std::size_t>(n) * chunk),
-                                std::vector<float>(static_cast<std::size_t>(n) * chunk)};
     std::vector<const float*> rows(static_cast<std::size_t>(n));
     StepWriter writer(*out, chunk);
     BlockReadAhead reader(*in, 1, count, length);
     const int channels = in->GetChannelCount();
-    std::uint64_t len = 0, done = 0, b = 0;
+    std::uint64_t len = 0, done = 0;
     bool cancelled = false;
     while (BlockBuffers* xb = reader.Next(len, done)) {
-      kv::parallelFor(static_cast<std::size_t>(n), [&](std::size_t i) {
-        const int c = ChannelAt(static_cast<int>(i) + 1);
-        float* x = block[i].data();
-        if (c >= 1 && c <= channels) {
-          const double* src = (*xb)[c];
-          for (std::uint64_t k = 0; k < len; ++k) x[k] = static_cast<float>(src[k]);
-        } else {
-          std::fill(x, x + len, 0.0f);
-        }
-        Pending& p = pending[i];
-        if (p.head > p.v.size() / 2) {
+      bool room = true;
+      for (std::size_t i = 0; i < pending.size() && room; ++i)
+        room = pending[i].v.size() + most[i] <= pending[i].v.capacity();
+      if (!room) {
+        writer.Finish();
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+          Pending& p = pending[i];
           p.v.erase(p.v.begin(), p.v.begin() + static_cast<std::ptrdiff_t>(p.head));
           p.head = 0;
+          if (p.v.size() + most[i] > p.v.capacity()) p.v.reserve(2 * (p.v.size() + most[i]));
         }
+      }
+      kv::parallelFor(static_cast<std::size_t>(n), [&](std::size_t i) {
+        const int c = ChannelAt(static_cast<int>(i) + 1);
+        const double* src = c >= 1 && c <= channels ? (*xb)[c] : nullptr;
+        Pending& p = pending[i];
         if (streams[i]) {
-          streams[i]->Feed(x, static_cast<std::size_t>(len));
+          streams[i]->Feed(src, static_cast<std::size_t>(len));
           streams[i]->Drain([&p](std::uint64_t, std::size_t k, const float* y) { p.v.insert(p.v.end(), y, y + k); });
         } else {
           // Copied as it is: the block's part of the evaluation range.
           const std::uint64_t from = std::max(done + 1, written + 1 + p.size()), to = std::min(done + len, end);
-          if (from <= to) p.v.insert(p.v.end(), x + (from - done - 1), x + (to - done));
+          for (std::uint64_t t = from; t <= to; ++t) p.v.push_back(src ? static_cast<float>(src[t - done - 1]) : 0.0f);
         }
       });
       // Every channel has its samples up to `ready`.
       std::uint64_t ready = end;
       for (const auto& p : pending) ready = std::min<std::uint64_t>(ready, written + p.size());
       while (written < ready) {
-        std::vector<float>& y = ys[b++ % 2];
         const std::uint64_t w = std::min<std::uint64_t>(chunk, ready - written);
         for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
-          Pending& p = pending[i];
-          float* dst = y.data() + i * chunk;
-          std::memcpy(dst, p.v.data() + p.head, static_cast<std::size_t>(w) * sizeof(float));
-          p.head += static_cast<std::size_t>(w);
-          rows[i] = dst;
+          rows[i] = pending[i].v.data() + pending[i].head;
+          pending[i].head += static_cast<std::size_t>(w);
         }
         writer.WriteBehindFloat(written - first + 2, w, rows.data());
         written += w;

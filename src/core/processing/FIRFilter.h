@@ -1,10 +1,10 @@
 #pragma once
 // FIRFilter: the FIR filter command. One FIRChannel per channel of the document's selection;
-// for every file the coefficients are designed for the file's own rate, the selected channels
-// are read into memory as floats, filtered on all cores (a channel per worker, so the result
-// is the same for any worker count), and written to a new file with the suffix "F". Output
-// channels whose range cannot hold the filtered values are widened before the samples are
-// written.
+// for every file the coefficients are designed for the file's own rate, the file is read in
+// blocks, each selected channel is filtered as a stream on all cores (a channel per work item,
+// so the result is the same for any worker count), and the filtered samples are written to a
+// new file with the suffix "F" while the rest is read and filtered. Output channels whose range
+// cannot hold the filtered values are widened, and the file is filtered and written again.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -49,8 +49,9 @@ class FirStream {
   FirStream(const FirStream&) = delete;
   FirStream& operator=(const FirStream&) = delete;
 
-  // The file's next n samples.
+  // The file's next n samples (from doubles rounded to float; null: zeros).
   void Feed(const float* x, std::size_t n);
+  void Feed(const double* x, std::size_t n);
   // Filters as far as the samples fed allow; emit(t, n, y) receives the filtered samples
   // t .. t + n - 1 (1-based), in order.
   template <class Emit>
