@@ -20,6 +20,7 @@
 #include "core/general/FileUtilities.h"
 #include "core/general/Globals.h"
 #include "platform/JobBehind.h"
+#include "platform/Parallel.h"
 #include "platform/ProgressSink.h"
 #include "platform/StringTable.h"
 
@@ -313,10 +314,12 @@ CDatKonv::FileResult CDatKonv::ConvertOne(std::size_t i, const std::vector<unsig
     if (have == want && done + have < count) read(done + have, sets[(b + 1) % 3]);
     const double* const* rows = set.outRows.data();
     if (ownCopies) {
+      // Each output channel on its own, on all workers.
       std::vector<double*>& copy = copyRows[b % 2];
-      for (int j = 0; j < n; ++j)
-        std::copy(set.outRows[static_cast<std::size_t>(j)], set.outRows[static_cast<std::size_t>(j)] + have, copy[static_cast<std::size_t>(j)]);
-      MoveToNearestStep(*out, copy.data(), n, static_cast<std::size_t>(have));
+      kv::parallelFor(static_cast<std::size_t>(std::max(n, 0)), [&](std::size_t j) {
+        std::copy(set.outRows[j], set.outRows[j] + have, copy[j]);
+        MoveChannelToNearestStep(*out, static_cast<int>(j) + 1, copy[j], static_cast<std::size_t>(have));
+      });
       rows = copy.data();
     }
     for (int j = 1; j <= n; ++j) lastStep[static_cast<std::size_t>(j)] = rows[j - 1][have - 1];
