@@ -45,13 +45,38 @@ struct FirStream::State {
   std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
   std::uint64_t count;
   FirConvolver conv;
-  // The samples winStart .. fed (1-based) still needed.
+  // The samples winStart .. fed (1-based) still needed, in a ring: sample t at
+  // win[(t - 1) & mask], so that dropping the front moves nothing.
   std::vector<float> win;
+  std::uint64_t mask = 0;
   std::uint64_t winStart = 1, fed = 0;
   std::size_t range = 0;
   bool started = false;
   std::uint64_t s = 0, e = 0;
 
+  float at(std::uint64_t t) const { return win[static_cast<std::size_t>((t - 1) & mask)]; }
+  // Samples t .. t + n - 1 (all kept) into dst, in up to two pieces of the ring.
+  void copyOut(std::uint64_t t, std::size_t n, float* dst) const {
+    while (n > 0) {
+      const std::size_t i = static_cast<std::size_t>((t - 1) & mask);
+      const std::size_t k = std::min<std::size_t>(n, win.size() - i);
+      std::memcpy(dst, win.data() + i, k * sizeof(float));
+      dst += k, t += k, n -= k;
+    }
+  }
+  // Room for n more samples: the front no longer needed is dropped, and the ring grows (its
+  // samples copied once) only when the kept ones and the new ones do not fit.
+  void makeRoom(std::size_t n) {
+    winStart = std::max<std::uint64_t>(winStart, static_cast<std::uint64_t>(keepFrom()));
+    const std::uint64_t kept = fed + 1 - winStart;
+    if (kept + n <= win.size()) return;
+    std::size_t size = std::max<std::size_t>(win.size(), 4096);
+    while (size < kept + n) size *= 2;
+    std::vector<float> grown(size);
+    for (std::uint64_t t = winStart; t <= fed; ++t) grown[static_cast<std::size_t>((t - 1) & (size - 1))] = at(t);
+    win.swap(grown);
+    mask = win.size() - 1;
+  }
   std::int64_t lead() const { return static_cast<std::int64_t>(kernel.Taps()) - 1; }
   // X(i) of the current range is sample s - (L - 1) + i; before sample 1 the first sample,
   // after the last the last sample.
@@ -62,13 +87,13 @@ struct FirStream::State {
   void fetch(std::uint64_t i0, std::size_t n, float* dst) const {
     std::int64_t t = sampleOf(i0);
     std::size_t j = 0;
-    for (; j < n && t < 1; ++j, ++t) dst[j] = win[1 - winStart];
+    for (; j < n && t < 1; ++j, ++t) dst[j] = at(1);
     if (j < n && t <= static_cast<std::int64_t>(count)) {
       const std::size_t c = static_cast<std::size_t>(std::min<std::uint64_t>(n - j, count - static_cast<std::uint64_t>(t) + 1));
-      std::memcpy(dst + j, win.data() + (static_cast<std::uint64_t>(t) - winStart), c * sizeof(float));
+      copyOut(static_cast<std::uint64_t>(t), c, dst + j);
       j += c;
     }
-    if (j < n) std::fill(dst + j, dst + n, win[count - winStart]);
+    if (j < n) std::fill(dst + j, dst + n, at(count));
   }
   void beginRange() {
     const auto& r = ranges[range];
@@ -89,40 +114,36 @@ struct FirStream::State {
     from = std::min(from, static_cast<std::int64_t>(std::max<std::uint64_t>(fed, 1)));
     return std::max<std::int64_t>(from, 1);
   }
-  void trim() {
-    const std::uint64_t from = static_cast<std::uint64_t>(keepFrom());
-    // Dropped in large pieces, so that the kept samples are moved rarely.
-    if (from <= winStart || from - winStart < win.size() / 2) return;
-    const std::size_t drop = static_cast<std::size_t>(std::min<std::uint64_t>(from - winStart, win.size()));
-    win.erase(win.begin(), win.begin() + static_cast<std::ptrdiff_t>(drop));
-    winStart += drop;
-  }
 };
 
 FirStream::FirStream(const FirKernel& kernel, std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges,
                      std::uint64_t count)
     : m(std::make_unique<State>(kernel, std::move(ranges), count)) {
-  // Room for the inputs of one block and its span twice over, so that the window neither
-  // grows into new memory nor moves its samples often (trim drops the front at half).
-  m->win.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, 4 * kernel.BlockLength())));
+  // A ring for a transform block's inputs and two blocks fed on top, as a power of two.
+  std::size_t size = 4096;
+  while (size < std::min<std::uint64_t>(count, kernel.BlockLength() + 2 * 2 * 65536)) size *= 2;
+  m->win.assign(size, 0.0f);
+  m->mask = size - 1;
 }
 
 FirStream::~FirStream() = default;
 
-void FirStream::Feed(const float* x, std::size_t n) {
-  n = static_cast<std::size_t>(std::min<std::uint64_t>(n, m->count - m->fed));
-  m->win.insert(m->win.end(), x, x + n);
-  m->fed += n;
+template <class T>
+void FirStream::feed(const T* x, std::size_t n) {
+  State& st = *m;
+  n = static_cast<std::size_t>(std::min<std::uint64_t>(n, st.count - st.fed));
+  st.makeRoom(n);
+  for (std::size_t done = 0; done < n;) {
+    const std::size_t i = static_cast<std::size_t>(st.fed & st.mask);
+    const std::size_t k = std::min(n - done, st.win.size() - i);
+    float* dst = st.win.data() + i;
+    for (std::size_t j = 0; j < k; ++j) dst[j] = x ? static_cast<float>(x[done + j]) : 0.0f;
+    st.fed += k, done += k;
+  }
 }
 
-void FirStream::Feed(const double* x, std::size_t n) {
-  n = static_cast<std::size_t>(std::min<std::uint64_t>(n, m->count - m->fed));
-  const std::size_t at = m->win.size();
-  m->win.resize(at + n);
-  float* dst = m->win.data() + at;
-  for (std::size_t k = 0; k < n; ++k) dst[k] = x ? static_cast<float>(x[k]) : 0.0f;
-  m->fed += n;
-}
+void FirStream::Feed(const float* x, std::size_t n) { feed(x, n); }
+void FirStream::Feed(const double* x, std::size_t n) { feed(x, n); }
 
 bool FirStream::Finished() const { return m->range >= m->ranges.size() || m->count == 0; }
 
@@ -151,7 +172,6 @@ const float* FirStream::Next(std::uint64_t& t, std::size_t& n) {
       }
       hi = std::max(hi, static_cast<double>(top));
       lo = std::min(lo, static_cast<double>(bottom));
-      st.trim();
       return out;
     }
     st.started = false;

@@ -64,6 +64,8 @@ class FirStream {
  private:
   // The next block of filtered samples, or nullptr when the inputs fed do not reach it.
   const float* Next(std::uint64_t& t, std::size_t& n);
+  template <class T>
+  void feed(const T* x, std::size_t n);
   struct State;
   std::unique_ptr<State> m;
   std::uint64_t m_emitAt = 0;

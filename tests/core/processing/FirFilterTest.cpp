@@ -258,6 +258,21 @@ TEST(FirFilterChannelTest, LongFiltersOverManyBlocksAndAsAStream) {
     EXPECT_EQ(stream.hi, hi);
     EXPECT_EQ(stream.lo, lo);
   }
+  // A million samples fed at once: more than the stream's ring holds, so it grows on the way.
+  const std::size_t many = 1000000;
+  std::vector<float> big(many);
+  for (std::size_t t = 0; t < many; ++t) big[t] = static_cast<float>(std::sin(0.001 * static_cast<double>(t * t % 7919)));
+  const std::vector<float> h61(h.begin(), h.begin() + 61);
+  std::vector<float> pieces = big;
+  double lo = 0, hi = 0;
+  FirFilterChannel(pieces.data(), many, h61, FirRanges(1, many), true, lo, hi);
+  const FirKernel kernel(h61.data(), h61.size(), true, many);
+  FirStream stream(kernel, FirRanges(1, many), many);
+  std::vector<float> once;
+  stream.Feed(big.data(), many);
+  stream.Drain([&](std::uint64_t, std::size_t n, const float* y) { once.insert(once.end(), y, y + n); });
+  EXPECT_TRUE(stream.Finished());
+  EXPECT_EQ(once, pieces);
 }
 
 TEST(FirFilterChannelTest, PartOfTheFileUsesTheSamplesAroundIt) {
