@@ -36,6 +36,7 @@
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MainFrame.h"
 #include "gui/shell/MenuCommands.h"
+#include "gui/shell/OptionenDialog.h"
 #include "gui/shell/ProcessingMenu.h"
 #include "gui/shell/ProjektNeuDialog.h"
 #include "gui/timeplot/TPlotView.h"
@@ -53,7 +54,7 @@ std::string S(const QString& q) { return q.toUtf8().toStdString(); }
 // present and disabled.
 constexpr CMenuCommand kProjectCommands[] = {
     {32780, "&Ändern...", true},
-    {32790, "E&instellungen...", false},
+    {32790, "E&instellungen...", true},
     {32775, "Start &Datenverarbeitung", true},
     {57603, "&Speichern", true},
     {57604, "Speichern &unter...", true},
@@ -73,18 +74,18 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32859, "Campbell/Waterfall", false},
     {32923, "Lastspiel Reduktion", false},
     {32925, "Remove_Mean", true},
-    {32927, "Signalaussteuerung", false},
+    {32927, "Signalaussteuerung", true},
     {32935, "Be&rechnung Kollektivzusammenstellung", true},
     {32939, "Multiaxiale Rainflow-Klassierung", false},
     {32904, "Datenpunkte einfügen", true},
     {32960, "&Ersatzkräfte", false},
-    {32954, "Ausgabe der Kalibrierfaktoren", false},
+    {32954, "Ausgabe der Kalibrierfaktoren", true},
     {32961, "2-dim. MIN-MAX Klassierung", true},
     {32930, "Drehzahl bei max. Amplitude", true},
     {33071, "Flextest Schädigungsrechnung - Einstellungen", false},
     {33072, "Flextest Dauerlaufüberwachung", false},
     {33076, "Störungsbehebung", true},
-    {33077, "From-To Klassierung", false},
+    {33077, "From-To Klassierung", true},
     {33058, "Kanal-Ausschneiden", false},
     {33094, "Ändere Kanalreihenfogle im Luran-Header", true},
     {33122, "FIR Filter", true},
@@ -102,12 +103,12 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32885, "Lurandatensatzbeschreibung", true},
     {33296, "Channel Compare", true},
     {33326, "Resampling", true},
-    {33331, "Automatsiche Iterations-Überwachung", false},
-    {33338, "Kopieren...", false},
-    {33339, "Verschieben...", false},
+    {33331, "Automatsiche Iterations-Überwachung", true},
+    {33338, "Kopieren...", true},
+    {33339, "Verschieben...", true},
     {33342, "Konveriertung zu Excel", false},
     {33344, "Anfang  und Ende mit Spline auf 0 ziehen", false},
-    {35858, "Update Iterations-Überwachung", false},
+    {35858, "Update Iterations-Überwachung", true},
 };
 // The single-file menus: menu 4 (LURAN), 7 (RPC III), 15 (DIAdem-style), 34 (nCode).
 enum : unsigned { M4 = 1, M7 = 2, M15 = 4, M34 = 8, ALL = M4 | M7 | M15 | M34 };
@@ -121,7 +122,7 @@ struct SingleCommand {
 constexpr const char* kSinglePopups[] = {"&Einstellung", "Zeit", "Klassierung", "Frequenz",
                                          "Tools", "Entwicklung"};
 constexpr SingleCommand kSingleCommands[] = {
-    {0, 32790, "E&instellungen...", ALL, false},
+    {0, 32790, "E&instellungen...", ALL, true},
     {0, 32823, "Definition der Wöhlerlinie", ALL, true},
     {0, 32796, "&Einstellungen Reportdatei", ALL, true},
     {0, 32795, "Kl&assier Parameter", M15, true},
@@ -505,6 +506,7 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
       if (CDataDocument* d = dataDocument()) RunCollectiveCommand(id, d->data(), this);
     });
   RegisterFileToolCommands(*this, this, [this] { return dataDocument(); }, true);
+  RegisterProjectOperations();
 }
 
 void CProjektView::OnChangeProject() {
@@ -569,6 +571,13 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
     if (CDataDocument* d = dataDocument()) RunCollectiveCommand(32832, d->data(), this);
   });
   RegisterFileToolCommands(*this, this, [this] { return dataDocument(); }, false);
+  onCommand(32790, [this] {
+    CDataDocument* d = dataDocument();
+    if (!d || d->data().m_files.empty()) return;
+    auto* single = dynamic_cast<CSingleDoc*>(&d->data());
+    CSingleOptionen dialog(d->data(), d->title(), single ? std::string(single->m_resultName) : std::string(), this);
+    if (dialog.doModal() == QDialog::Accepted) d->updateAllViews(nullptr);
+  });
 }
 
 void CSingleView::OnCommandLineRun(int message, std::string& rest) {
