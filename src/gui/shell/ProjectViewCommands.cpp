@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/documents/BatchAnalysis.h"
@@ -127,10 +128,21 @@ int CProjektView::CopyOrMoveProject(std::vector<std::string>* copied) {
   settings.files = doc.m_files;
   const CProjectCopyResult result = CopyProject(settings, kv::userReport());
   if (!result.done) return 0;
-  if (copied) *copied = result.copied;
+  // Without its project file the copy is no project: the source stays open and, for a move,
+  // nothing is deleted.
+  const bool projectCopied =
+      std::find(result.copied.begin(), result.copied.end(), settings.projectFile.ToPath().string()) !=
+      result.copied.end();
+  if (!projectCopied) {
+    std::string text = kv::LoadString(302);
+    if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, result.targetProject);
+    kv::userReport().show(text, kv::LoadString(35401), kv::MsgIcon::Error);
+    return 0;
+  }
   CKolvarApp* app = CKolvarApp::instance();
-  if (kvgui::DocTemplate* t = app ? app->docTemplate(CKolvarApp::kProjectTemplate) : nullptr)
-    t->openDocumentFile(QString::fromStdString(result.targetProject));
+  kvgui::DocTemplate* t = app ? app->docTemplate(CKolvarApp::kProjectTemplate) : nullptr;
+  if (!t || !t->openDocumentFile(QString::fromStdString(result.targetProject))) return 0;
+  if (copied) *copied = result.copied;
   return 1;
 }
 

@@ -117,6 +117,20 @@ TEST_F(ProjectOperationsTest, MoveIntoItsOwnFolderDeletesNothing) {
   EXPECT_EQ(Names(data), kExampleFiles);
 }
 
+// A copy that could not be written (here the target is a file, so no folder can be made there)
+// opens nothing, and the move keeps every source.
+TEST_F(ProjectOperationsTest, MoveThatCannotCopyKeepsTheProject) {
+  kvtest::writeBytes(dir.path() / "blocked", "a file, not a folder");
+  view->m_chooseTargetFolder = [&] { return QString::fromStdString((dir.path() / "blocked").string()); };
+  report.queueAnswer(kv::MsgAnswer::Yes);
+  ASSERT_TRUE(view->dispatch(33339));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Names(data), kExampleFiles);
+  EXPECT_EQ(OpenProjectFolders(), std::vector<fs::path>{data});
+  ASSERT_EQ(report.requests().size(), 2u);  // make the folder?  then: cannot be written
+  EXPECT_EQ(report.requests()[1].icon, kv::MsgIcon::Error);
+}
+
 // Dialog 107 filled as a person does: texts, points, one file's range and section; OK writes the
 // project's records and the information file.
 TEST_F(ProjectOperationsTest, SettingsDialogFillsTheProject) {
