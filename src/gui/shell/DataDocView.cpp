@@ -572,11 +572,7 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
   });
   RegisterFileToolCommands(*this, this, [this] { return dataDocument(); }, false);
   onCommand(32790, [this] {
-    CDataDocument* d = dataDocument();
-    if (!d || d->data().m_files.empty()) return;
-    auto* single = dynamic_cast<CSingleDoc*>(&d->data());
-    CSingleOptionen dialog(d->data(), d->title(), single ? std::string(single->m_resultName) : std::string(), this);
-    if (dialog.doModal() == QDialog::Accepted) d->updateAllViews(nullptr);
+    if (CDataDocument* d = dataDocument()) RunSettingsCommand(*d, d->data(), false, false, this);
   });
 }
 

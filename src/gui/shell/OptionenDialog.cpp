@@ -12,7 +12,12 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 
+#include <memory>
+
 #include "core/documents/KolvarDoc.h"
+#include "core/documents/RainSDoc.h"
+#include "core/documents/SingleDoc.h"
+#include "gui/framework/Document.h"
 #include "core/general/ChannelCombinations.h"
 #include "gui/tools/ChannelSelGrid.h"
 #include "platform/Profile.h"
@@ -257,5 +262,24 @@ bool CSingleOptionen::onOK() {
   if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
   if (!CommonOK()) return false;
   m_doc.SetResultName(CFilename(name));
+  return true;
+}
+
+bool RunSettingsCommand(kvgui::Document& window, CKolvarDoc& doc, bool project, bool lockStandard,
+                        QWidget* parent) {
+  if (doc.m_files.empty()) return false;
+  std::unique_ptr<COptionen> dialog;
+  if (project) {
+    dialog = std::make_unique<CProjektOptionen>(doc, window.title(), parent);
+  } else {
+    CFilename stored;
+    if (auto* single = dynamic_cast<CSingleDoc*>(&doc)) stored = single->m_resultName;
+    if (auto* rain = dynamic_cast<CRainSDoc*>(&doc)) stored = rain->ResultName();
+    dialog = std::make_unique<CSingleOptionen>(doc, window.title(), stored, parent);
+  }
+  dialog->m_standardLock = lockStandard;
+  if (dialog->doModal() != QDialog::Accepted) return false;
+  if (project) window.setModified(true);
+  window.updateAllViews(nullptr);
   return true;
 }

@@ -83,3 +83,14 @@ class CSingleOptionen : public COptionen {
   QLineEdit* m_output;
   std::string m_storedOutputName;
 };
+
+namespace kvgui {
+class Document;
+}
+
+// "E&instellungen..." of a data window: the project variant for project documents, else the
+// single-file variant with the document's stored output name; `lockStandard` disables
+// "Standardwerte" (the counting-result windows). On OK a project is marked modified and every
+// view of the window redrawn. False when the list is empty or the dialog was cancelled.
+bool RunSettingsCommand(kvgui::Document& window, CKolvarDoc& doc, bool project, bool lockStandard,
+                        QWidget* parent);

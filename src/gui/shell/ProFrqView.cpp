@@ -19,6 +19,7 @@
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MenuCommands.h"
+#include "gui/shell/OptionenDialog.h"
 #include "gui/shell/MainFrame.h"
 #include "gui/shell/ProjektNeuDialog.h"
 
@@ -31,7 +32,7 @@ std::string S(const QString& q) { return q.toUtf8().toStdString(); }
 // plot commands open dialogs and plots of other parts of the program; until those are built
 // they are listed and disabled.
 constexpr CMenuCommand kCommands[] = {
-    {32790, "E&instellungen...", false},
+    {32790, "E&instellungen...", true},
     {32791, "&Editieren Header", false},
     {32796, "&Einstellungen", false},
     {32823, "Definition der Wöhlerlinie", false},
@@ -75,6 +76,9 @@ bool CProFrqDocument::onSaveDocument(const QString& path) {
 
 CProFrqView::CProFrqView(kvgui::Document* doc) : CSummaryView(doc, 386) {
   DisableUnavailableCommands(*this, kCommands);
+  onCommand(32790, [this] {
+    if (auto* d = frequencyDocument()) RunSettingsCommand(*d, d->data(), true, false, this);
+  });
   onCommand(33281, [] {});
   onCommand(32838, [this] { CancelResultPrinting(); });
   onCommand(57603, [this] {

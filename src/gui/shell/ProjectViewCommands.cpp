@@ -192,12 +192,7 @@ void CProjektView::OnCalibrationFactors() {
 // ---- settings and from-to classification ------------------------------------------------------
 
 void CProjektView::OnSettings() {
-  CDataDocument* d = dataDocument();
-  if (!d || d->data().m_files.empty()) return;
-  CProjektOptionen dialog(d->data(), d->title(), this);
-  if (dialog.doModal() != QDialog::Accepted) return;
-  d->setModified(true);
-  d->updateAllViews(nullptr);
+  if (CDataDocument* d = dataDocument()) RunSettingsCommand(*d, d->data(), true, false, this);
 }
 
 void CProjektView::OnFromToClassification() {

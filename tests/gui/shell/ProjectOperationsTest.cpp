@@ -17,6 +17,8 @@
 #include "TestScreens.h"
 #include "core/documents/IterationWatch.h"
 #include "core/documents/KolvarDoc.h"
+#include "core/documents/SingleDoc.h"
+#include "platform/StringTable.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/OptionenDialog.h"
 #include "gui/shell/TextDoc.h"
@@ -161,6 +163,28 @@ TEST_F(ProjectOperationsTest, SettingsDialogFillsTheProject) {
   EXPECT_EQ(doc.m_standardValues, 0);
   EXPECT_TRUE(project->isModified());
   EXPECT_EQ(kvtest::readBytes(data / "FAHRT1.INF"), "Prototyp 2\r\nPflaster");
+}
+
+// The single-file variant adds the output name: an empty one keeps the dialog open.
+TEST_F(ProjectOperationsTest, SingleFileSettingsTakeTheOutputName) {
+  kvgui::Document* single = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT1.RMS").string()));
+  ASSERT_NE(single, nullptr);
+  auto* d = qobject_cast<CDataDocument*>(single);
+  ASSERT_NE(d, nullptr);
+  bool sawEmpty = false;
+  OkWhenUp<CSingleOptionen>("settings-dialog-107-single", [&](CSingleOptionen& dlg) {
+    auto* output = qobject_cast<QLineEdit*>(dlg.Control(161));
+    EXPECT_EQ(output->text(), "FAHRT1");
+    output->clear();
+    QTest::mouseClick(dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    sawEmpty = dlg.isVisible();
+    QTest::keyClicks(output, "AUSWERTUNG.A");
+  });
+  ASSERT_TRUE(single->views().front()->dispatch(32790));
+  EXPECT_TRUE(sawEmpty);
+  ASSERT_GE(report.texts().size(), 1u);
+  EXPECT_EQ(report.texts()[0], kv::LoadString(35410));
+  EXPECT_EQ(std::string(dynamic_cast<CSingleDoc&>(d->data()).m_resultName), "AUSWERTUNG");
 }
 
 TEST_F(ProjectOperationsTest, LevelReportOpensAsText) {
