@@ -81,6 +81,7 @@ bool CIterationWatcher::Start(const CFilename& folder, StepOf stepOf) {
     std::lock_guard<std::mutex> g(IterationWatchLock());
     m_pending = false;
     m_step = -1;
+    m_error.clear();
   }
   m_ended = false;
   m_stopFd = stop;
@@ -125,7 +126,17 @@ void CIterationWatcher::Run(int in, int stop, StepOf stepOf) {
       const std::string name(e->name);
       if (!IsIterationFileName(name)) continue;
       std::uint64_t size = 0;
-      const int step = stepOf ? stepOf(name, &size) : -1;
+      int step = -1;
+      try {
+        step = stepOf ? stepOf(name, &size) : -1;
+      } catch (const std::exception& e) {
+        // An exception must not leave the thread (that would end the program); the watch ends
+        // and its window shows the text.
+        std::lock_guard<std::mutex> g(IterationWatchLock());
+        m_error = e.what();
+        m_ended = true;
+        break;
+      }
       if (step < 0) continue;
       std::lock_guard<std::mutex> g(IterationWatchLock());
       m_step = step;
@@ -146,6 +157,13 @@ bool CIterationWatcher::TakePending(int& step, std::uint64_t& newestSize, std::u
   step = m_step;
   newestSize = m_newestSize;
   return true;
+}
+
+std::string CIterationWatcher::TakeError() {
+  std::lock_guard<std::mutex> g(IterationWatchLock());
+  std::string e;
+  e.swap(m_error);
+  return e;
 }
 
 bool CIterationWatcher::Pending() const {

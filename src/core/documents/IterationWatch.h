@@ -62,6 +62,8 @@ class CIterationWatcher {
   bool TakePending(int& step, std::uint64_t& newestSize, std::uint64_t above = 0);
   bool Pending() const;
   std::uint64_t NewestSize() const;
+  // The text of an exception that ended the watch (once; empty when none).
+  std::string TakeError();
 
   // Watcher threads alive in the process (for the tests that a watcher ends with its window).
   static int LiveThreads() { return s_live.load(); }
@@ -75,6 +77,7 @@ class CIterationWatcher {
   bool m_pending = false;          // under IterationWatchLock
   int m_step = -1;                 // under IterationWatchLock
   std::uint64_t m_newestSize = 0;  // under IterationWatchLock
+  std::string m_error;             // under IterationWatchLock
   static std::atomic<int> s_live;
 };
 

@@ -266,6 +266,9 @@ void CProjektView::OnIterationTimer() {
   CDataDocument* d = dataDocument();
   if (!d || !m_iteration) return;
   CProjektDoc& doc = static_cast<CProjektDoc&>(d->data());
+  if (const std::string error = m_iteration->monitor.Watcher().TakeError(); !error.empty())
+    kv::userReport().show(kv::format("%s %d\n %s", "src/gui/shell/ProjectViewCommands.cpp", __LINE__, error.c_str()),
+                          "Error", kv::MsgIcon::Warning);
   if (!m_iteration->monitor.TimerDue(doc)) return;
   if (m_iteration->fatigueText) m_iteration->fatigueText->closeAllFrames();
   m_iteration->fatigueText = nullptr;

@@ -163,6 +163,22 @@ TEST(IterationWatcher, FolderRemovedEndsTheWatchQuietly) {
   EXPECT_EQ(CIterationWatcher::LiveThreads(), 0);
 }
 
+// An exception while a change is handled ends the watch and leaves its text for the window;
+// it never ends the program.
+TEST(IterationWatcher, ExceptionEndsTheWatchWithItsText) {
+  kvtest::TempDir dir;
+  CIterationWatcher w;
+  ASSERT_TRUE(w.Start(CFilename(dir.path().string()), [](const std::string&, std::uint64_t*) -> int {
+    throw std::runtime_error("Datei nicht lesbar");
+  }));
+  kvtest::writeBytes(dir / "RUN_1.RSP", "x");
+  ASSERT_TRUE(WaitFor([&] { return w.Ended(); }));
+  EXPECT_EQ(w.TakeError(), "Datei nicht lesbar");
+  EXPECT_EQ(w.TakeError(), "");
+  w.Stop();
+  EXPECT_EQ(CIterationWatcher::LiveThreads(), 0);
+}
+
 TEST(IterationEvaluation, MarksEveryFileAndRestoresTheStatisticsSwitch) {
   CProjektDoc doc;
   doc.OnNewDocument();
