@@ -41,6 +41,7 @@
 #include "gui/shell/ProjektNeuDialog.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/Report.h"
+#include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 #include "platform/Text.h"
@@ -418,7 +419,9 @@ void CDataDocView::OnClassification() {
       this);
   if (counted < 0) return;
   CFilename name;
-  if (doc.m_resultCursor > 0 && doc.m_runAborted == 0 && GetNextFatigueFile(doc, name))
+  // The damage file is shown unless the profile says not to ("Show"/"Fatiguefile").
+  if (doc.m_resultCursor > 0 && doc.m_runAborted == 0 && GetNextFatigueFile(doc, name) &&
+      kv::Profile::user().getInt("Show", "Fatiguefile", 1) != 0)
     OpenResult(QString::fromStdString(name));
   d->updateAllViews(nullptr);
 }
@@ -481,7 +484,11 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
   DisableUnavailableCommands(*this, kProjectCommands);
   onCommand(32780, [this] { OnChangeProject(); });
   onCommand(32796, [this] { OnReportSettings(); });
-  onCommand(32775, [this] { OnStartDataProcessing(); });
+  onCommand(32775, [this] {
+    // The project file is written before its batch, so the run's results match what is saved.
+    if (CDataDocument* d = dataDocument(); d && !d->pathName().isEmpty()) d->onSaveDocument(d->pathName());
+    OnStartDataProcessing();
+  });
   onCommand(33204, [this] { OnDiagnose(); });
   onCommand(32843, [this] { OnDataConversion(); });
   for (int id : kProjectHeaderTools) onCommand(id, [this, id] { OnHeaderTool(id); });

@@ -17,6 +17,9 @@
 #include "TestScreens.h"
 #include "core/documents/IterationWatch.h"
 #include "core/documents/KolvarDoc.h"
+#include "core/documents/ProjektDoc.h"
+#include "gui/counting/ClassDialogs.h"
+#include "platform/Profile.h"
 #include "core/documents/SingleDoc.h"
 #include "platform/StringTable.h"
 #include "gui/shell/DataDocView.h"
@@ -196,6 +199,36 @@ TEST_F(ProjectOperationsTest, LevelReportOpensAsText) {
   EXPECT_TRUE(shown);
   ASSERT_TRUE(view->dispatch(32954));
   EXPECT_TRUE(fs::exists(data / "FAHRT.KAL"));
+}
+
+// The batch writes the project first; "Klassierung" shows its damage file only while the
+// profile's "Show"/"Fatiguefile" allows it.
+TEST_F(ProjectOperationsTest, BatchSavesFirstAndTheDamageFileFollowsTheProfile) {
+  auto* d = qobject_cast<CDataDocument*>(project);
+  d->data().m_objectText = "vor dem Lauf";
+  d->setModified(true);
+  ASSERT_TRUE(view->dispatch(32775));
+  EXPECT_FALSE(project->isModified());
+  CProjektDoc back;
+  ASSERT_TRUE(back.OnOpenDocument(CFilename((data / "FAHRT.PRJ").string()), report));
+  EXPECT_EQ(back.m_objectText, "vor dem Lauf");
+
+  auto fatigueWindows = [&] {
+    int n = 0;
+    for (kvgui::Document* doc : app->documents()) n += doc->pathName().toUpper().endsWith(".FAT");
+    return n;
+  };
+  for (kvgui::Document* doc : app->documents())
+    if (doc != project) doc->closeAllFrames();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  kv::Profile::user().writeInt("Show", "Fatiguefile", 0);
+  OkWhenUp<CClass_top>(nullptr);
+  ASSERT_TRUE(view->dispatch(33142));
+  EXPECT_EQ(fatigueWindows(), 0);
+  kv::Profile::user().writeInt("Show", "Fatiguefile", 1);
+  OkWhenUp<CClass_top>(nullptr);
+  ASSERT_TRUE(view->dispatch(33142));
+  EXPECT_EQ(fatigueWindows(), 1);
 }
 
 bool Enabled(CProjektView* v, int id, bool* checked = nullptr) {
