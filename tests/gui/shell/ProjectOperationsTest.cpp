@@ -231,6 +231,23 @@ TEST_F(ProjectOperationsTest, BatchSavesFirstAndTheDamageFileFollowsTheProfile) 
   EXPECT_EQ(fatigueWindows(), 1);
 }
 
+// "From-To Klassierung" counts with its own switches and gives the project's switches and every
+// file's flags back afterwards.
+TEST_F(ProjectOperationsTest, FromToClassificationRestoresSwitchesAndFlags) {
+  CKolvarDoc& doc = qobject_cast<CDataDocument*>(project)->data();
+  doc.m_switches[1] = 5;
+  doc.m_switches[2] = 0x111;
+  const std::vector<std::int32_t> flags{1, 4, 7};
+  for (std::size_t i = 0; i < doc.m_files.size(); ++i) doc.m_files[i].FileKind = flags[i];
+  OkWhenUp<CClassInfo>(nullptr);
+  ASSERT_TRUE(view->dispatch(33077));
+  EXPECT_EQ(doc.m_switches[1], 5u);
+  EXPECT_EQ(doc.m_switches[2], 0x111u);
+  for (std::size_t i = 0; i < doc.m_files.size(); ++i) EXPECT_EQ(doc.m_files[i].FileKind, flags[i]);
+  // The transitions were counted: one result per file.
+  for (const char* n : {"FAHRT1.RAI", "FAHRT2.RAI", "FAHRT3.RAI"}) EXPECT_TRUE(fs::exists(data / n)) << n;
+}
+
 bool Enabled(CProjektView* v, int id, bool* checked = nullptr) {
   kvgui::CommandState s;
   v->dispatchUpdate(id, s);
