@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "gui/framework/QtText.h"
 #include "gui/grid/GridDlg.h"
 #include "gui/shell/KolvarApp.h"
 #include "platform/Profile.h"
@@ -20,8 +21,8 @@
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& q) { return q.toUtf8().toStdString(); }
+using kvgui::text::Q;
+using kvgui::text::S;
 
 }  // namespace
 

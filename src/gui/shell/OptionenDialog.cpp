@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "core/documents/KolvarDoc.h"
+#include "gui/framework/QtText.h"
 #include "core/documents/RainSDoc.h"
 #include "core/documents/SingleDoc.h"
 #include "gui/framework/Document.h"
@@ -26,8 +27,8 @@
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& q) { return q.toUtf8().toStdString(); }
+using kvgui::text::Q;
+using kvgui::text::S;
 
 }  // namespace
 
