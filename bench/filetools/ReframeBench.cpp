@@ -48,16 +48,18 @@ void BM_CopyFile(benchmark::State& state) {
   std::filesystem::remove(copy);
 }
 
+// The framing the file has now; every pass gives it the other one.
+bool g_small = false;
+
 void BM_ReframeRpc(benchmark::State& state) {
-  bool small = true;
   for (auto _ : state) {
     std::string why;
-    const CRpcFraming to = small ? CRpcFraming{512, 4096} : CRpcFraming{1024, 2048};
+    const CRpcFraming to = g_small ? CRpcFraming{1024, 2048} : CRpcFraming{512, 4096};
     if (ReframeRpcFile(rpcPath(), to, why) != ReframeResult::Reframed) {
       state.SkipWithError(("the re-framing failed: " + why).c_str());
       return;
     }
-    small = !small;
+    g_small = !g_small;
   }
 }
 
