@@ -720,6 +720,9 @@ void CTPlotView::RegisterTimePlotCommands() {
   onCommand(32950, [this] { OnApproximation(); });
   onCommand(32906, [this] { OnHalfFrames(); });
   onCommand(33234, [this] { OnColourTable(); });
+  onCommand(32767, [this] { OnOpenTimeFiles(); });
+  onCommand(33125, [this] { OnCloseFiles(); });
+  onCommand(32946, [this] { OnSaveDeleteRanges(); });
 }
 
 }  // namespace kvgui

@@ -229,6 +229,21 @@ class CTPlotView : public CMyPlotView {
   void RefreshZoomWindow();
   void ShowZoomWindow(bool show);
 
+  // ---- the plot's files and curves (TPlotViewFiles.cpp) ----
+  // "Oe&ffnen...": a further data file, a project or a cut file into this plot.
+  void OnOpenTimeFiles();
+  // "Datei(en) schließen ...": the chosen files leave the plot; all of them close its window.
+  void OnCloseFiles();
+  // "Delete Bereiche Sichern": changed cut ranges go into the data file's ".DEL" and are cleared.
+  void OnSaveDeleteRanges();
+  // The curve whose panel lies at device y is closed / gets a colour of the person's choice
+  // (flags and x are not used; nothing happens while the cut tool is on).
+  void RemoveCurveAt(std::uint32_t flags, int x, int y);
+  void ChooseCurveColourAt(std::uint32_t flags, int x, int y);
+  // The font of the equation box.
+  void ChooseTextFont();
+  enum class CloseChoice { Cancelled, Some, All };
+
   // Printing: one page in the plot's orientation, which is set for this job only.
   bool PrintPlot(QPrinter& printer);
   // The menus of the time-plot document kind, with the keys that bind.
@@ -350,6 +365,12 @@ class CTPlotView : public CMyPlotView {
   virtual std::optional<std::uint32_t> AskTransitionPoints();
   // Shows the spike dialog modally; false when it was left with "Abbruch".
   virtual bool RunSpikeDialog();
+  // The file to open into the plot; none when cancelled (tests answer it).
+  virtual std::optional<std::string> AskTimeFile(const std::string& filter, const std::string& last);
+  // The close-files dialog over the plot's file names; it removes the chosen files through
+  // `remove`, highest index first (tests answer it).
+  virtual CloseChoice RunCloseFilesDialog(const std::vector<std::string>& names,
+                                          const std::function<void(int)>& remove);
 
  signals:
   // The video is to show this position (seconds); the video dialog listens.
@@ -395,5 +416,11 @@ class CTPlotView : public CMyPlotView {
   QPixmap m_sheetCache;
   bool m_cacheValid = false;
 };
+
+// The equation-box font's height as the font dialog takes it (from sheet units at `scale`
+// sheet units per pixel and `dpi` pixels per inch, rounded, negative for a positive height),
+// and a chosen size in points back in sheet units (truncated).
+int TextFontDialogHeight(int height, double scale, double dpi);
+int TextFontHeightFromPoints(double points, double scale, double dpi);
 
 }  // namespace kvgui

@@ -1,0 +1,227 @@
+// The time plot's file commands and curve operations on a live view: a curve closed and
+// recoloured by the panel under the pointer, the equation box's font, changed cut ranges saved
+// as delete ranges, a cut file opened into the plot, and files closed through the dialog.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <fstream>
+
+#include "../../core/documents/PlotFakes.h"
+#include "TestScreens.h"
+#include "core/documents/TPlotDoc.h"
+#include "gui/filetools/FileListDialogs.h"
+#include "gui/timeplot/TPlotView.h"
+#include "platform/Profile.h"
+#include "platform/UserReport.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using namespace kvgui;
+
+// A view whose questions the test answers.
+class AnsweredPlotView : public CTPlotView {
+ public:
+  using CTPlotView::CTPlotView;
+  std::optional<std::uint32_t> colour;
+  int colourAsked = 0;
+  std::uint32_t colourOffered = 0;
+  std::optional<QFont> font;
+  QFont fontOffered;
+  std::optional<std::string> timeFile;
+  std::function<CloseChoice(const std::vector<std::string>&, const std::function<void(int)>&)> closeFiles;
+
+ protected:
+  std::optional<std::uint32_t> ChooseColour(std::uint32_t initial) override {
+    ++colourAsked;
+    colourOffered = initial;
+    return colour;
+  }
+  std::optional<QFont> ChooseFont(const QFont& initial) override {
+    fontOffered = initial;
+    return font;
+  }
+  std::optional<std::string> AskTimeFile(const std::string&, const std::string&) override { return timeFile; }
+  CloseChoice RunCloseFilesDialog(const std::vector<std::string>& names, const std::function<void(int)>& remove) override {
+    return closeFiles ? closeFiles(names, remove) : CTPlotView::RunCloseFilesDialog(names, remove);
+  }
+};
+
+struct TPlotFiles : ::testing::Test {
+  kvtest::TempDir dir;
+  kv::Profile profile{dir / "profile.ini"};
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scoped{report};
+  CTPlotDocument* document = nullptr;
+  std::unique_ptr<AnsweredPlotView> view;
+  CTPlotDoc* plot = nullptr;
+
+  // Files 1..files of three channels, every channel of file 1 shown (and file 2's first).
+  void Open(int files) {
+    auto doc = std::make_unique<CTPlotDoc>(&profile);
+    plot = doc.get();
+    std::vector<std::string> names;
+    for (int k = 1; k <= files; ++k) {
+      plot->AddOpenFile(plottest::MakeFile(3, 400, 10.0, [k](int c, std::uint64_t s) { return k * 10.0 + c * 1.0 * (s % 7); }));
+      names.push_back((dir / ("run" + std::to_string(k) + ".RSP")).string());
+    }
+    plot->SetFileNames(names);
+    for (int c = 1; c <= 3; ++c) plot->AddFileChannel(1, c);
+    if (files > 1) plot->AddFileChannel(2, 1);
+    document = new CTPlotDocument(std::move(doc));
+    view = std::make_unique<AnsweredPlotView>(document);
+    view->resize(600, 400);
+    ASSERT_TRUE(plot->LoadChannels(0, 1e9, 0));
+    plot->m_updateAllViews();
+  }
+  void TearDown() override {
+    view.reset();
+    delete document;
+  }
+  std::vector<int> Channels() const {
+    std::vector<int> out;
+    for (int i = 0; i < plot->GetCurveCount(); ++i) out.push_back(static_cast<int>(plot->m_curves[i] >> 16));
+    return out;
+  }
+};
+
+TEST_F(TPlotFiles, CurvesAreClosedAndRecolouredByThePanelUnderThePointer) {
+  Open(1);
+  ASSERT_EQ(Channels(), (std::vector<int>{1, 2, 3}));
+  // 400 pixels in three panels of 133.3: y 140 lies in the second.
+  plot->m_flags |= kModeCut;
+  view->RemoveCurveAt(0, 10, 140);
+  EXPECT_EQ(plot->GetCurveCount(), 3);  // not while cutting
+  plot->m_flags &= ~kModeCut;
+  view->RemoveCurveAt(0, 10, 140);
+  EXPECT_EQ(Channels(), (std::vector<int>{1, 3}));
+  kvtest::SaveScreen(view.get(), "TimePlot-curve-closed");
+
+  // Two panels of 200 pixels: y 399 is the second curve's; its colour is offered and taken.
+  ASSERT_GE(plot->m_curveColours.size(), 2u);
+  const std::uint32_t first = plot->m_curveColours[0], second = plot->m_curveColours[1];
+  view->colour = 0x00336699;
+  view->ChooseCurveColourAt(0, 0, 399);
+  EXPECT_EQ(view->colourOffered, second);
+  EXPECT_EQ(plot->m_curveColours[1], 0x00336699u);
+  EXPECT_EQ(plot->m_curveColours[0], first);
+  // Cancel keeps the colour; a point below the last panel asks nothing.
+  view->colour.reset();
+  view->ChooseCurveColourAt(0, 0, 10);
+  EXPECT_EQ(plot->m_curveColours[0], first);
+  const int asked = view->colourAsked;
+  view->ChooseCurveColourAt(0, 0, 400);
+  EXPECT_EQ(view->colourAsked, asked);
+  // A plain double click asks for the colour of the curve under it.
+  view->colour = 0x00FF0000;
+  QTest::mouseDClick(view.get(), Qt::LeftButton, {}, QPoint(300, 250));
+  EXPECT_EQ(view->colourAsked, asked + 1);
+  EXPECT_EQ(plot->m_curveColours[1], 0x00FF0000u);
+  // A view lower than its curve count has no panel height: nothing is chosen, nothing breaks.
+  view->resize(600, 1);
+  view->ChooseCurveColourAt(0, 0, 0);
+  view->RemoveCurveAt(0, 0, 0);
+  EXPECT_EQ(view->colourAsked, asked + 1);
+}
+
+TEST_F(TPlotFiles, TheEquationFontIsConvertedBetweenSheetUnitsAndPoints) {
+  // trunc(-72 h / (s r) + 0.5): 24 units at 1 unit per pixel and 96 dpi give trunc(-17.5).
+  EXPECT_EQ(TextFontDialogHeight(24, 1.0, 96.0), -17);
+  EXPECT_EQ(TextFontDialogHeight(400, 25.0, 96.0), -11);
+  EXPECT_EQ(TextFontHeightFromPoints(12.0, 25.0, 96.0), 400);
+  Open(1);
+  plot->m_commentFont.height = 400;
+  view->font = QFont("DejaVu Sans", 15);
+  view->ChooseTextFont();
+  const double dpi = view->logicalDpiY(), scale = plot->m_sheet.YScale();
+  EXPECT_EQ(view->fontOffered.pointSize(), std::abs(TextFontDialogHeight(400, scale, dpi)));
+  EXPECT_EQ(plot->m_commentFont.faceName, "DejaVu Sans");
+  EXPECT_EQ(plot->m_commentFont.height, TextFontHeightFromPoints(15.0, scale, dpi));
+  // Cancel leaves it.
+  view->font.reset();
+  const int height = plot->m_commentFont.height;
+  view->ChooseTextFont();
+  EXPECT_EQ(plot->m_commentFont.height, height);
+}
+
+TEST_F(TPlotFiles, ChangedCutRangesBecomeDeleteRangesAndACutFileOpensWithTheCutTool) {
+  Open(1);
+  plot->m_flags |= kModeCut | kModeReadout;
+  CCutInfo a, b;
+  a.start = 50, a.end = 80;
+  b.start = 10, b.end = 20;
+  plot->m_cutRanges = {a, b};
+  // Unchanged ranges: nothing written, the ranges stay.
+  ASSERT_TRUE(view->dispatch(32946));
+  EXPECT_EQ(plot->m_flags & (kModeCut | kModeReadout), 0u);
+  EXPECT_FALSE(std::filesystem::exists(dir / "run1.DEL"));
+  EXPECT_EQ(plot->m_cutRanges.size(), 2u);
+
+  plot->m_bCutRangesModified = true;
+  ASSERT_TRUE(view->dispatch(32946));
+  EXPECT_TRUE(plot->m_cutRanges.empty());
+  EXPECT_FALSE(plot->m_bCutRangesModified);
+  CutList back;
+  ASSERT_TRUE(UpdateCutFile((dir / "run1.RSP").string(), back, true));
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].start, 10u);  // sorted by start
+  EXPECT_EQ(back[1].end, 80u);
+
+  // The written file opened into the plot: its ranges, the cut tool on, counted as changed.
+  view->timeFile = (dir / "run1.DEL").string();
+  ASSERT_TRUE(view->dispatch(32767));
+  EXPECT_EQ(plot->m_cutRanges.size(), 2u);
+  EXPECT_NE(plot->m_flags & kModeCut, 0u);
+  EXPECT_TRUE(plot->m_bCutRangesModified);
+  EXPECT_EQ(profile.getString("Last_used", "Time_Extension", ""), "*.DEL");
+  // Cancel opens nothing.
+  view->timeFile.reset();
+  plot->m_cutRanges.clear();
+  ASSERT_TRUE(view->dispatch(32767));
+  EXPECT_TRUE(plot->m_cutRanges.empty());
+}
+
+TEST_F(TPlotFiles, FilesChosenInTheDialogLeaveThePlot) {
+  Open(2);
+  plot->m_layoutMode = kKindXY;
+  ASSERT_EQ(plot->GetOpenFileCount(), 2);
+  // Through the dialog itself: the second file chosen and closed.
+  std::vector<std::string> offered;
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<CCloseFileDlg*>(QApplication::activeModalWidget());
+    if (!dlg) return;
+    shown = true;
+    for (int i = 0; i < dlg->List()->count(); ++i) offered.push_back(dlg->List()->item(i)->text().toStdString());
+    dlg->List()->item(1)->setSelected(true);
+    kvtest::SaveScreen(dlg, "TimePlot-close-files");
+    dlg->CloseButton()->click();
+  });
+  ASSERT_TRUE(view->dispatch(33125));
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(offered.size(), 2u);
+  EXPECT_NE(offered[1].find("run2.RSP"), std::string::npos) << offered[1];
+  EXPECT_EQ(plot->GetFileCount(), 1);
+  EXPECT_EQ(Channels(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(plot->m_layoutMode, kKindXY);  // still three curves
+
+  // Cancel changes nothing; every file chosen closes the window (after the command).
+  view->closeFiles = [](const std::vector<std::string>&, const std::function<void(int)>&) { return CTPlotView::CloseChoice::Cancelled; };
+  ASSERT_TRUE(view->dispatch(33125));
+  EXPECT_EQ(plot->GetFileCount(), 1);
+  int seen = 0;
+  view->closeFiles = [&](const std::vector<std::string>& names, const std::function<void(int)>&) {
+    seen = static_cast<int>(names.size());
+    return CTPlotView::CloseChoice::All;
+  };
+  ASSERT_TRUE(view->dispatch(33125));
+  EXPECT_EQ(seen, 1);
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
