@@ -244,6 +244,14 @@ class CTPlotView : public CMyPlotView {
   void ChooseTextFont();
   enum class CloseChoice { Cancelled, Some, All };
 
+  // ---- the page series (TPlotViewReports.cpp) ----
+  // Steps through the document's page table over the passes (project files) in the table's
+  // order: each page loads its channels of every open file, is titled by its file and printed
+  // or saved as a picture; between passes the next project file is loaded.
+  void RunAutoPlot();
+  // One page of the series: table row `row`, titled after `titleSource`.
+  void ShowAutoPlotPage(int row, const std::string& titleSource);
+
   // Printing: one page in the plot's orientation, which is set for this job only.
   bool PrintPlot(QPrinter& printer);
   // The menus of the time-plot document kind, with the keys that bind.
@@ -365,6 +373,8 @@ class CTPlotView : public CMyPlotView {
   virtual std::optional<std::uint32_t> AskTransitionPoints();
   // Shows the spike dialog modally; false when it was left with "Abbruch".
   virtual bool RunSpikeDialog();
+  // A page of the series is printed, or saved as a picture (false when that failed).
+  virtual bool OutputAutoPlotPage();
   // The file to open into the plot; none when cancelled (tests answer it).
   virtual std::optional<std::string> AskTimeFile(const std::string& filter, const std::string& last);
   // The close-files dialog over the plot's file names; it removes the chosen files through
@@ -416,11 +426,5 @@ class CTPlotView : public CMyPlotView {
   QPixmap m_sheetCache;
   bool m_cacheValid = false;
 };
-
-// The equation-box font's height as the font dialog takes it (from sheet units at `scale`
-// sheet units per pixel and `dpi` pixels per inch, rounded, negative for a positive height),
-// and a chosen size in points back in sheet units (truncated).
-int TextFontDialogHeight(int height, double scale, double dpi);
-int TextFontHeightFromPoints(double points, double scale, double dpi);
 
 }  // namespace kvgui

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/dataio/Inputfile.h"
+#include "core/documents/PlotCommands.h"
 #include "core/general/CutFile.h"
 #include "core/general/NumberText.h"
 #include "gui/filetools/FileChooser.h"
@@ -112,14 +113,6 @@ void CTPlotView::ChooseCurveColourAt(std::uint32_t, int, int y) {
   if (const std::optional<std::uint32_t> c = ChooseColour(doc.m_curveColours[index])) doc.m_curveColours[index] = *c;
 }
 
-int TextFontDialogHeight(int height, double scale, double dpi) {
-  return static_cast<int>(std::trunc(-72.0 * height / (scale * dpi) + 0.5));
-}
-
-int TextFontHeightFromPoints(double points, double scale, double dpi) {
-  return static_cast<int>(std::trunc(points * dpi * scale / 72.0));
-}
-
 void CTPlotView::ChooseTextFont() {
   CTPlotDoc& doc = GetDocument();
   const double dpi = logicalDpiY() > 0 ? logicalDpiY() : 96.0;
@@ -127,12 +120,11 @@ void CTPlotView::ChooseTextFont() {
   QFont initial(QString::fromStdString(doc.m_commentFont.faceName));
   // The dialog works in points; the stored height is in sheet units (negative: character
   // height), so the dialog starts from its magnitude.
-  const int points = std::abs(TextFontDialogHeight(doc.m_commentFont.height, scale, dpi));
+  const int points = std::abs(AxisFontPointSize(doc.m_commentFont.height, scale, dpi));
   if (points > 0) initial.setPointSize(points);
   const std::optional<QFont> f = ChooseFont(initial);
   if (!f) return;
-  const double chosen = f->pointSizeF() > 0 ? f->pointSizeF() : points;
-  const int height = TextFontHeightFromPoints(chosen, scale, dpi);
+  const int height = AxisFontSheetHeight(f->pointSize() > 0 ? f->pointSize() : points, scale, dpi);
   MakeLogFont(&doc.m_commentFont, f->family().toStdString(), doc.m_commentFont.height < 0 ? -height : height, 0,
               static_cast<int>(f->weight()));
   redrawAll();

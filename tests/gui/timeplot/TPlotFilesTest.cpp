@@ -12,7 +12,9 @@
 #include <fstream>
 
 #include "../../core/documents/PlotFakes.h"
+#include "core/filetools/FiletoolsFixture.h"
 #include "TestScreens.h"
+#include "core/documents/PlotCommands.h"
 #include "core/documents/TPlotDoc.h"
 #include "gui/filetools/FileListDialogs.h"
 #include "gui/timeplot/TPlotView.h"
@@ -35,6 +37,12 @@ class AnsweredPlotView : public CTPlotView {
   QFont fontOffered;
   std::optional<std::string> timeFile;
   std::function<CloseChoice(const std::vector<std::string>&, const std::function<void(int)>&)> closeFiles;
+  // The pages of a series: title, file shown, curves.
+  struct Page {
+    std::string title, file;
+    std::vector<std::uint32_t> curves;
+  };
+  std::vector<Page> pages;
 
  protected:
   std::optional<std::uint32_t> ChooseColour(std::uint32_t initial) override {
@@ -47,6 +55,13 @@ class AnsweredPlotView : public CTPlotView {
     return font;
   }
   std::optional<std::string> AskTimeFile(const std::string&, const std::string&) override { return timeFile; }
+  bool OutputAutoPlotPage() override {
+    const CTPlotDoc& d = GetDocument();
+    const std::string& f = d.m_fileNames.front();
+    pages.push_back({document()->title().toStdString(), f.substr(f.find_last_of('/') + 1), {d.m_curves.begin(), d.m_curves.end()}});
+    return CTPlotView::OutputAutoPlotPage();
+  }
+  void Beep() override {}
   CloseChoice RunCloseFilesDialog(const std::vector<std::string>& names, const std::function<void(int)>& remove) override {
     return closeFiles ? closeFiles(names, remove) : CTPlotView::RunCloseFilesDialog(names, remove);
   }
@@ -130,18 +145,14 @@ TEST_F(TPlotFiles, CurvesAreClosedAndRecolouredByThePanelUnderThePointer) {
 }
 
 TEST_F(TPlotFiles, TheEquationFontIsConvertedBetweenSheetUnitsAndPoints) {
-  // trunc(-72 h / (s r) + 0.5): 24 units at 1 unit per pixel and 96 dpi give trunc(-17.5).
-  EXPECT_EQ(TextFontDialogHeight(24, 1.0, 96.0), -17);
-  EXPECT_EQ(TextFontDialogHeight(400, 25.0, 96.0), -11);
-  EXPECT_EQ(TextFontHeightFromPoints(12.0, 25.0, 96.0), 400);
   Open(1);
   plot->m_commentFont.height = 400;
   view->font = QFont("DejaVu Sans", 15);
   view->ChooseTextFont();
   const double dpi = view->logicalDpiY(), scale = plot->m_sheet.YScale();
-  EXPECT_EQ(view->fontOffered.pointSize(), std::abs(TextFontDialogHeight(400, scale, dpi)));
+  EXPECT_EQ(view->fontOffered.pointSize(), std::abs(AxisFontPointSize(400, scale, dpi)));
   EXPECT_EQ(plot->m_commentFont.faceName, "DejaVu Sans");
-  EXPECT_EQ(plot->m_commentFont.height, TextFontHeightFromPoints(15.0, scale, dpi));
+  EXPECT_EQ(plot->m_commentFont.height, AxisFontSheetHeight(15, scale, dpi));
   // Cancel leaves it.
   view->font.reset();
   const int height = plot->m_commentFont.height;
@@ -222,6 +233,54 @@ TEST_F(TPlotFiles, FilesChosenInTheDialogLeaveThePlot) {
   ASSERT_TRUE(view->dispatch(33125));
   EXPECT_EQ(seen, 1);
   QCoreApplication::processEvents();
+}
+
+// A series of two table rows over a project of two files, saved as pictures: rows outer gives
+// the rows 1, 1, 2, 2 over the files A, B, A, B; files outer the rows of A, then those of B.
+TEST_F(TPlotFiles, ThePageSeriesShowsEveryRowOfEveryFileInTheTablesOrder) {
+  std::vector<CInputfileinfo> entries(2);
+  for (int e = 0; e < 2; ++e) {
+    const std::string name = e == 0 ? "A.RSP" : "B.RSP";
+    ftest::writeSeries(dir / name, 300, 3, 500, [e](std::uint64_t s, int c) { return (e + 1) * 10.0 + c * std::sin(s * 0.05); }, 50.0, 100.0);
+    entries[e].Directory = CFilename((dir / "").string());
+    entries[e].FileName = CFilename(name);
+    entries[e].FormatCode = 300;
+    entries[e].StartSample = 1;
+    entries[e].EndSample = 500;
+  }
+  auto doc = std::make_unique<CTPlotDoc>(&profile);
+  plot = doc.get();
+  ASSERT_TRUE(plot->OpenByPath((dir / "A.RSP").string()));
+  plot->SetFileList(&entries, nullptr);
+  document = new CTPlotDocument(std::move(doc));
+  view = std::make_unique<AnsweredPlotView>(document);
+  view->resize(600, 400);
+  plot->m_unattendedOutput = 1;
+  CTPlotDoc::AutoPlotTable& t = plot->m_autoPlot;
+  t.perPlot = 2;
+  t.rows = {{1, 2}, {3, 0}};
+  t.pictureOutput = true;
+  t.perFileOrder = false;
+  view->RunAutoPlot();
+  const auto order = [&] {
+    std::string out;
+    for (const auto& p : view->pages) out += p.title + ":" + p.file + ":" + std::to_string(p.curves.size()) + " ";
+    return out;
+  };
+  EXPECT_EQ(order(), "A.PLT:A.RSP:2 B.PLT:B.RSP:2 A.PLT:A.RSP:1 B.PLT:B.RSP:1 ");
+  ASSERT_EQ(view->pages.size(), 4u);
+  EXPECT_EQ(view->pages[2].curves, (std::vector<std::uint32_t>{(3u << 16) | 1}));
+  int pictures = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) pictures += e.path().extension() == ".GIF";
+  EXPECT_EQ(pictures, 4);  // a picture per file and row, none written over another
+  kvtest::SaveScreen(view.get(), "TimePlot-page-series");
+
+  view->pages.clear();
+  t.perFileOrder = true;
+  view->RunAutoPlot();
+  EXPECT_EQ(order(), "A.PLT:A.RSP:2 A.PLT:A.RSP:1 B.PLT:B.RSP:2 B.PLT:B.RSP:1 ");
+  // The series ends where it began, after stepping past the last file.
+  EXPECT_NE(plot->m_fileNames.front().find("A.RSP"), std::string::npos);
 }
 
 }  // namespace
