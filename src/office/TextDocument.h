@@ -58,6 +58,17 @@ class TextDocument {
   // takes the formatting of the run where the key began. Returns the number replaced.
   int replaceKey(std::string_view key, std::string_view utf8);
 
+  // Replaces the first occurrence of the key by a picture of widthPx x heightPx screen pixels
+  // (96 per inch): `bytes` of a PNG, GIF, JPEG, BMP or TIFF file, told by `extension` ("png",
+  // ...). The picture becomes a part of the document. False when the key is not found or the
+  // kind is none of these.
+  bool replaceKeyByPicture(std::string_view key, std::string_view bytes, std::string_view extension,
+                           int widthPx, int heightPx);
+
+  // Repeats the body's content (all but its closing section properties) until it stands there
+  // `times` times, so that a template of one page takes the keys of several.
+  void replicateBody(int times);
+
  private:
   struct Impl;
   std::unique_ptr<Impl> m;

@@ -251,6 +251,14 @@ class CTPlotView : public CMyPlotView {
   void RunAutoPlot();
   // One page of the series: table row `row`, titled after `titleSource`.
   void ShowAutoPlotPage(int row, const std::string& titleSource);
+  // The calibration sheet: the page saved as a picture, the template's keys filled from the
+  // curves (the first curve's channel is the reference of the others), the picture at
+  // "#+plot+#", saved beside the template as "<template>_<first channel>.docx". The texts are
+  // the load cell, lever arm, measuring system and technician. False (reported) when the
+  // picture, the template or the saved document fails; the path written is kept.
+  bool WriteWordReport(const std::string& templatePath, const std::string& loadCell, const std::string& lever,
+                       const std::string& system, const std::string& technician);
+  std::string m_lastReportPath;
 
   // Printing: one page in the plot's orientation, which is set for this job only.
   bool PrintPlot(QPrinter& printer);

@@ -2,8 +2,13 @@
 // files, in the order the core schedule gives, each page printed or saved as a picture.
 #include <QPrinter>
 
+#include "core/dataio/Inputfile.h"
+#include "core/documents/ReportDocument.h"
 #include "core/documents/TPlotReports.h"
 #include "gui/timeplot/TPlotView.h"
+#include "platform/Clock.h"
+#include "platform/StringTable.h"
+#include "platform/UserReport.h"
 
 namespace kvgui {
 
@@ -62,6 +67,53 @@ void CTPlotView::RunAutoPlot() {
       case AutoPlotStep::CloseReport: break;
     }
   }
+}
+
+bool CTPlotView::WriteWordReport(const std::string& templatePath, const std::string& loadCell,
+                                 const std::string& lever, const std::string& system,
+                                 const std::string& technician) {
+  CTPlotDoc& doc = GetDocument();
+  if (doc.GetCurveCount() == 0 || doc.m_fileNames.empty()) return false;
+  doc.m_wordTemplate = templatePath;
+  doc.m_wordOutput = 1;
+  doc.m_wordKey = "#+plot+#";
+  const int silent = doc.m_unattendedOutput;
+  doc.m_unattendedOutput = 1;
+  doc.m_pictureFile = CFilename();
+  const bool pictured = SaveGraphicAs();
+  doc.m_unattendedOutput = silent;
+  // A picture that could not be written has been reported; no sheet without it.
+  if (!pictured) return false;
+  std::string why;
+  std::unique_ptr<CReportDocument> report = CReportDocument::Open(templatePath, why);
+  if (!report) {
+    Message(why, kv::LoadString(35401), static_cast<int>(kv::MsgIcon::Error));
+    return false;
+  }
+  // Names, units and hardware texts of the curves' channels, all read from the first curve's file.
+  const int fileNumber = doc.GetCurveFileNumber(0);
+  CInputfile* file = doc.GetCurveFile(0);
+  doc.m_currentFile = file;
+  std::vector<CalibrationCurve> curves;
+  for (int i = 0; i < doc.GetCurveCount(); ++i) {
+    const int channel = static_cast<int>(doc.m_curves[static_cast<std::size_t>(i)] >> 16);
+    curves.push_back({file->GetChannelName(channel), file->GetChannelUnit(channel), file->GetChannelText(channel)});
+  }
+  std::vector<std::array<double, 10>> coefficients(256);
+  for (std::size_t r = 0; r < coefficients.size(); ++r)
+    for (std::size_t k = 0; k < 10; ++k) coefficients[r][k] = doc.m_approximation[r][k];
+  const auto values = CalibrationKeyValues(doc.m_fileNames.at(static_cast<std::size_t>(fileNumber - 1)), curves,
+                                           coefficients, kv::formatLocalTime(kv::clock().now(), "%d.%m.%Y"),
+                                           {loadCell, lever, system, technician});
+  for (const auto& [key, value] : values) report->ReplaceKey(key, value);
+  report->InsertPicture(doc.m_wordKey, doc.m_pictureFile);
+  const std::string out = CalibrationReportName(templatePath, curves.front().name);
+  if (!report->Save(out)) {
+    Message(out + "\n konnte nicht geöffnet werden!!", "WARNING", static_cast<int>(kv::MsgIcon::Warning));
+    return false;
+  }
+  m_lastReportPath = out;
+  return true;
 }
 
 }  // namespace kvgui

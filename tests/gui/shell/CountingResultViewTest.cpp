@@ -247,7 +247,7 @@ TEST_F(CountingResultViewTest, TheHeaderEditorOpensOverCountedFilesWithSavingLoc
       if (!dlg) return;
       rows = dlg->Table().GetRowCount();
       saveEnabled = dlg->Control(CHeaderEditControls::kSave)->isEnabled();
-      dlg->reject();
+      dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
     });
     ASSERT_TRUE(doc->views().front()->dispatch(32791));
     EXPECT_EQ(rows, path.endsWith(".PRC") ? 2 + 2 : 2 + 3);

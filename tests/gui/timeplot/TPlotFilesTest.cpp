@@ -16,6 +16,8 @@
 #include "TestScreens.h"
 #include "core/documents/PlotCommands.h"
 #include "core/documents/TPlotDoc.h"
+#include "office/TextDocument.h"
+#include "office/ZipArchive.h"
 #include "gui/filetools/FileListDialogs.h"
 #include "gui/timeplot/TPlotView.h"
 #include "platform/Profile.h"
@@ -281,6 +283,40 @@ TEST_F(TPlotFiles, ThePageSeriesShowsEveryRowOfEveryFileInTheTablesOrder) {
   EXPECT_EQ(order(), "A.PLT:A.RSP:2 A.PLT:A.RSP:1 B.PLT:B.RSP:2 B.PLT:B.RSP:1 ");
   // The series ends where it began, after stepping past the last file.
   EXPECT_NE(plot->m_fileNames.front().find("A.RSP"), std::string::npos);
+}
+
+// The calibration sheet: the keys of a template filled from the three curves (channel 1 the
+// reference), the page's picture in place of "#+plot+#", saved beside the template.
+TEST_F(TPlotFiles, TheCalibrationSheetFillsTheTemplateWithTheCurvesAndThePicture) {
+  Open(1);
+  kv::office::TextDocument templ;
+  for (const char* line : {"Datei: #+filename+#", "Kanäle: #+channelname+#", "Einheit: #+unit+#", "#+plot+#",
+                           "Prüfer: #+name+#, Hebel #+lever+#"})
+    templ.addParagraph(line);
+  ASSERT_TRUE(templ.save(dir / "kalib.dotx"));
+  ASSERT_TRUE(view->WriteWordReport((dir / "kalib.dotx").string(), "S1", "250 mm", "MGC", "Huber"));
+  EXPECT_EQ(view->m_lastReportPath, (dir / "kalib_Kanal1.docx").string());
+  auto sheet = kv::office::TextDocument::open(dir / "kalib_Kanal1.docx");
+  ASSERT_TRUE(sheet);
+  const std::vector<std::string> p = sheet->paragraphs();
+  ASSERT_EQ(p.size(), 6u);
+  EXPECT_EQ(p[1], "Datei: run1.RSP");
+  EXPECT_EQ(p[2], "Kanäle: Kanal2\nKanal3\n");
+  EXPECT_EQ(p[3], "Einheit: kN m/kN m\nkN m/kN m\n");
+  EXPECT_EQ(p[4], "");  // the picture took its key
+  EXPECT_EQ(p[5], "Prüfer: Huber, Hebel 250 mm");
+  std::vector<kv::office::ZipEntry> parts;
+  ASSERT_TRUE(kv::office::readZip(dir / "kalib_Kanal1.docx", parts));
+  const kv::office::ZipEntry* picture = kv::office::findEntry(parts, "word/media/image1.gif");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->bytes, kvtest::readBytes(std::string(plot->m_pictureFile)));
+
+  // An old binary template is refused by name.
+  report.clear();
+  kvtest::writeBytes(dir / "alt.dot", "binary");
+  EXPECT_FALSE(view->WriteWordReport((dir / "alt.dot").string(), "", "", "", ""));
+  ASSERT_FALSE(report.texts().empty());
+  EXPECT_NE(report.texts().back().find(".dotx"), std::string::npos) << report.texts().back();
 }
 
 }  // namespace
