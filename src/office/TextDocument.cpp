@@ -245,12 +245,13 @@ std::string TextDocument::takeNextKey(KeyPictureSize* size) {
   return {};
 }
 
-int TextDocument::replaceKey(std::string_view key, std::string_view utf8) {
+int TextDocument::replaceKey(std::string_view key, std::string_view utf8, int limit) {
   if (key.empty()) return 0;
   int count = 0;
   for (pugi::xml_node p : m->paragraphNodes()) {
     std::size_t from = 0;
     for (;;) {
+      if (limit >= 0 && count >= limit) return count;
       ParagraphText pt = paragraphText(p);
       std::size_t s = pt.text.find(key, from);
       if (s == std::string::npos) break;

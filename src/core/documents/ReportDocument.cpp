@@ -30,7 +30,7 @@ std::unique_ptr<CReportDocument> CReportDocument::Open(const std::string& templa
 }
 
 int CReportDocument::ReplaceKey(const std::string& key, const std::string& text) {
-  return text.empty() ? 0 : m_doc.replaceKey(key, text);
+  return text.empty() ? 0 : m_doc.replaceKey(key, text, m_pageByPage ? 1 : -1);
 }
 
 bool CReportDocument::InsertPicture(const std::string& key, const CFilename& picture) {

@@ -15,8 +15,12 @@ class CReportDocument : public CMyWord {
   static std::unique_ptr<CReportDocument> Open(const std::string& templatePath, std::string& why);
 
   void GoToFirstLine() override {}
-  // Every occurrence of the key; an empty text leaves the key as it stands.
+  // Every occurrence of the key, or page by page only the first one left; an empty text leaves
+  // the key as it stands.
   int ReplaceKey(const std::string& key, const std::string& text) override;
+  // A page series fills a repeated template one page after another.
+  void SetPageByPage(bool on) { m_pageByPage = on; }
+  void Replicate(int times) { m_doc.replicateBody(times); }
   // The picture file (PNG, GIF, JPEG, BMP, TIFF) at its own pixel size in place of the key.
   bool InsertPicture(const std::string& key, const CFilename& picture) override;
   bool Save(const std::string& path) const { return m_doc.save(path); }
@@ -24,6 +28,7 @@ class CReportDocument : public CMyWord {
  private:
   explicit CReportDocument(kv::office::TextDocument doc) : m_doc(std::move(doc)) {}
   kv::office::TextDocument m_doc;
+  bool m_pageByPage = false;
 };
 
 // Width and height in pixels from the header of a PNG or GIF picture; 0, 0 for other kinds.

@@ -1,4 +1,5 @@
 #include "gui/timeplot/TPlotView.h"
+#include "core/documents/ReportDocument.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -87,6 +88,8 @@ CTPlotView::CTPlotView(CMyPlotDocument* doc, QWidget* parent) : CMyPlotView(doc,
 
 CTPlotView::~CTPlotView() {
   CloseVideo();
+  // A report still being filled is saved as far as it got.
+  CloseSeriesReport();
   // The files stay open only while a view shows them.
   GetDocument().CloseAllFiles();
 }

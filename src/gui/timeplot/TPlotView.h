@@ -28,6 +28,7 @@
 #include "gui/timeplot/MyPlotView.h"
 
 class CCutFile;
+class CReportDocument;
 class QMenu;
 
 struct TimeWindowStep;
@@ -259,6 +260,12 @@ class CTPlotView : public CMyPlotView {
   bool WriteWordReport(const std::string& templatePath, const std::string& loadCell, const std::string& lever,
                        const std::string& system, const std::string& technician);
   std::string m_lastReportPath;
+  // The report document a page series fills (the document's report points at it), and where
+  // it is saved when finished.
+  std::unique_ptr<CReportDocument> m_report;
+  std::string m_reportPath;
+  bool OpenSeriesReport(const std::string& path, int pages);
+  void CloseSeriesReport();
 
   // Printing: one page in the plot's orientation, which is set for this job only.
   bool PrintPlot(QPrinter& printer);

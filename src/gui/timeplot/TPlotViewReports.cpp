@@ -2,6 +2,8 @@
 // files, in the order the core schedule gives, each page printed or saved as a picture.
 #include <QPrinter>
 
+#include <filesystem>
+
 #include "core/dataio/Inputfile.h"
 #include "core/documents/ReportDocument.h"
 #include "core/documents/TPlotReports.h"
@@ -32,6 +34,29 @@ void CTPlotView::ShowAutoPlotPage(int row, const std::string& titleSource) {
   redrawAll();
 }
 
+bool CTPlotView::OpenSeriesReport(const std::string& path, int pages) {
+  CloseSeriesReport();
+  std::string why;
+  m_report = CReportDocument::Open(path, why);
+  if (!m_report) {
+    Message(why, kv::LoadString(35401), static_cast<int>(kv::MsgIcon::Error));
+    return false;
+  }
+  m_report->Replicate(std::max(1, pages));
+  m_report->SetPageByPage(true);
+  m_reportPath = path;
+  GetDocument().m_word = m_report.get();
+  return true;
+}
+
+void CTPlotView::CloseSeriesReport() {
+  if (!m_report) return;
+  if (!m_report->Save(m_reportPath))
+    Message(m_reportPath + "\n konnte nicht geöffnet werden!!", "WARNING", static_cast<int>(kv::MsgIcon::Warning));
+  if (GetDocument().m_word == m_report.get()) GetDocument().m_word = nullptr;
+  m_report.reset();
+}
+
 void CTPlotView::RunAutoPlot() {
   CTPlotDoc& doc = GetDocument();
   const CTPlotDoc::AutoPlotTable& t = doc.m_autoPlot;
@@ -48,6 +73,18 @@ void CTPlotView::RunAutoPlot() {
   s.perFileOrder = t.perFileOrder;
   s.severalReports = t.severalReports;
   s.reportOutput = doc.m_wordOutput != 0;
+  // One report for the whole series: the template repeated for every page. It is written
+  // under the name of the first copy (the series has no window of the word processor to
+  // leave it in).
+  const bool oneReport = s.reportOutput && !s.severalReports && !doc.m_word;
+  auto openCopy = [&](int number, int pages) {
+    const std::string copy = TemplateCopyName(doc.m_wordTemplate, number);
+    std::error_code ec;
+    std::filesystem::copy_file(doc.m_wordTemplate, copy, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) Message(copy + "\n" + ec.message(), kv::LoadString(35401), static_cast<int>(kv::MsgIcon::Error));
+    else OpenSeriesReport(copy, pages);
+  };
+  if (oneReport) openCopy(1, s.rows * passes);
   for (const AutoPlotStep& step : AutoPlotSchedule(s)) {
     switch (step.kind) {
       case AutoPlotStep::Page: {
@@ -62,11 +99,13 @@ void CTPlotView::RunAutoPlot() {
         break;
       }
       case AutoPlotStep::NextFile: OnNextFile(); break;
-      // Report documents are filled by the picture output as its pages are saved.
-      case AutoPlotStep::OpenReport:
-      case AutoPlotStep::CloseReport: break;
+      // A report copy per pass (or row): the template copied over an older copy, repeated
+      // for the pages it takes; the picture output fills it page by page.
+      case AutoPlotStep::OpenReport: openCopy(step.copy, t.perFileOrder ? s.rows : passes); break;
+      case AutoPlotStep::CloseReport: CloseSeriesReport(); break;
     }
   }
+  if (oneReport || s.severalReports) CloseSeriesReport();
 }
 
 bool CTPlotView::WriteWordReport(const std::string& templatePath, const std::string& loadCell,

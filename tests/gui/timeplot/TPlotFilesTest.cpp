@@ -283,6 +283,31 @@ TEST_F(TPlotFiles, ThePageSeriesShowsEveryRowOfEveryFileInTheTablesOrder) {
   EXPECT_EQ(order(), "A.PLT:A.RSP:2 A.PLT:A.RSP:1 B.PLT:B.RSP:2 B.PLT:B.RSP:1 ");
   // The series ends where it began, after stepping past the last file.
   EXPECT_NE(plot->m_fileNames.front().find("A.RSP"), std::string::npos);
+
+  // Into reports, one per file: a copy of the template per pass, repeated for its two pages,
+  // each page's picture and file name in its own copy of the page.
+  kv::office::TextDocument templ;
+  templ.addParagraph("Seite #+filename+#");
+  templ.addParagraph("#+plot+#");
+  ASSERT_TRUE(templ.save(dir / "bericht.dotx"));
+  plot->m_wordOutput = 1;
+  plot->m_wordTemplate = (dir / "bericht.dotx").string();
+  plot->m_wordKey = "#+plot+#";
+  t.severalReports = true;
+  view->RunAutoPlot();
+  EXPECT_EQ(plot->m_word, nullptr);
+  for (const char* copy : {"bericht_1.dotx", "bericht_2.dotx"}) {
+    SCOPED_TRACE(copy);
+    const std::string file = copy[8] == '1' ? "A.RSP" : "B.RSP";
+    auto sheet = kv::office::TextDocument::open(dir / copy);
+    ASSERT_TRUE(sheet);
+    const std::vector<std::string> p = sheet->paragraphs();
+    EXPECT_EQ(std::count(p.begin(), p.end(), "Seite " + file), 2);
+    EXPECT_EQ(std::count(p.begin(), p.end(), "#+plot+#"), 0);
+    std::vector<kv::office::ZipEntry> parts;
+    ASSERT_TRUE(kv::office::readZip(dir / copy, parts));
+    EXPECT_EQ(std::count_if(parts.begin(), parts.end(), [](const auto& e) { return e.name.rfind("word/media/", 0) == 0; }), 2);
+  }
 }
 
 // The calibration sheet: the keys of a template filled from the three curves (channel 1 the
