@@ -70,6 +70,12 @@ class TextDocument {
   // `times` times, so that a template of one page takes the keys of several.
   void replicateBody(int times);
 
+  // Replaces the first occurrence of the key's text by a PNG picture of the given size in
+  // millimetres, shown inline at the end of the key's paragraph. The picture becomes a part of
+  // the package. False, with the document unchanged, when the key does not occur or the bytes
+  // are empty.
+  bool insertPictureAtKey(std::string_view key, std::string_view png, double widthMm, double heightMm);
+
  private:
   struct Impl;
   std::unique_ptr<Impl> m;

@@ -36,6 +36,7 @@
 #include "gui/framework/CompanyLogo.h"
 #include "gui/framework/Document.h"
 #include "gui/shell/FileToolCommands.h"
+#include "gui/shell/FrequencyCommands.h"
 #include "gui/shell/GenDockablePane.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/SplashWnd1.h"
@@ -44,10 +45,11 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "gui/framework/QtText.h"
 
 namespace {
 
-QString T(const char* s) { return QCoreApplication::translate("kolvar", s); }
+using kvgui::text::T;
 // A numbered text of the string table, in the language in use.
 QString S(int id) { return QString::fromStdString(kv::LoadString(id)); }
 
@@ -175,6 +177,7 @@ void CMainFrame::RegisterFrameCommands() {
   onCommand(33056, [this] { RunFunctionGenerator(this); });
   onCommand(32890, [this] { MergeTimeFiles(this); });
   onCommand(33232, [this] { AddTimeFiles(this); });
+  onCommand(33083, [this] { RunMatrixEditCommand(this); });
   onCommand(32948, [] {
     CKeepparam dlg;
     dlg.doModal();
