@@ -11,6 +11,7 @@
 
 #include "core/documents/BatchAnalysis.h"
 #include "core/documents/ProRaiDoc.h"
+#include "gui/filetools/HeaderEditDialog.h"
 #include "gui/framework/DocTemplate.h"
 #include "gui/plots/OneDimView.h"
 #include "gui/framework/MainWindow.h"
@@ -41,7 +42,7 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32790, "E&instellungen...", true},
     {32775, nullptr, true},
     {57603, "&Speichern", true},
-    {32791, "&Editieren Header", false},
+    {32791, "&Editieren Header", true},
     {32795, "Kl&assier Parameter", true},
     {32796, nullptr, false},
     {32916, nullptr, false},
@@ -100,6 +101,9 @@ CProRaiView::CProRaiView(kvgui::Document* doc) : CSummaryView(doc, 10) {
     if (CProRaiDocument* d = projectDocument()) d->onSaveDocument(d->pathName());
   });
   onCommand(32838, [this] { CancelResultPrinting(); });
+  onCommand(32791, [this] {
+    if (CProRaiDocument* d = projectDocument(); d && RunHeaderEditCommand(d->data(), true, this)) d->updateAllViews(nullptr);
+  });
   // The class limits of counted results are shown, not changed; S-N values stored by the
   // window are saved with the project at once.
   onCommand(32795, [this] {

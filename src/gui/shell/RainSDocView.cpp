@@ -7,6 +7,7 @@
 
 #include "core/documents/BatchAnalysis.h"
 #include "core/documents/RainSDoc.h"
+#include "gui/filetools/HeaderEditDialog.h"
 #include "gui/framework/DocTemplate.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/ProgressWindows.h"
@@ -30,7 +31,7 @@ using kvgui::text::T;
 constexpr CMenuCommand kCountingCommands[] = {
     {32775, "Start &Datenverarbeitung", true},
     {32790, "E&instellungen...", true},
-    {32791, "&Editieren Header", false},
+    {32791, "&Editieren Header", true},
     {32795, "Kl&assier Parameter", true},
     {32796, "&Einstellungen", false},
     {32823, "Definition der Wöhlerlinie", true},
@@ -69,6 +70,9 @@ CRainSView::CRainSView(kvgui::Document* doc) : CSummaryView(doc, 10) {
   onCommand(57603, [] {});
   onCommand(57604, [] {});
   onCommand(32775, [this] { OnStartDataProcessing(); });
+  onCommand(32791, [this] {
+    if (CRainSDocument* d = rainDocument(); d && RunHeaderEditCommand(d->data(), false, this)) d->updateAllViews(nullptr);
+  });
   // A counted file's class limits are shown, not changed; its S-N values are kept in the
   // document only (the file is never saved).
   onCommand(32795, [this] {

@@ -17,6 +17,7 @@
 #include "core/documents/ProjectFile.h"
 #include "core/documents/RainSDoc.h"
 #include "core/documents/SyntheticLuran.h"
+#include "gui/filetools/HeaderEditDialog.h"
 #include "gui/shell/TextDoc.h"
 #include "gui/shell/ProRaiView.h"
 #include "gui/shell/ProjektNeuDialog.h"
@@ -224,6 +225,36 @@ TEST_F(CountingResultViewTest, ChangingTheProjectKeepsItsFileOnDisk) {
   EXPECT_EQ(std::string(project.m_projectPath), (dir / "LAUF.PRC").string());
   EXPECT_TRUE(doc->isModified());
   EXPECT_EQ(view->SummaryLines().size(), 8);
+}
+
+// The header editor opens over a counting project and over a single result: it shows the
+// first file's channels, but a counted file's header is not saved.
+TEST_F(CountingResultViewTest, TheHeaderEditorOpensOverCountedFilesWithSavingLocked) {
+  start();
+  const auto rai = dir / "T1.RAI";
+  doctest::WriteFileBytes(rai, CountingResultBytes(501, 8, {{-1.0, 1.0}, {-2.0, 2.0}, {-3.0, 3.0}}));
+  for (const QString& path : {MakeProject(), QString::fromStdString(rai.string())}) {
+    SCOPED_TRACE(path.toStdString());
+    kvgui::Document* doc = app->OpenDocumentFile(path);
+    ASSERT_NE(doc, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame().router().state(32791).enabled);
+    report.clear();
+    int rows = -1;
+    bool saveEnabled = true;
+    QTimer::singleShot(0, [&] {
+      auto* dlg = qobject_cast<CHeaderEditDialog*>(QApplication::activeModalWidget());
+      if (!dlg) return;
+      rows = dlg->Table().GetRowCount();
+      saveEnabled = dlg->Control(CHeaderEditControls::kSave)->isEnabled();
+      dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    });
+    ASSERT_TRUE(doc->views().front()->dispatch(32791));
+    EXPECT_EQ(rows, path.endsWith(".PRC") ? 2 + 2 : 2 + 3);
+    EXPECT_FALSE(saveEnabled);
+    ASSERT_FALSE(report.texts().empty());
+    EXPECT_EQ(report.texts()[0].rfind("SORRY!!!", 0), 0u) << report.texts()[0];
+  }
 }
 
 }  // namespace
