@@ -3,6 +3,7 @@
 // extension. A type whose document class comes with a later part of the program is registered
 // without factories: it keeps its position and its extension, and opening such a file says so.
 #include "gui/framework/ChildFrame.h"
+#include "gui/plots/3DimView.h"
 #include "gui/shell/ChildFrameTab.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/KolvarApp.h"
@@ -98,6 +99,11 @@ void CKolvarApp::RegisterTemplates() {
           row.resource, row.docString, [] { return new CProFrqDocument; },
           [](kvgui::Document* d) { return new CProFrqView(d); });
       t->setMenuFactory(&CProFrqView::BuildMenu);
+    } else if (pos == kThreeDimTemplate) {
+      t = std::make_unique<kvgui::DocTemplate>(
+          row.resource, row.docString, [] { return new kvgui::C3DimDocument; },
+          [](kvgui::Document* d) { return new kvgui::C3DimView(static_cast<kvgui::C3DimDocument*>(d)); });
+      t->setMenuFactory(&kvgui::C3DimView::BuildMenu);
     } else {
       t = std::make_unique<kvgui::DocTemplate>(row.resource, row.docString);
     }
