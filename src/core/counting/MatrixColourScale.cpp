@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/general/NumberText.h"
+#include "platform/Format.h"
+
 namespace {
 
 double spreadExponent(double largest, double smallest) {
@@ -40,3 +43,21 @@ std::uint32_t GetClassColour(int k) {
 }
 
 std::uint64_t PercentLegendDivisor(std::uint64_t sampleCount) { return std::max<std::uint64_t>(1, sampleCount / 100); }
+
+std::string MatrixLegendLabel(int matrixType, int displayMode, double limit, double sampleRate,
+                              std::uint64_t sampleCount) {
+  if (matrixType == 400) return kv::format("<=%d cyc.", static_cast<int>(std::floor(limit + 0.1)));
+  auto decimals = [](double v, const char* suffix) {
+    const std::string format = "<= %." + kv::format("%df", GetDecimalPlaces(v)) + suffix;
+    return kv::format(format.c_str(), v);
+  };
+  switch (displayMode) {
+    case 8: return decimals(limit, " [ovr]");
+    case 16: return decimals(limit, " [KW]");
+    case 4: {
+      const double seconds = limit / (sampleRate > 0.0 ? sampleRate : 1.0);
+      return seconds >= 3600.0 ? decimals(seconds / 3600.0, " [h]") : decimals(seconds, " [sec]");
+    }
+    default: return decimals(limit / static_cast<double>(PercentLegendDivisor(sampleCount)), "%%");
+  }
+}

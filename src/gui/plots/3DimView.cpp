@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QFileInfo>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -90,6 +92,18 @@ void drawCell(Painter& p, const MatrixPlotGeometry& g, int x, int y, double valu
 // ---- document ---------------------------------------------------------------------------------
 
 C3DimDocument::C3DimDocument() : CMyPlotDocument(std::make_unique<C3DimPlot>()) { setTitle(T("3-dim Plot")); }
+
+C3DimDocument::~C3DimDocument() {
+  C3DimPlot& m = matrix();
+  if (!m.m_edited || m.EditCopy().empty()) return;
+  m.CloseInputFiles();  // keeps the copy
+  const QString copy = Q(m.EditCopy());
+  // The counting-result template sits at position 8 of the program's template list.
+  QTimer::singleShot(0, qApp, [copy] {
+    if (Application* app = Application::instance())
+      if (DocTemplate* t = app->docTemplate(8); t && t->isAvailable() && QFileInfo::exists(copy)) t->openDocumentFile(copy, true);
+  });
+}
 
 bool C3DimDocument::onOpenDocument(const QString& path) {
   if (!Document::onOpenDocument(path)) return false;
@@ -642,32 +656,14 @@ void C3DimView::OnDraw(PlotDrawing& d) {
     for (int k = 1; k <= kMatrixColourClasses; ++k) {
       l.setBrush(GetClassColour(k));
       l.rectangle(x0, boxTop(k), x1, boxTop(k) - J);
-      std::string label;
-      if (type == 400) {
-        label = kv::format("<=%d cyc.", static_cast<int>(std::floor(GetClassLimit(counts.smallest, counts.largest, k) + 0.1)));
-      } else {
-        auto withDecimals = [](double v, const char* suffix) {
-          return kv::format((std::string("<= %.") + kv::format("%df", GetDecimalPlaces(v)) + suffix).c_str(), v);
-        };
-        switch (doc.m_displayMode) {
-          case kMatrixShowOverrolls:
-            label = withDecimals(GetClassLimit(data.overrollRange.smallest, data.overrollRange.largest, k), " [ovr]");
-            break;
-          case kMatrixShowPower:
-            label = withDecimals(GetClassLimit(data.powerRange.smallest, data.powerRange.largest, k), " [KW]");
-            break;
-          case kMatrixShowTime: {
-            const double rate = f->GetSampleRate(-1);
-            double v = GetClassLimit(counts.smallest, counts.largest, k) / (rate > 0 ? rate : 1.0);
-            label = v >= 3600.0 ? withDecimals(v / 3600.0, " [h]") : withDecimals(v, " [sec]");
-            break;
-          }
-          default:
-            label = withDecimals(GetClassLimit(counts.smallest, counts.largest, k) /
-                                     static_cast<double>(PercentLegendDivisor(f->GetSampleCount(-1))),
-                                 "%%");
-        }
-      }
+      double limit;
+      if (type != 400 && doc.m_displayMode == kMatrixShowOverrolls)
+        limit = GetClassLimit(data.overrollRange.smallest, data.overrollRange.largest, k);
+      else if (type != 400 && doc.m_displayMode == kMatrixShowPower)
+        limit = GetClassLimit(data.powerRange.smallest, data.powerRange.largest, k);
+      else
+        limit = GetClassLimit(counts.smallest, counts.largest, k);
+      const std::string label = MatrixLegendLabel(type, doc.m_displayMode, limit, f->GetSampleRate(-1), f->GetSampleCount(-1));
       l.text(x1 + 10, boxTop(k) + tm / 2 - J / 2, Q(label));
     }
     if (type == 400) {

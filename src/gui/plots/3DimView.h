@@ -27,6 +27,8 @@ class C3DimDocument : public CMyPlotDocument {
   Q_OBJECT
  public:
   C3DimDocument();
+  // A working copy whose changes are kept is opened as a counting result of its own.
+  ~C3DimDocument() override;
   C3DimPlot& matrix() const { return static_cast<C3DimPlot&>(plot()); }
   bool onOpenDocument(const QString& path) override;
   // The document shows a counting file and has no file of its own: nothing is written.

@@ -89,6 +89,17 @@ TEST(MatrixPlotData, ColourClassesFollowTheRootScale) {
   EXPECT_EQ(GetClassColour(1), 0xFFFFFFu);
   EXPECT_EQ(GetClassColour(15), 0xFFFFFFu);
   EXPECT_EQ(GetClassColour(6), 0x00FF00u);
+  // Legend labels: counts, time (hours from 3600 s on), overrolls, power, per cent.
+  struct Label {
+    int type, mode;
+    double limit;
+    const char* text;
+  };
+  for (const Label& c : {Label{400, 1, 11.95, "<=12 cyc."}, Label{502, 4, 359999.0, "<= 3600 [sec]"},
+                         Label{502, 4, 360000.0, "<= 1.0 [h]"}, Label{502, 4, 720000.0, "<= 2.0 [h]"},
+                         Label{502, 8, 12.5, "<= 12.5 [ovr]"}, Label{502, 16, 7.0, "<= 7.0 [KW]"},
+                         Label{502, 1, 30.0, "<= 30.0%"}})
+    EXPECT_EQ(MatrixLegendLabel(c.type, c.mode, c.limit, 100.0, 50), c.text) << c.limit;
   // The per-cent legend of a short recording divides by 1, not by 0.
   EXPECT_EQ(PercentLegendDivisor(40), 1u);
   EXPECT_EQ(PercentLegendDivisor(1234), 12u);
