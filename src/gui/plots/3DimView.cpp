@@ -599,10 +599,11 @@ void C3DimView::OnDraw(PlotDrawing& d) {
     p.setFont(axisFace, doc.m_axisFont.height);
     std::string line;
     for (const std::string& name : doc.m_fileNames) line += std::filesystem::path(name).filename().string() + " ";
-    p.setTextAlign(kTextRight | kTextBottom);
+    // Texts hang from their point, as the sheet's texts always have.
+    p.setTextAlign(kTextRight | kTextTop);
     p.text(W, H, Q(line));
     if (type == 400) {
-      p.setTextAlign(kTextLeft | kTextBottom);
+      p.setTextAlign(kTextLeft | kTextTop);
       p.text(100, H, Q(kv::format("CH%02d - ", first) + f->GetChannelName(first) + "    -    [" + trimRight(f->GetChannelUnit(first)) + "]"));
     }
   }
@@ -628,7 +629,7 @@ void C3DimView::OnDraw(PlotDrawing& d) {
     DrawAxisScale(p, 0, s, W, s, xLo, xHi, H - 2 * s, 270, xTitle, QString());
     DrawAxisScale(p, 0, s, 0, H - s, yLo, yHi, W, 180, yTitle, QString());
     p.setFont(SheetFace("Arial"), -500);
-    p.setTextAlign(kTextCentre | kTextBottom);
+    p.setTextAlign(kTextCentre | kTextTop);
     p.text(W / 2, H + s, title);
     if (damagePanel) {
       Painter q = panelPainter(d.qpainter, sheet, g, 2);
@@ -638,7 +639,7 @@ void C3DimView::OnDraw(PlotDrawing& d) {
       DrawAxisScale(q, 0, s, W, s, 0, data.n, H - 1200, 270, a, QString());
       DrawAxisScale(q, 0, s, 0, H - s, 0, data.n, W, 180, b, QString());
       q.setFont(SheetFace("Arial"), -500);
-      q.setTextAlign(kTextCentre | kTextBottom);
+      q.setTextAlign(kTextCentre | kTextTop);
       q.text(W / 2, H + 500, "Damage-Matrix");
     }
 

@@ -187,3 +187,68 @@ TEST(C3DimViewCommands, EditorChangesGoIntoTheWorkingCopyAndTheDamageTable) {
   EXPECT_EQ(text.rfind("range\tfrom\tto\tcount\tfatigue val.\tfatigue sum\r\n", 0), 0u);
   EXPECT_NE(text.find("2 classes from 2 are used (100.000000 percent)\r\n"), std::string::npos);
 }
+
+TEST(C3DimViewCommands, TimeAtLevelModesDamagePanelAndGroupStepping) {
+  kvtest::TempDir dir;
+  // Two groups of two channels, n = 4; group 1 has one cell, group 2 two cells.
+  ResultSpec spec;
+  spec.type = 502;
+  spec.n = 4;
+  spec.channels = 4;
+  std::vector<std::uint64_t> g1(kE * kE, 0), g2(kE * kE, 0);
+  g1[3 + 1 * kE] = 720000;  // two hours at 100 Hz
+  g2[1 + 3 * kE] = 100;
+  g2[3 + 3 * kE] = 300;
+  spec.matrices = {g1, g2};
+  kvtest::writeBytes(dir / "T.VW2", matrixtest::CountingResult(spec));
+  auto* doc = new kvgui::C3DimDocument;
+  ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "T.VW2").string())));
+  kvgui::C3DimView view(doc);
+  view.resize(800, 1000);
+  C3DimPlot& m = doc->matrix();
+  EXPECT_EQ(m.m_matrixType, 502);
+  EXPECT_EQ(m.Data().usedCells, 1);
+
+  kvgui::CommandState state;
+  view.dispatchUpdate(kvgui::kCmd3DimEditMatrix, state);
+  EXPECT_FALSE(state.enabled);
+  view.dispatchUpdate(kvgui::kCmd3DimNextClass, state);
+  EXPECT_FALSE(state.enabled);
+  view.dispatchUpdate(kvgui::kCmd3DimTime, state);
+  EXPECT_TRUE(state.enabled);
+  view.dispatch(kvgui::kCmd3DimTime);
+  EXPECT_EQ(m.m_displayMode, kMatrixShowTime);
+  view.dispatch(kvgui::kCmd3DimDamageMatrix);
+  EXPECT_TRUE(m.m_showDamage);
+
+  // Stepping the groups wraps in both directions: 2 groups of 2 channels.
+  view.StepChannel(+1);
+  EXPECT_EQ(m.m_curves[0] >> 16, 2u);
+  EXPECT_EQ(m.Data().usedCells, 2);
+  EXPECT_EQ(m.Data().totalCount, 400.0);
+  view.StepChannel(+1);
+  EXPECT_EQ(m.m_curves[0] >> 16, 1u);
+  view.StepChannel(-1);
+  EXPECT_EQ(m.m_curves[0] >> 16, 2u);
+
+  // File stepping with a single file only tells why.
+  kv::ScriptedUserReport report;
+  {
+    kv::ScopedUserReport scope(report);
+    view.OnNextFile();
+  }
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_EQ(report.texts()[0], "File-Scrolling ist nur bei einem Projekt mit mehr als einem File möglich!!");
+
+  view.show();
+  doc->plot().m_flags &= ~(kvgui::k3DimGrid | kvgui::k3DimCaptions);
+  // Both occupied cells are drawn; the largest of them (300) in the top class.
+  const QImage image = view.RenderImage(view.size());
+  const MatrixPlotGeometry g = view.LastGeometry();
+  EXPECT_EQ(image.pixelColor(devicePoint(view, g.CellToPoint(3, 3))), QColor(153, 0, 204));
+  // The smaller (100) is the smallest positive value: class 1, white inside a black outline.
+  EXPECT_EQ(image.pixelColor(devicePoint(view, g.CellToPoint(1, 3))), QColor(Qt::white));
+  EXPECT_EQ(image.pixelColor(devicePoint(view, g.CellToPoint(2, 2))), QColor(Qt::white));
+  doc->plot().m_flags |= kvgui::k3DimGrid | kvgui::k3DimCaptions;
+  kvtest::SaveScreen(&view, "C3DimView-time-at-level");
+}
