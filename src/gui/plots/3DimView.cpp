@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QFileInfo>
@@ -26,6 +28,7 @@
 #include "gui/framework/DocTemplate.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/PlotPainting.h"
+#include "gui/timeplot/PlotChannelChoice.h"
 #include "gui/timeplot/PlotSheet.h"
 #include "gui/tools/PictureDialogs.h"
 #include "gui/tools/PictureFile.h"
@@ -228,27 +231,83 @@ void C3DimView::RegisterMatrixCommands() {
   onCommand(kCmd3DimCopy, [this] { OnCopy(); });
   onCommand(kCmd3DimDamageInfo, [this] { WriteDamageInfoFile(); });
   onCommand(kCmdSaveGraphicAs, [this] { SaveGraphic(); });
-  onCommand(kCmd3DimPrintAll, [this] {
-    // Every channel group in turn: as pictures when pictures are asked for, else printed.
-    C3DimPlot& doc = matrixDoc();
-    CInputfile* f = doc.CountFile();
-    if (!f) return;
-    m_zoom = 1;
-    const int groups = f->GetChannelCount();
-    doc.m_curves.at(0) = (1u << 16) | 1u;
-    for (int g = 1; g <= groups; ++g) {
-      doc.BuildMatrix();
-      if (doc.m_unattendedOutput) SaveGraphic();
-      else dispatch(57607);
-      StepChannel(+1);
-    }
-  });
-  CommandTarget::onUpdate(kCmd3DimWordOrGraphic, [](CommandState& s) { s.enabled = false; });
+  onCommand(kCmd3DimPrintAll, [this] { OnPrintAllMatrices(); });
+  onCommand(kCmd3DimWordOrGraphic, [this] { OnOutputWordOrGraphic(); });
+  onCommand(57607, [this] { OnFilePrint(); });
   // The counting file is never written by this plot.
   CommandTarget::onUpdate(57603, [](CommandState& s) { s.enabled = false; });
   CommandTarget::onUpdate(57604, [](CommandState& s) { s.enabled = false; });
   onCommand(57603, [] {});
   onCommand(57604, [] {});
+}
+
+bool C3DimView::ChoosePrinter(QPrinter& printer) {
+  QPrintDialog dlg(&printer, this);
+  return dlg.exec() == QDialog::Accepted;
+}
+
+bool C3DimView::ChooseOutputGroups(std::vector<unsigned>& groups) { return ChooseChannels(plotDoc(), groups, this); }
+
+void C3DimView::OnFilePrint() {
+  QPrinter printer(QPrinter::HighResolution);
+  if (!ChoosePrinter(printer)) return;
+  Print(printer);
+}
+
+void C3DimView::OnPrintAllMatrices() {
+  // Every channel group in turn: as pictures when pictures are asked for, else one page each.
+  C3DimPlot& doc = matrixDoc();
+  CInputfile* f = doc.CountFile();
+  if (!f) return;
+  m_zoom = 1;
+  // One page per channel group: a time-at-level file of two or three axes holds a group per
+  // two or three channels, and each is printed once.
+  const int channels = f->GetChannelCount();
+  const int groups = std::max(1, doc.m_matrixType == 502 ? channels / 2 : doc.m_matrixType == 503 ? channels / 3 : channels);
+  QPrinter printer(QPrinter::HighResolution);
+  std::unique_ptr<QPainter> painter;
+  if (!doc.m_unattendedOutput) {
+    if (!ChoosePrinter(printer)) return;
+    printer.setPageOrientation(doc.m_orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    painter = std::make_unique<QPainter>();
+    if (!painter->begin(&printer)) return;
+  }
+  doc.m_curves.at(0) = (1u << 16) | 1u;
+  for (int g = 1; g <= groups; ++g) {
+    doc.BuildMatrix();
+    if (painter) {
+      if (g > 1) printer.newPage();
+      doc.m_sheet.PrintField() = 0;
+      DrawSheet(*painter, true, {});
+    } else {
+      SaveGraphic();
+    }
+    StepChannel(+1);
+  }
+  if (painter) painter->end();
+}
+
+int C3DimView::OnOutputWordOrGraphic() {
+  C3DimPlot& doc = matrixDoc();
+  std::vector<unsigned> groups;
+  if (!ChooseOutputGroups(groups) || groups.empty()) return 0;
+  const int files = static_cast<int>(std::max<std::size_t>(1, doc.m_fileTexts[0].size()));
+  int written = 0;
+  const int saved = doc.m_unattendedOutput;
+  for (unsigned group : groups) {
+    for (int i = 0; i < files; ++i) {
+      doc.m_curves.clear();
+      for (int k = 1; k <= std::max(1, doc.GetFileCount()); ++k) doc.m_curves.push_back((group << 16) | static_cast<unsigned>(k));
+      Rebuild();
+      doc.m_unattendedOutput = 1;
+      doc.m_pictureFile.clear();
+      if (SaveGraphic()) ++written;
+      if (files > 1) OnNextFile();
+    }
+  }
+  doc.m_unattendedOutput = saved;
+  doc.m_wordOutput = 0;
+  return written;
 }
 
 void C3DimView::Rebuild() {
@@ -514,6 +573,7 @@ QList<QMenu*> C3DimView::BuildMenu(MainWindow& main) {
   main.addCommand(file, 57603, T("&Speichern"), QKeySequence(Qt::CTRL | Qt::Key_S));
   main.addCommand(file, kCmdSaveGraphicAs, T("Graphik speichern &unter ..."));
   main.addCommand(file, kCmd3DimPrintAll, T("Drucken aller Matrizen"));
+  main.addCommand(file, kCmd3DimWordOrGraphic, T("Ausgabe in Winword od. Graphik"));
   main.addCommand(file, 57607, T("&Drucken...\tCtrl+P"));
   QMenu* view = main.makePopup(T("&Ansicht"));
   main.addCommand(view, kCmd3DimAxes, T("A&chsen"));

@@ -95,6 +95,12 @@ class C3DimView : public CMyPlotView {
   std::string WriteDamageInfoFile();
   // "Graphik speichern unter": unattended under the default name stem_ext_<group>.GIF.
   bool SaveGraphic();
+  // "Ausgabe in Winword od. Graphik": pictures of the chosen channel groups of every file
+  // (groups first), named as SaveGraphic names them; the number of pictures written.
+  int OnOutputWordOrGraphic();
+  // Prints the shown matrix; "Drucken aller Matrizen" prints one page per channel group.
+  void OnFilePrint();
+  void OnPrintAllMatrices();
   // The class cell under a point of the view (device pixels), limited to 0..n.
   QPoint CellAt(QPoint devicePoint) const;
   // The cell geometry of the last drawing (panel 1 is the count matrix).
@@ -111,6 +117,10 @@ class C3DimView : public CMyPlotView {
   void contextMenuEvent(QContextMenuEvent* e) override;
   // The S-N dialog's run; tests answer it themselves.
   virtual int RunWoehler(CWoehler& dialog);
+  // The channel groups of the picture batch (the channel-selection dialog); false: cancelled.
+  virtual bool ChooseOutputGroups(std::vector<unsigned>& groups);
+  // The printer of a print command; false: cancelled.
+  virtual bool ChoosePrinter(QPrinter& printer);
   // Opens a written text file for the person.
   virtual void OpenTextFile(const std::string& path);
 

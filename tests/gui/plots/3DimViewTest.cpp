@@ -252,3 +252,67 @@ TEST(C3DimViewCommands, TimeAtLevelModesDamagePanelAndGroupStepping) {
   doc->plot().m_flags |= kvgui::k3DimGrid | kvgui::k3DimCaptions;
   kvtest::SaveScreen(&view, "C3DimView-time-at-level");
 }
+
+namespace {
+
+// The view with the batch's channel choice and the printer answered by the test.
+class BatchView : public kvgui::C3DimView {
+ public:
+  using C3DimView::C3DimView;
+  std::vector<unsigned> groups;
+  std::string pdf;
+  int printers = 0;
+
+ protected:
+  bool ChooseOutputGroups(std::vector<unsigned>& g) override {
+    g = groups;
+    return true;
+  }
+  bool ChoosePrinter(QPrinter& printer) override {
+    ++printers;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    return true;
+  }
+};
+
+}  // namespace
+
+TEST(C3DimViewOutputs, PicturesOfChosenGroupsAndOnePrintedPagePerGroup) {
+  kvtest::TempDir dir;
+  ResultSpec spec;
+  spec.type = 502;
+  spec.n = 4;
+  spec.channels = 4;
+  std::vector<std::uint64_t> g1(kE * kE, 0), g2(kE * kE, 0);
+  g1[3 + 1 * kE] = 50;
+  g2[1 + 3 * kE] = 70;
+  spec.matrices = {g1, g2};
+  kvtest::writeBytes(dir / "T.VW2", matrixtest::CountingResult(spec));
+  auto* doc = new kvgui::C3DimDocument;
+  ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "T.VW2").string())));
+  BatchView view(doc);
+  view.resize(600, 700);
+  view.groups = {2, 1};
+  view.pdf = (dir / "all.pdf").string();
+  // A single file: each chosen group once, the file never stepped (no message).
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scope(report);
+  EXPECT_EQ(view.OnOutputWordOrGraphic(), 2);
+  EXPECT_TRUE(report.texts().empty());
+  EXPECT_TRUE(std::filesystem::exists(dir / "T_VW2_1.GIF"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "T_VW2_2.GIF"));
+  EXPECT_EQ(QImage(QString::fromStdString((dir / "T_VW2_2.GIF").string())).size(), view.size());
+
+  view.OnPrintAllMatrices();
+  EXPECT_EQ(view.printers, 1);
+  const std::string pdf = kvtest::readBytes(dir / "all.pdf");
+  ASSERT_FALSE(pdf.empty());
+  // One page per channel group: four channels of a two-axis result are two groups.
+  std::size_t pages = 0;
+  for (std::size_t at = pdf.find("/Type /Page\n"); at != std::string::npos; at = pdf.find("/Type /Page\n", at + 1)) ++pages;
+  if (pages == 0)
+    for (std::size_t at = pdf.find("/Type/Page"); at != std::string::npos; at = pdf.find("/Type/Page", at + 1))
+      if (pdf.compare(at, 11, "/Type/Pages") != 0) ++pages;
+  EXPECT_EQ(pages, 2u);
+}
