@@ -342,7 +342,7 @@ void C3DimView::StepChannel(int step) {
   Rebuild();
 }
 
-int C3DimView::RunWoehler(CWoehler& dialog) { return dialog.exec(); }
+int C3DimView::RunWoehler(CWoehler& dialog) { return dialog.doModal(); }
 
 void C3DimView::OnShowSNCurve() {
   C3DimPlot& doc = matrixDoc();

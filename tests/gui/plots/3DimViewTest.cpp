@@ -15,6 +15,7 @@
 #include "core/counting/MatrixResultFiles.h"
 #include "core/dataio/File.h"
 #include "core/dataio/RPCFile.h"
+#include "gui/counting/Woehler.h"
 #include "gui/plots/3DimView.h"
 #include "gui/shell/TestScreens.h"
 #include "platform/UserReport.h"
@@ -315,4 +316,55 @@ TEST(C3DimViewOutputs, PicturesOfChosenGroupsAndOnePrintedPagePerGroup) {
     for (std::size_t at = pdf.find("/Type/Page"); at != std::string::npos; at = pdf.find("/Type/Page", at + 1))
       if (pdf.compare(at, 11, "/Type/Pages") != 0) ++pages;
   EXPECT_EQ(pages, 2u);
+}
+
+namespace {
+
+// The view with the S-N dialog filled as a person would: an omission share and OK.
+class SnView : public kvgui::C3DimView {
+ public:
+  using C3DimView::C3DimView;
+  QString omission;
+
+ protected:
+  int RunWoehler(CWoehler& d) override {
+    d.onInitDialog();
+    d.show();
+    d.edit(324)->setText(omission);
+    QTest::mouseClick(d.okButton(), Qt::LeftButton);
+    return d.result();
+  }
+};
+
+}  // namespace
+
+TEST(C3DimViewCommands, SnDialogOmissionReducesTheCopyAndAsksToKeepIt) {
+  kvtest::TempDir dir;
+  const std::string bytes = rainflow({{0 + 1 * kE, 50}, {0 + 4 * kE, 5}, {1 + 4 * kE, 2}});
+  kvtest::writeBytes(dir / "R.RAI", bytes);
+  auto* doc = new kvgui::C3DimDocument;
+  ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "R.RAI").string())));
+  const CMatrixPlotData& d = doc->matrix().Data();
+  ASSERT_EQ(d.order.size(), 3u);
+  const int smallest = d.order[0];
+  const int largest = d.order[2];
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scope(report);
+  {
+    SnView view(doc);
+    // Just above the smallest share: that cell alone is omitted.
+    view.omission = QString::number(d.damage[static_cast<std::size_t>(smallest)] * 1.001, 'g', 12);
+    view.OnShowSNCurve();
+    EXPECT_TRUE(view.changed());
+    EXPECT_EQ(doc->matrix().m_omission, 0.0);
+    const std::vector<std::uint64_t> copy = storedCounts(dir / "R_edit.RAI");
+    EXPECT_EQ(copy[static_cast<std::size_t>(smallest)], 0u);
+    EXPECT_GT(copy[static_cast<std::size_t>(largest)], 0u);
+    EXPECT_EQ(kvtest::readBytes(dir / "R.RAI"), bytes);
+    report.queueAnswer(kv::MsgAnswer::Yes);
+  }
+  // Closing the view asks whether the changes are kept; yes keeps the working copy.
+  ASSERT_FALSE(report.texts().empty());
+  EXPECT_EQ(report.texts().back(), "Änderungen speichern?");
+  EXPECT_TRUE(doc->matrix().m_edited);
 }
