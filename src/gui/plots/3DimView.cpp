@@ -128,6 +128,7 @@ C3DimView::C3DimView(C3DimDocument* doc, QWidget* parent) : CMyPlotView(doc, par
 
 C3DimView::~C3DimView() {
   if (m_editor) delete m_editor.data();
+  if (!document()) return;  // the document went first: nothing left to keep
   if (m_changed) {
     const kv::MsgAnswer a = kv::userReport().show("Änderungen speichern?", "WARNING", kv::MsgIcon::Question, kv::MsgButtons::YesNo);
     if (a == kv::MsgAnswer::Yes) matrixDoc().m_edited = true;
