@@ -1,5 +1,8 @@
 # Helpers that give every library and test program of the project the same shape.
 
+option(KOLVAR_UNITY_GUI "Compile the window libraries' files in batches (unity build)" ON)
+set(KOLVAR_UNITY_GUI_BATCH 8 CACHE STRING "Window library files per unity batch")
+
 # kolvar_library(<name> SOURCES ... [PUBLIC_LINKS ...] [PRIVATE_LINKS ...])
 # One static library per source folder. Links are explicit, so a GUI-free library that reaches
 # for Qt (or for a layer above it) fails to link instead of slipping through.
@@ -9,6 +12,13 @@ function(kolvar_library name)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
   kolvar_warnings(${name})
+  # The window libraries are the largest part of a build from scratch, and nearly all of each
+  # file's compile is the Qt headers it parses; in batches they are parsed once per batch. The
+  # GUI-free libraries keep one file per unit: their hot loops are tuned file by file.
+  if(KOLVAR_UNITY_GUI AND name MATCHES "^kolvar_gui_")
+    set_target_properties(${name} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KOLVAR_UNITY_GUI_BATCH})
+  endif()
 endfunction()
 
 function(kolvar_warnings target)

@@ -8,11 +8,12 @@
 #include "core/general/DataExchange.h"
 #include "gui/grid/GridDlg.h"
 #include "platform/UserReport.h"
+#include "gui/framework/QtText.h"
 
 namespace {
 
-QString T(const char* s) { return QCoreApplication::translate("kolvar", s); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using kvgui::text::T;
+using kvgui::text::Q;
 
 // The limits of the fields as the window takes them.
 constexpr int kMaxClassIndex = 128;

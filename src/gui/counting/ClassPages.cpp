@@ -20,12 +20,13 @@
 #include "platform/ProgressSink.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "gui/framework/QtText.h"
 
 namespace {
 
-QString T(const char* s) { return QCoreApplication::translate("kolvar", s); }
+using kvgui::text::T;
 QString S(int id) { return QString::fromStdString(kv::LoadString(id)); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using kvgui::text::Q;
 
 constexpr int kCellModified = 0x300;
 constexpr int kFixedColour = 0xE1E1E1;  // RGB 225, 225, 225: k' that follows from k

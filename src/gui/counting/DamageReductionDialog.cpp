@@ -17,10 +17,11 @@
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "gui/framework/QtText.h"
 
 namespace {
 
-QString T(const char* s) { return QCoreApplication::translate("kolvar", s); }
+using kvgui::text::T;
 
 }  // namespace
 

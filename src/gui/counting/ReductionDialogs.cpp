@@ -19,11 +19,12 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "gui/framework/QtText.h"
 
 namespace {
 
-QString T(const char* s) { return QCoreApplication::translate("kolvar", s); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using kvgui::text::T;
+using kvgui::text::Q;
 
 constexpr int kCheckColumn = 4;
 constexpr int kCellModified = 0x300;

@@ -15,10 +15,11 @@
 #include "gui/counting/RowScrollBar.h"
 #include "gui/grid/GridDlg.h"
 #include "platform/Format.h"
+#include "gui/framework/QtText.h"
 
 namespace {
 
-QString T(const char* s) { return QCoreApplication::translate("kolvar", s); }
+using kvgui::text::T;
 
 // A multiplier as the edit holds it: at most 19 characters, no number gives 0.
 double multiplier(const QString& text) {

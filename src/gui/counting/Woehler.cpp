@@ -17,10 +17,11 @@
 #include "gui/material/Werkstoffdatenbank.h"
 #include "platform/Format.h"
 #include "platform/UserReport.h"
+#include "gui/framework/QtText.h"
 
 namespace {
 
-QString T(const char* s) { return QCoreApplication::translate("kolvar", s); }
+using kvgui::text::T;
 
 // The fields in the order they are checked on OK, with their ranges.
 struct Field {

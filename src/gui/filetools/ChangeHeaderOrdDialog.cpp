@@ -10,10 +10,11 @@
 #include <QVBoxLayout>
 
 #include "gui/grid/GridDlg.h"
+#include "gui/framework/QtText.h"
 
 namespace {
 
-QString T(const char* text) { return QCoreApplication::translate("kolvar", text); }
+using kvgui::text::T;
 
 QListWidget* newList(QWidget* owner, int id) {
   auto* l = new QListWidget(owner);

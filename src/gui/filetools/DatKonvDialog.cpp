@@ -16,12 +16,13 @@
 #include "gui/framework/ProgressWindows.h"
 #include "gui/tools/FolderPicker.h"
 #include "platform/UserReport.h"
+#include "gui/framework/QtText.h"
 
 namespace {
 
 using C = CDatKonvControls;
 
-QString T(const char* text) { return QCoreApplication::translate("kolvar", text); }
+using kvgui::text::T;
 
 }  // namespace
 

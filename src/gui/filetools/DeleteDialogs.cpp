@@ -17,9 +17,10 @@
 #include "gui/tools/FolderPicker.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "gui/framework/QtText.h"
 
 namespace {
-QString T(const char* text) { return QCoreApplication::translate("kolvar", text); }
+using kvgui::text::T;
 }  // namespace
 
 // ---- the confirmation list ---------------------------------------------------------------------

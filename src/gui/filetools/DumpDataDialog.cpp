@@ -22,9 +22,10 @@
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
+#include "gui/framework/QtText.h"
 
 namespace {
-QString T(const char* text) { return QCoreApplication::translate("kolvar", text); }
+using kvgui::text::T;
 QString S(int id) { return QString::fromStdString(kv::LoadString(id)); }
 constexpr int kSliderStep = 20;
 }  // namespace

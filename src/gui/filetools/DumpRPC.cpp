@@ -13,10 +13,11 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "gui/framework/QtText.h"
 
 namespace {
-QString T(const char* text) { return QCoreApplication::translate("kolvar", text); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using kvgui::text::T;
+using kvgui::text::Q;
 }  // namespace
 
 CDumpRPC::CDumpRPC(const CFilename& path, QWidget* parent, kv::UserReport* report)

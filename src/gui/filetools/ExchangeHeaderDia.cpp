@@ -11,9 +11,10 @@
 #include "gui/filetools/FileChooser.h"
 #include "gui/grid/GridDlg.h"
 #include "platform/StringTable.h"
+#include "gui/framework/QtText.h"
 
 namespace {
-QString T(const char* text) { return QCoreApplication::translate("kolvar", text); }
+using kvgui::text::T;
 }  // namespace
 
 CExchangeHeaderDia::CExchangeHeaderDia(QWidget* parent, kv::UserReport* report)

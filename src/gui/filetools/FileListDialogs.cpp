@@ -15,9 +15,10 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "gui/framework/QtText.h"
 
 namespace {
-QString T(const char* text) { return QCoreApplication::translate("kolvar", text); }
+using kvgui::text::T;
 }  // namespace
 
 std::vector<std::string> SplitFileListText(const std::string& text) {

@@ -24,10 +24,11 @@
 #include "gui/grid/GridDlg.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "gui/framework/QtText.h"
 
 namespace {
 
-QString T(const char* text) { return QCoreApplication::translate("kolvar", text); }
+using kvgui::text::T;
 QString S(int id) { return QString::fromStdString(kv::LoadString(id)); }
 
 constexpr unsigned kRead = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;

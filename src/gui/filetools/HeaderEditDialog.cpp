@@ -15,12 +15,13 @@
 
 #include "core/documents/KolvarDoc.h"
 #include "gui/filetools/ControlMirror.h"
+#include "gui/framework/QtText.h"
 
 namespace {
 
 using C = CHeaderEditControls;
 
-QString T(const char* text) { return QCoreApplication::translate("kolvar", text); }
+using kvgui::text::T;
 
 }  // namespace
 

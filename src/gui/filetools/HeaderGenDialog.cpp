@@ -16,12 +16,13 @@
 #include "gui/filetools/ControlMirror.h"
 #include "gui/filetools/FileChooser.h"
 #include "platform/StringTable.h"
+#include "gui/framework/QtText.h"
 
 namespace {
 
 using C = CHeaderGenControls;
 
-QString T(const char* text) { return QCoreApplication::translate("kolvar", text); }
+using kvgui::text::T;
 
 }  // namespace
 

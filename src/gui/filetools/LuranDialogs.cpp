@@ -12,9 +12,10 @@
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
+#include "gui/framework/QtText.h"
 
 namespace {
-QString T(const char* text) { return QCoreApplication::translate("kolvar", text); }
+using kvgui::text::T;
 constexpr unsigned kCellReadOnly = 0x08;
 }  // namespace
 

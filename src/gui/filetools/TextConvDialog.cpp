@@ -29,11 +29,12 @@
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
+#include "gui/framework/QtText.h"
 
 namespace {
 
-QString T(const char* text) { return QCoreApplication::translate("kolvar", text); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using kvgui::text::T;
+using kvgui::text::Q;
 
 // The filter list with the pair whose pattern holds `pattern` in front.
 std::string filterWithFirst(const std::string& bars, const std::string& pattern) {

@@ -13,12 +13,13 @@
 
 #include "gui/filetools/ControlMirror.h"
 #include "platform/UserReport.h"
+#include "gui/framework/QtText.h"
 
 namespace {
 
 using C = CTextInfoControls;
 
-QString T(const char* text) { return QCoreApplication::translate("kolvar", text); }
+using kvgui::text::T;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <thread>
+#include "gui/framework/QtText.h"
 
 namespace kvgui {
 
@@ -20,7 +21,7 @@ QString qt(std::string_view s) {
   const std::string z(s);
   return QCoreApplication::translate("kolvar", z.c_str());
 }
-QString T(const char* s) { return QCoreApplication::translate("kolvar", s); }
+using kvgui::text::T;
 }  // namespace
 
 // The area in which the run's bar is painted in its own colour.

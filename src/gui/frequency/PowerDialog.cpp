@@ -13,11 +13,12 @@
 #include "core/dataio/InputFactory.h"
 #include "core/documents/KolvarDoc.h"
 #include "platform/Format.h"
+#include "gui/framework/QtText.h"
 
 namespace kvgui {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using kvgui::text::Q;
 QString fixed3(double v) { return Q(kv::format("%.3f", v)); }
 }  // namespace
 

@@ -13,11 +13,12 @@
 #include "core/dataio/InputFactory.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
+#include "gui/framework/QtText.h"
 
 namespace kvgui {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using kvgui::text::Q;
 }  // namespace
 
 CWATER::CWATER(std::vector<CInputfileinfo> files, CFilename directory, std::string beilage, std::string objekt,

@@ -21,6 +21,7 @@
 #include "gui/grid/CellControls.h"
 #include "gui/grid/InPlaceEdit.h"
 #include "gui/grid/TitleTip.h"
+#include "gui/framework/QtText.h"
 
 namespace kvgui {
 
@@ -28,7 +29,7 @@ namespace {
 
 QRect toQRect(const CGridRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)); }
 
-QString T(const char* s) { return QCoreApplication::translate("kolvar", s); }
+using kvgui::text::T;
 
 }  // namespace
 

@@ -11,12 +11,13 @@
 #include <QVBoxLayout>
 
 #include "gui/material/MaterialPickers.h"
+#include "gui/framework/QtText.h"
 
 namespace {
 
-QString T(const char* text) { return QCoreApplication::translate("kolvar", text); }
+using kvgui::text::T;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using kvgui::text::Q;
 
 }  // namespace
 

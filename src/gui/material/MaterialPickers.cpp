@@ -11,10 +11,11 @@
 
 #include "core/material/MaterialPages.h"
 #include "core/material/WerkstoffFile.h"
+#include "gui/framework/QtText.h"
 
 namespace {
 
-QString T(const char* text) { return QCoreApplication::translate("kolvar", text); }
+using kvgui::text::T;
 
 int readInt(const QLineEdit* e) { return ReadFieldInteger(e->text().toStdString()); }
 

@@ -14,11 +14,12 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "gui/framework/QtText.h"
 
 namespace kvgui {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using kvgui::text::Q;
 // A whole number as typed; false for anything else or a value outside min..max.
 bool readNumber(const QLineEdit* e, std::uint64_t min, std::uint64_t& value) {
   const std::string t = e->text().trimmed().toStdString();

@@ -8,11 +8,12 @@
 #include <cstdlib>
 
 #include "gui/grid/GridDlg.h"
+#include "gui/framework/QtText.h"
 
 namespace kvgui {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using kvgui::text::Q;
 }  // namespace
 
 CCutFileDialog::CCutFileDialog(CCutFile& command, QWidget* parent) : DialogBase(140, parent), m_cmd(command) {

@@ -13,11 +13,12 @@
 
 #include "core/processing/ProcessingCommand.h"
 #include "gui/grid/GridDlg.h"
+#include "gui/framework/QtText.h"
 
 namespace kvgui {
 
-inline QString Q(const std::string& s) { return QString::fromStdString(s); }
-inline std::string S(const QString& s) { return s.toStdString(); }
+using kvgui::text::Q;
+using kvgui::text::S;
 
 // "Dateiname:" with the title (141) and the output edit (161) with its caption.
 void AddTitleAndOutput(QWidget* owner, QFormLayout* form, const QString& title, QLabel*& titleLabel,

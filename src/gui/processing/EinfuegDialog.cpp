@@ -11,11 +11,12 @@
 #include "gui/processing/Bereich.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "gui/framework/QtText.h"
 
 namespace kvgui {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using kvgui::text::Q;
 }  // namespace
 
 CEinfuegDialog::CEinfuegDialog(CEinfueg& command, const QString& title, bool singleFile, QWidget* parent)

@@ -15,11 +15,12 @@
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
+#include "gui/framework/QtText.h"
 
 namespace kvgui {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using kvgui::text::Q;
 const char* const kTypes[] = {"Tiefpass", "Hochpass", "Bandpass", "Bandsperre", "Frequenzgang", "Keiner"};
 const char* const kWindows[] = {"Rechteck", "Barlett", "Hanning", "Hamming", "Blackman"};
 }  // namespace

@@ -16,11 +16,12 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "gui/framework/QtText.h"
 
 namespace kvgui {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using kvgui::text::Q;
 constexpr unsigned kBlocks[] = {256, 512, 1024, 2048, 4096, 8192, 16384, 32768, 65536, 131072};
 bool readable(const std::string& path) { return std::ifstream(path).good(); }
 std::string nameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }

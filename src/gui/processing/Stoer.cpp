@@ -11,11 +11,12 @@
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "gui/framework/QtText.h"
 
 namespace kvgui {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using kvgui::text::Q;
 double read(const QLineEdit* e) { return std::strtod(e->text().toStdString().c_str(), nullptr); }
 }  // namespace
 

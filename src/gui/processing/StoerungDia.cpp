@@ -9,11 +9,12 @@
 
 #include "gui/grid/GridDlg.h"
 #include "platform/Format.h"
+#include "gui/framework/QtText.h"
 
 namespace kvgui {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using kvgui::text::Q;
 // A text kept to a width: cut, or padded with blanks.
 std::string fitted(const QString& text, std::size_t width) {
   std::string s = text.toStdString().substr(0, width);

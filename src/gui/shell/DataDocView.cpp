@@ -44,11 +44,12 @@
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 #include "platform/Text.h"
+#include "gui/framework/QtText.h"
 
 namespace {
 
-QString T(const char* utf8) { return QCoreApplication::translate("kolvar", utf8); }
-std::string S(const QString& q) { return q.toUtf8().toStdString(); }
+using kvgui::text::T;
+using kvgui::text::S;
 
 // The project menu. Commands whose dialogs belong to parts of the program not built yet are
 // present and disabled.

@@ -12,10 +12,11 @@
 #include "gui/shell/ProFrqView.h"
 #include "gui/shell/ProRaiView.h"
 #include "gui/shell/RainSDocView.h"
+#include "gui/framework/QtText.h"
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using kvgui::text::Q;
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "gui/framework/QtText.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ CKolvarApp::FormatDetector& detector() {
   return d;
 }
 
-QString T(const char* s) { return QCoreApplication::translate("kolvar", s); }
+using kvgui::text::T;
 
 // The folder part of a path, up to and including its last separator; empty without one.
 QString folderOf(const QString& path) {

@@ -44,10 +44,11 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "gui/framework/QtText.h"
 
 namespace {
 
-QString T(const char* s) { return QCoreApplication::translate("kolvar", s); }
+using kvgui::text::T;
 // A numbered text of the string table, in the language in use.
 QString S(int id) { return QString::fromStdString(kv::LoadString(id)); }
 

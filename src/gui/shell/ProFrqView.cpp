@@ -21,11 +21,12 @@
 #include "gui/shell/MenuCommands.h"
 #include "gui/shell/MainFrame.h"
 #include "gui/shell/ProjektNeuDialog.h"
+#include "gui/framework/QtText.h"
 
 namespace {
 
-QString T(const char* utf8) { return QCoreApplication::translate("kolvar", utf8); }
-std::string S(const QString& q) { return q.toUtf8().toStdString(); }
+using kvgui::text::T;
+using kvgui::text::S;
 
 // The frequency project's menu. The settings, header, report, S-N curve, class, collective and
 // plot commands open dialogs and plots of other parts of the program; until those are built

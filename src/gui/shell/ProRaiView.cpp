@@ -24,10 +24,11 @@
 #include "gui/shell/ProjektNeuDialog.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "gui/framework/QtText.h"
 
 namespace {
 
-QString T(const char* utf8) { return QCoreApplication::translate("kolvar", utf8); }
+using kvgui::text::T;
 
 // Result windows one batch keeps open at most.
 constexpr std::size_t kResultWindowLimit = 31;

@@ -25,12 +25,13 @@
 #include "gui/shell/KolvarApp.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "gui/framework/QtText.h"
 
 namespace {
 
-QString T(const char* s) { return QCoreApplication::translate("kolvar", s); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
+using kvgui::text::T;
+using kvgui::text::Q;
+using kvgui::text::S;
 
 std::vector<int> SelectedRows(const QListWidget* list) {
   std::vector<int> rows;

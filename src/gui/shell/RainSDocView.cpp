@@ -18,10 +18,11 @@
 #include "gui/shell/MenuCommands.h"
 #include "gui/shell/MainFrame.h"
 #include "platform/UserReport.h"
+#include "gui/framework/QtText.h"
 
 namespace {
 
-QString T(const char* utf8) { return QCoreApplication::translate("kolvar", utf8); }
+using kvgui::text::T;
 
 // The counting-result menu. Commands whose dialogs or plots belong to parts of the program not
 // built yet are present and disabled.

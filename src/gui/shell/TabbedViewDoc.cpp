@@ -10,9 +10,10 @@
 
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MainFrame.h"
+#include "gui/framework/QtText.h"
 
 namespace {
-QString T(const char* s) { return QCoreApplication::translate("kolvar", s); }
+using kvgui::text::T;
 }  // namespace
 
 CView4::CView4(QWidget* parent) : QWidget(parent) { setFixedSize(1000, 1000); }

@@ -12,12 +12,13 @@
 
 #include "core/general/DataExchange.h"
 #include "gui/tools/FieldDialog.h"
+#include "gui/framework/QtText.h"
 
 namespace kvgui {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using kvgui::text::Q;
 
 QLineEdit* Edit(QWidget* parent, int id) {
   auto* e = new QLineEdit(parent);

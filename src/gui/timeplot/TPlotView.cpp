@@ -30,6 +30,7 @@
 #include "gui/tools/ChannelSelGrid.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
+#include "gui/framework/QtText.h"
 
 namespace kvgui {
 
@@ -38,7 +39,7 @@ namespace {
 constexpr std::uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kBlack = 0,
                         kWhite = 0xFFFFFF;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using kvgui::text::Q;
 
 // "file:line\n text" of a guarded step that failed.
 std::string GuardText(const char* file, int line, const char* what) {

@@ -27,11 +27,12 @@
 #include "gui/framework/Application.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
+#include "gui/framework/QtText.h"
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
+using kvgui::text::Q;
+using kvgui::text::S;
 
 constexpr const char* kEntryMime = "application/x-kolvar-explorer-entry";
 

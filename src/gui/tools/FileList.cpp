@@ -7,9 +7,10 @@
 
 #include "core/general/FileListRules.h"
 #include "platform/StringTable.h"
+#include "gui/framework/QtText.h"
 
 namespace {
-QString T(const char* text) { return QCoreApplication::translate("kolvar", text); }
+using kvgui::text::T;
 }  // namespace
 
 CFileList::CFileList(QWidget* parent) : kvgui::DialogBase(410, parent) {

@@ -9,9 +9,10 @@
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include "gui/framework/QtText.h"
 
 namespace {
-QString T(const char* text) { return QCoreApplication::translate("kolvar", text); }
+using kvgui::text::T;
 
 QPushButton* Button(QWidget* parent, QLayout* l, int id, const QString& text) {
   auto* b = new QPushButton(text, parent);

@@ -18,12 +18,13 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
+#include "gui/framework/QtText.h"
 
 namespace {
 
-QString T(const char* text) { return QCoreApplication::translate("kolvar", text); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
+using kvgui::text::T;
+using kvgui::text::Q;
+using kvgui::text::S;
 
 QLineEdit* Edit(QWidget* page, int id) {
   auto* e = new QLineEdit(page);

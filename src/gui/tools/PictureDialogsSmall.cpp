@@ -9,9 +9,10 @@
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QSpinBox>
+#include "gui/framework/QtText.h"
 
 namespace {
-QString T(const char* s) { return QCoreApplication::translate("kolvar", s); }
+using kvgui::text::T;
 }  // namespace
 
 COptionsDlg::COptionsDlg(QWidget* parent) : kvgui::DialogBase(323, parent) {

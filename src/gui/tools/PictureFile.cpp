@@ -14,10 +14,11 @@
 #include "core/picturefiles/GifWriter.h"
 #include "core/picturefiles/PictureProperties.h"
 #include "platform/AtomicFile.h"
+#include "gui/framework/QtText.h"
 
 namespace {
 
-QString T(const char* s) { return QCoreApplication::translate("kolvar", s); }
+using kvgui::text::T;
 
 struct KnownCodec {
   const char* key;

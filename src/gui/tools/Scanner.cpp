@@ -10,10 +10,11 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+#include "gui/framework/QtText.h"
 
 namespace {
 
-QString T(const char* s) { return QCoreApplication::translate("kolvar", s); }
+using kvgui::text::T;
 
 std::unique_ptr<CScannerSource>& Current() {
   static std::unique_ptr<CScannerSource> source;

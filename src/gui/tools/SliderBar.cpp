@@ -9,9 +9,10 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
+#include "gui/framework/QtText.h"
 
 namespace {
-QString T(const char* s) { return QCoreApplication::translate("kolvar", s); }
+using kvgui::text::T;
 }  // namespace
 
 CSliderBar::CSliderBar(QWidget* parent) : QWidget(parent) {
