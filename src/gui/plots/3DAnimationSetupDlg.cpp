@@ -17,6 +17,7 @@
 #include "core/dataio/File.h"
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/Inputfile.h"
+#include "gui/framework/QtText.h"
 #include "gui/grid/GridDlg.h"
 #include "gui/plots/OpenGLTestDlg.h"
 #include "platform/Format.h"
@@ -25,7 +26,7 @@ namespace kvgui {
 
 namespace {
 
-QString T(const char* utf8) { return QCoreApplication::translate("kolvar", utf8); }
+using text::T;
 
 }  // namespace
 

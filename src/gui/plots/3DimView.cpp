@@ -28,6 +28,7 @@
 #include "gui/framework/DocTemplate.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/PlotPainting.h"
+#include "gui/framework/QtText.h"
 #include "gui/timeplot/PlotChannelChoice.h"
 #include "gui/timeplot/PlotSheet.h"
 #include "gui/tools/PictureDialogs.h"
@@ -41,23 +42,23 @@ namespace kvgui {
 
 namespace {
 
-QString T(const char* utf8) { return QCoreApplication::translate("kolvar", utf8); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using text::Q;
+using text::T;
 
 // The painter of matrix panel k: panel units, y upwards from the panel's lower edge.
-Painter panelPainter(QPainter& q, const CBlattInfo& sheet, const MatrixPlotGeometry& g, int panel) {
+Painter matrixPanelPainter(QPainter& q, const CBlattInfo& sheet, const MatrixPlotGeometry& g, int panel) {
   const MatrixPoint o = g.PanelOrigin(panel);
   return Painter(q, 2540.0 / sheet.XScale(), 2540.0 / sheet.YScale(),
                  QPointF(-o.x / sheet.XScale(), o.y / sheet.YScale()));
 }
 
-std::string trimRight(std::string s) {
+std::string matrixUnitText(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
 
 // The value range of an axis channel as the scales show it.
-void axisRange(CInputfile& f, int type, int channel, int halfRangeChannel, double& lo, double& hi) {
+void matrixAxisRange(CInputfile& f, int type, int channel, int halfRangeChannel, double& lo, double& hi) {
   if (type == 400) {
     const auto* rpc = dynamic_cast<const CRPCFile*>(&f);
     lo = f.GetClassLowerLimit(channel);
@@ -74,7 +75,7 @@ void axisRange(CInputfile& f, int type, int channel, int halfRangeChannel, doubl
   hi = f.RawToPhysical(channel, f.GetClassCount(), 2);
 }
 
-MatrixValueRange rangeOfScale(const CMatrixPlotData& d, int scale) {
+MatrixValueRange matrixRangeOfScale(const CMatrixPlotData& d, int scale) {
   switch (scale) {
     case 1: return d.damageRange;
     case 2: return d.overrollRange;
@@ -83,7 +84,7 @@ MatrixValueRange rangeOfScale(const CMatrixPlotData& d, int scale) {
   }
 }
 
-void drawCell(Painter& p, const MatrixPlotGeometry& g, int x, int y, double value, const MatrixValueRange& r) {
+void drawMatrixCell(Painter& p, const MatrixPlotGeometry& g, int x, int y, double value, const MatrixValueRange& r) {
   const int k = GetColourClass(value, r.largest, r.smallest);
   const MatrixCellRect c = g.CellRect(x, y);
   p.setBrush(GetClassColour(k));
@@ -402,7 +403,7 @@ namespace {
 
 // The shown file of the project's list moves by `step`; false (after the message) when it
 // cannot.
-bool stepFile(C3DimPlot& doc, int step) {
+bool stepMatrixFile(C3DimPlot& doc, int step) {
   const std::vector<std::string>& all = doc.m_fileTexts[0];
   if (all.size() <= 1) {
     kv::userReport().show("File-Scrolling ist nur bei einem Projekt mit mehr als einem File möglich!!", "INFORMATION", kv::MsgIcon::Warning);
@@ -431,11 +432,11 @@ bool stepFile(C3DimPlot& doc, int step) {
 }  // namespace
 
 void C3DimView::OnNextFile() {
-  if (stepFile(matrixDoc(), +1)) Rebuild();
+  if (stepMatrixFile(matrixDoc(), +1)) Rebuild();
 }
 
 void C3DimView::OnPreviousFile() {
-  if (stepFile(matrixDoc(), -1)) Rebuild();
+  if (stepMatrixFile(matrixDoc(), -1)) Rebuild();
 }
 
 void C3DimView::OnCopy() {
@@ -467,7 +468,7 @@ std::string C3DimView::channelTitle() const {
   C3DimPlot& doc = matrixDoc();
   CInputfile* f = doc.CountFile();
   if (!f) return {};
-  return f->GetChannelName(doc.RowChannel()) + " [" + trimRight(f->GetChannelUnit(doc.RowChannel())) + "]";
+  return f->GetChannelName(doc.RowChannel()) + " [" + matrixUnitText(f->GetChannelUnit(doc.RowChannel())) + "]";
 }
 
 bool C3DimView::SaveGraphic() {
@@ -497,7 +498,7 @@ bool C3DimView::SaveGraphic() {
   if (doc.m_wordOutput) {
     CInputfile* f = doc.CountFile();
     const std::string name = f ? f->GetChannelName(doc.RowChannel()) : std::string();
-    const std::string unit = f ? trimRight(f->GetChannelUnit(doc.RowChannel())) : std::string();
+    const std::string unit = f ? matrixUnitText(f->GetChannelUnit(doc.RowChannel())) : std::string();
     doc.ReplaceHeaderPlaceholders(doc.m_fileNames, name, unit, doc.m_header3, doc.m_wordKey, doc.m_pictureFile);
   }
   return true;
@@ -629,34 +630,34 @@ void C3DimView::OnDraw(PlotDrawing& d) {
 
   // The cells: count, time, overrolls or power of the occupied cells, then the damage.
   {
-    Painter p = panelPainter(d.qpainter, sheet, g, 1);
+    Painter p = matrixPanelPainter(d.qpainter, sheet, g, 1);
     p.setPen(0, 20);
     const int scale = doc.m_displayMode == kMatrixShowOverrolls ? 2 : doc.m_displayMode == kMatrixShowPower ? 3 : 0;
     const std::vector<double>& values = scale == 2 ? data.overroll : scale == 3 ? data.power : data.counts;
-    const MatrixValueRange r = rangeOfScale(data, type == 400 ? 0 : scale);
+    const MatrixValueRange r = matrixRangeOfScale(data, type == 400 ? 0 : scale);
     for (int i = 0; i <= data.n; ++i)
       for (int j = 0; j <= data.n; ++j) {
         const std::size_t k = data.Index(i, j);
         if (data.counts[k] == 0.0) continue;
         const MatrixPoint c = swapped ? g.CellToPoint(j, i) : g.CellToPoint(i, j);
-        drawCell(p, g, c.x, c.y, type == 400 ? data.counts[k] : values[k], r);
+        drawMatrixCell(p, g, c.x, c.y, type == 400 ? data.counts[k] : values[k], r);
       }
   }
   if (damagePanel) {
-    Painter p = panelPainter(d.qpainter, sheet, g, 2);
+    Painter p = matrixPanelPainter(d.qpainter, sheet, g, 2);
     p.setPen(0, 20);
     for (int i = 0; i <= data.n; ++i)
       for (int j = 0; j <= data.n; ++j) {
         const std::size_t k = data.Index(i, j);
         if (data.damage[k] == 0.0) continue;
         const MatrixPoint c = swapped ? g.CellToPoint(j, i) : g.CellToPoint(i, j);
-        drawCell(p, g, c.x, c.y, data.damage[k], data.damageRange);
+        drawMatrixCell(p, g, c.x, c.y, data.damage[k], data.damageRange);
       }
   }
 
   const int first = doc.RowChannel(), second = doc.ColumnChannel();
   if (doc.m_flags & k3DimCaptions) {
-    Painter p = panelPainter(d.qpainter, sheet, g, 1);
+    Painter p = matrixPanelPainter(d.qpainter, sheet, g, 1);
     p.setFont(axisFace, doc.m_axisFont.height);
     std::string line;
     for (const std::string& name : doc.m_fileNames) line += std::filesystem::path(name).filename().string() + " ";
@@ -665,26 +666,26 @@ void C3DimView::OnDraw(PlotDrawing& d) {
     p.text(W, H, Q(line));
     if (type == 400) {
       p.setTextAlign(kTextLeft | kTextTop);
-      p.text(100, H, Q(kv::format("CH%02d - ", first) + f->GetChannelName(first) + "    -    [" + trimRight(f->GetChannelUnit(first)) + "]"));
+      p.text(100, H, Q(kv::format("CH%02d - ", first) + f->GetChannelName(first) + "    -    [" + matrixUnitText(f->GetChannelUnit(first)) + "]"));
     }
   }
   if (doc.m_flags & k3DimGrid) {
     // Scales with their grid lines and titles.
-    Painter p = panelPainter(d.qpainter, sheet, g, 1);
+    Painter p = matrixPanelPainter(d.qpainter, sheet, g, 1);
     p.setPen(0, 0);
     p.setFont(axisFace, doc.m_axisFont.height);
     double xLo, xHi, yLo, yHi;
-    axisRange(*f, type, first, first, xLo, xHi);
-    axisRange(*f, type, type == 400 ? first : second, first, yLo, yHi);
+    matrixAxisRange(*f, type, first, first, xLo, xHi);
+    matrixAxisRange(*f, type, type == 400 ? first : second, first, yLo, yHi);
     QString xTitle, yTitle, title;
     if (type == 400) {
-      const std::string unit = trimRight(f->GetChannelUnit(first));
+      const std::string unit = matrixUnitText(f->GetChannelUnit(first));
       xTitle = Q("from [" + unit + "]");
       yTitle = Q("to [" + unit + "]");
       title = "Rainflow-Matrix";
     } else {
-      xTitle = Q(f->GetChannelName(first) + " [" + trimRight(f->GetChannelUnit(first)) + "]");
-      yTitle = Q(f->GetChannelName(second) + " [" + trimRight(f->GetChannelUnit(second)) + "]");
+      xTitle = Q(f->GetChannelName(first) + " [" + matrixUnitText(f->GetChannelUnit(first)) + "]");
+      yTitle = Q(f->GetChannelName(second) + " [" + matrixUnitText(f->GetChannelUnit(second)) + "]");
       title = Q(kv::LoadString(f->GetMatrixType() == 503 ? 35599 : 35598));
     }
     DrawAxisScale(p, 0, s, W, s, xLo, xHi, H - 2 * s, 270, xTitle, QString());
@@ -693,7 +694,7 @@ void C3DimView::OnDraw(PlotDrawing& d) {
     p.setTextAlign(kTextCentre | kTextTop);
     p.text(W / 2, H + s, title);
     if (damagePanel) {
-      Painter q = panelPainter(d.qpainter, sheet, g, 2);
+      Painter q = matrixPanelPainter(d.qpainter, sheet, g, 2);
       q.setPen(0, 0);
       q.setFont(axisFace, doc.m_axisFont.height);
       const QString a = type == 400 ? "from" : "class", b = type == 400 ? "to" : "class";
@@ -705,7 +706,7 @@ void C3DimView::OnDraw(PlotDrawing& d) {
     }
 
     // The colour legend with the class limits, and the information block.
-    Painter l = panelPainter(d.qpainter, sheet, g, 1);
+    Painter l = matrixPanelPainter(d.qpainter, sheet, g, 1);
     l.setPen(0, 0);
     l.setFont(SheetFace("Courier New"), -350);
     l.setTextAlign(kTextLeft | kTextTop);
@@ -736,7 +737,7 @@ void C3DimView::OnDraw(PlotDrawing& d) {
     int infoPanel = 1;
     if (damagePanel) {
       infoPanel = 2;
-      Painter q = panelPainter(d.qpainter, sheet, g, 2);
+      Painter q = matrixPanelPainter(d.qpainter, sheet, g, 2);
       q.setPen(0, 0);
       q.setFont(SheetFace("Courier New"), -350);
       q.setTextAlign(kTextLeft | kTextTop);
@@ -752,7 +753,7 @@ void C3DimView::OnDraw(PlotDrawing& d) {
       q.text(x1, y - 2 * J, Q(kv::format("Dp = %.3G%%", D != 0.0 ? 100.0 * data.damageTotalPos / D : 0.0)));
       q.text(x1, y - 4 * J, Q(kv::format("Dn = %.3G%%", D != 0.0 ? 100.0 * data.damageTotalNeg / D : 0.0)));
     }
-    Painter info = panelPainter(d.qpainter, sheet, g, infoPanel);
+    Painter info = matrixPanelPainter(d.qpainter, sheet, g, infoPanel);
     info.setPen(0, 0);
     info.setFont(SheetFace("Courier New"), -350);
     info.setTextAlign(kTextLeft | kTextTop);
@@ -777,7 +778,7 @@ void C3DimView::OnDraw(PlotDrawing& d) {
     else if (type == 502) axes = {first, second};
     else axes = {first};
     for (int c : axes)
-      write(kv::LoadString(35597) + f->GetChannelName(c) + kv::format("%7.3f ", f->GetClassWidth(c, 0)) + trimRight(f->GetChannelUnit(c)));
+      write(kv::LoadString(35597) + f->GetChannelName(c) + kv::format("%7.3f ", f->GetClassWidth(c, 0)) + matrixUnitText(f->GetChannelUnit(c)));
     if (type == 400) {
       write(kv::LoadString(1600) + kv::format("%g", data.damageTotal));
       doc.EnsureDamageParams(second);

@@ -17,6 +17,7 @@
 #include "core/dataio/File.h"
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/Inputfile.h"
+#include "gui/framework/QtText.h"
 #include "gui/grid/GridDlg.h"
 #include "platform/Format.h"
 
@@ -24,9 +25,9 @@ namespace kvgui {
 
 namespace {
 
-QString T(const char* utf8) { return QCoreApplication::translate("kolvar", utf8); }
+using text::T;
 
-std::unique_ptr<CInputfile> openAnimationFile(const AnimationSettings& s) {
+std::unique_ptr<CInputfile> openBoxAnimationFile(const AnimationSettings& s) {
   if (s.file.empty()) return nullptr;
   std::unique_ptr<CInputfile> f(CreateInputFile(CFilename(s.file), s.formatCode));
   if (!f || !f->Open(CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, true) || !f->ReadHeader(0)) return nullptr;
@@ -37,7 +38,7 @@ std::unique_ptr<CInputfile> openAnimationFile(const AnimationSettings& s) {
 }  // namespace
 
 COpenGLControl::COpenGLControl(AnimationSettings settings, QWidget* parent)
-    : QOpenGLWidget(parent), m_settings(std::move(settings)), m_file(openAnimationFile(m_settings)),
+    : QOpenGLWidget(parent), m_settings(std::move(settings)), m_file(openBoxAnimationFile(m_settings)),
       m_clock(m_settings.stepCount, m_file ? m_file->GetSampleCount(-1) : 0u) {
   setFormat(Format());
   setMinimumSize(200, 200);
