@@ -5,7 +5,9 @@
 
 #include "core/documents/BatchAnalysis.h"
 #include "core/documents/KolvarDoc.h"
+#include "core/general/ChannelSelection.h"
 #include "core/general/Globals.h"
+#include "core/general/TextScanners.h"
 #include "office/Workbook.h"
 #include "platform/Format.h"
 #include "platform/SystemInfo.h"
@@ -17,11 +19,9 @@ using kv::office::CellFormat;
 using kv::office::Workbook;
 using kv::office::Worksheet;
 
-// The characteristic values, numbered as the diagnosis numbers its criteria.
-enum Criterion {
-  kMin = 1, kMax, kRms, kExtreme, kCrest, kRangeUsage, kSlope, kDcDuration, kSlopeCrest, kMean,
-  kDamage, kDamageEquivalent, kFullScale, kCriterionCount
-};
+constexpr int kMin = kCritMin, kMax = kCritMax, kRms = kCritRms, kCrest = kCritCrest,
+              kRangeUsage = kCritRangeUsage, kMean = kCritMean, kDamage = kCritDamage,
+              kDamageEquivalent = kCritDamageEquivalent, kFullScale = kCritFullScale;
 
 CellFormat Bold() {
   CellFormat f;
@@ -81,32 +81,58 @@ double Del(const CMainDamageParams& p, double damage, double k) {
   return p.ELim * std::pow(p.LC * damage / p.DEL, 1.0 / k);
 }
 
+// The S-N parameters of position c of the run's channel list.
+const CMainDamageParams& ChannelParams(const CKolvarDoc& doc, const std::vector<unsigned>& channels,
+                                       std::size_t c) {
+  static const CMainDamageParams none;
+  const std::size_t i = channels[c] > 0 ? channels[c] - 1 : 0;
+  if (i < doc.m_damageParams.size()) return doc.m_damageParams[i];
+  return doc.m_damageParams.empty() ? none : doc.m_damageParams.front();
+}
+
 }  // namespace
+
+const char* ExtremesCriterionLabel(int k) {
+  static const char* const labels[] = {"",
+                                       "Minimum",
+                                       "Maximum",
+                                       "RMS",
+                                       "Extremwerte",
+                                       "Crest",
+                                       "Aussteuerung",
+                                       "Steigung",
+                                       "DC Signal Dauer",
+                                       "Crest Steigung",
+                                       "Mean",
+                                       "Schädigung",
+                                       "Schädigungsäquivalente Amp.",
+                                       "Full scale"};
+  return k >= 1 && k < kCritEnd ? labels[k] : "";
+}
 
 std::filesystem::path ExtremesWorkbookPath(const CKolvarDoc& doc) {
   return CFilename(doc.m_folder + TitleBase(doc.m_title) + ".xlsx").ToPath();
 }
 
-bool WriteExtremesWorkbook(const std::filesystem::path& path, const CKolvarDoc& doc,
-                           const CStatTable& table, const std::vector<std::size_t>& rowFile,
-                           const std::vector<unsigned>& channels, std::string* error) {
+ExtremesValues ComputeExtremesValues(const CKolvarDoc& doc, const CStatTable& table,
+                                     const std::vector<std::size_t>& rowFile,
+                                     const std::vector<unsigned>& channels) {
   const std::size_t N = rowFile.size();
   const std::size_t M = channels.empty() ? 0 : channels.size() - 1;
-  const CellFormat bold = Bold(), header = BoldBordered();
-
+  constexpr int kCriterionCount = kCritEnd;
+  constexpr int kExtreme = kCritExtreme, kSlope = kCritSlope, kSlopeCrest = kCritSlopeCrest;
+  ExtremesValues out;
+  out.files = N;
+  out.channels = M;
   // values[k][f][c], f and c from 1.
-  std::vector<std::vector<std::vector<double>>> v(
+  std::vector<std::vector<std::vector<double>>>& v = out.value;
+  v.assign(
       kCriterionCount, std::vector<std::vector<double>>(N + 1, std::vector<double>(M + 1, 0.0)));
   auto at = [&](int column, std::size_t row, std::size_t c) {
     const auto& col = table.values[column];
     return row < col.size() && c < col[row].size() ? col[row][c] : 0.0;
   };
-  auto params = [&](std::size_t c) -> const CMainDamageParams& {
-    static const CMainDamageParams none;
-    const std::size_t i = channels[c] > 0 ? channels[c] - 1 : 0;
-    if (i < doc.m_damageParams.size()) return doc.m_damageParams[i];
-    return doc.m_damageParams.empty() ? none : doc.m_damageParams.front();
-  };
+  auto params = [&](std::size_t c) -> const CMainDamageParams& { return ChannelParams(doc, channels, c); };
   for (std::size_t f = 1; f <= N; ++f) {
     const std::size_t rec = rowFile[f - 1];
     const double mult = rec < doc.m_files.size() ? doc.m_files[rec].Factor : 1.0;
@@ -128,7 +154,8 @@ bool WriteExtremesWorkbook(const std::filesystem::path& path, const CKolvarDoc& 
       v[kDamageEquivalent][f][c] = Del(params(c), v[kDamage][f][c], params(c).k);
     }
   }
-  std::vector<std::vector<double>> overall(kCriterionCount, std::vector<double>(M + 1, 0.0));
+  std::vector<std::vector<double>>& overall = out.overall;
+  overall.assign(kCriterionCount, std::vector<double>(M + 1, 0.0));
   for (int k = 1; k < kCriterionCount; ++k)
     for (std::size_t c = 1; c <= M; ++c)
       for (std::size_t f = 1; f <= N; ++f)
@@ -136,6 +163,20 @@ bool WriteExtremesWorkbook(const std::filesystem::path& path, const CKolvarDoc& 
                         : k == kMin ? std::min(overall[k][c], v[k][f][c])
                                     : std::max(overall[k][c], v[k][f][c]);
 
+  return out;
+}
+
+bool WriteExtremesWorkbook(const std::filesystem::path& path, const CKolvarDoc& doc,
+                           const CStatTable& table, const std::vector<std::size_t>& rowFile,
+                           const std::vector<unsigned>& channels, std::string* error) {
+  const std::size_t N = rowFile.size();
+  const std::size_t M = channels.empty() ? 0 : channels.size() - 1;
+  const CellFormat bold = Bold(), header = BoldBordered();
+
+  const ExtremesValues values = ComputeExtremesValues(doc, table, rowFile, channels);
+  const auto& v = values.value;
+  const auto& overall = values.overall;
+  auto params = [&](std::size_t c) -> const CMainDamageParams& { return ChannelParams(doc, channels, c); };
   auto name = [&](std::size_t c) {
     return c < doc.m_channelNames.size() ? doc.m_channelNames[c] : std::string();
   };
@@ -281,6 +322,34 @@ bool WriteExtremesWorkbook(const std::filesystem::path& path, const CKolvarDoc& 
   {
     Worksheet& s = wb.addSheet(SheetName(wb, "Overall DEL"));
     delBlock(s, 1, totalDamage);
+  }
+  // The channel groups, read for this workbook only: a second export lists each group once.
+  std::vector<CCompChan> groups;
+  if (LoadCompoundChannels(groups, doc.m_folder)) {
+    for (std::size_t f = 1; f <= N; ++f) {
+      Worksheet& s = wb.addSheet(SheetName(wb, "Vergleich " + record(f).FileName));
+      std::size_t row = 1;
+      for (const CCompChan& g : groups) {
+        Text(s, row++, 1, g.name, &bold);
+        std::vector<std::size_t> cols;  // positions of the group's channels in the run's list
+        for (unsigned ch : g.channels) {
+          const auto it = std::find(channels.begin() + (channels.empty() ? 0 : 1), channels.end(), ch);
+          cols.push_back(it == channels.end() ? 0 : static_cast<std::size_t>(it - channels.begin()));
+        }
+        for (std::size_t i = 0; i < cols.size(); ++i)
+          Text(s, row, 2 + i, cols[i] ? name(cols[i]) : kv::format("%u", g.channels[i]), &bold);
+        ++row;
+        const std::pair<const char*, int> lines[] = {
+            {"Min", kMin}, {"Max", kMax}, {"RMS", kRms}, {"Mean", kMean}, {"Damage", kDamage}};
+        for (const auto& [label, k] : lines) {
+          Text(s, row, 1, label, &bold);
+          for (std::size_t i = 0; i < cols.size(); ++i)
+            if (cols[i]) Number(s, row, 2 + i, v[k][f][cols[i]]);
+          ++row;
+        }
+        ++row;
+      }
+    }
   }
   return wb.save(path, error);
 }

@@ -72,7 +72,7 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32843, "Daten&konvertierung", true},
     {32890, "&Merge", true},
     {32893, "&Integration - Differentation", true},
-    {32859, "Campbell/Waterfall", false},
+    {32859, "Campbell/Waterfall", true},
     {32923, "Lastspiel Reduktion", false},
     {32925, "Remove_Mean", true},
     {32927, "Signalaussteuerung", false},
@@ -92,7 +92,7 @@ constexpr CMenuCommand kProjectCommands[] = {
     {33122, "FIR Filter", true},
     {33139, "Test", true},
     {33250, "GPS-Konvertieren", true},
-    {33143, "Statisikberechnung", false},
+    {33143, "Statisikberechnung", true},
     {33142, "Klassierung", true},
     {33176, "Makro ausführen", false},
     {33177, "Makroeditor", false},
@@ -127,7 +127,7 @@ constexpr SingleCommand kSingleCommands[] = {
     {0, 32823, "Definition der Wöhlerlinie", ALL, true},
     {0, 32796, "&Einstellungen Reportdatei", ALL, true},
     {0, 32795, "Kl&assier Parameter", M15, true},
-    {1, 33143, "Statisikberechnung", ALL, false},
+    {1, 33143, "Statisikberechnung", ALL, true},
     {1, 32793, "&Signal im Zeitbereich", ALL, true},
     {1, 33095, "&Daten bearbeiten", ALL, true},
     {1, 32830, "&Formel-Editor", ALL, true},
@@ -152,9 +152,9 @@ constexpr SingleCommand kSingleCommands[] = {
     {2, 32923, "Lastspiel Reduktion", ALL, false},
     {2, 33087, "Datenreduktion im Zeitbereich", ALL, false},
     {3, 32841, "Power Spectrum", ALL, true},
-    {3, 32859, "Campbell/Waterfall", ALL, false},
+    {3, 32859, "Campbell/Waterfall", ALL, true},
     {3, 33070, "Order Cut", ALL, true},
-    {3, 33083, "Editieren von Frequenzdateien", M4 | M7 | M34, false},
+    {3, 33083, "Editieren von Frequenzdateien", M4 | M7 | M34, true},
     {4, 32791, "&Editieren Header", ALL, true},
     {4, 32885, "Lurandatensatzbeschreibung", M4, true},
     {4, 33198, "Ergebnisdateien löschen", M4 | M7 | M34, true},
@@ -454,7 +454,25 @@ void CDataDocView::RegisterFrequencyCommands(bool singleFile) {
   onCommand(32841, [this] {
     if (CDataDocument* d = dataDocument()) RunPowerSpectrumCommand(d->data(), this);
   });
+  // The statistics outputs, then the batch; its text files open as after every batch, and go
+  // to the printer when that was chosen.
+  onCommand(33143, [this] {
+    CDataDocument* d = dataDocument();
+    if (!d || d->data().m_files.empty() || !ChooseStatisticsOutputs(d->data(), this)) return;
+    std::vector<kvgui::Document*> earlier;
+    for (const auto& r : m_results) earlier.push_back(r);
+    OnStartDataProcessing();
+    if (!(d->data().m_switches[1] & 8)) return;
+    for (const auto& r : m_results)
+      if (r && std::find(earlier.begin(), earlier.end(), r.data()) == earlier.end() && !r->views().empty() &&
+          r->pathName().endsWith(".STC", Qt::CaseInsensitive))
+        r->views().front()->dispatch(57607);
+  });
+  onCommand(32859, [this] {
+    if (CDataDocument* d = dataDocument()) RunWaterfallCommand(d->data(), this);
+  });
   if (!singleFile) return;
+  onCommand(33083, [this] { RunMatrixEditCommand(this); });
   onCommand(33070, [this] {
     if (CDataDocument* d = dataDocument()) RunOrderCutCommand(d->data(), this);
   });

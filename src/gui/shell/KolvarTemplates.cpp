@@ -4,6 +4,7 @@
 // without factories: it keeps its position and its extension, and opening such a file says so.
 #include "gui/framework/ChildFrame.h"
 #include "gui/plots/3DimView.h"
+#include "gui/plots/WaterView.h"
 #include "gui/shell/ChildFrameTab.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/KolvarApp.h"
@@ -94,6 +95,12 @@ void CKolvarApp::RegisterTemplates() {
           row.resource, row.docString, [] { return new CTinterDoc; },
           [](kvgui::Document* d) { return new CTinterView(d); });
       t->setMenuFactory(&CTinterView::BuildMenu);
+    } else if (pos == kWaterfallTemplate) {
+      // Made by the waterfall command only; it opens no file of its own.
+      t = std::make_unique<kvgui::DocTemplate>(
+          row.resource, row.docString, [] { return new kvgui::CWaterDocument; },
+          [](kvgui::Document* d) { return new kvgui::CWaterView(static_cast<kvgui::CWaterDocument*>(d)); });
+      t->setMenuFactory(&kvgui::CWaterView::BuildMenu);
     } else if (pos == kFrequencyProjectTemplate) {
       t = std::make_unique<kvgui::DocTemplate>(
           row.resource, row.docString, [] { return new CProFrqDocument; },

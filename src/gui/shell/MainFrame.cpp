@@ -36,6 +36,7 @@
 #include "gui/framework/CompanyLogo.h"
 #include "gui/framework/Document.h"
 #include "gui/shell/FileToolCommands.h"
+#include "gui/shell/FrequencyCommands.h"
 #include "gui/shell/GenDockablePane.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/SplashWnd1.h"
@@ -176,6 +177,7 @@ void CMainFrame::RegisterFrameCommands() {
   onCommand(33056, [this] { RunFunctionGenerator(this); });
   onCommand(32890, [this] { MergeTimeFiles(this); });
   onCommand(33232, [this] { AddTimeFiles(this); });
+  onCommand(33083, [this] { RunMatrixEditCommand(this); });
   onCommand(32948, [] {
     CKeepparam dlg;
     dlg.doModal();

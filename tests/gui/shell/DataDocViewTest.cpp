@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QComboBox>
 #include <QTableWidget>
 #include <QFileInfo>
 #include <QTest>
@@ -101,10 +102,11 @@ TEST_F(DataDocViewTest, DiagnosisOpensItsWindow) {
   ASSERT_NE(data, nullptr);
   CDiagnosisWindow* w = data->diagnosisWindow();
   ASSERT_NE(w, nullptr);
-  ASSERT_EQ(w->table()->rowCount(), 2);  // one file, two channels
-  EXPECT_EQ(w->table()->item(0, 0)->text(), "D2.RMS");
-  EXPECT_EQ(w->table()->item(1, 1)->text(), "Kanal2");
-  EXPECT_NEAR(w->table()->item(1, 4)->text().toDouble(), 4.0, 1e-3);  // maximum of channel 2
+  ASSERT_EQ(w->table()->rowCount(), 1);     // one file
+  ASSERT_EQ(w->table()->columnCount(), 4);  // its name, OK and two channels
+  EXPECT_TRUE(w->table()->item(0, 0)->text().endsWith("D2.RMS"));
+  w->criterionBox()->setCurrentIndex(1);    // "Maximum"
+  EXPECT_NEAR(w->table()->item(0, 3)->text().toDouble(), 4.0, 1e-3);  // maximum of channel 2
   // A second diagnosis replaces the window.
   ASSERT_TRUE(view->dispatch(33204));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -12,10 +12,16 @@
 
 #include "ShellFixture.h"
 #include "TestScreens.h"
+#include "core/documents/KolvarDoc.h"
 #include "gui/frequency/OrderCutDialog.h"
 #include "gui/frequency/OrderSpectraDialog.h"
+#include "gui/frequency/MatrixValueDialog.h"
 #include "gui/frequency/PowerDialog.h"
+#include "gui/frequency/StatisticsChoiceDialog.h"
+#include "gui/frequency/WaterfallDialog.h"
+#include "gui/plots/WaterView.h"
 #include "gui/shell/DataDocView.h"
+#include "gui/shell/FrequencyCommands.h"
 
 namespace {
 
@@ -84,6 +90,79 @@ TEST_F(FrequencyCommandsTest, OrderCutWritesItsFileAndOrderSpectraTheirs) {
   const auto added = Added(before);
   EXPECT_EQ(std::count_if(added.begin(), added.end(), [](const std::string& f) { return f.find("_ord") != std::string::npos; }), 3)
       << added.size();
+}
+
+TEST_F(FrequencyCommandsTest, MatrixEditorOpensOnTheSpectrumFile) {
+  ASSERT_TRUE(Enabled(33083));
+  PressOk<kvgui::CPower>("freq-power-for-edit");
+  ASSERT_TRUE(view->dispatch(32841));
+  std::string psd;
+  for (const std::string& f : Files())
+    if (f.ends_with(".PSD")) psd = (data / f).string();
+  ASSERT_FALSE(psd.empty());
+  PressOk<kvgui::CMatrixValue>("freq-matrix-edit-command");
+  EXPECT_TRUE(RunMatrixEditCommand(view, psd));
+  EXPECT_FALSE(RunMatrixEditCommand(view, (data / "none.PSD").string()));  // closes at once
+}
+
+TEST_F(FrequencyCommandsTest, WaterfallOpensItsWindowWithTheSpectra) {
+  ASSERT_TRUE(Enabled(32859));
+  const auto before = Files();
+  PressOk<kvgui::CWATER>("freq-waterfall-command");
+  ASSERT_TRUE(view->dispatch(32859));
+  kvgui::CWaterDocument* water = nullptr;
+  for (kvgui::Document* d : app->documents())
+    if (auto* w = qobject_cast<kvgui::CWaterDocument*>(d)) water = w;
+  ASSERT_NE(water, nullptr);
+  EXPECT_EQ(water->title(), "Frequency Plot");
+  ASSERT_NE(water->water(), nullptr);
+  EXPECT_TRUE(water->display().computed);
+  EXPECT_EQ(water->display().mode, 1);  // the dialog opens on Campbell
+  EXPECT_EQ(water->water()->BlockSize(), 1024u);
+  EXPECT_FALSE(water->water()->Blocks().empty());
+  EXPECT_GT(water->display().ampMax, 0.0);
+  const auto added = Added(before);
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_TRUE(added.begin()->ends_with(".WAT"));
+  ASSERT_FALSE(water->views().empty());
+  auto* w = dynamic_cast<kvgui::CWaterView*>(water->views().front());
+  ASSERT_NE(w, nullptr);
+  w->onActivateView(true);
+  EXPECT_EQ(frame().VisibleToolbar(), 229);
+  w->resize(900, 700);
+  EXPECT_TRUE(w->RenderImage(w->size()).save(kvtest::ScreenPath("freq-waterfall-window")));
+  // Closing the window takes its scratch file with it.
+  water->closeAllFrames();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(Added(before).empty());
+}
+
+TEST_F(FrequencyCommandsTest, StatisticsChoiceRunsTheBatchWithTheChosenOutputs) {
+  ASSERT_TRUE(Enabled(33143));
+  auto* dd = qobject_cast<CDataDocument*>(view->document());
+  ASSERT_NE(dd, nullptr);
+  // Cancel keeps the choice and runs nothing.
+  const unsigned stored = dd->data().m_switches[1];
+  auto before = Files();
+  QTimer::singleShot(0, [] {
+    if (auto* d = qobject_cast<kvgui::CSubStatistik*>(QApplication::activeModalWidget())) d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+  });
+  ASSERT_TRUE(view->dispatch(33143));
+  EXPECT_EQ(dd->data().m_switches[1], stored);
+  EXPECT_TRUE(Added(before).empty());
+  // The text file only.
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<kvgui::CSubStatistik*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    d->setAllButton()->click();
+    d->setAllButton()->click();
+    d->textBox()->click();
+    kvtest::SaveScreen(d, "freq-statistics-command");
+    QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  });
+  ASSERT_TRUE(view->dispatch(33143));
+  EXPECT_EQ(dd->data().m_switches[1], 1u);
+  EXPECT_TRUE(fs::exists(data / "FAHRT1.STC"));
 }
 
 }  // namespace
