@@ -2,7 +2,9 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <sstream>
+#include <string>
 
 #include "office/OoxmlUtil.h"
 #include "office/ZipArchive.h"
@@ -259,6 +261,105 @@ int TextDocument::replaceKey(std::string_view key, std::string_view utf8) {
     }
   }
   return count;
+}
+
+namespace {
+
+// The relationships part of a package part: "word/document.xml" -> "word/_rels/document.xml.rels".
+std::string RelationshipsPartOf(const std::string& part) {
+  const std::size_t slash = part.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+  return folder + "_rels/" + part.substr(slash == std::string::npos ? 0 : slash + 1) + ".rels";
+}
+
+// The index of the entry, added with `initial` when missing (indices stay valid when the list
+// grows, references would not).
+std::size_t EntryOrNew(std::vector<ZipEntry>& entries, const std::string& name, const char* initial) {
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].name == name) return i;
+  entries.push_back({name, initial});
+  return entries.size() - 1;
+}
+
+std::string SavedXml(const pugi::xml_document& d) {
+  std::ostringstream xml;
+  d.save(xml, "", pugi::format_raw);
+  return xml.str();
+}
+
+}  // namespace
+
+bool TextDocument::insertPictureAtKey(std::string_view key, std::string_view png, double widthMm,
+                                      double heightMm) {
+  if (key.empty() || png.empty()) return false;
+  for (pugi::xml_node p : m->paragraphNodes()) {
+    ParagraphText pt = paragraphText(p);
+    const std::size_t s = pt.text.find(key);
+    if (s == std::string::npos) continue;
+
+    // The picture's part, its content type and its relationship from the document part.
+    int number = 1;
+    while (findEntry(m->entries, "word/media/kvpicture" + std::to_string(number) + ".png")) ++number;
+    const std::string media = "kvpicture" + std::to_string(number) + ".png";
+    const std::string id = "rIdKvPicture" + std::to_string(number);
+    pugi::xml_document types;
+    const std::size_t typesEntry = EntryOrNew(m->entries, "[Content_Types].xml", kNewContentTypes);
+    const std::string& typesBytes = m->entries[typesEntry].bytes;
+    if (!types.load_buffer(typesBytes.data(), typesBytes.size())) return false;
+    pugi::xml_node typesRoot = childByLocalName(types, "Types");
+    bool hasPng = false;
+    for (pugi::xml_node d : typesRoot.children())
+      if (localName(d) == "Default" && std::string_view(d.attribute("Extension").value()) == "png") hasPng = true;
+    if (!hasPng) {
+      pugi::xml_node d = typesRoot.prepend_child("Default");
+      d.append_attribute("Extension") = "png";
+      d.append_attribute("ContentType") = "image/png";
+    }
+    pugi::xml_document rels;
+    const std::size_t relsEntry = EntryOrNew(
+        m->entries, RelationshipsPartOf(m->documentPart),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>");
+    const std::string& relsBytes = m->entries[relsEntry].bytes;
+    if (!rels.load_buffer(relsBytes.data(), relsBytes.size())) return false;
+    pugi::xml_node rel = childByLocalName(rels, "Relationships").append_child("Relationship");
+    rel.append_attribute("Id") = id.c_str();
+    rel.append_attribute("Type") = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+    const std::string partFolder = m->documentPart.substr(0, m->documentPart.find_last_of('/') + 1);
+    rel.append_attribute("Target") = (partFolder == "word/" ? "media/" + media : "/word/media/" + media).c_str();
+    m->entries[typesEntry].bytes = SavedXml(types);
+    m->entries[relsEntry].bytes = SavedXml(rels);
+    m->entries.push_back({"word/media/" + media, std::string(png)});
+
+    replaceRange(pt, s, s + key.size(), {});
+    const std::string_view name = p.name();
+    const std::string prefix(name.substr(0, name.size() - 1));  // "w:" of "w:p"
+    // 36000 EMU per millimetre.
+    const long long cx = static_cast<long long>(std::max(1.0, widthMm) * 36000.0);
+    const long long cy = static_cast<long long>(std::max(1.0, heightMm) * 36000.0);
+    const std::string n = std::to_string(number + 1000);
+    const std::string drawing =
+        "<wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\" "
+        "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\">"
+        "<wp:extent cx=\"" + std::to_string(cx) + "\" cy=\"" + std::to_string(cy) + "\"/>"
+        "<wp:docPr id=\"" + n + "\" name=\"Picture " + n + "\"/>"
+        "<a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+        "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+        "<pic:pic xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+        "<pic:nvPicPr><pic:cNvPr id=\"" + n + "\" name=\"" + media + "\"/><pic:cNvPicPr/></pic:nvPicPr>"
+        "<pic:blipFill><a:blip r:embed=\"" + id + "\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"/>"
+        "<a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
+        "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" + std::to_string(cx) + "\" cy=\"" +
+        std::to_string(cy) + "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr>"
+        "</pic:pic></a:graphicData></a:graphic></wp:inline>";
+    pugi::xml_document fragment;
+    if (!fragment.load_string(drawing.c_str())) return false;
+    pugi::xml_node run = p.append_child((prefix + "r").c_str());
+    run.append_child((prefix + "drawing").c_str()).append_copy(fragment.first_child());
+    return true;
+  }
+  return false;
 }
 
 }  // namespace kv::office

@@ -58,6 +58,12 @@ class TextDocument {
   // takes the formatting of the run where the key began. Returns the number replaced.
   int replaceKey(std::string_view key, std::string_view utf8);
 
+  // Replaces the first occurrence of the key's text by a PNG picture of the given size in
+  // millimetres, shown inline at the end of the key's paragraph. The picture becomes a part of
+  // the package. False, with the document unchanged, when the key does not occur or the bytes
+  // are empty.
+  bool insertPictureAtKey(std::string_view key, std::string_view png, double widthMm, double heightMm);
+
  private:
   struct Impl;
   std::unique_ptr<Impl> m;

@@ -144,3 +144,69 @@ TEST(KeyPictureSize, ParsedFromTheTextAfterTheBackslash) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 1 x 1 PNG picture.
+const std::string kOnePixelPng = std::string(
+    "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0\x90wS\xde\0\0\0\x0cIDATx\x9cc\xf8\xcf\xc0\0\0\x03\x01\x01\0\xc9\xfe\x92\xef\0\0\0\0IEND\xae\x42\x60\x82",
+    69);
+
+TEST(TextDocument, PictureAtAKeyShowsInPythonDocxAtItsSize) {
+  if (!kvtest::havePython("docx")) GTEST_SKIP() << "python-docx not available";
+  kvtest::TempDir dir;
+  writeTemplate(dir / "t.docx");
+  auto doc = TextDocument::open(dir / "t.docx");
+  ASSERT_TRUE(doc);
+  EXPECT_FALSE(doc->insertPictureAtKey("#+missing+#", kOnePixelPng, 80, 60));
+  EXPECT_FALSE(doc->insertPictureAtKey("#+Bild\\80x60+#", "", 80, 60));
+  ASSERT_TRUE(doc->insertPictureAtKey("#+Bild\\80x60+#", kOnePixelPng, 80, 60));
+  // A second picture at the next occurrence of a repeated key.
+  ASSERT_TRUE(doc->insertPictureAtKey("#+project+#", kOnePixelPng, 10, 20));
+  ASSERT_TRUE(doc->save(dir / "out.docx"));
+  const char* script = R"(
+import sys, docx
+d = docx.Document(sys.argv[1])
+for s in d.inline_shapes:
+    print(round(s.width.mm), round(s.height.mm))
+blips = d.element.body.xpath('.//a:blip/@r:embed')
+print(len(blips), len(set(blips)))
+print(d.part.related_parts[blips[0]].blob[1:4].decode())
+for p in d.paragraphs:
+    print(repr(p.text))
+)";
+  auto out = kvtest::runPython(script, {(dir / "out.docx").string()});
+  ASSERT_TRUE(out);
+  EXPECT_EQ(*out,
+            "10 20\n"
+            "80 60\n"
+            "2 2\n"
+            "PNG\n"
+            "'Projekt:  Ende'\n"
+            "'Datei #+filename+# und #+project+# nochmal'\n"
+            "'Bild: '\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextDocument, PictureInANewDocumentGetsItsRelationshipsPart) {
+  kvtest::TempDir dir;
+  TextDocument doc;
+  doc.addParagraph("#+Bild+#");
+  ASSERT_TRUE(doc.insertPictureAtKey("#+Bild+#", kOnePixelPng, 50, 40));
+  ASSERT_TRUE(doc.save(dir / "new.docx"));
+  auto back = TextDocument::open(dir / "new.docx");
+  ASSERT_TRUE(back);
+  // The key's paragraph keeps no text, and the next picture finds no key.
+  EXPECT_EQ(back->paragraphs().back(), "");
+  EXPECT_FALSE(back->insertPictureAtKey("#+Bild+#", kOnePixelPng, 50, 40));
+  if (!kvtest::havePython("docx")) return;
+  auto out = kvtest::runPython("import sys, docx\nd = docx.Document(sys.argv[1])\nprint(len(d.inline_shapes))",
+                               {(dir / "new.docx").string()});
+  ASSERT_TRUE(out);
+  EXPECT_EQ(*out, "1\n");
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 // without factories: it keeps its position and its extension, and opening such a file says so.
 #include "gui/framework/ChildFrame.h"
 #include "gui/plots/3DimView.h"
+#include "gui/plots/OneDimView.h"
 #include "gui/plots/WaterView.h"
 #include "gui/shell/ChildFrameTab.h"
 #include "gui/shell/DataDocView.h"
@@ -116,6 +117,7 @@ void CKolvarApp::RegisterTemplates() {
     }
     if (pos == kCountingTemplate) t = CRainSView::MakeTemplate(row.resource, row.docString);
     if (pos == kCountingProjectTemplate) t = CProRaiView::MakeTemplate(row.resource, row.docString);
+    if (pos == kOneDimTemplate) t = kvgui::C1DimView::MakeTemplate(row.resource, row.docString);
     addDocTemplate(std::move(t));
   }
 }

@@ -13,6 +13,7 @@
 #include "core/documents/BatchAnalysis.h"
 #include "core/documents/ProRaiDoc.h"
 #include "gui/framework/DocTemplate.h"
+#include "gui/plots/OneDimView.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/ProgressWindows.h"
 #include "gui/shell/SummaryPane.h"
@@ -48,7 +49,7 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32832, "Kollektiv Bearbeitung", false},
     {32794, "3-dim Darstellung", true},
     {32838, nullptr, true},
-    {32944, "1-dim Darstellung", false},
+    {32944, "1-dim Darstellung", true},
     {57607, nullptr, true},
     {57609, nullptr, true},
     {33337, "Berücksichtigung Mittelspannungsempfindlichkeit", false},
@@ -110,6 +111,17 @@ CProRaiView::CProRaiView(kvgui::Document* doc) : CSummaryView(doc, 10) {
       OpenSnCurveWindow(d->data(), [this] {
         if (CProRaiDocument* p = projectDocument(); p && !p->pathName().isEmpty()) p->onSaveDocument(p->pathName());
       });
+  });
+  // The project's results in a one-dimensional counting plot, stepped file by file.
+  onCommand(32944, [this] {
+    CProRaiDocument* d = projectDocument();
+    CKolvarApp* app = CKolvarApp::instance();
+    kvgui::DocTemplate* t = app ? app->docTemplate(CKolvarApp::kOneDimTemplate) : nullptr;
+    if (!d || !t) return;
+    std::vector<std::string> files;
+    for (const CInputfileinfo& f : d->data().m_files)
+      files.push_back(f.Directory.empty() ? std::string(d->data().m_folder) + std::string(f.FileName) : std::string(f.GetPath()));
+    kvgui::C1DimView::ShowCountingProject(*t, files);
   });
   onCommand(57607, [this] { OnPrint(); });
   onCommand(57609, [this] { OnPrintPreview(); });

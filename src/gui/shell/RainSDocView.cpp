@@ -10,6 +10,7 @@
 #include "gui/framework/DocTemplate.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/ProgressWindows.h"
+#include "gui/plots/OneDimView.h"
 #include "gui/shell/SummaryPane.h"
 #include "gui/shell/CountingCommands.h"
 #include "gui/shell/GuiDocumentHost.h"
@@ -34,7 +35,7 @@ constexpr CMenuCommand kCountingCommands[] = {
     {32796, "&Einstellungen", false},
     {32823, "Definition der Wöhlerlinie", true},
     {32832, "Kollektiv Bearbeitung", false},
-    {32944, "1-dim Darstellung", false},
+    {32944, "1-dim Darstellung", true},
     {32794, "3-dim Darstellung", true},
     {32916, nullptr, false},
     {35868, "Edit Matrix", true},
@@ -75,6 +76,12 @@ CRainSView::CRainSView(kvgui::Document* doc) : CSummaryView(doc, 10) {
   });
   onCommand(32794, [this] {
     if (CRainSDocument* d = rainDocument()) OpenMatrixPlotCommand(d->data());
+  });
+  // The file's spectra in a one-dimensional counting plot.
+  onCommand(32944, [this] {
+    CKolvarApp* app = CKolvarApp::instance();
+    if (kvgui::DocTemplate* t = app ? app->docTemplate(CKolvarApp::kOneDimTemplate) : nullptr)
+      kvgui::C1DimView::ShowCountingResult(*t, document()->pathName());
   });
   onCommand(35868, [this] {
     if (CRainSDocument* d = rainDocument(); d && !d->data().m_files.empty()) ShowCountMatrixCommand(d->data(), this);

@@ -220,18 +220,22 @@ void CMyPlotView::OnShowSection() {
 }
 
 void CMyPlotView::OnAxisFont() {
+  if (ChooseSheetFont(plotDoc().m_axisFont)) redrawAll();
+}
+
+bool CMyPlotView::ChooseSheetFont(LogFontDesc& font) {
   CMyPlotDoc& doc = plotDoc();
   const double dpi = screen() ? screen()->logicalDotsPerInchY() : 96;
   const double scale = doc.m_sheet.XScale();
-  QFont initial(SheetFace(doc.m_axisFont.faceName));
-  initial.setPointSize(std::max(1, AxisFontPointSize(doc.m_axisFont.height, scale, dpi)));
-  initial.setWeight(static_cast<QFont::Weight>(std::clamp(doc.m_axisFont.weight, 1, 1000)));
+  QFont initial(SheetFace(font.faceName));
+  initial.setPointSize(std::max(1, AxisFontPointSize(font.height, scale, dpi)));
+  initial.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight, 1, 1000)));
   const std::optional<QFont> chosen = ChooseFont(initial);
-  if (!chosen) return;
+  if (!chosen) return false;
   const int points = chosen->pointSize() > 0 ? chosen->pointSize() : 10;
-  MakeLogFont(&doc.m_axisFont, chosen->family().toStdString(), -AxisFontSheetHeight(points, scale, dpi), 0,
+  MakeLogFont(&font, chosen->family().toStdString(), -AxisFontSheetHeight(points, scale, dpi), 0,
               static_cast<int>(chosen->weight()));
-  redrawAll();
+  return true;
 }
 
 void CMyPlotView::OnLineWidth() {

@@ -102,6 +102,8 @@ class CMyPlotView : public View {
   virtual void OnDraw(PlotDrawing& d) = 0;
   // The dialogs of the commands; tests replace them.
   virtual std::optional<QFont> ChooseFont(const QFont& initial);
+  // A sheet font through the font dialog, its size in points on this screen; false on cancel.
+  bool ChooseSheetFont(LogFontDesc& font);
   virtual std::optional<std::uint32_t> ChooseColour(std::uint32_t initial);
   virtual std::optional<int> ChooseLineWidth(int initial);
   virtual bool EditText(std::string& text, int& angle, std::uint32_t& colour);
