@@ -1,5 +1,7 @@
 #include "gui/plots/3DimView.h"
 
+#include "gui/plots/OneDimView.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -219,9 +221,14 @@ void C3DimView::RegisterMatrixCommands() {
   auto fileStepState = [this](CommandState& s) { s.enabled = plotDoc().m_fileTexts[0].size() != 1; };
   CommandTarget::onUpdate(kCmd3DimNextFile, fileStepState);
   CommandTarget::onUpdate(kCmd3DimPreviousFile, fileStepState);
-  // The one-dimensional plot of the same file comes with that plot's own window.
-  onCommand(kCmd3DimOneDim, [] {});
-  CommandTarget::onUpdate(kCmd3DimOneDim, [](CommandState& s) { s.enabled = false; });
+  // The spectra of the same counting file in a one-dimensional plot (the program's template
+  // position 11); it reads the source file, never the working copy.
+  onCommand(kCmd3DimOneDim, [this] {
+    C3DimPlot& doc = matrixDoc();
+    Application* app = Application::instance();
+    DocTemplate* t = app ? app->docTemplate(11) : nullptr;
+    if (t && t->isAvailable() && !doc.m_fileNames.empty()) C1DimView::ShowCountingResult(*t, Q(doc.m_fileNames[0]));
+  });
   onCommand(kCmd3DimInformation, [this] {
     m_information = !m_information;
     redrawAll();

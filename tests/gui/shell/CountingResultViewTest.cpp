@@ -196,6 +196,12 @@ TEST_F(CountingResultViewTest, AResultFileOpensOnItsOwn) {
   EXPECT_TRUE(std::filesystem::exists(dir / "T1_edit.RAI"));
   EXPECT_EQ(kvtest::readBytes(rai), source);
   EXPECT_TRUE(report.texts().empty());
+  // "1-DIM Darstellung" from the matrix plot: a one-dimensional plot of the same file.
+  ASSERT_FALSE(matrix->views().empty());
+  const std::size_t before = app->documents().size();
+  ASSERT_TRUE(matrix->views().front()->dispatch(33240));
+  EXPECT_EQ(app->documents().size(), before + 1);
+  EXPECT_TRUE(report.texts().empty());
   // Never saved, so closing does not ask.
   doc->setModified(true);
   EXPECT_TRUE(doc->saveModified());
