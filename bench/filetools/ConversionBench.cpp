@@ -5,10 +5,13 @@
 //   - the data conversion of a 16-channel RPC III file of 10,000,000 samples into LURAN against
 //     one read of its samples through ReadBlockPhysical (limit 3.0).
 //
-//   kolvar_bench_filetools [--rows=N] [--samples=N] [benchmark options]
+//   kolvar_bench_filetools [--rows=N] [--samples=N] [--replace-output] [benchmark options]
 //
 // The inputs are written once into a temporary folder and removed at the end; every pass reads
-// them from the page cache. The program prints both ratios and fails (exit code 1) when one is
+// them from the page cache. A conversion run by a user normally makes new files, so the outputs
+// of the previous iteration are removed before each timed one (outside the timing). With
+// --replace-output they stay and every iteration replaces them, which costs the flush of each
+// replaced file to disk (the writer's guard that a crash leaves the old or the new contents). The program prints both ratios and fails (exit code 1) when one is
 // above its limit.
 #include <benchmark/benchmark.h>
 
@@ -37,6 +40,7 @@ constexpr int kChannels = 16;
 std::uint64_t g_rows = 2'000'000;
 std::uint64_t g_samples = 10'000'000;
 std::filesystem::path g_dir;
+bool g_replaceOutput = false;
 
 std::filesystem::path textPath() { return g_dir / "BENCH.txt"; }
 // Not named after the text: the text conversion writes BENCH.RSP.
@@ -85,6 +89,15 @@ void writeRpc() {
   f.Close();
 }
 
+// Outside the timing: every file but the two inputs, unless replacing them is what is measured.
+void removePreviousOutputs(benchmark::State& state) {
+  if (g_replaceOutput) return;
+  state.PauseTiming();
+  for (const auto& e : std::filesystem::directory_iterator(g_dir))
+    if (e.path() != textPath() && e.path() != rpcPath()) std::filesystem::remove_all(e.path());
+  state.ResumeTiming();
+}
+
 // The text read in pieces of 1 MiB and every number of every line parsed.
 void BM_ParseTextOnce(benchmark::State& state) {
   std::vector<char> buffer(1 << 20);
@@ -130,6 +143,7 @@ void BM_ParseTextOnce(benchmark::State& state) {
 
 void BM_TextConvertToRpc(benchmark::State& state) {
   for (auto _ : state) {
+    removePreviousOutputs(state);
     CTextConv conv;
     conv.AddInputFile(textPath().string());
     conv.SetNoTimeColumn(1);
@@ -172,6 +186,7 @@ void BM_ReadRpcBlocks(benchmark::State& state) {
 
 void BM_DataConvertRpcToLuran(benchmark::State& state) {
   for (auto _ : state) {
+    removePreviousOutputs(state);
     CDatKonv conv;
     conv.SetInputOutput(rpcPath().string(), (g_dir / "OUT.RMS").string(), 100, false);
     if (conv.Convert(nullptr) != 1) {
@@ -194,6 +209,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     if (std::strncmp(argv[i], "--rows=", 7) == 0) g_rows = std::strtoull(argv[i] + 7, nullptr, 10);
     else if (std::strncmp(argv[i], "--samples=", 10) == 0) g_samples = std::strtoull(argv[i] + 10, nullptr, 10);
+    else if (std::strcmp(argv[i], "--replace-output") == 0) g_replaceOutput = true;
     else args.push_back(argv[i]);
   }
   int n = static_cast<int>(args.size());
@@ -230,6 +246,7 @@ int main(int argc, char** argv) {
                 baseText, b.real, b.cpu, runText, r.real, r.cpu, ratio, limit, r.cpu / b.cpu);
     ok = ok && ratio <= limit;
   };
+  std::printf("Outputs %s.\n", g_replaceOutput ? "replaced (--replace-output)" : "new (previous removed untimed)");
   compare("ParseTextOnce", "TextConvertToRpc", "text parsed once", "text conversion", 2.5);
   compare("ReadRpcBlocks", "DataConvertRpcToLuran", "RPC III block read", "data conversion", 3.0);
   return ok ? 0 : 1;

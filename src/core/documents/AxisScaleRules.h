@@ -15,7 +15,10 @@ namespace kv {
 class Profile;
 }
 
-// The fields of a frequency-domain plot document that its scale dialogs read and write.
+// The fields of the frequency plot document (CMatrixPlot, core/documents/MatrixPlot.h, derives
+// from this record) that its scale dialogs read and write: the shown frequency range and its
+// lines, the line spacing of the first curve's file, the logarithmic frequency axis (log x),
+// the decibel display and the display mode.
 struct CMatrixScaleFields {
   double fromFrequency = 0, toFrequency = 0;
   std::uint64_t firstLine = 0, lastLine = 0;

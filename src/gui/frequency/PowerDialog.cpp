@@ -160,7 +160,10 @@ bool CPower::onOK() {
   m_cancel = false;
   m_observer = std::make_unique<Observer>(this);
   auto run = std::make_shared<CPsdRun>(m_settings, std::move(job), m_cancel, m_observer.get());
-  m_thread = QThread::create([this, run] { m_result = run->ComputePsd(); });
+  m_thread = QThread::create([this, run] {
+    m_result = run->ComputePsd();
+    m_outputs = run->Outputs();
+  });
   connect(m_thread, &QThread::finished, this, &CPower::onWorkerEnded, Qt::QueuedConnection);
   m_thread->start();
   return false;  // the dialog stays open while the worker runs

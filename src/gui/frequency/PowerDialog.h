@@ -41,6 +41,8 @@ class CPower : public DialogBase {
   bool isRunning() const { return m_thread != nullptr; }
   // The settings the last start handed to the run.
   const PsdSettings& settings() const { return m_settings; }
+  // The .PSD files the last run completed (full paths).
+  const std::vector<CFilename>& Outputs() const { return m_outputs; }
 
  public slots:
   void reject() override;
@@ -56,6 +58,7 @@ class CPower : public DialogBase {
   CKolvarDoc& m_doc;
   double m_rate = 1.0;
   PsdSettings m_settings;
+  std::vector<CFilename> m_outputs;  // written by the worker before it ends
   std::atomic<bool> m_cancel{false};
   int m_result = 0;
   QThread* m_thread = nullptr;

@@ -10,6 +10,7 @@
 #include "core/frequency/OrderCut.h"
 #include "core/frequency/PowerSpectrum.h"
 #include "core/general/Abort.h"
+#include "gui/framework/Application.h"
 #include "platform/Text.h"
 #include "gui/framework/ProgressWindows.h"
 #include "gui/frequency/OrderCutDialog.h"
@@ -25,7 +26,11 @@
 bool RunPowerSpectrumCommand(CKolvarDoc& doc, QWidget* parent) {
   if (doc.m_files.empty()) return false;
   kvgui::CPower dialog(doc, parent);
-  return dialog.doModal() == QDialog::Accepted;
+  if (dialog.doModal() != QDialog::Accepted) return false;
+  // The spectra are shown at once: every .PSD the run completed opens in a frequency plot.
+  if (kvgui::Application* app = kvgui::Application::instance())
+    for (const CFilename& psd : dialog.Outputs()) app->openDocumentFile(QString::fromStdString(psd));
+  return true;
 }
 
 bool RunOrderCutCommand(CKolvarDoc& doc, QWidget* parent) {

@@ -10,7 +10,8 @@ namespace kvgui {
 class CWaterDocument;
 }
 
-// "Power Spectrum": the dialog runs the spectra itself; true after a complete run.
+// "Power Spectrum": the dialog runs the spectra itself; true after a complete run, whose
+// .PSD files then open in frequency plots.
 bool RunPowerSpectrumCommand(CKolvarDoc& doc, QWidget* parent);
 // "Order Cut": the dialog, then the cut under a progress window; true when the file was written.
 bool RunOrderCutCommand(CKolvarDoc& doc, QWidget* parent);

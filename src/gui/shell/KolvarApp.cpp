@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "core/dataio/Inputfile.h"
+#include "core/dataio/TestInputFormat.h"
 #include "core/general/Globals.h"
 #include "core/general/ProgramRegistry.h"
 #include "gui/framework/ChildFrame.h"
@@ -142,7 +144,18 @@ int CKolvarApp::DetectFileFormat(QString& path) {
     return 0;
   }
   f.close();
-  if (!detector()) return 0;
+  if (!detector()) {
+    // Without a detector of its own the program asks the data layer, which knows every format
+    // by its contents (a .TRN is a matrix file, not a text). A file it does not know is no
+    // error here: it opens as text.
+    class Quiet final : public kv::UserReport {
+     public:
+      kv::MsgAnswer ask(const kv::MessageRequest& r) override { return r.defaultAnswer; }
+    } quiet;
+    kv::ThreadUserReport scope(quiet);
+    CTestInputFormat test;
+    return test.CheckOpen(CFilename(path.toStdString())) ? test.TestFormat(false) : 0;
+  }
   std::string p = path.toStdString();
   const int code = detector()(p);
   path = QString::fromStdString(p);

@@ -3,7 +3,9 @@
 // extension. A type whose document class comes with a later part of the program is registered
 // without factories: it keeps its position and its extension, and opening such a file says so.
 #include "gui/framework/ChildFrame.h"
+#include "gui/frequency/MatrixDialogs.h"
 #include "gui/plots/3DimView.h"
+#include "gui/plots/MatrixView.h"
 #include "gui/plots/OneDimView.h"
 #include "gui/plots/WaterView.h"
 #include "gui/shell/ChildFrameTab.h"
@@ -91,6 +93,34 @@ void CKolvarApp::RegisterTemplates() {
             return view;
           });
       t->setMenuFactory(&kvgui::CTPlotView::BuildMenu);
+    } else if (pos == kMatrixTemplate) {
+      // Spectrum matrices (.PSD, .TRN and the other RPC III matrix files by their format).
+      t = std::make_unique<kvgui::DocTemplate>(
+          row.resource, row.docString,
+          [] {
+            if (auto* main = qobject_cast<CMainFrame*>(kvgui::Application::instance() ? kvgui::Application::instance()->mainWindow() : nullptr))
+              main->SelectDefaultSpectrumKind();
+            return new kvgui::CMatrixDocument;
+          },
+          [](kvgui::Document* d) {
+            auto* view = new kvgui::CMatrixView(static_cast<kvgui::CMatrixDocument*>(d));
+            if (auto* main = qobject_cast<CMainFrame*>(kvgui::Application::instance() ? kvgui::Application::instance()->mainWindow() : nullptr)) {
+              view->SetValuePane(main->ValueWindow(), main->ValuesPane());
+              view->spectrumKindText = [main] { return main->GetSpectrumKind(); };
+            }
+            // "Integration/Diffentation" asks through the frequency-domain integration dialog.
+            view->integrationDialog = [view](int& mode, float& factor, std::string& name, std::string& unit) {
+              kvgui::CMatrix_nach dialog(view, mode, factor);
+              if (dialog.doModal() != QDialog::Accepted) return false;
+              mode = dialog.mode();
+              factor = dialog.multiplier();
+              name = dialog.channelName();
+              unit = dialog.channelUnit();
+              return true;
+            };
+            return view;
+          });
+      t->setMenuFactory(&kvgui::CMatrixView::BuildMenu);
     } else if (pos == kGraphicTemplate) {
       t = std::make_unique<kvgui::DocTemplate>(
           row.resource, row.docString, [] { return new CTinterDoc; },

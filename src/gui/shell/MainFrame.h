@@ -57,7 +57,7 @@ class CMainFrame : public kvgui::MainWindow {
   // A pane of the status bar by its number (33330-33334, 142 date, 143 time); null before the
   // status bar exists.
   QLabel* StatusPane(int id) const;
-  void showDocumentToolbar(int resource) override { ShowToolbar(resource); }
+  void showDocumentToolbar(int resource) override { ShowDocToolbar(resource); }
   QLabel* statusPane(int id) const override { return StatusPane(id); }
   // Turns a program pane (33330-33334) on with a text, or off with an empty one.
   void SetPaneText(int id, const QString& text);

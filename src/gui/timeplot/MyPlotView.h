@@ -82,8 +82,9 @@ class CMyPlotView : public View {
   CGraphText3* AddTextAnnotation(QPoint devicePoint);
 
   bool RemoveFile(int index);
-  // Saves the plot as a picture, asking for the name unless the output is unattended.
-  bool SaveGraphicAs();
+  // Saves the plot as a picture, asking for the name unless the output is unattended. A plot
+  // that names its pictures otherwise overrides it ("Graphik speichern unter" calls it).
+  virtual bool SaveGraphicAs();
   // The writing half: the picture at the document's size (or the window's) to `path`.
   bool SavePicture(const QString& path, const std::string& encoderKey);
 

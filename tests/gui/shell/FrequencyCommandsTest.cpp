@@ -1,6 +1,7 @@
 // The frequency analyses started from a single file's window of the shipped example: the power
 // spectrum, the order cut and the order spectra each leave their files beside the data.
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTest>
@@ -15,13 +16,18 @@
 #include "core/documents/KolvarDoc.h"
 #include "gui/frequency/OrderCutDialog.h"
 #include "gui/frequency/OrderSpectraDialog.h"
+#include "gui/frequency/MatrixDialogs.h"
 #include "gui/frequency/MatrixValueDialog.h"
 #include "gui/frequency/PowerDialog.h"
 #include "gui/frequency/StatisticsChoiceDialog.h"
 #include "gui/frequency/WaterfallDialog.h"
+#include "gui/plots/MatrixView.h"
 #include "gui/plots/WaterView.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/FrequencyCommands.h"
+#include "gui/shell/KolvarApp.h"
+#include "gui/shell/MainFrame.h"
+#include "platform/StringTable.h"
 
 namespace {
 
@@ -74,6 +80,49 @@ TEST_F(FrequencyCommandsTest, PowerSpectrumWritesTheMatrixFile) {
   const auto added = Added(before);
   EXPECT_TRUE(std::any_of(added.begin(), added.end(), [](const std::string& f) { return f.ends_with(".PSD"); }))
       << added.size();
+  // The written spectrum opens in a frequency plot; its transfer matrix opens there too.
+  kvgui::DocTemplate* matrices = app->docTemplate(CKolvarApp::kMatrixTemplate);
+  ASSERT_EQ(matrices->documents().size(), 1u);
+  auto* plot = dynamic_cast<kvgui::CMatrixDocument*>(matrices->documents().front());
+  ASSERT_NE(plot, nullptr);
+  EXPECT_TRUE(plot->pathName().endsWith(".PSD"));
+  EXPECT_GE(plot->matrix().CurveCount(), 1);
+  ASSERT_FALSE(plot->views().empty());
+  auto* plotView = dynamic_cast<kvgui::CMatrixView*>(plot->views().front());
+  ASSERT_NE(plotView, nullptr);
+  plotView->resize(900, 700);
+  kvtest::SaveScreen(plotView, "freq-power-plot");
+  // The frequency toolbar's kind box drives the plot: "Amplituden Spectrum" shows amplitudes.
+  plotView->onActivateView(true);
+  auto* main = dynamic_cast<CMainFrame*>(app->mainWindow());
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->GetSpectrumKind().toStdString(), kv::LoadString(35472));
+  QComboBox* kinds = nullptr;
+  for (QComboBox* c : main->findChildren<QComboBox*>())
+    if (c->count() == 4 && c->itemText(0).toStdString() == kv::LoadString(35471)) kinds = c;
+  ASSERT_NE(kinds, nullptr);
+  kinds->setCurrentIndex(2);
+  plotView->PollSpectrumKind();
+  EXPECT_EQ(plot->matrix().m_spectrumKind, 4);
+  // "Integration/Diffentation" asks through the frequency-domain integration dialog.
+  kvgui::CommandState integration;
+  plotView->dispatchUpdate(32968, integration);
+  ASSERT_TRUE(integration.enabled);
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<kvgui::CMatrix_nach*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    d->modeButton(2)->setChecked(true);
+    d->nameEdit()->setText("Weg");
+    d->unitEdit()->setText("mm");
+    QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  });
+  ASSERT_TRUE(plotView->dispatch(32968));
+  EXPECT_EQ(plot->matrix().m_integration, 2);
+  const auto trn = std::find_if(added.begin(), added.end(), [](const std::string& f) { return f.ends_with(".TRN"); });
+  ASSERT_NE(trn, added.end());
+  kvgui::Document* transfer = app->OpenDocumentFile(QString::fromStdString((data / *trn).string()));
+  ASSERT_NE(transfer, nullptr);
+  EXPECT_NE(dynamic_cast<kvgui::CMatrixDocument*>(transfer), nullptr);
 }
 
 TEST_F(FrequencyCommandsTest, OrderCutWritesItsFileAndOrderSpectraTheirs) {

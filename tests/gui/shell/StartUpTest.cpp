@@ -82,12 +82,19 @@ TEST_F(ShellTest, OpensTextDocumentsAndNamesTypesThatComeLater) {
   EXPECT_EQ(kv::Profile::user().getString("Last_used", "Path"), dir.path().string() + "/");
 
   // A type whose document comes later: a clear message, no document.
+  const auto sga = dir / "Drive.sga";
+  kvtest::writeBytes(sga, "x");
+  EXPECT_EQ(app->OpenDocumentFile(QString::fromStdString(sga.string())), nullptr);
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_NE(report.texts()[0].find("Simple Grapics files (*.sga)"), std::string::npos);
+  EXPECT_NE(report.texts()[0].find("noch nicht"), std::string::npos);
+  // A spectrum file that is no matrix opens as a frequency plot without curves, silently.
   const auto psd = dir / "Drive.psd";
   kvtest::writeBytes(psd, "x");
-  EXPECT_EQ(app->OpenDocumentFile(QString::fromStdString(psd.string())), nullptr);
-  ASSERT_EQ(report.texts().size(), 1u);
-  EXPECT_NE(report.texts()[0].find("RPC Files (*PSD)"), std::string::npos);
-  EXPECT_NE(report.texts()[0].find("noch nicht"), std::string::npos);
+  kvgui::Document* plot = app->OpenDocumentFile(QString::fromStdString(psd.string()));
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(plot->docTemplate(), app->docTemplate(CKolvarApp::kMatrixTemplate));
+  EXPECT_EQ(report.texts().size(), 1u);
 
   // No template claims ".txt": format detection decides; unknown formats open as text.
   const auto txt = dir / "notes.txt";
