@@ -19,6 +19,7 @@
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MenuCommands.h"
+#include "gui/shell/OptionenDialog.h"
 #include "gui/shell/MainFrame.h"
 #include "gui/shell/ProjektNeuDialog.h"
 #include "gui/framework/QtText.h"
@@ -32,7 +33,7 @@ using kvgui::text::S;
 // plot commands open dialogs and plots of other parts of the program; until those are built
 // they are listed and disabled.
 constexpr CMenuCommand kCommands[] = {
-    {32790, "E&instellungen...", false},
+    {32790, "E&instellungen...", true},
     {32791, "&Editieren Header", false},
     {32796, "&Einstellungen", false},
     {32823, "Definition der Wöhlerlinie", false},
@@ -76,6 +77,9 @@ bool CProFrqDocument::onSaveDocument(const QString& path) {
 
 CProFrqView::CProFrqView(kvgui::Document* doc) : CSummaryView(doc, 386) {
   DisableUnavailableCommands(*this, kCommands);
+  onCommand(32790, [this] {
+    if (auto* d = frequencyDocument()) RunSettingsCommand(*d, d->data(), true, false, this);
+  });
   onCommand(33281, [] {});
   onCommand(32838, [this] { CancelResultPrinting(); });
   onCommand(57603, [this] {

@@ -21,6 +21,7 @@
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MenuCommands.h"
+#include "gui/shell/OptionenDialog.h"
 #include "gui/shell/MainFrame.h"
 #include "gui/shell/ProjektNeuDialog.h"
 #include "platform/StringTable.h"
@@ -38,7 +39,7 @@ constexpr std::size_t kResultWindowLimit = 31;
 // program not built yet are present and disabled.
 constexpr CMenuCommand kProjectCommands[] = {
     {32780, "&Aendern...", true},
-    {32790, "E&instellungen...", false},
+    {32790, "E&instellungen...", true},
     {32775, nullptr, true},
     {57603, "&Speichern", true},
     {32791, "&Editieren Header", false},
@@ -91,6 +92,9 @@ bool CProRaiDocument::onSaveDocument(const QString& path) {
 
 CProRaiView::CProRaiView(kvgui::Document* doc) : CSummaryView(doc, 10) {
   DisableUnavailableCommands(*this, kProjectCommands);
+  onCommand(32790, [this] {
+    if (auto* d = projectDocument()) RunSettingsCommand(*d, d->data(), true, true, this);
+  });
   onCommand(32780, [this] { OnChangeProject(); });
   onCommand(32775, [this] { OnStartProcessing(); });
   onCommand(57603, [this] {

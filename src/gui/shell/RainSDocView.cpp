@@ -17,6 +17,7 @@
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MatrixPlotCommands.h"
 #include "gui/shell/MenuCommands.h"
+#include "gui/shell/OptionenDialog.h"
 #include "gui/shell/MainFrame.h"
 #include "platform/UserReport.h"
 #include "gui/framework/QtText.h"
@@ -29,7 +30,7 @@ using kvgui::text::T;
 // built yet are present and disabled.
 constexpr CMenuCommand kCountingCommands[] = {
     {32775, "Start &Datenverarbeitung", true},
-    {32790, "E&instellungen...", false},
+    {32790, "E&instellungen...", true},
     {32791, "&Editieren Header", false},
     {32795, "Kl&assier Parameter", true},
     {32796, "&Einstellungen", false},
@@ -60,6 +61,9 @@ bool CRainSDocument::onOpenDocument(const QString& path) {
 
 CRainSView::CRainSView(kvgui::Document* doc) : CSummaryView(doc, 10) {
   DisableUnavailableCommands(*this, kCountingCommands);
+  onCommand(32790, [this] {
+    if (auto* d = rainDocument()) RunSettingsCommand(*d, d->data(), false, true, this);
+  });
   // The file is never saved.
   kvgui::CommandTarget::onUpdate(57603, [](kvgui::CommandState& s) { s.enabled = false; });
   kvgui::CommandTarget::onUpdate(57604, [](kvgui::CommandState& s) { s.enabled = false; });
