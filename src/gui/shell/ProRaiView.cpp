@@ -1,3 +1,4 @@
+#include "gui/shell/MatrixPlotCommands.h"
 #include "gui/shell/ProRaiView.h"
 
 #include <QCoreApplication>
@@ -48,7 +49,7 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32916, nullptr, false},
     {32823, "Definition der Wöhlerlinie", true},
     {32832, "Kollektiv Bearbeitung", false},
-    {32794, "3-dim Darstellung", false},
+    {32794, "3-dim Darstellung", true},
     {32838, nullptr, true},
     {32944, "1-dim Darstellung", true},
     {57607, nullptr, true},
@@ -106,6 +107,9 @@ CProRaiView::CProRaiView(kvgui::Document* doc) : CSummaryView(doc, 10) {
   });
   // The class limits of counted results are shown, not changed; S-N values stored by the
   // window are saved with the project at once.
+  onCommand(32794, [this] {
+    if (CProRaiDocument* d = projectDocument()) OpenMatrixPlotCommand(d->data());
+  });
   onCommand(32795, [this] {
     if (CProRaiDocument* d = projectDocument(); d && !d->data().m_files.empty())
       OpenClassLimitsDialog(d->data(), true, this);

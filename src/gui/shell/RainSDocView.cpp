@@ -16,6 +16,7 @@
 #include "gui/shell/CountingCommands.h"
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
+#include "gui/shell/MatrixPlotCommands.h"
 #include "gui/shell/MenuCommands.h"
 #include "gui/shell/OptionenDialog.h"
 #include "gui/shell/MainFrame.h"
@@ -37,7 +38,7 @@ constexpr CMenuCommand kCountingCommands[] = {
     {32823, "Definition der Wöhlerlinie", true},
     {32832, "Kollektiv Bearbeitung", false},
     {32944, "1-dim Darstellung", true},
-    {32794, "3-dim Darstellung", false},
+    {32794, "3-dim Darstellung", true},
     {32916, nullptr, false},
     {35868, "Edit Matrix", true},
     {33261, "Reduktion der Klassenanzahl", false},
@@ -80,6 +81,9 @@ CRainSView::CRainSView(kvgui::Document* doc) : CSummaryView(doc, 10) {
   });
   onCommand(32823, [this] {
     if (CRainSDocument* d = rainDocument()) OpenSnCurveWindow(d->data(), {});
+  });
+  onCommand(32794, [this] {
+    if (CRainSDocument* d = rainDocument()) OpenMatrixPlotCommand(d->data());
   });
   // The file's spectra in a one-dimensional counting plot.
   onCommand(32944, [this] {
