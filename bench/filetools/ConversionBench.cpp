@@ -32,6 +32,7 @@
 #include "core/filetools/TextConv.h"
 #include "platform/UserReport.h"
 #include "../support/RatioReporter.h"
+#include "BenchRpcSeries.h"
 
 namespace {
 
@@ -59,35 +60,7 @@ void writeText() {
   std::fclose(f);
 }
 
-void writeRpc() {
-  CRPCFile f{CFilename(rpcPath())};
-  if (!f.Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, true)) std::exit(2);
-  f.InitNewFile(0, nullptr, kChannels, g_samples, 0, 0, 1);
-  DS_Typ templ;
-  f.InitChannel(0, &templ);
-  for (int c = 1; c <= kChannels; ++c) {
-    f.InitChannel(c, f.Channel(0));
-    f.SetChannelFullScale(c, -10.0 * c, 10.0 * c);
-    f.SetSampleCount(c, g_samples);
-  }
-  f.SetSampleRate(1024.0, -1);
-  f.PrepareLayout();
-  f.WriteHeader(0, 0);
-  f.AllocateBuffers(nullptr, 0, 0);
-  constexpr std::uint64_t kBlock = 65536;
-  std::vector<std::vector<double>> data(kChannels, std::vector<double>(kBlock));
-  std::vector<const double*> in(kChannels);
-  for (int c = 0; c < kChannels; ++c) in[c] = data[c].data();
-  for (std::uint64_t s = 0; s < g_samples;) {
-    const std::uint64_t n = std::min(kBlock, g_samples - s);
-    for (int c = 0; c < kChannels; ++c)
-      for (std::uint64_t j = 0; j < n; ++j) data[c][j] = std::fmod(0.37 * static_cast<double>(s + j) * (c + 1), 20.0 * (c + 1)) - 10.0 * (c + 1);
-    f.WriteSteps(s + 1, n, in.data(), 0);
-    s += n;
-  }
-  f.FreeBuffers();
-  f.Close();
-}
+void writeRpc() { kvbench::WriteRpcSeries(rpcPath(), kChannels, g_samples); }
 
 // Outside the timing: every file but the two inputs, unless replacing them is what is measured.
 void removePreviousOutputs(benchmark::State& state) {

@@ -34,6 +34,7 @@
 #include "gui/shell/FrequencyCommands.h"
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
+#include "gui/shell/MatrixPlotCommands.h"
 #include "gui/shell/MainFrame.h"
 #include "gui/shell/MenuCommands.h"
 #include "gui/shell/OptionenDialog.h"
@@ -180,7 +181,7 @@ constexpr SingleCommand kSingleCommands[] = {
     {5, 33139, "Test", M4, true},
     {5, 33197, "Resample", M4, true},
     {5, 33202, "Ordercut", M4, true},
-    {5, 33334, "3D Visualisierung", M7 | M34, false},
+    {5, 33334, "3D Visualisierung", M7 | M34, true},
 };
 
 // The header tools of the project and single-file views (reorder, editor, generator).
@@ -590,6 +591,9 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
   RegisterFrequencyCommands(true);
   onCommand(33139, [] {});
   onCommand(33073, [] {});
+  onCommand(33334, [this] {
+    if (CDataDocument* d = dataDocument()) OpenBoxAnimationCommand(d->data(), this);
+  });
   for (int id : {32840, 33122, 33076, 32904})
     onCommand(id, [this, id] {
       if (CDataDocument* d = dataDocument()) RunSignalCommand(d->data(), id, false, this);

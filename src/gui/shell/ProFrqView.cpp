@@ -12,6 +12,7 @@
 #include "core/documents/BatchAnalysis.h"
 #include "core/documents/ProjektNeu.h"
 #include "core/services/MeasurementFiles.h"
+#include "gui/filetools/HeaderEditDialog.h"
 #include "gui/framework/ChildFrame.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/ProgressWindows.h"
@@ -34,7 +35,7 @@ using kvgui::text::S;
 // they are listed and disabled.
 constexpr CMenuCommand kCommands[] = {
     {32790, "E&instellungen...", true},
-    {32791, "&Editieren Header", false},
+    {32791, "&Editieren Header", true},
     {32796, "&Einstellungen", false},
     {32823, "Definition der Wöhlerlinie", false},
     {33281, "Dateiein addieren", true},
@@ -88,6 +89,9 @@ CProFrqView::CProFrqView(kvgui::Document* doc) : CSummaryView(doc, 386) {
   });
   onCommand(32780, [this] { OnChangeProject(); });
   onCommand(32775, [this] { OnStartProcessing(); });
+  onCommand(32791, [this] {
+    if (CProFrqDocument* d = frequencyDocument(); d && RunHeaderEditCommand(d->data(), true, this)) d->updateAllViews(nullptr);
+  });
   onCommand(57607, [this] { OnPrint(false); });
   onCommand(57609, [this] { OnPrint(true); });
 }

@@ -7,6 +7,7 @@
 
 #include "core/documents/BatchAnalysis.h"
 #include "core/documents/RainSDoc.h"
+#include "gui/filetools/HeaderEditDialog.h"
 #include "gui/framework/DocTemplate.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/ProgressWindows.h"
@@ -15,6 +16,7 @@
 #include "gui/shell/CountingCommands.h"
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
+#include "gui/shell/MatrixPlotCommands.h"
 #include "gui/shell/MenuCommands.h"
 #include "gui/shell/SharedOperationCommands.h"
 #include "gui/shell/OptionenDialog.h"
@@ -31,13 +33,13 @@ using kvgui::text::T;
 constexpr CMenuCommand kCountingCommands[] = {
     {32775, "Start &Datenverarbeitung", true},
     {32790, "E&instellungen...", true},
-    {32791, "&Editieren Header", false},
+    {32791, "&Editieren Header", true},
     {32795, "Kl&assier Parameter", true},
     {32796, "&Einstellungen", false},
     {32823, "Definition der Wöhlerlinie", true},
     {32832, "Kollektiv Bearbeitung", false},
     {32944, "1-dim Darstellung", true},
-    {32794, "3-dim Darstellung", false},
+    {32794, "3-dim Darstellung", true},
     {32916, nullptr, false},
     {35868, "Edit Matrix", true},
     {33261, "Reduktion der Klassenanzahl", true},
@@ -70,6 +72,9 @@ CRainSView::CRainSView(kvgui::Document* doc) : CSummaryView(doc, 10) {
   onCommand(57603, [] {});
   onCommand(57604, [] {});
   onCommand(32775, [this] { OnStartDataProcessing(); });
+  onCommand(32791, [this] {
+    if (CRainSDocument* d = rainDocument(); d && RunHeaderEditCommand(d->data(), false, this)) d->updateAllViews(nullptr);
+  });
   // A counted file's class limits are shown, not changed; its S-N values are kept in the
   // document only (the file is never saved).
   onCommand(32795, [this] {
@@ -77,6 +82,9 @@ CRainSView::CRainSView(kvgui::Document* doc) : CSummaryView(doc, 10) {
   });
   onCommand(32823, [this] {
     if (CRainSDocument* d = rainDocument()) OpenSnCurveWindow(d->data(), {});
+  });
+  onCommand(32794, [this] {
+    if (CRainSDocument* d = rainDocument()) OpenMatrixPlotCommand(d->data());
   });
   // The file's spectra in a one-dimensional counting plot.
   onCommand(32944, [this] {
