@@ -5,10 +5,13 @@
 //   - the data conversion of a 16-channel RPC III file of 10,000,000 samples into LURAN against
 //     one read of its samples through ReadBlockPhysical (limit 3.0).
 //
-//   kolvar_bench_filetools [--rows=N] [--samples=N] [benchmark options]
+//   kolvar_bench_filetools [--rows=N] [--samples=N] [--replace-output] [benchmark options]
 //
 // The inputs are written once into a temporary folder and removed at the end; every pass reads
-// them from the page cache. The program prints both ratios and fails (exit code 1) when one is
+// them from the page cache. A conversion run by a user normally makes new files, so the outputs
+// of the previous iteration are removed before each timed one (outside the timing). With
+// --replace-output they stay and every iteration replaces them, which costs the flush of each
+// replaced file to disk (the writer's guard that a crash leaves the old or the new contents). The program prints both ratios and fails (exit code 1) when one is
 // above its limit.
 #include <benchmark/benchmark.h>
 
@@ -29,6 +32,7 @@
 #include "core/filetools/TextConv.h"
 #include "platform/UserReport.h"
 #include "../support/RatioReporter.h"
+#include "BenchRpcSeries.h"
 
 namespace {
 
@@ -37,6 +41,7 @@ constexpr int kChannels = 16;
 std::uint64_t g_rows = 2'000'000;
 std::uint64_t g_samples = 10'000'000;
 std::filesystem::path g_dir;
+bool g_replaceOutput = false;
 
 std::filesystem::path textPath() { return g_dir / "BENCH.txt"; }
 // Not named after the text: the text conversion writes BENCH.RSP.
@@ -55,34 +60,15 @@ void writeText() {
   std::fclose(f);
 }
 
-void writeRpc() {
-  CRPCFile f{CFilename(rpcPath())};
-  if (!f.Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, true)) std::exit(2);
-  f.InitNewFile(0, nullptr, kChannels, g_samples, 0, 0, 1);
-  DS_Typ templ;
-  f.InitChannel(0, &templ);
-  for (int c = 1; c <= kChannels; ++c) {
-    f.InitChannel(c, f.Channel(0));
-    f.SetChannelFullScale(c, -10.0 * c, 10.0 * c);
-    f.SetSampleCount(c, g_samples);
-  }
-  f.SetSampleRate(1024.0, -1);
-  f.PrepareLayout();
-  f.WriteHeader(0, 0);
-  f.AllocateBuffers(nullptr, 0, 0);
-  constexpr std::uint64_t kBlock = 65536;
-  std::vector<std::vector<double>> data(kChannels, std::vector<double>(kBlock));
-  std::vector<const double*> in(kChannels);
-  for (int c = 0; c < kChannels; ++c) in[c] = data[c].data();
-  for (std::uint64_t s = 0; s < g_samples;) {
-    const std::uint64_t n = std::min(kBlock, g_samples - s);
-    for (int c = 0; c < kChannels; ++c)
-      for (std::uint64_t j = 0; j < n; ++j) data[c][j] = std::fmod(0.37 * static_cast<double>(s + j) * (c + 1), 20.0 * (c + 1)) - 10.0 * (c + 1);
-    f.WriteSteps(s + 1, n, in.data(), 0);
-    s += n;
-  }
-  f.FreeBuffers();
-  f.Close();
+void writeRpc() { kvbench::WriteRpcSeries(rpcPath(), kChannels, g_samples); }
+
+// Outside the timing: every file but the two inputs, unless replacing them is what is measured.
+void removePreviousOutputs(benchmark::State& state) {
+  if (g_replaceOutput) return;
+  state.PauseTiming();
+  for (const auto& e : std::filesystem::directory_iterator(g_dir))
+    if (e.path() != textPath() && e.path() != rpcPath()) std::filesystem::remove_all(e.path());
+  state.ResumeTiming();
 }
 
 // The text read in pieces of 1 MiB and every number of every line parsed.
@@ -130,6 +116,7 @@ void BM_ParseTextOnce(benchmark::State& state) {
 
 void BM_TextConvertToRpc(benchmark::State& state) {
   for (auto _ : state) {
+    removePreviousOutputs(state);
     CTextConv conv;
     conv.AddInputFile(textPath().string());
     conv.SetNoTimeColumn(1);
@@ -172,6 +159,7 @@ void BM_ReadRpcBlocks(benchmark::State& state) {
 
 void BM_DataConvertRpcToLuran(benchmark::State& state) {
   for (auto _ : state) {
+    removePreviousOutputs(state);
     CDatKonv conv;
     conv.SetInputOutput(rpcPath().string(), (g_dir / "OUT.RMS").string(), 100, false);
     if (conv.Convert(nullptr) != 1) {
@@ -194,6 +182,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     if (std::strncmp(argv[i], "--rows=", 7) == 0) g_rows = std::strtoull(argv[i] + 7, nullptr, 10);
     else if (std::strncmp(argv[i], "--samples=", 10) == 0) g_samples = std::strtoull(argv[i] + 10, nullptr, 10);
+    else if (std::strcmp(argv[i], "--replace-output") == 0) g_replaceOutput = true;
     else args.push_back(argv[i]);
   }
   int n = static_cast<int>(args.size());
@@ -230,6 +219,7 @@ int main(int argc, char** argv) {
                 baseText, b.real, b.cpu, runText, r.real, r.cpu, ratio, limit, r.cpu / b.cpu);
     ok = ok && ratio <= limit;
   };
+  std::printf("Outputs %s.\n", g_replaceOutput ? "replaced (--replace-output)" : "new (previous removed untimed)");
   compare("ParseTextOnce", "TextConvertToRpc", "text parsed once", "text conversion", 2.5);
   compare("ReadRpcBlocks", "DataConvertRpcToLuran", "RPC III block read", "data conversion", 3.0);
   return ok ? 0 : 1;

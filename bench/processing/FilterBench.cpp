@@ -3,9 +3,13 @@
 // FIR low pass of 65,535 taps on every channel, and the FFT band filter with blocks of 4096
 // and three bands per channel, both on all cores.
 //
-//   kolvar_bench_filters [--samples=N] [benchmark options]
+//   kolvar_bench_filters [--samples=N] [--replace-output] [benchmark options]
 //
-// The file is written once into a temporary folder and removed at the end. The program prints
+// The file is written once into a temporary folder and removed at the end. Both filters write
+// the same output name; a user's run normally makes a new file, so the previous run's output is
+// removed before each timed run (outside the timing). With --replace-output it stays, and each
+// run replaces it, which costs the flush of the replaced file to disk (the writer's guard that
+// a crash leaves the old or the new contents, never a truncated file). The program prints
 // both ratios to the read pass with the worker count and fails (exit code 1) when the FIR run
 // takes more than 6 read passes or the FFT filter more than 4.
 #include <benchmark/benchmark.h>
@@ -35,6 +39,15 @@ constexpr int kChannels = 16;
 constexpr double kRate = 1024.0;
 std::uint64_t g_samples = 10'000'000;
 std::filesystem::path g_dir;
+bool g_replaceOutput = false;
+
+// Outside the timing: the output of an earlier run, unless replacing it is what is measured.
+void removePreviousOutput(benchmark::State& state) {
+  if (g_replaceOutput) return;
+  state.PauseTiming();
+  std::filesystem::remove(g_dir / "FILTERF.RSP");
+  state.ResumeTiming();
+}
 
 // Three sines per channel and a little noise-like wobble, so every band has something to do.
 void writeSignal() {
@@ -104,6 +117,7 @@ void BM_ReadPass(benchmark::State& state) {
 void BM_FirZeroPhase65535(benchmark::State& state) {
   kv::StderrUserReport report;
   for (auto _ : state) {
+    removePreviousOutput(state);
     CKolvarDoc doc = benchDocument();
     FIRFilter cmd(doc, report);
     for (FIRChannel& r : cmd.m_records) {
@@ -123,6 +137,7 @@ void BM_FirZeroPhase65535(benchmark::State& state) {
 void BM_FftFilter4096ThreeBands(benchmark::State& state) {
   kv::StderrUserReport report;
   for (auto _ : state) {
+    removePreviousOutput(state);
     CKolvarDoc doc = benchDocument();
     CFiltersi cmd(doc, report);
     cmd.m_blockSize = 4096;
@@ -151,6 +166,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     if (std::strncmp(argv[i], "--samples=", 10) == 0)
       g_samples = std::stoull(argv[i] + 10);
+    else if (std::strcmp(argv[i], "--replace-output") == 0)
+      g_replaceOutput = true;
     else
       args.push_back(argv[i]);
   }
@@ -167,6 +184,7 @@ int main(int argc, char** argv) {
   if (read.real <= 0) return 0;
   const double rf = fir.real / read.real, rt = fft.real / read.real;
   // The CPU times are the calling thread's: the workers' share of a parallel run is not in them.
+  std::printf("Outputs %s.\n", g_replaceOutput ? "replaced (--replace-output)" : "new (previous removed untimed)");
   std::printf("FIR 65535 taps, zero phase, on %u workers / read pass: %.2f (limit 6); CPU time %.2f\n",
               kv::workerCount(), rf, fir.cpu / read.cpu);
   std::printf("FFT filter n = 4096, three bands, on %u workers / read pass: %.2f (limit 4); CPU time %.2f\n",

@@ -3,9 +3,13 @@
 // integration with mean removal (three passes and one written copy), and the rate change to
 // 300 Hz on all cores.
 //
-//   kolvar_bench_processing [--samples=N] [benchmark options]
+//   kolvar_bench_processing [--samples=N] [--replace-output] [benchmark options]
 //
-// The file is written once into a temporary folder and removed at the end. The program prints
+// The file is written once into a temporary folder and removed at the end. A user's run
+// normally makes new files, so the outputs of an earlier run (another repetition) are removed
+// before each timed run (outside the timing). With --replace-output they stay and each run
+// replaces them, which costs the flush of every replaced file to disk (the writer's guard that
+// a crash leaves the old or the new contents, never a truncated file). The program prints
 // both ratios to the read pass and fails (exit code 1) when the integration takes more than 6
 // read passes or the rate change more than 10.
 #include <benchmark/benchmark.h>
@@ -34,6 +38,17 @@ namespace {
 constexpr int kChannels = 16;
 std::uint64_t g_samples = 10'000'000;
 std::filesystem::path g_dir;
+bool g_replaceOutput = false;
+
+// Outside the timing: every file but the input and the profile, unless replacing them is what
+// is measured.
+void removePreviousOutputs(benchmark::State& state) {
+  if (g_replaceOutput) return;
+  state.PauseTiming();
+  for (const auto& e : std::filesystem::directory_iterator(g_dir))
+    if (e.path().filename() != "BENCH.RSP" && e.path().filename() != "profile.ini") std::filesystem::remove_all(e.path());
+  state.ResumeTiming();
+}
 
 void writeFile() {
   CFilename name("BENCH.RSP");
@@ -97,6 +112,7 @@ void BM_ReadPass(benchmark::State& state) {
 void BM_IntegrateWithMean(benchmark::State& state) {
   kv::StderrUserReport report;
   for (auto _ : state) {
+    removePreviousOutputs(state);
     CKolvarDoc doc = document();
     kv::Profile::user().writeString("Last_used", "Select_Integrate", "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 ");
     CIntegrate2 cmd(doc, report);
@@ -111,6 +127,7 @@ void BM_IntegrateWithMean(benchmark::State& state) {
 void BM_Resample300(benchmark::State& state) {
   kv::StderrUserReport report;
   for (auto _ : state) {
+    removePreviousOutputs(state);
     CKolvarDoc doc = document();
     CResampling cmd(doc, report);
     cmd.m_rate = 300;
@@ -133,6 +150,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     if (std::strncmp(argv[i], "--samples=", 10) == 0)
       g_samples = std::stoull(argv[i] + 10);
+    else if (std::strcmp(argv[i], "--replace-output") == 0)
+      g_replaceOutput = true;
     else
       args.push_back(argv[i]);
   }
@@ -150,6 +169,7 @@ int main(int argc, char** argv) {
   if (read.real <= 0) return 0;
   const double ri = integrate.real / read.real, rr = resample.real / read.real;
   // The CPU times are the calling thread's: the workers' share of a parallel run is not in them.
+  std::printf("Outputs %s.\n", g_replaceOutput ? "replaced (--replace-output)" : "new (earlier outputs removed untimed)");
   std::printf("integration with mean removal / read pass: %.2f (limit 6); CPU time %.2f\n", ri,
               integrate.cpu / read.cpu);
   std::printf("resampling 204.8 -> 300 Hz on %u workers / read pass: %.2f (limit 10); CPU time %.2f\n",

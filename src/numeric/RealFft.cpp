@@ -16,23 +16,27 @@ std::mutex& plannerMutex() {
 }
 }  // namespace
 
+// FFTW's real-to-complex transforms, about three times as fast as its half-complex (r2r) ones
+// for the block lengths used here. Their complex order r0, i0 (= 0), r1, i1, ..., r_{n/2},
+// i_{n/2} (= 0) is the packed order with i0 and the last imaginary part dropped.
 struct RealFft::Plans {
-  double* time = nullptr;  // FFTW's half-complex order: r0, r1, ..., r_{n/2}, i_{(n-1)/2}, ..., i1
-  double* freq = nullptr;
+  double* time = nullptr;
+  double* freq = nullptr;  // n / 2 + 1 complex values
   fftw_plan toFreq = nullptr;
   fftw_plan toTime = nullptr;
 
   explicit Plans(std::size_t n) {
     std::lock_guard<std::mutex> lock(plannerMutex());
     time = static_cast<double*>(fftw_malloc(sizeof(double) * n));
-    freq = static_cast<double*>(fftw_malloc(sizeof(double) * n));
+    freq = static_cast<double*>(fftw_malloc(sizeof(double) * 2 * (n / 2 + 1)));
     if (!time || !freq) {
       release();
       throw std::bad_alloc();
     }
     const int len = static_cast<int>(n);
-    toFreq = fftw_plan_r2r_1d(len, time, freq, FFTW_R2HC, FFTW_ESTIMATE);
-    toTime = fftw_plan_r2r_1d(len, freq, time, FFTW_HC2R, FFTW_ESTIMATE);
+    auto* c = reinterpret_cast<fftw_complex*>(freq);
+    toFreq = fftw_plan_dft_r2c_1d(len, time, c, FFTW_ESTIMATE);
+    toTime = fftw_plan_dft_c2r_1d(len, c, time, FFTW_ESTIMATE);
     if (!toFreq || !toTime) {
       release();
       throw std::runtime_error("FFT plan could not be made");
@@ -66,24 +70,18 @@ void RealFft::forward(const double* in, double* out) {
   const std::size_t n = m_n;
   std::memcpy(m_plans->time, in, n * sizeof(double));
   fftw_execute(m_plans->toFreq);
-  const double* hc = m_plans->freq;
-  out[0] = hc[0];
-  for (std::size_t k = 1; 2 * k < n; ++k) {
-    out[2 * k - 1] = hc[k];
-    out[2 * k] = hc[n - k];
-  }
-  if (n % 2 == 0 && n > 1) out[n - 1] = hc[n / 2];
+  const double* c = m_plans->freq;
+  out[0] = c[0];
+  if (n > 1) std::memcpy(out + 1, c + 2, (n - 1) * sizeof(double));
 }
 
 void RealFft::backward(const double* in, double* out) {
   const std::size_t n = m_n;
-  double* hc = m_plans->freq;
-  hc[0] = in[0];
-  for (std::size_t k = 1; 2 * k < n; ++k) {
-    hc[k] = in[2 * k - 1];
-    hc[n - k] = in[2 * k];
-  }
-  if (n % 2 == 0 && n > 1) hc[n / 2] = in[n - 1];
+  double* c = m_plans->freq;
+  c[0] = in[0];
+  c[1] = 0.0;
+  if (n > 1) std::memcpy(c + 2, in + 1, (n - 1) * sizeof(double));
+  if (n % 2 == 0) c[n + 1] = 0.0;
   fftw_execute(m_plans->toTime);
   std::memcpy(out, m_plans->time, n * sizeof(double));
 }

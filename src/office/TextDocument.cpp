@@ -246,12 +246,13 @@ std::string TextDocument::takeNextKey(KeyPictureSize* size) {
   return {};
 }
 
-int TextDocument::replaceKey(std::string_view key, std::string_view utf8) {
+int TextDocument::replaceKey(std::string_view key, std::string_view utf8, int limit) {
   if (key.empty()) return 0;
   int count = 0;
   for (pugi::xml_node p : m->paragraphNodes()) {
     std::size_t from = 0;
     for (;;) {
+      if (limit >= 0 && count >= limit) return count;
       ParagraphText pt = paragraphText(p);
       std::size_t s = pt.text.find(key, from);
       if (s == std::string::npos) break;
@@ -264,6 +265,15 @@ int TextDocument::replaceKey(std::string_view key, std::string_view utf8) {
 }
 
 namespace {
+
+const char* pictureContentType(std::string_view ext) {
+  if (ext == "png") return "image/png";
+  if (ext == "gif") return "image/gif";
+  if (ext == "jpg" || ext == "jpeg") return "image/jpeg";
+  if (ext == "bmp") return "image/bmp";
+  if (ext == "tif" || ext == "tiff") return "image/tiff";
+  return nullptr;
+}
 
 // The relationships part of a package part: "word/document.xml" -> "word/_rels/document.xml.rels".
 std::string RelationshipsPartOf(const std::string& part) {
@@ -360,6 +370,115 @@ bool TextDocument::insertPictureAtKey(std::string_view key, std::string_view png
     return true;
   }
   return false;
+}
+
+bool TextDocument::replaceKeyByPicture(std::string_view key, std::string_view bytes, std::string_view extension,
+                                       int widthPx, int heightPx) {
+  const std::string ext = kv::toLower(extension);
+  const char* type = pictureContentType(ext);
+  if (key.empty() || !type) return false;
+  pugi::xml_node paragraph;
+  pugi::xml_node keyRun;
+  for (pugi::xml_node p : m->paragraphNodes()) {
+    ParagraphText pt = paragraphText(p);
+    const std::size_t s = pt.text.find(key);
+    if (s == std::string::npos) continue;
+    for (const Piece& piece : pt.pieces)
+      if (piece.start + piece.length > s || (piece.length == 0 && piece.start == s)) {
+        keyRun = piece.t.parent();
+        break;
+      }
+    replaceRange(pt, s, s + key.size(), {});
+    paragraph = p;
+    break;
+  }
+  if (!paragraph) return false;
+
+  // The picture's part, its relationship from the document and the content type of its kind.
+  int n = 1;
+  auto taken = [&](int k) { return findEntry(m->entries, "word/media/image" + std::to_string(k) + "." + ext) != nullptr; };
+  while (taken(n)) ++n;
+  const std::string media = "media/image" + std::to_string(n) + "." + ext;
+  m->entries.push_back({"word/" + media, std::string(bytes)});
+
+  pugi::xml_document rels;
+  ZipEntry& relsEntry = m->entries[EntryOrNew(m->entries, RelationshipsPartOf(m->documentPart),
+                                 "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                                 "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>")];
+  if (!rels.load_buffer(relsEntry.bytes.data(), relsEntry.bytes.size(), kParse)) return false;
+  pugi::xml_node list = childByLocalName(rels, "Relationships");
+  std::string id;
+  for (int k = 1; id.empty(); ++k) {
+    const std::string candidate = "rIdPic" + std::to_string(k);
+    bool used = false;
+    for (pugi::xml_node r : list.children())
+      if (candidate == r.attribute("Id").value()) used = true;
+    if (!used) id = candidate;
+  }
+  pugi::xml_node rel = list.append_child("Relationship");
+  rel.append_attribute("Id") = id.c_str();
+  rel.append_attribute("Type") = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+  rel.append_attribute("Target") = media.c_str();
+  relsEntry.bytes = SavedXml(rels);
+
+  pugi::xml_document types;
+  ZipEntry& typesEntry = m->entries[EntryOrNew(m->entries, "[Content_Types].xml", kNewContentTypes)];
+  if (!types.load_buffer(typesEntry.bytes.data(), typesEntry.bytes.size(), kParse)) return false;
+  pugi::xml_node typeList = childByLocalName(types, "Types");
+  bool known = false;
+  for (pugi::xml_node d : typeList.children())
+    if (localName(d) == "Default" && kv::toLower(d.attribute("Extension").value()) == ext) known = true;
+  if (!known) {
+    pugi::xml_node d = typeList.prepend_child("Default");
+    d.append_attribute("Extension") = ext.c_str();
+    d.append_attribute("ContentType") = type;
+  }
+  typesEntry.bytes = SavedXml(types);
+
+  // An inline drawing in a run of its own after the key's run; its namespaces are declared on
+  // it, so the document's root needs none of them.
+  std::string_view pName = paragraph.name();
+  const std::string prefix(pName.substr(0, pName.size() - 1));  // "w:" of "w:p"
+  pugi::xml_node run = keyRun && keyRun.parent() == paragraph
+                           ? paragraph.insert_child_after((prefix + "r").c_str(), keyRun)
+                           : paragraph.append_child((prefix + "r").c_str());
+  const long long cx = static_cast<long long>(std::max(1, widthPx)) * 9525;
+  const long long cy = static_cast<long long>(std::max(1, heightPx)) * 9525;
+  const std::string xml =
+      "<w:drawing xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+      "<wp:inline xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\">"
+      "<wp:extent cx=\"" + std::to_string(cx) + "\" cy=\"" + std::to_string(cy) + "\"/>"
+      "<wp:docPr id=\"" + std::to_string(1000 + n) + "\" name=\"Bild " + std::to_string(n) + "\"/>"
+      "<a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+      "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+      "<pic:pic xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+      "<pic:nvPicPr><pic:cNvPr id=\"" + std::to_string(n) + "\" name=\"image" + std::to_string(n) + "." + ext + "\"/>"
+      "<pic:cNvPicPr/></pic:nvPicPr>"
+      "<pic:blipFill><a:blip xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" r:embed=\"" + id + "\"/>"
+      "<a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
+      "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" + std::to_string(cx) + "\" cy=\"" + std::to_string(cy) + "\"/></a:xfrm>"
+      "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr>"
+      "</pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing>";
+  pugi::xml_document drawing;
+  if (!drawing.load_buffer(xml.data(), xml.size())) return false;
+  pugi::xml_node placed = run.append_copy(drawing.first_child());
+  // The w namespace is the document's; the copy keeps the prefix of its paragraph.
+  placed.remove_attribute("xmlns:w");
+  placed.set_name((prefix + "drawing").c_str());
+  return true;
+}
+
+void TextDocument::replicateBody(int times) {
+  pugi::xml_node body = m->body();
+  std::vector<pugi::xml_node> content;
+  for (pugi::xml_node c = body.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element && localName(c) != "sectPr") content.push_back(c);
+  pugi::xml_node sect = childByLocalName(body, "sectPr");
+  for (int k = 1; k < times; ++k)
+    for (pugi::xml_node c : content) {
+      if (sect) body.insert_copy_before(c, sect);
+      else body.append_copy(c);
+    }
 }
 
 }  // namespace kv::office

@@ -54,9 +54,21 @@ class TextDocument {
   // a closing "+#" is taken out and returned alone.
   std::string takeNextKey(KeyPictureSize* size = nullptr);
 
-  // Replaces every occurrence of the key's text (case-sensitive) by `utf8`; the replacement
-  // takes the formatting of the run where the key began. Returns the number replaced.
-  int replaceKey(std::string_view key, std::string_view utf8);
+  // Replaces every occurrence of the key's text (case-sensitive) by `utf8`, or the first
+  // `limit` ones when limit >= 0; the replacement takes the formatting of the run where the
+  // key began. Returns the number replaced.
+  int replaceKey(std::string_view key, std::string_view utf8, int limit = -1);
+
+  // Replaces the first occurrence of the key by a picture of widthPx x heightPx screen pixels
+  // (96 per inch): `bytes` of a PNG, GIF, JPEG, BMP or TIFF file, told by `extension` ("png",
+  // ...). The picture becomes a part of the document. False when the key is not found or the
+  // kind is none of these.
+  bool replaceKeyByPicture(std::string_view key, std::string_view bytes, std::string_view extension,
+                           int widthPx, int heightPx);
+
+  // Repeats the body's content (all but its closing section properties) until it stands there
+  // `times` times, so that a template of one page takes the keys of several.
+  void replicateBody(int times);
 
   // Replaces the first occurrence of the key's text by a PNG picture of the given size in
   // millimetres, shown inline at the end of the key's paragraph. The picture becomes a part of

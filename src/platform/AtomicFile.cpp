@@ -5,40 +5,76 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
 
 namespace kv {
 
-bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path dir = target.parent_path();
-  if (!dir.empty()) fs::create_directories(dir, ec);
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path target, mode_t mode)
+    : m_target(std::move(target)) {
   std::random_device rd;
-  fs::path tmp = target;
-  tmp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(rd() & 0xFFFFFF);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
+  // O_EXCL: a file that happens to carry the name is never reused or truncated.
+  for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
+    m_tmp = m_target;
+    m_tmp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(rd() & 0xFFFFFF);
+    m_fd = ::open(m_tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (m_fd < 0 && errno != EEXIST) break;
+  }
+  if (m_fd < 0) {
+    m_error = std::strerror(errno);
+    m_tmp.clear();
+  }
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (m_fd >= 0) ::close(m_fd);
+  if (!m_committed && !m_tmp.empty()) ::unlink(m_tmp.c_str());
+}
+
+void AtomicFileWriter::fail(const char* what) {
+  if (m_error.empty()) m_error = std::string(what) + ": " + std::strerror(errno);
+}
+
+bool AtomicFileWriter::write(const void* data, std::size_t count) {
+  if (!ok()) return false;
+  const char* p = static_cast<const char*>(data);
+  while (count > 0) {
+    const ssize_t n = ::write(m_fd, p, count);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ok = false;
-      break;
+      fail("write");
+      return false;
     }
     p += n;
-    left -= static_cast<std::size_t>(n);
+    count -= static_cast<std::size_t>(n);
   }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
+  return true;
+}
+
+bool AtomicFileWriter::commit() {
+  if (!ok()) return false;
+  // The data reach the disk before the name does: after a crash the target holds either the
+  // old bytes or all the new ones.
+  if (::fsync(m_fd) != 0) fail("fsync");
+  if (::close(m_fd) != 0) fail("close");
+  m_fd = -1;
+  if (!m_error.empty()) return false;
+  if (std::rename(m_tmp.c_str(), m_target.c_str()) != 0) {
+    fail("rename");
+    return false;
+  }
+  m_committed = true;
+  return true;
+}
+
+bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+  std::error_code ec;
+  const std::filesystem::path dir = target.parent_path();
+  if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+  AtomicFileWriter out(target);
+  return out.write(bytes.data(), bytes.size()) && out.commit();
 }
 
 bool readWholeFile(const std::filesystem::path& file, std::string& out) {

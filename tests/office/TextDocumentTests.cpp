@@ -143,6 +143,52 @@ TEST(KeyPictureSize, ParsedFromTheTextAfterTheBackslash) {
   }
 }
 
+// Pictures: each takes the first key left, in a template repeated for three pages; the package
+// read back by Python's zipfile and ElementTree finds every picture's part through its
+// relationship, the content type of its kind and the size asked for.
+TEST(TextDocument, PicturesTakeTheirKeysInARepeatedTemplate) {
+  if (!kvtest::havePython("zipfile")) GTEST_SKIP() << "no python3";
+  kvtest::TempDir dir;
+  TextDocument d;
+  d.addParagraph("Seite #+plot+# Ende");
+  d.addParagraph("Datei #+filename+#");
+  d.replicateBody(3);
+  const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "picture bytes";
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(d.replaceKeyByPicture("#+plot+#", png, "PNG", 604, 377)) << k;
+  EXPECT_FALSE(d.replaceKeyByPicture("#+plot+#", png, "png", 604, 377));   // no key left
+  EXPECT_FALSE(d.replaceKeyByPicture("#+filename+#", png, "svg", 10, 10)); // no such kind
+  EXPECT_EQ(d.replaceKey("#+filename+#", "run1.rsp"), 3);
+  ASSERT_TRUE(d.save(dir / "out.docx"));
+
+  const char* script = R"(
+import sys, zipfile, xml.etree.ElementTree as ET
+z = zipfile.ZipFile(sys.argv[1])
+W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
+A = "{http://schemas.openxmlformats.org/drawingml/2006/main}"
+WP = "{http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing}"
+R = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}"
+doc = ET.fromstring(z.read("word/document.xml"))
+rels = {r.get("Id"): r.get("Target") for r in ET.fromstring(z.read("word/_rels/document.xml.rels"))}
+types = ET.fromstring(z.read("[Content_Types].xml"))
+print("png", any(t.get("Extension") == "png" and t.get("ContentType") == "image/png" for t in types))
+for p in doc.iter(W + "p"):
+    text = "".join(t.text or "" for t in p.iter(W + "t"))
+    blips = [b.get(R + "embed") for b in p.iter(A + "blip")]
+    ext = [(e.get("cx"), e.get("cy")) for e in p.iter(WP + "extent")]
+    parts = [z.read("word/" + rels[b]) == open(sys.argv[2], "rb").read() for b in blips]
+    print(repr(text), len(set(blips)), ext, parts)
+)";
+  kvtest::writeBytes(dir / "pic.png", png);
+  const auto out = kvtest::runPython(script, {(dir / "out.docx").string(), (dir / "pic.png").string()});
+  ASSERT_TRUE(out);
+  // A new document begins with an empty paragraph, which is repeated too.
+  const std::string page = "'' 0 [] []\n'Seite  Ende' 1 [('5753100', '3590925')] [True]\n'Datei run1.rsp' 0 [] []\n";
+  EXPECT_EQ(*out, "png True\n" + page + page + page);
+  auto again = TextDocument::open(dir / "out.docx");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->paragraphs().size(), 9u);
+}
+
 }  // namespace
 
 namespace {

@@ -145,11 +145,31 @@ int WriteDamageList(CSchadFile& file, std::span<const std::uint64_t> matrix, int
     // The value of every class centre once, not twice per occupied cell.
     std::vector<double> classValue(side);
     for (std::size_t k = 0; k < side; ++k) classValue[k] = valueOf(static_cast<double>(k) + 0.5);
+    // The cells are summed and listed row i by row, but stored column j by column: one walk in
+    // the stored order picks out the occupied cells, which are then sorted into rows (j stays
+    // ascending in each). The sum keeps its order without striding through a large matrix for
+    // every row. The walk has no branch: most cells of a fine matrix are empty.
+    thread_local std::vector<std::size_t> occupied;
+    occupied.resize(side * side);
+    std::vector<std::size_t> rowStart(side + 1, 0);
+    std::size_t found = 0;
+    for (std::size_t k = 0; k < side * side; ++k) {
+      occupied[found] = k;
+      found += matrix[k] != 0;
+    }
+    for (std::size_t f = 0; f < found; ++f) ++rowStart[occupied[f] % side + 1];
+    for (std::size_t i = 0; i < side; ++i) rowStart[i + 1] += rowStart[i];
+    std::vector<std::uint32_t> columns(found);
+    {
+      std::vector<std::size_t> next(rowStart.begin(), rowStart.end() - 1);
+      for (std::size_t f = 0; f < found; ++f)
+        columns[next[occupied[f] % side]++] = static_cast<std::uint32_t>(occupied[f] / side);
+    }
     for (std::size_t i = 0; i < side; ++i) {
-      for (std::size_t j = 0; j < side; ++j) {
+      for (std::size_t at = rowStart[i]; at < rowStart[i + 1]; ++at) {
+        const std::size_t j = columns[at];
         if (i == side - 1 && j == side - 1) continue;
         const std::uint64_t c = matrix[i + j * side];
-        if (c == 0) continue;
         const double a = classValue[j];
         const double b = classValue[i];
         const double d = CalcCycleDamage(a, b, settings.Flags, record);

@@ -81,12 +81,14 @@ double CumulateSpectrum(int n, const double* values, double* out, bool upward) {
 }
 
 int ConvertDwellMatrixToRevolutions(int firstChannel, int secondChannel, int n, const double* dwell,
-                                    double* revolutions, double* power, CInputfile* file) {
+                                    double* revolutions, double* power, CInputfile* file,
+                                    int stride) {
   if (!file || !dwell || !revolutions || n <= 0) return 1;
+  const std::size_t row = static_cast<std::size_t>(stride > 0 ? stride : n);
   const double rate = file->GetSampleRate(-1);
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {
-      const std::size_t at = static_cast<std::size_t>(i) * n + static_cast<std::size_t>(j);
+      const std::size_t at = static_cast<std::size_t>(i) * row + static_cast<std::size_t>(j);
       const double t = dwell[at];
       if (t > 0.0) {
         const double v = std::fabs(file->GetClassUpperEdge(firstChannel, static_cast<unsigned>(j)));

@@ -48,9 +48,12 @@ int BuildSpectrumFromMatrix64(int type, int n, int layout, const std::uint64_t* 
                               double factor);
 
 // Time-at-level matrix (n x n sample counts, row i = class of the second channel, column j =
-// class of the first) into revolutions and, when `power` is given, power in kW.
+// class of the first) into revolutions and, when `power` is given, power in kW. `stride` is the
+// number of cells per row of all three matrices (0: n); the matrices as the counting-result
+// reader delivers them have n + 1, of which the overflow class n is left out.
 int ConvertDwellMatrixToRevolutions(int firstChannel, int secondChannel, int n, const double* dwell,
-                                    double* revolutions, double* power, CInputfile* file);
+                                    double* revolutions, double* power, CInputfile* file,
+                                    int stride = 0);
 
 // Copies values[0..n] to out and cumulates upward (flag set) or downward; returns their sum.
 double CumulateSpectrum(int n, const double* values, double* out, bool upward);

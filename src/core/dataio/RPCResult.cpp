@@ -287,14 +287,41 @@ std::int64_t CRPCFile::UnpackRainflowMatrix(int start, const std::uint64_t* cell
   };
   std::int64_t count = 0;
   if (m_matrixType == 400) {
-    std::fill(values, values + e * e, 0.0);
     std::int64_t total = 0;
     const std::string& type = m_header.fileTypeText;
     const bool v2 = type.find("RAINFLOW VERSION 2") != std::string::npos;
     const int layout = GetRainflowLayout();
-    for (std::int64_t col = 0; col <= n; ++col) {
-      const std::int64_t lastRow = v2 ? (col == n ? n - 1 : n) : col;
-      for (std::int64_t r = 0; r <= lastRow; ++r) {
+    // The present layouts store the matrix in the values' own order: a straight copy, counted
+    // at the end. A negative stored count makes the running, clamped total depend on the order,
+    // so such a matrix takes the cell-by-cell way below.
+    if (v2 && layout && stored >= e * e) {
+      const std::int64_t last = e * e - 1;  // the corner cell is not part of the matrix
+      __int128 sum = 0;
+      bool negative = false;
+      for (std::int64_t k = 0; k < last; ++k) {
+        const std::int64_t v = static_cast<std::int64_t>(cells[k]);
+        values[k] = static_cast<double>(v);
+        count += v != 0;
+        negative |= v < 0;
+        sum += v;
+      }
+      values[last] = 0.0;
+      if (!negative) {
+        if (nonZero) *nonZero = count;
+        return sum > std::numeric_limits<std::int64_t>::max()
+                   ? std::numeric_limits<std::int64_t>::max()
+                   : static_cast<std::int64_t>(sum);
+      }
+      count = 0;
+    }
+    std::fill(values, values + e * e, 0.0);
+    // Row by row: the values are written in their own order, and the usual layouts are read in
+    // theirs too; a composition unpacks every matrix of every file, and going down the columns
+    // cost more than reading the file.
+    for (std::int64_t r = 0; r <= n; ++r) {
+      const std::int64_t firstCol = v2 ? 0 : r;
+      const std::int64_t lastCol = v2 && r == n ? n - 1 : n;
+      for (std::int64_t col = firstCol; col <= lastCol; ++col) {
         std::int64_t v;
         if (v2) v = cell(layout ? col + r * e : col + r * n);
         else v = start % 2 ? cell(col + r * n) : cell(n * (n - col + 1) - r - 1);

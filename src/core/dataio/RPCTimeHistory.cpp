@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "core/dataio/RPCFile.h"
@@ -481,6 +482,13 @@ void CRPCFile::writeBlock(std::uint64_t first, std::uint64_t count, const T* con
         if (j < len) overflow.Note(c, k + j);
       }
       const std::size_t at = bufferIndex(c, s);
+      if constexpr (std::is_same_v<T, float>) {
+        // A float stored as it is: the round trip through double would give the same bits.
+        if (isFloat && !rc.scaled) {
+          std::memcpy(f32 + at, v, len * sizeof(float));
+          continue;
+        }
+      }
       const double* r = rc.Raw(v, raw, len);
       if (isFloat) rawToFloat(r, f32 + at, len);
       else rawToInt16(r, i16 + at, len);

@@ -905,15 +905,36 @@ bool GetNextFatigueFile(CKolvarDoc& doc, CFilename& name) {
   return true;
 }
 
+namespace {
+
+// The statistics outputs (switch word 1) are off for one run and come back also when the run
+// throws.
+void RunWithoutStatisticsOutputs(CKolvarDoc& doc, const std::function<void(CKolvarDoc&)>& run) {
+  struct Restore {
+    CKolvarDoc& doc;
+    unsigned value;
+    ~Restore() { doc.m_switches[1] = value; }
+  } restore{doc, doc.m_switches.at(1)};
+  doc.m_switches[1] = 0;
+  run(doc);
+}
+
+}  // namespace
+
 int RunClassification(CKolvarDoc& doc, const std::function<void(CKolvarDoc&)>& run) {
   int counted = 0;
   for (CInputfileinfo& f : doc.m_files) {
     if (f.FileKind == 0) f.FileKind = 10;
     if (f.FileKind & 2) ++counted;
   }
-  const unsigned statistics = doc.m_switches.at(1);
-  doc.m_switches[1] = 0;
-  run(doc);
-  doc.m_switches[1] = statistics;
+  RunWithoutStatisticsOutputs(doc, run);
   return counted;
+}
+
+int RunFatigueEvaluation(CKolvarDoc& doc, const std::function<void(CKolvarDoc&)>& run) {
+  for (CInputfileinfo& f : doc.m_files) f.FileKind = 10;
+  doc.m_damCalc.Relative = 1;
+  doc.m_damCalc.Flags = 162;
+  RunWithoutStatisticsOutputs(doc, run);
+  return static_cast<int>(doc.m_files.size());
 }

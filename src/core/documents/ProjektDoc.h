@@ -36,6 +36,11 @@ class CProjektDoc : public CKolvarDoc {
   bool AddDataFile(const CFilename& name);
   bool AddDataFile(const CFilename& name, kv::UserReport& report);
 
+  // Rebuilds the list from the iteration files of the first file: the first record and the
+  // response files of steps 0, 1, ... until the list holds `start` + 2 records, then only the
+  // newest m_trendLast of them. False (list unchanged) when `start` is below 0.
+  bool CollectIterationFiles(int start);
+
   bool IsModified() const { return m_modified; }
   void SetModified(bool m) { m_modified = m; }
   void SetFileProbe(FileProbe probe) { m_probe = std::move(probe); }

@@ -208,6 +208,20 @@ class CTPlotDoc : public CMyPlotDoc {
   bool WriteXml(CXXMLFile& xml, CXXMLFile::CElementPart* parent, const std::string& name) const;
   bool ReadXml(CXXMLFile& xml, CXXMLFile::CElementPart* parent, const std::string& name);
 
+  // The page series' table (Auto-Plot, channel comparison): per row the channels of a page
+  // (ending at the first entry below 1, at most perPlot), the manual value ranges per channel
+  // number of the first file (equal ends: automatic; empty: automatic everywhere), and where
+  // the pages go.
+  struct AutoPlotTable {
+    int perPlot = 0;
+    std::vector<std::vector<int>> rows;
+    std::vector<double> scaleMin, scaleMax;
+    bool pictureOutput = false;  // pages saved as pictures, else printed
+    bool perFileOrder = true;    // files outer, rows inner
+    bool severalReports = false;
+  };
+  AutoPlotTable m_autoPlot;
+
   // Curve colours (one per curve, from the colour table by index; kept across loads).
   std::vector<std::uint32_t> m_curveColours;
 

@@ -19,6 +19,8 @@
 #include "core/general/Abort.h"
 #include "core/general/FileUtilities.h"
 #include "core/general/Globals.h"
+#include "platform/JobBehind.h"
+#include "platform/Parallel.h"
 #include "platform/ProgressSink.h"
 #include "platform/StringTable.h"
 
@@ -27,7 +29,7 @@ namespace {
 constexpr unsigned kReadShared = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
 constexpr unsigned kCreateExclusive =
     CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive | CFile::typeBinary;
-constexpr std::uint64_t kBlock = 8192;
+constexpr std::uint64_t kBlock = 32768;
 
 CFilename currentDirectory() {
   std::error_code ec;
@@ -261,45 +263,76 @@ CDatKonv::FileResult CDatKonv::ConvertOne(std::size_t i, const std::vector<unsig
   out->AllocateBuffers(nullptr, 0, 0);
 
   // Samples in blocks: the input's channels into one buffer, the map and the mask applied by
-  // pointing each output channel at its source's row (or at zeros).
-  std::vector<double> buffer(static_cast<std::size_t>(inChannels) * kBlock);
+  // pointing each output channel at its source's row (or at zeros). The next block is read on
+  // one thread and the block before written on another while this one is converted, so three
+  // input buffers go round (one read, one converted, one still written where an output channel
+  // is written from its input row).
+  struct InputSet {
+    std::vector<double> buffer;
+    std::vector<double*> rows;
+    std::vector<const double*> outRows;
+  };
   std::vector<double> zeros(kBlock, 0.0);
-  std::vector<double*> inRows(static_cast<std::size_t>(inChannels));
-  for (int c = 0; c < inChannels; ++c) inRows[static_cast<std::size_t>(c)] = buffer.data() + static_cast<std::size_t>(c) * kBlock;
-  std::vector<const double*> outRows(static_cast<std::size_t>(n));
-  for (int j = 1; j <= n; ++j) {
-    const bool masked = mask && static_cast<std::size_t>(j) < mask->size() && (*mask)[static_cast<std::size_t>(j)] == 0;
-    outRows[static_cast<std::size_t>(j) - 1] = masked ? zeros.data() : inRows[static_cast<std::size_t>(sourceOf(j)) - 1];
+  InputSet sets[3];
+  for (InputSet& set : sets) {
+    set.buffer.resize(static_cast<std::size_t>(inChannels) * kBlock);
+    set.rows.resize(static_cast<std::size_t>(inChannels));
+    for (int c = 0; c < inChannels; ++c) set.rows[static_cast<std::size_t>(c)] = set.buffer.data() + static_cast<std::size_t>(c) * kBlock;
+    set.outRows.resize(static_cast<std::size_t>(n));
+    for (int j = 1; j <= n; ++j) {
+      const bool masked = mask && static_cast<std::size_t>(j) < mask->size() && (*mask)[static_cast<std::size_t>(j)] == 0;
+      set.outRows[static_cast<std::size_t>(j) - 1] = masked ? zeros.data() : set.rows[static_cast<std::size_t>(sourceOf(j)) - 1];
+    }
   }
   // A LURAN output gets values moved to its nearest steps, in copies of its own: one input
-  // channel may feed several output channels of different scales.
+  // channel may feed several output channels of different scales. Two sets: one converted
+  // while the other is written.
   const bool ownCopies = m_formatCode == FT_LURAN;
-  std::vector<double> copies(ownCopies ? static_cast<std::size_t>(n) * kBlock : 0);
-  std::vector<double*> copyRows(static_cast<std::size_t>(n));
-  for (int j = 0; j < n && ownCopies; ++j) copyRows[static_cast<std::size_t>(j)] = copies.data() + static_cast<std::size_t>(j) * kBlock;
+  std::vector<double> copies[2];
+  std::vector<double*> copyRows[2];
+  for (int h = 0; h < 2; ++h) {
+    copies[h].resize(ownCopies ? static_cast<std::size_t>(n) * kBlock : 0);
+    copyRows[h].resize(static_cast<std::size_t>(n));
+    for (int j = 0; j < n && ownCopies; ++j) copyRows[h][static_cast<std::size_t>(j)] = copies[h].data() + static_cast<std::size_t>(j) * kBlock;
+  }
   std::vector<double> lastStep(static_cast<std::size_t>(n) + 1, 0.0);
   std::uint64_t done = 0;
   bool cancelled = false;
-  while (done < count) {
+  kv::JobBehind reader, writer;
+  std::uint64_t got = 0;
+  auto read = [&](std::uint64_t at, InputSet& set) {
+    const std::uint64_t want = std::min(kBlock, count - at);
+    reader.Run([&in, &got, &set, at, want, first] { got = in->ReadBlockPhysical(first + at, want, set.rows.data()); });
+  };
+  if (count > 0) read(0, sets[0]);
+  for (std::uint64_t b = 0; done < count; ++b) {
     const std::uint64_t want = std::min(kBlock, count - done);
-    const std::uint64_t got = in->ReadBlockPhysical(first + done, want, inRows.data());
-    if (got == 0) break;
-    const double* const* rows = outRows.data();
+    reader.Finish();
+    const std::uint64_t have = got;
+    if (have == 0) break;
+    InputSet& set = sets[b % 3];
+    if (have == want && done + have < count) read(done + have, sets[(b + 1) % 3]);
+    const double* const* rows = set.outRows.data();
     if (ownCopies) {
-      for (int j = 0; j < n; ++j)
-        std::copy(outRows[static_cast<std::size_t>(j)], outRows[static_cast<std::size_t>(j)] + got, copyRows[static_cast<std::size_t>(j)]);
-      MoveToNearestStep(*out, copyRows.data(), n, static_cast<std::size_t>(got));
-      rows = copyRows.data();
+      // Each output channel on its own, on all workers.
+      std::vector<double*>& copy = copyRows[b % 2];
+      kv::parallelFor(static_cast<std::size_t>(std::max(n, 0)), [&](std::size_t j) {
+        std::copy(set.outRows[j], set.outRows[j] + have, copy[j]);
+        MoveChannelToNearestStep(*out, static_cast<int>(j) + 1, copy[j], static_cast<std::size_t>(have));
+      });
+      rows = copy.data();
     }
-    out->WriteSteps(done + 1, got, rows, 0);
-    for (int j = 1; j <= n; ++j) lastStep[static_cast<std::size_t>(j)] = rows[j - 1][got - 1];
-    done += got;
+    for (int j = 1; j <= n; ++j) lastStep[static_cast<std::size_t>(j)] = rows[j - 1][have - 1];
+    writer.Run([&out, rows, at = done + 1, have] { out->WriteSteps(at, have, rows, 0); });
+    done += have;
     if (progress.SetProgress(done, count) || progress.IsCancelled()) {
       cancelled = true;
       break;
     }
-    if (got < want) break;
+    if (have < want) break;
   }
+  reader.Finish();
+  writer.Finish();
   // An output cut short by a cancel (or by a short input) states what it holds.
   if (done != count) {
     for (int j = 1; j <= n; ++j) out->SetSampleCount(j, done);

@@ -11,6 +11,7 @@
 #include "core/dataio/InputFactory.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/documents/ProjektDoc.h"
+#include "core/filetools/RpcReframe.h"
 #include "core/tables/Grid.h"
 #include "core/tables/GridTable.h"
 #include "platform/Format.h"
@@ -28,6 +29,18 @@ bool isFloatStorage(int code) { return code == 2 || code == 128; }
 bool mapLocked(int code) { return code == 100 || code == 500 || code == 600; }
 
 double entryNumber(const std::string& text) { return kv::parseDouble(text.substr(0, 11)); }
+
+// The items of the two framing lists; a list shows one of them or none.
+constexpr int kFramingItems[] = {512, 1024, 2048, 4096};
+
+// The value of the item a list shows, 0 when it shows none (typed text selects nothing).
+int framingItem(const std::string& text) {
+  for (int v : kFramingItems)
+    if (text == kv::format("%d", v)) return v;
+  return 0;
+}
+
+std::string framingText(int value) { return framingItem(kv::format("%d", value)) ? kv::format("%d", value) : ""; }
 
 // Whether the file can be written (false: read only), and whether it can be read at all.
 bool probe(const std::string& path, bool& readOnly) {
@@ -108,17 +121,16 @@ void CHeaderEdit::InitDialog(C& c, CGridTable& table) {
     report().show(kv::LoadString(4235), kv::LoadString(35478), kv::MsgIcon::Warning);
     c.enabled[C::kSave] = false;
   }
-  // The framing is shown; changing it would mean rewriting every sample, which this editor
-  // does not do, so the lists stay locked.
-  c.text[C::kPointsPerFrame] = m_pointsPerFrame > 0 ? kv::format("%d", m_pointsPerFrame) : "";
-  c.text[C::kPointsPerGroup] = m_pointsPerGroup > 0 ? kv::format("%d", m_pointsPerGroup) : "";
-  c.enabled[C::kPointsPerFrame] = c.enabled[C::kPointsPerGroup] = false;
   if (m_fileType == 300) {
     c.enabled[C::kLength] = c.enabled[C::kEnterLength] = false;
     c.CheckRadio(C::kKeep, {C::kKeep, C::kResponse, C::kDrive});
     c.enabled[C::kHalfFrames] = false;
+    c.text[C::kPointsPerFrame] = framingText(m_pointsPerFrame);
+    c.text[C::kPointsPerGroup] = framingText(m_pointsPerGroup);
+    if (c.text[C::kPointsPerGroup].empty()) c.text[C::kPointsPerGroup] = c.text[C::kPointsPerFrame];
   } else {
-    for (int id : {C::kHalfFrames, C::kKeep, C::kDrive, C::kResponse}) c.enabled[id] = false;
+    for (int id : {C::kHalfFrames, C::kKeep, C::kDrive, C::kResponse, C::kPointsPerFrame, C::kPointsPerGroup})
+      c.enabled[id] = false;
   }
   c.text[C::kFileName] = m_doc->m_projectPath.empty() ? m_doc->m_folder + m_doc->m_files.front().FileName
                                                       : std::string(m_doc->m_projectPath);
@@ -227,6 +239,16 @@ void CHeaderEdit::OnTimeTypeChanged(int radio, C& c) {
   c.enabled[C::kHalfFrames] = radio == C::kDrive;
 }
 
+void CHeaderEdit::OnPointsPerFrameChanged(C& c) {
+  const int frame = framingItem(c.Text(C::kPointsPerFrame));
+  if (frame > framingItem(c.Text(C::kPointsPerGroup))) c.text[C::kPointsPerGroup] = c.Text(C::kPointsPerFrame);
+}
+
+void CHeaderEdit::OnPointsPerGroupChanged(C& c) {
+  const int group = framingItem(c.Text(C::kPointsPerGroup));
+  if (framingItem(c.Text(C::kPointsPerFrame)) > group) c.text[C::kPointsPerFrame] = c.Text(C::kPointsPerGroup);
+}
+
 void CHeaderEdit::TakeGridValues(CGridTable& table) {
   for (int col = 1; col <= 5; ++col) m_columns[col] = table.GetItemCheck(1, col);
   m_columns[4] = m_columns[3] = m_columns[3] || m_columns[4];
@@ -245,24 +267,67 @@ void CHeaderEdit::TakeGridValues(CGridTable& table) {
 
 CHeaderEdit::SaveResult CHeaderEdit::OnOK(C& c, CGridTable& table) {
   m_written.clear();
+  m_reframed.clear();
   TakeGridValues(table);
   if (m_rangesDiffer && m_columns[3] &&
       report().show(kv::LoadString(35489), kv::LoadString(35464), kv::MsgIcon::Warning,
                     kv::MsgButtons::YesNo) != kv::MsgAnswer::Yes)
     return SaveResult::Declined;
+  if (TakeFraming(c) && !ReframeFiles()) return SaveResult::Stopped;
   for (std::size_t i = 0; i < m_doc->m_files.size(); ++i) {
     std::string why;
     if (!SaveOne(i, c, why)) {
-      std::string text = m_doc->m_folder + m_doc->m_files[i].FileName + ": " + why;
-      text += m_written.empty() ? "\nKein Header wurde geändert." : "\nGeändert wurden:";
-      for (const std::string& w : m_written) text += "\n" + w;
-      report().show(text, kv::LoadString(35401), kv::MsgIcon::Error);
+      ReportStop(i, why);
       return SaveResult::Stopped;
     }
   }
   if (kv::toUpper(m_doc->m_projectPath).find(".PRJ") != std::string::npos)
     if (auto* project = dynamic_cast<CProjektDoc*>(m_doc)) project->OnSaveDocument(m_doc->m_projectPath);
   return SaveResult::Saved;
+}
+
+// Only an RPC III first file has the lists enabled; a list that shows no item keeps its value.
+bool CHeaderEdit::TakeFraming(const C& c) {
+  if (m_fileType != 300 || !c.IsEnabled(C::kPointsPerFrame)) return false;
+  const int frame = framingItem(c.Text(C::kPointsPerFrame));
+  if (frame == 0) return false;
+  const int group = framingItem(c.Text(C::kPointsPerGroup));
+  m_newFraming = {frame, group ? group : m_pointsPerGroup};
+  // Groups hold whole frames, whatever the lists were left showing.
+  if (m_newFraming.pointsPerGroup < frame || m_newFraming.pointsPerGroup % frame != 0)
+    m_newFraming.pointsPerGroup = frame;
+  return m_newFraming.pointsPerFrame != m_pointsPerFrame || m_newFraming.pointsPerGroup != m_pointsPerGroup;
+}
+
+// Every RPC III time history of the list gets the new framing; files of other formats have
+// none and are left as they are. The first file that cannot be re-framed stops the save before
+// any header is written; it keeps its old layout, the files before it keep their new one.
+bool CHeaderEdit::ReframeFiles() {
+  for (std::size_t i = 0; i < m_doc->m_files.size(); ++i) {
+    const CInputfileinfo& record = m_doc->m_files[i];
+    if (record.FormatCode != 300) continue;
+    const std::string path = m_doc->m_folder + record.FileName;
+    std::string why;
+    switch (ReframeRpcFile(path, m_newFraming, why)) {
+      case ReframeResult::Reframed: m_reframed.push_back(path); break;
+      case ReframeResult::Unchanged: break;
+      case ReframeResult::Failed: ReportStop(i, "neue Rahmung nicht geschrieben: " + why); return false;
+    }
+  }
+  m_pointsPerFrame = m_newFraming.pointsPerFrame;
+  m_pointsPerGroup = m_newFraming.pointsPerGroup;
+  return true;
+}
+
+void CHeaderEdit::ReportStop(std::size_t index, const std::string& why) const {
+  std::string text = m_doc->m_folder + m_doc->m_files[index].FileName + ": " + why;
+  if (!m_reframed.empty()) {
+    text += "\nNeu gerahmt wurden:";
+    for (const std::string& r : m_reframed) text += "\n" + r;
+  }
+  text += m_written.empty() ? "\nKein Header wurde geändert." : "\nGeändert wurden:";
+  for (const std::string& w : m_written) text += "\n" + w;
+  report().show(text, kv::LoadString(35401), kv::MsgIcon::Error);
 }
 
 bool CHeaderEdit::SaveOne(std::size_t index, const C& c, std::string& why) {

@@ -6,12 +6,17 @@
 //
 // The table is a CGridTable (row 0 titles, row 1 the check boxes that choose the columns
 // written, then one row per channel), so every rule runs without a window.
+//
+// A new framing of RPC III files (points per frame and per group) lays every file of the list
+// out again before the headers are written (RpcReframe.h): each file is rewritten beside
+// itself and replaced only once complete, and the first failure stops the save.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/counting/HeaderInformation.h"
 #include "core/filetools/DialogControls.h"
+#include "core/filetools/RpcReframe.h"
 
 class CGridTable;
 class CKolvarDoc;
@@ -45,26 +50,35 @@ class CHeaderEdit {
   void OnShowSeconds(CHeaderEditControls& c);
   void OnShowPoints(CHeaderEditControls& c);
   void OnTimeTypeChanged(int radio, CHeaderEditControls& c);
+  // The two framing lists: points per group never falls below points per frame.
+  void OnPointsPerFrameChanged(CHeaderEditControls& c);
+  void OnPointsPerGroupChanged(CHeaderEditControls& c);
   // Saves every file; Declined after No to the question, Stopped when a file could not be
-  // written (the message names the files written before it).
+  // re-framed or written (the message names the files changed before it).
   SaveResult OnOK(CHeaderEditControls& c, CGridTable& table);
 
   const std::vector<CHeaderInformation>& Records() const { return m_records; }
   int FileType() const { return m_fileType; }
   bool ReadOnly() const { return m_readOnly; }
   const std::vector<std::string>& WrittenFiles() const { return m_written; }
+  const std::vector<std::string>& ReframedFiles() const { return m_reframed; }
 
  private:
   void LockCell(CGridTable& table, int row, int column, bool locked);
   bool RangeLocked(int channel) const;
   void TakeGridValues(CGridTable& table);
   bool SaveOne(std::size_t index, const CHeaderEditControls& c, std::string& why);
+  // The new framing from the lists; false when it is the files' own.
+  bool TakeFraming(const CHeaderEditControls& c);
+  bool ReframeFiles();
+  void ReportStop(std::size_t index, const std::string& why) const;
   kv::UserReport& report() const;
 
   CKolvarDoc* m_doc = nullptr;
   kv::UserReport* m_report = nullptr;
   int m_channelCount = 0;
   int m_pointsPerFrame = 0, m_pointsPerGroup = 0;
+  CRpcFraming m_newFraming;
   int m_displayMode = 0;
   std::uint64_t m_lengthPoints = 0;
   double m_lengthSeconds = 0.0;
@@ -79,4 +93,5 @@ class CHeaderEdit {
   bool m_columns[6] = {false, true, true, false, false, true};
   std::vector<CHeaderInformation> m_records;
   std::vector<std::string> m_written;
+  std::vector<std::string> m_reframed;
 };

@@ -34,11 +34,13 @@ void moveChannel(double* v, std::size_t count, double scale, double offset) {
 
 }  // namespace
 
-void MoveToNearestStep(CInputfile& output, double* const* values, int channels, std::size_t count) {
+void MoveChannelToNearestStep(const CInputfile& output, int c, double* values, std::size_t count) {
   if (output.GetFileType() != FT_LURAN) return;
-  for (int c = 1; c <= channels; ++c) {
-    const DS_Typ* d = output.Channel(c);
-    if (!d || !DS_IsScaledInteger(d->storageCode) || d->scale == 0.0 || !std::isfinite(d->scale)) continue;
-    moveChannel(values[c - 1], count, d->scale, d->offset);
-  }
+  const DS_Typ* d = output.Channel(c);
+  if (!d || !DS_IsScaledInteger(d->storageCode) || d->scale == 0.0 || !std::isfinite(d->scale)) return;
+  moveChannel(values, count, d->scale, d->offset);
+}
+
+void MoveToNearestStep(CInputfile& output, double* const* values, int channels, std::size_t count) {
+  for (int c = 1; c <= channels; ++c) MoveChannelToNearestStep(output, c, values[c - 1], count);
 }

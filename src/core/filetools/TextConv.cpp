@@ -707,7 +707,12 @@ bool CTextConv::ScanFiles(CAbort* progress) {
     return true;
   }
   const std::size_t k = static_cast<std::size_t>(cc) + 1;
-  std::vector<double> row(k, 0.0), block(k * kBlockRows);
+  // Only the values pass 2 writes are kept (not the time column): less memory to fill. A text
+  // of a time column alone keeps its whole rows, which pass 2 only counts.
+  const int channels = m_firstColumnIsData ? cc : cc - 1;
+  const std::size_t firstValue = channels > 0 ? (m_firstColumnIsData ? 1 : 2) : 0;
+  const std::size_t width = k - firstValue;
+  std::vector<double> row(k, 0.0), block(width * kBlockRows);
   std::string line;
   for (std::size_t f = 0; f < files; ++f) {
     const CFilename& name = m_records[f].FileName;
@@ -734,10 +739,11 @@ bool CTextConv::ScanFiles(CAbort* progress) {
         mx[i] = std::max(mx[i], row[i]);
         mn[i] = std::min(mn[i], row[i]);
       }
-      std::copy(row.begin(), row.end(), block.begin() + static_cast<std::ptrdiff_t>(inBlock * k));
+      std::copy(row.begin() + static_cast<std::ptrdiff_t>(firstValue), row.end(),
+                block.begin() + static_cast<std::ptrdiff_t>(inBlock * width));
       ++rows;
       if (++inBlock == kBlockRows) {
-        writeFailed |= !m_scratch->write(block.data(), inBlock * k);
+        writeFailed |= !m_scratch->write(block.data(), inBlock * width);
         inBlock = 0;
         if (progress && progress->SetProgress(rows, total)) {
           CloseInputFiles();
@@ -745,7 +751,7 @@ bool CTextConv::ScanFiles(CAbort* progress) {
         }
       }
     }
-    if (inBlock > 0) writeFailed |= !m_scratch->write(block.data(), inBlock * k);
+    if (inBlock > 0) writeFailed |= !m_scratch->write(block.data(), inBlock * width);
     if (writeFailed) {
       CloseInputFiles();
       showError(kv::format("%s: %s", name.c_str(), kv::LoadString(35610).c_str()));
@@ -858,6 +864,7 @@ bool CTextConv::WriteOneFile(CAbort* progress, std::size_t f, int skipLines,
 
   const std::size_t k = static_cast<std::size_t>(cc) + 1;
   const std::size_t firstValue = m_firstColumnIsData ? 1 : 2;
+  const std::size_t keptWidth = channels > 0 ? static_cast<std::size_t>(channels) : k;
   std::vector<double> rows(k * kBlockRows), row(k, 0.0);
   std::vector<double> columns(static_cast<std::size_t>(channels) * kBlockRows);
   std::vector<const double*> in(static_cast<std::size_t>(channels));
@@ -876,12 +883,15 @@ bool CTextConv::WriteOneFile(CAbort* progress, std::size_t f, int skipLines,
         ++got;
       }
     } else if (m_scratch) {
-      got = m_scratch->read(rows.data(), want * k) / k;
+      // Pass 1 kept the written values only (the whole rows of a time column alone).
+      got = m_scratch->read(rows.data(), want * keptWidth) / keptWidth;
     }
     if (got == 0) break;
+    const std::size_t stride = m_headerFileFlag ? k : keptWidth;
+    const std::size_t from = m_headerFileFlag ? firstValue : 0;
     for (std::size_t r = 0; r < got; ++r)
       for (int c = 0; c < channels; ++c)
-        columns[static_cast<std::size_t>(c) * kBlockRows + r] = rows[r * k + firstValue + static_cast<std::size_t>(c)];
+        columns[static_cast<std::size_t>(c) * kBlockRows + r] = rows[r * stride + from + static_cast<std::size_t>(c)];
     MoveToNearestStep(*out, columnPtrs.data(), channels, got);
     out->WriteSteps(written + 1, got, in.data(), 0);
     for (int c = 0; c < channels; ++c)

@@ -13,9 +13,7 @@
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
-namespace {
-
-bool sameContent(const std::filesystem::path& a, const std::filesystem::path& b) {
+bool FilesHaveSameContent(const std::filesystem::path& a, const std::filesystem::path& b) {
   std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
   if (!fa || !fb) return false;
   char ba[65536], bb[65536];
@@ -28,6 +26,8 @@ bool sameContent(const std::filesystem::path& a, const std::filesystem::path& b)
       return false;
   }
 }
+
+namespace {
 
 int causeStringId(int err) {
   switch (err) {
@@ -61,7 +61,7 @@ int CopyFileChecked(const CFilename& source, const CFilename& target) {
   }
   const std::uint64_t size = GetFileLength(source);
   const bool targetExists = std::filesystem::exists(to, ec);
-  if (targetExists && GetFileLength(target) == size && sameContent(from, to)) return 1;
+  if (targetExists && GetFileLength(target) == size && FilesHaveSameContent(from, to)) return 1;
 
   std::filesystem::path folder = to.parent_path();
   if (folder.empty()) folder = ".";

@@ -2,6 +2,7 @@
 // Checks and copies around a project's measured-data files: copying a file when there is room
 // for it, testing that a working folder can be written, and copying a project's file records.
 // Messages go to the process-wide kv::userReport().
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@
 // is left as it is (success). A missing source is reported and gives 0. When there is no room
 // or the copy fails, the person is asked whether to go on: Yes gives 1, No 0.
 int CopyFileChecked(const CFilename& source, const CFilename& target);
+
+// Whether both files can be read and hold the same bytes.
+bool FilesHaveSameContent(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // 1 when a file can be created in the folder. It tries a new file of a unique name (an existing
 // file is never touched) and removes it again. Otherwise reports string 332 with the cause,

@@ -1,6 +1,7 @@
 #include "core/processing/FIRFilter.h"
 
 #include <chrono>
+#include <cstring>
 #include <exception>
 #include <cmath>
 #include <fstream>
@@ -37,82 +38,166 @@ std::vector<std::pair<std::uint64_t, std::uint64_t>> FirRanges(std::uint64_t fir
   return ranges;
 }
 
+struct FirStream::State {
+  State(const FirKernel& k, std::vector<std::pair<std::uint64_t, std::uint64_t>> r, std::uint64_t n)
+      : kernel(k), ranges(std::move(r)), count(n), conv(k) {}
+  const FirKernel& kernel;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
+  std::uint64_t count;
+  FirConvolver conv;
+  // The samples winStart .. fed (1-based) still needed, in a ring: sample t at
+  // win[(t - 1) & mask], so that dropping the front moves nothing.
+  std::vector<float> win;
+  std::uint64_t mask = 0;
+  std::uint64_t winStart = 1, fed = 0;
+  std::size_t range = 0;
+  bool started = false;
+  std::uint64_t s = 0, e = 0;
+
+  float at(std::uint64_t t) const { return win[static_cast<std::size_t>((t - 1) & mask)]; }
+  // Samples t .. t + n - 1 (all kept) into dst, in up to two pieces of the ring.
+  void copyOut(std::uint64_t t, std::size_t n, float* dst) const {
+    while (n > 0) {
+      const std::size_t i = static_cast<std::size_t>((t - 1) & mask);
+      const std::size_t k = std::min<std::size_t>(n, win.size() - i);
+      std::memcpy(dst, win.data() + i, k * sizeof(float));
+      dst += k, t += k, n -= k;
+    }
+  }
+  // Room for n more samples: the front no longer needed is dropped, and the ring grows (its
+  // samples copied once) only when the kept ones and the new ones do not fit.
+  void makeRoom(std::size_t n) {
+    winStart = std::max<std::uint64_t>(winStart, static_cast<std::uint64_t>(keepFrom()));
+    const std::uint64_t kept = fed + 1 - winStart;
+    if (kept + n <= win.size()) return;
+    std::size_t size = std::max<std::size_t>(win.size(), 4096);
+    while (size < kept + n) size *= 2;
+    std::vector<float> grown(size);
+    for (std::uint64_t t = winStart; t <= fed; ++t) grown[static_cast<std::size_t>((t - 1) & (size - 1))] = at(t);
+    win.swap(grown);
+    mask = win.size() - 1;
+  }
+  std::int64_t lead() const { return static_cast<std::int64_t>(kernel.Taps()) - 1; }
+  // X(i) of the current range is sample s - (L - 1) + i; before sample 1 the first sample,
+  // after the last the last sample.
+  std::int64_t sampleOf(std::uint64_t i) const { return static_cast<std::int64_t>(s) - lead() + static_cast<std::int64_t>(i); }
+  bool available(std::int64_t t) const {
+    return static_cast<std::uint64_t>(std::clamp<std::int64_t>(t, 1, static_cast<std::int64_t>(count))) <= fed;
+  }
+  void fetch(std::uint64_t i0, std::size_t n, float* dst) const {
+    std::int64_t t = sampleOf(i0);
+    std::size_t j = 0;
+    for (; j < n && t < 1; ++j, ++t) dst[j] = at(1);
+    if (j < n && t <= static_cast<std::int64_t>(count)) {
+      const std::size_t c = static_cast<std::size_t>(std::min<std::uint64_t>(n - j, count - static_cast<std::uint64_t>(t) + 1));
+      copyOut(static_cast<std::uint64_t>(t), c, dst + j);
+      j += c;
+    }
+    if (j < n) std::fill(dst + j, dst + n, at(count));
+  }
+  void beginRange() {
+    const auto& r = ranges[range];
+    s = std::max<std::uint64_t>(1, std::min(r.first, count));
+    e = std::max(s, std::min(r.second, count));
+  }
+  // The first sample a later fetch can ask for: the current range's next input, and the
+  // L - 1 samples before the next range's start.
+  std::int64_t keepFrom() const {
+    std::int64_t from = static_cast<std::int64_t>(fed) + 1;
+    if (range < ranges.size()) {
+      if (started) from = std::min(from, sampleOf(conv.Done() + kernel.Span() - 1));
+      else from = std::min(from, static_cast<std::int64_t>(std::max<std::uint64_t>(1, std::min(ranges[range].first, count))) - lead());
+      if (range + 1 < ranges.size())
+        from = std::min(from, static_cast<std::int64_t>(std::min(ranges[range + 1].first, count)) - lead());
+    }
+    // The last sample stands for every one past the end.
+    from = std::min(from, static_cast<std::int64_t>(std::max<std::uint64_t>(fed, 1)));
+    return std::max<std::int64_t>(from, 1);
+  }
+};
+
+FirStream::FirStream(const FirKernel& kernel, std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges,
+                     std::uint64_t count)
+    : m(std::make_unique<State>(kernel, std::move(ranges), count)) {
+  // A ring for a transform block's inputs and two blocks fed on top, as a power of two.
+  std::size_t size = 4096;
+  while (size < std::min<std::uint64_t>(count, kernel.BlockLength() + 2 * 2 * 65536)) size *= 2;
+  m->win.assign(size, 0.0f);
+  m->mask = size - 1;
+}
+
+FirStream::~FirStream() = default;
+
+template <class T>
+void FirStream::feed(const T* x, std::size_t n) {
+  State& st = *m;
+  n = static_cast<std::size_t>(std::min<std::uint64_t>(n, st.count - st.fed));
+  st.makeRoom(n);
+  for (std::size_t done = 0; done < n;) {
+    const std::size_t i = static_cast<std::size_t>(st.fed & st.mask);
+    const std::size_t k = std::min(n - done, st.win.size() - i);
+    float* dst = st.win.data() + i;
+    for (std::size_t j = 0; j < k; ++j) dst[j] = x ? static_cast<float>(x[done + j]) : 0.0f;
+    st.fed += k, done += k;
+  }
+}
+
+void FirStream::Feed(const float* x, std::size_t n) { feed(x, n); }
+void FirStream::Feed(const double* x, std::size_t n) { feed(x, n); }
+
+bool FirStream::Finished() const { return m->range >= m->ranges.size() || m->count == 0; }
+
+const float* FirStream::Next(std::uint64_t& t, std::size_t& n) {
+  State& st = *m;
+  auto fetch = [&st](std::uint64_t i0, std::size_t k, float* dst) { st.fetch(i0, k, dst); };
+  const std::size_t keep = st.kernel.Span() - 1;
+  while (st.range < st.ranges.size() && st.count > 0) {
+    if (!st.started) {
+      st.beginRange();
+      if (!st.available(st.sampleOf(keep) - 1)) return nullptr;
+      st.conv.Begin(st.e - st.s + 1, fetch);
+      st.started = true;
+    }
+    if (!st.conv.Finished()) {
+      const std::uint64_t b = std::min<std::uint64_t>(st.kernel.Advance(), st.e - st.s + 1 - st.conv.Done());
+      if (!st.available(st.sampleOf(st.conv.Done() + keep + b) - 1)) return nullptr;
+      const float* out = nullptr;
+      st.conv.Step(fetch, [&](std::uint64_t o0, std::size_t k, const float* y) {
+        out = y, t = st.s + o0, n = k;
+      });
+      float top = static_cast<float>(hi), bottom = static_cast<float>(lo);
+      for (std::size_t j = 0; j < n; ++j) {
+        top = out[j] > top ? out[j] : top;
+        bottom = out[j] < bottom ? out[j] : bottom;
+      }
+      hi = std::max(hi, static_cast<double>(top));
+      lo = std::min(lo, static_cast<double>(bottom));
+      return out;
+    }
+    st.started = false;
+    ++st.range;
+  }
+  return nullptr;
+}
+
 void FirFilterChannel(float* d, std::uint64_t count, const std::vector<float>& h,
                       const std::vector<std::pair<std::uint64_t, std::uint64_t>>& ranges,
                       bool zeroPhase, double& lo, double& hi) {
-  const std::uint64_t L = h.size();
-  if (L == 0 || count == 0) return;
-  // The input samples before each range, kept before an earlier range is overwritten.
-  std::vector<std::vector<float>> before(ranges.size());
-  for (std::size_t k = 0; k < ranges.size(); ++k) {
-    const std::uint64_t s = std::min(ranges[k].first, count);
-    const std::uint64_t from = s - 1 > L ? s - 1 - L : 0;
-    before[k].assign(d + from, d + (s - 1));
+  if (h.empty() || count == 0) return;
+  std::uint64_t longest = 1;
+  for (const auto& r : ranges)
+    if (r.second >= r.first) longest = std::max(longest, std::min(r.second, count) - std::min(r.first, count) + 1);
+  const FirKernel kernel(h.data(), h.size(), zeroPhase, longest);
+  FirStream stream(kernel, ranges, count);
+  stream.lo = lo, stream.hi = hi;
+  // A filtered sample comes out only after its own input went in, so it may replace it.
+  auto put = [d](std::uint64_t t, std::size_t n, const float* y) { std::copy(y, y + n, d + (t - 1)); };
+  constexpr std::uint64_t kPiece = 65536;
+  for (std::uint64_t at = 0; at < count; at += kPiece) {
+    stream.Feed(d + at, static_cast<std::size_t>(std::min(kPiece, count - at)));
+    stream.Drain(put);
   }
-  std::vector<float> tail(L);
-  auto note = [&](float v) {
-    if (v > hi) hi = v;
-    if (v < lo) lo = v;
-  };
-  for (std::size_t k = 0; k < ranges.size(); ++k) {
-    const std::uint64_t s = std::max<std::uint64_t>(1, std::min(ranges[k].first, count));
-    const std::uint64_t e = std::max(s, std::min(ranges[k].second, count));
-    const std::uint64_t beforeFrom = s - 1 > L ? s - 1 - L : 0;
-    const float lastOriginal = d[count - 1];
-    // Input sample t (1-based): before the range from the saved copy, the first sample for
-    // t < 1, after the range the samples that follow (the last one's original past the end).
-    auto input = [&](std::int64_t t) -> double {
-      if (t < static_cast<std::int64_t>(s)) {
-        if (t < 1) t = 1;
-        const std::uint64_t idx = static_cast<std::uint64_t>(t - 1);
-        if (idx >= beforeFrom && idx - beforeFrom < before[k].size()) return before[k][idx - beforeFrom];
-        return d[idx];  // the first range: sample 1 itself, not yet written
-      }
-      if (static_cast<std::uint64_t>(t) <= e) return d[t - 1];
-      if (static_cast<std::uint64_t>(t) >= count) return lastOriginal;
-      return d[t - 1];
-    };
-    FirConvolver conv(h.data(), L, e - s + 1 + 2 * L);
-    // Forward: X(i) is sample s - L + i; Y(i) the causal output at that sample.
-    const std::uint64_t extra = zeroPhase ? L - 1 : 0;
-    const std::int64_t base = static_cast<std::int64_t>(s) - static_cast<std::int64_t>(L);
-    conv.Run(e + extra - s + L + 1,
-             [&](std::uint64_t i0, std::size_t n, double* dst) {
-               for (std::size_t j = 0; j < n; ++j) dst[j] = input(base + static_cast<std::int64_t>(i0 + j));
-             },
-             [&](std::uint64_t i0, std::size_t n, const double* y) {
-               for (std::size_t j = 0; j < n; ++j) {
-                 const std::int64_t t = base + static_cast<std::int64_t>(i0 + j);
-                 if (t < static_cast<std::int64_t>(s)) continue;
-                 const float v = static_cast<float>(y[j]);
-                 if (static_cast<std::uint64_t>(t) <= e) {
-                   d[t - 1] = v;
-                   if (!zeroPhase) note(v);
-                 } else {
-                   tail[static_cast<std::size_t>(static_cast<std::uint64_t>(t) - e - 1)] = v;
-                 }
-               }
-             });
-    if (!zeroPhase) continue;
-    // Backward over the forward result: U(i) is y at sample e + L - 1 - i.
-    const std::int64_t top = static_cast<std::int64_t>(e + L - 1);
-    auto forward = [&](std::int64_t t) -> double {
-      return static_cast<std::uint64_t>(t) > e ? tail[static_cast<std::size_t>(static_cast<std::uint64_t>(t) - e - 1)]
-                                               : d[t - 1];
-    };
-    conv.Run(e + L - s,
-             [&](std::uint64_t i0, std::size_t n, double* dst) {
-               for (std::size_t j = 0; j < n; ++j) dst[j] = forward(top - static_cast<std::int64_t>(i0 + j));
-             },
-             [&](std::uint64_t i0, std::size_t n, const double* y) {
-               for (std::size_t j = 0; j < n; ++j) {
-                 const std::int64_t t = top - static_cast<std::int64_t>(i0 + j);
-                 const float v = static_cast<float>(y[j]);
-                 d[t - 1] = v;
-                 note(v);
-               }
-             });
-  }
+  lo = stream.lo, hi = stream.hi;
 }
 
 std::uint64_t HalfAvailableMemory() {
@@ -227,100 +312,140 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
   out->WriteHeader(0, 0);
   out->AllocateBuffers(nullptr, 0, 0);
 
-  // Read: every selected channel whole, as floats.
-  progress.Restart(4220, 0x808080);
-  // Each channel's memory zeroed in place (copies of one zeroed vector would pass over the
-  // whole memory twice).
-  std::vector<std::vector<float>> data(static_cast<std::size_t>(n));
-  for (auto& d : data) d.resize(count + 1);
-  {
-    const int channels = in->GetChannelCount();
-    BlockBuffers x(channels, std::max<std::uint64_t>(1, std::min<std::uint64_t>(count, BlockBuffers::kBlock)));
-    std::vector<double*> want(static_cast<std::size_t>(channels), nullptr);
-    for (int i = 1; i <= n; ++i)
-      if (ChannelAt(i) >= 1 && ChannelAt(i) <= channels) want[static_cast<std::size_t>(ChannelAt(i) - 1)] = x[ChannelAt(i)];
-    for (std::uint64_t done = 0; done < count;) {
-      const std::uint64_t len = std::min<std::uint64_t>(x.length(), count - done);
-      const std::uint64_t got = in->ReadBlockPhysical(done + 1, len, want.data());
-      for (int i = 1; i <= n; ++i) {
-        const int c = ChannelAt(i);
-        float* dst = data[static_cast<std::size_t>(i - 1)].data() + done;
-        if (c < 1 || c > channels) continue;
-        const double* src = x[c];
-        for (std::uint64_t k = 0; k < len; ++k) dst[k] = static_cast<float>(k < got ? src[k] : (got ? src[got - 1] : 0.0));
-      }
-      done += len;
-      progress.SetProgress(done, count);
-    }
-  }
-
-  // Filter: one channel per worker item; the driver thread keeps the progress window alive.
-  progress.Restart(35515, 0x808000);
+  // One kernel per distinct filter, shared by the channels using it.
   const auto ranges = FirRanges(first, last);
-  std::vector<double> lo(static_cast<std::size_t>(n), 0.0), hi(static_cast<std::size_t>(n), 0.0);
-  std::atomic<int> done{0};
-  std::atomic<bool> cancel{false};
-  std::exception_ptr failure;
-  std::thread driver([&] {
-    try {
-      kv::parallelFor(static_cast<std::size_t>(n), [&](std::size_t i) {
-        if (!cancel.load() && active[i])
-          FirFilterChannel(data[i].data(), count, taps[i], ranges, m_zeroPhase, lo[i], hi[i]);
-        done.fetch_add(1);
-      });
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    done.store(n + 1);
+  std::uint64_t longest = 1;
+  for (const auto& rg : ranges) longest = std::max(longest, std::min(rg.second, count) - std::min(rg.first, count) + 1);
+  std::vector<std::unique_ptr<FirKernel>> kernels;
+  std::vector<std::size_t> kernelOf(static_cast<std::size_t>(n), 0);
+  std::vector<std::size_t> kernelTaps;  // the channel whose taps each kernel has
+  for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+    if (!active[i]) continue;
+    std::size_t k = 0;
+    while (k < kernelTaps.size() && taps[kernelTaps[k]] != taps[i]) ++k;
+    if (k == kernelTaps.size()) kernelTaps.push_back(i);
+    kernelOf[i] = k;
+  }
+  kernels.resize(kernelTaps.size());
+  kv::parallelFor(kernels.size(), [&](std::size_t k) {
+    const std::vector<float>& h = taps[kernelTaps[k]];
+    kernels[k] = std::make_unique<FirKernel>(h.data(), h.size(), m_zeroPhase, longest);
   });
-  while (done.load() <= n) {
-    if (progress.SetPercent(std::min(100, 100 * done.load() / std::max(n, 1)))) cancel.store(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  driver.join();
-  if (failure) std::rethrow_exception(failure);
-  if (cancel.load() || progress.SetPercent(100)) {
-    // Nothing of the file is written; its header states no samples.
-    RewriteSampleCount(*out, 0);
-    CloseFiles(*in, *out);
-    stop = true;
-    return false;
-  }
-  // Channels whose range cannot hold the filtered values are widened by 5 % each side.
-  bool widened = false;
-  for (int i = 1; i <= n; ++i) {
-    const double mx = hi[static_cast<std::size_t>(i - 1)], mn = lo[static_cast<std::size_t>(i - 1)];
-    if (out->GetPhysicalMax(i) < mx || out->GetPhysicalMin(i) > mn) {
-      const double w = 0.05 * (mx - mn);
-      out->SetChannelFullScale(i, mn - w, mx + w);
-      widened = true;
+
+  // One pass: the file is read in blocks (the next one while this one is filtered), every
+  // channel is fed its block and gives the samples it has filtered (a channel per work item, so
+  // the result is the same for any worker count), and the samples every channel has are written
+  // behind. The output is written with its present ranges; a channel whose filtered values do
+  // not fit widens its range, and the pass is run again for the new header.
+  const std::uint64_t end = std::min(last, count);
+  // Reads of two standard blocks; writes of whatever every channel has ready (a transform
+  // block's worth at a time for the long filters), handed to the writing thread at once so that
+  // it writes while the next blocks are read and filtered.
+  const std::uint64_t length = std::max<std::uint64_t>(1, std::min<std::uint64_t>(count, 2 * BlockBuffers::kBlock));
+  std::uint64_t chunk = length;
+  for (const auto& k : kernels) chunk = std::max<std::uint64_t>(chunk, k->Advance() + length);
+  chunk = std::min<std::uint64_t>(chunk, std::max<std::uint64_t>(count, 1));
+  std::vector<double> lo(static_cast<std::size_t>(n), 0.0), hi(static_cast<std::size_t>(n), 0.0);
+  auto pass = [&]() -> bool {
+    std::vector<std::unique_ptr<FirStream>> streams(static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < streams.size(); ++i)
+      if (active[i]) streams[i] = std::make_unique<FirStream>(*kernels[kernelOf[i]], ranges, count);
+    // Each channel's samples from `written + 1` on, filtered (or copied) but not yet written:
+    // v[head..]. The block in flight is written straight from here, so v never moves while a
+    // write may run: the workers only append within its capacity, and the written front is
+    // dropped (and room made) on this thread after the write has finished.
+    struct Pending {
+      std::vector<float> v;
+      std::size_t head = 0;
+      std::size_t size() const { return v.size() - head; }
+    };
+    std::vector<Pending> pending(static_cast<std::size_t>(n));
+    // More than one block can let a channel give: its samples, and for a filter the outputs
+    // that were waiting for them (less than a transform block and the filter's span).
+    std::vector<std::size_t> most(static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+      const FirKernel* k = active[i] ? kernels[kernelOf[i]].get() : nullptr;
+      most[i] = static_cast<std::size_t>(length + (k ? k->Advance() + k->Span() : 0));
+      pending[i].v.reserve(3 * most[i]);
     }
-  }
-  if (widened) {
-    out->PrepareLayout();
-    out->WriteHeader(0, 0);
-  }
-  // Write the evaluation range.
-  progress.Restart(4221, 0x808080);
-  {
-    const std::uint64_t length = std::max<std::uint64_t>(1, std::min<std::uint64_t>(steps, BlockBuffers::kBlock));
-    // Two sets: one block is written while the next is converted into the other.
-    BlockBuffers ys[2] = {BlockBuffers(n, length), BlockBuffers(n, length)};
-    StepWriter writer(*out, length);
-    const std::uint64_t end = std::min(last, count);
-    for (std::uint64_t s = first, b = 0; s <= end && first >= 1; ++b) {
-      BlockBuffers& y = ys[b % 2];
-      const std::uint64_t len = std::min<std::uint64_t>(y.length(), end - s + 1);
-      for (int i = 1; i <= n; ++i) {
-        const float* src = data[static_cast<std::size_t>(i - 1)].data() + (s - 1);
-        double* dst = y[i];
-        for (std::uint64_t k = 0; k < len; ++k) dst[k] = src[k];
+    std::uint64_t written = first >= 1 ? first - 1 : 0;
+    std::vector<const float*> rows(static_cast<std::size_t>(n));
+    StepWriter writer(*out, chunk);
+    BlockReadAhead reader(*in, 1, count, length);
+    const int channels = in->GetChannelCount();
+    std::uint64_t len = 0, done = 0;
+    bool cancelled = false;
+    while (BlockBuffers* xb = reader.Next(len, done)) {
+      bool room = true;
+      for (std::size_t i = 0; i < pending.size() && room; ++i)
+        room = pending[i].v.size() + most[i] <= pending[i].v.capacity();
+      if (!room) {
+        writer.Finish();
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+          Pending& p = pending[i];
+          p.v.erase(p.v.begin(), p.v.begin() + static_cast<std::ptrdiff_t>(p.head));
+          p.head = 0;
+          if (p.v.size() + most[i] > p.v.capacity()) p.v.reserve(2 * (p.v.size() + most[i]));
+        }
       }
-      writer.WriteBehind(s - first + 1, len, y.ptrs());
-      s += len;
-      progress.SetProgress(s - first, steps);
+      kv::parallelFor(static_cast<std::size_t>(n), [&](std::size_t i) {
+        const int c = ChannelAt(static_cast<int>(i) + 1);
+        const double* src = c >= 1 && c <= channels ? (*xb)[c] : nullptr;
+        Pending& p = pending[i];
+        if (streams[i]) {
+          streams[i]->Feed(src, static_cast<std::size_t>(len));
+          streams[i]->Drain([&p](std::uint64_t, std::size_t k, const float* y) { p.v.insert(p.v.end(), y, y + k); });
+        } else {
+          // Copied as it is: the block's part of the evaluation range.
+          const std::uint64_t from = std::max(done + 1, written + 1 + p.size()), to = std::min(done + len, end);
+          for (std::uint64_t t = from; t <= to; ++t) p.v.push_back(src ? static_cast<float>(src[t - done - 1]) : 0.0f);
+        }
+      });
+      // Every channel has its samples up to `ready`.
+      std::uint64_t ready = end;
+      for (const auto& p : pending) ready = std::min<std::uint64_t>(ready, written + p.size());
+      while (written < ready) {
+        const std::uint64_t w = std::min<std::uint64_t>(chunk, ready - written);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+          rows[i] = pending[i].v.data() + pending[i].head;
+          pending[i].head += static_cast<std::size_t>(w);
+        }
+        writer.WriteBehindFloat(written - first + 2, w, rows.data());
+        written += w;
+      }
+      if (progress.SetProgress(done + len, count)) {
+        cancelled = true;
+        break;
+      }
     }
     writer.Finish();
+    for (std::size_t i = 0; i < streams.size(); ++i)
+      if (streams[i]) lo[i] = streams[i]->lo, hi[i] = streams[i]->hi;
+    return !cancelled;
+  };
+
+  progress.Restart(35515, 0x808000);
+  for (int round = 0;; ++round) {
+    if (!pass() || progress.SetPercent(100)) {
+      // The output states no samples: it is incomplete.
+      RewriteSampleCount(*out, 0);
+      CloseFiles(*in, *out);
+      stop = true;
+      return false;
+    }
+    // Channels whose range cannot hold the filtered values are widened by 5 % each side, once.
+    bool widened = false;
+    for (int i = 1; i <= n && round == 0; ++i) {
+      const double mx = hi[static_cast<std::size_t>(i - 1)], mn = lo[static_cast<std::size_t>(i - 1)];
+      if (out->GetPhysicalMax(i) < mx || out->GetPhysicalMin(i) > mn) {
+        const double w = 0.05 * (mx - mn);
+        out->SetChannelFullScale(i, mn - w, mx + w);
+        widened = true;
+      }
+    }
+    if (!widened) break;
+    out->PrepareLayout();
+    out->WriteHeader(0, 0);
   }
   CloseFiles(*in, *out);
   return true;

@@ -1,12 +1,13 @@
 #pragma once
 // FIRFilter: the FIR filter command. One FIRChannel per channel of the document's selection;
-// for every file the coefficients are designed for the file's own rate, the selected channels
-// are read into memory as floats, filtered on all cores (a channel per worker, so the result
-// is the same for any worker count), and written to a new file with the suffix "F". Output
-// channels whose range cannot hold the filtered values are widened before the samples are
-// written.
+// for every file the coefficients are designed for the file's own rate, the file is read in
+// blocks, each selected channel is filtered as a stream on all cores (a channel per work item,
+// so the result is the same for any worker count), and the filtered samples are written to a
+// new file with the suffix "F" while the rest is read and filtered. Output channels whose range
+// cannot hold the filtered values are widened, and the file is filtered and written again.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,11 +26,51 @@ std::vector<std::pair<std::uint64_t, std::uint64_t>> FirRanges(std::uint64_t fir
 // place. Before a range the L samples preceding it are fed in (the first sample where there
 // are none), after it the samples following it (the last sample where there are none), so the
 // filter's transients stay outside. Without zero phase the filter is causal (the output lags
-// by (L - 1) / 2); with zero phase the forward result is filtered again backwards, which
-// cancels the lag and squares the amplitude response. Every written value updates lo and hi.
+// by (L - 1) / 2); with zero phase the result is that of filtering forwards and then the
+// forward result backwards, which cancels the lag and squares the amplitude response. Every
+// written value updates lo and hi.
 void FirFilterChannel(float* d, std::uint64_t count, const std::vector<float>& h,
                       const std::vector<std::pair<std::uint64_t, std::uint64_t>>& ranges,
                       bool zeroPhase, double& lo, double& hi);
+
+class FirKernel;
+class FirConvolver;
+
+// One channel filtered as a stream, as FirFilterChannel filters it in memory: the file's samples
+// are fed in order, and the filtered samples of the ranges come out in order as soon as every
+// input they depend on has been fed; the stream keeps only the inputs it still needs, so a run
+// holds a few blocks per channel instead of whole channels. The kernel (taps and zero-phase
+// choice) is shared between channels.
+class FirStream {
+ public:
+  FirStream(const FirKernel& kernel, std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges,
+            std::uint64_t count);
+  ~FirStream();
+  FirStream(const FirStream&) = delete;
+  FirStream& operator=(const FirStream&) = delete;
+
+  // The file's next n samples (from doubles rounded to float; null: zeros).
+  void Feed(const float* x, std::size_t n);
+  void Feed(const double* x, std::size_t n);
+  // Filters as far as the samples fed allow; emit(t, n, y) receives the filtered samples
+  // t .. t + n - 1 (1-based), in order.
+  template <class Emit>
+  void Drain(Emit&& emit) {
+    while (const float* y = Next(m_emitAt, m_emitCount)) emit(m_emitAt, m_emitCount, y);
+  }
+  bool Finished() const;
+  double lo = 0.0, hi = 0.0;  // of every value emitted
+
+ private:
+  // The next block of filtered samples, or nullptr when the inputs fed do not reach it.
+  const float* Next(std::uint64_t& t, std::size_t& n);
+  template <class T>
+  void feed(const T* x, std::size_t n);
+  struct State;
+  std::unique_ptr<State> m;
+  std::uint64_t m_emitAt = 0;
+  std::size_t m_emitCount = 0;
+};
 
 // Half of the memory the system can still give (MemAvailable of /proc/meminfo), in bytes; 0
 // when it cannot be read.

@@ -17,6 +17,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Format.h"
 #include "platform/Parallel.h"
+#include "platform/JobBehind.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
@@ -254,13 +255,19 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
   // group go to the workers together.
   const std::uint64_t group = std::max<std::uint64_t>(1, 65536 / h);
   const std::uint64_t chunk = 3 * q + (group - 1) * h;
-  std::vector<std::vector<double>> raw(static_cast<std::size_t>(inChannels) + 1);
-  std::vector<double*> want(static_cast<std::size_t>(inChannels), nullptr);
-  for (int k = 1; k <= nSel; ++k) {
-    const int c = ChannelAt(k);
-    if (c >= 1 && c <= inChannels && raw[static_cast<std::size_t>(c)].empty()) {
-      raw[static_cast<std::size_t>(c)].assign(chunk, 0.0);
-      want[static_cast<std::size_t>(c - 1)] = raw[static_cast<std::size_t>(c)].data();
+  // Two sets of input buffers: the next group is read into one while the group in the other
+  // is filtered.
+  std::vector<std::vector<double>> raws[2];
+  std::vector<double*> wants[2];
+  for (int set = 0; set < 2; ++set) {
+    raws[set].resize(static_cast<std::size_t>(inChannels) + 1);
+    wants[set].assign(static_cast<std::size_t>(inChannels), nullptr);
+    for (int k = 1; k <= nSel; ++k) {
+      const int c = ChannelAt(k);
+      if (c >= 1 && c <= inChannels && raws[set][static_cast<std::size_t>(c)].empty()) {
+        raws[set][static_cast<std::size_t>(c)].assign(chunk, 0.0);
+        wants[set][static_cast<std::size_t>(c - 1)] = raws[set][static_cast<std::size_t>(c)].data();
+      }
     }
   }
   for (auto& st : state) st->out.assign(group * h, 0.0), st->spare.assign(group * h, 0.0);
@@ -277,17 +284,27 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
       const std::uint64_t s = range.start, e = range.end, len = e - s + 1;
       const std::uint64_t blocks = (len + h - 1) / h;
       std::uint64_t readPos = s, position = s - first + 1;
-      for (std::uint64_t b0 = 0; b0 < blocks && !cancelled; b0 += group) {
+      // The group starting at block b0 into buffer set `set`; a short read is filled with the
+      // last sample read.
+      auto readGroup = [&](std::uint64_t b0, int set) {
         const std::uint64_t g = std::min(group, blocks - b0);
         const std::uint64_t want0 = b0 == 0 ? 3 * q + (g - 1) * h : g * h;
-        const std::uint64_t got = in->ReadBlockPhysical(readPos, want0, want.data());
+        const std::uint64_t got = in->ReadBlockPhysical(readPos, want0, wants[set].data());
         for (int c = 1; c <= inChannels; ++c) {
-          auto& v = raw[static_cast<std::size_t>(c)];
+          auto& v = raws[set][static_cast<std::size_t>(c)];
           if (v.empty()) continue;
           const double fill = got ? v[got - 1] : 0.0;
           std::fill(v.begin() + static_cast<std::ptrdiff_t>(got), v.begin() + static_cast<std::ptrdiff_t>(want0), fill);
         }
         readPos += want0;
+      };
+      kv::JobBehind reader;
+      if (blocks > 0) readGroup(0, 0);
+      for (std::uint64_t b0 = 0, j = 0; b0 < blocks && !cancelled; b0 += group, ++j) {
+        const std::uint64_t g = std::min(group, blocks - b0);
+        const int set = static_cast<int>(j % 2);
+        const auto& raw = raws[set];
+        if (b0 + group < blocks) reader.Run([&readGroup, b0, group, set] { readGroup(b0 + group, 1 - set); });
         kv::parallelFor(static_cast<std::size_t>(nSel), [&](std::size_t idx) {
           BandChannel& st = *state[idx];
           const int c = ChannelAt(static_cast<int>(idx) + 1);
@@ -328,6 +345,7 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
         // The next group is filtered into the other buffers while this one is written.
         for (auto& st : state) st->out.swap(st->spare);
         position += w;
+        reader.Finish();
         cancelled = progress.SetProgress(position - 1, steps);
       }
     }

@@ -1,40 +1,80 @@
 #include "core/processing/FirConvolver.h"
 
+#include "numeric/RealFft.h"
+
 namespace {
 
-std::size_t blockLength(std::size_t taps, std::uint64_t expected) {
-  // Four times the taps keeps the transforms' share per sample low; a short signal needs no
-  // more than itself plus the taps.
-  std::uint64_t want = std::max<std::uint64_t>(4 * static_cast<std::uint64_t>(taps), 4096);
-  want = std::min<std::uint64_t>(want, expected + taps);
-  want = std::max<std::uint64_t>(want, 2 * static_cast<std::uint64_t>(taps));
-  return kv::fastFftLength(static_cast<std::size_t>(want));
+std::size_t powerOfTwoAtLeast(std::uint64_t n) {
+  std::uint64_t m = 1;
+  while (m < n) m <<= 1;
+  return static_cast<std::size_t>(m);
+}
+
+// The block length for a convolution spanning `span` inputs. Four spans keep the transforms'
+// share per output low; beyond 2^19 values (2 MB of floats) the transforms leave the caches and
+// get slower per value than the larger advance saves. A short signal needs no more than itself
+// plus the span.
+std::size_t blockLength(std::size_t span, std::uint64_t expected) {
+  constexpr std::uint64_t kCacheLimit = std::uint64_t{1} << 19;
+  std::uint64_t want = std::max<std::uint64_t>(4 * static_cast<std::uint64_t>(span), 4096);
+  want = std::min(want, std::max(kCacheLimit, 2 * static_cast<std::uint64_t>(span)));
+  want = std::min<std::uint64_t>(want, expected + span);
+  want = std::max<std::uint64_t>(want, 2 * static_cast<std::uint64_t>(span));
+  return powerOfTwoAtLeast(want);
 }
 
 }  // namespace
 
-FirConvolver::FirConvolver(const float* h, std::size_t taps, std::uint64_t expected)
-    : m_taps(std::max<std::size_t>(taps, 1)), m_fft(blockLength(m_taps, expected)) {
-  const std::size_t m = m_fft.size();
-  m_in.assign(m, 0.0);
-  m_work.assign(m, 0.0);
+FirKernel::FirKernel(const float* h, std::size_t taps, bool zeroPhase, std::uint64_t expected)
+    : m_taps(std::max<std::size_t>(taps, 1)),
+      m_span(zeroPhase ? 2 * m_taps - 1 : m_taps),
+      m_zeroPhase(zeroPhase),
+      m_fft(blockLength(m_span, expected)) {
+  // The taps' spectrum in double precision, rounded once to float at the end.
+  const std::size_t m = m_fft.size(), bins = m_fft.bins();
+  kv::RealFft fft(m);
   std::vector<double> t(m, 0.0);
   for (std::size_t k = 0; k < taps; ++k) t[k] = h[k];
-  m_spectrum.assign(m, 0.0);
-  m_fft.forward(t.data(), m_spectrum.data());
-  for (double& v : m_spectrum) v /= static_cast<double>(m);
+  fft.forward(t.data(), t.data());
+  const double scale = 1.0 / static_cast<double>(m);
+  // Packed order: r0, (r_k, i_k) for 0 < k < m/2, r_{m/2} (m is even).
+  auto bin = [&](std::size_t k) -> std::complex<double> {
+    if (k == 0) return {t[0], 0.0};
+    if (2 * k == m) return {t[m - 1], 0.0};
+    return {t[2 * k - 1], t[2 * k]};
+  };
+  if (zeroPhase) {
+    m_real = kv::FloatFftBuffer<float>(bins);
+    for (std::size_t k = 0; k < bins; ++k) m_real[k] = static_cast<float>(std::norm(bin(k)) * scale);
+  } else {
+    m_spectrum = kv::FloatFftBuffer<std::complex<float>>(bins);
+    for (std::size_t k = 0; k < bins; ++k) {
+      const std::complex<double> v = bin(k) * scale;
+      m_spectrum[k] = {static_cast<float>(v.real()), static_cast<float>(v.imag())};
+    }
+  }
 }
 
-void FirConvolver::Multiply(double* x) const {
-  // Packed order: r0, then (r_k, i_k) pairs, and r_{M/2} last for an even M.
-  const std::size_t m = m_fft.size();
-  const double* h = m_spectrum.data();
-  x[0] *= h[0];
-  std::size_t k = 1;
-  for (; k + 1 < m; k += 2) {
-    const double a = x[k], b = x[k + 1], c = h[k], d = h[k + 1];
-    x[k] = a * c - b * d;
-    x[k + 1] = a * d + b * c;
+void FirKernel::Multiply(std::complex<float>* x) const {
+  // As plain float pairs: std::complex's product checks for infinities per value and does not
+  // vectorise.
+  float* a = reinterpret_cast<float*>(x);
+  const std::size_t bins = m_fft.bins();
+  if (m_zeroPhase) {
+    const float* g = m_real.data();
+    for (std::size_t k = 0; k < bins; ++k) {
+      a[2 * k] *= g[k];
+      a[2 * k + 1] *= g[k];
+    }
+    return;
   }
-  if (k < m) x[k] *= h[k];
+  const float* s = reinterpret_cast<const float*>(m_spectrum.data());
+  for (std::size_t k = 0; k < bins; ++k) {
+    const float ar = a[2 * k], ai = a[2 * k + 1], hr = s[2 * k], hi = s[2 * k + 1];
+    a[2 * k] = ar * hr - ai * hi;
+    a[2 * k + 1] = ar * hi + ai * hr;
+  }
 }
+
+FirConvolver::FirConvolver(const FirKernel& kernel)
+    : m_k(kernel), m_in(kernel.BlockLength()), m_freq(kernel.Fft().bins()) {}

@@ -1,51 +1,103 @@
 #pragma once
-// Long FIR filters as FFT convolution in overlap-save form: the spectrum of the taps is made
-// once, then every block of M - L + 1 new inputs costs one forward and one backward transform
-// of M values. Inputs are fetched and outputs emitted in increasing order, and input i is
-// always fetched before output i is emitted, so a caller may write output i over input i.
+// Long FIR filters as FFT convolution in overlap-save form, in single precision (the channels
+// are floats in memory and the transforms are nearly all of a run's time).
+//
+// FirKernel holds the spectrum of the taps for one block length; it is made once per distinct
+// filter and shared read-only by every channel and worker using it. A zero-phase kernel is the
+// taps applied forwards and then backwards, done as one convolution with their autocorrelation
+// g(m) = sum_k h[k] h[k + m], |m| < L: its spectrum is |H|², real when g is placed around index
+// 0, so the two passes become one with no lag and the amplitude response squared.
+//
+// FirConvolver is one channel's running state over a sequence of inputs X(0), X(1), ...: each
+// block of Advance() new outputs costs one forward and one backward transform. Inputs are
+// fetched and outputs emitted in increasing order, and input i + L - 1 (the sample at output
+// i's position) is always fetched before output i is emitted, so a caller may write each output
+// over its sample.
 #include <algorithm>
+#include <complex>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "numeric/RealFft.h"
+#include "numeric/RealFftFloat.h"
+
+class FirKernel {
+ public:
+  // `expected`: about how many outputs one run will make (bounds the block length).
+  FirKernel(const float* h, std::size_t taps, bool zeroPhase, std::uint64_t expected);
+
+  std::size_t Taps() const { return m_taps; }
+  bool ZeroPhase() const { return m_zeroPhase; }
+  // Inputs one output depends on: L causal, 2L - 1 zero phase.
+  std::size_t Span() const { return m_span; }
+  std::size_t BlockLength() const { return m_fft.size(); }
+  std::size_t Advance() const { return m_fft.size() - m_span + 1; }
+  const kv::RealFftFloat& Fft() const { return m_fft; }
+
+  // The block's spectrum times the taps' (scaled by 1/M), in place.
+  void Multiply(std::complex<float>* x) const;
+
+ private:
+  std::size_t m_taps, m_span;
+  bool m_zeroPhase;
+  kv::RealFftFloat m_fft;
+  // Causal: the complex spectrum of the taps. Zero phase: |H|², real (m_real).
+  kv::FloatFftBuffer<std::complex<float>> m_spectrum;
+  kv::FloatFftBuffer<float> m_real;
+};
 
 class FirConvolver {
  public:
-  // `expected`: about how many inputs one run will take (bounds the block length).
-  FirConvolver(const float* h, std::size_t taps, std::uint64_t expected);
+  explicit FirConvolver(const FirKernel& kernel);
 
-  std::size_t Taps() const { return m_taps; }
-  std::size_t BlockLength() const { return m_fft.size(); }
+  const FirKernel& Kernel() const { return m_k; }
 
-  // Y(i) = sum_k h[k] X(i - k) for i = L - 1 .. count - 1. fetch(i0, n, dst) delivers
-  // X(i0 .. i0 + n - 1); emit(i0, n, y) receives Y(i0 .. i0 + n - 1).
+  // A new sequence of `outputs` outputs from outputs + Span() - 1 inputs, where
+  //   causal:     Y(i) = sum_k h[k] X(i + L - 1 - k)        (Y(i) at the place of X(i + L - 1)),
+  //   zero phase: Y(i) = sum_m g(m) X(i + L - 1 + m).
+  // fetch(i0, n, dst) delivers X(i0 .. i0 + n - 1) as floats; emit(i0, n, y) receives
+  // Y(i0 .. i0 + n - 1).
+  template <class Fetch>
+  void Begin(std::uint64_t outputs, Fetch&& fetch) {
+    m_outputs = outputs;
+    m_done = 0;
+    const std::size_t keep = m_k.Span() - 1;
+    if (outputs > 0 && keep > 0) fetch(0, keep, m_in.data());
+  }
+  std::uint64_t Done() const { return m_done; }
+  bool Finished() const { return m_done >= m_outputs; }
+
+  // The next block: up to Advance() outputs. False when there was nothing left.
   template <class Fetch, class Emit>
-  void Run(std::uint64_t count, Fetch&& fetch, Emit&& emit) {
-    const std::size_t L = m_taps, M = m_fft.size(), B = M - L + 1;
-    if (count < L) return;
-    double* in = m_in.data();
-    double* work = m_work.data();
-    if (L > 1) fetch(0, L - 1, in);
-    for (std::uint64_t next = L - 1; next < count;) {
-      const std::size_t b = static_cast<std::size_t>(std::min<std::uint64_t>(B, count - next));
-      fetch(next, b, in + L - 1);
-      std::fill(in + L - 1 + b, in + M, 0.0);
-      m_fft.forward(in, work);
-      Multiply(work);
-      m_fft.backward(work, work);
-      emit(next, b, static_cast<const double*>(work + L - 1));
-      // The inputs the next block's first outputs still need.
-      if (L > 1) std::memmove(in, in + b, (L - 1) * sizeof(double));
-      next += b;
+  bool Step(Fetch&& fetch, Emit&& emit) {
+    if (m_done >= m_outputs) return false;
+    const std::size_t K = m_k.Span(), M = m_k.BlockLength(), keep = K - 1;
+    const std::size_t b = static_cast<std::size_t>(std::min<std::uint64_t>(m_k.Advance(), m_outputs - m_done));
+    float* in = m_in.data();
+    fetch(m_done + keep, b, in + keep);
+    std::fill(in + keep + b, in + M, 0.0f);
+    m_k.Fft().forward(in, m_freq.data());
+    m_k.Multiply(m_freq.data());
+    const float* y = m_k.Fft().backward(m_freq.data());
+    // Causal: the valid outputs of the circular convolution start after the taps' span; zero
+    // phase: g sits around index 0, so they start half a span (L - 1) in.
+    emit(m_done, b, y + (m_k.ZeroPhase() ? m_k.Taps() - 1 : keep));
+    // The inputs the next block's first outputs still need.
+    if (keep > 0) std::memmove(in, in + b, keep * sizeof(float));
+    m_done += b;
+    return true;
+  }
+
+  template <class Fetch, class Emit>
+  void Run(std::uint64_t outputs, Fetch&& fetch, Emit&& emit) {
+    Begin(outputs, fetch);
+    while (Step(fetch, emit)) {
     }
   }
 
  private:
-  void Multiply(double* x) const;
-
-  std::size_t m_taps;
-  kv::RealFft m_fft;
-  std::vector<double> m_spectrum;  // of the taps, scaled by 1/M
-  std::vector<double> m_in, m_work;
+  const FirKernel& m_k;
+  kv::FloatFftBuffer<float> m_in;
+  kv::FloatFftBuffer<std::complex<float>> m_freq;
+  std::uint64_t m_outputs = 0, m_done = 0;
 };

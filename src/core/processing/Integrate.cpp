@@ -110,17 +110,19 @@ int CIntegrate2::Integrate(CInputfile& in, CInputfile& out, std::uint64_t first,
   };
   // One pass of the trapezoid sums over the range; `step` is told each channel's block. The
   // channels keep their sums apart, so they run on all workers with the same result.
+  // The next block is read while this one is summed.
   auto pass = [&](auto&& step, auto&& report) {
     readFirst();
-    for (std::uint64_t done = 0; done < count && !cancelled;) {
-      const std::uint64_t len = std::min<std::uint64_t>(x.length(), count - done);
-      ReadBlock(in, first + done, len, x);
+    BlockReadAhead reader(in, first, count, x.length());
+    std::uint64_t len = 0, done = 0;
+    while (!cancelled) {
+      BlockBuffers* xb = reader.Next(len, done);
+      if (!xb) break;
       kv::parallelFor(static_cast<std::size_t>(std::max(n, 0)), [&](std::size_t i) {
         const int c = static_cast<int>(i) + 1;
-        step(c, x[c], len);
+        step(c, static_cast<const double*>((*xb)[c]), len);
       });
-      done += len;
-      cancelled = report(done);
+      cancelled = report(done + len);
     }
   };
 
@@ -190,7 +192,7 @@ int CIntegrate2::Integrate(CInputfile& in, CInputfile& out, std::uint64_t first,
         }
         result[c] = r, prev[c] = p;
       },
-      [&](std::uint64_t done) { return progress.SetProgress(done, count); });
+      [&](std::uint64_t done) { return progress.SetProgress(done, count); }, true);
 }
 
 int CIntegrate2::Differentiate(CInputfile& in, CInputfile& out, std::uint64_t first,
@@ -255,5 +257,5 @@ int CIntegrate2::Differentiate(CInputfile& in, CInputfile& out, std::uint64_t fi
         }
         prev[c] = p;
       },
-      [&](std::uint64_t done) { return progress.SetPercent(static_cast<int>(done * 100 / count)); });
+      [&](std::uint64_t done) { return progress.SetPercent(static_cast<int>(done * 100 / count)); }, true);
 }

@@ -299,6 +299,37 @@ void ReadBlock(CInputfile& in, std::uint64_t first, std::uint64_t count, BlockBu
   }
 }
 
+BlockReadAhead::BlockReadAhead(CInputfile& in, std::uint64_t first, std::uint64_t count, std::uint64_t block,
+                               int sets)
+    : m_in(in), m_first(first), m_count(count), m_block(std::max<std::uint64_t>(block, 1)) {
+  for (int k = 0; k < std::max(sets, 2); ++k)
+    m_sets.push_back(std::make_unique<BlockBuffers>(in.GetChannelCount(), m_block));
+  start();
+}
+
+BlockReadAhead::~BlockReadAhead() = default;
+
+void BlockReadAhead::start() {
+  if (m_read >= m_count) return;
+  const std::uint64_t at = m_read, len = std::min(m_block, m_count - m_read);
+  // One read at a time: it goes into the set after the one handed over last.
+  BlockBuffers* set = m_sets[m_index % m_sets.size()].get();
+  m_read += len;
+  m_job.Run([this, at, len, set] { ReadBlock(m_in, m_first + at, len, *set); });
+}
+
+BlockBuffers* BlockReadAhead::Next(std::uint64_t& len, std::uint64_t& done) {
+  m_job.Finish();
+  if (m_handed >= m_count) return nullptr;
+  BlockBuffers* set = m_sets[m_index % m_sets.size()].get();
+  done = m_handed;
+  len = std::min(m_block, m_count - m_handed);
+  m_handed += len;
+  ++m_index;
+  start();
+  return set;
+}
+
 StepWriter::StepWriter(CInputfile& out, std::uint64_t)
     : m_out(out), m_ptrs(static_cast<std::size_t>(std::max(out.GetChannelCount(), 0))) {}
 
@@ -315,6 +346,34 @@ void StepWriter::WriteBehind(std::uint64_t index, std::uint64_t len, const doubl
   Finish();
   m_behind.assign(values, values + m_ptrs.size());
   m_job.Run([this, index, len] { write(index, len, m_behind.data()); });
+}
+
+void StepWriter::WriteBehindFloat(std::uint64_t index, std::uint64_t len, const float* const* values) {
+  Finish();
+  const int n = m_out.GetChannelCount();
+  bool moved = false;
+  if (m_out.GetFileType() == FT_LURAN)
+    for (int c = 1; c <= n && !moved; ++c) {
+      const DS_Typ* d = m_out.Channel(c);
+      moved = d && DS_IsScaledInteger(d->storageCode) && d->scale != 0.0;
+    }
+  // RPC III and LURAN write floats through their block writers; LURAN integer channels are
+  // moved to their nearest step in double, as write() does, and other formats take doubles.
+  const bool floats = m_out.GetFileType() == FT_RPC || (m_out.GetFileType() == FT_LURAN && !moved);
+  if (!floats) {
+    m_wide.resize(static_cast<std::size_t>(n));
+    m_behind.resize(static_cast<std::size_t>(n));
+    for (int c = 0; c < n; ++c) {
+      std::vector<double>& w = m_wide[static_cast<std::size_t>(c)];
+      if (w.size() < len) w.resize(static_cast<std::size_t>(len));
+      std::copy(values[c], values[c] + len, w.begin());
+      m_behind[static_cast<std::size_t>(c)] = w.data();
+    }
+    m_job.Run([this, index, len] { write(index, len, m_behind.data()); });
+    return;
+  }
+  m_behindFloat.assign(values, values + n);
+  m_job.Run([this, index, len] { m_out.WriteStepsFloat(index, len, m_behindFloat.data(), 0); });
 }
 
 void StepWriter::write(std::uint64_t index, std::uint64_t len, const double* const* values) {

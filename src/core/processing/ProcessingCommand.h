@@ -23,6 +23,7 @@
 #include "core/general/Inputfileinfo.h"
 #include "core/general/ReportFile.h"
 #include "platform/JobBehind.h"
+#include "platform/Parallel.h"
 
 class CAbort;
 class CDocumentHost;
@@ -196,6 +197,32 @@ class BlockBuffers {
 // file repeat the last one delivered (0 when none was).
 void ReadBlock(CInputfile& in, std::uint64_t first, std::uint64_t count, BlockBuffers& buffers);
 
+// Reads the consecutive blocks of samples first..first+count-1 one block ahead on a second
+// thread, into a ring of `sets` buffer sets: Next() hands over the block read before and starts
+// reading the one after it, so a pass computes one block while the next is read. A block's
+// buffers are kept until the (sets - 1)-th call after the one that handed them over (with 3,
+// a block written behind can still use them). Nothing else may read the file while the reader
+// lives.
+class BlockReadAhead {
+ public:
+  BlockReadAhead(CInputfile& in, std::uint64_t first, std::uint64_t count, std::uint64_t block, int sets = 2);
+  ~BlockReadAhead();
+  BlockReadAhead(const BlockReadAhead&) = delete;
+  BlockReadAhead& operator=(const BlockReadAhead&) = delete;
+  // The next block and its length and position (samples done before it); nullptr after the last.
+  BlockBuffers* Next(std::uint64_t& len, std::uint64_t& done);
+
+ private:
+  void start();
+  CInputfile& m_in;
+  std::uint64_t m_first, m_count, m_block;
+  std::vector<std::unique_ptr<BlockBuffers>> m_sets;
+  std::uint64_t m_read = 0;    // samples whose read has been started
+  std::uint64_t m_handed = 0;  // samples handed over
+  std::size_t m_index = 0;     // blocks handed over
+  kv::JobBehind m_job;
+};
+
 // Writes blocks of physical values into an output. Integer channels are stored as the nearest
 // raw value: the LURAN layer truncates raw values, and a copied sample that comes back from its
 // physical value a rounding error below its raw value would otherwise lose one step.
@@ -215,6 +242,9 @@ class StepWriter {
   // Steps index..index+len-1 from values[c - 1][0..len-1], channels 1..N of the output.
   void Write(std::uint64_t index, std::uint64_t len, const double* const* values);
   void WriteBehind(std::uint64_t index, std::uint64_t len, const double* const* values);
+  // The same from floats (runs that hold their channels as floats): the same bytes as the
+  // values converted to double, without a double copy where the output needs none.
+  void WriteBehindFloat(std::uint64_t index, std::uint64_t len, const float* const* values);
   void Finish();
 
  private:
@@ -224,6 +254,8 @@ class StepWriter {
   std::vector<std::vector<double>> m_scratch;  // per channel, only where values are moved
   std::vector<const double*> m_ptrs;
   std::vector<const double*> m_behind;  // the values of the block in flight
+  std::vector<const float*> m_behindFloat;
+  std::vector<std::vector<double>> m_wide;  // float blocks as doubles, where values are moved
   kv::JobBehind m_job;
 };
 
@@ -233,31 +265,41 @@ class StepWriter {
 // before it), the others are copied, and the result is written from output step 1 on.
 // `report(done)` after each block returns the cancel state; the pass stops at a cancel and
 // returns it.
+//
+// The blocks are read one ahead and written behind, so reading, computing and writing overlap.
+// With `parallelChannels` the kernel runs for the channels of a block on all workers; it must
+// then keep each channel's state apart (the result is the same for any worker count).
 template <class Selected, class Kernel, class Report>
 int OutputPass(CInputfile& in, CInputfile& out, std::uint64_t first, std::uint64_t count,
-               BlockBuffers& x, Selected&& selected, Kernel&& kernel, Report&& report) {
+               BlockBuffers& x, Selected&& selected, Kernel&& kernel, Report&& report,
+               bool parallelChannels = false) {
   const int n = in.GetChannelCount();
-  // Two sets of buffers: one block is written from one set while the next is read into the
-  // other and computed.
-  BlockBuffers x2(n, x.length()), y(n, x.length()), y2(n, x.length());
-  BlockBuffers* xs[2] = {&x, &x2};
+  // Three input sets (one read, one computed, one still being written for the channels copied
+  // as they are) and two output sets (one computed while the other is written).
+  BlockReadAhead reader(in, first, count, x.length(), 3);
+  BlockBuffers y(n, x.length()), y2(n, x.length());
   BlockBuffers* ys[2] = {&y, &y2};
   std::vector<const double*> outs(static_cast<std::size_t>(n));
+  std::vector<char> replace(static_cast<std::size_t>(n) + 1, 0);
+  for (int c = 1; c <= n; ++c) replace[static_cast<std::size_t>(c)] = selected(c) ? 1 : 0;
   StepWriter writer(out, x.length());
   int cancelled = 0;
-  for (std::uint64_t done = 0, b = 0; done < count && !cancelled; ++b) {
-    BlockBuffers& xb = *xs[b % 2];
+  std::uint64_t len = 0, done = 0;
+  for (std::uint64_t b = 0; !cancelled; ++b) {
+    BlockBuffers* xp = reader.Next(len, done);
+    if (!xp) break;
+    BlockBuffers& xb = *xp;
     BlockBuffers& yb = *ys[b % 2];
-    const std::uint64_t len = std::min<std::uint64_t>(x.length(), count - done);
-    ReadBlock(in, first + done, len, xb);
-    for (int c = 1; c <= n; ++c) {
-      const bool replace = selected(c);
-      if (replace) kernel(c, static_cast<const double*>(xb[c]), yb[c], len, done);
-      outs[static_cast<std::size_t>(c - 1)] = replace ? yb[c] : xb[c];
-    }
+    auto one = [&](int c) {
+      if (replace[static_cast<std::size_t>(c)]) kernel(c, static_cast<const double*>(xb[c]), yb[c], len, done);
+    };
+    if (parallelChannels)
+      kv::parallelFor(static_cast<std::size_t>(std::max(n, 0)), [&](std::size_t i) { one(static_cast<int>(i) + 1); });
+    else
+      for (int c = 1; c <= n; ++c) one(c);
+    for (int c = 1; c <= n; ++c) outs[static_cast<std::size_t>(c - 1)] = replace[static_cast<std::size_t>(c)] ? yb[c] : xb[c];
     writer.WriteBehind(done + 1, len, outs.data());
-    done += len;
-    cancelled = report(done);
+    cancelled = report(done + len);
   }
   writer.Finish();
   return cancelled;

@@ -1,6 +1,7 @@
 #include "core/processing/Resampler.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -243,9 +244,12 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
     }
     // The filtered channels four at a time: their samples side by side, so that one vector
     // operation adds a tap to four sums (each channel's sum still adds its taps in order).
+    // First the lanes of every group, then the outputs of each group in parts, so that all
+    // workers have work when there are fewer groups than workers; every output's sum is the
+    // same whichever part computes it.
+    std::vector<std::array<int, 4>> use(groups, std::array<int, 4>{0, 0, 0, 0});
     kv::parallelFor(groups, [&](std::size_t gi) {
       double* side = lanes.data() + gi * 4 * window;
-      int use[4] = {0, 0, 0, 0};
       for (std::size_t lane = 0; lane < 4; ++lane) {
         const std::size_t idx = gi * 4 + lane;
         if (idx >= filtered.size()) continue;
@@ -255,19 +259,28 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
           std::fill(y[i], y[i] + len, 0.0);
           continue;
         }
-        use[lane] = i;
+        use[gi][lane] = i;
         const double* w = raw[c];
         for (std::uint64_t j = 0; j < width; ++j) side[j * 4 + lane] = w[j];
       }
       for (std::size_t lane = 0; lane < 4; ++lane)
-        if (!use[lane])
+        if (!use[gi][lane])
           for (std::uint64_t j = 0; j < width; ++j) side[j * 4 + lane] = 0.0;
+    });
+    const std::size_t parts = groups ? std::max<std::size_t>(1, (kv::workerCount() + groups - 1) / groups) : 1;
+    const std::uint64_t partLength = (len / parts + 1) & ~std::uint64_t{1};
+    kv::parallelFor(groups * parts, [&](std::size_t item) {
+      const std::size_t gi = item / parts, part = item % parts;
+      const std::uint64_t k0 = std::min<std::uint64_t>(len, part * partLength);
+      const std::uint64_t k1 = part + 1 == parts ? len : std::min<std::uint64_t>(len, k0 + partLength);
+      if (k0 >= k1) return;
+      const double* side = lanes.data() + gi * 4 * window;
       double* sums = results.data() + gi * 4 * block;
-      FilterLanes(side, lo, pos.data(), phase.data(), len, phases.data(), taps, sums);
+      FilterLanes(side, lo, pos.data() + k0, phase.data() + k0, k1 - k0, phases.data(), taps, sums + k0 * 4);
       for (std::size_t lane = 0; lane < 4; ++lane) {
-        if (!use[lane]) continue;
-        double* o = y[use[lane]];
-        for (std::uint64_t k = 0; k < len; ++k) o[k] = sums[k * 4 + lane];
+        if (!use[gi][lane]) continue;
+        double* o = y[use[gi][lane]];
+        for (std::uint64_t k = k0; k < k1; ++k) o[k] = sums[k * 4 + lane];
       }
     });
     for (int i = 1; i <= n; ++i) {

@@ -20,7 +20,10 @@ void ShowControls(const std::map<int, QWidget*>& widgets, const CDialogControls&
     } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
       b->setChecked(c.IsChecked(id));
     } else if (auto* box = qobject_cast<QComboBox*>(w); box && box->isEditable()) {
+      // A text that is one of the items selects it, so the list opens there.
       const QString t = QString::fromStdString(c.Text(id));
+      const int item = box->findText(t);
+      if (item >= 0 && box->currentIndex() != item) box->setCurrentIndex(item);
       if (box->currentText() != t) box->setEditText(t);
     }
   }

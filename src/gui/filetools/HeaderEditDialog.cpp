@@ -100,6 +100,11 @@ CHeaderEditDialog::CHeaderEditDialog(CHeaderEdit& editor, QWidget* parent)
   click(C::kPoints, [this](CHeaderEditControls& c) { m_edit.OnShowPoints(c); });
   for (int id : {int(C::kKeep), int(C::kResponse), int(C::kDrive)})
     click(id, [this, id](CHeaderEditControls& c) { m_edit.OnTimeTypeChanged(id, c); });
+  auto chosen = [&](int id, std::function<void(CHeaderEditControls&)> rule) {
+    connect(static_cast<QComboBox*>(m_widgets[id]), &QComboBox::activated, this, [this, rule] { run(rule); });
+  };
+  chosen(C::kPointsPerFrame, [this](CHeaderEditControls& c) { m_edit.OnPointsPerFrameChanged(c); });
+  chosen(C::kPointsPerGroup, [this](CHeaderEditControls& c) { m_edit.OnPointsPerGroupChanged(c); });
   connect(&m_table, &kvgui::CGridDlg::gridNotify, this, [this](int, int code, CCellID cell, QWidget*) {
     if (code != kGridCellModified) return;
     m_edit.OnGridCellChanged(cell.row, cell.col, m_table);

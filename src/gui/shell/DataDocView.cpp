@@ -34,12 +34,15 @@
 #include "gui/shell/FrequencyCommands.h"
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
+#include "gui/shell/MatrixPlotCommands.h"
 #include "gui/shell/MainFrame.h"
 #include "gui/shell/MenuCommands.h"
+#include "gui/shell/OptionenDialog.h"
 #include "gui/shell/ProcessingMenu.h"
 #include "gui/shell/ProjektNeuDialog.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/Report.h"
+#include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 #include "platform/Text.h"
@@ -54,7 +57,7 @@ using kvgui::text::S;
 // present and disabled.
 constexpr CMenuCommand kProjectCommands[] = {
     {32780, "&Ändern...", true},
-    {32790, "E&instellungen...", false},
+    {32790, "E&instellungen...", true},
     {32775, "Start &Datenverarbeitung", true},
     {57603, "&Speichern", true},
     {57604, "Speichern &unter...", true},
@@ -74,18 +77,18 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32859, "Campbell/Waterfall", true},
     {32923, "Lastspiel Reduktion", false},
     {32925, "Remove_Mean", true},
-    {32927, "Signalaussteuerung", false},
+    {32927, "Signalaussteuerung", true},
     {32935, "Be&rechnung Kollektivzusammenstellung", true},
     {32939, "Multiaxiale Rainflow-Klassierung", false},
     {32904, "Datenpunkte einfügen", true},
     {32960, "&Ersatzkräfte", false},
-    {32954, "Ausgabe der Kalibrierfaktoren", false},
+    {32954, "Ausgabe der Kalibrierfaktoren", true},
     {32961, "2-dim. MIN-MAX Klassierung", true},
     {32930, "Drehzahl bei max. Amplitude", true},
     {33071, "Flextest Schädigungsrechnung - Einstellungen", false},
     {33072, "Flextest Dauerlaufüberwachung", false},
     {33076, "Störungsbehebung", true},
-    {33077, "From-To Klassierung", false},
+    {33077, "From-To Klassierung", true},
     {33058, "Kanal-Ausschneiden", false},
     {33094, "Ändere Kanalreihenfogle im Luran-Header", true},
     {33122, "FIR Filter", true},
@@ -103,12 +106,12 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32885, "Lurandatensatzbeschreibung", true},
     {33296, "Channel Compare", true},
     {33326, "Resampling", true},
-    {33331, "Automatsiche Iterations-Überwachung", false},
-    {33338, "Kopieren...", false},
-    {33339, "Verschieben...", false},
+    {33331, "Automatsiche Iterations-Überwachung", true},
+    {33338, "Kopieren...", true},
+    {33339, "Verschieben...", true},
     {33342, "Konveriertung zu Excel", false},
     {33344, "Anfang  und Ende mit Spline auf 0 ziehen", false},
-    {35858, "Update Iterations-Überwachung", false},
+    {35858, "Update Iterations-Überwachung", true},
 };
 // The single-file menus: menu 4 (LURAN), 7 (RPC III), 15 (DIAdem-style), 34 (nCode).
 enum : unsigned { M4 = 1, M7 = 2, M15 = 4, M34 = 8, ALL = M4 | M7 | M15 | M34 };
@@ -122,7 +125,7 @@ struct SingleCommand {
 constexpr const char* kSinglePopups[] = {"&Einstellung", "Zeit", "Klassierung", "Frequenz",
                                          "Tools", "Entwicklung"};
 constexpr SingleCommand kSingleCommands[] = {
-    {0, 32790, "E&instellungen...", ALL, false},
+    {0, 32790, "E&instellungen...", ALL, true},
     {0, 32823, "Definition der Wöhlerlinie", ALL, true},
     {0, 32796, "&Einstellungen Reportdatei", ALL, true},
     {0, 32795, "Kl&assier Parameter", M15, true},
@@ -177,7 +180,7 @@ constexpr SingleCommand kSingleCommands[] = {
     {5, 33139, "Test", M4, true},
     {5, 33197, "Resample", M4, true},
     {5, 33202, "Ordercut", M4, true},
-    {5, 33334, "3D Visualisierung", M7 | M34, false},
+    {5, 33334, "3D Visualisierung", M7 | M34, true},
 };
 
 // The header tools of the project and single-file views (reorder, editor, generator).
@@ -418,7 +421,9 @@ void CDataDocView::OnClassification() {
       this);
   if (counted < 0) return;
   CFilename name;
-  if (doc.m_resultCursor > 0 && doc.m_runAborted == 0 && GetNextFatigueFile(doc, name))
+  // The damage file is shown unless the profile says not to ("Show"/"Fatiguefile").
+  if (doc.m_resultCursor > 0 && doc.m_runAborted == 0 && GetNextFatigueFile(doc, name) &&
+      kv::Profile::user().getInt("Show", "Fatiguefile", 1) != 0)
     OpenResult(QString::fromStdString(name));
   d->updateAllViews(nullptr);
 }
@@ -499,7 +504,11 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
   DisableUnavailableCommands(*this, kProjectCommands);
   onCommand(32780, [this] { OnChangeProject(); });
   onCommand(32796, [this] { OnReportSettings(); });
-  onCommand(32775, [this] { OnStartDataProcessing(); });
+  onCommand(32775, [this] {
+    // The project file is written before its batch, so the run's results match what is saved.
+    if (CDataDocument* d = dataDocument(); d && !d->pathName().isEmpty()) d->onSaveDocument(d->pathName());
+    OnStartDataProcessing();
+  });
   onCommand(33204, [this] { OnDiagnose(); });
   onCommand(32843, [this] { OnDataConversion(); });
   for (int id : kProjectHeaderTools) onCommand(id, [this, id] { OnHeaderTool(id); });
@@ -524,6 +533,7 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
       if (CDataDocument* d = dataDocument()) RunCollectiveCommand(id, d->data(), this);
     });
   RegisterFileToolCommands(*this, this, [this] { return dataDocument(); }, true);
+  RegisterProjectOperations();
 }
 
 void CProjektView::OnChangeProject() {
@@ -579,6 +589,9 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
   RegisterFrequencyCommands(true);
   onCommand(33139, [] {});
   onCommand(33073, [] {});
+  onCommand(33334, [this] {
+    if (CDataDocument* d = dataDocument()) OpenBoxAnimationCommand(d->data(), this);
+  });
   for (int id : {32840, 33122, 33076, 32904})
     onCommand(id, [this, id] {
       if (CDataDocument* d = dataDocument()) RunSignalCommand(d->data(), id, false, this);
@@ -588,6 +601,9 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
     if (CDataDocument* d = dataDocument()) RunCollectiveCommand(32832, d->data(), this);
   });
   RegisterFileToolCommands(*this, this, [this] { return dataDocument(); }, false);
+  onCommand(32790, [this] {
+    if (CDataDocument* d = dataDocument()) RunSettingsCommand(*d, d->data(), false, false, this);
+  });
 }
 
 void CSingleView::OnCommandLineRun(int message, std::string& rest) {

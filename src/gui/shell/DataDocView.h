@@ -4,6 +4,7 @@
 // menus. Their commands start the processing runs of the core documents.
 #include <QList>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,10 +90,38 @@ class CDataDocView : public CSummaryView {
   std::vector<QPointer<kvgui::Document>> m_results;
 };
 
+class CIterationMonitor;
+
 class CProjektView : public CDataDocView {
   Q_OBJECT
  public:
   explicit CProjektView(kvgui::Document* doc);
+  ~CProjektView() override;
+
+  // The project's own operations (ProjectViewCommands.cpp).
+  // "Kopieren..." / "Verschieben...": the project with all its files into a chosen folder; the
+  // copy opens and the source closes. CopyOrMoveProject answers 1 when the copy opened, with
+  // the sources whose copies were verified in `copied` when given.
+  int CopyOrMoveProject(std::vector<std::string>* copied);
+  void OnCopyProject();
+  void OnMoveProject();
+  // "Signalaussteuerung" (.LEV) and "Ausgabe der Kalibrierfaktoren" (.KAL), shown as text.
+  void OnSignalLevelReport();
+  void OnCalibrationFactors();
+  // "E&instellungen...": dialog 107 over the project.
+  void OnSettings();
+  // "From-To Klassierung" with its fixed switches; switches and file flags come back after it.
+  void OnFromToClassification();
+  // The iteration monitor: start (33331), restart (35858), the 5-second check, the evaluation.
+  void OnIterationWatch();
+  void OnIterationWatchUpdate();
+  void OnIterationTimer();
+  void EvaluateIteration();
+  bool IterationWatching() const;
+  CIterationMonitor* IterationMonitor() const;
+  kvgui::Document* FatigueTextDocument() const;
+  // Chooses the target folder in place of the folder browser (tests); empty means cancel.
+  std::function<QString()> m_chooseTargetFolder;
 
   // The summary lines as drawn.
   QStringList SummaryLines() const override;
@@ -101,6 +130,11 @@ class CProjektView : public CDataDocView {
   void OnChangeProject();
 
   static QList<QMenu*> BuildMenu(kvgui::MainWindow& main);
+
+ private:
+  void RegisterProjectOperations();
+  struct IterationState;
+  std::shared_ptr<IterationState> m_iteration;  // shared_ptr: the type is complete only in its own file
 };
 
 class CSingleView : public CDataDocView, public CCommandLineReceiver {

@@ -258,6 +258,7 @@ void CKolvarApp::RegisterCommands() {
   onCommand(35857, [this] { OnResetSettings(); });
   onCommand(32907, [this] { OnConvertTextFiles(); });
   onCommand(33319, [this] { OnConvertExcelFile(); });
+  RegisterInfoCommands();
 }
 
 void CKolvarApp::OnFileOpen() {

@@ -94,6 +94,9 @@ class CKolvarApp : public kvgui::Application {
   void OnConvertTextFiles();
   void OnConvertExcelFile();
   void OnResetSettings();
+  // About box, frequency display, colour table and the announcing entries (AppInfoCommands.cpp).
+  void RegisterInfoCommands();
+  void OnFrequencyDisplay();
 
   std::filesystem::path m_programFile;
   CUiLanguage m_language;

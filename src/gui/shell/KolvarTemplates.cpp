@@ -4,6 +4,7 @@
 // without factories: it keeps its position and its extension, and opening such a file says so.
 #include "gui/framework/ChildFrame.h"
 #include "gui/frequency/MatrixDialogs.h"
+#include "gui/plots/3DimView.h"
 #include "gui/plots/MatrixView.h"
 #include "gui/plots/WordReport.h"
 #include "gui/plots/OneDimView.h"
@@ -141,6 +142,11 @@ void CKolvarApp::RegisterTemplates() {
           row.resource, row.docString, [] { return new CProFrqDocument; },
           [](kvgui::Document* d) { return new CProFrqView(d); });
       t->setMenuFactory(&CProFrqView::BuildMenu);
+    } else if (pos == kThreeDimTemplate) {
+      t = std::make_unique<kvgui::DocTemplate>(
+          row.resource, row.docString, [] { return new kvgui::C3DimDocument; },
+          [](kvgui::Document* d) { return new kvgui::C3DimView(static_cast<kvgui::C3DimDocument*>(d)); });
+      t->setMenuFactory(&kvgui::C3DimView::BuildMenu);
     } else {
       t = std::make_unique<kvgui::DocTemplate>(row.resource, row.docString);
     }

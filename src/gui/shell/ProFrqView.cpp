@@ -12,6 +12,7 @@
 #include "core/documents/BatchAnalysis.h"
 #include "core/documents/ProjektNeu.h"
 #include "core/services/MeasurementFiles.h"
+#include "gui/filetools/HeaderEditDialog.h"
 #include "gui/framework/ChildFrame.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/ProgressWindows.h"
@@ -19,6 +20,7 @@
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MenuCommands.h"
+#include "gui/shell/OptionenDialog.h"
 #include "gui/shell/MainFrame.h"
 #include "gui/shell/ProjektNeuDialog.h"
 #include "gui/framework/QtText.h"
@@ -32,8 +34,8 @@ using kvgui::text::S;
 // plot commands open dialogs and plots of other parts of the program; until those are built
 // they are listed and disabled.
 constexpr CMenuCommand kCommands[] = {
-    {32790, "E&instellungen...", false},
-    {32791, "&Editieren Header", false},
+    {32790, "E&instellungen...", true},
+    {32791, "&Editieren Header", true},
     {32796, "&Einstellungen", false},
     {32823, "Definition der Wöhlerlinie", false},
     {33281, "Dateiein addieren", true},
@@ -76,6 +78,9 @@ bool CProFrqDocument::onSaveDocument(const QString& path) {
 
 CProFrqView::CProFrqView(kvgui::Document* doc) : CSummaryView(doc, 386) {
   DisableUnavailableCommands(*this, kCommands);
+  onCommand(32790, [this] {
+    if (auto* d = frequencyDocument()) RunSettingsCommand(*d, d->data(), true, false, this);
+  });
   onCommand(33281, [] {});
   onCommand(32838, [this] { CancelResultPrinting(); });
   onCommand(57603, [this] {
@@ -84,6 +89,9 @@ CProFrqView::CProFrqView(kvgui::Document* doc) : CSummaryView(doc, 386) {
   });
   onCommand(32780, [this] { OnChangeProject(); });
   onCommand(32775, [this] { OnStartProcessing(); });
+  onCommand(32791, [this] {
+    if (CProFrqDocument* d = frequencyDocument(); d && RunHeaderEditCommand(d->data(), true, this)) d->updateAllViews(nullptr);
+  });
   onCommand(57607, [this] { OnPrint(false); });
   onCommand(57609, [this] { OnPrint(true); });
 }

@@ -1,3 +1,4 @@
+#include "gui/shell/MatrixPlotCommands.h"
 #include "gui/shell/ProRaiView.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 
 #include "core/documents/BatchAnalysis.h"
 #include "core/documents/ProRaiDoc.h"
+#include "gui/filetools/HeaderEditDialog.h"
 #include "gui/framework/DocTemplate.h"
 #include "gui/plots/OneDimView.h"
 #include "gui/framework/MainWindow.h"
@@ -20,6 +22,7 @@
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MenuCommands.h"
+#include "gui/shell/OptionenDialog.h"
 #include "gui/shell/MainFrame.h"
 #include "gui/shell/ProjektNeuDialog.h"
 #include "platform/StringTable.h"
@@ -37,16 +40,16 @@ constexpr std::size_t kResultWindowLimit = 31;
 // program not built yet are present and disabled.
 constexpr CMenuCommand kProjectCommands[] = {
     {32780, "&Aendern...", true},
-    {32790, "E&instellungen...", false},
+    {32790, "E&instellungen...", true},
     {32775, nullptr, true},
     {57603, "&Speichern", true},
-    {32791, "&Editieren Header", false},
+    {32791, "&Editieren Header", true},
     {32795, "Kl&assier Parameter", true},
     {32796, nullptr, false},
     {32916, nullptr, false},
     {32823, "Definition der Wöhlerlinie", true},
     {32832, "Kollektiv Bearbeitung", false},
-    {32794, "3-dim Darstellung", false},
+    {32794, "3-dim Darstellung", true},
     {32838, nullptr, true},
     {32944, "1-dim Darstellung", true},
     {57607, nullptr, true},
@@ -90,14 +93,23 @@ bool CProRaiDocument::onSaveDocument(const QString& path) {
 
 CProRaiView::CProRaiView(kvgui::Document* doc) : CSummaryView(doc, 10) {
   DisableUnavailableCommands(*this, kProjectCommands);
+  onCommand(32790, [this] {
+    if (auto* d = projectDocument()) RunSettingsCommand(*d, d->data(), true, true, this);
+  });
   onCommand(32780, [this] { OnChangeProject(); });
   onCommand(32775, [this] { OnStartProcessing(); });
   onCommand(57603, [this] {
     if (CProRaiDocument* d = projectDocument()) d->onSaveDocument(d->pathName());
   });
   onCommand(32838, [this] { CancelResultPrinting(); });
+  onCommand(32791, [this] {
+    if (CProRaiDocument* d = projectDocument(); d && RunHeaderEditCommand(d->data(), true, this)) d->updateAllViews(nullptr);
+  });
   // The class limits of counted results are shown, not changed; S-N values stored by the
   // window are saved with the project at once.
+  onCommand(32794, [this] {
+    if (CProRaiDocument* d = projectDocument()) OpenMatrixPlotCommand(d->data());
+  });
   onCommand(32795, [this] {
     if (CProRaiDocument* d = projectDocument(); d && !d->data().m_files.empty())
       OpenClassLimitsDialog(d->data(), true, this);

@@ -261,15 +261,22 @@ bool ChangeProjectThroughDialog(QWidget* parent, kvgui::Document& window, CKolva
   choice.m_expectedChannels = doc.m_channelCount;
   CProjektNeuDialog dlg(choice, parent);
   if (dlg.doModal() != QDialog::Accepted) return false;
-  if (!ApplyChangedProject(doc, choice, kv::userReport())) return false;
   const CFilename newPath = choice.GetProjectFilePath();
-  if (moveProjectFile && !oldPath.empty() &&
-      choice.GetProjectPath().GetFileName() != CFilename(oldPath).GetFileName()) {
-    // The project keeps its file under the new name; a file already there is not replaced.
-    std::error_code ec;
+  const bool renamed = !oldPath.empty() &&
+                       choice.GetProjectPath().GetFileName() != CFilename(oldPath).GetFileName();
+  std::error_code ec;
+  // The project would be saved over another project of the new name: only when the person
+  // says so, and a No leaves everything as it was.
+  if (renamed && std::filesystem::exists(newPath.ToPath(), ec) &&
+      kv::userReport().show(std::string(choice.GetProjectPath().GetFileName()) + kv::LoadString(35417),
+                            kv::LoadString(35415), kv::MsgIcon::Question, kv::MsgButtons::YesNo,
+                            kv::MsgAnswer::No) != kv::MsgAnswer::Yes)
+    return false;
+  if (!ApplyChangedProject(doc, choice, kv::userReport())) return false;
+  if (moveProjectFile && renamed) {
+    // The project keeps its file under the new name, replacing the one the person agreed to.
     const std::filesystem::path from = CFilename(oldPath).ToPath(), to = newPath.ToPath();
-    if (std::filesystem::exists(from, ec) && !std::filesystem::exists(to, ec))
-      std::filesystem::rename(from, to, ec);
+    if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, to, ec);
   }
   window.setPathName(QString::fromStdString(newPath), true);
   window.setModified(true);

@@ -7,6 +7,7 @@
 
 #include "core/documents/BatchAnalysis.h"
 #include "core/documents/RainSDoc.h"
+#include "gui/filetools/HeaderEditDialog.h"
 #include "gui/framework/DocTemplate.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/ProgressWindows.h"
@@ -15,7 +16,9 @@
 #include "gui/shell/CountingCommands.h"
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
+#include "gui/shell/MatrixPlotCommands.h"
 #include "gui/shell/MenuCommands.h"
+#include "gui/shell/OptionenDialog.h"
 #include "gui/shell/MainFrame.h"
 #include "platform/UserReport.h"
 #include "gui/framework/QtText.h"
@@ -28,14 +31,14 @@ using kvgui::text::T;
 // built yet are present and disabled.
 constexpr CMenuCommand kCountingCommands[] = {
     {32775, "Start &Datenverarbeitung", true},
-    {32790, "E&instellungen...", false},
-    {32791, "&Editieren Header", false},
+    {32790, "E&instellungen...", true},
+    {32791, "&Editieren Header", true},
     {32795, "Kl&assier Parameter", true},
     {32796, "&Einstellungen", false},
     {32823, "Definition der Wöhlerlinie", true},
     {32832, "Kollektiv Bearbeitung", false},
     {32944, "1-dim Darstellung", true},
-    {32794, "3-dim Darstellung", false},
+    {32794, "3-dim Darstellung", true},
     {32916, nullptr, false},
     {35868, "Edit Matrix", true},
     {33261, "Reduktion der Klassenanzahl", false},
@@ -59,12 +62,18 @@ bool CRainSDocument::onOpenDocument(const QString& path) {
 
 CRainSView::CRainSView(kvgui::Document* doc) : CSummaryView(doc, 10) {
   DisableUnavailableCommands(*this, kCountingCommands);
+  onCommand(32790, [this] {
+    if (auto* d = rainDocument()) RunSettingsCommand(*d, d->data(), false, true, this);
+  });
   // The file is never saved.
   kvgui::CommandTarget::onUpdate(57603, [](kvgui::CommandState& s) { s.enabled = false; });
   kvgui::CommandTarget::onUpdate(57604, [](kvgui::CommandState& s) { s.enabled = false; });
   onCommand(57603, [] {});
   onCommand(57604, [] {});
   onCommand(32775, [this] { OnStartDataProcessing(); });
+  onCommand(32791, [this] {
+    if (CRainSDocument* d = rainDocument(); d && RunHeaderEditCommand(d->data(), false, this)) d->updateAllViews(nullptr);
+  });
   // A counted file's class limits are shown, not changed; its S-N values are kept in the
   // document only (the file is never saved).
   onCommand(32795, [this] {
@@ -72,6 +81,9 @@ CRainSView::CRainSView(kvgui::Document* doc) : CSummaryView(doc, 10) {
   });
   onCommand(32823, [this] {
     if (CRainSDocument* d = rainDocument()) OpenSnCurveWindow(d->data(), {});
+  });
+  onCommand(32794, [this] {
+    if (CRainSDocument* d = rainDocument()) OpenMatrixPlotCommand(d->data());
   });
   // The file's spectra in a one-dimensional counting plot.
   onCommand(32944, [this] {

@@ -1,4 +1,5 @@
 #include "gui/timeplot/TPlotView.h"
+#include "core/documents/ReportDocument.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -88,6 +89,8 @@ CTPlotView::CTPlotView(CMyPlotDocument* doc, QWidget* parent) : CMyPlotView(doc,
 
 CTPlotView::~CTPlotView() {
   CloseVideo();
+  // A report still being filled is saved as far as it got.
+  CloseSeriesReport();
   // The files stay open only while a view shows them.
   GetDocument().CloseAllFiles();
 }
@@ -721,6 +724,9 @@ void CTPlotView::RegisterTimePlotCommands() {
   onCommand(32950, [this] { OnApproximation(); });
   onCommand(32906, [this] { OnHalfFrames(); });
   onCommand(33234, [this] { OnColourTable(); });
+  onCommand(32767, [this] { OnOpenTimeFiles(); });
+  onCommand(33125, [this] { OnCloseFiles(); });
+  onCommand(32946, [this] { OnSaveDeleteRanges(); });
 }
 
 }  // namespace kvgui

@@ -28,6 +28,7 @@
 #include "gui/timeplot/MyPlotView.h"
 
 class CCutFile;
+class CReportDocument;
 class QMenu;
 
 struct TimeWindowStep;
@@ -229,6 +230,43 @@ class CTPlotView : public CMyPlotView {
   void RefreshZoomWindow();
   void ShowZoomWindow(bool show);
 
+  // ---- the plot's files and curves (TPlotViewFiles.cpp) ----
+  // "Oe&ffnen...": a further data file, a project or a cut file into this plot.
+  void OnOpenTimeFiles();
+  // "Datei(en) schließen ...": the chosen files leave the plot; all of them close its window.
+  void OnCloseFiles();
+  // "Delete Bereiche Sichern": changed cut ranges go into the data file's ".DEL" and are cleared.
+  void OnSaveDeleteRanges();
+  // The curve whose panel lies at device y is closed / gets a colour of the person's choice
+  // (flags and x are not used; nothing happens while the cut tool is on).
+  void RemoveCurveAt(std::uint32_t flags, int x, int y);
+  void ChooseCurveColourAt(std::uint32_t flags, int x, int y);
+  // The font of the equation box.
+  void ChooseTextFont();
+  enum class CloseChoice { Cancelled, Some, All };
+
+  // ---- the page series (TPlotViewReports.cpp) ----
+  // Steps through the document's page table over the passes (project files) in the table's
+  // order: each page loads its channels of every open file, is titled by its file and printed
+  // or saved as a picture; between passes the next project file is loaded.
+  void RunAutoPlot();
+  // One page of the series: table row `row`, titled after `titleSource`.
+  void ShowAutoPlotPage(int row, const std::string& titleSource);
+  // The calibration sheet: the page saved as a picture, the template's keys filled from the
+  // curves (the first curve's channel is the reference of the others), the picture at
+  // "#+plot+#", saved beside the template as "<template>_<first channel>.docx". The texts are
+  // the load cell, lever arm, measuring system and technician. False (reported) when the
+  // picture, the template or the saved document fails; the path written is kept.
+  bool WriteWordReport(const std::string& templatePath, const std::string& loadCell, const std::string& lever,
+                       const std::string& system, const std::string& technician);
+  std::string m_lastReportPath;
+  // The report document a page series fills (the document's report points at it), and where
+  // it is saved when finished.
+  std::unique_ptr<CReportDocument> m_report;
+  std::string m_reportPath;
+  bool OpenSeriesReport(const std::string& path, int pages);
+  void CloseSeriesReport();
+
   // Printing: one page in the plot's orientation, which is set for this job only.
   bool PrintPlot(QPrinter& printer);
   // The menus of the time-plot document kind, with the keys that bind.
@@ -350,6 +388,14 @@ class CTPlotView : public CMyPlotView {
   virtual std::optional<std::uint32_t> AskTransitionPoints();
   // Shows the spike dialog modally; false when it was left with "Abbruch".
   virtual bool RunSpikeDialog();
+  // A page of the series is printed, or saved as a picture (false when that failed).
+  virtual bool OutputAutoPlotPage();
+  // The file to open into the plot; none when cancelled (tests answer it).
+  virtual std::optional<std::string> AskTimeFile(const std::string& filter, const std::string& last);
+  // The close-files dialog over the plot's file names; it removes the chosen files through
+  // `remove`, highest index first (tests answer it).
+  virtual CloseChoice RunCloseFilesDialog(const std::vector<std::string>& names,
+                                          const std::function<void(int)>& remove);
 
  signals:
   // The video is to show this position (seconds); the video dialog listens.

@@ -339,11 +339,7 @@ void CTPlotView::contextMenuEvent(QContextMenuEvent* event) {
         m_bShowApproxEquations = false;
         redrawAll();
       } else if (chosen == font) {
-        if (const std::optional<QFont> f = ChooseFont(QFont(SheetFace(doc.m_commentFont.faceName)))) {
-          MakeLogFont(&doc.m_commentFont, f->family().toStdString(), doc.m_commentFont.height, 0,
-                      static_cast<int>(f->weight()));
-          redrawAll();
-        }
+        ChooseTextFont();
       }
       return;
     }
@@ -381,22 +377,12 @@ void CTPlotView::contextMenuEvent(QContextMenuEvent* event) {
   }
   QAction* chosen = menu.exec(event->globalPos());
   if (!chosen) return;
-  // The curve under the pointer: its panel in the stacked kinds, the first curve otherwise.
-  int panel = 0;
-  if ((doc.m_layoutMode == kKindStacked || doc.m_layoutMode == kKindEnvelope) && doc.GetCurveCount() > 0)
-    panel = std::clamp(at.y() * doc.GetCurveCount() / std::max(height(), 1), 0, doc.GetCurveCount() - 1);
   if (chosen == close) {
     if (xy && doc.GetCurveCount() < 3) return;
-    if (doc.GetCurveCount() <= 1) return;
-    doc.m_curves.erase(doc.m_curves.begin() + panel);
-    if (panel < static_cast<int>(doc.m_curveColours.size())) doc.m_curveColours.erase(doc.m_curveColours.begin() + panel);
-    Reload();
+    RemoveCurveAt(doc.m_flags, at.x(), at.y());
   } else if (chosen == colour) {
-    if (const std::optional<std::uint32_t> c = ChooseColour(CurveColour(panel))) {
-      if (static_cast<int>(doc.m_curveColours.size()) <= panel) doc.m_curveColours.resize(panel + 1, 0);
-      doc.m_curveColours[panel] = *c;
-      redrawAll();
-    }
+    ChooseCurveColourAt(doc.m_flags, at.x(), at.y());
+    redrawAll();
   } else if (chosen == font) {
     OnAxisFont();
   } else if (chosen == channels) {

@@ -114,9 +114,15 @@ void CTPlotView::mouseDoubleClickEvent(QMouseEvent* event) {
   }
   CTPlotDoc& doc = GetDocument();
   const QPoint at = event->position().toPoint();
+  // The tools as they were at the click: the GPS output may switch itself off.
+  const std::uint32_t tools = doc.m_flags & (kModeText | kModeGps);
   if (doc.m_flags & kModeGps) WriteGpsPlacemark(at);
   if (doc.m_flags & kModeText) {
     AddTextAnnotation(at);
+    redrawAll();
+  }
+  if (tools == 0) {
+    ChooseCurveColourAt(doc.m_flags, at.x(), at.y());
     redrawAll();
   }
   event->accept();

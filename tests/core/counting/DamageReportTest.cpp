@@ -317,12 +317,13 @@ TEST(DamageList, SumsEveryCellButTheLastWithTheMultiplierAndLogsEachCell) {
   file.SetKindText("Rainflow");
   file.BeginFile(10);
   const std::vector<std::uint64_t> m = cttest::matrix(
-      4, {{1, 3, 2}, {2, 2, 1}, {4, 4, 7}, {3, 0, 5000000000ULL}, {4, 0, 1}});
+      4, {{1, 3, 2}, {2, 2, 1}, {4, 4, 7}, {4, 3, 2}, {3, 0, 5000000000ULL}, {4, 0, 1}, {4, 1, 1}});
   EXPECT_EQ(WriteDamageList(file, m, 2, nullptr), 1);
   // Cycle ends at lower + (class + 0.5) * width; "from" is the earlier end.
   const double p13 = basquin(7.0, 3.0, params[1]), p30 = basquin(1.0, 7.0, params[1]),
-               p40 = basquin(1.0, 9.0, params[1]);
-  const double expected = 2.0 * (2 * p13 + 5e9 * p30 + p40);
+               p40 = basquin(1.0, 9.0, params[1]), p41 = basquin(3.0, 9.0, params[1]),
+               p43 = basquin(7.0, 9.0, params[1]);
+  const double expected = 2.0 * (2 * p13 + 5e9 * p30 + p40 + p41 + 2 * p43);
   ASSERT_EQ(file.GetCurrentDamages().size(), 1u);
   EXPECT_NEAR(file.GetCurrentDamages()[0].Damage, expected, 1e-14 * expected);
   log.Close();
@@ -338,6 +339,14 @@ TEST(DamageList, SumsEveryCellButTheLastWithTheMultiplierAndLogsEachCell) {
   EXPECT_NE(body.find("  3 \t   0 \t5000000000 \t " + kv::format("%20.10e", 5e9 * p30)),
             std::string::npos);
   EXPECT_EQ(body.find("  4 \t   4 \t"), std::string::npos);
+  // Row by row, each row's cells by ascending "to" class, however they are stored.
+  std::vector<std::string> order;
+  for (std::size_t at = 0; at + 9 <= body.size() && body[at] == ' ';) {
+    order.push_back(body.substr(at, 9));
+    at = body.find("\r\n", at) + 2;
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"  1 \t   3", "  2 \t   2", "  3 \t   0",
+                                             "  4 \t   0", "  4 \t   1", "  4 \t   3"}));
 }
 
 TEST(DamageList, EmptyMatrixTimeDataAndBadChannels) {

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -221,6 +222,79 @@ TEST(HeaderEditor, EntriesAreCheckedAndTheLengthOfASingleFileIsWritten) {
   ASSERT_EQ(e->OnOK(d.c, d.table), CHeaderEdit::SaveResult::Saved);
   const auto s = ftest::readSeries(d.dir / "A.RMS");
   EXPECT_EQ(s.values[0].size(), 5u);
+}
+
+TEST(HeaderEditor, NewFramingLaysOutEveryRpcFileAgainBeforeTheHeadersAreWritten) {
+  Doc d;
+  d.add("A.RSP", 300);
+  d.add("B.RSP", 300);
+  d.add("L.RMS", 100);  // no framing: left as it is
+  const auto a = ftest::readSeries(d.dir / "A.RSP");
+  const std::string luranData = kvtest::readBytes(d.dir / "L.DTA");
+  auto e = d.open();
+  EXPECT_EQ(d.c.Text(C::kPointsPerFrame), "1024");
+  EXPECT_EQ(d.c.Text(C::kPointsPerGroup), "2048");
+  EXPECT_TRUE(d.c.IsEnabled(C::kPointsPerFrame));
+  // Points per group never falls below points per frame, from either list.
+  d.c.text[C::kPointsPerFrame] = "4096";
+  e->OnPointsPerFrameChanged(d.c);
+  EXPECT_EQ(d.c.Text(C::kPointsPerGroup), "4096");
+  d.c.text[C::kPointsPerGroup] = "1024";
+  e->OnPointsPerGroupChanged(d.c);
+  EXPECT_EQ(d.c.Text(C::kPointsPerFrame), "1024");
+  d.c.text[C::kPointsPerFrame] = "512";
+  e->OnPointsPerFrameChanged(d.c);
+  d.c.text[C::kPointsPerGroup] = "4096";
+  e->OnPointsPerGroupChanged(d.c);
+  EXPECT_EQ(d.c.Text(C::kPointsPerFrame), "512");
+
+  d.table.SetItemText(2, 2, "Neu");
+  ASSERT_EQ(e->OnOK(d.c, d.table), CHeaderEdit::SaveResult::Saved) << (d.report.texts().empty() ? "" : d.report.texts()[0]);
+  EXPECT_EQ(e->ReframedFiles().size(), 2u);
+  for (const char* name : {"A.RSP", "B.RSP"}) {
+    const auto k = htest::rpcKeys(kvtest::readBytes(d.dir / name));
+    EXPECT_EQ(k.at("PTS_PER_FRAME"), "512") << name;
+    EXPECT_EQ(k.at("PTS_PER_GROUP"), "4096") << name;
+    const auto s = ftest::readSeries(d.dir / name);
+    EXPECT_EQ(s.names[0], "Neu") << name;
+    ASSERT_EQ(s.values.size(), 3u);
+    for (int c = 0; c < 3; ++c) {
+      ASSERT_GE(s.values[c].size(), 3000u);
+      // The stored values moved unchanged: exactly the old readings.
+      EXPECT_TRUE(std::equal(a.values[c].begin(), a.values[c].begin() + 3000, s.values[c].begin())) << name << " " << c;
+    }
+  }
+  EXPECT_EQ(kvtest::readBytes(d.dir / "L.DTA"), luranData);
+  EXPECT_EQ(ftest::readSeries(d.dir / "L.RMS").names[0], "Neu");
+
+  // The lists now show the files' framing: a second save rewrites no samples.
+  auto again = d.open();
+  EXPECT_EQ(d.c.Text(C::kPointsPerFrame), "512");
+  ASSERT_EQ(again->OnOK(d.c, d.table), CHeaderEdit::SaveResult::Saved);
+  EXPECT_TRUE(again->ReframedFiles().empty());
+}
+
+TEST(HeaderEditor, AFileThatCannotBeReframedStopsTheSaveBeforeAnyHeader) {
+  Doc d;
+  d.add("A.RSP", 300);
+  d.add("B.RSP", 300);
+  // B's header ends before the records it announces.
+  std::filesystem::resize_file(d.dir / "B.RSP", 700);
+  const std::string b = kvtest::readBytes(d.dir / "B.RSP");
+  auto e = d.open();
+  d.c.text[C::kPointsPerFrame] = "2048";
+  e->OnPointsPerFrameChanged(d.c);
+  d.table.SetItemText(2, 2, "Neu");
+  EXPECT_EQ(e->OnOK(d.c, d.table), CHeaderEdit::SaveResult::Stopped);
+  ASSERT_EQ(d.report.texts().size(), 1u);
+  const std::string text = d.report.texts()[0];
+  EXPECT_NE(text.find("B.RSP:"), std::string::npos) << text;
+  EXPECT_NE(text.find("Neu gerahmt wurden:\n" + d.doc.m_folder + "A.RSP"), std::string::npos) << text;
+  EXPECT_NE(text.find("Kein Header wurde geändert."), std::string::npos) << text;
+  EXPECT_EQ(kvtest::readBytes(d.dir / "B.RSP"), b);
+  const auto a = ftest::readSeries(d.dir / "A.RSP");
+  EXPECT_EQ(a.names[0], "Ch1");  // the header pass did not run
+  EXPECT_EQ(htest::rpcKeys(kvtest::readBytes(d.dir / "A.RSP")).at("PTS_PER_FRAME"), "2048");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the profile values, the response-file reader, the in-memory filter against a direct
 // convolution written here (ranges, seams, zero phase), and the run over files.
 #include "core/processing/FIRFilter.h"
+#include "core/processing/FirConvolver.h"
 
 #include <cmath>
 #include <filesystem>
@@ -213,6 +214,65 @@ TEST(FirFilterChannelTest, MatchesDirectConvolutionAcrossRangeSeams) {
       EXPECT_EQ(lo, bottom);
     }
   }
+}
+
+TEST(FirFilterChannelTest, LongFiltersOverManyBlocksAndAsAStream) {
+  // 1001 taps (not symmetric) over 20000 samples: several transform blocks per range, their
+  // seams inside and across ranges; fed as a stream in pieces of any size it gives the same bytes.
+  std::mt19937 rng(11);
+  std::normal_distribution<double> noise;
+  const std::size_t count = 20000;
+  V x(count);
+  for (double& v : x) v = static_cast<float>(noise(rng) + 3.0);
+  std::vector<float> h(1001);
+  for (float& v : h) v = static_cast<float>(noise(rng) * 0.03);
+  for (bool zero : {false, true}) {
+    const V want = zero ? zeroPhase(x, h) : causal(x, h);
+    const auto ranges = FirRanges(1, count, 7000);
+    std::vector<float> whole(x.begin(), x.end());
+    double lo = 0, hi = 0;
+    FirFilterChannel(whole.data(), count, h, ranges, zero, lo, hi);
+    for (std::size_t t = 0; t < count; ++t) ASSERT_NEAR(whole[t], want[t], 2e-4 * (zero ? 3 : 1)) << zero << " " << t;
+    const FirKernel kernel(h.data(), h.size(), zero, 7000);
+    ASSERT_LT(kernel.Advance(), 7000u) << "more than one block per range";
+    // The same filter as a stream fed in uneven pieces.
+    FirStream stream(kernel, ranges, count);
+    std::vector<float> streamed;
+    std::uint64_t next = 1;
+    auto take = [&](std::uint64_t t, std::size_t n, const float* y) {
+      EXPECT_EQ(t, next);
+      next = t + n;
+      streamed.insert(streamed.end(), y, y + n);
+    };
+    const std::vector<float> in(x.begin(), x.end());
+    std::uint64_t at = 0;
+    for (std::uint64_t piece : {std::uint64_t{1}, std::uint64_t{998}, std::uint64_t{6001}, std::uint64_t{3},
+                                std::uint64_t{12997}}) {
+      stream.Feed(in.data() + at, static_cast<std::size_t>(piece));
+      at += piece;
+      stream.Drain(take);
+    }
+    ASSERT_EQ(at, count);
+    EXPECT_TRUE(stream.Finished());
+    EXPECT_EQ(streamed, whole) << zero;
+    EXPECT_EQ(stream.hi, hi);
+    EXPECT_EQ(stream.lo, lo);
+  }
+  // A million samples fed at once: more than the stream's ring holds, so it grows on the way.
+  const std::size_t many = 1000000;
+  std::vector<float> big(many);
+  for (std::size_t t = 0; t < many; ++t) big[t] = static_cast<float>(std::sin(0.001 * static_cast<double>(t * t % 7919)));
+  const std::vector<float> h61(h.begin(), h.begin() + 61);
+  std::vector<float> pieces = big;
+  double lo = 0, hi = 0;
+  FirFilterChannel(pieces.data(), many, h61, FirRanges(1, many), true, lo, hi);
+  const FirKernel kernel(h61.data(), h61.size(), true, many);
+  FirStream stream(kernel, FirRanges(1, many), many);
+  std::vector<float> once;
+  stream.Feed(big.data(), many);
+  stream.Drain([&](std::uint64_t, std::size_t n, const float* y) { once.insert(once.end(), y, y + n); });
+  EXPECT_TRUE(stream.Finished());
+  EXPECT_EQ(once, pieces);
 }
 
 TEST(FirFilterChannelTest, PartOfTheFileUsesTheSamplesAroundIt) {

@@ -17,6 +17,8 @@
 #include "core/documents/ProjectFile.h"
 #include "core/documents/RainSDoc.h"
 #include "core/documents/SyntheticLuran.h"
+#include "gui/filetools/HeaderEditDialog.h"
+#include "gui/plots/3DimView.h"
 #include "gui/shell/TextDoc.h"
 #include "gui/shell/ProRaiView.h"
 #include "gui/shell/ProjektNeuDialog.h"
@@ -88,7 +90,7 @@ TEST_F(CountingResultViewTest, AProjectOpensWithItsSummaryAndCommands) {
   auto& router = frame().router();
   EXPECT_TRUE(router.hasAction(32780));
   EXPECT_TRUE(router.state(32780).enabled);
-  EXPECT_FALSE(router.state(32794).enabled);
+  EXPECT_TRUE(router.state(32794).enabled);
   EXPECT_FALSE(router.state(33339).enabled);
   EXPECT_TRUE(router.state(57603).enabled);
   EXPECT_TRUE(router.state(32775).enabled);
@@ -180,9 +182,27 @@ TEST_F(CountingResultViewTest, AResultFileOpensOnItsOwn) {
   kvtest::SaveScreen(view, "counting-result");
   QCoreApplication::processEvents();
   auto& router = frame().router();
-  EXPECT_FALSE(router.state(32794).enabled);
+  EXPECT_TRUE(router.state(32794).enabled);
   EXPECT_FALSE(router.state(57603).enabled);
   EXPECT_TRUE(router.state(32775).enabled);
+  // "3-dim Darstellung": the matrix plot of the file, on a working copy beside it.
+  const std::string source = kvtest::readBytes(rai);
+  ASSERT_TRUE(view->dispatch(32794));
+  kvgui::C3DimDocument* matrix = nullptr;
+  for (kvgui::Document* d : app->documents())
+    if (auto* m = qobject_cast<kvgui::C3DimDocument*>(d)) matrix = m;
+  ASSERT_NE(matrix, nullptr);
+  EXPECT_TRUE(matrix->matrix().HasMatrix());
+  EXPECT_EQ(matrix->matrix().m_matrixType, 501);
+  EXPECT_TRUE(std::filesystem::exists(dir / "T1_edit.RAI"));
+  EXPECT_EQ(kvtest::readBytes(rai), source);
+  EXPECT_TRUE(report.texts().empty());
+  // "1-DIM Darstellung" from the matrix plot: a one-dimensional plot of the same file.
+  ASSERT_FALSE(matrix->views().empty());
+  const std::size_t before = app->documents().size();
+  ASSERT_TRUE(matrix->views().front()->dispatch(33240));
+  EXPECT_EQ(app->documents().size(), before + 1);
+  EXPECT_TRUE(report.texts().empty());
   // Never saved, so closing does not ask.
   doc->setModified(true);
   EXPECT_TRUE(doc->saveModified());
@@ -224,6 +244,36 @@ TEST_F(CountingResultViewTest, ChangingTheProjectKeepsItsFileOnDisk) {
   EXPECT_EQ(std::string(project.m_projectPath), (dir / "LAUF.PRC").string());
   EXPECT_TRUE(doc->isModified());
   EXPECT_EQ(view->SummaryLines().size(), 8);
+}
+
+// The header editor opens over a counting project and over a single result: it shows the
+// first file's channels, but a counted file's header is not saved.
+TEST_F(CountingResultViewTest, TheHeaderEditorOpensOverCountedFilesWithSavingLocked) {
+  start();
+  const auto rai = dir / "T1.RAI";
+  doctest::WriteFileBytes(rai, CountingResultBytes(501, 8, {{-1.0, 1.0}, {-2.0, 2.0}, {-3.0, 3.0}}));
+  for (const QString& path : {MakeProject(), QString::fromStdString(rai.string())}) {
+    SCOPED_TRACE(path.toStdString());
+    kvgui::Document* doc = app->OpenDocumentFile(path);
+    ASSERT_NE(doc, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame().router().state(32791).enabled);
+    report.clear();
+    int rows = -1;
+    bool saveEnabled = true;
+    QTimer::singleShot(0, [&] {
+      auto* dlg = qobject_cast<CHeaderEditDialog*>(QApplication::activeModalWidget());
+      if (!dlg) return;
+      rows = dlg->Table().GetRowCount();
+      saveEnabled = dlg->Control(CHeaderEditControls::kSave)->isEnabled();
+      dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    });
+    ASSERT_TRUE(doc->views().front()->dispatch(32791));
+    EXPECT_EQ(rows, path.endsWith(".PRC") ? 2 + 2 : 2 + 3);
+    EXPECT_FALSE(saveEnabled);
+    ASSERT_FALSE(report.texts().empty());
+    EXPECT_EQ(report.texts()[0].rfind("SORRY!!!", 0), 0u) << report.texts()[0];
+  }
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST_F(DataDocViewTest, SingleFileWindowHasItsOwnCommandsAndMenus) {
   for (const Case& c : {Case{57603, false}, Case{57604, false}, Case{32775, true},
                         Case{33204, true}, Case{33139, true}, Case{33073, true},
                         Case{32832, true}, Case{32841, true}, Case{32961, false},
-                        Case{32790, false}}) {
+                        Case{32790, true}, Case{32960, false}}) {
     kvgui::CommandState s;
     view->dispatchUpdate(c.id, s);
     EXPECT_EQ(s.enabled, c.enabled) << c.id;

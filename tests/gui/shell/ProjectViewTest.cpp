@@ -76,7 +76,7 @@ TEST_F(ProjectViewTest, OpensShowsTheSummaryAndRunsTheBatch) {
 
   // Commands whose dialogs are not there yet are disabled; the batch is enabled.
   kvgui::CommandState state;
-  view->dispatchUpdate(32790, state);
+  view->dispatchUpdate(32960, state);
   EXPECT_FALSE(state.enabled);
   kvgui::CommandState batch;
   EXPECT_FALSE(view->dispatchUpdate(32775, batch));

@@ -1,6 +1,7 @@
 // RPC III counting results and matrix files: hand-made files of each rainflow version and
 // time-at-level type, the writers' layouts, and one from-to cell followed from the counting
 // through the file to the spectra.
+#include <limits>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -78,7 +79,43 @@ TEST(RpcResult, ReadsEachRainflowVersion) {
     }
     double sum = 0;
     EXPECT_EQ(f->ReadCountMatrixDouble(1, 0, 0, 0, nullptr, &sum), static_cast<int>(c.stored));
+
+    // Unpacked: row r, column col; 2.0 stores rows of n cells, the corner cell is never taken.
+    std::vector<double> values(e * e, -1);
+    std::int64_t nonZero = 0;
+    const std::int64_t total = f->UnpackRainflowMatrix(2, cells.data(), values.data(), &nonZero);
+    std::int64_t expectedTotal = 0;
+    std::int64_t expectedNonZero = 0;
+    for (std::size_t r = 0; r < e; ++r)
+      for (std::size_t col = 0; col < e; ++col) {
+        const std::size_t at = c.stored == e * e ? col + r * e : col + r * n;
+        const double v = r == n && col == n ? 0.0 : static_cast<double>(at < c.stored ? cells[at] : 0);
+        EXPECT_EQ(values[r * e + col], v) << c.type << " r " << r << " col " << col;
+        expectedTotal += static_cast<std::int64_t>(v);
+        expectedNonZero += v != 0.0;
+      }
+    EXPECT_EQ(total, expectedTotal) << c.type;
+    EXPECT_EQ(nonZero, expectedNonZero) << c.type;
   }
+}
+
+TEST(RpcResult, RainflowTotalIsClampedAsItRuns) {
+  // Counts handed in from outside may exceed the signed range; the total is clamped cell by
+  // cell, so a wrapped (negative) count after an overflow still lowers it.
+  kvtest::TempDir dir;
+  const int n = 2;
+  kvtest::writeBytes(dir / "r.rfl",
+                     resultFile("RAINFLOW VERSION 2.2", 400, n, 1, std::string(9 * 4, '\0')));
+  auto f = open(dir / "r.rfl");
+  const std::uint64_t big = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  std::vector<std::uint64_t> cells = {big, big, ~std::uint64_t{0}, 0, 0, 0, 0, 0, 0};
+  std::vector<double> values(9, -1);
+  std::int64_t nonZero = 0;
+  EXPECT_EQ(f->UnpackRainflowMatrix(1, cells.data(), values.data(), &nonZero),
+            std::numeric_limits<std::int64_t>::max() - 1);
+  EXPECT_EQ(nonZero, 3);
+  EXPECT_EQ(values[2], -1.0);
+  EXPECT_EQ(values[8], 0.0);
 }
 
 TEST(RpcResult, OldestLayoutSharesOneBlockBetweenTwoChannels) {

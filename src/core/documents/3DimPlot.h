@@ -1,0 +1,94 @@
+#pragma once
+// C3DimPlot: the matrix plot of a counting result. From one channel group of the counting file
+// it builds the matrices that the matrix view draws as coloured cells (CMatrixPlotData): the
+// counts, the damage, for time-at-level results the overrolls, power and the damage split by
+// the sign of the load level.
+//
+// The document never writes into the counting file it was opened from: it works on a copy
+// named after the file with "_edit" before the extension. Omissions and matrix edits are
+// written into that copy; the copy is deleted with the document unless the person keeps the
+// changes, in which case it is offered as a counting result of its own.
+#include <array>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/counting/MatrixPlotData.h"
+#include "core/documents/MyPlotDoc.h"
+#include "core/general/MainDamageParams.h"
+
+// Display modes of time-at-level matrices.
+inline constexpr int kMatrixShowPercent = 1;
+inline constexpr int kMatrixShowTime = 4;
+inline constexpr int kMatrixShowOverrolls = 8;
+inline constexpr int kMatrixShowPower = 16;
+
+class C3DimPlot : public CMyPlotDoc {
+ public:
+  explicit C3DimPlot(kv::Profile* profile = nullptr);
+  ~C3DimPlot() override;
+
+  std::string ClassName() const override { return "C3DimPlot"; }
+
+  // A counting result opened as a file: the document shows its first channel group. Damage
+  // parameters come from `params` (one per channel) or, where missing, from the profile.
+  // False when the file is not a counting result this plot shows.
+  bool OpenFromFile(const std::string& path, std::span<const CMainDamageParams> params = {});
+
+  // Builds all matrices of the current channel group. The first call makes and opens the
+  // working copy. False, with LastError(), when no file could be opened or the file is not a
+  // matrix this plot shows; the matrices are then empty.
+  bool BuildMatrix();
+  // Makes the working copy when needed and opens it (or, when no copy could be made, the
+  // counting file itself, read only).
+  bool OpenCountFile();
+  void MakeEditCopy();
+  // Copies a counting file; an older rainflow layout is converted to "RAINFLOW VERSION 2.2"
+  // on the way. 1 when the copy exists, 0 otherwise.
+  static int CopyCountFile(const std::string& source, const std::string& target);
+  // Closes the open files; deletes the working copy unless the changes are kept.
+  void CloseInputFiles();
+  // Writes the edited counts into the working copy and builds again. 0 when the counts could
+  // not be written (no working copy); the source file is never written.
+  int StoreEditedMatrix();
+  // Damage parameters for every channel up to `channels` (profile defaults where missing).
+  void EnsureDamageParams(int channels);
+
+  const CMatrixPlotData& Data() const { return m_data; }
+  CMatrixPlotData& Data() { return m_data; }
+  const std::string& LastError() const { return m_error; }
+  const std::string& EditCopy() const { return m_editCopy; }
+  bool EditCopied() const { return m_editCopied; }
+  // The counting file the matrices come from (the working copy while one exists).
+  CInputfile* CountFile() const { return GetOpenFileCount() > 0 ? GetOpenFile(0) : nullptr; }
+  // Whether a build has produced matrices (the view draws nothing otherwise).
+  bool HasMatrix() const { return m_built && CountFile() != nullptr; }
+  int RowChannel() const { return m_xColumn; }
+  int ColumnChannel() const { return m_yColumn; }
+  int ThirdChannel() const { return m_zColumn; }
+
+  // State the view changes.
+  std::array<int, 4> m_classWindow{1, 20, 0, 20};
+  int m_nextClass = 0;
+  std::vector<CMainDamageParams> m_damageParams;  // index channel - 1
+  int m_omissionFlags = kOmitByDamageShare;
+  int m_minerRule = 0;
+  double m_omission = 0.0;
+  int m_displayMode = kMatrixShowPercent;
+  int m_matrixType = 400;
+  bool m_showDamage = false;
+  bool m_edited = false;  // keep the working copy
+  int m_classes = 0;
+  int m_fileIndex = 0;   // the shown file of the project's list (m_fileTexts[0])
+  int m_builds = 0;       // matrices built so far (one information record each)
+  std::string m_title;
+
+ private:
+  CMatrixPlotData m_data;
+  std::string m_editCopy;
+  bool m_editCopied = false;
+  bool m_built = false;
+  bool m_copyOpen = false;  // the open file is the working copy
+  std::string m_error;
+};

@@ -1,0 +1,45 @@
+// The application's commands that need no document beyond those of KolvarApp.cpp: the About
+// box, the frequency display's matrix-file choice, the colour table, the two entries that only
+// announce a later release, and the two that do nothing.
+//
+// The development menu's test routines that read and write fixed files of the developer's
+// machine ("Wahrscheinlichkeitsnetz", "Zum Test von Methoden", "Test Dialog") are not part of
+// this program.
+#include <QApplication>
+
+#include "gui/shell/AboutDlg.h"
+#include "gui/shell/KolvarApp.h"
+#include "gui/shell/MainFrame.h"
+#include "gui/shell/MatDialog.h"
+#include "gui/tools/SelectColor.h"
+#include "platform/UserReport.h"
+
+void CKolvarApp::RegisterInfoCommands() {
+  onCommand(57664, [this] {
+    CAboutDlg dlg(m_mainFrame);
+    dlg.doModal();
+  });
+  onCommand(32844, [this] { OnFrequencyDisplay(); });
+  onCommand(33127, [this] {
+    CSelectColor dlg(m_mainFrame);
+    dlg.doModal();
+  });
+  for (int id : {33093, 33113})
+    onCommand(id, [] {
+      kv::userReport().show("Will be implemented next Release, SORRY", "INFORMATION", kv::MsgIcon::Error);
+    });
+  // "Resampling" and "3D Visualisierung" of the application do nothing.
+  for (int id : {33325, 33334}) onCommand(id, [] {});
+}
+
+void CKolvarApp::OnFrequencyDisplay() {
+  CMatDialog dlg(m_mainFrame);
+  if (dlg.doModal() != QDialog::Accepted) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const std::vector<CFilename> files = dlg.GetMatrixFiles();
+  QApplication::restoreOverrideCursor();
+  if (files.empty()) return;
+  // The matrix plot takes the files as one document; the plot document of the first file is
+  // opened through its template.
+  openDocumentFile(QString::fromStdString(files.front()));
+}

@@ -1,0 +1,298 @@
+// The project window's own operations: copying and moving the project, the signal-level and
+// calibration reports, the iteration monitor, the settings dialog and the from-to
+// classification.
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/documents/BatchAnalysis.h"
+#include "core/documents/IterationWatch.h"
+#include "core/documents/ProjectCopy.h"
+#include "core/documents/ProjektDoc.h"
+#include "core/documents/SignalLevelReport.h"
+#include "core/general/Abort.h"
+#include "gui/framework/DocTemplate.h"
+#include "gui/framework/ProgressWindows.h"
+#include "gui/shell/CountingCommands.h"
+#include "gui/shell/DataDocView.h"
+#include "gui/shell/GuiDocumentHost.h"
+#include "gui/shell/KolvarApp.h"
+#include "gui/shell/OptionenDialog.h"
+#include "gui/shell/TextDoc.h"
+#include "gui/tools/FolderPicker.h"
+#include "gui/tools/ParameterDialogs.h"
+#include "platform/Format.h"
+#include "platform/Profile.h"
+#include "platform/StringTable.h"
+#include "platform/UserReport.h"
+
+namespace {
+
+std::string PathText(const QString& q) { return q.toUtf8().toStdString(); }
+
+// A report or fatigue text opened as a new text document (also when the file is open elsewhere).
+kvgui::Document* OpenAsNewText(const CFilename& path) {
+  CKolvarApp* app = CKolvarApp::instance();
+  if (!app) return nullptr;
+  kvgui::DocTemplate* t = app->docTemplate(CKolvarApp::kTextTemplate);
+  return t ? t->openDocumentFile(QString::fromStdString(path)) : nullptr;
+}
+
+}  // namespace
+
+// ---- the iteration monitor's window part ------------------------------------------------------
+
+struct CProjektView::IterationState {
+  CIterationMonitor monitor;
+  QTimer timer;
+  QPointer<kvgui::Document> fatigueText;
+};
+
+CProjektView::~CProjektView() {
+  // The watcher thread ends before the view's memory goes.
+  if (m_iteration) m_iteration->monitor.Stop();
+}
+
+void CProjektView::RegisterProjectOperations() {
+  auto enabledWithFiles = [this](kvgui::CommandState& s) {
+    const CDataDocument* d = dataDocument();
+    s.enabled = d && !d->data().m_files.empty();
+  };
+  onCommand(33338, [this] { OnCopyProject(); });
+  onCommand(33339, [this] { OnMoveProject(); });
+  onCommand(32927, [this] { OnSignalLevelReport(); });
+  onCommand(32954, [this] { OnCalibrationFactors(); });
+  onCommand(32790, [this] { OnSettings(); });
+  onCommand(33077, [this] { OnFromToClassification(); });
+  for (int id : {33338, 33339, 32927, 32954, 32790, 33077}) kvgui::CommandTarget::onUpdate(id, enabledWithFiles);
+  onCommand(33331, [this] { OnIterationWatch(); });
+  onCommand(35858, [this] { OnIterationWatchUpdate(); });
+  kvgui::CommandTarget::onUpdate(33331, [this](kvgui::CommandState& s) {
+    s.enabled = !IterationWatching();
+    s.checkable = true;
+    s.checked = IterationWatching();
+  });
+  kvgui::CommandTarget::onUpdate(35858, [this](kvgui::CommandState& s) {
+    s.enabled = IterationWatching();
+    s.checkable = true;
+    s.checked = !IterationWatching();
+  });
+}
+
+bool CProjektView::IterationWatching() const { return m_iteration && m_iteration->monitor.Watching(); }
+
+CIterationMonitor* CProjektView::IterationMonitor() const { return m_iteration ? &m_iteration->monitor : nullptr; }
+
+kvgui::Document* CProjektView::FatigueTextDocument() const {
+  return m_iteration ? m_iteration->fatigueText.data() : nullptr;
+}
+
+// ---- copy and move ---------------------------------------------------------------------------
+
+int CProjektView::CopyOrMoveProject(std::vector<std::string>* copied) {
+  CDataDocument* d = dataDocument();
+  if (!d || d->kind() != CDataDocument::Kind::Project) return 0;
+  CProjektDoc& doc = static_cast<CProjektDoc&>(d->data());
+  const QString start = QString::fromStdString(doc.m_folder);
+  QString target;
+  if (m_chooseTargetFolder) {
+    target = m_chooseTargetFolder();
+  } else {
+    CSBDestination picker(this, kIdsTargetFolder);
+    picker.SetFlags(0x65);
+    picker.SetInitialSelection(start);
+    if (picker.SelectFolder()) target = picker.GetSelectedFolder();
+  }
+  if (target.isEmpty()) return 0;
+  std::error_code ec;
+  const std::filesystem::path dir = CFilename(PathText(target)).ToPath();
+  if (!std::filesystem::is_directory(dir, ec)) {
+    std::string text = kv::LoadString(1622);
+    if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, PathText(target));
+    if (kv::userReport().show(text, kv::LoadString(1623), kv::MsgIcon::Question, kv::MsgButtons::YesNo) !=
+        kv::MsgAnswer::Yes)
+      return 0;
+    std::filesystem::create_directories(dir, ec);
+  }
+  // The project file is written first, so that the copy holds the project as it stands.
+  if (!d->pathName().isEmpty()) d->onSaveDocument(d->pathName());
+  CProjectCopySettings settings;
+  settings.projectFile = CFilename(PathText(d->pathName()));
+  settings.sourceFolder = doc.m_folder;
+  settings.targetFolder = CFilename(dir.string());
+  settings.files = doc.m_files;
+  const CProjectCopyResult result = CopyProject(settings, kv::userReport());
+  if (!result.done) return 0;
+  // Without its project file the copy is no project: the source stays open and, for a move,
+  // nothing is deleted.
+  const bool projectCopied =
+      std::find(result.copied.begin(), result.copied.end(), settings.projectFile.ToPath().string()) !=
+      result.copied.end();
+  if (!projectCopied) {
+    std::string text = kv::LoadString(302);
+    if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, result.targetProject);
+    kv::userReport().show(text, kv::LoadString(35401), kv::MsgIcon::Error);
+    return 0;
+  }
+  CKolvarApp* app = CKolvarApp::instance();
+  kvgui::DocTemplate* t = app ? app->docTemplate(CKolvarApp::kProjectTemplate) : nullptr;
+  if (!t || !t->openDocumentFile(QString::fromStdString(result.targetProject))) return 0;
+  if (copied) *copied = result.copied;
+  return 1;
+}
+
+void CProjektView::OnCopyProject() {
+  CDataDocument* d = dataDocument();
+  if (!d || !CopyOrMoveProject(nullptr)) return;
+  d->setModified(false);
+  d->closeAllFrames();
+}
+
+void CProjektView::OnMoveProject() {
+  CDataDocument* d = dataDocument();
+  std::vector<std::string> copied;
+  if (!d || !CopyOrMoveProject(&copied)) return;
+  d->setModified(false);
+  // This view goes with its document: nothing of it is used after the close.
+  d->closeAllFrames();
+  DeleteCopiedSources(copied);
+}
+
+// ---- reports ---------------------------------------------------------------------------------
+
+namespace {
+
+// A report over the project's files under a progress window, then shown as text.
+void RunProjectReport(CDataDocument* d, QWidget* parent,
+                      CFilename (*write)(CKolvarDoc&, CAbort&, kv::UserReport&)) {
+  if (!d || d->data().m_files.empty()) return;
+  CFilename path;
+  {
+    kvgui::AbortWindow window(parent);
+    window.show();
+    CAbort progress(window);
+    path = write(d->data(), progress, kv::userReport());
+  }
+  if (!path.empty()) OpenAsNewText(path);
+}
+
+}  // namespace
+
+void CProjektView::OnSignalLevelReport() { RunProjectReport(dataDocument(), this, &WriteSignalLevelReport); }
+
+void CProjektView::OnCalibrationFactors() {
+  RunProjectReport(dataDocument(), this, &WriteCalibrationFactorReport);
+}
+
+// ---- settings and from-to classification ------------------------------------------------------
+
+void CProjektView::OnSettings() {
+  if (CDataDocument* d = dataDocument()) RunSettingsCommand(*d, d->data(), true, false, this);
+}
+
+void CProjektView::OnFromToClassification() {
+  CDataDocument* d = dataDocument();
+  if (!d || d->data().m_files.empty()) return;
+  CKolvarDoc& doc = d->data();
+  const unsigned word1 = doc.m_switches[1], word2 = doc.m_switches[2];
+  std::vector<std::int32_t> flags;
+  for (CInputfileinfo& f : doc.m_files) {
+    flags.push_back(f.FileKind);
+    f.FileKind = 2;
+  }
+  doc.m_switches[2] = 23;
+  doc.m_switches[1] = 0;
+  {
+    kvgui::AbortWindow window(this);
+    window.show();
+    RunFromToClassification(doc, window, kv::userReport(), [this](CKolvarDoc& run) {
+      return OpenClassLimitsDialog(run, false, this);
+    });
+  }
+  CFilename name;
+  while ((doc.m_switches[2] & 0x10) && GetNextStatisticsFile(doc, name)) OpenResult(QString::fromStdString(name));
+  doc.m_switches[2] = word2;
+  doc.m_switches[1] = word1;
+  for (std::size_t i = 0; i < flags.size() && i < doc.m_files.size(); ++i) doc.m_files[i].FileKind = flags[i];
+}
+
+// ---- iteration monitor -----------------------------------------------------------------------
+
+void CProjektView::OnIterationWatch() {
+  CDataDocument* d = dataDocument();
+  if (!d || d->kind() != CDataDocument::Kind::Project || IterationWatching()) return;
+  CProjektDoc& doc = static_cast<CProjektDoc&>(d->data());
+  CWatchIter dialog(this);
+  dialog.m_nFiles = doc.m_trendLast == 0 ? 5 : doc.m_trendLast;
+  if (dialog.doModal() != QDialog::Accepted) return;
+  doc.m_trendLast = dialog.m_nFiles;
+  if (doc.m_files.empty()) return;
+  if (!m_iteration) {
+    m_iteration = std::make_shared<IterationState>();
+    m_iteration->timer.setInterval(5000);
+    connect(&m_iteration->timer, &QTimer::timeout, this, [this] { OnIterationTimer(); });
+  }
+  const int step = m_iteration->monitor.FirstFileStep(doc);
+  doc.CollectIterationFiles(step);
+  d->updateAllViews(nullptr);
+  if (!d->pathName().isEmpty()) d->onSaveDocument(d->pathName());
+  EvaluateIteration();
+  m_iteration->monitor.Watch(doc);
+  if (!m_iteration->timer.isActive()) m_iteration->timer.start();
+}
+
+void CProjektView::OnIterationWatchUpdate() {
+  CDataDocument* d = dataDocument();
+  if (!d || !m_iteration || d->data().m_files.empty()) return;
+  CProjektDoc& doc = static_cast<CProjektDoc&>(d->data());
+  doc.CollectIterationFiles(m_iteration->monitor.FirstFileStep(doc));
+  d->updateAllViews(nullptr);
+  if (!d->pathName().isEmpty()) d->onSaveDocument(d->pathName());
+  if (m_iteration->fatigueText) m_iteration->fatigueText->closeAllFrames();
+  m_iteration->fatigueText = nullptr;
+  // The old watcher is woken and joined before the evaluation and the new watcher.
+  m_iteration->monitor.Stop();
+  EvaluateIteration();
+  m_iteration->monitor.Watch(doc);
+  if (!m_iteration->timer.isActive()) m_iteration->timer.start();
+}
+
+void CProjektView::OnIterationTimer() {
+  CDataDocument* d = dataDocument();
+  if (!d || !m_iteration) return;
+  CProjektDoc& doc = static_cast<CProjektDoc&>(d->data());
+  if (const std::string error = m_iteration->monitor.Watcher().TakeError(); !error.empty())
+    kv::userReport().show(kv::format("%s %d\n %s", "src/gui/shell/ProjectViewCommands.cpp", __LINE__, error.c_str()),
+                          "Error", kv::MsgIcon::Warning);
+  if (!m_iteration->monitor.TimerDue(doc)) return;
+  if (m_iteration->fatigueText) m_iteration->fatigueText->closeAllFrames();
+  m_iteration->fatigueText = nullptr;
+  // No second evaluation starts while this one runs.
+  m_iteration->timer.stop();
+  doc.CollectIterationFiles(doc.m_trendFirst);
+  d->updateAllViews(nullptr);
+  if (!d->pathName().isEmpty()) d->onSaveDocument(d->pathName());
+  EvaluateIteration();
+  m_iteration->timer.start();
+}
+
+void CProjektView::EvaluateIteration() {
+  CDataDocument* d = dataDocument();
+  if (!d) return;
+  CKolvarDoc& doc = d->data();
+  const int evaluated = RunFatigueEvaluation(doc, [this](CKolvarDoc& run) {
+    RunBatchShowingResults(this, run, kv::userReport(), [](const CFilename&) { return true; });
+  });
+  doc.m_resultCursor = 1;
+  CFilename name;
+  if (evaluated == 0 || doc.m_runAborted != 0 || !GetNextFatigueFile(doc, name)) return;
+  if (kv::Profile::user().getInt("Show", "Fatiguefile", 1) == 0) return;
+  kvgui::Document* text = OpenAsNewText(name);
+  if (m_iteration) m_iteration->fatigueText = text;
+  if (auto* t = qobject_cast<CTextDoc*>(text)) t->SetNotifyWindow(this);
+}

@@ -1,0 +1,158 @@
+// The time plot's page series: the document's page table shown page by page over the project's
+// files, in the order the core schedule gives, each page printed or saved as a picture.
+#include <QPrinter>
+
+#include <filesystem>
+
+#include "core/dataio/Inputfile.h"
+#include "core/documents/ReportDocument.h"
+#include "core/documents/TPlotReports.h"
+#include "gui/timeplot/TPlotView.h"
+#include "platform/Clock.h"
+#include "platform/StringTable.h"
+#include "platform/UserReport.h"
+
+namespace kvgui {
+
+bool CTPlotView::OutputAutoPlotPage() {
+  if (GetDocument().m_autoPlot.pictureOutput) return SaveGraphicAs();
+  QPrinter printer(QPrinter::HighResolution);
+  return PrintPlot(printer);
+}
+
+void CTPlotView::ShowAutoPlotPage(int row, const std::string& titleSource) {
+  CTPlotDoc& doc = GetDocument();
+  const CTPlotDoc::AutoPlotTable& t = doc.m_autoPlot;
+  const std::vector<int>& channels = t.rows.at(static_cast<std::size_t>(row));
+  doc.m_pictureFile = CFilename();
+  doc.m_curves.clear();
+  for (std::uint32_t curve : AutoPlotPageCurves(channels, t.perPlot, doc.GetOpenFileCount())) doc.m_curves.push_back(curve);
+  SetAutoPlotScales(doc.m_scaleInfos, channels, t.perPlot, t.scaleMin, t.scaleMax);
+  if (Document* d = document()) d->setTitle(QString::fromStdString(AutoPlotPageTitle(titleSource)));
+  doc.DeleteContents();
+  doc.LoadChannels(doc.m_startTime, doc.m_endTime, 0.0);
+  redrawAll();
+}
+
+bool CTPlotView::OpenSeriesReport(const std::string& path, int pages) {
+  CloseSeriesReport();
+  std::string why;
+  m_report = CReportDocument::Open(path, why);
+  if (!m_report) {
+    Message(why, kv::LoadString(35401), static_cast<int>(kv::MsgIcon::Error));
+    return false;
+  }
+  m_report->Replicate(std::max(1, pages));
+  m_report->SetPageByPage(true);
+  m_reportPath = path;
+  GetDocument().m_word = m_report.get();
+  return true;
+}
+
+void CTPlotView::CloseSeriesReport() {
+  if (!m_report) return;
+  if (!m_report->Save(m_reportPath))
+    Message(m_reportPath + "\n konnte nicht geöffnet werden!!", "WARNING", static_cast<int>(kv::MsgIcon::Warning));
+  if (GetDocument().m_word == m_report.get()) GetDocument().m_word = nullptr;
+  m_report.reset();
+}
+
+void CTPlotView::RunAutoPlot() {
+  CTPlotDoc& doc = GetDocument();
+  const CTPlotDoc::AutoPlotTable& t = doc.m_autoPlot;
+  if (t.rows.empty() || doc.m_fileNames.empty()) return;
+  if (doc.GetOpenFileCount() > 0) doc.m_currentFile = doc.GetOpenFile(0);
+  const std::vector<CInputfileinfo>* project = doc.m_currentFileInfo;
+  const int entries = project ? static_cast<int>(project->size()) : 0;
+  const int groupCounter = doc.m_fileGroups.empty() ? 0 : static_cast<int>(doc.m_fileGroups.size()) - 1;
+  // A plot without a project is one pass over its own file.
+  const int passes = std::max(1, AutoPlotPassCount(entries, doc.GetOpenFileCount(), groupCounter));
+  AutoPlotSettings s;
+  s.rows = static_cast<int>(t.rows.size());
+  s.passes = passes;
+  s.perFileOrder = t.perFileOrder;
+  s.severalReports = t.severalReports;
+  s.reportOutput = doc.m_wordOutput != 0;
+  // One report for the whole series: the template repeated for every page. It is written
+  // under the name of the first copy (the series has no window of the word processor to
+  // leave it in).
+  const bool oneReport = s.reportOutput && !s.severalReports && !doc.m_word;
+  auto openCopy = [&](int number, int pages) {
+    const std::string copy = TemplateCopyName(doc.m_wordTemplate, number);
+    std::error_code ec;
+    std::filesystem::copy_file(doc.m_wordTemplate, copy, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) Message(copy + "\n" + ec.message(), kv::LoadString(35401), static_cast<int>(kv::MsgIcon::Error));
+    else OpenSeriesReport(copy, pages);
+  };
+  if (oneReport) openCopy(1, s.rows * passes);
+  for (const AutoPlotStep& step : AutoPlotSchedule(s)) {
+    switch (step.kind) {
+      case AutoPlotStep::Page: {
+        std::string source = doc.m_fileNames.front();
+        if (step.titleFromProject && project && step.pass < entries) {
+          const CInputfileinfo& e = (*project)[static_cast<std::size_t>(step.pass)];
+          source = std::string(e.Directory) + std::string(e.FileName);
+        }
+        ShowAutoPlotPage(step.row, source);
+        // A page that could not be written has been reported; the series goes on.
+        OutputAutoPlotPage();
+        break;
+      }
+      case AutoPlotStep::NextFile: OnNextFile(); break;
+      // A report copy per pass (or row): the template copied over an older copy, repeated
+      // for the pages it takes; the picture output fills it page by page.
+      case AutoPlotStep::OpenReport: openCopy(step.copy, t.perFileOrder ? s.rows : passes); break;
+      case AutoPlotStep::CloseReport: CloseSeriesReport(); break;
+    }
+  }
+  if (oneReport || s.severalReports) CloseSeriesReport();
+}
+
+bool CTPlotView::WriteWordReport(const std::string& templatePath, const std::string& loadCell,
+                                 const std::string& lever, const std::string& system,
+                                 const std::string& technician) {
+  CTPlotDoc& doc = GetDocument();
+  if (doc.GetCurveCount() == 0 || doc.m_fileNames.empty()) return false;
+  doc.m_wordTemplate = templatePath;
+  doc.m_wordOutput = 1;
+  doc.m_wordKey = "#+plot+#";
+  const int silent = doc.m_unattendedOutput;
+  doc.m_unattendedOutput = 1;
+  doc.m_pictureFile = CFilename();
+  const bool pictured = SaveGraphicAs();
+  doc.m_unattendedOutput = silent;
+  // A picture that could not be written has been reported; no sheet without it.
+  if (!pictured) return false;
+  std::string why;
+  std::unique_ptr<CReportDocument> report = CReportDocument::Open(templatePath, why);
+  if (!report) {
+    Message(why, kv::LoadString(35401), static_cast<int>(kv::MsgIcon::Error));
+    return false;
+  }
+  // Names, units and hardware texts of the curves' channels, all read from the first curve's file.
+  const int fileNumber = doc.GetCurveFileNumber(0);
+  CInputfile* file = doc.GetCurveFile(0);
+  doc.m_currentFile = file;
+  std::vector<CalibrationCurve> curves;
+  for (int i = 0; i < doc.GetCurveCount(); ++i) {
+    const int channel = static_cast<int>(doc.m_curves[static_cast<std::size_t>(i)] >> 16);
+    curves.push_back({file->GetChannelName(channel), file->GetChannelUnit(channel), file->GetChannelText(channel)});
+  }
+  std::vector<std::array<double, 10>> coefficients(256);
+  for (std::size_t r = 0; r < coefficients.size(); ++r)
+    for (std::size_t k = 0; k < 10; ++k) coefficients[r][k] = doc.m_approximation[r][k];
+  const auto values = CalibrationKeyValues(doc.m_fileNames.at(static_cast<std::size_t>(fileNumber - 1)), curves,
+                                           coefficients, kv::formatLocalTime(kv::clock().now(), "%d.%m.%Y"),
+                                           {loadCell, lever, system, technician});
+  for (const auto& [key, value] : values) report->ReplaceKey(key, value);
+  report->InsertPicture(doc.m_wordKey, doc.m_pictureFile);
+  const std::string out = CalibrationReportName(templatePath, curves.front().name);
+  if (!report->Save(out)) {
+    Message(out + "\n konnte nicht geöffnet werden!!", "WARNING", static_cast<int>(kv::MsgIcon::Warning));
+    return false;
+  }
+  m_lastReportPath = out;
+  return true;
+}
+
+}  // namespace kvgui

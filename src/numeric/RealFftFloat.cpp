@@ -1,0 +1,72 @@
+#include "numeric/RealFftFloat.h"
+
+#include <fftw3.h>
+
+#include <cstdint>
+#include <mutex>
+#include <new>
+#include <stdexcept>
+
+namespace kv {
+
+namespace {
+// FFTW's single-precision planner keeps global state; only the execute functions may run in
+// several threads at once.
+std::mutex& floatPlannerMutex() {
+  static std::mutex m;
+  return m;
+}
+}  // namespace
+
+template <class T>
+FloatFftBuffer<T>::FloatFftBuffer(std::size_t n) : m_n(n) {
+  if (n == 0) return;
+  m_p.reset(static_cast<T*>(fftwf_malloc(sizeof(T) * n)));
+  if (!m_p) throw std::bad_alloc();
+}
+
+template <class T>
+void FloatFftBuffer<T>::Free::operator()(T* p) const {
+  fftwf_free(p);
+}
+
+template class FloatFftBuffer<float>;
+template class FloatFftBuffer<std::complex<float>>;
+
+struct RealFftFloat::Plans {
+  fftwf_plan toFreq = nullptr;
+  fftwf_plan toTime = nullptr;
+  ~Plans() {
+    std::lock_guard<std::mutex> lock(floatPlannerMutex());
+    if (toFreq) fftwf_destroy_plan(toFreq);
+    if (toTime) fftwf_destroy_plan(toTime);
+  }
+};
+
+RealFftFloat::RealFftFloat(std::size_t n) : m_n(n), m_plans(std::make_unique<Plans>()) {
+  if (n < 2 || n > static_cast<std::size_t>(INT32_MAX)) throw std::invalid_argument("FFT length out of range");
+  // Planned on arrays of the alignment FloatFftBuffer gives, so that any such arrays can be
+  // passed later. FFTW_ESTIMATE: measuring would take seconds for the long lengths.
+  FloatFftBuffer<float> time(n);
+  FloatFftBuffer<std::complex<float>> freq(bins());
+  auto* c = reinterpret_cast<fftwf_complex*>(freq.data());
+  std::lock_guard<std::mutex> lock(floatPlannerMutex());
+  m_plans->toFreq = fftwf_plan_dft_r2c_1d(static_cast<int>(n), time.data(), c, FFTW_ESTIMATE);
+  m_plans->toTime = fftwf_plan_dft_c2r_1d(static_cast<int>(n), c, reinterpret_cast<float*>(c), FFTW_ESTIMATE);
+  if (!m_plans->toFreq || !m_plans->toTime) throw std::runtime_error("FFT plan could not be made");
+}
+
+RealFftFloat::~RealFftFloat() = default;
+
+void RealFftFloat::forward(const float* in, std::complex<float>* out) const {
+  // The r2c plan keeps its input (FFTW's default for it), so the cast is safe.
+  fftwf_execute_dft_r2c(m_plans->toFreq, const_cast<float*>(in), reinterpret_cast<fftwf_complex*>(out));
+}
+
+float* RealFftFloat::backward(std::complex<float>* inout) const {
+  auto* c = reinterpret_cast<fftwf_complex*>(inout);
+  fftwf_execute_dft_c2r(m_plans->toTime, c, reinterpret_cast<float*>(c));
+  return reinterpret_cast<float*>(inout);
+}
+
+}  // namespace kv

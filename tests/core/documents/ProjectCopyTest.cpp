@@ -1,0 +1,149 @@
+// Copying and moving a project: every file of the project reaches the target, nothing outside
+// the project folder is ever copied or deleted, and a move deletes only what was copied.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "core/documents/ProjectCopy.h"
+#include "platform/UserReport.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+CInputfileinfo CopyRecord(const std::string& name, int format = 100) {
+  CInputfileinfo r;
+  r.FileName = name;
+  r.FormatCode = static_cast<std::int16_t>(format);
+  return r;
+}
+
+// The LURAN pair: a header names its data file beside it.
+ComponentLister PairLister() {
+  return [](const CFilename& path, int format) -> std::vector<std::string> {
+    if (format != 100) return {};
+    return {fs::path(path.ToPath()).stem().string() + ".DTA"};
+  };
+}
+
+std::set<std::string> FilesIn(const fs::path& dir) {
+  std::set<std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) out.insert(fs::relative(e.path(), dir).generic_string());
+  return out;
+}
+
+class ProjectCopyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(src);
+    fs::create_directories(dst);
+    for (const char* n : {"P.PRJ", "P.txp", "A.RMS", "A.DTA", "A.INF", "B.RMS", "B.DTA"})
+      kvtest::writeBytes(src / n, std::string("bytes of ") + n);
+    settings.projectFile = CFilename((src / "P.PRJ").string());
+    settings.sourceFolder = CFilename(src.string() + "/");
+    settings.targetFolder = CFilename(dst.string());
+    settings.files = {CopyRecord("A.RMS"), CopyRecord("B.RMS")};
+  }
+  kvtest::TempDir dir;
+  fs::path src = dir / "src", dst = dir / "dst";
+  CProjectCopySettings settings;
+  kv::ScriptedUserReport report;
+};
+
+TEST_F(ProjectCopyTest, CopiesProjectListingDataComponentsAndSideFiles) {
+  kvtest::writeBytes(dst / "A.RMS", "an older copy");  // overwritten
+  const CProjectCopyResult r = CopyProject(settings, report, PairLister());
+  ASSERT_TRUE(r.done);
+  EXPECT_EQ(FilesIn(dst), (std::set<std::string>{"A.DTA", "A.INF", "A.RMS", "B.DTA", "B.RMS",
+                                                  "P.PRJ", "P.txp"}));
+  EXPECT_EQ(kvtest::readBytes(dst / "A.RMS"), "bytes of A.RMS");
+  EXPECT_EQ(fs::path(r.targetProject.ToPath()), dst / "P.PRJ");
+  // Missing B.INF is simply not listed; every listed source is a file of the source folder.
+  EXPECT_EQ(r.copied.size(), 7u);
+  for (const std::string& p : r.copied) EXPECT_EQ(fs::path(p).parent_path(), src) << p;
+  EXPECT_TRUE(report.texts().empty());
+  // The copy leaves the sources alone; the move deletes exactly the copied ones.
+  EXPECT_EQ(FilesIn(src).size(), 7u);
+  EXPECT_EQ(DeleteCopiedSources(r.copied), 7);
+  EXPECT_TRUE(FilesIn(src).empty());
+}
+
+// Stored names from a project file must not reach outside the project: such a record is neither
+// copied nor, by a move, deleted, and the person is told which names were left.
+TEST_F(ProjectCopyTest, RefusesNamesOutsideTheProjectFolder) {
+  kvtest::writeBytes(dir / "OUTSIDE.RMS", "not part of the project");
+  kvtest::writeBytes(dir / "OUTSIDE.DTA", "not part of the project");
+  for (const char* bad : {"../OUTSIDE.RMS", "..\\OUTSIDE.RMS", "sub/../../OUTSIDE.RMS"})
+    settings.files.push_back(CopyRecord(bad));
+  settings.files.push_back(CopyRecord((dir / "OUTSIDE.RMS").string()));  // absolute
+  settings.files.push_back(CopyRecord("C:\\DATA\\OUTSIDE.RMS"));
+  const CProjectCopyResult r = CopyProject(settings, report, PairLister());
+  ASSERT_TRUE(r.done);
+  EXPECT_EQ(r.refused.size(), 5u);
+  for (const std::string& p : r.copied) EXPECT_EQ(fs::path(p).parent_path(), src) << p;
+  EXPECT_EQ(FilesIn(dst).count("OUTSIDE.RMS"), 0u);
+  DeleteCopiedSources(r.copied);
+  EXPECT_TRUE(fs::exists(dir / "OUTSIDE.RMS"));
+  EXPECT_TRUE(fs::exists(dir / "OUTSIDE.DTA"));
+  ASSERT_EQ(report.requests().size(), 1u);
+  EXPECT_NE(report.texts()[0].find("../OUTSIDE.RMS"), std::string::npos);
+}
+
+// A header naming its data file in another folder keeps it there: not copied, not deleted.
+TEST_F(ProjectCopyTest, ComponentNamedElsewhereIsLeftWhereItIs) {
+  kvtest::writeBytes(dir / "SHARED.DTA", "shared data");
+  const std::string shared = (dir / "SHARED.DTA").string();
+  const CProjectCopyResult r = CopyProject(settings, report, [&](const CFilename&, int) {
+    return std::vector<std::string>{shared, "../SHARED.DTA"};
+  });
+  EXPECT_EQ(r.refused.size(), 4u);  // twice for each of the two records
+  DeleteCopiedSources(r.copied);
+  EXPECT_TRUE(fs::exists(dir / "SHARED.DTA"));
+}
+
+// The target is the project folder itself, spelled differently or through a link: every copy
+// would be its own source, and a move would delete the project.
+TEST_F(ProjectCopyTest, RefusesTheProjectFolderAsTarget) {
+  fs::create_symlink(src, dir / "link");
+  for (const fs::path& target : {src, src / "." , dir / "link", dst / ".." / "src"}) {
+    report.clear();
+    settings.targetFolder = CFilename(target.string());
+    const CProjectCopyResult r = CopyProject(settings, report, PairLister());
+    EXPECT_FALSE(r.done) << target;
+    EXPECT_TRUE(r.copied.empty()) << target;
+    EXPECT_EQ(report.requests().size(), 1u) << target;
+  }
+  EXPECT_EQ(FilesIn(src).size(), 7u);
+  EXPECT_EQ(kvtest::readBytes(src / "A.RMS"), "bytes of A.RMS");
+}
+
+// A record in a subfolder is copied only where that subfolder exists in the target.
+TEST_F(ProjectCopyTest, SubfolderRecordNeedsItsFolderInTheTarget) {
+  fs::create_directories(src / "sub");
+  kvtest::writeBytes(src / "sub" / "C.RSP", "rpc");
+  settings.files = {CopyRecord("sub\\C.RSP", 300)};
+  CProjectCopyResult r = CopyProject(settings, report, PairLister());
+  EXPECT_FALSE(fs::exists(dst / "sub" / "C.RSP"));
+  for (const std::string& p : r.copied) EXPECT_NE(fs::path(p).filename(), "C.RSP");
+  fs::create_directories(dst / "sub");
+  r = CopyProject(settings, report, PairLister());
+  EXPECT_EQ(kvtest::readBytes(dst / "sub" / "C.RSP"), "rpc");
+}
+
+TEST(ProjectCopyNames, SafeRelativeNames) {
+  struct Case {
+    const char* name;
+    bool safe;
+  };
+  for (const Case& c : {Case{"A.RMS", true}, Case{"sub\\A.RMS", true}, Case{"./A.RMS", true},
+                        Case{"", false}, Case{"..", false}, Case{"..\\A.RMS", false},
+                        Case{"a/../../b", false}, Case{"/etc/passwd", false},
+                        Case{"\\\\server\\share\\A.RMS", false}, Case{"D:A.RMS", false},
+                        Case{"./", false}, Case{"A..RMS", true}})
+    EXPECT_EQ(IsSafeRelativeName(c.name), c.safe) << c.name;
+}
+
+}  // namespace

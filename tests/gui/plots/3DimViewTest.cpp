@@ -1,0 +1,370 @@
+// The matrix plot of a counting result: the working copy that spares the counting file, the
+// omission and the matrix editor written into that copy, the cells drawn where the geometry
+// puts them in the colour of their class, and the damage table command.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <numeric>
+
+#include "core/counting/MatrixColourScale.h"
+#include "core/counting/MatrixResultFiles.h"
+#include "core/dataio/File.h"
+#include "core/dataio/RPCFile.h"
+#include "gui/counting/Woehler.h"
+#include "gui/plots/3DimView.h"
+#include "gui/shell/TestScreens.h"
+#include "platform/UserReport.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using matrixtest::ResultSpec;
+
+constexpr std::size_t kE = 5;  // n = 4
+
+// A rainflow result of one channel, n = 4, with the given cells (index from + to * 5).
+std::string rainflow(std::vector<std::pair<std::size_t, std::uint64_t>> cells, std::string fileType = {}) {
+  ResultSpec spec;
+  spec.n = 4;
+  spec.fileType = std::move(fileType);
+  std::vector<std::uint64_t> m(kE * kE, 0);
+  for (const auto& [k, v] : cells) m[k] = v;
+  spec.matrices = {m};
+  return matrixtest::CountingResult(spec);
+}
+
+std::vector<std::uint64_t> storedCounts(const std::filesystem::path& p) {
+  CRPCFile f{CFilename(p.string())};
+  EXPECT_TRUE(f.Open(CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, false));
+  EXPECT_TRUE(f.ReadHeader(0));
+  std::vector<std::uint64_t> cells(static_cast<std::size_t>(f.CellCount()), 0);
+  f.ReadCountMatrix(1, 0, nullptr, nullptr, cells.data());
+  return cells;
+}
+
+// The device pixel of a panel point of panel 1.
+QPoint devicePoint(const kvgui::C3DimView& view, MatrixPoint p) {
+  const CBlattInfo& sheet = view.matrixDoc().m_sheet;
+  const MatrixPoint o = view.LastGeometry().PanelOrigin(1);
+  return {static_cast<int>((p.x - o.x) / sheet.XScale()), static_cast<int>((o.y - p.y) / sheet.YScale())};
+}
+
+}  // namespace
+
+TEST(C3DimPlotDocument, WorksOnACopyAndNeverWritesTheCountingFile) {
+  kvtest::TempDir dir;
+  // Five cells whose damage shares grow with their range.
+  const std::string bytes = rainflow({{0 + 1 * kE, 50}, {0 + 2 * kE, 10}, {0 + 3 * kE, 3}, {1 + 4 * kE, 2}, {0 + 4 * kE, 1}});
+  kvtest::writeBytes(dir / "R.RAI", bytes);
+  {
+    kvgui::C3DimDocument doc;
+    ASSERT_TRUE(doc.onOpenDocument(QString::fromStdString((dir / "R.RAI").string())));
+    C3DimPlot& m = doc.matrix();
+    EXPECT_TRUE(m.HasMatrix());
+    EXPECT_TRUE(std::filesystem::exists(dir / "R_edit.RAI"));
+    EXPECT_EQ(m.Data().usedCells, 5);
+    EXPECT_EQ(m.Data().totalCount, 66.0);
+    EXPECT_NEAR(std::accumulate(m.Data().damage.begin(), m.Data().damage.end(), 0.0), 100.0, 1e-9);
+
+    // Omission of the smallest damage shares: the copy loses them, the source keeps them.
+    const std::vector<int> order = m.Data().order;
+    ASSERT_EQ(order.size(), 5u);
+    m.m_omission = m.Data().damage[static_cast<std::size_t>(order[0])] + m.Data().damage[static_cast<std::size_t>(order[1])] + 1e-9;
+    ASSERT_TRUE(m.BuildMatrix());
+    EXPECT_EQ(m.m_omission, 0.0);
+    const std::vector<std::uint64_t> copy = storedCounts(dir / "R_edit.RAI");
+    EXPECT_EQ(copy[static_cast<std::size_t>(order[0])], 0u);
+    EXPECT_EQ(copy[static_cast<std::size_t>(order[1])], 0u);
+    EXPECT_EQ(copy[static_cast<std::size_t>(order[2])], static_cast<std::uint64_t>(m.Data().counts[static_cast<std::size_t>(order[2])]));
+    EXPECT_EQ(m.Data().usedCells, 3);  // the cell that ended the sum stays with the others
+
+    // Saving is refused and writes nothing.
+    EXPECT_FALSE(doc.onSaveDocument(QString::fromStdString((dir / "R.RAI").string())));
+    EXPECT_EQ(kvtest::readBytes(dir / "R.RAI"), bytes);
+  }
+  // The copy goes with the document when its changes are not kept.
+  EXPECT_FALSE(std::filesystem::exists(dir / "R_edit.RAI"));
+  EXPECT_EQ(kvtest::readBytes(dir / "R.RAI"), bytes);
+}
+
+TEST(C3DimPlotDocument, OlderRainflowLayoutIsConvertedInTheCopyOnly) {
+  kvtest::TempDir dir;
+  // Version 2.0 stores n (n + 1) cells in the same cell order.
+  const std::string source = rainflow({{0 + 3 * kE, 7}}, "RAINFLOW VERSION 2.0");
+  kvtest::writeBytes(dir / "old.RAI", source);
+  ASSERT_EQ(C3DimPlot::CopyCountFile((dir / "old.RAI").string(), (dir / "old_edit.RAI").string()), 1);
+  CRPCFile copy{CFilename((dir / "old_edit.RAI").string())};
+  ASSERT_TRUE(copy.Open(CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, false));
+  ASSERT_TRUE(copy.ReadHeader(0));
+  EXPECT_EQ(copy.Header().fileTypeText, "RAINFLOW VERSION 2.2");
+  std::vector<std::uint64_t> cells(kE * kE, 0);
+  copy.ReadCountMatrix(1, 0, nullptr, nullptr, cells.data());
+  std::vector<double> values(kE * kE, 0.0);
+  copy.UnpackRainflowMatrix(1, cells.data(), values.data(), nullptr);
+  EXPECT_EQ(std::accumulate(values.begin(), values.end(), 0.0), 7.0);
+  EXPECT_EQ(kvtest::readBytes(dir / "old.RAI"), source);
+}
+
+TEST(C3DimViewPainting, OneOccupiedCellIsDrawnExactlyInTheTopClass) {
+  kvtest::TempDir dir;
+  kvtest::writeBytes(dir / "R.RAI", rainflow({{1 + 3 * kE, 12}}));
+  auto* doc = new kvgui::C3DimDocument;
+  ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "R.RAI").string())));
+  kvgui::C3DimView view(doc);
+  view.resize(800, 900);
+  // Cells only: the legend's own class boxes would be purple too.
+  doc->plot().m_flags &= ~(kvgui::k3DimGrid | kvgui::k3DimCaptions);
+  const QImage image = view.RenderImage(view.size());
+  const MatrixPlotGeometry g = view.LastGeometry();
+  const QColor purple(153, 0, 204);
+  const MatrixCellRect r = g.CellRect(g.CellToPoint(1, 3).x, g.CellToPoint(1, 3).y);
+  const QPoint topLeft = devicePoint(view, {r.left, r.top});
+  const QPoint bottomRight = devicePoint(view, {r.right, r.bottom});
+  int inside = 0, outside = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixelColor(x, y) != purple) continue;
+      const bool in = x >= topLeft.x() && x <= bottomRight.x() && y >= topLeft.y() && y <= bottomRight.y();
+      (in ? inside : outside) += 1;
+    }
+  const int area = (bottomRight.x() - topLeft.x() - 2) * (bottomRight.y() - topLeft.y() - 2);
+  EXPECT_GT(area, 100);
+  EXPECT_GE(inside, area);
+  EXPECT_EQ(outside, 0);
+  // The centre of every other cell stays white.
+  const QPoint empty = devicePoint(view, g.CellToPoint(2, 2));
+  EXPECT_EQ(image.pixelColor(empty), QColor(Qt::white));
+  // A click on the cell's centre finds that cell.
+  EXPECT_EQ(view.CellAt(devicePoint(view, g.CellToPoint(1, 3))), QPoint(1, 3));
+
+  doc->plot().m_flags |= kvgui::k3DimGrid | kvgui::k3DimCaptions;
+  view.show();
+  kvtest::SaveScreen(&view, "C3DimView");
+}
+
+TEST(C3DimViewCommands, EditorChangesGoIntoTheWorkingCopyAndTheDamageTable) {
+  kvtest::TempDir dir;
+  const std::string bytes = rainflow({{0 + 4 * kE, 4}, {1 + 2 * kE, 9}});
+  kvtest::writeBytes(dir / "R.RAI", bytes);
+  auto* doc = new kvgui::C3DimDocument;
+  ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "R.RAI").string())));
+  kvgui::C3DimView view(doc);
+  view.resize(800, 900);
+  view.show();
+  (void)view.RenderImage(view.size());
+  const MatrixPlotGeometry g = view.LastGeometry();
+
+  // The commands of time-at-level matrices are off for a rainflow matrix.
+  kvgui::CommandState state;
+  view.dispatchUpdate(kvgui::kCmd3DimTime, state);
+  EXPECT_FALSE(state.enabled);
+  view.dispatchUpdate(kvgui::kCmd3DimEditMatrix, state);
+  EXPECT_TRUE(state.enabled);
+
+  view.dispatch(kvgui::kCmd3DimEditMatrix);
+  ASSERT_TRUE(view.editor());
+  QTest::mouseClick(&view, Qt::LeftButton, {}, devicePoint(view, g.CellToPoint(1, 2)));
+  EXPECT_EQ(view.editor()->From(), 1);
+  EXPECT_EQ(view.editor()->To(), 2);
+  EXPECT_EQ(view.editor()->countEdit()->text().toDouble(), 9.0);
+  kvtest::SaveScreen(view.editor(), "C3DimView-ClassEdit");
+  view.editor()->countEdit()->setText("5");
+  QTest::mouseClick(view.editor()->saveButton(), Qt::LeftButton);
+  EXPECT_FALSE(view.editor());
+  EXPECT_TRUE(doc->matrix().m_edited);
+  EXPECT_EQ(doc->matrix().Data().counts[1 + 2 * kE], 5.0);
+  EXPECT_EQ(storedCounts(dir / "R_edit.RAI")[1 + 2 * kE], 5u);
+  EXPECT_EQ(storedCounts(dir / "R_edit.RAI")[0 + 4 * kE], 4u);
+  EXPECT_EQ(kvtest::readBytes(dir / "R.RAI"), bytes);
+
+  const std::string table = view.WriteDamageInfoFile();
+  EXPECT_EQ(std::filesystem::path(table).filename(), "R_edit.FIN");
+  const std::string text = kvtest::readBytes(table);
+  EXPECT_EQ(text.rfind("range\tfrom\tto\tcount\tfatigue val.\tfatigue sum\r\n", 0), 0u);
+  EXPECT_NE(text.find("2 classes from 2 are used (100.000000 percent)\r\n"), std::string::npos);
+}
+
+TEST(C3DimViewCommands, TimeAtLevelModesDamagePanelAndGroupStepping) {
+  kvtest::TempDir dir;
+  // Two groups of two channels, n = 4; group 1 has one cell, group 2 two cells.
+  ResultSpec spec;
+  spec.type = 502;
+  spec.n = 4;
+  spec.channels = 4;
+  std::vector<std::uint64_t> g1(kE * kE, 0), g2(kE * kE, 0);
+  g1[3 + 1 * kE] = 720000;  // two hours at 100 Hz
+  g2[1 + 3 * kE] = 100;
+  g2[3 + 3 * kE] = 300;
+  spec.matrices = {g1, g2};
+  kvtest::writeBytes(dir / "T.VW2", matrixtest::CountingResult(spec));
+  auto* doc = new kvgui::C3DimDocument;
+  ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "T.VW2").string())));
+  kvgui::C3DimView view(doc);
+  view.resize(800, 1000);
+  C3DimPlot& m = doc->matrix();
+  EXPECT_EQ(m.m_matrixType, 502);
+  EXPECT_EQ(m.Data().usedCells, 1);
+
+  kvgui::CommandState state;
+  view.dispatchUpdate(kvgui::kCmd3DimEditMatrix, state);
+  EXPECT_FALSE(state.enabled);
+  view.dispatchUpdate(kvgui::kCmd3DimNextClass, state);
+  EXPECT_FALSE(state.enabled);
+  view.dispatchUpdate(kvgui::kCmd3DimTime, state);
+  EXPECT_TRUE(state.enabled);
+  view.dispatch(kvgui::kCmd3DimTime);
+  EXPECT_EQ(m.m_displayMode, kMatrixShowTime);
+  view.dispatch(kvgui::kCmd3DimDamageMatrix);
+  EXPECT_TRUE(m.m_showDamage);
+
+  // Stepping the groups wraps in both directions: 2 groups of 2 channels.
+  view.StepChannel(+1);
+  EXPECT_EQ(m.m_curves[0] >> 16, 2u);
+  EXPECT_EQ(m.Data().usedCells, 2);
+  EXPECT_EQ(m.Data().totalCount, 400.0);
+  view.StepChannel(+1);
+  EXPECT_EQ(m.m_curves[0] >> 16, 1u);
+  view.StepChannel(-1);
+  EXPECT_EQ(m.m_curves[0] >> 16, 2u);
+
+  // File stepping with a single file only tells why.
+  kv::ScriptedUserReport report;
+  {
+    kv::ScopedUserReport scope(report);
+    view.OnNextFile();
+  }
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_EQ(report.texts()[0], "File-Scrolling ist nur bei einem Projekt mit mehr als einem File möglich!!");
+
+  view.show();
+  doc->plot().m_flags &= ~(kvgui::k3DimGrid | kvgui::k3DimCaptions);
+  // Both occupied cells are drawn; the largest of them (300) in the top class.
+  const QImage image = view.RenderImage(view.size());
+  const MatrixPlotGeometry g = view.LastGeometry();
+  EXPECT_EQ(image.pixelColor(devicePoint(view, g.CellToPoint(3, 3))), QColor(153, 0, 204));
+  // The smaller (100) is the smallest positive value: class 1, white inside a black outline.
+  EXPECT_EQ(image.pixelColor(devicePoint(view, g.CellToPoint(1, 3))), QColor(Qt::white));
+  EXPECT_EQ(image.pixelColor(devicePoint(view, g.CellToPoint(2, 2))), QColor(Qt::white));
+  doc->plot().m_flags |= kvgui::k3DimGrid | kvgui::k3DimCaptions;
+  kvtest::SaveScreen(&view, "C3DimView-time-at-level");
+}
+
+namespace {
+
+// The view with the batch's channel choice and the printer answered by the test.
+class BatchView : public kvgui::C3DimView {
+ public:
+  using C3DimView::C3DimView;
+  std::vector<unsigned> groups;
+  std::string pdf;
+  int printers = 0;
+
+ protected:
+  bool ChooseOutputGroups(std::vector<unsigned>& g) override {
+    g = groups;
+    return true;
+  }
+  bool ChoosePrinter(QPrinter& printer) override {
+    ++printers;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    return true;
+  }
+};
+
+}  // namespace
+
+TEST(C3DimViewOutputs, PicturesOfChosenGroupsAndOnePrintedPagePerGroup) {
+  kvtest::TempDir dir;
+  ResultSpec spec;
+  spec.type = 502;
+  spec.n = 4;
+  spec.channels = 4;
+  std::vector<std::uint64_t> g1(kE * kE, 0), g2(kE * kE, 0);
+  g1[3 + 1 * kE] = 50;
+  g2[1 + 3 * kE] = 70;
+  spec.matrices = {g1, g2};
+  kvtest::writeBytes(dir / "T.VW2", matrixtest::CountingResult(spec));
+  auto* doc = new kvgui::C3DimDocument;
+  ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "T.VW2").string())));
+  BatchView view(doc);
+  view.resize(600, 700);
+  view.groups = {2, 1};
+  view.pdf = (dir / "all.pdf").string();
+  // A single file: each chosen group once, the file never stepped (no message).
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scope(report);
+  EXPECT_EQ(view.OnOutputWordOrGraphic(), 2);
+  EXPECT_TRUE(report.texts().empty());
+  EXPECT_TRUE(std::filesystem::exists(dir / "T_VW2_1.GIF"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "T_VW2_2.GIF"));
+  EXPECT_EQ(QImage(QString::fromStdString((dir / "T_VW2_2.GIF").string())).size(), view.size());
+
+  view.OnPrintAllMatrices();
+  EXPECT_EQ(view.printers, 1);
+  const std::string pdf = kvtest::readBytes(dir / "all.pdf");
+  ASSERT_FALSE(pdf.empty());
+  // One page per channel group: four channels of a two-axis result are two groups.
+  std::size_t pages = 0;
+  for (std::size_t at = pdf.find("/Type /Page\n"); at != std::string::npos; at = pdf.find("/Type /Page\n", at + 1)) ++pages;
+  if (pages == 0)
+    for (std::size_t at = pdf.find("/Type/Page"); at != std::string::npos; at = pdf.find("/Type/Page", at + 1))
+      if (pdf.compare(at, 11, "/Type/Pages") != 0) ++pages;
+  EXPECT_EQ(pages, 2u);
+}
+
+namespace {
+
+// The view with the S-N dialog filled as a person would: an omission share and OK.
+class SnView : public kvgui::C3DimView {
+ public:
+  using C3DimView::C3DimView;
+  QString omission;
+
+ protected:
+  int RunWoehler(CWoehler& d) override {
+    d.onInitDialog();
+    d.show();
+    d.edit(324)->setText(omission);
+    QTest::mouseClick(d.okButton(), Qt::LeftButton);
+    return d.result();
+  }
+};
+
+}  // namespace
+
+TEST(C3DimViewCommands, SnDialogOmissionReducesTheCopyAndAsksToKeepIt) {
+  kvtest::TempDir dir;
+  const std::string bytes = rainflow({{0 + 1 * kE, 50}, {0 + 4 * kE, 5}, {1 + 4 * kE, 2}});
+  kvtest::writeBytes(dir / "R.RAI", bytes);
+  auto* doc = new kvgui::C3DimDocument;
+  ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "R.RAI").string())));
+  const CMatrixPlotData& d = doc->matrix().Data();
+  ASSERT_EQ(d.order.size(), 3u);
+  const int smallest = d.order[0];
+  const int largest = d.order[2];
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scope(report);
+  {
+    SnView view(doc);
+    // Just above the smallest share: that cell alone is omitted.
+    view.omission = QString::number(d.damage[static_cast<std::size_t>(smallest)] * 1.001, 'g', 12);
+    view.OnShowSNCurve();
+    EXPECT_TRUE(view.changed());
+    EXPECT_EQ(doc->matrix().m_omission, 0.0);
+    const std::vector<std::uint64_t> copy = storedCounts(dir / "R_edit.RAI");
+    EXPECT_EQ(copy[static_cast<std::size_t>(smallest)], 0u);
+    EXPECT_GT(copy[static_cast<std::size_t>(largest)], 0u);
+    EXPECT_EQ(kvtest::readBytes(dir / "R.RAI"), bytes);
+    report.queueAnswer(kv::MsgAnswer::Yes);
+  }
+  // Closing the view asks whether the changes are kept; yes keeps the working copy.
+  ASSERT_FALSE(report.texts().empty());
+  EXPECT_EQ(report.texts().back(), "Änderungen speichern?");
+  EXPECT_TRUE(doc->matrix().m_edited);
+}

@@ -1,0 +1,139 @@
+// The application's own dialogs started from the main frame's menu: the About box and the
+// matrix-file dialog of the frequency display, each filled as a person does and pictured; and
+// the question before a changed project is saved over another project file.
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "ShellFixture.h"
+#include "TestScreens.h"
+#include "gui/shell/AboutDlg.h"
+#include "gui/shell/DataDocView.h"
+#include "gui/shell/MatDialog.h"
+#include "gui/shell/ProjektNeuDialog.h"
+#include "platform/Profile.h"
+#include "platform/SystemInfo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class AppDialogsTest : public ExampleShellTest {};
+
+TEST_F(AppDialogsTest, AboutBoxShowsTheMachine) {
+  kv::Profile::user().writeString("About", "TicketUrl", "https://tracker.example/new");
+  QString opened;
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    seen = true;
+    EXPECT_EQ(d->windowTitle(), "Info zu KOLVAR-Lab");
+    EXPECT_EQ(d->Fact(160)->text(), "3.10");
+    EXPECT_TRUE(QRegularExpression("^\\d+ MByte$").match(d->Fact(156)->text()).hasMatch())
+        << d->Fact(156)->text().toStdString();
+    EXPECT_EQ(d->Fact(157)->text().toStdString(), kv::userName());
+    EXPECT_EQ(d->Fact(158)->text().toStdString(), kv::computerName());
+    EXPECT_TRUE(d->Fact(159)->text().contains('\n'));
+    EXPECT_EQ(d->Fact(639)->text(), "-");  // no support address set here
+    d->openUrl = [&](const QString& url) { opened = url; };
+    QTest::mouseClick(d->TicketButton(), Qt::LeftButton);
+    kvtest::SaveScreen(d, "about-box");
+    QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  });
+  EXPECT_TRUE(frame().router().state(57664).enabled);
+  ASSERT_TRUE(frame().router().execute(57664));
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(opened, "https://tracker.example/new");
+  EXPECT_EQ(ProcessorText("x86_64", 8), "AMD64  No.Proc. 8 ");
+  EXPECT_EQ(ProcessorText("ia64", 2), "IA64");
+  EXPECT_EQ(ProcessorText("riscv64", 2), "Unknown");
+}
+
+// Three matrix files of a folder chosen one after the other (the third twice), one of them
+// removed again; OK keeps the choice and the texts.
+TEST_F(AppDialogsTest, MatrixFileDialogCollectsFilesOfOneFolder) {
+  for (const char* n : {"RUN1.PSD", "RUN1.PSD.BAK", "RUN2.PSD", "NOTES.TXT"})
+    kvtest::writeBytes(data / n, "x");
+  kv::Profile::user().writeString("Last_used", "Matrix", "*.PSD");
+  CMatDialog dlg(nullptr);
+  std::vector<std::string> chosen;
+  QTimer::singleShot(0, [&] {
+    dlg.SetFolder(QString::fromStdString(data.string()));
+    auto* files = qobject_cast<QListView*>(dlg.Control(1120));
+    auto* model = qobject_cast<QFileSystemModel*>(files->model());
+    for (int i = 0; i < 100 && model->rowCount(files->rootIndex()) < 2; ++i) QTest::qWait(20);
+    auto pick = [&](const QString& name) {
+      const QModelIndex i = model->index(QString::fromStdString((data / name.toStdString()).string()));
+      files->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect);
+      QTest::mouseClick(qobject_cast<QPushButton*>(dlg.Control(104)), Qt::LeftButton);
+    };
+    EXPECT_FALSE(dlg.Control(104)->isEnabled());
+    pick("RUN1.PSD");
+    pick("RUN2.PSD");
+    pick("run1.psd");  // not listed in another case on this file system: nothing happens
+    pick("RUN2.PSD");  // the same file again: refused
+    auto* selection = qobject_cast<QListWidget*>(dlg.Control(109));
+    EXPECT_EQ(selection->count(), 2);
+    EXPECT_FALSE(dlg.Control(1121)->isEnabled());  // the folder is fixed now
+    qobject_cast<QLineEdit*>(dlg.Control(114))->setText("Prototyp");
+    kvtest::SaveScreen(&dlg, "matrix-file-dialog");
+    selection->item(1)->setSelected(true);
+    QTest::mouseClick(qobject_cast<QPushButton*>(dlg.Control(105)), Qt::LeftButton);
+    EXPECT_EQ(selection->count(), 1);
+    QTest::mouseClick(dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  });
+  ASSERT_EQ(dlg.doModal(), QDialog::Accepted);
+  EXPECT_EQ(dlg.Selection().m_objectText, "Prototyp");
+  EXPECT_EQ(qobject_cast<QLineEdit*>(dlg.Control(1152))->text(), "RUN1.PSD");
+  EXPECT_EQ(std::string(dlg.GetProjectPath()), data.string() + "/RUN1.PRJ");
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_NE(report.texts()[0].find("bereits in der Projektdatei"), std::string::npos);
+  // The file is no matrix: nothing usable, and the selection is used up.
+  EXPECT_TRUE(dlg.GetMatrixFiles().empty());
+}
+
+// Renaming a project onto the name of another project file asks first; No leaves both as they
+// were, Yes replaces the other file.
+TEST_F(AppDialogsTest, ChangingTheProjectAsksBeforeReplacingAnotherProjectFile) {
+  kvgui::Document* doc = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT.PRJ").string()));
+  ASSERT_NE(doc, nullptr);
+  auto* view = dynamic_cast<CProjektView*>(doc->views().front());
+  kvtest::writeBytes(data / "ALT.PRJ", "another project");
+  auto rename = [] {
+    QTimer::singleShot(0, [] {
+      auto* dlg = qobject_cast<CProjektNeuDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dlg, nullptr);
+      dlg->nameField()->setText("ALT");
+      dlg->OnNameEdited();
+      dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+  };
+  rename();
+  report.queueAnswer(kv::MsgAnswer::No);
+  ASSERT_TRUE(view->dispatch(32780));
+  ASSERT_EQ(report.requests().size(), 1u);
+  EXPECT_EQ(report.requests()[0].buttons, kv::MsgButtons::YesNo);
+  EXPECT_EQ(kvtest::readBytes(data / "ALT.PRJ"), "another project");
+  EXPECT_TRUE(fs::exists(data / "FAHRT.PRJ"));
+  EXPECT_EQ(doc->pathName().toStdString(), (data / "FAHRT.PRJ").string());
+
+  rename();
+  report.queueAnswer(kv::MsgAnswer::Yes);
+  ASSERT_TRUE(view->dispatch(32780));
+  EXPECT_FALSE(fs::exists(data / "FAHRT.PRJ"));
+  EXPECT_NE(kvtest::readBytes(data / "ALT.PRJ"), "another project");
+  EXPECT_EQ(doc->pathName().toStdString(), (data / "ALT.PRJ").string());
+  doc->setModified(false);
+}
+
+}  // namespace
