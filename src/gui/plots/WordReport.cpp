@@ -1,52 +1,43 @@
 #include "gui/plots/WordReport.h"
 
-#include <QBuffer>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/general/Filename.h"
 #include "gui/framework/QtText.h"
+#include "office/TemplateReport.h"
 #include "platform/UserReport.h"
 
 namespace kvgui {
 
 using kvgui::text::T;
 
-std::unique_ptr<CWordReport> CWordReport::Start(const std::string& templatePath, int number) {
-  std::unique_ptr<CWordReport> word(new CWordReport);
-  if (templatePath.empty() || !word->m_report.start(CFilename(templatePath).ToPath(), number)) {
-    kv::userReport().show("Could not start Winword", "Word", kv::MsgIcon::Error);
+std::unique_ptr<CWordReport> CWordReport::Start(const std::string& templatePath, int copies) {
+  std::string why;
+  std::unique_ptr<CReportDocument> doc = templatePath.empty() ? nullptr : CReportDocument::Open(templatePath, why);
+  if (!doc) {
+    kv::userReport().show(why.empty() ? std::string("Could not start Winword") : "Could not start Winword\n" + why, "Word",
+                          kv::MsgIcon::Error);
     return nullptr;
   }
-  return word;
+  if (copies > 1) doc->Replicate(copies);
+  const std::string path = kv::office::TemplateReport::copyName(CFilename(templatePath).ToPath(), 1).string();
+  return std::unique_ptr<CWordReport>(new CWordReport(std::move(doc), path));
 }
 
 CWordReport::~CWordReport() { Finish(); }
 
-int CWordReport::ReplaceKey(const std::string& key, const std::string& text) { return m_report.replaceKey(key, text); }
-
-bool CWordReport::InsertPicture(const std::string& key, const CFilename& picture) {
-  QImage image;
-  if (!image.load(QString::fromStdString(std::string(picture)))) return false;
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG")) return false;
-  // Qt gives an image without a stated resolution its default of 96 pixels per inch.
-  const double mmPerPixelX = image.dotsPerMeterX() > 0 ? 1000.0 / image.dotsPerMeterX() : 25.4 / 96;
-  const double mmPerPixelY = image.dotsPerMeterY() > 0 ? 1000.0 / image.dotsPerMeterY() : 25.4 / 96;
-  return m_report.addPicture(key, std::string_view(png.constData(), static_cast<std::size_t>(png.size())),
-                             image.width() * mmPerPixelX, image.height() * mmPerPixelY);
+std::string CWordReport::Finish() {
+  if (m_written) return {};
+  m_written = true;
+  return m_doc->Save(m_path) ? m_path : std::string();
 }
-
-std::string CWordReport::Finish() { return m_report.finish().string(); }
 
 CWordAusgabeDia::CWordAusgabeDia(QWidget* parent) : QDialog(parent) {
   setWindowTitle(T("Word-Ausgabe"));

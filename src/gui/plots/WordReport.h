@@ -1,15 +1,15 @@
 #pragma once
-// The Word reports of the plot windows without Word: CWordReport fills a copy of a .docx
-// template (named template stem + "_<n>") with the texts and pictures the plot document hands
-// it, and writes the copy when it is deleted, as the plot loops delete their report at their
-// end. CWordAusgabeDia asks for the template and the key the pictures go to.
+// The frequency plot's Word reports without Word: CWordReport is the program's report document
+// (CReportDocument) over the chosen template, repeated so the key stands once per picture, and
+// written as a copy named template stem + "_1" when the plot loop deletes it at its end.
+// CWordAusgabeDia asks for the template and the key the pictures go to.
 #include <QDialog>
 #include <memory>
 #include <string>
 
 #include "core/documents/MyPlotDoc.h"
 #include "core/tables/ChannelSelModel.h"
-#include "office/TemplateReport.h"
+#include "core/documents/ReportDocument.h"
 
 class QComboBox;
 class QLineEdit;
@@ -18,23 +18,25 @@ namespace kvgui {
 
 class CWordReport : public CMyWord {
  public:
-  // Opens the template for copy `number`; on failure the user is told "Could not start
-  // Winword" and nullptr comes back.
-  static std::unique_ptr<CWordReport> Start(const std::string& templatePath, int number = 1);
+  // Opens the template and repeats its body `copies` times; on failure the user is told "Could
+  // not start Winword" with the reason, and nullptr comes back.
+  static std::unique_ptr<CWordReport> Start(const std::string& templatePath, int copies = 1);
   ~CWordReport() override;
 
   void GoToFirstLine() override {}
-  int ReplaceKey(const std::string& key, const std::string& text) override;
-  // The picture file (any format Qt reads) goes in as PNG at its size: its pixels at its own
-  // resolution, 96 pixels per inch when the file names none.
-  bool InsertPicture(const std::string& key, const CFilename& picture) override;
+  int ReplaceKey(const std::string& key, const std::string& text) override { return m_doc->ReplaceKey(key, text); }
+  bool InsertPicture(const std::string& key, const CFilename& picture) override {
+    return m_doc->InsertPicture(key, picture);
+  }
 
   // Writes the copy now; its path, or empty after a failure or when already written.
   std::string Finish();
 
  private:
-  CWordReport() = default;
-  kv::office::TemplateReport m_report;
+  CWordReport(std::unique_ptr<CReportDocument> doc, std::string path) : m_doc(std::move(doc)), m_path(std::move(path)) {}
+  std::unique_ptr<CReportDocument> m_doc;
+  std::string m_path;
+  bool m_written = false;
 };
 
 // "Word-Ausgabe": the template (typed or browsed) and one of its keys. The picture size comes

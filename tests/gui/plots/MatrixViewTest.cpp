@@ -628,9 +628,9 @@ TEST_F(MatrixViewFixture, DialogsFilledAsAUserWouldFillThem) {
   EXPECT_EQ(doc().m_header1, "Anlage 3");
 }
 
-// The Word reports: a template with the file-name key and one picture key. Read back by
-// python-docx: each picture stands where a key stood or after the template's text, in order,
-// and the template itself stays unwritten.
+// The Word reports: a template with the file-name key and one picture key, repeated once per
+// picture. Read back by python-docx: each picture stands where its copy's key stood, at the
+// key's size, and the template itself stays unwritten.
 TEST_F(MatrixViewFixture, WordReportsHoldOnePicturePerElementAtTheKey) {
   if (!kvtest::havePython("docx")) GTEST_SKIP() << "python-docx not available";
   MatrixSpec s;
@@ -645,7 +645,9 @@ TEST_F(MatrixViewFixture, WordReportsHoldOnePicturePerElementAtTheKey) {
   const std::string templateBytes = kvtest::readBytes(dir / "Vorlage.docx");
   EXPECT_FALSE(Enabled(33216));
   EXPECT_FALSE(Enabled(33321));
-  view->startWord = [](const std::string& t, const std::string&, int) -> CMyWord* { return CWordReport::Start(t).release(); };
+  view->startWord = [](const std::string& t, const std::string&, int copies) -> CMyWord* {
+    return CWordReport::Start(t, copies).release();
+  };
   EXPECT_TRUE(Enabled(33216));
   EXPECT_TRUE(Enabled(33321));
   const std::string reader =
@@ -676,8 +678,8 @@ TEST_F(MatrixViewFixture, WordReportsHoldOnePicturePerElementAtTheKey) {
   auto out = kvtest::runPython(reader, {(dir / "Vorlage_1.docx").string()});
   ASSERT_TRUE(out);
   EXPECT_EQ(*out,
-            "['', 'Bericht run.PSD', '', 'Ende', '', '']\n"
-            "[2, 4, 5]\n"
+            "['', 'Bericht run.PSD', '', 'Ende', '', 'Bericht run.PSD', '', 'Ende', '', 'Bericht run.PSD', '', 'Ende']\n"
+            "[2, 6, 10]\n"
             "[(160, 90), (160, 90), (160, 90)]\n");
   EXPECT_EQ(kvtest::readBytes(dir / "Vorlage.docx"), templateBytes);
   // Chosen elements (1, 1) and (2, 3) of the first file: a new report under the same copy name.
@@ -691,8 +693,8 @@ TEST_F(MatrixViewFixture, WordReportsHoldOnePicturePerElementAtTheKey) {
   out = kvtest::runPython(reader, {(dir / "Vorlage_1.docx").string()});
   ASSERT_TRUE(out);
   EXPECT_EQ(*out,
-            "['', 'Bericht run.PSD', '', 'Ende', '']\n"
-            "[2, 4]\n"
+            "['', 'Bericht run.PSD', '', 'Ende', '', 'Bericht run.PSD', '', 'Ende']\n"
+            "[2, 6]\n"
             "[(160, 90), (160, 90)]\n");
   // A template that is no document: the user is told, nothing is written.
   fs::remove(dir / "Vorlage_1.docx");
@@ -701,7 +703,7 @@ TEST_F(MatrixViewFixture, WordReportsHoldOnePicturePerElementAtTheKey) {
   EXPECT_FALSE(fs::exists(dir / "run_1.PSD"));
   EXPECT_EQ(doc().m_word, nullptr);
   ASSERT_FALSE(report.texts().empty());
-  EXPECT_EQ(report.texts().back(), "Could not start Winword");
+  EXPECT_TRUE(report.texts().back().starts_with("Could not start Winword")) << report.texts().back();
 }
 
 }  // namespace
