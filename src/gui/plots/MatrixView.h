@@ -169,6 +169,9 @@ class CMatrixView : public CMyPlotView {
                                 std::string& keyword);
   // Which files to close: empty when cancelled; all of them closes the window.
   virtual std::optional<std::vector<int>> ChooseFilesToClose();
+  // The Word report's template, key and picture size (mm, 0 x 0: the window's size); false when
+  // cancelled.
+  virtual bool RunWordDialog(std::string& wordTemplate, std::string& keyword, int& widthMm, int& heightMm);
   virtual bool RunPrint();
   virtual void Beep();
   virtual void Warn(const std::string& text);

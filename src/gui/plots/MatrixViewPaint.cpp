@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "core/dataio/Inputfile.h"
 #include "core/general/ColourTable.h"
 #include "core/general/NumberText.h"
 #include "gui/framework/PlotPainting.h"
 #include "gui/plots/MatrixView.h"
+#include "gui/plots/WordReport.h"
 #include "gui/timeplot/PlotSheet.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/PictureDialogs.h"
@@ -383,14 +385,29 @@ void CMatrixView::ExportDiagonal() {
 void CMatrixView::OnWordDiagonal() {
   CMatrixPlot& doc = GetDocument();
   if (!startWord || doc.GetOpenFileCount() == 0 || !doc.GetOpenFile(0)) return;
-  std::vector<std::vector<std::vector<std::uint16_t>>> none;
   std::string wordTemplate = doc.m_wordTemplate, keyword = doc.m_wordKey;
+  int width = 0, height = 0;
+  if (!RunWordDialog(wordTemplate, keyword, width, height)) return;
+  doc.m_wordTemplate = wordTemplate;
+  doc.m_wordKey = keyword;
+  doc.m_pictureWidth = width;
+  doc.m_pictureHeight = height;
   CInputfile* f = doc.GetOpenFile(0);
   doc.m_currentFile = f;
   doc.m_word = startWord(wordTemplate, keyword, std::max(f->GetRows(), f->GetColumns()));
   if (!doc.m_word) return;
   doc.m_wordOutput = 1;
   ExportDiagonal();
+}
+
+bool CMatrixView::RunWordDialog(std::string& wordTemplate, std::string& keyword, int& widthMm, int& heightMm) {
+  CWordAusgabeDia dlg(this);
+  dlg.templateEdit()->setText(Q(wordTemplate));
+  if (dlg.exec() != QDialog::Accepted) return false;
+  wordTemplate = dlg.GetTemplatePath();
+  keyword = dlg.GetKey();
+  std::tie(widthMm, heightMm) = dlg.GetPictureSize();
+  return true;
 }
 
 void CMatrixView::OnWordElements() {
@@ -400,6 +417,11 @@ void CMatrixView::OnWordElements() {
   ScanElements();
   if (doc.m_wordOutput && doc.m_wordTemplate.size() > 5 && startWord) {
     const std::vector<CChannelSelect> chosen = doc.m_selection;
+    // The pictures take the size the key names ("#+Bild\160x90+#", millimetres).
+    const kv::office::KeyPictureSize size = kv::office::parseKeyPictureSize(doc.m_wordKey);
+    const bool sized = size.width > 0 && size.height > 0;
+    doc.m_pictureWidth = sized ? static_cast<int>(size.width / 2.5) : 0;
+    doc.m_pictureHeight = sized ? static_cast<int>(size.height / 2.5) : 0;
     doc.m_word = startWord(doc.m_wordTemplate, doc.m_wordKey, static_cast<int>(chosen.size()));
     if (doc.m_word) {
       for (const CChannelSelect& e : chosen) {

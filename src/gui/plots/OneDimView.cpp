@@ -36,7 +36,7 @@
 #include "gui/timeplot/PlotSheet.h"
 #include "core/documents/PlotChannelSource.h"
 #include "gui/tools/ChannelSelGrid.h"
-#include "office/TextDocument.h"
+#include "office/TemplateReport.h"
 #include "gui/timeplot/ScaleDialogs.h"
 #include "gui/tools/PictureDialogs.h"
 #include "gui/tools/SelectColor.h"
@@ -774,41 +774,21 @@ namespace {
 class OneDimWordOutput {
  public:
   explicit OneDimWordOutput(const OneDimOutputSettings& s) : m_s(s) {}
-  bool Start(int number) {
-    Finish();
-    auto doc = kv::office::TextDocument::open(CFilename(m_s.wordTemplate).ToPath());
-    if (!doc) return false;
-    m_doc = std::move(*doc);
-    const CFilename t(m_s.wordTemplate);
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "_%i", number);
-    m_path = std::string(t.RemoveExtension(false)) + suffix + std::string(t.GetExtension(true));
-    return true;
-  }
+  bool Start(int number) { return m_report.start(CFilename(m_s.wordTemplate).ToPath(), number); }
   void AddPicture(const QImage& image) {
-    if (!m_doc) return;
+    if (!m_report.isOpen()) return;
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    const std::string_view bytes(png.constData(), static_cast<std::size_t>(png.size()));
-    // A template with fewer keys than plots gets the further pictures at its end.
-    if (!m_doc->insertPictureAtKey(m_s.wordKey, bytes, m_s.pictureWidthMm, m_s.pictureHeightMm)) {
-      m_doc->addParagraph(m_s.wordKey);
-      m_doc->insertPictureAtKey(m_s.wordKey, bytes, m_s.pictureWidthMm, m_s.pictureHeightMm);
-    }
+    m_report.addPicture(m_s.wordKey, std::string_view(png.constData(), static_cast<std::size_t>(png.size())),
+                        m_s.pictureWidthMm, m_s.pictureHeightMm);
   }
-  std::string Finish() {
-    std::string saved;
-    if (m_doc && m_doc->save(CFilename(m_path).ToPath())) saved = m_path;
-    m_doc.reset();
-    return saved;
-  }
+  std::string Finish() { return m_report.finish().string(); }
 
  private:
   const OneDimOutputSettings& m_s;
-  std::optional<kv::office::TextDocument> m_doc;
-  std::string m_path;
+  kv::office::TemplateReport m_report;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "gui/frequency/MatrixDialogs.h"
 #include "gui/plots/3DimView.h"
 #include "gui/plots/MatrixView.h"
+#include "gui/plots/WordReport.h"
 #include "gui/plots/OneDimView.h"
 #include "gui/plots/WaterView.h"
 #include "gui/shell/ChildFrameTab.h"
@@ -117,6 +118,10 @@ void CKolvarApp::RegisterTemplates() {
               name = dialog.channelName();
               unit = dialog.channelUnit();
               return true;
+            };
+            // The Word reports fill a copy of the chosen .docx template, written when the loop ends.
+            view->startWord = [](const std::string& templatePath, const std::string&, int copies) -> CMyWord* {
+              return kvgui::CWordReport::Start(templatePath, copies).release();
             };
             return view;
           });

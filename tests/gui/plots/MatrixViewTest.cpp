@@ -34,6 +34,9 @@
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
+#include "../../office/PythonReader.h"
+#include "gui/plots/WordReport.h"
+#include "office/TextDocument.h"
 
 namespace {
 
@@ -50,6 +53,7 @@ class ScriptedMatrixView : public CMatrixView {
   std::optional<std::vector<std::array<int, 3>>> cells;
   int prints = 0;
   std::optional<std::vector<int>> closeAnswer;
+  std::string chosenTemplate = "template.docx", chosenKey = "#+pic+#";
 
  protected:
   std::optional<std::pair<int, int>> ChooseFilter() override { return filterAnswer; }
@@ -61,8 +65,8 @@ class ScriptedMatrixView : public CMatrixView {
     for (auto& m : matrices)
       for (auto& column : m) std::fill(column.begin(), column.end(), 0);
     for (const auto& [f, j, k] : *cells) matrices.at(f).at(j).at(k) = 1;
-    wordTemplate = "template.docx";
-    keyword = "#+pic+#";
+    wordTemplate = chosenTemplate;
+    keyword = chosenKey;
     return true;
   }
   bool RunPrint() override {
@@ -622,6 +626,84 @@ TEST_F(MatrixViewFixture, DialogsFilledAsAUserWouldFillThem) {
   FillAndOk<CBeilage>("matrix-view-label-dialog", [](CBeilage& d) { d.findChild<QLineEdit*>("154")->setText("Anlage 3"); });
   real.dispatch(32952);
   EXPECT_EQ(doc().m_header1, "Anlage 3");
+}
+
+// The Word reports: a template with the file-name key and one picture key, repeated once per
+// picture. Read back by python-docx: each picture stands where its copy's key stood, at the
+// key's size, and the template itself stays unwritten.
+TEST_F(MatrixViewFixture, WordReportsHoldOnePicturePerElementAtTheKey) {
+  if (!kvtest::havePython("docx")) GTEST_SKIP() << "python-docx not available";
+  MatrixSpec s;
+  s.rows = s.columns = 3;
+  const std::string path = Write("run.PSD", s, [](int r, int c, int) { return std::complex<double>(r * 10 + c, 0.0); });
+  Open(path);
+  kv::office::TextDocument templ;
+  templ.addParagraph("Bericht #+filename+#");
+  templ.addParagraph("#+Bild\\160x90+#");
+  templ.addParagraph("Ende");
+  ASSERT_TRUE(templ.save(dir / "Vorlage.docx"));
+  const std::string templateBytes = kvtest::readBytes(dir / "Vorlage.docx");
+  EXPECT_FALSE(Enabled(33216));
+  EXPECT_FALSE(Enabled(33321));
+  view->startWord = [](const std::string& t, const std::string&, int copies) -> CMyWord* {
+    return CWordReport::Start(t, copies).release();
+  };
+  EXPECT_TRUE(Enabled(33216));
+  EXPECT_TRUE(Enabled(33321));
+  const std::string reader =
+      "import sys, docx\n"
+      "d = docx.Document(sys.argv[1])\n"
+      "print([p.text for p in d.paragraphs])\n"
+      "print([i for i, p in enumerate(d.paragraphs) if p._p.xpath('.//pic:pic')])\n"
+      "print([(round(s.width / 36000), round(s.height / 36000)) for s in d.inline_shapes])\n";
+  // Cancel starts nothing.
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<CWordAusgabeDia*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    d->reject();
+  });
+  view->dispatch(33216);
+  EXPECT_FALSE(fs::exists(dir / "Vorlage_1.docx"));
+  // The diagonal report: three pictures of 160 x 90 mm, the first at the key.
+  const std::string templatePath = (dir / "Vorlage.docx").string();
+  FillAndOk<CWordAusgabeDia>("matrix-view-word-dialog", [templatePath](CWordAusgabeDia& d) {
+    d.templateEdit()->setText(QString::fromStdString(templatePath));
+    emit d.templateEdit()->editingFinished();
+    d.keyBox()->setCurrentIndex(d.keyBox()->findText("#+Bild\\160x90+#"));
+  });
+  view->dispatch(33216);
+  EXPECT_EQ(doc().m_word, nullptr);
+  EXPECT_EQ(doc().m_wordOutput, 0);
+  for (int d = 1; d <= 3; ++d) EXPECT_TRUE(fs::exists(dir / ("run_PSD_" + std::to_string(d) + "_" + std::to_string(d) + ".GIF")));
+  auto out = kvtest::runPython(reader, {(dir / "Vorlage_1.docx").string()});
+  ASSERT_TRUE(out);
+  EXPECT_EQ(*out,
+            "['', 'Bericht run.PSD', '', 'Ende', '', 'Bericht run.PSD', '', 'Ende', '', 'Bericht run.PSD', '', 'Ende']\n"
+            "[2, 6, 10]\n"
+            "[(160, 90), (160, 90), (160, 90)]\n");
+  EXPECT_EQ(kvtest::readBytes(dir / "Vorlage.docx"), templateBytes);
+  // Chosen elements (1, 1) and (2, 3) of the first file: a new report under the same copy name.
+  view->chosenTemplate = templatePath;
+  view->chosenKey = "#+Bild\\160x90+#";
+  view->cells = std::vector<std::array<int, 3>>{{0, 0, 0}, {0, 2, 1}};
+  view->dispatch(33321);
+  EXPECT_TRUE(doc().m_selection.empty());
+  EXPECT_EQ(doc().m_wordMode, 0);
+  EXPECT_TRUE(fs::exists(dir / "run_PSD_2_3.GIF"));
+  out = kvtest::runPython(reader, {(dir / "Vorlage_1.docx").string()});
+  ASSERT_TRUE(out);
+  EXPECT_EQ(*out,
+            "['', 'Bericht run.PSD', '', 'Ende', '', 'Bericht run.PSD', '', 'Ende']\n"
+            "[2, 6]\n"
+            "[(160, 90), (160, 90)]\n");
+  // A template that is no document: the user is told, nothing is written.
+  fs::remove(dir / "Vorlage_1.docx");
+  view->chosenTemplate = (dir / "run.PSD").string();
+  view->dispatch(33321);
+  EXPECT_FALSE(fs::exists(dir / "run_1.PSD"));
+  EXPECT_EQ(doc().m_word, nullptr);
+  ASSERT_FALSE(report.texts().empty());
+  EXPECT_TRUE(report.texts().back().starts_with("Could not start Winword")) << report.texts().back();
 }
 
 }  // namespace

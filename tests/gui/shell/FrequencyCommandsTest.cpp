@@ -118,6 +118,12 @@ TEST_F(FrequencyCommandsTest, PowerSpectrumWritesTheMatrixFile) {
   });
   ASSERT_TRUE(plotView->dispatch(32968));
   EXPECT_EQ(plot->matrix().m_integration, 2);
+  // The program starts the Word reports, so both report commands are offered.
+  for (int id : {33216, 33321}) {
+    kvgui::CommandState word;
+    plotView->dispatchUpdate(id, word);
+    EXPECT_TRUE(word.enabled) << id;
+  }
   const auto trn = std::find_if(added.begin(), added.end(), [](const std::string& f) { return f.ends_with(".TRN"); });
   ASSERT_NE(trn, added.end());
   kvgui::Document* transfer = app->OpenDocumentFile(QString::fromStdString((data / *trn).string()));

@@ -1,0 +1,86 @@
+#include "gui/plots/WordReport.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/general/Filename.h"
+#include "gui/framework/QtText.h"
+#include "office/TemplateReport.h"
+#include "platform/UserReport.h"
+
+namespace kvgui {
+
+using kvgui::text::T;
+
+std::unique_ptr<CWordReport> CWordReport::Start(const std::string& templatePath, int copies) {
+  std::string why;
+  std::unique_ptr<CReportDocument> doc = templatePath.empty() ? nullptr : CReportDocument::Open(templatePath, why);
+  if (!doc) {
+    kv::userReport().show(why.empty() ? std::string("Could not start Winword") : "Could not start Winword\n" + why, "Word",
+                          kv::MsgIcon::Error);
+    return nullptr;
+  }
+  if (copies > 1) doc->Replicate(copies);
+  const std::string path = kv::office::TemplateReport::copyName(CFilename(templatePath).ToPath(), 1).string();
+  return std::unique_ptr<CWordReport>(new CWordReport(std::move(doc), path));
+}
+
+CWordReport::~CWordReport() { Finish(); }
+
+std::string CWordReport::Finish() {
+  if (m_written) return {};
+  m_written = true;
+  return m_doc->Save(m_path) ? m_path : std::string();
+}
+
+CWordAusgabeDia::CWordAusgabeDia(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(T("Word-Ausgabe"));
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  auto* row = new QHBoxLayout;
+  m_template = new QLineEdit(this);
+  m_template->setMinimumWidth(320);
+  auto* browse = new QPushButton(QStringLiteral("..."), this);
+  browse->setFixedWidth(32);
+  row->addWidget(m_template);
+  row->addWidget(browse);
+  form->addRow(T("Word Vorlage"), row);
+  m_keys = new QComboBox(this);
+  form->addRow(T("Schlüsselwort"), m_keys);
+  layout->addLayout(form);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  layout->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(m_template, &QLineEdit::editingFinished, this, &CWordAusgabeDia::LoadKeys);
+  connect(browse, &QPushButton::clicked, this, [this] {
+    const QString path = QFileDialog::getOpenFileName(this, {}, m_template->text(), QStringLiteral("Word (*.docx)"));
+    if (path.isEmpty()) return;
+    m_template->setText(path);
+    LoadKeys();
+  });
+}
+
+void CWordAusgabeDia::LoadKeys() {
+  m_keys->clear();
+  if (m_template->text().isEmpty() || !m_choice.Load(m_template->text().toStdString(), kv::userReport())) return;
+  for (const std::string& k : m_choice.KeyTexts()) m_keys->addItem(QString::fromStdString(k));
+}
+
+std::string CWordAusgabeDia::GetTemplatePath() const { return m_template->text().toStdString(); }
+
+std::string CWordAusgabeDia::GetKey() const { return m_keys->currentText().toStdString(); }
+
+std::pair<int, int> CWordAusgabeDia::GetPictureSize() const {
+  const kv::office::KeyPictureSize size = kv::office::parseKeyPictureSize(GetKey());
+  if (size.width <= 0 || size.height <= 0) return {0, 0};
+  return {static_cast<int>(size.width / 2.5), static_cast<int>(size.height / 2.5)};
+}
+
+}  // namespace kvgui
