@@ -43,23 +43,6 @@ void fail(kv::UserReport& report, const std::string& text) {
   report.show(text, kv::LoadString(35401), kv::MsgIcon::Error);
 }
 
-// Opens and reads a RAI file; a failed open has shown the file error already.
-std::unique_ptr<CRPCFile> openRai(const CFilename& path, kv::UserReport& report) {
-  auto f = std::make_unique<CRPCFile>(path);
-  if (!f->Open(kReadFlags, false)) return nullptr;
-  bool ok = false;
-  try {
-    ok = f->ReadHeader(0);
-  } catch (const std::exception&) {
-    ok = false;
-  }
-  if (!ok) {
-    f->Abort();
-    fail(report, kv::format(kv::LoadString(39401).c_str(), path.c_str()));
-    return nullptr;
-  }
-  return f;
-}
 
 std::optional<RaiLayout> layoutOf(CRPCFile& f) {
   RaiLayout l;
@@ -102,6 +85,23 @@ void writeLogSection(CReportFile* log) {
 }
 
 }  // namespace
+
+std::unique_ptr<CRPCFile> OpenCountingResultFile(const CFilename& path, kv::UserReport& report) {
+  auto f = std::make_unique<CRPCFile>(path);
+  if (!f->Open(kReadFlags, false)) return nullptr;
+  bool ok = false;
+  try {
+    ok = f->ReadHeader(0);
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  if (!ok) {
+    f->Abort();
+    fail(report, kv::format(kv::LoadString(39401).c_str(), path.c_str()));
+    return nullptr;
+  }
+  return f;
+}
 
 std::string WithoutExtension(std::string_view name) {
   const std::size_t dot = name.rfind('.');
@@ -222,7 +222,7 @@ CCollectiveOutcome ComputeCollective(CCollectiveProject& project, const CCollect
   RaiLayout layout;
   for (std::size_t p = 0; p < K; ++p) {
     const CFilename path(project.folder + files.raiNames[p]);
-    auto f = openRai(path, report);
+    auto f = OpenCountingResultFile(path, report);
     if (!f) return out;
     const std::optional<RaiLayout> l = layoutOf(*f);
     f->Abort();
@@ -310,7 +310,7 @@ CCollectiveOutcome ComputeCollective(CCollectiveProject& project, const CCollect
   for (std::size_t p = 0; p < K && !cancelled && !failed; ++p) {
     CInputfileinfo& r = *recordOf(p);
     lastRecord = &r;
-    auto input = openRai(project.folder + files.raiNames[p], report);
+    auto input = OpenCountingResultFile(project.folder + files.raiNames[p], report);
     const std::optional<RaiLayout> l = input ? layoutOf(*input) : std::nullopt;
     if (!input || !l || !sameLayout(layout, *l)) {
       if (input && (!l || !sameLayout(layout, *l)))
@@ -357,7 +357,7 @@ CCollectiveOutcome ComputeCollective(CCollectiveProject& project, const CCollect
   const CFilename resultPath(project.folder + files.resultName);
   bool written = false;
   if (!cancelled && !failed) {
-    auto templ = openRai(project.folder + files.raiNames[0], report);
+    auto templ = OpenCountingResultFile(project.folder + files.raiNames[0], report);
     if (!templ) {
       failed = true;
     } else {

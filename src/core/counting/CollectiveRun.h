@@ -15,6 +15,7 @@
 // "<RAI name> * <factor as typed>" per file. Each file is paired with its project record by
 // name, so a project file without a RAI file in between does not shift the records.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,7 @@
 
 class CAbort;
 class CInputfile;
+class CRPCFile;
 class CReportFile;
 namespace kv {
 class UserReport;
@@ -102,6 +104,10 @@ struct CCollectiveOutcome {
 CCollectiveOutcome ComputeCollective(CCollectiveProject& project, const CCollectiveFiles& files,
                                      CollectiveKind kind, CAbort* progress, CReportFile* log,
                                      kv::UserReport& report);
+
+// A counting-result file opened for reading with its header read; null after a message (the
+// file layer's for a failed open, "Zähldatei kann nicht gelesen werden" for a bad header).
+std::unique_ptr<CRPCFile> OpenCountingResultFile(const CFilename& path, kv::UserReport& report);
 
 // The channel lists and class records of a counting-result file: list j (1..d) holds at
 // position g the channel j + d (g - 1); record i - 1 the class range of channel i.

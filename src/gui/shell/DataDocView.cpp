@@ -40,6 +40,7 @@
 #include "gui/shell/OptionenDialog.h"
 #include "gui/shell/ProcessingMenu.h"
 #include "gui/shell/ProjektNeuDialog.h"
+#include "gui/shell/SharedOperationCommands.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/Report.h"
 #include "platform/Profile.h"
@@ -75,11 +76,11 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32890, "&Merge", true},
     {32893, "&Integration - Differentation", true},
     {32859, "Campbell/Waterfall", true},
-    {32923, "Lastspiel Reduktion", false},
+    {32923, "Lastspiel Reduktion", true},
     {32925, "Remove_Mean", true},
     {32927, "Signalaussteuerung", true},
     {32935, "Be&rechnung Kollektivzusammenstellung", true},
-    {32939, "Multiaxiale Rainflow-Klassierung", false},
+    {32939, "Multiaxiale Rainflow-Klassierung", true},
     {32904, "Datenpunkte einfügen", true},
     {32960, "&Ersatzkräfte", false},
     {32954, "Ausgabe der Kalibrierfaktoren", true},
@@ -89,7 +90,7 @@ constexpr CMenuCommand kProjectCommands[] = {
     {33072, "Flextest Dauerlaufüberwachung", false},
     {33076, "Störungsbehebung", true},
     {33077, "From-To Klassierung", true},
-    {33058, "Kanal-Ausschneiden", false},
+    {33058, "Kanal-Ausschneiden", true},
     {33094, "Ändere Kanalreihenfogle im Luran-Header", true},
     {33122, "FIR Filter", true},
     {33139, "Test", true},
@@ -109,8 +110,8 @@ constexpr CMenuCommand kProjectCommands[] = {
     {33331, "Automatsiche Iterations-Überwachung", true},
     {33338, "Kopieren...", true},
     {33339, "Verschieben...", true},
-    {33342, "Konveriertung zu Excel", false},
-    {33344, "Anfang  und Ende mit Spline auf 0 ziehen", false},
+    {33342, "Konveriertung zu Excel", true},
+    {33344, "Anfang  und Ende mit Spline auf 0 ziehen", true},
     {35858, "Update Iterations-Überwachung", true},
 };
 // The single-file menus: menu 4 (LURAN), 7 (RPC III), 15 (DIAdem-style), 34 (nCode).
@@ -138,21 +139,21 @@ constexpr SingleCommand kSingleCommands[] = {
     {1, 33326, "Resampling", ALL, true},
     {1, 32834, "Daten&punkte ausschneiden", ALL, true},
     {1, 32904, "Datenpunkte einfügen", ALL, true},
-    {1, 33058, "Kanal-Ausschneiden", ALL, false},
+    {1, 33058, "Kanal-Ausschneiden", ALL, true},
     {1, 32893, "Integration - Differentation", ALL, true},
     {1, 32925, "Remove_Mean", ALL, true},
     {1, 32843, "Datenkonvertierung", ALL, true},
     {1, 32960, "&Ersatzkräfte", ALL, false},
     {1, 33271, "Signal im Zeitbereich verschieben", ALL, true},
-    {1, 33344, "Anfang  und Ende mit Spline auf 0 ziehen", ALL, false},
+    {1, 33344, "Anfang  und Ende mit Spline auf 0 ziehen", ALL, true},
     {2, 33142, "Klassierung", ALL, true},
-    {2, 32939, "Multiaxiale Rainflow-Klassierung", ALL, false},
+    {2, 32939, "Multiaxiale Rainflow-Klassierung", ALL, true},
     {2, 32832, "Kollektiv Bearbeitung", ALL, true},
     {2, 33077, "From-To Klassierung", ALL, false},
     {2, 32961, "2-dim. MIN-MAX Klassierung", ALL, true},
     {2, 32930, "Drehzahl bei max. Amplitude", ALL, true},
-    {2, 32923, "Lastspiel Reduktion", ALL, false},
-    {2, 33087, "Datenreduktion im Zeitbereich", ALL, false},
+    {2, 32923, "Lastspiel Reduktion", ALL, true},
+    {2, 33087, "Datenreduktion im Zeitbereich", ALL, true},
     {3, 32841, "Power Spectrum", ALL, true},
     {3, 32859, "Campbell/Waterfall", ALL, true},
     {3, 33070, "Order Cut", ALL, true},
@@ -162,12 +163,12 @@ constexpr SingleCommand kSingleCommands[] = {
     {4, 33198, "Ergebnisdateien löschen", M4 | M7 | M34, true},
     {4, 33250, "GPS Konvertieren", M4 | M7 | M34, true},
     {4, 33252, "Header-Information (SIM.ID) übernehmen", M4 | M7 | M34, true},
-    {4, 33342, "Konveriertung zu Excel", M4 | M7 | M34, false},
+    {4, 33342, "Konveriertung zu Excel", M4 | M7 | M34, true},
     {4, 33350, "Rampe einfügen", M4 | M7 | M34, true},
     {4, 32943, "Dump RPCIII", M7 | M34, true},
     {4, 33203, "Punke mit Spline verbinden", M4 | M7 | M34, true},
     {4, 33204, "Diagnose", M4 | M7 | M34, true},
-    {5, 32919, "Rep. VIVI-Daten", ALL, false},
+    {5, 32919, "Rep. VIVI-Daten", ALL, true},
     {5, 32775, "Start D&atenverarbeitung", M4 | M7 | M34, true},
     {5, 33094, "Ändere Kanalreihenfogle im Luran-Header", M4, true},
     {5, 32941, "Rainflow Sensitive Edit", ALL, false},
@@ -533,6 +534,7 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
       if (CDataDocument* d = dataDocument()) RunCollectiveCommand(id, d->data(), this);
     });
   RegisterFileToolCommands(*this, this, [this] { return dataDocument(); }, true);
+  RegisterSharedOperationCommands(*this, this, [this]() -> CKolvarDoc* { return dataDocument() ? &dataDocument()->data() : nullptr; }, true);
   RegisterProjectOperations();
 }
 
@@ -601,12 +603,19 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
     if (CDataDocument* d = dataDocument()) RunCollectiveCommand(32832, d->data(), this);
   });
   RegisterFileToolCommands(*this, this, [this] { return dataDocument(); }, false);
+  RegisterSharedOperationCommands(*this, this, [this]() -> CKolvarDoc* { return dataDocument() ? &dataDocument()->data() : nullptr; }, false);
   onCommand(32790, [this] {
     if (CDataDocument* d = dataDocument()) RunSettingsCommand(*d, d->data(), false, false, this);
   });
 }
 
 void CSingleView::OnCommandLineRun(int message, std::string& rest) {
+  CDataDocument* d = dataDocument();
+  if (d && message == kMsgTimeRun) RunCommandLineTimePlot(d->data(), rest, this);
+  // The filter run ends the program; a filter file that is not there leaves it open.
+  if (d && message == kMsgFilterRun && RunCommandLineFilter(d->data(), rest, this))
+    if (CKolvarApp* app = CKolvarApp::instance())
+      if (QWidget* main = app->MainFrame()) QMetaObject::invokeMethod(main, &QWidget::close, Qt::QueuedConnection);
   if (message != kMsgFormulaRun) return;
   // The list is the next word of the command line; what follows stays for the other switches.
   std::string list = kv::trim(rest);

@@ -22,6 +22,7 @@
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MenuCommands.h"
+#include "gui/shell/SharedOperationCommands.h"
 #include "gui/shell/OptionenDialog.h"
 #include "gui/shell/MainFrame.h"
 #include "gui/shell/ProjektNeuDialog.h"
@@ -54,8 +55,8 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32944, "1-dim Darstellung", true},
     {57607, nullptr, true},
     {57609, nullptr, true},
-    {33337, "Berücksichtigung Mittelspannungsempfindlichkeit", false},
-    {33261, "Reduktion der Klassenanzahl", false},
+    {33337, "Berücksichtigung Mittelspannungsempfindlichkeit", true},
+    {33261, "Reduktion der Klassenanzahl", true},
     {33338, "Kopieren...", false},
     {33339, "Verschieben...", false},
 };
@@ -133,6 +134,7 @@ CProRaiView::CProRaiView(kvgui::Document* doc) : CSummaryView(doc, 10) {
   });
   onCommand(57607, [this] { OnPrint(); });
   onCommand(57609, [this] { OnPrintPreview(); });
+  RegisterCountingTransformCommands(*this, this, [this]() -> CKolvarDoc* { return projectDocument() ? &projectDocument()->data() : nullptr; }, true);
 }
 
 CProRaiDocument* CProRaiView::projectDocument() const { return qobject_cast<CProRaiDocument*>(document()); }

@@ -156,8 +156,6 @@ void RunFunctionGenerator(QWidget* parent) {
     app->OpenDocumentFile(QString::fromStdString(cmd.OutputPath()));
 }
 
-namespace {
-
 // The channel choice of a merge: one column per file, as many rows as it has channels; `list`
 // holds the packed entries chosen before and, on OK, those chosen now.
 bool ChooseMergeChannels(const std::vector<std::string>& paths, const CChannelSelModel::ChannelCounts& counts,
@@ -181,6 +179,8 @@ std::string ChooseMergeOutput(const std::string& proposal, QWidget* parent, cons
       .toStdString();
 }
 
+namespace {
+
 // A filter list "description|pattern|..." as the file dialogs of Qt take it.
 QString DialogFilter(const std::string& bars) {
   const QStringList parts = QString::fromStdString(bars).split('|');
@@ -203,11 +203,7 @@ std::vector<std::string> PickTimeFiles(QWidget* parent, int filterId, const char
 
 }  // namespace
 
-void RunProjectMerge(CKolvarDoc& doc, QWidget* parent, const OutputChooser& choose) {
-  const int files = static_cast<int>(doc.m_files.size());
-  if (files == 0) return;
-  CChannelSelModel::ChannelCounts counts;
-  std::vector<std::string> paths;
+int MergeInputs(const CKolvarDoc& doc, std::vector<std::string>& paths, std::vector<unsigned>& counts) {
   int largest = 1;
   for (const CInputfileinfo& r : doc.m_files) {
     const int n = std::max(1, static_cast<int>(r.ChannelCount));
@@ -215,6 +211,15 @@ void RunProjectMerge(CKolvarDoc& doc, QWidget* parent, const OutputChooser& choo
     largest = std::max(largest, n);
     paths.push_back(doc.m_folder + r.FileName);
   }
+  return largest;
+}
+
+void RunProjectMerge(CKolvarDoc& doc, QWidget* parent, const OutputChooser& choose) {
+  const int files = static_cast<int>(doc.m_files.size());
+  if (files == 0) return;
+  CChannelSelModel::ChannelCounts counts;
+  std::vector<std::string> paths;
+  const int largest = MergeInputs(doc, paths, counts);
   std::vector<MergeEntry> selection = LoadMergeSelection(files, largest);
   std::vector<std::uint32_t> list;
   for (const MergeEntry& e : selection)

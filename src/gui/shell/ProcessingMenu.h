@@ -2,6 +2,7 @@
 // The time-signal processing commands of the data-document windows: each opens its dialog over
 // the window's document, runs the command under a progress window on OK and opens the results
 // through the running application.
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -26,6 +27,15 @@ void RunFunctionGenerator(QWidget* parent);
 // replaces the save dialog (tests); it returns "" when the person cancels.
 using OutputChooser = std::function<std::string(const std::string& proposal)>;
 void RunProjectMerge(CKolvarDoc& doc, QWidget* parent, const OutputChooser& choose = {});
+
+// The channel grid of the merge and extract commands (one column per file; `list` holds the
+// packed choice before and, on OK, after) and their output path (`choose` or the save dialog).
+bool ChooseMergeChannels(const std::vector<std::string>& paths, const std::vector<unsigned>& counts,
+                         std::vector<std::uint32_t>& list, QWidget* parent);
+std::string ChooseMergeOutput(const std::string& proposal, QWidget* parent, const OutputChooser& choose);
+// The paths (folder + name) and channel counts (at least 1) of the document's files; returns
+// the largest count.
+int MergeInputs(const CKolvarDoc& doc, std::vector<std::string>& paths, std::vector<unsigned>& counts);
 
 // "Merge" of the application: time files picked in an open-file dialog (`pick` replaces it in
 // tests), a warning when their rates differ, the channels chosen per file, the output path

@@ -18,6 +18,7 @@
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MatrixPlotCommands.h"
 #include "gui/shell/MenuCommands.h"
+#include "gui/shell/SharedOperationCommands.h"
 #include "gui/shell/OptionenDialog.h"
 #include "gui/shell/MainFrame.h"
 #include "platform/UserReport.h"
@@ -41,8 +42,8 @@ constexpr CMenuCommand kCountingCommands[] = {
     {32794, "3-dim Darstellung", true},
     {32916, nullptr, false},
     {35868, "Edit Matrix", true},
-    {33261, "Reduktion der Klassenanzahl", false},
-    {33337, "Berücksichtigung Mittelspannungsempfindlichkeit", false},
+    {33261, "Reduktion der Klassenanzahl", true},
+    {33337, "Berücksichtigung Mittelspannungsempfindlichkeit", true},
 };
 
 }  // namespace
@@ -94,6 +95,7 @@ CRainSView::CRainSView(kvgui::Document* doc) : CSummaryView(doc, 10) {
   onCommand(35868, [this] {
     if (CRainSDocument* d = rainDocument(); d && !d->data().m_files.empty()) ShowCountMatrixCommand(d->data(), this);
   });
+  RegisterCountingTransformCommands(*this, this, [this]() -> CKolvarDoc* { return rainDocument() ? &rainDocument()->data() : nullptr; }, false);
 }
 
 CRainSDocument* CRainSView::rainDocument() const { return qobject_cast<CRainSDocument*>(document()); }

@@ -2,6 +2,7 @@
 // show, its damage panel, channel stepping and the stored settings.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "../counting/OneDimFixture.h"

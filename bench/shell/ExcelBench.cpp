@@ -1,0 +1,153 @@
+// The conversion to Excel of a 16-channel RPC III file of 1,000,000 samples against writing the
+// same cells (time column, 16 value columns, the two header rows) with the workbook writer
+// alone, from memory. The conversion may take at most three times as long: what it adds is the
+// reading of the file, the time column and the sheet bookkeeping.
+//
+//   kolvar_bench_shell [--samples=N] [google benchmark options]
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../support/RatioReporter.h"
+#include "core/dataio/RPCFile.h"
+#include "core/documents/ExcelConversion.h"
+#include "core/documents/KolvarDoc.h"
+#include "core/general/DS_Typ.h"
+#include "office/WorkbookStream.h"
+#include "platform/ProgressSink.h"
+#include "platform/UserReport.h"
+
+namespace {
+
+constexpr int kChannels = 16;
+std::uint64_t g_samples = 1'000'000;
+std::filesystem::path g_dir;
+std::vector<std::vector<double>> g_values;  // the file's physical values, for the writer alone
+
+std::filesystem::path rpcPath() { return g_dir / "SERIES.RSP"; }
+
+double sampleValue(int c, std::uint64_t k) {
+  return std::fmod(0.37 * static_cast<double>(k) * (c + 1), 20.0 * (c + 1)) - 10.0 * (c + 1);
+}
+
+void writeRpc() {
+  CRPCFile f{CFilename(rpcPath())};
+  if (!f.Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, true)) std::exit(2);
+  f.InitNewFile(0, nullptr, kChannels, g_samples, 0, 0, 1);
+  DS_Typ templ;
+  f.InitChannel(0, &templ);
+  for (int c = 1; c <= kChannels; ++c) {
+    f.InitChannel(c, f.Channel(0));
+    f.SetChannelFullScale(c, -10.0 * c, 10.0 * c);
+    f.SetSampleCount(c, g_samples);
+  }
+  f.SetSampleRate(1024.0, -1);
+  f.PrepareLayout();
+  f.WriteHeader(0, 0);
+  f.AllocateBuffers(nullptr, 0, 0);
+  constexpr std::uint64_t kBlock = 65536;
+  std::vector<std::vector<double>> data(kChannels, std::vector<double>(kBlock));
+  std::vector<const double*> in(kChannels);
+  for (int c = 0; c < kChannels; ++c) in[c] = data[c].data();
+  for (std::uint64_t s = 0; s < g_samples;) {
+    const std::uint64_t n = std::min(kBlock, g_samples - s);
+    for (int c = 0; c < kChannels; ++c)
+      for (std::uint64_t j = 0; j < n; ++j) data[c][j] = sampleValue(c, s + j);
+    f.WriteSteps(s + 1, n, in.data(), 0);
+    s += n;
+  }
+  f.FreeBuffers();
+  f.Close();
+}
+
+// The values as the conversion reads them, so that both write the same cells.
+bool readValues() {
+  CRPCFile f{CFilename(rpcPath())};
+  if (!f.Open(CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, true) || !f.ReadHeader(0)) return false;
+  f.AllocateBuffers(nullptr, 0, 0);
+  g_values.assign(kChannels + 1, std::vector<double>(g_samples));
+  for (std::uint64_t k = 0; k < g_samples; ++k) g_values[0][k] = static_cast<double>(k) / 1024.0;
+  std::vector<double*> out(kChannels);
+  for (int c = 0; c < kChannels; ++c) out[c] = g_values[c + 1].data();
+  return f.ReadBlockPhysical(1, g_samples, out.data()) == g_samples;
+}
+
+void BM_WorkbookWriterAlone(benchmark::State& state) {
+  const std::vector<std::string> names(kChannels + 1, "Channel"), units(kChannels + 1, "[unit]");
+  for (auto _ : state) {
+    kv::office::WorkbookStream book;
+    if (!book.open(g_dir / "WRITER.xlsx") || !book.addSheet("Values # 1") || !book.writeTextRow(0, names, true) ||
+        !book.writeTextRow(1, units, true)) {
+      state.SkipWithError("workbook");
+      return;
+    }
+    constexpr std::size_t kBlock = 16384;
+    std::vector<const double*> cols(kChannels + 1);
+    for (std::size_t r = 0; r < g_samples; r += kBlock) {
+      const std::size_t n = std::min<std::size_t>(kBlock, g_samples - r);
+      for (int c = 0; c <= kChannels; ++c) cols[c] = g_values[c].data() + r;
+      book.writeNumberRows(2 + r, n, cols);
+    }
+    if (!book.close()) state.SkipWithError("close");
+  }
+}
+
+void BM_ConvertToExcel(benchmark::State& state) {
+  CKolvarDoc doc;
+  doc.m_folder = CFilename(g_dir.string() + "/");
+  CInputfileinfo r;
+  r.FileName = "SERIES.RSP";
+  r.FormatCode = 300;
+  r.StartSample = 1;
+  r.EndSample = g_samples;
+  doc.m_files.push_back(r);
+  doc.m_channels = {0};
+  for (unsigned c = 1; c <= kChannels; ++c) doc.m_channels.push_back(c);
+  kv::NullProgressSink progress;
+  kv::StderrUserReport report;
+  for (auto _ : state) {
+    std::filesystem::remove(g_dir / "SERIES_ex.XLSx");
+    const CExcelConversionResult out = ConvertToExcel(doc, progress, report);
+    if (out.written != 1) state.SkipWithError("conversion");
+  }
+}
+
+BENCHMARK(BM_WorkbookWriterAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ConvertToExcel)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--samples=", 10) == 0) g_samples = std::strtoull(argv[i] + 10, nullptr, 10);
+    else args.push_back(argv[i]);
+  }
+  int n = static_cast<int>(args.size());
+  g_dir = std::filesystem::temp_directory_path() / ("kolvar-bench-shell-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(g_dir);
+  writeRpc();
+  if (!readValues()) {
+    std::fprintf(stderr, "the RPC III input cannot be read back\n");
+    return 2;
+  }
+  benchmark::Initialize(&n, args.data());
+  kvbench::RatioReporter reporter({"WorkbookWriterAlone", "ConvertToExcel"});
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::filesystem::remove_all(g_dir);
+  const kvbench::Timing b = reporter["WorkbookWriterAlone"], r = reporter["ConvertToExcel"];
+  if (b.real <= 0.0 || r.real <= 0.0) return 2;
+  const double ratio = r.real / b.real;
+  std::printf("workbook writer alone %.0f ms (CPU %.0f), conversion to Excel %.0f ms (CPU %.0f), ratio %.2f "
+              "(limit 3.00); CPU time %.2f\n",
+              b.real, b.cpu, r.real, r.cpu, ratio, r.cpu / b.cpu);
+  return ratio <= 3.0 ? 0 : 1;
+}

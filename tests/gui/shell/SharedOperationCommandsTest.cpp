@@ -1,0 +1,283 @@
+// The operations the data windows share, from their menus: the conversion to Excel, the ends
+// pulled to zero with their backup, the channel extract with its remembered choice, and the
+// mean-stress and class-count transformations of the counting-result windows, each result
+// opened as the command promises.
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cmath>
+
+#include "ShellFixture.h"
+#include "TestScreens.h"
+#include "core/documents/CountingResultBytes.h"
+#include "core/documents/KolvarDoc.h"
+#include "core/documents/SyntheticLuran.h"
+#include "gui/counting/MultiDia.h"
+#include "gui/counting/ReductionDialogs.h"
+#include "gui/shell/DataDocView.h"
+#include "gui/shell/RainSDocView.h"
+#include "gui/shell/SharedOperationCommands.h"
+#include "core/filetools/CommandLine.h"
+#include "gui/timeplot/TPlotView.h"
+#include "gui/tools/ParameterDialogs.h"
+#include "platform/Profile.h"
+
+namespace {
+
+class SharedOperationsTest : public ShellTest {
+ protected:
+  void TearDown() override {
+    SharedOperationHooks() = {};
+    ShellTest::TearDown();
+  }
+  template <class V>
+  V* FirstView(kvgui::Document* d) {
+    return d && !d->views().empty() ? dynamic_cast<V*>(d->views().front()) : nullptr;
+  }
+  bool IsOpen(const std::string& fileName) {
+    for (kvgui::Document* d : app->documents())
+      if (QFileInfo(d->pathName()).fileName().toStdString() == fileName) return true;
+    return false;
+  }
+  CSingleView* OpenSingle(const char* name, int channels) {
+    EXPECT_TRUE(doctest::WriteLuran(dir.path() / name, channels, 300, 100.0, 10.0,
+                                    [](int c, std::uint64_t) { return 1.0 + c; }));
+    return FirstView<CSingleView>(app->OpenDocumentFile(QString::fromStdString((dir.path() / name).string())));
+  }
+};
+
+}  // namespace
+
+TEST_F(SharedOperationsTest, TheCommandsAreEnabledInTheDataWindows) {
+  start();
+  CSingleView* view = OpenSingle("ONE.RMS", 2);
+  ASSERT_NE(view, nullptr);
+  for (int id : {33342, 33344, 33058, 32939}) {
+    kvgui::CommandState s;
+    view->dispatchUpdate(id, s);
+    EXPECT_TRUE(s.enabled) << id;
+  }
+}
+
+TEST_F(SharedOperationsTest, ExcelConversionWritesTheWorkbookBesideTheFile) {
+  start();
+  CSingleView* view = OpenSingle("RUN.RMS", 2);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->dispatch(33342));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "RUN_ex.XLSx"));
+  EXPECT_TRUE(report.texts().empty());
+}
+
+TEST_F(SharedOperationsTest, EndsToZeroBacksUpAndOpensTheSingleFileAsATimePlot) {
+  start();
+  CSingleView* view = OpenSingle("ENDS.RMS", 1);
+  ASSERT_NE(view, nullptr);
+  report.queueAnswer(kv::MsgAnswer::Yes);  // make backups
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<CAnfang*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    shown = true;
+    kvtest::SaveScreen(dlg, "EndsToZero-transition");
+    dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  ASSERT_TRUE(view->dispatch(33344));
+  EXPECT_TRUE(shown);
+  ASSERT_FALSE(report.requests().empty());
+  EXPECT_NE(report.requests()[0].text.find("(_BCK.*)"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "ENDS_BCK.RMS"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "ENDS_BCK.DTA"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "ENDS.BCK"));
+  int plots = 0;
+  for (kvgui::Document* d : app->documents()) plots += d->title().endsWith(".PLT") ? 1 : 0;
+  EXPECT_GE(plots, 1);
+}
+
+TEST_F(SharedOperationsTest, ChannelExtractRemembersTheChoiceAndWritesTheChannels) {
+  start();
+  CSingleView* view = OpenSingle("FOUR.RMS", 4);
+  ASSERT_NE(view, nullptr);
+  std::vector<std::uint32_t> offered;
+  SharedOperationHooks().chooseChannels = [&](std::vector<std::uint32_t>& list) {
+    offered = list;
+    list = {(2u << 16) | 1u, (4u << 16) | 1u};
+    return true;
+  };
+  const std::string out = (dir.path() / "CUT.RMS").string();
+  SharedOperationHooks().chooseOutput = [&](const std::string&) { return out; };
+  ASSERT_TRUE(view->dispatch(33058));
+  // First use: channel 1 was offered.
+  ASSERT_EQ(offered.size(), 1u);
+  EXPECT_EQ(offered[0], (1u << 16) | 1u);
+  EXPECT_EQ(kv::Profile::user().getString("Last_used", "Time Extract", ""), "2 4 ");
+  ASSERT_TRUE(std::filesystem::exists(out));
+  // The next run offers the remembered channels; a cancel keeps them.
+  SharedOperationHooks().chooseChannels = [&](std::vector<std::uint32_t>& list) {
+    offered = list;
+    list.clear();
+    return false;
+  };
+  view->dispatch(33058);
+  ASSERT_EQ(offered.size(), 2u);
+  EXPECT_EQ(offered[1], (4u << 16) | 1u);
+  EXPECT_EQ(kv::Profile::user().getString("Last_used", "Time Extract", ""), "2 4 ");
+}
+
+TEST_F(SharedOperationsTest, CountingResultTransformationsOpenTheirCopies) {
+  const std::string bytes = doctest::CountingResultBytes(400, 16, {{-100.0, 100.0}});
+  doctest::WriteFileBytes(dir.path() / "A.RAI", bytes);
+  start();
+  auto* view = FirstView<CRainSView>(app->OpenDocumentFile(QString::fromStdString((dir.path() / "A.RAI").string())));
+  ASSERT_NE(view, nullptr);
+  for (int id : {33337, 33261}) {
+    kvgui::CommandState s;
+    view->dispatchUpdate(id, s);
+    EXPECT_TRUE(s.enabled) << id;
+  }
+  // Without a mean-stress kind the copy is a plain one under "_no", opened as a document.
+  ASSERT_TRUE(view->dispatch(33337));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "A_no.RAI"));
+  EXPECT_TRUE(IsOpen("A_no.RAI"));
+
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<CRedClass*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    shown = true;
+    dlg->newCountEdit()->setText("4");
+    kvtest::SaveScreen(dlg, "ClassReduction-dialog");
+    dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  ASSERT_TRUE(view->dispatch(33261));
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "A_class.RAI"));
+  EXPECT_TRUE(IsOpen("A_class.RAI"));
+  EXPECT_TRUE(report.texts().empty());
+}
+
+TEST_F(SharedOperationsTest, CommandLineTimePlotShowsTheListedChannelsInItsMode) {
+  start();
+  CSingleView* view = OpenSingle("CL.RMS", 3);
+  ASSERT_NE(view, nullptr);
+  std::string rest = "2,3 -h";
+  view->OnCommandLineRun(kMsgTimeRun, rest);
+  EXPECT_TRUE(rest.empty());
+  kvgui::CTPlotDocument* plot = nullptr;
+  for (kvgui::Document* d : app->documents())
+    if (auto* p = qobject_cast<kvgui::CTPlotDocument*>(d)) plot = p;
+  ASSERT_NE(plot, nullptr);
+  const CXUIntArray& curves = plot->tplot().m_curves;
+  ASSERT_EQ(curves.size(), 2u);
+  EXPECT_EQ(curves[0], (2u << 16) | 1u);
+  EXPECT_EQ(curves[1], (3u << 16) | 1u);
+  EXPECT_EQ(plot->tplot().m_layoutMode, 0x40u);
+  // A filter file that does not exist: the message, and no filter runs.
+  std::string filt = "NOFILTER.FIL";
+  view->OnCommandLineRun(kMsgFilterRun, filt);
+  ASSERT_FALSE(report.texts().empty());
+  EXPECT_EQ(report.texts().back(), "Angegebene Datei konnte nicht geöffnet werden!");
+}
+
+TEST_F(SharedOperationsTest, LoadCycleReductionOfASingleFileOpensTheReducedFile) {
+  start();
+  ASSERT_TRUE(doctest::WriteLuran(dir.path() / "LC.RMS", 2, 400, 100.0, 100.0, [](int c, std::uint64_t k) {
+    return 40.0 * std::sin(0.3 * static_cast<double>(k) * c) + 5.0 * std::sin(2.1 * static_cast<double>(k));
+  }));
+  auto* view = FirstView<CSingleView>(app->OpenDocumentFile(QString::fromStdString((dir.path() / "LC.RMS").string())));
+  ASSERT_NE(view, nullptr);
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<CPeak_Vall*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    shown = true;
+    dlg->percentEdit()->setText("10");
+    kvtest::SaveScreen(dlg, "LoadCycleReduction-dialog");
+    dlg->okButton()->click();
+  });
+  ASSERT_TRUE(view->dispatch(32923));
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "LC_10P_1K_RFR.RMS")) << (report.texts().empty() ? "" : report.texts()[0]);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "LC_MULTI.PEAK"));
+  bool plotted = false;
+  for (kvgui::Document* d : app->documents()) plotted |= qobject_cast<kvgui::CTPlotDocument*>(d) != nullptr;
+  EXPECT_TRUE(plotted);
+}
+
+namespace {
+class SharedOperationsExampleTest : public ExampleShellTest {
+ protected:
+  void TearDown() override {
+    SharedOperationHooks() = {};
+    ExampleShellTest::TearDown();
+  }
+};
+}  // namespace
+
+// The multiaxial counting of the example project opens a project over the combined files as
+// they were written.
+TEST_F(SharedOperationsExampleTest, MultiaxialCountingOpensAProjectOverTheCombinedFiles) {
+  kvgui::Document* prj = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT.PRJ").string()));
+  ASSERT_NE(prj, nullptr);
+  auto* view = dynamic_cast<CProjektView*>(prj->views().front());
+  ASSERT_NE(view, nullptr);
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<CMultiDia*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    kvtest::SaveScreen(dlg, "MultiaxialCounting-project");
+    dlg->okButton()->click();
+  });
+  ASSERT_TRUE(view->dispatch(32939));
+  kvgui::Document* multi = nullptr;
+  for (kvgui::Document* d : app->documents())
+    if (QFileInfo(d->pathName()).fileName().contains("_MULTI")) multi = d;
+  ASSERT_NE(multi, nullptr) << (report.texts().empty() ? "" : report.texts().back());
+  auto* dd = qobject_cast<CDataDocument*>(multi);
+  ASSERT_NE(dd, nullptr);
+  ASSERT_EQ(dd->data().m_files.size(), 3u);
+  for (const CInputfileinfo& r : dd->data().m_files)
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(std::string(dd->data().m_folder)) / std::string(r.FileName)))
+        << r.FileName;
+}
+
+// A run that stops at a file it cannot read opens no project, not even over the files it wrote.
+TEST_F(SharedOperationsExampleTest, MultiaxialCountingThatStopsOpensNoProject) {
+  kvgui::Document* prj = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT.PRJ").string()));
+  ASSERT_NE(prj, nullptr);
+  auto* view = dynamic_cast<CProjektView*>(prj->views().front());
+  ASSERT_NE(view, nullptr);
+  const CKolvarDoc& doc = qobject_cast<CDataDocument*>(prj)->data();
+  ASSERT_GT(doc.m_files.size(), 1u);
+  std::filesystem::remove(data / std::string(doc.m_files.back().FileName));
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<CMultiDia*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    dlg->okButton()->click();
+  });
+  ASSERT_TRUE(view->dispatch(32939));
+  for (kvgui::Document* d : app->documents())
+    EXPECT_FALSE(QFileInfo(d->pathName()).fileName().contains("_MULTI")) << d->pathName().toStdString();
+}
+
+// A project's extract remembers the channels only after a run wrote the file.
+TEST_F(SharedOperationsExampleTest, ProjectExtractRemembersTheChoiceOnlyAfterARun) {
+  kvgui::Document* prj = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT.PRJ").string()));
+  ASSERT_NE(prj, nullptr);
+  auto* view = dynamic_cast<CProjektView*>(prj->views().front());
+  ASSERT_NE(view, nullptr);
+  SharedOperationHooks().chooseChannels = [](std::vector<std::uint32_t>& list) {
+    list = {(3u << 16) | 1u};
+    return true;
+  };
+  SharedOperationHooks().chooseOutput = [](const std::string&) { return std::string(); };  // cancelled
+  ASSERT_TRUE(view->dispatch(33058));
+  EXPECT_EQ(kv::Profile::user().getString("Last_used", "Time Extract", "-"), "-");
+  const std::string out = (data / "EXTRACT.RMS").string();
+  SharedOperationHooks().chooseOutput = [&](const std::string&) { return out; };
+  ASSERT_TRUE(view->dispatch(33058));
+  EXPECT_TRUE(std::filesystem::exists(out));
+  EXPECT_EQ(kv::Profile::user().getString("Last_used", "Time Extract", "-"), "3 ");
+}
