@@ -32,7 +32,7 @@
 #include "core/filetools/TextConv.h"
 #include "platform/UserReport.h"
 #include "../support/RatioReporter.h"
-#include "BenchRpcSeries.h"
+#include "../support/BenchRpcSeries.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "core/filetools/RpcReframe.h"
 #include "platform/UserReport.h"
 #include "../support/RatioReporter.h"
-#include "BenchRpcSeries.h"
+#include "../support/BenchRpcSeries.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/BenchRpcSeries.h"
 #include "../support/RatioReporter.h"
 #include "core/dataio/RPCFile.h"
 #include "core/documents/ExcelConversion.h"
@@ -32,40 +33,6 @@ std::filesystem::path g_dir;
 std::vector<std::vector<double>> g_values;  // the file's physical values, for the writer alone
 
 std::filesystem::path rpcPath() { return g_dir / "SERIES.RSP"; }
-
-double sampleValue(int c, std::uint64_t k) {
-  return std::fmod(0.37 * static_cast<double>(k) * (c + 1), 20.0 * (c + 1)) - 10.0 * (c + 1);
-}
-
-void writeRpc() {
-  CRPCFile f{CFilename(rpcPath())};
-  if (!f.Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, true)) std::exit(2);
-  f.InitNewFile(0, nullptr, kChannels, g_samples, 0, 0, 1);
-  DS_Typ templ;
-  f.InitChannel(0, &templ);
-  for (int c = 1; c <= kChannels; ++c) {
-    f.InitChannel(c, f.Channel(0));
-    f.SetChannelFullScale(c, -10.0 * c, 10.0 * c);
-    f.SetSampleCount(c, g_samples);
-  }
-  f.SetSampleRate(1024.0, -1);
-  f.PrepareLayout();
-  f.WriteHeader(0, 0);
-  f.AllocateBuffers(nullptr, 0, 0);
-  constexpr std::uint64_t kBlock = 65536;
-  std::vector<std::vector<double>> data(kChannels, std::vector<double>(kBlock));
-  std::vector<const double*> in(kChannels);
-  for (int c = 0; c < kChannels; ++c) in[c] = data[c].data();
-  for (std::uint64_t s = 0; s < g_samples;) {
-    const std::uint64_t n = std::min(kBlock, g_samples - s);
-    for (int c = 0; c < kChannels; ++c)
-      for (std::uint64_t j = 0; j < n; ++j) data[c][j] = sampleValue(c, s + j);
-    f.WriteSteps(s + 1, n, in.data(), 0);
-    s += n;
-  }
-  f.FreeBuffers();
-  f.Close();
-}
 
 // The values as the conversion reads them, so that both write the same cells.
 bool readValues() {
@@ -133,7 +100,7 @@ int main(int argc, char** argv) {
   int n = static_cast<int>(args.size());
   g_dir = std::filesystem::temp_directory_path() / ("kolvar-bench-shell-" + std::to_string(::getpid()));
   std::filesystem::create_directories(g_dir);
-  writeRpc();
+  kvbench::WriteRpcSeries(rpcPath(), kChannels, g_samples);
   if (!readValues()) {
     std::fprintf(stderr, "the RPC III input cannot be read back\n");
     return 2;

@@ -1,4 +1,4 @@
-// The RPC III input of the file-tool benchmarks: `channels` 16-bit channels of `samples`
+// The RPC III input of the file-tool and shell benchmarks: `channels` 16-bit channels of `samples`
 // samples of a saw tooth per channel, written in blocks. Exits with code 2 when the file cannot
 // be made.
 #pragma once
