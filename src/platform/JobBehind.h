@@ -3,7 +3,15 @@
 // it and reads and computes the next block meanwhile. Run waits for the job before and starts
 // the next; Finish waits and passes on the job's exception. The destructor waits too and drops
 // the exception (it also runs while another one is on its way).
-#include <future>
+//
+// The thread is started by the first Run and serves every later job of the object: a run
+// hands over hundreds of blocks, and starting a thread for each cost up to milliseconds on a
+// busy machine, on the path of the run itself.
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace kv {
@@ -13,22 +21,26 @@ class JobBehind {
   JobBehind() = default;
   JobBehind(const JobBehind&) = delete;
   JobBehind& operator=(const JobBehind&) = delete;
-  ~JobBehind() {
-    if (m_job.valid()) m_job.wait();
-  }
+  ~JobBehind();
 
   template <class Job>
   void Run(Job&& job) {
     Finish();
-    m_job = std::async(std::launch::async, std::forward<Job>(job));
+    start(std::function<void()>(std::forward<Job>(job)));
   }
 
-  void Finish() {
-    if (m_job.valid()) m_job.get();
-  }
+  void Finish();
 
  private:
-  std::future<void> m_job;
+  void start(std::function<void()> job);
+  void loop();
+
+  std::mutex m_mutex;
+  std::condition_variable m_wake, m_done;
+  std::function<void()> m_job;
+  bool m_busy = false, m_stop = false;
+  std::exception_ptr m_error;
+  std::thread m_thread;
 };
 
 }  // namespace kv

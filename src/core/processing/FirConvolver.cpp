@@ -76,5 +76,7 @@ void FirKernel::Multiply(std::complex<float>* x) const {
   }
 }
 
-FirConvolver::FirConvolver(const FirKernel& kernel)
-    : m_k(kernel), m_in(kernel.BlockLength()), m_freq(kernel.Fft().bins()) {}
+void FirScratch::Fit(const FirKernel& kernel) {
+  if (m_in.size() < kernel.BlockLength()) m_in.allocate(kernel.BlockLength());
+  if (m_freq.size() < kernel.Fft().bins()) m_freq.allocate(kernel.Fft().bins());
+}

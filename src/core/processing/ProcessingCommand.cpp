@@ -348,8 +348,10 @@ void StepWriter::WriteBehind(std::uint64_t index, std::uint64_t len, const doubl
   m_job.Run([this, index, len] { write(index, len, m_behind.data()); });
 }
 
-void StepWriter::WriteBehindFloat(std::uint64_t index, std::uint64_t len, const float* const* values) {
+void StepWriter::WriteBehindFloat(std::uint64_t index, std::uint64_t len, const float* const* values,
+                                  std::uint64_t len2, const float* const* values2) {
   Finish();
+  if (!values2) len2 = 0;
   const int n = m_out.GetChannelCount();
   bool moved = false;
   if (m_out.GetFileType() == FT_LURAN)
@@ -361,19 +363,25 @@ void StepWriter::WriteBehindFloat(std::uint64_t index, std::uint64_t len, const 
   // moved to their nearest step in double, as write() does, and other formats take doubles.
   const bool floats = m_out.GetFileType() == FT_RPC || (m_out.GetFileType() == FT_LURAN && !moved);
   if (!floats) {
+    const std::uint64_t total = len + len2;
     m_wide.resize(static_cast<std::size_t>(n));
     m_behind.resize(static_cast<std::size_t>(n));
     for (int c = 0; c < n; ++c) {
       std::vector<double>& w = m_wide[static_cast<std::size_t>(c)];
-      if (w.size() < len) w.resize(static_cast<std::size_t>(len));
+      if (w.size() < total) w.resize(static_cast<std::size_t>(total));
       std::copy(values[c], values[c] + len, w.begin());
+      if (len2) std::copy(values2[c], values2[c] + len2, w.begin() + static_cast<std::ptrdiff_t>(len));
       m_behind[static_cast<std::size_t>(c)] = w.data();
     }
-    m_job.Run([this, index, len] { write(index, len, m_behind.data()); });
+    m_job.Run([this, index, total] { write(index, total, m_behind.data()); });
     return;
   }
   m_behindFloat.assign(values, values + n);
-  m_job.Run([this, index, len] { m_out.WriteStepsFloat(index, len, m_behindFloat.data(), 0); });
+  if (len2) m_behindFloat2.assign(values2, values2 + n);
+  m_job.Run([this, index, len, len2] {
+    m_out.WriteStepsFloat(index, len, m_behindFloat.data(), 0);
+    if (len2) m_out.WriteStepsFloat(index + len, len2, m_behindFloat2.data(), 0);
+  });
 }
 
 void StepWriter::write(std::uint64_t index, std::uint64_t len, const double* const* values) {

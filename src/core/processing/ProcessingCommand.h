@@ -243,8 +243,11 @@ class StepWriter {
   void Write(std::uint64_t index, std::uint64_t len, const double* const* values);
   void WriteBehind(std::uint64_t index, std::uint64_t len, const double* const* values);
   // The same from floats (runs that hold their channels as floats): the same bytes as the
-  // values converted to double, without a double copy where the output needs none.
-  void WriteBehindFloat(std::uint64_t index, std::uint64_t len, const float* const* values);
+  // values converted to double, without a double copy where the output needs none. The steps
+  // may come in two pieces (rings of samples): index..index+len-1 from values, then the next
+  // len2 steps from values2, written by one job.
+  void WriteBehindFloat(std::uint64_t index, std::uint64_t len, const float* const* values,
+                        std::uint64_t len2 = 0, const float* const* values2 = nullptr);
   void Finish();
 
  private:
@@ -254,7 +257,7 @@ class StepWriter {
   std::vector<std::vector<double>> m_scratch;  // per channel, only where values are moved
   std::vector<const double*> m_ptrs;
   std::vector<const double*> m_behind;  // the values of the block in flight
-  std::vector<const float*> m_behindFloat;
+  std::vector<const float*> m_behindFloat, m_behindFloat2;
   std::vector<std::vector<double>> m_wide;  // float blocks as doubles, where values are moved
   kv::JobBehind m_job;
 };
