@@ -3,6 +3,7 @@
 #include <fftw3.h>
 
 #include <cstring>
+#include <new>
 #include <mutex>
 #include <stdexcept>
 
@@ -22,6 +23,7 @@ std::mutex& plannerMutex() {
 struct RealFft::Plans {
   double* time = nullptr;
   double* freq = nullptr;  // n / 2 + 1 complex values
+  double* result = nullptr;  // BackwardPacked's values
   fftw_plan toFreq = nullptr;
   fftw_plan toTime = nullptr;
 
@@ -51,8 +53,9 @@ struct RealFft::Plans {
     if (toTime) fftw_destroy_plan(toTime);
     fftw_free(time);
     fftw_free(freq);
+    fftw_free(result);
     toFreq = toTime = nullptr;
-    time = freq = nullptr;
+    time = freq = result = nullptr;
   }
 };
 
@@ -98,6 +101,32 @@ std::vector<double> RealFft::backward(const std::vector<double>& in) {
   std::vector<double> out(m_n);
   backward(in.data(), out.data());
   return out;
+}
+
+double* RealFft::Input() { return m_plans->time; }
+
+// FFTW's complex order is the packed order one value further on, with r0 where FFTW keeps
+// i0 (always 0): the packed spectrum is the complex array from its second value on.
+double* RealFft::ForwardPacked() {
+  fftw_execute(m_plans->toFreq);
+  double* c = m_plans->freq;
+  c[1] = c[0];
+  return c + 1;
+}
+
+const double* RealFft::BackwardPacked() {
+  const std::size_t n = m_n;
+  double* c = m_plans->freq;
+  c[0] = c[1];
+  c[1] = 0.0;
+  if (n % 2 == 0) c[n + 1] = 0.0;
+  if (!m_plans->result) {
+    m_plans->result = static_cast<double*>(fftw_malloc(sizeof(double) * n));
+    if (!m_plans->result) throw std::bad_alloc();
+  }
+  // The plan's own output array has the same alignment (both from fftw_malloc).
+  fftw_execute_dft_c2r(m_plans->toTime, reinterpret_cast<fftw_complex*>(c), m_plans->result);
+  return m_plans->result;
 }
 
 std::size_t fastFftLength(std::size_t n) {

@@ -288,12 +288,16 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
   const double fs = static_cast<float>(r.SampleRate > 0.0 ? r.SampleRate : in->GetSampleRate(-1));
   std::vector<std::vector<float>> taps(static_cast<std::size_t>(n));
   std::vector<char> active(static_cast<std::size_t>(n), 0);
+  // The channels' designs on all workers (a long filter's taps take a while), reported in order.
+  kv::parallelFor(static_cast<std::size_t>(n), [&](std::size_t i) {
+    const FIRChannel& rec = m_records[i];
+    if (rec.type >= FirNone || rec.type < 0) return;
+    active[i] = DesignFilter(rec, fs, m_zeroPhase, taps[i]) ? 1 : 2;
+  });
   for (int i = 0; i < n; ++i) {
     const FIRChannel& rec = m_records[static_cast<std::size_t>(i)];
-    if (rec.type >= FirNone || rec.type < 0) continue;
-    if (DesignFilter(rec, fs, m_zeroPhase, taps[static_cast<std::size_t>(i)])) {
-      active[static_cast<std::size_t>(i)] = 1;
-    } else {
+    if (active[static_cast<std::size_t>(i)] == 2) {
+      active[static_cast<std::size_t>(i)] = 0;
       // The channel is copied unfiltered rather than filtered with coefficients never made.
       m_report.show(rec.responseFile + kv::LoadString(35402) + "\n" + rec.name, kv::LoadString(35401),
                     kv::MsgIcon::Error);

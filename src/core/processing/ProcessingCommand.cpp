@@ -282,11 +282,20 @@ void CProcessingCommand::NewBarPass(CAbort& progress, std::uint32_t colour) {
   progress.RestartText(" ", colour);
 }
 
-BlockBuffers::BlockBuffers(int channels, std::uint64_t length)
-    : m_length(length),
-      m_data(static_cast<std::size_t>(std::max(channels, 0)),
-             std::vector<double>(static_cast<std::size_t>(length))) {
-  for (auto& d : m_data) m_ptrs.push_back(d.data());
+BlockBuffers::BlockBuffers(int channels, std::uint64_t length) : m_length(length) {
+  const std::size_t n = static_cast<std::size_t>(std::max(channels, 0)), len = static_cast<std::size_t>(length);
+  // The blocks of a run over many channels (megabytes) in one region of the memory kept for
+  // long runs, smaller ones on the heap; zeros either way.
+  double* p = nullptr;
+  if (n * len * sizeof(double) >= kLargeBytes) {
+    m_large.allocate(n * len);
+    p = m_large.data();
+    std::fill(p, p + n * len, 0.0);
+  } else {
+    m_small.assign(n * len, 0.0);
+    p = m_small.data();
+  }
+  for (std::size_t c = 0; c < n; ++c) m_ptrs.push_back(p + c * len);
 }
 
 void ReadBlock(CInputfile& in, std::uint64_t first, std::uint64_t count, BlockBuffers& buffers) {

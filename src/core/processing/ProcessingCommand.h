@@ -23,6 +23,7 @@
 #include "core/general/Inputfileinfo.h"
 #include "core/general/ReportFile.h"
 #include "platform/JobBehind.h"
+#include "platform/LargeMemory.h"
 #include "platform/Parallel.h"
 
 class CAbort;
@@ -188,8 +189,10 @@ class BlockBuffers {
   std::uint64_t length() const { return m_length; }
 
  private:
+  static constexpr std::size_t kLargeBytes = std::size_t{1} << 20;
   std::uint64_t m_length;
-  std::vector<std::vector<double>> m_data;
+  std::vector<double> m_small;
+  kv::LargeArray<double> m_large;
   std::vector<double*> m_ptrs;
 };
 
