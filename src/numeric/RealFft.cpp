@@ -25,9 +25,10 @@ struct RealFft::Plans {
   double* freq = nullptr;  // n / 2 + 1 complex values
   double* result = nullptr;  // BackwardPacked's values
   fftw_plan toFreq = nullptr;
-  fftw_plan toTime = nullptr;
+  fftw_plan toTime = nullptr;  // made at the first backward transform: many objects never need it
+  std::size_t n = 0;
 
-  explicit Plans(std::size_t n) {
+  explicit Plans(std::size_t length) : n(length) {
     std::lock_guard<std::mutex> lock(plannerMutex());
     time = static_cast<double*>(fftw_malloc(sizeof(double) * n));
     freq = static_cast<double*>(fftw_malloc(sizeof(double) * 2 * (n / 2 + 1)));
@@ -38,11 +39,18 @@ struct RealFft::Plans {
     const int len = static_cast<int>(n);
     auto* c = reinterpret_cast<fftw_complex*>(freq);
     toFreq = fftw_plan_dft_r2c_1d(len, time, c, FFTW_ESTIMATE);
-    toTime = fftw_plan_dft_c2r_1d(len, c, time, FFTW_ESTIMATE);
-    if (!toFreq || !toTime) {
+    if (!toFreq) {
       release();
       throw std::runtime_error("FFT plan could not be made");
     }
+  }
+  fftw_plan backward() {
+    if (!toTime) {
+      std::lock_guard<std::mutex> lock(plannerMutex());
+      toTime = fftw_plan_dft_c2r_1d(static_cast<int>(n), reinterpret_cast<fftw_complex*>(freq), time, FFTW_ESTIMATE);
+      if (!toTime) throw std::runtime_error("FFT plan could not be made");
+    }
+    return toTime;
   }
   ~Plans() {
     std::lock_guard<std::mutex> lock(plannerMutex());
@@ -85,7 +93,7 @@ void RealFft::backward(const double* in, double* out) {
   c[1] = 0.0;
   if (n > 1) std::memcpy(c + 2, in + 1, (n - 1) * sizeof(double));
   if (n % 2 == 0) c[n + 1] = 0.0;
-  fftw_execute(m_plans->toTime);
+  fftw_execute(m_plans->backward());
   std::memcpy(out, m_plans->time, n * sizeof(double));
 }
 
@@ -125,7 +133,7 @@ const double* RealFft::BackwardPacked() {
     if (!m_plans->result) throw std::bad_alloc();
   }
   // The plan's own output array has the same alignment (both from fftw_malloc).
-  fftw_execute_dft_c2r(m_plans->toTime, reinterpret_cast<fftw_complex*>(c), m_plans->result);
+  fftw_execute_dft_c2r(m_plans->backward(), reinterpret_cast<fftw_complex*>(c), m_plans->result);
   return m_plans->result;
 }
 

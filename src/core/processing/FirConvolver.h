@@ -19,6 +19,7 @@
 #include <complex>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "numeric/RealFftFloat.h"
@@ -33,9 +34,9 @@ class FirKernel {
   bool ZeroPhase() const { return m_zeroPhase; }
   // Inputs one output depends on: L causal, 2L - 1 zero phase.
   std::size_t Span() const { return m_span; }
-  std::size_t BlockLength() const { return m_fft.size(); }
-  std::size_t Advance() const { return m_fft.size() - m_span + 1; }
-  const kv::RealFftFloat& Fft() const { return m_fft; }
+  std::size_t BlockLength() const { return m_fft->size(); }
+  std::size_t Advance() const { return m_fft->size() - m_span + 1; }
+  const kv::RealFftFloat& Fft() const { return *m_fft; }
 
   // The block's spectrum times the taps' (scaled by 1/M), in place.
   void Multiply(std::complex<float>* x) const;
@@ -43,7 +44,7 @@ class FirKernel {
  private:
   std::size_t m_taps, m_span;
   bool m_zeroPhase;
-  kv::RealFftFloat m_fft;
+  std::unique_ptr<kv::RealFftFloat> m_fft;
   // Causal: the complex spectrum of the taps. Zero phase: |H|², real (m_real).
   kv::FloatFftBuffer<std::complex<float>> m_spectrum;
   kv::FloatFftBuffer<float> m_real;

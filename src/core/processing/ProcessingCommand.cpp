@@ -309,33 +309,63 @@ void ReadBlock(CInputfile& in, std::uint64_t first, std::uint64_t count, BlockBu
 }
 
 BlockReadAhead::BlockReadAhead(CInputfile& in, std::uint64_t first, std::uint64_t count, std::uint64_t block,
-                               int sets)
+                               int sets, int ahead)
     : m_in(in), m_first(first), m_count(count), m_block(std::max<std::uint64_t>(block, 1)) {
-  for (int k = 0; k < std::max(sets, 2); ++k)
-    m_sets.push_back(std::make_unique<BlockBuffers>(in.GetChannelCount(), m_block));
-  start();
+  m_blocks = (m_count + m_block - 1) / m_block;
+  const int n = std::max(sets, 2);
+  m_ahead = static_cast<std::uint64_t>(std::clamp(ahead, 1, n - 1));
+  for (int k = 0; k < n; ++k) m_sets.push_back(std::make_unique<BlockBuffers>(in.GetChannelCount(), m_block));
+  if (m_blocks > 0) m_thread = std::thread([this] { loop(); });
 }
 
-BlockReadAhead::~BlockReadAhead() = default;
+BlockReadAhead::~BlockReadAhead() {
+  {
+    std::lock_guard lock(m_mutex);
+    m_stop = true;
+  }
+  m_wake.notify_one();
+  if (m_thread.joinable()) m_thread.join();
+}
 
-void BlockReadAhead::start() {
-  if (m_read >= m_count) return;
-  const std::uint64_t at = m_read, len = std::min(m_block, m_count - m_read);
-  // One read at a time: it goes into the set after the one handed over last.
-  BlockBuffers* set = m_sets[m_index % m_sets.size()].get();
-  m_read += len;
-  m_job.Run([this, at, len, set] { ReadBlock(m_in, m_first + at, len, *set); });
+void BlockReadAhead::loop() {
+  std::unique_lock lock(m_mutex);
+  for (;;) {
+    // Block r goes into the set of block r - sets, which is free once the caller has been
+    // handed block r - ahead (the caller keeps the sets of the blocks handed since).
+    m_wake.wait(lock, [this] { return m_stop || (m_read < m_blocks && m_read < m_handed + m_ahead); });
+    if (m_stop) return;
+    const std::uint64_t r = m_read;
+    BlockBuffers* set = m_sets[static_cast<std::size_t>(r % m_sets.size())].get();
+    lock.unlock();
+    std::exception_ptr error;
+    try {
+      const std::uint64_t at = r * m_block, len = std::min(m_block, m_count - at);
+      ReadBlock(m_in, m_first + at, len, *set);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    lock.lock();
+    if (error) {
+      m_error = error;
+      m_read = m_blocks;  // nothing more is read
+    } else {
+      ++m_read;
+    }
+    m_ready.notify_one();
+  }
 }
 
 BlockBuffers* BlockReadAhead::Next(std::uint64_t& len, std::uint64_t& done) {
-  m_job.Finish();
-  if (m_handed >= m_count) return nullptr;
-  BlockBuffers* set = m_sets[m_index % m_sets.size()].get();
-  done = m_handed;
-  len = std::min(m_block, m_count - m_handed);
-  m_handed += len;
-  ++m_index;
-  start();
+  std::unique_lock lock(m_mutex);
+  if (m_handed >= m_blocks) return nullptr;
+  m_ready.wait(lock, [this] { return m_read > m_handed || m_error; });
+  if (m_error) std::rethrow_exception(m_error);
+  BlockBuffers* set = m_sets[static_cast<std::size_t>(m_handed % m_sets.size())].get();
+  done = m_handed * m_block;
+  len = std::min(m_block, m_count - done);
+  ++m_handed;
+  lock.unlock();
+  m_wake.notify_one();
   return set;
 }
 

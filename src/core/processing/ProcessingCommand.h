@@ -11,10 +11,14 @@
 // document uses the name accepted in the dialog (and asks before it overwrites a file), a
 // project derives every name from its input with the command's suffix.
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "core/dataio/Inputfile.h"
@@ -200,30 +204,38 @@ class BlockBuffers {
 // file repeat the last one delivered (0 when none was).
 void ReadBlock(CInputfile& in, std::uint64_t first, std::uint64_t count, BlockBuffers& buffers);
 
-// Reads the consecutive blocks of samples first..first+count-1 one block ahead on a second
-// thread, into a ring of `sets` buffer sets: Next() hands over the block read before and starts
-// reading the one after it, so a pass computes one block while the next is read. A block's
-// buffers are kept until the (sets - 1)-th call after the one that handed them over (with 3,
-// a block written behind can still use them). Nothing else may read the file while the reader
-// lives.
+// Reads the consecutive blocks of samples first..first+count-1 ahead on a second thread, into a
+// ring of `sets` buffer sets: Next() hands over the next block, read meanwhile, so a pass
+// computes one block while the next ones are read. Up to `ahead` blocks after the one handed
+// over are read (sets - ahead - 1 more blocks stay as they were handed over: with 3 sets and 1
+// ahead, a block written behind can still use its buffers at the next call). A pass whose
+// blocks take very different times (a long filter's transforms every few blocks) reads
+// several ahead, so that reading goes on while the long blocks are computed. Nothing else may
+// read the file while the reader lives.
 class BlockReadAhead {
  public:
-  BlockReadAhead(CInputfile& in, std::uint64_t first, std::uint64_t count, std::uint64_t block, int sets = 2);
+  BlockReadAhead(CInputfile& in, std::uint64_t first, std::uint64_t count, std::uint64_t block, int sets = 2,
+                 int ahead = 1);
   ~BlockReadAhead();
   BlockReadAhead(const BlockReadAhead&) = delete;
   BlockReadAhead& operator=(const BlockReadAhead&) = delete;
-  // The next block and its length and position (samples done before it); nullptr after the last.
+  // The next block and its length and position (samples done before it); nullptr after the
+  // last. A read's error is passed on here.
   BlockBuffers* Next(std::uint64_t& len, std::uint64_t& done);
 
  private:
-  void start();
+  void loop();
   CInputfile& m_in;
-  std::uint64_t m_first, m_count, m_block;
+  std::uint64_t m_first, m_count, m_block, m_blocks;
+  std::uint64_t m_ahead;
   std::vector<std::unique_ptr<BlockBuffers>> m_sets;
-  std::uint64_t m_read = 0;    // samples whose read has been started
-  std::uint64_t m_handed = 0;  // samples handed over
-  std::size_t m_index = 0;     // blocks handed over
-  kv::JobBehind m_job;
+  std::mutex m_mutex;
+  std::condition_variable m_wake, m_ready;
+  std::uint64_t m_read = 0;    // blocks read
+  std::uint64_t m_handed = 0;  // blocks handed over
+  bool m_stop = false;
+  std::exception_ptr m_error;
+  std::thread m_thread;
 };
 
 // Writes blocks of physical values into an output. Integer channels are stored as the nearest
