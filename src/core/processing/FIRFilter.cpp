@@ -49,8 +49,10 @@ struct FirStream::State {
   std::uint64_t count;
   FirConvolver conv;
   // The samples winStart .. fed (1-based) still needed, in a ring of `cap` values: sample t at
-  // win[(t - 1) % cap], so that dropping the front moves nothing.
+  // ring[(t - 1) % cap], so that dropping the front moves nothing: the caller's memory or the
+  // stream's own (`win`, also once the ring has grown).
   kv::LargeArray<float> win;
+  float* ring = nullptr;
   std::size_t cap = 0;
   std::uint64_t winStart = 1, fed = 0;
   std::size_t range = 0;
@@ -59,13 +61,13 @@ struct FirStream::State {
   FirScratch own;  // for Drain without a scratch of the caller's
 
   std::size_t slot(std::uint64_t t) const { return static_cast<std::size_t>((t - 1) % cap); }
-  float at(std::uint64_t t) const { return win[slot(t)]; }
+  float at(std::uint64_t t) const { return ring[slot(t)]; }
   // Samples t .. t + n - 1 (all kept) into dst, in up to two pieces of the ring.
   void copyOut(std::uint64_t t, std::size_t n, float* dst) const {
     std::size_t i = slot(t);
     while (n > 0) {
       const std::size_t k = std::min(n, cap - i);
-      std::memcpy(dst, win.data() + i, k * sizeof(float));
+      std::memcpy(dst, ring + i, k * sizeof(float));
       dst += k, n -= k, i = 0;
     }
   }
@@ -84,6 +86,7 @@ struct FirStream::State {
       t += k;
     }
     win = std::move(grown);
+    ring = win.data();
     cap = size;
   }
   std::int64_t lead() const { return static_cast<std::int64_t>(kernel.Taps()) - 1; }
@@ -131,6 +134,14 @@ FirStream::FirStream(const FirKernel& kernel, std::vector<std::pair<std::uint64_
   // A ring for a transform block's inputs and one piece fed on top.
   m->cap = static_cast<std::size_t>(std::max<std::uint64_t>(1, std::min<std::uint64_t>(count, kernel.BlockLength() + piece)));
   m->win.allocate(m->cap);
+  m->ring = m->win.data();
+}
+
+FirStream::FirStream(const FirKernel& kernel, std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges,
+                     std::uint64_t count, float* ring, std::size_t capacity)
+    : m(std::make_unique<State>(kernel, std::move(ranges), count)) {
+  m->cap = std::max<std::size_t>(capacity, 1);
+  m->ring = ring;
 }
 
 FirStream::~FirStream() = default;
@@ -143,7 +154,7 @@ void FirStream::feed(const T* x, std::size_t n) {
   for (std::size_t done = 0; done < n;) {
     const std::size_t i = st.slot(st.fed + 1);
     const std::size_t k = std::min(n - done, st.cap - i);
-    float* dst = st.win.data() + i;
+    float* dst = st.ring + i;
     if (x) {
       const T* src = x + done;
       for (std::size_t j = 0; j < k; ++j) dst[j] = static_cast<float>(src[j]);
@@ -394,10 +405,19 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
     std::lock_guard lock(scratchMutex);
     scratches.push_back(std::move(sc));
   };
+  // The streams' input rings side by side in one region (a transform block and a read block
+  // each): a region per ring would leave most of a huge page unused each.
+  std::size_t inputRing = 1;
+  for (std::size_t i = 0; i < most.size(); ++i)
+    if (active[i]) inputRing = std::max<std::size_t>(inputRing, static_cast<std::size_t>(std::min<std::uint64_t>(count, kernels[kernelOf[i]]->BlockLength() + length)));
+  kv::LargeArray<float> inputs(static_cast<std::size_t>(n) * inputRing);
   auto pass = [&]() -> bool {
     std::vector<std::unique_ptr<FirStream>> streams(static_cast<std::size_t>(n));
     for (std::size_t i = 0; i < streams.size(); ++i)
-      if (active[i]) streams[i] = std::make_unique<FirStream>(*kernels[kernelOf[i]], ranges, count, length);
+      if (active[i]) {
+        const std::size_t at = static_cast<std::size_t>(i) * inputRing;
+        streams[i] = std::make_unique<FirStream>(*kernels[kernelOf[i]], ranges, count, inputs.data() + at, inputRing);
+      }
     // Sample t (first <= t) of channel i at ring[i][(t - first) % ringSize]; channel i holds
     // them up to have[i]. Samples up to `handed` are given to the writer; those up to `freed`
     // are written, and only their places may be filled again.

@@ -47,6 +47,10 @@ class FirStream {
   // `piece`: about how many samples one Feed gives (the ring grows for more).
   FirStream(const FirKernel& kernel, std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges,
             std::uint64_t count, std::size_t piece = 65536);
+  // The same with the ring in the caller's memory (`capacity` values, kept until the stream
+  // ends; a ring that must grow moves into memory of the stream's own).
+  FirStream(const FirKernel& kernel, std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges,
+            std::uint64_t count, float* ring, std::size_t capacity);
   ~FirStream();
   FirStream(const FirStream&) = delete;
   FirStream& operator=(const FirStream&) = delete;
