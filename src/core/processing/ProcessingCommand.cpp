@@ -282,7 +282,7 @@ void CProcessingCommand::NewBarPass(CAbort& progress, std::uint32_t colour) {
   progress.RestartText(" ", colour);
 }
 
-BlockBuffers::BlockBuffers(int channels, std::uint64_t length) : m_length(length) {
+BlockBuffers::BlockBuffers(int channels, std::uint64_t length, bool zeroed) : m_length(length) {
   const std::size_t n = static_cast<std::size_t>(std::max(channels, 0)), len = static_cast<std::size_t>(length);
   // The blocks of a run over many channels (megabytes) in one region of the memory kept for
   // long runs, smaller ones on the heap; zeros either way.
@@ -290,7 +290,7 @@ BlockBuffers::BlockBuffers(int channels, std::uint64_t length) : m_length(length
   if (n * len * sizeof(double) >= kLargeBytes) {
     m_large.allocate(n * len);
     p = m_large.data();
-    std::fill(p, p + n * len, 0.0);
+    if (zeroed) std::fill(p, p + n * len, 0.0);
   } else {
     m_small.assign(n * len, 0.0);
     p = m_small.data();
@@ -314,7 +314,8 @@ BlockReadAhead::BlockReadAhead(CInputfile& in, std::uint64_t first, std::uint64_
   m_blocks = (m_count + m_block - 1) / m_block;
   const int n = std::max(sets, 2);
   m_ahead = static_cast<std::uint64_t>(std::clamp(ahead, 1, n - 1));
-  for (int k = 0; k < n; ++k) m_sets.push_back(std::make_unique<BlockBuffers>(in.GetChannelCount(), m_block));
+  // Every block is read into its set before it is handed over.
+  for (int k = 0; k < n; ++k) m_sets.push_back(std::make_unique<BlockBuffers>(in.GetChannelCount(), m_block, false));
   if (m_blocks > 0) m_thread = std::thread([this] { loop(); });
 }
 

@@ -187,7 +187,10 @@ class CProcessingCommand {
 class BlockBuffers {
  public:
   static constexpr std::uint64_t kBlock = 65536;
-  BlockBuffers(int channels, std::uint64_t length = kBlock);
+  // Zeros, unless `zeroed` is false: then a large set's values are undefined until written
+  // (a reader that fills every block before handing it over touches its pages on its own
+  // thread, not the caller's).
+  BlockBuffers(int channels, std::uint64_t length = kBlock, bool zeroed = true);
   double* const* ptrs() { return m_ptrs.data(); }
   double* operator[](int c) { return m_ptrs[static_cast<std::size_t>(c - 1)]; }
   std::uint64_t length() const { return m_length; }
