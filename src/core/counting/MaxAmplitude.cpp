@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr std::uint64_t kBlock = 65536;
+// Blocks small enough that a block of every channel stays in the cache from its conversion
+// to its walk (measured faster than 65536 by about a seventh).
+constexpr std::uint64_t kBlock = 16384;
 
 // Extremes of v[0..count) joined into mx and mn, in four lanes (two pairs) that are joined at
 // the end; a lane takes a value only when it is greater (smaller), as the plain comparison does.
