@@ -35,6 +35,7 @@
 #include "gui/timeplot/PlotSheet.h"
 #include "gui/tools/PictureDialogs.h"
 #include "gui/tools/PictureFile.h"
+#include "gui/tools/WordReport.h"
 #include "platform/Format.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -301,6 +302,15 @@ int C3DimView::OnOutputWordOrGraphic() {
   std::vector<unsigned> groups;
   if (!ChooseOutputGroups(groups) || groups.empty()) return 0;
   const int files = static_cast<int>(std::max<std::size_t>(1, doc.m_fileTexts[0].size()));
+  // With Word output one report for the batch: the template repeated once per picture, each
+  // picture with its file and channel texts at the key of its own copy. It is written as
+  // "<template stem>_1" when the batch ends (the person is told when the template fails; the
+  // pictures are written all the same).
+  m_lastReportPath.clear();
+  std::unique_ptr<CWordReport> report;
+  if (doc.m_wordOutput && !doc.m_word)
+    report = CWordReport::Start(doc.m_wordTemplate, static_cast<int>(groups.size()) * files);
+  if (report) doc.m_word = report.get();
   int written = 0;
   const int saved = doc.m_unattendedOutput;
   for (unsigned group : groups) {
@@ -315,6 +325,10 @@ int C3DimView::OnOutputWordOrGraphic() {
     }
   }
   doc.m_unattendedOutput = saved;
+  if (report) {
+    doc.m_word = nullptr;
+    m_lastReportPath = report->Finish();
+  }
   doc.m_wordOutput = 0;
   return written;
 }
