@@ -167,6 +167,12 @@ TEST_F(TPlotReportCommands, AutoPlotFixedPositionAndATemplateWithoutKeys) {
     d.perPlotBox()->setValue(2);
     d.positionBox(0)->setCurrentIndex(d.positionBox(0)->findText("#1 Kanal1"));
     EXPECT_EQ(d.plotCountEdit()->text(), "3");  // (1, 2), (1, 3), (1, 4)
+    // A change of the chosen channels makes every position a scroll position again.
+    d.channelTable()->item(3, 2)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(d.positionBox(0)->currentIndex(), 0);
+    EXPECT_EQ(d.plotCountEdit()->text(), "2");  // (1, 2), (3)
+    d.channelTable()->item(3, 2)->setCheckState(Qt::Checked);
+    d.positionBox(0)->setCurrentIndex(d.positionBox(0)->findText("#1 Kanal1"));
     d.templateEdit()->setText(QString::fromStdString((dir / "leer.docx").string()));
     emit d.templateEdit()->editingFinished();
     EXPECT_FALSE(d.wordButton()->isEnabled());
