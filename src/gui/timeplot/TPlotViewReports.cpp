@@ -169,7 +169,7 @@ void CTPlotView::OnAutoPlot() {
   // The scale-values file lies beside the data, never in the working folder.
   std::string folder = std::string(file->GetMainPath().GetDirectory(true, '/'));
   if (folder.empty() && !doc.m_fileNames.empty()) folder = std::string(CFilename(doc.m_fileNames.front()).GetDirectory(true, '/'));
-  CAutoplot dialog(names, true, folder, doc.Profile(), this);
+  CAutoplot dialog(doc.m_currentFileInfo, names, true, folder, doc.Profile(), this);
   if (dialog.exec() != QDialog::Accepted) return;
   CTPlotDoc::AutoPlotTable& t = doc.m_autoPlot;
   int lastPlot = 0;

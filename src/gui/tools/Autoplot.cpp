@@ -21,10 +21,14 @@
 #include <filesystem>
 
 #include "core/general/AxisTitles.h"
+#include "core/general/Filename.h"
+#include "core/general/Standard.h"
 #include "core/general/ScaleSettings.h"
+#include "core/services/MeasurementFiles.h"
 #include "gui/framework/QtText.h"
 #include "gui/tools/WordReport.h"
 #include "platform/Profile.h"
+#include "platform/ProgressSink.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
@@ -53,9 +57,9 @@ double autoplotCellValue(const QTableWidgetItem* item) {
 
 }  // namespace
 
-CAutoplot::CAutoplot(const std::vector<std::string>& channelNames, bool perPlotEditable, std::string folder,
-                     kv::Profile& profile, QWidget* parent)
-    : QDialog(parent), m_folder(std::move(folder)), m_profile(profile), m_perPlotEditable(perPlotEditable) {
+CAutoplot::CAutoplot(const std::vector<CInputfileinfo>* files, const std::vector<std::string>& channelNames,
+                     bool perPlotEditable, std::string folder, kv::Profile& profile, QWidget* parent)
+    : QDialog(parent), m_files(files), m_folder(std::move(folder)), m_profile(profile), m_perPlotEditable(perPlotEditable) {
   setWindowTitle(T("Auto-Plot"));
   const int n = static_cast<int>(channelNames.size());
   for (int c = 1; c <= n; ++c) m_labels.push_back(AutoPlotChannelLabel(c, channelNames[static_cast<std::size_t>(c - 1)]));
@@ -84,9 +88,12 @@ CAutoplot::CAutoplot(const std::vector<std::string>& channelNames, bool perPlotE
   auto* saveScales = new QPushButton(T("Skalierwerte speichern"), channelsBox);
   auto* loadScales = new QPushButton(T("Skalierwerte laden"), channelsBox);
   auto* roundScales = new QPushButton(T("Skalierwerte runden"), channelsBox);
+  m_compute = new QPushButton(T("Skalierwerte berechnen"), channelsBox);
+  m_compute->setEnabled(m_files && !m_files->empty());
   scaleRow->addWidget(saveScales, 0, 0);
   scaleRow->addWidget(loadScales, 0, 1);
-  scaleRow->addWidget(roundScales, 0, 2);
+  scaleRow->addWidget(m_compute, 1, 0);
+  scaleRow->addWidget(roundScales, 1, 1);
   channelsLayout->addLayout(scaleRow);
   tables->addWidget(channelsBox, 3);
 
@@ -163,6 +170,7 @@ CAutoplot::CAutoplot(const std::vector<std::string>& channelNames, bool perPlotE
   connect(saveScales, &QPushButton::clicked, this, &CAutoplot::SaveScales);
   connect(loadScales, &QPushButton::clicked, this, &CAutoplot::LoadScales);
   connect(roundScales, &QPushButton::clicked, this, &CAutoplot::RoundScales);
+  connect(m_compute, &QPushButton::clicked, this, &CAutoplot::ComputeScales);
 }
 
 void CAutoplot::showEvent(QShowEvent* event) {
@@ -352,6 +360,22 @@ void CAutoplot::RoundScales() {
     l = a;
     u = b;
     NiceAxisRange(a, b, l, u);
+  }
+  WriteScaleCells(lo, hi, n);
+}
+
+void CAutoplot::ComputeScales() {
+  if (!m_files || m_files->empty()) return;
+  CStandard standard;
+  std::vector<double> minima, maxima;  // per channel from 1
+  kv::NullProgressSink sink;
+  // A file that cannot be read changes nothing.
+  if (!ComputeScaleValues(standard, CFilename(m_folder), {*m_files}, minima, maxima, sink)) return;
+  const int n = m_channels->rowCount();
+  std::vector<double> lo(static_cast<std::size_t>(n), 0.0), hi(static_cast<std::size_t>(n), 0.0);
+  for (int c = 1; c <= n && static_cast<std::size_t>(c) < minima.size() && static_cast<std::size_t>(c) < maxima.size(); ++c) {
+    lo[static_cast<std::size_t>(c - 1)] = minima[static_cast<std::size_t>(c)];
+    hi[static_cast<std::size_t>(c - 1)] = maxima[static_cast<std::size_t>(c)];
   }
   WriteScaleCells(lo, hi, n);
 }

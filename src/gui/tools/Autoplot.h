@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/documents/AutoPlotPlan.h"
+#include "core/general/Inputfileinfo.h"
 #include "core/tables/ChannelSelModel.h"
 
 class QCheckBox;
@@ -30,11 +31,12 @@ namespace kvgui {
 class CAutoplot : public QDialog {
   Q_OBJECT
  public:
-  // `channelNames`: the channels 1..N of the data; `perPlotEditable`: the positions of a page
-  // may be changed; `folder`: where the scale-values file "time.scale" lies. The channels
-  // chosen last come from the profile ("Last_used"/"Winword").
-  CAutoplot(const std::vector<std::string>& channelNames, bool perPlotEditable, std::string folder,
-            kv::Profile& profile, QWidget* parent = nullptr);
+  // `files`: the project's files, whose extremes "Skalierwerte berechnen" takes (none: the
+  // button is disabled); `channelNames`: the channels 1..N of the data; `perPlotEditable`: the
+  // positions of a page may be changed; `folder`: where the data and the scale-values file
+  // "time.scale" lie. The channels chosen last come from the profile ("Last_used"/"Winword").
+  CAutoplot(const std::vector<CInputfileinfo>* files, const std::vector<std::string>& channelNames,
+            bool perPlotEditable, std::string folder, kv::Profile& profile, QWidget* parent = nullptr);
 
   // Set before the dialog runs: which of the two check boxes are shown, and the state of
   // "Alle ausgewählten Kanäle je Datei" (read back after OK).
@@ -70,6 +72,7 @@ class CAutoplot : public QDialog {
   QPushButton* printerButton() const { return m_printer; }
   QPushButton* graphicsButton() const { return m_graphics; }
   QPushButton* wordButton() const { return m_wordButton; }
+  QPushButton* computeScalesButton() const { return m_compute; }
   QLineEdit* plotCountEdit() const { return m_plotCount; }
   // The combo box of position r (from 0) of a page.
   QComboBox* positionBox(int r) const;
@@ -90,7 +93,9 @@ class CAutoplot : public QDialog {
   void SaveScales();
   void LoadScales();
   void RoundScales();
+  void ComputeScales();
 
+  const std::vector<CInputfileinfo>* m_files;
   std::vector<std::string> m_labels;  // "#n name" per channel 1..N
   std::vector<int> m_selected;        // the chosen channels, in order
   std::string m_folder;
@@ -114,6 +119,7 @@ class CAutoplot : public QDialog {
   QPushButton* m_printer;
   QPushButton* m_graphics;
   QPushButton* m_wordButton;
+  QPushButton* m_compute;
 };
 
 }  // namespace kvgui

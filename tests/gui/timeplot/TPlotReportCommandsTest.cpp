@@ -21,6 +21,9 @@
 
 #include "../../core/documents/PlotFakes.h"
 #include "TestScreens.h"
+#include "core/filetools/FiletoolsFixture.h"
+#include "core/general/Inputfileinfo.h"
+#include "core/general/ScaleSettings.h"
 #include "core/documents/TPlotDoc.h"
 #include "core/general/ScaleInfo.h"
 #include "gui/timeplot/TPlotView.h"
@@ -185,6 +188,61 @@ TEST_F(TPlotReportCommands, AutoPlotFixedPositionAndATemplateWithoutKeys) {
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) pictures += e.path().extension() == ".GIF";
   EXPECT_EQ(pictures, 3);
   EXPECT_EQ(ShownChannels(), (std::vector<int>{1, 4}));
+}
+
+// The scale values: computed from the project's files, saved to "time.scale" beside the data,
+// loaded back where the file has pairs (the other channels keep theirs), and rounded.
+TEST_F(TPlotReportCommands, AutoPlotScaleValuesComputedSavedLoadedAndRounded) {
+  std::vector<CInputfileinfo> files(2);
+  for (int e = 0; e < 2; ++e) {
+    const std::string name = e == 0 ? "A.RSP" : "B.RSP";
+    // Channel c runs from -c to 3c in file A and from -2c to 2c in file B.
+    ftest::writeSeries(dir / name, 300, 3, 400, [e](std::uint64_t s, int c) {
+      const double t = static_cast<double>(s % 100) / 99.0;
+      return e == 0 ? c * (-1.0 + 4.0 * t) : c * (-2.0 + 4.0 * t);
+    }, 50.0, 100.0);
+    files[e].Directory = CFilename((dir / "").string());
+    files[e].FileName = CFilename(name);
+    files[e].FormatCode = 300;
+    files[e].StartSample = 1;
+    files[e].EndSample = 400;
+  }
+  CAutoplot d(&files, {"Ch1", "Ch2", "Ch3"}, true, (dir / "").string(), profile);
+  auto cell = [&](int row, int column) { return d.channelTable()->item(row, column)->text().toDouble(); };
+  ASSERT_TRUE(d.computeScalesButton()->isEnabled());
+  QTest::mouseClick(d.computeScalesButton(), Qt::LeftButton);
+  for (int c = 1; c <= 3; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_NEAR(cell(c - 1, 3), -2.0 * c, 0.05);
+    EXPECT_NEAR(cell(c - 1, 4), 3.0 * c, 0.05);
+  }
+  auto button = [&](const char* text) {
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+      if (b->text() == text) return b;
+    return static_cast<QPushButton*>(nullptr);
+  };
+  QTest::mouseClick(button("Skalierwerte speichern"), Qt::LeftButton);
+  ASSERT_TRUE(std::filesystem::exists(dir / "time.scale"));
+  double savedLo[3] = {}, savedHi[3] = {};
+  ASSERT_EQ(ReadScaleSettings(dir / "time.scale", savedLo, savedHi, 3), 3);
+  EXPECT_NEAR(savedHi[2], 9.0, 0.05);
+  // A file of two pairs for three channels: channel 3 keeps its values.
+  const double lo[] = {-7.0, -8.0}, hi[] = {7.0, 8.0};
+  ASSERT_EQ(WriteScaleSettings(dir / "time.scale", lo, hi, 2), 1);
+  QTest::mouseClick(button("Skalierwerte laden"), Qt::LeftButton);
+  EXPECT_EQ(cell(0, 3), -7.0);
+  EXPECT_EQ(cell(1, 4), 8.0);
+  EXPECT_NEAR(cell(2, 4), 9.0, 0.05);
+  d.channelTable()->item(0, 4)->setText("7,3");
+  QTest::mouseClick(button("Skalierwerte runden"), Qt::LeftButton);
+  EXPECT_LE(cell(0, 3), -7.0);
+  EXPECT_GE(cell(0, 4), 7.3);
+  EXPECT_EQ(cell(0, 4), std::round(cell(0, 4)));
+  // The ranges are read when the dialog ends.
+  QTest::mouseClick(d.graphicsButton(), Qt::LeftButton);
+  EXPECT_FALSE(d.m_bAutoScale);
+  EXPECT_EQ(d.m_pMin[1], cell(0, 3));
+  EXPECT_EQ(d.m_pMax[2], cell(1, 4));
 }
 
 TEST_F(TPlotReportCommands, AutoPlotIsDisabledForFilesOfUnlikeChannelCounts) {
