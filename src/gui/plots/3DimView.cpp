@@ -313,16 +313,18 @@ int C3DimView::OnOutputWordOrGraphic() {
   if (report) doc.m_word = report.get();
   int written = 0;
   const int saved = doc.m_unattendedOutput;
-  for (unsigned group : groups) {
-    for (int i = 0; i < files; ++i) {
+  // Files first, as a new plot document orders its output: every chosen group of a file, then
+  // the next file of the project.
+  for (int i = 0; i < files; ++i) {
+    for (unsigned group : groups) {
       doc.m_curves.clear();
       for (int k = 1; k <= std::max(1, doc.GetFileCount()); ++k) doc.m_curves.push_back((group << 16) | static_cast<unsigned>(k));
       Rebuild();
       doc.m_unattendedOutput = 1;
       doc.m_pictureFile.clear();
       if (SaveGraphic()) ++written;
-      if (files > 1) OnNextFile();
     }
+    if (files > 1) OnNextFile();
   }
   doc.m_unattendedOutput = saved;
   if (report) {

@@ -96,7 +96,7 @@ class C3DimView : public CMyPlotView {
   // "Graphik speichern unter": unattended under the default name stem_ext_<group>.GIF.
   bool SaveGraphic();
   // "Ausgabe in Winword od. Graphik": pictures of the chosen channel groups of every file
-  // (groups first), named as SaveGraphic names them, and with Word output each also into its
+  // (files first), named as SaveGraphic names them, and with Word output each also into its
   // copy of the template; the number of pictures written.
   int OnOutputWordOrGraphic();
   // The report the last batch wrote; empty when it wrote none.

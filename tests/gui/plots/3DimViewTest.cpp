@@ -405,6 +405,42 @@ TEST(C3DimViewOutputs, WordOutputPutsEachGroupsPictureAtItsCopysKey) {
   EXPECT_TRUE(view.lastReportPath().empty());
 }
 
+// A project of two results: every chosen group of the first file, then those of the second;
+// the report's copies follow that order and the batch ends on the first file again.
+TEST(C3DimViewOutputs, ABatchOverAProjectTakesTheFilesOneAfterAnother) {
+  kvtest::TempDir dir;
+  ResultSpec spec;
+  spec.channels = 2;
+  std::vector<std::uint64_t> m(kE * kE, 0);
+  m[1 + 3 * kE] = 40;
+  spec.matrices = {m, m};
+  for (const char* name : {"A.RAI", "B.RAI"}) kvtest::writeBytes(dir / name, matrixtest::CountingResult(spec));
+  kv::office::TextDocument templ;
+  templ.addParagraph("#+filename+# #+channelname+#");
+  templ.addParagraph("#+plot+#");
+  ASSERT_TRUE(templ.save(dir / "P.docx"));
+  auto* doc = new kvgui::C3DimDocument;
+  ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "A.RAI").string())));
+  BatchView view(doc);
+  view.resize(500, 600);
+  view.groups = {2, 1};
+  CMyPlotDoc& plot = doc->plot();
+  plot.m_fileTexts[0] = {(dir / "A.RAI").string(), (dir / "B.RAI").string()};
+  plot.m_wordOutput = 1;
+  plot.m_wordTemplate = (dir / "P.docx").string();
+  plot.m_wordKey = "#+plot+#";
+  EXPECT_EQ(view.OnOutputWordOrGraphic(), 4);
+  for (const char* picture : {"A_RAI_1.GIF", "A_RAI_2.GIF", "B_RAI_1.GIF", "B_RAI_2.GIF"})
+    EXPECT_TRUE(std::filesystem::exists(dir / picture)) << picture;
+  auto sheet = kv::office::TextDocument::open(dir / "P_1.docx");
+  ASSERT_TRUE(sheet);
+  std::vector<std::string> texts;
+  for (const std::string& p : sheet->paragraphs())
+    if (!p.empty()) texts.push_back(p);
+  EXPECT_EQ(texts, (std::vector<std::string>{"A.RAI Kanal2", "A.RAI Kanal1", "B.RAI Kanal2", "B.RAI Kanal1"}));
+  EXPECT_NE(plot.m_fileNames.front().find("A.RAI"), std::string::npos);
+}
+
 namespace {
 
 // The view with the S-N dialog filled as a person would: an omission share and OK.
