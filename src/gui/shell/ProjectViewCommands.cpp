@@ -15,6 +15,7 @@
 #include "core/documents/ProjectCopy.h"
 #include "core/documents/ProjektDoc.h"
 #include "core/documents/SignalLevelReport.h"
+#include "core/documents/SingProj.h"
 #include "core/general/Abort.h"
 #include "gui/framework/DocTemplate.h"
 #include "gui/framework/ProgressWindows.h"
@@ -239,7 +240,7 @@ void CProjektView::EvaluateIteration() {
   CDataDocument* d = dataDocument();
   if (!d) return;
   CKolvarDoc& doc = d->data();
-  const int evaluated = RunFatigueEvaluation(doc, [this](CKolvarDoc& run) {
+  const int evaluated = CSing_Proj::RunFatigueEvaluation(doc, [this](CKolvarDoc& run) {
     RunBatchShowingResults(this, run, kv::userReport(), [](const CFilename&) { return true; });
   });
   doc.m_resultCursor = 1;

@@ -35,12 +35,12 @@ using doctest::ResultChannel;
 
 class CountingResultViewTest : public ShellTest {
  protected:
-  QString MakeProject() {
+  QString MakeProject(int firstMatrixType = 400) {
     const std::vector<ResultChannel> channels = {{-50.0, 150.0, "F"}, {-8.0, 8.0, "M"}};
     std::vector<CInputfileinfo> list;
     for (int i = 1; i <= 2; ++i) {
       const std::string name = "LAUF" + std::to_string(i) + ".RAI";
-      doctest::WriteFileBytes(dir / name, CountingResultBytes(400, 16, channels, 800 * i));
+      doctest::WriteFileBytes(dir / name, CountingResultBytes(i == 1 ? firstMatrixType : 400, 16, channels, 800 * i));
       CInputfileinfo r;
       r.FileName = name;
       r.FormatCode = 10320;
@@ -366,4 +366,22 @@ TEST_F(CountingResultViewTest, TheChosenChannelPlotShowsTheChosenFileAndChannel)
   ASSERT_FALSE(m.m_curves.empty());
   EXPECT_EQ(m.m_curves[0], (2u << 16) | 1u);
   EXPECT_TRUE(report.texts().empty()) << report.texts().front();
+}
+
+// One-dimensional counts have no matrix: both matrix plots say so and open nothing.
+TEST_F(CountingResultViewTest, BothMatrixPlotsRefuseAFirstFileOfOneDimensionalCounts) {
+  start();
+  kvgui::Document* doc = app->OpenDocumentFile(MakeProject(501));
+  CProRaiView* view = ViewOf<CProRaiView>(doc);
+  ASSERT_NE(view, nullptr);
+  for (int id : {32794, 32916}) {
+    const std::size_t before = report.requests().size();
+    ASSERT_TRUE(view->dispatch(id));
+    ASSERT_EQ(report.requests().size(), before + 1) << id;
+    const kv::MessageRequest r = report.requests().back();
+    EXPECT_EQ(r.caption, "INFORMATION");
+    EXPECT_EQ(r.text, "LAUF1.RAI\nSORRY!!\n 1.dim. Klassierungen können nicht grapfisch dargestellt werden!\n "
+                      "Verwenden Sie bitte die Textausgabefiles");
+  }
+  for (kvgui::Document* d : app->documents()) EXPECT_EQ(qobject_cast<kvgui::C3DimDocument*>(d), nullptr);
 }
