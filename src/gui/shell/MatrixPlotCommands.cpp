@@ -1,9 +1,11 @@
 #include "gui/shell/MatrixPlotCommands.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/dataio/File.h"
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/RPCFile.h"
 #include "core/documents/KolvarDoc.h"
@@ -57,7 +59,11 @@ void OpenMatrixPlotCommand(const CKolvarDoc& doc) {
 bool RefuseOneDimensionalMatrixPlot(const CKolvarDoc& doc) {
   if (doc.m_files.empty()) return false;
   const CInputfileinfo& first = doc.m_files.front();
-  std::unique_ptr<CInputfile> f(CreateInputFile(doc.m_folder + first.FileName, first.FormatCode));
+  const CFilename path = doc.m_folder + first.FileName;
+  // A missing file is left to the plot, which tells the person once.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(FindFileIgnoringCase(path.ToPath()), ec)) return false;
+  std::unique_ptr<CInputfile> f(CreateInputFile(path, first.FormatCode));
   if (!f || !f->Open(CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, false) || !f->ReadHeader(0) ||
       f->GetMatrixType() != 501)
     return false;
