@@ -35,6 +35,7 @@
 #include "gui/timeplot/PlotSheet.h"
 #include "gui/tools/PictureDialogs.h"
 #include "gui/tools/PictureFile.h"
+#include "gui/tools/WordReport.h"
 #include "platform/Format.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -301,20 +302,35 @@ int C3DimView::OnOutputWordOrGraphic() {
   std::vector<unsigned> groups;
   if (!ChooseOutputGroups(groups) || groups.empty()) return 0;
   const int files = static_cast<int>(std::max<std::size_t>(1, doc.m_fileTexts[0].size()));
+  // With Word output one report for the batch: the template repeated once per picture, each
+  // picture with its file and channel texts at the key of its own copy. It is written as
+  // "<template stem>_1" when the batch ends (the person is told when the template fails; the
+  // pictures are written all the same).
+  m_lastReportPath.clear();
+  std::unique_ptr<CWordReport> report;
+  if (doc.m_wordOutput && !doc.m_word)
+    report = CWordReport::Start(doc.m_wordTemplate, static_cast<int>(groups.size()) * files);
+  if (report) doc.m_word = report.get();
   int written = 0;
   const int saved = doc.m_unattendedOutput;
-  for (unsigned group : groups) {
-    for (int i = 0; i < files; ++i) {
+  // Files first, as a new plot document orders its output: every chosen group of a file, then
+  // the next file of the project.
+  for (int i = 0; i < files; ++i) {
+    for (unsigned group : groups) {
       doc.m_curves.clear();
       for (int k = 1; k <= std::max(1, doc.GetFileCount()); ++k) doc.m_curves.push_back((group << 16) | static_cast<unsigned>(k));
       Rebuild();
       doc.m_unattendedOutput = 1;
       doc.m_pictureFile.clear();
       if (SaveGraphic()) ++written;
-      if (files > 1) OnNextFile();
     }
+    if (files > 1) OnNextFile();
   }
   doc.m_unattendedOutput = saved;
+  if (report) {
+    doc.m_word = nullptr;
+    m_lastReportPath = report->Finish();
+  }
   doc.m_wordOutput = 0;
   return written;
 }

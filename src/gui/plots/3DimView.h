@@ -96,8 +96,11 @@ class C3DimView : public CMyPlotView {
   // "Graphik speichern unter": unattended under the default name stem_ext_<group>.GIF.
   bool SaveGraphic();
   // "Ausgabe in Winword od. Graphik": pictures of the chosen channel groups of every file
-  // (groups first), named as SaveGraphic names them; the number of pictures written.
+  // (files first), named as SaveGraphic names them, and with Word output each also into its
+  // copy of the template; the number of pictures written.
   int OnOutputWordOrGraphic();
+  // The report the last batch wrote; empty when it wrote none.
+  const std::string& lastReportPath() const { return m_lastReportPath; }
   // Prints the shown matrix; "Drucken aller Matrizen" prints one page per channel group.
   void OnFilePrint();
   void OnPrintAllMatrices();
@@ -132,6 +135,7 @@ class C3DimView : public CMyPlotView {
   QPointer<CClassEdit> m_editor;
   bool m_changed = false;
   bool m_information = false;
+  std::string m_lastReportPath;
   int m_zoom = 1;
   // Where the panel of the last drawing lay, for the clicks of the matrix editor.
   int m_lastW = 0, m_lastH = 0, m_lastS = 0;

@@ -69,7 +69,7 @@ void CMyPlotView::RegisterCommands() {
   onCommand(kCmdBackgroundColour, [this] { OnBackgroundColour(); });
   onCommand(kCmdMarkColour, [this] { OnMarkColour(); });
   onCommand(kCmdSaveGraphicAs, [this] { SaveGraphicAs(); });
-  onCommand(kCmdChannelCompare, [] {});
+  onCommand(kCmdChannelCompare, [this] { OnChannelComparison(); });
   CommandTarget::onUpdate(kCmdChannelCompare, [this](CommandState& s) { s.enabled = !m_groups.empty(); });
 }
 

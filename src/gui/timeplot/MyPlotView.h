@@ -68,6 +68,9 @@ class CMyPlotView : public View {
   const std::vector<CCompChan>& channelGroups() const { return m_groups; }
   int groupIndex() const { return m_groupIndex; }
   virtual void SelectChannelGroup(int step);
+  // "Kanal-Vergleich": a page per stored channel group; plots that have no such output keep
+  // the command without effect.
+  virtual void OnChannelComparison() {}
 
   // The first step of every drawing: the sheet laid out for this device.
   void LayoutPage(PlotDrawing& d);
