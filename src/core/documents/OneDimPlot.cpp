@@ -12,8 +12,10 @@
 #include "core/dataio/RPCFile.h"
 #include "core/documents/ProRaiDoc.h"
 #include "core/documents/ProjectFile.h"
+#include "core/documents/RainSDoc.h"
 #include "core/general/ColourTable.h"
 #include "platform/Profile.h"
+#include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
 namespace {
@@ -492,6 +494,7 @@ bool C1DimPlot::StepFile(int step) {
     if (m_fileNames.size() <= g) m_fileNames.resize(g + 1);
     m_fileNames[g] = m_fileGroups[g][static_cast<std::size_t>(m_selectedFile)];
   }
+  ShowFileRecordText(m_selectedFile);
   CloseCountFiles();
   LoadCountFile();
   return true;
@@ -500,4 +503,30 @@ bool C1DimPlot::StepFile(int step) {
 void C1DimPlot::BuildBlockProgramCurve() {
   m_display |= kShowBlockProgram;
   LoadCountFile();
+}
+
+std::optional<CountingPlotSource> ReadCountingChannelSource(const std::string& path, int channel,
+                                                             kv::UserReport& report) {
+  CRainSDoc result;
+  if (!result.OnOpenDocument(CFilename(path), report) || result.m_files.empty()) return std::nullopt;
+  const CInputfileinfo& first = result.m_files.front();
+  if (first.ResultType != MATRIX_RAINFLOW && first.ResultType != MATRIX_TIME_AT_LEVEL_2) {
+    report.show(kv::LoadString(1619), "ERROR", kv::MsgIcon::Error);
+    return std::nullopt;
+  }
+  CountingPlotSource s = CountingPlotSourceOf(result);
+  s.channel = channel;
+  return s;
+}
+
+CountingPlotSource CountingPlotSourceOf(const CKolvarDoc& doc) {
+  CountingPlotSource s;
+  for (const CInputfileinfo& f : doc.m_files)
+    s.files.push_back(f.Directory.empty() ? std::string(doc.m_folder) + std::string(f.FileName)
+                                          : std::string(f.GetPath()));
+  s.records = doc.m_files;
+  s.header1 = doc.m_appendixText;
+  s.header2 = doc.m_objectText;
+  if (!doc.m_files.empty()) s.header3 = doc.m_files.front().Description;
+  return s;
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,30 @@
 #include "core/documents/MyPlotDoc.h"
 #include "core/general/MainDamageParams.h"
 
+class CKolvarDoc;
 namespace kv {
 class UserReport;
 }
+
+// What a new one-dimensional plot of counting results starts from: the results (full paths,
+// in project order; the first is shown, all of them are the file group), their file records
+// (whose descriptions head the page when the plot steps through the files), the three header
+// texts and the channel (group) shown.
+struct CountingPlotSource {
+  std::vector<std::string> files;
+  std::vector<CInputfileinfo> records;
+  std::string header1, header2, header3;
+  int channel = 1;
+};
+
+// A plot of one channel of the counting result at `path`, as the explorer opens it: the
+// result's record and the header texts of its counting document. Nothing when the file cannot
+// be read (the reader says why), and nothing after "Es ist keine 2 dim. Klassierdatei!" unless
+// it holds rainflow or two-axis time-at-level matrices.
+std::optional<CountingPlotSource> ReadCountingChannelSource(const std::string& path, int channel,
+                                                             kv::UserReport& report);
+// The files, records and header texts of a counting-result document (a result or a project).
+CountingPlotSource CountingPlotSourceOf(const CKolvarDoc& doc);
 
 class C1DimPlot : public CMyPlotDoc {
  public:

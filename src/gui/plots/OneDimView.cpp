@@ -48,6 +48,7 @@ namespace kvgui {
 namespace {
 
 using kvgui::text::Q;
+using kvgui::text::S;
 using kvgui::text::T;
 
 constexpr std::uint32_t kOneDimPanelFlag = 0x100;
@@ -324,6 +325,10 @@ void C1DimView::OnDraw(PlotDrawing& d) {
   if (doc.m_flags & kOneDimPanelFlag) DrawDamageInfo(p, d.device.isPrinter);
   else DrawLegend(p, d.device.isPrinter);
 }
+
+// The page format chosen in the main window's print set-up applies to an open plot from its
+// next drawing on.
+void C1DimView::BeforeLayout() { GetDocument().ReadPageOrientation(); }
 
 void C1DimView::DrawCaptions(Painter& p) {
   C1DimPlot& doc = GetDocument();
@@ -939,21 +944,36 @@ Document* C1DimView::ShowCountingResult(DocTemplate& t, const QString& path) {
 }
 
 Document* C1DimView::ShowCountingProject(DocTemplate& t, const std::vector<std::string>& files) {
-  if (files.empty()) return nullptr;
+  CountingPlotSource source;
+  source.files = files;
+  return ShowCountingPlot(t, source);
+}
+
+Document* C1DimView::ShowCountingPlot(DocTemplate& t, const CountingPlotSource& s) {
+  if (s.files.empty()) return nullptr;
   auto* doc = qobject_cast<C1DimDocument*>(t.openDocumentFile(QString()));
   if (!doc) return nullptr;
   C1DimPlot& plot = doc->oneDim();
+  if (!s.records.empty()) plot.SetFileList(&s.records, nullptr);
   doc->setTitle(QStringLiteral("1DIM_PLOT"));
-  plot.m_fileNames = {files.front()};
-  plot.m_sourcePath = files.front();
-  if (files.size() > 1) plot.m_fileGroups = {files};
+  plot.m_header1 = s.header1;
+  plot.m_header2 = s.header2;
+  plot.m_header3 = s.header3;
+  plot.m_fileNames = {s.files.front()};
+  plot.m_sourcePath = s.files.front();
+  if (s.files.size() > 1) plot.m_fileGroups = {s.files};
   plot.OpenCountFiles();
   plot.m_display = plot.GetOpenFileCount() > 0 ? DisplayForMatrixType(plot.GetOpenFile(0)->GetMatrixType())
                                                : kShowRangeCounts;
-  plot.AddFileChannel(1, 1);
+  plot.AddFileChannel(1, std::max(1, s.channel));
   plot.LoadCountFile();
   doc->updateAllViews(nullptr);
   return doc;
+}
+
+Document* C1DimView::ShowCountingChannel(DocTemplate& t, const QString& path, int channel) {
+  const std::optional<CountingPlotSource> source = ReadCountingChannelSource(S(path), channel, kv::userReport());
+  return source ? ShowCountingPlot(t, *source) : nullptr;
 }
 
 std::unique_ptr<DocTemplate> C1DimView::MakeTemplate(int resource, const char* docString) {
