@@ -69,6 +69,10 @@ class C1DimPlot : public CMyPlotDoc {
   // Adds a counting result (or the files of a result list) to the plot: 0 when it cannot be
   // read, 2 otherwise (also after the message about a wrong format or matrix type).
   int OpenRainflowFile(const std::string& path, kv::UserReport& report);
+  // A channel of a counting result joins the plot as a further curve (the file is added unless
+  // the plot holds it; a curve it shows already is not added twice). False when the file cannot
+  // be read, or after the message when it is no result of the plot's kind.
+  bool AddCountingChannel(const std::string& path, int channel, kv::UserReport& report);
 
   // Stores the plot's settings record under `path`. Never over the counting file the plot came
   // from (false, nothing written); false also when the file cannot be written.
@@ -127,6 +131,9 @@ class C1DimPlot : public CMyPlotDoc {
  private:
   void applyUserScales();
   int openResultList(const std::string& path, kv::UserReport& report);
+  // 1 when the counting result at `path` may join the plot (its channel count in `channels`),
+  // 0 when it cannot be read, 2 after the message about a wrong format or matrix type.
+  int checkAddedResult(const std::string& path, kv::UserReport& report, int* channels);
   void addChannelsOfFirstFile(int fileChannels);
   CountCube m_cube;
   int m_resultType = 0;

@@ -5,6 +5,9 @@
 #include <QScreen>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,6 +29,7 @@
 #include "core/counting/OneDimGeometry.h"
 #include "core/counting/OneDimTexts.h"
 #include "core/dataio/Inputfile.h"
+#include "core/documents/ExplorerEntries.h"
 #include "core/general/ColourTable.h"
 #include "gui/counting/Woehler.h"
 #include "gui/framework/DocTemplate.h"
@@ -36,6 +40,7 @@
 #include "gui/timeplot/PlotSheet.h"
 #include "core/documents/PlotChannelSource.h"
 #include "gui/tools/ChannelSelGrid.h"
+#include "gui/tools/DirTreeCtrl.h"
 #include "office/TemplateReport.h"
 #include "gui/timeplot/ScaleDialogs.h"
 #include "gui/tools/PictureDialogs.h"
@@ -98,6 +103,7 @@ bool C1DimDocument::onSaveDocument(const QString& path) {
 
 C1DimView::C1DimView(CMyPlotDocument* doc, QWidget* parent) : CMyPlotView(doc, parent, "C1DimView") {
   setFocusPolicy(Qt::StrongFocus);
+  setAcceptDrops(true);
   RegisterOneDimCommands();
 }
 
@@ -324,6 +330,38 @@ void C1DimView::OnDraw(PlotDrawing& d) {
   p.setPen(0, 0);
   if (doc.m_flags & kOneDimPanelFlag) DrawDamageInfo(p, d.device.isPrinter);
   else DrawLegend(p, d.device.isPrinter);
+}
+
+namespace {
+
+// A channel entry of the explorer dragged over the plot.
+bool IsExplorerChannel(const QMimeData* mime) {
+  const std::optional<ExplorerDragEntry> entry = ExplorerEntryOf(mime);
+  return entry && entry->channel > 0;
+}
+
+}  // namespace
+
+void C1DimView::dragEnterEvent(QDragEnterEvent* e) {
+  if (IsExplorerChannel(e->mimeData())) e->acceptProposedAction();
+  else e->ignore();
+}
+
+void C1DimView::dragMoveEvent(QDragMoveEvent* e) {
+  if (IsExplorerChannel(e->mimeData())) e->acceptProposedAction();
+  else e->ignore();
+}
+
+// A channel of a counting result dropped from the explorer joins the plot as a further curve.
+void C1DimView::dropEvent(QDropEvent* e) {
+  const std::optional<ExplorerDragEntry> entry = ExplorerEntryOf(e->mimeData());
+  if (!entry || entry->channel <= 0) {
+    e->ignore();
+    return;
+  }
+  e->acceptProposedAction();
+  if (DetectedFormat(S(entry->path)) != 10320) return;
+  if (GetDocument().AddCountingChannel(S(entry->path), entry->channel, kv::userReport())) redrawAll();
 }
 
 // The page format chosen in the main window's print set-up applies to an open plot from its

@@ -280,6 +280,33 @@ TEST_F(OneDimDocFixture, ExplorerChannelPlotTakesRainflowAndTwoAxisResultsOnly) 
   EXPECT_FALSE(ReadCountingChannelSource(path("missing.RAI"), 1, report));
 }
 
+TEST_F(OneDimDocFixture, ChannelOfAFurtherResultJoinsThePlotOnce) {
+  onedimtest::writeResult(dir.path(), "A.RAI", 400, 4, {{{1 + 3 * 5, 2}}, {{0 + 2 * 5, 5}}});
+  onedimtest::writeResult(dir.path(), "B.RAI", 400, 4, {{{0 + 4 * 5, 9}}, {{1 + 2 * 5, 4}}});
+  onedimtest::writeResult(dir.path(), "L.RAI", 501, 4, {{{1, 200}}});
+  C1DimPlot doc(&profile);
+  ASSERT_TRUE(doc.OpenCountingResult(path("A.RAI")));
+  kv::ScriptedUserReport report;
+  ASSERT_TRUE(doc.AddCountingChannel(path("B.RAI"), 2, report));
+  ASSERT_TRUE(doc.AddCountingChannel(path("B.RAI"), 2, report));  // shown already
+  ASSERT_TRUE(doc.AddCountingChannel(path("A.RAI"), 2, report));  // a file the plot holds
+  EXPECT_EQ(doc.m_fileNames, (std::vector<std::string>{path("A.RAI"), path("B.RAI")}));
+  EXPECT_EQ(std::vector<std::uint32_t>(doc.m_curves.begin(), doc.m_curves.end()),
+            (std::vector<std::uint32_t>{1u << 16 | 1u, 2u << 16 | 2u, 2u << 16 | 1u}));
+  ASSERT_EQ(doc.m_curveInfos.size(), 3u);
+  EXPECT_DOUBLE_EQ(doc.m_curveInfos[0].values[2], 2.0);  // A, channel 1
+  EXPECT_DOUBLE_EQ(doc.m_curveInfos[1].values[1], 4.0);  // B, channel 2
+  EXPECT_DOUBLE_EQ(doc.m_curveInfos[2].values[2], 5.0);  // A, channel 2
+  EXPECT_TRUE(report.texts().empty());
+
+  // A time-at-level result does not join range counts; nothing changes.
+  EXPECT_FALSE(doc.AddCountingChannel(path("L.RAI"), 1, report));
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_EQ(report.texts()[0], "Kann Datei nicht Öffnen\nFalsches Format?");
+  EXPECT_EQ(doc.m_fileNames.size(), 2u);
+  EXPECT_EQ(doc.m_curveInfos.size(), 3u);
+}
+
 TEST_F(OneDimDocFixture, PageOrientationFollowsTheProfile) {
   C1DimPlot doc(&profile);
   for (const auto& [stored, expected] : std::vector<std::pair<int, int>>{{2, 2}, {1, 1}, {7, 1}, {0, 1}, {-2, 1}}) {

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -23,6 +26,7 @@
 #include "gui/plots/3DimView.h"
 #include "gui/plots/OneDimView.h"
 #include "gui/timeplot/ScaleDialogs.h"
+#include "gui/tools/DirTreeCtrl.h"
 #include "gui/framework/DocTemplate.h"
 #include "office/TextDocument.h"
 #include "office/ZipArchive.h"
@@ -556,4 +560,32 @@ TEST_F(OneDimViewFixture, MatrixPlotOpensTheSpectraOfItsShownChannelGroup) {
   }
   delete matrix;
   EXPECT_EQ(kvtest::readBytes(dir / "R.RAI"), bytes);
+}
+
+TEST_F(OneDimViewFixture, ExplorerChannelDroppedOnThePlotAddsItsCurve) {
+  onedimtest::writeResult(dir.path(), "R.RAI", 400, n, {{{2 + 6 * e, 3}}});
+  onedimtest::writeResult(dir.path(), "S.RAI", 400, n, {{{2 + 6 * e, 1}}, {{1 + 2 * e, 5}}});
+  Open("R.RAI");
+  view->show();
+  const auto drop = [&](const std::string& name, int channel) {
+    // As a drag arrives: the window is entered, then the entry dropped on it.
+    std::unique_ptr<QMimeData> mime(MakeExplorerDragData(QString::fromStdString((dir / name).string()), channel));
+    QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent event(QPointF(300, 300), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &event);
+    return event.isAccepted();
+  };
+  EXPECT_FALSE(drop("S.RAI", 0));  // a whole file is the program's to open, not the plot's
+  EXPECT_EQ(plot().m_curves.size(), 1u);
+  EXPECT_TRUE(drop("S.RAI", 2));
+  C1DimPlot& p = plot();
+  ASSERT_EQ(p.m_curves.size(), 2u);
+  EXPECT_EQ(p.m_curves[1], 2u << 16 | 2u);
+  ASSERT_EQ(p.m_curveInfos.size(), 2u);
+  EXPECT_DOUBLE_EQ(p.m_curveInfos[1].values[1], 5.0);
+  const QImage img = view->RenderImage(view->size());
+  img.save(kvtest::ScreenPath("C1DimView_DroppedChannel"));
+  EXPECT_EQ(p.LegendLines().size(), 2u);
 }
