@@ -222,14 +222,7 @@ void C3DimView::RegisterMatrixCommands() {
   auto fileStepState = [this](CommandState& s) { s.enabled = plotDoc().m_fileTexts[0].size() != 1; };
   CommandTarget::onUpdate(kCmd3DimNextFile, fileStepState);
   CommandTarget::onUpdate(kCmd3DimPreviousFile, fileStepState);
-  // The spectra of the same counting file in a one-dimensional plot (the program's template
-  // position 11); it reads the source file, never the working copy.
-  onCommand(kCmd3DimOneDim, [this] {
-    C3DimPlot& doc = matrixDoc();
-    Application* app = Application::instance();
-    DocTemplate* t = app ? app->docTemplate(11) : nullptr;
-    if (t && t->isAvailable() && !doc.m_fileNames.empty()) C1DimView::ShowCountingResult(*t, Q(doc.m_fileNames[0]));
-  });
+  onCommand(kCmd3DimOneDim, [this] { OnOneDimPlot(); });
   onCommand(kCmd3DimInformation, [this] {
     m_information = !m_information;
     redrawAll();
@@ -444,10 +437,7 @@ bool stepMatrixFile(C3DimPlot& doc, int step) {
   }
   doc.m_fileIndex = index;
   doc.m_fileNames[0] = all[static_cast<std::size_t>(index)];
-  if (doc.m_currentFileInfo && static_cast<std::size_t>(index) < doc.m_currentFileInfo->size()) {
-    doc.m_header3 = (*doc.m_currentFileInfo)[static_cast<std::size_t>(index)].Description;
-    if (doc.m_texts.size() > 3) doc.m_texts[3]->m_text = doc.m_header3;
-  }
+  doc.ShowFileRecordText(index);
   doc.CloseInputFiles();
   return true;
 }
@@ -460,6 +450,25 @@ void C3DimView::OnNextFile() {
 
 void C3DimView::OnPreviousFile() {
   if (stepMatrixFile(matrixDoc(), -1)) Rebuild();
+}
+
+// The spectra of the same counting file in a one-dimensional plot, on the channel group shown
+// here; it reads the source file, never the working copy.
+Document* C3DimView::OnOneDimPlot() {
+  C3DimPlot& doc = matrixDoc();
+  DocTemplate* t = OneDimTemplate();
+  if (!t || !t->isAvailable() || doc.m_fileNames.empty()) return nullptr;
+  CountingPlotSource source;
+  source.files = {doc.m_fileNames[0]};
+  if (doc.m_currentFileInfo) source.records = *doc.m_currentFileInfo;
+  source.channel = doc.CountFile() ? doc.SelectCurveChannel(0) : 1;
+  return C1DimView::ShowCountingPlot(*t, source);
+}
+
+// The program's template position 11.
+DocTemplate* C3DimView::OneDimTemplate() {
+  Application* app = Application::instance();
+  return app ? app->docTemplate(11) : nullptr;
 }
 
 void C3DimView::OnCopy() {

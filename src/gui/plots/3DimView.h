@@ -22,6 +22,7 @@ class QMenu;
 namespace kvgui {
 
 class MainWindow;
+class DocTemplate;
 
 class C3DimDocument : public CMyPlotDocument {
   Q_OBJECT
@@ -89,6 +90,9 @@ class C3DimView : public CMyPlotView {
   void OnMatrixEdited();
   void OnNextFile();
   void OnPreviousFile();
+  // "1-DIM Darstellung": a new one-dimensional plot of the shown file and channel group; the
+  // new document, or null when none could be made.
+  Document* OnOneDimPlot();
   void OnCopy();
   // "Schädigungsinfo erstellen": the damage table beside the counting file; its path, or
   // empty when it could not be written (the person is told why).
@@ -126,6 +130,8 @@ class C3DimView : public CMyPlotView {
   virtual bool ChoosePrinter(QPrinter& printer);
   // Opens a written text file for the person.
   virtual void OpenTextFile(const std::string& path);
+  // The template of the one-dimensional plot; tests give their own.
+  virtual DocTemplate* OneDimTemplate();
 
  private:
   void RegisterMatrixCommands();

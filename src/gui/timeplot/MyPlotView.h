@@ -104,6 +104,9 @@ class CMyPlotView : public View {
  protected:
   // What the derived view draws after LayoutPage (axes, texts, curves).
   virtual void OnDraw(PlotDrawing& d) = 0;
+  // Runs before every drawing and print, ahead of the page layout; a plot that follows
+  // settings changed elsewhere reads them here.
+  virtual void BeforeLayout() {}
   // The dialogs of the commands; tests replace them.
   virtual std::optional<QFont> ChooseFont(const QFont& initial);
   // A sheet font through the font dialog, its size in points on this screen; false on cancel.
