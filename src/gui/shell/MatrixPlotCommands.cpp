@@ -49,6 +49,39 @@ void OpenMatrixPlotOf(const CKolvarDoc& doc, const std::string& path, unsigned p
   plot->updateAllViews(nullptr);
 }
 
+// The matrix type of the document's first counting file; 0 when the file is missing or its
+// header cannot be read (the plot then tells the person once).
+int FirstMatrixType(const CKolvarDoc& doc) {
+  if (doc.m_files.empty()) return 0;
+  const CInputfileinfo& first = doc.m_files.front();
+  const CFilename path = doc.m_folder + first.FileName;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(FindFileIgnoringCase(path.ToPath()), ec)) return 0;
+  std::unique_ptr<CInputfile> f(CreateInputFile(path, first.FormatCode));
+  if (!f || !f->Open(CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, false) || !f->ReadHeader(0))
+    return 0;
+  return f->GetMatrixType();
+}
+
+// The plot set-up dialog "Matrix-Plot Einstellungen" over the document's files, starting on
+// `fileIndex` and the channels in `chosen`. On OK both hold the person's choice and `pair` the
+// channel pair of the plot (first chosen channel * 65536 + 1; channel 1 when all or none).
+bool ChooseMatrixPlotChannel(CKolvarDoc& doc, int& fileIndex, std::vector<unsigned>& chosen, unsigned& pair,
+                             QWidget* parent) {
+  std::vector<std::unique_ptr<CScaleInfo>> scales;
+  std::string fileName, comment;
+  std::string appendix = doc.m_appendixText, object = doc.m_objectText;
+  int allChannels = 1, second = 0, ready = 0;
+  kvgui::CPlotDialog dialog(&scales, &doc.m_files, doc.m_folder, &fileName, &appendix, &object, &comment,
+                            &allChannels, &second, &chosen, &ready, parent);
+  dialog.m_caption = QStringLiteral("Matrix-Plot Einstellungen");
+  dialog.m_fileIndex = fileIndex;
+  if (ready != 1 || dialog.doModal() != QDialog::Accepted) return false;
+  fileIndex = dialog.m_fileIndex;
+  pair = allChannels != 0 || chosen.empty() ? (1u << 16) | 1u : (chosen.front() << 16) | 1u;
+  return true;
+}
+
 }  // namespace
 
 void OpenMatrixPlotCommand(const CKolvarDoc& doc) {
@@ -57,17 +90,8 @@ void OpenMatrixPlotCommand(const CKolvarDoc& doc) {
 }
 
 bool RefuseOneDimensionalMatrixPlot(const CKolvarDoc& doc) {
-  if (doc.m_files.empty()) return false;
-  const CInputfileinfo& first = doc.m_files.front();
-  const CFilename path = doc.m_folder + first.FileName;
-  // A missing file is left to the plot, which tells the person once.
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(FindFileIgnoringCase(path.ToPath()), ec)) return false;
-  std::unique_ptr<CInputfile> f(CreateInputFile(path, first.FormatCode));
-  if (!f || !f->Open(CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, false) || !f->ReadHeader(0) ||
-      f->GetMatrixType() != 501)
-    return false;
-  kv::userReport().show(std::string(first.FileName) + "\n" +
+  if (FirstMatrixType(doc) != 501) return false;
+  kv::userReport().show(std::string(doc.m_files.front().FileName) + "\n" +
                             "SORRY!!\n 1.dim. Klassierungen können nicht grapfisch dargestellt werden!\n "
                             "Verwenden Sie bitte die Textausgabefiles",
                         "INFORMATION", kv::MsgIcon::Error);
@@ -77,17 +101,9 @@ bool RefuseOneDimensionalMatrixPlot(const CKolvarDoc& doc) {
 void OpenChosenMatrixPlotCommand(CKolvarDoc& doc, int& fileIndex, std::vector<unsigned>& channels,
                                  QWidget* parent) {
   if (doc.m_files.empty() || RefuseOneDimensionalMatrixPlot(doc)) return;
-  std::vector<std::unique_ptr<CScaleInfo>> scales;
-  std::string fileName, comment;
-  std::string appendix = doc.m_appendixText, object = doc.m_objectText;
-  int allChannels = 1, second = 0, ready = 0;
   std::vector<unsigned> chosen = channels;
-  kvgui::CPlotDialog dialog(&scales, &doc.m_files, doc.m_folder, &fileName, &appendix, &object, &comment,
-                            &allChannels, &second, &chosen, &ready, parent);
-  dialog.m_caption = QStringLiteral("Matrix-Plot Einstellungen");
-  dialog.m_fileIndex = fileIndex;
-  if (ready != 1 || dialog.doModal() != QDialog::Accepted) return;
-  fileIndex = dialog.m_fileIndex;
+  unsigned pair = 0;
+  if (!ChooseMatrixPlotChannel(doc, fileIndex, chosen, pair, parent)) return;
   if (fileIndex < 0 || static_cast<std::size_t>(fileIndex) >= doc.m_files.size()) return;
   const CInputfileinfo& r = doc.m_files[static_cast<std::size_t>(fileIndex)];
   // Only counting results of the RPC III kind are plotted.
@@ -98,8 +114,22 @@ void OpenChosenMatrixPlotCommand(CKolvarDoc& doc, int& fileIndex, std::vector<un
     if (!f.Open(CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, false) || !f.ReadHeader(0)) return;
   }
   channels = chosen;
-  const unsigned pair = allChannels != 0 || chosen.empty() ? (1u << 16) | 1u : (chosen.front() << 16) | 1u;
   OpenMatrixPlotOf(doc, path, pair);
+}
+
+void OpenMatrixPlotSettingsCommand(CKolvarDoc& doc, QWidget* parent) {
+  if (doc.m_files.empty() || RefuseOneDimensionalMatrixPlot(doc)) return;
+  const int type = FirstMatrixType(doc);
+  // Damage and time-at-level matrices are shown whole, as "3-dim Darstellung" does.
+  if (type == 502 || type == 503) {
+    OpenMatrixPlotCommand(doc);
+    return;
+  }
+  int fileIndex = 0;
+  std::vector<unsigned> chosen;  // a fresh choice each time: the file keeps none
+  unsigned pair = 0;
+  if (!ChooseMatrixPlotChannel(doc, fileIndex, chosen, pair, parent)) return;
+  OpenMatrixPlotOf(doc, doc.m_folder + doc.m_files.front().FileName, pair);
 }
 
 void OpenBoxAnimationCommand(const CKolvarDoc& doc, QWidget* parent) {

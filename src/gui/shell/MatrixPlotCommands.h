@@ -17,5 +17,9 @@ bool RefuseOneDimensionalMatrixPlot(const CKolvarDoc& doc);
 // of the chosen counting result and channel.
 void OpenChosenMatrixPlotCommand(CKolvarDoc& doc, int& fileIndex, std::vector<unsigned>& channels,
                                  QWidget* parent);
+// "Matrix-Plot Einstellungen" of one counting-result file: one-dimensional counts refused, damage
+// and time-at-level matrices shown whole, a rainflow matrix after the set-up dialog with the
+// chosen channel.
+void OpenMatrixPlotSettingsCommand(CKolvarDoc& doc, QWidget* parent);
 // Shows the box animation's setup for the document's first file (modeless).
 void OpenBoxAnimationCommand(const CKolvarDoc& doc, QWidget* parent);

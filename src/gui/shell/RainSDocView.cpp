@@ -40,7 +40,7 @@ constexpr CMenuCommand kCountingCommands[] = {
     {32832, "Kollektiv Bearbeitung", false},
     {32944, "1-dim Darstellung", true},
     {32794, "3-dim Darstellung", true},
-    {32916, nullptr, false},
+    {32916, nullptr, true},
     {35868, "Edit Matrix", true},
     {33261, "Reduktion der Klassenanzahl", true},
     {33337, "Berücksichtigung Mittelspannungsempfindlichkeit", true},
@@ -85,6 +85,10 @@ CRainSView::CRainSView(kvgui::Document* doc) : CSummaryView(doc, 10) {
   });
   onCommand(32794, [this] {
     if (CRainSDocument* d = rainDocument()) OpenMatrixPlotCommand(d->data());
+  });
+  // "Matrix-Plot Einstellungen": the matrix plot of a chosen channel (no menu entry).
+  onCommand(32916, [this] {
+    if (CRainSDocument* d = rainDocument()) OpenMatrixPlotSettingsCommand(d->data(), this);
   });
   // The file's spectra in a one-dimensional counting plot.
   onCommand(32944, [this] {

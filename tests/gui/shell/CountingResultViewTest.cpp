@@ -385,3 +385,102 @@ TEST_F(CountingResultViewTest, BothMatrixPlotsRefuseAFirstFileOfOneDimensionalCo
   }
   for (kvgui::Document* d : app->documents()) EXPECT_EQ(qobject_cast<kvgui::C3DimDocument*>(d), nullptr);
 }
+
+namespace {
+
+// "Matrix-Plot Einstellungen" of one result file: a rainflow file goes through the set-up dialog
+// and plots the chosen channel of that file; a time-at-level matrix is shown whole without the
+// dialog; one-dimensional counts are refused with the message.
+TEST_F(CountingResultViewTest, TheResultFilesMatrixPlotSettingsFollowItsMatrixType) {
+  start();
+  const std::vector<ResultChannel> two = {{-50.0, 150.0, "F"}, {-8.0, 8.0, "M"}};
+  const auto lastPlot = [&]() -> kvgui::C3DimDocument* {
+    kvgui::C3DimDocument* plot = nullptr;
+    for (kvgui::Document* d : app->documents())
+      if (auto* p = qobject_cast<kvgui::C3DimDocument*>(d)) plot = p;
+    return plot;
+  };
+  const auto plotCount = [&] {
+    int n = 0;
+    for (kvgui::Document* d : app->documents()) n += qobject_cast<kvgui::C3DimDocument*>(d) != nullptr;
+    return n;
+  };
+
+  // Rainflow: the dialog, channel 2 moved to the shown channels, OK.
+  const auto rain = dir / "R1.RAI";
+  doctest::WriteFileBytes(rain, CountingResultBytes(400, 16, two));
+  CRainSView* view = ViewOf<CRainSView>(app->OpenDocumentFile(QString::fromStdString(rain.string())));
+  ASSERT_NE(view, nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(frame().router().state(32916).enabled);
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<kvgui::CPlotDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    shown = true;
+    EXPECT_EQ(dlg->windowTitle(), "Matrix-Plot Einstellungen");
+    EXPECT_EQ(dlg->displayList()->count(), 0);  // no choice is kept for a single file
+    QListWidget* overview = dlg->overviewList();
+    for (int i = 0; i < overview->count(); ++i) overview->item(i)->setSelected(overview->item(i)->text().startsWith("02"));
+    QTest::mouseClick(dlg->addButton(), Qt::LeftButton);
+    kvtest::SaveScreen(dlg, "counting-result-matrix-plot-settings");
+    dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  ASSERT_TRUE(view->dispatch(32916));
+  ASSERT_TRUE(shown);
+  kvgui::C3DimDocument* plot = lastPlot();
+  ASSERT_NE(plot, nullptr);
+  ASSERT_EQ(plot->matrix().m_fileNames.size(), 1u);
+  EXPECT_EQ(plot->matrix().m_fileNames[0], rain.string());
+  ASSERT_FALSE(plot->matrix().m_curves.empty());
+  EXPECT_EQ(plot->matrix().m_curves[0], (2u << 16) | 1u);
+  EXPECT_EQ(plot->title(), "3d-PLOT");
+  EXPECT_TRUE(report.texts().empty()) << report.texts().front();
+
+  // Cancel opens nothing.
+  int before = plotCount();
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<kvgui::CPlotDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    static_cast<QDialog*>(dlg)->reject();
+  });
+  ASSERT_TRUE(view->dispatch(32916));
+  EXPECT_EQ(plotCount(), before);
+
+  // Time at level (two channel pairs): no dialog, the whole first pair.
+  const auto dwell = dir / "D1.RAI";
+  doctest::WriteFileBytes(dwell, CountingResultBytes(502, 8, {{-1.0, 1.0}, {-2.0, 2.0}, {-3.0, 3.0}, {-4.0, 4.0}}));
+  view = ViewOf<CRainSView>(app->OpenDocumentFile(QString::fromStdString(dwell.string())));
+  ASSERT_NE(view, nullptr);
+  before = plotCount();
+  bool dialogShown = false;
+  QTimer::singleShot(0, [&] {
+    if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      dialogShown = true;
+      dlg->reject();
+    }
+  });
+  ASSERT_TRUE(view->dispatch(32916));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(dialogShown);
+  ASSERT_EQ(plotCount(), before + 1);
+  plot = lastPlot();
+  EXPECT_EQ(plot->matrix().m_fileNames.at(0), dwell.string());
+  EXPECT_EQ(plot->matrix().m_curves.at(0), (1u << 16) | 1u);
+  EXPECT_EQ(plot->matrix().m_matrixType, 502);
+
+  // One-dimensional counts: the message and no plot.
+  const auto level = dir / "L1.RAI";
+  doctest::WriteFileBytes(level, CountingResultBytes(501, 8, two));
+  view = ViewOf<CRainSView>(app->OpenDocumentFile(QString::fromStdString(level.string())));
+  ASSERT_NE(view, nullptr);
+  before = plotCount();
+  const std::size_t messages = report.requests().size();
+  ASSERT_TRUE(view->dispatch(32916));
+  ASSERT_EQ(report.requests().size(), messages + 1);
+  EXPECT_EQ(report.requests().back().caption, "INFORMATION");
+  EXPECT_EQ(report.requests().back().text.rfind("L1.RAI\nSORRY!!\n", 0), 0u);
+  EXPECT_EQ(plotCount(), before);
+}
+
+}  // namespace
