@@ -278,15 +278,17 @@ int CDataDocView::OpenResultCount() const {
   return n;
 }
 
-void CDataDocView::OnStartDataProcessing() {
+void CDataDocView::OnStartDataProcessing(bool printMarked) {
   CDataDocument* d = dataDocument();
   if (!d) return;
   m_printingStopped = false;
+  m_printMarked = printMarked;
   RunBatchShowingResults(this, d->data(), kv::userReport(), [this](const CFilename& path) {
     OpenResult(QString::fromStdString(path));
     return true;
   });
   OpenResults();
+  m_printMarked = true;
   d->updateAllViews(nullptr);
 }
 
@@ -328,7 +330,7 @@ kvgui::Document* CDataDocView::OpenResult(const QString& path) {
 }
 
 void CDataDocView::PrintResult(kvgui::Document* result, bool print) {
-  if (result && print && !m_printingStopped) SendPrintRequest(result, this);
+  if (result && print && m_printMarked && !m_printingStopped) SendPrintRequest(result, this);
 }
 
 void CDataDocView::OnReportSettings() {
@@ -480,7 +482,8 @@ void CDataDocView::RegisterFrequencyCommands(bool singleFile) {
     if (!d || d->data().m_files.empty() || !ChooseStatisticsOutputs(d->data(), this)) return;
     std::vector<kvgui::Document*> earlier;
     for (const auto& r : m_results) earlier.push_back(r);
-    OnStartDataProcessing();
+    // These results are printed each with the print command, whatever became of the others.
+    OnStartDataProcessing(false);
     if (!(d->data().m_switches[1] & 8)) return;
     for (const auto& r : m_results)
       if (r && std::find(earlier.begin(), earlier.end(), r.data()) == earlier.end() && !r->views().empty() &&

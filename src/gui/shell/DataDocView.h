@@ -55,8 +55,9 @@ class CDataDocView : public CSummaryView {
  public:
   explicit CDataDocView(kvgui::Document* doc);
 
-  // "Start Datenverarbeitung": the batch over the document, then its results opened.
-  void OnStartDataProcessing();
+  // "Start Datenverarbeitung": the batch over the document, then its results opened (and those
+  // the batch marks for printing sent the print request, unless `printMarked` is false).
+  void OnStartDataProcessing(bool printMarked = true);
   // A time-signal processing command: its dialog, its run and the results opened.
   void OnProcessingCommand(int id);
   // "Diagnose": the survey over every file, then its window.
@@ -97,6 +98,7 @@ class CDataDocView : public CSummaryView {
 
   std::vector<QPointer<kvgui::Document>> m_results;
   bool m_printingStopped = false;
+  bool m_printMarked = true;  // the current batch sends print requests
 };
 
 class CIterationMonitor;
