@@ -20,6 +20,7 @@
 #include "core/documents/SyntheticLuran.h"
 #include "gui/counting/MultiDia.h"
 #include "gui/counting/ReductionDialogs.h"
+#include "gui/processing/FiltersiDialog.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/RainSDocView.h"
 #include "gui/shell/SharedOperationCommands.h"
@@ -427,4 +428,28 @@ TEST_F(SharedOperationsTest, ProjectCommandLinePlotsTheFirstFileAndChecksTheFilt
   ASSERT_EQ(report.texts().size(), 1u);
   EXPECT_EQ(report.texts()[0], "Angegebene Datei konnte nicht geöffnet werden!");
   EXPECT_TRUE(frame().isVisible());
+}
+
+TEST_F(SharedOperationsTest, CommandLineFilterRunsTheDialogForTheLastPairAndThenCloses) {
+  start();
+  frame().show();
+  CSingleView* view = OpenSingle("FLT.RMS", 2);
+  ASSERT_NE(view, nullptr);
+  kvtest::writeBytes(dir.path() / "A.FIL", "filter");
+  kvtest::writeBytes(dir.path() / "B.FIL", "filter");
+  // Of two pairs the last counts (the second item of a pair, the cut file, is not looked for).
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = dynamic_cast<kvgui::CFiltersiDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    shown = true;
+    static_cast<QDialog&>(*dlg).reject();
+  });
+  std::string rest = " " + (dir.path() / "A.FIL").string() + " , a.cut, " + (dir.path() / "B.FIL").string();
+  view->OnCommandLineRun(kMsgFilterRun, rest);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(rest.empty());
+  // The run ends the program (closing the main window takes the view with it).
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(frame().isVisible());
 }
