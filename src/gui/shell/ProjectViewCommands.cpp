@@ -250,4 +250,5 @@ void CProjektView::EvaluateIteration() {
   kvgui::Document* text = OpenAsNewText(name);
   if (m_iteration) m_iteration->fatigueText = text;
   if (auto* t = qobject_cast<CTextDoc*>(text)) t->SetNotifyWindow(this);
+  PrintResult(text, (doc.m_damCalc.Flags & 64) != 0);
 }
