@@ -304,3 +304,49 @@ int OutputPass(CInputfile& in, CInputfile& out, std::uint64_t first, std::uint64
   writer.Finish();
   return cancelled;
 }
+
+// The output pass of a kernel that costs little next to the reading: the calling thread reads
+// pieces of x's length into x and runs kernel(xs, ys, len, done) on each at once, while the
+// samples are still in the processor's cache (xs[c - 1] the piece's input of channel c,
+// ys[c - 1] where its output goes, filled for the channels `selected(c)` names; the others are
+// copied). Output blocks of `block` samples are written behind, so the writing overlaps the
+// next block. Cancel and result as in OutputPass.
+template <class Selected, class Kernel, class Report>
+int OutputPassInPieces(CInputfile& in, CInputfile& out, std::uint64_t first, std::uint64_t count,
+                       std::uint64_t block, BlockBuffers& x, Selected&& selected, Kernel&& kernel,
+                       Report&& report) {
+  const int n = in.GetChannelCount();
+  const std::size_t channels = static_cast<std::size_t>(std::max(n, 0));
+  block = std::max<std::uint64_t>(block, 1);
+  // One set is filled while the writer still holds the other.
+  BlockBuffers y(n, block), y2(n, block);
+  BlockBuffers* sets[2] = {&y, &y2};
+  std::vector<char> replace(channels + 1, 0);
+  for (int c = 1; c <= n; ++c) replace[static_cast<std::size_t>(c)] = selected(c) ? 1 : 0;
+  std::vector<const double*> xs(channels), outs(channels);
+  std::vector<double*> ys(channels);
+  StepWriter writer(out, block);
+  int cancelled = 0;
+  for (std::uint64_t b = 0, done = 0; done < count && !cancelled; ++b) {
+    BlockBuffers& yb = *sets[b % 2];
+    const std::uint64_t len = std::min(block, count - done);
+    for (std::uint64_t at = 0; at < len;) {
+      const std::uint64_t k = std::min(x.length(), len - at);
+      ReadBlock(in, first + done + at, k, x);
+      for (int c = 1; c <= n; ++c) {
+        const std::size_t i = static_cast<std::size_t>(c - 1);
+        xs[i] = x[c];
+        ys[i] = yb[c] + at;
+        if (!replace[static_cast<std::size_t>(c)]) std::copy(x[c], x[c] + k, ys[i]);
+      }
+      kernel(xs.data(), ys.data(), k, done + at);
+      at += k;
+    }
+    for (int c = 1; c <= n; ++c) outs[static_cast<std::size_t>(c - 1)] = yb[c];
+    writer.WriteBehind(done + 1, len, outs.data());
+    done += len;
+    cancelled = report(done);
+  }
+  writer.Finish();
+  return cancelled;
+}
