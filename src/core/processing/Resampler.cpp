@@ -220,7 +220,6 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
   std::vector<double*> ats[2] = {std::vector<double*>(static_cast<std::size_t>(inChannels)),
                                  std::vector<double*>(static_cast<std::size_t>(inChannels))};
   std::int64_t windowLo[2] = {0, 0};
-  std::uint64_t windowWidth[2] = {0, 0};
   // Digital channels: their held levels, produced as the output advances.
   std::vector<Hold> holds;
   std::vector<std::deque<double>> held(static_cast<std::size_t>(n) + 1);
@@ -237,7 +236,8 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
     for (std::uint64_t t = 0; t < taps; ++t) phases[j * taps + t] = m_h[j + t * L];
 
   const std::size_t groups = (filtered.size() + 3) / 4;
-  std::vector<double> lanes(groups * 4 * static_cast<std::size_t>(window));
+  const std::size_t parts = groups ? std::max<std::size_t>(1, (kv::workerCount() + groups - 1) / groups) : 1;
+  std::vector<double> lanes(groups * parts * 4 * static_cast<std::size_t>(window));
   std::vector<double> results(groups * 4 * static_cast<std::size_t>(block));
 
   std::uint64_t p = first + q / L, phi = q % L;
@@ -258,7 +258,6 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
     const std::int64_t lo = static_cast<std::int64_t>(pos[0]) - static_cast<std::int64_t>(taps) + 1;
     const std::int64_t hi = static_cast<std::int64_t>(pos[len - 1]);
     windowLo[slot] = lo;
-    windowWidth[slot] = static_cast<std::uint64_t>(hi - lo + 1);
     reader.Run([&, slot, lo, hi] {
       BlockBuffers& raw = raws[slot];
       std::vector<double*>& at = ats[slot];
@@ -286,7 +285,6 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
     const std::uint64_t* pos = positions[slot].data();
     const std::uint64_t* phase = phases_[slot].data();
     const std::int64_t lo = windowLo[slot];
-    const std::uint64_t width = windowWidth[slot];
     BlockBuffers& raw = raws[slot];
     // The digital channels read the file themselves, before the next window is read.
     for (int i = 1; anyDigital && i <= n; ++i) {
@@ -309,41 +307,39 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
       }
     }
     if (done + len < count) startBlock(1 - slot, std::min(block, count - done - len));
+    const std::uint64_t partLength = (len / parts + 1) & ~std::uint64_t{1};
     // The filtered channels four at a time: their samples side by side, so that one vector
     // operation adds a tap to four sums (each channel's sum still adds its taps in order).
-    // First the lanes of every group, then the outputs of each group in parts, so that all
-    // workers have work when there are fewer groups than workers; every output's sum is the
-    // same whichever part computes it.
+    // The outputs of each group go in parts, so that all workers have work when there are
+    // fewer groups than workers; each part lays out the samples its outputs read itself, so
+    // that a block needs one run of the workers. Every output's sum is the same whichever
+    // part computes it.
     std::vector<std::array<int, 4>> use(groups, std::array<int, 4>{0, 0, 0, 0});
-    kv::parallelFor(groups, [&](std::size_t gi) {
-      double* side = lanes.data() + gi * 4 * window;
-      for (std::size_t lane = 0; lane < 4; ++lane) {
-        const std::size_t idx = gi * 4 + lane;
-        if (idx >= filtered.size()) continue;
-        const int i = filtered[idx];
-        const int c = list[static_cast<std::size_t>(i)];
-        if (c < 1 || c > inChannels) {
-          std::fill(y[i], y[i] + len, 0.0);
-          continue;
-        }
-        use[gi][lane] = i;
-        const double* w = raw[c];
-        for (std::uint64_t j = 0; j < width; ++j) side[j * 4 + lane] = w[j];
-      }
-      for (std::size_t lane = 0; lane < 4; ++lane)
-        if (!use[gi][lane])
-          for (std::uint64_t j = 0; j < width; ++j) side[j * 4 + lane] = 0.0;
-    });
-    const std::size_t parts = groups ? std::max<std::size_t>(1, (kv::workerCount() + groups - 1) / groups) : 1;
-    const std::uint64_t partLength = (len / parts + 1) & ~std::uint64_t{1};
+    for (std::size_t idx = 0; idx < filtered.size(); ++idx) {
+      const int i = filtered[idx];
+      const int c = list[static_cast<std::size_t>(i)];
+      if (c < 1 || c > inChannels)
+        std::fill(y[i], y[i] + len, 0.0);
+      else
+        use[idx / 4][idx % 4] = i;
+    }
     kv::parallelFor(groups * parts, [&](std::size_t item) {
       const std::size_t gi = item / parts, part = item % parts;
       const std::uint64_t k0 = std::min<std::uint64_t>(len, part * partLength);
       const std::uint64_t k1 = part + 1 == parts ? len : std::min<std::uint64_t>(len, k0 + partLength);
       if (k0 >= k1) return;
-      const double* side = lanes.data() + gi * 4 * window;
+      // The samples from taps - 1 before the part's first position to its last.
+      const std::int64_t from = static_cast<std::int64_t>(pos[k0]) - static_cast<std::int64_t>(taps) + 1;
+      const std::uint64_t skip = static_cast<std::uint64_t>(from - lo);
+      const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(pos[k1 - 1]) - from + 1);
+      double* side = lanes.data() + item * 4 * window;
+      for (std::size_t lane = 0; lane < 4; ++lane) {
+        const int i = use[gi][lane];
+        const double* w = i ? raw[list[static_cast<std::size_t>(i)]] + skip : nullptr;
+        for (std::uint64_t j = 0; j < span; ++j) side[j * 4 + lane] = w ? w[j] : 0.0;
+      }
       double* sums = results.data() + gi * 4 * block;
-      FilterLanes(side, lo, pos + k0, phase + k0, k1 - k0, phases.data(), taps, sums + k0 * 4);
+      FilterLanes(side, from, pos + k0, phase + k0, k1 - k0, phases.data(), taps, sums + k0 * 4);
       for (std::size_t lane = 0; lane < 4; ++lane) {
         if (!use[gi][lane]) continue;
         double* o = y[use[gi][lane]];
