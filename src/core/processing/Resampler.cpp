@@ -214,6 +214,21 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
   BlockBuffers raws[2] = {BlockBuffers(inChannels, window), BlockBuffers(inChannels, window)};
   // Two output sets: one block is written while the next is computed into the other.
   BlockBuffers ys[2] = {BlockBuffers(n, block), BlockBuffers(n, block)};
+  // An output whose channels all store floats takes its blocks as floats, converted by the
+  // workers as they finish their parts (the conversion the writing thread would do, with the
+  // same result), so the writing thread only writes.
+  bool floats = out.GetFileType() == FT_RPC;
+  for (int i = 1; i <= n && floats; ++i) {
+    const DS_Typ* d = out.Channel(i);
+    floats = d && d->storageCode == DS_STORE_FLOAT32;
+  }
+  std::vector<float> narrow[2];
+  std::vector<float*> narrowAt[2];
+  if (floats)
+    for (int k = 0; k < 2; ++k) {
+      narrow[k].resize(static_cast<std::size_t>(n) * block);
+      for (int i = 0; i < n; ++i) narrowAt[k].push_back(narrow[k].data() + static_cast<std::size_t>(i) * block);
+    }
   StepWriter writer(out, block);
   std::vector<std::uint64_t> positions[2] = {std::vector<std::uint64_t>(block), std::vector<std::uint64_t>(block)};
   std::vector<std::uint64_t> phases_[2] = {std::vector<std::uint64_t>(block), std::vector<std::uint64_t>(block)};
@@ -341,12 +356,30 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
       double* sums = results.data() + gi * 4 * block;
       FilterLanes(side, from, pos + k0, phase + k0, k1 - k0, phases.data(), taps, sums + k0 * 4);
       for (std::size_t lane = 0; lane < 4; ++lane) {
-        if (!use[gi][lane]) continue;
-        double* o = y[use[gi][lane]];
-        for (std::uint64_t k = k0; k < k1; ++k) o[k] = sums[k * 4 + lane];
+        const int i = use[gi][lane];
+        if (!i) continue;
+        if (floats) {
+          float* o = narrowAt[slot][static_cast<std::size_t>(i - 1)];
+          for (std::uint64_t k = k0; k < k1; ++k) o[k] = static_cast<float>(sums[k * 4 + lane]);
+        } else {
+          double* o = y[i];
+          for (std::uint64_t k = k0; k < k1; ++k) o[k] = sums[k * 4 + lane];
+        }
       }
     });
-    writer.WriteBehind(done + 1, len, y.ptrs());
+    if (floats) {
+      // The channels filled above (held levels, missing inputs).
+      std::vector<char> filled(static_cast<std::size_t>(n) + 1, 1);
+      for (const auto& g : use)
+        for (int i : g) filled[static_cast<std::size_t>(i)] = 0;
+      for (int i = 1; i <= n; ++i)
+        if (filled[static_cast<std::size_t>(i)])
+          std::transform(y[i], y[i] + len, narrowAt[slot][static_cast<std::size_t>(i - 1)],
+                         [](double v) { return static_cast<float>(v); });
+      writer.WriteBehindFloat(done + 1, len, narrowAt[slot].data());
+    } else {
+      writer.WriteBehind(done + 1, len, y.ptrs());
+    }
     done += len;
     m_written = done;
     if (progress && progress->SetPercent(static_cast<int>((done + 1) * 100 / count))) {
