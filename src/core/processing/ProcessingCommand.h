@@ -233,6 +233,11 @@ class BlockReadAhead {
 // Finish the caller leaves the values as they are and does not use the output; Finish waits
 // for the block in flight and passes on its error. The destructor waits too (errors dropped:
 // it also runs when an exception is on its way).
+// Whether every channel of an output stores 32-bit floats in RPC III: its blocks can then be
+// handed to StepWriter::WriteBehindFloat as floats converted by the caller, and the writing
+// thread only copies them (the same bytes as from doubles).
+bool TakesFloatBlocks(const CInputfile& out);
+
 class StepWriter {
  public:
   StepWriter(CInputfile& out, std::uint64_t block = BlockBuffers::kBlock);
@@ -318,13 +323,24 @@ int OutputPassInPieces(CInputfile& in, CInputfile& out, std::uint64_t first, std
   const int n = in.GetChannelCount();
   const std::size_t channels = static_cast<std::size_t>(std::max(n, 0));
   block = std::max<std::uint64_t>(block, 1);
-  // One set is filled while the writer still holds the other.
-  BlockBuffers y(n, block), y2(n, block);
+  // One set is filled while the writer still holds the other (doubles, or floats below).
+  const std::uint64_t doubles = TakesFloatBlocks(out) ? 1 : block;
+  BlockBuffers y(n, doubles), y2(n, doubles);
   BlockBuffers* sets[2] = {&y, &y2};
   std::vector<char> replace(channels + 1, 0);
   for (int c = 1; c <= n; ++c) replace[static_cast<std::size_t>(c)] = selected(c) ? 1 : 0;
   std::vector<const double*> xs(channels), outs(channels);
   std::vector<double*> ys(channels);
+  // Float outputs: the piece's outputs go to z and are converted while still in the cache.
+  const bool floats = TakesFloatBlocks(out);
+  BlockBuffers z(floats ? n : 0, x.length());
+  std::vector<float> narrow[2];
+  std::vector<const float*> narrowAt[2];
+  if (floats)
+    for (int k = 0; k < 2; ++k) {
+      narrow[k].resize(channels * block);
+      for (std::size_t i = 0; i < channels; ++i) narrowAt[k].push_back(narrow[k].data() + i * block);
+    }
   StepWriter writer(out, block);
   int cancelled = 0;
   for (std::uint64_t b = 0, done = 0; done < count && !cancelled; ++b) {
@@ -336,11 +352,23 @@ int OutputPassInPieces(CInputfile& in, CInputfile& out, std::uint64_t first, std
       for (int c = 1; c <= n; ++c) {
         const std::size_t i = static_cast<std::size_t>(c - 1);
         xs[i] = x[c];
-        ys[i] = yb[c] + at;
-        if (!replace[static_cast<std::size_t>(c)]) std::copy(x[c], x[c] + k, ys[i]);
+        ys[i] = floats ? z[c] : yb[c] + at;
+        if (!floats && !replace[static_cast<std::size_t>(c)]) std::copy(x[c], x[c] + k, ys[i]);
       }
       kernel(xs.data(), ys.data(), k, done + at);
+      if (floats)
+        for (int c = 1; c <= n; ++c) {
+          const double* v = replace[static_cast<std::size_t>(c)] ? z[c] : x[c];
+          float* f = narrow[b % 2].data() + static_cast<std::size_t>(c - 1) * block + at;
+          for (std::uint64_t j = 0; j < k; ++j) f[j] = static_cast<float>(v[j]);
+        }
       at += k;
+    }
+    if (floats) {
+      writer.WriteBehindFloat(done + 1, len, narrowAt[b % 2].data());
+      done += len;
+      cancelled = report(done);
+      continue;
     }
     for (int c = 1; c <= n; ++c) outs[static_cast<std::size_t>(c - 1)] = yb[c];
     writer.WriteBehind(done + 1, len, outs.data());

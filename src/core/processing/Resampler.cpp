@@ -217,11 +217,7 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
   // An output whose channels all store floats takes its blocks as floats, converted by the
   // workers as they finish their parts (the conversion the writing thread would do, with the
   // same result), so the writing thread only writes.
-  bool floats = out.GetFileType() == FT_RPC;
-  for (int i = 1; i <= n && floats; ++i) {
-    const DS_Typ* d = out.Channel(i);
-    floats = d && d->storageCode == DS_STORE_FLOAT32;
-  }
+  const bool floats = TakesFloatBlocks(out);
   std::vector<float> narrow[2];
   std::vector<float*> narrowAt[2];
   if (floats)
