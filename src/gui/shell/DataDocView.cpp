@@ -40,6 +40,7 @@
 #include "gui/shell/OptionenDialog.h"
 #include "gui/shell/ProcessingMenu.h"
 #include "gui/shell/ProjektNeuDialog.h"
+#include "gui/shell/SensitiveEditCommands.h"
 #include "gui/shell/SharedOperationCommands.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/Report.h"
@@ -171,8 +172,8 @@ constexpr SingleCommand kSingleCommands[] = {
     {5, 32919, "Rep. VIVI-Daten", ALL, true},
     {5, 32775, "Start D&atenverarbeitung", M4 | M7 | M34, true},
     {5, 33094, "Ändere Kanalreihenfogle im Luran-Header", M4, true},
-    {5, 32941, "Rainflow Sensitive Edit", ALL, false},
-    {5, 33062, "Schädigungsanpassung", M7 | M34, false},
+    {5, 32941, "Rainflow Sensitive Edit", ALL, true},
+    {5, 33062, "Schädigungsanpassung", M7 | M34, true},
     {5, 33063, "Form-to Klassierung", M4 | M15, true},
     {5, 32863, "Header-Generierung", ALL, true},
     {5, 32958, "FRF", ALL, false},
@@ -602,6 +603,10 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
   onCommand(32832, [this] {
     if (CDataDocument* d = dataDocument()) RunCollectiveCommand(32832, d->data(), this);
   });
+  for (int id : {32941, 33062})
+    onCommand(id, [this, id] {
+      if (CDataDocument* d = dataDocument()) RunSensitiveEditCommand(d->data(), id == 33062, this);
+    });
   RegisterFileToolCommands(*this, this, [this] { return dataDocument(); }, false);
   RegisterSharedOperationCommands(*this, this, [this]() -> CKolvarDoc* { return dataDocument() ? &dataDocument()->data() : nullptr; }, false);
   onCommand(32790, [this] {
