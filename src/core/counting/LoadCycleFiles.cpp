@@ -174,6 +174,12 @@ int readTimeAtLevel(CLCRDaten& d, const LcrLines& lines, std::size_t marker, kv:
     if (sum != 0) q = std::min(q, sum);
     sums.push_back(sum);
   }
+  // A table with more class lines than the record's 1024 classes would be cut silently.
+  const std::string_view after = lines[at + sums.size()];
+  if (sums.size() == 1024 && after.find_first_not_of('\t') != std::string_view::npos && !lcrBlank(after)) {
+    lcrFail(report, kv::LoadString(4128));
+    return 0;
+  }
   d.classCount = static_cast<int>(sums.size()) - 1;
   if (d.classCount < 1) {
     lcrFail(report, kv::LoadString(39461));

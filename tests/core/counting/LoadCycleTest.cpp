@@ -21,14 +21,6 @@
 
 namespace {
 
-struct LcrTestReport final : kv::UserReport {
-  std::vector<std::string> texts;
-  kv::MsgAnswer ask(const kv::MessageRequest& r) override {
-    texts.push_back(r.text);
-    return kv::MsgAnswer::Ok;
-  }
-};
-
 // Three-point rainflow counting (ASTM E1049-85, 5.4.4): full cycles where a range is enclosed,
 // the residue as half cycles. Cycles keyed by (lower, upper) class.
 std::map<std::pair<int, int>, double> lcrTestRainflow(const std::vector<int>& points) {
@@ -223,10 +215,10 @@ TEST(LoadCycleSequence, SameTableSameSequenceAndGateLeavesSmallCyclesOut) {
 
 TEST(LoadCycleSequence, RefusesTablesTooLongForASequence) {
   CLCRDaten d = lcrTestRecord({{0, 20, 1}, {5, 9, 60000}});
-  LcrTestReport report;
+  kv::ScriptedUserReport report;
   EXPECT_EQ(d.BuildSequence(&report), -1);
   EXPECT_TRUE(d.sequence.empty());
-  EXPECT_EQ(report.texts.size(), 1u);
+  EXPECT_EQ(report.texts().size(), 1u);
   // The hysteresis leaves the small cycles out, and then it fits.
   d.hysteresis = 30;
   EXPECT_EQ(d.BuildSequence(&report), 0);
@@ -251,7 +243,7 @@ TEST(LoadCycleReader, RainflowCollective) {
   const std::string rows = "    8     10     18               5 \n"
                            "    4     12     16              -3 \n"
                            "   12     18      6               2 \n";
-  LcrTestReport report;
+  kv::ScriptedUserReport report;
   EXPECT_EQ(ReadLcrInputText(d, lcrTestRainflowFile(20, rows), &report), 7);
   EXPECT_EQ(d.inputKind, "RAI");
   EXPECT_EQ(d.channelName, "Kraft");
@@ -264,7 +256,7 @@ TEST(LoadCycleReader, RainflowCollective) {
   EXPECT_EQ(d.cycleCount, 7);
   EXPECT_DOUBLE_EQ(d.maxAmplitude, 6.0);
   EXPECT_DOUBLE_EQ(d.minAmplitude, 2.0);
-  EXPECT_TRUE(report.texts.empty());
+  EXPECT_TRUE(report.texts().empty());
 }
 
 TEST(LoadCycleReader, ClassCountsChannelLinesAndBadRows) {
@@ -278,13 +270,13 @@ TEST(LoadCycleReader, ClassCountsChannelLinesAndBadRows) {
                         Case{20, "    2     -1      3               1 \n", false},
                         Case{20, "    2      1     21               1 \n", false}}) {
     CLCRDaten d;
-    LcrTestReport report;
+    kv::ScriptedUserReport report;
     const int got = ReadLcrInputText(d, lcrTestRainflowFile(c.classes, c.rows), &report);
     EXPECT_EQ(got > 0, c.accepted) << c.classes << " " << c.rows;
     EXPECT_EQ(d.inputKind.empty(), !c.accepted);
-    EXPECT_EQ(report.texts.size(), c.accepted ? 0u : 1u);
+    EXPECT_EQ(report.texts().size(), c.accepted ? 0u : 1u);
     if (c.classes == 1024) {
-      EXPECT_EQ(report.texts.front(), "Klassenanzahl zu gross!");
+      EXPECT_EQ(report.texts().front(), "Klassenanzahl zu gross!");
     }
   }
   for (const std::string& head : {std::string(" 1.Channel : "), std::string("12.Channel : "),
@@ -322,9 +314,9 @@ TEST(LoadCycleReader, LevelCrossingDataset) {
   EXPECT_EQ(d.classCounts, (std::vector<int>{0, 4, 10, 0, 0}));
   EXPECT_DOUBLE_EQ(d.maxAmplitude, 2.5 * 2 / 2);
   std::string big = "   227\nx\nx\nWeg\nmm\nx\nx\nClasses    1024\n";
-  LcrTestReport report;
+  kv::ScriptedUserReport report;
   EXPECT_EQ(ReadLcrInputText(d, big, &report), 0);
-  EXPECT_EQ(report.texts.at(0), "Klassenanzahl zu gross!");
+  EXPECT_EQ(report.texts().at(0), "Klassenanzahl zu gross!");
 }
 
 TEST(LoadCycleReader, TimeAtLevelTable) {
@@ -349,6 +341,15 @@ TEST(LoadCycleReader, TimeAtLevelTable) {
     EXPECT_DOUBLE_EQ(d.dwellScale, 10000);
     EXPECT_EQ(d.classCounts[2], 50000);
     EXPECT_DOUBLE_EQ(d.timeFactor, c.timeFactor) << c.smallestDwell;
+  }
+  // More class lines than the record holds: refused, not cut.
+  for (const int lines : {1024, 1025}) {
+    std::string s = "Time[s]\nK [N]\t0\t0\t1\n\t1\t1\n";
+    for (int c = 2; c < lines; ++c) s += std::to_string(c) + "\t1\n";
+    CLCRDaten d;
+    kv::ScriptedUserReport report;
+    EXPECT_EQ(ReadLcrInputText(d, s, &report) > 0, lines == 1024) << lines;
+    EXPECT_EQ(report.texts().size(), lines == 1024 ? 0u : 1u);
   }
   CLCRDaten plain;
   ReadLcrInputText(plain, "Time[s]\nno bracket\t0\t0\t1\n\t10\t2\n\n");
@@ -415,9 +416,9 @@ TEST(LoadCycleReport, HeaderLinesCodepageAndSamples) {
   EXPECT_NE(head.find("Zeit:               0.000000"), std::string::npos);
 
   // A result file that cannot be created is reported, not taken for written.
-  LcrTestReport report;
+  kv::ScriptedUserReport report;
   EXPECT_FALSE(WriteLccReport(d, dir / "no" / "such" / "x.txt", &report));
-  EXPECT_EQ(report.texts.size(), 1u);
+  EXPECT_EQ(report.texts().size(), 1u);
   std::filesystem::remove_all(dir);
 }
 
