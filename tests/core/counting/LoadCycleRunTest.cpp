@@ -120,6 +120,31 @@ TEST_F(LoadCycleRunTest, LevelCrossingRunsDoNotDrift) {
   EXPECT_EQ(s.fields.cycles, one.cycles);
 }
 
+TEST_F(LoadCycleRunTest, TimeAtLevelRunBuildsAHistory) {
+  std::string t = "Druck\nTime[s]\n\tDruck [bar]\t0\t0\n";
+  const double dwell[] = {0, 0.5, 2, 4, 6, 6, 4, 2, 0.5, 0};
+  for (int c = 1; c < 10; ++c) t += std::to_string(10 * c) + "\t" + std::to_string(dwell[c]) + "\n";
+  CLcrSession s;
+  s.LoadInputFile(Put("DWELL.txt", t + "\n"));
+  ASSERT_EQ(s.data.inputKind, "VWD");
+  EXPECT_EQ(s.fields.channelName, "Druck");
+  EXPECT_EQ(s.fields.unit, "bar");
+  EXPECT_DOUBLE_EQ(s.fields.meanFrequency, 1.2);
+  EXPECT_TRUE(s.enables.timeFactor);
+  s.fields.sampleRate = 50;
+  ASSERT_TRUE(s.Run());
+  EXPECT_GT(s.fields.cycles, 0);
+  EXPECT_GT(s.fields.damage, 0);
+  const std::string bytes = Slurp(s.ResultPath());
+  EXPECT_EQ(bytes.rfind("LOAD-CYCLE-CREATION\r\nDatentyp:           VWD\r\n", 0), 0u);
+  // A second run starts from the offset of the file again.
+  const double offset = s.data.classOffset;
+  const int cycles = s.fields.cycles;
+  ASSERT_TRUE(s.Run());
+  EXPECT_EQ(s.data.classOffset, offset);
+  EXPECT_EQ(s.fields.cycles, cycles);
+}
+
 TEST_F(LoadCycleRunTest, AfterAParameterSearchTheNextStartAsksForAFile) {
   CLcrSession s;
   s.LoadInputFile(LevelCrossingInput());
