@@ -132,10 +132,7 @@ CProRaiView::CProRaiView(kvgui::Document* doc) : CSummaryView(doc, 10) {
     CKolvarApp* app = CKolvarApp::instance();
     kvgui::DocTemplate* t = app ? app->docTemplate(CKolvarApp::kOneDimTemplate) : nullptr;
     if (!d || !t) return;
-    std::vector<std::string> files;
-    for (const CInputfileinfo& f : d->data().m_files)
-      files.push_back(f.Directory.empty() ? std::string(d->data().m_folder) + std::string(f.FileName) : std::string(f.GetPath()));
-    kvgui::C1DimView::ShowCountingProject(*t, files);
+    kvgui::C1DimView::ShowCountingPlot(*t, CountingPlotSourceOf(d->data()));
   });
   onCommand(57607, [this] { OnPrint(); });
   onCommand(57609, [this] { OnPrintPreview(); });

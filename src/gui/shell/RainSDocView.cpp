@@ -89,8 +89,11 @@ CRainSView::CRainSView(kvgui::Document* doc) : CSummaryView(doc, 10) {
   // The file's spectra in a one-dimensional counting plot.
   onCommand(32944, [this] {
     CKolvarApp* app = CKolvarApp::instance();
-    if (kvgui::DocTemplate* t = app ? app->docTemplate(CKolvarApp::kOneDimTemplate) : nullptr)
-      kvgui::C1DimView::ShowCountingResult(*t, document()->pathName());
+    CRainSDocument* d = rainDocument();
+    kvgui::DocTemplate* t = app ? app->docTemplate(CKolvarApp::kOneDimTemplate) : nullptr;
+    if (!d || !t) return;
+    if (d->data().m_files.empty()) kvgui::C1DimView::ShowCountingResult(*t, document()->pathName());
+    else kvgui::C1DimView::ShowCountingPlot(*t, CountingPlotSourceOf(d->data()));
   });
   onCommand(35868, [this] {
     if (CRainSDocument* d = rainDocument(); d && !d->data().m_files.empty()) ShowCountMatrixCommand(d->data(), this);

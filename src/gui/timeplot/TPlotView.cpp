@@ -727,6 +727,8 @@ void CTPlotView::RegisterTimePlotCommands() {
   onCommand(32767, [this] { OnOpenTimeFiles(); });
   onCommand(33125, [this] { OnCloseFiles(); });
   onCommand(32946, [this] { OnSaveDeleteRanges(); });
+  onCommand(331, [this] { OnAutoPlot(); });
+  onCommand(33226, [this] { OnCalibrationProtocol(); });
 }
 
 }  // namespace kvgui
