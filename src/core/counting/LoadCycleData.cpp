@@ -290,6 +290,7 @@ int CLCRDaten::BuildSequence(kv::UserReport* report) {
   // 5. Reproducible for the same table.
   random.Seed(static_cast<std::uint32_t>(table.size()));
   int unplaced = 0;
+  std::vector<std::size_t> slopes;
   auto place = [&](const CLcrRow& row) {
     const int f = row.from, t = row.to;
     const int r = std::abs(f - t);
@@ -300,36 +301,21 @@ int CLCRDaten::BuildSequence(kv::UserReport* report) {
     for (int k = 0; k < row.count; ++k) {
       // The slopes that can take the cycle: a falling cycle goes into a rising slope that spans
       // it, a rising one into a falling slope.
-      std::size_t suitable = 0, last = 0;
+      slopes.clear();
       const bool falling = f > t;
       for (std::size_t i = 0; i + 1 < seq.size(); ++i) {
         const int a = seq[i], b = seq[i + 1];
-        if (falling ? (a < b && a <= t && b >= f) : (a > b && a >= t && b <= f)) {
-          ++suitable;
-          last = i;
-        }
+        if (falling ? (a < b && a <= t && b >= f) : (a > b && a >= t && b <= f)) slopes.push_back(i);
       }
-      if (suitable == 0) {
+      if (slopes.empty()) {
         ++unplaced;
         continue;
       }
-      std::size_t at = last;
+      std::size_t at = slopes.back();
       const int rnd = random.Next();
       if (!blockOutput) {
-        const auto pick = static_cast<std::size_t>(rnd * 1.001 * static_cast<double>(suitable) / 32767.0);
-        if (pick < suitable) {
-          std::size_t seen = 0;
-          for (std::size_t i = 0; i + 1 < seq.size(); ++i) {
-            const int a = seq[i], b = seq[i + 1];
-            if (falling ? (a < b && a <= t && b >= f) : (a > b && a >= t && b <= f)) {
-              if (seen == pick) {
-                at = i;
-                break;
-              }
-              ++seen;
-            }
-          }
-        }
+        const auto pick = static_cast<std::size_t>(rnd * 1.001 * static_cast<double>(slopes.size()) / 32767.0);
+        if (pick < slopes.size()) at = slopes[pick];
       }
       seq.insert(seq.begin() + static_cast<std::ptrdiff_t>(at) + 1, {f, t});
     }
