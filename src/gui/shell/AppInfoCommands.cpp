@@ -7,6 +7,7 @@
 // this program.
 #include <QApplication>
 
+#include "gui/counting/LoadCycleDialogs.h"
 #include "gui/shell/AboutDlg.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MainFrame.h"
@@ -21,6 +22,7 @@ void CKolvarApp::RegisterInfoCommands() {
     dlg.doModal();
   });
   onCommand(32844, [this] { OnFrequencyDisplay(); });
+  onCommand(33109, [this] { CLCRDlg(m_mainFrame).doModal(); });
   onCommand(33127, [this] {
     CSelectColor dlg(m_mainFrame);
     dlg.doModal();
