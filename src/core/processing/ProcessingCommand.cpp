@@ -285,7 +285,7 @@ void CProcessingCommand::NewBarPass(CAbort& progress, std::uint32_t colour) {
 BlockBuffers::BlockBuffers(int channels, std::uint64_t length, bool zeroed) : m_length(length) {
   const std::size_t n = static_cast<std::size_t>(std::max(channels, 0)), len = static_cast<std::size_t>(length);
   // The blocks of a run over many channels (megabytes) in one region of the memory kept for
-  // long runs, smaller ones on the heap; zeros either way.
+  // long runs, smaller ones on the heap; zeros unless the caller fills them itself.
   double* p = nullptr;
   if (n * len * sizeof(double) >= kLargeBytes) {
     m_large.allocate(n * len);
@@ -368,6 +368,15 @@ BlockBuffers* BlockReadAhead::Next(std::uint64_t& len, std::uint64_t& done) {
   lock.unlock();
   m_wake.notify_one();
   return set;
+}
+
+bool TakesFloatBlocks(const CInputfile& out) {
+  if (out.GetFileType() != FT_RPC) return false;
+  for (int c = 1; c <= out.GetChannelCount(); ++c) {
+    const DS_Typ* d = out.Channel(c);
+    if (!d || d->storageCode != DS_STORE_FLOAT32) return false;
+  }
+  return true;
 }
 
 StepWriter::StepWriter(CInputfile& out, std::uint64_t)
