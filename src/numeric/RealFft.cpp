@@ -3,6 +3,7 @@
 #include <fftw3.h>
 
 #include <cstring>
+#include <new>
 #include <mutex>
 #include <stdexcept>
 
@@ -22,10 +23,12 @@ std::mutex& plannerMutex() {
 struct RealFft::Plans {
   double* time = nullptr;
   double* freq = nullptr;  // n / 2 + 1 complex values
+  double* result = nullptr;  // BackwardPacked's values
   fftw_plan toFreq = nullptr;
-  fftw_plan toTime = nullptr;
+  fftw_plan toTime = nullptr;  // made at the first backward transform: many objects never need it
+  std::size_t n = 0;
 
-  explicit Plans(std::size_t n) {
+  explicit Plans(std::size_t length) : n(length) {
     std::lock_guard<std::mutex> lock(plannerMutex());
     time = static_cast<double*>(fftw_malloc(sizeof(double) * n));
     freq = static_cast<double*>(fftw_malloc(sizeof(double) * 2 * (n / 2 + 1)));
@@ -36,11 +39,18 @@ struct RealFft::Plans {
     const int len = static_cast<int>(n);
     auto* c = reinterpret_cast<fftw_complex*>(freq);
     toFreq = fftw_plan_dft_r2c_1d(len, time, c, FFTW_ESTIMATE);
-    toTime = fftw_plan_dft_c2r_1d(len, c, time, FFTW_ESTIMATE);
-    if (!toFreq || !toTime) {
+    if (!toFreq) {
       release();
       throw std::runtime_error("FFT plan could not be made");
     }
+  }
+  fftw_plan backward() {
+    if (!toTime) {
+      std::lock_guard<std::mutex> lock(plannerMutex());
+      toTime = fftw_plan_dft_c2r_1d(static_cast<int>(n), reinterpret_cast<fftw_complex*>(freq), time, FFTW_ESTIMATE);
+      if (!toTime) throw std::runtime_error("FFT plan could not be made");
+    }
+    return toTime;
   }
   ~Plans() {
     std::lock_guard<std::mutex> lock(plannerMutex());
@@ -51,8 +61,9 @@ struct RealFft::Plans {
     if (toTime) fftw_destroy_plan(toTime);
     fftw_free(time);
     fftw_free(freq);
+    fftw_free(result);
     toFreq = toTime = nullptr;
-    time = freq = nullptr;
+    time = freq = result = nullptr;
   }
 };
 
@@ -82,7 +93,7 @@ void RealFft::backward(const double* in, double* out) {
   c[1] = 0.0;
   if (n > 1) std::memcpy(c + 2, in + 1, (n - 1) * sizeof(double));
   if (n % 2 == 0) c[n + 1] = 0.0;
-  fftw_execute(m_plans->toTime);
+  fftw_execute(m_plans->backward());
   std::memcpy(out, m_plans->time, n * sizeof(double));
 }
 
@@ -98,6 +109,32 @@ std::vector<double> RealFft::backward(const std::vector<double>& in) {
   std::vector<double> out(m_n);
   backward(in.data(), out.data());
   return out;
+}
+
+double* RealFft::Input() { return m_plans->time; }
+
+// FFTW's complex order is the packed order one value further on, with r0 where FFTW keeps
+// i0 (always 0): the packed spectrum is the complex array from its second value on.
+double* RealFft::ForwardPacked() {
+  fftw_execute(m_plans->toFreq);
+  double* c = m_plans->freq;
+  c[1] = c[0];
+  return c + 1;
+}
+
+const double* RealFft::BackwardPacked() {
+  const std::size_t n = m_n;
+  double* c = m_plans->freq;
+  c[0] = c[1];
+  c[1] = 0.0;
+  if (n % 2 == 0) c[n + 1] = 0.0;
+  if (!m_plans->result) {
+    m_plans->result = static_cast<double*>(fftw_malloc(sizeof(double) * n));
+    if (!m_plans->result) throw std::bad_alloc();
+  }
+  // The plan's own output array has the same alignment (both from fftw_malloc).
+  fftw_execute_dft_c2r(m_plans->backward(), reinterpret_cast<fftw_complex*>(c), m_plans->result);
+  return m_plans->result;
 }
 
 std::size_t fastFftLength(std::size_t n) {

@@ -33,6 +33,16 @@ class RealFft {
   std::vector<double> forward(const std::vector<double>& in);
   std::vector<double> backward(const std::vector<double>& in);
 
+  // The same transforms on the object's own arrays, for blocks transformed, edited and
+  // transformed back one after the other (no copies in and out): the block is written into
+  // Input() (size() values, kept by ForwardPacked, so that the next block may reuse part of
+  // it); ForwardPacked returns its spectrum in packed order (size() values, to be edited in
+  // place); BackwardPacked transforms that spectrum back (using its values up) and returns the
+  // size() values.
+  double* Input();
+  double* ForwardPacked();
+  const double* BackwardPacked();
+
  private:
   struct Plans;
   std::size_t m_n;

@@ -65,6 +65,18 @@ TEST_P(FftLength, ForwardAndBackwardMatchNumpyInPackedOrder) {
   kv::RealFft fft(static_cast<std::size_t>(n));
   expectClose(fft.forward(refv(p + "_in")), refv(p + "_forward"), 1e-12, p + " forward");
   expectClose(fft.backward(refv(p + "_packed")), refv(p + "_backward"), 1e-12, p + " backward");
+  // On the object's own arrays (which forward and backward use too): the same values, the
+  // block kept for the next one.
+  const Vec& x = refv(p + "_in");
+  const Vec& packed = refv(p + "_packed");
+  const Vec forward = fft.forward(x), backward = fft.backward(packed);
+  std::copy(x.begin(), x.end(), fft.Input());
+  double* spectrum = fft.ForwardPacked();
+  EXPECT_EQ(Vec(spectrum, spectrum + n), forward) << p;
+  EXPECT_EQ(Vec(fft.Input(), fft.Input() + n), x) << p;
+  std::copy(packed.begin(), packed.end(), spectrum);
+  const double* back = fft.BackwardPacked();
+  EXPECT_EQ(Vec(back, back + n), backward) << p;
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, FftLength, ::testing::Values(1, 2, 3, 8, 15, 64, 100));

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/JobBehind.h"
 #include "platform/SystemInfo.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,33 @@ TEST(ParallelFor, DefaultWorkersFollowTheProcessorsTheProcessMayUse) {
   if (!std::getenv("KOLVAR_THREADS")) {
     EXPECT_EQ(workers, 1u);
   }
+}
+
+TEST(JobBehind, JobsRunInOrderOnOneThreadAndFinishPassesOnTheError) {
+  std::vector<int> seen;
+  std::thread::id first;
+  bool sameThread = true;
+  {
+    kv::JobBehind job;
+    for (int k = 0; k < 50; ++k)
+      job.Run([&, k] {
+        if (k == 0) first = std::this_thread::get_id();
+        sameThread = sameThread && std::this_thread::get_id() == first;
+        seen.push_back(k);
+      });
+    job.Finish();
+    EXPECT_NE(first, std::this_thread::get_id());
+    job.Run([] { throw std::runtime_error("write failed"); });
+    EXPECT_THROW(job.Finish(), std::runtime_error);
+    job.Finish();  // the error is passed on once
+    // A failed job does not stop the next one; the destructor waits for the last.
+    job.Run([&] { seen.push_back(50); });
+  }
+  ASSERT_EQ(seen.size(), 51u);
+  for (int k = 0; k <= 50; ++k) EXPECT_EQ(seen[static_cast<std::size_t>(k)], k);
+  EXPECT_TRUE(sameThread);
+  kv::JobBehind unused;  // never started: nothing to wait for
+  unused.Finish();
 }
 
 }  // namespace

@@ -21,14 +21,11 @@
 #include <immintrin.h>
 #endif
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
-
 #include "core/counting/RainflowCounter.h"
 #include "core/counting/RainflowN.h"
 #include "core/counting/TurningPointScan.h"
 #include "core/dataio/Inputfile.h"
+#include "platform/LargeMemory.h"
 #include "platform/Parallel.h"
 
 namespace rainflow {
@@ -46,124 +43,11 @@ constexpr std::size_t kDamageBatch = 1024;
 
 constexpr double kLargest = std::numeric_limits<double>::max();
 
-// Memory for the turning points, kept from one array to the next and from one run to the
-// next: a long recording's points fill hundreds of megabytes, and pages fresh from the system
-// are cleared on their first touch, which costs about as much as reducing the samples. An
-// array given back is marked free to the system (reclaimed only under memory pressure, else
-// used again as it is) and kept for the next array that fits it.
-class PointMemory {
- public:
-  static PointMemory& instance() {
-    static PointMemory pool;
-    return pool;
-  }
-  // Regions of whole huge pages, so that one fits arrays of slightly different sizes.
-  static std::size_t roundUp(std::size_t bytes) {
-    constexpr std::size_t kPage = std::size_t{2} << 20;
-    return (bytes + kPage - 1) / kPage * kPage;
-  }
-  void* take(std::size_t& bytes) {
-    bytes = roundUp(bytes);
-    {
-      std::lock_guard lock(m_mutex);
-      std::size_t best = m_kept.size();
-      for (std::size_t i = 0; i < m_kept.size(); ++i)
-        if (m_kept[i].bytes >= bytes &&
-            (best == m_kept.size() || m_kept[i].bytes < m_kept[best].bytes))
-          best = i;
-      if (best < m_kept.size()) {
-        const Region r = m_kept[best];
-        m_kept.erase(m_kept.begin() + static_cast<std::ptrdiff_t>(best));
-        bytes = r.bytes;
-        return r.p;
-      }
-    }
-#ifdef __linux__
-    void* m = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m == MAP_FAILED) throw std::bad_alloc();
-    ::madvise(m, bytes, MADV_HUGEPAGE);
-    return m;
-#else
-    return ::operator new(bytes);
-#endif
-  }
-  void give(void* p, std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_FREE)
-    ::madvise(p, bytes, MADV_FREE);
-#endif
-    std::lock_guard lock(m_mutex);
-    if (m_kept.size() < kMaxKept) {
-      m_kept.push_back({p, bytes});
-      return;
-    }
-    unmap(p, bytes);
-  }
-  void releaseKept() {
-    std::vector<Region> kept;
-    {
-      std::lock_guard lock(m_mutex);
-      kept.swap(m_kept);
-    }
-    for (const Region& r : kept) unmap(r.p, r.bytes);
-  }
-  ~PointMemory() { releaseKept(); }
-
- private:
-  struct Region {
-    void* p;
-    std::size_t bytes;
-  };
-  // Two or three arrays for each channel of a large recording.
-  static constexpr std::size_t kMaxKept = 192;
-  static void unmap(void* p, std::size_t bytes) {
-#ifdef __linux__
-    ::munmap(p, bytes);
-#else
-    (void)bytes;
-    ::operator delete(p);
-#endif
-  }
-  std::mutex m_mutex;
-  std::vector<Region> m_kept;
-};
-
-// A large array of turning-point data from the memory above; its content is undefined until
-// written.
+// Memory for the turning points: a long recording's points fill hundreds of megabytes, kept
+// from one array to the next and from one run to the next (see platform/LargeMemory.h).
+using PointMemory = kv::LargeMemory;
 template <typename T>
-class BigArray {
- public:
-  BigArray() = default;
-  BigArray(const BigArray&) = delete;
-  BigArray& operator=(const BigArray&) = delete;
-  BigArray(BigArray&& o) noexcept : m_p(o.m_p), m_bytes(o.m_bytes) { o.m_p = nullptr; }
-  BigArray& operator=(BigArray&& o) noexcept {
-    if (this != &o) {
-      release();
-      m_p = o.m_p;
-      m_bytes = o.m_bytes;
-      o.m_p = nullptr;
-    }
-    return *this;
-  }
-  ~BigArray() { release(); }
-
-  void allocate(std::size_t count) {
-    release();
-    m_bytes = count * sizeof(T);
-    m_p = static_cast<T*>(PointMemory::instance().take(m_bytes));
-  }
-  void release() {
-    if (!m_p) return;
-    PointMemory::instance().give(m_p, m_bytes);
-    m_p = nullptr;
-  }
-  T* get() const { return m_p; }
-  T& operator[](std::size_t i) const { return m_p[i]; }
-
- private:
-  T* m_p = nullptr;
-  std::size_t m_bytes = 0;
-};
+using BigArray = kv::LargeArray<T>;
 
 // Minimum (first position, and the end of the plateau it starts), maximum, and whether a
 // sample is NaN or infinite, carried from block to block.

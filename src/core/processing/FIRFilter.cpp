@@ -7,7 +7,9 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <type_traits>
 
 #include "core/dataio/InputFactory.h"
 #include "core/documents/DocumentHost.h"
@@ -16,6 +18,7 @@
 #include "core/general/Abort.h"
 #include "core/processing/FirConvolver.h"
 #include "platform/Format.h"
+#include "platform/LargeMemory.h"
 #include "platform/Parallel.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -45,23 +48,27 @@ struct FirStream::State {
   std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
   std::uint64_t count;
   FirConvolver conv;
-  // The samples winStart .. fed (1-based) still needed, in a ring: sample t at
-  // win[(t - 1) & mask], so that dropping the front moves nothing.
-  std::vector<float> win;
-  std::uint64_t mask = 0;
+  // The samples winStart .. fed (1-based) still needed, in a ring of `cap` values: sample t at
+  // ring[(t - 1) % cap], so that dropping the front moves nothing: the caller's memory or the
+  // stream's own (`win`, also once the ring has grown).
+  kv::LargeArray<float> win;
+  float* ring = nullptr;
+  std::size_t cap = 0;
   std::uint64_t winStart = 1, fed = 0;
   std::size_t range = 0;
   bool started = false;
   std::uint64_t s = 0, e = 0;
+  FirScratch own;  // for Drain without a scratch of the caller's
 
-  float at(std::uint64_t t) const { return win[static_cast<std::size_t>((t - 1) & mask)]; }
+  std::size_t slot(std::uint64_t t) const { return static_cast<std::size_t>((t - 1) % cap); }
+  float at(std::uint64_t t) const { return ring[slot(t)]; }
   // Samples t .. t + n - 1 (all kept) into dst, in up to two pieces of the ring.
   void copyOut(std::uint64_t t, std::size_t n, float* dst) const {
+    std::size_t i = slot(t);
     while (n > 0) {
-      const std::size_t i = static_cast<std::size_t>((t - 1) & mask);
-      const std::size_t k = std::min<std::size_t>(n, win.size() - i);
-      std::memcpy(dst, win.data() + i, k * sizeof(float));
-      dst += k, t += k, n -= k;
+      const std::size_t k = std::min(n, cap - i);
+      std::memcpy(dst, ring + i, k * sizeof(float));
+      dst += k, n -= k, i = 0;
     }
   }
   // Room for n more samples: the front no longer needed is dropped, and the ring grows (its
@@ -69,13 +76,18 @@ struct FirStream::State {
   void makeRoom(std::size_t n) {
     winStart = std::max<std::uint64_t>(winStart, static_cast<std::uint64_t>(keepFrom()));
     const std::uint64_t kept = fed + 1 - winStart;
-    if (kept + n <= win.size()) return;
-    std::size_t size = std::max<std::size_t>(win.size(), 4096);
-    while (size < kept + n) size *= 2;
-    std::vector<float> grown(size);
-    for (std::uint64_t t = winStart; t <= fed; ++t) grown[static_cast<std::size_t>((t - 1) & (size - 1))] = at(t);
-    win.swap(grown);
-    mask = win.size() - 1;
+    if (kept + n <= cap) return;
+    const std::size_t size = static_cast<std::size_t>(std::max<std::uint64_t>(kept + n, 2 * static_cast<std::uint64_t>(cap)));
+    kv::LargeArray<float> grown(size);
+    for (std::uint64_t t = winStart; t <= fed;) {
+      const std::size_t j = static_cast<std::size_t>((t - 1) % size);
+      const std::size_t k = static_cast<std::size_t>(std::min<std::uint64_t>(fed + 1 - t, size - j));
+      copyOut(t, k, grown.data() + j);
+      t += k;
+    }
+    win = std::move(grown);
+    ring = win.data();
+    cap = size;
   }
   std::int64_t lead() const { return static_cast<std::int64_t>(kernel.Taps()) - 1; }
   // X(i) of the current range is sample s - (L - 1) + i; before sample 1 the first sample,
@@ -100,30 +112,36 @@ struct FirStream::State {
     s = std::max<std::uint64_t>(1, std::min(r.first, count));
     e = std::max(s, std::min(r.second, count));
   }
-  // The first sample a later fetch can ask for: the current range's next input, and the
-  // L - 1 samples before the next range's start.
+  // The first sample a later fetch can ask for: the current range's next block's inputs, and
+  // the L - 1 samples before the next range's start.
   std::int64_t keepFrom() const {
     std::int64_t from = static_cast<std::int64_t>(fed) + 1;
     if (range < ranges.size()) {
-      if (started) from = std::min(from, sampleOf(conv.Done() + kernel.Span() - 1));
+      if (started) from = std::min(from, sampleOf(conv.Done()));
       else from = std::min(from, static_cast<std::int64_t>(std::max<std::uint64_t>(1, std::min(ranges[range].first, count))) - lead());
       if (range + 1 < ranges.size())
         from = std::min(from, static_cast<std::int64_t>(std::min(ranges[range + 1].first, count)) - lead());
     }
-    // The last sample stands for every one past the end.
+    // The last sample stands for every one past the end, the first for every one before.
     from = std::min(from, static_cast<std::int64_t>(std::max<std::uint64_t>(fed, 1)));
     return std::max<std::int64_t>(from, 1);
   }
 };
 
 FirStream::FirStream(const FirKernel& kernel, std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges,
-                     std::uint64_t count)
+                     std::uint64_t count, std::size_t piece)
     : m(std::make_unique<State>(kernel, std::move(ranges), count)) {
-  // A ring for a transform block's inputs and two blocks fed on top, as a power of two.
-  std::size_t size = 4096;
-  while (size < std::min<std::uint64_t>(count, kernel.BlockLength() + 2 * 2 * 65536)) size *= 2;
-  m->win.assign(size, 0.0f);
-  m->mask = size - 1;
+  // A ring for a transform block's inputs and one piece fed on top.
+  m->cap = static_cast<std::size_t>(std::max<std::uint64_t>(1, std::min<std::uint64_t>(count, kernel.BlockLength() + piece)));
+  m->win.allocate(m->cap);
+  m->ring = m->win.data();
+}
+
+FirStream::FirStream(const FirKernel& kernel, std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges,
+                     std::uint64_t count, float* ring, std::size_t capacity)
+    : m(std::make_unique<State>(kernel, std::move(ranges), count)) {
+  m->cap = std::max<std::size_t>(capacity, 1);
+  m->ring = ring;
 }
 
 FirStream::~FirStream() = default;
@@ -134,10 +152,15 @@ void FirStream::feed(const T* x, std::size_t n) {
   n = static_cast<std::size_t>(std::min<std::uint64_t>(n, st.count - st.fed));
   st.makeRoom(n);
   for (std::size_t done = 0; done < n;) {
-    const std::size_t i = static_cast<std::size_t>(st.fed & st.mask);
-    const std::size_t k = std::min(n - done, st.win.size() - i);
-    float* dst = st.win.data() + i;
-    for (std::size_t j = 0; j < k; ++j) dst[j] = x ? static_cast<float>(x[done + j]) : 0.0f;
+    const std::size_t i = st.slot(st.fed + 1);
+    const std::size_t k = std::min(n - done, st.cap - i);
+    float* dst = st.ring + i;
+    if (x) {
+      const T* src = x + done;
+      for (std::size_t j = 0; j < k; ++j) dst[j] = static_cast<float>(src[j]);
+    } else {
+      std::fill(dst, dst + k, 0.0f);
+    }
     st.fed += k, done += k;
   }
 }
@@ -147,22 +170,27 @@ void FirStream::Feed(const double* x, std::size_t n) { feed(x, n); }
 
 bool FirStream::Finished() const { return m->range >= m->ranges.size() || m->count == 0; }
 
-const float* FirStream::Next(std::uint64_t& t, std::size_t& n) {
+FirScratch& FirStream::OwnScratch() {
+  m->own.Fit(m->kernel);
+  return m->own;
+}
+
+const float* FirStream::Next(std::uint64_t& t, std::size_t& n, FirScratch& scratch) {
   State& st = *m;
   auto fetch = [&st](std::uint64_t i0, std::size_t k, float* dst) { st.fetch(i0, k, dst); };
   const std::size_t keep = st.kernel.Span() - 1;
   while (st.range < st.ranges.size() && st.count > 0) {
     if (!st.started) {
       st.beginRange();
-      if (!st.available(st.sampleOf(keep) - 1)) return nullptr;
-      st.conv.Begin(st.e - st.s + 1, fetch);
+      st.conv.Begin(st.e - st.s + 1);
       st.started = true;
     }
     if (!st.conv.Finished()) {
       const std::uint64_t b = std::min<std::uint64_t>(st.kernel.Advance(), st.e - st.s + 1 - st.conv.Done());
       if (!st.available(st.sampleOf(st.conv.Done() + keep + b) - 1)) return nullptr;
       const float* out = nullptr;
-      st.conv.Step(fetch, [&](std::uint64_t o0, std::size_t k, const float* y) {
+      scratch.Fit(st.kernel);
+      st.conv.Step(scratch, fetch, [&](std::uint64_t o0, std::size_t k, const float* y) {
         out = y, t = st.s + o0, n = k;
       });
       float top = static_cast<float>(hi), bottom = static_cast<float>(lo);
@@ -271,12 +299,16 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
   const double fs = static_cast<float>(r.SampleRate > 0.0 ? r.SampleRate : in->GetSampleRate(-1));
   std::vector<std::vector<float>> taps(static_cast<std::size_t>(n));
   std::vector<char> active(static_cast<std::size_t>(n), 0);
+  // The channels' designs on all workers (a long filter's taps take a while), reported in order.
+  kv::parallelFor(static_cast<std::size_t>(n), [&](std::size_t i) {
+    const FIRChannel& rec = m_records[i];
+    if (rec.type >= FirNone || rec.type < 0) return;
+    active[i] = DesignFilter(rec, fs, m_zeroPhase, taps[i]) ? 1 : 2;
+  });
   for (int i = 0; i < n; ++i) {
     const FIRChannel& rec = m_records[static_cast<std::size_t>(i)];
-    if (rec.type >= FirNone || rec.type < 0) continue;
-    if (DesignFilter(rec, fs, m_zeroPhase, taps[static_cast<std::size_t>(i)])) {
-      active[static_cast<std::size_t>(i)] = 1;
-    } else {
+    if (active[static_cast<std::size_t>(i)] == 2) {
+      active[static_cast<std::size_t>(i)] = 0;
       // The channel is copied unfiltered rather than filtered with coefficients never made.
       m_report.show(rec.responseFile + kv::LoadString(35402) + "\n" + rec.name, kv::LoadString(35401),
                     kv::MsgIcon::Error);
@@ -338,80 +370,129 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
   // behind. The output is written with its present ranges; a channel whose filtered values do
   // not fit widens its range, and the pass is run again for the new header.
   const std::uint64_t end = std::min(last, count);
-  // Reads of two standard blocks; writes of whatever every channel has ready (a transform
-  // block's worth at a time for the long filters), handed to the writing thread at once so that
-  // it writes while the next blocks are read and filtered.
-  const std::uint64_t length = std::max<std::uint64_t>(1, std::min<std::uint64_t>(count, 2 * BlockBuffers::kBlock));
-  std::uint64_t chunk = length;
-  for (const auto& k : kernels) chunk = std::max<std::uint64_t>(chunk, k->Advance() + length);
-  chunk = std::min<std::uint64_t>(chunk, std::max<std::uint64_t>(count, 1));
+  // Blocks of half the standard length, read up to twelve ahead: a long filter transforms
+  // nothing for several blocks and then every channel at once, and reading goes on meanwhile
+  // (measured: the wait for reads fell to a fifth).
+  const std::uint64_t length = std::max<std::uint64_t>(1, std::min<std::uint64_t>(count, BlockBuffers::kBlock / 2));
+  constexpr int kReadAhead = 12;
+  // The most one block can let a channel give: its samples, and for a filter the outputs that
+  // were waiting for them (less than a transform block and the filter's span).
+  std::vector<std::size_t> most(static_cast<std::size_t>(n), static_cast<std::size_t>(length));
+  std::size_t advance = static_cast<std::size_t>(length);
+  for (std::size_t i = 0; i < most.size(); ++i)
+    if (active[i]) {
+      const FirKernel& k = *kernels[kernelOf[i]];
+      most[i] = static_cast<std::size_t>(length + k.Advance() + k.Span());
+      advance = std::max(advance, k.Advance());
+    }
+  // Each channel's filtered (or copied) samples wait in a ring until written: room for the
+  // block in flight to the file (all a transform block gives at once) and for what the next
+  // block adds, so that the workers never wait for the writer. Every ring has the same size,
+  // so that a sample's place is the same in all of them.
+  std::size_t ringSize = advance + *std::max_element(most.begin(), most.end());
   std::vector<double> lo(static_cast<std::size_t>(n), 0.0), hi(static_cast<std::size_t>(n), 0.0);
+  // Transform memory, one per worker at work, kept for the second pass.
+  std::mutex scratchMutex;
+  std::vector<std::unique_ptr<FirScratch>> scratches;
+  auto takeScratch = [&]() {
+    std::lock_guard lock(scratchMutex);
+    if (scratches.empty()) return std::make_unique<FirScratch>();
+    std::unique_ptr<FirScratch> sc = std::move(scratches.back());
+    scratches.pop_back();
+    return sc;
+  };
+  auto giveScratch = [&](std::unique_ptr<FirScratch> sc) {
+    std::lock_guard lock(scratchMutex);
+    scratches.push_back(std::move(sc));
+  };
+  // The streams' input rings side by side in one region (a transform block and a read block
+  // each): a region per ring would leave most of a huge page unused each.
+  std::size_t inputRing = 1;
+  for (std::size_t i = 0; i < most.size(); ++i)
+    if (active[i]) inputRing = std::max<std::size_t>(inputRing, static_cast<std::size_t>(std::min<std::uint64_t>(count, kernels[kernelOf[i]]->BlockLength() + length)));
+  kv::LargeArray<float> inputs(static_cast<std::size_t>(n) * inputRing);
   auto pass = [&]() -> bool {
     std::vector<std::unique_ptr<FirStream>> streams(static_cast<std::size_t>(n));
     for (std::size_t i = 0; i < streams.size(); ++i)
-      if (active[i]) streams[i] = std::make_unique<FirStream>(*kernels[kernelOf[i]], ranges, count);
-    // Each channel's samples from `written + 1` on, filtered (or copied) but not yet written:
-    // v[head..]. The block in flight is written straight from here, so v never moves while a
-    // write may run: the workers only append within its capacity, and the written front is
-    // dropped (and room made) on this thread after the write has finished.
-    struct Pending {
-      std::vector<float> v;
-      std::size_t head = 0;
-      std::size_t size() const { return v.size() - head; }
+      if (active[i]) {
+        const std::size_t at = static_cast<std::size_t>(i) * inputRing;
+        streams[i] = std::make_unique<FirStream>(*kernels[kernelOf[i]], ranges, count, inputs.data() + at, inputRing);
+      }
+    // Sample t (first <= t) of channel i at ring[i][(t - first) % ringSize]; channel i holds
+    // them up to have[i]. Samples up to `handed` are given to the writer; those up to `freed`
+    // are written, and only their places may be filled again.
+    const std::uint64_t base = first >= 1 ? first : 1;
+    std::vector<kv::LargeArray<float>> ring(static_cast<std::size_t>(n));
+    for (auto& r : ring) r.allocate(ringSize);
+    std::vector<std::uint64_t> have(static_cast<std::size_t>(n), base - 1);
+    std::uint64_t handed = base - 1, freed = base - 1;
+    // k more samples of channel i from y (null: zeros).
+    auto put = [&](std::size_t i, const auto* y, std::size_t k) {
+      float* r = ring[i].data();
+      while (k > 0) {
+        const std::size_t at = static_cast<std::size_t>((have[i] + 1 - base) % ringSize);
+        const std::size_t c = std::min(k, ringSize - at);
+        float* dst = r + at;
+        if (!y) std::fill(dst, dst + c, 0.0f);
+        else if constexpr (std::is_same_v<std::remove_cv_t<std::remove_pointer_t<decltype(y)>>, float>) std::memcpy(dst, y, c * sizeof(float));
+        else for (std::size_t j = 0; j < c; ++j) dst[j] = static_cast<float>(y[j]);
+        if (y) y += c;
+        k -= c, have[i] += c;
+      }
     };
-    std::vector<Pending> pending(static_cast<std::size_t>(n));
-    // More than one block can let a channel give: its samples, and for a filter the outputs
-    // that were waiting for them (less than a transform block and the filter's span).
-    std::vector<std::size_t> most(static_cast<std::size_t>(n));
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-      const FirKernel* k = active[i] ? kernels[kernelOf[i]].get() : nullptr;
-      most[i] = static_cast<std::size_t>(length + (k ? k->Advance() + k->Span() : 0));
-      pending[i].v.reserve(3 * most[i]);
-    }
-    std::uint64_t written = first >= 1 ? first - 1 : 0;
-    std::vector<const float*> rows(static_cast<std::size_t>(n));
-    StepWriter writer(*out, chunk);
-    BlockReadAhead reader(*in, 1, count, length);
+    std::vector<const float*> rows(static_cast<std::size_t>(n)), rows2(static_cast<std::size_t>(n));
+    StepWriter writer(*out, length);
+    BlockReadAhead reader(*in, 1, count, length, kReadAhead + 1, kReadAhead);
     const int channels = in->GetChannelCount();
     std::uint64_t len = 0, done = 0;
     bool cancelled = false;
+    std::vector<float> narrow;
     while (BlockBuffers* xb = reader.Next(len, done)) {
       bool room = true;
-      for (std::size_t i = 0; i < pending.size() && room; ++i)
-        room = pending[i].v.size() + most[i] <= pending[i].v.capacity();
+      for (std::size_t i = 0; i < ring.size() && room; ++i) room = have[i] - freed + most[i] <= ringSize;
       if (!room) {
+        // The block in flight first; only a ring too small for its channel's samples grows.
         writer.Finish();
-        for (std::size_t i = 0; i < pending.size(); ++i) {
-          Pending& p = pending[i];
-          p.v.erase(p.v.begin(), p.v.begin() + static_cast<std::ptrdiff_t>(p.head));
-          p.head = 0;
-          if (p.v.size() + most[i] > p.v.capacity()) p.v.reserve(2 * (p.v.size() + most[i]));
+        freed = handed;
+        std::size_t need = ringSize;
+        for (std::size_t i = 0; i < ring.size(); ++i)
+          need = std::max<std::size_t>(need, static_cast<std::size_t>(have[i] - freed + most[i]));
+        if (need > ringSize) {
+          const std::size_t grown = 2 * need;
+          for (std::size_t i = 0; i < ring.size(); ++i) {
+            kv::LargeArray<float> r(grown);
+            for (std::uint64_t t = freed + 1; t <= have[i]; ++t) r[(t - base) % grown] = ring[i][(t - base) % ringSize];
+            ring[i] = std::move(r);
+          }
+          ringSize = grown;
         }
       }
       kv::parallelFor(static_cast<std::size_t>(n), [&](std::size_t i) {
         const int c = ChannelAt(static_cast<int>(i) + 1);
         const double* src = c >= 1 && c <= channels ? (*xb)[c] : nullptr;
-        Pending& p = pending[i];
         if (streams[i]) {
           streams[i]->Feed(src, static_cast<std::size_t>(len));
-          streams[i]->Drain([&p](std::uint64_t, std::size_t k, const float* y) { p.v.insert(p.v.end(), y, y + k); });
+          std::unique_ptr<FirScratch> sc = takeScratch();
+          streams[i]->Drain([&](std::uint64_t, std::size_t k, const float* y) { put(i, y, k); }, *sc);
+          giveScratch(std::move(sc));
         } else {
           // Copied as it is: the block's part of the evaluation range.
-          const std::uint64_t from = std::max(done + 1, written + 1 + p.size()), to = std::min(done + len, end);
-          for (std::uint64_t t = from; t <= to; ++t) p.v.push_back(src ? static_cast<float>(src[t - done - 1]) : 0.0f);
+          const std::uint64_t from = std::max(done + 1, have[i] + 1), to = std::min(done + len, end);
+          if (from <= to) put(i, src ? src + (from - done - 1) : src, static_cast<std::size_t>(to - from + 1));
         }
       });
-      // Every channel has its samples up to `ready`.
+      // Every channel has its samples up to `ready`: they go to the writer in one job, in two
+      // pieces where they wrap around the end of the rings.
       std::uint64_t ready = end;
-      for (const auto& p : pending) ready = std::min<std::uint64_t>(ready, written + p.size());
-      while (written < ready) {
-        const std::uint64_t w = std::min<std::uint64_t>(chunk, ready - written);
-        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
-          rows[i] = pending[i].v.data() + pending[i].head;
-          pending[i].head += static_cast<std::size_t>(w);
-        }
-        writer.WriteBehindFloat(written - first + 2, w, rows.data());
-        written += w;
+      for (std::uint64_t h : have) ready = std::min(ready, h);
+      if (ready > handed) {
+        const std::size_t at = static_cast<std::size_t>((handed + 1 - base) % ringSize);
+        const std::uint64_t w = ready - handed;
+        const std::uint64_t w1 = std::min<std::uint64_t>(w, ringSize - at);
+        for (std::size_t i = 0; i < ring.size(); ++i) rows[i] = ring[i].data() + at, rows2[i] = ring[i].data();
+        writer.WriteBehindFloat(handed - first + 2, w1, rows.data(), w - w1, rows2.data());
+        freed = handed;  // the block before was written first
+        handed = ready;
       }
       if (progress.SetProgress(done + len, count)) {
         cancelled = true;

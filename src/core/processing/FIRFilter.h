@@ -34,17 +34,23 @@ void FirFilterChannel(float* d, std::uint64_t count, const std::vector<float>& h
                       bool zeroPhase, double& lo, double& hi);
 
 class FirKernel;
-class FirConvolver;
+class FirScratch;
 
 // One channel filtered as a stream, as FirFilterChannel filters it in memory: the file's samples
 // are fed in order, and the filtered samples of the ranges come out in order as soon as every
 // input they depend on has been fed; the stream keeps only the inputs it still needs, so a run
-// holds a few blocks per channel instead of whole channels. The kernel (taps and zero-phase
-// choice) is shared between channels.
+// holds a transform block and a piece per channel instead of whole channels. The kernel (taps
+// and zero-phase choice) is shared between channels, and the transforms run in a scratch the
+// caller may share between the streams it drains one after the other.
 class FirStream {
  public:
+  // `piece`: about how many samples one Feed gives (the ring grows for more).
   FirStream(const FirKernel& kernel, std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges,
-            std::uint64_t count);
+            std::uint64_t count, std::size_t piece = 65536);
+  // The same with the ring in the caller's memory (`capacity` values, kept until the stream
+  // ends; a ring that must grow moves into memory of the stream's own).
+  FirStream(const FirKernel& kernel, std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges,
+            std::uint64_t count, float* ring, std::size_t capacity);
   ~FirStream();
   FirStream(const FirStream&) = delete;
   FirStream& operator=(const FirStream&) = delete;
@@ -54,16 +60,22 @@ class FirStream {
   void Feed(const double* x, std::size_t n);
   // Filters as far as the samples fed allow; emit(t, n, y) receives the filtered samples
   // t .. t + n - 1 (1-based), in order.
+  // The values given to emit live in the scratch until its next use.
+  template <class Emit>
+  void Drain(Emit&& emit, FirScratch& scratch) {
+    while (const float* y = Next(m_emitAt, m_emitCount, scratch)) emit(m_emitAt, m_emitCount, y);
+  }
   template <class Emit>
   void Drain(Emit&& emit) {
-    while (const float* y = Next(m_emitAt, m_emitCount)) emit(m_emitAt, m_emitCount, y);
+    Drain(std::forward<Emit>(emit), OwnScratch());
   }
   bool Finished() const;
   double lo = 0.0, hi = 0.0;  // of every value emitted
 
  private:
   // The next block of filtered samples, or nullptr when the inputs fed do not reach it.
-  const float* Next(std::uint64_t& t, std::size_t& n);
+  const float* Next(std::uint64_t& t, std::size_t& n, FirScratch& scratch);
+  FirScratch& OwnScratch();
   template <class T>
   void feed(const T* x, std::size_t n);
   struct State;

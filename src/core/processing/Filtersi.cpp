@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "core/dataio/InputFactory.h"
 #include "core/documents/DocumentHost.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/documents/ProcessingResults.h"
+#include "core/dataio/RawBlock.h"
 #include "core/general/Abort.h"
 #include "core/general/ChannelSelection.h"
 #include "core/general/FileChecks.h"
@@ -18,6 +20,7 @@
 #include "platform/Format.h"
 #include "platform/Parallel.h"
 #include "platform/JobBehind.h"
+#include "platform/LargeMemory.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
@@ -181,14 +184,43 @@ int CFiltersi::RunFftFilter(CAbort& progress) {
 namespace {
 
 // One selected channel's running state across the blocks of a range.
+// The block being filtered lives in the transform's input array: the next block keeps its
+// second half, and the spectrum is edited where the transform left it.
 struct BandChannel {
-  explicit BandChannel(unsigned n) : fft(n), block(n, 0.0), spectrum(n, 0.0) {}
+  explicit BandChannel(unsigned n) : fft(n) {}
   kv::RealFft fft;
-  std::vector<double> block, spectrum;
-  std::vector<double> out;    // the centre halves of a group of blocks
-  std::vector<double> spare;  // the previous group's, while it is written
+  // The centre halves of a group of blocks, and the previous group's while it is written; as
+  // floats where the output stores floats as they are (the workers round, not the writer).
+  double* out = nullptr;
+  double* spare = nullptr;
+  float* outFloat = nullptr;
+  float* spareFloat = nullptr;
   double lo = 0.0, hi = 0.0;
 };
+
+// The centre half of a block transformed back, scaled by 1/n, into o; the range of the values
+// in the filter's range (the first `counted`) into top and bottom.
+template <class T>
+void takeCentre(const double* __restrict y, T* __restrict o, unsigned count, unsigned counted, double inv,
+                double& top, double& bottom) {
+  double t = top, b = bottom;
+  for (unsigned p = 0; p < counted; ++p) {
+    const double v = y[p] * inv;
+    o[p] = static_cast<T>(v);
+    t = std::max(t, v), b = std::min(b, v);
+  }
+  for (unsigned p = counted; p < count; ++p) o[p] = static_cast<T>(y[p] * inv);
+  top = t, bottom = b;
+}
+
+// A block's new samples (zeros for a channel the file does not have).
+void takeSamples(const double* __restrict src, double* __restrict dst, unsigned count) {
+  if (!src) {
+    std::fill(dst, dst + count, 0.0);
+    return;
+  }
+  std::memcpy(dst, src, count * sizeof(double));
+}
 
 }  // namespace
 
@@ -256,22 +288,38 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
   const std::uint64_t group = std::max<std::uint64_t>(1, 65536 / h);
   const std::uint64_t chunk = 3 * q + (group - 1) * h;
   // Two sets of input buffers: the next group is read into one while the group in the other
-  // is filtered.
-  std::vector<std::vector<double>> raws[2];
+  // is filtered; a slice of one region per set for every channel read (wants[set][c - 1],
+  // null for a channel not read).
+  std::vector<int> slot(static_cast<std::size_t>(inChannels) + 1, -1);
+  int slots = 0;
+  for (int k = 1; k <= nSel; ++k) {
+    const int c = ChannelAt(k);
+    if (c >= 1 && c <= inChannels && slot[static_cast<std::size_t>(c)] < 0) slot[static_cast<std::size_t>(c)] = slots++;
+  }
+  // RPC III float channels (stored as they are) take the filtered values as floats: the same
+  // bytes as the writer's own rounding.
+  bool floatOut = out->GetFileType() == FT_RPC && out->GetDataType() == 2;
+  for (int k = 1; k <= nSel && floatOut; ++k) floatOut = !kv::dataio::RawConversion::of(*out, k).scaled;
+  kv::LargeArray<double> raws[2], outMemory[2];
+  kv::LargeArray<float> outFloat[2];
   std::vector<double*> wants[2];
   for (int set = 0; set < 2; ++set) {
-    raws[set].resize(static_cast<std::size_t>(inChannels) + 1);
+    raws[set].allocate(static_cast<std::size_t>(std::max(slots, 1) * chunk));
     wants[set].assign(static_cast<std::size_t>(inChannels), nullptr);
-    for (int k = 1; k <= nSel; ++k) {
-      const int c = ChannelAt(k);
-      if (c >= 1 && c <= inChannels && raws[set][static_cast<std::size_t>(c)].empty()) {
-        raws[set][static_cast<std::size_t>(c)].assign(chunk, 0.0);
-        wants[set][static_cast<std::size_t>(c - 1)] = raws[set][static_cast<std::size_t>(c)].data();
-      }
-    }
+    for (int c = 1; c <= inChannels; ++c)
+      if (slot[static_cast<std::size_t>(c)] >= 0)
+        wants[set][static_cast<std::size_t>(c - 1)] = raws[set].data() + static_cast<std::size_t>(slot[static_cast<std::size_t>(c)]) * chunk;
+    if (floatOut) outFloat[set].allocate(static_cast<std::size_t>(std::max(nSel, 1)) * group * h);
+    else outMemory[set].allocate(static_cast<std::size_t>(std::max(nSel, 1)) * group * h);
   }
-  for (auto& st : state) st->out.assign(group * h, 0.0), st->spare.assign(group * h, 0.0);
+  for (int k = 0; k < nSel; ++k) {
+    BandChannel& st = *state[static_cast<std::size_t>(k)];
+    const std::size_t at = static_cast<std::size_t>(k) * group * h;
+    if (floatOut) st.outFloat = outFloat[0].data() + at, st.spareFloat = outFloat[1].data() + at;
+    else st.out = outMemory[0].data() + at, st.spare = outMemory[1].data() + at;
+  }
   std::vector<const double*> outs(static_cast<std::size_t>(nSel));
+  std::vector<const float*> outsFloat(static_cast<std::size_t>(nSel));
 
   int widenings = 0;
   progress.Restart(35515, 0x808000);
@@ -290,11 +338,10 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
         const std::uint64_t g = std::min(group, blocks - b0);
         const std::uint64_t want0 = b0 == 0 ? 3 * q + (g - 1) * h : g * h;
         const std::uint64_t got = in->ReadBlockPhysical(readPos, want0, wants[set].data());
-        for (int c = 1; c <= inChannels; ++c) {
-          auto& v = raws[set][static_cast<std::size_t>(c)];
-          if (v.empty()) continue;
+        for (double* v : wants[set]) {
+          if (!v) continue;
           const double fill = got ? v[got - 1] : 0.0;
-          std::fill(v.begin() + static_cast<std::ptrdiff_t>(got), v.begin() + static_cast<std::ptrdiff_t>(want0), fill);
+          std::fill(v + got, v + want0, fill);
         }
         readPos += want0;
       };
@@ -303,47 +350,54 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
       for (std::uint64_t b0 = 0, j = 0; b0 < blocks && !cancelled; b0 += group, ++j) {
         const std::uint64_t g = std::min(group, blocks - b0);
         const int set = static_cast<int>(j % 2);
-        const auto& raw = raws[set];
+        const std::vector<double*>& raw = wants[set];
         if (b0 + group < blocks) reader.Run([&readGroup, b0, group, set] { readGroup(b0 + group, 1 - set); });
         kv::parallelFor(static_cast<std::size_t>(nSel), [&](std::size_t idx) {
           BandChannel& st = *state[idx];
           const int c = ChannelAt(static_cast<int>(idx) + 1);
-          const double* src = c >= 1 && c <= inChannels ? raw[static_cast<std::size_t>(c)].data() : nullptr;
+          const double* src = c >= 1 && c <= inChannels ? raw[static_cast<std::size_t>(c - 1)] : nullptr;
           const CFilterInfo& f = m_records[idx + 1];
-          double* blk = st.block.data();
+          double* blk = st.fft.Input();
           std::size_t at = 0;
+          const std::uint64_t w = std::min<std::uint64_t>(g * h, len - b0 * h);
+          double top = st.hi, bottom = st.lo;
+          auto take = [&](const double* y, std::uint64_t b, double inv) {
+            const unsigned counted = static_cast<unsigned>(std::min<std::uint64_t>(h, w - b * h));
+            if (floatOut) takeCentre(y, st.outFloat + b * h, h, counted, inv, top, bottom);
+            else takeCentre(y, st.out + b * h, h, counted, inv, top, bottom);
+          };
           for (std::uint64_t b = 0; b < g; ++b) {
             if (b0 + b == 0) {
               // The first block: its first quarter holds the range's first sample.
-              for (unsigned p = 0; p < 3 * q; ++p) blk[q + p] = src ? src[p] : 0.0;
+              takeSamples(src, blk + q, 3 * q);
               std::fill(blk, blk + q, blk[q]);
               at = 3 * q;
             } else {
-              std::copy(blk + h, blk + n, blk);
-              for (unsigned p = 0; p < h; ++p) blk[h + p] = src ? src[at + p] : 0.0;
+              std::memcpy(blk, blk + h, (n - h) * sizeof(double));
+              takeSamples(src ? src + at : nullptr, blk + h, h);
               at += h;
             }
-            double* o = st.out.data() + b * h;
             if (f.Unfiltered()) {
-              std::copy(blk + q, blk + q + h, o);
+              take(blk + q, b, 1.0);
               continue;
             }
-            st.fft.forward(blk, st.spectrum.data());
+            double* spectrum = st.fft.ForwardPacked();
             for (int band = 0; band < CFilterInfo::kBands; ++band)
-              ApplyFilterBand(st.spectrum.data(), n, f.lower[static_cast<std::size_t>(band)],
+              ApplyFilterBand(spectrum, n, f.lower[static_cast<std::size_t>(band)],
                               f.upper[static_cast<std::size_t>(band)], nyquist);
-            st.fft.backward(st.spectrum.data(), st.spectrum.data());
-            const double inv = 1.0 / static_cast<double>(n);
-            for (unsigned p = 0; p < h; ++p) o[p] = st.spectrum[q + p] * inv;
+            take(st.fft.BackwardPacked() + q, b, 1.0 / static_cast<double>(n));
           }
-          const std::uint64_t w = std::min<std::uint64_t>(g * h, len - b0 * h);
-          for (std::uint64_t p = 0; p < w; ++p) st.hi = std::max(st.hi, st.out[p]), st.lo = std::min(st.lo, st.out[p]);
+          st.hi = top, st.lo = bottom;
         });
         const std::uint64_t w = std::min<std::uint64_t>(g * h, len - b0 * h);
-        for (int k = 0; k < nSel; ++k) outs[static_cast<std::size_t>(k)] = state[static_cast<std::size_t>(k)]->out.data();
-        writer.WriteBehind(position, w, outs.data());
+        for (int k = 0; k < nSel; ++k) {
+          outs[static_cast<std::size_t>(k)] = state[static_cast<std::size_t>(k)]->out;
+          outsFloat[static_cast<std::size_t>(k)] = state[static_cast<std::size_t>(k)]->outFloat;
+        }
+        if (floatOut) writer.WriteBehindFloat(position, w, outsFloat.data());
+        else writer.WriteBehind(position, w, outs.data());
         // The next group is filtered into the other buffers while this one is written.
-        for (auto& st : state) st->out.swap(st->spare);
+        for (auto& st : state) std::swap(st->out, st->spare), std::swap(st->outFloat, st->spareFloat);
         position += w;
         reader.Finish();
         cancelled = progress.SetProgress(position - 1, steps);

@@ -1,6 +1,7 @@
 #include "core/processing/FirConvolver.h"
 
 #include "numeric/RealFft.h"
+#include "platform/Parallel.h"
 
 namespace {
 
@@ -26,40 +27,44 @@ std::size_t blockLength(std::size_t span, std::uint64_t expected) {
 }  // namespace
 
 FirKernel::FirKernel(const float* h, std::size_t taps, bool zeroPhase, std::uint64_t expected)
-    : m_taps(std::max<std::size_t>(taps, 1)),
-      m_span(zeroPhase ? 2 * m_taps - 1 : m_taps),
-      m_zeroPhase(zeroPhase),
-      m_fft(blockLength(m_span, expected)) {
-  // The taps' spectrum in double precision, rounded once to float at the end.
-  const std::size_t m = m_fft.size(), bins = m_fft.bins();
-  kv::RealFft fft(m);
-  std::vector<double> t(m, 0.0);
-  for (std::size_t k = 0; k < taps; ++k) t[k] = h[k];
-  fft.forward(t.data(), t.data());
-  const double scale = 1.0 / static_cast<double>(m);
-  // Packed order: r0, (r_k, i_k) for 0 < k < m/2, r_{m/2} (m is even).
-  auto bin = [&](std::size_t k) -> std::complex<double> {
-    if (k == 0) return {t[0], 0.0};
-    if (2 * k == m) return {t[m - 1], 0.0};
-    return {t[2 * k - 1], t[2 * k]};
-  };
-  if (zeroPhase) {
-    m_real = kv::FloatFftBuffer<float>(bins);
-    for (std::size_t k = 0; k < bins; ++k) m_real[k] = static_cast<float>(std::norm(bin(k)) * scale);
-  } else {
-    m_spectrum = kv::FloatFftBuffer<std::complex<float>>(bins);
-    for (std::size_t k = 0; k < bins; ++k) {
-      const std::complex<double> v = bin(k) * scale;
-      m_spectrum[k] = {static_cast<float>(v.real()), static_cast<float>(v.imag())};
+    : m_taps(std::max<std::size_t>(taps, 1)), m_span(zeroPhase ? 2 * m_taps - 1 : m_taps), m_zeroPhase(zeroPhase) {
+  const std::size_t m = blockLength(m_span, expected), bins = m / 2 + 1;
+  if (zeroPhase) m_real = kv::FloatFftBuffer<float>(bins);
+  else m_spectrum = kv::FloatFftBuffer<std::complex<float>>(bins);
+  // The float transforms' plans and the taps' spectrum (in double precision, rounded once to
+  // float at the end) are made side by side: for the long filters both take a while.
+  kv::parallelFor(2, [&](std::size_t part) {
+    if (part == 0) {
+      m_fft = std::make_unique<kv::RealFftFloat>(m);
+      return;
     }
-  }
+    kv::RealFft fft(m);
+    double* t = fft.Input();
+    for (std::size_t k = 0; k < m; ++k) t[k] = k < taps ? h[k] : 0.0;
+    const double* packed = fft.ForwardPacked();
+    const double scale = 1.0 / static_cast<double>(m);
+    // Packed order: r0, (r_k, i_k) for 0 < k < m/2, r_{m/2} (m is even).
+    auto bin = [&](std::size_t k) -> std::complex<double> {
+      if (k == 0) return {packed[0], 0.0};
+      if (2 * k == m) return {packed[m - 1], 0.0};
+      return {packed[2 * k - 1], packed[2 * k]};
+    };
+    if (zeroPhase) {
+      for (std::size_t k = 0; k < bins; ++k) m_real[k] = static_cast<float>(std::norm(bin(k)) * scale);
+    } else {
+      for (std::size_t k = 0; k < bins; ++k) {
+        const std::complex<double> v = bin(k) * scale;
+        m_spectrum[k] = {static_cast<float>(v.real()), static_cast<float>(v.imag())};
+      }
+    }
+  });
 }
 
 void FirKernel::Multiply(std::complex<float>* x) const {
   // As plain float pairs: std::complex's product checks for infinities per value and does not
   // vectorise.
   float* a = reinterpret_cast<float*>(x);
-  const std::size_t bins = m_fft.bins();
+  const std::size_t bins = m_fft->bins();
   if (m_zeroPhase) {
     const float* g = m_real.data();
     for (std::size_t k = 0; k < bins; ++k) {
@@ -76,5 +81,7 @@ void FirKernel::Multiply(std::complex<float>* x) const {
   }
 }
 
-FirConvolver::FirConvolver(const FirKernel& kernel)
-    : m_k(kernel), m_in(kernel.BlockLength()), m_freq(kernel.Fft().bins()) {}
+void FirScratch::Fit(const FirKernel& kernel) {
+  if (m_in.size() < kernel.BlockLength()) m_in.allocate(kernel.BlockLength());
+  if (m_freq.size() < kernel.Fft().bins()) m_freq.allocate(kernel.Fft().bins());
+}

@@ -12,14 +12,18 @@
 // block of Advance() new outputs costs one forward and one backward transform. Inputs are
 // fetched and outputs emitted in increasing order, and input i + L - 1 (the sample at output
 // i's position) is always fetched before output i is emitted, so a caller may write each output
-// over its sample.
+// over its sample. A block's transforms run in a FirScratch, which holds nothing from one block
+// to the next: one per worker serves every channel the worker filters, so the memory a run
+// touches grows with the workers, not with the channels.
 #include <algorithm>
 #include <complex>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "numeric/RealFftFloat.h"
+#include "platform/LargeMemory.h"
 
 class FirKernel {
  public:
@@ -30,9 +34,9 @@ class FirKernel {
   bool ZeroPhase() const { return m_zeroPhase; }
   // Inputs one output depends on: L causal, 2L - 1 zero phase.
   std::size_t Span() const { return m_span; }
-  std::size_t BlockLength() const { return m_fft.size(); }
-  std::size_t Advance() const { return m_fft.size() - m_span + 1; }
-  const kv::RealFftFloat& Fft() const { return m_fft; }
+  std::size_t BlockLength() const { return m_fft->size(); }
+  std::size_t Advance() const { return m_fft->size() - m_span + 1; }
+  const kv::RealFftFloat& Fft() const { return *m_fft; }
 
   // The block's spectrum times the taps' (scaled by 1/M), in place.
   void Multiply(std::complex<float>* x) const;
@@ -40,64 +44,64 @@ class FirKernel {
  private:
   std::size_t m_taps, m_span;
   bool m_zeroPhase;
-  kv::RealFftFloat m_fft;
+  std::unique_ptr<kv::RealFftFloat> m_fft;
   // Causal: the complex spectrum of the taps. Zero phase: |H|², real (m_real).
   kv::FloatFftBuffer<std::complex<float>> m_spectrum;
   kv::FloatFftBuffer<float> m_real;
 };
 
+// The transform memory of one block: its inputs and its spectrum (the outputs come back in the
+// spectrum's place).
+class FirScratch {
+ public:
+  // Room for the kernel's blocks (kept when already large enough).
+  void Fit(const FirKernel& kernel);
+  float* In() const { return m_in.data(); }
+  std::complex<float>* Freq() const { return m_freq.data(); }
+
+ private:
+  kv::LargeArray<float> m_in;
+  kv::LargeArray<std::complex<float>> m_freq;
+};
+
 class FirConvolver {
  public:
-  explicit FirConvolver(const FirKernel& kernel);
+  explicit FirConvolver(const FirKernel& kernel) : m_k(kernel) {}
 
   const FirKernel& Kernel() const { return m_k; }
 
   // A new sequence of `outputs` outputs from outputs + Span() - 1 inputs, where
   //   causal:     Y(i) = sum_k h[k] X(i + L - 1 - k)        (Y(i) at the place of X(i + L - 1)),
   //   zero phase: Y(i) = sum_m g(m) X(i + L - 1 + m).
-  // fetch(i0, n, dst) delivers X(i0 .. i0 + n - 1) as floats; emit(i0, n, y) receives
-  // Y(i0 .. i0 + n - 1).
-  template <class Fetch>
-  void Begin(std::uint64_t outputs, Fetch&& fetch) {
+  void Begin(std::uint64_t outputs) {
     m_outputs = outputs;
     m_done = 0;
-    const std::size_t keep = m_k.Span() - 1;
-    if (outputs > 0 && keep > 0) fetch(0, keep, m_in.data());
   }
   std::uint64_t Done() const { return m_done; }
   bool Finished() const { return m_done >= m_outputs; }
 
-  // The next block: up to Advance() outputs. False when there was nothing left.
+  // The next block: up to Advance() outputs from inputs X(Done()) on. fetch(i0, n, dst)
+  // delivers X(i0 .. i0 + n - 1) as floats; emit(i0, n, y) receives Y(i0 .. i0 + n - 1), valid
+  // until the scratch (fitted to the kernel) is used again. False when there was nothing left.
   template <class Fetch, class Emit>
-  bool Step(Fetch&& fetch, Emit&& emit) {
+  bool Step(FirScratch& scratch, Fetch&& fetch, Emit&& emit) {
     if (m_done >= m_outputs) return false;
-    const std::size_t K = m_k.Span(), M = m_k.BlockLength(), keep = K - 1;
+    const std::size_t M = m_k.BlockLength(), keep = m_k.Span() - 1;
     const std::size_t b = static_cast<std::size_t>(std::min<std::uint64_t>(m_k.Advance(), m_outputs - m_done));
-    float* in = m_in.data();
-    fetch(m_done + keep, b, in + keep);
+    float* in = scratch.In();
+    fetch(m_done, keep + b, in);
     std::fill(in + keep + b, in + M, 0.0f);
-    m_k.Fft().forward(in, m_freq.data());
-    m_k.Multiply(m_freq.data());
-    const float* y = m_k.Fft().backward(m_freq.data());
+    m_k.Fft().forward(in, scratch.Freq());
+    m_k.Multiply(scratch.Freq());
+    const float* y = m_k.Fft().backward(scratch.Freq());
     // Causal: the valid outputs of the circular convolution start after the taps' span; zero
     // phase: g sits around index 0, so they start half a span (L - 1) in.
     emit(m_done, b, y + (m_k.ZeroPhase() ? m_k.Taps() - 1 : keep));
-    // The inputs the next block's first outputs still need.
-    if (keep > 0) std::memmove(in, in + b, keep * sizeof(float));
     m_done += b;
     return true;
   }
 
-  template <class Fetch, class Emit>
-  void Run(std::uint64_t outputs, Fetch&& fetch, Emit&& emit) {
-    Begin(outputs, fetch);
-    while (Step(fetch, emit)) {
-    }
-  }
-
  private:
   const FirKernel& m_k;
-  kv::FloatFftBuffer<float> m_in;
-  kv::FloatFftBuffer<std::complex<float>> m_freq;
   std::uint64_t m_outputs = 0, m_done = 0;
 };

@@ -282,11 +282,20 @@ void CProcessingCommand::NewBarPass(CAbort& progress, std::uint32_t colour) {
   progress.RestartText(" ", colour);
 }
 
-BlockBuffers::BlockBuffers(int channels, std::uint64_t length)
-    : m_length(length),
-      m_data(static_cast<std::size_t>(std::max(channels, 0)),
-             std::vector<double>(static_cast<std::size_t>(length))) {
-  for (auto& d : m_data) m_ptrs.push_back(d.data());
+BlockBuffers::BlockBuffers(int channels, std::uint64_t length, bool zeroed) : m_length(length) {
+  const std::size_t n = static_cast<std::size_t>(std::max(channels, 0)), len = static_cast<std::size_t>(length);
+  // The blocks of a run over many channels (megabytes) in one region of the memory kept for
+  // long runs, smaller ones on the heap; zeros unless the caller fills them itself.
+  double* p = nullptr;
+  if (n * len * sizeof(double) >= kLargeBytes) {
+    m_large.allocate(n * len);
+    p = m_large.data();
+    if (zeroed) std::fill(p, p + n * len, 0.0);
+  } else {
+    m_small.assign(n * len, 0.0);
+    p = m_small.data();
+  }
+  for (std::size_t c = 0; c < n; ++c) m_ptrs.push_back(p + c * len);
 }
 
 void ReadBlock(CInputfile& in, std::uint64_t first, std::uint64_t count, BlockBuffers& buffers) {
@@ -300,33 +309,64 @@ void ReadBlock(CInputfile& in, std::uint64_t first, std::uint64_t count, BlockBu
 }
 
 BlockReadAhead::BlockReadAhead(CInputfile& in, std::uint64_t first, std::uint64_t count, std::uint64_t block,
-                               int sets)
+                               int sets, int ahead)
     : m_in(in), m_first(first), m_count(count), m_block(std::max<std::uint64_t>(block, 1)) {
-  for (int k = 0; k < std::max(sets, 2); ++k)
-    m_sets.push_back(std::make_unique<BlockBuffers>(in.GetChannelCount(), m_block));
-  start();
+  m_blocks = (m_count + m_block - 1) / m_block;
+  const int n = std::max(sets, 2);
+  m_ahead = static_cast<std::uint64_t>(std::clamp(ahead, 1, n - 1));
+  // Every block is read into its set before it is handed over.
+  for (int k = 0; k < n; ++k) m_sets.push_back(std::make_unique<BlockBuffers>(in.GetChannelCount(), m_block, false));
+  if (m_blocks > 0) m_thread = std::thread([this] { loop(); });
 }
 
-BlockReadAhead::~BlockReadAhead() = default;
+BlockReadAhead::~BlockReadAhead() {
+  {
+    std::lock_guard lock(m_mutex);
+    m_stop = true;
+  }
+  m_wake.notify_one();
+  if (m_thread.joinable()) m_thread.join();
+}
 
-void BlockReadAhead::start() {
-  if (m_read >= m_count) return;
-  const std::uint64_t at = m_read, len = std::min(m_block, m_count - m_read);
-  // One read at a time: it goes into the set after the one handed over last.
-  BlockBuffers* set = m_sets[m_index % m_sets.size()].get();
-  m_read += len;
-  m_job.Run([this, at, len, set] { ReadBlock(m_in, m_first + at, len, *set); });
+void BlockReadAhead::loop() {
+  std::unique_lock lock(m_mutex);
+  for (;;) {
+    // Block r goes into the set of block r - sets, which is free once the caller has been
+    // handed block r - ahead (the caller keeps the sets of the blocks handed since).
+    m_wake.wait(lock, [this] { return m_stop || (m_read < m_blocks && m_read < m_handed + m_ahead); });
+    if (m_stop) return;
+    const std::uint64_t r = m_read;
+    BlockBuffers* set = m_sets[static_cast<std::size_t>(r % m_sets.size())].get();
+    lock.unlock();
+    std::exception_ptr error;
+    try {
+      const std::uint64_t at = r * m_block, len = std::min(m_block, m_count - at);
+      ReadBlock(m_in, m_first + at, len, *set);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    lock.lock();
+    if (error) {
+      m_error = error;
+      m_read = m_blocks;  // nothing more is read
+    } else {
+      ++m_read;
+    }
+    m_ready.notify_one();
+  }
 }
 
 BlockBuffers* BlockReadAhead::Next(std::uint64_t& len, std::uint64_t& done) {
-  m_job.Finish();
-  if (m_handed >= m_count) return nullptr;
-  BlockBuffers* set = m_sets[m_index % m_sets.size()].get();
-  done = m_handed;
-  len = std::min(m_block, m_count - m_handed);
-  m_handed += len;
-  ++m_index;
-  start();
+  std::unique_lock lock(m_mutex);
+  if (m_handed >= m_blocks) return nullptr;
+  m_ready.wait(lock, [this] { return m_read > m_handed || m_error; });
+  if (m_error) std::rethrow_exception(m_error);
+  BlockBuffers* set = m_sets[static_cast<std::size_t>(m_handed % m_sets.size())].get();
+  done = m_handed * m_block;
+  len = std::min(m_block, m_count - done);
+  ++m_handed;
+  lock.unlock();
+  m_wake.notify_one();
   return set;
 }
 
@@ -357,8 +397,10 @@ void StepWriter::WriteBehind(std::uint64_t index, std::uint64_t len, const doubl
   m_job.Run([this, index, len] { write(index, len, m_behind.data()); });
 }
 
-void StepWriter::WriteBehindFloat(std::uint64_t index, std::uint64_t len, const float* const* values) {
+void StepWriter::WriteBehindFloat(std::uint64_t index, std::uint64_t len, const float* const* values,
+                                  std::uint64_t len2, const float* const* values2) {
   Finish();
+  if (!values2) len2 = 0;
   const int n = m_out.GetChannelCount();
   bool moved = false;
   if (m_out.GetFileType() == FT_LURAN)
@@ -370,19 +412,25 @@ void StepWriter::WriteBehindFloat(std::uint64_t index, std::uint64_t len, const 
   // moved to their nearest step in double, as write() does, and other formats take doubles.
   const bool floats = m_out.GetFileType() == FT_RPC || (m_out.GetFileType() == FT_LURAN && !moved);
   if (!floats) {
+    const std::uint64_t total = len + len2;
     m_wide.resize(static_cast<std::size_t>(n));
     m_behind.resize(static_cast<std::size_t>(n));
     for (int c = 0; c < n; ++c) {
       std::vector<double>& w = m_wide[static_cast<std::size_t>(c)];
-      if (w.size() < len) w.resize(static_cast<std::size_t>(len));
+      if (w.size() < total) w.resize(static_cast<std::size_t>(total));
       std::copy(values[c], values[c] + len, w.begin());
+      if (len2) std::copy(values2[c], values2[c] + len2, w.begin() + static_cast<std::ptrdiff_t>(len));
       m_behind[static_cast<std::size_t>(c)] = w.data();
     }
-    m_job.Run([this, index, len] { write(index, len, m_behind.data()); });
+    m_job.Run([this, index, total] { write(index, total, m_behind.data()); });
     return;
   }
   m_behindFloat.assign(values, values + n);
-  m_job.Run([this, index, len] { m_out.WriteStepsFloat(index, len, m_behindFloat.data(), 0); });
+  if (len2) m_behindFloat2.assign(values2, values2 + n);
+  m_job.Run([this, index, len, len2] {
+    m_out.WriteStepsFloat(index, len, m_behindFloat.data(), 0);
+    if (len2) m_out.WriteStepsFloat(index + len, len2, m_behindFloat2.data(), 0);
+  });
 }
 
 void StepWriter::write(std::uint64_t index, std::uint64_t len, const double* const* values) {

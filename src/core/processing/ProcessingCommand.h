@@ -11,10 +11,14 @@
 // document uses the name accepted in the dialog (and asks before it overwrites a file), a
 // project derives every name from its input with the command's suffix.
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "core/dataio/Inputfile.h"
@@ -23,6 +27,7 @@
 #include "core/general/Inputfileinfo.h"
 #include "core/general/ReportFile.h"
 #include "platform/JobBehind.h"
+#include "platform/LargeMemory.h"
 #include "platform/Parallel.h"
 
 class CAbort;
@@ -182,14 +187,19 @@ class CProcessingCommand {
 class BlockBuffers {
  public:
   static constexpr std::uint64_t kBlock = 65536;
-  BlockBuffers(int channels, std::uint64_t length = kBlock);
+  // Zeros, unless `zeroed` is false: then a large set's values are undefined until written
+  // (a reader that fills every block before handing it over touches its pages on its own
+  // thread, not the caller's).
+  BlockBuffers(int channels, std::uint64_t length = kBlock, bool zeroed = true);
   double* const* ptrs() { return m_ptrs.data(); }
   double* operator[](int c) { return m_ptrs[static_cast<std::size_t>(c - 1)]; }
   std::uint64_t length() const { return m_length; }
 
  private:
+  static constexpr std::size_t kLargeBytes = std::size_t{1} << 20;
   std::uint64_t m_length;
-  std::vector<std::vector<double>> m_data;
+  std::vector<double> m_small;
+  kv::LargeArray<double> m_large;
   std::vector<double*> m_ptrs;
 };
 
@@ -197,30 +207,38 @@ class BlockBuffers {
 // file repeat the last one delivered (0 when none was).
 void ReadBlock(CInputfile& in, std::uint64_t first, std::uint64_t count, BlockBuffers& buffers);
 
-// Reads the consecutive blocks of samples first..first+count-1 one block ahead on a second
-// thread, into a ring of `sets` buffer sets: Next() hands over the block read before and starts
-// reading the one after it, so a pass computes one block while the next is read. A block's
-// buffers are kept until the (sets - 1)-th call after the one that handed them over (with 3,
-// a block written behind can still use them). Nothing else may read the file while the reader
-// lives.
+// Reads the consecutive blocks of samples first..first+count-1 ahead on a second thread, into a
+// ring of `sets` buffer sets: Next() hands over the next block, read meanwhile, so a pass
+// computes one block while the next ones are read. Up to `ahead` blocks after the one handed
+// over are read (sets - ahead - 1 more blocks stay as they were handed over: with 3 sets and 1
+// ahead, a block written behind can still use its buffers at the next call). A pass whose
+// blocks take very different times (a long filter's transforms every few blocks) reads
+// several ahead, so that reading goes on while the long blocks are computed. Nothing else may
+// read the file while the reader lives.
 class BlockReadAhead {
  public:
-  BlockReadAhead(CInputfile& in, std::uint64_t first, std::uint64_t count, std::uint64_t block, int sets = 2);
+  BlockReadAhead(CInputfile& in, std::uint64_t first, std::uint64_t count, std::uint64_t block, int sets = 2,
+                 int ahead = 1);
   ~BlockReadAhead();
   BlockReadAhead(const BlockReadAhead&) = delete;
   BlockReadAhead& operator=(const BlockReadAhead&) = delete;
-  // The next block and its length and position (samples done before it); nullptr after the last.
+  // The next block and its length and position (samples done before it); nullptr after the
+  // last. A read's error is passed on here.
   BlockBuffers* Next(std::uint64_t& len, std::uint64_t& done);
 
  private:
-  void start();
+  void loop();
   CInputfile& m_in;
-  std::uint64_t m_first, m_count, m_block;
+  std::uint64_t m_first, m_count, m_block, m_blocks;
+  std::uint64_t m_ahead;
   std::vector<std::unique_ptr<BlockBuffers>> m_sets;
-  std::uint64_t m_read = 0;    // samples whose read has been started
-  std::uint64_t m_handed = 0;  // samples handed over
-  std::size_t m_index = 0;     // blocks handed over
-  kv::JobBehind m_job;
+  std::mutex m_mutex;
+  std::condition_variable m_wake, m_ready;
+  std::uint64_t m_read = 0;    // blocks read
+  std::uint64_t m_handed = 0;  // blocks handed over
+  bool m_stop = false;
+  std::exception_ptr m_error;
+  std::thread m_thread;
 };
 
 // Writes blocks of physical values into an output. Integer channels are stored as the nearest
@@ -248,8 +266,11 @@ class StepWriter {
   void Write(std::uint64_t index, std::uint64_t len, const double* const* values);
   void WriteBehind(std::uint64_t index, std::uint64_t len, const double* const* values);
   // The same from floats (runs that hold their channels as floats): the same bytes as the
-  // values converted to double, without a double copy where the output needs none.
-  void WriteBehindFloat(std::uint64_t index, std::uint64_t len, const float* const* values);
+  // values converted to double, without a double copy where the output needs none. The steps
+  // may come in two pieces (rings of samples): index..index+len-1 from values, then the next
+  // len2 steps from values2, written by one job.
+  void WriteBehindFloat(std::uint64_t index, std::uint64_t len, const float* const* values,
+                        std::uint64_t len2 = 0, const float* const* values2 = nullptr);
   void Finish();
 
  private:
@@ -259,7 +280,7 @@ class StepWriter {
   std::vector<std::vector<double>> m_scratch;  // per channel, only where values are moved
   std::vector<const double*> m_ptrs;
   std::vector<const double*> m_behind;  // the values of the block in flight
-  std::vector<const float*> m_behindFloat;
+  std::vector<const float*> m_behindFloat, m_behindFloat2;
   std::vector<std::vector<double>> m_wide;  // float blocks as doubles, where values are moved
   kv::JobBehind m_job;
 };

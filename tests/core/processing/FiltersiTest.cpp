@@ -137,6 +137,35 @@ TEST_F(FiltersiRunTest, StopBandGoesAndTheUnfilteredChannelIsCopied) {
   EXPECT_EQ(fileBytes(dir / "AF.FIL").substr(0, 16), "BLOCKSIZE:1024\r\n");
 }
 
+TEST_F(FiltersiRunTest, RpcFloatOutputHoldsTheSameValuesAsOtherFormats) {
+  // RPC III float channels take the filtered values as floats from the workers; a LURAN float
+  // file gets them through the writer's own rounding. Two groups of blocks and a short last
+  // block (whole RPC III frames of 1024), a filtered and a copied channel.
+  const std::uint64_t samples = 69 * 1024;
+  for (auto [name, code] : {std::pair<const char*, int>{"A.RMS", FT_LURAN}, {"B.RSP", FT_RPC}}) {
+    SignalSpec spec;
+    spec.code = code;
+    spec.channels = 2;
+    spec.samples = samples;
+    spec.rate = 1024;
+    spec.range = 1000;
+    writeSignal(dir.path(), name, spec, [](std::uint64_t s, int c) {
+      const double t = static_cast<double>(s) / 1024;
+      return c == 2 ? static_cast<double>(s % 977) * 0.37 : std::sin(2 * pi * 10 * t) + std::sin(2 * pi * 200.3 * t);
+    });
+    CKolvarDoc d = doc({record(name, code)});
+    CFiltersi cmd(d, report);
+    cmd.m_blockSize = 4096;
+    cmd.m_records[1].lower[0] = 100, cmd.m_records[1].upper[0] = 512;
+    ASSERT_EQ(cmd.RunFftFilter(progress), 1) << name;
+  }
+  for (int c = 1; c <= 2; ++c) {
+    const V luran = channel(dir / "AF.RMS", c), rpc = channel(dir / "BF.RSP", c);
+    ASSERT_EQ(rpc.size(), samples);
+    EXPECT_EQ(rpc, luran) << c;
+  }
+}
+
 TEST_F(FiltersiRunTest, ShortRangeIsOneBlockAndRangeFilesCopyTheRest) {
   write("A.RMS", 5000);
   const V in1 = channel(dir / "A.RMS", 1);

@@ -2,6 +2,7 @@
 // another format, and the block writer.
 #include "core/processing/ProcessingCommand.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ProcessingFixture.h"
@@ -99,23 +100,34 @@ TEST(ProcessingOutput, BlocksWrittenBehindGiveTheSameBytes) {
   for (const int format : {FT_RPC, FT_LURAN}) {
     SCOPED_TRACE(format);
     const std::string ext = format == FT_RPC ? ".RSP" : ".RMS";
-    for (const bool behind : {false, true}) {
-      auto out = newOutput(dir.path(), (behind ? "B" : "A") + ext, format, kCount);
+    // Written directly, behind, and behind from floats in two pieces (a ring's wrap); the
+    // values are floats, so that all three get the same ones.
+    for (const int mode : {0, 1, 2}) {
+      auto out = newOutput(dir.path(), std::string(1, static_cast<char>('A' + mode)) + ext, format, kCount);
       std::vector<std::vector<double>> sets[2];
+      std::vector<std::vector<float>> floats[2];
       for (auto& set : sets) set.assign(3, std::vector<double>(5000));
+      for (auto& set : floats) set.assign(3, std::vector<float>(5000));
       StepWriter writer(*out);
       std::uint64_t done = 0;
       for (std::size_t b = 0; done < kCount; ++b) {
         const std::uint64_t len = std::min(kCount - done, b < std::size(lengths) ? lengths[b] : 2000);
         auto& set = sets[b % 2];
+        auto& fset = floats[b % 2];
         std::vector<const double*> ptrs;
+        std::vector<const float*> first, second;
         for (int c = 1; c <= 3; ++c) {
-          for (std::uint64_t k = 0; k < len; ++k)
-            set[c - 1][k] = std::sin(0.01 * static_cast<double>(done + k) * c) * 9.0 * c;
+          for (std::uint64_t k = 0; k < len; ++k) {
+            fset[c - 1][k] = static_cast<float>(std::sin(0.01 * static_cast<double>(done + k) * c) * 9.0 * c);
+            set[c - 1][k] = fset[c - 1][k];
+          }
           ptrs.push_back(set[c - 1].data());
+          first.push_back(fset[c - 1].data());
+          second.push_back(fset[c - 1].data() + len / 2);
         }
-        if (behind) writer.WriteBehind(done + 1, len, ptrs.data());
-        else writer.Write(done + 1, len, ptrs.data());
+        if (mode == 0) writer.Write(done + 1, len, ptrs.data());
+        else if (mode == 1) writer.WriteBehind(done + 1, len, ptrs.data());
+        else writer.WriteBehindFloat(done + 1, len / 2, first.data(), len - len / 2, second.data());
         done += len;
       }
       writer.Finish();
@@ -127,6 +139,47 @@ TEST(ProcessingOutput, BlocksWrittenBehindGiveTheSameBytes) {
     const std::string a = fileBytes(dir / ("A" + data)), b = fileBytes(dir / ("B" + data));
     EXPECT_GE(a.size(), kCount * 6);
     EXPECT_TRUE(a == b);
+    EXPECT_TRUE(a == fileBytes(dir / ("C" + data)));
+  }
+}
+
+// Blocks read ahead come in order with the values a plain read gives, however deep the reader
+// reads ahead, and a block handed over keeps its values for as long as the reader promises.
+TEST(ProcessingOutput, BlocksReadAheadComeInOrder) {
+  kvtest::TempDir dir;
+  constexpr std::uint64_t kCount = 10007;
+  {
+    auto out = newOutput(dir.path(), "R.RSP", FT_RPC, kCount);
+    std::vector<std::vector<double>> v(3, std::vector<double>(kCount));
+    std::vector<const double*> ptrs;
+    for (int c = 1; c <= 3; ++c) {
+      for (std::uint64_t k = 0; k < kCount; ++k) v[c - 1][k] = std::fmod(0.37 * static_cast<double>(k) * c, 9.0 * c);
+      ptrs.push_back(v[c - 1].data());
+    }
+    StepWriter(*out).Write(1, kCount, ptrs.data());
+    out->FreeBuffers();
+    out->Close();
+  }
+  auto in = openOutput(dir / "R.RSP");
+  ASSERT_TRUE(in);
+  BlockBuffers all(3, kCount);
+  ReadBlock(*in, 1, kCount, all);
+  for (auto [sets, ahead] : {std::pair{2, 1}, {3, 1}, {5, 4}, {13, 12}}) {
+    SCOPED_TRACE(std::to_string(sets) + " sets, " + std::to_string(ahead) + " ahead");
+    BlockReadAhead reader(*in, 1, kCount, 999, sets, ahead);
+    std::uint64_t len = 0, done = 0, expect = 0;
+    std::vector<std::pair<const double*, std::vector<double>>> kept;  // blocks still promised
+    while (BlockBuffers* x = reader.Next(len, done)) {
+      ASSERT_EQ(done, expect);
+      ASSERT_EQ(len, std::min<std::uint64_t>(999, kCount - done));
+      for (int c = 1; c <= 3; ++c)
+        for (std::uint64_t k = 0; k < len; ++k) ASSERT_EQ((*x)[c][k], all[c][done + k]) << c << " " << done + k;
+      for (const auto& [p, values] : kept) ASSERT_TRUE(std::equal(values.begin(), values.end(), p));
+      kept.emplace_back((*x)[2], std::vector<double>((*x)[2], (*x)[2] + len));
+      if (kept.size() > static_cast<std::size_t>(sets - ahead - 1)) kept.erase(kept.begin());
+      expect += len;
+    }
+    EXPECT_EQ(expect, kCount);
   }
 }
 

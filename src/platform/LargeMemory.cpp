@@ -1,0 +1,82 @@
+#include "platform/LargeMemory.h"
+
+#include <new>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+namespace kv {
+
+namespace {
+// Two or three arrays for each channel of a large recording.
+constexpr std::size_t kMaxKept = 192;
+}  // namespace
+
+LargeMemory& LargeMemory::instance() {
+  static LargeMemory pool;
+  return pool;
+}
+
+std::size_t LargeMemory::roundUp(std::size_t bytes) {
+  constexpr std::size_t kPage = std::size_t{2} << 20;
+  return (bytes + kPage - 1) / kPage * kPage;
+}
+
+void* LargeMemory::take(std::size_t& bytes) {
+  bytes = roundUp(bytes);
+  {
+    std::lock_guard lock(m_mutex);
+    std::size_t best = m_kept.size();
+    for (std::size_t i = 0; i < m_kept.size(); ++i)
+      if (m_kept[i].bytes >= bytes && (best == m_kept.size() || m_kept[i].bytes < m_kept[best].bytes)) best = i;
+    if (best < m_kept.size()) {
+      const Region r = m_kept[best];
+      m_kept.erase(m_kept.begin() + static_cast<std::ptrdiff_t>(best));
+      bytes = r.bytes;
+      return r.p;
+    }
+  }
+#ifdef __linux__
+  void* m = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (m == MAP_FAILED) throw std::bad_alloc();
+  ::madvise(m, bytes, MADV_HUGEPAGE);
+  return m;
+#else
+  return ::operator new(bytes);
+#endif
+}
+
+void LargeMemory::give(void* p, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_FREE)
+  ::madvise(p, bytes, MADV_FREE);
+#endif
+  std::lock_guard lock(m_mutex);
+  if (m_kept.size() < kMaxKept) {
+    m_kept.push_back({p, bytes});
+    return;
+  }
+  unmap(p, bytes);
+}
+
+void LargeMemory::releaseKept() {
+  std::vector<Region> kept;
+  {
+    std::lock_guard lock(m_mutex);
+    kept.swap(m_kept);
+  }
+  for (const Region& r : kept) unmap(r.p, r.bytes);
+}
+
+LargeMemory::~LargeMemory() { releaseKept(); }
+
+void LargeMemory::unmap(void* p, std::size_t bytes) {
+#ifdef __linux__
+  ::munmap(p, bytes);
+#else
+  (void)bytes;
+  ::operator delete(p);
+#endif
+}
+
+}  // namespace kv
