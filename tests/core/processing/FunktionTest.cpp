@@ -18,6 +18,9 @@ class FunktionTest : public RunTest {
     kv::Profile::user().writeString("Last_used", "Path", dir.path().string());
     kv::Profile::user().writeString("Last_used", "FunctionPath", dir.path().string());
     kv::Profile::user().writeString("Last_used", "Default_file_format", "RPC_DRIVE");
+    // The rate the generator starts from is the profile's last one; other runs of this program
+    // leave theirs there, so each test starts from the default text.
+    kv::Profile::user().writeString("Last_used", "Frequency", "200.0");
   }
 };
 
