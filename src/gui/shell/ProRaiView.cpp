@@ -27,6 +27,7 @@
 #include "gui/shell/MainFrame.h"
 #include "gui/shell/ProjectCopyCommand.h"
 #include "gui/shell/ProjektNeuDialog.h"
+#include "gui/shell/TextDoc.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 #include "gui/framework/QtText.h"
@@ -183,17 +184,20 @@ void CProRaiView::OnStartProcessing() {
       m_resultWindows.erase(m_resultWindows.begin());
       if (oldest) oldest->dispatch(57602);
     }
-    kvgui::View* v = firstView(app->OpenDocumentFile(QString::fromStdString(name)));
+    kvgui::Document* opened = app->OpenDocumentFile(QString::fromStdString(name));
+    kvgui::View* v = firstView(opened);
     if (!v) continue;
     m_resultWindows.emplace_back(v);
-    if (printStatistics && !m_printingStopped) v->dispatch(57607);
+    // Printed without a dialog; a cancelled print answers 32838 and stops the run's printing.
+    if (printStatistics && !m_printingStopped) SendPrintRequest(opened, this);
   }
   m_resultWindows.clear();
   doc.m_resultCursor = 1;
   // The damage file is opened under the name the batch wrote it with.
   if (GetNextFatigueFile(doc, name)) {
-    kvgui::View* v = firstView(app->OpenDocumentFile(QString::fromStdString(name)));
-    if (v && (doc.m_damCalc.Flags & 64) != 0 && !m_printingStopped) v->dispatch(57607);
+    kvgui::Document* opened = app->OpenDocumentFile(QString::fromStdString(name));
+    if (firstView(opened) && (doc.m_damCalc.Flags & 64) != 0 && !m_printingStopped)
+      SendPrintRequest(opened, this);
   }
 }
 

@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QListWidget>
+#include <QLabel>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -165,6 +167,65 @@ TEST_F(CountingResultViewTest, ABatchKeepsTheLast31ResultWindowsOpen) {
   std::sort(open.begin(), open.end());
   EXPECT_EQ(open.front(), "S103.STC");  // the first two were closed
   EXPECT_EQ(open.back(), "S133.STC");
+}
+
+TEST_F(CountingResultViewTest, ABatchAsksItsResultsToPrintAndACancelStopsTheRun) {
+  start();
+  std::vector<CInputfileinfo> list;
+  for (int i = 1; i <= 3; ++i) {
+    const std::string name = "P" + std::to_string(i) + ".RMS";
+    ASSERT_TRUE(doctest::WriteLuran(dir.path() / name, 1, 200, 100.0, 10.0,
+                                    [i](int, std::uint64_t k) { return 0.2 * i * std::sin(0.1 * k); }));
+    CInputfileinfo r;
+    r.FileName = name;
+    r.FormatCode = 100;
+    r.ChannelCount = 1;
+    r.EndSample = r.SampleCount = 200;
+    r.SampleRate = 100.0;
+    r.FileKind = 1;
+    list.push_back(r);
+  }
+  CProRaiDoc project;
+  project.OnNewDocument();
+  project.m_folder = CFilename(dir.path().string() + "/");
+  ASSERT_TRUE(project.TakeFileList(list));
+  project.m_switches[1] = 1 | 2 | 8;  // statistics, results printed
+  const std::string path = (dir / "DRUCK.PRC").string();
+  ASSERT_TRUE(project.OnSaveDocument(CFilename(path)));
+  kvgui::Document* doc = app->OpenDocumentFile(QString::fromStdString(path));
+  CProRaiView* view = ViewOf<CProRaiView>(doc);
+  ASSERT_NE(view, nullptr);
+
+  // Printed without a dialog into a PDF file; the user cancels every printing window.
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString((dir / "druck.pdf").string()));
+  CTextView::SetDirectPrinter(&printer);
+  int printings = 0;
+  QTimer clicker;
+  QObject::connect(&clicker, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible()) continue;
+      bool printing = false;
+      for (QLabel* l : w->findChildren<QLabel*>()) printing |= l->text() == "Printing";
+      if (!printing) continue;
+      for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text() == "Cancel" && b->isVisible()) {
+          ++printings;
+          b->click();
+        }
+    }
+  });
+  clicker.start(0);
+  ASSERT_TRUE(view->dispatch(32775));
+  // Three results were opened; the first one's cancelled print answered 32838, so no other was
+  // sent; the next batch prints again.
+  EXPECT_EQ(printings, 1);
+  EXPECT_TRUE(view->ResultPrintingStopped());
+  ASSERT_TRUE(view->dispatch(32775));
+  EXPECT_EQ(printings, 2);
+  clicker.stop();
+  CTextView::SetDirectPrinter(nullptr);
 }
 
 TEST_F(CountingResultViewTest, AResultFileOpensOnItsOwn) {
