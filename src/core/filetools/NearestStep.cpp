@@ -34,11 +34,23 @@ void moveChannel(double* v, std::size_t count, double scale, double offset) {
 
 }  // namespace
 
-void MoveChannelToNearestStep(const CInputfile& output, int c, double* values, std::size_t count) {
-  if (output.GetFileType() != FT_LURAN) return;
+ChannelStep StepOfChannel(const CInputfile& output, int c) {
+  ChannelStep step;
+  if (output.GetFileType() != FT_LURAN) return step;
   const DS_Typ* d = output.Channel(c);
-  if (!d || !DS_IsScaledInteger(d->storageCode) || d->scale == 0.0 || !std::isfinite(d->scale)) return;
-  moveChannel(values, count, d->scale, d->offset);
+  if (!d || !DS_IsScaledInteger(d->storageCode) || d->scale == 0.0 || !std::isfinite(d->scale)) return step;
+  step.move = true;
+  step.scale = d->scale;
+  step.offset = d->offset;
+  return step;
+}
+
+void MoveToNearestStep(const ChannelStep& step, double* values, std::size_t count) {
+  if (step.move) moveChannel(values, count, step.scale, step.offset);
+}
+
+void MoveChannelToNearestStep(const CInputfile& output, int c, double* values, std::size_t count) {
+  MoveToNearestStep(StepOfChannel(output, c), values, count);
 }
 
 void MoveToNearestStep(CInputfile& output, double* const* values, int channels, std::size_t count) {

@@ -12,3 +12,12 @@ void MoveToNearestStep(CInputfile& output, double* const* values, int channels, 
 // The same for channel c alone (values[0..count)), so that callers can move channels on
 // several threads.
 void MoveChannelToNearestStep(const CInputfile& output, int c, double* values, std::size_t count);
+
+// The step of one channel, taken from the output once, so that workers can move values while
+// the output itself is being written.
+struct ChannelStep {
+  bool move = false;  // an integer channel of a LURAN output
+  double scale = 1.0, offset = 0.0;
+};
+ChannelStep StepOfChannel(const CInputfile& output, int c);
+void MoveToNearestStep(const ChannelStep& step, double* values, std::size_t count);

@@ -4,11 +4,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/Inputfile.h"
@@ -40,6 +45,18 @@ struct NumberCharTable {
   }
 };
 constexpr NumberCharTable kIsNumberChar;
+
+// What the test for a line that needs no cleaning asks of each character.
+constexpr unsigned kNotNumber = 1, kComma = 2, kBlank = 4;
+struct CharKindTable {
+  unsigned char kind[256] = {};
+  constexpr CharKindTable() {
+    for (int c = 0; c < 256; ++c) kind[c] = kIsNumberChar.is[c] ? 0 : kNotNumber;
+    kind[static_cast<unsigned char>(',')] = kComma;
+    kind[static_cast<unsigned char>(' ')] = kBlank;
+  }
+};
+constexpr CharKindTable kCharKinds;
 
 bool onlyNumberChars(std::string_view line) {
   for (char c : line)
@@ -84,6 +101,55 @@ int countNumbers(std::string_view line) {
   return n;
 }
 
+// Most fields of a text are short decimals ("-12.345"): those are read here, faster than
+// from_chars and with the same value. When the digits, without the point, make an integer m
+// of at most 2^53 and f of them follow the point (f <= 22), m and 10^f are exact doubles and
+// their quotient is correctly rounded, which is the double nearest to the decimal, as
+// from_chars gives it. The end of the number; null for anything else (an exponent, more
+// digits, no digit before the point): from_chars reads that.
+const char* shortDecimal(const char* p, const char* last, double& value) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::uint64_t m = 0;
+  int significant = 0, fraction = 0;
+  const char* start = p;
+  for (; p != last && isDigit(*p); ++p) {
+    if ((m != 0 || *p != '0') && ++significant > 19) return nullptr;
+    m = m * 10 + static_cast<std::uint64_t>(*p - '0');
+  }
+  if (p == start) return nullptr;
+  if (p != last && *p == '.') {
+    for (++p; p != last && isDigit(*p); ++p) {
+      if ((m != 0 || *p != '0') && ++significant > 19) return nullptr;
+      m = m * 10 + static_cast<std::uint64_t>(*p - '0');
+      if (++fraction > 22) return nullptr;
+    }
+  }
+  if (p != last && (*p == 'e' || *p == 'E')) return nullptr;
+  if (m > (std::uint64_t{1} << 53)) return nullptr;
+  value = static_cast<double>(m) / kPowers[fraction];
+  return p;
+}
+
+// A field as fieldValue reads it when it is the usual one: blanks, a sign, a short decimal and
+// then `sep` or the line's end (any text after the number when `last` is the line's end
+// anyway). The end of the field; null when the field is any other (fieldValue reads it then).
+// `sep` must be no character of a number.
+const char* quickField(const char* p, const char* last, char sep, bool lastField, double& value) {
+  while (p != last && (*p == ' ' || *p == '\t') && *p != sep) ++p;
+  bool negative = false;
+  if (p != last && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
+  }
+  const char* end = shortDecimal(p, last, value);
+  if (!end) return nullptr;
+  if (!lastField && (end == last || *end != sep)) return nullptr;
+  if (negative) value = -value;
+  return end;
+}
+
 // The longest leading number of a field (blanks before it skipped), as the C runtime's atof
 // reads it, but locale-free; 0.0 when the field starts with no number.
 double fieldValue(std::string_view field) {
@@ -99,6 +165,7 @@ double fieldValue(std::string_view field) {
   // from_chars takes no sign of its own before the digits here, and no second sign.
   if (first == last || *first == '+' || *first == '-') return 0.0;
   double v = 0.0;
+  if (shortDecimal(first, last, v)) return negative ? -v : v;
   const auto r = std::from_chars(first, last, v, std::chars_format::general);
   if (r.ec == std::errc::result_out_of_range) {
     // Too large or too small for a double: the C runtime gives +-HUGE_VAL or 0.
@@ -262,95 +329,99 @@ class CTextConv::TextLines {
   bool m_eof = false;
 };
 
-// The data lines of a text from a byte offset to its end, split by the workers in pieces of
-// whole lines: a line belongs to the piece that holds its first byte. Pass 1 and pass 2 both
+// The data lines of a text from a byte offset to its end, in pieces of whole lines that the
+// workers parse: a line belongs to the piece that holds its first byte. Pass 1 and pass 2 both
 // read the text this way (the text itself is the compact form of its rows; keeping them parsed
-// between the passes cost more than parsing them again). A round gives every worker one
-// piece; the caller takes the pieces of a round in order, up to the one in which the data
-// ended, so the rows are the ones a single reader from the same offset would give.
+// between the passes cost more than parsing them again). The callers take the pieces' rows in
+// piece order up to the piece in which the data ended, so the rows are the ones a single
+// reader from the same offset gives.
 class CTextConv::PieceReader {
  public:
-  struct Piece {
-    std::unique_ptr<TextLines> lines;
-    LineWork work;
-    std::vector<double> values;
+  struct Result {
     std::uint64_t rows = 0;
     bool ended = false;  // a line with too few fields ended the data in this piece
   };
 
-  PieceReader() : m_slots(std::max(1u, kv::workerCount())) {}
-
-  // Starts a text: `fd` (not owned) from `from` to `end`.
+  // Starts a text: `fd` (not owned) from `from` to `end`, rows of `columns` values.
   void Start(int fd, std::uint64_t from, std::uint64_t end, std::size_t columns) {
-    m_from = m_next = from;
-    m_end = end;
-    m_done = from >= end;
-    for (Piece& p : m_slots) {
-      if (p.lines) p.lines->attach(fd);
-      else p.lines = std::make_unique<TextLines>(fd, kPieceBytes + kPieceSlack);
-      p.values.assign(columns + 1, 0.0);
-    }
+    m_fd = fd;
+    m_from = from;
+    m_end = std::max(from, end);
+    m_columns = columns;
+  }
+  std::size_t Pieces() const { return static_cast<std::size_t>((m_end - m_from + kPieceBytes - 1) / kPieceBytes); }
+  std::uint64_t PieceBytes(std::size_t i) const {
+    const std::uint64_t s = m_from + i * kPieceBytes;
+    return std::min(m_end, s + kPieceBytes) - s;
   }
 
-  // Parses the next round: begin(slot), then row(slot, values) for every data row of the
-  // slot's piece, then end(slot), all on a worker. The pieces of the round (0 once the data
-  // has ended or the text is read).
-  template <typename Begin, typename Row, typename End>
-  std::size_t Round(const CTextConv& conv, const Begin& begin, const Row& row, const End& end) {
-    if (m_done) return 0;
-    const std::uint64_t span = m_end - m_next;
-    const std::size_t pieces = static_cast<std::size_t>(
-        std::min<std::uint64_t>(m_slots.size(), (span + kPieceBytes - 1) / kPieceBytes));
-    const std::uint64_t first = m_next;
-    kv::parallelFor(pieces, [&](std::size_t i) {
-      Piece& p = m_slots[i];
-      const std::uint64_t s = first + i * kPieceBytes;
-      const std::uint64_t e = std::min(m_end, s + kPieceBytes);
-      p.rows = 0;
-      p.ended = false;
-      begin(i);
-      TextLines& r = *p.lines;
-      std::string_view view;
-      // From the byte before the piece: the rest of the line that started before it (only
-      // the line end when a line starts at the piece's first byte).
-      r.seek(s == m_from ? s : s - 1);
-      if (s != m_from && !r.nextView(view)) {
-        end(i);
-        return;
-      }
-      while (r.position() < e && r.nextView(view)) {
-        const int kind = conv.ParseMainLine(view, p.work, p.values.data());
+  // Parses piece i, calling row(values) for each data row (values[1..columns]); safe to call
+  // for several pieces at once.
+  template <typename Row>
+  Result Parse(const CTextConv& conv, std::size_t i, const Row& row) {
+    std::unique_ptr<Reader> reader = take();
+    Result result;
+    const std::uint64_t s = m_from + i * kPieceBytes;
+    const std::uint64_t e = s + PieceBytes(i);
+    TextLines& lines = reader->lines;
+    std::string_view view;
+    // From the byte before the piece: the rest of the line that started before it (only the
+    // line end when a line starts at the piece's first byte).
+    lines.seek(s == m_from ? s : s - 1);
+    if (s == m_from || lines.nextView(view)) {
+      while (lines.position() < e && lines.nextView(view)) {
+        const int kind = conv.ParseMainLine(view, reader->work, reader->values.data());
         if (kind < 0) {
-          p.ended = true;
+          result.ended = true;
           break;
         }
         if (kind > 0) {
-          ++p.rows;
-          row(i, p.values.data());
+          ++result.rows;
+          row(static_cast<const double*>(reader->values.data()));
         }
       }
-      end(i);
-    });
-    m_next = std::min(m_end, first + pieces * kPieceBytes);
-    m_done = m_next >= m_end;
-    for (std::size_t i = 0; i < pieces; ++i)
-      if (m_slots[i].ended) m_done = true;
-    return pieces;
+    }
+    give(std::move(reader));
+    return result;
   }
-
-  const Piece& operator[](std::size_t slot) const { return m_slots[slot]; }
-  std::size_t Slots() const { return m_slots.size(); }
-  // Bytes handed to rounds so far.
-  std::uint64_t Position() const { return m_next; }
 
  private:
   static constexpr std::uint64_t kPieceBytes = std::uint64_t{256} << 10;
   // Room past a piece for the line that crosses its end, so that one read usually takes both.
   static constexpr std::size_t kPieceSlack = std::size_t{16} << 10;
 
-  std::vector<Piece> m_slots;
-  std::uint64_t m_from = 0, m_next = 0, m_end = 0;
-  bool m_done = true;
+  struct Reader {
+    explicit Reader(int fd) : lines(fd, kPieceBytes + kPieceSlack) {}
+    TextLines lines;
+    LineWork work;
+    std::vector<double> values;
+  };
+
+  // A reader for one piece; the readers are kept for the next pieces and the next pass.
+  std::unique_ptr<Reader> take() {
+    std::unique_ptr<Reader> r;
+    {
+      std::lock_guard lock(m_mutex);
+      if (!m_free.empty()) {
+        r = std::move(m_free.back());
+        m_free.pop_back();
+      }
+    }
+    if (!r) r = std::make_unique<Reader>(m_fd);
+    if (r->lines.fd() != m_fd) r->lines.attach(m_fd);
+    r->values.assign(m_columns + 1, 0.0);
+    return r;
+  }
+  void give(std::unique_ptr<Reader> r) {
+    std::lock_guard lock(m_mutex);
+    m_free.push_back(std::move(r));
+  }
+
+  std::mutex m_mutex;
+  std::vector<std::unique_ptr<Reader>> m_free;
+  int m_fd = -1;
+  std::uint64_t m_from = 0, m_end = 0;
+  std::size_t m_columns = 0;
 };
 
 // ---- Construction and settings -----------------------------------------------------------------
@@ -449,15 +520,15 @@ bool CTextConv::IsCleanDataLine(std::string_view v) const {
   const char first = v.front(), last = v.back();
   if (first == ' ' || first == ',' || first == '\t' || first == ';') return false;
   if (last == ' ' || last == '-' || last == ',' || last == '\t' || last == ';') return false;
-  const bool comma = m_decimalComma != 0;
-  char previous = 0;
+  // Without a branch per character: what the characters are is gathered, then looked at once.
+  const unsigned refused = kNotNumber | (m_decimalComma != 0 ? kComma : 0u);
+  unsigned seen = 0, previous = 0;
   for (char c : v) {
-    if (!kIsNumberChar.is[static_cast<unsigned char>(c)]) return false;
-    if (c == ' ' && previous == ' ') return false;
-    if (comma && c == ',') return false;
-    previous = c;
+    const unsigned kind = kCharKinds.kind[static_cast<unsigned char>(c)];
+    seen |= (kind & refused) | (kind & previous & kBlank);
+    previous = kind;
   }
-  return true;
+  return seen == 0;
 }
 
 bool CTextConv::ReadLine(std::string& line) {
@@ -572,9 +643,25 @@ int CTextConv::ParseMainLine(std::string_view raw, LineWork& work, double* value
 
 bool CTextConv::SplitFields(std::string_view line, std::vector<std::size_t>& starts, double* values) const {
   const int cc = m_columnCount;
+  const char sep = m_separator.size() == 1 ? m_separator[0] : '\0';
+  // The usual line in one pass: every field a short decimal up to its separator. Any other
+  // line is split first and read field by field below (the same values).
+  if (sep != '\0' && !isDigit(sep) && std::string_view("+-.Ee").find(sep) == std::string_view::npos) {
+    const char* p = line.data();
+    const char* last = p + line.size();
+    int j = 0;
+    for (; j < cc; ++j) {
+      const char* end = quickField(p, last, sep, j == cc - 1, values[j + 1]);
+      if (!end) break;
+      p = end + 1;
+    }
+    if (j == cc) {
+      values[0] = 0.0;
+      return true;
+    }
+  }
   starts.resize(static_cast<std::size_t>(cc) + 1);
   starts[0] = 0;
-  const char sep = m_separator.size() == 1 ? m_separator[0] : '\0';
   for (int i = 1; i < cc; ++i) {
     const std::size_t from = starts[static_cast<std::size_t>(i) - 1] + 1;
     const std::size_t at = sep ? line.find(sep, from) : std::string_view::npos;
@@ -754,30 +841,43 @@ bool CTextConv::ScanFiles(CAbort* progress) {
     if (!m_parallel) {
       if (!m_pieces) m_pieces = std::make_unique<PieceReader>();
       PieceReader& reader = *m_pieces;
-      std::vector<std::vector<double>> pieceMax(reader.Slots()), pieceMin(reader.Slots());
-      reader.Start(m_main->fd(), m_main->position(), GetFileLength(name), k - 1);
-      for (bool ended = false; !ended;) {
-        const std::size_t n = reader.Round(
-            *this,
-            [&](std::size_t i) {
-              pieceMax[i].assign(k, kNoMaximum);
-              pieceMin[i].assign(k, kNoMinimum);
-            },
-            [&](std::size_t i, const double* v) { note(pieceMax[i].data(), pieceMin[i].data(), v); },
-            [](std::size_t) {});
-        if (n == 0) break;
-        for (std::size_t i = 0; i < n && !ended; ++i) {
-          rows += reader[i].rows;
-          for (std::size_t j = 1; j < k; ++j) {
-            mx[j] = std::max(mx[j], pieceMax[i][j]);
-            mn[j] = std::min(mn[j], pieceMin[i][j]);
-          }
-          ended = reader[i].ended;
+      const std::uint64_t length = GetFileLength(name);
+      reader.Start(m_main->fd(), m_main->position(), length, k - 1);
+      const std::size_t pieces = reader.Pieces();
+      std::vector<PieceReader::Result> results(pieces);
+      std::vector<double> pieceMax(pieces * k), pieceMin(pieces * k);
+      std::atomic<std::size_t> firstEnded{pieces};
+      std::atomic<std::uint64_t> bytesDone{m_main->position()};
+      std::atomic<bool> cancelled{false};
+      const std::thread::id caller = std::this_thread::get_id();
+      kv::parallelFor(pieces, [&](std::size_t i) {
+        // Pieces after the one where the data ended give nothing.
+        if (cancelled.load(std::memory_order_relaxed) || i > firstEnded.load(std::memory_order_relaxed)) return;
+        double* hi = pieceMax.data() + i * k;
+        double* lo = pieceMin.data() + i * k;
+        std::fill(hi, hi + k, kNoMaximum);
+        std::fill(lo, lo + k, kNoMinimum);
+        results[i] = reader.Parse(*this, i, [&](const double* v) { note(hi, lo, v); });
+        if (results[i].ended) {
+          std::size_t seen = firstEnded.load();
+          while (i < seen && !firstEnded.compare_exchange_weak(seen, i)) {}
         }
-        if (progress && progress->SetProgress(rows, total)) {
-          CloseInputFiles();
-          return false;
+        const std::uint64_t done = bytesDone.fetch_add(reader.PieceBytes(i)) + reader.PieceBytes(i);
+        // The progress window belongs to the thread that runs the conversion.
+        if (progress && std::this_thread::get_id() == caller && progress->SetProgress(done, length))
+          cancelled = true;
+      });
+      if (cancelled) {
+        CloseInputFiles();
+        return false;
+      }
+      for (std::size_t i = 0; i < pieces; ++i) {
+        rows += results[i].rows;
+        for (std::size_t j = 1; j < k; ++j) {
+          mx[j] = std::max(mx[j], pieceMax[i * k + j]);
+          mn[j] = std::min(mn[j], pieceMin[i * k + j]);
         }
+        if (results[i].ended) break;
       }
     } else {
       while (ParseLine(row)) {
@@ -934,28 +1034,90 @@ bool CTextConv::WriteOneFile(CAbort* progress, std::size_t f, int skipLines,
   } else {
     if (!m_pieces) m_pieces = std::make_unique<PieceReader>();
     PieceReader& reader = *m_pieces;
-    // The columns of every worker's piece, moved to their steps on the worker.
-    std::vector<std::vector<std::vector<double>>> pieces(reader.Slots(), std::vector<std::vector<double>>(width));
     reader.Start(m_main->fd(), m_main->position(), GetFileLength(name), k - 1);
-    for (bool stop = false; !stop && written < limit;) {
-      const std::size_t n = reader.Round(
-          *this,
-          [&](std::size_t i) {
-            for (std::vector<double>& column : pieces[i]) column.clear();
-          },
-          [&](std::size_t i, const double* v) {
-            for (std::size_t c = 0; c < width; ++c) pieces[i][c].push_back(v[firstValue + c]);
-          },
-          [&](std::size_t i) {
-            for (std::size_t c = 0; c < width; ++c)
-              MoveChannelToNearestStep(*out, static_cast<int>(c) + 1, pieces[i][c].data(), pieces[i][c].size());
+    // The workers parse the pieces on a thread of their own, at most `window` pieces ahead of
+    // this thread, which writes them in order (and owns the progress window).
+    const std::size_t pieces = reader.Pieces();
+    const std::size_t window = 2 * static_cast<std::size_t>(std::max(1u, kv::workerCount()));
+    struct Slot {
+      std::vector<std::vector<double>> columns;
+      PieceReader::Result result;
+      bool done = false;
+    };
+    std::vector<ChannelStep> steps(width);
+    for (std::size_t c = 0; c < width; ++c) steps[c] = StepOfChannel(*out, static_cast<int>(c) + 1);
+    std::vector<Slot> slots(window);
+    for (Slot& slot : slots) slot.columns.resize(width);
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t nextToWrite = 0;
+    bool stop = false;
+    std::exception_ptr failure;
+    std::thread parser([&] {
+      try {
+        kv::parallelFor(pieces, [&](std::size_t i) {
+          {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return stop || i < nextToWrite + window; });
+            if (stop) return;
+          }
+          Slot& slot = slots[i % window];
+          for (std::vector<double>& column : slot.columns) column.clear();
+          slot.result = reader.Parse(*this, i, [&](const double* v) {
+            for (std::size_t c = 0; c < width; ++c) slot.columns[c].push_back(v[firstValue + c]);
           });
-      if (n == 0) break;
-      for (std::size_t i = 0; i < n && !stop; ++i) {
-        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(reader[i].rows, limit - written));
-        stop = !writeRows(pieces[i].data(), 0, count) || reader[i].ended || written >= limit;
+          for (std::size_t c = 0; c < width; ++c)
+            MoveToNearestStep(steps[c], slot.columns[c].data(), slot.columns[c].size());
+          {
+            std::lock_guard lock(mutex);
+            slot.done = true;
+          }
+          changed.notify_all();
+        });
+      } catch (...) {
+        std::lock_guard lock(mutex);
+        failure = std::current_exception();
+      }
+      {
+        std::lock_guard lock(mutex);
+        stop = true;
+      }
+      changed.notify_all();
+    });
+    {
+      // However the writing ends, the parser is stopped and waited for.
+      struct StopParser {
+        std::mutex& mutex;
+        std::condition_variable& changed;
+        bool& stop;
+        std::thread& parser;
+        ~StopParser() {
+          {
+            std::lock_guard lock(mutex);
+            stop = true;
+          }
+          changed.notify_all();
+          parser.join();
+        }
+      } stopParser{mutex, changed, stop, parser};
+      for (std::size_t i = 0; i < pieces && written < limit; ++i) {
+        Slot& slot = slots[i % window];
+        {
+          std::unique_lock lock(mutex);
+          changed.wait(lock, [&] { return slot.done || stop; });
+          if (!slot.done) break;  // the parser failed
+        }
+        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(slot.result.rows, limit - written));
+        if (!writeRows(slot.columns.data(), 0, count) || slot.result.ended) break;
+        {
+          std::lock_guard lock(mutex);
+          slot.done = false;
+          ++nextToWrite;
+        }
+        changed.notify_all();
       }
     }
+    if (failure) std::rethrow_exception(failure);
   }
   CloseInputFiles();
   FinishOutput(*out, channels, written, lastRow);
