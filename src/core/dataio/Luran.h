@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/dataio/TimeHistoryInputfile.h"
+#include "platform/JobBehind.h"
 
 class CLuran : public CTimeHistoryInputfile {
  public:
@@ -165,7 +166,8 @@ class CLuran : public CTimeHistoryInputfile {
   std::uint64_t m_windowBytes = 0;     // bytes actually held by the window
   std::vector<std::uint8_t> m_writeStep;
   // Work memory of the block writer: the encoded steps, one channel's raw values and words.
-  std::vector<std::uint8_t> m_writeBlock;
+  std::vector<std::uint8_t> m_writeBlocks[2];  // one window encoded while the other is written
+  kv::JobBehind m_writeBehind;
   std::vector<double> m_writeRaw;
   std::vector<std::uint16_t> m_writeWords;
   std::uint64_t m_dataPos = ~0ULL;     // current position of the data file, when known

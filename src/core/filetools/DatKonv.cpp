@@ -296,6 +296,8 @@ CDatKonv::FileResult CDatKonv::ConvertOne(std::size_t i, const std::vector<unsig
     for (int j = 0; j < n && ownCopies; ++j) copyRows[h][static_cast<std::size_t>(j)] = copies[h].data() + static_cast<std::size_t>(j) * kBlock;
   }
   std::vector<double> lastStep(static_cast<std::size_t>(n) + 1, 0.0);
+  std::vector<ChannelStep> steps(static_cast<std::size_t>(std::max(n, 0)));
+  for (int j = 0; j < n; ++j) steps[static_cast<std::size_t>(j)] = StepOfChannel(*out, j + 1);
   std::uint64_t done = 0;
   bool cancelled = false;
   kv::JobBehind reader, writer;
@@ -312,18 +314,22 @@ CDatKonv::FileResult CDatKonv::ConvertOne(std::size_t i, const std::vector<unsig
     if (have == 0) break;
     InputSet& set = sets[b % 3];
     if (have == want && done + have < count) read(done + have, sets[(b + 1) % 3]);
-    const double* const* rows = set.outRows.data();
-    if (ownCopies) {
-      // Each output channel on its own, on all workers.
-      std::vector<double*>& copy = copyRows[b % 2];
-      kv::parallelFor(static_cast<std::size_t>(std::max(n, 0)), [&](std::size_t j) {
-        std::copy(set.outRows[j], set.outRows[j] + have, copy[j]);
-        MoveChannelToNearestStep(*out, static_cast<int>(j) + 1, copy[j], static_cast<std::size_t>(have));
-      });
-      rows = copy.data();
-    }
-    for (int j = 1; j <= n; ++j) lastStep[static_cast<std::size_t>(j)] = rows[j - 1][have - 1];
-    writer.Run([&out, rows, at = done + 1, have] { out->WriteSteps(at, have, rows, 0); });
+    // The block is moved to its steps and written behind, on all workers there (the writer
+    // encodes its steps on them too), while the next block is read.
+    writer.Run([&, block = &set, copy = copyRows[b % 2].data(), at = done + 1, have] {
+      const InputSet& set = *block;
+      const double* const* rows = set.outRows.data();
+      if (ownCopies) {
+        // Each output channel on its own.
+        kv::parallelFor(static_cast<std::size_t>(std::max(n, 0)), [&](std::size_t j) {
+          std::copy(set.outRows[j], set.outRows[j] + have, copy[j]);
+          MoveToNearestStep(steps[j], copy[j], static_cast<std::size_t>(have));
+        });
+        rows = copy;
+      }
+      for (int j = 1; j <= n; ++j) lastStep[static_cast<std::size_t>(j)] = rows[j - 1][have - 1];
+      out->WriteSteps(at, have, rows, 0);
+    });
     done += have;
     if (progress.SetProgress(done, count) || progress.IsCancelled()) {
       cancelled = true;

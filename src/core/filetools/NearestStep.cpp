@@ -49,10 +49,8 @@ void MoveToNearestStep(const ChannelStep& step, double* values, std::size_t coun
   if (step.move) moveChannel(values, count, step.scale, step.offset);
 }
 
-void MoveChannelToNearestStep(const CInputfile& output, int c, double* values, std::size_t count) {
-  MoveToNearestStep(StepOfChannel(output, c), values, count);
-}
+
 
 void MoveToNearestStep(CInputfile& output, double* const* values, int channels, std::size_t count) {
-  for (int c = 1; c <= channels; ++c) MoveChannelToNearestStep(output, c, values[c - 1], count);
+  for (int c = 1; c <= channels; ++c) MoveToNearestStep(StepOfChannel(output, c), values[c - 1], count);
 }
