@@ -322,8 +322,7 @@ CDatKonv::FileResult CDatKonv::ConvertOne(std::size_t i, const std::vector<unsig
       if (ownCopies) {
         // Each output channel on its own.
         kv::parallelFor(static_cast<std::size_t>(std::max(n, 0)), [&](std::size_t j) {
-          std::copy(set.outRows[j], set.outRows[j] + have, copy[j]);
-          MoveToNearestStep(steps[j], copy[j], static_cast<std::size_t>(have));
+          MoveToNearestStep(steps[j], set.outRows[j], copy[j], static_cast<std::size_t>(have));
         });
         rows = copy;
       }

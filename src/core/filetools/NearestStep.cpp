@@ -1,6 +1,7 @@
 #include "core/filetools/NearestStep.h"
 
 #include <bit>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -12,11 +13,11 @@ namespace {
 // One loop per channel and block, built for AVX2 too: there nearbyint is one instruction
 // instead of a library call per value.
 KV_VECTOR_CLONES
-void moveChannel(double* v, std::size_t count, double scale, double offset) {
+void moveChannel(const double* from, double* v, std::size_t count, double scale, double offset) {
   constexpr std::uint64_t kSign = 0x8000000000000000ULL, kExponent = 0x7FF0000000000000ULL;
   const std::uint64_t halfBits = std::bit_cast<std::uint64_t>(0.5);
   for (std::size_t k = 0; k < count; ++k) {
-    const double x = v[k];
+    const double x = from[k];
     // rint gives nearbyint's value; the selections are made on the bits, so the loop has no
     // branch and runs on whole vectors.
     const double step = std::rint((x - offset) / scale);
@@ -46,7 +47,12 @@ ChannelStep StepOfChannel(const CInputfile& output, int c) {
 }
 
 void MoveToNearestStep(const ChannelStep& step, double* values, std::size_t count) {
-  if (step.move) moveChannel(values, count, step.scale, step.offset);
+  if (step.move) moveChannel(values, values, count, step.scale, step.offset);
+}
+
+void MoveToNearestStep(const ChannelStep& step, const double* from, double* to, std::size_t count) {
+  if (step.move) moveChannel(from, to, count, step.scale, step.offset);
+  else std::copy(from, from + count, to);
 }
 
 

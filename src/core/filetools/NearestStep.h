@@ -17,3 +17,5 @@ struct ChannelStep {
 };
 ChannelStep StepOfChannel(const CInputfile& output, int c);
 void MoveToNearestStep(const ChannelStep& step, double* values, std::size_t count);
+// The values from[0..count) moved into to[0..count) (copied when the channel keeps them).
+void MoveToNearestStep(const ChannelStep& step, const double* from, double* to, std::size_t count);
