@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
 #include <unistd.h>
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -11,6 +12,7 @@
 
 #include "core/dataio/Luran.h"
 #include "core/dataio/RawBlock.h"
+#include "core/dataio/StepMove.h"
 #include "core/dataio/VectorClones.h"
 #include "core/general/ProgressDlg.h"
 #include "platform/AtomicFile.h"
@@ -176,6 +178,7 @@ void CLuran::FreeBuffers() {
   m_writeStep.clear();
   for (std::vector<std::uint8_t>& window : m_writeBlocks) window = {};
   m_writeRaw = {};
+  m_writeMoved = {};
   m_writeWords = {};
   CInputfile::FreeBuffers();
 }
@@ -462,6 +465,9 @@ void CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const T* const
   const std::size_t held = static_cast<std::size_t>(std::min(perWrite, count));
   if (m_writeRaw.size() < held) m_writeRaw.resize(held);
   if (m_writeWords.size() < held) m_writeWords.resize(held);
+  const bool move = std::is_same_v<T, double> && m_nearestStepMove;
+  if (move && m_writeMoved.size() < held) m_writeMoved.resize(held);
+  double* moved = m_writeMoved.data();
   double* raw = m_writeRaw.data();
   std::uint16_t* words = m_writeWords.data();
   // Where each channel goes, and whether the channels cover every byte of a step.
@@ -535,6 +541,13 @@ void CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const T* const
       for (int c = 1; c <= n; ++c) {
         const kv::dataio::RawConversion& rc = conv[static_cast<std::size_t>(c)];
         const T* v = in[c - 1] + start + done + a;
+        if constexpr (std::is_same_v<T, double>) {
+          const DS_Typ& d = m_header.channels[static_cast<std::size_t>(c)];
+          if (move && DS_IsScaledInteger(d.storageCode) && d.scale != 0.0 && std::isfinite(d.scale)) {
+            MoveValuesToNearestStep(v, moved + a, len, d.scale, d.offset);
+            v = moved + a;
+          }
+        }
         if (m_trackOverflow) {
           const std::size_t j = rc.lastOverflow(v, len);
           if (j < len) pieceOverflow[piece].Note(c, done + a + j);
