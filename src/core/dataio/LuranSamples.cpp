@@ -460,8 +460,7 @@ void CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const T* const
   if (!m_dataFile.IsOpen() || m_bytesPerStep == 0 || first == 0 || count == 0) return;
   const int n = m_header.channelCount;
   const std::size_t B = static_cast<std::size_t>(m_bytesPerStep);
-  // Windows of up to 4 MB: every window is one parallel run and one write.
-  const std::uint64_t perWrite = std::max<std::uint64_t>(1, 8 * kWindowBudget / B);
+  const std::uint64_t perWrite = std::max<std::uint64_t>(1, kWindowBudget / B);
   const std::size_t held = static_cast<std::size_t>(std::min(perWrite, count));
   if (m_writeRaw.size() < held) m_writeRaw.resize(held);
   if (m_writeWords.size() < held) m_writeWords.resize(held);
