@@ -5,9 +5,9 @@
 //
 //   kolvar_bench_evaluations [--samples=N] [--mark-every=K] [benchmark options]
 //
-// The ratios are taken from the process CPU times (all threads). The program prints them and
-// fails (exit code 1) when the slicer takes more than 3 read passes or the speed evaluation
-// more than 4.
+// The ratios are taken from the process CPU times (all threads; with --benchmark_repetitions
+// the medians), the real-time ratios are printed beside them. The program fails (exit code 1)
+// when the slicer takes more than 3 read passes or the speed evaluation more than 4.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,13 +30,14 @@
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
 
+#include "../support/RatioReporter.h"
+
 namespace {
 
 constexpr int kChannels = 16;
 std::uint64_t g_samples = 10'000'000;
 std::uint64_t g_markStep = 25;
 std::filesystem::path g_dir;
-double g_read = 0, g_slice = 0, g_speed = 0;
 
 void writeFile() {
   CFilename name("BENCH.RSP");
@@ -139,20 +140,6 @@ void BM_RpmAtMaxAmp(benchmark::State& state) {
   }
 }
 
-class Collect : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      const double t = r.GetAdjustedCPUTime();
-      const std::string n = r.benchmark_name();
-      if (n.find("ReadPass") != std::string::npos) g_read = t;
-      if (n.find("WriteSlices") != std::string::npos) g_slice = t;
-      if (n.find("RpmAtMaxAmp") != std::string::npos) g_speed = t;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 BENCHMARK(BM_ReadPass)->Unit(benchmark::kSecond)->Iterations(3)->MeasureProcessCPUTime();
@@ -175,12 +162,17 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(g_dir);
   ::setenv("KOLVAR_PROFILE", (g_dir / "profile.ini").c_str(), 1);
   writeFile();
-  Collect reporter;
+  // With --benchmark_repetitions the medians are compared, not the last aggregate printed.
+  kvbench::RatioReporter reporter({"ReadPass", "WriteSlices", "RpmAtMaxAmp"});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::filesystem::remove_all(g_dir);
-  if (g_read <= 0) return 0;
-  const double rs = g_slice / g_read, rm = g_speed / g_read;
-  std::printf("peak-valley slices of 16 channels / read pass: %.2f (limit 3)\n", rs);
-  std::printf("speed at maximum amplitude / read pass: %.2f (limit 4)\n", rm);
+  const kvbench::Timing read = reporter["ReadPass"], slice = reporter["WriteSlices"],
+                        speed = reporter["RpmAtMaxAmp"];
+  if (read.cpu <= 0) return 0;
+  const double rs = slice.cpu / read.cpu, rm = speed.cpu / read.cpu;
+  std::printf("peak-valley slices of 16 channels / read pass: %.2f (limit 3; real time %.2f)\n", rs,
+              read.real > 0 ? slice.real / read.real : 0.0);
+  std::printf("speed at maximum amplitude / read pass: %.2f (limit 4; real time %.2f)\n", rm,
+              read.real > 0 ? speed.real / read.real : 0.0);
   return rs <= 3.0 && rm <= 4.0 ? 0 : 1;
 }

@@ -48,7 +48,7 @@ class Pool {
       failed_.store(false, std::memory_order_relaxed);
       error_ = nullptr;
       active_ = std::min<std::size_t>(workers - 1, n > 0 ? n - 1 : 0);
-      busy_ = active_;
+      busy_ = 0;
       ++generation_;
     }
     wake_.notify_all();
@@ -99,6 +99,12 @@ class Pool {
       if (stop_) return;
       seen = generation_;
       if (index >= active_) continue;  // not needed for this job
+      // A worker that wakes when every item is taken has nothing to do, and the caller does
+      // not wait for it: on a busy machine a worker can wait milliseconds for a processor,
+      // longer than a job of small items. One that joins is counted before it takes an item,
+      // so the caller waits for it (the caller takes its own last item first).
+      if (next_.load(std::memory_order_relaxed) >= n_ || failed_.load(std::memory_order_relaxed)) continue;
+      ++busy_;
       lock.unlock();
       work();
       lock.lock();

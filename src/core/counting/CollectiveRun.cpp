@@ -260,7 +260,10 @@ CCollectiveOutcome ComputeCollective(CCollectiveProject& project, const CCollect
     for (std::size_t p = 0; p < K; ++p) recordOf(p)->FileKind = 0x2;
 
   const std::size_t G = static_cast<std::size_t>(layout.groups());
-  std::vector<std::vector<std::uint64_t>> collective(G, std::vector<std::uint64_t>(layout.cells, 0));
+  // Each matrix zeroed on its own rather than copied from a zeroed one: a copy reads as much
+  // memory again as it fills.
+  std::vector<std::vector<std::uint64_t>> collective(G);
+  for (std::vector<std::uint64_t>& c : collective) c.resize(layout.cells);
   std::vector<double> levelA(static_cast<std::size_t>(layout.channels) + 1, 0.0);
   std::vector<double> levelB(levelA.size(), 0.0);
   std::int64_t T = 0;

@@ -105,7 +105,7 @@ bool scaled(double damage, double duration, const CDamCalc& s, double& out) {
 // ---- Damage list ------------------------------------------------------------------------------
 
 int WriteDamageList(CSchadFile& file, std::span<const std::uint64_t> matrix, int channel,
-                    CInputfile* resultFile) {
+                    CInputfile* resultFile, std::span<const std::size_t> occupiedCells) {
   const std::span<const CMainDamageParams> params = file.GetDamageParams();
   paramsOf(params, channel, "WriteDamageList");
   const std::vector<CClassRange>& ranges = file.GetClassRanges();
@@ -149,27 +149,50 @@ int WriteDamageList(CSchadFile& file, std::span<const std::uint64_t> matrix, int
     // the stored order picks out the occupied cells, which are then sorted into rows (j stays
     // ascending in each). The sum keeps its order without striding through a large matrix for
     // every row. The walk has no branch: most cells of a fine matrix are empty.
-    thread_local std::vector<std::size_t> occupied;
-    occupied.resize(side * side);
-    std::vector<std::size_t> rowStart(side + 1, 0);
-    std::size_t found = 0;
-    for (std::size_t k = 0; k < side * side; ++k) {
-      occupied[found] = k;
-      found += matrix[k] != 0;
+    thread_local std::vector<std::size_t> walked;
+    std::span<const std::size_t> occupied = occupiedCells;
+    if (occupied.empty()) {
+      walked.resize(side * side);
+      std::size_t found = 0;
+      for (std::size_t k = 0; k < side * side; ++k) {
+        walked[found] = k;
+        found += matrix[k] != 0;
+      }
+      occupied = std::span<const std::size_t>(walked.data(), found);
     }
-    for (std::size_t f = 0; f < found; ++f) ++rowStart[occupied[f] % side + 1];
+    const std::size_t found = occupied.size();
+    // Row and column of each occupied cell, without a division: the indices ascend, so the
+    // column only ever moves on. The counts are taken along in the stored order as well.
+    thread_local std::vector<std::uint32_t> rowOf, columnOf;
+    rowOf.resize(found);
+    columnOf.resize(found);
+    std::vector<std::size_t> rowStart(side + 1, 0);
+    {
+      std::size_t base = 0;
+      std::uint32_t column = 0;
+      for (std::size_t f = 0; f < found; ++f) {
+        while (occupied[f] - base >= side) base += side, ++column;
+        rowOf[f] = static_cast<std::uint32_t>(occupied[f] - base);
+        columnOf[f] = column;
+        ++rowStart[rowOf[f] + 1];
+      }
+    }
     for (std::size_t i = 0; i < side; ++i) rowStart[i + 1] += rowStart[i];
     std::vector<std::uint32_t> columns(found);
+    std::vector<std::uint64_t> counts(found);
     {
       std::vector<std::size_t> next(rowStart.begin(), rowStart.end() - 1);
-      for (std::size_t f = 0; f < found; ++f)
-        columns[next[occupied[f] % side]++] = static_cast<std::uint32_t>(occupied[f] / side);
+      for (std::size_t f = 0; f < found; ++f) {
+        const std::size_t to = next[rowOf[f]]++;
+        columns[to] = columnOf[f];
+        counts[to] = matrix[occupied[f]];
+      }
     }
     for (std::size_t i = 0; i < side; ++i) {
       for (std::size_t at = rowStart[i]; at < rowStart[i + 1]; ++at) {
         const std::size_t j = columns[at];
         if (i == side - 1 && j == side - 1) continue;
-        const std::uint64_t c = matrix[i + j * side];
+        const std::uint64_t c = counts[at];
         const double a = classValue[j];
         const double b = classValue[i];
         const double d = CalcCycleDamage(a, b, settings.Flags, record);

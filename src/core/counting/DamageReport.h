@@ -30,9 +30,11 @@ class CResultTextFile;
 // only the channel counter advances). `resultFile` converts class positions of the counting
 // result of list position p into values; without one the channel's class range does. Throws
 // std::invalid_argument for a channel without parameters, a channel counter outside the list
-// or a file counter outside the files taking part. Returns 1.
+// or a file counter outside the files taking part. Returns 1. A caller that knows the matrix's
+// non-zero cells may give their indices, ascending (every other cell must be 0), so that the
+// matrix is not searched for them.
 int WriteDamageList(CSchadFile& file, std::span<const std::uint64_t> matrix, int channel,
-                    CInputfile* resultFile);
+                    CInputfile* resultFile, std::span<const std::size_t> occupiedCells = {});
 
 // Returns 1. Throws std::invalid_argument when the file has no file records or the reference
 // file lies outside them. `times`, when given, holds the time of file record i at i + 1.

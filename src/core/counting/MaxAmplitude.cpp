@@ -2,15 +2,38 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "core/counting/Cycles.h"
 #include "core/dataio/Inputfile.h"
-#include "platform/Parallel.h"
 
 namespace {
 
-constexpr std::uint64_t kBlock = 65536;
+// Blocks small enough that a block of every channel stays in the cache from its conversion
+// to its walk (measured faster than 65536 by about a seventh).
+constexpr std::uint64_t kBlock = 16384;
+
+// Extremes of v[0..count) joined into mx and mn, in four lanes (two pairs) that are joined at
+// the end; a lane takes a value only when it is greater (smaller), as the plain comparison does.
+void joinExtremes(const double* v, std::uint64_t count, double& mx, double& mn) {
+  typedef double Pair __attribute__((vector_size(16)));
+  Pair a0 = {mx, mx}, a1 = a0, b0 = {mn, mn}, b1 = b0;
+  std::uint64_t k = 0;
+  for (; k + 4 <= count; k += 4) {
+    Pair v0, v1;
+    std::memcpy(&v0, v + k, sizeof v0);
+    std::memcpy(&v1, v + k + 2, sizeof v1);
+    a0 = v0 > a0 ? v0 : a0;
+    a1 = v1 > a1 ? v1 : a1;
+    b0 = v0 < b0 ? v0 : b0;
+    b1 = v1 < b1 ? v1 : b1;
+  }
+  double a[4] = {a0[0], a0[1], a1[0], a1[1]}, b[4] = {b0[0], b0[1], b1[0], b1[1]};
+  for (; k < count; ++k) a[0] = std::max(a[0], v[k]), b[0] = std::min(b[0], v[k]);
+  mx = std::max(std::max(a[0], a[1]), std::max(a[2], a[3]));
+  mn = std::min(std::min(b[0], b[1]), std::min(b[2], b[3]));
+}
 
 // One channel's walk: the start direction from sample 1, then half cycle after half cycle,
 // exactly as CCycles::FindStartDirection and a chain of CCycles::NextRange calls find them.
@@ -230,21 +253,7 @@ std::vector<CMaxAmpChannel> FindMaxAmplitudes(
   for (std::uint64_t at = first; at <= search.last && !cancelled;) {
     const std::uint64_t got = in.ReadBlockPhysical(at, std::min(kBlock, search.last - at + 1), ptrs.data());
     if (got == 0) break;
-    kv::parallelFor(walked.size(), [&](std::size_t w) {
-      const int c = walked[w];
-      const double* v = x[static_cast<std::size_t>(c - 1)].data();
-      // Four lanes of extremes, joined at the end of the block.
-      double a[4] = {mx[c], mx[c], mx[c], mx[c]}, b[4] = {mn[c], mn[c], mn[c], mn[c]};
-      std::uint64_t k = 0;
-      for (; k + 4 <= got; k += 4)
-        for (int l = 0; l < 4; ++l) {
-          a[l] = v[k + l] > a[l] ? v[k + l] : a[l];
-          b[l] = v[k + l] < b[l] ? v[k + l] : b[l];
-        }
-      for (; k < got; ++k) a[0] = std::max(a[0], v[k]), b[0] = std::min(b[0], v[k]);
-      mx[c] = std::max(std::max(a[0], a[1]), std::max(a[2], a[3]));
-      mn[c] = std::min(std::min(b[0], b[1]), std::min(b[2], b[3]));
-    });
+    for (int c : walked) joinExtremes(x[static_cast<std::size_t>(c - 1)].data(), got, mx[c], mn[c]);
     at += got;
     report(got);
   }
@@ -270,10 +279,8 @@ std::vector<CMaxAmpChannel> FindMaxAmplitudes(
     for (std::uint64_t at = 1; at <= search.last && !cancelled;) {
       const std::uint64_t got = in.ReadBlockPhysical(at, std::min(kBlock, search.last - at + 1), ptrs.data());
       if (got == 0) break;
-      kv::parallelFor(active.size(), [&](std::size_t a) {
-        const std::size_t w = active[a];
+      for (std::size_t w : active)
         walks[w].Feed(x[static_cast<std::size_t>(walked[w] - 1)].data(), at, static_cast<std::size_t>(got));
-      });
       at += got;
       report(got);
       if (std::none_of(active.begin(), active.end(), [&](std::size_t w) { return walks[w].active(); }))

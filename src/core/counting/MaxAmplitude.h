@@ -5,7 +5,9 @@
 // start direction and the lowering of the hysteresis while no half cycle qualifies.
 //
 // The walk of every channel is a state machine fed sample by sample, so all channels share one
-// pass over the file in blocks (channels split over the cores); a channel that must start
+// pass over the file in blocks, gone through channel by channel on the calling thread: a sample
+// costs a comparison or two, less than handing every block to the workers (measured: more
+// time, real and CPU, with the workers than without); a channel that must start
 // again (no swing beyond its hysteresis, or no qualifying half cycle) takes part in a further
 // pass alone.
 #include <cstdint>

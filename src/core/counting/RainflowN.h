@@ -87,8 +87,9 @@ class CRainflowN : public CDatenverarbeitung {
   // Outputs of a run (also used by the collective operations).
   int OpenOutputs(std::uint64_t first, std::uint64_t last, int outputFlags,
                   const std::string& name1, const std::string& name2);
+  // `occupied`, when given: the indices of the matrix's non-zero cells, ascending.
   void WriteChannelResults(int symmetry, int listIndex, const CMainClassInfo& ci, int channel,
-                           int outputFlags);
+                           int outputFlags, std::span<const std::size_t> occupied = {});
   // Accumulate the stored matrices of the counting-result file into `collective` (one matrix
   // per list index - 1) with a weight; 0 done, 1 cancelled.
   int ComposeCollective(CAbort* progress, CReportFile* log, const std::string& name1,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -20,6 +21,7 @@
 #include "core/counting/RainflowShared.h"
 #include "core/counting/SchadFile.h"
 #include "core/dataio/Inputfile.h"
+#include "core/dataio/RPCFile.h"
 #include "core/general/Abort.h"
 #include "core/general/Damage.h"
 #include "core/general/Inputfileinfo.h"
@@ -145,7 +147,8 @@ void CRainflowN::finishMarkerFile() {
 }
 
 void CRainflowN::WriteChannelResults(int symmetry, int listIndex, const CMainClassInfo& ci,
-                                     int channel, int outputFlags) {
+                                     int channel, int outputFlags,
+                                     std::span<const std::size_t> occupied) {
   if (channel < 1) return;
   m_listIndex = listIndex;
   const CFestFile::Matrix m(m_matrix);
@@ -167,8 +170,38 @@ void CRainflowN::WriteChannelResults(int symmetry, int listIndex, const CMainCla
     if (m_xml && (outputFlags & RF_OUT_XML))
       m_xml->WriteXmlRainflowMatrix(m, symmetry, info, channel, ci);
   }
-  if (m_damageFile) WriteDamageList(*m_damageFile, m, channel, m_result);
+  if (m_damageFile) WriteDamageList(*m_damageFile, m, channel, m_result, occupied);
 }
+
+namespace {
+
+// The bits of a cell that make it occupied: any but a double's sign (-0.0 is empty, a NaN is
+// not); any of a stored count.
+std::uint64_t occupiedBits(double v) { return std::bit_cast<std::uint64_t>(v) << 1; }
+std::uint64_t occupiedBits(std::uint64_t v) { return v; }
+
+// The indices of the occupied cells among cells[0..count), ascending, into `at`; returns their
+// number. Runs of eight empty cells, the usual case of a fine matrix, are passed over at once.
+template <class Cell>
+std::size_t occupiedCells(const Cell* cells, std::size_t count, std::size_t* at) {
+  std::size_t found = 0, j = 0;
+  for (; j + 8 <= count; j += 8) {
+    std::uint64_t any = 0;
+    for (std::size_t k = 0; k < 8; ++k) any |= occupiedBits(cells[j + k]);
+    if (any == 0) continue;
+    for (std::size_t k = j; k < j + 8; ++k) {
+      at[found] = k;
+      found += occupiedBits(cells[k]) != 0;
+    }
+  }
+  for (; j < count; ++j) {
+    at[found] = j;
+    found += occupiedBits(cells[j]) != 0;
+  }
+  return found;
+}
+
+}  // namespace
 
 int CRainflowN::ComposeCollective(CAbort* progress, CReportFile* log, const std::string&,
                                   const std::string&, int outputFlags,
@@ -194,8 +227,9 @@ int CRainflowN::buildCollective(CAbort* progress, int, std::vector<std::uint64_t
   // from one file to the next. Reading and unpacking set every cell.
   thread_local std::vector<double> values;
   thread_local std::vector<std::uint64_t> stored, spareMatrix;
-  values.resize(size);
+  thread_local std::vector<std::size_t> occupied;
   stored.resize(size);
+  occupied.resize(size);
   m_matrix.swap(spareMatrix);
   m_matrix.resize(size);
   struct GiveBack {
@@ -205,26 +239,57 @@ int CRainflowN::buildCollective(CAbort* progress, int, std::vector<std::uint64_t
       matrix.swap(spareMatrix);
     }
   } giveBack{m_matrix};
+  // Matrices stored in the order of their values are weighted straight from the stored counts
+  // (what unpacking would make of them: the same numbers, the corner cell 0); other layouts are
+  // unpacked first.
+  const auto* rpc = dynamic_cast<const CRPCFile*>(m_result);
+  const bool direct = rpc && rpc->RainflowCellsInValueOrder() && rpc->CellCount() == size;
+  if (!direct) values.resize(size);
   const std::size_t listLength = m_channels->size();
   for (std::size_t i = 1; i < listLength; ++i) {
     m_result->ReadCountMatrix(static_cast<int>(i), 0, nullptr, nullptr, stored.data());
-    std::int64_t nonZero = 0;
-    m_result->UnpackRainflowMatrix(static_cast<int>(i), stored.data(), values.data(), &nonZero);
+    if (!direct) {
+      std::int64_t nonZero = 0;
+      m_result->UnpackRainflowMatrix(static_cast<int>(i), stored.data(), values.data(), &nonZero);
+    }
     std::uint64_t* acc = nullptr;
     if (collective) {
       std::vector<std::uint64_t>& a = collective[i - 1];
       if (a.size() < size) a.resize(size, 0);
       acc = a.data();
     }
-    for (std::size_t j = 0; j < size; ++j) {
-      const double v = values[j] * weight;
-      m_matrix[j] = v > 0.0 ? static_cast<std::uint64_t>(v) : 0;
-      if (acc) acc[j] += m_matrix[j];
+    // Only the occupied cells are weighted, added and handed to the damage list: most cells of
+    // a fine matrix are empty, and the collectives of all channels together are far larger than
+    // the caches. m_matrix is all 0 here and is set back to 0 cell by cell afterwards.
+    const std::size_t found =
+        direct ? occupiedCells(stored.data(), size - 1, occupied.data())
+               : occupiedCells(values.data(), size, occupied.data());
+    std::size_t kept = 0;
+    for (std::size_t f = 0; f < found; ++f) {
+      const std::size_t at = occupied[f];
+      const double count =
+          direct ? static_cast<double>(static_cast<std::int64_t>(stored[at])) : values[at];
+      const double v = count * weight;
+      const std::uint64_t m = v > 0.0 ? static_cast<std::uint64_t>(v) : 0;
+      if (m == 0) continue;
+      m_matrix[at] = m;
+      occupied[kept++] = at;
+    }
+    if (acc) {
+      // The cells lie scattered over a collective that no cache holds: their lines are asked
+      // for well before they are added to.
+      constexpr std::size_t kAhead = 24;
+      for (std::size_t f = 0; f < kept; ++f) {
+        if (f + kAhead < kept) __builtin_prefetch(acc + occupied[f + kAhead], 1, 0);
+        acc[occupied[f]] += m_matrix[occupied[f]];
+      }
     }
     const int c = static_cast<int>((*m_channels)[i]);
     const CMainClassInfo& ci =
         m_classInfos && i - 1 < m_classInfos->size() ? (*m_classInfos)[i - 1] : classInfoOf(c);
-    WriteChannelResults(-1, static_cast<int>(i), ci, c, 0);
+    WriteChannelResults(-1, static_cast<int>(i), ci, c, 0,
+                        std::span<const std::size_t>(occupied.data(), kept));
+    for (std::size_t f = 0; f < kept; ++f) m_matrix[occupied[f]] = 0;
     if (progress && progress->SetPercent(static_cast<int>((i + 1) * 100 / listLength))) {
       closeWriters();
       return 1;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "core/general/KOLVARException.h"
 #include "platform/Codepage.h"
@@ -336,25 +337,57 @@ bool CRPCFile::parseHeaderRecord(const std::string& rawKey, const std::string& v
 // ---- The header reader -----------------------------------------------------------------------
 
 bool CRPCFile::readHeaderRecords() {
-  bool stated = false;  // whether the file said how many records it has
-  int r = 1;
-  for (; r <= m_numParams; ++r) {
-    if (!ReadHeaderRecord()) {
-      // A header that ends before the record count it states is truncated; one that states no
-      // count ends with the file.
-      if (stated) return false;
-      --r;
-      break;
+  // The records are read a few blocks at a time: one read per 128-byte record made a header
+  // hundreds of system calls, and counting results have their headers read again and again.
+  // The file is left where a record-by-record read leaves it.
+  const std::uint64_t start = GetPosition();
+  constexpr std::size_t kChunk = 64 * kRecordSize;
+  std::vector<char> chunk;
+  std::size_t have = 0, used = 0;
+  std::uint64_t consumed = 0;
+  bool atEnd = false;
+  auto nextRecord = [&]() {
+    if (have - used < static_cast<std::size_t>(kRecordSize) && !atEnd) {
+      chunk.erase(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(used));
+      have -= used;
+      used = 0;
+      chunk.resize(have + kChunk);
+      const std::size_t got = Read(chunk.data() + have, kChunk);
+      have += got;
+      atEnd = got < kChunk;
     }
-    const std::string key = RecordKey();
-    if (!parseHeaderRecord(key, RecordValue())) return false;
-    if (kv::toUpper(key) == "NUM_PARAMS") stated = true;
-  }
-  if (m_headerBlocks <= 0) {
-    // No NUM_HEADER_BLOCKS record: the header is the whole blocks of the records read.
-    m_headerBlocks = std::max(1, (std::min(r, m_numParams) * kRecordSize + kBlockSize - 1) / kBlockSize);
-  }
-  return true;
+    m_record.fill(0);
+    const std::size_t n = std::min<std::size_t>(kRecordSize, have - used);
+    std::memcpy(m_record.data(), chunk.data() + used, n);
+    used += n;
+    consumed += n;
+    return n == static_cast<std::size_t>(kRecordSize);
+  };
+  auto records = [&]() {
+    bool stated = false;  // whether the file said how many records it has
+    int r = 1;
+    for (; r <= m_numParams; ++r) {
+      if (!nextRecord()) {
+        // A header that ends before the record count it states is truncated; one that states
+        // no count ends with the file.
+        if (stated) return false;
+        --r;
+        break;
+      }
+      const std::string key = RecordKey();
+      if (!parseHeaderRecord(key, RecordValue())) return false;
+      if (kv::toUpper(key) == "NUM_PARAMS") stated = true;
+    }
+    if (m_headerBlocks <= 0) {
+      // No NUM_HEADER_BLOCKS record: the header is the whole blocks of the records read.
+      m_headerBlocks =
+          std::max(1, (std::min(r, m_numParams) * kRecordSize + kBlockSize - 1) / kBlockSize);
+    }
+    return true;
+  };
+  const bool ok = records();
+  Seek(static_cast<std::int64_t>(start + consumed), begin);
+  return ok;
 }
 
 bool CRPCFile::checkedTimeHistoryLayout() {

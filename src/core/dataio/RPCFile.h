@@ -146,6 +146,10 @@ class CRPCFile : public CInputfile {
                                     std::int64_t* nonZero) override;
   // 210 for "RAINFLOW VERSION 2.1", 220 for "RAINFLOW VERSION 2.2", else 0.
   int GetRainflowLayout() const;
+  // Whether a rainflow matrix is stored with its (n + 1)² cells in the order of the unpacked
+  // values, so that value k of UnpackRainflowMatrix is stored cell k (the corner cell aside,
+  // which unpacks to 0).
+  bool RainflowCellsInValueOrder() const;
   // 2 for MATRIX_TYPE 502, 3 for 503, else 1.
   int GetMatrixDimension() const;
   // Cells of one stored matrix of this file: (n + 1)^k for the square and time-at-level types.

@@ -40,6 +40,12 @@ int CRPCFile::GetRainflowLayout() const {
   return 0;
 }
 
+bool CRPCFile::RainflowCellsInValueOrder() const {
+  if (m_matrixType != 400 || GetRainflowLayout() == 0) return false;
+  const std::uint64_t e = static_cast<std::uint64_t>(std::max(0, m_header.classCount)) + 1;
+  return CellCount() >= e * e;
+}
+
 int CRPCFile::GetMatrixDimension() const {
   if (m_matrixType == 502) return 2;
   if (m_matrixType == 503) return 3;
@@ -294,7 +300,7 @@ std::int64_t CRPCFile::UnpackRainflowMatrix(int start, const std::uint64_t* cell
     // The present layouts store the matrix in the values' own order: a straight copy, counted
     // at the end. A negative stored count makes the running, clamped total depend on the order,
     // so such a matrix takes the cell-by-cell way below.
-    if (v2 && layout && stored >= e * e) {
+    if (RainflowCellsInValueOrder()) {
       const std::int64_t last = e * e - 1;  // the corner cell is not part of the matrix
       __int128 sum = 0;
       bool negative = false;

@@ -931,10 +931,3 @@ int RunClassification(CKolvarDoc& doc, const std::function<void(CKolvarDoc&)>& r
   return counted;
 }
 
-int RunFatigueEvaluation(CKolvarDoc& doc, const std::function<void(CKolvarDoc&)>& run) {
-  for (CInputfileinfo& f : doc.m_files) f.FileKind = 10;
-  doc.m_damCalc.Relative = 1;
-  doc.m_damCalc.Flags = 162;
-  RunWithoutStatisticsOutputs(doc, run);
-  return static_cast<int>(doc.m_files.size());
-}

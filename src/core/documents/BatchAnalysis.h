@@ -58,8 +58,3 @@ bool GetNextFatigueFile(CKolvarDoc& doc, CFilename& name);
 // word 1) off for this run only. Returns that count.
 int RunClassification(CKolvarDoc& doc, const std::function<void(CKolvarDoc&)>& run);
 
-// The fatigue evaluation of the iteration monitor: every file is marked for rainflow counting
-// with damage (10) whatever it had, the damage settings become those of the evaluation (first
-// word 1, options 162), and `run` runs the batch as RunClassification does. Returns the number
-// of files.
-int RunFatigueEvaluation(CKolvarDoc& doc, const std::function<void(CKolvarDoc&)>& run);

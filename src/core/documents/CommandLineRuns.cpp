@@ -1,7 +1,15 @@
 #include "core/documents/CommandLineRuns.h"
 
+#include <algorithm>
+
+#include "core/documents/KolvarDoc.h"
+#include "core/documents/ProjektDoc.h"
+#include "core/documents/SingProj.h"
+#include "core/general/ChannelSelection.h"
 #include "core/general/TextScanners.h"
+#include "platform/StringTable.h"
 #include "platform/Text.h"
+#include "platform/UserReport.h"
 
 CTimePlotRequest ParseTimePlotRun(std::string text, unsigned channelCount) {
   CTimePlotRequest r;
@@ -56,4 +64,69 @@ CFilterRequest ParseFilterRun(std::string text, const std::function<bool(const s
     r.secondFile = TakeItem(text);
   }
   return r;
+}
+
+void AppendCommandLineScales(std::vector<std::unique_ptr<CScaleInfo>>& records, std::string text) {
+  const std::size_t before = records.size();
+  ParseScaleList(&records, &text);
+  // A typed range is meant to be used: without clearing the automatic flag the plot would
+  // scale these curves by their data as if nothing had been given.
+  for (std::size_t i = before; i < records.size(); ++i)
+    if (records[i]) records[i]->yAuto = records[i]->yMax == records[i]->yMin ? 1 : 0;
+}
+
+namespace {
+
+const char* const kInvalidChannelText = "Parameter contains invalid Characters!";
+
+// Seconds of the first file's evaluated range: its first sample sits at time 0 for sample 1,
+// as the plot places samples; an unset end gives the whole file.
+std::pair<double, double> CommandLineRange(const CInputfileinfo& first) {
+  const double rate = first.SampleRate > 0 ? first.SampleRate : 1.0;
+  const double from = first.StartSample > 0 ? static_cast<double>(first.StartSample - 1) / rate : 0.0;
+  const double to = first.EndSample > first.StartSample ? static_cast<double>(first.EndSample) / rate : 0.0;
+  return {from, to};
+}
+
+std::vector<unsigned> PlotChannels(const std::vector<unsigned>& entries) {
+  std::vector<unsigned> out;
+  for (std::size_t k = 1; k < entries.size(); ++k)
+    if (entries[k] > 0) out.push_back(entries[k]);
+  return out;
+}
+
+}  // namespace
+
+CTPlotDoc* RunCommandLineTimePlot(CKolvarDoc& doc, const std::string& text,
+                                  const std::function<CTPlotDoc*()>& newPlot, kv::UserReport& report) {
+  if (doc.m_files.empty()) return nullptr;
+  const CInputfileinfo& first = doc.m_files.front();
+  const CTimePlotRequest r = ParseTimePlotRun(text, static_cast<unsigned>(std::max(1, first.ChannelCount)));
+  if (r.invalidChannels) report.show(kInvalidChannelText, "Error", kv::MsgIcon::None);
+  for (std::size_t k = 0; k < r.unknownOptions.size(); ++k)
+    report.show(kv::LoadString(35591), kv::LoadString(35401), kv::MsgIcon::Error);
+  if (!r.scaleText.empty()) AppendCommandLineScales(doc.m_plotRecords, r.scaleText);
+  const auto [from, to] = CommandLineRange(first);
+  return CSing_Proj::ShowTimePlot(&doc, doc.m_folder, first.FileName, 0, {}, {}, {}, PlotChannels(r.channels),
+                                  doc.m_plotRecords, doc.m_files, from, to, r.pictureSwitch, r.pictureOutput,
+                                  CFilename(r.pictureFile), r.displayMode, 32780, newPlot, report);
+}
+
+CTPlotDoc* RunProjectCommandLineTimePlot(CProjektDoc& doc, const std::string& text,
+                                         const std::function<CTPlotDoc*()>& newPlot, kv::UserReport& report) {
+  if (doc.m_files.empty()) return nullptr;
+  const CInputfileinfo& first = doc.m_files.front();
+  std::string rest = kv::trim(text);
+  std::string list = TakeFirstWord(rest);
+  std::vector<unsigned> parsed;
+  if (ParseIndexRanges(parsed, list, static_cast<unsigned>(std::max(1, first.ChannelCount))) != 0)
+    report.show(kInvalidChannelText, "Error", kv::MsgIcon::None);
+  std::erase(parsed, 0u);
+  if (doc.m_plotChannels.size() < parsed.size()) doc.m_plotChannels.resize(parsed.size());
+  std::copy(parsed.begin(), parsed.end(), doc.m_plotChannels.begin());
+  const auto [from, to] = CommandLineRange(first);
+  // The first file is plotted, so it is also the current one of the plot's list.
+  return CSing_Proj::ShowTimePlot(&doc, doc.m_folder, first.FileName, 0, doc.m_appendixText, doc.m_objectText,
+                                  first.Description, parsed, doc.m_plotRecords, doc.m_files, from, to, 0, 0,
+                                  CFilename(), 1, 32780, newPlot, report);
 }

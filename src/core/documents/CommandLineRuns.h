@@ -2,8 +2,18 @@
 // The texts of the command-line runs of a single file: "time" (a channel list, then options)
 // and "filt" (comma-separated pairs of a filter file and a cut file).
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "core/general/ScaleInfo.h"
+
+class CKolvarDoc;
+class CProjektDoc;
+class CTPlotDoc;
+namespace kv {
+class UserReport;
+}
 
 struct CTimePlotRequest {
   std::vector<unsigned> channels{0};  // entries 1..n
@@ -19,6 +29,26 @@ struct CTimePlotRequest {
 // The channel list is tested against `channelCount`; options are read until a word that does
 // not begin with "-".
 CTimePlotRequest ParseTimePlotRun(std::string text, unsigned channelCount);
+
+// The -s pairs "min,max,min,max..." appended to `records` as one axis record each; a pair with
+// two different ends is a fixed range, a pair with equal ends stays automatic.
+void AppendCommandLineScales(std::vector<std::unique_ptr<CScaleInfo>>& records, std::string text);
+
+// The single file's "time" run over `text` (the channel list, then its options): the document's
+// first file from its evaluated start to its end, with the listed channels, the -s ranges
+// appended to the document's axis records, and the picture and display options, through
+// CSing_Proj::ShowTimePlot. A channel list with other characters is reported ("Parameter
+// contains invalid Characters!") and the channels read before them are plotted; an option
+// letter that means nothing is reported too (35591) and reading goes on. Null when the document
+// has no file or the plot did not open.
+CTPlotDoc* RunCommandLineTimePlot(CKolvarDoc& doc, const std::string& text,
+                                  const std::function<CTPlotDoc*()>& newPlot, kv::UserReport& report);
+
+// The project's "time" run: `text` is a channel list. The listed channels are written over the
+// start of the project's time-plot channel selection (later entries stay) and the first file
+// opens as a plot with them, the project's texts and the first file's evaluated range.
+CTPlotDoc* RunProjectCommandLineTimePlot(CProjektDoc& doc, const std::string& text,
+                                         const std::function<CTPlotDoc*()>& newPlot, kv::UserReport& report);
 
 struct CFilterRequest {
   std::string filterFile;   // of the last pair

@@ -41,6 +41,8 @@ CKolvarDoc::CKolvarDoc(const CKolvarDoc& s)
       m_applyFullScale(0),
       m_runAborted(s.m_runAborted) {
   m_switches.resize(5, 0);
+  for (const std::unique_ptr<CScaleInfo>& r : s.m_plotRecords)
+    m_plotRecords.push_back(r ? std::make_unique<CScaleInfo>(*r) : nullptr);
 }
 
 CKolvarDoc::~CKolvarDoc() = default;

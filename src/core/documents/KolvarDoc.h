@@ -16,6 +16,7 @@
 #include "core/general/Inputfileinfo.h"
 #include "core/general/MainClassInfo.h"
 #include "core/general/MainDamageParams.h"
+#include "core/general/ScaleInfo.h"
 
 class CStatistik;
 
@@ -94,6 +95,9 @@ class CKolvarDoc {
   std::int32_t m_applyFullScale = 0;
   std::int32_t m_runAborted = 0;
   std::int32_t m_selectedPlotFile = 0;
+  // The axis records the plot set-up fills and every time plot of the document starts with
+  // (one per curve, in curve order); a copy of the document gets copies of them.
+  std::vector<std::unique_ptr<CScaleInfo>> m_plotRecords;
   // Names of the result files of the last run, walked by the result iterators.
   std::vector<std::string> m_statisticsResults;
   std::vector<std::string> m_fatigueResults;

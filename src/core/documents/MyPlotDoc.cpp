@@ -103,8 +103,19 @@ void CMyPlotDoc::LoadPlotSettings() {
     m_flags |= kPlotShowSection;
   else if (p.getInt(kLastUsed, "Plot_Header", 1) != 0)
     m_flags |= kPlotShowHeaders;
-  m_orientation = static_cast<int>(p.getInt(kLastUsed, "Format_Plot", 1));
+  ReadPageOrientation();
+}
+
+void CMyPlotDoc::ReadPageOrientation() {
+  m_orientation = static_cast<int>(m_profile->getInt(kLastUsed, "Format_Plot", 1));
   if (m_orientation != 1 && m_orientation != 2) m_orientation = 1;
+}
+
+void CMyPlotDoc::ShowFileRecordText(int index) {
+  if (!m_currentFileInfo || index < 0 || static_cast<std::size_t>(index) >= m_currentFileInfo->size()) return;
+  m_header3 = (*m_currentFileInfo)[static_cast<std::size_t>(index)].Description;
+  // The page layout fills the item only while it is empty, so a shown text is replaced here.
+  if (m_texts.size() > 3 && m_texts[3]) m_texts[3]->m_text = m_header3;
 }
 
 void CMyPlotDoc::SaveSettings() {

@@ -103,6 +103,12 @@ class CMyPlotDoc {
 
   // Settings.
   void LoadPlotSettings();
+  // The page orientation the person chose last ("Last_used"/"Format_Plot": 1 portrait,
+  // 2 landscape, anything else portrait).
+  void ReadPageOrientation();
+  // The third header line and the text item that shows it (the fourth) take the description of
+  // record `index` of the current file list, when there is such a record.
+  void ShowFileRecordText(int index);
   // What the end of the document writes back to the profile.
   void SaveSettings();
   void SetScaleInfos(const std::vector<std::unique_ptr<CScaleInfo>>& scales);

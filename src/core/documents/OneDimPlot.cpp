@@ -12,8 +12,10 @@
 #include "core/dataio/RPCFile.h"
 #include "core/documents/ProRaiDoc.h"
 #include "core/documents/ProjectFile.h"
+#include "core/documents/RainSDoc.h"
 #include "core/general/ColourTable.h"
 #include "platform/Profile.h"
+#include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
 namespace {
@@ -280,18 +282,8 @@ int C1DimPlot::OpenRainflowFile(const std::string& path, kv::UserReport& report)
   // A counting-result project: its files become a file group of the plot, stepped through with
   // the next and previous file commands.
   if (firstByte == 0xC0 || firstByte == PROJECT_VERSION_RESULTS) return openResultList(path, report);
-  CRPCFile f{CFilename(path)};
-  if (!f.Open(kOpenForReading, true) || !f.ReadHeader(0)) return 0;
-  const auto refuse = [&] {
-    f.Close();
-    report.show("Kann Datei nicht Öffnen\nFalsches Format?", "Fehler! ", kv::MsgIcon::Warning);
-    return 2;
-  };
-  if (!IsPlottableCountingResult(f)) return refuse();
-  const int type = f.GetMatrixType();
-  if (GetOpenFileCount() > 0 && m_resultType != 0 && m_resultType != type) return refuse();
-  const int fileChannels = f.GetChannelCount();
-  f.Close();
+  int fileChannels = 0;
+  if (const int fits = checkAddedResult(path, report, &fileChannels); fits != 1) return fits;
   m_fileNames.push_back(path);
   m_fileCount = static_cast<int>(m_fileNames.size());
   const CFilename name(path);
@@ -300,6 +292,36 @@ int C1DimPlot::OpenRainflowFile(const std::string& path, kv::UserReport& report)
   addChannelsOfFirstFile(fileChannels);
   LoadCountFile();
   return 2;
+}
+
+int C1DimPlot::checkAddedResult(const std::string& path, kv::UserReport& report, int* channels) {
+  CRPCFile f{CFilename(path)};
+  if (!f.Open(kOpenForReading, true) || !f.ReadHeader(0)) return 0;
+  const int type = f.GetMatrixType();
+  const bool fits = IsPlottableCountingResult(f) &&
+                    !(GetOpenFileCount() > 0 && m_resultType != 0 && m_resultType != type);
+  if (channels) *channels = f.GetChannelCount();
+  f.Close();
+  if (!fits) {
+    report.show("Kann Datei nicht Öffnen\nFalsches Format?", "Fehler! ", kv::MsgIcon::Warning);
+    return 2;
+  }
+  return 1;
+}
+
+bool C1DimPlot::AddCountingChannel(const std::string& path, int channel, kv::UserReport& report) {
+  const auto known = std::find(m_fileNames.begin(), m_fileNames.end(), path);
+  int file = static_cast<int>(known - m_fileNames.begin()) + 1;
+  if (known == m_fileNames.end()) {
+    if (checkAddedResult(path, report, nullptr) != 1) return false;
+    m_fileNames.push_back(path);
+    m_fileCount = static_cast<int>(m_fileNames.size());
+    file = m_fileCount;
+  }
+  const std::uint32_t pair = static_cast<std::uint32_t>(std::max(1, channel)) << 16 | static_cast<std::uint32_t>(file);
+  if (std::find(m_curves.begin(), m_curves.end(), pair) == m_curves.end()) AddFileChannel(file, std::max(1, channel));
+  LoadCountFile();
+  return true;
 }
 
 void C1DimPlot::addChannelsOfFirstFile(int fileChannels) {
@@ -492,6 +514,7 @@ bool C1DimPlot::StepFile(int step) {
     if (m_fileNames.size() <= g) m_fileNames.resize(g + 1);
     m_fileNames[g] = m_fileGroups[g][static_cast<std::size_t>(m_selectedFile)];
   }
+  ShowFileRecordText(m_selectedFile);
   CloseCountFiles();
   LoadCountFile();
   return true;
@@ -500,4 +523,30 @@ bool C1DimPlot::StepFile(int step) {
 void C1DimPlot::BuildBlockProgramCurve() {
   m_display |= kShowBlockProgram;
   LoadCountFile();
+}
+
+std::optional<CountingPlotSource> ReadCountingChannelSource(const std::string& path, int channel,
+                                                             kv::UserReport& report) {
+  CRainSDoc result;
+  if (!result.OnOpenDocument(CFilename(path), report) || result.m_files.empty()) return std::nullopt;
+  const CInputfileinfo& first = result.m_files.front();
+  if (first.ResultType != MATRIX_RAINFLOW && first.ResultType != MATRIX_TIME_AT_LEVEL_2) {
+    report.show(kv::LoadString(1619), "ERROR", kv::MsgIcon::Error);
+    return std::nullopt;
+  }
+  CountingPlotSource s = CountingPlotSourceOf(result);
+  s.channel = channel;
+  return s;
+}
+
+CountingPlotSource CountingPlotSourceOf(const CKolvarDoc& doc) {
+  CountingPlotSource s;
+  for (const CInputfileinfo& f : doc.m_files)
+    s.files.push_back(f.Directory.empty() ? std::string(doc.m_folder) + std::string(f.FileName)
+                                          : std::string(f.GetPath()));
+  s.records = doc.m_files;
+  s.header1 = doc.m_appendixText;
+  s.header2 = doc.m_objectText;
+  if (!doc.m_files.empty()) s.header3 = doc.m_files.front().Description;
+  return s;
 }

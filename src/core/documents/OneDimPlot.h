@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,30 @@
 #include "core/documents/MyPlotDoc.h"
 #include "core/general/MainDamageParams.h"
 
+class CKolvarDoc;
 namespace kv {
 class UserReport;
 }
+
+// What a new one-dimensional plot of counting results starts from: the results (full paths,
+// in project order; the first is shown, all of them are the file group), their file records
+// (whose descriptions head the page when the plot steps through the files), the three header
+// texts and the channel (group) shown.
+struct CountingPlotSource {
+  std::vector<std::string> files;
+  std::vector<CInputfileinfo> records;
+  std::string header1, header2, header3;
+  int channel = 1;
+};
+
+// A plot of one channel of the counting result at `path`, as the explorer opens it: the
+// result's record and the header texts of its counting document. Nothing when the file cannot
+// be read (the reader says why), and nothing after "Es ist keine 2 dim. Klassierdatei!" unless
+// it holds rainflow or two-axis time-at-level matrices.
+std::optional<CountingPlotSource> ReadCountingChannelSource(const std::string& path, int channel,
+                                                             kv::UserReport& report);
+// The files, records and header texts of a counting-result document (a result or a project).
+CountingPlotSource CountingPlotSourceOf(const CKolvarDoc& doc);
 
 class C1DimPlot : public CMyPlotDoc {
  public:
@@ -47,6 +69,10 @@ class C1DimPlot : public CMyPlotDoc {
   // Adds a counting result (or the files of a result list) to the plot: 0 when it cannot be
   // read, 2 otherwise (also after the message about a wrong format or matrix type).
   int OpenRainflowFile(const std::string& path, kv::UserReport& report);
+  // A channel of a counting result joins the plot as a further curve (the file is added unless
+  // the plot holds it; a curve it shows already is not added twice). False when the file cannot
+  // be read, or after the message when it is no result of the plot's kind.
+  bool AddCountingChannel(const std::string& path, int channel, kv::UserReport& report);
 
   // Stores the plot's settings record under `path`. Never over the counting file the plot came
   // from (false, nothing written); false also when the file cannot be written.
@@ -105,6 +131,9 @@ class C1DimPlot : public CMyPlotDoc {
  private:
   void applyUserScales();
   int openResultList(const std::string& path, kv::UserReport& report);
+  // 1 when the counting result at `path` may join the plot (its channel count in `channels`),
+  // 0 when it cannot be read, 2 after the message about a wrong format or matrix type.
+  int checkAddedResult(const std::string& path, kv::UserReport& report, int* channels);
   void addChannelsOfFirstFile(int fileChannels);
   CountCube m_cube;
   int m_resultType = 0;

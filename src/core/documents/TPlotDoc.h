@@ -276,6 +276,9 @@ class CTPlotDoc : public CMyPlotDoc {
   std::uint64_t m_zoomTotalLength = 0;
 
   double m_startTime = 0, m_endTime = 0;
+  // Set by the opener that wants a picture of the plot as soon as it is drawn (the command
+  // line's -p); the view writes it once, through its picture output, and clears it.
+  int m_pictureSwitch = 0;
   std::vector<std::unique_ptr<CPlot>> m_plots;
   int m_value250 = 250, m_value170 = 170;
   void* m_zoomWindow = nullptr;

@@ -330,6 +330,15 @@ BlockBuffers* BlockReadAhead::Next(std::uint64_t& len, std::uint64_t& done) {
   return set;
 }
 
+bool TakesFloatBlocks(const CInputfile& out) {
+  if (out.GetFileType() != FT_RPC) return false;
+  for (int c = 1; c <= out.GetChannelCount(); ++c) {
+    const DS_Typ* d = out.Channel(c);
+    if (!d || d->storageCode != DS_STORE_FLOAT32) return false;
+  }
+  return true;
+}
+
 StepWriter::StepWriter(CInputfile& out, std::uint64_t)
     : m_out(out), m_ptrs(static_cast<std::size_t>(std::max(out.GetChannelCount(), 0))) {}
 

@@ -233,6 +233,11 @@ class BlockReadAhead {
 // Finish the caller leaves the values as they are and does not use the output; Finish waits
 // for the block in flight and passes on its error. The destructor waits too (errors dropped:
 // it also runs when an exception is on its way).
+// Whether every channel of an output stores 32-bit floats in RPC III: its blocks can then be
+// handed to StepWriter::WriteBehindFloat as floats converted by the caller, and the writing
+// thread only copies them (the same bytes as from doubles).
+bool TakesFloatBlocks(const CInputfile& out);
+
 class StepWriter {
  public:
   StepWriter(CInputfile& out, std::uint64_t block = BlockBuffers::kBlock);
@@ -300,6 +305,75 @@ int OutputPass(CInputfile& in, CInputfile& out, std::uint64_t first, std::uint64
     for (int c = 1; c <= n; ++c) outs[static_cast<std::size_t>(c - 1)] = replace[static_cast<std::size_t>(c)] ? yb[c] : xb[c];
     writer.WriteBehind(done + 1, len, outs.data());
     cancelled = report(done + len);
+  }
+  writer.Finish();
+  return cancelled;
+}
+
+// The output pass of a kernel that costs little next to the reading: the calling thread reads
+// pieces of x's length into x and runs kernel(xs, ys, len, done) on each at once, while the
+// samples are still in the processor's cache (xs[c - 1] the piece's input of channel c,
+// ys[c - 1] where its output goes, filled for the channels `selected(c)` names; the others are
+// copied). Output blocks of `block` samples are written behind, so the writing overlaps the
+// next block. Cancel and result as in OutputPass.
+template <class Selected, class Kernel, class Report>
+int OutputPassInPieces(CInputfile& in, CInputfile& out, std::uint64_t first, std::uint64_t count,
+                       std::uint64_t block, BlockBuffers& x, Selected&& selected, Kernel&& kernel,
+                       Report&& report) {
+  const int n = in.GetChannelCount();
+  const std::size_t channels = static_cast<std::size_t>(std::max(n, 0));
+  block = std::max<std::uint64_t>(block, 1);
+  // One set is filled while the writer still holds the other (doubles, or floats below).
+  const std::uint64_t doubles = TakesFloatBlocks(out) ? 1 : block;
+  BlockBuffers y(n, doubles), y2(n, doubles);
+  BlockBuffers* sets[2] = {&y, &y2};
+  std::vector<char> replace(channels + 1, 0);
+  for (int c = 1; c <= n; ++c) replace[static_cast<std::size_t>(c)] = selected(c) ? 1 : 0;
+  std::vector<const double*> xs(channels), outs(channels);
+  std::vector<double*> ys(channels);
+  // Float outputs: the piece's outputs go to z and are converted while still in the cache.
+  const bool floats = TakesFloatBlocks(out);
+  BlockBuffers z(floats ? n : 0, x.length());
+  std::vector<float> narrow[2];
+  std::vector<const float*> narrowAt[2];
+  if (floats)
+    for (int k = 0; k < 2; ++k) {
+      narrow[k].resize(channels * block);
+      for (std::size_t i = 0; i < channels; ++i) narrowAt[k].push_back(narrow[k].data() + i * block);
+    }
+  StepWriter writer(out, block);
+  int cancelled = 0;
+  for (std::uint64_t b = 0, done = 0; done < count && !cancelled; ++b) {
+    BlockBuffers& yb = *sets[b % 2];
+    const std::uint64_t len = std::min(block, count - done);
+    for (std::uint64_t at = 0; at < len;) {
+      const std::uint64_t k = std::min(x.length(), len - at);
+      ReadBlock(in, first + done + at, k, x);
+      for (int c = 1; c <= n; ++c) {
+        const std::size_t i = static_cast<std::size_t>(c - 1);
+        xs[i] = x[c];
+        ys[i] = floats ? z[c] : yb[c] + at;
+        if (!floats && !replace[static_cast<std::size_t>(c)]) std::copy(x[c], x[c] + k, ys[i]);
+      }
+      kernel(xs.data(), ys.data(), k, done + at);
+      if (floats)
+        for (int c = 1; c <= n; ++c) {
+          const double* v = replace[static_cast<std::size_t>(c)] ? z[c] : x[c];
+          float* f = narrow[b % 2].data() + static_cast<std::size_t>(c - 1) * block + at;
+          for (std::uint64_t j = 0; j < k; ++j) f[j] = static_cast<float>(v[j]);
+        }
+      at += k;
+    }
+    if (floats) {
+      writer.WriteBehindFloat(done + 1, len, narrowAt[b % 2].data());
+      done += len;
+      cancelled = report(done);
+      continue;
+    }
+    for (int c = 1; c <= n; ++c) outs[static_cast<std::size_t>(c - 1)] = yb[c];
+    writer.WriteBehind(done + 1, len, outs.data());
+    done += len;
+    cancelled = report(done);
   }
   writer.Finish();
   return cancelled;

@@ -14,6 +14,7 @@
 #include "core/general/Abort.h"
 #include "core/general/Globals.h"
 #include "platform/Format.h"
+#include "platform/JobBehind.h"
 #include "platform/Parallel.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -29,14 +30,30 @@ using Lanes = double __attribute__((vector_size(32)));
 
 // The filter of four channels whose samples lie side by side (sample j of lane l at
 // side[j * 4 + l], sample index lo at j = 0): output k is the sum over the taps t of sample
-// pos[k] - t times coefficient t of phase[k], added in tap order; two outputs at a time, so
-// that their sums overlap in the processor. Output k of lane l goes to sums[k * 4 + l].
+// pos[k] - t times coefficient t of phase[k], added in tap order; four outputs at a time, so
+// that their sums overlap in the processor (one sum alone waits for each addition before the
+// next). Output k of lane l goes to sums[k * 4 + l].
 KV_VECTOR_CLONES
 void FilterLanes(const double* side, std::int64_t lo, const std::uint64_t* pos,
                  const std::uint64_t* phase, std::uint64_t len, const double* phases,
                  std::uint64_t taps, double* sums) {
   auto at = [&](std::uint64_t k) { return side + (static_cast<std::int64_t>(pos[k]) - lo) * 4; };
   std::uint64_t k = 0;
+  for (; k + 4 <= len; k += 4) {
+    const double* x[4] = {at(k), at(k + 1), at(k + 2), at(k + 3)};
+    const double* h[4] = {phases + phase[k] * taps, phases + phase[k + 1] * taps,
+                          phases + phase[k + 2] * taps, phases + phase[k + 3] * taps};
+    Lanes s[4] = {};
+    for (std::uint64_t t = 0; t < taps; ++t) {
+      for (int j = 0; j < 4; ++j) {
+        const Lanes c = {h[j][t], h[j][t], h[j][t], h[j][t]};
+        Lanes v;
+        std::memcpy(&v, x[j] - 4 * t, sizeof v);
+        s[j] += v * c;
+      }
+    }
+    std::memcpy(sums + k * 4, s, sizeof s);
+  }
   for (; k + 2 <= len; k += 2) {
     const double* x0 = at(k);
     const double* x1 = at(k + 1);
@@ -192,18 +209,36 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
   for (int i = 1; i <= n; ++i)
     if (!isDigital(i)) filtered.push_back(i);
 
-  BlockBuffers raw(inChannels, window);  // input samples of the block's window
+  // The input samples of a block's window, two sets: the next block's window is read on a
+  // second thread while this block is filtered.
+  BlockBuffers raws[2] = {BlockBuffers(inChannels, window), BlockBuffers(inChannels, window)};
   // Two output sets: one block is written while the next is computed into the other.
   BlockBuffers ys[2] = {BlockBuffers(n, block), BlockBuffers(n, block)};
+  // An output whose channels all store floats takes its blocks as floats, converted by the
+  // workers as they finish their parts (the conversion the writing thread would do, with the
+  // same result), so the writing thread only writes.
+  const bool floats = TakesFloatBlocks(out);
+  std::vector<float> narrow[2];
+  std::vector<float*> narrowAt[2];
+  if (floats)
+    for (int k = 0; k < 2; ++k) {
+      narrow[k].resize(static_cast<std::size_t>(n) * block);
+      for (int i = 0; i < n; ++i) narrowAt[k].push_back(narrow[k].data() + static_cast<std::size_t>(i) * block);
+    }
   StepWriter writer(out, block);
-  std::vector<std::uint64_t> pos(block), phase(block);
-  std::vector<double*> at(static_cast<std::size_t>(inChannels));
+  std::vector<std::uint64_t> positions[2] = {std::vector<std::uint64_t>(block), std::vector<std::uint64_t>(block)};
+  std::vector<std::uint64_t> phases_[2] = {std::vector<std::uint64_t>(block), std::vector<std::uint64_t>(block)};
+  std::vector<double*> ats[2] = {std::vector<double*>(static_cast<std::size_t>(inChannels)),
+                                 std::vector<double*>(static_cast<std::size_t>(inChannels))};
+  std::int64_t windowLo[2] = {0, 0};
   // Digital channels: their held levels, produced as the output advances.
   std::vector<Hold> holds;
   std::vector<std::deque<double>> held(static_cast<std::size_t>(n) + 1);
   std::vector<std::uint64_t> cursor(static_cast<std::size_t>(n) + 1, first);
   for (int i = 1; i <= n; ++i) holds.emplace_back(m_l, m_m, count);
   std::vector<double> chunk(8192), emitted;
+  bool anyDigital = false;
+  for (int i = 1; i <= n; ++i) anyDigital = anyDigital || isDigital(i);
 
   // The coefficients of each phase side by side (phase j, tap t: h[j + t * L]), so that an
   // output reads its taps from consecutive memory.
@@ -212,78 +247,58 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
     for (std::uint64_t t = 0; t < taps; ++t) phases[j * taps + t] = m_h[j + t * L];
 
   const std::size_t groups = (filtered.size() + 3) / 4;
-  std::vector<double> lanes(groups * 4 * static_cast<std::size_t>(window));
+  const std::size_t parts = groups ? std::max<std::size_t>(1, (kv::workerCount() + groups - 1) / groups) : 1;
+  std::vector<double> lanes(groups * parts * 4 * static_cast<std::size_t>(window));
   std::vector<double> results(groups * 4 * static_cast<std::size_t>(block));
 
   std::uint64_t p = first + q / L, phi = q % L;
-  for (std::uint64_t done = 0, bi = 0; done < count; ++bi) {
-    BlockBuffers& y = ys[bi % 2];
-    const std::uint64_t len = std::min(block, count - done);
+  // The positions and phases of the block of `len` outputs from `done` on, and the read of its
+  // window into set `slot` (on the reading thread). The window reaches taps - 1 samples before
+  // the block's first position; indices outside the range read the range's first or last
+  // sample.
+  kv::JobBehind reader;
+  auto startBlock = [&](std::size_t slot, std::uint64_t len) {
+    std::uint64_t* pos = positions[slot].data();
+    std::uint64_t* phase = phases_[slot].data();
     for (std::uint64_t o = 0; o < len; ++o) {
       pos[o] = p, phase[o] = phi;
       const std::uint64_t t = phi + M;
       p += t / L;
       phi = t % L;
     }
-    // The window reaches taps - 1 samples before the block's first position; indices outside
-    // the range read the range's first or last sample.
     const std::int64_t lo = static_cast<std::int64_t>(pos[0]) - static_cast<std::int64_t>(taps) + 1;
     const std::int64_t hi = static_cast<std::int64_t>(pos[len - 1]);
-    const std::int64_t a = std::clamp<std::int64_t>(lo, static_cast<std::int64_t>(first), static_cast<std::int64_t>(last));
-    const std::int64_t b = std::clamp<std::int64_t>(hi, static_cast<std::int64_t>(first), static_cast<std::int64_t>(last));
-    const std::uint64_t width = static_cast<std::uint64_t>(hi - lo + 1);
-    const std::uint64_t offset = static_cast<std::uint64_t>(a - lo);
-    for (int c = 1; c <= inChannels; ++c) at[static_cast<std::size_t>(c - 1)] = raw[c] + offset;
-    const std::uint64_t got = in.ReadBlockPhysical(static_cast<std::uint64_t>(a),
-                                                   static_cast<std::uint64_t>(b - a + 1), at.data());
-    for (int c = 1; c <= inChannels; ++c) {
-      double* w = raw[c];
-      const double head = got ? w[offset] : 0.0, tail = got ? w[offset + got - 1] : 0.0;
-      std::fill(w, w + offset, head);
-      std::fill(w + offset + got, w + width, tail);
-    }
-    // The filtered channels four at a time: their samples side by side, so that one vector
-    // operation adds a tap to four sums (each channel's sum still adds its taps in order).
-    // First the lanes of every group, then the outputs of each group in parts, so that all
-    // workers have work when there are fewer groups than workers; every output's sum is the
-    // same whichever part computes it.
-    std::vector<std::array<int, 4>> use(groups, std::array<int, 4>{0, 0, 0, 0});
-    kv::parallelFor(groups, [&](std::size_t gi) {
-      double* side = lanes.data() + gi * 4 * window;
-      for (std::size_t lane = 0; lane < 4; ++lane) {
-        const std::size_t idx = gi * 4 + lane;
-        if (idx >= filtered.size()) continue;
-        const int i = filtered[idx];
-        const int c = list[static_cast<std::size_t>(i)];
-        if (c < 1 || c > inChannels) {
-          std::fill(y[i], y[i] + len, 0.0);
-          continue;
-        }
-        use[gi][lane] = i;
-        const double* w = raw[c];
-        for (std::uint64_t j = 0; j < width; ++j) side[j * 4 + lane] = w[j];
-      }
-      for (std::size_t lane = 0; lane < 4; ++lane)
-        if (!use[gi][lane])
-          for (std::uint64_t j = 0; j < width; ++j) side[j * 4 + lane] = 0.0;
-    });
-    const std::size_t parts = groups ? std::max<std::size_t>(1, (kv::workerCount() + groups - 1) / groups) : 1;
-    const std::uint64_t partLength = (len / parts + 1) & ~std::uint64_t{1};
-    kv::parallelFor(groups * parts, [&](std::size_t item) {
-      const std::size_t gi = item / parts, part = item % parts;
-      const std::uint64_t k0 = std::min<std::uint64_t>(len, part * partLength);
-      const std::uint64_t k1 = part + 1 == parts ? len : std::min<std::uint64_t>(len, k0 + partLength);
-      if (k0 >= k1) return;
-      const double* side = lanes.data() + gi * 4 * window;
-      double* sums = results.data() + gi * 4 * block;
-      FilterLanes(side, lo, pos.data() + k0, phase.data() + k0, k1 - k0, phases.data(), taps, sums + k0 * 4);
-      for (std::size_t lane = 0; lane < 4; ++lane) {
-        if (!use[gi][lane]) continue;
-        double* o = y[use[gi][lane]];
-        for (std::uint64_t k = k0; k < k1; ++k) o[k] = sums[k * 4 + lane];
+    windowLo[slot] = lo;
+    reader.Run([&, slot, lo, hi] {
+      BlockBuffers& raw = raws[slot];
+      std::vector<double*>& at = ats[slot];
+      const std::int64_t a = std::clamp<std::int64_t>(lo, static_cast<std::int64_t>(first), static_cast<std::int64_t>(last));
+      const std::int64_t b = std::clamp<std::int64_t>(hi, static_cast<std::int64_t>(first), static_cast<std::int64_t>(last));
+      const std::uint64_t width = static_cast<std::uint64_t>(hi - lo + 1);
+      const std::uint64_t offset = static_cast<std::uint64_t>(a - lo);
+      for (int c = 1; c <= inChannels; ++c) at[static_cast<std::size_t>(c - 1)] = raw[c] + offset;
+      const std::uint64_t got = in.ReadBlockPhysical(static_cast<std::uint64_t>(a),
+                                                     static_cast<std::uint64_t>(b - a + 1), at.data());
+      for (int c = 1; c <= inChannels; ++c) {
+        double* w = raw[c];
+        const double head = got ? w[offset] : 0.0, tail = got ? w[offset + got - 1] : 0.0;
+        std::fill(w, w + offset, head);
+        std::fill(w + offset + got, w + width, tail);
       }
     });
-    for (int i = 1; i <= n; ++i) {
+  };
+  if (count > 0) startBlock(0, std::min(block, count));
+  for (std::uint64_t done = 0, bi = 0; done < count; ++bi) {
+    BlockBuffers& y = ys[bi % 2];
+    const std::size_t slot = bi % 2;
+    const std::uint64_t len = std::min(block, count - done);
+    reader.Finish();
+    const std::uint64_t* pos = positions[slot].data();
+    const std::uint64_t* phase = phases_[slot].data();
+    const std::int64_t lo = windowLo[slot];
+    BlockBuffers& raw = raws[slot];
+    // The digital channels read the file themselves, before the next window is read.
+    for (int i = 1; anyDigital && i <= n; ++i) {
       if (!isDigital(i)) continue;
       const int c = list[static_cast<std::size_t>(i)];
       auto& queue = held[static_cast<std::size_t>(i)];
@@ -302,10 +317,69 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
         if (!queue.empty()) queue.pop_front();
       }
     }
-    writer.WriteBehind(done + 1, len, y.ptrs());
+    if (done + len < count) startBlock(1 - slot, std::min(block, count - done - len));
+    const std::uint64_t partLength = (len / parts + 1) & ~std::uint64_t{1};
+    // The filtered channels four at a time: their samples side by side, so that one vector
+    // operation adds a tap to four sums (each channel's sum still adds its taps in order).
+    // The outputs of each group go in parts, so that all workers have work when there are
+    // fewer groups than workers; each part lays out the samples its outputs read itself, so
+    // that a block needs one run of the workers. Every output's sum is the same whichever
+    // part computes it.
+    std::vector<std::array<int, 4>> use(groups, std::array<int, 4>{0, 0, 0, 0});
+    for (std::size_t idx = 0; idx < filtered.size(); ++idx) {
+      const int i = filtered[idx];
+      const int c = list[static_cast<std::size_t>(i)];
+      if (c < 1 || c > inChannels)
+        std::fill(y[i], y[i] + len, 0.0);
+      else
+        use[idx / 4][idx % 4] = i;
+    }
+    kv::parallelFor(groups * parts, [&](std::size_t item) {
+      const std::size_t gi = item / parts, part = item % parts;
+      const std::uint64_t k0 = std::min<std::uint64_t>(len, part * partLength);
+      const std::uint64_t k1 = part + 1 == parts ? len : std::min<std::uint64_t>(len, k0 + partLength);
+      if (k0 >= k1) return;
+      // The samples from taps - 1 before the part's first position to its last.
+      const std::int64_t from = static_cast<std::int64_t>(pos[k0]) - static_cast<std::int64_t>(taps) + 1;
+      const std::uint64_t skip = static_cast<std::uint64_t>(from - lo);
+      const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(pos[k1 - 1]) - from + 1);
+      double* side = lanes.data() + item * 4 * window;
+      for (std::size_t lane = 0; lane < 4; ++lane) {
+        const int i = use[gi][lane];
+        const double* w = i ? raw[list[static_cast<std::size_t>(i)]] + skip : nullptr;
+        for (std::uint64_t j = 0; j < span; ++j) side[j * 4 + lane] = w ? w[j] : 0.0;
+      }
+      double* sums = results.data() + gi * 4 * block;
+      FilterLanes(side, from, pos + k0, phase + k0, k1 - k0, phases.data(), taps, sums + k0 * 4);
+      for (std::size_t lane = 0; lane < 4; ++lane) {
+        const int i = use[gi][lane];
+        if (!i) continue;
+        if (floats) {
+          float* o = narrowAt[slot][static_cast<std::size_t>(i - 1)];
+          for (std::uint64_t k = k0; k < k1; ++k) o[k] = static_cast<float>(sums[k * 4 + lane]);
+        } else {
+          double* o = y[i];
+          for (std::uint64_t k = k0; k < k1; ++k) o[k] = sums[k * 4 + lane];
+        }
+      }
+    });
+    if (floats) {
+      // The channels filled above (held levels, missing inputs).
+      std::vector<char> filled(static_cast<std::size_t>(n) + 1, 1);
+      for (const auto& g : use)
+        for (int i : g) filled[static_cast<std::size_t>(i)] = 0;
+      for (int i = 1; i <= n; ++i)
+        if (filled[static_cast<std::size_t>(i)])
+          std::transform(y[i], y[i] + len, narrowAt[slot][static_cast<std::size_t>(i - 1)],
+                         [](double v) { return static_cast<float>(v); });
+      writer.WriteBehindFloat(done + 1, len, narrowAt[slot].data());
+    } else {
+      writer.WriteBehind(done + 1, len, y.ptrs());
+    }
     done += len;
     m_written = done;
     if (progress && progress->SetPercent(static_cast<int>((done + 1) * 100 / count))) {
+      reader.Finish();
       writer.Finish();
       return false;
     }

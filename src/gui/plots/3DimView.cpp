@@ -35,6 +35,7 @@
 #include "gui/timeplot/PlotSheet.h"
 #include "gui/tools/PictureDialogs.h"
 #include "gui/tools/PictureFile.h"
+#include "gui/tools/WordReport.h"
 #include "platform/Format.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -221,14 +222,7 @@ void C3DimView::RegisterMatrixCommands() {
   auto fileStepState = [this](CommandState& s) { s.enabled = plotDoc().m_fileTexts[0].size() != 1; };
   CommandTarget::onUpdate(kCmd3DimNextFile, fileStepState);
   CommandTarget::onUpdate(kCmd3DimPreviousFile, fileStepState);
-  // The spectra of the same counting file in a one-dimensional plot (the program's template
-  // position 11); it reads the source file, never the working copy.
-  onCommand(kCmd3DimOneDim, [this] {
-    C3DimPlot& doc = matrixDoc();
-    Application* app = Application::instance();
-    DocTemplate* t = app ? app->docTemplate(11) : nullptr;
-    if (t && t->isAvailable() && !doc.m_fileNames.empty()) C1DimView::ShowCountingResult(*t, Q(doc.m_fileNames[0]));
-  });
+  onCommand(kCmd3DimOneDim, [this] { OnOneDimPlot(); });
   onCommand(kCmd3DimInformation, [this] {
     m_information = !m_information;
     redrawAll();
@@ -301,20 +295,35 @@ int C3DimView::OnOutputWordOrGraphic() {
   std::vector<unsigned> groups;
   if (!ChooseOutputGroups(groups) || groups.empty()) return 0;
   const int files = static_cast<int>(std::max<std::size_t>(1, doc.m_fileTexts[0].size()));
+  // With Word output one report for the batch: the template repeated once per picture, each
+  // picture with its file and channel texts at the key of its own copy. It is written as
+  // "<template stem>_1" when the batch ends (the person is told when the template fails; the
+  // pictures are written all the same).
+  m_lastReportPath.clear();
+  std::unique_ptr<CWordReport> report;
+  if (doc.m_wordOutput && !doc.m_word)
+    report = CWordReport::Start(doc.m_wordTemplate, static_cast<int>(groups.size()) * files);
+  if (report) doc.m_word = report.get();
   int written = 0;
   const int saved = doc.m_unattendedOutput;
-  for (unsigned group : groups) {
-    for (int i = 0; i < files; ++i) {
+  // Files first, as a new plot document orders its output: every chosen group of a file, then
+  // the next file of the project.
+  for (int i = 0; i < files; ++i) {
+    for (unsigned group : groups) {
       doc.m_curves.clear();
       for (int k = 1; k <= std::max(1, doc.GetFileCount()); ++k) doc.m_curves.push_back((group << 16) | static_cast<unsigned>(k));
       Rebuild();
       doc.m_unattendedOutput = 1;
       doc.m_pictureFile.clear();
       if (SaveGraphic()) ++written;
-      if (files > 1) OnNextFile();
     }
+    if (files > 1) OnNextFile();
   }
   doc.m_unattendedOutput = saved;
+  if (report) {
+    doc.m_word = nullptr;
+    m_lastReportPath = report->Finish();
+  }
   doc.m_wordOutput = 0;
   return written;
 }
@@ -428,10 +437,7 @@ bool stepMatrixFile(C3DimPlot& doc, int step) {
   }
   doc.m_fileIndex = index;
   doc.m_fileNames[0] = all[static_cast<std::size_t>(index)];
-  if (doc.m_currentFileInfo && static_cast<std::size_t>(index) < doc.m_currentFileInfo->size()) {
-    doc.m_header3 = (*doc.m_currentFileInfo)[static_cast<std::size_t>(index)].Description;
-    if (doc.m_texts.size() > 3) doc.m_texts[3]->m_text = doc.m_header3;
-  }
+  doc.ShowFileRecordText(index);
   doc.CloseInputFiles();
   return true;
 }
@@ -444,6 +450,25 @@ void C3DimView::OnNextFile() {
 
 void C3DimView::OnPreviousFile() {
   if (stepMatrixFile(matrixDoc(), -1)) Rebuild();
+}
+
+// The spectra of the same counting file in a one-dimensional plot, on the channel group shown
+// here; it reads the source file, never the working copy.
+Document* C3DimView::OnOneDimPlot() {
+  C3DimPlot& doc = matrixDoc();
+  DocTemplate* t = OneDimTemplate();
+  if (!t || !t->isAvailable() || doc.m_fileNames.empty()) return nullptr;
+  CountingPlotSource source;
+  source.files = {doc.m_fileNames[0]};
+  if (doc.m_currentFileInfo) source.records = *doc.m_currentFileInfo;
+  source.channel = doc.CountFile() ? doc.SelectCurveChannel(0) : 1;
+  return C1DimView::ShowCountingPlot(*t, source);
+}
+
+// The program's template position 11.
+DocTemplate* C3DimView::OneDimTemplate() {
+  Application* app = Application::instance();
+  return app ? app->docTemplate(11) : nullptr;
 }
 
 void C3DimView::OnCopy() {

@@ -22,6 +22,7 @@ class QMenu;
 namespace kvgui {
 
 class MainWindow;
+class DocTemplate;
 
 class C3DimDocument : public CMyPlotDocument {
   Q_OBJECT
@@ -89,6 +90,9 @@ class C3DimView : public CMyPlotView {
   void OnMatrixEdited();
   void OnNextFile();
   void OnPreviousFile();
+  // "1-DIM Darstellung": a new one-dimensional plot of the shown file and channel group; the
+  // new document, or null when none could be made.
+  Document* OnOneDimPlot();
   void OnCopy();
   // "Schädigungsinfo erstellen": the damage table beside the counting file; its path, or
   // empty when it could not be written (the person is told why).
@@ -96,8 +100,11 @@ class C3DimView : public CMyPlotView {
   // "Graphik speichern unter": unattended under the default name stem_ext_<group>.GIF.
   bool SaveGraphic();
   // "Ausgabe in Winword od. Graphik": pictures of the chosen channel groups of every file
-  // (groups first), named as SaveGraphic names them; the number of pictures written.
+  // (files first), named as SaveGraphic names them, and with Word output each also into its
+  // copy of the template; the number of pictures written.
   int OnOutputWordOrGraphic();
+  // The report the last batch wrote; empty when it wrote none.
+  const std::string& lastReportPath() const { return m_lastReportPath; }
   // Prints the shown matrix; "Drucken aller Matrizen" prints one page per channel group.
   void OnFilePrint();
   void OnPrintAllMatrices();
@@ -123,6 +130,8 @@ class C3DimView : public CMyPlotView {
   virtual bool ChoosePrinter(QPrinter& printer);
   // Opens a written text file for the person.
   virtual void OpenTextFile(const std::string& path);
+  // The template of the one-dimensional plot; tests give their own.
+  virtual DocTemplate* OneDimTemplate();
 
  private:
   void RegisterMatrixCommands();
@@ -132,6 +141,7 @@ class C3DimView : public CMyPlotView {
   QPointer<CClassEdit> m_editor;
   bool m_changed = false;
   bool m_information = false;
+  std::string m_lastReportPath;
   int m_zoom = 1;
   // Where the panel of the last drawing lay, for the clicks of the matrix editor.
   int m_lastW = 0, m_lastH = 0, m_lastS = 0;

@@ -16,7 +16,7 @@
 #include "core/general/NumberText.h"
 #include "gui/framework/PlotPainting.h"
 #include "gui/plots/MatrixView.h"
-#include "gui/plots/WordReport.h"
+#include "gui/tools/WordReport.h"
 #include "gui/timeplot/PlotSheet.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/PictureDialogs.h"
@@ -418,10 +418,7 @@ void CMatrixView::OnWordElements() {
   if (doc.m_wordOutput && doc.m_wordTemplate.size() > 5 && startWord) {
     const std::vector<CChannelSelect> chosen = doc.m_selection;
     // The pictures take the size the key names ("#+Bild\160x90+#", millimetres).
-    const kv::office::KeyPictureSize size = kv::office::parseKeyPictureSize(doc.m_wordKey);
-    const bool sized = size.width > 0 && size.height > 0;
-    doc.m_pictureWidth = sized ? static_cast<int>(size.width / 2.5) : 0;
-    doc.m_pictureHeight = sized ? static_cast<int>(size.height / 2.5) : 0;
+    std::tie(doc.m_pictureWidth, doc.m_pictureHeight) = KeyPictureSizeMm(doc.m_wordKey);
     doc.m_word = startWord(doc.m_wordTemplate, doc.m_wordKey, static_cast<int>(chosen.size()));
     if (doc.m_word) {
       for (const CChannelSelect& e : chosen) {

@@ -5,6 +5,9 @@
 #include <QScreen>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,6 +29,7 @@
 #include "core/counting/OneDimGeometry.h"
 #include "core/counting/OneDimTexts.h"
 #include "core/dataio/Inputfile.h"
+#include "core/documents/ExplorerEntries.h"
 #include "core/general/ColourTable.h"
 #include "gui/counting/Woehler.h"
 #include "gui/framework/DocTemplate.h"
@@ -36,6 +40,7 @@
 #include "gui/timeplot/PlotSheet.h"
 #include "core/documents/PlotChannelSource.h"
 #include "gui/tools/ChannelSelGrid.h"
+#include "gui/tools/DirTreeCtrl.h"
 #include "office/TemplateReport.h"
 #include "gui/timeplot/ScaleDialogs.h"
 #include "gui/tools/PictureDialogs.h"
@@ -48,6 +53,7 @@ namespace kvgui {
 namespace {
 
 using kvgui::text::Q;
+using kvgui::text::S;
 using kvgui::text::T;
 
 constexpr std::uint32_t kOneDimPanelFlag = 0x100;
@@ -97,6 +103,7 @@ bool C1DimDocument::onSaveDocument(const QString& path) {
 
 C1DimView::C1DimView(CMyPlotDocument* doc, QWidget* parent) : CMyPlotView(doc, parent, "C1DimView") {
   setFocusPolicy(Qt::StrongFocus);
+  setAcceptDrops(true);
   RegisterOneDimCommands();
 }
 
@@ -324,6 +331,42 @@ void C1DimView::OnDraw(PlotDrawing& d) {
   if (doc.m_flags & kOneDimPanelFlag) DrawDamageInfo(p, d.device.isPrinter);
   else DrawLegend(p, d.device.isPrinter);
 }
+
+namespace {
+
+// A channel entry of the explorer dragged over the plot.
+bool IsExplorerChannel(const QMimeData* mime) {
+  const std::optional<ExplorerDragEntry> entry = ExplorerEntryOf(mime);
+  return entry && entry->channel > 0;
+}
+
+}  // namespace
+
+void C1DimView::dragEnterEvent(QDragEnterEvent* e) {
+  if (IsExplorerChannel(e->mimeData())) e->acceptProposedAction();
+  else e->ignore();
+}
+
+void C1DimView::dragMoveEvent(QDragMoveEvent* e) {
+  if (IsExplorerChannel(e->mimeData())) e->acceptProposedAction();
+  else e->ignore();
+}
+
+// A channel of a counting result dropped from the explorer joins the plot as a further curve.
+void C1DimView::dropEvent(QDropEvent* e) {
+  const std::optional<ExplorerDragEntry> entry = ExplorerEntryOf(e->mimeData());
+  if (!entry || entry->channel <= 0) {
+    e->ignore();
+    return;
+  }
+  e->acceptProposedAction();
+  if (DetectedFormat(S(entry->path)) != 10320) return;
+  if (GetDocument().AddCountingChannel(S(entry->path), entry->channel, kv::userReport())) redrawAll();
+}
+
+// The page format chosen in the main window's print set-up applies to an open plot from its
+// next drawing on.
+void C1DimView::BeforeLayout() { GetDocument().ReadPageOrientation(); }
 
 void C1DimView::DrawCaptions(Painter& p) {
   C1DimPlot& doc = GetDocument();
@@ -939,21 +982,36 @@ Document* C1DimView::ShowCountingResult(DocTemplate& t, const QString& path) {
 }
 
 Document* C1DimView::ShowCountingProject(DocTemplate& t, const std::vector<std::string>& files) {
-  if (files.empty()) return nullptr;
+  CountingPlotSource source;
+  source.files = files;
+  return ShowCountingPlot(t, source);
+}
+
+Document* C1DimView::ShowCountingPlot(DocTemplate& t, const CountingPlotSource& s) {
+  if (s.files.empty()) return nullptr;
   auto* doc = qobject_cast<C1DimDocument*>(t.openDocumentFile(QString()));
   if (!doc) return nullptr;
   C1DimPlot& plot = doc->oneDim();
+  if (!s.records.empty()) plot.SetFileList(&s.records, nullptr);
   doc->setTitle(QStringLiteral("1DIM_PLOT"));
-  plot.m_fileNames = {files.front()};
-  plot.m_sourcePath = files.front();
-  if (files.size() > 1) plot.m_fileGroups = {files};
+  plot.m_header1 = s.header1;
+  plot.m_header2 = s.header2;
+  plot.m_header3 = s.header3;
+  plot.m_fileNames = {s.files.front()};
+  plot.m_sourcePath = s.files.front();
+  if (s.files.size() > 1) plot.m_fileGroups = {s.files};
   plot.OpenCountFiles();
   plot.m_display = plot.GetOpenFileCount() > 0 ? DisplayForMatrixType(plot.GetOpenFile(0)->GetMatrixType())
                                                : kShowRangeCounts;
-  plot.AddFileChannel(1, 1);
+  plot.AddFileChannel(1, std::max(1, s.channel));
   plot.LoadCountFile();
   doc->updateAllViews(nullptr);
   return doc;
+}
+
+Document* C1DimView::ShowCountingChannel(DocTemplate& t, const QString& path, int channel) {
+  const std::optional<CountingPlotSource> source = ReadCountingChannelSource(S(path), channel, kv::userReport());
+  return source ? ShowCountingPlot(t, *source) : nullptr;
 }
 
 std::unique_ptr<DocTemplate> C1DimView::MakeTemplate(int resource, const char* docString) {

@@ -85,6 +85,12 @@ class C1DimView : public CMyPlotView {
   static Document* ShowCountingResult(DocTemplate& t, const QString& path);
   // The same for a counting-result project: its files are the plot's file group, the first shown.
   static Document* ShowCountingProject(DocTemplate& t, const std::vector<std::string>& files);
+  // A new plot of `t` from what a counting-result window hands it: its files, their records
+  // and header texts, the channel (group) to show.
+  static Document* ShowCountingPlot(DocTemplate& t, const CountingPlotSource& source);
+  // The explorer's plot of one channel of a counting result; null when the file is no counting
+  // result the plot shows (the person is told when it is of another kind).
+  static Document* ShowCountingChannel(DocTemplate& t, const QString& path, int channel);
 
   void StepChannel(int step);
   void OnNextFile();
@@ -112,6 +118,7 @@ class C1DimView : public CMyPlotView {
 
  protected:
   void OnDraw(PlotDrawing& d) override;
+  void BeforeLayout() override;
   void SelectChannelGroup(int step) override;
   // Dialogs; tests replace them.
   virtual bool RunSnDialog(CWoehler& dialog);
@@ -129,6 +136,9 @@ class C1DimView : public CMyPlotView {
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dragMoveEvent(QDragMoveEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
 
  private:
   void RegisterOneDimCommands();

@@ -1,17 +1,19 @@
 // The application's commands that need no document beyond those of KolvarApp.cpp: the About
-// box, the frequency display's matrix-file choice, the colour table, the two entries that only
-// announce a later release, and the two that do nothing.
+// box, the frequency display's matrix-file choice, the colour table, the development test bench,
+// the two entries that only announce a later release, and the two that do nothing.
 //
 // The development menu's test routines that read and write fixed files of the developer's
 // machine ("Wahrscheinlichkeitsnetz", "Zum Test von Methoden", "Test Dialog") are not part of
 // this program.
 #include <QApplication>
 
+#include "gui/counting/LoadCycleDialogs.h"
 #include "gui/shell/AboutDlg.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MainFrame.h"
 #include "gui/shell/MatDialog.h"
 #include "gui/tools/SelectColor.h"
+#include "gui/tools/TestDialog.h"
 #include "platform/UserReport.h"
 
 void CKolvarApp::RegisterInfoCommands() {
@@ -20,8 +22,13 @@ void CKolvarApp::RegisterInfoCommands() {
     dlg.doModal();
   });
   onCommand(32844, [this] { OnFrequencyDisplay(); });
+  onCommand(33109, [this] { CLCRDlg(m_mainFrame).doModal(); });
   onCommand(33127, [this] {
     CSelectColor dlg(m_mainFrame);
+    dlg.doModal();
+  });
+  onCommand(33158, [this] {
+    CTestDialog dlg(m_mainFrame);
     dlg.doModal();
   });
   for (int id : {33093, 33113})

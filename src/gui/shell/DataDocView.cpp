@@ -40,7 +40,9 @@
 #include "gui/shell/OptionenDialog.h"
 #include "gui/shell/ProcessingMenu.h"
 #include "gui/shell/ProjektNeuDialog.h"
+#include "gui/shell/SensitiveEditCommands.h"
 #include "gui/shell/SharedOperationCommands.h"
+#include "gui/shell/TextDoc.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/Report.h"
 #include "platform/Profile.h"
@@ -171,8 +173,8 @@ constexpr SingleCommand kSingleCommands[] = {
     {5, 32919, "Rep. VIVI-Daten", ALL, true},
     {5, 32775, "Start D&atenverarbeitung", M4 | M7 | M34, true},
     {5, 33094, "Ändere Kanalreihenfogle im Luran-Header", M4, true},
-    {5, 32941, "Rainflow Sensitive Edit", ALL, false},
-    {5, 33062, "Schädigungsanpassung", M7 | M34, false},
+    {5, 32941, "Rainflow Sensitive Edit", ALL, true},
+    {5, 33062, "Schädigungsanpassung", M7 | M34, true},
     {5, 33063, "Form-to Klassierung", M4 | M15, true},
     {5, 32863, "Header-Generierung", ALL, true},
     {5, 32958, "FRF", ALL, false},
@@ -262,7 +264,10 @@ void CDataDocument::setDiagnosisWindow(CDiagnosisWindow* w) {
 
 // ---- shared view ------------------------------------------------------------------------------
 
-CDataDocView::CDataDocView(kvgui::Document* doc) : CSummaryView(doc, 242) {}
+CDataDocView::CDataDocView(kvgui::Document* doc) : CSummaryView(doc, 242) {
+  // Sent back by a result whose printing the user cancelled.
+  onCommand(32838, [this] { CancelResultPrinting(); });
+}
 
 CDataDocument* CDataDocView::dataDocument() const {
   return qobject_cast<CDataDocument*>(document());
@@ -274,14 +279,17 @@ int CDataDocView::OpenResultCount() const {
   return n;
 }
 
-void CDataDocView::OnStartDataProcessing() {
+void CDataDocView::OnStartDataProcessing(bool printMarked) {
   CDataDocument* d = dataDocument();
   if (!d) return;
+  m_printingStopped = false;
+  m_printMarked = printMarked;
   RunBatchShowingResults(this, d->data(), kv::userReport(), [this](const CFilename& path) {
     OpenResult(QString::fromStdString(path));
     return true;
   });
   OpenResults();
+  m_printMarked = true;
   d->updateAllViews(nullptr);
 }
 
@@ -306,9 +314,9 @@ void CDataDocView::OnDiagnose() {
   w->show();
 }
 
-void CDataDocView::OpenResult(const QString& path) {
+kvgui::Document* CDataDocView::OpenResult(const QString& path) {
   CKolvarApp* app = CKolvarApp::instance();
-  if (!app) return;
+  if (!app) return nullptr;
   // The oldest result window makes room for the next one.
   m_results.erase(std::remove_if(m_results.begin(), m_results.end(),
                                  [](const QPointer<kvgui::Document>& p) { return p.isNull(); }),
@@ -317,7 +325,13 @@ void CDataDocView::OpenResult(const QString& path) {
     if (m_results.front()) m_results.front()->closeAllFrames();
     m_results.erase(m_results.begin());
   }
-  if (kvgui::Document* doc = app->OpenDocumentFile(path)) m_results.emplace_back(doc);
+  kvgui::Document* doc = app->OpenDocumentFile(path);
+  if (doc) m_results.emplace_back(doc);
+  return doc;
+}
+
+void CDataDocView::PrintResult(kvgui::Document* result, bool print) {
+  if (result && print && m_printMarked && !m_printingStopped) SendPrintRequest(result, this);
 }
 
 void CDataDocView::OnReportSettings() {
@@ -333,10 +347,13 @@ void CDataDocView::OnReportSettings() {
 void CDataDocView::OpenResults() {
   CDataDocument* d = dataDocument();
   if (!d) return;
+  CKolvarDoc& doc = d->data();
   CFilename name;
-  while (GetNextStatisticsFile(d->data(), name)) OpenResult(QString::fromStdString(name));
-  d->data().m_resultCursor = 1;
-  if (GetNextFatigueFile(d->data(), name)) OpenResult(QString::fromStdString(name));
+  while (GetNextStatisticsFile(doc, name))
+    PrintResult(OpenResult(QString::fromStdString(name)), (doc.m_switches[1] & 8) != 0);
+  doc.m_resultCursor = 1;
+  if (GetNextFatigueFile(doc, name))
+    PrintResult(OpenResult(QString::fromStdString(name)), (doc.m_damCalc.Flags & 64) != 0);
 }
 
 void CDataDocView::OnDataConversion() {
@@ -425,7 +442,7 @@ void CDataDocView::OnClassification() {
   // The damage file is shown unless the profile says not to ("Show"/"Fatiguefile").
   if (doc.m_resultCursor > 0 && doc.m_runAborted == 0 && GetNextFatigueFile(doc, name) &&
       kv::Profile::user().getInt("Show", "Fatiguefile", 1) != 0)
-    OpenResult(QString::fromStdString(name));
+    PrintResult(OpenResult(QString::fromStdString(name)), (doc.m_damCalc.Flags & 64) != 0);
   d->updateAllViews(nullptr);
 }
 
@@ -466,7 +483,8 @@ void CDataDocView::RegisterFrequencyCommands(bool singleFile) {
     if (!d || d->data().m_files.empty() || !ChooseStatisticsOutputs(d->data(), this)) return;
     std::vector<kvgui::Document*> earlier;
     for (const auto& r : m_results) earlier.push_back(r);
-    OnStartDataProcessing();
+    // These results are printed each with the print command, whatever became of the others.
+    OnStartDataProcessing(false);
     if (!(d->data().m_switches[1] & 8)) return;
     for (const auto& r : m_results)
       if (r && std::find(earlier.begin(), earlier.end(), r.data()) == earlier.end() && !r->views().empty() &&
@@ -486,17 +504,17 @@ void CDataDocView::RegisterFrequencyCommands(bool singleFile) {
   });
 }
 
-// "Signal im Zeitbereich": the first file of the document as a time plot; a project's plot
-// keeps the project's list, so that it steps from file to file.
-static void OpenTimePlot(CDataDocument* d) {
-  CKolvarApp* app = CKolvarApp::instance();
-  if (!app || !d || d->data().m_files.empty()) return;
-  const std::vector<CInputfileinfo>& files = d->data().m_files;
-  kvgui::DocTemplate* t = app->docTemplate(CKolvarApp::kTimePlotTemplate);
-  if (!t) return;
-  kvgui::Document* doc = t->openDocumentFile(QString::fromStdString(files.front().GetPath()));
-  auto* plot = qobject_cast<kvgui::CTPlotDocument*>(doc);
-  if (plot && d->kind() == CDataDocument::Kind::Project) plot->tplot().SetFileList(&files, nullptr);
+// "Signal im Zeitbereich": the plot set-up over the document's files, then the chosen file as a
+// time plot; the document keeps the channels for the next time.
+static void OpenTimePlot(CDataDocument* d, QWidget* parent) {
+  if (!d || d->data().m_files.empty()) return;
+  CKolvarDoc& doc = d->data();
+  std::vector<unsigned>* channels = nullptr;
+  if (auto* project = dynamic_cast<CProjektDoc*>(&doc)) channels = &project->m_plotChannels;
+  if (auto* single = dynamic_cast<CSingleDoc*>(&doc)) channels = &single->m_plotChannels;
+  if (!channels) return;
+  if (RunTimePlotDialogCommand(doc, *channels, d->kind() == CDataDocument::Kind::Project, parent))
+    d->updateAllViews(nullptr);
 }
 
 // ---- project view -----------------------------------------------------------------------------
@@ -514,7 +532,7 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
   onCommand(32843, [this] { OnDataConversion(); });
   for (int id : kProjectHeaderTools) onCommand(id, [this, id] { OnHeaderTool(id); });
   onCommand(32830, [this] { OnFormulaCompiler(); });
-  onCommand(32793, [this] { OpenTimePlot(dataDocument()); });
+  onCommand(32793, [this] { OpenTimePlot(dataDocument(), this); });
   RegisterCountingCommands();
   RegisterFrequencyCommands(false);
   onCommand(57603, [this] {
@@ -536,6 +554,21 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
   RegisterFileToolCommands(*this, this, [this] { return dataDocument(); }, true);
   RegisterSharedOperationCommands(*this, this, [this]() -> CKolvarDoc* { return dataDocument() ? &dataDocument()->data() : nullptr; }, true);
   RegisterProjectOperations();
+}
+
+// The filter and formula runs of the command line end the program once they are done.
+static void CloseProgramAfterCommandLineRun() {
+  if (CKolvarApp* app = CKolvarApp::instance())
+    if (QWidget* main = app->MainFrame()) QMetaObject::invokeMethod(main, &QWidget::close, Qt::QueuedConnection);
+}
+
+void CProjektView::OnCommandLineRun(int message, std::string& rest) {
+  CDataDocument* d = dataDocument();
+  auto* project = d ? dynamic_cast<CProjektDoc*>(&d->data()) : nullptr;
+  if (!project) return;
+  if (message == kMsgTimeRun) RunProjectCommandLineTimePlotCommand(*project, rest, this);
+  if (message == kMsgFilterRun && RunCommandLineFilter(*project, rest, this))
+    CloseProgramAfterCommandLineRun();
 }
 
 void CProjektView::OnChangeProject() {
@@ -586,7 +619,7 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
   onCommand(32843, [this] { OnDataConversion(); });
   for (int id : kSingleHeaderTools) onCommand(id, [this, id] { OnHeaderTool(id); });
   onCommand(32830, [this] { OnFormulaCompiler(); });
-  onCommand(32793, [this] { OpenTimePlot(dataDocument()); });
+  onCommand(32793, [this] { OpenTimePlot(dataDocument(), this); });
   RegisterCountingCommands();
   RegisterFrequencyCommands(true);
   onCommand(33139, [] {});
@@ -602,6 +635,10 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
   onCommand(32832, [this] {
     if (CDataDocument* d = dataDocument()) RunCollectiveCommand(32832, d->data(), this);
   });
+  for (int id : {32941, 33062})
+    onCommand(id, [this, id] {
+      if (CDataDocument* d = dataDocument()) RunSensitiveEditCommand(d->data(), id == 33062, this);
+    });
   RegisterFileToolCommands(*this, this, [this] { return dataDocument(); }, false);
   RegisterSharedOperationCommands(*this, this, [this]() -> CKolvarDoc* { return dataDocument() ? &dataDocument()->data() : nullptr; }, false);
   onCommand(32790, [this] {
@@ -611,24 +648,15 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
 
 void CSingleView::OnCommandLineRun(int message, std::string& rest) {
   CDataDocument* d = dataDocument();
-  if (d && message == kMsgTimeRun) RunCommandLineTimePlot(d->data(), rest, this);
+  if (d && message == kMsgTimeRun) RunCommandLineTimePlotCommand(d->data(), rest, this);
   // The filter run ends the program; a filter file that is not there leaves it open.
   if (d && message == kMsgFilterRun && RunCommandLineFilter(d->data(), rest, this))
-    if (CKolvarApp* app = CKolvarApp::instance())
-      if (QWidget* main = app->MainFrame()) QMetaObject::invokeMethod(main, &QWidget::close, Qt::QueuedConnection);
+    CloseProgramAfterCommandLineRun();
   if (message != kMsgFormulaRun) return;
-  // The list is the next word of the command line; what follows stays for the other switches.
-  std::string list = kv::trim(rest);
-  std::string after;
-  if (const auto blank = list.find_first_of(" \t"); blank != std::string::npos) {
-    after = list.substr(blank);
-    list.resize(blank);
-  }
-  if (!list.empty() && list[0] == '-') {
-    after = list + after;
-    list.clear();
-  }
-  rest = kv::trim(after);
+  // The whole rest is the list (a name may hold blanks); every item must exist, the last one is
+  // the formula file. Without any item the compiler opens as from the menu.
+  const std::string list = kv::trim(rest);
+  rest.clear();
   std::vector<std::string> names;
   std::size_t from = 0;
   while (from <= list.size()) {
@@ -638,16 +666,15 @@ void CSingleView::OnCommandLineRun(int message, std::string& rest) {
     from = comma + 1;
   }
   std::error_code ec;
-  const bool allThere = !names.empty() && std::all_of(names.begin(), names.end(), [&](const std::string& n) {
+  const bool allThere = std::all_of(names.begin(), names.end(), [&](const std::string& n) {
     return std::filesystem::is_regular_file(n, ec);
   });
   if (!allThere) {
-    kv::userReport().show(kv::LoadString(35590), CKolvarApp::AppName().toStdString());
+    kv::userReport().show(kv::LoadString(35590), kv::LoadString(35401), kv::MsgIcon::Error);
     return;
   }
-  OnFormulaCompiler(names.back());
-  if (CKolvarApp* app = CKolvarApp::instance())
-    if (QWidget* main = app->MainFrame()) QMetaObject::invokeMethod(main, &QWidget::close, Qt::QueuedConnection);
+  OnFormulaCompiler(names.empty() ? std::string() : names.back());
+  CloseProgramAfterCommandLineRun();
 }
 
 QStringList CSingleView::HeaderLines() const {

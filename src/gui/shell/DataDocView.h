@@ -55,8 +55,9 @@ class CDataDocView : public CSummaryView {
  public:
   explicit CDataDocView(kvgui::Document* doc);
 
-  // "Start Datenverarbeitung": the batch over the document, then its results opened.
-  void OnStartDataProcessing();
+  // "Start Datenverarbeitung": the batch over the document, then its results opened (and those
+  // the batch marks for printing sent the print request, unless `printMarked` is false).
+  void OnStartDataProcessing(bool printMarked = true);
   // A time-signal processing command: its dialog, its run and the results opened.
   void OnProcessingCommand(int id);
   // "Diagnose": the survey over every file, then its window.
@@ -76,6 +77,12 @@ class CDataDocView : public CSummaryView {
   // damage file opened.
   void OnClassification();
 
+  // The printing of results: results the batch marks for printing get the print request; one
+  // whose printing the user cancels sends 32838 back, and no further result is printed until
+  // the next batch starts.
+  void CancelResultPrinting() { m_printingStopped = true; }
+  bool ResultPrintingStopped() const { return m_printingStopped; }
+
  protected:
   CDataDocument* dataDocument() const;
   // The counting dialogs' commands of both data windows.
@@ -85,18 +92,27 @@ class CDataDocView : public CSummaryView {
   // A page stored its values into the document: a project is saved at once.
   void SaveAfterStore();
   void OpenResults();
-  void OpenResult(const QString& path);
+  kvgui::Document* OpenResult(const QString& path);
+  // Sends an opened result the print request when `print` is set and printing was not stopped.
+  void PrintResult(kvgui::Document* result, bool print);
 
   std::vector<QPointer<kvgui::Document>> m_results;
+  bool m_printingStopped = false;
+  bool m_printMarked = true;  // the current batch sends print requests
 };
 
 class CIterationMonitor;
 
-class CProjektView : public CDataDocView {
+class CProjektView : public CDataDocView, public CCommandLineReceiver {
   Q_OBJECT
  public:
   explicit CProjektView(kvgui::Document* doc);
   ~CProjektView() override;
+
+  // The command line's runs on a project: "time" plots the first file with the listed channels;
+  // "filt" runs the filter with the last filter/cut pair and then closes the program (a filter
+  // file that is not there is reported and the program stays open).
+  void OnCommandLineRun(int message, std::string& rest) override;
 
   // The project's own operations (ProjectViewCommands.cpp).
   // "Kopieren..." / "Verschieben...": the project with all its files into a chosen folder; the

@@ -6,7 +6,7 @@
 #include "gui/frequency/MatrixDialogs.h"
 #include "gui/plots/3DimView.h"
 #include "gui/plots/MatrixView.h"
-#include "gui/plots/WordReport.h"
+#include "gui/tools/WordReport.h"
 #include "gui/plots/OneDimView.h"
 #include "gui/plots/WaterView.h"
 #include "gui/shell/ChildFrameTab.h"

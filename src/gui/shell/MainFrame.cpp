@@ -34,7 +34,10 @@
 #include "gui/tools/ParameterDialogs.h"
 #include "gui/framework/ChildFrame.h"
 #include "gui/framework/CompanyLogo.h"
+#include "core/documents/ExplorerEntries.h"
 #include "gui/framework/Document.h"
+#include "gui/framework/DocTemplate.h"
+#include "gui/plots/OneDimView.h"
 #include "gui/shell/FileToolCommands.h"
 #include "gui/shell/FrequencyCommands.h"
 #include "gui/shell/GenDockablePane.h"
@@ -539,7 +542,13 @@ bool CMainFrame::CreatePanes() {
   m_explorerBar = new CSizingTreeBar;
   m_explorerBar->setObjectName("15523");
   CDirTreeCtrl& tree = m_explorerBar->Pane().GetTreeCtrl();
-  connect(&tree, &CDirTreeCtrl::plotChannel, this, [](const QString&, int) {
+  connect(&tree, &CDirTreeCtrl::plotChannel, this, [this](const QString& file, int channel) {
+    // A channel of a counting result opens its one-dimensional plot.
+    if (DetectedFormat(file.toStdString()) == 10320) {
+      if (kvgui::DocTemplate* t = m_theApp->docTemplate(CKolvarApp::kOneDimTemplate); t && t->isAvailable())
+        kvgui::C1DimView::ShowCountingChannel(*t, file, channel);
+      return;
+    }
     // The time plots of single channels come with the time-plot documents.
     kv::userReport().show(T("Die Zeitdarstellung einzelner Kanäle ist in dieser Version noch nicht verfügbar.").toStdString(),
                           CKolvarApp::AppName().toStdString(), kv::MsgIcon::Information);

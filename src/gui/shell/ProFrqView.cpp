@@ -23,6 +23,7 @@
 #include "gui/shell/OptionenDialog.h"
 #include "gui/shell/MainFrame.h"
 #include "gui/shell/ProjektNeuDialog.h"
+#include "gui/shell/TextDoc.h"
 #include "gui/framework/QtText.h"
 
 namespace {
@@ -156,13 +157,18 @@ void CProFrqView::OnStartProcessing() {
       if (m_resultDocs.front()) m_resultDocs.front()->closeAllFrames();
       m_resultDocs.erase(m_resultDocs.begin());
     }
-    if (kvgui::Document* opened = app->OpenDocumentFile(pathOf(name)))
+    if (kvgui::Document* opened = app->OpenDocumentFile(pathOf(name))) {
       m_resultDocs.emplace_back(opened);
+      if ((doc.m_switches[1] & 8) && !m_printingStopped) SendPrintRequest(opened, this);
+    }
   }
   m_resultDocs.clear();
   doc.m_resultCursor = 1;
   // The damage file under the name the batch wrote it.
-  if (GetNextFatigueFile(doc, name)) app->OpenDocumentFile(pathOf(name));
+  if (GetNextFatigueFile(doc, name))
+    if (kvgui::Document* opened = app->OpenDocumentFile(pathOf(name));
+        opened && (doc.m_damCalc.Flags & 64) && !m_printingStopped)
+      SendPrintRequest(opened, this);
   d->updateAllViews(nullptr);
 }
 

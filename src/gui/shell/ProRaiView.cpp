@@ -25,6 +25,7 @@
 #include "gui/shell/SharedOperationCommands.h"
 #include "gui/shell/OptionenDialog.h"
 #include "gui/shell/MainFrame.h"
+#include "gui/shell/ProjectCopyCommand.h"
 #include "gui/shell/ProjektNeuDialog.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
@@ -47,7 +48,7 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32791, "&Editieren Header", true},
     {32795, "Kl&assier Parameter", true},
     {32796, nullptr, false},
-    {32916, nullptr, false},
+    {32916, nullptr, true},
     {32823, "Definition der Wöhlerlinie", true},
     {32832, "Kollektiv Bearbeitung", false},
     {32794, "3-dim Darstellung", true},
@@ -57,8 +58,8 @@ constexpr CMenuCommand kProjectCommands[] = {
     {57609, nullptr, true},
     {33337, "Berücksichtigung Mittelspannungsempfindlichkeit", true},
     {33261, "Reduktion der Klassenanzahl", true},
-    {33338, "Kopieren...", false},
-    {33339, "Verschieben...", false},
+    {33338, "Kopieren...", true},
+    {33339, "Verschieben...", true},
 };
 
 }  // namespace
@@ -109,8 +110,12 @@ CProRaiView::CProRaiView(kvgui::Document* doc) : CSummaryView(doc, 10) {
   // The class limits of counted results are shown, not changed; S-N values stored by the
   // window are saved with the project at once.
   onCommand(32794, [this] {
-    if (CProRaiDocument* d = projectDocument()) OpenMatrixPlotCommand(d->data());
+    if (CProRaiDocument* d = projectDocument(); d && !RefuseOneDimensionalMatrixPlot(d->data()))
+      OpenMatrixPlotCommand(d->data());
   });
+  onCommand(32916, [this] { OnChosenThreeDimPlot(); });
+  onCommand(33338, [this] { OnCopyProject(); });
+  onCommand(33339, [this] { OnMoveProject(); });
   onCommand(32795, [this] {
     if (CProRaiDocument* d = projectDocument(); d && !d->data().m_files.empty())
       OpenClassLimitsDialog(d->data(), true, this);
@@ -127,10 +132,7 @@ CProRaiView::CProRaiView(kvgui::Document* doc) : CSummaryView(doc, 10) {
     CKolvarApp* app = CKolvarApp::instance();
     kvgui::DocTemplate* t = app ? app->docTemplate(CKolvarApp::kOneDimTemplate) : nullptr;
     if (!d || !t) return;
-    std::vector<std::string> files;
-    for (const CInputfileinfo& f : d->data().m_files)
-      files.push_back(f.Directory.empty() ? std::string(d->data().m_folder) + std::string(f.FileName) : std::string(f.GetPath()));
-    kvgui::C1DimView::ShowCountingProject(*t, files);
+    kvgui::C1DimView::ShowCountingPlot(*t, CountingPlotSourceOf(d->data()));
   });
   onCommand(57607, [this] { OnPrint(); });
   onCommand(57609, [this] { OnPrintPreview(); });
@@ -193,6 +195,31 @@ void CProRaiView::OnStartProcessing() {
     kvgui::View* v = firstView(app->OpenDocumentFile(QString::fromStdString(name)));
     if (v && (doc.m_damCalc.Flags & 64) != 0 && !m_printingStopped) v->dispatch(57607);
   }
+}
+
+CProjectCopyCommand CProRaiView::CopyCommand() {
+  CProjectCopyCommand c;
+  CProRaiDocument* d = projectDocument();
+  if (!d) return c;
+  c.document = d;
+  c.data = &d->data();
+  c.templateIndex = CKolvarApp::kCountingProjectTemplate;
+  // A counting file is one file: nothing further goes with it.
+  c.components = [](const CFilename&, int) { return std::vector<std::string>{}; };
+  c.chooseTarget = m_chooseTargetFolder;
+  c.parent = this;
+  return c;
+}
+
+bool CProRaiView::CopyProject(std::vector<std::string>* copied) { return CopyProjectFromWindow(CopyCommand(), copied) != 0; }
+
+void CProRaiView::OnCopyProject() { CopyOrMoveProjectAndClose(CopyCommand(), false); }
+
+void CProRaiView::OnMoveProject() { CopyOrMoveProjectAndClose(CopyCommand(), true); }
+
+void CProRaiView::OnChosenThreeDimPlot() {
+  if (CProRaiDocument* d = projectDocument())
+    OpenChosenMatrixPlotCommand(d->data(), m_plotFileIndex, d->data().m_plotChannels, this);
 }
 
 void CProRaiView::PrintSummary(QPrinter& printer) const {

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "gui/shell/SummaryPane.h"
 
 class CProRaiDoc;
+struct CProjectCopyCommand;
 class QMenu;
 class QPrinter;
 namespace kvgui {
@@ -54,6 +57,19 @@ class CProRaiView : public CSummaryView {
   // The result windows of the current batch, oldest first.
   std::vector<kvgui::View*> ResultWindows() const;
 
+  // "Kopieren..." / "Verschieben...": the project file, its listing, the counting files and
+  // their ".INF" files into a chosen folder; the copy opens. CopyProject answers true when the
+  // copy was made and opened, with the sources whose copies were verified in `copied` when
+  // given. The commands then close this project, and a move deletes those sources.
+  bool CopyProject(std::vector<std::string>* copied);
+  void OnCopyProject();
+  void OnMoveProject();
+  // Chooses the target folder in place of the folder browser (tests); empty means cancel.
+  std::function<QString()> m_chooseTargetFolder;
+  // The matrix plot of a file and channel chosen in the plot set-up dialog.
+  void OnChosenThreeDimPlot();
+  int PlotFileIndex() const { return m_plotFileIndex; }
+
   // Draws the summary on a printer page.
   void PrintSummary(QPrinter& printer) const;
 
@@ -66,6 +82,9 @@ class CProRaiView : public CSummaryView {
   void OnPrint();
   void OnPrintPreview();
 
+  CProjectCopyCommand CopyCommand();
+
   bool m_printingStopped = false;
+  int m_plotFileIndex = 0;  // the file the chosen-channel plot showed last
   std::vector<QPointer<kvgui::View>> m_resultWindows;
 };

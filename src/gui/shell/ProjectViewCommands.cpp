@@ -15,6 +15,7 @@
 #include "core/documents/ProjectCopy.h"
 #include "core/documents/ProjektDoc.h"
 #include "core/documents/SignalLevelReport.h"
+#include "core/documents/SingProj.h"
 #include "core/general/Abort.h"
 #include "gui/framework/DocTemplate.h"
 #include "gui/framework/ProgressWindows.h"
@@ -23,6 +24,7 @@
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/OptionenDialog.h"
+#include "gui/shell/ProjectCopyCommand.h"
 #include "gui/shell/TextDoc.h"
 #include "gui/tools/FolderPicker.h"
 #include "gui/tools/ParameterDialogs.h"
@@ -32,8 +34,6 @@
 #include "platform/UserReport.h"
 
 namespace {
-
-std::string PathText(const QString& q) { return q.toUtf8().toStdString(); }
 
 // A report or fatigue text opened as a new text document (also when the file is open elsewhere).
 kvgui::Document* OpenAsNewText(const CFilename& path) {
@@ -94,74 +94,29 @@ kvgui::Document* CProjektView::FatigueTextDocument() const {
 
 // ---- copy and move ---------------------------------------------------------------------------
 
+namespace {
+
+CProjectCopyCommand TimeDataProjectCopy(CProjektView& view, CDataDocument* d) {
+  CProjectCopyCommand c;
+  if (!d || d->kind() != CDataDocument::Kind::Project) return c;
+  c.document = d;
+  c.data = &d->data();
+  c.templateIndex = CKolvarApp::kProjectTemplate;
+  c.components = DefaultComponentLister();
+  c.chooseTarget = view.m_chooseTargetFolder;
+  c.parent = &view;
+  return c;
+}
+
+}  // namespace
+
 int CProjektView::CopyOrMoveProject(std::vector<std::string>* copied) {
-  CDataDocument* d = dataDocument();
-  if (!d || d->kind() != CDataDocument::Kind::Project) return 0;
-  CProjektDoc& doc = static_cast<CProjektDoc&>(d->data());
-  const QString start = QString::fromStdString(doc.m_folder);
-  QString target;
-  if (m_chooseTargetFolder) {
-    target = m_chooseTargetFolder();
-  } else {
-    CSBDestination picker(this, kIdsTargetFolder);
-    picker.SetFlags(0x65);
-    picker.SetInitialSelection(start);
-    if (picker.SelectFolder()) target = picker.GetSelectedFolder();
-  }
-  if (target.isEmpty()) return 0;
-  std::error_code ec;
-  const std::filesystem::path dir = CFilename(PathText(target)).ToPath();
-  if (!std::filesystem::is_directory(dir, ec)) {
-    std::string text = kv::LoadString(1622);
-    if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, PathText(target));
-    if (kv::userReport().show(text, kv::LoadString(1623), kv::MsgIcon::Question, kv::MsgButtons::YesNo) !=
-        kv::MsgAnswer::Yes)
-      return 0;
-    std::filesystem::create_directories(dir, ec);
-  }
-  // The project file is written first, so that the copy holds the project as it stands.
-  if (!d->pathName().isEmpty()) d->onSaveDocument(d->pathName());
-  CProjectCopySettings settings;
-  settings.projectFile = CFilename(PathText(d->pathName()));
-  settings.sourceFolder = doc.m_folder;
-  settings.targetFolder = CFilename(dir.string());
-  settings.files = doc.m_files;
-  const CProjectCopyResult result = CopyProject(settings, kv::userReport());
-  if (!result.done) return 0;
-  // Without its project file the copy is no project: the source stays open and, for a move,
-  // nothing is deleted.
-  const bool projectCopied =
-      std::find(result.copied.begin(), result.copied.end(), settings.projectFile.ToPath().string()) !=
-      result.copied.end();
-  if (!projectCopied) {
-    std::string text = kv::LoadString(302);
-    if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, result.targetProject);
-    kv::userReport().show(text, kv::LoadString(35401), kv::MsgIcon::Error);
-    return 0;
-  }
-  CKolvarApp* app = CKolvarApp::instance();
-  kvgui::DocTemplate* t = app ? app->docTemplate(CKolvarApp::kProjectTemplate) : nullptr;
-  if (!t || !t->openDocumentFile(QString::fromStdString(result.targetProject))) return 0;
-  if (copied) *copied = result.copied;
-  return 1;
+  return CopyProjectFromWindow(TimeDataProjectCopy(*this, dataDocument()), copied);
 }
 
-void CProjektView::OnCopyProject() {
-  CDataDocument* d = dataDocument();
-  if (!d || !CopyOrMoveProject(nullptr)) return;
-  d->setModified(false);
-  d->closeAllFrames();
-}
+void CProjektView::OnCopyProject() { CopyOrMoveProjectAndClose(TimeDataProjectCopy(*this, dataDocument()), false); }
 
-void CProjektView::OnMoveProject() {
-  CDataDocument* d = dataDocument();
-  std::vector<std::string> copied;
-  if (!d || !CopyOrMoveProject(&copied)) return;
-  d->setModified(false);
-  // This view goes with its document: nothing of it is used after the close.
-  d->closeAllFrames();
-  DeleteCopiedSources(copied);
-}
+void CProjektView::OnMoveProject() { CopyOrMoveProjectAndClose(TimeDataProjectCopy(*this, dataDocument()), true); }
 
 // ---- reports ---------------------------------------------------------------------------------
 
@@ -285,7 +240,7 @@ void CProjektView::EvaluateIteration() {
   CDataDocument* d = dataDocument();
   if (!d) return;
   CKolvarDoc& doc = d->data();
-  const int evaluated = RunFatigueEvaluation(doc, [this](CKolvarDoc& run) {
+  const int evaluated = CSing_Proj::RunFatigueEvaluation(doc, [this](CKolvarDoc& run) {
     RunBatchShowingResults(this, run, kv::userReport(), [](const CFilename&) { return true; });
   });
   doc.m_resultCursor = 1;
@@ -295,4 +250,5 @@ void CProjektView::EvaluateIteration() {
   kvgui::Document* text = OpenAsNewText(name);
   if (m_iteration) m_iteration->fatigueText = text;
   if (auto* t = qobject_cast<CTextDoc*>(text)) t->SetNotifyWindow(this);
+  PrintResult(text, (doc.m_damCalc.Flags & 64) != 0);
 }

@@ -40,7 +40,7 @@ constexpr CMenuCommand kCountingCommands[] = {
     {32832, "Kollektiv Bearbeitung", false},
     {32944, "1-dim Darstellung", true},
     {32794, "3-dim Darstellung", true},
-    {32916, nullptr, false},
+    {32916, nullptr, true},
     {35868, "Edit Matrix", true},
     {33261, "Reduktion der Klassenanzahl", true},
     {33337, "Berücksichtigung Mittelspannungsempfindlichkeit", true},
@@ -86,11 +86,18 @@ CRainSView::CRainSView(kvgui::Document* doc) : CSummaryView(doc, 10) {
   onCommand(32794, [this] {
     if (CRainSDocument* d = rainDocument()) OpenMatrixPlotCommand(d->data());
   });
+  // "Matrix-Plot Einstellungen": the matrix plot of a chosen channel (no menu entry).
+  onCommand(32916, [this] {
+    if (CRainSDocument* d = rainDocument()) OpenMatrixPlotSettingsCommand(d->data(), this);
+  });
   // The file's spectra in a one-dimensional counting plot.
   onCommand(32944, [this] {
     CKolvarApp* app = CKolvarApp::instance();
-    if (kvgui::DocTemplate* t = app ? app->docTemplate(CKolvarApp::kOneDimTemplate) : nullptr)
-      kvgui::C1DimView::ShowCountingResult(*t, document()->pathName());
+    CRainSDocument* d = rainDocument();
+    kvgui::DocTemplate* t = app ? app->docTemplate(CKolvarApp::kOneDimTemplate) : nullptr;
+    if (!d || !t) return;
+    if (d->data().m_files.empty()) kvgui::C1DimView::ShowCountingResult(*t, document()->pathName());
+    else kvgui::C1DimView::ShowCountingPlot(*t, CountingPlotSourceOf(d->data()));
   });
   onCommand(35868, [this] {
     if (CRainSDocument* d = rainDocument(); d && !d->data().m_files.empty()) ShowCountMatrixCommand(d->data(), this);

@@ -15,6 +15,7 @@
 #include "core/documents/ExcelConversion.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/documents/MeasuredDataRepair.h"
+#include "core/documents/ProjektDoc.h"
 #include "core/documents/ProcessingResults.h"
 #include "core/documents/SingProj.h"
 #include "core/general/Abort.h"
@@ -31,6 +32,7 @@
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/ProcessingMenu.h"
+#include "gui/timeplot/PlotDialog.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/ParameterDialogs.h"
 #include "platform/Profile.h"
@@ -226,35 +228,75 @@ void RunClassReductionCommand(CKolvarDoc& doc, bool project, QWidget* parent) {
   ReduceClassCount(doc, dialog.GetNewClassCount(), host.get(), kv::userReport(), &window);
 }
 
-void RunCommandLineTimePlot(CKolvarDoc& doc, std::string& rest, QWidget* parent) {
-  const std::string text = rest;
-  rest.clear();
-  if (doc.m_files.empty()) return;
-  const CInputfileinfo& first = doc.m_files.front();
-  const CTimePlotRequest r = ParseTimePlotRun(text, static_cast<unsigned>(std::max(1, first.ChannelCount)));
-  if (r.invalidChannels)
-    QMessageBox::warning(parent, QStringLiteral("Error"), QStringLiteral("Parameter contains invalid Characters!"));
-  for (std::size_t k = 0; k < r.unknownOptions.size(); ++k)
-    kv::userReport().show(kv::LoadString(35591), kv::LoadString(35401), kv::MsgIcon::Error);
+kvgui::CTPlotDocument* OpenSharedTimePlot(const SharedTimePlotRun& run, QWidget* parent) {
   CKolvarApp* app = CKolvarApp::instance();
   kvgui::DocTemplate* t = app ? app->docTemplate(CKolvarApp::kTimePlotTemplate) : nullptr;
-  auto* plot = t ? qobject_cast<kvgui::CTPlotDocument*>(
-                       t->openDocumentFile(QString::fromStdString(doc.m_folder + first.FileName)))
-                 : nullptr;
-  if (!plot) return;
-  CTPlotDoc& p = plot->tplot();
-  p.SetFileList(&doc.m_files, &doc.m_channels);
-  if (r.channels.size() > 1) {
-    p.m_curves.clear();
-    for (std::size_t k = 1; k < r.channels.size(); ++k) p.m_curves.push_back((r.channels[k] << 16) | 1u);
+  if (!t) return nullptr;
+  // The progress window is shown while the channels load.
+  kvgui::ProgressBarWindow progress(parent);
+  kvgui::CTPlotDocument* made = nullptr;
+  CTPlotDoc* plot = run([&]() -> CTPlotDoc* {
+    made = qobject_cast<kvgui::CTPlotDocument*>(t->openDocumentFile(QString(), true));
+    if (!made) return nullptr;
+    progress.show();
+    made->tplot().m_progress = &progress;
+    return &made->tplot();
+  });
+  if (!made) return nullptr;
+  made->tplot().m_progress = nullptr;
+  if (!plot) {
+    made->closeAllFrames();
+    return nullptr;
   }
-  p.m_layoutMode = static_cast<decltype(p.m_layoutMode)>(r.displayMode);
-  if (r.pictureOutput) p.m_pictureFile = CFilename(r.pictureFile);
-  const double rate = first.SampleRate > 0 ? first.SampleRate : 1.0;
-  const double from = static_cast<double>(first.StartSample > 0 ? first.StartSample - 1 : 0) / rate;
-  const double to = first.EndSample > first.StartSample ? static_cast<double>(first.EndSample) / rate : 0.0;
-  p.LoadChannels(from, to > from ? to : p.GetMaxDuration());
-  plot->updateAllViews(nullptr);
+  made->setTitle(QString::fromStdString(plot->m_title));
+  made->updateAllViews(nullptr);
+  return made;
+}
+
+void RunCommandLineTimePlotCommand(CKolvarDoc& doc, std::string& rest, QWidget* parent) {
+  const std::string text = rest;
+  rest.clear();
+  kv::UserReport& report = kv::userReport();
+  OpenSharedTimePlot([&](const std::function<CTPlotDoc*()>& newPlot) {
+    return RunCommandLineTimePlot(doc, text, newPlot, report);
+  }, parent);
+}
+
+void RunProjectCommandLineTimePlotCommand(CProjektDoc& doc, std::string& rest, QWidget* parent) {
+  const std::string text = rest;
+  rest.clear();
+  kv::UserReport& report = kv::userReport();
+  OpenSharedTimePlot([&](const std::function<CTPlotDoc*()>& newPlot) {
+    return RunProjectCommandLineTimePlot(doc, text, newPlot, report);
+  }, parent);
+}
+
+kvgui::CTPlotDocument* RunTimePlotDialogCommand(CKolvarDoc& doc, std::vector<unsigned>& plotChannels, bool project,
+                                                QWidget* parent) {
+  std::string path, appendix = doc.m_appendixText, object = doc.m_objectText, section;
+  int flag1 = 1, flag2 = 1, ready = 0;
+  std::vector<unsigned> channels;
+  kvgui::CPlotDialog dialog(&doc.m_plotRecords, &doc.m_files, doc.m_folder, &path, &appendix, &object, &section,
+                            &flag1, &flag2, &channels, &ready, parent);
+  if (ready != 1) return nullptr;
+  if (project) dialog.m_fileIndex = doc.m_selectedPlotFile;
+  channels = plotChannels;
+  if (dialog.doModal() != QDialog::Accepted) return nullptr;
+  // A project plots the file chosen in the dialog; a single file its only one.
+  const int index = project ? dialog.m_fileIndex : 0;
+  if (index < 0 || index >= static_cast<int>(doc.m_files.size())) return nullptr;
+  if (project) doc.m_selectedPlotFile = index;
+  doc.m_appendixText = appendix;
+  doc.m_objectText = object;
+  doc.m_files[static_cast<std::size_t>(index)].Description = section;
+  plotChannels = channels;
+  const PlotRange& range = dialog.range();
+  kv::UserReport& report = kv::userReport();
+  return OpenSharedTimePlot([&](const std::function<CTPlotDoc*()>& newPlot) {
+    return CSing_Proj::ShowTimePlot(&doc, doc.m_folder, path, index, appendix, object, section, channels,
+                                    doc.m_plotRecords, doc.m_files, range.startTime, range.endTime, 0, 0, CFilename(),
+                                    1, 32780, newPlot, report);
+  }, parent);
 }
 
 bool RunCommandLineFilter(CKolvarDoc& doc, std::string& rest, QWidget* parent) {
@@ -264,13 +306,15 @@ bool RunCommandLineFilter(CKolvarDoc& doc, std::string& rest, QWidget* parent) {
     std::error_code ec;
     return !n.empty() && std::filesystem::is_regular_file(FindFileIgnoringCase(n), ec);
   });
-  if (!r.missing.empty() || r.filterFile.empty()) {
+  // Without any name the filter dialog opens as from the menu.
+  if (!r.missing.empty()) {
     kv::userReport().show(kv::LoadString(35590), kv::LoadString(35401), kv::MsgIcon::Error);
     return false;
   }
   if (doc.m_files.empty()) return false;
   const std::unique_ptr<CGuiDocumentHost> host = SharedOpsHost();
-  kvgui::RunFilterDialog(doc, host.get(), FindFileIgnoringCase(r.filterFile).string(), r.secondFile, true, parent);
+  const std::string filter = r.filterFile.empty() ? std::string() : FindFileIgnoringCase(r.filterFile).string();
+  kvgui::RunFilterDialog(doc, host.get(), filter, r.filterFile.empty() ? std::string() : r.secondFile, true, parent);
   return true;
 }
 

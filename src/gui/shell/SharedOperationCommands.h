@@ -10,9 +10,12 @@
 #include <vector>
 
 class CKolvarDoc;
+class CProjektDoc;
+class CTPlotDoc;
 class QWidget;
 namespace kvgui {
 class CommandTarget;
+class CTPlotDocument;
 }
 
 // Hooks a test puts in place of the windows that only ask for a value.
@@ -38,9 +41,23 @@ void RunMultiaxialRainflowCommand(CKolvarDoc& doc, QWidget* parent);
 // mode 0 "Lastspiel Reduktion", 1 "Datenreduktion im Zeitbereich".
 void RunLoadCycleReductionCommand(CKolvarDoc& doc, int mode, QWidget* parent);
 void RunRepairCommand(CKolvarDoc& doc, QWidget* parent);
-// The command line's "time" run: the channel list and options of `rest` (consumed), the
-// document's first file in a new time plot.
-void RunCommandLineTimePlot(CKolvarDoc& doc, std::string& rest, QWidget* parent);
+// CSing_Proj::ShowTimePlot in a window: `run` gets the maker of an empty, visible time-plot
+// window (from the time-plot template) and answers the plot it filled, or null; the window
+// shows the loaded plot, or closes again when `run` answered null. A progress window is shown
+// while the channels load.
+using SharedTimePlotRun = std::function<CTPlotDoc*(const std::function<CTPlotDoc*()>& newPlot)>;
+kvgui::CTPlotDocument* OpenSharedTimePlot(const SharedTimePlotRun& run, QWidget* parent);
+// "Signal im Zeitbereich": the plot set-up over the document's files; on OK the document keeps
+// the texts, the section text of the chosen file and the channels (`plotChannels`, the
+// document's time-plot selection), and the chosen file opens as a time plot. A project plots
+// the file chosen in the dialog and remembers it; a single file plots its file.
+kvgui::CTPlotDocument* RunTimePlotDialogCommand(CKolvarDoc& doc, std::vector<unsigned>& plotChannels, bool project,
+                                                QWidget* parent);
+// The command line's "time" run of a single file: the channel list and options of `rest`
+// (consumed), the document's first file in a new time plot.
+void RunCommandLineTimePlotCommand(CKolvarDoc& doc, std::string& rest, QWidget* parent);
+// The project's "time" run: the channel list of `rest` (consumed), the first file plotted.
+void RunProjectCommandLineTimePlotCommand(CProjektDoc& doc, std::string& rest, QWidget* parent);
 // The command line's "filt" run: the last filter/cut pair of `rest` (consumed) through the
 // filter dialog; false (after a message) when a filter file does not exist.
 bool RunCommandLineFilter(CKolvarDoc& doc, std::string& rest, QWidget* parent);

@@ -176,6 +176,11 @@ CTextView::CTextView(kvgui::Document* doc) : kvgui::View(doc) {
   });
   onCommand(32771, [this] { PrintDirect(); });
   onCommand(57607, [this] { PrintDirect(); });
+  onCommand(32837, [this] {
+    const QPointer<kvgui::View> sender = m_printRequester;
+    m_printRequester = nullptr;
+    PrintDirect(sender.data());
+  });
   onCommand(57604, [this] { OnSaveAs(); });
   onCommand(57603, [this] {
     if (document()) document()->doSave();
@@ -271,9 +276,22 @@ int CTextView::PrintPages(QPrinter& printer, const std::function<bool()>& cancel
   return printed;
 }
 
+namespace {
+QPrinter* g_directPrinter = nullptr;
+}  // namespace
+
+void CTextView::SetDirectPrinter(QPrinter* printer) { g_directPrinter = printer; }
+
+bool SendPrintRequest(kvgui::Document* result, kvgui::View* sender) {
+  if (!result || result->views().empty()) return false;
+  kvgui::View* first = result->views().front();
+  if (auto* text = dynamic_cast<CTextView*>(first)) text->SetPrintRequester(sender);
+  return first->dispatch(32837);
+}
+
 bool CTextView::PrintDirect(kvgui::CommandTarget* owner, QPrinter* given) {
   std::unique_ptr<QPrinter> own;
-  QPrinter* printer = given;
+  QPrinter* printer = given ? given : g_directPrinter;
   if (!printer) {
     if (QPrinterInfo::defaultPrinter().isNull()) {
       kv::userReport().show(T("Could not start print job.").toStdString(),

@@ -79,9 +79,16 @@ class CTextView : public kvgui::View {
   void onInitialUpdate() override;
   void onActivateView(bool active) override;
 
-  // Prints without a dialog on `printer` (the default printer when null). When the user
-  // cancels, `owner` hears command 32838. False when nothing was printed or it was cancelled.
+  // Prints without a dialog on `printer` (when null: the printer set with SetDirectPrinter, else
+  // the default printer). When the user cancels, `owner` hears command 32838. False when nothing
+  // was printed or it was cancelled.
   bool PrintDirect(kvgui::CommandTarget* owner = nullptr, QPrinter* printer = nullptr);
+  // The window that sent the print request 32837 (see SendPrintRequest); it hears 32838 when
+  // that printing is cancelled.
+  void SetPrintRequester(kvgui::View* sender) { m_printRequester = sender; }
+  // Where printing without a dialog goes instead of the default printer (null: the default
+  // printer again); for a program run that prints to a file.
+  static void SetDirectPrinter(QPrinter* printer);
   // Prints all pages on a printer; `cancelled` is asked before every page.
   int PrintPages(QPrinter& printer, const std::function<bool()>& cancelled);
 
@@ -96,4 +103,10 @@ class CTextView : public kvgui::View {
 
   QPlainTextEdit* m_edit;
   PrinterFontSpec m_printerFont;
+  QPointer<kvgui::View> m_printRequester;
 };
+
+// The print request of a batch: the first view of `result` receives command 32837 and prints
+// its document without a dialog; when its printing is cancelled, `sender` receives 32838. False
+// when the result has no view that prints so.
+bool SendPrintRequest(kvgui::Document* result, kvgui::View* sender);

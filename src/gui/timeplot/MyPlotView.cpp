@@ -69,7 +69,7 @@ void CMyPlotView::RegisterCommands() {
   onCommand(kCmdBackgroundColour, [this] { OnBackgroundColour(); });
   onCommand(kCmdMarkColour, [this] { OnMarkColour(); });
   onCommand(kCmdSaveGraphicAs, [this] { SaveGraphicAs(); });
-  onCommand(kCmdChannelCompare, [] {});
+  onCommand(kCmdChannelCompare, [this] { OnChannelComparison(); });
   CommandTarget::onUpdate(kCmdChannelCompare, [this](CommandState& s) { s.enabled = !m_groups.empty(); });
 }
 
@@ -84,6 +84,7 @@ void CMyPlotView::LayoutPage(PlotDrawing& d) {
 }
 
 void CMyPlotView::DrawSheet(QPainter& p, bool isPrinter, QSize client) {
+  BeforeLayout();
   CMyPlotDoc& doc = plotDoc();
   Painter layoutPainter(p);
   PlotDrawing first{p, layoutPainter, DescribeDevice(*p.device(), isPrinter, client)};
@@ -122,6 +123,7 @@ QImage CMyPlotView::RenderImage(QSize size) {
 }
 
 bool CMyPlotView::Print(QPrinter& printer) {
+  BeforeLayout();
   CMyPlotDoc& doc = plotDoc();
   printer.setPageOrientation(doc.m_orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
   QPainter p;

@@ -68,6 +68,9 @@ class CMyPlotView : public View {
   const std::vector<CCompChan>& channelGroups() const { return m_groups; }
   int groupIndex() const { return m_groupIndex; }
   virtual void SelectChannelGroup(int step);
+  // "Kanal-Vergleich": a page per stored channel group; plots that have no such output keep
+  // the command without effect.
+  virtual void OnChannelComparison() {}
 
   // The first step of every drawing: the sheet laid out for this device.
   void LayoutPage(PlotDrawing& d);
@@ -101,6 +104,9 @@ class CMyPlotView : public View {
  protected:
   // What the derived view draws after LayoutPage (axes, texts, curves).
   virtual void OnDraw(PlotDrawing& d) = 0;
+  // Runs before every drawing and print, ahead of the page layout; a plot that follows
+  // settings changed elsewhere reads them here.
+  virtual void BeforeLayout() {}
   // The dialogs of the commands; tests replace them.
   virtual std::optional<QFont> ChooseFont(const QFont& initial);
   // A sheet font through the font dialog, its size in points on this screen; false on cancel.

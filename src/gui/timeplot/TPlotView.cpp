@@ -158,6 +158,12 @@ void CTPlotView::paintEvent(QPaintEvent*) {
     QPainter p(&m_sheetCache);
     DrawSheet(p, false, size());
     m_cacheValid = true;
+    // A plot opened to be kept as a picture writes it once, as soon as its curves are drawn,
+    // through the picture output (without a dialog when its picture output value is set).
+    if (m_bPlotValid && GetDocument().m_pictureSwitch) {
+      GetDocument().m_pictureSwitch = 0;
+      QMetaObject::invokeMethod(this, [this] { SaveGraphicAs(); }, Qt::QueuedConnection);
+    }
   }
   QPainter w(this);
   w.drawPixmap(0, 0, m_sheetCache);
@@ -727,6 +733,8 @@ void CTPlotView::RegisterTimePlotCommands() {
   onCommand(32767, [this] { OnOpenTimeFiles(); });
   onCommand(33125, [this] { OnCloseFiles(); });
   onCommand(32946, [this] { OnSaveDeleteRanges(); });
+  onCommand(331, [this] { OnAutoPlot(); });
+  onCommand(33226, [this] { OnCalibrationProtocol(); });
 }
 
 }  // namespace kvgui

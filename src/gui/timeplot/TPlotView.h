@@ -250,6 +250,15 @@ class CTPlotView : public CMyPlotView {
   // order: each page loads its channels of every open file, is titled by its file and printed
   // or saved as a picture; between passes the next project file is loaded.
   void RunAutoPlot();
+  // 331 "Auto-Plot": the series planned in the Auto-Plot dialog over the channels of the first
+  // curve's file, printed, saved as pictures or put into copies of a Word template.
+  void OnAutoPlot();
+  // 33298 "Kanal-Vergleich": a page per stored channel group, into the template and key chosen
+  // in the Word output dialog.
+  void OnChannelComparison() override;
+  // 33226 "Kalibrierprotokoll in Winword": the calibration sheet with the template and texts
+  // of the calibration dialog.
+  void OnCalibrationProtocol();
   // One page of the series: table row `row`, titled after `titleSource`.
   void ShowAutoPlotPage(int row, const std::string& titleSource);
   // The calibration sheet: the page saved as a picture, the template's keys filled from the

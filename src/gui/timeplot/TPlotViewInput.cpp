@@ -472,6 +472,8 @@ void CTPlotView::StepProject(int direction) {
             static_cast<int>(kv::MsgIcon::Warning));
     return;
   }
+  // Stepping goes on from the file shown now: the one the plot was opened on, or the last step.
+  m_nProjectEntry = std::clamp(doc.m_indexInGroup - 1, 0, count - 1);
   if (direction > 0) {
     m_nProjectEntry = (m_nProjectEntry + 1) % count;
     if (m_nProjectEntry == 0) Beep();
@@ -493,6 +495,7 @@ void CTPlotView::StepProject(int direction) {
     title = std::string(CFilename(list[m_nProjectEntry].FileName).RemoveExtension(false)) + ".PLT";
   }
   if (document()) document()->deleteContents();
+  doc.m_indexInGroup = m_nProjectEntry + 1;
   const CInputfileinfo& entry = (*entries)[m_nProjectEntry];
   if (doc.m_texts.size() >= 4 && doc.m_texts[3]) doc.m_texts[3]->m_text = entry.GetPath();
   doc.CloseAllFiles();

@@ -1,13 +1,18 @@
 // The time plot's page series: the document's page table shown page by page over the project's
 // files, in the order the core schedule gives, each page printed or saved as a picture.
+#include <QLineEdit>
 #include <QPrinter>
 
 #include <filesystem>
+#include <tuple>
 
 #include "core/dataio/Inputfile.h"
 #include "core/documents/ReportDocument.h"
 #include "core/documents/TPlotReports.h"
 #include "gui/timeplot/TPlotView.h"
+#include "gui/tools/Autoplot.h"
+#include "gui/tools/WordKalib.h"
+#include "gui/tools/WordReport.h"
 #include "platform/Clock.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
@@ -153,6 +158,88 @@ bool CTPlotView::WriteWordReport(const std::string& templatePath, const std::str
   }
   m_lastReportPath = out;
   return true;
+}
+
+void CTPlotView::OnAutoPlot() {
+  CTPlotDoc& doc = GetDocument();
+  CInputfile* file = doc.GetCurveCount() > 0 ? doc.GetCurveFile(0) : doc.GetOpenFileCount() > 0 ? doc.GetOpenFile(0) : nullptr;
+  if (!file) return;
+  std::vector<std::string> names;
+  for (int c = 1; c <= file->GetChannelCount(); ++c) names.push_back(file->GetChannelName(c));
+  // The scale-values file lies beside the data, never in the working folder.
+  std::string folder = std::string(file->GetMainPath().GetDirectory(true, '/'));
+  if (folder.empty() && !doc.m_fileNames.empty()) folder = std::string(CFilename(doc.m_fileNames.front()).GetDirectory(true, '/'));
+  CAutoplot dialog(doc.m_currentFileInfo, names, true, folder, doc.Profile(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  CTPlotDoc::AutoPlotTable& t = doc.m_autoPlot;
+  int lastPlot = 0;
+  dialog.CountPlots(t.perPlot, lastPlot);
+  t.rows = dialog.GetChannelTable();
+  t.scaleMin.assign(names.size() + 1, 0.0);
+  t.scaleMax.assign(names.size() + 1, 0.0);
+  // The picture and Word buttons both save pictures; only the printer button prints.
+  t.pictureOutput = dialog.m_bGraphicsFile;
+  const int silent = doc.m_unattendedOutput;
+  if (t.pictureOutput) doc.m_unattendedOutput = 1;
+  doc.m_wordOutput = dialog.m_bWord ? 1 : 0;
+  t.severalReports = dialog.m_bSeveralWordFiles;
+  t.perFileOrder = dialog.m_bAllChannelsPerFile;
+  doc.m_wordTemplate = dialog.GetTemplatePath();
+  doc.m_wordKey = dialog.GetKey();
+  std::tie(doc.m_pictureWidth, doc.m_pictureHeight) = dialog.GetPictureSize();
+  for (const std::vector<int>& row : t.rows)
+    for (int c : row) {
+      if (c < 1) break;
+      t.scaleMin[static_cast<std::size_t>(c)] = dialog.m_pMin[static_cast<std::size_t>(c)];
+      t.scaleMax[static_cast<std::size_t>(c)] = dialog.m_pMax[static_cast<std::size_t>(c)];
+    }
+  RunAutoPlot();
+  CloseSeriesReport();
+  doc.m_unattendedOutput = silent;
+  doc.m_wordOutput = 0;
+  t.rows.clear();
+  t.scaleMin.clear();
+  t.scaleMax.clear();
+}
+
+void CTPlotView::OnChannelComparison() {
+  CTPlotDoc& doc = GetDocument();
+  if (doc.GetOpenFileCount() > 0) doc.m_currentFile = doc.GetOpenFile(0);
+  if (channelGroups().empty()) return;
+  CWordAusgabeDia dialog(this);
+  dialog.templateEdit()->setText(QString::fromStdString(doc.m_wordTemplate));
+  if (dialog.exec() != QDialog::Accepted) return;
+  doc.m_wordTemplate = dialog.GetTemplatePath();
+  doc.m_wordKey = dialog.GetKey();
+  std::tie(doc.m_pictureWidth, doc.m_pictureHeight) = dialog.GetPictureSize();
+  doc.m_wordOutput = 1;
+  if (doc.GetCurveCount() > 0) doc.m_currentFile = doc.GetCurveFile(0);
+  std::vector<std::vector<int>> groups;
+  for (const CCompChan& g : channelGroups()) groups.emplace_back(g.channels.begin(), g.channels.end());
+  CTPlotDoc::AutoPlotTable& t = doc.m_autoPlot;
+  PlotChannelTable table = ChannelComparisonTable(groups, t.perPlot);
+  t.perPlot = table.perPlot;
+  t.rows = std::move(table.rows);
+  // No ranges kept: every page scales itself.
+  t.scaleMin.clear();
+  t.scaleMax.clear();
+  const int silent = doc.m_unattendedOutput;
+  doc.m_unattendedOutput = 1;
+  t.pictureOutput = true;
+  RunAutoPlot();
+  // The report was saved when the series ended; there is no open document for later pictures
+  // to go to, so the picture command asks for its name again.
+  CloseSeriesReport();
+  doc.m_unattendedOutput = silent;
+  doc.m_wordOutput = 0;
+  t.rows.clear();
+}
+
+void CTPlotView::OnCalibrationProtocol() {
+  CWordKalib dialog(GetDocument().Profile(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const std::array<std::string, 4>& texts = dialog.Texts();
+  WriteWordReport(dialog.GetTemplatePath(), texts[0], texts[1], texts[2], texts[3]);
 }
 
 }  // namespace kvgui

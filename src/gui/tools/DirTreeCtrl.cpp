@@ -471,15 +471,10 @@ void CDirTreeCtrl::keyPressEvent(QKeyEvent* e) {
 void CDirTreeCtrl::startDrag(Qt::DropActions) {
   QTreeWidgetItem* item = currentItem();
   if (!item || !item->parent()) return;
-  auto* mime = new QMimeData;
-  const QString path = GetItemPath(item);
   // Other windows see the file (a member at its real place); the tree and the plots also see
   // which entry it was.
-  if (IsChannelEntry(item))
-    mime->setData(kEntryMime, (GetItemPath(item->parent()) + "\n" + item->text(0).left(3)).toUtf8());
-  else
-    mime->setData(kEntryMime, (RealPath(item) + "\n0").toUtf8());
-  if (!IsChannelEntry(item)) mime->setUrls({QUrl::fromLocalFile(RealPath(item))});
+  QMimeData* mime = IsChannelEntry(item) ? MakeExplorerDragData(GetItemPath(item->parent()), item->text(0).left(3).toInt())
+                                         : MakeExplorerDragData(RealPath(item), 0);
   auto* drag = new QDrag(this);
   drag->setMimeData(mime);
   drag->setPixmap(item->icon(0).pixmap(16, 16));
@@ -499,11 +494,25 @@ void CDirTreeCtrl::dragMoveEvent(QDragMoveEvent* e) {
     e->ignore();
 }
 
+QMimeData* MakeExplorerDragData(const QString& path, int channel) {
+  auto* mime = new QMimeData;
+  mime->setData(kEntryMime, (path + "\n" + QString::number(channel)).toUtf8());
+  if (channel == 0) mime->setUrls({QUrl::fromLocalFile(path)});
+  return mime;
+}
+
+std::optional<ExplorerDragEntry> ExplorerEntryOf(const QMimeData* mime) {
+  if (!mime || !mime->hasFormat(kEntryMime)) return std::nullopt;
+  const QStringList parts = QString::fromUtf8(mime->data(kEntryMime)).split('\n');
+  if (parts.isEmpty() || parts.front().isEmpty()) return std::nullopt;
+  return ExplorerDragEntry{parts.front(), parts.value(1).toInt()};
+}
+
 void CDirTreeCtrl::dropEvent(QDropEvent* e) {
   QTreeWidgetItem* target = itemAt(e->position().toPoint());
-  const QStringList parts = QString::fromUtf8(e->mimeData()->data(kEntryMime)).split('\n');
-  QTreeWidgetItem* dragged = parts.isEmpty() ? nullptr : FindItem(parts.front());
-  if (dragged && target && parts.value(1) == "0") DropOnEntry(dragged, target);
+  const std::optional<ExplorerDragEntry> entry = ExplorerEntryOf(e->mimeData());
+  QTreeWidgetItem* dragged = entry ? FindItem(entry->path) : nullptr;
+  if (dragged && target && entry->channel == 0) DropOnEntry(dragged, target);
   e->acceptProposedAction();
 }
 

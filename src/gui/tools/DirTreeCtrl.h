@@ -13,13 +13,27 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 #include "core/general/ExplorerRules.h"
 
 class QLineEdit;
+class QMimeData;
 class QPushButton;
 class DirTreeCtrlDlg;
+
+// What an explorer drag carries besides the file's address: the entry's path (for a channel
+// entry its file's) and the channel number of a channel entry (0 for any other entry). Nothing
+// when the drag did not come from the explorer.
+struct ExplorerDragEntry {
+  QString path;
+  int channel = 0;
+};
+std::optional<ExplorerDragEntry> ExplorerEntryOf(const QMimeData* mime);
+// The drag data of an entry: its path and channel, and for any entry but a channel the file's
+// address for other programs.
+QMimeData* MakeExplorerDragData(const QString& path, int channel);
 
 class CDirTreeCtrl : public QTreeWidget {
   Q_OBJECT

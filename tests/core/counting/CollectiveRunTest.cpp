@@ -5,6 +5,7 @@
 // counting-result reader.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 
@@ -118,6 +119,46 @@ TEST_F(CollectiveRunTest, ProductsAreTruncatedBeforeAddingAndTheResultNamesItsPa
   for (std::size_t at = 0; (at = text.find("END Analysis Collective analysis", at)) != std::string::npos; ++at)
     ++sections;
   EXPECT_EQ(sections, 3u);  // two file passes and the final pass
+}
+
+TEST_F(CollectiveRunTest, ScatteredCellsAddUpToTheTruncatedProductsCellByCell) {
+  // Sparse matrices with cells in the last row and column and in the corner (which is no part
+  // of the matrix); a factor of 0.3 truncates the small counts to 0.
+  const int n = 41;
+  const std::vector<std::string> names{"RUN01.RAI", "RUN02.RAI", "RUN03.RAI"};
+  const std::vector<double> factors{1.0, 0.3, 2.5};
+  std::vector<std::vector<Cells>> stored(names.size(), std::vector<Cells>(2));
+  std::uint64_t seed = 7;
+  auto next = [&seed](int m) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<int>((seed >> 33) % static_cast<std::uint64_t>(m));
+  };
+  for (std::size_t p = 0; p < names.size(); ++p) {
+    for (int c = 0; c < 2; ++c) {
+      Cells& cells = stored[p][static_cast<std::size_t>(c)];
+      for (int k = 0; k < 120; ++k) cells[{next(n + 1), next(n + 1)}] = 1 + next(5);
+      cells[{n, 0}] = 4, cells[{0, n}] = 3, cells[{n - 1, n}] = 2, cells[{n, n}] = 9;
+    }
+    writeRai(names[p], 400, n, stored[p]);
+  }
+  CCollectiveProject p =
+      project({rec("RUN01.RMS", 1, 100), rec("RUN02.RMS", 1, 100), rec("RUN03.RMS", 1, 100)});
+  CCollectiveFiles files = FindCollectiveFiles(p, ".RAI", CollectiveKind::Computation);
+  files.factorTexts = {"1", "0.3", "2.5"};
+  const CCollectiveOutcome out =
+      ComputeCollective(p, files, CollectiveKind::Computation, nullptr, nullptr, report);
+  ASSERT_EQ(out.status, CCollectiveOutcome::Done);
+  auto f = readBack("TRUCKK.RAI");
+  ASSERT_TRUE(f);
+  for (int c = 0; c < 2; ++c) {
+    std::vector<double> expected(static_cast<std::size_t>((n + 1) * (n + 1)), 0.0);
+    for (std::size_t q = 0; q < names.size(); ++q)
+      for (auto [at, count] : stored[q][static_cast<std::size_t>(c)])
+        expected[static_cast<std::size_t>(at.first + at.second * (n + 1))] +=
+            std::trunc(factors[q] * static_cast<double>(count));
+    expected.back() = 0.0;  // the corner
+    EXPECT_EQ(matrix(*f, c + 1), expected) << "channel " << c + 1;
+  }
 }
 
 TEST_F(CollectiveRunTest, PageFormStoresFactorsWritesItsReportAndNamesTheDamageFileByExtension) {

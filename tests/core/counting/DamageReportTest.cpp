@@ -349,6 +349,40 @@ TEST(DamageList, SumsEveryCellButTheLastWithTheMultiplierAndLogsEachCell) {
                                              "  4 \t   0", "  4 \t   1", "  4 \t   3"}));
 }
 
+TEST(DamageList, GivenOccupiedCellsGiveTheSumAndLinesOfTheSearch) {
+  // A caller's list of the non-empty cells must not change the sum or the log's order.
+  kvtest::TempDir dir;
+  std::vector<CMainDamageParams> params{sn(1.0, 1000, 3, 3)};
+  CDamCalc settings;
+  settings.Flags = 2;
+  std::vector<CInputfileinfo> records{record("A.RMS", 1, 3.0, "")};
+  const int n = 30;
+  std::vector<std::uint64_t> m(static_cast<std::size_t>((n + 1) * (n + 1)), 0);
+  std::vector<std::size_t> occupied;
+  for (std::size_t k = 0; k < m.size(); k += 1 + k % 7) m[k] = 1 + k % 4;
+  m.back() = 5;  // the corner, left out either way
+  for (std::size_t k = 0; k < m.size(); ++k)
+    if (m[k] != 0) occupied.push_back(k);
+  auto run = [&](const char* name, std::span<const std::size_t> given, double& damage) {
+    CReportFile log;
+    const CFilename logPath((dir / name).string());
+    log.OpenLog(logPath, 1);
+    CSchadFile file(CFilename((dir / name).string() + "P"), n, params, settings, records, "", &log);
+    file.AddClassRange(range(1, "X", "u", -50, 70));
+    file.SetKindText("Rainflow");
+    file.BeginFile(10);
+    EXPECT_EQ(WriteDamageList(file, m, 1, nullptr, given), 1);
+    damage = file.GetCurrentDamages().at(0).Damage;
+    log.Close();
+    return kvtest::readBytes(logPath.ToPath());
+  };
+  double searched = 0, given = 0;
+  const std::string a = run("searched.log", {}, searched), b = run("given.log", occupied, given);
+  EXPECT_GT(searched, 0.0);
+  EXPECT_EQ(given, searched);
+  EXPECT_EQ(b.substr(b.find("Class from")), a.substr(a.find("Class from")));
+}
+
 TEST(DamageList, EmptyMatrixTimeDataAndBadChannels) {
   kvtest::TempDir dir;
   std::vector<CMainDamageParams> params{sn(1.0, 1000, 3, 3)};

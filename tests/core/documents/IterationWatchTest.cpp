@@ -10,6 +10,7 @@
 #include "core/documents/BatchAnalysis.h"
 #include "core/documents/IterationWatch.h"
 #include "core/documents/ProjektDoc.h"
+#include "core/documents/SingProj.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -189,7 +190,7 @@ TEST(IterationEvaluation, MarksEveryFileAndRestoresTheStatisticsSwitch) {
   }
   doc.m_switches[1] = 7;
   unsigned during = 99;
-  EXPECT_EQ(RunFatigueEvaluation(doc, [&](CKolvarDoc& d) { during = d.m_switches[1]; }), 3);
+  EXPECT_EQ(CSing_Proj::RunFatigueEvaluation(doc, [&](CKolvarDoc& d) { during = d.m_switches[1]; }), 3);
   for (const CInputfileinfo& f : doc.m_files) EXPECT_EQ(f.FileKind, 10);
   EXPECT_EQ(doc.m_damCalc.Relative, 1);
   EXPECT_EQ(doc.m_damCalc.Flags, 162);

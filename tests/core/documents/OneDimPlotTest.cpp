@@ -219,6 +219,103 @@ TEST_F(OneDimDocFixture, FileSteppingWrapsAroundTheProjectGroup) {
   EXPECT_FALSE(doc.StepFile(-1));
 }
 
+TEST_F(OneDimDocFixture, FileStepPutsTheShownRecordsDescriptionInTheHeader) {
+  for (const char* name : {"A.RAI", "B.RAI", "C.RAI"})
+    onedimtest::writeResult(dir.path(), name, 400, 4, {{{1 + 3 * 5, 2}}});
+  std::vector<CInputfileinfo> records(3);
+  const char* descriptions[] = {"Strecke Nord", "Strecke Ost", "Strecke Sued"};
+  for (std::size_t i = 0; i < 3; ++i) records[i].Description = descriptions[i];
+  struct Case {
+    bool textItems;  // the page was laid out before (its four header items exist)
+    int step, selected;
+  };
+  for (const Case c : {Case{true, +1, 1}, Case{true, -1, 2}, Case{false, +1, 1}}) {
+    C1DimPlot doc(&profile);
+    ASSERT_TRUE(doc.OpenCountingResult(path("A.RAI")));
+    doc.m_fileGroups = {{path("A.RAI"), path("B.RAI"), path("C.RAI")}};
+    doc.SetFileList(&records, nullptr);
+    doc.m_header3 = descriptions[0];
+    if (c.textItems)
+      for (int k = 0; k < 4; ++k) {
+        doc.m_texts.push_back(std::make_unique<CGraphText3>());
+        doc.m_texts.back()->m_text = k == 3 ? descriptions[0] : "item";
+      }
+    ASSERT_TRUE(doc.StepFile(c.step));
+    EXPECT_EQ(doc.m_selectedFile, c.selected);
+    EXPECT_EQ(doc.m_header3, descriptions[c.selected]);
+    if (c.textItems) {
+      EXPECT_EQ(doc.m_texts[3]->m_text, descriptions[c.selected]);
+      EXPECT_EQ(doc.m_texts[2]->m_text, "item");
+    } else {
+      EXPECT_TRUE(doc.m_texts.empty());
+    }
+  }
+  // Without records (a plot opened on a single file) the header stays as it was.
+  C1DimPlot plain(&profile);
+  ASSERT_TRUE(plain.OpenCountingResult(path("A.RAI")));
+  plain.m_fileGroups = {{path("A.RAI"), path("B.RAI")}};
+  plain.m_header3 = "kept";
+  ASSERT_TRUE(plain.StepFile(+1));
+  EXPECT_EQ(plain.m_header3, "kept");
+}
+
+TEST_F(OneDimDocFixture, ExplorerChannelPlotTakesRainflowAndTwoAxisResultsOnly) {
+  onedimtest::writeResult(dir.path(), "R.RAI", 400, 4, {{{1 + 3 * 5, 2}}, {{0 + 2 * 5, 5}}});
+  onedimtest::writeResult(dir.path(), "T.VW2", 502, 4, {{{1 + 2 * 5, 40}}});
+  onedimtest::writeResult(dir.path(), "L.VW1", 501, 4, {{{1, 200}}});
+  kv::ScriptedUserReport report;
+  const auto rainflow = ReadCountingChannelSource(path("R.RAI"), 2, report);
+  ASSERT_TRUE(rainflow);
+  EXPECT_EQ(rainflow->files, std::vector<std::string>{path("R.RAI")});
+  ASSERT_EQ(rainflow->records.size(), 1u);
+  EXPECT_EQ(rainflow->records[0].ResultType, 400);
+  EXPECT_EQ(rainflow->header3, rainflow->records[0].Description);
+  EXPECT_EQ(rainflow->channel, 2);
+  EXPECT_TRUE(ReadCountingChannelSource(path("T.VW2"), 1, report));
+  EXPECT_TRUE(report.texts().empty());
+
+  EXPECT_FALSE(ReadCountingChannelSource(path("L.VW1"), 1, report));
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_EQ(report.texts()[0], "Es ist keine 2 dim. Klassierdatei!");
+  EXPECT_FALSE(ReadCountingChannelSource(path("missing.RAI"), 1, report));
+}
+
+TEST_F(OneDimDocFixture, ChannelOfAFurtherResultJoinsThePlotOnce) {
+  onedimtest::writeResult(dir.path(), "A.RAI", 400, 4, {{{1 + 3 * 5, 2}}, {{0 + 2 * 5, 5}}});
+  onedimtest::writeResult(dir.path(), "B.RAI", 400, 4, {{{0 + 4 * 5, 9}}, {{1 + 2 * 5, 4}}});
+  onedimtest::writeResult(dir.path(), "L.RAI", 501, 4, {{{1, 200}}});
+  C1DimPlot doc(&profile);
+  ASSERT_TRUE(doc.OpenCountingResult(path("A.RAI")));
+  kv::ScriptedUserReport report;
+  ASSERT_TRUE(doc.AddCountingChannel(path("B.RAI"), 2, report));
+  ASSERT_TRUE(doc.AddCountingChannel(path("B.RAI"), 2, report));  // shown already
+  ASSERT_TRUE(doc.AddCountingChannel(path("A.RAI"), 2, report));  // a file the plot holds
+  EXPECT_EQ(doc.m_fileNames, (std::vector<std::string>{path("A.RAI"), path("B.RAI")}));
+  EXPECT_EQ(std::vector<std::uint32_t>(doc.m_curves.begin(), doc.m_curves.end()),
+            (std::vector<std::uint32_t>{1u << 16 | 1u, 2u << 16 | 2u, 2u << 16 | 1u}));
+  ASSERT_EQ(doc.m_curveInfos.size(), 3u);
+  EXPECT_DOUBLE_EQ(doc.m_curveInfos[0].values[2], 2.0);  // A, channel 1
+  EXPECT_DOUBLE_EQ(doc.m_curveInfos[1].values[1], 4.0);  // B, channel 2
+  EXPECT_DOUBLE_EQ(doc.m_curveInfos[2].values[2], 5.0);  // A, channel 2
+  EXPECT_TRUE(report.texts().empty());
+
+  // A time-at-level result does not join range counts; nothing changes.
+  EXPECT_FALSE(doc.AddCountingChannel(path("L.RAI"), 1, report));
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_EQ(report.texts()[0], "Kann Datei nicht Öffnen\nFalsches Format?");
+  EXPECT_EQ(doc.m_fileNames.size(), 2u);
+  EXPECT_EQ(doc.m_curveInfos.size(), 3u);
+}
+
+TEST_F(OneDimDocFixture, PageOrientationFollowsTheProfile) {
+  C1DimPlot doc(&profile);
+  for (const auto& [stored, expected] : std::vector<std::pair<int, int>>{{2, 2}, {1, 1}, {7, 1}, {0, 1}, {-2, 1}}) {
+    profile.writeInt("Last_used", "Format_Plot", stored);
+    doc.ReadPageOrientation();
+    EXPECT_EQ(doc.m_orientation, expected) << stored;
+  }
+}
+
 TEST_F(OneDimDocFixture, ResultProjectBecomesTheFileGroup) {
   const int e = 5;
   onedimtest::writeResult(dir.path(), "A.RAI", 400, 4, {{{1 + 3 * e, 2}}, {{0 + 2 * e, 5}}});

@@ -15,20 +15,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-double value(std::uint64_t s, int c) { return static_cast<double>(c * 10) + static_cast<double>(s % 7); }
+double ordValue(std::uint64_t s, int c) { return static_cast<double>(c * 10) + static_cast<double>(s % 7); }
 
-struct Project {
+struct OrdProject {
   kvtest::TempDir dir;
   CKolvarDoc doc;
   kv::ScriptedUserReport report;
   void add(const char* name, int code, int channels, bool write = true) {
-    if (write) ftest::writeSeries(dir / name, code == 500 ? 100 : code, channels, 40, value, 100.0, 256.0);
+    if (write) ftest::writeSeries(dir / name, code == 500 ? 100 : code, channels, 40, ordValue, 100.0, 256.0);
     CInputfileinfo r;
     r.FileName = name;
     r.FormatCode = static_cast<std::int16_t>(code);
     doc.m_files.push_back(r);
   }
-  Project() { doc.m_folder = dir.path().string() + "/"; }
+  OrdProject() { doc.m_folder = dir.path().string() + "/"; }
 };
 
 // The header with the records of `order` (1-based), as the rewrite must give it.
@@ -39,7 +39,7 @@ std::string expectedHeader(const std::string& original, const std::vector<unsign
 }
 
 TEST(ChannelReorder, ListRulesGiveTheOrderOfTheRecords) {
-  Project p;
+  OrdProject p;
   p.add("A.RMS", 100, 5);
   int failed = -1;
   CChangeHeaderOrd tool(&p.doc, &failed, &p.report);
@@ -81,7 +81,7 @@ TEST(ChannelReorder, ListRulesGiveTheOrderOfTheRecords) {
 }
 
 TEST(ChannelReorder, RewritesOnlyTheRecordsAndKeepsTheFirstBackup) {
-  Project p;
+  OrdProject p;
   p.add("A.RMS", 100, 5);
   p.add("B.RMS", 100, 5);
   const std::string originalA = kvtest::readBytes(p.dir / "A.RMS");
@@ -111,8 +111,8 @@ TEST(ChannelReorder, RewritesOnlyTheRecordsAndKeepsTheFirstBackup) {
   EXPECT_EQ(back.names[0], "Ch3");
   EXPECT_EQ(back.names[1], "Ch1");
   ASSERT_EQ(back.values[0].size(), 40u);
-  EXPECT_NEAR(back.values[0][5], value(6, 3), 0.01);
-  EXPECT_NEAR(back.values[1][5], value(6, 1), 0.01);
+  EXPECT_NEAR(back.values[0][5], ordValue(6, 3), 0.01);
+  EXPECT_NEAR(back.values[1][5], ordValue(6, 1), 0.01);
 
   // A second reorder (nothing moved: the order as listed now) keeps the first backup.
   CChangeHeaderOrd second(&p.doc, &failed, &p.report);
@@ -125,7 +125,7 @@ TEST(ChannelReorder, RewritesOnlyTheRecordsAndKeepsTheFirstBackup) {
 }
 
 TEST(ChannelReorder, FilesThatDoNotFitAreLeftUnchangedAndNamed) {
-  Project p;
+  OrdProject p;
   p.add("A.RMS", 100, 4);
   p.add("R.RSP", 300, 4);    // another format: its bytes are no LURAN header
   p.add("C.RMS", 100, 3);    // fewer channel records than the order names
@@ -156,14 +156,14 @@ TEST(ChannelReorder, FilesThatDoNotFitAreLeftUnchangedAndNamed) {
     EXPECT_NE(p.report.texts()[0].find(name), std::string::npos) << name;
 
   // A document that does not start with a LURAN file is refused at once.
-  Project q;
+  OrdProject q;
   q.add("R.RSP", 300, 2);
   CChangeHeaderOrd refused(&q.doc, &failed, &q.report);
   EXPECT_EQ(failed, 1);
 }
 
 TEST(ChannelReorder, HeaderBytesRefuseDamageAndBadOrders) {
-  Project p;
+  OrdProject p;
   p.add("A.RMS", 100, 3);
   const std::string bytes = kvtest::readBytes(p.dir / "A.RMS");
   std::string error;

@@ -11,12 +11,12 @@
 
 namespace {
 
-using C = CDatKonvControls;
+using KonvC = CDatKonvControls;
 
-struct Project {
+struct KonvProject {
   kvtest::TempDir dir;
   CKolvarDoc doc;
-  Project(std::initializer_list<std::pair<const char*, int>> files) {
+  KonvProject(std::initializer_list<std::pair<const char*, int>> files) {
     doc.m_folder = dir.path().string() + "/";
     for (const auto& [name, code] : files) {
       CInputfileinfo r;
@@ -35,81 +35,81 @@ TEST(DataConvertDialog, DefaultFormatFollowsTheFiles) {
     int checked, disabled, code;
   };
   const Case cases[] = {
-      {{{"A.RMS", 100}, {"B.RMS", 100}}, C::kRpc, C::kLuran, 300},
-      {{{"A.RMS", 100}, {"B.RSP", 300}}, C::kLuran, C::kRpc, 100},
-      {{{"T.RSP", 300}}, C::kLuran, C::kRpc, 100},
-      {{{"D.DAT", 600}}, C::kRpc, C::kDiadem, 300},
+      {{{"A.RMS", 100}, {"B.RMS", 100}}, KonvC::kRpc, KonvC::kLuran, 300},
+      {{{"A.RMS", 100}, {"B.RSP", 300}}, KonvC::kLuran, KonvC::kRpc, 100},
+      {{{"T.RSP", 300}}, KonvC::kLuran, KonvC::kRpc, 100},
+      {{{"D.DAT", 600}}, KonvC::kRpc, KonvC::kDiadem, 300},
   };
   for (const Case& k : cases) {
-    Project p(k.files);
+    KonvProject p(k.files);
     CDatKonv conv(&p.doc);
-    C c;
+    KonvC c;
     conv.InitDialog(c);
     EXPECT_TRUE(c.IsChecked(k.checked)) << k.code;
     EXPECT_FALSE(c.IsEnabled(k.disabled)) << k.code;
     EXPECT_EQ(conv.m_formatCode, k.code);
     // With two or more files each gets its own name: the header-name edit is off.
-    EXPECT_EQ(c.IsEnabled(C::kHeaderName), k.files.size() == 1);
-    EXPECT_FALSE(c.IsEnabled(C::kDataName));
-    EXPECT_TRUE(c.IsChecked(C::kRateOriginal));
+    EXPECT_EQ(c.IsEnabled(KonvC::kHeaderName), k.files.size() == 1);
+    EXPECT_FALSE(c.IsEnabled(KonvC::kDataName));
+    EXPECT_TRUE(c.IsChecked(KonvC::kRateOriginal));
   }
-  Project p({{"TEST.RSP", 300}});
+  KonvProject p({{"TEST.RSP", 300}});
   CDatKonv conv(&p.doc);
-  C c;
+  KonvC c;
   conv.InitDialog(c);
-  EXPECT_EQ(c.Text(C::kHeaderName), "TEST_RSP");
-  EXPECT_EQ(c.Text(C::kInputFormat), "Datenformat: RPC");
-  EXPECT_EQ(c.Text(C::kInputRate), "512.000000");
-  EXPECT_EQ(c.Text(C::kSeparator), "\\t");
-  EXPECT_EQ(c.Text(C::kHeaderExtension), ".RMS");
-  EXPECT_EQ(c.Text(C::kDataExtension), ".DTA");
+  EXPECT_EQ(c.Text(KonvC::kHeaderName), "TEST_RSP");
+  EXPECT_EQ(c.Text(KonvC::kInputFormat), "Datenformat: RPC");
+  EXPECT_EQ(c.Text(KonvC::kInputRate), "512.000000");
+  EXPECT_EQ(c.Text(KonvC::kSeparator), "\\t");
+  EXPECT_EQ(c.Text(KonvC::kHeaderExtension), ".RMS");
+  EXPECT_EQ(c.Text(KonvC::kDataExtension), ".DTA");
 }
 
 TEST(DataConvertDialog, FormatTableSetsExtensionsAndControls) {
-  Project p({{"TEST.RSP", 300}});
+  KonvProject p({{"TEST.RSP", 300}});
   CDatKonv conv(&p.doc);
-  C c;
+  KonvC c;
   conv.InitDialog(c);
-  conv.OnFormatRadio(C::kAscii, c);
-  EXPECT_EQ(c.Text(C::kHeaderExtension), ".THE");
-  EXPECT_EQ(c.Text(C::kDataExtension), ".TXT");
-  EXPECT_FALSE(c.IsEnabled(C::kOutputRate));
-  EXPECT_FALSE(c.IsEnabled(C::kRate512));
-  EXPECT_TRUE(c.IsEnabled(C::kSeparator));
-  conv.OnFormatRadio(C::kRpc, c);
-  EXPECT_EQ(c.Text(C::kHeaderExtension), ".RSP");
-  EXPECT_TRUE(c.IsEnabled(C::kRate512));
-  EXPECT_FALSE(c.IsEnabled(C::kDataExtension));
-  EXPECT_FALSE(c.IsEnabled(C::kSeparator));
-  conv.OnFormatRadio(C::kDiadem, c);
-  EXPECT_EQ(c.Text(C::kHeaderExtension), ".DAT");
-  EXPECT_EQ(c.Text(C::kDataExtension), ".R32");
-  EXPECT_FALSE(c.IsEnabled(C::kHeaderExtension));
+  conv.OnFormatRadio(KonvC::kAscii, c);
+  EXPECT_EQ(c.Text(KonvC::kHeaderExtension), ".THE");
+  EXPECT_EQ(c.Text(KonvC::kDataExtension), ".TXT");
+  EXPECT_FALSE(c.IsEnabled(KonvC::kOutputRate));
+  EXPECT_FALSE(c.IsEnabled(KonvC::kRate512));
+  EXPECT_TRUE(c.IsEnabled(KonvC::kSeparator));
+  conv.OnFormatRadio(KonvC::kRpc, c);
+  EXPECT_EQ(c.Text(KonvC::kHeaderExtension), ".RSP");
+  EXPECT_TRUE(c.IsEnabled(KonvC::kRate512));
+  EXPECT_FALSE(c.IsEnabled(KonvC::kDataExtension));
+  EXPECT_FALSE(c.IsEnabled(KonvC::kSeparator));
+  conv.OnFormatRadio(KonvC::kDiadem, c);
+  EXPECT_EQ(c.Text(KonvC::kHeaderExtension), ".DAT");
+  EXPECT_EQ(c.Text(KonvC::kDataExtension), ".R32");
+  EXPECT_FALSE(c.IsEnabled(KonvC::kHeaderExtension));
 
   // "Original" keeps each input's rate whatever is typed; the format does not change that.
-  conv.OnRateRadio(C::kRateOriginal, c);
-  c.text[C::kOutputRate] = "99";
+  conv.OnRateRadio(KonvC::kRateOriginal, c);
+  c.text[KonvC::kOutputRate] = "99";
   kv::ScriptedUserReport report;
-  c.text[C::kOutputFolder] = p.dir.path().string();
+  c.text[KonvC::kOutputFolder] = p.dir.path().string();
   ASSERT_TRUE(conv.OnOK(c, report));
   EXPECT_EQ(conv.m_keepInputRate, 1);
   EXPECT_DOUBLE_EQ(conv.m_outputRate, 512.0);
-  conv.OnRateRadio(C::kRate2048, c);
+  conv.OnRateRadio(KonvC::kRate2048, c);
   EXPECT_EQ(conv.m_keepInputRate, 0);
-  EXPECT_EQ(c.Text(C::kOutputRate), "204.8");
+  EXPECT_EQ(c.Text(KonvC::kOutputRate), "204.8");
 }
 
 TEST(DataConvertDialog, OkReadsTheTextExportAndChecksTheFolder) {
-  Project p({{"TEST.RSP", 300}});
+  KonvProject p({{"TEST.RSP", 300}});
   CDatKonv conv(&p.doc);
-  C c;
+  KonvC c;
   conv.InitDialog(c);
-  conv.OnFormatRadio(C::kAscii, c);
-  c.text[C::kNumberFormat] = "";
-  c.text[C::kSeparator] = ";\\t;";
-  c.checked[C::kTimeColumn] = true;
+  conv.OnFormatRadio(KonvC::kAscii, c);
+  c.text[KonvC::kNumberFormat] = "";
+  c.text[KonvC::kSeparator] = ";\\t;";
+  c.checked[KonvC::kTimeColumn] = true;
   const std::string missing = (p.dir / "new" / "out").string();
-  c.text[C::kOutputFolder] = missing;
+  c.text[KonvC::kOutputFolder] = missing;
   kv::ScriptedUserReport report;
   report.queueAnswer(kv::MsgAnswer::No);
   EXPECT_FALSE(conv.OnOK(c, report));
@@ -123,24 +123,24 @@ TEST(DataConvertDialog, OkReadsTheTextExportAndChecksTheFolder) {
   EXPECT_EQ(conv.m_numberFormat, "%f");
   EXPECT_EQ(conv.m_separator, ";\t;");
   EXPECT_EQ(conv.m_timeColumn, 1);
-  c.text[C::kSeparator] = "";
+  c.text[KonvC::kSeparator] = "";
   EXPECT_TRUE(conv.OnOK(c, report));
   EXPECT_EQ(conv.m_separator, "\t");
-  c.text[C::kOutputRate] = "1e30";
-  conv.OnRateRadio(C::kRateAny, c);
-  c.text[C::kOutputRate] = "1e30";
+  c.text[KonvC::kOutputRate] = "1e30";
+  conv.OnRateRadio(KonvC::kRateAny, c);
+  c.text[KonvC::kOutputRate] = "1e30";
   EXPECT_FALSE(conv.OnOK(c, report));
 }
 
 TEST(DataConvertDialog, OkRefusesTheInputAndAsksBeforeOverwriting) {
-  Project p({{"TEST.RSP", 300}});
+  KonvProject p({{"TEST.RSP", 300}});
   kvtest::writeBytes(p.dir / "TEST.RSP", "x");
   kvtest::writeBytes(p.dir / "TEST_RSP.RMS", "x");
   kvtest::writeBytes(p.dir / "TEST_RSP.DTA", "x");
   CDatKonv conv(&p.doc);
-  C c;
+  KonvC c;
   conv.InitDialog(c);
-  c.text[C::kOutputFolder] = p.dir.path().string() + "/";
+  c.text[KonvC::kOutputFolder] = p.dir.path().string() + "/";
   kv::ScriptedUserReport report;
   report.queueAnswer(kv::MsgAnswer::Yes);
   report.queueAnswer(kv::MsgAnswer::No);
@@ -151,10 +151,10 @@ TEST(DataConvertDialog, OkRefusesTheInputAndAsksBeforeOverwriting) {
 
   // An output named as the input is refused.
   report.clear();
-  conv.OnFormatRadio(C::kRpc, c);
-  c.text[C::kHeaderName] = "test";
+  conv.OnFormatRadio(KonvC::kRpc, c);
+  c.text[KonvC::kHeaderName] = "test";
   conv.OnHeaderNameChanged(c);
-  EXPECT_EQ(c.Text(C::kDataName), "test");
+  EXPECT_EQ(c.Text(KonvC::kDataName), "test");
   EXPECT_FALSE(conv.OnOK(c, report));
   ASSERT_EQ(report.requests().size(), 1u);
   EXPECT_EQ(report.requests()[0].caption, "Error");

@@ -20,13 +20,13 @@ namespace {
 
 using ftest::readSeries;
 
-double wave(std::uint64_t s, int c) { return std::fmod(static_cast<double>(s) * 0.37 * c, 90.0) - 45.0; }
+double konvWave(std::uint64_t s, int c) { return std::fmod(static_cast<double>(s) * 0.37 * c, 90.0) - 45.0; }
 
 using ftest::halfStep;
 
 TEST(DataConvert, SingleFileToLuranKeepsEverySample) {
   kvtest::TempDir dir;
-  ftest::writeSeries(dir / "TEST.RSP", 300, 3, 5000, wave, 50.0, 512.0);
+  ftest::writeSeries(dir / "TEST.RSP", 300, 3, 5000, konvWave, 50.0, 512.0);
   std::filesystem::create_directory(dir / "OUT");
   CDatKonv conv;
   conv.SetInputOutput((dir / "TEST.RSP").string(), (dir / "OUT" / "RESULT.RMS").string(), 100, false);
@@ -48,7 +48,7 @@ TEST(DataConvert, SingleFileToLuranKeepsEverySample) {
 
 TEST(DataConvert, MaskRateAndTextExport) {
   kvtest::TempDir dir;
-  ftest::writeSeries(dir / "M.RMS", 100, 3, 300, wave, 50.0, 512.0);
+  ftest::writeSeries(dir / "M.RMS", 100, 3, 300, konvWave, 50.0, 512.0);
   CDatKonv conv;
   conv.SetInputOutput((dir / "M.RMS").string(), (dir / "M.RSP").string(), 300, false);
   conv.m_keepInputRate = 0;
@@ -78,8 +78,8 @@ TEST(DataConvert, MaskRateAndTextExport) {
 
 TEST(DataConvert, ProjectRecordsGetNamesOfTheirOwn) {
   kvtest::TempDir dir;
-  ftest::writeSeries(dir / "A.RMS", 100, 2, 100, wave);
-  ftest::writeSeries(dir / "B.RMS", 100, 2, 100, wave);
+  ftest::writeSeries(dir / "A.RMS", 100, 2, 100, konvWave);
+  ftest::writeSeries(dir / "B.RMS", 100, 2, 100, konvWave);
   CKolvarDoc doc;
   doc.m_folder = dir.path().string() + "/";
   for (const char* name : {"A.RMS", "MISSING.RMS", "B.RMS"}) {
@@ -119,7 +119,7 @@ TEST(DataConvert, FailuresAreNotSuccess) {
     EXPECT_EQ(conv.Convert(nullptr), 0);
     EXPECT_EQ(conv.LastOutcome(), CDatKonv::Outcome::Failed);
   }
-  ftest::writeSeries(dir / "in.rsp", 300, 1, 100, wave);
+  ftest::writeSeries(dir / "in.rsp", 300, 1, 100, konvWave);
   // A folder that cannot be made: its place is taken by a file.
   kvtest::writeBytes(dir / "taken", "x");
   CDatKonv conv;
@@ -131,7 +131,7 @@ TEST(DataConvert, FailuresAreNotSuccess) {
 
 TEST(DataConvert, CancelledOutputStatesTheSamplesItHolds) {
   kvtest::TempDir dir;
-  ftest::writeSeries(dir / "long.rsp", 300, 2, 200000, wave);
+  ftest::writeSeries(dir / "long.rsp", 300, 2, 200000, konvWave);
   kv::ScriptedUserReport report;
   report.queueAnswer(kv::MsgAnswer::Yes);
   kv::ScopedUserReport scope(report);

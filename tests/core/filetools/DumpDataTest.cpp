@@ -20,7 +20,7 @@ CKolvarDoc docFor(const kvtest::TempDir& dir, const char* name, int code) {
   return doc;
 }
 
-double wave(std::uint64_t s, int c) { return double(int(s % 37) - 18) * c; }
+double dumpWave(std::uint64_t s, int c) { return double(int(s % 37) - 18) * c; }
 
 TEST(DumpData, BlocksOverlapByThreePointsAndEndAtTheLastPoint) {
   struct Case {
@@ -35,7 +35,7 @@ TEST(DumpData, BlocksOverlapByThreePointsAndEndAtTheLastPoint) {
   };
   for (const Case& c : cases) {
     kvtest::TempDir dir;
-    ftest::writeSeries(dir / "A.RMS", 100, 1, c.samples, wave);
+    ftest::writeSeries(dir / "A.RMS", 100, 1, c.samples, dumpWave);
     CDumpFile d;
     ASSERT_TRUE(d.Open(docFor(dir, "A.RMS", 100)));
     ASSERT_EQ(d.Samples(), c.samples);
@@ -53,7 +53,7 @@ TEST(DumpData, EditsAreWrittenOnlyOnWriteBackAsWholeSteps) {
   for (int code : {100, 300}) {
     kvtest::TempDir dir;
     const char* name = code == 100 ? "A.RMS" : "A.RSP";
-    ftest::writeSeries(dir / name, code, 3, 2500, wave, 100.0);
+    ftest::writeSeries(dir / name, code, 3, 2500, dumpWave, 100.0);
     const auto original = ftest::readSeries(dir / name);
     const std::string rawBefore = kvtest::readBytes(dir / (code == 100 ? "A.DTA" : "A.RSP"));
     const CKolvarDoc doc = docFor(dir, name, code);
@@ -94,7 +94,7 @@ TEST(DumpData, EditsAreWrittenOnlyOnWriteBackAsWholeSteps) {
 
 TEST(DumpData, TypedValuesAreChecked) {
   kvtest::TempDir dir;
-  ftest::writeSeries(dir / "A.RMS", 100, 2, 50, wave, 100.0);
+  ftest::writeSeries(dir / "A.RMS", 100, 2, 50, dumpWave, 100.0);
   CDumpFile d;
   ASSERT_TRUE(d.Open(docFor(dir, "A.RMS", 100)));
   EXPECT_EQ(d.DataType(), 1);

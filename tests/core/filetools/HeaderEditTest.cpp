@@ -19,9 +19,9 @@
 
 namespace {
 
-using C = CHeaderEditControls;
+using EditC = CHeaderEditControls;
 
-double wave(std::uint64_t s, int c) { return static_cast<double>((s * 7 + c * 3) % 40) - 20.0; }
+double editWave(std::uint64_t s, int c) { return static_cast<double>((s * 7 + c * 3) % 40) - 20.0; }
 
 struct Doc {
   kvtest::TempDir dir;
@@ -29,10 +29,10 @@ struct Doc {
   kv::ScriptedUserReport report;
   CGrid grid;
   CGridTable table{&grid};
-  C c;
+  EditC c;
   Doc() { doc.m_folder = dir.path().string() + "/"; }
   void add(const char* name, int code, int channels = 3, double rate = 256.0) {
-    ftest::writeSeries(dir / name, code, channels, 3000, wave, 50.0, rate);
+    ftest::writeSeries(dir / name, code, channels, 3000, editWave, 50.0, rate);
     CInputfileinfo r;
     r.FileName = name;
     r.FormatCode = static_cast<std::int16_t>(code);
@@ -138,16 +138,16 @@ TEST(HeaderEditor, ProjectKeepsEachRateUnlessEnteredAndAsksBeforeUnifyingRanges)
   EXPECT_EQ(kvtest::readBytes(d.dir / "B.RSP"), before);
 
   // An entered rate goes into every file; the samples stay.
-  d.c.text[C::kRateEntry] = "1000";
+  d.c.text[EditC::kRateEntry] = "1000";
   e->OnEnterSampleRate(d.c);
-  EXPECT_EQ(d.c.Text(C::kRate), "1000 Hz");
+  EXPECT_EQ(d.c.Text(EditC::kRate), "1000 Hz");
   d.report.queueAnswer(kv::MsgAnswer::Yes);
   ASSERT_EQ(e->OnOK(d.c, d.table), CHeaderEdit::SaveResult::Saved);
   for (const char* name : {"A.RSP", "B.RSP"}) {
     const auto s = ftest::readSeries(d.dir / name);
     EXPECT_DOUBLE_EQ(s.rate, 1000.0) << name;
     EXPECT_NEAR(s.ranges[0], 7.0, 0.01) << name;
-    EXPECT_NEAR(s.values[1][100], wave(101, 2), ftest::halfStep(50.0)) << name;
+    EXPECT_NEAR(s.values[1][100], editWave(101, 2), ftest::halfStep(50.0)) << name;
   }
 }
 
@@ -158,9 +158,9 @@ TEST(HeaderEditor, DriveWithHalfFramesAndResponseRewriteTheKeys) {
   const std::size_t dataStart = std::stoul(before.at("NUM_HEADER_BLOCKS")) * 512;
   const std::string data = kvtest::readBytes(d.dir / "A.RSP").substr(dataStart);
   auto e = d.open();
-  e->OnTimeTypeChanged(C::kDrive, d.c);
-  EXPECT_TRUE(d.c.IsEnabled(C::kHalfFrames));
-  d.c.checked[C::kHalfFrames] = true;
+  e->OnTimeTypeChanged(EditC::kDrive, d.c);
+  EXPECT_TRUE(d.c.IsEnabled(EditC::kHalfFrames));
+  d.c.checked[EditC::kHalfFrames] = true;
   ASSERT_EQ(e->OnOK(d.c, d.table), CHeaderEdit::SaveResult::Saved);
   auto k = htest::rpcKeys(kvtest::readBytes(d.dir / "A.RSP"));
   EXPECT_EQ(k["TIME_TYPE"], "DRIVE");
@@ -170,7 +170,7 @@ TEST(HeaderEditor, DriveWithHalfFramesAndResponseRewriteTheKeys) {
   EXPECT_EQ(kvtest::readBytes(d.dir / "A.RSP").substr(dataStart), data);
 
   auto back = d.open();
-  back->OnTimeTypeChanged(C::kResponse, d.c);
+  back->OnTimeTypeChanged(EditC::kResponse, d.c);
   ASSERT_EQ(back->OnOK(d.c, d.table), CHeaderEdit::SaveResult::Saved);
   k = htest::rpcKeys(kvtest::readBytes(d.dir / "A.RSP"));
   EXPECT_EQ(k["TIME_TYPE"], "RESPONSE");
@@ -201,7 +201,7 @@ TEST(HeaderEditor, AReadOnlyFirstFileLocksSaving) {
   ::chmod((r.dir / "R.RMS").c_str(), 0444);
   auto ro = r.open();
   EXPECT_TRUE(ro->ReadOnly());
-  EXPECT_FALSE(r.c.IsEnabled(C::kSave));
+  EXPECT_FALSE(r.c.IsEnabled(EditC::kSave));
 }
 
 TEST(HeaderEditor, EntriesAreCheckedAndTheLengthOfASingleFileIsWritten) {
@@ -210,15 +210,15 @@ TEST(HeaderEditor, EntriesAreCheckedAndTheLengthOfASingleFileIsWritten) {
   auto e = d.open();
   for (const char* bad : {"0", "abc"}) {
     d.report.clear();
-    d.c.text[C::kRateEntry] = bad;
+    d.c.text[EditC::kRateEntry] = bad;
     e->OnEnterSampleRate(d.c);
     EXPECT_EQ(d.report.texts().size(), 1u);
   }
   e->OnShowPoints(d.c);
-  EXPECT_EQ(d.c.Text(C::kLength), "3000 Pt");
-  d.c.text[C::kLength] = "5";
+  EXPECT_EQ(d.c.Text(EditC::kLength), "3000 Pt");
+  d.c.text[EditC::kLength] = "5";
   e->OnEnterLength(d.c);
-  EXPECT_EQ(d.c.Text(C::kLength), "5 Pt");
+  EXPECT_EQ(d.c.Text(EditC::kLength), "5 Pt");
   ASSERT_EQ(e->OnOK(d.c, d.table), CHeaderEdit::SaveResult::Saved);
   const auto s = ftest::readSeries(d.dir / "A.RMS");
   EXPECT_EQ(s.values[0].size(), 5u);
@@ -232,21 +232,21 @@ TEST(HeaderEditor, NewFramingLaysOutEveryRpcFileAgainBeforeTheHeadersAreWritten)
   const auto a = ftest::readSeries(d.dir / "A.RSP");
   const std::string luranData = kvtest::readBytes(d.dir / "L.DTA");
   auto e = d.open();
-  EXPECT_EQ(d.c.Text(C::kPointsPerFrame), "1024");
-  EXPECT_EQ(d.c.Text(C::kPointsPerGroup), "2048");
-  EXPECT_TRUE(d.c.IsEnabled(C::kPointsPerFrame));
+  EXPECT_EQ(d.c.Text(EditC::kPointsPerFrame), "1024");
+  EXPECT_EQ(d.c.Text(EditC::kPointsPerGroup), "2048");
+  EXPECT_TRUE(d.c.IsEnabled(EditC::kPointsPerFrame));
   // Points per group never falls below points per frame, from either list.
-  d.c.text[C::kPointsPerFrame] = "4096";
+  d.c.text[EditC::kPointsPerFrame] = "4096";
   e->OnPointsPerFrameChanged(d.c);
-  EXPECT_EQ(d.c.Text(C::kPointsPerGroup), "4096");
-  d.c.text[C::kPointsPerGroup] = "1024";
+  EXPECT_EQ(d.c.Text(EditC::kPointsPerGroup), "4096");
+  d.c.text[EditC::kPointsPerGroup] = "1024";
   e->OnPointsPerGroupChanged(d.c);
-  EXPECT_EQ(d.c.Text(C::kPointsPerFrame), "1024");
-  d.c.text[C::kPointsPerFrame] = "512";
+  EXPECT_EQ(d.c.Text(EditC::kPointsPerFrame), "1024");
+  d.c.text[EditC::kPointsPerFrame] = "512";
   e->OnPointsPerFrameChanged(d.c);
-  d.c.text[C::kPointsPerGroup] = "4096";
+  d.c.text[EditC::kPointsPerGroup] = "4096";
   e->OnPointsPerGroupChanged(d.c);
-  EXPECT_EQ(d.c.Text(C::kPointsPerFrame), "512");
+  EXPECT_EQ(d.c.Text(EditC::kPointsPerFrame), "512");
 
   d.table.SetItemText(2, 2, "Neu");
   ASSERT_EQ(e->OnOK(d.c, d.table), CHeaderEdit::SaveResult::Saved) << (d.report.texts().empty() ? "" : d.report.texts()[0]);
@@ -269,7 +269,7 @@ TEST(HeaderEditor, NewFramingLaysOutEveryRpcFileAgainBeforeTheHeadersAreWritten)
 
   // The lists now show the files' framing: a second save rewrites no samples.
   auto again = d.open();
-  EXPECT_EQ(d.c.Text(C::kPointsPerFrame), "512");
+  EXPECT_EQ(d.c.Text(EditC::kPointsPerFrame), "512");
   ASSERT_EQ(again->OnOK(d.c, d.table), CHeaderEdit::SaveResult::Saved);
   EXPECT_TRUE(again->ReframedFiles().empty());
 }
@@ -282,7 +282,7 @@ TEST(HeaderEditor, AFileThatCannotBeReframedStopsTheSaveBeforeAnyHeader) {
   std::filesystem::resize_file(d.dir / "B.RSP", 700);
   const std::string b = kvtest::readBytes(d.dir / "B.RSP");
   auto e = d.open();
-  d.c.text[C::kPointsPerFrame] = "2048";
+  d.c.text[EditC::kPointsPerFrame] = "2048";
   e->OnPointsPerFrameChanged(d.c);
   d.table.SetItemText(2, 2, "Neu");
   EXPECT_EQ(e->OnOK(d.c, d.table), CHeaderEdit::SaveResult::Stopped);

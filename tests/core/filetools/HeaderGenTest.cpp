@@ -15,13 +15,13 @@
 
 namespace {
 
-using C = CHeaderGenControls;
+using GenC = CHeaderGenControls;
 
 struct Gen {
   kvtest::TempDir dir;
   CKolvarDoc doc;
   kv::ScriptedUserReport report;
-  C c;
+  GenC c;
   std::unique_ptr<CHeaderGen> gen;
   Gen() {
     doc.m_folder = dir.path().string() + "/";
@@ -29,7 +29,7 @@ struct Gen {
     gen->InitDialog(c);
   }
   void count(const char* text) {
-    c.text[C::kCount] = text;
+    c.text[GenC::kCount] = text;
     gen->OnEnterChannelCount(c);
   }
   std::map<std::string, std::string> keys(const char* name) {
@@ -41,14 +41,14 @@ double scaleToRange(const std::string& scale) { return std::strtod(scale.c_str()
 
 TEST(HeaderGenerator, SavingAtOnceWritesTheDefaultConfiguration) {
   Gen g;
-  EXPECT_EQ(g.c.Text(C::kFileName), "DUMMY.RCO");
-  EXPECT_EQ(g.c.Text(C::kRate), "200 Hz");
-  EXPECT_EQ(g.c.Text(C::kLength), "10 s");
-  EXPECT_FALSE(g.c.IsVisible(C::kScroll));
-  EXPECT_EQ(g.c.Text(C::kName[0]), "Channel No.1");
-  EXPECT_EQ(g.c.Text(C::kRange[0]), "10");
-  EXPECT_FALSE(g.c.IsEnabled(C::kName[1]));
-  EXPECT_EQ(g.c.Text(C::kNumber[1]), "");
+  EXPECT_EQ(g.c.Text(GenC::kFileName), "DUMMY.RCO");
+  EXPECT_EQ(g.c.Text(GenC::kRate), "200 Hz");
+  EXPECT_EQ(g.c.Text(GenC::kLength), "10 s");
+  EXPECT_FALSE(g.c.IsVisible(GenC::kScroll));
+  EXPECT_EQ(g.c.Text(GenC::kName[0]), "Channel No.1");
+  EXPECT_EQ(g.c.Text(GenC::kRange[0]), "10");
+  EXPECT_FALSE(g.c.IsEnabled(GenC::kName[1]));
+  EXPECT_EQ(g.c.Text(GenC::kNumber[1]), "");
 
   ASSERT_TRUE(g.gen->OnOK(g.c));
   EXPECT_TRUE(g.report.requests().empty());
@@ -83,11 +83,11 @@ TEST(HeaderGenerator, ChannelCountsAreCheckedAndRecordsGrowAndShrink) {
   EXPECT_EQ(g.gen->Records().size(), 16u);
 
   g.count("8");
-  g.c.text[C::kName[3]] = "Kraft";
+  g.c.text[GenC::kName[3]] = "Kraft";
   g.count("3");
-  EXPECT_FALSE(g.c.IsVisible(C::kScroll));
-  EXPECT_FALSE(g.c.IsEnabled(C::kUnit[4]));
-  EXPECT_EQ(g.c.Text(C::kName[4]), "");
+  EXPECT_FALSE(g.c.IsVisible(GenC::kScroll));
+  EXPECT_FALSE(g.c.IsEnabled(GenC::kUnit[4]));
+  EXPECT_EQ(g.c.Text(GenC::kName[4]), "");
   g.count("8");
   ASSERT_EQ(g.gen->Records().size(), 8u);
   EXPECT_EQ(g.gen->Records()[3].name, "Channel No.4");  // recreated with the defaults
@@ -99,46 +99,46 @@ TEST(HeaderGenerator, ChannelCountsAreCheckedAndRecordsGrowAndShrink) {
 TEST(HeaderGenerator, ScrollingShowsFiveChannelsAndKeepsEntries) {
   Gen g;
   g.count("8");
-  EXPECT_TRUE(g.c.IsVisible(C::kScroll));
+  EXPECT_TRUE(g.c.IsVisible(GenC::kScroll));
   EXPECT_EQ(g.c.scrollMin, 1);
   EXPECT_EQ(g.c.scrollMax, 4);
-  g.c.text[C::kName[0]] = "A name longer than nineteen characters";
+  g.c.text[GenC::kName[0]] = "A name longer than nineteen characters";
   for (int i = 0; i < 3; ++i) g.gen->OnVScroll(CHeaderGen::LineDown, 0, g.c);
   EXPECT_EQ(g.gen->TopChannel(), 4);
-  EXPECT_EQ(g.c.Text(C::kNumber[0]), "4");
-  EXPECT_EQ(g.c.Text(C::kNumber[4]), "8");
+  EXPECT_EQ(g.c.Text(GenC::kNumber[0]), "4");
+  EXPECT_EQ(g.c.Text(GenC::kNumber[4]), "8");
   g.gen->OnVScroll(CHeaderGen::LineDown, 0, g.c);
   EXPECT_EQ(g.gen->TopChannel(), 4);
   g.gen->OnVScroll(CHeaderGen::ThumbTrack, 3, g.c);
   EXPECT_EQ(g.gen->TopChannel(), 3);
   g.gen->OnVScroll(CHeaderGen::PageUp, 0, g.c);
   EXPECT_EQ(g.gen->TopChannel(), 1);
-  EXPECT_EQ(g.c.Text(C::kName[0]), "A name longer than ");
+  EXPECT_EQ(g.c.Text(GenC::kName[0]), "A name longer than ");
   EXPECT_EQ(g.gen->Records()[0].name.size(), 19u);
 }
 
 TEST(HeaderGenerator, RateAndLengthTakeTheEnteredValues) {
   Gen g;
-  g.c.text[C::kRateEntry] = "1000";
+  g.c.text[GenC::kRateEntry] = "1000";
   g.gen->OnEnterSampleRate(g.c);
-  EXPECT_EQ(g.c.Text(C::kRate), "1000 Hz");
-  g.c.text[C::kLength] = "2";
+  EXPECT_EQ(g.c.Text(GenC::kRate), "1000 Hz");
+  g.c.text[GenC::kLength] = "2";
   g.gen->OnEnterLength(g.c);
   EXPECT_EQ(g.gen->LengthInPoints(), 2000u);
   g.gen->OnShowPoints(g.c);
-  EXPECT_EQ(g.c.Text(C::kLength), "2000 Pt");
+  EXPECT_EQ(g.c.Text(GenC::kLength), "2000 Pt");
 
   // A rate of more than five significant digits is written as entered, not as displayed.
-  g.c.text[C::kRateEntry] = "1234.5678";
+  g.c.text[GenC::kRateEntry] = "1234.5678";
   g.gen->OnEnterSampleRate(g.c);
-  EXPECT_EQ(g.c.Text(C::kRate), "1234.6 Hz");
+  EXPECT_EQ(g.c.Text(GenC::kRate), "1234.6 Hz");
   for (const char* refused : {"0", "x"}) {
     g.report.clear();
-    g.c.text[C::kRateEntry] = refused;
+    g.c.text[GenC::kRateEntry] = refused;
     g.gen->OnEnterSampleRate(g.c);
     EXPECT_EQ(g.report.texts().size(), 1u);
   }
-  g.c.text[C::kFileName] = "RATE.RCO";
+  g.c.text[GenC::kFileName] = "RATE.RCO";
   ASSERT_TRUE(g.gen->OnOK(g.c));
   auto k = g.keys("RATE.RCO");
   EXPECT_NEAR(std::strtod(k["DELTA_T"].c_str(), nullptr), 1.0 / 1234.5678, 1e-10);  // not 1 / 1234.6
@@ -150,7 +150,7 @@ TEST(HeaderGenerator, OverwriteAndUntakenCountAreAskedAndAChosenFileMovesTheFold
   ASSERT_TRUE(g.gen->OnOK(g.c));
   const std::string first = kvtest::readBytes(g.dir / "DUMMY.RCO");
   // The second save over the same name asks; No keeps the file and the dialog.
-  g.c.text[C::kName[0]] = "Other";
+  g.c.text[GenC::kName[0]] = "Other";
   g.report.queueAnswer(kv::MsgAnswer::No);
   EXPECT_FALSE(g.gen->OnOK(g.c));
   EXPECT_EQ(kvtest::readBytes(g.dir / "DUMMY.RCO"), first);
@@ -158,16 +158,16 @@ TEST(HeaderGenerator, OverwriteAndUntakenCountAreAskedAndAChosenFileMovesTheFold
   // A count typed without Enter: No writes the records there are, Yes takes the count first.
   std::filesystem::create_directory(g.dir / "D");
   g.gen->OnChooseFile((g.dir / "D" / "TEST.DCO").string(), g.c);
-  EXPECT_EQ(g.c.Text(C::kFileName), "TEST.DCO");
+  EXPECT_EQ(g.c.Text(GenC::kFileName), "TEST.DCO");
   EXPECT_EQ(g.doc.m_folder, (g.dir / "D").string() + "/");
   g.report.clear();
-  g.c.text[C::kCount] = "3";
+  g.c.text[GenC::kCount] = "3";
   g.report.queueAnswer(kv::MsgAnswer::No);
   ASSERT_TRUE(g.gen->OnOK(g.c));
   ASSERT_EQ(g.report.requests().size(), 1u);
   EXPECT_EQ(g.keys("D/TEST.DCO")["CHANNELS"], "1");
-  EXPECT_EQ(g.c.Text(C::kCount), "1");
-  g.c.text[C::kCount] = "3";
+  EXPECT_EQ(g.c.Text(GenC::kCount), "1");
+  g.c.text[GenC::kCount] = "3";
   g.report.queueAnswer(kv::MsgAnswer::Yes);  // take 3
   g.report.queueAnswer(kv::MsgAnswer::Yes);  // overwrite
   ASSERT_TRUE(g.gen->OnOK(g.c));

@@ -63,10 +63,10 @@ TEST(LuranFields, TextsIntegersAndRealsByteForByte) {
   }
 }
 
-struct Project {
+struct LuranProject {
   kvtest::TempDir dir;
   CKolvarDoc doc;
-  Project() {
+  LuranProject() {
     const std::pair<const char*, std::pair<int, int>> files[] = {{"A.RMS", {3, 100}}, {"B.RMS", {2, 250}}, {"C.RMS", {4, 70}}};
     doc.m_folder = dir.path().string() + "/";
     for (const auto& [name, shape] : files) {
@@ -81,7 +81,7 @@ struct Project {
 };
 
 TEST(LuranDescription, ProjectSaveKeepsEachFilesOwnLayout) {
-  Project p;
+  LuranProject p;
   std::string before[3], data[3];
   const char* names[] = {"A", "B", "C"};
   for (int i = 0; i < 3; ++i) {
@@ -123,7 +123,7 @@ TEST(LuranDescription, ProjectSaveKeepsEachFilesOwnLayout) {
 }
 
 TEST(LuranDescription, AFileThatCannotBeOpenedIsSkippedAndNamed) {
-  Project p;
+  LuranProject p;
   CInputfileinfo gone;
   gone.FileName = "GONE.RMS";
   gone.FormatCode = 100;

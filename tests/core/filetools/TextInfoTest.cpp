@@ -18,7 +18,7 @@
 
 namespace {
 
-using C = CTextInfoControls;
+using InfoC = CTextInfoControls;
 
 struct Table {
   CGrid grid;
@@ -34,12 +34,12 @@ TEST(TextColumnInfo, TableShowsDefaultsAndOneTypeForAllRows) {
   info.names[1] = "Kraft";
   info.bits[2] = 32;
   Table t;
-  C c;
+  InfoC c;
   info.InitDialog(c, t.table);
-  EXPECT_TRUE(c.IsChecked(C::kLuran));
+  EXPECT_TRUE(c.IsChecked(InfoC::kLuran));
   EXPECT_EQ(info.outputCode, 100);
-  EXPECT_FALSE(c.IsEnabled(C::kChannelCount));
-  EXPECT_EQ(c.Text(C::kRate), "1.000000");
+  EXPECT_FALSE(c.IsEnabled(InfoC::kChannelCount));
+  EXPECT_EQ(c.Text(InfoC::kRate), "1.000000");
   EXPECT_EQ(t.table.GetItemText(0, 3), "Bit-Auflösung");
   EXPECT_EQ(t.table.GetItemText(1, 1), "Channel 1");
   EXPECT_EQ(t.table.GetItemText(2, 1), "Kraft");
@@ -52,7 +52,7 @@ TEST(TextColumnInfo, TableShowsDefaultsAndOneTypeForAllRows) {
   for (int r = 1; r <= 3; ++r) EXPECT_EQ(shown(t.table, r), 2) << r;
 
   kv::ScriptedUserReport report;
-  c.text[C::kRate] = "2,5";
+  c.text[InfoC::kRate] = "2,5";
   ASSERT_TRUE(info.OnOK(c, t.table, report));
   EXPECT_DOUBLE_EQ(info.sampleRate, 2.0);
   EXPECT_EQ(info.names[0], "Channel 1");  // the shown default is what OK returns
@@ -61,7 +61,7 @@ TEST(TextColumnInfo, TableShowsDefaultsAndOneTypeForAllRows) {
     EXPECT_EQ(info.isFloat[k], 1);
     EXPECT_EQ(info.bits[k], 16);
   }
-  c.text[C::kHeaderLines] = "2x";
+  c.text[InfoC::kHeaderLines] = "2x";
   EXPECT_FALSE(info.OnOK(c, t.table, report));
   EXPECT_EQ(report.texts().size(), 1u);
 }
@@ -72,17 +72,17 @@ TEST(TextColumnInfo, FormatSwitchKeepsMembersAndIsRemembered) {
   info.bits = {32, 16};
   info.isFloat = {0, 1};
   Table t;
-  C c;
+  InfoC c;
   info.InitDialog(c, t.table);
-  info.OnFormat(C::kResponse, c, t.table);
+  info.OnFormat(InfoC::kResponse, c, t.table);
   EXPECT_EQ(kv::Profile::user().getString("Last_used", "Default_file_format", ""), "RPC_RESPONSE");
   EXPECT_EQ(t.table.GetCellControl(1, 3)->GetCount(), 2);
   EXPECT_EQ(shown(t.table, 1), 0);
   EXPECT_EQ(shown(t.table, 2), 1);
-  info.OnFormat(C::kLuran, c, t.table);
+  info.OnFormat(InfoC::kLuran, c, t.table);
   EXPECT_EQ(shown(t.table, 1), 1);  // INT32 again: its width is 32
   EXPECT_EQ(shown(t.table, 2), 2);
-  info.OnFormat(C::kDrive, c, t.table);
+  info.OnFormat(InfoC::kDrive, c, t.table);
   kv::ScriptedUserReport report;
   ASSERT_TRUE(info.OnOK(c, t.table, report));
   EXPECT_EQ(info.outputCode, 300);
@@ -93,9 +93,9 @@ TEST(TextColumnInfo, FormatSwitchKeepsMembersAndIsRemembered) {
   // A fresh dialog starts where the last choice left it.
   CTextInfo again(1);
   Table t2;
-  C c2;
+  InfoC c2;
   again.InitDialog(c2, t2.table);
-  EXPECT_TRUE(c2.IsChecked(C::kDrive));
+  EXPECT_TRUE(c2.IsChecked(InfoC::kDrive));
 }
 
 // Texts and header files for the interactive run.

@@ -25,8 +25,9 @@ class IntegrateTest : public RunTest {
       return c == 1 ? value(s, c) : 0.25 * static_cast<double>(s % 7);
     });
   }
-  void run(CKolvarDoc& doc, int mode, int subtractMean, const std::string& output = "") {
-    kv::Profile::user().writeString("Last_used", "Select_Integrate", "1 ");
+  void run(CKolvarDoc& doc, int mode, int subtractMean, const std::string& output = "",
+           const char* selection = "1 ") {
+    kv::Profile::user().writeString("Last_used", "Select_Integrate", selection);
     CIntegrate2 cmd(doc, report);
     ASSERT_TRUE(cmd.IsReady());
     cmd.SetMode(mode);
@@ -79,6 +80,65 @@ TEST_F(IntegrateTest, ClosedFormsOfConstantsRampsAndSines) {
     const std::vector<double> marker = channel(dir / out, 2);
     for (std::uint64_t k = 1; k <= marker.size(); ++k)
       ASSERT_EQ(marker[k - 1], 0.25 * static_cast<double>(k % 7));
+  }
+}
+
+// Five integrated channels (a group of four and one more) and a copied one, with the mean
+// removed, over several pieces and output blocks: every sample, and the ranges a 16-bit output
+// stores, against the trapezoid sums written here. Float outputs are written in one pass less
+// (their header after the samples).
+TEST_F(IntegrateTest, RangesAndSamplesOfFloatAndIntegerOutputs) {
+  const double rate = 100.0;
+  struct Case {
+    const char *what, *input, *output;
+    int code, dataType;
+  } cases[] = {{"LURAN float", "M.RMS", "MI.RMS", FT_LURAN, 2},
+               {"RPC III float", "M.RSP", "MI.RSP", FT_RPC, 2},
+               {"RPC III 16-bit", "M.RSP", "MI.RSP", FT_RPC, 1}};
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.what);
+    const int dataType = cs.dataType;
+    SignalSpec spec;
+    spec.code = cs.code;
+    spec.channels = 6;
+    spec.samples = 40960;  // whole frames, several pieces and blocks
+    spec.dataType = dataType;
+    writeSignal(dir.path(), cs.input, spec, [](std::uint64_t s, int c) {
+      return c * std::sin(0.0007 * c * static_cast<double>(s)) + 0.1 * c;
+    });
+    CKolvarDoc doc = document(dir.path(), {record(cs.input, cs.code)});
+    run(doc, 1, 1, "", "1 2 3 4 5 ");
+    auto out = openOutput(dir / cs.output);
+    ASSERT_TRUE(out);
+    for (int c = 1; c <= 6; ++c) {
+      SCOPED_TRACE(c);
+      const std::vector<double> x = channel(dir / cs.input, c), y = channel(dir / cs.output, c);
+      ASSERT_EQ(y.size(), x.size());
+      if (c == 6) {
+        EXPECT_EQ(y, x);
+        continue;
+      }
+      double total = 0.0;
+      for (std::size_t k = 0; k < x.size(); ++k) total += (x[k] + x[k ? k - 1 : 0]) * 0.5;
+      const double mean = total / static_cast<double>(x.size());
+      double s = 0.0, hi = -1e300, lo = 1e300;
+      std::vector<double> expected(x.size());
+      for (std::size_t k = 0; k < x.size(); ++k) {
+        s += (x[k] + x[k ? k - 1 : 0]) * 0.5 - mean;
+        expected[k] = s / rate;
+        hi = std::max(hi, s / rate);
+        lo = std::min(lo, s / rate);
+      }
+      const double e = std::max(std::fabs(hi), std::fabs(lo)) + 0.1 * (hi - lo);
+      // Float channels keep no range of their own; a 16-bit one is stored in it.
+      if (dataType == 1) {
+        EXPECT_NEAR(out->GetHalfRange(c), e, 1e-6 * e);
+      }
+      const double tol = dataType == 2 ? 1e-5 * e : e / 16000.0;
+      for (std::size_t k = 0; k < y.size(); ++k) ASSERT_NEAR(y[k], expected[k], tol) << "step " << k + 1;
+    }
+    out.reset();
+    std::filesystem::remove(dir / cs.output);
   }
 }
 

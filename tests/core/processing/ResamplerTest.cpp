@@ -143,6 +143,49 @@ TEST_F(ResamplerTest, EveryChannelOfSeveralGroupsKeepsItsOwnSignal) {
   }
 }
 
+// An output of more than one block: the window of the next block is read while this one is
+// filtered, and the digital channel reads the same file between those reads. An RPC III float
+// output takes its samples as floats, the LURAN one as doubles.
+TEST_F(ResamplerTest, SeveralBlocksWithADigitalChannelKeepTheReference) {
+  V x(12288);  // whole RPC III frames
+  for (std::size_t i = 0; i < x.size(); ++i)
+    x[i] = std::sin(0.013 * static_cast<double>(i)) + 0.4 * std::cos(0.29 * static_cast<double>(i));
+  struct Case {
+    int code;
+    const char *input, *output;
+  } cases[] = {{FT_LURAN, "B.RMS", "B_R300.RMS"}, {FT_RPC, "B.RSP", "B_R300.RSP"}};
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.input);
+    SignalSpec spec;
+    spec.code = cs.code;
+    spec.channels = 2;
+    spec.samples = x.size();
+    spec.rate = 204.8;
+    spec.range = 1000.0;
+    writeSignal(dir.path(), cs.input, spec, [&](std::uint64_t s, int c) {
+      return c == 1 ? x[s - 1] : static_cast<double>((s - 1) / 1000);
+    });
+    CInputfileinfo r = record(cs.input, cs.code);
+    r.SampleRate = 204.8;
+    CKolvarDoc doc = document(dir.path(), {r});
+    CResampling cmd(doc, report);
+    cmd.m_rate = 300;
+    cmd.m_digitalSignals = 1;
+    cmd.m_digital = {0, 0, 1};
+    ASSERT_TRUE(cmd.RunResampling(progress));
+    const CResampler& e = cmd.Engine();
+    ASSERT_GT(e.OutputCount(), 16384u);  // more than one block of outputs
+    const V expected = reference(x, e.Coefficients(), e.L(), e.M(), e.OutputCount());
+    const V y = channel(dir / cs.output, 1), d = channel(dir / cs.output, 2);
+    ASSERT_GE(y.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) ASSERT_NEAR(y[k], expected[k], 1e-5) << k;
+    // The held levels rise step by step through all thirteen.
+    EXPECT_EQ(d.front(), 0.0);
+    EXPECT_EQ(d[expected.size() - 1], 12.0);
+    for (std::size_t k = 1; k < expected.size(); ++k) ASSERT_TRUE(d[k] == d[k - 1] || d[k] == d[k - 1] + 1.0) << k;
+  }
+}
+
 TEST_F(ResamplerTest, SameResultForAnyWorkerCount) {
   V x(40000);
   for (std::size_t i = 0; i < x.size(); ++i) x[i] = std::sin(0.001 * static_cast<double>(i * i % 9973));

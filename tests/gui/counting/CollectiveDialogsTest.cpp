@@ -12,6 +12,7 @@
 #include "gui/counting/CollectiveDialogs.h"
 #include "platform/Format.h"
 #include "platform/TextFile.h"
+#include "gui/framework/UserInput.h"
 
 using namespace proctest;
 using colltest::Cells;
@@ -71,9 +72,9 @@ class CollectiveDialogsTest : public RunTest {
   bool exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
 };
 
-void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, 4)); }
+using kvtest::ui::click;
 
-void typeInto(QLineEdit* e, const QString& text) {
+void typeAndLeave(QLineEdit* e, const QString& text) {
   e->setFocus();
   e->selectAll();
   QTest::keyClicks(e, text);
@@ -100,22 +101,22 @@ TEST_F(CollectiveDialogsTest, ComputationDialogScrollsChecksFactorsAndComposes) 
   for (int r = 0; r < 5; ++r) EXPECT_TRUE(d.factorEdit(r)->isEnabled()) << r;
 
   // "Eingabe": a comma is no decimal point; a number goes into every factor.
-  typeInto(d.allFactorEdit(), "2,5");
+  typeAndLeave(d.allFactorEdit(), "2,5");
   click(d.enterButton());
   ASSERT_EQ(report.texts().size(), 1u);
   EXPECT_EQ(report.texts()[0], "Fehler in Faktor !");
   EXPECT_EQ(d.Files().factorTexts[0], "0");
-  typeInto(d.allFactorEdit(), "2.5");
+  typeAndLeave(d.allFactorEdit(), "2.5");
   click(d.enterButton());
   EXPECT_EQ(d.Files().factorTexts, std::vector<std::string>(7, "2.5"));
 
   // Page down from 1 goes to the last position, 3; a typed factor is kept when scrolling.
-  typeInto(d.factorEdit(0), "250");
+  typeAndLeave(d.factorEdit(0), "250");
   d.scrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
   EXPECT_EQ(d.FirstVisibleRow(), 3);
   EXPECT_EQ(d.numberEdit(0)->text(), "3");
   EXPECT_EQ(d.Files().factorTexts[0], "250");
-  typeInto(d.factorEdit(0), "x1");  // file 3
+  typeAndLeave(d.factorEdit(0), "x1");  // file 3
   d.scrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
   EXPECT_EQ(d.FirstVisibleRow(), 1);
   kvtest::SaveScreen(&d, "CKollektiv_Berech");
@@ -126,8 +127,8 @@ TEST_F(CollectiveDialogsTest, ComputationDialogScrollsChecksFactorsAndComposes) 
   EXPECT_NE(d.result(), QDialog::Accepted);
   EXPECT_EQ(d.FirstVisibleRow(), 3);
   ASSERT_EQ(report.texts().size(), 1u);
-  typeInto(d.factorEdit(0), "1");
-  typeInto(d.resultEdit(), "ALL.RAI");
+  typeAndLeave(d.factorEdit(0), "1");
+  typeAndLeave(d.resultEdit(), "ALL.RAI");
   click(d.okButton());
   ASSERT_EQ(d.result(), QDialog::Accepted);
 

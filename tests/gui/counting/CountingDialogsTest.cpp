@@ -14,6 +14,7 @@
 #include "gui/counting/ReductionDialogs.h"
 #include "gui/counting/SnCurveWindow.h"
 #include "platform/Profile.h"
+#include "gui/framework/UserInput.h"
 
 using namespace proctest;
 
@@ -51,7 +52,7 @@ class CountingDialogsTest : public RunTest {
   kv::Profile profile{dir / "profile.ini"};
 };
 
-void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, 4)); }
+using kvtest::ui::click;
 
 }  // namespace
 

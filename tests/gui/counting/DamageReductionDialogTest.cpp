@@ -9,6 +9,7 @@
 #include "../shell/TestScreens.h"
 #include "RecordingHost.h"
 #include "gui/counting/DamageReductionDialog.h"
+#include "gui/framework/UserInput.h"
 
 using namespace proctest;
 
@@ -35,12 +36,8 @@ class DamageReductionDialogTest : public RunTest {
   std::unique_ptr<QObject> plot;
 };
 
-void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, 4)); }
-
-void typeInto(QLineEdit* e, const QString& text) {
-  e->selectAll();
-  QTest::keyClicks(e, text);
-}
+using kvtest::ui::click;
+using kvtest::ui::typeInto;
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "../../core/processing/ProcessingFixture.h"
 #include "../shell/TestScreens.h"
 #include "gui/counting/SensitiveEditDialogs.h"
+#include "gui/framework/UserInput.h"
 
 using namespace proctest;
 
@@ -24,10 +25,7 @@ class SensitiveEditTest : public RunTest {
   }
 };
 
-void typeInto(QLineEdit* e, const QString& text) {
-  e->selectAll();
-  QTest::keyClicks(e, text);
-}
+using kvtest::ui::typeInto;
 
 }  // namespace
 

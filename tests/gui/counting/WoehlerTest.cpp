@@ -11,6 +11,7 @@
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
+#include "gui/framework/UserInput.h"
 
 namespace {
 
@@ -24,12 +25,8 @@ struct Fixture {
   int draw = 0;
 };
 
-void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, 4)); }
-
-void typeInto(QLineEdit* e, const QString& text) {
-  e->selectAll();
-  QTest::keyClicks(e, text);
-}
+using kvtest::ui::click;
+using kvtest::ui::typeInto;
 
 }  // namespace
 

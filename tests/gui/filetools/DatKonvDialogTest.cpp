@@ -17,10 +17,11 @@
 #include "gui/filetools/DatKonvDialog.h"
 #include "gui/shell/TestScreens.h"
 #include "platform/UserReport.h"
+#include "gui/framework/UserInput.h"
 
 namespace {
 
-using C = CDatKonvControls;
+using KC = CDatKonvControls;
 
 struct Fixture {
   kvtest::TempDir dir;
@@ -46,11 +47,7 @@ T* control(CDatKonvDialog& d, int id) {
   return qobject_cast<T*>(d.Control(id));
 }
 
-void typeInto(QLineEdit* e, const QString& text) {
-  e->selectAll();
-  QTest::keyClick(e, Qt::Key_Delete);
-  QTest::keyClicks(e, text);
-}
+using kvtest::ui::typeInto;
 
 TEST(DataConvertDialogWindow, FilledControlsDecideWhatIsWritten) {
   Fixture f({"TEST.RSP"});
@@ -67,24 +64,24 @@ TEST(DataConvertDialogWindow, FilledControlsDecideWhatIsWritten) {
   ASSERT_TRUE(dialog.onInitDialog());
   dialog.show();
   // An RPC III input: LURAN is offered, RPC III is not.
-  EXPECT_TRUE(control<QRadioButton>(dialog, C::kLuran)->isChecked());
-  EXPECT_FALSE(control<QRadioButton>(dialog, C::kRpc)->isEnabled());
-  EXPECT_EQ(control<QLineEdit>(dialog, C::kHeaderName)->text(), "TEST_RSP");
-  EXPECT_EQ(control<QLabel>(dialog, C::kInputFormat)->text(), "Datenformat: RPC");
+  EXPECT_TRUE(control<QRadioButton>(dialog, KC::kLuran)->isChecked());
+  EXPECT_FALSE(control<QRadioButton>(dialog, KC::kRpc)->isEnabled());
+  EXPECT_EQ(control<QLineEdit>(dialog, KC::kHeaderName)->text(), "TEST_RSP");
+  EXPECT_EQ(control<QLabel>(dialog, KC::kInputFormat)->text(), "Datenformat: RPC");
   kvtest::SaveScreen(&dialog, "DatKonvDialog-initial");
 
   // The text export with a time column, a separator typed as \t, a name and a new folder.
-  QTest::mouseClick(control<QRadioButton>(dialog, C::kAscii), Qt::LeftButton);
-  EXPECT_TRUE(control<QLineEdit>(dialog, C::kSeparator)->isEnabled());
-  EXPECT_FALSE(control<QLineEdit>(dialog, C::kOutputRate)->isEnabled());
-  typeInto(control<QLineEdit>(dialog, C::kSeparator), ";\\t");
-  typeInto(control<QLineEdit>(dialog, C::kNumberFormat), "%.3f");
-  QTest::mouseClick(control<QCheckBox>(dialog, C::kTimeColumn), Qt::LeftButton);
-  typeInto(control<QLineEdit>(dialog, C::kHeaderName), "RUN1");
-  EXPECT_EQ(control<QLineEdit>(dialog, C::kDataName)->text(), "RUN1");
-  QTest::mouseClick(control<QPushButton>(dialog, C::kChooseFolder), Qt::LeftButton);
+  QTest::mouseClick(control<QRadioButton>(dialog, KC::kAscii), Qt::LeftButton);
+  EXPECT_TRUE(control<QLineEdit>(dialog, KC::kSeparator)->isEnabled());
+  EXPECT_FALSE(control<QLineEdit>(dialog, KC::kOutputRate)->isEnabled());
+  typeInto(control<QLineEdit>(dialog, KC::kSeparator), ";\\t");
+  typeInto(control<QLineEdit>(dialog, KC::kNumberFormat), "%.3f");
+  QTest::mouseClick(control<QCheckBox>(dialog, KC::kTimeColumn), Qt::LeftButton);
+  typeInto(control<QLineEdit>(dialog, KC::kHeaderName), "RUN1");
+  EXPECT_EQ(control<QLineEdit>(dialog, KC::kDataName)->text(), "RUN1");
+  QTest::mouseClick(control<QPushButton>(dialog, KC::kChooseFolder), Qt::LeftButton);
   EXPECT_EQ(offered.toStdString(), f.doc.m_folder);
-  EXPECT_EQ(control<QLineEdit>(dialog, C::kOutputFolder)->text(), target);
+  EXPECT_EQ(control<QLineEdit>(dialog, KC::kOutputFolder)->text(), target);
   kvtest::SaveScreen(&dialog, "DatKonvDialog-text-export");
 
   report.queueAnswer(kv::MsgAnswer::Yes);  // create the folder
@@ -111,9 +108,9 @@ TEST(DataConvertDialogWindow, ProjectsGetOneNamePerFileAndCancelConvertsNothing)
   dialog.report = &report;
   ASSERT_TRUE(dialog.onInitDialog());
   dialog.show();
-  EXPECT_FALSE(control<QLineEdit>(dialog, C::kHeaderName)->isEnabled());
+  EXPECT_FALSE(control<QLineEdit>(dialog, KC::kHeaderName)->isEnabled());
   // A typed rate has no effect while "Original" is checked.
-  QTest::mouseClick(control<QRadioButton>(dialog, C::kRpc), Qt::LeftButton);
+  QTest::mouseClick(control<QRadioButton>(dialog, KC::kRpc), Qt::LeftButton);
   kvtest::SaveScreen(&dialog, "DatKonvDialog-project");
   dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   ASSERT_EQ(dialog.result(), QDialog::Accepted) << (report.texts().empty() ? "" : report.texts()[0]);

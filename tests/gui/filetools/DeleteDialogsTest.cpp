@@ -16,14 +16,13 @@
 #include "gui/shell/TestScreens.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
+#include "gui/framework/UserInput.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void press(QDialog& d, QDialogButtonBox::StandardButton which) {
-  QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(which), Qt::LeftButton);
-}
+using kvtest::ui::press;
 
 // A click on the box itself, where a person clicks.
 void tick(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }

@@ -15,6 +15,7 @@
 #include "gui/filetools/GpsDialogs.h"
 #include "gui/shell/TestScreens.h"
 #include "platform/UserReport.h"
+#include "gui/framework/UserInput.h"
 
 namespace {
 
@@ -36,15 +37,8 @@ struct GpsDoc {
   }
 };
 
-void typeInto(QLineEdit* e, const QString& text) {
-  e->selectAll();
-  QTest::keyClick(e, Qt::Key_Delete);
-  QTest::keyClicks(e, text);
-}
-
-void press(QDialog& d, QDialogButtonBox::StandardButton which) {
-  QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(which), Qt::LeftButton);
-}
+using kvtest::ui::typeInto;
+using kvtest::ui::press;
 
 template <typename W>
 W* control(const CGPS_CONVERT& d, int id) {

@@ -19,7 +19,7 @@
 
 namespace {
 
-using C = CHeaderEditControls;
+using EC = CHeaderEditControls;
 
 TEST(HeaderEditorWindow, EditedTableIsSavedIntoTheFile) {
   kvtest::TempDir dir;
@@ -37,20 +37,20 @@ TEST(HeaderEditorWindow, EditedTableIsSavedIntoTheFile) {
   CHeaderEditDialog dialog(editor);
   ASSERT_TRUE(dialog.onInitDialog());
   dialog.show();
-  EXPECT_TRUE(qobject_cast<QRadioButton*>(dialog.Control(C::kKeep))->isChecked());
-  EXPECT_FALSE(dialog.Control(C::kLength)->isEnabled());  // an RPC III length is not edited
-  EXPECT_EQ(qobject_cast<QLabel*>(dialog.Control(C::kRate))->text(), "512 Hz");
+  EXPECT_TRUE(qobject_cast<QRadioButton*>(dialog.Control(EC::kKeep))->isChecked());
+  EXPECT_FALSE(dialog.Control(EC::kLength)->isEnabled());  // an RPC III length is not edited
+  EXPECT_EQ(qobject_cast<QLabel*>(dialog.Control(EC::kRate))->text(), "512 Hz");
 
   dialog.Table().SetItemText(3, 2, "Kraft vorne");
   dialog.Table().GetCellControl(1, 3)->OnClicked();  // the minimum's check box
   EXPECT_TRUE(dialog.Table().GetItemCheck(1, 4));
   dialog.Table().SetItemText(3, 3, "-25");
   dialog.Table().SetItemText(3, 4, "25");
-  auto* rate = qobject_cast<QLineEdit*>(dialog.Control(C::kRateEntry));
+  auto* rate = qobject_cast<QLineEdit*>(dialog.Control(EC::kRateEntry));
   QTest::keyClicks(rate, "204.8");
-  QTest::mouseClick(qobject_cast<QPushButton*>(dialog.Control(C::kEnterRate)), Qt::LeftButton);
-  QTest::mouseClick(qobject_cast<QRadioButton*>(dialog.Control(C::kDrive)), Qt::LeftButton);
-  EXPECT_TRUE(dialog.Control(C::kHalfFrames)->isEnabled());
+  QTest::mouseClick(qobject_cast<QPushButton*>(dialog.Control(EC::kEnterRate)), Qt::LeftButton);
+  QTest::mouseClick(qobject_cast<QRadioButton*>(dialog.Control(EC::kDrive)), Qt::LeftButton);
+  EXPECT_TRUE(dialog.Control(EC::kHalfFrames)->isEnabled());
   kvtest::SaveScreen(&dialog, "HeaderEditDialog");
 
   dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
@@ -82,8 +82,8 @@ TEST(HeaderEditorWindow, FramingChosenInTheListsIsWrittenIntoTheFiles) {
   CHeaderEditDialog dialog(editor);
   ASSERT_TRUE(dialog.onInitDialog());
   dialog.show();
-  auto* frame = qobject_cast<QComboBox*>(dialog.Control(C::kPointsPerFrame));
-  auto* group = qobject_cast<QComboBox*>(dialog.Control(C::kPointsPerGroup));
+  auto* frame = qobject_cast<QComboBox*>(dialog.Control(EC::kPointsPerFrame));
+  auto* group = qobject_cast<QComboBox*>(dialog.Control(EC::kPointsPerGroup));
   ASSERT_TRUE(frame && group);
   EXPECT_TRUE(frame->isEnabled());
   EXPECT_EQ(frame->currentText(), "1024");

@@ -18,21 +18,18 @@
 #include "gui/shell/TestScreens.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
+#include "gui/framework/UserInput.h"
 
 namespace {
 
-using C = CHeaderGenControls;
+using GC = CHeaderGenControls;
 
 template <typename T>
 T* control(CHeaderGenDialog& d, int id) {
   return qobject_cast<T*>(d.Control(id));
 }
 
-void typeInto(QLineEdit* e, const QString& text) {
-  e->selectAll();
-  QTest::keyClick(e, Qt::Key_Delete);
-  QTest::keyClicks(e, text);
-}
+using kvtest::ui::typeInto;
 
 TEST(HeaderGeneratorWindow, FilledDialogWritesTheHeader) {
   kvtest::TempDir dir;
@@ -43,34 +40,34 @@ TEST(HeaderGeneratorWindow, FilledDialogWritesTheHeader) {
   CHeaderGenDialog dialog(gen);
   ASSERT_TRUE(dialog.onInitDialog());
   dialog.show();
-  EXPECT_EQ(control<QLineEdit>(dialog, C::kFileName)->text(), "DUMMY.RCO");
-  EXPECT_TRUE(control<QRadioButton>(dialog, C::kSeconds)->isChecked());
+  EXPECT_EQ(control<QLineEdit>(dialog, GC::kFileName)->text(), "DUMMY.RCO");
+  EXPECT_TRUE(control<QRadioButton>(dialog, GC::kSeconds)->isChecked());
   EXPECT_FALSE(dialog.ScrollBar()->isVisible());
-  EXPECT_FALSE(control<QLineEdit>(dialog, C::kName[1])->isEnabled());
+  EXPECT_FALSE(control<QLineEdit>(dialog, GC::kName[1])->isEnabled());
 
-  typeInto(control<QLineEdit>(dialog, C::kRateEntry), "1000");
-  QTest::mouseClick(control<QPushButton>(dialog, C::kEnterRate), Qt::LeftButton);
-  EXPECT_EQ(control<QLabel>(dialog, C::kRate)->text(), "1000 Hz");
-  typeInto(control<QLineEdit>(dialog, C::kLength), "2");
-  QTest::mouseClick(control<QPushButton>(dialog, C::kEnterLength), Qt::LeftButton);
-  QTest::mouseClick(control<QRadioButton>(dialog, C::kPoints), Qt::LeftButton);
-  EXPECT_EQ(control<QLineEdit>(dialog, C::kLength)->text(), "2000 Pt");
-  EXPECT_TRUE(control<QRadioButton>(dialog, C::kPoints)->isChecked());
-  EXPECT_FALSE(control<QRadioButton>(dialog, C::kSeconds)->isChecked());
+  typeInto(control<QLineEdit>(dialog, GC::kRateEntry), "1000");
+  QTest::mouseClick(control<QPushButton>(dialog, GC::kEnterRate), Qt::LeftButton);
+  EXPECT_EQ(control<QLabel>(dialog, GC::kRate)->text(), "1000 Hz");
+  typeInto(control<QLineEdit>(dialog, GC::kLength), "2");
+  QTest::mouseClick(control<QPushButton>(dialog, GC::kEnterLength), Qt::LeftButton);
+  QTest::mouseClick(control<QRadioButton>(dialog, GC::kPoints), Qt::LeftButton);
+  EXPECT_EQ(control<QLineEdit>(dialog, GC::kLength)->text(), "2000 Pt");
+  EXPECT_TRUE(control<QRadioButton>(dialog, GC::kPoints)->isChecked());
+  EXPECT_FALSE(control<QRadioButton>(dialog, GC::kSeconds)->isChecked());
 
-  typeInto(control<QLineEdit>(dialog, C::kCount), "8");
-  QTest::mouseClick(control<QPushButton>(dialog, C::kEnterCount), Qt::LeftButton);
+  typeInto(control<QLineEdit>(dialog, GC::kCount), "8");
+  QTest::mouseClick(control<QPushButton>(dialog, GC::kEnterCount), Qt::LeftButton);
   EXPECT_TRUE(dialog.ScrollBar()->isVisible());
   EXPECT_EQ(dialog.ScrollBar()->maximum(), 4);
   for (int i = 0; i < 3; ++i) dialog.ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
   EXPECT_EQ(dialog.ScrollBar()->value(), 4);
-  EXPECT_EQ(control<QLineEdit>(dialog, C::kNumber[4])->text(), "8");
-  typeInto(control<QLineEdit>(dialog, C::kName[4]), "Weg hinten");
-  typeInto(control<QLineEdit>(dialog, C::kRange[4]), "250");
-  typeInto(control<QLineEdit>(dialog, C::kUnit[4]), "mm");
+  EXPECT_EQ(control<QLineEdit>(dialog, GC::kNumber[4])->text(), "8");
+  typeInto(control<QLineEdit>(dialog, GC::kName[4]), "Weg hinten");
+  typeInto(control<QLineEdit>(dialog, GC::kRange[4]), "250");
+  typeInto(control<QLineEdit>(dialog, GC::kUnit[4]), "mm");
   kvtest::SaveScreen(&dialog, "HeaderGenDialog");
   dialog.ScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
-  EXPECT_EQ(control<QLineEdit>(dialog, C::kNumber[0])->text(), "1");
+  EXPECT_EQ(control<QLineEdit>(dialog, GC::kNumber[0])->text(), "1");
 
   dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   ASSERT_EQ(dialog.result(), QDialog::Accepted) << (report.texts().empty() ? "" : report.texts()[0]);
@@ -93,8 +90,8 @@ TEST(HeaderGeneratorWindow, ChosenFileAndCancel) {
   dialog.chooseFile = [&](QWidget*) { return QString::fromStdString((dir / "TEST.DCO").string()); };
   ASSERT_TRUE(dialog.onInitDialog());
   dialog.show();
-  QTest::mouseClick(control<QPushButton>(dialog, C::kChooseFile), Qt::LeftButton);
-  EXPECT_EQ(control<QLineEdit>(dialog, C::kFileName)->text(), "TEST.DCO");
+  QTest::mouseClick(control<QPushButton>(dialog, GC::kChooseFile), Qt::LeftButton);
+  EXPECT_EQ(control<QLineEdit>(dialog, GC::kFileName)->text(), "TEST.DCO");
   dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
   EXPECT_FALSE(std::filesystem::exists(dir / "TEST.DCO"));

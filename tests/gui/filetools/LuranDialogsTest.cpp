@@ -14,6 +14,7 @@
 #include "gui/filetools/LuranDialogs.h"
 #include "gui/shell/TestScreens.h"
 #include "platform/UserReport.h"
+#include "gui/framework/UserInput.h"
 
 namespace {
 
@@ -32,9 +33,7 @@ struct Files {
   }
 };
 
-void press(QDialog& d, QDialogButtonBox::StandardButton which) {
-  QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(which), Qt::LeftButton);
-}
+using kvtest::ui::press;
 
 TEST(LuranWindows, TypedRecordsAndHeaderAreWrittenIntoEveryFile) {
   Files f({"A.RMS", "B.RMS"});

@@ -21,6 +21,7 @@
 #include "gui/shell/TestScreens.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
+#include "gui/framework/UserInput.h"
 
 namespace {
 
@@ -29,11 +30,7 @@ T* control(QWidget& d, int id) {
   return d.findChild<T*>(QString::number(id));
 }
 
-void typeInto(QLineEdit* e, const QString& text) {
-  e->selectAll();
-  QTest::keyClick(e, Qt::Key_Delete);
-  QTest::keyClicks(e, text);
-}
+using kvtest::ui::typeInto;
 
 void selectNamed(QListWidget* list, std::initializer_list<const char*> names) {
   list->clearSelection();

@@ -18,6 +18,8 @@
 #include "gui/counting/Woehler.h"
 #include "gui/plots/3DimView.h"
 #include "gui/shell/TestScreens.h"
+#include "office/TextDocument.h"
+#include "office/ZipArchive.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
 
@@ -316,6 +318,127 @@ TEST(C3DimViewOutputs, PicturesOfChosenGroupsAndOnePrintedPagePerGroup) {
     for (std::size_t at = pdf.find("/Type/Page"); at != std::string::npos; at = pdf.find("/Type/Page", at + 1))
       if (pdf.compare(at, 11, "/Type/Pages") != 0) ++pages;
   EXPECT_EQ(pages, 2u);
+}
+
+// The Word half of the batch: a rainflow result of two channels, groups 2 and 1 chosen, into a
+// template with the file, channel and picture keys. The report holds a copy of the template per
+// picture, in the batch's order, each picture at its copy's key and sized as the key says; the
+// template itself is not written.
+TEST(C3DimViewOutputs, WordOutputPutsEachGroupsPictureAtItsCopysKey) {
+  kvtest::TempDir dir;
+  ResultSpec spec;
+  spec.channels = 2;
+  std::vector<std::uint64_t> m1(kE * kE, 0), m2(kE * kE, 0);
+  m1[1 + 3 * kE] = 40;
+  m2[0 + 4 * kE] = 9;
+  spec.matrices = {m1, m2};
+  kvtest::writeBytes(dir / "W.RAI", matrixtest::CountingResult(spec));
+  kv::office::TextDocument templ;
+  templ.addParagraph("Matrix #+filename+#");
+  templ.addParagraph("#+Bild\\80x60+#");
+  templ.addParagraph("Kanal #+channelname+# #+channelunit+#");
+  ASSERT_TRUE(templ.save(dir / "Matrix.docx"));
+  const std::string templateBytes = kvtest::readBytes(dir / "Matrix.docx");
+  auto* doc = new kvgui::C3DimDocument;
+  ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "W.RAI").string())));
+  BatchView view(doc);
+  view.resize(600, 700);
+  view.groups = {2, 1};
+  // What the channel choice leaves in the document when Word output is chosen there.
+  CMyPlotDoc& plot = doc->plot();
+  plot.m_wordOutput = 1;
+  plot.m_wordTemplate = (dir / "Matrix.docx").string();
+  plot.m_wordKey = "#+Bild\\80x60+#";
+  plot.m_pictureWidth = 80;
+  plot.m_pictureHeight = 60;
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scope(report);
+  EXPECT_EQ(view.OnOutputWordOrGraphic(), 2);
+  EXPECT_TRUE(report.texts().empty());
+  EXPECT_EQ(plot.m_wordOutput, 0);
+  EXPECT_EQ(plot.m_word, nullptr);
+  const auto copy = dir / "Matrix_1.docx";
+  EXPECT_EQ(view.lastReportPath(), copy.string());
+  auto sheet = kv::office::TextDocument::open(copy);
+  ASSERT_TRUE(sheet);
+  std::vector<std::string> texts;
+  for (const std::string& p : sheet->paragraphs())
+    if (!p.empty()) texts.push_back(p);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Matrix W.RAI", "Kanal Kanal2 kN", "Matrix W.RAI", "Kanal Kanal1 kN"}));
+  // The pictures in order: group 2's first, each the file the batch wrote, at 80 x 60 mm.
+  std::vector<kv::office::ZipEntry> parts;
+  ASSERT_TRUE(kv::office::readZip(copy, parts));
+  const kv::office::ZipEntry* first = kv::office::findEntry(parts, "word/media/image1.gif");
+  const kv::office::ZipEntry* second = kv::office::findEntry(parts, "word/media/image2.gif");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->bytes, kvtest::readBytes(dir / "W_RAI_2.GIF"));
+  EXPECT_EQ(second->bytes, kvtest::readBytes(dir / "W_RAI_1.GIF"));
+  const QImage picture(QString::fromStdString((dir / "W_RAI_2.GIF").string()));
+  const double dpi = view.logicalDpiX();
+  EXPECT_NEAR(picture.width(), 80 * dpi / 25.4, 1.0);
+  const kv::office::ZipEntry* body = kv::office::findEntry(parts, "word/document.xml");
+  ASSERT_NE(body, nullptr);
+  const std::string& xml = body->bytes;
+  EXPECT_EQ(xml.find("#+Bild"), std::string::npos);
+  // Each picture stands between its copy's file line and channel line.
+  std::size_t at = 0;
+  for (const char* channel : {"Kanal Kanal2", "Kanal Kanal1"}) {
+    SCOPED_TRACE(channel);
+    const std::size_t file = xml.find("Matrix W.RAI", at);
+    const std::size_t drawing = xml.find("<w:drawing", file);
+    const std::size_t line = xml.find(channel, file);
+    ASSERT_NE(line, std::string::npos);
+    EXPECT_LT(drawing, line);
+    at = line;
+  }
+  EXPECT_EQ(kvtest::readBytes(dir / "Matrix.docx"), templateBytes);
+
+  // A template that is no document: the person is told, the pictures are written all the same.
+  kvtest::writeBytes(dir / "alt.doc", "binary");
+  plot.m_wordOutput = 1;
+  plot.m_wordTemplate = (dir / "alt.doc").string();
+  EXPECT_EQ(view.OnOutputWordOrGraphic(), 2);
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_EQ(report.texts()[0].rfind("Could not start Winword", 0), 0u) << report.texts()[0];
+  EXPECT_FALSE(std::filesystem::exists(dir / "alt_1.doc"));
+  EXPECT_TRUE(view.lastReportPath().empty());
+}
+
+// A project of two results: every chosen group of the first file, then those of the second;
+// the report's copies follow that order and the batch ends on the first file again.
+TEST(C3DimViewOutputs, ABatchOverAProjectTakesTheFilesOneAfterAnother) {
+  kvtest::TempDir dir;
+  ResultSpec spec;
+  spec.channels = 2;
+  std::vector<std::uint64_t> m(kE * kE, 0);
+  m[1 + 3 * kE] = 40;
+  spec.matrices = {m, m};
+  for (const char* name : {"A.RAI", "B.RAI"}) kvtest::writeBytes(dir / name, matrixtest::CountingResult(spec));
+  kv::office::TextDocument templ;
+  templ.addParagraph("#+filename+# #+channelname+#");
+  templ.addParagraph("#+plot+#");
+  ASSERT_TRUE(templ.save(dir / "P.docx"));
+  auto* doc = new kvgui::C3DimDocument;
+  ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "A.RAI").string())));
+  BatchView view(doc);
+  view.resize(500, 600);
+  view.groups = {2, 1};
+  CMyPlotDoc& plot = doc->plot();
+  plot.m_fileTexts[0] = {(dir / "A.RAI").string(), (dir / "B.RAI").string()};
+  plot.m_wordOutput = 1;
+  plot.m_wordTemplate = (dir / "P.docx").string();
+  plot.m_wordKey = "#+plot+#";
+  EXPECT_EQ(view.OnOutputWordOrGraphic(), 4);
+  for (const char* picture : {"A_RAI_1.GIF", "A_RAI_2.GIF", "B_RAI_1.GIF", "B_RAI_2.GIF"})
+    EXPECT_TRUE(std::filesystem::exists(dir / picture)) << picture;
+  auto sheet = kv::office::TextDocument::open(dir / "P_1.docx");
+  ASSERT_TRUE(sheet);
+  std::vector<std::string> texts;
+  for (const std::string& p : sheet->paragraphs())
+    if (!p.empty()) texts.push_back(p);
+  EXPECT_EQ(texts, (std::vector<std::string>{"A.RAI Kanal2", "A.RAI Kanal1", "B.RAI Kanal2", "B.RAI Kanal1"}));
+  EXPECT_NE(plot.m_fileNames.front().find("A.RAI"), std::string::npos);
 }
 
 namespace {

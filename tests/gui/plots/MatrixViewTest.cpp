@@ -35,7 +35,7 @@
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
 #include "../../office/PythonReader.h"
-#include "gui/plots/WordReport.h"
+#include "gui/tools/WordReport.h"
 #include "office/TextDocument.h"
 
 namespace {

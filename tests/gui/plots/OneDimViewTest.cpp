@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -20,12 +23,15 @@
 #include "core/counting/OneDimGeometry.h"
 #include "gui/counting/Woehler.h"
 #include "gui/plots/OneDimOutputDlg.h"
+#include "gui/plots/3DimView.h"
 #include "gui/plots/OneDimView.h"
 #include "gui/timeplot/ScaleDialogs.h"
+#include "gui/tools/DirTreeCtrl.h"
 #include "gui/framework/DocTemplate.h"
 #include "office/TextDocument.h"
 #include "office/ZipArchive.h"
 #include "platform/Profile.h"
+#include "platform/UserReport.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -407,3 +413,179 @@ TEST_F(OneDimViewFixture, WordOutputFillsCopiesOfTheTemplatePerProjectFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A matrix plot whose one-dimensional plot comes from the test's template.
+class OneDimOpeningMatrixView : public kvgui::C3DimView {
+ public:
+  using C3DimView::C3DimView;
+  kvgui::DocTemplate* oneDim = nullptr;
+
+ protected:
+  kvgui::DocTemplate* OneDimTemplate() override { return oneDim; }
+};
+
+std::unique_ptr<kvgui::DocTemplate> OneDimTemplateForTest() {
+  return kvgui::C1DimView::MakeTemplate(13, "\nKOLVAR-Lab \nDucument\nKlassier-Ergebnisse (*.RAI)\n.RAI");
+}
+
+kvgui::C1DimView* FirstOneDimView(kvgui::Document* d) {
+  return d && !d->views().empty() ? dynamic_cast<kvgui::C1DimView*>(d->views().front()) : nullptr;
+}
+
+}  // namespace
+
+TEST_F(OneDimViewFixture, FileStepHeadsThePageWithTheShownFilesDescription) {
+  onedimtest::writeResult(dir.path(), "A.RAI", 400, 4, {{{1 + 3 * 5, 2}}});
+  onedimtest::writeResult(dir.path(), "B.RAI", 400, 4, {{{0 + 4 * 5, 9}}});
+  auto t = OneDimTemplateForTest();
+  CountingPlotSource source;
+  source.files = {(dir / "A.RAI").string(), (dir / "B.RAI").string()};
+  source.records.resize(2);
+  source.records[0].Description = "Messfahrt Nord";
+  source.records[1].Description = "Messfahrt Sued";
+  source.header1 = "Anlage 3";
+  source.header2 = "Lenker";
+  source.header3 = "Messfahrt Nord";
+  auto* shown = qobject_cast<C1DimDocument*>(C1DimView::ShowCountingPlot(*t, source));
+  ASSERT_TRUE(shown);
+  C1DimPlot& p = shown->oneDim();
+  C1DimView* v = FirstOneDimView(shown);
+  ASSERT_TRUE(v);
+  p.m_flags |= kPlotShowHeaders;
+  v->RenderImage(QSize(900, 700));
+  ASSERT_GE(p.m_texts.size(), 4u);
+  EXPECT_EQ(p.m_texts[1]->m_text, "Anlage 3");
+  EXPECT_EQ(p.m_texts[2]->m_text, "Lenker");
+  EXPECT_EQ(p.m_texts[3]->m_text, "Messfahrt Nord");
+
+  // The page already shows its header: the step replaces the shown text, not only the record.
+  ASSERT_TRUE(v->dispatch(kCmd1NextFile));
+  const QImage next = v->RenderImage(QSize(900, 700));
+  next.save(kvtest::ScreenPath("C1DimView_NextFileHeader"));
+  EXPECT_EQ(p.m_header3, "Messfahrt Sued");
+  EXPECT_EQ(p.m_texts[3]->m_text, "Messfahrt Sued");
+  EXPECT_EQ(p.m_texts[2]->m_text, "Lenker");
+  EXPECT_DOUBLE_EQ(p.m_curveInfos[0].values[4], 9.0);
+  ASSERT_TRUE(v->dispatch(kCmd1PreviousFile));
+  v->RenderImage(QSize(900, 700));
+  EXPECT_EQ(p.m_texts[3]->m_text, "Messfahrt Nord");
+  shown->closeAllFrames();
+}
+
+TEST_F(OneDimViewFixture, PageFormatChosenElsewhereAppliesAtTheNextDrawing) {
+  onedimtest::writeResult(dir.path(), "R.RAI", 400, n, {{{2 + 6 * e, 3}}});
+  Open("R.RAI");
+  C1DimPlot& p = plot();
+  p.m_flags |= kPlotShowHeaders;
+  struct Case {
+    int stored, orientation;
+  };
+  for (const Case c : {Case{2, 2}, Case{1, 1}, Case{2, 2}, Case{9, 1}}) {
+    profile.writeInt("Last_used", "Format_Plot", c.stored);
+    const QImage img = view->RenderImage(view->size());
+    EXPECT_EQ(p.m_orientation, c.orientation) << c.stored;
+    // A landscape page carries its header lines turned along the right edge, a portrait page
+    // across the top.
+    ASSERT_GE(p.m_texts.size(), 2u);
+    EXPECT_EQ(p.m_texts[1]->m_angle, c.orientation == 2 ? 900 : 0) << c.stored;
+    EXPECT_GT(c.orientation == 2 ? p.m_sheet.Right() : p.m_sheet.Top(), 2000) << c.stored;
+    img.save(kvtest::ScreenPath(c.orientation == 2 ? "C1DimView_Landscape" : "C1DimView_Portrait"));
+  }
+}
+
+TEST_F(OneDimViewFixture, ExplorerChannelOfACountingResultOpensItsPlot) {
+  // Channel 2 holds five cycles over one class, channel 1 three over four.
+  onedimtest::writeResult(dir.path(), "R.RAI", 400, n, {{{2 + 6 * e, 3}}, {{1 + 2 * e, 5}}});
+  onedimtest::writeResult(dir.path(), "L.VW1", 501, n, {{{1, 200}}});
+  auto t = OneDimTemplateForTest();
+  auto* shown = qobject_cast<C1DimDocument*>(
+      C1DimView::ShowCountingChannel(*t, QString::fromStdString((dir / "R.RAI").string()), 2));
+  ASSERT_TRUE(shown);
+  C1DimPlot& p = shown->oneDim();
+  EXPECT_EQ(shown->title(), "1DIM_PLOT");
+  EXPECT_EQ(p.m_display, kShowRangeCounts);
+  ASSERT_EQ(p.m_curves.size(), 1u);
+  EXPECT_EQ(p.m_curves[0], 2u << 16 | 1u);
+  ASSERT_EQ(p.m_curveInfos.size(), 1u);
+  EXPECT_DOUBLE_EQ(p.m_curveInfos[0].values[1], 5.0);
+  EXPECT_DOUBLE_EQ(p.m_curveInfos[0].values[4], 0.0);
+  ASSERT_TRUE(p.m_currentFileInfo);
+  EXPECT_EQ(p.m_header3, p.m_currentFileInfo->front().Description);
+  C1DimView* v = FirstOneDimView(shown);
+  ASSERT_TRUE(v);
+  v->RenderImage(QSize(900, 700)).save(kvtest::ScreenPath("C1DimView_FromExplorer"));
+  shown->closeAllFrames();
+
+  // A one-axis time-at-level result is no two-dimensional counting: told, no plot.
+  kv::ScriptedUserReport report;
+  {
+    kv::ScopedUserReport scope(report);
+    EXPECT_FALSE(C1DimView::ShowCountingChannel(*t, QString::fromStdString((dir / "L.VW1").string()), 1));
+  }
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_EQ(report.texts()[0], "Es ist keine 2 dim. Klassierdatei!");
+}
+
+TEST_F(OneDimViewFixture, MatrixPlotOpensTheSpectraOfItsShownChannelGroup) {
+  onedimtest::writeResult(dir.path(), "R.RAI", 400, n, {{{2 + 6 * e, 3}}, {{1 + 2 * e, 5}}});
+  const std::string bytes = kvtest::readBytes(dir / "R.RAI");
+  auto t = OneDimTemplateForTest();
+  auto* matrix = new C3DimDocument;
+  ASSERT_TRUE(matrix->onOpenDocument(QString::fromStdString((dir / "R.RAI").string())));
+  {
+    OneDimOpeningMatrixView mview(matrix);
+    mview.oneDim = t.get();
+    mview.StepChannel(+1);
+    ASSERT_EQ(matrix->matrix().m_curves[0] >> 16, 2u);
+    auto* shown = qobject_cast<C1DimDocument*>(mview.OnOneDimPlot());
+    ASSERT_TRUE(shown);
+    C1DimPlot& p = shown->oneDim();
+    EXPECT_EQ(shown->title(), "1DIM_PLOT");
+    ASSERT_EQ(p.m_curves.size(), 1u);
+    EXPECT_EQ(p.m_curves[0] >> 16, 2u);
+    ASSERT_EQ(p.m_curveInfos.size(), 1u);
+    EXPECT_DOUBLE_EQ(p.m_curveInfos[0].values[1], 5.0);  // channel 2's cycles, not channel 1's
+    EXPECT_DOUBLE_EQ(p.m_curveInfos[0].values[4], 0.0);
+    // The one-dimensional plot reads the counting file itself, never the matrix plot's copy.
+    ASSERT_EQ(p.GetOpenFileCount(), 1);
+    EXPECT_EQ(std::string(p.GetOpenFile(0)->GetMainPath()), (dir / "R.RAI").string());
+    C1DimView* v = FirstOneDimView(shown);
+    ASSERT_TRUE(v);
+    v->RenderImage(QSize(900, 700)).save(kvtest::ScreenPath("C1DimView_FromMatrixGroup2"));
+    shown->closeAllFrames();
+    // The matrix plot goes on showing its group.
+    EXPECT_EQ(matrix->matrix().m_curves[0] >> 16, 2u);
+  }
+  delete matrix;
+  EXPECT_EQ(kvtest::readBytes(dir / "R.RAI"), bytes);
+}
+
+TEST_F(OneDimViewFixture, ExplorerChannelDroppedOnThePlotAddsItsCurve) {
+  onedimtest::writeResult(dir.path(), "R.RAI", 400, n, {{{2 + 6 * e, 3}}});
+  onedimtest::writeResult(dir.path(), "S.RAI", 400, n, {{{2 + 6 * e, 1}}, {{1 + 2 * e, 5}}});
+  Open("R.RAI");
+  view->show();
+  const auto drop = [&](const std::string& name, int channel) {
+    // As a drag arrives: the window is entered, then the entry dropped on it.
+    std::unique_ptr<QMimeData> mime(MakeExplorerDragData(QString::fromStdString((dir / name).string()), channel));
+    QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent event(QPointF(300, 300), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &event);
+    return event.isAccepted();
+  };
+  EXPECT_FALSE(drop("S.RAI", 0));  // a whole file is the program's to open, not the plot's
+  EXPECT_EQ(plot().m_curves.size(), 1u);
+  EXPECT_TRUE(drop("S.RAI", 2));
+  C1DimPlot& p = plot();
+  ASSERT_EQ(p.m_curves.size(), 2u);
+  EXPECT_EQ(p.m_curves[1], 2u << 16 | 2u);
+  ASSERT_EQ(p.m_curveInfos.size(), 2u);
+  EXPECT_DOUBLE_EQ(p.m_curveInfos[1].values[1], 5.0);
+  const QImage img = view->RenderImage(view->size());
+  img.save(kvtest::ScreenPath("C1DimView_DroppedChannel"));
+  EXPECT_EQ(p.LegendLines().size(), 2u);
+}

@@ -6,6 +6,7 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDir>
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/MatDialog.h"
 #include "gui/shell/ProjektNeuDialog.h"
+#include "gui/tools/TestDialog.h"
 #include "platform/Profile.h"
 #include "platform/SystemInfo.h"
 
@@ -134,6 +136,22 @@ TEST_F(AppDialogsTest, ChangingTheProjectAsksBeforeReplacingAnotherProjectFile) 
   EXPECT_NE(kvtest::readBytes(data / "ALT.PRJ"), "another project");
   EXPECT_EQ(doc->pathName().toStdString(), (data / "ALT.PRJ").string());
   doc->setModified(false);
+}
+
+// "Test Dialog 2", a command of the application, opens the test bench.
+TEST_F(AppDialogsTest, TestDialogTwoOpensTheTestBench) {
+  EXPECT_TRUE(frame().router().state(33158).enabled);
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<CTestDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    seen = true;
+    QTest::mouseClick(d->Button(1006), Qt::LeftButton);
+    EXPECT_EQ(d->PathLabel()->text(), QDir::toNativeSeparators(QDir::currentPath()));
+    static_cast<QDialog*>(d)->reject();
+  });
+  ASSERT_TRUE(frame().router().execute(33158));
+  EXPECT_TRUE(seen);
 }
 
 }  // namespace

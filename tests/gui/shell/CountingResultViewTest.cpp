@@ -2,9 +2,12 @@
 // byte, opened through the program, with its summary, its menu states and its batch command;
 // one result file opened on its own; a time-data project under a .PRC name refused.
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -23,6 +26,7 @@
 #include "gui/shell/ProRaiView.h"
 #include "gui/shell/ProjektNeuDialog.h"
 #include "gui/shell/RainSDocView.h"
+#include "gui/timeplot/PlotDialog.h"
 
 namespace {
 
@@ -31,12 +35,12 @@ using doctest::ResultChannel;
 
 class CountingResultViewTest : public ShellTest {
  protected:
-  QString MakeProject() {
+  QString MakeProject(int firstMatrixType = 400) {
     const std::vector<ResultChannel> channels = {{-50.0, 150.0, "F"}, {-8.0, 8.0, "M"}};
     std::vector<CInputfileinfo> list;
     for (int i = 1; i <= 2; ++i) {
       const std::string name = "LAUF" + std::to_string(i) + ".RAI";
-      doctest::WriteFileBytes(dir / name, CountingResultBytes(400, 16, channels, 800 * i));
+      doctest::WriteFileBytes(dir / name, CountingResultBytes(i == 1 ? firstMatrixType : 400, 16, channels, 800 * i));
       CInputfileinfo r;
       r.FileName = name;
       r.FormatCode = 10320;
@@ -84,14 +88,13 @@ TEST_F(CountingResultViewTest, AProjectOpensWithItsSummaryAndCommands) {
   EXPECT_TRUE(lines[7].startsWith("LAUF1.RAI                                    1            800"));
   EXPECT_TRUE(lines[8].startsWith("LAUF2.RAI "));
 
-  // The menu of the counting-result project while it is active; commands whose dialogs come
-  // with later parts are there and disabled.
+  // The menu of the counting-result project while it is active.
   QCoreApplication::processEvents();
   auto& router = frame().router();
   EXPECT_TRUE(router.hasAction(32780));
   EXPECT_TRUE(router.state(32780).enabled);
   EXPECT_TRUE(router.state(32794).enabled);
-  EXPECT_FALSE(router.state(33339).enabled);
+  EXPECT_TRUE(router.state(33339).enabled);
   EXPECT_TRUE(router.state(57603).enabled);
   EXPECT_TRUE(router.state(32775).enabled);
 
@@ -274,6 +277,210 @@ TEST_F(CountingResultViewTest, TheHeaderEditorOpensOverCountedFilesWithSavingLoc
     ASSERT_FALSE(report.texts().empty());
     EXPECT_EQ(report.texts()[0].rfind("SORRY!!!", 0), 0u) << report.texts()[0];
   }
+}
+
+}  // namespace
+
+// Copy and move of a counting-result project: the project file, its listing and the counting
+// files go; the copy opens as a counting-result project and the source closes; a move deletes
+// exactly the copied sources (no ".INF" files exist here, so none are touched).
+TEST_F(CountingResultViewTest, CopyAndMoveTakeTheProjectsFilesAndOpenTheCopy) {
+  start();
+  const QString path = MakeProject();
+  const auto other = dir / "FREMD.RAI";  // in the folder, not in the project
+  doctest::WriteFileBytes(other, "x");
+  const auto copyTarget = dir / "kopie";
+  const auto moveTarget = dir / "neu";
+  struct Case {
+    int command;
+    std::filesystem::path target;
+    bool sourcesStay;
+  };
+  for (const Case& c : {Case{33338, copyTarget, true}, Case{33339, moveTarget, false}}) {
+    kvgui::Document* doc = app->OpenDocumentFile(path);
+    CProRaiView* view = ViewOf<CProRaiView>(doc);
+    ASSERT_NE(view, nullptr);
+    QPointer<kvgui::Document> source(doc);
+    view->m_chooseTargetFolder = [&c] { return QString::fromStdString(c.target.string()); };
+    report.queueAnswer(kv::MsgAnswer::Yes);  // "Ordner ... existiert nicht! Erstellen?"
+    ASSERT_TRUE(view->dispatch(c.command));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::vector<kvgui::Document*> open = app->documents();
+    EXPECT_TRUE(source.isNull() || std::find(open.begin(), open.end(), source.data()) == open.end()) << c.command;
+    for (const char* name : {"LAUF.PRC", "LAUF.txp", "LAUF1.RAI", "LAUF2.RAI"}) {
+      EXPECT_TRUE(std::filesystem::exists(c.target / name)) << c.command << " " << name;
+      EXPECT_EQ(std::filesystem::exists(dir / name), c.sourcesStay) << c.command << " " << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(c.target / "FREMD.RAI"));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    bool copyOpen = false;
+    for (kvgui::Document* d : app->documents())
+      if (qobject_cast<CProRaiDocument*>(d) &&
+          d->pathName() == QString::fromStdString((c.target / "LAUF.PRC").string()))
+        copyOpen = true;
+    EXPECT_TRUE(copyOpen) << c.command;
+  }
+  // A refused folder creation changes nothing.
+  kvgui::Document* doc = app->OpenDocumentFile(QString::fromStdString((copyTarget / "LAUF.PRC").string()));
+  CProRaiView* view = ViewOf<CProRaiView>(doc);
+  ASSERT_NE(view, nullptr);
+  view->m_chooseTargetFolder = [&] { return QString::fromStdString((dir / "nie").string()); };
+  report.queueAnswer(kv::MsgAnswer::No);
+  EXPECT_FALSE(view->CopyProject(nullptr));
+  EXPECT_FALSE(std::filesystem::exists(dir / "nie"));
+}
+
+// The matrix plot of a chosen file and channel: the set-up dialog starts on the file and
+// channels chosen last time, and the plot shows the chosen file with the chosen channel.
+TEST_F(CountingResultViewTest, TheChosenChannelPlotShowsTheChosenFileAndChannel) {
+  start();
+  kvgui::Document* doc = app->OpenDocumentFile(MakeProject());
+  CProRaiView* view = ViewOf<CProRaiView>(doc);
+  ASSERT_NE(view, nullptr);
+  qobject_cast<CProRaiDocument*>(doc)->data().m_plotChannels = {2};
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<kvgui::CPlotDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    shown = true;
+    EXPECT_EQ(dlg->windowTitle(), "Matrix-Plot Einstellungen");
+    dlg->fileCombo()->setCurrentIndex(1);
+    // Channel 2 is offered as chosen last time; the person moves it to the shown channels.
+    QListWidget* overview = dlg->overviewList();
+    for (int i = 0; i < overview->count(); ++i) overview->item(i)->setSelected(overview->item(i)->text().startsWith("02"));
+    QTest::mouseClick(dlg->addButton(), Qt::LeftButton);
+    EXPECT_EQ(dlg->displayList()->count(), 1);
+    kvtest::SaveScreen(dlg, "counting-project-chosen-plot");
+    dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  ASSERT_TRUE(view->dispatch(32916));
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(view->PlotFileIndex(), 1);
+  kvgui::C3DimDocument* plot = nullptr;
+  for (kvgui::Document* d : app->documents())
+    if (auto* p = qobject_cast<kvgui::C3DimDocument*>(d)) plot = p;
+  ASSERT_NE(plot, nullptr);
+  const C3DimPlot& m = plot->matrix();
+  ASSERT_EQ(m.m_fileNames.size(), 1u);
+  EXPECT_EQ(m.m_fileNames[0], (dir / "LAUF2.RAI").string());
+  ASSERT_FALSE(m.m_curves.empty());
+  EXPECT_EQ(m.m_curves[0], (2u << 16) | 1u);
+  EXPECT_TRUE(report.texts().empty()) << report.texts().front();
+}
+
+// One-dimensional counts have no matrix: both matrix plots say so and open nothing.
+TEST_F(CountingResultViewTest, BothMatrixPlotsRefuseAFirstFileOfOneDimensionalCounts) {
+  start();
+  kvgui::Document* doc = app->OpenDocumentFile(MakeProject(501));
+  CProRaiView* view = ViewOf<CProRaiView>(doc);
+  ASSERT_NE(view, nullptr);
+  for (int id : {32794, 32916}) {
+    const std::size_t before = report.requests().size();
+    ASSERT_TRUE(view->dispatch(id));
+    ASSERT_EQ(report.requests().size(), before + 1) << id;
+    const kv::MessageRequest r = report.requests().back();
+    EXPECT_EQ(r.caption, "INFORMATION");
+    EXPECT_EQ(r.text, "LAUF1.RAI\nSORRY!!\n 1.dim. Klassierungen können nicht grapfisch dargestellt werden!\n "
+                      "Verwenden Sie bitte die Textausgabefiles");
+  }
+  for (kvgui::Document* d : app->documents()) EXPECT_EQ(qobject_cast<kvgui::C3DimDocument*>(d), nullptr);
+}
+
+namespace {
+
+// "Matrix-Plot Einstellungen" of one result file: a rainflow file goes through the set-up dialog
+// and plots the chosen channel of that file; a time-at-level matrix is shown whole without the
+// dialog; one-dimensional counts are refused with the message.
+TEST_F(CountingResultViewTest, TheResultFilesMatrixPlotSettingsFollowItsMatrixType) {
+  start();
+  const std::vector<ResultChannel> two = {{-50.0, 150.0, "F"}, {-8.0, 8.0, "M"}};
+  const auto lastPlot = [&]() -> kvgui::C3DimDocument* {
+    kvgui::C3DimDocument* plot = nullptr;
+    for (kvgui::Document* d : app->documents())
+      if (auto* p = qobject_cast<kvgui::C3DimDocument*>(d)) plot = p;
+    return plot;
+  };
+  const auto plotCount = [&] {
+    int n = 0;
+    for (kvgui::Document* d : app->documents()) n += qobject_cast<kvgui::C3DimDocument*>(d) != nullptr;
+    return n;
+  };
+
+  // Rainflow: the dialog, channel 2 moved to the shown channels, OK.
+  const auto rain = dir / "R1.RAI";
+  doctest::WriteFileBytes(rain, CountingResultBytes(400, 16, two));
+  CRainSView* view = ViewOf<CRainSView>(app->OpenDocumentFile(QString::fromStdString(rain.string())));
+  ASSERT_NE(view, nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(frame().router().state(32916).enabled);
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<kvgui::CPlotDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    shown = true;
+    EXPECT_EQ(dlg->windowTitle(), "Matrix-Plot Einstellungen");
+    EXPECT_EQ(dlg->displayList()->count(), 0);  // no choice is kept for a single file
+    QListWidget* overview = dlg->overviewList();
+    for (int i = 0; i < overview->count(); ++i) overview->item(i)->setSelected(overview->item(i)->text().startsWith("02"));
+    QTest::mouseClick(dlg->addButton(), Qt::LeftButton);
+    kvtest::SaveScreen(dlg, "counting-result-matrix-plot-settings");
+    dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  ASSERT_TRUE(view->dispatch(32916));
+  ASSERT_TRUE(shown);
+  kvgui::C3DimDocument* plot = lastPlot();
+  ASSERT_NE(plot, nullptr);
+  ASSERT_EQ(plot->matrix().m_fileNames.size(), 1u);
+  EXPECT_EQ(plot->matrix().m_fileNames[0], rain.string());
+  ASSERT_FALSE(plot->matrix().m_curves.empty());
+  EXPECT_EQ(plot->matrix().m_curves[0], (2u << 16) | 1u);
+  EXPECT_EQ(plot->title(), "3d-PLOT");
+  EXPECT_TRUE(report.texts().empty()) << report.texts().front();
+
+  // Cancel opens nothing.
+  int before = plotCount();
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<kvgui::CPlotDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    static_cast<QDialog*>(dlg)->reject();
+  });
+  ASSERT_TRUE(view->dispatch(32916));
+  EXPECT_EQ(plotCount(), before);
+
+  // Time at level (two channel pairs): no dialog, the whole first pair.
+  const auto dwell = dir / "D1.RAI";
+  doctest::WriteFileBytes(dwell, CountingResultBytes(502, 8, {{-1.0, 1.0}, {-2.0, 2.0}, {-3.0, 3.0}, {-4.0, 4.0}}));
+  view = ViewOf<CRainSView>(app->OpenDocumentFile(QString::fromStdString(dwell.string())));
+  ASSERT_NE(view, nullptr);
+  before = plotCount();
+  bool dialogShown = false;
+  QTimer::singleShot(0, [&] {
+    if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      dialogShown = true;
+      dlg->reject();
+    }
+  });
+  ASSERT_TRUE(view->dispatch(32916));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(dialogShown);
+  ASSERT_EQ(plotCount(), before + 1);
+  plot = lastPlot();
+  EXPECT_EQ(plot->matrix().m_fileNames.at(0), dwell.string());
+  EXPECT_EQ(plot->matrix().m_curves.at(0), (1u << 16) | 1u);
+  EXPECT_EQ(plot->matrix().m_matrixType, 502);
+
+  // One-dimensional counts: the message and no plot.
+  const auto level = dir / "L1.RAI";
+  doctest::WriteFileBytes(level, CountingResultBytes(501, 8, two));
+  view = ViewOf<CRainSView>(app->OpenDocumentFile(QString::fromStdString(level.string())));
+  ASSERT_NE(view, nullptr);
+  before = plotCount();
+  const std::size_t messages = report.requests().size();
+  ASSERT_TRUE(view->dispatch(32916));
+  ASSERT_EQ(report.requests().size(), messages + 1);
+  EXPECT_EQ(report.requests().back().caption, "INFORMATION");
+  EXPECT_EQ(report.requests().back().text.rfind("L1.RAI\nSORRY!!\n", 0), 0u);
+  EXPECT_EQ(plotCount(), before);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QTableWidget>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -26,6 +27,7 @@
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/DiagnosisWindow.h"
 #include "gui/shell/TextDoc.h"
+#include "gui/timeplot/PlotDialog.h"
 #include "gui/timeplot/TPlotView.h"
 #include "platform/StringTable.h"
 
@@ -206,7 +208,8 @@ TEST_F(DataDocViewTest, FormulaCompilerRunsFromMenuAndCommandLine) {
   const std::size_t before = report.texts().size();
   std::string rest = (data / "FAHRT1.RMS").string() + "," + (data / "NONE.FML").string() + " -time";
   view->OnCommandLineRun(kMsgFormulaRun, rest);
-  EXPECT_EQ(rest, "-time");
+  // The whole rest is the list, so its last item "NONE.FML -time" is no file either.
+  EXPECT_TRUE(rest.empty());
   ASSERT_EQ(report.texts().size(), before + 1);
   EXPECT_EQ(report.texts().back(), kv::LoadString(35590));
   EXPECT_FALSE(std::filesystem::exists(output));
@@ -229,6 +232,20 @@ namespace {
 // "&Signal im Zeitbereich": the single file's window opens the file as a time plot that shows
 // its first channel over the whole file; the project's window opens its first file with the
 // project's list, so that the plot steps on to the next file.
+// The plot set-up of "Signal im Zeitbereich", confirmed with channel 1 of the file at `file`.
+void ConfirmPlotSetupLater(int file, bool& shown) {
+  QTimer::singleShot(0, [file, &shown] {
+    auto* dlg = dynamic_cast<kvgui::CPlotDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    shown = true;
+    dlg->fileCombo()->setCurrentIndex(file);
+    dlg->overviewList()->clearSelection();
+    dlg->overviewList()->item(0)->setSelected(true);
+    dlg->addButton()->click();
+    static_cast<QDialog&>(*dlg).accept();
+  });
+}
+
 TEST_F(DataDocViewTest, SignalInTheTimeDomainOpensATimePlot) {
   const auto data = dir.path() / "data";
   std::filesystem::create_directories(data);
@@ -242,11 +259,14 @@ TEST_F(DataDocViewTest, SignalInTheTimeDomainOpensATimePlot) {
   view->dispatchUpdate(32793, state);
   EXPECT_TRUE(state.enabled);
   const std::size_t before = app->documents().size();
+  bool shown = false;
+  ConfirmPlotSetupLater(0, shown);
   ASSERT_TRUE(view->dispatch(32793));
+  EXPECT_TRUE(shown);
   ASSERT_EQ(app->documents().size(), before + 1);
   auto* plot = dynamic_cast<kvgui::CTPlotDocument*>(app->documents().back());
   ASSERT_NE(plot, nullptr);
-  EXPECT_EQ(plot->title(), "FAHRT1.RMS.PLT");
+  EXPECT_EQ(plot->title(), "FAHRT1.PLT");
   EXPECT_EQ(plot->tplot().GetCurveCount(), 1);
   ASSERT_EQ(plot->tplot().m_plots.size(), 1u);
   EXPECT_FALSE(plot->tplot().m_plots[0]->m_points.empty());
@@ -255,16 +275,23 @@ TEST_F(DataDocViewTest, SignalInTheTimeDomainOpensATimePlot) {
   plotView->resize(900, 650);
   kvtest::SaveScreen(plotView, "tplot-from-single-file");
 
+  // The project plots the file chosen in the set-up, and steps on from it through its list.
   kvgui::Document* project = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT.PRJ").string()));
   CProjektView* projectView = ViewOf<CProjektView>(project);
   ASSERT_NE(projectView, nullptr);
+  shown = false;
+  ConfirmPlotSetupLater(1, shown);
   ASSERT_TRUE(projectView->dispatch(32793));
+  EXPECT_TRUE(shown);
   auto* projectPlot = dynamic_cast<kvgui::CTPlotDocument*>(app->documents().back());
   ASSERT_NE(projectPlot, nullptr);
-  EXPECT_EQ(projectPlot->title(), "FAHRT1.RMS.PLT");
-  ViewOf<kvgui::CTPlotView>(projectPlot)->OnNextFile();
-  EXPECT_EQ(QFileInfo(QString::fromStdString(projectPlot->tplot().m_fileNames[0])).fileName(), "FAHRT2.RMS");
   EXPECT_EQ(projectPlot->title(), "FAHRT2.PLT");
+  EXPECT_EQ(dynamic_cast<CDataDocument*>(project)->data().m_selectedPlotFile, 1);
+  ViewOf<kvgui::CTPlotView>(projectPlot)->OnNextFile();
+  const std::vector<CInputfileinfo>& files = dynamic_cast<CDataDocument*>(project)->data().m_files;
+  ASSERT_GE(files.size(), 3u);
+  EXPECT_EQ(QFileInfo(QString::fromStdString(projectPlot->tplot().m_fileNames[0])).fileName().toStdString(),
+            std::string(files[2].FileName));
   EXPECT_FALSE(projectPlot->tplot().m_plots.empty());
 }
 

@@ -4,7 +4,9 @@
 #include <QDialogButtonBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 
@@ -95,6 +97,51 @@ TEST_F(ProjectViewTest, OpensShowsTheSummaryAndRunsTheBatch) {
   QImage(QString::fromStdString((dir.path() / "before.png").string()))
       .save(kvtest::ScreenPath("project-view-before"));
   kvtest::SaveScreen(&frame(), "main-after");
+}
+
+TEST_F(ProjectViewTest, ACancelledResultPrintStopsThePrintingOfTheRunOnly) {
+  start();
+  kvgui::Document* doc = app->OpenDocumentFile(MakeProject());
+  CProjektView* view = ViewOf(doc);
+  ASSERT_NE(view, nullptr);
+  // The statistics results are to be printed (switch word 1, value 8); they go to a PDF file.
+  dynamic_cast<CDataDocument*>(doc)->data().m_switches[1] |= 8;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString((dir.path() / "print.pdf").string()));
+  CTextView::SetDirectPrinter(&printer);
+  // The user cancels every printing-status window that appears.
+  int printings = 0;
+  QTimer clicker;
+  QObject::connect(&clicker, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible()) continue;
+      bool printing = false;
+      for (QLabel* l : w->findChildren<QLabel*>()) printing |= l->text() == "Printing";
+      if (!printing) continue;
+      for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text() == "Cancel" && b->isVisible()) {
+          ++printings;
+          b->click();
+        }
+    }
+  });
+  clicker.start(0);
+  ASSERT_TRUE(view->dispatch(32775));
+  // Two results were opened; the first one's printing was cancelled, so the second was not sent.
+  EXPECT_EQ(printings, 1);
+  EXPECT_TRUE(view->ResultPrintingStopped());
+  // The next batch prints again (and is cancelled again at its first result).
+  ASSERT_TRUE(view->dispatch(32775));
+  EXPECT_EQ(printings, 2);
+  clicker.stop();
+  // Without a cancel every marked result is printed.
+  int printed = 0;
+  for (kvgui::Document* d : app->documents())
+    if (auto* t = qobject_cast<CTextDoc*>(d)) printed += SendPrintRequest(t, view) ? 1 : 0;
+  EXPECT_GE(printed, 2);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "print.pdf"));
+  CTextView::SetDirectPrinter(nullptr);
 }
 
 TEST_F(ProjectViewTest, ChangingTheProjectTakesTheNewFilesAndMovesTheProjectFile) {

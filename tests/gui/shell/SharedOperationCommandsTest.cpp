@@ -6,6 +6,8 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QImage>
 #include <QPushButton>
 #include <QTimer>
 
@@ -18,11 +20,15 @@
 #include "core/documents/SyntheticLuran.h"
 #include "gui/counting/MultiDia.h"
 #include "gui/counting/ReductionDialogs.h"
+#include "gui/processing/FiltersiDialog.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/RainSDocView.h"
 #include "gui/shell/SharedOperationCommands.h"
 #include "core/filetools/CommandLine.h"
+#include "gui/timeplot/PlotDialog.h"
 #include "gui/timeplot/TPlotView.h"
+#include "core/documents/ProjektDoc.h"
+#include "core/documents/SingleDoc.h"
 #include "gui/tools/ParameterDialogs.h"
 #include "platform/Profile.h"
 
@@ -42,6 +48,12 @@ class SharedOperationsTest : public ShellTest {
     for (kvgui::Document* d : app->documents())
       if (QFileInfo(d->pathName()).fileName().toStdString() == fileName) return true;
     return false;
+  }
+  kvgui::CTPlotDocument* LastTimePlot() {
+    kvgui::CTPlotDocument* plot = nullptr;
+    for (kvgui::Document* d : app->documents())
+      if (auto* p = qobject_cast<kvgui::CTPlotDocument*>(d)) plot = p;
+    return plot;
   }
   CSingleView* OpenSingle(const char* name, int channels) {
     EXPECT_TRUE(doctest::WriteLuran(dir.path() / name, channels, 300, 100.0, 10.0,
@@ -280,4 +292,164 @@ TEST_F(SharedOperationsExampleTest, ProjectExtractRemembersTheChoiceOnlyAfterARu
   ASSERT_TRUE(view->dispatch(33058));
   EXPECT_TRUE(std::filesystem::exists(out));
   EXPECT_EQ(kv::Profile::user().getString("Last_used", "Time Extract", "-"), "3 ");
+}
+
+TEST_F(SharedOperationsTest, TimePlotCommandOpensTheChosenChannelsWithTheEditedTexts) {
+  start();
+  CSingleView* view = OpenSingle("TP.RMS", 3);
+  ASSERT_NE(view, nullptr);
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = dynamic_cast<kvgui::CPlotDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    shown = true;
+    for (int i = 0; i < dlg->overviewList()->count(); ++i)
+      dlg->overviewList()->item(i)->setSelected(dlg->overviewList()->item(i)->text().startsWith("03") ||
+                                                dlg->overviewList()->item(i)->text().startsWith("01"));
+    dlg->addButton()->click();
+    for (QLineEdit* e : dlg->findChildren<QLineEdit*>())
+      if (e != dlg->startEdit() && e != dlg->endEdit()) e->setText("Text");
+    dlg->endEdit()->setText("2");
+    kvtest::SaveScreen(dlg, "TimePlot-setup");
+    static_cast<QDialog&>(*dlg).accept();
+  });
+  ASSERT_TRUE(view->dispatch(32793));
+  ASSERT_TRUE(shown);
+  kvgui::CTPlotDocument* plot = LastTimePlot();
+  ASSERT_NE(plot, nullptr);
+  const CTPlotDoc& p = plot->tplot();
+  EXPECT_EQ(plot->title(), "TP.PLT");
+  EXPECT_EQ(std::vector<std::uint32_t>(p.m_curves.begin(), p.m_curves.end()),
+            (std::vector<std::uint32_t>{1u << 16 | 1u, 3u << 16 | 1u}));
+  EXPECT_EQ(p.m_header1, "Text");
+  EXPECT_EQ(p.m_layoutMode, 1u);
+  EXPECT_EQ(p.m_pictureSwitch, 0);
+  EXPECT_NEAR(p.m_endTime, 2.0, 0.02);
+  // The document remembers the channels for the next plot set-up.
+  auto* single = dynamic_cast<CSingleDoc*>(&dynamic_cast<CDataDocument*>(view->document())->data());
+  ASSERT_NE(single, nullptr);
+  EXPECT_EQ(single->m_plotChannels, (std::vector<unsigned>{1, 3}));
+  EXPECT_EQ(single->m_appendixText, "Text");
+  EXPECT_TRUE(report.texts().empty());
+}
+
+TEST_F(SharedOperationsTest, CommandLineTimePlotWritesItsPictureAndUsesTheGivenScales) {
+  start();
+  frame().show();
+  CSingleView* view = OpenSingle("PIC.RMS", 2);
+  ASSERT_NE(view, nullptr);
+  const std::filesystem::path picture = dir.path() / "out.png";
+  std::string rest = "1,2 -p -f " + picture.string() + " -s -20,20,0,0";
+  view->OnCommandLineRun(kMsgTimeRun, rest);
+  EXPECT_TRUE(rest.empty());
+  kvgui::CTPlotDocument* plot = LastTimePlot();
+  ASSERT_NE(plot, nullptr);
+  ASSERT_FALSE(plot->views().empty());
+  auto* plotView = plot->views().front();
+  plotView->resize(640, 420);
+  plotView->show();
+  // The picture is written once the plot has been drawn, without a file dialog.
+  for (int i = 0; i < 50 && !std::filesystem::exists(picture); ++i) {
+    plotView->repaint();
+    QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(std::filesystem::exists(picture));
+  EXPECT_EQ(plot->tplot().m_pictureSwitch, 0);
+  const QImage image(QString::fromStdString(picture.string()));
+  ASSERT_FALSE(image.isNull());
+  // The picture is the drawn plot: channel 2 (constant, automatic range) is a red line across
+  // its panel in the lower half.
+  int redRow = -1, redCount = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    int n = 0;
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      n += c.red() > c.green() + 60 && c.red() > c.blue() + 60;
+    }
+    if (n > redCount) {
+      redCount = n;
+      redRow = y;
+    }
+  }
+  image.save(kvtest::ScreenPath("TimePlot-commandline-picture"));
+  EXPECT_GT(redCount, image.width() / 2);
+  EXPECT_GT(redRow, image.height() / 2);
+  kvtest::SaveScreen(plotView, "TimePlot-commandline");
+  // Curve 0 is drawn in the typed range -20..20: its constant value 2 lies near the middle of
+  // its panel; curve 1 keeps its automatic range.
+  const CTPlotDoc& p = plot->tplot();
+  ASSERT_GE(p.m_plotInfos.size(), 2u);
+  EXPECT_FLOAT_EQ(static_cast<float>(p.m_plotInfos[0]->m_max), 20.0f);
+  EXPECT_FLOAT_EQ(static_cast<float>(p.m_plotInfos[0]->m_min), -20.0f);
+  EXPECT_LT(p.m_plotInfos[1]->m_max, 4.0);
+  EXPECT_TRUE(report.texts().empty());
+}
+
+TEST_F(SharedOperationsTest, ProjectCommandLinePlotsTheFirstFileAndChecksTheFilterFile) {
+  start();
+  for (const char* n : {"P1.RMS", "P2.RMS"})
+    ASSERT_TRUE(doctest::WriteLuran(dir.path() / n, 2, 300, 100.0, 10.0, [](int c, std::uint64_t) { return 1.0 + c; }));
+  CProjektDoc project;
+  project.OnNewDocument();
+  project.m_folder = CFilename(dir.path().string() + "/");
+  project.m_appendixText = "Beilage";
+  std::vector<CInputfileinfo> list;
+  for (const char* n : {"P1.RMS", "P2.RMS"}) {
+    CInputfileinfo r;
+    r.FileName = n;
+    r.FormatCode = 100;
+    r.ChannelCount = 2;
+    r.StartSample = 1;
+    r.EndSample = r.SampleCount = 300;
+    r.SampleRate = 100.0;
+    list.push_back(r);
+  }
+  ASSERT_TRUE(project.TakeFileList(list));
+  const std::string path = (dir.path() / "P.PRJ").string();
+  ASSERT_TRUE(project.OnSaveDocument(CFilename(path)));
+  kvgui::Document* prj = app->OpenDocumentFile(QString::fromStdString(path));
+  auto* view = FirstView<CProjektView>(prj);
+  ASSERT_NE(view, nullptr);
+  std::string rest = "2";
+  view->OnCommandLineRun(kMsgTimeRun, rest);
+  kvgui::CTPlotDocument* plot = LastTimePlot();
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(plot->title(), "P1.PLT");
+  EXPECT_EQ(plot->tplot().m_header1, "Beilage");
+  ASSERT_EQ(plot->tplot().m_curves.size(), 1u);
+  EXPECT_EQ(plot->tplot().m_curves[0], 2u << 16 | 1u);
+  ASSERT_NE(plot->tplot().m_currentFileInfo, nullptr);
+  EXPECT_EQ(plot->tplot().m_currentFileInfo->size(), 2u);
+  // A missing filter file: the message, the program stays open.
+  frame().show();
+  std::string filt = "NOFILTER.FIL, cut.txt";
+  view->OnCommandLineRun(kMsgFilterRun, filt);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_EQ(report.texts()[0], "Angegebene Datei konnte nicht geöffnet werden!");
+  EXPECT_TRUE(frame().isVisible());
+}
+
+TEST_F(SharedOperationsTest, CommandLineFilterRunsTheDialogForTheLastPairAndThenCloses) {
+  start();
+  frame().show();
+  CSingleView* view = OpenSingle("FLT.RMS", 2);
+  ASSERT_NE(view, nullptr);
+  kvtest::writeBytes(dir.path() / "A.FIL", "filter");
+  kvtest::writeBytes(dir.path() / "B.FIL", "filter");
+  // Of two pairs the last counts (the second item of a pair, the cut file, is not looked for).
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = dynamic_cast<kvgui::CFiltersiDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    shown = true;
+    static_cast<QDialog&>(*dlg).reject();
+  });
+  std::string rest = " " + (dir.path() / "A.FIL").string() + " , a.cut, " + (dir.path() / "B.FIL").string();
+  view->OnCommandLineRun(kMsgFilterRun, rest);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(rest.empty());
+  // The run ends the program (closing the main window takes the view with it).
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(frame().isVisible());
 }

@@ -1,4 +1,4 @@
-#include "gui/plots/WordReport.h"
+#include "gui/tools/WordReport.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -12,11 +12,20 @@
 #include "core/general/Filename.h"
 #include "gui/framework/QtText.h"
 #include "office/TemplateReport.h"
+#include "platform/Profile.h"
+#include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
 namespace kvgui {
 
 using kvgui::text::T;
+
+std::pair<int, int> KeyPictureSizeMm(const std::string& key) {
+  // The key's numbers are kept in the template's units, 2.5 to the millimetre.
+  const kv::office::KeyPictureSize size = kv::office::parseKeyPictureSize(key);
+  if (size.width <= 0 || size.height <= 0) return {0, 0};
+  return {static_cast<int>(size.width / 2.5), static_cast<int>(size.height / 2.5)};
+}
 
 std::unique_ptr<CWordReport> CWordReport::Start(const std::string& templatePath, int copies) {
   std::string why;
@@ -26,7 +35,11 @@ std::unique_ptr<CWordReport> CWordReport::Start(const std::string& templatePath,
                           kv::MsgIcon::Error);
     return nullptr;
   }
-  if (copies > 1) doc->Replicate(copies);
+  if (copies > 1) {
+    // Each picture fills the keys of its own copy: the texts go to the first key left.
+    doc->Replicate(copies);
+    doc->SetPageByPage(true);
+  }
   const std::string path = kv::office::TemplateReport::copyName(CFilename(templatePath).ToPath(), 1).string();
   return std::unique_ptr<CWordReport>(new CWordReport(std::move(doc), path));
 }
@@ -40,27 +53,32 @@ std::string CWordReport::Finish() {
 }
 
 CWordAusgabeDia::CWordAusgabeDia(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(T("Word-Ausgabe"));
+  setWindowTitle(T("Winword Ausgabe"));
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
   auto* row = new QHBoxLayout;
   m_template = new QLineEdit(this);
   m_template->setMinimumWidth(320);
-  auto* browse = new QPushButton(QStringLiteral("..."), this);
+  auto* browse = new QPushButton(QStringLiteral(".."), this);
   browse->setFixedWidth(32);
   row->addWidget(m_template);
   row->addWidget(browse);
-  form->addRow(T("Word Vorlage"), row);
+  form->addRow(T("Vorlage-Datei"), row);
   m_keys = new QComboBox(this);
   form->addRow(T("Schlüsselwort"), m_keys);
   layout->addLayout(form);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  // The only way out with a result; Esc and the close box cancel.
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+  m_start = buttons->button(QDialogButtonBox::Ok);
+  m_start->setText(T("Start Ausgabe"));
+  m_start->setEnabled(false);
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(m_template, &QLineEdit::editingFinished, this, &CWordAusgabeDia::LoadKeys);
   connect(browse, &QPushButton::clicked, this, [this] {
-    const QString path = QFileDialog::getOpenFileName(this, {}, m_template->text(), QStringLiteral("Word (*.docx)"));
+    const std::string start = kv::Profile::user().getString("Last_used", "TemplatePath", "c:\\");
+    const QString path = QFileDialog::getOpenFileName(this, {}, QString::fromStdString(start),
+                                                      T("Word-Dokumente (*.doc *.docx);;Alle Dateien (*.*)"));
     if (path.isEmpty()) return;
     m_template->setText(path);
     LoadKeys();
@@ -68,19 +86,23 @@ CWordAusgabeDia::CWordAusgabeDia(QWidget* parent) : QDialog(parent) {
 }
 
 void CWordAusgabeDia::LoadKeys() {
+  // A new template replaces the keys of the one before.
   m_keys->clear();
+  m_start->setEnabled(false);
   if (m_template->text().isEmpty() || !m_choice.Load(m_template->text().toStdString(), kv::userReport())) return;
   for (const std::string& k : m_choice.KeyTexts()) m_keys->addItem(QString::fromStdString(k));
+  if (m_keys->count() == 0) {
+    kv::userReport().show(kv::LoadString(304), kv::LoadString(35401), kv::MsgIcon::Error);
+    return;
+  }
+  m_keys->setCurrentIndex(0);
+  m_start->setEnabled(true);
 }
 
 std::string CWordAusgabeDia::GetTemplatePath() const { return m_template->text().toStdString(); }
 
 std::string CWordAusgabeDia::GetKey() const { return m_keys->currentText().toStdString(); }
 
-std::pair<int, int> CWordAusgabeDia::GetPictureSize() const {
-  const kv::office::KeyPictureSize size = kv::office::parseKeyPictureSize(GetKey());
-  if (size.width <= 0 || size.height <= 0) return {0, 0};
-  return {static_cast<int>(size.width / 2.5), static_cast<int>(size.height / 2.5)};
-}
+std::pair<int, int> CWordAusgabeDia::GetPictureSize() const { return KeyPictureSizeMm(GetKey()); }
 
 }  // namespace kvgui

@@ -1,10 +1,12 @@
 #pragma once
-// The frequency plot's Word reports without Word: CWordReport is the program's report document
+// The plots' Word reports without Word: CWordReport is the program's report document
 // (CReportDocument) over the chosen template, repeated so the key stands once per picture, and
 // written as a copy named template stem + "_1" when the plot loop deletes it at its end.
-// CWordAusgabeDia asks for the template and the key the pictures go to.
+// CWordAusgabeDia asks for the template and the key the pictures go to. Time plots, counting
+// plots and frequency plots share both.
 #include <QDialog>
 #include <memory>
+#include <utility>
 #include <string>
 
 #include "core/documents/MyPlotDoc.h"
@@ -13,8 +15,13 @@
 
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 
 namespace kvgui {
+
+// The picture size a key names, in millimetres ("#+Bild\160x90+#" is 160 x 90); 0 x 0 when
+// it names none.
+std::pair<int, int> KeyPictureSizeMm(const std::string& key);
 
 class CWordReport : public CMyWord {
  public:
@@ -39,8 +46,9 @@ class CWordReport : public CMyWord {
   bool m_written = false;
 };
 
-// "Word-Ausgabe": the template (typed or browsed) and one of its keys. The picture size comes
-// from the key ("#+Bild\160x90+#" is 160 x 90 mm); 0 x 0 when the key names none.
+// "Winword Ausgabe": the template (typed or browsed) and one of its keys; "Start Ausgabe" is
+// enabled once the template gave keys. The picture size comes from the key ("#+Bild\160x90+#"
+// is 160 x 90 mm); 0 x 0 when the key names none.
 class CWordAusgabeDia : public QDialog {
   Q_OBJECT
  public:
@@ -51,11 +59,13 @@ class CWordAusgabeDia : public QDialog {
 
   QLineEdit* templateEdit() const { return m_template; }
   QComboBox* keyBox() const { return m_keys; }
+  QPushButton* startButton() const { return m_start; }
 
  private:
   void LoadKeys();
   QLineEdit* m_template;
   QComboBox* m_keys;
+  QPushButton* m_start;
   CWordTemplateChoice m_choice;
 };
 
