@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/dataio/TimeHistoryInputfile.h"
+#include "platform/JobBehind.h"
 
 class CLuran : public CTimeHistoryInputfile {
  public:
@@ -71,6 +72,10 @@ class CLuran : public CTimeHistoryInputfile {
   double ReadValue(std::uint64_t index, int slot, int = 0) override;
   bool WriteStep(std::uint64_t index, const double* raw, int useOrder = 0, int = 0) override;
   // Many steps at once: encoded into one buffer, written with one call per buffer.
+  // WriteSteps moves the values of integer channels to the middle of their nearest step before
+  // it stores them (MoveValuesToNearestStep), so that every stored step is the nearest one
+  // rather than the truncated one; off by default. The move runs on the encoding workers.
+  void SetNearestStepMove(bool on) { m_nearestStepMove = on; }
   void WriteSteps(std::uint64_t first, std::uint64_t count, const double* const* in,
                   std::uint64_t start) override;
   void WriteStepsFloat(std::uint64_t first, std::uint64_t count, const float* const* in,
@@ -165,7 +170,10 @@ class CLuran : public CTimeHistoryInputfile {
   std::uint64_t m_windowBytes = 0;     // bytes actually held by the window
   std::vector<std::uint8_t> m_writeStep;
   // Work memory of the block writer: the encoded steps, one channel's raw values and words.
-  std::vector<std::uint8_t> m_writeBlock;
+  std::vector<std::uint8_t> m_writeBlocks[2];  // one window encoded while the other is written
+  kv::JobBehind m_writeBehind;
+  std::vector<double> m_writeMoved;  // values moved to their steps, a piece's part per channel
+  bool m_nearestStepMove = false;
   std::vector<double> m_writeRaw;
   std::vector<std::uint16_t> m_writeWords;
   std::uint64_t m_dataPos = ~0ULL;     // current position of the data file, when known

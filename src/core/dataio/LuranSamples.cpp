@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
 #include <unistd.h>
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -11,9 +12,11 @@
 
 #include "core/dataio/Luran.h"
 #include "core/dataio/RawBlock.h"
+#include "core/dataio/StepMove.h"
 #include "core/dataio/VectorClones.h"
 #include "core/general/ProgressDlg.h"
 #include "platform/AtomicFile.h"
+#include "platform/Parallel.h"
 #include "platform/ProgressSink.h"
 
 namespace {
@@ -173,8 +176,9 @@ void CLuran::FreeBuffers() {
   ResetFrameCache();
   m_phys.clear();
   m_writeStep.clear();
-  m_writeBlock = {};
+  for (std::vector<std::uint8_t>& window : m_writeBlocks) window = {};
   m_writeRaw = {};
+  m_writeMoved = {};
   m_writeWords = {};
   CInputfile::FreeBuffers();
 }
@@ -458,9 +462,11 @@ void CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const T* const
   const std::size_t B = static_cast<std::size_t>(m_bytesPerStep);
   const std::uint64_t perWrite = std::max<std::uint64_t>(1, kWindowBudget / B);
   const std::size_t held = static_cast<std::size_t>(std::min(perWrite, count));
-  if (m_writeBlock.size() < held * B) m_writeBlock.resize(held * B);
   if (m_writeRaw.size() < held) m_writeRaw.resize(held);
   if (m_writeWords.size() < held) m_writeWords.resize(held);
+  const bool move = std::is_same_v<T, double> && m_nearestStepMove;
+  if (move && m_writeMoved.size() < held) m_writeMoved.resize(held);
+  double* moved = m_writeMoved.data();
   double* raw = m_writeRaw.data();
   std::uint16_t* words = m_writeWords.data();
   // Where each channel goes, and whether the channels cover every byte of a step.
@@ -503,37 +509,74 @@ void CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const T* const
   std::vector<kv::dataio::RawConversion> conv(static_cast<std::size_t>(std::max(0, n)) + 1);
   for (int c = 1; c <= n; ++c) conv[static_cast<std::size_t>(c)] = kv::dataio::RawConversion::of(*this, c);
   kv::dataio::OverflowScan overflow;
-  for (std::uint64_t done = 0; done < count;) {
-    const std::size_t steps = static_cast<std::size_t>(std::min(perWrite, count - done));
-    if (gaps) std::memset(m_writeBlock.data(), 0, steps * B);
-    for (int c = 1; c <= n; ++c) {
-      const kv::dataio::RawConversion& rc = conv[static_cast<std::size_t>(c)];
-      const T* v = in[c - 1] + start + done;
-      if (m_trackOverflow) {
-        const std::size_t j = rc.lastOverflow(v, steps);
-        if (j < steps) overflow.Note(c, done + j);
-      }
-      const Place& pl = places[static_cast<std::size_t>(c)];
-      if (pl.kind == 0) continue;
-      const DS_Typ& d = m_header.channels[static_cast<std::size_t>(c)];
-      const double* r = rc.Raw(v, raw, steps);
-      std::uint8_t* p = m_writeBlock.data() + pl.at;
-      if (pl.kind == 1) {
-        sixteenBitWords(r, words, steps, d.bitShift & 31);
-        for (std::size_t j = 0; j < steps; ++j, p += B) store<std::uint16_t>(p, words[j]);
-      } else if (pl.kind == 2) {
-        for (std::size_t j = 0; j < steps; ++j, p += B) store<float>(p, static_cast<float>(r[j]));
-      } else {
-        const int shift = d.bitShift & 63;
-        for (std::size_t j = 0; j < steps; ++j, p += B) {
-          const std::uint64_t word = static_cast<std::uint64_t>(truncateToInt64(r[j])) << shift;
-          store<std::uint32_t>(p, static_cast<std::uint32_t>(word));
-        }
+  // A window is encoded in pieces of steps on all workers (each piece its own bytes, its own
+  // part of the raw and word buffers) while the window before is written on a thread of its
+  // own: two windows go round.
+  for (std::vector<std::uint8_t>& window : m_writeBlocks)
+    if (window.size() < held * B) window.resize(held * B);
+  constexpr std::size_t kPieceSteps = 2048;
+  std::vector<kv::dataio::OverflowScan> pieceOverflow;
+  int next = 0;
+  // No window is left being written when the encoding fails.
+  struct WaitForWrite {
+    kv::JobBehind& behind;
+    ~WaitForWrite() {
+      try {
+        behind.Finish();
+      } catch (...) {
       }
     }
-    writeSteps(first + done, m_writeBlock.data(), steps);
+  };
+  WaitForWrite waitForWrite{m_writeBehind};
+  for (std::uint64_t done = 0; done < count;) {
+    const std::size_t steps = static_cast<std::size_t>(std::min(perWrite, count - done));
+    std::uint8_t* block = m_writeBlocks[next].data();
+    const std::size_t pieces = (steps + kPieceSteps - 1) / kPieceSteps;
+    pieceOverflow.assign(pieces, {});
+    kv::parallelFor(pieces, [&](std::size_t piece) {
+      const std::size_t a = piece * kPieceSteps;
+      const std::size_t len = std::min(kPieceSteps, steps - a);
+      if (gaps) std::memset(block + a * B, 0, len * B);
+      for (int c = 1; c <= n; ++c) {
+        const kv::dataio::RawConversion& rc = conv[static_cast<std::size_t>(c)];
+        const T* v = in[c - 1] + start + done + a;
+        if constexpr (std::is_same_v<T, double>) {
+          const DS_Typ& d = m_header.channels[static_cast<std::size_t>(c)];
+          if (move && DS_IsScaledInteger(d.storageCode) && d.scale != 0.0 && std::isfinite(d.scale)) {
+            MoveValuesToNearestStep(v, moved + a, len, d.scale, d.offset);
+            v = moved + a;
+          }
+        }
+        if (m_trackOverflow) {
+          const std::size_t j = rc.lastOverflow(v, len);
+          if (j < len) pieceOverflow[piece].Note(c, done + a + j);
+        }
+        const Place& pl = places[static_cast<std::size_t>(c)];
+        if (pl.kind == 0) continue;
+        const DS_Typ& d = m_header.channels[static_cast<std::size_t>(c)];
+        const double* r = rc.Raw(v, raw + a, len);
+        std::uint8_t* p = block + a * B + pl.at;
+        if (pl.kind == 1) {
+          sixteenBitWords(r, words + a, len, d.bitShift & 31);
+          for (std::size_t j = 0; j < len; ++j, p += B) store<std::uint16_t>(p, words[a + j]);
+        } else if (pl.kind == 2) {
+          for (std::size_t j = 0; j < len; ++j, p += B) store<float>(p, static_cast<float>(r[j]));
+        } else {
+          const int shift = d.bitShift & 63;
+          for (std::size_t j = 0; j < len; ++j, p += B) {
+            const std::uint64_t word = static_cast<std::uint64_t>(truncateToInt64(r[j])) << shift;
+            store<std::uint32_t>(p, static_cast<std::uint32_t>(word));
+          }
+        }
+      }
+    });
+    for (const kv::dataio::OverflowScan& o : pieceOverflow)
+      if (o.Any()) overflow.Note(o.Channel(), o.Step());
+    m_writeBehind.Run([this, index = first + done, block, steps] { writeSteps(index, block, steps); });
+    next = 1 - next;
     done += steps;
   }
+  m_writeBehind.Finish();
   if (overflow.Any()) {
     m_overflow = true;
     m_overflowChannel = overflow.Channel();

@@ -58,6 +58,7 @@ class OverflowScan {
   }
   bool Any() const { return m_any; }
   int Channel() const { return m_channel; }
+  std::uint64_t Step() const { return m_step; }
 
  private:
   bool m_any = false;

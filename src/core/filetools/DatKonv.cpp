@@ -15,7 +15,6 @@
 #include "core/dataio/Luran.h"
 #include "core/dataio/RPCFile.h"
 #include "core/documents/KolvarDoc.h"
-#include "core/filetools/NearestStep.h"
 #include "core/general/Abort.h"
 #include "core/general/FileUtilities.h"
 #include "core/general/Globals.h"
@@ -264,9 +263,9 @@ CDatKonv::FileResult CDatKonv::ConvertOne(std::size_t i, const std::vector<unsig
 
   // Samples in blocks: the input's channels into one buffer, the map and the mask applied by
   // pointing each output channel at its source's row (or at zeros). The next block is read on
-  // one thread and the block before written on another while this one is converted, so three
-  // input buffers go round (one read, one converted, one still written where an output channel
-  // is written from its input row).
+  // one thread while the block before is written from its rows on another, and the writing job
+  // of the block before that may still be running when the read starts: three input buffers go
+  // round.
   struct InputSet {
     std::vector<double> buffer;
     std::vector<double*> rows;
@@ -284,17 +283,10 @@ CDatKonv::FileResult CDatKonv::ConvertOne(std::size_t i, const std::vector<unsig
       set.outRows[static_cast<std::size_t>(j) - 1] = masked ? zeros.data() : set.rows[static_cast<std::size_t>(sourceOf(j)) - 1];
     }
   }
-  // A LURAN output gets values moved to its nearest steps, in copies of its own: one input
-  // channel may feed several output channels of different scales. Two sets: one converted
-  // while the other is written.
-  const bool ownCopies = m_formatCode == FT_LURAN;
-  std::vector<double> copies[2];
-  std::vector<double*> copyRows[2];
-  for (int h = 0; h < 2; ++h) {
-    copies[h].resize(ownCopies ? static_cast<std::size_t>(n) * kBlock : 0);
-    copyRows[h].resize(static_cast<std::size_t>(n));
-    for (int j = 0; j < n && ownCopies; ++j) copyRows[h][static_cast<std::size_t>(j)] = copies[h].data() + static_cast<std::size_t>(j) * kBlock;
-  }
+  // A LURAN output gets values moved to their nearest steps: its writer moves them as it
+  // encodes them, on the workers, into buffers of its own (one input channel may feed several
+  // output channels of different scales).
+  if (auto* luran = dynamic_cast<CLuran*>(out.get())) luran->SetNearestStepMove(true);
   std::vector<double> lastStep(static_cast<std::size_t>(n) + 1, 0.0);
   std::uint64_t done = 0;
   bool cancelled = false;
@@ -312,18 +304,13 @@ CDatKonv::FileResult CDatKonv::ConvertOne(std::size_t i, const std::vector<unsig
     if (have == 0) break;
     InputSet& set = sets[b % 3];
     if (have == want && done + have < count) read(done + have, sets[(b + 1) % 3]);
-    const double* const* rows = set.outRows.data();
-    if (ownCopies) {
-      // Each output channel on its own, on all workers.
-      std::vector<double*>& copy = copyRows[b % 2];
-      kv::parallelFor(static_cast<std::size_t>(std::max(n, 0)), [&](std::size_t j) {
-        std::copy(set.outRows[j], set.outRows[j] + have, copy[j]);
-        MoveChannelToNearestStep(*out, static_cast<int>(j) + 1, copy[j], static_cast<std::size_t>(have));
-      });
-      rows = copy.data();
-    }
-    for (int j = 1; j <= n; ++j) lastStep[static_cast<std::size_t>(j)] = rows[j - 1][have - 1];
-    writer.Run([&out, rows, at = done + 1, have] { out->WriteSteps(at, have, rows, 0); });
+    // The block is written behind (the writer encodes it on all workers) while the next one
+    // is read.
+    writer.Run([&, block = &set, at = done + 1, have] {
+      const double* const* rows = block->outRows.data();
+      for (int j = 1; j <= n; ++j) lastStep[static_cast<std::size_t>(j)] = rows[j - 1][have - 1];
+      out->WriteSteps(at, have, rows, 0);
+    });
     done += have;
     if (progress.SetProgress(done, count) || progress.IsCancelled()) {
       cancelled = true;

@@ -4,11 +4,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/Inputfile.h"
@@ -22,6 +27,7 @@
 #include "core/filetools/TextInfo.h"
 #include "core/services/MeasurementFiles.h"
 #include "platform/Format.h"
+#include "platform/Parallel.h"
 #include "platform/ProgressSink.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
@@ -39,6 +45,18 @@ struct NumberCharTable {
   }
 };
 constexpr NumberCharTable kIsNumberChar;
+
+// What the test for a line that needs no cleaning asks of each character.
+constexpr unsigned kNotNumber = 1, kComma = 2, kBlank = 4;
+struct CharKindTable {
+  unsigned char kind[256] = {};
+  constexpr CharKindTable() {
+    for (int c = 0; c < 256; ++c) kind[c] = kIsNumberChar.is[c] ? 0 : kNotNumber;
+    kind[static_cast<unsigned char>(',')] = kComma;
+    kind[static_cast<unsigned char>(' ')] = kBlank;
+  }
+};
+constexpr CharKindTable kCharKinds;
 
 bool onlyNumberChars(std::string_view line) {
   for (char c : line)
@@ -83,6 +101,55 @@ int countNumbers(std::string_view line) {
   return n;
 }
 
+// Most fields of a text are short decimals ("-12.345"): those are read here, faster than
+// from_chars and with the same value. When the digits, without the point, make an integer m
+// of at most 2^53 and f of them follow the point (f <= 22), m and 10^f are exact doubles and
+// their quotient is correctly rounded, which is the double nearest to the decimal, as
+// from_chars gives it. The end of the number; null for anything else (an exponent, more
+// digits, no digit before the point): from_chars reads that.
+const char* shortDecimal(const char* p, const char* last, double& value) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::uint64_t m = 0;
+  int significant = 0, fraction = 0;
+  const char* start = p;
+  for (; p != last && isDigit(*p); ++p) {
+    if ((m != 0 || *p != '0') && ++significant > 19) return nullptr;
+    m = m * 10 + static_cast<std::uint64_t>(*p - '0');
+  }
+  if (p == start) return nullptr;
+  if (p != last && *p == '.') {
+    for (++p; p != last && isDigit(*p); ++p) {
+      if ((m != 0 || *p != '0') && ++significant > 19) return nullptr;
+      m = m * 10 + static_cast<std::uint64_t>(*p - '0');
+      if (++fraction > 22) return nullptr;
+    }
+  }
+  if (p != last && (*p == 'e' || *p == 'E')) return nullptr;
+  if (m > (std::uint64_t{1} << 53)) return nullptr;
+  value = static_cast<double>(m) / kPowers[fraction];
+  return p;
+}
+
+// A field as fieldValue reads it when it is the usual one: blanks, a sign, a short decimal and
+// then `sep` or the line's end (any text after the number when `last` is the line's end
+// anyway). The end of the field; null when the field is any other (fieldValue reads it then).
+// `sep` must be no character of a number.
+const char* quickField(const char* p, const char* last, char sep, bool lastField, double& value) {
+  while (p != last && (*p == ' ' || *p == '\t') && *p != sep) ++p;
+  bool negative = false;
+  if (p != last && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
+  }
+  const char* end = shortDecimal(p, last, value);
+  if (!end) return nullptr;
+  if (!lastField && (end == last || *end != sep)) return nullptr;
+  if (negative) value = -value;
+  return end;
+}
+
 // The longest leading number of a field (blanks before it skipped), as the C runtime's atof
 // reads it, but locale-free; 0.0 when the field starts with no number.
 double fieldValue(std::string_view field) {
@@ -98,6 +165,7 @@ double fieldValue(std::string_view field) {
   // from_chars takes no sign of its own before the digits here, and no second sign.
   if (first == last || *first == '+' || *first == '-') return 0.0;
   double v = 0.0;
+  if (shortDecimal(first, last, v)) return negative ? -v : v;
   const auto r = std::from_chars(first, last, v, std::chars_format::general);
   if (r.ec == std::errc::result_out_of_range) {
     // Too large or too small for a double: the C runtime gives +-HUGE_VAL or 0.
@@ -117,6 +185,39 @@ void trimRightSet(std::string& s, std::string_view set) {
   s.erase(e == std::string::npos ? 0 : e + 1);
 }
 
+// Cleans a line of the main text; true when it still holds two blanks in a row.
+bool cleanMainLine(std::string& line, bool decimalComma) {
+  bool blankRunLeft = false;
+  if (line.empty()) return false;
+  if (line.back() == '*') line.pop_back();
+  trimLeftSet(line, " ,\t;");
+  trimRightSet(line, " -,\t;");
+  // One pass: decimal commas become points, '@' a blank, and every pair of blanks one blank
+  // (a run of n blanks keeps n - n/2 of them, as one left-to-right replacement leaves it).
+  std::size_t to = 0, run = 0;
+  for (char c : line) {
+    if (decimalComma && c == ',') c = '.';
+    if (c == '@') c = ' ';
+    if (c == ' ') {
+      if (++run % 2 == 0) continue;
+      if (run > 2) blankRunLeft = true;
+    } else {
+      run = 0;
+    }
+    line[to++] = c;
+  }
+  line.resize(to);
+  return blankRunLeft;
+}
+
+// Runs of blanks become one, in place.
+void squeezeBlanks(std::string& line) {
+  std::size_t to = 0;
+  for (std::size_t from = 0; from < line.size(); ++from)
+    if (line[from] != ' ' || to == 0 || line[to - 1] != ' ') line[to++] = line[from];
+  line.resize(to);
+}
+
 }  // namespace
 
 // ---- Text lines --------------------------------------------------------------------------------
@@ -124,15 +225,27 @@ void trimRightSet(std::string& s, std::string_view set) {
 // A text file read line by line from a large buffer; CR LF and LF both end a line.
 class CTextConv::TextLines {
  public:
+  TextLines() = default;
+  // A reader of an open file it does not own, with a buffer of `bufferBytes`.
+  TextLines(int fd, std::size_t bufferBytes) : m_fd(fd), m_owned(false), m_bufferBytes(bufferBytes) {}
+  TextLines(const TextLines&) = delete;
+  TextLines& operator=(const TextLines&) = delete;
   ~TextLines() {
-    if (m_fd >= 0) ::close(m_fd);
+    if (m_owned && m_fd >= 0) ::close(m_fd);
   }
   bool open(const CFilename& path) {
     m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     return m_fd >= 0;
   }
-  void rewind() {
-    m_fileOffset = 0;
+  int fd() const { return m_fd; }
+  // Reads another file (not owned) from its start, keeping the buffer.
+  void attach(int fd) {
+    m_fd = fd;
+    rewind();
+  }
+  void rewind() { seek(0); }
+  void seek(std::uint64_t offset) {
+    m_fileOffset = offset;
     m_pos = m_len = 0;
     m_eof = false;
   }
@@ -191,7 +304,7 @@ class CTextConv::TextLines {
  private:
   bool fill() {
     if (m_eof) return false;
-    if (m_buffer.empty()) m_buffer.resize(std::size_t{1} << 20);
+    if (m_buffer.empty()) m_buffer.resize(m_bufferBytes);
     ssize_t got;
     do got = ::pread(m_fd, m_buffer.data(), m_buffer.size(), static_cast<off_t>(m_fileOffset));
     while (got < 0 && errno == EINTR);
@@ -207,6 +320,8 @@ class CTextConv::TextLines {
   }
 
   int m_fd = -1;
+  bool m_owned = true;
+  std::size_t m_bufferBytes = std::size_t{1} << 20;
   std::vector<char> m_buffer;
   std::string m_carry;
   std::size_t m_pos = 0, m_len = 0;
@@ -214,101 +329,99 @@ class CTextConv::TextLines {
   bool m_eof = false;
 };
 
-// The parsed rows of one text between the two passes. They stay in memory while the run's
-// budget allows and go to a file of their own otherwise: made fresh for every text beside it
-// and unlinked at once, so that no older file of any name is read or destroyed and nothing is
-// left behind whatever ends the run.
-class CTextConv::Scratch {
+// The data lines of a text from a byte offset to its end, in pieces of whole lines that the
+// workers parse: a line belongs to the piece that holds its first byte. Pass 1 and pass 2 both
+// read the text this way (the text itself is the compact form of its rows; keeping them parsed
+// between the passes cost more than parsing them again). The callers take the pieces' rows in
+// piece order up to the piece in which the data ended, so the rows are the ones a single
+// reader from the same offset gives.
+class CTextConv::PieceReader {
  public:
-  explicit Scratch(std::size_t& budget) : m_budget(budget) {}
-  ~Scratch() {
-    if (m_fd >= 0) ::close(m_fd);
-    m_budget += m_chunks.size() * kChunkBytes;
+  struct Result {
+    std::uint64_t rows = 0;
+    bool ended = false;  // a line with too few fields ended the data in this piece
+  };
+
+  // Starts a text: `fd` (not owned) from `from` to `end`, rows of `columns` values.
+  void Start(int fd, std::uint64_t from, std::uint64_t end, std::size_t columns) {
+    m_fd = fd;
+    m_from = from;
+    m_end = std::max(from, end);
+    m_columns = columns;
   }
-  bool create(const CFilename& mainName) {
-    std::string templ = mainName.RemoveExtension(false) + ".~tmpXXXXXX";
-    m_fd = ::mkostemp(templ.data(), O_CLOEXEC);
-    if (m_fd < 0) return false;
-    ::unlink(templ.c_str());
-    return true;
+  std::size_t Pieces() const { return static_cast<std::size_t>((m_end - m_from + kPieceBytes - 1) / kPieceBytes); }
+  std::uint64_t PieceBytes(std::size_t i) const {
+    const std::uint64_t s = m_from + i * kPieceBytes;
+    return std::min(m_end, s + kPieceBytes) - s;
   }
-  // The rows are kept in pieces of a fixed size, so that a growing text never copies what it
-  // already holds.
-  bool write(const double* values, std::size_t count) {
-    while (!m_spilled && count > 0) {
-      const std::size_t at = m_size % kChunk;
-      if (at == 0 && m_size / kChunk == m_chunks.size()) {
-        if (kChunkBytes > m_budget) {
-          // Over the budget: what was kept goes to the file, and so does everything after it.
-          m_spilled = true;
-          for (std::size_t done = 0, c = 0; done < m_size; done += kChunk, ++c)
-            if (!writeFile(m_chunks[c].get(), std::min(kChunk, m_size - done))) return false;
-          m_budget += m_chunks.size() * kChunkBytes;
-          m_chunks.clear();
+
+  // Parses piece i, calling row(values) for each data row (values[1..columns]); safe to call
+  // for several pieces at once.
+  template <typename Row>
+  Result Parse(const CTextConv& conv, std::size_t i, const Row& row) {
+    std::unique_ptr<Reader> reader = take();
+    Result result;
+    const std::uint64_t s = m_from + i * kPieceBytes;
+    const std::uint64_t e = s + PieceBytes(i);
+    TextLines& lines = reader->lines;
+    std::string_view view;
+    // From the byte before the piece: the rest of the line that started before it (only the
+    // line end when a line starts at the piece's first byte).
+    lines.seek(s == m_from ? s : s - 1);
+    if (s == m_from || lines.nextView(view)) {
+      while (lines.position() < e && lines.nextView(view)) {
+        const int kind = conv.ParseMainLine(view, reader->work, reader->values.data());
+        if (kind < 0) {
+          result.ended = true;
           break;
         }
-        m_chunks.push_back(std::make_unique_for_overwrite<double[]>(kChunk));
-        m_budget -= kChunkBytes;
+        if (kind > 0) {
+          ++result.rows;
+          row(static_cast<const double*>(reader->values.data()));
+        }
       }
-      const std::size_t n = std::min(count, kChunk - at);
-      std::copy_n(values, n, m_chunks[m_size / kChunk].get() + at);
-      m_size += n;
-      values += n;
-      count -= n;
     }
-    return count == 0 || writeFile(values, count);
-  }
-  void rewind() {
-    m_readAt = 0;
-    if (m_fd >= 0) ::lseek(m_fd, 0, SEEK_SET);
-  }
-  // Whole doubles read, at most count.
-  std::size_t read(double* values, std::size_t count) {
-    if (!m_spilled) {
-      std::size_t done = 0;
-      while (done < count && m_readAt < m_size) {
-        const std::size_t at = m_readAt % kChunk;
-        const std::size_t n = std::min({count - done, kChunk - at, m_size - m_readAt});
-        std::copy_n(m_chunks[m_readAt / kChunk].get() + at, n, values + done);
-        m_readAt += n;
-        done += n;
-      }
-      return done;
-    }
-    char* p = reinterpret_cast<char*>(values);
-    std::size_t want = count * sizeof(double), got = 0;
-    while (got < want) {
-      const ssize_t n = ::read(m_fd, p + got, want - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    return got / sizeof(double);
+    give(std::move(reader));
+    return result;
   }
 
  private:
-  static constexpr std::size_t kChunk = 4096;  // doubles: 32 KB
-  static constexpr std::size_t kChunkBytes = kChunk * sizeof(double);
+  static constexpr std::uint64_t kPieceBytes = std::uint64_t{256} << 10;
+  // Room past a piece for the line that crosses its end, so that one read usually takes both.
+  static constexpr std::size_t kPieceSlack = std::size_t{16} << 10;
 
-  bool writeFile(const double* values, std::size_t count) {
-    const char* p = reinterpret_cast<const char*>(values);
-    std::size_t left = count * sizeof(double);
-    while (left > 0) {
-      const ssize_t n = ::write(m_fd, p, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      p += n;
-      left -= static_cast<std::size_t>(n);
+  struct Reader {
+    explicit Reader(int fd) : lines(fd, kPieceBytes + kPieceSlack) {}
+    TextLines lines;
+    LineWork work;
+    std::vector<double> values;
+  };
+
+  // A reader for one piece; the readers are kept for the next pieces and the next pass.
+  std::unique_ptr<Reader> take() {
+    std::unique_ptr<Reader> r;
+    {
+      std::lock_guard lock(m_mutex);
+      if (!m_free.empty()) {
+        r = std::move(m_free.back());
+        m_free.pop_back();
+      }
     }
-    return true;
+    if (!r) r = std::make_unique<Reader>(m_fd);
+    if (r->lines.fd() != m_fd) r->lines.attach(m_fd);
+    r->values.assign(m_columns + 1, 0.0);
+    return r;
+  }
+  void give(std::unique_ptr<Reader> r) {
+    std::lock_guard lock(m_mutex);
+    m_free.push_back(std::move(r));
   }
 
-  std::size_t& m_budget;
-  std::vector<std::unique_ptr<double[]>> m_chunks;
-  std::size_t m_size = 0;  // doubles kept in the pieces
-  std::size_t m_readAt = 0;
-  bool m_spilled = false;
+  std::mutex m_mutex;
+  std::vector<std::unique_ptr<Reader>> m_free;
   int m_fd = -1;
+  std::uint64_t m_from = 0, m_end = 0;
+  std::size_t m_columns = 0;
 };
 
 // ---- Construction and settings -----------------------------------------------------------------
@@ -374,12 +487,6 @@ bool CTextConv::OpenInputFiles(const CFilename& path) {
     reportCannotOpen(m_mainName);
     return false;
   }
-  m_scratch = std::make_unique<Scratch>(m_scratchBudget);
-  if (!m_scratch->create(m_mainName)) {
-    CloseInputFiles();
-    reportCannotOpen(m_mainName.RemoveExtension(false) + ".~tmp");
-    return false;
-  }
   if (!m_parallelName.empty()) {
     m_parallel = std::make_unique<TextLines>();
     if (!m_parallel->open(m_parallelName)) {
@@ -393,7 +500,6 @@ bool CTextConv::OpenInputFiles(const CFilename& path) {
 
 void CTextConv::CloseInputFiles() {
   m_main.reset();
-  m_scratch.reset();
   m_parallel.reset();
 }
 
@@ -405,29 +511,7 @@ std::string CTextConv::CleanParallelLine(std::string line, bool decimalComma) {
   return line;
 }
 
-void CTextConv::CleanMainLine(std::string& line) {
-  m_blankRunLeft = false;
-  if (line.empty()) return;
-  if (line.back() == '*') line.pop_back();
-  trimLeftSet(line, " ,\t;");
-  trimRightSet(line, " -,\t;");
-  // One pass: decimal commas become points, '@' a blank, and every pair of blanks one blank
-  // (a run of n blanks keeps n - n/2 of them, as one left-to-right replacement leaves it).
-  const bool comma = m_decimalComma != 0;
-  std::size_t to = 0, run = 0;
-  for (char c : line) {
-    if (comma && c == ',') c = '.';
-    if (c == '@') c = ' ';
-    if (c == ' ') {
-      if (++run % 2 == 0) continue;
-      if (run > 2) m_blankRunLeft = true;
-    } else {
-      run = 0;
-    }
-    line[to++] = c;
-  }
-  line.resize(to);
-}
+void CTextConv::CleanMainLine(std::string& line) { m_blankRunLeft = cleanMainLine(line, m_decimalComma != 0); }
 
 // Whether a line read as it stands is what the cleaning would make of it and a data line: only
 // number characters, nothing to trim at either end, no pair of blanks, no decimal comma to turn.
@@ -436,15 +520,15 @@ bool CTextConv::IsCleanDataLine(std::string_view v) const {
   const char first = v.front(), last = v.back();
   if (first == ' ' || first == ',' || first == '\t' || first == ';') return false;
   if (last == ' ' || last == '-' || last == ',' || last == '\t' || last == ';') return false;
-  const bool comma = m_decimalComma != 0;
-  char previous = 0;
+  // Without a branch per character: what the characters are is gathered, then looked at once.
+  const unsigned refused = kNotNumber | (m_decimalComma != 0 ? kComma : 0u);
+  unsigned seen = 0, previous = 0;
   for (char c : v) {
-    if (!kIsNumberChar.is[static_cast<unsigned char>(c)]) return false;
-    if (c == ' ' && previous == ' ') return false;
-    if (comma && c == ',') return false;
-    previous = c;
+    const unsigned kind = kCharKinds.kind[static_cast<unsigned char>(c)];
+    seen |= (kind & refused) | (kind & previous & kBlank);
+    previous = kind;
   }
-  return true;
+  return seen == 0;
 }
 
 bool CTextConv::ReadLine(std::string& line) {
@@ -543,53 +627,78 @@ int CTextConv::AnalyseText(int& headerLines) {
   return count;
 }
 
-bool CTextConv::ParseLine(std::vector<double>& values) {
+int CTextConv::ParseMainLine(std::string_view raw, LineWork& work, double* values) const {
+  std::string_view line = raw;
+  // Most lines of a column text need no cleaning: those are split where they lie.
+  if (!IsCleanDataLine(raw)) {
+    work.line.assign(raw);
+    const bool blankRunLeft = cleanMainLine(work.line, m_decimalComma != 0);
+    if (work.line.empty() || !onlyNumberChars(work.line)) return 0;
+    if (m_separator == " " && blankRunLeft && work.line.find("  ") != std::string::npos)
+      squeezeBlanks(work.line);
+    line = work.line;
+  }
+  return SplitFields(line, work.starts, values) ? 1 : -1;
+}
+
+bool CTextConv::SplitFields(std::string_view line, std::vector<std::size_t>& starts, double* values) const {
   const int cc = m_columnCount;
-  if (cc <= 0) return false;
-  if (!m_main) return false;
-  std::string_view view;
-  for (;;) {
-    if (!m_parallel) {
-      // Most lines of a column text need no cleaning: those are split where they lie.
-      if (!m_main->nextView(view)) return false;
-      if (IsCleanDataLine(view)) break;
-      m_line.assign(view);
-      CleanMainLine(m_line);
-    } else if (!ReadLine(m_line)) {
-      return false;
+  const char sep = m_separator.size() == 1 ? m_separator[0] : '\0';
+  // The usual line in one pass: every field a short decimal up to its separator. Any other
+  // line is split first and read field by field below (the same values).
+  if (sep != '\0' && !isDigit(sep) && std::string_view("+-.Ee").find(sep) == std::string_view::npos) {
+    const char* p = line.data();
+    const char* last = p + line.size();
+    int j = 0;
+    for (; j < cc; ++j) {
+      const char* end = quickField(p, last, sep, j == cc - 1, values[j + 1]);
+      if (!end) break;
+      p = end + 1;
     }
-    if (!m_line.empty() && onlyNumberChars(m_line)) {
-      if (m_separator == " " && (m_blankRunLeft || m_parallel) && m_line.find("  ") != std::string::npos) {
-        // Runs of blanks become one, in place.
-        std::size_t to = 0;
-        for (std::size_t from = 0; from < m_line.size(); ++from)
-          if (m_line[from] != ' ' || to == 0 || m_line[to - 1] != ' ') m_line[to++] = m_line[from];
-        m_line.resize(to);
-      }
-      view = m_line;
-      break;
+    if (j == cc) {
+      values[0] = 0.0;
+      return true;
     }
   }
-  const std::string_view line = view;
-  if (values.size() < static_cast<std::size_t>(cc) + 1) values.resize(static_cast<std::size_t>(cc) + 1, 0.0);
-  m_fieldStarts.resize(static_cast<std::size_t>(cc) + 1);
-  m_fieldStarts[0] = 0;
-  const char sep = m_separator.size() == 1 ? m_separator[0] : '\0';
+  starts.resize(static_cast<std::size_t>(cc) + 1);
+  starts[0] = 0;
   for (int i = 1; i < cc; ++i) {
-    const std::size_t from = m_fieldStarts[static_cast<std::size_t>(i) - 1] + 1;
+    const std::size_t from = starts[static_cast<std::size_t>(i) - 1] + 1;
     const std::size_t at = sep ? line.find(sep, from) : std::string_view::npos;
     if (at == std::string_view::npos) return false;  // too few fields: the data of the file ends
-    m_fieldStarts[static_cast<std::size_t>(i)] = at;
+    starts[static_cast<std::size_t>(i)] = at;
   }
-  m_fieldStarts[static_cast<std::size_t>(cc)] = line.size();
+  starts[static_cast<std::size_t>(cc)] = line.size();
   values[0] = 0.0;
   for (int j = 0; j < cc; ++j) {
-    const std::size_t b = j == 0 ? 0 : m_fieldStarts[static_cast<std::size_t>(j)] + 1;
-    const std::size_t e = m_fieldStarts[static_cast<std::size_t>(j) + 1];
+    const std::size_t b = j == 0 ? 0 : starts[static_cast<std::size_t>(j)] + 1;
+    const std::size_t e = starts[static_cast<std::size_t>(j) + 1];
     // An empty field between two separators reads as 0.0.
     values[static_cast<std::size_t>(j) + 1] = e > b ? fieldValue(line.substr(b, e - b)) : 0.0;
   }
   return true;
+}
+
+bool CTextConv::ParseLine(std::vector<double>& values) {
+  const int cc = m_columnCount;
+  if (cc <= 0) return false;
+  if (!m_main) return false;
+  if (values.size() < static_cast<std::size_t>(cc) + 1) values.resize(static_cast<std::size_t>(cc) + 1, 0.0);
+  if (!m_parallel) {
+    std::string_view view;
+    for (;;) {
+      if (!m_main->nextView(view)) return false;
+      const int kind = ParseMainLine(view, m_work, values.data());
+      if (kind != 0) return kind > 0;
+    }
+  }
+  std::string& line = m_work.line;
+  for (;;) {
+    if (!ReadLine(line)) return false;
+    if (!line.empty() && onlyNumberChars(line)) break;
+  }
+  if (m_separator == " " && line.find("  ") != std::string::npos) squeezeBlanks(line);
+  return SplitFields(line, m_work.starts, values.data());
 }
 
 // ---- The run -----------------------------------------------------------------------------------
@@ -624,7 +733,6 @@ bool CTextConv::ConvertFiles(int fileTypeCode, int dataType, const std::string& 
                              int copySimIds) {
   m_outcome = Outcome::Failed;
   m_written.clear();
-  m_scratches.clear();
   m_outputCode = fileTypeCode;
   m_dataType = dataType;
   m_outputExtension = extension;
@@ -707,13 +815,7 @@ bool CTextConv::ScanFiles(CAbort* progress) {
     return true;
   }
   const std::size_t k = static_cast<std::size_t>(cc) + 1;
-  // Only the values pass 2 writes are kept (not the time column): less memory to fill. A text
-  // of a time column alone keeps its whole rows, which pass 2 only counts.
-  const int channels = m_firstColumnIsData ? cc : cc - 1;
-  const std::size_t firstValue = channels > 0 ? (m_firstColumnIsData ? 1 : 2) : 0;
-  const std::size_t width = k - firstValue;
-  std::vector<double> row(k, 0.0), block(width * kBlockRows);
-  std::string line;
+  std::vector<double> row(k, 0.0);
   for (std::size_t f = 0; f < files; ++f) {
     const CFilename& name = m_records[f].FileName;
     if (!OpenInputFiles(name)) return false;
@@ -726,36 +828,65 @@ bool CTextConv::ScanFiles(CAbort* progress) {
     std::fill(mx.begin(), mx.end(), kNoMaximum);
     std::fill(mn.begin(), mn.end(), kNoMinimum);
     const std::uint64_t total = GetFileLength(name) / static_cast<std::uint64_t>(AverageLineLength(10));
-    SkipLines(m_headerLines);
-    m_separator.clear();
-    if (ReadLine(line)) m_separator = FindColumnSeparator(line);
-    SkipLines(m_headerLines);
-    m_scratch->rewind();
+    PositionAtData(m_headerLines);
     std::uint64_t rows = 0;
-    std::size_t inBlock = 0;
-    bool writeFailed = false;
-    while (ParseLine(row)) {
+    // The first of equal extremes is kept, in a piece and between pieces, so that the pieces
+    // give exactly the extremes of one pass over all rows.
+    const auto note = [k](double* hi, double* lo, const double* v) {
       for (std::size_t i = 1; i < k; ++i) {
-        mx[i] = std::max(mx[i], row[i]);
-        mn[i] = std::min(mn[i], row[i]);
+        hi[i] = std::max(hi[i], v[i]);
+        lo[i] = std::min(lo[i], v[i]);
       }
-      std::copy(row.begin() + static_cast<std::ptrdiff_t>(firstValue), row.end(),
-                block.begin() + static_cast<std::ptrdiff_t>(inBlock * width));
-      ++rows;
-      if (++inBlock == kBlockRows) {
-        writeFailed |= !m_scratch->write(block.data(), inBlock * width);
-        inBlock = 0;
-        if (progress && progress->SetProgress(rows, total)) {
+    };
+    if (!m_parallel) {
+      if (!m_pieces) m_pieces = std::make_unique<PieceReader>();
+      PieceReader& reader = *m_pieces;
+      const std::uint64_t length = GetFileLength(name);
+      reader.Start(m_main->fd(), m_main->position(), length, k - 1);
+      const std::size_t pieces = reader.Pieces();
+      std::vector<PieceReader::Result> results(pieces);
+      std::vector<double> pieceMax(pieces * k), pieceMin(pieces * k);
+      std::atomic<std::size_t> firstEnded{pieces};
+      std::atomic<std::uint64_t> bytesDone{m_main->position()};
+      std::atomic<bool> cancelled{false};
+      const std::thread::id caller = std::this_thread::get_id();
+      kv::parallelFor(pieces, [&](std::size_t i) {
+        // Pieces after the one where the data ended give nothing.
+        if (cancelled.load(std::memory_order_relaxed) || i > firstEnded.load(std::memory_order_relaxed)) return;
+        double* hi = pieceMax.data() + i * k;
+        double* lo = pieceMin.data() + i * k;
+        std::fill(hi, hi + k, kNoMaximum);
+        std::fill(lo, lo + k, kNoMinimum);
+        results[i] = reader.Parse(*this, i, [&](const double* v) { note(hi, lo, v); });
+        if (results[i].ended) {
+          std::size_t seen = firstEnded.load();
+          while (i < seen && !firstEnded.compare_exchange_weak(seen, i)) {}
+        }
+        const std::uint64_t done = bytesDone.fetch_add(reader.PieceBytes(i)) + reader.PieceBytes(i);
+        // The progress window belongs to the thread that runs the conversion.
+        if (progress && std::this_thread::get_id() == caller && progress->SetProgress(done, length))
+          cancelled = true;
+      });
+      if (cancelled) {
+        CloseInputFiles();
+        return false;
+      }
+      for (std::size_t i = 0; i < pieces; ++i) {
+        rows += results[i].rows;
+        for (std::size_t j = 1; j < k; ++j) {
+          mx[j] = std::max(mx[j], pieceMax[i * k + j]);
+          mn[j] = std::min(mn[j], pieceMin[i * k + j]);
+        }
+        if (results[i].ended) break;
+      }
+    } else {
+      while (ParseLine(row)) {
+        note(mx.data(), mn.data(), row.data());
+        if (++rows % kBlockRows == 0 && progress && progress->SetProgress(rows, total)) {
           CloseInputFiles();
           return false;
         }
       }
-    }
-    if (inBlock > 0) writeFailed |= !m_scratch->write(block.data(), inBlock * width);
-    if (writeFailed) {
-      CloseInputFiles();
-      showError(kv::format("%s: %s", name.c_str(), kv::LoadString(35610).c_str()));
-      return false;
     }
     m_rowsPerFile[f] = rows;
     for (std::size_t i = 1; i < k; ++i) {
@@ -764,12 +895,17 @@ bool CTextConv::ScanFiles(CAbort* progress) {
       m_globalMax[i] = std::max(m_globalMax[i], mx[i]);
       m_globalMin[i] = std::min(m_globalMin[i], mn[i]);
     }
-    // The scratch file stays open for pass 2; only the texts are closed here.
-    m_main.reset();
-    m_parallel.reset();
-    m_scratches.push_back(std::move(m_scratch));
+    CloseInputFiles();
   }
   return true;
+}
+
+void CTextConv::PositionAtData(int lines) {
+  SkipLines(lines);
+  m_separator.clear();
+  std::string line;
+  if (ReadLine(line)) m_separator = FindColumnSeparator(line);
+  SkipLines(lines);
 }
 
 bool CTextConv::WriteFiles(CAbort* progress, int skipLines, std::int64_t sampleLimit,
@@ -784,7 +920,6 @@ bool CTextConv::WriteFiles(CAbort* progress, int skipLines, std::int64_t sampleL
       return false;
     }
   }
-  m_scratches.clear();
   return true;
 }
 
@@ -793,8 +928,6 @@ bool CTextConv::WriteOneFile(CAbort* progress, std::size_t f, int skipLines,
                              bool& cancelled) {
   const CFilename& name = m_records[f].FileName;
   if (!OpenInputFiles(name)) return false;
-  // Pass 1 kept this file's rows in a scratch file of its own.
-  if (!m_headerFileFlag && f < m_scratches.size()) m_scratch = std::move(m_scratches[f]);
   if (progress) progress->SetTaskCount(static_cast<int>(m_records.size() - f));
   const CFilename outName = name.RemoveExtension(false) + m_outputExtension;
   const int cc = m_columnCount;
@@ -855,53 +988,136 @@ bool CTextConv::WriteOneFile(CAbort* progress, std::size_t f, int skipLines,
   out->AllocateBuffers(nullptr, 0, 0);
   if (progress) progress->SetFileLines(name + " " + m_parallelName, outName);
 
-  SkipLines(m_headerLines + skipLines);
-  m_separator.clear();
-  std::string line;
-  if (ReadLine(line)) m_separator = FindColumnSeparator(line);
-  SkipLines(m_headerLines + skipLines);
-
+  // The rows of pass 1 again: after the header lines, or after those and the lines to skip
+  // with a header file.
+  PositionAtData(m_headerFileFlag ? m_headerLines + skipLines : m_headerLines);
 
   const std::size_t k = static_cast<std::size_t>(cc) + 1;
   const std::size_t firstValue = m_firstColumnIsData ? 1 : 2;
-  const std::size_t keptWidth = channels > 0 ? static_cast<std::size_t>(channels) : k;
-  std::vector<double> rows(k * kBlockRows), row(k, 0.0);
-  std::vector<double> columns(static_cast<std::size_t>(channels) * kBlockRows);
-  std::vector<const double*> in(static_cast<std::size_t>(channels));
-  std::vector<double*> columnPtrs(static_cast<std::size_t>(channels));
-  for (int c = 0; c < channels; ++c) columnPtrs[static_cast<std::size_t>(c)] = columns.data() + static_cast<std::size_t>(c) * kBlockRows;
-  std::vector<double> lastRow(static_cast<std::size_t>(channels) + 1, 0.0);
-  for (int c = 0; c < channels; ++c) in[static_cast<std::size_t>(c)] = columns.data() + static_cast<std::size_t>(c) * kBlockRows;
-  if (m_scratch) m_scratch->rewind();
+  const std::size_t width = static_cast<std::size_t>(channels);
+  std::vector<double> lastRow(width + 1, 0.0);
+  std::vector<const double*> in(width);
   std::uint64_t written = 0;
-  while (written < limit) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kBlockRows, limit - written));
-    std::size_t got = 0;
-    if (m_headerFileFlag) {
-      while (got < want && ParseLine(row)) {
-        std::copy(row.begin(), row.end(), rows.begin() + static_cast<std::ptrdiff_t>(got * k));
-        ++got;
+  // Writes count rows of the columns from row `at` on, a block at a time (the progress follows
+  // every block); false when the person cancelled.
+  const auto writeRows = [&](const std::vector<double>* columns, std::size_t at, std::size_t count) {
+    for (std::size_t done = 0; done < count;) {
+      const std::size_t got = std::min(kBlockRows, count - done);
+      for (std::size_t c = 0; c < width; ++c) {
+        in[c] = columns[c].data() + at + done;
+        lastRow[c + 1] = in[c][got - 1];
       }
-    } else if (m_scratch) {
-      // Pass 1 kept the written values only (the whole rows of a time column alone).
-      got = m_scratch->read(rows.data(), want * keptWidth) / keptWidth;
+      out->WriteSteps(written + 1, got, in.data(), 0);
+      written += got;
+      done += got;
+      if (progress && progress->SetProgress(written, totalRows)) {
+        cancelled = true;
+        return false;
+      }
     }
-    if (got == 0) break;
-    const std::size_t stride = m_headerFileFlag ? k : keptWidth;
-    const std::size_t from = m_headerFileFlag ? firstValue : 0;
-    for (std::size_t r = 0; r < got; ++r)
-      for (int c = 0; c < channels; ++c)
-        columns[static_cast<std::size_t>(c) * kBlockRows + r] = rows[r * stride + from + static_cast<std::size_t>(c)];
-    MoveToNearestStep(*out, columnPtrs.data(), channels, got);
-    out->WriteSteps(written + 1, got, in.data(), 0);
-    for (int c = 0; c < channels; ++c)
-      lastRow[static_cast<std::size_t>(c) + 1] = columns[static_cast<std::size_t>(c) * kBlockRows + got - 1];
-    written += got;
-    if (progress && progress->SetProgress(written, totalRows)) {
-      cancelled = true;
-      break;
+    return true;
+  };
+  if (m_headerFileFlag || m_parallel) {
+    std::vector<double> row(k, 0.0);
+    std::vector<double*> columnPtrs(width);
+    std::vector<std::vector<double>> block(width, std::vector<double>(kBlockRows));
+    for (std::size_t c = 0; c < width; ++c) columnPtrs[c] = block[c].data();
+    while (written < limit) {
+      const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kBlockRows, limit - written));
+      std::size_t got = 0;
+      for (; got < want && ParseLine(row); ++got)
+        for (std::size_t c = 0; c < width; ++c) block[c][got] = row[firstValue + c];
+      if (got == 0) break;
+      MoveToNearestStep(*out, columnPtrs.data(), channels, got);
+      if (!writeRows(block.data(), 0, got) || got < want) break;
     }
-    if (got < want) break;
+  } else {
+    if (!m_pieces) m_pieces = std::make_unique<PieceReader>();
+    PieceReader& reader = *m_pieces;
+    reader.Start(m_main->fd(), m_main->position(), GetFileLength(name), k - 1);
+    // The workers parse the pieces on a thread of their own, at most `window` pieces ahead of
+    // this thread, which writes them in order (and owns the progress window).
+    const std::size_t pieces = reader.Pieces();
+    const std::size_t window = 2 * static_cast<std::size_t>(std::max(1u, kv::workerCount()));
+    struct Slot {
+      std::vector<std::vector<double>> columns;
+      PieceReader::Result result;
+      bool done = false;
+    };
+    std::vector<ChannelStep> steps(width);
+    for (std::size_t c = 0; c < width; ++c) steps[c] = StepOfChannel(*out, static_cast<int>(c) + 1);
+    std::vector<Slot> slots(window);
+    for (Slot& slot : slots) slot.columns.resize(width);
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t nextToWrite = 0;
+    bool stop = false;
+    std::exception_ptr failure;
+    std::thread parser([&] {
+      try {
+        kv::parallelFor(pieces, [&](std::size_t i) {
+          {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return stop || i < nextToWrite + window; });
+            if (stop) return;
+          }
+          Slot& slot = slots[i % window];
+          for (std::vector<double>& column : slot.columns) column.clear();
+          slot.result = reader.Parse(*this, i, [&](const double* v) {
+            for (std::size_t c = 0; c < width; ++c) slot.columns[c].push_back(v[firstValue + c]);
+          });
+          for (std::size_t c = 0; c < width; ++c)
+            MoveToNearestStep(steps[c], slot.columns[c].data(), slot.columns[c].size());
+          {
+            std::lock_guard lock(mutex);
+            slot.done = true;
+          }
+          changed.notify_all();
+        });
+      } catch (...) {
+        std::lock_guard lock(mutex);
+        failure = std::current_exception();
+      }
+      {
+        std::lock_guard lock(mutex);
+        stop = true;
+      }
+      changed.notify_all();
+    });
+    {
+      // However the writing ends, the parser is stopped and waited for.
+      struct StopParser {
+        std::mutex& mutex;
+        std::condition_variable& changed;
+        bool& stop;
+        std::thread& parser;
+        ~StopParser() {
+          {
+            std::lock_guard lock(mutex);
+            stop = true;
+          }
+          changed.notify_all();
+          parser.join();
+        }
+      } stopParser{mutex, changed, stop, parser};
+      for (std::size_t i = 0; i < pieces && written < limit; ++i) {
+        Slot& slot = slots[i % window];
+        {
+          std::unique_lock lock(mutex);
+          changed.wait(lock, [&] { return slot.done || stop; });
+          if (!slot.done) break;  // the parser failed
+        }
+        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(slot.result.rows, limit - written));
+        if (!writeRows(slot.columns.data(), 0, count) || slot.result.ended) break;
+        {
+          std::lock_guard lock(mutex);
+          slot.done = false;
+          ++nextToWrite;
+        }
+        changed.notify_all();
+      }
+    }
+    if (failure) std::rethrow_exception(failure);
   }
   CloseInputFiles();
   FinishOutput(*out, channels, written, lastRow);
@@ -935,7 +1151,6 @@ void CTextConv::FinishOutput(CInputfile& out, int channels, std::uint64_t writte
 bool CTextConv::ConvertInteractive(const std::function<bool(CTextInfo&)>& askColumns) {
   m_outcome = Outcome::Failed;
   m_written.clear();
-  m_scratches.clear();
   m_records = BuildFileList();
   if (m_records.empty()) return false;
   const CFilename& first = m_records.front().FileName;

@@ -2,11 +2,13 @@
 // CTextConv: turns column text files (numbers separated by blanks, tabs, commas or semicolons,
 // with any number of header lines) into LURAN or RPC III time histories.
 //
-// A run reads each text once: pass 1 parses every data line, keeps the columns' extremes and
-// stores the parsed rows in a private scratch file; pass 2 creates the output, sets each
-// channel's range from the extremes and copies the rows back without parsing them again. With a
-// header file (an existing time history that prescribes names, units, ranges and the rate) pass
-// 2 reads straight from the text instead.
+// A run reads each text twice: pass 1 parses every data line and keeps the columns' extremes;
+// pass 2 creates the output, sets each channel's range from the extremes and parses the rows
+// again as it writes them (parsing is cheaper than keeping the parsed rows: they take about as
+// many bytes as the text). Both passes split a text in pieces of whole lines over the workers
+// and take the pieces in order, so the rows are those of one reader. With a header file (an
+// existing time history that prescribes names, units, ranges and the rate), or a parallel
+// file, the text is read line by line.
 //
 // The object serves one run: construct, add files and settings, ConvertFiles, destroy. Messages
 // go through kv::userReport(), progress through the sink handed in (none by default).
@@ -39,8 +41,7 @@ class CTextChannelInfo : public CChannelInfo {
 
 class CTextConv {
  public:
-  // The widest text taken: a row is held as doubles in memory and in the scratch file, and the
-  // output formats carry at most this many channels.
+  // The widest text taken: the output formats carry at most this many channels.
   static constexpr int kMaxColumns = 1023;
 
   // How the last ConvertFiles ended.
@@ -75,8 +76,6 @@ class CTextConv {
   void SetHeaderLineCount(int n) { m_headerLines = n < 0 ? 0 : n; }
   void SetDecimalComma(bool on) { m_decimalComma = on ? 1 : 0; }
   void SetIndividualRange(bool on) { m_individualRange = on ? 1 : 0; }
-  // Memory pass 1 may keep parsed rows in before it writes them to scratch files (512 MiB).
-  void SetScratchMemory(std::size_t bytes) { m_scratchBudget = bytes; }
   // The text that names the parallel file: every `from` in the main name becomes `to`.
   void SetParallelReplacement(std::string from, std::string to);
 
@@ -118,7 +117,7 @@ class CTextConv {
                     int unused, std::int64_t rows, int halfFrames);
 
   // ---- Reading and analysing the text --------------------------------------------------------
-  // Opens the main input, its scratch file and the parallel input when there is one.
+  // Opens the main input and the parallel input when there is one.
   bool OpenInputFiles(const CFilename& path);
   void CloseInputFiles();
   CFilename ParallelFileName(const CFilename& path) const;
@@ -145,7 +144,12 @@ class CTextConv {
 
  private:
   class TextLines;
-  class Scratch;
+  class PieceReader;
+  // What splitting a line needs besides the line, one per thread that splits.
+  struct LineWork {
+    std::string line;
+    std::vector<std::size_t> starts;
+  };
 
   std::vector<CInputfileinfo> BuildFileList();
   void AllocateBuffers(std::size_t files);
@@ -160,6 +164,13 @@ class CTextConv {
   static std::string CleanParallelLine(std::string line, bool decimalComma);
   void CleanMainLine(std::string& line);
   bool IsCleanDataLine(std::string_view line) const;
+  // One line of the main text as read: 1 when it is a data row (values[1..ColumnCount()]),
+  // 0 when it is no data line, -1 when it has too few fields (the data ends there).
+  int ParseMainLine(std::string_view raw, LineWork& work, double* values) const;
+  // Splits a cleaned data line into values[1..ColumnCount()]; false when it has too few fields.
+  bool SplitFields(std::string_view line, std::vector<std::size_t>& starts, double* values) const;
+  // Positions the texts after `lines` lines, with the separator taken from the line after them.
+  void PositionAtData(int lines);
 
   // Settings.
   int m_decimalComma = 0;
@@ -183,11 +194,8 @@ class CTextConv {
   std::vector<CInputfileinfo> m_records;
   CFilename m_mainName, m_parallelName;
   std::unique_ptr<TextLines> m_main, m_parallel;
-  // Memory the scratch rows of a run may take before they go to files (declared before the
-  // scratch objects, which give theirs back when they go).
-  std::size_t m_scratchBudget = std::size_t{512} << 20;
-  std::unique_ptr<Scratch> m_scratch;
-  std::vector<std::unique_ptr<Scratch>> m_scratches;  // pass 1's rows, one per file
+  // The workers' readers of a run, kept from pass 1 to pass 2 so that their buffers are reused.
+  std::unique_ptr<PieceReader> m_pieces;
   std::string m_separator;
 
   // Values and extremes; index 0 of a row stays 0, columns are 1..m_columnCount.
@@ -195,8 +203,7 @@ class CTextConv {
   std::vector<double> m_globalMax, m_globalMin;
   std::vector<std::vector<double>> m_fileMax, m_fileMin;
   std::vector<std::uint64_t> m_rowsPerFile;
-  std::vector<std::size_t> m_fieldStarts;
-  std::string m_line;  // the line being split, kept so that its memory is reused
+  LineWork m_work;  // the line being split, kept so that its memory is reused
   bool m_blankRunLeft = false;  // the last line read still holds two blanks in a row
 
   kv::ProgressSink* m_progressSink = nullptr;

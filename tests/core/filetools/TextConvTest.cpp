@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -10,7 +11,9 @@
 #include "core/filetools/TextConv.h"
 #include "office/PythonReader.h"
 #include "platform/Format.h"
+#include "platform/Parallel.h"
 #include "platform/ProgressSink.h"
+#include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
 namespace {
@@ -122,31 +125,86 @@ TEST(TextConvert, HeaderFilePrescribesNamesRangesAndRate) {
   EXPECT_NE(report.requests()[0].text.find("Zu wenig"), std::string::npos);
 }
 
-TEST(TextConvert, ScratchFileOfTheSameNameIsNeitherReadNorDestroyed) {
+// A text of several megabytes is split over the workers in pieces of whole lines. In its first
+// half every line takes 64 bytes, so that pieces begin where lines begin; in its second half
+// lines of every length let piece ends fall anywhere in a line. LF and CR LF, lines to clean,
+// lines without data in between and, near the end, a line with too few fields that ends the
+// data: the rows are those one reader gives, in order, for any worker count.
+TEST(TextConvert, PiecesOfALargeTextGiveTheRowsOfOneReader) {
   kvtest::TempDir dir;
-  kvtest::writeBytes(dir / "s.txt", rows(3000, [](int i) { return kv::format("%d %d", i, i % 100); }));
+  std::string text = "Zeit;Kraft;Weg\n[s];[N];[mm]\n";
+  std::vector<double> force, path;
+  const int n = 120000;
+  for (int i = 0; i < n; ++i) {
+    const bool aligned = i < n / 2;
+    const auto width = [&](std::size_t used, std::size_t otherwise) {
+      return static_cast<int>(aligned ? 64 - used : otherwise);
+    };
+    if (i == n - 500) text += "1;2\n";  // too few fields: the data ends here
+    if (i % 997 == 13) text += "Pause " + std::string(static_cast<std::size_t>(width(7, i % 300)), '=') + "\n";
+    const double f = std::sin(0.001 * i) * 900.0, w = static_cast<double>(i % 4001) * 0.25;
+    // The last field zero-padded to fill the line (any length in the second half).
+    const bool cleaned = i % 7 == 3;
+    const char* end = cleaned ? ";\r\n" : i % 3 ? "\n" : "\r\n";
+    const std::string head = kv::format(cleaned ? "%d; %.4f;" : "%d;%.4f;", i, f);
+    const int digits = width(head.size() + std::strlen(end), 4 + static_cast<std::size_t>(i % 41));
+    text += head + kv::format("%0*.2f", digits, w) + end;
+    if (i < n - 500) {
+      force.push_back(std::stod(kv::format("%.4f", f)));
+      path.push_back(std::stod(kv::format("%.2f", w)));
+    }
+  }
+  kvtest::writeBytes(dir / "big.txt", text);
+  // A file of the name older versions gave their scratch file is neither read nor touched.
   const std::string stale(8 * 3 * 5000, '\x7f');
-  kvtest::writeBytes(dir / "s.~tmp", stale);
-  // Rows kept in memory, rows that go to the scratch file once the first piece has used the
-  // memory, and rows that all go there: the same output.
+  kvtest::writeBytes(dir / "big.~tmp", stale);
+
+  // One reader over the same text through the public line interface.
+  CTextConv single;
+  ASSERT_TRUE(single.OpenInputFiles(CFilename((dir / "big.txt").string())));
+  int headerLines = 0;
+  ASSERT_EQ(single.AnalyseText(headerLines), 3);
+  EXPECT_EQ(headerLines, 2);
+  single.SkipLines(headerLines);
+  single.SetSeparator(";");
+  std::vector<double> v;
+  std::size_t parsed = 0;
+  while (single.ParseLine(v)) {
+    ASSERT_LT(parsed, force.size());
+    ASSERT_EQ(v[2], force[parsed]) << parsed;
+    ASSERT_EQ(v[3], path[parsed]) << parsed;
+    ++parsed;
+  }
+  EXPECT_EQ(parsed, force.size());
+  single.CloseInputFiles();
+
   std::vector<std::string> outputs;
-  for (std::size_t memory : {std::size_t{1} << 20, std::size_t{40000}, std::size_t{0}}) {
+  for (unsigned workers : {1u, 3u, 8u}) {
+    kv::setWorkerCount(workers);
     CTextConv conv;
-    conv.SetScratchMemory(memory);
-    conv.AddInputFile((dir / "s.txt").string());
-    ASSERT_TRUE(conv.ConvertFiles(100, 1, ".RMS", 0, 0, 0, 1));
-    const auto out = readSeries(dir / "s.RMS");
-    ASSERT_EQ(out.values[0].size(), 3000u);
-    EXPECT_NEAR(out.values[0][2999], 99.0, halfStep(out.ranges[0]));
-    outputs.push_back(kvtest::readBytes(dir / "s.DTA"));
+    conv.AddInputFile((dir / "big.txt").string());
+    const bool ok = conv.ConvertFiles(300, 1, ".RSP", 0, 0, 0, 1);
+    kv::setWorkerCount(0);
+    ASSERT_TRUE(ok) << workers;
+    EXPECT_EQ(conv.RowsOfFile(0), force.size()) << workers;
+    outputs.push_back(kvtest::readBytes(dir / "big.RSP"));
   }
   EXPECT_EQ(outputs[0], outputs[1]);
   EXPECT_EQ(outputs[0], outputs[2]);
-  EXPECT_EQ(kvtest::readBytes(dir / "s.~tmp"), stale);
+  const auto out = readSeries(dir / "big.RSP");
+  ASSERT_EQ(out.channels, 2);
+  ASSERT_GE(out.values[0].size(), force.size());
+  // Half a step, and the rounding of the scale the header stores (values up to full scale).
+  const double tolerance0 = out.ranges[0] / 32752.0 * 0.51, tolerance1 = out.ranges[1] / 32752.0 * 0.51;
+  for (std::size_t i = 0; i < force.size(); ++i) {
+    ASSERT_NEAR(out.values[0][i], force[i], tolerance0) << i;
+    ASSERT_NEAR(out.values[1][i], path[i], tolerance1) << i;
+  }
+  EXPECT_EQ(kvtest::readBytes(dir / "big.~tmp"), stale);
   // Nothing else is left beside the text.
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
-  EXPECT_EQ(files, 4);  // the text, the old file, the header and its data file
+  EXPECT_EQ(files, 3);  // the text, the old file and the output
 }
 
 TEST(TextConvert, FailuresWriteNothingAndSayWhy) {
@@ -185,9 +243,13 @@ TEST(TextConvert, CancelInPassTwoIsNotSuccessAndTheCutFileStatesItsRows) {
   kv::ScriptedUserReport report;
   report.queueAnswer(kv::MsgAnswer::Yes);
   kv::ScopedUserReport scope(report);
-  kv::ScriptedProgressSink sink;
-  // Pass 1 reports about 100 percent steps over both files; the cancel comes in pass 2.
-  sink.cancelAtEvent(140);
+  // The cancel comes in pass 2, at the 40th event after its caption.
+  struct PassTwoCancel final : kv::ProgressSink {
+    void setCaption(std::string_view text) override { writing = writing || text == kv::LoadString(35523); }
+    bool processEvents() override { return writing && ++events == 40; }
+    bool writing = false;
+    int events = 0;
+  } sink;
   CTextConv conv;
   conv.SetProgressSink(&sink);
   conv.AddInputFile((dir / "big.txt").string());

@@ -2,6 +2,9 @@
 // splitting data lines.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -152,6 +155,53 @@ TEST(TextParseLine, SkipsLinesWithLettersAndEndsAtTheText) {
   ASSERT_TRUE(o.conv.ParseLine(v));
   EXPECT_EQ(v[1], 3.0);
   EXPECT_FALSE(o.conv.ParseLine(v));
+}
+
+// Every field reads as the C runtime's longest leading number, rounded as std::from_chars
+// rounds it: short decimals, long mantissas, many places, exponents, leading zeros, signs,
+// trailing points and text after the number, one line each, as the first, a middle and the
+// last field.
+TEST(TextParseLine, NumbersReadAsFromCharsReadsThem) {
+  std::vector<std::string> fields = {"0", "-0", "0.0", "007.250", "5.", ".5", "-.5", "+2.5", "1.5.3", "12e",
+                                     "12e+", "1e5", "-3.25E-2", "9007199254740993", "9007199254740992.5",
+                                     "18446744073709551616", "0.1", "0.3", "2.675", "1.0000000000000000000001",
+                                     "0.00000000000000000000001", "123456789.123456789", "4-5", " 12.5", "\t-3"};
+  std::uint64_t state = 88172645463325252ULL;
+  const auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    std::string f = next() % 4 == 0 ? "-" : "";
+    const int whole = static_cast<int>(next() % 12), places = static_cast<int>(next() % 25);
+    for (int d = 0; d < whole; ++d) f += static_cast<char>('0' + next() % 10);
+    if (whole == 0) f += "0";
+    if (places > 0 || next() % 2) f += ".";
+    for (int d = 0; d < places; ++d) f += static_cast<char>('0' + next() % 10);
+    if (next() % 10 == 0) f += (next() % 2 ? "e" : "E") + std::to_string(static_cast<int>(next() % 60) - 30);
+    fields.push_back(f);
+  }
+  std::string text;
+  for (const std::string& f : fields) text += f + ";" + f + ";" + f + "\n";
+  Opened o(text);
+  o.conv.SetColumnCount(3);
+  o.conv.SetSeparator(";");
+  std::vector<double> v;
+  for (const std::string& f : fields) {
+    ASSERT_TRUE(o.conv.ParseLine(v)) << f;
+    const char* b = f.data();
+    const char* e = f.data() + f.size();
+    while (*b == ' ' || *b == '\t') ++b;
+    const bool negative = *b == '-';
+    if (*b == '-' || *b == '+') ++b;
+    double expected = 0.0;
+    if (std::from_chars(b, e, expected).ec != std::errc()) expected = 0.0;
+    if (negative) expected = -expected;
+    for (int c = 1; c <= 3; ++c)
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(v[c]), std::bit_cast<std::uint64_t>(expected)) << f << " field " << c;
+  }
 }
 
 }  // namespace
