@@ -22,8 +22,11 @@ std::string FormatDamageTable(const CMatrixPlotData& d) {
     sum += value;
     if (value > 0.0) ++withDamage;
     const double count = d.counts[static_cast<std::size_t>(c)];
+    // The table's count column is a 32-bit unsigned number; a larger count (a damaged or
+    // hand-made file) stands at its largest value rather than wrapping to anything.
+    const double shown = count > 0.0 ? std::min(count, 4294967295.0) : 0.0;
     out += kv::format("%i\t%d\t%d\t%u\t%e\t%e\n", std::abs(to - from), from, to,
-                      static_cast<unsigned>(count > 0.0 ? count : 0.0), value, sum);
+                      static_cast<unsigned>(shown), value, sum);
   }
   const unsigned used = static_cast<unsigned>(std::max(0, d.usedCells));
   const double percent = used > 0 ? 100.0 * withDamage / used : 0.0;

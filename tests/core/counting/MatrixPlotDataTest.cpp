@@ -138,6 +138,9 @@ TEST(MatrixPlotData, DamageTableFromHandMadeMatrices) {
   t.order = {7};
   t.usedCells = 1;
   EXPECT_NE(FormatDamageTable(t).find("\n1\t1\t2\t4\t"), std::string::npos);
+  // A count beyond the column's 32 bits (a damaged file) stands at the column's largest value.
+  t.counts[7] = 6.0e18;
+  EXPECT_NE(FormatDamageTable(t).find("\n1\t1\t2\t4294967295\t"), std::string::npos);
 
   // No occupied cell: the header and the last line, with 0 per cent.
   CMatrixPlotData empty;
