@@ -10,6 +10,7 @@
 // the disk once per window; ReadBlockPhysical decodes whole windows channel by channel.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,26 @@ class CLuran : public CTimeHistoryInputfile {
                   std::uint64_t start) override;
   void WriteStepsFloat(std::uint64_t first, std::uint64_t count, const float* const* in,
                        std::uint64_t start) override;
+  // Memory a step source fills for one piece of steps; the writer keeps one per piece that
+  // may be encoded at the same time.
+  struct SourcePiece {
+    std::vector<double> values;
+    std::vector<double*> rows;
+    std::vector<unsigned char> scratch;
+  };
+  // Fills rows[c - 1] with the address of `count` physical values of channel c for the steps
+  // from `first` on (memory of its own or of `piece`) and answers how many steps it delivered.
+  // The encoding workers call it at once for different pieces, each with its own `piece`.
+  using StepSource = std::function<std::uint64_t(std::uint64_t first, std::size_t count,
+                                                 const double** rows, SourcePiece& piece)>;
+  // Told on the calling thread how many steps are encoded so far; answers false to stop.
+  using StepProgress = std::function<bool(std::uint64_t encoded)>;
+  // As WriteSteps, with the values fetched by every worker for the steps it encodes, so that
+  // they are read and encoded while they are in that processor's cache. Answers the steps
+  // written: all of them, those before the first piece the source delivered short, or those
+  // encoded when `progress` asked to stop.
+  std::uint64_t WriteStepsFrom(std::uint64_t first, std::uint64_t count, const StepSource& source,
+                               const StepProgress& progress = {});
   void CalcStatistics(double* maxima, double* minima, double* means, int rewrite = 0,
                       std::uint64_t = 0, std::uint64_t = 0) override;
   std::uint64_t ReadBlockPhysical(std::uint64_t first, std::uint64_t count,
@@ -151,7 +172,9 @@ class CLuran : public CTimeHistoryInputfile {
   void encodeStep(const double* values, int useOrder, std::uint8_t* step) const;
   void writeSteps(std::uint64_t index, const std::uint8_t* bytes, std::uint64_t steps);
   template <typename T>
-  void writeBlock(std::uint64_t first, std::uint64_t count, const T* const* in, std::uint64_t start);
+  std::uint64_t writeBlock(std::uint64_t first, std::uint64_t count, const T* const* in,
+                           std::uint64_t start, const StepSource* source = nullptr,
+                           const StepProgress* progress = nullptr);
   void deriveChannelFromRecord(int c, bool forReading);
   std::uint8_t* rec(int c);
   void putText(std::uint8_t* base, int offset, int size, std::string_view text, char pad = 0);
@@ -176,6 +199,7 @@ class CLuran : public CTimeHistoryInputfile {
   bool m_nearestStepMove = false;
   std::vector<double> m_writeRaw;
   std::vector<std::uint16_t> m_writeWords;
+  std::vector<SourcePiece> m_sourcePieces;
   std::uint64_t m_dataPos = ~0ULL;     // current position of the data file, when known
   std::vector<double> m_phys;
   bool m_rescale = false;

@@ -1,6 +1,7 @@
 // LURAN files: reading samples through the read window, writing steps, and the statistics the
 // float channels keep in their records.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -23,6 +24,10 @@ namespace {
 
 constexpr std::uint64_t kEmptyWindow = 4294967295ULL;
 constexpr std::uint64_t kWindowBudget = 524288;
+// The block writer encodes up to this many bytes, and at most this many steps (a caller's
+// progress and cancel come once per buffer), while the buffer before is written.
+constexpr std::uint64_t kWriteBudget = 1048576;
+constexpr std::uint64_t kWriteSteps = 32768;
 
 std::uint64_t availableMemory() {
   long pages = ::sysconf(_SC_AVPHYS_PAGES);
@@ -180,6 +185,7 @@ void CLuran::FreeBuffers() {
   m_writeRaw = {};
   m_writeMoved = {};
   m_writeWords = {};
+  m_sourcePieces = {};
   CInputfile::FreeBuffers();
 }
 
@@ -448,6 +454,25 @@ void sixteenBitWords(const double* __restrict raw, std::uint16_t* __restrict wor
   }
 }
 
+// The words of values moved to their nearest steps, in one pass. Moving a value to the middle
+// of its nearest step and truncating its raw value gives that step, so the step is taken
+// straight (one division instead of two); the limits, NaN and the 32-bit bounds as
+// sixteenBitWords applies them.
+KV_VECTOR_CLONES
+void nearestSixteenBitWords(const double* __restrict values, std::uint16_t* __restrict words,
+                            std::size_t count, double scale, double offset, double lower,
+                            double upper, int shift) {
+  for (std::size_t j = 0; j < count; ++j) {
+    const double r = std::rint((values[j] - offset) / scale);
+    const double a = r < lower ? lower : r;
+    double v = upper < a ? upper : a;
+    v = v == v ? v : 0.0;
+    v = v < -2147483648.0 ? -2147483648.0 : v;
+    v = 2147483647.0 < v ? 2147483647.0 : v;
+    words[j] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(static_cast<std::int32_t>(v)) << shift);
+  }
+}
+
 }  // namespace
 
 // Steps are encoded into one buffer of about the read window's size and written at once; inside
@@ -455,12 +480,13 @@ void sixteenBitWords(const double* __restrict raw, std::uint16_t* __restrict wor
 // step, channel after channel as encodeStep stores them, so channels that share bytes leave the
 // same bytes. Bytes of a step that no channel stores stay 0.
 template <typename T>
-void CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const T* const* in,
-                        std::uint64_t start) {
-  if (!m_dataFile.IsOpen() || m_bytesPerStep == 0 || first == 0 || count == 0) return;
+std::uint64_t CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const T* const* in,
+                                 std::uint64_t start, const StepSource* source,
+                                 const StepProgress* progress) {
+  if (!m_dataFile.IsOpen() || m_bytesPerStep == 0 || first == 0 || count == 0) return 0;
   const int n = m_header.channelCount;
   const std::size_t B = static_cast<std::size_t>(m_bytesPerStep);
-  const std::uint64_t perWrite = std::max<std::uint64_t>(1, kWindowBudget / B);
+  const std::uint64_t perWrite = std::clamp<std::uint64_t>(kWriteBudget / B, 1, kWriteSteps);
   const std::size_t held = static_cast<std::size_t>(std::min(perWrite, count));
   if (m_writeRaw.size() < held) m_writeRaw.resize(held);
   if (m_writeWords.size() < held) m_writeWords.resize(held);
@@ -516,6 +542,10 @@ void CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const T* const
     if (window.size() < held * B) window.resize(held * B);
   constexpr std::size_t kPieceSteps = 2048;
   std::vector<kv::dataio::OverflowScan> pieceOverflow;
+  // With a source, the steps each piece got from it.
+  std::vector<std::size_t> pieceGot;
+  if (source && m_sourcePieces.size() < (held + kPieceSteps - 1) / kPieceSteps)
+    m_sourcePieces.resize((held + kPieceSteps - 1) / kPieceSteps);
   int next = 0;
   // No window is left being written when the encoding fails.
   struct WaitForWrite {
@@ -528,21 +558,44 @@ void CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const T* const
     }
   };
   WaitForWrite waitForWrite{m_writeBehind};
-  for (std::uint64_t done = 0; done < count;) {
-    const std::size_t steps = static_cast<std::size_t>(std::min(perWrite, count - done));
+  std::uint64_t done = 0;
+  while (done < count) {
+    std::size_t steps = static_cast<std::size_t>(std::min(perWrite, count - done));
     std::uint8_t* block = m_writeBlocks[next].data();
     const std::size_t pieces = (steps + kPieceSteps - 1) / kPieceSteps;
     pieceOverflow.assign(pieces, {});
+    if (source) pieceGot.assign(pieces, 0);
     kv::parallelFor(pieces, [&](std::size_t piece) {
       const std::size_t a = piece * kPieceSteps;
-      const std::size_t len = std::min(kPieceSteps, steps - a);
+      std::size_t len = std::min(kPieceSteps, steps - a);
       if (gaps) std::memset(block + a * B, 0, len * B);
+      std::vector<const double*> sourced;
+      if constexpr (std::is_same_v<T, double>) {
+        if (source) {
+          sourced.assign(static_cast<std::size_t>(n), nullptr);
+          const std::uint64_t got = (*source)(first + done + a, len, sourced.data(), m_sourcePieces[piece]);
+          len = static_cast<std::size_t>(std::min<std::uint64_t>(got, len));
+          pieceGot[piece] = len;
+        }
+      }
       for (int c = 1; c <= n; ++c) {
         const kv::dataio::RawConversion& rc = conv[static_cast<std::size_t>(c)];
-        const T* v = in[c - 1] + start + done + a;
+        const T* v = in ? in[c - 1] + start + done + a : nullptr;
+        if constexpr (std::is_same_v<T, double>)
+          if (source) v = sourced[static_cast<std::size_t>(c) - 1];
+        if (!v || len == 0) continue;
         if constexpr (std::is_same_v<T, double>) {
           const DS_Typ& d = m_header.channels[static_cast<std::size_t>(c)];
-          if (move && DS_IsScaledInteger(d.storageCode) && d.scale != 0.0 && std::isfinite(d.scale)) {
+          const bool moves = move && DS_IsScaledInteger(d.storageCode) && d.scale != 0.0 && std::isfinite(d.scale);
+          // The common case of a moved 16-bit channel goes from values to words in one pass.
+          if (moves && !m_trackOverflow && places[static_cast<std::size_t>(c)].kind == 1 && rc.scaled &&
+              rc.scale == d.scale && rc.offset == d.offset) {
+            nearestSixteenBitWords(v, words + a, len, d.scale, d.offset, rc.lower, rc.upper, d.bitShift & 31);
+            std::uint8_t* p = block + a * B + places[static_cast<std::size_t>(c)].at;
+            for (std::size_t j = 0; j < len; ++j, p += B) store<std::uint16_t>(p, words[a + j]);
+            continue;
+          }
+          if (moves) {
             MoveValuesToNearestStep(v, moved + a, len, d.scale, d.offset);
             v = moved + a;
           }
@@ -570,17 +623,42 @@ void CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const T* const
         }
       }
     });
-    for (const kv::dataio::OverflowScan& o : pieceOverflow)
-      if (o.Any()) overflow.Note(o.Channel(), o.Step());
-    m_writeBehind.Run([this, index = first + done, block, steps] { writeSteps(index, block, steps); });
+    // A piece the source delivered short ends the writing after its last delivered step.
+    bool shortPiece = false;
+    std::size_t usedPieces = pieces;
+    if (source) {
+      for (std::size_t piece = 0; piece < pieces; ++piece) {
+        const std::size_t a = piece * kPieceSteps;
+        if (pieceGot[piece] < std::min(kPieceSteps, steps - a)) {
+          steps = a + pieceGot[piece];
+          usedPieces = piece + 1;
+          shortPiece = true;
+          break;
+        }
+      }
+    }
+    for (std::size_t piece = 0; piece < usedPieces; ++piece)
+      if (pieceOverflow[piece].Any()) overflow.Note(pieceOverflow[piece].Channel(), pieceOverflow[piece].Step());
+    if (steps > 0)
+      m_writeBehind.Run([this, index = first + done, block, steps] { writeSteps(index, block, steps); });
     next = 1 - next;
     done += steps;
+    if (shortPiece) break;
+    if (progress && *progress && !(*progress)(done)) break;
   }
   m_writeBehind.Finish();
   if (overflow.Any()) {
     m_overflow = true;
     m_overflowChannel = overflow.Channel();
   }
+  return done;
+}
+
+std::uint64_t CLuran::WriteStepsFrom(std::uint64_t first, std::uint64_t count, const StepSource& source,
+                                     const StepProgress& progress) {
+  const std::uint64_t written = writeBlock<double>(first, count, nullptr, 0, &source, &progress);
+  Flush();
+  return written;
 }
 
 void CLuran::WriteSteps(std::uint64_t first, std::uint64_t count, const double* const* in,

@@ -261,65 +261,110 @@ CDatKonv::FileResult CDatKonv::ConvertOne(std::size_t i, const std::vector<unsig
   in->AllocateBuffers(nullptr, 0, 0);
   out->AllocateBuffers(nullptr, 0, 0);
 
-  // Samples in blocks: the input's channels into one buffer, the map and the mask applied by
+  // A LURAN output gets values moved to their nearest steps: its writer moves them as it
+  // encodes them, on the workers, into buffers of its own (one input channel may feed several
+  // output channels of different scales).
+  auto* luran = dynamic_cast<CLuran*>(out.get());
+  if (luran) luran->SetNearestStepMove(true);
+  auto isMasked = [&](int j) {
+    return mask && static_cast<std::size_t>(j) < mask->size() && (*mask)[static_cast<std::size_t>(j)] == 0;
+  };
+  std::vector<double> lastStep(static_cast<std::size_t>(n) + 1, 0.0);
+  std::uint64_t done = 0;
+  bool cancelled = false;
+
+  // An input that reads at any place from any thread feeds a LURAN output straight: every
+  // encoding worker reads the steps it encodes, so their values stay in that processor's cache
+  // and no single reading thread sets the pace.
+  auto copyThroughWorkers = [&] {
+    std::vector<char> used(static_cast<std::size_t>(inChannels), 0);
+    std::vector<int> from(static_cast<std::size_t>(n) + 1, 0);  // 0: zeros
+    for (int j = 1; j <= n; ++j) {
+      if (isMasked(j)) continue;
+      from[static_cast<std::size_t>(j)] = sourceOf(j);
+      used[static_cast<std::size_t>(sourceOf(j)) - 1] = 1;
+    }
+    const CInputfile& source = *in;
+    const CLuran::StepSource fetch = [&](std::uint64_t at, std::size_t len, const double** rows,
+                                         CLuran::SourcePiece& piece) -> std::uint64_t {
+      // The rows of the channels used, then one row of zeros for masked channels.
+      const std::size_t rowCount = static_cast<std::size_t>(inChannels) + 1;
+      if (piece.values.size() < rowCount * len) piece.values.resize(rowCount * len);
+      double* zeroRow = piece.values.data() + static_cast<std::size_t>(inChannels) * len;
+      std::fill(zeroRow, zeroRow + len, 0.0);
+      piece.rows.assign(static_cast<std::size_t>(inChannels), nullptr);
+      for (int c = 0; c < inChannels; ++c)
+        if (used[static_cast<std::size_t>(c)]) piece.rows[static_cast<std::size_t>(c)] = piece.values.data() + static_cast<std::size_t>(c) * len;
+      const std::uint64_t got = source.ReadBlockPhysicalAt(first + at - 1, len, piece.rows.data(), piece.scratch);
+      for (int j = 1; j <= n; ++j) {
+        const int s = from[static_cast<std::size_t>(j)];
+        rows[j - 1] = s > 0 ? piece.rows[static_cast<std::size_t>(s) - 1] : zeroRow;
+      }
+      return got;
+    };
+    // Progress is shown, and a cancel heard, after every buffer the writer encodes.
+    const CLuran::StepProgress encoded = [&](std::uint64_t steps) {
+      cancelled = progress.SetProgress(steps, count) || progress.IsCancelled();
+      return !cancelled;
+    };
+    done = count > 0 ? luran->WriteStepsFrom(1, count, fetch, encoded) : 0;
+  };
+
+  // Otherwise in blocks: the input's channels into one buffer, the map and the mask applied by
   // pointing each output channel at its source's row (or at zeros). The next block is read on
   // one thread while the block before is written from its rows on another, and the writing job
   // of the block before that may still be running when the read starts: three input buffers go
   // round.
-  struct InputSet {
-    std::vector<double> buffer;
-    std::vector<double*> rows;
-    std::vector<const double*> outRows;
-  };
-  std::vector<double> zeros(kBlock, 0.0);
-  InputSet sets[3];
-  for (InputSet& set : sets) {
-    set.buffer.resize(static_cast<std::size_t>(inChannels) * kBlock);
-    set.rows.resize(static_cast<std::size_t>(inChannels));
-    for (int c = 0; c < inChannels; ++c) set.rows[static_cast<std::size_t>(c)] = set.buffer.data() + static_cast<std::size_t>(c) * kBlock;
-    set.outRows.resize(static_cast<std::size_t>(n));
-    for (int j = 1; j <= n; ++j) {
-      const bool masked = mask && static_cast<std::size_t>(j) < mask->size() && (*mask)[static_cast<std::size_t>(j)] == 0;
-      set.outRows[static_cast<std::size_t>(j) - 1] = masked ? zeros.data() : set.rows[static_cast<std::size_t>(sourceOf(j)) - 1];
+  auto copyInBlocks = [&] {
+    struct InputSet {
+      std::vector<double> buffer;
+      std::vector<double*> rows;
+      std::vector<const double*> outRows;
+    };
+    std::vector<double> zeros(kBlock, 0.0);
+    InputSet sets[3];
+    for (InputSet& set : sets) {
+      set.buffer.resize(static_cast<std::size_t>(inChannels) * kBlock);
+      set.rows.resize(static_cast<std::size_t>(inChannels));
+      for (int c = 0; c < inChannels; ++c) set.rows[static_cast<std::size_t>(c)] = set.buffer.data() + static_cast<std::size_t>(c) * kBlock;
+      set.outRows.resize(static_cast<std::size_t>(n));
+      for (int j = 1; j <= n; ++j)
+        set.outRows[static_cast<std::size_t>(j) - 1] = isMasked(j) ? zeros.data() : set.rows[static_cast<std::size_t>(sourceOf(j)) - 1];
     }
-  }
-  // A LURAN output gets values moved to their nearest steps: its writer moves them as it
-  // encodes them, on the workers, into buffers of its own (one input channel may feed several
-  // output channels of different scales).
-  if (auto* luran = dynamic_cast<CLuran*>(out.get())) luran->SetNearestStepMove(true);
-  std::vector<double> lastStep(static_cast<std::size_t>(n) + 1, 0.0);
-  std::uint64_t done = 0;
-  bool cancelled = false;
-  kv::JobBehind reader, writer;
-  std::uint64_t got = 0;
-  auto read = [&](std::uint64_t at, InputSet& set) {
-    const std::uint64_t want = std::min(kBlock, count - at);
-    reader.Run([&in, &got, &set, at, want, first] { got = in->ReadBlockPhysical(first + at, want, set.rows.data()); });
-  };
-  if (count > 0) read(0, sets[0]);
-  for (std::uint64_t b = 0; done < count; ++b) {
-    const std::uint64_t want = std::min(kBlock, count - done);
+    kv::JobBehind reader, writer;
+    std::uint64_t got = 0;
+    auto read = [&](std::uint64_t at, InputSet& set) {
+      const std::uint64_t want = std::min(kBlock, count - at);
+      reader.Run([&in, &got, &set, at, want, first] { got = in->ReadBlockPhysical(first + at, want, set.rows.data()); });
+    };
+    if (count > 0) read(0, sets[0]);
+    for (std::uint64_t b = 0; done < count; ++b) {
+      const std::uint64_t want = std::min(kBlock, count - done);
+      reader.Finish();
+      const std::uint64_t have = got;
+      if (have == 0) break;
+      InputSet& set = sets[b % 3];
+      if (have == want && done + have < count) read(done + have, sets[(b + 1) % 3]);
+      // The block is written behind (the writer encodes it on all workers) while the next one
+      // is read.
+      writer.Run([&, block = &set, at = done + 1, have] {
+        const double* const* rows = block->outRows.data();
+        for (int j = 1; j <= n; ++j) lastStep[static_cast<std::size_t>(j)] = rows[j - 1][have - 1];
+        out->WriteSteps(at, have, rows, 0);
+      });
+      done += have;
+      if (progress.SetProgress(done, count) || progress.IsCancelled()) {
+        cancelled = true;
+        break;
+      }
+      if (have < want) break;
+    }
     reader.Finish();
-    const std::uint64_t have = got;
-    if (have == 0) break;
-    InputSet& set = sets[b % 3];
-    if (have == want && done + have < count) read(done + have, sets[(b + 1) % 3]);
-    // The block is written behind (the writer encodes it on all workers) while the next one
-    // is read.
-    writer.Run([&, block = &set, at = done + 1, have] {
-      const double* const* rows = block->outRows.data();
-      for (int j = 1; j <= n; ++j) lastStep[static_cast<std::size_t>(j)] = rows[j - 1][have - 1];
-      out->WriteSteps(at, have, rows, 0);
-    });
-    done += have;
-    if (progress.SetProgress(done, count) || progress.IsCancelled()) {
-      cancelled = true;
-      break;
-    }
-    if (have < want) break;
-  }
-  reader.Finish();
-  writer.Finish();
+    writer.Finish();
+  };
+
+  if (luran && in->ReadsBlocksConcurrently() && kv::workerCount() > 1) copyThroughWorkers();
+  else copyInBlocks();
   // An output cut short by a cancel (or by a short input) states what it holds.
   if (done != count) {
     for (int j = 1; j <= n; ++j) out->SetSampleCount(j, done);

@@ -13,6 +13,7 @@
 #include "LuranBytes.h"
 #include "PositionalReads.h"
 #include "core/dataio/Luran.h"
+#include "core/dataio/StepMove.h"
 #include "core/dataio/RPCFile.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
@@ -725,6 +726,85 @@ TEST(LuranWrite, BlockWriteEqualsStepWrites) {
   ASSERT_TRUE(o.ok);
   EXPECT_EQ(o.file->ReadValue(samples, 3), -3.0 * static_cast<double>(samples + 1));
   EXPECT_EQ(o.file->ReadValue(1571 + 1, 1), 32767.0);  // sin peak * 12 clipped to the range
+}
+
+// Values moved to their nearest steps come out the same whether the writer is handed whole
+// rows, fetches the steps piece by piece from a source, or gets one moved step at a time; a
+// source that delivers short and a progress that stops end the output at a step boundary.
+TEST(LuranWrite, StepsFromASourceEqualBlockAndStepWrites) {
+  kvtest::TempDir dir;
+  const std::uint64_t samples = 70000;  // several write buffers
+  const double scale = 20.0 / 65536.0;
+  std::vector<std::vector<double>> values(3, std::vector<double>(samples));
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  for (std::uint64_t j = 0; j < samples; ++j) {
+    const double x = static_cast<double>(j);
+    // Ties between steps, 0 of either sign, beyond the range and values with no step.
+    const double special[] = {0.0, -0.0, 0.5 * scale, -0.5 * scale, 1.5 * scale, 12.0, -12.0, nan, inf, -inf};
+    values[0][j] = j < 10 ? special[j] : std::sin(0.001 * x) * 9.99;
+    values[1][j] = 0.25 * x;
+    values[2][j] = -3.0 * x;
+  }
+  const double* in[] = {values[0].data(), values[1].data(), values[2].data()};
+  enum class Way { Steps, Block, Source, ShortSource, Stopped };
+  auto make = [&](const char* name, Way way) -> std::uint64_t {
+    auto f = newFile(dir / name, 3, samples, {1, 2, 16});
+    f->SetChannelFullScale(1, -10, 10);
+    f->PrepareLayout();
+    f->WriteHeader(0, 0);
+    f->AllocateBuffers(nullptr, 0, 0);
+    f->SetNearestStepMove(true);
+    std::uint64_t written = samples;
+    const CLuran::StepSource source = [&](std::uint64_t first, std::size_t count, const double** rows,
+                                          CLuran::SourcePiece& piece) -> std::uint64_t {
+      piece.values.resize(3 * count);
+      for (int c = 0; c < 3; ++c) {
+        std::copy_n(in[c] + (first - 1), count, piece.values.data() + c * count);
+        rows[c] = piece.values.data() + c * count;
+      }
+      if (way == Way::ShortSource && first <= 40001 && 40001 < first + count) return 40001 - first;
+      return count;
+    };
+    std::uint64_t told = 0;
+    const CLuran::StepProgress stop = [&](std::uint64_t encoded) {
+      told = encoded;
+      return false;
+    };
+    switch (way) {
+      case Way::Steps: {
+        std::vector<double> step(4);
+        for (std::uint64_t k = 0; k < samples; ++k) {
+          for (int c = 1; c <= 3; ++c) step[c] = in[c - 1][k];
+          // The first channel stores 16-bit steps: moved as the writer moves them.
+          MoveValuesToNearestStep(&step[1], &step[1], 1, f->Channel(1)->scale, f->Channel(1)->offset);
+          EXPECT_TRUE(f->WriteStepPhysical(k + 1, step.data(), 0, 0, true));
+        }
+        break;
+      }
+      case Way::Block: f->WriteSteps(1, samples, in, 0); break;
+      case Way::Source: written = f->WriteStepsFrom(1, samples, source); break;
+      case Way::ShortSource: written = f->WriteStepsFrom(1, samples, source); break;
+      case Way::Stopped:
+        written = f->WriteStepsFrom(1, samples, source, stop);
+        EXPECT_EQ(told, written);
+        break;
+    }
+    f->Close();
+    return written;
+  };
+  make("ONE.RMS", Way::Steps);
+  make("ALL.RMS", Way::Block);
+  EXPECT_EQ(make("SRC.RMS", Way::Source), samples);
+  EXPECT_EQ(make("SHORT.RMS", Way::ShortSource), 40000u);
+  const std::uint64_t stopped = make("STOP.RMS", Way::Stopped);
+  EXPECT_GT(stopped, 0u);
+  EXPECT_LT(stopped, samples);
+  const std::string one = kvtest::readBytes(dir / "ONE.DTA");
+  ASSERT_EQ(one.size(), samples * 12);
+  EXPECT_TRUE(one == kvtest::readBytes(dir / "ALL.DTA"));
+  EXPECT_TRUE(one == kvtest::readBytes(dir / "SRC.DTA"));
+  EXPECT_TRUE(one.substr(0, 40000 * 12) == kvtest::readBytes(dir / "SHORT.DTA"));
+  EXPECT_TRUE(one.substr(0, stopped * 12) == kvtest::readBytes(dir / "STOP.DTA"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/dataio/Luran.h"
 #include "core/filetools/DatKonv.h"
 #include "core/filetools/NearestStep.h"
+#include "platform/Parallel.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
 
@@ -151,6 +152,52 @@ TEST(DataConvert, CancelledOutputStatesTheSamplesItHolds) {
   EXPECT_EQ(kvtest::readBytes(dir / "long.DTA").size(), held * 2 * 2);
   const auto in = readSeries(dir / "long.rsp");
   for (std::size_t s = 0; s < held; ++s) ASSERT_NEAR(out.values[1][s], in.values[1][s], halfStep(out.ranges[1]));
+}
+
+// With several workers each one reads the steps it encodes; the output must be the one a
+// single thread writes, byte for byte, with a channel map that repeats and drops channels, a
+// mask, and an input cut off in the middle of its samples.
+TEST(DataConvert, WorkersReadingTheirOwnStepsWriteTheBytesOfOneThread) {
+  kvtest::TempDir dir;
+  struct Case {
+    const char* name;
+    std::uintmax_t cutTo;  // 0: whole file
+  };
+  for (const Case& k : {Case{"whole", 0}, Case{"cut", 200000}}) {
+    SCOPED_TRACE(k.name);
+    const auto input = dir / (std::string(k.name) + ".rsp");
+    ftest::writeSeries(input, 300, 3, 90000, konvWave, 50.0);
+    if (k.cutTo) std::filesystem::resize_file(input, k.cutTo);
+    std::string bytes[2];
+    std::size_t held[2] = {0, 0};
+    for (const unsigned workers : {1u, 4u}) {
+      kv::setWorkerCount(workers);
+      const std::string stem = std::string(k.name) + "_" + std::to_string(workers);
+      CDatKonv conv;
+      conv.SetInputOutput(input.string(), (dir / (stem + ".RMS")).string(), 100, false);
+      conv.ChannelMap() = {0, 3, 1, 3, 2};
+      const std::vector<unsigned> mask{0, 1, 0, 1, 1};
+      conv.Convert(&mask);
+      kv::setWorkerCount(0);
+      const std::size_t i = workers == 1 ? 0 : 1;
+      bytes[i] = kvtest::readBytes(dir / (stem + ".DTA"));
+      const auto out = readSeries(dir / (stem + ".RMS"));
+      ASSERT_EQ(out.channels, 4);
+      held[i] = out.values[0].size();
+      EXPECT_EQ(bytes[i].size(), held[i] * 4 * 2);
+      const auto in = readSeries(input);
+      ASSERT_LE(held[i], in.values[2].size());
+      for (std::size_t s = 0; s < held[i]; ++s) {
+        ASSERT_NEAR(out.values[0][s], in.values[2][s], halfStep(out.ranges[0])) << s;
+        ASSERT_EQ(out.values[1][s], 0.0) << s;
+        ASSERT_NEAR(out.values[3][s], in.values[1][s], halfStep(out.ranges[3])) << s;
+      }
+    }
+    EXPECT_EQ(held[0], held[1]);
+    EXPECT_TRUE(bytes[0] == bytes[1]);
+    if (k.cutTo) EXPECT_LT(held[0], 90000u);
+    else EXPECT_EQ(held[0], ftest::rpcLength(90000));
+  }
 }
 
 }  // namespace
