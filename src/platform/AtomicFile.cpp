@@ -49,7 +49,18 @@ bool AtomicFileWriter::write(const void* data, std::size_t count) {
     }
     p += n;
     count -= static_cast<std::size_t>(n);
+    m_written += static_cast<std::uint64_t>(n);
   }
+#ifdef SYNC_FILE_RANGE_WRITE
+  // A large file is sent on its way to the disk while the rest is still being made, so that
+  // the flush of commit() waits for its tail only. Only a start: commit's fsync still decides.
+  constexpr std::uint64_t kStartEvery = 8u << 20;
+  if (m_written - m_started >= kStartEvery) {
+    ::sync_file_range(m_fd, static_cast<off_t>(m_started), static_cast<off_t>(m_written - m_started),
+                      SYNC_FILE_RANGE_WRITE);
+    m_started = m_written;
+  }
+#endif
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -42,6 +43,8 @@ class AtomicFileWriter {
 
   std::filesystem::path m_target, m_tmp;
   int m_fd = -1;
+  std::uint64_t m_written = 0;  // bytes in the temporary file
+  std::uint64_t m_started = 0;  // bytes whose way to the disk has been started
   bool m_committed = false;
   std::string m_error;
 };
