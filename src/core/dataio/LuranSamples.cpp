@@ -473,6 +473,27 @@ void nearestSixteenBitWords(const double* __restrict values, std::uint16_t* __re
   }
 }
 
+// A channel's words or values into their place in consecutive steps `stride` bytes apart.
+// Stored as bytes, which may alias anything, they would make the compiler reload every other
+// operand per value inside the encoding loop; here the operands are its own.
+void storeWords(std::uint8_t* __restrict p, std::size_t stride, const std::uint16_t* __restrict words,
+                std::size_t count) {
+  for (std::size_t j = 0; j < count; ++j, p += stride) store<std::uint16_t>(p, words[j]);
+}
+
+void storeFloats(std::uint8_t* __restrict p, std::size_t stride, const double* __restrict raw,
+                 std::size_t count) {
+  for (std::size_t j = 0; j < count; ++j, p += stride) store<float>(p, static_cast<float>(raw[j]));
+}
+
+void storeWideWords(std::uint8_t* __restrict p, std::size_t stride, const double* __restrict raw,
+                    std::size_t count, int shift) {
+  for (std::size_t j = 0; j < count; ++j, p += stride) {
+    const std::uint64_t word = static_cast<std::uint64_t>(truncateToInt64(raw[j])) << shift;
+    store<std::uint32_t>(p, static_cast<std::uint32_t>(word));
+  }
+}
+
 }  // namespace
 
 // Steps are encoded into one buffer of about the read window's size and written at once; inside
@@ -591,8 +612,7 @@ std::uint64_t CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const
           if (moves && !m_trackOverflow && places[static_cast<std::size_t>(c)].kind == 1 && rc.scaled &&
               rc.scale == d.scale && rc.offset == d.offset) {
             nearestSixteenBitWords(v, words + a, len, d.scale, d.offset, rc.lower, rc.upper, d.bitShift & 31);
-            std::uint8_t* p = block + a * B + places[static_cast<std::size_t>(c)].at;
-            for (std::size_t j = 0; j < len; ++j, p += B) store<std::uint16_t>(p, words[a + j]);
+            storeWords(block + a * B + places[static_cast<std::size_t>(c)].at, B, words + a, len);
             continue;
           }
           if (moves) {
@@ -611,15 +631,11 @@ std::uint64_t CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const
         std::uint8_t* p = block + a * B + pl.at;
         if (pl.kind == 1) {
           sixteenBitWords(r, words + a, len, d.bitShift & 31);
-          for (std::size_t j = 0; j < len; ++j, p += B) store<std::uint16_t>(p, words[a + j]);
+          storeWords(p, B, words + a, len);
         } else if (pl.kind == 2) {
-          for (std::size_t j = 0; j < len; ++j, p += B) store<float>(p, static_cast<float>(r[j]));
+          storeFloats(p, B, r, len);
         } else {
-          const int shift = d.bitShift & 63;
-          for (std::size_t j = 0; j < len; ++j, p += B) {
-            const std::uint64_t word = static_cast<std::uint64_t>(truncateToInt64(r[j])) << shift;
-            store<std::uint32_t>(p, static_cast<std::uint32_t>(word));
-          }
+          storeWideWords(p, B, r, len, d.bitShift & 63);
         }
       }
     });
