@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 
 namespace kv {
 
@@ -72,11 +74,31 @@ bool AtomicFileWriter::commit() {
   if (::close(m_fd) != 0) fail("close");
   m_fd = -1;
   if (!m_error.empty()) return false;
+  // Freeing the blocks of a large replaced file takes the filesystem a good part of the time
+  // its writing took (about 100 ms for 300 MB on ext4). Holding the old file open across the
+  // rename lets a thread of its own free it, so the caller does not wait for it.
+  int old = ::open(m_target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (old >= 0) {
+    struct stat st {};
+    constexpr off_t kFreeBehindFrom = 16 << 20;
+    if (::fstat(old, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_size < kFreeBehindFrom) {
+      ::close(old);
+      old = -1;
+    }
+  }
   if (std::rename(m_tmp.c_str(), m_target.c_str()) != 0) {
     fail("rename");
+    if (old >= 0) ::close(old);
     return false;
   }
   m_committed = true;
+  if (old >= 0) {
+    try {
+      std::thread([old] { ::close(old); }).detach();
+    } catch (const std::system_error&) {
+      ::close(old);
+    }
+  }
   return true;
 }
 
