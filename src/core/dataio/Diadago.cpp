@@ -571,6 +571,11 @@ bool CDiadago::ReadHeader(int arg) {
   if (quote != std::string::npos) desc.resize(quote);
   m_header.description = desc;
 
+  // The counts are outside input: a file opened for reading whose data file holds fewer values
+  // than its header claims is refused before the counts size a buffer or a loop.
+  const unsigned writing = CFile::modeWrite | CFile::modeReadWrite | CFile::modeCreate;
+  if ((m_dataFlags & writing) == 0 && !dataFilesHoldTheirCounts()) return false;
+
   CountChannelsPerDataFile();
   return true;
 }

@@ -172,6 +172,9 @@ class CDiadago : public CTimeHistoryInputfile {
   void resetLayout();
   CFilename dataStem() const;
   void buildLayout();
+  // Whether every data file that exists holds the values its channels claim; reports the
+  // first that does not.
+  bool dataFilesHoldTheirCounts();
   CFile* groupFile(int c, bool reportFailure);
   void flushAll();
   // Raw values of channel c from sample `first` (counted from 1) into out[0..count); values

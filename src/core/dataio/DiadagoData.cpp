@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 #include "core/dataio/Diadago.h"
@@ -99,6 +100,36 @@ void CDiadago::buildLayout() {
     const std::uint64_t rows = std::min<std::uint64_t>(std::max<std::uint64_t>(m_blockSize / grp.rowBytes, 1), largest);
     grp.rows.Configure(grp.rowBytes, rows, 0);
   }
+}
+
+bool CDiadago::dataFilesHoldTheirCounts() {
+  buildLayout();
+  const int n = m_header.channelCount;
+  for (int c = 1; c <= n; ++c) {
+    const DS_Typ& d = *Channel(c);
+    const std::uint64_t bytes = static_cast<std::uint64_t>(std::max(BytesOfStorage(d.storageCode), 0));
+    const Layout& lay = m_layout[static_cast<std::size_t>(c)];
+    if (d.sampleCount == 0 || bytes == 0 || lay.group < 0) continue;
+    const Group& g = m_groups[static_cast<std::size_t>(lay.group)];
+    if (g.unusable) continue;  // reported when its values are read
+    std::uint64_t need;
+    if (d.diademStorage == 2 && g.interleaved) {
+      need = (d.sampleCount - 1) * g.rowBytes + lay.byteInRow + bytes;
+    } else {
+      const std::uint64_t p = d.diademFirstValue > 0 ? static_cast<std::uint64_t>(d.diademFirstValue) : 1;
+      need = (p - 1 + d.sampleCount) * bytes;
+    }
+    // A missing data file is reported when its values are read, as before.
+    std::error_code ec;
+    const CFilename path = DataFilePath(c);
+    if (g.name.empty() || !std::filesystem::is_regular_file(path.ToPath(), ec)) continue;
+    const std::uintmax_t length = std::filesystem::file_size(path.ToPath(), ec);
+    if (!ec && need > length) {
+      ReportOpenError(path, CFileException::endOfFile);
+      return false;
+    }
+  }
+  return true;
 }
 
 void CDiadago::resetLayout() {
@@ -375,7 +406,11 @@ void CDiadago::CalcStatistics(double* maxima, double* minima, double* means, int
     constexpr std::uint64_t kChunk = 65536;
     std::vector<double> buf(kChunk);
     int shown = -1;
-    for (std::uint64_t s = first; s <= last; s += kChunk) {
+    // A channel whose data file cannot be read is left after its first failure; when none can
+    // be read the pass ends instead of running through the counts its header claims.
+    std::vector<char> unreadable(static_cast<std::size_t>(n) + 1, 0);
+    int readable = n;
+    for (std::uint64_t s = first; readable > 0 && s <= last; s += kChunk) {
       const std::uint64_t m = std::min(kChunk, last - s + 1);
       const int percent = static_cast<int>((s - first + 1) * 100 / (last - first + 1));
       if (percent > shown) {
@@ -383,7 +418,12 @@ void CDiadago::CalcStatistics(double* maxima, double* minima, double* means, int
         dialog.SetPos(percent);
       }
       for (int c = 1; c <= n; ++c) {
-        readRaw(c, s, m, buf.data());
+        if (unreadable[static_cast<std::size_t>(c)]) continue;
+        if (!readRaw(c, s, m, buf.data())) {
+          unreadable[static_cast<std::size_t>(c)] = 1;
+          --readable;
+          continue;
+        }
         double hi = s == first ? buf[0] : mx[c], lo = s == first ? buf[0] : mn[c], acc = 0.0;
         for (std::uint64_t j = 0; j < m; ++j) {
           hi = std::max(hi, buf[j]);

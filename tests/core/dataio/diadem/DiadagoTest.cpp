@@ -11,6 +11,7 @@
 #include "../OpenModes.h"
 #include "DiademBytes.h"
 #include "core/dataio/Diadago.h"
+#include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
 
@@ -394,6 +395,73 @@ TEST(DiadagoData, AMissingDataFileFailsOnce) {
   EXPECT_EQ(o.file->ReadBlockPhysical(1, 1000, outs), 0u);
   for (std::uint64_t s = 1; s <= 1000; ++s) EXPECT_DOUBLE_EQ(o.file->ReadValue(s, 1), 0.0);
   EXPECT_EQ(report.texts().size(), 2u);  // one open failure for all those values
+}
+
+// The counts are outside input: a data file shorter than its channels claim is refused when the
+// header is read, named in the message; one that holds them exactly opens.
+TEST(DiadagoData, ADataFileShorterThanItsCountsIsRefused) {
+  struct Case {
+    const char* storage;
+    unsigned first;
+    std::size_t bytes;  // of the data file
+    bool opens;
+  };
+  // Channel-wise: 4 values from position 3 need 12 bytes. Block-wise: two channels of 3 rows of
+  // 4 bytes, the second at byte 2 of its row, need 12 bytes.
+  for (const Case& c : {Case{"CHANNEL", 3, 12, true}, Case{"CHANNEL", 3, 11, false},
+                        Case{"BLOCK", 0, 12, true}, Case{"BLOCK", 0, 11, false}}) {
+    SCOPED_TRACE(std::string(c.storage) + " " + std::to_string(c.bytes));
+    kvtest::TempDir dir;
+    ExplicitChannel a, b;
+    a.storage = b.storage = c.storage;
+    if (std::string(c.storage) == "CHANNEL") {
+      a.count = 4;
+      a.first = c.first;
+      kvtest::writeBytes(dir / "M.DAT", globalHeader() + explicitChannel(a));
+    } else {
+      a.count = b.count = 3;
+      a.first = 1;
+      b.first = 2;
+      b.name = "Zweiter";
+      kvtest::writeBytes(dir / "M.DAT", globalHeader() + explicitChannel(a) + explicitChannel(b));
+    }
+    kvtest::writeBytes(dir / "DATA.I16", std::string(c.bytes, '\x01'));
+    kv::ScriptedUserReport report;
+    kv::ScopedUserReport scope(report);
+    Opened o = openDiadem(dir / "M.DAT");
+    ASSERT_TRUE(o.open);
+    EXPECT_EQ(o.header, c.opens);
+    if (c.opens) {
+      EXPECT_TRUE(report.texts().empty());
+    } else {
+      ASSERT_EQ(report.texts().size(), 1u);
+      EXPECT_NE(report.texts()[0].find("DATA.I16"), std::string::npos) << report.texts()[0];
+    }
+  }
+}
+
+// Four billion samples claimed of a data file that is missing: the statistics pass ends at the
+// first failed read instead of running through them.
+TEST(DiadagoData, StatisticsOfAMissingDataFileEndAtOnce) {
+  kvtest::TempDir dir;
+  ExplicitChannel ch;
+  ch.count = 4000000000u;
+  ch.type = "REAL32";
+  ch.file = "GONE.R32";
+  kvtest::writeBytes(dir / "M.DAT", globalHeader() + explicitChannel(ch));
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scope(report);
+  Opened o = openDiadem(dir / "M.DAT");
+  ASSERT_TRUE(o.header);
+  kv::ScriptedProgressSink progress;
+  o.file->SetProgressSink(&progress);
+  double mx[2] = {-1, -1}, mn[2] = {-1, -1}, mean[2] = {-1, -1};
+  o.file->CalcStatistics(mx, mn, mean, 0, 0, 0);
+  EXPECT_EQ(mx[1], 0.0);
+  EXPECT_EQ(mean[1], 0.0);
+  EXPECT_EQ(report.texts().size(), 1u);  // the open failure, once
+  ASSERT_FALSE(progress.bars.empty());
+  EXPECT_EQ(progress.bars.back().percent, 0);  // not carried on through the claimed samples
 }
 
 // ---- New files -------------------------------------------------------------------------------
