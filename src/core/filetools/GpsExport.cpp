@@ -249,9 +249,13 @@ class Export {
         const std::uint64_t s = static_cast<std::uint64_t>(t);
         readStep(*f, s);
         if (m_s.time == CGpsExportSettings::kFromFile) {
-          const std::time_t at = born + static_cast<std::time_t>(rate > 0 ? std::trunc(static_cast<double>(s) / rate) : 0);
+          const double offset = rate > 0 ? std::trunc(static_cast<double>(s) / rate) : 0.0;
+          // A rate near zero puts the time beyond any calendar: the marker keeps the last stamp.
           std::tm tm{};
-          if (gmtime_r(&at, &tm)) m_lastStamp = tm;
+          if (std::fabs(offset) < 1e12) {
+            const std::time_t at = born + static_cast<std::time_t>(offset);
+            if (gmtime_r(&at, &tm)) m_lastStamp = tm;
+          }
         } else if (auto stamp = GpsStamp(value(m_s.time), value(m_s.date))) {
           m_lastStamp = *stamp;
         }
