@@ -30,6 +30,15 @@ class SilentHost final : public CCommandLineHost {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   return kvfuzz::guarded([&] {
     kvfuzz::beginInput();
+    // Back to the folder the run started in afterwards: the fuzzer reads its corpus files by
+    // the names it was given, which may be relative.
+    struct Return {
+      std::filesystem::path to = std::filesystem::current_path();
+      ~Return() {
+        std::error_code ec;
+        std::filesystem::current_path(to, ec);
+      }
+    } back;
     std::filesystem::current_path(kvfuzz::scratch());
     const std::string line(reinterpret_cast<const char*>(data), size);
     SilentHost host;
