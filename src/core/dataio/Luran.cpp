@@ -297,7 +297,9 @@ bool CLuran::ReadHeader(int arg) {
     m_channelOrder[static_cast<std::size_t>(k)] = k;
     const std::int32_t position = getI32(r, 16);
     d.positionInStep = position;
-    m_slotsUsed = std::max(m_slotsUsed, position + 1);
+    // Outside input: the largest position must not overflow the count of slots.
+    m_slotsUsed = static_cast<int>(std::min<std::int64_t>(
+        std::max<std::int64_t>(m_slotsUsed, std::int64_t{position} + 1), INT32_MAX));
     std::string unit = unitK;
     while (!unit.empty() && unit.back() == ' ') unit.pop_back();
     const std::string upper = kv::toUpper(unit);
