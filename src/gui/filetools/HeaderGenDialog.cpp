@@ -122,7 +122,7 @@ void CHeaderGenDialog::build() {
 
   auto connectRule = [&](int id, void (CHeaderGen::*rule)(CHeaderGenControls&)) {
     connect(static_cast<QAbstractButton*>(m_widgets[id]), &QAbstractButton::clicked, this,
-            [this, rule] { run([this, rule](CHeaderGenControls& c) { (m_gen.*rule)(c); }); });
+            [this, rule] { run([gen = &m_gen, rule](CHeaderGenControls& c) { (gen->*rule)(c); }); });
   };
   connectRule(C::kEnterRate, &CHeaderGen::OnEnterSampleRate);
   connectRule(C::kEnterLength, &CHeaderGen::OnEnterLength);

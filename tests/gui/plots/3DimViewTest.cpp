@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <memory>
 #include <numeric>
 
 #include "core/counting/MatrixColourScale.h"
@@ -115,7 +116,8 @@ TEST(C3DimPlotDocument, OlderRainflowLayoutIsConvertedInTheCopyOnly) {
 TEST(C3DimViewPainting, OneOccupiedCellIsDrawnExactlyInTheTopClass) {
   kvtest::TempDir dir;
   kvtest::writeBytes(dir / "R.RAI", rainflow({{1 + 3 * kE, 12}}));
-  auto* doc = new kvgui::C3DimDocument;
+  auto owned = std::make_unique<kvgui::C3DimDocument>();  // outlives the view
+  auto* doc = owned.get();
   ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "R.RAI").string())));
   kvgui::C3DimView view(doc);
   view.resize(800, 900);
@@ -153,7 +155,8 @@ TEST(C3DimViewCommands, EditorChangesGoIntoTheWorkingCopyAndTheDamageTable) {
   kvtest::TempDir dir;
   const std::string bytes = rainflow({{0 + 4 * kE, 4}, {1 + 2 * kE, 9}});
   kvtest::writeBytes(dir / "R.RAI", bytes);
-  auto* doc = new kvgui::C3DimDocument;
+  auto owned = std::make_unique<kvgui::C3DimDocument>();  // outlives the view
+  auto* doc = owned.get();
   ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "R.RAI").string())));
   kvgui::C3DimView view(doc);
   view.resize(800, 900);
@@ -204,7 +207,8 @@ TEST(C3DimViewCommands, TimeAtLevelModesDamagePanelAndGroupStepping) {
   g2[3 + 3 * kE] = 300;
   spec.matrices = {g1, g2};
   kvtest::writeBytes(dir / "T.VW2", matrixtest::CountingResult(spec));
-  auto* doc = new kvgui::C3DimDocument;
+  auto owned = std::make_unique<kvgui::C3DimDocument>();  // outlives the view
+  auto* doc = owned.get();
   ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "T.VW2").string())));
   kvgui::C3DimView view(doc);
   view.resize(800, 1000);
@@ -292,7 +296,8 @@ TEST(C3DimViewOutputs, PicturesOfChosenGroupsAndOnePrintedPagePerGroup) {
   g2[1 + 3 * kE] = 70;
   spec.matrices = {g1, g2};
   kvtest::writeBytes(dir / "T.VW2", matrixtest::CountingResult(spec));
-  auto* doc = new kvgui::C3DimDocument;
+  auto owned = std::make_unique<kvgui::C3DimDocument>();  // outlives the view
+  auto* doc = owned.get();
   ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "T.VW2").string())));
   BatchView view(doc);
   view.resize(600, 700);
@@ -339,7 +344,8 @@ TEST(C3DimViewOutputs, WordOutputPutsEachGroupsPictureAtItsCopysKey) {
   templ.addParagraph("Kanal #+channelname+# #+channelunit+#");
   ASSERT_TRUE(templ.save(dir / "Matrix.docx"));
   const std::string templateBytes = kvtest::readBytes(dir / "Matrix.docx");
-  auto* doc = new kvgui::C3DimDocument;
+  auto owned = std::make_unique<kvgui::C3DimDocument>();  // outlives the view
+  auto* doc = owned.get();
   ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "W.RAI").string())));
   BatchView view(doc);
   view.resize(600, 700);
@@ -419,7 +425,8 @@ TEST(C3DimViewOutputs, ABatchOverAProjectTakesTheFilesOneAfterAnother) {
   templ.addParagraph("#+filename+# #+channelname+#");
   templ.addParagraph("#+plot+#");
   ASSERT_TRUE(templ.save(dir / "P.docx"));
-  auto* doc = new kvgui::C3DimDocument;
+  auto owned = std::make_unique<kvgui::C3DimDocument>();  // outlives the view
+  auto* doc = owned.get();
   ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "A.RAI").string())));
   BatchView view(doc);
   view.resize(500, 600);
@@ -465,7 +472,8 @@ TEST(C3DimViewCommands, SnDialogOmissionReducesTheCopyAndAsksToKeepIt) {
   kvtest::TempDir dir;
   const std::string bytes = rainflow({{0 + 1 * kE, 50}, {0 + 4 * kE, 5}, {1 + 4 * kE, 2}});
   kvtest::writeBytes(dir / "R.RAI", bytes);
-  auto* doc = new kvgui::C3DimDocument;
+  auto owned = std::make_unique<kvgui::C3DimDocument>();  // outlives the view
+  auto* doc = owned.get();
   ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "R.RAI").string())));
   const CMatrixPlotData& d = doc->matrix().Data();
   ASSERT_EQ(d.order.size(), 3u);
