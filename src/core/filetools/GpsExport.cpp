@@ -213,7 +213,8 @@ class Export {
 
   // False when the person cancelled.
   bool showProgress(double t, std::uint64_t step, std::uint64_t& next) {
-    const std::uint64_t s = static_cast<std::uint64_t>(t);
+    // A thinning step of a rate near infinity can carry t past any count of samples.
+    const std::uint64_t s = static_cast<std::uint64_t>(std::min(t, 1.8e19));
     if (s <= next) return true;
     m_progress.setBar(static_cast<int>(std::min<std::uint64_t>(100, s / step)), "");
     next = step + s;

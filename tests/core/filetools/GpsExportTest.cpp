@@ -202,28 +202,37 @@ TEST(GpsExport, CancelOrAFailedWriteLeaveTheOlderFile) {
   EXPECT_EQ(report.requests().size(), 1u);
 }
 
-// Stamps from the file's time: a sample's time is the file's plus its offset; a rate near zero
-// puts later samples beyond any calendar, and those markers keep the stamp before.
-TEST(GpsExport, FileTimeStampsOfARateNearZero) {
-  kvtest::TempDir dir;
-  ftest::writeFloatRpc(dir / "slow.rsp", {"lon", "lat"}, {"deg", "deg"}, 1024, 1e-30, [](std::uint64_t s, int c) { return c + s * 1e-6; });
-  const CKolvarDoc doc = docOf(dir, {"slow.rsp"}, 2);
-  CGpsExportSettings s;
-  s.output = dir / "slow.kml";
-  s.lonDegrees = 0;
-  s.latDegrees = 1;
-  s.time = CGpsExportSettings::kFromFile;
-  s.frequencyText = "1.0";
-  kv::ScriptedUserReport report;
-  kv::ScriptedProgressSink progress;
-  ASSERT_EQ(ExportGpsTracks(doc, s, progress, report), CGpsOutcome::Written);
-  const std::string kml = kvtest::readBytes(s.output);
-  // The first sample has the file's own time; every marker after it repeats that stamp.
-  const auto first = kml.find("<when>");
-  ASSERT_NE(first, std::string::npos);
-  const std::string stamp = kml.substr(first, kml.find("</when>", first) - first);
-  for (auto at = kml.find("<when>"); at != std::string::npos; at = kml.find("<when>", at + 1))
-    EXPECT_EQ(kml.compare(at, stamp.size(), stamp), 0) << kml.substr(at, 40);
+// Stamps from the file's time: a sample's time is the file's plus its offset. A rate near zero
+// puts later samples beyond any calendar, and those markers keep the stamp before; a rate near
+// infinity gives every sample the file's time and thins the track to its first point.
+TEST(GpsExport, FileTimeStampsAndTracksOfExtremeRates) {
+  for (const double rate : {1e-30, 1e37}) {
+    SCOPED_TRACE(rate);
+    kvtest::TempDir dir;
+    ftest::writeFloatRpc(dir / "odd.rsp", {"lon", "lat"}, {"deg", "deg"}, 1024, rate,
+                         [](std::uint64_t s, int c) { return c + s * 1e-6; });
+    const CKolvarDoc doc = docOf(dir, {"odd.rsp"}, 2);
+    CGpsExportSettings s;
+    s.output = dir / "odd.kml";
+    s.lonDegrees = 0;
+    s.latDegrees = 1;
+    s.time = CGpsExportSettings::kFromFile;
+    s.frequencyText = "1.0";
+    kv::ScriptedUserReport report;
+    kv::ScriptedProgressSink progress;
+    ASSERT_EQ(ExportGpsTracks(doc, s, progress, report), CGpsOutcome::Written);
+    const std::string kml = kvtest::readBytes(s.output);
+    // The first sample has the file's own time; every marker after it repeats that stamp.
+    const auto first = kml.find("<when>");
+    ASSERT_NE(first, std::string::npos);
+    const std::string stamp = kml.substr(first, kml.find("</when>", first) - first);
+    for (auto at = kml.find("<when>"); at != std::string::npos; at = kml.find("<when>", at + 1))
+      EXPECT_EQ(kml.compare(at, stamp.size(), stamp), 0) << kml.substr(at, 40);
+    if (rate > 1.0) {
+      const std::string read = readKml(s.output);
+      EXPECT_NE(read.find("| 1\n"), std::string::npos) << read;  // one point in the track
+    }
+  }
 }
 
 }  // namespace
