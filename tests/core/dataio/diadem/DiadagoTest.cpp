@@ -377,11 +377,14 @@ TEST(DiadagoData, AnAbsurdBlockPositionFailsTheRead) {
   EXPECT_EQ(report.texts().size(), 1u);
 }
 
-TEST(DiadagoData, AMissingDataFileFailsOnce) {
+// A missing data file is said once per pass over its values, however many there are; four
+// billion claimed samples end the statistics pass at its first read instead of running through.
+TEST(DiadagoData, AMissingDataFileFailsOncePerPass) {
   kvtest::TempDir dir;
   ExplicitChannel ch;
-  ch.count = 1000;
-  ch.file = "GONE.I16";
+  ch.count = 4000000000u;
+  ch.type = "REAL32";  // the statistics pass scans float files only
+  ch.file = "GONE.R32";
   kvtest::writeBytes(dir / "M.DAT", globalHeader() + explicitChannel(ch));
   kv::ScriptedUserReport report;
   kv::ScopedUserReport scope(report);
@@ -389,12 +392,22 @@ TEST(DiadagoData, AMissingDataFileFailsOnce) {
   ASSERT_TRUE(o.header);
   EXPECT_FALSE(o.file->CheckDataFile());
   ASSERT_EQ(report.texts().size(), 1u);
-  EXPECT_EQ(report.texts()[0], "Datei GONE.I16 kann nicht geöffnet werden!");
+  EXPECT_EQ(report.texts()[0], "Datei GONE.R32 kann nicht geöffnet werden!");
   std::vector<double> v(1000);
   double* outs[1] = {v.data()};
   EXPECT_EQ(o.file->ReadBlockPhysical(1, 1000, outs), 0u);
   for (std::uint64_t s = 1; s <= 1000; ++s) EXPECT_DOUBLE_EQ(o.file->ReadValue(s, 1), 0.0);
   EXPECT_EQ(report.texts().size(), 2u);  // one open failure for all those values
+
+  kv::ScriptedProgressSink progress;
+  o.file->SetProgressSink(&progress);
+  double mx[2] = {-1, -1}, mn[2] = {-1, -1}, mean[2] = {-1, -1};
+  o.file->CalcStatistics(mx, mn, mean, 0, 0, 0);
+  EXPECT_EQ(mx[1], 0.0);
+  EXPECT_EQ(mean[1], 0.0);
+  EXPECT_EQ(report.texts().size(), 3u);  // the pass's own open failure, once
+  ASSERT_FALSE(progress.bars.empty());
+  EXPECT_EQ(progress.bars.back().percent, 0);  // not carried on through the claimed samples
 }
 
 // The counts are outside input: a data file shorter than its channels claim is refused when the
@@ -438,30 +451,6 @@ TEST(DiadagoData, ADataFileShorterThanItsCountsIsRefused) {
       EXPECT_NE(report.texts()[0].find("DATA.I16"), std::string::npos) << report.texts()[0];
     }
   }
-}
-
-// Four billion samples claimed of a data file that is missing: the statistics pass ends at the
-// first failed read instead of running through them.
-TEST(DiadagoData, StatisticsOfAMissingDataFileEndAtOnce) {
-  kvtest::TempDir dir;
-  ExplicitChannel ch;
-  ch.count = 4000000000u;
-  ch.type = "REAL32";
-  ch.file = "GONE.R32";
-  kvtest::writeBytes(dir / "M.DAT", globalHeader() + explicitChannel(ch));
-  kv::ScriptedUserReport report;
-  kv::ScopedUserReport scope(report);
-  Opened o = openDiadem(dir / "M.DAT");
-  ASSERT_TRUE(o.header);
-  kv::ScriptedProgressSink progress;
-  o.file->SetProgressSink(&progress);
-  double mx[2] = {-1, -1}, mn[2] = {-1, -1}, mean[2] = {-1, -1};
-  o.file->CalcStatistics(mx, mn, mean, 0, 0, 0);
-  EXPECT_EQ(mx[1], 0.0);
-  EXPECT_EQ(mean[1], 0.0);
-  EXPECT_EQ(report.texts().size(), 1u);  // the open failure, once
-  ASSERT_FALSE(progress.bars.empty());
-  EXPECT_EQ(progress.bars.back().percent, 0);  // not carried on through the claimed samples
 }
 
 // ---- New files -------------------------------------------------------------------------------
