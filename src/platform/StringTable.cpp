@@ -50,6 +50,15 @@ std::string LoadString(int id) {
   return {};
 }
 
+std::vector<int> DuplicateStringIds() {
+  const Table& t = table();
+  std::vector<int> ids;
+  for (std::size_t i = 1; i < t.builtin.size(); ++i)
+    if (t.builtin[i].id == t.builtin[i - 1].id && (ids.empty() || ids.back() != t.builtin[i].id))
+      ids.push_back(t.builtin[i].id);
+  return ids;
+}
+
 int LoadStringOverrides(const std::filesystem::path& file) {
   std::string text;
   if (!readWholeFile(file, text)) return -1;

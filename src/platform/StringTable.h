@@ -9,11 +9,16 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kv {
 
 // The text of string `id`; empty when the program has no such text.
 std::string LoadString(int id);
+
+// The numbers that the built-in table defines more than once. One text per number: a second
+// definition is only ever found by whichever file the build happens to collect first.
+std::vector<int> DuplicateStringIds();
 
 // Reads overrides from a text file of lines "number<TAB>text" (UTF-8; "\n", "\t" and "\\"
 // escapes in the text; lines starting with '#' are comments). Returns the number of texts

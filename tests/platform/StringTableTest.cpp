@@ -10,6 +10,10 @@ TEST(StringTable, BuiltInTextsByNumber) {
   EXPECT_EQ(kv::LoadString(999999), "");
 }
 
+TEST(StringTable, EachNumberHasOneText) {
+  EXPECT_EQ(kv::DuplicateStringIds(), std::vector<int>{});
+}
+
 TEST(StringTable, TranslationsOverrideSingleTexts) {
   kvtest::TempDir dir;
   kvtest::writeBytes(dir / "en.txt",
