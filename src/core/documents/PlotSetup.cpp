@@ -39,8 +39,8 @@ std::pair<std::string, std::string> FormatPlotRange(const PlotRange& r) {
     return {kv::format("%.2f", (static_cast<double>(r.start) - 1) / rate),
             kv::format("%.2f", (static_cast<double>(r.end) - 1) / rate)};
   }
-  return {kv::format("%I64u", static_cast<unsigned long long>(r.start)),
-          kv::format("%I64u", static_cast<unsigned long long>(r.end))};
+  return {kv::format("%llu", static_cast<unsigned long long>(r.start)),
+          kv::format("%llu", static_cast<unsigned long long>(r.end))};
 }
 
 bool ReadPlotRange(const std::string& startText, const std::string& endText,

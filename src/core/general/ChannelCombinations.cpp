@@ -1,6 +1,7 @@
 #include "core/general/ChannelCombinations.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -65,8 +66,10 @@ int ParseChannelList(std::string_view input, std::vector<int>& numbers, int n, b
   while (stored < n && !text.empty()) {
     std::size_t blank = text.find(' ');
     std::string token = text.substr(0, blank);
+    // A number too long for an int is no channel of any file: it saturates, so the range check
+    // drops it instead of the wrapped value naming some small channel.
     int value = 0;
-    for (char c : token) value = value * 10 + (c - '0');
+    for (char c : token) value = value > (INT_MAX - (c - '0')) / 10 ? INT_MAX : value * 10 + (c - '0');
     if (!check || (value >= 1 && value <= n)) numbers[static_cast<std::size_t>(stored++)] = value;
     text.erase(0, blank == std::string::npos ? text.size() : blank + 1);
   }

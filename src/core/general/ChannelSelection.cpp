@@ -1,5 +1,6 @@
 #include "core/general/ChannelSelection.h"
 
+#include <climits>
 #include <cmath>
 
 #include "platform/Format.h"
@@ -199,5 +200,11 @@ std::pair<int, int> ParseImageSize(std::string_view input) {
   std::size_t x = text.find('x');
   double w = kv::parseDouble(text.substr(0, x));
   double h = x == std::string::npos ? 0.0 : kv::parseDouble(text.substr(x + 1));
-  return {static_cast<int>(w * 2.5), static_cast<int>(h * 2.5)};
+  // A size that no int holds (a key such as "8e9x6", or nan) is no size at all: the picture then
+  // keeps its own, as without a size in the key.
+  const auto scaled = [](double v) {
+    const double s = v * 2.5;
+    return s >= 0 && s < static_cast<double>(INT_MAX) ? static_cast<int>(s) : 0;
+  };
+  return {scaled(w), scaled(h)};
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "core/general/ChannelCombinations.h"
@@ -93,6 +94,9 @@ TEST(ChannelSelection, TextSplitters) {
   EXPECT_EQ(ParseImageSize("Bild\\800x600"), (std::pair<int, int>{2000, 1500}));
   EXPECT_EQ(ParseImageSize("640X480"), (std::pair<int, int>{1600, 1200}));
   EXPECT_EQ(ParseImageSize(""), (std::pair<int, int>{0, 0}));
+  // A size no int holds counts as no size, instead of an undefined conversion.
+  EXPECT_EQ(ParseImageSize("Bild\\8e9x60"), (std::pair<int, int>{0, 150}));
+  EXPECT_EQ(ParseImageSize("Bild\\-4x60"), (std::pair<int, int>{0, 150}));
 }
 
 TEST(ChannelSelection, ScaleListGivesOneRecordPerPair) {
@@ -119,6 +123,11 @@ TEST(ChannelLists, NumbersSeparatedByBlanks) {
   EXPECT_EQ(numbers[0], 1);
   EXPECT_EQ(ParseChannelList("", numbers, 5, true), 1);
   EXPECT_EQ(ParseChannelList("1 2 3 4 5", numbers, 3, false), 3);  // at most N numbers
+  // 2^32 + 1 wrapped round to channel 1 once; too long a number is no channel.
+  EXPECT_EQ(ParseChannelList("4294967297 2", numbers, 5, true), 1);
+  EXPECT_EQ(numbers[0], 2);
+  EXPECT_EQ(ParseChannelList("99999999999999999999", numbers, 1, false), 1);
+  EXPECT_EQ(numbers[0], INT_MAX);
 }
 
 TEST(ChannelCombinations, CountsAndTheRefusedCount) {
