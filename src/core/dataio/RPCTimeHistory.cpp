@@ -329,7 +329,8 @@ bool CRPCFile::WriteStep(std::uint64_t index, const double* raw, int, int direct
   const int n = m_header.channelCount;
   const bool isFloat = m_header.dataType == 2;
   const std::uint64_t ppg = static_cast<std::uint64_t>(m_header.pointsPerGroup);
-  const std::uint64_t s = index;
+  // In the half-frame view a step stands half a frame further into the data than its index.
+  const std::uint64_t s = index + halfFrameShift();
   auto* i16 = isFloat ? nullptr : static_cast<MESSWERTE_INT16*>(m_samples.get());
   auto* f32 = isFloat ? static_cast<MESSWERTE_FLOAT*>(m_samples.get()) : nullptr;
   for (int i = 1; i <= n; ++i) {
@@ -337,11 +338,16 @@ bool CRPCFile::WriteStep(std::uint64_t index, const double* raw, int, int direct
     if (isFloat) f32->SetRaw(at, static_cast<float>(raw[i]));
     else i16->SetRaw(at, toInt16(raw[i]));
   }
-  const bool positioned = m_frameChanged;
+  // The half-frame view is an edit of a file that exists: its groups are not the ones the
+  // buffered path would write out from step 1, so its steps go in place as well.
+  const bool positioned = m_frameChanged || m_halfFrameMode != 0;
   if (positioned || direct != 0) {
     // In place: each value at its own position in the group that holds the step (the same
     // clamping and rounding as the buffered path).
     const std::uint64_t g = (s - 1) / ppg;
+    // The values went through the group buffer: a group held there for reading is no longer
+    // what the file holds unless it is the group written.
+    if (m_cachedGroup != static_cast<std::int64_t>(g)) m_cachedGroup = -1;
     const std::uint64_t vs = isFloat ? 4 : 2;
     for (int i = 1; i <= n; ++i) {
       const std::uint64_t at = bufferIndex(i, s) - 1;
@@ -440,8 +446,9 @@ void CRPCFile::writeBlock(std::uint64_t first, std::uint64_t count, const T* con
     return;
   }
   std::uint64_t k = 0;
-  // Index 0 is refused, and the steps after a new read position are written in place.
-  for (; k < count && (first + k == 0 || m_frameChanged); ++k)
+  // Index 0 is refused, and the steps after a new read position or in the half-frame view are
+  // written in place.
+  for (; k < count && (first + k == 0 || m_frameChanged || m_halfFrameMode != 0); ++k)
     writeStepsOneByOne(*this, first + k, 1, in, start + k);
   if (k == count) return;
   m_heldCount = 0;

@@ -128,6 +128,47 @@ TEST(RpcTimeHistory, ReadsFloatFileWithHalfFrame) {
   expectPositionalReadsMatch(*g, "float, half frames");
 }
 
+// An edit in the half-frame view lands where that view reads it, half a frame into the data,
+// whether the steps follow a new read position or not, and leaves the group held for reading
+// as the file has it.
+TEST(RpcTimeHistory, EditsInTheHalfFrameViewLandWhereTheyAreRead) {
+  kvtest::TempDir dir;
+  Records h = {{"FORMAT", "BINARY_IEEE_LITTLE_END"}, {"NUM_HEADER_BLOCKS", "3"}, {"NUM_PARAMS", "10"},
+               {"FILE_TYPE", "TIME_HISTORY"}, {"DATA_TYPE", "FLOATING_POINT"}, {"CHANNELS", "1"},
+               {"PTS_PER_FRAME", "4"}, {"PTS_PER_GROUP", "4"}, {"FRAMES", "2"}, {"HALF_FRAMES", "1"}};
+  const std::string original = header(h) + groups<float>(1, 4, 8, 2, [](int, std::uint64_t s) { return s * 0.25; });
+  const std::size_t data = original.size() - 8 * 4;
+  for (const bool positioned : {true, false}) {
+    SCOPED_TRACE(positioned ? "after a new read position" : "in sequence");
+    const auto p = dir / "h.rsp";
+    kvtest::writeBytes(p, original);
+    {
+      auto f = std::make_unique<CRPCFile>(CFilename(p.string()));
+      ASSERT_TRUE(f->Open(CFile::modeReadWrite | CFile::typeBinary, false) && f->ReadHeader(0));
+      f->SetHalfFrameMode(1);
+      f->AllocateBuffers(nullptr, 0, 0);
+      EXPECT_FLOAT_EQ(static_cast<float>(f->ReadStep(1)[1]), 0.75f);  // holds the first group
+      if (positioned) f->SetReadPosition(2);
+      std::vector<double> step(2);
+      for (std::uint64_t s : {2u, 3u}) {
+        step[1] = 100.0 + static_cast<double>(s);
+        ASSERT_TRUE(f->WriteStep(s, step.data()));
+      }
+      EXPECT_FLOAT_EQ(static_cast<float>(f->ReadStep(1)[1]), 0.75f);
+      EXPECT_FLOAT_EQ(static_cast<float>(f->ReadStep(2)[1]), 102.0f);
+      f->FreeBuffers();
+      f->Close();
+    }
+    const std::string bytes = kvtest::readBytes(p);
+    ASSERT_EQ(bytes.size(), original.size());
+    for (std::uint64_t stored = 1; stored <= 8; ++stored) {
+      const float expected = stored == 4 ? 102.0f : stored == 5 ? 103.0f : static_cast<float>(stored * 0.25);
+      EXPECT_FLOAT_EQ(get<float>(bytes, data + (stored - 1) * 4), expected) << "stored sample " << stored;
+    }
+    EXPECT_EQ(bytes.substr(0, data), original.substr(0, data));
+  }
+}
+
 TEST(RpcTimeHistory, ShortDataAreaRecomputesFrames) {
   kvtest::TempDir dir;
   const auto p = dir / "s.rsp";
