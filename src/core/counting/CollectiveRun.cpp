@@ -406,6 +406,12 @@ CCollectiveOutcome ComputeCollective(CCollectiveProject& project, const CCollect
               rc = rf.WriteCollectiveFiles(progress, log, project.header1,
                                            lastRecord->Description, rainflowOutputs, sums,
                                            static_cast<std::uint64_t>(T));
+              if (rc == 2) {
+                // A further output that did not open: no matrix of the collective was stored.
+                fail(report, kv::format(kv::LoadString(39403).c_str(), resultPath.c_str()));
+                failed = true;
+                rc = 0;
+              }
             } else {
               CChannelCombinationLists axes;
               for (int k = 0; k < 3; ++k)

@@ -96,7 +96,8 @@ class CRainflowN : public CDatenverarbeitung {
                         const std::string& name2, int outputFlags,
                         std::vector<std::uint64_t>* collective, double weight,
                         std::uint64_t sampleCount);
-  // Write accumulated matrices out again; 0 done (or a writer did not open), 1 cancelled.
+  // Write accumulated matrices out again; 0 done, 1 cancelled, 2 nothing written (no result
+  // file, or a further output that did not open).
   int WriteCollectiveFiles(CAbort* progress, CReportFile* log, const std::string& name1,
                            const std::string& name2, int outputFlags,
                            std::vector<std::uint64_t>* collective, std::uint64_t sampleCount);

@@ -332,11 +332,12 @@ int CRainflowN::WriteCollectiveFiles(CAbort* progress, CReportFile* log, const s
                                      std::vector<std::uint64_t>* collective,
                                      std::uint64_t sampleCount) {
   m_log = log;
-  if (!m_result || !m_channels) return 0;
+  // Nothing written is no success: the caller must not take an empty result for the collective.
+  if (!m_result || !m_channels) return 2;
   const int type = m_result->GetMatrixType();
   const std::size_t listLength = m_channels->size();
   if (type == 502) {
-    if (!openWriters(outputFlags, type, ".VW", sampleCount, name1, name2, true)) return 0;
+    if (!openWriters(outputFlags, type, ".VW", sampleCount, name1, name2, true)) return 2;
     for (std::size_t i = 1; i < listLength; ++i) {
       if (collective)
         m_result->WriteCountMatrix(0, 0, nullptr, nullptr, collective[i - 1].data());
@@ -349,7 +350,7 @@ int CRainflowN::WriteCollectiveFiles(CAbort* progress, CReportFile* log, const s
     return 0;
   }
   if (!openWriters(outputFlags, FEST_RESULT_RAINFLOW, ".RAI", sampleCount, name1, name2, true))
-    return 0;
+    return 2;
   for (std::size_t i = 1; i < listLength; ++i) {
     if (collective) m_matrix = collective[i - 1];
     m_matrix.resize(cells(), 0);

@@ -11,6 +11,7 @@
 
 #include "CollectiveTestSupport.h"
 #include "core/counting/CollectiveRun.h"
+#include "core/counting/RainflowN.h"
 #include "core/dataio/RPCFile.h"
 #include "core/general/ReportFile.h"
 #include "platform/TextFile.h"
@@ -246,6 +247,26 @@ TEST_F(CollectiveRunTest, BadInputsAreRefusedBeforeAnythingIsWritten) {
     ASSERT_FALSE(report.texts().empty()) << c.second;
     EXPECT_NE(report.texts().back().find(c.message), std::string::npos) << report.texts().back();
   }
+}
+
+// A further output of the rainflow collective that cannot be opened leaves no matrix written:
+// the run fails with the result's name instead of reporting a collective that holds nothing.
+TEST_F(CollectiveRunTest, AFurtherOutputThatDoesNotOpenFailsTheRun) {
+  writeRai("RUN01.RAI", 400, 4, {{{{1, 2}, 3}}, {}});
+  writeRai("RUN02.RAI", 400, 4, {{{{1, 2}, 1}}, {}});
+  std::filesystem::create_directory(dir / "TRUCKK.ERFM");  // where the LMS XML matrix goes
+  CCollectiveProject p = project({rec("RUN01.RMS", 1, 100), rec("RUN02.RMS", 1, 100)});
+  p.switches[2] = RF_OUT_XML;
+  CCollectiveFiles files = FindCollectiveFiles(p, ".RAI", CollectiveKind::Computation);
+  files.factorTexts = {"1", "1"};
+  report.queueAnswer(kv::MsgAnswer::Cancel);  // to the offer to try the locked output again
+  const CCollectiveOutcome out =
+      ComputeCollective(p, files, CollectiveKind::Computation, nullptr, nullptr, report);
+  EXPECT_EQ(out.status, CCollectiveOutcome::Failed);
+  EXPECT_FALSE(exists("TRUCKK.RAI"));
+  ASSERT_FALSE(report.texts().empty());
+  EXPECT_NE(report.texts().back().find("Ergebnisdatei kann nicht geschrieben werden"), std::string::npos)
+      << report.texts().back();
 }
 
 TEST_F(CollectiveRunTest, TimeAtLevelMeansAreWeightedByEachFilesShareOfTheTotal) {
