@@ -45,7 +45,9 @@ std::unique_ptr<CRPCFile> readRpc(const std::filesystem::path& p) { return openR
 
 TEST(CopyHeaderInformation, TakesTheSourcesSimIdsIntoTheTarget) {
   kvtest::TempDir dir;
-  writeRpc(dir / "src.rsp", 3, "WHEEL_");
+  for (const int sourceChannels : {3, 2}) {
+  SCOPED_TRACE(testing::Message() << sourceChannels << " source channels");
+  writeRpc(dir / "src.rsp", sourceChannels, "WHEEL_");
   writeRpc(dir / "tgt.rsp", 2, nullptr);
   {
     auto target = openRpc(dir / "tgt.rsp", kReadWrite);
@@ -63,6 +65,7 @@ TEST(CopyHeaderInformation, TakesTheSourcesSimIdsIntoTheTarget) {
   EXPECT_EQ(t->GetChannelName(2), "Kanal2");
   t->AllocateBuffers(nullptr, 0, 0);
   EXPECT_EQ(t->ReadStep(64)[2], 128.0);  // the samples are where they were
+  }
 }
 
 TEST(CopyHeaderInformation, LeavesTargetsAloneThatNeedNothingOrDiffer) {
