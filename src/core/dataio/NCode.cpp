@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <system_error>
 
 #include "core/general/ProgressDlg.h"
@@ -222,8 +221,8 @@ bool CNCode::ReadHeader(int arg) {
     std::array<std::uint8_t, kHeaderSize> image{};
     const std::size_t got = file->Read(image.data(), image.size());
     if (got < static_cast<std::size_t>(kHeaderSize)) {
-      // Too short to hold a header: not a channel of the measurement.
-      std::cerr << "nCode DAC: " << path << " has " << got << " bytes, less than a header; skipped\n";
+      // Too short to hold a header: not a channel of the measurement, passed over as quietly as
+      // a file of another kind in the folder.
       file->Close();
       continue;
     }

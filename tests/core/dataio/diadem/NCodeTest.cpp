@@ -88,7 +88,7 @@ TEST(NCodeRead, TheDacFilesOfTheNamedFilesFolderAreTheChannels) {
   EXPECT_DOUBLE_EQ(f.Header().sampleRate, 50.0);  // the last file's rate
   EXPECT_DOUBLE_EQ(f.Channel(2)->statMax, 4.0);
   EXPECT_EQ(f.GetFileType(), FT_NCODE);
-  EXPECT_NE(log.find("short.DAC"), std::string::npos);
+  EXPECT_EQ(log, "");  // the short file is passed over quietly
 
   std::vector<double> a(5, -1), b(5, -1), c(5, -1);
   double* outs[3] = {a.data(), b.data(), c.data()};
