@@ -162,7 +162,9 @@ std::optional<TextDocument> TextDocument::open(const std::filesystem::path& file
     return std::nullopt;
   };
   TextDocument d;
-  if (!readZip(file, d.m->entries)) return fail("not a readable zip file");
+  // Every entry is kept: a saved document writes them all out again.
+  std::string why;
+  if (!readZip(file, d.m->entries, &why)) return fail(why);
   // The main part is named by the package relationships; Word always calls it word/document.xml.
   pugi::xml_document rels;
   if (const ZipEntry* r = findEntry(d.m->entries, "_rels/.rels");

@@ -354,8 +354,17 @@ std::optional<Workbook> Workbook::load(const std::filesystem::path& file, std::s
     if (error) *error = std::move(why);
     return std::nullopt;
   };
+  // Only the XML parts and their relationships hold cells; pictures and other binary parts of
+  // the package are never inflated.
   std::vector<ZipEntry> entries;
-  if (!readZip(file, entries)) return fail("not a readable zip file");
+  std::string why;
+  const auto markup = [](const std::string& name) {
+    const auto endsWith = [&](std::string_view tail) {
+      return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    return endsWith(".xml") || endsWith(".rels");
+  };
+  if (!readZip(file, entries, &why, markup)) return fail(why);
   pugi::xml_document wbDoc, relDoc, sstDoc;
   if (!parseXml(entries, "xl/workbook.xml", wbDoc)) return fail("no workbook part");
   parseXml(entries, "xl/_rels/workbook.xml.rels", relDoc);

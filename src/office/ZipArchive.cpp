@@ -9,31 +9,57 @@
 
 namespace kv::office {
 
-bool readZip(const std::filesystem::path& file, std::vector<ZipEntry>& entries) {
+bool readZip(const std::filesystem::path& file, std::vector<ZipEntry>& entries, std::string* error,
+             const std::function<bool(const std::string& name)>& wanted, const ZipLimits& limits) {
   entries.clear();
+  auto fail = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
   unzFile zf = unzOpen64(file.c_str());
-  if (!zf) return false;
-  bool ok = true;
-  for (int rc = unzGoToFirstFile(zf); rc == UNZ_OK; rc = unzGoToNextFile(zf)) {
+  if (!zf) return fail("not a readable zip file");
+  struct Closer {
+    unzFile zf;
+    ~Closer() { unzClose(zf); }
+  } closer{zf};
+  std::uint64_t total = 0;
+  int rc = unzGoToFirstFile(zf);
+  for (; rc == UNZ_OK; rc = unzGoToNextFile(zf)) {
     unz_file_info64 info{};
     char name[1024];
-    if (unzGetCurrentFileInfo64(zf, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
-        unzOpenCurrentFile(zf) != UNZ_OK) {
-      ok = false;
-      break;
-    }
+    if (unzGetCurrentFileInfo64(zf, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+      return fail("a damaged entry directory");
     ZipEntry e;
     e.name = name;
+    if (wanted && !wanted(e.name)) continue;
+    // The stated size is checked first, and then what inflating really gives, since a header
+    // may state less than its data inflate to.
+    const std::uint64_t stated = info.uncompressed_size;
+    if (stated > limits.entryBytes || stated > limits.totalBytes - total)
+      return fail("the entry " + e.name + " inflates to " + std::to_string(stated) +
+                  " bytes, more than is read from such a file");
+    if (unzOpenCurrentFile(zf) != UNZ_OK) return fail("the entry " + e.name + " cannot be read");
+    e.bytes.reserve(static_cast<std::size_t>(stated));
     char buf[65536];
     int n;
-    while ((n = unzReadCurrentFile(zf, buf, sizeof buf)) > 0) e.bytes.append(buf, static_cast<std::size_t>(n));
-    if (n < 0) ok = false;
-    if (unzCloseCurrentFile(zf) != UNZ_OK) ok = false;  // also the CRC check
-    if (!ok) break;
+    bool over = false;
+    while ((n = unzReadCurrentFile(zf, buf, sizeof buf)) > 0) {
+      if (e.bytes.size() + static_cast<std::size_t>(n) > stated) {
+        over = true;
+        break;
+      }
+      e.bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    const bool closed = unzCloseCurrentFile(zf) == UNZ_OK;  // also the CRC check
+    if (over)
+      return fail("the entry " + e.name + " inflates to more than the " + std::to_string(stated) +
+                  " bytes its header states");
+    if (n < 0 || !closed) return fail("the entry " + e.name + " is damaged");
+    total += e.bytes.size();
     entries.push_back(std::move(e));
   }
-  unzClose(zf);
-  return ok;
+  if (rc != UNZ_END_OF_LIST_OF_FILE) return fail("a damaged entry directory");
+  return true;
 }
 
 bool writeZip(const std::filesystem::path& file, const std::vector<ZipEntry>& entries) {

@@ -1,6 +1,8 @@
 #pragma once
 // The zip containers of .xlsx and .docx files: read every entry, or write a list of entries.
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,8 +14,20 @@ struct ZipEntry {
   std::string bytes;
 };
 
-// False when the file is no readable zip archive.
-bool readZip(const std::filesystem::path& file, std::vector<ZipEntry>& entries);
+// What reading may inflate at the most. A few kilobytes of deflated zeros become gigabytes: an
+// archive past these is refused before it can exhaust the memory.
+struct ZipLimits {
+  std::uint64_t entryBytes = std::uint64_t{512} << 20;  // one entry
+  std::uint64_t totalBytes = std::uint64_t{1} << 30;    // all entries read together
+};
+
+// False when the file is no readable zip archive, or when an entry inflates past the limits or
+// past the size its header states; `error` then says which. With `wanted`, only the entries it
+// accepts by name are inflated and returned (the others are passed over unread).
+bool readZip(const std::filesystem::path& file, std::vector<ZipEntry>& entries,
+             std::string* error = nullptr,
+             const std::function<bool(const std::string& name)>& wanted = {},
+             const ZipLimits& limits = {});
 // Writes the entries deflated, in their order, through a temporary file beside the target that
 // is renamed over it, so a failure leaves an older file whole.
 bool writeZip(const std::filesystem::path& file, const std::vector<ZipEntry>& entries);
