@@ -22,6 +22,12 @@ namespace {
 using kvgui::text::T;
 QString S(int id) { return QString::fromStdString(kv::LoadString(id)); }
 
+// The evaluation page's flags become the document's switches, which may hold more of them.
+void StoreEvaluationFlags(CKolvarDoc& doc, const std::vector<unsigned>& flags) {
+  doc.m_switches.resize(std::max(doc.m_switches.size(), flags.size()), 0);
+  for (std::size_t i = 0; i < flags.size(); ++i) doc.m_switches[i] = flags[i];
+}
+
 QHBoxLayout* fileRow(QLabel*& label) {
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(T("Datei:")));
@@ -91,9 +97,7 @@ bool CClass_top::onInitDialog() {
 
 bool CClass_top::onOK() {
   if (!m_tabs->evaluation->StoreSettings()) return false;
-  const std::vector<unsigned>& flags = m_tabs->evaluation->Flags();
-  m_doc.m_switches.resize(std::max(m_doc.m_switches.size(), flags.size()), 0);
-  for (std::size_t i = 0; i < flags.size(); ++i) m_doc.m_switches[i] = flags[i];
+  StoreEvaluationFlags(m_doc, m_tabs->evaluation->Flags());
   m_tabs->limits->StoreValues();
   m_doc.m_classCount = m_tabs->limits->ClassCount();
   m_tabs->sn->StoreValues();
@@ -109,6 +113,30 @@ void CClass_top::OnSaveDefaults() {
       sn.rows.empty() ? CMainDamageParams(static_cast<const CMainDamageParams*>(nullptr)) : sn.rows[0];
   WriteCountingDefaults(m_profile, flags[1], m_tabs->evaluation->DamageFlags(), flags[2],
                         m_tabs->limits->ClassCount(), first);
+}
+
+// ---- CSubRainflow ----------------------------------------------------------------------------
+
+CSubRainflow::CSubRainflow(CKolvarDoc& doc, QWidget* parent)
+    : kvgui::DialogBase(119, parent), m_doc(doc) {
+  setWindowTitle(T("Einstellung Klassierung/Schädigungsrechnung"));
+  m_page = new CClassAuswert;
+  m_page->SetSingleRun();
+  body()->addWidget(m_page, 1);
+  buttons()->button(QDialogButtonBox::Cancel)->setText(T("Abbrechen"));
+}
+
+QPushButton* CSubRainflow::okButton() const { return buttons()->button(QDialogButtonBox::Ok); }
+
+bool CSubRainflow::onInitDialog() {
+  m_page->Init(m_doc);
+  return true;
+}
+
+bool CSubRainflow::onOK() {
+  if (!m_page->StoreSettings()) return false;
+  StoreEvaluationFlags(m_doc, m_page->Flags());
+  return true;
 }
 
 // ---- CClassInfo ------------------------------------------------------------------------------

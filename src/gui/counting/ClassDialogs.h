@@ -91,6 +91,25 @@ class CClassInfo : public kvgui::DialogBase {
   CClassEinstellung* m_page;
 };
 
+// "Einstellung Klassierung/Schädigungsrechnung": the evaluation settings of the counting
+// dialog on their own, in the form for single runs (no XML output, a reference file for the
+// relative evaluation). OK writes the outputs, lists and damage settings into the document.
+class CSubRainflow : public kvgui::DialogBase {
+  Q_OBJECT
+ public:
+  explicit CSubRainflow(CKolvarDoc& doc, QWidget* parent = nullptr);
+  bool onInitDialog() override;
+  CClassAuswert& page() { return *m_page; }
+  QPushButton* okButton() const;
+
+ protected:
+  bool onOK() override;
+
+ private:
+  CKolvarDoc& m_doc;
+  CClassAuswert* m_page;
+};
+
 // "2 dim. MIN-MAX Klassierung": the reference channel and the kind of value to report.
 class CAmplitude : public QWidget {
   Q_OBJECT

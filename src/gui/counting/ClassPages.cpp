@@ -452,6 +452,7 @@ CClassAuswert::CClassAuswert(QWidget* parent) : QWidget(parent) {
   top->addWidget(counting, 0, 0, 3, 1);
 
   auto* xml = new QGroupBox(T("XML"));
+  m_xmlGroup = xml;
   (new QVBoxLayout(xml))->addWidget(make(1247, "Rainflow (XML)"));
   top->addWidget(xml, 0, 1);
   auto* ascii = new QGroupBox(T("Format Ausgabe ASCII"));
@@ -460,6 +461,7 @@ CClassAuswert::CClassAuswert(QWidget* parent) : QWidget(parent) {
   a->addWidget(make(203, "    E&XCEL-Format"));
   top->addWidget(ascii, 1, 1);
   auto* open = new QGroupBox(T("Auswertungen öffnen"));
+  m_openGroup = open;
   auto* o = new QVBoxLayout(open);
   for (auto [id, text] : {std::pair{209, "Klassier - Datei(en)  (Binär)"}, {210, "Schädigungs-Datei"},
                           {211, "Klassier - Projekt(e)"}, {212, "Schädigungstrend"}})
@@ -475,6 +477,7 @@ CClassAuswert::CClassAuswert(QWidget* parent) : QWidget(parent) {
   auto* evaluation = new QGroupBox(T("Schädigungsauswertung"));
   kvgui::SetControlId(evaluation, 259);
   auto* e = new QGridLayout(evaluation);
+  m_evaluationGrid = e;
   e->addWidget(make(256, "Absolut"), 0, 0);
   e->addWidget(make(257, "Relativ"), 0, 1);
   e->addWidget(new QLabel(T("Bezugsdauer:")), 1, 0);
@@ -493,8 +496,10 @@ CClassAuswert::CClassAuswert(QWidget* parent) : QWidget(parent) {
   t->addWidget(makeRadio(285, "&1 Dim"), 1, 0);
   t->addWidget(makeRadio(286, "&2 Dim"), 1, 1);
   t->addWidget(makeRadio(287, "&3 Dim"), 1, 2);
-  t->addWidget(new QLabel(T("&Kanäle:")), 2, 0);
+  auto* channelLabel = new QLabel(T("&Kanäle:"));
+  t->addWidget(channelLabel, 2, 0);
   m_channels = new QLineEdit;
+  channelLabel->setBuddy(m_channels);  // so the '&' marks the shortcut instead of showing
   kvgui::SetControlId(m_channels, 123);
   m_channels->setToolTip(S(1617));
   t->addWidget(m_channels, 2, 1, 1, 2);
@@ -510,6 +515,24 @@ CClassAuswert::CClassAuswert(QWidget* parent) : QWidget(parent) {
   }
   top->addWidget(kind, 3, 2);
   connect(m_all, &QPushButton::clicked, this, &CClassAuswert::onAll);
+}
+
+void CClassAuswert::SetSingleRun() {
+  if (m_singleRun) return;
+  m_singleRun = true;
+  m_xmlGroup->hide();
+  m_openGroup->hide();
+  radio(651)->hide();
+  m_duration->setMaxLength(19);
+  m_reference = new QComboBox;
+  kvgui::SetControlId(m_reference, 223);
+  m_evaluationGrid->addWidget(new QLabel(T("Bezugsdatei:")), 5, 0);
+  m_evaluationGrid->addWidget(m_reference, 5, 1);
+}
+
+bool CClassAuswert::RelativeAllowed() const {
+  if (m_singleRun) return m_reference->currentIndex() >= 0;
+  return m_severalFiles;
 }
 
 QCheckBox* CClassAuswert::box(int id) const {
@@ -546,6 +569,13 @@ void CClassAuswert::Init(CKolvarDoc& doc, bool restricted) {
       duration = (static_cast<double>(f.SampleCount) - 1.0) / f.SampleRate;
   m_severalFiles = doc.m_files.size() > 1;
   m_resultFile = !doc.m_files.empty() && doc.m_files.back().FormatCode == FT_RPC_RESULT;
+  if (m_singleRun) {
+    m_reference->clear();
+    for (const CInputfileinfo& f : doc.m_files) m_reference->addItem(Q(std::string(f.FileName)));
+    const int reference = doc.m_damCalc.ReferenceFile;
+    m_reference->setCurrentIndex(reference >= 0 && reference < m_reference->count() ? reference
+                                                                                     : m_reference->count() > 0 ? 0 : -1);
+  }
   if (m_resultFile) {
     check(479, false);
     box(479)->setEnabled(false);
@@ -571,7 +601,7 @@ void CClassAuswert::UpdateControls() {
   const unsigned f2 = m_flags[2], f3 = m_flags[3];
   for (int id : {208, 1247, 198, 199, 200, 201, 202})
     for (const Bit& b : kCountingBits)
-      if (b.id == id) check(id, (f2 & b.bit) != 0);
+      if (b.id == id) check(id, (f2 & b.bit) != 0 && !(m_singleRun && id == 1247));
   check(289, (f3 & TAL_COUNT) != 0);
   check(203, (f2 & EVAL_EXCEL) || (f3 & TAL_EXCEL));
   check(304, (f2 & EVAL_FEST) || (f3 & TAL_FEST));
@@ -581,7 +611,7 @@ void CClassAuswert::UpdateControls() {
     for (const Bit& b : kDamageBits)
       if (b.id == id) check(id, (m_damageFlags & b.bit) != 0);
   m_rainflowClicked = false;
-  const bool relative = m_doc && m_doc->m_damCalc.Relative != 0 && m_severalFiles;
+  const bool relative = m_doc && m_doc->m_damCalc.Relative != 0 && RelativeAllowed();
   check(257, relative);
   check(256, !relative);
   check(261, (m_damageFlags & DAMCALC_TIME_BASE) != 0);
@@ -675,7 +705,7 @@ void CClassAuswert::onClicked(int id) {
     case 256:
       if (set(256)) {
         check(257, false);
-      } else if (m_severalFiles) {
+      } else if (RelativeAllowed()) {
         check(257, true);
       } else {
         check(256, true);
@@ -684,7 +714,7 @@ void CClassAuswert::onClicked(int id) {
       break;
     case 257:
       if (set(257)) {
-        if (m_severalFiles) {
+        if (RelativeAllowed()) {
           check(256, false);
         } else {
           check(257, false);
@@ -720,7 +750,8 @@ void CClassAuswert::onClicked(int id) {
 
 void CClassAuswert::onAll() {
   m_allSet = !m_allSet;
-  for (int id : {208, 198, 199, 200, 201, 202, 204, 289, 1247, 209}) check(id, m_allSet);
+  for (int id : {208, 198, 199, 200, 201, 202, 204, 289, 1247, 209})
+    if (!m_singleRun || (id != 1247 && id != 209)) check(id, m_allSet);
   for (int id : {211, 210, 212}) check(id, false);
   if (m_allSet) {
     m_all->setText(S(35576));
@@ -750,7 +781,9 @@ bool CClassAuswert::StoreSettings() {
   CDamCalc& calc = m_doc->m_damCalc;
   const std::uint16_t before = calc.Flags;
   calc.Relative = set(257) ? 1 : 0;
-  calc.ReferenceFile = 0;
+  calc.ReferenceFile = m_singleRun && m_reference->currentIndex() >= 0
+                           ? static_cast<std::int16_t>(m_reference->currentIndex())
+                           : std::int16_t{0};
   calc.TimeBase = std::strtod(m_duration->text().toStdString().c_str(), nullptr);
   if (!m_doc->m_files.empty()) calc.Text = std::string(m_doc->m_files.front().FileName);
   const bool miner = set(205) || set(206) || set(207);

@@ -5,6 +5,9 @@
 // edits copies of the document's records (the models of core/counting) and writes them into
 // the document only when its host stores it.
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -153,6 +156,10 @@ class CClassAuswert : public QWidget {
   Q_OBJECT
  public:
   explicit CClassAuswert(QWidget* parent = nullptr);
+  // The form of the page in the dialog of single runs (before Init): no XML output, no choice
+  // of what opens after the run, no roll-over output, and a reference file (combo 223) that
+  // the relative evaluation needs instead of several files.
+  void SetSingleRun();
   // Takes copies of the document's settings; `restricted` disables the counting choice.
   void Init(CKolvarDoc& doc, bool restricted = false);
   void SetSnPage(CClassSN* page) {
@@ -175,6 +182,7 @@ class CClassAuswert : public QWidget {
   QLineEdit* channelEdit() const { return m_channels; }
   QLineEdit* durationEdit() const { return m_duration; }
   QPushButton* allButton() const { return m_all; }
+  QComboBox* referenceFileBox() const { return m_reference; }
 
  private:
   void UpdateControls();
@@ -185,6 +193,8 @@ class CClassAuswert : public QWidget {
   void onAll();
   bool set(int id) const;
   void check(int id, bool on);
+  // Whether "Relativ" may be chosen: a reference file in the single-run form, else several files.
+  bool RelativeAllowed() const;
 
   CKolvarDoc* m_doc = nullptr;
   CClassSN* m_sn = nullptr;
@@ -195,9 +205,14 @@ class CClassAuswert : public QWidget {
   bool m_resultFile = false;
   bool m_allSet = false;
   bool m_rainflowClicked = false;
+  bool m_singleRun = false;
   std::map<int, QCheckBox*> m_boxes;
   std::map<int, QRadioButton*> m_radios;
   QLineEdit* m_channels;
   QLineEdit* m_duration;
   QPushButton* m_all;
+  QGroupBox* m_xmlGroup = nullptr;
+  QGroupBox* m_openGroup = nullptr;
+  QGridLayout* m_evaluationGrid = nullptr;
+  QComboBox* m_reference = nullptr;
 };

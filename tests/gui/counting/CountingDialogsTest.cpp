@@ -56,6 +56,52 @@ using kvtest::ui::click;
 
 }  // namespace
 
+// The dialog of single runs: the evaluation page without the XML output, with a reference file
+// that the relative evaluation needs; OK writes the outputs and the chosen reference file.
+TEST_F(CountingDialogsTest, SingleRunSettingsTakeAReferenceFileAndNoXmlOutput) {
+  CKolvarDoc doc = makeDoc({record("A.RMS", FT_LURAN), record("B.RMS", FT_LURAN)});
+  doc.m_switches[2] = EVAL_RAINFLOW | EVAL_RAINFLOW_XML;
+  doc.m_damCalc.ReferenceFile = 1;
+  CSubRainflow d(doc);
+  ASSERT_TRUE(d.onInitDialog());
+  d.show();
+  EXPECT_EQ(d.windowTitle(), "Einstellung Klassierung/Schädigungsrechnung");
+  CClassAuswert& page = d.page();
+  EXPECT_FALSE(page.box(1247)->isVisible());
+  EXPECT_FALSE(page.box(209)->isVisible());
+  EXPECT_FALSE(page.radio(651)->isVisible());
+  EXPECT_EQ(page.durationEdit()->maxLength(), 19);
+  QComboBox* reference = page.referenceFileBox();
+  ASSERT_NE(reference, nullptr);
+  ASSERT_EQ(reference->count(), 2);
+  EXPECT_EQ(reference->currentIndex(), 1);  // the document's reference file
+  EXPECT_EQ(reference->itemText(0), "A.RMS");
+
+  click(page.allButton());  // everything on, the XML output too on the counting page
+  EXPECT_FALSE(page.box(1247)->isChecked());
+  reference->setCurrentIndex(0);
+  click(page.box(257));
+  EXPECT_TRUE(page.box(257)->isChecked());
+  kvtest::SaveScreen(&d, "CSubRainflow");
+  click(d.okButton());
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(doc.m_switches[2] & EVAL_RAINFLOW_XML, 0u);
+  EXPECT_EQ(doc.m_switches[2] & EVAL_PEAK_VALLEY, EVAL_PEAK_VALLEY);
+  EXPECT_EQ(doc.m_damCalc.Relative, 1);
+  EXPECT_EQ(doc.m_damCalc.ReferenceFile, 0);
+
+  // Without a file to refer to, "Relativ" is undone.
+  CKolvarDoc none = makeDoc({});
+  CSubRainflow empty(none);
+  ASSERT_TRUE(empty.onInitDialog());
+  empty.show();
+  click(empty.page().box(204));
+  click(empty.page().box(207));
+  click(empty.page().box(257));
+  EXPECT_FALSE(empty.page().box(257)->isChecked());
+  EXPECT_TRUE(empty.page().box(256)->isChecked());
+}
+
 TEST_F(CountingDialogsTest, CountingSettingsStoreEveryPageOnOk) {
   CKolvarDoc doc = oneFile();
   CClass_top d(doc, profile);
