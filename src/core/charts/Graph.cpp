@@ -210,6 +210,12 @@ int TickCount(double minTick, double maxTick, double step) {
 
 std::string ValueLabel(double v) { return kv::format("%2g", v); }
 
+int ValueLength(double v, double from, double s, bool minimumRule) {
+  int h = Trunc((v - from) * s);
+  if (minimumRule && v - from > 0 && h < 1) h = Trunc(s);
+  return h;
+}
+
 BoxStatistics ComputeBoxStatistics(std::vector<double> values) {
   // Each value is put before the first sorted value that is not smaller.
   std::vector<double> m;

@@ -6,6 +6,7 @@
 //
 // Colours and legend entries are found by their position in their list, data sets by their group
 // number (first match). m_seriesSize, the number of groups drawn, only grows as series are added.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -225,6 +226,14 @@ class CGraph {
   // Shared by the page layout and the axes: the axis-title font height.
   int AxisTitleHeight() const;
   void DrawPie3D(kvchart::ChartCanvas& dc, bool printer);
+  void StackedBars(kvchart::ChartCanvas& dc, bool printer);
+  void ScreenLines(kvchart::ChartCanvas& dc, bool markers);
+  void BoxWhisker(kvchart::ChartCanvas& dc, bool printer);
+  void HorizontalTicks(kvchart::ChartCanvas& dc, bool printer, int W, int H);
+  void ScatterXTicks(kvchart::ChartCanvas& dc, bool printer, int W, const kvchart::ChartFont& font);
+  void HorizontalBars3D(kvchart::ChartCanvas& dc, bool printer);
+  void VerticalBars3D(kvchart::ChartCanvas& dc, int slot, int up,
+                      const std::function<int(double)>& length);
   void DrawPieLabels(kvchart::ChartCanvas& dc, std::vector<CGraphPieLabel>& labels, int w, int a,
                      bool printer);
 };
@@ -238,6 +247,11 @@ int Trunc(double v);
 int TickCount(double minTick, double maxTick, double step);
 // "%2g", as the value labels are written.
 std::string ValueLabel(double v);
+// A text's character count, as the layout measures texts.
+inline int TextLength(const std::string& s) { return static_cast<int>(s.size()); }
+// A value's length on its axis: trunc((v - from) * s). With the minimum-length rule a value above
+// `from` is never shorter than one value unit, trunc(s).
+int ValueLength(double v, double from, double s, bool minimumRule = true);
 
 // The statistics of the box-and-whisker chart: the sample sorted by insertion, the quartiles as
 // medians of the lower and upper halves without the middle value.

@@ -2,6 +2,7 @@
 // side and a top face in a darker and a lighter shade of the group colour, the lines as ribbons
 // into the depth.
 #include <algorithm>
+#include <functional>
 
 #include "core/charts/Graph.h"
 
@@ -9,11 +10,6 @@ using namespace kvchart;
 
 namespace {
 
-int Length(double v, double minTick, double s) {
-  int h = Trunc((v - minTick) * s);
-  if (v - minTick > 0 && h < 1) h = Trunc(s);
-  return h;
-}
 
 // The printed charts' integer scale: a length of at least one unit above the minimum.
 int IntLength(double v, double minTick, int s) {
@@ -43,87 +39,74 @@ void VerticalBar(ChartCanvas& dc, Colour c, int width, int L, int T, int R, int 
 
 }  // namespace
 
-void CGraph::Draw3DBarSeries(ChartCanvas& dc) {
+// The vertical 3-D bars of both devices: `up` is -1 on the screen, +1 on paper.
+void CGraph::VerticalBars3D(ChartCanvas& dc, int slot, int up,
+                            const std::function<int(double)>& length) {
   const int n = SeriesCount(), G = m_seriesSize;
-  if (n == 0 || G <= 0) return;
-  const int x0 = m_xApexPoint, y0 = m_yApexPoint, W = m_xAxisWidth, H = m_yAxisHeight;
-  const int d = m_depth;
-  const double range = m_maxTick - m_minTick;
-  if (m_graphAlignment) {
-    const int slot = W / n;
-    const int b = Trunc(slot * 0.8 / G);
-    const int cluster = G * b;
-    const double s = H / range;
-    for (int k = 1; k <= n; ++k) {
-      const int c = x0 + k * slot - slot / 2;
-      for (int g = 0; g < G; ++g) {
-        const double v = m_graphSeries[k - 1]->GetData(g);
-        if (v <= -1.0) continue;
-        const int L = c - cluster / 2 + g * b, R = L + b;
-        const int T = y0 - std::min(Length(v, m_minTick, s), H);
-        VerticalBar(dc, GroupColour(g), m_lineWidth, L, T, R, y0, d, 1);
-      }
-    }
-    return;
-  }
-  const int slot = H / n;
-  const int t = Trunc(slot * 0.8 / G);
-  const int cluster = G * t;
-  const double s = (W - 10) / range;
+  const int x0 = m_xApexPoint, y0 = m_yApexPoint, H = m_yAxisHeight;
+  const int b = Trunc(slot * 0.8 / G);
+  const int cluster = G * b;
   for (int k = 1; k <= n; ++k) {
-    const int c = y0 + slot / 2 - k * slot;
+    const int c = x0 + k * slot - slot / 2;
     for (int g = 0; g < G; ++g) {
       const double v = m_graphSeries[k - 1]->GetData(g);
       if (v <= -1.0) continue;
-      const int B = c + cluster / 2 - g * t, T = B - t;
-      const int R = x0 + std::min(Length(v, m_minTick, s), W);
-      const Colour col = GroupColour(g);
-      Front(dc, col, m_lineWidth, x0, T, R, B);
-      Face(dc, Shade(col, -35), m_lineWidth, {{x0, T}, {R, T}, {R + d, T - d}, {x0 + d, T - d}});
-      Face(dc, Shade(col, 35), m_lineWidth, {{R, T}, {R, B}, {R + d, B - d}, {R + d, T - d}});
+      const int L = c - cluster / 2 + g * b, R = L + b;
+      const int T = y0 + up * std::min(length(v), H);
+      VerticalBar(dc, GroupColour(g), m_lineWidth, L, T, R, y0, m_depth, -up);
     }
+  }
+}
+
+void CGraph::Draw3DBarSeries(ChartCanvas& dc) {
+  const int n = SeriesCount(), G = m_seriesSize;
+  if (n == 0 || G <= 0) return;
+  if (m_graphAlignment) {
+    const double s = m_yAxisHeight / (m_maxTick - m_minTick);
+    VerticalBars3D(dc, m_xAxisWidth / n, -1, [&](double v) { return ValueLength(v, m_minTick, s); });
+  } else {
+    HorizontalBars3D(dc, false);
   }
 }
 
 void CGraph::Print3DBarSeries(ChartCanvas& dc) {
   const int n = SeriesCount(), G = m_seriesSize;
   if (n == 0 || G <= 0) return;
-  const int x0 = m_xApexPoint, y0 = m_yApexPoint, W = m_xAxisWidth, H = m_yAxisHeight;
-  const int d = m_depth;
-  const double range = m_maxTick - m_minTick;
   if (m_graphAlignment) {
-    const int slot = (W - 100) / n;
-    const int b = Trunc(slot * 0.8 / G);
-    const int cluster = G * b;
-    const int s = Trunc(H / range);
-    for (int k = 1; k <= n; ++k) {
-      const int c = x0 + k * slot - slot / 2;
-      for (int g = 0; g < G; ++g) {
-        const double v = m_graphSeries[k - 1]->GetData(g);
-        if (v <= -1.0) continue;
-        const int L = c - cluster / 2 + g * b, R = L + b;
-        const int T = y0 + std::min(IntLength(v, m_minTick, s), H);
-        VerticalBar(dc, GroupColour(g), m_lineWidth, L, T, R, y0, d, -1);
-      }
-    }
-    return;
+    // The printed bars have an integer scale of their own.
+    const int s = Trunc(m_yAxisHeight / (m_maxTick - m_minTick));
+    VerticalBars3D(dc, (m_xAxisWidth - 100) / n, 1,
+                   [&](double v) { return IntLength(v, m_minTick, s); });
+  } else {
+    HorizontalBars3D(dc, true);
   }
+}
+
+// Horizontal 3-D bars: on the screen group 0 is the lowest bar of its cluster and the top face
+// is the darker one; on paper the categories count upwards and the faces lean by the depth less
+// the groups still to come.
+void CGraph::HorizontalBars3D(ChartCanvas& dc, bool printer) {
+  const int n = SeriesCount(), G = m_seriesSize;
+  const int x0 = m_xApexPoint, y0 = m_yApexPoint, W = m_xAxisWidth, H = m_yAxisHeight;
+  const int d = m_depth, up = printer ? 1 : -1;
   const int slot = H / n;
   const int t = Trunc(slot * 0.8 / G);
   const int cluster = G * t;
-  const double s = (W - 200) / range;
+  const double s = (W - (printer ? 200 : 10)) / (m_maxTick - m_minTick);
   for (int k = 1; k <= n; ++k) {
-    const int c = y0 + k * slot - slot / 2;
+    const int c = y0 + up * (k * slot - slot / 2);
     for (int g = 0; g < G; ++g) {
       const double v = m_graphSeries[k - 1]->GetData(g);
       if (v <= -1.0) continue;
-      const int B = c - cluster / 2 + g * t, T = B + t;
-      const int R = x0 + std::min(Length(v, m_minTick, s), W);
-      const int e = d + g - G;
+      const int B = c - up * (cluster / 2 - g * t), T = B + up * t;
+      const int R = x0 + std::min(ValueLength(v, m_minTick, s), W);
+      const int e = printer ? d + g - G : d;
       const Colour col = GroupColour(g);
       Front(dc, col, m_lineWidth, x0, T, R, B);
-      Face(dc, Shade(col, -35), m_lineWidth, {{x0, T}, {R, T}, {R + e, T + d}, {x0 + e, T + d}});
-      Face(dc, Shade(col, 35), m_lineWidth, {{R, T}, {R, B}, {R + e, B + d}, {R + e, T + d}});
+      Face(dc, Shade(col, -35), m_lineWidth,
+           {{x0, T}, {R, T}, {R + e, T + up * d}, {x0 + e, T + up * d}});
+      Face(dc, Shade(col, 35), m_lineWidth,
+           {{R, T}, {R, B}, {R + e, B + up * d}, {R + e, T + up * d}});
     }
   }
 }
@@ -150,7 +133,7 @@ void Stacked3D(CGraph& graph, ChartCanvas& dc, bool printer) {
     for (int g = 0; g < G; ++g) {
       const double v = graph.m_graphSeries[k - 1]->GetData(g);
       if (v <= -1.0) continue;
-      const int h = Length(v, graph.m_minTick, s);
+      const int h = ValueLength(v, graph.m_minTick, s);
       const Colour col = graph.GroupColour(g);
       if (vertical) {
         const int T = base + up * std::min(h, H);
@@ -193,7 +176,7 @@ void CGraph::Draw3DLineSeries(ChartCanvas& dc) {
       const double v = m_graphSeries[k - 1]->GetData(g);
       if (v <= -1.0) continue;
       const int x = (W / n + 1) * k + x0;
-      int h = Length(v, m_minTick, s);
+      int h = ValueLength(v, m_minTick, s);
       if (h > y0) h = Trunc(range * s) + 5;
       const ChartPoint cur{x, y0 - h};
       {
@@ -241,7 +224,7 @@ void CGraph::Print3DLineSeries(ChartCanvas& dc) {
       if (v <= -1.0) continue;
       const ChartPoint cur = vertical
                                  ? ChartPoint{lastPosition, y0 + IntLength(v, m_minTick, si)}
-                                 : ChartPoint{x0 + Length(v, m_minTick, s), lastPosition};
+                                 : ChartPoint{x0 + ValueLength(v, m_minTick, s), lastPosition};
       if (k > 1 && drawn) {
         const ChartPoint p = last;
         if (vertical) {

@@ -8,8 +8,6 @@ using namespace kvchart;
 
 namespace {
 
-int Len(const std::string& s) { return static_cast<int>(s.size()); }
-
 ChartFont AxisFont(int height, int escapement = 0, bool fixedPitch = false) {
   ChartFont f;
   f.face = "Arial";
@@ -43,7 +41,7 @@ void CGraph::DrawAxis(ChartCanvas& dc) {
   };
   auto categoryLabel = [&](int x, int yB, const std::string& text) {
     if (m_xTickAngle == 0)
-      label(xLabelFont, x - 4 * Len(text), yB + 8, text);
+      label(xLabelFont, x - 4 * TextLength(text), yB + 8, text);
     else if (m_xTickAngle > 179)
       label(xLabelFont, x + 2, yB + 8, text);
     else
@@ -72,8 +70,8 @@ void CGraph::DrawAxis(ChartCanvas& dc) {
       dc.lineTo(xA + d + W, yA - d);
 
       const int tw = dc.metrics().aveCharWidth(turnedTitle);
-      label(turnedTitle, 10, yA - H / 2 + Len(m_yAxisLabel) * tw / 2, m_yAxisLabel);
-      label(titleFont, xA + W / 2 - (Len(m_xAxisLabel) / 2) * dc.metrics().aveCharWidth(titleFont),
+      label(turnedTitle, 10, yA - H / 2 + TextLength(m_yAxisLabel) * tw / 2, m_yAxisLabel);
+      label(titleFont, xA + W / 2 - (TextLength(m_xAxisLabel) / 2) * dc.metrics().aveCharWidth(titleFont),
             m_maxHeight - 11, m_xAxisLabel);
 
       if (n > 0) {
@@ -87,7 +85,7 @@ void CGraph::DrawAxis(ChartCanvas& dc) {
             if (m_gridLines) dc.lineTo(xA + d + W, y - d);
           }
           const std::string text = ValueLabel(m_tickSpace * i + m_minTick);
-          label(yLabelFont, xA - Len(text) * (fy / 2) - 10, y - 6, text);
+          label(yLabelFont, xA - TextLength(text) * (fy / 2) - 10, y - 6, text);
           m_lastYTickPos = y;
           const int yh = yA - Trunc(i * s / 2) - Trunc((i - 1) * s / 2);
           dc.line(xA - d5, yh, xA, yh);
@@ -138,7 +136,7 @@ void CGraph::DrawAxis(ChartCanvas& dc) {
           dc.lineTo(x + d, yA - d);
           if (m_gridLines) dc.lineTo(x + d, yA - d - H);
           const std::string text = ValueLabel(m_tickSpace * i + m_minTick);
-          label(xLabelFont, x - Len(text) * dc.metrics().aveCharWidth(xLabelFont) / 2, yA + 8, text);
+          label(xLabelFont, x - TextLength(text) * dc.metrics().aveCharWidth(xLabelFont) / 2, yA + 8, text);
           m_lastXTickPos = x;
         }
       }
@@ -164,53 +162,20 @@ void CGraph::DrawAxis(ChartCanvas& dc) {
   if (!m_graphAlignment) {
     // Values along the horizontal axis, categories up the vertical one.
     const int tw = dc.metrics().aveCharWidth(turnedTitle);
-    label(turnedTitle, 10, yA - H / 2 + Len(m_xAxisLabel) * tw / 2, m_xAxisLabel);
-    label(titleFont, xA + W / 2 - (Len(m_yAxisLabel) / 2) * dc.metrics().aveCharWidth(titleFont),
+    label(turnedTitle, 10, yA - H / 2 + TextLength(m_xAxisLabel) * tw / 2, m_xAxisLabel);
+    label(titleFont, xA + W / 2 - (TextLength(m_yAxisLabel) / 2) * dc.metrics().aveCharWidth(titleFont),
           m_maxHeight - 11, m_yAxisLabel);
-    if (m_graphType == 3) {
-      if (n > 0)
-        for (int i = 1; i <= n; ++i) {
-          const int y = yA - Trunc((H - 10.0) / n * i);
-          dc.line(xA - 3, y, xA + 3, y);
-          const std::string text = ValueLabel(m_tickSpace * i);
-          label(yLabelFont, xA - Len(text) * (fy / 2) - 10, y - 6, text);
-          m_lastYTickPos = y;
-        }
-    } else if (N > 0) {
-      const int slot = H / N;
-      for (int j = 1; j <= N; ++j) {
-        const int y = yA - slot * j + slot / 2;
-        dc.line(xA - 3, y, xA + 3, y);
-        FontScope f(dc, AxisFont(fy, 0, true));
-        dc.textOut(xA - m_xAxisLabelLength * dc.metrics().aveCharWidth(titleFont) - 5,
-                   y - dc.metrics().textHeight(titleFont) / 2, m_graphSeries[j - 1]->m_seriesLabel);
-        m_lastYTickPos = y;
-      }
-    }
-    if (n > 0) {
-      const double step = (W - 10.0) / n;
-      for (int i = 1; i <= n; ++i) {
-        const int x = xA + Trunc(i * step);
-        dc.line(x, yA - 3, x, yA + 3);
-        if (m_gridLines) {
-          PenScope pen(dc, gridPen);
-          dc.line(x, yA, x, yA - H);
-        }
-        const std::string text = ValueLabel(m_tickSpace * i + m_minTick);
-        label(xLabelFont, x - Len(text) * dc.metrics().aveCharWidth(xLabelFont) / 2, yA + 8, text);
-        m_lastXTickPos = x;
-      }
-    }
+    HorizontalTicks(dc, false, W, H);
     return;
   }
 
   // Titles.
   {
     const int tw = dc.metrics().aveCharWidth(turnedTitle);
-    const int len = Len(m_yAxisLabel);
+    const int len = TextLength(m_yAxisLabel);
     label(turnedTitle, 10, halfY ? yA + len * tw / 2 : yA - H / 2 + len * tw / 2, m_yAxisLabel);
     const int uw = dc.metrics().aveCharWidth(titleFont);
-    const int xlen = Len(m_xAxisLabel);
+    const int xlen = TextLength(m_xAxisLabel);
     label(titleFont, halfX ? xA - (xlen / 2) * uw : xA + W / 2 - (xlen / 2) * uw, m_maxHeight - 11,
           m_xAxisLabel);
   }
@@ -227,7 +192,7 @@ void CGraph::DrawAxis(ChartCanvas& dc) {
         dc.line(gridLeft, y, gridRight, y);
       }
       const std::string text = ValueLabel(value);
-      label(yLabelFont, xA - columnShift - Len(text) * (fy / 2) - 10, y - 6, text);
+      label(yLabelFont, xA - columnShift - TextLength(text) * (fy / 2) - 10, y - 6, text);
       m_lastYTickPos = y;
     };
     auto zero = [&] { label(yLabelFont, xA - columnShift - fy / 2 - 10, yA - 6, "0"); };
@@ -249,17 +214,7 @@ void CGraph::DrawAxis(ChartCanvas& dc) {
   }
 
   if (m_graphType == 3) {
-    if (n > 0) {
-      const int k = (W - 20) / n;
-      const int w = dc.metrics().aveCharWidth(xLabelFont);
-      for (int i = 1; i <= n; ++i) {
-        const int x = xA + k * i;
-        dc.line(x, yA - 3, x, yA + 3);
-        const std::string text = ValueLabel(m_tickSpace * i);
-        label(xLabelFont, x - Len(text) * w / 2, yA + 8, text);
-        m_lastXTickPos = x;
-      }
-    }
+    ScatterXTicks(dc, false, W, xLabelFont);
     return;
   }
 
@@ -295,7 +250,7 @@ void CGraph::PrintAxis(ChartCanvas& dc) {
   };
   auto categoryLabel = [&](int x, const std::string& text) {
     if (m_xTickAngle == 0)
-      label(xLabelFont, x - (Len(text) / 2) * fx * 10, yA - 160, text);
+      label(xLabelFont, x - (TextLength(text) / 2) * fx * 10, yA - 160, text);
     else if (m_xTickAngle > 179)
       label(xLabelFont, x + 10 * fx, yA - 160, text);
     else
@@ -304,15 +259,15 @@ void CGraph::PrintAxis(ChartCanvas& dc) {
   };
   auto valueLabel = [&](int y, double value) {
     const std::string text = ValueLabel(value);
-    label(yLabelFont, xA - (Len(text) * (fy / 2) * 5 + 50) * 4, y + 120, text);
+    label(yLabelFont, xA - (TextLength(text) * (fy / 2) * 5 + 50) * 4, y + 120, text);
   };
   auto titles = [&](int W) {
-    const int len = Len(m_yAxisLabel);
+    const int len = TextLength(m_yAxisLabel);
     label(turnedTitle, m_printLeft + 10,
           m_printTop - dc.metrics().textHeight(turnedTitle) * (len / 2) - m_maxHeight / 2,
           m_yAxisLabel);
     label(titleFont,
-          xA + W / 2 - (Len(m_xAxisLabel) / 2) * dc.metrics().aveCharWidth(titleFont),
+          xA + W / 2 - (TextLength(m_xAxisLabel) / 2) * dc.metrics().aveCharWidth(titleFont),
           m_printBottom + dc.metrics().textHeight(turnedTitle) + 50, m_xAxisLabel);
   };
 
@@ -391,7 +346,7 @@ void CGraph::PrintAxis(ChartCanvas& dc) {
             dc.lineTo(x + d, yA + d + H);
           }
           const std::string text = ValueLabel(m_tickSpace * i + m_minTick);
-          label(xLabelFont, x - Len(text) * dc.metrics().aveCharWidth(xLabelFont) / 2, yA - 160, text);
+          label(xLabelFont, x - TextLength(text) * dc.metrics().aveCharWidth(xLabelFont) / 2, yA - 160, text);
           m_printLastXTickPos = x;
         }
       }
@@ -405,31 +360,7 @@ void CGraph::PrintAxis(ChartCanvas& dc) {
   titles(W);
 
   if (!m_graphAlignment) {
-    if (N > 0 && m_graphType != 3) {
-      const int slot = (H - 50) / N;
-      for (int j = 1; j <= N; ++j) {
-        const int y = yA + slot * j - slot / 2;
-        dc.line(xA - 60, y, xA + 60, y);
-        label(AxisFont(20 * fy, 0, true),
-              xA - m_xAxisLabelLength * dc.metrics().aveCharWidth(titleFont) - 50,
-              y + dc.metrics().textHeight(titleFont) / 2, m_graphSeries[j - 1]->m_seriesLabel);
-        m_printLastYTickPos = y;
-      }
-    }
-    if (n > 0) {
-      const double s = (W - 200.0) / n;
-      for (int i = 1; i <= n; ++i) {
-        const int x = xA + Trunc(i * s);
-        dc.line(x, yA - 60, x, yA + 60);
-        if (m_gridLines) {
-          PenScope pen(dc, gridPen);
-          dc.line(x, yA, x, yA + H);
-        }
-        const std::string text = ValueLabel(m_tickSpace * i + m_minTick);
-        label(xLabelFont, x - Len(text) * dc.metrics().aveCharWidth(xLabelFont) / 2, yA - 160, text);
-        m_printLastXTickPos = x;
-      }
-    }
+    HorizontalTicks(dc, true, W, H);
     return;
   }
 
@@ -448,17 +379,7 @@ void CGraph::PrintAxis(ChartCanvas& dc) {
   }
 
   if (m_graphType == 3) {
-    if (n > 0) {
-      const int k = (W - 200) / n;
-      const int w = dc.metrics().aveCharWidth(xLabelFont);
-      for (int i = 1; i <= n; ++i) {
-        const int x = xA + k * i;
-        dc.line(x, yA - 60, x, yA + 60);
-        const std::string text = ValueLabel(m_tickSpace * i);
-        label(xLabelFont, x - Len(text) * w / 2, yA - 160, text);
-        m_printLastXTickPos = x;
-      }
-    }
+    ScatterXTicks(dc, true, W, xLabelFont);
     return;
   }
 
@@ -470,5 +391,84 @@ void CGraph::PrintAxis(ChartCanvas& dc) {
       categoryLabel(x, m_graphSeries[j - 1]->m_seriesLabel);
       m_printLastXTickPos = x;
     }
+  }
+}
+
+// Values along the horizontal axis and categories up the vertical one (the scatter chart: values
+// up the vertical one too). On paper y grows upwards and the measures are the printer's.
+void CGraph::HorizontalTicks(ChartCanvas& dc, bool printer, int W, int H) {
+  const int xA = m_xApexPoint, yA = m_yApexPoint;
+  const int n = m_numTicks, N = SeriesCount();
+  const int up = printer ? 1 : -1;
+  const int scale = printer ? 20 : 1;
+  const int tick = printer ? 60 : 3;
+  const int fy = m_yTickFontSize;
+  const ChartFont titleFont = AxisFont(scale * AxisTitleHeight());
+  const ChartFont yLabelFont = AxisFont(scale * fy);
+  const ChartFont xLabelFont =
+      AxisFont(scale * m_xTickFontSize,
+               m_xTickAngle ? (printer ? 3600 - 10 * m_xTickAngle : 10 * m_xTickAngle) : 0);
+  int& lastY = printer ? m_printLastYTickPos : m_lastYTickPos;
+  int& lastX = printer ? m_printLastXTickPos : m_lastXTickPos;
+  auto label = [&](const ChartFont& f, int x, int y, const std::string& text) {
+    FontScope scope(dc, f);
+    dc.textOut(x, y, text);
+  };
+
+  if (m_graphType == 3) {
+    if (n > 0)
+      for (int i = 1; i <= n; ++i) {
+        const int y = yA + up * Trunc((H - (printer ? 100.0 : 10.0)) / n * i);
+        dc.line(xA - tick, y, xA + tick, y);
+        const std::string text = ValueLabel(m_tickSpace * i);
+        if (printer)
+          label(yLabelFont, xA - (TextLength(text) * (fy / 2) * 5 + 50) * 4, y + 120, text);
+        else
+          label(yLabelFont, xA - TextLength(text) * (fy / 2) - 10, y - 6, text);
+        lastY = y;
+      }
+  } else if (N > 0) {
+    const int slot = (printer ? H - 50 : H) / N;
+    for (int j = 1; j <= N; ++j) {
+      const int y = yA + up * (slot * j - slot / 2);
+      dc.line(xA - tick, y, xA + tick, y);
+      label(AxisFont(scale * fy, 0, true),
+            xA - m_xAxisLabelLength * dc.metrics().aveCharWidth(titleFont) - (printer ? 50 : 5),
+            y + up * dc.metrics().textHeight(titleFont) / 2, m_graphSeries[j - 1]->m_seriesLabel);
+      lastY = y;
+    }
+  }
+  if (n > 0) {
+    const double step = (W - (printer ? 200.0 : 10.0)) / n;
+    for (int i = 1; i <= n; ++i) {
+      const int x = xA + Trunc(i * step);
+      dc.line(x, yA - tick, x, yA + tick);
+      if (m_gridLines) {
+        PenScope pen(dc, ChartPen{kGrid, m_lineWidth});
+        dc.line(x, yA, x, yA + up * H);
+      }
+      const std::string text = ValueLabel(m_tickSpace * i + m_minTick);
+      label(xLabelFont, x - TextLength(text) * dc.metrics().aveCharWidth(xLabelFont) / 2,
+            printer ? yA - 160 : yA + 8, text);
+      lastX = x;
+    }
+  }
+}
+
+// The scatter chart's x axis carries values: multiples of the tick step, without the minimum.
+void CGraph::ScatterXTicks(ChartCanvas& dc, bool printer, int W, const ChartFont& labelFont) {
+  const int n = m_numTicks;
+  if (n <= 0) return;
+  const int xA = m_xApexPoint, yA = m_yApexPoint;
+  const int tick = printer ? 60 : 3;
+  const int k = (W - (printer ? 200 : 20)) / n;
+  const int w = dc.metrics().aveCharWidth(labelFont);
+  FontScope font(dc, labelFont);
+  for (int i = 1; i <= n; ++i) {
+    const int x = xA + k * i;
+    dc.line(x, yA - tick, x, yA + tick);
+    const std::string text = ValueLabel(m_tickSpace * i);
+    dc.textOut(x - TextLength(text) * w / 2, printer ? yA - 160 : yA + 8, text);
+    (printer ? m_printLastXTickPos : m_lastXTickPos) = x;
   }
 }

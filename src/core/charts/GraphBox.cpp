@@ -18,13 +18,22 @@ std::vector<double> BoxSample(const CGraphSeries& series, int c) {
 
 }  // namespace
 
-void CGraph::DrawBoxWhiskerSeries(ChartCanvas& dc) {
+void CGraph::DrawBoxWhiskerSeries(ChartCanvas& dc) { BoxWhisker(dc, false); }
+
+void CGraph::PrintBoxWhiskerSeries(ChartCanvas& dc) { BoxWhisker(dc, true); }
+
+// On paper the values grow upwards, the caps are 60 twips thick instead of 3 pixels and the
+// whisker 80 wide instead of 4.
+void CGraph::BoxWhisker(ChartCanvas& dc, bool printer) {
   const int n = SeriesCount();
   if (n == 0) return;
   const int x0 = m_xApexPoint, y0 = m_yApexPoint, W = m_xAxisWidth, H = m_yAxisHeight;
   const bool vertical = m_graphAlignment != 0;
+  const int up = printer ? 1 : -1;
+  const int cap = printer ? 60 : 3, whisker = printer ? 40 : 2;
   const int slot = (vertical ? W : H) / n;
-  const double s = ((vertical ? H : W) - 10.0) / m_numTicks;
+  const double U = vertical ? H - (printer ? 100.0 : 10.0) : W - (printer ? 200.0 : 10.0);
+  const double s = U / m_numTicks;
   auto p = [s](double v) { return Trunc(v * s); };
   BrushScope black(dc, ChartBrush{0});
   for (int k = 1; k <= n; ++k) {
@@ -36,65 +45,28 @@ void CGraph::DrawBoxWhiskerSeries(ChartCanvas& dc) {
     const BoxStatistics st = ComputeBoxStatistics(BoxSample(series, c));
     const ChartPen median{Rgb(255, 0, 0), m_lineWidth};
     if (vertical) {
+      auto Y = [&](double v) { return y0 + up * p(v); };
       const int ck = slot * k + x0 - slot / 2;
       const int bw = Trunc(slot * 0.8);
       const int left = ck - bw / 2, right = left + bw;
-      dc.rectangle(left, y0 - p(st.maximum), left + bw, y0 - p(st.maximum) + 3);
-      dc.rectangle(left, y0 - p(st.minimum), right, y0 - p(st.minimum) - 3);
-      dc.rectangle(ck - 2, y0 - p(st.maximum), ck + 2, y0 - p(st.minimum) - 3);
-      dc.rectangle(left, y0 - p(st.q3), right, y0 - p(st.q1));
+      dc.rectangle(left, Y(st.maximum), left + bw, Y(st.maximum) - up * cap);
+      dc.rectangle(left, Y(st.minimum), right, Y(st.minimum) + up * cap);
+      dc.rectangle(ck - whisker, Y(st.maximum), ck + whisker, Y(st.minimum) + up * cap);
+      dc.rectangle(left, Y(st.q3), right, Y(st.q1));
       PenScope pen(dc, median);
-      dc.line(left, y0 - p(st.median), right, y0 - p(st.median));
+      dc.line(left, Y(st.median), right, Y(st.median));
     } else {
-      const int ck = y0 + slot / 2 - slot * k;
+      auto X = [&](double v) { return x0 + p(v); };
+      const int ck = printer ? y0 + k * slot - slot / 2 : y0 + slot / 2 - slot * k;
       const int bh = Trunc(slot * 0.8);
-      const int top = ck - bh / 2, bottom = top + bh;
-      dc.rectangle(x0 + p(st.maximum) - 3, top, x0 + p(st.maximum), bottom);
-      dc.rectangle(x0 + p(st.minimum) + 3, top, x0 + p(st.minimum), bottom);
-      dc.rectangle(x0 + p(st.minimum) + 3, ck - 2, x0 + p(st.maximum), ck + 2);
-      dc.rectangle(x0 + p(st.q3), top, x0 + p(st.q1), bottom);
+      const int top = printer ? ck + bh / 2 : ck - bh / 2;
+      const int bottom = top - up * bh;
+      dc.rectangle(X(st.maximum) - cap, top, X(st.maximum), bottom);
+      dc.rectangle(X(st.minimum) + cap, top, X(st.minimum), bottom);
+      dc.rectangle(X(st.minimum) + cap, ck + up * whisker, X(st.maximum), ck - up * whisker);
+      dc.rectangle(X(st.q3), top, X(st.q1), bottom);
       PenScope pen(dc, median);
-      dc.line(x0 + p(st.median), top, x0 + p(st.median), bottom);
-    }
-  }
-}
-
-void CGraph::PrintBoxWhiskerSeries(ChartCanvas& dc) {
-  const int n = SeriesCount();
-  if (n == 0) return;
-  const int x0 = m_xApexPoint, y0 = m_yApexPoint, W = m_xAxisWidth, H = m_yAxisHeight;
-  const bool vertical = m_graphAlignment != 0;
-  const int slot = (vertical ? W : H) / n;
-  const double s = (vertical ? H - 100.0 : W - 200.0) / m_numTicks;
-  auto p = [s](double v) { return Trunc(v * s); };
-  BrushScope black(dc, ChartBrush{0});
-  for (int k = 1; k <= n; ++k) {
-    const CGraphSeries& series = *m_graphSeries[k - 1];
-    const int c = series.GetDataCount();
-    m_seriesSize = c;
-    if (c < 2) continue;
-    const BoxStatistics st = ComputeBoxStatistics(BoxSample(series, c));
-    const ChartPen median{Rgb(255, 0, 0), m_lineWidth};
-    if (vertical) {
-      const int ck = slot * k + x0 - slot / 2;
-      const int bw = Trunc(slot * 0.8);
-      const int left = ck - bw / 2, right = left + bw;
-      dc.rectangle(left, y0 + p(st.maximum), left + bw, y0 + p(st.maximum) - 60);
-      dc.rectangle(left, y0 + p(st.minimum), right, y0 + p(st.minimum) + 60);
-      dc.rectangle(ck - 40, y0 + p(st.maximum), ck + 40, y0 + p(st.minimum) + 60);
-      dc.rectangle(left, y0 + p(st.q3), right, y0 + p(st.q1));
-      PenScope pen(dc, median);
-      dc.line(left, y0 + p(st.median), right, y0 + p(st.median));
-    } else {
-      const int ck = y0 + k * slot - slot / 2;
-      const int bh = Trunc(slot * 0.8);
-      const int top = ck + bh / 2, bottom = top - bh;
-      dc.rectangle(x0 + p(st.maximum) - 60, top, x0 + p(st.maximum), bottom);
-      dc.rectangle(x0 + p(st.minimum) + 60, top, x0 + p(st.minimum), bottom);
-      dc.rectangle(x0 + p(st.minimum) + 60, ck + 40, x0 + p(st.maximum), ck - 40);
-      dc.rectangle(x0 + p(st.q3), top, x0 + p(st.q1), bottom);
-      PenScope pen(dc, median);
-      dc.line(x0 + p(st.median), top, x0 + p(st.median), bottom);
+      dc.line(X(st.median), top, X(st.median), bottom);
     }
   }
 }

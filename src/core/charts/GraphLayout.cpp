@@ -9,8 +9,6 @@ using namespace kvchart;
 
 namespace {
 
-int Len(const std::string& s) { return static_cast<int>(s.size()); }
-
 // Lowers a font height in steps of 2 until half of it per character fits the limit.
 int FitHeight(int height, int len, int limit) {
   while ((height / 2) * len > limit && height > 2) height -= 2;
@@ -40,8 +38,8 @@ bool PieType(int type) { return type == 2 || type == 32; }
 }  // namespace
 
 int CGraph::AxisTitleHeight() const {
-  if (m_maxWidth > m_maxHeight) return FitHeight(16, Len(m_yAxisLabel), m_maxHeight);
-  return FitHeight(16, Len(m_xAxisLabel), m_maxWidth);
+  if (m_maxWidth > m_maxHeight) return FitHeight(16, TextLength(m_yAxisLabel), m_maxHeight);
+  return FitHeight(16, TextLength(m_xAxisLabel), m_maxWidth);
 }
 
 void CGraph::DrawGraph(ChartCanvas& dc) {
@@ -54,7 +52,7 @@ void CGraph::DrawGraph(ChartCanvas& dc) {
   m_maxWidth = w - 5;
 
   {
-    const int len = Len(m_graphTitle);
+    const int len = TextLength(m_graphTitle);
     FontScope title(dc, Arial(FitHeight(24, len, m_maxWidth)));
     dc.textOut(w / 2 - (len / 2) * dc.aveCharWidth(), 10, m_graphTitle);
   }
@@ -75,7 +73,7 @@ void CGraph::DrawGraph(ChartCanvas& dc) {
       m_yAxisHeight = m_yApexPoint - 40;
       m_xApexPoint = m_xAxisLabelLength * cw + reserve + 5;
     } else {
-      m_xApexPoint = Len(maxText) * (m_yTickFontSize / 2) + 50;
+      m_xApexPoint = TextLength(maxText) * (m_yTickFontSize / 2) + 50;
       m_yApexPoint = m_xTickAngle == 0
                          ? m_maxHeight - 50
                          : m_maxHeight - (m_xTickFontSize / 2) * m_xAxisLabelLength - 15;
@@ -122,7 +120,7 @@ int CGraph::PrintGraph(ChartCanvas& dc) {
     title.weight = 700;
     title.fixedPitch = true;
     FontScope f(dc, title);
-    const int len = Len(m_graphTitle);
+    const int len = TextLength(m_graphTitle);
     dc.textOut(m_maxWidth / 2 - (len / 2) * dc.aveCharWidth() + m_printLeft, m_printTop - 50,
                m_graphTitle);
     th = dc.textHeight();
@@ -140,7 +138,7 @@ int CGraph::PrintGraph(ChartCanvas& dc) {
     const int cw = dc.metrics().aveCharWidth(turned);
     const std::string maxText = ValueLabel(m_maxTick);
     if (m_graphAlignment) {
-      m_xApexPoint = Len(maxText) * cw + reserve + m_printLeft + 100;
+      m_xApexPoint = TextLength(maxText) * cw + reserve + m_printLeft + 100;
       m_yApexPoint = m_xTickAngle == 0 ? m_printBottom + 2 * reserve + 50
                                        : m_printBottom + (m_xAxisLabelLength + 1) * reserve;
     } else {

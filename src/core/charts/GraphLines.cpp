@@ -7,11 +7,6 @@ using namespace kvchart;
 
 namespace {
 
-int Length(double v, double minTick, double s) {
-  int h = Trunc((v - minTick) * s);
-  if (v - minTick > 0 && h < 1) h = Trunc(s);
-  return h;
-}
 
 // The last point drawn by one routine call; the first point drawn gets no incoming line.
 struct LastPoint {
@@ -21,14 +16,20 @@ struct LastPoint {
 
 }  // namespace
 
-void CGraph::DrawLineSeries(ChartCanvas& dc) {
+void CGraph::DrawLineSeries(ChartCanvas& dc) { ScreenLines(dc, true); }
+
+void CGraph::DrawXYLineSeries(ChartCanvas& dc) { ScreenLines(dc, false); }
+
+// The line chart joins its markers between their edges with a pen of the chart's line width;
+// the X-Y line chart has no markers, no margin at the top of its scale and a pen of width 2.
+void CGraph::ScreenLines(ChartCanvas& dc, bool markers) {
   const int n = SeriesCount(), G = m_seriesSize;
   if (n == 0 || G <= 0) return;
   const int x0 = m_xApexPoint, y0 = m_yApexPoint, W = m_xAxisWidth, H = m_yAxisHeight;
   const double range = m_maxTick - m_minTick;
   const bool vertical = m_graphAlignment != 0;
   const int slot = (vertical ? W : H) / n;
-  const double s = (vertical ? H - 10 : W) / range;
+  const double s = (vertical ? H - (markers ? 10 : 0) : W) / range;
   LastPoint last;
   for (int g = 0; g < G; ++g) {
     const Colour colour = GroupColour(g);
@@ -36,7 +37,7 @@ void CGraph::DrawLineSeries(ChartCanvas& dc) {
       const double v = m_graphSeries[k - 1]->GetData(g);
       if (v <= -1.0) continue;
       int x, y;
-      int h = Length(v, m_minTick, s);
+      int h = ValueLength(v, m_minTick, s);
       if (vertical) {
         x = x0 + k * slot - slot / 2;
         // A point above the drawing area is put just above the top of the axis.
@@ -46,42 +47,14 @@ void CGraph::DrawLineSeries(ChartCanvas& dc) {
         y = y0 + slot / 2 - k * slot;
         x = x0 + h;
       }
-      BrushScope brush(dc, ChartBrush{colour});
-      if (k > 1 && last.drawn) {
-        PenScope pen(dc, ChartPen{colour, m_lineWidth});
-        dc.line(last.x + 2, last.y - 1, x - 3, y - 1);
-      }
-      dc.ellipse(x - 3, y - 3, x + 3, y + 3);
-      last = {x, y, true};
-    }
-  }
-}
-
-void CGraph::DrawXYLineSeries(ChartCanvas& dc) {
-  const int n = SeriesCount(), G = m_seriesSize;
-  if (n == 0 || G <= 0) return;
-  const int x0 = m_xApexPoint, y0 = m_yApexPoint, W = m_xAxisWidth, H = m_yAxisHeight;
-  const double range = m_maxTick - m_minTick;
-  const bool vertical = m_graphAlignment != 0;
-  const int slot = (vertical ? W : H) / n;
-  const double s = (vertical ? H : W) / range;
-  LastPoint last;
-  for (int g = 0; g < G; ++g) {
-    const Colour colour = GroupColour(g);
-    for (int k = 1; k <= n; ++k) {
-      const double v = m_graphSeries[k - 1]->GetData(g);
-      if (v <= -1.0) continue;
-      int x, y;
-      int h = Length(v, m_minTick, s);
-      if (vertical) {
-        x = x0 + k * slot - slot / 2;
-        if (h > y0) h = Trunc(range * s) + 5;
-        y = y0 - h;
-      } else {
-        y = y0 + slot / 2 - k * slot;
-        x = x0 + h;
-      }
-      if (k > 1 && last.drawn) {
+      if (markers) {
+        BrushScope brush(dc, ChartBrush{colour});
+        if (k > 1 && last.drawn) {
+          PenScope pen(dc, ChartPen{colour, m_lineWidth});
+          dc.line(last.x + 2, last.y - 1, x - 3, y - 1);
+        }
+        dc.ellipse(x - 3, y - 3, x + 3, y + 3);
+      } else if (k > 1 && last.drawn) {
         PenScope pen(dc, ChartPen{colour, 2});
         dc.line(last.x, last.y, x, y);
       }

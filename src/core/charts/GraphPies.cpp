@@ -10,8 +10,6 @@ using namespace kvchart;
 
 namespace {
 
-int Len(const std::string& s) { return static_cast<int>(s.size()); }
-
 // Degrees of a cumulative share, as the slices' ends are placed.
 int Degrees(long double part, long double total) {
   return Trunc(static_cast<double>(part / total * 100 * 360 / 100));
@@ -158,7 +156,7 @@ void CGraph::DrawPieSeries(ChartCanvas& dc) {
     const CGraphSeries& series = *m_graphSeries[k - 1];
     const int left = PieLeft(x0, W, n, k, r);
     const int cx = left + r;
-    dc.textOut(left + r - 4 * Len(series.m_seriesLabel), cy + Trunc(1.5 * r) + a + 15,
+    dc.textOut(left + r - 4 * TextLength(series.m_seriesLabel), cy + Trunc(1.5 * r) + a + 15,
                series.m_seriesLabel);
     const double total = SeriesTotal(series, G);
     std::vector<CGraphPieLabel> labels;
@@ -198,7 +196,7 @@ void CGraph::PrintPieSeries(ChartCanvas& dc) {
       f.height = m_xTickFontSize * 20;
       f.weight = 700;
       FontScope font(dc, f);
-      const int L = Len(series.m_seriesLabel);
+      const int L = TextLength(series.m_seriesLabel);
       dc.textOut(left + r - (L / 2) * (m_xTickFontSize / 2) * 20, cy - r - a - 600,
                  series.m_seriesLabel);
     }
@@ -246,7 +244,7 @@ void CGraph::DrawPie3D(ChartCanvas& dc, bool printer) {
     const CGraphSeries& series = *m_graphSeries[k - 1];
     const int u = PieLeft(x0, W, n, k, r);
     const int cx = u + r;
-    const int L = Len(series.m_seriesLabel);
+    const int L = TextLength(series.m_seriesLabel);
     if (printer)
       dc.textOut(cx - (m_xTickFontSize / 2) * (L / 2) * 20, cy - e - r - a - 600,
                  series.m_seriesLabel);

@@ -74,6 +74,21 @@ TEST(ChartBars, HalfAxisQuadrants) {
   EXPECT_EQ(bars[2].pts[0].y, 250 - 29);
   EXPECT_EQ(bars[3].pts[0].y, 250 + 14);  // -5 drawn downwards
 
+  // With a range of -300 to 300 the middle line is 0: a minimum of -150 hangs below it.
+  CGraph mm(0);
+  mm.SetGraphQuadType(3);
+  mm.SetTickLimits(-300, 300, 50);
+  Fill(mm, {{-150, 202}, {-400, 400}});
+  Frame(mm, 50, 250, 400, 310);  // half a pixel per unit
+  ChartCanvas dcm(600, 500, m);
+  mm.DrawBarSeries(dcm);
+  const auto bm = OpsOf(dcm, DrawKind::Rectangle);
+  ASSERT_EQ(bm.size(), 4u);
+  EXPECT_EQ(bm[0].pts[0].y, 250 + 75);
+  EXPECT_EQ(bm[1].pts[0].y, 250 - 101);
+  EXPECT_EQ(bm[2].pts[0].y, 250 + 155);  // clipped to half the axis
+  EXPECT_EQ(bm[3].pts[0].y, 250 - 155);
+
   CGraph q2(0);
   q2.SetGraphQuadType(2);
   q2.SetTickLimits(0, 100, 10);
@@ -525,4 +540,54 @@ TEST(ChartRobustness, EveryTypeDrawsAndPrintsOddData) {
     g.DrawGraph(tiny);
   }
   EXPECT_TRUE(report.texts().empty());
+}
+
+TEST(ChartHorizontal, ValuesRunAlongTheHorizontalAxis) {
+  FixedMetrics m;
+  CGraph bars(0);
+  bars.SetGraphQuadType(1);
+  bars.SetGraphAlignment(0);
+  bars.SetTickLimits(0, 100, 10);
+  Fill(bars, {{50}, {200}});
+  Frame(bars, 50, 400, 310, 300);  // slots of 150 upwards from the origin, 3 pixels per unit
+  ChartCanvas dc(600, 500, m);
+  bars.DrawBarSeries(dc);
+  const auto r = OpsOf(dc, DrawKind::Rectangle);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].pts[0], (ChartPoint{50, 400 + 75 - 150 - 45}));
+  EXPECT_EQ(r[0].pts[1], (ChartPoint{50 + 150, 400 + 75 - 150 + 45}));
+  EXPECT_EQ(r[1].pts[1].x, 50 + 310);  // clipped to the axis length
+
+  // On paper a positive value too small to show is drawn one value unit from the origin.
+  CGraph line(1);
+  line.SetGraphAlignment(0);
+  line.SetTickLimits(0, 100, 10);
+  Fill(line, {{0.01}, {50}});
+  Frame(line, 1000, -6000, 2100, 3000);  // 20 twips per unit
+  ChartCanvas paper(12000, 15000, m);
+  line.PrintLineSeries(paper);
+  const auto marks = OpsOf(paper, DrawKind::Ellipse);
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_EQ(marks[0].pts[0], (ChartPoint{1020 - 60, -6000 + 750 - 60}));
+  EXPECT_EQ(marks[1].pts[0], (ChartPoint{2000 - 60, -6000 + 2250 - 60}));
+
+  // 3-D bars lying down: the front from the origin, the top face darker, the end face lighter.
+  CGraph bars3(30);
+  bars3.SetGraphAlignment(0);
+  bars3.SetTickLimits(0, 100, 10);
+  Fill(bars3, {{50}});
+  bars3.AddDataColor(0, Rgb(20, 100, 240));
+  Frame(bars3, 50, 400, 310, 300);
+  bars3.m_depth = 10;
+  ChartCanvas dc3(600, 500, m);
+  bars3.Draw3DBarSeries(dc3);
+  const auto front = OpsOf(dc3, DrawKind::Rectangle);
+  const auto faces = OpsOf(dc3, DrawKind::Polygon);
+  ASSERT_EQ(front.size(), 1u);
+  ASSERT_EQ(faces.size(), 2u);
+  EXPECT_EQ(front[0].pts[0], (ChartPoint{50, 400 + 150 - 300 - 120}));
+  EXPECT_EQ(front[0].pts[1], (ChartPoint{50 + 150, 400 + 150 - 300 + 120}));
+  EXPECT_EQ(faces[0].brush.colour, Rgb(0, 65, 205));
+  EXPECT_EQ(faces[0].pts[3], (ChartPoint{60, 400 - 150 - 120 - 10}));
+  EXPECT_EQ(faces[1].brush.colour, Rgb(55, 135, 255));
 }
