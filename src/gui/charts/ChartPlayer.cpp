@@ -138,6 +138,12 @@ int PrintChart(CGraph& graph, QPaintDevice& device) {
   QtChartMetrics metrics(pixelsPerTwip);
   kvchart::ChartCanvas canvas(static_cast<int>(device.width() / pixelsPerTwip),
                               static_cast<int>(device.height() / pixelsPerTwip), metrics);
+  // The pies label their slices in the font the page starts with: 10 points, where a screen's
+  // 16-unit system font would shrink to less than a point.
+  kvchart::ChartFont pageFont;
+  pageFont.face = "Arial";
+  pageFont.height = -200;
+  canvas.setFont(pageFont);
   const int bottom = graph.PrintGraph(canvas);
   QPainter q(&device);
   Painter painter(q, PainterUnits::Twips, QPointF(0, 0));

@@ -39,8 +39,8 @@ void PlayChart(const std::vector<kvchart::DrawOp>& ops, Painter& painter);
 // The chart as on the screen, into a device of width × height pixels (a widget or an image).
 void DrawChart(CGraph& graph, QPaintDevice& device);
 // The chart as on paper into a printer or an image with the twips mode, logical (0, 0) at the
-// top-left of the device. The print area is the caller's (CGraph::SetPrintArea); returns what
-// CGraph::PrintGraph returns.
+// top-left of the device, starting with a 10-point Arial. The print area is the caller's
+// (CGraph::SetPrintArea); returns what CGraph::PrintGraph returns.
 int PrintChart(CGraph& graph, QPaintDevice& device);
 
 }  // namespace kvgui
