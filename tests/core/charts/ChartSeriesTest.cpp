@@ -591,3 +591,55 @@ TEST(ChartHorizontal, ValuesRunAlongTheHorizontalAxis) {
   EXPECT_EQ(faces[0].pts[3], (ChartPoint{60, 400 - 150 - 120 - 10}));
   EXPECT_EQ(faces[1].brush.colour, Rgb(55, 135, 255));
 }
+
+TEST(ChartPrintTwins, PiesScatterAndBoxesMirroredOnPaper) {
+  FixedMetrics m;
+  // The flat pie: slices end on the diamond, angles running downwards from 9 o'clock.
+  CGraph pie(2);
+  Fill(pie, {{25, 25, 50}});
+  Frame(pie, 0, 0, 1398, 1398);  // r = (1398 - 3 * 66) / 3 = 400
+  pie.m_printTop = -720;
+  ChartCanvas paper(12000, 15000, m);
+  pie.PrintPieSeries(paper);
+  const int left = 699 - 400, cy = -720 - 699 - 500;
+  const auto slices = OpsOf(paper, DrawKind::Pie);
+  ASSERT_EQ(slices.size(), 3u);
+  EXPECT_EQ(slices[0].pts[2], (ChartPoint{left, cy - 1}));
+  EXPECT_EQ(slices[0].pts[3], (ChartPoint{left + 400, cy - 400}));
+  EXPECT_EQ(slices[1].pts[3], (ChartPoint{left + 800, cy}));
+  EXPECT_EQ(slices[2].pts[3], (ChartPoint{left, cy + 1}));
+  // The first label lies below-left of the pie: its text one label width left of the line end.
+  const auto* first = FindText(paper, "25%");
+  ASSERT_NE(first, nullptr);
+  const ChartPoint mid{left + 200, cy - 200};  // the diamond at 45 degrees
+  EXPECT_EQ(first->pts[0], (ChartPoint{mid.x - 200 - 66, mid.y - 200}));
+
+  // The scatter point from the printed last ticks, upwards.
+  CGraph scatter(3);
+  scatter.SetTickLimits(0, 100, 10);
+  Fill(scatter, {{}});
+  scatter.m_graphSeries[0]->SetData(25, 50);
+  Frame(scatter, 1000, -6000, 4200, 3100);
+  scatter.m_printLastXTickPos = 5000;
+  scatter.m_printLastYTickPos = -3000;
+  ChartCanvas sp(12000, 15000, m);
+  scatter.PrintScatterSeries(sp);
+  const auto pts = OpsOf(sp, DrawKind::Ellipse);
+  ASSERT_EQ(pts.size(), 1u);
+  EXPECT_EQ(pts[0].pts[0], (ChartPoint{2000 - 60, -4500 - 60}));
+
+  // The box: 60-twip caps, an 80-twip whisker, values upwards at (H - 100) / ticks per unit.
+  CGraph box(4);
+  box.SetTickLimits(0, 10, 1);
+  Fill(box, {{1, 2, 3}});
+  Frame(box, 1000, -6000, 3000, 2100);  // 200 twips a unit
+  ChartCanvas bp(12000, 15000, m);
+  box.PrintBoxWhiskerSeries(bp);
+  const auto rects = OpsOf(bp, DrawKind::Rectangle);
+  ASSERT_EQ(rects.size(), 4u);
+  EXPECT_EQ(rects[0].pts[0].y, -6000 + 600);
+  EXPECT_EQ(rects[0].pts[1].y, -6000 + 540);
+  EXPECT_EQ(rects[2].pts[0], (ChartPoint{2500 - 40, -6000 + 600}));
+  EXPECT_EQ(rects[2].pts[1], (ChartPoint{2500 + 40, -6000 + 260}));
+  EXPECT_EQ(OpsOf(bp, DrawKind::Line)[0].pts[0].y, -6000 + 400);
+}
