@@ -18,6 +18,20 @@ ChartFont AxisFont(int height, int escapement = 0, bool fixedPitch = false) {
   return f;
 }
 
+// The box of the 3-D charts in the current pen: back walls d to the right and d up, the front
+// axes reaching `ext` beyond the origin. `up` is -1 on the screen, +1 on paper.
+void DepthBox(ChartCanvas& dc, int xA, int yA, int W, int H, int d, int ext, int up) {
+  dc.line(xA + d, yA + up * d, xA + d, yA + up * (d + H));
+  dc.line(xA + d, yA + up * d, xA + d + W, yA + up * d);
+  dc.line(xA, yA - up * ext, xA, yA + up * H);
+  dc.line(xA - ext, yA, xA + W, yA);
+  dc.line(xA, yA, xA + d, yA + up * d);
+  dc.line(xA, yA + up * H, xA + d, yA + up * (H + d));
+  dc.line(xA + W, yA, xA + W + d, yA + up * d);
+  dc.line(xA + d, yA + up * (d + H), xA + d + W, yA + up * (d + H));
+  dc.lineTo(xA + d + W, yA + up * d);
+}
+
 constexpr Colour kGrid = Rgb(128, 128, 128);
 constexpr Colour kMinorGrid = Rgb(225, 225, 225);
 
@@ -59,15 +73,7 @@ void CGraph::DrawAxis(ChartCanvas& dc) {
     m_yAxisHeight = H;
     const int d5 = Trunc(0.2 * d);
     if (m_graphAlignment) {
-      dc.line(xA + d, yA - d, xA + d, yA - d - H);
-      dc.line(xA + d, yA - d, xA + d + W, yA - d);
-      dc.line(xA, yA + d5, xA, yA - H);
-      dc.line(xA - d5, yA, xA + W, yA);
-      dc.line(xA, yA, xA + d, yA - d);
-      dc.line(xA, yA - H, xA + d, yA - H - d);
-      dc.line(xA + W, yA, xA + W + d, yA - d);
-      dc.line(xA + d, yA - d - H, xA + d + W, yA - d - H);
-      dc.lineTo(xA + d + W, yA - d);
+      DepthBox(dc, xA, yA, W, H, d, d5, -1);
 
       const int tw = dc.metrics().aveCharWidth(turnedTitle);
       label(turnedTitle, 10, yA - H / 2 + TextLength(m_yAxisLabel) * tw / 2, m_yAxisLabel);
@@ -107,13 +113,7 @@ void CGraph::DrawAxis(ChartCanvas& dc) {
       }
     } else {
       // Categories up the front vertical axis, values along the front horizontal one.
-      dc.line(xA + d, yA - d, xA + d, yA - d - H);
-      dc.line(xA + d, yA - d, xA + d + W, yA - d);
-      dc.line(xA, yA + d5, xA, yA - H);
-      dc.line(xA - d5, yA, xA + W, yA);
-      dc.line(xA, yA, xA + d, yA - d);
-      dc.line(xA, yA - H, xA + d, yA - H - d);
-      dc.line(xA + W, yA, xA + W + d, yA - d);
+      DepthBox(dc, xA, yA, W, H, d, d5, -1);
       const int tw = dc.metrics().aveCharWidth(titleFont);
       if (N > 0) {
         const int slot = H / N;
@@ -280,15 +280,7 @@ void CGraph::PrintAxis(ChartCanvas& dc) {
     m_xAxisWidth = W;
     m_yAxisHeight = H;
     const int e = Trunc(0.5 * d);
-    dc.line(xA + d, yA + d, xA + d, yA + d + H);
-    dc.line(xA + d, yA + d, xA + d + W, yA + d);
-    dc.line(xA, yA - e, xA, yA + H);
-    dc.line(xA - e, yA, xA + W, yA);
-    dc.line(xA, yA, xA + d, yA + d);
-    dc.line(xA, yA + H, xA + d, yA + H + d);
-    dc.line(xA + W, yA, xA + W + d, yA + d);
-    dc.line(xA + d, yA + d + H, xA + d + W, yA + d + H);
-    dc.lineTo(xA + d + W, yA + d);
+    DepthBox(dc, xA, yA, W, H, d, e, 1);
     titles(W);
     if (m_graphAlignment) {
       if (n > 0) {
