@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPolygonF>
 #include <QPaintDevice>
 #include <QTransform>
 
@@ -18,12 +19,26 @@ Painter::Painter(QPainter& p)
     : Painter(p, p.device()->logicalDpiX(), p.device()->logicalDpiY(),
               QPointF(0, p.device()->height())) {}
 
+Painter::Painter(QPainter& p, PainterUnits units, QPointF origin)
+    : m_p(p), m_dpiX(p.device()->logicalDpiX()), m_dpiY(p.device()->logicalDpiY()),
+      m_origin(origin) {
+  m_units = units;
+  if (units == PainterUnits::DevicePixels) {
+    m_dpiX = m_dpiY = m_unitsPerInch = 1.0;
+    m_ySign = 1.0;
+  } else if (units == PainterUnits::Twips) {
+    m_unitsPerInch = 1440.0;
+  }
+  setFont(QStringLiteral("Arial"), units == PainterUnits::Hundredths ? -350 : -16);
+}
+
 QPointF Painter::toDevice(double x, double y) const {
-  return {m_origin.x() + toDeviceX(x), m_origin.y() - toDeviceY(y)};
+  return {m_origin.x() + toDeviceX(x), m_origin.y() + m_ySign * toDeviceY(y)};
 }
 
 QPointF Painter::toLogical(QPointF d) const {
-  return {(d.x() - m_origin.x()) * 2540.0 / m_dpiX, (m_origin.y() - d.y()) * 2540.0 / m_dpiY};
+  return {(d.x() - m_origin.x()) * m_unitsPerInch / m_dpiX,
+          m_ySign * (d.y() - m_origin.y()) * m_unitsPerInch / m_dpiY};
 }
 
 QColor Painter::colour(std::uint32_t bgr) {
@@ -58,6 +73,29 @@ void Painter::rectangle(int x1, int y1, int x2, int y2) {
 
 void Painter::ellipse(int x1, int y1, int x2, int y2) {
   m_p.drawEllipse(QRectF(toDevice(x1, y1), toDevice(x2, y2)).normalized());
+}
+
+void Painter::polygon(const QPoint* points, int count) {
+  QPolygonF poly;
+  poly.reserve(count);
+  for (int i = 0; i < count; ++i) poly << toDevice(points[i].x(), points[i].y());
+  m_p.drawPolygon(poly, Qt::OddEvenFill);
+}
+
+void Painter::pie(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) {
+  const QRectF box = QRectF(toDevice(left, top), toDevice(right, bottom)).normalized();
+  const QPointF c = box.center();
+  // Angles as the device shows them: counter-clockwise from 3 o'clock, device y down.
+  auto angle = [&](int x, int y) {
+    const QPointF d = toDevice(x, y);
+    return std::atan2(c.y() - d.y(), d.x() - c.x()) * 180.0 / M_PI;
+  };
+  const double start = angle(x1, y1);
+  double span = angle(x2, y2) - start;
+  while (span <= 0) span += 360.0;
+  if (span >= 360.0 - 1e-9) span = 360.0;
+  m_p.drawPie(box, static_cast<int>(std::lround(start * 16)),
+              static_cast<int>(std::lround(span * 16)));
 }
 
 void Painter::fillRect(int x1, int y1, int x2, int y2, std::uint32_t bgr) {
@@ -100,7 +138,7 @@ void Painter::drawTextAt(const QString& s, const QFont& f, int x, int y, double 
   m_p.restore();
 }
 
-void Painter::text(int x, int y, const QString& s) { drawTextAt(s, m_font, x, y, 0); }
+void Painter::text(int x, int y, const QString& s) { drawTextAt(s, m_font, x, y, m_fontAngle); }
 
 void Painter::rotatedText(const QString& s, int height, int x, int y, double angle,
                           const QString& face) {

@@ -93,4 +93,70 @@ TEST(Painter, MarkersAreSuppressedNearTheLastOne) {
   EXPECT_EQ(inkBox(img), QRect(38, 38, 25, 25));
 }
 
+TEST(Painter, PixelUnitsGrowDownwards) {
+  QImage img = sheet(100, 100);
+  {
+    QPainter qp(&img);
+    kvgui::Painter dc(qp, kvgui::PainterUnits::DevicePixels, QPointF(0, 0));
+    EXPECT_EQ(dc.toDevice(10, 20), QPointF(10, 20));
+    EXPECT_EQ(dc.toLogical(QPointF(30, 40)), QPointF(30, 40));
+    dc.fillRect(10, 20, 30, 25, 0x0000FF);
+  }
+  EXPECT_EQ(inkBox(img), QRect(10, 20, 20, 5));
+}
+
+TEST(Painter, TwipsGrowUpwardsFromTheOrigin) {
+  QImage img(200, 200, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  img.setDotsPerMeterX(5669);  // 144 dpi: ten twips a pixel
+  img.setDotsPerMeterY(5669);
+  {
+    QPainter qp(&img);
+    kvgui::Painter dc(qp, kvgui::PainterUnits::Twips, QPointF(0, 0));
+    EXPECT_EQ(dc.toDevice(1440, -720), QPointF(144, 72));
+    EXPECT_EQ(dc.toLogical(QPointF(50, 100)), QPointF(500, -1000));
+    dc.fillRect(100, -300, 400, -500, 0x00FF00);
+  }
+  EXPECT_EQ(inkBox(img), QRect(10, 30, 30, 20));
+}
+
+TEST(Painter, PieRunsCounterClockwiseAndPolygonsFillAlternately) {
+  QImage img = sheet(100, 100);
+  {
+    QPainter qp(&img);
+    kvgui::Painter dc(qp, kvgui::PainterUnits::DevicePixels, QPointF(0, 0));
+    dc.setPen(0xFF0000);
+    dc.setBrush(0xFF0000);
+    // From 9 o'clock counter-clockwise to 6 o'clock: the lower left quarter.
+    dc.pie(10, 10, 90, 90, 10, 50, 50, 90);
+  }
+  EXPECT_TRUE(ink(img, 30, 70));
+  EXPECT_FALSE(ink(img, 70, 70));
+  EXPECT_FALSE(ink(img, 30, 30));
+  EXPECT_FALSE(ink(img, 70, 30));
+
+  QImage whole = sheet(100, 100);
+  {
+    QPainter qp(&whole);
+    kvgui::Painter dc(qp, kvgui::PainterUnits::DevicePixels, QPointF(0, 0));
+    dc.setBrush(0);
+    dc.pie(10, 10, 90, 90, 10, 49, 10, 49);  // equal radials: the whole ellipse
+  }
+  for (QPoint p : {QPoint(30, 30), QPoint(70, 30), QPoint(30, 70), QPoint(70, 70)})
+    EXPECT_TRUE(ink(whole, p.x(), p.y())) << p.x() << " " << p.y();
+
+  QImage star = sheet(100, 100);
+  {
+    QPainter qp(&star);
+    kvgui::Painter dc(qp, kvgui::PainterUnits::DevicePixels, QPointF(0, 0));
+    dc.setPen(0);
+    dc.setBrush(0);
+    // A pentagram: its centre is covered twice and stays empty.
+    const QPoint pts[] = {{50, 5}, {76, 90}, {7, 37}, {93, 37}, {24, 90}};
+    dc.polygon(pts, 5);
+  }
+  EXPECT_FALSE(ink(star, 50, 50));
+  EXPECT_TRUE(ink(star, 50, 20));
+}
+
 }  // namespace
