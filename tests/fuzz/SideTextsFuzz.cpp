@@ -4,11 +4,13 @@
 //   1  a pass trend file, converted from the older layout when it is one
 //   2  the status table of an endurance test (its lines split into numbers)
 //   3  the reporting configuration, as the report pages and the time plot read it
+//   4  the limits of a damage watch (".LIM"), read and written again
 #include "FuzzSupport.h"
 
 #include <string>
 #include <vector>
 
+#include "core/counting/DamageLimits.h"
 #include "core/documents/TPlotDoc.h"
 #include "core/general/ChannelSelection.h"
 #include "core/general/FileUtilities.h"
@@ -22,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return;
     kvfuzz::beginInput();
     const std::string_view body(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 4) {
+    switch (data[0] % 5) {
       case 0: {
         kvfuzz::put("cc.txt", body);
         std::vector<CCompChan> list;
@@ -40,6 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           if (!l.empty() && l.back() == '\r') l.pop_back();
         std::vector<std::vector<double>> rows;
         for (int columns : {0, 1, 4, 64}) ReadStatusTable(lines, rows, columns);
+        break;
+      }
+      case 4: {
+        const CFilename path(kvfuzz::put("F.LIM", body).string());
+        std::vector<CDamageLimit> limits;
+        if (ReadDamageLimits(path, {"A", "B", "C"}, limits)) WriteDamageLimits(path, limits);
         break;
       }
       default: {

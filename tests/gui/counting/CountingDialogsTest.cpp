@@ -11,6 +11,7 @@
 #include "core/dataio/RPCFile.h"
 #include "gui/counting/ClassDialogs.h"
 #include "gui/counting/ClassEdit.h"
+#include "gui/counting/DamageLimitDialog.h"
 #include "gui/counting/ReductionDialogs.h"
 #include "gui/counting/SnCurveWindow.h"
 #include "platform/Profile.h"
@@ -100,6 +101,37 @@ TEST_F(CountingDialogsTest, SingleRunSettingsTakeAReferenceFileAndNoXmlOutput) {
   click(empty.page().box(257));
   EXPECT_FALSE(empty.page().box(257)->isChecked());
   EXPECT_TRUE(empty.page().box(256)->isChecked());
+}
+
+// The damage watch's limits: the file's channels with the limits of its ".LIM" file, typed
+// limits written by "Übernehmen", a cell that is no number refused with the file left alone.
+TEST_F(CountingDialogsTest, DamageLimitsAreEditedPerChannelAndKeptBesideTheFile) {
+  CKolvarDoc doc = oneFile();
+  kvtest::writeBytes(dir / "A.LIM", "Ch1\t0.500\t1.500\r\n");
+  CSchadLimit d(doc);
+  ASSERT_TRUE(d.onInitDialog());
+  d.show();
+  EXPECT_EQ(d.windowTitle(), "Limit für Schädigungsüberwachung");
+  EXPECT_EQ(std::string(d.LimitPath()), (dir / "A.LIM").string());
+  kvgui::CGridDlg& t = d.table();
+  ASSERT_EQ(t.GetRowCount(), 4);
+  EXPECT_EQ(t.GetItemText(0, 2), "Lower Limit");
+  EXPECT_EQ(t.GetItemText(1, 1), "Ch1");
+  EXPECT_EQ(t.GetItemText(1, 2), "0.5");
+  EXPECT_EQ(t.GetItemText(3, 3), "1.2");
+  t.SetItemText(3, 3, "1.35");
+  kvtest::SaveScreen(&d, "CSchadLimit");
+  click(d.applyButton());
+  EXPECT_TRUE(report.requests().empty());
+  const std::string written = "Ch1\t0.500\t1.500\r\nCh2\t0.800\t1.200\r\nCh3\t0.800\t1.350\r\n";
+  EXPECT_EQ(kvtest::readBytes(dir / "A.LIM"), written);
+
+  t.SetItemText(2, 2, "viel");
+  click(d.okButton());
+  EXPECT_NE(d.result(), QDialog::Accepted);  // stays open
+  ASSERT_EQ(report.requests().size(), 1u);
+  EXPECT_NE(report.texts()[0].find("Ch2"), std::string::npos) << report.texts()[0];
+  EXPECT_EQ(kvtest::readBytes(dir / "A.LIM"), written);
 }
 
 TEST_F(CountingDialogsTest, CountingSettingsStoreEveryPageOnOk) {
