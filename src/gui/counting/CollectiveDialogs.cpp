@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "gui/counting/RowScrollBar.h"
 #include "gui/framework/ProgressWindows.h"
 #include "platform/Format.h"
+#include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 #include "gui/framework/QtText.h"
@@ -50,6 +52,21 @@ std::unique_ptr<CReportFile> openRunLog(const CCollectiveProject& project) {
   auto log = std::make_unique<CReportFile>();
   log->OpenLog(CollectiveLogPath(project), 1);
   return log;
+}
+
+// The composition of the settings page under a progress window; only a composed result opens
+// (a failed or cancelled run has said why).
+CCollectiveOutcome RunPageComposition(QWidget* parent, CKollektiv_Einstellung& page, CBatchResultHost* host) {
+  CCollectiveOutcome outcome;
+  {
+    kvgui::AbortWindow window(parent);
+    window.show();
+    CAbort progress(window, kv::userReport());
+    progress.SetStatusText(kv::LoadString(35399));
+    outcome = page.ComputeCollective(&progress, host);
+  }
+  if (outcome.status == CCollectiveOutcome::Done && host) host->OpenResultDocument(outcome.resultPath);
+  return outcome;
 }
 
 }  // namespace
@@ -331,7 +348,6 @@ void CKollektiv_Einstellung::FillGrid() {
 }
 
 void CKollektiv_Einstellung::fitColumns() {
-  // The file names take the width the table has beyond the numbers and factors.
   m_table.Grid->AutoSize();
   m_table.MoveToControl(m_placeholder);
   if (m_table.Grid->GetVirtualWidth() > m_placeholder->width())
@@ -459,15 +475,48 @@ bool CColl_top::onOK() {
   // The stored pages are what the run works with.
   CKollektiv_Einstellung& page = *m_tabs->settings;
   if (!page.StoreFactors()) return false;
-  {
-    kvgui::AbortWindow window(this);
-    window.show();
-    CAbort progress(window, kv::userReport());
-    progress.SetStatusText(kv::LoadString(35399));
-    m_outcome = page.ComputeCollective(&progress, m_host);
+  m_outcome = RunPageComposition(this, page, m_host);
+  return true;
+}
+
+// ---- CKollektiv ------------------------------------------------------------------------------
+
+CKollektiv::CKollektiv(CKolvarDoc& doc, CBatchResultHost* host, QWidget* parent)
+    : kvgui::DialogBase(1540, parent), m_doc(doc), m_host(host) {
+  setWindowTitle(T("Kollektiv - Bearbeitung"));
+  m_page = new CKollektiv_Einstellung;
+  body()->addWidget(m_page, 1);
+  buttons()->button(QDialogButtonBox::Cancel)->setText(T("Abbruch"));
+  setMinimumSize(480, 360);
+}
+
+QPushButton* CKollektiv::okButton() const { return buttons()->button(QDialogButtonBox::Ok); }
+
+bool CKollektiv::onInitDialog() {
+  if (!m_page->Prepare(m_doc, "")) {
+    okButton()->setEnabled(false);
+    return false;
   }
-  // Only a composed result opens; a failed or cancelled run has said why.
-  if (m_outcome.status == CCollectiveOutcome::Done && m_host)
-    m_host->OpenResultDocument(m_outcome.resultPath);
+  m_page->OnInitDialog();
+  return true;
+}
+
+void CKollektiv::showEvent(QShowEvent* event) {
+  kvgui::DialogBase::showEvent(event);
+  // Only a shown dialog has laid its table out: the columns fit the table's width then.
+  m_page->fitColumns();
+}
+
+bool CKollektiv::onOK() {
+  if (!CheckDirectoryWritable(nullptr, m_doc.m_folder)) {
+    reject();
+    return false;
+  }
+  if (!m_page->StoreFactors()) return false;
+  // The factors as typed, each followed by a blank: what the next such dialog offers again.
+  std::string repeats;
+  for (const std::string& f : m_page->Files().factorTexts) repeats += f + " ";
+  kv::Profile::user().writeString("Last_used", "Repeats_Rainflow", repeats);
+  m_outcome = RunPageComposition(this, *m_page, m_host);
   return true;
 }

@@ -104,12 +104,13 @@ class CKollektiv_Einstellung : public QWidget {
   QLineEdit* resultEdit() const { return m_result; }
   // As the person types into a factor cell.
   void typeFactor(int row, const QString& text);
+  // The file names take the width the table has beyond the numbers and factors.
+  void fitColumns();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void fitColumns();
 
   CKolvarDoc* m_doc = nullptr;
   CCollectiveProject m_project;
@@ -137,6 +138,29 @@ class CCollTabCtrl : public CKolVarLabTabCtrl {
   CKollektiv_Einstellung* settings;
   CClassAuswert* evaluation;
   CClassSN* sn;
+};
+
+// "Kollektiv - Bearbeitung": the settings page's factor table alone; OK stores the factors,
+// keeps their texts in "Last_used"/"Repeats_Rainflow" and composes the collective as the page
+// does. No command opens it.
+class CKollektiv : public kvgui::DialogBase {
+  Q_OBJECT
+ public:
+  CKollektiv(CKolvarDoc& doc, CBatchResultHost* host, QWidget* parent = nullptr);
+  bool onInitDialog() override;
+  CKollektiv_Einstellung& page() { return *m_page; }
+  QPushButton* okButton() const;
+  const CCollectiveOutcome& Outcome() const { return m_outcome; }
+
+ protected:
+  bool onOK() override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  CKolvarDoc& m_doc;
+  CBatchResultHost* m_host;
+  CKollektiv_Einstellung* m_page;
+  CCollectiveOutcome m_outcome;
 };
 
 class CColl_top : public kvgui::DialogBase {

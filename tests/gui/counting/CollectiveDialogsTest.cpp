@@ -10,6 +10,7 @@
 #include "../shell/TestScreens.h"
 #include "RecordingHost.h"
 #include "gui/counting/CollectiveDialogs.h"
+#include "platform/Profile.h"
 #include "platform/Format.h"
 #include "platform/TextFile.h"
 #include "gui/framework/UserInput.h"
@@ -208,6 +209,35 @@ TEST_F(CollectiveDialogsTest, EditingDialogStoresThePagesRunsAndOpensItsResults)
   std::vector<std::string> lines;
   ASSERT_TRUE(kv::readTextLines((dir / "TRUCK.LOG").string(), lines));
   EXPECT_NE(std::find(lines.begin(), lines.end(), "REPORT - RLD (RUN01.RMS)"), lines.end());
+}
+
+// The factor table alone: OK composes as the settings page does and keeps the typed factors.
+TEST_F(CollectiveDialogsTest, FactorDialogComposesAndKeepsTheFactorTexts) {
+  CKolvarDoc doc = project(2);
+  RecordingHost host;
+  CKollektiv d(doc, &host);
+  ASSERT_TRUE(d.onInitDialog());
+  d.show();
+  EXPECT_EQ(d.windowTitle(), "Kollektiv - Bearbeitung");
+  EXPECT_EQ(d.page().table().GetItemText(2, 1), "RUN02.RAI");
+  // The file names take the room the numbers and factors leave.
+  EXPECT_GT(d.page().table().GetGrid().GetColumnWidth(1), 200);
+  d.page().typeFactor(1, "3");
+  d.page().typeFactor(2, "1.5");
+  kvtest::SaveScreen(&d, "CKollektiv");
+  click(d.okButton());
+  ASSERT_EQ(d.result(), QDialog::Accepted);
+  ASSERT_EQ(d.Outcome().status, CCollectiveOutcome::Done);
+  EXPECT_EQ(host.opened, (std::vector<std::string>{"TRUCKK.FAT", "TRUCKK.RAI"}));
+  auto f = readBack("TRUCKK.RAI");
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->ParentFiles(), (std::vector<std::string>{"RUN01.RAI * 3", "RUN02.RAI * 1.5"}));
+  EXPECT_EQ(kv::Profile::user().getString("Last_used", "Repeats_Rainflow", ""), "3 1.5 ");
+
+  CKolvarDoc none = project(1, {1});
+  CKollektiv e(none, &host);
+  EXPECT_FALSE(e.onInitDialog());
+  EXPECT_FALSE(e.okButton()->isEnabled());
 }
 
 TEST_F(CollectiveDialogsTest, EditingDialogRefusesAProjectWithoutEveryRaiFile) {
