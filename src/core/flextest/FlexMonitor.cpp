@@ -109,6 +109,10 @@ int CFlexMonitor::StartMonitoring(const CKolvarDoc& project, bool checkReference
   StopThreads();
   m_Files = project.m_files;
   m_pProject = std::make_unique<CKolvarDoc>(project);
+  // The working copy starts its class count and switches afresh; a pass must count as the
+  // project itself does.
+  m_pProject->m_classCount = project.m_classCount;
+  m_pProject->m_switches = project.m_switches;
   const std::filesystem::path projectFile = m_pProject->m_projectPath.ToPath();
   std::string folder = projectFile.has_parent_path() ? projectFile.parent_path().string()
                                                     : std::string(m_pProject->m_folder);
@@ -577,8 +581,11 @@ int CFlexMonitor::copyFileThread(int i, std::string name) {
       WriteLogLine("Copy_Thread:: Could not open file " + data + " Terminate Copy Thread", 1);
       return 4;
     }
-    const std::string working = m_ProjectFolder + PassFileName(NamePart(name), pass, "_last");
-    const std::string target = m_ProjectFolder + PassFileName(NamePart(name), pass);
+    // The copies carry the project's name of the file, whatever case the rig writes it in: the
+    // pass looks for them under that name.
+    const std::string recordName = NamePart(m_Files[i].FileName);
+    const std::string working = m_ProjectFolder + PassFileName(recordName, pass, "_last");
+    const std::string target = m_ProjectFolder + PassFileName(recordName, pass);
     FILE* out = std::fopen(working.c_str(), "w+b");
     if (!out) {
       const std::string text = "Copy_Thread:: New file " + working + " could not be created! Cancel copy";
