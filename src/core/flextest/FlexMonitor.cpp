@@ -279,7 +279,7 @@ int CFlexMonitor::CloseReport() {
 
 // ---- FlexTest file ------------------------------------------------------------------------
 
-int CFlexMonitor::readFlexFile() {
+FlexSettings CFlexMonitor::CurrentSettings() const {
   FlexSettings s;
   s.trendFile = m_TrendFile;
   s.filterFile = m_FilterFile;
@@ -289,6 +289,11 @@ int CFlexMonitor::readFlexFile() {
   s.saveEachXth = m_SaveEachXth;
   s.lastDamagePass = m_LastDamagePass;
   s.channelNotes = m_ChannelNotes;
+  return s;
+}
+
+int CFlexMonitor::readFlexFile() {
+  FlexSettings s = CurrentSettings();
   const FlexReadResult r = ReadFlexFile(FlexPath(), s);
   if (r == FlexReadResult::Missing && m_bReportMissingFlex) {
     m_host->Message("FLexdatei existiert nicht!!", "");
@@ -316,15 +321,12 @@ int CFlexMonitor::readFlexFile() {
 
 int CFlexMonitor::writeFlexFile(const std::string& folder, const std::string& trend, const std::string& filter,
                                 int passes, double passDuration, int saveEachXth) {
-  FlexSettings s;
+  FlexSettings s = CurrentSettings();
   s.trendFile = trend;
   s.filterFile = filter;
-  s.filterDefined = m_bFilterDefined;
   s.numberOfPasses = passes;
   s.passDuration = passDuration;
   s.saveEachXth = saveEachXth;
-  s.lastDamagePass = m_LastDamagePass;
-  s.channelNotes = m_ChannelNotes;
   std::vector<std::string> refs;
   for (const CInputfileinfo& r : m_Files) refs.push_back(r.Note);
   if (!WriteFlexFile(FlexPath(), folder, s, refs)) {

@@ -95,6 +95,8 @@ class CFlexMonitor {
   void StopThreads();
 
   int readFlexFile();
+  // The monitor's values as FlexTest settings.
+  FlexSettings CurrentSettings() const;
   int writeFlexFile(const std::string& folder, const std::string& trend, const std::string& filter,
                     int passes, double passDuration, int saveEachXth);
   void WriteLogLine(const std::string& text, int level) { m_log.WriteLogLine(text, level); }

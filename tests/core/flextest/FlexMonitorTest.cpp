@@ -19,8 +19,7 @@
 #include "core/counting/RainflowN.h"
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/RPCFile.h"
-#include "core/dataio/rpc/RpcBytes.h"
-#include "core/documents/ProjektDoc.h"
+#include "core/flextest/FlexFixture.h"
 #include "core/flextest/FlexMonitor.h"
 #include "support/TempDir.h"
 
@@ -29,22 +28,7 @@ namespace {
 using namespace flex;
 namespace fs = std::filesystem;
 
-// A rig file: one channel, 256 points per frame, `frames` as the FRAMES value, `written` frames
-// of data. 12 frames are 7,680 bytes.
-std::string rigBytes(const std::string& frames, int written, int seed = 0) {
-  const rpctest::Records r = {{"FORMAT", "BINARY"},        {"NUM_HEADER_BLOCKS", "*"},
-                              {"NUM_PARAMS", "12"},        {"FILE_TYPE", "TIME_HISTORY"},
-                              {"DATA_TYPE", "SHORT_INTEGER"}, {"CHANNELS", "1"},
-                              {"DELTA_T", "0.01"},         {"PTS_PER_FRAME", "256"},
-                              {"PTS_PER_GROUP", "256"},    {"FRAMES", frames},
-                              {"HALF_FRAMES", "0"},        {"SCALE.CHAN_1", "0.01"}};
-  const auto n = static_cast<std::uint64_t>(written) * 256;
-  return rpctest::header(r) + rpctest::groups<std::int16_t>(1, 256, n, static_cast<std::uint64_t>(written),
-                                                            [seed](int, std::uint64_t s) {
-                                                              return 3000.0 * std::sin(0.07 * s + seed) *
-                                                                     (1.0 + (s % 5) / 5.0);
-                                                            });
-}
+using flextest::RigBytes;
 
 struct RecordingHost : CFlexMonitorHost {
   std::mutex lock;
@@ -81,33 +65,7 @@ class Monitor : public ::testing::Test {
   std::string folder() const { return dir.path().string() + "/"; }
 
   void Project(const std::vector<std::string>& names) {
-    fs::create_directories(dir / "ref");
-    doc.m_projectPath = CFilename((dir / "TEST.PRJ").string());
-    doc.m_folder = CFilename(folder());
-    doc.m_title = "TEST.PRJ";
-    doc.m_classCount = 16;
-    doc.m_channels = {0, 1};
-    CMainClassInfo ci;
-    ci.Upper = 70.0;
-    ci.Lower = -70.0;
-    ci.ClassCount = 16;
-    ci.ClassWidth = 140.0 / 16;
-    doc.m_classInfos = {ci};
-    CMainDamageParams dp;
-    dp.ELim = 5.0;
-    doc.m_damageParams = {dp};
-    doc.m_files.clear();
-    int seed = 0;
-    for (const std::string& n : names) {
-      const fs::path ref = dir / "ref" / n;
-      kvtest::writeBytes(ref, rigBytes("12", 12, seed++));
-      CInputfileinfo r;
-      r.FileName = n;
-      r.FormatCode = 300;
-      r.ChannelCount = 1;
-      r.Note = ref.string() + "\n";
-      doc.m_files.push_back(r);
-    }
+    flextest::MakeProject(doc, dir.path(), names);
     mon = std::make_unique<CFlexMonitor>(&host);
     mon->m_bReportMissingFlex = false;
   }
@@ -204,7 +162,7 @@ TEST_F(Monitor, APassCopyAppearsOnlyWhenTheFileIsComplete) {
   mon->m_PassesDone = 7;
   const fs::path data = dir / "Run01.rsp";
   const fs::path copy = dir / "Run01_0007.rsp";
-  const std::string whole = rigBytes("12", 12);
+  const std::string whole = RigBytes("12", 12);
   kvtest::writeBytes(data, whole.substr(0, 1000));
   std::atomic<bool> early{false};
   std::thread rig([&] {
@@ -236,7 +194,7 @@ TEST_F(Monitor, FilesThatGiveNoPassCopy) {
     std::string bytes;
     const char* logged;
   } cases[] = {
-      {"on hold", rigBytes("10:12", 10), "Copy_Thread:: Test bench on hold"},
+      {"on hold", RigBytes("10:12", 10), "Copy_Thread:: Test bench on hold"},
       {"malformed", std::string(3000, 'x'), "Terminate Copy Thread"},
   };
   for (const Case& c : cases) {
@@ -254,7 +212,7 @@ TEST_F(Monitor, FilesThatGiveNoPassCopy) {
   // A rig that begins the file again while it is copied: no pass copy of the broken pass.
   Project({"Run01.rsp"});
   mon->StartMonitoring(doc, false);
-  const std::string whole = rigBytes("12", 12);
+  const std::string whole = RigBytes("12", 12);
   kvtest::writeBytes(dir / "Run01.rsp", whole.substr(0, 5000));
   std::thread rig([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -303,8 +261,8 @@ TEST_F(Monitor, ARunOverANetworkLikeFolderCopiesCountsAndThins) {
   EXPECT_EQ(mon->m_PassesDone, 3);
   EXPECT_NEAR(mon->m_RefDuration[0], 30.72, 1e-9);
   mon->ToggleMonitoring();
-  kvtest::writeBytes(dir / "A.RSP", rigBytes("12", 12, 0));
-  kvtest::writeBytes(dir / "b.rsp", rigBytes("12", 12, 1));  // the rig names it in lower case
+  kvtest::writeBytes(dir / "A.RSP", RigBytes("12", 12, 0));
+  kvtest::writeBytes(dir / "b.rsp", RigBytes("12", 12, 1));  // the rig names it in lower case
   ASSERT_TRUE(waitFor([&] { return host.timerAsked(100); })) << log();
   EXPECT_TRUE(fs::exists(dir / "A_0003.RSP"));
   EXPECT_TRUE(fs::exists(dir / "B_0003.RSP"));  // copies carry the project's names
@@ -364,7 +322,7 @@ TEST_F(Monitor, ARunOverANetworkLikeFolderCopiesCountsAndThins) {
 TEST_F(Monitor, AFailedOrCancelledPassKeepsResultsAndPassFiles) {
   Project({"A.RSP"});
   mon->StartMonitoring(doc, true);
-  kvtest::writeBytes(dir / "A_0013.RSP", rigBytes("12", 12));
+  kvtest::writeBytes(dir / "A_0013.RSP", RigBytes("12", 12));
   kvtest::writeBytes(dir / "A_0005.RSP", "an old pass the thinning would delete");
   kvtest::writeBytes(dir / "TEST.FAT", "the totals of the passes before");
   mon->m_SaveEachXth = 3;

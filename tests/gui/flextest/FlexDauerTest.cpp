@@ -15,8 +15,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "core/dataio/rpc/RpcBytes.h"
-#include "core/documents/ProjektDoc.h"
+#include "core/flextest/FlexFixture.h"
 #include "gui/flextest/FlexDauer.h"
 #include "gui/grid/GridDlg.h"
 #include "support/TempDir.h"
@@ -25,18 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string rigFile(int seed) {
-  const rpctest::Records r = {{"FORMAT", "BINARY"},        {"NUM_HEADER_BLOCKS", "*"},
-                              {"NUM_PARAMS", "12"},        {"FILE_TYPE", "TIME_HISTORY"},
-                              {"DATA_TYPE", "SHORT_INTEGER"}, {"CHANNELS", "1"},
-                              {"DELTA_T", "0.01"},         {"PTS_PER_FRAME", "256"},
-                              {"PTS_PER_GROUP", "256"},    {"FRAMES", "12"},
-                              {"HALF_FRAMES", "0"},        {"SCALE.CHAN_1", "0.01"}};
-  return rpctest::header(r) + rpctest::groups<std::int16_t>(1, 256, 12 * 256, 12, [seed](int, std::uint64_t s) {
-           return 2500.0 * std::sin(0.05 * s + seed) * (1.0 + (s % 3) / 3.0);
-         });
-}
-
 bool waitUntil(const std::function<bool()>& f, int ms) {
   for (int k = 0; k < ms / 20 && !f(); ++k) QTest::qWait(20);
   return f();
@@ -44,35 +31,14 @@ bool waitUntil(const std::function<bool()>& f, int ms) {
 
 TEST(FlexDauerWindow, MonitorsAProjectInItsPane) {
   kvtest::TempDir dir;
-  fs::create_directories(dir / "ref");
-  kvtest::writeBytes(dir / "ref" / "RUN01.RSP", rigFile(0));
+  CProjektDoc doc;
+  flextest::MakeProject(doc, dir.path(), {"RUN01.RSP"});
   kvtest::writeBytes(dir / "trend.DAT", "STATISTISCHE\n-\n-\n1\n2\n3\n4\n");
   flex::FlexSettings s;
   s.trendFile = (dir / "trend.DAT").string();
   s.numberOfPasses = 10;
   s.passDuration = 30.72;
   ASSERT_TRUE(flex::WriteFlexFile(dir / "TEST.FLEX", dir.path().string() + "/", s, {}));
-
-  CProjektDoc doc;
-  doc.m_projectPath = CFilename((dir / "TEST.PRJ").string());
-  doc.m_folder = CFilename(dir.path().string() + "/");
-  doc.m_title = "TEST.PRJ";
-  doc.m_classCount = 16;
-  doc.m_channels = {0, 1};
-  CMainClassInfo ci;
-  ci.Upper = 60.0;
-  ci.Lower = -60.0;
-  ci.ClassCount = 16;
-  ci.ClassWidth = 120.0 / 16;
-  doc.m_classInfos = {ci};
-  CMainDamageParams dp;
-  dp.ELim = 5.0;
-  doc.m_damageParams = {dp};
-  CInputfileinfo rec;
-  rec.FileName = "RUN01.RSP";
-  rec.FormatCode = 300;
-  rec.Note = (dir / "ref" / "RUN01.RSP").string() + "\n";
-  doc.m_files = {rec};
 
   QDockWidget pane("Flextest Dauerlauf");
   auto* w = new kvgui::CFlexDauer(&pane);
@@ -103,7 +69,7 @@ TEST(FlexDauerWindow, MonitorsAProjectInItsPane) {
   EXPECT_EQ(pane.windowTitle(), "Flextest Dauerlaufüberwachung AKTIV");
 
   // The rig writes its file; the copy finds every file ready and brings the tick forward.
-  kvtest::writeBytes(dir / "RUN01.RSP", rigFile(1));
+  kvtest::writeBytes(dir / "RUN01.RSP", flextest::RigBytes("12", 12, 1));
   ASSERT_TRUE(waitUntil([&] { return fs::exists(dir / "RUN01_0004.RSP"); }, 8000));
   ASSERT_TRUE(waitUntil([&] { return w->Monitor().m_LastDamagePass == 4 && !w->Monitor().m_bBusy; }, 15000));
   QTest::qWait(100);
