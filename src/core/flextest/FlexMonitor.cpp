@@ -139,6 +139,7 @@ int CFlexMonitor::StartMonitoring(const CKolvarDoc& project, bool checkReference
     m_changes[i] = 0;
   }
   m_CurrentFile = -1;
+  m_channelBoxShown = false;
   if (checkReferences) CheckReferenceFiles();
   m_bClosing = false;
   if (!m_bStarted || !m_log.FileOpen()) m_log.Begin(m_ProjectFolder.empty() ? "." : m_ProjectFolder, kv::clock().now());
@@ -834,7 +835,15 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
       N = in->GetChannelCount();
       if (N != projectChannels) {
         in->Close();
-        m_host->Message(kv::LoadString(1651), "");
+        // Once per run in a box; the ticks after it find the pass due again and only log.
+        if (!m_channelBoxShown) {
+          m_channelBoxShown = true;
+          m_host->Message(kv::LoadString(1651), "");
+        } else {
+          WriteLogLine(kv::format("Fatigue calculation:: %s has %d channels, the project %d", std::string(r.FileName).c_str(),
+                                  N, projectChannels),
+                       1);
+        }
         // The flags stay: the next tick finds the pass due again.
         m_bBusy = false;
         RestartTimer();

@@ -184,6 +184,7 @@ class CFlexMonitor {
   std::condition_variable m_waitCv;
   std::unique_ptr<std::atomic<unsigned>[]> m_changes;  // change events per file
   bool m_timerWasRunning = false;
+  bool m_channelBoxShown = false;
 };
 
 }  // namespace flex

@@ -24,6 +24,7 @@
 #include "gui/processing/FilterCommands.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
+#include "platform/UserReport.h"
 
 namespace kvgui {
 
@@ -62,14 +63,13 @@ class CFlexDauer::Host final : public flex::CFlexMonitorHost {
     onGuiThreadAndWait(&m_w, [&] { kvgui::RunFilterDialog(doc, nullptr, filterFile, {}, false, &m_w); });
     return true;
   }
+  // Through the program's report, which answers a worker thread from the GUI thread.
   void Message(const std::string& text, const std::string& caption) override {
-    if (suppressMessages) return;
-    onGuiThreadAndWait(&m_w, [&] { QMessageBox::information(&m_w, Q(caption), Q(text)); });
+    kv::userReport().show(text, caption, kv::MsgIcon::Information);
   }
   void StartEnabled(bool on) override { m_w.button(192)->setEnabled(on); }
   void RunPrepared() override { m_w.Fill(); }
   void RunningChanged(bool running) override { m_w.ShowRunning(running); }
-  bool suppressMessages = false;
 
  private:
   CFlexDauer& m_w;

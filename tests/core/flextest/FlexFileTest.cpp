@@ -99,7 +99,9 @@ TEST(FlexFile, OlderFormsAndOddValues) {
     EXPECT_EQ(s.lastDamagePass, c.lastPass) << c.text;
     EXPECT_EQ(s.filterDefined, c.filter) << c.text;
     EXPECT_EQ(s.channelNotes.size() > 1 ? s.channelNotes[1] : std::string(), c.note1) << c.text;
-    if (c.result == FlexReadResult::OlderFormat) EXPECT_EQ(backup, "OLD FORMAT\r\n55!passes\r\n3.5!duration\r\n");
+    if (c.result == FlexReadResult::OlderFormat) {
+      EXPECT_EQ(backup, "OLD FORMAT\r\n55!passes\r\n3.5!duration\r\n");
+    }
   }
 }
 

@@ -108,7 +108,9 @@ TEST_F(Monitor, DueRuleAsATable) {
     mon->m_DamageEachTrendEntry = c.eachEntry;
     EXPECT_EQ(mon->CheckDataFiles(), c.due) << c.files << " files";
     mon->StopThreads();
-    if (c.logged) EXPECT_NE(log().find(c.logged), std::string::npos) << c.logged;
+    if (c.logged) {
+      EXPECT_NE(log().find(c.logged), std::string::npos) << c.logged;
+    }
   }
 }
 
