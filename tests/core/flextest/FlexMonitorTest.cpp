@@ -356,4 +356,30 @@ TEST_F(Monitor, AFailedOrCancelledPassKeepsResultsAndPassFiles) {
   EXPECT_NE(log().find("Pass not evaluated"), std::string::npos);
 }
 
+// The current pass of a file from its copies: newest first, at most 21 candidates, the first
+// whose duration equals the reference's exactly.
+TEST_F(Monitor, CurrentPassIsTheNewestCopyOfTheReferenceDuration) {
+  struct Case {
+    int done;
+    std::vector<std::pair<int, int>> copies;  // pass, frames written
+    int expected;
+  } cases[] = {
+      {30, {{30, 11}, {25, 12}, {9, 12}}, 25},   // a shorter copy is passed over
+      {30, {{9, 12}}, PASS_NONE},                // 30 down to 10 only
+      {3, {{0, 12}}, 0},                         // 3, 2, 1 and 0
+      {100, {{80, 12}, {79, 12}}, 80},
+  };
+  for (const Case& c : cases) {
+    Project({"A.RSP"});
+    mon->StartMonitoring(doc, true);
+    for (const auto& [pass, frames] : c.copies)
+      kvtest::writeBytes(dir / flex::PassFileName("A.RSP", pass), RigBytes("12", frames));
+    mon->m_PassesDone = c.done;
+    mon->FindCurrentPasses();
+    EXPECT_EQ(mon->m_PassNo[0], c.expected) << c.done;
+    mon->StopThreads();
+    for (const auto& [pass, frames] : c.copies) fs::remove(dir / flex::PassFileName("A.RSP", pass));
+  }
+}
+
 }  // namespace
