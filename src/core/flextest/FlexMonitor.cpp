@@ -340,12 +340,14 @@ int CFlexMonitor::writeFlexFile(const std::string& folder, const std::string& tr
 // ---- trend and reference files ------------------------------------------------------------
 
 int CFlexMonitor::ReadTrendFile(const std::string& path) {
+  // While a pass runs (on its own thread) neither the count nor the passes of the files may
+  // change under it; the size is not stored, so the next call reads the file.
+  if (m_bBusy) return 1;
   const std::uint64_t length = GetFileLength(CFilename(path));
   if (length == m_TrendFileSize) {
     FindCurrentPasses();
     return 1;
   }
-  if (m_bBusy) return 1;
   std::ifstream in(path, std::ios::binary);
   if (!in) return 0;
   m_TrendFileSize = length;
