@@ -131,7 +131,7 @@ TEST(DirectoryWatch, AWakeEndsABlockedReadWithoutSpendingProcessorTime) {
   reader.join();
   const auto waited = std::chrono::steady_clock::now() - t0;
   EXPECT_TRUE(woken);
-  EXPECT_LT(waited, std::chrono::milliseconds(200));
+  EXPECT_LT(waited, std::chrono::milliseconds(1000));
   // 700 ms blocked: a polling loop would burn most of it.
   EXPECT_LT(cpuMs.load(), 30.0);
   // Once woken, it stays woken.

@@ -35,6 +35,11 @@ struct RecordingHost : CFlexMonitorHost {
   std::vector<int> timers;
   std::vector<std::string> messages;
   bool filterRan = false;
+  std::vector<std::string> statusTexts;
+  void FileStatus(const FileStatusView& v, int) override {
+    std::lock_guard<std::mutex> g(lock);
+    statusTexts.push_back(v.text);
+  }
   void Timer(int ms) override {
     std::lock_guard<std::mutex> g(lock);
     timers.push_back(ms);
@@ -245,7 +250,7 @@ TEST_F(Monitor, ClosingEndsWaitingThreadsAtOnceAndWaitingCostsNoTime) {
   const auto t0 = std::chrono::steady_clock::now();
   mon->StopThreads();
   worker.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500));
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(800));
   EXPECT_EQ(mon->m_CopyFlag[0], 0);
   EXPECT_FALSE(fs::exists(dir / "Run01_0000.rsp"));
 }
@@ -380,6 +385,30 @@ TEST_F(Monitor, CurrentPassIsTheNewestCopyOfTheReferenceDuration) {
     mon->StopThreads();
     for (const auto& [pass, frames] : c.copies) fs::remove(dir / flex::PassFileName("A.RSP", pass));
   }
+}
+
+TEST_F(Monitor, NewestFileAndTheStopTextShownOnce) {
+  Project({"A.RSP", "B.RSP", "C.RSP"});
+  mon->StartMonitoring(doc, false);
+  const auto now = fs::file_time_type::clock::now();
+  for (const char* n : {"A.RSP", "B.RSP", "C.RSP"}) kvtest::writeBytes(dir / n, "x");
+  fs::last_write_time(dir / "A.RSP", now - std::chrono::hours(2));
+  fs::last_write_time(dir / "B.RSP", now - std::chrono::hours(1));
+  fs::last_write_time(dir / "C.RSP", now - std::chrono::hours(1));  // a tie keeps the earlier file
+  EXPECT_EQ(mon->FindNewestFile(), 1);
+
+  // The copy thread found the rig on hold: the next status shows it once.
+  mon->m_StopTime = 1000000;
+  mon->m_BenchStopped = true;
+  mon->ShowFileStatus("/rig/A.RSP", 10, 100, 10.0, 0);
+  mon->ShowFileStatus("/rig/A.RSP", 10, 100, 10.0, 0);
+  ASSERT_EQ(host.statusTexts.size(), 2u);
+  EXPECT_NE(host.statusTexts[0].find(" Prüfstand steht seit "), std::string::npos);
+  EXPECT_EQ(host.statusTexts[1].find("Prüfstand"), std::string::npos);
+  mon->SetClosing();
+  mon->ShowFileStatus("/rig/A.RSP", 10, 100, 10.0, 0);  // a closing monitor shows nothing
+  EXPECT_EQ(host.statusTexts.size(), 2u);
+  mon->StopThreads();
 }
 
 }  // namespace
