@@ -411,4 +411,32 @@ TEST_F(Monitor, NewestFileAndTheStopTextShownOnce) {
   mon->StopThreads();
 }
 
+// Thinning in a real folder at pass 20 with x = 5: pass 15 goes to the archive, pass 17 and its
+// results are deleted, and pass 10, whose name the archive already holds, stays where it is.
+TEST_F(Monitor, ThinningArchivesAndDeletesInTheFolder) {
+  Project({"A.RSP"});
+  mon->StartMonitoring(doc, false);
+  fs::create_directories(dir / "archiv");
+  for (const char* n : {"A_0017.RSP", "A_0017_RSP.RAI", "A_0017_last.RSP", "A_0015.RSP", "A_0015_RSP.RAI", "A_0010.RSP",
+                        "A_0019.RSP"})
+    kvtest::writeBytes(dir / n, n);
+  kvtest::writeBytes(dir / "archiv" / "A_0010.RSP", "archived before");
+  mon->m_PassNo[0] = 20;
+  mon->m_SaveEachXth = 5;
+  mon->m_ForcedPass = true;
+  mon->thinOutPassFiles();  // a forced pass changes nothing
+  EXPECT_TRUE(fs::exists(dir / "A_0017.RSP"));
+  mon->m_ForcedPass = false;
+  mon->thinOutPassFiles();
+  mon->StopThreads();
+  for (const char* gone : {"A_0017.RSP", "A_0017_RSP.RAI", "A_0017_last.RSP", "A_0015.RSP", "A_0015_RSP.RAI"})
+    EXPECT_FALSE(fs::exists(dir / gone)) << gone;
+  EXPECT_EQ(kvtest::readBytes(dir / "archiv" / "A_0015.RSP"), "A_0015.RSP");
+  EXPECT_EQ(kvtest::readBytes(dir / "archiv" / "A_0010.RSP"), "archived before");
+  EXPECT_EQ(kvtest::readBytes(dir / "A_0010.RSP"), "A_0010.RSP");
+  EXPECT_TRUE(fs::exists(dir / "A_0019.RSP"));
+  EXPECT_NE(log().find("Delete File " + folder() + "A_0017.RSP"), std::string::npos);
+  EXPECT_NE(log().find("Rename File " + folder() + "A_0015.RSP"), std::string::npos);
+}
+
 }  // namespace
