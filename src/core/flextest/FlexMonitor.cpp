@@ -303,7 +303,7 @@ int CFlexMonitor::readFlexFile() {
   }
   if (r != FlexReadResult::Missing) {
     m_host->StartEnabled(true);
-    m_TrendFile = s.trendFile;
+    SetTrendFile(s.trendFile);
     m_FilterFile = s.filterFile;
     m_bFilterDefined = s.filterDefined;
     m_NumberOfPasses = s.numberOfPasses;
@@ -313,9 +313,9 @@ int CFlexMonitor::readFlexFile() {
     m_ChannelNotes = s.channelNotes;
   }
   if (!m_ProjectFolder.empty() && !m_TrendFile.empty() && m_bReadTrendOnLoad) {
-    if (ReadTrendFile(m_TrendFile) == 0) m_TrendFile.clear();
+    if (ReadTrendFile(m_TrendFile) == 0) SetTrendFile({});
   } else {
-    m_TrendFile.clear();
+    SetTrendFile({});
   }
   return 1;
 }
@@ -338,6 +338,16 @@ int CFlexMonitor::writeFlexFile(const std::string& folder, const std::string& tr
 }
 
 // ---- trend and reference files ------------------------------------------------------------
+
+std::string CFlexMonitor::TrendFile() const {
+  std::lock_guard<std::mutex> g(m_trendLock);
+  return m_TrendFile;
+}
+
+void CFlexMonitor::SetTrendFile(std::string path) {
+  std::lock_guard<std::mutex> g(m_trendLock);
+  m_TrendFile = std::move(path);
+}
 
 int CFlexMonitor::ReadTrendFile(const std::string& path) {
   // While a pass runs (on its own thread) neither the count nor the passes of the files may
@@ -519,7 +529,7 @@ void CFlexMonitor::HandleChange(const std::string& name, int action, std::int64_
     m_HandledFile = m_ChangedFile;
     std::string text;
     if (m_bTimerRunning && !m_bBusy && !m_timeFlag) {
-      ReadTrendFile(m_TrendFile);
+      ReadTrendFile(TrendFile());
       StartCopy(i, name);
       text = "get_active_file:: File copy started: " + name + kv::format(" File-No. %i", i);
     } else {

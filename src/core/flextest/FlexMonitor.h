@@ -101,6 +101,9 @@ class CFlexMonitor {
                     int passes, double passDuration, int saveEachXth);
   void WriteLogLine(const std::string& text, int level) { m_log.WriteLogLine(text, level); }
   int ReadTrendFile(const std::string& path);
+  // The trend file as the watch thread reads it while the window may choose another.
+  std::string TrendFile() const;
+  void SetTrendFile(std::string path);
   void FindCurrentPasses();
   bool CheckReferenceFiles();
   void ShowFileStatus(const std::string& file, std::uint64_t present, std::uint64_t planned, double rate,
@@ -130,7 +133,7 @@ class CFlexMonitor {
 
   std::unique_ptr<CKolvarDoc> m_pProject;
   std::string m_ProjectFolder;  // ends with "/"
-  std::string m_TrendFile, m_FilterFile;
+  std::string m_TrendFile, m_FilterFile;  // the trend file written only through SetTrendFile while a run is on
   std::atomic<bool> m_bFilterDefined{false};
   int m_NumberOfPasses = 1000;
   double m_PassDuration = 10.0;
@@ -169,6 +172,7 @@ class CFlexMonitor {
   std::int64_t m_lastQueried = 0;
   bool m_timeFlag = false;
   std::mutex m_recordLock;  // one change record at a time
+  mutable std::mutex m_trendLock;
   kv::DirectoryWatch m_watch;
   kv::DirectoryWatch::Mode m_watchMode = kv::DirectoryWatch::Mode::Automatic;
   int m_scanMs = 2000;

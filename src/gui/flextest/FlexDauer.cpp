@@ -164,7 +164,7 @@ CFlexDauer::CFlexDauer(QWidget* pane) : QWidget(pane), m_pane(pane) {
                                                    T("Trend-File (*.DAT)"));
     if (f.isEmpty()) return;
     flex::CFlexMonitor& m = *m_monitor;
-    m.m_TrendFile = f.toStdString();
+    m.SetTrendFile(f.toStdString());
     label(389)->setText(QFileInfo(f).absolutePath());
     label(595)->setText(QFileInfo(f).fileName());
     m.ReadTrendFile(m.m_TrendFile);
