@@ -1,10 +1,10 @@
 // The endurance monitor's fatigue pass over one new pass copy (an RPC III file of 8 channels
-// and 2,000,000 samples) against the same counting run on that file directly: CRainflowN with
-// the same class ranges and damage parameters into a counting result and a damage file. Both
-// are measured in every iteration of the same run; the counters give both times and their
-// ratio (pass / direct). The pass is expected to stay within 1.3 times the direct counting:
-// beyond the counting it opens the file for its check, runs the statistics and writes the
-// status report.
+// and 2,000,000 samples) against the same evaluations run on that file directly: CRainflowN
+// with the same class ranges and damage parameters into a counting result and a damage file,
+// and the statistics run the pass makes of every file. Both are measured in every iteration of
+// the same run; the counters give both times and their ratio (pass / direct), and the time of
+// the counting alone (`counting_s`). The pass is expected to stay within 1.3 times the direct
+// run: beyond it the pass only checks the file, writes the status report and thins.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +15,7 @@
 #include "core/counting/DamCalc.h"
 #include "core/counting/RainflowN.h"
 #include "core/counting/SchadFile.h"
+#include "core/counting/Statistik.h"
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/RPCFile.h"
 #include "core/documents/ProjektDoc.h"
@@ -82,7 +83,7 @@ double runPass(flex::CFlexMonitor& m) {
   return m.m_LastDamagePass == 1 ? s : -1.0;
 }
 
-double countDirectly(CProjektDoc& doc) {
+double countDirectly(CProjektDoc& doc, double& countingOnly) {
   const auto t0 = std::chrono::steady_clock::now();
   const fs::path file = benchDir() / "direct" / "RUN_0001.RSP";
   std::unique_ptr<CInputfile> in(OpenInputFile(CFilename(file.string()), 300));
@@ -117,6 +118,17 @@ double countDirectly(CProjektDoc& doc) {
   in->FreeBuffers();
   rai.Close();
   fat.Close();
+  countingOnly = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  in->AllocateBuffers(nullptr, 0, 0);
+  {
+    CStatistik st(in.get(), doc.m_channels, doc.m_objectText, records[0].Description, "", 1);
+    CEvaluationArgs a;
+    a.First = 1;
+    a.Last = n;
+    a.OutputFlags = 1;
+    if (st.ProcessChannel(a) != 0) return -1.0;
+  }
+  in->FreeBuffers();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
@@ -127,9 +139,11 @@ void BM_PassAgainstDirectCounting(benchmark::State& state) {
   monitor.m_bReportMissingFlex = false;
   monitor.StartMonitoring(doc, false);
   monitor.StopThreads();  // the watch is not measured
-  double direct = 0.0, pass = 0.0;
+  double direct = 0.0, pass = 0.0, counting = 0.0;
   for (auto _ : state) {
-    const double d = countDirectly(doc);
+    double c = 0.0;
+    const double d = countDirectly(doc, c);
+    counting += c;
     const double p = runPass(monitor);
     if (d < 0.0 || p < 0.0) {
       state.SkipWithError("a run failed");
@@ -140,11 +154,12 @@ void BM_PassAgainstDirectCounting(benchmark::State& state) {
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["direct_s"] = direct / n;
+  state.counters["counting_s"] = counting / n;
   state.counters["pass_s"] = pass / n;
   state.counters["ratio"] = pass / direct;
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kChannels * kSamples));
 }
 
-BENCHMARK(BM_PassAgainstDirectCounting)->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PassAgainstDirectCounting)->Iterations(10)->Unit(benchmark::kSecond);
 
 }  // namespace
