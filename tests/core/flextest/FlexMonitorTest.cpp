@@ -216,6 +216,23 @@ TEST_F(Monitor, FilesThatGiveNoPassCopy) {
     mon->StopThreads();
     EXPECT_NE(log().find(c.logged), std::string::npos) << c.what;
   }
+  // A rig that stops half-way: its header turns to "6:12" while the copy follows the file; the
+  // stop is recorded for the status display and no pass copy is made.
+  Project({"Run01.rsp"});
+  mon->StartMonitoring(doc, false);
+  kvtest::writeBytes(dir / "Run01.rsp", RigBytes("12", 6));
+  std::thread stop([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kvtest::writeBytes(dir / "Run01.rsp", RigBytes("6:12", 6));
+  });
+  mon->copyFileThread(0, "Run01.rsp");
+  stop.join();
+  EXPECT_FALSE(fs::exists(dir / "Run01_0000.rsp"));
+  EXPECT_TRUE(mon->m_BenchStopped);
+  EXPECT_GT(mon->m_StopTime, 0);
+  EXPECT_EQ(mon->m_CopyFlag[0], 0);
+  mon->StopThreads();
+
   // A rig that begins the file again while it is copied: no pass copy of the broken pass.
   Project({"Run01.rsp"});
   mon->StartMonitoring(doc, false);
