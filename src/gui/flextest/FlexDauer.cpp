@@ -139,6 +139,19 @@ CFlexDauer::CFlexDauer(QWidget* pane) : QWidget(pane), m_pane(pane) {
   grid->addWidget(m_eachEntry, 10, 2);
   addButton(1152, "Schad. vom letztem File", 11, 0);
   addButton(1666, "Vergleich\r\n Referenz/Aktuell", 11, 1);
+  addButton(1241, "Prüflaufstatus", 11, 2);
+  // The simulation of a rig is not part of this window yet: its button stays disabled and its
+  // field says that none runs.
+  addButton(1038, "Start Simulation", 13, 0)->setEnabled(false);
+  auto* simulation = new QLineEdit(T("keine Simu"), this);
+  SetControlId(simulation, 1039);
+  simulation->setReadOnly(true);
+  grid->addWidget(simulation, 13, 1);
+  addButton(1242, "Schädigungrechnung", 13, 2);
+  grid->addWidget(new QLabel(T("Überwachungsintervall [min]"), this), 14, 0);
+  auto* interval = new QLineEdit(this);  // the interval is fixed at 10 s; the field is not read
+  SetControlId(interval, 448);
+  grid->addWidget(interval, 14, 1);
   m_gridPlace = new QWidget(this);
   SetControlId(m_gridPlace, CGridDlg::kGridControlId);
   m_gridPlace->setMinimumHeight(120);
@@ -329,6 +342,7 @@ void CFlexDauer::ToggleMonitoring() {
 }
 
 void CFlexDauer::OnTimer() {
+  if (auto* simulation = findChild<QLineEdit*>("1039")) simulation->setText(T("keine Simu"));
   m_timer->stop();
   m_monitor->OnTimer();
 }
