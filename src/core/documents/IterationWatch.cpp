@@ -1,10 +1,5 @@
 #include "core/documents/IterationWatch.h"
 
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <sys/inotify.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <vector>
 
@@ -62,21 +57,8 @@ CIterationWatcher::~CIterationWatcher() { Stop(); }
 
 bool CIterationWatcher::Start(const CFilename& folder, StepOf stepOf) {
   Stop();
-  const int in = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-  if (in < 0) return false;
   const std::string dir = folder.ToPath().string();
-  // Written, created, renamed in or out, removed: which change it was does not matter.
-  if (inotify_add_watch(in, dir.empty() ? "." : dir.c_str(),
-                        IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM |
-                            IN_DELETE | IN_ONLYDIR) < 0) {
-    close(in);
-    return false;
-  }
-  const int stop = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (stop < 0) {
-    close(in);
-    return false;
-  }
+  if (!m_watch.Open(dir.empty() ? "." : dir)) return false;
   {
     std::lock_guard<std::mutex> g(IterationWatchLock());
     m_pending = false;
@@ -84,56 +66,35 @@ bool CIterationWatcher::Start(const CFilename& folder, StepOf stepOf) {
     m_error.clear();
   }
   m_ended = false;
-  m_stopFd = stop;
   ++s_live;
-  m_thread = std::thread([this, in, stop, stepOf = std::move(stepOf)] { Run(in, stop, stepOf); });
+  m_thread = std::thread([this, stepOf = std::move(stepOf)] { Run(stepOf); });
   return true;
 }
 
 void CIterationWatcher::Stop() {
   if (!m_thread.joinable()) return;
-  const std::uint64_t one = 1;
-  // The write wakes the thread from its poll; it closes both handles itself.
-  [[maybe_unused]] ssize_t n = write(m_stopFd, &one, sizeof one);
+  // The wake ends the thread's blocked read.
+  m_watch.Wake();
   m_thread.join();
-  close(m_stopFd);
-  m_stopFd = -1;
+  m_watch.Close();
 }
 
-void CIterationWatcher::Run(int in, int stop, StepOf stepOf) {
-  std::vector<char> buffer(8192);
-  for (;;) {
-    pollfd fds[2] = {{in, POLLIN, 0}, {stop, POLLIN, 0}};
-    const int r = poll(fds, 2, -1);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0 || (fds[1].revents & POLLIN)) break;
-    if (!(fds[0].revents & POLLIN)) {
-      if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) break;
-      continue;
-    }
-    const ssize_t got = read(in, buffer.data(), buffer.size());
-    if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-    if (got <= 0) break;
-    for (ssize_t off = 0; off + static_cast<ssize_t>(sizeof(inotify_event)) <= got;) {
-      const auto* e = reinterpret_cast<const inotify_event*>(buffer.data() + off);
-      off += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-      if (e->mask & IN_IGNORED) {  // the folder itself is gone
-        off = got;
-        m_ended = true;
-        break;
-      }
-      if (e->len == 0) continue;
-      const std::string name(e->name);
-      if (!IsIterationFileName(name)) continue;
+void CIterationWatcher::Run(StepOf stepOf) {
+  std::vector<kv::DirectoryEvent> events;
+  while (!m_ended) {
+    events.clear();
+    if (m_watch.Read(events) != kv::DirectoryWatch::Result::Events) break;
+    for (const kv::DirectoryEvent& e : events) {
+      if (!IsIterationFileName(e.name)) continue;
       std::uint64_t size = 0;
       int step = -1;
       try {
-        step = stepOf ? stepOf(name, &size) : -1;
-      } catch (const std::exception& e) {
+        step = stepOf ? stepOf(e.name, &size) : -1;
+      } catch (const std::exception& ex) {
         // An exception must not leave the thread (that would end the program); the watch ends
         // and its window shows the text.
         std::lock_guard<std::mutex> g(IterationWatchLock());
-        m_error = e.what();
+        m_error = ex.what();
         m_ended = true;
         break;
       }
@@ -143,9 +104,7 @@ void CIterationWatcher::Run(int in, int stop, StepOf stepOf) {
       m_newestSize = size;
       m_pending = true;
     }
-    if (m_ended) break;
   }
-  close(in);
   m_ended = true;
   --s_live;
 }

@@ -4,8 +4,8 @@
 // iteration file there, and the window's 5-second timer asks the monitor whether the newest
 // response file has grown since the last evaluation.
 //
-// The watcher is one thread per monitor, blocked in poll() on an inotify handle of the folder
-// and an eventfd; Stop() writes the eventfd and joins the thread, so a watcher never outlives
+// The watcher is one thread per monitor, blocked in the folder watch (kv::DirectoryWatch);
+// Stop() wakes it and joins the thread, so a watcher never outlives
 // its monitor, and a restart ends the old watcher before the new one starts. The values the
 // thread hands over are read and written under IterationWatchLock().
 #include <atomic>
@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "core/general/Filename.h"
+#include "platform/DirectoryWatch.h"
 
 class CProjektDoc;
 
@@ -69,10 +70,10 @@ class CIterationWatcher {
   static int LiveThreads() { return s_live.load(); }
 
  private:
-  void Run(int inotifyFd, int stopFd, StepOf stepOf);
+  void Run(StepOf stepOf);
 
   std::thread m_thread;
-  int m_stopFd = -1;
+  kv::DirectoryWatch m_watch;
   std::atomic<bool> m_ended{false};
   bool m_pending = false;          // under IterationWatchLock
   int m_step = -1;                 // under IterationWatchLock

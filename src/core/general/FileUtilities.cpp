@@ -1,8 +1,11 @@
 #include "core/general/FileUtilities.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <system_error>
@@ -30,9 +33,16 @@ int MoveToArchive(const CFilename& folder, const CFilename& name) {
   const CFilename from = folder + name;
   CFilename archive = folder + "archiv";
   archive.NormalizeDir();
+  // A file of that name already in the archive stays: the move fails, as on Windows, instead
+  // of the rename replacing the archived copy.
+  const std::filesystem::path to = CFilename(archive + name).ToPath();
+  if (::renameat2(AT_FDCWD, from.ToPath().c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 1;
+  if (errno != EINVAL && errno != ENOSYS) return 0;
+  // A file system without the no-replace rename: a hard link never replaces either.
+  if (::link(from.ToPath().c_str(), to.c_str()) != 0) return 0;
   std::error_code ec;
-  std::filesystem::rename(from.ToPath(), CFilename(archive + name).ToPath(), ec);
-  return ec ? 0 : 1;
+  std::filesystem::remove(from.ToPath(), ec);
+  return 1;
 }
 
 int DeleteFileIfExists(const CFilename& folder, const CFilename& name) {

@@ -24,7 +24,7 @@ struct FileStatus {
 std::uint64_t GetFileLength(const CFilename& path, FileStatus* status = nullptr);
 
 // Moves folder + name into folder + "archiv" + separator + name (the archive folder must
-// exist). 1 when moved, else 0.
+// exist). 1 when moved, else 0; a file of that name already in the archive is never replaced.
 int MoveToArchive(const CFilename& folder, const CFilename& name);
 
 // Removes folder + the file-name part of `name` when that file exists; 1 after a removal.

@@ -131,6 +131,9 @@ class CProjektView : public CDataDocView, public CCommandLineReceiver {
   // The iteration monitor: start (33331), restart (35858), the 5-second check, the evaluation.
   void OnIterationWatch();
   void OnIterationWatchUpdate();
+  // "Flextest Dauerlaufüberwachung" (33072): the main frame's endurance monitor takes the
+  // project (reference check on) and its pane comes forward (EnduranceMonitorCommand.cpp).
+  void OnEnduranceMonitor();
   void OnIterationTimer();
   void EvaluateIteration();
   bool IterationWatching() const;

@@ -27,6 +27,7 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include "gui/flextest/FlexDauer.h"
 #include "gui/shell/ProcessingMenu.h"
 #include "gui/tools/DirTreeCtrl.h"
 #include "gui/tools/HelpViewer.h"
@@ -562,9 +563,11 @@ bool CMainFrame::CreatePanes() {
   if (!m_theApp->WorkingDirectory().isEmpty()) SelectExplorerFolder(m_theApp->WorkingDirectory());
 
   m_endurancePane = new CGenDockablePane(T("Flextest Dauerlauf"), 1664, this);
-  auto* endurance = new QLabel(T("Keine Prüfstandsüberwachung aktiv."));
-  endurance->resize(250, 200);
-  m_endurancePane->SetHostedWindow(endurance);
+  m_endurance = new kvgui::CFlexDauer(m_endurancePane);
+  m_endurance->resize(250, 200);
+  m_endurance->openDocument = [this](const QString& path) { return m_theApp->OpenDocumentFile(path); };
+  m_endurance->closeDocument = [](kvgui::Document* d) { d->closeAllFrames(); };
+  m_endurancePane->SetHostedWindow(m_endurance);
   addDockWidget(Qt::LeftDockWidgetArea, m_endurancePane);
   m_endurancePane->hide();
   return true;

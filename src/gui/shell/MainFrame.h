@@ -17,6 +17,7 @@ class CKolvarApp;
 class CGenDockablePane;
 namespace kvgui {
 class CTPWert;
+class CFlexDauer;
 }
 class QComboBox;
 class QLabel;
@@ -78,6 +79,8 @@ class CMainFrame : public kvgui::MainWindow {
   // The value pane's window: the plot cursor's readout.
   kvgui::CTPWert* ValueWindow() const { return m_valueWindow; }
   CGenDockablePane* EndurancePane() const { return m_endurancePane; }
+  // The one endurance monitor, hosted in that pane from the frame's creation on.
+  kvgui::CFlexDauer* EnduranceMonitor() const { return m_endurance; }
 
   void ActivateDocument(kvgui::Document* doc);
   void OnApplicationLook(int id);
@@ -121,6 +124,7 @@ class CMainFrame : public kvgui::MainWindow {
   kvgui::CTPWert* m_valueWindow = nullptr;
   CGenDockablePane* m_explorerPane = nullptr;
   CGenDockablePane* m_endurancePane = nullptr;
+  kvgui::CFlexDauer* m_endurance = nullptr;
   CGenDockablePane* m_sliderPane = nullptr;
   CSizingTreeBar* m_explorerBar = nullptr;
   QString m_explorerPath;

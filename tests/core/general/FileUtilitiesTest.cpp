@@ -78,6 +78,12 @@ TEST(FileUtilities, FileLengthStatusArchiveAndDelete) {
   std::filesystem::create_directory(dir / "archiv");
   EXPECT_EQ(MoveToArchive(folder, "a.dat"), 1);
   EXPECT_TRUE(std::filesystem::exists(dir / "archiv" / "a.dat"));
+  // A second file of the name does not replace the archived one; it stays where it was.
+  const std::string archived = kvtest::readBytes(dir / "archiv" / "a.dat");
+  kvtest::writeBytes(dir / "a.dat", "newer");
+  EXPECT_EQ(MoveToArchive(folder, "a.dat"), 0);
+  EXPECT_EQ(kvtest::readBytes(dir / "archiv" / "a.dat"), archived);
+  EXPECT_EQ(kvtest::readBytes(dir / "a.dat"), "newer");
 
   kvtest::writeBytes(dir / "b.dat", "x");
   EXPECT_EQ(DeleteFileIfExists(folder, "C:\\elsewhere\\b.dat"), 1);  // only the name part counts

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -26,6 +27,9 @@
 #include "gui/shell/OptionenDialog.h"
 #include "gui/shell/TextDoc.h"
 #include "gui/tools/ParameterDialogs.h"
+#include "gui/flextest/FlexDauer.h"
+#include "gui/grid/GridDlg.h"
+#include "gui/shell/GenDockablePane.h"
 
 namespace {
 
@@ -287,6 +291,24 @@ TEST_F(ProjectOperationsTest, IterationWatcherEndsWithItsWindow) {
   project->closeAllFrames();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(CIterationWatcher::LiveThreads(), 0);
+}
+
+// "Flextest Dauerlaufüberwachung": the main frame's monitor takes the project and its pane comes
+// forward; a project without reference files or FlexTest file is told so and cannot start.
+TEST_F(ProjectOperationsTest, EnduranceMonitorTakesTheProjectInItsPane) {
+  EXPECT_TRUE(Enabled(view, 33072));
+  ASSERT_TRUE(view->dispatch(33072));
+  QCoreApplication::processEvents();
+  kvgui::CFlexDauer* monitor = frame().EnduranceMonitor();
+  ASSERT_NE(monitor, nullptr);
+  EXPECT_TRUE(frame().EndurancePane()->isVisible());
+  EXPECT_EQ(monitor->Monitor().FileCount(), 3u);
+  EXPECT_EQ(monitor->FileGrid().GetItemText(1, 1), "FAHRT1.RMS");
+  const std::vector<std::string> texts = report.texts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Keine Referenzdatei für\nFAHRT1.RMS\ndefiniert"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "FLexdatei existiert nicht!!"), texts.end());
+  EXPECT_FALSE(monitor->button(192)->isEnabled());
+  kvtest::SaveScreen(frame().EndurancePane(), "flextest-pane");
 }
 
 }  // namespace

@@ -1,0 +1,165 @@
+// The endurance monitor's fatigue pass over one new pass copy (an RPC III file of 8 channels
+// and 2,000,000 samples) against the same evaluations run on that file directly: CRainflowN
+// with the same class ranges and damage parameters into a counting result and a damage file,
+// and the statistics run the pass makes of every file. Both are measured in every iteration of
+// the same run; the counters give both times and their ratio (pass / direct), and the time of
+// the counting alone (`counting_s`). The pass is expected to stay within 1.3 times the direct
+// run: beyond it the pass only checks the file, writes the status report and thins.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "core/counting/DamCalc.h"
+#include "core/counting/RainflowN.h"
+#include "core/counting/SchadFile.h"
+#include "core/counting/Statistik.h"
+#include "core/dataio/InputFactory.h"
+#include "core/dataio/RPCFile.h"
+#include "core/documents/ProjektDoc.h"
+#include "core/flextest/FlexMonitor.h"
+#include "support/BenchRpcSeries.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kChannels = 8;
+constexpr std::uint64_t kSamples = 2'000'000;
+constexpr unsigned kCreate = CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive | CFile::typeBinary;
+
+fs::path benchDir() {
+  static const fs::path dir = [] {
+    auto d = fs::temp_directory_path() / "kolvar_flextest_bench";
+    fs::create_directories(d / "direct");
+    return d;
+  }();
+  return dir;
+}
+
+void makeFiles() {
+  const fs::path copy = benchDir() / "RUN_0001.RSP";
+  if (!fs::exists(copy)) kvbench::WriteRpcSeries(copy, kChannels, kSamples);
+  if (!fs::exists(benchDir() / "RUN.RSP")) fs::copy_file(copy, benchDir() / "RUN.RSP");
+  if (!fs::exists(benchDir() / "direct" / "RUN_0001.RSP")) fs::copy_file(copy, benchDir() / "direct" / "RUN_0001.RSP");
+}
+
+CProjektDoc project() {
+  CProjektDoc doc;
+  doc.m_projectPath = CFilename((benchDir() / "BENCH.PRJ").string());
+  doc.m_folder = CFilename(benchDir().string() + "/");
+  doc.m_title = "BENCH.PRJ";
+  doc.m_classCount = 64;
+  doc.m_channels.assign(kChannels + 1, 0);
+  for (int c = 0; c <= kChannels; ++c) doc.m_channels[static_cast<std::size_t>(c)] = static_cast<unsigned>(c);
+  for (int c = 1; c <= kChannels; ++c) {
+    CMainClassInfo ci;
+    ci.Upper = 10.5 * c;
+    ci.Lower = -10.5 * c;
+    ci.ClassCount = 64;
+    ci.ClassWidth = (ci.Upper - ci.Lower) / 64;
+    doc.m_classInfos.push_back(ci);
+    CMainDamageParams dp;
+    dp.ELim = 2.0 * c;
+    doc.m_damageParams.push_back(dp);
+  }
+  CInputfileinfo r;
+  r.FileName = "RUN.RSP";
+  r.FormatCode = 300;
+  r.ChannelCount = kChannels;
+  doc.m_files = {r};
+  return doc;
+}
+
+double runPass(flex::CFlexMonitor& m) {
+  m.m_PassesDone = 1;
+  m.m_LastDamagePass = 0;
+  m.m_PassNo[0] = 1;
+  m.m_ForcedPass = false;
+  const auto t0 = std::chrono::steady_clock::now();
+  m.runFatiguePass(true, false);
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return m.m_LastDamagePass == 1 ? s : -1.0;
+}
+
+double countDirectly(CProjektDoc& doc, double& countingOnly) {
+  const auto t0 = std::chrono::steady_clock::now();
+  const fs::path file = benchDir() / "direct" / "RUN_0001.RSP";
+  std::unique_ptr<CInputfile> in(OpenInputFile(CFilename(file.string()), 300));
+  if (!in) return -1.0;
+  const std::uint64_t n = in->GetSampleCount(-1);
+  std::vector<CInputfileinfo> records = doc.m_files;
+  records[0].FileName = "RUN_0001.RSP";
+  records[0].StartSample = 1;
+  records[0].EndSample = records[0].SampleCount = n;
+  CDamCalc settings = doc.m_damCalc;
+  settings.Flags = 162;
+  CSchadFile fat(CFilename((benchDir() / "direct" / "BENCH.FAT").string()), doc.m_classCount, doc.m_damageParams,
+                 settings, records, doc.m_objectText, nullptr);
+  if (!fat.OpenForWrite()) return -1.0;
+  in->AllocateBuffers(nullptr, 0, 0);
+  CRPCFile rai(CFilename((benchDir() / "direct" / "RUN_0001_RSP.RAI").string()));
+  if (!rai.Open(kCreate, false)) return -1.0;
+  rai.AddParentFile("RUN_0001.RSP");
+  std::vector<std::vector<int>> axes(1);
+  for (unsigned c : doc.m_channels) axes[0].push_back(static_cast<int>(c));
+  if (!rai.WriteResultHeader(1, n, doc.m_classCount, in.get(), &axes, &doc.m_classInfos, "Rainflow", 400) ||
+      !rai.ReadHeader(0))
+    return -1.0;
+  {
+    CRainflowN rf(static_cast<unsigned>(doc.m_classCount), &rai, in.get(), &doc.m_channels, &doc.m_classInfos,
+                  doc.m_damageParams, &records[0], doc.m_appendixText, &fat, "Rainflow");
+    CEvaluationArgs a;
+    a.First = 1;
+    a.Last = n;
+    if (rf.ProcessChannel(a) != 0) return -1.0;
+  }
+  in->FreeBuffers();
+  rai.Close();
+  fat.Close();
+  countingOnly = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  in->AllocateBuffers(nullptr, 0, 0);
+  {
+    CStatistik st(in.get(), doc.m_channels, doc.m_objectText, records[0].Description, "", 1);
+    CEvaluationArgs a;
+    a.First = 1;
+    a.Last = n;
+    a.OutputFlags = 1;
+    if (st.ProcessChannel(a) != 0) return -1.0;
+  }
+  in->FreeBuffers();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_PassAgainstDirectCounting(benchmark::State& state) {
+  makeFiles();
+  CProjektDoc doc = project();
+  flex::CFlexMonitor monitor;
+  monitor.m_bReportMissingFlex = false;
+  monitor.StartMonitoring(doc, false);
+  monitor.StopThreads();  // the watch is not measured
+  double direct = 0.0, pass = 0.0, counting = 0.0;
+  for (auto _ : state) {
+    double c = 0.0;
+    const double d = countDirectly(doc, c);
+    counting += c;
+    const double p = runPass(monitor);
+    if (d < 0.0 || p < 0.0) {
+      state.SkipWithError("a run failed");
+      return;
+    }
+    direct += d;
+    pass += p;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["direct_s"] = direct / n;
+  state.counters["counting_s"] = counting / n;
+  state.counters["pass_s"] = pass / n;
+  state.counters["ratio"] = pass / direct;
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kChannels * kSamples));
+}
+
+BENCHMARK(BM_PassAgainstDirectCounting)->Iterations(10)->Unit(benchmark::kSecond);
+
+}  // namespace

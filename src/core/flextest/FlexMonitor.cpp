@@ -1,0 +1,991 @@
+#include "core/flextest/FlexMonitor.h"
+
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include "core/counting/RainflowN.h"
+#include "core/counting/SchadFile.h"
+#include "core/counting/Statistik.h"
+#include "core/counting/TestStatusReport.h"
+#include "core/dataio/InputFactory.h"
+#include "core/dataio/RPCFile.h"
+#include "core/documents/KolvarDoc.h"
+#include "core/general/Abort.h"
+#include "core/general/FileUtilities.h"
+#include "platform/Clock.h"
+#include "platform/Format.h"
+#include "platform/ProgressSink.h"
+#include "platform/StringTable.h"
+#include "platform/Text.h"
+#include "platform/UserReport.h"
+
+namespace flex {
+
+namespace {
+
+constexpr unsigned kReadShared = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
+constexpr unsigned kCreateExclusive =
+    CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive | CFile::typeBinary;
+constexpr std::uint64_t kMinimumCopyStart = 2560;
+constexpr std::size_t kCopyBlock = 262144;
+
+// Worker threads tell what fails in the monitor log; the data-file layer's own boxes would
+// stop them and reach the person from a thread that owns no window.
+class QuietReport final : public kv::UserReport {
+ public:
+  kv::MsgAnswer ask(const kv::MessageRequest& r) override { return r.defaultAnswer; }
+};
+
+bool lastWriteTime(const std::string& path, std::int64_t& t) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return false;
+  t = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+  return true;
+}
+
+bool exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+std::string stemOf(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+std::string extOf(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+}
+
+// Folder part with its separator ("/" or "\"); empty when there is none.
+std::string folderOf(const std::string& path) {
+  const std::size_t at = path.find_last_of("/\\");
+  return at == std::string::npos ? std::string() : path.substr(0, at + 1);
+}
+
+std::unique_ptr<CInputfile> openForStatus(const std::string& path) {
+  std::unique_ptr<CInputfile> in(CreateInputFile(CFilename(path), 0));
+  if (!in) return nullptr;
+  if (!in->Open(kReadShared, false) || !in->ReadHeader(0)) return nullptr;
+  return in;
+}
+
+}  // namespace
+
+CFlexMonitor::CFlexMonitor(CFlexMonitorHost* host) : m_host(host ? host : &m_noHost) {}
+
+CFlexMonitor::~CFlexMonitor() {
+  StopThreads();
+  m_log.Close();
+}
+
+std::string CFlexMonitor::ReferencePath(const std::string& text) {
+  std::size_t a = 0;
+  while (a < text.size() && (text[a] == '\n' || text[a] == '\r')) ++a;
+  std::size_t b = text.find('\n', a);
+  std::string p = text.substr(a, b == std::string::npos ? std::string::npos : b - a);
+  if (!p.empty() && p.back() == '\r') p.pop_back();
+  return p;
+}
+
+std::filesystem::path CFlexMonitor::FlexPath() const {
+  if (!m_pProject) return {};
+  return FlexFilePath(m_pProject->m_projectPath.ToPath());
+}
+
+// ---- start, stop, the tick -----------------------------------------------------------------
+
+int CFlexMonitor::StartMonitoring(const CKolvarDoc& project, bool checkReferences) {
+  // At most one watch thread serves a monitor: the old run's threads end first.
+  StopThreads();
+  m_Files = project.m_files;
+  m_pProject = std::make_unique<CKolvarDoc>(project);
+  // The working copy starts its class count and switches afresh; a pass must count as the
+  // project itself does.
+  m_pProject->m_classCount = project.m_classCount;
+  m_pProject->m_switches = project.m_switches;
+  const std::filesystem::path projectFile = m_pProject->m_projectPath.ToPath();
+  std::string folder = projectFile.has_parent_path() ? projectFile.parent_path().string()
+                                                    : std::string(m_pProject->m_folder);
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  m_ProjectFolder = folder;
+  m_projectName = projectFile.stem().string();
+
+  const std::size_t n = m_Files.size();
+  // Sized by the file list: a project of any length fits.
+  m_PassNo.reset(new std::atomic<int>[n]);
+  m_NewFileFlag.reset(new std::atomic<int>[n]);
+  m_CopyFlag.reset(new std::atomic<int>[n]);
+  m_Repeat.reset(new std::atomic<int>[n]);
+  m_RefDuration.reset(new std::atomic<double>[n]);
+  m_CurDuration.reset(new std::atomic<double>[n]);
+  m_changes.reset(new std::atomic<unsigned>[n]);
+  for (std::size_t i = 0; i < n; ++i) {
+    m_NewFileFlag[i] = 0;
+    m_CopyFlag[i] = 0;
+    m_PassNo[i] = PASS_NONE;
+    m_Repeat[i] = 0;
+    m_RefDuration[i] = -1.0;
+    m_CurDuration[i] = -1.0;
+    m_changes[i] = 0;
+  }
+  m_CurrentFile = -1;
+  m_channelBoxShown = false;
+  if (checkReferences) CheckReferenceFiles();
+  m_bClosing = false;
+  if (!m_bStarted || !m_log.FileOpen()) m_log.Begin(m_ProjectFolder.empty() ? "." : m_ProjectFolder, kv::clock().now());
+  m_DamageEachTrendEntry = true;
+  m_bNewTrendEntries = false;
+  m_LastDamageTime = 0;
+  m_log.ForgetWindow();
+  m_log.SetLevel(5);
+  m_bStarted = true;
+  m_host->Timer(0);
+  m_bTimerRunning = false;
+  InitRun();
+  return 1;
+}
+
+void CFlexMonitor::InitRun() {
+  m_host->ReadProgress(0);
+  readFlexFile();
+  m_FilePaths.clear();
+  for (const CInputfileinfo& r : m_Files) m_FilePaths.push_back(r.FileName);
+  m_host->RunPrepared();
+  UpdateFileGrid();
+  if (m_watch.Open(m_ProjectFolder.empty() ? "." : m_ProjectFolder, m_watchMode, m_scanMs))
+    m_watchThread = std::jthread([this] { watchDirectory(); });
+  else
+    WriteLogLine("get_active_file:: folder " + m_ProjectFolder + " cannot be watched", 1);
+}
+
+void CFlexMonitor::SetClosing() {
+  m_bClosing = true;
+  m_watch.Wake();
+  std::lock_guard<std::mutex> g(m_waitLock);
+  m_waitCv.notify_all();
+}
+
+void CFlexMonitor::StopThreads() {
+  SetClosing();
+  if (m_watchThread.joinable()) m_watchThread.join();
+  m_watch.Close();
+  std::vector<std::jthread> copies;
+  {
+    std::lock_guard<std::mutex> g(m_threadsLock);
+    copies.swap(m_copyThreads);
+  }
+  for (auto& t : copies)
+    if (t.joinable()) t.join();
+  if (m_passThread.joinable()) m_passThread.join();
+}
+
+void CFlexMonitor::ToggleMonitoring() {
+  if (!m_bTimerRunning) {
+    m_host->Timer(10000);
+    m_bTimerRunning = true;
+    WriteLogLine("Start Monitoring", 1);
+  } else {
+    m_host->Timer(0);
+    m_bTimerRunning = false;
+    WriteLogLine("Stop Monitoring", 1);
+  }
+  m_host->RunningChanged(m_bTimerRunning);
+}
+
+void CFlexMonitor::OnTimer() {
+  m_host->Timer(0);
+  UpdateFileGrid();
+  if (CheckDataFiles() == 1 && !m_passRunning) {
+    m_ForcedPass = false;
+    // The pass restarts the timer when it ends.
+    StartFatiguePass(true, true);
+  } else {
+    // A copy that found every file ready raised the busy flag for this tick; no pass runs.
+    if (!m_passRunning) m_bBusy = false;
+    m_host->Timer(10000);
+  }
+  ReadTrendFile(m_TrendFile);
+}
+
+int CFlexMonitor::CheckDataFiles() {
+  m_BenchStopped = false;
+  int due = 1;
+  const std::size_t n = m_Files.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (m_PassNo[i] == PASS_NONE) due = 0;
+    if (m_NewFileFlag[i] == 0 && !m_DamageEachTrendEntry) due = 0;
+    if (n == 1 && m_NewFileFlag[i] == 0) due = 0;
+    WriteLogLine(kv::format("Check_Datafile:: File %02i Pass %05i repeat %02i New file Flag %i Damage calc flag %i ",
+                            static_cast<int>(i) + 1, m_PassNo[i].load(), m_Repeat[i].load(),
+                            m_NewFileFlag[i].load(), due),
+                 4);
+  }
+  WriteLogLine(kv::format("Check_Datafile:: Fatigue calculation flag  - %i ", due), 1);
+  return due;
+}
+
+std::vector<FileRow> CFlexMonitor::FileRows() const {
+  std::vector<FileRow> rows;
+  for (std::size_t i = 0; i < m_Files.size(); ++i) {
+    FileRow r;
+    r.name = m_Files[i].FileName;
+    r.refDuration = m_RefDuration[i];
+    r.curDuration = m_CurDuration[i];
+    r.passNo = m_PassNo[i];
+    r.repeat = m_Repeat[i];
+    r.current = static_cast<int>(i) == m_CurrentFile;
+    r.newFile = m_NewFileFlag[i] == 1;
+    rows.push_back(std::move(r));
+  }
+  return rows;
+}
+
+void CFlexMonitor::UpdateFileGrid() { m_host->Grid(FileRows()); }
+
+int CFlexMonitor::FindNewestFile() const {
+  if (m_Files.empty()) return -1;
+  int choice = 0;
+  std::int64_t best = 0;
+  lastWriteTime(m_ProjectFolder + m_Files[0].FileName, best);
+  for (std::size_t i = 1; i < m_Files.size(); ++i) {
+    std::int64_t t = 0;
+    if (lastWriteTime(m_ProjectFolder + m_Files[i].FileName, t) && t > best) {
+      best = t;
+      choice = static_cast<int>(i);
+    }
+  }
+  return choice;
+}
+
+int CFlexMonitor::CloseReport() {
+  if (!m_log.FileOpen()) return 0;
+  m_bClosing = true;
+  WriteLogLine("Destroy Flextest-Watch - Close Report", 5);
+  StopThreads();
+  m_log.Close();
+  m_Files.clear();
+  m_bStarted = false;
+  return 1;
+}
+
+// ---- FlexTest file ------------------------------------------------------------------------
+
+FlexSettings CFlexMonitor::CurrentSettings() const {
+  FlexSettings s;
+  s.trendFile = m_TrendFile;
+  s.filterFile = m_FilterFile;
+  s.filterDefined = m_bFilterDefined;
+  s.numberOfPasses = m_NumberOfPasses;
+  s.passDuration = m_PassDuration;
+  s.saveEachXth = m_SaveEachXth;
+  s.lastDamagePass = m_LastDamagePass;
+  s.channelNotes = m_ChannelNotes;
+  return s;
+}
+
+int CFlexMonitor::readFlexFile() {
+  FlexSettings s = CurrentSettings();
+  const FlexReadResult r = ReadFlexFile(FlexPath(), s);
+  if (r == FlexReadResult::Missing && m_bReportMissingFlex) {
+    m_host->Message("FLexdatei existiert nicht!!", "");
+    m_host->StartEnabled(false);
+    return 0;
+  }
+  if (r != FlexReadResult::Missing) {
+    m_host->StartEnabled(true);
+    SetTrendFile(s.trendFile);
+    m_FilterFile = s.filterFile;
+    m_bFilterDefined = s.filterDefined;
+    m_NumberOfPasses = s.numberOfPasses;
+    m_PassDuration = s.passDuration;
+    m_SaveEachXth = s.saveEachXth;
+    m_LastDamagePass = s.lastDamagePass;
+    m_ChannelNotes = s.channelNotes;
+  }
+  if (!m_ProjectFolder.empty() && !m_TrendFile.empty() && m_bReadTrendOnLoad) {
+    if (ReadTrendFile(m_TrendFile) == 0) SetTrendFile({});
+  } else {
+    SetTrendFile({});
+  }
+  return 1;
+}
+
+int CFlexMonitor::writeFlexFile(const std::string& folder, const std::string& trend, const std::string& filter,
+                                int passes, double passDuration, int saveEachXth) {
+  FlexSettings s = CurrentSettings();
+  s.trendFile = trend;
+  s.filterFile = filter;
+  s.numberOfPasses = passes;
+  s.passDuration = passDuration;
+  s.saveEachXth = saveEachXth;
+  std::vector<std::string> refs;
+  for (const CInputfileinfo& r : m_Files) refs.push_back(r.Note);
+  if (!WriteFlexFile(FlexPath(), folder, s, refs)) {
+    m_host->Message("Could not open \n" + FlexPath().string(), "Error");
+    return 0;
+  }
+  return 1;
+}
+
+// ---- trend and reference files ------------------------------------------------------------
+
+std::string CFlexMonitor::TrendFile() const {
+  std::lock_guard<std::mutex> g(m_trendLock);
+  return m_TrendFile;
+}
+
+void CFlexMonitor::SetTrendFile(std::string path) {
+  std::lock_guard<std::mutex> g(m_trendLock);
+  m_TrendFile = std::move(path);
+}
+
+int CFlexMonitor::ReadTrendFile(const std::string& path) {
+  // While a pass runs (on its own thread) neither the count nor the passes of the files may
+  // change under it; the size is not stored, so the next call reads the file.
+  if (m_bBusy) return 1;
+  const std::uint64_t length = GetFileLength(CFilename(path));
+  if (length == m_TrendFileSize) {
+    FindCurrentPasses();
+    return 1;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return 0;
+  m_TrendFileSize = length;
+  int shown = -1;
+  const std::function<void(std::uint64_t)> progress = [&](std::uint64_t read) {
+    const int pct = length ? static_cast<int>(static_cast<double>(read) / static_cast<double>(length) * 100.0) : 0;
+    if (pct != shown) m_host->ReadProgress(shown = pct);
+  };
+  const TrendCount c = CountTrendPasses(in, &progress);
+  m_host->ReadProgress(100);
+  m_host->ReadProgress(0);
+  m_bNewTrendEntries = c.passes > m_PassesDone;
+  m_PassesDone = c.passes;
+  m_host->Passes(PassesFor(m_PassesDone, m_NumberOfPasses, m_PassDuration));
+  return 1;
+}
+
+void CFlexMonitor::FindCurrentPasses() {
+  QuietReport quiet;
+  kv::ThreadUserReport scope(quiet);
+  const int done = m_PassesDone;
+  for (std::size_t i = 0; i < m_Files.size(); ++i) {
+    for (int p = done; p >= std::max(done - 20, 0); --p) {
+      const std::string copy = m_ProjectFolder + PassFileName(m_Files[i].FileName, p);
+      if (!exists(copy)) continue;
+      std::unique_ptr<CInputfile> in(OpenInputFile(CFilename(copy), m_Files[i].FormatCode));
+      if (!in) break;
+      const double rate = in->GetSampleRate(-1);
+      const double duration = static_cast<double>(in->GetSampleCount(-1)) / rate;
+      in->Close();
+      if (duration == m_RefDuration[i]) {
+        m_CurDuration[i] = duration;
+        m_PassNo[i] = p;
+        break;
+      }
+    }
+  }
+}
+
+bool CFlexMonitor::CheckReferenceFiles() {
+  for (CInputfileinfo& r : m_Files) {
+    const std::string ref = ReferencePath(r.Note);
+    if (ref.size() < 5) {
+      m_host->Message("Keine Referenzdatei für\n" + NamePart(r.FileName) + "\ndefiniert", "");
+      return false;
+    }
+    const std::string folder = folderOf(ref);
+    if (!exists(ref) && !folder.empty() && folder != m_ProjectFolder)
+      r.Note = kv::replaceAll(r.Note, folder, m_ProjectFolder);
+  }
+  for (std::size_t i = 0; i < m_Files.size(); ++i) {
+    m_CurDuration[i] = -1.0;
+    const std::string ref = ReferencePath(m_Files[i].Note);
+    if (!exists(ref)) {
+      m_host->Message("Keine Referenzdatei für\n" + NamePart(m_Files[i].FileName) + " definiert", "");
+      m_host->StartEnabled(false);
+      return false;
+    }
+    std::unique_ptr<CInputfile> in(OpenInputFile(CFilename(ref), m_Files[i].FormatCode));
+    if (!in) return false;
+    m_RefDuration[i] = static_cast<double>(in->GetSampleCount(-1)) / in->GetSampleRate(-1);
+    in->Close();
+  }
+  return true;
+}
+
+void CFlexMonitor::ShowFileStatus(const std::string& file, std::uint64_t present, std::uint64_t planned,
+                                  double rate, std::int64_t lastWrite) {
+  if (m_bClosing) return;
+  const std::int64_t now = kv::clock().now();
+  // The stop time is written before the flag is raised and read only while it is set.
+  const bool stopped = m_BenchStopped;
+  const FileStatusView v = FileStatusFor(file, present, planned, rate, now - lastWrite, stopped ? m_StopTime.load() : -1);
+  m_host->FileStatus(v, m_CurrentFile);
+  if (stopped) m_BenchStopped = false;
+}
+
+// ---- directory watch ----------------------------------------------------------------------
+
+void CFlexMonitor::watchDirectory() {
+  QuietReport quiet;
+  kv::ThreadUserReport scope(quiet);
+  WriteLogLine(kv::format("Watch-Thread ID %u started", static_cast<unsigned>(syscall(SYS_gettid))), 1);
+  std::vector<kv::DirectoryEvent> events;
+  for (;;) {
+    events.clear();
+    if (m_watch.Read(events) != kv::DirectoryWatch::Result::Events || m_bClosing) break;
+    // Every record of the batch is handled, however many it holds.
+    for (const kv::DirectoryEvent& e : events) {
+      if (m_bClosing) break;
+      std::int64_t t = m_lastQueried;
+      if (lastWriteTime(m_ProjectFolder + e.name, t)) m_lastQueried = t;
+      std::lock_guard<std::mutex> g(m_recordLock);
+      try {
+        HandleChange(e.name, static_cast<int>(e.action), t);
+      } catch (const std::exception& ex) {
+        // One file's trouble must not end the watch: the next change is handled as usual.
+        WriteLogLine(std::string("get_active_file::get_active_file failed ") + ex.what(), 1);
+      }
+    }
+  }
+}
+
+void CFlexMonitor::HandleChange(const std::string& name, int action, std::int64_t t) {
+  if (name.empty() || IsExcludedName(name)) return;
+  const std::string actionText = ActionText(action);
+  WriteLogLine("get_active_file:: Current File : " + name + actionText, 1);
+  // Names are compared without case (the rig may write RUN01.RSP for Run01.rsp) and kept as
+  // they are on disk.
+  int i = -1;
+  for (std::size_t k = 0; k < m_Files.size(); ++k)
+    if (kv::iequals(NamePart(m_Files[k].FileName), name)) {
+      i = static_cast<int>(k);
+      break;
+    }
+  if (i < 0) return;
+  {
+    std::lock_guard<std::mutex> g(m_waitLock);
+    ++m_changes[i];
+    m_waitCv.notify_all();
+  }
+  const std::int64_t now = kv::clock().now();
+  const std::string since = m_DamageTimeText.find("not") != std::string::npos
+                                ? std::string()
+                                : (m_LastDamageTime == 0 ? std::string("- sec")
+                                                         : kv::format("%lld sec", static_cast<long long>(now - m_LastDamageTime)));
+  m_host->Activity(kv::formatLocalTime(now, "%d/%m/%Y - %H:%M:%S\n"), since);
+
+  const std::int64_t d = t - m_LastChangeTime;
+  if (d == 1 || d == 2) {
+    m_LastChangeTime = t;
+    WriteLogLine(kv::format("get_active_file:: Change of time <= 2 seconds (%i [sec]) bei File %s!!!!!!!",
+                            static_cast<int>(d), name.c_str()),
+                 1);
+  }
+  const bool sameName = kv::iequals(name, m_ChangedFile);
+  if (sameName && t == m_LastChangeTime) {
+    if (m_timeFlag) {
+      WriteLogLine("get_active_file:: Time-Flag was set", 1);
+      ++m_Repeat[i];
+    }
+    m_timeFlag = false;
+  } else if (sameName) {
+    m_LastChangeTime = t;
+    WriteLogLine("get_active_file:: Current File (Time): " + name + kv::format(" File-No. %i ", i) + actionText, 1);
+    m_timeFlag = true;
+  } else {
+    m_LastChangeTime = t;
+    WriteLogLine("get_active_file:: Current File (new) : " + name + kv::format(" File-No. %i ", i) + actionText, 1);
+    m_Repeat[i] = 1;
+    m_timeFlag = false;
+  }
+  m_CurrentFile = i;
+  m_ChangedFile = name;
+  m_PassNo[i] = m_PassesDone.load();
+
+  if (std::unique_ptr<CInputfile> in = openForStatus(m_ProjectFolder + name)) {
+    const Frames f = ParseFrames(in->GetHeaderValue("FRAMES"));
+    if (!f.onHold) {
+      const std::uint64_t planned =
+          static_cast<std::uint64_t>(std::max<std::int64_t>(f.planned, 0)) *
+          static_cast<std::uint64_t>(std::max(in->Header().pointsPerFrame, 0));
+      ShowFileStatus(name, in->GetSampleCount(-1), planned, in->GetSampleRate(-1), t);
+    }
+    in->Close();
+  }
+
+  if (!kv::iequals(name, m_HandledFile) || m_CopyFlag[i] == 0) {
+    m_HandledFile = m_ChangedFile;
+    std::string text;
+    if (m_bTimerRunning && !m_bBusy && !m_timeFlag) {
+      ReadTrendFile(TrendFile());
+      StartCopy(i, name);
+      text = "get_active_file:: File copy started: " + name + kv::format(" File-No. %i", i);
+    } else {
+      text = "get_active_file:: Show status: " + name + kv::format(" File-No. %i", i);
+    }
+    WriteLogLine(text, 1);
+  }
+}
+
+void CFlexMonitor::StartCopy(int index, const std::string& name) {
+  if (m_copyStarter) {
+    m_copyStarter(index, name);
+    return;
+  }
+  std::lock_guard<std::mutex> g(m_threadsLock);
+  // The index and the name go with the thread: the watch may have moved on when it starts.
+  m_copyThreads.emplace_back([this, index, name] { copyFileThread(index, name); });
+}
+
+bool CFlexMonitor::WaitForChange(int index, unsigned& seen, int ms) {
+  std::unique_lock<std::mutex> g(m_waitLock);
+  m_waitCv.wait_for(g, std::chrono::milliseconds(ms),
+                    [&] { return m_bClosing.load() || m_changes[index] != seen; });
+  seen = m_changes[index];
+  return m_bClosing;
+}
+
+// ---- copy thread --------------------------------------------------------------------------
+
+int CFlexMonitor::copyFileThread(int i, std::string name) {
+  QuietReport quiet;
+  kv::ThreadUserReport scope(quiet);
+  const int pass = m_PassesDone;
+  if (i < 0 || static_cast<std::size_t>(i) >= m_Files.size()) return 0;
+  if (m_bBusy) {
+    WriteLogLine("Copy_Thread:: Fatigue calculation activ -> Cancel Copy Thread", 1);
+    return 2;
+  }
+  int expected = 0;
+  if (!m_CopyFlag[i].compare_exchange_strong(expected, 1)) {
+    WriteLogLine(kv::format("Copy_Thread:: Copy of file %i aready started -> Cancel 2nd Copy Thread!!!", i), 1);
+    return 1;
+  }
+  struct ClearFlag {
+    std::atomic<int>& flag;
+    ~ClearFlag() { flag = 0; }
+  } clear{m_CopyFlag[i]};
+
+  try {
+    const std::string data = m_ProjectFolder + NamePart(name);
+    std::int64_t lastWrite = 0;
+    lastWriteTime(data, lastWrite);
+    unsigned seen = m_changes[i];
+    for (;;) {
+      const std::uint64_t length = GetFileLength(CFilename(data));
+      if (length >= kMinimumCopyStart) break;
+      WriteLogLine(kv::format("Copy_Thread:: File %s too small (%llu Bytes) or not available", data.c_str(),
+                              static_cast<unsigned long long>(length)),
+                   3);
+      if (WaitForChange(i, seen, 1000)) return 3;
+    }
+    std::unique_ptr<CInputfile> in = openForStatus(data);
+    if (!in) {
+      WriteLogLine("Copy_Thread:: Could not open file " + data + " Terminate Copy Thread", 1);
+      return 4;
+    }
+    // The copies carry the project's name of the file, whatever case the rig writes it in: the
+    // pass looks for them under that name.
+    const std::string recordName = NamePart(m_Files[i].FileName);
+    const std::string working = m_ProjectFolder + PassFileName(recordName, pass, "_last");
+    const std::string target = m_ProjectFolder + PassFileName(recordName, pass);
+    FILE* out = std::fopen(working.c_str(), "w+b");
+    if (!out) {
+      const std::string text = "Copy_Thread:: New file " + working + " could not be created! Cancel copy";
+      in->Close();
+      m_host->ErrorBox(text);
+      WriteLogLine(text, 1);
+      return 5;
+    }
+    struct CloseFile {
+      FILE*& f;
+      ~CloseFile() {
+        if (f) std::fclose(f);
+      }
+    } closeOut{out};
+    m_NewFileFlag[i] = 0;
+    Frames frames = ParseFrames(in->GetHeaderValue("FRAMES"));
+    if (frames.onHold) {
+      in->Close();
+      WriteLogLine("Copy_Thread:: Test bench on hold", 1);
+      return 6;
+    }
+    const std::uint64_t planned = static_cast<std::uint64_t>(std::max<std::int64_t>(frames.planned, 0)) *
+                                  static_cast<std::uint64_t>(std::max(in->Header().pointsPerFrame, 0));
+    std::uint64_t limit = static_cast<std::uint64_t>(std::max<std::int64_t>(in->GetExpectedFileSize(), 0));
+    const double rate = in->GetSampleRate(-1);
+    std::uint64_t samples = 0, previous = 0;
+    std::vector<char> buffer(kCopyBlock);
+    std::ifstream src(data, std::ios::binary);
+    std::uint64_t copied = 0;
+    bool stoppedByClosing = false;
+    for (;;) {
+      if (copied >= limit && samples >= planned) break;
+      if (m_bClosing) {
+        stoppedByClosing = true;
+        break;
+      }
+      // Only what was added since the last cycle, in blocks.
+      src.clear();
+      src.seekg(static_cast<std::streamoff>(copied));
+      while (copied < GetFileLength(CFilename(data))) {
+        src.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        const std::streamsize got = src.gcount();
+        if (got <= 0) break;
+        if (std::fwrite(buffer.data(), 1, static_cast<std::size_t>(got), out) != static_cast<std::size_t>(got))
+          throw std::runtime_error("cannot write " + working);
+        copied += static_cast<std::uint64_t>(got);
+        if (!src) break;
+      }
+      in->ReadHeader(0);
+      samples = in->GetSampleCount(-1);
+      ShowFileStatus(data, samples, planned, rate, lastWrite);
+      m_CurDuration[i] = rate > 0.0 ? static_cast<double>(samples) / rate : 0.0;
+      if (samples == planned) break;
+      if (samples < previous) break;  // the rig began the file again
+      previous = samples;
+      frames = ParseFrames(in->GetHeaderValue("FRAMES"));
+      if (frames.onHold) {
+        in->Close();
+        m_StopTime = kv::clock().now();
+        m_BenchStopped = true;
+        return 7;
+      }
+      // Woken early by a change of the file or by closing.
+      if (WaitForChange(i, seen, 200)) {
+        stoppedByClosing = true;
+        break;
+      }
+      limit = GetFileLength(CFilename(data));
+    }
+    in->Close();
+    std::fflush(out);
+    const std::uint64_t workingLength = copied;
+    std::fclose(out);
+    out = nullptr;
+    if (workingLength > limit) return 8;
+    if (stoppedByClosing || m_bClosing) return 9;
+    // The pass copy appears under its name complete or not at all.
+    WriteLogLine("Copy file " + working + " to " + target, 3);
+    const std::string temporary = target + ".part";
+    std::error_code ec;
+    std::filesystem::copy_file(working, temporary, std::filesystem::copy_options::overwrite_existing, ec);
+    if (!ec) std::filesystem::rename(temporary, target, ec);
+    if (ec) {
+      std::filesystem::remove(temporary, ec);
+      WriteLogLine("copy_file::failed " + target, 1);
+      return 10;
+    }
+    m_PassNo[i] = pass;
+    m_NewFileFlag[i] = 1;
+    WriteLogLine(kv::format("Copy_Thread:: File No %i Copy finished! ", i), 1);
+    bool all = true;
+    for (std::size_t k = 0; k < m_Files.size(); ++k) all = all && m_NewFileFlag[k] == 1;
+    if (all) {
+      WriteLogLine("Copy_Thread:: All files ready -> Carry out fatigue calculation!", 1);
+      // Only while monitoring runs: a person who stopped it does not get the pass started.
+      if (m_bTimerRunning && !m_bClosing) {
+        m_bBusy = true;
+        m_host->Timer(100);
+      }
+    } else {
+      WriteLogLine("Copy_Thread:: Files missing -> No damage calculation", 1);
+    }
+    WriteLogLine("Copy_Thread:: COPY finished -> Delete Copyflag!!", 1);
+    UpdateFileGrid();
+    return 0;
+  } catch (const std::exception& e) {
+    WriteLogLine(std::string("copy_file::failed ") + e.what(), 1);
+    return 11;
+  }
+}
+
+// ---- fatigue pass -------------------------------------------------------------------------
+
+void CFlexMonitor::RestartTimer() {
+  if (!m_bTimerRunning && m_timerWasRunning) {
+    m_host->Timer(10000);
+    m_bTimerRunning = true;
+  }
+}
+
+void CFlexMonitor::PassEndFailed(bool clearCurrent) {
+  const int c = m_CurrentFile;
+  if (clearCurrent && c >= 0 && static_cast<std::size_t>(c) < m_Files.size()) m_NewFileFlag[c] = 0;
+  m_ForcedPass = true;
+  m_bBusy = false;
+  RestartTimer();
+}
+
+void CFlexMonitor::RunDamagePassNow() {
+  if (m_passRunning) return;
+  m_ForcedPass = true;
+  auto kept = std::make_shared<std::vector<int>>();
+  for (std::size_t i = 0; i < m_Files.size(); ++i) kept->push_back(m_NewFileFlag[i]);
+  StartFatiguePass(false, true, [this, kept] {
+    for (std::size_t i = 0; i < kept->size() && i < m_Files.size(); ++i) m_NewFileFlag[i] = (*kept)[i];
+    UpdateFileGrid();
+  });
+}
+
+void CFlexMonitor::RunFatiguePassFor(double passDuration, bool usePassNames, bool updateDisplay, bool forced) {
+  m_PassDuration = passDuration;
+  m_ForcedPass = forced;
+  runFatiguePass(usePassNames, updateDisplay);
+}
+
+void CFlexMonitor::StartFatiguePass(bool usePassNames, bool updateDisplay, std::function<void()> after) {
+  bool expected = false;
+  if (!m_passRunning.compare_exchange_strong(expected, true)) return;
+  if (m_passThread.joinable()) m_passThread.join();
+  m_bBusy = true;
+  m_passThread = std::jthread([this, usePassNames, updateDisplay, after = std::move(after)] {
+    runFatiguePass(usePassNames, updateDisplay);
+    if (after) after();
+    m_passRunning = false;
+  });
+}
+
+void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
+  if (!m_pProject) return;
+  if (m_PassesDone <= m_LastDamagePass && !m_ForcedPass) {
+    WriteLogLine("Fatigue calculation:: No new pass -> return", 1);
+    m_bBusy = false;
+    return;
+  }
+  m_timerWasRunning = m_bTimerRunning;
+  if (m_bTimerRunning) m_host->Timer(0);
+  m_bTimerRunning = false;
+  m_bBusy = true;
+  CKolvarDoc& doc = *m_pProject;
+  std::vector<CInputfileinfo> files = m_Files;
+  WriteLogLine("Fatiuge calculation:: Start calcuation", 1);
+
+  // File check: every file is looked at, also after an error.
+  const bool passNames = usePassNames && m_PassesDone > 0 && !m_ForcedPass;
+  std::vector<int> state(files.size(), 0);
+  bool error = false;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    CInputfileinfo& r = files[i];
+    doc.m_damCalc.Flags = 162;
+    if (passNames) r.FileName = PassFileName(r.FileName, m_PassNo[i]);
+    const std::string path = m_ProjectFolder + NamePart(r.FileName);
+    std::unique_ptr<CInputfile> in;
+    if (exists(path)) in.reset(OpenInputFile(CFilename(path), 300));
+    if (!in) {
+      WriteLogLine("Fatigue Calculation:: Error could not open file " + std::string(r.FileName), 1);
+      error = true;
+      continue;
+    }
+    const std::uint64_t n = in->GetSampleCount(-1);
+    r.EndSample = n ? n : 1;
+    r.SampleCount = n;
+    in->Close();
+    state[i] = 2;
+  }
+  if (error) {
+    if (updateDisplay) UpdateFileGrid();
+    PassEndFailed(true);
+    return;
+  }
+
+  if (m_bFilterDefined) {
+    std::swap(doc.m_files, files);
+    m_host->RunFilter(doc, m_FilterFile);
+    std::swap(doc.m_files, files);
+    for (CInputfileinfo& r : files) r.FileName = stemOf(r.FileName) + "F" + extOf(r.FileName);
+  }
+
+  std::string title = doc.m_title.empty() ? m_projectName : doc.m_title;
+  const std::string fatName = stemOf(NamePart(title)) + ".FAT";
+  auto fat = std::make_unique<CSchadFile>(CFilename(m_ProjectFolder + fatName), doc.m_classCount, doc.m_damageParams,
+                                          doc.m_damCalc, files, doc.m_objectText, nullptr);
+  if (!fat->OpenForWrite()) {
+    WriteLogLine("Fatigue Calculation:: Error could not open file " + fatName, 1);
+    if (updateDisplay) UpdateFileGrid();
+    PassEndFailed(true);
+    return;
+  }
+  kv::NullProgressSink sink;
+  CAbort progress(sink);
+  progress.SetStatisticsCount(0);
+  progress.SetCountingCount(static_cast<int>(files.size()));
+  progress.SetTaskCount(0);
+  progress.SetStatusText("");
+  progress.SetPercent(0);
+  std::vector<double> durations(files.size() + 1, 0.0);
+  const int projectChannels = doc.m_channels.empty() ? 0 : static_cast<int>(doc.m_channels.size()) - 1;
+
+  bool cancelled = false, failed = false;
+  int N = 0;
+  for (std::size_t i = 0; i < files.size() && !cancelled && !failed; ++i) {
+    CInputfileinfo& r = files[i];
+    r.StartSample = 1;
+    r.EndSample = 2;
+    progress.SetCountingCount(static_cast<int>(files.size() - i));
+    try {
+      std::unique_ptr<CInputfile> in;
+      if (state[i] != 0) in.reset(OpenInputFile(CFilename(m_ProjectFolder + NamePart(r.FileName)), r.FormatCode));
+      if (!in) {
+        cancelled = true;
+        break;
+      }
+      const std::uint64_t n = std::max<std::uint64_t>(in->GetSampleCount(-1), 2);
+      r.EndSample = r.SampleCount = n;
+      N = in->GetChannelCount();
+      if (N != projectChannels) {
+        in->Close();
+        // Once per run in a box; the ticks after it find the pass due again and only log.
+        if (!m_channelBoxShown) {
+          m_channelBoxShown = true;
+          m_host->Message(kv::LoadString(1651), "");
+        } else {
+          WriteLogLine(kv::format("Fatigue calculation:: %s has %d channels, the project %d", std::string(r.FileName).c_str(),
+                                  N, projectChannels),
+                       1);
+        }
+        // The flags stay: the next tick finds the pass due again.
+        m_bBusy = false;
+        RestartTimer();
+        return;
+      }
+      std::vector<unsigned> channels(static_cast<std::size_t>(N) + 1, 0);
+      for (int c = 1; c <= N; ++c) channels[static_cast<std::size_t>(c)] = static_cast<unsigned>(c);
+      const std::string base = ResultBaseName(NamePart(r.FileName));
+      in->ReadHeader(0);
+      in->AllocateBuffers(nullptr, 0, 0);
+      auto rai = std::make_unique<CRPCFile>(CFilename(m_ProjectFolder + base + ".RAI"));
+      if (!rai->Open(kCreateExclusive, false)) throw std::runtime_error("cannot create " + base + ".RAI");
+      rai->AddParentFile(std::string(r.FileName));
+      const double rate = in->GetSampleRate(-1);
+      durations[i + 1] = static_cast<double>(n - 1) / rate;
+      std::vector<std::vector<int>> axes(1);
+      for (unsigned c : channels) axes[0].push_back(static_cast<int>(c));
+      if (rai->WriteResultHeader(1, n, doc.m_classCount, in.get(), &axes, &doc.m_classInfos, "Rainflow", 400) == 0 ||
+          !rai->ReadHeader(0)) {
+        rai->Abort();
+        in->FreeBuffers();
+        in->Close();
+        if (updateDisplay) UpdateFileGrid();
+        PassEndFailed(true);
+        return;
+      }
+      {
+        CRainflowN rf(static_cast<unsigned>(doc.m_classCount), rai.get(), in.get(), &channels, &doc.m_classInfos,
+                      doc.m_damageParams, &r, doc.m_appendixText, fat.get(), "Rainflow");
+        CEvaluationArgs a;
+        a.First = 1;
+        a.Last = n;
+        a.OutputFlags = static_cast<int>(doc.m_switches.size() > 2 ? doc.m_switches[2] : 0);
+        a.Progress = &progress;
+        a.Name1 = doc.m_objectText;
+        a.Name2 = r.Description;
+        if (rf.ProcessChannel(a) != 0 && progress.IsCancelled()) cancelled = true;
+      }
+      in->FreeBuffers();
+      progress.DecrementCounters(2);
+      in->AllocateBuffers(nullptr, 0, 0);
+      {
+        CStatistik st(in.get(), channels, doc.m_objectText, r.Description, "", 1);
+        CEvaluationArgs a;
+        a.First = 1;
+        a.Last = n;
+        a.OutputFlags = 1;
+        a.Progress = &progress;
+        if (st.ProcessChannel(a) != 0) cancelled = true;
+      }
+      in->FreeBuffers();
+      WriteLogLine("Fatigue calculation:: " + kv::format("InputDatei %s Outputdateiname %s",
+                                                         std::string(r.FileName).c_str(), base.c_str()),
+                   1);
+      rai->Close();
+      in->Close();
+    } catch (const std::exception& e) {
+      // The pass ends as failed; the damage file and its trend keep their last results.
+      WriteLogLine("Fatigue calculation:: evaluation of " + std::string(r.FileName) + " failed: " + e.what(), 1);
+      failed = true;
+    }
+  }
+
+  WriteLogLine("Fatigue calculation:: All files finished!", 1);
+  bool evaluated = false;
+  if (!cancelled && !failed) {
+    try {
+      WriteLogLine("Fatigue calculation:: Write result to Flex-file!", 1);
+      fat->SetChannelNotes(&m_ChannelNotes);
+      WriteTestStatusReport(*fat, m_ProjectFolder, m_PassesDone, m_PassesDone, m_NumberOfPasses, m_PassDuration,
+                            durations.data());
+      evaluated = fat->Close();
+    } catch (const std::exception& e) {
+      WriteLogLine(std::string("Fatigue calculation:: Write result failed: ") + e.what(), 1);
+    }
+  }
+  // An unclosed damage file leaves the old one in place.
+  fat.reset();
+  WriteLogLine("Fatigue calculation:: Write result finished!", 1);
+  if (!evaluated) {
+    // A pass that was not evaluated keeps its pass copies and the bookkeeping for the next one.
+    WriteLogLine("Fatigue calculation:: Pass not evaluated -> results and pass files kept", 1);
+    if (updateDisplay) UpdateFileGrid();
+    PassEndFailed(true);
+    m_host->PassFinished(false, {}, {});
+    return;
+  }
+  const std::string trend = m_ProjectFolder + stemOf(fatName) + "_rel.RMS";
+  const bool showTrend = GetFileLength(CFilename(trend)) > 200;
+  if (usePassNames) {
+    RestartTimer();
+    m_bBusy = false;
+  }
+  const bool forced = m_ForcedPass;
+  if (!forced)
+    for (std::size_t i = 0; i < files.size() && i < m_Files.size(); ++i) m_NewFileFlag[i] = 0;
+  if (updateDisplay) UpdateFileGrid();
+  if (!forced) m_LastDamagePass = m_PassesDone.load();
+  m_LastDamageTime = kv::clock().now();
+  if (updateDisplay) {
+    m_DamageTimeText = kv::formatLocalTime(m_LastDamageTime, "%d.%m.%y - %H:%M:%S\n");
+    m_host->DamageTime(m_DamageTimeText);
+  }
+  thinOutPassFiles();
+  m_ForcedPass = true;
+  m_bBusy = false;
+  RestartTimer();
+  m_host->PassFinished(true, showTrend ? trend : std::string(), m_ProjectFolder + fatName);
+}
+
+void CFlexMonitor::thinOutPassFiles() {
+  if (m_ForcedPass) return;
+  std::vector<std::string> names;
+  std::vector<int> passes;
+  for (std::size_t i = 0; i < m_Files.size(); ++i) {
+    names.push_back(NamePart(m_Files[i].FileName));
+    passes.push_back(m_PassNo[i]);
+  }
+  const CFilename folder(m_ProjectFolder);
+  for (const ThinStep& s : PlanThinning(names, passes, m_SaveEachXth, m_bFilterDefined)) {
+    if (s.kind == ThinStep::Delete) {
+      WriteLogLine("Delete File " + m_ProjectFolder + s.name, 3);
+      DeleteFileIfExists(folder, CFilename(s.name));
+    } else {
+      std::error_code ec;
+      std::filesystem::create_directories(m_ProjectFolder + "archiv", ec);
+      WriteLogLine("Rename File " + m_ProjectFolder + s.name, 3);
+      MoveToArchive(folder, CFilename(s.name));
+    }
+  }
+}
+
+}  // namespace flex

@@ -1,0 +1,194 @@
+#pragma once
+// CFlexMonitor: the endurance monitor of a test rig without its window. It takes a project,
+// watches the folder into which the rig rewrites the project's files, copies each finished
+// pass of a file under its pass-numbered name, counts the passes done from the rig's trend
+// file, and once every file has a new pass runs a fatigue pass (rainflow counting and damage
+// into "<title>.FAT", test status report, "_rel.RMS" trend) and thins out old pass files.
+//
+// Threads: one folder-watch thread per monitoring run, one copy thread per copy, and the
+// fatigue pass on a thread of its own when started through StartFatiguePass. They share the
+// per-file tables and flags below as atomics; nothing they do touches a window: what is to be
+// shown goes to the host as values (the window's host hands them on through queued signals).
+// A closing monitor wakes every wait and joins every thread before it goes.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/flextest/FlexFile.h"
+#include "core/flextest/FlexRules.h"
+#include "core/flextest/MonitorLog.h"
+#include "core/general/Inputfileinfo.h"
+#include "platform/DirectoryWatch.h"
+
+class CKolvarDoc;
+
+namespace flex {
+
+// One row of the file table.
+struct FileRow {
+  std::string name;
+  double refDuration = -1.0, curDuration = -1.0;
+  int passNo = PASS_NONE;
+  int repeat = 0;
+  bool current = false, newFile = false;
+};
+
+// What the monitor shows and asks. Calls marked "any thread" come from the watch, copy and
+// pass threads as well; an implementation only hands their values on.
+class CFlexMonitorHost {
+ public:
+  virtual ~CFlexMonitorHost() = default;
+  // Any thread.
+  virtual void FileStatus(const FileStatusView& /*view*/, int /*row*/) {}
+  virtual void Activity(const std::string& /*lastActivity*/, const std::string& /*sinceDamage*/) {}
+  virtual void Grid(const std::vector<FileRow>& /*rows*/) {}
+  virtual void ErrorBox(const std::string& /*text*/) {}  // closes itself after 5 s
+  virtual void Timer(int /*ms*/) {}                      // (re)starts timer 1; 0 stops it
+  virtual void Passes(const PassesView& /*view*/) {}
+  virtual void ReadProgress(int /*percent*/) {}
+  virtual void DamageTime(const std::string& /*text*/) {}
+  virtual void PassFinished(bool /*evaluated*/, const std::string& /*trendPlot*/, const std::string& /*damageFile*/) {}
+  // The filter dialog over the document's files; the pass waits for it. True when it ran.
+  virtual bool RunFilter(CKolvarDoc& /*doc*/, const std::string& /*filterFile*/) { return false; }
+  // Any thread: an OK box (the pass waits for it).
+  virtual void Message(const std::string& /*text*/, const std::string& /*caption*/) {}
+  // Interface thread.
+  virtual void StartEnabled(bool /*enabled*/) {}
+  virtual void RunPrepared() {}
+  virtual void RunningChanged(bool /*running*/) {}
+};
+
+class CFlexMonitor {
+ public:
+  explicit CFlexMonitor(CFlexMonitorHost* host = nullptr);
+  ~CFlexMonitor();
+  CFlexMonitor(const CFlexMonitor&) = delete;
+  CFlexMonitor& operator=(const CFlexMonitor&) = delete;
+
+  void SetHost(CFlexMonitorHost* host) { m_host = host ? host : &m_noHost; }
+
+  // Takes the project and sets up a run; the threads of an earlier run end first.
+  int StartMonitoring(const CKolvarDoc& project, bool checkReferences);
+  void ToggleMonitoring();
+  // The 10-second tick.
+  void OnTimer();
+  int CheckDataFiles();
+  void RunDamagePassNow();
+  void RunFatiguePassFor(double passDuration, bool usePassNames, bool updateDisplay, bool forced);
+  // The pass on its own thread; ignored while one runs.
+  void StartFatiguePass(bool usePassNames, bool updateDisplay, std::function<void()> after = {});
+  void runFatiguePass(bool usePassNames, bool updateDisplay);
+  void thinOutPassFiles();
+  void UpdateFileGrid();
+  std::vector<FileRow> FileRows() const;
+  int FindNewestFile() const;
+  int CloseReport();
+  void SetClosing();
+  // Ends every thread of the run (closing flag raised, waits woken, threads joined).
+  void StopThreads();
+
+  int readFlexFile();
+  // The monitor's values as FlexTest settings.
+  FlexSettings CurrentSettings() const;
+  int writeFlexFile(const std::string& folder, const std::string& trend, const std::string& filter,
+                    int passes, double passDuration, int saveEachXth);
+  void WriteLogLine(const std::string& text, int level) { m_log.WriteLogLine(text, level); }
+  int ReadTrendFile(const std::string& path);
+  // The trend file as the watch thread reads it while the window may choose another.
+  std::string TrendFile() const;
+  void SetTrendFile(std::string path);
+  void FindCurrentPasses();
+  bool CheckReferenceFiles();
+  void ShowFileStatus(const std::string& file, std::uint64_t present, std::uint64_t planned, double rate,
+                      std::int64_t lastWrite);
+
+  // One change record of the folder, with the file's last-write time (the watch thread's
+  // work; public for the tests that drive it with chosen times).
+  void HandleChange(const std::string& name, int action, std::int64_t lastWrite);
+  // The copy of one pass of file `index` named `name` (as on disk).
+  int copyFileThread(int index, std::string name);
+  // Replaces how a copy is started (the tests record instead of copying).
+  void SetCopyStarter(std::function<void(int, const std::string&)> starter) { m_copyStarter = std::move(starter); }
+  // The watch mode (the tests force the scan).
+  void SetWatchMode(kv::DirectoryWatch::Mode mode, int scanMs = 2000) { m_watchMode = mode; m_scanMs = scanMs; }
+
+  CMonitorLog& Log() { return m_log; }
+  std::filesystem::path FlexPath() const;
+  std::string ProjectName() const { return m_projectName; }
+  std::size_t FileCount() const { return m_Files.size(); }
+  static std::string ReferencePath(const std::string& referenceText);
+
+  // ---- state (per file: index in m_Files) --------------------------------------------------
+  std::vector<CInputfileinfo> m_Files;
+  std::vector<std::string> m_FilePaths;
+  std::unique_ptr<std::atomic<int>[]> m_PassNo, m_NewFileFlag, m_CopyFlag, m_Repeat;
+  std::unique_ptr<std::atomic<double>[]> m_RefDuration, m_CurDuration;
+
+  std::unique_ptr<CKolvarDoc> m_pProject;
+  std::string m_ProjectFolder;  // ends with "/"
+  std::string m_TrendFile, m_FilterFile;  // the trend file written only through SetTrendFile while a run is on
+  std::atomic<bool> m_bFilterDefined{false};
+  int m_NumberOfPasses = 1000;
+  double m_PassDuration = 10.0;
+  int m_SaveEachXth = 10;
+  std::atomic<int> m_LastDamagePass{0};
+  std::atomic<int> m_PassesDone{0};
+  std::vector<std::string> m_ChannelNotes;
+
+  std::atomic<bool> m_bStarted{false}, m_bTimerRunning{false}, m_bClosing{false}, m_bBusy{false};
+  std::atomic<bool> m_ForcedPass{true}, m_DamageEachTrendEntry{false}, m_bNewTrendEntries{false};
+  std::atomic<std::uint64_t> m_TrendFileSize{0};
+  std::atomic<int> m_CurrentFile{-1};
+  std::atomic<bool> m_BenchStopped{false};
+  std::atomic<std::int64_t> m_StopTime{0}, m_LastDamageTime{0};
+  bool m_bReportMissingFlex = true, m_bReadTrendOnLoad = true;
+  std::string m_DamageTimeText = "Schad. Zeit";  // text of static 598
+
+ private:
+  void InitRun();
+  void watchDirectory();
+  void StartCopy(int index, const std::string& name);
+  // Waits up to `ms` for a change of file `index` after `seen` or for closing; true when
+  // closing.
+  bool WaitForChange(int index, unsigned& seen, int ms);
+  void RestartTimer();
+  void PassEndFailed(bool clearCurrent);
+
+  CFlexMonitorHost m_noHost;
+  CFlexMonitorHost* m_host;
+  CMonitorLog m_log;
+  std::string m_projectName;
+
+  // Watch thread state.
+  std::string m_ChangedFile, m_HandledFile;
+  std::int64_t m_LastChangeTime = 0;
+  std::int64_t m_lastQueried = 0;
+  bool m_timeFlag = false;
+  std::mutex m_recordLock;  // one change record at a time
+  mutable std::mutex m_trendLock;
+  kv::DirectoryWatch m_watch;
+  kv::DirectoryWatch::Mode m_watchMode = kv::DirectoryWatch::Mode::Automatic;
+  int m_scanMs = 2000;
+  std::jthread m_watchThread;
+
+  std::function<void(int, const std::string&)> m_copyStarter;
+  std::mutex m_threadsLock;
+  std::vector<std::jthread> m_copyThreads;
+  std::jthread m_passThread;
+  std::atomic<bool> m_passRunning{false};
+
+  std::mutex m_waitLock;
+  std::condition_variable m_waitCv;
+  std::unique_ptr<std::atomic<unsigned>[]> m_changes;  // change events per file
+  bool m_timerWasRunning = false;
+  bool m_channelBoxShown = false;
+};
+
+}  // namespace flex

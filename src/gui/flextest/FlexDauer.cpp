@@ -1,0 +1,408 @@
+#include "gui/flextest/FlexDauer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QThread>
+#include <QTimer>
+
+#include "core/documents/KolvarDoc.h"
+#include "gui/framework/Document.h"
+#include "gui/framework/QtText.h"
+#include "gui/grid/GridDlg.h"
+#include "gui/processing/FilterCommands.h"
+#include "platform/Format.h"
+#include "platform/StringTable.h"
+#include "platform/UserReport.h"
+
+namespace kvgui {
+
+namespace {
+
+using text::T;
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Runs `f` on the window's thread and waits for it; at once when already there.
+template <typename F>
+void onGuiThreadAndWait(QObject* target, F f) {
+  if (QThread::currentThread() == target->thread()) f();
+  else QMetaObject::invokeMethod(target, f, Qt::BlockingQueuedConnection);
+}
+
+}  // namespace
+
+// The monitor's host: every call becomes a signal of the window, delivered on its thread.
+class CFlexDauer::Host final : public flex::CFlexMonitorHost {
+ public:
+  explicit Host(CFlexDauer& w) : m_w(w) {}
+  void FileStatus(const flex::FileStatusView& v, int row) override {
+    emit m_w.fileStatus(Q(v.text), v.barMaximum, v.barPosition, v.presentSeconds, row);
+  }
+  void Activity(const std::string& last, const std::string& since) override { emit m_w.activity(Q(last), Q(since)); }
+  void Grid(const std::vector<flex::FileRow>& rows) override { emit m_w.grid(rows); }
+  void ErrorBox(const std::string& text) override { emit m_w.errorBox(Q(text)); }
+  void Timer(int ms) override { emit m_w.timerWanted(ms); }
+  void Passes(const flex::PassesView& v) override { emit m_w.passes(v); }
+  void ReadProgress(int p) override { emit m_w.readProgress(p); }
+  void DamageTime(const std::string& t) override { emit m_w.damageTime(Q(t)); }
+  void PassFinished(bool evaluated, const std::string& trend, const std::string& damage) override {
+    emit m_w.passFinished(evaluated, Q(trend), Q(damage));
+  }
+  bool RunFilter(CKolvarDoc& doc, const std::string& filterFile) override {
+    onGuiThreadAndWait(&m_w, [&] { kvgui::RunFilterDialog(doc, nullptr, filterFile, {}, false, &m_w); });
+    return true;
+  }
+  // Through the program's report, which answers a worker thread from the GUI thread.
+  void Message(const std::string& text, const std::string& caption) override {
+    kv::userReport().show(text, caption, kv::MsgIcon::Information);
+  }
+  void StartEnabled(bool on) override { m_w.button(192)->setEnabled(on); }
+  void RunPrepared() override { m_w.Fill(); }
+  void RunningChanged(bool running) override { m_w.ShowRunning(running); }
+
+ private:
+  CFlexDauer& m_w;
+};
+
+CFlexDauer::CFlexDauer(QWidget* pane) : QWidget(pane), m_pane(pane) {
+  qRegisterMetaType<std::vector<flex::FileRow>>();
+  qRegisterMetaType<flex::PassesView>();
+  SetControlId(this, 245);
+  m_host = std::make_unique<Host>(*this);
+  m_monitor = std::make_unique<flex::CFlexMonitor>(m_host.get());
+  m_timer = new QTimer(this);
+  m_timer->setObjectName("timer1");
+  connect(m_timer, &QTimer::timeout, this, &CFlexDauer::OnTimer);
+
+  auto* grid = new QGridLayout(this);
+  auto addButton = [&](int id, const char* text, int row, int col, int span = 1) {
+    QPushButton* b = MakeDialogButton(this, id, T(text));
+    grid->addWidget(b, row, col, 1, span);
+    return b;
+  };
+  auto addLabel = [&](int id, const char* text, int row, int col, int span = 1) {
+    auto* l = new QLabel(T(text), this);
+    SetControlId(l, id);
+    l->setWordWrap(true);
+    grid->addWidget(l, row, col, 1, span);
+    return l;
+  };
+  auto addBar = [&](int id, int row, int col, int span) {
+    auto* b = new QProgressBar(this);
+    SetControlId(b, id);
+    b->setRange(0, 100);
+    b->setValue(0);
+    grid->addWidget(b, row, col, 1, span);
+    return b;
+  };
+  addButton(192, "Start Überwachung", 0, 0);
+  addButton(1, "Schädigungsrechnung \r\ndurchführen", 0, 1);
+  addButton(2, "Abbruch", 0, 2);
+  addButton(594, "Define Trendfile", 1, 0);
+  addButton(597, "Read Trendfile", 1, 1);
+  addButton(1216, "STR-Datei lesen", 1, 2);
+  addButton(795, "Define Filter", 2, 0);
+  addButton(796, "Undefine Filter", 2, 1);
+  addButton(1205, "Zeige LOG-Datei", 2, 2)->setCheckable(true);
+  addLabel(595, "Trendfile", 3, 0);
+  addLabel(599, "Filter", 3, 1);
+  addLabel(389, "Pfad", 3, 2);
+  addLabel(596, "Passes", 4, 0);
+  addLabel(1013, "Zeit", 4, 1);
+  addLabel(109, "%", 4, 2);
+  addBar(601, 5, 0, 3);
+  addBar(605, 6, 0, 3);
+  grid->addWidget(new QLabel(T("Aktuelle Datei:"), this), 7, 0);
+  addLabel(600, "Unbekannt", 7, 1, 2);
+  addBar(604, 8, 0, 3);
+  addLabel(602, "Aktivität", 9, 0);
+  addLabel(603, "not defined", 9, 1);
+  addLabel(598, "Schad. Zeit", 9, 2);
+  grid->addWidget(new QLabel(T("Jeden x-te Zeitdatei sichern"), this), 10, 0);
+  m_saveEach = new QLineEdit(this);
+  SetControlId(m_saveEach, 789);
+  m_saveEach->setReadOnly(true);
+  grid->addWidget(m_saveEach, 10, 1);
+  m_eachEntry = new QCheckBox(T("Schädigungsrechnung bei \r\njedem Trendeintrag").replace("\r\n", "\n"), this);
+  SetControlId(m_eachEntry, 1165);
+  grid->addWidget(m_eachEntry, 10, 2);
+  addButton(1152, "Schad. vom letztem File", 11, 0);
+  addButton(1666, "Vergleich\r\n Referenz/Aktuell", 11, 1);
+  addButton(1241, "Prüflaufstatus", 11, 2);
+  // The simulation of a rig is not part of this window yet: its button stays disabled and its
+  // field says that none runs.
+  addButton(1038, "Start Simulation", 13, 0)->setEnabled(false);
+  auto* simulation = new QLineEdit(T("keine Simu"), this);
+  SetControlId(simulation, 1039);
+  simulation->setReadOnly(true);
+  grid->addWidget(simulation, 13, 1);
+  addButton(1242, "Schädigungrechnung", 13, 2);
+  grid->addWidget(new QLabel(T("Überwachungsintervall [min]"), this), 14, 0);
+  auto* interval = new QLineEdit(this);  // the interval is fixed at 10 s; the field is not read
+  SetControlId(interval, 448);
+  grid->addWidget(interval, 14, 1);
+  m_gridPlace = new QWidget(this);
+  SetControlId(m_gridPlace, CGridDlg::kGridControlId);
+  m_gridPlace->setMinimumHeight(120);
+  grid->addWidget(m_gridPlace, 12, 0, 1, 3);
+  grid->setRowStretch(12, 1);
+  for (QPushButton* b : findChildren<QPushButton*>()) b->setText(b->text().replace("\r\n", "\n"));
+
+  connect(button(192), &QPushButton::clicked, this, &CFlexDauer::ToggleMonitoring);
+  connect(button(1), &QPushButton::clicked, this, [this] { m_monitor->RunDamagePassNow(); });
+  connect(button(2), &QPushButton::clicked, this, &CFlexDauer::OnCancel);
+  connect(button(597), &QPushButton::clicked, this, [this] { m_monitor->ReadTrendFile(m_monitor->m_TrendFile); });
+  connect(button(1205), &QPushButton::clicked, this, &CFlexDauer::OnShowLogFile);
+  connect(button(1152), &QPushButton::clicked, this, [this] {
+    for (std::size_t i = 0; i < m_monitor->FileCount(); ++i) {
+      m_monitor->m_PassNo[i] = m_monitor->m_PassesDone - 1;
+      m_monitor->m_NewFileFlag[i] = 1;
+    }
+    m_monitor->UpdateFileGrid();
+  });
+  connect(m_eachEntry, &QCheckBox::clicked, this, [this](bool on) { m_monitor->m_DamageEachTrendEntry = on; });
+  connect(button(594), &QPushButton::clicked, this, [this] {
+    const QString f = QFileDialog::getOpenFileName(this, QString(), Q(m_monitor->m_ProjectFolder),
+                                                   T("Trend-File (*.DAT)"));
+    if (f.isEmpty()) return;
+    flex::CFlexMonitor& m = *m_monitor;
+    m.SetTrendFile(f.toStdString());
+    label(389)->setText(QFileInfo(f).absolutePath());
+    label(595)->setText(QFileInfo(f).fileName());
+    m.ReadTrendFile(m.m_TrendFile);
+    m.writeFlexFile(m.m_ProjectFolder, m.m_TrendFile, m.m_FilterFile, m.m_NumberOfPasses, m.m_PassDuration,
+                    m.m_SaveEachXth);
+  });
+  connect(button(795), &QPushButton::clicked, this, [this] {
+    const QString f = QFileDialog::getOpenFileName(this, QString(), Q(m_monitor->m_ProjectFolder),
+                                                   T("Filter-File (*.FIL)"));
+    if (f.isEmpty()) return;
+    flex::CFlexMonitor& m = *m_monitor;
+    m.m_FilterFile = f.toStdString();
+    if (m.m_FilterFile.size() > 3) m.m_bFilterDefined = true;
+    m.writeFlexFile(m.m_ProjectFolder, m.m_TrendFile, m.m_FilterFile, m.m_NumberOfPasses, m.m_PassDuration,
+                    m.m_SaveEachXth);
+    label(599)->setText(QFileInfo(f).fileName());
+  });
+  connect(button(796), &QPushButton::clicked, this, [this] {
+    flex::CFlexMonitor& m = *m_monitor;
+    label(599)->clear();
+    m.m_bFilterDefined = false;
+    m.writeFlexFile(m.m_ProjectFolder, m.m_TrendFile, std::string(), m.m_NumberOfPasses, m.m_PassDuration,
+                    m.m_SaveEachXth);
+  });
+  connect(button(1666), &QPushButton::clicked, this, [this] {
+    int i = m_monitor->m_CurrentFile;
+    if (i < 0 || static_cast<std::size_t>(i) >= m_monitor->FileCount()) i = m_monitor->FindNewestFile();
+    if (i < 0) {
+      QMessageBox::information(this, QString(), Q(kv::LoadString(4246)));
+      return;
+    }
+    if (!openDocument) return;
+    if (Document* d = openDocument(Q(flex::CFlexMonitor::ReferencePath(m_monitor->m_Files[i].Note)))) m_trendPlot = d;
+  });
+
+  connect(this, &CFlexDauer::fileStatus, this,
+          [this](QString text, int barMax, int barPos, double present, int row) {
+            label(600)->setText(text);
+            progress(604)->setRange(0, barMax);
+            progress(604)->setValue(barPos);
+            if (row >= 0 && m_grid && row + 1 < m_grid->GetRowCount()) {
+              m_grid->SetItemDouble(row + 1, 3, present, "%1.f [sec]");
+              m_grid->Grid->update();
+            }
+          },
+          Qt::QueuedConnection);
+  connect(this, &CFlexDauer::activity, this, [this](QString last, QString since) {
+    label(602)->setText(last.trimmed());
+    if (!since.isEmpty()) label(603)->setText(since);
+  }, Qt::QueuedConnection);
+  connect(this, &CFlexDauer::grid, this, &CFlexDauer::ShowGrid, Qt::QueuedConnection);
+  connect(this, &CFlexDauer::errorBox, this, [this](QString text) {
+    // Closes itself after 5 s, as the rig must not wait for a person.
+    auto* box = new QMessageBox(QMessageBox::Information, T("Error"), text, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QTimer::singleShot(5000, box, &QMessageBox::close);
+    box->show();
+  }, Qt::QueuedConnection);
+  connect(this, &CFlexDauer::timerWanted, this, [this](int ms) {
+    if (ms <= 0) m_timer->stop();
+    else m_timer->start(ms);
+  }, Qt::QueuedConnection);
+  connect(this, &CFlexDauer::passes, this, [this](flex::PassesView v) {
+    label(596)->setText(Q(v.passes));
+    label(1013)->setText(Q(v.hours));
+    label(109)->setText(Q(v.percent));
+    progress(601)->setRange(0, v.barMaximum);
+    progress(601)->setValue(v.barPosition);
+  }, Qt::QueuedConnection);
+  connect(this, &CFlexDauer::readProgress, this, [this](int p) { progress(605)->setValue(p); }, Qt::QueuedConnection);
+  connect(this, &CFlexDauer::damageTime, this, [this](QString t) {
+    label(598)->setEnabled(true);
+    label(598)->setText(t.trimmed());
+  }, Qt::QueuedConnection);
+  connect(this, &CFlexDauer::passFinished, this, &CFlexDauer::OnPassFinished, Qt::QueuedConnection);
+  connect(this, &CFlexDauer::logLine, this, [this](QString line) {
+    if (!m_logWindow) return;
+    m_logWindow->moveCursor(QTextCursor::End);
+    m_logWindow->insertPlainText(line);
+    m_logWindow->ensureCursorVisible();
+  }, Qt::QueuedConnection);
+  setWindowTitle(Q(kv::LoadString(4192)));
+}
+
+CFlexDauer::~CFlexDauer() {
+  m_timer->stop();
+  m_monitor->CloseReport();
+  m_monitor->StopThreads();
+}
+
+QPushButton* CFlexDauer::button(int id) const { return findChild<QPushButton*>(QString::number(id)); }
+QLabel* CFlexDauer::label(int id) const { return findChild<QLabel*>(QString::number(id)); }
+QProgressBar* CFlexDauer::progress(int id) const { return findChild<QProgressBar*>(QString::number(id)); }
+
+int CFlexDauer::StartMonitoring(const CKolvarDoc& project, bool checkReferences) {
+  return m_monitor->StartMonitoring(project, checkReferences);
+}
+
+void CFlexDauer::Fill() {
+  flex::CFlexMonitor& m = *m_monitor;
+  label(595)->setText(QFileInfo(Q(m.m_TrendFile)).fileName());
+  label(599)->setText(QFileInfo(Q(m.m_FilterFile)).fileName());
+  label(389)->setText(Q(m.m_ProjectFolder));
+  m_saveEach->setText(QString::number(m.m_SaveEachXth));
+  setWindowTitle(Q(kv::LoadString(4192)));
+  if (!m_grid) {
+    m_grid = new CGridDlg;
+    m_grid->CreateOnControl(m_gridPlace, this);
+  }
+  const int n = static_cast<int>(m.FileCount());
+  m_grid->InitGrid(n + 1, 6, 1, 1);
+  const char* heads[] = {"Filename", "Dur. Ref.", "Dur. Cur.", "Pass", "Rep."};
+  m_grid->SetItemText(0, 0, kv::LoadString(35706));
+  for (int c = 1; c < 6; ++c) m_grid->SetItemText(0, c, heads[c - 1]);
+  for (int i = 0; i < n; ++i) {
+    m_grid->SetItemText(i + 1, 0, kv::format("%d", i + 1));
+    m_grid->SetItemText(i + 1, 1, m.m_Files[static_cast<std::size_t>(i)].FileName);
+  }
+  ShowGrid(m.FileRows());
+  m_grid->Grid->AutoSize();
+  label(598)->setEnabled(false);
+  button(1152)->setEnabled(false);
+  label(602)->setText(T("not defined"));
+  m_eachEntry->setChecked(m.m_DamageEachTrendEntry);
+  ShowRunning(false);
+}
+
+void CFlexDauer::ShowGrid(const std::vector<flex::FileRow>& rows) {
+  if (!m_grid) return;
+  constexpr GridColour green = 0x64FF64;  // RGB(100, 255, 100): same in either byte order
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int r = static_cast<int>(i) + 1;
+    if (r >= m_grid->GetRowCount()) break;
+    const flex::FileRow& f = rows[i];
+    m_grid->SetItemDouble(r, 2, f.refDuration, "%1.f [sec]");
+    m_grid->SetItemDouble(r, 3, f.curDuration, "%1.f [sec]");
+    m_grid->SetItemText(r, 4, f.passNo == flex::PASS_NONE ? std::string("not def") : kv::format("%d", f.passNo));
+    m_grid->GetGrid().SetItemFormat(r, 4, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    m_grid->SetItemText(r, 5, kv::format("%d", f.repeat));
+    CGrid& g = m_grid->GetGrid();
+    g.SetItemBkColour(r, 1, f.current ? green : kGridDefaultColour);
+    g.SetItemBkColour(r, 4, f.newFile ? green : kGridDefaultColour);
+    const bool same = f.refDuration == f.curDuration;
+    g.SetItemBkColour(r, 2, same ? green : kGridDefaultColour);
+    g.SetItemBkColour(r, 3, same ? green : kGridDefaultColour);
+  }
+  m_grid->Grid->update();
+}
+
+void CFlexDauer::ShowRunning(bool running) {
+  const QString title = Q(kv::LoadString(running ? 4193 : 4192));
+  setWindowTitle(title);
+  if (m_pane) m_pane->setWindowTitle(title);
+  button(192)->setText(Q(kv::LoadString(running ? 4195 : 4194)));
+}
+
+void CFlexDauer::ToggleMonitoring() {
+  m_monitor->ToggleMonitoring();
+  // The host's timer request is queued; the window's own press takes effect at once.
+  if (m_monitor->m_bTimerRunning) m_timer->start(10000);
+  else m_timer->stop();
+}
+
+void CFlexDauer::OnTimer() {
+  if (auto* simulation = findChild<QLineEdit*>("1039")) simulation->setText(T("keine Simu"));
+  m_timer->stop();
+  m_monitor->OnTimer();
+}
+
+void CFlexDauer::OnCancel() {
+  m_monitor->SetClosing();
+  if (m_monitor->Log().FileOpen()) m_monitor->WriteLogLine("Close Report - OnCancel", 1);
+  m_timer->stop();
+  m_monitor->CloseReport();
+  if (m_pane) m_pane->hide();
+}
+
+void CFlexDauer::OnShowLogFile() {
+  flex::CMonitorLog& log = m_monitor->Log();
+  if (!log.WindowShown()) {
+    if (log.Path().empty()) {
+      button(1205)->setChecked(false);
+      return;
+    }
+    log.ShowInWindow([this](const std::string& line) { emit logLine(Q(line)); });
+    if (!m_logWindow) {
+      m_logWindow = new QPlainTextEdit;
+      m_logWindow->setAttribute(Qt::WA_DeleteOnClose);
+      m_logWindow->installEventFilter(this);
+      m_logWindow->resize(700, 400);
+    }
+    QFile f(QString::fromStdString(log.Path().string()));
+    m_logWindow->setPlainText(f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
+    m_logWindow->setWindowTitle(QString::fromStdString(log.Path().filename().string()));
+    m_logWindow->show();
+    button(1205)->setChecked(true);
+  } else {
+    log.BackToFile();
+    if (m_logWindow) {
+      m_logWindow->removeEventFilter(this);
+      m_logWindow->close();
+      m_logWindow = nullptr;
+    }
+    button(1205)->setChecked(false);
+  }
+}
+
+bool CFlexDauer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_logWindow && event->type() == QEvent::Close) OnLogWindowClosed();
+  return QWidget::eventFilter(watched, event);
+}
+
+void CFlexDauer::OnLogWindowClosed() {
+  // The window went by itself: the file takes the lines again.
+  m_monitor->Log().BackToFile();
+  m_logWindow = nullptr;
+  button(1205)->setChecked(false);
+}
+
+void CFlexDauer::OnPassFinished(bool evaluated, const QString& trend, const QString& damage) {
+  if (!evaluated) return;
+  if (!trend.isEmpty() && openDocument) m_trendPlot = openDocument(trend);
+  // The person may have closed the last damage document: the pointer then is null.
+  if (m_damageDoc && closeDocument) closeDocument(m_damageDoc);
+  if (!damage.isEmpty() && openDocument) m_damageDoc = openDocument(damage);
+}
+
+}  // namespace kvgui

@@ -1,0 +1,69 @@
+#pragma once
+// What the monitor's tests (core and window) drop into their folders: rig files made byte by
+// byte from the public RPC III layout, and a one-channel counting project over a folder.
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/dataio/rpc/RpcBytes.h"
+#include "core/documents/ProjektDoc.h"
+
+namespace flextest {
+
+// One channel, 256 points per frame, `frames` as the FRAMES value, `written` frames of data
+// (12 frames are 7,680 bytes) at 100 samples per second.
+inline std::string RigBytes(const std::string& frames, int written, int seed = 0) {
+  const rpctest::Records r = {{"FORMAT", "BINARY"},        {"NUM_HEADER_BLOCKS", "*"},
+                              {"NUM_PARAMS", "12"},        {"FILE_TYPE", "TIME_HISTORY"},
+                              {"DATA_TYPE", "SHORT_INTEGER"}, {"CHANNELS", "1"},
+                              {"DELTA_T", "0.01"},         {"PTS_PER_FRAME", "256"},
+                              {"PTS_PER_GROUP", "256"},    {"FRAMES", frames},
+                              {"HALF_FRAMES", "0"},        {"SCALE.CHAN_1", "0.01"}};
+  const auto n = static_cast<std::uint64_t>(written) * 256;
+  return rpctest::header(r) + rpctest::groups<std::int16_t>(1, 256, n, static_cast<std::uint64_t>(written),
+                                                            [seed](int, std::uint64_t s) {
+                                                              return 3000.0 * std::sin(0.07 * s + seed) *
+                                                                     (1.0 + (s % 5) / 5.0);
+                                                            });
+}
+
+// A project "TEST.PRJ" in `folder` over `names` (RPC III, one channel, 16 classes of
+// -70..70), each with a complete reference file of its own in folder/ref (written here).
+inline void MakeProject(CProjektDoc& doc, const std::filesystem::path& folder, const std::vector<std::string>& names) {
+  std::filesystem::create_directories(folder / "ref");
+  doc.m_projectPath = CFilename((folder / "TEST.PRJ").string());
+  doc.m_folder = CFilename(folder.string() + "/");
+  doc.m_title = "TEST.PRJ";
+  doc.m_classCount = 16;
+  doc.m_channels = {0, 1};
+  CMainClassInfo ci;
+  ci.Upper = 70.0;
+  ci.Lower = -70.0;
+  ci.ClassCount = 16;
+  ci.ClassWidth = 140.0 / 16;
+  doc.m_classInfos = {ci};
+  CMainDamageParams dp;
+  dp.ELim = 5.0;
+  doc.m_damageParams = {dp};
+  doc.m_files.clear();
+  int seed = 0;
+  for (const std::string& n : names) {
+    const std::filesystem::path ref = folder / "ref" / n;
+    const std::string bytes = RigBytes("12", 12, seed++);
+    FILE* f = std::fopen(ref.string().c_str(), "wb");
+    if (f) {
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fclose(f);
+    }
+    CInputfileinfo r;
+    r.FileName = n;
+    r.FormatCode = 300;
+    r.ChannelCount = 1;
+    r.Note = ref.string() + "\n";
+    doc.m_files.push_back(r);
+  }
+}
+
+}  // namespace flextest

@@ -1,0 +1,107 @@
+// The endurance monitor's window in a pane, driven as a person would: start a run on a
+// project in a real folder, start monitoring, the rig drops its file, the pass runs and its
+// results show; the log goes to its window and back; cancel hides the pane.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDockWidget>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <filesystem>
+
+#include "core/flextest/FlexFixture.h"
+#include "gui/flextest/FlexDauer.h"
+#include "gui/grid/GridDlg.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool waitUntil(const std::function<bool()>& f, int ms) {
+  for (int k = 0; k < ms / 20 && !f(); ++k) QTest::qWait(20);
+  return f();
+}
+
+TEST(FlexDauerWindow, MonitorsAProjectInItsPane) {
+  kvtest::TempDir dir;
+  CProjektDoc doc;
+  flextest::MakeProject(doc, dir.path(), {"RUN01.RSP"});
+  kvtest::writeBytes(dir / "trend.DAT", "STATISTISCHE\n-\n-\n1\n2\n3\n4\n");
+  flex::FlexSettings s;
+  s.trendFile = (dir / "trend.DAT").string();
+  s.numberOfPasses = 10;
+  s.passDuration = 30.72;
+  ASSERT_TRUE(flex::WriteFlexFile(dir / "TEST.FLEX", dir.path().string() + "/", s, {}));
+
+  QDockWidget pane("Flextest Dauerlauf");
+  auto* w = new kvgui::CFlexDauer(&pane);
+  pane.setWidget(w);
+  pane.resize(520, 640);
+  pane.show();
+  int opened = 0;
+  w->openDocument = [&opened](const QString&) -> kvgui::Document* {
+    ++opened;
+    return nullptr;
+  };
+  w->Monitor().m_bReportMissingFlex = true;
+  ASSERT_EQ(w->StartMonitoring(doc, true), 1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w->label(596)->text(), "4 von 10");
+  EXPECT_EQ(w->label(109)->text(), "40.00 %");
+  EXPECT_EQ(w->label(595)->text(), "trend.DAT");
+  EXPECT_EQ(w->FileGrid().GetRowCount(), 2);
+  EXPECT_EQ(w->FileGrid().GetItemText(0, 5), "Rep.");
+  EXPECT_EQ(w->FileGrid().GetItemText(1, 1), "RUN01.RSP");
+  EXPECT_EQ(w->FileGrid().GetItemText(1, 2), "31 [sec]");
+  EXPECT_EQ(w->FileGrid().GetItemText(1, 4), "not def");
+  EXPECT_TRUE(w->button(192)->isEnabled());
+
+  QTest::mouseClick(w->button(192), Qt::LeftButton);
+  EXPECT_TRUE(w->Timer()->isActive());
+  EXPECT_EQ(w->button(192)->text(), "Stoppe Überwachung");
+  EXPECT_EQ(pane.windowTitle(), "Flextest Dauerlaufüberwachung AKTIV");
+
+  // The rig writes its file; the copy finds every file ready and brings the tick forward.
+  kvtest::writeBytes(dir / "RUN01.RSP", flextest::RigBytes("12", 12, 1));
+  ASSERT_TRUE(waitUntil([&] { return fs::exists(dir / "RUN01_0004.RSP"); }, 8000));
+  ASSERT_TRUE(waitUntil([&] { return w->Monitor().m_LastDamagePass == 4 && !w->Monitor().m_bBusy; }, 15000));
+  QTest::qWait(100);
+  EXPECT_TRUE(fs::exists(dir / "TEST.FAT"));
+  EXPECT_TRUE(fs::exists(dir / "RUN01_0004_RSP.RAI"));
+  EXPECT_EQ(w->FileGrid().GetItemText(1, 4), "4");
+  EXPECT_TRUE(w->label(598)->isEnabled());
+  EXPECT_NE(w->label(600)->text().indexOf("RUN01.RSP"), -1);
+  EXPECT_GE(opened, 1);  // the damage document (and the trend when long enough)
+
+  // The log in its window and back: the lines written meanwhile end up in the file.
+  QTest::mouseClick(w->button(1205), Qt::LeftButton);
+  ASSERT_NE(w->LogWindow(), nullptr);
+  EXPECT_TRUE(w->button(1205)->isChecked());
+  EXPECT_NE(w->LogWindow()->toPlainText().indexOf("Start Monitoring"), -1);
+  w->Monitor().WriteLogLine("a line while the window shows the log", 1);
+  QCoreApplication::processEvents();
+  EXPECT_NE(w->LogWindow()->toPlainText().indexOf("a line while the window shows the log"), -1);
+
+  const QString folder = QStringLiteral(KOLVAR_TEST_SCREENS);
+  QDir().mkpath(folder);
+  EXPECT_TRUE(pane.grab().save(folder + "/flextest-monitor.png"));
+
+  QTest::mouseClick(w->button(1205), Qt::LeftButton);
+  EXPECT_EQ(w->LogWindow(), nullptr);
+  const std::string log = kvtest::readBytes(w->Monitor().Log().Path());
+  EXPECT_NE(log.find("a line while the window shows the log"), std::string::npos);
+  EXPECT_NE(log.find("Fatigue calculation:: Write result finished!"), std::string::npos);
+
+  QTest::mouseClick(w->button(2), Qt::LeftButton);
+  EXPECT_FALSE(pane.isVisible());
+  EXPECT_FALSE(w->Timer()->isActive());
+}
+
+}  // namespace
