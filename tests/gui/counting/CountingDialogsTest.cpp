@@ -523,3 +523,27 @@ TEST_F(CountingDialogsTest, SnCurveWindowAloneStoresOnOkAndClosesItself) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(w.isNull());  // a window alone owns itself
 }
+
+// The same page as a modal dialog: the table goes back into the document's records on OK, and
+// a data file that cannot be read leaves only Cancel.
+TEST_F(CountingDialogsTest, SnDefinitionDialogWritesTheTableBack) {
+  CKolvarDoc doc = oneFile();
+  CSchadInfo d(doc);
+  ASSERT_TRUE(d.onInitDialog());
+  d.show();
+  EXPECT_EQ(d.windowTitle(), "Definition Wöhlerlinie");
+  EXPECT_TRUE(d.okButton()->isEnabled());
+  d.page().typeCell(3, CSnCurveModel::K, "7.25");
+  click(d.page().meanStressButton(1));
+  kvtest::SaveScreen(&d, "CSchadInfo");
+  click(d.okButton());
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(doc.m_damageParams[2].k, 7.25);
+  EXPECT_EQ(doc.m_damageParams[0].LC, 1234567.0);
+
+  CKolvarDoc missing = makeDoc({record("GONE.RMS", FT_LURAN)});
+  report.queueAnswer(kv::MsgAnswer::Ok);
+  CSchadInfo e(missing);
+  ASSERT_TRUE(e.onInitDialog());
+  EXPECT_FALSE(e.okButton()->isEnabled());
+}
