@@ -320,19 +320,31 @@ int Hdf5KrsWriter::readMinType() const {
   return v;
 }
 
-int Hdf5KrsWriter::readStoredColumn(hid_t set, int column, int rows, std::vector<float>& values) {
-  values.assign(static_cast<std::size_t>(rows), 0.0f);
+int Hdf5KrsWriter::readStoredColumn(hid_t set, int column, int columns, int rows,
+                                    std::vector<float>& values) {
+  values.resize(static_cast<std::size_t>(rows));
   if (rows == 0) return 0;
+  // Whole rows in blocks of about 1 MiB, the column picked out here: HDF5 reads a full-width
+  // block straight into the buffer, where a one-column selection goes through its sieve buffer
+  // and a gather per element (half again as slow for a set of 20 columns).
+  const hsize_t width = static_cast<hsize_t>(columns);
+  const hsize_t blockRows = std::max<hsize_t>(1, (hsize_t{1} << 20) / (width * sizeof(float)));
+  std::vector<float> block(static_cast<std::size_t>(std::min<hsize_t>(blockRows, rows) * width));
   Hdf5Id space(H5Dget_space(set));
-  hsize_t start[2] = {0, static_cast<hsize_t>(column)};
-  hsize_t count[2] = {static_cast<hsize_t>(rows), 1};
-  hsize_t memDims = static_cast<hsize_t>(rows);
-  Hdf5Id mem(H5Screate_simple(1, &memDims, nullptr));
-  if (H5Sselect_hyperslab(space, H5S_SELECT_SET, start, nullptr, count, nullptr) < 0 ||
-      H5Dread(set, H5T_NATIVE_FLOAT, mem, space, H5P_DEFAULT, values.data()) < 0) {
-    values.clear();
-    fail(kKrsReadFailed, "a result set could not be read");
-    return 0;
+  for (hsize_t first = 0; first < static_cast<hsize_t>(rows); first += blockRows) {
+    const hsize_t n = std::min<hsize_t>(blockRows, static_cast<hsize_t>(rows) - first);
+    hsize_t start[2] = {first, 0};
+    hsize_t count[2] = {n, width};
+    Hdf5Id mem(H5Screate_simple(2, count, nullptr));
+    if (H5Sselect_hyperslab(space, H5S_SELECT_SET, start, nullptr, count, nullptr) < 0 ||
+        H5Dread(set, H5T_NATIVE_FLOAT, mem, space, H5P_DEFAULT, block.data()) < 0) {
+      values.clear();
+      fail(kKrsReadFailed, "a result set could not be read");
+      return 0;
+    }
+    const float* src = block.data() + column;
+    float* dst = values.data() + first;
+    for (hsize_t r = 0; r < n; ++r) dst[r] = src[r * width];
   }
   return rows;
 }
@@ -379,16 +391,16 @@ int Hdf5KrsWriter::readResultColumn(int set, int q, float factor, std::vector<fl
         return 0;
       }
     }
-    if (readStoredColumn(ds, column, rows, values) == 0) return 0;
-    if ((q == 0 || q == 5) && factor > kZero) {
-      for (float& v : values)
-        if (std::fabs(v) > kZero) v = v / factor;
-    }
+    if (readStoredColumn(ds, column, static_cast<int>(dims[1]), rows, values) == 0) return 0;
     if (q == 0 || q == 1 || q == 5) {
       float maxVal = kHuge;
       readResultsFloatAttribute("MAXVAL", maxVal);
-      for (float& v : values)
-        if (v > maxVal) v = maxVal;
+      // One pass: divide (x / 1 is x, so factor 1 skips it), then clip.
+      const bool divide = q != 1 && factor > kZero && factor != 1.0f;
+      for (float& v : values) {
+        if (divide && std::fabs(v) > kZero) v = v / factor;
+        v = v > maxVal ? maxVal : v;
+      }
     }
     return rows;
   }

@@ -128,7 +128,7 @@ class Hdf5KrsWriter {
  private:
   void fail(int code, std::string text);
   bool readFlags(int n, std::vector<int>& flags);
-  int readStoredColumn(hid_t set, int column, int rows, std::vector<float>& values);
+  int readStoredColumn(hid_t set, int column, int columns, int rows, std::vector<float>& values);
 
   std::string m_path;
   Hdf5File m_file;
