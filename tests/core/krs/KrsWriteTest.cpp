@@ -1,0 +1,288 @@
+// Results files written by the results-file object, read back by h5py: every object's name,
+// type, extent, value and attributes; the node writers' row rules; the group ids and names.
+#include <gtest/gtest.h>
+#include <hdf5.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <sstream>
+
+#include "core/general/PythonCheck.h"
+#include "core/krs/Hdf5Access.h"
+#include "core/krs/Hdf5KrsWriter.h"
+#include "support/TempDir.h"
+
+using kv::krs::Hdf5KrsWriter;
+
+namespace {
+
+// One line per object and attribute: "path kind dtype shape values" and "path@attr dtype value".
+const char* kDump = R"PY(
+import sys, h5py, numpy as np
+def val(v):
+    if isinstance(v, np.ndarray):
+        if v.dtype.kind == 'O':
+            return '[' + ','.join(repr(bytes(x.tobytes()) if isinstance(x, np.ndarray) else x) for x in v) + ']'
+        return repr(v.tolist())
+    return repr(v.item() if hasattr(v, 'item') else v)
+def tstr(t):
+    if t.kind == 'O':
+        b = h5py.check_vlen_dtype(t)
+        return 'vlen(%s)' % b.str
+    return t.str
+with h5py.File(sys.argv[1], 'r') as h:
+    # Every link, so an object reached by two hard links is listed under both names.
+    def walk(g, base):
+        for k in g:
+            obj = g[k]
+            visit(base + k, obj)
+            if isinstance(obj, h5py.Group):
+                walk(obj, base + k + '/')
+    def visit(p, obj):
+        if isinstance(obj, h5py.Dataset):
+            print(p, 'dataset', tstr(obj.dtype), list(obj.shape), val(obj[()]))
+        else:
+            print(p, 'group')
+        for k in sorted(obj.attrs):
+            a = obj.attrs.get_id(k)
+            print(p + '@' + k, a.dtype.str, val(obj.attrs[k]))
+    walk(h, '/')
+    for k in sorted(h['/'].attrs):
+        print('/@' + k, h['/'].attrs.get_id(k).dtype.str, val(h['/'].attrs[k]))
+    if '/Results/analysisGroup' in h:
+        print('same', h['/Results/analysisGroup'] == h['/Structure/Groups/000000000001'],
+              h['/Results/NODES'] == h['/Structure/Groups/000000000001/NODES'])
+)PY";
+
+std::set<std::string> dump(const std::string& path) {
+  kvtest::PythonResult r = kvtest::runPython(kDump, {path});
+  std::set<std::string> lines;
+  std::istringstream in(r.out);
+  std::string line;
+  while (std::getline(in, line)) lines.insert(line);
+  if (r.status != 0) lines.insert("python failed");
+  return lines;
+}
+
+// A results file with structure group 1 {4, 0, 2} and elements {1}, sets of quantities
+// {1, 0, 2, 1} (stored columns: quantities 0 and 3).
+struct Written {
+  kvtest::TempDir dir;
+  std::string path = (dir / "W.KRS").string();
+};
+
+void makeResults(Hdf5KrsWriter& w) {
+  const unsigned nodes[] = {4, 0, 2};
+  const unsigned elements[] = {1};
+  ASSERT_EQ(w.createAnalysisGroup(nodes, 3, elements, 1, "Left"), 1);
+  // Four descriptions of 8 bytes, the last of the full width (no zero in the file).
+  const char descriptions[] = "Damage\0\0SF_B\0\0\0\0Inverse\0ABCDEFGH";
+  const int flags[] = {1, 0, 2, 1};
+  ASSERT_EQ(w.createResultSets(descriptions, 8, flags, 4, {"first", "second"}, 1,
+                               {"Damage", "Safety Factor B", "Inverse(Damage)", "Full"}),
+            0);
+}
+
+TEST(KrsWrite, ResultSetsHaveTheLayoutAnIndependentReaderExpects) {
+  Written f;
+  {
+    Hdf5KrsWriter w(f.path, true, true);
+    ASSERT_EQ(w.getOpenError(), 0);
+    makeResults(w);
+    const float row[] = {0.5f, 11.0f, 22.0f, 3.25f};
+    EXPECT_TRUE(w.writeNodeResult(row, 0, 1, 1));  // node 0 is row 1
+    const float other[] = {7.0f, 0.0f, 0.0f, 8.0f};
+    EXPECT_TRUE(w.writeNodeResult(other, 2, 0, 2));
+    EXPECT_EQ(w.flush(), 0);
+  }
+  const std::set<std::string> lines = dump(f.path);
+  for (const char* expected : {
+           "/Structure/Groups/000000000001 group",
+           "/Structure/Groups/000000000001@NAME |S4 b'Left'",
+           "/Structure/Groups/000000000001/NODES dataset <u4 [3] [4, 0, 2]",
+           "/Structure/Groups/000000000001/NODES@MERGETYP <i4 4",
+           "/Structure/Groups/000000000001/ELEMENTS dataset <u4 [1] [1]",
+           "/Structure/Groups/000000000001/ELEMENTS@MERGETYP <i4 4",
+           "/Structure/Groups/000000000001@MERGETYP <i4 4",
+           "/Results/Set000 dataset <f4 [3, 2] [[0.0, 0.0], [0.0, 0.0], [7.0, 8.0]]",
+           "/Results/Set000@NAME |S5 b'first'",
+           "/Results/Set001 dataset <f4 [3, 2] [[0.0, 0.0], [0.5, 3.25], [0.0, 0.0]]",
+           "/Results/Set001@NAME |S6 b'second'",
+           "/Results/ANALYSED dataset <i4 [3] [0, 1, 2]",
+           "/Results/RESULT_DESCRIPTIONS dataset |S8 [4] [b'Damage', b'SF_B', b'Inverse', "
+           "b'ABCDEFGH']",
+           "/Results/RESULT_DESCRIPTIONS@MERGETYP <i4 5",
+           "/Results/RESULT_DESCRIPTIONS_FULL dataset vlen(|S1) [4] [b'Damage\\x00',"
+           "b'Safety Factor B\\x00',b'Inverse(Damage)\\x00',b'Full\\x00']",
+           "/Results/RESULT_DESCRIPTIONS_FULL@MERGETYP <i4 5",
+           "/Results/RESULT_SELECTIONS dataset <i4 [4] [1, 0, 2, 1]",
+           "/Results/RESULT_SELECTIONS@MERGETYP <i4 6",
+           "/Results/RESULT_SELECTIONS@MERGEFIT <i4 0",
+           "same True True",
+       })
+    EXPECT_TRUE(lines.count(expected)) << expected << "\nwritten:\n"
+                                       << [&] {
+                                            std::string s;
+                                            for (const auto& l : lines) s += l + "\n";
+                                            return s;
+                                          }();
+
+  // And our own reader gets back what was written.
+  Hdf5KrsWriter r(f.path, false, false);
+  std::vector<int> flags;
+  std::vector<std::string> texts, names;
+  ASSERT_EQ(r.readResultDescriptionsFull(flags, texts, names), 4);
+  EXPECT_EQ(texts[3], "ABCDEFGH");
+  EXPECT_EQ(names, (std::vector<std::string>{"Damage", "Inverse(Damage)", "Full"}));
+  std::vector<float> q3;
+  ASSERT_EQ(r.readResultColumn(1, 3, 1.0f, q3), 3);
+  EXPECT_EQ(q3, (std::vector<float>{0.0f, 3.25f, 0.0f}));
+}
+
+TEST(KrsWrite, NodeWritersTouchOnlyRowsOfTheAnalysisGroup) {
+  Written f;
+  {
+    Hdf5KrsWriter w(f.path, true, true);
+    makeResults(w);
+    const float row0[] = {1.0f, 0.0f, 0.0f, 2.0f};
+    const float row2[] = {5.0f, 0.0f, 0.0f, 6.0f};
+    ASSERT_TRUE(w.writeNodeResult(row0, 4, 0, 1));  // row 0
+    ASSERT_TRUE(w.writeNodeResult(row2, 2, 0, 1));  // row 2
+    const float stray[] = {9.0f, 9.0f, 9.0f, 9.0f};
+    EXPECT_FALSE(w.writeNodeResult(stray, 3, 0, 1));  // not in the group
+    EXPECT_FALSE(w.writeNodeResult(stray, 4, 2, 1));  // no set 2
+    // A position outside the group, as source or target, copies nothing (row 0 stays).
+    EXPECT_FALSE(w.copyNodeResult(7, 4, 0));
+    EXPECT_FALSE(w.copyNodeResult(2, 7, 0));
+    EXPECT_TRUE(w.copyNodeResult(2, 0, 0));  // row 2 -> row 1
+    w.flush();
+  }
+  const std::set<std::string> lines = dump(f.path);
+  EXPECT_TRUE(lines.count("/Results/Set000 dataset <f4 [3, 2] [[1.0, 2.0], [5.0, 6.0], [5.0, 6.0]]"));
+  EXPECT_TRUE(lines.count("/Results/ANALYSED dataset <i4 [3] [1, 1, 1]"));
+}
+
+TEST(KrsWrite, CreatingResultSetsAgainStartsOver) {
+  Written f;
+  Hdf5KrsWriter w(f.path, true, true);
+  makeResults(w);
+  const int flags[] = {1};
+  ASSERT_EQ(w.createResultSets("Damage\0\0", 8, flags, 1, {"only"}, 1, {}), 0);
+  w.flush();
+  EXPECT_TRUE(w.pathExists(w.fileId(), "/Results/Set000"));
+  EXPECT_FALSE(w.pathExists(w.fileId(), "/Results/Set001"));
+  EXPECT_FALSE(w.pathExists(w.fileId(), "/Results/RESULT_DESCRIPTIONS_FULL"));  // no full names
+  // Group 9 does not exist: the sets cannot be made.
+  EXPECT_EQ(w.createResultSets("Damage\0\0", 8, flags, 1, {"only"}, 9, {}), -1);
+  EXPECT_EQ(w.getOpenError(), 1);
+}
+
+TEST(KrsWrite, DamageForMergeDividesByDsttstAndReportsAFittedMerge) {
+  Written f;
+  {
+    Hdf5KrsWriter w(f.path, true, true);
+    makeResults(w);
+    const float row[] = {8.0f, 0.0f, 0.0f, 1.0f};
+    w.writeNodeResult(row, 0, 0, 1);
+    w.flush();
+    hid_t results = H5Gopen2(w.fileId(), "/Results", H5P_DEFAULT);
+    EXPECT_EQ(kv::krs::writeFloatAttribute(results, "DSTTST", 4.0f), kv::krs::AttrWrite::kWritten);
+    H5Gclose(results);
+  }
+  {
+    Hdf5KrsWriter r(f.path, false, false);
+    std::vector<float> damage;
+    EXPECT_EQ(r.readDamageForMerge(damage), 1);
+    EXPECT_EQ(damage, (std::vector<float>{0.0f, 2.0f, 0.0f}));
+  }
+  {
+    Hdf5KrsWriter w(f.path, true, false);
+    hid_t sel = H5Dopen2(w.fileId(), "/Results/RESULT_SELECTIONS", H5P_DEFAULT);
+    H5Adelete(sel, "MERGEFIT");
+    kv::krs::writeIntAttribute(sel, "MERGEFIT", 1);
+    H5Dclose(sel);
+  }
+  Hdf5KrsWriter r(f.path, false, false);
+  std::vector<float> damage;
+  EXPECT_EQ(r.readDamageForMerge(damage), 0);
+  EXPECT_EQ(r.getOpenError(), 11512);
+  EXPECT_EQ(damage.size(), 3u);  // delivered all the same
+}
+
+// Every subset of the ids 1..6 as groups: the first free id and the name suffixes by enumeration.
+TEST(KrsWrite, NextGroupIdIsTheLowestFreeIdForEverySetOfGroups) {
+  kvtest::TempDir dir;
+  for (unsigned mask = 0; mask < 64; ++mask) {
+    const std::string path = (dir / ("G" + std::to_string(mask) + ".KRS")).string();
+    Hdf5KrsWriter w(path, true, true);
+    hid_t file = w.fileId();
+    H5Gclose(H5Gcreate2(file, "/Structure", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT));
+    H5Gclose(H5Gcreate2(file, "/Structure/Groups", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT));
+    int expected = 0;
+    for (int id = 1; id <= 6; ++id) {
+      if (mask & (1u << (id - 1))) {
+        char name[48];
+        std::snprintf(name, sizeof name, "/Structure/Groups/%012d", id);
+        hid_t g = H5Gcreate2(file, name, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+        kv::krs::writeStringAttribute(g, "NAME", id % 2 ? "Left" : "Left" + std::to_string(id / 2), 0);
+        H5Gclose(g);
+      } else if (expected == 0) {
+        expected = id;
+      }
+    }
+    EXPECT_EQ(w.nextGroupId(), expected == 0 ? 7 : expected) << mask;
+    // Names present: "Left" for odd ids, "Left<id/2>" for even ones; the first free of
+    // Left, Left1, Left2, ... must come back.
+    std::set<std::string> taken;
+    for (int id = 1; id <= 6; ++id)
+      if (mask & (1u << (id - 1))) taken.insert(id % 2 ? "Left" : "Left" + std::to_string(id / 2));
+    std::string want = "Left";
+    for (int c = 1; taken.count(want); ++c) want = "Left" + std::to_string(c);
+    EXPECT_EQ(w.makeUniqueGroupName("Left"), want) << mask;
+  }
+  Written empty;
+  Hdf5KrsWriter w(empty.path, true, true);
+  EXPECT_EQ(w.nextGroupId(), 1);
+  EXPECT_EQ(w.makeUniqueGroupName("Left"), "Left");
+}
+
+TEST(KrsWrite, AnAnalysisGroupWithoutElementsLinksNone) {
+  Written f;
+  {
+    Hdf5KrsWriter w(f.path, true, true);
+    const unsigned nodes[] = {3, 1};
+    EXPECT_EQ(w.createAnalysisGroup(nodes, 2, nullptr, 0, "Bolt"), 1);
+    EXPECT_EQ(w.createAnalysisGroup(nodes, 1, nullptr, 0, "Bolt"), 2);
+  }
+  const std::set<std::string> lines = dump(f.path);
+  EXPECT_TRUE(lines.count("/Structure/Groups/000000000002@NAME |S5 b'Bolt1'"));
+  EXPECT_TRUE(lines.count("/Results/NODES dataset <u4 [2] [3, 1]"));  // the first link stays
+  for (const auto& l : lines) EXPECT_EQ(l.find("ELEMENTS"), std::string::npos) << l;
+}
+
+TEST(KrsWrite, CopyStructureTakesTheStructureAndTheAttributes) {
+  Written src, dst;
+  {
+    Hdf5KrsWriter w(src.path, true, true);
+    makeResults(w);
+    w.flush();
+    hid_t root = H5Gopen2(w.fileId(), "/", H5P_DEFAULT);
+    kv::krs::writeStringAttribute(root, "CREATOR", "tester", 0);
+    H5Gclose(root);
+    hid_t results = H5Gopen2(w.fileId(), "/Results", H5P_DEFAULT);
+    kv::krs::writeIntAttribute(results, "MINTYP", 1);
+    H5Gclose(results);
+  }
+  {
+    Hdf5KrsWriter w(dst.path, true, true);
+    ASSERT_TRUE(w.copyStructureFrom(src.path)) << w.errorText();
+  }
+  const std::set<std::string> lines = dump(dst.path);
+  EXPECT_TRUE(lines.count("/Structure/Groups/000000000001/NODES dataset <u4 [3] [4, 0, 2]"));
+  EXPECT_TRUE(lines.count("/@CREATOR |S6 b'tester'"));
+  EXPECT_TRUE(lines.count("/Results@MINTYP <i4 1"));
+  EXPECT_FALSE(lines.count("/Results/Set000 dataset <f4 [3, 2] [[0.0, 0.0], [0.0, 0.0], [0.0, 0.0]]"));
+}
+
+}  // namespace
