@@ -787,4 +787,65 @@ bool Hdf5KrsWriter::copyStructureFrom(const std::string& otherPath) {
   return true;
 }
 
+// --- new groups -------------------------------------------------------------------------------
+
+int Hdf5KrsWriter::addNewGroup(const std::string& name, const int* members, int count) {
+  hid_t file = m_file.getFileId();
+  if (m_file.createGroup(file, "/NewGroups") != 0) {
+    fail(kKrsCreate, "the group /NewGroups could not be created");
+    return 1;
+  }
+  H5G_info_t info{};
+  {
+    Hdf5Id g(H5Gopen2(file, "/NewGroups", H5P_DEFAULT));
+    if (!g.valid() || H5Gget_info(g, &info) < 0) return 1;
+  }
+  char path[48];
+  std::snprintf(path, sizeof path, "/NewGroups/Group%4.4ld", static_cast<long>(info.nlinks));
+  std::vector<int> none;
+  if (m_file.createIntArray(file, path, count > 0 ? members : none.data(), std::max(count, 0)) !=
+      std::max(count, 0)) {
+    fail(kKrsCreate, std::string("the entry ") + path + " could not be written");
+    return 1;
+  }
+  Hdf5Id ds(H5Dopen2(file, path, H5P_DEFAULT));
+  writeStringAttribute(ds, "NAME", name, 0);
+  return 0;
+}
+
+int Hdf5KrsWriter::readNewGroups(std::vector<std::string>& names,
+                                 std::vector<std::vector<int>>& members) {
+  names.clear();
+  members.clear();
+  hid_t file = m_file.getFileId();
+  if (!m_file.pathExists(file, "/NewGroups")) return 0;
+  Hdf5Id g(H5Gopen2(file, "/NewGroups", H5P_DEFAULT));
+  H5G_info_t info{};
+  if (!g.valid() || H5Gget_info(g, &info) < 0) return 0;
+  for (hsize_t i = 0; i < info.nlinks; ++i) {
+    char name[258] = {};
+    if (H5Lget_name_by_idx(g, ".", H5_INDEX_NAME, H5_ITER_INC, i, name, sizeof name,
+                           H5P_DEFAULT) < 0)
+      continue;
+    const std::string path = std::string("/NewGroups/") + name;
+    if (!m_file.pathExists(path)) continue;  // a dangling link delivers nothing
+    Hdf5Id ds(H5Dopen2(file, path.c_str(), H5P_DEFAULT));
+    if (!ds.valid()) continue;  // groups are the structure reader's form
+    int delivered = 0;
+    readIntAttribute(ds, "NOTREADABLE", delivered);
+    if (delivered != 0) continue;
+    std::vector<int> values;
+    if (!readInts(m_file, path, values)) {
+      fail(kKrsReadFailed, path + " is not a list of ints");
+      continue;
+    }
+    std::string entryName;
+    readStringAttribute(ds, "NAME", entryName);
+    names.push_back(std::move(entryName));
+    members.push_back(std::move(values));
+    writeIntAttribute(ds, "NOTREADABLE", 1);
+  }
+  return static_cast<int>(names.size());
+}
+
 }  // namespace kv::krs

@@ -125,6 +125,14 @@ class Hdf5KrsWriter {
   // those of its "/Results" (when this file has none yet) copied.
   bool copyStructureFrom(const std::string& otherPath);
 
+  // --- new groups ---
+  // Appends "/NewGroups/Group%4.4ld" (numbered by the entries present) with the members and
+  // the string attribute NAME. 0 when written, 1 when the members could not be written.
+  int addNewGroup(const std::string& name, const int* members, int count);
+  // Hands out the entries not delivered before (NOTREADABLE missing or 0) and marks each as
+  // delivered. Returns how many were delivered.
+  int readNewGroups(std::vector<std::string>& names, std::vector<std::vector<int>>& members);
+
  private:
   void fail(int code, std::string text);
   bool readFlags(int n, std::vector<int>& flags);

@@ -286,3 +286,39 @@ TEST(KrsWrite, CopyStructureTakesTheStructureAndTheAttributes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KrsNewGroups, EntriesAreNumberedAndDeliveredOnce) {
+  Written f;
+  {
+    Hdf5KrsWriter w(f.path, true, true);
+    const int a[] = {10, 99}, b[] = {3};
+    EXPECT_EQ(w.addNewGroup("Bolts", a, 2), 0);
+    EXPECT_EQ(w.addNewGroup("Empty", nullptr, 0), 0);
+    EXPECT_EQ(w.addNewGroup("Weld", b, 1), 0);
+    std::vector<std::string> names;
+    std::vector<std::vector<int>> members;
+    EXPECT_EQ(w.readNewGroups(names, members), 3);
+    EXPECT_EQ(names, (std::vector<std::string>{"Bolts", "Empty", "Weld"}));
+    EXPECT_EQ(members, (std::vector<std::vector<int>>{{10, 99}, {}, {3}}));
+    EXPECT_EQ(w.readNewGroups(names, members), 0);  // delivered already
+    EXPECT_EQ(w.addNewGroup("Late", b, 1), 0);
+    EXPECT_EQ(w.readNewGroups(names, members), 1);
+    EXPECT_EQ(names, (std::vector<std::string>{"Late"}));
+  }
+  const std::set<std::string> lines = dump(f.path);
+  for (const char* expected : {"/NewGroups/Group0000 dataset <i4 [2] [10, 99]",
+                               "/NewGroups/Group0000@NAME |S5 b'Bolts'",
+                               "/NewGroups/Group0000@NOTREADABLE <i4 1",
+                               "/NewGroups/Group0001 dataset <i4 [0] []",
+                               "/NewGroups/Group0003@NAME |S4 b'Late'"})
+    EXPECT_TRUE(lines.count(expected)) << expected;
+  Written none;
+  Hdf5KrsWriter w(none.path, true, true);
+  std::vector<std::string> names;
+  std::vector<std::vector<int>> members;
+  EXPECT_EQ(w.readNewGroups(names, members), 0);
+}
+
+}  // namespace
