@@ -1,5 +1,7 @@
 #include "core/krs/Hdf5KrsWriter.h"
 
+#include "core/krs/KrsLayout.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +9,11 @@
 #include <cstring>
 
 namespace kv::krs {
+
+using layout::groupPath;
+using layout::labelCount;
+using layout::positionsInRange;
+using layout::readInts;
 
 namespace {
 
@@ -33,40 +40,6 @@ std::string setPath(int set) {
   return buf;
 }
 
-std::string groupPath(int id) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "/Structure/Groups/%012d", id);
-  return buf;
-}
-
-bool isTwelveDigits(const std::string& s) {
-  return s.size() == 12 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Extent of a labels dataset, or -1 when the file has none (then positions are not bounded).
-int labelCount(const Hdf5File& f, const char* path) {
-  if (!f.pathExists(path)) return -1;
-  Hdf5Id ds(H5Dopen2(f.getFileId(), path, H5P_DEFAULT));
-  std::vector<hsize_t> dims;
-  if (!ds.valid() || !checkedExtents(ds, 1, 0, dims)) return -1;
-  return static_cast<int>(dims[0]);
-}
-
-bool positionsInRange(const std::vector<int>& positions, int count) {
-  for (int p : positions)
-    if (p < 0 || (count >= 0 && p >= count)) return false;
-  return true;
-}
-
-// A whole int dataset; false when it is missing or not a one-dimensional list of ints.
-bool readInts(Hdf5File& f, const std::string& path, std::vector<int>& out) {
-  f.setErrorCode(0);
-  f.readIntArray(path, out);
-  const bool ok = f.getErrorCode() == 0;
-  f.setErrorCode(0);
-  return ok;
-}
-
 }  // namespace
 
 Hdf5KrsWriter::Hdf5KrsWriter(const std::string& path, bool write, bool create)
@@ -87,73 +60,11 @@ void Hdf5KrsWriter::fail(int code, std::string text) {
 bool Hdf5KrsWriter::hasResults() const { return m_file.pathExists(m_file.getFileId(), kResults); }
 
 bool Hdf5KrsWriter::readGroups(std::vector<KrsNodeGroup>& groups) {
-  groups.clear();
-  hid_t file = m_file.getFileId();
-  if (!m_file.pathExists(file, kGroups)) {
-    fail(kKrsMissing, "the results file has no node groups (/Structure/Groups)");
+  layout::Status st;
+  if (!layout::readNodeGroups(m_file, groups, true, st)) {
+    fail(st.code, st.text);
     return false;
   }
-  Hdf5Id root(H5Gopen2(file, kGroups, H5P_DEFAULT));
-  H5G_info_t info{};
-  if (!root.valid() || H5Gget_info(root, &info) < 0) {
-    fail(kKrsReadFailed, "/Structure/Groups is not a group");
-    return false;
-  }
-  const int nodeCount = labelCount(m_file, "/Structure/Nodes/LABEL");
-  const int elementCount = labelCount(m_file, "/Structure/Elements/LABEL");
-  std::vector<KrsNodeGroup> out;
-  for (hsize_t i = 0; i < info.nlinks; ++i) {
-    char name[258] = {};
-    ssize_t len = H5Lget_name_by_idx(root, ".", H5_INDEX_NAME, H5_ITER_INC, i, name, sizeof name,
-                                     H5P_DEFAULT);
-    std::string member(name, len > 0 ? std::min<std::size_t>(static_cast<std::size_t>(len), 257) : 0);
-    if (len < 0 || static_cast<std::size_t>(len) != member.size() || !isTwelveDigits(member) ||
-        std::strtoll(member.c_str(), nullptr, 10) > 2147483647LL) {
-      fail(kKrsReadFailed, "node group name \"" + member + "\" is not a twelve-digit group id");
-      return false;
-    }
-    if (!m_file.pathExists(root, member)) {
-      fail(kKrsReadFailed, "node group " + member + " is a dangling link");
-      return false;
-    }
-    Hdf5Id g(H5Gopen2(root, member.c_str(), H5P_DEFAULT));
-    if (!g.valid()) {
-      fail(kKrsReadFailed, "node group " + member + " is not a group");
-      return false;
-    }
-    KrsNodeGroup group;
-    group.id = static_cast<int>(std::strtol(member.c_str(), nullptr, 10));
-    if (H5Aexists(g, "NAME") > 0 && !m_file.readStringAttribute(g, "NAME", group.name)) {
-      fail(kKrsReadFailed, "the NAME of node group " + member +
-                               " is not a single text of at most 258 characters");
-      return false;
-    }
-    const std::string base = std::string(kGroups) + member;
-    struct Member {
-      const char* name;
-      bool* present;
-      std::vector<int>* positions;
-      int count;
-      const char* what;
-    };
-    for (const Member& mb : {Member{"ELEMENTS", &group.hasElements, &group.elements, elementCount,
-                                    "elements"},
-                             Member{"NODES", &group.hasNodes, &group.nodes, nodeCount, "nodes"}}) {
-      if (!m_file.pathExists(g, mb.name)) continue;
-      *mb.present = true;
-      const std::string where = std::string(mb.name) + " of node group " + member;
-      if (!readInts(m_file, base + "/" + mb.name, *mb.positions)) {
-        fail(kKrsReadFailed, where + " is not a list of ints");
-        return false;
-      }
-      if (!positionsInRange(*mb.positions, mb.count)) {
-        fail(kKrsReadFailed, where + " lies outside the " + mb.what);
-        return false;
-      }
-    }
-    out.push_back(std::move(group));
-  }
-  groups = std::move(out);
   return true;
 }
 
@@ -785,6 +696,22 @@ bool Hdf5KrsWriter::copyStructureFrom(const std::string& otherPath) {
   }
   H5Fflush(file, H5F_SCOPE_GLOBAL);
   return true;
+}
+
+// --- structure --------------------------------------------------------------------------------
+
+bool Hdf5KrsWriter::writeStructure(const KrsStructureData& data) {
+  layout::Status st;
+  if (layout::writeStructure(m_file, data, st)) return true;
+  fail(st.code, st.text);
+  return false;
+}
+
+bool Hdf5KrsWriter::readStructure(KrsStructureRead& out) {
+  layout::Status st;
+  if (layout::readStructure(m_file, out, st)) return true;
+  fail(st.code, st.text);
+  return false;
 }
 
 // --- new groups -------------------------------------------------------------------------------

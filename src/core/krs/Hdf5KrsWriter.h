@@ -25,29 +25,9 @@
 #include <vector>
 
 #include "core/krs/Hdf5Access.h"
+#include "core/krs/KrsLayout.h"
 
 namespace kv::krs {
-
-// Error codes of the results-file object.
-enum KrsError : int {
-  kKrsOk = 0,
-  kKrsMissing = 1,        // opening the file failed, or a needed group or dataset is missing
-  kKrsResultsGroup = 2,   // "/Results/" could not be created
-  kKrsCreate = 4,         // a dataset could not be created
-  kKrsReadFailed = 6,     // a read failed, or the file's contents are not consistent
-  kKrsMergeFitted = 11512 // the results were fitted by a merge
-};
-
-// One node group of the structure as readGroups lists it. A group without a NODES (or ELEMENTS)
-// dataset has hasNodes (hasElements) false and an empty list.
-struct KrsNodeGroup {
-  int id = 0;
-  std::string name;
-  std::vector<int> nodes;
-  std::vector<int> elements;
-  bool hasNodes = false;
-  bool hasElements = false;
-};
 
 class Hdf5KrsWriter {
  public:
@@ -124,6 +104,11 @@ class Hdf5KrsWriter {
   // Starts this file from another one's structure: "/Structure" copied, the root attributes and
   // those of its "/Results" (when this file has none yet) copied.
   bool copyStructureFrom(const std::string& otherPath);
+
+  // --- structure ---
+  // Replaces "/Structure" by the nodes and elements (the layout of the structure interface).
+  bool writeStructure(const KrsStructureData& data);
+  bool readStructure(KrsStructureRead& out);
 
   // --- new groups ---
   // Appends "/NewGroups/Group%4.4ld" (numbered by the entries present) with the members and

@@ -11,6 +11,7 @@
 #include "core/general/PythonCheck.h"
 #include "core/krs/Hdf5Access.h"
 #include "core/krs/Hdf5KrsWriter.h"
+#include "core/krs/KrsStructure.h"
 #include "support/TempDir.h"
 
 using kv::krs::Hdf5KrsWriter;
@@ -23,7 +24,8 @@ import sys, h5py, numpy as np
 def val(v):
     if isinstance(v, np.ndarray):
         if v.dtype.kind == 'O':
-            return '[' + ','.join(repr(bytes(x.tobytes()) if isinstance(x, np.ndarray) else x) for x in v) + ']'
+            return '[' + ','.join((repr(bytes(x.tobytes())) if x.dtype.kind == 'S' else repr(x.tolist()))
+                                  if isinstance(x, np.ndarray) else repr(x) for x in v) + ']'
         return repr(v.tolist())
     return repr(v.item() if hasattr(v, 'item') else v)
 def tstr(t):
@@ -319,6 +321,83 @@ TEST(KrsNewGroups, EntriesAreNumberedAndDeliveredOnce) {
   std::vector<std::string> names;
   std::vector<std::vector<int>> members;
   EXPECT_EQ(w.readNewGroups(names, members), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Nodes numbered 20, 21, 22 (labels 3, 9, 5) and two elements: a line 21-22 and a triangle
+// 22-20-21; the node index maps node number n to its one-based position.
+kv::krs::KrsStructureData sampleStructure() {
+  kv::krs::KrsStructureData d;
+  d.x = {0.0, 1.0, 2.5};
+  d.y = {0.0, 0.1, 0.2};
+  d.z = {1.0 / 3.0, 0.0, -1.0};
+  d.nodeLabels = {3, 9, 5};
+  d.nodeColors = {1, 2, 3};
+  d.nodeIndex.assign(22, 0);
+  d.nodeIndex[19] = 1;
+  d.nodeIndex[20] = 2;
+  d.nodeIndex[21] = 3;
+  d.connectivity = {21, 22, 22, 20, 21};
+  d.nodesPerElement = {2, 3};
+  d.connectivityStart = {1, 3};
+  d.elementLabels = {100, 7};
+  d.elementTypes = {2, 3};
+  d.propertyIds = {1, 1};
+  d.elementColors = {4, 5};
+  d.materialIds = {8, 9};
+  return d;
+}
+
+TEST(KrsStructure, WrittenStructureReadsBackThroughBothReaders) {
+  Written f;
+  {
+    kv::krs::CKrsStructureCImpl s(f.path, true, true);
+    ASSERT_EQ(s.getErrorCode(), 0) << s.errorText();
+    ASSERT_TRUE(s.writeStructure(sampleStructure())) << s.errorText();
+    EXPECT_TRUE(s.hasStructure());
+    EXPECT_EQ(s.getNodeCount(), 3);
+    EXPECT_EQ(s.getElementCount(), 2);
+    const kv::krs::KrsSizes sizes = s.getSizes();
+    EXPECT_EQ(sizes.maxNodeLabel, 9);  // the largest label, not the last one
+    EXPECT_EQ(sizes.maxElementLabel, 100);
+
+    // Arrays that disagree are refused and the structure stays.
+    kv::krs::KrsStructureData bad = sampleStructure();
+    bad.connectivity[4] = 23;  // no index for node 23
+    EXPECT_FALSE(s.writeStructure(bad));
+    EXPECT_EQ(s.getErrorCode(), 6);
+    EXPECT_EQ(s.getNodeCount(), 3);
+  }
+  const std::set<std::string> lines = dump(f.path);
+  for (const char* expected : {"/Structure@MERGETYP <i4 4",
+                               "/Structure/Nodes/XCOOR dataset <f4 [3] [0.0, 1.0, 2.5]",
+                               "/Structure/Nodes/ZCOOR dataset <f4 [3] [0.3333333432674408, 0.0, -1.0]",
+                               "/Structure/Nodes/LABEL dataset <i4 [3] [3, 9, 5]",
+                               "/Structure/Elements/NODES dataset vlen(<u4) [2] [[1, 2],[2, 0, 1]]",
+                               "/Structure/Elements/LABEL dataset <u4 [2] [100, 7]",
+                               "/Structure/Elements/MATID dataset <u4 [2] [8, 9]"})
+    EXPECT_TRUE(lines.count(expected)) << expected;
+
+  Hdf5KrsWriter w(f.path, true, false);
+  H5Ldelete(w.fileId(), "/Structure/Elements/MATID", H5P_DEFAULT);
+  kv::krs::KrsStructureRead r;
+  ASSERT_TRUE(w.readStructure(r)) << w.errorText();
+  EXPECT_EQ(r.elementNodes, (std::vector<std::vector<int>>{{1, 2}, {2, 0, 1}}));
+  EXPECT_EQ(r.materialIds, (std::vector<int>{0, 0}));  // no MATID: all 0
+  EXPECT_EQ(r.x[2], 2.5f);
+
+  // Without elements there is no Elements group.
+  kv::krs::KrsStructureData nodesOnly = sampleStructure();
+  for (auto* v : {&nodesOnly.elementLabels, &nodesOnly.elementTypes, &nodesOnly.propertyIds,
+                  &nodesOnly.elementColors, &nodesOnly.materialIds, &nodesOnly.nodesPerElement,
+                  &nodesOnly.connectivityStart})
+    v->clear();
+  ASSERT_TRUE(w.writeStructure(nodesOnly));
+  EXPECT_FALSE(w.pathExists(w.fileId(), "/Structure/Elements"));
+  EXPECT_TRUE(w.pathExists(w.fileId(), "/Structure/Nodes/COLOR"));
 }
 
 }  // namespace
