@@ -113,6 +113,86 @@ void Hdf5CppFile::writeDoubleArray(const double* data, const std::string& path, 
   writeArray(data, path, count, H5::PredType::NATIVE_DOUBLE);
 }
 
+template <typename T>
+std::vector<std::vector<T>> Hdf5CppFile::readVlen(const std::string& path,
+                                                  const H5::PredType& type) {
+  H5::DataSet ds = m_file->openDataSet(path);
+  std::vector<hsize_t> dims;
+  if (!checkedExtents(ds.getId(), 1, sizeof(hvl_t), dims))
+    throw H5::DataSetIException("readVlenArray", path + " is not a usable list");
+  H5::VarLenType mem(&type);
+  std::vector<hvl_t> recs(static_cast<std::size_t>(dims[0]), hvl_t{0, nullptr});
+  std::vector<std::vector<T>> out(recs.size());
+  if (recs.empty()) return out;
+  ds.read(recs.data(), mem);
+  for (std::size_t i = 0; i < recs.size(); ++i) {
+    const T* p = static_cast<const T*>(recs[i].p);
+    if (p) out[i].assign(p, p + recs[i].len);
+  }
+  H5::DataSpace space = ds.getSpace();
+  H5Dvlen_reclaim(mem.getId(), space.getId(), H5P_DEFAULT, recs.data());
+  return out;
+}
+
+template <typename T>
+void Hdf5CppFile::writeVlen(const std::vector<std::vector<T>>& data, const std::string& path,
+                            const H5::PredType& type) {
+  hsize_t n = data.size();
+  H5::DataSpace space(1, &n);
+  H5::VarLenType vlen(&type);
+  std::vector<hvl_t> recs(data.size());
+  for (std::size_t i = 0; i < data.size(); ++i)
+    recs[i] = hvl_t{data[i].size(), const_cast<T*>(data[i].data())};
+  H5::DataSet ds = m_file->createDataSet(path, vlen, space);
+  if (n) ds.write(recs.data(), vlen);
+}
+
+std::vector<std::vector<int>> Hdf5CppFile::readIntVlenArray(const std::string& path) {
+  return readVlen<int>(path, H5::PredType::NATIVE_INT);
+}
+
+std::vector<std::vector<float>> Hdf5CppFile::readFloatVlenArray(const std::string& path) {
+  return readVlen<float>(path, H5::PredType::NATIVE_FLOAT);
+}
+
+void Hdf5CppFile::writeIntVlenArray(const std::vector<std::vector<int>>& data,
+                                    const std::string& path) {
+  writeVlen(data, path, H5::PredType::NATIVE_INT);
+}
+
+void Hdf5CppFile::writeFloatVlenArray(const std::vector<std::vector<float>>& data,
+                                      const std::string& path) {
+  writeVlen(data, path, H5::PredType::NATIVE_FLOAT);
+}
+
+std::vector<std::string> Hdf5CppFile::readStringArray(const std::string& path) {
+  H5::DataSet ds = m_file->openDataSet(path);
+  std::vector<hsize_t> dims;
+  H5::StrType type(H5::PredType::C_S1, H5T_VARIABLE);
+  if (!checkedExtents(ds.getId(), 1, sizeof(char*), dims) ||
+      ds.getDataType().getClass() != H5T_STRING)
+    throw H5::DataSetIException("readStringArray", path + " is not a list of texts");
+  std::vector<char*> texts(static_cast<std::size_t>(dims[0]), nullptr);
+  std::vector<std::string> out(texts.size());
+  if (texts.empty()) return out;
+  ds.read(texts.data(), type);
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    if (texts[i]) out[i] = texts[i];
+  H5::DataSpace space = ds.getSpace();
+  H5Dvlen_reclaim(type.getId(), space.getId(), H5P_DEFAULT, texts.data());
+  return out;
+}
+
+void Hdf5CppFile::writeStringArray(const std::vector<std::string>& data, const std::string& path) {
+  hsize_t n = data.size();
+  H5::DataSpace space(1, &n);
+  H5::StrType type(H5::PredType::C_S1, H5T_VARIABLE);
+  std::vector<const char*> texts;
+  for (const std::string& t : data) texts.push_back(t.c_str());
+  H5::DataSet ds = m_file->createDataSet(path, type, space);
+  if (n) ds.write(texts.data(), type);
+}
+
 bool attributeExists(const H5::H5Object& location, const std::string& name) {
   H5::Exception::dontPrint();
   return H5Aexists(location.getId(), name.c_str()) > 0;

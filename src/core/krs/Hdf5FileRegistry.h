@@ -43,10 +43,23 @@ class Hdf5CppFile {
   std::vector<float> readFloatArray(const std::string& path);
   void writeIntArray(const int* data, const std::string& path, hsize_t count);
   void writeDoubleArray(const double* data, const std::string& path, hsize_t count);
+  // Variable-length strings, one per element.
+  std::vector<std::string> readStringArray(const std::string& path);
+  void writeStringArray(const std::vector<std::string>& data, const std::string& path);
+  // Variable-length sequences, one per element.
+  std::vector<std::vector<int>> readIntVlenArray(const std::string& path);
+  std::vector<std::vector<float>> readFloatVlenArray(const std::string& path);
+  void writeIntVlenArray(const std::vector<std::vector<int>>& data, const std::string& path);
+  void writeFloatVlenArray(const std::vector<std::vector<float>>& data, const std::string& path);
 
  private:
   template <typename T>
   std::vector<T> readArray(const std::string& path, const H5::PredType& type);
+  template <typename T>
+  std::vector<std::vector<T>> readVlen(const std::string& path, const H5::PredType& type);
+  template <typename T>
+  void writeVlen(const std::vector<std::vector<T>>& data, const std::string& path,
+                 const H5::PredType& type);
   template <typename T>
   void writeArray(const T* data, const std::string& path, hsize_t count, const H5::PredType& type);
 

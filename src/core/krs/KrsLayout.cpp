@@ -128,6 +128,8 @@ bool writeArray(hid_t loc, const char* name, hid_t fileType, hid_t memType, std:
   return true;
 }
 
+}  // namespace
+
 // The caller's arrays must agree before anything is replaced: the old structure stays when
 // they do not.
 bool checkStructure(const KrsStructureData& d, Status& st) {
@@ -151,10 +153,22 @@ bool checkStructure(const KrsStructureData& d, Status& st) {
         return st.fail(6, "node " + std::to_string(node) + " has no position among the nodes");
     }
   }
+  if (!d.numCsysDef.empty() && d.numCsysDef.size() != n)
+    return st.fail(6, "NUMCSYSDEF has not one entry per node");
   return true;
 }
 
-}  // namespace
+std::vector<std::vector<int>> elementPositions(const KrsStructureData& d) {
+  std::vector<std::vector<int>> out(d.elementLabels.size());
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    const std::size_t start = static_cast<std::size_t>(d.connectivityStart[k] - 1);
+    for (int j = 0; j < d.nodesPerElement[k]; ++j) {
+      const int node = d.connectivity[start + static_cast<std::size_t>(j)];
+      out[k].push_back(d.nodeIndex[static_cast<std::size_t>(node - 1)] - 1);
+    }
+  }
+  return out;
+}
 
 bool writeStructure(Hdf5File& f, const KrsStructureData& d, Status& st) {
   if (!checkStructure(d, st)) return false;
@@ -181,17 +195,10 @@ bool writeStructure(Hdf5File& f, const KrsStructureData& d, Status& st) {
   if (e > 0) {
     Hdf5Id elements(H5Gcreate2(structure, "Elements", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT));
     if (!elements.valid()) return st.fail(2, "the group /Structure/Elements could not be created");
-    std::vector<std::vector<unsigned>> positions(e);
+    // Positions are never negative, so the ints are the unsigned values bit for bit.
+    std::vector<std::vector<int>> positions = elementPositions(d);
     std::vector<hvl_t> recs(e);
-    for (std::size_t k = 0; k < e; ++k) {
-      const std::size_t start = static_cast<std::size_t>(d.connectivityStart[k] - 1);
-      for (int j = 0; j < d.nodesPerElement[k]; ++j) {
-        const int node = d.connectivity[start + static_cast<std::size_t>(j)];
-        positions[k].push_back(static_cast<unsigned>(d.nodeIndex[static_cast<std::size_t>(node - 1)] - 1));
-      }
-      recs[k].len = positions[k].size();
-      recs[k].p = positions[k].data();
-    }
+    for (std::size_t k = 0; k < e; ++k) recs[k] = hvl_t{positions[k].size(), positions[k].data()};
     Hdf5Id type(H5Tvlen_create(H5T_NATIVE_UINT));
     if (!writeArray(elements, "NODES", type, type, e, recs.data(), st)) return false;
     // Element numbers are stored unsigned, bit for bit as given.

@@ -39,6 +39,7 @@ struct KrsStructureData {
   std::vector<int> connectivity, nodeIndex;
   std::vector<int> nodesPerElement, connectivityStart;
   std::vector<int> elementLabels, elementTypes, propertyIds, elementColors, materialIds;
+  std::vector<int> numCsysDef;  // optional, one per node; only the object-oriented writer keeps it
 };
 
 // The structure as the readers hand it out; element nodes are zero-based node positions.
@@ -72,6 +73,12 @@ bool positionsInRange(const std::vector<int>& positions, int count);
 // Every group under "/Structure/Groups/" in name order; `positions`: the NODES and ELEMENTS
 // hold positions and must lie inside the structure.
 bool readNodeGroups(Hdf5File& f, std::vector<KrsNodeGroup>& groups, bool positions, Status& st);
+
+// Whether the caller's arrays agree (lengths, connectivity inside its array, every node named
+// with a position); code 6 when not.
+bool checkStructure(const KrsStructureData& data, Status& st);
+// Per element its nodes as zero-based positions (the arrays must have passed checkStructure).
+std::vector<std::vector<int>> elementPositions(const KrsStructureData& data);
 
 // Replaces "/Structure" by the given nodes and elements (MERGETYP 4 on the group). Codes: 2 a
 // group, 3 a dataspace, 4 a dataset could not be made, 6 the caller's arrays disagree.
