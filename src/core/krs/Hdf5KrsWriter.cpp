@@ -714,6 +714,52 @@ bool Hdf5KrsWriter::readStructure(KrsStructureRead& out) {
   return false;
 }
 
+bool Hdf5KrsWriter::writeGroups(const KrsPackedGroups& g) {
+  fail(kKrsOk, "");
+  hid_t file = m_file.getFileId();
+  const std::size_t count = g.ids.size();
+  std::size_t members = 0;
+  for (int c : g.memberCounts) members += static_cast<std::size_t>(std::max(c, 0));
+  if (g.names.size() != count || g.memberCounts.size() != count || g.kinds.size() < members ||
+      g.numbers.size() < members) {
+    fail(kKrsReadFailed, "the packed group lists disagree");
+    return false;
+  }
+  if (m_file.createGroup(file, "/Structure") != 0 ||
+      m_file.createGroup(file, "/Structure/Groups") != 0) {
+    fail(kKrsResultsGroup, "the group /Structure/Groups could not be created");
+    return false;
+  }
+  std::size_t offset = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    std::vector<unsigned> nodes, elements;
+    for (int m = 0; m < g.memberCounts[k]; ++m, ++offset) {
+      const int number = g.numbers[offset];
+      const std::vector<int>& index = g.kinds[offset] == 'N' ? g.nodeIndex : g.elementIndex;
+      if (g.kinds[offset] != 'N' && g.kinds[offset] != 'E') continue;
+      if (number < 1 || number > static_cast<int>(index.size())) continue;
+      const int position = index[static_cast<std::size_t>(number - 1)];
+      if (position == 0) continue;
+      (g.kinds[offset] == 'N' ? nodes : elements).push_back(static_cast<unsigned>(position - 1));
+    }
+    const std::string path = groupPath(g.ids[k]);
+    Hdf5Id grp(H5Gcreate2(file, path.c_str(), H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT));
+    if (!grp.valid()) {
+      fail(kKrsResultsGroup, "the group " + path + " could not be created");
+      continue;
+    }
+    writeStringAttribute(grp, "NAME", g.names[k], g.nameLength);
+    for (auto [name, list] : {std::pair{"NODES", &nodes}, std::pair{"ELEMENTS", &elements}}) {
+      if (list->empty() || m_error != 0) continue;
+      if (m_file.createUIntArray(grp, name, list->data(), static_cast<int>(list->size())) !=
+          static_cast<int>(list->size()))
+        fail(kKrsCreate, std::string("the ") + name + " of " + path + " could not be written");
+    }
+    if (m_error == 0) H5Fflush(file, H5F_SCOPE_GLOBAL);
+  }
+  return m_error == 0;
+}
+
 // --- new groups -------------------------------------------------------------------------------
 
 int Hdf5KrsWriter::addNewGroup(const std::string& name, const int* members, int count) {

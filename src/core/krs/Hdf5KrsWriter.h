@@ -109,6 +109,10 @@ class Hdf5KrsWriter {
   // Replaces "/Structure" by the nodes and elements (the layout of the structure interface).
   bool writeStructure(const KrsStructureData& data);
   bool readStructure(KrsStructureRead& out);
+  // Writes the groups under "/Structure/Groups" (NODES and ELEMENTS as unsigned positions, only
+  // when not empty). Clears the error code first; false when the lists disagree or the groups
+  // group cannot be made.
+  bool writeGroups(const KrsPackedGroups& groups);
 
   // --- new groups ---
   // Appends "/NewGroups/Group%4.4ld" (numbered by the entries present) with the members and

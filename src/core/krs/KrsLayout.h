@@ -50,6 +50,18 @@ struct KrsStructureRead {
   std::vector<std::vector<int>> elementNodes;
 };
 
+// Node groups as the results-file object writes them, packed one group after the other: group g
+// has memberCounts[g] members, each a kind ('N' node, 'E' element, others skipped) and a number;
+// nodeIndex[n - 1] (elementIndex) is the one-based position of number n, 0 for none.
+struct KrsPackedGroups {
+  std::vector<std::string> names;
+  int nameLength = 0;  // NAME is stored with exactly this many bytes (cut or padded)
+  std::vector<int> ids, memberCounts;
+  std::string kinds;
+  std::vector<int> numbers;
+  std::vector<int> nodeIndex, elementIndex;
+};
+
 namespace layout {
 
 // A failure of a layout operation: the owner's error code and what went wrong.

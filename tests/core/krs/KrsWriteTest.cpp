@@ -401,3 +401,39 @@ TEST(KrsStructure, WrittenStructureReadsBackThroughBothReaders) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KrsStructure, PackedGroupsKeepOnlyMembersWithAPosition) {
+  Written f;
+  {
+    Hdf5KrsWriter w(f.path, true, true);
+    kv::krs::KrsPackedGroups g;
+    g.names = {"Left", "Nothing"};
+    g.nameLength = 6;
+    g.ids = {42, 7};
+    g.memberCounts = {5, 1};
+    g.kinds = "NNEXN" "N";
+    g.numbers = {2, 10, 1, 1, 3, 10};
+    g.nodeIndex = {0, 4, 1, 2, 3, 6, 7, 8, 9};  // numbers 1..9; number 1 has no position
+    g.elementIndex = {5};
+    ASSERT_TRUE(w.writeGroups(g)) << w.errorText();
+    std::vector<KrsNodeGroup> groups;
+    ASSERT_TRUE(w.readGroups(groups)) << w.errorText();
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[1].id, 42);  // "000000000042" sorts after "000000000007"
+    EXPECT_EQ(groups[1].nodes, (std::vector<int>{3, 0}));  // 2 -> 4, 3 -> 1; 10 is beyond 9
+    EXPECT_EQ(groups[1].elements, (std::vector<int>{4}));
+    EXPECT_FALSE(groups[0].hasNodes);  // both lists empty: only its NAME
+    EXPECT_FALSE(groups[0].hasElements);
+
+    g.memberCounts = {5, 2};  // more members than kinds
+    EXPECT_FALSE(w.writeGroups(g));
+  }
+  const std::set<std::string> lines = dump(f.path);
+  EXPECT_TRUE(lines.count("/Structure/Groups/000000000042@NAME |S6 b'Left'"));
+  EXPECT_TRUE(lines.count("/Structure/Groups/000000000007@NAME |S6 b'Nothin'"));
+  EXPECT_TRUE(lines.count("/Structure/Groups/000000000042/NODES dataset <u4 [2] [3, 0]"));
+}
+
+}  // namespace
