@@ -1,0 +1,145 @@
+#pragma once
+// The results-file object: one results file (*.KRS) opened read-only, read-write or created,
+// with the operations on its layout. Load mixing uses the read road (node groups, the analysis
+// group's nodes, the descriptions and one quantity of a result set); the writers build the same
+// layout for tests and for the library's other users.
+//
+// Layout (paths absolute):
+//   /Structure/Groups/%012d        node groups, ids from 1; string attribute NAME, int datasets
+//                                  NODES and ELEMENTS holding node / element positions
+//   /Results/analysisGroup         hard link to the analysed node group (MERGETYP 4)
+//   /Results/NODES, ELEMENTS       hard links to its datasets (MERGETYP 4)
+//   /Results/Set%03d               float {rows, stored quantities}, attribute NAME
+//   /Results/ANALYSED              int {rows}
+//   /Results/RESULT_DESCRIPTIONS   fixed strings {n} (MERGETYP 5)
+//   /Results/RESULT_DESCRIPTIONS_FULL  variable-length char sequences {n} (MERGETYP 5)
+//   /Results/RESULT_SELECTIONS     int {n}: 0 absent, 1 stored, 2 derived (MERGETYP 6, MERGEFIT)
+//
+// Files from outside are checked before their extents size anything; a file that is not one of
+// ours, or is broken, gives an error code with a text (errorText) and never a crash.
+#include <hdf5.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/krs/Hdf5Access.h"
+#include "core/krs/KrsLayout.h"
+
+namespace kv::krs {
+
+class Hdf5KrsWriter {
+ public:
+  // write false: read-only; write and create: a new (truncated) file; write only: read-write.
+  // Never throws for an unreadable file: getOpenError() is then 1.
+  Hdf5KrsWriter(const std::string& path, bool write, bool create);
+  ~Hdf5KrsWriter();
+  Hdf5KrsWriter(const Hdf5KrsWriter&) = delete;
+  Hdf5KrsWriter& operator=(const Hdf5KrsWriter&) = delete;
+
+  int getOpenError() const { return m_error; }
+  // What the last failure was, in words ("" when nothing failed).
+  const std::string& errorText() const { return m_errorText; }
+  hid_t fileId() const { return m_file.getFileId(); }
+  const std::string& path() const { return m_path; }
+
+  bool pathExists(hid_t loc, const std::string& path) const { return m_file.pathExists(loc, path); }
+  bool readStringAttribute(hid_t loc, const char* name, std::string& out) const {
+    return m_file.readStringAttribute(loc, name, out);
+  }
+  bool hasResults() const;
+
+  // --- the load-mixing road ---
+  // Every group under "/Structure/Groups/" in name order. False (with an error) when the file has
+  // no such group or one of its members is malformed; the list is then empty.
+  bool readGroups(std::vector<KrsNodeGroup>& groups);
+  // "/Results/analysisGroup/NODES": node positions in row order; returns their count (0 on failure).
+  int readAnalysisGroupNodes(std::vector<int>& nodes);
+  // Short descriptions (terminated, full width kept) with their selection flags; returns n, 0 when
+  // there are none or they are malformed (outputs then untouched).
+  int readResultDescriptions(std::vector<int>& flags, std::vector<std::string>& texts);
+  // As above, and `names` gets the full names of the available quantities (flags 1 and 2) in
+  // description order; without full names, the short texts with leading blanks removed.
+  int readResultDescriptionsFull(std::vector<int>& flags, std::vector<std::string>& texts,
+                                 std::vector<std::string>& names);
+  bool readResultsFloatAttribute(const char* name, float& out) const;
+  bool readResultsIntAttribute(const char* name, int& out) const;
+  int readMinType() const;
+  // Quantity q of set s, stored or derived, one value per row; factor f divides quantities 0 and 5.
+  // Returns the row count, 0 when nothing was read (values then empty).
+  int readResultColumn(int set, int quantity, float factor, std::vector<float>& values);
+
+  // --- result sets ---
+  // Makes "/Results" anew for the node group `groupId`: the links of the analysis group, `setNames`
+  // sets of {rows, stored} floats left open for the node writers, ANALYSED, the descriptions (n
+  // strings of `width` bytes packed in `descriptions`), the selections and, when given, the full
+  // names. Returns 0, or -1 when "/Results/" (error 2) or the group (error 1) is not there.
+  int createResultSets(const char* descriptions, int width, const int* flags, int n,
+                       const std::vector<std::string>& setNames, int groupId,
+                       const std::vector<std::string>& fullNames);
+  // The row of node position `node` in set `set` gets the stored values among `values` (all n
+  // quantities) and its ANALYSED flag. False when the node is not in the analysis group or no set
+  // is open; nothing is written then.
+  bool writeNodeResult(const float* values, int node, int set, int analysed);
+  // Copies the row and ANALYSED flag of node position `from` to `to`. False, writing nothing, when
+  // either position is not in the analysis group.
+  bool copyNodeResult(int from, int to, int set);
+  void closeResultSets();
+  herr_t flush();
+  // Quantity 0 of set 2 (else set 0) divided by "DSTTST", when quantity 0 is stored. Returns 1, 0
+  // when the descriptions or selections are missing, and 0 with error 11512 (values delivered)
+  // when the results were fitted by a merge.
+  int readDamageForMerge(std::vector<float>& values);
+
+  // --- analysis group ---
+  // A new node group (first free id, unique name) made the analysis group; returns its id, 0 when
+  // it could not be made.
+  int createAnalysisGroup(const unsigned* nodes, int nodeCount, const unsigned* elements,
+                          int elementCount, const std::string& name);
+  // The first free group id: the lowest id n >= 1 such that group n does not exist.
+  int nextGroupId();
+  // `name`, or name1, name2, ... : the first that no group's NAME equals.
+  std::string makeUniqueGroupName(const std::string& name);
+  // Starts this file from another one's structure: "/Structure" copied, the root attributes and
+  // those of its "/Results" (when this file has none yet) copied.
+  bool copyStructureFrom(const std::string& otherPath);
+
+  // --- structure ---
+  // Replaces "/Structure" by the nodes and elements (the layout of the structure interface).
+  bool writeStructure(const KrsStructureData& data);
+  bool readStructure(KrsStructureRead& out);
+  // Writes the groups under "/Structure/Groups" (NODES and ELEMENTS as unsigned positions, only
+  // when not empty). Clears the error code first; false when the lists disagree or the groups
+  // group cannot be made.
+  bool writeGroups(const KrsPackedGroups& groups);
+
+  // --- new groups ---
+  // Appends "/NewGroups/Group%4.4ld" (numbered by the entries present) with the members and
+  // the string attribute NAME. 0 when written, 1 when the members could not be written.
+  int addNewGroup(const std::string& name, const int* members, int count);
+  // Hands out the entries not delivered before (NOTREADABLE missing or 0) and marks each as
+  // delivered. Returns how many were delivered.
+  int readNewGroups(std::vector<std::string>& names, std::vector<std::vector<int>>& members);
+
+ private:
+  void fail(int code, std::string text);
+  bool readFlags(int n, std::vector<int>& flags);
+  int readStoredColumn(hid_t set, int column, int columns, int rows, std::vector<float>& values);
+
+  std::string m_path;
+  Hdf5File m_file;
+  int m_error = 0;
+  std::string m_errorText;
+
+  // State of the node writers, made by createResultSets.
+  std::vector<hsize_t> m_storedIndices;
+  std::vector<Hdf5Id> m_sets;
+  std::map<int, int> m_nodeRow;
+  hsize_t m_rows = 0;
+  hsize_t m_stored = 0;
+  int m_quantities = 0;
+  Hdf5Id m_selection;
+};
+
+}  // namespace kv::krs

@@ -1,0 +1,211 @@
+// Results files (*.KRS): the HDF5 library's own byte format is not fuzzed; the input decides what
+// a results file holds - group names, string attributes, description strings, flags and
+// extents - and the file is built with the in-memory (core) driver, kept in the scratch folder,
+// and read along the load-mixing road: groups, analysis-group nodes, descriptions and every
+// quantity of two sets with two factors.
+//
+// Input: a stream of bytes taken in order (0 once it runs out):
+//   node count, group count (mod 6); per group: name kind (even: twelve digits of the next byte,
+//   odd: a raw name), name bytes, NAME length (up to 300) and bytes, NODES count and entries,
+//   ELEMENTS count and entries; then the quantity count (mod 20), the description width (mod 40),
+//   the description bytes, the selection count, the flags (mod 4), full-name count and texts,
+//   the set count (mod 3), rows, columns (mod 24) and the values.
+#include <hdf5.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "core/krs/Hdf5KrsWriter.h"
+
+namespace {
+
+class Bytes {
+ public:
+  Bytes(const std::uint8_t* d, std::size_t n) : m_d(d), m_n(n) {}
+  unsigned next() { return m_i < m_n ? m_d[m_i++] : 0u; }
+  std::string text(std::size_t len) {
+    std::string s;
+    for (std::size_t i = 0; i < len; ++i) s += static_cast<char>(next());
+    return s;
+  }
+
+ private:
+  const std::uint8_t* m_d;
+  std::size_t m_n;
+  std::size_t m_i = 0;
+};
+
+void stringAttribute(hid_t loc, const char* name, const std::string& value) {
+  hid_t type = H5Tcopy(H5T_C_S1);
+  H5Tset_size(type, value.empty() ? 1 : value.size());
+  hid_t space = H5Screate(H5S_SCALAR);
+  hid_t attr = H5Acreate2(loc, name, type, space, H5P_DEFAULT, H5P_DEFAULT);
+  std::string bytes = value;
+  bytes.resize(value.empty() ? 1 : value.size(), '\0');
+  if (attr >= 0) {
+    H5Awrite(attr, type, bytes.data());
+    H5Aclose(attr);
+  }
+  H5Sclose(space);
+  H5Tclose(type);
+}
+
+void intDataset(hid_t loc, const char* name, const std::vector<int>& values) {
+  hsize_t n = values.size();
+  hid_t space = H5Screate_simple(1, &n, nullptr);
+  hid_t ds = H5Dcreate2(loc, name, H5T_NATIVE_INT, space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+  if (ds >= 0) {
+    if (n) H5Dwrite(ds, H5T_NATIVE_INT, H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data());
+    H5Dclose(ds);
+  }
+  H5Sclose(space);
+}
+
+std::vector<int> ints(Bytes& in, unsigned count) {
+  std::vector<int> v(count);
+  for (int& x : v) x = static_cast<int>(in.next()) - 8;
+  return v;
+}
+
+void build(const std::string& path, Bytes& in) {
+  hid_t fapl = H5Pcreate(H5P_FILE_ACCESS);
+  H5Pset_fapl_core(fapl, 1 << 16, 1);
+  hid_t file = H5Fcreate(path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, fapl);
+  H5Pclose(fapl);
+  if (file < 0) return;
+  const unsigned nodes = in.next();
+  hid_t structure = H5Gcreate2(file, "/Structure", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+  H5Gclose(H5Gcreate2(file, "/Structure/Nodes", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT));
+  intDataset(file, "/Structure/Nodes/LABEL", std::vector<int>(nodes, 1));
+  hid_t groups = H5Gcreate2(structure, "Groups", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+  std::string firstGroup;
+  const unsigned groupCount = in.next() % 6;
+  for (unsigned g = 0; g < groupCount; ++g) {
+    std::string name;
+    if (in.next() % 2 == 0) {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "%012u", in.next());
+      name = buf;
+    } else {
+      name = in.text(in.next() % 16);
+    }
+    hid_t grp = H5Gcreate2(groups, name.c_str(), H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+    if (grp < 0) continue;
+    if (firstGroup.empty()) firstGroup = "/Structure/Groups/" + name;
+    const unsigned nameLength = in.next() * 300 / 255;
+    stringAttribute(grp, "NAME", in.text(nameLength));
+    if (unsigned c = in.next(); c % 2) intDataset(grp, "NODES", ints(in, c / 2 % 40));
+    if (unsigned c = in.next(); c % 2) intDataset(grp, "ELEMENTS", ints(in, c / 2 % 40));
+    H5Gclose(grp);
+  }
+  H5Gclose(groups);
+  H5Gclose(structure);
+
+  hid_t results = H5Gcreate2(file, "/Results", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+  if (!firstGroup.empty() && in.next() % 4 != 0) {
+    H5Lcreate_hard(file, firstGroup.c_str(), results, "analysisGroup", H5P_DEFAULT, H5P_DEFAULT);
+  }
+  const unsigned n = in.next() % 20;
+  const unsigned width = in.next() % 40 + 1;
+  {
+    std::string packed = in.text(static_cast<std::size_t>(n) * width);
+    hsize_t d = n;
+    hid_t type = H5Tcopy(H5T_C_S1);
+    H5Tset_size(type, width);
+    hid_t space = H5Screate_simple(1, &d, nullptr);
+    hid_t ds = H5Dcreate2(results, "RESULT_DESCRIPTIONS", type, space, H5P_DEFAULT, H5P_DEFAULT,
+                          H5P_DEFAULT);
+    if (ds >= 0) {
+      if (n) H5Dwrite(ds, type, H5S_ALL, H5S_ALL, H5P_DEFAULT, packed.data());
+      H5Dclose(ds);
+    }
+    H5Sclose(space);
+    H5Tclose(type);
+  }
+  std::vector<int> flags(in.next() % 24);
+  for (int& f : flags) f = static_cast<int>(in.next() % 4);
+  intDataset(results, "RESULT_SELECTIONS", flags);
+  if (unsigned m = in.next(); m % 2) {
+    std::vector<std::string> texts(m / 2 % 24);
+    std::vector<hvl_t> recs(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      texts[i] = in.text(in.next() % 30);
+      recs[i].len = texts[i].size();
+      recs[i].p = texts[i].data();
+    }
+    hid_t base = H5Tcopy(H5T_C_S1);
+    hid_t type = H5Tvlen_create(base);
+    hsize_t d = recs.size();
+    hid_t space = H5Screate_simple(1, &d, nullptr);
+    hid_t ds = H5Dcreate2(results, "RESULT_DESCRIPTIONS_FULL", type, space, H5P_DEFAULT,
+                          H5P_DEFAULT, H5P_DEFAULT);
+    if (ds >= 0) {
+      if (d) H5Dwrite(ds, type, H5S_ALL, H5S_ALL, H5P_DEFAULT, recs.data());
+      H5Dclose(ds);
+    }
+    H5Sclose(space);
+    H5Tclose(type);
+    H5Tclose(base);
+  }
+  const unsigned sets = in.next() % 3;
+  for (unsigned k = 0; k < sets; ++k) {
+    hsize_t d[2] = {in.next(), in.next() % 24};
+    std::vector<float> values(static_cast<std::size_t>(d[0] * d[1]));
+    for (float& v : values) v = static_cast<float>(static_cast<int>(in.next()) - 100) * 0.37f;
+    char name[16];
+    std::snprintf(name, sizeof name, "Set%03u", k);
+    hid_t space = H5Screate_simple(2, d, nullptr);
+    hid_t ds = H5Dcreate2(results, name, H5T_NATIVE_FLOAT, space, H5P_DEFAULT, H5P_DEFAULT,
+                          H5P_DEFAULT);
+    if (ds >= 0) {
+      if (!values.empty())
+        H5Dwrite(ds, H5T_NATIVE_FLOAT, H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data());
+      H5Dclose(ds);
+    }
+    H5Sclose(space);
+  }
+  int minType = static_cast<int>(in.next() % 3);
+  hid_t space = H5Screate(H5S_SCALAR);
+  hid_t attr = H5Acreate2(results, "MINTYP", H5T_NATIVE_INT, space, H5P_DEFAULT, H5P_DEFAULT);
+  if (attr >= 0) {
+    H5Awrite(attr, H5T_NATIVE_INT, &minType);
+    H5Aclose(attr);
+  }
+  H5Sclose(space);
+  H5Gclose(results);
+  H5Fclose(file);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return kvfuzz::guarded([&] {
+    kvfuzz::beginInput();
+    H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
+    const std::string path = (kvfuzz::scratch() / "F.KRS").string();
+    Bytes in(data, size);
+    build(path, in);
+    kv::krs::Hdf5KrsWriter w(path, false, false);
+    if (w.getOpenError() != 0 || !w.hasResults()) return;
+    std::vector<kv::krs::KrsNodeGroup> groups;
+    if (w.readGroups(groups))
+      for (const auto& g : groups)
+        if (g.id < 0 || (!g.hasNodes && !g.nodes.empty())) std::abort();
+    std::vector<int> nodes, flags;
+    std::vector<std::string> texts, names;
+    w.readAnalysisGroupNodes(nodes);
+    const int n = w.readResultDescriptionsFull(flags, texts, names);
+    if (n < 0 || (n > 0 && (flags.size() != static_cast<std::size_t>(n) || texts.size() != flags.size())))
+      std::abort();
+    for (int set = 0; set < 2; ++set)
+      for (int q = -1; q <= n + 1; ++q)
+        for (float f : {1.0f, 2.0f}) {
+          std::vector<float> values;
+          const int rows = w.readResultColumn(set, q, f, values);
+          if (rows < 0 || static_cast<std::size_t>(rows) != values.size()) std::abort();
+        }
+  });
+}
