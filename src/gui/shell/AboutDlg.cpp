@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include "core/general/Globals.h"
 #include "gui/grid/GridDlg.h"
 #include "gui/shell/KolvarApp.h"
 #include "platform/Profile.h"
@@ -43,7 +44,7 @@ QString ProcessorText(const QString& architecture, int processors) {
 
 CAboutFacts CAboutFacts::Gather() {
   CAboutFacts f;
-  f.version = kProgramVersion;
+  f.version = QString::fromStdString(g_strVersion);
   struct sysinfo info {};
   unsigned long mib = 0;
   if (::sysinfo(&info) == 0)

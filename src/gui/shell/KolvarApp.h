@@ -21,9 +21,6 @@ namespace kvgui {
 class QtUserReport;
 }
 
-// The program's version text; the About box shows the same.
-inline constexpr const char* kProgramVersion = "3.10";
-
 class CKolvarApp : public kvgui::Application {
  public:
   // Positions in the template list that other parts of the program pick templates by.

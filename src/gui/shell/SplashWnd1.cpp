@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "core/general/Globals.h"
 #include "gui/shell/KolvarApp.h"
 
 namespace {
@@ -40,7 +41,7 @@ QPixmap CSplashWnd1::Picture() {
   f.setBold(false);
   p.setFont(f);
   p.drawText(QRect(0, 110, pm.width(), 30), Qt::AlignCenter,
-             QString("Version %1").arg(kProgramVersion));
+             QString("Version %1").arg(QString::fromStdString(g_strVersion)));
   p.drawText(QRect(0, 140, pm.width(), 30), Qt::AlignCenter,
              QCoreApplication::translate("kolvar", "Betriebsfestigkeit und Lastdatenanalyse"));
   return pm;
