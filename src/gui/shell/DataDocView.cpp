@@ -29,7 +29,7 @@
 #include "gui/framework/ProgressWindows.h"
 #include "gui/shell/CollectiveCommands.h"
 #include "gui/shell/CountingCommands.h"
-#include "gui/shell/DiagnosisWindow.h"
+#include "gui/shell/Extrem.h"
 #include "gui/shell/FileToolCommands.h"
 #include "gui/shell/FrequencyCommands.h"
 #include "gui/shell/GuiDocumentHost.h"
@@ -257,7 +257,7 @@ bool CDataDocument::saveModified() {
   return kvgui::Document::saveModified();
 }
 
-void CDataDocument::setDiagnosisWindow(CDiagnosisWindow* w) {
+void CDataDocument::setDiagnosisWindow(CExtrem* w) {
   if (m_diagnosis && m_diagnosis != w) delete m_diagnosis.data();
   m_diagnosis = w;
 }
@@ -309,7 +309,7 @@ void CDataDocView::OnDiagnose() {
     Diagnose(d->data(), progress, kv::userReport());
   }
   if (d->data().m_runAborted != 0 || d->data().m_diagnosisTable.empty()) return;
-  auto* w = new CDiagnosisWindow(d->data());
+  auto* w = new CExtrem(d->data());
   d->setDiagnosisWindow(w);
   w->show();
 }

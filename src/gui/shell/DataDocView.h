@@ -11,7 +11,7 @@
 
 #include "gui/framework/Document.h"
 #include "gui/shell/CommandLineReceiver.h"
-#include "gui/shell/DiagnosisWindow.h"
+#include "gui/shell/Extrem.h"
 #include "gui/shell/SummaryPane.h"
 
 class CKolvarDoc;
@@ -39,13 +39,13 @@ class CDataDocument : public kvgui::Document {
   const CKolvarDoc& data() const { return *m_doc; }
 
   // The display of the last diagnosis; the document keeps it until it is closed or replaced.
-  CDiagnosisWindow* diagnosisWindow() const { return m_diagnosis; }
-  void setDiagnosisWindow(CDiagnosisWindow* w);
+  CExtrem* diagnosisWindow() const { return m_diagnosis; }
+  void setDiagnosisWindow(CExtrem* w);
 
  private:
   Kind m_kind;
   std::unique_ptr<CKolvarDoc> m_doc;
-  QPointer<CDiagnosisWindow> m_diagnosis;
+  QPointer<CExtrem> m_diagnosis;
 };
 
 // What the project and single-file views share: the batch with its result display and the

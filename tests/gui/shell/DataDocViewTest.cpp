@@ -25,7 +25,7 @@
 #include "gui/formula/KonvertierungDlg.h"
 #include "gui/framework/ChildFrame.h"
 #include "gui/shell/DataDocView.h"
-#include "gui/shell/DiagnosisWindow.h"
+#include "gui/shell/Extrem.h"
 #include "gui/shell/TextDoc.h"
 #include "gui/timeplot/PlotDialog.h"
 #include "gui/timeplot/TPlotView.h"
@@ -102,7 +102,7 @@ TEST_F(DataDocViewTest, DiagnosisOpensItsWindow) {
   ASSERT_TRUE(view->dispatch(33204));
   auto* data = qobject_cast<CDataDocument*>(doc);
   ASSERT_NE(data, nullptr);
-  CDiagnosisWindow* w = data->diagnosisWindow();
+  CExtrem* w = data->diagnosisWindow();
   ASSERT_NE(w, nullptr);
   ASSERT_EQ(w->table()->rowCount(), 1);     // one file
   ASSERT_EQ(w->table()->columnCount(), 4);  // its name, OK and two channels

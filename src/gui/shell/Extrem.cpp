@@ -1,4 +1,4 @@
-#include "gui/shell/DiagnosisWindow.h"
+#include "gui/shell/Extrem.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -41,7 +41,7 @@ void OpenChannelAsTimePlot(const std::string& path, unsigned channel) {
 
 }  // namespace
 
-CDiagnosisWindow::CDiagnosisWindow(const CKolvarDoc& doc, QWidget* parent, int criteria)
+CExtrem::CExtrem(const CKolvarDoc& doc, QWidget* parent, int criteria)
     : QDialog(parent), m_doc(doc), m_stats(doc.m_diagnosisTable), m_channels(doc.m_channels),
       m_opener(&OpenChannelAsTimePlot) {
   setWindowTitle(T("Diagnose"));
@@ -108,7 +108,7 @@ CDiagnosisWindow::CDiagnosisWindow(const CKolvarDoc& doc, QWidget* parent, int c
   m_initialised = true;
 }
 
-void CDiagnosisWindow::refresh() {
+void CExtrem::refresh() {
   const bool was = m_initialised;
   m_initialised = false;  // the table updates below are no edits
   m_limits.Refresh(m_values);
@@ -144,7 +144,7 @@ void CDiagnosisWindow::refresh() {
   m_initialised = was;
 }
 
-void CDiagnosisWindow::limitsChanged(int row, int column) {
+void CExtrem::limitsChanged(int row, int column) {
   if (!m_initialised) return;
   const int k = row + 1;
   QTableWidgetItem* item = m_limitsTable->item(row, column);
@@ -162,7 +162,7 @@ void CDiagnosisWindow::limitsChanged(int row, int column) {
   refresh();
 }
 
-void CDiagnosisWindow::OnResultsDblClk(int row, int column) {
+void CExtrem::OnResultsDblClk(int row, int column) {
   if (row < 0 || column < 2 || row >= static_cast<int>(m_rowFile.size())) return;
   const std::size_t c = static_cast<std::size_t>(column) - 1;
   if (c >= m_channels.size() || !m_opener) return;
@@ -170,9 +170,9 @@ void CDiagnosisWindow::OnResultsDblClk(int row, int column) {
   m_opener(m_doc.m_folder + r.FileName, m_channels[c]);
 }
 
-std::string CDiagnosisWindow::WorkbookPath() const { return ExtremesWorkbookPath(m_doc).string(); }
+std::string CExtrem::WorkbookPath() const { return ExtremesWorkbookPath(m_doc).string(); }
 
-bool CDiagnosisWindow::ExportToExcel() {
+bool CExtrem::ExportToExcel() {
   std::string error;
   const std::filesystem::path path = ExtremesWorkbookPath(m_doc);
   if (WriteExtremesWorkbook(path, m_doc, m_stats, m_rowFile, m_channels, &error)) return true;

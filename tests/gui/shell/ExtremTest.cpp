@@ -13,7 +13,7 @@
 #include "core/documents/ProjektDoc.h"
 #include "core/documents/SyntheticLuran.h"
 #include "core/documents/TPlotDoc.h"
-#include "gui/shell/DiagnosisWindow.h"
+#include "gui/shell/Extrem.h"
 #include "gui/timeplot/TPlotView.h"
 #include "office/Workbook.h"
 #include "platform/ProgressSink.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-class DiagnosisWindowTest : public ShellTest {
+class ExtremTest : public ShellTest {
  protected:
   CProjektDoc doc;
   void SetUp() override {
@@ -51,8 +51,8 @@ class DiagnosisWindowTest : public ShellTest {
   static QColor Back(QTableWidget* t, int r, int c) { return t->item(r, c)->background().color(); }
 };
 
-TEST_F(DiagnosisWindowTest, LimitsMarkFilesAndValuesOfTheShownCriterion) {
-  CDiagnosisWindow w(doc);
+TEST_F(ExtremTest, LimitsMarkFilesAndValuesOfTheShownCriterion) {
+  CExtrem w(doc);
   ASSERT_EQ(w.table()->rowCount(), 2);     // one row per file
   ASSERT_EQ(w.table()->columnCount(), 4);  // name, OK, two channels
   EXPECT_EQ(w.criterionBox()->count(), 9);
@@ -90,8 +90,8 @@ TEST_F(DiagnosisWindowTest, LimitsMarkFilesAndValuesOfTheShownCriterion) {
   kvtest::SaveScreen(&w, "diagnosis-window");
 }
 
-TEST_F(DiagnosisWindowTest, DoubleClickOpensTheClickedFilesChannel) {
-  CDiagnosisWindow w(doc);
+TEST_F(ExtremTest, DoubleClickOpensTheClickedFilesChannel) {
+  CExtrem w(doc);
   std::vector<std::pair<std::string, unsigned>> opened;
   w.SetTimePlotOpener([&](const std::string& p, unsigned c) { opened.emplace_back(p, c); });
   w.OnResultsDblClk(1, 3);  // file 2, channel 2
@@ -104,7 +104,7 @@ TEST_F(DiagnosisWindowTest, DoubleClickOpensTheClickedFilesChannel) {
 
   // The program's own opener: a time plot of that file alone, showing that channel.
   start();
-  CDiagnosisWindow plain(doc);
+  CExtrem plain(doc);
   plain.OnResultsDblClk(1, 3);
   kvgui::CTPlotDocument* plot = nullptr;
   for (kvgui::Document* d : app->documents())
@@ -118,9 +118,9 @@ TEST_F(DiagnosisWindowTest, DoubleClickOpensTheClickedFilesChannel) {
   EXPECT_GT(t.GetOpenFileCount(), 0);
 }
 
-TEST_F(DiagnosisWindowTest, ExportWrittenTwiceListsEachGroupOnce) {
+TEST_F(ExtremTest, ExportWrittenTwiceListsEachGroupOnce) {
   kvtest::writeBytes(dir.path() / "cc.txt", "1,2!Achse vorn\n");
-  CDiagnosisWindow w(doc);
+  CExtrem w(doc);
   ASSERT_TRUE(w.ExportToExcel());
   ASSERT_TRUE(w.ExportToExcel());
   const auto wb = kv::office::Workbook::load(w.WorkbookPath());

@@ -17,12 +17,12 @@ class QComboBox;
 class QPushButton;
 class QTableWidget;
 
-class CDiagnosisWindow : public QDialog {
+class CExtrem : public QDialog {
   Q_OBJECT
  public:
   // `criteria`: how many criteria are listed (9 from the menu command). The document must
   // outlive the window; its last diagnosis is copied.
-  CDiagnosisWindow(const CKolvarDoc& doc, QWidget* parent = nullptr, int criteria = 9);
+  CExtrem(const CKolvarDoc& doc, QWidget* parent = nullptr, int criteria = 9);
 
   QTableWidget* table() const { return m_table; }
   QTableWidget* limitsTable() const { return m_limitsTable; }
@@ -60,4 +60,4 @@ class CDiagnosisWindow : public QDialog {
 };
 
 // The dialog's name in the other parts of the program.
-using CExtrem = CDiagnosisWindow;
+using CExtrem = CExtrem;
