@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <clocale>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@
 #include "platform/UserReport.h"
 
 namespace {
+
+// QApplication sets the process locale from the environment; numbers in files and headers
+// must keep their decimal point, so the C library's number conversions go back to "C". The
+// window texts that follow the user's locale take it from QLocale, which reads the environment.
+void keepNumbersInTheCLocale() { std::setlocale(LC_NUMERIC, "C"); }
 
 bool haveDisplay() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
@@ -55,6 +61,7 @@ int main(int argc, char** argv) {
   if (CommandLineConverts(commandLine)) {
     if (!haveDisplay()) return ConvertFromCommandLine(commandLine);
     QApplication qtApp(argc, argv);
+    keepNumbersInTheCLocale();
     QApplication::setApplicationName("KOLVAR-Lab");
     QApplication::setOrganizationName("ZDL");
     kvgui::QtUserReport report;
@@ -70,6 +77,7 @@ int main(int argc, char** argv) {
   }
 
   QApplication qtApp(argc, argv);
+  keepNumbersInTheCLocale();
   QApplication::setApplicationName("KOLVAR-Lab");
   QApplication::setOrganizationName("ZDL");
   CKolvarApp app(QApplication::applicationFilePath().toStdString());

@@ -11,6 +11,7 @@
 
 #include "office/OoxmlUtil.h"
 #include "office/ZipArchive.h"
+#include "platform/CLocale.h"
 #include "platform/Codepage.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
@@ -231,6 +232,8 @@ lxw_format* makeFormat(lxw_workbook* wb, const CellFormat& f) {
 }  // namespace
 
 bool Workbook::save(const std::filesystem::path& file, std::string* error) const {
+  // libxlsxwriter writes numbers and column widths with the C library's printf.
+  kv::ScopedCLocale cNumbers;
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);
     return false;
@@ -350,6 +353,8 @@ std::string resolveTarget(std::string target) {
 }  // namespace
 
 std::optional<Workbook> Workbook::load(const std::filesystem::path& file, std::string* error) {
+  // pugixml reads attribute numbers with the C library's strtod.
+  kv::ScopedCLocale cNumbers;
   auto fail = [&](std::string why) -> std::optional<Workbook> {
     if (error) *error = std::move(why);
     return std::nullopt;

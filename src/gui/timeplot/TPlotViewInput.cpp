@@ -17,6 +17,7 @@
 #include "gui/timeplot/TPWert.h"
 #include "gui/timeplot/TPlotView.h"
 #include "platform/UserReport.h"
+#include "platform/CLocale.h"
 
 namespace kvgui {
 
@@ -24,7 +25,7 @@ namespace {
 
 std::string Format(const char* format, double a, double b) {
   char buffer[128];
-  std::snprintf(buffer, sizeof buffer, format, a, b);
+  kv::snprintfC(buffer, sizeof buffer, format, a, b);
   return buffer;
 }
 
@@ -65,7 +66,7 @@ CTPlotView::Readout CTPlotView::GetValuesAtPoint(int x, int y, bool withValues) 
     }
     if (!withValues) return r;
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "Koordinaten: %.3fs; ", r.time);
+    kv::snprintfC(buffer, sizeof buffer, "Koordinaten: %.3fs; ", r.time);
     r.text = buffer;
     for (int c = 0; c < curves; ++c) {
       CInputfile* f = doc.GetCurveFile(c);
@@ -75,7 +76,7 @@ CTPlotView::Readout CTPlotView::GetValuesAtPoint(int x, int y, bool withValues) 
       const double v = f->ReadValuePhysical(i, cc);
       r.values.push_back(v);
       r.units.push_back(TrimTrailingBlanks(f->GetChannelUnit(cc)));
-      std::snprintf(buffer, sizeof buffer, "%.3f", v);
+      kv::snprintfC(buffer, sizeof buffer, "%.3f", v);
       r.text += std::string(buffer) + r.units.back() + "; ";
     }
   } catch (const std::exception& e) {
