@@ -7,6 +7,7 @@
 // ("-tcon", "-datkonv") converts before any window opens and ends; without a display its
 // messages go to stderr.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -20,6 +21,7 @@
 #include "gui/framework/ProgressWindows.h"
 #include "gui/framework/QtUserReport.h"
 #include "gui/shell/KolvarApp.h"
+#include "gui/shell/UiLanguage.h"
 #include "platform/UserReport.h"
 
 namespace {
@@ -59,7 +61,14 @@ int main(int argc, char** argv) {
   const std::string commandLine = JoinArguments(switches);
 
   if (CommandLineConverts(commandLine)) {
-    if (!haveDisplay()) return ConvertFromCommandLine(commandLine);
+    if (!haveDisplay()) {
+      // No window, but the messages on stderr speak the program's language.
+      QCoreApplication core(argc, argv);
+      keepNumbersInTheCLocale();
+      CUiLanguage language(QCoreApplication::applicationFilePath().toStdString());
+      language.detectUiLanguage();
+      return ConvertFromCommandLine(commandLine);
+    }
     QApplication qtApp(argc, argv);
     keepNumbersInTheCLocale();
     QApplication::setApplicationName("KOLVAR-Lab");
