@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,6 +135,61 @@ TEST(ConversionScripts, FailuresSayWhatAndWhereInOneLineOfTheProgramsLanguage) {
   EXPECT_EQ(kvtest::readBytes(dir / "fake.RSP"), fake);
   for (const char* written : {"empty.RSP", "words.RSP", "run.RMS", "run.RSP", "fake_RSP.RMS", "run_txt.TXT"})
     EXPECT_FALSE(std::filesystem::exists(dir / written)) << written;
+}
+
+// The programs as a German user starts them write the same files as under C: kolvar-cli and the
+// program's switches (whose Qt sets the process locale from the environment), a text with
+// decimals into RPC III and LURAN, and an RPC III file into the text export. Only the RPC III
+// header's DATE (the minute of the run) is blanked before the comparison.
+TEST(ConversionScripts, GermanLocaleGivesTheSameFiles) {
+  kvtest::TempDir dir;
+  const std::filesystem::path work = dir / "work";
+  const auto blankDate = [](std::string bytes) {
+    for (std::size_t p = 0; p + 128 <= bytes.size() && p < 512 * 64; p += 128)
+      if (bytes.compare(p, 5, std::string("DATE\0", 5)) == 0) std::fill(bytes.begin() + p + 32, bytes.begin() + p + 128, '\0');
+    return bytes;
+  };
+  const auto runAll = [&](const QString& program, bool cli, const char* locale) {
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work);
+    std::string text = "Zeit;Kraft;Weg\n";
+    for (int i = 0; i < 300; ++i)
+      text += std::to_string(i / 100) + "." + std::to_string(100 + i % 100).substr(1) + ";" +
+              std::to_string(i % 17) + ".25;-0." + std::to_string(100 + i % 90) + "\n";
+    kvtest::writeBytes(work / "run.txt", text);
+    const QString txt = Path(work / "run.txt"), rsp = Path(work / "run.RSP");
+    const std::vector<QStringList> lines =
+        cli ? std::vector<QStringList>{{"tcon", txt, "-first", "0", "-freq", "100"},
+                                       {"tcon", txt, "-first", "0", "-freq", "100", "-format", ".RMS"},
+                                       {"datkonv", rsp, "-first", "1"}}
+            : std::vector<QStringList>{{txt, "-tcon", "-first", "0", "-freq", "100"},
+                                       {txt, "-tcon", "-first", "0", "-freq", "100", "-format", ".RMS"},
+                                       {rsp, "-datkonv", "-first", "1"}};
+    for (const QStringList& line : lines) {
+      const ProgramRun r = Start(program, line, false, locale);
+      EXPECT_EQ(r.exitCode, 0) << locale << " " << line.join(' ').toStdString() << ": " << r.err.toStdString();
+    }
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(work))
+      files[e.path().filename().string()] = blankDate(kvtest::readBytes(e.path()));
+    return files;
+  };
+  std::vector<std::pair<QString, bool>> programs{{KOLVAR_CLI, true}};
+#ifdef KOLVAR_PROGRAM
+  programs.emplace_back(KOLVAR_PROGRAM, false);
+#endif
+  for (const auto& [program, cli] : programs) {
+    const auto c = runAll(program, cli, "C");
+    ASSERT_GE(c.size(), 5u) << program.toStdString();  // the text, .RSP, .RMS/.DTA, the export
+    const auto german = runAll(program, cli, "de_DE.UTF-8");
+    for (const auto& [name, bytes] : c) {
+      ASSERT_TRUE(german.count(name)) << name;
+      EXPECT_TRUE(german.at(name) == bytes) << program.toStdString() << ": " << name << " differs under de_DE.UTF-8";
+    }
+    EXPECT_EQ(german.size(), c.size());
+    // The rate came back out of the RPC III header as 100 Hz: the export's second row is 0.01 s.
+    EXPECT_NE(c.at("run_RSP.TXT").find("\n0.010000"), std::string::npos) << c.at("run_RSP.TXT").substr(0, 200);
+  }
 }
 
 #ifdef KOLVAR_PROGRAM
