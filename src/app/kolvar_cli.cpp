@@ -6,7 +6,8 @@
 //   kolvar-cli --help
 //
 // The help text below says what each subcommand reads and prints. Every failure is one line
-// on stderr and exit status 1; a wrong command line prints the usage and exits with 2.
+// on stderr and exit status 1; a wrong command line names what is wrong, prints the usage and
+// exits with 2.
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -99,7 +100,10 @@ constexpr const char* kHelp =
     "    --help           print this text\n"
     "\n"
     "Exit status: 0 done, 1 the input or the log could not be read or written, or a\n"
-    "conversion failed or was refused (the reason on stderr), 2 a wrong command line.\n";
+    "conversion failed or was refused (the reason on stderr), 2 a wrong command line\n"
+    "(an unknown option or output format, named on stderr). No conversion writes over\n"
+    "its input. Messages are one line each, in the program's language: the LanguageId\n"
+    "the desktop program stored, else the locale (German for de_* and C).\n";
 
 int usage() {
   std::fputs(kUsage, stderr);
