@@ -150,7 +150,8 @@ void ProcessCommandLine(std::string_view commandLine, CCommandLineHost& host) {
   splitName(text, name, rest);
   while (!rest.empty()) {
     if (rest[0] != '-') return;
-    const std::string word = kv::toLower(takeWord(rest));
+    const std::string typed = takeWord(rest);
+    const std::string word = kv::toLower(typed);
     if (containsWord(word, "help")) {
       host.ShowHelp(kMainFrameHelpContext);
     } else if (containsWord(word, "time") || containsWord(word, "filt") || containsWord(word, "form")) {
@@ -170,7 +171,7 @@ void ProcessCommandLine(std::string_view commandLine, CCommandLineHost& host) {
       std::string message = "\"" + name + "\" " + rest;
       if (host.SendToMainFrame(kMsgDataConversion, message)) return;
     } else {
-      host.Report(kv::LoadString(35591));
+      host.Report(kv::LoadString(35591) + " " + typed);  // the switch named as it was typed
     }
   }
 }

@@ -56,10 +56,10 @@ TEST(CommandLine, SplitsAndRoutesEverySwitch) {
       {"-time", {notFound}},
       {"-help", {"help 131073"}},
       {"run.txt -tcon -freq 512", {"1299 [run.txt -freq 512]"}},
-      {"a-b.rsp -tcon", {unknown, "1299 [a ]"}},  // unquoted, a name ends at its first dash
+      {"a-b.rsp -tcon", {unknown + " -b.rsp", "1299 [a ]"}},  // unquoted, a name ends at its first dash
       {"\"a-b c.rsp\" -datkonv -format .rms", {"1300 [\"a-b c.rsp\" -format .rms]"}},
-      {"\"a-b.rsp -datkonv", {unknown, "1300 [\"\" ]"}},  // no closing quote: no name
-      {"run.rsp -what -help", {unknown, "help 131073"}},
+      {"\"a-b.rsp -datkonv", {unknown + " -b.rsp", "1300 [\"\" ]"}},  // no closing quote: no name
+      {"run.rsp -What -help", {unknown + " -What", "help 131073"}},
       {"run.rsp -time stray", {"open run.rsp", "1296 [stray]"}},
       {"run.rsp -filt -time", {"open run.rsp", "1297 [-time]", "open run.rsp", "1296 []"}},
   };
