@@ -21,7 +21,6 @@
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 #include "gui/framework/QtText.h"
-#include "platform/CLocale.h"
 
 namespace {
 
@@ -245,7 +244,7 @@ void CClassEinstellung::onEnter() {
 }
 
 double CClassEinstellung::percentValue() const {
-  return kv::strtodC(m_percent->text().toStdString().c_str(), nullptr);
+  return std::strtod(m_percent->text().toStdString().c_str(), nullptr);
 }
 
 void CClassEinstellung::StoreValues() {
@@ -752,7 +751,7 @@ bool CClassAuswert::StoreSettings() {
   const std::uint16_t before = calc.Flags;
   calc.Relative = set(257) ? 1 : 0;
   calc.ReferenceFile = 0;
-  calc.TimeBase = kv::strtodC(m_duration->text().toStdString().c_str(), nullptr);
+  calc.TimeBase = std::strtod(m_duration->text().toStdString().c_str(), nullptr);
   if (!m_doc->m_files.empty()) calc.Text = std::string(m_doc->m_files.front().FileName);
   const bool miner = set(205) || set(206) || set(207);
   for (CInputfileinfo& f : m_doc->m_files)
