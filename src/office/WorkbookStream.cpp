@@ -5,6 +5,7 @@
 
 #include <system_error>
 
+#include "office/XlsxwriterUtil.h"
 #include "platform/CLocale.h"
 
 namespace kv::office {
@@ -30,6 +31,7 @@ bool WorkbookStream::open(const std::filesystem::path& file) {
   options.use_zip64 = LXW_FALSE;
   m_book = workbook_new_opt(m_temporary.c_str(), &options);
   if (!m_book) return fail("cannot create " + m_temporary.string());
+  setCreationTime(m_book);
   m_header = workbook_add_format(m_book);
   format_set_bold(m_header);
   format_set_align(m_header, LXW_ALIGN_CENTER);
