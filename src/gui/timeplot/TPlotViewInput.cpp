@@ -17,7 +17,6 @@
 #include "gui/timeplot/TPWert.h"
 #include "gui/timeplot/TPlotView.h"
 #include "platform/UserReport.h"
-#include "platform/CLocale.h"
 
 namespace kvgui {
 
@@ -25,7 +24,7 @@ namespace {
 
 std::string Format(const char* format, double a, double b) {
   char buffer[128];
-  kv::snprintfC(buffer, sizeof buffer, format, a, b);
+  std::snprintf(buffer, sizeof buffer, format, a, b);
   return buffer;
 }
 
@@ -66,7 +65,7 @@ CTPlotView::Readout CTPlotView::GetValuesAtPoint(int x, int y, bool withValues) 
     }
     if (!withValues) return r;
     char buffer[64];
-    kv::snprintfC(buffer, sizeof buffer, "Koordinaten: %.3fs; ", r.time);
+    std::snprintf(buffer, sizeof buffer, "Koordinaten: %.3fs; ", r.time);
     r.text = buffer;
     for (int c = 0; c < curves; ++c) {
       CInputfile* f = doc.GetCurveFile(c);
@@ -76,7 +75,7 @@ CTPlotView::Readout CTPlotView::GetValuesAtPoint(int x, int y, bool withValues) 
       const double v = f->ReadValuePhysical(i, cc);
       r.values.push_back(v);
       r.units.push_back(TrimTrailingBlanks(f->GetChannelUnit(cc)));
-      kv::snprintfC(buffer, sizeof buffer, "%.3f", v);
+      std::snprintf(buffer, sizeof buffer, "%.3f", v);
       r.text += std::string(buffer) + r.units.back() + "; ";
     }
   } catch (const std::exception& e) {
