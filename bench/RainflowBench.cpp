@@ -21,7 +21,10 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "core/counting/DamCalc.h"
 #include "core/counting/RainflowN.h"
@@ -42,13 +45,22 @@ constexpr std::uint64_t kSamples = 10'000'000;
 constexpr unsigned kClasses = 64;
 constexpr unsigned kOpenRead = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
 
+// The recordings (some 1.9 GB) and results of this run, in a folder of its own that goes with
+// everything in it when the program ends.
 std::filesystem::path benchDir() {
-  static const std::filesystem::path dir = [] {
-    auto d = std::filesystem::temp_directory_path() / "kolvar_rainflow_bench";
+  struct Folder {
+    std::filesystem::path path;
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Folder dir{[] {
+    auto d = std::filesystem::temp_directory_path() / ("kolvar_rainflow_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(d);
     return d;
-  }();
-  return dir;
+  }()};
+  return dir.path;
 }
 
 enum Signal { kSmooth = 0, kWalk = 1, kWhiteWalk = 2 };
@@ -223,14 +235,18 @@ void BM_RainflowEveryChannel(benchmark::State& state) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     cycles = result.cycles;
-    // The results of the run, to compare builds: every matrix as one digest, every damage sum
-    // to the last bit.
-    const auto digestPath = benchDir() / (std::string(kNames[signal]) + ".digest");
-    if (std::FILE* out = std::fopen(digestPath.c_str(), "w")) {
-      std::fprintf(out, "matrices %016llx\n", static_cast<unsigned long long>(result.digest));
-      for (double d : damages) std::fprintf(out, "%a\n", d);
-      std::fclose(out);
+    // The results of the run, to compare builds in the benchmark's label: every matrix as one
+    // digest, every damage sum to the last bit as another.
+    std::uint64_t damageDigest = 1469598103934665603ull;
+    for (double d : damages) {
+      std::uint64_t bits;
+      std::memcpy(&bits, &d, sizeof bits);
+      damageDigest = (damageDigest ^ bits) * 1099511628211ull;
     }
+    char label[64];
+    std::snprintf(label, sizeof label, "matrices %016llx damages %016llx",
+                  static_cast<unsigned long long>(result.digest), static_cast<unsigned long long>(damageDigest));
+    state.SetLabel(label);
     benchmark::DoNotOptimize(damages.data());
     return failed ? -1.0 : seconds;
   };

@@ -87,6 +87,15 @@ int main(int argc, char** argv) {
     c.ClassCount = 32;
     c.ClassWidth = 100.0 / 32;
   }
+  // An S-N curve that fits loads of about +-20 kN: endurance limit 6 kN at 10^7 cycles, slope 5.
+  // The damages of the three laps then lie between about 1e-4 and 1e-2, where a newcomer can
+  // see that damage works (the default limit of 1000 gives some 1e-14).
+  for (auto& p : doc.m_damageParams) {
+    p.ELim = 6.0;
+    p.LC = 1e7;
+    p.k = 5.0;
+    p.ks = 5.0;
+  }
   const CFilename prj((dir / "FAHRT.PRJ").string());
   if (!doc.OnSaveDocument(prj)) return 1;
   std::printf("%s\n", prj.c_str());

@@ -6,9 +6,12 @@
 //   kolvar-cli --help
 //
 // The help text below says what each subcommand reads and prints. Every failure is one line
-// on stderr and exit status 1; a wrong command line prints the usage and exits with 2.
+// on stderr and exit status 1; a wrong command line names what is wrong, prints the usage and
+// exits with 2.
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -20,8 +23,17 @@
 #include "core/general/MainClassInfo.h"
 #include "core/general/ReportFile.h"
 #include "platform/Format.h"
+#include "platform/Profile.h"
+#include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
+#include "platform/UserReport.h"
+
+#ifdef KOLVAR_CLI_TRANSLATIONS
+#include <QByteArray>
+#include <QString>
+#include <QTranslator>
+#endif
 
 namespace {
 
@@ -88,17 +100,76 @@ constexpr const char* kHelp =
     "    --help           print this text\n"
     "\n"
     "Exit status: 0 done, 1 the input or the log could not be read or written, or a\n"
-    "conversion failed or was refused (the reason on stderr), 2 a wrong command line.\n";
+    "conversion failed or was refused (the reason on stderr), 2 a wrong command line\n"
+    "(an unknown option or output format, named on stderr). No conversion writes over\n"
+    "its input. Messages are one line each, in the program's language: the LanguageId\n"
+    "the desktop program stored, else the locale (German for de_* and C).\n";
 
 int usage() {
   std::fputs(kUsage, stderr);
   return 2;
 }
 
+// A message as one line: the line breaks of a message box become blanks.
+std::string oneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return kv::trim(text);
+}
+
 // One line on stderr, exit status 1.
 int fail(const std::string& text) {
-  std::fprintf(stderr, "kolvar-cli: %s\n", text.c_str());
+  std::fprintf(stderr, "kolvar-cli: %s\n", oneLine(text).c_str());
   return 1;
+}
+
+// A numbered text with the values put in.
+std::string text(int id, const std::string& value = {}) {
+  return kv::format(kv::LoadString(id).c_str(), value.c_str());
+}
+
+// The conversions' messages: one line each on stderr, after the program's name; a question
+// takes its default answer, as nobody is there to answer it.
+class CliReport final : public kv::UserReport {
+ public:
+  kv::MsgAnswer ask(const kv::MessageRequest& request) override {
+    fail(request.text);
+    return request.defaultAnswer;
+  }
+};
+
+// The language of the messages: the stored choice of the desktop program ("LanguageId" in the
+// profile), else the locale of the environment, German for a German locale and for C/POSIX
+// as the desktop program decides. English takes its texts from the translation beside the
+// program, which the desktop program reads too.
+void chooseLanguage(const char* programPath) {
+  bool english;
+  const std::int64_t stored = kv::Profile::user().getInt("", "LanguageId", 0) & 0xFFFF;
+  if (stored != 0) {
+    english = (stored & 0x3FF) != 0x07;
+  } else {
+    std::string locale;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+      if (const char* v = std::getenv(name); v && *v) {
+        locale = v;
+        break;
+      }
+    english = !(locale.empty() || locale == "C" || locale == "POSIX" || kv::toLower(locale).rfind("de", 0) == 0 ||
+                kv::toLower(locale).rfind("c.", 0) == 0);
+  }
+#ifdef KOLVAR_CLI_TRANSLATIONS
+  if (!english) return;
+  static QTranslator translator;  // lives as long as the texts it gave
+  const std::filesystem::path qm = std::filesystem::path(programPath).parent_path() / "kolvarENU.qm";
+  if (!translator.load(QString::fromStdString(qm.string()))) return;
+  kv::ForEachBuiltinString([](int id, const char* builtin) {
+    const QString t = translator.translate("strings", builtin, QByteArray::number(id).constData());
+    if (!t.isEmpty()) kv::SetStringOverride(id, t.toStdString());
+  });
+#else
+  (void)english;
+  (void)programPath;
+#endif
 }
 
 // A whole token as a number; none when anything but a number stands in it.
@@ -130,11 +201,11 @@ std::optional<std::string> readDamageInput(const std::string& path,
     const auto where = [&](const std::string& what) {
       return kv::format("%s:%zu: %s: \"%s\"", path.c_str(), n + 1, what.c_str(), line.c_str());
     };
-    if (words.size() != 2) return where("expected a cycle (two numbers) or a name and a value");
+    if (words.size() != 2) return where(text(35671));
     const std::optional<double> first = number(words[0]);
     const std::optional<double> second = number(words[1]);
     if (first) {
-      if (!second) return where("the second turning point is not a number");
+      if (!second) return where(text(35672));
       in.cycles.emplace_back(*first, *second);
       continue;
     }
@@ -144,7 +215,7 @@ std::optional<std::string> readDamageInput(const std::string& path,
       if (rule == "elementar") in.miner = MINER_ELEMENTARY;
       else if (rule == "original") in.miner = MINER_ORIGINAL;
       else if (rule == "modifiziert") in.miner = MINER_MODIFIED;
-      else return where("the Miner rule is elementar, original or modifiziert");
+      else return where(text(35673));
       continue;
     }
     struct Setting {
@@ -168,27 +239,26 @@ std::optional<std::string> readDamageInput(const std::string& path,
     const Setting* setting = nullptr;
     for (const Setting& s : kSettings)
       if (key == s.name) setting = &s;
-    if (!setting) return where("unknown name (see kolvar-cli --help)");
-    if (!second) return where("the value is not a number");
+    if (!setting) return where(text(35674));
+    if (!second) return where(text(35675));
     setting->set(in, *second);
   }
-  if (in.classes.ClassCount <= 0) return kv::format("%s: the number of classes must be above 0", path.c_str());
-  if (!(in.classes.Upper > in.classes.Lower))
-    return kv::format("%s: the upper class limit must lie above the lower", path.c_str());
+  if (in.classes.ClassCount <= 0) return text(35676, path);
+  if (!(in.classes.Upper > in.classes.Lower)) return text(35677, path);
   return std::nullopt;
 }
 
 int runDamage(const std::string& cyclesPath, const std::string& logPath) {
   std::vector<std::string> lines;
   if (!kv::readTextLines(cyclesPath, lines, kv::TextEncoding::Utf8))
-    return fail(cyclesPath + ": cannot read the file");
+    return fail(text(35670, cyclesPath));
   DamageInput in;
   if (auto error = readDamageInput(cyclesPath, lines, in)) return fail(*error);
-  if (in.cycles.empty()) return fail(cyclesPath + ": no cycles in the file (lines of two numbers)");
+  if (in.cycles.empty()) return fail(text(35678, cyclesPath));
 
   CReportFile log;
   log.OpenLog(CFilename(logPath), logPath.empty() ? 0 : 1);
-  if (!logPath.empty() && !log.IsOpen()) return fail(logPath + ": cannot write the log");
+  if (!logPath.empty() && !log.IsOpen()) return fail(text(35679, logPath));
   log.StartTimer();
   log.WriteLogLine("Schädigung aus Schwingspielen", cyclesPath, logPath);
   const double width = in.classes.ComputeClassWidth();
@@ -215,6 +285,9 @@ int runDamage(const std::string& cyclesPath, const std::string& logPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  chooseLanguage(argv[0]);
+  CliReport report;
+  kv::setUserReport(&report);
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(kHelp, stdout);
@@ -231,12 +304,20 @@ int main(int argc, char** argv) {
       return fail(e.what());
     }
   }
+  if (command != "damage") {
+    std::fprintf(stderr, "kolvar-cli: %s\n", text(35643, command).c_str());
+    return usage();
+  }
   std::string logPath;
   for (int i = 3; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc) logPath = argv[++i];
-    else return usage();
+    if (std::strcmp(argv[i], "--log") == 0) {
+      if (i + 1 >= argc) return usage();
+      logPath = argv[++i];
+    } else {
+      std::fprintf(stderr, "kolvar-cli: %s\n", text(35643, argv[i]).c_str());
+      return usage();
+    }
   }
-  if (command != "damage") return usage();
   try {
     return runDamage(input, logPath);
   } catch (const std::exception& e) {

@@ -7,10 +7,12 @@
 // ("-tcon", "-datkonv") converts before any window opens and ends; without a display its
 // messages go to stderr.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
+#include <clocale>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -19,9 +21,15 @@
 #include "gui/framework/ProgressWindows.h"
 #include "gui/framework/QtUserReport.h"
 #include "gui/shell/KolvarApp.h"
+#include "gui/shell/UiLanguage.h"
 #include "platform/UserReport.h"
 
 namespace {
+
+// QApplication sets the process locale from the environment; numbers in files and headers
+// must keep their decimal point, so the C library's number conversions go back to "C". The
+// window texts that follow the user's locale take it from QLocale, which reads the environment.
+void keepNumbersInTheCLocale() { std::setlocale(LC_NUMERIC, "C"); }
 
 bool haveDisplay() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
@@ -53,8 +61,16 @@ int main(int argc, char** argv) {
   const std::string commandLine = JoinArguments(switches);
 
   if (CommandLineConverts(commandLine)) {
-    if (!haveDisplay()) return ConvertFromCommandLine(commandLine);
+    if (!haveDisplay()) {
+      // No window, but the messages on stderr speak the program's language.
+      QCoreApplication core(argc, argv);
+      keepNumbersInTheCLocale();
+      CUiLanguage language(QCoreApplication::applicationFilePath().toStdString());
+      language.detectUiLanguage();
+      return ConvertFromCommandLine(commandLine);
+    }
     QApplication qtApp(argc, argv);
+    keepNumbersInTheCLocale();
     QApplication::setApplicationName("KOLVAR-Lab");
     QApplication::setOrganizationName("ZDL");
     kvgui::QtUserReport report;
@@ -70,6 +86,7 @@ int main(int argc, char** argv) {
   }
 
   QApplication qtApp(argc, argv);
+  keepNumbersInTheCLocale();
   QApplication::setApplicationName("KOLVAR-Lab");
   QApplication::setOrganizationName("ZDL");
   CKolvarApp app(QApplication::applicationFilePath().toStdString());

@@ -11,6 +11,9 @@
 
 #include "office/OoxmlUtil.h"
 #include "office/ZipArchive.h"
+#include "office/XlsxwriterUtil.h"
+#include "platform/CLocale.h"
+#include "platform/Clock.h"
 #include "platform/Codepage.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
@@ -209,6 +212,16 @@ uint8_t lxwBorder(BorderWeight w) {
   return LXW_BORDER_NONE;
 }
 
+}  // namespace
+
+void setCreationTime(lxw_workbook* wb) {
+  lxw_doc_properties properties{};
+  properties.created = static_cast<time_t>(kv::clock().now());
+  workbook_set_properties(wb, &properties);
+}
+
+namespace {
+
 lxw_format* makeFormat(lxw_workbook* wb, const CellFormat& f) {
   lxw_format* fmt = workbook_add_format(wb);
   if (f.bold) format_set_bold(fmt);
@@ -231,6 +244,8 @@ lxw_format* makeFormat(lxw_workbook* wb, const CellFormat& f) {
 }  // namespace
 
 bool Workbook::save(const std::filesystem::path& file, std::string* error) const {
+  // libxlsxwriter writes numbers and column widths with the C library's printf.
+  kv::ScopedCLocale cNumbers;
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);
     return false;
@@ -251,6 +266,7 @@ bool Workbook::save(const std::filesystem::path& file, std::string* error) const
   tmp += ".~" + std::to_string(::getpid()) + ".tmp";
   lxw_workbook* wb = workbook_new(tmp.c_str());
   if (!wb) return fail("cannot create " + tmp.string());
+  setCreationTime(wb);
   std::map<CellFormat, lxw_format*> formats;
   const CellFormat plain;
   for (const Worksheet& s : m_sheets) {
@@ -350,6 +366,8 @@ std::string resolveTarget(std::string target) {
 }  // namespace
 
 std::optional<Workbook> Workbook::load(const std::filesystem::path& file, std::string* error) {
+  // pugixml reads attribute numbers with the C library's strtod.
+  kv::ScopedCLocale cNumbers;
   auto fail = [&](std::string why) -> std::optional<Workbook> {
     if (error) *error = std::move(why);
     return std::nullopt;

@@ -5,6 +5,9 @@
 
 #include <system_error>
 
+#include "office/XlsxwriterUtil.h"
+#include "platform/CLocale.h"
+
 namespace kv::office {
 
 WorkbookStream::~WorkbookStream() { discard(); }
@@ -28,6 +31,7 @@ bool WorkbookStream::open(const std::filesystem::path& file) {
   options.use_zip64 = LXW_FALSE;
   m_book = workbook_new_opt(m_temporary.c_str(), &options);
   if (!m_book) return fail("cannot create " + m_temporary.string());
+  setCreationTime(m_book);
   m_header = workbook_add_format(m_book);
   format_set_bold(m_header);
   format_set_align(m_header, LXW_ALIGN_CENTER);
@@ -42,6 +46,7 @@ bool WorkbookStream::addSheet(const std::string& name) {
 }
 
 bool WorkbookStream::writeTextRow(std::size_t row, const std::vector<std::string>& texts, bool header) {
+  kv::ScopedCLocale cNumbers;  // libxlsxwriter writes its numbers with printf
   if (!m_sheet) return fail("no sheet");
   if (row >= kMaxRows || texts.size() > kMaxColumns) return fail("row outside the sheet");
   for (std::size_t c = 0; c < texts.size(); ++c)
@@ -53,6 +58,7 @@ bool WorkbookStream::writeTextRow(std::size_t row, const std::vector<std::string
 
 bool WorkbookStream::writeNumberRows(std::size_t firstRow, std::size_t rows,
                                      const std::vector<const double*>& columns) {
+  kv::ScopedCLocale cNumbers;  // libxlsxwriter writes its numbers with printf
   if (!m_sheet) return fail("no sheet");
   if (firstRow + rows > kMaxRows || columns.size() > kMaxColumns) return fail("rows outside the sheet");
   for (std::size_t r = 0; r < rows; ++r) {
@@ -66,6 +72,7 @@ bool WorkbookStream::writeNumberRows(std::size_t firstRow, std::size_t rows,
 }
 
 bool WorkbookStream::close() {
+  kv::ScopedCLocale cNumbers;  // libxlsxwriter writes its numbers with printf
   if (!m_book) return fail("no workbook open");
   const lxw_error rc = workbook_close(m_book);
   m_book = nullptr;
@@ -84,6 +91,7 @@ bool WorkbookStream::close() {
 }
 
 void WorkbookStream::discard() {
+  kv::ScopedCLocale cNumbers;  // libxlsxwriter writes its numbers with printf
   if (!m_book) return;
   // libxlsxwriter has no abandon call: closing writes the temporary, which then goes.
   workbook_close(m_book);

@@ -1,5 +1,6 @@
 #include "platform/Format.h"
 
+#include "platform/CLocale.h"
 #include "platform/Codepage.h"
 
 #include <cstdint>
@@ -64,6 +65,8 @@ enum class Len { None, hh, h, l, ll, L, z, j, t };
 std::string vformat(const char* fmt, std::va_list args) {
   std::string out;
   if (!fmt) return out;
+  // Decimal point and no digit grouping, whatever the process locale says.
+  ScopedCLocale cNumbers;
   std::va_list ap;
   va_copy(ap, args);
   const char* p = fmt;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/CLocale.h"
 #include "platform/Codepage.h"
 
 namespace kv {
@@ -166,7 +167,7 @@ double parseDouble(std::string_view s) {
   if (r.ec == std::errc::result_out_of_range) {
     // the C runtime gives +-HUGE_VAL on overflow and 0 on underflow
     std::string copy(s.substr(0, static_cast<std::size_t>(r.ptr - s.data())));
-    return std::strtod(copy.c_str(), nullptr);
+    return strtodC(copy.c_str(), nullptr);
   }
   if (r.ec != std::errc()) return 0.0;
   return v;

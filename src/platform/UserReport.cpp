@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <string>
 
 namespace kv {
 namespace {
@@ -38,7 +39,13 @@ MsgAnswer UserReport::show(std::string_view text, std::string_view caption, MsgI
 }
 
 MsgAnswer StderrUserReport::ask(const MessageRequest& request) {
-  std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
+  // One line per message, whatever line breaks the message box would show.
+  std::string text = request.text;
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  std::string caption = request.caption;
+  while (!caption.empty() && caption.back() == ' ') caption.pop_back();
+  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
   return request.defaultAnswer;
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +17,14 @@ struct CliRun {
   QString out, err;
 };
 
+// kolvar-cli in English (the messages these tests read), with a profile of its own.
 CliRun Cli(const QStringList& arguments) {
+  kvtest::TempDir home;
   QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("LC_ALL", "en_US.UTF-8");
+  env.insert("KOLVAR_PROFILE", QString::fromStdString((home / "profile.ini").string()));
+  p.setProcessEnvironment(env);
   p.start(KOLVAR_CLI, arguments);
   EXPECT_TRUE(p.waitForFinished(10000));
   CliRun r;
@@ -92,7 +99,9 @@ TEST(KolvarCli, UnwritableLogAndWrongCommandLines) {
                                   QStringList{"damage", KOLVAR_EXAMPLES "/cycles.txt", "--log"}}) {
     const CliRun r = Cli(args);
     EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
-    EXPECT_TRUE(r.err.startsWith("usage: kolvar-cli")) << args.join(' ').toStdString();
+    EXPECT_TRUE(r.err.contains("usage: kolvar-cli")) << args.join(' ').toStdString();
+    // A subcommand that does not exist is named before the usage.
+    if (args.size() > 1 && args[0] == "count") EXPECT_TRUE(r.err.startsWith("kolvar-cli: Unknown option: count\n"));
   }
 }
 

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <thread>
 
+#include "platform/CLocale.h"
 #include "platform/Format.h"
+#include "platform/Text.h"
 
 // Some cases pass Windows-only modifiers and odd formats on purpose.
 #pragma GCC diagnostic ignored "-Wformat"
@@ -61,4 +67,35 @@ TEST(Format, TextPercentAndUnusualConversions) {
 TEST(Format, NonFiniteValuesAreNotZeroPadded) {
   EXPECT_EQ(kv::format("%08.2f", 1.0 / 0.0), "     inf");
   EXPECT_EQ(kv::format("%e", -1.0 / 0.0), "-inf");
+}
+
+// Under a locale with a decimal comma and digit grouping, on the calling thread and on a
+// thread started under it, numbers are still written and read with a point and no grouping.
+TEST(Format, NumbersIgnoreTheProcessLocale) {
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+    GTEST_SKIP() << "the locale de_DE.UTF-8 cannot be made here (scripts/install-deps generates it)";
+  char probe[32];
+  std::snprintf(probe, sizeof probe, "%.2f %'d", 0.5, 1234567);
+  const std::string german = probe;
+  const auto check = [] {
+    EXPECT_EQ(kv::format("%.2f %E %g %'d", 0.5, 1500.0, 0.01, 1234567), "0.50 1.500000E+003 0.01 1234567");
+    char buf[32];
+    kv::snprintfC(buf, sizeof buf, "%.3f|%g", 2.25, 0.097656);
+    EXPECT_STREQ(buf, "2.250|0.097656");
+    char* end = nullptr;
+    const char* text = "0.01 rest";
+    EXPECT_EQ(kv::strtodC(text, &end), 0.01);
+    EXPECT_EQ(end, text + 4);
+    EXPECT_EQ(kv::strtodC("1,5", nullptr), 1.0);  // a comma ends the number as in C
+    EXPECT_EQ(kv::parseDouble("1e400"), HUGE_VAL);
+  };
+  check();
+  std::thread worker(check);
+  worker.join();
+  // The caller's locale is left as it was.
+  std::snprintf(probe, sizeof probe, "%.2f %'d", 0.5, 1234567);
+  EXPECT_EQ(std::string(probe), german);
+  EXPECT_EQ(german, "0,50 1.234.567");
+  std::setlocale(LC_ALL, before.c_str());
 }

@@ -1348,6 +1348,102 @@ End of file reached!</translation>
         <comment>39001</comment>
         <translation>: file format %d is not available in this version of the program</translation>
     </message>
+    <!-- command line: conversion refusals and kolvar-cli messages -->
+    <message>
+        <source>Angegebene Datei konnte nicht geöffnet werden!</source>
+        <comment>35590</comment>
+        <translation>The given file could not be opened!</translation>
+    </message>
+    <message>
+        <source>Der angegebene Parameter kann nicht ausgewertet werden!</source>
+        <comment>35591</comment>
+        <translation>The given parameter cannot be evaluated!</translation>
+    </message>
+    <message>
+        <source>Eingangs- und Ausgangsformat ident!</source>
+        <comment>61251</comment>
+        <translation>Input and output format are the same!</translation>
+    </message>
+    <message>
+        <source>Die Ausgabedatei %s würde die Eingabedatei %s überschreiben; es wurde nichts geschrieben!</source>
+        <comment>35640</comment>
+        <translation>The output file %s would overwrite the input file %s; nothing was written.</translation>
+    </message>
+    <message>
+        <source>%s: Die Datei ist leer!</source>
+        <comment>35641</comment>
+        <translation>%s: the file is empty.</translation>
+    </message>
+    <message>
+        <source>%s: Die Datei enthält keine Spalten mit Zahlen!</source>
+        <comment>35642</comment>
+        <translation>%s: the file holds no columns of numbers.</translation>
+    </message>
+    <message>
+        <source>Unbekannte Option: %s</source>
+        <comment>35643</comment>
+        <translation>Unknown option: %s</translation>
+    </message>
+    <message>
+        <source>%s: Nur RPC III (.RSP, .DRV) und LURAN (.RMS) können konvertiert werden!</source>
+        <comment>35644</comment>
+        <translation>%s: only RPC III (.RSP, .DRV) and LURAN (.RMS) files can be converted.</translation>
+    </message>
+    <message>
+        <source>Unbekanntes Ausgabeformat: %s (.RSP, .DRV, .RMS oder .TXT)</source>
+        <comment>35645</comment>
+        <translation>Unknown output format: %s (.RSP, .DRV, .RMS or .TXT)</translation>
+    </message>
+    <message>
+        <source>%s: Die Datei kann nicht gelesen werden</source>
+        <comment>35670</comment>
+        <translation>%s: cannot read the file</translation>
+    </message>
+    <message>
+        <source>erwartet wird ein Schwingspiel (zwei Zahlen) oder ein Name und ein Wert</source>
+        <comment>35671</comment>
+        <translation>expected a cycle (two numbers) or a name and a value</translation>
+    </message>
+    <message>
+        <source>der zweite Umkehrpunkt ist keine Zahl</source>
+        <comment>35672</comment>
+        <translation>the second turning point is not a number</translation>
+    </message>
+    <message>
+        <source>die Miner-Regel ist elementar, original oder modifiziert</source>
+        <comment>35673</comment>
+        <translation>the Miner rule is elementar, original or modifiziert</translation>
+    </message>
+    <message>
+        <source>unbekannter Name (siehe kolvar-cli --help)</source>
+        <comment>35674</comment>
+        <translation>unknown name (see kolvar-cli --help)</translation>
+    </message>
+    <message>
+        <source>der Wert ist keine Zahl</source>
+        <comment>35675</comment>
+        <translation>the value is not a number</translation>
+    </message>
+    <message>
+        <source>%s: Die Anzahl der Klassen muss größer als 0 sein</source>
+        <comment>35676</comment>
+        <translation>%s: the number of classes must be above 0</translation>
+    </message>
+    <message>
+        <source>%s: Die obere Klassengrenze muss über der unteren liegen</source>
+        <comment>35677</comment>
+        <translation>%s: the upper class limit must lie above the lower</translation>
+    </message>
+    <message>
+        <source>%s: Keine Schwingspiele in der Datei (Zeilen mit zwei Zahlen)</source>
+        <comment>35678</comment>
+        <translation>%s: no cycles in the file (lines of two numbers)</translation>
+    </message>
+    <message>
+        <source>%s: Das Protokoll kann nicht geschrieben werden</source>
+        <comment>35679</comment>
+        <translation>%s: cannot write the log</translation>
+    </message>
 </context>
 <context>
     <name>summary</name>

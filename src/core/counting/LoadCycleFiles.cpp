@@ -13,6 +13,7 @@
 #include "platform/StringTable.h"
 #include "platform/TextFile.h"
 #include "platform/UserReport.h"
+#include "platform/CLocale.h"
 
 namespace {
 
@@ -234,7 +235,7 @@ std::string_view LcrColumns(std::string_view line, std::size_t from, std::size_t
 
 double LcrNumber(std::string_view text) {
   const std::string copy(text);
-  const double v = std::strtod(copy.c_str(), nullptr);
+  const double v = kv::strtodC(copy.c_str(), nullptr);
   return std::isfinite(v) ? v : 0.0;
 }
 

@@ -4,12 +4,13 @@
 #include <cstdio>
 
 #include "core/counting/OneDimCurves.h"
+#include "platform/CLocale.h"
 
 namespace {
 
 std::string Format(const char* format, double v) {
   char buffer[96];
-  std::snprintf(buffer, sizeof buffer, format, v);
+  kv::snprintfC(buffer, sizeof buffer, format, v);
   return buffer;
 }
 
@@ -41,7 +42,7 @@ std::string OneDimCountCaption(std::uint32_t display, bool cumulative, double re
 std::vector<std::string> DamagePanelHead(const CMainDamageParams& params, std::uint32_t display,
                                          std::uint16_t minerMode) {
   char cycles[32];
-  std::snprintf(cycles, sizeof cycles, "%i", static_cast<int>(params.LC));
+  kv::snprintfC(cycles, sizeof cycles, "%i", static_cast<int>(params.LC));
   std::vector<std::string> lines = {
       "S/N curve:",
       std::string("end. cycle limit: ") + cycles,
@@ -69,7 +70,7 @@ std::string DamagePanelCurveLine(const std::string& channelName, int nameWidth, 
     char buffer[160];
     const double pos = damage != 0.0 ? damagePos / damage * 100.0 : 0.0;
     const double neg = damage != 0.0 ? damageNeg / damage * 100.0 : 0.0;
-    std::snprintf(buffer, sizeof buffer, "%.3g (%.4g%% pos/%.4g%% neg)", damage, pos, neg);
+    kv::snprintfC(buffer, sizeof buffer, "%.3g (%.4g%% pos/%.4g%% neg)", damage, pos, neg);
     value = buffer;
   } else {
     value = Format("%.4g", damage);
@@ -92,7 +93,7 @@ std::string LegendLine(const std::string& fileName, int fileWidth, unsigned chan
     filePart.resize(static_cast<std::size_t>(fileWidth));
   }
   char number[16];
-  std::snprintf(number, sizeof number, "CH%02u", channel);
+  kv::snprintfC(number, sizeof number, "CH%02u", channel);
   std::string line = filePart + number + " " + name + " - [" + unit + "] ";
   if (threeAxis) line = sliceChannel + Format(" %3f ", sliceValue) + " - " + line;
   return line;

@@ -473,6 +473,9 @@ void CStatistik::WriteRangeTable(std::size_t begin, std::size_t end) {
     put(FormatAdaptive(span, true) + " ");
     put(FormatAdaptive(m_file->GetChannelPreLoad(c), true) + " ");
     put(FormatAdaptive(Rms[i], true) + "  ");
+    // The header names seven columns: the mean stands under "MEAN", so that the share of the
+    // range, the crest factor and the range follow under their own headings.
+    put(FormatAdaptive(Mean[i], true) + "  ");
     put(FormatAdaptive(valid ? span / R * 100.0 : 100.0, true) + "  ");
     if (Rms[i] > 0.0)
       put(FormatAdaptive(std::max(std::fabs(Minimum[i]), std::fabs(Maximum[i])) / Rms[i], true) +

@@ -7,8 +7,10 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/Format.h"
+#include "platform/StringTable.h"
 #include "platform/Text.h"
 
 std::filesystem::path FindFileIgnoringCase(const std::filesystem::path& path) {
@@ -21,6 +23,43 @@ std::filesystem::path FindFileIgnoringCase(const std::filesystem::path& path) {
     if (kv::iequals(candidate, name)) return path.has_parent_path() ? it->path() : std::filesystem::path(candidate);
   }
   return path;
+}
+
+namespace {
+
+// A path and, for a LURAN header, its data file.
+std::vector<std::filesystem::path> withDataFile(const std::filesystem::path& p) {
+  std::vector<std::filesystem::path> files{p};
+  if (kv::iequals(p.extension().string(), ".RMS")) files.push_back(std::filesystem::path(p).replace_extension(".DTA"));
+  return files;
+}
+
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  const std::filesystem::path foundA = FindFileIgnoringCase(a), foundB = FindFileIgnoringCase(b);
+  if (std::filesystem::exists(foundA, ec) && std::filesystem::exists(foundB, ec) &&
+      std::filesystem::equivalent(foundA, foundB, ec))
+    return true;
+  const auto normal = [](const std::filesystem::path& p) {
+    std::error_code e;
+    const std::filesystem::path n = std::filesystem::weakly_canonical(std::filesystem::absolute(p, e), e);
+    return (e ? std::filesystem::absolute(p, e).lexically_normal() : n).string();
+  };
+  return kv::iequals(normal(a), normal(b));
+}
+
+}  // namespace
+
+bool WouldReplaceInput(const std::filesystem::path& output, const std::filesystem::path& input) {
+  if (output.empty() || input.empty()) return false;
+  for (const auto& o : withDataFile(output))
+    for (const auto& i : withDataFile(input))
+      if (sameFile(o, i)) return true;
+  return false;
+}
+
+std::string ReplacesInputText(const std::string& output, const std::string& input) {
+  return kv::format(kv::LoadString(35640).c_str(), output.c_str(), input.c_str());
 }
 
 CFileException::CFileException(int cause, int osError, std::string fileName)

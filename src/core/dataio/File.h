@@ -20,6 +20,14 @@
 // regard to case; the path itself when it exists or when there is no such file.
 std::filesystem::path FindFileIgnoringCase(const std::filesystem::path& path);
 
+// Whether writing `output` would replace `input` or a file that belongs to it (a LURAN header's
+// ".DTA" data file, on either side): the same file as the file system sees it (one inode,
+// through links and ".."), or names that differ only in case, since inputs are looked up
+// without regard to case. A run refuses such an output before it writes anything.
+bool WouldReplaceInput(const std::filesystem::path& output, const std::filesystem::path& input);
+// The text of that refusal, naming both files.
+std::string ReplacesInputText(const std::string& output, const std::string& input);
+
 class CFileException : public std::exception {
  public:
   enum Cause {

@@ -5,14 +5,15 @@
 #include <cstdlib>
 
 #include "core/general/NumberText.h"
+#include "platform/CLocale.h"
 
 std::string FormatScaleValue(double v) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.5G", v);
+  kv::snprintfC(text, sizeof text, "%.5G", v);
   return text;
 }
 
-double ParseScaleValue(const std::string& text) { return std::atof(text.c_str()); }
+double ParseScaleValue(const std::string& text) { return kv::strtodC(text.c_str(), nullptr); }
 
 // ---- one axis of the counting plot ----
 

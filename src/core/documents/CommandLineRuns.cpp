@@ -103,8 +103,8 @@ CTPlotDoc* RunCommandLineTimePlot(CKolvarDoc& doc, const std::string& text,
   const CInputfileinfo& first = doc.m_files.front();
   const CTimePlotRequest r = ParseTimePlotRun(text, static_cast<unsigned>(std::max(1, first.ChannelCount)));
   if (r.invalidChannels) report.show(kInvalidChannelText, "Error", kv::MsgIcon::None);
-  for (std::size_t k = 0; k < r.unknownOptions.size(); ++k)
-    report.show(kv::LoadString(35591), kv::LoadString(35401), kv::MsgIcon::Error);
+  for (char letter : r.unknownOptions)  // each named, as it was typed
+    report.show(kv::LoadString(35591) + " " + std::string(1, letter), kv::LoadString(35401), kv::MsgIcon::Error);
   if (!r.scaleText.empty()) AppendCommandLineScales(doc.m_plotRecords, r.scaleText);
   const auto [from, to] = CommandLineRange(first);
   return CSing_Proj::ShowTimePlot(&doc, doc.m_folder, first.FileName, 0, {}, {}, {}, PlotChannels(r.channels),

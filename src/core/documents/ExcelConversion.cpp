@@ -12,6 +12,7 @@
 #include "platform/ProgressSink.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "platform/CLocale.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ CExcelConversionResult ConvertToExcel(CKolvarDoc& doc, kv::ProgressSink& progres
   const std::size_t m = doc.m_files.size();
   for (std::size_t i = 0; i < m; ++i) {
     char caption[64];
-    std::snprintf(caption, sizeof caption, " %zu/%zu", i + 1, m);
+    kv::snprintfC(caption, sizeof caption, " %zu/%zu", i + 1, m);
     progress.setCaption(kv::LoadString(35577) + caption);
     progress.setBar(0, "0 %");
     if (!ConvertFile(doc, doc.m_files[i], limits, progress, report)) {

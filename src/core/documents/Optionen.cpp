@@ -11,6 +11,7 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "platform/CLocale.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ double leadingNumber(const std::string& text, std::string& rest) {
   const std::string s = commaToDot(text);
   const char* begin = s.c_str();
   char* end = nullptr;
-  const double v = std::strtod(begin, &end);
+  const double v = kv::strtodC(begin, &end);
   rest = end ? std::string(end) : std::string();
   return std::isfinite(v) ? v : 0.0;
 }

@@ -8,6 +8,7 @@
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
+#include "platform/CLocale.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ bool ParseField(const std::string& text, double& value) {
   }
   const char* begin = t.c_str();
   char* end = nullptr;
-  value = std::strtod(begin, &end);
+  value = kv::strtodC(begin, &end);
   return end && *end == '\0' && std::isfinite(value);
 }
 

@@ -10,6 +10,7 @@
 #include "core/documents/TPlotDoc.h"
 #include "core/tables/ReportSettings.h"
 #include "platform/UserReport.h"
+#include "platform/CLocale.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ class ChannelReader {
 
 void InternalError(const char* file, int line) {
   char text[512];
-  std::snprintf(text, sizeof text, "Error in %s line %d", file, line);
+  kv::snprintfC(text, sizeof text, "Error in %s line %d", file, line);
   kv::userReport().show(text, "Error", kv::MsgIcon::Error);
 }
 

@@ -10,12 +10,13 @@
 #include "core/services/TimeSignalUtilities.h"
 #include "office/Workbook.h"
 #include "platform/Text.h"
+#include "platform/CLocale.h"
 
 namespace {
 
 std::string Format8G(double v) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.8G\t", v);
+  kv::snprintfC(text, sizeof text, "%.8G\t", v);
   return text;
 }
 
@@ -97,8 +98,8 @@ std::string PlacemarkKml(const std::string& filePath, double seconds, double lon
   const std::size_t slash = filePath.find_last_of("\\/");
   const std::string name = slash == std::string::npos ? filePath : filePath.substr(slash + 1);
   char time[64], coordinates[160];
-  std::snprintf(time, sizeof time, " - %.1f Sek", seconds);
-  std::snprintf(coordinates, sizeof coordinates, "<coordinates>%3.14lf,%3.14lf,0</coordinates>", longitude, latitude);
+  kv::snprintfC(time, sizeof time, " - %.1f Sek", seconds);
+  kv::snprintfC(coordinates, sizeof coordinates, "<coordinates>%3.14lf,%3.14lf,0</coordinates>", longitude, latitude);
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out += "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n";
   out += "  <Placemark>\n";

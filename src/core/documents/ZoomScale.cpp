@@ -11,6 +11,7 @@
 #include "core/frequency/SpectralKernels.h"
 #include "core/general/ColourTable.h"
 #include "platform/Parallel.h"
+#include "platform/CLocale.h"
 
 namespace {
 
@@ -439,7 +440,7 @@ std::string CZoomModel::Title(int width, int height, CZoomScale::Rect* highlight
   }
   m_zoomed = 1;
   char text[64];
-  std::snprintf(text, sizeof text, "Zoom (%.1fx)", (m_fullLength - 1) / static_cast<double>(m_last - m_first));
+  kv::snprintfC(text, sizeof text, "Zoom (%.1fx)", (m_fullLength - 1) / static_cast<double>(m_last - m_first));
   return text;
 }
 

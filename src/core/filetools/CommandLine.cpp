@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "core/dataio/File.h"
 #include "core/dataio/InputFactory.h"
 #include "core/filetools/DatKonv.h"
 #include "core/filetools/TextConv.h"
 #include "core/general/TextScanners.h"
+#include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
@@ -68,6 +70,11 @@ std::string takeWord(std::string& rest) {
   const std::size_t c = rest.find_first_not_of(' ');
   rest.erase(0, c == std::string::npos ? rest.size() : c);
   return word;
+}
+
+// A wrong command line: the option or value named in the text.
+void showCommandLineError(const std::string& text) {
+  kv::userReport().show(text, kv::LoadString(35401), kv::MsgIcon::Error);
 }
 
 void showFileError(const std::string& name) {
@@ -143,7 +150,8 @@ void ProcessCommandLine(std::string_view commandLine, CCommandLineHost& host) {
   splitName(text, name, rest);
   while (!rest.empty()) {
     if (rest[0] != '-') return;
-    const std::string word = kv::toLower(takeWord(rest));
+    const std::string typed = takeWord(rest);
+    const std::string word = kv::toLower(typed);
     if (containsWord(word, "help")) {
       host.ShowHelp(kMainFrameHelpContext);
     } else if (containsWord(word, "time") || containsWord(word, "filt") || containsWord(word, "form")) {
@@ -163,7 +171,7 @@ void ProcessCommandLine(std::string_view commandLine, CCommandLineHost& host) {
       std::string message = "\"" + name + "\" " + rest;
       if (host.SendToMainFrame(kMsgDataConversion, message)) return;
     } else {
-      host.Report(kv::LoadString(35591));
+      host.Report(kv::LoadString(35591) + " " + typed);  // the switch named as it was typed
     }
   }
 }
@@ -204,7 +212,7 @@ int RunTextConversion(const std::string& file, std::vector<std::string> options,
     showFileError(file);
     return 1;
   }
-  bool stop = false;
+  int stop = 0;
   forEachPair(options, [&](const std::string& key, const std::string& value) {
     if (containsWord(key, "first")) {
       first = intValue(value);
@@ -216,25 +224,30 @@ int RunTextConversion(const std::string& file, std::vector<std::string> options,
         formatCode = 100;
         extension = value;
       } else {
-        kv::userReport().show(kv::LoadString(35591), kv::LoadString(35401), kv::MsgIcon::Error);
+        showCommandLineError(kv::format(kv::LoadString(35645).c_str(), value.c_str()));
+        stop = 2;
+        return false;
       }
     } else if (containsWord(key, "half")) {
       half = intValue(value);
     } else if (containsWord(key, "head")) {
       if (!fileExists(value)) {
         showFileError(value);
-        stop = true;
+        stop = 1;
         return false;
       }
       headFile = value;
     } else if (containsWord(key, "freq")) {
       rate = kv::parseDouble(value);
     } else {
-      kv::userReport().show(kv::LoadString(35591), kv::LoadString(35401), kv::MsgIcon::Error);
+      // A misspelt option is a wrong command line, not a default: nothing is converted.
+      showCommandLineError(kv::format(kv::LoadString(35643).c_str(), key.c_str()));
+      stop = 2;
+      return false;
     }
     return true;
   });
-  if (stop) return 1;
+  if (stop) return stop;
   CTextConv conv;
   conv.SetProgressSink(progress);
   conv.AddInputFile(file);
@@ -254,11 +267,17 @@ int RunDataConversion(const std::string& file, std::vector<std::string> options,
   bool timeColumn = false;
   // Without a "format" option the file is exported as text.
   std::string formatText = ".TXT";
+  std::string unknown;
   forEachPair(options, [&](const std::string& key, const std::string& value) {
     if (containsWord(key, "first")) timeColumn = intValue(value) != 0;
     else if (containsWord(key, "format")) formatText = value;
-    return true;
+    else unknown = key;
+    return unknown.empty();
   });
+  if (!unknown.empty()) {
+    showCommandLineError(kv::format(kv::LoadString(35643).c_str(), unknown.c_str()));
+    return 2;
+  }
   int target = 0;
   std::string headerExtension;
   if (namesExtension(formatText, ".rsp") || namesExtension(formatText, ".drv")) {
@@ -271,14 +290,15 @@ int RunDataConversion(const std::string& file, std::vector<std::string> options,
     target = 400;
     headerExtension = ".THE";
   } else {
-    kv::userReport().show(kv::LoadString(35591), kv::LoadString(35401));
-    return 1;
+    showCommandLineError(kv::format(kv::LoadString(35645).c_str(), formatText.c_str()));
+    return 2;
   }
   int source = 0;
   if (namesExtension(file, ".rsp") || namesExtension(file, ".drv")) source = 300;
   else if (namesExtension(file, ".rms")) source = 100;
   else {
-    kv::userReport().show(kv::LoadString(35591), kv::LoadString(35401));
+    kv::userReport().show(kv::format(kv::LoadString(35644).c_str(), file.c_str()), kv::LoadString(35401),
+                          kv::MsgIcon::Error);
     return 1;
   }
   const CFilename input(file);
@@ -286,8 +306,28 @@ int RunDataConversion(const std::string& file, std::vector<std::string> options,
                            MakeOutputFileName(CFilename(headerExtension), source, target, file, "", 1, 1);
   if (target != 400) timeColumn = false;
   if (source == target) {
-    kv::userReport().show(kv::LoadString(61251), kv::LoadString(35401));
+    kv::userReport().show(file + ": " + kv::LoadString(61251), kv::LoadString(35401), kv::MsgIcon::Error);
     return 1;
+  }
+  {
+    // A file that does not read as its extension says ends the run with its name, not in
+    // silence (the conversion only logs the files it skips).
+    kv::CountingUserReport told(kv::userReport());
+    bool read;
+    std::unique_ptr<CInputfile> probe;
+    {
+      kv::ScopedUserReport scope(told);
+      probe.reset(CreateInputFile(CFilename(FindFileIgnoringCase(input.ToPath()).string()), source));
+      read = probe && probe->Open(CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, true) &&
+             probe->ReadHeader(0);
+    }
+    if (!read) {
+      // The reader may have said why already; one line per failure.
+      if (told.count() == 0)
+        kv::userReport().show(file + kv::LoadString(35402), kv::LoadString(35401), kv::MsgIcon::Error);
+      return 1;
+    }
+    probe->Close();
   }
   CDatKonv conv;
   conv.SetProgressSink(progress);

@@ -63,7 +63,8 @@ std::string JoinArguments(const std::vector<std::string>& arguments);
 // ---- The two conversions -------------------------------------------------------------------------
 
 // The text conversion of `file` with the option words (key, value, key, value...); messages go
-// to kv::userReport(). Returns the exit status: 0 converted, 1 failed or cancelled.
+// to kv::userReport(). Returns the exit status: 0 converted, 1 failed, cancelled or refused (an
+// output that would replace an input), 2 an unknown option or output format.
 int RunTextConversion(const std::string& file, std::vector<std::string> options,
                       kv::ProgressSink* progress = nullptr);
 // The data conversion of `file` with the option words. Returns the exit status as above.

@@ -10,6 +10,7 @@
 
 #include "core/dataio/ASCIIFile.h"
 #include "core/dataio/Diadago.h"
+#include "core/dataio/File.h"
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/Inputfile.h"
 #include "core/dataio/Luran.h"
@@ -22,6 +23,7 @@
 #include "platform/Parallel.h"
 #include "platform/ProgressSink.h"
 #include "platform/StringTable.h"
+#include "platform/UserReport.h"
 
 namespace {
 
@@ -180,6 +182,21 @@ CDatKonv::FileResult CDatKonv::ConvertOne(std::size_t i, const std::vector<unsig
 
   const CFilename headerPath = m_outputDirectory + m_headerOutputName;
   const CFilename dataPath = m_outputDirectory + m_dataOutputName;
+  // No output may replace an input of the run; the run ends before anything is written.
+  // The text export writes its values beside its header; the other formats name one file
+  // (a LURAN header brings its data file along).
+  std::vector<CFilename> targets{headerPath};
+  if (m_formatCode == FT_ASCII) targets.push_back(dataPath);
+  for (const CInputfileinfo& r : *m_files) {
+    const CFilename source = m_inputDirectory + r.FileName;
+    for (const CFilename& target : targets)
+      if (WouldReplaceInput(target.ToPath(), source.ToPath())) {
+        m_log.WriteOpenError(target, 0);
+        kv::userReport().show(ReplacesInputText(target, source), kv::LoadString(35401), kv::MsgIcon::Error);
+        in->Close();
+        return FileResult::OutputFailed;
+      }
+  }
   std::unique_ptr<CInputfile> out;
   switch (m_formatCode) {
     case FT_RPC: out = std::make_unique<CRPCFile>(headerPath); break;

@@ -9,6 +9,7 @@
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
+#include "platform/CLocale.h"
 
 CDumpFile::CDumpFile() = default;
 CDumpFile::~CDumpFile() { Close(); }
@@ -96,7 +97,7 @@ std::string CDumpFile::CheckTechnicalValue(int c, double x) {
 std::string CDumpFile::CheckRawText(int c, const std::string& text) const {
   const std::string t = kv::trim(text);
   char* end = nullptr;
-  const double v = std::strtod(t.c_str(), &end);
+  const double v = kv::strtodC(t.c_str(), &end);
   if (t.empty() || end != t.c_str() + t.size() || !std::isfinite(v)) return kv::LoadString(62160);
   double lo = -3.4e38, hi = 3.4e38;
   switch (DataType()) {

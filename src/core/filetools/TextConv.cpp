@@ -15,6 +15,7 @@
 #include <system_error>
 #include <thread>
 
+#include "core/dataio/File.h"
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/Inputfile.h"
 #include "core/dataio/TestInputFormat.h"
@@ -440,6 +441,7 @@ void CTextConv::SetParallelReplacement(std::string from, std::string to) {
 bool CTextConv::SetHeaderFile(const std::string& path) {
   std::unique_ptr<CInputfile> f(CreateInputFile(CFilename(path), 0));
   if (!f) return false;
+  m_headerFilePath = path;
   if (!f->Open(CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, true) ||
       !f->ReadHeader(0))
     return false;
@@ -738,11 +740,31 @@ bool CTextConv::ConvertFiles(int fileTypeCode, int dataType, const std::string& 
   m_outputExtension = extension;
   m_records = BuildFileList();
   if (m_records.empty()) return false;
-  if (GetFileLength(m_records.front().FileName) == 0) return false;
-  if (!OpenInputFiles(m_records.front().FileName)) return false;
+  // No output may replace an input of the run: nothing is written then.
+  for (const CInputfileinfo& r : m_records) {
+    const CFilename out = r.FileName.RemoveExtension(false) + m_outputExtension;
+    for (const CInputfileinfo& input : m_records)
+      if (WouldReplaceInput(out.ToPath(), input.FileName.ToPath())) {
+        showError(ReplacesInputText(out, input.FileName));
+        return false;
+      }
+    if (!m_headerFilePath.empty() && WouldReplaceInput(out.ToPath(), m_headerFilePath)) {
+      showError(ReplacesInputText(out, m_headerFilePath));
+      return false;
+    }
+  }
+  const CFilename& first = m_records.front().FileName;
+  if (GetFileLength(first) == 0) {
+    showError(kv::format(kv::LoadString(35641).c_str(), first.c_str()));
+    return false;
+  }
+  if (!OpenInputFiles(first)) return false;
   AnalyseText(m_headerLines);
   CloseInputFiles();
-  if (m_columnCount <= 0) return false;  // nothing that can be converted
+  if (m_columnCount <= 0) {  // nothing that can be converted
+    showError(kv::format(kv::LoadString(35642).c_str(), first.c_str()));
+    return false;
+  }
   if (m_headerFileFlag) {
     const int dataColumns = m_firstColumnIsData ? m_columnCount : m_columnCount - 1;
     if (dataColumns > static_cast<int>(m_channels.size())) {

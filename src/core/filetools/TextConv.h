@@ -177,6 +177,7 @@ class CTextConv {
   int m_headerLines = 0;
   int m_columnCount = 0;
   int m_headerFileFlag = 0;
+  std::string m_headerFilePath;  // the time history the channel texts came from, an input too
   int m_firstColumnIsData = 0;
   int m_pointsPerFrame = 1024;
   int m_headerChannelCount = 0;

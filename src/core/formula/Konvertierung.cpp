@@ -5,6 +5,7 @@
 #include <ctime>
 #include <memory>
 
+#include "core/dataio/File.h"
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/Inputfile.h"
 #include "core/dataio/RPCFile.h"
@@ -331,6 +332,20 @@ void CKonvertierung::ProcessFiles(CAbort* progress) {
       continue;
     }
     CFilename outName = OutputFileName;
+    // The output may not replace one of the run's inputs: this file is skipped, said and logged.
+    const CFilename outPath(DataDirectory + outName);
+    const auto replaced = std::find_if(Files.begin(), Files.end(), [&](const CInputfileinfo& r) {
+      return WouldReplaceInput(outPath.ToPath(), CFilename(DataDirectory + r.GetFilename()).ToPath());
+    });
+    if (replaced != Files.end()) {
+      const std::string text = ReplacesInputText(outPath, DataDirectory + replaced->GetFilename());
+      if (Log) Log->WriteText("Error! " + text + "\n\n");
+      kv::userReport().show(text, kv::LoadString(35401), kv::MsgIcon::Error);
+      ++m_result.FilesSkipped;
+      in->Close();
+      if (progress) progress->DecrementCounters(4);
+      continue;
+    }
     if (progress) progress->BeginFilePair(in->GetMainPath(), CFilename(DataDirectory + outName));
     std::unique_ptr<CInputfile> out(CreateOutputFile(CFilename(DataDirectory), outName, inCode));
     if (!out || !out->Open(CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive |

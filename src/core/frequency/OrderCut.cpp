@@ -7,11 +7,13 @@
 #include <numbers>
 #include <system_error>
 
+#include "core/dataio/File.h"
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/Inputfile.h"
 #include "core/general/Abort.h"
 #include "core/general/Globals.h"
 #include "numeric/Convolution.h"
+#include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
 OrderComponentResult ExtractOrderComponent(const std::vector<double>& signal, const std::vector<double>& speed,
@@ -140,7 +142,16 @@ int COrderCutRun::ComputeOrderCut(CAbort& progress) {
   }
   if (progress.SetProgress(responses, responses) || progress.IsCancelled()) return 0;
 
-  // Everything is computed: only now is the result file created, so a cancel leaves none.
+  // Everything is computed: only now is the result file created, so a cancel leaves none. It
+  // may not replace one of the job's recordings.
+  for (const CInputfileinfo& r : m_job.files) {
+    const CFilename source(m_job.dataDirectory + r.FileName);
+    if (WouldReplaceInput(CFilename(m_job.dataDirectory + name).ToPath(), source.ToPath())) {
+      kv::userReport().show(ReplacesInputText(m_job.dataDirectory + name, source), kv::LoadString(35401),
+                            kv::MsgIcon::Error);
+      return 0;
+    }
+  }
   std::unique_ptr<CInputfile> out(CreateOutputFile(m_job.dataDirectory, name, record.FormatCode));
   if (!out) return 0;
   m_outputPath = CFilename(m_job.dataDirectory + name);

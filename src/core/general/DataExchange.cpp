@@ -7,6 +7,7 @@
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
+#include "platform/CLocale.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ FieldValue<double> ReadRealField(std::string_view text) {
   auto t = Core(text);
   if (t) {
     char* end = nullptr;
-    double v = std::strtod(t->c_str(), &end);
+    double v = kv::strtodC(t->c_str(), &end);
     // Only plain decimal numbers: no hexadecimal, infinity or NaN spellings.
     bool plain = t->find_first_of("xXnN") == std::string::npos;
     if (end != t->c_str() && *end == '\0' && plain) r.value = v;

@@ -1,4 +1,5 @@
 #include "core/general/SpeedBench.h"
+#include "platform/CLocale.h"
 
 #include <cstdio>
 #include <functional>
@@ -114,7 +115,7 @@ std::string ClockText(std::time_t t) {
 std::string DurationText(std::int64_t seconds) {
   if (seconds < 0) seconds = 0;
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%02lld %02lld %02lld", static_cast<long long>(seconds / 3600),
+  kv::snprintfC(buf, sizeof buf, "%02lld %02lld %02lld", static_cast<long long>(seconds / 3600),
                 static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
   return buf;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/Text.h"
+#include "platform/CLocale.h"
 
 // Accessors of a table row: the field of the set a control shows.
 #define KV_TEXT(member) [](Set& s) -> std::string& { return s.member; }, nullptr, nullptr
@@ -167,10 +168,10 @@ const std::vector<PageField<DWLDaten>>& SnCurveFields() {
 std::string FormatFieldNumber(FieldFormat format, double value) {
   char buf[512];
   switch (format) {
-    case F::Exp4: std::snprintf(buf, sizeof buf, "%.4e", value); break;
-    case F::Fixed2: std::snprintf(buf, sizeof buf, "%.2f", value); break;
-    case F::Fixed4: std::snprintf(buf, sizeof buf, "%.4f", value); break;
-    default: std::snprintf(buf, sizeof buf, "%.17g", value); break;
+    case F::Exp4: kv::snprintfC(buf, sizeof buf, "%.4e", value); break;
+    case F::Fixed2: kv::snprintfC(buf, sizeof buf, "%.2f", value); break;
+    case F::Fixed4: kv::snprintfC(buf, sizeof buf, "%.4f", value); break;
+    default: kv::snprintfC(buf, sizeof buf, "%.17g", value); break;
   }
   return buf;
 }
@@ -259,7 +260,7 @@ template void StoreFields(const std::vector<PageField<DWLDaten>>&, DWLDaten&, co
 
 std::string FormatPointRow(int number, double stress, double strain) {
   char buf[600];
-  std::snprintf(buf, sizeof buf, "%10d     %15.4f     %15.4e", number, stress, strain);
+  kv::snprintfC(buf, sizeof buf, "%10d     %15.4f     %15.4e", number, stress, strain);
   return buf;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Codepage.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
+#include "platform/CLocale.h"
 
 namespace {
 
@@ -74,13 +75,13 @@ class Writer {
     std::string s;
     if (fits) {
       switch (f) {
-        case Fmt::F2: std::snprintf(buf, sizeof buf, "%10.2f", v); s = buf; break;
-        case Fmt::F4: std::snprintf(buf, sizeof buf, "%10.4f", v); s = buf; break;
-        case Fmt::F0: std::snprintf(buf, sizeof buf, "%10.0f", v); s = buf; break;
+        case Fmt::F2: kv::snprintfC(buf, sizeof buf, "%10.2f", v); s = buf; break;
+        case Fmt::F4: kv::snprintfC(buf, sizeof buf, "%10.4f", v); s = buf; break;
+        case Fmt::F0: kv::snprintfC(buf, sizeof buf, "%10.0f", v); s = buf; break;
         case Fmt::E: {
           // The exponent is formatted here, not left to the C library: the file has exactly
           // two exponent digits whatever the library writes.
-          std::snprintf(buf, sizeof buf, "%.4e", v);
+          kv::snprintfC(buf, sizeof buf, "%.4e", v);
           s = CWerkstoffFile::ShortenExponent(buf);
           const std::size_t e = s.find_last_of("eE");
           if (e == std::string::npos || s.size() - e != 4) fits = false;
@@ -91,7 +92,7 @@ class Writer {
       }
     }
     if (!fits || s.size() > 10) {
-      std::snprintf(buf, sizeof buf, "%g", v);
+      kv::snprintfC(buf, sizeof buf, "%g", v);
       error = kv::format("Der Wert %s im Feld \"%s\" (%s) passt nicht in 10 Spalten.", buf, name,
                          context.c_str());
       return;
@@ -102,7 +103,7 @@ class Writer {
   void integer(int v, const char* name) {
     if (!ok()) return;
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%10d", v);
+    kv::snprintfC(buf, sizeof buf, "%10d", v);
     if (std::string_view(buf).size() > 10) {
       error = kv::format("Der Wert %d im Feld \"%s\" (%s) passt nicht in 10 Spalten.", v, name,
                          context.c_str());
@@ -131,7 +132,7 @@ void frame(Writer& w, int setNumber) {
   w.raw("    -1");
   w.frameLine();
   char buf[16];
-  std::snprintf(buf, sizeof buf, "%6d", setNumber);
+  kv::snprintfC(buf, sizeof buf, "%6d", setNumber);
   w.raw(buf);
   w.frameLine();
 }

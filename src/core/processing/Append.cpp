@@ -17,6 +17,7 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "platform/CLocale.h"
 
 CAppend::CAppend(CKolvarDoc& doc, kv::UserReport& report) : CProcessingCommand(doc, "S", report) {
   kv::ThreadUserReport scope(report);
@@ -59,8 +60,8 @@ void CAppend::ShowPoints() {
   m_display = 2;
   for (Row& row : m_rows) {
     const double r = m_doc.m_files[row.record].SampleRate;
-    row.start = kv::format("%li", static_cast<long>(std::strtod(row.start.c_str(), nullptr) * r + 1.5));
-    row.end = kv::format("%li", static_cast<long>(std::strtod(row.end.c_str(), nullptr) * r + 0.5));
+    row.start = kv::format("%li", static_cast<long>(kv::strtodC(row.start.c_str(), nullptr) * r + 1.5));
+    row.end = kv::format("%li", static_cast<long>(kv::strtodC(row.end.c_str(), nullptr) * r + 0.5));
   }
 }
 
@@ -77,7 +78,7 @@ CAppend::Result CAppend::Run(CAbort& progress) {
     CInputfileinfo& rec = m_doc.m_files[row.record];
     if (std::strtol(row.factor.c_str(), nullptr, 10) < 0) row.factor = "0";
     const double r = rec.SampleRate;
-    const double s = std::strtod(row.start.c_str(), nullptr), e = std::strtod(row.end.c_str(), nullptr);
+    const double s = kv::strtodC(row.start.c_str(), nullptr), e = kv::strtodC(row.end.c_str(), nullptr);
     std::uint64_t start = static_cast<std::uint64_t>(std::max(0.0, m_display == 1 ? s * r + 1.5 : s + 0.5));
     std::uint64_t end = static_cast<std::uint64_t>(std::max(0.0, m_display == 1 ? e * r + 0.5 : e + 0.5));
     std::unique_ptr<CInputfile> in(OpenInputFile(CFilename(m_folder + rec.FileName), rec.FormatCode, m_report));
@@ -91,7 +92,7 @@ CAppend::Result CAppend::Run(CAbort& progress) {
     }
     rec.StartSample = start;
     rec.EndSample = end;
-    const double f = std::strtod(row.factor.c_str(), nullptr) + 0.5;
+    const double f = kv::strtodC(row.factor.c_str(), nullptr) + 0.5;
     const int factor = f < 1.0 ? 0 : static_cast<int>(std::min(f, 1e6));
     if (factor == 0) continue;
     const std::uint64_t len = end - start + 1;

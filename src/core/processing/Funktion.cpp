@@ -19,6 +19,7 @@
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
+#include "platform/CLocale.h"
 
 namespace {
 
@@ -51,8 +52,8 @@ CFunktion::CFunktion(kv::UserReport& report) : m_report(report) {
   kv::Profile& p = kv::Profile::user();
   m_resultFolder = WithSeparator(p.getString("Last_used", "Path", DefaultFolder()));
   m_functionFolder = WithSeparator(p.getString("Last_used", "FunctionPath", DefaultFolder()));
-  m_rate = std::strtod(p.getString("Last_used", "Frequency", "200.0").c_str(), nullptr);
-  m_duration = std::strtod(p.getString("Last_used", "Duration", "10.0").c_str(), nullptr);
+  m_rate = kv::strtodC(p.getString("Last_used", "Frequency", "200.0").c_str(), nullptr);
+  m_duration = kv::strtodC(p.getString("Last_used", "Duration", "10.0").c_str(), nullptr);
   AddChannel();
   InitFormatFromProfile();
 }
@@ -262,11 +263,11 @@ void CFunktion::ParseDefinition(std::string_view text, CFunktioninfo& r) {
     pos = end + 1;
     switch (field) {
       case 1: r.name = f; break;
-      case 2: r.amplitude = std::strtod(f.c_str(), nullptr); break;
-      case 3: r.offset = std::strtod(f.c_str(), nullptr); break;
-      case 4: r.phase = std::strtod(f.c_str(), nullptr); break;
-      case 5: r.start = std::strtod(f.c_str(), nullptr); break;
-      case 6: r.end = std::strtod(f.c_str(), nullptr); break;
+      case 2: r.amplitude = kv::strtodC(f.c_str(), nullptr); break;
+      case 3: r.offset = kv::strtodC(f.c_str(), nullptr); break;
+      case 4: r.phase = kv::strtodC(f.c_str(), nullptr); break;
+      case 5: r.start = kv::strtodC(f.c_str(), nullptr); break;
+      case 6: r.end = kv::strtodC(f.c_str(), nullptr); break;
       case 7: r.kind = static_cast<int>(std::clamp(std::strtol(f.c_str(), nullptr, 10), 0L, 4L)); break;
       default: r.sweep = static_cast<int>(std::clamp(std::strtol(f.c_str(), nullptr, 10), 0L, 2L)); break;
     }
@@ -406,7 +407,7 @@ bool CFunktion::ParseFunctionFile(std::string_view bytes, std::vector<CFunktioni
     r.unit = unit.substr(0, std::min<std::size_t>(8, unit.size()));
     std::string range = in.read(9).substr(0, 8);
     char* end = nullptr;
-    r.range = std::strtod(range.c_str(), &end);
+    r.range = kv::strtodC(range.c_str(), &end);
     if (range.size() < 8 || end != range.c_str() + 8) r.range = 10.0;
     if (!current) r.range *= 10.0;
     r.number = std::to_string(i);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/dataio/File.h"
 #include "core/dataio/InputFactory.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/general/Abort.h"
@@ -39,8 +40,8 @@ void CInkrement::ProcessFiles(CAbort& progress) {
     progress.BeginFilePair(r.FileName, m_folder + name);
     const CFilename outPath(m_folder + name);
     std::unique_ptr<CInputfile> out;
-    if (IsAnInput(outPath)) {
-      m_report.show(outPath + kv::LoadString(35402), kv::LoadString(35401), kv::MsgIcon::Error);
+    if (const CFilename replaced = InputReplacedBy(outPath); !replaced.empty()) {
+      m_report.show(ReplacesInputText(outPath, replaced), kv::LoadString(35401), kv::MsgIcon::Error);
     } else {
       kv::ThreadUserReport s(m_report);
       out.reset(CreateOutputFile(m_folder, name, in->GetFileType()));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/dataio/File.h"
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/RPCFile.h"
 #include "core/documents/DocumentHost.h"
@@ -141,9 +142,9 @@ bool CMerge::Run(int several, const CFilename& output, CAbort& progress) {
 
 std::unique_ptr<CInputfile> CMerge::CreateOutput(const CFilename& output, int code) {
   for (const std::string& p : m_paths)
-    if (kv::toUpper(p) == kv::toUpper(output)) {
+    if (WouldReplaceInput(output.ToPath(), CFilename(p).ToPath())) {
       // The output may not replace one of the files it reads.
-      m_report.show(output + kv::LoadString(35402), kv::LoadString(35401), kv::MsgIcon::Error);
+      m_report.show(ReplacesInputText(output, p), kv::LoadString(35401), kv::MsgIcon::Error);
       return nullptr;
     }
   CFilename name(output);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/dataio/File.h"
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/Inputfile.h"
 #include "core/documents/KolvarDoc.h"
@@ -96,6 +97,13 @@ int CPVSlice::WriteSlices(const CFilename& inputPath, const std::vector<unsigned
     i += len;
   }
 
+  // The slices may not replace the recording or the marker file they are read from.
+  for (const CFilename& source : {inputPath, markerPath})
+    if (WouldReplaceInput(outputPath.ToPath(), source.ToPath())) {
+      m_error = ReplacesInputText(outputPath, source);
+      kv::userReport().show(m_error, kv::LoadString(35401), kv::MsgIcon::Error);
+      return kFailed;
+    }
   CFilename outName(outputPath.GetFileName());
   const CFilename outFolder(outputPath.GetDirectory());
   std::unique_ptr<CInputfile> out(CreateOutputFile(outFolder, outName, in->GetFileType()));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/dataio/File.h"
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/RawBlock.h"
 #include "core/documents/DocumentHost.h"
@@ -147,20 +148,21 @@ std::unique_ptr<CInputfile> CProcessingCommand::OpenRecord(const CInputfileinfo&
   return in;
 }
 
-bool CProcessingCommand::IsAnInput(const CFilename& outputPath) const {
-  const std::string out = kv::toUpper(outputPath);
-  for (const CInputfileinfo& r : m_doc.m_files)
-    if (kv::toUpper(m_folder + r.FileName) == out) return true;
-  return false;
+CFilename CProcessingCommand::InputReplacedBy(const CFilename& outputPath) const {
+  for (const CInputfileinfo& r : m_doc.m_files) {
+    const CFilename input(m_folder + r.FileName);
+    if (WouldReplaceInput(outputPath.ToPath(), input.ToPath())) return input;
+  }
+  return CFilename();
 }
 
 std::unique_ptr<CInputfile> CProcessingCommand::CreateOutput(CFilename& name, int code,
                                                              unsigned flags) {
   const CFilename requested(m_folder + name);
   // Writing over an input would destroy the samples the run is reading.
-  if (IsAnInput(requested)) {
+  if (const CFilename input = InputReplacedBy(requested); !input.empty()) {
     m_log.WriteOpenError(requested, 0);
-    m_report.show(requested + kv::LoadString(35402), kv::LoadString(35401), kv::MsgIcon::Error);
+    m_report.show(ReplacesInputText(requested, input), kv::LoadString(35401), kv::MsgIcon::Error);
     return nullptr;
   }
   kv::ThreadUserReport scope(m_report);

@@ -149,7 +149,9 @@ class CProcessingCommand {
   // open-error line.
   std::unique_ptr<CInputfile> CreateOutput(CFilename& name, int code, unsigned flags = 0x9012);
   // A refused output: it may not replace one of the document's inputs.
-  bool IsAnInput(const CFilename& outputPath) const;
+  bool IsAnInput(const CFilename& outputPath) const { return !InputReplacedBy(outputPath).empty(); }
+  // The document's input that writing `outputPath` would replace (empty: none).
+  CFilename InputReplacedBy(const CFilename& outputPath) const;
   // The output header laid out from the input: N channels of `samples` samples, file record
   // from input channel 1, the input's rate, operation text and parent.
   void InitOutputFrom(CInputfile& out, CInputfile& in, int n, std::uint64_t samples,

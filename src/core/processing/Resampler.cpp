@@ -19,6 +19,7 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "platform/CLocale.h"
 
 namespace {
 constexpr double kPi = 3.141592654359;
@@ -396,7 +397,7 @@ CResampling::CResampling(CKolvarDoc& doc, kv::UserReport& report)
 }
 
 double CResampling::ProfileRate() {
-  const double r = std::strtod(kv::Profile::user().getString("Last_used", "Frequency", "204.8").c_str(), nullptr);
+  const double r = kv::strtodC(kv::Profile::user().getString("Last_used", "Frequency", "204.8").c_str(), nullptr);
   return r == 0.0 ? 204.8 : r;
 }
 

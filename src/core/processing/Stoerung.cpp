@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/dataio/File.h"
 #include "core/dataio/InputFactory.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/general/Abort.h"
@@ -66,9 +67,8 @@ bool CStoerung::CopyInput(const CInputfileinfo& record, const CFilename& output)
   const CFilename input(m_folder + record.FileName);
   std::error_code ec;
   // Copying a file onto itself would leave nothing to compare the repair with.
-  if (IsAnInput(output) || (fs::exists(output.ToPath(), ec) &&
-                            fs::equivalent(input.ToPath(), output.ToPath(), ec))) {
-    m_report.show(output + kv::LoadString(35402), kv::LoadString(35401), kv::MsgIcon::Error);
+  if (const CFilename replaced = InputReplacedBy(output); !replaced.empty()) {
+    m_report.show(ReplacesInputText(output, replaced), kv::LoadString(35401), kv::MsgIcon::Error);
     return false;
   }
   if (!copyOne(input.ToPath(), output.ToPath())) return false;

@@ -6,6 +6,7 @@
 #include "core/general/ConfigXml.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
+#include "platform/CLocale.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ bool ParseTableNumber(std::string_view text, double& value) {
   std::replace(s.begin(), s.end(), ',', '.');
   const char* begin = s.c_str();
   char* end = nullptr;
-  const double v = std::strtod(begin, &end);
+  const double v = kv::strtodC(begin, &end);
   if (end == begin) return false;
   // strtod also reads "inf", "nan" and hexadecimal forms, which nobody types into a table.
   const std::string_view used(begin, static_cast<std::size_t>(end - begin));

@@ -20,6 +20,7 @@
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 #include "gui/framework/QtText.h"
+#include "platform/CLocale.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ QLineEdit* idEdit(int id) {
   return e;
 }
 
-double number(const QLineEdit* e) { return std::strtod(e->text().toStdString().c_str(), nullptr); }
+double number(const QLineEdit* e) { return kv::strtodC(e->text().toStdString().c_str(), nullptr); }
 
 void warn(const std::string& text) {
   kv::userReport().show(text, kv::LoadString(35401), kv::MsgIcon::Warning);

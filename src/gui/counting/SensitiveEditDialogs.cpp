@@ -16,6 +16,7 @@
 #include "gui/grid/GridDlg.h"
 #include "platform/Format.h"
 #include "gui/framework/QtText.h"
+#include "platform/CLocale.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ using kvgui::text::T;
 // A multiplier as the edit holds it: at most 19 characters, no number gives 0.
 double multiplier(const QString& text) {
   const std::string s = text.left(19).toStdString();
-  return std::strtod(s.c_str(), nullptr);
+  return kv::strtodC(s.c_str(), nullptr);
 }
 
 }  // namespace

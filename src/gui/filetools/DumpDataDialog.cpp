@@ -23,6 +23,7 @@
 #include "platform/Text.h"
 #include "platform/UserReport.h"
 #include "gui/framework/QtText.h"
+#include "platform/CLocale.h"
 
 namespace {
 using kvgui::text::T;
@@ -247,7 +248,7 @@ bool CDumpData::TakeEdit(int row, int column, const QString& text) {
   } else {
     char* end = nullptr;
     const std::string dotted = kv::replaceAll(t, ",", ".");
-    const double x = std::strtod(dotted.c_str(), &end);
+    const double x = kv::strtodC(dotted.c_str(), &end);
     why = dotted.empty() || end != dotted.c_str() + dotted.size() ? kv::LoadString(62160) : m_file.CheckTechnicalValue(c, x);
   }
   if (!why.empty()) {

@@ -21,6 +21,7 @@
 #include "gui/grid/GridDlg.h"
 #include "gui/plots/OpenGLTestDlg.h"
 #include "platform/Format.h"
+#include "platform/CLocale.h"
 
 namespace kvgui {
 
@@ -91,9 +92,9 @@ QComboBox* C3DAnimationSetupDlg::slotBox(int row) const { return qobject_cast<QC
 
 AnimationSettings C3DAnimationSetupDlg::Settings() const {
   AnimationSettings s;
-  s.length = std::strtod(m_length->text().toStdString().c_str(), nullptr);
-  s.width = std::strtod(m_width->text().toStdString().c_str(), nullptr);
-  s.height = std::strtod(m_height->text().toStdString().c_str(), nullptr);
+  s.length = kv::strtodC(m_length->text().toStdString().c_str(), nullptr);
+  s.width = kv::strtodC(m_width->text().toStdString().c_str(), nullptr);
+  s.height = kv::strtodC(m_height->text().toStdString().c_str(), nullptr);
   s.stepCount = m_source.lastSample;
   s.file = m_source.file;
   s.formatCode = m_source.formatCode;

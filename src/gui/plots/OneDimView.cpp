@@ -47,6 +47,7 @@
 #include "gui/tools/SelectColor.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
+#include "platform/CLocale.h"
 
 namespace kvgui {
 
@@ -393,7 +394,7 @@ void C1DimView::DrawCaptions(Painter& p) {
       CInputfile* f = doc.selectCurve(k, &channel);
       if (!f) continue;
       char number[16];
-      std::snprintf(number, sizeof number, "CH%02u", static_cast<unsigned>(channel));
+      kv::snprintfC(number, sizeof number, "CH%02u", static_cast<unsigned>(channel));
       const std::string text = std::string(number) + " " + f->GetChannelName(doc.m_yColumn) + " - [" +
                                f->GetChannelUnit(doc.m_yColumn) + "] ";
       p.setPen(static_cast<std::size_t>(k) < doc.m_colours.size() ? doc.m_colours[static_cast<std::size_t>(k)] : 0, 0);
@@ -874,7 +875,7 @@ std::vector<std::string> C1DimView::OutputChannels(const OneDimOutputSettings& s
     if (!s.pictures) return;
     // Each plot has a name of its own, numbered in output order.
     char number[16];
-    std::snprintf(number, sizeof number, "_%i", index);
+    kv::snprintfC(number, sizeof number, "_%i", index);
     const std::string path = folder + stem + "_" + ext + number + "." + s.extension;
     if (SavePicture(Q(path), s.extension)) written.push_back(path);
   };

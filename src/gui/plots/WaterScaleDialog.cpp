@@ -11,6 +11,7 @@
 #include "core/general/DataExchange.h"
 #include "gui/tools/FieldDialog.h"
 #include "platform/Format.h"
+#include "platform/CLocale.h"
 
 namespace kvgui {
 
@@ -22,7 +23,7 @@ QString WaterG5(double v) { return QString::fromStdString(kv::format("%.5G", v))
 double WaterDecimal(const QLineEdit* e) {
   const std::string t = e->text().trimmed().replace(',', '.').toStdString();
   char* end = nullptr;
-  const double v = std::strtod(t.c_str(), &end);
+  const double v = kv::strtodC(t.c_str(), &end);
   return end && end != t.c_str() && std::isfinite(v) ? v : 0.0;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/Text.h"
 #include "platform/UserReport.h"
 #include "gui/framework/QtText.h"
+#include "platform/CLocale.h"
 
 namespace kvgui {
 
@@ -197,7 +198,7 @@ void FIRFilterDialog::FillGrid() {
 double FIRFilterDialog::CellNumber(int row, int column) const {
   std::string t = m_table.GetItemText(row, column);
   std::replace(t.begin(), t.end(), ',', '.');
-  return std::strtod(t.c_str(), nullptr);
+  return kv::strtodC(t.c_str(), nullptr);
 }
 
 void FIRFilterDialog::OnGridCellChanged(int r, int c) {

@@ -15,6 +15,7 @@
 #include "platform/Format.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
+#include "platform/CLocale.h"
 
 namespace kvgui {
 
@@ -24,7 +25,7 @@ constexpr const char* kKinds[] = {"Sinus", "Triangle", "Rectangle", "Saw-tooth r
 constexpr const char* kSweeps[] = {"no", "lin", "log"};
 constexpr const char* kFormats[] = {"Luran", "RPCIII DRV", "RPCIII RSP"};
 
-double ToDouble(const QLineEdit* e) { return std::strtod(S(e->text()).c_str(), nullptr); }
+double ToDouble(const QLineEdit* e) { return kv::strtodC(S(e->text()).c_str(), nullptr); }
 
 QString WithSeparator(QString folder) {
   if (!folder.isEmpty() && !folder.endsWith('/') && !folder.endsWith('\\')) folder += '/';

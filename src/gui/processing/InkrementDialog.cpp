@@ -11,6 +11,7 @@
 #include "core/dataio/Inputfile.h"
 #include "gui/processing/DialogParts.h"
 #include "platform/Format.h"
+#include "platform/CLocale.h"
 
 namespace kvgui {
 
@@ -141,7 +142,7 @@ void CInkrementDialog::readRows() {
     if (c > n) break;
     ProcessingChannel& ch = rows[static_cast<std::size_t>(c)];
     ch.name = S(m_name[r]->text());
-    ch.scale = std::strtod(S(m_scale[r]->text()).c_str(), nullptr) / 10.0;
+    ch.scale = kv::strtodC(S(m_scale[r]->text()).c_str(), nullptr) / 10.0;
     ch.unit = S(m_unit[r]->text());
     if (static_cast<std::size_t>(c) < selected.size())
       selected[static_cast<std::size_t>(c)] = m_select[r]->isChecked() ? 1 : 0;

@@ -12,6 +12,7 @@
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "platform/CLocale.h"
 
 namespace kvgui {
 
@@ -83,7 +84,7 @@ bool CResamplingDlg::askDigitalChannels() {
 }
 
 bool CResamplingDlg::onOK() {
-  const double rate = std::strtod(S(m_rate->text()).c_str(), nullptr);
+  const double rate = kv::strtodC(S(m_rate->text()).c_str(), nullptr);
   if (!(rate > 0.0)) {
     m_rate->setFocus();
     m_rate->selectAll();

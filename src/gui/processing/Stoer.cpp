@@ -12,12 +12,13 @@
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 #include "gui/framework/QtText.h"
+#include "platform/CLocale.h"
 
 namespace kvgui {
 
 namespace {
 using kvgui::text::Q;
-double read(const QLineEdit* e) { return std::strtod(e->text().toStdString().c_str(), nullptr); }
+double read(const QLineEdit* e) { return kv::strtodC(e->text().toStdString().c_str(), nullptr); }
 }  // namespace
 
 CStoer::CStoer(double confidence, double allowedDifference, QWidget* parent)

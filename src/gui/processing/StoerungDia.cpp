@@ -10,6 +10,7 @@
 #include "gui/grid/GridDlg.h"
 #include "platform/Format.h"
 #include "gui/framework/QtText.h"
+#include "platform/CLocale.h"
 
 namespace kvgui {
 
@@ -124,9 +125,9 @@ void CStoerungDia::StoreRows() {
     const std::size_t c = static_cast<std::size_t>(m_top + r);
     if (c >= ch.size()) break;
     ch[c].name = fitted(m_name[r]->text(), 20);
-    ch[c].scale = std::strtod(m_scale[r]->text().toStdString().c_str(), nullptr) / 10.0;
+    ch[c].scale = kv::strtodC(m_scale[r]->text().toStdString().c_str(), nullptr) / 10.0;
     ch[c].unit = fitted(m_unit[r]->text(), 8);
-    if (c < m_cmd.m_slopes.size()) m_cmd.m_slopes[c] = std::strtod(m_slope[r]->text().toStdString().c_str(), nullptr);
+    if (c < m_cmd.m_slopes.size()) m_cmd.m_slopes[c] = kv::strtodC(m_slope[r]->text().toStdString().c_str(), nullptr);
     m_cmd.Selection()[c] = m_select[r]->isChecked() ? 1 : 0;
   }
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/general/NumberText.h"
+#include "platform/CLocale.h"
 
 namespace kvgui {
 
@@ -11,7 +12,7 @@ namespace {
 
 std::string Printf(const char* format, double value) {
   char buffer[128];
-  std::snprintf(buffer, sizeof buffer, format, value);
+  kv::snprintfC(buffer, sizeof buffer, format, value);
   return buffer;
 }
 
@@ -22,7 +23,7 @@ std::string SignedTerm(double v) { return Printf(v > 0 ? " +%.4G" : " %.4G", v);
 
 std::string PanelTitle(int channel, const std::string& name) {
   char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "CH%02u", static_cast<unsigned>(channel));
+  kv::snprintfC(buffer, sizeof buffer, "CH%02u", static_cast<unsigned>(channel));
   return std::string(buffer) + " - " + name;
 }
 
@@ -54,7 +55,7 @@ std::string ApproxEquationLine(int n, const std::array<double, 10>& c,
                                const std::array<bool, 10>& terms, bool reciprocal) {
   std::string line = reciprocal ? "x" : "y";
   char number[16];
-  std::snprintf(number, sizeof number, n < 10 ? "%d  " : n < 100 ? "%d " : "%d", n);
+  kv::snprintfC(number, sizeof number, n < 10 ? "%d  " : n < 100 ? "%d " : "%d", n);
   line += number;
   line += " =";
   for (int k = 9; k >= 2; --k) {

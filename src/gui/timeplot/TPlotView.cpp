@@ -32,6 +32,7 @@
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
 #include "gui/framework/QtText.h"
+#include "platform/CLocale.h"
 
 namespace kvgui {
 
@@ -346,7 +347,7 @@ void CTPlotView::DrawDampingBox(PlotDrawing& d, double stiffness, float dynamic,
   const int h = p.charHeight();
   const auto value = [](double v) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", std::max(0, GetDecimalPlaces(v / 100)), v);
+    kv::snprintfC(buffer, sizeof buffer, "%.*f", std::max(0, GetDecimalPlaces(v / 100)), v);
     return QString::fromLatin1(buffer);
   };
   p.text(400, -1000 - h, QStringLiteral("Stiffness:"));
@@ -438,7 +439,7 @@ void CTPlotView::DrawAxesAndLegend(PlotDrawing& d) {
         CInputfile* f = doc.GetOpenFile(j);
         doc.m_currentFile = f;
         char number[16];
-        std::snprintf(number, sizeof number, "CH%02d", c);
+        kv::snprintfC(number, sizeof number, "CH%02d", c);
         const std::string title = std::string(number) + " - " + f->GetChannelName(c) + " ";
         const std::string unit = UnitBracket(f->GetChannelUnit(c)) + " ";
         const std::string name = FileNameOf(doc.m_fileNames.at(j));

@@ -12,6 +12,7 @@
 #include "gui/timeplot/VideoDlg.h"
 #include "gui/tools/ParameterDialogs.h"
 #include "gui/tools/SelectColor.h"
+#include "platform/CLocale.h"
 
 namespace kvgui {
 
@@ -165,8 +166,8 @@ void CTPlotView::OnHalfFrames() {
   CInputfile* f = doc.m_currentFile ? doc.m_currentFile : (doc.GetOpenFileCount() > 0 ? doc.GetOpenFile(0) : nullptr);
   if (!doc.m_bHalfFrameMode && f && doc.GetCurveCount() > 0) {
     // The trailing half frames come back into the shown range.
-    const double halfFrames = std::atof(f->GetHeaderValue("HALF_FRAMES").c_str());
-    const double points = std::atof(f->GetHeaderValue("PTS_PER_FRAME").c_str());
+    const double halfFrames = kv::strtodC(f->GetHeaderValue("HALF_FRAMES").c_str(), nullptr);
+    const double points = kv::strtodC(f->GetHeaderValue("PTS_PER_FRAME").c_str(), nullptr);
     const double rate = f->GetSampleRate(doc.SelectCurveChannel(0));
     if (rate > 0) to += halfFrames * points / rate;
   }

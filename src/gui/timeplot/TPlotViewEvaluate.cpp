@@ -9,6 +9,7 @@
 #include "gui/timeplot/TPScaleN.h"
 #include "gui/timeplot/TPlotView.h"
 #include "platform/UserReport.h"
+#include "platform/CLocale.h"
 
 namespace kvgui {
 
@@ -64,7 +65,7 @@ void CTPlotView::OnScaleY() {
       const int c = doc.SelectCurveChannel(i);
       auto info_ = std::make_unique<CChannelInfo>();
       char number[16];
-      std::snprintf(number, sizeof number, "%02d", c);
+      kv::snprintfC(number, sizeof number, "%02d", c);
       info_->numberText = number;
       info_->name = f->GetChannelName(c);
       channels.push_back(info_.get());

@@ -8,7 +8,9 @@
 #include <QMouseEvent>
 #include <QUrl>
 
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "core/dataio/Inputfile.h"
 #include "core/documents/TPlotOutputs.h"
@@ -17,6 +19,25 @@
 #include "platform/UserReport.h"
 
 namespace kvgui {
+
+namespace {
+
+// The folder of this run's placemark file. The viewer it is handed to reads it while the
+// program runs; it goes, with the file, when the program ends, so no run leaves one behind.
+const std::filesystem::path& GpsPlacemarkFolder() {
+  struct Folder {
+    std::filesystem::path path;
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Folder folder{std::filesystem::temp_directory_path() /
+                             ("kolvar-gps-" + std::to_string(QCoreApplication::applicationPid()))};
+  return folder.path;
+}
+
+}  // namespace
 
 void CTPlotView::OnSavePicture() {
   CTPlotDoc& doc = GetDocument();
@@ -81,9 +102,10 @@ void CTPlotView::WriteGpsPlacemark(QPoint at) {
     m_bGpsChannelsUnknown = false;
   }
   // One placemark file per run of the program, in its own temporary folder.
-  const QString folder = QDir::temp().filePath(QString("kolvar-gps-%1").arg(QCoreApplication::applicationPid()));
-  QDir().mkpath(folder);
-  m_gpsPlacemarkPath = QDir(folder).filePath("GPS_Placemark.kml").toStdString();
+  const std::filesystem::path& folder = GpsPlacemarkFolder();
+  std::error_code made;
+  std::filesystem::create_directories(folder, made);
+  m_gpsPlacemarkPath = (folder / "GPS_Placemark.kml").string();
   std::vector<double> values(static_cast<std::size_t>(n), 0.0);
   f->AllocateBuffers(nullptr, 0, 0);
   const double rate = f->GetSampleRate(-1);

@@ -31,6 +31,7 @@
 #include "platform/ProgressSink.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "platform/CLocale.h"
 
 namespace kvgui {
 
@@ -43,7 +44,7 @@ enum AutoplotChannelColumn { kApNumber = 0, kApName, kApPlot, kApMin, kApMax };
 
 QString autoplotScaleText(double v) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.5f", v);
+  kv::snprintfC(buf, sizeof buf, "%.5f", v);
   return QString::fromLatin1(buf);
 }
 

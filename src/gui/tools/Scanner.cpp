@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 #include "gui/framework/QtText.h"
+#include "platform/CLocale.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void SetStringOption(SANE_Handle h, const char* name, const char* value) {
     if (!d || !d->name || std::string(d->name) != name || d->type != SANE_TYPE_STRING) continue;
     if (!SANE_OPTION_IS_SETTABLE(d->cap)) return;
     std::vector<char> v(static_cast<std::size_t>(std::max<SANE_Int>(d->size, 64)), 0);
-    std::snprintf(v.data(), v.size(), "%s", value);
+    kv::snprintfC(v.data(), v.size(), "%s", value);
     sane_control_option(h, i, SANE_ACTION_SET_VALUE, v.data(), nullptr);
     return;
   }

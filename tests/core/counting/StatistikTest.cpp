@@ -265,6 +265,7 @@ TEST_F(StatistikFileTest, StatisticsFileOfTwoChannels) {
   st.WriteResults(out.string(), 1);
 
   const double rms1 = std::sqrt((1.5 * 1.5 + 2.25 * 2.25 + 16 + 0.75 * 0.75) / 4);
+  const double mean1 = (1.5 - 2.25 + 4.0 + 0.75) / 4;  // 1.0, unlike every other value of its line
   auto A = [](double x) { return FormatAdaptive(x, true); };
   const std::string P5 = "     ";
   auto range = [&](int c) {
@@ -312,9 +313,9 @@ TEST_F(StatistikFileTest, StatisticsFileOfTwoChannels) {
       P5 + "      MAX  MIN  Vorlast   RMS     MEAN     Prozent   CREST   Dyn. Bereich",
       P5 + "Kanal Differenz                           Aussteuerung          [Einh.]",
       P5 + std::string(72, '-'),
-      P5 + "  1  " + A(6.25) + " " + A(file->GetChannelPreLoad(1)) + " " + A(rms1) + "  " +
+      P5 + "  1  " + A(6.25) + " " + A(file->GetChannelPreLoad(1)) + " " + A(rms1) + "  " + A(mean1) + "  " +
           A(v1 ? 6.25 / R1 * 100 : 100.0) + "  " + A(4.0 / rms1) + "  " + A(v1 ? R1 : 6.25),
-      P5 + "  2  " + A(0.0) + " " + A(file->GetChannelPreLoad(2)) + " " + A(0.0) + "  " +
+      P5 + "  2  " + A(0.0) + " " + A(file->GetChannelPreLoad(2)) + " " + A(0.0) + "  " + A(0.0) + "  " +
           A(v2 ? 0.0 : 100.0) + "  Not def.  " + A(v2 ? R2 : 0.0),
       "",
       "",

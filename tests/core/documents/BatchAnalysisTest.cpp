@@ -220,6 +220,23 @@ TEST(ExampleProject, OpensAndEveryAnalysisWritesItsResults) {
   EXPECT_TRUE(report.texts().empty()) << report.texts()[0];
   // Statistics, counting and time at level of three files each: every counter ends at 0.
   for (const std::string& c : sink.counters) EXPECT_EQ(c, "0");
+  // Its S-N curve fits its loads: every recording's channel damage lies between 1e-5 and 1, so
+  // a newcomer sees a damage, not 1e-14.
+  const std::string efa = kvtest::readBytes(dir.path() / "FAHRT.EFA");
+  int damages = 0;
+  for (std::size_t at = efa.find("FAHRT"); at != std::string::npos; at = efa.find("FAHRT", at + 1)) {
+    const std::string line = efa.substr(at, efa.find('\n', at) - at);
+    std::size_t tab = line.find('\t', line.find('\t') + 1);  // after the name and the cycle count
+    while (tab != std::string::npos) {
+      const double d = std::strtod(line.c_str() + tab + 1, nullptr);
+      EXPECT_GT(d, 1e-5) << line;
+      EXPECT_LT(d, 1.0) << line;
+      ++damages;
+      tab = line.find('\t', tab + 1);
+      if (tab != std::string::npos && line.find_first_not_of(" \t\r", tab) == std::string::npos) break;
+    }
+  }
+  EXPECT_GE(damages, 12) << efa;
 }
 
 TEST(ExampleProject, AMissingProjectFileIsReportedAsNotFoundWithItsPath) {

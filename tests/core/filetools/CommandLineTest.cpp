@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "FiletoolsFixture.h"
+#include "core/dataio/File.h"
 #include "core/filetools/CommandLine.h"
 #include "platform/UserReport.h"
 
@@ -55,10 +56,10 @@ TEST(CommandLine, SplitsAndRoutesEverySwitch) {
       {"-time", {notFound}},
       {"-help", {"help 131073"}},
       {"run.txt -tcon -freq 512", {"1299 [run.txt -freq 512]"}},
-      {"a-b.rsp -tcon", {unknown, "1299 [a ]"}},  // unquoted, a name ends at its first dash
+      {"a-b.rsp -tcon", {unknown + " -b.rsp", "1299 [a ]"}},  // unquoted, a name ends at its first dash
       {"\"a-b c.rsp\" -datkonv -format .rms", {"1300 [\"a-b c.rsp\" -format .rms]"}},
-      {"\"a-b.rsp -datkonv", {unknown, "1300 [\"\" ]"}},  // no closing quote: no name
-      {"run.rsp -what -help", {unknown, "help 131073"}},
+      {"\"a-b.rsp -datkonv", {unknown + " -b.rsp", "1300 [\"\" ]"}},  // no closing quote: no name
+      {"run.rsp -What -help", {unknown + " -What", "help 131073"}},
       {"run.rsp -time stray", {"open run.rsp", "1296 [stray]"}},
       {"run.rsp -filt -time", {"open run.rsp", "1297 [-time]", "open run.rsp", "1296 []"}},
   };
@@ -124,11 +125,18 @@ TEST_F(Conversions, TextConversionOptions) {
   EXPECT_EQ(out.timeType, "DRIVE");
   EXPECT_TRUE(report.requests().empty());
 
-  // An unknown key and an unknown format are reported and skipped.
-  EXPECT_EQ(OnTextConversion(path("run.txt") + " -colour red -format .xyz -format .rms"), 0);
-  EXPECT_EQ(report.requests().size(), 2u);
-  EXPECT_EQ(ftest::readSeries(path("run.RMS")).code, 100);
+  // An unknown key or format is a wrong command line (exit 2) that names it; nothing is written.
+  for (const char* wrong : {" -colour red -format .rms", " -frmat .rms", " -format .xyz"}) {
+    report.clear();
+    EXPECT_EQ(OnTextConversion(path("run.txt") + wrong), 2) << wrong;
+    ASSERT_EQ(report.requests().size(), 1u) << wrong;
+    const std::string named = std::string(wrong).substr(1, std::string(wrong).find(' ', 1) - 1);
+    const std::string said = report.requests()[0].text;
+    EXPECT_NE(said.find(named == "-format" ? ".xyz" : named), std::string::npos) << said;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "run.RMS"));
   EXPECT_FALSE(std::filesystem::exists(dir / "run.xyz"));
+  report.clear();
 
   // A header file with more rows than the old fixed cut keeps all of them.
   ftest::writeSeries(dir / "ref.rsp", 300, 2, 10, [](std::uint64_t, int) { return 0.0; }, 10000.0, 100.0);
@@ -149,7 +157,7 @@ TEST_F(Conversions, TextConversionFailuresExitNonZero) {
       {path("none.txt"), 1},
       {path("run.txt") + " -head " + path("none.rsp"), 1},
       {path("run.txt") + " -head", 1},
-      {path("bad.txt"), 0},
+      {path("bad.txt"), 1},  // no columns of numbers: said, not silent
   };
   for (const Case& c : cases) {
     report.clear();
@@ -174,24 +182,79 @@ TEST_F(Conversions, DataConversionTargetsAndFailures) {
 
   ftest::writeSeries(dir / "r.rms", 100, 1, 10, [](std::uint64_t, int) { return 1.0; });
   kvtest::writeBytes(dir / "x.dat", "1");
-  struct Case {
+  kvtest::writeBytes(dir / "text.rsp", "1 2\n3 4\n");
+  const struct Case {
     std::string file;
     std::vector<std::string> options;
     const char* message;
-  };
-  const Case cases[] = {
+    int exit = 1;
+  } cases[] = {
       {path("none.rsp"), {"-format", ".rms"}, "Angegebene Datei"},
-      {path("r.rms"), {"-format", ".rms"}, "ident"},
-      {path("r.rms"), {"-format", ".wav"}, "Parameter"},
-      {path("x.dat"), {"-format", ".rsp"}, "Parameter"},
+      {path("r.rms"), {"-format", ".rms"}, "r.rms: Eingangs- und Ausgangsformat ident"},
+      {path("r.rms"), {"-format", ".wav"}, "Unbekanntes Ausgabeformat: .wav", 2},
+      {path("r.rms"), {"-frmat", ".rsp"}, "Unbekannte Option: -frmat", 2},
+      {path("x.dat"), {"-format", ".rsp"}, "x.dat: Nur RPC III"},
+      // A text named like a time history: the reader's own message, and only that.
+      {path("text.rsp"), {"-format", ".rms"}, "text.rsp"},
   };
   for (const Case& c : cases) {
     report.clear();
-    EXPECT_EQ(RunDataConversion(c.file, c.options), 1) << c.file;
+    EXPECT_EQ(RunDataConversion(c.file, c.options), c.exit) << c.file;
     ASSERT_EQ(report.requests().size(), 1u) << c.file;
     EXPECT_NE(report.requests()[0].text.find(c.message), std::string::npos) << report.requests()[0].text;
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "r_rms.RMS"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "r_rms.RSP"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "text_rsp.RMS"));
+}
+
+// No conversion writes over one of its inputs: the same name (in any case), a LURAN data file
+// of the same name, the header file the channel texts come from, or a link to the input. The
+// message names both files and the input keeps its bytes.
+TEST_F(Conversions, NoConversionReplacesItsInput) {
+  const std::string rows = "1 2\n3 4\n5 6\n";
+  ftest::writeSeries(dir / "ref.RSP", 300, 2, 10, [](std::uint64_t, int) { return 0.0; });
+  ftest::writeSeries(dir / "link.rms", 100, 1, 10, [](std::uint64_t, int) { return 1.0; });
+  const struct Case {
+    const char* input;  // a column text, written here
+    std::string line;   // the text conversion's command line after the input
+    bool datkonv;
+    const char* replaced;
+  } cases[] = {
+      {"fake.RSP", "", false, "fake.RSP"},
+      {"loud.rsp", "", false, "loud.rsp"},  // writes LOUD.RSP's twin "loud.RSP"
+      {"data.DTA", " -format .RMS", false, "data.DTA"},
+      {"ref.txt", " -head " + path("ref.RSP"), false, "ref.RSP"},
+      {nullptr, "", true, "link"},
+  };
+  for (const Case& c : cases) {
+    report.clear();
+    std::string input;
+    int rc;
+    if (c.datkonv) {
+      // link.rms converts to link_rms.RSP, here a link to the input itself: the refusal comes
+      // from the file system's view (one inode), not from the names.
+      // (The LURAN writer names the header in upper case: the link goes to the file as it lies.)
+      std::filesystem::create_symlink(FindFileIgnoringCase(dir / "link.rms"), dir / "link_rms.RSP");
+      input = path("link.rms");
+      const std::string before = kvtest::readBytes(FindFileIgnoringCase(dir / "link.rms"));
+      rc = RunDataConversion(input, {"-format", ".rsp"});
+      EXPECT_EQ(kvtest::readBytes(FindFileIgnoringCase(dir / "link.rms")), before);
+      EXPECT_TRUE(std::filesystem::is_symlink(dir / "link_rms.RSP"));
+    } else {
+      input = path(c.input);
+      kvtest::writeBytes(input, rows);
+      rc = OnTextConversion(input + c.line);
+      EXPECT_EQ(kvtest::readBytes(input), rows) << c.input;
+    }
+    EXPECT_EQ(rc, 1) << input;
+    ASSERT_EQ(report.requests().size(), 1u) << input;
+    const std::string text = report.requests()[0].text;
+    EXPECT_NE(text.find("würde die Eingabedatei"), std::string::npos) << text;
+    EXPECT_NE(text.find(c.replaced), std::string::npos) << text;
+  }
+  EXPECT_EQ(ftest::readSeries(path("ref.RSP")).channels, 2);
+  EXPECT_FALSE(std::filesystem::exists(dir / "data.RMS"));
 }
 
 }  // namespace

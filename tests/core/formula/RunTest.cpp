@@ -89,6 +89,27 @@ TEST_F(Run, OneFileDocumentWritesTheTypedNameAndOnlyTheSelectedRange) {
   EXPECT_EQ(p.back(), 20.0);
 }
 
+// A typed output name that is the input (in any case) is refused with both names; the input
+// keeps its bytes.
+TEST_F(Run, AnOutputThatIsTheInputIsRefused) {
+  const std::string before = kvtest::readBytes(dir / "A1.DTA");
+  for (const char* name : {"A1.RMS", "a1.rms"}) {
+    report.clear();
+    k.Files = {record("A1.RMS", 1, 50)};
+    k.OutputFileName = name;
+    formulas({"#1*2", "#2"});
+    run();
+    EXPECT_TRUE(k.LastRun().Outputs.empty()) << name;
+    EXPECT_EQ(k.LastRun().FilesSkipped, 1) << name;
+    ASSERT_FALSE(report.texts().empty()) << name;
+    const std::string said = report.texts().back();
+    EXPECT_NE(said.find(name), std::string::npos) << said;
+    EXPECT_NE(said.find("A1.RMS überschreiben"), std::string::npos) << said;
+    EXPECT_EQ(kvtest::readBytes(dir / "A1.DTA"), before) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "a1.rms"));
+}
+
 TEST_F(Run, ChangedOnlyWritesTheComputedChannelAsANewChannel) {
   k.Files = {record("A1.RMS", 1, 50)};
   k.OutputFileName = "c.RMS";
@@ -147,7 +168,7 @@ TEST_F(Run, FailuresAreLoggedInSampleOrder) {
     return c == 1 ? static_cast<double>(s) - 3 : (s == 2 || s == 5 ? 0.0 : 1.0);
   });
   k.Files = {record("Z.RMS", 1, 6)};
-  k.OutputFileName = "z.RMS";
+  k.OutputFileName = "z2.RMS";  // not "z.RMS": a name that is the input's in another case is refused
   formulas({"#1", "#2", "#1/#2", "LOG(#1)"});
   CReportFile log;
   log.OpenLog(CFilename(dir / "run.log"), 1);
@@ -163,7 +184,7 @@ TEST_F(Run, FailuresAreLoggedInSampleOrder) {
       "Failure during log. calc. => Point: 3 log(0.00000)\r\n"
       "Division with zero => point: 5\r\n";
   EXPECT_NE(text.find(pass + pass), std::string::npos) << text;
-  EXPECT_NE(text.find("REPORT - Formula Compiler \r\nvon Z.RMS\t auf z.RMS\t"), std::string::npos);
+  EXPECT_NE(text.find("REPORT - Formula Compiler \r\nvon Z.RMS\t auf z2.RMS\t"), std::string::npos);
   EXPECT_NE(text.find("Conversion - END\r\n"), std::string::npos);
 }
 
@@ -180,18 +201,18 @@ TEST_F(Run, AFailedFirstFileIsSkippedLikeAnyOther) {
 TEST_F(Run, CancelledFileSaysHowManySamplesItHolds) {
   writeLuran(dir / "L.RMS", 1, 100000, [](std::uint64_t s, int) { return static_cast<double>(s % 100); });
   k.Files = {record("L.RMS", 1, 100000)};
-  k.OutputFileName = "l.RMS";
+  k.OutputFileName = "out.RMS";
   formulas({"#1+1"});
   kv::ScriptedProgressSink sink;
   sink.cancelAtEvent(10);  // in the writing pass
   report.queueAnswer(kv::MsgAnswer::Yes);  // "Abbruch der Verarbeitung ?"
   run(&sink);
   EXPECT_TRUE(k.LastRun().Stopped);
-  auto f = svctest::openLuran(dir / "l.RMS", svctest::kRead);
+  auto f = svctest::openLuran(dir / "out.RMS", svctest::kRead);
   ASSERT_NE(f, nullptr);
   const std::uint64_t n = f->GetSampleCount();
   EXPECT_LT(n, 100000u);
-  const auto v = channel(dir / "l.RMS", 1);
+  const auto v = channel(dir / "out.RMS", 1);
   ASSERT_EQ(v.size(), n);
   for (std::uint64_t s = 1; s <= n; s += 997) EXPECT_NEAR(v[s - 1], static_cast<double>(s % 100) + 1, 0.01);
 }

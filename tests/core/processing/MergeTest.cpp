@@ -79,8 +79,18 @@ TEST_F(MergeTest, MissingFilesRatesAndRefusedOutputs) {
   report.clear();
   CMerge merge(picked, {{1, 1}, {3, 1}, {2, 2}}, report);
   EXPECT_EQ(merge.OpenedFiles(), 2);
-  // The output may not be one of the inputs.
-  EXPECT_FALSE(merge.Run(1, CFilename(picked[0]), progress));
+  // The output may not be one of the inputs: by name, in another case, or through a link.
+  std::filesystem::create_symlink(picked[1], dir / "LINK.RMS");
+  for (const std::string& output : {picked[0], (dir / "g1.rms").string(), (dir / "LINK.RMS").string()}) {
+    report.clear();
+    const std::string before = kvtest::readBytes(dir / "G2.DTA");
+    EXPECT_FALSE(merge.Run(1, CFilename(output), progress)) << output;
+    ASSERT_FALSE(report.texts().empty()) << output;
+    EXPECT_NE(report.texts().back().find("würde die Eingabedatei"), std::string::npos) << report.texts().back();
+    EXPECT_EQ(kvtest::readBytes(dir / "G2.DTA"), before);
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "LINK.RMS"));
+  report.clear();
   const CFilename out((dir / "G_ME.RMS").string());
   ASSERT_TRUE(merge.Run(1, out, progress));
   auto f = openOutput(out.ToPath());

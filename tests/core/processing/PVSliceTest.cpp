@@ -70,6 +70,25 @@ TEST_F(PVSliceTest, MarkerFileShorterThanTheRangeIsRefused) {
   EXPECT_EQ(report.requests()[1].text, (dir / "NONE.PV").string() + ": konnte Datei nicht öffnen !!");
 }
 
+// The slices may not go over the recording or the marker file: both keep their bytes.
+TEST_F(PVSliceTest, AnOutputThatIsAnInputIsRefused) {
+  writeMarkers(dir / "M.PV", 20, {3, 4}, 2);
+  const std::string recording = kvtest::readBytes(dir / "IN.DTA"), markers = kvtest::readBytes(dir / "M.PV");
+  for (const char* output : {"in.rms", "M.PV"}) {
+    report.clear();
+    const CKolvarDoc doc = document(dir.path(), {record("IN.RMS", FT_LURAN, 1, 20)});
+    CPVSlice slicer(doc, &progress, 0);
+    EXPECT_EQ(slicer.WriteSlices(slicer.InputPath(), {0, 3, 1}, 20, CFilename((dir / output).string()),
+                                 CFilename((dir / "M.PV").string())),
+              CPVSlice::kFailed)
+        << output;
+    ASSERT_EQ(report.requests().size(), 1u) << output;
+    EXPECT_NE(report.requests()[0].text.find("würde die Eingabedatei"), std::string::npos) << report.requests()[0].text;
+  }
+  EXPECT_EQ(kvtest::readBytes(dir / "IN.DTA"), recording);
+  EXPECT_EQ(kvtest::readBytes(dir / "M.PV"), markers);
+}
+
 TEST_F(PVSliceTest, CancelReturnsItsOwnCodeAndLeavesNoOutput) {
   writeMarkers(dir / "M.PV", 20, {1, 2, 3}, 3);
   sink.cancelAtEvent(1);

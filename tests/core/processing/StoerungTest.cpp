@@ -166,15 +166,26 @@ TEST_F(StoerungTest, RpcCopyIsOneFileAndIsRepaired) {
   EXPECT_NEAR(y[499], 0.5 * (sine(499) + sine(501)), 1e-5);
 }
 
+// The copy may not go onto the input: by its name, by its name in another case, or through a
+// link to it. The message names both files.
 TEST_F(StoerungTest, CopyOntoTheInputIsRefused) {
   write("A.RMS", 1000, spikeAt(100, 80.0));
   const std::string input = fileBytes(dir / "A.DTA");
-  CKolvarDoc doc = document(dir.path(), {record("A.RMS", FT_LURAN)});
-  CStoerung cmd(doc, report);
-  cmd.SetOutputName("A.RMS");
-  EXPECT_FALSE(cmd.ProcessFiles(progress));
-  EXPECT_EQ(report.requests().size(), 1u);
-  EXPECT_EQ(fileBytes(dir / "A.DTA"), input);
+  fs::create_symlink(dir / "A.RMS", dir / "L.RMS");
+  for (const char* output : {"A.RMS", "a.rms", "L.RMS"}) {
+    report.clear();
+    CKolvarDoc doc = document(dir.path(), {record("A.RMS", FT_LURAN)});
+    CStoerung cmd(doc, report);
+    cmd.SetOutputName(output);
+    EXPECT_FALSE(cmd.ProcessFiles(progress)) << output;
+    ASSERT_EQ(report.requests().size(), 1u) << output;
+    const std::string said = report.requests()[0].text;
+    EXPECT_NE(said.find(output), std::string::npos) << said;
+    EXPECT_NE(said.find("A.RMS überschreiben"), std::string::npos) << said;
+    EXPECT_EQ(fileBytes(dir / "A.DTA"), input) << output;
+  }
+  EXPECT_TRUE(fs::is_symlink(dir / "L.RMS"));
+  EXPECT_FALSE(fs::exists(dir / "a.rms"));
 }
 
 TEST_F(StoerungTest, CancelStopsTheRunBeforeTheNextCopy) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "GridFuzzers.h"
 #include "core/tables/Grid.h"
@@ -16,6 +17,9 @@ int FuzzGridXml(const std::uint8_t* data, std::size_t size) {
   CXXMLFile doc;
   doc.SetFileName(file.string());
   doc.Parse();
+  // The parse has read the file: it goes at once, so no run leaves it in the temporary folder.
+  std::error_code gone;
+  std::filesystem::remove(file, gone);
   CGrid grid(3, 3, 1, 1);
   grid.SetCellType(1, 1, kCellCheck);
   grid.SetCellType(2, 2, kCellList);
