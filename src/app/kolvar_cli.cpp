@@ -9,6 +9,7 @@
 // on stderr and exit status 1; a wrong command line names what is wrong, prints the usage and
 // exits with 2.
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -218,29 +219,35 @@ std::optional<std::string> readDamageInput(const std::string& path,
       else return where(text(35673));
       continue;
     }
+    // Settings kept as whole numbers name their range: a count of 70000 classes once went into
+    // 16 bits unchecked and counted with 4464.
     struct Setting {
       const char* name;
       void (*set)(DamageInput&, double);
+      int lowest = 0, highest = 0;  // a whole number in this range, where highest > lowest
     };
     static constexpr Setting kSettings[] = {
-        {"classes", [](DamageInput& d, double v) { d.classes.ClassCount = static_cast<int>(v); }},
+        {"classes", [](DamageInput& d, double v) { d.classes.ClassCount = static_cast<int>(v); }, 1, 65535},
         {"upper", [](DamageInput& d, double v) { d.classes.Upper = v; }},
         {"lower", [](DamageInput& d, double v) { d.classes.Lower = v; }},
         {"k", [](DamageInput& d, double v) { d.sn.k = v; }},
         {"ks", [](DamageInput& d, double v) { d.sn.ks = v; }},
         {"elim", [](DamageInput& d, double v) { d.sn.ELim = v; }},
         {"lc", [](DamageInput& d, double v) { d.sn.LC = v; }},
-        {"meanstress", [](DamageInput& d, double v) { d.sn.MeanStress = static_cast<std::int16_t>(v); }},
+        {"meanstress", [](DamageInput& d, double v) { d.sn.MeanStress = static_cast<std::int16_t>(v); }, 0, 2},
         {"tanaten", [](DamageInput& d, double v) { d.sn.TanaTen = v; }},
         {"tanacomp", [](DamageInput& d, double v) { d.sn.TanaComp = v; }},
         {"elimproc", [](DamageInput& d, double v) { d.sn.ELimProc = v; }},
-        {"modk", [](DamageInput& d, double v) { d.sn.ModK = static_cast<std::int16_t>(v); }},
+        {"modk", [](DamageInput& d, double v) { d.sn.ModK = static_cast<std::int16_t>(v); }, 0, 1},
     };
     const Setting* setting = nullptr;
     for (const Setting& s : kSettings)
       if (key == s.name) setting = &s;
     if (!setting) return where(text(35674));
     if (!second) return where(text(35675));
+    if (setting->highest > setting->lowest &&
+        !(*second >= setting->lowest && *second <= setting->highest && *second == std::trunc(*second)))
+      return where(kv::format(kv::LoadString(35680).c_str(), setting->lowest, setting->highest));
     setting->set(in, *second);
   }
   if (in.classes.ClassCount <= 0) return text(35676, path);

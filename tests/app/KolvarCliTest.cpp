@@ -70,6 +70,11 @@ TEST(KolvarCli, BadInputIsAnErrorThatSaysWhere) {
       {"three.txt", "classes 8\nupper 1\nlower -1\n# note\n\n0.1 0.2 0.3\n", "three.txt:6: expected a cycle"},
       {"rule.txt", "miner strange\n0.1 0.2\n", "rule.txt:1: the Miner rule"},
       {"value.txt", "classes many\n0.1 0.2\n", "value.txt:1: the value is not a number"},
+      // Whole-number settings out of their range, or not whole, are refused, never truncated.
+      {"classes.txt", "classes 70000\n0.1 0.2\n", "classes.txt:1: the value must be a whole number from 1 to 65535"},
+      {"fraction.txt", "classes 8.5\n0.1 0.2\n", "fraction.txt:1: the value must be a whole number from 1 to 65535"},
+      {"mean.txt", "meanstress 40000\n0.1 0.2\n", "mean.txt:1: the value must be a whole number from 0 to 2"},
+      {"modk.txt", "modk -1\n0.1 0.2\n", "modk.txt:1: the value must be a whole number from 0 to 1"},
       {"empty.txt", "", "empty.txt: no cycles"},
       {"settings.txt", "classes 8\nupper 1\nlower -1\n", "settings.txt: no cycles"},
   };

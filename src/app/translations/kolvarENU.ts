@@ -1425,6 +1425,11 @@ End of file reached!</translation>
         <translation>the value is not a number</translation>
     </message>
     <message>
+        <source>der Wert muss eine ganze Zahl von %d bis %d sein</source>
+        <comment>35680</comment>
+        <translation>the value must be a whole number from %d to %d</translation>
+    </message>
+    <message>
         <source>%s: Die Anzahl der Klassen muss größer als 0 sein</source>
         <comment>35676</comment>
         <translation>%s: the number of classes must be above 0</translation>
