@@ -58,7 +58,7 @@ QpSolution SolveQuadraticProgram(const QuadraticProgram& p) {
       s[static_cast<alglib::ae_int_t>(i)] = scale;
     }
     alglib::minqpsetscale(state, s);
-    alglib::minqpsetalgodenseipm(state, 0.0);
+    alglib::minqpsetalgodenseipm(state, 1e-12);
     alglib::minqpoptimize(state);
     alglib::real_1d_array x;
     alglib::minqpreport rep;
