@@ -79,25 +79,26 @@ bool CFileComparison::LoadComparisonValues(const CKolvarDoc& source, CAbort* pro
     input->AllocateBuffers(nullptr, 0, 0);
     const std::uint64_t first = doc.m_standardValues == 1 ? 1 : r.StartSample;
     const std::uint64_t last = doc.m_standardValues == 1 ? r.SampleCount : r.EndSample;
-    if (channelNames.size() < K)
-      for (std::size_t c = 1; c <= K; ++c)
-        channelNames.push_back(input->GetChannelName(static_cast<int>(doc.m_channels[c]), 0));
-
     CReportFile quiet;
-    auto st = std::make_unique<CStatistik>(input.get(), doc.m_channels, doc.m_objectText,
-                                           r.Description, doc.m_title, 1);
+    std::unique_ptr<CStatistik> st;
     CEvaluationArgs sa;
     sa.First = first;
     sa.Last = last;
     sa.Progress = progress;
     sa.Log = &quiet;
     int rc = 1;
+    std::vector<double> damages(K + 1, 0.0);
+    // A channel the file does not have is a failed counting, like any other.
     try {
+      if (channelNames.size() < K)
+        for (std::size_t c = 1; c <= K; ++c)
+          channelNames.push_back(input->GetChannelName(static_cast<int>(doc.m_channels[c]), 0));
+      st = std::make_unique<CStatistik>(input.get(), doc.m_channels, doc.m_objectText,
+                                        r.Description, doc.m_title, 1);
       rc = st->ProcessChannel(sa);
-    } catch (const std::invalid_argument&) {
+    } catch (const std::exception&) {
       rc = 1;
     }
-    std::vector<double> damages(K + 1, 0.0);
     if (rc == 0) {
       CRainflowN rf(static_cast<unsigned>(doc.m_classCount), nullptr, input.get(), &doc.m_channels,
                     &doc.m_classInfos, damageParams, &r, doc.m_title, damageFile.get(), "Rainflow");
