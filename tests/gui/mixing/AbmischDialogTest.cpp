@@ -77,7 +77,9 @@ TEST(CAbmischDialog, CommandRefusesMoreThan2000Channels) {
     const auto texts = report.texts();
     const bool refused = !texts.empty() && texts.front().find("maximal 2000") != std::string::npos;
     EXPECT_EQ(refused, channels > 2000) << channels;
-    if (refused) EXPECT_EQ(report.requests().front().caption, "Fehler! ");
+    if (refused) {
+      EXPECT_EQ(report.requests().front().caption, "Fehler! ");
+    }
   }
 }
 
@@ -149,6 +151,7 @@ TEST(CAbmischDialog, ComparisonMixingAndLog) {
   EXPECT_GT(necessary, 0);
   EXPECT_EQ(t.GetItemText(4, 3), "100");
   EXPECT_EQ(t.GetItemText(4, 4), "0");
+  kvtest::SaveScreen(d, "AbmischCoverage");
 
   // Tick files 1 and 3 and go to the mixing page.
   tickCell(t, 1, 4, true);
@@ -160,8 +163,27 @@ TEST(CAbmischDialog, ComparisonMixingAndLog) {
   ASSERT_EQ(m.GetRowCount(), 8);
   EXPECT_EQ(m.GetItemText(2, 1), "hill.rms");
   EXPECT_FALSE(mix.mixingButton()->isEnabled());
-  // Targets: the damage of 20 repeats of file 1 and 30 of file 3, typed into the target row.
   const auto& damage = cmp.comparison().Damage();
+  // Both targets 0: refused before anything is computed.
+  typeCell(m, 5, 5, "0");
+  EXPECT_TRUE(mix.mixingButton()->isEnabled());
+  QTest::mouseClick(mix.mixingButton(), Qt::LeftButton);
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_EQ(report.texts()[0], "2 Kanäle haben Zielschädigung 0\nBerechnung wird abgebrochen!");
+  // One target 0 under the band: the band question, answered No, is a failure that stores
+  // and logs nothing.
+  report.clear();
+  typeCell(m, 5, 5, kv::format("%.9e", 20 * damage[0][0]));
+  QTest::mouseClick(mix.mixingButton(), Qt::LeftButton);
+  ASSERT_EQ(report.texts().size(), 2u);
+  EXPECT_EQ(report.texts()[0], "Schädigungsgrenzen 0.1 - 10 zu eng!\nNeue Berechnung ohne Grenzen durchführen?");
+  EXPECT_EQ(report.requests()[0].defaultAnswer, kv::MsgAnswer::No);
+  EXPECT_EQ(report.texts()[1], "Keine Lösung gefunden!\nÜberprüfen sie die Einstellungen!");
+  EXPECT_TRUE(mix.model().results.empty());
+  EXPECT_EQ(m.GetItemText(1, 4), "0");
+  EXPECT_FALSE(std::filesystem::exists(p.dir / "Tracks_logfile.csv"));
+  report.clear();
+  // Targets: the damage of 20 repeats of file 1 and 30 of file 3, typed into the target row.
   for (int k = 0; k < 2; ++k)
     typeCell(m, 5, k + 5, kv::format("%.9e", 20 * damage[0][k] + 30 * damage[2][k]));
   EXPECT_TRUE(mix.mixingButton()->isEnabled());
@@ -186,6 +208,10 @@ TEST(CAbmischDialog, ComparisonMixingAndLog) {
   QTest::mouseClick(mix.loadLogButton(), Qt::LeftButton);
   EXPECT_EQ(mix.divisorEdit()->text(), "5");
   EXPECT_EQ(mix.upperTimeEdit()->text(), "100");
+  // The version's overview comes back: 20 and 30 minutes of one-minute files.
+  EXPECT_EQ(mix.results().GetItemText(1, 1), "0.833");
+  EXPECT_EQ(mix.results().GetItemText(10, 1), "120.0 [sec]");
+  kvtest::SaveScreen(d, "AbmischVersionLoaded");
   // Version 0 means the last one.
   mix.versionEdit()->setText("0");
   QTest::mouseClick(mix.loadLogButton(), Qt::LeftButton);
