@@ -13,6 +13,9 @@
 #include <filesystem>
 
 #include "core/documents/KolvarDoc.h"
+#include "core/general/Abort.h"
+#include "gui/framework/ProgressWindows.h"
+#include "platform/UserReport.h"
 #include "core/general/MainDamageParams.h"
 #include "core/tables/Grid.h"
 #include "gui/framework/QtText.h"
@@ -241,7 +244,12 @@ bool CFileCompareTabDlg::RecomputeValues() {
   std::error_code ec;
   if (!std::filesystem::exists(mfa.ToPath(), ec)) return false;
   std::filesystem::remove(mfa.ToPath(), ec);
-  m_cmp.LoadComparisonValues(m_doc, nullptr);
+  {
+    kvgui::AbortWindow window(this);
+    window.show();
+    CAbort progress(window, kv::userReport());
+    m_cmp.LoadComparisonValues(m_doc, &progress);
+  }
   FillTable();
   return true;
 }

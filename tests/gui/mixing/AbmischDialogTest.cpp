@@ -243,6 +243,18 @@ TEST(CAbmischDialog, SecondOpeningReadsTheComparisonFile) {
   {
     auto* d = new CAbmischDialog(p.doc);
     ASSERT_TRUE(d->OnInitDialog(nullptr));
+    // "Werte neu berechnen" counts again and writes the comparison file anew; without one it
+    // does nothing.
+    CFileCompareTabDlg& cmp = *d->tabs().comparisonPage();
+    QTest::mouseClick(cmp.recomputeButton(), Qt::LeftButton);
+    EXPECT_TRUE(std::filesystem::exists(p.dir / "Tracks.MFA"));
+    std::filesystem::remove(p.dir / "Tracks.MFA");
+    EXPECT_FALSE(cmp.RecomputeValues());
+    EXPECT_FALSE(std::filesystem::exists(p.dir / "Tracks.MFA"));
+    d->close();
+    // The next opening counts once more.
+    d = new CAbmischDialog(p.doc);
+    ASSERT_TRUE(d->OnInitDialog(nullptr));
     d->close();
   }
   // The data files go: the values come from the comparison file alone.
