@@ -24,6 +24,7 @@
 #include "core/dataio/RPCFile.h"
 #include "core/documents/BatchAnalysis.h"
 #include "core/documents/ProjektDoc.h"
+#include "../support/BenchLuranWalk.h"
 #include "core/general/DS_Typ.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
@@ -50,49 +51,10 @@ std::filesystem::path benchDir() {
 
 std::string fileName(int i) { return "RUN" + std::to_string(i + 1) + ".RMS"; }
 
-// A 16-bit LURAN recording of correlated random walks (a turning point about every fourth
-// sample, as measured loads sampled above their bandwidth), written once per machine.
+// The recordings are written once per machine (bench/support/BenchLuranWalk.h).
 bool writeRecording(int index) {
-  const auto path = benchDir() / fileName(index);
-  if (std::filesystem::exists(path) && std::filesystem::file_size(path) > 0 &&
-      std::filesystem::exists(benchDir() / (fileName(index).substr(0, fileName(index).size() - 4) + ".DTA")))
-    return true;
-  auto f = std::make_unique<CLuran>(CFilename(path.string()), 100);
-  if (!f->Open(kCreate, true)) return false;
-  f->InitNewFile(0, nullptr, kChannels, kSamples, 0, 0, 1);
-  DS_Typ templ;
-  f->InitChannel(0, &templ);
-  for (int k = 1; k <= kChannels; ++k) {
-    f->InitChannel(k, f->Channel(0));
-    f->SetChannelName(k, "Kanal" + std::to_string(k));
-    f->SetChannelUnit(k, "kN");
-    f->SetChannelDataType(k, 1);
-    f->SetChannelFullScale(k, -kFullScale, kFullScale);
-  }
-  f->SetSampleRate(1000.0, -1);
-  f->PrepareLayout();
-  f->WriteHeader(0, 0);
-  f->AllocateBuffers(nullptr, 0, 0);
-  constexpr std::uint64_t block = 65536;
-  std::vector<std::vector<double>> v(kChannels, std::vector<double>(block));
-  std::vector<const double*> in;
-  for (auto& ch : v) in.push_back(ch.data());
-  std::mt19937_64 rng(11 + static_cast<unsigned>(index));
-  std::normal_distribution<double> step(0.0, 1.0);
-  std::vector<double> x(kChannels, 0.0), inc(kChannels, 0.0);
-  for (std::uint64_t first = 1; first <= kSamples; first += block) {
-    const std::uint64_t n = std::min(block, kSamples - first + 1);
-    for (std::uint64_t k = 0; k < n; ++k)
-      for (int c = 0; c < kChannels; ++c) {
-        inc[c] = 0.7 * inc[c] + step(rng);
-        x[c] = std::clamp(0.999 * x[c] + inc[c], -0.95 * kFullScale, 0.95 * kFullScale);
-        v[c][k] = x[c];
-      }
-    f->WriteSteps(first, n, in.data(), 0);
-  }
-  f->FreeBuffers();
-  f->Close();
-  return true;
+  return kvbench::WriteLuranWalk(benchDir() / fileName(index), kChannels, kSamples, kFullScale,
+                                 11 + static_cast<unsigned>(index));
 }
 
 std::vector<CMainClassInfo> fixedClasses() {

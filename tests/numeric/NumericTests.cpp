@@ -12,6 +12,7 @@
 #include "numeric/Convolution.h"
 #include "numeric/CubicSpline.h"
 #include "numeric/NormalDistribution.h"
+#include "numeric/QuadraticProgram.h"
 #include "numeric/RealFft.h"
 #include "support/TempDir.h"
 
@@ -218,6 +219,42 @@ TEST(NormalDistribution, BoundsAndOutsideValues) {
   EXPECT_TRUE(std::isnan(kv::inverseNormalCdf(-0.1)));
   EXPECT_TRUE(std::isnan(kv::inverseNormalCdf(1.5)));
   EXPECT_TRUE(std::isnan(kv::inverseNormalCdf(NAN)));
+}
+
+// min (x0 - 1)^2 + (x1 - 2)^2 = 0.5 x'(2I)x - (2, 4)'x + 5 with 0 <= x and x0 + x1 <= hi.
+kv::QuadraticProgram twoByTwo(double rowLower, double rowUpper) {
+  kv::QuadraticProgram p;
+  p.n = 2;
+  p.h = {2, 0, 0, 2};
+  p.b = {-2, -4};
+  p.lower = {0, 0};
+  p.upper = {10, 10};
+  p.rows = {1, 1};
+  p.rowLower = {rowLower};
+  p.rowUpper = {rowUpper};
+  return p;
+}
+
+TEST(QuadraticProgram, SolvesAndReportsInfeasibleProgrammes) {
+  auto free = kv::SolveQuadraticProgram(twoByTwo(-INFINITY, INFINITY));
+  ASSERT_EQ(free.status, kv::QpStatus::Solved);
+  EXPECT_NEAR(free.x[0], 1.0, 1e-6);
+  EXPECT_NEAR(free.x[1], 2.0, 1e-6);
+  // The row is active: the projection onto x0 + x1 = 1.
+  auto tied = kv::SolveQuadraticProgram(twoByTwo(-INFINITY, 1.0));
+  ASSERT_EQ(tied.status, kv::QpStatus::Solved);
+  EXPECT_NEAR(tied.x[0], 0.0, 1e-6);
+  EXPECT_NEAR(tied.x[1], 1.0, 1e-6);
+  // The box allows at most 20, the row asks for 30: the solver itself finds no point.
+  auto beyond = kv::SolveQuadraticProgram(twoByTwo(30.0, INFINITY));
+  EXPECT_EQ(beyond.status, kv::QpStatus::Infeasible);
+  EXPECT_TRUE(beyond.x.empty());
+  // Crossing bounds and inconsistent sizes never reach it.
+  auto crossing = twoByTwo(-INFINITY, INFINITY);
+  crossing.lower[1] = 11;
+  EXPECT_EQ(kv::SolveQuadraticProgram(crossing).status, kv::QpStatus::Infeasible);
+  crossing.h.pop_back();
+  EXPECT_EQ(kv::SolveQuadraticProgram(crossing).status, kv::QpStatus::Failed);
 }
 
 }  // namespace

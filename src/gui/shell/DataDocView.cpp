@@ -5,6 +5,7 @@
 #include "gui/filetools/HeaderEditDialog.h"
 #include "gui/filetools/HeaderGenDialog.h"
 #include "gui/formula/KonvertierungDlg.h"
+#include "gui/mixing/AbmischDialog.h"
 #include "gui/processing/FilterCommands.h"
 
 #include <QCoreApplication>
@@ -104,7 +105,7 @@ constexpr CMenuCommand kProjectCommands[] = {
     {33198, "Ergebnisdateien löschen", true},
     {33204, "Diagnose", true},
     {33252, "Header-Information (SIM.ID) übernehmen", true},
-    {33266, "Strecken Abmischung", false},
+    {33266, "Strecken Abmischung", true},
     {33271, "Signal im Zeitbereich verschieben", true},
     {32885, "Lurandatensatzbeschreibung", true},
     {33296, "Channel Compare", true},
@@ -542,6 +543,10 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
   });
   onCommand(33139, [] {});
   onCommand(33296, [] {});
+  // The load-mixing window lives on its own; the view keeps no pointer to it.
+  onCommand(33266, [this] {
+    if (CDataDocument* d = dataDocument()) RunMixingCommand(d->data(), this);
+  });
   for (int id : {32840, 33122, 33076, 32904})
     onCommand(id, [this, id] {
       if (CDataDocument* d = dataDocument()) RunSignalCommand(d->data(), id, true, this);

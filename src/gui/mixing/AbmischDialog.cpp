@@ -1,0 +1,123 @@
+#include "gui/mixing/AbmischDialog.h"
+
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include "core/documents/KolvarDoc.h"
+#include "core/general/Abort.h"
+#include "gui/framework/ProgressWindows.h"
+#include "gui/framework/QtText.h"
+#include "gui/mixing/AbmischTab.h"
+#include "gui/mixing/FileCompareTabDlg.h"
+#include "platform/UserReport.h"
+
+using kvgui::text::T;
+using namespace kv::mixing;
+
+CAbmischTabCtrl::CAbmischTabCtrl(QWidget* parent) : CKolVarLabTabCtrl(parent) {
+  kvgui::SetControlId(this, 1178);
+}
+
+CAbmischTabCtrl::~CAbmischTabCtrl() = default;
+
+void CAbmischTabCtrl::InitPages() {
+  m_comparison = new CFileCompareTabDlg(*m_doc);
+  m_mixing = new CAbmischTab(*m_doc, m_comparison);
+  m_exchange = std::make_unique<CMixingExchange>(m_comparison->comparison(), m_mixing->model());
+}
+
+void CAbmischTabCtrl::CreatePages(void*, int) {
+  if (!m_comparison->Create(m_progress)) {
+    m_cancelled = true;
+    return;
+  }
+  CFileComparison& cmp = m_comparison->comparison();
+  CMixingModel& mix = m_mixing->model();
+  mix.SetDamageMatrix(&cmp.Damage());
+  mix.SetChannelNames(cmp.channelNames);
+  mix.SetChannelUseFlags(&cmp.useFlags);
+  mix.SetFileList(cmp.GetSelectedFiles());
+  m_mixing->Create();
+  m_comparison->WriteChannelChecks();
+  m_mixing->WriteChannelChecks();
+  m_exchange->SetHooks(kComparisonPage, {[this] { m_comparison->ReadChannelChecks(); },
+                                         [this] { m_comparison->WriteChannelChecks(); },
+                                         [this] { m_comparison->FillTable(); }});
+  m_exchange->SetHooks(kMixingPage, {[this] { m_mixing->ReadChannelChecks(); },
+                                     [this] { m_mixing->WriteChannelChecks(); },
+                                     [this] {
+                                       m_mixing->RefreshTables();
+                                       m_mixing->CountLogVersions();
+                                     }});
+  addTab(m_comparison, T("Vorauswahl"));
+  addTab(m_mixing, T("Strecken Abmischung"));
+  // The user-defined channel page and the results-file page come with the tool's second stage.
+  addTab(new QWidget, T("Anwender Eingabe"));
+  addTab(new QWidget, T("Abmischung KOLVAR-Lab"));
+  setTabEnabled(2, false);
+  setTabEnabled(3, false);
+  setCurrentIndex(0);
+  m_created = true;
+  connect(this, &QTabWidget::currentChanged, this, [this] { UpdatePages(); });
+}
+
+void CAbmischTabCtrl::UpdatePages() {
+  if (!m_created) return;
+  const int next = currentIndex();
+  if (next == m_exchange->Current()) return;
+  // The mixing page's check row is rebuilt with its list, so its flags go over first.
+  m_exchange->SwitchTo(next);
+  if (next == kMixingPage) m_mixing->WriteChannelChecks();
+}
+
+CAbmischDialog::CAbmischDialog(CKolvarDoc& doc, QWidget* parent) : QDialog(parent), m_doc(doc) {
+  setObjectName("382");
+  setWindowTitle(T("Strecken Abmischung"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setModal(false);
+  setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+  setMinimumSize(1120, 470);
+  m_tabs = new CAbmischTabCtrl(this);
+  auto* box = new QVBoxLayout(this);
+  box->addWidget(m_tabs);
+}
+
+bool CAbmischDialog::OnInitDialog(CAbort* progress) {
+  m_tabs->Setup(m_doc, progress);
+  m_tabs->InitPages();
+  m_tabs->CreatePages(nullptr, 0);
+  if (m_tabs->ComparisonCancelled()) {
+    m_closeAtOnce = true;
+    return false;
+  }
+  // The first switch: nothing to collect, the comparison gets an empty file list.
+  m_tabs->UpdatePages();
+  return true;
+}
+
+void CAbmischDialog::keyPressEvent(QKeyEvent* event) {
+  if (!SwallowEnterEscape(event)) QDialog::keyPressEvent(event);
+}
+
+CAbmischDialog* RunMixingCommand(CKolvarDoc& doc, QWidget* parent) {
+  const std::size_t channels = doc.m_channels.empty() ? 0 : doc.m_channels.size() - 1;
+  if (channels > 2000) {
+    kv::userReport().show(T("Es sind maximal 2000 Kanäle für das Abmischungstool zugelassen").toStdString(),
+                          T("Fehler! ").toStdString(), kv::MsgIcon::Error);
+    return nullptr;
+  }
+  auto* dialog = new CAbmischDialog(doc, parent);
+  bool ok = false;
+  {
+    kvgui::AbortWindow window(parent);
+    window.show();
+    CAbort progress(window, kv::userReport());
+    ok = dialog->OnInitDialog(&progress);
+  }
+  if (!ok) {
+    dialog->close();  // deletes itself
+    return nullptr;
+  }
+  dialog->show();
+  return dialog;
+}

@@ -1,0 +1,81 @@
+#include "numeric/QuadraticProgram.h"
+
+#include <libalglib/optimization.h>
+
+#include <cmath>
+#include <exception>
+
+namespace kv {
+
+QpSolution SolveQuadraticProgram(const QuadraticProgram& p) {
+  QpSolution out;
+  const std::size_t n = p.n;
+  const std::size_t m = p.RowCount();
+  if (n == 0 || p.h.size() != n * n || p.b.size() != n || p.lower.size() != n ||
+      p.upper.size() != n || p.rows.size() != m * n || p.rowUpper.size() != m)
+    return out;
+  for (std::size_t i = 0; i < n; ++i)
+    if (p.lower[i] > p.upper[i]) {
+      out.status = QpStatus::Infeasible;
+      return out;
+    }
+  for (std::size_t r = 0; r < m; ++r)
+    if (p.rowLower[r] > p.rowUpper[r]) {
+      out.status = QpStatus::Infeasible;
+      return out;
+    }
+  try {
+    const auto an = static_cast<alglib::ae_int_t>(n);
+    alglib::minqpstate state;
+    alglib::minqpcreate(an, state);
+    alglib::real_2d_array h;
+    h.setcontent(an, an, p.h.data());
+    alglib::minqpsetquadraticterm(state, h, true);
+    alglib::real_1d_array b;
+    b.setcontent(an, p.b.data());
+    alglib::minqpsetlinearterm(state, b);
+    alglib::real_1d_array lo, hi;
+    lo.setcontent(an, p.lower.data());
+    hi.setcontent(an, p.upper.data());
+    alglib::minqpsetbc(state, lo, hi);
+    if (m > 0) {
+      alglib::real_2d_array a;
+      a.setcontent(static_cast<alglib::ae_int_t>(m), an, p.rows.data());
+      alglib::real_1d_array al, au;
+      al.setcontent(static_cast<alglib::ae_int_t>(m), p.rowLower.data());
+      au.setcontent(static_cast<alglib::ae_int_t>(m), p.rowUpper.data());
+      alglib::minqpsetlc2dense(state, a, al, au, static_cast<alglib::ae_int_t>(m));
+    }
+    // The automatic scaling takes the diagonal of H, which is zero for a variable the objective
+    // does not weigh; the scale comes from the diagonal where it has one and from the box.
+    alglib::real_1d_array s;
+    s.setlength(an);
+    for (std::size_t i = 0; i < n; ++i) {
+      const double d = p.h[i * n + i];
+      double scale = d > 0.0 ? 1.0 / std::sqrt(d) : 1.0;
+      if (std::isfinite(p.upper[i]) && p.upper[i] > 0.0 && p.upper[i] < scale) scale = p.upper[i];
+      if (!(scale > 0.0) || !std::isfinite(scale)) scale = 1.0;
+      s[static_cast<alglib::ae_int_t>(i)] = scale;
+    }
+    alglib::minqpsetscale(state, s);
+    alglib::minqpsetalgodenseipm(state, 1e-12);
+    alglib::minqpoptimize(state);
+    alglib::real_1d_array x;
+    alglib::minqpreport rep;
+    alglib::minqpresults(state, x, rep);
+    out.solverCode = static_cast<int>(rep.terminationtype);
+    if (rep.terminationtype > 0) {
+      out.status = QpStatus::Solved;
+      out.x.assign(x.getcontent(), x.getcontent() + n);
+    } else if (rep.terminationtype == -2 || rep.terminationtype == -3) {
+      out.status = QpStatus::Infeasible;
+    }
+  } catch (const alglib::ap_error&) {
+    out.status = QpStatus::Failed;
+  } catch (const std::exception&) {
+    out.status = QpStatus::Failed;
+  }
+  return out;
+}
+
+}  // namespace kv

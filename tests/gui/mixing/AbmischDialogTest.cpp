@@ -1,0 +1,268 @@
+// The load-mixing window driven as a person drives it: the comparison page in its modes, the
+// weights dialog, the coverage, ticking files, switching tabs, typing targets, computing the
+// mixing and loading a version of the log. Pictures go to test-screens/.
+#include "gui/mixing/AbmischDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../../core/services/LuranFixture.h"
+#include "../shell/TestScreens.h"
+#include "core/documents/KolvarDoc.h"
+#include "core/general/MainDamageParams.h"
+#include "core/mixing/MixingLog.h"
+#include "gui/mixing/AbmischTab.h"
+#include "gui/mixing/FileCompareTabDlg.h"
+#include "platform/Format.h"
+#include "platform/UserReport.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// A project of three LURAN files of two channels at 100 Hz, each 60 s long.
+struct MixProject {
+  kvtest::TempDir dir;
+  CKolvarDoc doc;
+  explicit MixProject(int listedChannels = 2) {
+    const double amp[3][2] = {{100, 20}, {40, 80}, {60, 50}};
+    const char* names[] = {"north.rms", "south.rms", "hill.rms"};
+    for (int f = 0; f < 3; ++f) {
+      svctest::writeLuran(dir / names[f], 2, 6000, [&](std::uint64_t s, int c) {
+        return amp[f][c - 1] * std::sin(0.05 * static_cast<double>(s) * (f + 1)) + f;
+      }, 2, [](int) { return 500.0; });
+      CInputfileinfo r;
+      r.FileName = names[f];
+      r.FormatCode = 100;
+      r.SampleCount = r.EndSample = 6000;
+      r.SampleRate = 100;
+      doc.m_files.push_back(r);
+    }
+    doc.m_folder = dir.path().string() + "/";
+    doc.m_projectPath = (dir / "Tracks.PRJ").string();
+    doc.m_channels = {0};
+    for (int c = 1; c <= listedChannels; ++c) doc.m_channels.push_back(static_cast<unsigned>(c));
+    doc.m_damageParams.assign(2, CMainDamageParams());
+    doc.m_classInfos.resize(2);
+  }
+};
+
+void tickCell(kvgui::CGridDlg& t, int row, int col, bool on) {
+  t.Grid->SetCheck(row, col, on);
+  emit t.Grid->notification(0x300, CCellID(row, col));
+}
+
+void typeCell(kvgui::CGridDlg& t, int row, int col, const std::string& text) {
+  t.SetItemText(row, col, text);
+  emit t.Grid->notification(0x300, CCellID(row, col));
+}
+
+TEST(CAbmischDialog, CommandRefusesMoreThan2000Channels) {
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scope{report};
+  for (unsigned channels : {2000u, 2001u}) {
+    CKolvarDoc doc;  // no files: nothing to count
+    doc.m_channels.assign(channels + 1, 1);
+    report.clear();
+    CAbmischDialog* d = RunMixingCommand(doc, nullptr);
+    EXPECT_EQ(d != nullptr, channels <= 2000);
+    if (d) d->close();
+    const auto texts = report.texts();
+    const bool refused = !texts.empty() && texts.front().find("maximal 2000") != std::string::npos;
+    EXPECT_EQ(refused, channels > 2000) << channels;
+    if (refused) {
+      EXPECT_EQ(report.requests().front().caption, "Fehler! ");
+    }
+  }
+}
+
+TEST(CAbmischDialog, CancelledComparisonClosesAtOnce) {
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scope{report};
+  MixProject p(3);  // a channel the files do not have: the counting fails
+  auto* d = new CAbmischDialog(p.doc);
+  EXPECT_FALSE(d->OnInitDialog(nullptr));
+  EXPECT_TRUE(d->CloseAtOnce());
+  EXPECT_EQ(d->tabs().count(), 0);
+  EXPECT_TRUE(d->testAttribute(Qt::WA_DeleteOnClose));
+  d->close();
+}
+
+TEST(CAbmischDialog, ComparisonMixingAndLog) {
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scope{report};
+  MixProject p;
+  auto* d = new CAbmischDialog(p.doc);
+  ASSERT_TRUE(d->OnInitDialog(nullptr));
+  d->resize(1300, 700);
+  d->show();
+  EXPECT_GE(d->minimumWidth(), 1120);
+  EXPECT_GE(d->minimumHeight(), 470);
+  CAbmischTabCtrl& tabs = d->tabs();
+  ASSERT_EQ(tabs.count(), 4);
+  EXPECT_TRUE(tabs.isTabEnabled(1));
+  EXPECT_FALSE(tabs.isTabEnabled(2));
+  EXPECT_FALSE(tabs.isTabEnabled(3));
+  EXPECT_EQ(tabs.currentIndex(), 0);
+  CFileCompareTabDlg& cmp = *tabs.comparisonPage();
+  kvgui::CGridDlg& t = cmp.table();
+  ASSERT_EQ(t.GetRowCount(), 5);
+  ASSERT_EQ(t.GetColumnCount(), 9);
+  for (int r = 1; r <= 3; ++r) EXPECT_FALSE(t.Grid->GetCheck(r, 4));
+  EXPECT_EQ(t.GetItemText(2, 1), "south.rms");
+  // The comparison file was written for the next opening.
+  EXPECT_TRUE(std::filesystem::exists(p.dir / "Tracks.MFA"));
+
+  // Modes: marks, then the maxima; file 1 holds channel 1's largest maximum.
+  EXPECT_EQ(t.GetItemText(1, 5).size(), 5u);
+  cmp.modeBox()->setCurrentIndex(3);
+  EXPECT_NEAR(std::stod(t.GetItemText(1, 5)), 100.0, 1.0);
+  EXPECT_EQ(t.Grid->GetItemBkColour(1, 5), GridRGB(100, 149, 237));
+  cmp.modeBox()->setCurrentIndex(4);
+  EXPECT_GT(std::stod(t.GetItemText(1, 5)), std::stod(t.GetItemText(2, 5)));
+  cmp.modeBox()->setCurrentIndex(0);
+  kvtest::SaveScreen(d, "AbmischComparison");
+
+  // The weights dialog: the extreme value weighs 3.
+  const std::string before = t.GetItemText(1, 8);
+  cmp.EditWeights([](CFileCompareBewertungSetting& w) {
+    EXPECT_TRUE(w.onInitDialog());
+    w.show();
+    EXPECT_EQ(w.table().GetItemText(0, 1), "1.0");
+    w.table().SetItemText(0, 1, "3,0");
+    kvtest::SaveScreen(&w, "AbmischWeights");
+    QTest::mouseClick(w.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    return w.result();
+  });
+  EXPECT_DOUBLE_EQ(cmp.comparison().weights[0], 3.0);
+  EXPECT_NE(t.GetItemText(1, 8), before);
+
+  // The coverage: with 100 % only the files holding an extreme count.
+  QTest::mouseClick(cmp.coverageButton(), Qt::LeftButton);
+  int necessary = 0;
+  for (int r = 1; r <= 3; ++r) necessary += t.GetItemText(r, 2) == "x" ? 1 : 0;
+  EXPECT_GT(necessary, 0);
+  EXPECT_EQ(t.GetItemText(4, 3), "100");
+  EXPECT_EQ(t.GetItemText(4, 4), "0");
+  kvtest::SaveScreen(d, "AbmischCoverage");
+
+  // Tick files 1 and 3 and go to the mixing page.
+  tickCell(t, 1, 4, true);
+  tickCell(t, 3, 4, true);
+  tabs.setCurrentIndex(1);
+  CAbmischTab& mix = *tabs.mixingPage();
+  ASSERT_EQ(mix.model().FileList(), (std::vector<unsigned>{0, 2}));
+  kvgui::CGridDlg& m = mix.table();
+  ASSERT_EQ(m.GetRowCount(), 8);
+  EXPECT_EQ(m.GetItemText(2, 1), "hill.rms");
+  EXPECT_FALSE(mix.mixingButton()->isEnabled());
+  const auto& damage = cmp.comparison().Damage();
+  // Both targets 0: refused before anything is computed.
+  typeCell(m, 5, 5, "0");
+  EXPECT_TRUE(mix.mixingButton()->isEnabled());
+  QTest::mouseClick(mix.mixingButton(), Qt::LeftButton);
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_EQ(report.texts()[0], "2 Kanäle haben Zielschädigung 0\nBerechnung wird abgebrochen!");
+  // One target 0 under the band: the band question, answered No, is a failure that stores
+  // and logs nothing.
+  report.clear();
+  typeCell(m, 5, 5, kv::format("%.9e", 20 * damage[0][0]));
+  QTest::mouseClick(mix.mixingButton(), Qt::LeftButton);
+  ASSERT_EQ(report.texts().size(), 2u);
+  EXPECT_EQ(report.texts()[0], "Schädigungsgrenzen 0.1 - 10 zu eng!\nNeue Berechnung ohne Grenzen durchführen?");
+  EXPECT_EQ(report.requests()[0].defaultAnswer, kv::MsgAnswer::No);
+  EXPECT_EQ(report.texts()[1], "Keine Lösung gefunden!\nÜberprüfen sie die Einstellungen!");
+  EXPECT_TRUE(mix.model().results.empty());
+  EXPECT_EQ(m.GetItemText(1, 4), "0");
+  EXPECT_FALSE(std::filesystem::exists(p.dir / "Tracks_logfile.csv"));
+  report.clear();
+  // Targets: the damage of 20 repeats of file 1 and 30 of file 3, typed into the target row.
+  for (int k = 0; k < 2; ++k)
+    typeCell(m, 5, k + 5, kv::format("%.9e", 20 * damage[0][k] + 30 * damage[2][k]));
+  EXPECT_TRUE(mix.mixingButton()->isEnabled());
+  mix.divisorEdit()->setText("5");
+  mix.upperTimeEdit()->setText("100");
+  QTest::mouseClick(mix.mixingButton(), Qt::LeftButton);
+  EXPECT_TRUE(report.texts().empty()) << report.texts().front();
+  EXPECT_EQ(m.GetItemText(1, 4), "20");
+  EXPECT_EQ(m.GetItemText(2, 4), "30");
+  EXPECT_EQ(m.GetItemText(7, 5), "1.000");
+  EXPECT_EQ(mix.results().GetItemText(2, 1), "2");
+  ASSERT_EQ(mix.model().results.size(), 1u);
+  EXPECT_EQ(mix.versionCount()->text(), "1");
+  EXPECT_TRUE(std::filesystem::exists(p.dir / "Tracks_logfile.csv"));
+  kvtest::SaveScreen(d, "AbmischMixing");
+
+  // A second run with another divisor, then version 1 is loaded again.
+  mix.divisorEdit()->setText("10");
+  QTest::mouseClick(mix.mixingButton(), Qt::LeftButton);
+  EXPECT_EQ(mix.versionCount()->text(), "2");
+  mix.versionEdit()->setText("1");
+  QTest::mouseClick(mix.loadLogButton(), Qt::LeftButton);
+  EXPECT_EQ(mix.divisorEdit()->text(), "5");
+  EXPECT_EQ(mix.upperTimeEdit()->text(), "100");
+  // The version's overview comes back: 20 and 30 minutes of one-minute files.
+  EXPECT_EQ(mix.results().GetItemText(1, 1), "0.833");
+  EXPECT_EQ(mix.results().GetItemText(10, 1), "120.0 [sec]");
+  kvtest::SaveScreen(d, "AbmischVersionLoaded");
+  // Version 0 means the last one.
+  mix.versionEdit()->setText("0");
+  QTest::mouseClick(mix.loadLogButton(), Qt::LeftButton);
+  EXPECT_EQ(mix.versionEdit()->text(), "2");
+  EXPECT_EQ(mix.divisorEdit()->text(), "10");
+
+  // Back on the comparison page the loaded version's weights return once.
+  cmp.comparison().weights[0] = 7.0;
+  tabs.setCurrentIndex(0);
+  EXPECT_DOUBLE_EQ(cmp.comparison().weights[0], 3.0);
+  EXPECT_TRUE(t.Grid->GetCheck(1, 4));
+  EXPECT_FALSE(t.Grid->GetCheck(2, 4));
+  cmp.comparison().weights[0] = 7.0;
+  tabs.setCurrentIndex(1);
+  tabs.setCurrentIndex(0);
+  EXPECT_DOUBLE_EQ(cmp.comparison().weights[0], 7.0);
+
+  // Enter and Escape close nothing.
+  QTest::keyClick(d, Qt::Key_Escape);
+  QTest::keyClick(d, Qt::Key_Return);
+  EXPECT_TRUE(d->isVisible());
+  d->close();
+}
+
+TEST(CAbmischDialog, SecondOpeningReadsTheComparisonFile) {
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scope{report};
+  MixProject p;
+  {
+    auto* d = new CAbmischDialog(p.doc);
+    ASSERT_TRUE(d->OnInitDialog(nullptr));
+    // "Werte neu berechnen" counts again and writes the comparison file anew; without one it
+    // does nothing.
+    CFileCompareTabDlg& cmp = *d->tabs().comparisonPage();
+    QTest::mouseClick(cmp.recomputeButton(), Qt::LeftButton);
+    EXPECT_TRUE(std::filesystem::exists(p.dir / "Tracks.MFA"));
+    std::filesystem::remove(p.dir / "Tracks.MFA");
+    EXPECT_FALSE(cmp.RecomputeValues());
+    EXPECT_FALSE(std::filesystem::exists(p.dir / "Tracks.MFA"));
+    d->close();
+    // The next opening counts once more.
+    d = new CAbmischDialog(p.doc);
+    ASSERT_TRUE(d->OnInitDialog(nullptr));
+    d->close();
+  }
+  // The data files go: the values come from the comparison file alone.
+  for (const char* f : {"north.rms", "south.rms", "hill.rms"}) std::filesystem::remove(p.dir / f);
+  auto* d = new CAbmischDialog(p.doc);
+  ASSERT_TRUE(d->OnInitDialog(nullptr));
+  EXPECT_TRUE(d->tabs().comparisonPage()->comparison().counted[2]);
+  d->close();
+}
+
+}  // namespace
