@@ -66,6 +66,13 @@ class TextDocument {
   bool replaceKeyByPicture(std::string_view key, std::string_view bytes, std::string_view extension,
                            int widthPx, int heightPx);
 
+  // How often the text occurs in the paragraphs of the body (case-sensitive, across runs).
+  int countText(std::string_view text) const;
+
+  // Appends `copies` copies of the body's content as it stands now (all but its closing section
+  // properties), each after a page break.
+  void appendCopiesAfterPageBreak(int copies);
+
   // Repeats the body's content (all but its closing section properties) until it stands there
   // `times` times, so that a template of one page takes the keys of several.
   void replicateBody(int times);

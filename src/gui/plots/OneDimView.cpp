@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
+#include <QTemporaryFile>
 #include <QScreen>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -41,7 +43,7 @@
 #include "core/documents/PlotChannelSource.h"
 #include "gui/tools/ChannelSelGrid.h"
 #include "gui/tools/DirTreeCtrl.h"
-#include "office/TemplateReport.h"
+#include "core/services/MyWord.h"
 #include "gui/timeplot/ScaleDialogs.h"
 #include "gui/tools/PictureDialogs.h"
 #include "gui/tools/SelectColor.h"
@@ -812,26 +814,35 @@ void C1DimView::OnOutputWordOrGraphic() {
 
 namespace {
 
-// The Word documents of one output: copies of the template named stem + "_<i>", each filled with
-// pictures at the key, one after another.
+// The Word documents of one output: reports from the template named stem + "_<i>.docx", each
+// filled with pictures at the key, one after another.
 class OneDimWordOutput {
  public:
   explicit OneDimWordOutput(const OneDimOutputSettings& s) : m_s(s) {}
-  bool Start(int number) { return m_report.start(CFilename(m_s.wordTemplate).ToPath(), number); }
-  void AddPicture(const QImage& image) {
-    if (!m_report.isOpen()) return;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    m_report.addPicture(m_s.wordKey, std::string_view(png.constData(), static_cast<std::size_t>(png.size())),
-                        m_s.pictureWidthMm, m_s.pictureHeightMm);
+  bool Start(int number) {
+    Finish();
+    m_number = number;
+    return m_report.StartWord(m_s.wordTemplate, 0, "");
   }
-  std::string Finish() { return m_report.finish().string(); }
+  void AddPicture(const QImage& image) {
+    if (!m_report.IsOpen()) return;
+    // The picture goes in as a file, as a plot picture always has.
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/kolvar-plot-XXXXXX.png"));
+    if (!file.open() || !image.save(&file, "PNG")) return;
+    file.close();
+    m_report.InsertPicture(m_s.wordKey, file.fileName().toStdString());
+  }
+  std::string Finish() {
+    if (!m_report.IsOpen()) return {};
+    std::string saved = m_report.SaveDocument(m_s.wordTemplate, m_number);
+    m_report.CloseAndQuit();
+    return saved;
+  }
 
  private:
   const OneDimOutputSettings& m_s;
-  kv::office::TemplateReport m_report;
+  CMyWord m_report;
+  int m_number = 1;
 };
 
 }  // namespace

@@ -11,7 +11,6 @@
 
 #include "core/general/Filename.h"
 #include "gui/framework/QtText.h"
-#include "office/TemplateReport.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
@@ -27,29 +26,17 @@ std::pair<int, int> KeyPictureSizeMm(const std::string& key) {
   return {static_cast<int>(size.width / 2.5), static_cast<int>(size.height / 2.5)};
 }
 
-std::unique_ptr<CWordReport> CWordReport::Start(const std::string& templatePath, int copies) {
-  std::string why;
-  std::unique_ptr<CReportDocument> doc = templatePath.empty() ? nullptr : CReportDocument::Open(templatePath, why);
-  if (!doc) {
-    kv::userReport().show(why.empty() ? std::string("Could not start Winword") : "Could not start Winword\n" + why, "Word",
-                          kv::MsgIcon::Error);
-    return nullptr;
-  }
-  if (copies > 1) {
-    // Each picture fills the keys of its own copy: the texts go to the first key left.
-    doc->Replicate(copies);
-    doc->SetPageByPage(true);
-  }
-  const std::string path = kv::office::TemplateReport::copyName(CFilename(templatePath).ToPath(), 1).string();
-  return std::unique_ptr<CWordReport>(new CWordReport(std::move(doc), path));
+std::unique_ptr<CMyWord> StartPlotReport(const std::string& templatePath, const std::string& key, int copies) {
+  auto report = std::make_unique<CMyWord>();
+  if (!report->StartWord(templatePath, 0, "")) return nullptr;
+  if (copies > 1) report->ReplicateTemplate(copies, key);
+  return report;
 }
 
-CWordReport::~CWordReport() { Finish(); }
-
-std::string CWordReport::Finish() {
-  if (m_written) return {};
-  m_written = true;
-  return m_doc->Save(m_path) ? m_path : std::string();
+std::string FinishPlotReport(CMyWord& report, const std::string& templatePath) {
+  std::string saved = report.SaveDocument(templatePath, 1);
+  report.CloseAndQuit();
+  return saved;
 }
 
 CWordAusgabeDia::CWordAusgabeDia(QWidget* parent) : QDialog(parent) {
