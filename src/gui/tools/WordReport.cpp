@@ -1,6 +1,7 @@
 #include "gui/tools/WordReport.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -24,6 +25,11 @@ std::pair<int, int> KeyPictureSizeMm(const std::string& key) {
   const kv::office::KeyPictureSize size = kv::office::parseKeyPictureSize(key);
   if (size.width <= 0 || size.height <= 0) return {0, 0};
   return {static_cast<int>(size.width / 2.5), static_cast<int>(size.height / 2.5)};
+}
+
+QString TemplateStartFolder() {
+  const QString stored = QString::fromStdString(kv::Profile::user().getString("Last_used", "TemplatePath", "c:\\"));
+  return QDir(stored).exists() ? stored : QDir::homePath();
 }
 
 std::unique_ptr<CMyWord> StartPlotReport(const std::string& templatePath, const std::string& key, int copies) {
@@ -63,8 +69,7 @@ CWordAusgabeDia::CWordAusgabeDia(QWidget* parent) : QDialog(parent) {
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(m_template, &QLineEdit::editingFinished, this, &CWordAusgabeDia::LoadKeys);
   connect(browse, &QPushButton::clicked, this, [this] {
-    const std::string start = kv::Profile::user().getString("Last_used", "TemplatePath", "c:\\");
-    const QString path = QFileDialog::getOpenFileName(this, {}, QString::fromStdString(start),
+    const QString path = QFileDialog::getOpenFileName(this, {}, TemplateStartFolder(),
                                                       T("Word-Dokumente (*.doc *.docx);;Alle Dateien (*.*)"));
     if (path.isEmpty()) return;
     m_template->setText(path);

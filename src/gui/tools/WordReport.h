@@ -4,6 +4,7 @@
 // the template and the key the pictures go to. Time plots, counting plots and frequency plots
 // share both.
 #include <QDialog>
+#include <QString>
 #include <memory>
 #include <utility>
 #include <string>
@@ -21,6 +22,10 @@ namespace kvgui {
 // The picture size a key names, in millimetres ("#+Bild\160x90+#" is 160 x 90); 0 x 0 when
 // it names none.
 std::pair<int, int> KeyPictureSizeMm(const std::string& key);
+
+// Where a template's file dialog opens: the profile's "Last_used"/"TemplatePath" (default
+// "c:\"), or the home folder when that folder does not exist here.
+QString TemplateStartFolder();
 
 // A plot batch's report: CMyWord on the template, repeated so that the key stands once per
 // picture (the texts of each picture then fill the first keys left, copy by copy). On failure
