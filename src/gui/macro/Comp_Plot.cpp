@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "core/documents/MyPlotDoc.h"
+#include "core/documents/OneDimPlot.h"
 #include "core/documents/TPlotDoc.h"
 #include "core/general/ChannelCombinations.h"
 #include "core/general/ChannelSelection.h"
@@ -22,6 +23,7 @@
 #include "core/services/MyWord.h"
 #include "core/services/OfficeConversions.h"
 #include "gui/framework/QtText.h"
+#include "gui/plots/OneDimView.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/ChannelSelGrid.h"
 #include "gui/tools/WordReport.h"
@@ -241,6 +243,46 @@ bool CComp_Plot::RunTimePlots(CMyWord& word, const std::string& key) {
   return any;
 }
 
+bool CComp_Plot::RunCountingPlots(CMyWord& word, const std::string& key, bool levelCrossings) {
+  const auto& first = m_selection.First();
+  const auto& second = m_selection.Second();
+  bool any = false;
+  for (std::size_t i = 0; i < std::min(first.size(), second.size()); ++i) {
+    const std::string a = std::string(first[i].Directory) + CompareResultName(first[i].FileName, ".RAI");
+    const std::string b = std::string(second[i].Directory) + CompareResultName(second[i].FileName, ".RAI");
+    // A pair without its counting results is named and left out.
+    const std::string& missing = !std::filesystem::exists(a) ? a : b;
+    if (!std::filesystem::exists(a) || !std::filesystem::exists(b)) {
+      kv::userReport().show(missing + kv::LoadString(35402), kv::LoadString(35401), kv::MsgIcon::Error);
+      continue;
+    }
+    auto* document = new C1DimDocument(std::make_unique<C1DimPlot>(&m_profile));
+    {
+      C1DimView view(document);
+      view.resize(900, 700);
+      if (document->onOpenDocument(QString::fromStdString(a)) &&
+          document->oneDim().OpenRainflowFile(b, kv::userReport()) != 0) {
+        view.dispatch(levelCrossings ? kCmd1LevelCrossing : kCmd1CumulativeDamage);
+        OneDimOutputSettings s;
+        for (std::size_t k = 1; k < m_selection.Channels().size(); ++k)
+          s.channels.push_back(static_cast<int>(m_selection.Channels()[k]));
+        s.perPlot = 1;
+        s.pictures = false;
+        s.word = true;
+        s.wordTemplate = m_templatePath;
+        s.wordKey = key;
+        s.report = &word;
+        const auto [w, h] = KeyPictureSizeMm(key);
+        if (w > 0 && h > 0) s.pictureWidthMm = w, s.pictureHeightMm = h;
+        view.OutputChannels(s);
+        any = true;
+      }
+    }
+    delete document;
+  }
+  return any;
+}
+
 void CComp_Plot::CompareStatisticsReport() {
   std::string keys[kKindCount];
   bool anyKind = false;
@@ -257,12 +299,16 @@ void CComp_Plot::CompareStatisticsReport() {
   // The report is made here, so every kind writes into it whichever kinds were chosen.
   CMyWord word;
   if (!word.StartWord(m_templatePath, 0, "")) return;
-  const std::string& firstKey = !keys[kTime].empty() ? keys[kTime] : keys[kStat];
+  std::string firstKey;
+  for (const std::string& k : keys)
+    if (firstKey.empty()) firstKey = k;
   word.ReplicateTemplate(static_cast<int>(pairs * (m_selection.Channels().size() - 1)), firstKey);
   if (!keys[kTime].empty()) RunTimePlots(word, keys[kTime]);
   if (!keys[kStat].empty())
     WriteCompareStatistics(word, (std::filesystem::current_path() / "statistics.db").string(), m_selection, keys[kStat],
                            kv::userReport());
+  if (!keys[kRc].empty()) RunCountingPlots(word, keys[kRc], false);
+  if (!keys[kLcr].empty()) RunCountingPlots(word, keys[kLcr], true);
   word.SetVisible(1);
   m_reportPath = word.SaveDocument(m_templatePath, 1);
   word.CloseAndQuit();

@@ -62,6 +62,9 @@ class CComp_Plot : public QDialog {
   void BrowseFile(bool first);
   void FillKeyLists(const std::vector<CKey_for_Word>& keys);
   bool RunTimePlots(CMyWord& word, const std::string& key);
+  // The range counts (as cumulative damage) or level crossings of both counting results
+  // ("<stem>_<ext>.RAI" beside each data file) of every pair.
+  bool RunCountingPlots(CMyWord& word, const std::string& key, bool levelCrossings);
 
   kv::Profile& m_profile;
   CFileCompareSelection m_selection;

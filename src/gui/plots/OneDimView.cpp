@@ -847,17 +847,19 @@ class OneDimWordOutput {
  public:
   explicit OneDimWordOutput(const OneDimOutputSettings& s) : m_s(s) {}
   bool Start(int number) {
+    if (m_s.report) return true;  // a report of its owner's
     Finish();
     m_number = number;
     return m_report.StartWord(m_s.wordTemplate, 0, "");
   }
   void AddPicture(const QImage& image) {
-    if (!m_report.IsOpen()) return;
+    CMyWord& report = m_s.report ? *m_s.report : m_report;
+    if (!report.IsOpen()) return;
     // The picture goes in as a file, as a plot picture always has.
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/kolvar-plot-XXXXXX.png"));
     if (!file.open() || !image.save(&file, "PNG")) return;
     file.close();
-    m_report.InsertPicture(m_s.wordKey, file.fileName().toStdString());
+    report.InsertPicture(m_s.wordKey, file.fileName().toStdString());
   }
   std::string Finish() {
     if (!m_report.IsOpen()) return {};

@@ -52,6 +52,7 @@ struct OneDimOutputSettings {
   bool severalWordFiles = false;  // one document per project file (or per plot), else one
   std::string wordTemplate, wordKey;
   double pictureWidthMm = 160, pictureHeightMm = 110;
+  CMyWord* report = nullptr;  // set: the pictures go into this report, which its owner saves
   bool printer = false;   // each plot to the printer
   std::string printFile;  // set: the printer writes PDF files <printFile>_<i>.pdf instead
 };

@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 
+#include "../../core/counting/OneDimFixture.h"
 #include "SyntheticLuran.h"
 #include "TestScreens.h"
 #include "core/general/SQLite3DB.h"
@@ -63,10 +64,16 @@ TEST_F(CompPlot, TwoFilesATemplateAndKeysMakeTheReport) {
                    ",'Kanal" + std::to_string(c) + "',-1,1,0,0.7,1.4,0,0);");
     }
   }
+  // The counting results beside the data: three channels of rainflow matrices each.
+  constexpr int n = 8, e = n + 1;
+  for (const char* name : {"run1_RMS.RAI", "run2_RMS.RAI"})
+    onedimtest::writeResult(dir.path(), name, 400, n, {{{2 + 6 * e, 3}}, {{1 + 5 * e, 4}}, {{3 + 7 * e, 2}}});
   kv::office::TextDocument templ;
   templ.addParagraph("Vergleich #+filename+#");
   templ.addParagraph("#+TimePlot\\80x50+#");
   templ.addParagraph("#+Statistik+#");
+  templ.addParagraph("#+RC_plot+#");
+  templ.addParagraph("#+Level+#");
   ASSERT_TRUE(templ.save(dir / "Vorlage.docx"));
 
   CComp_Plot d(nullptr, &profile);
@@ -95,10 +102,12 @@ TEST_F(CompPlot, TwoFilesATemplateAndKeysMakeTheReport) {
   EXPECT_EQ(d.templateEdit()->text(), "Vorlage.docx");
   EXPECT_EQ(d.keyList(0)->currentText(), "#+TimePlot\\80x50+#");
   EXPECT_EQ(d.keyList(5)->currentText(), "#+Statistik+#");
-  for (int k = 1; k <= 4; ++k) EXPECT_EQ(d.keyList(k)->currentText(), "----") << k;
+  for (int k = 1; k <= 2; ++k) EXPECT_EQ(d.keyList(k)->currentText(), "----") << k;
+  EXPECT_EQ(d.keyList(3)->currentText(), "#+Level+#");
+  EXPECT_EQ(d.keyList(4)->currentText(), "#+RC_plot+#");
   // The same template again: its keys once, not twice.
   QTest::mouseClick(d.templateButton(), Qt::LeftButton);
-  EXPECT_EQ(d.keyList(0)->count(), 3);
+  EXPECT_EQ(d.keyList(0)->count(), 5);
   QTest::mouseClick(d.channelButton(), Qt::LeftButton);
   EXPECT_EQ(d.channelEdit()->text(), "1,3");
   EXPECT_EQ(profile.getString("Last_used", "File Compare", ""), "1 3 ");
@@ -118,15 +127,17 @@ print(text.count("Vergleich run1.RMS"), text.find("Kanal1") < text.find("Kanal3"
 )";
   auto text = kvtest::runPython(reader, {out.string()});
   ASSERT_TRUE(text);
-  // Two pages of time plots (channels 1 and 3), each with its statistics text (both files'
-  // columns name the channel), and no key left.
-  EXPECT_EQ(*text, "2 2 0 2 2\n2 True\n");
+  // Two pages (channels 1 and 3), each with its time plot, statistics text (both files' columns
+  // name the channel), range-count and level-crossing plot, and no key left.
+  EXPECT_EQ(*text, "6 2 0 2 2\n2 True\n");
+  EXPECT_TRUE(report.texts().empty()) << testing::PrintToString(report.texts());
 }
 
-TEST_F(CompPlot, NoKeyChosenWritesNothingAndAMissingTableIsNamed) {
+TEST_F(CompPlot, NoKeyChosenWritesNothingAndMissingStatisticsOrResultsAreNamed) {
   const std::string run1 = Luran("a.RMS", 2, 0.0), run2 = Luran("b.RMS", 2, 1.0);
   kv::office::TextDocument templ;
   templ.addParagraph("#+Statistik+#");
+  templ.addParagraph("#+RC_plot+#");
   ASSERT_TRUE(templ.save(dir / "S.docx"));
   CComp_Plot d(nullptr, &profile);
   Chooser(d);
@@ -136,7 +147,8 @@ TEST_F(CompPlot, NoKeyChosenWritesNothingAndAMissingTableIsNamed) {
   QTest::mouseClick(d.file1Button(), Qt::LeftButton);
   QTest::mouseClick(d.file2Button(), Qt::LeftButton);
   QTest::mouseClick(d.templateButton(), Qt::LeftButton);
-  d.keyList(5)->setCurrentIndex(0);  // "----"
+  d.keyList(4)->setCurrentIndex(0);  // "----"
+  d.keyList(5)->setCurrentIndex(0);
   QTest::mouseClick(d.okButton(), Qt::LeftButton);
   EXPECT_EQ(d.result(), QDialog::Accepted);
   EXPECT_FALSE(std::filesystem::exists(dir / "S_1.docx"));
@@ -153,8 +165,10 @@ TEST_F(CompPlot, NoKeyChosenWritesNothingAndAMissingTableIsNamed) {
   report.clear();
   QTest::mouseClick(again.okButton(), Qt::LeftButton);
   EXPECT_TRUE(std::filesystem::exists(dir / "S_1.docx"));
-  ASSERT_FALSE(report.texts().empty());
-  EXPECT_NE(report.texts().back().find("a.RMS"), std::string::npos);
+  // Neither statistics nor counting results of these files: both named, the report written.
+  ASSERT_EQ(report.texts().size(), 2u);
+  EXPECT_NE(report.texts()[0].find("a.RMS"), std::string::npos);
+  EXPECT_NE(report.texts()[1].find("a_RMS.RAI"), std::string::npos);
 }
 
 }  // namespace
