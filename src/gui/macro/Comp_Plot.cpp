@@ -23,6 +23,7 @@
 #include "core/services/MyWord.h"
 #include "core/services/OfficeConversions.h"
 #include "gui/framework/QtText.h"
+#include "gui/plots/3DimView.h"
 #include "gui/plots/OneDimView.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/ChannelSelGrid.h"
@@ -283,6 +284,51 @@ bool CComp_Plot::RunCountingPlots(CMyWord& word, const std::string& key, bool le
   return any;
 }
 
+namespace {
+
+// The matrix plot with the report's channels in place of its channel-group dialog.
+class CompareMatrixView : public C3DimView {
+ public:
+  CompareMatrixView(C3DimDocument* doc, std::vector<unsigned> groups) : C3DimView(doc), m_groups(std::move(groups)) {}
+
+ protected:
+  bool ChooseOutputGroups(std::vector<unsigned>& groups) override {
+    groups = m_groups;
+    return true;
+  }
+
+ private:
+  std::vector<unsigned> m_groups;
+};
+
+}  // namespace
+
+bool CComp_Plot::RunRainflowMatrices(CMyWord& word, const std::string& key) {
+  const auto& first = m_selection.First();
+  const std::vector<unsigned> groups(m_selection.Channels().begin() + 1, m_selection.Channels().end());
+  bool any = false;
+  for (std::size_t i = 0; i < std::min(first.size(), m_selection.Second().size()); ++i) {
+    const std::string a = std::string(first[i].Directory) + CompareResultName(first[i].FileName, ".RAI");
+    if (!std::filesystem::exists(a)) {
+      kv::userReport().show(a + kv::LoadString(35402), kv::LoadString(35401), kv::MsgIcon::Error);
+      continue;
+    }
+    auto document = std::make_unique<C3DimDocument>();
+    if (!document->onOpenDocument(QString::fromStdString(a))) continue;
+    CompareMatrixView view(document.get(), groups);
+    view.resize(800, 700);
+    CMyPlotDoc& plot = document->plot();
+    plot.m_wordOutput = 1;
+    plot.m_wordTemplate = m_templatePath;
+    plot.m_wordKey = key;
+    plot.m_word = &word;
+    view.OnOutputWordOrGraphic();
+    plot.m_word = nullptr;
+    any = true;
+  }
+  return any;
+}
+
 void CComp_Plot::CompareStatisticsReport() {
   std::string keys[kKindCount];
   bool anyKind = false;
@@ -309,6 +355,7 @@ void CComp_Plot::CompareStatisticsReport() {
                            kv::userReport());
   if (!keys[kRc].empty()) RunCountingPlots(word, keys[kRc], false);
   if (!keys[kLcr].empty()) RunCountingPlots(word, keys[kLcr], true);
+  if (!keys[kRainflow].empty()) RunRainflowMatrices(word, keys[kRainflow]);
   word.SetVisible(1);
   m_reportPath = word.SaveDocument(m_templatePath, 1);
   word.CloseAndQuit();

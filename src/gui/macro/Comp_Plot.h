@@ -65,6 +65,8 @@ class CComp_Plot : public QDialog {
   // The range counts (as cumulative damage) or level crossings of both counting results
   // ("<stem>_<ext>.RAI" beside each data file) of every pair.
   bool RunCountingPlots(CMyWord& word, const std::string& key, bool levelCrossings);
+  // The rainflow matrix of the first counting result of every pair, one picture per channel.
+  bool RunRainflowMatrices(CMyWord& word, const std::string& key);
 
   kv::Profile& m_profile;
   CFileCompareSelection m_selection;

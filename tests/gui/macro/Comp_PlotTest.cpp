@@ -74,6 +74,7 @@ TEST_F(CompPlot, TwoFilesATemplateAndKeysMakeTheReport) {
   templ.addParagraph("#+Statistik+#");
   templ.addParagraph("#+RC_plot+#");
   templ.addParagraph("#+Level+#");
+  templ.addParagraph("#+Rainflow+#");
   ASSERT_TRUE(templ.save(dir / "Vorlage.docx"));
 
   CComp_Plot d(nullptr, &profile);
@@ -102,12 +103,13 @@ TEST_F(CompPlot, TwoFilesATemplateAndKeysMakeTheReport) {
   EXPECT_EQ(d.templateEdit()->text(), "Vorlage.docx");
   EXPECT_EQ(d.keyList(0)->currentText(), "#+TimePlot\\80x50+#");
   EXPECT_EQ(d.keyList(5)->currentText(), "#+Statistik+#");
-  for (int k = 1; k <= 2; ++k) EXPECT_EQ(d.keyList(k)->currentText(), "----") << k;
+  EXPECT_EQ(d.keyList(1)->currentText(), "----");  // no spectrum key
+  EXPECT_EQ(d.keyList(2)->currentText(), "#+Rainflow+#");
   EXPECT_EQ(d.keyList(3)->currentText(), "#+Level+#");
   EXPECT_EQ(d.keyList(4)->currentText(), "#+RC_plot+#");
   // The same template again: its keys once, not twice.
   QTest::mouseClick(d.templateButton(), Qt::LeftButton);
-  EXPECT_EQ(d.keyList(0)->count(), 5);
+  EXPECT_EQ(d.keyList(0)->count(), 6);
   QTest::mouseClick(d.channelButton(), Qt::LeftButton);
   EXPECT_EQ(d.channelEdit()->text(), "1,3");
   EXPECT_EQ(profile.getString("Last_used", "File Compare", ""), "1 3 ");
@@ -128,8 +130,8 @@ print(text.count("Vergleich run1.RMS"), text.find("Kanal1") < text.find("Kanal3"
   auto text = kvtest::runPython(reader, {out.string()});
   ASSERT_TRUE(text);
   // Two pages (channels 1 and 3), each with its time plot, statistics text (both files' columns
-  // name the channel), range-count and level-crossing plot, and no key left.
-  EXPECT_EQ(*text, "6 2 0 2 2\n2 True\n");
+  // name the channel), range-count, level-crossing and rainflow plot, and no key left.
+  EXPECT_EQ(*text, "8 2 0 2 2\n2 True\n");
   EXPECT_TRUE(report.texts().empty()) << testing::PrintToString(report.texts());
 }
 
