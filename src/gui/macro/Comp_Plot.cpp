@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "core/documents/MyPlotDoc.h"
+#include "core/documents/MatrixPlot.h"
 #include "core/documents/OneDimPlot.h"
 #include "core/documents/TPlotDoc.h"
 #include "core/general/ChannelCombinations.h"
@@ -24,6 +25,7 @@
 #include "core/services/OfficeConversions.h"
 #include "gui/framework/QtText.h"
 #include "gui/plots/3DimView.h"
+#include "gui/plots/MatrixView.h"
 #include "gui/plots/OneDimView.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/ChannelSelGrid.h"
@@ -303,6 +305,51 @@ class CompareMatrixView : public C3DimView {
 
 }  // namespace
 
+bool CComp_Plot::RunSpectra(CMyWord& word, const std::string& key) {
+  const auto& first = m_selection.First();
+  const auto& second = m_selection.Second();
+  bool any = false;
+  for (std::size_t i = 0; i < std::min(first.size(), second.size()); ++i) {
+    const std::string a = std::string(first[i].Directory) + CompareResultName(first[i].FileName, ".PSD");
+    const std::string b = std::string(second[i].Directory) + CompareResultName(second[i].FileName, ".PSD");
+    const std::string& missing = !std::filesystem::exists(a) ? a : b;
+    if (!std::filesystem::exists(a) || !std::filesystem::exists(b)) {
+      kv::userReport().show(missing + kv::LoadString(35402), kv::LoadString(35401), kv::MsgIcon::Error);
+      continue;
+    }
+    auto* document = new CMatrixDocument(&m_profile);
+    {
+      CMatrixView view(document);
+      view.resize(900, 700);
+      CMatrixPlot& plot = document->matrix();
+      if (document->onOpenDocument(QString::fromStdString(a)) && plot.AddMatrixFile(b)) {
+        document->setTitle(QStringLiteral("Matrix plot"));
+        plot.m_wordOutput = 1;
+        plot.m_wordTemplate = m_templatePath;
+        plot.m_wordKey = key;
+        std::tie(plot.m_pictureWidth, plot.m_pictureHeight) = KeyPictureSizeMm(key);
+        plot.m_word = &word;
+        // The auto spectrum of each chosen channel: the diagonal element of that number.
+        for (std::size_t k = 1; k < m_selection.Channels().size(); ++k) {
+          const int d = static_cast<int>(m_selection.Channels()[k]);
+          if (d > plot.GetDiagonalCount()) continue;
+          plot.ShowDiagonal(d);
+          view.Reload();
+          plot.m_unattendedOutput = 1;
+          plot.m_pictureFile.clear();
+          view.SaveMatrixPicture();
+        }
+        plot.m_unattendedOutput = 0;
+        plot.m_wordOutput = 0;
+        plot.m_word = nullptr;
+        any = true;
+      }
+    }
+    delete document;
+  }
+  return any;
+}
+
 bool CComp_Plot::RunRainflowMatrices(CMyWord& word, const std::string& key) {
   const auto& first = m_selection.First();
   const std::vector<unsigned> groups(m_selection.Channels().begin() + 1, m_selection.Channels().end());
@@ -353,6 +400,7 @@ void CComp_Plot::CompareStatisticsReport() {
   if (!keys[kStat].empty())
     WriteCompareStatistics(word, (std::filesystem::current_path() / "statistics.db").string(), m_selection, keys[kStat],
                            kv::userReport());
+  if (!keys[kPsd].empty()) RunSpectra(word, keys[kPsd]);
   if (!keys[kRc].empty()) RunCountingPlots(word, keys[kRc], false);
   if (!keys[kLcr].empty()) RunCountingPlots(word, keys[kLcr], true);
   if (!keys[kRainflow].empty()) RunRainflowMatrices(word, keys[kRainflow]);

@@ -65,6 +65,9 @@ class CComp_Plot : public QDialog {
   // The range counts (as cumulative damage) or level crossings of both counting results
   // ("<stem>_<ext>.RAI" beside each data file) of every pair.
   bool RunCountingPlots(CMyWord& word, const std::string& key, bool levelCrossings);
+  // The auto spectra of both spectrum files ("<stem>_<ext>.PSD" beside each data file) of every
+  // pair, one picture per channel.
+  bool RunSpectra(CMyWord& word, const std::string& key);
   // The rainflow matrix of the first counting result of every pair, one picture per channel.
   bool RunRainflowMatrices(CMyWord& word, const std::string& key);
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "../../core/counting/OneDimFixture.h"
+#include "../../core/frequency/MatrixFixture.h"
 #include "SyntheticLuran.h"
 #include "TestScreens.h"
 #include "core/general/SQLite3DB.h"
@@ -68,6 +69,13 @@ TEST_F(CompPlot, TwoFilesATemplateAndKeysMakeTheReport) {
   constexpr int n = 8, e = n + 1;
   for (const char* name : {"run1_RMS.RAI", "run2_RMS.RAI"})
     onedimtest::writeResult(dir.path(), name, 400, n, {{{2 + 6 * e, 3}}, {{1 + 5 * e, 4}}, {{3 + 7 * e, 2}}});
+  // The spectra beside the data: the auto and cross spectra of the three channels.
+  matrixfixture::MatrixSpec spec;
+  spec.rows = spec.columns = 3;
+  for (const char* name : {"run1_RMS.PSD", "run2_RMS.PSD"})
+    ASSERT_TRUE(matrixfixture::WriteMatrixFixture(dir / name, spec, [](int r, int c, int line) {
+      return std::complex<double>(r == c ? 1.0 + 0.01 * line : 0.1, 0.0);
+    }));
   kv::office::TextDocument templ;
   templ.addParagraph("Vergleich #+filename+#");
   templ.addParagraph("#+TimePlot\\80x50+#");
@@ -75,6 +83,7 @@ TEST_F(CompPlot, TwoFilesATemplateAndKeysMakeTheReport) {
   templ.addParagraph("#+RC_plot+#");
   templ.addParagraph("#+Level+#");
   templ.addParagraph("#+Rainflow+#");
+  templ.addParagraph("#+PSD\\60x40+#");
   ASSERT_TRUE(templ.save(dir / "Vorlage.docx"));
 
   CComp_Plot d(nullptr, &profile);
@@ -103,13 +112,13 @@ TEST_F(CompPlot, TwoFilesATemplateAndKeysMakeTheReport) {
   EXPECT_EQ(d.templateEdit()->text(), "Vorlage.docx");
   EXPECT_EQ(d.keyList(0)->currentText(), "#+TimePlot\\80x50+#");
   EXPECT_EQ(d.keyList(5)->currentText(), "#+Statistik+#");
-  EXPECT_EQ(d.keyList(1)->currentText(), "----");  // no spectrum key
+  EXPECT_EQ(d.keyList(1)->currentText(), "#+PSD\\60x40+#");
   EXPECT_EQ(d.keyList(2)->currentText(), "#+Rainflow+#");
   EXPECT_EQ(d.keyList(3)->currentText(), "#+Level+#");
   EXPECT_EQ(d.keyList(4)->currentText(), "#+RC_plot+#");
   // The same template again: its keys once, not twice.
   QTest::mouseClick(d.templateButton(), Qt::LeftButton);
-  EXPECT_EQ(d.keyList(0)->count(), 6);
+  EXPECT_EQ(d.keyList(0)->count(), 7);
   QTest::mouseClick(d.channelButton(), Qt::LeftButton);
   EXPECT_EQ(d.channelEdit()->text(), "1,3");
   EXPECT_EQ(profile.getString("Last_used", "File Compare", ""), "1 3 ");
@@ -130,8 +139,8 @@ print(text.count("Vergleich run1.RMS"), text.find("Kanal1") < text.find("Kanal3"
   auto text = kvtest::runPython(reader, {out.string()});
   ASSERT_TRUE(text);
   // Two pages (channels 1 and 3), each with its time plot, statistics text (both files' columns
-  // name the channel), range-count, level-crossing and rainflow plot, and no key left.
-  EXPECT_EQ(*text, "8 2 0 2 2\n2 True\n");
+  // name the channel), spectrum, range-count, level-crossing and rainflow plot, and no key left.
+  EXPECT_EQ(*text, "10 2 0 2 2\n2 True\n");
   EXPECT_TRUE(report.texts().empty()) << testing::PrintToString(report.texts());
 }
 
