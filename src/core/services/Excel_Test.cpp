@@ -253,7 +253,10 @@ int CExcel_Test::SaveWorkbookAs(const std::string& path) {
   // The old file is only ever replaced by the complete new one (written beside it, then
   // renamed over it), so a failed save leaves it as it was.
   if (GetFileLength(name) > 0) {
-    const std::string question = kv::format(kv::LoadString(1624).c_str(), afterLastSeparator(name).c_str());
+    // The text comes from the (translatable) string table: its "%s" is filled, never used as a format.
+    std::string question = kv::LoadString(1624);
+    if (const std::size_t at = question.find("%s"); at != std::string::npos)
+      question.replace(at, 2, afterLastSeparator(name));
     auto ask = [&](const std::string& caption) {
       return kv::userReport().show(question, caption, kv::MsgIcon::Question, kv::MsgButtons::YesNo) ==
              kv::MsgAnswer::Yes;
