@@ -49,6 +49,10 @@ void Worksheet::setText(std::size_t row, std::size_t col, std::string_view utf8)
 
 void Worksheet::clear(std::size_t row, std::size_t col) { m_cells.erase({row, col}); }
 
+void Worksheet::insertPicture(std::size_t row, std::size_t col, std::string bytes) {
+  m_pictures.push_back({row, col, std::move(bytes)});
+}
+
 void Worksheet::setFormat(std::size_t row, std::size_t col, const CellFormat& format) {
   m_cells[{row, col}].format = format;
 }
@@ -309,6 +313,17 @@ bool Workbook::save(const std::filesystem::path& file, std::string* error) const
         worksheet_write_string(ws, row, col, t->c_str(), fmt);
       else if (fmt)
         worksheet_write_blank(ws, row, col, fmt);
+    }
+    for (const Worksheet::Picture& p : s.pictures()) {
+      const lxw_error pic = worksheet_insert_image_buffer(
+          ws, static_cast<lxw_row_t>(p.row), static_cast<lxw_col_t>(p.col),
+          reinterpret_cast<const unsigned char*>(p.bytes.data()), p.bytes.size());
+      if (pic != LXW_NO_ERROR) {
+        workbook_close(wb);
+        std::error_code ec;
+        std::filesystem::remove(tmp, ec);
+        return fail("picture not readable on sheet " + s.name() + ": " + lxw_strerror(pic));
+      }
     }
   }
   lxw_error rc = workbook_close(wb);

@@ -86,8 +86,18 @@ class Worksheet {
 
   const std::map<std::pair<std::size_t, std::size_t>, Cell>& cells() const { return m_cells; }
 
+  // A picture (the bytes of a PNG, JPEG, GIF or BMP file) with its top left corner on a cell,
+  // at its own size. save() refuses other bytes; load() does not read pictures back.
+  struct Picture {
+    std::size_t row = 0, col = 0;
+    std::string bytes;
+  };
+  void insertPicture(std::size_t row, std::size_t col, std::string bytes);
+  const std::vector<Picture>& pictures() const { return m_pictures; }
+
  private:
   std::string m_name;
+  std::vector<Picture> m_pictures;
   std::map<std::pair<std::size_t, std::size_t>, Cell> m_cells;  // (row, col)
   std::map<std::size_t, double> m_widths;
 };

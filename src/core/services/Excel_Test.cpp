@@ -12,6 +12,7 @@
 #include "core/general/FileUtilities.h"
 #include "core/general/Filename.h"
 #include "core/services/OfficeShow.h"
+#include "platform/AtomicFile.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
@@ -385,6 +386,65 @@ void CExcel_Test::DeleteSheet(const std::string& name) {
 std::string CExcel_Test::GetSheetName(int index) {
   if (index < 1 || index > SheetCount()) throw CExcelError(kv::format("no sheet %i", index));
   return m_workbook->sheets()[static_cast<std::size_t>(index - 1)].name();
+}
+
+bool CExcel_Test::SelectSheetCells(int index) {
+  m_worksheet = 0;
+  if (!m_workbook || index < 1 || index > SheetCount()) return false;
+  m_worksheet = index;
+  return true;
+}
+
+void CExcel_Test::CopySheet() {
+  auto& sheets = Book().sheets();
+  if (sheets.empty()) throw CExcelError("no sheet 1");
+  const std::string base = sheets.front().name();
+  std::string name;
+  for (int n = 2; name.empty() || m_workbook->sheet(name); ++n) {
+    const std::string suffix = kv::format(" (%i)", n);
+    name = firstChars(base, kMaxSheetName - suffix.size()) + suffix;
+  }
+  Worksheet copy = sheets.front();
+  copy.setName(name);
+  sheets.insert(sheets.begin() + 1, std::move(copy));
+  if (m_worksheet > 1) ++m_worksheet;
+  if (m_active > 1) ++m_active;
+}
+
+void CExcel_Test::ReplaceText(const std::string& what, const std::string& replacement) {
+  if (what.empty() || m_worksheet < 1 || m_worksheet > SheetCount()) return;
+  Worksheet& sheet = Sheet();
+  const std::string lowWhat = kv::toLower(what);
+  std::vector<std::pair<std::pair<std::size_t, std::size_t>, std::string>> changed;
+  for (const auto& [at, cell] : sheet.cells()) {
+    if (at.first >= 500 || at.second >= 26) continue;  // A1:Z500
+    const auto* text = std::get_if<std::string>(&cell.value);
+    if (!text) continue;
+    // Folding keeps the byte length of the letters it folds, so positions carry over.
+    const std::string low = kv::toLower(*text);
+    if (low.size() != text->size()) continue;
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t hit; (hit = low.find(lowWhat, from)) != std::string::npos; from = hit + lowWhat.size())
+      out += text->substr(from, hit - from) + replacement;
+    if (from == 0) continue;
+    changed.push_back({at, out + text->substr(from)});
+  }
+  for (const auto& [at, text] : changed) {
+    double number = 0.0;
+    if (cellTextNumber(text, number)) sheet.setNumber(at.first, at.second, number);
+    else sheet.setText(at.first, at.second, text);
+  }
+}
+
+void CExcel_Test::InsertPicture(const std::string& path) {
+  Worksheet& sheet = Sheet();
+  std::string bytes;
+  auto is = [&](std::string_view magic) { return bytes.compare(0, magic.size(), magic) == 0; };
+  if (!kv::readWholeFile(path, bytes) ||
+      !(is("\x89PNG\r\n\x1a\n") || is("\xFF\xD8\xFF") || is("GIF8") || is("BM")))
+    throw CExcelError("picture not readable: " + path);
+  sheet.insertPicture(0, 0, std::move(bytes));
 }
 
 int CExcel_Test::GetUsedRowCount() {

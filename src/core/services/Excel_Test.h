@@ -81,6 +81,18 @@ class CExcel_Test {
   kv::office::Worksheet* FindOrAddSheet(const std::string& name);
   void DeleteSheet(const std::string& name);
   std::string GetSheetName(int index);
+  // Makes sheet `index` current; false (and no sheet current) when the workbook has none such.
+  bool SelectSheetCells(int index);
+  // A copy of sheet 1 right after it, named as the spreadsheet program names copies
+  // ("Sheet1 (2)"); the current sheet stays the one it was.
+  void CopySheet();
+  // Every occurrence of `what` (without case) in the texts of A1:Z500 of the current sheet
+  // becomes `replacement`; a text that then reads wholly as a number is stored as that number.
+  // Without a workbook or sheet nothing happens.
+  void ReplaceText(const std::string& what, const std::string& replacement);
+  // The picture file (PNG, JPEG, GIF or BMP) on the current sheet, its corner at A1; another or
+  // an unreadable file throws CExcelError and leaves the sheet as it was.
+  void InsertPicture(const std::string& path);
   int SheetCount() const;
   int GetUsedRowCount();
   int GetUsedColumnCount();

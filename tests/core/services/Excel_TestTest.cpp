@@ -81,6 +81,80 @@ TEST_F(ExcelFile, SheetsAreAddedNamedAndFound) {
   EXPECT_EQ(xl.GetSheetName(2), "Zweite");
 }
 
+TEST_F(ExcelFile, SheetCopiesAndReplacedTexts) {
+  if (!kvtest::havePython("openpyxl")) GTEST_SKIP() << "openpyxl not available";
+  xl.NewWorkbook(2);
+  xl.RenameSheet(1, "Daten");
+  xl.WriteCellText(1, 1, "Kanal KANAL kanal", 1, 0);
+  xl.WriteCellText(1, 2, "x12", 0, 0);
+  xl.WriteCellInt(1, 3, 15, 0, 0);
+  xl.WriteCellText(500, 26, "kanal", 0, 0);  // Z500, the last cell searched
+  xl.WriteCellText(501, 1, "kanal", 0, 0);
+  xl.WriteCellText(1, 27, "kanal", 0, 0);
+  xl.RenameSheet(2, "Rest");
+  xl.WriteCellText(1, 1, "kanal", 0, 0);
+
+  ASSERT_TRUE(xl.SelectSheetCells(1));
+  xl.CopySheet();
+  xl.CopySheet();  // each copy goes right after sheet 1
+  EXPECT_EQ(xl.Sheet().name(), "Daten");
+  xl.ReplaceText("kanal", "Weg");
+  xl.ReplaceText("x", "");
+  xl.ReplaceText("1", "2");  // numbers are no texts: 15 and the 12 made of "x12" stay
+  ASSERT_EQ(xl.SaveWorkbookAs((dir / "copies.xlsx").string()), kWorkbookSaved);
+
+  const char* script = R"(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+print(wb.sheetnames)
+for name in wb.sheetnames:
+    ws = wb[name]
+    print([ws["A1"].value, ws["B1"].value, ws["C1"].value, ws["Z500"].value, ws["A501"].value, ws["AA1"].value, ws["A1"].font.b])
+)";
+  auto text = kvtest::runPython(script, {(dir / "copies.xlsx").string()});
+  ASSERT_TRUE(text);
+  EXPECT_EQ(*text,
+            "['Daten', 'Daten (3)', 'Daten (2)', 'Rest']\n"
+            "['Weg Weg Weg', 12, 15, 'Weg', 'kanal', 'kanal', True]\n"
+            "['Kanal KANAL kanal', 'x12', 15, 'kanal', 'kanal', 'kanal', True]\n"
+            "['Kanal KANAL kanal', 'x12', 15, 'kanal', 'kanal', 'kanal', True]\n"
+            "['kanal', None, None, None, None, None, False]\n");
+
+  // A copy's name stays within 31 characters; a sheet that is not there is not chosen.
+  xl.RenameSheet(1, std::string(31, 'n'));
+  xl.CopySheet();
+  EXPECT_EQ(xl.GetSheetName(2), std::string(27, 'n') + " (2)");
+  EXPECT_FALSE(xl.SelectSheetCells(9));
+  EXPECT_THROW(xl.Sheet(), CExcelError);
+  xl.ReplaceText("n", "m");  // no sheet current: nothing happens
+  EXPECT_EQ(xl.GetSheetName(1), std::string(31, 'n'));
+}
+
+TEST_F(ExcelFile, APictureSitsOnA1OfTheCurrentSheet) {
+  if (!kvtest::havePython("openpyxl") || !kvtest::havePython("PIL"))
+    GTEST_SKIP() << "openpyxl or PIL not available";
+  const auto png = dir / "p.png";
+  const char* makePng = "import sys\nfrom PIL import Image\nImage.new('RGB', (40, 20), 'red').save(sys.argv[1])\n";
+  ASSERT_TRUE(kvtest::runPython(makePng, {png.string()}));
+  kvtest::writeBytes(dir / "not.png", "no picture");
+  xl.NewWorkbook(2);
+  xl.WriteCellText(1, 1, "unter dem Bild", 0, 0);
+  xl.InsertPicture(png.string());
+  EXPECT_THROW(xl.InsertPicture((dir / "not.png").string()), CExcelError);
+  EXPECT_THROW(xl.InsertPicture((dir / "none.png").string()), CExcelError);
+  ASSERT_EQ(xl.SaveWorkbookAs((dir / "pic.xlsx").string()), kWorkbookSaved);
+
+  const char* script = R"(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+for ws in wb.worksheets:
+    print(ws.title, [(i.anchor._from.row, i.anchor._from.col, i.width, i.height) for i in ws._images], ws["A1"].value)
+)";
+  auto text = kvtest::runPython(script, {(dir / "pic.xlsx").string()});
+  ASSERT_TRUE(text);
+  EXPECT_EQ(*text, "Sheet1 [] None\nSheet2 [(0, 0, 40, 20)] unter dem Bild\n");
+}
+
 TEST_F(ExcelFile, OpenedWorkbookSelectsSheetsByName) {
   {
     CExcel_Test w;
