@@ -214,14 +214,15 @@ std::vector<std::string> TextDocument::paragraphs() const {
   return out;
 }
 
-void TextDocument::addParagraph(std::string_view utf8) {
+void TextDocument::addParagraph(std::string_view utf8, bool atStart) {
   pugi::xml_node body = m->body();
   std::string_view bodyName = body.name();
   const std::string prefix(bodyName.substr(0, bodyName.size() - 4));  // "w:" of "w:body"
   // The section properties stay the last child of the body.
   pugi::xml_node sect = childByLocalName(body, "sectPr");
-  pugi::xml_node p = sect ? body.insert_child_before((prefix + "p").c_str(), sect)
-                          : body.append_child((prefix + "p").c_str());
+  pugi::xml_node p = atStart ? body.prepend_child((prefix + "p").c_str())
+                     : sect  ? body.insert_child_before((prefix + "p").c_str(), sect)
+                             : body.append_child((prefix + "p").c_str());
   pugi::xml_node r = p.append_child((prefix + "r").c_str());
   std::string run;
   auto flush = [&] {

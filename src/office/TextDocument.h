@@ -45,7 +45,9 @@ class TextDocument {
   bool save(const std::filesystem::path& file) const;
 
   std::vector<std::string> paragraphs() const;
-  void addParagraph(std::string_view utf8);
+  // A paragraph of the text at the end of the body (before the section properties), or at its
+  // start.
+  void addParagraph(std::string_view utf8, bool atStart = false);
 
   // Finds the first "#+" of the document and the first "+#" after it in the same paragraph.
   // When the text from one to the other is shorter than kMaxKeyLength it is removed from the

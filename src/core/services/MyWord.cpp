@@ -109,7 +109,7 @@ bool CMyWord::InsertPicture(const std::string& key, const std::string& file) {
   const std::string ext = extensionOf(file);
   if (!key.empty() && m_doc->replaceKeyByPicture(key, bytes, ext, w, h)) return true;
   const std::string placeholder = key.empty() ? std::string("#+picture+#") : key;
-  m_doc->addParagraph(placeholder);
+  m_doc->addParagraph(placeholder, true);  // where Word's insertion point stands after opening
   if (m_doc->replaceKeyByPicture(placeholder, bytes, ext, w, h)) return true;
   m_doc->replaceKey(placeholder, "", 1);
   return false;

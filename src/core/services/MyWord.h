@@ -47,7 +47,7 @@ class CMyWord {
   // PictureHeight from the key's "\WxH" (2.5 units per millimetre).
   std::string FindNextKey(int unused = 0);
   // The picture file (PNG, GIF, JPEG, BMP, TIFF) at its own size in place of the key's first
-  // occurrence; without the key it goes to the end of the document, so no picture is lost.
+  // occurrence; without the key it goes to the start of the document.
   bool InsertPicture(const std::string& key, const std::string& file);
   // Saves as `name` up to its last '.' (the whole name when it has none), "_<index>" and
   // ".docx"; index -1 saves exactly as `name`. Names of 5 characters or fewer are not saved. An

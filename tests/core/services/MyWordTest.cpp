@@ -141,7 +141,7 @@ open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(
     ASSERT_TRUE(word.InsertPicture("#+plot\\80x60+#", png.string()));
     word.ReplaceKey("#+plot2+#", "");
   }
-  // A third picture has no key left: it goes to the end, not lost.
+  // A third picture has no key left: it goes to the start of the document.
   ASSERT_TRUE(word.InsertPicture("#+plot\\80x60+#", png.string()));
   std::vector<std::string> shown;
   SetOfficeViewer([&](const std::string& p) { shown.push_back(p); });
@@ -151,7 +151,7 @@ open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(
   EXPECT_EQ(shown, std::vector<std::string>{saved});
   EXPECT_EQ(read(saved),
             "1 3\n"
-            "Datei: run1.rsp|Kanal Kraft und  und |Ende|^|Datei: run2.rsp|Kanal Kraft und  und |Ende|\n");
+            "|Datei: run1.rsp|Kanal Kraft und  und |Ende|^|Datei: run2.rsp|Kanal Kraft und  und |Ende\n");
   word.CloseAndQuit();
   EXPECT_FALSE(word.IsOpen());
   EXPECT_TRUE(report.requests().empty());
