@@ -346,6 +346,14 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>Frequency Domain Display</translation>
     </message>
     <message>
+        <source>Datei #1</source>
+        <translation>File #1</translation>
+    </message>
+    <message>
+        <source>Datei #2</source>
+        <translation>File #2</translation>
+    </message>
+    <message>
         <source>Datei-Liste</source>
         <translation>File List</translation>
     </message>
@@ -858,6 +866,10 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Update Iteration Monitoring</translation>
     </message>
     <message>
+        <source>Vergleich von Dateien</source>
+        <translation>Compare Files</translation>
+    </message>
+    <message>
         <source>Verschieben...</source>
         <translation>Move...</translation>
     </message>
@@ -876,6 +888,10 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
     <message>
         <source>Windows &amp;2000</source>
         <translation>Windows &amp;2000</translation>
+    </message>
+    <message>
+        <source>Wordvorlage</source>
+        <translation>Word Template</translation>
     </message>
     <message>
         <source>Zeit</source>

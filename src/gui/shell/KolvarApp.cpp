@@ -1,6 +1,9 @@
 #include "gui/shell/KolvarApp.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QUrl>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -13,6 +16,7 @@
 #include "core/dataio/TestInputFormat.h"
 #include "core/general/Globals.h"
 #include "core/general/ProgramRegistry.h"
+#include "core/services/OfficeShow.h"
 #include "gui/framework/ChildFrame.h"
 #include "gui/framework/Document.h"
 #include "gui/framework/QtUserReport.h"
@@ -73,6 +77,12 @@ bool CKolvarApp::InitInstance() {
   // Message boxes of every layer are Qt message boxes from now on.
   m_report = std::make_unique<kvgui::QtUserReport>();
   kv::setUserReport(m_report.get());
+  // A workbook or report its maker shows opens in the desktop's program for it (the office
+  // program was once left open on it). Not on a display-less run: nothing could show it there.
+  if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+    SetOfficeViewer([](const std::string& path) {
+      QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    });
   // The numerics library, the context-menu, keyboard and tooltip managers, sockets, OLE, the
   // ActiveX container, RichEdit and GDI+ of the Windows program have no counterpart to start:
   // numerics are plain libraries (Eigen, FFTW, GSL), menus, shortcuts, tooltips and rich text
@@ -130,6 +140,7 @@ int CKolvarApp::ExitInstance() {
   }
   // The framework's exit keeps the recent-file list, also after a reset.
   saveRecentFiles();
+  SetOfficeViewer(nullptr);
   kv::setUserReport(nullptr);
   return 0;
 }

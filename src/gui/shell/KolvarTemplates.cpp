@@ -120,8 +120,8 @@ void CKolvarApp::RegisterTemplates() {
               return true;
             };
             // The Word reports fill a copy of the chosen .docx template, written when the loop ends.
-            view->startWord = [](const std::string& templatePath, const std::string&, int copies) -> CMyWord* {
-              return kvgui::CWordReport::Start(templatePath, copies).release();
+            view->startWord = [](const std::string& templatePath, const std::string& key, int copies) -> CMyWord* {
+              return kvgui::StartPlotReport(templatePath, key, copies).release();
             };
             return view;
           });

@@ -1,5 +1,5 @@
 #include "gui/timeplot/TPlotView.h"
-#include "core/documents/ReportDocument.h"
+#include "core/services/MyWord.h"
 
 #include <QApplication>
 #include <QCoreApplication>

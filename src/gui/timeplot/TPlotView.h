@@ -28,7 +28,7 @@
 #include "gui/timeplot/MyPlotView.h"
 
 class CCutFile;
-class CReportDocument;
+class CMyWord;
 class QMenu;
 
 struct TimeWindowStep;
@@ -271,7 +271,7 @@ class CTPlotView : public CMyPlotView {
   std::string m_lastReportPath;
   // The report document a page series fills (the document's report points at it), and where
   // it is saved when finished.
-  std::unique_ptr<CReportDocument> m_report;
+  std::unique_ptr<CMyWord> m_report;
   std::string m_reportPath;
   bool OpenSeriesReport(const std::string& path, int pages);
   void CloseSeriesReport();
