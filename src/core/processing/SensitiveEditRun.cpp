@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -300,6 +301,14 @@ CSensitiveEditOutcome RunSensitiveEdit(CKolvarDoc& doc, const CSensitiveEditSett
       break;
     }
     outcome.edited.push_back(copyPath);
+    // The marker file belongs to the result it is replaced with: the earlier one is put aside
+    // (the counter never writes over a marker file) and comes back if this count gives no result.
+    const CFilename marker = rainflow::markerPathOf(output);
+    const std::filesystem::path earlierMarker = marker.ToPath().string() + ".earlier";
+    std::error_code ec;
+    std::filesystem::remove(earlierMarker, ec);
+    const bool hadMarker = std::filesystem::is_regular_file(marker.ToPath(), ec) &&
+                           (std::filesystem::rename(marker.ToPath(), earlierMarker, ec), !ec);
     {
       CRainflowN rf(static_cast<unsigned>(doc.m_classCount), &rai, copy.get(), &doc.m_channels,
                     &doc.m_classInfos, doc.m_damageParams, &r, doc.m_appendixText, nullptr, "Rainflow");
@@ -321,6 +330,14 @@ CSensitiveEditOutcome RunSensitiveEdit(CKolvarDoc& doc, const CSensitiveEditSett
     copy->Close();
     file->FreeBuffers();
     rai.FreeBuffers();
+    if (hadMarker) {
+      if (last == 0) {
+        std::filesystem::remove(earlierMarker, ec);
+      } else {
+        std::filesystem::remove(marker.ToPath(), ec);
+        std::filesystem::rename(earlierMarker, marker.ToPath(), ec);
+      }
+    }
     if (last == 0) {
       rai.Close();
       outcome.results.push_back(output);

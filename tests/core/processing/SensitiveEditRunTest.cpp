@@ -161,11 +161,14 @@ TEST_F(SensitiveEditRunTest, EditsTheCopyAsTheMultipliersSayAndCountsItWithMarke
     for (std::uint64_t v : m) total += v;
   EXPECT_GT(total, 20u);
 
-  // A second run replaces the result and continues the report.
+  // A second run replaces the result and its marker file and continues the report.
   std::filesystem::remove(dir.path() / "plain.RAI");
+  const std::string marker = fileBytes(dir.path() / "run7.RSP.PEAK");
+  kvtest::writeBytes(dir.path() / "run7.RSP.PEAK", "earlier markers");
   const CSensitiveEditOutcome again = RunSensitiveEdit(doc, settings, progress, report);
   EXPECT_EQ(again.results.size(), 1u);
   EXPECT_EQ(Matrices(rai), ofCopy);
+  EXPECT_EQ(fileBytes(dir.path() / "run7.RSP.PEAK"), marker);
   const std::vector<std::string> lines = LogLines("run7.RSP.LOG");
   ASSERT_GE(lines.size(), 9u);
   EXPECT_EQ(lines[0], "REPORT - DATENVERARBEITUNG");
@@ -242,6 +245,7 @@ TEST_F(SensitiveEditRunTest, ACancelledCountKeepsThePreviousResult) {
     std::ofstream old(rai, std::ios::binary);
     old << "earlier result";
   }
+  kvtest::writeBytes(dir.path() / "run7.RSP.PEAK", "earlier markers");
   sink.cancelAtEvent(1);
   report.queueAnswer(kv::MsgAnswer::Yes);  // "Abbruch der Verarbeitung ?"
   const CSensitiveEditOutcome out =
@@ -249,6 +253,7 @@ TEST_F(SensitiveEditRunTest, ACancelledCountKeepsThePreviousResult) {
   EXPECT_TRUE(out.cancelled);
   EXPECT_TRUE(out.results.empty());
   EXPECT_EQ(fileBytes(rai), "earlier result");
+  EXPECT_EQ(fileBytes(dir.path() / "run7.RSP.PEAK"), "earlier markers");
   const std::vector<std::string> lines = LogLines("run7.RSP.LOG");
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[lines.size() - 2], "");
