@@ -84,8 +84,11 @@ TEST_F(ProjectOperationsTest, CopyOpensTheCopyAndKeepsTheSource) {
   ASSERT_EQ(report.requests().size(), 1u);
   EXPECT_NE(report.texts()[0].find("existiert nicht"), std::string::npos);
   EXPECT_EQ(Names(target), kExampleFiles);
-  for (const std::string& n : kExampleFiles)
-    if (n != "FAHRT.PRJ") EXPECT_EQ(kvtest::readBytes(target / n), kvtest::readBytes(data / n)) << n;
+  for (const std::string& n : kExampleFiles) {
+    if (n != "FAHRT.PRJ") {
+      EXPECT_EQ(kvtest::readBytes(target / n), kvtest::readBytes(data / n)) << n;
+    }
+  }
   EXPECT_EQ(Names(data).count("FAHRT1.DTA"), 1u);
   // Only the copy is open.
   EXPECT_EQ(OpenProjectFolders(), std::vector<fs::path>{target});
