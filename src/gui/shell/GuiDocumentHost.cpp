@@ -12,6 +12,7 @@
 #include "gui/shell/ProFrqView.h"
 #include "gui/shell/ProRaiView.h"
 #include "gui/shell/RainSDocView.h"
+#include "gui/timeplot/TPlotView.h"
 #include "gui/framework/QtText.h"
 
 namespace {
@@ -36,6 +37,18 @@ kvgui::Document* CGuiDocumentHost::WindowDocument(const CKolvarDoc& doc) const {
 
 bool CGuiDocumentHost::OpenDocumentFile(const CFilename& path) {
   return m_app.OpenDocumentFile(Q(path)) != nullptr;
+}
+
+bool CGuiDocumentHost::OpenTimePlotWithResult(const CFilename& input, const CFilename& output,
+                                              const std::vector<CInputfileinfo>& files) {
+  kvgui::DocTemplate* t = m_app.docTemplate(CKolvarApp::kTimePlotTemplate);
+  auto* plot = t ? qobject_cast<kvgui::CTPlotDocument*>(t->openDocumentFile(Q(input), true)) : nullptr;
+  if (!plot) return false;
+  if (!files.empty()) plot->tplot().SetFileList(&files, nullptr);
+  // Input and result in one strip, so that the change shows curve on curve.
+  plot->tplot().m_layoutMode = 2;
+  plot->tplot().OpenTimeFiles(output);
+  return true;
 }
 
 CKolvarDoc* CGuiDocumentHost::NewProjectDocument(ProjectKind kind) {

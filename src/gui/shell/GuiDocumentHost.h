@@ -25,6 +25,8 @@ class CGuiDocumentHost : public CDocumentHost {
   bool TakeFileList(CKolvarDoc& doc, std::vector<CInputfileinfo> files) override;
   bool SaveDocument(CKolvarDoc& doc, const CFilename& path) override;
   void CloseDocument(CKolvarDoc& doc) override;
+  bool OpenTimePlotWithResult(const CFilename& input, const CFilename& output,
+                              const std::vector<CInputfileinfo>& files) override;
 
   // The core document a window's document wraps; null for documents without one.
   static CKolvarDoc* CoreDocument(kvgui::Document* doc);
