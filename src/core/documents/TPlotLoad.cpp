@@ -604,6 +604,34 @@ bool CTPlotDoc::OpenByPath(const std::string& path) {
   return LoadChannels(0, duration, 0);
 }
 
+bool CTPlotDoc::AddDroppedChannel(const std::string& path, int channel, bool wholeFile) {
+  int n = std::max(channel, 1);
+  if (wholeFile) {
+    n = m_curves.empty() ? 1 : static_cast<int>(m_curves[0] >> 16);
+    std::unique_ptr<CInputfile> file(OpenInputFile(CFilename(path), 0));
+    if (!file) return false;
+    if (file->GetChannelCount() < n) n = 1;
+    file->Close();
+  }
+  const auto known = std::find(m_fileNames.begin(), m_fileNames.end(), path);
+  const int k = static_cast<int>(known - m_fileNames.begin()) + 1;
+  if (known == m_fileNames.end()) m_fileNames.push_back(path);
+  const std::uint32_t entry = static_cast<std::uint32_t>(n) << 16 | (static_cast<std::uint32_t>(k) & 0xFFFFu);
+  if (std::find(m_curves.begin(), m_curves.end(), entry) == m_curves.end()) AddFileChannel(k, n);
+  // The range shown stays: by its sample indices when it was loaded by them, else by its times.
+  const std::uint64_t first = m_nIndexFrom, last = m_nIndexTo;
+  const double from = m_startTime, to = m_endTime;
+  DeleteContents();
+  if (last > first) {
+    const double rate = m_dRefSampleRate > 0 ? m_dRefSampleRate : 1.0;
+    LoadChannelsByIndex(first, last, static_cast<double>(first - 1) / rate);
+  } else {
+    LoadChannels(from, to, 0);
+  }
+  if (m_updateAllViews) m_updateAllViews();
+  return true;
+}
+
 int CTPlotDoc::OpenTimeFiles(const std::string& path) {
   if (path.size() <= 3) return 0;
   int result = 0;

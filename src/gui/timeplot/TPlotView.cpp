@@ -1,4 +1,9 @@
 #include "gui/timeplot/TPlotView.h"
+#include <optional>
+#include <QMimeData>
+#include <QDropEvent>
+#include "core/documents/ExplorerEntries.h"
+#include "gui/tools/DirTreeCtrl.h"
 #include "core/services/MyWord.h"
 
 #include <QApplication>
@@ -86,6 +91,40 @@ CTPlotView::CTPlotView(CMyPlotDocument* doc, QWidget* parent) : CMyPlotView(doc,
   connect(&m_autoUpdateTimer, &QTimer::timeout, this, &CTPlotView::OnAutoUpdateTick);
   connect(&m_videoTimer, &QTimer::timeout, this, &CTPlotView::OnVideoTick);
   RegisterTimePlotCommands();
+  setAcceptDrops(true);
+}
+
+namespace {
+
+// A time history (or one of its channels) dragged from the explorer.
+std::optional<ExplorerDragEntry> TimeHistoryEntry(const QMimeData* mime) {
+  std::optional<ExplorerDragEntry> entry = ExplorerEntryOf(mime);
+  if (!entry) return std::nullopt;
+  const int format = DetectedFormat(entry->path.toStdString());
+  if (format != 100 && format != 300) return std::nullopt;
+  return entry;
+}
+
+}  // namespace
+
+void CTPlotView::dragEnterEvent(QDragEnterEvent* e) {
+  if (TimeHistoryEntry(e->mimeData())) e->acceptProposedAction();
+  else e->ignore();
+}
+
+void CTPlotView::dragMoveEvent(QDragMoveEvent* e) {
+  if (TimeHistoryEntry(e->mimeData())) e->acceptProposedAction();
+  else e->ignore();
+}
+
+void CTPlotView::dropEvent(QDropEvent* e) {
+  const std::optional<ExplorerDragEntry> entry = TimeHistoryEntry(e->mimeData());
+  if (!entry) {
+    e->ignore();
+    return;
+  }
+  e->acceptProposedAction();
+  if (GetDocument().AddDroppedChannel(entry->path.toStdString(), entry->channel, entry->channel <= 0)) redrawAll();
 }
 
 CTPlotView::~CTPlotView() {
