@@ -84,6 +84,7 @@ std::unique_ptr<CInputfile> openForStatus(const std::string& path) {
 CFlexMonitor::CFlexMonitor(CFlexMonitorHost* host) : m_host(host ? host : &m_noHost) {}
 
 CFlexMonitor::~CFlexMonitor() {
+  m_simulation.Stop();
   StopThreads();
   m_log.Close();
 }
@@ -166,6 +167,17 @@ void CFlexMonitor::InitRun() {
     m_watchThread = std::jthread([this] { watchDirectory(); });
   else
     WriteLogLine("get_active_file:: folder " + m_ProjectFolder + " cannot be watched", 1);
+}
+
+void CFlexMonitor::OnStartSimulation() {
+  if (m_simulation.Wanted()) {
+    m_simulation.RequestStop();
+    m_host->SimulationFile("keine Simu");
+    return;
+  }
+  // The simulated rig writes into the watched folder, as the rig would.
+  m_simulation.Start(m_ProjectFolder, m_FilePaths, TrendFile(),
+                     [this](const std::string& name) { m_host->SimulationFile(name); });
 }
 
 void CFlexMonitor::SetClosing() {

@@ -23,6 +23,7 @@
 
 #include "core/flextest/FlexFile.h"
 #include "core/flextest/FlexRules.h"
+#include "core/flextest/FlexSimulation.h"
 #include "core/flextest/MonitorLog.h"
 #include "core/general/Inputfileinfo.h"
 #include "platform/DirectoryWatch.h"
@@ -59,6 +60,8 @@ class CFlexMonitorHost {
   virtual bool RunFilter(CKolvarDoc& /*doc*/, const std::string& /*filterFile*/) { return false; }
   // Any thread: an OK box (the pass waits for it).
   virtual void Message(const std::string& /*text*/, const std::string& /*caption*/) {}
+  // Any thread: the listed name of the file the simulation writes, or "keine Simu".
+  virtual void SimulationFile(const std::string& /*text*/) {}
   // Interface thread.
   virtual void StartEnabled(bool /*enabled*/) {}
   virtual void RunPrepared() {}
@@ -118,6 +121,11 @@ class CFlexMonitor {
   void SetCopyStarter(std::function<void(int, const std::string&)> starter) { m_copyStarter = std::move(starter); }
   // The watch mode (the tests force the scan).
   void SetWatchMode(kv::DirectoryWatch::Mode mode, int scanMs = 2000) { m_watchMode = mode; m_scanMs = scanMs; }
+
+  // Button "Start Simulation": starts the simulation over the monitored files and the trend
+  // file, or stops it when one is wanted.
+  void OnStartSimulation();
+  CFlexSimulation& Simulation() { return m_simulation; }
 
   CMonitorLog& Log() { return m_log; }
   std::filesystem::path FlexPath() const;
@@ -189,6 +197,7 @@ class CFlexMonitor {
   std::unique_ptr<std::atomic<unsigned>[]> m_changes;  // change events per file
   bool m_timerWasRunning = false;
   bool m_channelBoxShown = false;
+  CFlexSimulation m_simulation;
 };
 
 }  // namespace flex
