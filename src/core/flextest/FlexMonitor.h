@@ -132,6 +132,13 @@ class CFlexMonitor {
   std::string ProjectName() const { return m_projectName; }
   std::size_t FileCount() const { return m_Files.size(); }
   static std::string ReferencePath(const std::string& referenceText);
+  // Where a pass reads a listed file: an absolute name as it is, any other in the project
+  // folder. Its counting result lies beside it: the same with the last "." made "_".
+  std::string DataPath(const std::string& name) const;
+  std::string ResultBase(const std::string& name) const;
+  // Takes another list of the same files (the reference files of a reference pass, or the
+  // project's own again); false, nothing taken, when its length differs from the run's.
+  bool TakeFileList(const std::vector<CInputfileinfo>& files);
 
   // ---- state (per file: index in m_Files) --------------------------------------------------
   std::vector<CInputfileinfo> m_Files;
