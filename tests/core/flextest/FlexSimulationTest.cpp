@@ -1,9 +1,11 @@
 // The simulated rig over a real folder: the names of its saved copies and the pause per block
 // as tables, one simulated pass (trend entry, every file rewritten from its copy), the copies
-// made once, stopping that ends every wait at once, one thread however often it is started,
+// made once, stopping that ends every wait at once (waits that cost no processor time), one thread however often it is started,
 // a monitor that goes while the simulation runs, and a whole run from the simulated rig
 // through the watch and copy to the fatigue pass.
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
@@ -155,8 +157,14 @@ TEST_F(SimulatedRig, StoppingEndsTheHoldAndTheBlockPauseAtOnce) {
     sim.Start(folder(), {"A.RSP", "B.RSP"}, "trend.DAT", recorder());
     if (c.timing.holdMs > 0)
       ASSERT_TRUE(waitFor([&] { return kvtest::readBytes(dir / "A.RSP").size() == 4096; })) << c.what;
-    else
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Waiting costs no processor time.
+    rusage a{}, b{};
+    getrusage(RUSAGE_SELF, &a);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    getrusage(RUSAGE_SELF, &b);
+    const double cpuMs = (b.ru_utime.tv_sec - a.ru_utime.tv_sec + b.ru_stime.tv_sec - a.ru_stime.tv_sec) * 1e3 +
+                         (b.ru_utime.tv_usec - a.ru_utime.tv_usec + b.ru_stime.tv_usec - a.ru_stime.tv_usec) / 1e3;
+    EXPECT_LT(cpuMs, 100.0) << c.what;
     const auto t0 = Clock::now();
     sim.Stop();
     EXPECT_LT(Clock::now() - t0, std::chrono::seconds(5)) << c.what;
