@@ -20,6 +20,7 @@
 
 #include "core/flextest/FlexFixture.h"
 #include "gui/flextest/FlexDauer.h"
+#include "gui/flextest/FlexDauerView.h"
 #include "gui/grid/GridDlg.h"
 #include "support/TempDir.h"
 
@@ -171,6 +172,24 @@ TEST(FlexDauerWindow, AWindowThatGoesWhileAPassWaitsForTheFilterDialog) {
   delete w;
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(20));
   QCoreApplication::processEvents();
+}
+
+// The monitor as a tab: without a project it reads none and shows that it is inactive; a
+// project handed to it starts its own monitor, apart from the main frame's.
+TEST(FlexDauerWindow, TheTabViewWaitsForItsProject) {
+  kvtest::TempDir dir;
+  CProjektDoc doc;
+  flextest::MakeProject(doc, dir.path(), {"RUN01.RSP", "RUN02.RSP"});
+  kvgui::CFlexDauerView view;
+  view.resize(470, 585);
+  view.show();
+  EXPECT_FALSE(view.IsActive());
+  EXPECT_EQ(view.Monitor(), nullptr);
+  EXPECT_EQ(view.SetProject(doc), 1);
+  ASSERT_TRUE(view.IsActive());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view.Monitor()->Monitor().FileCount(), 2u);
+  EXPECT_EQ(view.Monitor()->FileGrid().GetItemText(2, 1), "RUN02.RSP");
 }
 
 }  // namespace
