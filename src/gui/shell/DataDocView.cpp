@@ -89,7 +89,7 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32954, "Ausgabe der Kalibrierfaktoren", true},
     {32961, "2-dim. MIN-MAX Klassierung", true},
     {32930, "Drehzahl bei max. Amplitude", true},
-    {33071, "Flextest Schädigungsrechnung - Einstellungen", false},
+    {33071, "Flextest Schädigungsrechnung - Einstellungen", true},
     {33072, "Flextest Dauerlaufüberwachung", true},
     {33076, "Störungsbehebung", true},
     {33077, "From-To Klassierung", true},
