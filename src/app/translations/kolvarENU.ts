@@ -1426,87 +1426,94 @@ End of file reached!</translation>
     </message>
     <message>
         <source>Die Ausgabedatei %s würde die Eingabedatei %s überschreiben; es wurde nichts geschrieben!</source>
-        <comment>35640</comment>
+        <comment>39900</comment>
         <translation>The output file %s would overwrite the input file %s; nothing was written.</translation>
     </message>
     <message>
         <source>%s: Die Datei ist leer!</source>
-        <comment>35641</comment>
+        <comment>39901</comment>
         <translation>%s: the file is empty.</translation>
     </message>
     <message>
         <source>%s: Die Datei enthält keine Spalten mit Zahlen!</source>
-        <comment>35642</comment>
+        <comment>39902</comment>
         <translation>%s: the file holds no columns of numbers.</translation>
     </message>
     <message>
         <source>Unbekannte Option: %s</source>
-        <comment>35643</comment>
+        <comment>39903</comment>
         <translation>Unknown option: %s</translation>
     </message>
     <message>
         <source>%s: Nur RPC III (.RSP, .DRV) und LURAN (.RMS) können konvertiert werden!</source>
-        <comment>35644</comment>
+        <comment>39904</comment>
         <translation>%s: only RPC III (.RSP, .DRV) and LURAN (.RMS) files can be converted.</translation>
     </message>
     <message>
         <source>Unbekanntes Ausgabeformat: %s (.RSP, .DRV, .RMS oder .TXT)</source>
-        <comment>35645</comment>
+        <comment>39905</comment>
         <translation>Unknown output format: %s (.RSP, .DRV, .RMS or .TXT)</translation>
     </message>
     <message>
         <source>%s: Die Datei kann nicht gelesen werden</source>
-        <comment>35670</comment>
+        <comment>39910</comment>
         <translation>%s: cannot read the file</translation>
     </message>
     <message>
         <source>erwartet wird ein Schwingspiel (zwei Zahlen) oder ein Name und ein Wert</source>
-        <comment>35671</comment>
+        <comment>39911</comment>
         <translation>expected a cycle (two numbers) or a name and a value</translation>
     </message>
     <message>
         <source>der zweite Umkehrpunkt ist keine Zahl</source>
-        <comment>35672</comment>
+        <comment>39912</comment>
         <translation>the second turning point is not a number</translation>
     </message>
     <message>
         <source>die Miner-Regel ist elementar, original oder modifiziert</source>
-        <comment>35673</comment>
+        <comment>39913</comment>
         <translation>the Miner rule is elementar, original or modifiziert</translation>
     </message>
     <message>
         <source>unbekannter Name (siehe kolvar-cli --help)</source>
-        <comment>35674</comment>
+        <comment>39914</comment>
         <translation>unknown name (see kolvar-cli --help)</translation>
     </message>
     <message>
         <source>der Wert ist keine Zahl</source>
-        <comment>35675</comment>
+        <comment>39915</comment>
         <translation>the value is not a number</translation>
     </message>
     <message>
         <source>der Wert muss eine ganze Zahl von %d bis %d sein</source>
-        <comment>35680</comment>
+        <comment>39920</comment>
         <translation>the value must be a whole number from %d to %d</translation>
     </message>
     <message>
+        <source>Sorry!
+ gewünschte Einstellung können nicht erreicht werden.</source>
+        <comment>39921</comment>
+        <translation>Sorry!
+ the requested setting cannot be reached.</translation>
+    </message>
+    <message>
         <source>%s: Die Anzahl der Klassen muss größer als 0 sein</source>
-        <comment>35676</comment>
+        <comment>39916</comment>
         <translation>%s: the number of classes must be above 0</translation>
     </message>
     <message>
         <source>%s: Die obere Klassengrenze muss über der unteren liegen</source>
-        <comment>35677</comment>
+        <comment>39917</comment>
         <translation>%s: the upper class limit must lie above the lower</translation>
     </message>
     <message>
         <source>%s: Keine Schwingspiele in der Datei (Zeilen mit zwei Zahlen)</source>
-        <comment>35678</comment>
+        <comment>39918</comment>
         <translation>%s: no cycles in the file (lines of two numbers)</translation>
     </message>
     <message>
         <source>%s: Das Protokoll kann nicht geschrieben werden</source>
-        <comment>35679</comment>
+        <comment>39919</comment>
         <translation>%s: cannot write the log</translation>
     <message>
         <source>Fehler beim Lesen einer Referenzdatei</source>
