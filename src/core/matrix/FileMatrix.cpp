@@ -1,6 +1,8 @@
 #include "core/matrix/FileMatrix.h"
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <clocale>
 #include <cstdlib>
 #include <locale.h>
@@ -256,6 +258,27 @@ std::optional<std::vector<MatrixFileSection>> ReadMatrixSections(const std::stri
   return out;
 }
 
+int ReplaceMatrixSections(const std::string& path, const std::vector<MatrixFileSection>& replacements,
+                          std::string* error) {
+  std::vector<MatrixFileSection> sections;
+  if (std::filesystem::exists(path)) {
+    auto read = ReadMatrixSections(path);
+    if (!read) {
+      if (error) *error = "no matrix file: " + path;
+      return 0;
+    }
+    sections = std::move(*read);
+  }
+  for (const MatrixFileSection& r : replacements) {
+    auto at = std::find_if(sections.begin(), sections.end(), [&](const MatrixFileSection& s) { return s.name == r.name; });
+    if (at == sections.end())
+      sections.push_back(r);
+    else
+      *at = r;
+  }
+  return WriteMatrixSections(path, sections, error);
+}
+
 int UpdateMatrixFile(const std::string& path, std::string_view transformSection,
                      std::string_view weightSection, const MatrixTableContents& t, std::string* error) {
   const std::size_t R = static_cast<std::size_t>(t.rows < 0 ? 0 : t.rows);
@@ -266,30 +289,28 @@ int UpdateMatrixFile(const std::string& path, std::string_view transformSection,
     if (error) *error = "the table contents do not fit together";
     return 0;
   }
-  auto read = ReadMatrixSections(path);
-  if (!read) {
-    if (error) *error = "no matrix file: " + path;
-    return 0;
+  // The weighting keeps its other elements while its size is the table's.
+  std::vector<double> weights(R * R, 0.0);
+  if (std::filesystem::exists(path)) {
+    CFileMatrix file(path);
+    std::vector<double> old;
+    int r = 0, c = 0;
+    if (!file.GetError() && file.ReadMatrixFile(weightSection, old, r, c) && r == t.rows && c == t.rows)
+      weights = std::move(old);
   }
-  std::vector<MatrixFileSection>& sections = *read;
-  auto find = [&](std::string_view name) -> MatrixFileSection* {
-    for (MatrixFileSection& s : sections)
-      if (s.name == name) return &s;
-    sections.push_back({std::string(name), 0, 0, {}, {}, false});
-    return &sections.back();
+  for (std::size_t i = 0; i < R; ++i) weights[i * R + i] = t.weightDiagonal[i];
+  std::vector<MatrixFileSection> replaced = {
+      {std::string(transformSection), t.rows, t.cols, t.transform, {}, false},
+      {"CHANNUMS", t.rows, 1, std::vector<double>(t.channelNumbers.begin(), t.channelNumbers.end()), {}, false},
+      {"CHANDESC", t.cols, 1, {}, t.units, true},
+      {"FORCES", t.cols, 1, {}, t.forceNames, true},
   };
-  MatrixFileSection* transform = find(transformSection);
-  *transform = {std::string(transformSection), t.rows, t.cols, t.transform, {}, false};
-
-  MatrixFileSection* weight = find(weightSection);
-  if (weight->isText || weight->rows != t.rows || weight->cols != t.rows) {
-    // A new size: there is nothing to keep of the old elements.
-    *weight = {std::string(weightSection), t.rows, t.rows, std::vector<double>(R * R, 0.0), {}, false};
+  bool weightExists = false;
+  if (!t.weightsShown && std::filesystem::exists(path)) {
+    CFileMatrix file(path);
+    weightExists = !file.GetError() && file.FindSection(weightSection) == 0;
   }
-  for (std::size_t i = 0; i < R; ++i) weight->values[i * R + i] = t.weightDiagonal[i];
-
-  *find("CHANNUMS") = {"CHANNUMS", t.rows, 1, std::vector<double>(t.channelNumbers.begin(), t.channelNumbers.end()), {}, false};
-  *find("CHANDESC") = {"CHANDESC", t.cols, 1, {}, t.units, true};
-  *find("FORCES") = {"FORCES", t.cols, 1, {}, t.forceNames, true};
-  return WriteMatrixSections(path, sections, error);
+  if (t.weightsShown || !weightExists)
+    replaced.insert(replaced.begin() + 1, {std::string(weightSection), t.rows, t.rows, std::move(weights), {}, false});
+  return ReplaceMatrixSections(path, replaced, error);
 }

@@ -89,6 +89,12 @@ int WriteMatrixSections(const std::string& path, const std::vector<MatrixFileSec
 // numbers for the others); none when the file is no matrix file or a section cannot be read.
 std::optional<std::vector<MatrixFileSection>> ReadMatrixSections(const std::string& path);
 
+// Replaces the sections of the matrix file at `path` that have the replacements' names (and adds
+// the others at the end), keeping every other section; a file that does not exist yet is made
+// of the replacements. 1 when written, 0 otherwise.
+int ReplaceMatrixSections(const std::string& path, const std::vector<MatrixFileSection>& replacements,
+                          std::string* error = nullptr);
+
 // What the equivalent-forces table shows of a matrix file: the transformation, the diagonal of
 // the weighting, the channel indices, the force units and names.
 struct MatrixTableContents {
@@ -99,11 +105,15 @@ struct MatrixTableContents {
   std::vector<int> channelNumbers;      // rows
   std::vector<std::string> units;       // cols
   std::vector<std::string> forceNames;  // cols
+  // False when the table's weights are not the file's (its weighting had another shape): the
+  // weighting section is then left as it is.
+  bool weightsShown = true;
 };
 
 // Updates the matrix file at `path` in place from the table: the transformation section, the
 // diagonal of the weighting section (its other elements stay while its size is unchanged), the
-// channel indices, units and names. Every other section is kept. 1 when written, 0 otherwise.
+// channel indices, units and names. Every other section is kept; a missing file is made.
+// 1 when written, 0 otherwise.
 int UpdateMatrixFile(const std::string& path, std::string_view transformSection,
                      std::string_view weightSection, const MatrixTableContents& table,
                      std::string* error = nullptr);

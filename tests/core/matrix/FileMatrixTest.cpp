@@ -244,5 +244,14 @@ TEST(FileMatrix, UpdateInPlaceKeepsWhatTheTableDoesNotShow) {
   t.channelNumbers = {0, 1, 2};
   ASSERT_EQ(UpdateMatrixFile(path, "TRANSFORM", "WEIGHT", t), 1);
   EXPECT_EQ(CMatrix("WEIGHT", path).Values(), (std::vector<double>{1, 0, 0, 0, 2, 0, 0, 0, 3}));
-  EXPECT_EQ(UpdateMatrixFile((dir.path() / "none.mff").string(), "TRANSFORM", "WEIGHT", t), 0);
+  // Weights the table did not show (the file's weighting has another shape) stay as they are.
+  kvtest::writeBytes(path, "ZDL-MFF V1.2\r\n[TRANSFORM]\r\nRows=3\r\nCols=3\r\n1\r\n[WEIGHT]\r\nRows=3\r\nCols=2\r\n1 2\r\n[END]\r\n");
+  t.weightsShown = false;
+  ASSERT_EQ(UpdateMatrixFile(path, "TRANSFORM", "WEIGHT", t), 1);
+  EXPECT_EQ(CMatrix("WEIGHT", path).Columns(), 2);
+  EXPECT_EQ(CMatrix("TRANSFORM", path).At(2, 2), 9.0);
+  // Bytes that are no matrix file are not overwritten.
+  const std::string other = put(dir, "other.txt", "not a matrix\n");
+  EXPECT_EQ(UpdateMatrixFile(other, "TRANSFORM", "WEIGHT", t), 0);
+  EXPECT_EQ(kvtest::readBytes(other), "not a matrix\n");
 }
