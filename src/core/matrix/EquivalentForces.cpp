@@ -16,6 +16,7 @@
 #include "core/processing/ProcessingCommand.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
+#include "platform/Parallel.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
@@ -150,37 +151,80 @@ int CErsatzKraefte::ComputeFile(CInputfile& in, CInputfile& force, CInputfile* b
     m_report.show(errorText(CMatrixException::kMismatch), "Error", kv::MsgIcon::Error);
     return 0;
   }
+  using Strided = Eigen::Map<RowMajor, 0, Eigen::OuterStride<>>;
   const std::uint64_t count = end >= start ? end - start + 1 : 0;
   const Eigen::Map<const RowMajor> s(S.Values().data(), F, R);
   const Eigen::Map<const RowMajor> t(T.Values().data(), R, F);
   const std::uint64_t block = std::max<std::uint64_t>(1, std::min<std::uint64_t>(count, BlockBuffers::kBlock));
-  BlockBuffers x(in.GetChannelCount(), block);
-  RowMajor e(R, static_cast<Eigen::Index>(block)), f(F, static_cast<Eigen::Index>(block)),
-      b(R, static_cast<Eigen::Index>(block));
+  const Eigen::Index B = static_cast<Eigen::Index>(block);
+  // Strain channels that follow each other are used in place in the read block; others are
+  // gathered into e.
+  bool consecutive = true;
+  for (int k = 1; k < R; ++k)
+    consecutive = consecutive && ch[static_cast<std::size_t>(k)] == ch[0] + static_cast<unsigned>(k);
+  RowMajor e(consecutive ? 0 : R, consecutive ? 0 : B), f1(F, B), d(R, B);
   std::vector<double> sumStrain(static_cast<std::size_t>(R) + 1, 0.0), sumBack(sumStrain.size(), 0.0),
       maxDev(sumStrain.size(), 0.0);
   std::vector<double> fmax(static_cast<std::size_t>(F), -std::numeric_limits<double>::infinity()),
       fmin(static_cast<std::size_t>(F), std::numeric_limits<double>::infinity());
 
-  // One block of strains into e and their forces into f (one F x R product per step).
-  auto solveBlock = [&](std::uint64_t done, Eigen::Index len) {
-    ReadBlock(in, start + done, static_cast<std::uint64_t>(len), x);
+  // A block is computed in pieces of fixed width on all workers; each piece keeps its own sums
+  // and extremes, combined in piece order.
+  constexpr Eigen::Index kPiece = 4096;
+  struct Piece {
+    std::vector<double> strain, back, dev, fmax, fmin;
+  };
+  std::vector<Piece> pieceState;
+  auto piecesOf = [&](Eigen::Index n) { return static_cast<std::size_t>((n + kPiece - 1) / kPiece); };
+  auto clearPieces = [&](std::size_t pieces) {
+    if (pieceState.size() < pieces) pieceState.resize(pieces);
+    for (std::size_t p = 0; p < pieces; ++p) {
+      Piece& q = pieceState[p];
+      q.strain.assign(static_cast<std::size_t>(R), 0.0);
+      q.back.assign(static_cast<std::size_t>(R), 0.0);
+      q.dev.assign(static_cast<std::size_t>(R), 0.0);
+      q.fmax.assign(static_cast<std::size_t>(F), -std::numeric_limits<double>::infinity());
+      q.fmin.assign(static_cast<std::size_t>(F), std::numeric_limits<double>::infinity());
+    }
+  };
+  auto piece = [&](std::size_t p) -> Piece& { return pieceState[p]; };
+
+  // The strains of a block as an R x len matrix.
+  auto strains = [&](BlockBuffers& x, Eigen::Index len) -> Strided {
+    if (consecutive) return Strided(x[static_cast<int>(ch[0])], R, len, Eigen::OuterStride<>(B));
     for (int k = 0; k < R; ++k)
       e.row(k).head(len) = Eigen::Map<const Eigen::RowVectorXd>(x[static_cast<int>(ch[static_cast<std::size_t>(k)])], len);
-    f.leftCols(len).noalias() = s * e.leftCols(len);
+    return Strided(e.data(), R, len, Eigen::OuterStride<>(B));
   };
 
   progress.SetStatusText(kv::LoadString(1591));
-  for (std::uint64_t done = 0; done < count;) {
-    const Eigen::Index len = static_cast<Eigen::Index>(std::min(block, count - done));
-    solveBlock(done, len);
-    for (int k = 0; k < R; ++k) sumStrain[static_cast<std::size_t>(k) + 1] += e.row(k).head(len).cwiseAbs().sum();
-    for (int j = 0; j < F; ++j) {
-      fmax[static_cast<std::size_t>(j)] = std::max(fmax[static_cast<std::size_t>(j)], f.row(j).head(len).maxCoeff());
-      fmin[static_cast<std::size_t>(j)] = std::min(fmin[static_cast<std::size_t>(j)], f.row(j).head(len).minCoeff());
+  {
+    BlockReadAhead reader(in, start, count, block, 3, 1);
+    std::uint64_t len = 0, done = 0;
+    while (BlockBuffers* x = reader.Next(len, done)) {
+      const Eigen::Index n = static_cast<Eigen::Index>(len);
+      const Strided E = strains(*x, n);
+      const std::size_t pieces = piecesOf(n);
+      clearPieces(pieces);
+      kv::parallelFor(pieces, [&](std::size_t p) {
+        const Eigen::Index a = static_cast<Eigen::Index>(p) * kPiece, m = std::min(kPiece, n - a);
+        f1.middleCols(a, m).noalias() = s * E.middleCols(a, m);
+        for (int k = 0; k < R; ++k) piece(p).strain[static_cast<std::size_t>(k)] = E.row(k).segment(a, m).cwiseAbs().sum();
+        for (int j = 0; j < F; ++j) {
+          piece(p).fmax[static_cast<std::size_t>(j)] = f1.row(j).segment(a, m).maxCoeff();
+          piece(p).fmin[static_cast<std::size_t>(j)] = f1.row(j).segment(a, m).minCoeff();
+        }
+      });
+      // In piece order, so the sums are the same for any worker count.
+      for (std::size_t p = 0; p < pieces; ++p) {
+        for (int k = 0; k < R; ++k) sumStrain[static_cast<std::size_t>(k) + 1] += piece(p).strain[static_cast<std::size_t>(k)];
+        for (int j = 0; j < F; ++j) {
+          fmax[static_cast<std::size_t>(j)] = std::max(fmax[static_cast<std::size_t>(j)], piece(p).fmax[static_cast<std::size_t>(j)]);
+          fmin[static_cast<std::size_t>(j)] = std::min(fmin[static_cast<std::size_t>(j)], piece(p).fmin[static_cast<std::size_t>(j)]);
+        }
+      }
+      progress.SetPercent(static_cast<int>((done + len) * 100 / count));
     }
-    done += static_cast<std::uint64_t>(len);
-    progress.SetPercent(static_cast<int>(done * 100 / count));
   }
   for (int j = 0; j < F; ++j) {
     double L = std::max(-fmin[static_cast<std::size_t>(j)], fmax[static_cast<std::size_t>(j)]);
@@ -195,33 +239,50 @@ int CErsatzKraefte::ComputeFile(CInputfile& in, CInputfile& force, CInputfile* b
 
   progress.SetStatusText(kv::LoadString(35582));
   progress.SetPercent(0);
-  const bool wantBack = back || errors;
-  BlockBuffers out(copied + F, block), backOut(back ? R : 0, block);
+  // Two sets of output blocks: one is written behind while the next is computed.
+  BlockBuffers out0(copied + F, block), out1(copied + F, block), back0(back ? R : 0, block), back1(back ? R : 0, block);
+  BlockBuffers* outs[2] = {&out0, &out1};
+  BlockBuffers* backs[2] = {&back0, &back1};
   StepWriter forceWriter(force);
   std::unique_ptr<StepWriter> backWriter(back ? new StepWriter(*back) : nullptr);
-  for (std::uint64_t done = 0; done < count;) {
-    const Eigen::Index len = static_cast<Eigen::Index>(std::min(block, count - done));
-    solveBlock(done, len);
-    for (int c = 1; c <= copied; ++c) std::copy(x[c], x[c] + len, out[c]);
-    for (int j = 0; j < F; ++j) Eigen::Map<Eigen::RowVectorXd>(out[copied + j + 1], len) = f.row(j).head(len);
-    if (wantBack) {
-      b.leftCols(len).noalias() = t * f.leftCols(len);
-      if (back)
-        for (int k = 0; k < R; ++k) Eigen::Map<Eigen::RowVectorXd>(backOut[k + 1], len) = b.row(k).head(len);
-      if (errors)
+  {
+    BlockReadAhead reader(in, start, count, block, 3, 1);
+    std::uint64_t len = 0, done = 0;
+    for (int b = 0; BlockBuffers* x = reader.Next(len, done); ++b) {
+      const Eigen::Index n = static_cast<Eigen::Index>(len);
+      BlockBuffers& out = *outs[b % 2];
+      const Strided E = strains(*x, n);
+      for (int c = 1; c <= copied; ++c) std::copy((*x)[c], (*x)[c] + n, out[c]);
+      Strided f(out[copied + 1], F, n, Eigen::OuterStride<>(B));
+      Strided bt(back ? (*backs[b % 2])[1] : d.data(), R, n, Eigen::OuterStride<>(B));
+      const std::size_t pieces = piecesOf(n);
+      clearPieces(pieces);
+      kv::parallelFor(pieces, [&](std::size_t p) {
+        const Eigen::Index a = static_cast<Eigen::Index>(p) * kPiece, m = std::min(kPiece, n - a);
+        f.middleCols(a, m).noalias() = s * E.middleCols(a, m);
+        if (!back && !errors) return;
+        bt.middleCols(a, m).noalias() = t * f.middleCols(a, m);
+        if (!errors) return;
+        for (int k = 0; k < R; ++k) {
+          const std::size_t K = static_cast<std::size_t>(k);
+          piece(p).back[K] = bt.row(k).segment(a, m).cwiseAbs().sum();
+          auto dev = d.row(k).segment(a, m);
+          dev = bt.row(k).segment(a, m) - E.row(k).segment(a, m);
+          Eigen::Index at = 0;
+          dev.cwiseAbs().maxCoeff(&at);
+          piece(p).dev[K] = dev(at);
+        }
+      });
+      for (std::size_t p = 0; errors && p < pieces; ++p)
         for (int k = 0; k < R; ++k) {
           const std::size_t K = static_cast<std::size_t>(k) + 1;
-          sumBack[K] += b.row(k).head(len).cwiseAbs().sum();
-          for (Eigen::Index i = 0; i < len; ++i) {
-            const double d = b(k, i) - e(k, i);
-            if (std::fabs(d) > std::fabs(maxDev[K])) maxDev[K] = d;
-          }
+          sumBack[K] += piece(p).back[K - 1];
+          if (std::fabs(piece(p).dev[K - 1]) > std::fabs(maxDev[K])) maxDev[K] = piece(p).dev[K - 1];
         }
+      forceWriter.WriteBehind(done + 1, len, out.ptrs());
+      if (backWriter) backWriter->WriteBehind(done + 1, len, backs[b % 2]->ptrs());
+      progress.SetPercent(static_cast<int>((done + len) * 100 / count));
     }
-    forceWriter.Write(done + 1, static_cast<std::uint64_t>(len), out.ptrs());
-    if (backWriter) backWriter->Write(done + 1, static_cast<std::uint64_t>(len), backOut.ptrs());
-    done += static_cast<std::uint64_t>(len);
-    progress.SetPercent(static_cast<int>(done * 100 / count));
   }
   forceWriter.Finish();
   if (backWriter) backWriter->Finish();
