@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -231,6 +232,13 @@ CErsatzKrDlg::CErsatzKrDlg(const CFilename& projectPath, const CFilename& dataFo
   connect(button(1036), &QPushButton::clicked, this, [this] { onEditMatrix(); });
   connect(button(967), &QPushButton::clicked, this, [this] { onCheckMatrix(); });
   connect(m_transformCombo, &QComboBox::activated, this, [this] { applyTransformChoice(); });
+  // The table's own menu gives way to one that also inserts and deletes rows and columns.
+  m_table.Grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(m_table.Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu menu(this);
+    FillContextMenu(menu);
+    menu.exec(m_table.Grid->mapToGlobal(at));
+  });
 }
 
 CErsatzKrDlg::~CErsatzKrDlg() = default;
@@ -490,47 +498,108 @@ void CErsatzKrDlg::moveStrain(int step) {
   m_strains->setCurrentItem(item);
 }
 
+void CErsatzKrDlg::insertRow(int at) {
+  // The new row reads the next channel after the last row's that no row uses yet.
+  int next = m_channelIdx.empty() ? 0 : m_channelIdx.back() + 1;
+  const std::set<int> used(m_channelIdx.begin(), m_channelIdx.end());
+  while (next < m_inputChannels && used.count(next)) ++next;
+  if (next >= m_inputChannels) next = std::max(0, m_inputChannels - 1);
+  at = std::clamp(at, 0, m_rows);
+  const std::size_t F = static_cast<std::size_t>(m_cols);
+  m_transform.insert(m_transform.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(at) * F), F, 0.0);
+  m_weights.insert(m_weights.begin() + at, 1.0);
+  m_channelIdx.insert(m_channelIdx.begin() + at, next);
+  ++m_rows;
+  m_weightsShown = true;  // a new number of rows makes the weight column the weighting
+}
+
+void CErsatzKrDlg::deleteRow(int at) {
+  const std::size_t F = static_cast<std::size_t>(m_cols), r = static_cast<std::size_t>(at);
+  m_transform.erase(m_transform.begin() + static_cast<std::ptrdiff_t>(r * F),
+                    m_transform.begin() + static_cast<std::ptrdiff_t>((r + 1) * F));
+  m_weights.erase(m_weights.begin() + at);
+  m_channelIdx.erase(m_channelIdx.begin() + at);
+  --m_rows;
+  m_weightsShown = true;
+}
+
+void CErsatzKrDlg::insertColumn(int at) {
+  at = std::clamp(at, 0, m_cols);
+  std::vector<double> t;
+  for (int r = 0; r < m_rows; ++r)
+    for (int j = 0; j <= m_cols; ++j)
+      t.push_back(j == at ? 0.0 : m_transform[static_cast<std::size_t>(r * m_cols + (j < at ? j : j - 1))]);
+  m_transform = std::move(t);
+  m_names.insert(m_names.begin() + at, "Kraft");
+  m_units.insert(m_units.begin() + at, "kN");
+  ++m_cols;
+}
+
+void CErsatzKrDlg::deleteColumn(int at) {
+  std::vector<double> t;
+  for (int r = 0; r < m_rows; ++r)
+    for (int j = 0; j < m_cols; ++j)
+      if (j != at) t.push_back(m_transform[static_cast<std::size_t>(r * m_cols + j)]);
+  m_transform = std::move(t);
+  m_names.erase(m_names.begin() + at);
+  m_units.erase(m_units.begin() + at);
+  --m_cols;
+}
+
 void CErsatzKrDlg::applySpins() {
   readTable();
   const int wantRows = std::clamp(m_rowSpin->value(), 1, std::max(1, m_inputChannels));
   const int wantCols = std::clamp(m_columnSpin->value(), 1, wantRows);
-  // A new number of rows makes the weight column the weighting.
-  if (wantRows != m_rows) m_weightsShown = true;
-  while (m_rows < wantRows) {
-    // The new row reads the next channel after the last row's that no row uses yet.
-    int next = m_channelIdx.empty() ? 0 : m_channelIdx.back() + 1;
-    const std::set<int> used(m_channelIdx.begin(), m_channelIdx.end());
-    while (next < m_inputChannels && used.count(next)) ++next;
-    if (next >= m_inputChannels) next = std::max(0, m_inputChannels - 1);
-    m_transform.insert(m_transform.end(), static_cast<std::size_t>(m_cols), 0.0);
-    m_weights.push_back(1.0);
-    m_channelIdx.push_back(next);
-    ++m_rows;
-  }
-  while (m_rows > wantRows && m_rows > 1) {
-    m_transform.resize(m_transform.size() - static_cast<std::size_t>(m_cols));
-    m_weights.pop_back();
-    m_channelIdx.pop_back();
-    --m_rows;
-  }
-  while (m_cols != wantCols) {
-    const bool grow = m_cols < wantCols;
-    std::vector<double> t;
-    const int F = m_cols + (grow ? 1 : -1);
-    for (int r = 0; r < m_rows; ++r)
-      for (int j = 0; j < F; ++j)
-        t.push_back(j < m_cols ? m_transform[static_cast<std::size_t>(r * m_cols + j)] : 0.0);
-    m_transform = std::move(t);
-    if (grow) {
-      m_names.push_back("Kraft");
-      m_units.push_back("kN");
-    } else {
-      m_names.pop_back();
-      m_units.pop_back();
-    }
-    m_cols = F;
-  }
+  while (m_rows < wantRows) insertRow(m_rows);
+  while (m_rows > wantRows && m_rows > 1) deleteRow(m_rows - 1);
+  while (m_cols < wantCols) insertColumn(m_cols);
+  while (m_cols > wantCols && m_cols > 1) deleteColumn(m_cols - 1);
   buildTable();
+}
+
+int CErsatzKrDlg::selectedRow() const {
+  const CCellRange s = m_table.Grid->GetSelectedCellRange();
+  return s.minRow >= 1 && s.minRow == s.maxRow && s.minRow <= m_rows && s.maxCol > s.minCol ? s.minRow - 1 : -1;
+}
+
+int CErsatzKrDlg::selectedColumn() const {
+  const CCellRange s = m_table.Grid->GetSelectedCellRange();
+  return s.minCol >= 2 && s.minCol == s.maxCol && s.minCol <= m_cols + 1 && s.maxRow > s.minRow ? s.minCol - 2 : -1;
+}
+
+void CErsatzKrDlg::InsertAtSelection() {
+  readTable();
+  const int row = selectedRow(), column = selectedColumn();
+  if (row >= 0 && m_rows < m_inputChannels)
+    insertRow(row);
+  else if (column >= 0 && m_cols < m_rows)
+    insertColumn(column);
+  else
+    return;
+  buildTable();
+}
+
+void CErsatzKrDlg::DeleteAtSelection() {
+  readTable();
+  const int row = selectedRow(), column = selectedColumn();
+  if (row >= 0 && m_rows > 1)
+    deleteRow(row);
+  else if (column >= 0 && m_cols > 1)
+    deleteColumn(column);
+  else
+    return;
+  buildTable();
+}
+
+void CErsatzKrDlg::FillContextMenu(QMenu& menu) {
+  GridWidget* g = m_table.Grid;
+  menu.addAction("Cut", g, [g] { g->OnEditCut(); });
+  menu.addAction("Copy", g, [g] { g->OnEditCopy(); });
+  menu.addAction("Paste", g, [g] { g->OnEditPaste(); });
+  menu.addSeparator();
+  const bool several = g->GetSelectedCount() >= 2;
+  menu.addAction("Delete Row/Column", this, [this] { DeleteAtSelection(); })->setEnabled(several);
+  menu.addAction("Insert Row/Column", this, [this] { InsertAtSelection(); })->setEnabled(several);
 }
 
 std::string CErsatzKrDlg::ChooseMatrixFile() {

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <memory>
@@ -62,6 +63,13 @@ class CErsatzKrDlg : public DialogBase {
   CGridDlg& table() { return m_table; }
   CMatrixDisplay* matrixDisplay() const { return m_display.get(); }
   const std::vector<std::string>& ChannelTexts() const { return m_channelTexts; }
+  // The table's context menu: "Cut", "Copy", "Paste", "Delete Row/Column" and "Insert
+  // Row/Column" (the last two greyed for fewer than two selected cells). A selection inside one
+  // row over several columns is that strain row; one inside one force column over several rows
+  // is that force.
+  void FillContextMenu(QMenu& menu);
+  void InsertAtSelection();
+  void DeleteAtSelection();
 
  protected:
   bool onInitDialog() override;
@@ -82,6 +90,12 @@ class CErsatzKrDlg : public DialogBase {
   void moveSelected(QListWidget* from, QListWidget* to);
   void moveStrain(int step);
   void applySpins();
+  void insertRow(int at);
+  void deleteRow(int at);
+  void insertColumn(int at);
+  void deleteColumn(int at);
+  int selectedRow() const;
+  int selectedColumn() const;
   void onLoad();
   void onEditMatrix();
   void onCheckMatrix();

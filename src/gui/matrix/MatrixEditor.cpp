@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
@@ -65,6 +66,13 @@ CEKMatrixEdit::CEKMatrixEdit(std::string path, std::vector<std::string> channelT
   connect(button(1124), &QPushButton::clicked, this, [this] { MoveSelected(1, 0); });
   connect(button(1125), &QPushButton::clicked, this, [this] { MoveSelected(0, -1); });
   connect(button(1126), &QPushButton::clicked, this, [this] { MoveSelected(0, 1); });
+  // Over the transformation the table's own menu gives way to the row and column entries.
+  m_transformTable.Grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(m_transformTable.Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu menu(this);
+    FillContextMenu(menu);
+    menu.exec(m_transformTable.Grid->mapToGlobal(at));
+  });
 
   buttons()->button(QDialogButtonBox::Ok)->setText("Speichern");
   SetControlId(buttons()->button(QDialogButtonBox::Ok), 1);
@@ -127,6 +135,12 @@ void CEKMatrixEdit::load() {
   m_channelIndices.resize(static_cast<std::size_t>(m_rows));
   m_forceUnits.resize(static_cast<std::size_t>(m_cols), "kN");
   m_forceNames.resize(static_cast<std::size_t>(m_cols), kDefaultForceName);
+}
+
+void CEKMatrixEdit::FillContextMenu(QMenu& menu) {
+  const bool several = m_transformTable.Grid->GetSelectedCount() >= 2;
+  menu.addAction("Delete Row/Column", this, [this] { DeleteSelected(); })->setEnabled(several);
+  menu.addAction("Insert Row/Column", this, [this] { InsertSelected(); })->setEnabled(several);
 }
 
 bool CEKMatrixEdit::onInitDialog() {

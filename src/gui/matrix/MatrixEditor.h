@@ -1,9 +1,11 @@
 #pragma once
 // CEKMatrixEdit, "Ersatzkräfte Matrix" (351): edits a whole matrix file in two tables, the
 // transformation with the channel of each strain row and the name and unit of each force, and
-// the weighting. Rows and force columns are inserted, deleted and moved through the buttons;
+// the weighting. Rows and force columns are inserted, deleted and moved through the buttons
+// (inserted and deleted also through the table's context menu);
 // "Speichern" writes the file, keeping its other sections, and stays open with a message when
 // that fails.
+#include <QMenu>
 #include <QPushButton>
 #include <string>
 #include <vector>
@@ -34,6 +36,9 @@ class CEKMatrixEdit : public DialogBase {
   void InsertSelected();
   void DeleteSelected();
   void MoveSelected(int rowStep, int columnStep);
+  // The transformation table's context menu: "Delete Row/Column", "Insert Row/Column", greyed
+  // for fewer than two selected cells.
+  void FillContextMenu(QMenu& menu);
 
  protected:
   bool onInitDialog() override;

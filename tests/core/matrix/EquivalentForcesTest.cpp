@@ -233,6 +233,17 @@ TEST_F(EquivalentForces, ErrorsStopTheRunWithTheirMessage) {
     ASSERT_EQ(report.texts().size(), 1u);
     EXPECT_EQ(report.texts()[0].rfind(c.message, 0), 0u) << report.texts()[0];
   }
+  // A single file that cannot be opened stops the run with its message.
+  {
+    report.clear();
+    writeMatrix(dir.path(), 2, 2, {1, 0, 0, 1}, {1, 0, 0, 1}, {0, 1});
+    ScriptedUi ui(settingsFor(dir.path(), {1, 2}, 2, 2));
+    CErsatzKraefte run(nullptr, report, sink);
+    CKolvarDoc doc = proctest::document(dir.path(), {proctest::record("NONE.RSP", FT_RPC)}, false);
+    EXPECT_EQ(run.ComputeEquivalentForces(doc, CFilename(), doc.m_folder, doc.m_files, 0, ui), 0);
+    ASSERT_EQ(report.texts().size(), 1u);
+    EXPECT_EQ(report.texts()[0], "Fehler beim Öffnen der Datei: \nNONE.RSP\n");
+  }
   // A cancelled dialog writes nothing.
   ScriptedUi ui(settingsFor(dir.path(), {1, 2}, 2, 2));
   ui.accept = false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -162,6 +163,69 @@ TEST_F(EquivalentForcesDialog, OkChecksInOrder) {
   EXPECT_EQ(r, QDialog::Rejected);
   ASSERT_EQ(report.texts().size(), 1u);
   EXPECT_EQ(report.texts()[0], "Bereits vorhandene Datei(en) überschreiben? \n   IN_EK.RSP\n?");
+}
+
+TEST_F(EquivalentForcesDialog, TableRowsAndColumnsChange) {
+  ChosenFile dlg(CFilename(), folder(), proctest::record("IN.RSP", FT_RPC));
+  dlg.next = matrix();
+  kvtest::runModal(dlg, [&] { return dlg.doModal(); }, [&] {
+    dlg.button(527)->click();
+    kvgui::CGridDlg& t = dlg.table();
+    auto choose = [&](const char* entry) {
+      QMenu menu;
+      dlg.FillContextMenu(menu);
+      for (QAction* a : menu.actions())
+        if (a->text() == entry) {
+          EXPECT_TRUE(a->isEnabled()) << entry;
+          a->trigger();
+          return;
+        }
+      ADD_FAILURE() << entry;
+    };
+    {
+      t.Grid->SetSelectedRange(2, 2, 2, 2);
+      QMenu menu;
+      dlg.FillContextMenu(menu);
+      ASSERT_EQ(menu.actions().size(), 6);
+      EXPECT_FALSE(menu.actions()[4]->isEnabled());  // one cell: neither row nor column
+      EXPECT_FALSE(menu.actions()[5]->isEnabled());
+    }
+    // A strain row inserted at the second row: zeros, weight 1, the next unused channel.
+    t.Grid->SetSelectedRange(2, 2, 2, 3);
+    choose("Insert Row/Column");
+    ASSERT_EQ(t.GetRowCount(), 7);
+    EXPECT_EQ(t.GetItemText(2, 2), "0.00000");
+    EXPECT_EQ(t.GetItemText(2, 4), "1.0");
+    EXPECT_EQ(t.GetItemText(3, 2), "0.30000");
+    EXPECT_EQ(t.Grid->GetComboCurSel(2, 1), 3);
+    EXPECT_EQ(t.GetItemText(4, 0), "#4");  // renumbered
+    // As many rows as input channels: no further row.
+    t.Grid->SetSelectedRange(2, 2, 2, 3);
+    choose("Insert Row/Column");
+    EXPECT_EQ(t.GetRowCount(), 7);
+    // The first force column goes, the second keeps its name.
+    t.Grid->SetSelectedRange(1, 2, 4, 2);
+    choose("Delete Row/Column");
+    ASSERT_EQ(t.GetColumnCount(), 4);
+    EXPECT_EQ(t.GetItemText(5, 2), "My");
+    EXPECT_EQ(t.GetItemText(0, 2), "Kraft#1");
+    // "Übernehmen" with 2 rows and 2 columns: rows removed, a force "Kraft" added at the end.
+    dlg.rowSpin()->setValue(2);
+    dlg.columnSpin()->setValue(2);
+    dlg.button(539)->click();
+    ASSERT_EQ(t.GetRowCount(), 5);
+    ASSERT_EQ(t.GetColumnCount(), 5);
+    EXPECT_EQ(t.GetItemText(3, 3), "Kraft");
+    EXPECT_EQ(t.GetItemText(4, 3), "kN");
+    // Saved: the file follows the table, with a new weighting of the new size.
+    dlg.button(536)->click();
+    const CMatrix T("TRANSFORM", matrix());
+    EXPECT_EQ(T.Rows(), 2);
+    EXPECT_EQ(T.Columns(), 2);
+    EXPECT_EQ(CMatrix("WEIGHT", matrix()).Values(), (std::vector<double>{2, 0, 0, 1}));
+    EXPECT_EQ(CMatrix("CHANNUMS", matrix()).Values(), (std::vector<double>{0, 3}));
+    PressCancel(dlg);
+  });
 }
 
 TEST_F(EquivalentForcesDialog, CheckMatrixShowsTheWeightedPseudoInverse) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -83,9 +84,22 @@ TEST(MatrixEditor, OldFileDefaultsMovesAndSave) {
     t.Grid->SetSelectedRange(3, 1, 3, 3);
     ed.button(660)->click();
     EXPECT_EQ(t.GetRowCount(), 6);
-    // Deleting the new column again.
+    // Deleting the new column again, through the context menu.
+    t.Grid->SetSelectedRange(1, 2, 1, 2);
+    {
+      QMenu menu;
+      ed.FillContextMenu(menu);
+      ASSERT_EQ(menu.actions().size(), 2);
+      EXPECT_FALSE(menu.actions()[0]->isEnabled());  // one cell
+    }
     t.Grid->SetSelectedRange(1, 2, 3, 2);
-    ed.button(660)->click();
+    {
+      QMenu menu;
+      ed.FillContextMenu(menu);
+      ASSERT_EQ(menu.actions()[0]->text(), "Delete Row/Column");
+      ASSERT_TRUE(menu.actions()[0]->isEnabled());
+      menu.actions()[0]->trigger();
+    }
     EXPECT_EQ(t.GetColumnCount(), 4);
     kvtest::SaveScreen(&ed, "matrix-editor");
     PressButton(ed, QDialogButtonBox::Ok);
