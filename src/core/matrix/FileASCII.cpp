@@ -37,10 +37,22 @@ CFileASCII::CFileASCII(const std::string& path) {
   }
   if (length > 0) ++m_lines;
   m_longest = std::max(m_longest, length);
+  // Where the header lines are, up to the first empty line (which ends every search): a
+  // section is found without reading the lines before it again.
+  for (std::size_t at = 0; at < m_text.size();) {
+    std::size_t end = m_text.find('\n', at);
+    const std::size_t next = end == std::string::npos ? m_text.size() : end + 1;
+    if (end == std::string::npos) end = m_text.size();
+    if (end > at && m_text[end - 1] == '\r') --end;
+    if (end == at) break;
+    if (m_text[at] == '[') m_headers.push_back({at, end, next});
+    at = next;
+  }
 }
 
 void CFileASCII::Close() {
   m_open = false;
+  m_headers.clear();
   m_text.clear();
   m_text.shrink_to_fit();
   m_pos = 0;
@@ -69,9 +81,18 @@ int CFileASCII::SetPosition(std::int64_t position) {
 int CFileASCII::FindSection(std::string_view name) {
   if (SetPosition(0) != 0) return -1;
   const std::string header = "[" + std::string(name) + "]";
-  std::string line;
-  while (ReadLine(line) == 0)
-    if (line.compare(0, header.size(), header) == 0) return 0;
+  for (const Header& h : m_headers) {
+    if (h.end - h.begin < header.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < header.size() && same; ++i) {
+      const char c = m_text[h.begin + i];
+      same = (c == '\t' ? ' ' : c) == header[i];
+    }
+    if (same) {
+      m_pos = h.next;
+      return 0;
+    }
+  }
   return -1;
 }
 

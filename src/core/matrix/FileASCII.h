@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CFileASCII {
  public:
@@ -55,6 +56,10 @@ class CFileASCII {
   std::size_t m_pos = 0;
   std::int64_t m_lines = 0;
   std::int64_t m_longest = 0;
+  struct Header {
+    std::size_t begin, end, next;  // the line's text and the start of the line after it
+  };
+  std::vector<Header> m_headers;
 };
 
 // Blanks (and tabs) removed at both ends.

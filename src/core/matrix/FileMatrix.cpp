@@ -171,7 +171,11 @@ std::optional<std::vector<std::string>> CFileMatrix::ReadStringColumn(std::strin
 std::vector<std::string> CFileMatrix::SectionNames() {
   std::vector<std::string> names;
   if (!m_open) return names;
-  for (std::string s = FirstSection(); !GetError() && s != "END"; s = NextSection()) names.push_back(s);
+  // A matrix file has a handful of sections; a list this long is no matrix file, and every
+  // section read searches the file again.
+  constexpr std::size_t kMostSections = 1024;
+  for (std::string s = FirstSection(); !GetError() && s != "END" && names.size() < kMostSections; s = NextSection())
+    names.push_back(s);
   return names;
 }
 
