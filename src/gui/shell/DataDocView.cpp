@@ -1,4 +1,3 @@
-#include "gui/matrix/EquivalentForcesDialogs.h"
 #include "gui/shell/DataDocView.h"
 
 #include "gui/filetools/ChangeHeaderOrdDialog.h"
@@ -28,6 +27,7 @@
 #include "core/general/Abort.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/ProgressWindows.h"
+#include "gui/matrix/EquivalentForcesDialogs.h"
 #include "gui/shell/CollectiveCommands.h"
 #include "gui/shell/CountingCommands.h"
 #include "gui/shell/DiagnosisWindow.h"
