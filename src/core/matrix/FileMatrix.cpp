@@ -91,6 +91,7 @@ bool CFileMatrix::readDimensions(std::string_view section, int& rows, int& cols)
   // rows than the file has lines, no more columns than its longest line has characters, and no
   // more elements than about two per byte of the file.
   if (rows < 0 || cols < 0) return false;
+  if (rows == 0 || cols == 0) return rows <= LineCount();  // nothing to allocate
   if (rows > LineCount() || cols > LongestLine() + 1) return false;
   return static_cast<std::int64_t>(rows) * cols <= 2 * Size() + 16;
 }
@@ -190,6 +191,18 @@ int WriteMatrixSections(const std::string& path, const std::vector<MatrixFileSec
               : s.values.size() != static_cast<std::size_t>(s.rows) * static_cast<std::size_t>(s.cols))) {
       if (error) *error = "inconsistent section " + s.name;
       return 0;
+    }
+    if (s.name.find_first_of("\r\n") != std::string::npos) {
+      if (error) *error = "a section name with a line break";
+      return 0;
+    }
+    // A text line that begins with "[" or ends with "]" would read as the next section's header.
+    for (const std::string& t : s.texts) {
+      const std::string trimmed = TrimBlanks(textLine(t));
+      if (!trimmed.empty() && (trimmed.front() == '[' || trimmed.back() == ']')) {
+        if (error) *error = "a text that reads as a section header: " + trimmed;
+        return 0;
+      }
     }
     appendLine(out, "[" + s.name + "]");
     appendLine(out, "Rows=" + std::to_string(s.rows));

@@ -141,8 +141,11 @@ void CMatrix::Multiply(const CMatrix& b) {
   b.checkUsable();
   if (m_cols != b.m_rows) throw CMatrixException(CMatrixException::kMismatch);
   std::vector<double> product = allocate(m_rows, b.m_cols);
-  Eigen::Map<RowMajor> out(product.data(), m_rows, b.m_cols);
-  out.noalias() = view(m_items, m_rows, m_cols) * view(b.m_items, b.m_rows, b.m_cols);
+  // An empty operand gives zeros (Eigen would still walk the long side of an empty matrix).
+  if (m_rows > 0 && m_cols > 0 && b.m_cols > 0) {
+    Eigen::Map<RowMajor> out(product.data(), m_rows, b.m_cols);
+    out.noalias() = view(m_items, m_rows, m_cols) * view(b.m_items, b.m_rows, b.m_cols);
+  }
   m_items = std::move(product);
   m_cols = b.m_cols;
 }
@@ -186,6 +189,11 @@ CMatrix CMatrix::PseudoInverse() const {
 
 CMatrix CMatrix::Transpose() const {
   checkUsable();
+  if (m_rows == 0 || m_cols == 0) {
+    CMatrix out(m_cols, m_rows, {});
+    out.SetName("trans(" + m_name + ")");
+    return out;
+  }
   const RowMajor t = view(m_items, m_rows, m_cols).transpose();
   return fromEigen(t, "trans(" + m_name + ")");
 }

@@ -211,6 +211,13 @@ TEST(FileMatrix, WrittenFileLayoutAndRoundTrip) {
   std::string error;
   EXPECT_EQ(WriteMatrixFile(c, &error), 0);
   EXPECT_FALSE(error.empty());
+  // A name that would read as a section header is refused, not written.
+  c.weights.push_back(0.5);
+  c.forceNames[1] = "[FORCES]";
+  EXPECT_EQ(WriteMatrixFile(c, &error), 0);
+  EXPECT_NE(error.find("section header"), std::string::npos);
+  c.forceNames[1] = "My";
+  c.weights.pop_back();
   // A folder that does not exist is an error, not a success.
   c.weights.push_back(0.5);
   c.folder = (dir.path() / "missing" / "").string();
