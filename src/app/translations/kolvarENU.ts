@@ -1515,6 +1515,7 @@ End of file reached!</translation>
         <source>%s: Das Protokoll kann nicht geschrieben werden</source>
         <comment>39919</comment>
         <translation>%s: cannot write the log</translation>
+    </message>
     <message>
         <source>Fehler beim Lesen einer Referenzdatei</source>
         <comment>35639</comment>
