@@ -282,6 +282,10 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>Pull Start and End to 0 with a Spline</translation>
     </message>
     <message>
+        <source>Anzahl der Passes:</source>
+        <translation>Number of passes:</translation>
+    </message>
+    <message>
         <source>Ausgabe der Kalibrierfaktoren</source>
         <translation>Calibration Factor Report</translation>
     </message>
@@ -394,12 +398,20 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>Data Processing</translation>
     </message>
     <message>
+        <source>Dauer je Pass (sec):</source>
+        <translation>Duration per pass (sec):</translation>
+    </message>
+    <message>
         <source>Definition der Wöhlerlinie</source>
         <translation>S-N Curve Definition</translation>
     </message>
     <message>
         <source>Diagnose</source>
         <translation>Diagnosis</translation>
+    </message>
+    <message>
+        <source>Dialog schließen</source>
+        <translation>Close Dialog</translation>
     </message>
     <message>
         <source>Document :</source>
@@ -450,6 +462,14 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>Unit</translation>
     </message>
     <message>
+        <source>Einstellung Schädigungsüberwachung</source>
+        <translation>Damage Monitoring Settings</translation>
+    </message>
+    <message>
+        <source>Einstellungen speichern</source>
+        <translation>Save Settings</translation>
+    </message>
+    <message>
         <source>Entwicklung</source>
         <translation>Development</translation>
     </message>
@@ -484,6 +504,10 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
     <message>
         <source>FlexTest Überwachung</source>
         <translation>FlexTest Monitoring</translation>
+    </message>
+    <message>
+        <source>Flexdatei erstellen</source>
+        <translation>Create Flex File</translation>
     </message>
     <message>
         <source>Flextest Dauerlauf</source>
@@ -528,6 +552,10 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
     <message>
         <source>GPS-Konvertieren</source>
         <translation>GPS Conversion</translation>
+    </message>
+    <message>
+        <source>Gesamtdauer (h):</source>
+        <translation>Total duration (h):</translation>
     </message>
     <message>
         <source>Header-Generierung</source>
@@ -666,6 +694,10 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Multiaxial Rainflow Counting</translation>
     </message>
     <message>
+        <source>Neues FlexTest Projekt</source>
+        <translation>New FlexTest Project</translation>
+    </message>
+    <message>
         <source>Neues Projekt erstellen</source>
         <translation>Create a New Project</translation>
     </message>
@@ -728,6 +760,10 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
     <message>
         <source>Projektdateiname:</source>
         <translation>Project file name:</translation>
+    </message>
+    <message>
+        <source>Prozedur auswählen</source>
+        <translation>Choose Procedure</translation>
     </message>
     <message>
         <source>Prüfstandsüberwachung</source>
@@ -882,6 +918,10 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Visual Studio.NET 200&amp;5</translation>
     </message>
     <message>
+        <source>Weiter zu Einstellungen</source>
+        <translation>On to Settings</translation>
+    </message>
+    <message>
         <source>Werte</source>
         <translation>Values</translation>
     </message>
@@ -896,6 +936,10 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
     <message>
         <source>Zeit</source>
         <translation>Time</translation>
+    </message>
+    <message>
+        <source>aus Dateien ermitteln</source>
+        <translation>From the Files</translation>
     </message>
     <message>
         <source>Ändere Kanalreihenfogle im Luran-Header</source>
@@ -1382,88 +1426,130 @@ End of file reached!</translation>
     </message>
     <message>
         <source>Die Ausgabedatei %s würde die Eingabedatei %s überschreiben; es wurde nichts geschrieben!</source>
-        <comment>35640</comment>
+        <comment>39900</comment>
         <translation>The output file %s would overwrite the input file %s; nothing was written.</translation>
     </message>
     <message>
         <source>%s: Die Datei ist leer!</source>
-        <comment>35641</comment>
+        <comment>39901</comment>
         <translation>%s: the file is empty.</translation>
     </message>
     <message>
         <source>%s: Die Datei enthält keine Spalten mit Zahlen!</source>
-        <comment>35642</comment>
+        <comment>39902</comment>
         <translation>%s: the file holds no columns of numbers.</translation>
     </message>
     <message>
         <source>Unbekannte Option: %s</source>
-        <comment>35643</comment>
+        <comment>39903</comment>
         <translation>Unknown option: %s</translation>
     </message>
     <message>
         <source>%s: Nur RPC III (.RSP, .DRV) und LURAN (.RMS) können konvertiert werden!</source>
-        <comment>35644</comment>
+        <comment>39904</comment>
         <translation>%s: only RPC III (.RSP, .DRV) and LURAN (.RMS) files can be converted.</translation>
     </message>
     <message>
         <source>Unbekanntes Ausgabeformat: %s (.RSP, .DRV, .RMS oder .TXT)</source>
-        <comment>35645</comment>
+        <comment>39905</comment>
         <translation>Unknown output format: %s (.RSP, .DRV, .RMS or .TXT)</translation>
     </message>
     <message>
         <source>%s: Die Datei kann nicht gelesen werden</source>
-        <comment>35670</comment>
+        <comment>39910</comment>
         <translation>%s: cannot read the file</translation>
     </message>
     <message>
         <source>erwartet wird ein Schwingspiel (zwei Zahlen) oder ein Name und ein Wert</source>
-        <comment>35671</comment>
+        <comment>39911</comment>
         <translation>expected a cycle (two numbers) or a name and a value</translation>
     </message>
     <message>
         <source>der zweite Umkehrpunkt ist keine Zahl</source>
-        <comment>35672</comment>
+        <comment>39912</comment>
         <translation>the second turning point is not a number</translation>
     </message>
     <message>
         <source>die Miner-Regel ist elementar, original oder modifiziert</source>
-        <comment>35673</comment>
+        <comment>39913</comment>
         <translation>the Miner rule is elementar, original or modifiziert</translation>
     </message>
     <message>
         <source>unbekannter Name (siehe kolvar-cli --help)</source>
-        <comment>35674</comment>
+        <comment>39914</comment>
         <translation>unknown name (see kolvar-cli --help)</translation>
     </message>
     <message>
         <source>der Wert ist keine Zahl</source>
-        <comment>35675</comment>
+        <comment>39915</comment>
         <translation>the value is not a number</translation>
     </message>
     <message>
         <source>der Wert muss eine ganze Zahl von %d bis %d sein</source>
-        <comment>35680</comment>
+        <comment>39920</comment>
         <translation>the value must be a whole number from %d to %d</translation>
     </message>
     <message>
+        <source>Sorry!
+ gewünschte Einstellung können nicht erreicht werden.</source>
+        <comment>39921</comment>
+        <translation>Sorry!
+ the requested setting cannot be reached.</translation>
+    </message>
+    <message>
         <source>%s: Die Anzahl der Klassen muss größer als 0 sein</source>
-        <comment>35676</comment>
+        <comment>39916</comment>
         <translation>%s: the number of classes must be above 0</translation>
     </message>
     <message>
         <source>%s: Die obere Klassengrenze muss über der unteren liegen</source>
-        <comment>35677</comment>
+        <comment>39917</comment>
         <translation>%s: the upper class limit must lie above the lower</translation>
     </message>
     <message>
         <source>%s: Keine Schwingspiele in der Datei (Zeilen mit zwei Zahlen)</source>
-        <comment>35678</comment>
+        <comment>39918</comment>
         <translation>%s: no cycles in the file (lines of two numbers)</translation>
     </message>
     <message>
         <source>%s: Das Protokoll kann nicht geschrieben werden</source>
-        <comment>35679</comment>
+        <comment>39919</comment>
         <translation>%s: cannot write the log</translation>
+    </message>
+    <message>
+        <source>Fehler beim Lesen einer Referenzdatei</source>
+        <comment>35639</comment>
+        <translation>Error reading a reference file</translation>
+    </message>
+    <message>
+        <source>Flexdatei erstellen</source>
+        <comment>35641</comment>
+        <translation>Create Flex File</translation>
+    </message>
+    <message>
+        <source>Beim Erstellen der Flexdatei werden folgende Dateien überschrieben bzw. gelöscht:</source>
+        <comment>35642</comment>
+        <translation>Creating the flex file overwrites or deletes these files:</translation>
+    </message>
+    <message>
+        <source>Wollen sie fortsetzen?</source>
+        <comment>35643</comment>
+        <translation>Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>Fehler beim Löschen der Datei</source>
+        <comment>35644</comment>
+        <translation>Error deleting the file</translation>
+    </message>
+    <message>
+        <source> Referenzdateien ausgewählt</source>
+        <comment>35645</comment>
+        <translation> reference files chosen</translation>
+    </message>
+    <message>
+        <source>Es muss jeder Datei die gleiche Anzahl an Referenzdateien zugeordnet werden</source>
+        <comment>35646</comment>
+        <translation>Every file must be given the same number of reference files</translation>
     </message>
 </context>
 <context>

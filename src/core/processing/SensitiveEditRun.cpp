@@ -190,7 +190,7 @@ CFilename WriteEditedCopy(CInputfile& in, const CKolvarDoc& doc, const CInputfil
     if (!FindEdit(in, static_cast<int>(c), first, last, m.first, m.second, dp, e)) unreachable = true;
     edited[c] = e.factor != 1.0 ? 1 : 0;
   }
-  if (unreachable) report.show(kv::LoadString(35681), kv::LoadString(35401), kv::MsgIcon::Warning);
+  if (unreachable) report.show(kv::LoadString(39921), kv::LoadString(35401), kv::MsgIcon::Warning);
 
   CFilename name = MakeOutputFileName(r.FileName, in.GetFileType(), in.GetFileType(), r.FileName, "_amp", 0, 0);
   const CFilename path(doc.m_folder + name);

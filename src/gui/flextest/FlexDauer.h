@@ -48,6 +48,7 @@ class CFlexDauer : public QWidget {
   QPlainTextEdit* LogWindow() const { return m_logWindow; }
   QTimer* Timer() const { return m_timer; }
   QCheckBox* damageEachEntry() const { return m_eachEntry; }
+  QLineEdit* simulationField() const;
 
  signals:
   // Carried from any thread to the window's own.
@@ -61,6 +62,7 @@ class CFlexDauer : public QWidget {
   void damageTime(QString text);
   void passFinished(bool evaluated, QString trendPlot, QString damageFile);
   void logLine(QString line);
+  void simulationFile(QString text);
 
  public slots:
   void OnTimer();

@@ -182,6 +182,7 @@ void CMainFrame::RegisterFrameCommands() {
   onCommand(32890, [this] { MergeTimeFiles(this); });
   onCommand(33232, [this] { AddTimeFiles(this); });
   onCommand(33083, [this] { RunMatrixEditCommand(this); });
+  onCommand(33228, [this] { OnNewFlexTestProject(); });
   onCommand(32948, [] {
     CKeepparam dlg;
     dlg.doModal();

@@ -148,16 +148,17 @@ TEST(MatrixDisplay, ShownAgainWithASmallerMatrix) {
   dlg.CreateModeless();
   EXPECT_EQ(dlg.table()->rowCount(), 3);
   EXPECT_EQ(dlg.table()->columnCount(), 4);
-  EXPECT_EQ(dlg.conditionLabel()->text(), "4");  // singular values 4, 2, 1
+  EXPECT_EQ(dlg.conditionLabel()->text(), "0");  // a matrix no operation made carries none
   kvtest::SaveScreen(&dlg, "matrix-display");
   dlg.close();
-  dlg.ShowMatrix(CMatrix(2, 2, {1, 2, 3, 4}), 2.25);
+  // inv([[1, 2], [3, 4]]) = [[-2, 1], [1.5, -0.5]], its condition the LU estimate (1-norm).
+  dlg.ShowMatrix(inv(CMatrix(2, 2, {1, 2, 3, 4})), 2.25);
   EXPECT_TRUE(dlg.isVisible());
   EXPECT_EQ(dlg.table()->rowCount(), 2);
   EXPECT_EQ(dlg.table()->columnCount(), 2);
-  EXPECT_EQ(dlg.table()->item(1, 0)->text(), "3");
+  EXPECT_EQ(dlg.table()->item(1, 0)->text(), "1.5");
   EXPECT_EQ(dlg.diagonalLabel()->text(), "2.25");
-  EXPECT_EQ(dlg.conditionLabel()->text(), "14.933");
+  EXPECT_EQ(dlg.conditionLabel()->text(), "21");  // ||A||1 = 6, ||inv(A)||1 = 3.5
 }
 
 TEST(MatrixIntegration, ModeAndMultiplierAsChosen) {

@@ -133,12 +133,12 @@ TEST_F(DataDocViewTest, SingleFileWindowHasItsOwnCommandsAndMenus) {
     bool enabled;
   };
   // Save and Save As never; the batch, the diagnosis, the power spectrum and the empty
-  // development commands yes; commands of dialogs not built yet no, and the two-channel
-  // counting of one channel.
+  // development commands and the equivalent forces yes; commands of dialogs not built yet no,
+  // and the two-channel counting of one channel.
   for (const Case& c : {Case{57603, false}, Case{57604, false}, Case{32775, true},
                         Case{33204, true}, Case{33139, true}, Case{33073, true},
                         Case{32832, true}, Case{32841, true}, Case{32961, false},
-                        Case{32790, true}, Case{32960, false}}) {
+                        Case{32790, true}, Case{32960, true}}) {
     kvgui::CommandState s;
     view->dispatchUpdate(c.id, s);
     EXPECT_EQ(s.enabled, c.enabled) << c.id;

@@ -9,6 +9,8 @@
 
 #include "core/documents/CountingResultBytes.h"
 #include "gui/framework/DocTemplate.h"
+#include "gui/flextest/FlexDauerView.h"
+#include "TestScreens.h"
 #include "gui/shell/TabbedViewDoc.h"
 #include "gui/shell/TextDoc.h"
 #include "ShellFixture.h"
@@ -121,6 +123,12 @@ TEST_F(ShellTest, TabbedDocumentShowsItsThreeTabs) {
   EXPECT_EQ(view->Tabs()->tabText(0), "Project");
   EXPECT_EQ(view->Tabs()->tabText(1), "Flextest");
   EXPECT_EQ(view->Tabs()->tabText(2), "ScrollView");
+  // The monitor of the tab has no project and reads none: it stays inactive.
+  auto* monitor = qobject_cast<kvgui::CFlexDauerView*>(view->Tabs()->widget(1));
+  ASSERT_NE(monitor, nullptr);
+  EXPECT_FALSE(monitor->IsActive());
+  view->Tabs()->setCurrentIndex(1);
+  kvtest::SaveScreen(view, "flextest-tab");
 }
 
 TEST_F(ShellTest, WorkingFolderIsFollowedOnTheGuiThreadOnce) {
