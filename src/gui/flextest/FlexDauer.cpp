@@ -1,5 +1,7 @@
 #include "gui/flextest/FlexDauer.h"
 
+#include "core/services/PassTrendFiles.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -208,6 +210,15 @@ CFlexDauer::CFlexDauer(QWidget* pane) : QWidget(pane), m_pane(pane) {
   connect(button(2), &QPushButton::clicked, this, &CFlexDauer::OnCancel);
   connect(button(597), &QPushButton::clicked, this, [this] { m_monitor->ReadTrendFile(m_monitor->m_TrendFile); });
   connect(button(1205), &QPushButton::clicked, this, &CFlexDauer::OnShowLogFile);
+  connect(button(1216), &QPushButton::clicked, this, [this] {
+    // The rig's statistics per pass become the relative trend file beside it, shown as a plot.
+    const QString f = chooseStrFile ? chooseStrFile()
+                                    : QFileDialog::getOpenFileName(this, QString(), Q(m_monitor->m_ProjectFolder),
+                                                                   T("STR-File (*.str)"));
+    if (f.isEmpty()) return;
+    const CFilename written = WriteRmsPassFiles(CFilename(f.toStdString()), nullptr, 1);
+    if (!written.empty() && openTimePlot) openTimePlot(Q(written));
+  });
   connect(button(1038), &QPushButton::clicked, this, [this] { m_monitor->OnStartSimulation(); });
   connect(this, &CFlexDauer::simulationFile, this, [this](QString text) {
     // A name that arrives after the simulation was stopped is not shown any more.

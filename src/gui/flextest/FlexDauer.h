@@ -39,6 +39,10 @@ class CFlexDauer : public QWidget {
   // How documents are opened and closed (the application's; none in the tests).
   std::function<Document*(const QString&)> openDocument;
   std::function<void(Document*)> closeDocument;
+  // Opens a file as a time plot (the application's time-plot template; none in the tests).
+  std::function<Document*(const QString&)> openTimePlot;
+  // The rig statistics file "STR-Datei lesen" reads; the file dialog unless a test sets it.
+  std::function<QString()> chooseStrFile;
 
   // The controls, for the tests.
   QPushButton* button(int id) const;

@@ -567,6 +567,10 @@ bool CMainFrame::CreatePanes() {
   m_endurance = new kvgui::CFlexDauer(m_endurancePane);
   m_endurance->resize(250, 200);
   m_endurance->openDocument = [this](const QString& path) { return m_theApp->OpenDocumentFile(path); };
+  m_endurance->openTimePlot = [this](const QString& path) -> kvgui::Document* {
+    kvgui::DocTemplate* t = m_theApp->docTemplate(CKolvarApp::kTimePlotTemplate);
+    return t ? t->openDocumentFile(path) : nullptr;
+  };
   m_endurance->closeDocument = [](kvgui::Document* d) { d->closeAllFrames(); };
   m_endurancePane->SetHostedWindow(m_endurance);
   addDockWidget(Qt::LeftDockWidgetArea, m_endurancePane);

@@ -192,4 +192,29 @@ TEST(FlexDauerWindow, TheTabViewWaitsForItsProject) {
   EXPECT_EQ(view.Monitor()->FileGrid().GetItemText(2, 1), "RUN02.RSP");
 }
 
+// "STR-Datei lesen": the rig's statistics per pass become the relative trend file beside them,
+// which opens as a time plot; a cancelled choice does nothing.
+TEST(FlexDauerWindow, TheStatisticsFileOpensAsItsRelativeTrend) {
+  kvtest::TempDir dir;
+  kvtest::writeBytes(dir / "rig.str", "Date\tTime\tPasses\tRuntime\tF1\r\n"
+                                      "d\tt\t1\t0\t2\r\n"
+                                      "d\tt\t2\t0\t3\r\n"
+                                      "d\tt\t3\t0\t4\r\n");
+  kvgui::CFlexDauer w;
+  QStringList plotted;
+  w.openTimePlot = [&plotted](const QString& path) -> kvgui::Document* {
+    plotted << path;
+    return nullptr;
+  };
+  QString chosen;
+  w.chooseStrFile = [&chosen] { return chosen; };
+  w.button(1216)->click();
+  EXPECT_TRUE(plotted.isEmpty());
+  chosen = QString::fromStdString((dir / "rig.str").string());
+  w.button(1216)->click();
+  ASSERT_EQ(plotted.size(), 1);
+  EXPECT_EQ(fs::path(plotted[0].toStdString()), dir / "rig_rel.RMS");
+  EXPECT_TRUE(fs::exists(dir / "rig_rel.RMS"));
+}
+
 }  // namespace
