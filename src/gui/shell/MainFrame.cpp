@@ -28,6 +28,7 @@
 #include <QUrl>
 
 #include "gui/shell/ProcessingMenu.h"
+#include "gui/charts/FreqRatingDlg.h"
 #include "gui/tools/DirTreeCtrl.h"
 #include "gui/tools/HelpViewer.h"
 #include "gui/tools/OptionsSheet.h"
@@ -181,6 +182,10 @@ void CMainFrame::RegisterFrameCommands() {
   onCommand(32890, [this] { MergeTimeFiles(this); });
   onCommand(33232, [this] { AddTimeFiles(this); });
   onCommand(33083, [this] { RunMatrixEditCommand(this); });
+  onCommand(33317, [] {
+    kvgui::CFreqRatingDlg editor;
+    editor.doModal();
+  });
   onCommand(32948, [] {
     CKeepparam dlg;
     dlg.doModal();
