@@ -81,13 +81,14 @@ TEST_F(ShellTest, OpensTextDocumentsAndNamesTypesThatComeLater) {
   // Its folder becomes the last used folder.
   EXPECT_EQ(kv::Profile::user().getString("Last_used", "Path"), dir.path().string() + "/");
 
-  // A type whose document comes later: a clear message, no document.
+  // A chart document naming a report that is not there: it opens empty, saying so.
   const auto sga = dir / "Drive.sga";
   kvtest::writeBytes(sga, "x");
-  EXPECT_EQ(app->OpenDocumentFile(QString::fromStdString(sga.string())), nullptr);
+  kvgui::Document* chart = app->OpenDocumentFile(QString::fromStdString(sga.string()));
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->docTemplate(), app->docTemplate(CKolvarApp::kChartTemplate));
   ASSERT_EQ(report.texts().size(), 1u);
-  EXPECT_NE(report.texts()[0].find("Simple Grapics files (*.sga)"), std::string::npos);
-  EXPECT_NE(report.texts()[0].find("noch nicht"), std::string::npos);
+  EXPECT_EQ(report.texts()[0], (dir / "x").string() + ": konnte Datei nicht öffnen !!");
   // A spectrum file that is no matrix opens as a frequency plot without curves, silently.
   const auto psd = dir / "Drive.psd";
   kvtest::writeBytes(psd, "x");
