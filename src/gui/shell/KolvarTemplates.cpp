@@ -2,7 +2,6 @@
 // parts of the program pick templates by, and it decides which template wins when two claim one
 // extension. A type whose document class comes with a later part of the program is registered
 // without factories: it keeps its position and its extension, and opening such a file says so.
-#include <QPointer>
 #include <QStatusBar>
 
 #include "gui/charts/TestdrawView.h"
@@ -151,18 +150,20 @@ void CKolvarApp::RegisterTemplates() {
           row.resource, row.docString, [] { return new kvgui::CTestdrawDocument; },
           [](kvgui::Document* d) {
             auto* view = new kvgui::CTestdrawView(d);
-            if (auto* main = qobject_cast<CMainFrame*>(kvgui::Application::instance() ? kvgui::Application::instance()->mainWindow() : nullptr)) {
-              const QPointer<CMainFrame> frame(main);
-              view->showChartToolbar = [frame] {
-                if (frame) frame->ShowChartToolbar();
-              };
-              view->showStandardToolbar = [frame] {
-                if (frame) frame->ShowStandardToolbar();
-              };
-              view->statusMessage = [frame](const QString& text) {
-                if (frame) frame->statusBar()->showMessage(text, 10000);
-              };
-            }
+            // The main frame is looked up at each call: it lets go of being the main window
+            // before its windows (this view among them) are destroyed.
+            auto main = [] {
+              return qobject_cast<CMainFrame*>(kvgui::Application::instance() ? kvgui::Application::instance()->mainWindow() : nullptr);
+            };
+            view->showChartToolbar = [main] {
+              if (CMainFrame* m = main()) m->ShowChartToolbar();
+            };
+            view->showStandardToolbar = [main] {
+              if (CMainFrame* m = main()) m->ShowStandardToolbar();
+            };
+            view->statusMessage = [main](const QString& text) {
+              if (CMainFrame* m = main()) m->statusBar()->showMessage(text, 10000);
+            };
             return view;
           });
       t->setMenuFactory(&kvgui::CTestdrawView::BuildMenu);

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/documents/CountingResultBytes.h"
+#include "gui/charts/TestdrawView.h"
 #include "gui/framework/DocTemplate.h"
 #include "gui/shell/TabbedViewDoc.h"
 #include "gui/shell/TextDoc.h"
@@ -156,3 +157,23 @@ TEST_F(ShellTest, WorkingFolderIsFollowedOnTheGuiThreadOnce) {
 }
 
 }  // namespace
+
+TEST_F(ShellTest, ChartDocumentShowsTheGraphicsToolbarAndDraws) {
+  start();
+  const auto sga = dir / "Fahrt.sga";
+  kvtest::writeBytes(sga, (kvtest::fixturesDir() / "charts" / "iteration_report.EFA").string() + "\r\n");
+  kvgui::Document* doc = app->OpenDocumentFile(QString::fromStdString(sga.string()));
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(report.texts().empty());
+  auto* view = dynamic_cast<kvgui::CTestdrawView*>(doc->views().front());
+  ASSERT_NE(view, nullptr);
+  QCoreApplication::processEvents();
+  view->onActivateView(true);
+  QToolBar* graphics = frame().Toolbar(21);
+  ASSERT_NE(graphics, nullptr);
+  EXPECT_TRUE(graphics->isVisibleTo(&frame()));
+  EXPECT_EQ(graphics->windowTitle(), "Graphics");
+  frame().router().execute(35820);
+  ASSERT_NE(view->graph(), nullptr);
+  EXPECT_EQ(view->graph()->SeriesCount(), 4);
+}
