@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPrintDialog>
@@ -97,6 +98,13 @@ bool CGraphDlg::onInitDialog() {
   m_graph = MinMaxChart();
   m_chartCtrl->setGraph(m_graph.get());
   return true;
+}
+
+CGraphSettingsDlg::CGraphSettingsDlg(QWidget* parent) : DialogBase(391, parent) {
+  setWindowTitle("Graph Settings...");
+  body()->addWidget(new QLabel("Fill in all necessary fields :", this));
+  body()->addStretch(1);
+  resize(380, 320);
 }
 
 CTestdrawView::CTestdrawView(Document* doc) : View(doc) {

@@ -55,6 +55,13 @@ class CGraphDlg : public DialogBase {
   std::unique_ptr<CGraph> m_graph;
 };
 
+// "Graph Settings...": the chart's settings dialog, empty so far; nothing opens it yet.
+class CGraphSettingsDlg : public DialogBase {
+  Q_OBJECT
+ public:
+  explicit CGraphSettingsDlg(QWidget* parent = nullptr);
+};
+
 class CTestdrawView : public View {
   Q_OBJECT
  public:
