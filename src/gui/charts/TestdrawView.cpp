@@ -17,6 +17,7 @@
 #include "gui/charts/ChartPlayer.h"
 #include "gui/charts/ChartWidget.h"
 #include "gui/framework/MainWindow.h"
+#include "gui/framework/QtText.h"
 #include "gui/grid/GridDlg.h"
 #include "gui/tools/ChannelSelGrid.h"
 #include "gui/tools/ParameterDialogs.h"
@@ -29,6 +30,8 @@
 namespace kvgui {
 
 namespace {
+
+using text::T;
 
 constexpr int kDemonstrationCommands[] = {33335, 35819, 35823, 35824, 35828, 35827, 35825, 35832, 35829, 35831};
 
@@ -231,32 +234,32 @@ void CTestdrawView::PrintTo(QPagedPaintDevice& device) {
 }
 
 QList<QMenu*> CTestdrawView::BuildMenu(MainWindow& main) {
-  QMenu* file = main.makePopup("&Datei");
-  main.addCommand(file, 57600, "&Neu");
+  QMenu* file = main.makePopup(T("&Datei"));
+  main.addCommand(file, 57600, T("&Neu"));
   file->addSeparator();
-  main.addCommand(file, 57665, "E&xit");
-  QMenu* draw = main.makePopup("&Zeichne");
-  main.addCommand(draw, 35820, QString::fromUtf8("Säule"));
-  main.addCommand(draw, 33335, "Linie");
-  main.addCommand(draw, 35819, "Kreis");
-  main.addCommand(draw, 35822, QString::fromUtf8("Säulendarstellung im  Dialog"));
+  main.addCommand(file, 57665, T("E&xit"));
+  QMenu* draw = main.makePopup(T("&Zeichne"));
+  main.addCommand(draw, 35820, T("Säule"));
+  main.addCommand(draw, 33335, T("Linie"));
+  main.addCommand(draw, 35819, T("Kreis"));
+  main.addCommand(draw, 35822, T("Säulendarstellung im  Dialog"));
   draw->addSeparator();
-  main.addCommand(draw, 35823, "Punkte");
-  main.addCommand(draw, 35824, "Kastengrafik");
+  main.addCommand(draw, 35823, T("Punkte"));
+  main.addCommand(draw, 35824, T("Kastengrafik"));
   draw->addSeparator();
-  main.addCommand(draw, 35828, QString::fromUtf8("Gestappelte Säule"));
-  main.addCommand(draw, 35827, "X-Y Chart");
+  main.addCommand(draw, 35828, T("Gestappelte Säule"));
+  main.addCommand(draw, 35827, T("X-Y Chart"));
   draw->addSeparator();
-  main.addCommand(draw, 35825, QString::fromUtf8("3D Säule"));
-  main.addCommand(draw, 35832, QString::fromUtf8("3D Gestappelte Säule"));
-  main.addCommand(draw, 35829, "3D Linie");
-  main.addCommand(draw, 35831, "3D Kreis");
-  QMenu* settings = main.makePopup("Einstellung");
-  main.addCommand(settings, 33307, QString::fromUtf8("Linienstärke"));
-  main.addCommand(settings, 33309, "Kanalauswahl");
-  main.addCommand(settings, 33310, "Skalierung y-Achse");
-  QMenu* help = main.makePopup("&Hilfe");
-  main.addCommand(help, 57664, "&About KOLVAR-Lab");
+  main.addCommand(draw, 35825, T("3D Säule"));
+  main.addCommand(draw, 35832, T("3D Gestappelte Säule"));
+  main.addCommand(draw, 35829, T("3D Linie"));
+  main.addCommand(draw, 35831, T("3D Kreis"));
+  QMenu* settings = main.makePopup(T("Einstellung"));
+  main.addCommand(settings, 33307, T("Linienstärke"));
+  main.addCommand(settings, 33309, T("Kanalauswahl"));
+  main.addCommand(settings, 33310, T("Skalierung y-Achse"));
+  QMenu* help = main.makePopup(T("&Hilfe"));
+  main.addCommand(help, 57664, T("&About KOLVAR-Lab"));
   return {file, draw, settings, help};
 }
 
