@@ -455,6 +455,32 @@ CurvePicture CCurveCtrl::Layout(int width, int height, const ChartFontMetrics& m
   return pic;
 }
 
+void CCurveCtrl::DrawYAxisLog(CurvePicture& pic, const ChartFontMetrics& metrics) {
+  const CurveRect rc = m_rcPlot;
+  const int ph = rc.bottom - rc.top;
+  // A non-positive end has no logarithm: it counts as 0 (decades 0.001 and 1).
+  const double lower = m_dYMin > 0 ? std::pow(10.0, std::trunc(std::log10(m_dYMin) - 1)) : 0.001;
+  const double upper = m_dYMax > 0 ? std::pow(10.0, std::trunc(std::log10(m_dYMax) + 1)) : 1.0;
+  m_nDecades = std::max(1, static_cast<int>(std::trunc(std::log10(upper / lower))) + 1);
+  std::erase_if(pic.gridLines, [](const CurveLine& l) { return l.from.y == l.to.y; });
+  for (int i = 1; i < m_nDecades; ++i) {
+    const int y = rc.top + ph * i / m_nDecades;
+    pic.gridLines.push_back({{rc.left, y}, {rc.right, y}});
+  }
+  pic.yLabels.clear();
+  if (m_curves.empty()) return;
+  const ChartFont label = LabelFont();
+  const int h = metrics.textHeight(label);
+  const double s = (m_dYMax - m_dYMin) / m_nYDivisions;
+  for (int i = 0; i <= m_nDecades; ++i) {
+    const double v = std::trunc((lower + i * s) * 100 + 0.5) / 100;
+    const std::string text = kv::format("%.2f", v);
+    const int w = metrics.textExtent(label, text);
+    if ((m_nDecades + 1) * h <= ph || i % 2 == 0)
+      pic.yLabels.push_back({text, rc.left - w - 2, rc.bottom - ph * i / m_nDecades - h / 2});
+  }
+}
+
 int CCurveCtrl::NotifyParent(int code, CCurve* curve, int index, double x, double y) {
   if (!notify) return 0;
   NMCURVECTRL nm;

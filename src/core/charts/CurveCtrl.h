@@ -181,6 +181,11 @@ class CCurveCtrl {
   // The picture of a client area of width × height, in the fonts' measures; also recomputes
   // every point's pixel position, which the mouse rules then use.
   CurvePicture Layout(int width, int height, const ChartFontMetrics& metrics);
+  // The logarithmic y axis (nothing uses it yet): the picture's horizontal grid and y labels
+  // replaced by m_nDecades equal intervals from the decade below the lower end to the one above
+  // the upper end.
+  void DrawYAxisLog(CurvePicture& pic, const ChartFontMetrics& metrics);
+  int m_nDecades = 0;
   // The fonts of the picture: the labels' (the window's default) and the y caption's.
   static ChartFont LabelFont();
   static ChartFont CaptionFont();

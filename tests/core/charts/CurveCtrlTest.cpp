@@ -172,6 +172,24 @@ TEST(CurveCtrl, TickLabelsTruncateAndThinOut) {
   }
 }
 
+TEST(CurveCtrl, LogarithmicYAxisByDecades) {
+  Fixture f;
+  f.c.AddCurve("a");
+  f.c.AddPoint("a", 0, 5);
+  // Decades 0.1 (trunc(log10 0.5 - 1) = -1, toward zero) .. 100: trunc(log10 1000) + 1 = 4.
+  f.c.SetYRange(0.5, 50);
+  CurvePicture pic = f.paint();
+  f.c.DrawYAxisLog(pic, kMetrics);
+  EXPECT_EQ(f.c.m_nDecades, 4);
+  int horizontal = 0;
+  for (const auto& l : pic.gridLines) horizontal += l.from.y == l.to.y;
+  EXPECT_EQ(horizontal, 3);
+  ASSERT_EQ(pic.yLabels.size(), 5u);
+  EXPECT_EQ(pic.yLabels[0].text, "0.10");
+  EXPECT_EQ(pic.yLabels[1].text, "5.05");  // 0.1 + 49.5 / 10: the labels step as the linear ones
+  EXPECT_EQ(pic.yLabels[4].y, 49 - 11 / 2);
+}
+
 TEST(CurveCtrl, NewControlShowsGridCaptionsAndNoLabels) {
   CCurveCtrl c;
   c.SetYDivisions(0);
