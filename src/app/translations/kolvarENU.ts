@@ -18,6 +18,10 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>&amp;Abort</translation>
     </message>
     <message>
+        <source>&amp;About KOLVAR-Lab</source>
+        <translation>&amp;About KOLVAR-Lab</translation>
+    </message>
+    <message>
         <source>&amp;Aendern...</source>
         <translation>&amp;Change...</translation>
     </message>
@@ -150,6 +154,10 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>&amp;No</translation>
     </message>
     <message>
+        <source>&amp;Neu</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
         <source>&amp;Neu...</source>
         <translation>&amp;New...</translation>
     </message>
@@ -214,6 +222,10 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>&amp;Windows XP</translation>
     </message>
     <message>
+        <source>&amp;Zeichne</source>
+        <translation>&amp;Draw</translation>
+    </message>
+    <message>
         <source>&amp;Ändern...</source>
         <translation>&amp;Change...</translation>
     </message>
@@ -228,6 +240,22 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
     <message>
         <source>3-dim Darstellung</source>
         <translation>3-dim Plot</translation>
+    </message>
+    <message>
+        <source>3D Gestappelte Säule</source>
+        <translation>3D stacked bar</translation>
+    </message>
+    <message>
+        <source>3D Kreis</source>
+        <translation>3D pie</translation>
+    </message>
+    <message>
+        <source>3D Linie</source>
+        <translation>3D line</translation>
+    </message>
+    <message>
+        <source>3D Säule</source>
+        <translation>3D bar</translation>
     </message>
     <message>
         <source>3D Visualisierung</source>
@@ -442,6 +470,10 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>S&amp;ettings...</translation>
     </message>
     <message>
+        <source>E&amp;xit</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
         <source>E&amp;xtras</source>
         <translation>E&amp;xtras</translation>
     </message>
@@ -468,6 +500,8 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
     <message>
         <source>Einstellungen speichern</source>
         <translation>Save Settings</translation>
+        <source>Einstellung</source>
+        <translation>Settings</translation>
     </message>
     <message>
         <source>Entwicklung</source>
@@ -556,6 +590,8 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
     <message>
         <source>Gesamtdauer (h):</source>
         <translation>Total duration (h):</translation>
+        <source>Gestappelte Säule</source>
+        <translation>Stacked bar</translation>
     </message>
     <message>
         <source>Header-Generierung</source>
@@ -602,6 +638,10 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Extract Channels</translation>
     </message>
     <message>
+        <source>Kastengrafik</source>
+        <translation>Box and whisker</translation>
+    </message>
+    <message>
         <source>Kein Projekt zugeordnet.</source>
         <translation>No project attached.</translation>
     </message>
@@ -642,12 +682,24 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Copy...</translation>
     </message>
     <message>
+        <source>Kreis</source>
+        <translation>Pie</translation>
+    </message>
+    <message>
         <source>Lastspiel Reduktion</source>
         <translation>Load Cycle Reduction</translation>
     </message>
     <message>
         <source>Letzte Dateien</source>
         <translation>Recent Files</translation>
+    </message>
+    <message>
+        <source>Linie</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Linienstärke</source>
+        <translation>Line width</translation>
     </message>
     <message>
         <source>Load Cycle Creation</source>
@@ -774,6 +826,10 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Join Points with a Spline</translation>
     </message>
     <message>
+        <source>Punkte</source>
+        <translation>Points</translation>
+    </message>
+    <message>
         <source>RMS</source>
         <translation>RMS</translation>
     </message>
@@ -838,6 +894,10 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Signal Level</translation>
     </message>
     <message>
+        <source>Skalierung y-Achse</source>
+        <translation>Y axis scaling</translation>
+    </message>
+    <message>
         <source>Speichern &amp;unter...</source>
         <translation>Save &amp;As...</translation>
     </message>
@@ -876,6 +936,14 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
     <message>
         <source>Störungsbehebung</source>
         <translation>Fault Repair</translation>
+    </message>
+    <message>
+        <source>Säule</source>
+        <translation>Bar</translation>
+    </message>
+    <message>
+        <source>Säulendarstellung im  Dialog</source>
+        <translation>Bar chart in a dialog</translation>
     </message>
     <message>
         <source>Test</source>
@@ -932,6 +1000,8 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
     <message>
         <source>Wordvorlage</source>
         <translation>Word Template</translation>
+        <source>X-Y Chart</source>
+        <translation>X-Y Chart</translation>
     </message>
     <message>
         <source>Zeit</source>

@@ -29,6 +29,7 @@
 
 #include "gui/flextest/FlexDauer.h"
 #include "gui/shell/ProcessingMenu.h"
+#include "gui/charts/FreqRatingDlg.h"
 #include "gui/tools/DirTreeCtrl.h"
 #include "gui/tools/HelpViewer.h"
 #include "gui/tools/OptionsSheet.h"
@@ -183,6 +184,10 @@ void CMainFrame::RegisterFrameCommands() {
   onCommand(33232, [this] { AddTimeFiles(this); });
   onCommand(33083, [this] { RunMatrixEditCommand(this); });
   onCommand(33228, [this] { OnNewFlexTestProject(); });
+  onCommand(33317, [] {
+    kvgui::CFreqRatingDlg editor;
+    editor.doModal();
+  });
   onCommand(32948, [] {
     CKeepparam dlg;
     dlg.doModal();
