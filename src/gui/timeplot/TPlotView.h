@@ -405,6 +405,8 @@ class CTPlotView : public CMyPlotView {
   virtual bool OutputAutoPlotPage();
   // The file to open into the plot; none when cancelled (tests answer it).
   virtual std::optional<std::string> AskTimeFile(const std::string& filter, const std::string& last);
+  // The GPS position channels of `file` (the dialog "GPS Kanäle" over m_aGpsChannels); true on OK.
+  virtual bool AskGpsChannels(CInputfile& file);
   // The close-files dialog over the plot's file names; it removes the chosen files through
   // `remove`, highest index first (tests answer it).
   virtual CloseChoice RunCloseFilesDialog(const std::vector<std::string>& names,
