@@ -222,6 +222,42 @@ std::string ConfigNameText(const CFilename& configFile) {
 
 std::string ConfigFolderText(const CFilename& configFile) { return FolderOf(configFile); }
 
+bool SetChannelCount(ViConfig& c, bool drive, int n) {
+  if (n < 1) n = 1;
+  n = std::min(n, kMaxConfigChannels);
+  std::vector<ViChannel>& list = drive ? c.drives : c.responses;
+  const bool changed = static_cast<int>(list.size()) != n;
+  while (static_cast<int>(list.size()) > n) list.pop_back();
+  while (static_cast<int>(list.size()) < n) {
+    ViChannel v;
+    v.unit = kv::format("UNIT_%d", static_cast<int>(list.size()) + 1);
+    v.id = drive ? "0" : "0/1";
+    list.push_back(std::move(v));
+  }
+  if (changed) (drive ? c.driveCountChanged : c.responseCountChanged) = true;
+  if (drive) SetNumberOfChannels(c.shapes, n);
+  return changed;
+}
+
+std::string ValidateSettings(const ViConfig& c) {
+  std::string out;
+  if (!(kv::parseDouble(kv::replaceAll(c.sampleRate, ",", ".")) > 0))
+    out += "Abtastrate ist keine possitive Zahl\n";
+  const long long size = kv::parseInt(c.fftSize);
+  if (kv::format("%lld", size) != c.fftSize || size < 1)
+    out += "FFT-Blockgröße ist keine possitive ganze Zahl\n";
+  if (c.drives.empty()) out += "Fehler bei der Anzahl der Eingangskanäle\n";
+  if (c.responses.empty()) out += "Fehler bei der Anzahl der Ausgangskanäle\n";
+  for (std::size_t i = 0; i < c.drives.size(); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    const long long id = kv::parseInt(c.drives[i].id);
+    if (id < 0) out += kv::format("SPLINE_ID in Zeile %d ist kleiner als Null\n", row);
+    else if (id == 0 && c.drives[i].name.empty())
+      out += kv::format("Es gibt weder Kanalbezeichnung noch SPLINE_ID in Zeile %d\n", row);
+  }
+  return out;
+}
+
 // ---- Writing -----------------------------------------------------------------------------------
 
 void BuildViDocument(const ViConfig& c, CXXMLFile& doc, long long now) {

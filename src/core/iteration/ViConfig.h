@@ -30,7 +30,7 @@ class Profile;
 struct ViChannel {
   std::string name;
   std::string unit;
-  double halfRange = 0.0;  // "Dyn. Domain": the full-scale range is -halfRange..halfRange
+  double halfRange = 10.0;  // "Dyn. Domain": the full-scale range is -halfRange..halfRange
   double scale = 1.0;
   double offset = 0.0;
   std::string id;  // the simulation identifier text; its leading integer is the map number
@@ -162,6 +162,15 @@ void DeleteNoiseResponseFile(const ViConfig& config, const std::string& reason, 
 // and solver files. Nothing is renamed into place unless all three files were written.
 bool SaveViConfiguration(ViConfig& config, const CFilename& file, kv::UserReport& report,
                          kv::Profile& profile, const std::string& programTitle);
+
+// The channel count of a channel page: records are appended with their defaults ("UNIT_<k>",
+// ID "0" for drives, "0/1" for responses) or removed from the end; 0 counts as 1. True when the
+// count changed. The drive count also gives the white noise one shape per drive channel.
+bool SetChannelCount(ViConfig& config, bool drive, int n);
+
+// The channel page's check before work that uses it: the texts of every fault, empty when all
+// is well.
+std::string ValidateSettings(const ViConfig& config);
 
 // The document the save writes, without writing anything (the order of elements is the file's).
 void BuildViDocument(const ViConfig& config, CXXMLFile& document, long long now);

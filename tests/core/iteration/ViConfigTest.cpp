@@ -502,3 +502,40 @@ TEST(ViConfig, HeaderTexts) {
   EXPECT_EQ(ConfigNameText(c.configFile), "Run");
   EXPECT_EQ(ConfigFolderText(c.configFile), "/data/Runs/");
 }
+
+TEST(ViConfig, ChannelCountsAndTheirChecks) {
+  ViConfig c;
+  c.sampleRate = "256";
+  c.fftSize = "1024";
+  EXPECT_TRUE(SetChannelCount(c, true, 4));
+  EXPECT_TRUE(c.driveCountChanged);
+  EXPECT_EQ(c.shapes.size(), 4u);
+  EXPECT_EQ(c.drives[3].unit, "UNIT_4");
+  EXPECT_EQ(c.drives[3].id, "0");
+  c.drives[0].name = "first";
+  c.driveCountChanged = false;
+  EXPECT_TRUE(SetChannelCount(c, true, 2));
+  EXPECT_EQ(c.drives.size(), 2u);
+  EXPECT_EQ(c.drives[0].name, "first");
+  EXPECT_EQ(c.shapes.size(), 2u);
+  c.driveCountChanged = false;
+  EXPECT_FALSE(SetChannelCount(c, true, 2));  // the same count again changes nothing
+  EXPECT_FALSE(c.driveCountChanged);
+  EXPECT_TRUE(SetChannelCount(c, false, 0));
+  EXPECT_EQ(c.responses.size(), 1u);
+  EXPECT_EQ(c.responses[0].id, "0/1");
+
+  c.drives[1].id = "-3";
+  EXPECT_EQ(ValidateSettings(c), "SPLINE_ID in Zeile 2 ist kleiner als Null\n");
+  c.drives[1].id = "0";
+  c.drives[1].name.clear();
+  c.sampleRate = "0";
+  c.fftSize = "10x";
+  EXPECT_EQ(ValidateSettings(c),
+            "Abtastrate ist keine possitive Zahl\nFFT-Blockgröße ist keine possitive ganze Zahl\n"
+            "Es gibt weder Kanalbezeichnung noch SPLINE_ID in Zeile 2\n");
+  c.drives[1].name = "named";
+  c.sampleRate = "204,8";
+  c.fftSize = "512";
+  EXPECT_EQ(ValidateSettings(c), "");
+}
