@@ -9,6 +9,7 @@
 #include <QToolBar>
 
 #include "gui/framework/Document.h"
+#include "gui/iteration/ViDialog.h"
 #include "gui/shell/GenDockablePane.h"
 #include "gui/shell/SplashWnd1.h"
 #include "gui/shell/TextDoc.h"
@@ -118,6 +119,27 @@ TEST_F(MainFrameTest, CompanionsFollowMinimiseAndRestore) {
   EXPECT_FALSE(companion.isMinimized());
   frame().RemoveCompanionWindow(&companion);
   frame().RemoveCompanionWindow(&companion);  // absent: nothing
+}
+
+TEST_F(MainFrameTest, EachDriveIterationCommandOpensOneMoreWindow) {
+  start();
+  frame().router().execute(33126);
+  frame().router().execute(33126);
+  QCoreApplication::processEvents();
+  std::vector<CVI_Dialog*> dialogs;
+  for (QMdiSubWindow* w : frame().mdiArea()->subWindowList())
+    if (auto* d = qobject_cast<CVI_Dialog*>(w->widget())) dialogs.push_back(d);
+  ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_NE(dialogs[0], dialogs[1]);
+  for (CVI_Dialog* d : dialogs) {
+    EXPECT_EQ(d->windowTitle(), "Virtuelle Iteration");
+    EXPECT_EQ(d->tabs()->count(), 5);
+    // Never saved: closing offers Save as; the person cancels it.
+    d->chooseFile = [](bool, const QString&) { return QString(); };
+    d->SubWindow()->close();
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(openWindows(), 0);
 }
 
 TEST_F(MainFrameTest, HelpWithoutFileSaysSo) {
