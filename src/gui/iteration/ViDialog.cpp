@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/general/Globals.h"
+#include "gui/iteration/QtSolverProcess.h"
 #include "gui/iteration/ViText.h"
 #include "platform/Format.h"
 #include "platform/Profile.h"
@@ -273,6 +274,7 @@ void CVI_Dialog::closeEvent(QCloseEvent* event) {
 }
 
 CVI_Dialog* RunDriveIterationCommand(QWidget* parent) {
+  kv::vi::SetSolverProcessFactory(&NewQtSolverProcess);
   auto* dialog = new CVI_Dialog(parent);
   dialog->CreateAsMDIChild();
   return dialog;

@@ -641,7 +641,15 @@ void CVI_white_noise::Store(ViConfig& c) {
 
 // ---- FRF and iteration --------------------------------------------------------------------------
 
-CFRF::CFRF(CVI_Dialog&) {
+bool CFRF::DeleteNoiseDriveFiles(const std::string& reason, bool ask) {
+  return kv::vi::DeleteNoiseDriveFiles(m_dialog.Config(), reason, ask, m_dialog.Report());
+}
+
+void CFRF::DeleteNoiseResponseFile(const std::string& reason, bool ask) {
+  kv::vi::DeleteNoiseResponseFile(m_dialog.Config(), reason, ask, m_dialog.Report());
+}
+
+CFRF::CFRF(CVI_Dialog& dialog) : m_dialog(dialog) {
   auto* l = new QVBoxLayout(this);
   l->addWidget(new QLabel(QStringLiteral("Übertragungsfunktion")));
   l->addStretch();

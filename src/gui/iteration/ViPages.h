@@ -129,6 +129,13 @@ class CFRF : public QWidget {
   Q_OBJECT
  public:
   explicit CFRF(CVI_Dialog& dialog);
+  // Offers the configuration's white-noise drive files (or its response file) for deletion
+  // with the reason in front; false when the user keeps one.
+  bool DeleteNoiseDriveFiles(const std::string& reason, bool ask);
+  void DeleteNoiseResponseFile(const std::string& reason, bool ask);
+
+ private:
+  CVI_Dialog& m_dialog;
 };
 
 class CIteration : public QWidget {

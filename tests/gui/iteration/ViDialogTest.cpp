@@ -307,3 +307,29 @@ TEST(ViDialog, ModelChannelsAreReadOffTheUiThreadAndTakenOverOnIt) {
   EXPECT_TRUE(d->tabs()->inOut->modelLists.driveIds.empty());
   EXPECT_TRUE(d->tabs()->whiteNoise->simulate->isEnabled());
 }
+
+#include "gui/iteration/QtSolverProcess.h"
+
+TEST(ViDialog, QtProcessesRunTheSolverInItsFolderAndReportItsEnd) {
+  kvtest::TempDir dir;
+  const struct {
+    const char* mode;
+    int status;
+  } cases[] = {{"finish", 0}, {"crash", 3}};
+  for (const auto& c : cases) {
+    QtSolverProcess p;
+    // The log name is relative: it must land in the run's folder.
+    ASSERT_TRUE(p.Start({"/usr/bin/python3", KOLVAR_FAKE_SOLVER, "run.log", c.mode}, dir.path()));
+    for (int i = 0; i < 500 && p.Running(); ++i) QTest::qWait(10);
+    EXPECT_FALSE(p.Running());
+    EXPECT_EQ(p.ExitStatus(), c.status) << c.mode;
+    EXPECT_TRUE(fs::exists(dir / "run.log"));
+  }
+  QtSolverProcess never;
+  EXPECT_FALSE(never.Start({(dir / "no-such-solver").string()}, dir.path()));
+  QtSolverProcess hang;
+  ASSERT_TRUE(hang.Start({"/usr/bin/python3", KOLVAR_FAKE_SOLVER, "h.log", "hang"}, dir.path()));
+  EXPECT_TRUE(hang.Running());
+  hang.Kill();
+  EXPECT_FALSE(hang.Running());
+}
