@@ -218,9 +218,10 @@ QString CVI_Dialog::LoadConfiguration() {
 QString CVI_Dialog::LoadConfigurationFrom(const QString& path) {
   StorePages();
   if (!kv::vi::LoadViConfiguration(m_config, S(path), Report(), Profile())) return {};
+  // The load has filled the solver's fields from the profile and then from the file; the page
+  // takes the new solver's adapter without reading the profile again.
   ShowPages();
-  m_tabs->settings->UpdateSolverPage(false);
-  ShowPages();  // the file's values over the profile's
+  m_tabs->settings->UpdateSolverPage(false, false);
   m_tabs->settings->StartModelReading();
   SetModified(false);
   Profile().writeString("Virtual_Iteration", "XMLConfigFilename", S(path));

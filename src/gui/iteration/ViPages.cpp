@@ -178,7 +178,7 @@ void CVI_Einstellungen::showSettings(const SolverSettings& s) {
   });
 }
 
-void CVI_Einstellungen::UpdateSolverPage(bool markModified) {
+void CVI_Einstellungen::UpdateSolverPage(bool markModified, bool fromProfile) {
   // A model reading still at work keeps the old adapter alive through its own reference, so the
   // adapter is only deleted once the worker has ended; what it reads then is dropped.
   ++m_generation;
@@ -187,9 +187,11 @@ void CVI_Einstellungen::UpdateSolverPage(bool markModified) {
   c.solverIndex = index < 0 ? 0 : index;
   m_adapter = CreateSolverAdapter(m_dialog, index);
   applyEnables(index);
-  Store(c);
-  ReadSolverSettings(m_dialog.Profile(), c.solverIndex, c.solver);
-  showSettings(c.solver);
+  if (fromProfile) {
+    Store(c);
+    ReadSolverSettings(m_dialog.Profile(), c.solverIndex, c.solver);
+    showSettings(c.solver);
+  }
   m_dialog.tabs() ? m_dialog.tabs()->inOut->Show(c) : void();
   if (markModified) m_dialog.SetModified(true);
 }

@@ -29,9 +29,9 @@ class CVI_Einstellungen : public QWidget {
   ~CVI_Einstellungen() override;
   void Show(const ViConfig& c);
   void Store(ViConfig& c) const;
-  // Selects the solver, replaces the adapter (after a running model reading has ended), sets
-  // the fields' enable state and fills them from the profile.
-  void UpdateSolverPage(bool markModified);
+  // Selects the solver, replaces the adapter, sets the fields' enable state and (unless the
+  // fields come from a loaded file) fills them from the profile.
+  void UpdateSolverPage(bool markModified, bool fromProfile = true);
   // Starts reading the model's channels on the worker (ignored while one reads).
   void StartModelReading();
   bool IsReadingModel() const { return m_watcher.isRunning(); }

@@ -186,13 +186,16 @@ TEST(ViDialog, FilledPageByPageSavedAndLoadedAgain) {
   EXPECT_EQ(rpc->GetHeaderValue("TIME_TYPE"), "DRIVE");
   EXPECT_DOUBLE_EQ(dde->GetSampleRate(-1), 512.0);
 
-  // A second window loads it.
+  // A second window loads it; the file's solver fields win over the profile's.
+  fx.profile.writeString("Virtual_Iteration", "SimpackLocalSolvercall", "from the profile");
   auto second = fx.open();
   EXPECT_FALSE(second->LoadConfigurationFrom(file).isEmpty());
   CVI_TabCtrl* t2 = second->tabs();
   EXPECT_EQ(t2->settings->solver->currentText(), "Simpack V8 (local)");
   EXPECT_EQ(t2->settings->modelFile->text().toStdString(), model);
   EXPECT_EQ(t2->settings->batchFile->text(), "run_car.bat");
+  EXPECT_EQ(t2->settings->call->text(), "spckgui -s");
+  EXPECT_TRUE(t2->settings->batchFile->isEnabled());
   EXPECT_EQ(t2->inOut->sampleRate->currentText(), "512");
   EXPECT_EQ(t2->inOut->driveCount->value(), 2);
   EXPECT_EQ(t2->inOut->input->grid->item(1, 2)->text(), "Force FR");
