@@ -258,6 +258,50 @@ std::string ValidateSettings(const ViConfig& c) {
   return out;
 }
 
+bool DatabaseFolderBelowModel(const CFilename& modelFile, const std::string& chosenFolder,
+                              std::string& relative) {
+  const std::string trimChars = " \t\\/";
+  const auto trimmed = [&](std::string v) {
+    const std::size_t a = v.find_first_not_of(trimChars);
+    if (a == std::string::npos) return std::string();
+    const std::size_t b = v.find_last_not_of(trimChars);
+    return v.substr(a, b - a + 1);
+  };
+  std::string folder = trimmed(kv::replaceAll(FolderOf(modelFile), "\\", "/"));
+  std::string chosen = trimmed(kv::replaceAll(chosenFolder, "\\", "/"));
+  if (folder.empty() || chosen.size() < folder.size() ||
+      !kv::iequals(std::string_view(chosen).substr(0, folder.size()), folder) ||
+      (chosen.size() > folder.size() && chosen[folder.size()] != '/'))
+    return false;
+  relative = trimmed(chosen.substr(folder.size()));
+  return true;
+}
+
+bool ReadDriveFileChannels(const CFilename& path, bool drive, std::vector<ViChannel>& out,
+                           kv::UserReport& report) {
+  kv::ThreadUserReport routed(report);
+  std::unique_ptr<CInputfile> f(OpenInputFile(path, 0, report));
+  if (!f) return false;
+  const int n = f->GetChannelCount();
+  if (n < 1 || n > kMaxConfigChannels) return false;
+  std::vector<ViChannel> list;
+  for (int ch = 1; ch <= n; ++ch) {
+    ViChannel v;
+    v.name = f->GetChannelName(ch);
+    v.unit = f->GetChannelUnit(ch);
+    v.scale = f->GetChannelScale(ch, true);
+    v.offset = f->GetChannelOffset(ch);
+    const DS_Typ* d = f->Channel(ch);
+    v.halfRange = d ? d->fullScale / 2.0 : 0.0;
+    v.id = drive ? "1" : "0/1";
+    v.idNumber = drive ? 1 : 0;
+    list.push_back(std::move(v));
+  }
+  f->Close();
+  out = std::move(list);
+  return true;
+}
+
 // ---- Writing -----------------------------------------------------------------------------------
 
 void BuildViDocument(const ViConfig& c, CXXMLFile& doc, long long now) {

@@ -172,6 +172,20 @@ bool SetChannelCount(ViConfig& config, bool drive, int n);
 // is well.
 std::string ValidateSettings(const ViConfig& config);
 
+// The database folder of a SIMPACK model as the settings page stores it: the chosen folder's
+// part below the model file's folder (compared without regard to case), trimmed of blanks and
+// separators. False when the folder does not lie inside the model's folder.
+bool DatabaseFolderBelowModel(const CFilename& modelFile, const std::string& chosenFolder,
+                              std::string& relative);
+inline constexpr const char* kDatabaseOutsideModel =
+    "Database-Verzeichnis muss im gleichen Verzeichnis wie das Modell sein.";
+
+// The channel records of a drive file chosen on a channel page: name, scale, offset, half range
+// and unit of each channel, ID "1" (drive page) or "0/1" (response page). False, reported by the
+// file layer, when the file cannot be read; `out` is then unchanged.
+bool ReadDriveFileChannels(const CFilename& path, bool drive, std::vector<ViChannel>& out,
+                           kv::UserReport& report);
+
 // The document the save writes, without writing anything (the order of elements is the file's).
 void BuildViDocument(const ViConfig& config, CXXMLFile& document, long long now);
 

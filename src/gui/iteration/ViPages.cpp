@@ -10,6 +10,7 @@
 #include <QtConcurrent/QtConcurrent>
 
 #include "core/iteration/SolverSettings.h"
+#include "core/iteration/ViPaths.h"
 #include "core/iteration/WhiteNoise.h"
 #include "gui/iteration/ViDialog.h"
 #include "gui/iteration/ViText.h"
@@ -122,6 +123,24 @@ CVI_Einstellungen::CVI_Einstellungen(CVI_Dialog& dialog) : m_dialog(dialog) {
     database->clear();
     modelFile->setText(path);
     StartModelReading();
+  });
+  chooseFolder = [this](const QString& start) {
+    return QFileDialog::getExistingDirectory(this, QStringLiteral("Zielverzeichnis:"), start);
+  };
+  connect(databaseButton, &QPushButton::clicked, this, [this] {
+    const CFilename model = S(modelFile->text());
+    if (model.empty()) return;
+    const QString start = Q(FolderOf(model)) + database->text().trimmed();
+    const QString chosen = chooseFolder(start);
+    if (chosen.isEmpty()) return;
+    std::string relative;
+    if (!DatabaseFolderBelowModel(model, S(chosen), relative)) {
+      m_dialog.Report().show(kDatabaseOutsideModel, "KOLVAR-Lab", kv::MsgIcon::None);
+      return;
+    }
+    database->setText(Q(relative));
+    m_dialog.SetModified(true);
+    m_dialog.UpdateInfo();
   });
   connect(&m_watcher, &QFutureWatcher<std::shared_ptr<ModelChannelLists>>::finished, this, [this] {
     // The worker's lists are taken over here, on the user-interface thread.
@@ -251,13 +270,25 @@ CVI_input::CVI_input(CVI_Dialog& dialog, bool drive) : m_dialog(dialog), m_drive
     useDriveFile = new QCheckBox(QStringLiteral("RPC Binärdatei verwenden"));
     driveFile = new QLineEdit;
     driveFile->setEnabled(false);
+    driveButton = new QPushButton(QStringLiteral(".."));
+    driveButton->setEnabled(false);
     row->addWidget(useDriveFile);
     row->addWidget(driveFile, 1);
+    row->addWidget(driveButton);
+    chooseDriveFile = [this](const QString& start) {
+      return QFileDialog::getOpenFileName(this, QString(), start);
+    };
+    connect(driveButton, &QPushButton::clicked, this, [this] {
+      kv::Profile& p = m_dialog.Profile();
+      const QString chosen = chooseDriveFile(Q(p.getString("Last_used", "Iteration-Drive")));
+      if (!chosen.isEmpty()) onDriveFileChosen(chosen);
+    });
     layout->addLayout(row);
     asciiInput = new QCheckBox(QStringLiteral("Adams mit ASCII Inputdatei"));
     layout->addWidget(asciiInput);
     connect(useDriveFile, &QCheckBox::toggled, this, [this](bool on) {
       driveFile->setEnabled(on);
+      driveButton->setEnabled(on);
       if (!m_showing) m_dialog.SetModified(true);
     });
     connect(asciiInput, &QCheckBox::toggled, this, [this] {
@@ -267,6 +298,26 @@ CVI_input::CVI_input(CVI_Dialog& dialog, bool drive) : m_dialog(dialog), m_drive
   connect(grid, &QTableWidget::cellChanged, this, [this] {
     if (!m_showing) m_dialog.SetModified(true);
   });
+}
+
+void CVI_input::onDriveFileChosen(const QString& path) {
+  ViConfig& c = m_dialog.Config();
+  StoreGrid(c);
+  std::vector<ViChannel> list;
+  if (!ReadDriveFileChannels(S(path), m_drive, list, m_dialog.Report())) return;
+  kv::Profile& p = m_dialog.Profile();
+  const CFilename file = S(path);
+  p.writeString("Last_used", "DRVExtension", "*." + file.GetExtension(false));
+  p.writeString("Last_used", "Iteration-Drive", FolderOf(file));
+  if (list.size() != c.drives.size()) c.driveCountChanged = true;
+  c.drives = std::move(list);
+  SetNumberOfChannels(c.shapes, static_cast<int>(c.drives.size()));
+  c.useDriveFile = true;
+  c.files.driveFile = file;
+  m_dialog.tabs()->inOut->Show(c);
+  m_dialog.tabs()->whiteNoise->Show(c);
+  m_dialog.SetModified(true);
+  m_dialog.UpdateInfo();
 }
 
 void CVI_input::Refresh(const ViConfig& c) {

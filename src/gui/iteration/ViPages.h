@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "core/iteration/Mbs.h"
@@ -43,6 +44,8 @@ class CVI_Einstellungen : public QWidget {
   QPushButton *batchButton, *modelButton, *databaseButton;
   QComboBox* shell;
   QLabel* remoteModelLabel;
+  // The folder dialog of the database button; tests answer it without a window.
+  std::function<QString(const QString& start)> chooseFolder;
 
  private:
   void applyEnables(int index);
@@ -68,8 +71,12 @@ class CVI_input : public QWidget {
   QCheckBox* useDriveFile = nullptr;  // drive page only
   QLineEdit* driveFile = nullptr;
   QCheckBox* asciiInput = nullptr;
+  QPushButton* driveButton = nullptr;
+  // The file dialog of the drive-file button; tests answer it without a window.
+  std::function<QString(const QString& start)> chooseDriveFile;
 
  private:
+  void onDriveFileChosen(const QString& path);
   CVI_Dialog& m_dialog;
   bool m_drive;
   bool m_showing = false;

@@ -539,3 +539,39 @@ TEST(ViConfig, ChannelCountsAndTheirChecks) {
   c.fftSize = "512";
   EXPECT_EQ(ValidateSettings(c), "");
 }
+
+TEST(ViConfig, DatabaseFolderMustLieInTheModelsFolder) {
+  const struct {
+    const char* chosen;
+    bool ok;
+    const char* relative;
+  } cases[] = {{"/data/Models/car/db/run1", true, "db/run1"},
+               {"/DATA/models/CAR/Db/", true, "Db"},
+               {"/data/Models/car", true, ""},
+               {"/data/Models/carx/db", false, ""},
+               {"/data/other", false, ""},
+               {"", false, ""}};
+  for (const auto& c : cases) {
+    std::string relative = "unchanged";
+    EXPECT_EQ(DatabaseFolderBelowModel("/data/Models/car/car.sys", c.chosen, relative), c.ok) << c.chosen;
+    if (c.ok) EXPECT_EQ(relative, c.relative) << c.chosen;
+    else EXPECT_EQ(relative, "unchanged") << c.chosen;
+  }
+}
+
+TEST(ViConfig, ChannelsOfAChosenDriveFile) {
+  Fixture fx;
+  ViConfig c = filledConfig(fx.dir.path());
+  ASSERT_TRUE(SaveViConfiguration(c, (fx.dir / "d.xml").string(), fx.report, fx.profile, "K"));
+  std::vector<ViChannel> list(5);
+  ASSERT_TRUE(ReadDriveFileChannels((fx.dir / "d.dde").string(), true, list, fx.report));
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[1].name, "Force FR");
+  EXPECT_EQ(list[1].id, "1");
+  EXPECT_NEAR(list[0].halfRange, 5000, 1e-6);
+  ASSERT_TRUE(ReadDriveFileChannels((fx.dir / "d.rde").string(), false, list, fx.report));
+  EXPECT_EQ(list[0].id, "0/1");
+  kvtest::writeBytes(fx.dir / "bad.drv", "no data file");
+  EXPECT_FALSE(ReadDriveFileChannels((fx.dir / "bad.drv").string(), true, list, fx.report));
+  EXPECT_EQ(list.size(), 1u);
+}

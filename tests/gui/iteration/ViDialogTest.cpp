@@ -336,3 +336,43 @@ TEST(ViDialog, QtProcessesRunTheSolverInItsFolderAndReportItsEnd) {
   hang.Kill();
   EXPECT_FALSE(hang.Running());
 }
+
+TEST(ViDialog, DatabaseFolderAndDriveFileButtons) {
+  DialogFixture fx;
+  auto d = fx.open();
+  CVI_Einstellungen* s = d->tabs()->settings;
+  s->solver->setCurrentIndex(2);
+  const std::string modelFolder = (fx.dir / "Car").string();
+  s->modelFile->setText(QString::fromStdString(modelFolder + "/car.sys"));
+  s->chooseFolder = [&](const QString&) { return QString::fromStdString(modelFolder + "/Db/Run1"); };
+  QTest::mouseClick(s->databaseButton, Qt::LeftButton);
+  EXPECT_EQ(s->database->text(), "Db/Run1");
+  s->chooseFolder = [&](const QString&) { return QString::fromStdString((fx.dir / "Other").string()); };
+  QTest::mouseClick(s->databaseButton, Qt::LeftButton);
+  EXPECT_EQ(s->database->text(), "Db/Run1");
+  ASSERT_EQ(fx.report.texts().size(), 1u);
+  EXPECT_EQ(fx.report.texts()[0], "Database-Verzeichnis muss im gleichen Verzeichnis wie das Modell sein.");
+
+  // A drive file on the drive page (ADAMS): its channels become the drive records.
+  ViConfig layout;
+  layout.sampleRate = "100";
+  layout.fftSize = "64";
+  layout.drives = {{"Fz", "N", 20, 1, 0, "1", 1}, {"Fx", "N", 10, 1, 0, "2", 2}, {"My", "Nm", 5, 1, 0, "3", 3}};
+  ASSERT_TRUE(kv::vi::SaveViConfiguration(layout, (fx.dir / "road.xml").string(), fx.report,
+                                          fx.profile, "K"));
+  s->solver->setCurrentIndex(0);
+  d->tabs()->setCurrentIndex(1);
+  CVI_input* in = d->tabs()->inOut->input;
+  in->useDriveFile->setChecked(true);
+  in->chooseDriveFile = [&](const QString&) { return QString::fromStdString((fx.dir / "road.dde").string()); };
+  QTest::mouseClick(in->driveButton, Qt::LeftButton);
+  ASSERT_EQ(in->grid->rowCount(), 3);
+  EXPECT_EQ(in->grid->item(2, 2)->text(), "My");
+  EXPECT_EQ(in->grid->item(2, 1)->text(), "1");
+  EXPECT_EQ(d->tabs()->inOut->driveCount->value(), 3);
+  EXPECT_EQ(d->driveCount->text(), "3");
+  EXPECT_EQ(d->Config().shapes.size(), 3u);
+  EXPECT_TRUE(d->Config().driveCountChanged);
+  EXPECT_EQ(in->driveFile->text().toStdString(), (fx.dir / "road.dde").string());
+  EXPECT_EQ(fx.profile.getString("Last_used", "DRVExtension"), "*.dde");
+}
