@@ -88,18 +88,18 @@ CVI_Dialog::CVI_Dialog(QWidget* parent) : CMDIDialog(288, parent) {
   load = new QPushButton(QStringLiteral("Laden"));
   save = new QPushButton(QStringLiteral("Speichern"));
   saveAs = new QPushButton(QStringLiteral("Speichern unter"));
-  close = new QPushButton(QStringLiteral("Schließen"));
+  closeButton = new QPushButton(QStringLiteral("Schließen"));
   buttons->addWidget(load);
   buttons->addWidget(save);
   buttons->addWidget(saveAs);
   buttons->addStretch();
-  buttons->addWidget(close);
+  buttons->addWidget(closeButton);
   layout->addLayout(buttons);
   connect(load, &QPushButton::clicked, this, [this] { LoadConfiguration(); });
   connect(save, &QPushButton::clicked, this, [this] { GetConfigFile(); });
   connect(saveAs, &QPushButton::clicked, this, [this] { SaveAs(); });
   // "Schließen" closes at once, without the save question.
-  connect(close, &QPushButton::clicked, this, [this] {
+  connect(closeButton, &QPushButton::clicked, this, [this] {
     setProperty("closingDirectly", true);
     if (SubWindow()) SubWindow()->close(); else QDialog::close();
   });

@@ -67,7 +67,7 @@ class CVI_Dialog : public CMDIDialog, public kv::vi::ViContext {
 
   CVI_TabCtrl* tabs() const { return m_tabs; }
   QLabel *driveCount, *responseCount, *sampleRate, *delta, *resolution, *name, *folder;
-  QPushButton *save, *load, *saveAs, *close;
+  QPushButton *save, *load, *saveAs, *closeButton;
   QProgressBar* progress;
   QLabel* progressText;
   QGroupBox* progressFrame;

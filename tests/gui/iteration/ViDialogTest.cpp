@@ -376,3 +376,24 @@ TEST(ViDialog, DatabaseFolderAndDriveFileButtons) {
   EXPECT_EQ(in->driveFile->text().toStdString(), (fx.dir / "road.dde").string());
   EXPECT_EQ(fx.profile.getString("Last_used", "DRVExtension"), "*.dde");
 }
+
+TEST(ViDialog, ClosingSavesAgainUnlessClosedWithItsButton) {
+  DialogFixture fx;
+  const QString file = QString::fromStdString((fx.dir / "c.xml").string());
+  {
+    auto d = fx.open();
+    d->chooseFile = [&](bool, const QString&) { return file; };
+    ASSERT_FALSE(d->SaveAs().isEmpty());
+    fs::remove(fx.dir / "c.xml");
+    d->close();  // the title bar's close: not modified, so written again without a question
+    EXPECT_TRUE(fs::exists(fx.dir / "c.xml"));
+    EXPECT_TRUE(fx.report.texts().empty());
+  }
+  {
+    auto d = fx.open();
+    ASSERT_FALSE(d->LoadConfigurationFrom(file).isEmpty());
+    fs::remove(fx.dir / "c.xml");
+    QTest::mouseClick(d->closeButton, Qt::LeftButton);  // "Schließen": nothing is written
+    EXPECT_FALSE(fs::exists(fx.dir / "c.xml"));
+  }
+}

@@ -134,10 +134,17 @@ TEST_F(MainFrameTest, EachDriveIterationCommandOpensOneMoreWindow) {
   for (CVI_Dialog* d : dialogs) {
     EXPECT_EQ(d->windowTitle(), "Virtuelle Iteration");
     EXPECT_EQ(d->tabs()->count(), 5);
-    // Never saved: closing offers Save as; the person cancels it.
-    d->chooseFile = [](bool, const QString&) { return QString(); };
-    d->SubWindow()->close();
   }
+  // Saved once: closing the window writes it again.
+  const auto saved = dir / "vi.xml";
+  dialogs[0]->chooseFile = [&](bool, const QString&) { return QString::fromStdString(saved.string()); };
+  ASSERT_FALSE(dialogs[0]->SaveAs().isEmpty());
+  std::filesystem::remove(saved);
+  dialogs[0]->SubWindow()->close();
+  EXPECT_TRUE(std::filesystem::exists(saved));
+  // Never saved: closing offers Save as; the person cancels it.
+  dialogs[1]->chooseFile = [](bool, const QString&) { return QString(); };
+  dialogs[1]->SubWindow()->close();
   QCoreApplication::processEvents();
   EXPECT_EQ(openWindows(), 0);
 }
