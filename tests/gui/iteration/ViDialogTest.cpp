@@ -397,3 +397,33 @@ TEST(ViDialog, ClosingSavesAgainUnlessClosedWithItsButton) {
     EXPECT_FALSE(fs::exists(fx.dir / "c.xml"));
   }
 }
+
+TEST(ViDialog, SolverChoicesAndRepeatsAsTheUserMeetsThem) {
+  DialogFixture fx;
+  fx.profile.writeInt("Virtual_Iteration", "AdamsRemoteShell", 2);
+  auto d = fx.open();
+  CVI_Einstellungen* s = d->tabs()->settings;
+  s->solver->setCurrentText("Adams (remote)");
+  EXPECT_EQ(s->remoteModelLabel->text(), "Pfad der Simulation auf dem Server");
+  EXPECT_EQ(s->shell->currentText(), "ksh");  // "sh" first, then the stored index
+  EXPECT_TRUE(s->host->isEnabled());
+  EXPECT_FALSE(s->password->isEnabled());
+  s->solver->setCurrentText("Simpack V9 (local)");
+  EXPECT_FALSE(s->call->isEnabled());
+  EXPECT_EQ(s->batchFile->text(), "C:\\Program Files\\SIMPACK-9.3\\run\\bin\\win64\\simpack-post.exe -s");
+  EXPECT_EQ(s->remoteModelLabel->text(), "Name des Modells auf dem Server");
+  d->tabs()->setCurrentIndex(1);
+  EXPECT_EQ(d->tabs()->inOut->input->grid->horizontalHeaderItem(1)->text(), "Input Nr.");
+  EXPECT_EQ(d->tabs()->inOut->output->grid->horizontalHeaderItem(1)->text(), "Output Nr.");
+
+  CVI_white_noise* w = d->tabs()->whiteNoise;
+  w->repeats->clear();
+  QTest::keyClicks(w->repeats, "2");
+  EXPECT_EQ(w->repeats->text(), "0");
+  ASSERT_EQ(fx.report.texts().size(), 1u);
+  EXPECT_EQ(fx.report.texts()[0], "Anzahl der Repeats darf nur 0 oder 1 sein!");
+  w->blocks->setText("1");
+  w->blocks->setFocus();
+  QMetaObject::invokeMethod(w->blocks, "editingFinished");
+  EXPECT_EQ(w->blocks->text(), "2");
+}
