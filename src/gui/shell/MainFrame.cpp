@@ -39,6 +39,7 @@
 #include "core/documents/ExplorerEntries.h"
 #include "gui/framework/Document.h"
 #include "gui/framework/DocTemplate.h"
+#include "gui/iteration/ViDialog.h"
 #include "gui/plots/OneDimView.h"
 #include "gui/shell/FileToolCommands.h"
 #include "gui/shell/FrequencyCommands.h"
@@ -180,6 +181,8 @@ bool CMainFrame::Create() {
 void CMainFrame::RegisterFrameCommands() {
   onCommand(32964, [this] { OnOptions(); });
   onCommand(33056, [this] { RunFunctionGenerator(this); });
+  // Every use opens one more drive-iteration window, each with its own configuration.
+  onCommand(33126, [this] { AddCompanionWindow(RunDriveIterationCommand(this)); });
   onCommand(32890, [this] { MergeTimeFiles(this); });
   onCommand(33232, [this] { AddTimeFiles(this); });
   onCommand(33083, [this] { RunMatrixEditCommand(this); });
