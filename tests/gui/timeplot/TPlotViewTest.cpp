@@ -451,6 +451,30 @@ TEST_F(TPlotViewFixture, KeysAndWheelStepChannels) {
   ASSERT_EQ(plot->m_plots.size(), 2u);  // reloaded
 }
 
+// A range set by hand belongs to its channel: stepping the channels hands it on with the
+// channel, the channel that takes its place is scaled automatically, and the range is there
+// again when the channel comes back at another position.
+TEST_F(TPlotViewFixture, AHandSetRangeStaysWithItsChannel) {
+  Make(1, 3, 201, 100.0, Sine, {{1, 1}, {1, 2}}, kKindStacked);
+  Draw();
+  CScaleInfo& hand = *plot->m_scaleInfos[0];
+  hand.yAuto = 0;
+  hand.yMax = 7.5;
+  hand.yMin = -2.5;
+  view->Reload();
+  ASSERT_FLOAT_EQ(plot->m_plotInfos[0]->m_max, 7.5f);
+  const auto shown = [&](int i) { return std::make_pair(static_cast<double>(plot->m_plotInfos[i]->m_max), static_cast<double>(plot->m_plotInfos[i]->m_min)); };
+  view->StepChannels(1, true);  // channels 2 and 3
+  ASSERT_EQ(plot->SelectCurveChannel(0), 2);
+  for (int i : {0, 1}) EXPECT_NE(shown(i), std::make_pair(7.5, -2.5)) << i;
+  EXPECT_GT(plot->m_plotInfos[0]->m_max, 1.9f);  // channel 2 swings to 2, scaled to its data
+  EXPECT_LT(plot->m_plotInfos[0]->m_max, 2.2f);
+  view->StepChannels(1, true);  // channels 3 and 1
+  ASSERT_EQ(plot->SelectCurveChannel(1), 1);
+  EXPECT_EQ(shown(1), std::make_pair(7.5, -2.5));
+  EXPECT_NE(shown(0), std::make_pair(7.5, -2.5));
+}
+
 // On the time axis and anywhere over the plot area the wheel zooms around the pointer.
 TEST_F(TPlotViewFixture, WheelOverThePlotZoomsAroundThePointer) {
   for (const int fromBottom : {10, 350, 650}) {
