@@ -901,6 +901,974 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <source>Spike</source>
         <translation>Spike</translation>
     </message>
+    <message>
+        <source>&amp;Bild</source>
+        <translation>&amp;Image</translation>
+    </message>
+    <message>
+        <source>&amp;Zoom</source>
+        <translation>&amp;Zoom</translation>
+    </message>
+    <message>
+        <source>JPG Optionen</source>
+        <translation>JPG Options</translation>
+    </message>
+    <message>
+        <source>Auswahl Quelle...</source>
+        <translation>Select Source...</translation>
+    </message>
+    <message>
+        <source>Erfasse...</source>
+        <translation>Acquire...</translation>
+    </message>
+    <message>
+        <source>Drucker Einstellungen</source>
+        <translation>Print Setup</translation>
+    </message>
+    <message>
+        <source>Verwende Bildauflöung</source>
+        <translation>Use Picture Resolution</translation>
+    </message>
+    <message>
+        <source>&amp;Neutral</source>
+        <translation>&amp;Neutral</translation>
+    </message>
+    <message>
+        <source>&amp;Modified</source>
+        <translation>&amp;Modified</translation>
+    </message>
+    <message>
+        <source>&amp;Eigenschaften...</source>
+        <translation>&amp;Properties...</translation>
+    </message>
+    <message>
+        <source>&amp;Rahmen</source>
+        <translation>&amp;Frame</translation>
+    </message>
+    <message>
+        <source>Rahmen Farbe...</source>
+        <translation>Frame Colour...</translation>
+    </message>
+    <message>
+        <source>Hintergrund Farbe</source>
+        <translation>Background Colour</translation>
+    </message>
+    <message>
+        <source>Andere...</source>
+        <translation>Other...</translation>
+    </message>
+    <message>
+        <source>&amp;Vergrößern</source>
+        <translation>Zoom &amp;In Tool</translation>
+    </message>
+    <message>
+        <source>&amp;Verkleineren</source>
+        <translation>Zoom &amp;Out Tool</translation>
+    </message>
+    <message>
+        <source>&amp;Hand	Space</source>
+        <translation>&amp;Hand	Space</translation>
+    </message>
+    <message>
+        <source>Speichern unter...</source>
+        <translation>Save As...</translation>
+    </message>
+    <message>
+        <source>&amp;Kontrast</source>
+        <translation>&amp;Contrast</translation>
+    </message>
+    <message>
+        <source>&amp;Helligkeit</source>
+        <translation>&amp;Brightness</translation>
+    </message>
+    <message>
+        <source>&amp;Sättigung</source>
+        <translation>&amp;Saturation</translation>
+    </message>
+    <message>
+        <source>Tint</source>
+        <translation>Tint</translation>
+    </message>
+    <message>
+        <source>&amp;Filter</source>
+        <translation>&amp;Filter</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Unsharp Mask</source>
+        <translation>Unsharp Mask</translation>
+    </message>
+    <message>
+        <source>Blur</source>
+        <translation>Blur</translation>
+    </message>
+    <message>
+        <source>&amp;Luminance only</source>
+        <translation>&amp;Luminance only</translation>
+    </message>
+    <message>
+        <source>&amp;Negative</source>
+        <translation>&amp;Negative</translation>
+    </message>
+    <message>
+        <source>Bildeigenschaften</source>
+        <translation>Picture Properties</translation>
+    </message>
+    <message>
+        <source>&amp;Beschreibung:</source>
+        <translation>&amp;Description:</translation>
+    </message>
+    <message>
+        <source>&amp;Autor:</source>
+        <translation>&amp;Artist:</translation>
+    </message>
+    <message>
+        <source>&amp;Copyright:</source>
+        <translation>&amp;Copyright:</translation>
+    </message>
+    <message>
+        <source>&amp;Vergrößerung:</source>
+        <translation>&amp;Magnification:</translation>
+    </message>
+    <message>
+        <source>JPEG &amp;Quality</source>
+        <translation>JPEG &amp;Quality</translation>
+    </message>
+    <message>
+        <source>Die Datei ist leer.</source>
+        <translation>The file is empty.</translation>
+    </message>
+    <message>
+        <source>Kein bekanntes Bildformat.</source>
+        <translation>No known picture format.</translation>
+    </message>
+    <message>
+        <source>Die JPEG-Datei ist unvollständig.</source>
+        <translation>The JPEG file is incomplete.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist zu groß.</source>
+        <translation>The file is too large.</translation>
+    </message>
+    <message>
+        <source>Das Bild ist zu groß (%1 × %2 Pixel).</source>
+        <translation>The picture is too large (%1 × %2 pixels).</translation>
+    </message>
+    <message>
+        <source>Das Bild hat keine Pixel (%1 × %2).</source>
+        <translation>The picture has no pixels (%1 × %2).</translation>
+    </message>
+    <message>
+        <source>Das Bild hat keine Pixel.</source>
+        <translation>The picture has no pixels.</translation>
+    </message>
+    <message>
+        <source>Das Bild kann nicht gelesen werden: %1</source>
+        <translation>The picture cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>Die Datei kann nicht geöffnet werden: %1</source>
+        <translation>The file cannot be opened: %1</translation>
+    </message>
+    <message>
+        <source>Die Datei kann nicht gelesen werden.</source>
+        <translation>The file cannot be read.</translation>
+    </message>
+    <message>
+        <source>Die Datei kann nicht geschrieben werden.</source>
+        <translation>The file cannot be written.</translation>
+    </message>
+    <message>
+        <source>Kein Bildformat für diesen Dateinamen.</source>
+        <translation>No picture format for this file name.</translation>
+    </message>
+    <message>
+        <source>Zu wenig Speicher für das Bild.</source>
+        <translation>Not enough memory for the picture.</translation>
+    </message>
+    <message>
+        <source>Kein Scanner gefunden.</source>
+        <translation>No scanner found.</translation>
+    </message>
+    <message>
+        <source>Scanner:</source>
+        <translation>Scanner:</translation>
+    </message>
+    <message>
+        <source>Auswahl Quelle</source>
+        <translation>Select Source</translation>
+    </message>
+    <message>
+        <source>Fehler beim Scannen: %1</source>
+        <translation>Scanning failed: %1</translation>
+    </message>
+    <message>
+        <source>Der Scanner %1 kann nicht geöffnet werden: %2</source>
+        <translation>The scanner %1 cannot be opened: %2</translation>
+    </message>
+    <message>
+        <source>Der Scanner liefert ein Bild, das das Programm nicht lesen kann.</source>
+        <translation>The scanner delivers a picture the program cannot read.</translation>
+    </message>
+    <message>
+        <source>Kein Bild.</source>
+        <translation>No picture.</translation>
+    </message>
+    <message>
+        <source>Kein Bild geladen</source>
+        <translation>No picture loaded</translation>
+    </message>
+    <message>
+        <source>&amp;Ansicht</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>&amp;Werte</source>
+        <translation>&amp;Values</translation>
+    </message>
+    <message>
+        <source>Markierung</source>
+        <translation>Mark</translation>
+    </message>
+    <message>
+        <source>&amp;Cut</source>
+        <translation>&amp;Cut</translation>
+    </message>
+    <message>
+        <source>Kanalauswahl</source>
+        <translation>Channel selection</translation>
+    </message>
+    <message>
+        <source>Scr&amp;ollen rechts</source>
+        <translation>Scr&amp;oll right</translation>
+    </message>
+    <message>
+        <source>&amp;Blaettern auf</source>
+        <translation>&amp;Page up</translation>
+    </message>
+    <message>
+        <source>B&amp;laettern ab</source>
+        <translation>P&amp;age down</translation>
+    </message>
+    <message>
+        <source>&amp;Scrollen auf</source>
+        <translation>&amp;Scroll up</translation>
+    </message>
+    <message>
+        <source>S&amp;crollen ab</source>
+        <translation>S&amp;croll down</translation>
+    </message>
+    <message>
+        <source>Nächste Datei</source>
+        <translation>Next file</translation>
+    </message>
+    <message>
+        <source>Datei vorher</source>
+        <translation>Previous file</translation>
+    </message>
+    <message>
+        <source>Automatisches Update</source>
+        <translation>Automatic update</translation>
+    </message>
+    <message>
+        <source>Punkt verschieben</source>
+        <translation>Move point</translation>
+    </message>
+    <message>
+        <source>Linie zeichen</source>
+        <translation>Draw line</translation>
+    </message>
+    <message>
+        <source>Verbundlinie zeichnen</source>
+        <translation>Draw compound line</translation>
+    </message>
+    <message>
+        <source>Spline zeichen</source>
+        <translation>Draw spline</translation>
+    </message>
+    <message>
+        <source>Alle Kanäle auf NULL ziehen</source>
+        <translation>Pull all channels to zero</translation>
+    </message>
+    <message>
+        <source>Aktive Kanäle auf NULL ziehen</source>
+        <translation>Pull active channels to zero</translation>
+    </message>
+    <message>
+        <source>Aktive Kanäle am Beginn u. Ende auf Null ziehen</source>
+        <translation>Pull active channels to zero at start and end</translation>
+    </message>
+    <message>
+        <source>&amp;Cut-Bereiche sichern</source>
+        <translation>&amp;Save cut ranges</translation>
+    </message>
+    <message>
+        <source>Markierung statischer Bereiche</source>
+        <translation>Mark static ranges</translation>
+    </message>
+    <message>
+        <source>Automatisches Selektieren </source>
+        <translation>Automatic selection </translation>
+    </message>
+    <message>
+        <source>&amp;180°</source>
+        <translation>&amp;180°</translation>
+    </message>
+    <message>
+        <source>&amp;90° Cw</source>
+        <translation>&amp;90° Cw</translation>
+    </message>
+    <message>
+        <source>&amp;Ausgabe</source>
+        <translation>&amp;Output</translation>
+    </message>
+    <message>
+        <source>&amp;Ausschneiden </source>
+        <translation>Cu&amp;t </translation>
+    </message>
+    <message>
+        <source>&amp;Darstellung</source>
+        <translation>&amp;Display</translation>
+    </message>
+    <message>
+        <source>&amp;Einfügen </source>
+        <translation>&amp;Paste </translation>
+    </message>
+    <message>
+        <source>&amp;Hand</source>
+        <translation>&amp;Hand</translation>
+    </message>
+    <message>
+        <source>&amp;Hintergrund-Farbe</source>
+        <translation>&amp;Background colour</translation>
+    </message>
+    <message>
+        <source>&amp;Hintergrundfarbe</source>
+        <translation>&amp;Background colour</translation>
+    </message>
+    <message>
+        <source>&amp;Horizontal</source>
+        <translation>&amp;Horizontal</translation>
+    </message>
+    <message>
+        <source>&amp;Kanal vorher</source>
+        <translation>&amp;Previous channel</translation>
+    </message>
+    <message>
+        <source>&amp;Kanal-Scrollen</source>
+        <translation>&amp;Channel scrolling</translation>
+    </message>
+    <message>
+        <source>&amp;Kanäle</source>
+        <translation>&amp;Channels</translation>
+    </message>
+    <message>
+        <source>&amp;Matrix</source>
+        <translation>&amp;Matrix</translation>
+    </message>
+    <message>
+        <source>&amp;Neu zeichnen</source>
+        <translation>&amp;Redraw</translation>
+    </message>
+    <message>
+        <source>&amp;Nächster Kanal</source>
+        <translation>&amp;Next channel</translation>
+    </message>
+    <message>
+        <source>&amp;Overlay-Plot</source>
+        <translation>&amp;Overlay plot</translation>
+    </message>
+    <message>
+        <source>&amp;Overlay-Plot 2</source>
+        <translation>&amp;Overlay plot 2</translation>
+    </message>
+    <message>
+        <source>&amp;Punkte</source>
+        <translation>&amp;Points</translation>
+    </message>
+    <message>
+        <source>&amp;Punkte anzeigen</source>
+        <translation>Show &amp;points</translation>
+    </message>
+    <message>
+        <source>&amp;Raster</source>
+        <translation>&amp;Grid</translation>
+    </message>
+    <message>
+        <source>&amp;Rückgangig </source>
+        <translation>&amp;Undo </translation>
+    </message>
+    <message>
+        <source>&amp;Skalieren Y-Achse</source>
+        <translation>&amp;Scale y axis</translation>
+    </message>
+    <message>
+        <source>&amp;Text</source>
+        <translation>&amp;Text</translation>
+    </message>
+    <message>
+        <source>&amp;Unzoom</source>
+        <translation>&amp;Unzoom</translation>
+    </message>
+    <message>
+        <source>&amp;Verdoppeln</source>
+        <translation>&amp;Double</translation>
+    </message>
+    <message>
+        <source>&amp;Vertical</source>
+        <translation>&amp;Vertical</translation>
+    </message>
+    <message>
+        <source>&amp;XY-Plot</source>
+        <translation>&amp;XY plot</translation>
+    </message>
+    <message>
+        <source>1-DIM Darstellung</source>
+        <translation>1-D display</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <source>12.5%</source>
+        <translation>12.5%</translation>
+    </message>
+    <message>
+        <source>150%</source>
+        <translation>150%</translation>
+    </message>
+    <message>
+        <source>16.7%</source>
+        <translation>16.7%</translation>
+    </message>
+    <message>
+        <source>200%</source>
+        <translation>200%</translation>
+    </message>
+    <message>
+        <source>25%</source>
+        <translation>25%</translation>
+    </message>
+    <message>
+        <source>300%</source>
+        <translation>300%</translation>
+    </message>
+    <message>
+        <source>33.3%</source>
+        <translation>33.3%</translation>
+    </message>
+    <message>
+        <source>400%</source>
+        <translation>400%</translation>
+    </message>
+    <message>
+        <source>50%</source>
+        <translation>50%</translation>
+    </message>
+    <message>
+        <source>600%</source>
+        <translation>600%</translation>
+    </message>
+    <message>
+        <source>66.7%</source>
+        <translation>66.7%</translation>
+    </message>
+    <message>
+        <source>800%</source>
+        <translation>800%</translation>
+    </message>
+    <message>
+        <source>90° &amp;Ccw</source>
+        <translation>90° &amp;Ccw</translation>
+    </message>
+    <message>
+        <source>A&amp;chsen</source>
+        <translation>A&amp;xes</translation>
+    </message>
+    <message>
+        <source>Achsen vertauschen</source>
+        <translation>Swap axes</translation>
+    </message>
+    <message>
+        <source>Anzeige der Ordnung</source>
+        <translation>Show the order</translation>
+    </message>
+    <message>
+        <source>Approximation</source>
+        <translation>Approximation</translation>
+    </message>
+    <message>
+        <source>Approximationkurve speichern</source>
+        <translation>Save approximation curve</translation>
+    </message>
+    <message>
+        <source>Approximationsparameter speichern</source>
+        <translation>Save approximation parameters</translation>
+    </message>
+    <message>
+        <source>Ausgabe in Winword od. Graphik</source>
+        <translation>Output to Word or graphic</translation>
+    </message>
+    <message>
+        <source>Auto-Plot</source>
+        <translation>Auto-Plot</translation>
+    </message>
+    <message>
+        <source>Balken</source>
+        <translation>Bars</translation>
+    </message>
+    <message>
+        <source>Beilagebezeichnung</source>
+        <translation>Supplement label</translation>
+    </message>
+    <message>
+        <source>Berechnung der Schädigung</source>
+        <translation>Damage calculation</translation>
+    </message>
+    <message>
+        <source>Bereich markieren</source>
+        <translation>Mark range</translation>
+    </message>
+    <message>
+        <source>Bereiche verschieben</source>
+        <translation>Move ranges</translation>
+    </message>
+    <message>
+        <source>Beschriftung</source>
+        <translation>Captions</translation>
+    </message>
+    <message>
+        <source>Campell-Darstellung</source>
+        <translation>Campbell display</translation>
+    </message>
+    <message>
+        <source>Darstellung Amplitude</source>
+        <translation>Show amplitude</translation>
+    </message>
+    <message>
+        <source>Darstellung Amplitude und Phase</source>
+        <translation>Show amplitude and phase</translation>
+    </message>
+    <message>
+        <source>Darstellung Real und Imag</source>
+        <translation>Show real and imaginary</translation>
+    </message>
+    <message>
+        <source>Darstellung X-Achse Upm</source>
+        <translation>X axis in rpm</translation>
+    </message>
+    <message>
+        <source>Darstellungsart</source>
+        <translation>Display kind</translation>
+    </message>
+    <message>
+        <source>Datei vorher im Projekt</source>
+        <translation>Previous file in the project</translation>
+    </message>
+    <message>
+        <source>Datei(en) schließen ...</source>
+        <translation>Close file(s) ...</translation>
+    </message>
+    <message>
+        <source>Def. Kanäle scrollen down</source>
+        <translation>Scroll defined channels down</translation>
+    </message>
+    <message>
+        <source>Def. Kanäle scrollen up</source>
+        <translation>Scroll defined channels up</translation>
+    </message>
+    <message>
+        <source>Delete Bereiche Sichern</source>
+        <translation>Save delete ranges</translation>
+    </message>
+    <message>
+        <source>Diagnonalelemente  in Winword speichern</source>
+        <translation>Save diagonal elements to Word</translation>
+    </message>
+    <message>
+        <source>Diagnonalelemente in  Graphikdatei speichern</source>
+        <translation>Save diagonal elements to a graphic file</translation>
+    </message>
+    <message>
+        <source>Diagonal nach oben</source>
+        <translation>Diagonal up</translation>
+    </message>
+    <message>
+        <source>Diagonal nach unten</source>
+        <translation>Diagonal down</translation>
+    </message>
+    <message>
+        <source>Diagonalelemente drucken</source>
+        <translation>Print diagonal elements</translation>
+    </message>
+    <message>
+        <source>Drucken aller Matrizen</source>
+        <translation>Print all matrices</translation>
+    </message>
+    <message>
+        <source>Dämpfung</source>
+        <translation>Damping</translation>
+    </message>
+    <message>
+        <source>Editieren Matrix</source>
+        <translation>Edit matrix</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Extremwerte anzeigen</source>
+        <translation>Show extremes</translation>
+    </message>
+    <message>
+        <source>Farbauswahl</source>
+        <translation>Colour choice</translation>
+    </message>
+    <message>
+        <source>Farbe für Markierung</source>
+        <translation>Mark colour</translation>
+    </message>
+    <message>
+        <source>Filtertype</source>
+        <translation>Filter type</translation>
+    </message>
+    <message>
+        <source>Font  für Achsbeschriftung</source>
+        <translation>Font for axis labels</translation>
+    </message>
+    <message>
+        <source>Font  für Kommentar</source>
+        <translation>Font for comments</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Google Earth Ausgabe</source>
+        <translation>Google Earth output</translation>
+    </message>
+    <message>
+        <source>Graphik speichern</source>
+        <translation>Save graphic</translation>
+    </message>
+    <message>
+        <source>Graphik speichern  </source>
+        <translation>Save graphic  </translation>
+    </message>
+    <message>
+        <source>Graphik speichern &amp;unter ...</source>
+        <translation>Save graphic &amp;as ...</translation>
+    </message>
+    <message>
+        <source>Halbe Frames ignorieren</source>
+        <translation>Ignore half frames</translation>
+    </message>
+    <message>
+        <source>Hidden-Darstellung</source>
+        <translation>Hidden-line display</translation>
+    </message>
+    <message>
+        <source>Huellkurvendarstellung</source>
+        <translation>Envelope display</translation>
+    </message>
+    <message>
+        <source>Hüllkurve</source>
+        <translation>Envelope</translation>
+    </message>
+    <message>
+        <source>Information anzeigen</source>
+        <translation>Show information</translation>
+    </message>
+    <message>
+        <source>Integration/Diffentation</source>
+        <translation>Integration/differentiation</translation>
+    </message>
+    <message>
+        <source>Kalibrierprotokoll in Winword</source>
+        <translation>Calibration report in Word</translation>
+    </message>
+    <message>
+        <source>Kanal-Vergleich</source>
+        <translation>Channel comparison</translation>
+    </message>
+    <message>
+        <source>Kommentar Einfügen</source>
+        <translation>Insert comment</translation>
+    </message>
+    <message>
+        <source>Kopfzeilen anzeigen</source>
+        <translation>Show header lines</translation>
+    </message>
+    <message>
+        <source>Leistung</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>Levelcrossing</source>
+        <translation>Level crossing</translation>
+    </message>
+    <message>
+        <source>Levelcrossing und Range-Count</source>
+        <translation>Level crossing and range count</translation>
+    </message>
+    <message>
+        <source>Linie</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Linie anzeigen</source>
+        <translation>Show line</translation>
+    </message>
+    <message>
+        <source>Linienstärke Frequenzdarstellung</source>
+        <translation>Line width of frequency plots</translation>
+    </message>
+    <message>
+        <source>Linienstärke Klassierung </source>
+        <translation>Line width of counting plots </translation>
+    </message>
+    <message>
+        <source>Linienstärke für Zeitdarstellung</source>
+        <translation>Line width of time plots</translation>
+    </message>
+    <message>
+        <source>Logarithmische Skalierung X-Achse</source>
+        <translation>Logarithmic x axis</translation>
+    </message>
+    <message>
+        <source>Logarithmische Skalierung Y-Achse</source>
+        <translation>Logarithmic y axis</translation>
+    </message>
+    <message>
+        <source>Matrix-Scan</source>
+        <translation>Matrix scan</translation>
+    </message>
+    <message>
+        <source>Matrixelememente NULLEN</source>
+        <translation>Set matrix elements to zero</translation>
+    </message>
+    <message>
+        <source>Matrixexlemente in Winword ausgeben</source>
+        <translation>Output matrix elements to Word</translation>
+    </message>
+    <message>
+        <source>Messabschnitt anzeigen</source>
+        <translation>Show measuring section</translation>
+    </message>
+    <message>
+        <source>Modifikation im Zeitbereich</source>
+        <translation>Modification in the time domain</translation>
+    </message>
+    <message>
+        <source>Multi-Media</source>
+        <translation>Multimedia</translation>
+    </message>
+    <message>
+        <source>Nächste Datei im Projekt</source>
+        <translation>Next file in the project</translation>
+    </message>
+    <message>
+        <source>Nächste Klasse</source>
+        <translation>Next class</translation>
+    </message>
+    <message>
+        <source>Overlay-Channel</source>
+        <translation>Overlay channel</translation>
+    </message>
+    <message>
+        <source>Prozentdarstellung</source>
+        <translation>Percent display</translation>
+    </message>
+    <message>
+        <source>Punkte</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <source>Ra&amp;hmen</source>
+        <translation>&amp;Frame</translation>
+    </message>
+    <message>
+        <source>Range-Count</source>
+        <translation>Range count</translation>
+    </message>
+    <message>
+        <source>Range-Count (Mittelspannungsk. Goodman)</source>
+        <translation>Range count (mean stress corr. Goodman)</translation>
+    </message>
+    <message>
+        <source>Read Event-Flags</source>
+        <translation>Read event flags</translation>
+    </message>
+    <message>
+        <source>Sc&amp;rollen links</source>
+        <translation>Sc&amp;roll left</translation>
+    </message>
+    <message>
+        <source>Schädigungsinfo erstellen</source>
+        <translation>Make damage info</translation>
+    </message>
+    <message>
+        <source>Schädigungsmatrix anzeigen</source>
+        <translation>Show damage matrix</translation>
+    </message>
+    <message>
+        <source>Scrollen &amp;Anfang</source>
+        <translation>Scroll to &amp;start</translation>
+    </message>
+    <message>
+        <source>Scrollen &amp;Ende</source>
+        <translation>Scroll to &amp;end</translation>
+    </message>
+    <message>
+        <source>Skalierung</source>
+        <translation>Scaling</translation>
+    </message>
+    <message>
+        <source>Skalierung X-Achse</source>
+        <translation>Scale x axis</translation>
+    </message>
+    <message>
+        <source>Skalierung Y-Achse</source>
+        <translation>Scale y axis</translation>
+    </message>
+    <message>
+        <source>Stufenkollektiv</source>
+        <translation>Step spectrum</translation>
+    </message>
+    <message>
+        <source>Summenhäufigkeit</source>
+        <translation>Cumulative frequency</translation>
+    </message>
+    <message>
+        <source>Summenhäufigkeit (pos/neg)</source>
+        <translation>Cumulative frequency (pos/neg)</translation>
+    </message>
+    <message>
+        <source>Summenschädigung</source>
+        <translation>Cumulative damage</translation>
+    </message>
+    <message>
+        <source>Unzoom &amp;einfach</source>
+        <translation>Unzoom &amp;one step</translation>
+    </message>
+    <message>
+        <source>Verweildauer</source>
+        <translation>Time at level</translation>
+    </message>
+    <message>
+        <source>Waterfall</source>
+        <translation>Waterfall</translation>
+    </message>
+    <message>
+        <source>Waterfall-Darstellung</source>
+        <translation>Waterfall display</translation>
+    </message>
+    <message>
+        <source>Wöhlerlinie</source>
+        <translation>S-N curve</translation>
+    </message>
+    <message>
+        <source>XY-Plot 2</source>
+        <translation>XY plot 2</translation>
+    </message>
+    <message>
+        <source>Zeitdarstellung</source>
+        <translation>Time display</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>Zoom &amp;In</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>Zoom &amp;Out</translation>
+    </message>
+    <message>
+        <source>Zoom to &amp;Window</source>
+        <translation>Zoom to &amp;Window</translation>
+    </message>
+    <message>
+        <source>dB-Basis</source>
+        <translation>dB base</translation>
+    </message>
+    <message>
+        <source>dB-Darstellung Y-Achse</source>
+        <translation>dB y axis</translation>
+    </message>
+    <message>
+        <source>nach links</source>
+        <translation>to the left</translation>
+    </message>
+    <message>
+        <source>nach oben</source>
+        <translation>up</translation>
+    </message>
+    <message>
+        <source>nach rechts</source>
+        <translation>to the right</translation>
+    </message>
+    <message>
+        <source>nach unten</source>
+        <translation>down</translation>
+    </message>
+    <message>
+        <source>Überrollungen</source>
+        <translation>Rollovers</translation>
+    </message>
+    <message>
+        <source>Oe&amp;ffnen...	Strg-O</source>
+        <translation>&amp;Open...	Ctrl+O</translation>
+    </message>
+    <message>
+        <source>&amp;Schliessen	Strg-F4</source>
+        <translation>&amp;Close	Ctrl+F4</translation>
+    </message>
+    <message>
+        <source>Graphik speichern  	Strg-S</source>
+        <translation>Save graphic	Ctrl+S</translation>
+    </message>
+    <message>
+        <source>Kanal-Vergleich	Strg-C</source>
+        <translation>Channel comparison	Ctrl+C</translation>
+    </message>
+    <message>
+        <source>Auto-Plot	Strg-A</source>
+        <translation>Auto-Plot	Ctrl+A</translation>
+    </message>
+    <message>
+        <source>&amp;Drucken	Strg-D</source>
+        <translation>&amp;Print	Ctrl+D</translation>
+    </message>
+    <message>
+        <source>&amp;Ende	Alt-F4</source>
+        <translation>E&amp;xit	Alt+F4</translation>
+    </message>
+    <message>
+        <source>&amp;Kopieren 	Strg+C</source>
+        <translation>&amp;Copy	Ctrl+C</translation>
+    </message>
+    <message>
+        <source>&amp;Drucken...	Ctrl+P</source>
+        <translation>&amp;Print...	Ctrl+P</translation>
+    </message>
+    <message>
+        <source>&amp;Kopieren </source>
+        <translation>&amp;Copy </translation>
+    </message>
+    <message>
+        <source>Oe&amp;ffnen...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>&amp;Schliessen</source>
+        <translation>&amp;Close</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>
@@ -1442,330 +2410,6 @@ End of file reached!</translation>
     <message>
         <source>Startpunkt           : </source>
         <translation>First sample         : </translation>
-    </message>
-    <message>
-        <source>&amp;Bild</source>
-        <translation>&amp;Image</translation>
-    </message>
-    <message>
-        <source>&amp;Zoom</source>
-        <translation>&amp;Zoom</translation>
-    </message>
-    <message>
-        <source>JPG Optionen</source>
-        <translation>JPG Options</translation>
-    </message>
-    <message>
-        <source>Auswahl Quelle...</source>
-        <translation>Select Source...</translation>
-    </message>
-    <message>
-        <source>Erfasse...</source>
-        <translation>Acquire...</translation>
-    </message>
-    <message>
-        <source>&amp;Drucken...</source>
-        <translation>&amp;Print...</translation>
-    </message>
-    <message>
-        <source>Drucker Einstellungen</source>
-        <translation>Print Setup</translation>
-    </message>
-    <message>
-        <source>Seitenansicht</source>
-        <translation>Print Preview</translation>
-    </message>
-    <message>
-        <source>Verwende Bildauflöung</source>
-        <translation>Use Picture Resolution</translation>
-    </message>
-    <message>
-        <source>&amp;Neutral</source>
-        <translation>&amp;Neutral</translation>
-    </message>
-    <message>
-        <source>&amp;Modified</source>
-        <translation>&amp;Modified</translation>
-    </message>
-    <message>
-        <source>&amp;Eigenschaften...</source>
-        <translation>&amp;Properties...</translation>
-    </message>
-    <message>
-        <source>&amp;Rahmen</source>
-        <translation>&amp;Frame</translation>
-    </message>
-    <message>
-        <source>Rahmen Farbe...</source>
-        <translation>Frame Colour...</translation>
-    </message>
-    <message>
-        <source>Hintergrund Farbe</source>
-        <translation>Background Colour</translation>
-    </message>
-    <message>
-        <source>Andere...</source>
-        <translation>Other...</translation>
-    </message>
-    <message>
-        <source>&amp;Vergrößern</source>
-        <translation>Zoom &amp;In Tool</translation>
-    </message>
-    <message>
-        <source>&amp;Verkleineren</source>
-        <translation>Zoom &amp;Out Tool</translation>
-    </message>
-    <message>
-        <source>&amp;Hand	Space</source>
-        <translation>&amp;Hand	Space</translation>
-    </message>
-    <message>
-        <source>Speichern unter...</source>
-        <translation>Save As...</translation>
-    </message>
-    <message>
-        <source>&amp;Speichern</source>
-        <translation>&amp;Save</translation>
-    </message>
-    <message>
-        <source>&amp;Kontrast</source>
-        <translation>&amp;Contrast</translation>
-    </message>
-    <message>
-        <source>&amp;Helligkeit</source>
-        <translation>&amp;Brightness</translation>
-    </message>
-    <message>
-        <source>&amp;Sättigung</source>
-        <translation>&amp;Saturation</translation>
-    </message>
-    <message>
-        <source>Tint</source>
-        <translation>Tint</translation>
-    </message>
-    <message>
-        <source>&amp;Filter</source>
-        <translation>&amp;Filter</translation>
-    </message>
-    <message>
-        <source>Off</source>
-        <translation>Off</translation>
-    </message>
-    <message>
-        <source>Unsharp Mask</source>
-        <translation>Unsharp Mask</translation>
-    </message>
-    <message>
-        <source>Blur</source>
-        <translation>Blur</translation>
-    </message>
-    <message>
-        <source>&amp;Luminance only</source>
-        <translation>&amp;Luminance only</translation>
-    </message>
-    <message>
-        <source>&amp;Negative</source>
-        <translation>&amp;Negative</translation>
-    </message>
-    <message>
-        <source>Bildeigenschaften</source>
-        <translation>Picture Properties</translation>
-    </message>
-    <message>
-        <source>&amp;Beschreibung:</source>
-        <translation>&amp;Description:</translation>
-    </message>
-    <message>
-        <source>&amp;Autor:</source>
-        <translation>&amp;Artist:</translation>
-    </message>
-    <message>
-        <source>&amp;Copyright:</source>
-        <translation>&amp;Copyright:</translation>
-    </message>
-    <message>
-        <source>&amp;Vergrößerung:</source>
-        <translation>&amp;Magnification:</translation>
-    </message>
-    <message>
-        <source>JPEG &amp;Quality</source>
-        <translation>JPEG &amp;Quality</translation>
-    </message>
-    <message>
-        <source>Die Datei ist leer.</source>
-        <translation>The file is empty.</translation>
-    </message>
-    <message>
-        <source>Kein bekanntes Bildformat.</source>
-        <translation>No known picture format.</translation>
-    </message>
-    <message>
-        <source>Die JPEG-Datei ist unvollständig.</source>
-        <translation>The JPEG file is incomplete.</translation>
-    </message>
-    <message>
-        <source>Die Datei ist zu groß.</source>
-        <translation>The file is too large.</translation>
-    </message>
-    <message>
-        <source>Das Bild ist zu groß (%1 × %2 Pixel).</source>
-        <translation>The picture is too large (%1 × %2 pixels).</translation>
-    </message>
-    <message>
-        <source>Das Bild hat keine Pixel (%1 × %2).</source>
-        <translation>The picture has no pixels (%1 × %2).</translation>
-    </message>
-    <message>
-        <source>Das Bild hat keine Pixel.</source>
-        <translation>The picture has no pixels.</translation>
-    </message>
-    <message>
-        <source>Das Bild kann nicht gelesen werden: %1</source>
-        <translation>The picture cannot be read: %1</translation>
-    </message>
-    <message>
-        <source>Die Datei kann nicht geöffnet werden: %1</source>
-        <translation>The file cannot be opened: %1</translation>
-    </message>
-    <message>
-        <source>Die Datei kann nicht gelesen werden.</source>
-        <translation>The file cannot be read.</translation>
-    </message>
-    <message>
-        <source>Die Datei kann nicht geschrieben werden.</source>
-        <translation>The file cannot be written.</translation>
-    </message>
-    <message>
-        <source>Kein Bildformat für diesen Dateinamen.</source>
-        <translation>No picture format for this file name.</translation>
-    </message>
-    <message>
-        <source>Zu wenig Speicher für das Bild.</source>
-        <translation>Not enough memory for the picture.</translation>
-    </message>
-    <message>
-        <source>Kein Scanner gefunden.</source>
-        <translation>No scanner found.</translation>
-    </message>
-    <message>
-        <source>Scanner:</source>
-        <translation>Scanner:</translation>
-    </message>
-    <message>
-        <source>Auswahl Quelle</source>
-        <translation>Select Source</translation>
-    </message>
-    <message>
-        <source>Fehler beim Scannen: %1</source>
-        <translation>Scanning failed: %1</translation>
-    </message>
-    <message>
-        <source>Der Scanner %1 kann nicht geöffnet werden: %2</source>
-        <translation>The scanner %1 cannot be opened: %2</translation>
-    </message>
-    <message>
-        <source>Der Scanner liefert ein Bild, das das Programm nicht lesen kann.</source>
-        <translation>The scanner delivers a picture the program cannot read.</translation>
-    </message>
-    <message>
-        <source>Kein Bild.</source>
-        <translation>No picture.</translation>
-    </message>
-    <message>
-        <source>Kein Bild geladen</source>
-        <translation>No picture loaded</translation>
-    </message>
-    <message>
-        <source>&amp;Ansicht</source>
-        <translation>&amp;View</translation>
-    </message>
-    <message>
-        <source>&amp;Werte</source>
-        <translation>&amp;Values</translation>
-    </message>
-    <message>
-        <source>Markierung</source>
-        <translation>Mark</translation>
-    </message>
-    <message>
-        <source>&amp;Cut</source>
-        <translation>&amp;Cut</translation>
-    </message>
-    <message>
-        <source>Kanalauswahl</source>
-        <translation>Channel selection</translation>
-    </message>
-    <message>
-        <source>Scr&amp;ollen rechts</source>
-        <translation>Scr&amp;oll right</translation>
-    </message>
-    <message>
-        <source>&amp;Blaettern auf</source>
-        <translation>&amp;Page up</translation>
-    </message>
-    <message>
-        <source>B&amp;laettern ab</source>
-        <translation>P&amp;age down</translation>
-    </message>
-    <message>
-        <source>&amp;Scrollen auf</source>
-        <translation>&amp;Scroll up</translation>
-    </message>
-    <message>
-        <source>S&amp;crollen ab</source>
-        <translation>S&amp;croll down</translation>
-    </message>
-    <message>
-        <source>Nächste Datei</source>
-        <translation>Next file</translation>
-    </message>
-    <message>
-        <source>Datei vorher</source>
-        <translation>Previous file</translation>
-    </message>
-    <message>
-        <source>Automatisches Update</source>
-        <translation>Automatic update</translation>
-    </message>
-    <message>
-        <source>Punkt verschieben</source>
-        <translation>Move point</translation>
-    </message>
-    <message>
-        <source>Linie zeichen</source>
-        <translation>Draw line</translation>
-    </message>
-    <message>
-        <source>Verbundlinie zeichnen</source>
-        <translation>Draw compound line</translation>
-    </message>
-    <message>
-        <source>Spline zeichen</source>
-        <translation>Draw spline</translation>
-    </message>
-    <message>
-        <source>Alle Kanäle auf NULL ziehen</source>
-        <translation>Pull all channels to zero</translation>
-    </message>
-    <message>
-        <source>Aktive Kanäle auf NULL ziehen</source>
-        <translation>Pull active channels to zero</translation>
-    </message>
-    <message>
-        <source>Aktive Kanäle am Beginn u. Ende auf Null ziehen</source>
-        <translation>Pull active channels to zero at start and end</translation>
-    </message>
-    <message>
-        <source>&amp;Cut-Bereiche sichern</source>
-        <translation>&amp;Save cut ranges</translation>
-    </message>
-    <message>
-        <source>Markierung statischer Bereiche</source>
-        <translation>Mark static ranges</translation>
-    </message>
-    <message>
-        <source>Automatisches Selektieren </source>
-        <translation>Automatic selection </translation>
     </message>
 </context>
 </TS>
