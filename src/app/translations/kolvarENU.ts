@@ -1869,6 +1869,186 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <source>&amp;Schliessen</source>
         <translation>&amp;Close</translation>
     </message>
+    <message>
+        <source>&amp;Autoskalierung</source>
+        <translation>&amp;Automatic scaling</translation>
+    </message>
+    <message>
+        <source>&amp;Fullscale</source>
+        <translation>&amp;Full scale</translation>
+    </message>
+    <message>
+        <source>&amp;Skalierung</source>
+        <translation>&amp;Scaling</translation>
+    </message>
+    <message>
+        <source>Skalier&amp;werte</source>
+        <translation>Scale &amp;values</translation>
+    </message>
+    <message>
+        <source>in &amp;Punkten</source>
+        <translation>in &amp;samples</translation>
+    </message>
+    <message>
+        <source>in Se&amp;kunden</source>
+        <translation>in se&amp;conds</translation>
+    </message>
+    <message>
+        <source>Beginn / &amp;Ende</source>
+        <translation>Start / &amp;end</translation>
+    </message>
+    <message>
+        <source>Skaliermethode</source>
+        <translation>Scaling method</translation>
+    </message>
+    <message>
+        <source>&amp;Beginn</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>&amp;Beilage:</source>
+        <translation>&amp;Label:</translation>
+    </message>
+    <message>
+        <source>&amp;Darzustellende Kanäle</source>
+        <translation>&amp;Channels to show</translation>
+    </message>
+    <message>
+        <source>&amp;Ende</source>
+        <translation>&amp;End</translation>
+    </message>
+    <message>
+        <source>&amp;Kanalübersicht</source>
+        <translation>Channel &amp;overview</translation>
+    </message>
+    <message>
+        <source>&amp;Meßabschnitt:</source>
+        <translation>&amp;Section:</translation>
+    </message>
+    <message>
+        <source>&amp;Objekt:</source>
+        <translation>&amp;Object:</translation>
+    </message>
+    <message>
+        <source>&amp;Quelldatei:</source>
+        <translation>Source &amp;file:</translation>
+    </message>
+    <message>
+        <source>Zeitplot Einstellungen</source>
+        <translation>Time plot settings</translation>
+    </message>
+    <message>
+        <source> Ausgabe für KOLVAR spectral</source>
+        <translation> Output for KOLVAR spectral</translation>
+    </message>
+    <message>
+        <source>Abbruch</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Arbeitsfortschritt:</source>
+        <translation>Progress:</translation>
+    </message>
+    <message>
+        <source>Benutzer - Information</source>
+        <translation>User information</translation>
+    </message>
+    <message>
+        <source>Ausgabedatei</source>
+        <translation>Output file</translation>
+    </message>
+    <message>
+        <source>Blockgroesse</source>
+        <translation>Block size</translation>
+    </message>
+    <message>
+        <source>Mittelung</source>
+        <translation>Averaging</translation>
+    </message>
+    <message>
+        <source>Nyquist Frequenz</source>
+        <translation>Nyquist frequency</translation>
+    </message>
+    <message>
+        <source>Window-Typ</source>
+        <translation>Window type</translation>
+    </message>
+    <message>
+        <source>delta f</source>
+        <translation>delta f</translation>
+    </message>
+    <message>
+        <source>Überlappung in %</source>
+        <translation>Overlap in %</translation>
+    </message>
+    <message>
+        <source>linear</source>
+        <translation>linear</translation>
+    </message>
+    <message>
+        <source>logarithmisch</source>
+        <translation>logarithmic</translation>
+    </message>
+    <message>
+        <source>Darstellung</source>
+        <translation>Display</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>Minimum</source>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>&amp;Center</source>
+        <translation>&amp;Center</translation>
+    </message>
+    <message>
+        <source>Full scale</source>
+        <translation>Full scale</translation>
+    </message>
+    <message>
+        <source>Datei:</source>
+        <translation>File:</translation>
+    </message>
+    <message>
+        <source>0°</source>
+        <translation>0°</translation>
+    </message>
+    <message>
+        <source>90°</source>
+        <translation>90°</translation>
+    </message>
+    <message>
+        <source>180°</source>
+        <translation>180°</translation>
+    </message>
+    <message>
+        <source>270°</source>
+        <translation>270°</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Ausrichtung</source>
+        <translation>Orientation</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Geben Sie den Text ein:</source>
+        <translation>Enter the text:</translation>
+    </message>
+    <message>
+        <source>Texteingabe</source>
+        <translation>Text input</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>

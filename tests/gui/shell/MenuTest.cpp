@@ -5,15 +5,14 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QFile>
 #include <QTranslator>
-#include <QXmlStreamReader>
 
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
 
+#include "EnglishTexts.h"
 #include "ShellFixture.h"
 #include "gui/framework/DocTemplate.h"
 #include "gui/framework/MainWindow.h"
@@ -118,31 +117,6 @@ TEST_F(MenuTest, EnglishMenusSpeakEnglish) {
   app->Language().switchUiLanguage(3079);
 }
 
-// The English texts of the program's translation, and the German sources whose English
-// differs from them.
-struct EnglishTexts {
-  std::set<QString> english, german;
-};
-EnglishTexts ReadEnglishTexts() {
-  EnglishTexts t;
-  QFile file(KOLVAR_TEST_TS);
-  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << KOLVAR_TEST_TS;
-  QXmlStreamReader xml(&file);
-  QString context, source;
-  while (!xml.atEnd()) {
-    if (!xml.readNextStartElement()) continue;
-    if (xml.name() == u"name") context = xml.readElementText();
-    else if (xml.name() == u"source") source = xml.readElementText();
-    else if (xml.name() == u"translation" && context == "kolvar") {
-      const QString english = xml.readElementText();
-      t.english.insert(english);
-      t.english.insert(english.section('\t', 0, 0));
-      if (english != source) t.german.insert(source);
-    }
-  }
-  return t;
-}
-
 // In English every menu of every document kind, with its submenus and entries, reads English:
 // each text is an English text of the translation and none is a German one left standing; no
 // title appears twice in a menu bar or a popup.
@@ -151,7 +125,7 @@ TEST_F(MenuTest, EveryMenuOfEveryKindReadsEnglishOnce) {
   kv::Profile::user().writeInt("", "LanguageId", 1033);
   start();
   ASSERT_TRUE(app->Language().satelliteLoaded());
-  const EnglishTexts texts = ReadEnglishTexts();
+  const EnglishTexts texts = EnglishTexts::Read();
   ASSERT_FALSE(texts.english.empty());
   std::set<std::string> faults;  // each fault once, however many kinds share the menu
   std::map<QString, std::string> keys;  // the shortcuts of one kind's menu bar
@@ -165,7 +139,7 @@ TEST_F(MenuTest, EveryMenuOfEveryKindReadsEnglishOnce) {
       const QString text = a->text().section('\t', 0, 0);
       const std::string here = where + " > " + text.toStdString();
       if (text.isEmpty()) continue;
-      if (texts.german.count(text) || !texts.english.count(text)) faults.insert("not English: " + here);
+      if (!texts.IsEnglish(text)) faults.insert("not English: " + here);
       if (a->text().section('\t', 1).contains("Strg")) faults.insert("German key: " + here);
       if (!a->shortcut().isEmpty() && !keys.emplace(a->shortcut().toString(), here).second &&
           keys[a->shortcut().toString()] != here)
@@ -185,7 +159,7 @@ TEST_F(MenuTest, EveryMenuOfEveryKindReadsEnglishOnce) {
     for (QMenu* m : menus) {
       const QString title = m->title();
       const std::string where = std::to_string(position) + " " + title.toStdString();
-      if (texts.german.count(title) || !texts.english.count(title)) faults.insert("not English: " + where);
+      if (!texts.IsEnglish(title)) faults.insert("not English: " + where);
       if (!bar.insert(kvgui::MainWindow::menuKey(title)).second) faults.insert("twice: " + where);
       walk(m, where);
     }

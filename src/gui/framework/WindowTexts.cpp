@@ -1,0 +1,59 @@
+#include "gui/framework/WindowTexts.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QWidget>
+
+namespace kvgui {
+
+namespace {
+
+// The translation of a fixed text; the text itself where there is none.
+QString Translated(const QString& text) {
+  if (text.trimmed().isEmpty()) return text;
+  const QByteArray source = text.toUtf8();
+  const QString t = QCoreApplication::translate("kolvar", source.constData());
+  return t.isEmpty() ? text : t;
+}
+
+}  // namespace
+
+void TranslateWindowTexts(QWidget* window) {
+  if (!window) return;
+  const QString title = Translated(window->windowTitle());
+  if (title != window->windowTitle()) window->setWindowTitle(title);
+  for (QLabel* l : window->findChildren<QLabel*>()) {
+    if (l->textFormat() == Qt::RichText) continue;
+    const QString t = Translated(l->text());
+    if (t != l->text()) l->setText(t);
+  }
+  for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+    const QString t = Translated(b->text());
+    if (t != b->text()) b->setText(t);
+  }
+  for (QGroupBox* g : window->findChildren<QGroupBox*>()) {
+    const QString t = Translated(g->title());
+    if (t != g->title()) g->setTitle(t);
+  }
+  for (QTabWidget* w : window->findChildren<QTabWidget*>())
+    for (int i = 0; i < w->count(); ++i) {
+      const QString t = Translated(w->tabText(i));
+      if (t != w->tabText(i)) w->setTabText(i, t);
+    }
+}
+
+bool WindowTextTranslation::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && watched->isWidgetType()) {
+    auto* w = static_cast<QWidget*>(watched);
+    // A dialog in the MDI area is shown in a sub-window, which is no window of its own.
+    if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w)) TranslateWindowTexts(w);
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace kvgui

@@ -1,0 +1,65 @@
+#pragma once
+// The English texts of the program's translation, read from its source file, and the check
+// that a window speaks English: every fixed text of it is an English text of the translation
+// and none is a German source left standing.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <QWidget>
+#include <QXmlStreamReader>
+
+#include <set>
+#include <string>
+
+struct EnglishTexts {
+  std::set<QString> english, german;
+
+  static EnglishTexts Read() {
+    EnglishTexts t;
+    QFile file(KOLVAR_TEST_TS);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << KOLVAR_TEST_TS;
+    QXmlStreamReader xml(&file);
+    QString context, source;
+    while (!xml.atEnd()) {
+      if (!xml.readNextStartElement()) continue;
+      if (xml.name() == u"name") context = xml.readElementText();
+      else if (xml.name() == u"source") source = xml.readElementText();
+      else if (xml.name() == u"translation" && context == "kolvar") {
+        const QString english = xml.readElementText();
+        t.english.insert(english);
+        t.english.insert(english.section('\t', 0, 0));
+        if (english != source) t.german.insert(source);
+      }
+    }
+    return t;
+  }
+
+  bool IsEnglish(const QString& text) const { return !german.count(text) && english.count(text); }
+
+  // The fixed texts of a window that are not English, each with where it stands.
+  std::set<std::string> NotEnglish(const QWidget& window) const {
+    std::set<std::string> out;
+    const std::string name = window.metaObject()->className();
+    const auto check = [&](const QString& text, const char* kind) {
+      if (text.trimmed().isEmpty() || IsEnglish(text)) return;
+      // Numbers, units and names the program shows as they are.
+      bool number = false;
+      text.toDouble(&number);
+      if (number) return;
+      out.insert(name + " " + kind + " \"" + text.toStdString() + "\"");
+    };
+    check(window.windowTitle(), "title");
+    for (const QLabel* l : window.findChildren<QLabel*>())
+      if (l->isVisibleTo(&window)) check(l->text(), "label");
+    for (const QAbstractButton* b : window.findChildren<QAbstractButton*>())
+      if (b->isVisibleTo(&window)) check(b->text(), "button");
+    for (const QGroupBox* g : window.findChildren<QGroupBox*>()) check(g->title(), "group");
+    for (const QTabWidget* w : window.findChildren<QTabWidget*>())
+      for (int i = 0; i < w->count(); ++i) check(w->tabText(i), "tab");
+    return out;
+  }
+};

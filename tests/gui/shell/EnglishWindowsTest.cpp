@@ -1,0 +1,98 @@
+// The English program's windows of a first day, opened as a user opens them from the shipped
+// example: the time plot's set-up and its dialogs, and the power spectrum. Every fixed text of
+// each window reads English.
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "EnglishTexts.h"
+#include "ShellFixture.h"
+#include "TestScreens.h"
+#include "core/general/ScaleInfo.h"
+#include "gui/frequency/PowerDialog.h"
+#include "gui/shell/DataDocView.h"
+#include "gui/timeplot/PlotDialog.h"
+#include "gui/timeplot/ScaleDialogs.h"
+#include "gui/timeplot/TPScaleN.h"
+#include "gui/timeplot/TextDialog.h"
+
+namespace {
+
+class EnglishWindowsTest : public ExampleShellTest {
+ protected:
+  void SetUp() override {
+    // The example's set-up with the English translation beside the program and chosen.
+    ShellTest::SetUp();
+    std::filesystem::copy_file(KOLVAR_TEST_QM, dir / "kolvarENU.qm");
+    kv::Profile::user().writeInt("", "LanguageId", 1033);
+    data = dir.path() / "data";
+    std::filesystem::create_directories(data);
+    for (const auto& e : std::filesystem::directory_iterator(KOLVAR_EXAMPLES "/test-drive"))
+      std::filesystem::copy_file(e.path(), data / e.path().filename());
+    start();
+    ASSERT_TRUE(app->Language().satelliteLoaded());
+  }
+  void TearDown() override {
+    if (app) app->Language().switchUiLanguage(3079);
+    ExampleShellTest::TearDown();
+  }
+  EnglishTexts texts = EnglishTexts::Read();
+  std::set<std::string> faults;
+
+  // Checks the modal window of type D once it is up, keeps its picture and closes it.
+  template <class D>
+  void CheckModalLater(const char* shot, bool accept) {
+    QTimer::singleShot(0, [this, shot, accept] {
+      auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr) << shot;
+      for (const std::string& f : texts.NotEnglish(*d)) faults.insert(f);
+      kvtest::SaveScreen(d, shot);
+      if (accept) static_cast<QDialog*>(d)->accept();
+      else static_cast<QDialog*>(d)->reject();
+    });
+  }
+  // Checks a window shown on its own.
+  void Check(QWidget& w, const char* shot) {
+    w.show();
+    QCoreApplication::processEvents();
+    for (const std::string& f : texts.NotEnglish(w)) faults.insert(f);
+    kvtest::SaveScreen(&w, shot);
+    w.close();
+  }
+};
+
+TEST_F(EnglishWindowsTest, TimePlotAndSpectrumWindowsReadEnglish) {
+  kvgui::Document* single = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT1.RMS").string()));
+  ASSERT_NE(single, nullptr);
+  auto* view = dynamic_cast<CSingleView*>(single->views().front());
+  ASSERT_NE(view, nullptr);
+  CheckModalLater<kvgui::CPlotDialog>("english-plot-setup", false);
+  view->dispatch(32793);
+  CheckModalLater<kvgui::CPower>("english-power-spectrum", false);
+  view->dispatch(32841);
+
+  CChannelInfo channel;
+  channel.numberText = "01";
+  channel.name = "Force";
+  std::vector<std::unique_ptr<CScaleInfo>> owned;
+  owned.push_back(std::make_unique<CScaleInfo>());
+  CScaleInfo* scale = owned.front().get();
+  CInputfileinfo file;
+  file.FileName = CFilename("FAHRT1.RMS");
+  kvgui::CTPScaleN table("", 0, file, {&channel}, {scale}, nullptr);
+  Check(table, "english-scale-table");
+  kvgui::CScaleX_Allg axis(owned, false, true, nullptr);
+  Check(axis, "english-scale-axis");
+  std::string text = "x";
+  int orientation = 0;
+  std::uint32_t colour = 0;
+  kvgui::CTextDialog textDialog(&text, &orientation, &colour, nullptr);
+  Check(textDialog, "english-text-dialog");
+
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+}  // namespace
