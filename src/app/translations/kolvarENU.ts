@@ -2049,6 +2049,14 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <source>Texteingabe</source>
         <translation>Text input</translation>
     </message>
+    <message>
+        <source>Kanal %1: Das Minimum ist größer als das Maximum.</source>
+        <translation>Channel %1: the minimum is greater than the maximum.</translation>
+    </message>
+    <message>
+        <source>Kanal %1: %2 ist keine Zahl.</source>
+        <translation>Channel %1: %2 is not a number.</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>
