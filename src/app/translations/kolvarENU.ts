@@ -2057,6 +2057,18 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <source>Kanal %1: %2 ist keine Zahl.</source>
         <translation>Channel %1: %2 is not a number.</translation>
     </message>
+    <message>
+        <source>Geben Sie für "%1" eine ganze Zahl ein.</source>
+        <translation>Enter a whole number for "%1".</translation>
+    </message>
+    <message>
+        <source>Geben Sie für "%1" eine Zahl ein.</source>
+        <translation>Enter a number for "%1".</translation>
+    </message>
+    <message>
+        <source>Geben Sie für "%1" einen Wert zwischen %2 und %3 ein.</source>
+        <translation>Enter a value between %2 and %3 for "%1".</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>
