@@ -2069,6 +2069,90 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <source>Geben Sie für "%1" einen Wert zwischen %2 und %3 ein.</source>
         <translation>Enter a value between %2 and %3 for "%1".</translation>
     </message>
+    <message>
+        <source>Werkstoffdatenbank</source>
+        <translation>Material database</translation>
+    </message>
+    <message>
+        <source>Wöhlerlinie/Omission</source>
+        <translation>S-N curve/omission</translation>
+    </message>
+    <message>
+        <source>Berechnungsmethode</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>Modifiziert</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>Elementar</source>
+        <translation>Elementary</translation>
+    </message>
+    <message>
+        <source>Dauerfestigkeit</source>
+        <translation>Endurance limit</translation>
+    </message>
+    <message>
+        <source>Zeichne</source>
+        <translation>Draw</translation>
+    </message>
+    <message>
+        <source>Ecklastspielzahl</source>
+        <translation>Knee-point cycles</translation>
+    </message>
+    <message>
+        <source>Steigung Wöhlerl.</source>
+        <translation>S-N slope</translation>
+    </message>
+    <message>
+        <source>Mittelspannungseinfluss</source>
+        <translation>Mean stress influence</translation>
+    </message>
+    <message>
+        <source>kein Mittelspannungseinfluss</source>
+        <translation>no mean stress influence</translation>
+    </message>
+    <message>
+        <source>SigmaM const.</source>
+        <translation>SigmaM const.</translation>
+    </message>
+    <message>
+        <source>R const.</source>
+        <translation>R const.</translation>
+    </message>
+    <message>
+        <source>tan (Zug)</source>
+        <translation>tan (tension)</translation>
+    </message>
+    <message>
+        <source>tan (Druck)</source>
+        <translation>tan (compression)</translation>
+    </message>
+    <message>
+        <source>Omissionsmethode</source>
+        <translation>Omission method</translation>
+    </message>
+    <message>
+        <source>Prozentuell</source>
+        <translation>Percent</translation>
+    </message>
+    <message>
+        <source>Amplitude (Klassen)</source>
+        <translation>Amplitude (classes)</translation>
+    </message>
+    <message>
+        <source>Omission der Schäd. bis</source>
+        <translation>Omit damage up to</translation>
+    </message>
+    <message>
+        <source>% (Klassen)</source>
+        <translation>% (classes)</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>

@@ -1,4 +1,6 @@
 // The frame's commands that open the shared dialogs: options, the RPC switch, HTML help.
+#include <QRegularExpression>
+#include <QTest>
 #include <QCheckBox>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -50,6 +52,43 @@ TEST_F(ShellTest, RpcSwitchCommandStoresTheSetting) {
   });
   frame().router().execute(32948);
   EXPECT_EQ(kv::Profile::user().getString("Settings", "Keep_Params"), "YES");
+}
+
+// Without any setting, F1 shows the program's own help from the folder beside the program, with
+// its pictures; the build puts it there.
+TEST_F(ShellTest, OwnHelpBesideTheProgramOpensWithoutASetting) {
+  const std::filesystem::path built = std::filesystem::path(KOLVAR_TEST_QM).parent_path() / "help";
+  ASSERT_TRUE(std::filesystem::exists(built / "index.html"));
+  std::filesystem::copy(built, dir / "help", std::filesystem::copy_options::recursive);
+  const char* oldDirs = std::getenv("XDG_CONFIG_DIRS");
+  const std::string saved = oldDirs ? oldDirs : "";
+  const char* oldHelp = std::getenv("KOLVAR_HELPFILE");
+  const std::string savedHelp = oldHelp ? oldHelp : "";
+  unsetenv("KOLVAR_HELPFILE");
+  setenv("XDG_CONFIG_DIRS", (dir / "no-such-folder").c_str(), 1);
+  start();
+  QTest::keyClick(&frame(), Qt::Key_F1);
+  QCoreApplication::processEvents();
+  auto viewers = frame().findChildren<CBrowser_ControlDlg*>();
+  ASSERT_EQ(viewers.size(), 1);
+  const QString text = viewers.front()->Browser()->toPlainText();
+  EXPECT_TRUE(text.contains("The batch analysis")) << text.left(200).toStdString();
+  EXPECT_TRUE(text.contains("HelpFile"));
+  // Every picture the page shows is there.
+  const QString html = viewers.front()->Browser()->toHtml();
+  const QRegularExpression image(QStringLiteral("<img src=\"([^\"]+)\""));
+  int pictures = 0;
+  for (auto it = image.globalMatch(html); it.hasNext(); ++pictures)
+    EXPECT_TRUE(std::filesystem::exists(dir / "help" / it.next().captured(1).toStdString()));
+  EXPECT_GE(pictures, 3);
+  EXPECT_TRUE(report.texts().empty());
+  viewers.front()->resize(900, 700);
+  kvtest::SaveScreen(viewers.front(), "help-own-page");
+  viewers.front()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  if (oldDirs) setenv("XDG_CONFIG_DIRS", saved.c_str(), 1);
+  else unsetenv("XDG_CONFIG_DIRS");
+  if (oldHelp) setenv("KOLVAR_HELPFILE", savedHelp.c_str(), 1);
 }
 
 TEST_F(ShellTest, HtmlHelpFromTheMachineWideValueOpensTheViewer) {
