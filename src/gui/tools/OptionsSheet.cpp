@@ -3,6 +3,9 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QTabBar>
+#include <QStyle>
+#include <QShowEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -309,6 +312,13 @@ CExtPropertySheet::CExtPropertySheet(int captionId, QWidget* parent, int firstPa
   connect(box, &QDialogButtonBox::rejected, this, &CExtPropertySheet::reject);
   connect(m_apply, &QPushButton::clicked, this, &CExtPropertySheet::OnApplyNow);
   connect(m_tabs, &QTabWidget::currentChanged, this, &CExtPropertySheet::Visit);
+}
+
+void CExtPropertySheet::showEvent(QShowEvent* event) {
+  // The titles are in their language by now; the sheet is never narrower than its tab row.
+  m_tabs->setMinimumWidth(m_tabs->tabBar()->sizeHint().width() + 2 * m_tabs->style()->pixelMetric(QStyle::PM_TabBarBaseOverlap) + 8);
+  resize(size().expandedTo(sizeHint()));
+  QDialog::showEvent(event);
 }
 
 void CExtPropertySheet::Visit(int index) {

@@ -2,6 +2,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QCheckBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTimer>
@@ -33,6 +34,17 @@ TEST_F(ShellTest, OptionsCommandRunsTheSameSheetEachTime) {
   WhenModal<CExtPropertySheet>([&](CExtPropertySheet* s) {
     first = s;
     EXPECT_EQ(s->Tabs()->count(), 4);
+    // Opened at a size where every tab title and every page fit, none clipped.
+    QTabWidget* tabs = s->Tabs();
+    EXPECT_LE(tabs->tabBar()->sizeHint().width(), tabs->width());
+    for (int i = 0; i < tabs->count(); ++i) {
+      QWidget* page = tabs->widget(i);
+      EXPECT_GE(page->width(), page->minimumSizeHint().width()) << i;
+      EXPECT_GE(page->height(), page->minimumSizeHint().height()) << i;
+      EXPECT_GE(page->width(), page->sizeHint().width()) << i;
+      EXPECT_GE(page->height(), page->sizeHint().height()) << i;
+    }
+    kvtest::SaveScreen(s, "options-sheet");
     s->reject();
   });
   frame().router().execute(32964);
