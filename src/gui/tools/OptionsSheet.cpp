@@ -1,11 +1,10 @@
 #include "gui/tools/OptionsSheet.h"
 
+#include "gui/framework/WindowTexts.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QTabBar>
-#include <QStyle>
-#include <QShowEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,9 +12,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include "gui/framework/CompanyLogo.h"
+#include "gui/framework/WindowTexts.h"
 #include "gui/tools/PictureDialogs.h"
 #include "gui/tools/PictureFile.h"
 #include "platform/Profile.h"
@@ -314,13 +315,6 @@ CExtPropertySheet::CExtPropertySheet(int captionId, QWidget* parent, int firstPa
   connect(m_tabs, &QTabWidget::currentChanged, this, &CExtPropertySheet::Visit);
 }
 
-void CExtPropertySheet::showEvent(QShowEvent* event) {
-  // The titles are in their language by now; the sheet is never narrower than its tab row.
-  m_tabs->setMinimumWidth(m_tabs->tabBar()->sizeHint().width() + 2 * m_tabs->style()->pixelMetric(QStyle::PM_TabBarBaseOverlap) + 8);
-  resize(size().expandedTo(sizeHint()));
-  QDialog::showEvent(event);
-}
-
 void CExtPropertySheet::Visit(int index) {
   if (index < 0 || index >= 4 || m_shown[static_cast<std::size_t>(index)]) return;
   m_shown[static_cast<std::size_t>(index)] = true;
@@ -334,6 +328,10 @@ int CExtPropertySheet::doModal() {
     m_tabs->setCurrentIndex(m_firstPage);
   }
   Visit(m_tabs->currentIndex());
+  // The titles in their language first; then the sheet is never narrower than its tab row, so
+  // that every tab and page shows whole.
+  kvgui::TranslateWindowTexts(this);
+  m_tabs->setMinimumWidth(m_tabs->tabBar()->sizeHint().width() + 8);
   return exec();
 }
 

@@ -131,10 +131,6 @@ class CExtPropertySheet : public QDialog {
   // Applies every page, shown or not.
   void OnApplyNow();
 
- protected:
-  // Grows the sheet, as it is shown, until every tab title and every page fit.
-  void showEvent(QShowEvent* event) override;
-
  private:
   void Visit(int index);
   std::array<CPropertyPage*, 4> pages() { return {&m_mail, &m_user, &m_watch, &m_logo}; }
