@@ -2153,6 +2153,58 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <source>% (Klassen)</source>
         <translation>% (classes)</translation>
     </message>
+    <message>
+        <source>Anzeigen</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Approx-Gleichungen anzeigen</source>
+        <translation>Show approximation equations</translation>
+    </message>
+    <message>
+        <source>Approx-Gleichungen reziprok ....</source>
+        <translation>Reciprocal approximation equations ....</translation>
+    </message>
+    <message>
+        <source>Approximation...</source>
+        <translation>Approximation...</translation>
+    </message>
+    <message>
+        <source>Farbe...</source>
+        <translation>Colour...</translation>
+    </message>
+    <message>
+        <source>Font...</source>
+        <translation>Font...</translation>
+    </message>
+    <message>
+        <source>Kanäle...</source>
+        <translation>Channels...</translation>
+    </message>
+    <message>
+        <source>Kopfzeile anzeigen</source>
+        <translation>Show header line</translation>
+    </message>
+    <message>
+        <source>Linienstärke...</source>
+        <translation>Line width...</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Koordinaten: %1s; </source>
+        <translation>Coordinates: %1s; </translation>
+    </message>
+    <message>
+        <source>Zoom: von %.3fs bis %.3fs</source>
+        <translation>Zoom: from %.3fs to %.3fs</translation>
+    </message>
+    <message>
+        <source>Zoom von %.3fs bis %.3fs</source>
+        <translation>Zoom from %.3fs to %.3fs</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>

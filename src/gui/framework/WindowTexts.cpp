@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -40,6 +41,13 @@ void TranslateWindowTexts(QWidget* window) {
     const QString t = Translated(g->title());
     if (t != g->title()) g->setTitle(t);
   }
+  // A popup menu built with plain captions (a context menu) is a window of its own.
+  if (auto* menu = qobject_cast<QMenu*>(window))
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      const QString t = Translated(a->text());
+      if (t != a->text()) a->setText(t);
+    }
   for (QTabWidget* w : window->findChildren<QTabWidget*>())
     for (int i = 0; i < w->count(); ++i) {
       const QString t = Translated(w->tabText(i));

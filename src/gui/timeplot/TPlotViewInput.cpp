@@ -2,6 +2,7 @@
 // readout, the zoom by a dragged band with its history, marks and cut marks, the context menu,
 // keys, the wheel, file stepping, scrolling and the two timers.
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
@@ -81,8 +82,8 @@ CTPlotView::Readout CTPlotView::GetValuesAtPoint(int x, int y, bool withValues) 
       }
     }
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "Koordinaten: %.3fs; ", r.time);
-    r.text = buffer;
+    std::snprintf(buffer, sizeof buffer, "%.3f", r.time);
+    r.text = QCoreApplication::translate("kolvar", "Koordinaten: %1s; ").arg(QString::fromLatin1(buffer)).toStdString();
     for (int c = 0; c < curves; ++c) {
       CInputfile* f = doc.GetCurveFile(c);
       const int cc = doc.SelectCurveChannel(c);
@@ -178,7 +179,7 @@ void CTPlotView::LeftPress(QPoint at) {
   if ((mode & kModeZoom) && m_bPlotValid) {
     const Readout r = GetValuesAtPoint(x, y, false);
     m_dZoomStartTime = r.time;
-    SetStatusText(Format("Zoom: von %.3fs bis %.3fs", r.time, r.time));
+    SetStatusText(Format(QCoreApplication::translate("kolvar", "Zoom: von %.3fs bis %.3fs").toUtf8().constData(), r.time, r.time));
     m_ptTrackStart = m_ptTrackEnd = QPoint(x, y);
     m_bandVisible = true;
     update();
@@ -234,7 +235,7 @@ void CTPlotView::LeftMove(QPoint at) {
     if ((mode & kModeZoom) && doc.m_layoutMode != kKindXY && doc.m_layoutMode != kKindXYPairs && m_bPlotValid) {
       m_bShowDamage = false;
       const Readout r = GetValuesAtPoint(at.x(), at.y(), false);
-      SetStatusText(Format("Zoom von %.3fs bis %.3fs", m_dZoomStartTime, r.time));
+      SetStatusText(Format(QCoreApplication::translate("kolvar", "Zoom von %.3fs bis %.3fs").toUtf8().constData(), m_dZoomStartTime, r.time));
       m_ptTrackEnd = at;
       update();
     }

@@ -2,6 +2,10 @@
 // example: the time plot's set-up and its dialogs, and the power spectrum. Every fixed text of
 // each window reads English.
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTimer>
@@ -15,6 +19,7 @@
 #include "gui/frequency/PowerDialog.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/timeplot/PlotDialog.h"
+#include "gui/timeplot/TPlotView.h"
 #include "gui/timeplot/ScaleDialogs.h"
 #include "gui/timeplot/TPScaleN.h"
 #include "gui/timeplot/TextDialog.h"
@@ -91,6 +96,35 @@ TEST_F(EnglishWindowsTest, TimePlotAndSpectrumWindowsReadEnglish) {
   std::uint32_t colour = 0;
   kvgui::CTextDialog textDialog(&text, &orientation, &colour, nullptr);
   Check(textDialog, "english-text-dialog");
+
+  // The time plot itself: its context menu and its readout in the status bar.
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<kvgui::CPlotDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    d->overviewList()->item(0)->setSelected(true);
+    d->addButton()->click();
+    static_cast<QDialog*>(d)->accept();
+  });
+  view->dispatch(32793);
+  auto* plot = dynamic_cast<kvgui::CTPlotDocument*>(app->documents().back());
+  ASSERT_NE(plot, nullptr);
+  auto* plotView = dynamic_cast<kvgui::CTPlotView*>(plot->views().front());
+  ASSERT_NE(plotView, nullptr);
+  plotView->resize(900, 600);
+  plotView->grab();
+  QTimer::singleShot(0, [this] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator() && !texts.IsEnglish(a->text()))
+        faults.insert("time plot context menu \"" + a->text().toStdString() + "\"");
+    menu->close();
+  });
+  QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(400, 300), plotView->mapToGlobal(QPoint(400, 300)));
+  QApplication::sendEvent(plotView, &context);
+  plot->tplot().m_flags |= kvgui::kModeReadout;
+  QTest::mouseClick(plotView, Qt::LeftButton, {}, QPoint(400, 300));
+  EXPECT_EQ(plotView->StatusText().rfind("Coordinates: ", 0), 0u) << plotView->StatusText();
 
   for (const std::string& f : faults) ADD_FAILURE() << f;
 }
