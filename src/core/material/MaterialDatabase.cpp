@@ -107,7 +107,16 @@ AddSetResult AddDataSet(CWerkstoffFile& file, int kind, int number) {
   switch (kind) {
     case kTitleSet: return put(file.titles, file.titleCount, number);
     case kStrengthSet: return put(file.strengths, file.strengthCount, number);
-    default: return put(file.snSets, file.snSetCount, number);
+    default: {
+      const AddSetResult r = put(file.snSets, file.snSetCount, number);
+      if (r == AddSetResult::Added) {
+        // A new S-N set comes with one blank curve, so that its fields can be filled in at once.
+        DWoehlerlinien& set = *file.snSets[static_cast<std::size_t>(number)];
+        set.curves[0] = std::make_unique<DWLDaten>();
+        set.curveCount = 1;
+      }
+      return r;
+    }
   }
 }
 

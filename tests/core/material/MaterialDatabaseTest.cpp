@@ -45,6 +45,10 @@ TEST(MaterialDatabase, AddingKeepsNumbersInsideTheSlots) {
   CWerkstoffFile f;
   EXPECT_EQ(AddDataSet(f, 223, 0), AddSetResult::Added);
   EXPECT_EQ(f.snSetCount, 1);
+  // A new S-N set holds one blank curve to be filled in.
+  ASSERT_TRUE(f.snSets[0]);
+  EXPECT_EQ(f.snSets[0]->curveCount, 1);
+  ASSERT_TRUE(f.snSets[0]->curves[0]);
   EXPECT_EQ(AddDataSet(f, 223, 0), AddSetResult::Exists);
   EXPECT_EQ(AddSetMessage(AddSetResult::Exists), "Datensatz existiert bereits!!");
   EXPECT_EQ(AddDataSet(f, 0, 1), AddSetResult::NoKind);

@@ -227,6 +227,26 @@ TEST(MaterialDatabaseWindow, SaveUnderAnotherNameListsTheFolderAgain) {
   EXPECT_EQ(kvtest::readBytes(folder.dir / "A.kvd"), reference());
 }
 
+// A new S-N set shows its first curve ready to be filled in: the fields take typing.
+TEST(MaterialDatabaseWindow, ANewSnSetHasAnEditableCurve) {
+  Folder folder;
+  Dialog w(folder.path());
+  w.d.runAddPicker = [&](CAddDatensatz& p) {
+    p.onInitDialog();
+    qobject_cast<QRadioButton*>(p.Control(1094))->setChecked(true);  // the number proposed: 2
+    static_cast<QDialog&>(p).accept();
+    return true;
+  };
+  w.report.queueAnswer(MsgAnswer::Yes);  // saved, and read back
+  w.d.OnAddDataSet();
+  w.selectSet("223 (2) - Woehlerlinien");
+  CPgWLDaten* page = w.d.SnDataPage();
+  EXPECT_EQ(qobject_cast<QLineEdit*>(page->Control(1080))->text(), "1 von 1");
+  EXPECT_TRUE(page->Field(1087)->isEnabled());
+  typeInto(page->Field(1087), "350");
+  EXPECT_EQ(page->Field(1087)->text(), "350");
+}
+
 TEST(MaterialDatabaseWindow, SetsAreAddedOnlyIntoFreeSlotsAndRemovedAfterAsking) {
   Folder folder;
   Dialog w(folder.path());
