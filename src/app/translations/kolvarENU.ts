@@ -2205,6 +2205,110 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <source>Zoom von %.3fs bis %.3fs</source>
         <translation>Zoom from %.3fs to %.3fs</translation>
     </message>
+    <message>
+        <source> Bilineare Beschreibung des nichtlinearen E-Moduls </source>
+        <translation> Bilinear description of the non-linear Young's modulus </translation>
+    </message>
+    <message>
+        <source> Typ-Code=9 </source>
+        <translation> Type code=9 </translation>
+    </message>
+    <message>
+        <source> Wöhlerliniendaten</source>
+        <translation> S-N curve data</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Adresse:</source>
+        <translation>Address:</translation>
+    </message>
+    <message>
+        <source>Benutzer</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Datensatz entfernen</source>
+        <translation>Remove data set</translation>
+    </message>
+    <message>
+        <source>Datensatz hinzufügen</source>
+        <translation>Add data set</translation>
+    </message>
+    <message>
+        <source>E-Mail Adresse</source>
+        <translation>E-mail address</translation>
+    </message>
+    <message>
+        <source>E-Mail:</source>
+        <translation>E-mail:</translation>
+    </message>
+    <message>
+        <source>Empfänger: E-Mail-Adresse</source>
+        <translation>Recipient: e-mail address</translation>
+    </message>
+    <message>
+        <source>Empfänger: Mobiltelefon</source>
+        <translation>Recipient: mobile phone</translation>
+    </message>
+    <message>
+        <source>Extension:</source>
+        <translation>Extension:</translation>
+    </message>
+    <message>
+        <source>Firmenlogo</source>
+        <translation>Company logo</translation>
+    </message>
+    <message>
+        <source>KOLVAR-Lab</source>
+        <translation>KOLVAR-Lab</translation>
+    </message>
+    <message>
+        <source>Kennzahlen des zyklisch stabilisierten Spannungs-Dehnungsdiagramms</source>
+        <translation>Parameters of the cyclically stabilised stress-strain curve</translation>
+    </message>
+    <message>
+        <source>Mail-Server</source>
+        <translation>Mail server</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Pfad:</source>
+        <translation>Path:</translation>
+    </message>
+    <message>
+        <source>SMTP - Port:</source>
+        <translation>SMTP port:</translation>
+    </message>
+    <message>
+        <source>Tel.Nr.:</source>
+        <translation>Phone no.:</translation>
+    </message>
+    <message>
+        <source>Werkstoff hinzufügen</source>
+        <translation>Add material</translation>
+    </message>
+    <message>
+        <source>automatisches senden von E-Mails</source>
+        <translation>send e-mails automatically</translation>
+    </message>
+    <message>
+        <source>statistische Kennzahlen zu den zyklisch stabilisierten Materialdaten</source>
+        <translation>Statistics of the cyclically stabilised material data</translation>
+    </message>
+    <message>
+        <source>Ändern</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Apply</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>

@@ -16,7 +16,11 @@
 #include "ShellFixture.h"
 #include "TestScreens.h"
 #include "core/general/ScaleInfo.h"
+#include "core/general/MainDamageParams.h"
+#include "gui/counting/Woehler.h"
 #include "gui/frequency/PowerDialog.h"
+#include "gui/material/Werkstoffdatenbank.h"
+#include "gui/tools/OptionsSheet.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/timeplot/PlotDialog.h"
 #include "gui/timeplot/TPlotView.h"
@@ -68,6 +72,24 @@ class EnglishWindowsTest : public ExampleShellTest {
     w.close();
   }
 };
+
+// The S-N curve dialog, the material database and the options read English as well.
+TEST_F(EnglishWindowsTest, SnCurveMaterialAndOptionsWindowsReadEnglish) {
+  CMainDamageParams record{static_cast<const CMainDamageParams*>(nullptr)};
+  double omission = 0;
+  int draw = 0;
+  CWoehler sn(record, &omission, {}, &draw, kv::Profile::user());
+  sn.onInitDialog();
+  Check(sn, "english-sn-curve");
+  CWerkstoffdatenbank materials;
+  Check(materials, "english-material-database");
+  CExtPropertySheet options(57344, nullptr);
+  for (int i = 0; i < options.Tabs()->count(); ++i) {
+    options.Tabs()->setCurrentIndex(i);
+    Check(options, "english-options");
+  }
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+}
 
 TEST_F(EnglishWindowsTest, TimePlotAndSpectrumWindowsReadEnglish) {
   kvgui::Document* single = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT1.RMS").string()));
