@@ -2309,6 +2309,278 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <source>Übernehmen</source>
         <translation>Apply</translation>
     </message>
+    <message>
+        <source>....</source>
+        <translation>....</translation>
+    </message>
+    <message>
+        <source>Standard&amp;werte</source>
+        <translation>Default &amp;values</translation>
+    </message>
+    <message>
+        <source>Eingabefiles:</source>
+        <translation>Input files:</translation>
+    </message>
+    <message>
+        <source>K&amp;anäle</source>
+        <translation>Ch&amp;annels</translation>
+    </message>
+    <message>
+        <source>Start / &amp;Ende</source>
+        <translation>Start / &amp;end</translation>
+    </message>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>&amp;Laden</source>
+        <translation>&amp;Load</translation>
+    </message>
+    <message>
+        <source>0°/45°/90°</source>
+        <translation>0°/45°/90°</translation>
+    </message>
+    <message>
+        <source>0°/60°/120°</source>
+        <translation>0°/60°/120°</translation>
+    </message>
+    <message>
+        <source>Bearbeitung</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>Grad</source>
+        <translation>Degrees</translation>
+    </message>
+    <message>
+        <source>Radiant</source>
+        <translation>Radians</translation>
+    </message>
+    <message>
+        <source>Verwende max. FullScale</source>
+        <translation>Use max. full scale</translation>
+    </message>
+    <message>
+        <source>neue und alte Kanäle</source>
+        <translation>new and old channels</translation>
+    </message>
+    <message>
+        <source>neue/geänderte Kanäle</source>
+        <translation>new/changed channels</translation>
+    </message>
+    <message>
+        <source>neuer Kanal</source>
+        <translation>new channel</translation>
+    </message>
+    <message>
+        <source>&amp;Kanäle:</source>
+        <translation>&amp;Channels:</translation>
+    </message>
+    <message>
+        <source>&amp;Rosettenauswertung:</source>
+        <translation>&amp;Rosette evaluation:</translation>
+    </message>
+    <message>
+        <source>Formel</source>
+        <translation>Formula</translation>
+    </message>
+    <message>
+        <source>Winkelangaben in</source>
+        <translation>Angles in</translation>
+    </message>
+    <message>
+        <source>&amp;Ausg.datei:</source>
+        <translation>&amp;Output file:</translation>
+    </message>
+    <message>
+        <source>&amp;Dateiname:</source>
+        <translation>&amp;File name:</translation>
+    </message>
+    <message>
+        <source>&amp;E-Modul [N/m^2]:</source>
+        <translation>&amp;Young's modulus [N/m^2]:</translation>
+    </message>
+    <message>
+        <source>&amp;Querdehnungszahl:</source>
+        <translation>&amp;Poisson's ratio:</translation>
+    </message>
+    <message>
+        <source>*E+05</source>
+        <translation>*E+05</translation>
+    </message>
+    <message>
+        <source>Ausgabekanäle:</source>
+        <translation>Output channels:</translation>
+    </message>
+    <message>
+        <source>CH1:</source>
+        <translation>CH1:</translation>
+    </message>
+    <message>
+        <source>CH2:</source>
+        <translation>CH2:</translation>
+    </message>
+    <message>
+        <source>CH3:</source>
+        <translation>CH3:</translation>
+    </message>
+    <message>
+        <source>Eingabekanäle:</source>
+        <translation>Input channels:</translation>
+    </message>
+    <message>
+        <source>Formel - Compiler</source>
+        <translation>Formula compiler</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;  Vorh. Kanal</source>
+        <translation>&lt;&lt;  Prev. channel</translation>
+    </message>
+    <message>
+        <source>&gt;&gt;  Nächster Kanal </source>
+        <translation>&gt;&gt;  Next channel </translation>
+    </message>
+    <message>
+        <source>Delete Datei laden</source>
+        <translation>Load delete file</translation>
+    </message>
+    <message>
+        <source>Filter Matrix anlegen</source>
+        <translation>Create filter matrix</translation>
+    </message>
+    <message>
+        <source>Filter für alle Kanäle</source>
+        <translation>Filter for all channels</translation>
+    </message>
+    <message>
+        <source>Filter-Datei laden</source>
+        <translation>Load filter file</translation>
+    </message>
+    <message>
+        <source>Start Berechnung</source>
+        <translation>Start calculation</translation>
+    </message>
+    <message>
+        <source>Definitionen</source>
+        <translation>Definitions</translation>
+    </message>
+    <message>
+        <source>Kanal  Nr.</source>
+        <translation>Channel  no.</translation>
+    </message>
+    <message>
+        <source>zu löschende Frequenzbereiche</source>
+        <translation>frequency ranges to delete</translation>
+    </message>
+    <message>
+        <source>Filtereinstellung</source>
+        <translation>Filter settings</translation>
+    </message>
+    <message>
+        <source>&amp;Zeitspalte</source>
+        <translation>&amp;Time column</translation>
+    </message>
+    <message>
+        <source>102.4 Hz</source>
+        <translation>102.4 Hz</translation>
+    </message>
+    <message>
+        <source>1024Hz</source>
+        <translation>1024Hz</translation>
+    </message>
+    <message>
+        <source>204.8 Hz</source>
+        <translation>204.8 Hz</translation>
+    </message>
+    <message>
+        <source>256 Hz</source>
+        <translation>256 Hz</translation>
+    </message>
+    <message>
+        <source>409.6 Hz</source>
+        <translation>409.6 Hz</translation>
+    </message>
+    <message>
+        <source>512 Hz</source>
+        <translation>512 Hz</translation>
+    </message>
+    <message>
+        <source>ASCII-Datei</source>
+        <translation>ASCII file</translation>
+    </message>
+    <message>
+        <source>DiaDago Datei</source>
+        <translation>DiaDago file</translation>
+    </message>
+    <message>
+        <source>Luran Datei</source>
+        <translation>Luran file</translation>
+    </message>
+    <message>
+        <source>Orig. Datum beibehalten</source>
+        <translation>Keep original date</translation>
+    </message>
+    <message>
+        <source>RPC III Datei</source>
+        <translation>RPC III file</translation>
+    </message>
+    <message>
+        <source>beliebig</source>
+        <translation>any</translation>
+    </message>
+    <message>
+        <source>Ausgangsdatei</source>
+        <translation>Output file</translation>
+    </message>
+    <message>
+        <source>Eingangsdatei</source>
+        <translation>Input file</translation>
+    </message>
+    <message>
+        <source>Format der Ausgabedatei</source>
+        <translation>Format of the output file</translation>
+    </message>
+    <message>
+        <source>Frequenz der Ausgabedatei</source>
+        <translation>Rate of the output file</translation>
+    </message>
+    <message>
+        <source>Frequenz der Eingabedatei</source>
+        <translation>Rate of the input file</translation>
+    </message>
+    <message>
+        <source>RPC-Frequenzen</source>
+        <translation>RPC rates</translation>
+    </message>
+    <message>
+        <source>Ausgabepfad</source>
+        <translation>Output folder</translation>
+    </message>
+    <message>
+        <source>Datendatei</source>
+        <translation>Data file</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation>Format:</translation>
+    </message>
+    <message>
+        <source>Headerdatei</source>
+        <translation>Header file</translation>
+    </message>
+    <message>
+        <source>Trennzeichen:</source>
+        <translation>Separator:</translation>
+    </message>
+    <message>
+        <source>Dateikonvertierungseinstellung</source>
+        <translation>File conversion settings</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 
 #include "EnglishTexts.h"
 #include "ShellFixture.h"
@@ -72,6 +73,38 @@ class EnglishWindowsTest : public ExampleShellTest {
     w.close();
   }
 };
+
+// The dialogs a first day opens from the example project: settings, formula editor, filter,
+// data conversion. Each reads English, but for what shows the example's own data (names of
+// files and channels, a folder) and the conversion's input-format line, which core composes in
+// German; each is cancelled.
+TEST_F(EnglishWindowsTest, ProjectDialogsReadEnglish) {
+  kvgui::Document* project = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT.PRJ").string()));
+  ASSERT_NE(project, nullptr);
+  kvgui::View* view = project->views().front();
+  for (const int id : {32790, 32830, 32840, 32843}) {
+    SCOPED_TRACE(id);
+    bool seen = false;
+    // A dialog may open a further one on top (a file choice): each is checked and cancelled.
+    std::function<void()> checkNext = [&] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      seen = true;
+      for (const std::string& f : texts.NotEnglish(*d))
+        if (f.find("FAHRT") == std::string::npos && f.find("Radkraft") == std::string::npos &&
+            f.find("Datenformat: ") == std::string::npos)
+          faults.insert(std::to_string(id) + " " + f);
+      kvtest::SaveScreen(d, QString("english-project-%1").arg(id));
+      d->reject();
+      QTimer::singleShot(0, checkNext);
+    };
+    QTimer::singleShot(0, checkNext);
+    view->dispatch(id);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(seen);
+  }
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+}
 
 // The S-N curve dialog, the material database and the options read English as well.
 TEST_F(EnglishWindowsTest, SnCurveMaterialAndOptionsWindowsReadEnglish) {
