@@ -2347,7 +2347,7 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
     </message>
     <message>
         <source>Bearbeitung</source>
-        <translation>Edit</translation>
+        <translation>Process</translation>
     </message>
     <message>
         <source>Enter</source>
@@ -2403,7 +2403,7 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
     </message>
     <message>
         <source>&amp;E-Modul [N/m^2]:</source>
-        <translation>&amp;Young's modulus [N/m^2]:</translation>
+        <translation>&amp;E-modulus [N/m^2]:</translation>
     </message>
     <message>
         <source>&amp;Querdehnungszahl:</source>
