@@ -13,6 +13,14 @@ std::string DefaultDatabasePath() {
   return home && *home ? NormalizeDatabasePath(home) : std::string("/");
 }
 
+std::string StartDatabasePath(const std::string& stored, const std::string& exampleFolder) {
+  std::error_code ec;
+  if (!stored.empty() && std::filesystem::is_directory(stored, ec)) return NormalizeDatabasePath(stored);
+  if (!exampleFolder.empty() && std::filesystem::is_directory(exampleFolder, ec))
+    return NormalizeDatabasePath(exampleFolder);
+  return DefaultDatabasePath();
+}
+
 std::string NormalizeDatabasePath(std::string_view folder) {
   std::string s(folder);
   if (s.size() > 1 && (s.back() == '\\' || s.back() == '/')) s.pop_back();

@@ -3,6 +3,7 @@
 // write), sets added and removed, the pickers, and on OK the curve handed to the S-N dialog.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -333,6 +334,35 @@ TEST(MaterialDatabaseWindow, OkHandsTheShownCurveToTheCaller) {
   EXPECT_EQ(report.texts().size(), 2u);  // the edit was asked about (and not written)
   EXPECT_EQ(profile.getString("Last_used", "WerkstoffDB_Pfad"), folder.path());
   EXPECT_EQ(kvtest::readBytes(folder.dir / "A.kvd"), reference());
+}
+
+TEST(MaterialDatabaseWindow, WithoutAFolderOfTheirOwnThePersonSeesTheExamplesBesideTheProgram) {
+  const std::filesystem::path examples =
+      std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "materials";
+  std::filesystem::remove_all(examples);  // left over from an interrupted run
+  std::filesystem::create_directory(examples);
+  kvtest::writeBytes(examples / "42CrMo4.kvd", reference());
+  Folder folder;
+  kvtest::TempDir profileDir;
+  kv::Profile profile(profileDir / "profile.ini");
+  struct Case {
+    std::string stored;  // empty: nothing stored yet
+    std::string expected;
+  };
+  for (const Case& c : {Case{"", examples.string()}, Case{"/no/such/folder", examples.string()},
+                        Case{folder.path(), folder.path()}}) {
+    SCOPED_TRACE(c.stored);
+    if (!c.stored.empty()) profile.writeString("Last_used", "WerkstoffDB_Pfad", c.stored);
+    kv::ScriptedUserReport report;
+    RunMaterialDatabase(nullptr, profile, report, [&](CWerkstoffdatenbank& d) {
+      d.show();
+      EXPECT_EQ(d.GetDatabasePath(), c.expected);
+      auto* files = qobject_cast<QListWidget*>(d.Control(1001));
+      EXPECT_EQ(files->count() > 0 && files->item(0)->text() == "42CrMo4.kvd", c.expected == examples.string());
+      return int(QDialog::Rejected);
+    });
+  }
+  std::filesystem::remove_all(examples);
 }
 
 TEST(MaterialDatabaseWindow, OkWithoutACurveTellsTheCallerWhy) {
