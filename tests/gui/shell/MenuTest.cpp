@@ -140,7 +140,11 @@ TEST_F(MenuTest, EveryMenuOfEveryKindReadsEnglishOnce) {
       const std::string here = where + " > " + text.toStdString();
       if (text.isEmpty()) continue;
       if (!texts.IsEnglish(text)) faults.insert("not English: " + here);
-      if (a->text().section('\t', 1).contains("Strg")) faults.insert("German key: " + here);
+      const QString label = a->text().section('\t', 1);
+      if (label.contains("Strg")) faults.insert("German key: " + here);
+      // A key the entry shows is the key that runs it.
+      if (!label.isEmpty() && a->shortcut() != QKeySequence::fromString(label, QKeySequence::PortableText))
+        faults.insert("shows " + label.toStdString() + " but runs on " + a->shortcut().toString().toStdString() + ": " + here);
       if (!a->shortcut().isEmpty() && !keys.emplace(a->shortcut().toString(), here).second &&
           keys[a->shortcut().toString()] != here)
         faults.insert("same key as " + keys[a->shortcut().toString()] + ": " + here);
