@@ -2581,6 +2581,34 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <source>Dateikonvertierungseinstellung</source>
         <translation>File conversion settings</translation>
     </message>
+    <message>
+        <source>Nr.</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Messabschnitt</source>
+        <translation>Section</translation>
+    </message>
+    <message>
+        <source>Mult.</source>
+        <translation>Mult.</translation>
+    </message>
+    <message>
+        <source>Länge [km]</source>
+        <translation>Length [km]</translation>
+    </message>
+    <message>
+        <source>Zähler</source>
+        <translation>Counter</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Ende</source>
+        <translation>End</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>
@@ -3027,6 +3055,256 @@ End of file reached!</translation>
         <source>: Dateiformat %d ist in dieser Programmversion nicht verfügbar</source>
         <comment>39001</comment>
         <translation>: file format %d is not available in this version of the program</translation>
+    </message>
+    <message>
+        <source>  Von  </source>
+        <comment>1556</comment>
+        <translation>  From  </translation>
+    </message>
+    <message>
+        <source>  Bis  </source>
+        <comment>1557</comment>
+        <translation>  To  </translation>
+    </message>
+    <message>
+        <source>Bezeichnung</source>
+        <comment>1560</comment>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Wert</source>
+        <comment>1561</comment>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Minimum</source>
+        <comment>1562</comment>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <comment>1563</comment>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>Amplitude</source>
+        <comment>1565</comment>
+        <translation>Amplitude</translation>
+    </message>
+    <message>
+        <source>Editor</source>
+        <comment>1566</comment>
+        <translation>Editor</translation>
+    </message>
+    <message>
+        <source>Formel</source>
+        <comment>1567</comment>
+        <translation>Formula</translation>
+    </message>
+    <message>
+        <source>Klassenbreite</source>
+        <comment>1618</comment>
+        <translation>Class width</translation>
+    </message>
+    <message>
+        <source>DEL LW</source>
+        <comment>1652</comment>
+        <translation>DEL cycles</translation>
+    </message>
+    <message>
+        <source>Funktion</source>
+        <comment>4037</comment>
+        <translation>Function</translation>
+    </message>
+    <message>
+        <source>DC Offset</source>
+        <comment>4038</comment>
+        <translation>DC offset</translation>
+    </message>
+    <message>
+        <source>Start Fr.</source>
+        <comment>4039</comment>
+        <translation>Start fr.</translation>
+    </message>
+    <message>
+        <source>End Fr.</source>
+        <comment>4040</comment>
+        <translation>End fr.</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <comment>4041</comment>
+        <translation>Phase</translation>
+    </message>
+    <message>
+        <source>Sweep</source>
+        <comment>4042</comment>
+        <translation>Sweep</translation>
+    </message>
+    <message>
+        <source>Typ</source>
+        <comment>4043</comment>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Plot</source>
+        <comment>4045</comment>
+        <translation>Plot</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <comment>4046</comment>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <comment>4047</comment>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>Anz. Messp.</source>
+        <comment>4108</comment>
+        <translation>No. of samples</translation>
+    </message>
+    <message>
+        <source>Frequenz</source>
+        <comment>4200</comment>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <source>Real</source>
+        <comment>4202</comment>
+        <translation>Real</translation>
+    </message>
+    <message>
+        <source>Imaginär</source>
+        <comment>4203</comment>
+        <translation>Imaginary</translation>
+    </message>
+    <message>
+        <source>Alte Abtastrate:</source>
+        <comment>4229</comment>
+        <translation>Old sampling rate:</translation>
+    </message>
+    <message>
+        <source>Neue Abtastrate:</source>
+        <comment>4230</comment>
+        <translation>New sampling rate:</translation>
+    </message>
+    <message>
+        <source>Hysterse [%]</source>
+        <comment>4247</comment>
+        <translation>Hysteresis [%]</translation>
+    </message>
+    <message>
+        <source>Einheit</source>
+        <comment>35628</comment>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Kanal</source>
+        <comment>35683</comment>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>KNr.</source>
+        <comment>35700</comment>
+        <translation>Ch.</translation>
+    </message>
+    <message>
+        <source>Kanalbezeichnung</source>
+        <comment>35702</comment>
+        <translation>Channel name</translation>
+    </message>
+    <message>
+        <source>Dyn. Bereich +/-</source>
+        <comment>35703</comment>
+        <translation>Dyn. range +/-</translation>
+    </message>
+    <message>
+        <source>Auswahl</source>
+        <comment>35705</comment>
+        <translation>Selection</translation>
+    </message>
+    <message>
+        <source>Nr.</source>
+        <comment>35706</comment>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <comment>35707</comment>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Faktor</source>
+        <comment>35708</comment>
+        <translation>Factor</translation>
+    </message>
+    <message>
+        <source>Beginn</source>
+        <comment>35709</comment>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Ende</source>
+        <comment>35710</comment>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Untergrenze [TE]</source>
+        <comment>35712</comment>
+        <translation>Lower limit [EU]</translation>
+    </message>
+    <message>
+        <source>Obergrenze [TE]</source>
+        <comment>35713</comment>
+        <translation>Upper limit [EU]</translation>
+    </message>
+    <message>
+        <source>tg Druck</source>
+        <comment>35714</comment>
+        <translation>tg compression</translation>
+    </message>
+    <message>
+        <source>tg Zug</source>
+        <comment>35715</comment>
+        <translation>tg tension</translation>
+    </message>
+    <message>
+        <source>SigmaM</source>
+        <comment>35716</comment>
+        <translation>SigmaM</translation>
+    </message>
+    <message>
+        <source>DLW</source>
+        <comment>35717</comment>
+        <translation>Endur. cycles</translation>
+    </message>
+    <message>
+        <source>SigmaD</source>
+        <comment>35718</comment>
+        <translation>SigmaD</translation>
+    </message>
+    <message>
+        <source>k</source>
+        <comment>35719</comment>
+        <translation>k</translation>
+    </message>
+    <message>
+        <source>Verwendet</source>
+        <comment>35737</comment>
+        <translation>Used</translation>
+    </message>
+    <message>
+        <source>Max. Steigung/sec</source>
+        <comment>35761</comment>
+        <translation>Max. slope/sec</translation>
+    </message>
+    <message>
+        <source>k'</source>
+        <comment>35818</comment>
+        <translation>k'</translation>
     </message>
 </context>
 <context>

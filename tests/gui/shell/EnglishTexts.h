@@ -1,7 +1,7 @@
 #pragma once
 // The English texts of the program's translation, read from its source file, and the check
 // that a window speaks English: every fixed text of it is an English text of the translation
-// and none is a German source left standing.
+// and none is a German source left standing (window texts and the numbered texts both count).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -14,6 +14,8 @@
 
 #include <set>
 #include <string>
+
+#include "gui/grid/GridWidget.h"
 
 struct EnglishTexts {
   std::set<QString> english, german;
@@ -28,7 +30,7 @@ struct EnglishTexts {
       if (!xml.readNextStartElement()) continue;
       if (xml.name() == u"name") context = xml.readElementText();
       else if (xml.name() == u"source") source = xml.readElementText();
-      else if (xml.name() == u"translation" && context == "kolvar") {
+      else if (xml.name() == u"translation" && (context == "kolvar" || context == "strings")) {
         const QString english = xml.readElementText();
         t.english.insert(english);
         t.english.insert(english.section('\t', 0, 0));
@@ -60,6 +62,11 @@ struct EnglishTexts {
     for (const QGroupBox* g : window.findChildren<QGroupBox*>()) check(g->title(), "group");
     for (const QTabWidget* w : window.findChildren<QTabWidget*>())
       for (int i = 0; i < w->count(); ++i) check(w->tabText(i), "tab");
+    // A table's headings (its fixed rows; its fixed columns hold data such as channel names).
+    for (const kvgui::GridWidget* g : window.findChildren<kvgui::GridWidget*>())
+      if (g->isVisibleTo(&window))
+        for (int r = 0; r < g->GetFixedRowCount(); ++r)
+          for (int c = 0; c < g->GetColumnCount(); ++c) check(QString::fromStdString(g->GetItemText(r, c)), "heading");
     return out;
   }
 };
