@@ -2609,6 +2609,190 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <source>Ende</source>
         <translation>End</translation>
     </message>
+    <message>
+        <source>&amp;Amplitude</source>
+        <translation>&amp;Amplitude</translation>
+    </message>
+    <message>
+        <source>&amp;Imagniärteil</source>
+        <translation>&amp;Imaginary part</translation>
+    </message>
+    <message>
+        <source>&amp;Phase</source>
+        <translation>&amp;Phase</translation>
+    </message>
+    <message>
+        <source>&amp;Real Teil</source>
+        <translation>&amp;Real part</translation>
+    </message>
+    <message>
+        <source>&amp;Textfile</source>
+        <translation>&amp;Text file</translation>
+    </message>
+    <message>
+        <source>&amp;alle setzen</source>
+        <translation>Select &amp;all</translation>
+    </message>
+    <message>
+        <source>Alle ausgewählten Kanäle je Datei</source>
+        <translation>All chosen channels per file</translation>
+    </message>
+    <message>
+        <source>Anzeigen v. Ordnungen</source>
+        <translation>Show orders</translation>
+    </message>
+    <message>
+        <source>Ausgabe in Graphik-Datei</source>
+        <translation>Output to a picture file</translation>
+    </message>
+    <message>
+        <source>Ausgabe in Winword</source>
+        <translation>Output to Word</translation>
+    </message>
+    <message>
+        <source>Auswahl der Berechnung</source>
+        <translation>Calculation</translation>
+    </message>
+    <message>
+        <source>Auto&amp;skalierung</source>
+        <translation>Auto&amp;scale</translation>
+    </message>
+    <message>
+        <source>Class - Edit</source>
+        <translation>Class - Edit</translation>
+    </message>
+    <message>
+        <source>Definition der Ordnungen</source>
+        <translation>Definition of the orders</translation>
+    </message>
+    <message>
+        <source>Drehzahlkanal [Upm]</source>
+        <translation>Speed channel [rpm]</translation>
+    </message>
+    <message>
+        <source>Einfache Differentation</source>
+        <translation>Single differentiation</translation>
+    </message>
+    <message>
+        <source>Einfache Integration</source>
+        <translation>Single integration</translation>
+    </message>
+    <message>
+        <source>Excel-Ausgabe</source>
+        <translation>Excel output</translation>
+    </message>
+    <message>
+        <source>Excelvorlage (optional):</source>
+        <translation>Excel template (optional):</translation>
+    </message>
+    <message>
+        <source>Frequenzmaximum</source>
+        <translation>Frequency maximum</translation>
+    </message>
+    <message>
+        <source>Frequenzminium</source>
+        <translation>Frequency minimum</translation>
+    </message>
+    <message>
+        <source>Hz</source>
+        <translation>Hz</translation>
+    </message>
+    <message>
+        <source>Integration/Diffenation im Frequenzbereich</source>
+        <translation>Integration/differentiation in the frequency domain</translation>
+    </message>
+    <message>
+        <source>Kanäle je Plot</source>
+        <translation>Channels per plot</translation>
+    </message>
+    <message>
+        <source>LW</source>
+        <translation>Cycles</translation>
+    </message>
+    <message>
+        <source>Multiplikator</source>
+        <translation>Multiplier</translation>
+    </message>
+    <message>
+        <source>Nach</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>Neue Kanalbezeichnung</source>
+        <translation>New channel name</translation>
+    </message>
+    <message>
+        <source>Neue Kanaleinheit</source>
+        <translation>New channel unit</translation>
+    </message>
+    <message>
+        <source>OrderCut</source>
+        <translation>OrderCut</translation>
+    </message>
+    <message>
+        <source>Schlüsselwort</source>
+        <translation>Keyword</translation>
+    </message>
+    <message>
+        <source>Schädigung [%]</source>
+        <translation>Damage [%]</translation>
+    </message>
+    <message>
+        <source>Skalierung X Achse</source>
+        <translation>X axis scale</translation>
+    </message>
+    <message>
+        <source>Textfile auf &amp;Drucker</source>
+        <translation>Text file to &amp;printer</translation>
+    </message>
+    <message>
+        <source>Textfile auf &amp;Monitor</source>
+        <translation>Text file on &amp;screen</translation>
+    </message>
+    <message>
+        <source>Upm</source>
+        <translation>rpm</translation>
+    </message>
+    <message>
+        <source>Verzeichnis</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>Von</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>Word Vorlage</source>
+        <translation>Word template</translation>
+    </message>
+    <message>
+        <source>Zuweisen</source>
+        <translation>Assign</translation>
+    </message>
+    <message>
+        <source>Zweifache Differentation</source>
+        <translation>Double differentiation</translation>
+    </message>
+    <message>
+        <source>Zweifache Integration</source>
+        <translation>Double integration</translation>
+    </message>
+    <message>
+        <source>keine Nachbearbeitung</source>
+        <translation>no post-processing</translation>
+    </message>
+    <message>
+        <source>mehrere Worddateien anlegen</source>
+        <translation>make several Word files</translation>
+    </message>
+    <message>
+        <source>zeichne Ord.</source>
+        <translation>draw ord.</translation>
+    </message>
+    <message>
+        <source>Änderungen sichern</source>
+        <translation>Save changes</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>

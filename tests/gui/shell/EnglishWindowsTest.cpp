@@ -17,8 +17,15 @@
 #include "ShellFixture.h"
 #include "TestScreens.h"
 #include "core/general/ScaleInfo.h"
+#include "core/documents/AxisScaleRules.h"
 #include "core/general/MainDamageParams.h"
+#include "gui/counting/ClassEdit.h"
 #include "gui/counting/Woehler.h"
+#include "gui/frequency/MatrixDialogs.h"
+#include "gui/frequency/OrderSpectraDialog.h"
+#include "gui/frequency/StatisticsChoiceDialog.h"
+#include "gui/plots/OneDimOutputDlg.h"
+#include "gui/plots/WaterScaleDialog.h"
 #include "gui/frequency/PowerDialog.h"
 #include "gui/material/Werkstoffdatenbank.h"
 #include "gui/tools/OptionsSheet.h"
@@ -121,6 +128,32 @@ TEST_F(EnglishWindowsTest, SnCurveMaterialAndOptionsWindowsReadEnglish) {
     options.Tabs()->setCurrentIndex(i);
     Check(options, "english-options");
   }
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// The small windows of the spectrum and counting plots: the statistics choice, the matrix
+// operation, the order dialogs, the axis scales, a plot's output and the class editor.
+TEST_F(EnglishWindowsTest, SpectrumAndCountingPlotWindowsReadEnglish) {
+  kvgui::CSubStatistik statistics(0);
+  Check(statistics, "english-statistics-choice");
+  kvgui::CMatrix_nach matrix(nullptr, 0, 1.0f);
+  Check(matrix, "english-matrix-operation");
+  kvgui::COrdercut orders;
+  Check(orders, "english-order-spectra");
+  kvgui::COrdnungDia order;
+  Check(order, "english-order");
+  CMatrixScaleFields fields;
+  kvgui::CScaleX axisX(fields);
+  Check(axisX, "english-scale-x");
+  std::vector<std::unique_ptr<CScaleInfo>> records;
+  records.push_back(std::make_unique<CScaleInfo>());
+  kvgui::CScaleY axisY(records, fields, kv::Profile::user());
+  Check(axisY, "english-scale-y");
+  kvgui::COneDimOutputDlg output({"Force"}, QString::fromStdString(data.string()));
+  Check(output, "english-one-dim-output");
+  const double counts[4] = {1, 2, 3, 4}, damages[4] = {0.1, 0.2, 0.3, 0.4};
+  CClassEdit classes(counts, damages, 2);
+  Check(classes, "english-class-edit");
   for (const std::string& f : faults) ADD_FAILURE() << f;
 }
 
