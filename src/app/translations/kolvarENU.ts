@@ -2793,6 +2793,238 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <source>Änderungen sichern</source>
         <translation>Save changes</translation>
     </message>
+    <message>
+        <source>    &amp;FEST-File-Format</source>
+        <translation>    &amp;FEST file format</translation>
+    </message>
+    <message>
+        <source>    E&amp;XCEL-Format</source>
+        <translation>    E&amp;XCEL format</translation>
+    </message>
+    <message>
+        <source>% unbelegt</source>
+        <translation>% unused</translation>
+    </message>
+    <message>
+        <source>&amp;1 Dim</source>
+        <translation>&amp;1 dim</translation>
+    </message>
+    <message>
+        <source>&amp;2 Dim</source>
+        <translation>&amp;2 dim</translation>
+    </message>
+    <message>
+        <source>&amp;3 Dim</source>
+        <translation>&amp;3 dim</translation>
+    </message>
+    <message>
+        <source>&amp;Campbell</source>
+        <translation>&amp;Campbell</translation>
+    </message>
+    <message>
+        <source>&amp;Kanal</source>
+        <translation>&amp;Channel</translation>
+    </message>
+    <message>
+        <source>&amp;Levelcrossing</source>
+        <translation>&amp;Level crossing</translation>
+    </message>
+    <message>
+        <source>&amp;Prozent</source>
+        <translation>&amp;Percent</translation>
+    </message>
+    <message>
+        <source>&amp;Rainflow</source>
+        <translation>&amp;Rainflow</translation>
+    </message>
+    <message>
+        <source>&amp;Treppenkollektiv</source>
+        <translation>&amp;Step spectrum</translation>
+    </message>
+    <message>
+        <source>&amp;Zeit</source>
+        <translation>&amp;Time</translation>
+    </message>
+    <message>
+        <source>Absolut</source>
+        <translation>Absolute</translation>
+    </message>
+    <message>
+        <source>Ausgabe auf &amp;Drucker</source>
+        <translation>Output to &amp;printer</translation>
+    </message>
+    <message>
+        <source>Ausgabe auf &amp;Monitor</source>
+        <translation>Output on &amp;screen</translation>
+    </message>
+    <message>
+        <source>Ausgabeart Verweildauer</source>
+        <translation>Time at level output</translation>
+    </message>
+    <message>
+        <source>Auswertung</source>
+        <translation>Evaluation</translation>
+    </message>
+    <message>
+        <source>Auswertungen öffnen</source>
+        <translation>Open results</translation>
+    </message>
+    <message>
+        <source>Automatische Klass.-Bereich</source>
+        <translation>Automatic class range</translation>
+    </message>
+    <message>
+        <source>Beginn / Ende</source>
+        <translation>Start / end</translation>
+    </message>
+    <message>
+        <source>Bezugsdauer:</source>
+        <translation>Reference duration:</translation>
+    </message>
+    <message>
+        <source>Blockgrösse in Punkten / [sec]</source>
+        <translation>Block size in points / [sec]</translation>
+    </message>
+    <message>
+        <source>Campbell bzw. Waterfall-Darstellung</source>
+        <translation>Campbell or waterfall display</translation>
+    </message>
+    <message>
+        <source>Drehzahl/Zeitkanal, delta upm</source>
+        <translation>Speed/time channel, delta rpm</translation>
+    </message>
+    <message>
+        <source>Eingabe:</source>
+        <translation>Input:</translation>
+    </message>
+    <message>
+        <source>Format Ausgabe ASCII</source>
+        <translation>ASCII output format</translation>
+    </message>
+    <message>
+        <source>Grundeinstellungen speichern</source>
+        <translation>Save as defaults</translation>
+    </message>
+    <message>
+        <source>Klassen:</source>
+        <translation>Classes:</translation>
+    </message>
+    <message>
+        <source>Klassenanzahl</source>
+        <translation>Number of classes</translation>
+    </message>
+    <message>
+        <source>Klassier - Datei(en)  (Binär)</source>
+        <translation>Counting file(s)  (binary)</translation>
+    </message>
+    <message>
+        <source>Klassier - Projekt(e)</source>
+        <translation>Counting project(s)</translation>
+    </message>
+    <message>
+        <source>Klassiergrenzen berechnen</source>
+        <translation>Calculate class limits</translation>
+    </message>
+    <message>
+        <source>Klassiergrenzen laden</source>
+        <translation>Load class limits</translation>
+    </message>
+    <message>
+        <source>Klassiergrenzen runden</source>
+        <translation>Round class limits</translation>
+    </message>
+    <message>
+        <source>Klassiergrenzen speichern</source>
+        <translation>Save class limits</translation>
+    </message>
+    <message>
+        <source>Peak-&amp;Valley</source>
+        <translation>Peak-&amp;valley</translation>
+    </message>
+    <message>
+        <source>Pu&amp;nkte</source>
+        <translation>Poi&amp;nts</translation>
+    </message>
+    <message>
+        <source>Rainflo&amp;w</source>
+        <translation>Rainflo&amp;w</translation>
+    </message>
+    <message>
+        <source>Rainflow (&amp;Varno-Format)</source>
+        <translation>Rainflow (&amp;Varno format)</translation>
+    </message>
+    <message>
+        <source>Rainflow (XML)</source>
+        <translation>Rainflow (XML)</translation>
+    </message>
+    <message>
+        <source>Range-&amp;Count</source>
+        <translation>Range-&amp;count</translation>
+    </message>
+    <message>
+        <source>Relativ</source>
+        <translation>Relative</translation>
+    </message>
+    <message>
+        <source>Schädi&amp;gung</source>
+        <translation>Da&amp;mage</translation>
+    </message>
+    <message>
+        <source>Schädigungs-Datei</source>
+        <translation>Damage file</translation>
+    </message>
+    <message>
+        <source>Schädigungsauswertung</source>
+        <translation>Damage evaluation</translation>
+    </message>
+    <message>
+        <source>Schädigungstrend</source>
+        <translation>Damage trend</translation>
+    </message>
+    <message>
+        <source>Starte Berechnung</source>
+        <translation>Start calculation</translation>
+    </message>
+    <message>
+        <source>Verweilda&amp;uer</source>
+        <translation>Time at le&amp;vel</translation>
+    </message>
+    <message>
+        <source>Werte speichern</source>
+        <translation>Save values</translation>
+    </message>
+    <message>
+        <source>Window Type</source>
+        <translation>Window type</translation>
+    </message>
+    <message>
+        <source>XML</source>
+        <translation>XML</translation>
+    </message>
+    <message>
+        <source>Zeit [s]:</source>
+        <translation>Time [s]:</translation>
+    </message>
+    <message>
+        <source>aus Zeitdaten</source>
+        <translation>from time data</translation>
+    </message>
+    <message>
+        <source>dyn. Klassiergrenzen</source>
+        <translation>dyn. class limits</translation>
+    </message>
+    <message>
+        <source>dynamische Klassiergrenzen eingeben</source>
+        <translation>Enter dynamic class limits</translation>
+    </message>
+    <message>
+        <source>mod. k</source>
+        <translation>mod. k</translation>
+    </message>
+    <message>
+        <source>Ü&amp;berrollungen</source>
+        <translation>Roll-&amp;overs</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QListWidget>
+#include <QTabWidget>
 #include <QMenu>
 #include <QTest>
 #include <QDialogButtonBox>
@@ -71,6 +72,16 @@ class EnglishWindowsTest : public ExampleShellTest {
       else static_cast<QDialog*>(d)->reject();
     });
   }
+  // The faults of a window with each page of its tabs shown in turn.
+  std::set<std::string> NotEnglishOnAnyTab(QWidget& w) {
+    std::set<std::string> all = texts.NotEnglish(w);
+    for (QTabWidget* tabs : w.findChildren<QTabWidget*>())
+      for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        for (const std::string& f : texts.NotEnglish(w)) all.insert(f);
+      }
+    return all;
+  }
   // Checks a window shown on its own.
   void Check(QWidget& w, const char* shot) {
     w.show();
@@ -89,7 +100,7 @@ TEST_F(EnglishWindowsTest, ProjectDialogsReadEnglish) {
   kvgui::Document* project = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT.PRJ").string()));
   ASSERT_NE(project, nullptr);
   kvgui::View* view = project->views().front();
-  for (const int id : {32790, 32830, 32840, 32843}) {
+  for (const int id : {32790, 32830, 32840, 32843, 32795, 33142, 32859, 33143}) {
     SCOPED_TRACE(id);
     bool seen = false;
     // A dialog may open a further one on top (a file choice): each is checked and cancelled.
@@ -97,7 +108,7 @@ TEST_F(EnglishWindowsTest, ProjectDialogsReadEnglish) {
       auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (!d) return;
       seen = true;
-      for (const std::string& f : texts.NotEnglish(*d))
+      for (const std::string& f : NotEnglishOnAnyTab(*d))
         if (f.find("FAHRT") == std::string::npos && f.find("Radkraft") == std::string::npos &&
             f.find("Datenformat: ") == std::string::npos)
           faults.insert(std::to_string(id) + " " + f);
