@@ -3025,6 +3025,748 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <source>Ü&amp;berrollungen</source>
         <translation>Roll-&amp;overs</translation>
     </message>
+    <message>
+        <source> jede Datei individuell berechnen</source>
+        <translation> calculate each file on its own</translation>
+    </message>
+    <message>
+        <source>&amp;Ausgabedatei:</source>
+        <translation>&amp;Output file:</translation>
+    </message>
+    <message>
+        <source>&amp;Darstellung der Zyklen</source>
+        <translation>&amp;Display of the cycles</translation>
+    </message>
+    <message>
+        <source>&amp;Datei:</source>
+        <translation>&amp;File:</translation>
+    </message>
+    <message>
+        <source>&amp;Ergebnis - Datei:</source>
+        <translation>&amp;Result file:</translation>
+    </message>
+    <message>
+        <source>&amp;Reportdatei erzeugen</source>
+        <translation>&amp;Write report file</translation>
+    </message>
+    <message>
+        <source>&amp;Signalübergang</source>
+        <translation>&amp;Signal transition</translation>
+    </message>
+    <message>
+        <source>&amp;Vorhandene Dateien:</source>
+        <translation>&amp;Available files:</translation>
+    </message>
+    <message>
+        <source>&amp;Warnungen - Zyklen lesen</source>
+        <translation>&amp;Warnings - reading cycles</translation>
+    </message>
+    <message>
+        <source>(Max-Min)/2</source>
+        <translation>(Max-Min)/2</translation>
+    </message>
+    <message>
+        <source>*.DBF;*.STC;*.LOG</source>
+        <translation>*.DBF;*.STC;*.LOG</translation>
+    </message>
+    <message>
+        <source>*.PRJ;*.RPJ</source>
+        <translation>*.PRJ;*.RPJ</translation>
+    </message>
+    <message>
+        <source>*.RAI;*.EKO;*.FKO;*.FAT;*.EFA;*.FIN</source>
+        <translation>*.RAI;*.EKO;*.FKO;*.FAT;*.EFA;*.FIN</translation>
+    </message>
+    <message>
+        <source>*.TRN;*PSD,*.MTX,*.INV etc</source>
+        <translation>*.TRN;*PSD,*.MTX,*.INV etc</translation>
+    </message>
+    <message>
+        <source>*.VW*;*.EV*,*.FV*</source>
+        <translation>*.VW*;*.EV*,*.FV*</translation>
+    </message>
+    <message>
+        <source>0 Phasenverschiebung</source>
+        <translation>0 phase shift</translation>
+    </message>
+    <message>
+        <source>2 dim. MIN-MAX Klassierung</source>
+        <translation>2 dim. MIN-MAX counting</translation>
+    </message>
+    <message>
+        <source>A&amp;uswertung:</source>
+        <translation>E&amp;valuation:</translation>
+    </message>
+    <message>
+        <source>Aktuelles Verzeichnis</source>
+        <translation>Current folder</translation>
+    </message>
+    <message>
+        <source>Alle Auswählen</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Alle löschen</source>
+        <translation>Clear all</translation>
+    </message>
+    <message>
+        <source>Allg. Header</source>
+        <translation>General header</translation>
+    </message>
+    <message>
+        <source>Alpha</source>
+        <translation>Alpha</translation>
+    </message>
+    <message>
+        <source>Anfang und Ende auf Null ziehen</source>
+        <translation>Pull start and end to zero</translation>
+    </message>
+    <message>
+        <source>Anwenden</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Anwender-Eingabe</source>
+        <translation>User input</translation>
+    </message>
+    <message>
+        <source>Anz. Kombinat.</source>
+        <translation>No. of combin.</translation>
+    </message>
+    <message>
+        <source>Anz. der Kombinationen</source>
+        <translation>Number of combinations</translation>
+    </message>
+    <message>
+        <source>Anz. der Kombinationen:</source>
+        <translation>Number of combinations:</translation>
+    </message>
+    <message>
+        <source>Anzahl Punkte für Mittelwert</source>
+        <translation>Number of points for the mean</translation>
+    </message>
+    <message>
+        <source>Anzahl der Response Dateien</source>
+        <translation>Number of response files</translation>
+    </message>
+    <message>
+        <source>Anzeige</source>
+        <translation>Display</translation>
+    </message>
+    <message>
+        <source>Ausg.datei:</source>
+        <translation>Output file:</translation>
+    </message>
+    <message>
+        <source>Ausgabe Farbe</source>
+        <translation>Output colour</translation>
+    </message>
+    <message>
+        <source>Ausgabe in Google Earth</source>
+        <translation>Output to Google Earth</translation>
+    </message>
+    <message>
+        <source>Ausgabedatei:</source>
+        <translation>Output file:</translation>
+    </message>
+    <message>
+        <source>Ausgabefile</source>
+        <translation>Output file</translation>
+    </message>
+    <message>
+        <source>Ausgabefile: *.AMP</source>
+        <translation>Output file: *.AMP</translation>
+    </message>
+    <message>
+        <source>Ausgabefile: *.DRZ</source>
+        <translation>Output file: *.DRZ</translation>
+    </message>
+    <message>
+        <source>Ausgabefrequenz</source>
+        <translation>Output frequency</translation>
+    </message>
+    <message>
+        <source>Auswahl</source>
+        <translation>Selection</translation>
+    </message>
+    <message>
+        <source>Automatische Iterationsüberwachung</source>
+        <translation>Automatic iteration monitoring</translation>
+    </message>
+    <message>
+        <source>Berechnen</source>
+        <translation>Calculate</translation>
+    </message>
+    <message>
+        <source>Berechnung</source>
+        <translation>Calculation</translation>
+    </message>
+    <message>
+        <source>Bestimmung der Drehzahl bei max. Amplitude</source>
+        <translation>Speed at maximum amplitude</translation>
+    </message>
+    <message>
+        <source>Bezugskanal</source>
+        <translation>Reference channel</translation>
+    </message>
+    <message>
+        <source>Blau</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>Datei mit Headerinformation (mit SIM.ID)</source>
+        <translation>File with header information (with SIM.ID)</translation>
+    </message>
+    <message>
+        <source>Dateien:</source>
+        <translation>Files:</translation>
+    </message>
+    <message>
+        <source>Dateiinformationen</source>
+        <translation>File information</translation>
+    </message>
+    <message>
+        <source>Dateipfad:</source>
+        <translation>File path:</translation>
+    </message>
+    <message>
+        <source>Daten - Reduktion</source>
+        <translation>Data reduction</translation>
+    </message>
+    <message>
+        <source>Datenpunkte Einfuegen</source>
+        <translation>Insert data points</translation>
+    </message>
+    <message>
+        <source>Datenreduktion durch Schwingspielreduzierung</source>
+        <translation>Data reduction by cycle reduction</translation>
+    </message>
+    <message>
+        <source>Datum</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Definition der Kombinationen</source>
+        <translation>Definition of the combinations</translation>
+    </message>
+    <message>
+        <source>Differenzieren</source>
+        <translation>Differentiate</translation>
+    </message>
+    <message>
+        <source>Drehzahl-Kanal:</source>
+        <translation>Speed channel:</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Drive</translation>
+    </message>
+    <message>
+        <source>Einfügen eines Punktes nach x Punkten</source>
+        <translation>Insert one point after x points</translation>
+    </message>
+    <message>
+        <source>Einfügen mehrerer Punkte nach jedem Punkt</source>
+        <translation>Insert several points after each point</translation>
+    </message>
+    <message>
+        <source>Eingabe</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>Eingabedatei:</source>
+        <translation>Input file:</translation>
+    </message>
+    <message>
+        <source>Einstellung</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Einstellungen der Report-Datei und Ausdruck</source>
+        <translation>Report file and printing settings</translation>
+    </message>
+    <message>
+        <source>Extrema</source>
+        <translation>Extrema</translation>
+    </message>
+    <message>
+        <source>FIR Filtereinstellung</source>
+        <translation>FIR filter settings</translation>
+    </message>
+    <message>
+        <source>Fenster</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>File Append</source>
+        <translation>File Append</translation>
+    </message>
+    <message>
+        <source>Filterlänge</source>
+        <translation>Filter length</translation>
+    </message>
+    <message>
+        <source>Filtertyp</source>
+        <translation>Filter type</translation>
+    </message>
+    <message>
+        <source>Frequenz(en)</source>
+        <translation>Frequency(ies)</translation>
+    </message>
+    <message>
+        <source>Frequenz:</source>
+        <translation>Frequency:</translation>
+    </message>
+    <message>
+        <source>Frequenzgang</source>
+        <translation>Frequency response</translation>
+    </message>
+    <message>
+        <source>Frequenzgang erstellen</source>
+        <translation>Make frequency response</translation>
+    </message>
+    <message>
+        <source>Frequenzgang öffnen</source>
+        <translation>Open frequency response</translation>
+    </message>
+    <message>
+        <source>FullScale</source>
+        <translation>FullScale</translation>
+    </message>
+    <message>
+        <source>Grün</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>Half frames</source>
+        <translation>Half frames</translation>
+    </message>
+    <message>
+        <source>Header editieren</source>
+        <translation>Edit header</translation>
+    </message>
+    <message>
+        <source>Headerinformationen (SIM.ID) übernehmen</source>
+        <translation>Take over header information (SIM.ID)</translation>
+    </message>
+    <message>
+        <source>Hysterese:</source>
+        <translation>Hysteresis:</translation>
+    </message>
+    <message>
+        <source>Höhe</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>In Farbe ausdrucken</source>
+        <translation>Print in colour</translation>
+    </message>
+    <message>
+        <source>Integrieren</source>
+        <translation>Integrate</translation>
+    </message>
+    <message>
+        <source>K&amp;analauswahl</source>
+        <translation>C&amp;hannels</translation>
+    </message>
+    <message>
+        <source>Kanal Anzahl</source>
+        <translation>Channel count</translation>
+    </message>
+    <message>
+        <source>Kanalanzahl:</source>
+        <translation>Channels:</translation>
+    </message>
+    <message>
+        <source>Kanalbezeichnung</source>
+        <translation>Channel name</translation>
+    </message>
+    <message>
+        <source>Kanäle:</source>
+        <translation>Channels:</translation>
+    </message>
+    <message>
+        <source>Kollektiv - Berechnung</source>
+        <translation>Load spectrum calculation</translation>
+    </message>
+    <message>
+        <source>Kollektivbearbeitung</source>
+        <translation>Load spectrum editing</translation>
+    </message>
+    <message>
+        <source>Kombinationen</source>
+        <translation>Combinations</translation>
+    </message>
+    <message>
+        <source>Linear-Kombinationen berechnen</source>
+        <translation>Calculate linear combinations</translation>
+    </message>
+    <message>
+        <source>Luran-Datensatzbeschreibung</source>
+        <translation>LURAN record description</translation>
+    </message>
+    <message>
+        <source>Löschen von Ergebnis-Dateien</source>
+        <translation>Delete result files</translation>
+    </message>
+    <message>
+        <source>Maxima</source>
+        <translation>Maxima</translation>
+    </message>
+    <message>
+        <source>Methode</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>Minima</source>
+        <translation>Minima</translation>
+    </message>
+    <message>
+        <source>Minuten</source>
+        <translation>Minutes</translation>
+    </message>
+    <message>
+        <source>Mittelwert entfernen</source>
+        <translation>Remove mean</translation>
+    </message>
+    <message>
+        <source>Mittelwert subtrahieren</source>
+        <translation>Subtract mean</translation>
+    </message>
+    <message>
+        <source>Mittelwert, Offset entfernen bzw. Signal zentrieren</source>
+        <translation>Remove mean or offset, or centre the signal</translation>
+    </message>
+    <message>
+        <source>Mittelwerte</source>
+        <translation>Means</translation>
+    </message>
+    <message>
+        <source>Multiplikator für alle Dateien</source>
+        <translation>Multiplier for all files</translation>
+    </message>
+    <message>
+        <source>Multiplikator:</source>
+        <translation>Multiplier:</translation>
+    </message>
+    <message>
+        <source>Neue Datei</source>
+        <translation>New file</translation>
+    </message>
+    <message>
+        <source>Neue Reihgenfolge:</source>
+        <translation>New order:</translation>
+    </message>
+    <message>
+        <source>Nr</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Original Reihenfolge:</source>
+        <translation>Original order:</translation>
+    </message>
+    <message>
+        <source>Originalkanäle beibehalten</source>
+        <translation>Keep the original channels</translation>
+    </message>
+    <message>
+        <source>Points per Frame</source>
+        <translation>Points per frame</translation>
+    </message>
+    <message>
+        <source>Points per Group</source>
+        <translation>Points per group</translation>
+    </message>
+    <message>
+        <source>Punkteanzahl</source>
+        <translation>Number of points</translation>
+    </message>
+    <message>
+        <source>RPC-Dateityp</source>
+        <translation>RPC file type</translation>
+    </message>
+    <message>
+        <source>Rate fix setzen</source>
+        <translation>Fix the rate</translation>
+    </message>
+    <message>
+        <source>Reduktion</source>
+        <translation>Reduction</translation>
+    </message>
+    <message>
+        <source>Reduktionsart</source>
+        <translation>Reduction kind</translation>
+    </message>
+    <message>
+        <source>Reduktionsfaktor:</source>
+        <translation>Reduction factor:</translation>
+    </message>
+    <message>
+        <source>Remove Drift/Offset</source>
+        <translation>Remove drift/offset</translation>
+    </message>
+    <message>
+        <source>Remove Offset</source>
+        <translation>Remove offset</translation>
+    </message>
+    <message>
+        <source>Resampling Einstellungen</source>
+        <translation>Resampling settings</translation>
+    </message>
+    <message>
+        <source>Resampling Starten</source>
+        <translation>Start resampling</translation>
+    </message>
+    <message>
+        <source>Response</source>
+        <translation>Response</translation>
+    </message>
+    <message>
+        <source>Rot</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Sampling Rate:</source>
+        <translation>Sampling rate:</translation>
+    </message>
+    <message>
+        <source>Signale zentrieren</source>
+        <translation>Centre the signals</translation>
+    </message>
+    <message>
+        <source>Sonder-Klassierverfahren</source>
+        <translation>Special counting methods</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Starte Überwachung</source>
+        <translation>Start monitoring</translation>
+    </message>
+    <message>
+        <source>Stichprobe</source>
+        <translation>Sample</translation>
+    </message>
+    <message>
+        <source>Stichprobe (zufällig)</source>
+        <translation>Sample (random)</translation>
+    </message>
+    <message>
+        <source>Störung entfernen</source>
+        <translation>Fault repair</translation>
+    </message>
+    <message>
+        <source>Trigger setzen bei Dateiende</source>
+        <translation>Set a trigger at the end of a file</translation>
+    </message>
+    <message>
+        <source>Unterdrücken von Amplituden</source>
+        <translation>Suppress amplitudes</translation>
+    </message>
+    <message>
+        <source>Untere Grenzfrequenz:</source>
+        <translation>Lower cut-off frequency:</translation>
+    </message>
+    <message>
+        <source>Warnungen - &amp;Überlauf</source>
+        <translation>Warnings - &amp;overflow</translation>
+    </message>
+    <message>
+        <source>Zeitachse verschieben</source>
+        <translation>Shift the time axis</translation>
+    </message>
+    <message>
+        <source>Zieldatei (ohne SIM.ID)</source>
+        <translation>Target file (without SIM.ID)</translation>
+    </message>
+    <message>
+        <source>Zurücksetzen</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>belassen</source>
+        <translation>keep</translation>
+    </message>
+    <message>
+        <source>bis</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>digitale Signale</source>
+        <translation>digital signals</translation>
+    </message>
+    <message>
+        <source>erl. Steigung</source>
+        <translation>perm. slope</translation>
+    </message>
+    <message>
+        <source>geo. Breite (latitude)</source>
+        <translation>latitude</translation>
+    </message>
+    <message>
+        <source>geo. Länge (long)</source>
+        <translation>longitude</translation>
+    </message>
+    <message>
+        <source>in % von (Max-Min)</source>
+        <translation>in % of (Max-Min)</translation>
+    </message>
+    <message>
+        <source>Ändere Kanalreihenfolge (LURAN-Datei)</source>
+        <translation>Change channel order (LURAN file)</translation>
+    </message>
+    <message>
+        <source>Übergang in Punkten</source>
+        <translation>Transition in points</translation>
+    </message>
+    <message>
+        <source>Übergang verwenden</source>
+        <translation>Use a transition</translation>
+    </message>
+    <message>
+        <source>PNr.</source>
+        <translation>PNo.</translation>
+    </message>
+    <message>
+        <source>Bezeichnung</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Fenster       </source>
+        <translation>Window       </translation>
+    </message>
+    <message>
+        <source>Filtertyp       </source>
+        <translation>Filter type       </translation>
+    </message>
+    <message>
+        <source>PUNKTE</source>
+        <translation>POINTS</translation>
+    </message>
+    <message>
+        <source>Achsbez1</source>
+        <translation>Axis name1</translation>
+    </message>
+    <message>
+        <source>Achsbez2</source>
+        <translation>Axis name2</translation>
+    </message>
+    <message>
+        <source>Achseinh1</source>
+        <translation>Axis unit1</translation>
+    </message>
+    <message>
+        <source>Achseinh2</source>
+        <translation>Axis unit2</translation>
+    </message>
+    <message>
+        <source>Analysegr.</source>
+        <translation>Analysis qty.</translation>
+    </message>
+    <message>
+        <source>Anzahl Werte</source>
+        <translation>Number of values</translation>
+    </message>
+    <message>
+        <source>Datensatzname</source>
+        <translation>Record name</translation>
+    </message>
+    <message>
+        <source>Gerätetyp</source>
+        <translation>Device type</translation>
+    </message>
+    <message>
+        <source>Hareware KNr.</source>
+        <translation>Hardware ch.</translation>
+    </message>
+    <message>
+        <source>Inkrement</source>
+        <translation>Increment</translation>
+    </message>
+    <message>
+        <source>Kalib. Fak.</source>
+        <translation>Calib. factor</translation>
+    </message>
+    <message>
+        <source>Kalib. Konst.</source>
+        <translation>Calib. const.</translation>
+    </message>
+    <message>
+        <source>Kanalbez.</source>
+        <translation>Channel name</translation>
+    </message>
+    <message>
+        <source>Kanalgruppe</source>
+        <translation>Channel group</translation>
+    </message>
+    <message>
+        <source>Kopflänge</source>
+        <translation>Header length</translation>
+    </message>
+    <message>
+        <source>Maske</source>
+        <translation>Mask</translation>
+    </message>
+    <message>
+        <source>Max Defb1</source>
+        <translation>Max range1</translation>
+    </message>
+    <message>
+        <source>Max Defb2</source>
+        <translation>Max range2</translation>
+    </message>
+    <message>
+        <source>Max. Wertber.</source>
+        <translation>Max. value range</translation>
+    </message>
+    <message>
+        <source>Mean Wertber.</source>
+        <translation>Mean value range</translation>
+    </message>
+    <message>
+        <source>Min Defb1</source>
+        <translation>Min range1</translation>
+    </message>
+    <message>
+        <source>Min Defb2</source>
+        <translation>Min range2</translation>
+    </message>
+    <message>
+        <source>Min. Wertber.</source>
+        <translation>Min. value range</translation>
+    </message>
+    <message>
+        <source>Schrittweite1</source>
+        <translation>Step1</translation>
+    </message>
+    <message>
+        <source>Schrittweite2</source>
+        <translation>Step2</translation>
+    </message>
+    <message>
+        <source>Wortlänge</source>
+        <translation>Word length</translation>
+    </message>
+    <message>
+        <source>Frequenz: </source>
+        <translation>Frequency: </translation>
+    </message>
+    <message>
+        <source>Alpha
+(Deckkraft)</source>
+        <translation>Alpha
+(opacity)</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>

@@ -10,6 +10,8 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include "gui/grid/GridWidget.h"
+
 namespace kvgui {
 
 namespace {
@@ -53,6 +55,17 @@ void TranslateWindowTexts(QWidget* window) {
       const QString t = Translated(w->tabText(i));
       if (t != w->tabText(i)) w->setTabText(i, t);
     }
+  // A table's headings are its fixed rows; its fixed columns hold data (channel names).
+  for (GridWidget* g : window->findChildren<GridWidget*>()) {
+    bool changed = false;
+    for (int r = 0; r < g->GetFixedRowCount(); ++r)
+      for (int c = 0; c < g->GetColumnCount(); ++c) {
+        const QString text = QString::fromStdString(g->GetItemText(r, c));
+        const QString t = Translated(text);
+        if (t != text) changed = g->SetItemText(r, c, t.toStdString()) || changed;
+      }
+    if (changed) g->viewport()->update();
+  }
 }
 
 bool WindowTextTranslation::eventFilter(QObject* watched, QEvent* event) {

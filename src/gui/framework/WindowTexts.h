@@ -1,9 +1,10 @@
 #pragma once
 // The fixed texts of every window in the language of the running program. Windows are built
 // with the program's German captions; when a translation is loaded, each window's title and the
-// texts of its labels, buttons, group boxes and tabs are looked up in it as the window is shown,
-// so that a window whose code gives a plain caption speaks the user's language too. A text
-// without a translation (a file name, a number, a text already translated) stays as it is.
+// texts of its labels, buttons, group boxes, tabs and table headings are looked up in it as the
+// window is shown, so that a window whose code gives a plain caption speaks the user's language
+// too. A text without a translation (a file name, a number, a text already translated) stays as
+// it is.
 #include <QObject>
 
 class QWidget;

@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QWidget>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -46,12 +48,18 @@ struct EnglishTexts {
   std::set<std::string> NotEnglish(const QWidget& window) const {
     std::set<std::string> out;
     const std::string name = window.metaObject()->className();
+    // Numbers, units and symbols, which the program shows as they are.
+    const auto isData = [](QString t) {
+      t.remove(QRegularExpression(QStringLiteral("Hz|%|\\*")));
+      return !t.contains(QRegularExpression(QStringLiteral("\\p{L}")));
+    };
     const auto check = [&](const QString& text, const char* kind) {
-      if (text.trimmed().isEmpty() || IsEnglish(text)) return;
-      // Numbers, units and names the program shows as they are.
-      bool number = false;
-      text.toDouble(&number);
-      if (number) return;
+      if (text.trimmed().isEmpty() || IsEnglish(text) || isData(text)) return;
+      // A caption composed with its value on a line of its own ("Frequency: \n100.00Hz").
+      const QStringList lines = text.split('\n');
+      if (lines.size() > 1 &&
+          std::all_of(lines.begin(), lines.end(), [&](const QString& l) { return IsEnglish(l) || isData(l); }))
+        return;
       out.insert(name + " " + kind + " \"" + text.toStdString() + "\"");
     };
     check(window.windowTitle(), "title");

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QTimer>
 
@@ -72,6 +73,13 @@ class EnglishWindowsTest : public ExampleShellTest {
       else static_cast<QDialog*>(d)->reject();
     });
   }
+  // A fault that is the example's own data (names of files and channels, its folder) or the
+  // conversion's input-format line, which core composes in German.
+  bool ShowsExampleData(const std::string& fault) const {
+    for (const char* shown : {"FAHRT", "Radkraft", "/.../data/", "Datenformat: "})
+      if (fault.find(shown) != std::string::npos) return true;
+    return fault.find(data.string()) != std::string::npos;
+  }
   // The faults of a window with each page of its tabs shown in turn.
   std::set<std::string> NotEnglishOnAnyTab(QWidget& w) {
     std::set<std::string> all = texts.NotEnglish(w);
@@ -92,10 +100,9 @@ class EnglishWindowsTest : public ExampleShellTest {
   }
 };
 
-// The dialogs a first day opens from the example project: settings, formula editor, filter,
-// data conversion. Each reads English, but for what shows the example's own data (names of
-// files and channels, a folder) and the conversion's input-format line, which core composes in
-// German; each is cancelled.
+// The dialogs a first day opens from the example project (settings, formula editor, filter, data
+// conversion, class limits, counting, waterfall, statistics) open, and each reads English; each
+// is cancelled.
 TEST_F(EnglishWindowsTest, ProjectDialogsReadEnglish) {
   kvgui::Document* project = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT.PRJ").string()));
   ASSERT_NE(project, nullptr);
@@ -109,9 +116,7 @@ TEST_F(EnglishWindowsTest, ProjectDialogsReadEnglish) {
       if (!d) return;
       seen = true;
       for (const std::string& f : NotEnglishOnAnyTab(*d))
-        if (f.find("FAHRT") == std::string::npos && f.find("Radkraft") == std::string::npos &&
-            f.find("Datenformat: ") == std::string::npos)
-          faults.insert(std::to_string(id) + " " + f);
+        if (!ShowsExampleData(f)) faults.insert(std::to_string(id) + " " + f);
       kvtest::SaveScreen(d, QString("english-project-%1").arg(id));
       d->reject();
       QTimer::singleShot(0, checkNext);
@@ -121,6 +126,49 @@ TEST_F(EnglishWindowsTest, ProjectDialogsReadEnglish) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(seen);
   }
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// Every command of the project's menus that opens a window opens an English one; each window
+// is cancelled (a command that opens none is left alone). Qt's own file dialog is left out: it
+// speaks Qt's language.
+TEST_F(EnglishWindowsTest, EveryProjectCommandOpensAnEnglishWindow) {
+  kvgui::Document* project = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT.PRJ").string()));
+  ASSERT_NE(project, nullptr);
+  kvgui::View* view = project->views().front();
+  std::vector<int> ids;
+  const std::function<void(const QMenu*)> walk = [&](const QMenu* m) {
+    for (QAction* a : m->actions()) {
+      if (a->menu()) {
+        walk(a->menu());
+        continue;
+      }
+      const int id = a->data().toInt();
+      // The frame's file, window and help commands, the recent files and the languages.
+      if (id <= 0 || id >= 57600) continue;
+      if (id >= CUiLanguage::kFirstMenuCommand && id < CUiLanguage::kFirstMenuCommand + 64) continue;
+      ids.push_back(id);
+    }
+  };
+  for (const QMenu* m : app->docTemplate(CKolvarApp::kProjectTemplate)->menus(frame())) walk(m);
+  ASSERT_GT(ids.size(), 50u);
+  int windows = 0;
+  for (const int id : ids) {
+    std::function<void()> checkNext = [&] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      ++windows;
+      if (!qobject_cast<QFileDialog*>(d))
+        for (const std::string& f : NotEnglishOnAnyTab(*d))
+          if (!ShowsExampleData(f)) faults.insert(std::to_string(id) + " " + f);
+      d->reject();
+      QTimer::singleShot(0, checkNext);
+    };
+    QTimer::singleShot(0, checkNext);
+    view->dispatch(id);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_GT(windows, 30);
   for (const std::string& f : faults) ADD_FAILURE() << f;
 }
 
