@@ -3767,6 +3767,182 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Alpha
 (opacity)</translation>
     </message>
+    <message>
+        <source>&amp;Dateiformat:</source>
+        <translation>&amp;File format:</translation>
+    </message>
+    <message>
+        <source>&amp;Starte Bearbeitung</source>
+        <translation>&amp;Start processing</translation>
+    </message>
+    <message>
+        <source>Abtastrate [Hz]</source>
+        <translation>Sampling rate [Hz]</translation>
+    </message>
+    <message>
+        <source>Abtastrate:</source>
+        <translation>Sampling rate:</translation>
+    </message>
+    <message>
+        <source>Anzahl Fenster:</source>
+        <translation>Number of windows:</translation>
+    </message>
+    <message>
+        <source>Ausschneiden von Ordnungen (Wavelet)</source>
+        <translation>Cut out orders (wavelet)</translation>
+    </message>
+    <message>
+        <source>Bereiche def.</source>
+        <translation>Define ranges</translation>
+    </message>
+    <message>
+        <source>Blockgröße:</source>
+        <translation>Block size:</translation>
+    </message>
+    <message>
+        <source>Darstellung der Messwerte</source>
+        <translation>Display of the values</translation>
+    </message>
+    <message>
+        <source>Datenpunkte mit Rampe verbinden</source>
+        <translation>Join data points with a ramp</translation>
+    </message>
+    <message>
+        <source>Datenpunkte/Fenster:</source>
+        <translation>Data points/window:</translation>
+    </message>
+    <message>
+        <source>Datname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Derzeit ist kein Messwert ausgewählt.</source>
+        <translation>No value is selected.</translation>
+    </message>
+    <message>
+        <source>Drehzahlkanal:</source>
+        <translation>Speed channel:</translation>
+    </message>
+    <message>
+        <source>Dump Data</source>
+        <translation>Dump Data</translation>
+    </message>
+    <message>
+        <source>Dynamik Ber. +/-</source>
+        <translation>Dyn. range +/-</translation>
+    </message>
+    <message>
+        <source>Fenstergrösse [s]</source>
+        <translation>Window size [s]</translation>
+    </message>
+    <message>
+        <source>Gehe zu</source>
+        <translation>Go to</translation>
+    </message>
+    <message>
+        <source>Header-Erstellung</source>
+        <translation>Header creation</translation>
+    </message>
+    <message>
+        <source>Integerdaten (2 Byte)</source>
+        <translation>Integer data (2 bytes)</translation>
+    </message>
+    <message>
+        <source>Kanal-Anzahl</source>
+        <translation>Channel count</translation>
+    </message>
+    <message>
+        <source>Long-Zahlen</source>
+        <translation>Long numbers</translation>
+    </message>
+    <message>
+        <source>Messpunkt Nr.:</source>
+        <translation>Sample no.:</translation>
+    </message>
+    <message>
+        <source>Messung aus: </source>
+        <translation>Measurement from: </translation>
+    </message>
+    <message>
+        <source>Min. Punkte:</source>
+        <translation>Min. points:</translation>
+    </message>
+    <message>
+        <source>Mittelwert entfernen bzw. Signal zentrieren</source>
+        <translation>Remove the mean or centre the signal</translation>
+    </message>
+    <message>
+        <source>Mul.Max</source>
+        <translation>Mul.Max</translation>
+    </message>
+    <message>
+        <source>Mul.Schad</source>
+        <translation>Mul.Dam</translation>
+    </message>
+    <message>
+        <source>Ordnung</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>Ordung herausschneiden</source>
+        <translation>Cut out the order</translation>
+    </message>
+    <message>
+        <source>Originalfrequenz</source>
+        <translation>Original frequency</translation>
+    </message>
+    <message>
+        <source>Punkte einfügen:</source>
+        <translation>Insert points:</translation>
+    </message>
+    <message>
+        <source>Rainflow Sensitive Editing</source>
+        <translation>Rainflow Sensitive Editing</translation>
+    </message>
+    <message>
+        <source>Real-Zahlen</source>
+        <translation>Real numbers</translation>
+    </message>
+    <message>
+        <source>Resample Data</source>
+        <translation>Resample Data</translation>
+    </message>
+    <message>
+        <source>Schäd. Datenreduktion im Zeitbereich</source>
+        <translation>Damage data reduction in the time domain</translation>
+    </message>
+    <message>
+        <source>Short (-32768-+32767)</source>
+        <translation>Short (-32768-+32767)</translation>
+    </message>
+    <message>
+        <source>Short (0-65535)</source>
+        <translation>Short (0-65535)</translation>
+    </message>
+    <message>
+        <source>Technische Einheiten</source>
+        <translation>Engineering units</translation>
+    </message>
+    <message>
+        <source>Variable Punkteanzahl verwenden</source>
+        <translation>Use a variable number of points</translation>
+    </message>
+    <message>
+        <source>Vorlast</source>
+        <translation>Preload</translation>
+    </message>
+    <message>
+        <source>Zahlentyp in Datei</source>
+        <translation>Number type in the file</translation>
+    </message>
+    <message>
+        <source>nur Ordnung</source>
+        <translation>order only</translation>
+    </message>
+    <message>
+        <source>Übernehme</source>
+        <translation>Take over</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>
@@ -4463,6 +4639,21 @@ End of file reached!</translation>
         <source>k'</source>
         <comment>35818</comment>
         <translation>k'</translation>
+    </message>
+    <message>
+        <source>Derzeit ist kein Messwert ausgewählt.</source>
+        <comment>35612</comment>
+        <translation>No value is selected.</translation>
+    </message>
+    <message>
+        <source>Block</source>
+        <comment>35621</comment>
+        <translation>Block</translation>
+    </message>
+    <message>
+        <source>Punkt</source>
+        <comment>35622</comment>
+        <translation>Point</translation>
     </message>
 </context>
 <context>

@@ -133,7 +133,16 @@ TEST_F(EnglishWindowsTest, ProjectDialogsReadEnglish) {
 // is cancelled (a command that opens none is left alone). Qt's own file dialog is left out: it
 // speaks Qt's language.
 TEST_F(EnglishWindowsTest, EveryProjectCommandOpensAnEnglishWindow) {
-  kvgui::Document* project = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT.PRJ").string()));
+  struct Kind {
+    const char* file;
+    std::size_t position;
+    std::size_t commands;  // at least
+    int windows;           // at least
+  };
+  for (const Kind& k : {Kind{"FAHRT.PRJ", CKolvarApp::kProjectTemplate, 50, 30},
+                        Kind{"FAHRT1.RMS", CKolvarApp::kLuranTemplate, 50, 30}}) {
+  SCOPED_TRACE(k.file);
+  kvgui::Document* project = app->OpenDocumentFile(QString::fromStdString((data / k.file).string()));
   ASSERT_NE(project, nullptr);
   kvgui::View* view = project->views().front();
   std::vector<int> ids;
@@ -150,8 +159,8 @@ TEST_F(EnglishWindowsTest, EveryProjectCommandOpensAnEnglishWindow) {
       ids.push_back(id);
     }
   };
-  for (const QMenu* m : app->docTemplate(CKolvarApp::kProjectTemplate)->menus(frame())) walk(m);
-  ASSERT_GT(ids.size(), 50u);
+  for (const QMenu* m : app->docTemplate(k.position)->menus(frame())) walk(m);
+  ASSERT_GT(ids.size(), k.commands);
   int windows = 0;
   for (const int id : ids) {
     std::function<void()> checkNext = [&] {
@@ -160,7 +169,7 @@ TEST_F(EnglishWindowsTest, EveryProjectCommandOpensAnEnglishWindow) {
       ++windows;
       if (!qobject_cast<QFileDialog*>(d))
         for (const std::string& f : NotEnglishOnAnyTab(*d))
-          if (!ShowsExampleData(f)) faults.insert(std::to_string(id) + " " + f);
+          if (!ShowsExampleData(f)) faults.insert(std::string(k.file) + " " + std::to_string(id) + " " + f);
       d->reject();
       QTimer::singleShot(0, checkNext);
     };
@@ -168,7 +177,8 @@ TEST_F(EnglishWindowsTest, EveryProjectCommandOpensAnEnglishWindow) {
     view->dispatch(id);
     QCoreApplication::processEvents();
   }
-  EXPECT_GT(windows, 30);
+  EXPECT_GT(windows, k.windows);
+  }
   for (const std::string& f : faults) ADD_FAILURE() << f;
 }
 
