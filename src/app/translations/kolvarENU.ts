@@ -3943,6 +3943,50 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <source>Übernehme</source>
         <translation>Take over</translation>
     </message>
+    <message>
+        <source>Klassenanzahl </source>
+        <translation>Number of classes </translation>
+    </message>
+    <message>
+        <source>Neue Klassenanzahl </source>
+        <translation>New number of classes </translation>
+    </message>
+    <message>
+        <source>Änderung der Klassenanzahl</source>
+        <translation>Change the number of classes</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; Auswahl Kanal</source>
+        <translation>&lt;&lt; Choose channel</translation>
+    </message>
+    <message>
+        <source>Klassierungsmatrix</source>
+        <translation>Counting matrix</translation>
+    </message>
+    <message>
+        <source>Klassenanzahl:</source>
+        <translation>Number of classes:</translation>
+    </message>
+    <message>
+        <source>Klassenbreite:</source>
+        <translation>Class width:</translation>
+    </message>
+    <message>
+        <source>Klassierbereich:</source>
+        <translation>Counting range:</translation>
+    </message>
+    <message>
+        <source>Zyklen gesamt:</source>
+        <translation>Cycles in all:</translation>
+    </message>
+    <message>
+        <source>belegte Klassen:</source>
+        <translation>Used classes:</translation>
+    </message>
+    <message>
+        <source>Edit Klassierungsmatrix</source>
+        <translation>Edit counting matrix</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>

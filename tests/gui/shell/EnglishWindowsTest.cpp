@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -90,6 +91,46 @@ class EnglishWindowsTest : public ExampleShellTest {
       }
     return all;
   }
+  // Runs every command of the menus of `doc`'s kind in its first view and checks each modal
+  // window it opens (cancelling it); returns how many opened.
+  int CheckCommandWindows(kvgui::Document& doc) {
+    std::vector<int> ids;
+    const std::function<void(const QMenu*)> walk = [&](const QMenu* m) {
+      for (QAction* a : m->actions()) {
+        if (a->menu()) {
+          walk(a->menu());
+          continue;
+        }
+        const int id = a->data().toInt();
+        // The frame's file, window and help commands, the recent files and the languages.
+        if (id <= 0 || id >= 57600) continue;
+        if (id >= CUiLanguage::kFirstMenuCommand && id < CUiLanguage::kFirstMenuCommand + 64) continue;
+        ids.push_back(id);
+      }
+    };
+    for (const QMenu* m : doc.docTemplate()->menus(frame())) walk(m);
+    EXPECT_GT(ids.size(), 10u);
+    const QPointer<kvgui::View> view = doc.views().front();
+    const std::string where = doc.title().toStdString() + " ";
+    int windows = 0;
+    for (const int id : ids) {
+      if (!view) break;
+      std::function<void()> checkNext = [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        ++windows;
+        if (!qobject_cast<QFileDialog*>(d))
+          for (const std::string& f : NotEnglishOnAnyTab(*d))
+            if (!ShowsExampleData(f)) faults.insert(where + std::to_string(id) + " " + f);
+        d->reject();
+        QTimer::singleShot(0, checkNext);
+      };
+      QTimer::singleShot(0, checkNext);
+      view->dispatch(id);
+      QCoreApplication::processEvents();
+    }
+    return windows;
+  }
   // Checks a window shown on its own.
   void Check(QWidget& w, const char* shot) {
     w.show();
@@ -135,50 +176,33 @@ TEST_F(EnglishWindowsTest, ProjectDialogsReadEnglish) {
 TEST_F(EnglishWindowsTest, EveryProjectCommandOpensAnEnglishWindow) {
   struct Kind {
     const char* file;
-    std::size_t position;
-    std::size_t commands;  // at least
-    int windows;           // at least
+    int windows;  // at least
   };
-  for (const Kind& k : {Kind{"FAHRT.PRJ", CKolvarApp::kProjectTemplate, 50, 30},
-                        Kind{"FAHRT1.RMS", CKolvarApp::kLuranTemplate, 50, 30}}) {
-  SCOPED_TRACE(k.file);
-  kvgui::Document* project = app->OpenDocumentFile(QString::fromStdString((data / k.file).string()));
+  for (const Kind& k : {Kind{"FAHRT.PRJ", 30}, Kind{"FAHRT1.RMS", 30}}) {
+    SCOPED_TRACE(k.file);
+    kvgui::Document* doc = app->OpenDocumentFile(QString::fromStdString((data / k.file).string()));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_GT(CheckCommandWindows(*doc), k.windows);
+  }
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// After the example's batch, the commands of its results (the counting projects and the combined
+// counting) open English windows as well.
+TEST_F(EnglishWindowsTest, EveryBatchResultCommandOpensAnEnglishWindow) {
+  kvgui::Document* project = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT.PRJ").string()));
   ASSERT_NE(project, nullptr);
-  kvgui::View* view = project->views().front();
-  std::vector<int> ids;
-  const std::function<void(const QMenu*)> walk = [&](const QMenu* m) {
-    for (QAction* a : m->actions()) {
-      if (a->menu()) {
-        walk(a->menu());
-        continue;
-      }
-      const int id = a->data().toInt();
-      // The frame's file, window and help commands, the recent files and the languages.
-      if (id <= 0 || id >= 57600) continue;
-      if (id >= CUiLanguage::kFirstMenuCommand && id < CUiLanguage::kFirstMenuCommand + 64) continue;
-      ids.push_back(id);
-    }
-  };
-  for (const QMenu* m : app->docTemplate(k.position)->menus(frame())) walk(m);
-  ASSERT_GT(ids.size(), k.commands);
+  ASSERT_TRUE(project->views().front()->dispatch(32775));
+  QCoreApplication::processEvents();
+  std::set<kvgui::DocTemplate*> kinds{project->docTemplate()};
   int windows = 0;
-  for (const int id : ids) {
-    std::function<void()> checkNext = [&] {
-      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!d) return;
-      ++windows;
-      if (!qobject_cast<QFileDialog*>(d))
-        for (const std::string& f : NotEnglishOnAnyTab(*d))
-          if (!ShowsExampleData(f)) faults.insert(std::string(k.file) + " " + std::to_string(id) + " " + f);
-      d->reject();
-      QTimer::singleShot(0, checkNext);
-    };
-    QTimer::singleShot(0, checkNext);
-    view->dispatch(id);
-    QCoreApplication::processEvents();
+  for (kvgui::Document* d : app->documents()) {
+    if (!kinds.insert(d->docTemplate()).second || d->views().empty()) continue;
+    SCOPED_TRACE(d->title().toStdString());
+    windows += CheckCommandWindows(*d);
   }
-  EXPECT_GT(windows, k.windows);
-  }
+  EXPECT_GE(kinds.size(), 4u);  // the project, its texts, the counting projects, the counting
+  EXPECT_GT(windows, 10);
   for (const std::string& f : faults) ADD_FAILURE() << f;
 }
 
