@@ -3987,6 +3987,198 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <source>Edit Klassierungsmatrix</source>
         <translation>Edit counting matrix</translation>
     </message>
+    <message>
+        <source>&amp;Speicherung</source>
+        <translation>&amp;Storage</translation>
+    </message>
+    <message>
+        <source>Alle Korrigieren</source>
+        <translation>Correct all</translation>
+    </message>
+    <message>
+        <source>Anzahl der Plotkanäle pro Seite</source>
+        <translation>Plot channels per page</translation>
+    </message>
+    <message>
+        <source>Anzahl der Plots (Seiten)</source>
+        <translation>Number of plots (pages)</translation>
+    </message>
+    <message>
+        <source>Anzahl der gewählten Kanäle</source>
+        <translation>Number of chosen channels</translation>
+    </message>
+    <message>
+        <source>Ausgabe</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>Ausgabe auf Drucker</source>
+        <translation>Output to printer</translation>
+    </message>
+    <message>
+        <source>Close File(s)</source>
+        <translation>Close File(s)</translation>
+    </message>
+    <message>
+        <source>Datei(en) schließen</source>
+        <translation>Close file(s)</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Document Vorlage:</source>
+        <translation>Document template:</translation>
+    </message>
+    <message>
+        <source>Einzelne Dateien anlegen</source>
+        <translation>Make single files</translation>
+    </message>
+    <message>
+        <source>Fenstergröße [s]</source>
+        <translation>Window size [s]</translation>
+    </message>
+    <message>
+        <source>Hebelarmlänge:</source>
+        <translation>Lever arm length:</translation>
+    </message>
+    <message>
+        <source>KMD Snr:</source>
+        <translation>Load cell s/n:</translation>
+    </message>
+    <message>
+        <source>Kalibrierung in WinWord</source>
+        <translation>Calibration in Word</translation>
+    </message>
+    <message>
+        <source>Kanäle in der Datei</source>
+        <translation>Channels in the file</translation>
+    </message>
+    <message>
+        <source>Korrigieren</source>
+        <translation>Correct</translation>
+    </message>
+    <message>
+        <source>Linienstärke</source>
+        <translation>Line width</translation>
+    </message>
+    <message>
+        <source>Max. Amplitude</source>
+        <translation>Max. amplitude</translation>
+    </message>
+    <message>
+        <source>Messsystem:</source>
+        <translation>Measuring system:</translation>
+    </message>
+    <message>
+        <source>Plotfarbe</source>
+        <translation>Plot colour</translation>
+    </message>
+    <message>
+        <source>Skalierwerte berechnen</source>
+        <translation>Calculate scale values</translation>
+    </message>
+    <message>
+        <source>Skalierwerte laden</source>
+        <translation>Load scale values</translation>
+    </message>
+    <message>
+        <source>Skalierwerte runden</source>
+        <translation>Round scale values</translation>
+    </message>
+    <message>
+        <source>Skalierwerte speichern</source>
+        <translation>Save scale values</translation>
+    </message>
+    <message>
+        <source>Speicherung (nicht)selektierter Bereiche...</source>
+        <translation>Saving (un)selected ranges...</translation>
+    </message>
+    <message>
+        <source>Suche Störung</source>
+        <translation>Find fault</translation>
+    </message>
+    <message>
+        <source>Techniker:</source>
+        <translation>Technician:</translation>
+    </message>
+    <message>
+        <source>Vertrauensbereich in %</source>
+        <translation>Confidence range in %</translation>
+    </message>
+    <message>
+        <source>Word</source>
+        <translation>Word</translation>
+    </message>
+    <message>
+        <source>erlaubte Differenz</source>
+        <translation>allowed difference</translation>
+    </message>
+    <message>
+        <source>nichtselektierte Bereiche</source>
+        <translation>unselected ranges</translation>
+    </message>
+    <message>
+        <source>offene Dateien:</source>
+        <translation>open files:</translation>
+    </message>
+    <message>
+        <source>selektierte Bereiche</source>
+        <translation>selected ranges</translation>
+    </message>
+    <message>
+        <source>Graph</source>
+        <translation>Graph</translation>
+    </message>
+    <message>
+        <source>Winword Vorlage</source>
+        <translation>Word template</translation>
+    </message>
+    <message>
+        <source>Kanal-Einheit in g</source>
+        <translation>Channel unit in g</translation>
+    </message>
+    <message>
+        <source>Filter-Typ</source>
+        <translation>Filter type</translation>
+    </message>
+    <message>
+        <source>Bewertungsfilter für k-Wert</source>
+        <translation>Weighting filter for the k value</translation>
+    </message>
+    <message>
+        <source>Basis</source>
+        <translation>Base</translation>
+    </message>
+    <message>
+        <source>Konstante</source>
+        <translation>Constant</translation>
+    </message>
+    <message>
+        <source>Definition für Dezibel-Darstellung</source>
+        <translation>Definition of the decibel display</translation>
+    </message>
+    <message>
+        <source>Diagnalelemente wählen</source>
+        <translation>Choose the diagonal elements</translation>
+    </message>
+    <message>
+        <source>Start Ausgabe</source>
+        <translation>Start output</translation>
+    </message>
+    <message>
+        <source>Vorlage-Datei</source>
+        <translation>Template file</translation>
+    </message>
+    <message>
+        <source>Winword Ausgabe</source>
+        <translation>Word output</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>

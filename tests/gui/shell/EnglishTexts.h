@@ -55,9 +55,9 @@ struct EnglishTexts {
     };
     const auto check = [&](const QString& text, const char* kind) {
       if (text.trimmed().isEmpty() || IsEnglish(text) || isData(text)) return;
-      // A caption followed by its values ("Block  1 / 3").
+      // A caption followed by its values ("Block  1 / 3", "Graph #2").
       QString caption = text;
-      caption.remove(QRegularExpression(QStringLiteral("[\\s\\d/.,:+-]+$")));
+      caption.remove(QRegularExpression(QStringLiteral("[\\s\\d/.,:+#-]+$")));
       if (caption != text && IsEnglish(caption)) return;
       // A caption composed with its value on a line of its own ("Frequency: \n100.00Hz").
       const QStringList lines = text.split('\n');

@@ -1,11 +1,13 @@
 // The English program's windows of a first day, opened as a user opens them from the shipped
-// example: the time plot's set-up and its dialogs, and the power spectrum. Every fixed text of
-// each window reads English.
+// example: every command of the menus of the project, a recording, the batch's results, the
+// time plot and the power spectrum, and the dialogs those plots open. Every fixed text of each
+// window reads English.
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QDialogButtonBox>
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -91,6 +94,12 @@ class EnglishWindowsTest : public ExampleShellTest {
       }
     return all;
   }
+  // Qt's own dialogs (files, printing, colours, fonts) speak Qt's language; a message box shows
+  // the program's text.
+  static bool QtOwnDialog(const QDialog& d) {
+    const QString name = d.metaObject()->className();
+    return qobject_cast<const QFileDialog*>(&d) || (name.startsWith('Q') && !qobject_cast<const QMessageBox*>(&d));
+  }
   // Runs every command of the menus of `doc`'s kind in its first view and checks each modal
   // window it opens (cancelling it); returns how many opened.
   int CheckCommandWindows(kvgui::Document& doc) {
@@ -119,7 +128,7 @@ class EnglishWindowsTest : public ExampleShellTest {
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!d) return;
         ++windows;
-        if (!qobject_cast<QFileDialog*>(d))
+        if (!QtOwnDialog(*d))
           for (const std::string& f : NotEnglishOnAnyTab(*d))
             if (!ShowsExampleData(f)) faults.insert(where + std::to_string(id) + " " + f);
         d->reject();
@@ -171,8 +180,7 @@ TEST_F(EnglishWindowsTest, ProjectDialogsReadEnglish) {
 }
 
 // Every command of the project's menus that opens a window opens an English one; each window
-// is cancelled (a command that opens none is left alone). Qt's own file dialog is left out: it
-// speaks Qt's language.
+// is cancelled (a command that opens none is left alone).
 TEST_F(EnglishWindowsTest, EveryProjectCommandOpensAnEnglishWindow) {
   struct Kind {
     const char* file;
@@ -196,10 +204,19 @@ TEST_F(EnglishWindowsTest, EveryBatchResultCommandOpensAnEnglishWindow) {
   QCoreApplication::processEvents();
   std::set<kvgui::DocTemplate*> kinds{project->docTemplate()};
   int windows = 0;
-  for (kvgui::Document* d : app->documents()) {
-    if (!kinds.insert(d->docTemplate()).second || d->views().empty()) continue;
-    SCOPED_TRACE(d->title().toStdString());
-    windows += CheckCommandWindows(*d);
+  // A result's commands may open further documents (plots): their kinds are walked in turn.
+  for (bool more = true; more;) {
+    more = false;
+    const std::vector<kvgui::Document*> open = app->documents();
+    for (kvgui::Document* d : open) {
+      const std::vector<kvgui::Document*> now = app->documents();
+      if (std::find(now.begin(), now.end(), d) == now.end() || d->views().empty() ||
+          !kinds.insert(d->docTemplate()).second)
+        continue;
+      SCOPED_TRACE(d->title().toStdString());
+      more = true;
+      windows += CheckCommandWindows(*d);
+    }
   }
   EXPECT_GE(kinds.size(), 4u);  // the project, its texts, the counting projects, the counting
   EXPECT_GT(windows, 10);
@@ -257,8 +274,14 @@ TEST_F(EnglishWindowsTest, TimePlotAndSpectrumWindowsReadEnglish) {
   ASSERT_NE(view, nullptr);
   CheckModalLater<kvgui::CPlotDialog>("english-plot-setup", false);
   view->dispatch(32793);
-  CheckModalLater<kvgui::CPower>("english-power-spectrum", false);
+  // The power spectrum, computed: every command of its plot opens an English window.
+  const std::size_t before = app->documents().size();
+  CheckModalLater<kvgui::CPower>("english-power-spectrum", true);
   view->dispatch(32841);
+  QCoreApplication::processEvents();
+  ASSERT_GT(app->documents().size(), before);
+  kvgui::Document* spectrum = app->documents().back();
+  EXPECT_GT(CheckCommandWindows(*spectrum), 3) << spectrum->title().toStdString();
 
   CChannelInfo channel;
   channel.numberText = "01";
@@ -286,8 +309,12 @@ TEST_F(EnglishWindowsTest, TimePlotAndSpectrumWindowsReadEnglish) {
     d->addButton()->click();
     static_cast<QDialog*>(d)->accept();
   });
+  const std::vector<kvgui::Document*> earlier = app->documents();
   view->dispatch(32793);
-  auto* plot = dynamic_cast<kvgui::CTPlotDocument*>(app->documents().back());
+  kvgui::CTPlotDocument* plot = nullptr;
+  for (kvgui::Document* d : app->documents())
+    if (std::find(earlier.begin(), earlier.end(), d) == earlier.end())
+      plot = dynamic_cast<kvgui::CTPlotDocument*>(d);
   ASSERT_NE(plot, nullptr);
   auto* plotView = dynamic_cast<kvgui::CTPlotView*>(plot->views().front());
   ASSERT_NE(plotView, nullptr);
@@ -306,6 +333,9 @@ TEST_F(EnglishWindowsTest, TimePlotAndSpectrumWindowsReadEnglish) {
   plot->tplot().m_flags |= kvgui::kModeReadout;
   QTest::mouseClick(plotView, Qt::LeftButton, {}, QPoint(400, 300));
   EXPECT_EQ(plotView->StatusText().rfind("Coordinates: ", 0), 0u) << plotView->StatusText();
+
+  // Every command of the time plot's menus opens an English window.
+  EXPECT_GT(CheckCommandWindows(*plot), 5);
 
   for (const std::string& f : faults) ADD_FAILURE() << f;
 }
