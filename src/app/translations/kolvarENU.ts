@@ -4179,6 +4179,42 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <source>Winword Ausgabe</source>
         <translation>Word output</translation>
     </message>
+    <message>
+        <source>Font Achsbeschriftung...</source>
+        <translation>Axis label font...</translation>
+    </message>
+    <message>
+        <source>Font Kanalbeschreibung...</source>
+        <translation>Channel description font...</translation>
+    </message>
+    <message>
+        <source>Achsen</source>
+        <translation>Axes</translation>
+    </message>
+    <message>
+        <source>Raster...</source>
+        <translation>Grid...</translation>
+    </message>
+    <message>
+        <source>Schädigungsmatrix...</source>
+        <translation>Damage matrix...</translation>
+    </message>
+    <message>
+        <source>Beschriftung anzeigen</source>
+        <translation>Show labels</translation>
+    </message>
+    <message>
+        <source>Font Kommentar...</source>
+        <translation>Comment font...</translation>
+    </message>
+    <message>
+        <source>Kommentar einfügen</source>
+        <translation>Insert comment</translation>
+    </message>
+    <message>
+        <source>Raster anzeigen</source>
+        <translation>Show grid</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>

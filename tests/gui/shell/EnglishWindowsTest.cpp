@@ -140,6 +140,31 @@ class EnglishWindowsTest : public ExampleShellTest {
     }
     return windows;
   }
+  // Opens the context menu in the middle of `view` (where it has one) and checks its entries and
+  // those of its submenus; returns whether one opened.
+  bool CheckContextMenu(QWidget& view, const std::string& where) {
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      opened = true;
+      const std::function<void(const QMenu*)> walk = [&](const QMenu* m) {
+        for (QAction* a : m->actions()) {
+          if (a->isSeparator()) continue;
+          const QString text = a->text().section('\t', 0, 0);
+          if (!text.isEmpty() && !texts.IsEnglish(text)) faults.insert(where + " context menu \"" + text.toStdString() + "\"");
+          if (a->menu()) walk(a->menu());
+        }
+      };
+      walk(menu);
+      menu->close();
+    });
+    const QPoint middle(view.width() / 2, view.height() / 2);
+    QContextMenuEvent context(QContextMenuEvent::Mouse, middle, view.mapToGlobal(middle));
+    QApplication::sendEvent(&view, &context);
+    QCoreApplication::processEvents();
+    return opened;
+  }
   // Checks a window shown on its own.
   void Check(QWidget& w, const char* shot) {
     w.show();
@@ -203,7 +228,7 @@ TEST_F(EnglishWindowsTest, EveryBatchResultCommandOpensAnEnglishWindow) {
   ASSERT_TRUE(project->views().front()->dispatch(32775));
   QCoreApplication::processEvents();
   std::set<kvgui::DocTemplate*> kinds{project->docTemplate()};
-  int windows = 0;
+  int windows = 0, menus = 0;
   // A result's commands may open further documents (plots): their kinds are walked in turn.
   for (bool more = true; more;) {
     more = false;
@@ -215,11 +240,14 @@ TEST_F(EnglishWindowsTest, EveryBatchResultCommandOpensAnEnglishWindow) {
         continue;
       SCOPED_TRACE(d->title().toStdString());
       more = true;
+      if (d->views().front()->width() < 200) d->views().front()->resize(800, 600);
+      menus += CheckContextMenu(*d->views().front(), d->title().toStdString());
       windows += CheckCommandWindows(*d);
     }
   }
   EXPECT_GE(kinds.size(), 4u);  // the project, its texts, the counting projects, the counting
   EXPECT_GT(windows, 10);
+  EXPECT_GE(menus, 1);
   for (const std::string& f : faults) ADD_FAILURE() << f;
 }
 
@@ -281,6 +309,8 @@ TEST_F(EnglishWindowsTest, TimePlotAndSpectrumWindowsReadEnglish) {
   QCoreApplication::processEvents();
   ASSERT_GT(app->documents().size(), before);
   kvgui::Document* spectrum = app->documents().back();
+  spectrum->views().front()->resize(800, 600);
+  EXPECT_TRUE(CheckContextMenu(*spectrum->views().front(), "power spectrum"));
   EXPECT_GT(CheckCommandWindows(*spectrum), 3) << spectrum->title().toStdString();
 
   CChannelInfo channel;
