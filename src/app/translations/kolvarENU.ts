@@ -4927,6 +4927,238 @@ End of file reached!</translation>
         <comment>35622</comment>
         <translation>Point</translation>
     </message>
+    <message>
+        <source>Achtung verschobene Punkte werden in Originaldatei(en) gespeichert!!
+Sollen Datei(en) gesichert werden (_BCK.*)</source>
+        <comment>144</comment>
+        <translation>Caution: moved points are stored in the original file(s)!!
+Back the file(s) up (_BCK.*)?</translation>
+    </message>
+    <message>
+        <source>Es muß mindestens EIN Kanal gewählt werden!</source>
+        <comment>291</comment>
+        <translation>At least ONE channel must be chosen!</translation>
+    </message>
+    <message>
+        <source>Datenfile oder Referenzfile hat Länge 0 sec.</source>
+        <comment>296</comment>
+        <translation>The data file or the reference file is 0 s long.</translation>
+    </message>
+    <message>
+        <source>Der Vertrauensbereich darf nur Werte größer 0 und kleiner 100 annehmen.</source>
+        <comment>299</comment>
+        <translation>The confidence range takes only values above 0 and below 100.</translation>
+    </message>
+    <message>
+        <source>Datenpunkteanzahl zu niedrig!!
+Korrektur wird vorgenommen!</source>
+        <comment>300</comment>
+        <translation>Too few data points!!
+The number is corrected!</translation>
+    </message>
+    <message>
+        <source>Kein Schlüsselwort in der Datei vorhanden</source>
+        <comment>304</comment>
+        <translation>The file holds no keyword</translation>
+    </message>
+    <message>
+        <source>Achtung Fehler in der Eingabe</source>
+        <comment>1572</comment>
+        <translation>Caution: error in the input</translation>
+    </message>
+    <message>
+        <source>Es muß genau ein Kanal ausgewählt werden!</source>
+        <comment>1573</comment>
+        <translation>Exactly one channel must be chosen!</translation>
+    </message>
+    <message>
+        <source>Klassenanzahl zu groß</source>
+        <comment>4114</comment>
+        <translation>Too many classes</translation>
+    </message>
+    <message>
+        <source>Es muß genau ein Kanal ausgewählt werden!</source>
+        <comment>4121</comment>
+        <translation>Exactly one channel must be chosen!</translation>
+    </message>
+    <message>
+        <source>Klassenanzahl zu gross!</source>
+        <comment>4128</comment>
+        <translation>Too many classes!</translation>
+    </message>
+    <message>
+        <source>Offset im Header anpassen?</source>
+        <comment>4148</comment>
+        <translation>Adjust the offset in the header?</translation>
+    </message>
+    <message>
+        <source>Falsche Header Vorlage!!!
+Zu wenig Kanäle vorhanden!</source>
+        <comment>4222</comment>
+        <translation>Wrong header template!!!
+Too few channels!</translation>
+    </message>
+    <message>
+        <source>Kanäle haben unterschiedliche Messbereiche!
+Bearbeitung ist nicht möglich!</source>
+        <comment>4232</comment>
+        <translation>The channels have different ranges!
+They cannot be processed!</translation>
+    </message>
+    <message>
+        <source>Datei kann nicht geschrieben werden!
+Scheibschutz?</source>
+        <comment>4235</comment>
+        <translation>The file cannot be written!
+Write-protected?</translation>
+    </message>
+    <message>
+        <source>Zuwenig Hauptspeicher vorhanden!
+Berechnung wird abgebrochen!</source>
+        <comment>4237</comment>
+        <translation>Not enough memory!
+The calculation is stopped!</translation>
+    </message>
+    <message>
+        <source>Die Hysterese muss &gt; 1% sein!!</source>
+        <comment>4248</comment>
+        <translation>The hysteresis must be &gt; 1%!!</translation>
+    </message>
+    <message>
+        <source>Sie haben keinen Namen für die Ausgabedatei angegeben !</source>
+        <comment>35410</comment>
+        <translation>You have given no name for the output file!</translation>
+    </message>
+    <message>
+        <source>Eingabewert ist nicht korrekt !</source>
+        <comment>35420</comment>
+        <translation>The value entered is not correct!</translation>
+    </message>
+    <message>
+        <source>Die maximale Zyklenanzahl (MAX_CYCLES) wurde überschritten !</source>
+        <comment>35424</comment>
+        <translation>The maximum number of cycles (MAX_CYCLES) was exceeded!</translation>
+    </message>
+    <message>
+        <source>Formel wurde geladen</source>
+        <comment>35441</comment>
+        <translation>Formula loaded</translation>
+    </message>
+    <message>
+        <source>Falsches Zeichen in der Formeldatei !</source>
+        <comment>35442</comment>
+        <translation>Wrong character in the formula file!</translation>
+    </message>
+    <message>
+        <source>Keine *.RAI Datei zur Kollektiv - Verarbeitung gefunden !!</source>
+        <comment>35452</comment>
+        <translation>No *.RAI file found for the load spectrum processing!!</translation>
+    </message>
+    <message>
+        <source>Error beim Reduktionsfaktor !!</source>
+        <comment>35457</comment>
+        <translation>Error in the reduction factor!!</translation>
+    </message>
+    <message>
+        <source>Es muß mindestens 1 Kanal selektiert werden,
+um eine Skalierung einstellen zu können !</source>
+        <comment>35459</comment>
+        <translation>At least 1 channel must be selected
+to set a scale!</translation>
+    </message>
+    <message>
+        <source>zuwenig Speicher um Aktion durchzuführen</source>
+        <comment>35461</comment>
+        <translation>Not enough memory to carry out the action</translation>
+    </message>
+    <message>
+        <source>SORRY!!!
+Änderungen dieses Dateityps werden nicht unterstützt</source>
+        <comment>35479</comment>
+        <translation>SORRY!!!
+Changes to this file type are not supported</translation>
+    </message>
+    <message>
+        <source>Wollen Sie wirklich alle Header vereinheitlichen u. überschreiben?</source>
+        <comment>35489</comment>
+        <translation>Do you really want to make all headers the same and overwrite them?</translation>
+    </message>
+    <message>
+        <source>Angegebene Datei konnte nicht geöffnet werden!</source>
+        <comment>35590</comment>
+        <translation>The file given could not be opened!</translation>
+    </message>
+    <message>
+        <source>Der angegebene Parameter kann nicht ausgewertet werden!</source>
+        <comment>35591</comment>
+        <translation>The parameter given cannot be evaluated!</translation>
+    </message>
+    <message>
+        <source>Keine Daten vorhanden</source>
+        <comment>35601</comment>
+        <translation>No data</translation>
+    </message>
+    <message>
+        <source>INFO:
+Zeile muss mit CR-LF abgeschlossen sein!
+Die maximale Zeilenlänge beträgt 6000 Zeichen!</source>
+        <comment>35607</comment>
+        <translation>INFO:
+A line must end with CR-LF!
+The longest line is 6000 characters!</translation>
+    </message>
+    <message>
+        <source>Datei bereits in Liste vorhanden</source>
+        <comment>35647</comment>
+        <translation>The file is already in the list</translation>
+    </message>
+    <message>
+        <source>Achtung! Verschiedene Frequenzen in den Dateien vorhanden.</source>
+        <comment>35736</comment>
+        <translation>Caution! The files have different frequencies.</translation>
+    </message>
+    <message>
+        <source>Keine Datenreduktion möglich!</source>
+        <comment>39408</comment>
+        <translation>No data reduction possible!</translation>
+    </message>
+    <message>
+        <source>Die Datei konnte nicht gespeichert werden !</source>
+        <comment>39464</comment>
+        <translation>The file could not be saved!</translation>
+    </message>
+    <message>
+        <source>Mind. 1 Kanal für Länge- und Breitengrad angeben!</source>
+        <comment>61206</comment>
+        <translation>Give at least 1 channel for longitude and latitude!</translation>
+    </message>
+    <message>
+        <source>GPS Konvertieren</source>
+        <comment>61212</comment>
+        <translation>GPS Conversion</translation>
+    </message>
+    <message>
+        <source>Eingangs- und Ausgangsformat ident!</source>
+        <comment>61251</comment>
+        <translation>Input and output format are the same!</translation>
+    </message>
+    <message>
+        <source>Das Suchmuster darf nur Dateinamen des gewählten Verzeichnisses enthalten, kein anderes Verzeichnis.</source>
+        <comment>62120</comment>
+        <translation>The search pattern may only name files of the chosen folder, no other folder.</translation>
+    </message>
+    <message>
+        <source>Das Zielverzeichnis ist das Projektverzeichnis!
+Das Projekt wird dort nicht noch einmal angelegt.</source>
+        <comment>63100</comment>
+        <translation>The target folder is the project folder!
+The project is not made there a second time.</translation>
+    </message>
+    <message>
+        <source>Diese Dateinamen zeigen aus dem Projektverzeichnis hinaus und werden weder kopiert noch gelöscht:</source>
+        <comment>63101</comment>
+        <translation>These file names point out of the project folder and are neither copied nor deleted:</translation>
+    </message>
 </context>
 <context>
     <name>summary</name>

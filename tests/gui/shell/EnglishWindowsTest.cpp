@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QTest>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QXmlStreamReader>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "EnglishTexts.h"
 #include "ShellFixture.h"
@@ -41,6 +44,7 @@
 #include "gui/timeplot/ScaleDialogs.h"
 #include "gui/timeplot/TPScaleN.h"
 #include "gui/timeplot/TextDialog.h"
+#include "platform/StringTable.h"
 
 namespace {
 
@@ -249,6 +253,34 @@ TEST_F(EnglishWindowsTest, EveryBatchResultCommandOpensAnEnglishWindow) {
   EXPECT_GT(windows, 10);
   EXPECT_GE(menus, 1);
   for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// Each numbered text the translation has matches the program's German text of that number (a
+// stale or mistyped source would leave the German standing) and is what the program shows.
+TEST_F(EnglishWindowsTest, TheNumberedTextsOfTheTranslationApply) {
+  std::map<int, std::string> builtin;
+  kv::ForEachBuiltinString([&](int id, const char* text) { builtin[id] = text; });
+  QFile file(KOLVAR_TEST_TS);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QXmlStreamReader xml(&file);
+  QString context, source, number;
+  int checked = 0;
+  while (!xml.atEnd()) {
+    if (!xml.readNextStartElement()) continue;
+    if (xml.name() == u"name") context = xml.readElementText();
+    else if (xml.name() == u"source") source = xml.readElementText();
+    else if (xml.name() == u"comment") number = xml.readElementText();
+    else if (xml.name() == u"translation" && context == CUiLanguage::kStringContext) {
+      const QString english = xml.readElementText();
+      const int id = number.toInt();
+      SCOPED_TRACE(id);
+      ASSERT_TRUE(builtin.count(id));
+      EXPECT_EQ(source.toStdString(), builtin[id]);
+      EXPECT_EQ(kv::LoadString(id), english.toStdString());
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 100);
 }
 
 // The S-N curve dialog, the material database and the options read English as well.
