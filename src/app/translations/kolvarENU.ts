@@ -4215,6 +4215,62 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <source>Raster anzeigen</source>
         <translation>Show grid</translation>
     </message>
+    <message>
+        <source>Bitte eine Abtastrate größer als 0 eingeben.</source>
+        <translation>Please enter a sampling rate above 0.</translation>
+    </message>
+    <message>
+        <source>Bitte eine ganze Zahl zwischen 2 und 4294967295 eingeben.</source>
+        <translation>Please enter a whole number between 2 and 4294967295.</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie eine Zahl zwischen 1e-012 und 1e+020 ein.</source>
+        <translation>Please enter a number between 1e-012 and 1e+020.</translation>
+    </message>
+    <message>
+        <source>Das Dokument enthält keine Dateien.</source>
+        <translation>The document holds no files.</translation>
+    </message>
+    <message>
+        <source>Das File Scrolling bei mehreren dargestellten Files ist nicht möglich!!!
+</source>
+        <translation>File scrolling is not possible while several files are shown!!!
+</translation>
+    </message>
+    <message>
+        <source>Dieses Dateiformat kann nicht neu geschrieben werden.</source>
+        <translation>This file format cannot be written again.</translation>
+    </message>
+    <message>
+        <source>Es sind keine Kanäle ausgewählt.</source>
+        <translation>No channels are chosen.</translation>
+    </message>
+    <message>
+        <source>Fehler in Faktor !</source>
+        <translation>Error in the factor!</translation>
+    </message>
+    <message>
+        <source>File-Scrolling ist nur bei einem Projekt mit mehr als einem File möglich!!</source>
+        <translation>File scrolling is only possible in a project with more than one file!!</translation>
+    </message>
+    <message>
+        <source>Geben Sie eine ganze Zahl ein.</source>
+        <translation>Enter a whole number.</translation>
+    </message>
+    <message>
+        <source>Kann Datei nicht Öffnen
+Falsches Format?</source>
+        <translation>Cannot open the file
+Wrong format?</translation>
+    </message>
+    <message>
+        <source>Änderungen speichern?</source>
+        <translation>Save the changes?</translation>
+    </message>
+    <message>
+        <source>Datensatz löschen?</source>
+        <translation>Delete the data set?</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>

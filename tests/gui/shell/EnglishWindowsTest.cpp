@@ -29,6 +29,7 @@
 #include "core/documents/AxisScaleRules.h"
 #include "core/general/MainDamageParams.h"
 #include "gui/counting/ClassEdit.h"
+#include "gui/framework/QtUserReport.h"
 #include "gui/counting/Woehler.h"
 #include "gui/frequency/MatrixDialogs.h"
 #include "gui/frequency/OrderSpectraDialog.h"
@@ -281,6 +282,34 @@ TEST_F(EnglishWindowsTest, TheNumberedTextsOfTheTranslationApply) {
     }
   }
   EXPECT_GT(checked, 100);
+}
+
+// A message box of the program shows its text, caption and buttons in English, whether the
+// text is a fixed one of a layer without windows or a numbered one.
+TEST_F(EnglishWindowsTest, MessageBoxesReadEnglish) {
+  kvgui::QtUserReport report;
+  struct Case {
+    std::string text, caption;
+    const char* english;
+  } cases[] = {
+      {"Es sind keine Kanäle ausgewählt.", "Fehler! ", "No channels are chosen."},
+      {"Kann Datei nicht Öffnen\nFalsches Format?", "Fehler! ", "Cannot open the file\nWrong format?"},
+      {kv::LoadString(35590), "KOLVAR-Lab", "The file given could not be opened!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.english);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      shown = box->text();
+      for (const std::string& f : texts.NotEnglish(*box)) faults.insert(f);
+      box->reject();
+    });
+    report.show(c.text, c.caption, kv::MsgIcon::Warning);
+    EXPECT_EQ(shown.toStdString(), c.english);
+  }
+  for (const std::string& f : faults) ADD_FAILURE() << f;
 }
 
 // The S-N curve dialog, the material database and the options read English as well.
