@@ -57,6 +57,7 @@ void TranslateWindowTexts(QWidget* window) {
     }
   // A table's headings are its fixed rows; its fixed columns hold data (channel names).
   for (GridWidget* g : window->findChildren<GridWidget*>()) {
+    if (g->property(kStoredHeadingsProperty).toBool()) continue;
     bool changed = false;
     for (int r = 0; r < g->GetFixedRowCount(); ++r)
       for (int c = 0; c < g->GetColumnCount(); ++c) {

@@ -11,6 +11,10 @@ class QWidget;
 
 namespace kvgui {
 
+// Set (true) on a table whose cells, headings included, are written to a settings file: its
+// headings stay as built, so that the file reads the same in every language.
+inline constexpr const char* kStoredHeadingsProperty = "kolvarStoredHeadings";
+
 // Translates the window's own title and the fixed texts of its children once.
 void TranslateWindowTexts(QWidget* window);
 

@@ -30,6 +30,8 @@
 #include "core/general/MainDamageParams.h"
 #include "gui/counting/ClassEdit.h"
 #include "gui/framework/QtUserReport.h"
+#include "gui/framework/WindowTexts.h"
+#include "gui/grid/GridWidget.h"
 #include "gui/counting/Woehler.h"
 #include "gui/frequency/MatrixDialogs.h"
 #include "gui/frequency/OrderSpectraDialog.h"
@@ -282,6 +284,24 @@ TEST_F(EnglishWindowsTest, TheNumberedTextsOfTheTranslationApply) {
     }
   }
   EXPECT_GT(checked, 100);
+}
+
+// A table's headings follow the language as its window is shown, but for a table whose cells
+// are written whole to a settings file.
+TEST_F(EnglishWindowsTest, TableHeadingsFollowTheLanguageUnlessTheyAreStored) {
+  QDialog window;
+  auto* shown = new kvgui::GridWidget(&window, 2, 2, 1);
+  auto* stored = new kvgui::GridWidget(&window, 2, 2, 1);
+  stored->setProperty(kvgui::kStoredHeadingsProperty, true);
+  for (kvgui::GridWidget* g : {shown, stored}) {
+    g->SetItemText(0, 0, "Bezeichnung");
+    g->SetItemText(1, 0, "Bezeichnung");  // a cell of data
+  }
+  window.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shown->GetItemText(0, 0), "Name");
+  EXPECT_EQ(shown->GetItemText(1, 0), "Bezeichnung");
+  EXPECT_EQ(stored->GetItemText(0, 0), "Bezeichnung");
 }
 
 // A message box of the program shows its text, caption and buttons in English, whether the
