@@ -4271,6 +4271,26 @@ Wrong format?</translation>
         <source>Datensatz löschen?</source>
         <translation>Delete the data set?</translation>
     </message>
+    <message>
+        <source>Koordinaten: %.3g Hz ;Amplitude %.4g dB Phase %.2g degree</source>
+        <translation>Coordinates: %.3g Hz ;Amplitude %.4g dB Phase %.2g degree</translation>
+    </message>
+    <message>
+        <source>Koordinaten: %.3g Hz ;Amplitude %.4g Phase %.2g degree</source>
+        <translation>Coordinates: %.3g Hz ;Amplitude %.4g Phase %.2g degree</translation>
+    </message>
+    <message>
+        <source>Koordinaten: %.3g Hz ;Real %.4g Imaginary %.4g</source>
+        <translation>Coordinates: %.3g Hz ;Real %.4g Imaginary %.4g</translation>
+    </message>
+    <message>
+        <source>Koordinaten: %.1f Upm ;Amplitude %.4g Phase %.2g degree</source>
+        <translation>Coordinates: %.1f rpm ;Amplitude %.4g Phase %.2g degree</translation>
+    </message>
+    <message>
+        <source>Zoom: von %.3f Hz bis %.3f Hz</source>
+        <translation>Zoom: from %.3f Hz to %.3f Hz</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>
@@ -5214,6 +5234,11 @@ The project is not made there a second time.</translation>
         <source>Diese Dateinamen zeigen aus dem Projektverzeichnis hinaus und werden weder kopiert noch gelöscht:</source>
         <comment>63101</comment>
         <translation>These file names point out of the project folder and are neither copied nor deleted:</translation>
+    </message>
+    <message>
+        <source>kein Messwert</source>
+        <comment>4113</comment>
+        <translation>no value</translation>
     </message>
 </context>
 <context>

@@ -36,6 +36,7 @@
 #include "gui/frequency/MatrixDialogs.h"
 #include "gui/frequency/OrderSpectraDialog.h"
 #include "gui/frequency/StatisticsChoiceDialog.h"
+#include "gui/plots/MatrixView.h"
 #include "gui/plots/OneDimOutputDlg.h"
 #include "gui/plots/WaterScaleDialog.h"
 #include "gui/frequency/PowerDialog.h"
@@ -392,6 +393,14 @@ TEST_F(EnglishWindowsTest, TimePlotAndSpectrumWindowsReadEnglish) {
   kvgui::Document* spectrum = app->documents().back();
   spectrum->views().front()->resize(800, 600);
   EXPECT_TRUE(CheckContextMenu(*spectrum->views().front(), "power spectrum"));
+  // Its readout in the status bar.
+  auto* spectrumView = dynamic_cast<kvgui::CMatrixView*>(spectrum->views().front());
+  ASSERT_NE(spectrumView, nullptr);
+  spectrumView->grab();
+  double frequency = 0;
+  std::vector<double> values;
+  const std::string readout = spectrumView->FormatCursorText(400, 300, frequency, values, nullptr);
+  EXPECT_EQ(readout.rfind("Coordinates: ", 0), 0u) << readout;
   EXPECT_GT(CheckCommandWindows(*spectrum), 3) << spectrum->title().toStdString();
 
   CChannelInfo channel;
