@@ -4291,6 +4291,10 @@ Wrong format?</translation>
         <source>Zoom: von %.3f Hz bis %.3f Hz</source>
         <translation>Zoom: from %.3f Hz to %.3f Hz</translation>
     </message>
+    <message>
+        <source>Definition Wöhlerlinie</source>
+        <translation>S-N curve definition</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>

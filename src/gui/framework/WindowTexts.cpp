@@ -30,6 +30,11 @@ void TranslateWindowTexts(QWidget* window) {
   if (!window) return;
   const QString title = Translated(window->windowTitle());
   if (title != window->windowTitle()) window->setWindowTitle(title);
+  // A sub-window's widget keeps a title of its own (the window list shows it).
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(window); sub && sub->widget()) {
+    const QString inner = Translated(sub->widget()->windowTitle());
+    if (inner != sub->widget()->windowTitle()) sub->widget()->setWindowTitle(inner);
+  }
   for (QLabel* l : window->findChildren<QLabel*>()) {
     if (l->textFormat() == Qt::RichText) continue;
     const QString t = Translated(l->text());

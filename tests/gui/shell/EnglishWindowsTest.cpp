@@ -6,6 +6,8 @@
 #include <QContextMenuEvent>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -148,6 +150,14 @@ class EnglishWindowsTest : public ExampleShellTest {
     }
     return windows;
   }
+  // The windows in the frame, those the commands opened beside the documents (the S-N curve
+  // window, say) included.
+  void CheckChildWindows() {
+    for (QMdiSubWindow* w : frame().mdiArea()->subWindowList())
+      if (w->widget())
+        for (const std::string& f : NotEnglishOnAnyTab(*w->widget()))
+          if (!ShowsExampleData(f)) faults.insert("window " + w->windowTitle().toStdString() + ": " + f);
+  }
   // Opens the context menu in the middle of `view` (where it has one) and checks its entries and
   // those of its submenus; returns whether one opened.
   bool CheckContextMenu(QWidget& view, const std::string& where) {
@@ -225,6 +235,7 @@ TEST_F(EnglishWindowsTest, EveryProjectCommandOpensAnEnglishWindow) {
     ASSERT_NE(doc, nullptr);
     EXPECT_GT(CheckCommandWindows(*doc), k.windows);
   }
+  CheckChildWindows();
   for (const std::string& f : faults) ADD_FAILURE() << f;
 }
 
@@ -256,6 +267,7 @@ TEST_F(EnglishWindowsTest, EveryBatchResultCommandOpensAnEnglishWindow) {
   EXPECT_GE(kinds.size(), 4u);  // the project, its texts, the counting projects, the counting
   EXPECT_GT(windows, 10);
   EXPECT_GE(menus, 1);
+  CheckChildWindows();
   for (const std::string& f : faults) ADD_FAILURE() << f;
 }
 
