@@ -581,14 +581,22 @@ bool CTPlotDoc::OpenByPath(const std::string& path) {
     m_bOpenFailed = true;
     return false;
   }
-  std::unique_ptr<CInputfile> f(CreateInputFile(CFilename(m_fileNames.front()), 0));
-  const bool opened = f && f->Open(kReadFlags, true);
-  const bool read = opened && f->ReadHeader(0);
+  // A file that cannot be read is reported once, naming it: by its reader where that said
+  // something, else here (a file of no known format says nothing on its own).
+  kv::CountingUserReport reported(kv::userReport());
+  std::unique_ptr<CInputfile> f;
+  {
+    kv::ThreadUserReport scope(reported);
+    f.reset(OpenInputFile(CFilename(m_fileNames.front()), 0));
+  }
+  const bool read = f != nullptr;
   const std::uint64_t n = read ? f->GetSampleCount(-1) : 0;
   if (!read || n == 0) {
     m_bOpenFailed = true;
     if (read)
-      kv::userReport().show(kv::LoadString(296), kv::LoadString(35401), kv::MsgIcon::Error);
+      reported.show(kv::LoadString(296), kv::LoadString(35401), kv::MsgIcon::Error);
+    else if (reported.count() == 0)
+      reported.show(m_fileNames.front() + kv::LoadString(35402), kv::LoadString(35401), kv::MsgIcon::Error);
     m_fileNames.clear();
     m_fileCount = 0;
     return false;

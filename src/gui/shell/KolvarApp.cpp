@@ -116,8 +116,8 @@ bool CKolvarApp::InitInstance() {
   if (QScreen* screen = QGuiApplication::primaryScreen())
     m_mainFrame->setGeometry(screen->availableGeometry());
   m_mainFrame->showMaximized();
-  // The help file: the machine-wide value "HelpFile"; the environment variable KOLVAR_HELPFILE
-  // stands before it (a run from the build tree), and without either the path stays empty.
+  // The help file: the environment variable KOLVAR_HELPFILE, else the machine-wide value
+  // "HelpFile", else the program's own help in the folder "help" beside it.
   if (const char* env = std::getenv("KOLVAR_HELPFILE")) {
     m_helpFile = QString::fromLocal8Bit(env);
   } else {
@@ -125,6 +125,8 @@ bool CKolvarApp::InitInstance() {
     ReadProgramRegistryString("HelpFile", path);
     m_helpFile = QString::fromStdString(path);
   }
+  if (m_helpFile.isEmpty())
+    m_helpFile = QString::fromStdString((m_programFile.parent_path() / "help" / "index.html").string());
   m_mainFrame->ShowStandardToolbar();
   if (!m_commandLine.empty()) processCommandLine();
   return true;

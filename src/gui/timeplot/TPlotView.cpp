@@ -651,6 +651,17 @@ void CTPlotView::StepChannels(int kind, bool includeFirst) {
   CTPlotDoc& doc = GetDocument();
   m_bShowDamage = false;
   const int curves = doc.GetCurveCount();
+  const auto scaleOf = [&doc](int i) -> CScaleInfo* {
+    return static_cast<std::size_t>(i) < doc.m_scaleInfos.size() ? doc.m_scaleInfos[static_cast<std::size_t>(i)].get() : nullptr;
+  };
+  for (int i = 0; i < curves; ++i) {
+    const std::uint32_t code = doc.m_curves[static_cast<std::size_t>(i)];
+    const CScaleInfo* s = scaleOf(i);
+    if (s && !s->yAuto && s->yMax != s->yMin)
+      m_handScales[code] = {s->yMax, s->yMin};
+    else
+      m_handScales.erase(code);
+  }
   for (int i = 0; i < curves; ++i) {
     if (!includeFirst && i == 0) continue;
     const int f = doc.GetCurveFileNumber(i);
@@ -664,7 +675,14 @@ void CTPlotView::StepChannels(int kind, bool includeFirst) {
     int next = c + s;
     // Wrapping at both ends, however far a page reaches.
     next = ((next - 1) % n + n) % n + 1;
-    doc.m_curves[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(next) << 16 | static_cast<std::uint32_t>(f);
+    const std::uint32_t code = static_cast<std::uint32_t>(next) << 16 | static_cast<std::uint32_t>(f);
+    doc.m_curves[static_cast<std::size_t>(i)] = code;
+    if (CScaleInfo* s = scaleOf(i)) {
+      const auto hand = m_handScales.find(code);
+      s->yAuto = hand == m_handScales.end() ? 1 : 0;
+      s->yMax = hand == m_handScales.end() ? 0 : hand->second.first;
+      s->yMin = hand == m_handScales.end() ? 0 : hand->second.second;
+    }
   }
   Reload();
 }

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -327,6 +328,9 @@ class CTPlotView : public CMyPlotView {
   bool m_bFirstReadout = true;
   bool m_bAutoUpdate = false;
   bool m_bShowDamage = false;
+  // The value ranges set by hand, by curve code (channel << 16 | file): a stepped channel takes
+  // its own range along, and finds it again when it comes back.
+  std::map<std::uint32_t, std::pair<double, double>> m_handScales;
   std::vector<double> m_pDamageValues;
   StripRect m_rcLegendBox{};
   bool m_bDraggingLegend = false;

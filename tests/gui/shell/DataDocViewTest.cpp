@@ -1,6 +1,7 @@
 // The data-document windows: the shipped example project before and after its batch (grabbed
 // to pictures kept under the build tree's test-screens/), the diagnosis and its
 // window, and the single-file window with its own commands and menus.
+#include <QMenuBar>
 #include <QApplication>
 #include <QImage>
 #include <QMdiArea>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 
 #include "ShellFixture.h"
+#include "gui/framework/MainWindow.h"
 #include "TestScreens.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/documents/SyntheticLuran.h"
@@ -272,6 +274,13 @@ TEST_F(DataDocViewTest, SignalInTheTimeDomainOpensATimePlot) {
   EXPECT_FALSE(plot->tplot().m_plots[0]->m_points.empty());
   auto* plotView = ViewOf<kvgui::CTPlotView>(plot);
   ASSERT_NE(plotView, nullptr);
+  // The new plot is the active window, its menus in the menu bar.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame().mdiArea()->activeSubWindow(), plotView->frame());
+  bool plotMenu = false;
+  for (QAction* a : frame().menuBar()->actions())
+    plotMenu |= kvgui::MainWindow::menuKey(a->text()) == "darstellung";
+  EXPECT_TRUE(plotMenu);
   plotView->resize(900, 650);
   kvtest::SaveScreen(plotView, "tplot-from-single-file");
 
