@@ -4407,6 +4407,292 @@ Wrong format?</translation>
         <source>aus Dateien ermitteln</source>
         <translation>From the Files</translation>
     </message>
+    <message>
+        <source>Gestappelte Säule</source>
+        <translation>Stacked bar</translation>
+    </message>
+    <message>
+        <source>X-Y Chart</source>
+        <translation>X-Y Chart</translation>
+    </message>
+    <message>
+        <source>&amp;Auswahl der Dehn-Signale</source>
+        <translation>&amp;Choice of strain signals</translation>
+    </message>
+    <message>
+        <source>&amp;Eingabefiles </source>
+        <translation>&amp;Input files </translation>
+    </message>
+    <message>
+        <source>&amp;Übernehmen</source>
+        <translation>&amp;Apply</translation>
+    </message>
+    <message>
+        <source>Ab</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>Auf</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>Abmischung KOLVAR-Lab</source>
+        <translation>Load mixing KOLVAR-Lab</translation>
+    </message>
+    <message>
+        <source>Analyse</source>
+        <translation>Analysis</translation>
+    </message>
+    <message>
+        <source>Anwender Eingabe</source>
+        <translation>User input</translation>
+    </message>
+    <message>
+        <source>Anz.</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Anzahl Spalten (EK):</source>
+        <translation>Number of columns (EF):</translation>
+    </message>
+    <message>
+        <source>Anzahl Zeilen (Kan):</source>
+        <translation>Number of rows (chan):</translation>
+    </message>
+    <message>
+        <source>Automatische Dateibewertung</source>
+        <translation>Automatic file rating</translation>
+    </message>
+    <message>
+        <source>Berechne Abmischung</source>
+        <translation>Compute mixing</translation>
+    </message>
+    <message>
+        <source>Berechne Schädigung</source>
+        <translation>Compute damage</translation>
+    </message>
+    <message>
+        <source>Berechnung und Ausgabe von relativen Fehlern</source>
+        <translation>Compute and write relative errors</translation>
+    </message>
+    <message>
+        <source>Bewertungsfaktoren</source>
+        <translation>Rating factors</translation>
+    </message>
+    <message>
+        <source>Check Matrix</source>
+        <translation>Check Matrix</translation>
+    </message>
+    <message>
+        <source>Datei mit niedrigster Schädigung 
+nicht vewenden</source>
+        <translation>Do not use the file 
+with the lowest damage</translation>
+    </message>
+    <message>
+        <source>Dehn-Signale</source>
+        <translation>Strain signals</translation>
+    </message>
+    <message>
+        <source>Dehn-Signale:</source>
+        <translation>Strain signals:</translation>
+    </message>
+    <message>
+        <source>Edit-Matrix</source>
+        <translation>Edit Matrix</translation>
+    </message>
+    <message>
+        <source>Eine Datei für Orginal- und berechnete Kanäle</source>
+        <translation>One file for original and computed channels</translation>
+    </message>
+    <message>
+        <source>Eingangskanäle:</source>
+        <translation>Input channels:</translation>
+    </message>
+    <message>
+        <source>Ergebnis</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Ergebnisübersicht</source>
+        <translation>Results overview</translation>
+    </message>
+    <message>
+        <source>Ersatzkräfte</source>
+        <translation>Equivalent forces</translation>
+    </message>
+    <message>
+        <source>Ersatzkräfte-Datei:</source>
+        <translation>Equivalent-forces file:</translation>
+    </message>
+    <message>
+        <source>Ersatzkräfte:</source>
+        <translation>Equivalent forces:</translation>
+    </message>
+    <message>
+        <source>Extremwert Abdeckung</source>
+        <translation>Extreme value coverage</translation>
+    </message>
+    <message>
+        <source>Extremwerte farblich</source>
+        <translation>Extreme values in colour</translation>
+    </message>
+    <message>
+        <source>Gem Teiler:</source>
+        <translation>Common divisor:</translation>
+    </message>
+    <message>
+        <source>Gew</source>
+        <translation>Wgt</translation>
+    </message>
+    <message>
+        <source>Gewichtung:</source>
+        <translation>Weighting:</translation>
+    </message>
+    <message>
+        <source>Ist Whg.:</source>
+        <translation>Actual rep.:</translation>
+    </message>
+    <message>
+        <source>Kanal </source>
+        <translation>Channel </translation>
+    </message>
+    <message>
+        <source>Kanäle</source>
+        <translation>Channels</translation>
+    </message>
+    <message>
+        <source>Kollektivberechnung</source>
+        <translation>Spectrum computation</translation>
+    </message>
+    <message>
+        <source>Kraft</source>
+        <translation>Force</translation>
+    </message>
+    <message>
+        <source>Lade Log-File</source>
+        <translation>Load log file</translation>
+    </message>
+    <message>
+        <source>Lade Ziel-Schädigungswerte</source>
+        <translation>Load target damage values</translation>
+    </message>
+    <message>
+        <source>Laden der ausgewählten Kanäle </source>
+        <translation>Load the chosen channels </translation>
+    </message>
+    <message>
+        <source>Logfile-Option</source>
+        <translation>Log file option</translation>
+    </message>
+    <message>
+        <source>Matrix-Datei:</source>
+        <translation>Matrix file:</translation>
+    </message>
+    <message>
+        <source>Max. Whg.:</source>
+        <translation>Max. rep.:</translation>
+    </message>
+    <message>
+        <source>Min %:</source>
+        <translation>Min %:</translation>
+    </message>
+    <message>
+        <source>Min-Max Abweichung optimieren</source>
+        <translation>Optimise the min-max deviation</translation>
+    </message>
+    <message>
+        <source>Min. Whg.:</source>
+        <translation>Min. rep.:</translation>
+    </message>
+    <message>
+        <source>Nicht verwendete Dateien ausblenden</source>
+        <translation>Hide unused files</translation>
+    </message>
+    <message>
+        <source>Ref</source>
+        <translation>Ref</translation>
+    </message>
+    <message>
+        <source>Referenz-Datei(en)</source>
+        <translation>Reference file(s)</translation>
+    </message>
+    <message>
+        <source>Rel. Schäd.</source>
+        <translation>Rel. damage</translation>
+    </message>
+    <message>
+        <source>Rückrechnung aktivieren</source>
+        <translation>Back-calculation on</translation>
+    </message>
+    <message>
+        <source>Rückrechnungs-Datei:</source>
+        <translation>Back-calculation file:</translation>
+    </message>
+    <message>
+        <source>Speichern  Ziel-Schädigungswerte</source>
+        <translation>Save  target damage values</translation>
+    </message>
+    <message>
+        <source>Speichern der ausgewählten Kanäle </source>
+        <translation>Save the chosen channels </translation>
+    </message>
+    <message>
+        <source>Summenschäd.</source>
+        <translation>Total damage</translation>
+    </message>
+    <message>
+        <source>Transformation:</source>
+        <translation>Transformation:</translation>
+    </message>
+    <message>
+        <source>Vergleichswerte:</source>
+        <translation>Comparison values:</translation>
+    </message>
+    <message>
+        <source>Version:</source>
+        <translation>Version:</translation>
+    </message>
+    <message>
+        <source>Verwendet</source>
+        <translation>Used</translation>
+    </message>
+    <message>
+        <source>Vorauswahl</source>
+        <translation>Preselection</translation>
+    </message>
+    <message>
+        <source>Wert</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Werte neu berechnen</source>
+        <translation>Compute values again</translation>
+    </message>
+    <message>
+        <source>Zielschädigungswerte</source>
+        <translation>Target damage values</translation>
+    </message>
+    <message>
+        <source>Zielzeit max:</source>
+        <translation>Target time max:</translation>
+    </message>
+    <message>
+        <source>Zielzeit min:</source>
+        <translation>Target time min:</translation>
+    </message>
+    <message>
+        <source>Zusammenfassung in Excel</source>
+        <translation>Summary in Excel</translation>
+    </message>
+    <message>
+        <source>notw.</source>
+        <translation>req.</translation>
+    </message>
+    <message>
+        <source>opt.</source>
+        <translation>opt.</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>
@@ -5278,12 +5564,12 @@ Changes to this file type are not supported</translation>
     <message>
         <source>Angegebene Datei konnte nicht geöffnet werden!</source>
         <comment>35590</comment>
-        <translation>The file given could not be opened!</translation>
+        <translation>The given file could not be opened!</translation>
     </message>
     <message>
         <source>Der angegebene Parameter kann nicht ausgewertet werden!</source>
         <comment>35591</comment>
-        <translation>The parameter given cannot be evaluated!</translation>
+        <translation>The given parameter cannot be evaluated!</translation>
     </message>
     <message>
         <source>Keine Daten vorhanden</source>

@@ -21,6 +21,7 @@
 #include "core/matrix/Matrix.h"
 #include "core/tables/GridCell.h"
 #include "gui/framework/ProgressWindows.h"
+#include "gui/framework/QtText.h"
 #include "gui/frequency/MatrixDialogs.h"
 #include "gui/matrix/MatrixEditor.h"
 #include "platform/Format.h"
@@ -309,7 +310,9 @@ void CErsatzKrDlg::buildTable() {
   if (!t.IsCreated()) return;
   t.InitGrid(R + 3, F + 3, 1, 1);
   t.SetItemText(0, 1, "Kanal ");
-  for (int j = 1; j <= F; ++j) t.SetItemText(0, j + 1, kv::format("Kraft#%i", j));
+  // The heading is composed here, so its word comes from the translation.
+  const std::string force = kvgui::text::T("Kraft").toStdString();
+  for (int j = 1; j <= F; ++j) t.SetItemText(0, j + 1, kv::format("%s#%i", force.c_str(), j));
   t.SetItemText(0, F + 2, "Gew");
   for (int r = 1; r <= R; ++r) {
     t.SetItemText(r, 0, kv::format("#%i", r));

@@ -39,7 +39,7 @@
 #include "gui/frequency/OrderSpectraDialog.h"
 #include "gui/frequency/StatisticsChoiceDialog.h"
 #include "gui/plots/MatrixView.h"
-#include "gui/plots/OneDimOutputDlg.h"
+#include "gui/tools/Autoplot.h"
 #include "gui/plots/WaterScaleDialog.h"
 #include "gui/frequency/PowerDialog.h"
 #include "gui/material/Werkstoffdatenbank.h"
@@ -90,7 +90,7 @@ class EnglishWindowsTest : public ExampleShellTest {
   // A fault that is the example's own data (names of files and channels, its folder) or the
   // conversion's input-format line, which core composes in German.
   bool ShowsExampleData(const std::string& fault) const {
-    for (const char* shown : {"FAHRT", "Radkraft", "/.../data/", "Datenformat: "})
+    for (const char* shown : {"FAHRT", "Radkraft", "Laengskraft", "Querkraft", "/.../data/", "Datenformat: "})
       if (fault.find(shown) != std::string::npos) return true;
     return fault.find(data.string()) != std::string::npos;
   }
@@ -327,7 +327,7 @@ TEST_F(EnglishWindowsTest, MessageBoxesReadEnglish) {
   } cases[] = {
       {"Es sind keine Kanäle ausgewählt.", "Fehler! ", "No channels are chosen."},
       {"Kann Datei nicht Öffnen\nFalsches Format?", "Fehler! ", "Cannot open the file\nWrong format?"},
-      {kv::LoadString(35590), "KOLVAR-Lab", "The file given could not be opened!"},
+      {kv::LoadString(35590), "KOLVAR-Lab", "The given file could not be opened!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.english);
@@ -381,7 +381,9 @@ TEST_F(EnglishWindowsTest, SpectrumAndCountingPlotWindowsReadEnglish) {
   records.push_back(std::make_unique<CScaleInfo>());
   kvgui::CScaleY axisY(records, fields, kv::Profile::user());
   Check(axisY, "english-scale-y");
-  kvgui::COneDimOutputDlg output({"Force"}, QString::fromStdString(data.string()));
+  // The one-dimensional plot's output (33213) is the Auto-Plot dialog in its three-flag form.
+  kvgui::CAutoplot output(nullptr, {"Force"}, true, data.string() + "/", kv::Profile::user());
+  output.m_bShowSeveralWordFiles = false;
   Check(output, "english-one-dim-output");
   const double counts[4] = {1, 2, 3, 4}, damages[4] = {0.1, 0.2, 0.3, 0.4};
   CClassEdit classes(counts, damages, 2);
