@@ -26,6 +26,8 @@
 
 #include "core/krs/Hdf5Access.h"
 #include "core/krs/KrsLayout.h"
+#include "core/krs/KrsStrain.h"
+#include "core/krs/KrsStress.h"
 
 namespace kv::krs {
 
@@ -122,7 +124,55 @@ class Hdf5KrsWriter {
   // delivered. Returns how many were delivered.
   int readNewGroups(std::vector<std::string>& names, std::vector<std::vector<int>>& members);
 
+  // --- stresses ("/Stresses", see KrsStress.h); failures set getOpenError() and errorText() ---
+  bool createStresses(int groupId);
+  bool writeBasicStresses(const float* values, int layer);
+  bool createChannelStresses(int channelCount, int groupId);
+  bool writeChannelStresses(int channel, const float* side0, const float* side1);
+  bool createTransferStresses(int count, int groupId);
+  bool writeTransferStresses(int index, const float* side0, const float* side1);
+  bool writeChannelHistory(int channelCount, int stepCount, const float* values);
+  bool writeChannelFactors(int count, const float* factors);
+  bool hasStresses() const;
+  int readBasicStresses(std::vector<float>& rows, int layer, int mode, int component);
+  int readChannelStresses(std::vector<float>& rows, int channel, bool side, int mode, int component);
+  int readTransferStresses(std::vector<float>& rows, int index, bool side, int mode, int component);
+  int readChannelHistory(std::vector<float>& values, int channel);
+  int readChannelFactors(std::vector<float>& factors);
+  // 1 BASIC, 2 CHANNEL, 3 TRANS, 0 no stresses.
+  int getStressKind() const;
+  // The number of channels (kind 2) or transfer entries (kind 3), else 0.
+  int getStressCount();
+  // The stress group's NODES; returns their count.
+  int readStressGroupNodes(std::vector<int>& nodes);
+
+  // --- strain gauges ("/Strain", see KrsStrain.h) ---
+  bool createStrain(int g, int s, int a, int b, int t, const char* names, int nameLength,
+                    const int* labels, const int* types, int resultType);
+  bool readGageInfo(std::vector<std::string>& names, int nameLength, std::vector<int>& labels,
+                    std::vector<int>& types, std::vector<int>& sidesPerGage);
+  bool readResultType(int& resultType);
+  bool getHistoryExtent(int& b);
+  bool writeNumberOfSteps(const int* steps);
+  bool readNumberOfSteps(std::vector<int>& steps);
+  bool writeSidesPerGage(const int* sides);
+  bool readSidesPerGage(std::vector<int>& sides);
+  bool writeGageHistory(int gage, int side, const float* history);
+  bool writeTimeSteps(int gage, const float* times);
+  bool readTimeSteps(int gage, std::vector<float>& times);
+  bool getHistoryDims(int& g, int& s, int& a, int& b, int& t);
+  bool readGageHistory(int gage, int side, std::vector<float>& history);
+  bool readGageSeries(int gage, int side, int a, int b, std::vector<float>& series);
+  bool createStress(int g, int p, int q);
+  bool writeStress(int gage, int p, const float* values);
+  bool readStress(int gage, int p, std::vector<float>& values);
+  bool readStressTensor(int gage, int p, int q, float tensor[6]);
+  bool hasStrain() const;
+
  private:
+  // Passes a layout operation's failure on to the object's error code and text.
+  bool report(bool ok, const layout::Status& st);
+  int report(int n, const layout::Status& st);
   void fail(int code, std::string text);
   bool readFlags(int n, std::vector<int>& flags);
   int readStoredColumn(hid_t set, int column, int columns, int rows, std::vector<float>& values);
