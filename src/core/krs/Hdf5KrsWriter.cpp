@@ -991,3 +991,17 @@ bool Hdf5KrsWriter::readStressTensor(int gage, int p, int q, float tensor[6]) {
 bool Hdf5KrsWriter::hasStrain() const { return layout::hasStrain(m_file); }
 
 }  // namespace kv::krs
+
+namespace kv::krs {
+
+bool Hdf5KrsWriter::writeMaterial(int number, const KrsMaterial& material) {
+  layout::Status st;
+  return report(layout::writeMaterial(m_file, number, material, false, st), st);
+}
+bool Hdf5KrsWriter::readMaterial(int index, KrsMaterial& material, int& paramCount) {
+  layout::Status st;
+  return report(layout::readMaterial(m_file, index, material, false, paramCount, st), st);
+}
+int Hdf5KrsWriter::getMaterialCount() { return layout::materialCount(m_file); }
+
+}  // namespace kv::krs

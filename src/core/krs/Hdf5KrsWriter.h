@@ -26,6 +26,7 @@
 
 #include "core/krs/Hdf5Access.h"
 #include "core/krs/KrsLayout.h"
+#include "core/krs/KrsMaterials.h"
 #include "core/krs/KrsStrain.h"
 #include "core/krs/KrsStress.h"
 
@@ -168,6 +169,12 @@ class Hdf5KrsWriter {
   bool readStress(int gage, int p, std::vector<float>& values);
   bool readStressTensor(int gage, int p, int q, float tensor[6]);
   bool hasStrain() const;
+
+  // --- materials ("/Materials", see KrsMaterials.h); the writer keeps no survival probability ---
+  bool writeMaterial(int number, const KrsMaterial& material);
+  // Material `index` in number order; `paramCount` says how many parameters the file held.
+  bool readMaterial(int index, KrsMaterial& material, int& paramCount);
+  int getMaterialCount();
 
  private:
   // Passes a layout operation's failure on to the object's error code and text.

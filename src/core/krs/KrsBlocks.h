@@ -34,6 +34,19 @@ bool readBox(Hdf5File& f, const std::string& path, H5T_class_t cls, hid_t memTyp
              const std::vector<hsize_t>& start, const std::vector<hsize_t>& count, void* data,
              Status& st);
 
+// A whole one-dimensional dataset of class `cls` read as `memType`; `out` is left unchanged on
+// failure.
+template <typename T>
+bool readList(Hdf5File& f, const std::string& path, H5T_class_t cls, hid_t memType,
+              std::vector<T>& out, Status& st) {
+  std::vector<hsize_t> dims;
+  if (!datasetExtents(f, path, cls, 1, dims, st)) return false;
+  std::vector<T> v(static_cast<std::size_t>(dims[0]));
+  if (!v.empty() && !readBox(f, path, cls, memType, {0}, {dims[0]}, v.data(), st)) return false;
+  out = std::move(v);
+  return true;
+}
+
 // The group `path` (e.g. "/Stresses"), made with a local-heap size hint of 1 when it is absent;
 // `created` says which. Code 4 when it cannot be made.
 bool openOrCreateGroup(Hdf5File& f, const char* path, bool& created, Status& st);

@@ -51,13 +51,7 @@ bool gageCount(Hdf5File& f, hsize_t& g, Status& st) {
 
 bool readWholeInts(Hdf5File& f, const std::string& path, std::vector<int>& out, Status& st) {
   out.clear();
-  std::vector<hsize_t> dims;
-  if (!datasetExtents(f, path, H5T_INTEGER, 1, dims, st)) return false;
-  std::vector<int> v(static_cast<std::size_t>(dims[0]));
-  if (!v.empty() && !readBox(f, path, H5T_INTEGER, H5T_NATIVE_INT, {0}, {dims[0]}, v.data(), st))
-    return false;
-  out = std::move(v);
-  return true;
+  return readList(f, path, H5T_INTEGER, H5T_NATIVE_INT, out, st);
 }
 
 }  // namespace

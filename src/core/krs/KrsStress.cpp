@@ -243,13 +243,7 @@ int readChannelHistory(Hdf5File& f, int channel, std::vector<float>& values, Sta
 
 int readChannelFactors(Hdf5File& f, std::vector<float>& factors, Status& st) {
   factors.clear();
-  std::vector<hsize_t> dims;
-  if (!datasetExtents(f, kFactors, H5T_FLOAT, 1, dims, st)) return 0;
-  std::vector<float> all(static_cast<std::size_t>(dims[0]));
-  if (!all.empty() &&
-      !readBox(f, kFactors, H5T_FLOAT, H5T_NATIVE_FLOAT, {0}, {dims[0]}, all.data(), st))
-    return 0;
-  factors = std::move(all);
+  if (!readList(f, kFactors, H5T_FLOAT, H5T_NATIVE_FLOAT, factors, st)) return 0;
   return static_cast<int>(factors.size());
 }
 
