@@ -1005,3 +1005,91 @@ bool Hdf5KrsWriter::readMaterial(int index, KrsMaterial& material, int& paramCou
 int Hdf5KrsWriter::getMaterialCount() { return layout::materialCount(m_file); }
 
 }  // namespace kv::krs
+
+namespace kv::krs {
+
+int Hdf5KrsWriter::createDetailedResults(int groupId, int columns, int channels) {
+  std::string why;
+  const int code = m_detailed.create(groupId, columns, channels, false, why);
+  if (code == 0) return 1;
+  fail(code, why);
+  return code == 2 ? 2 : 0;
+}
+
+int Hdf5KrsWriter::readDetailedResultNodes(std::vector<int>& labels) {
+  return m_detailed.readNodes(labels) ? static_cast<int>(labels.size()) : 0;
+}
+
+int Hdf5KrsWriter::readDetailedMessageCodes(std::map<int, int>& codes) {
+  if (m_detailed.readMessageCodes(codes)) return 1;
+  fail(kKrsReadFailed, "the message codes are not one per detailed-results node");
+  return 0;
+}
+
+int Hdf5KrsWriter::writeDetailResultsStressCritPos(int label, int value) {
+  if (!isDetailedResultNode(label)) {
+    std::fprintf(stderr,
+                 "Hdf5KrsWriter::writeDetailResultsStressCritPos(): Analysed Node (%d) is not in "
+                 "the act. detailed Result Group !!!\n",
+                 label);
+    return 0;
+  }
+  return m_detailed.writeInt(label, "CRITPOS", value);
+}
+
+int Hdf5KrsWriter::writeCusCms(int label, const char* name, int n, const float* values) {
+  if (!isDetailedResultNode(label)) {
+    std::fprintf(stderr,
+                 "Hdf5KrsWriter::writeCusCms(): Analysed Node (%d) is not in the act. detailed "
+                 "Result Group !!!\n",
+                 label);
+    return 0;
+  }
+  return m_detailed.writeRow(label, name, n, values) > 0 ? 1 : 0;
+}
+
+int Hdf5KrsWriter::writeDetailedCus(int label, int n, const float* values, int criticalPosition) {
+  writeDetailResultsStressCritPos(label, criticalPosition);
+  return writeCusCms(label, "CUS", n, values);
+}
+
+int Hdf5KrsWriter::readDetailedSNParam(int label, float params[5], std::vector<float>& x,
+                                       std::vector<float>& y) {
+  if (!isDetailedResultNode(label)) {
+    std::fprintf(stderr,
+                 "Hdf5KrsWriter::readDetailedSNParam(): Global Node Index is not in the act. "
+                 "analysis Group !!!\n");
+    return 0;
+  }
+  return m_detailed.readSnCurve(label, params, x, y);
+}
+
+int Hdf5KrsWriter::readCusCmsTable(const char* name, std::vector<float>& rows, int& channels,
+                                   int& nodes) {
+  std::vector<float> table;
+  int k = 0, n = 0;
+  if (m_detailed.readMatrix(name, table, k, n) <= 0) return 0;
+  rows.assign(table.size(), 0.0f);
+  for (int i = 0; i < n; ++i)
+    for (int c = 0; c < k; ++c)
+      rows[static_cast<std::size_t>(c) * n + i] = table[static_cast<std::size_t>(i) * k + c];
+  channels = k;
+  nodes = n;
+  return 1;
+}
+
+int Hdf5KrsWriter::readDetailedCus(std::vector<float>& rows, int& channels, int& nodes) {
+  return readCusCmsTable("CUS", rows, channels, nodes);
+}
+
+int Hdf5KrsWriter::readDetailedCms(std::vector<float>& rows, int& channels, int& nodes) {
+  return readCusCmsTable("CMS", rows, channels, nodes);
+}
+
+int Hdf5KrsWriter::writeDetailedHaigh(int label, int h, const float* hx, const float* hy, int a,
+                                      const float* apx, const float* apy, const float* critX,
+                                      const float* critY) {
+  return std::max(m_detailed.writeHaigh(label, h, hx, hy, a, apx, apy, critX, critY, true), 0);
+}
+
+}  // namespace kv::krs

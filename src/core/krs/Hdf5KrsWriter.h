@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/krs/Hdf5Access.h"
+#include "core/krs/KrsDetailed.h"
 #include "core/krs/KrsLayout.h"
 #include "core/krs/KrsMaterials.h"
 #include "core/krs/KrsStrain.h"
@@ -176,7 +177,42 @@ class Hdf5KrsWriter {
   bool readMaterial(int index, KrsMaterial& material, int& paramCount);
   int getMaterialCount();
 
+  // --- detailed results ("/Results/DetailedResults", see KrsDetailed.h) ---
+  // 1 when made; 2 when the group could not be made; 0 with error 3 (dataspace) or 4 (dataset).
+  // The node map is built anew for the new group.
+  int createDetailedResults(int groupId, int columns, int channels);
+  bool hasDetailedResults() const { return m_detailed.exists(); }
+  bool isDetailedResultNode(int label) { return m_detailed.rowOf(label) >= 0; }
+  void buildDetailedNodeMap() { m_detailed.buildNodeMap(); }
+  int readDetailedResultNodes(std::vector<int>& labels);
+  int readHistogramGroupLabel() { return m_detailed.readHistogramAttribute("HISTGRPLBL"); }
+  int readHistogramGroupIndex() { return m_detailed.readHistogramAttribute("HISTGRPIND"); }
+  // MESSAGECODE of the node set to 1; 0 for a node outside the group.
+  int flagDetailedMessage(int label) { return m_detailed.writeInt(label, "MESSAGECODE", 1); }
+  // codes[label] = the node's message code for every detailed-results node; 1, 0 when the codes
+  // are not one per node of the detailed-results group.
+  int readDetailedMessageCodes(std::map<int, int>& codes);
+  // These three say on stderr when the node is outside the detailed-results group.
+  int writeDetailResultsStressCritPos(int label, int value);
+  int writeCusCms(int label, const char* name, int n, const float* values);
+  int readDetailedSNParam(int label, float params[5], std::vector<float>& x, std::vector<float>& y);
+  // The critical position, then the CUS row.
+  int writeDetailedCus(int label, int n, const float* values, int criticalPosition);
+  int writeDetailedCms(int label, int n, const float* values) {
+    return writeCusCms(label, "CMS", n, values);
+  }
+  // K rows of N values: the stored N x K table transposed. 1, 0 when missing.
+  int readDetailedCus(std::vector<float>& rows, int& channels, int& nodes);
+  int readDetailedCms(std::vector<float>& rows, int& channels, int& nodes);
+  // Empty sequences replace the node's Haigh diagram for h = 0; 1 when the critical point was
+  // written.
+  int writeDetailedHaigh(int label, int h, const float* hx, const float* hy, int a,
+                         const float* apx, const float* apy, const float* critX,
+                         const float* critY);
+  int readDetailedHaigh(int label, DetailedHaigh& out) { return m_detailed.readHaigh(label, out); }
+
  private:
+  int readCusCmsTable(const char* name, std::vector<float>& rows, int& channels, int& nodes);
   // Passes a layout operation's failure on to the object's error code and text.
   bool report(bool ok, const layout::Status& st);
   int report(int n, const layout::Status& st);
@@ -188,6 +224,7 @@ class Hdf5KrsWriter {
   Hdf5File m_file;
   int m_error = 0;
   std::string m_errorText;
+  DetailedResultsLayout m_detailed{m_file};
 
   // State of the node writers, made by createResultSets.
   std::vector<hsize_t> m_storedIndices;
