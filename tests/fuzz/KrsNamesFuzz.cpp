@@ -10,8 +10,8 @@
 //   ELEMENTS count and entries; then the quantity count (mod 20), the description width (mod 40),
 //   the description bytes, the selection count, the flags (mod 4), full-name count and texts,
 //   the set count (mod 3), rows, columns (mod 24) and the values.
-// The bytes left then make a file of materials (names, flags, curve and parameter extents), read
-// material by material, and a scratch file (path records of up to 1024 raw bytes, references of
+// The bytes left then make a file of materials (names, flags, curve and parameter extents) and
+// weld seams (names, lists), read material by material and seam by seam, and a scratch file (path records of up to 1024 raw bytes, references of
 // the right kind or not, raw scan records), read through its path-name system and scan table.
 #include <hdf5.h>
 
@@ -25,6 +25,7 @@
 #include "core/krs/KolvarScratch.h"
 #include "core/krs/KrsErrors.h"
 #include "core/krs/KrsMaterials.h"
+#include "core/krs/KrsWeldDefinition.h"
 
 namespace {
 
@@ -233,8 +234,33 @@ void materials(const std::string& path, Bytes& in) {
       if (unsigned c = in.next(); c % 5 != 0) floatDataset(g, d, c % 12, in);
     H5Gclose(g);
   }
+  // Seams: raw names and lists of the input's lengths (some missing).
+  const unsigned seams = in.next() % 4;
+  for (unsigned i = 0; i < seams; ++i) {
+    char name[48];
+    std::snprintf(name, sizeof name, "/WeldDefinition/Seams/%08u", in.next() % 4 ? i : in.next());
+    hid_t lcpl = H5Pcreate(H5P_LINK_CREATE);
+    H5Pset_create_intermediate_group(lcpl, 1);
+    hid_t g = H5Gcreate2(file, name, lcpl, H5P_DEFAULT, H5P_DEFAULT);
+    H5Pclose(lcpl);
+    if (g < 0) continue;
+    stringAttribute(g, "NAME", in.text(in.next() % 40));
+    for (const char* d : {"NODE_INDICES", "NODE_LABELS", "NODE_COLORS", "ELEM_INDICES",
+                          "ELEM_LABELS", "ELEM_MAT"})
+      if (unsigned c = in.next(); c % 7 != 0) intDataset(g, d, ints(in, c % 6));
+    if (unsigned c = in.next(); c % 2) floatDataset(g, "SSZ_GEOM_PARAMS", c % 9, in);
+    H5Gclose(g);
+  }
   H5Fclose(file);
   kv::krs::Hdf5File f(path, false, false);
+  {
+    std::vector<kv::krs::WeldSeam> read;
+    int status = 0;
+    std::string why;
+    kv::krs::layout::readWeldDefinition(f, read, status, why);
+    for (const auto& s : read)
+      if (s.nodeLabels.size() != s.nodeIndices.size() || s.name.size() > 258) std::abort();
+  }
   for (int i = -1; i <= static_cast<int>(count); ++i)
     for (bool survival : {false, true}) {
       kv::krs::KrsMaterial m;

@@ -1093,3 +1093,31 @@ int Hdf5KrsWriter::writeDetailedHaigh(int label, int h, const float* hx, const f
 }
 
 }  // namespace kv::krs
+
+namespace kv::krs {
+
+bool Hdf5KrsWriter::writeWeldDefinition(const std::vector<WeldSeam>& seams,
+                                        const std::string& dbsName) {
+  std::string why;
+  const int status = layout::writeWeldDefinition(m_file, seams, dbsName, why);
+  if (status != 0) fail(status, why);
+  return status != 0;
+}
+
+int Hdf5KrsWriter::readWeldDefinition(std::vector<WeldSeam>& seams) {
+  seams.clear();
+  if (getSeamCount() == 0) return 1;
+  int status = 0;
+  std::string why;
+  const int result = layout::readWeldDefinition(m_file, seams, status, why);
+  if (result != 0) fail(result, why);
+  return result;
+}
+
+void Hdf5KrsWriter::readSeamFlagAttribute(const char* name, std::vector<bool>& out) {
+  std::vector<int> v;
+  readSeamIntAttribute(name, v);
+  out.assign(v.begin(), v.end());
+}
+
+}  // namespace kv::krs

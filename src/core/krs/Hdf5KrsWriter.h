@@ -30,6 +30,7 @@
 #include "core/krs/KrsMaterials.h"
 #include "core/krs/KrsStrain.h"
 #include "core/krs/KrsStress.h"
+#include "core/krs/KrsWeldDefinition.h"
 
 namespace kv::krs {
 
@@ -210,6 +211,25 @@ class Hdf5KrsWriter {
                          const float* apx, const float* apy, const float* critX,
                          const float* critY);
   int readDetailedHaigh(int label, DetailedHaigh& out) { return m_detailed.readHaigh(label, out); }
+
+  // --- weld definition ("/WeldDefinition", see KrsWeldDefinition.h) ---
+  // True when a failure was recorded (error code 2, 3, 4 or 6).
+  bool writeWeldDefinition(const std::vector<WeldSeam>& seams, const std::string& dbsName);
+  // 0 read, 1 when there are no seams, 4 failed (the seams before the failure are kept).
+  int readWeldDefinition(std::vector<WeldSeam>& seams);
+  void setWdfName(const std::string& name) { layout::setWdfName(m_file, name); }
+  std::string getWeldDbsName() { return layout::weldDbsName(m_file); }
+  void readSeamStringAttribute(const char* name, std::vector<std::string>& out) {
+    layout::readSeamStringAttribute(m_file, name, out);
+  }
+  void readSeamIntAttribute(const char* name, std::vector<int>& out) {
+    layout::readSeamIntAttribute(m_file, name, out);
+  }
+  void readSeamFlagAttribute(const char* name, std::vector<bool>& out);
+  void readSeamFloatAttribute(const char* name, std::vector<float>& out) {
+    layout::readSeamFloatAttribute(m_file, name, out);
+  }
+  int getSeamCount() { return layout::seamCount(m_file); }
 
  private:
   int readCusCmsTable(const char* name, std::vector<float>& rows, int& channels, int& nodes);
