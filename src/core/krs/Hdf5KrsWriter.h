@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/krs/Hdf5Access.h"
+#include "core/krs/KrsCritical.h"
 #include "core/krs/KrsDetailed.h"
 #include "core/krs/KrsLayout.h"
 #include "core/krs/KrsMaterials.h"
@@ -231,7 +232,23 @@ class Hdf5KrsWriter {
   }
   int getSeamCount() { return layout::seamCount(m_file); }
 
+  // --- critical results ("/Results/Critical", see KrsCritical.h; 0 success, 1 failure) ---
+  // The object's own layout of the weld stresses is {3, 4}; every other operation is the
+  // accessor's, through critical().
+  int writeCriticalWeldStress(const CriticalWeldStress& w) {
+    return criticalResult(m_critical.writeCriticalWeldStress(w, false));
+  }
+  int readCriticalWeldStress(CriticalWeldStress& w) {
+    return criticalResult(m_critical.readCriticalWeldStress(w));
+  }
+  bool hasCritical() const { return m_critical.hasCritical(); }
+  CriticalResultsLayout& critical() { return m_critical; }
+
  private:
+  int criticalResult(int r) {
+    if (r != 0) fail(kKrsCreate, m_critical.errorText());
+    return r;
+  }
   int readCusCmsTable(const char* name, std::vector<float>& rows, int& channels, int& nodes);
   // Passes a layout operation's failure on to the object's error code and text.
   bool report(bool ok, const layout::Status& st);
@@ -245,6 +262,7 @@ class Hdf5KrsWriter {
   int m_error = 0;
   std::string m_errorText;
   DetailedResultsLayout m_detailed{m_file};
+  CriticalResultsLayout m_critical{m_file};
 
   // State of the node writers, made by createResultSets.
   std::vector<hsize_t> m_storedIndices;
