@@ -23,7 +23,8 @@ constexpr int kAccessFailure = 1003;
   throw XHdf5KrsError(message, std::string("CKolvarTemporaryScratch::") + function, file, line,
                       code);
 }
-#define SCRATCH_FAIL(message, function, code) raise((message), (function), (code), __FILE__, __LINE__)
+#define SCRATCH_FAIL(message, function, code) \
+  raise((message), (function), (code), __FILE__, __LINE__)
 
 std::string dataName(const std::string& group, int index) {
   char buf[16];
@@ -93,20 +94,29 @@ bool extentOf(hid_t ds, std::size_t recordSize, hsize_t& n) {
 
 std::string scratchQuantityName(int quantity) {
   switch (quantity) {
-    case 0: return "/Stress";
-    case 1: return "/Strain";
-    case 2: return "/Temperature";
-    case 4: return "/DeformationDegree";
-    case 8: return "/ShellThickness";
-    default: return "";
+    case 0:
+      return "/Stress";
+    case 1:
+      return "/Strain";
+    case 2:
+      return "/Temperature";
+    case 4:
+      return "/DeformationDegree";
+    case 8:
+      return "/ShellThickness";
+    default:
+      return "";
   }
 }
 
 std::string scratchKindName(int kind) {
   switch (kind) {
-    case 0: return "/ElementNodal";
-    case 1: return "/Nodal";
-    default: return "";
+    case 0:
+      return "/ElementNodal";
+    case 1:
+      return "/Nodal";
+    default:
+      return "";
   }
 }
 
@@ -124,12 +134,12 @@ hid_t createElementTypeEnum() {
   const struct {
     const char* name;
     int value;
-  } values[] = {{"CBar", 21},       {"CQuad4_axi", 84}, {"CQuad8_axi", 85}, {"CTria3_axi", 81},
+  } values[] = {{"CBar", 21},       {"CQuad4_axi", 84},   {"CQuad8_axi", 85},  {"CTria3_axi", 81},
                 {"CTria6_axi", 82}, {"CHexa20_axi", 116}, {"CHexa8_axi", 115}, {"Penta15", 113},
-                {"Penta6", 112},    {"Quad4", 94},      {"Quad4_2d", 44},   {"Quad8", 95},
-                {"Quad8_2d", 45},   {"RBE1", 121},      {"RBE2", 122},      {"RBE3", 181},
-                {"Tetra10", 118},   {"Tetra4", 111},    {"Tria3", 91},      {"Tria3_2d", 41},
-                {"Tria6", 92},      {"Tria6_2d", 42},   {"Unknown", 0}};
+                {"Penta6", 112},    {"Quad4", 94},        {"Quad4_2d", 44},    {"Quad8", 95},
+                {"Quad8_2d", 45},   {"RBE1", 121},        {"RBE2", 122},       {"RBE3", 181},
+                {"Tetra10", 118},   {"Tetra4", 111},      {"Tria3", 91},       {"Tria3_2d", 41},
+                {"Tria6", 92},      {"Tria6_2d", 42},     {"Unknown", 0}};
   for (const auto& v : values) H5Tenum_insert(t, v.name, &v.value);
   return t;
 }
@@ -439,8 +449,8 @@ void CKolvarTemporaryScratch::writeScanTable(const std::string& group,
 
 void CKolvarTemporaryScratch::initQuantity(const std::string& longPath, const char* quantity,
                                            const char* kind, DataKind data,
-                                           const std::vector<ScanInfo>& scans,
-                                           const char* function, const char* groupError) {
+                                           const std::vector<ScanInfo>& scans, const char* function,
+                                           const char* groupError) {
   std::string group;
   if (!createGroups(longPath, quantity, kind, group))
     SCRATCH_FAIL(groupError, function, kCreateFailure);
@@ -457,13 +467,14 @@ void CKolvarTemporaryScratch::initElementNodalStresses(const std::string& longPa
 }
 void CKolvarTemporaryScratch::initNodeAtAverageStresses(const std::string& longPath,
                                                         const std::vector<ScanInfo>& scans) {
-  initQuantity(longPath, "/Stress", "/Nodal", DataKind::kScalar, scans,
-               "initNodeAtAverageStresses", "Error by creating hdf5-Groups");
+  initQuantity(longPath, "/Stress", "/Nodal", DataKind::kScalar, scans, "initNodeAtAverageStresses",
+               "Error by creating hdf5-Groups");
 }
 void CKolvarTemporaryScratch::initElementNodalStrains(const std::string& longPath,
                                                       const std::vector<ScanInfo>& scans) {
   initQuantity(longPath, "/Strain", "/ElementNodal", DataKind::kTensor, scans,
-               "initElementNodalStrains", "Error by creating hdf5-Groups for Element Nodal Strains");
+               "initElementNodalStrains",
+               "Error by creating hdf5-Groups for Element Nodal Strains");
 }
 void CKolvarTemporaryScratch::initTemperatures(const std::string& longPath,
                                                const std::vector<ScanInfo>& scans) {
@@ -583,8 +594,8 @@ Hdf5Id CKolvarTemporaryScratch::openScanData(const std::string& longPath, int qu
   return ds;
 }
 
-void CKolvarTemporaryScratch::transferBlocks(hid_t dataset, hid_t memType, void* records,
-                                             hsize_t n, bool write) {
+void CKolvarTemporaryScratch::transferBlocks(hid_t dataset, hid_t memType, void* records, hsize_t n,
+                                             bool write) {
   m_blocks.clear();
   Hdf5Id fileSpace(H5Dget_space(dataset));
   Hdf5Id memSpace(H5Screate_simple(1, &n, nullptr));
@@ -677,9 +688,9 @@ void CKolvarTemporaryScratch::writeElementNodalTensor(const std::string& longPat
   writeElementData(longPath, quantity, kind, step, increment, type, records, true);
 }
 
-void CKolvarTemporaryScratch::writeElementNodalScalarData(const std::string& longPath, int quantity,
-                                                          int kind, int step, int increment,
-                                                          const std::vector<ElementScalars>& elements) {
+void CKolvarTemporaryScratch::writeElementNodalScalarData(
+    const std::string& longPath, int quantity, int kind, int step, int increment,
+    const std::vector<ElementScalars>& elements) {
   Hdf5Id type(createElementNodalScalarTypes());
   std::vector<ElementRecord> records = recordsOf(elements);
   writeElementData(longPath, quantity, kind, step, increment, type, records, false);
@@ -739,7 +750,8 @@ void CKolvarTemporaryScratch::readElementNodalScalarData(const std::string& long
                                                          std::vector<ElementScalars>& out) {
   Hdf5Id type(createElementNodalScalarTypes());
   ElementRecords r(type);
-  readElementData(longPath, quantity, kind, step, increment, false, "readElementNodalScalarData", r);
+  readElementData(longPath, quantity, kind, step, increment, false, "readElementNodalScalarData",
+                  r);
   appendElements<ElementScalars, NodeScalar>(r.records, false, out);
 }
 

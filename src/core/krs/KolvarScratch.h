@@ -172,8 +172,8 @@ class CKolvarTemporaryScratch {
                                int increment, const std::vector<ElementTensors>& elements);
   void writeElementNodalScalarData(const std::string& longPath, int quantity, int kind, int step,
                                    int increment, const std::vector<ElementScalars>& elements);
-  void writeScalarData(const std::string& longPath, int quantity, int kind, int step,
-                       int increment, const std::vector<NodalScalar>& values);
+  void writeScalarData(const std::string& longPath, int quantity, int kind, int step, int increment,
+                       const std::vector<NodalScalar>& values);
   // Elements with label 0 are left out of the tensor read and kept by the scalar read.
   void readElementNodalTensor(const std::string& longPath, int quantity, int kind, int step,
                               int increment, std::vector<ElementTensors>& out);
@@ -197,16 +197,15 @@ class CKolvarTemporaryScratch {
   void initData(const std::string& group, int count, DataKind data);
   void writeScanTable(const std::string& group, const std::vector<ScanInfo>& scans);
   std::vector<PathRecord> readPathRecords(const char* function);
-  Hdf5Id openScanData(const std::string& longPath, int quantity, int kind, int step,
-                      int increment);
+  Hdf5Id openScanData(const std::string& longPath, int quantity, int kind, int step, int increment);
   void transferBlocks(hid_t dataset, hid_t memType, void* records, hsize_t n, bool write);
   void finishWrite(hid_t dataset);
   struct ElementRecords;
   void writeElementData(const std::string& longPath, int quantity, int kind, int step,
                         int increment, hid_t type, std::vector<ElementRecord>& records,
                         bool inBlocks);
-  void readElementData(const std::string& longPath, int quantity, int kind, int step,
-                       int increment, bool inBlocks, const char* function, ElementRecords& out);
+  void readElementData(const std::string& longPath, int quantity, int kind, int step, int increment,
+                       bool inBlocks, const char* function, ElementRecords& out);
 
   std::string m_path;
   std::shared_ptr<Hdf5File> m_file;

@@ -31,7 +31,8 @@ bool selectBox(Hdf5File& f, const std::string& path, H5T_class_t cls,
   space.reset(H5Dget_space(ds));
   if (!space.valid() ||
       H5Sselect_hyperslab(space, H5S_SELECT_SET, start.data(), nullptr, count.data(), nullptr) < 0)
-    return st.fail(kKrsReadFailed, "box " + boxText(start, count) + " of " + path + " not selected");
+    return st.fail(kKrsReadFailed,
+                   "box " + boxText(start, count) + " of " + path + " not selected");
   return true;
 }
 
@@ -47,13 +48,14 @@ bool datasetExtents(Hdf5File& f, const std::string& path, H5T_class_t cls, int r
   return true;
 }
 
-bool createDataset(Hdf5File& f, const std::string& path, hid_t type, const std::vector<hsize_t>& dims,
-                   hid_t memType, const void* values, Status& st) {
+bool createDataset(Hdf5File& f, const std::string& path, hid_t type,
+                   const std::vector<hsize_t>& dims, hid_t memType, const void* values,
+                   Status& st) {
   Hdf5Id space(H5Screate_simple(static_cast<int>(dims.size()), dims.data(), nullptr));
   if (!space.valid()) return st.fail(kKrsCreate, "no dataspace for " + path);
   f.setErrorPrinting(false);
-  Hdf5Id ds(H5Dcreate2(f.getFileId(), path.c_str(), type, space, H5P_DEFAULT, H5P_DEFAULT,
-                       H5P_DEFAULT));
+  Hdf5Id ds(
+      H5Dcreate2(f.getFileId(), path.c_str(), type, space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT));
   f.setErrorPrinting(true);
   if (!ds.valid()) return st.fail(kKrsCreate, path + " could not be created");
   hsize_t n = 1;
@@ -91,7 +93,8 @@ bool openOrCreateGroup(Hdf5File& f, const char* path, bool& created, Status& st)
   Hdf5Id gcpl(H5Pcreate(H5P_GROUP_CREATE));
   H5Pset_local_heap_size_hint(gcpl, 1);
   Hdf5Id g(H5Gcreate2(f.getFileId(), path, H5P_DEFAULT, gcpl, H5P_DEFAULT));
-  if (!g.valid()) return st.fail(kKrsCreate, std::string("the group ") + path + " could not be created");
+  if (!g.valid())
+    return st.fail(kKrsCreate, std::string("the group ") + path + " could not be created");
   created = true;
   return true;
 }
@@ -104,7 +107,8 @@ void unlinkIfExists(Hdf5File& f, const std::string& path) {
   // H5Lexists also sees a dangling soft link, which must go as well; a missing parent group makes
   // it fail, which is "absent".
   f.setErrorPrinting(false);
-  if (H5Lexists(f.getFileId(), p.c_str(), H5P_DEFAULT) > 0) H5Ldelete(f.getFileId(), p.c_str(), H5P_DEFAULT);
+  if (H5Lexists(f.getFileId(), p.c_str(), H5P_DEFAULT) > 0)
+    H5Ldelete(f.getFileId(), p.c_str(), H5P_DEFAULT);
   f.setErrorPrinting(true);
 }
 

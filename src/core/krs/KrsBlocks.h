@@ -20,8 +20,8 @@ bool datasetExtents(Hdf5File& f, const std::string& path, H5T_class_t cls, int r
 
 // A new contiguous dataset `path` of file type `type` with the extents `dims`, written whole from
 // `values` when given (memory type `memType`), else left at HDF5's fill value. Code 4 on failure.
-bool createDataset(Hdf5File& f, const std::string& path, hid_t type, const std::vector<hsize_t>& dims,
-                   hid_t memType, const void* values, Status& st);
+bool createDataset(Hdf5File& f, const std::string& path, hid_t type,
+                   const std::vector<hsize_t>& dims, hid_t memType, const void* values, Status& st);
 
 // Box `start`/`count` of the dataset at `path` (class `cls`, rank start.size()) written from or
 // read into `data`, which holds the product of `count` values of `memType` in row order. Code 1

@@ -63,9 +63,12 @@ Field intField(const char* name, int& v) { return {name, &v, nullptr}; }
 Field floatField(const char* name, float& v) { return {name, nullptr, &v}; }
 
 std::vector<Field> nodeFields(CriticalNode& n) {
-  return {intField("NODELABEL", n.label),          floatField("CRITRESULTVALUE", n.resultValue),
-          intField("CRITMATLABEL", n.materialLabel), intField("CRITNODETYPE", n.nodeType),
-          intField("NUMWARNINGS", n.warnings),     intField("MOSTDAMAGEDNODEGROUP", n.mostDamagedGroup)};
+  return {intField("NODELABEL", n.label),
+          floatField("CRITRESULTVALUE", n.resultValue),
+          intField("CRITMATLABEL", n.materialLabel),
+          intField("CRITNODETYPE", n.nodeType),
+          intField("NUMWARNINGS", n.warnings),
+          intField("MOSTDAMAGEDNODEGROUP", n.mostDamagedGroup)};
 }
 std::vector<Field> multiaxialityFields(CriticalMultiaxiality& m) {
   return {intField("MINNODELABEL", m.minLabel), floatField("MINMULTIAXDEG", m.minDegree),
@@ -143,8 +146,8 @@ int CriticalResultsLayout::writeCriticalEquivalentStress(const float* values, in
   if (!g.valid()) return fail("the critical group could not be made");
   layout::Status st;
   if (n <= 0 || !values ||
-      !layout::createDataset(m_file, at("EQSTRESS"), H5T_NATIVE_FLOAT, {count(n)},
-                             H5T_NATIVE_FLOAT, values, st))
+      !layout::createDataset(m_file, at("EQSTRESS"), H5T_NATIVE_FLOAT, {count(n)}, H5T_NATIVE_FLOAT,
+                             values, st))
     return fail("EQSTRESS could not be written");
   Hdf5Id ds(H5Dopen2(m_file.getFileId(), at("EQSTRESS").c_str(), H5P_DEFAULT));
   writeIntAttribute(ds, "STRESSTYPE", stressType);
@@ -248,7 +251,8 @@ int CriticalResultsLayout::writeCriticalWeldStress(const CriticalWeldStress& w, 
   Hdf5Id g = openOrCreate();
   if (!g.valid()) return fail("the critical group could not be made");
   layout::Status st;
-  const std::vector<hsize_t> dims = rows4x3 ? std::vector<hsize_t>{4, 3} : std::vector<hsize_t>{3, 4};
+  const std::vector<hsize_t> dims =
+      rows4x3 ? std::vector<hsize_t>{4, 3} : std::vector<hsize_t>{3, 4};
   // A dataset that could not be made is a failure, not a success.
   if (!layout::createDataset(m_file, at("WELDNODALSTRESS"), H5T_NATIVE_FLOAT, dims,
                              H5T_NATIVE_FLOAT, w.stresses, st))
@@ -273,8 +277,10 @@ int CriticalResultsLayout::readCriticalWeldStress(CriticalWeldStress& w) {
     return fail(st.text);
   std::copy_n(values, 12, w.stresses);
   Hdf5Id ds(H5Dopen2(m_file.getFileId(), at("WELDNODALSTRESS").c_str(), H5P_DEFAULT));
-  readInts(ds, {{"NODECOLOR", &w.nodeColor}, {"ELEMENTLABEL", &w.elementLabel},
-                {"MATERIALLABEL", &w.materialLabel}, {"RESULTPOSITION", &w.resultPosition}});
+  readInts(ds, {{"NODECOLOR", &w.nodeColor},
+                {"ELEMENTLABEL", &w.elementLabel},
+                {"MATERIALLABEL", &w.materialLabel},
+                {"RESULTPOSITION", &w.resultPosition}});
   return 0;
 }
 
@@ -300,36 +306,35 @@ int CriticalResultsLayout::writeCriticalRainflow(const CriticalRainflow& r) {
   Hdf5Id g(H5Gopen2(m_file.getFileId(), kRainflow, H5P_DEFAULT));
   writeIntAttribute(g, "COLLECTIVECLASS", r.classes);
   const hsize_t n = c;
-  const bool ok =
-      layout::createDataset(m_file, rain("AMPLITUDE"), H5T_NATIVE_FLOAT, {n}, H5T_NATIVE_FLOAT,
-                            r.amplitude.data(), st) &&
-      layout::createDataset(m_file, rain("MEAN"), H5T_NATIVE_FLOAT, {n}, H5T_NATIVE_FLOAT,
-                            r.mean.data(), st) &&
-      layout::createDataset(m_file, rain("LOADCYCLE"), H5T_NATIVE_INT, {n, n}, H5T_NATIVE_INT,
-                            r.loadCycles.data(), st) &&
-      layout::createDataset(m_file, rain("CYCLELIMIT"), H5T_NATIVE_FLOAT, {n, n}, H5T_NATIVE_FLOAT,
-                            r.cycleLimit.data(), st) &&
-      layout::createDataset(m_file, rain("DAMAGE"), H5T_NATIVE_FLOAT, {n, n}, H5T_NATIVE_FLOAT,
-                            r.damage.data(), st);
+  const bool ok = layout::createDataset(m_file, rain("AMPLITUDE"), H5T_NATIVE_FLOAT, {n},
+                                        H5T_NATIVE_FLOAT, r.amplitude.data(), st) &&
+                  layout::createDataset(m_file, rain("MEAN"), H5T_NATIVE_FLOAT, {n},
+                                        H5T_NATIVE_FLOAT, r.mean.data(), st) &&
+                  layout::createDataset(m_file, rain("LOADCYCLE"), H5T_NATIVE_INT, {n, n},
+                                        H5T_NATIVE_INT, r.loadCycles.data(), st) &&
+                  layout::createDataset(m_file, rain("CYCLELIMIT"), H5T_NATIVE_FLOAT, {n, n},
+                                        H5T_NATIVE_FLOAT, r.cycleLimit.data(), st) &&
+                  layout::createDataset(m_file, rain("DAMAGE"), H5T_NATIVE_FLOAT, {n, n},
+                                        H5T_NATIVE_FLOAT, r.damage.data(), st);
   writeIntAttribute(g, "WELD_MAX_DAMAGED_COMPONENT", r.weldMaxDamagedComponent);
   return ok ? 0 : fail(st.text);
 }
 
 int CriticalResultsLayout::writeCriticalResiduum(const CriticalRainflow& r) {
   if (!hasCritical()) return fail("the residuum needs the critical group");
-  if (!square(r, r.residuumLoadCycles.size(), r.residuumCycleLimit.size(),
-              r.residuumDamage.size()))
+  if (!square(r, r.residuumLoadCycles.size(), r.residuumCycleLimit.size(), r.residuumDamage.size()))
     return fail("the residuum's lists do not have the class count");
   bool created = false;
   layout::Status st;
   if (!layout::openOrCreateGroup(m_file, kRainflow, created, st)) return fail(st.text);
   const hsize_t n = count(r.classes);
-  const bool ok = layout::createDataset(m_file, rain("RESIDUUMLOADCYCLE"), H5T_NATIVE_INT, {n, n},
-                                        H5T_NATIVE_INT, r.residuumLoadCycles.data(), st) &&
-                  layout::createDataset(m_file, rain("RESIDUUMCYCLELIMIT"), H5T_NATIVE_FLOAT,
-                                        {n, n}, H5T_NATIVE_FLOAT, r.residuumCycleLimit.data(), st) &&
-                  layout::createDataset(m_file, rain("RESIDUUMDAMAGE"), H5T_NATIVE_FLOAT, {n, n},
-                                        H5T_NATIVE_FLOAT, r.residuumDamage.data(), st);
+  const bool ok =
+      layout::createDataset(m_file, rain("RESIDUUMLOADCYCLE"), H5T_NATIVE_INT, {n, n},
+                            H5T_NATIVE_INT, r.residuumLoadCycles.data(), st) &&
+      layout::createDataset(m_file, rain("RESIDUUMCYCLELIMIT"), H5T_NATIVE_FLOAT, {n, n},
+                            H5T_NATIVE_FLOAT, r.residuumCycleLimit.data(), st) &&
+      layout::createDataset(m_file, rain("RESIDUUMDAMAGE"), H5T_NATIVE_FLOAT, {n, n},
+                            H5T_NATIVE_FLOAT, r.residuumDamage.data(), st);
   return ok ? 0 : fail(st.text);
 }
 
@@ -348,7 +353,8 @@ int CriticalResultsLayout::readCriticalRainflow(CriticalRainflow& r) {
     v.resize(static_cast<std::size_t>(dims[0] * dims[1]));
     return v.empty() || layout::readBox(m_file, rain(name), cls, mem, {0, 0}, dims, v.data(), st);
   };
-  if (!layout::readList(m_file, rain("AMPLITUDE"), H5T_FLOAT, H5T_NATIVE_FLOAT, out.amplitude, st) ||
+  if (!layout::readList(m_file, rain("AMPLITUDE"), H5T_FLOAT, H5T_NATIVE_FLOAT, out.amplitude,
+                        st) ||
       !layout::readList(m_file, rain("MEAN"), H5T_FLOAT, H5T_NATIVE_FLOAT, out.mean, st) ||
       out.amplitude.size() != count(out.classes) || out.mean.size() != count(out.classes) ||
       !matrix("LOADCYCLE", H5T_NATIVE_INT, H5T_INTEGER, out.loadCycles) ||

@@ -17,7 +17,9 @@ std::string DetailedResultsLayout::path(const std::string& name) const {
   return std::string(kBase) + "/" + name;
 }
 
-bool DetailedResultsLayout::exists() const { return m_file.pathExists("/Results/DetailedResults/"); }
+bool DetailedResultsLayout::exists() const {
+  return m_file.pathExists("/Results/DetailedResults/");
+}
 
 int DetailedResultsLayout::nodeCount() const { return layout::labelCount(m_file, kNodes); }
 
@@ -65,11 +67,11 @@ int DetailedResultsLayout::create(int groupId, int columns, int channels, bool e
     if (!m_file.pathExists(source)) continue;
     Hdf5Id ds(H5Dopen2(file, source.c_str(), H5P_DEFAULT));
     std::vector<hsize_t> dims;
-    if (!ds.valid() || !checkedExtents(ds, 1, 0, dims))
-      return why = source + " is not a list", 4;
+    if (!ds.valid() || !checkedExtents(ds, 1, 0, dims)) return why = source + " is not a list", 4;
     if (std::string(list) == "NODES") n = dims[0];
     writeIntAttribute(ds, "MERGETYP", 4);
-    if (H5Lcreate_hard(file, source.c_str(), file, path(list).c_str(), H5P_DEFAULT, H5P_DEFAULT) < 0)
+    if (H5Lcreate_hard(file, source.c_str(), file, path(list).c_str(), H5P_DEFAULT, H5P_DEFAULT) <
+        0)
       return why = source + " could not be linked", 4;
   }
   buildNodeMap();
@@ -152,8 +154,8 @@ int DetailedResultsLayout::writeRow(int label, const char* name, int n, const fl
   return m_file.writeFloatRow(row, path(name), values, n);
 }
 
-int DetailedResultsLayout::writeSnCurve(int label, const float params[5], int count,
-                                        const float* x, const float* y) {
+int DetailedResultsLayout::writeSnCurve(int label, const float params[5], int count, const float* x,
+                                        const float* y) {
   const int row = rowOf(label);
   if (row < 0 || count < 0 || (count > 0 && (!x || !y))) return 0;
   const bool ok = m_file.writeFloatRow(row, path("WOEHLERPARAMS"), params, 5) == 5 &&

@@ -104,7 +104,9 @@ class Hdf5DetailedResults {
   int writeDetailedCriticalPosition(int label, int v) {
     return m_layout.writeInt(label, "CRITPOS", v);
   }
-  int readDetailedMaterialIndex(int label, int& v) { return m_layout.readInt(label, "MATINDEX", v); }
+  int readDetailedMaterialIndex(int label, int& v) {
+    return m_layout.readInt(label, "MATINDEX", v);
+  }
   int writeDetailedMaterialIndex(int label, const int* v);
   int readDetailedEquivalentStress(int label, std::vector<float>& v) {
     return m_layout.readRow(label, "EQSTRESS", v);
@@ -120,14 +122,21 @@ class Hdf5DetailedResults {
   }
   // The critical position first, then the CUS row; the row write's result.
   int writeDetailedCus(int label, int n, const float* v, int criticalPosition);
-  int writeDetailedCms(int label, int n, const float* v) { return m_layout.writeRow(label, "CMS", n, v); }
-  int readDetailedCusRow(int label, std::vector<float>& v) { return m_layout.readRow(label, "CUS", v); }
-  int readDetailedCmsRow(int label, std::vector<float>& v) { return m_layout.readRow(label, "CMS", v); }
+  int writeDetailedCms(int label, int n, const float* v) {
+    return m_layout.writeRow(label, "CMS", n, v);
+  }
+  int readDetailedCusRow(int label, std::vector<float>& v) {
+    return m_layout.readRow(label, "CUS", v);
+  }
+  int readDetailedCmsRow(int label, std::vector<float>& v) {
+    return m_layout.readRow(label, "CMS", v);
+  }
   int writeDetailedSnCurve(int label, const float params[5], int count, const float* x,
                            const float* y) {
     return m_layout.writeSnCurve(label, params, count, x, y);
   }
-  int readDetailedSnCurve(int label, float params[5], std::vector<float>& x, std::vector<float>& y) {
+  int readDetailedSnCurve(int label, float params[5], std::vector<float>& x,
+                          std::vector<float>& y) {
     return m_layout.readSnCurve(label, params, x, y);
   }
   // Whether "CRITHAIGHPOINTX" exists (0 for a node outside the group); sequences of h or a = 0

@@ -34,7 +34,8 @@ bool chunked(hid_t file, const std::string& path, hid_t type, const std::vector<
   if (!ds.valid()) return code = 4, false;
   hsize_t n = 1;
   for (hsize_t d : dims) n *= d;
-  if (n > 0 && H5Dwrite(ds, type, H5S_ALL, H5S_ALL, H5P_DEFAULT, values) < 0) return code = 4, false;
+  if (n > 0 && H5Dwrite(ds, type, H5S_ALL, H5S_ALL, H5P_DEFAULT, values) < 0)
+    return code = 4, false;
   if (name) writeStringAttribute(ds, "NAME", name, 0);
   return true;
 }
@@ -328,7 +329,9 @@ int DetailedInfoLayout::readSpotDetailedInfo(int row, CSpotNodeInfo& out) {
   Hdf5Id g(H5Gopen2(m_file.getFileId(), kSpot, H5P_DEFAULT));
   int assess = 0;
   if (g.valid() && readIntAttribute(g, "ASSESS_METHOD", assess)) out.setAssessMethod(assess);
-  auto i32 = [&](const char* name, int& v) { return m_file.readIntElement(row, spot(name), v) > 0; };
+  auto i32 = [&](const char* name, int& v) {
+    return m_file.readIntElement(row, spot(name), v) > 0;
+  };
   auto f32 = [&](const char* name, float& v) {
     return m_file.readFloatElement(row, spot(name), v) > 0;
   };

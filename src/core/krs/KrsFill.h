@@ -31,30 +31,30 @@ void fillRef(T* destination, const T* value, const D*... extents) {
 
 // fill<Name>1D .. fill<Name>5D (destination, value, extents) and fill<Name>Ref1D .. 5D
 // (destination, pointer to value, pointers to extents) of one element type.
-#define KRS_FILL_FAMILY(Name, T)                                                                  \
-  inline void fill##Name##1D(T* p, T v, int a) { detail::fill(p, v, a); }                         \
-  inline void fill##Name##2D(T* p, T v, int a, int b) { detail::fill(p, v, a, b); }               \
-  inline void fill##Name##3D(T* p, T v, int a, int b, int c) { detail::fill(p, v, a, b, c); }     \
-  inline void fill##Name##4D(T* p, T v, int a, int b, int c, int d) {                            \
-    detail::fill(p, v, a, b, c, d);                                                               \
-  }                                                                                               \
-  inline void fill##Name##5D(T* p, T v, int a, int b, int c, int d, int e) {                     \
-    detail::fill(p, v, a, b, c, d, e);                                                            \
-  }                                                                                               \
-  inline void fill##Name##Ref1D(T* p, const T* v, const int* a) { detail::fillRef(p, v, a); }     \
-  inline void fill##Name##Ref2D(T* p, const T* v, const int* a, const int* b) {                  \
-    detail::fillRef(p, v, a, b);                                                                  \
-  }                                                                                               \
-  inline void fill##Name##Ref3D(T* p, const T* v, const int* a, const int* b, const int* c) {    \
-    detail::fillRef(p, v, a, b, c);                                                               \
-  }                                                                                               \
-  inline void fill##Name##Ref4D(T* p, const T* v, const int* a, const int* b, const int* c,      \
-                                const int* d) {                                                   \
-    detail::fillRef(p, v, a, b, c, d);                                                            \
-  }                                                                                               \
-  inline void fill##Name##Ref5D(T* p, const T* v, const int* a, const int* b, const int* c,      \
-                                const int* d, const int* e) {                                     \
-    detail::fillRef(p, v, a, b, c, d, e);                                                         \
+#define KRS_FILL_FAMILY(Name, T)                                                               \
+  inline void fill##Name##1D(T * p, T v, int a) { detail::fill(p, v, a); }                     \
+  inline void fill##Name##2D(T * p, T v, int a, int b) { detail::fill(p, v, a, b); }           \
+  inline void fill##Name##3D(T * p, T v, int a, int b, int c) { detail::fill(p, v, a, b, c); } \
+  inline void fill##Name##4D(T * p, T v, int a, int b, int c, int d) {                         \
+    detail::fill(p, v, a, b, c, d);                                                            \
+  }                                                                                            \
+  inline void fill##Name##5D(T * p, T v, int a, int b, int c, int d, int e) {                  \
+    detail::fill(p, v, a, b, c, d, e);                                                         \
+  }                                                                                            \
+  inline void fill##Name##Ref1D(T* p, const T* v, const int* a) { detail::fillRef(p, v, a); }  \
+  inline void fill##Name##Ref2D(T* p, const T* v, const int* a, const int* b) {                \
+    detail::fillRef(p, v, a, b);                                                               \
+  }                                                                                            \
+  inline void fill##Name##Ref3D(T* p, const T* v, const int* a, const int* b, const int* c) {  \
+    detail::fillRef(p, v, a, b, c);                                                            \
+  }                                                                                            \
+  inline void fill##Name##Ref4D(T* p, const T* v, const int* a, const int* b, const int* c,    \
+                                const int* d) {                                                \
+    detail::fillRef(p, v, a, b, c, d);                                                         \
+  }                                                                                            \
+  inline void fill##Name##Ref5D(T* p, const T* v, const int* a, const int* b, const int* c,    \
+                                const int* d, const int* e) {                                  \
+    detail::fillRef(p, v, a, b, c, d, e);                                                      \
   }
 
 KRS_FILL_FAMILY(Int, int)

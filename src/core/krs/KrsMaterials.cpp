@@ -51,8 +51,8 @@ bool writeFloats(Hdf5File& f, const std::string& path, const std::vector<float>&
 bool writeMaterial(Hdf5File& f, int number, const KrsMaterial& m, bool withSurvival, Status& st) {
   if (number < 0) return st.fail(kKrsCreate, "a negative material number");
   if (!m.withheld && (m.snX.size() != m.snY.size() || m.haighX.size() != m.haighY.size()))
-    return st.fail(kKrsReadFailed, "the curve coordinates of material " + m.name +
-                                       " differ in length");
+    return st.fail(kKrsReadFailed,
+                   "the curve coordinates of material " + m.name + " differ in length");
   bool created = false;
   if (!openOrCreateGroup(f, kMaterials, created, st)) return false;
   {

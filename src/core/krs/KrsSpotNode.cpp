@@ -42,8 +42,7 @@ std::vector<std::string> CSpotNodeInfo::listStressBasedSpotNode() const {
 
 std::vector<std::string> CSpotNodeInfo::listForceBasedSpotNode() const {
   return {kSeparator, "Force based assessment", "Joint " + text(m_jointIndex),
-          "Assessed Elements: " + joined(m_assessedElements),
-          "Crit.Direction: " + directionText()};
+          "Assessed Elements: " + joined(m_assessedElements), "Crit.Direction: " + directionText()};
 }
 
 std::string CSpotNodeInfo::locationText() const { return m_location == 1 ? "bottom" : "top"; }

@@ -81,8 +81,9 @@ bool createStrain(Hdf5File& f, const StrainDims& d, const char* names, int nameL
       first = one;
     }
   };
-  make(kFhist, fi, {g, static_cast<hsize_t>(d.s), static_cast<hsize_t>(d.a),
-                    static_cast<hsize_t>(d.b), t}, nullptr);
+  make(kFhist, fi,
+       {g, static_cast<hsize_t>(d.s), static_cast<hsize_t>(d.a), static_cast<hsize_t>(d.b), t},
+       nullptr);
   make(kTimeSteps, fi, {g, t}, nullptr);
   make("/Strain/SIDES_PER_GAGE", in, {g}, nullptr);
   make(kLabel, in, {g}, labels);
@@ -140,8 +141,8 @@ bool writeGageInts(Hdf5File& f, const char* name, const int* values, Status& st)
   hsize_t g = 0;
   if (!gageCount(f, g, st)) return false;
   if (!values && g > 0) return st.fail(kKrsReadFailed, "no values given");
-  const bool ok = g == 0 || writeBox(f, std::string("/Strain/") + name, H5T_INTEGER,
-                                     H5T_NATIVE_INT, {0}, {g}, values, st);
+  const bool ok = g == 0 || writeBox(f, std::string("/Strain/") + name, H5T_INTEGER, H5T_NATIVE_INT,
+                                     {0}, {g}, values, st);
   flush(f);
   return ok;
 }
@@ -192,8 +193,8 @@ bool writeTimeSteps(Hdf5File& f, int gage, const float* times, Status& st) {
   std::vector<hsize_t> dims;
   if (!datasetExtents(f, kTimeSteps, H5T_FLOAT, 2, dims, st)) return false;
   if (!times) return st.fail(kKrsReadFailed, "no time values given");
-  const bool ok = writeBox(f, kTimeSteps, H5T_FLOAT, H5T_NATIVE_FLOAT, {at(gage), 0}, {1, dims[1]},
-                           times, st);
+  const bool ok =
+      writeBox(f, kTimeSteps, H5T_FLOAT, H5T_NATIVE_FLOAT, {at(gage), 0}, {1, dims[1]}, times, st);
   flush(f);
   return ok;
 }
@@ -242,8 +243,8 @@ bool readStrainStress(Hdf5File& f, int gage, int p, std::vector<float>& values, 
 
 bool readStrainStressTensor(Hdf5File& f, int gage, int p, int q, float tensor[6], Status& st) {
   if (!tensor) return st.fail(kKrsReadFailed, "no tensor given");
-  return readBox(f, kStress, H5T_FLOAT, H5T_NATIVE_FLOAT, {at(gage), at(p), at(q), 0},
-                 {1, 1, 1, 6}, tensor, st);
+  return readBox(f, kStress, H5T_FLOAT, H5T_NATIVE_FLOAT, {at(gage), at(p), at(q), 0}, {1, 1, 1, 6},
+                 tensor, st);
 }
 
 }  // namespace layout

@@ -20,9 +20,12 @@ constexpr hsize_t kComponents = 6;
 
 const char* setPath(StressSet set) {
   switch (set) {
-    case StressSet::kBasic: return kBasic;
-    case StressSet::kChannel: return kChannel;
-    default: return kTrans;
+    case StressSet::kBasic:
+      return kBasic;
+    case StressSet::kChannel:
+      return kChannel;
+    default:
+      return kTrans;
   }
 }
 
@@ -101,8 +104,8 @@ bool createStresses(Hdf5File& f, int groupId, Status& st) {
   hsize_t m = 0;
   if (!groupNodeCount(f, groupId, m, st)) return false;
   unlinkIfExists(f, kStresses);
-  const bool ok = openStresses(f, st) && linkGroup(f, groupId, st) &&
-                  createSet(f, StressSet::kBasic, 6, m, st);
+  const bool ok =
+      openStresses(f, st) && linkGroup(f, groupId, st) && createSet(f, StressSet::kBasic, 6, m, st);
   flush(f);
   return ok;
 }
@@ -114,7 +117,8 @@ bool createChannelStresses(Hdf5File& f, int channelCount, int groupId, Status& s
     return false;
   unlinkIfExists(f, kGroupLink);
   unlinkIfExists(f, kChannel);
-  const bool ok = linkGroup(f, groupId, st) && createSet(f, StressSet::kChannel, channelCount, m, st);
+  const bool ok =
+      linkGroup(f, groupId, st) && createSet(f, StressSet::kChannel, channelCount, m, st);
   flush(f);
   return ok;
 }
@@ -172,11 +176,13 @@ int readStressRows(Hdf5File& f, StressSet set, int index, bool side, int mode, i
   else if (component >= 0 && component < static_cast<int>(kComponents))
     picked = {component};
   else
-    return st.fail(kKrsReadFailed, "stress component " + std::to_string(component) +
-                                       " does not exist"), 0;
+    return st.fail(kKrsReadFailed,
+                   "stress component " + std::to_string(component) + " does not exist"),
+           0;
   if (index < 0) return st.fail(kKrsReadFailed, "a negative stress index"), 0;
   std::vector<hsize_t> dims;
-  if (!f.pathExists(setPath(set))) return st.fail(kKrsMissing, std::string(setPath(set)) + " is missing"), 0;
+  if (!f.pathExists(setPath(set)))
+    return st.fail(kKrsMissing, std::string(setPath(set)) + " is missing"), 0;
   std::vector<int> nodes;
   if (!groupNodes(f, nodes, false, st) || !setExtents(f, set, nodes.size(), dims, st)) return 0;
   const hsize_t m = nodes.size();
@@ -309,15 +315,15 @@ int CKrsStressCImpl::readBasicStresses(std::vector<float>& rows, int layer, int 
                                               component, rows, m_.status)
                      : 0;
 }
-int CKrsStressCImpl::readChannelStresses(std::vector<float>& rows, int channel, bool side,
-                                         int mode, int component) {
+int CKrsStressCImpl::readChannelStresses(std::vector<float>& rows, int channel, bool side, int mode,
+                                         int component) {
   rows.clear();
   return m_.usable() ? layout::readStressRows(*m_.file, StressSet::kChannel, channel, side, mode,
                                               component, rows, m_.status)
                      : 0;
 }
-int CKrsStressCImpl::readTransferStresses(std::vector<float>& rows, int index, bool side,
-                                          int mode, int component) {
+int CKrsStressCImpl::readTransferStresses(std::vector<float>& rows, int index, bool side, int mode,
+                                          int component) {
   rows.clear();
   return m_.usable() ? layout::readStressRows(*m_.file, StressSet::kTransfer, index, side, mode,
                                               component, rows, m_.status)

@@ -29,8 +29,8 @@ std::vector<std::string> seamPaths(Hdf5File& f) {
   if (!g.valid() || H5Gget_info(g, &info) < 0) return out;
   for (hsize_t i = 0; i < info.nlinks; ++i) {
     char name[258] = {};
-    const ssize_t len = H5Lget_name_by_idx(g, ".", H5_INDEX_NAME, H5_ITER_INC, i, name,
-                                           sizeof name, H5P_DEFAULT);
+    const ssize_t len =
+        H5Lget_name_by_idx(g, ".", H5_INDEX_NAME, H5_ITER_INC, i, name, sizeof name, H5P_DEFAULT);
     if (len > 0 && static_cast<std::size_t>(len) < sizeof name)
       out.push_back(std::string(kSeams) + "/" + name);
   }
@@ -52,7 +52,8 @@ void eachSeam(Hdf5File& f, std::vector<T>& out, Read read) {
 
 // The node lists have one entry per node, the element lists one per element.
 bool listsAgree(const WeldSeam& s) {
-  return s.nodeLabels.size() == s.nodeIndices.size() && s.nodeColors.size() == s.nodeIndices.size() &&
+  return s.nodeLabels.size() == s.nodeIndices.size() &&
+         s.nodeColors.size() == s.nodeIndices.size() &&
          s.elementLabels.size() == s.elementIndices.size() &&
          s.elementMaterials.size() == s.elementIndices.size();
 }
@@ -62,8 +63,7 @@ bool listsAgree(const WeldSeam& s) {
 int writeWeldDefinition(Hdf5File& f, const std::vector<WeldSeam>& seams, const std::string& dbsName,
                         std::string& why) {
   for (const WeldSeam& s : seams)
-    if (!listsAgree(s))
-      return why = "the lists of seam " + s.name + " differ in length", 6;
+    if (!listsAgree(s)) return why = "the lists of seam " + s.name + " differ in length", 6;
   unlinkIfExists(f, kDefinition);
   Status st;
   bool created = false;
@@ -98,21 +98,21 @@ int writeWeldDefinition(Hdf5File& f, const std::vector<WeldSeam>& seams, const s
     const struct {
       const char* name;
       const std::vector<unsigned>& values;
-    } lists[] = {{"NODE_INDICES", s.nodeIndices},     {"NODE_LABELS", s.nodeLabels},
-                 {"NODE_COLORS", s.nodeColors},       {"ELEM_INDICES", s.elementIndices},
-                 {"ELEM_LABELS", s.elementLabels},    {"ELEM_MAT", s.elementMaterials}};
+    } lists[] = {{"NODE_INDICES", s.nodeIndices},  {"NODE_LABELS", s.nodeLabels},
+                 {"NODE_COLORS", s.nodeColors},    {"ELEM_INDICES", s.elementIndices},
+                 {"ELEM_LABELS", s.elementLabels}, {"ELEM_MAT", s.elementMaterials}};
     for (const auto& l : lists) {
       Status one;
       if (!createDataset(f, path + "/" + l.name, H5T_NATIVE_UINT, {l.values.size()},
                          H5T_NATIVE_UINT, l.values.empty() ? nullptr : l.values.data(), one))
         record(4, one.text);
     }
-    for (const auto& [name, values] : {std::pair<const char*, const std::vector<float>&>{
-                                           "SSZ_GEOM_PARAMS", s.geometryParams},
-                                       {"SSZ_KERBF_PARAMS", s.notchParams}}) {
+    for (const auto& [name, values] :
+         {std::pair<const char*, const std::vector<float>&>{"SSZ_GEOM_PARAMS", s.geometryParams},
+          {"SSZ_KERBF_PARAMS", s.notchParams}}) {
       Status one;
-      if (!values.empty() && !createDataset(f, path + "/" + name, H5T_NATIVE_FLOAT,
-                                            {values.size()}, H5T_NATIVE_FLOAT, values.data(), one))
+      if (!values.empty() && !createDataset(f, path + "/" + name, H5T_NATIVE_FLOAT, {values.size()},
+                                            H5T_NATIVE_FLOAT, values.data(), one))
         record(4, one.text);
     }
   }
@@ -141,11 +141,11 @@ int readWeldDefinition(Hdf5File& f, std::vector<WeldSeam>& seams, int& status, s
     for (int i = 0; i < 6; ++i)
       if (!readList(f, path + "/" + names[i], H5T_INTEGER, H5T_NATIVE_UINT, *lists[i], st))
         return status = 4, why = st.text, 4;
-    if (!listsAgree(s))
-      return status = 4, why = "the lists of " + path + " differ in length", 4;
+    if (!listsAgree(s)) return status = 4, why = "the lists of " + path + " differ in length", 4;
     // Each parameter list on its own: a seam may have notch factors without geometry.
     if (f.pathExists(path + "/SSZ_GEOM_PARAMS")) {
-      if (!readList(f, path + "/SSZ_GEOM_PARAMS", H5T_FLOAT, H5T_NATIVE_FLOAT, s.geometryParams, st))
+      if (!readList(f, path + "/SSZ_GEOM_PARAMS", H5T_FLOAT, H5T_NATIVE_FLOAT, s.geometryParams,
+                    st))
         return status = 4, why = st.text, 4;
     } else {
       status = 4;

@@ -56,7 +56,8 @@ class CWdfWeldDefinition {
  public:
   virtual ~CWdfWeldDefinition() = default;
   // True when a failure was recorded (see getStatus), false on success.
-  virtual bool writeWeldDefinition(const std::vector<WeldSeam>& seams, const std::string& dbsName) = 0;
+  virtual bool writeWeldDefinition(const std::vector<WeldSeam>& seams,
+                                   const std::string& dbsName) = 0;
   // 0 read, 4 failed (the seams read before the failure are kept).
   virtual int readWeldDefinition(std::vector<WeldSeam>& seams) = 0;
   virtual void setWdfName(const std::string& name) = 0;

@@ -76,19 +76,37 @@ TEST(KolvarScratch, TypesHaveTheRecordLayouts) {
     std::vector<std::pair<const char*, std::size_t>> members;
   };
   const Case cases[] = {
-      {"tensor", createStressTensorType, 24,
-       {{"Sigma XX", 0}, {"Sigma XY", 4}, {"Sigma XZ", 8}, {"Sigma YY", 12}, {"Sigma YZ", 16},
+      {"tensor",
+       createStressTensorType,
+       24,
+       {{"Sigma XX", 0},
+        {"Sigma XY", 4},
+        {"Sigma XZ", 8},
+        {"Sigma YY", 12},
+        {"Sigma YZ", 16},
         {"Sigma ZZ", 20}}},
       {"node scalar", createNodeScalarType, 8, {{"Node Label", 0}, {"Value", 4}}},
       {"scalar", createScalarDataType, 8, {{"Label", 0}, {"Value", 4}}},
-      {"scan", createScanInfoType, 416,
-       {{"Position", 0}, {"Step", 8}, {"Increment", 12}, {"Subtitle", 16}, {"Text1", 145},
-        {"Text2", 274}, {"Loadcase Nr", 404}, {"Time", 408}}},
+      {"scan",
+       createScanInfoType,
+       416,
+       {{"Position", 0},
+        {"Step", 8},
+        {"Increment", 12},
+        {"Subtitle", 16},
+        {"Text1", 145},
+        {"Text2", 274},
+        {"Loadcase Nr", 404},
+        {"Time", 408}}},
       {"wrapped", createWrappedScanInfoType, 424, {{"ScanInfo", 0}, {"DS-Ref", 416}}},
       {"path", createPathType, 1032, {{"Path", 0}, {"Ref", 1024}}},
-      {"element tensors", createElementNodalTensorTypes, sizeof(ElementRecord),
+      {"element tensors",
+       createElementNodalTensorTypes,
+       sizeof(ElementRecord),
        {{"Element Label", 0}, {"Element Type", 4}, {"Node Tensors", 8}}},
-      {"element scalars", createElementNodalScalarTypes, sizeof(ElementRecord),
+      {"element scalars",
+       createElementNodalScalarTypes,
+       sizeof(ElementRecord),
        {{"Element Label", 0}, {"Element Type", 4}, {"Node Scalars", 8}}},
   };
   for (const Case& c : cases) {
@@ -99,13 +117,15 @@ TEST(KolvarScratch, TypesHaveTheRecordLayouts) {
     for (const auto& [member, offset] : c.members) {
       const int i = H5Tget_member_index(t, member);
       ASSERT_GE(i, 0) << c.name << " " << member;
-      EXPECT_EQ(H5Tget_member_offset(t, static_cast<unsigned>(i)), offset) << c.name << " " << member;
+      EXPECT_EQ(H5Tget_member_offset(t, static_cast<unsigned>(i)), offset)
+          << c.name << " " << member;
     }
   }
   Hdf5Id tensor(createStressTensorType());
   Hdf5Id node(createNodeTensorType(tensor));
   EXPECT_EQ(H5Tget_size(node), 28u);
-  EXPECT_EQ(H5Tget_member_offset(node, static_cast<unsigned>(H5Tget_member_index(node, "Tensor"))), 4u);
+  EXPECT_EQ(H5Tget_member_offset(node, static_cast<unsigned>(H5Tget_member_index(node, "Tensor"))),
+            4u);
   Hdf5Id info(createScanInfoType());
   Hdf5Id text(H5Tget_member_type(info, static_cast<unsigned>(H5Tget_member_index(info, "Text2"))));
   EXPECT_EQ(H5Tget_size(text), 129u);
@@ -117,8 +137,8 @@ TEST(KolvarScratch, InitialisedFileIsReadByH5py) {
   {
     CKolvarTemporaryScratch s(path, true, true);
     ASSERT_FALSE(s.hasOpenError());
-    s.initElementNodalStresses(kLong, {scan(1, 1, 10, "load A"), scan(2, 1, 20, "load B"),
-                                       scan(2, 1, 30, "again")});
+    s.initElementNodalStresses(
+        kLong, {scan(1, 1, 10, "load A"), scan(2, 1, 20, "load B"), scan(2, 1, 30, "again")});
     s.initTemperatures(kLong, {scan(1, 1, 10, "t")});
     s.initDeformationDegree(kLong, {scan(1, 1, 10, "d")});
     s.closeScratch();
@@ -151,9 +171,9 @@ TEST(KolvarScratch, PathNameSystemGivesShortNames) {
   const Case cases[] = {
       {kLong, "ID1_model.odb"},
       {"/home/u/b.rst", "ID2_b.rst"},
-      {kLong, "ID1_model.odb"},             // registered again: nothing changes
-      {"plain", "ID3_plain"},               // no separator: the whole path
-      {"D:\\out\\", "ID4_"},                // ends with a separator
+      {kLong, "ID1_model.odb"},                   // registered again: nothing changes
+      {"plain", "ID3_plain"},                     // no separator: the whole path
+      {"D:\\out\\", "ID4_"},                      // ends with a separator
       {"D:\\x\\sub/inner.op2", "ID5_inner.op2"},  // no slash may reach a group name
   };
   for (const Case& c : cases) {
@@ -175,15 +195,16 @@ TEST(KolvarScratch, PathNameSystemGivesShortNames) {
 TEST(KolvarScratch, ScanLookupAndErrors) {
   kvtest::TempDir dir;
   CKolvarTemporaryScratch s((dir / "scan.kts").string(), true, true);
-  s.initElementNodalStresses(kLong, {scan(1, 1, 10, "a"), scan(2, 1, 20, "b"), scan(2, 1, 30, "c")});
+  s.initElementNodalStresses(kLong,
+                             {scan(1, 1, 10, "a"), scan(2, 1, 20, "b"), scan(2, 1, 30, "c")});
   const std::string table = s.scanInfoPath(kLong, 0, 0);
   EXPECT_EQ(table, "/FeAdapter/ID1_model.odb/Stress/ElementNodal/SCANINFO");
   struct Case {
     int mode, step, increment, loadcase;
     std::string found;  // "" for none
   };
-  const Case cases[] = {{0, 2, 1, 0, "DATA00001"}, {1, 0, 0, 30, "DATA00002"},
-                        {0, 3, 1, 0, ""},          {2, 1, 1, 10, ""}};
+  const Case cases[] = {
+      {0, 2, 1, 0, "DATA00001"}, {1, 0, 0, 30, "DATA00002"}, {0, 3, 1, 0, ""}, {2, 1, 1, 10, ""}};
   for (const Case& c : cases) {
     Hdf5Id ds = s.findScanDataset(table, c.mode, c.step, c.increment, c.loadcase);
     char name[256] = {};
@@ -387,8 +408,10 @@ TEST(KolvarScratch, ReadsFilesOfAnotherWriterAndRefusesBrokenOnes) {
   const Broken broken[] = {
       {"nonul", "A path record of '/INTERN_PATH_NAME_SYSTEM' has no terminating zero"},
       {"groupref", "The dereferenced hdf5-object is not found"},
-      {"foreign", "The scan table '/FeAdapter/ID1_a.odb/Temperature/SCANINFO' refers to no data dataset"},
-      {"dangling", "The scan table '/FeAdapter/ID1_a.odb/Temperature/SCANINFO' refers to no data dataset"},
+      {"foreign",
+       "The scan table '/FeAdapter/ID1_a.odb/Temperature/SCANINFO' refers to no data dataset"},
+      {"dangling",
+       "The scan table '/FeAdapter/ID1_a.odb/Temperature/SCANINFO' refers to no data dataset"},
       {"size", "Error by reading ScanInfo Data"},
       {"empty", "The dimension of the ScanInfo data is unavailable"},
   };

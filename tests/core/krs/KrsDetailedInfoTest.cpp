@@ -63,8 +63,8 @@ TEST(KrsDetailedInfo, WeldAndSpotInfoRoundTrip) {
     ASSERT_EQ(d.writeSpotDetailedInfo({a, a, a}, 1), 3);
     ASSERT_EQ(d.writeSpotDetailedInfo({a, b}, 4), 2);  // replaces the three
     // More labels than the size argument: the lists still hold them all.
-    ASSERT_EQ(d.writeDetailedInfoNodes({{101, 1}, {102, 1}, {103, 1}, {7, 3}, {201, 2}, {202, 2}}, 2),
-              1);
+    ASSERT_EQ(
+        d.writeDetailedInfoNodes({{101, 1}, {102, 1}, {103, 1}, {7, 3}, {201, 2}, {202, 2}}, 2), 1);
 
     std::vector<int> labels, kinds, indices;
     ASSERT_EQ(d.readDetailedInfoNodes(labels, kinds, indices), 5);
@@ -125,8 +125,8 @@ TEST(KrsDetailedInfo, SafetyFactorUnlessDamageIsMinimised) {
       std::vector<std::string> lines;
       ASSERT_EQ(d.readWeldDetailedInfo(0, lines), 1);
       ASSERT_GE(lines.size(), 2u);
-      EXPECT_EQ(lines[1], std::string(minType >= 1 && minType <= 3 ? "Damage" : "Safety") +
-                              " Factor: 0.5")
+      EXPECT_EQ(lines[1],
+                std::string(minType >= 1 && minType <= 3 ? "Damage" : "Safety") + " Factor: 0.5")
           << minType;
       EXPECT_EQ(lines[0], "Most crit. finite weld seam (From,To) : 12,15");
     }

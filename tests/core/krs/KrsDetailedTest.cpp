@@ -179,15 +179,13 @@ TEST(KrsDetailed, PerNodeValuesOfBothParties) {
   EXPECT_EQ(haigh.x.size(), 3u);
   EXPECT_EQ(haigh.critY, 1.5f);
   file.reset();
-  {
-    Hdf5DetailedResults gone(std::make_shared<Hdf5File>(f.path, false, false));
-  }
+  { Hdf5DetailedResults gone(std::make_shared<Hdf5File>(f.path, false, false)); }
   Hdf5KrsWriter w(f.path, true, false);
   ASSERT_EQ(w.readDetailedCus(m, columns, rows), 1);
   EXPECT_EQ(columns, 7);
   EXPECT_EQ(rows, 3);
-  EXPECT_EQ(m, (std::vector<float>{1, 0, 10, 2, 0, 20, 3, 0, 30, 4, 0, 40, 5, 0, 50, 6, 0, 60, 7,
-                                   0, 70}));
+  EXPECT_EQ(m, (std::vector<float>{1,  0, 10, 2,  0, 20, 3,  0, 30, 4, 0,
+                                   40, 5, 0,  50, 6, 0,  60, 7, 0,  70}));
   EXPECT_EQ(w.writeDetailedHaigh(20, 0, nullptr, nullptr, 0, nullptr, nullptr, &cx, &cy), 1);
   ASSERT_EQ(w.readDetailedHaigh(20, haigh), 1);
   EXPECT_TRUE(haigh.x.empty());
@@ -199,9 +197,8 @@ TEST(KrsDetailed, OlderAndBrokenLayouts) {
     std::vector<float> params;  // after a read over {99, ...}
   };
   // WOEHLERPARAMS rows of 8 values (more than the five a caller has room for) and of 3.
-  const Case cases[] = {{"good", {5, 6, 7, 8, 9}},
-                        {"wide", {8, 9, 10, 11, 12}},
-                        {"narrow", {3, 4, 5, 99, 99}}};
+  const Case cases[] = {
+      {"good", {5, 6, 7, 8, 9}}, {"wide", {8, 9, 10, 11, 12}}, {"narrow", {3, 4, 5, 99, 99}}};
   for (const Case& c : cases) {
     DetailedFile f(c.kind);
     Hdf5KrsWriter w(f.path, false, false);

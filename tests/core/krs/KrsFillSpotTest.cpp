@@ -28,28 +28,43 @@ void expectFill(T value, int count, Fill fill, const char* what) {
 TEST(KrsFill, AllShapesAgreeWithStdFill) {
   const int e[5] = {3, 1, 4, 1, 5};
   for (int value : {0, 7, -1}) {
-    expectFill(value, 3, [&](int* p, int v) { fillInt1D(p, v, e[0]); }, "int1");
-    expectFill(value, 3, [&](int* p, int v) { fillInt2D(p, v, e[0], e[1]); }, "int2");
-    expectFill(value, 12, [&](int* p, int v) { fillInt3D(p, v, e[0], e[1], e[2]); }, "int3");
-    expectFill(value, 12, [&](int* p, int v) { fillInt4D(p, v, e[0], e[1], e[2], e[3]); }, "int4");
-    expectFill(value, 60, [&](int* p, int v) { fillInt5D(p, v, 3, 1, 4, 1, 5); }, "int5");
-    expectFill(value, 60, [&](int* p, int v) { fillIntRef5D(p, &v, &e[0], &e[1], &e[2], &e[3], &e[4]); },
-               "intref5");
-    expectFill(value, 3, [&](int* p, int v) { fillIntRef1D(p, &v, &e[0]); }, "intref1");
+    expectFill(
+        value, 3, [&](int* p, int v) { fillInt1D(p, v, e[0]); }, "int1");
+    expectFill(
+        value, 3, [&](int* p, int v) { fillInt2D(p, v, e[0], e[1]); }, "int2");
+    expectFill(
+        value, 12, [&](int* p, int v) { fillInt3D(p, v, e[0], e[1], e[2]); }, "int3");
+    expectFill(
+        value, 12, [&](int* p, int v) { fillInt4D(p, v, e[0], e[1], e[2], e[3]); }, "int4");
+    expectFill(
+        value, 60, [&](int* p, int v) { fillInt5D(p, v, 3, 1, 4, 1, 5); }, "int5");
+    expectFill(
+        value, 60, [&](int* p, int v) { fillIntRef5D(p, &v, &e[0], &e[1], &e[2], &e[3], &e[4]); },
+        "intref5");
+    expectFill(
+        value, 3, [&](int* p, int v) { fillIntRef1D(p, &v, &e[0]); }, "intref1");
   }
   for (float value : {0.0f, -0.0f, 2.5f}) {
-    expectFill(value, 5, [&](float* p, float v) { fillFloat2D(p, v, 1, 5); }, "float2");
-    expectFill(value, 12, [&](float* p, float v) { fillFloatRef3D(p, &v, &e[0], &e[1], &e[2]); },
-               "floatref3");
-    expectFill(value, 7, [&](float* p, float v) { fillFloat1D(p, v, 7); }, "float1");
+    expectFill(
+        value, 5, [&](float* p, float v) { fillFloat2D(p, v, 1, 5); }, "float2");
+    expectFill(
+        value, 12, [&](float* p, float v) { fillFloatRef3D(p, &v, &e[0], &e[1], &e[2]); },
+        "floatref3");
+    expectFill(
+        value, 7, [&](float* p, float v) { fillFloat1D(p, v, 7); }, "float1");
   }
   for (double value : {0.0, 1e300}) {
-    expectFill(value, 0, [&](double* p, double v) { fillDouble1D(p, v, 0); }, "double0");
-    expectFill(value, 0, [&](double* p, double v) { fillDouble3D(p, v, 2, -1, 2); }, "negative");
-    expectFill(value, 60, [&](double* p, double v) { fillDouble5D(p, v, 3, 1, 4, 1, 5); }, "d5");
-    expectFill(value, 4, [&](double* p, double v) { fillDoubleRef4D(p, &v, &e[1], &e[3], &e[2], &e[1]); },
-               "dref4");
-    expectFill(value, 100001, [&](double* p, double v) { fillDouble1D(p, v, 100001); }, "big");
+    expectFill(
+        value, 0, [&](double* p, double v) { fillDouble1D(p, v, 0); }, "double0");
+    expectFill(
+        value, 0, [&](double* p, double v) { fillDouble3D(p, v, 2, -1, 2); }, "negative");
+    expectFill(
+        value, 60, [&](double* p, double v) { fillDouble5D(p, v, 3, 1, 4, 1, 5); }, "d5");
+    expectFill(
+        value, 4, [&](double* p, double v) { fillDoubleRef4D(p, &v, &e[1], &e[3], &e[2], &e[1]); },
+        "dref4");
+    expectFill(
+        value, 100001, [&](double* p, double v) { fillDouble1D(p, v, 100001); }, "big");
   }
   // -0.0f is not all zero bytes: it must be copied, not cleared.
   std::vector<float> v(3, 1.0f);

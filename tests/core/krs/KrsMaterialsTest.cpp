@@ -25,8 +25,7 @@ KrsMaterial steel(const std::string &name, int points) {
   m.name = name;
   m.label = 40 + points;
   m.userHaigh = true;
-  for (int i = 0; i < 5; ++i)
-    m.params[i] = 1.5f * static_cast<float>(i + 1);
+  for (int i = 0; i < 5; ++i) m.params[i] = 1.5f * static_cast<float>(i + 1);
   for (int i = 0; i < points; ++i) {
     m.snX.push_back(1e3f * static_cast<float>(i + 1));
     m.snY.push_back(500.0f - 50.0f * static_cast<float>(i));
@@ -43,10 +42,8 @@ TEST(KrsMaterials, WrittenMaterialsAreReadBackByH5py) {
   {
     Hdf5File f(path, true, true);
     layout::Status st;
-    ASSERT_TRUE(layout::writeMaterial(f, 7, steel("first", 4), true, st))
-        << st.text;
-    ASSERT_TRUE(layout::writeMaterial(f, 7, steel("S355", 3), true, st))
-        << st.text;
+    ASSERT_TRUE(layout::writeMaterial(f, 7, steel("first", 4), true, st)) << st.text;
+    ASSERT_TRUE(layout::writeMaterial(f, 7, steel("S355", 3), true, st)) << st.text;
     KrsMaterial hidden = steel("secret", 2);
     hidden.withheld = true;
     ASSERT_TRUE(layout::writeMaterial(f, 12, hidden, true, st));
@@ -82,8 +79,7 @@ with h5py.File(sys.argv[1], 'r') as h:
   EXPECT_EQ(w.getMaterialCount(), 3);
   KrsMaterial m;
   int params = 0;
-  ASSERT_TRUE(w.readMaterial(0, m, params))
-      << w.errorText(); // number 3 comes first
+  ASSERT_TRUE(w.readMaterial(0, m, params)) << w.errorText();  // number 3 comes first
   EXPECT_EQ(m.name, "Al");
   EXPECT_EQ(m.snX.size(), 6u);
   EXPECT_EQ(params, 5);
@@ -91,8 +87,7 @@ with h5py.File(sys.argv[1], 'r') as h:
   hidden.snX = {42};
   ASSERT_TRUE(w.readMaterial(2, hidden, params));
   EXPECT_TRUE(hidden.withheld);
-  EXPECT_EQ(hidden.snX,
-            std::vector<float>{42}); // the curves stay as the caller had them
+  EXPECT_EQ(hidden.snX, std::vector<float>{42});  // the curves stay as the caller had them
   EXPECT_FALSE(w.readMaterial(3, m, params));
 }
 
@@ -130,8 +125,7 @@ with h5py.File(sys.argv[1], 'w') as h:
     int index;
     bool ok;
     int params;
-    std::vector<float>
-        first; // p1 to p5 after the read, the caller's 99 where not in the file
+    std::vector<float> first;  // p1 to p5 after the read, the caller's 99 where not in the file
   };
   const Case cases[] = {{0, true, 5, {10, 20, 30, 40, 50}},
                         {1, true, 3, {10, 20, 30, 99, 99}},
@@ -144,8 +138,7 @@ with h5py.File(sys.argv[1], 'w') as h:
     std::fill(m.params, m.params + 5, 99.0f);
     layout::Status st;
     int params = -1;
-    EXPECT_EQ(layout::readMaterial(f, c.index, m, false, params, st), c.ok)
-        << c.index;
+    EXPECT_EQ(layout::readMaterial(f, c.index, m, false, params, st), c.ok) << c.index;
     EXPECT_EQ(params, c.params) << c.index;
     if (c.ok)
       EXPECT_EQ(std::vector<float>(m.params, m.params + 5), c.first) << c.index;
@@ -172,8 +165,7 @@ TEST(KrsMaterials, WeldDatabaseIsReplacedWhole) {
     EXPECT_EQ(layout::readWeldSurvivalProbabilities(f, values, st), 0);
     EXPECT_EQ(st.code, 1);
     const float three[] = {0.1f, 0.2f, 0.3f, 0.7f, 0.8f, 0.9f};
-    ASSERT_TRUE(layout::writeWeldSurvivalProbabilities(f, three, 3, st))
-        << st.text;
+    ASSERT_TRUE(layout::writeWeldSurvivalProbabilities(f, three, 3, st)) << st.text;
     ASSERT_EQ(layout::readWeldSurvivalProbabilities(f, values, st), 3);
     EXPECT_EQ(values, std::vector<float>(three, three + 6));
     const float one[] = {0.5f, 0.6f};
@@ -194,4 +186,4 @@ with h5py.File(sys.argv[1], 'r') as h:
             "['000000'] 1 0.5 0.6000000238418579 <f4\n");
 }
 
-} // namespace
+}  // namespace

@@ -162,7 +162,8 @@ TEST(KrsStress, CreatorsReplaceWhatTheyOwn) {
 }
 
 TEST(KrsStress, ReadsRowsOfFilesMadeByAnotherWriter) {
-  File f("stress");  // BASIC[l, r, c] = 18 l + 6 r + c; CHANNEL[k, s, r, c] = -(36 k + 18 s + 6 r + c)
+  File f(
+      "stress");  // BASIC[l, r, c] = 18 l + 6 r + c; CHANNEL[k, s, r, c] = -(36 k + 18 s + 6 r + c)
   CKrsStressCImpl s(f.path, false, false);
   ASSERT_TRUE(s.hasStresses());
   struct Case {
@@ -204,9 +205,10 @@ TEST(KrsStress, HistoryIsStoredOneRowPerChannel) {
     ASSERT_TRUE(w.writeChannelFactors(2, factors));
     EXPECT_EQ(w.getStressKind(), 0);
   }
-  EXPECT_EQ(f.dump("h['/Stresses/CHANNELHISTORY'][()].tolist();"
-                   "h['/Stresses/CHANNELFACTORS'][()].tolist();int(h['/Stresses'].attrs['MERGETYP'])"),
-            "[[1.0, 2.0, 3.0], [10.0, 20.0, 30.0]]\n[0.25, 4.0]\n4\n");
+  EXPECT_EQ(
+      f.dump("h['/Stresses/CHANNELHISTORY'][()].tolist();"
+             "h['/Stresses/CHANNELFACTORS'][()].tolist();int(h['/Stresses'].attrs['MERGETYP'])"),
+      "[[1.0, 2.0, 3.0], [10.0, 20.0, 30.0]]\n[0.25, 4.0]\n4\n");
   {
     // A rewrite replaces the dataset: one channel, so the steps are the first two values.
     CKrsStressCImpl s(f.path, true, false);
@@ -220,8 +222,8 @@ TEST(KrsStress, BrokenFilesGiveErrorsNotReads) {
     const char* kind;
     int code;
   };
-  const Case cases[] = {{"plain", 1},        {"stress-rows", 6},  {"stress-int", 6},
-                        {"stress-width", 6}, {"stress-huge", 6},  {"stress-nogroup", 1}};
+  const Case cases[] = {{"plain", 1},        {"stress-rows", 6}, {"stress-int", 6},
+                        {"stress-width", 6}, {"stress-huge", 6}, {"stress-nogroup", 1}};
   for (const Case& c : cases) {
     File f(c.kind);
     CKrsStressCImpl s(f.path, true, false);

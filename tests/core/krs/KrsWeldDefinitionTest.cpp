@@ -51,12 +51,11 @@ TEST(KrsWeldDefinition, SeamsRoundTripAndAreReadByH5py) {
   seams[1] = seam("abc", 1, {}, {0.25f, 0.5f, 0.75f});  // notch factors without geometry
   {
     CWdfWeldDefinitionCImpl w(path, true, true);
-    EXPECT_FALSE(w.writeWeldDefinition({seam("old", 1, {}, {}), seam("old", 1, {}, {}),
-                                        seam("old", 1, {}, {}), seam("old", 1, {}, {}),
-                                        seam("old", 1, {}, {}), seam("old", 1, {}, {}),
-                                        seam("old", 1, {}, {}), seam("old", 1, {}, {}),
-                                        seam("old", 1, {}, {})},
-                                       "first.db"));
+    EXPECT_FALSE(w.writeWeldDefinition(
+        {seam("old", 1, {}, {}), seam("old", 1, {}, {}), seam("old", 1, {}, {}),
+         seam("old", 1, {}, {}), seam("old", 1, {}, {}), seam("old", 1, {}, {}),
+         seam("old", 1, {}, {}), seam("old", 1, {}, {}), seam("old", 1, {}, {})},
+        "first.db"));
     EXPECT_FALSE(w.writeWeldDefinition(seams, "welds.db")) << w.errorText();
     WeldSeam bad = seam("bad", 2, {}, {});
     bad.nodeColors.pop_back();
