@@ -27,6 +27,7 @@
 #include "core/krs/Hdf5Access.h"
 #include "core/krs/KrsCritical.h"
 #include "core/krs/KrsDetailed.h"
+#include "core/krs/KrsDetailedInfo.h"
 #include "core/krs/KrsLayout.h"
 #include "core/krs/KrsMaterials.h"
 #include "core/krs/KrsStrain.h"
@@ -244,7 +245,37 @@ class Hdf5KrsWriter {
   bool hasCritical() const { return m_critical.hasCritical(); }
   CriticalResultsLayout& critical() { return m_critical; }
 
+  // --- detailed info ("/Results/DetailedInfo", see KrsDetailedInfo.h); failures set the error ---
+  int writeWeldDetailedInfo(const WeldDetailedRows& rows, int maxRows) {
+    m_info.clearError();
+    return infoResult(m_info.writeWeldDetailedInfo(rows, maxRows));
+  }
+  int writeSpotDetailedInfo(const std::vector<CSpotNodeInfo>& nodes, int assessMethod) {
+    m_info.clearError();
+    return infoResult(m_info.writeSpotDetailedInfo(nodes, assessMethod));
+  }
+  int writeDetailedInfoNodes(const std::vector<DetailedInfoNode>& nodes, int size) {
+    m_info.clearError();
+    return infoResult(m_info.writeDetailedInfoNodes(nodes, size));
+  }
+  int readDetailedInfoNodes(std::vector<int>& labels, std::vector<int>& kinds,
+                            std::vector<int>& indices) {
+    return m_info.readDetailedInfoNodes(labels, kinds, indices);
+  }
+  int readWeldDetailedInfo(int row, std::vector<std::string>& lines) {
+    return m_info.readWeldDetailedInfo(row, lines);
+  }
+  int readSpotDetailedInfo(int row, CSpotNodeInfo& out) {
+    return m_info.readSpotDetailedInfo(row, out);
+  }
+  bool hasDetailedInfoNodes() const { return m_info.hasDetailedInfoNodes(); }
+
  private:
+  // The detailed-info layout's failure of this call becomes the object's error code.
+  int infoResult(int r) {
+    if (m_info.getErrorCode() != 0) fail(m_info.getErrorCode(), m_info.errorText());
+    return r;
+  }
   int criticalResult(int r) {
     if (r != 0) fail(kKrsCreate, m_critical.errorText());
     return r;
@@ -263,6 +294,7 @@ class Hdf5KrsWriter {
   std::string m_errorText;
   DetailedResultsLayout m_detailed{m_file};
   CriticalResultsLayout m_critical{m_file};
+  DetailedInfoLayout m_info{m_file};
 
   // State of the node writers, made by createResultSets.
   std::vector<hsize_t> m_storedIndices;

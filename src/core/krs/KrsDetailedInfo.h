@@ -40,6 +40,10 @@ class DetailedInfoLayout {
 
   int getErrorCode() const { return m_error; }
   const std::string& errorText() const { return m_why; }
+  void clearError() {
+    m_error = 0;
+    m_why.clear();
+  }
 
   // n on success, else the error code (2 group, 3 dataspace, 4 dataset, 6 the lists differ in
   // length); maxRows below n is a dataspace failure.

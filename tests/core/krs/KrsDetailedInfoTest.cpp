@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/general/PythonCheck.h"
+#include "core/krs/Hdf5KrsWriter.h"
 #include "core/krs/KrsDetailedInfo.h"
 #include "support/TempDir.h"
 
@@ -131,6 +132,23 @@ TEST(KrsDetailedInfo, SafetyFactorUnlessDamageIsMinimised) {
       EXPECT_EQ(lines[0], "Most crit. finite weld seam (From,To) : 12,15");
     }
   }
+}
+
+TEST(KrsDetailedInfo, ResultsFileObjectReportsItsFailures) {
+  kvtest::TempDir dir;
+  const std::string path = (dir / "w.krs").string();
+  makeResults(path, 0);
+  Hdf5KrsWriter w(path, true, false);
+  EXPECT_EQ(w.writeDetailedInfoNodes({{1, 1}}, 1), 0);
+  EXPECT_EQ(w.getOpenError(), 5);
+  ASSERT_EQ(w.writeWeldDetailedInfo(threeWelds(), 3), 3);
+  EXPECT_TRUE(w.hasDetailedInfoNodes());
+  EXPECT_EQ(w.writeWeldDetailedInfo(threeWelds(), 3), 2);
+  EXPECT_EQ(w.getOpenError(), 2);
+  ASSERT_EQ(w.writeDetailedInfoNodes({{4, 1}, {5, 1}, {6, 1}}, 3), 1);
+  std::vector<std::string> lines;
+  ASSERT_EQ(w.readWeldDetailedInfo(2, lines), 1);
+  EXPECT_EQ(lines[1], "Safety Factor: 2");
 }
 
 }  // namespace
