@@ -149,6 +149,14 @@ TEST_F(MacroEditor, MovedStepsKeepTheirTypeSettingsAndCountsAndCtrlCopiesDeeply)
   kvtest::SaveScreen(&editor, "MacroEdit-moved");
 }
 
+TEST_F(MacroEditor, ADropOnTheEmptyAreaJoinsTheRootList) {
+  ASSERT_TRUE(editor.tree()->DropItem(editor.palette(), editor.paletteEntry(kMacroSequence), nullptr));
+  QApplication::processEvents();
+  ASSERT_EQ(editor.Macro.GetRoot()->Children.size(), 2u);
+  EXPECT_EQ(editor.tree()->topLevelItemCount(), 1);
+  EXPECT_EQ(Text(Root()->child(1)), "#2: (Sequenz) ");
+}
+
 TEST_F(MacroEditor, ConditionLabelsDeleteAndProtectedItems) {
   QTreeWidgetItem* cond = DropType(kMacroCondition, Macro1());
   for (int type : {kMacroCounter, kMacroStatistik, kMacroCounter, kMacroKlassierung, kMacroCounter})

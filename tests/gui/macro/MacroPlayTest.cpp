@@ -134,4 +134,24 @@ TEST_F(MacroPlayer, WithoutFileOrSelectionNothingRuns) {
   EXPECT_EQ(report.requests().size(), 1u);
 }
 
+TEST_F(MacroPlayer, TheEditorOpensOnTheProjectsFileAndTheListShowsWhatWasSaved) {
+  WriteMacros(dir / "a.b" / "proj.MAC");
+  CMacroPlay player(host);
+  player.ProjectDocument = &doc;
+  player.show();
+  QApplication::processEvents();
+  std::string edited;
+  player.runEditor = [&](const std::string& file) {
+    edited = file;
+    CMacro m;
+    ASSERT_TRUE(m.LoadMacroFile(file, report));
+    CreateMacroPart(m.GetRoot(), kMacroSequence)->Description = "Gamma";
+    ASSERT_TRUE(m.SaveMacroFile("", report));
+  };
+  QTest::mouseClick(player.editButton(), Qt::LeftButton);
+  EXPECT_EQ(edited, (dir / "a.b" / "proj.MAC").string());
+  ASSERT_EQ(player.list()->count(), 3);
+  EXPECT_EQ(player.list()->item(2)->text(), "Gamma");
+}
+
 }  // namespace
