@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <memory>
 
 #include "TestScreens.h"
 #include "core/documents/KolvarDoc.h"
@@ -55,6 +56,15 @@ struct MacroPlayer : ::testing::Test {
   }
   void TearDown() override { fs::current_path(before); }
 
+  // The player on the project, shown as the view shows it (which fills the list).
+  std::unique_ptr<CMacroPlay> ShownPlayer() {
+    auto player = std::make_unique<CMacroPlay>(host);
+    player->ProjectDocument = &doc;
+    player->show();
+    QApplication::processEvents();
+    return player;
+  }
+
   // Alpha (a filter step not configured yet), Beta, a loop, and Beta again (the later one wins).
   void WriteMacros(const fs::path& path) {
     CMacro m;
@@ -85,10 +95,8 @@ TEST_F(MacroPlayer, TheMacroFileLiesBesideTheProjectWhateverFolderIsCurrent) {
 
 TEST_F(MacroPlayer, ListsTheSequencesConfiguresAndRunsTheChosenMacro) {
   WriteMacros(dir / "a.b" / "proj.MAC");
-  CMacroPlay player(host);
-  player.ProjectDocument = &doc;
-  player.show();
-  QApplication::processEvents();
+  auto shown = ShownPlayer();
+  CMacroPlay& player = *shown;
   ASSERT_EQ(player.list()->count(), 2);
   EXPECT_EQ(player.list()->item(0)->text(), "Alpha");
   EXPECT_EQ(player.list()->item(1)->text(), "Beta");
@@ -113,10 +121,8 @@ TEST_F(MacroPlayer, ListsTheSequencesConfiguresAndRunsTheChosenMacro) {
 }
 
 TEST_F(MacroPlayer, WithoutFileOrSelectionNothingRuns) {
-  CMacroPlay player(host);
-  player.ProjectDocument = &doc;
-  player.show();
-  QApplication::processEvents();
+  auto shown = ShownPlayer();
+  CMacroPlay& player = *shown;
   EXPECT_FALSE(player.runButton()->isEnabled());
   EXPECT_EQ(player.list()->count(), 0);
   player.OnRun();
@@ -136,10 +142,8 @@ TEST_F(MacroPlayer, WithoutFileOrSelectionNothingRuns) {
 
 TEST_F(MacroPlayer, TheEditorOpensOnTheProjectsFileAndTheListShowsWhatWasSaved) {
   WriteMacros(dir / "a.b" / "proj.MAC");
-  CMacroPlay player(host);
-  player.ProjectDocument = &doc;
-  player.show();
-  QApplication::processEvents();
+  auto shown = ShownPlayer();
+  CMacroPlay& player = *shown;
   std::string edited;
   player.runEditor = [&](const std::string& file) {
     edited = file;
