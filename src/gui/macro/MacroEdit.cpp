@@ -1,6 +1,7 @@
 #include "gui/macro/MacroEdit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -148,6 +149,7 @@ CMacroEdit::CMacroEdit(CGuiMacroHost& host, QWidget* parent) : QDialog(parent), 
   m_palette->setAcceptDrops(false);
   connect(m_tree, &CDragDropTreeCtrl::notify, this, &CMacroEdit::OnNotify);
   connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { UpdateActions(); });
+  connect(qApp, &QApplication::focusChanged, this, [this] { UpdateActions(); });
 
   m_close = new QPushButton("Schließen", this);
   m_close->setAutoDefault(false);
@@ -259,6 +261,11 @@ void CMacroEdit::SetModified(bool modified) {
 
 void CMacroEdit::UpdateActions() {
   if (QAction* save = action(33175)) save->setEnabled(Modified);
+  // Deleting and renaming work on the macro tree's selection, so only while it has the focus.
+  const QWidget* focus = QApplication::focusWidget();
+  const bool inTree = focus && (focus == m_tree || m_tree->isAncestorOf(focus));
+  for (int id : {33178, 33180})
+    if (QAction* a = action(id)) a->setEnabled(inTree);
 }
 
 void CMacroEdit::UpdateItemText(QTreeWidgetItem* item) {

@@ -42,6 +42,9 @@ struct MacroEditor : ::testing::Test {
       return f;
     };
     editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.tree()->setFocus();
     QApplication::processEvents();
   }
   QTreeWidgetItem* Root() { return editor.tree()->topLevelItem(0); }
@@ -165,6 +168,13 @@ TEST_F(MacroEditor, ConditionLabelsDeleteAndProtectedItems) {
   for (int i = 0; i < cond->childCount(); ++i) labels << Text(cond->child(i));
   EXPECT_EQ(labels, (QStringList{"wenn: (Zähler) 1", "dann: (Statistik) ", "sonst wenn: (Zähler) 1",
                                  "dann: (Klassierung) ", "sonst wenn: (Zähler) 1"}));
+  // Deleting needs the macro tree's focus.
+  editor.palette()->setFocus();
+  QApplication::processEvents();
+  EXPECT_FALSE(editor.action(33178)->isEnabled());
+  editor.tree()->setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(editor.action(33178)->isEnabled());
   // The root and a whole macro are not deleted.
   for (QTreeWidgetItem* item : {Root(), Macro1()}) {
     editor.tree()->setCurrentItem(item);
