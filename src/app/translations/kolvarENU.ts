@@ -5769,6 +5769,121 @@ The project is not made there a second time.</translation>
         <comment>35646</comment>
         <translation>Every file must be given the same number of reference files</translation>
     </message>
+    <message>
+        <source>Einstellungen speichern</source>
+        <comment>1570</comment>
+        <translation>Save settings</translation>
+    </message>
+    <message>
+        <source>Kein Makro ausgewählt</source>
+        <comment>35739</comment>
+        <translation>No macro selected</translation>
+    </message>
+    <message>
+        <source>Sequenz</source>
+        <comment>35741</comment>
+        <translation>Sequence</translation>
+    </message>
+    <message>
+        <source>Bedingung</source>
+        <comment>35742</comment>
+        <translation>Condition</translation>
+    </message>
+    <message>
+        <source>Filter &lt;FIL-Datei&gt;</source>
+        <comment>35743</comment>
+        <translation>Filter &lt;FIL file&gt;</translation>
+    </message>
+    <message>
+        <source>Ablaufsteuerung</source>
+        <comment>35744</comment>
+        <translation>Flow control</translation>
+    </message>
+    <message>
+        <source>Werkzeuge</source>
+        <comment>35745</comment>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>Änderungen speichern?</source>
+        <comment>35746</comment>
+        <translation>Save changes?</translation>
+    </message>
+    <message>
+        <source>Filter &lt;Dialog&gt;</source>
+        <comment>35747</comment>
+        <translation>Filter &lt;dialog&gt;</translation>
+    </message>
+    <message>
+        <source>wenn</source>
+        <comment>35748</comment>
+        <translation>if</translation>
+    </message>
+    <message>
+        <source>dann</source>
+        <comment>35749</comment>
+        <translation>then</translation>
+    </message>
+    <message>
+        <source>sonst wenn</source>
+        <comment>35751</comment>
+        <translation>else if</translation>
+    </message>
+    <message>
+        <source>Klassierung</source>
+        <comment>35752</comment>
+        <translation>Counting</translation>
+    </message>
+    <message>
+        <source>Schleife</source>
+        <comment>35753</comment>
+        <translation>Loop</translation>
+    </message>
+    <message>
+        <source>Bedingung</source>
+        <comment>35754</comment>
+        <translation>Condition</translation>
+    </message>
+    <message>
+        <source>Zähler</source>
+        <comment>35755</comment>
+        <translation>Counter</translation>
+    </message>
+    <message>
+        <source>Statistik</source>
+        <comment>35756</comment>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>Dateinamen speichern</source>
+        <comment>35757</comment>
+        <translation>Save file names</translation>
+    </message>
+    <message>
+        <source>Dateinamen wiederherstellen</source>
+        <comment>35758</comment>
+        <translation>Restore file names</translation>
+    </message>
+    <message>
+        <source>Zubehör</source>
+        <comment>35759</comment>
+        <translation>Accessories</translation>
+    </message>
+    <message>
+        <source>Reporting</source>
+        <comment>35773</comment>
+        <translation>Reporting</translation>
+    </message>
+    <message>
+        <source>TimePlotToWord: Datei Nr. %d ist nicht im Projekt (%d Dateien).</source>
+        <comment>39922</comment>
+        <translation>TimePlotToWord: file no. %d is not in the project (%d files).</translation>
+    </message>
+    <message>
+        <source>Makros zu tief verschachtelt.</source>
+        <comment>39923</comment>
+        <translation>Macros nested too deeply.</translation>
+    </message>
 </context>
 <context>
     <name>summary</name>

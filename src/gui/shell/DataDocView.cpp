@@ -47,6 +47,7 @@
 #include "gui/shell/TextDoc.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/Report.h"
+#include "gui/shell/MacroCommands.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
@@ -101,8 +102,8 @@ constexpr CMenuCommand kProjectCommands[] = {
     {33250, "GPS-Konvertieren", true},
     {33143, "Statisikberechnung", true},
     {33142, "Klassierung", true},
-    {33176, "Makro ausführen", false},
-    {33177, "Makroeditor", false},
+    {33176, "Makro ausführen", true},
+    {33177, "Makroeditor", true},
     {33198, "Ergebnisdateien löschen", true},
     {33204, "Diagnose", true},
     {33252, "Header-Information (SIM.ID) übernehmen", true},
@@ -551,6 +552,14 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
   });
   onCommand(33139, [] {});
   onCommand(33296, [] {});
+  onCommand(33176, [this] {
+    CDataDocument* d = dataDocument();
+    if (!d) return;
+    // The macro file lies beside the project file.
+    if (!d->pathName().isEmpty()) d->data().m_projectPath = CFilename(S(d->pathName()));
+    RunMacroPlayerCommand(d->data(), this);
+  });
+  onCommand(33177, [this] { RunMacroEditorCommand(this); });
   // The load-mixing window lives on its own; the view keeps no pointer to it.
   onCommand(33266, [this] {
     if (CDataDocument* d = dataDocument()) RunMixingCommand(d->data(), this);
