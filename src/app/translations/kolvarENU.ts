@@ -898,6 +898,74 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Time-Add</translation>
     </message>
     <message>
+        <source>Ausführen</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>Makros bearbeiten</source>
+        <translation>Edit macros</translation>
+    </message>
+    <message>
+        <source>Parameter ändern</source>
+        <translation>Change parameters</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Macro aus anderer Datei hinzufügen</source>
+        <translation>Add macro from another file</translation>
+    </message>
+    <message>
+        <source>Neu</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Speichern unter</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>Umbenennen/Ändern</source>
+        <translation>Rename/Change</translation>
+    </message>
+    <message>
+        <source>Öffnen</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Makro-Editor</source>
+        <translation>Macro editor</translation>
+    </message>
+    <message>
+        <source>Makro</source>
+        <translation>Macro</translation>
+    </message>
+    <message>
+        <source>Wahrscheinlichkeitsnetz</source>
+        <translation>Probability paper</translation>
+    </message>
+    <message>
+        <source>Zum Test von Methoden</source>
+        <translation>Method test</translation>
+    </message>
+    <message>
+        <source>Test Dialog</source>
+        <translation>Test Dialog</translation>
+    </message>
+    <message>
+        <source>Test Dialog 2</source>
+        <translation>Test Dialog 2</translation>
+    </message>
+    <message>
+        <source>Test Grid Control</source>
+        <translation>Test Grid Control</translation>
+    </message>
+    <message>
+        <source>File Manager</source>
+        <translation>File Manager</translation>
+    </message>
+    <message>
         <source>Spike</source>
         <translation>Spike</translation>
     </message>

@@ -67,6 +67,8 @@ QString MainWindow::menuKey(const QString& title) {
 
 void MainWindow::placeAtEnd(QMenu* popup) { popup->setProperty("kvguiMenuAtEnd", true); }
 
+void MainWindow::showWithoutDocumentsOnly(QMenu* popup) { popup->setProperty("kvguiFrameOnly", true); }
+
 namespace {
 
 int commandOf(const QAction* a) {
@@ -82,7 +84,9 @@ QList<QMenu*> MainWindow::mergeMenus(const QList<QMenu*>& own) {
   std::vector<int> joins(static_cast<std::size_t>(own.size()), -1);
   for (int i = 0; i < own.size(); ++i)
     for (int f = 0; f < m_framePopups.size(); ++f)
-      if (menuKey(own[i]->title()) == menuKey(m_framePopups[f]->title())) joins[i] = f;
+      if (!m_framePopups[f]->property("kvguiFrameOnly").toBool() &&
+          menuKey(own[i]->title()) == menuKey(m_framePopups[f]->title()))
+        joins[i] = f;
 
   const int place = m_documentMenuPlace ? int(m_framePopups.indexOf(m_documentMenuPlace)) : -1;
   std::vector<QList<QMenu*>> before(static_cast<std::size_t>(m_framePopups.size()) + 1);
@@ -132,6 +136,7 @@ QList<QMenu*> MainWindow::mergeMenus(const QList<QMenu*>& own) {
   QList<QMenu*> out;
   for (int f = 0; f < m_framePopups.size(); ++f) {
     out += before[static_cast<std::size_t>(f)];
+    if (m_framePopups[f]->property("kvguiFrameOnly").toBool()) continue;
     out << (merged[static_cast<std::size_t>(f)] ? merged[static_cast<std::size_t>(f)]
                                                 : m_framePopups[f]);
   }

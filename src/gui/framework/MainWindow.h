@@ -55,10 +55,12 @@ class MainWindow : public QMainWindow, public CommandTarget {
   //    kind takes; those after the last merged one stand before the window's document-menu
   //    place (setDocumentMenuPlace), or at the end when there is none.
   //  - A popup marked with placeAtEnd stands after all others.
+  //  - A window popup marked with showWithoutDocumentsOnly is in no kind's bar.
   // So a kind lists only what is its own, and no title is shown twice.
   QList<QMenu*> mergeMenus(const QList<QMenu*>& own);
   void setDocumentMenuPlace(QMenu* windowPopup) { m_documentMenuPlace = windowPopup; }
   static void placeAtEnd(QMenu* popup);
+  static void showWithoutDocumentsOnly(QMenu* popup);
   // A menu title as titles are compared: without '&' and surrounding blanks, in lower case.
   static QString menuKey(const QString& title);
 

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/general/FileUtilities.h"
+#include "gui/framework/QtText.h"
 #include "gui/grid/GridDlg.h"
 #include "gui/macro/GuiMacroHost.h"
 #include "gui/tools/DragDropTree.h"
@@ -124,8 +125,10 @@ CMacroEdit::CMacroEdit(CGuiMacroHost& host, QWidget* parent) : QDialog(parent), 
       m_toolBar->addSeparator();
       continue;
     }
-    QAction* a = m_toolBar->addAction(style()->standardIcon(t.icon), t.text);
-    a->setToolTip(t.text);
+    // A tool button takes its text from the action again whenever the action changes, so the
+    // action itself carries the translated text.
+    QAction* a = m_toolBar->addAction(style()->standardIcon(t.icon), kvgui::text::T(t.text));
+    a->setToolTip(kvgui::text::T(t.text));
     a->setData(t.id);
   }
   connect(action(33174), &QAction::triggered, this, &CMacroEdit::OnNew);
@@ -248,9 +251,9 @@ void CMacroEdit::BuildPalette() {
 
 void CMacroEdit::UpdateTitle() {
   const std::size_t slash = FileName.find_last_of("/\\");
-  std::string name = slash == std::string::npos ? FileName : FileName.substr(slash + 1);
-  if (name.empty()) name = "Makro";
-  setWindowTitle(QString::fromStdString("Makro-Editor - [" + name + (Modified ? " *" : "") + "]"));
+  const std::string name = slash == std::string::npos ? FileName : FileName.substr(slash + 1);
+  const QString shown = name.empty() ? kvgui::text::T("Makro") : QString::fromStdString(name);
+  setWindowTitle(kvgui::text::T("Makro-Editor") + " - [" + shown + (Modified ? " *" : "") + "]");
   UpdateActions();
 }
 

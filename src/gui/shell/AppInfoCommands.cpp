@@ -37,8 +37,9 @@ void CKolvarApp::RegisterInfoCommands() {
     onCommand(id, [] {
       kv::userReport().show("Will be implemented next Release, SORRY", "INFORMATION", kv::MsgIcon::Error);
     });
-  // "Resampling" and "3D Visualisierung" of the application do nothing.
-  for (int id : {33325, 33334}) onCommand(id, [] {});
+  // "Resampling", "3D Visualisierung" and "File Manager" do nothing; the file-selection
+  // dialog of "Test" has no controls, so it shows nothing either.
+  for (int id : {33325, 33334, 33133, 32889}) onCommand(id, [] {});
 }
 
 void CKolvarApp::OnFrequencyDisplay() {

@@ -304,7 +304,6 @@ void CMainFrame::CreateMenus() {
   addCommand(da, 33056, T("Funktionsgenerator"));
   addCommand(da, 33126, T("Virtuelle Iteration"));
   addCommand(da, 32890, T("Merge"));
-  addCommand(da, 33232, T("Time-Add"));
 
   QMenu* freq = addPopup(T("Frequenz"));
   addCommand(freq, 32844, T("Darstellung im Frequenzbereich"));
@@ -322,6 +321,23 @@ void CMainFrame::CreateMenus() {
 
   QMenu* rig = addPopup(T("Prüfstandsüberwachung"));
   addCommand(rig, 33228, T("FlexTest Überwachung"));
+
+  // The development popup of the window without documents (the kinds have their own or none):
+  // the routines that read and write fixed files of the developer's machine have no handler
+  // here and stay disabled.
+  QMenu* dev = addPopup(T("Entwicklung"));
+  showWithoutDocumentsOnly(dev);
+  addCommand(dev, 32932, T("Wahrscheinlichkeitsnetz"));
+  addCommand(dev, 32889, T("Test"));
+  addCommand(dev, 32863, T("Header-Generierung"));
+  addCommand(dev, 33085, T("Zum Test von Methoden"));
+  addCommand(dev, 33093, T("Wöhlerlinie"));
+  addCommand(dev, 33124, T("Test Dialog"));
+  addCommand(dev, 33158, T("Test Dialog 2"));
+  addCommand(dev, 33127, T("Test Grid Control"));
+  addCommand(dev, 33133, T("File Manager"));
+  addCommand(dev, 33232, T("Time-Add"));
+  addCommand(dev, 33325, T("Resampling"));
 
   QMenu* extras = addPopup(T("E&xtras"));
   addCommand(extras, 32964, T("&Optionen"));

@@ -59,6 +59,8 @@ struct EnglishTexts {
       QString caption = text;
       caption.remove(QRegularExpression(QStringLiteral("[\\s\\d/.,:+#-]+$")));
       if (caption != text && IsEnglish(caption)) return;
+      // A title composed with the file it shows ("Macro editor - [name]").
+      if (const int at = text.indexOf(" - ["); at > 0 && IsEnglish(text.left(at))) return;
       // A caption composed with its value on a line of its own ("Frequency: \n100.00Hz").
       const QStringList lines = text.split('\n');
       if (lines.size() > 1 &&

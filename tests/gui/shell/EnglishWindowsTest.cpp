@@ -134,14 +134,21 @@ class EnglishWindowsTest : public ExampleShellTest {
     int windows = 0;
     for (const int id : ids) {
       if (!view) break;
+      QPointer<QDialog> rejected;
       std::function<void()> checkNext = [&] {
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!d) return;
-        ++windows;
-        if (!QtOwnDialog(*d))
-          for (const std::string& f : NotEnglishOnAnyTab(*d))
-            if (!ShowsExampleData(f)) faults.insert(where + std::to_string(id) + " " + f);
-        d->reject();
+        if (d == rejected) {
+          // A window that only its own close button ends (the macro editor) ignores Esc.
+          d->done(QDialog::Rejected);
+        } else {
+          ++windows;
+          if (!QtOwnDialog(*d))
+            for (const std::string& f : NotEnglishOnAnyTab(*d))
+              if (!ShowsExampleData(f)) faults.insert(where + std::to_string(id) + " " + f);
+          rejected = d;
+          d->reject();
+        }
         QTimer::singleShot(0, checkNext);
       };
       QTimer::singleShot(0, checkNext);

@@ -234,7 +234,11 @@ TEST_F(MainFrameTest, TextDocumentsBringTheirOwnMenu) {
     if (!a->isSeparator()) entries << a->text();
   EXPECT_TRUE(entries.contains("&Sch&liessen"));
   EXPECT_TRUE(entries.contains("Speichern &unter..."));
-  EXPECT_EQ(titles().size(), own.size());
+  // The window's development popup is its own while no document is open.
+  EXPECT_TRUE(own.contains("Entwicklung"));
+  QStringList withText = own;
+  withText.removeAll("Entwicklung");
+  EXPECT_EQ(titles(), withText);
   // Its close command closes the document; the window's own menu comes back.
   frame().router().execute(32770);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

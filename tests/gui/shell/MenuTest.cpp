@@ -113,7 +113,7 @@ TEST_F(MenuTest, EnglishMenusSpeakEnglish) {
     EXPECT_EQ(Titles(app->docTemplate(c.position)->menus(frame())).toStdString(), c.titles)
         << c.position;
   EXPECT_EQ(Titles(frame().framePopups()).toStdString(),
-            "file edit project da frequency tools test-rig monitoring extras view window help");
+            "file edit project da frequency tools test-rig monitoring development extras view window help");
   app->Language().switchUiLanguage(3079);
 }
 
