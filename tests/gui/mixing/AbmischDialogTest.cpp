@@ -108,8 +108,8 @@ TEST(CAbmischDialog, ComparisonMixingAndLog) {
   CAbmischTabCtrl& tabs = d->tabs();
   ASSERT_EQ(tabs.count(), 4);
   EXPECT_TRUE(tabs.isTabEnabled(1));
-  EXPECT_FALSE(tabs.isTabEnabled(2));
-  EXPECT_FALSE(tabs.isTabEnabled(3));
+  EXPECT_TRUE(tabs.isTabEnabled(2));
+  EXPECT_TRUE(tabs.isTabEnabled(3));
   EXPECT_EQ(tabs.currentIndex(), 0);
   CFileCompareTabDlg& cmp = *tabs.comparisonPage();
   kvgui::CGridDlg& t = cmp.table();
