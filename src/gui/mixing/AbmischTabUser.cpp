@@ -22,6 +22,8 @@
 #include "gui/framework/QtText.h"
 #include "gui/mixing/AbmischTab.h"
 #include "gui/mixing/KolvarGroupDlg.h"
+#include "gui/mixing/MixingCollective.h"
+#include "gui/mixing/MixingPageFiles.h"
 #include "platform/Format.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -36,28 +38,6 @@ constexpr GridColour kUserPageSeparator = GridRGB(99, 99, 99);
 constexpr const char* kLastUsed = "Last_used";
 
 std::string loaded(int id) { return kv::LoadString(id); }
-
-// A stored folder that no longer exists opens the dialog in the home folder.
-QString dialogFolder(const std::string& stored) {
-  std::error_code ec;
-  if (!stored.empty() && std::filesystem::is_directory(std::filesystem::path(stored), ec))
-    return QString::fromStdString(stored);
-  return QDir::homePath();
-}
-
-std::string folderOfPath(const std::string& path) {
-  std::string folder = std::filesystem::path(path).parent_path().string();
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  return folder;
-}
-
-// "A|*.a|B|*.b|" -> "A (*.a);;B (*.b)" as Qt's dialogs take it.
-QString userPageFilter(const std::string& filter) {
-  QStringList parts = QString::fromStdString(filter).split('|', Qt::SkipEmptyParts);
-  QStringList out;
-  for (int i = 0; i + 1 < parts.size(); i += 2) out << parts[i].section('(', 0, 0).trimmed() + " (" + parts[i + 1] + ")";
-  return out.join(";;");
-}
 
 }  // namespace
 
@@ -386,54 +366,30 @@ void CAbmischTab_User::OnComputeMixing() {
 }
 
 void CAbmischTab_User::showError(const std::string& text, bool information) {
-  kv::userReport().show(text, information ? loaded(35478) : loaded(35401), kv::MsgIcon::Error);
+  kvmixing::ShowPageError(text, information);
 }
 
 void CAbmischTab_User::showPlain(const std::string& text) {
   kv::userReport().show(text, "", kv::MsgIcon::None);
 }
 
-QString CAbmischTab_User::choose(bool save, const QString& filter, const QString& folder, const QString& name) {
-  if (chooseFile) return chooseFile(save, filter, folder, name);
-  if (save) return QFileDialog::getSaveFileName(this, {}, folder.isEmpty() ? name : folder + "/" + name, filter);
-  return QFileDialog::getOpenFileName(this, {}, folder, filter);
-}
-
 void CAbmischTab_User::ReadTargetDamageFile() {
-  const QString path = choose(false, userPageFilter(loaded(35811)),
-                              dialogFolder(kv::Profile::user().getString(kLastUsed, "TargetPath", "")), {});
-  // Cancel leaves the page as it is.
-  if (path.isEmpty()) return;
-  m_targetFile = CFilename(path.toStdString());
-  kv::Profile::user().writeString(kLastUsed, "TargetPath", folderOfPath(m_targetFile));
   readTable();
-  std::vector<double> targets = m_model.targets;
-  const EfaRead status = kv::mixing::ReadTargetDamageFile(m_targetFile, m_channels.channels, targets, m_channels.useFlags);
-  if (status == EfaRead::NotOpened) return;
-  if (status == EfaRead::OtherFormat || status == EfaRead::Unreadable) {
-    showError(EfaMessage(status, m_targetFile), true);
-    return;
-  }
-  if (status == EfaRead::Read) {
-    m_model.targets = targets;
-    m_targetLabel->setText(path);
+  const kvmixing::TargetLoad r =
+      kvmixing::LoadTargetFile(this, chooseFile, m_channels.channels, m_targetFile, m_model.targets, m_channels.useFlags);
+  if (r == kvmixing::TargetLoad::Loaded) {
+    m_targetLabel->setText(QString::fromStdString(m_targetFile));
     m_model.targetsLoaded = true;
     button(1181)->setEnabled(true);
-  } else {
-    showError(EfaMessage(status, m_targetFile));
   }
+  if (r != kvmixing::TargetLoad::Loaded && r != kvmixing::TargetLoad::Refused) return;
   m_model.ComputeMixedDamage();
   RefreshTables();
 }
 
 void CAbmischTab_User::WriteTargetDamageFile() {
-  const QString path = choose(true, "EFA-Datei (*EFA)", {},
-                              QString::fromStdString(DefaultTargetFileName(m_doc.m_projectPath)));
-  if (path.isEmpty()) return;
-  m_targetFile = CFilename(path.toStdString());
   readTable();
-  if (!WriteTextFile(m_targetFile, TargetDamageText(m_model.targets)))
-    showError(m_targetFile + loaded(35402));
+  kvmixing::SaveTargetFile(this, chooseFile, m_doc.m_projectPath, m_targetFile, m_model.targets);
 }
 
 std::vector<std::string> CAbmischTab_User::listedNames() const {
@@ -443,8 +399,8 @@ std::vector<std::string> CAbmischTab_User::listedNames() const {
 }
 
 void CAbmischTab_User::WriteDamageValuesFile() {
-  const QString path = choose(true, "EFA-Datei (*EFA)", {},
-                              QString::fromStdString(DefaultDamageValuesFileName(m_doc.m_projectPath)));
+  const QString path = kvmixing::ChooseFile(this, chooseFile, true, kvmixing::EfaSaveFilter(), {},
+                                            QString::fromStdString(DefaultDamageValuesFileName(m_doc.m_projectPath)));
   if (path.isEmpty()) return;
   m_damageFile = CFilename(path.toStdString());
   readTable();
@@ -458,11 +414,11 @@ void CAbmischTab_User::WriteDamageValuesFile() {
 }
 
 void CAbmischTab_User::ReadDamageValuesFile() {
-  const QString path = choose(false, userPageFilter(loaded(35811)),
-                              dialogFolder(kv::Profile::user().getString(kLastUsed, "DamagePath", "")), {});
+  const QString path = kvmixing::ChooseFile(this, chooseFile, false, kvmixing::EfaOpenFilter(),
+                                            kvmixing::RememberedFolder("DamagePath"), {});
   if (path.isEmpty()) return;
   m_damageFile = CFilename(path.toStdString());
-  kv::Profile::user().writeString(kLastUsed, "DamagePath", folderOfPath(m_damageFile));
+  kvmixing::RememberFolder("DamagePath", m_damageFile);
   DamageValues v;
   v.channelNames = m_channels.names;
   v.targets = m_model.targets;
@@ -496,7 +452,10 @@ void CAbmischTab_User::OnCollectiveCalculation() {
   const CFilename path = WriteCollectiveProject(m_model.Records(), m_model.FileList(), m_model.actual, false,
                                                 m_doc.m_projectPath, kv::userReport());
   if (path.empty()) return;
-  if (openCollective) openCollective(path, {}, false);
+  if (openCollective)
+    openCollective(path, {}, false);
+  else
+    kvmixing::RunCollectives(path, {}, this);
 }
 
 void CAbmischTab_User::afterGroupsChosen() {
@@ -507,10 +466,11 @@ void CAbmischTab_User::afterGroupsChosen() {
 }
 
 int CAbmischTab_User::SelectKrsFolder() {
-  const QString path = choose(false, "Kolvar-Dateien (*.krs)", QString::fromStdString(m_resultsFolder), {});
+  const QString path =
+      kvmixing::ChooseFile(this, chooseFile, false, "Kolvar-Dateien (*.krs)", QString::fromStdString(m_resultsFolder), {});
   if (path.isEmpty()) return 0;
   m_targetResults = CFilename(path.toStdString());
-  m_resultsFolder = folderOfPath(m_targetResults);
+  m_resultsFolder = FolderOf(m_targetResults);
   auto chooser = chooseGroups ? chooseGroups : [this](std::vector<KrsGroupEntry>& groups) {
     CAbmischungKolvarGroupDlg dialog(groups, this);
     return dialog.exec() == QDialog::Accepted;

@@ -13,6 +13,7 @@
 #include "core/mixing/MixingModel.h"
 #include "core/mixing/UserChannels.h"
 #include "gui/grid/GridDlg.h"
+#include "gui/mixing/MixingPageFiles.h"
 
 class QCheckBox;
 class QKeyEvent;
@@ -27,7 +28,7 @@ class CAbmischTab_User : public QWidget {
   ~CAbmischTab_User() override;
 
   // File dialogs: (save, filter, folder, default name) -> the chosen path, empty on cancel.
-  std::function<QString(bool save, const QString& filter, const QString& folder, const QString& name)> chooseFile;
+  kvmixing::FileChooser chooseFile;
   // Dialog 410 over the groups; true when the person accepted.
   std::function<bool(std::vector<kv::mixing::KrsGroupEntry>&)> chooseGroups;
   // Opens the written collective project and runs the collectives on it; `factors` are the
@@ -85,7 +86,6 @@ class CAbmischTab_User : public QWidget {
   void onGridNotify(int id, int code, CCellID cell, QWidget*);
   void showError(const std::string& text, bool information = false);
   void showPlain(const std::string& text);
-  QString choose(bool save, const QString& filter, const QString& folder, const QString& name);
   std::vector<std::string> listedNames() const;
   void afterGroupsChosen();
   void initTable();

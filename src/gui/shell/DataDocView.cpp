@@ -6,6 +6,7 @@
 #include "gui/filetools/HeaderGenDialog.h"
 #include "gui/formula/KonvertierungDlg.h"
 #include "gui/mixing/AbmischDialog.h"
+#include "gui/mixing/MixingCollective.h"
 #include "gui/processing/FilterCommands.h"
 
 #include <QCoreApplication>
@@ -545,6 +546,11 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
   onCommand(33296, [] {});
   // The load-mixing window lives on its own; the view keeps no pointer to it.
   onCommand(33266, [this] {
+    // The mixing pages open their collective projects as documents of the program.
+    kvmixing::SetCollectiveDocumentOpener([](const CFilename& path) -> CKolvarDoc* {
+      CKolvarApp* app = CKolvarApp::instance();
+      return app ? CGuiDocumentHost::CoreDocument(app->openDocumentFile(QString::fromStdString(path))) : nullptr;
+    });
     if (CDataDocument* d = dataDocument()) RunMixingCommand(d->data(), this);
   });
   for (int id : {32840, 33122, 33076, 32904})
