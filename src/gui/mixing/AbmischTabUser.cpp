@@ -189,6 +189,11 @@ void CAbmischTab_User::InitChannelNames() { m_channels.InitChannelNames(); }
 
 void CAbmischTab_User::initTable() {
   const int n = static_cast<int>(m_model.ListedCount()), c = m_channels.channels;
+  // Emptied first: cells of the old shape (check boxes, separator colours) must not stay behind.
+  if (m_table.GetRowCount() > 1) {
+    m_table.SetRows(1, 1);
+    m_table.SetColumns(2, 2);
+  }
   m_table.InitGrid(n + 6, c + 6, 1, 2);
 }
 
