@@ -47,25 +47,14 @@ CAbmischTab::CAbmischTab(CKolvarDoc& doc, CFileCompareTabDlg* comparison, QWidge
     : QWidget(parent), m_doc(doc), m_comparison(comparison),
       m_model(doc.m_files, static_cast<int>(doc.m_channels.size()) - 1) {
   setObjectName("383");
-  auto* top = new QHBoxLayout;
-  auto field = [&](const char* label, int id, const QString& text) {
-    top->addWidget(new QLabel(T(label)));
-    auto* e = new QLineEdit(text);
-    kvgui::SetControlId(e, id);
-    e->setMaximumWidth(80);
-    top->addWidget(e);
-    return e;
-  };
-  m_channels = field("Kanalanzahl:", 1184, QString::number(m_model.ChannelCount()));
+  const kvmixing::PageTopRow row = kvmixing::MakePageTopRow(m_model.ChannelCount(), m_model.minMaxOption);
+  QHBoxLayout* top = row.layout;
+  m_channels = row.channels;
   m_channels->setReadOnly(true);
-  m_divisor = field("Gem Teiler:", 1186, "1");
-  m_lower = field("Zielzeit min:", 1182, "0");
-  m_upper = field("Zielzeit max:", 1183, "1000");
-  m_minMax = new QCheckBox(T("Min-Max Abweichung optimieren"));
-  kvgui::SetControlId(m_minMax, 439);
-  m_minMax->setChecked(m_model.minMaxOption);
-  top->addWidget(m_minMax);
-  top->addStretch(1);
+  m_divisor = row.divisor;
+  m_lower = row.lower;
+  m_upper = row.upper;
+  m_minMax = row.minMax;
 
   m_mainPlace = new QWidget;
   kvgui::SetControlId(m_mainPlace, 683);

@@ -55,25 +55,14 @@ CAbmischTab_User::CAbmischTab_User(CKolvarDoc& doc, bool resultsFile, QWidget* p
     m_reader = std::make_unique<CAbmischungKrsReader>(&m_model.Records(), &m_model.FileList(), &m_groupCount,
                                                       &m_channels.damage, &m_model.targets, &m_channels.names);
 
-  auto* top = new QHBoxLayout;
-  auto field = [&](const char* label, int id, const QString& text) {
-    top->addWidget(new QLabel(T(label)));
-    auto* e = new QLineEdit(text);
-    kvgui::SetControlId(e, id);
-    e->setMaximumWidth(80);
-    top->addWidget(e);
-    return e;
-  };
-  m_channelEdit = field("Kanalanzahl:", 1184, QString::number(m_channels.channels));
+  const kvmixing::PageTopRow row = kvmixing::MakePageTopRow(m_channels.channels, m_model.minMaxOption);
+  QHBoxLayout* top = row.layout;
+  m_channelEdit = row.channels;
   m_channelEdit->setEnabled(!resultsFile);
-  m_divisor = field("Gem Teiler:", 1186, "1");
-  m_lower = field("Zielzeit min:", 1182, "0");
-  m_upper = field("Zielzeit max:", 1183, "1000");
-  m_minMax = new QCheckBox(T("Min-Max Abweichung optimieren"));
-  kvgui::SetControlId(m_minMax, 439);
-  m_minMax->setChecked(m_model.minMaxOption);
-  top->addWidget(m_minMax);
-  top->addStretch(1);
+  m_divisor = row.divisor;
+  m_lower = row.lower;
+  m_upper = row.upper;
+  m_minMax = row.minMax;
 
   m_mainPlace = new QWidget;
   kvgui::SetControlId(m_mainPlace, 683);

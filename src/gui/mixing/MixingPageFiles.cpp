@@ -1,11 +1,17 @@
 #include "gui/mixing/MixingPageFiles.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QFileDialog>
 #include <QStringList>
 #include <filesystem>
 
 #include "core/mixing/MixingFiles.h"
+#include "gui/framework/QtText.h"
+#include "gui/grid/GridDlg.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
@@ -13,6 +19,30 @@
 namespace kvmixing {
 
 using namespace kv::mixing;
+using kvgui::text::T;
+
+PageTopRow MakePageTopRow(int channels, bool minMax) {
+  auto* top = new QHBoxLayout;
+  auto field = [&](const char* label, int id, const QString& text) {
+    top->addWidget(new QLabel(T(label)));
+    auto* e = new QLineEdit(text);
+    kvgui::SetControlId(e, id);
+    e->setMaximumWidth(80);
+    top->addWidget(e);
+    return e;
+  };
+  PageTopRow row{top, nullptr, nullptr, nullptr, nullptr, nullptr};
+  row.channels = field("Kanalanzahl:", 1184, QString::number(channels));
+  row.divisor = field("Gem Teiler:", 1186, "1");
+  row.lower = field("Zielzeit min:", 1182, "0");
+  row.upper = field("Zielzeit max:", 1183, "1000");
+  row.minMax = new QCheckBox(T("Min-Max Abweichung optimieren"));
+  kvgui::SetControlId(row.minMax, 439);
+  row.minMax->setChecked(minMax);
+  top->addWidget(row.minMax);
+  top->addStretch(1);
+  return row;
+}
 
 QString ChooseFile(QWidget* owner, const FileChooser& chooser, bool save, const QString& filter,
                    const QString& folder, const QString& name) {

@@ -8,9 +8,24 @@
 
 #include "core/general/Filename.h"
 
+class QCheckBox;
+class QHBoxLayout;
+class QLineEdit;
 class QWidget;
 
 namespace kvmixing {
+
+// The top row both mixing pages share: "Kanalanzahl:", "Gem Teiler:", "Zielzeit min:",
+// "Zielzeit max:" and the min-max option.
+struct PageTopRow {
+  QHBoxLayout* layout;
+  QLineEdit* channels;
+  QLineEdit* divisor;
+  QLineEdit* lower;
+  QLineEdit* upper;
+  QCheckBox* minMax;
+};
+PageTopRow MakePageTopRow(int channels, bool minMax);
 
 // (save, filter, folder, default name) -> the chosen path, empty on cancel.
 using FileChooser = std::function<QString(bool save, const QString& filter, const QString& folder, const QString& name)>;
