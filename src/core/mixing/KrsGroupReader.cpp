@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <limits>
 
 #include "core/general/Abort.h"
 #include "core/krs/Hdf5KrsWriter.h"
+#include "platform/Parallel.h"
 
 namespace fs = std::filesystem;
 
@@ -121,19 +123,22 @@ int CAbmischungKrsReader::ReadGroupDamage(const std::string& path, std::vector<d
   if (path.empty()) return 0;
   std::vector<int> labels;
   std::vector<float> values;
+  std::future<GroupMeanIndex> index;
   {
     kv::krs::Hdf5KrsWriter file(path, false, false);
     if (file.getOpenError() == 1 || !file.hasResults()) return 0;
-    const int m = file.readAnalysisGroupNodes(labels);
+    if (file.readAnalysisGroupNodes(labels) <= 0) return 0;
+    // The label index is built on another thread while the damage column is read.
+    index = std::async(std::launch::async, [&labels] { return GroupMeanIndex(labels); });
     const int column = FindDamageColumn(file);
-    if (m <= 0 || column < 0) return 0;
-    if (file.readResultColumn(0, column, 1.0f, values) <= 0) return 0;
+    if (column < 0 || file.readResultColumn(0, column, 1.0f, values) <= 0) return 0;
   }
-  const GroupMeanIndex index(labels);
+  const GroupMeanIndex rows = index.get();
   const std::size_t channels = m_channels ? static_cast<std::size_t>(std::max(0, *m_channels)) : m_groups.size();
   if (out.size() < std::min(channels, m_groups.size())) out.resize(std::min(channels, m_groups.size()), 0.0);
-  for (std::size_t g = 0; g < m_groups.size() && g < channels; ++g)
-    out[g] = index.Mean(m_groups[g].nodes, values);
+  // Groups are independent: each worker fills its own entries.
+  kv::parallelFor(std::min(m_groups.size(), channels),
+                  [&](std::size_t g) { out[g] = rows.Mean(m_groups[g].nodes, values); });
   return 1;
 }
 
