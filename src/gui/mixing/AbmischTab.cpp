@@ -494,5 +494,5 @@ void CAbmischTab::OnCollectiveCalculation() {
   if (openCollective)
     openCollective(path, m_model.actual);
   else
-    kvmixing::RunCollectives(path, m_model.actual, this);
+    kvmixing::RunCollectives(path, m_model.actual, true, this);
 }

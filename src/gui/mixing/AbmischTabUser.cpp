@@ -449,7 +449,7 @@ void CAbmischTab_User::OnCollectiveCalculation() {
   if (openCollective)
     openCollective(path, {}, false);
   else
-    kvmixing::RunCollectives(path, {}, this);
+    kvmixing::RunCollectives(path, {}, false, this);
 }
 
 void CAbmischTab_User::afterGroupsChosen() {

@@ -1,5 +1,7 @@
 #include "gui/shell/DataDocView.h"
 
+#include <QPointer>
+
 #include "gui/filetools/ChangeHeaderOrdDialog.h"
 #include "gui/filetools/DatKonvDialog.h"
 #include "gui/filetools/HeaderEditDialog.h"
@@ -546,11 +548,27 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
   onCommand(33296, [] {});
   // The load-mixing window lives on its own; the view keeps no pointer to it.
   onCommand(33266, [this] {
-    // The mixing pages open their collective projects as documents of the program.
-    kvmixing::SetCollectiveDocumentOpener([](const CFilename& path) -> CKolvarDoc* {
-      CKolvarApp* app = CKolvarApp::instance();
-      return app ? CGuiDocumentHost::CoreDocument(app->openDocumentFile(QString::fromStdString(path))) : nullptr;
-    });
+    // The mixing pages open their collective projects as documents of the program and count
+    // them as this view's "Klassierung" does.
+    QPointer<CProjektView> view(this);
+    kvmixing::SetCollectiveHooks(
+        {[](const CFilename& path) -> CKolvarDoc* {
+           CKolvarApp* app = CKolvarApp::instance();
+           return app ? CGuiDocumentHost::CoreDocument(app->openDocumentFile(QString::fromStdString(path))) : nullptr;
+         },
+         [view](CKolvarDoc& doc) {
+           if (!view) return 0;
+           return RunClassificationCommand(
+               doc, {},
+               [view](CKolvarDoc& run) {
+                 if (!view) return;
+                 RunBatchShowingResults(view, run, kv::userReport(), [view](const CFilename& path) {
+                   if (view) view->OpenResult(QString::fromStdString(path));
+                   return true;
+                 });
+               },
+               view);
+         }});
     if (CDataDocument* d = dataDocument()) RunMixingCommand(d->data(), this);
   });
   for (int id : {32840, 33122, 33076, 32904})
