@@ -184,3 +184,34 @@ TEST(MixingFiles, DefaultNames) {
 }
 
 }  // namespace
+
+#include "core/mixing/MixingOverview.h"
+
+namespace {
+
+TEST(MixingOverview, ColumnsOfTwoResults) {
+  CMixResult a;
+  a.RepeatCounts = {3, 0, 12};
+  a.TotalTime = 7200.0;
+  a.StdDeviation = 0.125;
+  a.DeterminationMeasure = 1e-7;
+  a.MinRatio = 0.5;
+  a.MaxRatio = 2.0;
+  a.MeanRatio = 1.0;
+  a.FilesUsed = 2;
+  a.ChannelsUsed = 4;
+  CMixResult b = a;
+  b.RepeatCounts = {1, 1};
+  const auto cols = kv::mixing::OverviewColumns({a, b});
+  ASSERT_EQ(cols.size(), 3u);
+  EXPECT_EQ(cols[0], (std::vector<std::string>{"File1", "File2", "File3", "Errechn. Zeit in h:", "Std. Abw.:",
+                                               "Bestimmt. Mass:", "Min", "Max", "Mean", "verw. Dateien",
+                                               "verw. Kanäle"}));
+  EXPECT_EQ(cols[1], (std::vector<std::string>{"3", "0", "12", "2.000000 [h]", "0.125", "1e-007", "0.5", "  2", "  1",
+                                               "2", "4"}));
+  EXPECT_EQ(cols[2].size(), 10u);  // its own two repeat counts
+  EXPECT_TRUE(kv::mixing::OverviewColumns({}).empty());
+  EXPECT_EQ(kv::mixing::OverviewWorkbookPath("/p/Tracks.PRJ"), "/p/Result_overview.XLSX");
+}
+
+}  // namespace
