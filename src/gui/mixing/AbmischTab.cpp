@@ -47,7 +47,7 @@ CAbmischTab::CAbmischTab(CKolvarDoc& doc, CFileCompareTabDlg* comparison, QWidge
     : QWidget(parent), m_doc(doc), m_comparison(comparison),
       m_model(doc.m_files, static_cast<int>(doc.m_channels.size()) - 1) {
   setObjectName("383");
-  const kvmixing::PageTopRow row = kvmixing::MakePageTopRow(m_model.ChannelCount(), m_model.minMaxOption);
+  const kvmixing::PageTopRow row = kvmixing::MakePageTopRow(m_model.ChannelCount(), m_model.minMaxOption, QSize(330, 250));
   QHBoxLayout* top = row.layout;
   m_channels = row.channels;
   m_channels->setReadOnly(true);
@@ -56,12 +56,8 @@ CAbmischTab::CAbmischTab(CKolvarDoc& doc, CFileCompareTabDlg* comparison, QWidge
   m_upper = row.upper;
   m_minMax = row.minMax;
 
-  m_mainPlace = new QWidget;
-  kvgui::SetControlId(m_mainPlace, 683);
-  m_mainPlace->setMinimumSize(500, 180);
-  m_resultPlace = new QWidget;
-  kvgui::SetControlId(m_resultPlace, 684);
-  m_resultPlace->setMinimumSize(330, 250);
+  m_mainPlace = row.mainPlace;
+  m_resultPlace = row.resultPlace;
 
   auto button = [this](int id, const char* text, bool enabled = true) {
     QPushButton* b = kvgui::MakeDialogButton(this, id, T(text));

@@ -55,7 +55,7 @@ CAbmischTab_User::CAbmischTab_User(CKolvarDoc& doc, bool resultsFile, QWidget* p
     m_reader = std::make_unique<CAbmischungKrsReader>(&m_model.Records(), &m_model.FileList(), &m_groupCount,
                                                       &m_channels.damage, &m_model.targets, &m_channels.names);
 
-  const kvmixing::PageTopRow row = kvmixing::MakePageTopRow(m_channels.channels, m_model.minMaxOption);
+  const kvmixing::PageTopRow row = kvmixing::MakePageTopRow(m_channels.channels, m_model.minMaxOption, QSize(300, 230));
   QHBoxLayout* top = row.layout;
   m_channelEdit = row.channels;
   m_channelEdit->setEnabled(!resultsFile);
@@ -64,12 +64,8 @@ CAbmischTab_User::CAbmischTab_User(CKolvarDoc& doc, bool resultsFile, QWidget* p
   m_upper = row.upper;
   m_minMax = row.minMax;
 
-  m_mainPlace = new QWidget;
-  kvgui::SetControlId(m_mainPlace, 683);
-  m_mainPlace->setMinimumSize(500, 180);
-  m_resultPlace = new QWidget;
-  kvgui::SetControlId(m_resultPlace, 684);
-  m_resultPlace->setMinimumSize(300, 230);
+  m_mainPlace = row.mainPlace;
+  m_resultPlace = row.resultPlace;
 
   auto makeButton = [this](int id, const char* text, bool enabled = true) {
     QPushButton* b = kvgui::MakeDialogButton(this, id, T(text));

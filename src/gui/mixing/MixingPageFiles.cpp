@@ -21,7 +21,7 @@ namespace kvmixing {
 using namespace kv::mixing;
 using kvgui::text::T;
 
-PageTopRow MakePageTopRow(int channels, bool minMax) {
+PageTopRow MakePageTopRow(int channels, bool minMax, QSize resultSize) {
   auto* top = new QHBoxLayout;
   auto field = [&](const char* label, int id, const QString& text) {
     top->addWidget(new QLabel(T(label)));
@@ -31,7 +31,11 @@ PageTopRow MakePageTopRow(int channels, bool minMax) {
     top->addWidget(e);
     return e;
   };
-  PageTopRow row{top, nullptr, nullptr, nullptr, nullptr, nullptr};
+  PageTopRow row{top, nullptr, nullptr, nullptr, nullptr, nullptr, new QWidget, new QWidget};
+  kvgui::SetControlId(row.mainPlace, 683);
+  row.mainPlace->setMinimumSize(500, 180);
+  kvgui::SetControlId(row.resultPlace, 684);
+  row.resultPlace->setMinimumSize(resultSize);
   row.channels = field("Kanalanzahl:", 1184, QString::number(channels));
   row.divisor = field("Gem Teiler:", 1186, "1");
   row.lower = field("Zielzeit min:", 1182, "0");

@@ -1,6 +1,7 @@
 #pragma once
 // What both mixing pages do with their target files: the dialogs, the remembered folder and the
 // messages around the readers and writers of core/mixing.
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <string>
@@ -24,8 +25,10 @@ struct PageTopRow {
   QLineEdit* lower;
   QLineEdit* upper;
   QCheckBox* minMax;
+  QWidget* mainPlace;    // 683, the main table's placeholder
+  QWidget* resultPlace;  // 684, the result table's placeholder
 };
-PageTopRow MakePageTopRow(int channels, bool minMax);
+PageTopRow MakePageTopRow(int channels, bool minMax, QSize resultSize);
 
 // (save, filter, folder, default name) -> the chosen path, empty on cancel.
 using FileChooser = std::function<QString(bool save, const QString& filter, const QString& folder, const QString& name)>;
