@@ -120,8 +120,8 @@ CAbmischTab_User::CAbmischTab_User(CKolvarDoc& doc, bool resultsFile, QWidget* p
     auto* krs = group("KOLVAR-Schädigungswerte", 1718);
     auto* kl = new QVBoxLayout(krs);
     kl->addWidget(makeButton(1198, "Lade Target"));
-    kl->addWidget(makeButton(1199, "Lade Einzeldateien", false));
-    kl->addWidget(makeButton(1717, "Ändere Gruppen", false));
+    kl->addWidget(makeButton(1199, "Lade Einzeldateien"));
+    kl->addWidget(makeButton(1717, "Ändere Gruppen"));
     groups->addWidget(krs, 1, 2);
   }
   auto* bottom = new QHBoxLayout;
@@ -131,9 +131,6 @@ CAbmischTab_User::CAbmischTab_User(CKolvarDoc& doc, bool resultsFile, QWidget* p
   box->addLayout(top);
   box->addWidget(m_mainPlace, 1);
   box->addLayout(bottom);
-  // Damage values come from the results files on that page.
-  if (resultsFile)
-    for (int id : {1189, 1191}) button(id)->setEnabled(false);
 
   auto on = [this](int id, void (CAbmischTab_User::*f)()) {
     connect(button(id), &QPushButton::clicked, this, [this, f] { (this->*f)(); });

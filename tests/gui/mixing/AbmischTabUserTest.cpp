@@ -251,6 +251,11 @@ TEST(CAbmischTab_User, ResultsFilePageLoadsGroupMeans) {
   kv::ScopedUserReport scope{report};
   EXPECT_FALSE(u.page.channelCountEdit()->isEnabled());
   EXPECT_EQ(u.page.table().GetItemText(1, 1), "north.krs");
+  // No target chosen yet: no results folder, message 37 at once.
+  QTest::mouseClick(u.page.button(1199), Qt::LeftButton);
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_EQ(report.texts()[0], "Es konnten nicht alle Dateien geladen werden");
+  report.clear();
   // Dialog 410 as the person sees it: the preselected groups first; "rear" ticked as well.
   u.page.chooseGroups = [](std::vector<KrsGroupEntry>& groups) {
     CAbmischungKolvarGroupDlg dialog(groups);
