@@ -222,11 +222,15 @@ void CAbmischTab_User::ReadChannelChecks() {
 }
 
 void CAbmischTab_User::ReadDamageTable() {
+  // A cell still showing its stored value keeps that value: read back, the shown digits would
+  // round away what a file gave.
   const int n = static_cast<int>(m_model.ListedCount());
   for (int i = 0; i < n; ++i) {
     const unsigned p = m_model.FileList()[static_cast<std::size_t>(i)];
-    for (int k = 0; k < m_channels.channels; ++k)
-      m_channels.damage[p][static_cast<std::size_t>(k)] = m_table.GetItemDouble(1 + i, 5 + k);
+    for (int k = 0; k < m_channels.channels; ++k) {
+      double& v = m_channels.damage[p][static_cast<std::size_t>(k)];
+      if (m_table.GetItemText(1 + i, 5 + k) != kv::format("%.4e", v)) v = m_table.GetItemDouble(1 + i, 5 + k);
+    }
   }
 }
 
@@ -237,7 +241,8 @@ void CAbmischTab_User::readTable() {
     m_model.SetMaxRepeats(static_cast<std::size_t>(i), static_cast<unsigned>(m_table.GetItemLong(1 + i, 3)));
   }
   for (int k = 0; k < m_channels.channels; ++k)
-    m_model.targets[static_cast<std::size_t>(k)] = m_table.GetItemDouble(n + 3, k + 5);
+    if (m_table.GetItemText(n + 3, k + 5) != m_model.TargetText(k))
+      m_model.targets[static_cast<std::size_t>(k)] = m_table.GetItemDouble(n + 3, k + 5);
 }
 
 void CAbmischTab_User::readActual() {
@@ -290,7 +295,7 @@ void CAbmischTab_User::RefreshTables() {
   for (int col = 0; col < c + 6; ++col) t.SetColumnEditable(col, false);
   if (n > 0) t.SetRangeEditable(1, 2, n, 4, true);
   if (c > 0) {
-    if (n > 0 && !m_resultsFile) t.SetRangeEditable(1, 5, n, c + 4, true);
+    if (n > 0) t.SetRangeEditable(1, 5, n, c + 4, true);
     t.SetRangeEditable(n + 1, 5, n + 1, c + 4, true);
     t.SetRangeEditable(n + 3, 5, n + 3, c + 4, true);
   }
@@ -326,7 +331,7 @@ void CAbmischTab_User::OnComputeMixing() {
   m_model.lowerHours = static_cast<int>(std::strtol(m_lower->text().toStdString().c_str(), nullptr, 10));
   m_model.upperHours = static_cast<int>(std::strtol(m_upper->text().toStdString().c_str(), nullptr, 10));
   readTable();
-  if (!m_resultsFile) ReadDamageTable();
+  ReadDamageTable();
   m_model.minMaxOption = m_minMax->isChecked();
   if (!m_model.ApplyDivisor(static_cast<int>(std::strtol(m_divisor->text().toStdString().c_str(), nullptr, 10))))
     m_divisor->setText("1");

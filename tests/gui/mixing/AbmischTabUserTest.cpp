@@ -299,3 +299,30 @@ TEST(CAbmischTab_User, ResultsFilePageLoadsGroupMeans) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CAbmischTab_User, LoadedValuesKeepTheirDigitsThroughTheTable) {
+  UserProject p;
+  Page u(p);
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scope{report};
+  u.typeCount("2", true);
+  ASSERT_TRUE(WriteTextFile(p.path("v.EFA"),
+                            DamageValuesText({"a", "b"}, {"north.rsp", "south.rsp", "hill.rsp"},
+                                             {{1.23456789e-3, 2e-3}, {2e-3, 1e-3}, {1e-3, 1e-3}},
+                                             {5.12345678e-3, 5e-3})));
+  u.next = QString::fromStdString(p.path("v.EFA"));
+  QTest::mouseClick(u.page.button(1189), Qt::LeftButton);
+  QTest::mouseClick(u.page.button(1181), Qt::LeftButton);
+  // The table shows five digits; the computation keeps all of them.
+  EXPECT_EQ(u.page.table().GetItemText(1, 5), "1.2346e-003");
+  EXPECT_EQ(u.page.channels().damage[0][0], 1.23456789e-3);
+  EXPECT_EQ(u.page.model().targets[0], 5.12345678e-3);
+  // A typed value is taken as typed.
+  typeUserCell(u.page.table(), 1, 5, "4e-3");
+  QTest::mouseClick(u.page.button(1181), Qt::LeftButton);
+  EXPECT_EQ(u.page.channels().damage[0][0], 4e-3);
+}
+
+}  // namespace
