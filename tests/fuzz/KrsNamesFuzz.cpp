@@ -2,8 +2,7 @@
 // a results file holds - group names, string attributes, description strings, flags and
 // extents - and the file is built with the in-memory (core) driver, kept in the scratch folder,
 // and read along the load-mixing road: groups, analysis-group nodes, descriptions and every
-// quantity of two sets with two factors; then the results-file page's reader chooses every
-// group and takes the group means, closing the file after each step.
+// quantity of two sets with two factors.
 //
 // Input: a stream of bytes taken in order (0 once it runs out):
 //   node count, group count (mod 6); per group: name kind (even: twelve digits of the next byte,
@@ -19,8 +18,8 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "KrsMixingRoad.h"
 #include "core/krs/Hdf5KrsWriter.h"
-#include "core/mixing/KrsGroupReader.h"
 
 namespace {
 
@@ -181,53 +180,6 @@ void build(const std::string& path, Bytes& in) {
   H5Fclose(file);
 }
 
-// The results-file layer's load-mixing road.
-void readRoad(kv::krs::Hdf5KrsWriter& w) {
-  std::vector<kv::krs::KrsNodeGroup> groups;
-  if (w.readGroups(groups))
-    for (const auto& g : groups)
-      if (g.id < 0 || (!g.hasNodes && !g.nodes.empty())) std::abort();
-  std::vector<int> nodes, flags;
-  std::vector<std::string> texts, names;
-  w.readAnalysisGroupNodes(nodes);
-  const int n = w.readResultDescriptionsFull(flags, texts, names);
-  if (n < 0 || (n > 0 && (flags.size() != static_cast<std::size_t>(n) || texts.size() != flags.size())))
-    std::abort();
-  for (int set = 0; set < 2; ++set)
-    for (int q = -1; q <= n + 1; ++q)
-      for (float f : {1.0f, 2.0f}) {
-        std::vector<float> values;
-        const int rows = w.readResultColumn(set, q, f, values);
-        if (rows < 0 || static_cast<std::size_t>(rows) != values.size()) std::abort();
-      }
-}
-
-// The results-file page's reader: every group chosen, then the group means; the file must be
-// closed again after each call, and the means fill no more entries than there are groups.
-void mixingRoad(const std::string& path) {
-  std::vector<CInputfileinfo> records(1);
-  records[0].FileName = "F.rsp";
-  const std::vector<unsigned> listed = {0};
-  int channels = 0;
-  std::vector<std::vector<double>> damage(1);
-  std::vector<double> targets;
-  std::vector<std::string> names;
-  kv::mixing::CAbmischungKrsReader reader(&records, &listed, &channels, &damage, &targets, &names);
-  const int chosen = reader.SelectGroups(path, [](std::vector<kv::mixing::KrsGroupEntry>& list) {
-    for (auto& g : list) g.selected = 1;
-    return true;
-  });
-  if (H5Fget_obj_count(H5F_OBJ_ALL, H5F_OBJ_ALL) != 0) std::abort();
-  if (chosen != 1) return;
-  if (channels != static_cast<int>(names.size()) || channels != static_cast<int>(reader.Groups().size()))
-    std::abort();
-  std::vector<double> out;
-  const int read = reader.ReadGroupDamage(path, out);
-  if (H5Fget_obj_count(H5F_OBJ_ALL, H5F_OBJ_ALL) != 0) std::abort();
-  if (read != 0 && read != 1) std::abort();
-  if (out.size() > reader.Groups().size()) std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -237,11 +189,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = (kvfuzz::scratch() / "F.KRS").string();
     Bytes in(data, size);
     build(path, in);
-    {
-      kv::krs::Hdf5KrsWriter w(path, false, false);
-      if (w.getOpenError() != 0 || !w.hasResults()) return;
-      readRoad(w);
-    }
-    mixingRoad(path);
+    kv::krs::Hdf5KrsWriter w(path, false, false);
+    if (w.getOpenError() != 0 || !w.hasResults()) return;
+    std::vector<kv::krs::KrsNodeGroup> groups;
+    if (w.readGroups(groups))
+      for (const auto& g : groups)
+        if (g.id < 0 || (!g.hasNodes && !g.nodes.empty())) std::abort();
+    std::vector<int> nodes, flags;
+    std::vector<std::string> texts, names;
+    w.readAnalysisGroupNodes(nodes);
+    const int n = w.readResultDescriptionsFull(flags, texts, names);
+    if (n < 0 || (n > 0 && (flags.size() != static_cast<std::size_t>(n) || texts.size() != flags.size())))
+      std::abort();
+    for (int set = 0; set < 2; ++set)
+      for (int q = -1; q <= n + 1; ++q)
+        for (float f : {1.0f, 2.0f}) {
+          std::vector<float> values;
+          const int rows = w.readResultColumn(set, q, f, values);
+          if (rows < 0 || static_cast<std::size_t>(rows) != values.size()) std::abort();
+        }
+    kvfuzz::CheckMixingRoad(path);
   });
 }
