@@ -202,11 +202,11 @@ std::optional<std::string> readDamageInput(const std::string& path,
     const auto where = [&](const std::string& what) {
       return kv::format("%s:%zu: %s: \"%s\"", path.c_str(), n + 1, what.c_str(), line.c_str());
     };
-    if (words.size() != 2) return where(text(35671));
+    if (words.size() != 2) return where(text(39911));
     const std::optional<double> first = number(words[0]);
     const std::optional<double> second = number(words[1]);
     if (first) {
-      if (!second) return where(text(35672));
+      if (!second) return where(text(39912));
       in.cycles.emplace_back(*first, *second);
       continue;
     }
@@ -216,7 +216,7 @@ std::optional<std::string> readDamageInput(const std::string& path,
       if (rule == "elementar") in.miner = MINER_ELEMENTARY;
       else if (rule == "original") in.miner = MINER_ORIGINAL;
       else if (rule == "modifiziert") in.miner = MINER_MODIFIED;
-      else return where(text(35673));
+      else return where(text(39913));
       continue;
     }
     // Settings kept as whole numbers name their range: a count of 70000 classes once went into
@@ -243,29 +243,29 @@ std::optional<std::string> readDamageInput(const std::string& path,
     const Setting* setting = nullptr;
     for (const Setting& s : kSettings)
       if (key == s.name) setting = &s;
-    if (!setting) return where(text(35674));
-    if (!second) return where(text(35675));
+    if (!setting) return where(text(39914));
+    if (!second) return where(text(39915));
     if (setting->highest > setting->lowest &&
         !(*second >= setting->lowest && *second <= setting->highest && *second == std::trunc(*second)))
-      return where(kv::format(kv::LoadString(35680).c_str(), setting->lowest, setting->highest));
+      return where(kv::format(kv::LoadString(39920).c_str(), setting->lowest, setting->highest));
     setting->set(in, *second);
   }
-  if (in.classes.ClassCount <= 0) return text(35676, path);
-  if (!(in.classes.Upper > in.classes.Lower)) return text(35677, path);
+  if (in.classes.ClassCount <= 0) return text(39916, path);
+  if (!(in.classes.Upper > in.classes.Lower)) return text(39917, path);
   return std::nullopt;
 }
 
 int runDamage(const std::string& cyclesPath, const std::string& logPath) {
   std::vector<std::string> lines;
   if (!kv::readTextLines(cyclesPath, lines, kv::TextEncoding::Utf8))
-    return fail(text(35670, cyclesPath));
+    return fail(text(39910, cyclesPath));
   DamageInput in;
   if (auto error = readDamageInput(cyclesPath, lines, in)) return fail(*error);
-  if (in.cycles.empty()) return fail(text(35678, cyclesPath));
+  if (in.cycles.empty()) return fail(text(39918, cyclesPath));
 
   CReportFile log;
   log.OpenLog(CFilename(logPath), logPath.empty() ? 0 : 1);
-  if (!logPath.empty() && !log.IsOpen()) return fail(text(35679, logPath));
+  if (!logPath.empty() && !log.IsOpen()) return fail(text(39919, logPath));
   log.StartTimer();
   log.WriteLogLine("Schädigung aus Schwingspielen", cyclesPath, logPath);
   const double width = in.classes.ComputeClassWidth();
@@ -312,7 +312,7 @@ int main(int argc, char** argv) {
     }
   }
   if (command != "damage") {
-    std::fprintf(stderr, "kolvar-cli: %s\n", text(35643, command).c_str());
+    std::fprintf(stderr, "kolvar-cli: %s\n", text(39903, command).c_str());
     return usage();
   }
   std::string logPath;
@@ -321,7 +321,7 @@ int main(int argc, char** argv) {
       if (i + 1 >= argc) return usage();
       logPath = argv[++i];
     } else {
-      std::fprintf(stderr, "kolvar-cli: %s\n", text(35643, argv[i]).c_str());
+      std::fprintf(stderr, "kolvar-cli: %s\n", text(39903, argv[i]).c_str());
       return usage();
     }
   }

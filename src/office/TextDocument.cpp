@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 #include <string>
 
@@ -194,8 +195,18 @@ bool TextDocument::save(const std::filesystem::path& file) const {
   if (!m->doc.first_child() || m->doc.first_child().type() != pugi::node_declaration)
     text = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n" + text;
   std::vector<ZipEntry> out = m->entries;
-  for (ZipEntry& e : out)
+  // A template saved as a document says so, or word processors refuse the file.
+  std::string ext = file.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const bool asDocument = ext == ".docx" || ext == ".docm";
+  for (ZipEntry& e : out) {
     if (e.name == m->documentPart) e.bytes = text;
+    if (asDocument && e.name == "[Content_Types].xml") {
+      static constexpr std::string_view kTemplate = "wordprocessingml.template.main+xml";
+      for (std::size_t at; (at = e.bytes.find(kTemplate)) != std::string::npos;)
+        e.bytes.replace(at, kTemplate.size(), "wordprocessingml.document.main+xml");
+    }
+  }
   return writeZip(file, out);
 }
 
@@ -205,14 +216,15 @@ std::vector<std::string> TextDocument::paragraphs() const {
   return out;
 }
 
-void TextDocument::addParagraph(std::string_view utf8) {
+void TextDocument::addParagraph(std::string_view utf8, bool atStart) {
   pugi::xml_node body = m->body();
   std::string_view bodyName = body.name();
   const std::string prefix(bodyName.substr(0, bodyName.size() - 4));  // "w:" of "w:body"
   // The section properties stay the last child of the body.
   pugi::xml_node sect = childByLocalName(body, "sectPr");
-  pugi::xml_node p = sect ? body.insert_child_before((prefix + "p").c_str(), sect)
-                          : body.append_child((prefix + "p").c_str());
+  pugi::xml_node p = atStart ? body.prepend_child((prefix + "p").c_str())
+                     : sect  ? body.insert_child_before((prefix + "p").c_str(), sect)
+                             : body.append_child((prefix + "p").c_str());
   pugi::xml_node r = p.append_child((prefix + "r").c_str());
   std::string run;
   auto flush = [&] {
@@ -470,17 +482,54 @@ bool TextDocument::replaceKeyByPicture(std::string_view key, std::string_view by
   return true;
 }
 
-void TextDocument::replicateBody(int times) {
-  pugi::xml_node body = m->body();
+namespace {
+
+// The body's content: every element but its closing section properties.
+std::vector<pugi::xml_node> bodyContent(pugi::xml_node body) {
   std::vector<pugi::xml_node> content;
   for (pugi::xml_node c = body.first_child(); c; c = c.next_sibling())
     if (c.type() == pugi::node_element && localName(c) != "sectPr") content.push_back(c);
+  return content;
+}
+
+}  // namespace
+
+void TextDocument::replicateBody(int times) {
+  pugi::xml_node body = m->body();
+  const std::vector<pugi::xml_node> content = bodyContent(body);
   pugi::xml_node sect = childByLocalName(body, "sectPr");
   for (int k = 1; k < times; ++k)
     for (pugi::xml_node c : content) {
       if (sect) body.insert_copy_before(c, sect);
       else body.append_copy(c);
     }
+}
+
+int TextDocument::countText(std::string_view text) const {
+  if (text.empty()) return 0;
+  int count = 0;
+  for (pugi::xml_node p : m->paragraphNodes()) {
+    const std::string t = paragraphText(p).text;
+    for (std::size_t at = t.find(text); at != std::string::npos; at = t.find(text, at + text.size()))
+      ++count;
+  }
+  return count;
+}
+
+void TextDocument::appendCopiesAfterPageBreak(int copies) {
+  pugi::xml_node body = m->body();
+  const std::vector<pugi::xml_node> content = bodyContent(body);
+  std::string_view bodyName = body.name();
+  const std::string prefix(bodyName.substr(0, bodyName.size() - 4));  // "w:" of "w:body"
+  pugi::xml_node sect = childByLocalName(body, "sectPr");
+  auto place = [&](pugi::xml_node n) { return sect ? body.insert_copy_before(n, sect) : body.append_copy(n); };
+  for (int k = 0; k < copies; ++k) {
+    pugi::xml_document breakDoc;
+    pugi::xml_node p = breakDoc.append_child((prefix + "p").c_str());
+    p.append_child((prefix + "r").c_str()).append_child((prefix + "br").c_str()).append_attribute((prefix + "type").c_str()) = "page";
+    place(p);
+    for (pugi::xml_node c : content) place(c);
+  }
 }
 
 }  // namespace kv::office

@@ -45,7 +45,9 @@ class TextDocument {
   bool save(const std::filesystem::path& file) const;
 
   std::vector<std::string> paragraphs() const;
-  void addParagraph(std::string_view utf8);
+  // A paragraph of the text at the end of the body (before the section properties), or at its
+  // start.
+  void addParagraph(std::string_view utf8, bool atStart = false);
 
   // Finds the first "#+" of the document and the first "+#" after it in the same paragraph.
   // When the text from one to the other is shorter than kMaxKeyLength it is removed from the
@@ -65,6 +67,13 @@ class TextDocument {
   // kind is none of these.
   bool replaceKeyByPicture(std::string_view key, std::string_view bytes, std::string_view extension,
                            int widthPx, int heightPx);
+
+  // How often the text occurs in the paragraphs of the body (case-sensitive, across runs).
+  int countText(std::string_view text) const;
+
+  // Appends `copies` copies of the body's content as it stands now (all but its closing section
+  // properties), each after a page break.
+  void appendCopiesAfterPageBreak(int copies);
 
   // Repeats the body's content (all but its closing section properties) until it stands there
   // `times` times, so that a template of one page takes the keys of several.

@@ -21,8 +21,22 @@
 namespace kv::office {
 
 bool CellFormat::operator<(const CellFormat& o) const {
-  return std::tie(bold, hAlign, vAlign, border, numberFormat) <
-         std::tie(o.bold, o.hAlign, o.vAlign, o.border, o.numberFormat);
+  return std::tie(bold, hAlign, vAlign, border, borderLeft, borderRight, borderTop, borderBottom,
+                  numberFormat, fillColor, fontColor, fontSize, rotation) <
+         std::tie(o.bold, o.hAlign, o.vAlign, o.border, o.borderLeft, o.borderRight, o.borderTop,
+                  o.borderBottom, o.numberFormat, o.fillColor, o.fontColor, o.fontSize, o.rotation);
+}
+
+std::uint32_t paletteColor(int colorIndex) {
+  static constexpr std::uint32_t kPalette[56] = {
+      0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
+      0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080,
+      0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF,
+      0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF,
+      0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
+      0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696,
+      0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
+  return colorIndex >= 1 && colorIndex <= 56 ? kPalette[colorIndex - 1] : kNoColor;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -37,6 +51,10 @@ void Worksheet::setText(std::size_t row, std::size_t col, std::string_view utf8)
 }
 
 void Worksheet::clear(std::size_t row, std::size_t col) { m_cells.erase({row, col}); }
+
+void Worksheet::insertPicture(std::size_t row, std::size_t col, std::string bytes) {
+  m_pictures.push_back({row, col, std::move(bytes)});
+}
 
 void Worksheet::setFormat(std::size_t row, std::size_t col, const CellFormat& format) {
   m_cells[{row, col}].format = format;
@@ -222,6 +240,11 @@ void setCreationTime(lxw_workbook* wb) {
 
 namespace {
 
+// libxlsxwriter reads 0 as "no colour"; black has a value of its own there.
+lxw_color_t lxwColor(std::uint32_t rgb) {
+  return rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : static_cast<lxw_color_t>(rgb);
+}
+
 lxw_format* makeFormat(lxw_workbook* wb, const CellFormat& f) {
   lxw_format* fmt = workbook_add_format(wb);
   if (f.bold) format_set_bold(fmt);
@@ -237,6 +260,17 @@ lxw_format* makeFormat(lxw_workbook* wb, const CellFormat& f) {
     case VAlign::Center: format_set_align(fmt, LXW_ALIGN_VERTICAL_CENTER); break;
   }
   if (f.border != BorderWeight::None) format_set_border(fmt, lxwBorder(f.border));
+  if (f.borderLeft != BorderWeight::None) format_set_left(fmt, lxwBorder(f.borderLeft));
+  if (f.borderRight != BorderWeight::None) format_set_right(fmt, lxwBorder(f.borderRight));
+  if (f.borderTop != BorderWeight::None) format_set_top(fmt, lxwBorder(f.borderTop));
+  if (f.borderBottom != BorderWeight::None) format_set_bottom(fmt, lxwBorder(f.borderBottom));
+  if (f.fillColor != kNoColor) {
+    format_set_pattern(fmt, LXW_PATTERN_SOLID);
+    format_set_bg_color(fmt, lxwColor(f.fillColor));
+  }
+  if (f.fontColor != kNoColor) format_set_font_color(fmt, lxwColor(f.fontColor));
+  if (f.fontSize > 0.0) format_set_font_size(fmt, f.fontSize);
+  if (f.rotation != 0) format_set_rotation(fmt, static_cast<int16_t>(std::clamp(f.rotation, -90, 90)));
   if (!f.numberFormat.empty()) format_set_num_format(fmt, f.numberFormat.c_str());
   return fmt;
 }
@@ -295,6 +329,17 @@ bool Workbook::save(const std::filesystem::path& file, std::string* error) const
         worksheet_write_string(ws, row, col, t->c_str(), fmt);
       else if (fmt)
         worksheet_write_blank(ws, row, col, fmt);
+    }
+    for (const Worksheet::Picture& p : s.pictures()) {
+      const lxw_error pic = worksheet_insert_image_buffer(
+          ws, static_cast<lxw_row_t>(p.row), static_cast<lxw_col_t>(p.col),
+          reinterpret_cast<const unsigned char*>(p.bytes.data()), p.bytes.size());
+      if (pic != LXW_NO_ERROR) {
+        workbook_close(wb);
+        std::error_code ec;
+        std::filesystem::remove(tmp, ec);
+        return fail("picture not readable on sheet " + s.name() + ": " + lxw_strerror(pic));
+      }
     }
   }
   lxw_error rc = workbook_close(wb);

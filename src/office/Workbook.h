@@ -6,6 +6,7 @@
 //
 // Rows and columns count from 0 (cell A1 is row 0, column 0).
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -21,12 +22,22 @@ enum class VAlign { Bottom, Top, Center };
 // Line weights of cell borders, from Excel's own scale (a weight of 2 is a thin line).
 enum class BorderWeight { None, Hairline, Thin, Medium, Thick };
 
+// A colour as 0xRRGGBB; kNoColor leaves the spreadsheet's default (no fill, automatic font).
+inline constexpr std::uint32_t kNoColor = 0xFFFFFFFFu;
+
 struct CellFormat {
   bool bold = false;
   HAlign hAlign = HAlign::General;
   VAlign vAlign = VAlign::Bottom;
   BorderWeight border = BorderWeight::None;  // all four sides
+  // One side each, drawn instead of `border` where set (a frame around a block of cells).
+  BorderWeight borderLeft = BorderWeight::None, borderRight = BorderWeight::None,
+               borderTop = BorderWeight::None, borderBottom = BorderWeight::None;
   std::string numberFormat;                  // Excel number format text; empty: General
+  std::uint32_t fillColor = kNoColor;        // solid fill
+  std::uint32_t fontColor = kNoColor;
+  double fontSize = 0.0;                     // points; 0 keeps the default font's size
+  int rotation = 0;                          // text rotation in degrees, -90..90
   bool operator==(const CellFormat&) const = default;
   bool operator<(const CellFormat& o) const;
 };
@@ -75,8 +86,18 @@ class Worksheet {
 
   const std::map<std::pair<std::size_t, std::size_t>, Cell>& cells() const { return m_cells; }
 
+  // A picture (the bytes of a PNG, JPEG, GIF or BMP file) with its top left corner on a cell,
+  // at its own size. save() refuses other bytes; load() does not read pictures back.
+  struct Picture {
+    std::size_t row = 0, col = 0;
+    std::string bytes;
+  };
+  void insertPicture(std::size_t row, std::size_t col, std::string bytes);
+  const std::vector<Picture>& pictures() const { return m_pictures; }
+
  private:
   std::string m_name;
+  std::vector<Picture> m_pictures;
   std::map<std::pair<std::size_t, std::size_t>, Cell> m_cells;  // (row, col)
   std::map<std::size_t, double> m_widths;
 };
@@ -98,12 +119,21 @@ class Workbook {
   static std::optional<Workbook> load(const std::filesystem::path& file,
                                       std::string* error = nullptr);
 
+  // Reads the sheets and values of an old binary workbook (.xls, BIFF5 to BIFF8) through
+  // libfreexl; dates and times come as numbers. nullopt when the file is no readable .xls.
+  static std::optional<Workbook> loadXls(const std::filesystem::path& file,
+                                         std::string* error = nullptr);
+
   // "" when the name is usable as a new sheet's name, else the reason.
   std::string checkSheetName(std::string_view name) const;
 
  private:
   std::vector<Worksheet> m_sheets;
 };
+
+// The colour (0xRRGGBB) of an entry 1..56 of the spreadsheet's classic colour index; kNoColor
+// for any other index (the automatic colour).
+std::uint32_t paletteColor(int colorIndex);
 
 // "A1" for (0, 0); "AB12" for (11, 27).
 std::string cellReference(std::size_t row, std::size_t col);

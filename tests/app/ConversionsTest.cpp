@@ -140,7 +140,8 @@ TEST(ConversionScripts, FailuresSayWhatAndWhereInOneLineOfTheProgramsLanguage) {
 // The programs as a German user starts them write the same files as under C: kolvar-cli and the
 // program's switches (whose Qt sets the process locale from the environment), a text with
 // decimals into RPC III and LURAN, and an RPC III file into the text export. Only the RPC III
-// header's DATE (the minute of the run) is blanked before the comparison.
+// header's DATE (the minute of the run) and the LURAN header's date and time of writing are
+// blanked before the comparison.
 TEST(ConversionScripts, GermanLocaleGivesTheSameFiles) {
   kvtest::TempDir dir;
   const std::filesystem::path work = dir / "work";
@@ -170,8 +171,11 @@ TEST(ConversionScripts, GermanLocaleGivesTheSameFiles) {
       EXPECT_EQ(r.exitCode, 0) << locale << " " << line.join(' ').toStdString() << ": " << r.err.toStdString();
     }
     std::map<std::string, std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(work))
-      files[e.path().filename().string()] = blankDate(kvtest::readBytes(e.path()));
+    for (const auto& e : std::filesystem::directory_iterator(work)) {
+      std::string bytes = blankDate(kvtest::readBytes(e.path()));
+      if (e.path().extension() == ".RMS" && bytes.size() >= 108) std::fill(bytes.begin() + 84, bytes.begin() + 108, '\0');
+      files[e.path().filename().string()] = bytes;
+    }
     return files;
   };
   std::vector<std::pair<QString, bool>> programs{{KOLVAR_CLI, true}};

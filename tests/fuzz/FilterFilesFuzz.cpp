@@ -1,7 +1,7 @@
 // The filters' setting files: the first byte chooses the reader, the rest is the file's text.
 // 0: a filter file (".FIL") read into three channel records; 1: a frequency response (".frf")
-// sampled on up to 4096 points; 2: a FIR channel's profile value. What was read is written
-// again where the program writes it.
+// sampled on up to 4096 points, and read by the weighting editor into its 1024 pairs; 2: a FIR
+// channel's profile value. What was read is written again where the program writes it.
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -10,6 +10,7 @@
 #include "FuzzSupport.h"
 #include "core/processing/Filtersi.h"
 #include "core/processing/FirDesign.h"
+#include "core/processing/FrfFile.h"
 
 namespace {
 
@@ -47,6 +48,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<double> a;
         ParseResponseCurve(lines(text), 0.5 * k, k, data[1] & 1, a);
         if (a.size() != static_cast<std::size_t>(k)) std::abort();
+        FreqWeighting w;
+        const bool whole = ParseFrfLines(lines(text), w);
+        if (w.Count() > FreqWeighting::kPairs) std::abort();
+        // What the editor keeps after its table is read is sorted and within its bounds, and
+        // its file reads back the same.
+        ReadFrfTable(FrfTableRows(w, FreqWeighting::kPairs - 1), w);
+        for (int i = 1; i < w.Count(); ++i)
+          if (!(w.freq[i - 1] < w.freq[i]) || w.freq[i] >= FreqWeighting::kTopFrequency) std::abort();
+        FreqWeighting back;
+        std::vector<std::string> written = lines(FrfFileText(w));
+        written.pop_back();  // the file ends with its last line's end, which starts no line
+        if (!ParseFrfLines(written, back) || back.Count() != w.Count()) std::abort();
+        (void)whole;
         break;
       }
       default: {

@@ -901,6 +901,3798 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <source>Spike</source>
         <translation>Spike</translation>
     </message>
+    <message>
+        <source>&amp;Bild</source>
+        <translation>&amp;Image</translation>
+    </message>
+    <message>
+        <source>&amp;Zoom</source>
+        <translation>&amp;Zoom</translation>
+    </message>
+    <message>
+        <source>JPG Optionen</source>
+        <translation>JPG Options</translation>
+    </message>
+    <message>
+        <source>Auswahl Quelle...</source>
+        <translation>Select Source...</translation>
+    </message>
+    <message>
+        <source>Erfasse...</source>
+        <translation>Acquire...</translation>
+    </message>
+    <message>
+        <source>Drucker Einstellungen</source>
+        <translation>Print Setup</translation>
+    </message>
+    <message>
+        <source>Verwende Bildauflöung</source>
+        <translation>Use Picture Resolution</translation>
+    </message>
+    <message>
+        <source>&amp;Neutral</source>
+        <translation>&amp;Neutral</translation>
+    </message>
+    <message>
+        <source>&amp;Modified</source>
+        <translation>&amp;Modified</translation>
+    </message>
+    <message>
+        <source>&amp;Eigenschaften...</source>
+        <translation>&amp;Properties...</translation>
+    </message>
+    <message>
+        <source>&amp;Rahmen</source>
+        <translation>&amp;Frame</translation>
+    </message>
+    <message>
+        <source>Rahmen Farbe...</source>
+        <translation>Frame Colour...</translation>
+    </message>
+    <message>
+        <source>Hintergrund Farbe</source>
+        <translation>Background Colour</translation>
+    </message>
+    <message>
+        <source>Andere...</source>
+        <translation>Other...</translation>
+    </message>
+    <message>
+        <source>&amp;Vergrößern</source>
+        <translation>Zoom &amp;In Tool</translation>
+    </message>
+    <message>
+        <source>&amp;Verkleineren</source>
+        <translation>Zoom &amp;Out Tool</translation>
+    </message>
+    <message>
+        <source>&amp;Hand	Space</source>
+        <translation>&amp;Hand	Space</translation>
+    </message>
+    <message>
+        <source>Speichern unter...</source>
+        <translation>Save As...</translation>
+    </message>
+    <message>
+        <source>&amp;Kontrast</source>
+        <translation>&amp;Contrast</translation>
+    </message>
+    <message>
+        <source>&amp;Helligkeit</source>
+        <translation>&amp;Brightness</translation>
+    </message>
+    <message>
+        <source>&amp;Sättigung</source>
+        <translation>&amp;Saturation</translation>
+    </message>
+    <message>
+        <source>Tint</source>
+        <translation>Tint</translation>
+    </message>
+    <message>
+        <source>&amp;Filter</source>
+        <translation>&amp;Filter</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Unsharp Mask</source>
+        <translation>Unsharp Mask</translation>
+    </message>
+    <message>
+        <source>Blur</source>
+        <translation>Blur</translation>
+    </message>
+    <message>
+        <source>&amp;Luminance only</source>
+        <translation>&amp;Luminance only</translation>
+    </message>
+    <message>
+        <source>&amp;Negative</source>
+        <translation>&amp;Negative</translation>
+    </message>
+    <message>
+        <source>Bildeigenschaften</source>
+        <translation>Picture Properties</translation>
+    </message>
+    <message>
+        <source>&amp;Beschreibung:</source>
+        <translation>&amp;Description:</translation>
+    </message>
+    <message>
+        <source>&amp;Autor:</source>
+        <translation>&amp;Artist:</translation>
+    </message>
+    <message>
+        <source>&amp;Copyright:</source>
+        <translation>&amp;Copyright:</translation>
+    </message>
+    <message>
+        <source>&amp;Vergrößerung:</source>
+        <translation>&amp;Magnification:</translation>
+    </message>
+    <message>
+        <source>JPEG &amp;Quality</source>
+        <translation>JPEG &amp;Quality</translation>
+    </message>
+    <message>
+        <source>Die Datei ist leer.</source>
+        <translation>The file is empty.</translation>
+    </message>
+    <message>
+        <source>Kein bekanntes Bildformat.</source>
+        <translation>No known picture format.</translation>
+    </message>
+    <message>
+        <source>Die JPEG-Datei ist unvollständig.</source>
+        <translation>The JPEG file is incomplete.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist zu groß.</source>
+        <translation>The file is too large.</translation>
+    </message>
+    <message>
+        <source>Das Bild ist zu groß (%1 × %2 Pixel).</source>
+        <translation>The picture is too large (%1 × %2 pixels).</translation>
+    </message>
+    <message>
+        <source>Das Bild hat keine Pixel (%1 × %2).</source>
+        <translation>The picture has no pixels (%1 × %2).</translation>
+    </message>
+    <message>
+        <source>Das Bild hat keine Pixel.</source>
+        <translation>The picture has no pixels.</translation>
+    </message>
+    <message>
+        <source>Das Bild kann nicht gelesen werden: %1</source>
+        <translation>The picture cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>Die Datei kann nicht geöffnet werden: %1</source>
+        <translation>The file cannot be opened: %1</translation>
+    </message>
+    <message>
+        <source>Die Datei kann nicht gelesen werden.</source>
+        <translation>The file cannot be read.</translation>
+    </message>
+    <message>
+        <source>Die Datei kann nicht geschrieben werden.</source>
+        <translation>The file cannot be written.</translation>
+    </message>
+    <message>
+        <source>Kein Bildformat für diesen Dateinamen.</source>
+        <translation>No picture format for this file name.</translation>
+    </message>
+    <message>
+        <source>Zu wenig Speicher für das Bild.</source>
+        <translation>Not enough memory for the picture.</translation>
+    </message>
+    <message>
+        <source>Kein Scanner gefunden.</source>
+        <translation>No scanner found.</translation>
+    </message>
+    <message>
+        <source>Scanner:</source>
+        <translation>Scanner:</translation>
+    </message>
+    <message>
+        <source>Auswahl Quelle</source>
+        <translation>Select Source</translation>
+    </message>
+    <message>
+        <source>Fehler beim Scannen: %1</source>
+        <translation>Scanning failed: %1</translation>
+    </message>
+    <message>
+        <source>Der Scanner %1 kann nicht geöffnet werden: %2</source>
+        <translation>The scanner %1 cannot be opened: %2</translation>
+    </message>
+    <message>
+        <source>Der Scanner liefert ein Bild, das das Programm nicht lesen kann.</source>
+        <translation>The scanner delivers a picture the program cannot read.</translation>
+    </message>
+    <message>
+        <source>Kein Bild.</source>
+        <translation>No picture.</translation>
+    </message>
+    <message>
+        <source>Kein Bild geladen</source>
+        <translation>No picture loaded</translation>
+    </message>
+    <message>
+        <source>&amp;Ansicht</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>&amp;Werte</source>
+        <translation>&amp;Values</translation>
+    </message>
+    <message>
+        <source>Markierung</source>
+        <translation>Mark</translation>
+    </message>
+    <message>
+        <source>&amp;Cut</source>
+        <translation>&amp;Cut</translation>
+    </message>
+    <message>
+        <source>Kanalauswahl</source>
+        <translation>Channel selection</translation>
+    </message>
+    <message>
+        <source>Scr&amp;ollen rechts</source>
+        <translation>Scr&amp;oll right</translation>
+    </message>
+    <message>
+        <source>&amp;Blaettern auf</source>
+        <translation>&amp;Page up</translation>
+    </message>
+    <message>
+        <source>B&amp;laettern ab</source>
+        <translation>P&amp;age down</translation>
+    </message>
+    <message>
+        <source>&amp;Scrollen auf</source>
+        <translation>&amp;Scroll up</translation>
+    </message>
+    <message>
+        <source>S&amp;crollen ab</source>
+        <translation>S&amp;croll down</translation>
+    </message>
+    <message>
+        <source>Nächste Datei</source>
+        <translation>Next file</translation>
+    </message>
+    <message>
+        <source>Datei vorher</source>
+        <translation>Previous file</translation>
+    </message>
+    <message>
+        <source>Automatisches Update</source>
+        <translation>Automatic update</translation>
+    </message>
+    <message>
+        <source>Punkt verschieben</source>
+        <translation>Move point</translation>
+    </message>
+    <message>
+        <source>Linie zeichen</source>
+        <translation>Draw line</translation>
+    </message>
+    <message>
+        <source>Verbundlinie zeichnen</source>
+        <translation>Draw compound line</translation>
+    </message>
+    <message>
+        <source>Spline zeichen</source>
+        <translation>Draw spline</translation>
+    </message>
+    <message>
+        <source>Alle Kanäle auf NULL ziehen</source>
+        <translation>Pull all channels to zero</translation>
+    </message>
+    <message>
+        <source>Aktive Kanäle auf NULL ziehen</source>
+        <translation>Pull active channels to zero</translation>
+    </message>
+    <message>
+        <source>Aktive Kanäle am Beginn u. Ende auf Null ziehen</source>
+        <translation>Pull active channels to zero at start and end</translation>
+    </message>
+    <message>
+        <source>&amp;Cut-Bereiche sichern</source>
+        <translation>&amp;Save cut ranges</translation>
+    </message>
+    <message>
+        <source>Markierung statischer Bereiche</source>
+        <translation>Mark static ranges</translation>
+    </message>
+    <message>
+        <source>Automatisches Selektieren </source>
+        <translation>Automatic selection </translation>
+    </message>
+    <message>
+        <source>&amp;180°</source>
+        <translation>&amp;180°</translation>
+    </message>
+    <message>
+        <source>&amp;90° Cw</source>
+        <translation>&amp;90° Cw</translation>
+    </message>
+    <message>
+        <source>&amp;Ausgabe</source>
+        <translation>&amp;Output</translation>
+    </message>
+    <message>
+        <source>&amp;Ausschneiden </source>
+        <translation>Cu&amp;t </translation>
+    </message>
+    <message>
+        <source>&amp;Darstellung</source>
+        <translation>&amp;Display</translation>
+    </message>
+    <message>
+        <source>&amp;Einfügen </source>
+        <translation>&amp;Paste </translation>
+    </message>
+    <message>
+        <source>&amp;Hand</source>
+        <translation>&amp;Hand</translation>
+    </message>
+    <message>
+        <source>&amp;Hintergrund-Farbe</source>
+        <translation>&amp;Background colour</translation>
+    </message>
+    <message>
+        <source>&amp;Hintergrundfarbe</source>
+        <translation>&amp;Background colour</translation>
+    </message>
+    <message>
+        <source>&amp;Horizontal</source>
+        <translation>&amp;Horizontal</translation>
+    </message>
+    <message>
+        <source>&amp;Kanal vorher</source>
+        <translation>&amp;Previous channel</translation>
+    </message>
+    <message>
+        <source>&amp;Kanal-Scrollen</source>
+        <translation>&amp;Channel scrolling</translation>
+    </message>
+    <message>
+        <source>&amp;Kanäle</source>
+        <translation>&amp;Channels</translation>
+    </message>
+    <message>
+        <source>&amp;Matrix</source>
+        <translation>&amp;Matrix</translation>
+    </message>
+    <message>
+        <source>&amp;Neu zeichnen</source>
+        <translation>&amp;Redraw</translation>
+    </message>
+    <message>
+        <source>&amp;Nächster Kanal</source>
+        <translation>&amp;Next channel</translation>
+    </message>
+    <message>
+        <source>&amp;Overlay-Plot</source>
+        <translation>&amp;Overlay plot</translation>
+    </message>
+    <message>
+        <source>&amp;Overlay-Plot 2</source>
+        <translation>&amp;Overlay plot 2</translation>
+    </message>
+    <message>
+        <source>&amp;Punkte</source>
+        <translation>&amp;Points</translation>
+    </message>
+    <message>
+        <source>&amp;Punkte anzeigen</source>
+        <translation>Show &amp;points</translation>
+    </message>
+    <message>
+        <source>&amp;Raster</source>
+        <translation>&amp;Grid</translation>
+    </message>
+    <message>
+        <source>&amp;Rückgangig </source>
+        <translation>&amp;Undo </translation>
+    </message>
+    <message>
+        <source>&amp;Skalieren Y-Achse</source>
+        <translation>&amp;Scale y axis</translation>
+    </message>
+    <message>
+        <source>&amp;Text</source>
+        <translation>&amp;Text</translation>
+    </message>
+    <message>
+        <source>&amp;Unzoom</source>
+        <translation>&amp;Unzoom</translation>
+    </message>
+    <message>
+        <source>&amp;Verdoppeln</source>
+        <translation>&amp;Double</translation>
+    </message>
+    <message>
+        <source>&amp;Vertical</source>
+        <translation>&amp;Vertical</translation>
+    </message>
+    <message>
+        <source>&amp;XY-Plot</source>
+        <translation>&amp;XY plot</translation>
+    </message>
+    <message>
+        <source>1-DIM Darstellung</source>
+        <translation>1-D display</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <source>12.5%</source>
+        <translation>12.5%</translation>
+    </message>
+    <message>
+        <source>150%</source>
+        <translation>150%</translation>
+    </message>
+    <message>
+        <source>16.7%</source>
+        <translation>16.7%</translation>
+    </message>
+    <message>
+        <source>200%</source>
+        <translation>200%</translation>
+    </message>
+    <message>
+        <source>25%</source>
+        <translation>25%</translation>
+    </message>
+    <message>
+        <source>300%</source>
+        <translation>300%</translation>
+    </message>
+    <message>
+        <source>33.3%</source>
+        <translation>33.3%</translation>
+    </message>
+    <message>
+        <source>400%</source>
+        <translation>400%</translation>
+    </message>
+    <message>
+        <source>50%</source>
+        <translation>50%</translation>
+    </message>
+    <message>
+        <source>600%</source>
+        <translation>600%</translation>
+    </message>
+    <message>
+        <source>66.7%</source>
+        <translation>66.7%</translation>
+    </message>
+    <message>
+        <source>800%</source>
+        <translation>800%</translation>
+    </message>
+    <message>
+        <source>90° &amp;Ccw</source>
+        <translation>90° &amp;Ccw</translation>
+    </message>
+    <message>
+        <source>A&amp;chsen</source>
+        <translation>A&amp;xes</translation>
+    </message>
+    <message>
+        <source>Achsen vertauschen</source>
+        <translation>Swap axes</translation>
+    </message>
+    <message>
+        <source>Anzeige der Ordnung</source>
+        <translation>Show the order</translation>
+    </message>
+    <message>
+        <source>Approximation</source>
+        <translation>Approximation</translation>
+    </message>
+    <message>
+        <source>Approximationkurve speichern</source>
+        <translation>Save approximation curve</translation>
+    </message>
+    <message>
+        <source>Approximationsparameter speichern</source>
+        <translation>Save approximation parameters</translation>
+    </message>
+    <message>
+        <source>Ausgabe in Winword od. Graphik</source>
+        <translation>Output to Word or graphic</translation>
+    </message>
+    <message>
+        <source>Auto-Plot</source>
+        <translation>Auto-Plot</translation>
+    </message>
+    <message>
+        <source>Balken</source>
+        <translation>Bars</translation>
+    </message>
+    <message>
+        <source>Beilagebezeichnung</source>
+        <translation>Supplement label</translation>
+    </message>
+    <message>
+        <source>Berechnung der Schädigung</source>
+        <translation>Damage calculation</translation>
+    </message>
+    <message>
+        <source>Bereich markieren</source>
+        <translation>Mark range</translation>
+    </message>
+    <message>
+        <source>Bereiche verschieben</source>
+        <translation>Move ranges</translation>
+    </message>
+    <message>
+        <source>Beschriftung</source>
+        <translation>Captions</translation>
+    </message>
+    <message>
+        <source>Campell-Darstellung</source>
+        <translation>Campbell display</translation>
+    </message>
+    <message>
+        <source>Darstellung Amplitude</source>
+        <translation>Show amplitude</translation>
+    </message>
+    <message>
+        <source>Darstellung Amplitude und Phase</source>
+        <translation>Show amplitude and phase</translation>
+    </message>
+    <message>
+        <source>Darstellung Real und Imag</source>
+        <translation>Show real and imaginary</translation>
+    </message>
+    <message>
+        <source>Darstellung X-Achse Upm</source>
+        <translation>X axis in rpm</translation>
+    </message>
+    <message>
+        <source>Darstellungsart</source>
+        <translation>Display kind</translation>
+    </message>
+    <message>
+        <source>Datei vorher im Projekt</source>
+        <translation>Previous file in the project</translation>
+    </message>
+    <message>
+        <source>Datei(en) schließen ...</source>
+        <translation>Close file(s) ...</translation>
+    </message>
+    <message>
+        <source>Def. Kanäle scrollen down</source>
+        <translation>Scroll defined channels down</translation>
+    </message>
+    <message>
+        <source>Def. Kanäle scrollen up</source>
+        <translation>Scroll defined channels up</translation>
+    </message>
+    <message>
+        <source>Delete Bereiche Sichern</source>
+        <translation>Save delete ranges</translation>
+    </message>
+    <message>
+        <source>Diagnonalelemente  in Winword speichern</source>
+        <translation>Save diagonal elements to Word</translation>
+    </message>
+    <message>
+        <source>Diagnonalelemente in  Graphikdatei speichern</source>
+        <translation>Save diagonal elements to a graphic file</translation>
+    </message>
+    <message>
+        <source>Diagonal nach oben</source>
+        <translation>Diagonal up</translation>
+    </message>
+    <message>
+        <source>Diagonal nach unten</source>
+        <translation>Diagonal down</translation>
+    </message>
+    <message>
+        <source>Diagonalelemente drucken</source>
+        <translation>Print diagonal elements</translation>
+    </message>
+    <message>
+        <source>Drucken aller Matrizen</source>
+        <translation>Print all matrices</translation>
+    </message>
+    <message>
+        <source>Dämpfung</source>
+        <translation>Damping</translation>
+    </message>
+    <message>
+        <source>Editieren Matrix</source>
+        <translation>Edit matrix</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Extremwerte anzeigen</source>
+        <translation>Show extremes</translation>
+    </message>
+    <message>
+        <source>Farbauswahl</source>
+        <translation>Colour choice</translation>
+    </message>
+    <message>
+        <source>Farbe für Markierung</source>
+        <translation>Mark colour</translation>
+    </message>
+    <message>
+        <source>Filtertype</source>
+        <translation>Filter type</translation>
+    </message>
+    <message>
+        <source>Font  für Achsbeschriftung</source>
+        <translation>Font for axis labels</translation>
+    </message>
+    <message>
+        <source>Font  für Kommentar</source>
+        <translation>Font for comments</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Google Earth Ausgabe</source>
+        <translation>Google Earth output</translation>
+    </message>
+    <message>
+        <source>Graphik speichern</source>
+        <translation>Save graphic</translation>
+    </message>
+    <message>
+        <source>Graphik speichern  </source>
+        <translation>Save graphic  </translation>
+    </message>
+    <message>
+        <source>Graphik speichern &amp;unter ...</source>
+        <translation>Save graphic &amp;as ...</translation>
+    </message>
+    <message>
+        <source>Halbe Frames ignorieren</source>
+        <translation>Ignore half frames</translation>
+    </message>
+    <message>
+        <source>Hidden-Darstellung</source>
+        <translation>Hidden-line display</translation>
+    </message>
+    <message>
+        <source>Huellkurvendarstellung</source>
+        <translation>Envelope display</translation>
+    </message>
+    <message>
+        <source>Hüllkurve</source>
+        <translation>Envelope</translation>
+    </message>
+    <message>
+        <source>Information anzeigen</source>
+        <translation>Show information</translation>
+    </message>
+    <message>
+        <source>Integration/Diffentation</source>
+        <translation>Integration/differentiation</translation>
+    </message>
+    <message>
+        <source>Kalibrierprotokoll in Winword</source>
+        <translation>Calibration report in Word</translation>
+    </message>
+    <message>
+        <source>Kanal-Vergleich</source>
+        <translation>Channel comparison</translation>
+    </message>
+    <message>
+        <source>Kommentar Einfügen</source>
+        <translation>Insert comment</translation>
+    </message>
+    <message>
+        <source>Kopfzeilen anzeigen</source>
+        <translation>Show header lines</translation>
+    </message>
+    <message>
+        <source>Leistung</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>Levelcrossing</source>
+        <translation>Level crossing</translation>
+    </message>
+    <message>
+        <source>Levelcrossing und Range-Count</source>
+        <translation>Level crossing and range count</translation>
+    </message>
+    <message>
+        <source>Linie</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Linie anzeigen</source>
+        <translation>Show line</translation>
+    </message>
+    <message>
+        <source>Linienstärke Frequenzdarstellung</source>
+        <translation>Line width of frequency plots</translation>
+    </message>
+    <message>
+        <source>Linienstärke Klassierung </source>
+        <translation>Line width of counting plots </translation>
+    </message>
+    <message>
+        <source>Linienstärke für Zeitdarstellung</source>
+        <translation>Line width of time plots</translation>
+    </message>
+    <message>
+        <source>Logarithmische Skalierung X-Achse</source>
+        <translation>Logarithmic x axis</translation>
+    </message>
+    <message>
+        <source>Logarithmische Skalierung Y-Achse</source>
+        <translation>Logarithmic y axis</translation>
+    </message>
+    <message>
+        <source>Matrix-Scan</source>
+        <translation>Matrix scan</translation>
+    </message>
+    <message>
+        <source>Matrixelememente NULLEN</source>
+        <translation>Set matrix elements to zero</translation>
+    </message>
+    <message>
+        <source>Matrixexlemente in Winword ausgeben</source>
+        <translation>Output matrix elements to Word</translation>
+    </message>
+    <message>
+        <source>Messabschnitt anzeigen</source>
+        <translation>Show measuring section</translation>
+    </message>
+    <message>
+        <source>Modifikation im Zeitbereich</source>
+        <translation>Modification in the time domain</translation>
+    </message>
+    <message>
+        <source>Multi-Media</source>
+        <translation>Multimedia</translation>
+    </message>
+    <message>
+        <source>Nächste Datei im Projekt</source>
+        <translation>Next file in the project</translation>
+    </message>
+    <message>
+        <source>Nächste Klasse</source>
+        <translation>Next class</translation>
+    </message>
+    <message>
+        <source>Overlay-Channel</source>
+        <translation>Overlay channel</translation>
+    </message>
+    <message>
+        <source>Prozentdarstellung</source>
+        <translation>Percent display</translation>
+    </message>
+    <message>
+        <source>Punkte</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <source>Ra&amp;hmen</source>
+        <translation>&amp;Frame</translation>
+    </message>
+    <message>
+        <source>Range-Count</source>
+        <translation>Range count</translation>
+    </message>
+    <message>
+        <source>Range-Count (Mittelspannungsk. Goodman)</source>
+        <translation>Range count (mean stress corr. Goodman)</translation>
+    </message>
+    <message>
+        <source>Read Event-Flags</source>
+        <translation>Read event flags</translation>
+    </message>
+    <message>
+        <source>Sc&amp;rollen links</source>
+        <translation>Sc&amp;roll left</translation>
+    </message>
+    <message>
+        <source>Schädigungsinfo erstellen</source>
+        <translation>Make damage info</translation>
+    </message>
+    <message>
+        <source>Schädigungsmatrix anzeigen</source>
+        <translation>Show damage matrix</translation>
+    </message>
+    <message>
+        <source>Scrollen &amp;Anfang</source>
+        <translation>Scroll to &amp;start</translation>
+    </message>
+    <message>
+        <source>Scrollen &amp;Ende</source>
+        <translation>Scroll to &amp;end</translation>
+    </message>
+    <message>
+        <source>Skalierung</source>
+        <translation>Scaling</translation>
+    </message>
+    <message>
+        <source>Skalierung X-Achse</source>
+        <translation>Scale x axis</translation>
+    </message>
+    <message>
+        <source>Skalierung Y-Achse</source>
+        <translation>Scale y axis</translation>
+    </message>
+    <message>
+        <source>Stufenkollektiv</source>
+        <translation>Step spectrum</translation>
+    </message>
+    <message>
+        <source>Summenhäufigkeit</source>
+        <translation>Cumulative frequency</translation>
+    </message>
+    <message>
+        <source>Summenhäufigkeit (pos/neg)</source>
+        <translation>Cumulative frequency (pos/neg)</translation>
+    </message>
+    <message>
+        <source>Summenschädigung</source>
+        <translation>Cumulative damage</translation>
+    </message>
+    <message>
+        <source>Unzoom &amp;einfach</source>
+        <translation>Unzoom &amp;one step</translation>
+    </message>
+    <message>
+        <source>Verweildauer</source>
+        <translation>Time at level</translation>
+    </message>
+    <message>
+        <source>Waterfall</source>
+        <translation>Waterfall</translation>
+    </message>
+    <message>
+        <source>Waterfall-Darstellung</source>
+        <translation>Waterfall display</translation>
+    </message>
+    <message>
+        <source>Wöhlerlinie</source>
+        <translation>S-N curve</translation>
+    </message>
+    <message>
+        <source>XY-Plot 2</source>
+        <translation>XY plot 2</translation>
+    </message>
+    <message>
+        <source>Zeitdarstellung</source>
+        <translation>Time display</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>Zoom &amp;In</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>Zoom &amp;Out</translation>
+    </message>
+    <message>
+        <source>Zoom to &amp;Window</source>
+        <translation>Zoom to &amp;Window</translation>
+    </message>
+    <message>
+        <source>dB-Basis</source>
+        <translation>dB base</translation>
+    </message>
+    <message>
+        <source>dB-Darstellung Y-Achse</source>
+        <translation>dB y axis</translation>
+    </message>
+    <message>
+        <source>nach links</source>
+        <translation>to the left</translation>
+    </message>
+    <message>
+        <source>nach oben</source>
+        <translation>up</translation>
+    </message>
+    <message>
+        <source>nach rechts</source>
+        <translation>to the right</translation>
+    </message>
+    <message>
+        <source>nach unten</source>
+        <translation>down</translation>
+    </message>
+    <message>
+        <source>Überrollungen</source>
+        <translation>Rollovers</translation>
+    </message>
+    <message>
+        <source>Oe&amp;ffnen...	Strg-O</source>
+        <translation>&amp;Open...	Ctrl+O</translation>
+    </message>
+    <message>
+        <source>&amp;Schliessen	Strg-F4</source>
+        <translation>&amp;Close	Ctrl+F4</translation>
+    </message>
+    <message>
+        <source>Graphik speichern  	Strg-S</source>
+        <translation>Save graphic	Ctrl+S</translation>
+    </message>
+    <message>
+        <source>Kanal-Vergleich	Strg-C</source>
+        <translation>Channel comparison	Ctrl+C</translation>
+    </message>
+    <message>
+        <source>Auto-Plot	Strg-A</source>
+        <translation>Auto-Plot	Ctrl+A</translation>
+    </message>
+    <message>
+        <source>&amp;Drucken	Strg-D</source>
+        <translation>&amp;Print	Ctrl+D</translation>
+    </message>
+    <message>
+        <source>&amp;Ende	Alt-F4</source>
+        <translation>E&amp;xit	Alt+F4</translation>
+    </message>
+    <message>
+        <source>&amp;Kopieren 	Strg+C</source>
+        <translation>&amp;Copy	Ctrl+C</translation>
+    </message>
+    <message>
+        <source>&amp;Drucken...	Ctrl+P</source>
+        <translation>&amp;Print...	Ctrl+P</translation>
+    </message>
+    <message>
+        <source>&amp;Kopieren </source>
+        <translation>&amp;Copy </translation>
+    </message>
+    <message>
+        <source>Oe&amp;ffnen...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>&amp;Schliessen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>&amp;Autoskalierung</source>
+        <translation>&amp;Automatic scaling</translation>
+    </message>
+    <message>
+        <source>&amp;Fullscale</source>
+        <translation>&amp;Full scale</translation>
+    </message>
+    <message>
+        <source>&amp;Skalierung</source>
+        <translation>&amp;Scaling</translation>
+    </message>
+    <message>
+        <source>Skalier&amp;werte</source>
+        <translation>Scale &amp;values</translation>
+    </message>
+    <message>
+        <source>in &amp;Punkten</source>
+        <translation>in &amp;samples</translation>
+    </message>
+    <message>
+        <source>in Se&amp;kunden</source>
+        <translation>in se&amp;conds</translation>
+    </message>
+    <message>
+        <source>Beginn / &amp;Ende</source>
+        <translation>Start / &amp;end</translation>
+    </message>
+    <message>
+        <source>Skaliermethode</source>
+        <translation>Scaling method</translation>
+    </message>
+    <message>
+        <source>&amp;Beginn</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>&amp;Beilage:</source>
+        <translation>&amp;Label:</translation>
+    </message>
+    <message>
+        <source>&amp;Darzustellende Kanäle</source>
+        <translation>&amp;Channels to show</translation>
+    </message>
+    <message>
+        <source>&amp;Ende</source>
+        <translation>&amp;End</translation>
+    </message>
+    <message>
+        <source>&amp;Kanalübersicht</source>
+        <translation>Channel &amp;overview</translation>
+    </message>
+    <message>
+        <source>&amp;Meßabschnitt:</source>
+        <translation>&amp;Section:</translation>
+    </message>
+    <message>
+        <source>&amp;Objekt:</source>
+        <translation>&amp;Object:</translation>
+    </message>
+    <message>
+        <source>&amp;Quelldatei:</source>
+        <translation>Source &amp;file:</translation>
+    </message>
+    <message>
+        <source>Zeitplot Einstellungen</source>
+        <translation>Time plot settings</translation>
+    </message>
+    <message>
+        <source> Ausgabe für KOLVAR spectral</source>
+        <translation> Output for KOLVAR spectral</translation>
+    </message>
+    <message>
+        <source>Abbruch</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Arbeitsfortschritt:</source>
+        <translation>Progress:</translation>
+    </message>
+    <message>
+        <source>Benutzer - Information</source>
+        <translation>User information</translation>
+    </message>
+    <message>
+        <source>Ausgabedatei</source>
+        <translation>Output file</translation>
+    </message>
+    <message>
+        <source>Blockgroesse</source>
+        <translation>Block size</translation>
+    </message>
+    <message>
+        <source>Mittelung</source>
+        <translation>Averaging</translation>
+    </message>
+    <message>
+        <source>Nyquist Frequenz</source>
+        <translation>Nyquist frequency</translation>
+    </message>
+    <message>
+        <source>Window-Typ</source>
+        <translation>Window type</translation>
+    </message>
+    <message>
+        <source>delta f</source>
+        <translation>delta f</translation>
+    </message>
+    <message>
+        <source>Überlappung in %</source>
+        <translation>Overlap in %</translation>
+    </message>
+    <message>
+        <source>linear</source>
+        <translation>linear</translation>
+    </message>
+    <message>
+        <source>logarithmisch</source>
+        <translation>logarithmic</translation>
+    </message>
+    <message>
+        <source>Darstellung</source>
+        <translation>Display</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>Minimum</source>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>&amp;Center</source>
+        <translation>&amp;Center</translation>
+    </message>
+    <message>
+        <source>Full scale</source>
+        <translation>Full scale</translation>
+    </message>
+    <message>
+        <source>Datei:</source>
+        <translation>File:</translation>
+    </message>
+    <message>
+        <source>0°</source>
+        <translation>0°</translation>
+    </message>
+    <message>
+        <source>90°</source>
+        <translation>90°</translation>
+    </message>
+    <message>
+        <source>180°</source>
+        <translation>180°</translation>
+    </message>
+    <message>
+        <source>270°</source>
+        <translation>270°</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Ausrichtung</source>
+        <translation>Orientation</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Geben Sie den Text ein:</source>
+        <translation>Enter the text:</translation>
+    </message>
+    <message>
+        <source>Texteingabe</source>
+        <translation>Text input</translation>
+    </message>
+    <message>
+        <source>Kanal %1: Das Minimum ist größer als das Maximum.</source>
+        <translation>Channel %1: the minimum is greater than the maximum.</translation>
+    </message>
+    <message>
+        <source>Kanal %1: %2 ist keine Zahl.</source>
+        <translation>Channel %1: %2 is not a number.</translation>
+    </message>
+    <message>
+        <source>Geben Sie für "%1" eine ganze Zahl ein.</source>
+        <translation>Enter a whole number for "%1".</translation>
+    </message>
+    <message>
+        <source>Geben Sie für "%1" eine Zahl ein.</source>
+        <translation>Enter a number for "%1".</translation>
+    </message>
+    <message>
+        <source>Geben Sie für "%1" einen Wert zwischen %2 und %3 ein.</source>
+        <translation>Enter a value between %2 and %3 for "%1".</translation>
+    </message>
+    <message>
+        <source>Werkstoffdatenbank</source>
+        <translation>Material database</translation>
+    </message>
+    <message>
+        <source>Wöhlerlinie/Omission</source>
+        <translation>S-N curve/omission</translation>
+    </message>
+    <message>
+        <source>Berechnungsmethode</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>Modifiziert</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>Elementar</source>
+        <translation>Elementary</translation>
+    </message>
+    <message>
+        <source>Dauerfestigkeit</source>
+        <translation>Endurance limit</translation>
+    </message>
+    <message>
+        <source>Zeichne</source>
+        <translation>Draw</translation>
+    </message>
+    <message>
+        <source>Ecklastspielzahl</source>
+        <translation>Knee-point cycles</translation>
+    </message>
+    <message>
+        <source>Steigung Wöhlerl.</source>
+        <translation>S-N slope</translation>
+    </message>
+    <message>
+        <source>Mittelspannungseinfluss</source>
+        <translation>Mean stress influence</translation>
+    </message>
+    <message>
+        <source>kein Mittelspannungseinfluss</source>
+        <translation>no mean stress influence</translation>
+    </message>
+    <message>
+        <source>SigmaM const.</source>
+        <translation>SigmaM const.</translation>
+    </message>
+    <message>
+        <source>R const.</source>
+        <translation>R const.</translation>
+    </message>
+    <message>
+        <source>tan (Zug)</source>
+        <translation>tan (tension)</translation>
+    </message>
+    <message>
+        <source>tan (Druck)</source>
+        <translation>tan (compression)</translation>
+    </message>
+    <message>
+        <source>Omissionsmethode</source>
+        <translation>Omission method</translation>
+    </message>
+    <message>
+        <source>Prozentuell</source>
+        <translation>Percent</translation>
+    </message>
+    <message>
+        <source>Amplitude (Klassen)</source>
+        <translation>Amplitude (classes)</translation>
+    </message>
+    <message>
+        <source>Omission der Schäd. bis</source>
+        <translation>Omit damage up to</translation>
+    </message>
+    <message>
+        <source>% (Klassen)</source>
+        <translation>% (classes)</translation>
+    </message>
+    <message>
+        <source>Anzeigen</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Approx-Gleichungen anzeigen</source>
+        <translation>Show approximation equations</translation>
+    </message>
+    <message>
+        <source>Approx-Gleichungen reziprok ....</source>
+        <translation>Reciprocal approximation equations ....</translation>
+    </message>
+    <message>
+        <source>Approximation...</source>
+        <translation>Approximation...</translation>
+    </message>
+    <message>
+        <source>Farbe...</source>
+        <translation>Colour...</translation>
+    </message>
+    <message>
+        <source>Font...</source>
+        <translation>Font...</translation>
+    </message>
+    <message>
+        <source>Kanäle...</source>
+        <translation>Channels...</translation>
+    </message>
+    <message>
+        <source>Kopfzeile anzeigen</source>
+        <translation>Show header line</translation>
+    </message>
+    <message>
+        <source>Linienstärke...</source>
+        <translation>Line width...</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Koordinaten: %1s; </source>
+        <translation>Coordinates: %1s; </translation>
+    </message>
+    <message>
+        <source>Zoom: von %.3fs bis %.3fs</source>
+        <translation>Zoom: from %.3fs to %.3fs</translation>
+    </message>
+    <message>
+        <source>Zoom von %.3fs bis %.3fs</source>
+        <translation>Zoom from %.3fs to %.3fs</translation>
+    </message>
+    <message>
+        <source> Bilineare Beschreibung des nichtlinearen E-Moduls </source>
+        <translation> Bilinear description of the non-linear Young's modulus </translation>
+    </message>
+    <message>
+        <source> Typ-Code=9 </source>
+        <translation> Type code=9 </translation>
+    </message>
+    <message>
+        <source> Wöhlerliniendaten</source>
+        <translation> S-N curve data</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Adresse:</source>
+        <translation>Address:</translation>
+    </message>
+    <message>
+        <source>Benutzer</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Datensatz entfernen</source>
+        <translation>Remove data set</translation>
+    </message>
+    <message>
+        <source>Datensatz hinzufügen</source>
+        <translation>Add data set</translation>
+    </message>
+    <message>
+        <source>E-Mail Adresse</source>
+        <translation>E-mail address</translation>
+    </message>
+    <message>
+        <source>E-Mail:</source>
+        <translation>E-mail:</translation>
+    </message>
+    <message>
+        <source>Empfänger: E-Mail-Adresse</source>
+        <translation>Recipient: e-mail address</translation>
+    </message>
+    <message>
+        <source>Empfänger: Mobiltelefon</source>
+        <translation>Recipient: mobile phone</translation>
+    </message>
+    <message>
+        <source>Extension:</source>
+        <translation>Extension:</translation>
+    </message>
+    <message>
+        <source>Firmenlogo</source>
+        <translation>Company logo</translation>
+    </message>
+    <message>
+        <source>KOLVAR-Lab</source>
+        <translation>KOLVAR-Lab</translation>
+    </message>
+    <message>
+        <source>Kennzahlen des zyklisch stabilisierten Spannungs-Dehnungsdiagramms</source>
+        <translation>Parameters of the cyclically stabilised stress-strain curve</translation>
+    </message>
+    <message>
+        <source>Mail-Server</source>
+        <translation>Mail server</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Pfad:</source>
+        <translation>Path:</translation>
+    </message>
+    <message>
+        <source>SMTP - Port:</source>
+        <translation>SMTP port:</translation>
+    </message>
+    <message>
+        <source>Tel.Nr.:</source>
+        <translation>Phone no.:</translation>
+    </message>
+    <message>
+        <source>Werkstoff hinzufügen</source>
+        <translation>Add material</translation>
+    </message>
+    <message>
+        <source>automatisches senden von E-Mails</source>
+        <translation>send e-mails automatically</translation>
+    </message>
+    <message>
+        <source>statistische Kennzahlen zu den zyklisch stabilisierten Materialdaten</source>
+        <translation>Statistics of the cyclically stabilised material data</translation>
+    </message>
+    <message>
+        <source>Ändern</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>....</source>
+        <translation>....</translation>
+    </message>
+    <message>
+        <source>Standard&amp;werte</source>
+        <translation>Default &amp;values</translation>
+    </message>
+    <message>
+        <source>Eingabefiles:</source>
+        <translation>Input files:</translation>
+    </message>
+    <message>
+        <source>K&amp;anäle</source>
+        <translation>Ch&amp;annels</translation>
+    </message>
+    <message>
+        <source>Start / &amp;Ende</source>
+        <translation>Start / &amp;end</translation>
+    </message>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>&amp;Laden</source>
+        <translation>&amp;Load</translation>
+    </message>
+    <message>
+        <source>0°/45°/90°</source>
+        <translation>0°/45°/90°</translation>
+    </message>
+    <message>
+        <source>0°/60°/120°</source>
+        <translation>0°/60°/120°</translation>
+    </message>
+    <message>
+        <source>Bearbeitung</source>
+        <translation>Process</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>Grad</source>
+        <translation>Degrees</translation>
+    </message>
+    <message>
+        <source>Radiant</source>
+        <translation>Radians</translation>
+    </message>
+    <message>
+        <source>Verwende max. FullScale</source>
+        <translation>Use max. full scale</translation>
+    </message>
+    <message>
+        <source>neue und alte Kanäle</source>
+        <translation>new and old channels</translation>
+    </message>
+    <message>
+        <source>neue/geänderte Kanäle</source>
+        <translation>new/changed channels</translation>
+    </message>
+    <message>
+        <source>neuer Kanal</source>
+        <translation>new channel</translation>
+    </message>
+    <message>
+        <source>&amp;Kanäle:</source>
+        <translation>&amp;Channels:</translation>
+    </message>
+    <message>
+        <source>&amp;Rosettenauswertung:</source>
+        <translation>&amp;Rosette evaluation:</translation>
+    </message>
+    <message>
+        <source>Formel</source>
+        <translation>Formula</translation>
+    </message>
+    <message>
+        <source>Winkelangaben in</source>
+        <translation>Angles in</translation>
+    </message>
+    <message>
+        <source>&amp;Ausg.datei:</source>
+        <translation>&amp;Output file:</translation>
+    </message>
+    <message>
+        <source>&amp;Dateiname:</source>
+        <translation>&amp;File name:</translation>
+    </message>
+    <message>
+        <source>&amp;E-Modul [N/m^2]:</source>
+        <translation>&amp;E-modulus [N/m^2]:</translation>
+    </message>
+    <message>
+        <source>&amp;Querdehnungszahl:</source>
+        <translation>&amp;Poisson's ratio:</translation>
+    </message>
+    <message>
+        <source>*E+05</source>
+        <translation>*E+05</translation>
+    </message>
+    <message>
+        <source>Ausgabekanäle:</source>
+        <translation>Output channels:</translation>
+    </message>
+    <message>
+        <source>CH1:</source>
+        <translation>CH1:</translation>
+    </message>
+    <message>
+        <source>CH2:</source>
+        <translation>CH2:</translation>
+    </message>
+    <message>
+        <source>CH3:</source>
+        <translation>CH3:</translation>
+    </message>
+    <message>
+        <source>Eingabekanäle:</source>
+        <translation>Input channels:</translation>
+    </message>
+    <message>
+        <source>Formel - Compiler</source>
+        <translation>Formula compiler</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;  Vorh. Kanal</source>
+        <translation>&lt;&lt;  Prev. channel</translation>
+    </message>
+    <message>
+        <source>&gt;&gt;  Nächster Kanal </source>
+        <translation>&gt;&gt;  Next channel </translation>
+    </message>
+    <message>
+        <source>Delete Datei laden</source>
+        <translation>Load delete file</translation>
+    </message>
+    <message>
+        <source>Filter Matrix anlegen</source>
+        <translation>Create filter matrix</translation>
+    </message>
+    <message>
+        <source>Filter für alle Kanäle</source>
+        <translation>Filter for all channels</translation>
+    </message>
+    <message>
+        <source>Filter-Datei laden</source>
+        <translation>Load filter file</translation>
+    </message>
+    <message>
+        <source>Start Berechnung</source>
+        <translation>Start calculation</translation>
+    </message>
+    <message>
+        <source>Definitionen</source>
+        <translation>Definitions</translation>
+    </message>
+    <message>
+        <source>Kanal  Nr.</source>
+        <translation>Channel  no.</translation>
+    </message>
+    <message>
+        <source>zu löschende Frequenzbereiche</source>
+        <translation>frequency ranges to delete</translation>
+    </message>
+    <message>
+        <source>Filtereinstellung</source>
+        <translation>Filter settings</translation>
+    </message>
+    <message>
+        <source>&amp;Zeitspalte</source>
+        <translation>&amp;Time column</translation>
+    </message>
+    <message>
+        <source>102.4 Hz</source>
+        <translation>102.4 Hz</translation>
+    </message>
+    <message>
+        <source>1024Hz</source>
+        <translation>1024Hz</translation>
+    </message>
+    <message>
+        <source>204.8 Hz</source>
+        <translation>204.8 Hz</translation>
+    </message>
+    <message>
+        <source>256 Hz</source>
+        <translation>256 Hz</translation>
+    </message>
+    <message>
+        <source>409.6 Hz</source>
+        <translation>409.6 Hz</translation>
+    </message>
+    <message>
+        <source>512 Hz</source>
+        <translation>512 Hz</translation>
+    </message>
+    <message>
+        <source>ASCII-Datei</source>
+        <translation>ASCII file</translation>
+    </message>
+    <message>
+        <source>DiaDago Datei</source>
+        <translation>DiaDago file</translation>
+    </message>
+    <message>
+        <source>Luran Datei</source>
+        <translation>Luran file</translation>
+    </message>
+    <message>
+        <source>Orig. Datum beibehalten</source>
+        <translation>Keep original date</translation>
+    </message>
+    <message>
+        <source>RPC III Datei</source>
+        <translation>RPC III file</translation>
+    </message>
+    <message>
+        <source>beliebig</source>
+        <translation>any</translation>
+    </message>
+    <message>
+        <source>Ausgangsdatei</source>
+        <translation>Output file</translation>
+    </message>
+    <message>
+        <source>Eingangsdatei</source>
+        <translation>Input file</translation>
+    </message>
+    <message>
+        <source>Format der Ausgabedatei</source>
+        <translation>Format of the output file</translation>
+    </message>
+    <message>
+        <source>Frequenz der Ausgabedatei</source>
+        <translation>Rate of the output file</translation>
+    </message>
+    <message>
+        <source>Frequenz der Eingabedatei</source>
+        <translation>Rate of the input file</translation>
+    </message>
+    <message>
+        <source>RPC-Frequenzen</source>
+        <translation>RPC rates</translation>
+    </message>
+    <message>
+        <source>Ausgabepfad</source>
+        <translation>Output folder</translation>
+    </message>
+    <message>
+        <source>Datendatei</source>
+        <translation>Data file</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation>Format:</translation>
+    </message>
+    <message>
+        <source>Headerdatei</source>
+        <translation>Header file</translation>
+    </message>
+    <message>
+        <source>Trennzeichen:</source>
+        <translation>Separator:</translation>
+    </message>
+    <message>
+        <source>Dateikonvertierungseinstellung</source>
+        <translation>File conversion settings</translation>
+    </message>
+    <message>
+        <source>Nr.</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Messabschnitt</source>
+        <translation>Section</translation>
+    </message>
+    <message>
+        <source>Mult.</source>
+        <translation>Mult.</translation>
+    </message>
+    <message>
+        <source>Länge [km]</source>
+        <translation>Length [km]</translation>
+    </message>
+    <message>
+        <source>Zähler</source>
+        <translation>Counter</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Ende</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>&amp;Amplitude</source>
+        <translation>&amp;Amplitude</translation>
+    </message>
+    <message>
+        <source>&amp;Imagniärteil</source>
+        <translation>&amp;Imaginary part</translation>
+    </message>
+    <message>
+        <source>&amp;Phase</source>
+        <translation>&amp;Phase</translation>
+    </message>
+    <message>
+        <source>&amp;Real Teil</source>
+        <translation>&amp;Real part</translation>
+    </message>
+    <message>
+        <source>&amp;Textfile</source>
+        <translation>&amp;Text file</translation>
+    </message>
+    <message>
+        <source>&amp;alle setzen</source>
+        <translation>Select &amp;all</translation>
+    </message>
+    <message>
+        <source>Alle ausgewählten Kanäle je Datei</source>
+        <translation>All chosen channels per file</translation>
+    </message>
+    <message>
+        <source>Anzeigen v. Ordnungen</source>
+        <translation>Show orders</translation>
+    </message>
+    <message>
+        <source>Ausgabe in Graphik-Datei</source>
+        <translation>Output to a picture file</translation>
+    </message>
+    <message>
+        <source>Ausgabe in Winword</source>
+        <translation>Output to Word</translation>
+    </message>
+    <message>
+        <source>Auswahl der Berechnung</source>
+        <translation>Calculation</translation>
+    </message>
+    <message>
+        <source>Auto&amp;skalierung</source>
+        <translation>Auto&amp;scale</translation>
+    </message>
+    <message>
+        <source>Class - Edit</source>
+        <translation>Class - Edit</translation>
+    </message>
+    <message>
+        <source>Definition der Ordnungen</source>
+        <translation>Definition of the orders</translation>
+    </message>
+    <message>
+        <source>Drehzahlkanal [Upm]</source>
+        <translation>Speed channel [rpm]</translation>
+    </message>
+    <message>
+        <source>Einfache Differentation</source>
+        <translation>Single differentiation</translation>
+    </message>
+    <message>
+        <source>Einfache Integration</source>
+        <translation>Single integration</translation>
+    </message>
+    <message>
+        <source>Excel-Ausgabe</source>
+        <translation>Excel output</translation>
+    </message>
+    <message>
+        <source>Excelvorlage (optional):</source>
+        <translation>Excel template (optional):</translation>
+    </message>
+    <message>
+        <source>Frequenzmaximum</source>
+        <translation>Frequency maximum</translation>
+    </message>
+    <message>
+        <source>Frequenzminium</source>
+        <translation>Frequency minimum</translation>
+    </message>
+    <message>
+        <source>Hz</source>
+        <translation>Hz</translation>
+    </message>
+    <message>
+        <source>Integration/Diffenation im Frequenzbereich</source>
+        <translation>Integration/differentiation in the frequency domain</translation>
+    </message>
+    <message>
+        <source>Kanäle je Plot</source>
+        <translation>Channels per plot</translation>
+    </message>
+    <message>
+        <source>LW</source>
+        <translation>Cycles</translation>
+    </message>
+    <message>
+        <source>Multiplikator</source>
+        <translation>Multiplier</translation>
+    </message>
+    <message>
+        <source>Nach</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>Neue Kanalbezeichnung</source>
+        <translation>New channel name</translation>
+    </message>
+    <message>
+        <source>Neue Kanaleinheit</source>
+        <translation>New channel unit</translation>
+    </message>
+    <message>
+        <source>OrderCut</source>
+        <translation>OrderCut</translation>
+    </message>
+    <message>
+        <source>Schlüsselwort</source>
+        <translation>Keyword</translation>
+    </message>
+    <message>
+        <source>Schädigung [%]</source>
+        <translation>Damage [%]</translation>
+    </message>
+    <message>
+        <source>Skalierung X Achse</source>
+        <translation>X axis scale</translation>
+    </message>
+    <message>
+        <source>Textfile auf &amp;Drucker</source>
+        <translation>Text file to &amp;printer</translation>
+    </message>
+    <message>
+        <source>Textfile auf &amp;Monitor</source>
+        <translation>Text file on &amp;screen</translation>
+    </message>
+    <message>
+        <source>Upm</source>
+        <translation>rpm</translation>
+    </message>
+    <message>
+        <source>Verzeichnis</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>Von</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>Word Vorlage</source>
+        <translation>Word template</translation>
+    </message>
+    <message>
+        <source>Zuweisen</source>
+        <translation>Assign</translation>
+    </message>
+    <message>
+        <source>Zweifache Differentation</source>
+        <translation>Double differentiation</translation>
+    </message>
+    <message>
+        <source>Zweifache Integration</source>
+        <translation>Double integration</translation>
+    </message>
+    <message>
+        <source>keine Nachbearbeitung</source>
+        <translation>no post-processing</translation>
+    </message>
+    <message>
+        <source>mehrere Worddateien anlegen</source>
+        <translation>make several Word files</translation>
+    </message>
+    <message>
+        <source>zeichne Ord.</source>
+        <translation>draw ord.</translation>
+    </message>
+    <message>
+        <source>Änderungen sichern</source>
+        <translation>Save changes</translation>
+    </message>
+    <message>
+        <source>    &amp;FEST-File-Format</source>
+        <translation>    &amp;FEST file format</translation>
+    </message>
+    <message>
+        <source>    E&amp;XCEL-Format</source>
+        <translation>    E&amp;XCEL format</translation>
+    </message>
+    <message>
+        <source>% unbelegt</source>
+        <translation>% unused</translation>
+    </message>
+    <message>
+        <source>&amp;1 Dim</source>
+        <translation>&amp;1 dim</translation>
+    </message>
+    <message>
+        <source>&amp;2 Dim</source>
+        <translation>&amp;2 dim</translation>
+    </message>
+    <message>
+        <source>&amp;3 Dim</source>
+        <translation>&amp;3 dim</translation>
+    </message>
+    <message>
+        <source>&amp;Campbell</source>
+        <translation>&amp;Campbell</translation>
+    </message>
+    <message>
+        <source>&amp;Kanal</source>
+        <translation>&amp;Channel</translation>
+    </message>
+    <message>
+        <source>&amp;Levelcrossing</source>
+        <translation>&amp;Level crossing</translation>
+    </message>
+    <message>
+        <source>&amp;Prozent</source>
+        <translation>&amp;Percent</translation>
+    </message>
+    <message>
+        <source>&amp;Rainflow</source>
+        <translation>&amp;Rainflow</translation>
+    </message>
+    <message>
+        <source>&amp;Treppenkollektiv</source>
+        <translation>&amp;Step spectrum</translation>
+    </message>
+    <message>
+        <source>&amp;Zeit</source>
+        <translation>&amp;Time</translation>
+    </message>
+    <message>
+        <source>Absolut</source>
+        <translation>Absolute</translation>
+    </message>
+    <message>
+        <source>Ausgabe auf &amp;Drucker</source>
+        <translation>Output to &amp;printer</translation>
+    </message>
+    <message>
+        <source>Ausgabe auf &amp;Monitor</source>
+        <translation>Output on &amp;screen</translation>
+    </message>
+    <message>
+        <source>Ausgabeart Verweildauer</source>
+        <translation>Time at level output</translation>
+    </message>
+    <message>
+        <source>Auswertung</source>
+        <translation>Evaluation</translation>
+    </message>
+    <message>
+        <source>Auswertungen öffnen</source>
+        <translation>Open results</translation>
+    </message>
+    <message>
+        <source>Automatische Klass.-Bereich</source>
+        <translation>Automatic class range</translation>
+    </message>
+    <message>
+        <source>Beginn / Ende</source>
+        <translation>Start / end</translation>
+    </message>
+    <message>
+        <source>Bezugsdauer:</source>
+        <translation>Reference duration:</translation>
+    </message>
+    <message>
+        <source>Blockgrösse in Punkten / [sec]</source>
+        <translation>Block size in points / [sec]</translation>
+    </message>
+    <message>
+        <source>Campbell bzw. Waterfall-Darstellung</source>
+        <translation>Campbell or waterfall display</translation>
+    </message>
+    <message>
+        <source>Drehzahl/Zeitkanal, delta upm</source>
+        <translation>Speed/time channel, delta rpm</translation>
+    </message>
+    <message>
+        <source>Eingabe:</source>
+        <translation>Input:</translation>
+    </message>
+    <message>
+        <source>Format Ausgabe ASCII</source>
+        <translation>ASCII output format</translation>
+    </message>
+    <message>
+        <source>Grundeinstellungen speichern</source>
+        <translation>Save as defaults</translation>
+    </message>
+    <message>
+        <source>Klassen:</source>
+        <translation>Classes:</translation>
+    </message>
+    <message>
+        <source>Klassenanzahl</source>
+        <translation>Number of classes</translation>
+    </message>
+    <message>
+        <source>Klassier - Datei(en)  (Binär)</source>
+        <translation>Counting file(s)  (binary)</translation>
+    </message>
+    <message>
+        <source>Klassier - Projekt(e)</source>
+        <translation>Counting project(s)</translation>
+    </message>
+    <message>
+        <source>Klassiergrenzen berechnen</source>
+        <translation>Calculate class limits</translation>
+    </message>
+    <message>
+        <source>Klassiergrenzen laden</source>
+        <translation>Load class limits</translation>
+    </message>
+    <message>
+        <source>Klassiergrenzen runden</source>
+        <translation>Round class limits</translation>
+    </message>
+    <message>
+        <source>Klassiergrenzen speichern</source>
+        <translation>Save class limits</translation>
+    </message>
+    <message>
+        <source>Peak-&amp;Valley</source>
+        <translation>Peak-&amp;valley</translation>
+    </message>
+    <message>
+        <source>Pu&amp;nkte</source>
+        <translation>Poi&amp;nts</translation>
+    </message>
+    <message>
+        <source>Rainflo&amp;w</source>
+        <translation>Rainflo&amp;w</translation>
+    </message>
+    <message>
+        <source>Rainflow (&amp;Varno-Format)</source>
+        <translation>Rainflow (&amp;Varno format)</translation>
+    </message>
+    <message>
+        <source>Rainflow (XML)</source>
+        <translation>Rainflow (XML)</translation>
+    </message>
+    <message>
+        <source>Range-&amp;Count</source>
+        <translation>Range-&amp;count</translation>
+    </message>
+    <message>
+        <source>Relativ</source>
+        <translation>Relative</translation>
+    </message>
+    <message>
+        <source>Schädi&amp;gung</source>
+        <translation>Da&amp;mage</translation>
+    </message>
+    <message>
+        <source>Schädigungs-Datei</source>
+        <translation>Damage file</translation>
+    </message>
+    <message>
+        <source>Schädigungsauswertung</source>
+        <translation>Damage evaluation</translation>
+    </message>
+    <message>
+        <source>Schädigungstrend</source>
+        <translation>Damage trend</translation>
+    </message>
+    <message>
+        <source>Starte Berechnung</source>
+        <translation>Start calculation</translation>
+    </message>
+    <message>
+        <source>Verweilda&amp;uer</source>
+        <translation>Time at le&amp;vel</translation>
+    </message>
+    <message>
+        <source>Werte speichern</source>
+        <translation>Save values</translation>
+    </message>
+    <message>
+        <source>Window Type</source>
+        <translation>Window type</translation>
+    </message>
+    <message>
+        <source>XML</source>
+        <translation>XML</translation>
+    </message>
+    <message>
+        <source>Zeit [s]:</source>
+        <translation>Time [s]:</translation>
+    </message>
+    <message>
+        <source>aus Zeitdaten</source>
+        <translation>from time data</translation>
+    </message>
+    <message>
+        <source>dyn. Klassiergrenzen</source>
+        <translation>dyn. class limits</translation>
+    </message>
+    <message>
+        <source>dynamische Klassiergrenzen eingeben</source>
+        <translation>Enter dynamic class limits</translation>
+    </message>
+    <message>
+        <source>mod. k</source>
+        <translation>mod. k</translation>
+    </message>
+    <message>
+        <source>Ü&amp;berrollungen</source>
+        <translation>Roll-&amp;overs</translation>
+    </message>
+    <message>
+        <source> jede Datei individuell berechnen</source>
+        <translation> calculate each file on its own</translation>
+    </message>
+    <message>
+        <source>&amp;Ausgabedatei:</source>
+        <translation>&amp;Output file:</translation>
+    </message>
+    <message>
+        <source>&amp;Darstellung der Zyklen</source>
+        <translation>&amp;Display of the cycles</translation>
+    </message>
+    <message>
+        <source>&amp;Datei:</source>
+        <translation>&amp;File:</translation>
+    </message>
+    <message>
+        <source>&amp;Ergebnis - Datei:</source>
+        <translation>&amp;Result file:</translation>
+    </message>
+    <message>
+        <source>&amp;Reportdatei erzeugen</source>
+        <translation>&amp;Write report file</translation>
+    </message>
+    <message>
+        <source>&amp;Signalübergang</source>
+        <translation>&amp;Signal transition</translation>
+    </message>
+    <message>
+        <source>&amp;Vorhandene Dateien:</source>
+        <translation>&amp;Available files:</translation>
+    </message>
+    <message>
+        <source>&amp;Warnungen - Zyklen lesen</source>
+        <translation>&amp;Warnings - reading cycles</translation>
+    </message>
+    <message>
+        <source>(Max-Min)/2</source>
+        <translation>(Max-Min)/2</translation>
+    </message>
+    <message>
+        <source>*.DBF;*.STC;*.LOG</source>
+        <translation>*.DBF;*.STC;*.LOG</translation>
+    </message>
+    <message>
+        <source>*.PRJ;*.RPJ</source>
+        <translation>*.PRJ;*.RPJ</translation>
+    </message>
+    <message>
+        <source>*.RAI;*.EKO;*.FKO;*.FAT;*.EFA;*.FIN</source>
+        <translation>*.RAI;*.EKO;*.FKO;*.FAT;*.EFA;*.FIN</translation>
+    </message>
+    <message>
+        <source>*.TRN;*PSD,*.MTX,*.INV etc</source>
+        <translation>*.TRN;*PSD,*.MTX,*.INV etc</translation>
+    </message>
+    <message>
+        <source>*.VW*;*.EV*,*.FV*</source>
+        <translation>*.VW*;*.EV*,*.FV*</translation>
+    </message>
+    <message>
+        <source>0 Phasenverschiebung</source>
+        <translation>0 phase shift</translation>
+    </message>
+    <message>
+        <source>2 dim. MIN-MAX Klassierung</source>
+        <translation>2 dim. MIN-MAX counting</translation>
+    </message>
+    <message>
+        <source>A&amp;uswertung:</source>
+        <translation>E&amp;valuation:</translation>
+    </message>
+    <message>
+        <source>Aktuelles Verzeichnis</source>
+        <translation>Current folder</translation>
+    </message>
+    <message>
+        <source>Alle Auswählen</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Alle löschen</source>
+        <translation>Clear all</translation>
+    </message>
+    <message>
+        <source>Allg. Header</source>
+        <translation>General header</translation>
+    </message>
+    <message>
+        <source>Alpha</source>
+        <translation>Alpha</translation>
+    </message>
+    <message>
+        <source>Anfang und Ende auf Null ziehen</source>
+        <translation>Pull start and end to zero</translation>
+    </message>
+    <message>
+        <source>Anwenden</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Anwender-Eingabe</source>
+        <translation>User input</translation>
+    </message>
+    <message>
+        <source>Anz. Kombinat.</source>
+        <translation>No. of combin.</translation>
+    </message>
+    <message>
+        <source>Anz. der Kombinationen</source>
+        <translation>Number of combinations</translation>
+    </message>
+    <message>
+        <source>Anz. der Kombinationen:</source>
+        <translation>Number of combinations:</translation>
+    </message>
+    <message>
+        <source>Anzahl Punkte für Mittelwert</source>
+        <translation>Number of points for the mean</translation>
+    </message>
+    <message>
+        <source>Anzahl der Response Dateien</source>
+        <translation>Number of response files</translation>
+    </message>
+    <message>
+        <source>Anzeige</source>
+        <translation>Display</translation>
+    </message>
+    <message>
+        <source>Ausg.datei:</source>
+        <translation>Output file:</translation>
+    </message>
+    <message>
+        <source>Ausgabe Farbe</source>
+        <translation>Output colour</translation>
+    </message>
+    <message>
+        <source>Ausgabe in Google Earth</source>
+        <translation>Output to Google Earth</translation>
+    </message>
+    <message>
+        <source>Ausgabedatei:</source>
+        <translation>Output file:</translation>
+    </message>
+    <message>
+        <source>Ausgabefile</source>
+        <translation>Output file</translation>
+    </message>
+    <message>
+        <source>Ausgabefile: *.AMP</source>
+        <translation>Output file: *.AMP</translation>
+    </message>
+    <message>
+        <source>Ausgabefile: *.DRZ</source>
+        <translation>Output file: *.DRZ</translation>
+    </message>
+    <message>
+        <source>Ausgabefrequenz</source>
+        <translation>Output frequency</translation>
+    </message>
+    <message>
+        <source>Auswahl</source>
+        <translation>Selection</translation>
+    </message>
+    <message>
+        <source>Automatische Iterationsüberwachung</source>
+        <translation>Automatic iteration monitoring</translation>
+    </message>
+    <message>
+        <source>Berechnen</source>
+        <translation>Calculate</translation>
+    </message>
+    <message>
+        <source>Berechnung</source>
+        <translation>Calculation</translation>
+    </message>
+    <message>
+        <source>Bestimmung der Drehzahl bei max. Amplitude</source>
+        <translation>Speed at maximum amplitude</translation>
+    </message>
+    <message>
+        <source>Bezugskanal</source>
+        <translation>Reference channel</translation>
+    </message>
+    <message>
+        <source>Blau</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>Datei mit Headerinformation (mit SIM.ID)</source>
+        <translation>File with header information (with SIM.ID)</translation>
+    </message>
+    <message>
+        <source>Dateien:</source>
+        <translation>Files:</translation>
+    </message>
+    <message>
+        <source>Dateiinformationen</source>
+        <translation>File information</translation>
+    </message>
+    <message>
+        <source>Dateipfad:</source>
+        <translation>File path:</translation>
+    </message>
+    <message>
+        <source>Daten - Reduktion</source>
+        <translation>Data reduction</translation>
+    </message>
+    <message>
+        <source>Datenpunkte Einfuegen</source>
+        <translation>Insert data points</translation>
+    </message>
+    <message>
+        <source>Datenreduktion durch Schwingspielreduzierung</source>
+        <translation>Data reduction by cycle reduction</translation>
+    </message>
+    <message>
+        <source>Datum</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Definition der Kombinationen</source>
+        <translation>Definition of the combinations</translation>
+    </message>
+    <message>
+        <source>Differenzieren</source>
+        <translation>Differentiate</translation>
+    </message>
+    <message>
+        <source>Drehzahl-Kanal:</source>
+        <translation>Speed channel:</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Drive</translation>
+    </message>
+    <message>
+        <source>Einfügen eines Punktes nach x Punkten</source>
+        <translation>Insert one point after x points</translation>
+    </message>
+    <message>
+        <source>Einfügen mehrerer Punkte nach jedem Punkt</source>
+        <translation>Insert several points after each point</translation>
+    </message>
+    <message>
+        <source>Eingabe</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>Eingabedatei:</source>
+        <translation>Input file:</translation>
+    </message>
+    <message>
+        <source>Einstellung</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Einstellungen der Report-Datei und Ausdruck</source>
+        <translation>Report file and printing settings</translation>
+    </message>
+    <message>
+        <source>Extrema</source>
+        <translation>Extrema</translation>
+    </message>
+    <message>
+        <source>FIR Filtereinstellung</source>
+        <translation>FIR filter settings</translation>
+    </message>
+    <message>
+        <source>Fenster</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>File Append</source>
+        <translation>File Append</translation>
+    </message>
+    <message>
+        <source>Filterlänge</source>
+        <translation>Filter length</translation>
+    </message>
+    <message>
+        <source>Filtertyp</source>
+        <translation>Filter type</translation>
+    </message>
+    <message>
+        <source>Frequenz(en)</source>
+        <translation>Frequency(ies)</translation>
+    </message>
+    <message>
+        <source>Frequenz:</source>
+        <translation>Frequency:</translation>
+    </message>
+    <message>
+        <source>Frequenzgang</source>
+        <translation>Frequency response</translation>
+    </message>
+    <message>
+        <source>Frequenzgang erstellen</source>
+        <translation>Make frequency response</translation>
+    </message>
+    <message>
+        <source>Frequenzgang öffnen</source>
+        <translation>Open frequency response</translation>
+    </message>
+    <message>
+        <source>FullScale</source>
+        <translation>FullScale</translation>
+    </message>
+    <message>
+        <source>Grün</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>Half frames</source>
+        <translation>Half frames</translation>
+    </message>
+    <message>
+        <source>Header editieren</source>
+        <translation>Edit header</translation>
+    </message>
+    <message>
+        <source>Headerinformationen (SIM.ID) übernehmen</source>
+        <translation>Take over header information (SIM.ID)</translation>
+    </message>
+    <message>
+        <source>Hysterese:</source>
+        <translation>Hysteresis:</translation>
+    </message>
+    <message>
+        <source>Höhe</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>In Farbe ausdrucken</source>
+        <translation>Print in colour</translation>
+    </message>
+    <message>
+        <source>Integrieren</source>
+        <translation>Integrate</translation>
+    </message>
+    <message>
+        <source>K&amp;analauswahl</source>
+        <translation>C&amp;hannels</translation>
+    </message>
+    <message>
+        <source>Kanal Anzahl</source>
+        <translation>Channel count</translation>
+    </message>
+    <message>
+        <source>Kanalanzahl:</source>
+        <translation>Channels:</translation>
+    </message>
+    <message>
+        <source>Kanalbezeichnung</source>
+        <translation>Channel name</translation>
+    </message>
+    <message>
+        <source>Kanäle:</source>
+        <translation>Channels:</translation>
+    </message>
+    <message>
+        <source>Kollektiv - Berechnung</source>
+        <translation>Load spectrum calculation</translation>
+    </message>
+    <message>
+        <source>Kollektivbearbeitung</source>
+        <translation>Load spectrum editing</translation>
+    </message>
+    <message>
+        <source>Kombinationen</source>
+        <translation>Combinations</translation>
+    </message>
+    <message>
+        <source>Linear-Kombinationen berechnen</source>
+        <translation>Calculate linear combinations</translation>
+    </message>
+    <message>
+        <source>Luran-Datensatzbeschreibung</source>
+        <translation>LURAN record description</translation>
+    </message>
+    <message>
+        <source>Löschen von Ergebnis-Dateien</source>
+        <translation>Delete result files</translation>
+    </message>
+    <message>
+        <source>Maxima</source>
+        <translation>Maxima</translation>
+    </message>
+    <message>
+        <source>Methode</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>Minima</source>
+        <translation>Minima</translation>
+    </message>
+    <message>
+        <source>Minuten</source>
+        <translation>Minutes</translation>
+    </message>
+    <message>
+        <source>Mittelwert entfernen</source>
+        <translation>Remove mean</translation>
+    </message>
+    <message>
+        <source>Mittelwert subtrahieren</source>
+        <translation>Subtract mean</translation>
+    </message>
+    <message>
+        <source>Mittelwert, Offset entfernen bzw. Signal zentrieren</source>
+        <translation>Remove mean or offset, or centre the signal</translation>
+    </message>
+    <message>
+        <source>Mittelwerte</source>
+        <translation>Means</translation>
+    </message>
+    <message>
+        <source>Multiplikator für alle Dateien</source>
+        <translation>Multiplier for all files</translation>
+    </message>
+    <message>
+        <source>Multiplikator:</source>
+        <translation>Multiplier:</translation>
+    </message>
+    <message>
+        <source>Neue Datei</source>
+        <translation>New file</translation>
+    </message>
+    <message>
+        <source>Neue Reihgenfolge:</source>
+        <translation>New order:</translation>
+    </message>
+    <message>
+        <source>Nr</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Original Reihenfolge:</source>
+        <translation>Original order:</translation>
+    </message>
+    <message>
+        <source>Originalkanäle beibehalten</source>
+        <translation>Keep the original channels</translation>
+    </message>
+    <message>
+        <source>Points per Frame</source>
+        <translation>Points per frame</translation>
+    </message>
+    <message>
+        <source>Points per Group</source>
+        <translation>Points per group</translation>
+    </message>
+    <message>
+        <source>Punkteanzahl</source>
+        <translation>Number of points</translation>
+    </message>
+    <message>
+        <source>RPC-Dateityp</source>
+        <translation>RPC file type</translation>
+    </message>
+    <message>
+        <source>Rate fix setzen</source>
+        <translation>Fix the rate</translation>
+    </message>
+    <message>
+        <source>Reduktion</source>
+        <translation>Reduction</translation>
+    </message>
+    <message>
+        <source>Reduktionsart</source>
+        <translation>Reduction kind</translation>
+    </message>
+    <message>
+        <source>Reduktionsfaktor:</source>
+        <translation>Reduction factor:</translation>
+    </message>
+    <message>
+        <source>Remove Drift/Offset</source>
+        <translation>Remove drift/offset</translation>
+    </message>
+    <message>
+        <source>Remove Offset</source>
+        <translation>Remove offset</translation>
+    </message>
+    <message>
+        <source>Resampling Einstellungen</source>
+        <translation>Resampling settings</translation>
+    </message>
+    <message>
+        <source>Resampling Starten</source>
+        <translation>Start resampling</translation>
+    </message>
+    <message>
+        <source>Response</source>
+        <translation>Response</translation>
+    </message>
+    <message>
+        <source>Rot</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Sampling Rate:</source>
+        <translation>Sampling rate:</translation>
+    </message>
+    <message>
+        <source>Signale zentrieren</source>
+        <translation>Centre the signals</translation>
+    </message>
+    <message>
+        <source>Sonder-Klassierverfahren</source>
+        <translation>Special counting methods</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Starte Überwachung</source>
+        <translation>Start monitoring</translation>
+    </message>
+    <message>
+        <source>Stichprobe</source>
+        <translation>Sample</translation>
+    </message>
+    <message>
+        <source>Stichprobe (zufällig)</source>
+        <translation>Sample (random)</translation>
+    </message>
+    <message>
+        <source>Störung entfernen</source>
+        <translation>Fault repair</translation>
+    </message>
+    <message>
+        <source>Trigger setzen bei Dateiende</source>
+        <translation>Set a trigger at the end of a file</translation>
+    </message>
+    <message>
+        <source>Unterdrücken von Amplituden</source>
+        <translation>Suppress amplitudes</translation>
+    </message>
+    <message>
+        <source>Untere Grenzfrequenz:</source>
+        <translation>Lower cut-off frequency:</translation>
+    </message>
+    <message>
+        <source>Warnungen - &amp;Überlauf</source>
+        <translation>Warnings - &amp;overflow</translation>
+    </message>
+    <message>
+        <source>Zeitachse verschieben</source>
+        <translation>Shift the time axis</translation>
+    </message>
+    <message>
+        <source>Zieldatei (ohne SIM.ID)</source>
+        <translation>Target file (without SIM.ID)</translation>
+    </message>
+    <message>
+        <source>Zurücksetzen</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>belassen</source>
+        <translation>keep</translation>
+    </message>
+    <message>
+        <source>bis</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>digitale Signale</source>
+        <translation>digital signals</translation>
+    </message>
+    <message>
+        <source>erl. Steigung</source>
+        <translation>perm. slope</translation>
+    </message>
+    <message>
+        <source>geo. Breite (latitude)</source>
+        <translation>latitude</translation>
+    </message>
+    <message>
+        <source>geo. Länge (long)</source>
+        <translation>longitude</translation>
+    </message>
+    <message>
+        <source>in % von (Max-Min)</source>
+        <translation>in % of (Max-Min)</translation>
+    </message>
+    <message>
+        <source>Ändere Kanalreihenfolge (LURAN-Datei)</source>
+        <translation>Change channel order (LURAN file)</translation>
+    </message>
+    <message>
+        <source>Übergang in Punkten</source>
+        <translation>Transition in points</translation>
+    </message>
+    <message>
+        <source>Übergang verwenden</source>
+        <translation>Use a transition</translation>
+    </message>
+    <message>
+        <source>PNr.</source>
+        <translation>PNo.</translation>
+    </message>
+    <message>
+        <source>Bezeichnung</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Fenster       </source>
+        <translation>Window       </translation>
+    </message>
+    <message>
+        <source>Filtertyp       </source>
+        <translation>Filter type       </translation>
+    </message>
+    <message>
+        <source>PUNKTE</source>
+        <translation>POINTS</translation>
+    </message>
+    <message>
+        <source>Achsbez1</source>
+        <translation>Axis name1</translation>
+    </message>
+    <message>
+        <source>Achsbez2</source>
+        <translation>Axis name2</translation>
+    </message>
+    <message>
+        <source>Achseinh1</source>
+        <translation>Axis unit1</translation>
+    </message>
+    <message>
+        <source>Achseinh2</source>
+        <translation>Axis unit2</translation>
+    </message>
+    <message>
+        <source>Analysegr.</source>
+        <translation>Analysis qty.</translation>
+    </message>
+    <message>
+        <source>Anzahl Werte</source>
+        <translation>Number of values</translation>
+    </message>
+    <message>
+        <source>Datensatzname</source>
+        <translation>Record name</translation>
+    </message>
+    <message>
+        <source>Gerätetyp</source>
+        <translation>Device type</translation>
+    </message>
+    <message>
+        <source>Hareware KNr.</source>
+        <translation>Hardware ch.</translation>
+    </message>
+    <message>
+        <source>Inkrement</source>
+        <translation>Increment</translation>
+    </message>
+    <message>
+        <source>Kalib. Fak.</source>
+        <translation>Calib. factor</translation>
+    </message>
+    <message>
+        <source>Kalib. Konst.</source>
+        <translation>Calib. const.</translation>
+    </message>
+    <message>
+        <source>Kanalbez.</source>
+        <translation>Channel name</translation>
+    </message>
+    <message>
+        <source>Kanalgruppe</source>
+        <translation>Channel group</translation>
+    </message>
+    <message>
+        <source>Kopflänge</source>
+        <translation>Header length</translation>
+    </message>
+    <message>
+        <source>Maske</source>
+        <translation>Mask</translation>
+    </message>
+    <message>
+        <source>Max Defb1</source>
+        <translation>Max range1</translation>
+    </message>
+    <message>
+        <source>Max Defb2</source>
+        <translation>Max range2</translation>
+    </message>
+    <message>
+        <source>Max. Wertber.</source>
+        <translation>Max. value range</translation>
+    </message>
+    <message>
+        <source>Mean Wertber.</source>
+        <translation>Mean value range</translation>
+    </message>
+    <message>
+        <source>Min Defb1</source>
+        <translation>Min range1</translation>
+    </message>
+    <message>
+        <source>Min Defb2</source>
+        <translation>Min range2</translation>
+    </message>
+    <message>
+        <source>Min. Wertber.</source>
+        <translation>Min. value range</translation>
+    </message>
+    <message>
+        <source>Schrittweite1</source>
+        <translation>Step1</translation>
+    </message>
+    <message>
+        <source>Schrittweite2</source>
+        <translation>Step2</translation>
+    </message>
+    <message>
+        <source>Wortlänge</source>
+        <translation>Word length</translation>
+    </message>
+    <message>
+        <source>Frequenz: </source>
+        <translation>Frequency: </translation>
+    </message>
+    <message>
+        <source>Alpha
+(Deckkraft)</source>
+        <translation>Alpha
+(opacity)</translation>
+    </message>
+    <message>
+        <source>&amp;Dateiformat:</source>
+        <translation>&amp;File format:</translation>
+    </message>
+    <message>
+        <source>&amp;Starte Bearbeitung</source>
+        <translation>&amp;Start processing</translation>
+    </message>
+    <message>
+        <source>Abtastrate [Hz]</source>
+        <translation>Sampling rate [Hz]</translation>
+    </message>
+    <message>
+        <source>Abtastrate:</source>
+        <translation>Sampling rate:</translation>
+    </message>
+    <message>
+        <source>Anzahl Fenster:</source>
+        <translation>Number of windows:</translation>
+    </message>
+    <message>
+        <source>Ausschneiden von Ordnungen (Wavelet)</source>
+        <translation>Cut out orders (wavelet)</translation>
+    </message>
+    <message>
+        <source>Bereiche def.</source>
+        <translation>Define ranges</translation>
+    </message>
+    <message>
+        <source>Blockgröße:</source>
+        <translation>Block size:</translation>
+    </message>
+    <message>
+        <source>Darstellung der Messwerte</source>
+        <translation>Display of the values</translation>
+    </message>
+    <message>
+        <source>Datenpunkte mit Rampe verbinden</source>
+        <translation>Join data points with a ramp</translation>
+    </message>
+    <message>
+        <source>Datenpunkte/Fenster:</source>
+        <translation>Data points/window:</translation>
+    </message>
+    <message>
+        <source>Datname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Derzeit ist kein Messwert ausgewählt.</source>
+        <translation>No value is selected.</translation>
+    </message>
+    <message>
+        <source>Drehzahlkanal:</source>
+        <translation>Speed channel:</translation>
+    </message>
+    <message>
+        <source>Dump Data</source>
+        <translation>Dump Data</translation>
+    </message>
+    <message>
+        <source>Dynamik Ber. +/-</source>
+        <translation>Dyn. range +/-</translation>
+    </message>
+    <message>
+        <source>Fenstergrösse [s]</source>
+        <translation>Window size [s]</translation>
+    </message>
+    <message>
+        <source>Gehe zu</source>
+        <translation>Go to</translation>
+    </message>
+    <message>
+        <source>Header-Erstellung</source>
+        <translation>Header creation</translation>
+    </message>
+    <message>
+        <source>Integerdaten (2 Byte)</source>
+        <translation>Integer data (2 bytes)</translation>
+    </message>
+    <message>
+        <source>Kanal-Anzahl</source>
+        <translation>Channel count</translation>
+    </message>
+    <message>
+        <source>Long-Zahlen</source>
+        <translation>Long numbers</translation>
+    </message>
+    <message>
+        <source>Messpunkt Nr.:</source>
+        <translation>Sample no.:</translation>
+    </message>
+    <message>
+        <source>Messung aus: </source>
+        <translation>Measurement from: </translation>
+    </message>
+    <message>
+        <source>Min. Punkte:</source>
+        <translation>Min. points:</translation>
+    </message>
+    <message>
+        <source>Mittelwert entfernen bzw. Signal zentrieren</source>
+        <translation>Remove the mean or centre the signal</translation>
+    </message>
+    <message>
+        <source>Mul.Max</source>
+        <translation>Mul.Max</translation>
+    </message>
+    <message>
+        <source>Mul.Schad</source>
+        <translation>Mul.Dam</translation>
+    </message>
+    <message>
+        <source>Ordnung</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>Ordung herausschneiden</source>
+        <translation>Cut out the order</translation>
+    </message>
+    <message>
+        <source>Originalfrequenz</source>
+        <translation>Original frequency</translation>
+    </message>
+    <message>
+        <source>Punkte einfügen:</source>
+        <translation>Insert points:</translation>
+    </message>
+    <message>
+        <source>Rainflow Sensitive Editing</source>
+        <translation>Rainflow Sensitive Editing</translation>
+    </message>
+    <message>
+        <source>Real-Zahlen</source>
+        <translation>Real numbers</translation>
+    </message>
+    <message>
+        <source>Resample Data</source>
+        <translation>Resample Data</translation>
+    </message>
+    <message>
+        <source>Schäd. Datenreduktion im Zeitbereich</source>
+        <translation>Damage data reduction in the time domain</translation>
+    </message>
+    <message>
+        <source>Short (-32768-+32767)</source>
+        <translation>Short (-32768-+32767)</translation>
+    </message>
+    <message>
+        <source>Short (0-65535)</source>
+        <translation>Short (0-65535)</translation>
+    </message>
+    <message>
+        <source>Technische Einheiten</source>
+        <translation>Engineering units</translation>
+    </message>
+    <message>
+        <source>Variable Punkteanzahl verwenden</source>
+        <translation>Use a variable number of points</translation>
+    </message>
+    <message>
+        <source>Vorlast</source>
+        <translation>Preload</translation>
+    </message>
+    <message>
+        <source>Zahlentyp in Datei</source>
+        <translation>Number type in the file</translation>
+    </message>
+    <message>
+        <source>nur Ordnung</source>
+        <translation>order only</translation>
+    </message>
+    <message>
+        <source>Übernehme</source>
+        <translation>Take over</translation>
+    </message>
+    <message>
+        <source>Klassenanzahl </source>
+        <translation>Number of classes </translation>
+    </message>
+    <message>
+        <source>Neue Klassenanzahl </source>
+        <translation>New number of classes </translation>
+    </message>
+    <message>
+        <source>Änderung der Klassenanzahl</source>
+        <translation>Change the number of classes</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; Auswahl Kanal</source>
+        <translation>&lt;&lt; Choose channel</translation>
+    </message>
+    <message>
+        <source>Klassierungsmatrix</source>
+        <translation>Counting matrix</translation>
+    </message>
+    <message>
+        <source>Klassenanzahl:</source>
+        <translation>Number of classes:</translation>
+    </message>
+    <message>
+        <source>Klassenbreite:</source>
+        <translation>Class width:</translation>
+    </message>
+    <message>
+        <source>Klassierbereich:</source>
+        <translation>Counting range:</translation>
+    </message>
+    <message>
+        <source>Zyklen gesamt:</source>
+        <translation>Cycles in all:</translation>
+    </message>
+    <message>
+        <source>belegte Klassen:</source>
+        <translation>Used classes:</translation>
+    </message>
+    <message>
+        <source>Edit Klassierungsmatrix</source>
+        <translation>Edit counting matrix</translation>
+    </message>
+    <message>
+        <source>&amp;Speicherung</source>
+        <translation>&amp;Storage</translation>
+    </message>
+    <message>
+        <source>Alle Korrigieren</source>
+        <translation>Correct all</translation>
+    </message>
+    <message>
+        <source>Anzahl der Plotkanäle pro Seite</source>
+        <translation>Plot channels per page</translation>
+    </message>
+    <message>
+        <source>Anzahl der Plots (Seiten)</source>
+        <translation>Number of plots (pages)</translation>
+    </message>
+    <message>
+        <source>Anzahl der gewählten Kanäle</source>
+        <translation>Number of chosen channels</translation>
+    </message>
+    <message>
+        <source>Ausgabe</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>Ausgabe auf Drucker</source>
+        <translation>Output to printer</translation>
+    </message>
+    <message>
+        <source>Close File(s)</source>
+        <translation>Close File(s)</translation>
+    </message>
+    <message>
+        <source>Datei(en) schließen</source>
+        <translation>Close file(s)</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Document Vorlage:</source>
+        <translation>Document template:</translation>
+    </message>
+    <message>
+        <source>Einzelne Dateien anlegen</source>
+        <translation>Make single files</translation>
+    </message>
+    <message>
+        <source>Fenstergröße [s]</source>
+        <translation>Window size [s]</translation>
+    </message>
+    <message>
+        <source>Hebelarmlänge:</source>
+        <translation>Lever arm length:</translation>
+    </message>
+    <message>
+        <source>KMD Snr:</source>
+        <translation>Load cell s/n:</translation>
+    </message>
+    <message>
+        <source>Kalibrierung in WinWord</source>
+        <translation>Calibration in Word</translation>
+    </message>
+    <message>
+        <source>Kanäle in der Datei</source>
+        <translation>Channels in the file</translation>
+    </message>
+    <message>
+        <source>Korrigieren</source>
+        <translation>Correct</translation>
+    </message>
+    <message>
+        <source>Linienstärke</source>
+        <translation>Line width</translation>
+    </message>
+    <message>
+        <source>Max. Amplitude</source>
+        <translation>Max. amplitude</translation>
+    </message>
+    <message>
+        <source>Messsystem:</source>
+        <translation>Measuring system:</translation>
+    </message>
+    <message>
+        <source>Plotfarbe</source>
+        <translation>Plot colour</translation>
+    </message>
+    <message>
+        <source>Skalierwerte berechnen</source>
+        <translation>Calculate scale values</translation>
+    </message>
+    <message>
+        <source>Skalierwerte laden</source>
+        <translation>Load scale values</translation>
+    </message>
+    <message>
+        <source>Skalierwerte runden</source>
+        <translation>Round scale values</translation>
+    </message>
+    <message>
+        <source>Skalierwerte speichern</source>
+        <translation>Save scale values</translation>
+    </message>
+    <message>
+        <source>Speicherung (nicht)selektierter Bereiche...</source>
+        <translation>Saving (un)selected ranges...</translation>
+    </message>
+    <message>
+        <source>Suche Störung</source>
+        <translation>Find fault</translation>
+    </message>
+    <message>
+        <source>Techniker:</source>
+        <translation>Technician:</translation>
+    </message>
+    <message>
+        <source>Vertrauensbereich in %</source>
+        <translation>Confidence range in %</translation>
+    </message>
+    <message>
+        <source>Word</source>
+        <translation>Word</translation>
+    </message>
+    <message>
+        <source>erlaubte Differenz</source>
+        <translation>allowed difference</translation>
+    </message>
+    <message>
+        <source>nichtselektierte Bereiche</source>
+        <translation>unselected ranges</translation>
+    </message>
+    <message>
+        <source>offene Dateien:</source>
+        <translation>open files:</translation>
+    </message>
+    <message>
+        <source>selektierte Bereiche</source>
+        <translation>selected ranges</translation>
+    </message>
+    <message>
+        <source>Graph</source>
+        <translation>Graph</translation>
+    </message>
+    <message>
+        <source>Winword Vorlage</source>
+        <translation>Word template</translation>
+    </message>
+    <message>
+        <source>Kanal-Einheit in g</source>
+        <translation>Channel unit in g</translation>
+    </message>
+    <message>
+        <source>Filter-Typ</source>
+        <translation>Filter type</translation>
+    </message>
+    <message>
+        <source>Bewertungsfilter für k-Wert</source>
+        <translation>Weighting filter for the k value</translation>
+    </message>
+    <message>
+        <source>Basis</source>
+        <translation>Base</translation>
+    </message>
+    <message>
+        <source>Konstante</source>
+        <translation>Constant</translation>
+    </message>
+    <message>
+        <source>Definition für Dezibel-Darstellung</source>
+        <translation>Definition of the decibel display</translation>
+    </message>
+    <message>
+        <source>Diagnalelemente wählen</source>
+        <translation>Choose the diagonal elements</translation>
+    </message>
+    <message>
+        <source>Start Ausgabe</source>
+        <translation>Start output</translation>
+    </message>
+    <message>
+        <source>Vorlage-Datei</source>
+        <translation>Template file</translation>
+    </message>
+    <message>
+        <source>Winword Ausgabe</source>
+        <translation>Word output</translation>
+    </message>
+    <message>
+        <source>Font Achsbeschriftung...</source>
+        <translation>Axis label font...</translation>
+    </message>
+    <message>
+        <source>Font Kanalbeschreibung...</source>
+        <translation>Channel description font...</translation>
+    </message>
+    <message>
+        <source>Achsen</source>
+        <translation>Axes</translation>
+    </message>
+    <message>
+        <source>Raster...</source>
+        <translation>Grid...</translation>
+    </message>
+    <message>
+        <source>Schädigungsmatrix...</source>
+        <translation>Damage matrix...</translation>
+    </message>
+    <message>
+        <source>Beschriftung anzeigen</source>
+        <translation>Show labels</translation>
+    </message>
+    <message>
+        <source>Font Kommentar...</source>
+        <translation>Comment font...</translation>
+    </message>
+    <message>
+        <source>Kommentar einfügen</source>
+        <translation>Insert comment</translation>
+    </message>
+    <message>
+        <source>Raster anzeigen</source>
+        <translation>Show grid</translation>
+    </message>
+    <message>
+        <source>Bitte eine Abtastrate größer als 0 eingeben.</source>
+        <translation>Please enter a sampling rate above 0.</translation>
+    </message>
+    <message>
+        <source>Bitte eine ganze Zahl zwischen 2 und 4294967295 eingeben.</source>
+        <translation>Please enter a whole number between 2 and 4294967295.</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie eine Zahl zwischen 1e-012 und 1e+020 ein.</source>
+        <translation>Please enter a number between 1e-012 and 1e+020.</translation>
+    </message>
+    <message>
+        <source>Das Dokument enthält keine Dateien.</source>
+        <translation>The document holds no files.</translation>
+    </message>
+    <message>
+        <source>Das File Scrolling bei mehreren dargestellten Files ist nicht möglich!!!
+</source>
+        <translation>File scrolling is not possible while several files are shown!!!
+</translation>
+    </message>
+    <message>
+        <source>Dieses Dateiformat kann nicht neu geschrieben werden.</source>
+        <translation>This file format cannot be written again.</translation>
+    </message>
+    <message>
+        <source>Es sind keine Kanäle ausgewählt.</source>
+        <translation>No channels are chosen.</translation>
+    </message>
+    <message>
+        <source>Fehler in Faktor !</source>
+        <translation>Error in the factor!</translation>
+    </message>
+    <message>
+        <source>File-Scrolling ist nur bei einem Projekt mit mehr als einem File möglich!!</source>
+        <translation>File scrolling is only possible in a project with more than one file!!</translation>
+    </message>
+    <message>
+        <source>Geben Sie eine ganze Zahl ein.</source>
+        <translation>Enter a whole number.</translation>
+    </message>
+    <message>
+        <source>Kann Datei nicht Öffnen
+Falsches Format?</source>
+        <translation>Cannot open the file
+Wrong format?</translation>
+    </message>
+    <message>
+        <source>Änderungen speichern?</source>
+        <translation>Save the changes?</translation>
+    </message>
+    <message>
+        <source>Datensatz löschen?</source>
+        <translation>Delete the data set?</translation>
+    </message>
+    <message>
+        <source>Koordinaten: %.3g Hz ;Amplitude %.4g dB Phase %.2g degree</source>
+        <translation>Coordinates: %.3g Hz ;Amplitude %.4g dB Phase %.2g degree</translation>
+    </message>
+    <message>
+        <source>Koordinaten: %.3g Hz ;Amplitude %.4g Phase %.2g degree</source>
+        <translation>Coordinates: %.3g Hz ;Amplitude %.4g Phase %.2g degree</translation>
+    </message>
+    <message>
+        <source>Koordinaten: %.3g Hz ;Real %.4g Imaginary %.4g</source>
+        <translation>Coordinates: %.3g Hz ;Real %.4g Imaginary %.4g</translation>
+    </message>
+    <message>
+        <source>Koordinaten: %.1f Upm ;Amplitude %.4g Phase %.2g degree</source>
+        <translation>Coordinates: %.1f rpm ;Amplitude %.4g Phase %.2g degree</translation>
+    </message>
+    <message>
+        <source>Zoom: von %.3f Hz bis %.3f Hz</source>
+        <translation>Zoom: from %.3f Hz to %.3f Hz</translation>
+    </message>
+    <message>
+        <source>Definition Wöhlerlinie</source>
+        <translation>S-N curve definition</translation>
+    </message>
+    <message>
+        <source>&amp;About KOLVAR-Lab</source>
+        <translation>&amp;About KOLVAR-Lab</translation>
+    </message>
+    <message>
+        <source>&amp;Neu</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>&amp;Zeichne</source>
+        <translation>&amp;Draw</translation>
+    </message>
+    <message>
+        <source>3D Gestappelte Säule</source>
+        <translation>3D stacked bar</translation>
+    </message>
+    <message>
+        <source>3D Kreis</source>
+        <translation>3D pie</translation>
+    </message>
+    <message>
+        <source>3D Linie</source>
+        <translation>3D line</translation>
+    </message>
+    <message>
+        <source>3D Säule</source>
+        <translation>3D bar</translation>
+    </message>
+    <message>
+        <source>Anzahl der Passes:</source>
+        <translation>Number of passes:</translation>
+    </message>
+    <message>
+        <source>Datei #1</source>
+        <translation>File #1</translation>
+    </message>
+    <message>
+        <source>Datei #2</source>
+        <translation>File #2</translation>
+    </message>
+    <message>
+        <source>Dauer je Pass (sec):</source>
+        <translation>Duration per pass (sec):</translation>
+    </message>
+    <message>
+        <source>Dialog schließen</source>
+        <translation>Close Dialog</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Einstellung Schädigungsüberwachung</source>
+        <translation>Damage Monitoring Settings</translation>
+    </message>
+    <message>
+        <source>Einstellungen speichern</source>
+        <translation>Save Settings</translation>
+    </message>
+    <message>
+        <source>Flexdatei erstellen</source>
+        <translation>Create Flex File</translation>
+    </message>
+    <message>
+        <source>Gesamtdauer (h):</source>
+        <translation>Total duration (h):</translation>
+    </message>
+    <message>
+        <source>Kastengrafik</source>
+        <translation>Box and whisker</translation>
+    </message>
+    <message>
+        <source>Kreis</source>
+        <translation>Pie</translation>
+    </message>
+    <message>
+        <source>Neues FlexTest Projekt</source>
+        <translation>New FlexTest Project</translation>
+    </message>
+    <message>
+        <source>Prozedur auswählen</source>
+        <translation>Choose Procedure</translation>
+    </message>
+    <message>
+        <source>Skalierung y-Achse</source>
+        <translation>Y axis scaling</translation>
+    </message>
+    <message>
+        <source>Säule</source>
+        <translation>Bar</translation>
+    </message>
+    <message>
+        <source>Säulendarstellung im  Dialog</source>
+        <translation>Bar chart in a dialog</translation>
+    </message>
+    <message>
+        <source>Vergleich von Dateien</source>
+        <translation>Compare Files</translation>
+    </message>
+    <message>
+        <source>Weiter zu Einstellungen</source>
+        <translation>On to Settings</translation>
+    </message>
+    <message>
+        <source>Wordvorlage</source>
+        <translation>Word Template</translation>
+    </message>
+    <message>
+        <source>aus Dateien ermitteln</source>
+        <translation>From the Files</translation>
+    </message>
+    <message>
+        <source>Gestappelte Säule</source>
+        <translation>Stacked bar</translation>
+    </message>
+    <message>
+        <source>X-Y Chart</source>
+        <translation>X-Y Chart</translation>
+    </message>
+    <message>
+        <source>&amp;Auswahl der Dehn-Signale</source>
+        <translation>&amp;Choice of strain signals</translation>
+    </message>
+    <message>
+        <source>&amp;Eingabefiles </source>
+        <translation>&amp;Input files </translation>
+    </message>
+    <message>
+        <source>&amp;Übernehmen</source>
+        <translation>&amp;Apply</translation>
+    </message>
+    <message>
+        <source>Ab</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>Auf</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>Abmischung KOLVAR-Lab</source>
+        <translation>Load mixing KOLVAR-Lab</translation>
+    </message>
+    <message>
+        <source>Analyse</source>
+        <translation>Analysis</translation>
+    </message>
+    <message>
+        <source>Anwender Eingabe</source>
+        <translation>User input</translation>
+    </message>
+    <message>
+        <source>Anz.</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Anzahl Spalten (EK):</source>
+        <translation>Number of columns (EF):</translation>
+    </message>
+    <message>
+        <source>Anzahl Zeilen (Kan):</source>
+        <translation>Number of rows (chan):</translation>
+    </message>
+    <message>
+        <source>Automatische Dateibewertung</source>
+        <translation>Automatic file rating</translation>
+    </message>
+    <message>
+        <source>Berechne Abmischung</source>
+        <translation>Compute mixing</translation>
+    </message>
+    <message>
+        <source>Berechne Schädigung</source>
+        <translation>Compute damage</translation>
+    </message>
+    <message>
+        <source>Berechnung und Ausgabe von relativen Fehlern</source>
+        <translation>Compute and write relative errors</translation>
+    </message>
+    <message>
+        <source>Bewertungsfaktoren</source>
+        <translation>Rating factors</translation>
+    </message>
+    <message>
+        <source>Check Matrix</source>
+        <translation>Check Matrix</translation>
+    </message>
+    <message>
+        <source>Datei mit niedrigster Schädigung 
+nicht vewenden</source>
+        <translation>Do not use the file 
+with the lowest damage</translation>
+    </message>
+    <message>
+        <source>Dehn-Signale</source>
+        <translation>Strain signals</translation>
+    </message>
+    <message>
+        <source>Dehn-Signale:</source>
+        <translation>Strain signals:</translation>
+    </message>
+    <message>
+        <source>Edit-Matrix</source>
+        <translation>Edit Matrix</translation>
+    </message>
+    <message>
+        <source>Eine Datei für Orginal- und berechnete Kanäle</source>
+        <translation>One file for original and computed channels</translation>
+    </message>
+    <message>
+        <source>Eingangskanäle:</source>
+        <translation>Input channels:</translation>
+    </message>
+    <message>
+        <source>Ergebnis</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Ergebnisübersicht</source>
+        <translation>Results overview</translation>
+    </message>
+    <message>
+        <source>Ersatzkräfte</source>
+        <translation>Equivalent forces</translation>
+    </message>
+    <message>
+        <source>Ersatzkräfte-Datei:</source>
+        <translation>Equivalent-forces file:</translation>
+    </message>
+    <message>
+        <source>Ersatzkräfte:</source>
+        <translation>Equivalent forces:</translation>
+    </message>
+    <message>
+        <source>Extremwert Abdeckung</source>
+        <translation>Extreme value coverage</translation>
+    </message>
+    <message>
+        <source>Extremwerte farblich</source>
+        <translation>Extreme values in colour</translation>
+    </message>
+    <message>
+        <source>Gem Teiler:</source>
+        <translation>Common divisor:</translation>
+    </message>
+    <message>
+        <source>Gew</source>
+        <translation>Wgt</translation>
+    </message>
+    <message>
+        <source>Gewichtung:</source>
+        <translation>Weighting:</translation>
+    </message>
+    <message>
+        <source>Ist Whg.:</source>
+        <translation>Actual rep.:</translation>
+    </message>
+    <message>
+        <source>Kanal </source>
+        <translation>Channel </translation>
+    </message>
+    <message>
+        <source>Kanäle</source>
+        <translation>Channels</translation>
+    </message>
+    <message>
+        <source>Kollektivberechnung</source>
+        <translation>Spectrum computation</translation>
+    </message>
+    <message>
+        <source>Kraft</source>
+        <translation>Force</translation>
+    </message>
+    <message>
+        <source>Lade Log-File</source>
+        <translation>Load log file</translation>
+    </message>
+    <message>
+        <source>Lade Ziel-Schädigungswerte</source>
+        <translation>Load target damage values</translation>
+    </message>
+    <message>
+        <source>Laden der ausgewählten Kanäle </source>
+        <translation>Load the chosen channels </translation>
+    </message>
+    <message>
+        <source>Logfile-Option</source>
+        <translation>Log file option</translation>
+    </message>
+    <message>
+        <source>Matrix-Datei:</source>
+        <translation>Matrix file:</translation>
+    </message>
+    <message>
+        <source>Max. Whg.:</source>
+        <translation>Max. rep.:</translation>
+    </message>
+    <message>
+        <source>Min %:</source>
+        <translation>Min %:</translation>
+    </message>
+    <message>
+        <source>Min-Max Abweichung optimieren</source>
+        <translation>Optimise the min-max deviation</translation>
+    </message>
+    <message>
+        <source>Min. Whg.:</source>
+        <translation>Min. rep.:</translation>
+    </message>
+    <message>
+        <source>Nicht verwendete Dateien ausblenden</source>
+        <translation>Hide unused files</translation>
+    </message>
+    <message>
+        <source>Ref</source>
+        <translation>Ref</translation>
+    </message>
+    <message>
+        <source>Referenz-Datei(en)</source>
+        <translation>Reference file(s)</translation>
+    </message>
+    <message>
+        <source>Rel. Schäd.</source>
+        <translation>Rel. damage</translation>
+    </message>
+    <message>
+        <source>Rückrechnung aktivieren</source>
+        <translation>Back-calculation on</translation>
+    </message>
+    <message>
+        <source>Rückrechnungs-Datei:</source>
+        <translation>Back-calculation file:</translation>
+    </message>
+    <message>
+        <source>Speichern  Ziel-Schädigungswerte</source>
+        <translation>Save  target damage values</translation>
+    </message>
+    <message>
+        <source>Speichern der ausgewählten Kanäle </source>
+        <translation>Save the chosen channels </translation>
+    </message>
+    <message>
+        <source>Summenschäd.</source>
+        <translation>Total damage</translation>
+    </message>
+    <message>
+        <source>Transformation:</source>
+        <translation>Transformation:</translation>
+    </message>
+    <message>
+        <source>Vergleichswerte:</source>
+        <translation>Comparison values:</translation>
+    </message>
+    <message>
+        <source>Version:</source>
+        <translation>Version:</translation>
+    </message>
+    <message>
+        <source>Verwendet</source>
+        <translation>Used</translation>
+    </message>
+    <message>
+        <source>Vorauswahl</source>
+        <translation>Preselection</translation>
+    </message>
+    <message>
+        <source>Wert</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Werte neu berechnen</source>
+        <translation>Compute values again</translation>
+    </message>
+    <message>
+        <source>Zielschädigungswerte</source>
+        <translation>Target damage values</translation>
+    </message>
+    <message>
+        <source>Zielzeit max:</source>
+        <translation>Target time max:</translation>
+    </message>
+    <message>
+        <source>Zielzeit min:</source>
+        <translation>Target time min:</translation>
+    </message>
+    <message>
+        <source>Zusammenfassung in Excel</source>
+        <translation>Summary in Excel</translation>
+    </message>
+    <message>
+        <source>notw.</source>
+        <translation>req.</translation>
+    </message>
+    <message>
+        <source>opt.</source>
+        <translation>opt.</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>
@@ -1348,7 +5140,427 @@ End of file reached!</translation>
         <comment>39001</comment>
         <translation>: file format %d is not available in this version of the program</translation>
     </message>
-    <!-- command line: conversion refusals and kolvar-cli messages -->
+    <message>
+        <source>  Von  </source>
+        <comment>1556</comment>
+        <translation>  From  </translation>
+    </message>
+    <message>
+        <source>  Bis  </source>
+        <comment>1557</comment>
+        <translation>  To  </translation>
+    </message>
+    <message>
+        <source>Bezeichnung</source>
+        <comment>1560</comment>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Wert</source>
+        <comment>1561</comment>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Minimum</source>
+        <comment>1562</comment>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <comment>1563</comment>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>Amplitude</source>
+        <comment>1565</comment>
+        <translation>Amplitude</translation>
+    </message>
+    <message>
+        <source>Editor</source>
+        <comment>1566</comment>
+        <translation>Editor</translation>
+    </message>
+    <message>
+        <source>Formel</source>
+        <comment>1567</comment>
+        <translation>Formula</translation>
+    </message>
+    <message>
+        <source>Klassenbreite</source>
+        <comment>1618</comment>
+        <translation>Class width</translation>
+    </message>
+    <message>
+        <source>DEL LW</source>
+        <comment>1652</comment>
+        <translation>DEL cycles</translation>
+    </message>
+    <message>
+        <source>Funktion</source>
+        <comment>4037</comment>
+        <translation>Function</translation>
+    </message>
+    <message>
+        <source>DC Offset</source>
+        <comment>4038</comment>
+        <translation>DC offset</translation>
+    </message>
+    <message>
+        <source>Start Fr.</source>
+        <comment>4039</comment>
+        <translation>Start fr.</translation>
+    </message>
+    <message>
+        <source>End Fr.</source>
+        <comment>4040</comment>
+        <translation>End fr.</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <comment>4041</comment>
+        <translation>Phase</translation>
+    </message>
+    <message>
+        <source>Sweep</source>
+        <comment>4042</comment>
+        <translation>Sweep</translation>
+    </message>
+    <message>
+        <source>Typ</source>
+        <comment>4043</comment>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Plot</source>
+        <comment>4045</comment>
+        <translation>Plot</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <comment>4046</comment>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <comment>4047</comment>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>Anz. Messp.</source>
+        <comment>4108</comment>
+        <translation>No. of samples</translation>
+    </message>
+    <message>
+        <source>Frequenz</source>
+        <comment>4200</comment>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <source>Real</source>
+        <comment>4202</comment>
+        <translation>Real</translation>
+    </message>
+    <message>
+        <source>Imaginär</source>
+        <comment>4203</comment>
+        <translation>Imaginary</translation>
+    </message>
+    <message>
+        <source>Alte Abtastrate:</source>
+        <comment>4229</comment>
+        <translation>Old sampling rate:</translation>
+    </message>
+    <message>
+        <source>Neue Abtastrate:</source>
+        <comment>4230</comment>
+        <translation>New sampling rate:</translation>
+    </message>
+    <message>
+        <source>Hysterse [%]</source>
+        <comment>4247</comment>
+        <translation>Hysteresis [%]</translation>
+    </message>
+    <message>
+        <source>Einheit</source>
+        <comment>35628</comment>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Kanal</source>
+        <comment>35683</comment>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>KNr.</source>
+        <comment>35700</comment>
+        <translation>Ch.</translation>
+    </message>
+    <message>
+        <source>Kanalbezeichnung</source>
+        <comment>35702</comment>
+        <translation>Channel name</translation>
+    </message>
+    <message>
+        <source>Dyn. Bereich +/-</source>
+        <comment>35703</comment>
+        <translation>Dyn. range +/-</translation>
+    </message>
+    <message>
+        <source>Auswahl</source>
+        <comment>35705</comment>
+        <translation>Selection</translation>
+    </message>
+    <message>
+        <source>Nr.</source>
+        <comment>35706</comment>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <comment>35707</comment>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Faktor</source>
+        <comment>35708</comment>
+        <translation>Factor</translation>
+    </message>
+    <message>
+        <source>Beginn</source>
+        <comment>35709</comment>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Ende</source>
+        <comment>35710</comment>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Untergrenze [TE]</source>
+        <comment>35712</comment>
+        <translation>Lower limit [EU]</translation>
+    </message>
+    <message>
+        <source>Obergrenze [TE]</source>
+        <comment>35713</comment>
+        <translation>Upper limit [EU]</translation>
+    </message>
+    <message>
+        <source>tg Druck</source>
+        <comment>35714</comment>
+        <translation>tg compression</translation>
+    </message>
+    <message>
+        <source>tg Zug</source>
+        <comment>35715</comment>
+        <translation>tg tension</translation>
+    </message>
+    <message>
+        <source>SigmaM</source>
+        <comment>35716</comment>
+        <translation>SigmaM</translation>
+    </message>
+    <message>
+        <source>DLW</source>
+        <comment>35717</comment>
+        <translation>Endur. cycles</translation>
+    </message>
+    <message>
+        <source>SigmaD</source>
+        <comment>35718</comment>
+        <translation>SigmaD</translation>
+    </message>
+    <message>
+        <source>k</source>
+        <comment>35719</comment>
+        <translation>k</translation>
+    </message>
+    <message>
+        <source>Verwendet</source>
+        <comment>35737</comment>
+        <translation>Used</translation>
+    </message>
+    <message>
+        <source>Max. Steigung/sec</source>
+        <comment>35761</comment>
+        <translation>Max. slope/sec</translation>
+    </message>
+    <message>
+        <source>k'</source>
+        <comment>35818</comment>
+        <translation>k'</translation>
+    </message>
+    <message>
+        <source>Derzeit ist kein Messwert ausgewählt.</source>
+        <comment>35612</comment>
+        <translation>No value is selected.</translation>
+    </message>
+    <message>
+        <source>Block</source>
+        <comment>35621</comment>
+        <translation>Block</translation>
+    </message>
+    <message>
+        <source>Punkt</source>
+        <comment>35622</comment>
+        <translation>Point</translation>
+    </message>
+    <message>
+        <source>Achtung verschobene Punkte werden in Originaldatei(en) gespeichert!!
+Sollen Datei(en) gesichert werden (_BCK.*)</source>
+        <comment>144</comment>
+        <translation>Caution: moved points are stored in the original file(s)!!
+Back the file(s) up (_BCK.*)?</translation>
+    </message>
+    <message>
+        <source>Es muß mindestens EIN Kanal gewählt werden!</source>
+        <comment>291</comment>
+        <translation>At least ONE channel must be chosen!</translation>
+    </message>
+    <message>
+        <source>Datenfile oder Referenzfile hat Länge 0 sec.</source>
+        <comment>296</comment>
+        <translation>The data file or the reference file is 0 s long.</translation>
+    </message>
+    <message>
+        <source>Der Vertrauensbereich darf nur Werte größer 0 und kleiner 100 annehmen.</source>
+        <comment>299</comment>
+        <translation>The confidence range takes only values above 0 and below 100.</translation>
+    </message>
+    <message>
+        <source>Datenpunkteanzahl zu niedrig!!
+Korrektur wird vorgenommen!</source>
+        <comment>300</comment>
+        <translation>Too few data points!!
+The number is corrected!</translation>
+    </message>
+    <message>
+        <source>Kein Schlüsselwort in der Datei vorhanden</source>
+        <comment>304</comment>
+        <translation>The file holds no keyword</translation>
+    </message>
+    <message>
+        <source>Achtung Fehler in der Eingabe</source>
+        <comment>1572</comment>
+        <translation>Caution: error in the input</translation>
+    </message>
+    <message>
+        <source>Es muß genau ein Kanal ausgewählt werden!</source>
+        <comment>1573</comment>
+        <translation>Exactly one channel must be chosen!</translation>
+    </message>
+    <message>
+        <source>Klassenanzahl zu groß</source>
+        <comment>4114</comment>
+        <translation>Too many classes</translation>
+    </message>
+    <message>
+        <source>Es muß genau ein Kanal ausgewählt werden!</source>
+        <comment>4121</comment>
+        <translation>Exactly one channel must be chosen!</translation>
+    </message>
+    <message>
+        <source>Klassenanzahl zu gross!</source>
+        <comment>4128</comment>
+        <translation>Too many classes!</translation>
+    </message>
+    <message>
+        <source>Offset im Header anpassen?</source>
+        <comment>4148</comment>
+        <translation>Adjust the offset in the header?</translation>
+    </message>
+    <message>
+        <source>Falsche Header Vorlage!!!
+Zu wenig Kanäle vorhanden!</source>
+        <comment>4222</comment>
+        <translation>Wrong header template!!!
+Too few channels!</translation>
+    </message>
+    <message>
+        <source>Kanäle haben unterschiedliche Messbereiche!
+Bearbeitung ist nicht möglich!</source>
+        <comment>4232</comment>
+        <translation>The channels have different ranges!
+They cannot be processed!</translation>
+    </message>
+    <message>
+        <source>Datei kann nicht geschrieben werden!
+Scheibschutz?</source>
+        <comment>4235</comment>
+        <translation>The file cannot be written!
+Write-protected?</translation>
+    </message>
+    <message>
+        <source>Zuwenig Hauptspeicher vorhanden!
+Berechnung wird abgebrochen!</source>
+        <comment>4237</comment>
+        <translation>Not enough memory!
+The calculation is stopped!</translation>
+    </message>
+    <message>
+        <source>Die Hysterese muss &gt; 1% sein!!</source>
+        <comment>4248</comment>
+        <translation>The hysteresis must be &gt; 1%!!</translation>
+    </message>
+    <message>
+        <source>Sie haben keinen Namen für die Ausgabedatei angegeben !</source>
+        <comment>35410</comment>
+        <translation>You have given no name for the output file!</translation>
+    </message>
+    <message>
+        <source>Eingabewert ist nicht korrekt !</source>
+        <comment>35420</comment>
+        <translation>The value entered is not correct!</translation>
+    </message>
+    <message>
+        <source>Die maximale Zyklenanzahl (MAX_CYCLES) wurde überschritten !</source>
+        <comment>35424</comment>
+        <translation>The maximum number of cycles (MAX_CYCLES) was exceeded!</translation>
+    </message>
+    <message>
+        <source>Formel wurde geladen</source>
+        <comment>35441</comment>
+        <translation>Formula loaded</translation>
+    </message>
+    <message>
+        <source>Falsches Zeichen in der Formeldatei !</source>
+        <comment>35442</comment>
+        <translation>Wrong character in the formula file!</translation>
+    </message>
+    <message>
+        <source>Keine *.RAI Datei zur Kollektiv - Verarbeitung gefunden !!</source>
+        <comment>35452</comment>
+        <translation>No *.RAI file found for the load spectrum processing!!</translation>
+    </message>
+    <message>
+        <source>Error beim Reduktionsfaktor !!</source>
+        <comment>35457</comment>
+        <translation>Error in the reduction factor!!</translation>
+    </message>
+    <message>
+        <source>Es muß mindestens 1 Kanal selektiert werden,
+um eine Skalierung einstellen zu können !</source>
+        <comment>35459</comment>
+        <translation>At least 1 channel must be selected
+to set a scale!</translation>
+    </message>
+    <message>
+        <source>zuwenig Speicher um Aktion durchzuführen</source>
+        <comment>35461</comment>
+        <translation>Not enough memory to carry out the action</translation>
+    </message>
+    <message>
+        <source>SORRY!!!
+Änderungen dieses Dateityps werden nicht unterstützt</source>
+        <comment>35479</comment>
+        <translation>SORRY!!!
+Changes to this file type are not supported</translation>
+    </message>
+    <message>
+        <source>Wollen Sie wirklich alle Header vereinheitlichen u. überschreiben?</source>
+        <comment>35489</comment>
+        <translation>Do you really want to make all headers the same and overwrite them?</translation>
+    </message>
     <message>
         <source>Angegebene Datei konnte nicht geöffnet werden!</source>
         <comment>35590</comment>
@@ -1360,94 +5572,317 @@ End of file reached!</translation>
         <translation>The given parameter cannot be evaluated!</translation>
     </message>
     <message>
+        <source>Keine Daten vorhanden</source>
+        <comment>35601</comment>
+        <translation>No data</translation>
+    </message>
+    <message>
+        <source>INFO:
+Zeile muss mit CR-LF abgeschlossen sein!
+Die maximale Zeilenlänge beträgt 6000 Zeichen!</source>
+        <comment>35607</comment>
+        <translation>INFO:
+A line must end with CR-LF!
+The longest line is 6000 characters!</translation>
+    </message>
+    <message>
+        <source>Datei bereits in Liste vorhanden</source>
+        <comment>35647</comment>
+        <translation>The file is already in the list</translation>
+    </message>
+    <message>
+        <source>Achtung! Verschiedene Frequenzen in den Dateien vorhanden.</source>
+        <comment>35736</comment>
+        <translation>Caution! The files have different frequencies.</translation>
+    </message>
+    <message>
+        <source>Keine Datenreduktion möglich!</source>
+        <comment>39408</comment>
+        <translation>No data reduction possible!</translation>
+    </message>
+    <message>
+        <source>Die Datei konnte nicht gespeichert werden !</source>
+        <comment>39464</comment>
+        <translation>The file could not be saved!</translation>
+    </message>
+    <message>
+        <source>Mind. 1 Kanal für Länge- und Breitengrad angeben!</source>
+        <comment>61206</comment>
+        <translation>Give at least 1 channel for longitude and latitude!</translation>
+    </message>
+    <message>
+        <source>GPS Konvertieren</source>
+        <comment>61212</comment>
+        <translation>GPS Conversion</translation>
+    </message>
+    <message>
         <source>Eingangs- und Ausgangsformat ident!</source>
         <comment>61251</comment>
         <translation>Input and output format are the same!</translation>
     </message>
     <message>
+        <source>Das Suchmuster darf nur Dateinamen des gewählten Verzeichnisses enthalten, kein anderes Verzeichnis.</source>
+        <comment>62120</comment>
+        <translation>The search pattern may only name files of the chosen folder, no other folder.</translation>
+    </message>
+    <message>
+        <source>Das Zielverzeichnis ist das Projektverzeichnis!
+Das Projekt wird dort nicht noch einmal angelegt.</source>
+        <comment>63100</comment>
+        <translation>The target folder is the project folder!
+The project is not made there a second time.</translation>
+    </message>
+    <message>
+        <source>Diese Dateinamen zeigen aus dem Projektverzeichnis hinaus und werden weder kopiert noch gelöscht:</source>
+        <comment>63101</comment>
+        <translation>These file names point out of the project folder and are neither copied nor deleted:</translation>
+    </message>
+    <message>
+        <source>kein Messwert</source>
+        <comment>4113</comment>
+        <translation>no value</translation>
+    </message>
+    <message>
         <source>Die Ausgabedatei %s würde die Eingabedatei %s überschreiben; es wurde nichts geschrieben!</source>
-        <comment>35640</comment>
+        <comment>39900</comment>
         <translation>The output file %s would overwrite the input file %s; nothing was written.</translation>
     </message>
     <message>
         <source>%s: Die Datei ist leer!</source>
-        <comment>35641</comment>
+        <comment>39901</comment>
         <translation>%s: the file is empty.</translation>
     </message>
     <message>
         <source>%s: Die Datei enthält keine Spalten mit Zahlen!</source>
-        <comment>35642</comment>
+        <comment>39902</comment>
         <translation>%s: the file holds no columns of numbers.</translation>
     </message>
     <message>
         <source>Unbekannte Option: %s</source>
-        <comment>35643</comment>
+        <comment>39903</comment>
         <translation>Unknown option: %s</translation>
     </message>
     <message>
         <source>%s: Nur RPC III (.RSP, .DRV) und LURAN (.RMS) können konvertiert werden!</source>
-        <comment>35644</comment>
+        <comment>39904</comment>
         <translation>%s: only RPC III (.RSP, .DRV) and LURAN (.RMS) files can be converted.</translation>
     </message>
     <message>
         <source>Unbekanntes Ausgabeformat: %s (.RSP, .DRV, .RMS oder .TXT)</source>
-        <comment>35645</comment>
+        <comment>39905</comment>
         <translation>Unknown output format: %s (.RSP, .DRV, .RMS or .TXT)</translation>
     </message>
     <message>
         <source>%s: Die Datei kann nicht gelesen werden</source>
-        <comment>35670</comment>
+        <comment>39910</comment>
         <translation>%s: cannot read the file</translation>
     </message>
     <message>
         <source>erwartet wird ein Schwingspiel (zwei Zahlen) oder ein Name und ein Wert</source>
-        <comment>35671</comment>
+        <comment>39911</comment>
         <translation>expected a cycle (two numbers) or a name and a value</translation>
     </message>
     <message>
         <source>der zweite Umkehrpunkt ist keine Zahl</source>
-        <comment>35672</comment>
+        <comment>39912</comment>
         <translation>the second turning point is not a number</translation>
     </message>
     <message>
         <source>die Miner-Regel ist elementar, original oder modifiziert</source>
-        <comment>35673</comment>
+        <comment>39913</comment>
         <translation>the Miner rule is elementar, original or modifiziert</translation>
     </message>
     <message>
         <source>unbekannter Name (siehe kolvar-cli --help)</source>
-        <comment>35674</comment>
+        <comment>39914</comment>
         <translation>unknown name (see kolvar-cli --help)</translation>
     </message>
     <message>
         <source>der Wert ist keine Zahl</source>
-        <comment>35675</comment>
+        <comment>39915</comment>
         <translation>the value is not a number</translation>
     </message>
     <message>
         <source>der Wert muss eine ganze Zahl von %d bis %d sein</source>
-        <comment>35680</comment>
+        <comment>39920</comment>
         <translation>the value must be a whole number from %d to %d</translation>
     </message>
     <message>
+        <source>Sorry!
+ gewünschte Einstellung können nicht erreicht werden.</source>
+        <comment>39921</comment>
+        <translation>Sorry!
+ the requested setting cannot be reached.</translation>
+    </message>
+    <message>
         <source>%s: Die Anzahl der Klassen muss größer als 0 sein</source>
-        <comment>35676</comment>
+        <comment>39916</comment>
         <translation>%s: the number of classes must be above 0</translation>
     </message>
     <message>
         <source>%s: Die obere Klassengrenze muss über der unteren liegen</source>
-        <comment>35677</comment>
+        <comment>39917</comment>
         <translation>%s: the upper class limit must lie above the lower</translation>
     </message>
     <message>
         <source>%s: Keine Schwingspiele in der Datei (Zeilen mit zwei Zahlen)</source>
-        <comment>35678</comment>
+        <comment>39918</comment>
         <translation>%s: no cycles in the file (lines of two numbers)</translation>
     </message>
     <message>
         <source>%s: Das Protokoll kann nicht geschrieben werden</source>
-        <comment>35679</comment>
+        <comment>39919</comment>
         <translation>%s: cannot write the log</translation>
+    </message>
+    <message>
+        <source>Fehler beim Lesen einer Referenzdatei</source>
+        <comment>35639</comment>
+        <translation>Error reading a reference file</translation>
+    </message>
+    <message>
+        <source>Flexdatei erstellen</source>
+        <comment>35641</comment>
+        <translation>Create Flex File</translation>
+    </message>
+    <message>
+        <source>Beim Erstellen der Flexdatei werden folgende Dateien überschrieben bzw. gelöscht:</source>
+        <comment>35642</comment>
+        <translation>Creating the flex file overwrites or deletes these files:</translation>
+    </message>
+    <message>
+        <source>Wollen sie fortsetzen?</source>
+        <comment>35643</comment>
+        <translation>Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>Fehler beim Löschen der Datei</source>
+        <comment>35644</comment>
+        <translation>Error deleting the file</translation>
+    </message>
+    <message>
+        <source> Referenzdateien ausgewählt</source>
+        <comment>35645</comment>
+        <translation> reference files chosen</translation>
+    </message>
+    <message>
+        <source>Es muss jeder Datei die gleiche Anzahl an Referenzdateien zugeordnet werden</source>
+        <comment>35646</comment>
+        <translation>Every file must be given the same number of reference files</translation>
+    </message>
+    <message>
+        <source>Einstellungen speichern</source>
+        <comment>1570</comment>
+        <translation>Save settings</translation>
+    </message>
+    <message>
+        <source>Kein Makro ausgewählt</source>
+        <comment>35739</comment>
+        <translation>No macro selected</translation>
+    </message>
+    <message>
+        <source>Sequenz</source>
+        <comment>35741</comment>
+        <translation>Sequence</translation>
+    </message>
+    <message>
+        <source>Bedingung</source>
+        <comment>35742</comment>
+        <translation>Condition</translation>
+    </message>
+    <message>
+        <source>Filter &lt;FIL-Datei&gt;</source>
+        <comment>35743</comment>
+        <translation>Filter &lt;FIL file&gt;</translation>
+    </message>
+    <message>
+        <source>Ablaufsteuerung</source>
+        <comment>35744</comment>
+        <translation>Flow control</translation>
+    </message>
+    <message>
+        <source>Werkzeuge</source>
+        <comment>35745</comment>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>Änderungen speichern?</source>
+        <comment>35746</comment>
+        <translation>Save changes?</translation>
+    </message>
+    <message>
+        <source>Filter &lt;Dialog&gt;</source>
+        <comment>35747</comment>
+        <translation>Filter &lt;dialog&gt;</translation>
+    </message>
+    <message>
+        <source>wenn</source>
+        <comment>35748</comment>
+        <translation>if</translation>
+    </message>
+    <message>
+        <source>dann</source>
+        <comment>35749</comment>
+        <translation>then</translation>
+    </message>
+    <message>
+        <source>sonst wenn</source>
+        <comment>35751</comment>
+        <translation>else if</translation>
+    </message>
+    <message>
+        <source>Klassierung</source>
+        <comment>35752</comment>
+        <translation>Counting</translation>
+    </message>
+    <message>
+        <source>Schleife</source>
+        <comment>35753</comment>
+        <translation>Loop</translation>
+    </message>
+    <message>
+        <source>Bedingung</source>
+        <comment>35754</comment>
+        <translation>Condition</translation>
+    </message>
+    <message>
+        <source>Zähler</source>
+        <comment>35755</comment>
+        <translation>Counter</translation>
+    </message>
+    <message>
+        <source>Statistik</source>
+        <comment>35756</comment>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>Dateinamen speichern</source>
+        <comment>35757</comment>
+        <translation>Save file names</translation>
+    </message>
+    <message>
+        <source>Dateinamen wiederherstellen</source>
+        <comment>35758</comment>
+        <translation>Restore file names</translation>
+    </message>
+    <message>
+        <source>Zubehör</source>
+        <comment>35759</comment>
+        <translation>Accessories</translation>
+    </message>
+    <message>
+        <source>Reporting</source>
+        <comment>35773</comment>
+        <translation>Reporting</translation>
+    </message>
+    <message>
+        <source>TimePlotToWord: Datei Nr. %d ist nicht im Projekt (%d Dateien).</source>
+        <comment>39922</comment>
+        <translation>TimePlotToWord: file no. %d is not in the project (%d files).</translation>
+    </message>
+    <message>
+        <source>Makros zu tief verschachtelt.</source>
+        <comment>39923</comment>
+        <translation>Macros nested too deeply.</translation>
     </message>
 </context>
 <context>
@@ -1475,10 +5910,6 @@ End of file reached!</translation>
     <message>
         <source>Dateien im Projekt: </source>
         <translation>Files in the project: </translation>
-    </message>
-    <message>
-        <source>Dateiname</source>
-        <translation>File name</translation>
     </message>
     <message>
         <source>Datenformat          : </source>
@@ -1543,330 +5974,6 @@ End of file reached!</translation>
     <message>
         <source>Startpunkt           : </source>
         <translation>First sample         : </translation>
-    </message>
-    <message>
-        <source>&amp;Bild</source>
-        <translation>&amp;Image</translation>
-    </message>
-    <message>
-        <source>&amp;Zoom</source>
-        <translation>&amp;Zoom</translation>
-    </message>
-    <message>
-        <source>JPG Optionen</source>
-        <translation>JPG Options</translation>
-    </message>
-    <message>
-        <source>Auswahl Quelle...</source>
-        <translation>Select Source...</translation>
-    </message>
-    <message>
-        <source>Erfasse...</source>
-        <translation>Acquire...</translation>
-    </message>
-    <message>
-        <source>&amp;Drucken...</source>
-        <translation>&amp;Print...</translation>
-    </message>
-    <message>
-        <source>Drucker Einstellungen</source>
-        <translation>Print Setup</translation>
-    </message>
-    <message>
-        <source>Seitenansicht</source>
-        <translation>Print Preview</translation>
-    </message>
-    <message>
-        <source>Verwende Bildauflöung</source>
-        <translation>Use Picture Resolution</translation>
-    </message>
-    <message>
-        <source>&amp;Neutral</source>
-        <translation>&amp;Neutral</translation>
-    </message>
-    <message>
-        <source>&amp;Modified</source>
-        <translation>&amp;Modified</translation>
-    </message>
-    <message>
-        <source>&amp;Eigenschaften...</source>
-        <translation>&amp;Properties...</translation>
-    </message>
-    <message>
-        <source>&amp;Rahmen</source>
-        <translation>&amp;Frame</translation>
-    </message>
-    <message>
-        <source>Rahmen Farbe...</source>
-        <translation>Frame Colour...</translation>
-    </message>
-    <message>
-        <source>Hintergrund Farbe</source>
-        <translation>Background Colour</translation>
-    </message>
-    <message>
-        <source>Andere...</source>
-        <translation>Other...</translation>
-    </message>
-    <message>
-        <source>&amp;Vergrößern</source>
-        <translation>Zoom &amp;In Tool</translation>
-    </message>
-    <message>
-        <source>&amp;Verkleineren</source>
-        <translation>Zoom &amp;Out Tool</translation>
-    </message>
-    <message>
-        <source>&amp;Hand	Space</source>
-        <translation>&amp;Hand	Space</translation>
-    </message>
-    <message>
-        <source>Speichern unter...</source>
-        <translation>Save As...</translation>
-    </message>
-    <message>
-        <source>&amp;Speichern</source>
-        <translation>&amp;Save</translation>
-    </message>
-    <message>
-        <source>&amp;Kontrast</source>
-        <translation>&amp;Contrast</translation>
-    </message>
-    <message>
-        <source>&amp;Helligkeit</source>
-        <translation>&amp;Brightness</translation>
-    </message>
-    <message>
-        <source>&amp;Sättigung</source>
-        <translation>&amp;Saturation</translation>
-    </message>
-    <message>
-        <source>Tint</source>
-        <translation>Tint</translation>
-    </message>
-    <message>
-        <source>&amp;Filter</source>
-        <translation>&amp;Filter</translation>
-    </message>
-    <message>
-        <source>Off</source>
-        <translation>Off</translation>
-    </message>
-    <message>
-        <source>Unsharp Mask</source>
-        <translation>Unsharp Mask</translation>
-    </message>
-    <message>
-        <source>Blur</source>
-        <translation>Blur</translation>
-    </message>
-    <message>
-        <source>&amp;Luminance only</source>
-        <translation>&amp;Luminance only</translation>
-    </message>
-    <message>
-        <source>&amp;Negative</source>
-        <translation>&amp;Negative</translation>
-    </message>
-    <message>
-        <source>Bildeigenschaften</source>
-        <translation>Picture Properties</translation>
-    </message>
-    <message>
-        <source>&amp;Beschreibung:</source>
-        <translation>&amp;Description:</translation>
-    </message>
-    <message>
-        <source>&amp;Autor:</source>
-        <translation>&amp;Artist:</translation>
-    </message>
-    <message>
-        <source>&amp;Copyright:</source>
-        <translation>&amp;Copyright:</translation>
-    </message>
-    <message>
-        <source>&amp;Vergrößerung:</source>
-        <translation>&amp;Magnification:</translation>
-    </message>
-    <message>
-        <source>JPEG &amp;Quality</source>
-        <translation>JPEG &amp;Quality</translation>
-    </message>
-    <message>
-        <source>Die Datei ist leer.</source>
-        <translation>The file is empty.</translation>
-    </message>
-    <message>
-        <source>Kein bekanntes Bildformat.</source>
-        <translation>No known picture format.</translation>
-    </message>
-    <message>
-        <source>Die JPEG-Datei ist unvollständig.</source>
-        <translation>The JPEG file is incomplete.</translation>
-    </message>
-    <message>
-        <source>Die Datei ist zu groß.</source>
-        <translation>The file is too large.</translation>
-    </message>
-    <message>
-        <source>Das Bild ist zu groß (%1 × %2 Pixel).</source>
-        <translation>The picture is too large (%1 × %2 pixels).</translation>
-    </message>
-    <message>
-        <source>Das Bild hat keine Pixel (%1 × %2).</source>
-        <translation>The picture has no pixels (%1 × %2).</translation>
-    </message>
-    <message>
-        <source>Das Bild hat keine Pixel.</source>
-        <translation>The picture has no pixels.</translation>
-    </message>
-    <message>
-        <source>Das Bild kann nicht gelesen werden: %1</source>
-        <translation>The picture cannot be read: %1</translation>
-    </message>
-    <message>
-        <source>Die Datei kann nicht geöffnet werden: %1</source>
-        <translation>The file cannot be opened: %1</translation>
-    </message>
-    <message>
-        <source>Die Datei kann nicht gelesen werden.</source>
-        <translation>The file cannot be read.</translation>
-    </message>
-    <message>
-        <source>Die Datei kann nicht geschrieben werden.</source>
-        <translation>The file cannot be written.</translation>
-    </message>
-    <message>
-        <source>Kein Bildformat für diesen Dateinamen.</source>
-        <translation>No picture format for this file name.</translation>
-    </message>
-    <message>
-        <source>Zu wenig Speicher für das Bild.</source>
-        <translation>Not enough memory for the picture.</translation>
-    </message>
-    <message>
-        <source>Kein Scanner gefunden.</source>
-        <translation>No scanner found.</translation>
-    </message>
-    <message>
-        <source>Scanner:</source>
-        <translation>Scanner:</translation>
-    </message>
-    <message>
-        <source>Auswahl Quelle</source>
-        <translation>Select Source</translation>
-    </message>
-    <message>
-        <source>Fehler beim Scannen: %1</source>
-        <translation>Scanning failed: %1</translation>
-    </message>
-    <message>
-        <source>Der Scanner %1 kann nicht geöffnet werden: %2</source>
-        <translation>The scanner %1 cannot be opened: %2</translation>
-    </message>
-    <message>
-        <source>Der Scanner liefert ein Bild, das das Programm nicht lesen kann.</source>
-        <translation>The scanner delivers a picture the program cannot read.</translation>
-    </message>
-    <message>
-        <source>Kein Bild.</source>
-        <translation>No picture.</translation>
-    </message>
-    <message>
-        <source>Kein Bild geladen</source>
-        <translation>No picture loaded</translation>
-    </message>
-    <message>
-        <source>&amp;Ansicht</source>
-        <translation>&amp;View</translation>
-    </message>
-    <message>
-        <source>&amp;Werte</source>
-        <translation>&amp;Values</translation>
-    </message>
-    <message>
-        <source>Markierung</source>
-        <translation>Mark</translation>
-    </message>
-    <message>
-        <source>&amp;Cut</source>
-        <translation>&amp;Cut</translation>
-    </message>
-    <message>
-        <source>Kanalauswahl</source>
-        <translation>Channel selection</translation>
-    </message>
-    <message>
-        <source>Scr&amp;ollen rechts</source>
-        <translation>Scr&amp;oll right</translation>
-    </message>
-    <message>
-        <source>&amp;Blaettern auf</source>
-        <translation>&amp;Page up</translation>
-    </message>
-    <message>
-        <source>B&amp;laettern ab</source>
-        <translation>P&amp;age down</translation>
-    </message>
-    <message>
-        <source>&amp;Scrollen auf</source>
-        <translation>&amp;Scroll up</translation>
-    </message>
-    <message>
-        <source>S&amp;crollen ab</source>
-        <translation>S&amp;croll down</translation>
-    </message>
-    <message>
-        <source>Nächste Datei</source>
-        <translation>Next file</translation>
-    </message>
-    <message>
-        <source>Datei vorher</source>
-        <translation>Previous file</translation>
-    </message>
-    <message>
-        <source>Automatisches Update</source>
-        <translation>Automatic update</translation>
-    </message>
-    <message>
-        <source>Punkt verschieben</source>
-        <translation>Move point</translation>
-    </message>
-    <message>
-        <source>Linie zeichen</source>
-        <translation>Draw line</translation>
-    </message>
-    <message>
-        <source>Verbundlinie zeichnen</source>
-        <translation>Draw compound line</translation>
-    </message>
-    <message>
-        <source>Spline zeichen</source>
-        <translation>Draw spline</translation>
-    </message>
-    <message>
-        <source>Alle Kanäle auf NULL ziehen</source>
-        <translation>Pull all channels to zero</translation>
-    </message>
-    <message>
-        <source>Aktive Kanäle auf NULL ziehen</source>
-        <translation>Pull active channels to zero</translation>
-    </message>
-    <message>
-        <source>Aktive Kanäle am Beginn u. Ende auf Null ziehen</source>
-        <translation>Pull active channels to zero at start and end</translation>
-    </message>
-    <message>
-        <source>&amp;Cut-Bereiche sichern</source>
-        <translation>&amp;Save cut ranges</translation>
-    </message>
-    <message>
-        <source>Markierung statischer Bereiche</source>
-        <translation>Mark static ranges</translation>
-    </message>
-    <message>
-        <source>Automatisches Selektieren </source>
-        <translation>Automatic selection </translation>
     </message>
 </context>
 </TS>

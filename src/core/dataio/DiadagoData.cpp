@@ -119,10 +119,14 @@ bool CDiadago::dataFilesHoldTheirCounts() {
       const std::uint64_t p = d.diademFirstValue > 0 ? static_cast<std::uint64_t>(d.diademFirstValue) : 1;
       need = (p - 1 + d.sampleCount) * bytes;
     }
-    // A missing data file is reported when its values are read, as before.
+    // A channel that claims values whose data file is missing is refused with the file: left
+    // open, its claimed count would size every pass over the recording while no value exists.
     std::error_code ec;
     const CFilename path = DataFilePath(c);
-    if (g.name.empty() || !std::filesystem::is_regular_file(path.ToPath(), ec)) continue;
+    if (g.name.empty() || !std::filesystem::is_regular_file(path.ToPath(), ec)) {
+      ReportOpenError(path, CFileException::fileNotFound);
+      return false;
+    }
     const std::uintmax_t length = std::filesystem::file_size(path.ToPath(), ec);
     if (!ec && need > length) {
       ReportOpenError(path, CFileException::endOfFile);

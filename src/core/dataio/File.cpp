@@ -59,7 +59,7 @@ bool WouldReplaceInput(const std::filesystem::path& output, const std::filesyste
 }
 
 std::string ReplacesInputText(const std::string& output, const std::string& input) {
-  return kv::format(kv::LoadString(35640).c_str(), output.c_str(), input.c_str());
+  return kv::format(kv::LoadString(39900).c_str(), output.c_str(), input.c_str());
 }
 
 CFileException::CFileException(int cause, int osError, std::string fileName)

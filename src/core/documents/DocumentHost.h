@@ -30,4 +30,11 @@ class CDocumentHost {
   virtual bool TakeFileList(CKolvarDoc& doc, std::vector<CInputfileinfo> files);
   // Whether the document is one data file (its results open as that one file).
   virtual bool IsSingleFileDocument(const CKolvarDoc& doc) const;
+  // The time plot of a processed file with its result: `input` opened as a time plot that knows
+  // the document's `files`, every curve in one strip, `output` added. False when the host shows
+  // no time plots (the caller then opens the result as a document) or nothing opened.
+  virtual bool OpenTimePlotWithResult(const CFilename& /*input*/, const CFilename& /*output*/,
+                                      const std::vector<CInputfileinfo>& /*files*/) {
+    return false;
+  }
 };

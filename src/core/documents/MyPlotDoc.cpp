@@ -397,7 +397,7 @@ void CMyPlotDoc::ReplaceHeaderPlaceholders(const std::vector<std::string>& fileN
   if (!channelName.empty()) m_word->ReplaceKey("#+channelname+#", channelName);
   if (!channelUnit.empty()) m_word->ReplaceKey("#+channelunit+#", channelUnit);
   if (!testTrack.empty()) m_word->ReplaceKey("#+testtrack+#", testTrack);
-  m_word->InsertPicture(pictureKey, pictureFile);
+  m_word->InsertPicture(pictureKey, std::string(pictureFile));
   m_word->GoToFirstLine();
 }
 

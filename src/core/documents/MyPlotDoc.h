@@ -25,6 +25,7 @@
 #include "core/general/ScaleInfo.h"
 #include "core/general/Standard.h"
 #include "core/general/XXMLFile.h"
+#include "core/services/MyWord.h"
 
 class CInputfile;
 namespace kv {
@@ -43,16 +44,6 @@ inline constexpr std::uint32_t kLayoutStripPerPosition = 0x8;
 inline constexpr std::uint32_t kLayoutXY = 0x10;
 inline constexpr std::uint32_t kLayoutPairs = 0x20;
 inline constexpr std::uint32_t kLayoutAllRecords = 0x100;
-
-// The word-processing document that the report output fills: keys replaced by texts, a key
-// replaced by a picture.
-class CMyWord {
- public:
-  virtual ~CMyWord() = default;
-  virtual void GoToFirstLine() = 0;
-  virtual int ReplaceKey(const std::string& key, const std::string& text) = 0;
-  virtual bool InsertPicture(const std::string& key, const CFilename& picture) = 0;
-};
 
 class CMyPlotDoc {
  public:

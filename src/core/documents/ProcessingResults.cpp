@@ -144,6 +144,12 @@ void OutputsAsProject(CDocumentHost& host, const std::string& title, const CFile
 
 }  // namespace
 
+CKolvarDoc* OpenProject(CDocumentHost& host, std::vector<CInputfileinfo> records, const CFilename& projectPath) {
+  if (records.empty()) return nullptr;
+  return SaveNewProject(host, ProjectKind::TimeData, std::move(records), projectPath, projectPath.GetFileName(),
+                        nullptr, DefaultFileProbe());
+}
+
 void OpenProcessingResults(CDocumentHost& host, CKolvarDoc* doc, const std::string& infix,
                            const std::vector<CInputfileinfo>& files, const std::string& kind,
                            const CFilename& outputPath, const std::string& outputExtension,

@@ -42,6 +42,12 @@ void OpenBatchResultProject(CDocumentHost& host, CKolvarDoc& doc, const std::str
                             const std::vector<std::string>& results, kv::UserReport& report,
                             const FileProbe& probe);
 
+// Opens a new time-data project made of the records (their data files in the records' folder)
+// and saves it under `projectPath`. Returns the new document (owned by the host), or null when
+// the records make no project or the host has no project document (the file is then still
+// written).
+CKolvarDoc* OpenProject(CDocumentHost& host, std::vector<CInputfileinfo> records, const CFilename& projectPath);
+
 // Hands a prepared file list to a project document of any of the three kinds; false when the
 // list is empty or the document is no project.
 bool TakeProjectFileList(CKolvarDoc& doc, std::vector<CInputfileinfo> files);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <charconv>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/Format.h"
@@ -24,16 +26,27 @@ CScaleTable::RowText CScaleTable::Text(int i) const {
           kv::format("%.4g", std::min(r.yMax, r.yMin)), kv::format("%.4g", std::max(r.yMax, r.yMin))};
 }
 
-void CScaleTable::ReadRow(int i, const std::string& minimumText, const std::string& maximumText) {
+CScaleTable::RowRead CScaleTable::ReadRow(int i, const std::string& minimumText,
+                                          const std::string& maximumText) {
   Row& r = m_rows.at(i);
-  // Cells read with "," as the decimal point, and in single precision like the table's values.
-  const auto read = [](std::string t) {
+  // Cells read with "," as the decimal point, and in single precision like the table's values;
+  // a cell must hold one number and nothing after it ("-19,41-25" is no number).
+  const auto read = [](std::string t) -> std::optional<double> {
+    t = kv::trim(t);
     std::replace(t.begin(), t.end(), ',', '.');
-    return static_cast<double>(static_cast<float>(kv::parseDouble(t)));
+    if (!t.empty() && t.front() == '+') t.erase(0, 1);
+    double v = 0;
+    const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (t.empty() || error != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+    return static_cast<double>(static_cast<float>(v));
   };
-  const double a = read(minimumText), b = read(maximumText);
-  r.yMax = std::max(a, b);
-  r.yMin = std::min(a, b);
+  const std::optional<double> a = read(minimumText), b = read(maximumText);
+  if (!a) return RowRead::MinimumNotANumber;
+  if (!b) return RowRead::MaximumNotANumber;
+  if (*a > *b) return RowRead::MinimumAboveMaximum;
+  r.yMax = *b;
+  r.yMin = *a;
+  return RowRead::Taken;
 }
 
 void CScaleTable::FullScale() {

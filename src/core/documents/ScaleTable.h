@@ -27,8 +27,10 @@ class CScaleTable {
   const Row& GetRow(int i) const { return m_rows.at(i); }
   // The texts of table row i + 1: number, name, the smaller and the larger bound ("%.4g").
   RowText Text(int i) const;
-  // A row as the table holds it: the larger of the two numbers is the maximum.
-  void ReadRow(int i, const std::string& minimumText, const std::string& maximumText);
+  // What reading a row found: the row is taken only when both cells hold numbers and the
+  // minimum is not above the maximum; otherwise it keeps its values.
+  enum class RowRead { Taken, MinimumNotANumber, MaximumNotANumber, MinimumAboveMaximum };
+  RowRead ReadRow(int i, const std::string& minimumText, const std::string& maximumText);
 
   void FullScale();
   void AutoScale();

@@ -113,6 +113,11 @@ class CTPlotDoc : public CMyPlotDoc {
   // fewer, an unreadable or empty file, a project that does not fit). The view asks for the
   // path first when it has none.
   int OpenTimeFiles(const std::string& path);
+  // A channel dropped on the plot from the explorer: `path` joins the file list once and the
+  // channel the curves once, then the selected channels load again over the shown range. A
+  // whole file (`wholeFile`) brings the channel of the first curve, or channel 1 when the file
+  // has fewer; false (nothing changed) when such a file cannot be read.
+  bool AddDroppedChannel(const std::string& path, int channel, bool wholeFile);
   // The file choice of OpenTimeFiles: the filter (string 35604) with the pair that holds the
   // last extension used (profile "Last_used"/"Time_Extension", "*.RMS") moved to the front,
   // and the last file chosen ("Last_used"/"Plot_File"). The view records the chosen extension

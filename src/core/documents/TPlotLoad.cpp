@@ -581,14 +581,22 @@ bool CTPlotDoc::OpenByPath(const std::string& path) {
     m_bOpenFailed = true;
     return false;
   }
-  std::unique_ptr<CInputfile> f(CreateInputFile(CFilename(m_fileNames.front()), 0));
-  const bool opened = f && f->Open(kReadFlags, true);
-  const bool read = opened && f->ReadHeader(0);
+  // A file that cannot be read is reported once, naming it: by its reader where that said
+  // something, else here (a file of no known format says nothing on its own).
+  kv::CountingUserReport reported(kv::userReport());
+  std::unique_ptr<CInputfile> f;
+  {
+    kv::ThreadUserReport scope(reported);
+    f.reset(OpenInputFile(CFilename(m_fileNames.front()), 0));
+  }
+  const bool read = f != nullptr;
   const std::uint64_t n = read ? f->GetSampleCount(-1) : 0;
   if (!read || n == 0) {
     m_bOpenFailed = true;
     if (read)
-      kv::userReport().show(kv::LoadString(296), kv::LoadString(35401), kv::MsgIcon::Error);
+      reported.show(kv::LoadString(296), kv::LoadString(35401), kv::MsgIcon::Error);
+    else if (reported.count() == 0)
+      reported.show(m_fileNames.front() + kv::LoadString(35402), kv::LoadString(35401), kv::MsgIcon::Error);
     m_fileNames.clear();
     m_fileCount = 0;
     return false;
@@ -602,6 +610,34 @@ bool CTPlotDoc::OpenByPath(const std::string& path) {
   AddFileChannel(1, 1);
   m_bReduceWanted = true;
   return LoadChannels(0, duration, 0);
+}
+
+bool CTPlotDoc::AddDroppedChannel(const std::string& path, int channel, bool wholeFile) {
+  int n = std::max(channel, 1);
+  if (wholeFile) {
+    n = m_curves.empty() ? 1 : static_cast<int>(m_curves[0] >> 16);
+    std::unique_ptr<CInputfile> file(OpenInputFile(CFilename(path), 0));
+    if (!file) return false;
+    if (file->GetChannelCount() < n) n = 1;
+    file->Close();
+  }
+  const auto known = std::find(m_fileNames.begin(), m_fileNames.end(), path);
+  const int k = static_cast<int>(known - m_fileNames.begin()) + 1;
+  if (known == m_fileNames.end()) m_fileNames.push_back(path);
+  const std::uint32_t entry = static_cast<std::uint32_t>(n) << 16 | (static_cast<std::uint32_t>(k) & 0xFFFFu);
+  if (std::find(m_curves.begin(), m_curves.end(), entry) == m_curves.end()) AddFileChannel(k, n);
+  // The range shown stays: by its sample indices when it was loaded by them, else by its times.
+  const std::uint64_t first = m_nIndexFrom, last = m_nIndexTo;
+  const double from = m_startTime, to = m_endTime;
+  DeleteContents();
+  if (last > first) {
+    const double rate = m_dRefSampleRate > 0 ? m_dRefSampleRate : 1.0;
+    LoadChannelsByIndex(first, last, static_cast<double>(first - 1) / rate);
+  } else {
+    LoadChannels(from, to, 0);
+  }
+  if (m_updateAllViews) m_updateAllViews();
+  return true;
 }
 
 int CTPlotDoc::OpenTimeFiles(const std::string& path) {

@@ -224,7 +224,7 @@ int RunTextConversion(const std::string& file, std::vector<std::string> options,
         formatCode = 100;
         extension = value;
       } else {
-        showCommandLineError(kv::format(kv::LoadString(35645).c_str(), value.c_str()));
+        showCommandLineError(kv::format(kv::LoadString(39905).c_str(), value.c_str()));
         stop = 2;
         return false;
       }
@@ -241,7 +241,7 @@ int RunTextConversion(const std::string& file, std::vector<std::string> options,
       rate = kv::parseDouble(value);
     } else {
       // A misspelt option is a wrong command line, not a default: nothing is converted.
-      showCommandLineError(kv::format(kv::LoadString(35643).c_str(), key.c_str()));
+      showCommandLineError(kv::format(kv::LoadString(39903).c_str(), key.c_str()));
       stop = 2;
       return false;
     }
@@ -275,7 +275,7 @@ int RunDataConversion(const std::string& file, std::vector<std::string> options,
     return unknown.empty();
   });
   if (!unknown.empty()) {
-    showCommandLineError(kv::format(kv::LoadString(35643).c_str(), unknown.c_str()));
+    showCommandLineError(kv::format(kv::LoadString(39903).c_str(), unknown.c_str()));
     return 2;
   }
   int target = 0;
@@ -290,14 +290,14 @@ int RunDataConversion(const std::string& file, std::vector<std::string> options,
     target = 400;
     headerExtension = ".THE";
   } else {
-    showCommandLineError(kv::format(kv::LoadString(35645).c_str(), formatText.c_str()));
+    showCommandLineError(kv::format(kv::LoadString(39905).c_str(), formatText.c_str()));
     return 2;
   }
   int source = 0;
   if (namesExtension(file, ".rsp") || namesExtension(file, ".drv")) source = 300;
   else if (namesExtension(file, ".rms")) source = 100;
   else {
-    kv::userReport().show(kv::format(kv::LoadString(35644).c_str(), file.c_str()), kv::LoadString(35401),
+    kv::userReport().show(kv::format(kv::LoadString(39904).c_str(), file.c_str()), kv::LoadString(35401),
                           kv::MsgIcon::Error);
     return 1;
   }

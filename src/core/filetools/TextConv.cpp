@@ -755,14 +755,14 @@ bool CTextConv::ConvertFiles(int fileTypeCode, int dataType, const std::string& 
   }
   const CFilename& first = m_records.front().FileName;
   if (GetFileLength(first) == 0) {
-    showError(kv::format(kv::LoadString(35641).c_str(), first.c_str()));
+    showError(kv::format(kv::LoadString(39901).c_str(), first.c_str()));
     return false;
   }
   if (!OpenInputFiles(first)) return false;
   AnalyseText(m_headerLines);
   CloseInputFiles();
   if (m_columnCount <= 0) {  // nothing that can be converted
-    showError(kv::format(kv::LoadString(35642).c_str(), first.c_str()));
+    showError(kv::format(kv::LoadString(39902).c_str(), first.c_str()));
     return false;
   }
   if (m_headerFileFlag) {

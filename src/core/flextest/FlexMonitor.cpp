@@ -84,6 +84,7 @@ std::unique_ptr<CInputfile> openForStatus(const std::string& path) {
 CFlexMonitor::CFlexMonitor(CFlexMonitorHost* host) : m_host(host ? host : &m_noHost) {}
 
 CFlexMonitor::~CFlexMonitor() {
+  m_simulation.Stop();
   StopThreads();
   m_log.Close();
 }
@@ -166,6 +167,34 @@ void CFlexMonitor::InitRun() {
     m_watchThread = std::jthread([this] { watchDirectory(); });
   else
     WriteLogLine("get_active_file:: folder " + m_ProjectFolder + " cannot be watched", 1);
+}
+
+std::string CFlexMonitor::DataPath(const std::string& name) const {
+  return std::filesystem::path(name).is_absolute() ? name : m_ProjectFolder + NamePart(name);
+}
+
+std::string CFlexMonitor::ResultBase(const std::string& name) const {
+  // Only the name's own "." counts: a dot in a folder name is no extension.
+  const std::string folder = std::filesystem::path(name).is_absolute() ? folderOf(name) : m_ProjectFolder;
+  return folder + ResultBaseName(NamePart(name));
+}
+
+bool CFlexMonitor::TakeFileList(const std::vector<CInputfileinfo>& files) {
+  // The per-file tables are sized by the list the run began with; the watch may be using them.
+  if (files.size() != m_Files.size()) return false;
+  m_Files = files;
+  return true;
+}
+
+void CFlexMonitor::OnStartSimulation() {
+  if (m_simulation.Wanted()) {
+    m_simulation.RequestStop();
+    m_host->SimulationFile("keine Simu");
+    return;
+  }
+  // The simulated rig writes into the watched folder, as the rig would.
+  m_simulation.Start(m_ProjectFolder, m_FilePaths, TrendFile(),
+                     [this](const std::string& name) { m_host->SimulationFile(name); });
 }
 
 void CFlexMonitor::SetClosing() {
@@ -781,7 +810,7 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
     CInputfileinfo& r = files[i];
     doc.m_damCalc.Flags = 162;
     if (passNames) r.FileName = PassFileName(r.FileName, m_PassNo[i]);
-    const std::string path = m_ProjectFolder + NamePart(r.FileName);
+    const std::string path = DataPath(r.FileName);
     std::unique_ptr<CInputfile> in;
     if (exists(path)) in.reset(OpenInputFile(CFilename(path), 300));
     if (!in) {
@@ -837,7 +866,7 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
     progress.SetCountingCount(static_cast<int>(files.size() - i));
     try {
       std::unique_ptr<CInputfile> in;
-      if (state[i] != 0) in.reset(OpenInputFile(CFilename(m_ProjectFolder + NamePart(r.FileName)), r.FormatCode));
+      if (state[i] != 0) in.reset(OpenInputFile(CFilename(DataPath(r.FileName)), r.FormatCode));
       if (!in) {
         cancelled = true;
         break;
@@ -866,7 +895,7 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
       const std::string base = ResultBaseName(NamePart(r.FileName));
       in->ReadHeader(0);
       in->AllocateBuffers(nullptr, 0, 0);
-      auto rai = std::make_unique<CRPCFile>(CFilename(m_ProjectFolder + base + ".RAI"));
+      auto rai = std::make_unique<CRPCFile>(CFilename(ResultBase(r.FileName) + ".RAI"));
       if (!rai->Open(kCreateExclusive, false)) throw std::runtime_error("cannot create " + base + ".RAI");
       rai->AddParentFile(std::string(r.FileName));
       const double rate = in->GetSampleRate(-1);

@@ -23,6 +23,7 @@
 
 #include "core/flextest/FlexFile.h"
 #include "core/flextest/FlexRules.h"
+#include "core/flextest/FlexSimulation.h"
 #include "core/flextest/MonitorLog.h"
 #include "core/general/Inputfileinfo.h"
 #include "platform/DirectoryWatch.h"
@@ -59,6 +60,8 @@ class CFlexMonitorHost {
   virtual bool RunFilter(CKolvarDoc& /*doc*/, const std::string& /*filterFile*/) { return false; }
   // Any thread: an OK box (the pass waits for it).
   virtual void Message(const std::string& /*text*/, const std::string& /*caption*/) {}
+  // Any thread: the listed name of the file the simulation writes, or "keine Simu".
+  virtual void SimulationFile(const std::string& /*text*/) {}
   // Interface thread.
   virtual void StartEnabled(bool /*enabled*/) {}
   virtual void RunPrepared() {}
@@ -119,11 +122,23 @@ class CFlexMonitor {
   // The watch mode (the tests force the scan).
   void SetWatchMode(kv::DirectoryWatch::Mode mode, int scanMs = 2000) { m_watchMode = mode; m_scanMs = scanMs; }
 
+  // Button "Start Simulation": starts the simulation over the monitored files and the trend
+  // file, or stops it when one is wanted.
+  void OnStartSimulation();
+  CFlexSimulation& Simulation() { return m_simulation; }
+
   CMonitorLog& Log() { return m_log; }
   std::filesystem::path FlexPath() const;
   std::string ProjectName() const { return m_projectName; }
   std::size_t FileCount() const { return m_Files.size(); }
   static std::string ReferencePath(const std::string& referenceText);
+  // Where a pass reads a listed file: an absolute name as it is, any other in the project
+  // folder. Its counting result lies beside it: the same with the last "." made "_".
+  std::string DataPath(const std::string& name) const;
+  std::string ResultBase(const std::string& name) const;
+  // Takes another list of the same files (the reference files of a reference pass, or the
+  // project's own again); false, nothing taken, when its length differs from the run's.
+  bool TakeFileList(const std::vector<CInputfileinfo>& files);
 
   // ---- state (per file: index in m_Files) --------------------------------------------------
   std::vector<CInputfileinfo> m_Files;
@@ -189,6 +204,7 @@ class CFlexMonitor {
   std::unique_ptr<std::atomic<unsigned>[]> m_changes;  // change events per file
   bool m_timerWasRunning = false;
   bool m_channelBoxShown = false;
+  CFlexSimulation m_simulation;
 };
 
 }  // namespace flex

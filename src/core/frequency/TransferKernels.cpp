@@ -10,9 +10,9 @@
 namespace {
 
 using Cplx = std::complex<double>;
-using CMatrix = Eigen::Matrix<Cplx, Eigen::Dynamic, Eigen::Dynamic>;
+using CplxMatrix = Eigen::Matrix<Cplx, Eigen::Dynamic, Eigen::Dynamic>;
 
-bool allFinite(const CMatrix& a) {
+bool allFinite(const CplxMatrix& a) {
   for (Eigen::Index i = 0; i < a.size(); ++i)
     if (!std::isfinite(a.data()[i].real()) || !std::isfinite(a.data()[i].imag())) return false;
   return true;
@@ -62,15 +62,15 @@ SpectralView::SpectralView(SpectralMatrix& m) : SpectralView(m.re.rows(), m.re.c
 int EstimateFrfMatrix(const SpectralView& gxx, unsigned n, const SpectralView& gyx, unsigned m,
                       const SpectralView& h, unsigned N, std::vector<unsigned>* singularLines) {
   if (N < 2 || n == 0) return 1;
-  CMatrix a(n, n), b(m, n);
+  CplxMatrix a(n, n), b(m, n);
   for (unsigned k = 0; k < N / 2; ++k) {
     for (unsigned r = 0; r < n; ++r)
       for (unsigned c = 0; c < n; ++c) a(r, c) = Cplx(gxx.Re(r, c)[k], gxx.Im(r, c)[k]);
     for (unsigned r = 0; r < m; ++r)
       for (unsigned c = 0; c < n; ++c) b(r, c) = Cplx(gyx.Re(r, c)[k], gyx.Im(r, c)[k]);
     // H·Gxx = Gyx, solved as Gxxᵀ·Hᵀ = Gyxᵀ; the full-pivot LU tells a singular Gxx apart.
-    Eigen::FullPivLU<CMatrix> lu(a.transpose());
-    CMatrix hk;
+    Eigen::FullPivLU<CplxMatrix> lu(a.transpose());
+    CplxMatrix hk;
     bool ok = allFinite(a) && allFinite(b) && lu.isInvertible();
     if (ok) {
       hk = lu.solve(b.transpose()).transpose();
@@ -91,15 +91,15 @@ bool PseudoInverseFrfMatrix(const SpectralView& h, int m, int n, const SpectralV
   if (h.re.empty() || h.im.empty() || inv.re.empty() || inv.im.empty()) return false;
   if (N < 2 || n <= 0 || m <= 0) return true;
   constexpr double kTolerance = 1e-5;
-  CMatrix a(m, n);
+  CplxMatrix a(m, n);
   for (unsigned k = 0; k < N / 2; ++k) {
     for (int r = 0; r < m; ++r)
       for (int c = 0; c < n; ++c)
         a(r, c) = Cplx(h.Re(static_cast<unsigned>(r), static_cast<unsigned>(c))[k],
                        h.Im(static_cast<unsigned>(r), static_cast<unsigned>(c))[k]);
-    CMatrix p = CMatrix::Zero(n, m);
+    CplxMatrix p = CplxMatrix::Zero(n, m);
     if (allFinite(a)) {
-      Eigen::JacobiSVD<CMatrix> svd(a, Eigen::ComputeThinU | Eigen::ComputeThinV);
+      Eigen::JacobiSVD<CplxMatrix> svd(a, Eigen::ComputeThinU | Eigen::ComputeThinV);
       const auto& s = svd.singularValues();
       for (Eigen::Index i = 0; i < s.size(); ++i)
         if (s(i) > kTolerance) p += svd.matrixV().col(i) * (1.0 / s(i)) * svd.matrixU().col(i).adjoint();

@@ -9,3 +9,8 @@
 // character does not count. The list comes back in capital letters in either case; an empty
 // list gives an empty result.
 std::string PutFilterFirst(std::string_view filter, std::string_view pattern);
+
+// The name the file-compare dialog knows it by.
+inline std::string SplitBarList(std::string_view filter, std::string_view extension) {
+  return PutFilterFirst(filter, extension);
+}

@@ -2,7 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include "platform/Format.h"
+#include "platform/Text.h"
 
 CSQLite3Exception::CSQLite3Exception(int code, std::string_view message)
     : m_code(code), m_text(kv::format("%s[%d]: %s", ErrorCodeName(code), code, std::string(message).c_str())) {}
@@ -168,4 +173,69 @@ bool CSQLite3DB::TableExists(std::string_view name) {
   q.Bind(1, name);
   bool exists = q.Step() && q.GetInt(0) > 0;
   return exists;
+}
+
+std::string CSQLite3Statement::ColumnName(int column) const {
+  const char* name = sqlite3_column_name(m_stmt, column);
+  return name ? name : "";
+}
+
+// ------------------------------------------------------------------ lookups
+
+namespace {
+
+constexpr int kLookupError = 1000;
+
+struct TableRows {
+  std::vector<std::string> columns;
+  std::vector<std::vector<std::string>> rows;
+};
+
+// The whole table in the order of its first column; the name goes into the SQL text only as a
+// quoted identifier.
+TableRows readTable(CSQLite3DB& db, std::string_view table) {
+  CSQLite3Statement q = db.Prepare("SELECT * FROM " + QuoteIdentifier(table) + " ORDER BY 1;");
+  TableRows t;
+  const int n = q.ColumnCount();
+  for (int i = 0; i < n; ++i) t.columns.push_back(q.ColumnName(i));
+  while (q.Step()) {
+    std::vector<std::string> row;
+    for (int i = 0; i < n; ++i) row.push_back(q.IsNull(i) ? std::string() : q.GetText(i));
+    t.rows.push_back(std::move(row));
+  }
+  return t;
+}
+
+}  // namespace
+
+std::string CSQLite3DB::GetTableValue(std::string_view table, int row, std::string_view column) {
+  if (!IsOpen()) throw CSQLite3Exception(kLookupError, "Database not open");
+  const TableRows t = readTable(*this, table);
+  if (t.rows.empty()) throw CSQLite3Exception(kLookupError, "Invalid row index requested");
+  const int n = std::clamp(row, 1, static_cast<int>(t.rows.size()));
+  const auto col = std::find(t.columns.begin(), t.columns.end(), column);
+  if (col == t.columns.end()) return {};
+  return t.rows[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(col - t.columns.begin())];
+}
+
+double CSQLite3DB::GetTableValueAsDouble(std::string_view table, int row, std::string_view column) {
+  const std::string text = GetTableValue(table, row, column);
+  return std::strtod(text.c_str(), nullptr);
+}
+
+std::string CSQLite3DB::LookupValueInTable(std::string_view table, std::string_view key, std::string_view column) {
+  if (!IsOpen()) throw CSQLite3Exception(kLookupError, "Database not open");
+  std::string name(table);
+  std::replace(name.begin(), name.end(), '.', '_');
+  // SQL resolves table names without regard to case; the lookup does the same.
+  CSQLite3Statement exists = Prepare("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE;");
+  exists.Bind(1, name);
+  if (!exists.Step() || exists.GetInt(0) < 1) return {};
+  const TableRows t = readTable(*this, name);
+  const std::string wanted = kv::toUpper(std::string(key));
+  for (std::size_t i = 0; i < t.rows.size(); ++i) {
+    if (t.columns.size() < 3) throw CSQLite3Exception(kLookupError, "Invalid field index requested");
+    if (kv::toUpper(t.rows[i][2]) == wanted) return GetTableValue(name, static_cast<int>(i) + 1, column);
+  }
+  return {};
 }

@@ -50,6 +50,7 @@ class CSQLite3Statement {
   void Reset();
 
   int ColumnCount() const;
+  std::string ColumnName(int column) const;
   bool IsNull(int column) const;
   std::int64_t GetInt(int column) const;
   double GetDouble(int column) const;
@@ -81,6 +82,19 @@ class CSQLite3DB {
   CSQLite3Statement Prepare(std::string_view sql);
   // Whether a table of that name exists, asked through a bound parameter.
   bool TableExists(std::string_view name);
+
+  // The text of the named column (matched with case) in row n of the table, rows counted from 1
+  // in the order of the first column and n clamped to the rows there are; "" for SQL NULL or a
+  // column the table lacks. Throws CSQLite3Exception 1000 when the database is not open or the
+  // table has no rows, and SQLite's error for a missing table.
+  std::string GetTableValue(std::string_view table, int row, std::string_view column);
+  // The same converted to a number (its leading number; 0 for an empty text).
+  double GetTableValueAsDouble(std::string_view table, int row, std::string_view column);
+  // The named column of the first row whose third column (the channel name) equals the key
+  // without regard to case, in the table named after a data file ("." becomes "_"); "" when the
+  // table, the channel or the column is missing. Throws CSQLite3Exception 1000 when the database
+  // is not open or the table has fewer than three columns.
+  std::string LookupValueInTable(std::string_view table, std::string_view key, std::string_view column);
 
   sqlite3* Handle() const { return m_db; }
 

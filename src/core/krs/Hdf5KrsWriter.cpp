@@ -822,3 +822,302 @@ int Hdf5KrsWriter::readNewGroups(std::vector<std::string>& names,
 }
 
 }  // namespace kv::krs
+
+namespace kv::krs {
+
+bool Hdf5KrsWriter::report(bool ok, const layout::Status& st) {
+  if (!ok) fail(st.code, st.text);
+  return ok;
+}
+
+int Hdf5KrsWriter::report(int n, const layout::Status& st) {
+  if (st.code != 0) fail(st.code, st.text);
+  return n;
+}
+
+// --- stresses ---
+
+bool Hdf5KrsWriter::createStresses(int groupId) {
+  layout::Status st;
+  return report(layout::createStresses(m_file, groupId, st), st);
+}
+bool Hdf5KrsWriter::writeBasicStresses(const float* values, int layer) {
+  layout::Status st;
+  return report(layout::writeStressRows(m_file, StressSet::kBasic, layer, values, nullptr, st), st);
+}
+bool Hdf5KrsWriter::createChannelStresses(int channelCount, int groupId) {
+  layout::Status st;
+  return report(layout::createChannelStresses(m_file, channelCount, groupId, st), st);
+}
+bool Hdf5KrsWriter::writeChannelStresses(int channel, const float* side0, const float* side1) {
+  layout::Status st;
+  return report(layout::writeStressRows(m_file, StressSet::kChannel, channel, side0, side1, st), st);
+}
+bool Hdf5KrsWriter::createTransferStresses(int count, int groupId) {
+  layout::Status st;
+  return report(layout::createTransferStresses(m_file, count, groupId, st), st);
+}
+bool Hdf5KrsWriter::writeTransferStresses(int index, const float* side0, const float* side1) {
+  layout::Status st;
+  return report(layout::writeStressRows(m_file, StressSet::kTransfer, index, side0, side1, st), st);
+}
+bool Hdf5KrsWriter::writeChannelHistory(int channelCount, int stepCount, const float* values) {
+  layout::Status st;
+  return report(layout::writeChannelHistory(m_file, channelCount, stepCount, values, st), st);
+}
+bool Hdf5KrsWriter::writeChannelFactors(int count, const float* factors) {
+  layout::Status st;
+  return report(layout::writeChannelFactors(m_file, count, factors, st), st);
+}
+bool Hdf5KrsWriter::hasStresses() const { return layout::hasStresses(m_file); }
+int Hdf5KrsWriter::readBasicStresses(std::vector<float>& rows, int layer, int mode, int component) {
+  layout::Status st;
+  return report(
+      layout::readStressRows(m_file, StressSet::kBasic, layer, false, mode, component, rows, st), st);
+}
+int Hdf5KrsWriter::readChannelStresses(std::vector<float>& rows, int channel, bool side, int mode,
+                                       int component) {
+  layout::Status st;
+  return report(
+      layout::readStressRows(m_file, StressSet::kChannel, channel, side, mode, component, rows, st),
+      st);
+}
+int Hdf5KrsWriter::readTransferStresses(std::vector<float>& rows, int index, bool side, int mode,
+                                        int component) {
+  layout::Status st;
+  return report(
+      layout::readStressRows(m_file, StressSet::kTransfer, index, side, mode, component, rows, st),
+      st);
+}
+int Hdf5KrsWriter::readChannelHistory(std::vector<float>& values, int channel) {
+  layout::Status st;
+  return report(layout::readChannelHistory(m_file, channel, values, st), st);
+}
+int Hdf5KrsWriter::readChannelFactors(std::vector<float>& factors) {
+  layout::Status st;
+  return report(layout::readChannelFactors(m_file, factors, st), st);
+}
+int Hdf5KrsWriter::getStressKind() const { return layout::stressKind(m_file); }
+int Hdf5KrsWriter::getStressCount() { return layout::stressCount(m_file); }
+int Hdf5KrsWriter::readStressGroupNodes(std::vector<int>& nodes) {
+  layout::Status st;
+  return report(layout::readStressGroupNodes(m_file, nodes, st), st);
+}
+
+// --- strain gauges ---
+
+bool Hdf5KrsWriter::createStrain(int g, int s, int a, int b, int t, const char* names,
+                                 int nameLength, const int* labels, const int* types,
+                                 int resultType) {
+  layout::Status st;
+  return report(layout::createStrain(m_file, {g, s, a, b, t}, names, nameLength, labels, types,
+                                     resultType, st),
+                st);
+}
+bool Hdf5KrsWriter::readGageInfo(std::vector<std::string>& names, int nameLength,
+                                 std::vector<int>& labels, std::vector<int>& types,
+                                 std::vector<int>& sidesPerGage) {
+  layout::Status st;
+  return report(layout::readGageInfo(m_file, nameLength, names, labels, types, sidesPerGage, st),
+                st);
+}
+bool Hdf5KrsWriter::readResultType(int& resultType) {
+  layout::Status st;
+  return report(layout::readResultType(m_file, resultType, st), st);
+}
+bool Hdf5KrsWriter::getHistoryExtent(int& b) {
+  int g, s, a, t;
+  return getHistoryDims(g, s, a, b, t);
+}
+bool Hdf5KrsWriter::writeNumberOfSteps(const int* steps) {
+  layout::Status st;
+  return report(layout::writeGageInts(m_file, kGageNumberSteps, steps, st), st);
+}
+bool Hdf5KrsWriter::readNumberOfSteps(std::vector<int>& steps) {
+  layout::Status st;
+  return report(layout::readGageInts(m_file, kGageNumberSteps, steps, st), st);
+}
+bool Hdf5KrsWriter::writeSidesPerGage(const int* sides) {
+  layout::Status st;
+  return report(layout::writeGageInts(m_file, kSidesPerGage, sides, st), st);
+}
+bool Hdf5KrsWriter::readSidesPerGage(std::vector<int>& sides) {
+  layout::Status st;
+  return report(layout::readGageInts(m_file, kSidesPerGage, sides, st), st);
+}
+bool Hdf5KrsWriter::writeGageHistory(int gage, int side, const float* history) {
+  layout::Status st;
+  return report(layout::writeGageHistory(m_file, gage, side, history, st), st);
+}
+bool Hdf5KrsWriter::writeTimeSteps(int gage, const float* times) {
+  layout::Status st;
+  return report(layout::writeTimeSteps(m_file, gage, times, st), st);
+}
+bool Hdf5KrsWriter::readTimeSteps(int gage, std::vector<float>& times) {
+  layout::Status st;
+  return report(layout::readTimeSteps(m_file, gage, times, st), st);
+}
+bool Hdf5KrsWriter::getHistoryDims(int& g, int& s, int& a, int& b, int& t) {
+  layout::Status st;
+  StrainDims d;
+  if (!report(layout::getHistoryDims(m_file, d, st), st)) return false;
+  g = d.g, s = d.s, a = d.a, b = d.b, t = d.t;
+  return true;
+}
+bool Hdf5KrsWriter::readGageHistory(int gage, int side, std::vector<float>& history) {
+  layout::Status st;
+  return report(layout::readGageHistory(m_file, gage, side, history, st), st);
+}
+bool Hdf5KrsWriter::readGageSeries(int gage, int side, int a, int b, std::vector<float>& series) {
+  layout::Status st;
+  return report(layout::readGageSeries(m_file, gage, side, a, b, series, st), st);
+}
+bool Hdf5KrsWriter::createStress(int g, int p, int q) {
+  layout::Status st;
+  return report(layout::createStrainStress(m_file, g, p, q, st), st);
+}
+bool Hdf5KrsWriter::writeStress(int gage, int p, const float* values) {
+  layout::Status st;
+  return report(layout::writeStrainStress(m_file, gage, p, values, st), st);
+}
+bool Hdf5KrsWriter::readStress(int gage, int p, std::vector<float>& values) {
+  layout::Status st;
+  return report(layout::readStrainStress(m_file, gage, p, values, st), st);
+}
+bool Hdf5KrsWriter::readStressTensor(int gage, int p, int q, float tensor[6]) {
+  layout::Status st;
+  return report(layout::readStrainStressTensor(m_file, gage, p, q, tensor, st), st);
+}
+bool Hdf5KrsWriter::hasStrain() const { return layout::hasStrain(m_file); }
+
+}  // namespace kv::krs
+
+namespace kv::krs {
+
+bool Hdf5KrsWriter::writeMaterial(int number, const KrsMaterial& material) {
+  layout::Status st;
+  return report(layout::writeMaterial(m_file, number, material, false, st), st);
+}
+bool Hdf5KrsWriter::readMaterial(int index, KrsMaterial& material, int& paramCount) {
+  layout::Status st;
+  return report(layout::readMaterial(m_file, index, material, false, paramCount, st), st);
+}
+int Hdf5KrsWriter::getMaterialCount() { return layout::materialCount(m_file); }
+
+}  // namespace kv::krs
+
+namespace kv::krs {
+
+int Hdf5KrsWriter::createDetailedResults(int groupId, int columns, int channels) {
+  std::string why;
+  const int code = m_detailed.create(groupId, columns, channels, false, why);
+  if (code == 0) return 1;
+  fail(code, why);
+  return code == 2 ? 2 : 0;
+}
+
+int Hdf5KrsWriter::readDetailedResultNodes(std::vector<int>& labels) {
+  return m_detailed.readNodes(labels) ? static_cast<int>(labels.size()) : 0;
+}
+
+int Hdf5KrsWriter::readDetailedMessageCodes(std::map<int, int>& codes) {
+  if (m_detailed.readMessageCodes(codes)) return 1;
+  fail(kKrsReadFailed, "the message codes are not one per detailed-results node");
+  return 0;
+}
+
+int Hdf5KrsWriter::writeDetailResultsStressCritPos(int label, int value) {
+  if (!isDetailedResultNode(label)) {
+    std::fprintf(stderr,
+                 "Hdf5KrsWriter::writeDetailResultsStressCritPos(): Analysed Node (%d) is not in "
+                 "the act. detailed Result Group !!!\n",
+                 label);
+    return 0;
+  }
+  return m_detailed.writeInt(label, "CRITPOS", value);
+}
+
+int Hdf5KrsWriter::writeCusCms(int label, const char* name, int n, const float* values) {
+  if (!isDetailedResultNode(label)) {
+    std::fprintf(stderr,
+                 "Hdf5KrsWriter::writeCusCms(): Analysed Node (%d) is not in the act. detailed "
+                 "Result Group !!!\n",
+                 label);
+    return 0;
+  }
+  return m_detailed.writeRow(label, name, n, values) > 0 ? 1 : 0;
+}
+
+int Hdf5KrsWriter::writeDetailedCus(int label, int n, const float* values, int criticalPosition) {
+  writeDetailResultsStressCritPos(label, criticalPosition);
+  return writeCusCms(label, "CUS", n, values);
+}
+
+int Hdf5KrsWriter::readDetailedSNParam(int label, float params[5], std::vector<float>& x,
+                                       std::vector<float>& y) {
+  if (!isDetailedResultNode(label)) {
+    std::fprintf(stderr,
+                 "Hdf5KrsWriter::readDetailedSNParam(): Global Node Index is not in the act. "
+                 "analysis Group !!!\n");
+    return 0;
+  }
+  return m_detailed.readSnCurve(label, params, x, y);
+}
+
+int Hdf5KrsWriter::readCusCmsTable(const char* name, std::vector<float>& rows, int& channels,
+                                   int& nodes) {
+  std::vector<float> table;
+  int k = 0, n = 0;
+  if (m_detailed.readMatrix(name, table, k, n) <= 0) return 0;
+  rows.assign(table.size(), 0.0f);
+  for (int i = 0; i < n; ++i)
+    for (int c = 0; c < k; ++c)
+      rows[static_cast<std::size_t>(c) * n + i] = table[static_cast<std::size_t>(i) * k + c];
+  channels = k;
+  nodes = n;
+  return 1;
+}
+
+int Hdf5KrsWriter::readDetailedCus(std::vector<float>& rows, int& channels, int& nodes) {
+  return readCusCmsTable("CUS", rows, channels, nodes);
+}
+
+int Hdf5KrsWriter::readDetailedCms(std::vector<float>& rows, int& channels, int& nodes) {
+  return readCusCmsTable("CMS", rows, channels, nodes);
+}
+
+int Hdf5KrsWriter::writeDetailedHaigh(int label, int h, const float* hx, const float* hy, int a,
+                                      const float* apx, const float* apy, const float* critX,
+                                      const float* critY) {
+  return std::max(m_detailed.writeHaigh(label, h, hx, hy, a, apx, apy, critX, critY, true), 0);
+}
+
+}  // namespace kv::krs
+
+namespace kv::krs {
+
+bool Hdf5KrsWriter::writeWeldDefinition(const std::vector<WeldSeam>& seams,
+                                        const std::string& dbsName) {
+  std::string why;
+  const int status = layout::writeWeldDefinition(m_file, seams, dbsName, why);
+  if (status != 0) fail(status, why);
+  return status != 0;
+}
+
+int Hdf5KrsWriter::readWeldDefinition(std::vector<WeldSeam>& seams) {
+  seams.clear();
+  if (getSeamCount() == 0) return 1;
+  int status = 0;
+  std::string why;
+  const int result = layout::readWeldDefinition(m_file, seams, status, why);
+  if (result != 0) fail(result, why);
+  return result;
+}
+
+void Hdf5KrsWriter::readSeamFlagAttribute(const char* name, std::vector<bool>& out) {
+  std::vector<int> v;
+  readSeamIntAttribute(name, v);
+  out.assign(v.begin(), v.end());
+}
+
+}  // namespace kv::krs

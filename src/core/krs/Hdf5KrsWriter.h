@@ -25,7 +25,14 @@
 #include <vector>
 
 #include "core/krs/Hdf5Access.h"
+#include "core/krs/KrsCritical.h"
+#include "core/krs/KrsDetailed.h"
+#include "core/krs/KrsDetailedInfo.h"
 #include "core/krs/KrsLayout.h"
+#include "core/krs/KrsMaterials.h"
+#include "core/krs/KrsStrain.h"
+#include "core/krs/KrsStress.h"
+#include "core/krs/KrsWeldDefinition.h"
 
 namespace kv::krs {
 
@@ -122,7 +129,161 @@ class Hdf5KrsWriter {
   // delivered. Returns how many were delivered.
   int readNewGroups(std::vector<std::string>& names, std::vector<std::vector<int>>& members);
 
+  // --- stresses ("/Stresses", see KrsStress.h); failures set getOpenError() and errorText() ---
+  bool createStresses(int groupId);
+  bool writeBasicStresses(const float* values, int layer);
+  bool createChannelStresses(int channelCount, int groupId);
+  bool writeChannelStresses(int channel, const float* side0, const float* side1);
+  bool createTransferStresses(int count, int groupId);
+  bool writeTransferStresses(int index, const float* side0, const float* side1);
+  bool writeChannelHistory(int channelCount, int stepCount, const float* values);
+  bool writeChannelFactors(int count, const float* factors);
+  bool hasStresses() const;
+  int readBasicStresses(std::vector<float>& rows, int layer, int mode, int component);
+  int readChannelStresses(std::vector<float>& rows, int channel, bool side, int mode, int component);
+  int readTransferStresses(std::vector<float>& rows, int index, bool side, int mode, int component);
+  int readChannelHistory(std::vector<float>& values, int channel);
+  int readChannelFactors(std::vector<float>& factors);
+  // 1 BASIC, 2 CHANNEL, 3 TRANS, 0 no stresses.
+  int getStressKind() const;
+  // The number of channels (kind 2) or transfer entries (kind 3), else 0.
+  int getStressCount();
+  // The stress group's NODES; returns their count.
+  int readStressGroupNodes(std::vector<int>& nodes);
+
+  // --- strain gauges ("/Strain", see KrsStrain.h) ---
+  bool createStrain(int g, int s, int a, int b, int t, const char* names, int nameLength,
+                    const int* labels, const int* types, int resultType);
+  bool readGageInfo(std::vector<std::string>& names, int nameLength, std::vector<int>& labels,
+                    std::vector<int>& types, std::vector<int>& sidesPerGage);
+  bool readResultType(int& resultType);
+  bool getHistoryExtent(int& b);
+  bool writeNumberOfSteps(const int* steps);
+  bool readNumberOfSteps(std::vector<int>& steps);
+  bool writeSidesPerGage(const int* sides);
+  bool readSidesPerGage(std::vector<int>& sides);
+  bool writeGageHistory(int gage, int side, const float* history);
+  bool writeTimeSteps(int gage, const float* times);
+  bool readTimeSteps(int gage, std::vector<float>& times);
+  bool getHistoryDims(int& g, int& s, int& a, int& b, int& t);
+  bool readGageHistory(int gage, int side, std::vector<float>& history);
+  bool readGageSeries(int gage, int side, int a, int b, std::vector<float>& series);
+  bool createStress(int g, int p, int q);
+  bool writeStress(int gage, int p, const float* values);
+  bool readStress(int gage, int p, std::vector<float>& values);
+  bool readStressTensor(int gage, int p, int q, float tensor[6]);
+  bool hasStrain() const;
+
+  // --- materials ("/Materials", see KrsMaterials.h); the writer keeps no survival probability ---
+  bool writeMaterial(int number, const KrsMaterial& material);
+  // Material `index` in number order; `paramCount` says how many parameters the file held.
+  bool readMaterial(int index, KrsMaterial& material, int& paramCount);
+  int getMaterialCount();
+
+  // --- detailed results ("/Results/DetailedResults", see KrsDetailed.h) ---
+  // 1 when made; 2 when the group could not be made; 0 with error 3 (dataspace) or 4 (dataset).
+  // The node map is built anew for the new group.
+  int createDetailedResults(int groupId, int columns, int channels);
+  bool hasDetailedResults() const { return m_detailed.exists(); }
+  bool isDetailedResultNode(int label) { return m_detailed.rowOf(label) >= 0; }
+  void buildDetailedNodeMap() { m_detailed.buildNodeMap(); }
+  int readDetailedResultNodes(std::vector<int>& labels);
+  int readHistogramGroupLabel() { return m_detailed.readHistogramAttribute("HISTGRPLBL"); }
+  int readHistogramGroupIndex() { return m_detailed.readHistogramAttribute("HISTGRPIND"); }
+  // MESSAGECODE of the node set to 1; 0 for a node outside the group.
+  int flagDetailedMessage(int label) { return m_detailed.writeInt(label, "MESSAGECODE", 1); }
+  // codes[label] = the node's message code for every detailed-results node; 1, 0 when the codes
+  // are not one per node of the detailed-results group.
+  int readDetailedMessageCodes(std::map<int, int>& codes);
+  // These three say on stderr when the node is outside the detailed-results group.
+  int writeDetailResultsStressCritPos(int label, int value);
+  int writeCusCms(int label, const char* name, int n, const float* values);
+  int readDetailedSNParam(int label, float params[5], std::vector<float>& x, std::vector<float>& y);
+  // The critical position, then the CUS row.
+  int writeDetailedCus(int label, int n, const float* values, int criticalPosition);
+  int writeDetailedCms(int label, int n, const float* values) {
+    return writeCusCms(label, "CMS", n, values);
+  }
+  // K rows of N values: the stored N x K table transposed. 1, 0 when missing.
+  int readDetailedCus(std::vector<float>& rows, int& channels, int& nodes);
+  int readDetailedCms(std::vector<float>& rows, int& channels, int& nodes);
+  // Empty sequences replace the node's Haigh diagram for h = 0; 1 when the critical point was
+  // written.
+  int writeDetailedHaigh(int label, int h, const float* hx, const float* hy, int a,
+                         const float* apx, const float* apy, const float* critX,
+                         const float* critY);
+  int readDetailedHaigh(int label, DetailedHaigh& out) { return m_detailed.readHaigh(label, out); }
+
+  // --- weld definition ("/WeldDefinition", see KrsWeldDefinition.h) ---
+  // True when a failure was recorded (error code 2, 3, 4 or 6).
+  bool writeWeldDefinition(const std::vector<WeldSeam>& seams, const std::string& dbsName);
+  // 0 read, 1 when there are no seams, 4 failed (the seams before the failure are kept).
+  int readWeldDefinition(std::vector<WeldSeam>& seams);
+  void setWdfName(const std::string& name) { layout::setWdfName(m_file, name); }
+  std::string getWeldDbsName() { return layout::weldDbsName(m_file); }
+  void readSeamStringAttribute(const char* name, std::vector<std::string>& out) {
+    layout::readSeamStringAttribute(m_file, name, out);
+  }
+  void readSeamIntAttribute(const char* name, std::vector<int>& out) {
+    layout::readSeamIntAttribute(m_file, name, out);
+  }
+  void readSeamFlagAttribute(const char* name, std::vector<bool>& out);
+  void readSeamFloatAttribute(const char* name, std::vector<float>& out) {
+    layout::readSeamFloatAttribute(m_file, name, out);
+  }
+  int getSeamCount() { return layout::seamCount(m_file); }
+
+  // --- critical results ("/Results/Critical", see KrsCritical.h; 0 success, 1 failure) ---
+  // The object's own layout of the weld stresses is {3, 4}; every other operation is the
+  // accessor's, through critical().
+  int writeCriticalWeldStress(const CriticalWeldStress& w) {
+    return criticalResult(m_critical.writeCriticalWeldStress(w, false));
+  }
+  int readCriticalWeldStress(CriticalWeldStress& w) {
+    return criticalResult(m_critical.readCriticalWeldStress(w));
+  }
+  bool hasCritical() const { return m_critical.hasCritical(); }
+  CriticalResultsLayout& critical() { return m_critical; }
+
+  // --- detailed info ("/Results/DetailedInfo", see KrsDetailedInfo.h); failures set the error ---
+  int writeWeldDetailedInfo(const WeldDetailedRows& rows, int maxRows) {
+    m_info.clearError();
+    return infoResult(m_info.writeWeldDetailedInfo(rows, maxRows));
+  }
+  int writeSpotDetailedInfo(const std::vector<CSpotNodeInfo>& nodes, int assessMethod) {
+    m_info.clearError();
+    return infoResult(m_info.writeSpotDetailedInfo(nodes, assessMethod));
+  }
+  int writeDetailedInfoNodes(const std::vector<DetailedInfoNode>& nodes, int size) {
+    m_info.clearError();
+    return infoResult(m_info.writeDetailedInfoNodes(nodes, size));
+  }
+  int readDetailedInfoNodes(std::vector<int>& labels, std::vector<int>& kinds,
+                            std::vector<int>& indices) {
+    return m_info.readDetailedInfoNodes(labels, kinds, indices);
+  }
+  int readWeldDetailedInfo(int row, std::vector<std::string>& lines) {
+    return m_info.readWeldDetailedInfo(row, lines);
+  }
+  int readSpotDetailedInfo(int row, CSpotNodeInfo& out) {
+    return m_info.readSpotDetailedInfo(row, out);
+  }
+  bool hasDetailedInfoNodes() const { return m_info.hasDetailedInfoNodes(); }
+
  private:
+  // The detailed-info layout's failure of this call becomes the object's error code.
+  int infoResult(int r) {
+    if (m_info.getErrorCode() != 0) fail(m_info.getErrorCode(), m_info.errorText());
+    return r;
+  }
+  int criticalResult(int r) {
+    if (r != 0) fail(kKrsCreate, m_critical.errorText());
+    return r;
+  }
+  int readCusCmsTable(const char* name, std::vector<float>& rows, int& channels, int& nodes);
+  // Passes a layout operation's failure on to the object's error code and text.
+  bool report(bool ok, const layout::Status& st);
+  int report(int n, const layout::Status& st);
   void fail(int code, std::string text);
   bool readFlags(int n, std::vector<int>& flags);
   int readStoredColumn(hid_t set, int column, int columns, int rows, std::vector<float>& values);
@@ -131,6 +292,9 @@ class Hdf5KrsWriter {
   Hdf5File m_file;
   int m_error = 0;
   std::string m_errorText;
+  DetailedResultsLayout m_detailed{m_file};
+  CriticalResultsLayout m_critical{m_file};
+  DetailedInfoLayout m_info{m_file};
 
   // State of the node writers, made by createResultSets.
   std::vector<hsize_t> m_storedIndices;

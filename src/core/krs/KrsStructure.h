@@ -10,6 +10,7 @@
 #include "core/krs/Hdf5FileRegistry.h"
 #include "core/krs/KrsErrors.h"
 #include "core/krs/KrsLayout.h"
+#include "core/krs/KrsSharedFile.h"
 
 namespace kv::krs {
 
@@ -55,8 +56,8 @@ class CKrsStructureCImpl : public CKrsStructure {
  public:
   CKrsStructureCImpl(const std::string& path, bool write, bool create);
 
-  int getErrorCode() const { return m_status.code; }
-  const std::string& errorText() const { return m_status.text; }
+  int getErrorCode() const { return m_.status.code; }
+  const std::string& errorText() const { return m_.status.text; }
 
   bool writeStructure(const KrsStructureData& data) override;
   // The core implementation keeps groups, properties and new groups to the results-file object:
@@ -87,8 +88,7 @@ class CKrsStructureCImpl : public CKrsStructure {
   bool usable();
   int extent(const char* path);
 
-  std::shared_ptr<Hdf5File> m_file;
-  layout::Status m_status;
+  KrsSharedFile m_;
 };
 
 }  // namespace kv::krs

@@ -13,6 +13,14 @@ std::string DefaultDatabasePath() {
   return home && *home ? NormalizeDatabasePath(home) : std::string("/");
 }
 
+std::string StartDatabasePath(const std::string& stored, const std::string& exampleFolder) {
+  std::error_code ec;
+  if (!stored.empty() && std::filesystem::is_directory(stored, ec)) return NormalizeDatabasePath(stored);
+  if (!exampleFolder.empty() && std::filesystem::is_directory(exampleFolder, ec))
+    return NormalizeDatabasePath(exampleFolder);
+  return DefaultDatabasePath();
+}
+
 std::string NormalizeDatabasePath(std::string_view folder) {
   std::string s(folder);
   if (s.size() > 1 && (s.back() == '\\' || s.back() == '/')) s.pop_back();
@@ -107,7 +115,16 @@ AddSetResult AddDataSet(CWerkstoffFile& file, int kind, int number) {
   switch (kind) {
     case kTitleSet: return put(file.titles, file.titleCount, number);
     case kStrengthSet: return put(file.strengths, file.strengthCount, number);
-    default: return put(file.snSets, file.snSetCount, number);
+    default: {
+      const AddSetResult r = put(file.snSets, file.snSetCount, number);
+      if (r == AddSetResult::Added) {
+        // A new S-N set comes with one blank curve, so that its fields can be filled in at once.
+        DWoehlerlinien& set = *file.snSets[static_cast<std::size_t>(number)];
+        set.curves[0] = std::make_unique<DWLDaten>();
+        set.curveCount = 1;
+      }
+      return r;
+    }
   }
 }
 

@@ -15,6 +15,9 @@ inline constexpr const char* kNewMaterialName = "NewMaterial";
 
 // The folder before anything was chosen: the user's home folder.
 std::string DefaultDatabasePath();
+// The folder the database opens on: the stored one ("Last_used"/"WerkstoffDB_Pfad") while it is
+// a folder, else the example's material folder shipped beside the program, else the home folder.
+std::string StartDatabasePath(const std::string& stored, const std::string& exampleFolder);
 // A folder without its trailing separator ("\" or "/"; the root stays the root).
 std::string NormalizeDatabasePath(std::string_view folder);
 // The first three characters of a typed extension.

@@ -283,7 +283,7 @@ bool FIRFilter::FilterFiles(CAbort& progress) {
   // A cancelled or failed run opens nothing: its outputs are incomplete.
   if (!stop && m_host) {
     if (IsSingleFile()) {
-      if (all) m_host->OpenDocumentFile(lastOutput);
+      if (all && !ShowInputWithResult(lastOutput)) m_host->OpenDocumentFile(lastOutput);
     } else {
       OpenProcessingResults(*m_host, &m_doc, kSuffix, m_doc.m_files, "time", CFilename(), "", 0, "", 1,
                             m_report, DefaultFileProbe());

@@ -172,9 +172,9 @@ int CFiltersi::RunFftFilter(CAbort& progress) {
     if (done != 1) return 0;
   }
   if (m_host && !m_preset) {
-    if (IsSingleFile())
-      m_host->OpenDocumentFile(lastOutput);
-    else if (m_openResults)
+    if (IsSingleFile()) {
+      if (!ShowInputWithResult(lastOutput)) m_host->OpenDocumentFile(lastOutput);
+    } else if (m_openResults)
       OpenProcessingResults(*m_host, &m_doc, "F", m_doc.m_files, "time", CFilename(), "", 0, "", 1,
                             m_report, DefaultFileProbe());
   }

@@ -269,6 +269,11 @@ void CProcessingCommand::OpenResults(const CFilename& lastOutput, std::string_vi
                         "", 0, "", 1, m_report, DefaultFileProbe());
 }
 
+bool CProcessingCommand::ShowInputWithResult(const CFilename& output) {
+  if (!m_host || m_doc.m_files.size() != 1 || output.empty()) return false;
+  return m_host->OpenTimePlotWithResult(m_folder + m_doc.m_files.front().FileName, output, m_doc.m_files);
+}
+
 void CProcessingCommand::StartProgress(CAbort& progress, int titleId, std::uint32_t colour,
                                        bool taskLabel) {
   progress.SetStatusText("");

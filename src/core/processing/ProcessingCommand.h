@@ -162,6 +162,9 @@ class CProcessingCommand {
   void EndLog(std::string_view text);
   // Opens the results: the single output as a document, a project's outputs as a project.
   void OpenResults(const CFilename& lastOutput, std::string_view suffix);
+  // A document of one file: its input shown as a time plot with `output` in the same strip.
+  // False when there is no host, more than one file, or the host shows no time plots.
+  bool ShowInputWithResult(const CFilename& output);
 
   // The usual start of a run's progress window: title string, colour, task label and count.
   void StartProgress(CAbort& progress, int titleId, std::uint32_t colour, bool taskLabel = true);

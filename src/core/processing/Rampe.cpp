@@ -105,4 +105,5 @@ void CRampe::ProcessFiles(CAbort& progress) {
     lastOutput = m_folder + name;
   }
   OpenResults(lastOutput, "_RA");
+  ShowInputWithResult(lastOutput);
 }

@@ -96,8 +96,7 @@ bool CResample::ProcessFiles(CAbort& progress) {
   }
   if (!cancelled && m_host) {
     OpenResults(lastOutput, "_RS");
-    // With one file the input and the result are shown together once time plots exist; until
-    // then the result opens as a document.
+    ShowInputWithResult(lastOutput);
   }
   return !cancelled;
 }

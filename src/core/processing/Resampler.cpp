@@ -504,9 +504,9 @@ bool CResampling::RunResampling(CAbort& progress) {
     if (!result) break;
   }
   if (result && m_host) {
-    if (m_doc.m_files.size() == 1)
-      m_host->OpenDocumentFile(lastOutput);  // the time plot of input and output comes later
-    else
+    if (m_doc.m_files.size() == 1) {
+      if (!ShowInputWithResult(lastOutput)) m_host->OpenDocumentFile(lastOutput);
+    } else
       OpenProcessingResults(*m_host, &m_doc, suffix, m_doc.m_files, "time", CFilename(), "", 0, "", 1,
                             m_report, DefaultFileProbe());
   }

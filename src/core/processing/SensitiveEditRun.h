@@ -1,6 +1,8 @@
 #pragma once
 // "Rainflow Sensitive Edit" and "Schädigungsanpassung" of a single-file document: every file
-// record counted by the rainflow evaluation in its sensitive-edit mode into "<file>.RAI" beside
+// record edited into a copy beside it ("_amp" added, same format: each counted channel's range
+// scaled by its Mul.Max, then its rainflow damage multiplied by its Mul.Schad), and that copy
+// counted by the rainflow evaluation in its sensitive-edit mode into "<file>.RAI" beside
 // it (the data file's own extension kept: run7.RSP gives run7.RSP.RAI), with the ".PEAK" marker
 // file of the counted turning points, and optionally logged to "<title>.LOG". The damage fit
 // writes each file's damage-check file ("_schad") before it is counted.
@@ -29,6 +31,7 @@ struct CSensitiveEditSettings {
 
 struct CSensitiveEditOutcome {
   std::vector<CFilename> results;  // counting results written, in record order
+  std::vector<CFilename> edited;   // the edited copies counted, in record order
   bool stopped = false;            // a file could not be read or its result not be created
   bool cancelled = false;          // at least one count was cancelled
 };

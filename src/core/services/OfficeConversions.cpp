@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "core/general/FileUtilities.h"
-#include "office/TextDocument.h"
+#include "core/services/MyWord.h"
 #include "office/Workbook.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
@@ -63,16 +63,16 @@ int CollectWordTemplateKeys(const CFilename& templatePath, std::vector<CKey_for_
     return 0;
   };
   if (!std::ifstream(templatePath.ToPath(), std::ios::binary)) return cannotOpen();
-  auto doc = kv::office::TextDocument::open(templatePath.ToPath());
-  if (!doc) return cannotOpen();
+  CMyWord word;
+  if (!word.StartWord(templatePath, 1, "")) return 0;
 
   // The keys are taken out of the copy in memory only; the template stays as it is.
   std::set<std::string> seen;
-  kv::office::KeyPictureSize size;
-  for (std::string key; !(key = doc->takeNextKey(&size)).empty();) {
+  for (std::string key; !(key = word.FindNextKey()).empty();) {
     if (!seen.insert(key).second) continue;
-    keys.emplace_back(key, size.width, size.height);
+    keys.emplace_back(key, word.PictureWidth, word.PictureHeight);
   }
+  word.CloseAndQuit();
   for (std::size_t i = keys.size(); i-- > 0;) {
     const std::string lower = kv::toLower(keys[i].GetKey());
     if (lower == "#+filename+#" || lower == "#+channelname+#" || lower == "#+testtrack+#" ||

@@ -301,8 +301,12 @@ bool CSchad_Zeit_Dia::onOK() {
 }
 
 static std::uint64_t CountChannelCombinationsFor(const CReductionSelection& s) {
-  // Before the first choice the count is that of all listed channels.
-  return s.channels > 0 ? CountChannelCombinations(s.channels, std::max(1, s.order)) : 0;
+  // Before the first change the count is that of the channels ticked when the dialog opens,
+  // as after any change: all listed channels would show combinations nobody chose.
+  int ticked = 0;
+  for (int c = 1; c <= s.channels && static_cast<std::size_t>(c) < s.marks.size(); ++c)
+    ticked += s.marks[static_cast<std::size_t>(c)] == 1 ? 1 : 0;
+  return ticked > 0 ? CountChannelCombinations(ticked, std::clamp(s.order, 1, ticked)) : 0;
 }
 
 // ---- Speed at maximum amplitude --------------------------------------------------------------

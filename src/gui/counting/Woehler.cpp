@@ -58,14 +58,14 @@ CWoehler::CWoehler(CMainDamageParams& record, double* omission, Options options,
 
   auto* curve = new QGroupBox(T("Wöhlerlinie"));
   auto* grid = new QGridLayout(curve);
-  grid->addWidget(new QLabel(T("Dauerfestigkeit")), 0, 0);
+  grid->addWidget(addLabel(470, "Dauerfestigkeit"), 0, 0);
   grid->addWidget(addEdit(470), 0, 1);
   m_drawBox = new QCheckBox(T("Zeichne"));
   kvgui::SetControlId(m_drawBox, 717);
   grid->addWidget(m_drawBox, 0, 2);
-  grid->addWidget(new QLabel(T("Ecklastspielzahl")), 1, 0);
+  grid->addWidget(addLabel(255, "Ecklastspielzahl"), 1, 0);
   grid->addWidget(addEdit(255), 1, 1);
-  grid->addWidget(new QLabel(T("Steigung Wöhlerl.")), 2, 0);
+  grid->addWidget(addLabel(476, "Steigung Wöhlerl."), 2, 0);
   grid->addWidget(addEdit(476), 2, 1);
   m_database = new QPushButton(T("Werkstoffdatenbank"));
   kvgui::SetControlId(m_database, 471);
@@ -87,9 +87,9 @@ CWoehler::CWoehler(CMainDamageParams& record, double* omission, Options options,
     meanGroup->addButton(b);
     meanGrid->addWidget(b, row++, 0);
   }
-  meanGrid->addWidget(new QLabel(T("tan (Zug)")), 0, 1);
+  meanGrid->addWidget(addLabel(468, "tan (Zug)"), 0, 1);
   meanGrid->addWidget(addEdit(468), 0, 2);
-  meanGrid->addWidget(new QLabel(T("tan (Druck)")), 1, 1);
+  meanGrid->addWidget(addLabel(469, "tan (Druck)"), 1, 1);
   meanGrid->addWidget(addEdit(469), 1, 2);
   body()->addWidget(mean);
 
@@ -102,13 +102,19 @@ CWoehler::CWoehler(CMainDamageParams& record, double* omission, Options options,
   omissionGroup->addButton(classes);
   omissionGrid->addWidget(percent, 0, 0);
   omissionGrid->addWidget(classes, 0, 1);
-  omissionGrid->addWidget(new QLabel(T("Omission der Schäd. bis")), 1, 0);
+  omissionGrid->addWidget(addLabel(324, "Omission der Schäd. bis"), 1, 0);
   omissionGrid->addWidget(addEdit(324), 1, 1);
   omissionGrid->addWidget(new QLabel(T("% (Klassen)")), 1, 2);
   body()->addWidget(omissionBox);
 
   buttons()->button(QDialogButtonBox::Cancel)->setText(T("Abbruch"));
   connect(m_database, &QPushButton::clicked, this, [this] { OnMaterialDatabase(); });
+}
+
+QLabel* CWoehler::addLabel(int id, const char* text) {
+  auto* l = new QLabel(T(text));
+  m_labels[id] = l;
+  return l;
 }
 
 QLineEdit* CWoehler::addEdit(int id) {
@@ -179,20 +185,24 @@ bool CWoehler::onOK() {
       continue;
     }
     const std::string text = e->text().toStdString();
-    std::string message;
-    if (f.integer) {
-      const FieldValue<std::uint32_t> v = ReadUIntField(text);
-      message = v ? CheckUIntRange(*v.value, static_cast<std::uint32_t>(f.lo),
-                                   static_cast<std::uint32_t>(f.hi))
-                  : v.message;
-      if (v) values[i] = *v.value;
+    // A count may be written as a number such as "1e6" when it is a whole one.
+    const FieldValue<double> v = ReadRealField(text);
+    QString message;
+    const QString name = m_labels.count(f.id) ? m_labels.at(f.id)->text().remove('&') : QString();
+    if (!v) {
+      message = f.integer ? T("Geben Sie für \"%1\" eine ganze Zahl ein.").arg(name)
+                          : T("Geben Sie für \"%1\" eine Zahl ein.").arg(name);
+    } else if (f.integer && std::trunc(*v.value) != *v.value) {
+      message = T("Geben Sie für \"%1\" eine ganze Zahl ein.").arg(name);
+    } else if (*v.value < f.lo || *v.value > f.hi) {
+      message = T("Geben Sie für \"%1\" einen Wert zwischen %2 und %3 ein.")
+                    .arg(name, QString::fromStdString(FieldText(f.lo, kDoubleFieldDigits)),
+                         QString::fromStdString(FieldText(f.hi, kDoubleFieldDigits)));
     } else {
-      const FieldValue<double> v = ReadRealField(text);
-      message = v ? CheckRealRange(*v.value, f.lo, f.hi, kDoubleFieldDigits) : v.message;
-      if (v) values[i] = *v.value;
+      values[i] = *v.value;
     }
-    if (!message.empty()) {
-      kv::userReport().show(message, windowTitle().toStdString(), kv::MsgIcon::Warning);
+    if (!message.isEmpty()) {
+      kv::userReport().show(message.toStdString(), windowTitle().toStdString(), kv::MsgIcon::Warning);
       e->setFocus();
       e->selectAll();
       return false;

@@ -4,6 +4,7 @@
 // counting plot that opened it the Miner variant, the omission method and value and the draw
 // flag. Button "Werkstoffdatenbank" takes a curve from the material database.
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -52,6 +53,7 @@ class CWoehler : public kvgui::DialogBase {
 
  private:
   QLineEdit* addEdit(int id);
+  QLabel* addLabel(int id, const char* text);
   QRadioButton* addRadio(int id, const char* text);
 
   CMainDamageParams& m_record;
@@ -64,6 +66,7 @@ class CWoehler : public kvgui::DialogBase {
   int m_miner = 2;
   int m_omissionMethod = 1;
   std::map<int, QLineEdit*> m_edits;
+  std::map<int, QLabel*> m_labels;  // the name of each edit, for its messages
   std::map<int, QRadioButton*> m_radios;
   QCheckBox* m_drawBox;
   QLineEdit* m_material;

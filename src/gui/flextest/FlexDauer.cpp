@@ -1,5 +1,7 @@
 #include "gui/flextest/FlexDauer.h"
 
+#include "core/services/PassTrendFiles.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -17,6 +19,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+
 #include "core/documents/KolvarDoc.h"
 #include "gui/framework/Document.h"
 #include "gui/framework/QtText.h"
@@ -32,13 +38,6 @@ namespace {
 
 using text::T;
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-// Runs `f` on the window's thread and waits for it; at once when already there.
-template <typename F>
-void onGuiThreadAndWait(QObject* target, F f) {
-  if (QThread::currentThread() == target->thread()) f();
-  else QMetaObject::invokeMethod(target, f, Qt::BlockingQueuedConnection);
-}
 
 }  // namespace
 
@@ -60,19 +59,68 @@ class CFlexDauer::Host final : public flex::CFlexMonitorHost {
     emit m_w.passFinished(evaluated, Q(trend), Q(damage));
   }
   bool RunFilter(CKolvarDoc& doc, const std::string& filterFile) override {
-    onGuiThreadAndWait(&m_w, [&] { kvgui::RunFilterDialog(doc, nullptr, filterFile, {}, false, &m_w); });
-    return true;
+    return onGuiThreadAndWait([&] { kvgui::RunFilterDialog(doc, nullptr, filterFile, {}, false, &m_w); });
   }
-  // Through the program's report, which answers a worker thread from the GUI thread.
+  // Through the program's report, shown from the window's thread.
   void Message(const std::string& text, const std::string& caption) override {
-    kv::userReport().show(text, caption, kv::MsgIcon::Information);
+    onGuiThreadAndWait([text, caption] { kv::userReport().show(text, caption, kv::MsgIcon::Information); });
   }
+  void SimulationFile(const std::string& text) override { emit m_w.simulationFile(Q(text)); }
   void StartEnabled(bool on) override { m_w.button(192)->setEnabled(on); }
   void RunPrepared() override { m_w.Fill(); }
   void RunningChanged(bool running) override { m_w.ShowRunning(running); }
 
+  // The window is going: a thread waiting for a call that has not begun stops waiting (the
+  // call is dropped), so the window can join it. Without this the window would wait for the
+  // thread while the thread waits for the window.
+  void Close() {
+    std::lock_guard<std::mutex> g(m_lock);
+    m_closing = true;
+    for (const auto& c : m_pending)
+      if (!c->started) c->cancelled = true;
+    m_cv.notify_all();
+  }
+
  private:
+  struct Call {
+    bool started = false, done = false, cancelled = false;
+  };
+  // Runs `f` on the window's thread and waits for it (at once when already there). False when
+  // the window went before the call began.
+  template <typename F>
+  bool onGuiThreadAndWait(F f) {
+    if (QThread::currentThread() == m_w.thread()) {
+      f();
+      return true;
+    }
+    auto call = std::make_shared<Call>();
+    {
+      std::lock_guard<std::mutex> g(m_lock);
+      if (m_closing) return false;
+      m_pending.push_back(call);
+    }
+    QMetaObject::invokeMethod(&m_w, [this, call, f] {
+      {
+        std::lock_guard<std::mutex> g(m_lock);
+        if (call->cancelled) return;
+        call->started = true;
+      }
+      f();
+      std::lock_guard<std::mutex> g(m_lock);
+      call->done = true;
+      m_cv.notify_all();
+    }, Qt::QueuedConnection);
+    std::unique_lock<std::mutex> l(m_lock);
+    m_cv.wait(l, [&] { return call->done || call->cancelled; });
+    m_pending.erase(std::find(m_pending.begin(), m_pending.end(), call));
+    return call->done;
+  }
+
   CFlexDauer& m_w;
+  std::mutex m_lock;
+  std::condition_variable m_cv;
+  std::vector<std::shared_ptr<Call>> m_pending;
+  bool m_closing = false;
 };
 
 CFlexDauer::CFlexDauer(QWidget* pane) : QWidget(pane), m_pane(pane) {
@@ -140,9 +188,7 @@ CFlexDauer::CFlexDauer(QWidget* pane) : QWidget(pane), m_pane(pane) {
   addButton(1152, "Schad. vom letztem File", 11, 0);
   addButton(1666, "Vergleich\r\n Referenz/Aktuell", 11, 1);
   addButton(1241, "Prüflaufstatus", 11, 2);
-  // The simulation of a rig is not part of this window yet: its button stays disabled and its
-  // field says that none runs.
-  addButton(1038, "Start Simulation", 13, 0)->setEnabled(false);
+  addButton(1038, "Start Simulation", 13, 0);
   auto* simulation = new QLineEdit(T("keine Simu"), this);
   SetControlId(simulation, 1039);
   simulation->setReadOnly(true);
@@ -164,6 +210,20 @@ CFlexDauer::CFlexDauer(QWidget* pane) : QWidget(pane), m_pane(pane) {
   connect(button(2), &QPushButton::clicked, this, &CFlexDauer::OnCancel);
   connect(button(597), &QPushButton::clicked, this, [this] { m_monitor->ReadTrendFile(m_monitor->m_TrendFile); });
   connect(button(1205), &QPushButton::clicked, this, &CFlexDauer::OnShowLogFile);
+  connect(button(1216), &QPushButton::clicked, this, [this] {
+    // The rig's statistics per pass become the relative trend file beside it, shown as a plot.
+    const QString f = chooseStrFile ? chooseStrFile()
+                                    : QFileDialog::getOpenFileName(this, QString(), Q(m_monitor->m_ProjectFolder),
+                                                                   T("STR-File (*.str)"));
+    if (f.isEmpty()) return;
+    const CFilename written = WriteRmsPassFiles(CFilename(f.toStdString()), nullptr, 1);
+    if (!written.empty() && openTimePlot) openTimePlot(Q(written));
+  });
+  connect(button(1038), &QPushButton::clicked, this, [this] { m_monitor->OnStartSimulation(); });
+  connect(this, &CFlexDauer::simulationFile, this, [this](QString text) {
+    // A name that arrives after the simulation was stopped is not shown any more.
+    if (m_monitor->Simulation().Wanted() || text == T("keine Simu")) simulationField()->setText(text);
+  }, Qt::QueuedConnection);
   connect(button(1152), &QPushButton::clicked, this, [this] {
     for (std::size_t i = 0; i < m_monitor->FileCount(); ++i) {
       m_monitor->m_PassNo[i] = m_monitor->m_PassesDone - 1;
@@ -263,6 +323,10 @@ CFlexDauer::CFlexDauer(QWidget* pane) : QWidget(pane), m_pane(pane) {
 }
 
 CFlexDauer::~CFlexDauer() {
+  // Nothing of the monitor may reach this window once it goes: the simulation ends first, and
+  // threads waiting for a box or the filter dialog are let go before they are joined.
+  m_monitor->Simulation().Stop();
+  m_host->Close();
   m_timer->stop();
   m_monitor->CloseReport();
   m_monitor->StopThreads();
@@ -270,6 +334,7 @@ CFlexDauer::~CFlexDauer() {
 
 QPushButton* CFlexDauer::button(int id) const { return findChild<QPushButton*>(QString::number(id)); }
 QLabel* CFlexDauer::label(int id) const { return findChild<QLabel*>(QString::number(id)); }
+QLineEdit* CFlexDauer::simulationField() const { return findChild<QLineEdit*>("1039"); }
 QProgressBar* CFlexDauer::progress(int id) const { return findChild<QProgressBar*>(QString::number(id)); }
 
 int CFlexDauer::StartMonitoring(const CKolvarDoc& project, bool checkReferences) {
@@ -342,12 +407,16 @@ void CFlexDauer::ToggleMonitoring() {
 }
 
 void CFlexDauer::OnTimer() {
-  if (auto* simulation = findChild<QLineEdit*>("1039")) simulation->setText(T("keine Simu"));
+  if (!m_monitor->Simulation().Wanted())
+    simulationField()->setText(T("keine Simu"));
   m_timer->stop();
   m_monitor->OnTimer();
 }
 
 void CFlexDauer::OnCancel() {
+  // A simulation goes with the monitor that shows it.
+  m_monitor->Simulation().Stop();
+  simulationField()->setText(T("keine Simu"));
   m_monitor->SetClosing();
   if (m_monitor->Log().FileOpen()) m_monitor->WriteLogLine("Close Report - OnCancel", 1);
   m_timer->stop();

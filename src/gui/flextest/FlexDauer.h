@@ -39,6 +39,10 @@ class CFlexDauer : public QWidget {
   // How documents are opened and closed (the application's; none in the tests).
   std::function<Document*(const QString&)> openDocument;
   std::function<void(Document*)> closeDocument;
+  // Opens a file as a time plot (the application's time-plot template; none in the tests).
+  std::function<Document*(const QString&)> openTimePlot;
+  // The rig statistics file "STR-Datei lesen" reads; the file dialog unless a test sets it.
+  std::function<QString()> chooseStrFile;
 
   // The controls, for the tests.
   QPushButton* button(int id) const;
@@ -48,6 +52,7 @@ class CFlexDauer : public QWidget {
   QPlainTextEdit* LogWindow() const { return m_logWindow; }
   QTimer* Timer() const { return m_timer; }
   QCheckBox* damageEachEntry() const { return m_eachEntry; }
+  QLineEdit* simulationField() const;
 
  signals:
   // Carried from any thread to the window's own.
@@ -61,6 +66,7 @@ class CFlexDauer : public QWidget {
   void damageTime(QString text);
   void passFinished(bool evaluated, QString trendPlot, QString damageFile);
   void logLine(QString line);
+  void simulationFile(QString text);
 
  public slots:
   void OnTimer();

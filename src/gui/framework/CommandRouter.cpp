@@ -1,6 +1,8 @@
 #include "gui/framework/CommandRouter.h"
 
 #include <QMenu>
+#include <QRegularExpression>
+#include <QStringList>
 
 namespace kvgui {
 
@@ -79,8 +81,36 @@ QAction* CommandRouter::addCommand(int id, const QString& text, const QKeySequen
   return a;
 }
 
-QAction* CommandRouter::addEntry(int id, const QString& text, const QKeySequence& key,
+QKeySequence MenuTextKey(const QString& keyText) {
+  QString t = keyText.trimmed();
+  if (t.isEmpty()) return {};
+  static const std::pair<const char*, const char*> kGerman[] = {
+      {"Strg", "Ctrl"}, {"Umschalt", "Shift"}, {"Umsch", "Shift"}, {"Entf", "Del"}, {"Einfg", "Ins"}};
+  for (auto [de, en] : kGerman) t.replace(QString::fromLatin1(de), QString::fromLatin1(en), Qt::CaseInsensitive);
+  // "Ctrl-D" joins its parts with a hyphen; a hyphen alone is the minus key.
+  QStringList parts = t.split(QRegularExpression(QStringLiteral("(?<=[A-Za-z])[-+](?=.)")));
+  for (QString& p : parts) p = p.trimmed();
+  const QKeySequence key(parts.join('+'), QKeySequence::PortableText);
+  if (key.count() != 1 || key[0].key() == Qt::Key_unknown) return {};
+  return key;
+}
+
+QAction* CommandRouter::addEntry(int id, const QString& given, const QKeySequence& givenKey,
                                  QObject* parent) {
+  QString text = given;
+  QKeySequence key = givenKey;
+  const qsizetype tab = text.indexOf('\t');
+  if (tab >= 0) {
+    const QString label = text.mid(tab + 1);
+    const QKeySequence named = MenuTextKey(label);
+    if (key.isEmpty()) {
+      key = named;
+    } else if (!named.isEmpty() && named != key) {
+      QString shown = key.toString(QKeySequence::PortableText);
+      if (label.contains(QStringLiteral("Strg"))) shown.replace(QStringLiteral("Ctrl+"), QStringLiteral("Strg-"));
+      text = text.left(tab + 1) + shown;
+    }
+  }
   QAction* command = action(id);
   if (command->text().isEmpty()) command->setText(text);
   auto* a = new QAction(text, parent);

@@ -58,6 +58,10 @@ class CommandTarget {
   std::vector<UpdateRange> m_updates;
 };
 
+// The key a menu text names after its tab: German ("Strg-O", "Umschalt+F5", "Entf") or English
+// key names; empty when the text names no single key.
+QKeySequence MenuTextKey(const QString& keyText);
+
 class CommandRouter : public QObject {
   Q_OBJECT
  public:
@@ -76,6 +80,9 @@ class CommandRouter : public QObject {
   // under different texts. The entry follows the command's state like its action and runs the
   // command when triggered; `parent` owns it. The command's action takes the text when it has
   // none yet.
+  // A key the text names after its tab ("Strg-D", "Ctrl+D") becomes the entry's shortcut when
+  // `key` is empty; a given key that differs replaces the named one in the text, so that the
+  // menu shows the key that works.
   QAction* addEntry(int id, const QString& text, const QKeySequence& key, QObject* parent);
 
   // Runs the command on the first target that handles it; false when none does.

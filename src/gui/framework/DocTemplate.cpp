@@ -1,5 +1,7 @@
 #include "gui/framework/DocTemplate.h"
 
+#include <QPointer>
+#include <QTimer>
 #include <QMdiArea>
 #include <QStringList>
 
@@ -96,7 +98,15 @@ Document* DocTemplate::openDocumentFile(const QString& path, bool visible) {
   if (main) main->placeNewFrame(frame);
   if (visible) {
     frame->show();
-    if (main) main->mdiArea()->setActiveSubWindow(frame);
+    if (main) {
+      main->mdiArea()->setActiveSubWindow(frame);
+      // A dialog or progress window that closes hands the focus back to the window that had
+      // it once control is in the event loop again: the new window comes to the front then
+      // once more, so that it stays the active one with its menus.
+      QTimer::singleShot(0, frame, [main, f = QPointer<ChildFrame>(frame)] {
+        if (f && main->mdiArea()) main->mdiArea()->setActiveSubWindow(f);
+      });
+    }
   }
   return doc;
 }

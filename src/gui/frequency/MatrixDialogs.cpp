@@ -48,11 +48,13 @@ void CMatrixDisplay::ShowMatrix(const CMatrix& matrix, double diagonalCondition)
 void CMatrixDisplay::fill(const CMatrix& matrix, double diagonalCondition) {
   m_matrix = matrix;
   m_diagonalCondition = diagonalCondition;
-  m_table->setRowCount(static_cast<int>(matrix.Rows()));
-  m_table->setColumnCount(static_cast<int>(matrix.Columns()));
-  for (std::size_t i = 0; i < matrix.Rows(); ++i)
-    for (std::size_t j = 0; j < matrix.Columns(); ++j)
-      m_table->setItem(static_cast<int>(i), static_cast<int>(j), new QTableWidgetItem(MatrixG6(matrix.At(i, j))));
+  // A matrix without elements (one whose reading failed) shows an empty table.
+  const bool items = matrix.HasItems();
+  m_table->setRowCount(items ? matrix.Rows() : 0);
+  m_table->setColumnCount(items ? matrix.Columns() : 0);
+  for (int i = 0; items && i < matrix.Rows(); ++i)
+    for (int j = 0; j < matrix.Columns(); ++j)
+      m_table->setItem(i, j, new QTableWidgetItem(MatrixG6(matrix.At(i, j))));
   m_table->resizeColumnsToContents();
   m_condition->setText(MatrixG6(matrix.Condition()));
   m_diagonal->setText(MatrixG6(diagonalCondition));

@@ -9,7 +9,7 @@
 #include <QTableWidget>
 #include <string>
 
-#include "core/frequency/DenseMatrix.h"
+#include "core/matrix/Matrix.h"
 #include "gui/framework/DialogBase.h"
 
 namespace kvgui {

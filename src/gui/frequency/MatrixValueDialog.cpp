@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "core/frequency/SpectralKernels.h"
+#include "gui/charts/CurveCtrlWidget.h"
 #include "gui/framework/QtText.h"
 #include "platform/Format.h"
 #include "platform/Profile.h"
@@ -27,58 +28,6 @@ double MatrixCellValue(const QTableWidgetItem* item) {
   return item ? kv::parseDouble(item->text().replace(',', '.').toStdString()) : 0.0;
 }
 }  // namespace
-
-SpectrumChart::SpectrumChart(QString caption, QWidget* parent) : QWidget(parent), m_caption(std::move(caption)) {
-  setMinimumSize(320, 140);
-  setAutoFillBackground(false);
-}
-
-void SpectrumChart::setCurve(std::vector<double> values, bool fixed, double lo, double hi) {
-  m_values = std::move(values);
-  m_fixed = fixed;
-  m_lo = lo;
-  m_hi = hi;
-  update();
-}
-
-void SpectrumChart::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), Qt::white);
-  // Margins as the chart controls had them: left 70, top 20, right 20, bottom 50 (pixels).
-  const QRect plot = rect().adjusted(70, 20, -20, -50);
-  p.setPen(QPen(Qt::lightGray, 0, Qt::DotLine));
-  for (int i = 1; i < 10; ++i) {
-    const int x = plot.left() + plot.width() * i / 10;
-    p.drawLine(x, plot.top(), x, plot.bottom());
-  }
-  p.setPen(Qt::black);
-  p.drawRect(plot);
-  double lo = m_lo, hi = m_hi;
-  if (!m_fixed && !m_values.empty()) {
-    const auto [mn, mx] = std::minmax_element(m_values.begin(), m_values.end());
-    lo = std::min(0.0, *mn);
-    hi = *mx > lo ? *mx : lo + 1.0;
-  }
-  p.drawText(QRect(0, plot.top(), 66, 20), Qt::AlignRight, QString::number(hi, 'g', 4));
-  p.drawText(QRect(0, plot.bottom() - 20, 66, 20), Qt::AlignRight | Qt::AlignBottom, QString::number(lo, 'g', 4));
-  p.save();
-  p.translate(14, plot.center().y());
-  p.rotate(-90);
-  p.drawText(QRect(-60, -10, 120, 20), Qt::AlignCenter, m_caption);
-  p.restore();
-  const int n = static_cast<int>(m_values.size());
-  p.drawText(QRect(plot.left(), plot.bottom() + 4, plot.width(), 20), Qt::AlignLeft, "1");
-  p.drawText(QRect(plot.left(), plot.bottom() + 4, plot.width(), 20), Qt::AlignRight, QString::number(n));
-  if (n < 1 || !(hi > lo)) return;
-  QPolygonF line;
-  for (int i = 0; i < n; ++i) {
-    const double x = plot.left() + (n > 1 ? plot.width() * static_cast<double>(i) / (n - 1) : 0.0);
-    const double v = std::isfinite(m_values[static_cast<std::size_t>(i)]) ? m_values[static_cast<std::size_t>(i)] : lo;
-    line << QPointF(x, plot.bottom() - plot.height() * (std::clamp(v, lo, hi) - lo) / (hi - lo));
-  }
-  p.setPen(QPen(QColor(255, 0, 0), 1));
-  p.drawPolyline(line);
-}
 
 CMatrixValue::CMatrixValue(CFilename path, QWidget* parent) : DialogBase(1574, parent), m_path(std::move(path)) {
   setWindowTitle("Editieren von Frequenzdaten");
@@ -107,8 +56,9 @@ CMatrixValue::CMatrixValue(CFilename path, QWidget* parent) : DialogBase(1574, p
   auto* tableAndCharts = new QHBoxLayout;
   tableAndCharts->addWidget(m_table, 1);
   auto* charts = new QVBoxLayout;
-  m_magnitude = new SpectrumChart("PSD", this);
-  m_phase = new SpectrumChart("Phase", this);
+  m_magnitude = new QWidget(this);
+  m_phase = new QWidget(this);
+  for (QWidget* frame : {m_magnitude, m_phase}) frame->setMinimumSize(320, 140);
   charts->addWidget(m_magnitude);
   charts->addWidget(m_phase);
   tableAndCharts->addLayout(charts, 1);
@@ -187,8 +137,23 @@ void CMatrixValue::drawCharts() {
     magnitude[i] = SpectrumMagnitudeByKind(re[i], im[i], 1, 32, m_edit.LineSpacing());
     phase[i] = SpectralPhaseDegrees(re[i], im[i]);
   }
-  m_magnitude->setCurve(std::move(magnitude));
-  m_phase->setCurve(std::move(phase), true, -180.0, 180.0);
+  auto show = [](CurveCtrlWidget*& slot, QWidget* frame, const std::string& name, const std::vector<double>& v) {
+    kvchart::CCurveCtrl& c = ReplaceCurveCtrl(slot, frame)->core();
+    c.SetGridPenStyle(2);
+    c.SetMargins({70, 20, 20, 50});
+    c.AddCurve(name, 255, 0, 1);
+    kvchart::CCurve* curve = c.FindCurve(name);
+    // A line without a finite value has no place on the axes.
+    for (std::size_t i = 0; i < v.size(); ++i)
+      if (std::isfinite(v[i])) c.AddPointToCurve(curve, static_cast<double>(i + 1), v[i]);
+    c.SetYLabel(name);
+    c.SetXLabel("");
+    return &c;
+  };
+  show(m_magnitudeCtrl, m_magnitude, "PSD", magnitude);
+  show(m_phaseCtrl, m_phase, "Phase", phase)->SetYRange(-180.0, 180.0);
+  m_magnitudeCtrl->update();
+  m_phaseCtrl->update();
 }
 
 void CMatrixValue::takeTable() {

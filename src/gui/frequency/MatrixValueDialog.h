@@ -16,23 +16,7 @@
 
 namespace kvgui {
 
-// One curve over the spectral lines with its y caption: the editor's magnitude and phase views.
-class SpectrumChart : public QWidget {
- public:
-  explicit SpectrumChart(QString caption, QWidget* parent = nullptr);
-  // Points (line, value) from line 1; a fixed y range when `fixed` (else the values' range).
-  void setCurve(std::vector<double> values, bool fixed = false, double lo = 0.0, double hi = 0.0);
-  const std::vector<double>& values() const { return m_values; }
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-
- private:
-  QString m_caption;
-  std::vector<double> m_values;
-  bool m_fixed = false;
-  double m_lo = 0.0, m_hi = 0.0;
-};
+class CurveCtrlWidget;
 
 class CMatrixValue : public DialogBase {
   Q_OBJECT
@@ -45,8 +29,10 @@ class CMatrixValue : public DialogBase {
   QTableWidget* table() const { return m_table; }
   QPushButton* loadButton() const { return m_load; }
   QLabel* fileLabel() const { return m_fileLabel; }
-  SpectrumChart* magnitudeChart() const { return m_magnitude; }
-  SpectrumChart* phaseChart() const { return m_phase; }
+  // The curves of the element's lines (x the line from 1): the magnitude "PSD", and the phase
+  // "Phase" on a fixed -180..180. Each drawing makes fresh controls.
+  CurveCtrlWidget* magnitudeChart() const { return m_magnitudeCtrl; }
+  CurveCtrlWidget* phaseChart() const { return m_phaseCtrl; }
 
  protected:
   bool onInitDialog() override;
@@ -72,7 +58,9 @@ class CMatrixValue : public DialogBase {
   QSpinBox *m_rowSpin, *m_columnSpin;
   QTableWidget* m_table;
   QPushButton *m_load, *m_update;
-  SpectrumChart *m_magnitude, *m_phase;
+  QWidget *m_magnitude, *m_phase;  // the frames the curve controls fill
+  CurveCtrlWidget* m_magnitudeCtrl = nullptr;
+  CurveCtrlWidget* m_phaseCtrl = nullptr;
 };
 
 }  // namespace kvgui

@@ -28,7 +28,10 @@ CInPlaceEdit::CInPlaceEdit(GridWidget* grid, const CGridRect& rect, unsigned sty
   setText(text);
   show();
   setFocus(Qt::OtherFocusReason);
-  if (key == GridKey::kLButton || key == GridKey::kReturn) {
+  if (key == GridKey::kLButton) {
+    // A click into the cell (a double click) selects its text, so typing replaces it.
+    selectAll();
+  } else if (key == GridKey::kReturn) {
     end(false);
   } else if (key == GridKey::kBack) {
     end(false);

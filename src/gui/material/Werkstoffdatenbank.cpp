@@ -460,7 +460,8 @@ CMaterialCurveChoice RunMaterialDatabase(QWidget* parent, kv::Profile& profile,
                                          const std::function<int(CWerkstoffdatenbank&)>& run) {
   CWerkstoffdatenbank dialog(parent);
   dialog.report = &report;
-  dialog.SetDatabasePath(profile.getString("Last_used", "WerkstoffDB_Pfad", DefaultDatabasePath()));
+  const std::string example = (QCoreApplication::applicationDirPath() + "/materials").toStdString();
+  dialog.SetDatabasePath(StartDatabasePath(profile.getString("Last_used", "WerkstoffDB_Pfad", ""), example));
   const int answer = run ? run(dialog) : dialog.doModal();
   CMaterialCurveChoice choice;
   if (answer == QDialog::Accepted) {

@@ -138,7 +138,8 @@ class CWerkstoffdatenbank : public kvgui::DialogBase {
 };
 
 // Button 471 "Werkstoffdatenbank" of the S-N curve dialog: the database opened on the folder of
-// the profile's "Last_used"/"WerkstoffDB_Pfad", the folder stored back afterwards, and the curve
+// the profile's "Last_used"/"WerkstoffDB_Pfad" (else the example's "materials" beside the
+// program, else the home folder), the folder stored back afterwards, and the curve
 // chosen. Without a chosen curve after OK the person is told why (35630 for an S-N set without
 // curves, 35629 otherwise). `run` shows the dialog (modally unless a test runs it its own way).
 CMaterialCurveChoice RunMaterialDatabase(QWidget* parent, kv::Profile& profile,

@@ -300,9 +300,9 @@ int C3DimView::OnOutputWordOrGraphic() {
   // "<template stem>_1" when the batch ends (the person is told when the template fails; the
   // pictures are written all the same).
   m_lastReportPath.clear();
-  std::unique_ptr<CWordReport> report;
+  std::unique_ptr<CMyWord> report;
   if (doc.m_wordOutput && !doc.m_word)
-    report = CWordReport::Start(doc.m_wordTemplate, static_cast<int>(groups.size()) * files);
+    report = StartPlotReport(doc.m_wordTemplate, doc.m_wordKey, static_cast<int>(groups.size()) * files);
   if (report) doc.m_word = report.get();
   int written = 0;
   const int saved = doc.m_unattendedOutput;
@@ -322,7 +322,7 @@ int C3DimView::OnOutputWordOrGraphic() {
   doc.m_unattendedOutput = saved;
   if (report) {
     doc.m_word = nullptr;
-    m_lastReportPath = report->Finish();
+    m_lastReportPath = FinishPlotReport(*report, doc.m_wordTemplate);
   }
   doc.m_wordOutput = 0;
   return written;

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "core/dataio/Inputfile.h"
@@ -412,6 +413,19 @@ void CMatrixView::LoadRange(double lower, double upper, double xOffset) {
 
 // ---- readout ----
 
+namespace {
+
+// A status text in the window's language: `german` is looked up in the translation, whose texts
+// take the same numbers in the same order (a third one is left unused by the zoom texts).
+std::string Shown(const char* german, double a, double b, double c) {
+  const QByteArray format = QCoreApplication::translate("kolvar", german).toUtf8();
+  char buffer[160];
+  std::snprintf(buffer, sizeof buffer, format.constData(), a, b, c);
+  return buffer;
+}
+
+}  // namespace
+
 double CMatrixView::FrequencyAtDevice(int x) {
   CMatrixPlot& doc = GetDocument();
   const double u = std::trunc(x * HorizontalFactor()) - doc.m_sheet.Left();
@@ -431,14 +445,14 @@ std::string CMatrixView::FormatCursorText(int x, int, double& frequency, std::ve
   const int last = doc.CurveCount() - 1;
   const double a = values1[static_cast<std::size_t>(last)], b = second[static_cast<std::size_t>(last)];
   if (doc.decibel)
-    return kv::format("Koordinaten: %.3g Hz ;Amplitude %.4g dB Phase %.2g degree", frequency,
-                      ToDecibel(a, doc.valueType, doc.Profile()), b);
+    return Shown("Koordinaten: %.3g Hz ;Amplitude %.4g dB Phase %.2g degree", frequency,
+                 ToDecibel(a, doc.valueType, doc.Profile()), b);
   if (doc.displayMode & (kMatrixAmplitudePhase | kMatrixAmplitude))
-    return kv::format("Koordinaten: %.3g Hz ;Amplitude %.4g Phase %.2g degree", frequency, a, b);
+    return Shown("Koordinaten: %.3g Hz ;Amplitude %.4g Phase %.2g degree", frequency, a, b);
   if (doc.displayMode & kMatrixRealImag)
-    return kv::format("Koordinaten: %.3g Hz ;Real %.4g Imaginary %.4g", frequency, a, b);
+    return Shown("Koordinaten: %.3g Hz ;Real %.4g Imaginary %.4g", frequency, a, b);
   if (doc.displayMode & kMatrixRpm)
-    return kv::format("Koordinaten: %.1f Upm ;Amplitude %.4g Phase %.2g degree", 60.0 * frequency, a, b);
+    return Shown("Koordinaten: %.1f Upm ;Amplitude %.4g Phase %.2g degree", 60.0 * frequency, a, b);
   return text;
 }
 
@@ -488,7 +502,7 @@ void CMatrixView::mousePressEvent(QMouseEvent* event) {
   if (doc.m_flags & kZoomMode) {
     std::vector<double> v1, v2;
     FormatCursorText(p.x(), p.y(), m_dZoomStart, v1, &v2);
-    SetStatusText(kv::format("Zoom: von %.3f Hz bis %.3f Hz", m_dZoomStart, m_dZoomStart));
+    SetStatusText(Shown("Zoom: von %.3f Hz bis %.3f Hz", m_dZoomStart, m_dZoomStart, 0));
     m_anchor = m_current = p;
   } else if (doc.m_flags & kTextMode) {
     m_bButtonDown = false;
@@ -529,7 +543,7 @@ void CMatrixView::mouseMoveEvent(QMouseEvent* event) {
     double f = 0;
     std::vector<double> v1;
     FormatCursorText(p.x(), p.y(), f, v1, nullptr);
-    SetStatusText(kv::format("Zoom: von %.3f Hz bis %.3f Hz", m_dZoomStart, f));
+    SetStatusText(Shown("Zoom: von %.3f Hz bis %.3f Hz", m_dZoomStart, f, 0));
     m_current = p;
     update();
   }

@@ -377,6 +377,7 @@ void CMatrixView::ExportDiagonal() {
   doc.m_unattendedOutput = 0;
   doc.m_wordOutput = 0;
   if (doc.m_word) {
+    FinishPlotReport(*doc.m_word, doc.m_wordTemplate);
     delete doc.m_word;
     doc.m_word = nullptr;
   }
@@ -429,6 +430,7 @@ void CMatrixView::OnWordElements() {
         if (m_bLoopPrint) RunPrint();
         else SaveMatrixPicture();
       }
+      FinishPlotReport(*doc.m_word, doc.m_wordTemplate);
       delete doc.m_word;
       doc.m_word = nullptr;
     }

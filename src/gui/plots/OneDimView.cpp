@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
+#include <QTemporaryFile>
 #include <QScreen>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -36,12 +38,13 @@
 #include "gui/framework/QtText.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/PlotPainting.h"
-#include "gui/plots/OneDimOutputDlg.h"
+#include "gui/tools/Autoplot.h"
 #include "gui/timeplot/PlotSheet.h"
 #include "core/documents/PlotChannelSource.h"
 #include "gui/tools/ChannelSelGrid.h"
 #include "gui/tools/DirTreeCtrl.h"
-#include "office/TemplateReport.h"
+#include "core/services/MyWord.h"
+#include "platform/Format.h"
 #include "gui/timeplot/ScaleDialogs.h"
 #include "gui/tools/PictureDialogs.h"
 #include "gui/tools/SelectColor.h"
@@ -800,9 +803,35 @@ std::optional<OneDimOutputSettings> C1DimView::ChooseOutput() {
   if (!widest) return std::nullopt;
   std::vector<std::string> names;
   for (int c = 1; c <= widest->GetChannelCount(); ++c) names.push_back(widest->GetChannelName(c));
-  COneDimOutputDlg dialog(names, Q(std::string(widest->GetMainPath().GetDirectory(true, '/'))), this);
+  const std::string folder = std::string(widest->GetMainPath().GetDirectory(true, '/'));
+  CAutoplot dialog(doc.m_currentFileInfo, names, true, folder, doc.Profile(), this);
+  // One Word document for the whole output; the order of plots and files may be chosen.
+  dialog.m_bShowSeveralWordFiles = false;
+  dialog.m_bShowAllChannelsPerFile = true;
+  dialog.m_bAllChannelsPerFile = true;
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return dialog.Settings();
+  return AutoPlotOutput(dialog, folder);
+}
+
+OneDimOutputSettings AutoPlotOutput(CAutoplot& dialog, const std::string& folder) {
+  OneDimOutputSettings s;
+  int lastPlot = 0;
+  dialog.CountPlots(s.perPlot, lastPlot);
+  // Page after page; fixed positions repeat on every page, an empty position ends the last one.
+  for (const std::vector<int>& page : dialog.GetChannelTable())
+    for (int channel : page)
+      if (channel > 0) s.channels.push_back(channel);
+  s.allPerFile = dialog.m_bAllChannelsPerFile;
+  s.pictures = dialog.m_bGraphicsFile;
+  s.printer = dialog.m_bPrinter;
+  s.folder = folder;
+  s.word = dialog.m_bWord;
+  s.severalWordFiles = dialog.m_bSeveralWordFiles;
+  s.wordTemplate = dialog.GetTemplatePath();
+  s.wordKey = dialog.GetKey();
+  const auto [w, h] = dialog.GetPictureSize();
+  if (w > 0 && h > 0) s.pictureWidthMm = w, s.pictureHeightMm = h;
+  return s;
 }
 
 void C1DimView::OnOutputWordOrGraphic() {
@@ -813,26 +842,37 @@ void C1DimView::OnOutputWordOrGraphic() {
 
 namespace {
 
-// The Word documents of one output: copies of the template named stem + "_<i>", each filled with
-// pictures at the key, one after another.
+// The Word documents of one output: reports from the template named stem + "_<i>.docx", each
+// filled with pictures at the key, one after another.
 class OneDimWordOutput {
  public:
   explicit OneDimWordOutput(const OneDimOutputSettings& s) : m_s(s) {}
-  bool Start(int number) { return m_report.start(CFilename(m_s.wordTemplate).ToPath(), number); }
-  void AddPicture(const QImage& image) {
-    if (!m_report.isOpen()) return;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    m_report.addPicture(m_s.wordKey, std::string_view(png.constData(), static_cast<std::size_t>(png.size())),
-                        m_s.pictureWidthMm, m_s.pictureHeightMm);
+  bool Start(int number) {
+    if (m_s.report) return true;  // a report of its owner's
+    Finish();
+    m_number = number;
+    return m_report.StartWord(m_s.wordTemplate, 0, "");
   }
-  std::string Finish() { return m_report.finish().string(); }
+  void AddPicture(const QImage& image) {
+    CMyWord& report = m_s.report ? *m_s.report : m_report;
+    if (!report.IsOpen()) return;
+    // The picture goes in as a file, as a plot picture always has.
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/kolvar-plot-XXXXXX.png"));
+    if (!file.open() || !image.save(&file, "PNG")) return;
+    file.close();
+    report.InsertPicture(m_s.wordKey, file.fileName().toStdString());
+  }
+  std::string Finish() {
+    if (!m_report.IsOpen()) return {};
+    std::string saved = m_report.SaveDocument(m_s.wordTemplate, m_number);
+    m_report.CloseAndQuit();
+    return saved;
+  }
 
  private:
   const OneDimOutputSettings& m_s;
-  kv::office::TemplateReport m_report;
+  CMyWord m_report;
+  int m_number = 1;
 };
 
 }  // namespace
@@ -871,6 +911,14 @@ std::vector<std::string> C1DimView::OutputChannels(const OneDimOutputSettings& s
       const double dpi = sc ? sc->logicalDotsPerInchX() : 96;
       out.AddPicture(RenderImage(QSize(static_cast<int>(s.pictureWidthMm * dpi / 25.4),
                                        static_cast<int>(s.pictureHeightMm * dpi / 25.4))));
+    }
+    if (s.printer) {
+      QPrinter printer;
+      if (!s.printFile.empty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(Q(s.printFile + kv::format("_%i.pdf", index)));
+      }
+      Print(printer);
     }
     if (!s.pictures) return;
     // Each plot has a name of its own, numbered in output order.

@@ -22,6 +22,7 @@ class CWoehler;
 namespace kvgui {
 class MainWindow;
 class DocTemplate;
+class CAutoplot;
 }
 
 namespace kvgui {
@@ -51,7 +52,14 @@ struct OneDimOutputSettings {
   bool severalWordFiles = false;  // one document per project file (or per plot), else one
   std::string wordTemplate, wordKey;
   double pictureWidthMm = 160, pictureHeightMm = 110;
+  CMyWord* report = nullptr;  // set: the pictures go into this report, which its owner saves
+  bool printer = false;   // each plot to the printer
+  std::string printFile;  // set: the printer writes PDF files <printFile>_<i>.pdf instead
 };
+
+// What the "Auto-Plot" dialog chose, as the plot's output takes it; `folder` is where the
+// pictures go.
+OneDimOutputSettings AutoPlotOutput(CAutoplot& dialog, const std::string& folder);
 
 // Menu command numbers of the plot.
 enum OneDimCommand : int {

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "core/tables/GridCell.h"
+#include "gui/charts/FreqRatingDlg.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
@@ -69,8 +70,11 @@ FIRFilterDialog::FIRFilterDialog(FIRFilter& command, QWidget* parent)
   QPushButton* reset = MakeDialogButton(settings, 792, "Zurücksetzen");
   QPushButton* open = MakeDialogButton(settings, 1213, "Frequenzgang öffnen");
   QPushButton* create = MakeDialogButton(settings, 194, "Frequenzgang erstellen");
-  // The frequency-weighting editor belongs to the charts, which this program does not have yet.
-  create->setEnabled(false);
+  // The weighting editor makes the ".frf" files this dialog reads; its result is not used here.
+  connect(create, &QPushButton::clicked, this, [] {
+    CFreqRatingDlg editor;
+    editor.doModal();
+  });
   row->addWidget(apply, 0, 0);
   row->addWidget(reset, 0, 1);
   row->addWidget(open, 1, 0);

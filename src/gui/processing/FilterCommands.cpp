@@ -26,14 +26,16 @@ void withProgress(QWidget* parent, Run&& run) {
 
 }  // namespace
 
-void RunFilterDialog(CKolvarDoc& doc, CDocumentHost* host, const std::string& filterFile,
+bool RunFilterDialog(CKolvarDoc& doc, CDocumentHost* host, const std::string& filterFile,
                      const std::string& rangeFile, bool openResults, QWidget* parent) {
   CFiltersi cmd(doc, kv::userReport());
   cmd.SetDocumentHost(host);
   CFiltersiDialog dlg(cmd, parent);
   if (!filterFile.empty()) dlg.Preset(filterFile, rangeFile, openResults);
-  if (dlg.doModal() != QDialog::Accepted) return;
-  withProgress(parent, [&](CAbort& p) { cmd.RunFftFilter(p); });
+  if (dlg.doModal() != QDialog::Accepted) return false;
+  int done = 0;
+  withProgress(parent, [&](CAbort& p) { done = cmd.RunFftFilter(p); });
+  return done != 0;
 }
 
 void RunFirFilterCommand(CKolvarDoc& doc, CDocumentHost* host, QWidget* parent) {

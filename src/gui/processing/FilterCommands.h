@@ -11,8 +11,8 @@ class QWidget;
 namespace kvgui {
 
 // Command 32840 "F&ilter". With a filter file the dialog is preset and closes by itself (the
-// macros and automatic callers); the menus pass none.
-void RunFilterDialog(CKolvarDoc& doc, CDocumentHost* host, const std::string& filterFile = {},
+// macros and automatic callers); the menus pass none. True when the filter ran.
+bool RunFilterDialog(CKolvarDoc& doc, CDocumentHost* host, const std::string& filterFile = {},
                      const std::string& rangeFile = {}, bool openResults = true, QWidget* parent = nullptr);
 // Command 33122 "FIR Filter".
 void RunFirFilterCommand(CKolvarDoc& doc, CDocumentHost* host, QWidget* parent = nullptr);

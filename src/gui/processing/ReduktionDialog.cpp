@@ -5,6 +5,10 @@
 #include <QIntValidator>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <string>
+
+#include "gui/framework/QtText.h"
 #include "gui/processing/DialogParts.h"
 
 namespace kvgui {
@@ -53,7 +57,10 @@ bool CReduktionDialog::onInitDialog() {
   if (!m_cmd.IsReady()) return false;
   m_cmd.m_factor = m_cmd.ProposedFactor();
   m_rules[0]->setChecked(true);
-  m_frequency->setText(Q(m_cmd.FrequencyText()));
+  // The rate's caption (its first line) in the dialog's language, the rate as it is.
+  const std::string frequency = m_cmd.FrequencyText();
+  const std::size_t lineEnd = std::min(frequency.find('\n'), frequency.size());
+  m_frequency->setText(text::T(frequency.substr(0, lineEnd).c_str()) + Q(frequency.substr(lineEnd)));
   m_factor->setText(QString::number(m_cmd.m_factor));
   m_output->setText(Q(m_cmd.ProposedOutputName()));
   m_output->setEnabled(m_cmd.OutputNameEditable());

@@ -10,6 +10,7 @@
 #include "gui/counting/LoadCycleDialogs.h"
 #include "gui/shell/AboutDlg.h"
 #include "gui/shell/KolvarApp.h"
+#include "gui/shell/MacroCommands.h"
 #include "gui/shell/MainFrame.h"
 #include "gui/shell/MatDialog.h"
 #include "gui/tools/SelectColor.h"
@@ -29,6 +30,7 @@ void CKolvarApp::RegisterInfoCommands() {
   });
   onCommand(33158, [this] {
     CTestDialog dlg(m_mainFrame);
+    dlg.SetMacroEditor([&dlg] { RunMacroEditorCommand(&dlg); });
     dlg.doModal();
   });
   for (int id : {33093, 33113})

@@ -31,6 +31,7 @@
 #include "core/general/Abort.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/ProgressWindows.h"
+#include "gui/matrix/EquivalentForcesDialogs.h"
 #include "gui/shell/CollectiveCommands.h"
 #include "gui/shell/CountingCommands.h"
 #include "gui/shell/Extrem.h"
@@ -49,6 +50,7 @@
 #include "gui/shell/TextDoc.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/Report.h"
+#include "gui/shell/MacroCommands.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
@@ -88,11 +90,11 @@ constexpr CMenuCommand kProjectCommands[] = {
     {32935, "Be&rechnung Kollektivzusammenstellung", true},
     {32939, "Multiaxiale Rainflow-Klassierung", true},
     {32904, "Datenpunkte einfügen", true},
-    {32960, "&Ersatzkräfte", false},
+    {32960, "&Ersatzkräfte", true},
     {32954, "Ausgabe der Kalibrierfaktoren", true},
     {32961, "2-dim. MIN-MAX Klassierung", true},
     {32930, "Drehzahl bei max. Amplitude", true},
-    {33071, "Flextest Schädigungsrechnung - Einstellungen", false},
+    {33071, "Flextest Schädigungsrechnung - Einstellungen", true},
     {33072, "Flextest Dauerlaufüberwachung", true},
     {33076, "Störungsbehebung", true},
     {33077, "From-To Klassierung", true},
@@ -103,8 +105,8 @@ constexpr CMenuCommand kProjectCommands[] = {
     {33250, "GPS-Konvertieren", true},
     {33143, "Statisikberechnung", true},
     {33142, "Klassierung", true},
-    {33176, "Makro ausführen", false},
-    {33177, "Makroeditor", false},
+    {33176, "Makro ausführen", true},
+    {33177, "Makroeditor", true},
     {33198, "Ergebnisdateien löschen", true},
     {33204, "Diagnose", true},
     {33252, "Header-Information (SIM.ID) übernehmen", true},
@@ -149,7 +151,7 @@ constexpr SingleCommand kSingleCommands[] = {
     {1, 32893, "Integration - Differentation", ALL, true},
     {1, 32925, "Remove_Mean", ALL, true},
     {1, 32843, "Datenkonvertierung", ALL, true},
-    {1, 32960, "&Ersatzkräfte", ALL, false},
+    {1, 32960, "&Ersatzkräfte", ALL, true},
     {1, 33271, "Signal im Zeitbereich verschieben", ALL, true},
     {1, 33344, "Anfang  und Ende mit Spline auf 0 ziehen", ALL, true},
     {2, 33142, "Klassierung", ALL, true},
@@ -216,6 +218,13 @@ void RunSignalCommand(CKolvarDoc& doc, int id, bool project, QWidget* parent) {
     case 32904: kvgui::RunPointInsertionCommand(doc, project, host.get(), parent); break;
     default: break;
   }
+}
+
+// The equivalent forces over the view's document; the results open through the application.
+void RunEquivalentForces(CKolvarDoc& doc, QWidget* parent) {
+  CKolvarApp* app = CKolvarApp::instance();
+  std::unique_ptr<CGuiDocumentHost> host = app ? std::make_unique<CGuiDocumentHost>(*app) : nullptr;
+  kvgui::RunEquivalentForcesCommand(doc, host.get(), parent);
 }
 
 }  // namespace
@@ -546,6 +555,14 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
   });
   onCommand(33139, [] {});
   onCommand(33296, [] {});
+  onCommand(33176, [this] {
+    CDataDocument* d = dataDocument();
+    if (!d) return;
+    // The macro file lies beside the project file.
+    if (!d->pathName().isEmpty()) d->data().m_projectPath = CFilename(S(d->pathName()));
+    RunMacroPlayerCommand(d->data(), this);
+  });
+  onCommand(33177, [this] { RunMacroEditorCommand(this); });
   // The load-mixing window lives on its own; the view keeps no pointer to it.
   onCommand(33266, [this] {
     // The mixing pages open their collective projects as documents of the program and count
@@ -575,6 +592,9 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
     onCommand(id, [this, id] {
       if (CDataDocument* d = dataDocument()) RunSignalCommand(d->data(), id, true, this);
     });
+  onCommand(32960, [this] {
+    if (CDataDocument* d = dataDocument()) RunEquivalentForces(d->data(), this);
+  });
   for (int id : ProjectProcessingCommands()) onCommand(id, [this, id] { OnProcessingCommand(id); });
   for (int id : {32832, 32935})
     onCommand(id, [this, id] {
@@ -660,6 +680,9 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
     onCommand(id, [this, id] {
       if (CDataDocument* d = dataDocument()) RunSignalCommand(d->data(), id, false, this);
     });
+  onCommand(32960, [this] {
+    if (CDataDocument* d = dataDocument()) RunEquivalentForces(d->data(), this);
+  });
   for (int id : SingleFileProcessingCommands()) onCommand(id, [this, id] { OnProcessingCommand(id); });
   onCommand(32832, [this] {
     if (CDataDocument* d = dataDocument()) RunCollectiveCommand(32832, d->data(), this);

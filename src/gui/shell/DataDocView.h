@@ -134,6 +134,9 @@ class CProjektView : public CDataDocView, public CCommandLineReceiver {
   // "Flextest Dauerlaufüberwachung" (33072): the main frame's endurance monitor takes the
   // project (reference check on) and its pane comes forward (EnduranceMonitorCommand.cpp).
   void OnEnduranceMonitor();
+  // "Flextest Schädigungsrechnung - Einstellungen" (33071): the settings dialog on the project,
+  // modal (EnduranceMonitorCommand.cpp).
+  void OnFlexTestSettings();
   void OnIterationTimer();
   void EvaluateIteration();
   bool IterationWatching() const;

@@ -1,9 +1,14 @@
 #include "gui/shell/GuiDocumentHost.h"
 
+#include <QPointer>
+
+#include <map>
+
 #include "core/documents/BatchAnalysis.h"
 #include "core/documents/BatchResultHost.h"
 #include "core/documents/ProRaiDoc.h"
 #include "core/documents/RainSDoc.h"
+#include "gui/counting/IterTrendDlg.h"
 #include "gui/framework/ProgressWindows.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/framework/ChildFrame.h"
@@ -12,6 +17,7 @@
 #include "gui/shell/ProFrqView.h"
 #include "gui/shell/ProRaiView.h"
 #include "gui/shell/RainSDocView.h"
+#include "gui/timeplot/TPlotView.h"
 #include "gui/framework/QtText.h"
 
 namespace {
@@ -36,6 +42,18 @@ kvgui::Document* CGuiDocumentHost::WindowDocument(const CKolvarDoc& doc) const {
 
 bool CGuiDocumentHost::OpenDocumentFile(const CFilename& path) {
   return m_app.OpenDocumentFile(Q(path)) != nullptr;
+}
+
+bool CGuiDocumentHost::OpenTimePlotWithResult(const CFilename& input, const CFilename& output,
+                                              const std::vector<CInputfileinfo>& files) {
+  kvgui::DocTemplate* t = m_app.docTemplate(CKolvarApp::kTimePlotTemplate);
+  auto* plot = t ? qobject_cast<kvgui::CTPlotDocument*>(t->openDocumentFile(Q(input), true)) : nullptr;
+  if (!plot) return false;
+  if (!files.empty()) plot->tplot().SetFileList(&files, nullptr);
+  // Input and result in one strip, so that the change shows curve on curve.
+  plot->tplot().m_layoutMode = 2;
+  plot->tplot().OpenTimeFiles(output);
+  return true;
 }
 
 CKolvarDoc* CGuiDocumentHost::NewProjectDocument(ProjectKind kind) {
@@ -79,6 +97,62 @@ void CGuiDocumentHost::CloseDocument(CKolvarDoc& doc) {
   }
 }
 
+namespace {
+
+// Weak pointers: a window outliving its document at the program's end is never deleted by a
+// static destructor after the application is gone.
+std::map<kvgui::Document*, QPointer<kvgui::CIterTrend>>& TrendWindows() {
+  static std::map<kvgui::Document*, QPointer<kvgui::CIterTrend>> windows;
+  return windows;
+}
+
+// The results of a run over a document that has a window: with the damage trend in the window's
+// trend window.
+class CTrendBatchResults final : public CHostedBatchResults {
+ public:
+  CTrendBatchResults(CDocumentHost& host, kv::UserReport& report, OpenFn open, kvgui::Document* window)
+      : CHostedBatchResults(host, report, std::move(open)), m_window(window) {}
+  bool HasTrendWindow() const override { return m_window != nullptr; }
+  void ShowDamageTrend(const CDamageTrend& trend) override { ShowDamageTrendOf(m_window, trend); }
+
+ private:
+  kvgui::Document* m_window;
+};
+
+}  // namespace
+
+kvgui::CIterTrend* TrendWindowOf(kvgui::Document* doc) {
+  auto it = TrendWindows().find(doc);
+  return it == TrendWindows().end() ? nullptr : it->second.data();
+}
+
+void ShowDamageTrendOf(kvgui::Document* doc, const CDamageTrend& trend) {
+  if (!doc || trend.damages.size() < 2) return;
+  auto& slot = TrendWindows()[doc];
+  if (!slot) {
+    slot = new kvgui::CIterTrend();
+    QObject::connect(doc, &QObject::destroyed, [doc] {
+      auto it = TrendWindows().find(doc);
+      if (it == TrendWindows().end()) return;
+      delete it->second.data();
+      TrendWindows().erase(it);
+    });
+  }
+  // The damages count channels from 1; every file gets as many as the widest.
+  std::size_t n = 0;
+  for (const auto& d : trend.damages) n = std::max(n, d.size() > 0 ? d.size() - 1 : 0);
+  std::vector<std::vector<double>> values;
+  for (const auto& d : trend.damages) {
+    std::vector<double> row(n, 0.0);
+    for (std::size_t c = 1; c < d.size(); ++c) row[c - 1] = d[c];
+    values.push_back(std::move(row));
+  }
+  slot->Init(values, trend.channelNames);
+  slot->FillChannelTable();
+  slot->SetTitle(61229);
+  slot->show();
+}
+
 void RunBatchShowingResults(QWidget* parent, CKolvarDoc& doc, kv::UserReport& report,
                             std::function<bool(const CFilename&)> open) {
   kvgui::AbortWindow progress(parent);
@@ -89,7 +163,7 @@ void RunBatchShowingResults(QWidget* parent, CKolvarDoc& doc, kv::UserReport& re
     return;
   }
   CGuiDocumentHost documents(*app);
-  CHostedBatchResults results(documents, report, std::move(open));
+  CTrendBatchResults results(documents, report, std::move(open), documents.WindowDocument(doc));
   RunDataProcessing(doc, progress, report, &results);
   progress.hide();
 }

@@ -11,7 +11,9 @@ class QWidget;
 namespace kv {
 class UserReport;
 }
+struct CDamageTrend;
 namespace kvgui {
+class CIterTrend;
 class Document;
 }
 
@@ -25,6 +27,8 @@ class CGuiDocumentHost : public CDocumentHost {
   bool TakeFileList(CKolvarDoc& doc, std::vector<CInputfileinfo> files) override;
   bool SaveDocument(CKolvarDoc& doc, const CFilename& path) override;
   void CloseDocument(CKolvarDoc& doc) override;
+  bool OpenTimePlotWithResult(const CFilename& input, const CFilename& output,
+                              const std::vector<CInputfileinfo>& files) override;
 
   // The core document a window's document wraps; null for documents without one.
   static CKolvarDoc* CoreDocument(kvgui::Document* doc);
@@ -41,3 +45,10 @@ class CGuiDocumentHost : public CDocumentHost {
 // place of the application (a window that keeps count of its result windows).
 void RunBatchShowingResults(QWidget* parent, CKolvarDoc& doc, kv::UserReport& report,
                             std::function<bool(const CFilename&)> open = {});
+
+// The trend window of a document's window (made with its first trend, deleted with the window's
+// document); null before.
+kvgui::CIterTrend* TrendWindowOf(kvgui::Document* doc);
+// Fills the trend window of `doc` with the damage of every channel over the counted files and
+// shows it.
+void ShowDamageTrendOf(kvgui::Document* doc, const CDamageTrend& trend);

@@ -1,6 +1,9 @@
 #include "gui/shell/KolvarApp.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QUrl>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -13,6 +16,7 @@
 #include "core/dataio/TestInputFormat.h"
 #include "core/general/Globals.h"
 #include "core/general/ProgramRegistry.h"
+#include "core/services/OfficeShow.h"
 #include "gui/framework/ChildFrame.h"
 #include "gui/framework/Document.h"
 #include "gui/framework/QtUserReport.h"
@@ -73,6 +77,12 @@ bool CKolvarApp::InitInstance() {
   // Message boxes of every layer are Qt message boxes from now on.
   m_report = std::make_unique<kvgui::QtUserReport>();
   kv::setUserReport(m_report.get());
+  // A workbook or report its maker shows opens in the desktop's program for it (the office
+  // program was once left open on it). Not on a display-less run: nothing could show it there.
+  if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+    SetOfficeViewer([](const std::string& path) {
+      QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    });
   // The numerics library, the context-menu, keyboard and tooltip managers, sockets, OLE, the
   // ActiveX container, RichEdit and GDI+ of the Windows program have no counterpart to start:
   // numerics are plain libraries (Eigen, FFTW, GSL), menus, shortcuts, tooltips and rich text
@@ -106,8 +116,8 @@ bool CKolvarApp::InitInstance() {
   if (QScreen* screen = QGuiApplication::primaryScreen())
     m_mainFrame->setGeometry(screen->availableGeometry());
   m_mainFrame->showMaximized();
-  // The help file: the machine-wide value "HelpFile"; the environment variable KOLVAR_HELPFILE
-  // stands before it (a run from the build tree), and without either the path stays empty.
+  // The help file: the environment variable KOLVAR_HELPFILE, else the machine-wide value
+  // "HelpFile", else the program's own help in the folder "help" beside it.
   if (const char* env = std::getenv("KOLVAR_HELPFILE")) {
     m_helpFile = QString::fromLocal8Bit(env);
   } else {
@@ -115,6 +125,8 @@ bool CKolvarApp::InitInstance() {
     ReadProgramRegistryString("HelpFile", path);
     m_helpFile = QString::fromStdString(path);
   }
+  if (m_helpFile.isEmpty())
+    m_helpFile = QString::fromStdString((m_programFile.parent_path() / "help" / "index.html").string());
   m_mainFrame->ShowStandardToolbar();
   if (!m_commandLine.empty()) processCommandLine();
   return true;
@@ -130,6 +142,7 @@ int CKolvarApp::ExitInstance() {
   }
   // The framework's exit keeps the recent-file list, also after a reset.
   saveRecentFiles();
+  SetOfficeViewer(nullptr);
   kv::setUserReport(nullptr);
   return 0;
 }

@@ -28,7 +28,8 @@ class CKolvarApp : public kvgui::Application {
     kProjectTemplate = 0, kTextTemplate = 1, kLuranTemplate = 2, kTimePlotTemplate = 3,
     kMatrixTemplate = 4, kRpcTemplate = 5, kWaterfallTemplate = 6, kThreeDimTemplate = 7,
     kCountingTemplate = 8, kCountingProjectTemplate = 9, kOneDimTemplate = 11,
-    kDiadagoTemplate = 12, kGraphicTemplate = 13, kFrequencyProjectTemplate = 14, kTabbedTemplate = 16,
+    kDiadagoTemplate = 12, kGraphicTemplate = 13, kFrequencyProjectTemplate = 14, kChartTemplate = 15,
+    kTabbedTemplate = 16,
     kNCodeTemplate = 17
   };
 

@@ -2,6 +2,9 @@
 // parts of the program pick templates by, and it decides which template wins when two claim one
 // extension. A type whose document class comes with a later part of the program is registered
 // without factories: it keeps its position and its extension, and opening such a file says so.
+#include <QStatusBar>
+
+#include "gui/charts/TestdrawView.h"
 #include "gui/framework/ChildFrame.h"
 #include "gui/frequency/MatrixDialogs.h"
 #include "gui/plots/3DimView.h"
@@ -120,8 +123,8 @@ void CKolvarApp::RegisterTemplates() {
               return true;
             };
             // The Word reports fill a copy of the chosen .docx template, written when the loop ends.
-            view->startWord = [](const std::string& templatePath, const std::string&, int copies) -> CMyWord* {
-              return kvgui::CWordReport::Start(templatePath, copies).release();
+            view->startWord = [](const std::string& templatePath, const std::string& key, int copies) -> CMyWord* {
+              return kvgui::StartPlotReport(templatePath, key, copies).release();
             };
             return view;
           });
@@ -142,6 +145,28 @@ void CKolvarApp::RegisterTemplates() {
           row.resource, row.docString, [] { return new CProFrqDocument; },
           [](kvgui::Document* d) { return new CProFrqView(d); });
       t->setMenuFactory(&CProFrqView::BuildMenu);
+    } else if (pos == kChartTemplate) {
+      t = std::make_unique<kvgui::DocTemplate>(
+          row.resource, row.docString, [] { return new kvgui::CTestdrawDocument; },
+          [](kvgui::Document* d) {
+            auto* view = new kvgui::CTestdrawView(d);
+            // The main frame is looked up at each call: it lets go of being the main window
+            // before its windows (this view among them) are destroyed.
+            auto main = [] {
+              return qobject_cast<CMainFrame*>(kvgui::Application::instance() ? kvgui::Application::instance()->mainWindow() : nullptr);
+            };
+            view->showChartToolbar = [main] {
+              if (CMainFrame* m = main()) m->ShowChartToolbar();
+            };
+            view->showStandardToolbar = [main] {
+              if (CMainFrame* m = main()) m->ShowStandardToolbar();
+            };
+            view->statusMessage = [main](const QString& text) {
+              if (CMainFrame* m = main()) m->statusBar()->showMessage(text, 10000);
+            };
+            return view;
+          });
+      t->setMenuFactory(&kvgui::CTestdrawView::BuildMenu);
     } else if (pos == kThreeDimTemplate) {
       t = std::make_unique<kvgui::DocTemplate>(
           row.resource, row.docString, [] { return new kvgui::C3DimDocument; },

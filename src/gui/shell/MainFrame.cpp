@@ -29,6 +29,7 @@
 
 #include "gui/flextest/FlexDauer.h"
 #include "gui/shell/ProcessingMenu.h"
+#include "gui/charts/FreqRatingDlg.h"
 #include "gui/tools/DirTreeCtrl.h"
 #include "gui/tools/HelpViewer.h"
 #include "gui/tools/OptionsSheet.h"
@@ -38,6 +39,7 @@
 #include "core/documents/ExplorerEntries.h"
 #include "gui/framework/Document.h"
 #include "gui/framework/DocTemplate.h"
+#include "gui/iteration/ViDialog.h"
 #include "gui/plots/OneDimView.h"
 #include "gui/shell/FileToolCommands.h"
 #include "gui/shell/FrequencyCommands.h"
@@ -179,9 +181,16 @@ bool CMainFrame::Create() {
 void CMainFrame::RegisterFrameCommands() {
   onCommand(32964, [this] { OnOptions(); });
   onCommand(33056, [this] { RunFunctionGenerator(this); });
+  // Every use opens one more drive-iteration window, each with its own configuration.
+  onCommand(33126, [this] { AddCompanionWindow(RunDriveIterationCommand(this)); });
   onCommand(32890, [this] { MergeTimeFiles(this); });
   onCommand(33232, [this] { AddTimeFiles(this); });
   onCommand(33083, [this] { RunMatrixEditCommand(this); });
+  onCommand(33228, [this] { OnNewFlexTestProject(); });
+  onCommand(33317, [] {
+    kvgui::CFreqRatingDlg editor;
+    editor.doModal();
+  });
   onCommand(32948, [] {
     CKeepparam dlg;
     dlg.doModal();
@@ -566,6 +575,10 @@ bool CMainFrame::CreatePanes() {
   m_endurance = new kvgui::CFlexDauer(m_endurancePane);
   m_endurance->resize(250, 200);
   m_endurance->openDocument = [this](const QString& path) { return m_theApp->OpenDocumentFile(path); };
+  m_endurance->openTimePlot = [this](const QString& path) -> kvgui::Document* {
+    kvgui::DocTemplate* t = m_theApp->docTemplate(CKolvarApp::kTimePlotTemplate);
+    return t ? t->openDocumentFile(path) : nullptr;
+  };
   m_endurance->closeDocument = [](kvgui::Document* d) { d->closeAllFrames(); };
   m_endurancePane->SetHostedWindow(m_endurance);
   addDockWidget(Qt::LeftDockWidgetArea, m_endurancePane);

@@ -81,6 +81,8 @@ class CMainFrame : public kvgui::MainWindow {
   CGenDockablePane* EndurancePane() const { return m_endurancePane; }
   // The one endurance monitor, hosted in that pane from the frame's creation on.
   kvgui::CFlexDauer* EnduranceMonitor() const { return m_endurance; }
+  // "FlexTest Überwachung" (33228): a new monitored project, then its settings as MDI child.
+  void OnNewFlexTestProject();
 
   void ActivateDocument(kvgui::Document* doc);
   void OnApplicationLook(int id);

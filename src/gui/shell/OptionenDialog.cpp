@@ -129,7 +129,8 @@ bool COptionen::onInitDialog() {
   m_table.CreateOnControl(m_placeholder, m_placeholder->parentWidget());
   m_table.InitGrid(static_cast<int>(m_set.m_files.size()) + 1, COptionenSettings::ColumnCount, 1, 1);
   const COptionenSettings::Row& headers = COptionenSettings::Headers();
-  for (int c = 0; c < COptionenSettings::ColumnCount; ++c) m_table.SetItemText(0, c, headers[c]);
+  for (int c = 0; c < COptionenSettings::ColumnCount; ++c)
+    m_table.SetItemText(0, c, S(kvgui::text::T(headers[c].c_str())));
   m_table.SetColumnEditable(COptionenSettings::Name, false);
   setMinimumSize(660, 480);
   m_titleLabel->setText(m_title);

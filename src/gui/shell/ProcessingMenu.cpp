@@ -152,8 +152,12 @@ void RunFunctionGenerator(QWidget* parent) {
     cmd.ProcessFiles(progress);
   }
   if (cmd.OutputPath().empty()) return;
-  if (CKolvarApp* app = CKolvarApp::instance())
-    app->OpenDocumentFile(QString::fromStdString(cmd.OutputPath()));
+  // The new file opens twice: as a single-file document and as a time plot of its channels.
+  if (CKolvarApp* app = CKolvarApp::instance()) {
+    const QString path = QString::fromStdString(cmd.OutputPath());
+    app->OpenDocumentFile(path);
+    if (kvgui::DocTemplate* t = app->docTemplate(CKolvarApp::kTimePlotTemplate)) t->openDocumentFile(path);
+  }
 }
 
 // The channel choice of a merge: one column per file, as many rows as it has channels; `list`

@@ -72,6 +72,7 @@ void CProjektView::RegisterProjectOperations() {
   for (int id : {33338, 33339, 32927, 32954, 32790, 33077}) kvgui::CommandTarget::onUpdate(id, enabledWithFiles);
   onCommand(33072, [this] { OnEnduranceMonitor(); });
   kvgui::CommandTarget::onUpdate(33072, enabledWithFiles);
+  onCommand(33071, [this] { OnFlexTestSettings(); });
   onCommand(33331, [this] { OnIterationWatch(); });
   onCommand(35858, [this] { OnIterationWatchUpdate(); });
   kvgui::CommandTarget::onUpdate(33331, [this](kvgui::CommandState& s) {

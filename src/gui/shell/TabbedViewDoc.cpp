@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "gui/flextest/FlexDauerView.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MainFrame.h"
 #include "gui/framework/QtText.h"
@@ -33,9 +34,8 @@ CTabbedViewView::CTabbedViewView(kvgui::Document* doc) : kvgui::View(doc) {
   auto* project = new QLabel(T("Kein Projekt zugeordnet."), m_tabs);
   project->setAlignment(Qt::AlignCenter);
   m_tabs->addTab(project, "Project");
-  auto* flextest = new QLabel(T("Keine Prüfstandsüberwachung aktiv."), m_tabs);
-  flextest->setAlignment(Qt::AlignCenter);
-  m_tabs->addTab(flextest, "Flextest");
+  // The monitor of the tab stays inactive: the tabbed document hands it no project.
+  m_tabs->addTab(new kvgui::CFlexDauerView(m_tabs), "Flextest");
   auto* scroll = new QScrollArea(m_tabs);
   scroll->setWidget(new CView4);
   m_tabs->addTab(scroll, "ScrollView");

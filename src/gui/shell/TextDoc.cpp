@@ -161,6 +161,10 @@ CTextView::CTextView(kvgui::Document* doc) : kvgui::View(doc) {
   layout->setContentsMargins(0, 0, 0, 0);
   m_edit = new QPlainTextEdit(this);
   m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // A report shows what a run wrote: stray keys never change it, its text can still be
+  // selected and copied.
+  m_edit->setReadOnly(true);
+  m_edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   m_edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   layout->addWidget(m_edit);
   connect(m_edit, &QPlainTextEdit::modificationChanged, this, [this](bool changed) {
@@ -337,7 +341,7 @@ bool CTextView::PrintDirect(kvgui::CommandTarget* owner, QPrinter* given) {
 
 QList<QMenu*> CTextView::BuildMenu(kvgui::MainWindow& main) {
   QMenu* file = main.makePopup(T("&Datei"));
-  main.addCommand(file, 32767, T("&Oeffnen...\tStrg-O").section('\t', 0, 0));
+  main.addCommand(file, 32767, T("&Oeffnen...\tStrg-O"));
   main.addCommand(file, 32770, T("&Sch&liessen"));
   main.addCommand(file, 57604, T("Speichern &unter..."));
   file->addSeparator();

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "gui/framework/WindowTexts.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 
@@ -70,6 +71,10 @@ std::filesystem::path CUiLanguage::satelliteFile(LangId lang) const {
 }
 
 void CUiLanguage::unload() {
+  if (m_windowTexts) {
+    if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(m_windowTexts.get());
+    m_windowTexts.reset();
+  }
   if (m_translator) {
     if (QCoreApplication::instance()) QCoreApplication::removeTranslator(m_translator.get());
     m_translator.reset();
@@ -101,7 +106,11 @@ bool CUiLanguage::switchUiLanguage(LangId wanted) {
     if (!t->load(QString::fromStdString(satelliteFile(wanted).string()))) return false;
     unload();
     m_translator = std::move(t);
-    if (QCoreApplication::instance()) QCoreApplication::installTranslator(m_translator.get());
+    if (QCoreApplication::instance()) {
+      QCoreApplication::installTranslator(m_translator.get());
+      m_windowTexts = std::make_unique<kvgui::WindowTextTranslation>();
+      QCoreApplication::instance()->installEventFilter(m_windowTexts.get());
+    }
     translateStringTable();
   }
   kv::Profile::user().writeInt("", "LanguageId", wanted);

@@ -19,6 +19,9 @@
 #include <vector>
 
 class QTranslator;
+namespace kvgui {
+class WindowTextTranslation;
+}
 
 class CUiLanguage {
  public:
@@ -73,5 +76,7 @@ class CUiLanguage {
   LangId m_wanted = 0;
   LangId m_current = 0;
   std::unique_ptr<QTranslator> m_translator;
+  // Translates the fixed texts of each window shown while a translation is loaded.
+  std::unique_ptr<kvgui::WindowTextTranslation> m_windowTexts;
   std::vector<int> m_translatedStrings;
 };

@@ -4,9 +4,13 @@
 #include <QVBoxLayout>
 
 #include "gui/grid/GridWidget.h"
+#include "gui/framework/QtText.h"
 #include "platform/StringTable.h"
+#include "platform/UserReport.h"
 
 namespace kvgui {
+
+using text::T;
 
 CTPScaleN::CTPScaleN(std::string text, int value, const CInputfileinfo& file,
                      const std::vector<CChannelInfo*>& channels, const std::vector<CScaleInfo*>& scales,
@@ -24,6 +28,9 @@ CTPScaleN::CTPScaleN(std::string text, int value, const CInputfileinfo& file,
   m_grid = new GridWidget(this, m_table.RowCount() + 1, 4, 1, 1);
   m_grid->setObjectName("grid683");
   m_grid->setMinimumSize(420, 160);
+  // Tab goes on to the cell on the right, not out of the table.
+  m_grid->SetHandleTabKey(true);
+  m_grid->SetEnterMovesDown(false);
   body()->addWidget(m_grid, 1);
   auto* row = new QHBoxLayout;
   m_fullScale = new QPushButton(QStringLiteral("Full scale"), this);
@@ -35,8 +42,9 @@ CTPScaleN::CTPScaleN(std::string text, int value, const CInputfileinfo& file,
   }
   row->addStretch(1);
   body()->addLayout(row);
-  connect(m_fullScale, &QPushButton::clicked, this, [this] { ReadTable(); m_table.FullScale(); FillTable(); });
-  connect(m_autoScale, &QPushButton::clicked, this, [this] { ReadTable(); m_table.AutoScale(); FillTable(); });
+  // The buttons set every row anew: a row refused just now is set too.
+  connect(m_fullScale, &QPushButton::clicked, this, [this] { m_table.FullScale(); FillTable(); });
+  connect(m_autoScale, &QPushButton::clicked, this, [this] { m_table.AutoScale(); FillTable(); });
   connect(m_center, &QPushButton::clicked, this, [this] { ReadTable(); m_table.Center(); FillTable(); });
   connect(m_grid, &GridWidget::notification, this, [this](int code, CCellID) {
     if (code == kGridCellModified || code == kGridEndEdit) OnCellChanged();
@@ -73,18 +81,40 @@ void CTPScaleN::FillTable() {
   m_grid->viewport()->update();
 }
 
-void CTPScaleN::ReadTable() {
-  for (int i = 0; i < m_table.RowCount(); ++i)
-    m_table.ReadRow(i, m_grid->GetItemText(i + 1, 2), m_grid->GetItemText(i + 1, 3));
+
+bool CTPScaleN::ReadTable() {
+  for (int i = 0; i < m_table.RowCount(); ++i) {
+    const CScaleTable::RowRead read = m_table.ReadRow(i, m_grid->GetItemText(i + 1, 2), m_grid->GetItemText(i + 1, 3));
+    if (read == CScaleTable::RowRead::Taken) continue;
+    const CScaleTable::RowText row = m_table.Text(i);
+    const QString channel = QString::fromStdString(row.number + " " + row.name).trimmed();
+    const QString text =
+        read == CScaleTable::RowRead::MinimumAboveMaximum
+            ? T("Kanal %1: Das Minimum ist größer als das Maximum.").arg(channel)
+            : T("Kanal %1: %2 ist keine Zahl.")
+                  .arg(channel, QString::fromStdString(kv::LoadString(read == CScaleTable::RowRead::MinimumNotANumber ? 1562 : 1563)));
+    kv::userReport().show(text.toStdString(), windowTitle().toStdString(), kv::MsgIcon::Warning);
+    // The row shows its values again; the columns keep their widths.
+    ShowRow(i);
+    return false;
+  }
+  return true;
+}
+
+void CTPScaleN::ShowRow(int i) {
+  const CScaleTable::RowText t = m_table.Text(i);
+  m_grid->SetItemText(i + 1, 2, t.minimum);
+  m_grid->SetItemText(i + 1, 3, t.maximum);
+  m_grid->viewport()->update();
 }
 
 void CTPScaleN::OnCellChanged() {
-  ReadTable();
-  FillTable();
+  if (!ReadTable()) return;
+  for (int i = 0; i < m_table.RowCount(); ++i) ShowRow(i);
 }
 
 bool CTPScaleN::onOK() {
-  ReadTable();
+  if (!ReadTable()) return false;
   m_table.Commit();
   return true;
 }

@@ -39,7 +39,9 @@ class CTPScaleN : public DialogBase {
 
  private:
   void FillTable();
-  void ReadTable();
+  // Reads every row; the first refused row is told and shown again, and false returned.
+  bool ReadTable();
+  void ShowRow(int i);
   std::string m_text;
   int m_value;
   CScaleTable m_table;

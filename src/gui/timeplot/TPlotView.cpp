@@ -1,5 +1,10 @@
 #include "gui/timeplot/TPlotView.h"
-#include "core/documents/ReportDocument.h"
+#include <optional>
+#include <QMimeData>
+#include <QDropEvent>
+#include "core/documents/ExplorerEntries.h"
+#include "gui/tools/DirTreeCtrl.h"
+#include "core/services/MyWord.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -86,6 +91,40 @@ CTPlotView::CTPlotView(CMyPlotDocument* doc, QWidget* parent) : CMyPlotView(doc,
   connect(&m_autoUpdateTimer, &QTimer::timeout, this, &CTPlotView::OnAutoUpdateTick);
   connect(&m_videoTimer, &QTimer::timeout, this, &CTPlotView::OnVideoTick);
   RegisterTimePlotCommands();
+  setAcceptDrops(true);
+}
+
+namespace {
+
+// A time history (or one of its channels) dragged from the explorer.
+std::optional<ExplorerDragEntry> TimeHistoryEntry(const QMimeData* mime) {
+  std::optional<ExplorerDragEntry> entry = ExplorerEntryOf(mime);
+  if (!entry) return std::nullopt;
+  const int format = DetectedFormat(entry->path.toStdString());
+  if (format != 100 && format != 300) return std::nullopt;
+  return entry;
+}
+
+}  // namespace
+
+void CTPlotView::dragEnterEvent(QDragEnterEvent* e) {
+  if (TimeHistoryEntry(e->mimeData())) e->acceptProposedAction();
+  else e->ignore();
+}
+
+void CTPlotView::dragMoveEvent(QDragMoveEvent* e) {
+  if (TimeHistoryEntry(e->mimeData())) e->acceptProposedAction();
+  else e->ignore();
+}
+
+void CTPlotView::dropEvent(QDropEvent* e) {
+  const std::optional<ExplorerDragEntry> entry = TimeHistoryEntry(e->mimeData());
+  if (!entry) {
+    e->ignore();
+    return;
+  }
+  e->acceptProposedAction();
+  if (GetDocument().AddDroppedChannel(entry->path.toStdString(), entry->channel, entry->channel <= 0)) redrawAll();
 }
 
 CTPlotView::~CTPlotView() {
@@ -612,6 +651,17 @@ void CTPlotView::StepChannels(int kind, bool includeFirst) {
   CTPlotDoc& doc = GetDocument();
   m_bShowDamage = false;
   const int curves = doc.GetCurveCount();
+  const auto scaleOf = [&doc](int i) -> CScaleInfo* {
+    return static_cast<std::size_t>(i) < doc.m_scaleInfos.size() ? doc.m_scaleInfos[static_cast<std::size_t>(i)].get() : nullptr;
+  };
+  for (int i = 0; i < curves; ++i) {
+    const std::uint32_t code = doc.m_curves[static_cast<std::size_t>(i)];
+    const CScaleInfo* s = scaleOf(i);
+    if (s && !s->yAuto && s->yMax != s->yMin)
+      m_handScales[code] = {s->yMax, s->yMin};
+    else
+      m_handScales.erase(code);
+  }
   for (int i = 0; i < curves; ++i) {
     if (!includeFirst && i == 0) continue;
     const int f = doc.GetCurveFileNumber(i);
@@ -625,7 +675,14 @@ void CTPlotView::StepChannels(int kind, bool includeFirst) {
     int next = c + s;
     // Wrapping at both ends, however far a page reaches.
     next = ((next - 1) % n + n) % n + 1;
-    doc.m_curves[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(next) << 16 | static_cast<std::uint32_t>(f);
+    const std::uint32_t code = static_cast<std::uint32_t>(next) << 16 | static_cast<std::uint32_t>(f);
+    doc.m_curves[static_cast<std::size_t>(i)] = code;
+    if (CScaleInfo* s = scaleOf(i)) {
+      const auto hand = m_handScales.find(code);
+      s->yAuto = hand == m_handScales.end() ? 1 : 0;
+      s->yMax = hand == m_handScales.end() ? 0 : hand->second.first;
+      s->yMin = hand == m_handScales.end() ? 0 : hand->second.second;
+    }
   }
   Reload();
 }

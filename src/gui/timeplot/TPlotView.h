@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,7 +29,7 @@
 #include "gui/timeplot/MyPlotView.h"
 
 class CCutFile;
-class CReportDocument;
+class CMyWord;
 class QMenu;
 
 struct TimeWindowStep;
@@ -271,7 +272,7 @@ class CTPlotView : public CMyPlotView {
   std::string m_lastReportPath;
   // The report document a page series fills (the document's report points at it), and where
   // it is saved when finished.
-  std::unique_ptr<CReportDocument> m_report;
+  std::unique_ptr<CMyWord> m_report;
   std::string m_reportPath;
   bool OpenSeriesReport(const std::string& path, int pages);
   void CloseSeriesReport();
@@ -327,6 +328,9 @@ class CTPlotView : public CMyPlotView {
   bool m_bFirstReadout = true;
   bool m_bAutoUpdate = false;
   bool m_bShowDamage = false;
+  // The value ranges set by hand, by curve code (channel << 16 | file): a stepped channel takes
+  // its own range along, and finds it again when it comes back.
+  std::map<std::uint32_t, std::pair<double, double>> m_handScales;
   std::vector<double> m_pDamageValues;
   StripRect m_rcLegendBox{};
   bool m_bDraggingLegend = false;
@@ -355,6 +359,10 @@ class CTPlotView : public CMyPlotView {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // Files and channels dragged from the explorer join the plot.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -401,6 +409,8 @@ class CTPlotView : public CMyPlotView {
   virtual bool OutputAutoPlotPage();
   // The file to open into the plot; none when cancelled (tests answer it).
   virtual std::optional<std::string> AskTimeFile(const std::string& filter, const std::string& last);
+  // The GPS position channels of `file` (the dialog "GPS Kanäle" over m_aGpsChannels); true on OK.
+  virtual bool AskGpsChannels(CInputfile& file);
   // The close-files dialog over the plot's file names; it removes the chosen files through
   // `remove`, highest index first (tests answer it).
   virtual CloseChoice RunCloseFilesDialog(const std::vector<std::string>& names,

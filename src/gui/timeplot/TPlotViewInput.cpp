@@ -2,6 +2,7 @@
 // readout, the zoom by a dragged band with its history, marks and cut marks, the context menu,
 // keys, the wheel, file stepping, scrolling and the two timers.
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
@@ -64,9 +65,25 @@ CTPlotView::Readout CTPlotView::GetValuesAtPoint(int x, int y, bool withValues) 
       r.index = w >= pw ? file->GetSampleCount(-1) : static_cast<std::uint64_t>(rate * r.time + 1.5);
     }
     if (!withValues) return r;
+    // The plot keeps its files without read buffers between loads, and a file without them
+    // reads every sample as 0: each file holds them for this readout only.
+    std::vector<CInputfile*> held;
+    struct Release {
+      std::vector<CInputfile*>& files;
+      ~Release() {
+        for (CInputfile* f : files) f->FreeBuffers();
+      }
+    } release{held};
+    for (int c = 0; c < curves; ++c) {
+      CInputfile* f = doc.GetCurveFile(c);
+      if (f && std::find(held.begin(), held.end(), f) == held.end()) {
+        f->AllocateBuffers(nullptr, 0, 0);
+        held.push_back(f);
+      }
+    }
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "Koordinaten: %.3fs; ", r.time);
-    r.text = buffer;
+    std::snprintf(buffer, sizeof buffer, "%.3f", r.time);
+    r.text = QCoreApplication::translate("kolvar", "Koordinaten: %1s; ").arg(QString::fromLatin1(buffer)).toStdString();
     for (int c = 0; c < curves; ++c) {
       CInputfile* f = doc.GetCurveFile(c);
       const int cc = doc.SelectCurveChannel(c);
@@ -162,7 +179,7 @@ void CTPlotView::LeftPress(QPoint at) {
   if ((mode & kModeZoom) && m_bPlotValid) {
     const Readout r = GetValuesAtPoint(x, y, false);
     m_dZoomStartTime = r.time;
-    SetStatusText(Format("Zoom: von %.3fs bis %.3fs", r.time, r.time));
+    SetStatusText(Format(QCoreApplication::translate("kolvar", "Zoom: von %.3fs bis %.3fs").toUtf8().constData(), r.time, r.time));
     m_ptTrackStart = m_ptTrackEnd = QPoint(x, y);
     m_bandVisible = true;
     update();
@@ -218,7 +235,7 @@ void CTPlotView::LeftMove(QPoint at) {
     if ((mode & kModeZoom) && doc.m_layoutMode != kKindXY && doc.m_layoutMode != kKindXYPairs && m_bPlotValid) {
       m_bShowDamage = false;
       const Readout r = GetValuesAtPoint(at.x(), at.y(), false);
-      SetStatusText(Format("Zoom von %.3fs bis %.3fs", m_dZoomStartTime, r.time));
+      SetStatusText(Format(QCoreApplication::translate("kolvar", "Zoom von %.3fs bis %.3fs").toUtf8().constData(), m_dZoomStartTime, r.time));
       m_ptTrackEnd = at;
       update();
     }
@@ -448,10 +465,16 @@ void CTPlotView::wheelEvent(QWheelEvent* event) {
   if (delta == 0) return;
   setFocus();
   const bool leftStrip = at.x() >= 0 && at.x() < 30;
-  if (!leftStrip && d > 29) {
-    StepChannels(delta < 0 ? 1 : -1, true);
-  } else if (!(leftStrip && d > 49)) {
+  // Over the plot area and the time axis the wheel zooms; beside the plot it steps channels.
+  CTPlotDoc& doc = GetDocument();
+  const double xs = doc.m_sheet.XScale() > 0 ? doc.m_sheet.XScale() : 1.0;
+  const double left = doc.m_sheet.Left() / xs, right = (doc.m_sheet.Left() + doc.m_sheet.PlotWidth()) / xs;
+  const bool overPlot = !doc.m_plotInfos.empty() && at.x() >= left && at.x() <= right;
+  if (leftStrip && d > 49) return;
+  if (overPlot || leftStrip || d <= 29) {
     WheelZoom(at, delta);
+  } else {
+    StepChannels(delta < 0 ? 1 : -1, true);
   }
 }
 

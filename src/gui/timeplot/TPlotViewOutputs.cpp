@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/dataio/Inputfile.h"
+#include "gui/filetools/GpsDialogs.h"
 #include "core/documents/TPlotOutputs.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/ParameterDialogs.h"
@@ -85,6 +86,11 @@ bool CTPlotView::OpenWithShell(const std::string& path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
+bool CTPlotView::AskGpsChannels(CInputfile& file) {
+  CTimeViewGPS dialog(file, &m_aGpsChannels[0], &m_aGpsChannels[1], &m_aGpsChannels[2], &m_aGpsChannels[3], this);
+  return dialog.doModal() == QDialog::Accepted;
+}
+
 void CTPlotView::WriteGpsPlacemark(QPoint at) {
   CTPlotDoc& doc = GetDocument();
   const Readout r = GetValuesAtPoint(at.x(), at.y(), true);
@@ -101,6 +107,9 @@ void CTPlotView::WriteGpsPlacemark(QPoint at) {
     for (int k = 0; k < 4; ++k) m_aGpsChannels[k] = found[static_cast<std::size_t>(k)];
     m_bGpsChannelsUnknown = false;
   }
+  // Asked once: after OK the channels chosen serve every later double click; Cancel keeps the
+  // ones found by name for this one.
+  if (m_bGpsArmed && AskGpsChannels(*f)) m_bGpsArmed = false;
   // One placemark file per run of the program, in its own temporary folder.
   const std::filesystem::path& folder = GpsPlacemarkFolder();
   std::error_code made;

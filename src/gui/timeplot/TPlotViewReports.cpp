@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "core/dataio/Inputfile.h"
-#include "core/documents/ReportDocument.h"
+#include "core/services/MyWord.h"
 #include "core/documents/TPlotReports.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/Autoplot.h"
@@ -41,14 +41,11 @@ void CTPlotView::ShowAutoPlotPage(int row, const std::string& titleSource) {
 
 bool CTPlotView::OpenSeriesReport(const std::string& path, int pages) {
   CloseSeriesReport();
-  std::string why;
-  m_report = CReportDocument::Open(path, why);
-  if (!m_report) {
-    Message(why, kv::LoadString(35401), static_cast<int>(kv::MsgIcon::Error));
-    return false;
-  }
-  m_report->Replicate(std::max(1, pages));
-  m_report->SetPageByPage(true);
+  auto report = std::make_unique<CMyWord>();
+  if (!report->StartWord(path, 0, "")) return false;
+  // One copy of the template per page; each page's texts and picture fill the first keys left.
+  report->DuplicateContent(std::max(1, pages) - 1);
+  m_report = std::move(report);
   m_reportPath = path;
   GetDocument().m_word = m_report.get();
   return true;
@@ -56,8 +53,8 @@ bool CTPlotView::OpenSeriesReport(const std::string& path, int pages) {
 
 void CTPlotView::CloseSeriesReport() {
   if (!m_report) return;
-  if (!m_report->Save(m_reportPath))
-    Message(m_reportPath + "\n konnte nicht geöffnet werden!!", "WARNING", static_cast<int>(kv::MsgIcon::Warning));
+  m_report->SaveDocument(m_reportPath, -1);  // a failure is told there
+  m_report->CloseAndQuit();
   if (GetDocument().m_word == m_report.get()) GetDocument().m_word = nullptr;
   m_report.reset();
 }
@@ -128,12 +125,8 @@ bool CTPlotView::WriteWordReport(const std::string& templatePath, const std::str
   doc.m_unattendedOutput = silent;
   // A picture that could not be written has been reported; no sheet without it.
   if (!pictured) return false;
-  std::string why;
-  std::unique_ptr<CReportDocument> report = CReportDocument::Open(templatePath, why);
-  if (!report) {
-    Message(why, kv::LoadString(35401), static_cast<int>(kv::MsgIcon::Error));
-    return false;
-  }
+  auto report = std::make_unique<CMyWord>();
+  if (!report->StartWord(templatePath, 0, "")) return false;
   // Names, units and hardware texts of the curves' channels, all read from the first curve's file.
   const int fileNumber = doc.GetCurveFileNumber(0);
   CInputfile* file = doc.GetCurveFile(0);
@@ -150,12 +143,9 @@ bool CTPlotView::WriteWordReport(const std::string& templatePath, const std::str
                                            coefficients, kv::formatLocalTime(kv::clock().now(), "%d.%m.%Y"),
                                            {loadCell, lever, system, technician});
   for (const auto& [key, value] : values) report->ReplaceKey(key, value);
-  report->InsertPicture(doc.m_wordKey, doc.m_pictureFile);
+  report->InsertPicture(doc.m_wordKey, std::string(doc.m_pictureFile));
   const std::string out = CalibrationReportName(templatePath, curves.front().name);
-  if (!report->Save(out)) {
-    Message(out + "\n konnte nicht geöffnet werden!!", "WARNING", static_cast<int>(kv::MsgIcon::Warning));
-    return false;
-  }
+  if (report->SaveDocument(out, -1).empty()) return false;  // told there
   m_lastReportPath = out;
   return true;
 }

@@ -159,8 +159,7 @@ CAutoplot::CAutoplot(const std::vector<CInputfileinfo>* files, const std::vector
   connect(m_channels, &QTableWidget::cellChanged, this, &CAutoplot::OnChannelCellChanged);
   connect(m_template, &QLineEdit::editingFinished, this, [this] { LoadTemplate(m_template->text().toStdString()); });
   connect(browse, &QPushButton::clicked, this, [this] {
-    const std::string start = kv::Profile::user().getString("Last_used", "TemplatePath", "c:\\");
-    const QString path = QFileDialog::getOpenFileName(this, {}, Q(start), T("Word-Dokumente (*.doc *.docx);;Alle Dateien (*.*)"));
+    const QString path = QFileDialog::getOpenFileName(this, {}, TemplateStartFolder(), T("Word-Dokumente (*.doc *.docx);;Alle Dateien (*.*)"));
     // Cancel keeps the template chosen before.
     LoadTemplate(path.toStdString());
   });

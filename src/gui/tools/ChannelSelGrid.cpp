@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 
 #include "gui/grid/GridDlg.h"
+#include "gui/tools/WordReport.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
@@ -52,7 +53,7 @@ CChannelSelGrid::CChannelSelGrid(const CChannelSelDocument* document,
   m_hidden->hide();
   resize(576, 696);  // 384 x 428 dialog units
   chooseTemplate = [this] {
-    const QString folder = qs(kv::Profile::user().getString("Last_used", "TemplatePath", "c:\\"));
+    const QString folder = TemplateStartFolder();
     return QFileDialog::getOpenFileName(this, QString(), folder,
                                         QStringLiteral("Word-Dokumente (*.doc *.docx);;Alle Dateien (*)"))
         .toStdString();

@@ -379,13 +379,23 @@ void CDirTreeCtrl::OnSelectionChanged() {
   if (QFileInfo(p).isDir()) {
     m_strSelPath = p;
     SetPathText(p + suffix);
+    WatchSelectedFolder();
     return;
   }
   const QString folder = p.left(p.lastIndexOf('/'));
   if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
     m_strSelPath = folder;
     SetPathText(folder + "/" + m_strFilter);
+    WatchSelectedFolder();
   }
+}
+
+void CDirTreeCtrl::WatchSelectedFolder() {
+  // The chosen folder is watched, so that files a run writes there show at once.
+  const QStringList d = m_watcher.directories();
+  if (d.size() == 1 && d.front() == m_strSelPath) return;
+  if (!d.isEmpty()) m_watcher.removePaths(d);
+  if (!m_strSelPath.isEmpty()) m_watcher.addPath(m_strSelPath);
 }
 
 void CDirTreeCtrl::StopWatching() {
@@ -530,8 +540,11 @@ DirTreeRefresh::DirTreeRefresh(CDirTreeCtrl* tree, QFileSystemWatcher* watcher)
   connect(watcher, &QFileSystemWatcher::directoryChanged, this, &DirTreeRefresh::OnChange);
 }
 
-void DirTreeRefresh::OnChange() {
-  if (!m_tree->IsRefreshRunning()) m_tree->RefreshItem(m_tree->currentItem());
+void DirTreeRefresh::OnChange(const QString& folder) {
+  if (m_tree->IsRefreshRunning()) return;
+  // The changed folder's entry is read afresh (the current entry when it is not listed).
+  QTreeWidgetItem* item = m_tree->FindItem(folder);
+  m_tree->RefreshItem(item ? item : m_tree->currentItem());
 }
 
 // ---- pane and bar ----
@@ -561,7 +574,9 @@ void DirTreeCtrlDlg::OnInitDialog() {
   kv::Profile& p = kv::Profile::user();
   if (p.getInt("Explorer", "Visible", 1) == 0) return;
   m_tree->DisplayTree(QString(), true);
-  m_tree->SetSelPath(Q(p.getString("Last_used", "Path", QDir::homePath().toStdString())));
+  // The working folder, or the home folder when none is stored or it is gone: never the root.
+  const QString last = Q(p.getString("Last_used", "Path", ""));
+  m_tree->SetSelPath(!last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath());
   m_tree->setFocus();
 }
 

@@ -65,6 +65,8 @@ class CDirTreeCtrl : public QTreeWidget {
   // The watcher is kept for the tools that stop it around their file operations; no folder is
   // registered with it.
   void StopWatching();
+  // Watches the selected folder (and only it) for files coming and going.
+  void WatchSelectedFolder();
   void ResumeWatching(const QString& folder) { (void)folder; }
 
   // Actions on entries.
@@ -157,7 +159,7 @@ class DirTreeRefresh : public QObject {
   Q_OBJECT
  public:
   DirTreeRefresh(CDirTreeCtrl* tree, QFileSystemWatcher* watcher);
-  void OnChange();
+  void OnChange(const QString& folder);
 
  private:
   CDirTreeCtrl* m_tree;

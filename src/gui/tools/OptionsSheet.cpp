@@ -1,5 +1,7 @@
 #include "gui/tools/OptionsSheet.h"
 
+#include "gui/framework/WindowTexts.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -10,9 +12,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include "gui/framework/CompanyLogo.h"
+#include "gui/framework/WindowTexts.h"
 #include "gui/tools/PictureDialogs.h"
 #include "gui/tools/PictureFile.h"
 #include "platform/Profile.h"
@@ -324,6 +328,10 @@ int CExtPropertySheet::doModal() {
     m_tabs->setCurrentIndex(m_firstPage);
   }
   Visit(m_tabs->currentIndex());
+  // The titles in their language first; then the sheet is never narrower than its tab row, so
+  // that every tab and page shows whole.
+  kvgui::TranslateWindowTexts(this);
+  m_tabs->setMinimumWidth(m_tabs->tabBar()->sizeHint().width() + 8);
   return exec();
 }
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/framework/WindowTexts.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
@@ -51,6 +52,7 @@ CReportEinstellungen::CReportEinstellungen(QWidget* parent)
   layout->addWidget(m_compare);
   m_channels.CreateOnControl(m_channelPlace, this);
   m_files.CreateOnControl(m_filePlace, this);
+  m_channels.Grid->setProperty(kStoredHeadingsProperty, true);  // written to the configuration
   m_model.InitTables();
   chooseFiles = [this] {
     kv::Profile& p = kv::Profile::user();
@@ -103,6 +105,7 @@ CReportTime::CReportTime(QWidget* parent) : QWidget(parent), m_place(placeholder
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_place, 1);
   m_table.CreateOnControl(m_place, this);
+  m_table.Grid->setProperty(kStoredHeadingsProperty, true);  // written to the configuration
   m_model.InitTable();
   AttachTimePlot(m_model, m_plot);
 }

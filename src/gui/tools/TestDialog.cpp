@@ -47,8 +47,11 @@ CTestDialog::CTestDialog(QWidget* parent) : kvgui::DialogBase(287, parent) {
   m_path->setMinimumWidth(360);
   grid->addWidget(m_path, 4, 0, 1, 2);
   body()->addLayout(grid);
-  // The macro editor is not part of this program.
+  // The macro editor lives above this library: the caller hands it in.
   Button(1008)->setEnabled(false);
+  connect(Button(1008), &QPushButton::clicked, this, [this] {
+    if (m_openMacroEditor) m_openMacroEditor();
+  });
 
   connect(Button(194), &QPushButton::clicked, this, &CTestDialog::OnClassCount);
   connect(Button(1009), &QPushButton::clicked, this, &CTestDialog::OnArithmeticTimings);
@@ -56,6 +59,11 @@ CTestDialog::CTestDialog(QWidget* parent) : kvgui::DialogBase(287, parent) {
   connect(Button(1006), &QPushButton::clicked, this, &CTestDialog::OnShowWorkingFolder);
   connect(Button(1007), &QPushButton::clicked, this, &CTestDialog::OnSetWorkingFolder);
   // "Button2" does nothing.
+}
+
+void CTestDialog::SetMacroEditor(std::function<void()> open) {
+  m_openMacroEditor = std::move(open);
+  Button(1008)->setEnabled(static_cast<bool>(m_openMacroEditor));
 }
 
 QPushButton* CTestDialog::Button(int id) const { return findChild<QPushButton*>(QString::number(id)); }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "core/general/SpeedBench.h"
 #include "gui/framework/DialogBase.h"
@@ -29,6 +30,8 @@ class CTestDialog : public kvgui::DialogBase {
   void OnSetWorkingFolder();
 
   QPushButton* Button(int id) const;
+  // "Makro": opens the macro editor; the button is enabled only once the caller gives it.
+  void SetMacroEditor(std::function<void()> open);
   QLabel* PathLabel() const { return m_path; }
 
   // How much the two measurements do; tests make them small.
@@ -39,4 +42,5 @@ class CTestDialog : public kvgui::DialogBase {
 
  private:
   QLabel* m_path;
+  std::function<void()> m_openMacroEditor;
 };

@@ -1,6 +1,7 @@
 #include "gui/tools/WordReport.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -11,7 +12,6 @@
 
 #include "core/general/Filename.h"
 #include "gui/framework/QtText.h"
-#include "office/TemplateReport.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
@@ -27,29 +27,22 @@ std::pair<int, int> KeyPictureSizeMm(const std::string& key) {
   return {static_cast<int>(size.width / 2.5), static_cast<int>(size.height / 2.5)};
 }
 
-std::unique_ptr<CWordReport> CWordReport::Start(const std::string& templatePath, int copies) {
-  std::string why;
-  std::unique_ptr<CReportDocument> doc = templatePath.empty() ? nullptr : CReportDocument::Open(templatePath, why);
-  if (!doc) {
-    kv::userReport().show(why.empty() ? std::string("Could not start Winword") : "Could not start Winword\n" + why, "Word",
-                          kv::MsgIcon::Error);
-    return nullptr;
-  }
-  if (copies > 1) {
-    // Each picture fills the keys of its own copy: the texts go to the first key left.
-    doc->Replicate(copies);
-    doc->SetPageByPage(true);
-  }
-  const std::string path = kv::office::TemplateReport::copyName(CFilename(templatePath).ToPath(), 1).string();
-  return std::unique_ptr<CWordReport>(new CWordReport(std::move(doc), path));
+QString TemplateStartFolder() {
+  const QString stored = QString::fromStdString(kv::Profile::user().getString("Last_used", "TemplatePath", "c:\\"));
+  return QDir(stored).exists() ? stored : QDir::homePath();
 }
 
-CWordReport::~CWordReport() { Finish(); }
+std::unique_ptr<CMyWord> StartPlotReport(const std::string& templatePath, const std::string& key, int copies) {
+  auto report = std::make_unique<CMyWord>();
+  if (!report->StartWord(templatePath, 0, "")) return nullptr;
+  if (copies > 1) report->ReplicateTemplate(copies, key);
+  return report;
+}
 
-std::string CWordReport::Finish() {
-  if (m_written) return {};
-  m_written = true;
-  return m_doc->Save(m_path) ? m_path : std::string();
+std::string FinishPlotReport(CMyWord& report, const std::string& templatePath) {
+  std::string saved = report.SaveDocument(templatePath, 1);
+  report.CloseAndQuit();
+  return saved;
 }
 
 CWordAusgabeDia::CWordAusgabeDia(QWidget* parent) : QDialog(parent) {
@@ -76,8 +69,7 @@ CWordAusgabeDia::CWordAusgabeDia(QWidget* parent) : QDialog(parent) {
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(m_template, &QLineEdit::editingFinished, this, &CWordAusgabeDia::LoadKeys);
   connect(browse, &QPushButton::clicked, this, [this] {
-    const std::string start = kv::Profile::user().getString("Last_used", "TemplatePath", "c:\\");
-    const QString path = QFileDialog::getOpenFileName(this, {}, QString::fromStdString(start),
+    const QString path = QFileDialog::getOpenFileName(this, {}, TemplateStartFolder(),
                                                       T("Word-Dokumente (*.doc *.docx);;Alle Dateien (*.*)"));
     if (path.isEmpty()) return;
     m_template->setText(path);

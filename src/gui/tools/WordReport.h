@@ -1,17 +1,17 @@
 #pragma once
-// The plots' Word reports without Word: CWordReport is the program's report document
-// (CReportDocument) over the chosen template, repeated so the key stands once per picture, and
-// written as a copy named template stem + "_1" when the plot loop deletes it at its end.
-// CWordAusgabeDia asks for the template and the key the pictures go to. Time plots, counting
-// plots and frequency plots share both.
+// The plots' Word reports: a batch of pictures fills one CMyWord report over the chosen
+// template, written as template stem + "_1.docx" when the batch ends. CWordAusgabeDia asks for
+// the template and the key the pictures go to. Time plots, counting plots and frequency plots
+// share both.
 #include <QDialog>
+#include <QString>
 #include <memory>
 #include <utility>
 #include <string>
 
 #include "core/documents/MyPlotDoc.h"
 #include "core/tables/ChannelSelModel.h"
-#include "core/documents/ReportDocument.h"
+#include "core/services/MyWord.h"
 
 class QComboBox;
 class QLineEdit;
@@ -23,28 +23,17 @@ namespace kvgui {
 // it names none.
 std::pair<int, int> KeyPictureSizeMm(const std::string& key);
 
-class CWordReport : public CMyWord {
- public:
-  // Opens the template and repeats its body `copies` times; on failure the user is told "Could
-  // not start Winword" with the reason, and nullptr comes back.
-  static std::unique_ptr<CWordReport> Start(const std::string& templatePath, int copies = 1);
-  ~CWordReport() override;
+// Where a template's file dialog opens: the profile's "Last_used"/"TemplatePath" (default
+// "c:\"), or the home folder when that folder does not exist here.
+QString TemplateStartFolder();
 
-  void GoToFirstLine() override {}
-  int ReplaceKey(const std::string& key, const std::string& text) override { return m_doc->ReplaceKey(key, text); }
-  bool InsertPicture(const std::string& key, const CFilename& picture) override {
-    return m_doc->InsertPicture(key, picture);
-  }
-
-  // Writes the copy now; its path, or empty after a failure or when already written.
-  std::string Finish();
-
- private:
-  CWordReport(std::unique_ptr<CReportDocument> doc, std::string path) : m_doc(std::move(doc)), m_path(std::move(path)) {}
-  std::unique_ptr<CReportDocument> m_doc;
-  std::string m_path;
-  bool m_written = false;
-};
+// A plot batch's report: CMyWord on the template, repeated so that the key stands once per
+// picture (the texts of each picture then fill the first keys left, copy by copy). On failure
+// the person has been told and nullptr comes back.
+std::unique_ptr<CMyWord> StartPlotReport(const std::string& templatePath, const std::string& key, int copies);
+// Saves the batch's report as template stem + "_1.docx" and closes it; the saved path, or
+// empty after a failure (told).
+std::string FinishPlotReport(CMyWord& report, const std::string& templatePath);
 
 // "Winword Ausgabe": the template (typed or browsed) and one of its keys; "Start Ausgabe" is
 // enabled once the template gave keys. The picture size comes from the key ("#+Bild\160x90+#"

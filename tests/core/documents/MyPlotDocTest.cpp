@@ -7,6 +7,7 @@
 #include "PlotFakes.h"
 #include "core/general/KOLVARException.h"
 #include "platform/Profile.h"
+#include "office/TextDocument.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -315,32 +316,35 @@ TEST(PlotInformation, LogDecades) {
   EXPECT_EQ(fresh.m_yScale, 1.0);
 }
 
-struct RecordingWord : CMyWord {
-  std::vector<std::string> calls;
-  void GoToFirstLine() override { calls.push_back("first line"); }
-  int ReplaceKey(const std::string& key, const std::string& text) override {
-    calls.push_back(key + "=" + text);
-    return 1;
-  }
-  bool InsertPicture(const std::string& key, const CFilename& picture) override {
-    calls.push_back(key + "<" + std::string(picture));
-    return true;
-  }
-};
-
 TEST_F(PlotCurvesTest, ReportKeysAreFilledOnlyWithReportOutput) {
-  RecordingWord word;
+  kvtest::TempDir dir;
+  kv::office::TextDocument templ;
+  templ.addParagraph("#+filename+# #+filename1+# #+filename2+# #+filename3+#");
+  templ.addParagraph("#+channelname+# [#+channelunit+#] #+testtrack+#");
+  templ.addParagraph("#+Bild+#");
+  ASSERT_TRUE(templ.save(dir / "t.docx"));
+  // A GIF of 1 x 1 pixels.
+  kvtest::writeBytes(dir / "p.gif", std::string("GIF89a\x01\0\x01\0\x80\0\0\0\0\0\xff\xff\xff!\xf9\x04\x01\0\0\0\0,"
+                                                "\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;",
+                                                43));
+  CMyWord word;
+  ASSERT_TRUE(word.StartWord((dir / "t.docx").string(), 0, ""));
   doc.m_word = &word;
   const std::vector<std::string> names{"C:\\d\\run.RAI", "/data/b.rsp"};
-  doc.ReplaceHeaderPlaceholders(names, "Kraft", "kN", "", "#+Bild+#", "p.gif");
-  EXPECT_TRUE(word.calls.empty());
+  const std::string picture = (dir / "p.gif").string();
+  doc.ReplaceHeaderPlaceholders(names, "Kraft", "kN", "", "#+Bild+#", picture);
+  EXPECT_EQ(word.CountKey("#+"), 8);
   EXPECT_THROW(doc.ReplaceHeaderPlaceholders({}, "", "", "", "", ""), std::invalid_argument);
   doc.m_wordOutput = 1;
-  doc.ReplaceHeaderPlaceholders(names, "Kraft", "kN", "", "#+Bild+#", "p.gif");
-  EXPECT_EQ(word.calls,
-            (std::vector<std::string>{"#+filename+#=run.RAI", "#+filename1+#=run.RAI",
-                                      "#+filename2+#=b.rsp", "#+channelname+#=Kraft",
-                                      "#+channelunit+#=kN", "#+Bild+#<p.gif", "first line"}));
+  doc.ReplaceHeaderPlaceholders(names, "Kraft", "kN", "", "#+Bild+#", picture);
+  doc.m_word = nullptr;
+  // The track text was empty: its key stays for a later fill; the picture took its key.
+  ASSERT_EQ(word.SaveDocument((dir / "out.docx").string(), -1), (dir / "out.docx").string());
+  auto out = kv::office::TextDocument::open(dir / "out.docx");
+  ASSERT_TRUE(out);
+  EXPECT_EQ(out->paragraphs(), (std::vector<std::string>{"", "run.RAI run.RAI b.rsp #+filename3+#",
+                                                         "Kraft [kN] #+testtrack+#", ""}));
+  EXPECT_NE(kvtest::readBytes(dir / "out.docx").find("word/media/"), std::string::npos);
 }
 
 TEST_F(PlotCurvesTest, CurvesRoundTripThroughXml) {

@@ -111,12 +111,25 @@ TEST(ScaleTableRules, ButtonsAndCells) {
   EXPECT_EQ(table.GetRow(0).yMin, -3);
   EXPECT_EQ(table.GetRow(0).yMax, 3);
   EXPECT_EQ(table.GetRow(0).yAuto, 0);
-  table.ReadRow(0, "5", "1,5");  // swapped bounds, a decimal comma
+  using Read = CScaleTable::RowRead;
+  EXPECT_EQ(table.ReadRow(0, "1,5", " 5 "), Read::Taken);  // a decimal comma, blanks around
   EXPECT_EQ(table.Text(0).minimum, "1.5");
   EXPECT_EQ(table.Text(0).maximum, "5");
-  table.ReadRow(0, "0.123456789", "x");
-  EXPECT_EQ(table.Text(0).maximum, "0.1235");
-  EXPECT_EQ(table.Text(0).minimum, "0");
+  // A refused row keeps its values: bounds the wrong way round, cells that are no number.
+  const struct {
+    const char *minimum, *maximum;
+    Read read;
+  } refused[] = {{"5", "1,5", Read::MinimumAboveMaximum}, {"-19,41-25", "3", Read::MinimumNotANumber},
+                 {"", "3", Read::MinimumNotANumber},       {"1", "x", Read::MaximumNotANumber},
+                 {"1", "inf", Read::MaximumNotANumber}};
+  for (const auto& r : refused) {
+    EXPECT_EQ(table.ReadRow(0, r.minimum, r.maximum), r.read) << r.minimum << " " << r.maximum;
+    EXPECT_EQ(table.Text(0).minimum, "1.5");
+    EXPECT_EQ(table.Text(0).maximum, "5");
+  }
+  EXPECT_EQ(table.ReadRow(0, "-0.123456789", "+2e3"), Read::Taken);
+  EXPECT_EQ(table.Text(0).minimum, "-0.1235");
+  EXPECT_EQ(table.Text(0).maximum, "2000");
   table.FullScale();
   EXPECT_EQ(table.Text(0).maximum, "100");
   table.Commit();

@@ -247,6 +247,18 @@ TEST_F(TPlotLoad, ZoomHistoryDropsTheOldestWhenFull) {
 }
 
 TEST_F(TPlotLoad, OpeningByPathRefusesUnreadableAndEmptyFiles) {
+  // A missing file and one that is no data file each give one message naming the file.
+  kvtest::writeBytes(dir / "garbage.RSP", "no header here\n");
+  for (const char* name : {"missing.RMS", "garbage.RSP"}) {
+    SCOPED_TRACE(name);
+    report.clear();
+    CTPlotDoc fresh{&profile};
+    EXPECT_FALSE(fresh.OpenByPath((dir / name).string()));
+    EXPECT_TRUE(fresh.m_bOpenFailed);
+    ASSERT_EQ(report.texts().size(), 1u);
+    EXPECT_NE(report.texts()[0].find(name), std::string::npos) << report.texts()[0];
+  }
+  report.clear();
   EXPECT_FALSE(doc.OpenByPath((dir / "missing.RMS").string()));
   EXPECT_TRUE(doc.m_bOpenFailed);
   EXPECT_EQ(doc.OpenTimeFiles("a:"), 0);

@@ -223,7 +223,11 @@ TEST_F(Monitor, FilesThatGiveNoPassCopy) {
   kvtest::writeBytes(dir / "Run01.rsp", RigBytes("12", 6));
   std::thread stop([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    kvtest::writeBytes(dir / "Run01.rsp", RigBytes("6:12", 6));
+    // In place, as the rig does: truncating first would let the copy see an empty file and
+    // take it for a new beginning rather than a stop.
+    const std::string held = RigBytes("6:12", 6);
+    std::fstream(dir / "Run01.rsp", std::ios::binary | std::ios::in | std::ios::out)
+        .write(held.data(), static_cast<std::streamsize>(held.size()));
   });
   mon->copyFileThread(0, "Run01.rsp");
   stop.join();

@@ -10,5 +10,6 @@ kolvar_test(kolvar_core_general_services_tests
     ${CMAKE_CURRENT_LIST_DIR}/ColourTableTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FilesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StatisticsDbTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TableLookupTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GlobalsTest.cpp
   LINKS kolvar_core_general)

@@ -2,7 +2,9 @@
 // removing sets within the slots, and the questions' texts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "core/material/MaterialDatabase.h"
 #include "support/TempDir.h"
@@ -45,6 +47,10 @@ TEST(MaterialDatabase, AddingKeepsNumbersInsideTheSlots) {
   CWerkstoffFile f;
   EXPECT_EQ(AddDataSet(f, 223, 0), AddSetResult::Added);
   EXPECT_EQ(f.snSetCount, 1);
+  // A new S-N set holds one blank curve to be filled in.
+  ASSERT_TRUE(f.snSets[0]);
+  EXPECT_EQ(f.snSets[0]->curveCount, 1);
+  ASSERT_TRUE(f.snSets[0]->curves[0]);
   EXPECT_EQ(AddDataSet(f, 223, 0), AddSetResult::Exists);
   EXPECT_EQ(AddSetMessage(AddSetResult::Exists), "Datensatz existiert bereits!!");
   EXPECT_EQ(AddDataSet(f, 0, 1), AddSetResult::NoKind);
@@ -56,6 +62,35 @@ TEST(MaterialDatabase, AddingKeepsNumbersInsideTheSlots) {
   RemoveDataSet(f, 201, 4);
   EXPECT_FALSE(f.titles[4]);
   RemoveDataSet(f, 201, 12);  // outside the slots: nothing
+}
+
+TEST(MaterialDatabase, StartsOnTheStoredFolderElseTheExamplesElseHome) {
+  kvtest::TempDir dir;
+  std::filesystem::create_directory(dir / "stored");
+  std::filesystem::create_directory(dir / "examples");
+  std::filesystem::create_directory(dir / "home");
+  kvtest::writeBytes(dir / "file.kvd", "");
+  const auto at = [&](const char* name) { return (dir / name).string(); };
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  ::setenv("HOME", at("home").c_str(), 1);
+  struct Case {
+    std::string stored, examples, expected;
+  } cases[] = {
+      {at("stored"), at("examples"), at("stored")},
+      {at("stored") + "/", at("examples"), at("stored")},
+      {"", at("examples"), at("examples")},
+      {at("gone"), at("examples"), at("examples")},
+      {at("file.kvd"), at("examples"), at("examples")},
+      {at("gone"), at("gone too"), at("home")},
+      {"", "", at("home")},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(StartDatabasePath(c.stored, c.examples), c.expected) << c.stored << " | " << c.examples;
+  if (oldHome)
+    ::setenv("HOME", savedHome.c_str(), 1);
+  else
+    ::unsetenv("HOME");
 }
 
 TEST(MaterialDatabase, QuestionTexts) {

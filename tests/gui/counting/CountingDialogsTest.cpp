@@ -338,6 +338,7 @@ TEST_F(CountingDialogsTest, ReductionDialogsShareTheChoiceAndCheckTheirEntries) 
     d.show();
     EXPECT_TRUE(d.table().Grid->GetCheck(3, 4));
     EXPECT_FALSE(d.table().Grid->GetCheck(2, 4));
+    EXPECT_EQ(d.combinationLabel()->text(), "2");  // the two channels ticked, not all listed
     EXPECT_EQ(d.percentEdit()->text(), "1");
     EXPECT_TRUE(d.eachFileBox()->isChecked());
     d.linearBox()->setChecked(true);

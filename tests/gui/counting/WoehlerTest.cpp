@@ -92,21 +92,39 @@ TEST(CWoehler, ValueOutOfRangeKeepsTheDialogAndTheRecord) {
   CWoehler d(f.record, &f.omission, {}, &f.draw, f.profile);
   ASSERT_TRUE(d.onInitDialog());
   d.show();
+  // Each refusal comes on OK only, names the field and gives the focus to it.
   struct Case {
     int id;
     const char* text;
-  } cases[] = {{255, "0"}, {476, "0.001"}, {468, "11"}, {470, "x"}};
+    const char* message;
+  } cases[] = {{255, "0", "Geben Sie für \"Ecklastspielzahl\" einen Wert zwischen 1 und "},
+               {255, "2.5", "Geben Sie für \"Ecklastspielzahl\" eine ganze Zahl ein."},
+               {476, "0.001", "Geben Sie für \"Steigung Wöhlerl.\" einen Wert zwischen 0.01 und 100 ein."},
+               {468, "11", "Geben Sie für \"tan (Zug)\" einen Wert zwischen 0 und 10 ein."},
+               {470, "x", "Geben Sie für \"Dauerfestigkeit\" eine Zahl ein."},
+               {470, "", "Geben Sie für \"Dauerfestigkeit\" eine Zahl ein."}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
     const QString before = d.edit(c.id)->text();
-    typeInto(d.edit(c.id), c.text);
     f.report.clear();
+    typeInto(d.edit(c.id), c.text);
+    // Leaving the field says nothing: the focus goes where the user puts it.
+    d.edit(c.id == 476 ? 470 : 476)->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.report.texts().empty());
     click(d.okButton());
     EXPECT_NE(d.result(), QDialog::Accepted) << c.id;
-    EXPECT_EQ(f.report.texts().size(), 1u) << c.id;
+    ASSERT_EQ(f.report.texts().size(), 1u) << c.id;
+    EXPECT_EQ(f.report.texts()[0].rfind(c.message, 0), 0u) << f.report.texts()[0];
     typeInto(d.edit(c.id), before);
   }
   EXPECT_EQ(f.record.LC, 1e7);
   EXPECT_EQ(f.record.k, 5.0);
+  // A whole count may be written with an exponent.
+  typeInto(d.edit(255), "1e6");
+  click(d.okButton());
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(f.record.LC, 1e6);
 }
 
 TEST(CWoehler, DatabaseWithoutACurveSaysSoAndKeepsTheValues) {

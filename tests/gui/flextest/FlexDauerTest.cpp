@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -13,10 +14,13 @@
 #include <QTimer>
 
 #include <cmath>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "core/flextest/FlexFixture.h"
 #include "gui/flextest/FlexDauer.h"
+#include "gui/flextest/FlexDauerView.h"
 #include "gui/grid/GridDlg.h"
 #include "support/TempDir.h"
 
@@ -102,6 +106,115 @@ TEST(FlexDauerWindow, MonitorsAProjectInItsPane) {
   QTest::mouseClick(w->button(2), Qt::LeftButton);
   EXPECT_FALSE(pane.isVisible());
   EXPECT_FALSE(w->Timer()->isActive());
+}
+
+// The simulation button of a monitor in its pane: the field names the file being written, a
+// second press stops, and a window that goes while the simulation holds its first file ends
+// it without waiting out the hold.
+TEST(FlexDauerWindow, SimulationButtonAndAWindowThatGoesWhileItRuns) {
+  kvtest::TempDir dir;
+  CProjektDoc doc;
+  flextest::MakeProject(doc, dir.path(), {"RUN01.RSP"});
+  kvtest::writeBytes(dir / "RUN01.RSP", flextest::RigBytes("12", 12, 1));
+  kvtest::writeBytes(dir / "trend.DAT", "STATISTISCHE\n-\n-\n1\n");
+  flex::FlexSettings s;
+  s.trendFile = (dir / "trend.DAT").string();
+  ASSERT_TRUE(flex::WriteFlexFile(dir / "TEST.FLEX", dir.path().string() + "/", s, {}));
+  QDockWidget pane("Flextest Dauerlauf");
+  auto* w = new kvgui::CFlexDauer(&pane);
+  pane.setWidget(w);
+  pane.resize(520, 640);
+  pane.show();
+  w->Monitor().m_bReportMissingFlex = false;
+  ASSERT_EQ(w->StartMonitoring(doc, false), 1);
+  flex::SimulationTiming t;
+  t.fileMs = 20;
+  t.holdMs = 600000;
+  w->Monitor().Simulation().SetTiming(t);
+  EXPECT_EQ(w->simulationField()->text(), "keine Simu");
+  ASSERT_TRUE(w->button(1038)->isEnabled());
+  QTest::mouseClick(w->button(1038), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return w->simulationField()->text() == "RUN01.RSP"; }, 5000));
+  EXPECT_EQ(w->button(1038)->text(), "Start Simulation");  // the caption never changes
+  const QString folder = QStringLiteral(KOLVAR_TEST_SCREENS);
+  QDir().mkpath(folder);
+  EXPECT_TRUE(pane.grab().save(folder + "/flextest-simulation.png"));
+  QTest::mouseClick(w->button(1038), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w->simulationField()->text(), "keine Simu");
+  EXPECT_FALSE(w->Monitor().Simulation().Wanted());
+
+  QTest::mouseClick(w->button(1038), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return w->Monitor().Simulation().Running(); }, 5000));
+  QTest::qWait(100);
+  const auto t0 = std::chrono::steady_clock::now();
+  delete w;
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
+  QTest::qWait(50);  // names queued by the thread find no window and are dropped
+}
+
+// A pass thread waits for the filter dialog on the window's thread; the window goes before
+// that call begins. It must neither wait for the thread forever nor run the call afterwards.
+TEST(FlexDauerWindow, AWindowThatGoesWhileAPassWaitsForTheFilterDialog) {
+  kvtest::TempDir dir;
+  CProjektDoc doc;
+  flextest::MakeProject(doc, dir.path(), {"RUN01.RSP"});
+  kvtest::writeBytes(dir / "RUN01.RSP", flextest::RigBytes("12", 12, 1));
+  auto* w = new kvgui::CFlexDauer;
+  w->Monitor().m_bReportMissingFlex = false;
+  ASSERT_EQ(w->StartMonitoring(doc, false), 1);
+  w->Monitor().m_FilterFile = (dir / "filter.FIL").string();
+  w->Monitor().m_bFilterDefined = true;
+  w->Monitor().StartFatiguePass(false, false);
+  // No events are handled meanwhile: the call to the window stays queued.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const auto t0 = std::chrono::steady_clock::now();
+  delete w;
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(20));
+  QCoreApplication::processEvents();
+}
+
+// The monitor as a tab: without a project it reads none and shows that it is inactive; a
+// project handed to it starts its own monitor, apart from the main frame's.
+TEST(FlexDauerWindow, TheTabViewWaitsForItsProject) {
+  kvtest::TempDir dir;
+  CProjektDoc doc;
+  flextest::MakeProject(doc, dir.path(), {"RUN01.RSP", "RUN02.RSP"});
+  kvgui::CFlexDauerView view;
+  view.resize(470, 585);
+  view.show();
+  EXPECT_FALSE(view.IsActive());
+  EXPECT_EQ(view.Monitor(), nullptr);
+  EXPECT_EQ(view.SetProject(doc), 1);
+  ASSERT_TRUE(view.IsActive());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view.Monitor()->Monitor().FileCount(), 2u);
+  EXPECT_EQ(view.Monitor()->FileGrid().GetItemText(2, 1), "RUN02.RSP");
+}
+
+// "STR-Datei lesen": the rig's statistics per pass become the relative trend file beside them,
+// which opens as a time plot; a cancelled choice does nothing.
+TEST(FlexDauerWindow, TheStatisticsFileOpensAsItsRelativeTrend) {
+  kvtest::TempDir dir;
+  kvtest::writeBytes(dir / "rig.str", "Date\tTime\tPasses\tRuntime\tF1\r\n"
+                                      "d\tt\t1\t0\t2\r\n"
+                                      "d\tt\t2\t0\t3\r\n"
+                                      "d\tt\t3\t0\t4\r\n");
+  kvgui::CFlexDauer w;
+  QStringList plotted;
+  w.openTimePlot = [&plotted](const QString& path) -> kvgui::Document* {
+    plotted << path;
+    return nullptr;
+  };
+  QString chosen;
+  w.chooseStrFile = [&chosen] { return chosen; };
+  w.button(1216)->click();
+  EXPECT_TRUE(plotted.isEmpty());
+  chosen = QString::fromStdString((dir / "rig.str").string());
+  w.button(1216)->click();
+  ASSERT_EQ(plotted.size(), 1);
+  EXPECT_EQ(fs::path(plotted[0].toStdString()), dir / "rig_rel.RMS");
+  EXPECT_TRUE(fs::exists(dir / "rig_rel.RMS"));
 }
 
 }  // namespace

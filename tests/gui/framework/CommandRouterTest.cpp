@@ -75,3 +75,40 @@ TEST(CommandRouter, TriggeringAnActionExecutesTheCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+// The key a menu text names is the entry's shortcut, in German or English key names; a key the
+// caller gives wins and the text shows it; a text naming no key keeps its tab part.
+TEST(CommandRouter, MenuTextKeysBecomeShortcuts) {
+  struct Case {
+    const char* text;
+    QKeySequence given;
+    QKeySequence shortcut;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"&Drucken\tStrg-D", {}, QKeySequence(Qt::CTRL | Qt::Key_D), "&Drucken\tStrg-D"},
+      {"&Print\tCtrl+D", {}, QKeySequence(Qt::CTRL | Qt::Key_D), "&Print\tCtrl+D"},
+      {"&Schliessen\tStrg-F4", {}, QKeySequence(Qt::CTRL | Qt::Key_F4), "&Schliessen\tStrg-F4"},
+      {"&Kopieren \tStrg+C", {}, QKeySequence(Qt::CTRL | Qt::Key_C), "&Kopieren \tStrg+C"},
+      {"Löschen\tEntf", {}, QKeySequence(Qt::Key_Delete), "Löschen\tEntf"},
+      {"Hilfe\tF1", {}, QKeySequence(Qt::Key_F1), "Hilfe\tF1"},
+      {"Kanal-Vergleich\tStrg-C", QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_W),
+       "Kanal-Vergleich\tStrg-W"},
+      {"Channel comparison\tCtrl+C", QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_W),
+       "Channel comparison\tCtrl+W"},
+      {"Ohne Taste", {}, {}, "Ohne Taste"},
+      {"Bereich\t1 - 5", {}, {}, "Bereich\t1 - 5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    CommandRouter router;
+    QMenu menu;
+    QAction* a = router.addEntry(1, QString::fromUtf8(c.text), c.given, &menu);
+    EXPECT_EQ(a->shortcut(), c.shortcut) << a->shortcut().toString().toStdString();
+    EXPECT_EQ(a->text().toStdString(), c.shown);
+  }
+}
+
+}  // namespace

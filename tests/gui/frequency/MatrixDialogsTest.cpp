@@ -16,6 +16,7 @@
 #include "FrequencyDialogFixture.h"
 #include "core/frequency/PowerSpectrum.h"
 #include "gui/frequency/MatrixDialogs.h"
+#include "gui/charts/CurveCtrlWidget.h"
 #include "gui/frequency/MatrixValueDialog.h"
 
 namespace {
@@ -88,9 +89,15 @@ TEST_F(MatrixValueDialogTest, EditsAreSavedOnlyWhenAskedFor) {
     EXPECT_EQ(dlg.table()->item(4, 1)->text(), "1.50000");
     // The charts follow the element: magnitude and phase of every line.
     const double im4 = dlg.editor().Imag()[4];
-    ASSERT_EQ(dlg.magnitudeChart()->values().size(), 32u);
-    EXPECT_NEAR(dlg.magnitudeChart()->values()[4], std::hypot(1.5, im4), 1e-6);
-    EXPECT_NEAR(dlg.phaseChart()->values()[4], std::atan2(im4, 1.5) * 180.0 / 3.14159265358979, 1e-4);
+    const kvchart::CCurve* magnitude = dlg.magnitudeChart()->core().FindCurve("PSD");
+    const kvchart::CCurve* phase = dlg.phaseChart()->core().FindCurve("Phase");
+    ASSERT_TRUE(magnitude && phase);
+    ASSERT_EQ(magnitude->m_dY.size(), 32u);
+    EXPECT_EQ(magnitude->m_dX[4], 5);
+    EXPECT_NEAR(magnitude->m_dY[4], std::hypot(1.5, im4), 1e-6);
+    EXPECT_NEAR(phase->m_dY[4], std::atan2(im4, 1.5) * 180.0 / 3.14159265358979, 1e-4);
+    EXPECT_EQ(dlg.phaseChart()->core().GetYMin(), -180);
+    EXPECT_EQ(dlg.phaseChart()->core().GetYMax(), 180);
     // The magnitude's peak (line 5) is the highest red point of its chart.
     const QImage chart = dlg.magnitudeChart()->grab().toImage();
     int topRed = chart.height(), topX = -1;
@@ -148,16 +155,17 @@ TEST(MatrixDisplay, ShownAgainWithASmallerMatrix) {
   dlg.CreateModeless();
   EXPECT_EQ(dlg.table()->rowCount(), 3);
   EXPECT_EQ(dlg.table()->columnCount(), 4);
-  EXPECT_EQ(dlg.conditionLabel()->text(), "4");  // singular values 4, 2, 1
+  EXPECT_EQ(dlg.conditionLabel()->text(), "0");  // a matrix no operation made carries none
   kvtest::SaveScreen(&dlg, "matrix-display");
   dlg.close();
-  dlg.ShowMatrix(CMatrix(2, 2, {1, 2, 3, 4}), 2.25);
+  // inv([[1, 2], [3, 4]]) = [[-2, 1], [1.5, -0.5]], its condition the LU estimate (1-norm).
+  dlg.ShowMatrix(inv(CMatrix(2, 2, {1, 2, 3, 4})), 2.25);
   EXPECT_TRUE(dlg.isVisible());
   EXPECT_EQ(dlg.table()->rowCount(), 2);
   EXPECT_EQ(dlg.table()->columnCount(), 2);
-  EXPECT_EQ(dlg.table()->item(1, 0)->text(), "3");
+  EXPECT_EQ(dlg.table()->item(1, 0)->text(), "1.5");
   EXPECT_EQ(dlg.diagonalLabel()->text(), "2.25");
-  EXPECT_EQ(dlg.conditionLabel()->text(), "14.933");
+  EXPECT_EQ(dlg.conditionLabel()->text(), "21");  // ||A||1 = 6, ||inv(A)||1 = 3.5
 }
 
 TEST(MatrixIntegration, ModeAndMultiplierAsChosen) {

@@ -3,6 +3,7 @@
 // write), sets added and removed, the pickers, and on OK the curve handed to the S-N dialog.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -227,6 +228,26 @@ TEST(MaterialDatabaseWindow, SaveUnderAnotherNameListsTheFolderAgain) {
   EXPECT_EQ(kvtest::readBytes(folder.dir / "A.kvd"), reference());
 }
 
+// A new S-N set shows its first curve ready to be filled in: the fields take typing.
+TEST(MaterialDatabaseWindow, ANewSnSetHasAnEditableCurve) {
+  Folder folder;
+  Dialog w(folder.path());
+  w.d.runAddPicker = [&](CAddDatensatz& p) {
+    p.onInitDialog();
+    qobject_cast<QRadioButton*>(p.Control(1094))->setChecked(true);  // the number proposed: 2
+    static_cast<QDialog&>(p).accept();
+    return true;
+  };
+  w.report.queueAnswer(MsgAnswer::Yes);  // saved, and read back
+  w.d.OnAddDataSet();
+  w.selectSet("223 (2) - Woehlerlinien");
+  CPgWLDaten* page = w.d.SnDataPage();
+  EXPECT_EQ(qobject_cast<QLineEdit*>(page->Control(1080))->text(), "1 von 1");
+  EXPECT_TRUE(page->Field(1087)->isEnabled());
+  typeInto(page->Field(1087), "350");
+  EXPECT_EQ(page->Field(1087)->text(), "350");
+}
+
 TEST(MaterialDatabaseWindow, SetsAreAddedOnlyIntoFreeSlotsAndRemovedAfterAsking) {
   Folder folder;
   Dialog w(folder.path());
@@ -313,6 +334,35 @@ TEST(MaterialDatabaseWindow, OkHandsTheShownCurveToTheCaller) {
   EXPECT_EQ(report.texts().size(), 2u);  // the edit was asked about (and not written)
   EXPECT_EQ(profile.getString("Last_used", "WerkstoffDB_Pfad"), folder.path());
   EXPECT_EQ(kvtest::readBytes(folder.dir / "A.kvd"), reference());
+}
+
+TEST(MaterialDatabaseWindow, WithoutAFolderOfTheirOwnThePersonSeesTheExamplesBesideTheProgram) {
+  const std::filesystem::path examples =
+      std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "materials";
+  std::filesystem::remove_all(examples);  // left over from an interrupted run
+  std::filesystem::create_directory(examples);
+  kvtest::writeBytes(examples / "42CrMo4.kvd", reference());
+  Folder folder;
+  kvtest::TempDir profileDir;
+  kv::Profile profile(profileDir / "profile.ini");
+  struct Case {
+    std::string stored;  // empty: nothing stored yet
+    std::string expected;
+  };
+  for (const Case& c : {Case{"", examples.string()}, Case{"/no/such/folder", examples.string()},
+                        Case{folder.path(), folder.path()}}) {
+    SCOPED_TRACE(c.stored);
+    if (!c.stored.empty()) profile.writeString("Last_used", "WerkstoffDB_Pfad", c.stored);
+    kv::ScriptedUserReport report;
+    RunMaterialDatabase(nullptr, profile, report, [&](CWerkstoffdatenbank& d) {
+      d.show();
+      EXPECT_EQ(d.GetDatabasePath(), c.expected);
+      auto* files = qobject_cast<QListWidget*>(d.Control(1001));
+      EXPECT_EQ(files->count() > 0 && files->item(0)->text() == "42CrMo4.kvd", c.expected == examples.string());
+      return int(QDialog::Rejected);
+    });
+  }
+  std::filesystem::remove_all(examples);
 }
 
 TEST(MaterialDatabaseWindow, OkWithoutACurveTellsTheCallerWhy) {

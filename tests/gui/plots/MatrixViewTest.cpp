@@ -645,8 +645,8 @@ TEST_F(MatrixViewFixture, WordReportsHoldOnePicturePerElementAtTheKey) {
   const std::string templateBytes = kvtest::readBytes(dir / "Vorlage.docx");
   EXPECT_FALSE(Enabled(33216));
   EXPECT_FALSE(Enabled(33321));
-  view->startWord = [](const std::string& t, const std::string&, int copies) -> CMyWord* {
-    return CWordReport::Start(t, copies).release();
+  view->startWord = [](const std::string& t, const std::string& key, int copies) -> CMyWord* {
+    return StartPlotReport(t, key, copies).release();
   };
   EXPECT_TRUE(Enabled(33216));
   EXPECT_TRUE(Enabled(33321));
@@ -678,8 +678,9 @@ TEST_F(MatrixViewFixture, WordReportsHoldOnePicturePerElementAtTheKey) {
   auto out = kvtest::runPython(reader, {(dir / "Vorlage_1.docx").string()});
   ASSERT_TRUE(out);
   EXPECT_EQ(*out,
-            "['', 'Bericht run.PSD', '', 'Ende', '', 'Bericht run.PSD', '', 'Ende', '', 'Bericht run.PSD', '', 'Ende']\n"
-            "[2, 6, 10]\n"
+            "['', 'Bericht run.PSD', '', 'Ende', '\\n', '', 'Bericht run.PSD', '', 'Ende', '\\n', '', 'Bericht run.PSD', '', "
+            "'Ende']\n"
+            "[2, 7, 12]\n"
             "[(160, 90), (160, 90), (160, 90)]\n");
   EXPECT_EQ(kvtest::readBytes(dir / "Vorlage.docx"), templateBytes);
   // Chosen elements (1, 1) and (2, 3) of the first file: a new report under the same copy name.
@@ -693,8 +694,8 @@ TEST_F(MatrixViewFixture, WordReportsHoldOnePicturePerElementAtTheKey) {
   out = kvtest::runPython(reader, {(dir / "Vorlage_1.docx").string()});
   ASSERT_TRUE(out);
   EXPECT_EQ(*out,
-            "['', 'Bericht run.PSD', '', 'Ende', '', 'Bericht run.PSD', '', 'Ende']\n"
-            "[2, 6]\n"
+            "['', 'Bericht run.PSD', '', 'Ende', '\\n', '', 'Bericht run.PSD', '', 'Ende']\n"
+            "[2, 7]\n"
             "[(160, 90), (160, 90)]\n");
   // A template that is no document: the user is told, nothing is written.
   fs::remove(dir / "Vorlage_1.docx");

@@ -22,7 +22,9 @@
 #include "../shell/TestScreens.h"
 #include "core/counting/OneDimGeometry.h"
 #include "gui/counting/Woehler.h"
-#include "gui/plots/OneDimOutputDlg.h"
+#include "gui/tools/Autoplot.h"
+#include <QComboBox>
+#include <QTableWidget>
 #include "gui/plots/3DimView.h"
 #include "gui/plots/OneDimView.h"
 #include "gui/timeplot/ScaleDialogs.h"
@@ -342,27 +344,74 @@ TEST_F(OneDimViewFixture, SavingNeverWritesTheCountingFile) {
   EXPECT_EQ(static_cast<unsigned char>(kvtest::readBytes(dir / "R.P1D").at(0)), 0x90);
 }
 
+// The "Auto-Plot" dialog of the output command, filled when it shows; the dialog is left by the
+// fill's button.
+void WhenAutoPlotShows(const char* shot, std::function<void(CAutoplot&)> fill) {
+  QTimer::singleShot(0, [shot, fill] {
+    auto* d = qobject_cast<CAutoplot*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr) << shot;
+    // The spectrum output makes one Word document and offers the order of plots and files.
+    EXPECT_FALSE(d->severalWordFilesBox()->isVisibleTo(d));
+    EXPECT_TRUE(d->allPerFileBox()->isVisibleTo(d));
+    EXPECT_TRUE(d->allPerFileBox()->isChecked());
+    d->resize(d->sizeHint());
+    fill(*d);
+    if (d->isVisible()) d->reject();
+  });
+}
+
 TEST_F(OneDimViewFixture, OutputMakesOnePicturePerChannelGroup) {
   std::vector<onedimtest::Cells> channels;
   for (int c = 0; c < 5; ++c) channels.push_back({{static_cast<std::size_t>(1 + (c + 3) * e), 10u + c}});
   onedimtest::writeResult(dir.path(), "RUN.RAI", 400, n, channels);
   Open("RUN.RAI");
-  const std::vector<std::string> names = {"Ch1", "Ch2", "Ch3", "Ch4", "Ch5"};
-  COneDimOutputDlg dialog(names, QString::fromStdString((dir / "out").string()));
-  std::filesystem::create_directories(dir / "out");
-  dialog.show();
-  for (int i = 0; i < dialog.channelList()->count(); ++i) dialog.channelList()->item(i)->setCheckState(Qt::Checked);
-  dialog.perPlotBox()->setValue(2);
-  kvtest::SaveScreen(&dialog, "C1DimView_Output");
-  const OneDimOutputSettings s = dialog.Settings();
-  ASSERT_EQ(s.channels.size(), 5u);
-  const std::vector<std::string> written = view->OutputChannels(s);
-  ASSERT_EQ(written.size(), 3u);
+  profile.writeString("Last_used", "Winword", "1 2 3 4 5");
+  int plots = 0;
+  WhenAutoPlotShows("C1DimView_Output", [&](CAutoplot& d) {
+    d.perPlotBox()->setValue(2);
+    plots = d.plotCountEdit()->text().toInt();
+    kvtest::SaveScreen(&d, "C1DimView_Output");
+    QTest::mouseClick(d.graphicsButton(), Qt::LeftButton);
+  });
+  view->dispatch(kCmd1Output);
+  EXPECT_EQ(plots, 3);
   for (int i = 1; i <= 3; ++i)
-    EXPECT_TRUE(std::filesystem::exists(dir / "out" / ("RUN_RAI_" + std::to_string(i) + ".gif"))) << i;
+    EXPECT_TRUE(std::filesystem::exists(dir / ("RUN_RAI_" + std::to_string(i) + ".gif"))) << i;
+  EXPECT_FALSE(std::filesystem::exists(dir / "RUN_RAI_4.gif"));
   // The last plot holds the fifth channel alone.
   ASSERT_EQ(plot().GetCurveCount(), 1);
   EXPECT_EQ(plot().m_curves[0] >> 16, 5u);
+
+  // Cancel puts nothing out.
+  std::filesystem::remove(dir / "RUN_RAI_1.gif");
+  WhenAutoPlotShows("C1DimView_OutputCancel", [](CAutoplot& d) { d.reject(); });
+  view->dispatch(kCmd1Output);
+  EXPECT_FALSE(std::filesystem::exists(dir / "RUN_RAI_1.gif"));
+}
+
+TEST_F(OneDimViewFixture, FixedPositionsRepeatOnEveryPlot) {
+  std::vector<onedimtest::Cells> channels;
+  for (int c = 0; c < 4; ++c) channels.push_back({{static_cast<std::size_t>(1 + (c + 3) * e), 10u + c}});
+  onedimtest::writeResult(dir.path(), "FIX.RAI", 400, n, channels);
+  Open("FIX.RAI");
+  profile.writeString("Last_used", "Winword", "1 2 3 4");
+  std::optional<OneDimOutputSettings> chosen;
+  WhenAutoPlotShows("C1DimView_OutputFixed", [&](CAutoplot& d) {
+    d.perPlotBox()->setValue(2);
+    d.positionBox(0)->setCurrentIndex(d.positionBox(0)->findText(d.positionBox(0)->itemText(4)));  // channel 4
+    QTest::mouseClick(d.printerButton(), Qt::LeftButton);
+    chosen = AutoPlotOutput(d, dir.path().string());
+  });
+  view->dispatch(kCmd1Output);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->perPlot, 2);
+  EXPECT_EQ(chosen->channels, (std::vector<int>{4, 1, 4, 2, 4, 3}));
+  EXPECT_TRUE(chosen->printer);
+  EXPECT_FALSE(chosen->pictures);
+  // The printer writes a page per plot (to PDF files here).
+  chosen->printFile = (dir / "druck").string();
+  EXPECT_TRUE(view->OutputChannels(*chosen).empty());
+  for (int i = 1; i <= 3; ++i) EXPECT_TRUE(std::filesystem::exists(dir / ("druck_" + std::to_string(i) + ".pdf"))) << i;
 }
 
 }  // namespace
@@ -377,7 +426,7 @@ int PicturesIn(const std::filesystem::path& docx) {
   return n;
 }
 
-TEST_F(OneDimViewFixture, WordOutputFillsCopiesOfTheTemplatePerProjectFile) {
+TEST_F(OneDimViewFixture, WordOutputFillsOneReportFromTheTemplate) {
   for (const char* name : {"A.RAI", "B.RAI", "C.RAI"})
     onedimtest::writeResult(dir.path(), name, 400, n, {{{1 + 4 * e, 3}}, {{2 + 5 * e, 4}}});
   Open("A.RAI");
@@ -386,27 +435,26 @@ TEST_F(OneDimViewFixture, WordOutputFillsCopiesOfTheTemplatePerProjectFile) {
   templ.addParagraph("#+Bild\\80x60+#");
   ASSERT_TRUE(templ.save(dir / "Vorlage.docx"));
   plot().m_fileGroups = {{(dir / "A.RAI").string(), (dir / "B.RAI").string(), (dir / "C.RAI").string()}};
+  profile.writeString("Last_used", "Winword", "1 2");
 
-  COneDimOutputDlg dialog({"Ch1", "Ch2"}, QString::fromStdString(dir.path().string()));
-  dialog.show();
-  for (int i = 0; i < 2; ++i) dialog.channelList()->item(i)->setCheckState(Qt::Checked);
-  QTest::mouseClick(dialog.picturesBox(), Qt::LeftButton);  // no picture files
-  QTest::mouseClick(dialog.wordBox(), Qt::LeftButton);
-  QTest::mouseClick(dialog.severalWordFilesBox(), Qt::LeftButton);
-  dialog.templateEdit()->setText(QString::fromStdString((dir / "Vorlage.docx").string()));
-  dialog.keyEdit()->setText("#+Bild\\80x60+#");
-  kvtest::SaveScreen(&dialog, "C1DimView_OutputWord");
-  const OneDimOutputSettings s = dialog.Settings();
-  EXPECT_TRUE(s.word && s.severalWordFiles && !s.pictures);
-  EXPECT_DOUBLE_EQ(s.pictureWidthMm, 80.0);
-  const std::vector<std::string> written = view->OutputChannels(s);
-  // One document per project file, each with the two plots (one channel each).
-  ASSERT_EQ(written.size(), 3u);
-  for (int i = 1; i <= 3; ++i) {
-    const auto docx = dir / ("Vorlage_" + std::to_string(i) + ".docx");
-    EXPECT_EQ(written[static_cast<std::size_t>(i - 1)], docx.string());
-    EXPECT_EQ(PicturesIn(docx), 2) << i;
-  }
+  std::pair<int, int> size;
+  WhenAutoPlotShows("C1DimView_OutputWord", [&](CAutoplot& d) {
+    EXPECT_FALSE(d.wordButton()->isEnabled());
+    d.templateEdit()->setText(QString::fromStdString((dir / "Vorlage.docx").string()));
+    emit d.templateEdit()->editingFinished();
+    ASSERT_EQ(d.keyBox()->count(), 1);
+    EXPECT_EQ(d.keyBox()->currentText(), "#+Bild\\80x60+#");
+    kvtest::SaveScreen(&d, "C1DimView_OutputWord");
+    QTest::mouseClick(d.wordButton(), Qt::LeftButton);
+    size = d.GetPictureSize();
+  });
+  view->dispatch(kCmd1Output);
+  EXPECT_EQ(size, (std::pair<int, int>{80, 60}));
+  // One document: every plot of every project file (two channels, one per plot, three files).
+  const auto docx = dir / "Vorlage_1.docx";
+  ASSERT_TRUE(std::filesystem::exists(docx));
+  EXPECT_EQ(PicturesIn(docx), 6);
+  EXPECT_FALSE(std::filesystem::exists(dir / "Vorlage_2.docx"));
   EXPECT_EQ(PicturesIn(dir / "Vorlage.docx"), 0);  // the template stays as it was
   // After the last file the plot is back at the first.
   EXPECT_EQ(plot().m_selectedFile, 0);

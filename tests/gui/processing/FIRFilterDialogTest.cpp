@@ -10,6 +10,7 @@
 #include "../grid/DialogTestSupport.h"
 #include "../shell/TestScreens.h"
 #include "../../core/processing/ProcessingFixture.h"
+#include "gui/charts/FreqRatingDlg.h"
 #include "gui/processing/FIRFilterDialog.h"
 #include "platform/Profile.h"
 
@@ -80,4 +81,32 @@ TEST_F(FIRFilterDialogTest, RowsFollowTheTypeAndTheLengthRule) {
   cmd.m_records[2].type = FirNone;  // no response file on disk
   ASSERT_TRUE(cmd.FilterFiles(progress));
   EXPECT_EQ(channel(dir / "AF.RMS", 3), channel(dir / "A.RMS", 2));
+}
+
+TEST_F(FIRFilterDialogTest, CreateResponseOpensTheWeightingEditor) {
+  SignalSpec spec;
+  spec.channels = 1;
+  spec.samples = 100;
+  writeSignal(dir.path(), "B.RMS", spec, [](std::uint64_t s, int) { return static_cast<double>(s); });
+  CKolvarDoc doc = document(dir.path(), {record("B.RMS", FT_LURAN)});
+  doc.m_files[0].SampleRate = 1000;
+  doc.m_channels = {0, 1};
+  FIRFilter cmd(doc, report);
+  kvgui::FIRFilterDialog dlg(cmd);
+  bool opened = false, ran = false;
+  kvtest::runModal(dlg, [&] { return dlg.doModal(); }, [&] {
+    auto* create = dlg.findChild<QPushButton*>("194");
+    ASSERT_NE(create, nullptr);
+    EXPECT_TRUE(create->isEnabled());
+    QTimer::singleShot(0, [&] {
+      auto* editor = qobject_cast<kvgui::CFreqRatingDlg*>(QApplication::activeModalWidget());
+      opened = editor != nullptr;
+      if (editor) QTest::keyClick(editor, Qt::Key_Escape);
+    });
+    create->click();
+    ran = true;
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+  });
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(opened);
 }

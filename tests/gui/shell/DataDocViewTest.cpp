@@ -1,6 +1,7 @@
 // The data-document windows: the shipped example project before and after its batch (grabbed
 // to pictures kept under the build tree's test-screens/), the diagnosis and its
 // window, and the single-file window with its own commands and menus.
+#include <QMenuBar>
 #include <QApplication>
 #include <QImage>
 #include <QMdiArea>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 
 #include "ShellFixture.h"
+#include "gui/framework/MainWindow.h"
 #include "TestScreens.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/documents/SyntheticLuran.h"
@@ -133,12 +135,12 @@ TEST_F(DataDocViewTest, SingleFileWindowHasItsOwnCommandsAndMenus) {
     bool enabled;
   };
   // Save and Save As never; the batch, the diagnosis, the power spectrum and the empty
-  // development commands yes; commands of dialogs not built yet no, and the two-channel
-  // counting of one channel.
+  // development commands and the equivalent forces yes; commands of dialogs not built yet no,
+  // and the two-channel counting of one channel.
   for (const Case& c : {Case{57603, false}, Case{57604, false}, Case{32775, true},
                         Case{33204, true}, Case{33139, true}, Case{33073, true},
                         Case{32832, true}, Case{32841, true}, Case{32961, false},
-                        Case{32790, true}, Case{32960, false}}) {
+                        Case{32790, true}, Case{32960, true}}) {
     kvgui::CommandState s;
     view->dispatchUpdate(c.id, s);
     EXPECT_EQ(s.enabled, c.enabled) << c.id;
@@ -272,6 +274,13 @@ TEST_F(DataDocViewTest, SignalInTheTimeDomainOpensATimePlot) {
   EXPECT_FALSE(plot->tplot().m_plots[0]->m_points.empty());
   auto* plotView = ViewOf<kvgui::CTPlotView>(plot);
   ASSERT_NE(plotView, nullptr);
+  // The new plot is the active window, its menus in the menu bar.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame().mdiArea()->activeSubWindow(), plotView->frame());
+  bool plotMenu = false;
+  for (QAction* a : frame().menuBar()->actions())
+    plotMenu |= kvgui::MainWindow::menuKey(a->text()) == "darstellung";
+  EXPECT_TRUE(plotMenu);
   plotView->resize(900, 650);
   kvtest::SaveScreen(plotView, "tplot-from-single-file");
 

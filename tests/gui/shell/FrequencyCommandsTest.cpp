@@ -14,6 +14,7 @@
 #include "ShellFixture.h"
 #include "TestScreens.h"
 #include "core/documents/KolvarDoc.h"
+#include "gui/charts/FreqRatingDlg.h"
 #include "gui/frequency/OrderCutDialog.h"
 #include "gui/frequency/OrderSpectraDialog.h"
 #include "gui/frequency/MatrixDialogs.h"
@@ -221,3 +222,15 @@ TEST_F(FrequencyCommandsTest, StatisticsChoiceRunsTheBatchWithTheChosenOutputs) 
 }
 
 }  // namespace
+
+TEST_F(FrequencyCommandsTest, FilterFileEditorOpensFromTheMenu) {
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<kvgui::CFreqRatingDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    opened = d->windowTitle() == "Frequenzbewertungen";
+    QTest::keyClick(d, Qt::Key_Escape);
+  });
+  ASSERT_TRUE(frame().dispatch(33317));
+  EXPECT_TRUE(opened);
+}

@@ -9,6 +9,7 @@
 #include <QToolBar>
 
 #include "gui/framework/Document.h"
+#include "gui/iteration/ViDialog.h"
 #include "gui/shell/GenDockablePane.h"
 #include "gui/shell/SplashWnd1.h"
 #include "gui/shell/TextDoc.h"
@@ -118,6 +119,34 @@ TEST_F(MainFrameTest, CompanionsFollowMinimiseAndRestore) {
   EXPECT_FALSE(companion.isMinimized());
   frame().RemoveCompanionWindow(&companion);
   frame().RemoveCompanionWindow(&companion);  // absent: nothing
+}
+
+TEST_F(MainFrameTest, EachDriveIterationCommandOpensOneMoreWindow) {
+  start();
+  frame().router().execute(33126);
+  frame().router().execute(33126);
+  QCoreApplication::processEvents();
+  std::vector<CVI_Dialog*> dialogs;
+  for (QMdiSubWindow* w : frame().mdiArea()->subWindowList())
+    if (auto* d = qobject_cast<CVI_Dialog*>(w->widget())) dialogs.push_back(d);
+  ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_NE(dialogs[0], dialogs[1]);
+  for (CVI_Dialog* d : dialogs) {
+    EXPECT_EQ(d->windowTitle(), "Virtuelle Iteration");
+    EXPECT_EQ(d->tabs()->count(), 5);
+  }
+  // Saved once: closing the window writes it again.
+  const auto saved = dir / "vi.xml";
+  dialogs[0]->chooseFile = [&](bool, const QString&) { return QString::fromStdString(saved.string()); };
+  ASSERT_FALSE(dialogs[0]->SaveAs().isEmpty());
+  std::filesystem::remove(saved);
+  dialogs[0]->SubWindow()->close();
+  EXPECT_TRUE(std::filesystem::exists(saved));
+  // Never saved: closing offers Save as; the person cancels it.
+  dialogs[1]->chooseFile = [](bool, const QString&) { return QString(); };
+  dialogs[1]->SubWindow()->close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(openWindows(), 0);
 }
 
 TEST_F(MainFrameTest, HelpWithoutFileSaysSo) {

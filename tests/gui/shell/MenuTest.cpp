@@ -8,8 +8,11 @@
 #include <QTranslator>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
 
+#include "EnglishTexts.h"
 #include "ShellFixture.h"
 #include "gui/framework/DocTemplate.h"
 #include "gui/framework/MainWindow.h"
@@ -111,6 +114,61 @@ TEST_F(MenuTest, EnglishMenusSpeakEnglish) {
         << c.position;
   EXPECT_EQ(Titles(frame().framePopups()).toStdString(),
             "file edit project da frequency tools test-rig monitoring extras view window help");
+  app->Language().switchUiLanguage(3079);
+}
+
+// In English every menu of every document kind, with its submenus and entries, reads English:
+// each text is an English text of the translation and none is a German one left standing; no
+// title appears twice in a menu bar or a popup.
+TEST_F(MenuTest, EveryMenuOfEveryKindReadsEnglishOnce) {
+  std::filesystem::copy_file(KOLVAR_TEST_QM, dir / "kolvarENU.qm");
+  kv::Profile::user().writeInt("", "LanguageId", 1033);
+  start();
+  ASSERT_TRUE(app->Language().satelliteLoaded());
+  const EnglishTexts texts = EnglishTexts::Read();
+  ASSERT_FALSE(texts.english.empty());
+  std::set<std::string> faults;  // each fault once, however many kinds share the menu
+  std::map<QString, std::string> keys;  // the shortcuts of one kind's menu bar
+  const std::function<void(const QMenu*, const std::string&)> walk = [&](const QMenu* menu, const std::string& where) {
+    std::set<QString> titles;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      if (a->data().toInt() >= 57616 && a->data().toInt() <= 57631) continue;  // recent files
+      if (a->data().toInt() >= CUiLanguage::kFirstMenuCommand && a->data().toInt() < CUiLanguage::kFirstMenuCommand + 64)
+        continue;  // the languages, each in its own name
+      const QString text = a->text().section('\t', 0, 0);
+      const std::string here = where + " > " + text.toStdString();
+      if (text.isEmpty()) continue;
+      if (!texts.IsEnglish(text)) faults.insert("not English: " + here);
+      const QString label = a->text().section('\t', 1);
+      if (label.contains("Strg")) faults.insert("German key: " + here);
+      // A key the entry shows is the key that runs it.
+      if (!label.isEmpty() && a->shortcut() != QKeySequence::fromString(label, QKeySequence::PortableText))
+        faults.insert("shows " + label.toStdString() + " but runs on " + a->shortcut().toString().toStdString() + ": " + here);
+      if (!a->shortcut().isEmpty() && !keys.emplace(a->shortcut().toString(), here).second &&
+          keys[a->shortcut().toString()] != here)
+        faults.insert("same key as " + keys[a->shortcut().toString()] + ": " + here);
+      if (a->menu()) {
+        if (!titles.insert(kvgui::MainWindow::menuKey(text)).second) faults.insert("twice: " + here);
+        walk(a->menu(), here);
+      }
+    }
+  };
+  for (std::size_t position = 0; position < app->templateCount(); ++position) {
+    kvgui::DocTemplate* t = app->docTemplate(position);
+    if (!t) continue;
+    const QList<QMenu*>& menus = t->menus(frame());
+    std::set<QString> bar;
+    keys.clear();
+    for (QMenu* m : menus) {
+      const QString title = m->title();
+      const std::string where = std::to_string(position) + " " + title.toStdString();
+      if (!texts.IsEnglish(title)) faults.insert("not English: " + where);
+      if (!bar.insert(kvgui::MainWindow::menuKey(title)).second) faults.insert("twice: " + where);
+      walk(m, where);
+    }
+  }
+  for (const std::string& f : faults) ADD_FAILURE() << f;
   app->Language().switchUiLanguage(3079);
 }
 

@@ -28,6 +28,11 @@
 #include "gui/shell/TextDoc.h"
 #include "gui/tools/ParameterDialogs.h"
 #include "gui/flextest/FlexDauer.h"
+#include "gui/flextest/FlexNewDialog.h"
+#include "gui/flextest/Flextest.h"
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include "gui/grid/GridDlg.h"
 #include "gui/shell/GenDockablePane.h"
 
@@ -84,8 +89,11 @@ TEST_F(ProjectOperationsTest, CopyOpensTheCopyAndKeepsTheSource) {
   ASSERT_EQ(report.requests().size(), 1u);
   EXPECT_NE(report.texts()[0].find("existiert nicht"), std::string::npos);
   EXPECT_EQ(Names(target), kExampleFiles);
-  for (const std::string& n : kExampleFiles)
-    if (n != "FAHRT.PRJ") EXPECT_EQ(kvtest::readBytes(target / n), kvtest::readBytes(data / n)) << n;
+  for (const std::string& n : kExampleFiles) {
+    if (n != "FAHRT.PRJ") {
+      EXPECT_EQ(kvtest::readBytes(target / n), kvtest::readBytes(data / n)) << n;
+    }
+  }
   EXPECT_EQ(Names(data).count("FAHRT1.DTA"), 1u);
   // Only the copy is open.
   EXPECT_EQ(OpenProjectFolders(), std::vector<fs::path>{target});
@@ -309,6 +317,58 @@ TEST_F(ProjectOperationsTest, EnduranceMonitorTakesTheProjectInItsPane) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), "FLexdatei existiert nicht!!"), texts.end());
   EXPECT_FALSE(monitor->button(192)->isEnabled());
   kvtest::SaveScreen(frame().EndurancePane(), "flextest-pane");
+}
+
+// "Flextest Schädigungsrechnung - Einstellungen": the settings open modally on the project's
+// files and take the main frame's monitor over; closing them stores nothing.
+TEST_F(ProjectOperationsTest, FlexTestSettingsOpenOnTheProject) {
+  const std::string before = kvtest::readBytes(data / "FAHRT.PRJ");
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<kvgui::CFlextest*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->table().GetRowCount(), 4);
+    EXPECT_EQ(d->table().GetItemText(1, 1), "FAHRT1.RMS");
+    kvtest::SaveScreen(d, "flextest-settings-project");
+    shown = true;
+    QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+  });
+  ASSERT_TRUE(view->dispatch(33071));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(frame().EnduranceMonitor()->Monitor().FileCount(), 3u);
+  EXPECT_EQ(kvtest::readBytes(data / "FAHRT.PRJ"), before);
+}
+
+// "FlexTest Überwachung": the new-project dialog writes the project over placeholders and its
+// settings open as an MDI child on the opened project.
+TEST_F(ProjectOperationsTest, NewFlexTestProjectOpensItsSettingsAsMdiChild) {
+  const fs::path rig = dir.path() / "rig";
+  fs::create_directories(rig);
+  kvtest::writeBytes(rig / "proc.txt", "C:\\rig\\drive01.RSP\r\nNumber of Channels          2\r\n");
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<kvgui::CFlexNewDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    d->chooseProcedure = [&](QWidget*) { return QString::fromStdString((rig / "proc.txt").string()); };
+    QTest::mouseClick(d->button(1062), Qt::LeftButton);
+    QListWidget* names = d->list(1064);
+    ASSERT_EQ(names->count(), 1);
+    names->setCurrentRow(0);
+    names->item(0)->setSelected(true);
+    QTest::mouseClick(d->button(1065), Qt::LeftButton);
+    QTest::keyClicks(d->edit(941), "Rig1");
+    QTest::mouseClick(d->button(1), Qt::LeftButton);
+  });
+  ASSERT_TRUE(frame().dispatch(33228));
+  EXPECT_TRUE(fs::exists(rig / "Rig1.PRJ"));
+  EXPECT_TRUE(fs::exists(rig / "drive01.RSP"));
+  kvgui::CFlextest* settings = nullptr;
+  for (QMdiSubWindow* sub : frame().mdiArea()->subWindowList())
+    if (auto* s = qobject_cast<kvgui::CFlextest*>(sub->widget())) settings = s;
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->table().GetRowCount(), 2);
+  EXPECT_EQ(settings->table().GetItemText(1, 1), "drive01.RSP");
+  kvtest::SaveScreen(settings, "flextest-settings-new-project");
+  QTest::mouseClick(settings->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
 }
 
 }  // namespace

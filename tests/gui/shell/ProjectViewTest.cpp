@@ -76,10 +76,10 @@ TEST_F(ProjectViewTest, OpensShowsTheSummaryAndRunsTheBatch) {
   EXPECT_EQ(lines[5], "Anzahl Eingabefiles  : 2");
   EXPECT_TRUE(lines[8].startsWith("FAHRT1.RMS "));
 
-  // Commands whose dialogs are not there yet are disabled; the batch is enabled.
+  // The equivalent forces and the batch are enabled.
   kvgui::CommandState state;
   view->dispatchUpdate(32960, state);
-  EXPECT_FALSE(state.enabled);
+  EXPECT_TRUE(state.enabled);
   kvgui::CommandState batch;
   EXPECT_FALSE(view->dispatchUpdate(32775, batch));
   EXPECT_TRUE(batch.enabled);

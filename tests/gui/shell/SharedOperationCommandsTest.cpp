@@ -29,6 +29,9 @@
 #include "gui/timeplot/TPlotView.h"
 #include "core/documents/ProjektDoc.h"
 #include "core/documents/SingleDoc.h"
+#include "core/general/Abort.h"
+#include "core/processing/Rampe.h"
+#include "gui/shell/GuiDocumentHost.h"
 #include "gui/tools/ParameterDialogs.h"
 #include "platform/Profile.h"
 
@@ -452,4 +455,36 @@ TEST_F(SharedOperationsTest, CommandLineFilterRunsTheDialogForTheLastPairAndThen
   // The run ends the program (closing the main window takes the view with it).
   QCoreApplication::processEvents();
   EXPECT_FALSE(frame().isVisible());
+}
+
+// A processing run over one file shows its input as a time plot with the result added in the
+// same strip; the result opens as a document as well.
+TEST_F(SharedOperationsTest, ARampOverOneFileShowsInputAndResultInOneTimePlot) {
+  start();
+  ASSERT_NE(OpenSingle("RAMP.RMS", 1), nullptr);
+  CKolvarDoc* doc = nullptr;
+  for (kvgui::Document* d : app->documents())
+    if (!doc) doc = CGuiDocumentHost::CoreDocument(d);
+  ASSERT_NE(doc, nullptr);
+  CGuiDocumentHost host(*app);
+  CRampe cmd(*doc, report);
+  ASSERT_TRUE(cmd.IsReady());
+  cmd.m_slopeLimits.assign(2, 100.0);
+  cmd.m_points = 1;
+  cmd.SetDocumentHost(&host);
+  kv::ScriptedProgressSink sink;
+  CAbort progress(sink, report);
+  cmd.ProcessFiles(progress);
+  ASSERT_TRUE(std::filesystem::exists(dir.path() / "RAMP_RA.RMS"));
+  EXPECT_TRUE(IsOpen("RAMP_RA.RMS"));
+  kvgui::CTPlotDocument* plot = LastTimePlot();
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(plot->tplot().m_layoutMode, 2u);
+  ASSERT_EQ(plot->tplot().GetOpenFileCount(), 2);
+  EXPECT_EQ(QFileInfo(QString::fromStdString(plot->tplot().GetOpenFile(0)->GetMainPath())).fileName(), "RAMP.RMS");
+  EXPECT_EQ(QFileInfo(QString::fromStdString(plot->tplot().GetOpenFile(1)->GetMainPath())).fileName(), "RAMP_RA.RMS");
+  if (auto* w = plot->views().empty() ? nullptr : dynamic_cast<QWidget*>(plot->views().front())) {
+    w->resize(720, 420);
+    kvtest::SaveScreen(w, "RampInputWithResult");
+  }
 }

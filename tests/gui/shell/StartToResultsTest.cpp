@@ -14,6 +14,9 @@
 
 #include "ShellFixture.h"
 #include "TestScreens.h"
+#include "gui/charts/CurveCtrlWidget.h"
+#include "gui/counting/IterTrendDlg.h"
+#include "gui/shell/GuiDocumentHost.h"
 #include "gui/framework/ChildFrame.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/shell/SummaryPane.h"
@@ -76,6 +79,18 @@ TEST_P(StartToResultsTest, ExampleProjectBatchOpensReadableResults) {
   frame().router().execute(32775);
   QCoreApplication::processEvents();
   for (const std::string& t : report.texts()) ADD_FAILURE() << "message: " << t;
+
+  // The damage trend over the three files, in the project's trend window.
+  kvgui::CIterTrend* trend = TrendWindowOf(doc);
+  ASSERT_NE(trend, nullptr);
+  EXPECT_TRUE(trend->isVisible());
+  EXPECT_EQ(trend->data().StepCount(), 3);
+  EXPECT_EQ(trend->table().GetRowCount(), trend->data().ChannelCount() + 1);
+  EXPECT_EQ(trend->table().GetItemText(0, 4), "Aktuell");
+  ASSERT_NE(trend->curves(), nullptr);
+  EXPECT_GE(trend->curves()->core().GetCurveCount(), 1);
+  EXPECT_EQ(trend->curves()->core().GetYLabel(), kv::LoadString(61229));
+  kvtest::SaveScreen(trend, "start-to-results-" + language + "-trend");
 
   // Statistics of the three files, the two result projects, the combined result, the damage.
   const QList<QMdiSubWindow*> windows = frame().mdiArea()->subWindowList(QMdiArea::CreationOrder);

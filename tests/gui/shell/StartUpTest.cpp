@@ -8,7 +8,10 @@
 #include <filesystem>
 
 #include "core/documents/CountingResultBytes.h"
+#include "gui/charts/TestdrawView.h"
 #include "gui/framework/DocTemplate.h"
+#include "gui/flextest/FlexDauerView.h"
+#include "TestScreens.h"
 #include "gui/shell/TabbedViewDoc.h"
 #include "gui/shell/TextDoc.h"
 #include "ShellFixture.h"
@@ -81,13 +84,14 @@ TEST_F(ShellTest, OpensTextDocumentsAndNamesTypesThatComeLater) {
   // Its folder becomes the last used folder.
   EXPECT_EQ(kv::Profile::user().getString("Last_used", "Path"), dir.path().string() + "/");
 
-  // A type whose document comes later: a clear message, no document.
+  // A chart document naming a report that is not there: it opens empty, saying so.
   const auto sga = dir / "Drive.sga";
   kvtest::writeBytes(sga, "x");
-  EXPECT_EQ(app->OpenDocumentFile(QString::fromStdString(sga.string())), nullptr);
+  kvgui::Document* chart = app->OpenDocumentFile(QString::fromStdString(sga.string()));
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->docTemplate(), app->docTemplate(CKolvarApp::kChartTemplate));
   ASSERT_EQ(report.texts().size(), 1u);
-  EXPECT_NE(report.texts()[0].find("Simple Grapics files (*.sga)"), std::string::npos);
-  EXPECT_NE(report.texts()[0].find("noch nicht"), std::string::npos);
+  EXPECT_EQ(report.texts()[0], (dir / "x").string() + ": konnte Datei nicht öffnen !!");
   // A spectrum file that is no matrix opens as a frequency plot without curves, silently.
   const auto psd = dir / "Drive.psd";
   kvtest::writeBytes(psd, "x");
@@ -121,6 +125,12 @@ TEST_F(ShellTest, TabbedDocumentShowsItsThreeTabs) {
   EXPECT_EQ(view->Tabs()->tabText(0), "Project");
   EXPECT_EQ(view->Tabs()->tabText(1), "Flextest");
   EXPECT_EQ(view->Tabs()->tabText(2), "ScrollView");
+  // The monitor of the tab has no project and reads none: it stays inactive.
+  auto* monitor = qobject_cast<kvgui::CFlexDauerView*>(view->Tabs()->widget(1));
+  ASSERT_NE(monitor, nullptr);
+  EXPECT_FALSE(monitor->IsActive());
+  view->Tabs()->setCurrentIndex(1);
+  kvtest::SaveScreen(view, "flextest-tab");
 }
 
 TEST_F(ShellTest, WorkingFolderIsFollowedOnTheGuiThreadOnce) {
@@ -155,3 +165,23 @@ TEST_F(ShellTest, WorkingFolderIsFollowedOnTheGuiThreadOnce) {
 }
 
 }  // namespace
+
+TEST_F(ShellTest, ChartDocumentShowsTheGraphicsToolbarAndDraws) {
+  start();
+  const auto sga = dir / "Fahrt.sga";
+  kvtest::writeBytes(sga, (kvtest::fixturesDir() / "charts" / "iteration_report.EFA").string() + "\r\n");
+  kvgui::Document* doc = app->OpenDocumentFile(QString::fromStdString(sga.string()));
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(report.texts().empty());
+  auto* view = dynamic_cast<kvgui::CTestdrawView*>(doc->views().front());
+  ASSERT_NE(view, nullptr);
+  QCoreApplication::processEvents();
+  view->onActivateView(true);
+  QToolBar* graphics = frame().Toolbar(21);
+  ASSERT_NE(graphics, nullptr);
+  EXPECT_TRUE(graphics->isVisibleTo(&frame()));
+  EXPECT_EQ(graphics->windowTitle(), "Graphics");
+  frame().router().execute(35820);
+  ASSERT_NE(view->graph(), nullptr);
+  EXPECT_EQ(view->graph()->SeriesCount(), 4);
+}

@@ -5,6 +5,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QPrinter>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTest>
 
 #include "gui/framework/ChildFrame.h"
 #include "gui/shell/TextDoc.h"
@@ -67,6 +70,39 @@ TEST_F(TextDocTest, SavesTheTextAsWindows1252Bytes) {
   ASSERT_NE(doc2, nullptr);
   ASSERT_TRUE(doc2->onSaveDocument(QString::fromStdString(out.string())));
   EXPECT_EQ(kvtest::readBytes(out), "a\r\nb\r\n");
+}
+
+// A report is read-only: typing and pasting into it change neither the text nor the
+// document, so closing asks nothing; its Open entry answers to Ctrl+O.
+TEST_F(TextDocTest, AReportIsReadOnly) {
+  start();
+  for (const char* name : {"damage.FAT", "run.STC"}) {
+    SCOPED_TRACE(name);
+    const auto p = dir / name;
+    kvtest::writeBytes(p, "Schaedigung 1.0e-3\r\n");
+    auto* doc = dynamic_cast<CTextDoc*>(app->OpenDocumentFile(QString::fromStdString(p.string())));
+    ASSERT_NE(doc, nullptr);
+    auto* view = dynamic_cast<CTextView*>(doc->views().front());
+    ASSERT_NE(view, nullptr);
+    QPlainTextEdit* edit = view->Editor();
+    edit->setFocus();
+    QTest::keyClicks(edit, "xyz");
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_TRUE(edit->toPlainText().startsWith("Schaedigung 1.0e-3"));
+    EXPECT_FALSE(edit->toPlainText().contains("xyz"));
+    EXPECT_FALSE(doc->isModified());
+    QAction* open = nullptr;
+    for (QAction* m : frame().menuBar()->actions())
+      if (m->menu())
+        for (QAction* a : m->menu()->actions())
+          if (a->data().toInt() == 32767) open = a;
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    doc->views().front()->frame()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_TRUE(report.texts().empty());
 }
 
 TEST_F(TextDocTest, ClosingNotifiesTheRegisteredWindow) {

@@ -92,3 +92,33 @@ TEST_F(WindowLayoutTest, TileAndCascadeKeepEveryWindowVisible) {
 }
 
 }  // namespace
+
+namespace {
+
+// Closing a maximised window leaves the next one maximised, and a window opened while the
+// others are maximised comes maximised and active, with its menus shown.
+TEST_F(WindowLayoutTest, MaximisedWindowsStayMaximisedAndANewOneIsActive) {
+  start();
+  frame().resize(1000, 700);
+  QList<QMdiSubWindow*> windows = OpenTexts(3);
+  ASSERT_EQ(windows.size(), 3);
+  windows.back()->showMaximized();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(frame().mdiArea()->activeSubWindow()->isMaximized());
+  windows.back()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  QMdiSubWindow* active = frame().mdiArea()->activeSubWindow();
+  ASSERT_NE(active, nullptr);
+  EXPECT_TRUE(active->isMaximized());
+  const auto path = dir / "new.STC";
+  kvtest::writeBytes(path, "Statistik\r\n");
+  ASSERT_NE(app->OpenDocumentFile(QString::fromStdString(path.string())), nullptr);
+  QCoreApplication::processEvents();
+  active = frame().mdiArea()->activeSubWindow();
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(active->windowTitle(), "new.STC");
+  EXPECT_TRUE(active->isMaximized());
+}
+
+}  // namespace

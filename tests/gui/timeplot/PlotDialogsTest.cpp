@@ -14,6 +14,7 @@
 #include "gui/timeplot/TPWert.h"
 #include "gui/timeplot/TextDialog.h"
 #include "platform/Profile.h"
+#include "platform/UserReport.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -87,6 +88,8 @@ TEST(ValuePane, ShowsTheCursorReadout) {
 }
 
 TEST(ScaleDialogWindow, TableButtonsAndOk) {
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scoped(report);
   CChannelInfo c1, c2;
   c1.numberText = "01";
   c1.name = "Kraft vorne";
@@ -111,12 +114,43 @@ TEST(ScaleDialogWindow, TableButtonsAndOk) {
     EXPECT_EQ(dlg.grid()->GetItemText(1, 2), "-3");
     EXPECT_EQ(dlg.grid()->GetItemText(1, 3), "3");
     EXPECT_EQ(dlg.grid()->GetItemText(2, 2), "-10");
-    dlg.grid()->SetItemText(2, 2, "5");  // the user types the bounds the wrong way round
-    dlg.grid()->SetItemText(2, 3, "1");
-    dlg.OnCellChanged();
-    EXPECT_EQ(dlg.grid()->GetItemText(2, 2), "1");
-    EXPECT_EQ(dlg.grid()->GetItemText(2, 3), "5");
     dlg.show();
+    GridWidget& grid = *dlg.grid();
+    const std::vector<int> widths = {grid.GetColumnWidth(0), grid.GetColumnWidth(1), grid.GetColumnWidth(2), grid.GetColumnWidth(3)};
+    // A double click selects the cell's text: typing replaces it; Tab goes on to the right.
+    const auto centre = [&](int row, int col) {
+      CGridRect r;
+      grid.GetCellRect(row, col, r);
+      return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    };
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centre(2, 2));
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, centre(2, 2));
+    QCoreApplication::processEvents();
+    ASSERT_NE(grid.inPlaceEditor(), nullptr);
+    EXPECT_EQ(grid.inPlaceEditor()->selectedText(), "-10");
+    QTest::keyClicks(grid.inPlaceEditor(), "-19,41");
+    QTest::keyClick(grid.inPlaceEditor(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.GetItemText(2, 2), "-19.41");
+    ASSERT_NE(grid.inPlaceEditor(), nullptr);
+    EXPECT_EQ(grid.GetFocusCell(), CCellID(2, 3));
+    QTest::keyClicks(grid.inPlaceEditor(), "-25");  // the bounds the wrong way round
+    QTest::keyClick(grid.inPlaceEditor(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    // Refused with a message naming the channel; the row shows its values again.
+    ASSERT_EQ(report.texts().size(), 1u);
+    EXPECT_NE(report.texts()[0].find("02 Weg"), std::string::npos) << report.texts()[0];
+    EXPECT_EQ(grid.GetItemText(2, 2), "-19.41");
+    EXPECT_EQ(grid.GetItemText(2, 3), "10");
+    // A number that is no number is refused too; the columns never change their widths.
+    grid.SetItemText(2, 3, "-19,41-25");
+    dlg.OnCellChanged();
+    EXPECT_EQ(report.texts().size(), 2u);
+    EXPECT_EQ(grid.GetItemText(2, 3), "10");
+    grid.SetItemText(2, 3, "5");
+    dlg.OnCellChanged();
+    EXPECT_EQ(report.texts().size(), 2u);
+    EXPECT_EQ(widths, (std::vector<int>{grid.GetColumnWidth(0), grid.GetColumnWidth(1), grid.GetColumnWidth(2), grid.GetColumnWidth(3)}));
     kvtest::SaveScreen(&dlg, "timeplot-scale-dialog");
     static_cast<QDialog&>(dlg).accept();
   });
@@ -124,7 +158,7 @@ TEST(ScaleDialogWindow, TableButtonsAndOk) {
   EXPECT_EQ(s1.yMin, -3);
   EXPECT_EQ(s1.yMax, 3);
   EXPECT_EQ(s1.yAuto, 0);
-  EXPECT_EQ(s2.yMin, 1);
+  EXPECT_FLOAT_EQ(s2.yMin, -19.41f);
   EXPECT_EQ(s2.yMax, 5);
   EXPECT_EQ(s2.yFurther1, 50);
 

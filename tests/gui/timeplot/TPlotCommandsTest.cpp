@@ -61,10 +61,18 @@ TEST_F(TPlotCommands, MenuCaptionsAndKeys) {
   std::map<QString, QAction*> byText;
   for (QMenu* m : popups)
     for (QAction* a : m->actions()) byText[a->text()] = a;
-  ASSERT_TRUE(byText.count("Kanal-Vergleich\tStrg-C"));
-  EXPECT_EQ(byText["Kanal-Vergleich\tStrg-C"]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
-  ASSERT_TRUE(byText.count("&Kopieren \tStrg+C"));
-  EXPECT_EQ(byText["&Kopieren \tStrg+C"]->shortcut(), QKeySequence(Qt::Key_C));
+  // Each key a caption shows is the entry's shortcut; where the key table gives another key,
+  // the caption shows that one.
+  const std::pair<const char*, QKeySequence> keys[] = {
+      {"Kanal-Vergleich\tStrg-W", QKeySequence(Qt::CTRL | Qt::Key_W)},
+      {"&Kopieren \tC", QKeySequence(Qt::Key_C)},
+      {"&Drucken\tStrg-D", QKeySequence(Qt::CTRL | Qt::Key_D)},
+      {"Oe&ffnen...\tStrg-O", QKeySequence(Qt::CTRL | Qt::Key_O)},
+  };
+  for (const auto& [text, key] : keys) {
+    ASSERT_TRUE(byText.count(text)) << text;
+    EXPECT_EQ(byText[text]->shortcut(), key) << text;
+  }
   EXPECT_TRUE(byText.count("Scrollen &Ende"));
   EXPECT_TRUE(byText.count("Google Earth Ausgabe"));
 }

@@ -4,17 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <fstream>
 
 #include "../../core/documents/PlotFakes.h"
 #include "core/filetools/FiletoolsFixture.h"
 #include "TestScreens.h"
 #include "core/documents/PlotCommands.h"
+#include "core/documents/SyntheticLuran.h"
+#include "core/documents/ExplorerEntries.h"
+#include "gui/tools/DirTreeCtrl.h"
 #include "core/documents/TPlotDoc.h"
 #include "office/TextDocument.h"
 #include "office/ZipArchive.h"
@@ -345,3 +351,57 @@ TEST_F(TPlotFiles, TheCalibrationSheetFillsTheTemplateWithTheCurvesAndThePicture
 }
 
 }  // namespace
+
+// Channels and whole files dragged from the explorer onto a time plot: a channel joins once (its
+// file once in the list), a whole file brings the first curve's channel or channel 1 when it
+// has fewer; what is no time history is refused.
+TEST(TPlotDrop, ExplorerEntriesJoinThePlotOnce) {
+  kvtest::TempDir dir;
+  kv::Profile profile{dir / "profile.ini"};
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scoped{report};
+  const auto a = dir / "A.RMS", b = dir / "B.RMS", c = dir / "C.RMS";
+  auto wave = [](int ch, std::uint64_t k) { return ch * 2.0 * std::sin(0.05 * static_cast<double>(k)); };
+  ASSERT_TRUE(doctest::WriteLuran(a, 3, 400, 100.0, 10.0, wave));
+  ASSERT_TRUE(doctest::WriteLuran(b, 3, 400, 100.0, 10.0, [](int ch, std::uint64_t k) { return 1.0 + ch * std::cos(0.03 * static_cast<double>(k)); }));
+  ASSERT_TRUE(doctest::WriteLuran(c, 1, 400, 100.0, 10.0, wave));
+  kvtest::writeBytes(dir / "notes.txt", "no time history");
+  auto made = std::make_unique<CTPlotDoc>(&profile);
+  CTPlotDoc* plot = made.get();
+  ASSERT_TRUE(plot->OpenByPath(a.string()));
+  plot->m_curves.clear();
+  plot->AddFileChannel(1, 3);  // the plot shows channel 3 of A
+  ASSERT_TRUE(plot->LoadChannels(0, 1e9, 0));
+  auto* document = new CTPlotDocument(std::move(made));
+  auto view = std::make_unique<CTPlotView>(document);
+  view->resize(640, 420);
+  view->show();
+  auto drop = [&](const std::filesystem::path& path, int channel) {
+    // As a drag arrives: the window is entered, then the entry dropped on it.
+    std::unique_ptr<QMimeData> mime(MakeExplorerDragData(QString::fromStdString(path.string()), channel));
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent e(QPointF(100, 100), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &e);
+    return e.isAccepted();
+  };
+  const auto entry = [](int channel, int file) { return static_cast<std::uint32_t>(channel) << 16 | static_cast<std::uint32_t>(file); };
+  auto curves = [&] { return std::vector<std::uint32_t>(plot->m_curves.begin(), plot->m_curves.end()); };
+
+  ASSERT_EQ(DetectedFormat(b.string()), 100);
+  EXPECT_TRUE(drop(b, 2));
+  EXPECT_TRUE(drop(b, 2));  // the same channel again changes nothing
+  ASSERT_EQ(plot->m_fileNames.size(), 2u);
+  EXPECT_EQ(plot->m_fileNames[1], b.string());
+  EXPECT_EQ(curves(), (std::vector<std::uint32_t>{entry(3, 1), entry(2, 2)}));
+  EXPECT_TRUE(drop(b, 0));  // the whole file: channel 3, as the first curve shows
+  EXPECT_TRUE(drop(c, 0));  // a file of one channel gives channel 1
+  EXPECT_EQ(curves(), (std::vector<std::uint32_t>{entry(3, 1), entry(2, 2), entry(3, 2), entry(1, 3)}));
+  EXPECT_EQ(plot->GetOpenFileCount(), 3);
+  EXPECT_FALSE(drop(dir / "notes.txt", 0));
+  EXPECT_EQ(plot->m_fileNames.size(), 3u);
+  kvtest::SaveScreen(view.get(), "TimePlot-explorer-drop");
+  view.reset();
+  delete document;
+}

@@ -3,6 +3,9 @@
 // placemark of a double click, the value-axis dialog cancelled, the damage in the legend.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
@@ -66,8 +69,15 @@ class OutputView : public CTPlotView {
   }
   void Beep() override { ++m_beeps; }
   CVideoDlg* MakeVideoDialog() override { return video = new QuietVideo(this); }
+  bool AskGpsChannels(CInputfile&) override {
+    ++gpsAsked;
+    if (gpsChoice) std::copy(gpsChoice->begin(), gpsChoice->end(), m_aGpsChannels);
+    return gpsChoice.has_value();
+  }
 
  public:
+  int gpsAsked = 0;
+  std::optional<std::array<int, 4>> gpsChoice;
   std::string proposedApx;
   QuietVideo* video = nullptr;
 };
@@ -158,8 +168,11 @@ TEST_F(TPlotOutputsFixture, GpsPlacemarkOfADoubleClick) {
   Make("D_run1.rsp", {{1, 1}}, kKindStacked, std::move(file));
   ASSERT_TRUE(view->dispatch(33255));  // Google Earth Ausgabe
   ASSERT_TRUE(plot->m_flags & kModeGps);
+  // The first double click asks for the channels, offering those found by name; Cancel keeps
+  // them for this click and asks again at the next.
   QTest::mouseDClick(view.get(), Qt::LeftButton, {}, QPoint(350, 250));
   ASSERT_EQ(view->opened.size(), 1u);
+  EXPECT_EQ(view->gpsAsked, 1);
   EXPECT_EQ(view->m_aGpsChannels[0], 2);
   EXPECT_EQ(view->m_aGpsChannels[2], 1);
   // Not in the working folder: in a temporary folder of its own.
@@ -177,6 +190,18 @@ TEST_F(TPlotOutputsFixture, GpsPlacemarkOfADoubleClick) {
   EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
   EXPECT_TRUE(name.startsWith("D_run1.rsp - ")) << name.toStdString();
   EXPECT_EQ(coordinates, "11.50000000000000,48.25000000000000,0");
+
+  // OK takes the choice (here latitude and longitude swapped) and is not asked for again.
+  view->gpsChoice = std::array<int, 4>{1, -1, 2, -1};
+  QTest::mouseDClick(view.get(), Qt::LeftButton, {}, QPoint(350, 250));
+  QTest::mouseDClick(view.get(), Qt::LeftButton, {}, QPoint(350, 250));
+  EXPECT_EQ(view->gpsAsked, 2);
+  ASSERT_EQ(view->opened.size(), 3u);
+  {
+    QFile again(QString::fromStdString(view->opened.back()));
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_NE(again.readAll().indexOf("<coordinates>48.25000000000000,11.50000000000000,0</coordinates>"), -1);
+  }
 
   // Nothing opens ".kml": the message, and the output goes off.
   view->shellOpens = false;

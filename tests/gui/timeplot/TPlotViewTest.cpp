@@ -24,6 +24,7 @@
 #include "core/processing/CutFile.h"
 #include "gui/processing/Stoer.h"
 #include "gui/timeplot/TPlotCurves.h"
+#include "gui/timeplot/TPWert.h"
 #include "gui/timeplot/TPlotView.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
@@ -359,6 +360,56 @@ TEST_F(TPlotViewFixture, ReadoutIndicesAndValues) {
   EXPECT_FALSE(view->m_cursorX.has_value());  // erased again on the release
 }
 
+// A plot of a file on disk reads out the samples under the cursor at every zoom: before any,
+// after a dragged band, after the wheel and after Unzoom. Each readout is the file's sample, it
+// stands in the status bar and the value pane, and the curve is drawn through that value where
+// the cursor stands.
+TEST_F(TPlotViewFixture, ReadoutOfAFileFollowsEveryZoom) {
+  const auto ramp = [](std::uint64_t s, int c) { return c * (s * 0.25 + 3.0); };
+  MakeFromFile("run1.RMS", 1001, ramp);
+  CTPWert pane;
+  view->SetValuePane(&pane, nullptr);
+  const auto check = [&](const char* step, double t) {
+    SCOPED_TRACE(step);
+    const QImage img = Draw();
+    const CTPlotView::Readout r = view->GetValuesAtPoint(XOf(t), 300, true);
+    ASSERT_EQ(r.values.size(), 1u);
+    const std::uint64_t i = static_cast<std::uint64_t>(100 * r.time + 1.5);
+    EXPECT_DOUBLE_EQ(r.values[0], ramp(i, 1));
+    EXPECT_NE(r.values[0], 0.0);
+    // The curve passes through the value read where the cursor stands, and not 20 px above.
+    const auto drawn = [&](QPointF at) {
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+          if (qGray(img.pixel(QPoint(std::lround(at.x()) + dx, std::lround(at.y()) + dy))) < 200) return true;
+      return false;
+    };
+    const QPointF on = At(r.time, r.values[0], 0, 0);
+    EXPECT_TRUE(drawn(on)) << on.x() << "," << on.y();
+    EXPECT_FALSE(drawn(on - QPointF(0, 20)));
+    plot->m_flags |= kModeReadout;
+    Click(QPoint(XOf(t), 300));
+    plot->m_flags &= ~kModeReadout;
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.3f", r.values[0]);
+    EXPECT_NE(view->StatusText().find(shown), std::string::npos) << view->StatusText();
+    EXPECT_TRUE(pane.text().contains(shown)) << pane.text().toStdString();
+  };
+  check("whole file", 4.3);
+  plot->m_flags |= kModeZoom;
+  Draw();
+  Drag(QPoint(XOf(2.0), 200), QPoint(XOf(6.0), 300));
+  plot->m_flags &= ~kModeZoom;
+  ASSERT_NEAR(plot->m_startTime, 2.0, 0.05);
+  check("band", 3.3);
+  Wheel(QPoint(XOf(4.0), 300), 120);
+  ASSERT_LT(plot->m_endTime - plot->m_startTime, 3.0);
+  check("wheel", 4.1);
+  view->OnUnzoom();
+  check("unzoom", 5.7);
+  kvtest::SaveScreen(view.get(), "tplot-readout-after-zoom");
+}
+
 // In an XY plot the nearest shown sample wins, and of equally near ones the earliest.
 TEST_F(TPlotViewFixture, XYReadoutTakesTheNearestSampleEarliestOnATie) {
   // x and y walk out and back: samples 3 and 7 lie at the same point (0.3, 0.6).
@@ -388,27 +439,60 @@ TEST_F(TPlotViewFixture, KeysAndWheelStepChannels) {
   EXPECT_EQ(channels(), (std::vector<int>{8, 1}));
   QTest::keyClick(view.get(), Qt::Key_Up);
   EXPECT_EQ(channels(), (std::vector<int>{7, 8}));
-  // Towards the user over the middle: the next channel; away: the previous one.
-  Wheel(QPoint(450, 300), -120);
+  // Beside the plot, towards the user: the next channel; away: the previous one.
+  const int right = static_cast<int>((plot->m_sheet.Left() + plot->m_sheet.PlotWidth()) / plot->m_sheet.XScale());
+  ASSERT_LT(right + 5, view->width());
+  const QPoint beside(right + 5, 300);
+  Wheel(beside, -120);
   EXPECT_EQ(channels(), (std::vector<int>{8, 1}));
-  Wheel(QPoint(450, 300), 120);
+  Wheel(beside, 120);
   EXPECT_EQ(channels(), (std::vector<int>{7, 8}));
   EXPECT_EQ(plot->GetCurveCount(), 2);
   ASSERT_EQ(plot->m_plots.size(), 2u);  // reloaded
 }
 
-TEST_F(TPlotViewFixture, WheelOnTheTimeAxisZoomsAroundThePointer) {
-  Make(1, 1, 1001, 100.0, Sine, {{1, 1}}, kKindStacked);
+// A range set by hand belongs to its channel: stepping the channels hands it on with the
+// channel, the channel that takes its place is scaled automatically, and the range is there
+// again when the channel comes back at another position.
+TEST_F(TPlotViewFixture, AHandSetRangeStaysWithItsChannel) {
+  Make(1, 3, 201, 100.0, Sine, {{1, 1}, {1, 2}}, kKindStacked);
   Draw();
-  const double span = plot->m_endTime - plot->m_startTime;
-  Wheel(QPoint(XOf(5.0), view->height() - 10), 120);
-  const double narrowed = plot->m_endTime - plot->m_startTime;
-  EXPECT_NEAR(narrowed, span / 1.5, 0.05);
-  EXPECT_LT(plot->m_startTime, 5.0);
-  EXPECT_GT(plot->m_endTime, 5.0);
-  Draw();
-  Wheel(QPoint(XOf(5.0), view->height() - 10), -120);
-  EXPECT_NEAR(plot->m_endTime - plot->m_startTime, narrowed * 1.5, 0.05);
+  CScaleInfo& hand = *plot->m_scaleInfos[0];
+  hand.yAuto = 0;
+  hand.yMax = 7.5;
+  hand.yMin = -2.5;
+  view->Reload();
+  ASSERT_FLOAT_EQ(plot->m_plotInfos[0]->m_max, 7.5f);
+  const auto shown = [&](int i) { return std::make_pair(static_cast<double>(plot->m_plotInfos[i]->m_max), static_cast<double>(plot->m_plotInfos[i]->m_min)); };
+  view->StepChannels(1, true);  // channels 2 and 3
+  ASSERT_EQ(plot->SelectCurveChannel(0), 2);
+  for (int i : {0, 1}) EXPECT_NE(shown(i), std::make_pair(7.5, -2.5)) << i;
+  EXPECT_GT(plot->m_plotInfos[0]->m_max, 1.9f);  // channel 2 swings to 2, scaled to its data
+  EXPECT_LT(plot->m_plotInfos[0]->m_max, 2.2f);
+  view->StepChannels(1, true);  // channels 3 and 1
+  ASSERT_EQ(plot->SelectCurveChannel(1), 1);
+  EXPECT_EQ(shown(1), std::make_pair(7.5, -2.5));
+  EXPECT_NE(shown(0), std::make_pair(7.5, -2.5));
+}
+
+// On the time axis and anywhere over the plot area the wheel zooms around the pointer.
+TEST_F(TPlotViewFixture, WheelOverThePlotZoomsAroundThePointer) {
+  for (const int fromBottom : {10, 350, 650}) {
+    SCOPED_TRACE(fromBottom);
+    TearDown();
+    Make(1, 1, 1001, 100.0, Sine, {{1, 1}}, kKindStacked);
+    Draw();
+    const double span = plot->m_endTime - plot->m_startTime;
+    Wheel(QPoint(XOf(5.0), view->height() - fromBottom), 120);
+    const double narrowed = plot->m_endTime - plot->m_startTime;
+    EXPECT_NEAR(narrowed, span / 1.5, 0.05);
+    EXPECT_LT(plot->m_startTime, 5.0);
+    EXPECT_GT(plot->m_endTime, 5.0);
+    EXPECT_EQ(plot->SelectCurveChannel(0), 1);
+    Draw();
+    Wheel(QPoint(XOf(5.0), view->height() - fromBottom), -120);
+    EXPECT_NEAR(plot->m_endTime - plot->m_startTime, narrowed * 1.5, 0.05);
+  }
 }
 
 TEST_F(TPlotViewFixture, ChannelSelectionRules) {

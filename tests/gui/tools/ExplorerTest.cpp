@@ -1,6 +1,8 @@
 // The explorer on a temporary folder tree with the example test drive: listing order and
 // placeholders, filters, the path walk, channels and project members, drops onto the project,
 // Delete to the trash and at once.
+#include <QDir>
+#include <QTest>
 #include <QHeaderView>
 #include <QStorageInfo>
 
@@ -142,6 +144,40 @@ TEST_F(ExplorerTest, AHiddenExplorerListsNothingAtStartAndAVisibleOneWalksToTheL
   ASSERT_TRUE(tree().WaitForFills(10000));
   EXPECT_EQ(tree().GetItemPath(tree().currentItem()), Q(root / "Data"));
   p.removeSection("Explorer");
+}
+
+// Without a stored working folder, or with one that is gone, the explorer starts in the home
+// folder, never at the root; the folder it shows lists a file as soon as a run writes it.
+TEST_F(ExplorerTest, StartsInTheWorkingOrHomeFolderAndShowsNewFiles) {
+  kv::Profile& p = kv::Profile::user();
+  const QByteArray oldHome = qgetenv("HOME");
+  qputenv("HOME", QByteArray::fromStdString(root.string()));
+  for (const char* stored : {"", "/no/such/folder"}) {
+    SCOPED_TRACE(stored);
+    p.writeString("Last_used", "Path", stored);
+    bar.Pane().OnInitDialog();
+    ASSERT_TRUE(tree().WaitForFills(10000));
+    ASSERT_NE(tree().currentItem(), nullptr);
+    EXPECT_EQ(tree().GetItemPath(tree().currentItem()), QDir::homePath());
+  }
+  qputenv("HOME", oldHome);
+  p.writeString("Last_used", "Path", (root / "Data").string());
+  bar.Pane().OnInitDialog();
+  ASSERT_TRUE(tree().WaitForFills(10000));
+  QTreeWidgetItem* data = tree().currentItem();
+  ASSERT_NE(data, nullptr);
+  ASSERT_EQ(tree().GetItemPath(data), Q(root / "Data"));
+  EXPECT_FALSE(Children(data).contains("FAHRT9.RMS"));
+  std::ofstream(root / "Data" / "FAHRT9.RMS") << "x";
+  bool shown = false;
+  for (int i = 0; i < 100 && !shown; ++i) {
+    QTest::qWait(50);
+    tree().WaitForFills(1000);
+    QTreeWidgetItem* now = tree().FindItem(Q(root / "Data"));
+    shown = now && Children(now).contains("FAHRT9.RMS");
+  }
+  EXPECT_TRUE(shown);
+  p.removeKey("Last_used", "Path");
 }
 
 TEST_F(ExplorerTest, GoButtonListsAnewAndWalksWithTheTypedFilter) {

@@ -31,6 +31,10 @@ QPushButton* SheetButton(QDialog* d, QDialogButtonBox::StandardButton which) {
   return d->findChild<QDialogButtonBox*>()->button(which);
 }
 
+// A click on a check box's or radio button's own mark: a button as wide as its page reacts only
+// on its mark and text, not at its middle.
+void ClickBox(QAbstractButton* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
+
 class OptionsSheetTest : public ::testing::Test {
  protected:
   void SetUp() override { kv::Profile::user().removeSection("Setting"); }
@@ -72,11 +76,11 @@ TEST_F(OptionsSheetTest, OkStoresTheShownPagesAndCancelAfterApplyKeepsWhatApplyS
     kvtest::Type(mail, 227, "x25");  // not a number: 0
     d->Tabs()->setCurrentIndex(2);
     QWidget* watch = d->Tabs()->widget(2);
-    QTest::mouseClick(Child<QRadioButton>(watch, 544), Qt::LeftButton);
+    ClickBox(Child<QRadioButton>(watch, 544));
     kvtest::Type(watch, 227, "+49 170 1234567");
     kvtest::Type(watch, 545, "rig@example.org");
     // Off: the group greys out, the values stay.
-    QTest::mouseClick(Child<QCheckBox>(watch, 542), Qt::LeftButton);
+    ClickBox(Child<QCheckBox>(watch, 542));
     EXPECT_FALSE(Child<QGroupBox>(watch, 546)->isEnabled());
     EXPECT_FALSE(Child<QLineEdit>(watch, 545)->isEnabled());
     kvtest::PressOk(d);
@@ -98,8 +102,8 @@ TEST_F(OptionsSheetTest, OkStoresTheShownPagesAndCancelAfterApplyKeepsWhatApplyS
     kvtest::Type(d->Tabs()->widget(1), 539, "Erika Muster");
     d->Tabs()->setCurrentIndex(2);
     QWidget* watch = d->Tabs()->widget(2);
-    QTest::mouseClick(Child<QCheckBox>(watch, 542), Qt::LeftButton);
-    QTest::mouseClick(Child<QRadioButton>(watch, 543), Qt::LeftButton);
+    ClickBox(Child<QCheckBox>(watch, 542));
+    ClickBox(Child<QRadioButton>(watch, 543));
     EXPECT_FALSE(Child<QRadioButton>(watch, 544)->isChecked());
     QTest::mouseClick(SheetButton(d, QDialogButtonBox::Apply), Qt::LeftButton);
     kvtest::Type(d->Tabs()->widget(1), 539, "Not stored");

@@ -14,6 +14,15 @@ namespace {
 
 class TestBenchDialog : public kvtest::ScriptedReportTest {};
 
+TEST_F(TestBenchDialog, MakroOpensTheEditorItIsGiven) {
+  CTestDialog dlg;
+  int opened = 0;
+  dlg.SetMacroEditor([&] { ++opened; });
+  ASSERT_TRUE(dlg.Button(1008)->isEnabled());
+  QTest::mouseClick(dlg.Button(1008), Qt::LeftButton);
+  EXPECT_EQ(opened, 1);
+}
+
 TEST_F(TestBenchDialog, ButtonsShowTheFolderCountAndTime) {
   kvtest::TempDir dir;
   const QString before = QDir::currentPath();
@@ -27,7 +36,7 @@ TEST_F(TestBenchDialog, ButtonsShowTheFolderCountAndTime) {
     seen = true;
     EXPECT_EQ(d->windowTitle(), "Test-Dialog");
     EXPECT_EQ(d->PathLabel()->text(), "Aktueller Pfad");
-    EXPECT_FALSE(d->Button(1008)->isEnabled());  // no macro editor here
+    EXPECT_FALSE(d->Button(1008)->isEnabled());  // no macro editor handed in
     QTest::mouseClick(d->Button(1006), Qt::LeftButton);
     EXPECT_EQ(d->PathLabel()->text(), QDir::toNativeSeparators(folder));
     d->PathLabel()->setText("Aktueller Pfad");

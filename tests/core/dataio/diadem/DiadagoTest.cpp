@@ -377,37 +377,32 @@ TEST(DiadagoData, AnAbsurdBlockPositionFailsTheRead) {
   EXPECT_EQ(report.texts().size(), 1u);
 }
 
-// A missing data file is said once per pass over its values, however many there are; four
-// billion claimed samples end the statistics pass at its first read instead of running through.
-TEST(DiadagoData, AMissingDataFileFailsOncePerPass) {
-  kvtest::TempDir dir;
-  ExplicitChannel ch;
-  ch.count = 4000000000u;
-  ch.type = "REAL32";  // the statistics pass scans float files only
-  ch.file = "GONE.R32";
-  kvtest::writeBytes(dir / "M.DAT", globalHeader() + explicitChannel(ch));
-  kv::ScriptedUserReport report;
-  kv::ScopedUserReport scope(report);
-  Opened o = openDiadem(dir / "M.DAT");
-  ASSERT_TRUE(o.header);
-  EXPECT_FALSE(o.file->CheckDataFile());
-  ASSERT_EQ(report.texts().size(), 1u);
-  EXPECT_EQ(report.texts()[0], "Datei GONE.R32 kann nicht geöffnet werden!");
-  std::vector<double> v(1000);
-  double* outs[1] = {v.data()};
-  EXPECT_EQ(o.file->ReadBlockPhysical(1, 1000, outs), 0u);
-  for (std::uint64_t s = 1; s <= 1000; ++s) EXPECT_DOUBLE_EQ(o.file->ReadValue(s, 1), 0.0);
-  EXPECT_EQ(report.texts().size(), 2u);  // one open failure for all those values
-
-  kv::ScriptedProgressSink progress;
-  o.file->SetProgressSink(&progress);
-  double mx[2] = {-1, -1}, mn[2] = {-1, -1}, mean[2] = {-1, -1};
-  o.file->CalcStatistics(mx, mn, mean, 0, 0, 0);
-  EXPECT_EQ(mx[1], 0.0);
-  EXPECT_EQ(mean[1], 0.0);
-  EXPECT_EQ(report.texts().size(), 3u);  // the pass's own open failure, once
-  ASSERT_FALSE(progress.bars.empty());
-  EXPECT_EQ(progress.bars.back().percent, 0);  // not carried on through the claimed samples
+// A channel whose data file is missing is refused with the file when the header is read, named
+// in the message: four billion claimed samples never size a pass over values that do not exist,
+// also when another channel's data file is there.
+TEST(DiadagoData, AMissingDataFileRefusesTheFile) {
+  for (bool withOther : {false, true}) {
+    SCOPED_TRACE(withOther);
+    kvtest::TempDir dir;
+    ExplicitChannel here, gone;
+    here.count = 2;
+    here.type = "REAL32";
+    here.file = "HERE.R32";
+    gone.count = 4000000000u;
+    gone.type = "REAL32";
+    gone.file = "GONE.R32";
+    gone.name = "Zweiter";
+    kvtest::writeBytes(dir / "HERE.R32", std::string(8, '\0'));
+    kvtest::writeBytes(dir / "M.DAT",
+                       globalHeader() + (withOther ? explicitChannel(here) : std::string()) + explicitChannel(gone));
+    kv::ScriptedUserReport report;
+    kv::ScopedUserReport scope(report);
+    Opened o = openDiadem(dir / "M.DAT");
+    ASSERT_TRUE(o.open);
+    EXPECT_FALSE(o.header);
+    ASSERT_EQ(report.texts().size(), 1u);
+    EXPECT_NE(report.texts()[0].find("GONE.R32"), std::string::npos) << report.texts()[0];
+  }
 }
 
 // The counts are outside input: a data file shorter than its channels claim is refused when the

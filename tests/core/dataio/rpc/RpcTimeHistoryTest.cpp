@@ -429,6 +429,7 @@ void expectThreeFramesWithHalfFrame(CRPCFile& f, const std::string& label) {
   // Back to every frame; the channels keep the counts of the half-frame view.
   f.SetHalfFrameMode(0);
   EXPECT_EQ(f.Header().sampleCount, 3072u) << label;
+  EXPECT_EQ(f.GetHalfFrameCount(), 1) << label;  // the file still has its half frame
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+// The curve control painting one curve of 100,000 points into a 1600 × 1000 image (its whole
+// picture: frame, grid, labels, the mapping of every point and the line walk) against
+// QPainter::drawPolyline of the same pixel points into the same image, in one run.
+//
+//   kolvar_bench_curvectrl [benchmark options]
+//
+// Prints the ratio and fails (exit code 1) when the control takes more than 3 polylines.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "gui/charts/CurveCtrlWidget.h"
+
+namespace {
+
+constexpr int kPoints = 100'000;
+constexpr int kWidth = 1600, kHeight = 1000;
+double g_control = 0, g_polyline = 0;
+
+void Fill(kvchart::CCurveCtrl& c) {
+  c.AddCurve("a", 255, 0, 1);
+  kvchart::CCurve* a = c.FindCurve("a");
+  for (int i = 0; i < kPoints; ++i) c.AddPointToCurve(a, i * 0.01, std::sin(i * 0.003) * 100 + (i % 17));
+}
+
+void BM_CurveCtrl(benchmark::State& state) {
+  kvchart::CCurveCtrl c;
+  Fill(c);
+  QImage img(kWidth, kHeight, QImage::Format_RGB32);
+  for (auto _ : state) {
+    QPainter p(&img);
+    kvgui::PaintCurveCtrl(c, p, kWidth, kHeight);
+  }
+}
+
+void BM_Polyline(benchmark::State& state) {
+  kvchart::CCurveCtrl c;
+  Fill(c);
+  QImage img(kWidth, kHeight, QImage::Format_RGB32);
+  {
+    QPainter p(&img);
+    kvgui::PaintCurveCtrl(c, p, kWidth, kHeight);  // the points' pixels
+  }
+  std::vector<QPoint> pts;
+  for (const auto& q : c.FindCurve("a")->m_points) pts.emplace_back(q.x, q.y);
+  for (auto _ : state) {
+    QPainter p(&img);
+    p.setPen(QPen(QColor(255, 0, 0), 0));
+    p.drawPolyline(pts.data(), static_cast<int>(pts.size()));
+  }
+}
+
+BENCHMARK(BM_Polyline)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_CurveCtrl)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+      (r.benchmark_name().find("Polyline") != std::string::npos ? g_polyline : g_control) = r.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  int qargc = 1;
+  QGuiApplication app(qargc, argv);
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  if (g_polyline <= 0 || g_control <= 0) return 0;
+  const double ratio = g_control / g_polyline;
+  std::printf("curve control / polyline = %.2f (limit 3.00)\n", ratio);
+  return ratio > 3.0 ? 1 : 0;
+}

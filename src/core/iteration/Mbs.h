@@ -1,0 +1,177 @@
+#pragma once
+// CMBS: the solver interface of the drive iteration, with what an adapter reaches of the dialog
+// (ViContext), the run state the pages and the adapters share (ViRunState), the polling of a
+// running solver (SolverPoll) and the adapter factory.
+//
+// Calling order of a run, all on the user-interface thread: ReadRunSettings (which calls the
+// adapter's WriteDriveToModel, which calls CheckDriveChannels first); when that succeeded
+// SetOutputFiles (which ends with StartSolver) and the page's poll starts; every due poll calls
+// FetchResults until the run has ended. ReadModelChannels and UpdateChannelLists run on the
+// settings page's worker; they fill lists the worker hands back, never the pages' own.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/general/Filename.h"
+#include "core/general/XXMLFile.h"
+#include "core/iteration/SolverProcess.h"
+#include "core/iteration/ViConfig.h"
+
+class CInputfile;
+namespace kv {
+class Clock;
+class UserReport;
+}  // namespace kv
+
+namespace kv::vi {
+
+// The run state of the white-noise page that the adapters share with the pages.
+struct ViRunState {
+  CFilename m_ConfigFile;  // configuration of the run
+  CFilename m_WorkDir;     // its folder
+  CFilename m_DriveFile;
+  int m_nKindOfDrive = 0;  // 0 all channels in one run, 1 one run per channel
+  bool m_bIterationRun = false;
+  bool m_bRunning = false;
+  bool m_bParallelRuns = false;
+  std::vector<std::string> m_RunInputs;
+  std::vector<std::string> m_RunLogs;
+  std::vector<std::string> m_RunResults;
+  std::vector<std::string> m_RunCommandFiles;
+  int m_nTimerId = 0;
+  int m_nFirstTick = 0;
+};
+
+// What pages and adapters reach of the iteration dialog.
+class ViContext {
+ public:
+  virtual ~ViContext() = default;
+  virtual ViConfig& Config() = 0;
+  virtual ViRunState& RunState() = 0;
+  virtual kv::UserReport& Report() = 0;
+  virtual void SetModified(bool modified) = 0;
+  virtual void UpdateInfo() = 0;
+  virtual void ShowProgress(int lower, int upper, int position) = 0;
+  virtual void StepProgress(int delta) = 0;
+  virtual void HideProgress() = 0;
+  virtual void SetProgressText(std::string_view text) = 0;
+  // Saves the configuration to its file (the adapters do after fetching results).
+  virtual bool SaveConfiguration() = 0;
+  // The white-noise page's "Simuliere" button and its tray icon.
+  virtual void EnableSimulateButton(bool enable) = 0;
+  virtual void ShowTrayRunning() = 0;
+  virtual void ShowTrayFinished(bool ok) = 0;
+  // Stops the poll of the page that started the run.
+  virtual void StopPolling() = 0;
+};
+
+// The candidate lists a model file gives for the channel pages.
+struct ModelChannelLists {
+  std::vector<std::string> lines;  // "id name unit", one per candidate
+  std::vector<std::string> driveIds;
+  std::vector<std::string> responseIds;
+  std::vector<ViChannel> driveHeaders;
+  std::vector<ViChannel> responseHeaders;
+};
+
+class CMBS {
+ public:
+  CMBS(ViContext& context, int solverIndex);
+  virtual ~CMBS();
+  CMBS(const CMBS&) = delete;
+  CMBS& operator=(const CMBS&) = delete;
+
+  virtual void PrepareModelInput(int runIndex, int sampleCount) = 0;
+  virtual bool ReadModelChannels(CFilename modelFile, std::vector<std::string>* channels) = 0;
+  virtual bool UpdateChannelLists(std::vector<std::string>* driveIds,
+                                  std::vector<std::string>* responseIds,
+                                  std::vector<ViChannel>* driveHeaders,
+                                  std::vector<ViChannel>* responseHeaders,
+                                  std::vector<std::string>* channels) = 0;
+  virtual bool ReadRunSettings(CFilename configFile, CFilename driveFile, int kindOfDrive) = 0;
+  virtual bool WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindOfDrive) = 0;
+  virtual void SetOutputFiles(CFilename configFile) = 0;
+  virtual void StartSolver(CFilename configFile) = 0;
+  virtual bool IsSolverFinished(CFilename logFile) = 0;
+  virtual bool FetchResults() = 0;
+
+  // Refuses a drive whose channels share a spline identifier (other than 0) or a name; the
+  // progress bar advances once per channel but the last.
+  bool CheckDriveChannels(CInputfile* drive);
+
+  // The worker's part of reading a model: both steps into a fresh record, which the UI thread
+  // then takes over. False when the model is not one of this solver's.
+  bool ReadModelLists(const CFilename& modelFile, ModelChannelLists& out);
+
+  int SolverIndex() const { return m_nSolver; }
+
+ protected:
+  // How the runs of the current start stand, from their logs and the started process.
+  enum class RunCheck { Running, Finished, Died };
+  // Finished when every log of m_RunLogs holds an end text; Died when the started process has
+  // ended although a log still lacks it (a crash or a refused start would otherwise leave the
+  // run waiting for ever).
+  RunCheck CheckRuns();
+  // Ends the run on the pages: poll stopped, button back, running flag cleared, tray state.
+  void EndRun(bool ok);
+  // The message of a solver that ended without its end text.
+  void ReportSolverDied();
+  // Starts the solver program of this run and marks the run as in progress.
+  bool StartProcess(const std::vector<std::string>& argv, const std::filesystem::path& folder);
+
+  ViContext* m_pTabCtrl;
+  const int m_nSolver;
+  std::string m_strUser;
+  std::string m_strHost;
+  CFilename m_RemoteModelPath;
+  CFilename m_ModelFile;
+  int m_nDataFormat = 1;
+  CXXMLFile m_Config;
+  int m_nDriveChannels = 0;
+  int m_bFetching = 0;
+  int m_nDriveSamples = 0;
+  double m_dDriveDuration = 0.0;
+  int m_nStartsLeft = 0;
+  int m_nStarts = 0;
+  std::unique_ptr<SolverProcess> m_process;
+};
+
+// The message an adapter shows when it cannot create or open a file it writes; `cause` is one
+// of CFileException's causes.
+std::string FileOpenFailureText(const std::string& file, int cause);
+void ReportFileOpenFailure(kv::UserReport& report, const std::string& file, int cause);
+
+// The page's poll of a running solver over a clock: the first poll after 30 s (20 s for
+// MotionSolve), then every 20 s. The page's timer asks Due() as often as it likes.
+class SolverPoll {
+ public:
+  explicit SolverPoll(const kv::Clock& clock) : m_clock(clock) {}
+  void Start(int solverIndex);
+  void Stop() { m_active = false; }
+  bool Active() const { return m_active; }
+  // True once per elapsed interval; the first true switches to the 20 s interval.
+  bool Due();
+  int IntervalSeconds() const { return m_interval; }
+
+ private:
+  const kv::Clock& m_clock;
+  bool m_active = false;
+  int m_interval = 0;
+  std::uint64_t m_next = 0;  // tick (ms) of the next poll
+};
+
+// One poll of a run: the poll stops and the page is restored when the run is no longer in
+// progress; otherwise the adapter fetches. Returns what FetchResults returned (true without it).
+bool PollRun(SolverPoll& poll, CMBS* adapter, ViContext& context);
+
+// The adapter factory: indices 0 to 6 are served by the makers the adapters register (they come
+// with their own code); any other index, or one without a maker, gives no adapter.
+using AdapterMaker = std::function<std::unique_ptr<CMBS>(ViContext&, int solverIndex)>;
+void RegisterSolverAdapter(int solverIndex, AdapterMaker maker);
+std::shared_ptr<CMBS> CreateSolverAdapter(ViContext& context, int solverIndex);
+
+}  // namespace kv::vi

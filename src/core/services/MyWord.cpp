@@ -1,0 +1,139 @@
+#include "core/services/MyWord.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "core/services/OfficeShow.h"
+#include "platform/AtomicFile.h"
+#include "platform/Format.h"
+#include "platform/Text.h"
+#include "platform/UserReport.h"
+
+namespace {
+
+std::string extensionOf(const std::string& path) {
+  const std::size_t dot = path.rfind('.');
+  const std::size_t folder = path.find_last_of("\\/");
+  if (dot == std::string::npos || (folder != std::string::npos && dot < folder)) return {};
+  return kv::toLower(path.substr(dot + 1));
+}
+
+// Width and height in pixels from the header of a PNG or GIF picture; 0, 0 for other kinds.
+std::pair<int, int> pictureFileSize(const std::string& b) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(b[i])); };
+  if (b.size() >= 24 && b.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0)
+    return {static_cast<int>(byte(16) << 24 | byte(17) << 16 | byte(18) << 8 | byte(19)),
+            static_cast<int>(byte(20) << 24 | byte(21) << 16 | byte(22) << 8 | byte(23))};
+  if (b.size() >= 10 && (b.compare(0, 6, "GIF87a") == 0 || b.compare(0, 6, "GIF89a") == 0))
+    return {static_cast<int>(byte(6) | byte(7) << 8), static_cast<int>(byte(8) | byte(9) << 8)};
+  return {0, 0};
+}
+
+void errorBox(const std::string& text) { kv::userReport().show(text, "Error", kv::MsgIcon::Error); }
+
+}  // namespace
+
+CMyWord::CMyWord() = default;
+CMyWord::~CMyWord() = default;
+
+bool CMyWord::StartWord(const std::string& templatePath, int visible, const std::string& saveAsName) {
+  m_doc.reset();
+  const std::string ext = extensionOf(templatePath);
+  if (ext == "doc" || ext == "dot") {
+    // Turning these into .docx needs an office suite, which the program does not carry.
+    errorBox("Could not start Winword\n" + templatePath +
+             ":\nVorlagen im alten Word-Format (.doc, .dot) werden nicht unterstützt; bitte als .docx oder .dotx "
+             "speichern.");
+    return false;
+  }
+  std::string why;
+  std::optional<kv::office::TextDocument> doc =
+      templatePath.empty() ? std::nullopt : kv::office::TextDocument::open(templatePath, &why);
+  if (!doc) {
+    errorBox("Could not start Winword");
+    return false;
+  }
+  m_doc = std::move(doc);
+  WordVersion = 16;
+  if (saveAsName.size() > 5 && !m_doc->save(saveAsName)) {
+    m_doc.reset();
+    errorBox("Could not start Winword");
+    return false;
+  }
+  SetVisible(visible);
+  return true;
+}
+
+void CMyWord::SetVisible(int visible) { m_visible = visible != 0; }
+
+void CMyWord::CloseAndQuit() { m_doc.reset(); }
+
+int CMyWord::ReplaceKey(const std::string& key, const std::string& replacement) {
+  return m_doc ? m_doc->replaceKey(key, replacement, 1) : 0;
+}
+
+int CMyWord::CountKey(const std::string& key) {
+  if (!m_doc) return 0;
+  const std::size_t close = key.find("+#");
+  return m_doc->countText(close == std::string::npos ? key : key.substr(0, close));
+}
+
+void CMyWord::ReplicateTemplate(int n, const std::string& key) {
+  const int c = std::max(1, CountKey(key));
+  const int copies = n % c != 0 ? n / c : n / c - 1;
+  if (copies > 0) DuplicateContent(copies);
+  GoToFirstLine();
+}
+
+void CMyWord::DuplicateContent(int n) {
+  if (m_doc && n > 0) m_doc->appendCopiesAfterPageBreak(n);
+}
+
+std::string CMyWord::FindNextKey(int) {
+  PictureWidth = PictureHeight = 0;
+  if (!m_doc) return {};
+  kv::office::KeyPictureSize size;
+  std::string key = m_doc->takeNextKey(&size);
+  PictureWidth = size.width;
+  PictureHeight = size.height;
+  return key;
+}
+
+bool CMyWord::InsertPicture(const std::string& key, const std::string& file) {
+  if (!m_doc) return false;
+  std::string bytes;
+  if (!kv::readWholeFile(file, bytes) || bytes.empty()) return false;
+  auto [w, h] = pictureFileSize(bytes);
+  // Pictures whose header tells no size take the plot picture's default (160 x 100 mm at 96 dpi).
+  if (w <= 0 || h <= 0) w = 604, h = 377;
+  const std::string ext = extensionOf(file);
+  if (!key.empty() && m_doc->replaceKeyByPicture(key, bytes, ext, w, h)) return true;
+  const std::string placeholder = key.empty() ? std::string("#+picture+#") : key;
+  m_doc->addParagraph(placeholder, true);  // where Word's insertion point stands after opening
+  if (m_doc->replaceKeyByPicture(placeholder, bytes, ext, w, h)) return true;
+  m_doc->replaceKey(placeholder, "", 1);
+  return false;
+}
+
+std::string CMyWord::ReportName(const std::string& name, int index) {
+  if (index < 0) return name;
+  const std::size_t dot = name.rfind('.');
+  const std::size_t folder = name.find_last_of("\\/");
+  // A dot of a folder name is no extension: the whole name is kept.
+  const bool hasExtension = dot != std::string::npos && (folder == std::string::npos || dot > folder);
+  return (hasExtension ? name.substr(0, dot) : name) + kv::format("_%i", index) + ".docx";
+}
+
+std::string CMyWord::SaveDocument(const std::string& name, int index) {
+  if (!m_doc) return {};
+  const std::string full = ReportName(name, index);
+  if (full.size() <= 5) return {};
+  // Written beside the target and renamed over it: an older report is replaced, never lost
+  // to a failed save.
+  if (!m_doc->save(full)) {
+    errorBox("Could not save Word-File \n" + full);
+    return {};
+  }
+  if (m_visible) ShowOfficeFile(full);
+  return full;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// CMyWord: the program's one maker of reports from word-processing templates. The program once
+// drove a word processor for this; here the template (.docx, .dotx) is held in memory
+// (office/TextDocument) and written as a .docx, so the reports keep their sequence: start on the
+// template, repeat it for enough keys, fill keys ("#+" text "+#") with texts and pictures one
+// after another, show, save, quit. Every user makes its own CMyWord for one report.
+//
+// Keys are found across formatting runs. Every search starts at the top of the document, so
+// keys are consumed in document order when each replacement removes its key.
+#include <optional>
+#include <string>
+
+#include "office/TextDocument.h"
+
+class CMyWord {
+ public:
+  CMyWord();
+  virtual ~CMyWord();
+  CMyWord(const CMyWord&) = delete;
+  CMyWord& operator=(const CMyWord&) = delete;
+
+  // Opens the template; with a save-as name of more than 5 characters the opened document is
+  // saved under it at once. An old binary template (.doc, .dot) is refused with a message asking
+  // for a .docx; an unreadable one gives "Could not start Winword". False in both cases.
+  bool StartWord(const std::string& templatePath, int visible, const std::string& saveAsName);
+  // A visible report is handed to the office viewer (OfficeShow.h) when it is saved.
+  void SetVisible(int visible);
+  // Closes the document without saving it again.
+  void CloseAndQuit();
+  bool IsOpen() const { return m_doc.has_value(); }
+
+  // Searches start at the top anyway; kept for the callers' sequence.
+  void GoToFirstLine() {}
+  // Replaces the first occurrence of the key; the replacement takes the key's formatting. The
+  // number replaced (0 or 1).
+  int ReplaceKey(const std::string& key, const std::string& replacement);
+  // How often the key occurs; only its text before "+#" is looked for, so "#+Bild+#" also counts
+  // "#+Bild\80x60+#" and "#+Bild2+#".
+  int CountKey(const std::string& key);
+  // Appends copies of the template so that the key stands at least n times: n/c copies, or
+  // n/c - 1 when the key's count c divides n.
+  void ReplicateTemplate(int n, const std::string& key);
+  // Appends n copies of the document, each after a page break.
+  void DuplicateContent(int n);
+  // Takes the first key out of the document and returns it with its markers; empty when there
+  // is none or it spans 35 characters or more (it then stays). Sets PictureWidth and
+  // PictureHeight from the key's "\WxH" (2.5 units per millimetre).
+  std::string FindNextKey(int unused = 0);
+  // The picture file (PNG, GIF, JPEG, BMP, TIFF) at its own size in place of the key's first
+  // occurrence; without the key it goes to the start of the document.
+  bool InsertPicture(const std::string& key, const std::string& file);
+  // Saves as `name` up to its last '.' (the whole name when it has none), "_<index>" and
+  // ".docx"; index -1 saves exactly as `name`. Names of 5 characters or fewer are not saved. An
+  // older file of the name is replaced only by the complete new one. The saved path, or empty.
+  std::string SaveDocument(const std::string& name, int index);
+  // The name SaveDocument(name, index) saves under.
+  static std::string ReportName(const std::string& name, int index);
+
+  int WordVersion = 0;
+  int PictureWidth = 0;
+  int PictureHeight = 0;
+
+ private:
+  std::optional<kv::office::TextDocument> m_doc;
+  bool m_visible = false;
+};

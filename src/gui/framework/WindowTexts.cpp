@@ -1,0 +1,86 @@
+#include "gui/framework/WindowTexts.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTabWidget>
+#include <QWidget>
+
+#include "gui/grid/GridWidget.h"
+
+namespace kvgui {
+
+namespace {
+
+// The translation of a fixed text; the text itself where there is none.
+QString Translated(const QString& text) {
+  if (text.trimmed().isEmpty()) return text;
+  const QByteArray source = text.toUtf8();
+  const QString t = QCoreApplication::translate("kolvar", source.constData());
+  return t.isEmpty() ? text : t;
+}
+
+}  // namespace
+
+void TranslateWindowTexts(QWidget* window) {
+  if (!window) return;
+  const QString title = Translated(window->windowTitle());
+  if (title != window->windowTitle()) window->setWindowTitle(title);
+  // A sub-window's widget keeps a title of its own (the window list shows it).
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(window); sub && sub->widget()) {
+    const QString inner = Translated(sub->widget()->windowTitle());
+    if (inner != sub->widget()->windowTitle()) sub->widget()->setWindowTitle(inner);
+  }
+  for (QLabel* l : window->findChildren<QLabel*>()) {
+    if (l->textFormat() == Qt::RichText) continue;
+    const QString t = Translated(l->text());
+    if (t != l->text()) l->setText(t);
+  }
+  for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+    const QString t = Translated(b->text());
+    if (t != b->text()) b->setText(t);
+  }
+  for (QGroupBox* g : window->findChildren<QGroupBox*>()) {
+    const QString t = Translated(g->title());
+    if (t != g->title()) g->setTitle(t);
+  }
+  // A popup menu built with plain captions (a context menu) is a window of its own.
+  if (auto* menu = qobject_cast<QMenu*>(window))
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      const QString t = Translated(a->text());
+      if (t != a->text()) a->setText(t);
+    }
+  for (QTabWidget* w : window->findChildren<QTabWidget*>())
+    for (int i = 0; i < w->count(); ++i) {
+      const QString t = Translated(w->tabText(i));
+      if (t != w->tabText(i)) w->setTabText(i, t);
+    }
+  // A table's headings are its fixed rows; its fixed columns hold data (channel names).
+  for (GridWidget* g : window->findChildren<GridWidget*>()) {
+    if (g->property(kStoredHeadingsProperty).toBool()) continue;
+    bool changed = false;
+    for (int r = 0; r < g->GetFixedRowCount(); ++r)
+      for (int c = 0; c < g->GetColumnCount(); ++c) {
+        const QString text = QString::fromStdString(g->GetItemText(r, c));
+        const QString t = Translated(text);
+        if (t != text) changed = g->SetItemText(r, c, t.toStdString()) || changed;
+      }
+    if (changed) g->viewport()->update();
+  }
+}
+
+bool WindowTextTranslation::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && watched->isWidgetType()) {
+    auto* w = static_cast<QWidget*>(watched);
+    // A dialog in the MDI area is shown in a sub-window, which is no window of its own.
+    if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w)) TranslateWindowTexts(w);
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace kvgui

@@ -1,0 +1,42 @@
+#include "gui/iteration/QtSolverProcess.h"
+
+#include <QStringList>
+
+QtSolverProcess::~QtSolverProcess() {
+  if (m_process.state() != QProcess::NotRunning) Kill();
+}
+
+bool QtSolverProcess::Start(const std::vector<std::string>& argv,
+                            const std::filesystem::path& folder) {
+  if (argv.empty()) return false;
+  QStringList args;
+  for (std::size_t i = 1; i < argv.size(); ++i) args << QString::fromStdString(argv[i]);
+  if (!folder.empty()) m_process.setWorkingDirectory(QString::fromStdString(folder.string()));
+  // The solver's own output goes nowhere: its log file is what the adapters read.
+  m_process.setStandardOutputFile(QProcess::nullDevice());
+  m_process.setStandardErrorFile(QProcess::nullDevice());
+  m_process.start(QString::fromStdString(argv[0]), args);
+  if (!m_process.waitForStarted(10000)) return false;
+  m_status = -1;
+  return true;
+}
+
+bool QtSolverProcess::Running() {
+  if (m_process.state() == QProcess::NotRunning) return false;
+  // A zero wait lets QProcess notice an ended child without an event loop turn.
+  if (m_process.waitForFinished(0) || m_process.state() == QProcess::NotRunning) {
+    m_status = m_process.exitStatus() == QProcess::CrashExit ? 128 + 9 : m_process.exitCode();
+    return false;
+  }
+  return true;
+}
+
+void QtSolverProcess::Kill() {
+  m_process.kill();
+  m_process.waitForFinished(5000);
+  m_status = 128 + 9;
+}
+
+std::unique_ptr<kv::vi::SolverProcess> NewQtSolverProcess() {
+  return std::make_unique<QtSolverProcess>();
+}

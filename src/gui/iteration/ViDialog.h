@@ -1,0 +1,88 @@
+#pragma once
+// CVI_Dialog: the drive-iteration window ("Virtuelle Iteration"), an MDI child with the page
+// tab control, a header with the key figures of the configuration, a shared progress bar and
+// the buttons that load and save the configuration. It owns the ViConfig the pages show and is
+// the ViContext through which pages and solver adapters reach it. Several dialogs live at once,
+// each with its own configuration and folder; none changes the process's current folder.
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <functional>
+
+#include "core/iteration/Mbs.h"
+#include "core/iteration/ViConfig.h"
+#include "gui/iteration/ViPages.h"
+#include "gui/tools/DialogBases.h"
+
+namespace kv {
+class Profile;
+}
+
+class CVI_Dialog : public CMDIDialog, public kv::vi::ViContext {
+  Q_OBJECT
+ public:
+  explicit CVI_Dialog(QWidget* parent = nullptr);
+  ~CVI_Dialog() override;
+
+  bool onInitDialog() override;
+
+  // ViContext
+  ViConfig& Config() override { return m_config; }
+  kv::vi::ViRunState& RunState() override { return m_run; }
+  kv::UserReport& Report() override;
+  void SetModified(bool modified) override;
+  void UpdateInfo() override;
+  void ShowProgress(int lower, int upper, int position) override;
+  void StepProgress(int delta) override;
+  void HideProgress() override;
+  void SetProgressText(std::string_view text) override;
+  bool SaveConfiguration() override;
+  void EnableSimulateButton(bool enable) override;
+  void ShowTrayRunning() override;
+  void ShowTrayFinished(bool ok) override;
+  void StopPolling() override;
+
+  bool IsModified() const { return m_bModified; }
+  bool SetConfigFile(const QString& file);
+  bool HasChannelDefinitionFile(bool drive) const;
+  // The pages' entries into the record, and the record onto the pages.
+  void StorePages();
+  void ShowPages();
+
+  // Buttons 805, 862, 863 and the save before work; each returns the file name or "".
+  QString LoadConfiguration();
+  QString LoadConfigurationFrom(const QString& path);
+  QString GetConfigFile();
+  QString SaveAs();
+  QString SaveConfigurationIfModified(bool ask);
+
+  // The file dialogs; tests answer them without a window. (save, initial name) -> chosen or "".
+  std::function<QString(bool save, const QString& initial)> chooseFile;
+  void SetProfile(kv::Profile* profile) { m_profile = profile; }
+  kv::Profile& Profile() const;
+
+  CVI_TabCtrl* tabs() const { return m_tabs; }
+  QLabel *driveCount, *responseCount, *sampleRate, *delta, *resolution, *name, *folder;
+  QPushButton *save, *load, *saveAs, *closeButton;
+  QProgressBar* progress;
+  QLabel* progressText;
+  QGroupBox* progressFrame;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  ViConfig m_config;
+  kv::vi::ViRunState m_run;
+  bool m_bModified = false;
+  CVI_TabCtrl* m_tabs = nullptr;
+  kv::Profile* m_profile = nullptr;
+  QSystemTrayIcon* m_tray = nullptr;
+};
+
+// Command 33126: one more dialog as an MDI child of the main frame.
+CVI_Dialog* RunDriveIterationCommand(QWidget* parent);

@@ -1,0 +1,164 @@
+#pragma once
+// The pages of the drive-iteration dialog. Each page shows a part of the dialog's ViConfig
+// (Show) and takes the user's entries back into it (Store); every edit marks the configuration
+// modified through the dialog. Pages reach the dialog only through CVI_Dialog's ViContext side.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFutureWatcher>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "core/iteration/Mbs.h"
+#include "core/iteration/ViConfig.h"
+
+class CVI_Dialog;
+
+// Solver settings: solver, call, batch file, remote access, model, database.
+class CVI_Einstellungen : public QWidget {
+  Q_OBJECT
+ public:
+  explicit CVI_Einstellungen(CVI_Dialog& dialog);
+  ~CVI_Einstellungen() override;
+  void Show(const ViConfig& c);
+  void Store(ViConfig& c) const;
+  // Selects the solver, replaces the adapter, sets the fields' enable state and (unless the
+  // fields come from a loaded file) fills them from the profile.
+  void UpdateSolverPage(bool markModified, bool fromProfile = true);
+  // Starts reading the model's channels on the worker (ignored while one reads).
+  void StartModelReading();
+  bool IsReadingModel() const { return m_watcher.isRunning(); }
+  void WaitForModelReading() { m_watcher.waitForFinished(); }
+  kv::vi::CMBS* Adapter() const { return m_adapter.get(); }
+
+  QComboBox* solver;
+  QLineEdit *call, *init, *batchFile, *host, *user, *password, *modelFile, *remoteModel, *database;
+  QPushButton *batchButton, *modelButton, *databaseButton;
+  QComboBox* shell;
+  QLabel* remoteModelLabel;
+  // The folder dialog of the database button; tests answer it without a window.
+  std::function<QString(const QString& start)> chooseFolder;
+
+ private:
+  void applyEnables(int index);
+  void onModelFileChanged();
+  void showSettings(const kv::vi::SolverSettings& s);
+  CVI_Dialog& m_dialog;
+  bool m_showing = false;
+  // Shared with the worker, so that a solver change cannot delete the adapter under it.
+  std::shared_ptr<kv::vi::CMBS> m_adapter;
+  QFutureWatcher<std::shared_ptr<kv::vi::ModelChannelLists>> m_watcher;
+  int m_generation = 0;      // counts the solver changes
+  int m_readGeneration = 0;  // the solver choice the running reading belongs to
+};
+
+// One channel page (drive or response) with its channel table.
+class CVI_input : public QWidget {
+  Q_OBJECT
+ public:
+  CVI_input(CVI_Dialog& dialog, bool drive);
+  void Refresh(const ViConfig& c);
+  void StoreGrid(ViConfig& c) const;
+  QTableWidget* grid;
+  QCheckBox* useDriveFile = nullptr;  // drive page only
+  QLineEdit* driveFile = nullptr;
+  QCheckBox* asciiInput = nullptr;
+  QPushButton* driveButton = nullptr;
+  // The file dialog of the drive-file button; tests answer it without a window.
+  std::function<QString(const QString& start)> chooseDriveFile;
+
+ private:
+  void onDriveFileChosen(const QString& path);
+  CVI_Dialog& m_dialog;
+  bool m_drive;
+  bool m_showing = false;
+};
+
+// Inputs and outputs: rate, block size, data format, channel counts and the two channel pages.
+class CVI_in_out : public QWidget {
+  Q_OBJECT
+ public:
+  explicit CVI_in_out(CVI_Dialog& dialog);
+  void Show(const ViConfig& c);
+  void Store(ViConfig& c) const;
+  QComboBox *sampleRate, *fftSize;
+  QCheckBox* floating;
+  QSpinBox *driveCount, *responseCount;
+  QTabWidget* io;  // the inner tab control
+  CVI_input *input, *output;
+  // The model's candidates, as the settings page's worker last read them.
+  kv::vi::ModelChannelLists modelLists;
+
+ private:
+  CVI_Dialog& m_dialog;
+  bool m_showing = false;
+};
+
+// White noise: blocks, repeats, drive mode and the shape table of each drive channel.
+class CVI_white_noise : public QWidget {
+  Q_OBJECT
+ public:
+  explicit CVI_white_noise(CVI_Dialog& dialog);
+  void Show(const ViConfig& c);
+  void Store(ViConfig& c);
+  void ReadShapeGrid(ViConfig& c) const;
+  void ShowShapeGrid(const ViConfig& c);
+  void UpdateSignalLength();
+  void EnableSimulateButton(bool enable);
+  int CurrentChannel() const { return m_nCurrentChannel; }
+
+  QLineEdit *blocks, *repeats, *amplitude;
+  QRadioButton *drive, *sequential;
+  QPushButton *previous, *next, *allSame, *suggest, *createNoise, *simulate;
+  QCheckBox* severalLicences;
+  QLabel *channelLabel, *signalLength;
+  QTableWidget* shapeGrid;
+
+ private:
+  void goToChannel(int channel);
+  void onShapeCellChanged(int row, int column);
+  CVI_Dialog& m_dialog;
+  int m_nCurrentChannel = 1;
+  bool m_showing = false;
+};
+
+// The FRF and iteration pages: their work comes with their own code; here they show where it
+// will be and keep their part of the configuration.
+class CFRF : public QWidget {
+  Q_OBJECT
+ public:
+  explicit CFRF(CVI_Dialog& dialog);
+  // Offers the configuration's white-noise drive files (or its response file) for deletion
+  // with the reason in front; false when the user keeps one.
+  bool DeleteNoiseDriveFiles(const std::string& reason, bool ask);
+  void DeleteNoiseResponseFile(const std::string& reason, bool ask);
+
+ private:
+  CVI_Dialog& m_dialog;
+};
+
+class CIteration : public QWidget {
+  Q_OBJECT
+ public:
+  explicit CIteration(CVI_Dialog& dialog);
+};
+
+// The page tab control: the five pages in their order.
+class CVI_TabCtrl : public QTabWidget {
+  Q_OBJECT
+ public:
+  explicit CVI_TabCtrl(CVI_Dialog& dialog);
+  CVI_Einstellungen* settings;
+  CVI_in_out* inOut;
+  CVI_white_noise* whiteNoise;
+  CFRF* frf;
+  CIteration* iteration;
+};

@@ -1,0 +1,203 @@
+// Old binary workbooks (.xls) read through libfreexl: the exports that once opened them in a
+// spreadsheet program read their sheets and values; nothing writes this format any more.
+//
+// libfreexl is C code that malformed files have been seen to make write outside its buffers, so it
+// never runs in the program's own process: a child process parses the file and sends the sheets
+// back through a pipe as a plain record stream; a child that crashes, hangs or sends nonsense
+// only makes the file unreadable.
+#include <freexl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "office/Workbook.h"
+
+namespace kv::office {
+
+namespace {
+
+constexpr int kChildSeconds = 30;
+// The format allows 65,536 rows of 256 columns and at most 65,535 sheets.
+constexpr unsigned kMaxRows = 65536, kMaxColumns = 256;
+
+void putU32(std::string& out, std::uint32_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
+void putText(std::string& out, const char* text) {
+  const std::size_t n = text ? std::strlen(text) : 0;
+  putU32(out, static_cast<std::uint32_t>(n));
+  out.append(text ? text : "", n);
+}
+
+// The stream: per sheet 'S', name; per cell 'N' row col double or 'T' row col text; 'E' at the end.
+bool parseInChild(const char* path, std::string& out) {
+  const void* handle = nullptr;
+  if (freexl_open(path, &handle) != FREEXL_OK) return false;
+  unsigned int sheets = 0;
+  bool ok = freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) == FREEXL_OK && sheets <= 0xFFFF;
+  for (unsigned int s = 0; ok && s < sheets; ++s) {
+    const char* name = nullptr;
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    ok = freexl_get_worksheet_name(handle, static_cast<unsigned short>(s), &name) == FREEXL_OK &&
+         freexl_select_active_worksheet(handle, static_cast<unsigned short>(s)) == FREEXL_OK &&
+         freexl_worksheet_dimensions(handle, &rows, &columns) == FREEXL_OK && rows <= kMaxRows &&
+         columns <= kMaxColumns;
+    if (!ok) break;
+    out += 'S';
+    putText(out, name);
+    for (unsigned int r = 0; r < rows; ++r)
+      for (unsigned short c = 0; c < columns; ++c) {
+        FreeXL_CellValue v;
+        if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK) continue;
+        double number = 0.0;
+        switch (v.type) {
+          case FREEXL_CELL_INT: number = v.value.int_value; break;
+          case FREEXL_CELL_DOUBLE: number = v.value.double_value; break;
+          case FREEXL_CELL_TEXT:
+          case FREEXL_CELL_SST_TEXT:
+          case FREEXL_CELL_DATE:
+          case FREEXL_CELL_DATETIME:
+          case FREEXL_CELL_TIME:
+            if (!v.value.text_value) continue;
+            out += 'T';
+            putU32(out, r);
+            putU32(out, c);
+            putText(out, v.value.text_value);
+            continue;
+          default: continue;
+        }
+        out += 'N';
+        putU32(out, r);
+        putU32(out, c);
+        out.append(reinterpret_cast<const char*>(&number), sizeof number);
+      }
+  }
+  freexl_close(handle);
+  if (ok) out += 'E';
+  return ok;
+}
+
+class StreamReader {
+ public:
+  explicit StreamReader(const std::string& s) : m_s(s) {}
+  bool byte(char& c) {
+    if (m_at >= m_s.size()) return false;
+    c = m_s[m_at++];
+    return true;
+  }
+  bool u32(std::uint32_t& v) { return raw(&v, sizeof v); }
+  bool number(double& v) { return raw(&v, sizeof v); }
+  bool text(std::string& t) {
+    std::uint32_t n = 0;
+    if (!u32(n) || n > m_s.size() - m_at) return false;
+    t.assign(m_s, m_at, n);
+    m_at += n;
+    return true;
+  }
+
+ private:
+  bool raw(void* p, std::size_t n) {
+    if (n > m_s.size() - m_at) return false;
+    std::memcpy(p, m_s.data() + m_at, n);
+    m_at += n;
+    return true;
+  }
+  const std::string& m_s;
+  std::size_t m_at = 0;
+};
+
+std::optional<Workbook> decode(const std::string& stream) {
+  StreamReader in(stream);
+  Workbook book;
+  Worksheet* sheet = nullptr;
+  for (char tag; in.byte(tag);) {
+    if (tag == 'E') return book;
+    if (tag == 'S') {
+      std::string name;
+      if (!in.text(name)) return std::nullopt;
+      sheet = &book.addSheet(std::move(name));
+      continue;
+    }
+    std::uint32_t r = 0, c = 0;
+    if (!sheet || !in.u32(r) || !in.u32(c) || r >= kMaxRows || c >= kMaxColumns) return std::nullopt;
+    if (tag == 'N') {
+      double v = 0.0;
+      if (!in.number(v)) return std::nullopt;
+      sheet->setNumber(r, c, v);
+    } else if (tag == 'T') {
+      std::string t;
+      if (!in.text(t)) return std::nullopt;
+      sheet->setText(r, c, t);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;  // no end mark: the child did not finish
+}
+
+}  // namespace
+
+std::optional<Workbook> Workbook::loadXls(const std::filesystem::path& file, std::string* error) {
+  auto fail = [&](std::string why) -> std::optional<Workbook> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  int fds[2];
+  if (::pipe(fds) != 0) return fail("cannot start the .xls reader");
+  const std::string path = file.string();
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return fail("cannot start the .xls reader");
+  }
+  if (pid == 0) {
+    ::close(fds[0]);
+    std::string out;
+    const bool ok = parseInChild(path.c_str(), out);
+    for (std::size_t at = 0; ok && at < out.size();) {
+      const ssize_t n = ::write(fds[1], out.data() + at, out.size() - at);
+      if (n <= 0) ::_exit(2);
+      at += static_cast<std::size_t>(n);
+    }
+    ::_exit(ok ? 0 : 1);
+  }
+  ::close(fds[1]);
+  std::string stream;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kChildSeconds);
+  bool timedOut = false;
+  for (char buf[65536];;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      timedOut = true;
+      break;
+    }
+    pollfd p{fds[0], POLLIN, 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) {
+      timedOut = ready == 0;
+      break;
+    }
+    const ssize_t n = ::read(fds[0], buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    stream.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fds[0]);
+  if (timedOut) ::kill(pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (timedOut) return fail("the .xls reader took too long");
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return fail("not a readable .xls workbook");
+  std::optional<Workbook> book = decode(stream);
+  if (!book) return fail("not a readable .xls workbook");
+  return book;
+}
+
+}  // namespace kv::office

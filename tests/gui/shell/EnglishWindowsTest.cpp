@@ -1,0 +1,477 @@
+// The English program's windows of a first day, opened as a user opens them from the shipped
+// example: every command of the menus of the project, a recording, the batch's results, the
+// time plot and the power spectrum, and the dialogs those plots open. Every fixed text of each
+// window reads English.
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QXmlStreamReader>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "EnglishTexts.h"
+#include "ShellFixture.h"
+#include "TestScreens.h"
+#include "core/general/ScaleInfo.h"
+#include "core/documents/AxisScaleRules.h"
+#include "core/general/MainDamageParams.h"
+#include "gui/counting/ClassEdit.h"
+#include "gui/framework/QtUserReport.h"
+#include "gui/framework/WindowTexts.h"
+#include "gui/grid/GridWidget.h"
+#include "gui/counting/Woehler.h"
+#include "gui/frequency/MatrixDialogs.h"
+#include "gui/frequency/OrderSpectraDialog.h"
+#include "gui/frequency/StatisticsChoiceDialog.h"
+#include "gui/plots/MatrixView.h"
+#include "gui/tools/Autoplot.h"
+#include "gui/plots/WaterScaleDialog.h"
+#include "gui/frequency/PowerDialog.h"
+#include "gui/material/Werkstoffdatenbank.h"
+#include "gui/tools/OptionsSheet.h"
+#include "gui/shell/DataDocView.h"
+#include "gui/timeplot/PlotDialog.h"
+#include "gui/timeplot/TPlotView.h"
+#include "gui/timeplot/ScaleDialogs.h"
+#include "gui/timeplot/TPScaleN.h"
+#include "gui/timeplot/TextDialog.h"
+#include "platform/StringTable.h"
+
+namespace {
+
+class EnglishWindowsTest : public ExampleShellTest {
+ protected:
+  void SetUp() override {
+    // The example's set-up with the English translation beside the program and chosen.
+    ShellTest::SetUp();
+    std::filesystem::copy_file(KOLVAR_TEST_QM, dir / "kolvarENU.qm");
+    kv::Profile::user().writeInt("", "LanguageId", 1033);
+    data = dir.path() / "data";
+    std::filesystem::create_directories(data);
+    for (const auto& e : std::filesystem::directory_iterator(KOLVAR_EXAMPLES "/test-drive"))
+      std::filesystem::copy_file(e.path(), data / e.path().filename());
+    start();
+    ASSERT_TRUE(app->Language().satelliteLoaded());
+  }
+  void TearDown() override {
+    if (app) app->Language().switchUiLanguage(3079);
+    ExampleShellTest::TearDown();
+  }
+  EnglishTexts texts = EnglishTexts::Read();
+  std::set<std::string> faults;
+
+  // Checks the modal window of type D once it is up, keeps its picture and closes it.
+  template <class D>
+  void CheckModalLater(const char* shot, bool accept) {
+    QTimer::singleShot(0, [this, shot, accept] {
+      auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr) << shot;
+      for (const std::string& f : texts.NotEnglish(*d)) faults.insert(f);
+      kvtest::SaveScreen(d, shot);
+      if (accept) static_cast<QDialog*>(d)->accept();
+      else static_cast<QDialog*>(d)->reject();
+    });
+  }
+  // A fault that is the example's own data (names of files and channels, its folder) or the
+  // conversion's input-format line, which core composes in German.
+  bool ShowsExampleData(const std::string& fault) const {
+    for (const char* shown : {"FAHRT", "Radkraft", "Laengskraft", "Querkraft", "/.../data/", "Datenformat: "})
+      if (fault.find(shown) != std::string::npos) return true;
+    return fault.find(data.string()) != std::string::npos;
+  }
+  // The faults of a window with each page of its tabs shown in turn.
+  std::set<std::string> NotEnglishOnAnyTab(QWidget& w) {
+    std::set<std::string> all = texts.NotEnglish(w);
+    for (QTabWidget* tabs : w.findChildren<QTabWidget*>())
+      for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        for (const std::string& f : texts.NotEnglish(w)) all.insert(f);
+      }
+    return all;
+  }
+  // Qt's own dialogs (files, printing, colours, fonts) speak Qt's language; a message box shows
+  // the program's text.
+  static bool QtOwnDialog(const QDialog& d) {
+    const QString name = d.metaObject()->className();
+    return qobject_cast<const QFileDialog*>(&d) || (name.startsWith('Q') && !qobject_cast<const QMessageBox*>(&d));
+  }
+  // Runs every command of the menus of `doc`'s kind in its first view and checks each modal
+  // window it opens (cancelling it); returns how many opened.
+  int CheckCommandWindows(kvgui::Document& doc) {
+    std::vector<int> ids;
+    const std::function<void(const QMenu*)> walk = [&](const QMenu* m) {
+      for (QAction* a : m->actions()) {
+        if (a->menu()) {
+          walk(a->menu());
+          continue;
+        }
+        const int id = a->data().toInt();
+        // The frame's file, window and help commands, the recent files and the languages.
+        if (id <= 0 || id >= 57600) continue;
+        if (id >= CUiLanguage::kFirstMenuCommand && id < CUiLanguage::kFirstMenuCommand + 64) continue;
+        ids.push_back(id);
+      }
+    };
+    for (const QMenu* m : doc.docTemplate()->menus(frame())) walk(m);
+    EXPECT_GT(ids.size(), 10u);
+    const QPointer<kvgui::View> view = doc.views().front();
+    const std::string where = doc.title().toStdString() + " ";
+    int windows = 0;
+    for (const int id : ids) {
+      if (!view) break;
+      std::function<void()> checkNext = [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        ++windows;
+        if (!QtOwnDialog(*d))
+          for (const std::string& f : NotEnglishOnAnyTab(*d))
+            if (!ShowsExampleData(f)) faults.insert(where + std::to_string(id) + " " + f);
+        d->reject();
+        QTimer::singleShot(0, checkNext);
+      };
+      QTimer::singleShot(0, checkNext);
+      view->dispatch(id);
+      QCoreApplication::processEvents();
+    }
+    return windows;
+  }
+  // The windows in the frame, those the commands opened beside the documents (the S-N curve
+  // window, say) included.
+  void CheckChildWindows() {
+    for (QMdiSubWindow* w : frame().mdiArea()->subWindowList())
+      if (w->widget())
+        for (const std::string& f : NotEnglishOnAnyTab(*w->widget()))
+          if (!ShowsExampleData(f)) faults.insert("window " + w->windowTitle().toStdString() + ": " + f);
+  }
+  // Opens the context menu in the middle of `view` (where it has one) and checks its entries and
+  // those of its submenus; returns whether one opened.
+  bool CheckContextMenu(QWidget& view, const std::string& where) {
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      opened = true;
+      const std::function<void(const QMenu*)> walk = [&](const QMenu* m) {
+        for (QAction* a : m->actions()) {
+          if (a->isSeparator()) continue;
+          const QString text = a->text().section('\t', 0, 0);
+          if (!text.isEmpty() && !texts.IsEnglish(text)) faults.insert(where + " context menu \"" + text.toStdString() + "\"");
+          if (a->menu()) walk(a->menu());
+        }
+      };
+      walk(menu);
+      menu->close();
+    });
+    const QPoint middle(view.width() / 2, view.height() / 2);
+    QContextMenuEvent context(QContextMenuEvent::Mouse, middle, view.mapToGlobal(middle));
+    QApplication::sendEvent(&view, &context);
+    QCoreApplication::processEvents();
+    return opened;
+  }
+  // Checks a window shown on its own.
+  void Check(QWidget& w, const char* shot) {
+    w.show();
+    QCoreApplication::processEvents();
+    for (const std::string& f : texts.NotEnglish(w)) faults.insert(f);
+    kvtest::SaveScreen(&w, shot);
+    w.close();
+  }
+};
+
+// The dialogs a first day opens from the example project (settings, formula editor, filter, data
+// conversion, class limits, counting, waterfall, statistics) open, and each reads English; each
+// is cancelled.
+TEST_F(EnglishWindowsTest, ProjectDialogsReadEnglish) {
+  kvgui::Document* project = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT.PRJ").string()));
+  ASSERT_NE(project, nullptr);
+  kvgui::View* view = project->views().front();
+  for (const int id : {32790, 32830, 32840, 32843, 32795, 33142, 32859, 33143}) {
+    SCOPED_TRACE(id);
+    bool seen = false;
+    // A dialog may open a further one on top (a file choice): each is checked and cancelled.
+    std::function<void()> checkNext = [&] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      seen = true;
+      for (const std::string& f : NotEnglishOnAnyTab(*d))
+        if (!ShowsExampleData(f)) faults.insert(std::to_string(id) + " " + f);
+      kvtest::SaveScreen(d, QString("english-project-%1").arg(id));
+      d->reject();
+      QTimer::singleShot(0, checkNext);
+    };
+    QTimer::singleShot(0, checkNext);
+    view->dispatch(id);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(seen);
+  }
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// Every command of the project's menus that opens a window opens an English one; each window
+// is cancelled (a command that opens none is left alone).
+TEST_F(EnglishWindowsTest, EveryProjectCommandOpensAnEnglishWindow) {
+  struct Kind {
+    const char* file;
+    int windows;  // at least
+  };
+  for (const Kind& k : {Kind{"FAHRT.PRJ", 30}, Kind{"FAHRT1.RMS", 30}}) {
+    SCOPED_TRACE(k.file);
+    kvgui::Document* doc = app->OpenDocumentFile(QString::fromStdString((data / k.file).string()));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_GT(CheckCommandWindows(*doc), k.windows);
+  }
+  CheckChildWindows();
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// After the example's batch, the commands of its results (the counting projects and the combined
+// counting) open English windows as well.
+TEST_F(EnglishWindowsTest, EveryBatchResultCommandOpensAnEnglishWindow) {
+  kvgui::Document* project = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT.PRJ").string()));
+  ASSERT_NE(project, nullptr);
+  ASSERT_TRUE(project->views().front()->dispatch(32775));
+  QCoreApplication::processEvents();
+  std::set<kvgui::DocTemplate*> kinds{project->docTemplate()};
+  int windows = 0, menus = 0;
+  // A result's commands may open further documents (plots): their kinds are walked in turn.
+  for (bool more = true; more;) {
+    more = false;
+    const std::vector<kvgui::Document*> open = app->documents();
+    for (kvgui::Document* d : open) {
+      const std::vector<kvgui::Document*> now = app->documents();
+      if (std::find(now.begin(), now.end(), d) == now.end() || d->views().empty() ||
+          !kinds.insert(d->docTemplate()).second)
+        continue;
+      SCOPED_TRACE(d->title().toStdString());
+      more = true;
+      if (d->views().front()->width() < 200) d->views().front()->resize(800, 600);
+      menus += CheckContextMenu(*d->views().front(), d->title().toStdString());
+      windows += CheckCommandWindows(*d);
+    }
+  }
+  EXPECT_GE(kinds.size(), 4u);  // the project, its texts, the counting projects, the counting
+  EXPECT_GT(windows, 10);
+  EXPECT_GE(menus, 1);
+  CheckChildWindows();
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// Each numbered text the translation has matches the program's German text of that number (a
+// stale or mistyped source would leave the German standing) and is what the program shows.
+TEST_F(EnglishWindowsTest, TheNumberedTextsOfTheTranslationApply) {
+  std::map<int, std::string> builtin;
+  kv::ForEachBuiltinString([&](int id, const char* text) { builtin[id] = text; });
+  QFile file(KOLVAR_TEST_TS);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QXmlStreamReader xml(&file);
+  QString context, source, number;
+  int checked = 0;
+  while (!xml.atEnd()) {
+    if (!xml.readNextStartElement()) continue;
+    if (xml.name() == u"name") context = xml.readElementText();
+    else if (xml.name() == u"source") source = xml.readElementText();
+    else if (xml.name() == u"comment") number = xml.readElementText();
+    else if (xml.name() == u"translation" && context == CUiLanguage::kStringContext) {
+      const QString english = xml.readElementText();
+      const int id = number.toInt();
+      SCOPED_TRACE(id);
+      ASSERT_TRUE(builtin.count(id));
+      EXPECT_EQ(source.toStdString(), builtin[id]);
+      EXPECT_EQ(kv::LoadString(id), english.toStdString());
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 100);
+}
+
+// A table's headings follow the language as its window is shown, but for a table whose cells
+// are written whole to a settings file.
+TEST_F(EnglishWindowsTest, TableHeadingsFollowTheLanguageUnlessTheyAreStored) {
+  QDialog window;
+  auto* shown = new kvgui::GridWidget(&window, 2, 2, 1);
+  auto* stored = new kvgui::GridWidget(&window, 2, 2, 1);
+  stored->setProperty(kvgui::kStoredHeadingsProperty, true);
+  for (kvgui::GridWidget* g : {shown, stored}) {
+    g->SetItemText(0, 0, "Bezeichnung");
+    g->SetItemText(1, 0, "Bezeichnung");  // a cell of data
+  }
+  window.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shown->GetItemText(0, 0), "Name");
+  EXPECT_EQ(shown->GetItemText(1, 0), "Bezeichnung");
+  EXPECT_EQ(stored->GetItemText(0, 0), "Bezeichnung");
+}
+
+// A message box of the program shows its text, caption and buttons in English, whether the
+// text is a fixed one of a layer without windows or a numbered one.
+TEST_F(EnglishWindowsTest, MessageBoxesReadEnglish) {
+  kvgui::QtUserReport report;
+  struct Case {
+    std::string text, caption;
+    const char* english;
+  } cases[] = {
+      {"Es sind keine Kanäle ausgewählt.", "Fehler! ", "No channels are chosen."},
+      {"Kann Datei nicht Öffnen\nFalsches Format?", "Fehler! ", "Cannot open the file\nWrong format?"},
+      {kv::LoadString(35590), "KOLVAR-Lab", "The given file could not be opened!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.english);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      shown = box->text();
+      for (const std::string& f : texts.NotEnglish(*box)) faults.insert(f);
+      box->reject();
+    });
+    report.show(c.text, c.caption, kv::MsgIcon::Warning);
+    EXPECT_EQ(shown.toStdString(), c.english);
+  }
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// The S-N curve dialog, the material database and the options read English as well.
+TEST_F(EnglishWindowsTest, SnCurveMaterialAndOptionsWindowsReadEnglish) {
+  CMainDamageParams record{static_cast<const CMainDamageParams*>(nullptr)};
+  double omission = 0;
+  int draw = 0;
+  CWoehler sn(record, &omission, {}, &draw, kv::Profile::user());
+  sn.onInitDialog();
+  Check(sn, "english-sn-curve");
+  CWerkstoffdatenbank materials;
+  Check(materials, "english-material-database");
+  CExtPropertySheet options(57344, nullptr);
+  for (int i = 0; i < options.Tabs()->count(); ++i) {
+    options.Tabs()->setCurrentIndex(i);
+    Check(options, "english-options");
+  }
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// The small windows of the spectrum and counting plots: the statistics choice, the matrix
+// operation, the order dialogs, the axis scales, a plot's output and the class editor.
+TEST_F(EnglishWindowsTest, SpectrumAndCountingPlotWindowsReadEnglish) {
+  kvgui::CSubStatistik statistics(0);
+  Check(statistics, "english-statistics-choice");
+  kvgui::CMatrix_nach matrix(nullptr, 0, 1.0f);
+  Check(matrix, "english-matrix-operation");
+  kvgui::COrdercut orders;
+  Check(orders, "english-order-spectra");
+  kvgui::COrdnungDia order;
+  Check(order, "english-order");
+  CMatrixScaleFields fields;
+  kvgui::CScaleX axisX(fields);
+  Check(axisX, "english-scale-x");
+  std::vector<std::unique_ptr<CScaleInfo>> records;
+  records.push_back(std::make_unique<CScaleInfo>());
+  kvgui::CScaleY axisY(records, fields, kv::Profile::user());
+  Check(axisY, "english-scale-y");
+  // The one-dimensional plot's output (33213) is the Auto-Plot dialog in its three-flag form.
+  kvgui::CAutoplot output(nullptr, {"Force"}, true, data.string() + "/", kv::Profile::user());
+  output.m_bShowSeveralWordFiles = false;
+  Check(output, "english-one-dim-output");
+  const double counts[4] = {1, 2, 3, 4}, damages[4] = {0.1, 0.2, 0.3, 0.4};
+  CClassEdit classes(counts, damages, 2);
+  Check(classes, "english-class-edit");
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+TEST_F(EnglishWindowsTest, TimePlotAndSpectrumWindowsReadEnglish) {
+  kvgui::Document* single = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT1.RMS").string()));
+  ASSERT_NE(single, nullptr);
+  auto* view = dynamic_cast<CSingleView*>(single->views().front());
+  ASSERT_NE(view, nullptr);
+  CheckModalLater<kvgui::CPlotDialog>("english-plot-setup", false);
+  view->dispatch(32793);
+  // The power spectrum, computed: every command of its plot opens an English window.
+  const std::size_t before = app->documents().size();
+  CheckModalLater<kvgui::CPower>("english-power-spectrum", true);
+  view->dispatch(32841);
+  QCoreApplication::processEvents();
+  ASSERT_GT(app->documents().size(), before);
+  kvgui::Document* spectrum = app->documents().back();
+  spectrum->views().front()->resize(800, 600);
+  EXPECT_TRUE(CheckContextMenu(*spectrum->views().front(), "power spectrum"));
+  // Its readout in the status bar.
+  auto* spectrumView = dynamic_cast<kvgui::CMatrixView*>(spectrum->views().front());
+  ASSERT_NE(spectrumView, nullptr);
+  spectrumView->grab();
+  double frequency = 0;
+  std::vector<double> values;
+  const std::string readout = spectrumView->FormatCursorText(400, 300, frequency, values, nullptr);
+  EXPECT_EQ(readout.rfind("Coordinates: ", 0), 0u) << readout;
+  EXPECT_GT(CheckCommandWindows(*spectrum), 3) << spectrum->title().toStdString();
+
+  CChannelInfo channel;
+  channel.numberText = "01";
+  channel.name = "Force";
+  std::vector<std::unique_ptr<CScaleInfo>> owned;
+  owned.push_back(std::make_unique<CScaleInfo>());
+  CScaleInfo* scale = owned.front().get();
+  CInputfileinfo file;
+  file.FileName = CFilename("FAHRT1.RMS");
+  kvgui::CTPScaleN table("", 0, file, {&channel}, {scale}, nullptr);
+  Check(table, "english-scale-table");
+  kvgui::CScaleX_Allg axis(owned, false, true, nullptr);
+  Check(axis, "english-scale-axis");
+  std::string text = "x";
+  int orientation = 0;
+  std::uint32_t colour = 0;
+  kvgui::CTextDialog textDialog(&text, &orientation, &colour, nullptr);
+  Check(textDialog, "english-text-dialog");
+
+  // The time plot itself: its context menu and its readout in the status bar.
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<kvgui::CPlotDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    d->overviewList()->item(0)->setSelected(true);
+    d->addButton()->click();
+    static_cast<QDialog*>(d)->accept();
+  });
+  const std::vector<kvgui::Document*> earlier = app->documents();
+  view->dispatch(32793);
+  kvgui::CTPlotDocument* plot = nullptr;
+  for (kvgui::Document* d : app->documents())
+    if (std::find(earlier.begin(), earlier.end(), d) == earlier.end())
+      plot = dynamic_cast<kvgui::CTPlotDocument*>(d);
+  ASSERT_NE(plot, nullptr);
+  auto* plotView = dynamic_cast<kvgui::CTPlotView*>(plot->views().front());
+  ASSERT_NE(plotView, nullptr);
+  plotView->resize(900, 600);
+  plotView->grab();
+  QTimer::singleShot(0, [this] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator() && !texts.IsEnglish(a->text()))
+        faults.insert("time plot context menu \"" + a->text().toStdString() + "\"");
+    menu->close();
+  });
+  QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(400, 300), plotView->mapToGlobal(QPoint(400, 300)));
+  QApplication::sendEvent(plotView, &context);
+  plot->tplot().m_flags |= kvgui::kModeReadout;
+  QTest::mouseClick(plotView, Qt::LeftButton, {}, QPoint(400, 300));
+  EXPECT_EQ(plotView->StatusText().rfind("Coordinates: ", 0), 0u) << plotView->StatusText();
+
+  // Every command of the time plot's menus opens an English window.
+  EXPECT_GT(CheckCommandWindows(*plot), 5);
+
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+}  // namespace
