@@ -1,9 +1,12 @@
 #include "core/mixing/CollectiveProject.h"
 
 #include <cctype>
+#include <filesystem>
 
-#include "core/documents/OpenProject.h"
+#include "core/documents/ProcessingResults.h"
 #include "core/mixing/MixingFiles.h"
+#include "platform/StringTable.h"
+#include "platform/UserReport.h"
 
 namespace kv::mixing {
 
@@ -34,11 +37,29 @@ std::vector<CInputfileinfo> CollectiveRecords(const std::vector<CInputfileinfo>&
 
 CFilename WriteCollectiveProject(const std::vector<CInputfileinfo>& records, const std::vector<unsigned>& listed,
                                  const std::vector<unsigned>& repeats, bool repeatsAsFactor,
-                                 const CFilename& project, kv::UserReport& report) {
-  const std::vector<CInputfileinfo> chosen = CollectiveRecords(records, listed, repeats, repeatsAsFactor);
+                                 const CFilename& project, CDocumentHost& host, kv::UserReport& report,
+                                 CKolvarDoc** opened) {
+  if (opened) *opened = nullptr;
+  std::vector<CInputfileinfo> chosen = CollectiveRecords(records, listed, repeats, repeatsAsFactor);
   if (chosen.empty()) return {};
   const CFilename path = CollectiveProjectName(project);
-  return OpenProject(nullptr, chosen, "project", path, report) ? path : CFilename();
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const bool existed = fs::exists(path.ToPath(), ec);
+  const fs::file_time_type before = existed ? fs::last_write_time(path.ToPath(), ec) : fs::file_time_type::min();
+  if (existed) {
+    // The name goes in place of "%s"; the text itself is never a format of its own.
+    std::string text = kv::LoadString(35762);
+    if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, path);
+    if (report.show(text, "INFORMATION", kv::MsgIcon::Warning, kv::MsgButtons::YesNo, kv::MsgAnswer::No) !=
+        kv::MsgAnswer::Yes)
+      return {};
+  }
+  CKolvarDoc* doc = OpenProject(host, std::move(chosen), path);
+  if (opened) *opened = doc;
+  // Written when a document came of it, or when the file is there now and newer than before.
+  const bool written = doc || (fs::exists(path.ToPath(), ec) && (!existed || fs::last_write_time(path.ToPath(), ec) != before));
+  return written ? path : CFilename();
 }
 
 }  // namespace kv::mixing

@@ -7,6 +7,9 @@
 #include "core/general/Filename.h"
 #include "core/general/Inputfileinfo.h"
 
+class CDocumentHost;
+class CKolvarDoc;
+
 namespace kv {
 class UserReport;
 }
@@ -22,10 +25,13 @@ std::vector<CInputfileinfo> CollectiveRecords(const std::vector<CInputfileinfo>&
                                               const std::vector<unsigned>& listed,
                                               const std::vector<unsigned>& repeats, bool repeatsAsFactor);
 
-// Writes the collective project (CollectiveProjectName of `project`) through OpenProject; the
-// path written, empty when no file has repeats or nothing was written.
+// Writes the collective project (CollectiveProjectName of `project`) through OpenProject of
+// the host, which opens it as a document where it can (`opened`, null otherwise). A project of
+// that name is replaced only on Yes to "Altes Projekt %s überschreiben?". The path written,
+// empty when no file has repeats or nothing was written.
 CFilename WriteCollectiveProject(const std::vector<CInputfileinfo>& records, const std::vector<unsigned>& listed,
                                  const std::vector<unsigned>& repeats, bool repeatsAsFactor,
-                                 const CFilename& project, kv::UserReport& report);
+                                 const CFilename& project, CDocumentHost& host, kv::UserReport& report,
+                                 CKolvarDoc** opened = nullptr);
 
 }  // namespace kv::mixing

@@ -484,11 +484,7 @@ void CAbmischTab::OnCollectiveCalculation() {
   bool any = false;
   for (unsigned a : m_model.actual) any = any || a >= 1;
   if (!any) return;
-  const CFilename path = WriteCollectiveProject(m_model.Records(), m_model.FileList(), m_model.actual, true,
-                                                m_doc.m_projectPath, kv::userReport());
-  if (path.empty()) return;
-  if (openCollective)
-    openCollective(path, m_model.actual);
-  else
-    kvmixing::RunCollectives(path, m_model.actual, true, this);
+  const CFilename path = kvmixing::MakeCollective(m_model.Records(), m_model.FileList(), m_model.actual, true,
+                                                  m_doc.m_projectPath, true, !openCollective, this);
+  if (!path.empty() && openCollective) openCollective(path, m_model.actual);
 }

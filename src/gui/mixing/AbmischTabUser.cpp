@@ -441,13 +441,9 @@ void CAbmischTab_User::OnCollectiveCalculation() {
   for (unsigned a : m_model.actual) any = any || a >= 1;
   if (!any) return;
   // The user pages keep each file's own factor.
-  const CFilename path = WriteCollectiveProject(m_model.Records(), m_model.FileList(), m_model.actual, false,
-                                                m_doc.m_projectPath, kv::userReport());
-  if (path.empty()) return;
-  if (openCollective)
-    openCollective(path, {}, false);
-  else
-    kvmixing::RunCollectives(path, {}, false, this);
+  const CFilename path = kvmixing::MakeCollective(m_model.Records(), m_model.FileList(), m_model.actual, false,
+                                                  m_doc.m_projectPath, false, !openCollective, this);
+  if (!path.empty() && openCollective) openCollective(path, {}, false);
 }
 
 void CAbmischTab_User::afterGroupsChosen() {

@@ -569,9 +569,14 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
     // them as this view's "Klassierung" does.
     QPointer<CProjektView> view(this);
     kvmixing::SetCollectiveHooks(
-        {[](const CFilename& path) -> CKolvarDoc* {
+        {[]() -> CDocumentHost* {
+           static std::unique_ptr<CGuiDocumentHost> host;
+           static CKolvarApp* owner = nullptr;
            CKolvarApp* app = CKolvarApp::instance();
-           return app ? CGuiDocumentHost::CoreDocument(app->openDocumentFile(QString::fromStdString(path))) : nullptr;
+           if (!app) return nullptr;
+           if (!host || owner != app) host = std::make_unique<CGuiDocumentHost>(*app);
+           owner = app;
+           return host.get();
          },
          [view](CKolvarDoc& doc) {
            if (!view) return 0;

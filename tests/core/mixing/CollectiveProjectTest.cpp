@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "core/documents/DocumentHost.h"
 #include "core/documents/ProjektDoc.h"
 #include "core/mixing/CollectiveProject.h"
 #include "platform/UserReport.h"
@@ -12,6 +13,16 @@
 namespace {
 
 using namespace kv::mixing;
+
+// A host without documents: the project is written and not opened.
+class FilesOnly final : public CDocumentHost {
+ public:
+  bool OpenDocumentFile(const CFilename&) override { return false; }
+  CKolvarDoc* NewProjectDocument(ProjectKind) override { return nullptr; }
+  bool SaveDocument(CKolvarDoc&, const CFilename&) override { return false; }
+  void CloseDocument(CKolvarDoc&) override {}
+};
+FilesOnly host;
 
 std::vector<CInputfileinfo> records(const kvtest::TempDir& dir) {
   std::vector<CInputfileinfo> r(3);
@@ -37,7 +48,7 @@ TEST(CollectiveProject, FilesWithRepeatsAndTheirFactors) {
   kvtest::TempDir dir;
   kv::ScriptedUserReport report;
   const CFilename project((dir / "Track.PRJ").string());
-  const CFilename written = WriteCollectiveProject(records(dir), {0, 1, 2}, {0, 3, 2}, true, project, report);
+  const CFilename written = WriteCollectiveProject(records(dir), {0, 1, 2}, {0, 3, 2}, true, project, host, report);
   ASSERT_EQ(std::string(written), (dir / "Track_KOL.PRJ").string());
   CProjektDoc back;
   ASSERT_TRUE(back.OnOpenDocument(written, report));
@@ -52,7 +63,7 @@ TEST(CollectiveProject, FilesWithRepeatsAndTheirFactors) {
   ASSERT_EQ(kept.size(), 2u);
   EXPECT_EQ(std::string(kept[0].FileName), "run3.rms");
   EXPECT_DOUBLE_EQ(kept[0].Factor, 7.0);
-  EXPECT_TRUE(std::string(WriteCollectiveProject(records(dir), {0, 1}, {0, 0}, true, project, report)).empty());
+  EXPECT_TRUE(std::string(WriteCollectiveProject(records(dir), {0, 1}, {0, 0}, true, project, host, report)).empty());
 }
 
 TEST(CollectiveProject, AnExistingProjectIsReplacedOnlyOnYes) {
@@ -61,7 +72,7 @@ TEST(CollectiveProject, AnExistingProjectIsReplacedOnlyOnYes) {
   { std::ofstream((dir / "Track_KOL.PRJ")) << "old"; }
   kv::ScriptedUserReport report;
   report.queueAnswer(kv::MsgAnswer::No);
-  EXPECT_TRUE(std::string(WriteCollectiveProject(records(dir), {0}, {1}, true, project, report)).empty());
+  EXPECT_TRUE(std::string(WriteCollectiveProject(records(dir), {0}, {1}, true, project, host, report)).empty());
   ASSERT_EQ(report.texts().size(), 1u);
   EXPECT_EQ(report.texts()[0], "Altes Projekt " + (dir / "Track_KOL.PRJ").string() + " überschreiben?");
   std::ifstream in(dir / "Track_KOL.PRJ");
@@ -69,7 +80,7 @@ TEST(CollectiveProject, AnExistingProjectIsReplacedOnlyOnYes) {
   in >> old;
   EXPECT_EQ(old, "old");
   report.queueAnswer(kv::MsgAnswer::Yes);
-  EXPECT_FALSE(std::string(WriteCollectiveProject(records(dir), {0}, {1}, true, project, report)).empty());
+  EXPECT_FALSE(std::string(WriteCollectiveProject(records(dir), {0}, {1}, true, project, host, report)).empty());
   CProjektDoc back;
   EXPECT_TRUE(back.OnOpenDocument(CFilename((dir / "Track_KOL.PRJ").string()), report));
 }
