@@ -16,4 +16,10 @@ std::vector<std::vector<std::string>> OverviewColumns(const std::vector<CMixResu
 // The workbook's name: always the current format, in the project's folder.
 std::string OverviewWorkbookPath(const std::string& projectPath);
 
+// "Zusammenfassung in Excel": the results on sheet 1 "Overview" of a new workbook, saved as
+// OverviewWorkbookPath and shown. An old overview is removed first; while it is held by another
+// program the person is asked (Retry/Cancel; Cancel goes on without removing it). 1 when
+// written, 0 when the workbook could not be started or saved.
+int WriteOverviewWorkbook(const std::vector<CMixResult>& results, const std::string& projectPath);
+
 }  // namespace kv::mixing

@@ -18,6 +18,7 @@
 #include "gui/framework/QtText.h"
 #include "core/mixing/CollectiveProject.h"
 #include "core/mixing/MixingFiles.h"
+#include "core/mixing/MixingOverview.h"
 #include "gui/mixing/FileCompareTabDlg.h"
 #include "gui/mixing/MixingCollective.h"
 #include "platform/Profile.h"
@@ -79,8 +80,7 @@ CAbmischTab::CAbmischTab(CKolvarDoc& doc, CFileCompareTabDlg* comparison, QWidge
   auto* output = new QGroupBox(T("Ausgabe"));
   auto* ol = new QVBoxLayout(output);
   ol->addWidget(button(1219, "Kollektivberechnung"));
-  // The overview workbook comes with the program's workbook output.
-  ol->addWidget(button(1190, "Zusammenfassung in Excel", false));
+  ol->addWidget(button(1190, "Zusammenfassung in Excel"));
   auto* analysis = new QGroupBox(T("Analyse"));
   auto* al = new QVBoxLayout(analysis);
   m_damageButton = button(1179, "Berechne Schädigung");
@@ -128,7 +128,7 @@ CAbmischTab::CAbmischTab(CKolvarDoc& doc, CFileCompareTabDlg* comparison, QWidge
   const std::pair<int, void (CAbmischTab::*)()> files[] = {
       {1180, &CAbmischTab::ReadTargetDamageFile}, {1185, &CAbmischTab::WriteTargetDamageFile},
       {1187, &CAbmischTab::LoadChannelSelection}, {1188, &CAbmischTab::SaveChannelSelection},
-      {1219, &CAbmischTab::OnCollectiveCalculation}};
+      {1219, &CAbmischTab::OnCollectiveCalculation}, {1190, &CAbmischTab::WriteOverviewWorkbook}};
   for (const auto& [id, f] : files)
     connect(this->button(id), &QPushButton::clicked, this, [this, f = f] { (this->*f)(); });
   connect(m_minMax, &QCheckBox::clicked, this, [this](bool on) { m_model.minMaxOption = on; });
@@ -487,4 +487,10 @@ void CAbmischTab::OnCollectiveCalculation() {
   const CFilename path = kvmixing::MakeCollective(m_model.Records(), m_model.FileList(), m_model.actual, true,
                                                   m_doc.m_projectPath, true, !openCollective, this);
   if (!path.empty() && openCollective) openCollective(path, m_model.actual);
+}
+
+void CAbmischTab::WriteOverviewWorkbook() {
+  // With no result there is nothing to show.
+  if (m_model.results.empty()) return;
+  kv::mixing::WriteOverviewWorkbook(m_model.results, m_doc.m_projectPath);
 }

@@ -46,6 +46,8 @@ class CAbmischTab : public QWidget {
   void SaveChannelSelection();
   void LoadChannelSelection();
   void OnCollectiveCalculation();
+  // "Zusammenfassung in Excel": the results as Result_overview.XLSX beside the project.
+  void WriteOverviewWorkbook();
 
   // File dialogs (save, filter, folder, default name) -> path; empty: cancelled.
   kvmixing::FileChooser chooseFile;

@@ -17,6 +17,7 @@
 #include "core/general/Abort.h"
 #include "core/mixing/CollectiveProject.h"
 #include "core/mixing/MixingFiles.h"
+#include "core/mixing/MixingOverview.h"
 #include "core/tables/Grid.h"
 #include "gui/framework/ProgressWindows.h"
 #include "gui/framework/QtText.h"
@@ -99,8 +100,7 @@ CAbmischTab_User::CAbmischTab_User(CKolvarDoc& doc, bool resultsFile, QWidget* p
   auto* output = group("Ausgabe", 1223);
   auto* ol = new QVBoxLayout(output);
   ol->addWidget(makeButton(1219, "Kollektivberechnung"));
-  // The overview workbook comes with the program's workbook output.
-  ol->addWidget(makeButton(1190, "Zusammenfassung in Excel", false));
+  ol->addWidget(makeButton(1190, "Zusammenfassung in Excel"));
   auto* analysis = group("Analyse", 512);
   auto* al = new QVBoxLayout(analysis);
   al->addWidget(makeButton(1179, "Berechne Schädigung"));
@@ -144,6 +144,7 @@ CAbmischTab_User::CAbmischTab_User(CKolvarDoc& doc, bool resultsFile, QWidget* p
   on(1187, &CAbmischTab_User::LoadChannelSelection);
   on(1188, &CAbmischTab_User::SaveChannelSelection);
   on(1219, &CAbmischTab_User::OnCollectiveCalculation);
+  on(1190, &CAbmischTab_User::WriteOverviewWorkbook);
   if (resultsFile) {
     on(1198, &CAbmischTab_User::OnLoadKrsTarget);
     on(1199, &CAbmischTab_User::OnLoadKrsFiles);
@@ -532,4 +533,10 @@ void CAbmischTab_User::resizeEvent(QResizeEvent* event) {
 
 void CAbmischTab_User::keyPressEvent(QKeyEvent* event) {
   if (!SwallowEnterEscape(event)) QWidget::keyPressEvent(event);
+}
+
+void CAbmischTab_User::WriteOverviewWorkbook() {
+  // With no result there is nothing to show.
+  if (m_model.results.empty()) return;
+  kv::mixing::WriteOverviewWorkbook(m_model.results, m_doc.m_projectPath);
 }

@@ -59,6 +59,8 @@ class CAbmischTab_User : public QWidget {
   void SaveChannelSelection();
   void LoadChannelSelection();
   void OnCollectiveCalculation();
+  // "Zusammenfassung in Excel": the results as Result_overview.XLSX beside the project.
+  void WriteOverviewWorkbook();
   int SelectKrsFolder();
   void OnLoadKrsTarget();
   void OnLoadKrsFiles();

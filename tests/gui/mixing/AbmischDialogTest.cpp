@@ -293,6 +293,9 @@ TEST(CAbmischDialog, MainPageFilesSelectionCollectiveAndUserTabs) {
   for (int r = 1; r <= 3; ++r) tickCell(cmpTable, r, 4, true);
   tabs.setCurrentIndex(1);
   CAbmischTab& mix = *tabs.mixingPage();
+  // No result yet: the overview button does nothing.
+  QTest::mouseClick(mix.button(1190), Qt::LeftButton);
+  EXPECT_FALSE(std::filesystem::exists(p.dir / "Result_overview.XLSX"));
   QString next;
   QString offered;
   mix.chooseFile = [&](bool, const QString&, const QString&, const QString& name) {

@@ -137,6 +137,8 @@ TEST(CAbmischTab_User, TypedDamagesFitAndGoToTheFiles) {
   EXPECT_NEAR(mixed0, 5e-3, 1e-9);
   EXPECT_NEAR(mixed1, 5e-3, 1e-9);
   kvtest::SaveScreen(&u.page, "mixing_user_input");
+  QTest::mouseClick(u.page.button(1190), Qt::LeftButton);
+  EXPECT_GT(std::filesystem::file_size(p.dir / "Result_overview.XLSX"), 0u);
 
   // The target file and the damage-values file, byte for byte.
   u.next = QString::fromStdString(p.path("t.EFA"));
