@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/Hdf5RawColumn.h"
 #include "../support/RatioReporter.h"
 #include "core/krs/Hdf5KrsWriter.h"
 
@@ -80,17 +81,7 @@ void writeInput() {
 void BM_RawColumn(benchmark::State& state) {
   std::vector<float> column(g_nodes);
   for (auto _ : state) {
-    hid_t file = H5Fopen(g_path.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT);
-    hid_t ds = H5Dopen2(file, "/Results/Set000", H5P_DEFAULT);
-    hid_t space = H5Dget_space(ds);
-    hsize_t start[2] = {0, 0}, count[2] = {g_nodes, 1};
-    H5Sselect_hyperslab(space, H5S_SELECT_SET, start, nullptr, count, nullptr);
-    hid_t mem = H5Screate_simple(1, &g_nodes, nullptr);
-    H5Dread(ds, H5T_NATIVE_FLOAT, mem, space, H5P_DEFAULT, column.data());
-    H5Sclose(mem);
-    H5Sclose(space);
-    H5Dclose(ds);
-    H5Fclose(file);
+    kvbench::ReadRawColumn(g_path, g_nodes, 0, column);
     benchmark::DoNotOptimize(column.data());
   }
 }

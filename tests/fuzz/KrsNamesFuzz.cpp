@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "KrsMixingRoad.h"
 #include "core/krs/Hdf5KrsWriter.h"
 #include "core/krs/KolvarScratch.h"
 #include "core/krs/KrsErrors.h"
@@ -405,6 +406,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       kv::krs::Hdf5KrsWriter w(path, false, false);
       if (w.getOpenError() == 0 && w.hasResults()) readResults(w);
     }
+    kvfuzz::CheckMixingRoad(path);
     materials((kvfuzz::scratch() / "M.KRS").string(), in);
     scratch((kvfuzz::scratch() / "S.KTS").string(), in);
   });

@@ -4761,6 +4761,58 @@ with the lowest damage</translation>
         <source>opt.</source>
         <translation>opt.</translation>
     </message>
+    <message>
+        <source>Dateiliste</source>
+        <translation>File list</translation>
+    </message>
+    <message>
+        <source>Ergebnisübersicht:</source>
+        <translation>Results overview:</translation>
+    </message>
+    <message>
+        <source>KOLVAR-Schädigungswerte</source>
+        <translation>KOLVAR damage values</translation>
+    </message>
+    <message>
+        <source>Lade Einzeldateien</source>
+        <translation>Load single files</translation>
+    </message>
+    <message>
+        <source>Lade Schädigungswerte</source>
+        <translation>Load damage values</translation>
+    </message>
+    <message>
+        <source>Lade Target</source>
+        <translation>Load target</translation>
+    </message>
+    <message>
+        <source>Schädigungswerte</source>
+        <translation>Damage values</translation>
+    </message>
+    <message>
+        <source>Speichern  Schädigungswerte</source>
+        <translation>Save damage values</translation>
+    </message>
+    <message>
+        <source>Ändere Gruppen</source>
+        <translation>Change groups</translation>
+    </message>
+    <message>
+        <source>Ist Schaed.:</source>
+        <translation>Actual damage:</translation>
+    </message>
+    <message>
+        <source>Soll Schaed.:</source>
+        <translation>Target damage:</translation>
+    </message>
+    <message>
+        <source>Kanal Verwend.</source>
+        <translation>Channel used</translation>
+    </message>
+    <message>
+        <source>Verhältnis</source>
+        <translation>Ratio</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>
@@ -5951,6 +6003,68 @@ The project is not made there a second time.</translation>
         <source>Makros zu tief verschachtelt.</source>
         <comment>39923</comment>
         <translation>Macros nested too deeply.</translation>
+    </message>
+    <message>
+        <source>Ziel-Schädigungsdaten konnten nicht geladen werden</source>
+        <comment>17</comment>
+        <translation>The target damage data could not be loaded</translation>
+    </message>
+    <message>
+        <source>Es konnten nicht alle Dateien geladen werden</source>
+        <comment>37</comment>
+        <translation>Not all files could be loaded</translation>
+    </message>
+    <message>
+        <source>Die Berechnungsgruppen konnten nicht geladen werden, womöglich ist keine passende KRS-Datei vorhanden</source>
+        <comment>38</comment>
+        <translation>The calculation groups could not be loaded; perhaps there is no matching KRS file</translation>
+    </message>
+    <message>
+        <source>Kann die Daten nicht lesen!
+Überprüfe das Format!</source>
+        <comment>4130</comment>
+        <translation>Cannot read the data!
+Check the format!</translation>
+    </message>
+    <message>
+        <source>Es wird kein anderes Format unterstützt!</source>
+        <comment>4131</comment>
+        <translation>No other format is supported!</translation>
+    </message>
+    <message>
+        <source>Datei %s hat die falsche Kanalanzahl</source>
+        <comment>35812</comment>
+        <translation>File %s has the wrong number of channels</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <comment>1634</comment>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>Errechn. Zeit in h:</source>
+        <comment>4086</comment>
+        <translation>Computed time in h:</translation>
+    </message>
+    <message>
+        <source>Std. Abw.:</source>
+        <comment>4087</comment>
+        <translation>Std. dev.:</translation>
+    </message>
+    <message>
+        <source>Bestimmt. Mass:</source>
+        <comment>4088</comment>
+        <translation>Determination:</translation>
+    </message>
+    <message>
+        <source>verw. Dateien</source>
+        <comment>4092</comment>
+        <translation>files used</translation>
+    </message>
+    <message>
+        <source>verw. Kanäle</source>
+        <comment>4161</comment>
+        <translation>channels used</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,10 @@ void CMixingExchange::call(int page, std::function<void()> MixingPageHooks::*whi
   if (f) f();
 }
 
+void CMixingExchange::SetUserModel(int page, CMixingModel* model) {
+  if (page == kUserPage || page == kResultsFilePage) m_user[static_cast<std::size_t>(page - kUserPage)] = model;
+}
+
 CMixingExchange::Collected CMixingExchange::collect(int page) {
   Collected c;
   switch (page) {
@@ -32,6 +36,13 @@ CMixingExchange::Collected CMixingExchange::collect(int page) {
       call(page, &MixingPageHooks::readChecks);
       c.restored = m_mixing.TakeSettingsRestored();
       if (c.restored) c.settings = m_mixing.restoredSettings;
+      break;
+    case kUserPage:
+    case kResultsFilePage:
+      if (CMixingModel* user = m_user[static_cast<std::size_t>(page - kUserPage)]) {
+        c.files = user->FileList();
+        user->GetRepeatLimits(c.minimum, c.maximum);
+      }
       break;
     default:
       break;
@@ -58,6 +69,14 @@ void CMixingExchange::SwitchTo(int next) {
         m_mixing.SetDivisorFlags(c.divisorFlags);
       else
         m_mixing.ClearDivisorFlags();
+      break;
+    case kUserPage:
+    case kResultsFilePage:
+      if (CMixingModel* user = m_user[static_cast<std::size_t>(next - kUserPage)]) {
+        user->SetRepeatLimits(c.files, c.minimum, c.maximum);
+        user->SetFileList(c.files);
+        if (c.anyDivisor) user->SetDivisorFlags(c.divisorFlags);
+      }
       break;
     default:
       break;

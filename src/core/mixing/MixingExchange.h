@@ -27,6 +27,8 @@ class CMixingExchange {
   CMixingExchange(CFileComparison& comparison, CMixingModel& mixing)
       : m_comparison(comparison), m_mixing(mixing) {}
 
+  // The model of a user page (kUserPage, kResultsFilePage); without one the page takes no part.
+  void SetUserModel(int page, CMixingModel* model);
   // The hooks of page `page`.
   void SetHooks(int page, MixingPageHooks hooks);
   // Moves the data from the current page to page `next`, which becomes the current one.
@@ -47,6 +49,7 @@ class CMixingExchange {
 
   CFileComparison& m_comparison;
   CMixingModel& m_mixing;
+  std::array<CMixingModel*, 2> m_user{};
   std::array<MixingPageHooks, 4> m_hooks;
   int m_current = -1;
 };

@@ -27,6 +27,12 @@ CMixingModel::CMixingModel(const std::vector<CInputfileinfo>& records, int chann
   SetFileList(all);
 }
 
+void CMixingModel::SetChannelCount(int channels) {
+  m_c = std::max(0, channels);
+  targets.resize(static_cast<std::size_t>(m_c), 0.0);
+  mixed.resize(static_cast<std::size_t>(m_c), 0.0);
+}
+
 double CMixingModel::Damage(std::size_t i, int k) const {
   if (!m_damage || i >= m_listed.size()) return 0.0;
   const unsigned p = m_listed[i];
@@ -222,7 +228,7 @@ MixingOutcome CMixingModel::ComputeMixing(
   if (upperHours <= 0) upperHours = 1000;
   if (lowerHours < 0) lowerHours = 0;
   int z = 0;
-  for (int k = 0; k < m_c; ++k) z += (targets[k] == 0.0 && UseFlag(k)) ? 1 : 0;
+  for (int k = 0; k < m_c; ++k) z += (targets[k] == 0.0 && (zeroTargetsOfAllChannels || UseFlag(k))) ? 1 : 0;
   if (zeroTargets) *zeroTargets = z;
   if (z > m_c / 2) return MixingOutcome::TooManyZeroTargets;
 

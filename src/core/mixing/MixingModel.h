@@ -56,6 +56,9 @@ class CMixingModel {
 
   std::size_t ListedCount() const { return m_listed.size(); }
   int ChannelCount() const { return m_c; }
+  // A new channel count (the user pages): targets and mixed damage of the channels that remain
+  // keep their values, new ones start at 0.
+  void SetChannelCount(int channels);
   int ProjectFileCount() const { return static_cast<int>(m_records.size()); }
   const std::vector<CInputfileinfo>& Records() const { return m_records; }
   double Damage(std::size_t i, int k) const;
@@ -73,6 +76,8 @@ class CMixingModel {
   int upperHours = 1000;
   bool minMaxOption = true;
   bool targetsLoaded = false;
+  // The user pages refuse a computation by the zero targets of all channels, used or not.
+  bool zeroTargetsOfAllChannels = false;
   double totalTime = 0.0;
   int filesUsed = 0;
   double stdDeviation = 0.0;

@@ -57,15 +57,6 @@ bool cellTextNumber(const std::string& text, double& out) {
   return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 
-// True when nobody else holds the file: it opens for writing and takes an exclusive lock.
-bool openExclusively(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  ::close(fd);
-  return free;
-}
-
 std::string afterLastSeparator(const std::string& path) {
   const std::size_t at = path.find_last_of("\\/");
   return at == std::string::npos ? path : path.substr(at + 1);
@@ -102,6 +93,14 @@ std::string CellName(int row, int column) { return ColumnLetters(column) + kv::f
 CExcel_Test::~CExcel_Test() = default;
 
 // ---- application --------------------------------------------------------------------------
+
+bool OpenExclusively(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ::close(fd);
+  return free;
+}
 
 int CExcel_Test::StartExcel() {
   m_started = true;
@@ -262,14 +261,14 @@ int CExcel_Test::SaveWorkbookAs(const std::string& path) {
       return kv::userReport().show(question, caption, kv::MsgIcon::Question, kv::MsgButtons::YesNo) ==
              kv::MsgAnswer::Yes;
     };
-    if (openExclusively(name)) {
+    if (OpenExclusively(name)) {
       if (!ask(kv::LoadString(35478))) return kWorkbookSaveDeclined;
     } else {
       for (;;) {
         const kv::MsgAnswer a = kv::userReport().show(name + kv::LoadString(35402), kv::LoadString(35401),
                                                       kv::MsgIcon::Error, kv::MsgButtons::RetryCancel);
         if (a != kv::MsgAnswer::Retry) break;  // the save is tried anyway
-        if (!openExclusively(name)) continue;
+        if (!OpenExclusively(name)) continue;
         if (!ask(kv::LoadString(35401))) return kWorkbookSaveDeclined;
         break;
       }

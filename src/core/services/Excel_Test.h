@@ -27,6 +27,8 @@ class CExcelError : public std::runtime_error {
 std::string ColumnLetters(int column);
 // "B12" for (12, 2).
 std::string CellName(int row, int column);
+// True when nobody else holds the file: it opens for writing and takes an exclusive lock.
+bool OpenExclusively(const std::string& path);
 
 // What SaveWorkbookAs did. Both nonzero results mean "no error", as callers testing the result
 // as a flag have always read it; only kSaved means the file was written.

@@ -8,6 +8,7 @@
 #include "gui/framework/ProgressWindows.h"
 #include "gui/framework/QtText.h"
 #include "gui/mixing/AbmischTab.h"
+#include "gui/mixing/AbmischTabUser.h"
 #include "gui/mixing/FileCompareTabDlg.h"
 #include "platform/UserReport.h"
 
@@ -23,7 +24,13 @@ CAbmischTabCtrl::~CAbmischTabCtrl() = default;
 void CAbmischTabCtrl::InitPages() {
   m_comparison = new CFileCompareTabDlg(*m_doc);
   m_mixing = new CAbmischTab(*m_doc, m_comparison);
+  m_user = new CAbmischTab_User(*m_doc, false);
+  m_resultsFile = new CAbmischTab_User(*m_doc, true);
+  m_user->InitChannelNames();
+  m_resultsFile->InitChannelNames();
   m_exchange = std::make_unique<CMixingExchange>(m_comparison->comparison(), m_mixing->model());
+  m_exchange->SetUserModel(kUserPage, &m_user->model());
+  m_exchange->SetUserModel(kResultsFilePage, &m_resultsFile->model());
 }
 
 void CAbmischTabCtrl::CreatePages(void*, int) {
@@ -49,13 +56,15 @@ void CAbmischTabCtrl::CreatePages(void*, int) {
                                        m_mixing->RefreshTables();
                                        m_mixing->CountLogVersions();
                                      }});
+  for (CAbmischTab_User* page : {m_user, m_resultsFile}) {
+    page->Create(cmp.GetSelectedFiles());
+    m_exchange->SetHooks(page->isResultsFilePage() ? kResultsFilePage : kUserPage,
+                         {[page] { page->ReadChannelChecks(); }, {}, [page] { page->RefreshTables(); }});
+  }
   addTab(m_comparison, T("Vorauswahl"));
   addTab(m_mixing, T("Strecken Abmischung"));
-  // The user-defined channel page and the results-file page come with the tool's second stage.
-  addTab(new QWidget, T("Anwender Eingabe"));
-  addTab(new QWidget, T("Abmischung KOLVAR-Lab"));
-  setTabEnabled(2, false);
-  setTabEnabled(3, false);
+  addTab(m_user, T("Anwender Eingabe"));
+  addTab(m_resultsFile, T("Abmischung KOLVAR-Lab"));
   setCurrentIndex(0);
   m_created = true;
   connect(this, &QTabWidget::currentChanged, this, [this] { UpdatePages(); });

@@ -1,7 +1,7 @@
 #pragma once
 // The load-mixing window "Strecken Abmischung": modeless, deleted when closed, holding the tab
-// control with the comparison page, the mixing page and the two user pages (present, not yet
-// available). The pages exchange their data only when the tab changes.
+// control with the comparison page, the mixing page and the two user pages. The pages exchange their
+// data only when the tab changes.
 #include <QDialog>
 #include <memory>
 
@@ -11,6 +11,7 @@
 class CKolvarDoc;
 class CAbort;
 class CAbmischTab;
+class CAbmischTab_User;
 class CFileCompareTabDlg;
 
 class CAbmischTabCtrl : public CKolVarLabTabCtrl {
@@ -35,6 +36,8 @@ class CAbmischTabCtrl : public CKolVarLabTabCtrl {
   bool ComparisonCancelled() const { return m_cancelled; }
   CFileCompareTabDlg* comparisonPage() const { return m_comparison; }
   CAbmischTab* mixingPage() const { return m_mixing; }
+  CAbmischTab_User* userPage() const { return m_user; }
+  CAbmischTab_User* resultsFilePage() const { return m_resultsFile; }
   kv::mixing::CMixingExchange* exchange() const { return m_exchange.get(); }
 
  private:
@@ -42,6 +45,8 @@ class CAbmischTabCtrl : public CKolVarLabTabCtrl {
   CAbort* m_progress = nullptr;
   CFileCompareTabDlg* m_comparison = nullptr;
   CAbmischTab* m_mixing = nullptr;
+  CAbmischTab_User* m_user = nullptr;
+  CAbmischTab_User* m_resultsFile = nullptr;
   std::unique_ptr<kv::mixing::CMixingExchange> m_exchange;
   bool m_cancelled = false;
   bool m_created = false;

@@ -16,7 +16,13 @@
 
 #include "core/tables/Grid.h"
 #include "gui/framework/QtText.h"
+#include "core/mixing/CollectiveProject.h"
+#include "core/mixing/MixingFiles.h"
+#include "core/mixing/MixingOverview.h"
 #include "gui/mixing/FileCompareTabDlg.h"
+#include "gui/mixing/MixingCollective.h"
+#include "platform/Profile.h"
+#include "platform/StringTable.h"
 #include "platform/Format.h"
 #include "platform/UserReport.h"
 
@@ -42,32 +48,17 @@ CAbmischTab::CAbmischTab(CKolvarDoc& doc, CFileCompareTabDlg* comparison, QWidge
     : QWidget(parent), m_doc(doc), m_comparison(comparison),
       m_model(doc.m_files, static_cast<int>(doc.m_channels.size()) - 1) {
   setObjectName("383");
-  auto* top = new QHBoxLayout;
-  auto field = [&](const char* label, int id, const QString& text) {
-    top->addWidget(new QLabel(T(label)));
-    auto* e = new QLineEdit(text);
-    kvgui::SetControlId(e, id);
-    e->setMaximumWidth(80);
-    top->addWidget(e);
-    return e;
-  };
-  m_channels = field("Kanalanzahl:", 1184, QString::number(m_model.ChannelCount()));
+  const kvmixing::PageTopRow row = kvmixing::MakePageTopRow(m_model.ChannelCount(), m_model.minMaxOption, QSize(330, 250));
+  QHBoxLayout* top = row.layout;
+  m_channels = row.channels;
   m_channels->setReadOnly(true);
-  m_divisor = field("Gem Teiler:", 1186, "1");
-  m_lower = field("Zielzeit min:", 1182, "0");
-  m_upper = field("Zielzeit max:", 1183, "1000");
-  m_minMax = new QCheckBox(T("Min-Max Abweichung optimieren"));
-  kvgui::SetControlId(m_minMax, 439);
-  m_minMax->setChecked(m_model.minMaxOption);
-  top->addWidget(m_minMax);
-  top->addStretch(1);
+  m_divisor = row.divisor;
+  m_lower = row.lower;
+  m_upper = row.upper;
+  m_minMax = row.minMax;
 
-  m_mainPlace = new QWidget;
-  kvgui::SetControlId(m_mainPlace, 683);
-  m_mainPlace->setMinimumSize(500, 180);
-  m_resultPlace = new QWidget;
-  kvgui::SetControlId(m_resultPlace, 684);
-  m_resultPlace->setMinimumSize(330, 250);
+  m_mainPlace = row.mainPlace;
+  m_resultPlace = row.resultPlace;
 
   auto button = [this](int id, const char* text, bool enabled = true) {
     QPushButton* b = kvgui::MakeDialogButton(this, id, T(text));
@@ -75,22 +66,21 @@ CAbmischTab::CAbmischTab(CKolvarDoc& doc, CFileCompareTabDlg* comparison, QWidge
     b->setEnabled(enabled);
     return b;
   };
-  // Target files, channel selections and the outputs come with the second stage of the tool.
   auto* targets = new QGroupBox(T("Zielschädigungswerte"));
   auto* tl = new QVBoxLayout(targets);
-  tl->addWidget(button(1180, "Lade Ziel-Schädigungswerte", false));
-  tl->addWidget(button(1185, "Speichern  Ziel-Schädigungswerte", false));
-  auto* fileName = new QLabel(T("Dateiname"));
-  kvgui::SetControlId(fileName, 223);
-  tl->addWidget(fileName);
+  tl->addWidget(button(1180, "Lade Ziel-Schädigungswerte"));
+  tl->addWidget(button(1185, "Speichern  Ziel-Schädigungswerte"));
+  m_targetLabel = new QLabel(T("Dateiname"));
+  kvgui::SetControlId(m_targetLabel, 223);
+  tl->addWidget(m_targetLabel);
   auto* selection = new QGroupBox(T("Kanalauswahl"));
   auto* sl = new QVBoxLayout(selection);
-  sl->addWidget(button(1187, "Laden der ausgewählten Kanäle ", false));
-  sl->addWidget(button(1188, "Speichern der ausgewählten Kanäle ", false));
+  sl->addWidget(button(1187, "Laden der ausgewählten Kanäle "));
+  sl->addWidget(button(1188, "Speichern der ausgewählten Kanäle "));
   auto* output = new QGroupBox(T("Ausgabe"));
   auto* ol = new QVBoxLayout(output);
-  ol->addWidget(button(1219, "Kollektivberechnung", false));
-  ol->addWidget(button(1190, "Zusammenfassung in Excel", false));
+  ol->addWidget(button(1219, "Kollektivberechnung"));
+  ol->addWidget(button(1190, "Zusammenfassung in Excel"));
   auto* analysis = new QGroupBox(T("Analyse"));
   auto* al = new QVBoxLayout(analysis);
   m_damageButton = button(1179, "Berechne Schädigung");
@@ -135,6 +125,12 @@ CAbmischTab::CAbmischTab(CKolvarDoc& doc, CFileCompareTabDlg* comparison, QWidge
   connect(m_hideButton, &QPushButton::clicked, this, &CAbmischTab::OnHideUnusedFiles);
   connect(m_dropButton, &QPushButton::clicked, this, &CAbmischTab::OnDropLowestDamageFile);
   connect(m_loadLog, &QPushButton::clicked, this, &CAbmischTab::OnLoadLogFile);
+  const std::pair<int, void (CAbmischTab::*)()> files[] = {
+      {1180, &CAbmischTab::ReadTargetDamageFile}, {1185, &CAbmischTab::WriteTargetDamageFile},
+      {1187, &CAbmischTab::LoadChannelSelection}, {1188, &CAbmischTab::SaveChannelSelection},
+      {1219, &CAbmischTab::OnCollectiveCalculation}, {1190, &CAbmischTab::WriteOverviewWorkbook}};
+  for (const auto& [id, f] : files)
+    connect(this->button(id), &QPushButton::clicked, this, [this, f = f] { (this->*f)(); });
   connect(m_minMax, &QCheckBox::clicked, this, [this](bool on) { m_model.minMaxOption = on; });
   connect(m_divisor, &QLineEdit::textChanged, this, [this] { onDivisorChanged(); });
   connect(&m_table, &kvgui::CGridDlg::gridNotify, this, &CAbmischTab::onGridNotify);
@@ -428,4 +424,73 @@ bool SwallowEnterEscape(QKeyEvent* event) {
 
 void CAbmischTab::keyPressEvent(QKeyEvent* event) {
   if (!SwallowEnterEscape(event)) QWidget::keyPressEvent(event);
+}
+
+QPushButton* CAbmischTab::button(int id) const { return findChild<QPushButton*>(QString::number(id)); }
+
+void CAbmischTab::ReadTargetDamageFile() {
+  readTable();
+  const int c = m_model.ChannelCount();
+  std::vector<int> flags(static_cast<std::size_t>(c));
+  for (int k = 0; k < c; ++k) flags[static_cast<std::size_t>(k)] = m_model.UseFlag(k) ? 1 : 0;
+  const kvmixing::TargetLoad r = kvmixing::LoadTargetFile(this, chooseFile, c, m_targetFile, m_model.targets, flags);
+  if (r == kvmixing::TargetLoad::Loaded) {
+    for (int k = 0; k < c; ++k) m_model.SetUseFlag(k, flags[static_cast<std::size_t>(k)] != 0);
+    m_targetLabel->setText(QString::fromStdString(m_targetFile));
+    m_model.targetsLoaded = true;
+    m_mixButton->setEnabled(true);
+  }
+  if (r != kvmixing::TargetLoad::Loaded && r != kvmixing::TargetLoad::Refused) return;
+  m_model.ComputeMixedDamage();
+  RefreshTables();
+}
+
+void CAbmischTab::WriteTargetDamageFile() {
+  readTable();
+  kvmixing::SaveTargetFile(this, chooseFile, m_doc.m_projectPath, m_targetFile, m_model.targets);
+}
+
+void CAbmischTab::SaveChannelSelection() {
+  ReadChannelChecks();
+  std::vector<int> flags(static_cast<std::size_t>(m_model.ChannelCount()));
+  for (int k = 0; k < m_model.ChannelCount(); ++k) flags[static_cast<std::size_t>(k)] = m_model.UseFlag(k) ? 1 : 0;
+  const std::string text = ChannelListText(flags);
+  const QString path = kvmixing::ChooseFile(this, chooseFile, true, "Kanalauswahl-Datei (*.txt);;Alle Dateien (*)", {},
+                                            QString::fromStdString(DefaultSelectionFileName(m_doc.m_projectPath)));
+  if (path.isEmpty()) return;
+  if (!WriteTextFile(path.toStdString(), text)) {
+    kvmixing::ShowPageError(path.toStdString() + kv::LoadString(35402));
+    return;
+  }
+  kv::Profile::user().writeString("Last_used", "used_mixing", text);
+}
+
+void CAbmischTab::LoadChannelSelection() {
+  std::string text = kv::Profile::user().getString("Last_used", "used_mixing", "1");
+  const QString path =
+      kvmixing::ChooseFile(this, chooseFile, false, "Kanalauswahl-Datei (*.txt);;Alle Dateien (*)", {}, {});
+  // A file that cannot be read is passed over; cancel applies the list saved last.
+  if (!path.isEmpty() && !ReadFirstLine(path.toStdString(), text)) return;
+  std::vector<int> flags(static_cast<std::size_t>(m_model.ChannelCount()));
+  ApplyChannelList(text, flags);
+  for (int k = 0; k < m_model.ChannelCount(); ++k) m_model.SetUseFlag(k, flags[static_cast<std::size_t>(k)] != 0);
+  WriteChannelChecks();
+  RefreshTables();
+}
+
+void CAbmischTab::OnCollectiveCalculation() {
+  for (std::size_t i = 0; i < m_model.ListedCount(); ++i)
+    m_model.actual[i] = LeadingCount(m_table.GetItemText(static_cast<int>(i) + 1, 4));
+  bool any = false;
+  for (unsigned a : m_model.actual) any = any || a >= 1;
+  if (!any) return;
+  const CFilename path = kvmixing::MakeCollective(m_model.Records(), m_model.FileList(), m_model.actual, true,
+                                                  m_doc.m_projectPath, true, !openCollective, this);
+  if (!path.empty() && openCollective) openCollective(path, m_model.actual);
+}
+
+void CAbmischTab::WriteOverviewWorkbook() {
+  // With no result there is nothing to show.
+  if (m_model.results.empty()) return;
+  kv::mixing::WriteOverviewWorkbook(m_model.results, m_doc.m_projectPath);
 }

@@ -8,6 +8,7 @@
 #include "core/mixing/MixingLog.h"
 #include "core/mixing/MixingModel.h"
 #include "gui/grid/GridDlg.h"
+#include "gui/mixing/MixingPageFiles.h"
 
 class CFileCompareTabDlg;
 class QCheckBox;
@@ -40,6 +41,21 @@ class CAbmischTab : public QWidget {
   void OnHideUnusedFiles();
   void OnDropLowestDamageFile();
   void OnLoadLogFile();
+  void ReadTargetDamageFile();
+  void WriteTargetDamageFile();
+  void SaveChannelSelection();
+  void LoadChannelSelection();
+  void OnCollectiveCalculation();
+  // "Zusammenfassung in Excel": the results as Result_overview.XLSX beside the project.
+  void WriteOverviewWorkbook();
+
+  // File dialogs (save, filter, folder, default name) -> path; empty: cancelled.
+  kvmixing::FileChooser chooseFile;
+  // Opens the collective project and runs the collectives with the repeat counts as factors.
+  std::function<void(const CFilename& project, const std::vector<unsigned>& factors)> openCollective;
+  const CFilename& targetFile() const { return m_targetFile; }
+  QLabel* targetLabel() const { return m_targetLabel; }
+  QPushButton* button(int id) const;
 
   CFilename LogPath() const { return kv::mixing::MixLogPath(m_doc.m_projectPath); }
   kvgui::CGridDlg& table() { return m_table; }
@@ -88,6 +104,8 @@ class CAbmischTab : public QWidget {
   QLineEdit* m_version;
   QLabel* m_versions;
   QPushButton* m_loadLog;
+  QLabel* m_targetLabel;
+  CFilename m_targetFile;
   bool m_ready = false;
   bool m_filling = false;
 };

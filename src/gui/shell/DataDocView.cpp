@@ -1,11 +1,14 @@
 #include "gui/shell/DataDocView.h"
 
+#include <QPointer>
+
 #include "gui/filetools/ChangeHeaderOrdDialog.h"
 #include "gui/filetools/DatKonvDialog.h"
 #include "gui/filetools/HeaderEditDialog.h"
 #include "gui/filetools/HeaderGenDialog.h"
 #include "gui/formula/KonvertierungDlg.h"
 #include "gui/mixing/AbmischDialog.h"
+#include "gui/mixing/MixingCollective.h"
 #include "gui/processing/FilterCommands.h"
 
 #include <QCoreApplication>
@@ -562,6 +565,32 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
   onCommand(33177, [this] { RunMacroEditorCommand(this); });
   // The load-mixing window lives on its own; the view keeps no pointer to it.
   onCommand(33266, [this] {
+    // The mixing pages open their collective projects as documents of the program and count
+    // them as this view's "Klassierung" does.
+    QPointer<CProjektView> view(this);
+    kvmixing::SetCollectiveHooks(
+        {[]() -> CDocumentHost* {
+           static std::unique_ptr<CGuiDocumentHost> host;
+           static CKolvarApp* owner = nullptr;
+           CKolvarApp* app = CKolvarApp::instance();
+           if (!app) return nullptr;
+           if (!host || owner != app) host = std::make_unique<CGuiDocumentHost>(*app);
+           owner = app;
+           return host.get();
+         },
+         [view](CKolvarDoc& doc) {
+           if (!view) return 0;
+           return RunClassificationCommand(
+               doc, {},
+               [view](CKolvarDoc& run) {
+                 if (!view) return;
+                 RunBatchShowingResults(view, run, kv::userReport(), [view](const CFilename& path) {
+                   if (view) view->OpenResult(QString::fromStdString(path));
+                   return true;
+                 });
+               },
+               view);
+         }});
     if (CDataDocument* d = dataDocument()) RunMixingCommand(d->data(), this);
   });
   for (int id : {32840, 33122, 33076, 32904})

@@ -17,6 +17,11 @@
 #include "../../core/services/LuranFixture.h"
 #include "../shell/TestScreens.h"
 #include "core/documents/KolvarDoc.h"
+#include "core/documents/ProjektDoc.h"
+#include "core/mixing/MixingFiles.h"
+#include "gui/mixing/AbmischTabUser.h"
+#include "platform/Profile.h"
+#include <fstream>
 #include "core/general/MainDamageParams.h"
 #include "core/mixing/MixingLog.h"
 #include "gui/mixing/AbmischTab.h"
@@ -108,8 +113,8 @@ TEST(CAbmischDialog, ComparisonMixingAndLog) {
   CAbmischTabCtrl& tabs = d->tabs();
   ASSERT_EQ(tabs.count(), 4);
   EXPECT_TRUE(tabs.isTabEnabled(1));
-  EXPECT_FALSE(tabs.isTabEnabled(2));
-  EXPECT_FALSE(tabs.isTabEnabled(3));
+  EXPECT_TRUE(tabs.isTabEnabled(2));
+  EXPECT_TRUE(tabs.isTabEnabled(3));
   EXPECT_EQ(tabs.currentIndex(), 0);
   CFileCompareTabDlg& cmp = *tabs.comparisonPage();
   kvgui::CGridDlg& t = cmp.table();
@@ -262,6 +267,111 @@ TEST(CAbmischDialog, SecondOpeningReadsTheComparisonFile) {
   auto* d = new CAbmischDialog(p.doc);
   ASSERT_TRUE(d->OnInitDialog(nullptr));
   EXPECT_TRUE(d->tabs().comparisonPage()->comparison().counted[2]);
+  d->close();
+}
+
+}  // namespace
+
+namespace {
+
+std::string fileText(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(CAbmischDialog, MainPageFilesSelectionCollectiveAndUserTabs) {
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scope{report};
+  MixProject p;
+  for (CInputfileinfo& r : p.doc.m_files) r.ChannelCount = 2;  // as a read project has them
+  auto* d = new CAbmischDialog(p.doc);
+  ASSERT_TRUE(d->OnInitDialog(nullptr));
+  d->resize(1300, 700);
+  d->show();
+  CAbmischTabCtrl& tabs = d->tabs();
+  kvgui::CGridDlg& cmpTable = tabs.comparisonPage()->table();
+  for (int r = 1; r <= 3; ++r) tickCell(cmpTable, r, 4, true);
+  tabs.setCurrentIndex(1);
+  CAbmischTab& mix = *tabs.mixingPage();
+  // No result yet: the overview button does nothing.
+  QTest::mouseClick(mix.button(1190), Qt::LeftButton);
+  EXPECT_FALSE(std::filesystem::exists(p.dir / "Result_overview.XLSX"));
+  QString next;
+  QString offered;
+  mix.chooseFile = [&](bool, const QString&, const QString&, const QString& name) {
+    offered = name;
+    return next;
+  };
+  kvgui::CGridDlg& t = mix.table();
+  const int n = 3;
+  typeCell(t, n + 3, 5, "2e-3");
+  typeCell(t, n + 3, 6, "0");
+  next = QString::fromStdString((p.dir / "main_Target.EFA").string());
+  QTest::mouseClick(mix.button(1185), Qt::LeftButton);
+  EXPECT_EQ(offered, "Tracks_Target.EFA");
+  EXPECT_EQ(fileText(p.dir / "main_Target.EFA"), "Target Damage + \r\nSUM  \t1000\t0.002\t0\t\r\n");
+
+  // Untick channel 1, read targets with a positive value for it: its use flag comes back.
+  tickCell(t, n + 1, 5, false);
+  ASSERT_TRUE(kv::mixing::WriteTextFile((p.dir / "other.EFA").string(), kv::mixing::TargetDamageText({3e-3, -1})));
+  next = QString::fromStdString((p.dir / "other.EFA").string());
+  QTest::mouseClick(mix.button(1180), Qt::LeftButton);
+  EXPECT_EQ(mix.model().targets, (std::vector<double>{3e-3, -1}));
+  EXPECT_TRUE(mix.model().UseFlag(0));
+  EXPECT_TRUE(mix.mixingButton()->isEnabled());
+  // A target file of one channel is refused for two.
+  ASSERT_TRUE(kv::mixing::WriteTextFile((p.dir / "one.EFA").string(), kv::mixing::TargetDamageText({1})));
+  next = QString::fromStdString((p.dir / "one.EFA").string());
+  report.clear();
+  QTest::mouseClick(mix.button(1180), Qt::LeftButton);
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_EQ(report.texts()[0], "Datei one.EFA hat die falsche Kanalanzahl");
+  EXPECT_EQ(mix.model().targets, (std::vector<double>{3e-3, -1}));
+
+  // The selection file holds "2 " without a line end; loading it selects channel 2 only.
+  tickCell(t, n + 1, 5, false);
+  tickCell(t, n + 1, 6, true);
+  next = QString::fromStdString((p.dir / "Tracks_sel.txt").string());
+  QTest::mouseClick(mix.button(1188), Qt::LeftButton);
+  EXPECT_EQ(offered.toStdString(), (p.dir / "Tracks_sel.txt").string());
+  EXPECT_EQ(fileText(p.dir / "Tracks_sel.txt"), "2 ");
+  EXPECT_EQ(kv::Profile::user().getString("Last_used", "used_mixing", ""), "2 ");
+  tickCell(t, n + 1, 5, true);
+  QTest::mouseClick(mix.button(1187), Qt::LeftButton);
+  EXPECT_FALSE(mix.model().UseFlag(0));
+  EXPECT_TRUE(mix.model().UseFlag(1));
+  EXPECT_FALSE(t.Grid->GetCheck(n + 1, 5));
+
+  // The collective: repeat counts 0, 3 and 2 give a project of the second and third file.
+  typeCell(t, 1, 4, "0");
+  typeCell(t, 2, 4, "3");
+  typeCell(t, 3, 4, "2");
+  CFilename opened;
+  std::vector<unsigned> factors;
+  mix.openCollective = [&](const CFilename& path, const std::vector<unsigned>& f) {
+    opened = path;
+    factors = f;
+  };
+  QTest::mouseClick(mix.button(1219), Qt::LeftButton);
+  ASSERT_EQ(std::string(opened), (p.dir / "Tracks_KOL.PRJ").string());
+  EXPECT_EQ(factors, (std::vector<unsigned>{0, 3, 2}));
+  CProjektDoc back;
+  report.clear();
+  ASSERT_TRUE(back.OnOpenDocument(opened, report)) << (report.texts().empty() ? "" : report.texts().front());
+  ASSERT_EQ(back.m_files.size(), 2u);
+  EXPECT_EQ(std::string(back.m_files[0].FileName), "south.rms");
+  EXPECT_DOUBLE_EQ(back.m_files[0].Factor, 3.0);
+  EXPECT_DOUBLE_EQ(back.m_files[1].Factor, 2.0);
+  kvtest::SaveScreen(d, "AbmischMainFiles");
+
+  // The user pages get the listed files when their tab is chosen.
+  tabs.setCurrentIndex(2);
+  EXPECT_EQ(tabs.userPage()->model().ListedCount(), 3u);
+  EXPECT_EQ(tabs.userPage()->table().GetItemText(2, 1), "south.rms");
+  kvtest::SaveScreen(d, "AbmischUserTab");
+  tabs.setCurrentIndex(3);
+  EXPECT_EQ(tabs.resultsFilePage()->table().GetItemText(3, 1), "hill.krs");
+  kvtest::SaveScreen(d, "AbmischResultsFileTab");
   d->close();
 }
 

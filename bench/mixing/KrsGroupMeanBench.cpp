@@ -1,0 +1,167 @@
+// The results-file page's group means on a results file of 1,000,000 analysed nodes in
+// shuffled label order, five stored quantities with "Damage" behind an unselected and a derived
+// one, and eight groups covering every node: the whole ReadGroupDamage (open, labels,
+// descriptions, column, means) against reading the damage column alone through HDF5's C
+// interface (open, one-column hyperslab, close), in one run.
+//
+//   kolvar_bench_krs_groups [--rows=N] [benchmark options]
+//
+// The program prints both means and their ratio and fails (exit code 1) above 1.3.
+#include <benchmark/benchmark.h>
+#include <hdf5.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../support/Hdf5RawColumn.h"
+#include "../support/RatioReporter.h"
+#include "core/mixing/KrsGroupReader.h"
+
+namespace {
+
+constexpr int kGroups = 8;
+constexpr hsize_t kStoredColumns = 5;
+constexpr hsize_t kDamageColumn = 2;  // third stored column
+hsize_t g_rows = 1'000'000;
+std::string g_path;
+
+hid_t intData(hid_t loc, const char* name, const std::vector<int>& v) {
+  hsize_t n = v.size();
+  hid_t space = H5Screate_simple(1, &n, nullptr);
+  hid_t ds = H5Dcreate2(loc, name, H5T_NATIVE_INT, space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+  if (n) H5Dwrite(ds, H5T_NATIVE_INT, H5S_ALL, H5S_ALL, H5P_DEFAULT, v.data());
+  H5Sclose(space);
+  return ds;
+}
+
+void nameAttribute(hid_t loc, const std::string& text) {
+  hid_t type = H5Tcopy(H5T_C_S1);
+  H5Tset_size(type, text.size() + 1);
+  hid_t space = H5Screate(H5S_SCALAR);
+  hid_t a = H5Acreate2(loc, "NAME", type, space, H5P_DEFAULT, H5P_DEFAULT);
+  H5Awrite(a, type, text.c_str());
+  H5Aclose(a);
+  H5Sclose(space);
+  H5Tclose(type);
+}
+
+void makeFile() {
+  hid_t file = H5Fcreate(g_path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, H5P_DEFAULT);
+  H5Gclose(H5Gcreate2(file, "/Structure", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT));
+  hid_t groups = H5Gcreate2(file, "/Structure/Groups", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+  std::vector<int> labels(g_rows);
+  std::iota(labels.begin(), labels.end(), 0);
+  std::mt19937 rng(11);
+  std::shuffle(labels.begin(), labels.end(), rng);
+  // Groups 1..8 take every eighth label; group 9 is the analysed one.
+  for (int g = 0; g <= kGroups; ++g) {
+    char id[16];
+    std::snprintf(id, sizeof id, "%012d", g + 1);
+    hid_t grp = H5Gcreate2(groups, id, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+    nameAttribute(grp, g < kGroups ? "LAB " + std::to_string(g) : std::string("analysis"));
+    std::vector<int> members;
+    if (g < kGroups)
+      for (int l = g; l < static_cast<int>(g_rows); l += kGroups) members.push_back(l);
+    H5Dclose(intData(grp, "NODES", g < kGroups ? members : labels));
+    H5Gclose(grp);
+  }
+  hid_t results = H5Gcreate2(file, "/Results", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+  H5Lcreate_hard(file, "/Structure/Groups/000000000009", results, "analysisGroup", H5P_DEFAULT, H5P_DEFAULT);
+  std::vector<float> values(g_rows * kStoredColumns);
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>((i * 7919) % 1000) * 1e-6f;
+  hsize_t d[2] = {g_rows, kStoredColumns};
+  hid_t space = H5Screate_simple(2, d, nullptr);
+  hid_t ds = H5Dcreate2(results, "Set000", H5T_NATIVE_FLOAT, space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+  H5Dwrite(ds, H5T_NATIVE_FLOAT, H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data());
+  H5Dclose(ds);
+  H5Sclose(space);
+  // Quantities: unused, derived, stored, stored, Damage (stored), stored, stored.
+  const std::vector<int> flags = {0, 2, 1, 1, 1, 1, 1};
+  const char* names[] = {"Unused", "Inverse(Damage)", "A", "B", "Damage", "C", "D"};
+  const int width = 16;
+  std::vector<char> packed(flags.size() * width, '\0');
+  for (std::size_t q = 0; q < flags.size(); ++q) std::snprintf(packed.data() + q * width, width, "%s", names[q]);
+  hsize_t n = flags.size();
+  space = H5Screate_simple(1, &n, nullptr);
+  hid_t type = H5Tcopy(H5T_C_S1);
+  H5Tset_size(type, width);
+  ds = H5Dcreate2(results, "RESULT_DESCRIPTIONS", type, space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+  H5Dwrite(ds, type, H5S_ALL, H5S_ALL, H5P_DEFAULT, packed.data());
+  H5Dclose(ds);
+  H5Tclose(type);
+  H5Sclose(space);
+  H5Dclose(intData(results, "RESULT_SELECTIONS", flags));
+  H5Gclose(results);
+  H5Gclose(groups);
+  H5Fclose(file);
+}
+
+void BM_RawDamageColumn(benchmark::State& state) {
+  std::vector<float> column(g_rows);
+  for (auto _ : state) {
+    kvbench::ReadRawColumn(g_path, g_rows, kDamageColumn, column);
+    benchmark::DoNotOptimize(column.data());
+  }
+}
+
+void BM_GroupMeans(benchmark::State& state) {
+  std::vector<CInputfileinfo> records(1);
+  records[0].FileName = "BENCH.rsp";
+  const std::vector<unsigned> listed = {0};
+  int channels = 0;
+  std::vector<std::vector<double>> damage(1);
+  std::vector<double> targets;
+  std::vector<std::string> names;
+  kv::mixing::CAbmischungKrsReader reader(&records, &listed, &channels, &damage, &targets, &names);
+  if (reader.SelectGroups(g_path, [](auto&) { return true; }) != 1 || channels != kGroups) {
+    state.SkipWithError("the groups could not be chosen");
+    return;
+  }
+  std::vector<double> out(kGroups);
+  for (auto _ : state) {
+    if (!reader.ReadGroupDamage(g_path, out)) {
+      state.SkipWithError("the group means failed");
+      return;
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
+BENCHMARK(BM_RawDamageColumn)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_GroupMeans)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--rows=", 7) == 0)
+      g_rows = std::strtoull(argv[i] + 7, nullptr, 10);
+    else
+      args.push_back(argv[i]);
+  }
+  int n = static_cast<int>(args.size());
+  const auto dir = std::filesystem::temp_directory_path() / ("kolvar-bench-krs-groups-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  g_path = (dir / "BENCH.krs").string();
+  makeFile();
+  benchmark::Initialize(&n, args.data());
+  kvbench::RatioReporter reporter({"BM_RawDamageColumn", "BM_GroupMeans"});
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::filesystem::remove_all(dir);
+  const double raw = reporter["BM_RawDamageColumn"].real, ours = reporter["BM_GroupMeans"].real;
+  if (raw > 0.0 && ours > 0.0) {
+    const double ratio = ours / raw;
+    std::printf("damage column alone %.1f ms, group means %.1f ms, ratio %.2f (limit 1.30)\n", raw, ours, ratio);
+    return ratio <= 1.3 ? 0 : 1;
+  }
+  return 0;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// What both mixing pages do with their target files: the dialogs, the remembered folder and the
+// messages around the readers and writers of core/mixing.
+#include <QSize>
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/general/Filename.h"
+
+class QCheckBox;
+class QHBoxLayout;
+class QLineEdit;
+class QWidget;
+
+namespace kvmixing {
+
+// The top row both mixing pages share: "Kanalanzahl:", "Gem Teiler:", "Zielzeit min:",
+// "Zielzeit max:" and the min-max option.
+struct PageTopRow {
+  QHBoxLayout* layout;
+  QLineEdit* channels;
+  QLineEdit* divisor;
+  QLineEdit* lower;
+  QLineEdit* upper;
+  QCheckBox* minMax;
+  QWidget* mainPlace;    // 683, the main table's placeholder
+  QWidget* resultPlace;  // 684, the result table's placeholder
+};
+PageTopRow MakePageTopRow(int channels, bool minMax, QSize resultSize);
+
+// (save, filter, folder, default name) -> the chosen path, empty on cancel.
+using FileChooser = std::function<QString(bool save, const QString& filter, const QString& folder, const QString& name)>;
+
+// The chooser when given, else the standard open or save dialog.
+QString ChooseFile(QWidget* owner, const FileChooser& chooser, bool save, const QString& filter,
+                   const QString& folder, const QString& name);
+// A profile folder of "Last_used" that exists, else the home folder.
+QString RememberedFolder(const char* key);
+void RememberFolder(const char* key, const std::string& path);
+// Standard filters: the EFA open filter and the save filter.
+QString EfaOpenFilter();
+QString EfaSaveFilter();
+
+enum class TargetLoad { Cancelled, Passed, Loaded, Refused };
+
+// "Lade Ziel-Schädigungswerte": the chosen file becomes `file`; on Loaded the targets and the
+// use flags of channels with a target above 0 are set. Refusals are told to the person. The
+// page renews its sums and tables for Loaded and Refused (a wrong channel count).
+TargetLoad LoadTargetFile(QWidget* owner, const FileChooser& chooser, int channels, CFilename& file,
+                          std::vector<double>& targets, std::vector<int>& useFlags);
+// "Speichern  Ziel-Schädigungswerte" under the project's default name; a file that cannot be
+// written is told.
+void SaveTargetFile(QWidget* owner, const FileChooser& chooser, const CFilename& project, CFilename& file,
+                    const std::vector<double>& targets);
+// The error box of the pages: caption "Fehler! " (or "INFORMATION").
+void ShowPageError(const std::string& text, bool information = false);
+
+}  // namespace kvmixing

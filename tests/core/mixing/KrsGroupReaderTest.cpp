@@ -1,0 +1,276 @@
+// The results-file page's reader: groups with their preselection, the damage column found among
+// unselected and derived quantities, and group means checked against numpy over unsorted and
+// missing node labels. The results files are written by h5py.
+#include <gtest/gtest.h>
+#include <hdf5.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include "core/general/PythonCheck.h"
+#include "core/krs/Hdf5KrsWriter.h"
+#include "core/mixing/KrsGroupReader.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using namespace kv::mixing;
+
+// Quantities before "Damage": one unselected, one derived and one stored, so the index among
+// the stored ones (1), the position among the available names (2) and the position in the whole
+// list (3) all differ. The analysis rows are not sorted by label; groups name nodes that are
+// not analysed.
+const char* kScript = R"PY(
+import sys, os
+import numpy as np, h5py
+d = sys.argv[1]
+f32 = np.float32
+
+def string_attr(obj, name, text):
+    b = text.encode()
+    tid = h5py.h5t.C_S1.copy(); tid.set_size(max(len(b), 1)); tid.set_strpad(h5py.h5t.STR_NULLTERM)
+    aid = h5py.h5a.create(obj.id, name.encode(), tid, h5py.h5s.create(h5py.h5s.SCALAR))
+    aid.write(np.array(b, dtype='S%d' % max(len(b), 1)), mtype=tid)
+
+ANALYSED = [17, 3, 9, 1, 5, 2, 8, 12, 7, 30]
+GROUPS = [
+    (1, 'Front', [3, 42, 9, 1], [1]),
+    (2, 'RearZDL', [100, 5, 2], None),
+    (3, 'Side LAB', [8, 7, 12], [2, 3]),
+    (4, 'Zeros LAB', [30, 17], None),
+    (5, 'ZDL and LAB', [1, 3], None),
+    (6, 'Empty', None, None),
+    (7, 'All', ANALYSED, None),
+]
+FLAGS = [0, 2, 1, 1, 1]
+SHORT = ['unused', ' 1/DAM', 'SF', '   Damage', 'Other']
+FULL = ['Unused', 'Inverse(Damage)', 'Safety Factor', 'Damage', 'Other']
+
+def make(path, damage, full=FULL, flags=FLAGS, results=True):
+    rows = len(ANALYSED)
+    with h5py.File(path, 'w') as h:
+        h.create_dataset('/Structure/Nodes/LABEL', data=np.arange(1, 201, dtype='i4'))
+        h.create_dataset('/Structure/Elements/LABEL', data=np.arange(1, 11, dtype='i4'))
+        gg = h.require_group('/Structure/Groups')
+        for gid, name, nodes, elems in GROUPS:
+            g = gg.create_group('%012d' % gid)
+            string_attr(g, 'NAME', name)
+            if nodes is not None: g.create_dataset('NODES', data=np.array(nodes, dtype='i4'))
+            if elems is not None: g.create_dataset('ELEMENTS', data=np.array(elems, dtype='i4'))
+        if not results: return
+        r = h.require_group('/Results')
+        r['analysisGroup'] = h['/Structure/Groups/%012d' % 7]
+        r['NODES'] = h['/Structure/Groups/%012d/NODES' % 7]
+        safety = np.linspace(1.0, 2.0, rows).astype(f32)
+        other = np.full(rows, 99.0, dtype=f32)
+        stored = [i for i, f in enumerate(flags) if f == 1]
+        cols = {2: safety, 3: damage, 4: other}
+        data = np.stack([cols.get(q, other) for q in stored], axis=1).astype(f32)
+        s = r.create_dataset('Set000', data=data)
+        string_attr(s, 'NAME', 'Set 0')
+        r.create_dataset('ANALYSED', data=np.ones(rows, dtype='i4'))
+        r.create_dataset('RESULT_DESCRIPTIONS', data=np.array([x.encode() for x in SHORT], dtype='S16'))
+        t = h5py.vlen_dtype(np.dtype('S1'))
+        a = np.empty(len(full), dtype=object)
+        for i, x in enumerate(full): a[i] = np.frombuffer(x.encode() + b'\0', dtype='S1')
+        r.create_dataset('RESULT_DESCRIPTIONS_FULL', data=a, dtype=t)
+        r.create_dataset('RESULT_SELECTIONS', data=np.array(flags, dtype='i4'))
+        r.attrs.create('MINTYP', 0, dtype='i4')
+        r.attrs.create('DSTTST', f32(1.0), dtype='f4')
+
+rng = np.random.default_rng(7)
+files = {}
+for name in ['Target', 'RUN1', 'RUN2']:
+    dmg = (rng.random(len(ANALYSED)) * 1e-3).astype(f32)
+    dmg[ANALYSED.index(30)] = 0; dmg[ANALYSED.index(17)] = 0  # group 'Zeros LAB'
+    dmg[ANALYSED.index(9)] = 0                                # a zero inside 'Front'
+    files[name] = dmg
+    make(os.path.join(d, name + '.krs'), dmg)
+make(os.path.join(d, 'derived.krs'), files['RUN1'], flags=[0, 2, 1, 2, 1])
+make(os.path.join(d, 'noresults.krs'), files['RUN1'], results=False)
+
+label_row = {l: i for i, l in enumerate(ANALYSED)}
+for name, dmg in files.items():
+    means = []
+    for gid, gname, nodes, elems in GROUPS:
+        v = [np.float64(dmg[label_row[n]]) for n in (nodes or []) if n in label_row]
+        v = [x for x in v if x != 0]
+        means.append(np.mean(v) if v else 0.0)
+    print(name, ' '.join(repr(float(m)) for m in means))
+)PY";
+
+struct Fixture {
+  kvtest::TempDir dir;
+  bool ok = false;
+  std::string out;
+  std::map<std::string, std::vector<double>> means;  // per file, per group in file order
+  Fixture() {
+    const kvtest::PythonResult r = kvtest::runPython(kScript, {dir.path().string()});
+    ok = r.status == 0;
+    out = r.out;
+    std::istringstream in(r.out);
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream ls(line);
+      std::string name;
+      ls >> name;
+      double v;
+      while (ls >> v) means[name].push_back(v);
+    }
+  }
+  std::string path(const std::string& name) const { return (dir / (name + ".krs")).string(); }
+};
+
+const Fixture& fixture() {
+  static Fixture f;
+  return f;
+}
+
+// Group positions in the file (ids 1..7) as the python side prints them.
+enum { kFront, kRear, kSide, kZeros, kBoth, kEmpty, kAll };
+
+struct Page {
+  std::vector<CInputfileinfo> records;
+  std::vector<unsigned> listed;
+  int channels = 0;
+  std::vector<std::vector<double>> damage;
+  std::vector<double> targets;
+  std::vector<std::string> names;
+  CAbmischungKrsReader reader{&records, &listed, &channels, &damage, &targets, &names};
+  explicit Page(std::vector<std::string> files) {
+    for (const std::string& f : files) {
+      CInputfileinfo r;
+      r.FileName = f;
+      records.push_back(r);
+    }
+    for (unsigned i = 0; i < records.size(); ++i) listed.push_back(i);
+  }
+  // Accepts the groups the list marks, after `change` had its say.
+  int select(const std::string& path, const std::function<void(std::vector<KrsGroupEntry>&)>& change = {},
+             bool accept = true) {
+    return reader.SelectGroups(path, [&](std::vector<KrsGroupEntry>& list) {
+      if (change) change(list);
+      return accept;
+    });
+  }
+  void sizeRows() {
+    damage.assign(records.size(), std::vector<double>(static_cast<std::size_t>(channels), 0.0));
+    targets.assign(static_cast<std::size_t>(channels), 0.0);
+  }
+};
+
+void expectNear(double got, double want, const std::string& what) {
+  EXPECT_NEAR(got, want, std::abs(want) * 1e-12 + 1e-300) << what;
+}
+
+TEST(KrsGroupReader, PreselectionPutsLabAndZdlGroupsFirst) {
+  ASSERT_TRUE(fixture().ok) << fixture().out;
+  Page page({"RUN1.RSP"});
+  std::vector<std::string> shown;
+  std::vector<int> marks;
+  ASSERT_EQ(page.select(fixture().path("Target"), [&](std::vector<KrsGroupEntry>& list) {
+    for (const auto& g : list) {
+      shown.push_back(g.name);
+      marks.push_back(g.selected);
+    }
+  }), 1);
+  EXPECT_EQ(shown, (std::vector<std::string>{"RearZDL", "Side LAB", "Zeros LAB", "ZDL and LAB", "Front", "Empty", "All"}));
+  EXPECT_EQ(marks, (std::vector<int>{1, 1, 1, 1, 0, 0, 0}));
+  EXPECT_EQ(page.channels, 4);
+  EXPECT_EQ(page.names, (std::vector<std::string>{"RearZDL", "Side LAB", "Zeros LAB", "ZDL and LAB"}));
+}
+
+TEST(KrsGroupReader, CancelAndUnreadableFilesLeaveThePageAlone) {
+  ASSERT_TRUE(fixture().ok) << fixture().out;
+  Page page({"RUN1.RSP"});
+  page.channels = 3;
+  page.names = {"a", "b", "c"};
+  EXPECT_EQ(page.select(fixture().path("Target"), [](auto& list) { for (auto& g : list) g.selected = 1; }, false), 2);
+  EXPECT_EQ(page.select(fixture().path("noresults")), 0);
+  EXPECT_EQ(page.select(fixture().path("missing")), 0);
+  EXPECT_EQ(page.select(""), 0);
+  EXPECT_EQ(page.channels, 3);
+  EXPECT_EQ(page.names, (std::vector<std::string>{"a", "b", "c"}));
+  // Accepting with nothing ticked leaves no channel.
+  EXPECT_EQ(page.select(fixture().path("Target"), [](auto& list) { for (auto& g : list) g.selected = 0; }), 1);
+  EXPECT_EQ(page.channels, 0);
+  EXPECT_TRUE(page.names.empty());
+}
+
+TEST(KrsGroupReader, DamageColumnIsThePositionInTheWholeList) {
+  ASSERT_TRUE(fixture().ok) << fixture().out;
+  {
+    kv::krs::Hdf5KrsWriter file(fixture().path("RUN1"), false, false);
+    EXPECT_EQ(FindDamageColumn(file), 3);
+  }
+  {
+    kv::krs::Hdf5KrsWriter file(fixture().path("derived"), false, false);
+    EXPECT_EQ(FindDamageColumn(file), -1);
+  }
+}
+
+TEST(KrsGroupReader, GroupMeansMatchNumpyOverMissingAndUnsortedNodes) {
+  ASSERT_TRUE(fixture().ok) << fixture().out;
+  Page page({"RUN1.RSP", "RUN2.RSP", "RUN3.RSP"});
+  // Every group in file order: all ticked, and the reader keeps the preselected ones first.
+  ASSERT_EQ(page.select(fixture().path("Target"), [](auto& list) {
+    std::stable_sort(list.begin(), list.end(), [](const KrsGroupEntry& a, const KrsGroupEntry& b) { return a.id < b.id; });
+    for (auto& g : list) g.selected = 1;
+  }), 1);
+  ASSERT_EQ(page.channels, 7);
+  page.sizeRows();
+  ASSERT_EQ(page.reader.LoadTargetDamage(fixture().path("Target")), 1);
+  EXPECT_EQ(page.reader.ResultsFolder(), fixture().dir.path().string() + "/");
+  // RUN3 has no results file: its row is 0, the others are loaded.
+  page.damage[2].assign(7, 5.0);
+  EXPECT_EQ(page.reader.LoadFileDamages(nullptr), 0);
+  const std::map<std::string, const std::vector<double>*> got = {
+      {"Target", &page.targets}, {"RUN1", &page.damage[0]}, {"RUN2", &page.damage[1]}};
+  for (const auto& [name, values] : got) {
+    const std::vector<double>& want = fixture().means.at(name);
+    ASSERT_EQ(values->size(), want.size());
+    for (std::size_t g = 0; g < want.size(); ++g) expectNear((*values)[g], want[g], name + " group " + std::to_string(g));
+    // A node missing in the middle or at the front hides none of the others.
+    EXPECT_GT((*values)[kFront], 0.0) << name;
+    EXPECT_GT((*values)[kRear], 0.0) << name;
+    EXPECT_EQ((*values)[kZeros], 0.0) << name;
+    EXPECT_EQ((*values)[kEmpty], 0.0) << name;
+  }
+  EXPECT_EQ(page.damage[2], std::vector<double>(7, 0.0));
+}
+
+TEST(KrsGroupReader, FailedReadsLeaveTheOutputAndCloseTheFile) {
+  ASSERT_TRUE(fixture().ok) << fixture().out;
+  Page page({"RUN1.RSP"});
+  ASSERT_EQ(page.select(fixture().path("Target")), 1);
+  for (const char* name : {"derived", "noresults", "missing", "Target"}) {
+    std::vector<double> out(static_cast<std::size_t>(page.channels), -1.0);
+    const int read = page.reader.ReadGroupDamage(fixture().path(name), out);
+    EXPECT_EQ(read, std::string(name) == "Target" ? 1 : 0) << name;
+    if (!read) EXPECT_EQ(out, std::vector<double>(out.size(), -1.0)) << name;
+    EXPECT_EQ(H5Fget_obj_count(H5F_OBJ_ALL, H5F_OBJ_ALL), 0) << name;
+  }
+  std::vector<double> out;
+  EXPECT_EQ(page.reader.ReadGroupDamage("", out), 0);
+}
+
+TEST(KrsGroupReader, FileNamesFollowTheDataFiles) {
+  Page page({"/m/Track A.rsp", "x/RUN2.TIM"});
+  EXPECT_EQ(page.reader.GroupFileName("/r/"), "/r/Track A.krs");
+  EXPECT_EQ(page.reader.LoadFileDamages(nullptr), 0);  // no folder yet
+  EXPECT_EQ(FolderOf("/r/t.krs"), "/r/");
+  EXPECT_EQ(FolderOf("t.krs"), "");
+}
+
+TEST(KrsGroupReader, GroupMeanIndexOverWideLabels) {
+  // Labels too far apart for a table: the sorted list gives the same means.
+  const std::vector<int> labels = {2000000000, -5, 7, 1000000};
+  const std::vector<float> values = {4.0f, 0.0f, 2.0f, 6.0f};
+  const GroupMeanIndex index(labels);
+  EXPECT_DOUBLE_EQ(index.Mean({7, 99, 2000000000}, values), 3.0);
+  EXPECT_DOUBLE_EQ(index.Mean({-5}, values), 0.0);
+  EXPECT_DOUBLE_EQ(index.Mean({1000000, 1000000}, values), 6.0);
+}
+
+}  // namespace
