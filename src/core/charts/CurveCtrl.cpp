@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/charts/Graph.h"
+#include "platform/CLocale.h"
 #include "platform/Format.h"
 
 namespace kvchart {
@@ -272,7 +273,7 @@ void CCurveCtrl::RecalcRanges() {
 
 void CCurveCtrl::ExtendYRange(double v, bool upper) {
   const int n = static_cast<int>(kv::format("%.0f", std::fabs(v)).size()) - 1;
-  const double g = std::atof(kv::format("%.0f", std::pow(10.0, n)).c_str());
+  const double g = kv::strtodC(kv::format("%.0f", std::pow(10.0, n)).c_str(), nullptr);
   const double m = g * 0.1;
   const double margin = g * static_cast<double>(0.1f);
   if (upper) {

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/CLocale.h"
 #include "platform/AtomicFile.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
@@ -42,7 +43,7 @@ int toInt(const std::string& v) {
   const long long n = std::strtoll(v.c_str(), nullptr, 10);
   return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
 }
-double toDouble(const std::string& v) { return std::strtod(v.c_str(), nullptr); }
+double toDouble(const std::string& v) { return kv::strtodC(v.c_str(), nullptr); }
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "core/flextest/FlexMonitor.h"
 #include "core/flextest/FlexRules.h"
 #include "core/services/MeasurementFiles.h"
+#include "platform/CLocale.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
@@ -208,7 +209,7 @@ std::string ReplaceReferenceEntry(const std::string& list, std::size_t index, co
 double LeadingNumber(const std::string& text) {
   std::string t = text;
   std::replace(t.begin(), t.end(), ',', '.');
-  return std::strtod(t.c_str(), nullptr);
+  return kv::strtodC(t.c_str(), nullptr);
 }
 
 std::string TotalDurationText(double t) {

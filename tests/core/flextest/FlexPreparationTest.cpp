@@ -5,6 +5,7 @@
 // results and what the monitor holds afterwards.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -130,6 +131,12 @@ TEST(Settings, TextsAsTables) {
   EXPECT_DOUBLE_EQ(LeadingNumber("12.5 [sec]"), 12.5);
   EXPECT_DOUBLE_EQ(LeadingNumber("1,5"), 1.5);
   EXPECT_DOUBLE_EQ(LeadingNumber("x"), 0.0);
+  // The desktop's locale (a decimal comma) does not cut the pass time short.
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+    EXPECT_DOUBLE_EQ(LeadingNumber("12.5 [sec]"), 12.5);
+    std::setlocale(LC_NUMERIC, before.c_str());
+  }
   EXPECT_EQ(ReplaceReferenceEntry("a\nb\nc\n", 1, "B"), "a\nB\nc\n");
 }
 
