@@ -6066,6 +6066,3522 @@ Check the format!</translation>
         <comment>4161</comment>
         <translation>channels used</translation>
     </message>
+    <message>
+        <source>Die Anzahl der Parameter hat sich geändert. Nichts wurde gespeichert.</source>
+        <comment>62101</comment>
+        <translation>The number of parameters has changed. Nothing was saved.</translation>
+    </message>
+    <message>
+        <source>Parameter %d hat einen Wert, aber keine Bezeichnung. Nichts wurde gespeichert.</source>
+        <comment>62102</comment>
+        <translation>Parameter %d has a value but no name. Nothing was saved.</translation>
+    </message>
+    <message>
+        <source>Die Bezeichnung von Parameter %d enthält Leer- oder Steuerzeichen. Nichts wurde gespeichert.</source>
+        <comment>62103</comment>
+        <translation>The name of parameter %d contains blanks or control characters. Nothing was saved.</translation>
+    </message>
+    <message>
+        <source>Die Bezeichnung %s kommt mehrfach vor. Nichts wurde gespeichert.</source>
+        <comment>62104</comment>
+        <translation>The name %s occurs more than once. Nothing was saved.</translation>
+    </message>
+    <message>
+        <source>%s beschreibt den Aufbau der Datei und kann hier nicht geändert werden. Nichts wurde gespeichert.</source>
+        <comment>62105</comment>
+        <translation>%s describes the layout of the file and cannot be changed here. Nothing was saved.</translation>
+    </message>
+    <message>
+        <source>Die Textdatei %s konnte nicht geschrieben werden.</source>
+        <comment>62106</comment>
+        <translation>The text file %s could not be written.</translation>
+    </message>
+    <message>
+        <source>Die Datei %s existiert bereits und wird nicht überschrieben.</source>
+        <comment>62130</comment>
+        <translation>The file %s already exists and is not overwritten.</translation>
+    </message>
+    <message>
+        <source>Die Datei %s konnte nicht nach %s kopiert werden:
+%s</source>
+        <comment>62131</comment>
+        <translation>The file %s could not be copied to %s:
+%s</translation>
+    </message>
+    <message>
+        <source>Die Headerinformation von %s konnte nicht nach %s übernommen werden (Datei nicht lesbar oder verschiedene Dateitypen).</source>
+        <comment>62132</comment>
+        <translation>The header information of %s could not be taken over to %s (file not readable or different file types).</translation>
+    </message>
+    <message>
+        <source>RPC-Datei (*.TIM)|*.TIM|RPC-Response (*.RSP)|*.RSP|RPC-Drive (*.DRV)|*.DRV|RPC-Desired (*.DES)|*.DES|Alle Dateien (*.*)|*.*|</source>
+        <comment>35648</comment>
+        <translation>RPC file (*.TIM)|*.TIM|RPC response (*.RSP)|*.RSP|RPC drive (*.DRV)|*.DRV|RPC desired (*.DES)|*.DES|All files (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>keine Auswahl</source>
+        <comment>61205</comment>
+        <translation>no selection</translation>
+    </message>
+    <message>
+        <source>Aus Datenfile berechnen</source>
+        <comment>61207</comment>
+        <translation>Calculate from data file</translation>
+    </message>
+    <message>
+        <source>Bitte *.kml File angeben</source>
+        <comment>61208</comment>
+        <translation>Please give a *.kml file</translation>
+    </message>
+    <message>
+        <source>Bitte Abtastfrequenz &gt;0 angeben</source>
+        <comment>61209</comment>
+        <translation>Please give a sample rate &gt;0</translation>
+    </message>
+    <message>
+        <source>Datumskanal muß angegeben werden!</source>
+        <comment>61210</comment>
+        <translation>A date channel must be given!</translation>
+    </message>
+    <message>
+        <source>Google Earth Datei (*.kml)|*.kml|Alle Dateien (*.*)|*.*|</source>
+        <comment>4174</comment>
+        <translation>Google Earth file (*.kml)|*.kml|All files (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>Die Datei %s kann nicht gelesen werden; sie fehlt in der GPS-Ausgabe.</source>
+        <comment>62140</comment>
+        <translation>The file %s cannot be read; it is missing from the GPS output.</translation>
+    </message>
+    <message>
+        <source>Die Datei %s konnte nicht geschrieben werden.</source>
+        <comment>62141</comment>
+        <translation>The file %s could not be written.</translation>
+    </message>
+    <message>
+        <source>Datensatzname</source>
+        <comment>4010</comment>
+        <translation>Data set name</translation>
+    </message>
+    <message>
+        <source>Kopflänge</source>
+        <comment>4011</comment>
+        <translation>Header length</translation>
+    </message>
+    <message>
+        <source>Inkrement</source>
+        <comment>4012</comment>
+        <translation>Increment</translation>
+    </message>
+    <message>
+        <source>Wortlänge</source>
+        <comment>4013</comment>
+        <translation>Word length</translation>
+    </message>
+    <message>
+        <source>Maske</source>
+        <comment>4014</comment>
+        <translation>Mask</translation>
+    </message>
+    <message>
+        <source>Anzahl Werte</source>
+        <comment>4015</comment>
+        <translation>Number of values</translation>
+    </message>
+    <message>
+        <source>Kanalgruppe</source>
+        <comment>4016</comment>
+        <translation>Channel group</translation>
+    </message>
+    <message>
+        <source>Kanalbez.</source>
+        <comment>4017</comment>
+        <translation>Channel name</translation>
+    </message>
+    <message>
+        <source>Einheit</source>
+        <comment>4018</comment>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Kalib. Fak.</source>
+        <comment>4019</comment>
+        <translation>Calib. factor</translation>
+    </message>
+    <message>
+        <source>Kalib. Konst.</source>
+        <comment>4020</comment>
+        <translation>Calib. const.</translation>
+    </message>
+    <message>
+        <source>Gerätetyp</source>
+        <comment>4021</comment>
+        <translation>Device type</translation>
+    </message>
+    <message>
+        <source>Schrittweite1</source>
+        <comment>4022</comment>
+        <translation>Step width1</translation>
+    </message>
+    <message>
+        <source>Schrittweite2</source>
+        <comment>4023</comment>
+        <translation>Step width2</translation>
+    </message>
+    <message>
+        <source>Achsbez1</source>
+        <comment>4024</comment>
+        <translation>Axis name1</translation>
+    </message>
+    <message>
+        <source>Achsbez2</source>
+        <comment>4025</comment>
+        <translation>Axis name2</translation>
+    </message>
+    <message>
+        <source>Achseinh1</source>
+        <comment>4026</comment>
+        <translation>Axis unit1</translation>
+    </message>
+    <message>
+        <source>Achseinh2</source>
+        <comment>4027</comment>
+        <translation>Axis unit2</translation>
+    </message>
+    <message>
+        <source>Analysegr.</source>
+        <comment>4028</comment>
+        <translation>Analysis size</translation>
+    </message>
+    <message>
+        <source>Min. Wertber.</source>
+        <comment>4029</comment>
+        <translation>Min. value range</translation>
+    </message>
+    <message>
+        <source>Max. Wertber.</source>
+        <comment>4030</comment>
+        <translation>Max. value range</translation>
+    </message>
+    <message>
+        <source>Mean Wertber.</source>
+        <comment>4031</comment>
+        <translation>Mean value range</translation>
+    </message>
+    <message>
+        <source>Min Defb1</source>
+        <comment>4032</comment>
+        <translation>Min Defb1</translation>
+    </message>
+    <message>
+        <source>Min Defb2</source>
+        <comment>4033</comment>
+        <translation>Min Defb2</translation>
+    </message>
+    <message>
+        <source>Max Defb1</source>
+        <comment>4034</comment>
+        <translation>Max Defb1</translation>
+    </message>
+    <message>
+        <source>Max Defb2</source>
+        <comment>4035</comment>
+        <translation>Max Defb2</translation>
+    </message>
+    <message>
+        <source>Hareware KNr.</source>
+        <comment>4036</comment>
+        <translation>Hardware ch. no.</translation>
+    </message>
+    <message>
+        <source>SORRY!!!
+ RPCIII-Files werden von diesem Programm nicht unterstützt</source>
+        <comment>35480</comment>
+        <translation>SORRY!!!
+ RPCIII files are not supported by this program</translation>
+    </message>
+    <message>
+        <source>Diese Dateien konnten nicht geschrieben werden:
+%s</source>
+        <comment>62150</comment>
+        <translation>These files could not be written:
+%s</translation>
+    </message>
+    <message>
+        <source>Benutzerhinweis</source>
+        <comment>35613</comment>
+        <translation>User note</translation>
+    </message>
+    <message>
+        <source>Der Eingabewert ist außerhalb des gültigen Bereichs!</source>
+        <comment>35614</comment>
+        <translation>The input value is outside the valid range!</translation>
+    </message>
+    <message>
+        <source>Ein Messwert mit technischer Einheit darf nur im Bereich von -3.4E38 bis +3.4E38 sein! (Datentyp FLOAT)</source>
+        <comment>35616</comment>
+        <translation>A measured value with an engineering unit must be within -3.4E38 to +3.4E38! (data type FLOAT)</translation>
+    </message>
+    <message>
+        <source>Dieser Eingabewert ist außerhalb des Messbereichs für diesen Kanal.</source>
+        <comment>35618</comment>
+        <translation>This input value is outside the measuring range of this channel.</translation>
+    </message>
+    <message>
+        <source>Ein neuer Datenblock wird gerade geladen. - Bitte etwas Geduld!</source>
+        <comment>35626</comment>
+        <translation>A new data block is being loaded. - Please be patient!</translation>
+    </message>
+    <message>
+        <source>Kanalbez.</source>
+        <comment>35627</comment>
+        <translation>Channel name</translation>
+    </message>
+    <message>
+        <source>Hier ist die Eingabe einer Zahl nötig!</source>
+        <comment>62160</comment>
+        <translation>A number must be entered here!</translation>
+    </message>
+    <message>
+        <source>Der Rohwert muss zwischen %.0f und %.0f liegen.</source>
+        <comment>62161</comment>
+        <translation>The raw value must be between %.0f and %.0f.</translation>
+    </message>
+    <message>
+        <source>Falsches Zeichen in der Formel gefunden</source>
+        <comment>290</comment>
+        <translation>Wrong character found in the formula</translation>
+    </message>
+    <message>
+        <source>kein dazugehöriges THEN zu IF gefunden !!</source>
+        <comment>35436</comment>
+        <translation>no matching THEN found for IF !!</translation>
+    </message>
+    <message>
+        <source>kein dazugehöriges ELSE zu IF gefunden</source>
+        <comment>35437</comment>
+        <translation>no matching ELSE found for IF</translation>
+    </message>
+    <message>
+        <source>Falsche Klammernsetzung !</source>
+        <comment>35438</comment>
+        <translation>Wrong brackets !</translation>
+    </message>
+    <message>
+        <source>falsche Kanalbezeichnung gefunden</source>
+        <comment>35439</comment>
+        <translation>wrong channel name found</translation>
+    </message>
+    <message>
+        <source>
+ Fehler in Linearisierungsformel !!</source>
+        <comment>35447</comment>
+        <translation>
+ Error in the linearization formula !!</translation>
+    </message>
+    <message>
+        <source>
+ Fehler in Hüllkurvenformel !!</source>
+        <comment>35448</comment>
+        <translation>
+ Error in the envelope formula !!</translation>
+    </message>
+    <message>
+        <source>Es können nur Hüllkurven von den 
+Eingabekanälen berechnet werden !!</source>
+        <comment>35449</comment>
+        <translation>Envelopes can only be calculated from the 
+input channels !!</translation>
+    </message>
+    <message>
+        <source>
+ Fehler in FDC - Formel !!</source>
+        <comment>35450</comment>
+        <translation>
+ Error in the FDC formula !!</translation>
+    </message>
+    <message>
+        <source>Es können nur FDC - Umwandlungen von den 
+Eingabekanälen berechnet werden !!</source>
+        <comment>35451</comment>
+        <translation>FDC conversions can only be calculated from the 
+input channels !!</translation>
+    </message>
+    <message>
+        <source>Error beim Öffnen der 
+Linearisierungsdatei !!</source>
+        <comment>35455</comment>
+        <translation>Error opening the 
+linearization file !!</translation>
+    </message>
+    <message>
+        <source>Formel ist zu lang (höchstens %d Zeichen)</source>
+        <comment>35970</comment>
+        <translation>The formula is too long (at most %d characters)</translation>
+    </message>
+    <message>
+        <source>Formel ist zu tief verschachtelt (höchstens %d Ebenen)</source>
+        <comment>35971</comment>
+        <translation>The formula is nested too deeply (at most %d levels)</translation>
+    </message>
+    <message>
+        <source>
+Position %d: &quot;%s&quot;</source>
+        <comment>35972</comment>
+        <translation>
+Position %d: &quot;%s&quot;</translation>
+    </message>
+    <message>
+        <source>Überschreitung des Datenbereichs bei 
+Kanal %i und Punkt %i</source>
+        <comment>4196</comment>
+        <translation>Data range exceeded at 
+channel %i and point %i</translation>
+    </message>
+    <message>
+        <source>Formel - Compiler</source>
+        <comment>35521</comment>
+        <translation>Formula compiler</translation>
+    </message>
+    <message>
+        <source>KanalNr Kanalbezeichnung KEinheit Kal.Fakt Konvertierungsformel</source>
+        <comment>35584</comment>
+        <translation>ChanNo Channel name EUnit Cal.fact Conversion formula</translation>
+    </message>
+    <message>
+        <source>
+Datei existiert bereits !
+Überschreiben ?</source>
+        <comment>35446</comment>
+        <translation>
+The file already exists !
+Overwrite ?</translation>
+    </message>
+    <message>
+        <source>Kanalanzahl in Formeldatei ist falsch!!</source>
+        <comment>4100</comment>
+        <translation>The number of channels in the formula file is wrong!!</translation>
+    </message>
+    <message>
+        <source>Formel-Datei (*.FML)|*.fml|Alle Dateien (*.*)|*.*|</source>
+        <comment>35434</comment>
+        <translation>Formula file (*.FML)|*.fml|All files (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>Falsche Querdehungszahl angegeben ! </source>
+        <comment>35443</comment>
+        <translation>Wrong Poisson&apos;s ratio given ! </translation>
+    </message>
+    <message>
+        <source>Falscher  E-Modul angegeben !</source>
+        <comment>35444</comment>
+        <translation>Wrong  Young&apos;s modulus given !</translation>
+    </message>
+    <message>
+        <source>Für eine Rosettenauswertung müssen Sie 
+
+drei verschiedene Kanäle angeben !!</source>
+        <comment>35463</comment>
+        <translation>For a rosette evaluation you must give 
+
+three different channels !!</translation>
+    </message>
+    <message>
+        <source>HD.1 #</source>
+        <comment>4154</comment>
+        <translation>PS.1 #</translation>
+    </message>
+    <message>
+        <source>HD.2 #</source>
+        <comment>4155</comment>
+        <translation>PS.2 #</translation>
+    </message>
+    <message>
+        <source>Winkel #</source>
+        <comment>4156</comment>
+        <translation>Angle #</translation>
+    </message>
+    <message>
+        <source>Hpspg.1 #</source>
+        <comment>4157</comment>
+        <translation>Pr.str.1 #</translation>
+    </message>
+    <message>
+        <source>Hpspg.2 #</source>
+        <comment>4158</comment>
+        <translation>Pr.str.2 #</translation>
+    </message>
+    <message>
+        <source>Information:</source>
+        <comment>35593</comment>
+        <translation>Information:</translation>
+    </message>
+    <message>
+        <source>PUNKTE</source>
+        <comment>1627</comment>
+        <translation>POINTS</translation>
+    </message>
+    <message>
+        <source>SEKUNDEN</source>
+        <comment>1628</comment>
+        <translation>SECONDS</translation>
+    </message>
+    <message>
+        <source>PROZENT</source>
+        <comment>1629</comment>
+        <translation>PERCENT</translation>
+    </message>
+    <message>
+        <source>ÜBERROLLUNGEN</source>
+        <comment>1630</comment>
+        <translation>ROLLOVERS</translation>
+    </message>
+    <message>
+        <source>	Kl.Untergr.	Kl.Obergr.	Verw.dauer</source>
+        <comment>1631</comment>
+        <translation>	Cl.lower lim.	Cl.upper lim.	Dwell time</translation>
+    </message>
+    <message>
+        <source>   VERWEILDAUER</source>
+        <comment>1632</comment>
+        <translation>   DWELL TIME</translation>
+    </message>
+    <message>
+        <source>       Kanalbezeichnung       Referenz    Aktuell    Verhältnis  Mutliplikator</source>
+        <comment>4056</comment>
+        <translation>       Channel name           Reference  Current     Ratio       Multiplier</translation>
+    </message>
+    <message>
+        <source>       Kanalbezeichnung      1.Referenz 2.Referenz   Aktuell     Verhältnis  Mutliplikator</source>
+        <comment>4057</comment>
+        <translation>       Channel name          1.Reference 2.Reference  Current     Ratio       Multiplier</translation>
+    </message>
+    <message>
+        <source>       Kanalbezeichnung      MIN Refer. MAX Refer.   Aktuell     Verhältnis  Mutliplikator</source>
+        <comment>4058</comment>
+        <translation>       Channel name          MIN Refer. MAX Refer.   Current     Ratio       Multiplier</translation>
+    </message>
+    <message>
+        <source>                     Dauerlaufschädigungsüberwachung</source>
+        <comment>4059</comment>
+        <translation>                     Endurance run damage monitoring</translation>
+    </message>
+    <message>
+        <source>   Anzahl der Referenzdateien: </source>
+        <comment>4060</comment>
+        <translation>   Number of reference files: </translation>
+    </message>
+    <message>
+        <source>S T A T I S T I K A U S W E R T U N G</source>
+        <comment>4070</comment>
+        <translation>S T A T I S T I C S   E V A L U A T I O N</translation>
+    </message>
+    <message>
+        <source>PROGRAMM:</source>
+        <comment>4071</comment>
+        <translation>PROGRAM:</translation>
+    </message>
+    <message>
+        <source> Objekt       : </source>
+        <comment>4072</comment>
+        <translation> Object       : </translation>
+    </message>
+    <message>
+        <source> Bedienung    : </source>
+        <comment>4073</comment>
+        <translation> Operator     : </translation>
+    </message>
+    <message>
+        <source> Abtastrate   : </source>
+        <comment>4074</comment>
+        <translation> Sample rate  : </translation>
+    </message>
+    <message>
+        <source> Datei        : </source>
+        <comment>4075</comment>
+        <translation> File         : </translation>
+    </message>
+    <message>
+        <source> Messdauer    : </source>
+        <comment>4076</comment>
+        <translation> Meas. time   : </translation>
+    </message>
+    <message>
+        <source>      MAX  MIN  Vorlast   RMS     MEAN     Prozent   CREST   Dyn. Bereich
+</source>
+        <comment>4077</comment>
+        <translation>      MAX  MIN  Preload   RMS     MEAN     Percent   CREST   Dyn. range
+</translation>
+    </message>
+    <message>
+        <source>Kanal Differenz                           Aussteuerung          [Einh.]
+</source>
+        <comment>4078</comment>
+        <translation>Chan. Difference                          Full scale            [Unit]
+</translation>
+    </message>
+    <message>
+        <source>Kanal Beschreib.           Minimum    Zeit     Maximum     Zeit    Einh.
+</source>
+        <comment>4079</comment>
+        <translation>Chan. Descript.            Minimum    Time     Maximum     Time    Unit
+</translation>
+    </message>
+    <message>
+        <source>Statistik-Auswertung</source>
+        <comment>35511</comment>
+        <translation>Statistics evaluation</translation>
+    </message>
+    <message>
+        <source>Verweildauer - Klassierung</source>
+        <comment>35513</comment>
+        <translation>Dwell time counting</translation>
+    </message>
+    <message>
+        <source> Information - Hilfe&#xd;  Kanaleingabe für Verweildauerklassierung
+ z.B. für 2-dim Klassierung 4,3/6,7
+ Achtung!!!! 
+ Erster Kanal muss Drehzahl sein!</source>
+        <comment>1617</comment>
+        <translation> Information - Help&#xd;  Channel input for dwell time counting
+ e.g. for 2-dim counting 4,3/6,7
+ Attention!!!! 
+ The first channel must be the speed!</translation>
+    </message>
+    <message>
+        <source>Klasse</source>
+        <comment>4177</comment>
+        <translation>Class</translation>
+    </message>
+    <message>
+        <source>Untergrenze</source>
+        <comment>4178</comment>
+        <translation>Lower limit</translation>
+    </message>
+    <message>
+        <source>Obergrenze</source>
+        <comment>4179</comment>
+        <translation>Upper limit</translation>
+    </message>
+    <message>
+        <source>Definition Wöhlerlinie</source>
+        <comment>4252</comment>
+        <translation>S-N curve definition</translation>
+    </message>
+    <message>
+        <source>Klassenanzahl darf nicht größer als 512 sein !</source>
+        <comment>35421</comment>
+        <translation>The number of classes must not be greater than 512 !</translation>
+    </message>
+    <message>
+        <source>Klassierung</source>
+        <comment>35507</comment>
+        <translation>Counting</translation>
+    </message>
+    <message>
+        <source>Suche max. Amplitude</source>
+        <comment>35528</comment>
+        <translation>Search max. amplitude</translation>
+    </message>
+    <message>
+        <source>Auswertung</source>
+        <comment>35572</comment>
+        <translation>Evaluation</translation>
+    </message>
+    <message>
+        <source>&amp;alle setzen</source>
+        <comment>35575</comment>
+        <translation>Set &amp;all</translation>
+    </message>
+    <message>
+        <source>&amp;alle löschen</source>
+        <comment>35576</comment>
+        <translation>Clear &amp;all</translation>
+    </message>
+    <message>
+        <source>Klassenanzahl muss gerade sein !</source>
+        <comment>35608</comment>
+        <translation>The number of classes must be even !</translation>
+    </message>
+    <message>
+        <source>dyn. Klassiergrenzen</source>
+        <comment>35724</comment>
+        <translation>dyn. class limits</translation>
+    </message>
+    <message>
+        <source>Zeitsignal verschieben</source>
+        <comment>4109</comment>
+        <translation>Shift time signal</translation>
+    </message>
+    <message>
+        <source>Berechnung der  Kalibrierfaktoren</source>
+        <comment>35486</comment>
+        <translation>Calculation of the  calibration factors</translation>
+    </message>
+    <message>
+        <source>Berechnung der Mittelwerte</source>
+        <comment>35494</comment>
+        <translation>Calculation of the mean values</translation>
+    </message>
+    <message>
+        <source>Daten - Reduktion</source>
+        <comment>35510</comment>
+        <translation>Data reduction</translation>
+    </message>
+    <message>
+        <source>Funktionsgenerator</source>
+        <comment>35517</comment>
+        <translation>Function generator</translation>
+    </message>
+    <message>
+        <source>Integration</source>
+        <comment>35518</comment>
+        <translation>Integration</translation>
+    </message>
+    <message>
+        <source>Differentation</source>
+        <comment>35519</comment>
+        <translation>Differentiation</translation>
+    </message>
+    <message>
+        <source>Zeitsignal zentrieren</source>
+        <comment>35526</comment>
+        <translation>Center time signal</translation>
+    </message>
+    <message>
+        <source>Mittelwert subtrahieren</source>
+        <comment>35527</comment>
+        <translation>Subtract mean value</translation>
+    </message>
+    <message>
+        <source>Datei wird gespeichert</source>
+        <comment>35536</comment>
+        <translation>The file is being saved</translation>
+    </message>
+    <message>
+        <source>KanalNr Kanalbezeichnung KEinheit dyn.Bereich Funktion</source>
+        <comment>35583</comment>
+        <translation>ChanNo Channel name EUnit dyn.range Function</translation>
+    </message>
+    <message>
+        <source>Funktions-Datei (*.FUN)|*.fun|Alle Dateien (*.*)|*.*|</source>
+        <comment>35810</comment>
+        <translation>Function file (*.FUN)|*.fun|All files (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>Filterkoeffizienten</source>
+        <comment>4224</comment>
+        <translation>Filter coefficients</translation>
+    </message>
+    <message>
+        <source>Dateien - Verbinden</source>
+        <comment>35506</comment>
+        <translation>Join files</translation>
+    </message>
+    <message>
+        <source>Kanal - Ausschneiden</source>
+        <comment>35531</comment>
+        <translation>Cut out channel</translation>
+    </message>
+    <message>
+        <source>Daten verbinden</source>
+        <comment>35532</comment>
+        <translation>Join data</translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <comment>35735</comment>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Ausgabe-Datei</source>
+        <comment>4094</comment>
+        <translation>Output file</translation>
+    </message>
+    <message>
+        <source>R A I N F L O W -  Schädigungsrechnung</source>
+        <comment>4061</comment>
+        <translation>R A I N F L O W  -  Damage calculation</translation>
+    </message>
+    <message>
+        <source>Ü B E R R O L L U N G  -  Schädigungsrechnung</source>
+        <comment>4062</comment>
+        <translation>R O L L O V E R  -  Damage calculation</translation>
+    </message>
+    <message>
+        <source>Berechnung auf Basis der Zeitdaten!</source>
+        <comment>4063</comment>
+        <translation>Calculation based on the time data!</translation>
+    </message>
+    <message>
+        <source>Relative Schädigungsberechnung</source>
+        <comment>4064</comment>
+        <translation>Relative damage calculation</translation>
+    </message>
+    <message>
+        <source>Absolute Schädigungsrechnung</source>
+        <comment>4065</comment>
+        <translation>Absolute damage calculation</translation>
+    </message>
+    <message>
+        <source>Zeitbasis</source>
+        <comment>4066</comment>
+        <translation>Time base</translation>
+    </message>
+    <message>
+        <source>Datei                              Mult.  Beschreibung</source>
+        <comment>4067</comment>
+        <translation>File                               Mult.  Description</translation>
+    </message>
+    <message>
+        <source>Datei                              Mult. Zeit [s] Beschreibung</source>
+        <comment>4068</comment>
+        <translation>File                               Mult. Time [s] Description</translation>
+    </message>
+    <message>
+        <source>Kanalbeschreibung</source>
+        <comment>4081</comment>
+        <translation>Channel description</translation>
+    </message>
+    <message>
+        <source>Bereichsüberschreitung</source>
+        <comment>35423</comment>
+        <translation>Range exceeded</translation>
+    </message>
+    <message>
+        <source>
+Fehler beim Lesen des aufsteigenden Zyklus !
+					</source>
+        <comment>35428</comment>
+        <translation>
+Error reading the ascending cycle !
+					</translation>
+    </message>
+    <message>
+        <source>
+Fehler beim Lesen des absteigenden Zyklus !
+					</source>
+        <comment>35429</comment>
+        <translation>
+Error reading the descending cycle !
+					</translation>
+    </message>
+    <message>
+        <source>
+Fehler beim Lesen des Zyklus !
+					</source>
+        <comment>35430</comment>
+        <translation>
+Error reading the cycle !
+					</translation>
+    </message>
+    <message>
+        <source>
+Kanal  </source>
+        <comment>35431</comment>
+        <translation>
+Channel  </translation>
+    </message>
+    <message>
+        <source>
+Ungültiger Messwert (keine endliche Zahl) - Kanal nicht gezählt !
+</source>
+        <comment>35433</comment>
+        <translation>
+Invalid measured value (not a finite number) - channel not counted !
+</translation>
+    </message>
+    <message>
+        <source>Rainflow - Klassierung</source>
+        <comment>35512</comment>
+        <translation>Rainflow counting</translation>
+    </message>
+    <message>
+        <source>Objekt               : </source>
+        <comment>35539</comment>
+        <translation>Object               : </translation>
+    </message>
+    <message>
+        <source>Pfad    : </source>
+        <comment>35809</comment>
+        <translation>Path    : </translation>
+    </message>
+    <message>
+        <source>linear</source>
+        <comment>4207</comment>
+        <translation>linear</translation>
+    </message>
+    <message>
+        <source>logarithmisch</source>
+        <comment>4208</comment>
+        <translation>logarithmic</translation>
+    </message>
+    <message>
+        <source>Amplitude linear</source>
+        <comment>4209</comment>
+        <translation>Amplitude linear</translation>
+    </message>
+    <message>
+        <source>Amplitude logarithmisch</source>
+        <comment>4210</comment>
+        <translation>Amplitude logarithmic</translation>
+    </message>
+    <message>
+        <source>Power linear</source>
+        <comment>4211</comment>
+        <translation>Power linear</translation>
+    </message>
+    <message>
+        <source>Power logarithmisch</source>
+        <comment>4212</comment>
+        <translation>Power logarithmic</translation>
+    </message>
+    <message>
+        <source>Vorschau</source>
+        <comment>4231</comment>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Iterationen</source>
+        <comment>61228</comment>
+        <translation>Iterations</translation>
+    </message>
+    <message>
+        <source>Einstellung</source>
+        <comment>1547</comment>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>Fehler in Faktor !</source>
+        <comment>35453</comment>
+        <translation>Error in factor !</translation>
+    </message>
+    <message>
+        <source>Kollektivbearbeitung</source>
+        <comment>35520</comment>
+        <translation>Spectrum editing</translation>
+    </message>
+    <message>
+        <source>%s:
+Zähldatei kann nicht gelesen werden !</source>
+        <comment>39401</comment>
+        <translation>%s:
+The counting file cannot be read !</translation>
+    </message>
+    <message>
+        <source>%s passt nicht zu %s (Matrixtyp, Kanal- oder Klassenanzahl) !
+Kollektiv wird nicht berechnet.</source>
+        <comment>39402</comment>
+        <translation>%s does not match %s (matrix type, number of channels or classes) !
+The spectrum is not calculated.</translation>
+    </message>
+    <message>
+        <source>%s:
+Ergebnisdatei kann nicht geschrieben werden !</source>
+        <comment>39403</comment>
+        <translation>%s:
+The result file cannot be written !</translation>
+    </message>
+    <message>
+        <source>
+*** Unvollständig: nur %d von %d Dateien ausgewertet ***
+</source>
+        <comment>39404</comment>
+        <translation>
+*** Incomplete: only %d of %d files evaluated ***
+</translation>
+    </message>
+    <message>
+        <source>Alle Faktoren sind 0 !
+Kollektiv wird nicht berechnet.</source>
+        <comment>39405</comment>
+        <translation>All factors are 0 !
+The spectrum is not calculated.</translation>
+    </message>
+    <message>
+        <source>Nicht zu jeder Datei gibt es eine *.RAI Datei !
+Kollektiv wird nicht berechnet.</source>
+        <comment>39406</comment>
+        <translation>Not every file has a *.RAI file !
+The spectrum is not calculated.</translation>
+    </message>
+    <message>
+        <source>:
+Prüfdatei konnte nicht geschrieben werden !</source>
+        <comment>39407</comment>
+        <translation>:
+The test file could not be written !</translation>
+    </message>
+    <message>
+        <source>Datei</source>
+        <comment>1596</comment>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Daten - Konvertierung (Min und Max berechnen)</source>
+        <comment>1620</comment>
+        <translation>Data conversion (calculate min and max)</translation>
+    </message>
+    <message>
+        <source>Ordner %s  existiert nicht! Erstellen?</source>
+        <comment>1622</comment>
+        <translation>Folder %s  does not exist! Create it?</translation>
+    </message>
+    <message>
+        <source>Ordner erstellen</source>
+        <comment>1623</comment>
+        <translation>Create folder</translation>
+    </message>
+    <message>
+        <source>Datei %s existiert! Überschreiben?</source>
+        <comment>1624</comment>
+        <translation>File %s exists! Overwrite?</translation>
+    </message>
+    <message>
+        <source>Die Datei %s ist vorhanden! 
+Bitte anderen Namen oder Verzeichnis wählen!</source>
+        <comment>4055</comment>
+        <translation>The file %s exists! 
+Please choose another name or folder!</translation>
+    </message>
+    <message>
+        <source>Textkonvertierung</source>
+        <comment>35523</comment>
+        <translation>Text conversion</translation>
+    </message>
+    <message>
+        <source>Berechne Extremwerte</source>
+        <comment>35524</comment>
+        <translation>Calculating extreme values</translation>
+    </message>
+    <message>
+        <source>Daten - Konvertierung</source>
+        <comment>35529</comment>
+        <translation>Data conversion</translation>
+    </message>
+    <message>
+        <source>Berechnung der Punkteanzahl</source>
+        <comment>35592</comment>
+        <translation>Calculation of the number of points</translation>
+    </message>
+    <message>
+        <source>Die Textdatei hat mehr als %d Spalten und kann nicht konvertiert werden!</source>
+        <comment>35609</comment>
+        <translation>The text file has more than %d columns and cannot be converted!</translation>
+    </message>
+    <message>
+        <source>Die Zwischendatei konnte nicht geschrieben werden!</source>
+        <comment>35610</comment>
+        <translation>The intermediate file could not be written!</translation>
+    </message>
+    <message>
+        <source>Kanalanzahl unterschiedlich zwischen 
+Referenzdatei und Datei!</source>
+        <comment>1651</comment>
+        <translation>Different number of channels in the 
+reference file and the file!</translation>
+    </message>
+    <message>
+        <source>Flextest Dauerlaufüberwachung INAKTIV</source>
+        <comment>4192</comment>
+        <translation>Flextest endurance run monitoring INACTIVE</translation>
+    </message>
+    <message>
+        <source>Flextest Dauerlaufüberwachung AKTIV</source>
+        <comment>4193</comment>
+        <translation>Flextest endurance run monitoring ACTIVE</translation>
+    </message>
+    <message>
+        <source>Start Überwachung</source>
+        <comment>4194</comment>
+        <translation>Start monitoring</translation>
+    </message>
+    <message>
+        <source>Stoppe Überwachung</source>
+        <comment>4195</comment>
+        <translation>Stop monitoring</translation>
+    </message>
+    <message>
+        <source>Schädigungsüberwachung nicht aktiv!
+Keine Datei definiert!</source>
+        <comment>4246</comment>
+        <translation>Damage monitoring not active!
+No file defined!</translation>
+    </message>
+    <message>
+        <source>Mult.</source>
+        <comment>1593</comment>
+        <translation>Mult.</translation>
+    </message>
+    <message>
+        <source>Referenz-Datei(en)</source>
+        <comment>4048</comment>
+        <translation>Reference file(s)</translation>
+    </message>
+    <message>
+        <source>Ref</source>
+        <comment>4050</comment>
+        <translation>Ref</translation>
+    </message>
+    <message>
+        <source>Messabschnitt</source>
+        <comment>35568</comment>
+        <translation>Measurement section</translation>
+    </message>
+    <message>
+        <source>Zeichne Rahmen
+Zeichne Rahmen</source>
+        <comment>141</comment>
+        <translation>Draw frame
+Draw frame</translation>
+    </message>
+    <message>
+        <source>Matrix Datei (*.MTX)|*.MTX| Powerspectrum (*.PSD)|*.PSD|Crossspectrum (*.CSD)|*.CSD|Transfer Matrix (*.TRN)|*.TRN|Inverse Matrix (*.INV)|*.INV|Expanded Matrix (*.EXP)|*.EXP|Alle Dateien (*.*)|*.*|</source>
+        <comment>35467</comment>
+        <translation>Matrix file (*.MTX)|*.MTX| Power spectrum (*.PSD)|*.PSD|Cross spectrum (*.CSD)|*.CSD|Transfer matrix (*.TRN)|*.TRN|Inverse matrix (*.INV)|*.INV|Expanded matrix (*.EXP)|*.EXP|All files (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <comment>35783</comment>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Linienstärke...</source>
+        <comment>35787</comment>
+        <translation>Line width...</translation>
+    </message>
+    <message>
+        <source>Kopfzeile anzeigen</source>
+        <comment>35788</comment>
+        <translation>Show header line</translation>
+    </message>
+    <message>
+        <source>Messabschnitt anzeigen</source>
+        <comment>35789</comment>
+        <translation>Show measurement section</translation>
+    </message>
+    <message>
+        <source>Font Achsbeschriftung...</source>
+        <comment>35793</comment>
+        <translation>Axis label font...</translation>
+    </message>
+    <message>
+        <source>Font Kommentar...</source>
+        <comment>35794</comment>
+        <translation>Comment font...</translation>
+    </message>
+    <message>
+        <source>Kommentar einfügen</source>
+        <comment>35804</comment>
+        <translation>Insert comment</translation>
+    </message>
+    <message>
+        <source>Beschriftung anzeigen</source>
+        <comment>35805</comment>
+        <translation>Show labels</translation>
+    </message>
+    <message>
+        <source>Raster anzeigen</source>
+        <comment>35806</comment>
+        <translation>Show grid</translation>
+    </message>
+    <message>
+        <source>Parameteroptimierung für Rekonstruktion</source>
+        <comment>149</comment>
+        <translation>Parameter optimization for reconstruction</translation>
+    </message>
+    <message>
+        <source>Erstellen der Lastzyklen</source>
+        <comment>151</comment>
+        <translation>Creating the load cycles</translation>
+    </message>
+    <message>
+        <source>Es wurde eine zu große Anzahl von Lastspielen gefunden ! 
+ Der angegebene Zeitfaktor wird automatisch geändert ! 
+ 
+ Es kann jedoch auch die Amplitudenhysterese gesetzt werden !</source>
+        <comment>152</comment>
+        <translation>Too large a number of load cycles was found ! 
+ The given time factor is changed automatically ! 
+ 
+ The amplitude hysteresis can also be set, though !</translation>
+    </message>
+    <message>
+        <source>Korrektur des Zeitfaktors erforderlich!</source>
+        <comment>153</comment>
+        <translation>Correction of the time factor required!</translation>
+    </message>
+    <message>
+        <source>Subscription Datei (*.fko)|*.fko|(*.eko)|*.eko|Alle Dateien(*.*)|*.*|</source>
+        <comment>4175</comment>
+        <translation>Subscription file (*.fko)|*.fko|(*.eko)|*.eko|All files(*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>Kollektiv-Datei (*.FKO)|*.FKO|Kollektiv-Datei (*.EKO)|*.EKO|Alle Dateien (*.*)|*.*|</source>
+        <comment>35649</comment>
+        <translation>Spectrum file (*.FKO)|*.FKO|Spectrum file (*.EKO)|*.EKO|All files (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>Erstellen der Ergebnisdatei</source>
+        <comment>35699</comment>
+        <translation>Creating the result file</translation>
+    </message>
+    <message>
+        <source>Das Kollektiv hat %lld Lastwechsel, eine Lastfolge nimmt höchstens %lld auf !
+Bitte die Amplitudenhysterese erhöhen.</source>
+        <comment>39460</comment>
+        <translation>The spectrum has %lld load reversals, a load sequence holds at most %lld !
+Please increase the amplitude hysteresis.</translation>
+    </message>
+    <message>
+        <source>Die Klassierung der Eingabedatei ist ungültig (Klassenanzahl, Minimum, Maximum) !</source>
+        <comment>39461</comment>
+        <translation>The counting of the input file is invalid (number of classes, minimum, maximum) !</translation>
+    </message>
+    <message>
+        <source>Zeile %d: Klasse außerhalb der Klassierung !</source>
+        <comment>39462</comment>
+        <translation>Line %d: class outside the counting !</translation>
+    </message>
+    <message>
+        <source>%s:
+Ergebnisdatei kann nicht geschrieben werden !</source>
+        <comment>39463</comment>
+        <translation>%s:
+The result file cannot be written !</translation>
+    </message>
+    <message>
+        <source>Berechne Extremwerte</source>
+        <comment>1591</comment>
+        <translation>Calculating extreme values</translation>
+    </message>
+    <message>
+        <source>Kein Fehler!</source>
+        <comment>1602</comment>
+        <translation>No error!</translation>
+    </message>
+    <message>
+        <source>Zuwenig Speicher!</source>
+        <comment>1603</comment>
+        <translation>Not enough memory!</translation>
+    </message>
+    <message>
+        <source>Konnte Martrix-Datei nicht öffnen!
+</source>
+        <comment>1604</comment>
+        <translation>Could not open the matrix file!
+</translation>
+    </message>
+    <message>
+        <source>Die Anzahl der Reihen ist nicht definiert!
+</source>
+        <comment>1605</comment>
+        <translation>The number of rows is not defined!
+</translation>
+    </message>
+    <message>
+        <source>Die Anzahl der Spalten ist nicht definiert!
+</source>
+        <comment>1606</comment>
+        <translation>The number of columns is not defined!
+</translation>
+    </message>
+    <message>
+        <source>Fehler beim Lesen der Matrixwerte!
+</source>
+        <comment>1607</comment>
+        <translation>Error reading the matrix values!
+</translation>
+    </message>
+    <message>
+        <source>Matrix %s und/oder
+ %s konnte von Datei %s
+ nicht geladen werden.</source>
+        <comment>1608</comment>
+        <translation>Matrix %s and/or
+ %s could not be loaded from file %s
+.</translation>
+    </message>
+    <message>
+        <source>Berechnung der Ersatzkräfte</source>
+        <comment>35582</comment>
+        <translation>Calculation of the equivalent forces</translation>
+    </message>
+    <message>
+        <source>Fehler beim Öffnen der Datei: 
+</source>
+        <comment>35768</comment>
+        <translation>Error opening the file: 
+</translation>
+    </message>
+    <message>
+        <source>Ersatzkräfte Berechnung nicht möglich!
+ Fehlercode: %i</source>
+        <comment>61232</comment>
+        <translation>Equivalent force calculation not possible!
+ Error code: %i</translation>
+    </message>
+    <message>
+        <source>Error beim Öffnen der Ausgabe - Datei: </source>
+        <comment>61233</comment>
+        <translation>Error opening the output file: </translation>
+    </message>
+    <message>
+        <source>&quot;Frequenzgang (*.frf)|*.frf|Alle Dateien (*.*)|*.*|</source>
+        <comment>4197</comment>
+        <translation>&quot;Frequency response (*.frf)|*.frf|All files (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>Daten lesen</source>
+        <comment>4220</comment>
+        <translation>Reading data</translation>
+    </message>
+    <message>
+        <source>Daten schreiben</source>
+        <comment>4221</comment>
+        <translation>Writing data</translation>
+    </message>
+    <message>
+        <source>Daten - Ausschneiden</source>
+        <comment>35508</comment>
+        <translation>Cut out data</translation>
+    </message>
+    <message>
+        <source>Datenpunkte einfügen</source>
+        <comment>35514</comment>
+        <translation>Insert data points</translation>
+    </message>
+    <message>
+        <source>Daten - Filtern</source>
+        <comment>35515</comment>
+        <translation>Filter data</translation>
+    </message>
+    <message>
+        <source>Ungefilterte Bereiche schreiben</source>
+        <comment>35516</comment>
+        <translation>Write unfiltered ranges</translation>
+    </message>
+    <message>
+        <source>Suche Störung</source>
+        <comment>35587</comment>
+        <translation>Search disturbance</translation>
+    </message>
+    <message>
+        <source>Nächste Störung</source>
+        <comment>35588</comment>
+        <translation>Next disturbance</translation>
+    </message>
+    <message>
+        <source>Filter-Datei (*.FIL)|*.fil|Alle Dateien (*.*)|*.*|</source>
+        <comment>35435</comment>
+        <translation>Filter file (*.FIL)|*.fil|All files (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>Delete-Datei (*.DEL)|*.del|Alle Dateien (*.*)|*.*|</source>
+        <comment>35497</comment>
+        <translation>Delete file (*.DEL)|*.del|All files (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>Delete-Datei *.DEL)|*.DEL|Alle Dateien (*.*)|*.*|</source>
+        <comment>35603</comment>
+        <translation>Delete file *.DEL)|*.DEL|All files (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>Filter Dateien (*.frf)|*.frf|Alle Dateien (*.*)|*.*||</source>
+        <comment>4204</comment>
+        <translation>Filter files (*.frf)|*.frf|All files (*.*)|*.*||</translation>
+    </message>
+    <message>
+        <source>Freq:</source>
+        <comment>4205</comment>
+        <translation>Freq:</translation>
+    </message>
+    <message>
+        <source>Ampl:</source>
+        <comment>4206</comment>
+        <translation>Ampl:</translation>
+    </message>
+    <message>
+        <source> ALLGEMEINES TREPPENKOLLEKTIV</source>
+        <comment>1616</comment>
+        <translation> GENERAL STEPPED SPECTRUM</translation>
+    </message>
+    <message>
+        <source>2 dim. MIN-MAX Klassierung</source>
+        <comment>1546</comment>
+        <translation>2 dim. MIN-MAX counting</translation>
+    </message>
+    <message>
+        <source>Wöhlerlinie</source>
+        <comment>1548</comment>
+        <translation>S-N curve</translation>
+    </message>
+    <message>
+        <source>Nr 	 Kanalbezeichnung	Zeitpunkt	Maximum	Minimum	Amplitude	Hystere	Drehzahl
+</source>
+        <comment>1592</comment>
+        <translation>No 	 Channel name	Time	Maximum	Minimum	Amplitude	Hysteresis	Speed
+</translation>
+    </message>
+    <message>
+        <source>Datei                : </source>
+        <comment>35538</comment>
+        <translation>File                 : </translation>
+    </message>
+    <message>
+        <source>Reportdatei          : Ja</source>
+        <comment>35560</comment>
+        <translation>Report file          : Yes</translation>
+    </message>
+    <message>
+        <source>Reportdatei          : Nein</source>
+        <comment>35561</comment>
+        <translation>Report file          : No</translation>
+    </message>
+    <message>
+        <source>Endpunkt Auswertung  : </source>
+        <comment>35570</comment>
+        <translation>End point evaluation : </translation>
+    </message>
+    <message>
+        <source>Klassenanzahl        : </source>
+        <comment>35573</comment>
+        <translation>Number of classes    : </translation>
+    </message>
+    <message>
+        <source>Datenformat          : Klassierdaten</source>
+        <comment>35574</comment>
+        <translation>Data format          : Counting data</translation>
+    </message>
+    <message>
+        <source>Anzahl Klassierungen : </source>
+        <comment>35594</comment>
+        <translation>Number of countings  : </translation>
+    </message>
+    <message>
+        <source>Messabschnitt        : </source>
+        <comment>35668</comment>
+        <translation>Measurement section  : </translation>
+    </message>
+    <message>
+        <source>                   Beilagen Text             </source>
+        <comment>35400</comment>
+        <translation>                   Enclosure text             </translation>
+    </message>
+    <message>
+        <source>%s: diese Datei enthält keine Rainflow-Matrix; die größten Amplituden werden nicht bestimmt.</source>
+        <comment>35960</comment>
+        <translation>%s: this file holds no rainflow matrix; the largest amplitudes are not determined.</translation>
+    </message>
+    <message>
+        <source>Berechne Datei %i von %i </source>
+        <comment>1649</comment>
+        <translation>Calculating file %i of %i </translation>
+    </message>
+    <message>
+        <source>Bearbeite: </source>
+        <comment>1650</comment>
+        <translation>Processing: </translation>
+    </message>
+    <message>
+        <source>Bearbeite: Schreibe PSD </source>
+        <comment>4164</comment>
+        <translation>Processing: Writing PSD </translation>
+    </message>
+    <message>
+        <source>Bearbeite: Schreibe TRN  </source>
+        <comment>4165</comment>
+        <translation>Processing: Writing TRN  </translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <comment>116</comment>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>Bit-Auflösung</source>
+        <comment>4098</comment>
+        <translation>Bit resolution</translation>
+    </message>
+    <message>
+        <source>Anzahl der Headerzeile darf nicht kleiner als %i sein!</source>
+        <comment>4099</comment>
+        <translation>The number of header lines must not be less than %i!</translation>
+    </message>
+    <message>
+        <source>Excel-Dokumente (*.xls;*xlsx)|*.xls;*.xlsx|Alle Dateien (*.*)|*.*|</source>
+        <comment>4213</comment>
+        <translation>Excel documents (*.xls;*xlsx)|*.xls;*.xlsx|All files (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>Falsche Formatierung der Exceldatei!
+Bitte überprüfen!</source>
+        <comment>4219</comment>
+        <translation>Wrong formatting of the Excel file!
+Please check!</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <comment>35464</comment>
+        <translation>WARNING</translation>
+    </message>
+    <message>
+        <source>CONFIG-File (*.RCO)|*.RCO|DRIVE (*.DCO)|*.DCO|</source>
+        <comment>35468</comment>
+        <translation>CONFIG-File (*.RCO)|*.RCO|DRIVE (*.DCO)|*.DCO|</translation>
+    </message>
+    <message>
+        <source>Text Dateien (*.ASC)|*.ASC|Text Dateien (*.CSV)|*.CSV|Text Dateien (*.TXT)|*.TXT|Alle Dateien (*.*)|*.*|</source>
+        <comment>35491</comment>
+        <translation>Text files (*.ASC)|*.ASC|Text files (*.CSV)|*.CSV|Text files (*.TXT)|*.TXT|All files (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>
+Dateien mit Extension *.DAT u. *.RMS sind nicht erlaubt!!</source>
+        <comment>35501</comment>
+        <translation>
+Files with the extension *.DAT and *.RMS are not allowed!!</translation>
+    </message>
+    <message>
+        <source>PNr.</source>
+        <comment>35701</comment>
+        <translation>PNo.</translation>
+    </message>
+    <message>
+        <source>TimePlotToWord</source>
+        <comment>35772</comment>
+        <translation>TimePlotToWord</translation>
+    </message>
+    <message>
+        <source>Es wurde keine Wöhlerlinie ausgewählt</source>
+        <comment>35629</comment>
+        <translation>No S-N curve was chosen</translation>
+    </message>
+    <message>
+        <source>Es ist keine Wöhlerlinie in Datei vorhanden oder Datei ist beschädigt</source>
+        <comment>35630</comment>
+        <translation>There is no S-N curve in the file or the file is damaged</translation>
+    </message>
+    <message>
+        <source>Schädigung           : </source>
+        <comment>1600</comment>
+        <translation>Damage               : </translation>
+    </message>
+    <message>
+        <source>Schädigungs äqu. Amplitude : </source>
+        <comment>1601</comment>
+        <translation>Damage equiv. amplitude    : </translation>
+    </message>
+    <message>
+        <source>Messzeit             : </source>
+        <comment>35595</comment>
+        <translation>Measuring time       : </translation>
+    </message>
+    <message>
+        <source>Klassierte  Zeit     : </source>
+        <comment>35596</comment>
+        <translation>Counted  time        : </translation>
+    </message>
+    <message>
+        <source>Klassenbreite        : </source>
+        <comment>35597</comment>
+        <translation>Class width          : </translation>
+    </message>
+    <message>
+        <source>2-DIM Verweildauer-Klassierung</source>
+        <comment>35598</comment>
+        <translation>2-DIM dwell time counting</translation>
+    </message>
+    <message>
+        <source>3-DIM Verweildauer-Klassierung</source>
+        <comment>35599</comment>
+        <translation>3-DIM dwell time counting</translation>
+    </message>
+    <message>
+        <source>Kanal %d keine Schädigung vorhanden!</source>
+        <comment>4149</comment>
+        <translation>Channel %d has no damage!</translation>
+    </message>
+    <message>
+        <source>Hinweis</source>
+        <comment>35659</comment>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Luran-Datei (*.RMS)|*.RMS|RPC-Datei (*.TIM)|*.TIM|RPC-Response (*.RSP)|*.RSP|RPC-Drive (*.DRV)|*.DRV|PRC-Drive (*.WDR)|*.WDR|RPC-Desired (*.DES)|*.DES|PK/DIADAGO-Daten  (*.DAT)|*.DAT|NCODE-Datei(*.DAC)|*.DAC|Alle Dateien (*.*)|*.*|</source>
+        <comment>35394</comment>
+        <translation>Luran file (*.RMS)|*.RMS|RPC file (*.TIM)|*.TIM|RPC response (*.RSP)|*.RSP|RPC drive (*.DRV)|*.DRV|PRC drive (*.WDR)|*.WDR|RPC desired (*.DES)|*.DES|PK/DIADAGO data  (*.DAT)|*.DAT|NCODE file(*.DAC)|*.DAC|All files (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>Dateien im Projekt haben verschiedene KALIBRIERFAKTOREN!!!!!</source>
+        <comment>35562</comment>
+        <translation>Files in the project have different CALIBRATION FACTORS!!!!!</translation>
+    </message>
+    <message>
+        <source>Dateien im Projekt: </source>
+        <comment>35564</comment>
+        <translation>Files in the project: </translation>
+    </message>
+    <message>
+        <source>Dateiname                               Startpkt       Endpkt       MaxEndpkt</source>
+        <comment>35565</comment>
+        <translation>File name                               First pt       Last pt      MaxLast pt</translation>
+    </message>
+    <message>
+        <source>    Nr.:   Bezeichnung         Minimum     Maximum     abs.Max     dyn. Aussteuerung</source>
+        <comment>4190</comment>
+        <translation>    No.:   Name                Minimum     Maximum     abs.Max     dyn. full scale</translation>
+    </message>
+    <message>
+        <source>Schreibe Kalibrierfaktoren</source>
+        <comment>35525</comment>
+        <translation>Writing calibration factors</translation>
+    </message>
+    <message>
+        <source>ACHTUNG!!!! Dieser File dient als Information 
+             Änderungen haben KEINEN Einfluß auf die Daten-Verarbeitung!!
+</source>
+        <comment>35651</comment>
+        <translation>ATTENTION!!!! This file serves as information 
+             Changes have NO effect on the data processing!!
+</translation>
+    </message>
+    <message>
+        <source>Meßobjekt:                </source>
+        <comment>35652</comment>
+        <translation>Test object:              </translation>
+    </message>
+    <message>
+        <source>
+Datei	Beschreibung	Datum der Messung	Zeit	Dauer	Abtastrate
+</source>
+        <comment>35653</comment>
+        <translation>
+File	Description	Date of measurement	Time	Duration	Sample rate
+</translation>
+    </message>
+    <message>
+        <source>100%  </source>
+        <comment>33334</comment>
+        <translation>100%  </translation>
+    </message>
+    <message>
+        <source>Statistik Dateien (*.STC)|*.stc|Schad. Dateien (*.FAT)|*.FAT|Text Dateien (*.TXT)|*.txt|Formel Dateien (*.FML)|*,fml|Alle Dateien (*.*)|*.*|</source>
+        <comment>35396</comment>
+        <translation>Statistics files (*.STC)|*.stc|Damage files (*.FAT)|*.FAT|Text files (*.TXT)|*.txt|Formula files (*.FML)|*,fml|All files (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>MS Sans Serif</source>
+        <comment>35470</comment>
+        <translation>MS Sans Serif</translation>
+    </message>
+    <message>
+        <source>KOLVAR-Lab</source>
+        <comment>57344</comment>
+        <translation>KOLVAR-Lab</translation>
+    </message>
+    <message>
+        <source>Berechnung der opt. Aussteuerung</source>
+        <comment>35586</comment>
+        <translation>Calculation of the opt. full scale</translation>
+    </message>
+    <message>
+        <source>keine Rainflow-Matrix (Matrixtyp 400)!</source>
+        <comment>39420</comment>
+        <translation>no rainflow matrix (matrix type 400)!</translation>
+    </message>
+    <message>
+        <source>Die neue Klassenanzahl muss zwischen 1 und %d liegen!</source>
+        <comment>39422</comment>
+        <translation>The new number of classes must be between 1 and %d!</translation>
+    </message>
+    <message>
+        <source>Sicherungskopie konnte nicht angelegt werden:
+%s</source>
+        <comment>39423</comment>
+        <translation>The backup copy could not be created:
+%s</translation>
+    </message>
+    <message>
+        <source>Die Datei hat weniger als 16 Kanäle und kann nicht repariert werden!</source>
+        <comment>39424</comment>
+        <translation>The file has fewer than 16 channels and cannot be repaired!</translation>
+    </message>
+    <message>
+        <source>Einstellungen</source>
+        <comment>1551</comment>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <comment>1575</comment>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <comment>1576</comment>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Resampling Report</source>
+        <comment>4228</comment>
+        <translation>Resampling report</translation>
+    </message>
+    <message>
+        <source>Zeit-Darstellung</source>
+        <comment>35763</comment>
+        <translation>Time display</translation>
+    </message>
+    <message>
+        <source>Word-Dokumente (*.doc;*docx)|*.doc;*.docx|Alle Dateien (*.*)|*.*|</source>
+        <comment>35765</comment>
+        <translation>Word documents (*.doc;*docx)|*.doc;*.docx|All files (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>x1:   	 %.3f s 	 %d Punkte</source>
+        <comment>4101</comment>
+        <translation>x1:   	 %.3f s 	 %d points</translation>
+    </message>
+    <message>
+        <source>x2:   	 %.3f s 	 %d Punkte</source>
+        <comment>4102</comment>
+        <translation>x2:   	 %.3f s 	 %d points</translation>
+    </message>
+    <message>
+        <source>delta t:	 %.3f s 	 %d Punkte</source>
+        <comment>4103</comment>
+        <translation>delta t:	 %.3f s 	 %d points</translation>
+    </message>
+    <message>
+        <source>1/delta t:	 not definded</source>
+        <comment>4104</comment>
+        <translation>1/delta t:	 not defined</translation>
+    </message>
+    <message>
+        <source>Frequenz	 %.3g Hz</source>
+        <comment>4105</comment>
+        <translation>Frequency	 %.3g Hz</translation>
+    </message>
+    <message>
+        <source>1/delta t:	 %.3f Hz</source>
+        <comment>4106</comment>
+        <translation>1/delta t:	 %.3f Hz</translation>
+    </message>
+    <message>
+        <source>Lesen der Daten</source>
+        <comment>35578</comment>
+        <translation>Reading the data</translation>
+    </message>
+    <message>
+        <source>Berechnung der Faktoren</source>
+        <comment>35579</comment>
+        <translation>Calculation of the factors</translation>
+    </message>
+    <message>
+        <source>Luran-Datei (*.RMS)|*.RMS|RPC-Zeitdaten (*.TIM)|*.TIM|RPC-Response (*.RSP)|*.RSP|RPC-Drive (*.DRV)|*DRV|RPC-Desired (*.DES)|*.DES|PK/DIADAGO-Daten  (*.DAT)|*.DAT|NCODE-Datei(*.DAC)|*.DAC|Delete-Datei (*.DEL)|*.DEL|Alle Dateien (*.*)|*.*|</source>
+        <comment>35604</comment>
+        <translation>Luran file (*.RMS)|*.RMS|RPC time data (*.TIM)|*.TIM|RPC response (*.RSP)|*.RSP|RPC drive (*.DRV)|*DRV|RPC desired (*.DES)|*.DES|PK/DIADAGO data  (*.DAT)|*.DAT|NCODE file(*.DAC)|*.DAC|Delete file (*.DEL)|*.DEL|All files (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>Zielverzeichnis:</source>
+        <comment>35650</comment>
+        <translation>Target folder:</translation>
+    </message>
+    <message>
+        <source>Enter an integer.</source>
+        <comment>61712</comment>
+        <translation>Enter an integer.</translation>
+    </message>
+    <message>
+        <source>Enter a number.</source>
+        <comment>61713</comment>
+        <translation>Enter a number.</translation>
+    </message>
+    <message>
+        <source>Enter an integer between %1 and %2.</source>
+        <comment>61714</comment>
+        <translation>Enter an integer between %1 and %2.</translation>
+    </message>
+    <message>
+        <source>Enter a number between %1 and %2.</source>
+        <comment>61715</comment>
+        <translation>Enter a number between %1 and %2.</translation>
+    </message>
+    <message>
+        <source>Enter no more than %1 characters.</source>
+        <comment>61716</comment>
+        <translation>Enter no more than %1 characters.</translation>
+    </message>
+    <message>
+        <source>Please select a button.</source>
+        <comment>61717</comment>
+        <translation>Please select a button.</translation>
+    </message>
+    <message>
+        <source>Enter an integer between 0 and 255.</source>
+        <comment>61718</comment>
+        <translation>Enter an integer between 0 and 255.</translation>
+    </message>
+    <message>
+        <source>Enter a positive integer.</source>
+        <comment>61719</comment>
+        <translation>Enter a positive integer.</translation>
+    </message>
+    <message>
+        <source>scroll</source>
+        <comment>4044</comment>
+        <translation>scroll</translation>
+    </message>
+    <message>
+        <source>Projektdatei (*.PRJ)|*.PRJ|LURAN-Datei (*.RMS)|*.rms|RPC-Datei (*.TIM)|*.TIM|RPC-Response (*.RSP)|*.RSP|RPC-Drive (*.DRV)|*.DRV|PK/DIADAGO-Datei(*.DAT)|*.DAT|NCODE-Datei(*.DAC)|*.DAC|Rainflow-Datei (*.RAI)|*.rai|Verweildauer-Datei (*.VW*)|*.VW*|Matrixdatei (*.MFF)|*.MFF|Statistik Datei (*.STC)|*.STC|Formel (*.FML)|*.FML|Report (*.LOG)|*.LOG|Schad.Datei (*.FAT)|*.fat|Klassierprojekt (*.PRC)|*.PRC|Alle Dateien (*.*)|*.*|</source>
+        <comment>35395</comment>
+        <translation>Project file (*.PRJ)|*.PRJ|LURAN file (*.RMS)|*.rms|RPC file (*.TIM)|*.TIM|RPC response (*.RSP)|*.RSP|RPC drive (*.DRV)|*.DRV|PK/DIADAGO file(*.DAT)|*.DAT|NCODE file(*.DAC)|*.DAC|Rainflow file (*.RAI)|*.rai|Dwell time file (*.VW*)|*.VW*|Matrix file (*.MFF)|*.MFF|Statistics file (*.STC)|*.STC|Formula (*.FML)|*.FML|Report (*.LOG)|*.LOG|Damage file (*.FAT)|*.fat|Counting project (*.PRC)|*.PRC|All files (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>Relativer Schädigungswert</source>
+        <comment>61229</comment>
+        <translation>Relative damage value</translation>
+    </message>
+    <message>
+        <source>KOLVAR-Lab</source>
+        <comment>129</comment>
+        <translation>KOLVAR-Lab</translation>
+    </message>
+    <message>
+        <source>Kein Bild geladen</source>
+        <comment>130</comment>
+        <translation>No picture loaded</translation>
+    </message>
+    <message>
+        <source>Save Error, status = %d, Win32Error = %d</source>
+        <comment>131</comment>
+        <translation>Save Error, status = %d, Win32Error = %d</translation>
+    </message>
+    <message>
+        <source>Load Error, status = %d, Win32Error = %d</source>
+        <comment>136</comment>
+        <translation>Load Error, status = %d, Win32Error = %d</translation>
+    </message>
+    <message>
+        <source>BMP</source>
+        <comment>44000</comment>
+        <translation>BMP</translation>
+    </message>
+    <message>
+        <source>JPEG</source>
+        <comment>44001</comment>
+        <translation>JPEG</translation>
+    </message>
+    <message>
+        <source>GIF</source>
+        <comment>44002</comment>
+        <translation>GIF</translation>
+    </message>
+    <message>
+        <source>TIFF</source>
+        <comment>44003</comment>
+        <translation>TIFF</translation>
+    </message>
+    <message>
+        <source>PNG</source>
+        <comment>44004</comment>
+        <translation>PNG</translation>
+    </message>
+    <message>
+        <source>WebP</source>
+        <comment>44005</comment>
+        <translation>WebP</translation>
+    </message>
+    <message>
+        <source>ICO</source>
+        <comment>44006</comment>
+        <translation>ICO</translation>
+    </message>
+    <message>
+        <source>CUR</source>
+        <comment>44007</comment>
+        <translation>CUR</translation>
+    </message>
+    <message>
+        <source>ICNS</source>
+        <comment>44008</comment>
+        <translation>ICNS</translation>
+    </message>
+    <message>
+        <source>PPM</source>
+        <comment>44009</comment>
+        <translation>PPM</translation>
+    </message>
+    <message>
+        <source>PGM</source>
+        <comment>44010</comment>
+        <translation>PGM</translation>
+    </message>
+    <message>
+        <source>PBM</source>
+        <comment>44011</comment>
+        <translation>PBM</translation>
+    </message>
+    <message>
+        <source>XBM</source>
+        <comment>44012</comment>
+        <translation>XBM</translation>
+    </message>
+    <message>
+        <source>XPM</source>
+        <comment>44013</comment>
+        <translation>XPM</translation>
+    </message>
+    <message>
+        <source>SVG</source>
+        <comment>44014</comment>
+        <translation>SVG</translation>
+    </message>
+    <message>
+        <source>SVGZ</source>
+        <comment>44015</comment>
+        <translation>SVGZ</translation>
+    </message>
+    <message>
+        <source>TGA</source>
+        <comment>44016</comment>
+        <translation>TGA</translation>
+    </message>
+    <message>
+        <source>WBMP</source>
+        <comment>44017</comment>
+        <translation>WBMP</translation>
+    </message>
+    <message>
+        <source>JPEG 2000</source>
+        <comment>44018</comment>
+        <translation>JPEG 2000</translation>
+    </message>
+    <message>
+        <source>HEIF</source>
+        <comment>44019</comment>
+        <translation>HEIF</translation>
+    </message>
+    <message>
+        <source>MNG</source>
+        <comment>44020</comment>
+        <translation>MNG</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <comment>44060</comment>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Pixelformat</source>
+        <comment>44061</comment>
+        <translation>Pixel format</translation>
+    </message>
+    <message>
+        <source>Größe (Pixel)</source>
+        <comment>44062</comment>
+        <translation>Size (pixels)</translation>
+    </message>
+    <message>
+        <source>Physikalische Größe</source>
+        <comment>44063</comment>
+        <translation>Physical size</translation>
+    </message>
+    <message>
+        <source>Auflösung (dpi)</source>
+        <comment>44064</comment>
+        <translation>Resolution (dpi)</translation>
+    </message>
+    <message>
+        <source>Eigenschaften</source>
+        <comment>44065</comment>
+        <translation>Properties</translation>
+    </message>
+    <message>
+        <source>Unbekanntes Tag %u</source>
+        <comment>44066</comment>
+        <translation>Unknown tag %u</translation>
+    </message>
+    <message>
+        <source>keine</source>
+        <comment>44067</comment>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Datei</source>
+        <comment>44068</comment>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Dateigröße: %u Bytes (obere 32 Bit: %u)</source>
+        <comment>44069</comment>
+        <translation>File size: %u bytes (upper 32 bits: %u)</translation>
+    </message>
+    <message>
+        <source>Erstellt</source>
+        <comment>44070</comment>
+        <translation>Created</translation>
+    </message>
+    <message>
+        <source>Letzter Zugriff</source>
+        <comment>44071</comment>
+        <translation>Last accessed</translation>
+    </message>
+    <message>
+        <source>Geändert</source>
+        <comment>44072</comment>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>GPS Version ID</source>
+        <comment>44100</comment>
+        <translation>GPS Version ID</translation>
+    </message>
+    <message>
+        <source>GPS Latitude Ref</source>
+        <comment>44101</comment>
+        <translation>GPS Latitude Ref</translation>
+    </message>
+    <message>
+        <source>GPS Latitude</source>
+        <comment>44102</comment>
+        <translation>GPS Latitude</translation>
+    </message>
+    <message>
+        <source>GPS Longitude Ref</source>
+        <comment>44103</comment>
+        <translation>GPS Longitude Ref</translation>
+    </message>
+    <message>
+        <source>GPS Longitude</source>
+        <comment>44104</comment>
+        <translation>GPS Longitude</translation>
+    </message>
+    <message>
+        <source>GPS Altitude Ref</source>
+        <comment>44105</comment>
+        <translation>GPS Altitude Ref</translation>
+    </message>
+    <message>
+        <source>GPS Altitude</source>
+        <comment>44106</comment>
+        <translation>GPS Altitude</translation>
+    </message>
+    <message>
+        <source>GPS Time Stamp</source>
+        <comment>44107</comment>
+        <translation>GPS Time Stamp</translation>
+    </message>
+    <message>
+        <source>GPS Satellites</source>
+        <comment>44108</comment>
+        <translation>GPS Satellites</translation>
+    </message>
+    <message>
+        <source>GPS Status</source>
+        <comment>44109</comment>
+        <translation>GPS Status</translation>
+    </message>
+    <message>
+        <source>GPS Measure Mode</source>
+        <comment>44110</comment>
+        <translation>GPS Measure Mode</translation>
+    </message>
+    <message>
+        <source>GPS DOP</source>
+        <comment>44111</comment>
+        <translation>GPS DOP</translation>
+    </message>
+    <message>
+        <source>GPS Speed Ref</source>
+        <comment>44112</comment>
+        <translation>GPS Speed Ref</translation>
+    </message>
+    <message>
+        <source>GPS Speed</source>
+        <comment>44113</comment>
+        <translation>GPS Speed</translation>
+    </message>
+    <message>
+        <source>GPS Track Ref</source>
+        <comment>44114</comment>
+        <translation>GPS Track Ref</translation>
+    </message>
+    <message>
+        <source>GPS Track</source>
+        <comment>44115</comment>
+        <translation>GPS Track</translation>
+    </message>
+    <message>
+        <source>GPS Img Direction Ref</source>
+        <comment>44116</comment>
+        <translation>GPS Img Direction Ref</translation>
+    </message>
+    <message>
+        <source>GPS Img Direction</source>
+        <comment>44117</comment>
+        <translation>GPS Img Direction</translation>
+    </message>
+    <message>
+        <source>GPS Map Datum</source>
+        <comment>44118</comment>
+        <translation>GPS Map Datum</translation>
+    </message>
+    <message>
+        <source>GPS Dest Latitude Ref</source>
+        <comment>44119</comment>
+        <translation>GPS Dest Latitude Ref</translation>
+    </message>
+    <message>
+        <source>GPS Dest Latitude</source>
+        <comment>44120</comment>
+        <translation>GPS Dest Latitude</translation>
+    </message>
+    <message>
+        <source>GPS Dest Longitude Ref</source>
+        <comment>44121</comment>
+        <translation>GPS Dest Longitude Ref</translation>
+    </message>
+    <message>
+        <source>GPS Dest Longitude</source>
+        <comment>44122</comment>
+        <translation>GPS Dest Longitude</translation>
+    </message>
+    <message>
+        <source>GPS Dest Bearing Ref</source>
+        <comment>44123</comment>
+        <translation>GPS Dest Bearing Ref</translation>
+    </message>
+    <message>
+        <source>GPS Dest Bearing</source>
+        <comment>44124</comment>
+        <translation>GPS Dest Bearing</translation>
+    </message>
+    <message>
+        <source>GPS Dest Distance Ref</source>
+        <comment>44125</comment>
+        <translation>GPS Dest Distance Ref</translation>
+    </message>
+    <message>
+        <source>GPS Dest Distance</source>
+        <comment>44126</comment>
+        <translation>GPS Dest Distance</translation>
+    </message>
+    <message>
+        <source>GPS Processing Method</source>
+        <comment>44127</comment>
+        <translation>GPS Processing Method</translation>
+    </message>
+    <message>
+        <source>GPS Area Information</source>
+        <comment>44128</comment>
+        <translation>GPS Area Information</translation>
+    </message>
+    <message>
+        <source>GPS Date Stamp</source>
+        <comment>44129</comment>
+        <translation>GPS Date Stamp</translation>
+    </message>
+    <message>
+        <source>GPS Differential</source>
+        <comment>44130</comment>
+        <translation>GPS Differential</translation>
+    </message>
+    <message>
+        <source>New Subfile Type</source>
+        <comment>44131</comment>
+        <translation>New Subfile Type</translation>
+    </message>
+    <message>
+        <source>Subfile Type</source>
+        <comment>44132</comment>
+        <translation>Subfile Type</translation>
+    </message>
+    <message>
+        <source>Image Width</source>
+        <comment>44133</comment>
+        <translation>Image Width</translation>
+    </message>
+    <message>
+        <source>Image Length</source>
+        <comment>44134</comment>
+        <translation>Image Length</translation>
+    </message>
+    <message>
+        <source>Bits Per Sample</source>
+        <comment>44135</comment>
+        <translation>Bits Per Sample</translation>
+    </message>
+    <message>
+        <source>Compression</source>
+        <comment>44136</comment>
+        <translation>Compression</translation>
+    </message>
+    <message>
+        <source>Photometric Interpretation</source>
+        <comment>44137</comment>
+        <translation>Photometric Interpretation</translation>
+    </message>
+    <message>
+        <source>Threshholding</source>
+        <comment>44138</comment>
+        <translation>Threshholding</translation>
+    </message>
+    <message>
+        <source>Cell Width</source>
+        <comment>44139</comment>
+        <translation>Cell Width</translation>
+    </message>
+    <message>
+        <source>Cell Length</source>
+        <comment>44140</comment>
+        <translation>Cell Length</translation>
+    </message>
+    <message>
+        <source>Fill Order</source>
+        <comment>44141</comment>
+        <translation>Fill Order</translation>
+    </message>
+    <message>
+        <source>Document Name</source>
+        <comment>44142</comment>
+        <translation>Document Name</translation>
+    </message>
+    <message>
+        <source>Image Description</source>
+        <comment>44143</comment>
+        <translation>Image Description</translation>
+    </message>
+    <message>
+        <source>Make</source>
+        <comment>44144</comment>
+        <translation>Make</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <comment>44145</comment>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>Strip Offsets</source>
+        <comment>44146</comment>
+        <translation>Strip Offsets</translation>
+    </message>
+    <message>
+        <source>Orientation</source>
+        <comment>44147</comment>
+        <translation>Orientation</translation>
+    </message>
+    <message>
+        <source>Samples Per Pixel</source>
+        <comment>44148</comment>
+        <translation>Samples Per Pixel</translation>
+    </message>
+    <message>
+        <source>Rows Per Strip</source>
+        <comment>44149</comment>
+        <translation>Rows Per Strip</translation>
+    </message>
+    <message>
+        <source>Strip Byte Counts</source>
+        <comment>44150</comment>
+        <translation>Strip Byte Counts</translation>
+    </message>
+    <message>
+        <source>Min Sample Value</source>
+        <comment>44151</comment>
+        <translation>Min Sample Value</translation>
+    </message>
+    <message>
+        <source>Max Sample Value</source>
+        <comment>44152</comment>
+        <translation>Max Sample Value</translation>
+    </message>
+    <message>
+        <source>X Resolution</source>
+        <comment>44153</comment>
+        <translation>X Resolution</translation>
+    </message>
+    <message>
+        <source>Y Resolution</source>
+        <comment>44154</comment>
+        <translation>Y Resolution</translation>
+    </message>
+    <message>
+        <source>Planar Configuration</source>
+        <comment>44155</comment>
+        <translation>Planar Configuration</translation>
+    </message>
+    <message>
+        <source>Page Name</source>
+        <comment>44156</comment>
+        <translation>Page Name</translation>
+    </message>
+    <message>
+        <source>X Position</source>
+        <comment>44157</comment>
+        <translation>X Position</translation>
+    </message>
+    <message>
+        <source>Y Position</source>
+        <comment>44158</comment>
+        <translation>Y Position</translation>
+    </message>
+    <message>
+        <source>Free Offsets</source>
+        <comment>44159</comment>
+        <translation>Free Offsets</translation>
+    </message>
+    <message>
+        <source>Free Byte Counts</source>
+        <comment>44160</comment>
+        <translation>Free Byte Counts</translation>
+    </message>
+    <message>
+        <source>Gray Response Unit</source>
+        <comment>44161</comment>
+        <translation>Gray Response Unit</translation>
+    </message>
+    <message>
+        <source>Gray Response Curve</source>
+        <comment>44162</comment>
+        <translation>Gray Response Curve</translation>
+    </message>
+    <message>
+        <source>T4 Options</source>
+        <comment>44163</comment>
+        <translation>T4 Options</translation>
+    </message>
+    <message>
+        <source>T6 Options</source>
+        <comment>44164</comment>
+        <translation>T6 Options</translation>
+    </message>
+    <message>
+        <source>Resolution Unit</source>
+        <comment>44165</comment>
+        <translation>Resolution Unit</translation>
+    </message>
+    <message>
+        <source>Page Number</source>
+        <comment>44166</comment>
+        <translation>Page Number</translation>
+    </message>
+    <message>
+        <source>Transfer Function</source>
+        <comment>44167</comment>
+        <translation>Transfer Function</translation>
+    </message>
+    <message>
+        <source>Software</source>
+        <comment>44168</comment>
+        <translation>Software</translation>
+    </message>
+    <message>
+        <source>Date Time</source>
+        <comment>44169</comment>
+        <translation>Date Time</translation>
+    </message>
+    <message>
+        <source>Artist</source>
+        <comment>44170</comment>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Host Computer</source>
+        <comment>44171</comment>
+        <translation>Host Computer</translation>
+    </message>
+    <message>
+        <source>Predictor</source>
+        <comment>44172</comment>
+        <translation>Predictor</translation>
+    </message>
+    <message>
+        <source>White Point</source>
+        <comment>44173</comment>
+        <translation>White Point</translation>
+    </message>
+    <message>
+        <source>Primary Chromaticities</source>
+        <comment>44174</comment>
+        <translation>Primary Chromaticities</translation>
+    </message>
+    <message>
+        <source>Color Map</source>
+        <comment>44175</comment>
+        <translation>Color Map</translation>
+    </message>
+    <message>
+        <source>Halftone Hints</source>
+        <comment>44176</comment>
+        <translation>Halftone Hints</translation>
+    </message>
+    <message>
+        <source>Tile Width</source>
+        <comment>44177</comment>
+        <translation>Tile Width</translation>
+    </message>
+    <message>
+        <source>Tile Length</source>
+        <comment>44178</comment>
+        <translation>Tile Length</translation>
+    </message>
+    <message>
+        <source>Tile Offsets</source>
+        <comment>44179</comment>
+        <translation>Tile Offsets</translation>
+    </message>
+    <message>
+        <source>Tile Byte Counts</source>
+        <comment>44180</comment>
+        <translation>Tile Byte Counts</translation>
+    </message>
+    <message>
+        <source>Ink Set</source>
+        <comment>44181</comment>
+        <translation>Ink Set</translation>
+    </message>
+    <message>
+        <source>Ink Names</source>
+        <comment>44182</comment>
+        <translation>Ink Names</translation>
+    </message>
+    <message>
+        <source>Number Of Inks</source>
+        <comment>44183</comment>
+        <translation>Number Of Inks</translation>
+    </message>
+    <message>
+        <source>Dot Range</source>
+        <comment>44184</comment>
+        <translation>Dot Range</translation>
+    </message>
+    <message>
+        <source>Target Printer</source>
+        <comment>44185</comment>
+        <translation>Target Printer</translation>
+    </message>
+    <message>
+        <source>Extra Samples</source>
+        <comment>44186</comment>
+        <translation>Extra Samples</translation>
+    </message>
+    <message>
+        <source>Sample Format</source>
+        <comment>44187</comment>
+        <translation>Sample Format</translation>
+    </message>
+    <message>
+        <source>S Min Sample Value</source>
+        <comment>44188</comment>
+        <translation>S Min Sample Value</translation>
+    </message>
+    <message>
+        <source>S Max Sample Value</source>
+        <comment>44189</comment>
+        <translation>S Max Sample Value</translation>
+    </message>
+    <message>
+        <source>Transfer Range</source>
+        <comment>44190</comment>
+        <translation>Transfer Range</translation>
+    </message>
+    <message>
+        <source>JPEG Proc</source>
+        <comment>44191</comment>
+        <translation>JPEG Proc</translation>
+    </message>
+    <message>
+        <source>JPEG Interchange Format</source>
+        <comment>44192</comment>
+        <translation>JPEG Interchange Format</translation>
+    </message>
+    <message>
+        <source>JPEG Interchange Format Length</source>
+        <comment>44193</comment>
+        <translation>JPEG Interchange Format Length</translation>
+    </message>
+    <message>
+        <source>JPEG Restart Interval</source>
+        <comment>44194</comment>
+        <translation>JPEG Restart Interval</translation>
+    </message>
+    <message>
+        <source>JPEG Lossless Predictors</source>
+        <comment>44195</comment>
+        <translation>JPEG Lossless Predictors</translation>
+    </message>
+    <message>
+        <source>JPEG Point Transforms</source>
+        <comment>44196</comment>
+        <translation>JPEG Point Transforms</translation>
+    </message>
+    <message>
+        <source>JPEG Q Tables</source>
+        <comment>44197</comment>
+        <translation>JPEG Q Tables</translation>
+    </message>
+    <message>
+        <source>JPEG DC Tables</source>
+        <comment>44198</comment>
+        <translation>JPEG DC Tables</translation>
+    </message>
+    <message>
+        <source>JPEG AC Tables</source>
+        <comment>44199</comment>
+        <translation>JPEG AC Tables</translation>
+    </message>
+    <message>
+        <source>YCbCr Coefficients</source>
+        <comment>44200</comment>
+        <translation>YCbCr Coefficients</translation>
+    </message>
+    <message>
+        <source>YCbCr Sub Sampling</source>
+        <comment>44201</comment>
+        <translation>YCbCr Sub Sampling</translation>
+    </message>
+    <message>
+        <source>YCbCr Positioning</source>
+        <comment>44202</comment>
+        <translation>YCbCr Positioning</translation>
+    </message>
+    <message>
+        <source>Reference Black White</source>
+        <comment>44203</comment>
+        <translation>Reference Black White</translation>
+    </message>
+    <message>
+        <source>Gamma</source>
+        <comment>44204</comment>
+        <translation>Gamma</translation>
+    </message>
+    <message>
+        <source>ICC Profile Descriptor</source>
+        <comment>44205</comment>
+        <translation>ICC Profile Descriptor</translation>
+    </message>
+    <message>
+        <source>SRGB Rendering Intent</source>
+        <comment>44206</comment>
+        <translation>SRGB Rendering Intent</translation>
+    </message>
+    <message>
+        <source>Image Title</source>
+        <comment>44207</comment>
+        <translation>Image Title</translation>
+    </message>
+    <message>
+        <source>Resolution X Unit</source>
+        <comment>44208</comment>
+        <translation>Resolution X Unit</translation>
+    </message>
+    <message>
+        <source>Resolution Y Unit</source>
+        <comment>44209</comment>
+        <translation>Resolution Y Unit</translation>
+    </message>
+    <message>
+        <source>Resolution X Length Unit</source>
+        <comment>44210</comment>
+        <translation>Resolution X Length Unit</translation>
+    </message>
+    <message>
+        <source>Resolution Y Length Unit</source>
+        <comment>44211</comment>
+        <translation>Resolution Y Length Unit</translation>
+    </message>
+    <message>
+        <source>Print Flags</source>
+        <comment>44212</comment>
+        <translation>Print Flags</translation>
+    </message>
+    <message>
+        <source>Print Flags Version</source>
+        <comment>44213</comment>
+        <translation>Print Flags Version</translation>
+    </message>
+    <message>
+        <source>Print Flags Crop</source>
+        <comment>44214</comment>
+        <translation>Print Flags Crop</translation>
+    </message>
+    <message>
+        <source>Print Flags Bleed Width</source>
+        <comment>44215</comment>
+        <translation>Print Flags Bleed Width</translation>
+    </message>
+    <message>
+        <source>Print Flags Bleed Width Scale</source>
+        <comment>44216</comment>
+        <translation>Print Flags Bleed Width Scale</translation>
+    </message>
+    <message>
+        <source>Halftone LPI</source>
+        <comment>44217</comment>
+        <translation>Halftone LPI</translation>
+    </message>
+    <message>
+        <source>Halftone LPI Unit</source>
+        <comment>44218</comment>
+        <translation>Halftone LPI Unit</translation>
+    </message>
+    <message>
+        <source>Halftone Degree</source>
+        <comment>44219</comment>
+        <translation>Halftone Degree</translation>
+    </message>
+    <message>
+        <source>Halftone Shape</source>
+        <comment>44220</comment>
+        <translation>Halftone Shape</translation>
+    </message>
+    <message>
+        <source>Halftone Misc</source>
+        <comment>44221</comment>
+        <translation>Halftone Misc</translation>
+    </message>
+    <message>
+        <source>Halftone Screen</source>
+        <comment>44222</comment>
+        <translation>Halftone Screen</translation>
+    </message>
+    <message>
+        <source>JPEG Quality</source>
+        <comment>44223</comment>
+        <translation>JPEG Quality</translation>
+    </message>
+    <message>
+        <source>Grid Size</source>
+        <comment>44224</comment>
+        <translation>Grid Size</translation>
+    </message>
+    <message>
+        <source>Thumbnail Format</source>
+        <comment>44225</comment>
+        <translation>Thumbnail Format</translation>
+    </message>
+    <message>
+        <source>Thumbnail Width</source>
+        <comment>44226</comment>
+        <translation>Thumbnail Width</translation>
+    </message>
+    <message>
+        <source>Thumbnail Height</source>
+        <comment>44227</comment>
+        <translation>Thumbnail Height</translation>
+    </message>
+    <message>
+        <source>Thumbnail Color Depth</source>
+        <comment>44228</comment>
+        <translation>Thumbnail Color Depth</translation>
+    </message>
+    <message>
+        <source>Thumbnail Planes</source>
+        <comment>44229</comment>
+        <translation>Thumbnail Planes</translation>
+    </message>
+    <message>
+        <source>Thumbnail Raw Bytes</source>
+        <comment>44230</comment>
+        <translation>Thumbnail Raw Bytes</translation>
+    </message>
+    <message>
+        <source>Thumbnail Size</source>
+        <comment>44231</comment>
+        <translation>Thumbnail Size</translation>
+    </message>
+    <message>
+        <source>Thumbnail Compressed Size</source>
+        <comment>44232</comment>
+        <translation>Thumbnail Compressed Size</translation>
+    </message>
+    <message>
+        <source>Color Transfer Function</source>
+        <comment>44233</comment>
+        <translation>Color Transfer Function</translation>
+    </message>
+    <message>
+        <source>Thumbnail Data</source>
+        <comment>44234</comment>
+        <translation>Thumbnail Data</translation>
+    </message>
+    <message>
+        <source>Thumbnail Image Width</source>
+        <comment>44235</comment>
+        <translation>Thumbnail Image Width</translation>
+    </message>
+    <message>
+        <source>Thumbnail Image Height</source>
+        <comment>44236</comment>
+        <translation>Thumbnail Image Height</translation>
+    </message>
+    <message>
+        <source>Thumbnail Bits Per Sample</source>
+        <comment>44237</comment>
+        <translation>Thumbnail Bits Per Sample</translation>
+    </message>
+    <message>
+        <source>Thumbnail Compression</source>
+        <comment>44238</comment>
+        <translation>Thumbnail Compression</translation>
+    </message>
+    <message>
+        <source>Thumbnail Photometric Interpretation</source>
+        <comment>44239</comment>
+        <translation>Thumbnail Photometric Interpretation</translation>
+    </message>
+    <message>
+        <source>Thumbnail Image Description</source>
+        <comment>44240</comment>
+        <translation>Thumbnail Image Description</translation>
+    </message>
+    <message>
+        <source>Thumbnail Make</source>
+        <comment>44241</comment>
+        <translation>Thumbnail Make</translation>
+    </message>
+    <message>
+        <source>Thumbnail Model</source>
+        <comment>44242</comment>
+        <translation>Thumbnail Model</translation>
+    </message>
+    <message>
+        <source>Thumbnail Strip Offsets</source>
+        <comment>44243</comment>
+        <translation>Thumbnail Strip Offsets</translation>
+    </message>
+    <message>
+        <source>Thumbnail Orientation</source>
+        <comment>44244</comment>
+        <translation>Thumbnail Orientation</translation>
+    </message>
+    <message>
+        <source>Thumbnail Samples Per Pixel</source>
+        <comment>44245</comment>
+        <translation>Thumbnail Samples Per Pixel</translation>
+    </message>
+    <message>
+        <source>Thumbnail Rows Per Strip</source>
+        <comment>44246</comment>
+        <translation>Thumbnail Rows Per Strip</translation>
+    </message>
+    <message>
+        <source>Thumbnail Strip Byte Counts</source>
+        <comment>44247</comment>
+        <translation>Thumbnail Strip Byte Counts</translation>
+    </message>
+    <message>
+        <source>Thumbnail X Resolution</source>
+        <comment>44248</comment>
+        <translation>Thumbnail X Resolution</translation>
+    </message>
+    <message>
+        <source>Thumbnail Y Resolution</source>
+        <comment>44249</comment>
+        <translation>Thumbnail Y Resolution</translation>
+    </message>
+    <message>
+        <source>Thumbnail Planar Configuration</source>
+        <comment>44250</comment>
+        <translation>Thumbnail Planar Configuration</translation>
+    </message>
+    <message>
+        <source>Thumbnail Resolution Unit</source>
+        <comment>44251</comment>
+        <translation>Thumbnail Resolution Unit</translation>
+    </message>
+    <message>
+        <source>Thumbnail Transfer Function</source>
+        <comment>44252</comment>
+        <translation>Thumbnail Transfer Function</translation>
+    </message>
+    <message>
+        <source>Thumbnail Software</source>
+        <comment>44253</comment>
+        <translation>Thumbnail Software</translation>
+    </message>
+    <message>
+        <source>Thumbnail Date Time</source>
+        <comment>44254</comment>
+        <translation>Thumbnail Date Time</translation>
+    </message>
+    <message>
+        <source>Thumbnail Artist</source>
+        <comment>44255</comment>
+        <translation>Thumbnail Artist</translation>
+    </message>
+    <message>
+        <source>Thumbnail White Point</source>
+        <comment>44256</comment>
+        <translation>Thumbnail White Point</translation>
+    </message>
+    <message>
+        <source>Thumbnail Primary Chromaticities</source>
+        <comment>44257</comment>
+        <translation>Thumbnail Primary Chromaticities</translation>
+    </message>
+    <message>
+        <source>Thumbnail YCbCr Coefficients</source>
+        <comment>44258</comment>
+        <translation>Thumbnail YCbCr Coefficients</translation>
+    </message>
+    <message>
+        <source>Thumbnail YCbCr Sub Sampling</source>
+        <comment>44259</comment>
+        <translation>Thumbnail YCbCr Sub Sampling</translation>
+    </message>
+    <message>
+        <source>Thumbnail YCbCr Positioning</source>
+        <comment>44260</comment>
+        <translation>Thumbnail YCbCr Positioning</translation>
+    </message>
+    <message>
+        <source>Thumbnail Reference Black White</source>
+        <comment>44261</comment>
+        <translation>Thumbnail Reference Black White</translation>
+    </message>
+    <message>
+        <source>Thumbnail Copyright</source>
+        <comment>44262</comment>
+        <translation>Thumbnail Copyright</translation>
+    </message>
+    <message>
+        <source>Luminance Table</source>
+        <comment>44263</comment>
+        <translation>Luminance Table</translation>
+    </message>
+    <message>
+        <source>Chrominance Table</source>
+        <comment>44264</comment>
+        <translation>Chrominance Table</translation>
+    </message>
+    <message>
+        <source>Frame Delay</source>
+        <comment>44265</comment>
+        <translation>Frame Delay</translation>
+    </message>
+    <message>
+        <source>Loop Count</source>
+        <comment>44266</comment>
+        <translation>Loop Count</translation>
+    </message>
+    <message>
+        <source>Global Palette</source>
+        <comment>44267</comment>
+        <translation>Global Palette</translation>
+    </message>
+    <message>
+        <source>Index Background</source>
+        <comment>44268</comment>
+        <translation>Index Background</translation>
+    </message>
+    <message>
+        <source>Index Transparent</source>
+        <comment>44269</comment>
+        <translation>Index Transparent</translation>
+    </message>
+    <message>
+        <source>Pixel Unit</source>
+        <comment>44270</comment>
+        <translation>Pixel Unit</translation>
+    </message>
+    <message>
+        <source>Pixels Per Unit X</source>
+        <comment>44271</comment>
+        <translation>Pixels Per Unit X</translation>
+    </message>
+    <message>
+        <source>Pixels Per Unit Y</source>
+        <comment>44272</comment>
+        <translation>Pixels Per Unit Y</translation>
+    </message>
+    <message>
+        <source>Palette Histogram</source>
+        <comment>44273</comment>
+        <translation>Palette Histogram</translation>
+    </message>
+    <message>
+        <source>Copyright</source>
+        <comment>44274</comment>
+        <translation>Copyright</translation>
+    </message>
+    <message>
+        <source>Exposure Time</source>
+        <comment>44275</comment>
+        <translation>Exposure Time</translation>
+    </message>
+    <message>
+        <source>F Number</source>
+        <comment>44276</comment>
+        <translation>F Number</translation>
+    </message>
+    <message>
+        <source>Exif IFD Pointer</source>
+        <comment>44277</comment>
+        <translation>Exif IFD Pointer</translation>
+    </message>
+    <message>
+        <source>ICC Profile</source>
+        <comment>44278</comment>
+        <translation>ICC Profile</translation>
+    </message>
+    <message>
+        <source>Exposure Program</source>
+        <comment>44279</comment>
+        <translation>Exposure Program</translation>
+    </message>
+    <message>
+        <source>Spectral Sensitivity</source>
+        <comment>44280</comment>
+        <translation>Spectral Sensitivity</translation>
+    </message>
+    <message>
+        <source>GPS Info IFD Pointer</source>
+        <comment>44281</comment>
+        <translation>GPS Info IFD Pointer</translation>
+    </message>
+    <message>
+        <source>ISO Speed Ratings</source>
+        <comment>44282</comment>
+        <translation>ISO Speed Ratings</translation>
+    </message>
+    <message>
+        <source>OECF</source>
+        <comment>44283</comment>
+        <translation>OECF</translation>
+    </message>
+    <message>
+        <source>Exif Version</source>
+        <comment>44284</comment>
+        <translation>Exif Version</translation>
+    </message>
+    <message>
+        <source>Date Time Original</source>
+        <comment>44285</comment>
+        <translation>Date Time Original</translation>
+    </message>
+    <message>
+        <source>Date Time Digitized</source>
+        <comment>44286</comment>
+        <translation>Date Time Digitized</translation>
+    </message>
+    <message>
+        <source>Components Configuration</source>
+        <comment>44287</comment>
+        <translation>Components Configuration</translation>
+    </message>
+    <message>
+        <source>Compressed Bits Per Pixel</source>
+        <comment>44288</comment>
+        <translation>Compressed Bits Per Pixel</translation>
+    </message>
+    <message>
+        <source>Shutter Speed Value</source>
+        <comment>44289</comment>
+        <translation>Shutter Speed Value</translation>
+    </message>
+    <message>
+        <source>Aperture Value</source>
+        <comment>44290</comment>
+        <translation>Aperture Value</translation>
+    </message>
+    <message>
+        <source>Brightness Value</source>
+        <comment>44291</comment>
+        <translation>Brightness Value</translation>
+    </message>
+    <message>
+        <source>Exposure Bias Value</source>
+        <comment>44292</comment>
+        <translation>Exposure Bias Value</translation>
+    </message>
+    <message>
+        <source>Max Aperture Value</source>
+        <comment>44293</comment>
+        <translation>Max Aperture Value</translation>
+    </message>
+    <message>
+        <source>Subject Distance</source>
+        <comment>44294</comment>
+        <translation>Subject Distance</translation>
+    </message>
+    <message>
+        <source>Metering Mode</source>
+        <comment>44295</comment>
+        <translation>Metering Mode</translation>
+    </message>
+    <message>
+        <source>Light Source</source>
+        <comment>44296</comment>
+        <translation>Light Source</translation>
+    </message>
+    <message>
+        <source>Flash</source>
+        <comment>44297</comment>
+        <translation>Flash</translation>
+    </message>
+    <message>
+        <source>Focal Length</source>
+        <comment>44298</comment>
+        <translation>Focal Length</translation>
+    </message>
+    <message>
+        <source>Maker Note</source>
+        <comment>44299</comment>
+        <translation>Maker Note</translation>
+    </message>
+    <message>
+        <source>User Comment</source>
+        <comment>44300</comment>
+        <translation>User Comment</translation>
+    </message>
+    <message>
+        <source>Sub Sec Time</source>
+        <comment>44301</comment>
+        <translation>Sub Sec Time</translation>
+    </message>
+    <message>
+        <source>Sub Sec Time Original</source>
+        <comment>44302</comment>
+        <translation>Sub Sec Time Original</translation>
+    </message>
+    <message>
+        <source>Sub Sec Time Digitized</source>
+        <comment>44303</comment>
+        <translation>Sub Sec Time Digitized</translation>
+    </message>
+    <message>
+        <source>Flashpix Version</source>
+        <comment>44304</comment>
+        <translation>Flashpix Version</translation>
+    </message>
+    <message>
+        <source>Color Space</source>
+        <comment>44305</comment>
+        <translation>Color Space</translation>
+    </message>
+    <message>
+        <source>Pixel X Dimension</source>
+        <comment>44306</comment>
+        <translation>Pixel X Dimension</translation>
+    </message>
+    <message>
+        <source>Pixel Y Dimension</source>
+        <comment>44307</comment>
+        <translation>Pixel Y Dimension</translation>
+    </message>
+    <message>
+        <source>Related Sound File</source>
+        <comment>44308</comment>
+        <translation>Related Sound File</translation>
+    </message>
+    <message>
+        <source>Interoperability IFD Pointer</source>
+        <comment>44309</comment>
+        <translation>Interoperability IFD Pointer</translation>
+    </message>
+    <message>
+        <source>Flash Energy</source>
+        <comment>44310</comment>
+        <translation>Flash Energy</translation>
+    </message>
+    <message>
+        <source>Spatial Frequency Response</source>
+        <comment>44311</comment>
+        <translation>Spatial Frequency Response</translation>
+    </message>
+    <message>
+        <source>Focal Plane X Resolution</source>
+        <comment>44312</comment>
+        <translation>Focal Plane X Resolution</translation>
+    </message>
+    <message>
+        <source>Focal Plane Y Resolution</source>
+        <comment>44313</comment>
+        <translation>Focal Plane Y Resolution</translation>
+    </message>
+    <message>
+        <source>Focal Plane Resolution Unit</source>
+        <comment>44314</comment>
+        <translation>Focal Plane Resolution Unit</translation>
+    </message>
+    <message>
+        <source>Subject Location</source>
+        <comment>44315</comment>
+        <translation>Subject Location</translation>
+    </message>
+    <message>
+        <source>Exposure Index</source>
+        <comment>44316</comment>
+        <translation>Exposure Index</translation>
+    </message>
+    <message>
+        <source>Sensing Method</source>
+        <comment>44317</comment>
+        <translation>Sensing Method</translation>
+    </message>
+    <message>
+        <source>File Source</source>
+        <comment>44318</comment>
+        <translation>File Source</translation>
+    </message>
+    <message>
+        <source>Scene Type</source>
+        <comment>44319</comment>
+        <translation>Scene Type</translation>
+    </message>
+    <message>
+        <source>CFA Pattern</source>
+        <comment>44320</comment>
+        <translation>CFA Pattern</translation>
+    </message>
+    <message>
+        <source>Keine</source>
+        <comment>44401</comment>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Zoll</source>
+        <comment>44402</comment>
+        <translation>Inch</translation>
+    </message>
+    <message>
+        <source>Zentimeter</source>
+        <comment>44403</comment>
+        <translation>Centimeter</translation>
+    </message>
+    <message>
+        <source>Unkomprimiert</source>
+        <comment>44421</comment>
+        <translation>Uncompressed</translation>
+    </message>
+    <message>
+        <source>CCITT 1D</source>
+        <comment>44422</comment>
+        <translation>CCITT 1D</translation>
+    </message>
+    <message>
+        <source>T4/Gruppe 3 Fax</source>
+        <comment>44423</comment>
+        <translation>T4/Group 3 fax</translation>
+    </message>
+    <message>
+        <source>T6/Gruppe 4 Fax</source>
+        <comment>44424</comment>
+        <translation>T6/Group 4 fax</translation>
+    </message>
+    <message>
+        <source>LZW</source>
+        <comment>44425</comment>
+        <translation>LZW</translation>
+    </message>
+    <message>
+        <source>JPEG</source>
+        <comment>44426</comment>
+        <translation>JPEG</translation>
+    </message>
+    <message>
+        <source>Schwarz ist Null</source>
+        <comment>44441</comment>
+        <translation>Black is zero</translation>
+    </message>
+    <message>
+        <source>RGB</source>
+        <comment>44442</comment>
+        <translation>RGB</translation>
+    </message>
+    <message>
+        <source>Palette</source>
+        <comment>44443</comment>
+        <translation>Palette</translation>
+    </message>
+    <message>
+        <source>Transparenzmaske</source>
+        <comment>44444</comment>
+        <translation>Transparency mask</translation>
+    </message>
+    <message>
+        <source>CMYK</source>
+        <comment>44445</comment>
+        <translation>CMYK</translation>
+    </message>
+    <message>
+        <source>YCbCr</source>
+        <comment>44446</comment>
+        <translation>YCbCr</translation>
+    </message>
+    <message>
+        <source>Oben links</source>
+        <comment>44461</comment>
+        <translation>Top left</translation>
+    </message>
+    <message>
+        <source>Oben rechts</source>
+        <comment>44462</comment>
+        <translation>Top right</translation>
+    </message>
+    <message>
+        <source>Unten rechts</source>
+        <comment>44463</comment>
+        <translation>Bottom right</translation>
+    </message>
+    <message>
+        <source>Unten links</source>
+        <comment>44464</comment>
+        <translation>Bottom left</translation>
+    </message>
+    <message>
+        <source>Links oben</source>
+        <comment>44465</comment>
+        <translation>Left top</translation>
+    </message>
+    <message>
+        <source>Rechts oben</source>
+        <comment>44466</comment>
+        <translation>Right top</translation>
+    </message>
+    <message>
+        <source>Rechts unten</source>
+        <comment>44467</comment>
+        <translation>Right bottom</translation>
+    </message>
+    <message>
+        <source>Links unten</source>
+        <comment>44468</comment>
+        <translation>Left bottom</translation>
+    </message>
+    <message>
+        <source>Skalierbar</source>
+        <comment>44480</comment>
+        <translation>Scalable</translation>
+    </message>
+    <message>
+        <source>Mit Alphakanal</source>
+        <comment>44481</comment>
+        <translation>With alpha channel</translation>
+    </message>
+    <message>
+        <source>Mit Transparenz</source>
+        <comment>44482</comment>
+        <translation>With transparency</translation>
+    </message>
+    <message>
+        <source>Teilweise skalierbar</source>
+        <comment>44483</comment>
+        <translation>Partly scalable</translation>
+    </message>
+    <message>
+        <source>Farbraum RGB</source>
+        <comment>44484</comment>
+        <translation>Color space RGB</translation>
+    </message>
+    <message>
+        <source>Farbraum CMYK</source>
+        <comment>44485</comment>
+        <translation>Color space CMYK</translation>
+    </message>
+    <message>
+        <source>Farbraum Graustufen</source>
+        <comment>44486</comment>
+        <translation>Color space grayscale</translation>
+    </message>
+    <message>
+        <source>Farbraum YCbCr</source>
+        <comment>44487</comment>
+        <translation>Color space YCbCr</translation>
+    </message>
+    <message>
+        <source>Farbraum YCCK</source>
+        <comment>44488</comment>
+        <translation>Color space YCCK</translation>
+    </message>
+    <message>
+        <source>Auflösung aus der Datei</source>
+        <comment>44492</comment>
+        <translation>Resolution from the file</translation>
+    </message>
+    <message>
+        <source>1 bpp indiziert</source>
+        <comment>44500</comment>
+        <translation>1 bpp indexed</translation>
+    </message>
+    <message>
+        <source>4 bpp indiziert</source>
+        <comment>44501</comment>
+        <translation>4 bpp indexed</translation>
+    </message>
+    <message>
+        <source>8 bpp indiziert</source>
+        <comment>44502</comment>
+        <translation>8 bpp indexed</translation>
+    </message>
+    <message>
+        <source>16 bpp Graustufen</source>
+        <comment>44503</comment>
+        <translation>16 bpp grayscale</translation>
+    </message>
+    <message>
+        <source>16 bpp RGB 555</source>
+        <comment>44504</comment>
+        <translation>16 bpp RGB 555</translation>
+    </message>
+    <message>
+        <source>16 bpp RGB 565</source>
+        <comment>44505</comment>
+        <translation>16 bpp RGB 565</translation>
+    </message>
+    <message>
+        <source>16 bpp ARGB 1555</source>
+        <comment>44506</comment>
+        <translation>16 bpp ARGB 1555</translation>
+    </message>
+    <message>
+        <source>24 bpp RGB</source>
+        <comment>44507</comment>
+        <translation>24 bpp RGB</translation>
+    </message>
+    <message>
+        <source>32 bpp RGB</source>
+        <comment>44508</comment>
+        <translation>32 bpp RGB</translation>
+    </message>
+    <message>
+        <source>32 bpp ARGB</source>
+        <comment>44509</comment>
+        <translation>32 bpp ARGB</translation>
+    </message>
+    <message>
+        <source>32 bpp PARGB</source>
+        <comment>44510</comment>
+        <translation>32 bpp PARGB</translation>
+    </message>
+    <message>
+        <source>48 bpp RGB</source>
+        <comment>44511</comment>
+        <translation>48 bpp RGB</translation>
+    </message>
+    <message>
+        <source>64 bpp ARGB</source>
+        <comment>44512</comment>
+        <translation>64 bpp ARGB</translation>
+    </message>
+    <message>
+        <source>64 bpp PARGB</source>
+        <comment>44513</comment>
+        <translation>64 bpp PARGB</translation>
+    </message>
+    <message>
+        <source>32 bpp CMYK</source>
+        <comment>44514</comment>
+        <translation>32 bpp CMYK</translation>
+    </message>
+    <message>
+        <source>Byte</source>
+        <comment>44561</comment>
+        <translation>Byte</translation>
+    </message>
+    <message>
+        <source>ASCII</source>
+        <comment>44562</comment>
+        <translation>ASCII</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <comment>44563</comment>
+        <translation>Short</translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <comment>44564</comment>
+        <translation>Long</translation>
+    </message>
+    <message>
+        <source>Rational</source>
+        <comment>44565</comment>
+        <translation>Rational</translation>
+    </message>
+    <message>
+        <source>Undefined</source>
+        <comment>44567</comment>
+        <translation>Undefined</translation>
+    </message>
+    <message>
+        <source>SLong</source>
+        <comment>44569</comment>
+        <translation>SLong</translation>
+    </message>
+    <message>
+        <source>SRational</source>
+        <comment>44570</comment>
+        <translation>SRational</translation>
+    </message>
+    <message>
+        <source>Manuell</source>
+        <comment>44581</comment>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <comment>44582</comment>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Blendenvorwahl</source>
+        <comment>44583</comment>
+        <translation>Aperture priority</translation>
+    </message>
+    <message>
+        <source>Zeitvorwahl</source>
+        <comment>44584</comment>
+        <translation>Shutter priority</translation>
+    </message>
+    <message>
+        <source>Kreativprogramm</source>
+        <comment>44585</comment>
+        <translation>Creative program</translation>
+    </message>
+    <message>
+        <source>Actionprogramm</source>
+        <comment>44586</comment>
+        <translation>Action program</translation>
+    </message>
+    <message>
+        <source>Porträt</source>
+        <comment>44587</comment>
+        <translation>Portrait</translation>
+    </message>
+    <message>
+        <source>Landschaft</source>
+        <comment>44588</comment>
+        <translation>Landscape</translation>
+    </message>
+    <message>
+        <source>Durchschnitt</source>
+        <comment>44601</comment>
+        <translation>Average</translation>
+    </message>
+    <message>
+        <source>Mittenbetont</source>
+        <comment>44602</comment>
+        <translation>Center-weighted average</translation>
+    </message>
+    <message>
+        <source>Spot</source>
+        <comment>44603</comment>
+        <translation>Spot</translation>
+    </message>
+    <message>
+        <source>Mehrfeld-Spot</source>
+        <comment>44604</comment>
+        <translation>Multi-spot</translation>
+    </message>
+    <message>
+        <source>Muster</source>
+        <comment>44605</comment>
+        <translation>Pattern</translation>
+    </message>
+    <message>
+        <source>Teilbereich</source>
+        <comment>44606</comment>
+        <translation>Partial</translation>
+    </message>
+    <message>
+        <source>Tageslicht</source>
+        <comment>44611</comment>
+        <translation>Daylight</translation>
+    </message>
+    <message>
+        <source>Leuchtstofflampe</source>
+        <comment>44612</comment>
+        <translation>Fluorescent</translation>
+    </message>
+    <message>
+        <source>Glühlampe</source>
+        <comment>44613</comment>
+        <translation>Tungsten (incandescent)</translation>
+    </message>
+    <message>
+        <source>Blitz</source>
+        <comment>44614</comment>
+        <translation>Flash</translation>
+    </message>
+    <message>
+        <source>Schönwetter</source>
+        <comment>44619</comment>
+        <translation>Fine weather</translation>
+    </message>
+    <message>
+        <source>Bewölkt</source>
+        <comment>44620</comment>
+        <translation>Cloudy weather</translation>
+    </message>
+    <message>
+        <source>Schatten</source>
+        <comment>44621</comment>
+        <translation>Shade</translation>
+    </message>
+    <message>
+        <source>Tageslicht-Leuchtstofflampe</source>
+        <comment>44622</comment>
+        <translation>Daylight fluorescent</translation>
+    </message>
+    <message>
+        <source>Tagesweiß-Leuchtstofflampe</source>
+        <comment>44623</comment>
+        <translation>Day white fluorescent</translation>
+    </message>
+    <message>
+        <source>Kaltweiß-Leuchtstofflampe</source>
+        <comment>44624</comment>
+        <translation>Cool white fluorescent</translation>
+    </message>
+    <message>
+        <source>Weiß-Leuchtstofflampe</source>
+        <comment>44625</comment>
+        <translation>White fluorescent</translation>
+    </message>
+    <message>
+        <source>Normlicht A</source>
+        <comment>44627</comment>
+        <translation>Standard light A</translation>
+    </message>
+    <message>
+        <source>Normlicht B</source>
+        <comment>44628</comment>
+        <translation>Standard light B</translation>
+    </message>
+    <message>
+        <source>Normlicht C</source>
+        <comment>44629</comment>
+        <translation>Standard light C</translation>
+    </message>
+    <message>
+        <source>D55</source>
+        <comment>44630</comment>
+        <translation>D55</translation>
+    </message>
+    <message>
+        <source>D65</source>
+        <comment>44631</comment>
+        <translation>D65</translation>
+    </message>
+    <message>
+        <source>D75</source>
+        <comment>44632</comment>
+        <translation>D75</translation>
+    </message>
+    <message>
+        <source>D50</source>
+        <comment>44633</comment>
+        <translation>D50</translation>
+    </message>
+    <message>
+        <source>ISO-Studio-Glühlampe</source>
+        <comment>44634</comment>
+        <translation>ISO studio tungsten</translation>
+    </message>
 </context>
 <context>
     <name>summary</name>
