@@ -194,6 +194,8 @@ std::string RemoteModelLabel(int solverIndex) {
   return solverIndex == 1 ? "Pfad der Simulation auf dem Server" : "Name des Modells auf dem Server";
 }
 
+std::string BatchFileFilter() { return "Batchdateien (*.bat)|*.bat|Alle Dateien (*.*)|*.*|"; }
+
 std::string ModelFileFilter(int i) {
   if (i == 2 || i == 3) return "Simpackmodell (*.sys)|*.sys|Alle Dateien (*.*)|*.*|";
   if (i == 4 || i == 5) return "Simpackmodell (*.spck)|*.spck|Alle Dateien (*.*)|*.*|";

@@ -73,5 +73,7 @@ std::string RemoteModelLabel(int solverIndex);
 
 // The file-dialog filter of the model file for a solver.
 std::string ModelFileFilter(int solverIndex);
+// The file-dialog filter of the batch-file button.
+std::string BatchFileFilter();
 
 }  // namespace kv::vi

@@ -12,6 +12,7 @@
 #include "core/iteration/SolverSettings.h"
 #include "core/iteration/ViPaths.h"
 #include "core/iteration/WhiteNoise.h"
+#include "gui/framework/QtText.h"
 #include "gui/iteration/ViDialog.h"
 #include "gui/iteration/ViText.h"
 #include "platform/Format.h"
@@ -115,14 +116,21 @@ CVI_Einstellungen::CVI_Einstellungen(CVI_Dialog& dialog) : m_dialog(dialog) {
   connect(modelFile, &QLineEdit::textChanged, this, [this] {
     if (!m_showing) onModelFileChanged();
   });
+  chooseFile = [this](const QString& start, const QString& filter) {
+    return QFileDialog::getOpenFileName(this, QString(), start, filter);
+  };
   connect(modelButton, &QPushButton::clicked, this, [this] {
-    const int i = solver->currentIndex();
-    const QString path = QFileDialog::getOpenFileName(this, QString(), modelFile->text(),
-                                                      Q(ModelFileFilter(i)).replace("|", ";;"));
+    const QString path = chooseFile(modelFile->text(), kvgui::text::QtFileFilter(ModelFileFilter(solver->currentIndex())));
     if (path.isEmpty()) return;
     database->clear();
     modelFile->setText(path);
     StartModelReading();
+  });
+  connect(batchButton, &QPushButton::clicked, this, [this] {
+    const QString path = chooseFile(batchFile->text(), kvgui::text::QtFileFilter(BatchFileFilter()));
+    if (path.isEmpty()) return;
+    batchFile->setText(path);
+    m_dialog.SetModified(true);
   });
   chooseFolder = [this](const QString& start) {
     return QFileDialog::getExistingDirectory(this, QStringLiteral("Zielverzeichnis:"), start);

@@ -44,8 +44,10 @@ class CVI_Einstellungen : public QWidget {
   QPushButton *batchButton, *modelButton, *databaseButton;
   QComboBox* shell;
   QLabel* remoteModelLabel;
-  // The folder dialog of the database button; tests answer it without a window.
+  // The folder dialog of the database button and the file dialog of the model and batch-file
+  // buttons; tests answer them without a window.
   std::function<QString(const QString& start)> chooseFolder;
+  std::function<QString(const QString& start, const QString& filter)> chooseFile;
 
  private:
   void applyEnables(int index);

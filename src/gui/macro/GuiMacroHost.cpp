@@ -9,15 +9,6 @@
 
 namespace kvgui {
 
-QString QtFileFilter(const std::string& filter) {
-  // The texts at even places name the entries and carry their patterns in parentheses.
-  const QStringList parts = QString::fromStdString(filter).split('|');
-  QStringList names;
-  for (int i = 0; i + 1 < parts.size(); i += 2)
-    if (!parts[i].isEmpty()) names << parts[i];
-  return names.join(";;");
-}
-
 CGuiMacroHost::CGuiMacroHost(QWidget* parent) : m_parent(parent) {
   chooseFile = [this](const QString& filter, const QString&, const QString& initial) {
     return QFileDialog::getOpenFileName(m_parent, QString(), initial, filter);

@@ -7,14 +7,14 @@
 #include <functional>
 
 #include "core/macro/MacroHost.h"
+#include "gui/framework/QtText.h"
 #include "platform/ProgressSink.h"
 
 class QWidget;
 
 namespace kvgui {
 
-// "Text (*.x)|*.x|All (*.*)|*.*|" as Qt's filter list.
-QString QtFileFilter(const std::string& filter);
+using text::QtFileFilter;
 
 class CGuiMacroHost : public CMacroHost {
  public:

@@ -353,6 +353,32 @@ TEST(ViDialog, DatabaseFolderAndDriveFileButtons) {
   ASSERT_EQ(fx.report.texts().size(), 1u);
   EXPECT_EQ(fx.report.texts()[0], "Database-Verzeichnis muss im gleichen Verzeichnis wie das Modell sein.");
 
+  // The batch-file button starts at the field's name with the batch filter; a cancelled choice
+  // keeps the field, a chosen file replaces it and marks the configuration changed.
+  ASSERT_TRUE(s->batchButton->isEnabled());
+  s->batchFile->setText("run_car.bat");
+  QString start, filter, answer;
+  s->chooseFile = [&](const QString& from, const QString& f) {
+    start = from;
+    filter = f;
+    return answer;
+  };
+  d->SetModified(false);
+  QTest::mouseClick(s->batchButton, Qt::LeftButton);
+  EXPECT_EQ(start, "run_car.bat");
+  EXPECT_EQ(filter, "Batchdateien (*.bat);;Alle Dateien (*.*)");
+  EXPECT_EQ(s->batchFile->text(), "run_car.bat");
+  EXPECT_FALSE(d->IsModified());
+  answer = QString::fromStdString(modelFolder + "/night.bat");
+  QTest::mouseClick(s->batchButton, Qt::LeftButton);
+  EXPECT_EQ(s->batchFile->text(), answer);
+  EXPECT_TRUE(d->IsModified());
+  // The model button offers the solver's model files, one entry per kind.
+  answer.clear();
+  QTest::mouseClick(s->modelButton, Qt::LeftButton);
+  EXPECT_EQ(filter, "Simpackmodell (*.sys);;Alle Dateien (*.*)");
+  EXPECT_EQ(s->modelFile->text().toStdString(), modelFolder + "/car.sys");
+
   // A drive file on the drive page (ADAMS): its channels become the drive records.
   ViConfig layout;
   layout.sampleRate = "100";
