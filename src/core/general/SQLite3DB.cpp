@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/CLocale.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
 
@@ -220,7 +221,7 @@ std::string CSQLite3DB::GetTableValue(std::string_view table, int row, std::stri
 
 double CSQLite3DB::GetTableValueAsDouble(std::string_view table, int row, std::string_view column) {
   const std::string text = GetTableValue(table, row, column);
-  return std::strtod(text.c_str(), nullptr);
+  return kv::strtodC(text.c_str(), nullptr);
 }
 
 std::string CSQLite3DB::LookupValueInTable(std::string_view table, std::string_view key, std::string_view column) {

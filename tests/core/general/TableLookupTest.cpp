@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
 #include <string>
 
@@ -54,6 +55,12 @@ TEST_F(TableLookup, RowsCountFromOneInTheOrderOfTheFirstColumnAndAreClamped) {
   EXPECT_EQ(db.GetTableValueAsDouble("RUN_A_RMS", 2, "min"), -1.5);
   EXPECT_EQ(db.GetTableValueAsDouble("RUN_A_RMS", 1, "min"), 0.0);
   EXPECT_EQ(db.GetTableValueAsDouble("RUN_A_RMS", 1, "nothing"), 0.0);
+  // A desktop locale with a decimal comma reads the stored text the same.
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+    EXPECT_EQ(db.GetTableValueAsDouble("RUN_A_RMS", 2, "min"), -1.5);
+    std::setlocale(LC_NUMERIC, before.c_str());
+  }
 }
 
 TEST_F(TableLookup, ChannelsMatchWithoutCaseAndTheFirstMatchWins) {
