@@ -4813,6 +4813,102 @@ with the lowest damage</translation>
         <source>Verhältnis</source>
         <translation>Ratio</translation>
     </message>
+    <message>
+        <source>Skalierwerte beibehalten</source>
+        <translation>Keep the scale values</translation>
+    </message>
+    <message>
+        <source>Darstellungstiefe-Campbell</source>
+        <translation>Display depth (Campbell)</translation>
+    </message>
+    <message>
+        <source>Frequenz-Achse</source>
+        <translation>Frequency axis</translation>
+    </message>
+    <message>
+        <source>Z-Achse (Amplitude)</source>
+        <translation>Z axis (amplitude)</translation>
+    </message>
+    <message>
+        <source>Zeit- bzw. Drehzahl</source>
+        <translation>Time or speed</translation>
+    </message>
+    <message>
+        <source>Maximum [Hz]</source>
+        <translation>Maximum [Hz]</translation>
+    </message>
+    <message>
+        <source>Minimum [Hz]</source>
+        <translation>Minimum [Hz]</translation>
+    </message>
+    <message>
+        <source>[dB]</source>
+        <translation>[dB]</translation>
+    </message>
+    <message>
+        <source>Skalierung X, Y u. Z-Achse </source>
+        <translation>Scaling of the X, Y and Z axes </translation>
+    </message>
+    <message>
+        <source>Schreibe MFA-Datei</source>
+        <translation>Writing the MFA file</translation>
+    </message>
+    <message>
+        <source>Störung beheben</source>
+        <translation>Repairing the disturbance</translation>
+    </message>
+    <message>
+        <source>Die untere Grenzfrequenz muss größer als 0 Hz sein !</source>
+        <translation>The lower cut-off frequency must be greater than 0 Hz!</translation>
+    </message>
+    <message>
+        <source>Die Hysterese muss größer als 0 % sein !</source>
+        <translation>The hysteresis must be greater than 0 %!</translation>
+    </message>
+    <message>
+        <source>Klassenanzahl  darf nicht 0 oder negativ sein !</source>
+        <translation>The class count must not be 0 or negative!</translation>
+    </message>
+    <message>
+        <source>Der Prozentsatz zum Unterdrücken von Amplituden muss 0 oder größer sein !</source>
+        <translation>The percentage for suppressing amplitudes must be 0 or greater!</translation>
+    </message>
+    <message>
+        <source>Keine Datei</source>
+        <translation>No file</translation>
+    </message>
+    <message>
+        <source>Keine Arbeitskopie: Änderungen werden nicht gespeichert</source>
+        <translation>No working copy: changes are not saved</translation>
+    </message>
+    <message>
+        <source>Datei zum Projekt hinzufügen?</source>
+        <translation>Add the file to the project?</translation>
+    </message>
+    <message>
+        <source>Datei aus Projekt entfernen?</source>
+        <translation>Remove the file from the project?</translation>
+    </message>
+    <message>
+        <source>FLexdatei existiert nicht!!</source>
+        <translation>Flex file does not exist!!</translation>
+    </message>
+    <message>
+        <source>Datensatz existiert bereits!!</source>
+        <translation>Data set exists already!!</translation>
+    </message>
+    <message>
+        <source>Zu wenige Werte oder Bezeichnungen für das Diagramm.</source>
+        <translation>Too few values or labels for the chart.</translation>
+    </message>
+    <message>
+        <source>keine Simu</source>
+        <translation>no simulation</translation>
+    </message>
+    <message>
+        <source>Fehler</source>
+        <translation>Error</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>
@@ -9581,6 +9677,355 @@ File	Description	Date of measurement	Time	Duration	Sample rate
         <source>ISO-Studio-Glühlampe</source>
         <comment>44634</comment>
         <translation>ISO studio tungsten</translation>
+    </message>
+    <message>
+        <source>Kanal %d: Obergrenze muss größer als Untergrenze sein</source>
+        <comment>39800</comment>
+        <translation>Channel %d: the upper limit must be greater than the lower limit</translation>
+    </message>
+    <message>
+        <source>Blockgröße %u: erlaubt sind 256 bis 131072 (Zweierpotenz).</source>
+        <comment>39801</comment>
+        <translation>Block size %u: 256 to 131072 (a power of two) are allowed.</translation>
+    </message>
+    <message>
+        <source>Kanal %d, Bereich %d: die obere Frequenz muss über der unteren liegen.</source>
+        <comment>39802</comment>
+        <translation>Channel %d, band %d: the upper frequency must lie above the lower one.</translation>
+    </message>
+    <message>
+        <source>%s: Der Wertebereich der gefilterten Kanäle konnte nicht erweitert werden.</source>
+        <comment>39803</comment>
+        <translation>%s: The value range of the filtered channels could not be widened.</translation>
+    </message>
+    <message>
+        <source>Zeile %d (%s): das Ende liegt vor dem Beginn.</source>
+        <comment>39804</comment>
+        <translation>Row %d (%s): the end lies before the start.</translation>
+    </message>
+    <message>
+        <source>Kanal %d: die maximale Steigung muss größer als 0 sein.</source>
+        <comment>39805</comment>
+        <translation>Channel %d: the maximum slope must be greater than 0.</translation>
+    </message>
+    <message>
+        <source>%s: Kanal %u nicht vorhanden</source>
+        <comment>39806</comment>
+        <translation>%s: channel %u does not exist</translation>
+    </message>
+    <message>
+        <source>Kanalbezeichnung %s: das Zeichen ";" ist nicht erlaubt.</source>
+        <comment>39807</comment>
+        <translation>Channel name %s: the character ";" is not allowed.</translation>
+    </message>
+    <message>
+        <source>Kanal %s: ein logarithmischer Sweep braucht positive Frequenzen und eine Dateilänge.</source>
+        <comment>39808</comment>
+        <translation>Channel %s: a logarithmic sweep needs positive frequencies and a file length.</translation>
+    </message>
+    <message>
+        <source>Kanal %s: ein Sweep braucht eine Dateilänge.</source>
+        <comment>39809</comment>
+        <translation>Channel %s: a sweep needs a file length.</translation>
+    </message>
+    <message>
+        <source>Die Verschiebungen passen nicht in den Bereich von %s (Messpunkte %llu bis %llu).</source>
+        <comment>39810</comment>
+        <translation>The shifts do not fit into the range of %s (samples %llu to %llu).</translation>
+    </message>
+    <message>
+        <source>Datei %s konnte nicht gelesen werden; Kanal %d wird nicht übernommen.</source>
+        <comment>39811</comment>
+        <translation>File %s could not be read; channel %d is not taken over.</translation>
+    </message>
+    <message>
+        <source>Kanalauswahl: keine Kanalzahlen angegeben.</source>
+        <comment>39812</comment>
+        <translation>Channel selection: no channel counts given.</translation>
+    </message>
+    <message>
+        <source>Kanalauswahl: Tabelle %i hat %i Kanalzahlen für %i Spalten.</source>
+        <comment>39813</comment>
+        <translation>Channel selection: table %i has %i channel counts for %i columns.</translation>
+    </message>
+    <message>
+        <source>Kanalauswahl: die Auswahlmatrix der Tabelle %i fehlt.</source>
+        <comment>39814</comment>
+        <translation>Channel selection: the selection matrix of table %i is missing.</translation>
+    </message>
+    <message>
+        <source>Kanalauswahl: Spalte %i der Auswahlmatrix %i ist kürzer als ihre %u Kanäle.</source>
+        <comment>39815</comment>
+        <translation>Channel selection: column %i of selection matrix %i is shorter than its %u channels.</translation>
+    </message>
+    <message>
+        <source>Kanalauswahl: %i Dateinamen für %i Spalten.</source>
+        <comment>39816</comment>
+        <translation>Channel selection: %i file names for %i columns.</translation>
+    </message>
+    <message>
+        <source>:
+Vorlagen im alten Word-Format (.doc, .dot) werden nicht unterstützt; bitte als .docx oder .dotx speichern.</source>
+        <comment>39817</comment>
+        <translation>:
+Templates in the old Word format (.doc, .dot) are not supported; please save them as .docx or .dotx.</translation>
+    </message>
+    <message>
+        <source>Die Nummer eines Datensatzes muss zwischen 0 und 9 liegen; eine Datei hält höchstens 10 Datensätze jedes Typs.</source>
+        <comment>39818</comment>
+        <translation>The number of a data set must lie between 0 and 9; a file holds at most 10 data sets of each kind.</translation>
+    </message>
+    <message>
+        <source>Wollen Sie die Änderungen in "%s" speichern?</source>
+        <comment>39819</comment>
+        <translation>Do you want to save the changes in "%s"?</translation>
+    </message>
+    <message>
+        <source>Wollen Sie die Änderungen in "%s" unter anderem Namen speichern?</source>
+        <comment>39820</comment>
+        <translation>Do you want to save the changes in "%s" under another name?</translation>
+    </message>
+    <message>
+        <source>Wollen Sie den %s-Datensatz Nr. %d wirklich löschen?</source>
+        <comment>39821</comment>
+        <translation>Do you really want to delete the %s data set no. %d?</translation>
+    </message>
+    <message>
+        <source>Klassenanzahl %d ist ungültig (mindestens 1)</source>
+        <comment>39822</comment>
+        <translation>Class count %d is not valid (at least 1)</translation>
+    </message>
+    <message>
+        <source>Klassengrenzen ungültig: obere Grenze %g muss über der unteren Grenze %g liegen</source>
+        <comment>39823</comment>
+        <translation>Class limits not valid: the upper limit %g must lie above the lower limit %g</translation>
+    </message>
+    <message>
+        <source>Kanal %d: Wertebereich ist keine Zahl</source>
+        <comment>39824</comment>
+        <translation>Channel %d: the value range is not a number</translation>
+    </message>
+    <message>
+        <source>Maximal erlaubte Kanalanzahl überschritten
+</source>
+        <comment>39825</comment>
+        <translation>Maximum permitted number of channels exceeded
+</translation>
+    </message>
+    <message>
+        <source>neue Rahmung nicht geschrieben: </source>
+        <comment>39826</comment>
+        <translation>new framing not written: </translation>
+    </message>
+    <message>
+        <source>
+Neu gerahmt wurden:</source>
+        <comment>39827</comment>
+        <translation>
+Reframed were:</translation>
+    </message>
+    <message>
+        <source>
+Kein Header wurde geändert.</source>
+        <comment>39828</comment>
+        <translation>
+No header was changed.</translation>
+    </message>
+    <message>
+        <source>
+Geändert wurden:</source>
+        <comment>39829</comment>
+        <translation>
+Changed were:</translation>
+    </message>
+    <message>
+        <source>Sicherung .hea: </source>
+        <comment>39830</comment>
+        <translation>Backup .hea: </translation>
+    </message>
+    <message>
+        <source>nicht schreibbar</source>
+        <comment>39831</comment>
+        <translation>not writable</translation>
+    </message>
+    <message>
+        <source>%d Kanäle statt %d</source>
+        <comment>39832</comment>
+        <translation>%d channels instead of %d</translation>
+    </message>
+    <message>
+        <source>ungültige Rahmung %d/%d</source>
+        <comment>39833</comment>
+        <translation>invalid framing %d/%d</translation>
+    </message>
+    <message>
+        <source>Header nicht lesbar</source>
+        <comment>39834</comment>
+        <translation>header not readable</translation>
+    </message>
+    <message>
+        <source>Header unvollständig</source>
+        <comment>39835</comment>
+        <translation>header incomplete</translation>
+    </message>
+    <message>
+        <source>kein Eintrag %s im Header</source>
+        <comment>39836</comment>
+        <translation>no entry %s in the header</translation>
+    </message>
+    <message>
+        <source>Lesefehler</source>
+        <comment>39837</comment>
+        <translation>read error</translation>
+    </message>
+    <message>
+        <source>neue Datei nicht lesbar</source>
+        <comment>39838</comment>
+        <translation>new file not readable</translation>
+    </message>
+    <message>
+        <source>kein LURAN-Header</source>
+        <comment>39839</comment>
+        <translation>no LURAN header</translation>
+    </message>
+    <message>
+        <source>ungültige Kanalreihenfolge</source>
+        <comment>39840</comment>
+        <translation>invalid channel order</translation>
+    </message>
+    <message>
+        <source>keine LURAN-Datei</source>
+        <comment>39841</comment>
+        <translation>not a LURAN file</translation>
+    </message>
+    <message>
+        <source>nicht lesbar</source>
+        <comment>39842</comment>
+        <translation>not readable</translation>
+    </message>
+    <message>
+        <source>Sicherung .ORG nicht schreibbar</source>
+        <comment>39843</comment>
+        <translation>backup .ORG not writable</translation>
+    </message>
+    <message>
+        <source>Die Kanalreihenfolge wurde in diesen Dateien nicht geändert:</source>
+        <comment>39844</comment>
+        <translation>The channel order was not changed in these files:</translation>
+    </message>
+    <message>
+        <source>keine Zahl</source>
+        <comment>39845</comment>
+        <translation>not a number</translation>
+    </message>
+    <message>
+        <source>Die Kanal-Anzahl %d wurde noch nicht übernommen. Jetzt übernehmen?</source>
+        <comment>39846</comment>
+        <translation>The channel count %d has not been applied yet. Apply it now?</translation>
+    </message>
+    <message>
+        <source>Keine Referenzdatei für
+%s
+definiert</source>
+        <comment>39847</comment>
+        <translation>No reference file for
+%s
+defined</translation>
+    </message>
+    <message>
+        <source>Keine Referenzdatei für
+%s definiert</source>
+        <comment>39848</comment>
+        <translation>No reference file for
+%s defined</translation>
+    </message>
+    <message>
+        <source> Prüfstand steht</source>
+        <comment>39849</comment>
+        <translation> Test rig stopped</translation>
+    </message>
+    <message>
+        <source>Die Prozedurdatei nennt keine Kanalanzahl ("Number of Channels").
+Es wurde kein Projekt angelegt.</source>
+        <comment>39850</comment>
+        <translation>The procedure file names no channel count ("Number of Channels").
+No project was created.</translation>
+    </message>
+    <message>
+        <source>Die Datei %s existiert bereits.
+Soll sie durch eine leere RPC-Datei ersetzt werden?
+(Nein: die vorhandene Datei wird im Projekt verwendet)</source>
+        <comment>39851</comment>
+        <translation>The file %s exists already.
+Shall it be replaced by an empty RPC file?
+(No: the existing file is used in the project)</translation>
+    </message>
+    <message>
+        <source>
+ konnte nicht geöffnet werden!!</source>
+        <comment>39852</comment>
+        <translation>
+ could not be opened!!</translation>
+    </message>
+    <message>
+        <source>Klassenanzahl %d nicht zulässig (1 bis 512)</source>
+        <comment>39853</comment>
+        <translation>Class count %d not permitted (1 to 512)</translation>
+    </message>
+    <message>
+        <source>Error beim Schreiben der Datei: </source>
+        <comment>39854</comment>
+        <translation>Error writing the file: </translation>
+    </message>
+    <message>
+        <source>Klassenanzahl %d der Datei wird nicht unterstützt (0 bis %d)</source>
+        <comment>39855</comment>
+        <translation>Class count %d of the file is not supported (0 to %d)</translation>
+    </message>
+    <message>
+        <source>Die Matrix der Datei ist keine Von-Nach-Matrix</source>
+        <comment>39856</comment>
+        <translation>The file's matrix is not a from-to matrix</translation>
+    </message>
+    <message>
+        <source>%s: Kanal %d existiert nicht!</source>
+        <comment>39857</comment>
+        <translation>%s: channel %d does not exist!</translation>
+    </message>
+    <message>
+        <source>Die Datei %s konnte nicht neu geschrieben werden; sie bleibt unverändert.</source>
+        <comment>39858</comment>
+        <translation>The file %s could not be rewritten; it stays unchanged.</translation>
+    </message>
+    <message>
+        <source>Die Datei %s konnte nicht ersetzt werden (%s).</source>
+        <comment>39859</comment>
+        <translation>The file %s could not be replaced (%s).</translation>
+    </message>
+    <message>
+        <source>Der Übergang muss kürzer als die Datei sein (%llu Punkte).</source>
+        <comment>39860</comment>
+        <translation>The transition must be shorter than the file (%llu points).</translation>
+    </message>
+    <message>
+        <source>Kanal %d: keine Kanalbezeichnung vorhanden.</source>
+        <comment>39861</comment>
+        <translation>Channel %d: no channel name present.</translation>
+    </message>
+    <message>
+        <source>Kanal %d: kein Wert in Zeile %d.</source>
+        <comment>39862</comment>
+        <translation>Channel %d: no value in row %d.</translation>
+    </message>
+    <message>
+        <source>Datenformat: </source>
+        <comment>39863</comment>
+        <translation>Data format: </translation>
+    </message>
+    <message>
+        <source>anderes Format</source>
+        <comment>39864</comment>
+        <translation>other format</translation>
     </message>
 </context>
 <context>
