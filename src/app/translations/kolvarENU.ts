@@ -9582,6 +9582,56 @@ File	Description	Date of measurement	Time	Duration	Sample rate
         <comment>44634</comment>
         <translation>ISO studio tungsten</translation>
     </message>
+    <message>
+        <source>Datei %s löschen?</source>
+        <comment>4107</comment>
+        <translation>Delete file %s?</translation>
+    </message>
+    <message>
+        <source>Von</source>
+        <comment>35681</comment>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>Bis</source>
+        <comment>35682</comment>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>Drive (verwendet)</source>
+        <comment>35729</comment>
+        <translation>Drive (applied)</translation>
+    </message>
+    <message>
+        <source>Drive (nicht verwendet)</source>
+        <comment>35730</comment>
+        <translation>Drive (not applied)</translation>
+    </message>
+    <message>
+        <source>Response (verwendet)</source>
+        <comment>35731</comment>
+        <translation>Response (applied)</translation>
+    </message>
+    <message>
+        <source>Response (nicht verwendet)</source>
+        <comment>35732</comment>
+        <translation>Response (not applied)</translation>
+    </message>
+    <message>
+        <source>Nicht verwendet</source>
+        <comment>35738</comment>
+        <translation>Not used</translation>
+    </message>
+    <message>
+        <source>Die Rauschdateien enthalten keinen vollständigen Block von %d Werten.</source>
+        <comment>39924</comment>
+        <translation>The noise files do not hold one complete block of %d values.</translation>
+    </message>
+    <message>
+        <source>Die Blockgröße %d der Drive-Datei ist keine gerade Zahl ab 4.</source>
+        <comment>39925</comment>
+        <translation>The block size %d of the drive file is not an even number of at least 4.</translation>
+    </message>
 </context>
 <context>
     <name>summary</name>
