@@ -336,6 +336,7 @@ bool GenerateWhiteNoise(ViContext& context, const std::string& programTitle, std
 
   if (!DeleteNoiseResponseFile(c, "", true, report)) return false;
   c.files.whiteNoiseResponse.clear();
+  context.SetNoiseResponseFile("");
   context.StepProgress(1);
 
   std::unique_ptr<CInputfile> templ = openQuietly(c.files.driveDefinition, 0);
