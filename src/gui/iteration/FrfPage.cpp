@@ -19,6 +19,7 @@
 #include "core/iteration/FreqToZero.h"
 #include "core/iteration/ViConfig.h"
 #include "core/iteration/ViPaths.h"
+#include "gui/framework/Application.h"
 #include "gui/framework/QtText.h"
 #include "gui/iteration/ViDialog.h"
 #include "gui/iteration/ViText.h"
@@ -396,6 +397,8 @@ bool CFRF::ComputeFrf() {
   showFiles();
   if (m_page.modified) notifyModified();
   if (ok && m_dialog) m_dialog->SetExpandedInverseFile(expanded);
+  if (ok)
+    if (kvgui::Application* app = kvgui::Application::instance()) app->openDocumentFile(Q(expanded));
   ShowRangeGrid(m_nCurrentChannel);
   return ok;
 }

@@ -4,6 +4,7 @@
 
 #include "core/general/Globals.h"
 #include "core/iteration/NoiseGenerator.h"
+#include "gui/framework/Application.h"
 #include "gui/iteration/ViDialog.h"
 #include "gui/iteration/ViPages.h"
 
@@ -20,6 +21,10 @@ void CVI_white_noise::OnCreateNoise() {
                                                static_cast<std::uint32_t>(std::time(nullptr)));
   m_dialog.ShowPages();
   createNoise->setEnabled(true);
-  // After a refusal Simulate stays as it was; a new drive can be simulated.
-  if (made) EnableSimulateButton(true);
+  // After a refusal Simulate stays as it was; a new drive can be simulated and is shown.
+  if (!made) return;
+  EnableSimulateButton(true);
+  const ViConfig& c = m_dialog.Config();
+  const CFilename& shown = c.frf.sequentialDriveFile.empty() ? c.files.whiteNoiseDrive : c.frf.sequentialDriveFile;
+  if (kvgui::Application* app = kvgui::Application::instance()) app->openDocumentFile(QString::fromStdString(shown));
 }
