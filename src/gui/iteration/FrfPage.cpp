@@ -33,18 +33,11 @@
 
 using kvgui::vi::Q;
 using kvgui::vi::S;
+using kvgui::vi::quietly;
 
 namespace {
 
 QString frfHz(double v) { return Q(kv::format("%.3f Hz", v)); }
-
-template <class F>
-void showingQuietly(bool& flag, F&& f) {
-  const bool was = flag;
-  flag = true;
-  f();
-  flag = was;
-}
 
 }  // namespace
 
@@ -244,7 +237,7 @@ void CFRF::ClearNoiseFiles() {
 }
 
 void CFRF::showFiles() {
-  showingQuietly(m_showing, [&] {
+  quietly(m_showing, [&] {
     driveEdit->setText(Q(m_page.driveName));
     responseEdit->setText(Q(m_page.responseName));
     outputEdit->setText(Q(m_page.outputName));
@@ -278,7 +271,7 @@ void CFRF::refresh() {
 }
 
 void CFRF::LoadConfiguration(const ViConfig& config) {
-  showingQuietly(m_showing, [&] {
+  quietly(m_showing, [&] {
     kv::vi::LoadFrfConfiguration(m_page, config, report());
     rangeTabs->setCurrentIndex(0);
     m_memo[0] = m_memo[1] = 0;
@@ -416,7 +409,7 @@ void CFRF::ShowRangeGrid(int index) {
   const int n = static_cast<int>(list.size());
   previousChannel->setEnabled(index > 0);
   nextChannel->setEnabled(index < n - 1);
-  showingQuietly(m_showing, [&] {
+  quietly(m_showing, [&] {
     const std::vector<short>* flags = m_page.used[m_page.currentTab].size() == list.size()
                                           ? &m_page.used[m_page.currentTab]
                                           : nullptr;
@@ -453,7 +446,7 @@ void CFRF::ReadRangeGrid(int index) {
 void CFRF::onRangeCellChanged(int row, int column) {
   if (m_showing) return;
   notifyModified();
-  showingQuietly(m_showing, [&] {
+  quietly(m_showing, [&] {
     const int last = rangeGrid->rowCount() - 1;
     const auto value = [&](int r, int c) {
       QTableWidgetItem* i = rangeGrid->item(r, c);
@@ -480,7 +473,7 @@ void CFRF::onTabChanged(int tab) {
   m_memo[m_page.currentTab] = m_nCurrentChannel;
   m_page.currentTab = tab == 1 ? 1 : 0;
   m_nCurrentChannel = m_memo[m_page.currentTab];
-  showingQuietly(m_showing, [&] {
+  quietly(m_showing, [&] {
     rangeTabs->setTabText(0, Q(kv::LoadString(tab == 0 ? 35729 : 35730)));
     rangeTabs->setTabText(1, Q(kv::LoadString(tab == 0 ? 35732 : 35731)));
   });

@@ -24,6 +24,7 @@ using namespace kv::vi;
 
 using kvgui::vi::Q;
 using kvgui::vi::S;
+using kvgui::vi::quietly;
 
 namespace {
 double number(const QString& s) { return kv::parseDouble(S(QString(s).replace(',', '.'))); }
@@ -38,14 +39,6 @@ QTableWidgetItem* cell(QTableWidget* t, int r, int c) {
   return i;
 }
 
-// Runs `f` with the page's change handlers quiet (showing values is no user edit).
-template <class F>
-void quietly(bool& flag, F f) {
-  const bool before = flag;
-  flag = true;
-  f();
-  flag = before;
-}
 }  // namespace
 
 // ---- Solver settings ----------------------------------------------------------------------------

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/dataio/InputFactory.h"
 #include "core/dataio/RPCFile.h"
 
 namespace noisetest {
@@ -43,6 +45,20 @@ inline void writeTimeHistory(const std::filesystem::path& path, const std::vecto
   f.WriteHeader(0, 0);
   f.FreeBuffers();
   f.Close();
+}
+
+// Every channel of a time history, read through the program's own reader.
+inline std::vector<std::vector<double>> readAll(const CFilename& path) {
+  std::unique_ptr<CInputfile> f(OpenInputFile(path, 0));
+  std::vector<std::vector<double>> out;
+  if (!f) return out;
+  const std::uint64_t n = f->GetSampleCount(1);
+  out.assign(static_cast<std::size_t>(f->GetChannelCount()), std::vector<double>(n));
+  std::vector<double*> p;
+  for (auto& c : out) p.push_back(c.data());
+  f->AllocateBuffers(nullptr, 0, 0);
+  f->ReadBlockPhysical(1, n, p.data());
+  return out;
 }
 
 // The value of a header key of an RPC III file, read record by record (128 bytes each).

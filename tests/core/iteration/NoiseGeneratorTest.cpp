@@ -68,19 +68,6 @@ void saveConfig(Context& ctx, const kvtest::TempDir& dir, const std::string& fft
   ASSERT_TRUE(SaveViConfiguration(c, (dir / "Run.xml").string(), ctx.report, profile, "KOLVAR-Lab"));
 }
 
-std::vector<std::vector<double>> readAll(const CFilename& path) {
-  std::unique_ptr<CInputfile> f(OpenInputFile(path, 0));
-  std::vector<std::vector<double>> out;
-  if (!f) return out;
-  const std::uint64_t n = f->GetSampleCount(1);
-  out.assign(static_cast<std::size_t>(f->GetChannelCount()), std::vector<double>(n));
-  std::vector<double*> p;
-  for (auto& c : out) p.push_back(c.data());
-  f->AllocateBuffers(nullptr, 0, 0);
-  f->ReadBlockPhysical(1, n, p.data());
-  return out;
-}
-
 }  // namespace
 
 TEST(ShapeBand, EntersTheLinesOfEachKind) {
@@ -186,7 +173,7 @@ TEST(WhiteNoiseFiles, GenerationWritesDriveAndDiagonalMatrixFiles) {
   EXPECT_EQ(noisetest::headerValue(drive, "REPEATS"), "1");
   EXPECT_EQ(noisetest::headerValue(drive, "PTS_PER_FRAME"), "256");
   EXPECT_NE(noisetest::headerValue(drive, "PARENT_1").find("Run.dde"), std::string::npos);
-  const auto y = readAll(files.drive);
+  const auto y = noisetest::readAll(files.drive);
   ASSERT_EQ(y.size(), 2u);
   ASSERT_EQ(y[0].size(), 256u * 2 * 4);
   for (std::size_t c = 0; c < 2; ++c) {
@@ -232,8 +219,8 @@ TEST(WhiteNoiseFiles, SequentialDriveRunsOneChannelAfterTheOther) {
   ASSERT_TRUE(GenerateWhiteNoise(ctx, "KOLVAR-Lab", 3, &files));
   EXPECT_EQ(files.drive, CFilename((dir / "Run.seq").string()));
   EXPECT_EQ(files.sequential, CFilename((dir / "Run.WDR").string()));
-  const auto all = readAll(files.drive);
-  const auto seq = readAll(files.sequential);
+  const auto all = noisetest::readAll(files.drive);
+  const auto seq = noisetest::readAll(files.sequential);
   ASSERT_EQ(seq.size(), 2u);
   const std::size_t n = all[0].size();
   ASSERT_EQ(seq[0].size(), 2 * n);

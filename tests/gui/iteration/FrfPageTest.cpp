@@ -34,22 +34,9 @@ void typeInto(QLineEdit* e, const QString& text) {
   QTest::keyClick(e, Qt::Key_Return);
 }
 
-std::vector<std::vector<double>> readAll(const fs::path& path) {
-  std::unique_ptr<CInputfile> f(OpenInputFile(CFilename(path.string()), 0));
-  std::vector<std::vector<double>> out;
-  if (!f) return out;
-  const std::uint64_t n = f->GetSampleCount(1);
-  out.assign(static_cast<std::size_t>(f->GetChannelCount()), std::vector<double>(n));
-  std::vector<double*> p;
-  for (auto& c : out) p.push_back(c.data());
-  f->AllocateBuffers(nullptr, 0, 0);
-  f->ReadBlockPhysical(1, n, p.data());
-  return out;
-}
-
 // A response of the drive through a short filter per channel, as a solver run would leave it.
 void writeResponse(const fs::path& drive, const fs::path& response, int frame) {
-  const auto x = readAll(drive);
+  const auto x = noisetest::readAll(CFilename(drive.string()));
   std::vector<std::vector<double>> y(2, std::vector<double>(x[0].size(), 0.0));
   for (std::size_t s = 0; s < x[0].size(); ++s) {
     y[0][s] = 2.0 * x[0][s] + (s > 0 ? 0.5 * x[0][s - 1] : 0.0);
