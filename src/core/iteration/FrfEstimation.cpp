@@ -461,10 +461,13 @@ void LoadFrfConfiguration(FrfPage& page, const ViConfig& c, kv::UserReport& repo
   // The sequential variant of a drive stands for the drive file.
   const std::size_t dot = CFilename(drive).ExtensionDot();
   if (dot != std::string::npos && kv::iequals(drive.substr(dot), ".seq")) drive = drive.substr(0, dot) + (drive[dot + 1] == 's' ? ".wdr" : ".WDR");
-  page.driveName = RelativeOrFull(folder, CFilename(drive));
+  std::error_code ec;
+  // A drive the configuration names but that is gone (deleted as outdated, say) is simply not
+  // shown: the page is loaded again after every save, and would report it each time.
+  const bool driveThere = !drive.empty() && std::filesystem::exists(FindFileIgnoringCase(std::filesystem::path(drive)), ec);
+  page.driveName = driveThere ? CFilename(RelativeOrFull(folder, CFilename(drive))) : CFilename();
   page.drivePath = CFilename(drive);
   page.responsePath = f.whiteNoiseResponse;
-  std::error_code ec;
   const auto resolved = f.whiteNoiseResponse.empty() ? std::filesystem::path()
                                                      : FindFileIgnoringCase(f.whiteNoiseResponse.ToPath());
   const bool responseThere = !resolved.empty() && std::filesystem::exists(resolved, ec) &&

@@ -538,8 +538,9 @@ TEST(FrfPageRecord, ConfigurationRoundTripAndNames) {
   ASSERT_EQ(page.lists[0].size(), 3u);
   EXPECT_EQ(page.used[0], (std::vector<short>{1, 0, 1}));
   EXPECT_EQ(page.lists[0][0].ranges, (std::vector<CFreqToZero>{{1, 2}, {5, 3}}));
-  // The drive file is missing: the name is emptied, nothing is opened.
+  // The drive file is missing: no name, nothing opened, nothing reported.
   EXPECT_TRUE(page.driveName.empty());
+  EXPECT_TRUE(report.texts().empty());
 
   page.outputName = "/elsewhere/B.inv";
   BuildFrfFileNames(page.outputName, page.names);
