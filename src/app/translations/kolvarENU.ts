@@ -4813,6 +4813,50 @@ with the lowest damage</translation>
         <source>Verhältnis</source>
         <translation>Ratio</translation>
     </message>
+    <message>
+        <source>Übertragungsfunktion</source>
+        <translation>Transfer function</translation>
+    </message>
+    <message>
+        <source>Erstelle Inverse</source>
+        <translation>Create inverse</translation>
+    </message>
+    <message>
+        <source>DC Anteil</source>
+        <translation>DC component</translation>
+    </message>
+    <message>
+        <source>Wähle Drive-Kanäle aus</source>
+        <translation>Choose drive channels</translation>
+    </message>
+    <message>
+        <source>Wähle Response-Kanäle aus</source>
+        <translation>Choose response channels</translation>
+    </message>
+    <message>
+        <source>Sequentieller Drive</source>
+        <translation>Sequential drive</translation>
+    </message>
+    <message>
+        <source>Frequenzabschnitte 0-setzen</source>
+        <translation>Frequency ranges set to 0</translation>
+    </message>
+    <message>
+        <source>Vorheriger Kanal</source>
+        <translation>Previous channel</translation>
+    </message>
+    <message>
+        <source>Nächster Kanal</source>
+        <translation>Next channel</translation>
+    </message>
+    <message>
+        <source>Alle Kanäle gleich</source>
+        <translation>All channels alike</translation>
+    </message>
+    <message>
+        <source>Erstelle Rauschsignal</source>
+        <translation>Create noise signal</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>
