@@ -229,6 +229,44 @@ print(np.max(np.abs(exp[N // 2:])))
   EXPECT_GT(upper, 1e-3);  // the upper half of the lines carries the interpolated values
 }
 
+// The data window laid over the impulse response of H, against scipy's symmetric windows centred
+// on time 0.
+TEST(FrfInversion, WindowOnTransferFunctionsIsScipysSymmetricWindow) {
+  if (!havePython()) GTEST_SKIP();
+  const unsigned n = 64;
+  for (const char* window : {"Hanning", "Hamming"}) {
+    kvtest::TempDir dir;
+    Handmade hm(1, 1, n);
+    std::mt19937 gen(4);
+    std::normal_distribution<double> dist;
+    std::vector<double> v;
+    for (unsigned k = 0; k < n / 2; ++k) {
+      hm.s.gyx.re(0, 0)[k] = static_cast<float>(1.0 + 0.5 * dist(gen));
+      hm.s.gyx.im(0, 0)[k] = k == 0 ? 0.0f : static_cast<float>(0.5 * dist(gen));
+      v.insert(v.end(), {hm.s.gyx.re(0, 0)[k], hm.s.gyx.im(0, 0)[k]});
+    }
+    FrfInversionSettings settings;
+    settings.window = window;
+    settings.dcUsed = true;
+    FrfMatrices m;
+    InvertFrf(hm.s, {1}, {1}, settings, m);
+    for (unsigned k = 0; k < n / 2; ++k) v.insert(v.end(), {m.h.re(0, 0)[k], m.h.im(0, 0)[k]});
+    writeDoubles(dir / "h.bin", v);
+    const std::string script = R"(
+import sys, numpy as np, scipy.signal as ss
+d, name = sys.argv[1], sys.argv[2]; N = 64
+v = np.fromfile(d + '/h.bin').view(np.complex128)
+g, h = v[:N // 2], v[N // 2:]
+w = ss.windows.hann(N, sym=True) if name == 'Hanning' else ss.windows.hamming(N, sym=True)
+t = np.fft.irfft(np.concatenate([g, [0]]), n=N) * np.roll(w, N // 2)
+print(np.max(np.abs(np.fft.rfft(t)[:N // 2] - h)))
+)";
+    const kvtest::PythonResult r = kvtest::runPython(script, {dir.path().string(), window});
+    ASSERT_EQ(r.status, 0) << window;
+    EXPECT_LT(std::stod(r.out), 1e-5) << window;
+  }
+}
+
 TEST(FrfInversion, DcLineAndBandEdgeRules) {
   const unsigned n = 64;
   struct Case {
