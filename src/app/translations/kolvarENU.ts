@@ -4909,6 +4909,50 @@ with the lowest damage</translation>
         <source>Fehler</source>
         <translation>Error</translation>
     </message>
+    <message>
+        <source>Übertragungsfunktion</source>
+        <translation>Transfer function</translation>
+    </message>
+    <message>
+        <source>Erstelle Inverse</source>
+        <translation>Create inverse</translation>
+    </message>
+    <message>
+        <source>DC Anteil</source>
+        <translation>DC component</translation>
+    </message>
+    <message>
+        <source>Wähle Drive-Kanäle aus</source>
+        <translation>Choose drive channels</translation>
+    </message>
+    <message>
+        <source>Wähle Response-Kanäle aus</source>
+        <translation>Choose response channels</translation>
+    </message>
+    <message>
+        <source>Sequentieller Drive</source>
+        <translation>Sequential drive</translation>
+    </message>
+    <message>
+        <source>Frequenzabschnitte 0-setzen</source>
+        <translation>Frequency ranges set to 0</translation>
+    </message>
+    <message>
+        <source>Vorheriger Kanal</source>
+        <translation>Previous channel</translation>
+    </message>
+    <message>
+        <source>Nächster Kanal</source>
+        <translation>Next channel</translation>
+    </message>
+    <message>
+        <source>Alle Kanäle gleich</source>
+        <translation>All channels alike</translation>
+    </message>
+    <message>
+        <source>Erstelle Rauschsignal</source>
+        <translation>Create noise signal</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>
@@ -6522,10 +6566,10 @@ linearization file !!</translation>
     </message>
     <message>
         <source>
-Position %d: &quot;%s&quot;</source>
+Position %d: "%s"</source>
         <comment>35972</comment>
         <translation>
-Position %d: &quot;%s&quot;</translation>
+Position %d: "%s"</translation>
     </message>
     <message>
         <source>Überschreitung des Datenbereichs bei 
@@ -6566,12 +6610,12 @@ Overwrite ?</translation>
     <message>
         <source>Falsche Querdehungszahl angegeben ! </source>
         <comment>35443</comment>
-        <translation>Wrong Poisson&apos;s ratio given ! </translation>
+        <translation>Wrong Poisson's ratio given ! </translation>
     </message>
     <message>
         <source>Falscher  E-Modul angegeben !</source>
         <comment>35444</comment>
-        <translation>Wrong  Young&apos;s modulus given !</translation>
+        <translation>Wrong  Young's modulus given !</translation>
     </message>
     <message>
         <source>Für eine Rosettenauswertung müssen Sie 
@@ -6734,12 +6778,12 @@ three different channels !!</translation>
         <translation>Dwell time counting</translation>
     </message>
     <message>
-        <source> Information - Hilfe&#xd;  Kanaleingabe für Verweildauerklassierung
+        <source> Information - Hilfe  Kanaleingabe für Verweildauerklassierung
  z.B. für 2-dim Klassierung 4,3/6,7
  Achtung!!!! 
  Erster Kanal muss Drehzahl sein!</source>
         <comment>1617</comment>
-        <translation> Information - Help&#xd;  Channel input for dwell time counting
+        <translation> Information - Help  Channel input for dwell time counting
  e.g. for 2-dim counting 4,3/6,7
  Attention!!!! 
  The first channel must be the speed!</translation>
@@ -7423,9 +7467,9 @@ The result file cannot be written !</translation>
         <translation>Error opening the output file: </translation>
     </message>
     <message>
-        <source>&quot;Frequenzgang (*.frf)|*.frf|Alle Dateien (*.*)|*.*|</source>
+        <source>"Frequenzgang (*.frf)|*.frf|Alle Dateien (*.*)|*.*|</source>
         <comment>4197</comment>
-        <translation>&quot;Frequency response (*.frf)|*.frf|All files (*.*)|*.*|</translation>
+        <translation>"Frequency response (*.frf)|*.frf|All files (*.*)|*.*|</translation>
     </message>
     <message>
         <source>Daten lesen</source>
@@ -10026,6 +10070,56 @@ Shall it be replaced by an empty RPC file?
         <source>anderes Format</source>
         <comment>39864</comment>
         <translation>other format</translation>
+    </message>
+    <message>
+        <source>Datei %s löschen?</source>
+        <comment>4107</comment>
+        <translation>Delete file %s?</translation>
+    </message>
+    <message>
+        <source>Von</source>
+        <comment>35681</comment>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>Bis</source>
+        <comment>35682</comment>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>Drive (verwendet)</source>
+        <comment>35729</comment>
+        <translation>Drive (applied)</translation>
+    </message>
+    <message>
+        <source>Drive (nicht verwendet)</source>
+        <comment>35730</comment>
+        <translation>Drive (not applied)</translation>
+    </message>
+    <message>
+        <source>Response (verwendet)</source>
+        <comment>35731</comment>
+        <translation>Response (applied)</translation>
+    </message>
+    <message>
+        <source>Response (nicht verwendet)</source>
+        <comment>35732</comment>
+        <translation>Response (not applied)</translation>
+    </message>
+    <message>
+        <source>Nicht verwendet</source>
+        <comment>35738</comment>
+        <translation>Not used</translation>
+    </message>
+    <message>
+        <source>Die Rauschdateien enthalten keinen vollständigen Block von %d Werten.</source>
+        <comment>39924</comment>
+        <translation>The noise files do not hold one complete block of %d values.</translation>
+    </message>
+    <message>
+        <source>Die Blockgröße %d der Drive-Datei ist keine gerade Zahl ab 4.</source>
+        <comment>39925</comment>
+        <translation>The block size %d of the drive file is not an even number of at least 4.</translation>
     </message>
 </context>
 <context>

@@ -67,6 +67,10 @@ class ViContext {
   virtual void ShowTrayFinished(bool ok) = 0;
   // Stops the poll of the page that started the run.
   virtual void StopPolling() = 0;
+  // The white-noise response file the FRF page is to take.
+  virtual void SetNoiseResponseFile(const std::string& name) { (void)name; }
+  // The expanded inverse the FRF page made, for the iteration page.
+  virtual void SetExpandedInverseFile(const std::string& name) { (void)name; }
 };
 
 // The candidate lists a model file gives for the channel pages.

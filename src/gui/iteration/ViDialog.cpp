@@ -192,14 +192,20 @@ void CVI_Dialog::StorePages() {
   m_tabs->settings->Store(m_config);
   m_tabs->inOut->Store(m_config);
   m_tabs->whiteNoise->Store(m_config);
+  m_tabs->frf->SaveConfiguration(m_config);
 }
 
 void CVI_Dialog::ShowPages() {
   m_tabs->settings->Show(m_config);
   m_tabs->inOut->Show(m_config);
   m_tabs->whiteNoise->Show(m_config);
+  m_tabs->frf->LoadConfiguration(m_config);
   UpdateInfo();
 }
+
+void CVI_Dialog::SetNoiseResponseFile(const std::string& name) { m_tabs->frf->SetNoiseResponseFile(name); }
+
+void CVI_Dialog::SetExpandedInverseFile(const std::string& name) { m_expandedInverse = name; }
 
 QString CVI_Dialog::LoadConfiguration() {
   QString initial;

@@ -19,6 +19,7 @@
 
 #include "core/iteration/Mbs.h"
 #include "core/iteration/ViConfig.h"
+#include "gui/iteration/FrfPage.h"
 
 class CVI_Dialog;
 
@@ -116,6 +117,8 @@ class CVI_white_noise : public QWidget {
   void UpdateSignalLength();
   void EnableSimulateButton(bool enable);
   int CurrentChannel() const { return m_nCurrentChannel; }
+  // "Erstelle Rauschsignal": the white-noise drive and its matrix files for the configuration.
+  void OnCreateNoise();
 
   QLineEdit *blocks, *repeats, *amplitude;
   QRadioButton *drive, *sequential;
@@ -132,21 +135,7 @@ class CVI_white_noise : public QWidget {
   bool m_showing = false;
 };
 
-// The FRF and iteration pages: their work comes with their own code; here they show where it
-// will be and keep their part of the configuration.
-class CFRF : public QWidget {
-  Q_OBJECT
- public:
-  explicit CFRF(CVI_Dialog& dialog);
-  // Offers the configuration's white-noise drive files (or its response file) for deletion
-  // with the reason in front; false when the user keeps one.
-  bool DeleteNoiseDriveFiles(const std::string& reason, bool ask);
-  void DeleteNoiseResponseFile(const std::string& reason, bool ask);
-
- private:
-  CVI_Dialog& m_dialog;
-};
-
+// The iteration page: its work comes with its own code; here it shows where it will be.
 class CIteration : public QWidget {
   Q_OBJECT
  public:
