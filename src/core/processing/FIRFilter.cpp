@@ -5,6 +5,7 @@
 #include <exception>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -57,6 +58,7 @@ struct FirStream::State {
   std::uint64_t winStart = 1, fed = 0;
   std::size_t range = 0;
   bool started = false;
+  std::uint64_t hold = 0;  // the first sample blocks planned and not yet computed read; 0: none
   std::uint64_t s = 0, e = 0;
   FirScratch own;  // for Drain without a scratch of the caller's
 
@@ -124,6 +126,7 @@ struct FirStream::State {
       if (range + 1 < ranges.size())
         from = std::min(from, static_cast<std::int64_t>(std::min(ranges[range + 1].first, count)) - lead());
     }
+    if (hold) from = std::min(from, static_cast<std::int64_t>(hold));
     // The last sample stands for every one past the end, the first for every one before.
     from = std::min(from, static_cast<std::int64_t>(std::max<std::uint64_t>(fed, 1)));
     return std::max<std::int64_t>(from, 1);
@@ -192,6 +195,7 @@ bool FirStream::Plan(Block& b) {
       st.conv.Plan(b.i0, b.n);
       b.s = st.s;
       b.t = st.s + b.i0;
+      if (!st.hold) st.hold = static_cast<std::uint64_t>(std::max<std::int64_t>(1, st.sampleOf(b.i0)));
       return true;
     }
     st.started = false;
@@ -204,6 +208,15 @@ const float* FirStream::Compute(const Block& b, FirScratch& scratch) const {
   const State& st = *m;
   scratch.Fit(st.kernel);
   return st.kernel.Convolve(scratch, [&](std::size_t k, float* dst) { st.fetch(b.s, b.i0, k, dst); }, b.n);
+}
+
+void FirStream::Release() { m->hold = 0; }
+
+bool FirStream::Fits(std::size_t n) const {
+  const State& st = *m;
+  const std::uint64_t more = std::min<std::uint64_t>(n, st.count - st.fed);
+  const std::uint64_t start = std::max<std::uint64_t>(st.winStart, static_cast<std::uint64_t>(st.keepFrom()));
+  return st.fed + 1 - start + more <= st.cap;
 }
 
 std::size_t FirStream::Ready(std::size_t most) const {
@@ -244,6 +257,7 @@ const float* FirStream::Next(std::uint64_t& t, std::size_t& n, FirScratch& scrat
   Block b;
   if (!Plan(b)) return nullptr;
   const float* y = Compute(b, scratch);
+  Release();
   float top = static_cast<float>(hi), bottom = static_cast<float>(lo);
   Extremes(y, b.n, bottom, top);
   Note(bottom, top);
@@ -499,14 +513,49 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
     std::uint64_t len = 0, done = 0;
     bool cancelled = false;
     std::vector<float> narrow;
+    struct Job {
+      std::size_t channel;
+      FirStream::Block block;
+      float bottom, top;
+    };
+    // A wave of transform blocks runs on a thread of its own (which takes the workers) while
+    // this one reads and feeds on: the reading and feeding of one channel alone would otherwise
+    // leave the workers idle for a third of the run. The wave writes only its own blocks' places
+    // in the rings, and its inputs stay in the streams until it has been settled.
+    std::vector<Job> jobs;
+    std::future<void> inflight;
+    // The wave in flight finished and taken in: extremes, and its samples counted as there.
+    auto settle = [&]() {
+      if (!inflight.valid()) return;
+      inflight.get();
+      for (const Job& job : jobs) {
+        streams[job.channel]->Note(job.bottom, job.top);
+        have[job.channel] += job.block.n;
+      }
+      for (auto& st : streams)
+        if (st) st->Release();
+      jobs.clear();
+    };
+    // Whatever happens, no wave outlives the streams and rings it works on.
+    struct Join {
+      std::future<void>& f;
+      ~Join() {
+        if (f.valid()) f.wait();
+      }
+    } join{inflight};
     // Room in the rings for `extra[i]` more samples of every channel i: the block in flight
-    // first; only a ring too small for its channel's samples grows.
+    // first; only a ring too small for its channel's samples grows (after the wave in flight).
     auto ensureRoom = [&](const std::vector<std::size_t>& extra) {
-      bool room = true;
-      for (std::size_t i = 0; i < ring.size() && room; ++i) room = have[i] - freed + extra[i] <= ringSize;
-      if (room) return;
+      auto fits = [&]() {
+        for (std::size_t i = 0; i < ring.size(); ++i)
+          if (have[i] - freed + extra[i] > ringSize) return false;
+        return true;
+      };
+      if (fits()) return;
       writer.Finish();
       freed = handed;
+      if (fits()) return;
+      settle();
       std::size_t need = ringSize;
       for (std::size_t i = 0; i < ring.size(); ++i)
         need = std::max<std::size_t>(need, static_cast<std::size_t>(have[i] - freed + extra[i]));
@@ -522,16 +571,10 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
     };
     std::vector<std::size_t> copied(static_cast<std::size_t>(n), 0), planned(static_cast<std::size_t>(n), 0);
     for (std::size_t i = 0; i < copied.size(); ++i) copied[i] = streams[i] ? 0 : static_cast<std::size_t>(length);
-    struct Job {
-      std::size_t channel;
-      FirStream::Block block;
-      float bottom, top;
-    };
-    std::vector<Job> jobs;
     // The transform blocks every stream can make, `most` at a time per stream, on all workers,
-    // each written straight to its place in its channel's ring.
-    auto wave = [&](std::size_t mostPerStream) {
-      jobs.clear();
+    // each written straight to its place in its channel's ring; false when there were none.
+    auto launch = [&](std::size_t mostPerStream) {
+      settle();
       std::fill(planned.begin(), planned.end(), 0);
       for (std::size_t i = 0; i < streams.size(); ++i) {
         if (!streams[i]) continue;
@@ -543,30 +586,32 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
       }
       if (jobs.empty()) return false;
       ensureRoom(planned);
-      kv::parallelFor(jobs.size(), [&](std::size_t j) {
-        Job& job = jobs[j];
-        std::unique_ptr<FirScratch> sc = takeScratch();
-        const float* y = streams[job.channel]->Compute(job.block, *sc);
-        job.bottom = job.top = y[0];
-        FirStream::Extremes(y, job.block.n, job.bottom, job.top);
-        float* r = ring[job.channel].data();
-        std::size_t at = static_cast<std::size_t>((job.block.t - base) % ringSize), k = job.block.n;
-        while (k > 0) {
-          const std::size_t c = std::min(k, ringSize - at);
-          std::memcpy(r + at, y, c * sizeof(float));
-          y += c, k -= c, at = 0;
-        }
-        giveScratch(std::move(sc));
+      const std::size_t size = ringSize;
+      inflight = std::async(std::launch::async, [&, size]() {
+        kv::parallelFor(jobs.size(), [&](std::size_t j) {
+          Job& job = jobs[j];
+          std::unique_ptr<FirScratch> sc = takeScratch();
+          const float* y = streams[job.channel]->Compute(job.block, *sc);
+          job.bottom = job.top = y[0];
+          FirStream::Extremes(y, job.block.n, job.bottom, job.top);
+          float* r = ring[job.channel].data();
+          std::size_t at = static_cast<std::size_t>((job.block.t - base) % size), k = job.block.n;
+          while (k > 0) {
+            const std::size_t c = std::min(k, size - at);
+            std::memcpy(r + at, y, c * sizeof(float));
+            y += c, k -= c, at = 0;
+          }
+          giveScratch(std::move(sc));
+        });
       });
-      for (const Job& job : jobs) {
-        streams[job.channel]->Note(job.bottom, job.top);
-        have[job.channel] += job.block.n;
-      }
       return true;
     };
     while (BlockBuffers* xb = reader.Next(len, done)) {
       ensureRoom(copied);
-      kv::parallelFor(static_cast<std::size_t>(n), [&](std::size_t i) {
+      // A stream whose ring would have to move for this block waits for the wave.
+      for (const auto& st : streams)
+        if (st && !st->Fits(static_cast<std::size_t>(len))) settle();
+      auto feed = [&](std::size_t i) {
         const int c = ChannelAt(static_cast<int>(i) + 1);
         const double* src = c >= 1 && c <= channels ? (*xb)[c] : nullptr;
         if (streams[i]) {
@@ -576,12 +621,20 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
           const std::uint64_t from = std::max(done + 1, have[i] + 1), to = std::min(done + len, end);
           if (from <= to) put(i, src ? src + (from - done - 1) : src, static_cast<std::size_t>(to - from + 1));
         }
-      });
+      };
+      // While a wave holds the workers, on this thread: taking the workers first would leave
+      // the wave to its own thread alone.
+      if (inflight.valid())
+        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) feed(i);
+      else
+        kv::parallelFor(static_cast<std::size_t>(n), feed);
+      if (inflight.valid() && inflight.wait_for(std::chrono::seconds(0)) == std::future_status::ready) settle();
       if (done + len >= count) {
         // Everything is fed: the rest, wave by wave.
-        while (wave(batch)) {
+        while (launch(batch)) {
         }
-      } else {
+        settle();
+      } else if (!inflight.valid() && filtered > 0) {
         // A wave once every stream has a batch ready (or one has twice that, as a channel with
         // a shorter advance than the others would otherwise hold ever more inputs).
         bool full = true, over = false;
@@ -591,7 +644,7 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
             full = full && r >= batch;
             over = over || r >= 2 * batch;
           }
-        if (filtered > 0 && (full || over)) wave(2 * batch);
+        if (full || over) launch(2 * batch);
       }
       // Every channel has its samples up to `ready`: they go to the writer in one job, in two
       // pieces where they wrap around the end of the rings.

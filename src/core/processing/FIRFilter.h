@@ -78,14 +78,17 @@ class FirStream {
   // once with the same results as one after the other: Plan claims the next block whose inputs
   // have all been fed (false when there is none) and gives the samples t .. t + n - 1 it
   // makes; Compute makes them in a scratch, from any thread, and Note takes their extremes into
-  // lo and hi. Every block planned must be computed before the next Feed, which may drop the
-  // inputs of blocks already planned.
+  // lo and hi. The inputs of the blocks planned stay until Release, which follows their
+  // computing; a Feed meanwhile is safe only where Fits (the ring would otherwise move), and
+  // may then run while they are computed.
   struct Block {
     std::uint64_t t = 0;  // first output sample (1-based)
     std::size_t n = 0;
     std::uint64_t i0 = 0, s = 0;  // first output of the range's sequence, the range's first sample
   };
   bool Plan(Block& b);
+  void Release();
+  bool Fits(std::size_t n) const;
   const float* Compute(const Block& b, FirScratch& scratch) const;
   void Note(float bottom, float top) {
     hi = std::max(hi, static_cast<double>(top));
