@@ -606,6 +606,20 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
       });
       return true;
     };
+    // Every channel has its samples up to `ready`: they go to the writer in one job, in two
+    // pieces where they wrap around the end of the rings (a wave in flight writes only beyond).
+    auto handOff = [&]() {
+      std::uint64_t ready = end;
+      for (std::uint64_t h : have) ready = std::min(ready, h);
+      if (ready <= handed) return;
+      const std::size_t at = static_cast<std::size_t>((handed + 1 - base) % ringSize);
+      const std::uint64_t w = ready - handed;
+      const std::uint64_t w1 = std::min<std::uint64_t>(w, ringSize - at);
+      for (std::size_t i = 0; i < ring.size(); ++i) rows[i] = ring[i].data() + at, rows2[i] = ring[i].data();
+      writer.WriteBehindFloat(handed - first + 2, w1, rows.data(), w - w1, rows2.data());
+      freed = handed;  // the block before was written first
+      handed = ready;
+    };
     while (BlockBuffers* xb = reader.Next(len, done)) {
       ensureRoom(copied);
       // A stream whose ring would have to move for this block waits for the wave.
@@ -630,10 +644,11 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
         kv::parallelFor(static_cast<std::size_t>(n), feed);
       if (inflight.valid() && inflight.wait_for(std::chrono::seconds(0)) == std::future_status::ready) settle();
       if (done + len >= count) {
-        // Everything is fed: the rest, wave by wave.
+        // Everything is fed: the rest, wave by wave, each written while the next is made.
         while (launch(batch)) {
+          settle();
+          handOff();
         }
-        settle();
       } else if (!inflight.valid() && filtered > 0) {
         // A wave once every stream has a batch ready (or one has twice that, as a channel with
         // a shorter advance than the others would otherwise hold ever more inputs).
@@ -646,19 +661,7 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
           }
         if (full || over) launch(2 * batch);
       }
-      // Every channel has its samples up to `ready`: they go to the writer in one job, in two
-      // pieces where they wrap around the end of the rings.
-      std::uint64_t ready = end;
-      for (std::uint64_t h : have) ready = std::min(ready, h);
-      if (ready > handed) {
-        const std::size_t at = static_cast<std::size_t>((handed + 1 - base) % ringSize);
-        const std::uint64_t w = ready - handed;
-        const std::uint64_t w1 = std::min<std::uint64_t>(w, ringSize - at);
-        for (std::size_t i = 0; i < ring.size(); ++i) rows[i] = ring[i].data() + at, rows2[i] = ring[i].data();
-        writer.WriteBehindFloat(handed - first + 2, w1, rows.data(), w - w1, rows2.data());
-        freed = handed;  // the block before was written first
-        handed = ready;
-      }
+      handOff();
       if (progress.SetProgress(done + len, count)) {
         cancelled = true;
         break;
