@@ -43,6 +43,7 @@
 #include "platform/ProgressSink.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
+#include "../support/BenchFirRun.h"
 #include "../support/RatioReporter.h"
 
 namespace {
@@ -112,16 +113,7 @@ void BM_Fir(benchmark::State& state) {
     doc.m_title = kFile;
     doc.m_files = {recordInfo()};
     doc.m_channels = {0, 1};
-    FIRFilter cmd(doc, report);
-    FIRChannel& r = cmd.m_records[0];
-    r.type = FirLowPass;
-    r.f1 = 0.02;
-    r.length = cmd.LengthRule(r.f1);
-    r.window = FirHanning;
-    cmd.m_zeroPhase = true;
-    kv::NullProgressSink sink;
-    CAbort progress(sink, report);
-    if (!cmd.FilterFiles(progress)) state.SkipWithError("FIR run failed");
+    if (!kvbench::RunFirZeroPhase65535(doc, report)) state.SkipWithError("FIR run failed");
   }
   state.counters["workers"] = kv::workerCount();
   kv::setWorkerCount(0);

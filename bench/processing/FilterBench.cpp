@@ -34,6 +34,7 @@
 #include "platform/Parallel.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
+#include "../support/BenchFirRun.h"
 #include "../support/RatioReporter.h"
 
 namespace {
@@ -132,17 +133,7 @@ void BM_FirZeroPhase65535(benchmark::State& state) {
   for (auto _ : state) {
     removePreviousOutput(state);
     CKolvarDoc doc = benchDocument();
-    FIRFilter cmd(doc, report);
-    for (FIRChannel& r : cmd.m_records) {
-      r.type = FirLowPass;
-      r.f1 = 0.02;
-      r.length = cmd.LengthRule(r.f1);
-      r.window = FirHanning;
-    }
-    cmd.m_zeroPhase = true;
-    kv::NullProgressSink sink;
-    CAbort progress(sink, report);
-    if (!cmd.FilterFiles(progress)) state.SkipWithError("FIR run failed");
+    if (!kvbench::RunFirZeroPhase65535(doc, report)) state.SkipWithError("FIR run failed");
   }
   state.counters["workers"] = kv::workerCount();
 }
