@@ -177,6 +177,11 @@ void CVI_Dialog::ShowTrayFinished(bool ok) {
                                   ok ? QStringLiteral("Simulation beendet") : QStringLiteral("Simulation abgebrochen"));
 }
 void CVI_Dialog::StopPolling() { m_run.m_nTimerId = 0; }
+// The FRF page's side follows with that page; until then the record keeps the name, which the
+// configuration saves as "WhiteNoiseResponseFile".
+void CVI_Dialog::SetNoiseResponseFile(const std::string& name) {
+  m_config.files.whiteNoiseResponse = CFilename(name);
+}
 
 bool CVI_Dialog::SetConfigFile(const QString& file) {
   const bool ok = kv::vi::SetConfigFile(m_config, S(file));
