@@ -12,7 +12,9 @@ output step per spline point, at the point's time: step k holds y at point k.
 MODE "finish" (default): MODEL.plt and MODEL.log with "TRANSIENT SIMULATION COMPLETED".
 MODE "die":     the log without its end text, no results, exit 3.
 MODE "badplt":  the log with its end text, but the .plt stops after its head lines.
+MODE "noplt":   the log with its end text, no results at all.
 MODE "hang":    waits until it is killed.
+The log's second line names the process id, so a test can see whether it still runs.
 """
 import os
 import sys
@@ -34,13 +36,16 @@ def main():
     stem = os.path.splitext(model)[0]
     log_path, plt_path = stem + ".log", stem + ".plt"
     with open(log_path, "w", newline="") as log:
-        log.write(" MotionSolve stand-in\r\n reading %s\r\n" % os.path.basename(model))
+        log.write(" MotionSolve stand-in\r\n pid %d\r\n reading %s\r\n" % (os.getpid(), os.path.basename(model)))
         log.flush()
         if mode == "hang":
             while True:
                 time.sleep(1)
         if mode == "die":
             sys.exit(3)
+        if mode == "noplt":
+            log.write("\r\n TRANSIENT SIMULATION COMPLETED\r\n")
+            return
         root = ET.parse(model).getroot()
         drives = []
         for spline in root.iter("Reference_Spline"):
