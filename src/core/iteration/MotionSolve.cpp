@@ -587,13 +587,16 @@ void CMotionSolve::finishRun() {
   if (ok) m_pTabCtrl->SaveConfiguration();
 }
 
-namespace {
-const bool registered = [] {
+void RegisterMotionSolveAdapter() {
   RegisterSolverAdapter(kMotionSolveIndex, [](ViContext& c, int index) -> std::unique_ptr<CMBS> {
     return std::make_unique<CMotionSolve>(c, index);
   });
-  return true;
-}();
+}
+
+void LinkMotionSolveAdapter() {}
+
+namespace {
+const bool registered = (RegisterMotionSolveAdapter(), true);
 }  // namespace
 
 }  // namespace kv::vi

@@ -49,6 +49,12 @@ bool MsApplyModelEdit(std::string& document, const MsModelEdit& edit, long* miss
 // A number in the shortest text that reads back as the same double ("4", "0.001953125").
 std::string ShortestNumberText(double v);
 
+// Makes the factory give this adapter for index 6; done once at start-up when this code is
+// linked. A program that creates adapters only through the factory calls LinkMotionSolveAdapter
+// (which does nothing) so that the linker keeps this code and its registration.
+void RegisterMotionSolveAdapter();
+void LinkMotionSolveAdapter();
+
 class CMotionSolve final : public CMBS {
  public:
   explicit CMotionSolve(ViContext& context, int solverIndex = 6);

@@ -82,7 +82,6 @@ class CVI_Dialog : public CMDIDialog, public kv::vi::ViContext {
   bool m_bModified = false;
   CVI_TabCtrl* m_tabs = nullptr;
   kv::Profile* m_profile = nullptr;
-  QSystemTrayIcon* m_tray = nullptr;
 };
 
 // Command 33126: one more dialog as an MDI child of the main frame.

@@ -591,6 +591,7 @@ CVI_white_noise::CVI_white_noise(CVI_Dialog& dialog) : m_dialog(dialog) {
     UpdateSignalLength();
   });
   connect(shapeGrid, &QTableWidget::cellChanged, this, &CVI_white_noise::onShapeCellChanged);
+  setUpSimulate();
 }
 
 void CVI_white_noise::onShapeCellChanged(int row, int column) {

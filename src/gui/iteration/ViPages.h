@@ -10,14 +10,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
 #include "core/iteration/Mbs.h"
+#include "core/iteration/SimulateRun.h"
 #include "core/iteration/ViConfig.h"
 
 class CVI_Dialog;
@@ -117,6 +120,17 @@ class CVI_white_noise : public QWidget {
   void EnableSimulateButton(bool enable);
   int CurrentChannel() const { return m_nCurrentChannel; }
 
+  // "Simuliere"/"Abbrechen" and the supervision of a run (WhiteNoiseSimulate.cpp).
+  void OnSimulate();
+  void OnTimer();  // the poll timer; also called by tests after advancing the clock
+  void EnableSimulateButton(bool enable, unsigned textId);
+  void ShowTrayRunning();
+  void ShowTrayFinished(bool ok);
+  void WriteLogLine(const std::string& text);
+  bool CheckModelChannels();
+  kv::vi::SimulateRun& SimulateRunState();
+  QString lastBalloon;  // the balloon last shown, also without a tray
+
   QLineEdit *blocks, *repeats, *amplitude;
   QRadioButton *drive, *sequential;
   QPushButton *previous, *next, *allSame, *suggest, *createNoise, *simulate;
@@ -127,9 +141,15 @@ class CVI_white_noise : public QWidget {
  private:
   void goToChannel(int channel);
   void onShapeCellChanged(int row, int column);
+  void setUpSimulate();
   CVI_Dialog& m_dialog;
   int m_nCurrentChannel = 1;
   bool m_showing = false;
+  std::unique_ptr<kv::vi::SimulateRun> m_simulateRun;
+  QTimer* m_pollTimer = nullptr;
+  QTimer* m_trayAnimation = nullptr;
+  QSystemTrayIcon* m_tray = nullptr;
+  int m_trayFrame = 0;
 };
 
 // The FRF and iteration pages: their work comes with their own code; here they show where it
