@@ -483,4 +483,40 @@ bool CreateNoiseResponseFile(ViRunState& run, kv::UserReport& report,
   return true;
 }
 
+bool ConvertRequestFiles(const std::vector<CFilename>& files, int dataType,
+                         const ChooseRequestChannels& choose, kv::UserReport& report,
+                         const std::string& programTitle, std::vector<CFilename>& converted,
+                         CAbort* progress) {
+  std::vector<std::vector<ViChannel>> lists(files.size());
+  std::vector<ReqTimeBase> bases(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i)
+    if (!ReadReqFile(files[i], lists[i], bases[i], report, progress)) return false;
+  std::vector<int> formats(files.size(), 0);
+  int previous = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    int format = previous;
+    if (!choose(files[i], lists[i], format)) return false;
+    formats[i] = previous = format == FT_LURAN ? FT_LURAN : FT_RPC;
+  }
+  bool all = true;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (lists[i].empty()) return false;
+    ViRunState carrier;
+    CollectRequest request;
+    request.requestFile = files[i];
+    request.formatCode = formats[i];
+    request.dataType = dataType;
+    request.channels = &lists[i];
+    request.sampleRate = bases[i].sampleRate;
+    request.pointCount = bases[i].pointCount;
+    request.progress = progress;
+    CollectOutcome outcome;
+    if (CollectResponses(carrier, report, programTitle, request, &outcome))
+      converted.push_back(outcome.output);
+    else
+      all = false;  // the next file is converted all the same
+  }
+  return all;
+}
+
 }  // namespace kv::vi

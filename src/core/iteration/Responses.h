@@ -6,6 +6,7 @@
 // Free functions over the run state, so that every solver adapter collects the same way; the
 // white-noise page's members forward to them.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,5 +85,21 @@ CFilename RunResponseFile(const std::string& runResult);
 // on a failure it is reported, nothing is recorded and no joined file stays behind.
 bool CreateNoiseResponseFile(ViRunState& run, kv::UserReport& report,
                              const std::string& programTitle, CFilename& recorded);
+
+// The user's choice for one request file: `records` comes with every channel the file lists and
+// leaves with the chosen ones in choosing order; `format` comes with the previous file's choice
+// (0 for the first) and leaves with this file's (100 LURAN, 300 RPC III). False: cancelled.
+using ChooseRequestChannels =
+    std::function<bool(const CFilename& file, std::vector<ViChannel>& records, int& format)>;
+
+// Converts request files next to themselves: every file's header is read first (a file that
+// cannot be read converts none), then the channels of each are chosen (a cancel converts none),
+// then each is collected in conversion mode; a file with no channel chosen ends the run there.
+// `converted` gets every file written, in order. True when every file was read, every choice
+// confirmed and every file converted.
+bool ConvertRequestFiles(const std::vector<CFilename>& files, int dataType,
+                         const ChooseRequestChannels& choose, kv::UserReport& report,
+                         const std::string& programTitle, std::vector<CFilename>& converted,
+                         CAbort* progress = nullptr);
 
 }  // namespace kv::vi

@@ -275,3 +275,50 @@ TEST(NoiseResponse, OneRunIsRenamedAndAFailureRecordsNothing) {
   EXPECT_EQ(missing.report.requests()[0].caption, "Datei-Fehler");
   EXPECT_FALSE(fs::exists(missing.dir / "cfg.rsp")) << "no joined file with a gap is left";
 }
+
+TEST(RequestConversion, ChoicesCarryOverAndAFailureStopsWhereThePartSays) {
+  const struct {
+    const char* what;
+    bool secondUnreadable, cancelSecond, emptySecond;
+    bool result;
+    std::size_t converted;
+  } cases[] = {
+      {"both converted", false, false, false, true, 2},
+      {"second cannot be read: none", true, false, false, false, 0},
+      {"cancel on the second: none", false, true, false, false, 0},
+      {"nothing chosen on the second: the first stays", false, false, true, false, 1},
+  };
+  for (const auto& c : cases) {
+    kvtest::TempDir dir;
+    kvtest::writeBytes(dir / "a.req", stepsReq({{1001, "a"}}, 5));
+    if (!c.secondUnreadable) kvtest::writeBytes(dir / "b.plt", stepsReq({{1001, "a"}}, 5));
+    kv::ScriptedUserReport report;
+    std::vector<int> formatsOffered;
+    int calls = 0;
+    auto choose = [&](const CFilename&, std::vector<ViChannel>& records, int& format) {
+      formatsOffered.push_back(format);
+      ++calls;
+      if (calls == 2 && c.cancelSecond) return false;
+      if (calls == 2 && c.emptySecond) records.clear();
+      else records = {records[2], records[0]};
+      format = 100;
+      return true;
+    };
+    std::vector<CFilename> converted;
+    EXPECT_EQ(ConvertRequestFiles({(dir / "a.req").string(), (dir / "b.plt").string()}, 1, choose,
+                                  report, "K", converted),
+              c.result)
+        << c.what;
+    EXPECT_EQ(converted.size(), c.converted) << c.what;
+    if (calls == 2) {
+      EXPECT_EQ(formatsOffered, (std::vector<int>{0, 100})) << "the second starts with the first's format";
+    }
+    if (c.converted > 0) {
+      const runfiles::ReadBack out = runfiles::ReadTimeHistory(converted[0].ToPath());
+      ASSERT_TRUE(out.file) << c.what;
+      // Component 3 first, then component 1, as chosen (16-bit samples).
+      EXPECT_NEAR(out.samples[0][4], reqValue(0, 3, 3), 0.05) << c.what;
+      EXPECT_NEAR(out.samples[1][4], reqValue(0, 1, 3), 0.05) << c.what;
+    }
+  }
+}
