@@ -72,6 +72,10 @@ class CVI_input : public QWidget {
   CVI_input(CVI_Dialog& dialog, bool drive);
   void Refresh(const ViConfig& c);
   void StoreGrid(ViConfig& c) const;
+  // The ID column by page and solver: drop-down cells of the model's names for ADAMS and
+  // MotionSolve, grey and fixed while a drive file gives the drive channels (ChannelIdColumn.cpp).
+  void ConfigureIdColumn(int solverIndex);
+  QStringList idChoices;  // the drop-down entries of the ID cells
   QTableWidget* grid;
   QCheckBox* useDriveFile = nullptr;  // drive page only
   QLineEdit* driveFile = nullptr;
@@ -101,6 +105,9 @@ class CVI_in_out : public QWidget {
   CVI_input *input, *output;
   // The model's candidates, as the settings page's worker last read them.
   kv::vi::ModelChannelLists modelLists;
+  // The ID cells' drop-down entries from the model: spline names after their first '/', and
+  // per request the name after its first '/' with "/1" to "/6".
+  void FillModelChannelLists();
 
  private:
   CVI_Dialog& m_dialog;

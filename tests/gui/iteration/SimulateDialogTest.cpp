@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QComboBox>
 #include <QTest>
 
 #include <chrono>
@@ -57,9 +58,11 @@ struct SimulateWindow {
     tabs->settings->solver->setCurrentText("MotionSolve (local)");
     tabs->settings->call->setText(QString::fromStdString("/usr/bin/python3 " + std::string(KOLVAR_FAKE_MOTIONSOLVE) +
                                                          " --mode " + mode));
-    tabs->settings->modelFile->setText(QString::fromStdString((dir / "car.xml").string()));
+    const QString model = QString::fromStdString((dir / "car.xml").string());
+    tabs->settings->chooseFile = [model](const QString&, const QString&) { return model; };
+    QTest::mouseClick(tabs->settings->modelButton, Qt::LeftButton);
     tabs->settings->WaitForModelReading();
-    QApplication::processEvents();
+    for (int i = 0; i < 200 && tabs->inOut->modelLists.driveIds.empty(); ++i) QTest::qWait(10);
     tabs->setCurrentIndex(1);
     tabs->inOut->sampleRate->setCurrentText("128");
     tabs->inOut->fftSize->setCurrentText("64");
@@ -129,4 +132,41 @@ TEST(SimulateDialog, AbbrechenStopsAtOnce) {
   EXPECT_EQ(w.page()->lastBalloon, "Iteration aborted!");
   EXPECT_FALSE(w.d->RunState().m_bRunning);
   EXPECT_FALSE(w.page()->SimulateRunState().Polling());
+}
+
+TEST(SimulateDialog, IdCellsOfferTheModelsNamesAndTurnGreyWithADriveFile) {
+  SimulateWindow w("finish");
+  CVI_TabCtrl* tabs = w.d->tabs();
+  CVI_in_out* io = tabs->inOut;
+  EXPECT_EQ(io->input->idChoices, QStringList{"11"});
+  EXPECT_EQ(io->output->idChoices,
+            (QStringList{"21/1", "21/2", "21/3", "21/4", "21/5", "21/6"}));
+  tabs->setCurrentIndex(1);
+  io->io->setCurrentIndex(1);
+  QTableWidget* out = io->output->grid;
+  out->setCurrentCell(0, 1);
+  out->editItem(out->item(0, 1));
+  QApplication::processEvents();
+  auto* box = out->viewport()->findChild<QComboBox*>();
+  ASSERT_TRUE(box) << "the ID cell edits as a drop-down";
+  EXPECT_EQ(box->count(), 6);
+  EXPECT_EQ(box->currentText(), "21/1");
+  SaveSimulateScreen(w.d.get(), "vi-request-ids.png");
+  box->setCurrentIndex(4);
+  out->setCurrentCell(0, 2);  // leaving the cell takes the choice
+  QApplication::processEvents();
+  EXPECT_EQ(out->item(0, 1)->text(), "21/5");
+
+  // ADAMS with its drive in an RPC file: the IDs come with the file and cannot be edited.
+  tabs->setCurrentIndex(0);
+  tabs->settings->solver->setCurrentIndex(0);
+  tabs->setCurrentIndex(1);
+  io->io->setCurrentIndex(0);
+  io->input->useDriveFile->setChecked(true);
+  QTableWidgetItem* id = io->input->grid->item(0, 1);
+  EXPECT_FALSE(id->flags() & Qt::ItemIsEditable);
+  EXPECT_EQ(id->background().color(), QColor(225, 225, 225));
+  SaveSimulateScreen(w.d.get(), "vi-drive-ids-grey.png");
+  io->input->useDriveFile->setChecked(false);
+  EXPECT_TRUE(io->input->grid->item(0, 1)->flags() & Qt::ItemIsEditable);
 }
