@@ -25,29 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class MsRecordingContext final : public ViContext {
- public:
-  ViConfig config;
-  ViRunState run;
-  kv::ScriptedUserReport report;
-  int saves = 0, trayRunning = 0, trayOk = 0, trayFailed = 0;
-  std::string noiseResponse;
-  ViConfig& Config() override { return config; }
-  ViRunState& RunState() override { return run; }
-  kv::UserReport& Report() override { return report; }
-  void SetModified(bool) override {}
-  void UpdateInfo() override {}
-  void ShowProgress(int, int, int) override {}
-  void StepProgress(int) override {}
-  void HideProgress() override {}
-  void SetProgressText(std::string_view) override {}
-  bool SaveConfiguration() override { return ++saves, true; }
-  void EnableSimulateButton(bool) override {}
-  void ShowTrayRunning() override { ++trayRunning; }
-  void ShowTrayFinished(bool ok) override { ++(ok ? trayOk : trayFailed); }
-  void StopPolling() override {}
-  void SetNoiseResponseFile(const std::string& name) override { noiseResponse = name; }
-};
+using MsRecordingContext = runfiles::RunContext;
 
 // A model as the solver's tools write it: comments, odd spacing and elements the adapter never
 // touches, which must come back byte for byte.
@@ -362,13 +340,7 @@ TEST(MotionSolveRun, StopSolverEndsTheRunningSolverBeforeTheNextStart) {
   ASSERT_TRUE(fx.prepare());
   fx.start();
   ASSERT_TRUE(fx.context.run.m_bRunning);
-  int pid = 0;
-  for (int i = 0; i < 400 && pid == 0; ++i) {
-    const std::string log = kvtest::readBytes(fx.dir / "model.log");
-    const std::size_t at = log.find(" pid ");
-    if (at != std::string::npos && log.find('\n', at) != std::string::npos) pid = std::atoi(log.c_str() + at + 5);
-    else std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  const int pid = runfiles::SolverPidFromLog(fx.dir / "model.log");
   ASSERT_GT(pid, 0);
   ASSERT_EQ(::kill(pid, 0), 0);
   fx.adapter->StopSolver();  // "Abbrechen"

@@ -1,8 +1,11 @@
 #pragma once
 // The files of a solver run for the collection and adapter tests: a saved configuration with
 // its response layout, a drive file, and reading a written time history back.
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -13,8 +16,46 @@
 #include "core/iteration/ViConfig.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
+#include "support/TempDir.h"
 
 namespace runfiles {
+
+// The dialog as an adapter sees it, with what the run tests look at.
+class RunContext final : public kv::vi::ViContext {
+ public:
+  ViConfig config;
+  kv::vi::ViRunState run;
+  kv::ScriptedUserReport report;
+  int saves = 0, trayRunning = 0, trayOk = 0, trayFailed = 0, buttonOn = 0;
+  std::string noiseResponse;
+  ViConfig& Config() override { return config; }
+  kv::vi::ViRunState& RunState() override { return run; }
+  kv::UserReport& Report() override { return report; }
+  void SetModified(bool) override {}
+  void UpdateInfo() override {}
+  void ShowProgress(int, int, int) override {}
+  void StepProgress(int) override {}
+  void HideProgress() override {}
+  void SetProgressText(std::string_view) override {}
+  bool SaveConfiguration() override { return ++saves, true; }
+  void EnableSimulateButton(bool) override { ++buttonOn; }
+  void ShowTrayRunning() override { ++trayRunning; }
+  void ShowTrayFinished(bool ok) override { ++(ok ? trayOk : trayFailed); }
+  void StopPolling() override {}
+  void SetNoiseResponseFile(const std::string& name) override { noiseResponse = name; }
+};
+
+// The process id the stand-in MotionSolve writes into its log, once it is there (0 if never).
+inline int SolverPidFromLog(const std::filesystem::path& log) {
+  for (int i = 0; i < 400; ++i) {
+    const std::string text = kvtest::readBytes(log);
+    const std::size_t at = text.find(" pid ");
+    if (at != std::string::npos && text.find('\n', at) != std::string::npos)
+      return std::atoi(text.c_str() + at + 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return 0;
+}
 
 // A configuration in `folder`: response layout from `responses` (rate, block size), the model
 // file, the solver call and float samples.

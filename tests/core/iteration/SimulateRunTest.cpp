@@ -18,37 +18,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SimContext final : public ViContext {
- public:
-  ViConfig config;
-  ViRunState run;
-  kv::ScriptedUserReport report;
-  int trayOk = 0, trayFailed = 0;
-  std::string noiseResponse;
-  ViConfig& Config() override { return config; }
-  ViRunState& RunState() override { return run; }
-  kv::UserReport& Report() override { return report; }
-  void SetModified(bool) override {}
-  void UpdateInfo() override {}
-  void ShowProgress(int, int, int) override {}
-  void StepProgress(int) override {}
-  void HideProgress() override {}
-  void SetProgressText(std::string_view) override {}
-  bool SaveConfiguration() override { return true; }
-  void EnableSimulateButton(bool) override { caption = kSimulateText; }
-  void ShowTrayRunning() override {}
-  void ShowTrayFinished(bool ok) override { ++(ok ? trayOk : trayFailed); }
-  void StopPolling() override {}
-  void SetNoiseResponseFile(const std::string& name) override { noiseResponse = name; }
-  unsigned caption = kSimulateText;
-};
+using SimContext = runfiles::RunContext;
 
 // A white-noise page's run: one drive and one response channel on the stand-in MotionSolve.
 struct SimFixture {
   kvtest::TempDir dir;
   SimContext context;
   kv::ManualClock clock{1700000000, 0};
-  SimulateRun button{context, clock, [this](bool, unsigned text) { context.caption = text; }};
+  unsigned caption = kSimulateText;
+  SimulateRun button{context, clock, [this](bool, unsigned text) { caption = text; }};
   std::unique_ptr<CMotionSolve> adapter;
   SimulateRequest request;
 
@@ -71,7 +49,7 @@ struct SimFixture {
   // Seconds of the manual clock until the button reads "Simuliere" again.
   int untilButtonReturns() {
     int s = 0;
-    for (; s < 600 && context.caption != kSimulateText; ++s) {
+    for (; s < 600 && caption != kSimulateText; ++s) {
       clock.advance(1);
       button.Tick(adapter.get());
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -86,7 +64,7 @@ TEST(SimulateRun, PressStartsAndThePollBringsTheButtonBack) {
   SimFixture fx("finish");
   ASSERT_EQ(fx.button.Press(fx.adapter.get(), fx.request), SimulateRun::Pressed::Started)
       << (fx.context.report.texts().empty() ? "" : fx.context.report.texts()[0]);
-  EXPECT_EQ(fx.context.caption, kAbortText);
+  EXPECT_EQ(fx.caption, kAbortText);
   EXPECT_EQ(fx.context.run.m_nTimerId, 1);
   EXPECT_EQ(fx.button.Poll().IntervalSeconds(), 20) << "MotionSolve is first polled after 20 s";
   const int seconds = fx.untilButtonReturns();
@@ -101,16 +79,10 @@ TEST(SimulateRun, PressStartsAndThePollBringsTheButtonBack) {
 TEST(SimulateRun, AbortEndsTheSolverAndThePoll) {
   SimFixture fx("hang");
   ASSERT_EQ(fx.button.Press(fx.adapter.get(), fx.request), SimulateRun::Pressed::Started);
-  int pid = 0;
-  for (int i = 0; i < 400 && pid == 0; ++i) {
-    const std::string log = kvtest::readBytes(fx.dir / "model.log");
-    const std::size_t at = log.find(" pid ");
-    if (at != std::string::npos && log.find('\n', at) != std::string::npos) pid = std::atoi(log.c_str() + at + 5);
-    else std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  const int pid = runfiles::SolverPidFromLog(fx.dir / "model.log");
   ASSERT_GT(pid, 0);
   EXPECT_EQ(fx.button.Press(fx.adapter.get(), fx.request), SimulateRun::Pressed::Aborted);
-  EXPECT_EQ(fx.context.caption, kSimulateText);
+  EXPECT_EQ(fx.caption, kSimulateText);
   EXPECT_FALSE(fx.button.Polling());
   EXPECT_EQ(fx.context.trayFailed, 1);
   EXPECT_EQ(::kill(pid, 0), -1) << "Abbrechen left the solver running";
@@ -140,7 +112,7 @@ TEST(SimulateRun, NothingStartsWithoutADriveOrWhileTheModelIsRead) {
     EXPECT_EQ(fx.button.Press(fx.adapter.get(), fx.request), c.pressed) << c.what;
     EXPECT_FALSE(fx.button.Polling()) << c.what << ": a run that never started is polled for ever";
     EXPECT_FALSE(fx.context.run.m_bRunning) << c.what;
-    EXPECT_EQ(fx.context.caption, kSimulateText) << c.what;
+    EXPECT_EQ(fx.caption, kSimulateText) << c.what;
     ASSERT_FALSE(fx.context.report.texts().empty()) << c.what;
     EXPECT_NE(fx.context.report.texts()[0].find(c.text), std::string::npos) << fx.context.report.texts()[0];
   }
