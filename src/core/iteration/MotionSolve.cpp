@@ -367,7 +367,7 @@ bool CMotionSolve::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int k
     edit.endTime = static_cast<double>(N) * dt;
     edit.printInterval = dt;
     for (int c = 1; c <= n; ++c) {
-      const bool own = inputs == 1 || c == r;
+      const bool own = kindOfDrive != 1 || c == r;
       edit.splines.push_back({std::strtol(drive->GetChannelSimId(c).c_str(), nullptr, 10),
                               own ? texts[static_cast<std::size_t>(c - 1)] : zeroText});
     }
@@ -376,8 +376,9 @@ bool CMotionSolve::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int k
       report.show(kModelError + modelFile, "Datei-Fehler", kv::MsgIcon::Error);
       return false;
     }
+    // A run per channel writes copies even for a single channel: the run lists name the copy.
     const CFilename target =
-        inputs == 1 ? modelFile : CFilename(base + "_noise_ch" + std::to_string(r) + ".xml");
+        kindOfDrive != 1 ? modelFile : CFilename(base + "_noise_ch" + std::to_string(r) + ".xml");
     if (!kv::writeFileAtomically(target.ToPath(), document)) {
       report.show(kModelError + target, "Datei-Fehler", kv::MsgIcon::Error);
       return false;

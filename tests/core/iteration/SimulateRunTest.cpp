@@ -163,3 +163,26 @@ TEST(SimulateRun, LogLinesCarryTheLocalTimeAndNothingIsWrittenWithoutALog) {
   button.WriteLogLine("copy done");
   EXPECT_EQ(kvtest::readBytes(dir / "run.log"), " 18.12.2026 - 04:05:06 - copy done\n");
 }
+
+TEST(SimulateRun, ASequentialDriveGoesToATextReadingSolverAsTheSeqFile) {
+  const struct {
+    bool binary;
+    const char* drive;  // the drive the adapter was given
+  } cases[] = {{false, "CFG.SEQ"}, {true, "cfg.wdr"}};
+  for (const auto& c : cases) {
+    SimFixture fx("finish");
+    // The generator's side-by-side drive, in the case it gave the name.
+    fs::copy_file(fx.dir / "cfg.wdr", fx.dir / "CFG.SEQ");
+    fx.request.kindOfDrive = 1;
+    fx.request.binaryDrive = c.binary;
+    ASSERT_EQ(fx.button.Press(fx.adapter.get(), fx.request), SimulateRun::Pressed::Started) << c.drive;
+    EXPECT_EQ(fx.context.run.m_DriveFile, c.drive);
+    EXPECT_EQ(fx.context.run.m_nKindOfDrive, 1);
+    // One drive channel still runs on its own model copy, which the run lists name.
+    EXPECT_TRUE(fs::exists(fx.dir / "model_noise_ch1.xml")) << c.drive;
+    fx.untilButtonReturns();
+    EXPECT_EQ(fx.context.trayOk, 1) << c.drive;
+    EXPECT_TRUE(fx.context.report.texts().empty()) << fx.context.report.texts()[0];
+    EXPECT_EQ(fx.context.noiseResponse, (fx.dir / "cfg.rsp").string());
+  }
+}
