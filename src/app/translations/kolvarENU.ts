@@ -10121,6 +10121,47 @@ Shall it be replaced by an empty RPC file?
         <comment>39925</comment>
         <translation>The block size %d of the drive file is not an even number of at least 4.</translation>
     </message>
+    <message>
+        <source>Request-Dateien (*.req)|*.req|MotionSolve (*.plt)|*.plt|Alle Dateien (*.*)|*.*|</source>
+        <comment>4170</comment>
+        <translation>Request files (*.req)|*.req|MotionSolve (*.plt)|*.plt|All files (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <comment>35684</comment>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Simuliere</source>
+        <comment>35685</comment>
+        <translation>Simulate</translation>
+    </message>
+    <message>
+        <source>Konvertierung: Lese Header</source>
+        <comment>35733</comment>
+        <translation>Conversion: reading headers</translation>
+    </message>
+    <message>
+        <source>Konvertierung</source>
+        <comment>35734</comment>
+        <translation>Conversion</translation>
+    </message>
+    <message>
+        <source>Der Solver konnte nicht gestartet werden:
+%s</source>
+        <comment>39930</comment>
+        <translation>The solver could not be started:
+%s</translation>
+    </message>
+    <message>
+        <source>
+
+Die Datei war auch nach dem letzten Versuch nicht lesbar.</source>
+        <comment>39931</comment>
+        <translation>
+
+The file could still not be read after the last attempt.</translation>
+    </message>
 </context>
 <context>
     <name>summary</name>

@@ -113,6 +113,17 @@ class CMBS {
 
   int SolverIndex() const { return m_nSolver; }
 
+  // Ends the solver programs this adapter started and drops those not yet started: "Abbrechen"
+  // and every new start call it, so no earlier run writes into the files of the next.
+  virtual void StopSolver();
+  // A wait the adapter asked for before its next poll (ms, 0 none), taken once: the waits for
+  // result files run on the poll's clock instead of blocking the window.
+  int TakeRetryRequest() {
+    const int r = m_retryMs;
+    m_retryMs = 0;
+    return r;
+  }
+
  protected:
   // How the runs of the current start stand, from their logs and the started process.
   enum class RunCheck { Running, Finished, Died };
@@ -142,6 +153,7 @@ class CMBS {
   int m_nStartsLeft = 0;
   int m_nStarts = 0;
   std::unique_ptr<SolverProcess> m_process;
+  int m_retryMs = 0;
 };
 
 // The message an adapter shows when it cannot create or open a file it writes; `cause` is one
@@ -160,6 +172,8 @@ class SolverPoll {
   // True once per elapsed interval; the first true switches to the 20 s interval.
   bool Due();
   int IntervalSeconds() const { return m_interval; }
+  // The next poll comes `ms` after now; the interval after it stays as it was.
+  void RetryIn(int ms);
 
  private:
   const kv::Clock& m_clock;

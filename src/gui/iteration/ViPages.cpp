@@ -146,8 +146,10 @@ CVI_Einstellungen::CVI_Einstellungen(CVI_Dialog& dialog) : m_dialog(dialog) {
   connect(&m_watcher, &QFutureWatcher<std::shared_ptr<ModelChannelLists>>::finished, this, [this] {
     // The worker's lists are taken over here, on the user-interface thread.
     std::shared_ptr<ModelChannelLists> lists = m_watcher.result();
-    if (lists && m_readGeneration == m_generation)
+    if (lists && m_readGeneration == m_generation) {
       m_dialog.tabs()->inOut->modelLists = std::move(*lists);
+      m_dialog.tabs()->inOut->FillModelChannelLists();
+    }
     m_dialog.EnableSimulateButton(true);
   });
 }
@@ -290,6 +292,7 @@ CVI_input::CVI_input(CVI_Dialog& dialog, bool drive) : m_dialog(dialog), m_drive
     connect(useDriveFile, &QCheckBox::toggled, this, [this](bool on) {
       driveFile->setEnabled(on);
       driveButton->setEnabled(on);
+      ConfigureIdColumn(m_dialog.Config().solverIndex);
       if (!m_showing) m_dialog.SetModified(true);
     });
     connect(asciiInput, &QCheckBox::toggled, this, [this] {
@@ -354,6 +357,7 @@ void CVI_input::Refresh(const ViConfig& c) {
       asciiInput->setVisible(adamsOnly);
     }
   });
+  ConfigureIdColumn(c.solverIndex);
 }
 
 void CVI_input::StoreGrid(ViConfig& c) const {
@@ -585,6 +589,7 @@ CVI_white_noise::CVI_white_noise(CVI_Dialog& dialog) : m_dialog(dialog) {
   });
   connect(shapeGrid, &QTableWidget::cellChanged, this, &CVI_white_noise::onShapeCellChanged);
   connect(createNoise, &QPushButton::clicked, this, &CVI_white_noise::OnCreateNoise);
+  setUpSimulate();
 }
 
 void CVI_white_noise::onShapeCellChanged(int row, int column) {

@@ -10,14 +10,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
 #include "core/iteration/Mbs.h"
+#include "core/iteration/SimulateRun.h"
 #include "core/iteration/ViConfig.h"
 #include "gui/iteration/FrfPage.h"
 
@@ -70,6 +73,10 @@ class CVI_input : public QWidget {
   CVI_input(CVI_Dialog& dialog, bool drive);
   void Refresh(const ViConfig& c);
   void StoreGrid(ViConfig& c) const;
+  // The ID column by page and solver: drop-down cells of the model's names for ADAMS and
+  // MotionSolve, grey and fixed while a drive file gives the drive channels (ChannelIdColumn.cpp).
+  void ConfigureIdColumn(int solverIndex);
+  QStringList idChoices;  // the drop-down entries of the ID cells
   QTableWidget* grid;
   QCheckBox* useDriveFile = nullptr;  // drive page only
   QLineEdit* driveFile = nullptr;
@@ -99,6 +106,9 @@ class CVI_in_out : public QWidget {
   CVI_input *input, *output;
   // The model's candidates, as the settings page's worker last read them.
   kv::vi::ModelChannelLists modelLists;
+  // The ID cells' drop-down entries from the model: spline names after their first '/', and
+  // per request the name after its first '/' with "/1" to "/6".
+  void FillModelChannelLists();
 
  private:
   CVI_Dialog& m_dialog;
@@ -120,6 +130,17 @@ class CVI_white_noise : public QWidget {
   // "Erstelle Rauschsignal": the white-noise drive and its matrix files for the configuration.
   void OnCreateNoise();
 
+  // "Simuliere"/"Abbrechen" and the supervision of a run (WhiteNoiseSimulate.cpp).
+  void OnSimulate();
+  void OnTimer();  // the poll timer; also called by tests after advancing the clock
+  void EnableSimulateButton(bool enable, unsigned textId);
+  void ShowTrayRunning();
+  void ShowTrayFinished(bool ok);
+  void WriteLogLine(const std::string& text);
+  bool CheckModelChannels();
+  kv::vi::SimulateRun& SimulateRunState();
+  QString lastBalloon;  // the balloon last shown, also without a tray
+
   QLineEdit *blocks, *repeats, *amplitude;
   QRadioButton *drive, *sequential;
   QPushButton *previous, *next, *allSame, *suggest, *createNoise, *simulate;
@@ -130,9 +151,15 @@ class CVI_white_noise : public QWidget {
  private:
   void goToChannel(int channel);
   void onShapeCellChanged(int row, int column);
+  void setUpSimulate();
   CVI_Dialog& m_dialog;
   int m_nCurrentChannel = 1;
   bool m_showing = false;
+  std::unique_ptr<kv::vi::SimulateRun> m_simulateRun;
+  QTimer* m_pollTimer = nullptr;
+  QTimer* m_trayAnimation = nullptr;
+  QSystemTrayIcon* m_tray = nullptr;
+  int m_trayFrame = 0;
 };
 
 // The iteration page: its work comes with its own code; here it shows where it will be.

@@ -42,6 +42,7 @@ class RecordingContext final : public ViContext {
   void ShowTrayRunning() override { ++trayRunning; }
   void ShowTrayFinished(bool ok) override { ++(ok ? trayOk : trayFailed); }
   void StopPolling() override { ++stops; }
+  void SetNoiseResponseFile(const std::string&) override {}
 };
 
 // An adapter over the stand-in solver: one run, one log, MotionSolve's end text.
