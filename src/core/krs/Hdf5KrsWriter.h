@@ -353,12 +353,8 @@ class Hdf5KrsWriter {
   int readCriticalRainflow(CriticalRainflow& r) {
     return criticalResult(m_critical.readCriticalRainflow(r));
   }
-  int writeSpectralLines(const float* lines, int count) {
-    return criticalResult(m_critical.writeSpectralLines(lines, count));
-  }
-  int readSpectralLines(std::vector<float>& lines) {
-    return criticalResult(m_critical.readSpectralLines(lines));
-  }
+  // The lines' count, 0 when the file has none (the object writes none itself).
+  int readSpectralLines(std::vector<float>& lines) { return m_critical.readSpectralLines(lines); }
 
   // --- detailed info ("/Results/DetailedInfo", see KrsDetailedInfo.h); failures set the error ---
   int writeWeldDetailedInfo(const WeldDetailedRows& rows, int maxRows) {
