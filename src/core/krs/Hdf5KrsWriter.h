@@ -150,6 +150,29 @@ class Hdf5KrsWriter {
   bool writeResultAttributes(int maxMod, int minType, int isPwOn, const std::string& structFile,
                              int width, float dstTst);
 
+  // Set `set` held open for readResultRow; its stored count, 0 when missing.
+  int openResultSet(int set) { return took(m_results.openResultSet(set)); }
+  // `count` rows of the open set from `row` on as doubles; 0, -1 outside the set.
+  int readResultRow(double* buffer, int row, int count) {
+    return took(m_results.readResultRow(buffer, row, count));
+  }
+  // Row `row` of a two-dimensional float dataset: its column count, 0 with error 1 or 6.
+  int readDatasetRow(const std::string& path, int row, std::vector<float>& values) {
+    return took(m_results.readDatasetRow(path, row, values));
+  }
+  bool writeResultSetFromMatrix(const std::vector<float>& values, const std::vector<int>& analysed,
+                                int set) {
+    return took(m_results.writeResultSetFromMatrix(values, analysed, set));
+  }
+  bool writeResultSelections(const std::vector<int>& flags) {
+    return took(m_results.writeResultSelections(flags));
+  }
+  // "text: value" per quantity of the node; 1, -1 without results ("Not Analysed" lines), 0
+  // when the set is missing.
+  int describeNodeResults(int node, float factor, int set, std::vector<std::string>& lines) {
+    return took(m_results.describeNodeResults(node, factor, set, lines));
+  }
+
   // --- analysis group ---
   // A new node group (first free id, unique name) made the analysis group; returns its id, 0 when
   // it could not be made.

@@ -8,6 +8,7 @@
 
 #include "core/krs/KrsBlocks.h"
 #include "core/krs/KrsFill.h"
+#include "platform/CLocale.h"
 
 namespace kv::krs {
 
@@ -61,6 +62,42 @@ long long firstExtent(const Hdf5File& f, const char* path) {
 }
 
 }  // namespace
+
+// Quantities 2, 3, 6, 7, 8, 11 and 12 are computed from stored ones when their flag is 2.
+bool isDerived(int q) { return q == 2 || q == 3 || (q >= 6 && q <= 8) || q == 11 || q == 12; }
+
+int derivedSource(int q, int which) {
+  if (q == 3) return 1;
+  if (q == 11 || q == 12) return which == 0 ? 9 : 10;
+  return 0;
+}
+
+float derivedValue(int q, float v, float mean, int minType) {
+  switch (q) {
+    case 2: return std::max(1.0f / std::max(v, kTiny), kTiny);
+    case 3: return minType < 1 ? std::max(1.0f / std::max(v, kZero), kTiny) : v;
+    case 6: return static_cast<float>(std::log10(static_cast<double>(std::max(v, kTiny))));
+    case 7: return static_cast<float>(std::log10(static_cast<double>(1.0f / std::max(v, kTiny))));
+    case 8: return static_cast<float>(std::pow(static_cast<double>(v), kSixthRoot));
+    case 11: {
+      // v is the amplitude, mean the mean stress.
+      const float sum = mean + v, diff = mean - v;
+      if (std::fabs(sum) >= kZero) return diff / sum;
+      const float prod = sum * diff;
+      if (prod > 0) return kHuge;
+      if (prod < 0) return -kHuge;
+      if (diff > 0) return kHuge;
+      if (diff < 0) return -kHuge;
+      return -kTiny;
+    }
+    case 12:
+      return v != 0.0f ? static_cast<float>(std::atan2(static_cast<double>(mean),
+                                                       static_cast<double>(v)) * kDegrees)
+                       : (mean >= 0.0f ? 90.0f : -90.0f);
+    default:
+      return 0.0f;
+  }
+}
 
 // What a quantity read needs: the table, its flags and the bounds that apply to it.
 struct ResultSetsLayout::Quantities {
@@ -305,60 +342,18 @@ int ResultSetsLayout::readQuantity(const Quantities& t, int q, float factor,
     }
     return rows;
   }
-  if (flag != 2) return 0;
-  switch (q) {
-    case 2: case 6: case 7: case 8: {
-      const int rows = readQuantity(t, 0, factor, values);
-      for (float& v : values) {
-        switch (q) {
-          case 2: v = std::max(1.0f / std::max(v, kTiny), kTiny); break;
-          case 6: v = static_cast<float>(std::log10(static_cast<double>(std::max(v, kTiny)))); break;
-          case 7: v = static_cast<float>(std::log10(static_cast<double>(1.0f / std::max(v, kTiny)))); break;
-          default: v = static_cast<float>(std::pow(static_cast<double>(v), kSixthRoot)); break;
-        }
-      }
-      return rows;
-    }
-    case 3: {
-      const int rows = readQuantity(t, 1, factor, values);
-      if (t.minType < 1)
-        for (float& v : values) v = std::max(1.0f / std::max(v, kZero), kTiny);
-      return rows;
-    }
-    case 11: case 12: {
-      std::vector<float> mean;
-      readQuantity(t, 10, factor, mean);
-      const int rows = readQuantity(t, 9, factor, values);
-      if (mean.size() != values.size()) {
-        values.clear();
-        return 0;
-      }
-      for (std::size_t i = 0; i < values.size(); ++i) {
-        const float a = values[i], m = mean[i];
-        if (q == 11) {
-          const float sum = m + a, diff = m - a;
-          if (std::fabs(sum) < kZero) {
-            const float prod = sum * diff;
-            if (prod > 0) values[i] = kHuge;
-            else if (prod < 0) values[i] = -kHuge;
-            else if (diff > 0) values[i] = kHuge;
-            else if (diff < 0) values[i] = -kHuge;
-            else values[i] = -kTiny;
-          } else {
-            values[i] = diff / sum;
-          }
-        } else {
-          values[i] = a != 0.0f
-                          ? static_cast<float>(std::atan2(static_cast<double>(m),
-                                                          static_cast<double>(a)) * kDegrees)
-                          : (m >= 0.0f ? 90.0f : -90.0f);
-        }
-      }
-      return rows;
-    }
-    default:
-      return 0;
+  if (flag != 2 || !isDerived(q)) return 0;
+  // The sources of a derived quantity, read once each; the rule is applied value by value.
+  std::vector<float> first, second;
+  const int rows = readQuantity(t, derivedSource(q, 0), factor, first);
+  if (q == 11 || q == 12) {
+    readQuantity(t, derivedSource(q, 1), factor, second);
+    if (second.size() != first.size()) return 0;
   }
+  values.resize(first.size());
+  for (std::size_t i = 0; i < first.size(); ++i)
+    values[i] = derivedValue(q, first[i], second.empty() ? 0.0f : second[i], t.minType);
+  return rows;
 }
 
 int ResultSetsLayout::readResultColumn(int set, int q, float factor, std::vector<float>& values) {
@@ -718,6 +713,160 @@ bool ResultSetsLayout::writeResultTable(const int* flags, int n, const int* anal
       m_file.createIntArray(results, "RESULT_SELECTIONS", flags, n) == n;
   H5Fflush(m_file.getFileId(), H5F_SCOPE_GLOBAL);
   return ok || fail(kKrsCreate, "the result table could not be written");
+}
+
+// --- the results-file object's row and table operations ---------------------------------------
+
+int ResultSetsLayout::openResultSet(int set) {
+  m_rowSet.reset();
+  m_rowSetRows = m_rowSetColumns = 0;
+  std::vector<hsize_t> dims;
+  if (!hasSet(set) || !layout::datasetExtents(m_file, setPath(set), H5T_FLOAT, 2, dims, m_st))
+    return 0;
+  m_rowSet.reset(H5Dopen2(m_file.getFileId(), setPath(set).c_str(), H5P_DEFAULT));
+  m_rowSetRows = dims[0];
+  m_rowSetColumns = dims[1];
+  return static_cast<int>(dims[1]);
+}
+
+int ResultSetsLayout::readResultRow(double* buffer, int row, int count) {
+  if (!m_rowSet.valid()) {
+    fail(kKrsMissing, "no result set is open for row reads");
+    return -1;
+  }
+  if (row < 0 || count < 0 || static_cast<hsize_t>(row) + static_cast<hsize_t>(count) > m_rowSetRows) {
+    fail(kKrsReadFailed, "rows " + std::to_string(row) + "+" + std::to_string(count) +
+                             " lie outside the open result set");
+    return -1;
+  }
+  if (count == 0 || m_rowSetColumns == 0) return 0;
+  hsize_t start[2] = {static_cast<hsize_t>(row), 0};
+  hsize_t n[2] = {static_cast<hsize_t>(count), m_rowSetColumns};
+  Hdf5Id space(H5Dget_space(m_rowSet));
+  Hdf5Id mem(H5Screate_simple(2, n, nullptr));
+  if (H5Sselect_hyperslab(space, H5S_SELECT_SET, start, nullptr, n, nullptr) < 0 ||
+      H5Dread(m_rowSet, H5T_NATIVE_DOUBLE, mem, space, H5P_DEFAULT, buffer) < 0) {
+    fail(kKrsReadFailed, "rows of the open result set could not be read");
+    return -1;
+  }
+  return 0;
+}
+
+int ResultSetsLayout::readDatasetRow(const std::string& path, int row, std::vector<float>& values) {
+  std::vector<hsize_t> dims;
+  if (!layout::datasetExtents(m_file, path, H5T_FLOAT, 2, dims, m_st)) return 0;
+  std::vector<float> v(static_cast<std::size_t>(dims[1]));
+  if (row < 0 || (!v.empty() && !layout::readBox(m_file, path, H5T_FLOAT, H5T_NATIVE_FLOAT,
+                                                 {static_cast<hsize_t>(row), 0}, {1, dims[1]},
+                                                 v.data(), m_st))) {
+    if (!failed()) fail(kKrsReadFailed, "row " + std::to_string(row) + " lies outside " + path);
+    return 0;
+  }
+  values = std::move(v);
+  return static_cast<int>(values.size());
+}
+
+bool ResultSetsLayout::writeResultSetFromMatrix(const std::vector<float>& values,
+                                                const std::vector<int>& analysed, int set) {
+  std::vector<int> flags;
+  std::vector<std::string> texts;
+  const int n = readResultDescriptions(flags, texts);
+  std::vector<hsize_t> dims;
+  if (n == 0 || !layout::datasetExtents(m_file, setPath(set), H5T_FLOAT, 2, dims, m_st))
+    return failed() || fail(kKrsMissing, "no descriptions for the result set");
+  const hsize_t rows = dims[0];
+  const auto stored = static_cast<hsize_t>(std::count(flags.begin(), flags.end(), 1));
+  if (dims[1] != stored || values.size() != rows * static_cast<hsize_t>(n) ||
+      analysed.size() != rows)
+    return fail(kKrsReadFailed, "the matrix does not match " + setPath(set));
+  Hdf5Id ds(H5Dopen2(m_file.getFileId(), setPath(set).c_str(), H5P_DEFAULT));
+  if (rows > 0 && stored > 0) {
+    // The memory side selects the stored quantities' columns; they fill the set's columns in
+    // increasing order.
+    hsize_t md[2] = {rows, static_cast<hsize_t>(n)};
+    Hdf5Id mem(H5Screate_simple(2, md, nullptr));
+    H5Sselect_none(mem);
+    for (int j = 0; j < n; ++j) {
+      if (flags[static_cast<std::size_t>(j)] != 1) continue;
+      hsize_t start[2] = {0, static_cast<hsize_t>(j)};
+      hsize_t count[2] = {rows, 1};
+      H5Sselect_hyperslab(mem, H5S_SELECT_OR, start, nullptr, count, nullptr);
+    }
+    if (H5Dwrite(ds, H5T_NATIVE_FLOAT, mem, H5S_ALL, H5P_DEFAULT, values.data()) < 0)
+      return fail(kKrsCreate, setPath(set) + " could not be written");
+  }
+  std::vector<hsize_t> ad;
+  if (!layout::datasetExtents(m_file, kAnalysed, H5T_INTEGER, 1, ad, m_st) || ad[0] != rows)
+    return fail(kKrsReadFailed, "ANALYSED has not one flag per row of " + setPath(set));
+  Hdf5Id a(H5Dopen2(m_file.getFileId(), kAnalysed, H5P_DEFAULT));
+  if (rows > 0 && H5Dwrite(a, H5T_NATIVE_INT, H5S_ALL, H5S_ALL, H5P_DEFAULT, analysed.data()) < 0)
+    return fail(kKrsCreate, "ANALYSED could not be written");
+  return true;
+}
+
+bool ResultSetsLayout::writeResultSelections(const std::vector<int>& flags) {
+  std::vector<hsize_t> dims;
+  if (!layout::datasetExtents(m_file, kSelections, H5T_INTEGER, 1, dims, m_st)) return false;
+  if (dims[0] != flags.size())
+    return fail(kKrsReadFailed, "RESULT_SELECTIONS does not have one flag per given flag");
+  Hdf5Id ds(H5Dopen2(m_file.getFileId(), kSelections, H5P_DEFAULT));
+  if (!flags.empty() && H5Dwrite(ds, H5T_NATIVE_INT, H5S_ALL, H5S_ALL, H5P_DEFAULT, flags.data()) < 0)
+    return fail(kKrsCreate, "RESULT_SELECTIONS could not be written");
+  return true;
+}
+
+int ResultSetsLayout::describeNodeResults(int node, float factor, int set,
+                                          std::vector<std::string>& lines) {
+  if (!hasSet(set)) return 0;
+  std::vector<int> flags;
+  std::vector<std::string> texts;
+  const int n = readResultDescriptions(flags, texts);
+  std::vector<int> byNode, positions;
+  int rows = 0;
+  const int nodeCount = readAnalysedFlagsByNode(byNode, positions, rows);
+  if (n == 0 || node < 0 || node >= nodeCount) return -1;
+  int row = -1;
+  for (std::size_t i = 0; i < positions.size(); ++i)
+    if (positions[i] == node) row = static_cast<int>(i);
+  const int flag = byNode[static_cast<std::size_t>(node)];
+  if (flag == 0 || flag == 2) {
+    lines.push_back(flag == 0 ? "Not Analysed" : "Not Analysed (filtered)");
+    return -1;
+  }
+  if (flag != 1 || row < 0) return -1;
+  int minType = 0;
+  float maxVal = kHuge;
+  readResultsIntAttribute("MINTYP", minType);
+  readResultsFloatAttribute("MAXVAL", maxVal);
+  float kept[11] = {};  // values of quantities 0, 1, 9 and 10 for the derived ones
+  int column = 0;
+  char buf[64];
+  for (int q = 0; q < n; ++q) {
+    const int f = flags[static_cast<std::size_t>(q)];
+    std::string text = texts[static_cast<std::size_t>(q)];
+    text.erase(0, std::min(text.size(), text.find_first_not_of(" \t")));
+    if (f == 1) {
+      float v = 0;
+      if (!layout::readBox(m_file, setPath(set), H5T_FLOAT, H5T_NATIVE_FLOAT,
+                           {static_cast<hsize_t>(row), static_cast<hsize_t>(column)}, {1, 1}, &v,
+                           m_st))
+        return 0;
+      ++column;
+      if ((q == 0 || q == 5) && factor > kZero && std::fabs(v) > kZero) v = v / factor;
+      if (q < 2) v = std::min(v, maxVal);
+      if (q == 0 || q == 1 || q == 9 || q == 10) kept[q] = v;
+      // Load-case numbers read as counts with decimals, every other value in three digits.
+      const bool fixed = std::string("CritLoadComb").find(text) != std::string::npos;
+      snprintfC(buf, sizeof buf, fixed ? "%.3f" : "%.3g", static_cast<double>(v));
+      lines.push_back(text + ": " + buf);
+    } else if (f == 2) {
+      const int src = isDerived(q) ? derivedSource(q, 0) : -1;
+      const float v = src < 0 ? 0.0f : derivedValue(q, kept[src], kept[10], minType);
+      snprintfC(buf, sizeof buf, "%.3g", static_cast<double>(v));
+      lines.push_back(text + ": " + buf);
+    }
+  }
+  return 1;
 }
 
 // --- analysis group -----------------------------------------------------------------------------

@@ -105,6 +105,26 @@ class ResultSetsLayout {
   bool writeResultTable(const int* flags, int n, const int* analysed, int rows,
                         const float* values, int columns);
 
+  // --- the results-file object's own row and table operations ---
+  // Holds set `set` open for readResultRow; returns its stored count S, 0 when it is missing.
+  int openResultSet(int set);
+  // `count` rows from `row` on of the open set, as doubles (count x S). 0, -1 when no set is
+  // open or the rows lie outside it.
+  int readResultRow(double* buffer, int row, int count);
+  // Row `row` of any two-dimensional float dataset; its column count, 0 on failure (code 1
+  // missing, 6 not such a dataset or the row outside it).
+  int readDatasetRow(const std::string& path, int row, std::vector<float>& values);
+  // Set `set` written whole from R x n values (every quantity per row; the stored ones reach the
+  // file) and ANALYSED from R flags. False when the sizes disagree with the file's.
+  bool writeResultSetFromMatrix(const std::vector<float>& values, const std::vector<int>& analysed,
+                                int set);
+  // RESULT_SELECTIONS overwritten; false when its extent is not the flags' count.
+  bool writeResultSelections(const std::vector<int>& flags);
+  // One line per quantity of node position `node` in set `set` ("text: value"), or the single
+  // line "Not Analysed" / "Not Analysed (filtered)". 1, -1 for a node without results, 0 when the
+  // set is missing.
+  int describeNodeResults(int node, float factor, int set, std::vector<std::string>& lines);
+
   // --- analysis group and labels ---
   int nextGroupId();
   std::string makeUniqueGroupName(const std::string& name);
@@ -176,7 +196,17 @@ class ResultSetsLayout {
   hsize_t m_stored = 0;
   int m_quantities = 0;
   Hdf5Id m_selection;
+  // The set openResultSet holds for readResultRow, with its extents.
+  Hdf5Id m_rowSet;
+  hsize_t m_rowSetRows = 0, m_rowSetColumns = 0;
 };
+
+// The derived quantities: whether q is one, its first (which 0) or second (which 1, quantities 11
+// and 12) stored source, and its value from the sources' values (v: quantity 0, 1 or 9 as
+// derivedSource says; mean: quantity 10).
+bool isDerived(int q);
+int derivedSource(int q, int which);
+float derivedValue(int q, float v, float mean, int minType);
 
 // Copies every attribute of `from` onto `to` except object references (an existing attribute
 // of the same name is overwritten); returns the number of attributes of `from`.

@@ -382,3 +382,87 @@ TEST(KrsResultSets, WriterCriticalMembersReportFailuresAsError4) {
 }
 
 }  // namespace
+
+namespace {
+
+// Nodes {4, 0, 2} of six, ANALYSED {1, 0, 2}; quantities Damage (stored), SF (stored), 1/D
+// (derived) and CritLoadComb (stored).
+const char* kListing = R"PY(
+import sys, numpy as np, h5py
+with h5py.File(sys.argv[1], 'w') as h:
+    h.create_dataset('/Structure/Nodes/LABEL', data=np.arange(101, 107, dtype='i4'))
+    g = h.create_group('/Structure/Groups/000000000001')
+    g.create_dataset('NODES', data=np.array([4, 0, 2], 'i4'))
+    r = h.create_group('/Results')
+    r['analysisGroup'] = g
+    r['NODES'] = g['NODES']
+    r.create_dataset('Set000', data=np.array([[0.000123456, 2.0, 2.0], [1, 1, 1], [3, 3, 3]], 'f4'))
+    r.create_dataset('ANALYSED', data=np.array([1, 0, 2], 'i4'))
+    r.create_dataset('RESULT_DESCRIPTIONS',
+                     data=np.array([b'  Damage', b'SF', b'1/D', b'CritLoadComb'], 'S12'))
+    r.create_dataset('RESULT_SELECTIONS', data=np.array([1, 1, 2, 1], 'i4'))
+    r.create_dataset('OTHER', data=np.array([[1, 2, 3], [4, 5, 6]], 'f4'))
+)PY";
+
+TEST(KrsResultSets, WriterListsANodeAndReadsRowsInsideTheirTables) {
+  kvtest::TempDir dir;
+  const std::string path = (dir / "L.KRS").string();
+  ASSERT_EQ(kvtest::runPython(kListing, {path}).status, 0);
+  {
+    Hdf5KrsWriter w(path, true, false);
+    struct Case {
+      int node;
+      int result;
+      std::vector<std::string> lines;
+    };
+    for (const Case& c : std::vector<Case>{
+             {4, 1, {"Damage: 0.000123", "SF: 2", "1/D: 8.1e+03", "CritLoadComb: 2.000"}},
+             {0, -1, {"Not Analysed"}},
+             {2, -1, {"Not Analysed (filtered)"}},
+             {3, -1, {"Not Analysed"}},  // no row: not analysed
+             {9, -1, {}},                // beyond the structure
+         }) {
+      SCOPED_TRACE(c.node);
+      std::vector<std::string> lines;
+      EXPECT_EQ(w.describeNodeResults(c.node, 1.0f, 0, lines), c.result);
+      EXPECT_EQ(lines, c.lines);
+    }
+    std::vector<std::string> none;
+    EXPECT_EQ(w.describeNodeResults(4, 1.0f, 1, none), 0);  // no set 1
+    EXPECT_TRUE(none.empty());
+
+    std::vector<float> row;
+    EXPECT_EQ(w.readDatasetRow("/Results/OTHER", 1, row), 3);
+    EXPECT_EQ(row, (std::vector<float>{4, 5, 6}));
+    EXPECT_EQ(w.readDatasetRow("/Results/OTHER", 2, row), 0);
+    EXPECT_EQ(w.getOpenError(), 6);
+    EXPECT_EQ(w.readDatasetRow("/Results/MISSING", 0, row), 0);
+    EXPECT_EQ(w.getOpenError(), 1);
+
+    double buffer[6] = {};
+    EXPECT_EQ(w.readResultRow(buffer, 0, 1), -1);  // nothing open
+    ASSERT_EQ(w.openResultSet(0), 3);
+    EXPECT_EQ(w.readResultRow(buffer, 1, 2), 0);
+    EXPECT_EQ(buffer[0], 1.0);
+    EXPECT_EQ(buffer[5], 3.0);
+    EXPECT_EQ(w.readResultRow(buffer, 2, 2), -1);  // one row past the set
+
+    // A whole set from every quantity per row: only the stored ones reach the file.
+    const std::vector<float> values{1, 2, 99, 3, 4, 5, 99, 6, 7, 8, 99, 9};
+    EXPECT_FALSE(w.writeResultSetFromMatrix({1, 2, 3}, {1, 1, 1}, 0));  // not R x n
+    EXPECT_TRUE(w.writeResultSetFromMatrix(values, {1, 1, 0}, 0));
+    EXPECT_FALSE(w.writeResultSelections({1, 1}));
+    EXPECT_TRUE(w.writeResultSelections({1, 1, 0, 1}));
+  }
+  const auto r = kvtest::runPython(R"PY(
+import sys, h5py
+with h5py.File(sys.argv[1], 'r') as h:
+    print(h['/Results/Set000'][()].tolist(), h['/Results/ANALYSED'][()].tolist(),
+          h['/Results/RESULT_SELECTIONS'][()].tolist())
+)PY",
+                                   {path});
+  EXPECT_EQ(r.out,
+            "[[1.0, 2.0, 3.0], [4.0, 5.0, 6.0], [7.0, 8.0, 9.0]] [1, 1, 0] [1, 1, 0, 1]\n");
+}
+
+}  // namespace
