@@ -352,6 +352,14 @@ TEST(KrsResultSets, InterfaceCopiesTheStructureOfAnotherFile) {
   // Both files close with their last holder.
   EXPECT_FALSE(fileRegistry().isHeld(path));
   EXPECT_FALSE(fileRegistry().isHeld(f.path("good")));
+  {
+    // The results-file object's copy overwrites an attribute the file has already.
+    Hdf5KrsWriter w(path, true, false);
+    ASSERT_TRUE(w.writeResultsFloatAttribute("DSTTST", 9.0f));
+    EXPECT_TRUE(w.copyResultsAttributesFrom(f.path("good")));
+    EXPECT_FALSE(w.copyRootAttributesFrom((dir / "missing.krs").string()));
+    EXPECT_EQ(w.getOpenError(), 1);
+  }
   expectLines(krstest::dump(path), {"/Structure/Nodes/LABEL dataset <i4 [6] [101, 102, 103, 104, 105, 106]",
                                     "/Results@DSTTST <f4 2.0"});
 }
