@@ -11,8 +11,6 @@
 namespace kv::krs {
 
 using layout::groupPath;
-using layout::labelCount;
-using layout::positionsInRange;
 using layout::readInts;
 
 namespace {

@@ -954,38 +954,33 @@ int ResultSetsLayout::createAnalysisGroup(const unsigned* nodes, int nodeCount,
   return id;
 }
 
+int ResultSetsLayout::readPositions(const char* path, const char* labels, const char* what,
+                                    std::vector<int>& out) {
+  std::vector<int> read;
+  if (!readInts(m_file, path, read)) {
+    fail(kKrsReadFailed, std::string("the analysis group's ") + what + " is not a list of ints");
+    return 0;
+  }
+  if (!positionsInRange(read, labelCount(m_file, labels))) {
+    fail(kKrsReadFailed, std::string("the analysis group's ") + what + " has a position beyond the structure");
+    return 0;
+  }
+  out = std::move(read);
+  return static_cast<int>(out.size());
+}
+
 int ResultSetsLayout::readAnalysisGroupNodes(std::vector<int>& nodes) {
   nodes.clear();
   if (!m_file.pathExists(kAnalysisNodes)) {
     fail(kKrsMissing, "the results have no analysis group nodes");
     return 0;
   }
-  std::vector<int> read;
-  if (!readInts(m_file, kAnalysisNodes, read)) {
-    fail(kKrsReadFailed, "the analysis group's NODES is not a list of ints");
-    return 0;
-  }
-  if (!positionsInRange(read, labelCount(m_file, kNodeLabels))) {
-    fail(kKrsReadFailed, "the analysis group's NODES names a node beyond the structure");
-    return 0;
-  }
-  nodes = std::move(read);
-  return static_cast<int>(nodes.size());
+  return readPositions(kAnalysisNodes, kNodeLabels, "NODES", nodes);
 }
 
 int ResultSetsLayout::readAnalysisGroupElements(std::vector<int>& elements) {
   if (!m_file.pathExists(kAnalysisElements)) return 0;
-  std::vector<int> read;
-  if (!readInts(m_file, kAnalysisElements, read)) {
-    fail(kKrsReadFailed, "the analysis group's ELEMENTS is not a list of ints");
-    return 0;
-  }
-  if (!positionsInRange(read, labelCount(m_file, kElementLabels))) {
-    fail(kKrsReadFailed, "the analysis group's ELEMENTS names an element beyond the structure");
-    return 0;
-  }
-  elements = std::move(read);
-  return static_cast<int>(elements.size());
+  return readPositions(kAnalysisElements, kElementLabels, "ELEMENTS", elements);
 }
 
 int ResultSetsLayout::readNodeLabels(std::vector<int>& labels) {
@@ -1198,22 +1193,24 @@ bool ResultSetsLayout::writeResultsStringAttribute(const char* name, const std::
   return replaceAttribute(name, 3, &value, width);
 }
 
-bool ResultSetsLayout::readResultsIntAttribute(const char* name, int& out) const {
+template <typename Read>
+bool ResultSetsLayout::readResultsAttribute(Read read) const {
+  // Only an existing "/Results" is opened; a missing attribute leaves the output unchanged.
   if (!hasResults()) return false;
   Hdf5Id g(H5Gopen2(m_file.getFileId(), kResults, H5P_DEFAULT));
-  return g.valid() && readIntAttribute(g, name, out);
+  return g.valid() && read(g.get());
+}
+
+bool ResultSetsLayout::readResultsIntAttribute(const char* name, int& out) const {
+  return readResultsAttribute([&](hid_t g) { return readIntAttribute(g, name, out); });
 }
 
 bool ResultSetsLayout::readResultsFloatAttribute(const char* name, float& out) const {
-  if (!hasResults()) return false;
-  Hdf5Id g(H5Gopen2(m_file.getFileId(), kResults, H5P_DEFAULT));
-  return g.valid() && readFloatAttribute(g, name, out);
+  return readResultsAttribute([&](hid_t g) { return readFloatAttribute(g, name, out); });
 }
 
 bool ResultSetsLayout::readResultsStringAttribute(const char* name, std::string& out) const {
-  if (!hasResults()) return false;
-  Hdf5Id g(H5Gopen2(m_file.getFileId(), kResults, H5P_DEFAULT));
-  return g.valid() && m_file.readStringAttribute(g, name, out);
+  return readResultsAttribute([&](hid_t g) { return m_file.readStringAttribute(g, name, out); });
 }
 
 bool ResultSetsLayout::writeResultAttributes(const ResultAttributes& a, bool all) {

@@ -183,6 +183,10 @@ class ResultSetsLayout {
   // The short descriptions when `shortOnes`, then the full names when there are any.
   bool writeDescriptions(const char* descriptions, int width, int n, bool shortOnes,
                          const std::vector<std::string>& fullNames = {});
+  // The positions of the analysis group's list `path`, inside the count of `labels`.
+  int readPositions(const char* path, const char* labels, const char* what, std::vector<int>& out);
+  template <typename Read>
+  bool readResultsAttribute(Read read) const;
   bool replaceAttribute(const char* name, int kind, const void* value, int width);
 
   Hdf5File& m_file;
