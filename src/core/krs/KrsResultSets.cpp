@@ -372,20 +372,25 @@ int ResultSetsLayout::readResultColumn(int set, int q, float factor, std::vector
 
 // --- analysed flags and positions ---------------------------------------------------------------
 
-bool ResultSetsLayout::readAnalysedFlags(std::vector<int>& flags) {
+bool ResultSetsLayout::readRowFlags(const char* table, const char* path,
+                                    std::vector<int>& flags) {
   flags.clear();
-  const long long rows = firstExtent(m_file, setPath(0).c_str());
+  const long long rows = firstExtent(m_file, table);
   if (rows < 0) return false;
   std::vector<int> out(static_cast<std::size_t>(rows), 1);
-  // A file without ANALYSED counts every row as analysed.
-  if (rows > 0 && m_file.pathExists(kAnalysed)) {
+  // A file without the flags counts every row as analysed.
+  if (rows > 0 && m_file.pathExists(path)) {
     std::vector<int> read;
-    if (!readInts(m_file, kAnalysed, read) || read.size() != out.size())
-      return fail(kKrsReadFailed, "ANALYSED has not one flag per row of Set000");
+    if (!readInts(m_file, path, read) || read.size() != out.size())
+      return fail(kKrsReadFailed, std::string(path) + " has not one flag per row of " + table);
     out = std::move(read);
   }
   flags = std::move(out);
   return true;
+}
+
+bool ResultSetsLayout::readAnalysedFlags(std::vector<int>& flags) {
+  return readRowFlags(setPath(0).c_str(), kAnalysed, flags);
 }
 
 bool ResultSetsLayout::readAnalysedNodeIndices(std::vector<int>& positions, int& nodeCount,
@@ -1098,18 +1103,7 @@ int ResultSetsLayout::readElementResultSelections(std::vector<int>& flags) {
 }
 
 bool ResultSetsLayout::readElementAnalysedFlags(std::vector<int>& flags) {
-  flags.clear();
-  const long long rows = firstExtent(m_file, kElementResults);
-  if (rows < 0) return false;
-  std::vector<int> out(static_cast<std::size_t>(rows), 1);
-  if (rows > 0 && m_file.pathExists(kElementAnalysed)) {
-    std::vector<int> read;
-    if (!readInts(m_file, kElementAnalysed, read) || read.size() != out.size())
-      return fail(kKrsReadFailed, "ELEMENTS_ANALYSED has not one flag per row of ELEMENTRESULTS");
-    out = std::move(read);
-  }
-  flags = std::move(out);
-  return true;
+  return readRowFlags(kElementResults, kElementAnalysed, flags);
 }
 
 int ResultSetsLayout::readElementResultColumn(int q, float factor, std::vector<float>& values,
