@@ -16,6 +16,7 @@
 // the right kind or not, raw scan records), read through its path-name system and scan table.
 #include <hdf5.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -406,10 +407,15 @@ void readResults(kv::krs::Hdf5KrsWriter& w) {
   int rows = 0;
   const int count = w.readAnalysedFlagsByNode(byNode, positions, rows);
   if (count < 0 || byNode.size() != static_cast<std::size_t>(count)) std::abort();
+  // At most one line per description (the short ones: the full names may be unreadable).
+  std::vector<int> shortFlags;
+  std::vector<std::string> shortTexts;
+  const std::size_t described =
+      static_cast<std::size_t>(std::max(w.readResultDescriptions(shortFlags, shortTexts), 1));
   for (int node = -1; node < 8; ++node) {
     std::vector<std::string> lines;
     const int r = w.describeNodeResults(node, 2.0f, 0, lines);
-    if (r < -1 || r > 1 || lines.size() > static_cast<std::size_t>(n > 1 ? n : 1)) std::abort();
+    if (r < -1 || r > 1 || lines.size() > described) std::abort();
   }
   std::vector<float> matrix;
   int set = 1;
