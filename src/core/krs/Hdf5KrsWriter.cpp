@@ -111,7 +111,7 @@ int Hdf5KrsWriter::readResultColumnByNode(int set, int quantity, float factor,
                                           std::vector<float>& values) {
   std::vector<int> byNode;
   readResultColumnByNodeWithFlags(set, quantity, factor, values, byNode);
-  return 1;
+  return values.empty() || byNode.empty() ? 0 : 1;
 }
 
 bool Hdf5KrsWriter::readAnalysisGroup(std::vector<int>& nodes, std::vector<int>& elements) {

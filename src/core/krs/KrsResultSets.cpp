@@ -429,7 +429,8 @@ int ResultSetsLayout::readAnalysedFlagsByNode(std::vector<int>& byNode,
 int ResultSetsLayout::readResultColumnByNode(int set, int q, float factor,
                                              std::vector<float>& values,
                                              std::vector<int>& byNode) {
-  readResultColumn(set, q, factor, values);
+  // A column that could not be read is not spread into zeros that look like results.
+  if (readResultColumn(set, q, factor, values) == 0) return 0;
   std::vector<int> positions;
   int rows = 0;
   const int nodeCount = readAnalysedFlagsByNode(byNode, positions, rows);

@@ -57,13 +57,21 @@ int CKrsResultsCImpl::readDamageForMerge(std::vector<float>& values, bool& notFi
   return r;
 }
 
+namespace {
+
+// The map knows analysed (1) and not (0): a filtered node (2) is not analysed.
+void fillMap(const std::vector<int>& byNode, std::map<int, int>& analysed) {
+  for (std::size_t i = 0; i < byNode.size(); ++i)
+    analysed[static_cast<int>(i)] = byNode[i] == 1 ? 1 : 0;
+}
+
+}  // namespace
+
 int CKrsResultsCImpl::readAnalysedNodeMap(std::map<int, int>& analysed,
                                           std::vector<int>& positions, int& rows) {
   std::vector<int> byNode;
   if (took(m_results.readAnalysedFlagsByNode(byNode, positions, rows)) == 0) return 0;
-  // The map knows analysed (1) and not (0): a filtered node (2) is not analysed.
-  for (std::size_t i = 0; i < byNode.size(); ++i)
-    analysed[static_cast<int>(i)] = byNode[i] == 1 ? 1 : 0;
+  fillMap(byNode, analysed);
   return 1;
 }
 
@@ -72,9 +80,9 @@ int CKrsResultsCImpl::readResultColumnByNodeWithMap(int set, int quantity, float
                                                     std::map<int, int>& analysed) {
   std::vector<int> byNode;
   took(m_results.readResultColumnByNode(set, quantity, factor, values, byNode));
-  for (std::size_t i = 0; i < byNode.size(); ++i)
-    analysed[static_cast<int>(i)] = byNode[i] == 1 ? 1 : 0;
-  return 1;
+  fillMap(byNode, analysed);
+  // Nothing read, or values without their node positions, is no success.
+  return values.empty() || byNode.empty() ? 0 : 1;
 }
 
 bool CKrsResultsCImpl::copyStructureFrom(const std::string& path) {

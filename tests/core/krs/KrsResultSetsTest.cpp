@@ -300,8 +300,8 @@ TEST(KrsResultSets, DisagreeingExtentsAreErrorsNotReadsPastABuffer) {
          int n = 0, rows = 0;
          std::vector<float> v;
          std::map<int, int> m;
-         r.readResultColumnByNodeWithMap(0, 0, 1.0f, v, m);
-         return r.readAnalysedNodeIndices(positions, n, rows) == 0 && m.empty();
+         return r.readResultColumnByNodeWithMap(0, 0, 1.0f, v, m) == 0 && m.empty() &&
+                r.readAnalysedNodeIndices(positions, n, rows) == 0;
        }},
       {"elementbeyond",
        [](CKrsResults& r) {
