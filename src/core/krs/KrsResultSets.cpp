@@ -179,15 +179,19 @@ int ResultSetsLayout::readResultDescriptions(std::vector<int>& flags,
   return n;
 }
 
-int ResultSetsLayout::readResultSelections(std::vector<int>& flags) {
-  if (!m_file.pathExists(kSelections)) return 0;
+int ResultSetsLayout::readListIfThere(const char* path, std::vector<int>& out) {
+  if (!m_file.pathExists(path)) return 0;
   std::vector<int> read;
-  if (!readInts(m_file, kSelections, read)) {
-    fail(kKrsReadFailed, "RESULT_SELECTIONS is not a list of ints");
+  if (!readInts(m_file, path, read)) {
+    fail(kKrsReadFailed, std::string(path) + " is not a list of ints");
     return 0;
   }
-  flags = std::move(read);
-  return static_cast<int>(flags.size());
+  out = std::move(read);
+  return static_cast<int>(out.size());
+}
+
+int ResultSetsLayout::readResultSelections(std::vector<int>& flags) {
+  return readListIfThere(kSelections, flags);
 }
 
 int ResultSetsLayout::readResultDescriptionsFull(std::vector<int>& flags,
@@ -990,14 +994,7 @@ int ResultSetsLayout::readAnalysisGroupElements(std::vector<int>& elements) {
 }
 
 int ResultSetsLayout::readNodeLabels(std::vector<int>& labels) {
-  if (!m_file.pathExists(kNodeLabels)) return 0;
-  std::vector<int> read;
-  if (!readInts(m_file, kNodeLabels, read)) {
-    fail(kKrsReadFailed, "/Structure/Nodes/LABEL is not a list of ints");
-    return 0;
-  }
-  labels = std::move(read);
-  return static_cast<int>(labels.size());
+  return readListIfThere(kNodeLabels, labels);
 }
 
 namespace {
@@ -1093,14 +1090,7 @@ int ResultSetsLayout::readElementResultFirstColumn(std::vector<float>& values) {
 }
 
 int ResultSetsLayout::readElementResultSelections(std::vector<int>& flags) {
-  if (!m_file.pathExists(kElementSelections)) return 0;
-  std::vector<int> read;
-  if (!readInts(m_file, kElementSelections, read)) {
-    fail(kKrsReadFailed, "ELEMENT_RESULT_SELECTIONS is not a list of ints");
-    return 0;
-  }
-  flags = std::move(read);
-  return static_cast<int>(flags.size());
+  return readListIfThere(kElementSelections, flags);
 }
 
 bool ResultSetsLayout::readElementAnalysedFlags(std::vector<int>& flags) {

@@ -183,6 +183,8 @@ class ResultSetsLayout {
   // The short descriptions when `shortOnes`, then the full names when there are any.
   bool writeDescriptions(const char* descriptions, int width, int n, bool shortOnes,
                          const std::vector<std::string>& fullNames = {});
+  // A whole int list: its count, 0 when it is missing (code 6 when it is not a list of ints).
+  int readListIfThere(const char* path, std::vector<int>& out);
   // One flag per row of `table` from the list `path` (all 1 without it).
   bool readRowFlags(const char* table, const char* path, std::vector<int>& flags);
   // The positions of the analysis group's list `path`, inside the count of `labels`.
