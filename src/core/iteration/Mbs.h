@@ -109,6 +109,11 @@ class CMBS {
 
   int SolverIndex() const { return m_nSolver; }
 
+  // Whether the solver process this adapter started is still alive, and ending it: a stopped
+  // run must not leave a solver writing into the files the next run starts on.
+  bool SolverProcessRunning() const;
+  void EndSolverProcess();
+
  protected:
   // How the runs of the current start stand, from their logs and the started process.
   enum class RunCheck { Running, Finished, Died };
