@@ -160,7 +160,7 @@ std::uint64_t DriveBlockPass::DriveLength(std::uint64_t total) const {
 
 // Frame values from..from+count−1 of every drive channel belong to the drive samples
 // first..first+count−1 (0-based, `first` may lie before the file start).
-void DriveBlockPass::emit(const PassFiles& files, std::int64_t first, int from, int count, double* peaks,
+void DriveBlockPass::putChunk(const PassFiles& files, std::int64_t first, int from, int count, double* peaks,
                           bool write) {
   if (first < 0) {
     const int skip = static_cast<int>(std::min<std::int64_t>(-first, count));
@@ -224,7 +224,7 @@ std::uint64_t DriveBlockPass::Run(const PassFiles& files, std::uint64_t total, d
       for (int j = 0; j < L; ++j) f[j] += t[j];
       std::copy(f + L, f + 2 * L, t);
     }
-    emit(files, static_cast<std::int64_t>(s0) - half, 0, L, peaks, write);
+    putChunk(files, static_cast<std::int64_t>(s0) - half, 0, L, peaks, write);
     if (progress) progress(static_cast<int>(start * 100 / total));
   }
   if (blocks > 0) {
@@ -236,8 +236,8 @@ std::uint64_t DriveBlockPass::Run(const PassFiles& files, std::uint64_t total, d
       std::copy(m_tail[static_cast<std::size_t>(r)].begin(), m_tail[static_cast<std::size_t>(r)].end(), f);
       std::fill(f + L, f + 2 * L, 0.0);
     }
-    emit(files, end - half, 0, L, peaks, write);
-    emit(files, end - half + L, L, half, nullptr, write);
+    putChunk(files, end - half, 0, L, peaks, write);
+    putChunk(files, end - half + L, L, half, nullptr, write);
   }
   if (peaks && files.oldDrive)
     for (int r = 0; r < std::min(m_R, files.oldDrive->GetChannelCount()); ++r)

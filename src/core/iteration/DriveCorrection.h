@@ -68,7 +68,7 @@ class DriveBlockPass {
   std::uint64_t DriveLength(std::uint64_t total) const;
 
  private:
-  void emit(const PassFiles& files, std::int64_t first, int from, int count, double* peaks, bool write);
+  void putChunk(const PassFiles& files, std::int64_t first, int from, int count, double* peaks, bool write);
 
   ExpandedInverse& m_h;
   SpectralView m_view;

@@ -192,12 +192,14 @@ void CVI_Dialog::StorePages() {
   m_tabs->settings->Store(m_config);
   m_tabs->inOut->Store(m_config);
   m_tabs->whiteNoise->Store(m_config);
+  m_tabs->iteration->Store(m_config);
 }
 
 void CVI_Dialog::ShowPages() {
   m_tabs->settings->Show(m_config);
   m_tabs->inOut->Show(m_config);
   m_tabs->whiteNoise->Show(m_config);
+  m_tabs->iteration->Show(m_config);
   UpdateInfo();
 }
 

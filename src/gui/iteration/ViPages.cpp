@@ -716,12 +716,6 @@ CFRF::CFRF(CVI_Dialog& dialog) : m_dialog(dialog) {
   l->addStretch();
 }
 
-CIteration::CIteration(CVI_Dialog&) {
-  auto* l = new QVBoxLayout(this);
-  l->addWidget(new QLabel(QStringLiteral("Iteration")));
-  l->addStretch();
-}
-
 CVI_TabCtrl::CVI_TabCtrl(CVI_Dialog& dialog) {
   settings = new CVI_Einstellungen(dialog);
   inOut = new CVI_in_out(dialog);

@@ -19,6 +19,7 @@
 
 #include "core/iteration/Mbs.h"
 #include "core/iteration/ViConfig.h"
+#include "gui/iteration/IterationPage.h"
 
 class CVI_Dialog;
 
@@ -147,11 +148,6 @@ class CFRF : public QWidget {
   CVI_Dialog& m_dialog;
 };
 
-class CIteration : public QWidget {
-  Q_OBJECT
- public:
-  explicit CIteration(CVI_Dialog& dialog);
-};
 
 // The page tab control: the five pages in their order.
 class CVI_TabCtrl : public QTabWidget {

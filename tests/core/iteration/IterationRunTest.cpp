@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "IterationTestFiles.h"
+#include "core/general/IterationFileNames.h"
 #include "core/general/SQLite3DB.h"
 #include "core/iteration/IterationNames.h"
 #include "core/iteration/IterationRun.h"
@@ -183,6 +184,8 @@ TEST(IterationRun, RunsConvergeAndLeaveTheirRecord) {
   EXPECT_NEAR(e0, 0.5 * rms(f.desired), 1e-4);
   EXPECT_NEAR(e1 / e0, 0.5, 1e-3);
   EXPECT_NEAR(e2 / e1, 0.5, 1e-3);
+  // The project view's iteration monitor counts the responses the loop left.
+  EXPECT_EQ(IterationFileNames((f.dir / "Track.DES").string(), nullptr), 2);
   // The error file of iteration 1 is desired − response of iteration 1.
   Signal error1 = readRpc(f.dir / "Track_1.ERR");
   for (auto& c : error1) c.resize(f.total);  // the file is kept in whole frames
