@@ -273,6 +273,7 @@ void CIterationRun::runFinished() {
   }
   WriteIterationInfo(Folder(), Config().files.desiredFile, context.Report());
   const bool lastRun = m_remaining <= 1;
+  UpdateReport(response, lastRun);
   m_host.IterationFinished(response, lastRun);
   if (!lastRun) {
     --m_remaining;
@@ -282,6 +283,38 @@ void CIterationRun::runFinished() {
     run.m_bIterationRun = false;
     m_host.ShowState();
   }
+}
+
+bool CIterationRun::OpenReport() {
+  ViConfig& c = Config();
+  const std::string desired = c.files.desiredFile;
+  if (!m_report.SetDesiredFile(Folder(), desired)) return false;
+  return m_report.OpenReportProject(desired, Folder(),
+                                    {static_cast<int>(c.drives.size()), static_cast<int>(c.responses.size())},
+                                    m_host.Context().Report());
+}
+
+void CIterationRun::UpdateReport(const std::string& response, bool lastRun) {
+  ViConfig& c = Config();
+  if (!m_report.ProjectOpen()) OpenReport();
+  m_report.BeginIteration(m_n);
+  m_report.AddResponseFile(response);
+  m_report.AddIterationSettings(c.files.expandedMatrixIt, m_gainsOnDrives ? 1 : 0);
+  m_report.AddGains(c.iter.driveGains, c.iter.responseGains);
+  m_report.excelReport = excelReport;
+  m_report.damageTrend = damageTrend;
+  m_report.rmsTrend = rmsTrend;
+  m_report.startIteration = m_first;
+  if (!excelReport && !damageTrend && !rmsTrend) return;
+  auto used = [](const std::vector<std::uint16_t>& flags) {
+    int n = 0;
+    for (std::uint16_t f : flags) n += f == 1 ? 1 : 0;
+    return n;
+  };
+  m_report.usedInputs = used(c.frf.driveUsed);
+  m_report.usedOutputs = used(c.frf.responseUsed);
+  m_report.outputUsed = flags(c.frf.responseUsed);
+  m_report.EvaluateIterationDamage(lastRun, trendChannelNames, m_host.Context().Report());
 }
 
 }  // namespace kv::vi

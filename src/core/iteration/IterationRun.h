@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/iteration/DriveCorrection.h"
+#include "core/iteration/IterationReport.h"
 #include "core/iteration/Mbs.h"
 
 namespace kv {
@@ -88,6 +89,16 @@ class CIterationRun {
   void Tick();
   bool Running() const { return m_active; }
 
+  // The report of the iteration: opened for the desired file (when it exists) with the channel
+  // counts of the configuration, and handed each finished iteration.
+  CIterationReport& Report() { return m_report; }
+  bool OpenReport();
+  void UpdateReport(const std::string& response, bool lastRun);
+  // The page's switches "Report in Excel", "Schädigung", "RMS".
+  bool excelReport = false, damageTrend = false, rmsTrend = false;
+  // The channel names of the last evaluation (index 0 empty), for the trend window.
+  std::vector<std::string> trendChannelNames;
+
  private:
   void stopRun();
   void runFinished();
@@ -95,6 +106,7 @@ class CIterationRun {
 
   IterationHost& m_host;
   SolverPoll m_poll;
+  CIterationReport m_report;
   IterationFiles m_files;
   int m_n = 0, m_remaining = 1, m_first = 0, m_runCount = 0;
   bool m_gainsOnDrives = true;

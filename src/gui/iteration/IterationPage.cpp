@@ -359,6 +359,12 @@ CIteration::CIteration(CVI_Dialog& dialog) : m_dialog(dialog) {
       m_run->SetIteration(0);
       m_run->SetRemainingRuns(1);
       desired->setText(name);
+      takeFields();
+      if (!m_run->OpenReport() && !m_run->Report().Active()) {
+        // No such desired file: nothing to iterate towards.
+        desired->clear();
+        simulate->setEnabled(false);
+      }
     }
   });
   connect(oldResponseButton, &QPushButton::clicked, this, [this] { oldResponse->setText(browse.BrowseResponseFile()); });
@@ -387,7 +393,20 @@ CIteration::CIteration(CVI_Dialog& dialog) : m_dialog(dialog) {
     m_run->Tick();
     if (!m_run->Running()) timer->stop();
   });
-  connect(trendDamage, &QRadioButton::toggled, this, [this](bool) { m_dialog.SetModified(true); });
+  // The report and trend switches live in the profile; damage and RMS exclude each other.
+  auto storeSwitches = [this] {
+    m_run->excelReport = excelReport->isChecked();
+    m_run->damageTrend = trendDamage->isChecked();
+    m_run->rmsTrend = trendRms->isChecked();
+    kv::Profile& p = m_dialog.Profile();
+    p.writeInt(kLastUsed, "ExcelReport", m_run->excelReport ? 1 : 0);
+    p.writeInt(kLastUsed, "IterTrend_Damage", m_run->damageTrend ? 1 : 0);
+    p.writeInt(kLastUsed, "IterTrend_RMS", m_run->rmsTrend ? 1 : 0);
+  };
+  connect(excelReport, &QCheckBox::toggled, this, storeSwitches);
+  connect(trendDamage, &QRadioButton::toggled, this, storeSwitches);
+  connect(trendRms, &QRadioButton::toggled, this, storeSwitches);
+  connect(noMonitoring, &QRadioButton::toggled, this, storeSwitches);
 }
 
 CIteration::~CIteration() = default;
@@ -445,6 +464,14 @@ void CIteration::editGains(bool drive) {
 
 void CIteration::Show(const ViConfig& c) {
   m_showing = true;
+  kv::Profile& p = m_dialog.Profile();
+  excelReport->setChecked(p.getInt(kLastUsed, "ExcelReport", 0) != 0);
+  const bool damage = p.getInt(kLastUsed, "IterTrend_Damage", 0) != 0;
+  const bool rms = !damage && p.getInt(kLastUsed, "IterTrend_RMS", 0) != 0;
+  (damage ? trendDamage : rms ? trendRms : noMonitoring)->setChecked(true);
+  m_run->excelReport = excelReport->isChecked();
+  m_run->damageTrend = damage;
+  m_run->rmsTrend = rms;
   expanded->setText(Q(c.files.expandedMatrixIt));
   desired->setText(Q(c.files.desiredFile));
   startIteration->setValue(c.iter.startIteration);
@@ -502,4 +529,15 @@ void CIteration::ShowState() {
   if (!m_run->Running()) simulate->setEnabled(f.newDriveExists);
 }
 
-void CIteration::IterationFinished(const std::string&, bool) {}
+void CIteration::IterationFinished(const std::string&, bool) {
+  if (!m_run->damageTrend && !m_run->rmsTrend) return;
+  const auto& values = m_run->Report().Values();
+  if (values.empty()) return;
+  if (!trendWindow) trendWindow = new kvgui::CIterTrend(this);
+  trendWindow->Init(values, m_run->trendChannelNames);
+  trendWindow->data().ratioMode = m_run->damageTrend ? 1 : 0;
+  trendWindow->FillChannelTable();
+  trendWindow->SetTitle(m_run->damageTrend ? 61229 : 61237);
+  trendWindow->UpdateCurves();
+  trendWindow->show();
+}

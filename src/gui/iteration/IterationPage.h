@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 
 #include "core/iteration/IterationRun.h"
 #include "core/iteration/ViConfig.h"
+#include "gui/counting/IterTrendDlg.h"
 #include "gui/grid/GridDlg.h"
 #include "platform/Clock.h"
 
@@ -114,6 +116,8 @@ class CIteration : public QWidget, public kv::vi::IterationHost {
   QProgressBar* progress;
   QTimer* timer;
   FirstDriveBrowse browse;
+  // The trend window of the damage or RMS monitoring, made at the first evaluation.
+  QPointer<kvgui::CIterTrend> trendWindow;
   // The gain dialog; tests answer it without a window (true = OK).
   std::function<bool(CGaindef&)> runGainDialog;
 

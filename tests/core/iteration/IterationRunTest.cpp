@@ -168,6 +168,8 @@ TEST(IterationRun, RunsConvergeAndLeaveTheirRecord) {
   f.run->RefreshFileNames();
   ASSERT_TRUE(f.run->CreateDrive());
   ASSERT_TRUE(fs::exists(f.dir / "Track_0.DRV"));
+  f.run->rmsTrend = true;
+  f.run->excelReport = true;
   f.run->OnSimulate(0, 3);
   EXPECT_EQ(f.host.button, "Abbrechen");
   f.runToEnd();
@@ -184,6 +186,13 @@ TEST(IterationRun, RunsConvergeAndLeaveTheirRecord) {
   EXPECT_NEAR(e0, 0.5 * rms(f.desired), 1e-4);
   EXPECT_NEAR(e1 / e0, 0.5, 1e-3);
   EXPECT_NEAR(e2 / e1, 0.5, 1e-3);
+  // The report recorded every run; the workbook of the last one holds the RMS ratios.
+  const auto& values = f.run->Report().Values();
+  ASSERT_EQ(values.size(), 4u);
+  EXPECT_NEAR(values[1][1] / values[0][1], 0.5, 1e-4);
+  EXPECT_NEAR(values[3][0] / values[0][0], 0.125, 1e-4);
+  EXPECT_TRUE(fs::exists(f.dir / "Track_report.xlsx"));
+  EXPECT_TRUE(fs::exists(f.dir / "Track_report.PRJ"));
   // The project view's iteration monitor counts the responses the loop left.
   EXPECT_EQ(IterationFileNames((f.dir / "Track.DES").string(), nullptr), 2);
   // The error file of iteration 1 is desired − response of iteration 1.
