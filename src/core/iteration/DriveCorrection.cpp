@@ -265,18 +265,22 @@ bool CreateIterationDrive(const DriveStepSettings& s, kv::UserReport& report,
     return false;
   }
   const int R = h.rows, S = h.columns, L = h.lines;
-  const CFilename desiredPath = ResolveInFolder(s.folder, CFilename(s.desired));
-  desired = openForReading(desiredPath);
-  if (!desired) {
-    reportNotOpened(report, desiredPath.empty() ? CFilename(s.desired) : desiredPath);
-    return false;
-  }
+  // An input of the step with the channel count H gives it; null (reported) otherwise.
+  auto openInput = [&](const std::string& name, int channels, const char* what, CFilename& path) {
+    path = ResolveInFolder(s.folder, CFilename(name));
+    std::unique_ptr<CInputfile> f = openForReading(path);
+    if (!f) {
+      reportNotOpened(report, path.empty() ? CFilename(name) : path);
+    } else if (f->GetChannelCount() != channels) {
+      reportCountMismatch(report, what, channels, f->GetChannelCount());
+      closeFile(f);
+    }
+    return f;
+  };
+  CFilename desiredPath;
+  desired = openInput(s.desired, S, "Desired", desiredPath);
+  if (!desired) return false;
   const std::uint64_t total = desired->GetSampleCount(-1);
-  if (desired->GetChannelCount() != S) {
-    reportCountMismatch(report, "Desired", S, desired->GetChannelCount());
-    closeAll();
-    return false;
-  }
   const std::string title = GetProgramTitle();
   std::unique_ptr<CInputfile> templ;
   auto openTemplate = [&]() -> bool {
@@ -288,27 +292,10 @@ bool CreateIterationDrive(const DriveStepSettings& s, kv::UserReport& report,
   };
   const CFilename newPath = JoinKeepCase(s.folder, CFilename(s.newDrive));
   if (s.n >= 1) {
-    const CFilename oldDrivePath = ResolveInFolder(s.folder, CFilename(s.oldDrive));
-    oldDrive = openForReading(oldDrivePath);
-    if (!oldDrive) {
-      reportNotOpened(report, oldDrivePath);
-      closeAll();
-      return false;
-    }
-    if (oldDrive->GetChannelCount() != R) {
-      reportCountMismatch(report, "Drive", R, oldDrive->GetChannelCount());
-      closeAll();
-      return false;
-    }
-    const CFilename oldResponsePath = ResolveInFolder(s.folder, CFilename(s.oldResponse));
-    oldResponse = openForReading(oldResponsePath);
-    if (!oldResponse) {
-      reportNotOpened(report, oldResponsePath);
-      closeAll();
-      return false;
-    }
-    if (oldResponse->GetChannelCount() != S) {
-      reportCountMismatch(report, "Response", S, oldResponse->GetChannelCount());
+    CFilename oldDrivePath, oldResponsePath;
+    oldDrive = openInput(s.oldDrive, R, "Drive", oldDrivePath);
+    if (oldDrive) oldResponse = openInput(s.oldResponse, S, "Response", oldResponsePath);
+    if (!oldDrive || !oldResponse) {
       closeAll();
       return false;
     }

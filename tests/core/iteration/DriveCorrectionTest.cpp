@@ -305,6 +305,35 @@ TEST(DriveCorrection, FailuresAreReported) {
   }
 }
 
+// A correction whose old files do not fit H, or do not exist, is refused with its message.
+TEST(DriveCorrection, CorrectionFilesMustFitTheFrf) {
+  if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
+  const struct {
+    int driveChannels, responseChannels;
+    const char* message;
+  } cases[] = {
+      {3, 2, "Kanalanzahl Expanded (2) und Drive (3) sind unterschiedlich"},
+      {2, 1, "Kanalanzahl Expanded (2) und Response (1) sind unterschiedlich"},
+      {0, 2, ": konnte Datei nicht öffnen !!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    StepFolder f;
+    f.writeTemplate(2);
+    ASSERT_TRUE(writeExp(f.dir / "H.EXP", 2, 2, 16, 4.0, "identity", 0));
+    ASSERT_TRUE(writeRpc(f.dir / "run.DES", randomSignal(2, 64, 1)));
+    if (c.driveChannels) {
+      ASSERT_TRUE(writeRpc(f.dir / "run_0.DRV", randomSignal(c.driveChannels, 80, 2)));
+    }
+    ASSERT_TRUE(writeRpc(f.dir / "run_0.RSP", randomSignal(c.responseChannels, 64, 3)));
+    kv::ScriptedUserReport report;
+    EXPECT_FALSE(CreateIterationDrive(f.settings(1), report));
+    ASSERT_FALSE(report.texts().empty());
+    EXPECT_NE(report.texts().back().find(c.message), std::string::npos) << report.texts().back();
+    EXPECT_FALSE(std::filesystem::exists(f.dir / "run_1.DRV"));
+  }
+}
+
 // The first-drive dialog's variant: names and units of H's rows, rate 2·L·ΔF, 16-bit samples
 // ranged ±11·peak, and the desired response back for H = I.
 TEST(FirstDrive, DesiredThroughIdentityWithDialogConstants) {
