@@ -56,9 +56,9 @@ int CIterationRun::RefreshFileNames() {
     f.oldDriveExists = IterationFileExists(folder, f.oldDrive);
     f.oldResponseExists = IterationFileExists(folder, f.oldResponse);
     if (!f.oldResponseExists) {
+      // No names of another iteration may stay behind: a drive step would take them.
+      m_files = IterationFiles();
       m_files.oldDriveExists = f.oldDriveExists;
-      m_files.oldResponseExists = false;
-      m_files.newDriveExists = false;
       m_host.ShowState();
       return 0;
     }

@@ -313,6 +313,23 @@ TEST(IterationRun, FailedDriveStepStopsTheLoop) {
   EXPECT_EQ(texts.back(), kv::LoadString(39941));
 }
 
+// A drive step at an iteration whose predecessor left no response: the message, and n goes back
+// to the last iteration that can be made.
+TEST(IterationRun, DriveStepWithoutTheOldFilesStepsBack) {
+  if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
+  LoopFixture f;
+  f.run->RefreshFileNames();
+  ASSERT_TRUE(f.run->CreateDrive());
+  f.run->SetIteration(2);
+  EXPECT_EQ(f.run->RefreshFileNames(), 0);
+  EXPECT_FALSE(f.run->CreateDrive());
+  ASSERT_EQ(f.host.context.report.texts().size(), 1u);
+  EXPECT_EQ(f.host.context.report.texts()[0], "Alte Drive-Datei nicht vorhanden");
+  EXPECT_EQ(f.run->Iteration(), 0);
+  EXPECT_FALSE(fs::exists(f.dir / "Track_2.DRV"));
+  EXPECT_FALSE(fs::exists(f.dir / "Track_1.ERR"));
+}
+
 TEST(IterationRun, RefusedSolverSettingsRestoreTheButtons) {
   if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
   LoopFixture f;
