@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/counting/RainflowN.h"
 #include "core/dataio/InputFactory.h"
+#include "core/dataio/RPCFile.h"
 #include "core/documents/ProjektDoc.h"
 #include "core/iteration/IterationNames.h"
 #include "core/iteration/ViPaths.h"
@@ -241,6 +243,51 @@ bool CIterationReport::EvaluateIterationDamage(bool writeReport, std::vector<std
       for (int ch = 0; ch < channels; ++ch)
         m_values[j][static_cast<std::size_t>(ch)] =
             count ? std::sqrt(sums[static_cast<std::size_t>(ch)] / static_cast<double>(count)) : 0.0;
+      f->Close();
+    }
+  }
+  if (damageTrend) {
+    // Damage mode: each entry counted by rainflow into its ".RAI" beside it, the damage sum of
+    // every channel into the entry's value row.
+    std::vector<unsigned> channels(static_cast<std::size_t>(n) + 1);
+    for (int i = 0; i <= n; ++i) channels[static_cast<std::size_t>(i)] = static_cast<unsigned>(i);
+    const std::vector<CInputfileinfo>& records = m_project->GetFileList();
+    for (std::size_t j = 0; j < m_files.size(); ++j) {
+      const CFilename path = FindIterationFile(m_directory, m_files[j]);
+      std::unique_ptr<CInputfile> f = path.empty() ? nullptr : openQuietly(path);
+      std::string base = m_files[j];
+      const std::size_t dot = base.find_last_of('.');
+      if (dot != std::string::npos) base.erase(dot);
+      CRPCFile rai(JoinKeepCase(m_directory, CFilename(base + ".RAI")));
+      const std::vector<std::vector<int>> axes{std::vector<int>(channels.begin(), channels.end())};
+      bool ok = f && f->GetChannelCount() >= n &&
+                rai.Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, false);
+      if (ok) {
+        rai.AddParentFile(std::string(path));
+        ok = rai.WriteResultHeader(1, f->GetSampleCount(-1), m_project->m_classCount, f.get(), &axes,
+                                   &m_project->m_classInfos, "Rainflow", 400) != 0 &&
+             rai.ReadHeader(0);
+      }
+      if (!ok) {
+        // Counting a file that did not open would put a damage of nothing into the trend.
+        skipped += "\n" + m_files[j];
+        if (rai.IsOpen()) rai.Close();
+        continue;
+      }
+      CRainflowN rf(static_cast<unsigned>(m_project->m_classCount), &rai, f.get(), &channels,
+                    &m_project->m_classInfos, m_project->m_damageParams, records.empty() ? nullptr : &records.front(),
+                    "test", nullptr, "Rainflow");
+      CEvaluationArgs a;
+      a.First = 1;
+      a.Last = f->GetSampleCount(-1);
+      a.OutputFlags = 2;
+      a.Name1 = "Messab";
+      a.Name2 = "Messob";
+      a.Damages = m_values[j].data();
+      a.Weight = 1.0;
+      if (rf.ProcessChannel(a) != 0) skipped += "\n" + m_files[j];
+      rai.FreeBuffers();
+      rai.Close();
       f->Close();
     }
   }

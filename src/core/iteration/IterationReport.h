@@ -40,9 +40,11 @@ class CIterationReport {
   void AddGains(const std::vector<double>& driveGains, const std::vector<double>& responseGains);
   std::string GetFileName(int i) const;
 
-  // The values of every entry (RMS mode: RMS of the desired file and of each iteration's error
-  // file), then the workbook when the Excel option is set and `writeReport`. Entries whose file
-  // does not open are skipped and named in one message. `channelNames` gets the desired file's
+  // The values of every entry — damage mode: the damage sum of each channel of the desired
+  // file and of each response, counted by rainflow into a ".RAI" beside it; RMS mode: the RMS of
+  // the desired file and of each iteration's error file — then the workbook when the Excel
+  // option is set and `writeReport`. Entries whose file (or ".RAI") does not open are skipped
+  // and named in one message. `channelNames` gets the desired file's
   // channel names (index 0 empty). False when no report project is open.
   bool EvaluateIterationDamage(bool writeReport, std::vector<std::string>& channelNames, kv::UserReport& report);
   // The workbook of the record; false (with a message) when it cannot be written.

@@ -183,3 +183,27 @@ TEST(IterationReport, MissingErrorFileIsSkippedAndNamed) {
   EXPECT_EQ(f.r.Values()[2][0], 0.0);
   EXPECT_NEAR(f.r.Values()[1][0], 0.5 * 2.0 / std::sqrt(2.0), 1e-5) << f.r.Values()[0][0];
 }
+
+// Damage mode: every entry is counted into its ".RAI"; the responses (amplitude 1) do less
+// damage than the desired channels (amplitudes 2 and 4), and a missing response is skipped.
+TEST(IterationReport, DamageModeCountsEveryEntry) {
+  if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
+  ReportFixture f;
+  f.writeFiles(2);
+  std::filesystem::remove(f.dir / "Track_1.RSP");
+  ASSERT_TRUE(f.open());
+  f.r.damageTrend = true;
+  f.finish(0, 0.5);
+  f.finish(1, 0.5);
+  std::vector<std::string> names;
+  ASSERT_TRUE(f.r.EvaluateIterationDamage(true, names, f.report));
+  EXPECT_TRUE(std::filesystem::exists(f.dir / "Track.RAI"));
+  EXPECT_TRUE(std::filesystem::exists(f.dir / "Track_0.RAI"));
+  const auto& v = f.r.Values();
+  EXPECT_GT(v[0][1], v[0][0]);
+  EXPECT_GT(v[0][0], v[1][0]);
+  EXPECT_GT(v[1][0], 0.0);
+  EXPECT_EQ(v[2][0], 0.0);
+  ASSERT_EQ(f.report.texts().size(), 1u);
+  EXPECT_NE(f.report.texts()[0].find("Track_1.RSP"), std::string::npos);
+}
