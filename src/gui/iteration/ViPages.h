@@ -133,8 +133,8 @@ class CVI_white_noise : public QWidget {
   bool m_showing = false;
 };
 
-// The FRF and iteration pages: their work comes with their own code; here they show where it
-// will be and keep their part of the configuration.
+// The FRF page: its work comes with its own code; here it shows where it will be and keeps its
+// part of the configuration. The iteration page is IterationPage.h's.
 class CFRF : public QWidget {
   Q_OBJECT
  public:
