@@ -154,3 +154,109 @@ TEST(IterationPage, FilledAndDriveCreated) {
   EXPECT_EQ(d.Config().iter.numberIteration, "1");
   d.setProperty("closingDirectly", true);
 }
+
+namespace {
+
+// The solver of the page test: a run takes two polls and answers with half the drive over the
+// desired length.
+class PagePlant final : public kv::vi::CMBS {
+ public:
+  PagePlant(kv::vi::ViContext& c, int index) : CMBS(c, index) {}
+  static inline std::string lastDrive;
+  static inline int starts = 0;
+  int polls = 0;
+  void PrepareModelInput(int, int) override {}
+  bool ReadModelChannels(CFilename, std::vector<std::string>*) override { return false; }
+  bool UpdateChannelLists(std::vector<std::string>*, std::vector<std::string>*, std::vector<ViChannel>*,
+                          std::vector<ViChannel>*, std::vector<std::string>*) override {
+    return false;
+  }
+  bool ReadRunSettings(CFilename, CFilename drive, int) override {
+    lastDrive = drive;
+    return true;
+  }
+  bool WriteDriveToModel(CInputfile*, CXXMLFile*, int) override { return true; }
+  void SetOutputFiles(CFilename config) override { StartSolver(config); }
+  void StartSolver(CFilename) override {
+    ++starts;
+    polls = 0;
+    m_pTabCtrl->RunState().m_bRunning = true;
+  }
+  bool IsSolverFinished(CFilename) override { return polls >= 2; }
+  bool FetchResults() override {
+    if (++polls < 2) return true;
+    Signal d = readRpc(lastDrive);
+    for (auto& c : d) {
+      c.resize(512);
+      for (double& v : c) v *= 0.5;
+    }
+    std::string rsp = lastDrive;
+    rsp.replace(rsp.size() - 4, 4, ".RSP");
+    writeRpc(rsp, asFloat(d));
+    EndRun(true);
+    return true;
+  }
+};
+
+}  // namespace
+
+// "Simuliere" for two runs from the first drive, with the solver on the page's clock: the page
+// counts up, names the next files, and leaves the table, the info file and the report behind.
+TEST(IterationPage, TwoRunsThroughTheSimulateButton) {
+  if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
+  PageFixture fx;
+  ASSERT_TRUE(fx.writeInputs());
+  ASSERT_TRUE(writeExp(fx.dir / "H.EXP", 2, 2, 64, 4.0, "gain", 2.0));
+  kv::vi::RegisterSolverAdapter(4, [](kv::vi::ViContext& c, int i) { return std::make_unique<PagePlant>(c, i); });
+  CVI_Dialog d;
+  d.SetProfile(&fx.profile);
+  d.onInitDialog();
+  d.resize(900, 700);
+  d.show();
+  ASSERT_TRUE(d.SetConfigFile(QString::fromStdString((fx.dir / "iter.xml").string())));
+  d.tabs()->settings->solver->setCurrentIndex(4);
+  d.tabs()->inOut->driveCount->setValue(2);
+  d.tabs()->inOut->responseCount->setValue(2);
+  d.tabs()->inOut->floating->setChecked(true);
+  ASSERT_FALSE(d.GetConfigFile().isEmpty());  // the template drive (.dde) now has two channels
+  CIteration* page = d.tabs()->iteration;
+  d.tabs()->setCurrentWidget(page);
+  kv::ManualClock clock(0, 0);
+  page->SetClock(clock);
+  page->browse.chooseFile = fx.answer("H.EXP");
+  QTest::mouseClick(page->expandedButton, Qt::LeftButton);
+  page->browse.chooseFile = fx.answer("Track.DES");
+  QTest::mouseClick(page->desiredButton, Qt::LeftButton);
+  page->trendRms->setChecked(true);
+  page->excelReport->setChecked(true);
+  QTest::mouseClick(page->createDrive, Qt::LeftButton);
+  ASSERT_TRUE(page->simulate->isEnabled());
+  page->runs->setValue(2);
+  QTest::mouseClick(page->simulate, Qt::LeftButton);
+  EXPECT_EQ(page->simulate->text(), "Abbrechen");
+  for (int i = 0; i < 1000 && page->Run().Running(); ++i) {
+    clock.advance(1);
+    page->Run().Tick();
+  }
+  EXPECT_FALSE(page->Run().Running());
+  EXPECT_EQ(PagePlant::starts, 2);
+  EXPECT_EQ(page->simulate->text(), "Simuliere");
+  EXPECT_EQ(page->startIteration->value(), 2);
+  EXPECT_EQ(page->runs->value(), 1);
+  EXPECT_EQ(page->newDrive->text(), "Track_2.DRV");
+  EXPECT_TRUE(page->lampNewDrive->property("green").toBool());
+  EXPECT_TRUE(fs::exists(fx.dir / "Track_1.RSP"));
+  EXPECT_TRUE(fs::exists(fx.dir / "Track_1.ERR"));
+  EXPECT_TRUE(fs::exists(fx.dir / "Track.db"));
+  EXPECT_TRUE(fs::exists(fx.dir / "Track_info.txt"));
+  EXPECT_TRUE(fs::exists(fx.dir / "Track_report.xlsx"));
+  ASSERT_TRUE(page->trendWindow);
+  EXPECT_TRUE(page->trendWindow->isVisible());
+  EXPECT_EQ(page->trendWindow->data().StepCount(), 3);
+  std::string texts;
+  for (const auto& t : fx.report.texts()) texts += t + "\n";
+  EXPECT_EQ(texts.find("Fehler"), std::string::npos) << texts;
+  SavePageScreen(&d, "iteration-page-after-runs.png");
+  SavePageScreen(page->trendWindow, "iteration-trend.png");
+  d.setProperty("closingDirectly", true);
+}
