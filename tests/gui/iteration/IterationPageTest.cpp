@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "../../core/iteration/IterationTestFiles.h"
+#include "../../core/iteration/PlantAdapter.h"
 #include "core/iteration/IterationNames.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
@@ -33,6 +34,14 @@ struct PageFixture {
   bool writeInputs() {
     return writeExp(dir / "H.EXP", 2, 2, 64, 4.0, "identity", 0) && writeRpc(dir / "Track.DES", desired) &&
            writeRpc(dir / "iter.dde", Signal(2, std::vector<double>(4, 0.0)), 256.0, 2, {"Spline_A", "Spline_B"});
+  }
+  // The dialog shown, with its configuration file in the folder.
+  bool openDialog(CVI_Dialog& d) {
+    d.SetProfile(&profile);
+    d.onInitDialog();
+    d.resize(900, 700);
+    d.show();
+    return d.SetConfigFile(QString::fromStdString((dir / "iter.xml").string()));
   }
   // The file dialog answers with a file of the folder.
   std::function<QString(const QString&, const QString&, const QString&)> answer(const char* name) {
@@ -100,11 +109,7 @@ TEST(IterationPage, FilledAndDriveCreated) {
   PageFixture fx;
   ASSERT_TRUE(fx.writeInputs());
   CVI_Dialog d;
-  d.SetProfile(&fx.profile);
-  d.onInitDialog();
-  d.resize(900, 700);
-  d.show();
-  ASSERT_TRUE(d.SetConfigFile(QString::fromStdString((fx.dir / "iter.xml").string())));
+  ASSERT_TRUE(fx.openDialog(d));
   d.Config().files.driveDefinition = CFilename("iter.dde");
   d.Config().floating = true;
   CIteration* page = d.tabs()->iteration;
@@ -155,51 +160,6 @@ TEST(IterationPage, FilledAndDriveCreated) {
   d.setProperty("closingDirectly", true);
 }
 
-namespace {
-
-// The solver of the page test: a run takes two polls and answers with half the drive over the
-// desired length.
-class PagePlant final : public kv::vi::CMBS {
- public:
-  PagePlant(kv::vi::ViContext& c, int index) : CMBS(c, index) {}
-  static inline std::string lastDrive;
-  static inline int starts = 0;
-  int polls = 0;
-  void PrepareModelInput(int, int) override {}
-  bool ReadModelChannels(CFilename, std::vector<std::string>*) override { return false; }
-  bool UpdateChannelLists(std::vector<std::string>*, std::vector<std::string>*, std::vector<ViChannel>*,
-                          std::vector<ViChannel>*, std::vector<std::string>*) override {
-    return false;
-  }
-  bool ReadRunSettings(CFilename, CFilename drive, int) override {
-    lastDrive = drive;
-    return true;
-  }
-  bool WriteDriveToModel(CInputfile*, CXXMLFile*, int) override { return true; }
-  void SetOutputFiles(CFilename config) override { StartSolver(config); }
-  void StartSolver(CFilename) override {
-    ++starts;
-    polls = 0;
-    m_pTabCtrl->RunState().m_bRunning = true;
-  }
-  bool IsSolverFinished(CFilename) override { return polls >= 2; }
-  bool FetchResults() override {
-    if (++polls < 2) return true;
-    Signal d = readRpc(lastDrive);
-    for (auto& c : d) {
-      c.resize(512);
-      for (double& v : c) v *= 0.5;
-    }
-    std::string rsp = lastDrive;
-    rsp.replace(rsp.size() - 4, 4, ".RSP");
-    writeRpc(rsp, asFloat(d));
-    EndRun(true);
-    return true;
-  }
-};
-
-}  // namespace
-
 // "Simuliere" for two runs from the first drive, with the solver on the page's clock: the page
 // counts up, names the next files, and leaves the table, the info file and the report behind.
 TEST(IterationPage, TwoRunsThroughTheSimulateButton) {
@@ -207,13 +167,13 @@ TEST(IterationPage, TwoRunsThroughTheSimulateButton) {
   PageFixture fx;
   ASSERT_TRUE(fx.writeInputs());
   ASSERT_TRUE(writeExp(fx.dir / "H.EXP", 2, 2, 64, 4.0, "gain", 2.0));
-  kv::vi::RegisterSolverAdapter(4, [](kv::vi::ViContext& c, int i) { return std::make_unique<PagePlant>(c, i); });
+  kv::vi::RegisterSolverAdapter(4, [](kv::vi::ViContext& c, int i) {
+    auto a = std::make_unique<PlantAdapter>(c, i);
+    a->length = 512;
+    return a;
+  });
   CVI_Dialog d;
-  d.SetProfile(&fx.profile);
-  d.onInitDialog();
-  d.resize(900, 700);
-  d.show();
-  ASSERT_TRUE(d.SetConfigFile(QString::fromStdString((fx.dir / "iter.xml").string())));
+  ASSERT_TRUE(fx.openDialog(d));
   d.tabs()->settings->solver->setCurrentIndex(4);
   d.tabs()->inOut->driveCount->setValue(2);
   d.tabs()->inOut->responseCount->setValue(2);
@@ -239,7 +199,7 @@ TEST(IterationPage, TwoRunsThroughTheSimulateButton) {
     page->Run().Tick();
   }
   EXPECT_FALSE(page->Run().Running());
-  EXPECT_EQ(PagePlant::starts, 2);
+  EXPECT_EQ(static_cast<PlantAdapter*>(d.tabs()->settings->Adapter())->starts, 2);
   EXPECT_EQ(page->simulate->text(), "Simuliere");
   EXPECT_EQ(page->startIteration->value(), 2);
   EXPECT_EQ(page->runs->value(), 1);
