@@ -4953,6 +4953,94 @@ with the lowest damage</translation>
         <source>Erstelle Rauschsignal</source>
         <translation>Create noise signal</translation>
     </message>
+    <message>
+        <source>Create Initial Drive</source>
+        <translation>Create Initial Drive</translation>
+    </message>
+    <message>
+        <source>Eingabe-Dateien</source>
+        <translation>Input files</translation>
+    </message>
+    <message>
+        <source>Create Drive</source>
+        <translation>Create Drive</translation>
+    </message>
+    <message>
+        <source>Expanded</source>
+        <translation>Expanded</translation>
+    </message>
+    <message>
+        <source>Desired</source>
+        <translation>Desired</translation>
+    </message>
+    <message>
+        <source>Old Drive</source>
+        <translation>Old Drive</translation>
+    </message>
+    <message>
+        <source>Old Response</source>
+        <translation>Old Response</translation>
+    </message>
+    <message>
+        <source>Neuer Drive</source>
+        <translation>New drive</translation>
+    </message>
+    <message>
+        <source>Neuer Response</source>
+        <translation>New response</translation>
+    </message>
+    <message>
+        <source>Start Iteration</source>
+        <translation>Start iteration</translation>
+    </message>
+    <message>
+        <source>Verstärkung</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>Setze Drive Verstärkung</source>
+        <translation>Set drive gains</translation>
+    </message>
+    <message>
+        <source>Setze Response Verstärkung</source>
+        <translation>Set response gains</translation>
+    </message>
+    <message>
+        <source>Trend-Monitoring</source>
+        <translation>Trend monitoring</translation>
+    </message>
+    <message>
+        <source>Report in Excel</source>
+        <translation>Report in Excel</translation>
+    </message>
+    <message>
+        <source>Kein Monitoring</source>
+        <translation>No monitoring</translation>
+    </message>
+    <message>
+        <source>Erstelle Drive</source>
+        <translation>Create drive</translation>
+    </message>
+    <message>
+        <source>Simuliere</source>
+        <translation>Simulate</translation>
+    </message>
+    <message>
+        <source>Verstärkungseinstellungen</source>
+        <translation>Gain settings</translation>
+    </message>
+    <message>
+        <source>Iteration</source>
+        <translation>Iteration</translation>
+    </message>
+    <message>
+        <source>Berechne Extremwerte</source>
+        <translation>Computing extreme values</translation>
+    </message>
+    <message>
+        <source>Schreibe Daten</source>
+        <translation>Writing data</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>
@@ -10252,6 +10340,137 @@ The file could still not be read after the last attempt.</translation>
     <message>
         <source>Startpunkt           : </source>
         <translation>First sample         : </translation>
+    </message>
+    <message>
+        <source>Verstärkung</source>
+        <comment>1558</comment>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>Verwendete Inputkanäle</source>
+        <comment>4166</comment>
+        <translation>Used input channels</translation>
+    </message>
+    <message>
+        <source>Verwendete Outputkanäle</source>
+        <comment>4167</comment>
+        <translation>Used output channels</translation>
+    </message>
+    <message>
+        <source>Iterations-Verlauf</source>
+        <comment>61218</comment>
+        <translation>Iteration history</translation>
+    </message>
+    <message>
+        <source>Anzahl der Iterationen:</source>
+        <comment>61219</comment>
+        <translation>Number of iterations:</translation>
+    </message>
+    <message>
+        <source>Verlauf der relativen Schädigung bzgl. der Iterationen</source>
+        <comment>61220</comment>
+        <translation>Relative damage over the iterations</translation>
+    </message>
+    <message>
+        <source>Anzahl der Inputkanäle</source>
+        <comment>61221</comment>
+        <translation>Number of input channels</translation>
+    </message>
+    <message>
+        <source>Anzahl der Outputkanäle</source>
+        <comment>61222</comment>
+        <translation>Number of output channels</translation>
+    </message>
+    <message>
+        <source>Iterations Parameter</source>
+        <comment>61223</comment>
+        <translation>Iteration parameters</translation>
+    </message>
+    <message>
+        <source>Gain Faktoren</source>
+        <comment>61224</comment>
+        <translation>Gain factors</translation>
+    </message>
+    <message>
+        <source>Verwendete Übertragungsfunktion</source>
+        <comment>61225</comment>
+        <translation>Transfer function used</translation>
+    </message>
+    <message>
+        <source>Schädigungs-Diagramm</source>
+        <comment>61226</comment>
+        <translation>Damage chart</translation>
+    </message>
+    <message>
+        <source>Relative Schädigung - Simulation zu Desired Zielsignale</source>
+        <comment>61227</comment>
+        <translation>Relative damage - simulation to desired target signals</translation>
+    </message>
+    <message>
+        <source>Letzte Iteration zu Desired</source>
+        <comment>61230</comment>
+        <translation>Last iteration to desired</translation>
+    </message>
+    <message>
+        <source>Relative Schädigung - Simulation zu Messung</source>
+        <comment>61231</comment>
+        <translation>Relative damage - simulation to measurement</translation>
+    </message>
+    <message>
+        <source>Normalisierter RMS-Wert</source>
+        <comment>61237</comment>
+        <translation>Normalised RMS value</translation>
+    </message>
+    <message>
+        <source>RMS-Diagramm</source>
+        <comment>61238</comment>
+        <translation>RMS chart</translation>
+    </message>
+    <message>
+        <source>Relativer RMS-Wert - Simulation zu Desired Zielsignale</source>
+        <comment>61250</comment>
+        <translation>Relative RMS value - simulation to desired target signals</translation>
+    </message>
+    <message>
+        <source>Die Parametertabelle %s konnte nicht geschrieben werden:
+%s</source>
+        <comment>39940</comment>
+        <translation>The parameter table %s could not be written:
+%s</translation>
+    </message>
+    <message>
+        <source>Die Iteration wurde angehalten: der Drive der nächsten Iteration konnte nicht erstellt werden.</source>
+        <comment>39941</comment>
+        <translation>The iteration was stopped: the drive of the next iteration could not be created.</translation>
+    </message>
+    <message>
+        <source>Der Solver der letzten Rechnung läuft noch. Ein zweiter Solver auf denselben Dateien wird nicht gestartet.</source>
+        <comment>39942</comment>
+        <translation>The solver of the last run is still running. A second solver on the same files is not started.</translation>
+    </message>
+    <message>
+        <source>Auswertung: %s konnte nicht geöffnet werden und wurde übersprungen.</source>
+        <comment>39943</comment>
+        <translation>Evaluation: %s could not be opened and was skipped.</translation>
+    </message>
+    <message>
+        <source>Die Excel-Arbeitsmappe %s konnte nicht geschrieben werden:
+%s</source>
+        <comment>39944</comment>
+        <translation>The Excel workbook %s could not be written:
+%s</translation>
+    </message>
+    <message>
+        <source>Im Arbeitsverzeichnis gibt es bereits eine Datei %s.</source>
+        <comment>39945</comment>
+        <translation>The working folder already holds a file %s.</translation>
+    </message>
+    <message>
+        <source>Die Datei %s liegt nicht im Arbeitsverzeichnis.
+Soll sie in das Arbeitsverzeichnis kopiert werden?</source>
+        <comment>39946</comment>
+        <translation>The file %s is not in the working folder.
+Copy it into the working folder?</translation>
     </message>
 </context>
 </TS>

@@ -187,6 +187,7 @@ void CVI_Dialog::StorePages() {
   m_tabs->inOut->Store(m_config);
   m_tabs->whiteNoise->Store(m_config);
   m_tabs->frf->SaveConfiguration(m_config);
+  m_tabs->iteration->Store(m_config);
 }
 
 void CVI_Dialog::ShowPages() {
@@ -194,6 +195,7 @@ void CVI_Dialog::ShowPages() {
   m_tabs->inOut->Show(m_config);
   m_tabs->whiteNoise->Show(m_config);
   m_tabs->frf->LoadConfiguration(m_config);
+  m_tabs->iteration->Show(m_config);
   UpdateInfo();
 }
 

@@ -701,12 +701,6 @@ void CVI_white_noise::Store(ViConfig& c) {
 
 // ---- Iteration ----------------------------------------------------------------------------------
 
-CIteration::CIteration(CVI_Dialog&) {
-  auto* l = new QVBoxLayout(this);
-  l->addWidget(new QLabel(QStringLiteral("Iteration")));
-  l->addStretch();
-}
-
 CVI_TabCtrl::CVI_TabCtrl(CVI_Dialog& dialog) {
   settings = new CVI_Einstellungen(dialog);
   inOut = new CVI_in_out(dialog);

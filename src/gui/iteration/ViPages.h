@@ -23,6 +23,7 @@
 #include "core/iteration/SimulateRun.h"
 #include "core/iteration/ViConfig.h"
 #include "gui/iteration/FrfPage.h"
+#include "gui/iteration/IterationPage.h"
 
 class CVI_Dialog;
 
@@ -162,12 +163,6 @@ class CVI_white_noise : public QWidget {
   int m_trayFrame = 0;
 };
 
-// The iteration page: its work comes with its own code; here it shows where it will be.
-class CIteration : public QWidget {
-  Q_OBJECT
- public:
-  explicit CIteration(CVI_Dialog& dialog);
-};
 
 // The page tab control: the five pages in their order.
 class CVI_TabCtrl : public QTabWidget {
