@@ -15,6 +15,7 @@
 #include <random>
 #include <sstream>
 
+#include "IterationTestFiles.h"
 #include "NoiseFixture.h"
 #include "core/general/PythonCheck.h"
 #include "core/iteration/ViConfig.h"
@@ -23,12 +24,12 @@
 #include "support/TempDir.h"
 
 using namespace kv::vi;
+using itertest::havePython;
 namespace fs = std::filesystem;
 using C = std::complex<double>;
 
 namespace {
 
-bool havePython() { return fs::exists("/usr/bin/python3"); }
 
 std::vector<double> readDoubles(const fs::path& p) {
   const std::string b = kvtest::readBytes(p);
