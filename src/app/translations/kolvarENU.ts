@@ -6866,12 +6866,12 @@ three different channels !!</translation>
         <translation>Dwell time counting</translation>
     </message>
     <message>
-        <source> Information - Hilfe  Kanaleingabe für Verweildauerklassierung
+        <source> Information - Hilfe&#xd;  Kanaleingabe für Verweildauerklassierung
  z.B. für 2-dim Klassierung 4,3/6,7
  Achtung!!!! 
  Erster Kanal muss Drehzahl sein!</source>
         <comment>1617</comment>
-        <translation> Information - Help  Channel input for dwell time counting
+        <translation> Information - Help&#xd;  Channel input for dwell time counting
  e.g. for 2-dim counting 4,3/6,7
  Attention!!!! 
  The first channel must be the speed!</translation>
@@ -10250,97 +10250,6 @@ Die Datei war auch nach dem letzten Versuch nicht lesbar.</source>
 
 The file could still not be read after the last attempt.</translation>
     </message>
-</context>
-<context>
-    <name>summary</name>
-    <message>
-        <source>Anzahl Eingabefiles  : </source>
-        <translation>Input files          : </translation>
-    </message>
-    <message>
-        <source>Anzahl Klassierungen : </source>
-        <translation>Countings            : </translation>
-    </message>
-    <message>
-        <source>Anzahl der Kanaele   : </source>
-        <translation>Channels             : </translation>
-    </message>
-    <message>
-        <source>Datei                : </source>
-        <translation>File                 : </translation>
-    </message>
-    <message>
-        <source>Dateien im Projekt haben verschiedene KALIBRIERFAKTOREN!!!!!</source>
-        <translation>The files of the project have different CALIBRATION FACTORS!!!!!</translation>
-    </message>
-    <message>
-        <source>Dateien im Projekt: </source>
-        <translation>Files in the project: </translation>
-    </message>
-    <message>
-        <source>Datenformat          : </source>
-        <translation>Data format          : </translation>
-    </message>
-    <message>
-        <source>Endpkt</source>
-        <translation>Last</translation>
-    </message>
-    <message>
-        <source>Endpunkt Auswertung  : </source>
-        <translation>Last sample used     : </translation>
-    </message>
-    <message>
-        <source>Endpunkt Datei       : </source>
-        <translation>Last sample of file  : </translation>
-    </message>
-    <message>
-        <source>Format               : </source>
-        <translation>Format               : </translation>
-    </message>
-    <message>
-        <source>Ja</source>
-        <translation>Yes</translation>
-    </message>
-    <message>
-        <source>Klassenanzahl        : </source>
-        <translation>Classes              : </translation>
-    </message>
-    <message>
-        <source>Klassierdaten</source>
-        <translation>Counting results</translation>
-    </message>
-    <message>
-        <source>MaxEndpkt</source>
-        <translation>Samples</translation>
-    </message>
-    <message>
-        <source>Messabschnitt        : </source>
-        <translation>Section              : </translation>
-    </message>
-    <message>
-        <source>Nein</source>
-        <translation>No</translation>
-    </message>
-    <message>
-        <source>Objekt               : </source>
-        <translation>Object               : </translation>
-    </message>
-    <message>
-        <source>Reportdatei          : </source>
-        <translation>Report file          : </translation>
-    </message>
-    <message>
-        <source>Standardwerte        : </source>
-        <translation>Default values       : </translation>
-    </message>
-    <message>
-        <source>Startpkt</source>
-        <translation>First</translation>
-    </message>
-    <message>
-        <source>Startpunkt           : </source>
-        <translation>First sample         : </translation>
-    </message>
     <message>
         <source>Verstärkung</source>
         <comment>1558</comment>
@@ -10471,6 +10380,97 @@ Soll sie in das Arbeitsverzeichnis kopiert werden?</source>
         <comment>39946</comment>
         <translation>The file %s is not in the working folder.
 Copy it into the working folder?</translation>
+    </message>
+</context>
+<context>
+    <name>summary</name>
+    <message>
+        <source>Anzahl Eingabefiles  : </source>
+        <translation>Input files          : </translation>
+    </message>
+    <message>
+        <source>Anzahl Klassierungen : </source>
+        <translation>Countings            : </translation>
+    </message>
+    <message>
+        <source>Anzahl der Kanaele   : </source>
+        <translation>Channels             : </translation>
+    </message>
+    <message>
+        <source>Datei                : </source>
+        <translation>File                 : </translation>
+    </message>
+    <message>
+        <source>Dateien im Projekt haben verschiedene KALIBRIERFAKTOREN!!!!!</source>
+        <translation>The files of the project have different CALIBRATION FACTORS!!!!!</translation>
+    </message>
+    <message>
+        <source>Dateien im Projekt: </source>
+        <translation>Files in the project: </translation>
+    </message>
+    <message>
+        <source>Datenformat          : </source>
+        <translation>Data format          : </translation>
+    </message>
+    <message>
+        <source>Endpkt</source>
+        <translation>Last</translation>
+    </message>
+    <message>
+        <source>Endpunkt Auswertung  : </source>
+        <translation>Last sample used     : </translation>
+    </message>
+    <message>
+        <source>Endpunkt Datei       : </source>
+        <translation>Last sample of file  : </translation>
+    </message>
+    <message>
+        <source>Format               : </source>
+        <translation>Format               : </translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Klassenanzahl        : </source>
+        <translation>Classes              : </translation>
+    </message>
+    <message>
+        <source>Klassierdaten</source>
+        <translation>Counting results</translation>
+    </message>
+    <message>
+        <source>MaxEndpkt</source>
+        <translation>Samples</translation>
+    </message>
+    <message>
+        <source>Messabschnitt        : </source>
+        <translation>Section              : </translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Objekt               : </source>
+        <translation>Object               : </translation>
+    </message>
+    <message>
+        <source>Reportdatei          : </source>
+        <translation>Report file          : </translation>
+    </message>
+    <message>
+        <source>Standardwerte        : </source>
+        <translation>Default values       : </translation>
+    </message>
+    <message>
+        <source>Startpkt</source>
+        <translation>First</translation>
+    </message>
+    <message>
+        <source>Startpunkt           : </source>
+        <translation>First sample         : </translation>
     </message>
 </context>
 </TS>
