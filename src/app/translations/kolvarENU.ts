@@ -5041,6 +5041,26 @@ with the lowest damage</translation>
         <source>Schreibe Daten</source>
         <translation>Writing data</translation>
     </message>
+    <message>
+        <source>Solver-Fehler</source>
+        <translation>Solver error</translation>
+    </message>
+    <message>
+        <source>Datei-Fehler</source>
+        <translation>File error</translation>
+    </message>
+    <message>
+        <source>kein oder falscher Dateiname bei Konfigurationsdatei angegeben</source>
+        <translation>no or a wrong file name given in the configuration file</translation>
+    </message>
+    <message>
+        <source>Falscher Parameter oder Wert außerhalb des benötigten Bereichs</source>
+        <translation>Wrong parameter or value outside the required range</translation>
+    </message>
+    <message>
+        <source>Fehler in REQFile: read error</source>
+        <translation>Error in the REQ file: read error</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>
@@ -10380,6 +10400,223 @@ Soll sie in das Arbeitsverzeichnis kopiert werden?</source>
         <comment>39946</comment>
         <translation>The file %s is not in the working folder.
 Copy it into the working folder?</translation>
+    </message>
+    <message>
+        <source>Abtastrate ist keine possitive Zahl
+</source>
+        <comment>39865</comment>
+        <translation>The sample rate is not a positive number
+</translation>
+    </message>
+    <message>
+        <source>FFT-Blockgröße ist keine possitive ganze Zahl
+</source>
+        <comment>39866</comment>
+        <translation>The FFT block size is not a positive whole number
+</translation>
+    </message>
+    <message>
+        <source>Fehler bei der Anzahl der Eingangskanäle
+</source>
+        <comment>39867</comment>
+        <translation>Error in the number of input channels
+</translation>
+    </message>
+    <message>
+        <source>Fehler bei der Anzahl der Ausgangskanäle
+</source>
+        <comment>39868</comment>
+        <translation>Error in the number of output channels
+</translation>
+    </message>
+    <message>
+        <source>SPLINE_ID in Zeile %d ist kleiner als Null
+</source>
+        <comment>39869</comment>
+        <translation>SPLINE_ID in row %d is less than zero
+</translation>
+    </message>
+    <message>
+        <source>Es gibt weder Kanalbezeichnung noch SPLINE_ID in Zeile %d
+</source>
+        <comment>39870</comment>
+        <translation>There is neither a channel name nor a SPLINE_ID in row %d
+</translation>
+    </message>
+    <message>
+        <source>Frequenz wurde geändert</source>
+        <comment>39871</comment>
+        <translation>The frequency was changed</translation>
+    </message>
+    <message>
+        <source>Blockgrösse wurde geändert</source>
+        <comment>39872</comment>
+        <translation>The block size was changed</translation>
+    </message>
+    <message>
+        <source>Drivekanalanzahl wurde geändert</source>
+        <comment>39873</comment>
+        <translation>The number of drive channels was changed</translation>
+    </message>
+    <message>
+        <source>Responsekanalanzahl wurde geändert</source>
+        <comment>39874</comment>
+        <translation>The number of response channels was changed</translation>
+    </message>
+    <message>
+        <source>Die Konfigurationsdatei konnte nicht geschrieben werden.
+</source>
+        <comment>39875</comment>
+        <translation>The configuration file could not be written.
+</translation>
+    </message>
+    <message>
+        <source>: konnte Datei nicht öffnen !!</source>
+        <comment>39876</comment>
+        <translation>: could not open the file !!</translation>
+    </message>
+    <message>
+        <source>Modell-Datei existiert nicht!
+
+</source>
+        <comment>39877</comment>
+        <translation>The model file does not exist!
+
+</translation>
+    </message>
+    <message>
+        <source>zu viele Kanäle im Abschnitt "%s" (%zu, höchstens %d)</source>
+        <comment>39878</comment>
+        <translation>too many channels in the section "%s" (%zu, at most %d)</translation>
+    </message>
+    <message>
+        <source>zu viele Frequenzbereiche in einem Kanal (%zu, höchstens %d)</source>
+        <comment>39879</comment>
+        <translation>too many frequency ranges in one channel (%zu, at most %d)</translation>
+    </message>
+    <message>
+        <source>zu viele Kanäle im Abschnitt "%s"</source>
+        <comment>39880</comment>
+        <translation>too many channels in the section "%s"</translation>
+    </message>
+    <message>
+        <source>zu viele Frequenzbereiche im Abschnitt "FRF"</source>
+        <comment>39881</comment>
+        <translation>too many frequency ranges in the section "FRF"</translation>
+    </message>
+    <message>
+        <source>Fehler beim Lesen der Messagedatei: 
+
+</source>
+        <comment>39882</comment>
+        <translation>Error reading the message file: 
+
+</translation>
+    </message>
+    <message>
+        <source>: Datei nicht gefunden</source>
+        <comment>39883</comment>
+        <translation>: file not found</translation>
+    </message>
+    <message>
+        <source>Kanalanzahl (%d) und Punkteanzahl (%d) 
+für die Konvertierung zu hoch!</source>
+        <comment>39884</comment>
+        <translation>Channel count (%d) and point count (%d) 
+too high for the conversion!</translation>
+    </message>
+    <message>
+        <source>Anzahl der Punkte in Solver-Ausgabedatei stimmt nicht mit der gegebenen Punkteanzahl überein.
+Reqestdatei ist zu lang!</source>
+        <comment>39885</comment>
+        <translation>The number of points in the solver output file does not match the given number of points.
+The request file is too long!</translation>
+    </message>
+    <message>
+        <source>Solver brach Berechnungen vorzeitig ab.
+Anzahl der Punkte in der Konfigurationsdatei / Punkte in der REQ-Datei: %llu / %llu</source>
+        <comment>39886</comment>
+        <translation>The solver stopped its computation early.
+Points in the configuration file / points in the REQ file: %llu / %llu</translation>
+    </message>
+    <message>
+        <source>Fehler beim Umbenennen der RSP-Datei:
+%s
+-&gt; %s</source>
+        <comment>39887</comment>
+        <translation>Error renaming the RSP file:
+%s
+-&gt; %s</translation>
+    </message>
+    <message>
+        <source>Fehler beim Öffnen der RSP-Datei:
+</source>
+        <comment>39888</comment>
+        <translation>Error opening the RSP file:
+</translation>
+    </message>
+    <message>
+        <source>Der Solver wurde beendet, ohne das Ende der Simulation zu melden (Exit-Status %d).
+Log-Datei:</source>
+        <comment>39889</comment>
+        <translation>The solver ended without reporting the end of the simulation (exit status %d).
+Log file:</translation>
+    </message>
+    <message>
+        <source>
+Datei nicht gefunden!</source>
+        <comment>39890</comment>
+        <translation>
+File not found!</translation>
+    </message>
+    <message>
+        <source>
+falscher Pfad!</source>
+        <comment>39891</comment>
+        <translation>
+wrong path!</translation>
+    </message>
+    <message>
+        <source>
+zu viele Dateien geöffnet!</source>
+        <comment>39892</comment>
+        <translation>
+too many open files!</translation>
+    </message>
+    <message>
+        <source>
+Zugriff verweigert!</source>
+        <comment>39893</comment>
+        <translation>
+access denied!</translation>
+    </message>
+    <message>
+        <source>
+Hardware-I/O Fehler!</source>
+        <comment>39894</comment>
+        <translation>
+hardware I/O error!</translation>
+    </message>
+    <message>
+        <source>
+Zugriff verweigert: Datei in Verwendung!</source>
+        <comment>39895</comment>
+        <translation>
+access denied: file in use!</translation>
+    </message>
+    <message>
+        <source>
+Festplatte voll!</source>
+        <comment>39896</comment>
+        <translation>
+disk full!</translation>
+    </message>
+    <message>
+        <source>
+Dateiende erreicht!</source>
+        <comment>39897</comment>
+        <translation>
+end of file reached!</translation>
     </message>
 </context>
 <context>

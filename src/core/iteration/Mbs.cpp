@@ -10,6 +10,7 @@
 #include "core/iteration/SolverSettings.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
+#include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
 namespace kv::vi {
@@ -99,9 +100,7 @@ void CMBS::ReportSolverDied() {
   for (const std::string& l : run.m_RunLogs) logs += "\n" + l;
   const int status = m_process ? m_process->ExitStatus() : -1;
   m_pTabCtrl->Report().show(
-      kv::format("Der Solver wurde beendet, ohne das Ende der Simulation zu melden "
-                 "(Exit-Status %d).\nLog-Datei:",
-                 status) +
+      kv::format(kv::LoadString(39889).c_str(), status) +
           logs,
       "Fehler! ", kv::MsgIcon::Error);
 }
@@ -129,19 +128,18 @@ void CMBS::StopSolver() {
 }
 
 std::string FileOpenFailureText(const std::string& file, int cause) {
-  static const std::map<int, const char*> texts = {
-      {CFileException::fileNotFound, "\nDatei nicht gefunden!"},
-      {CFileException::badPath, "\nfalscher Pfad!"},
-      {CFileException::tooManyOpenFiles, "\nzu viele Dateien geöffnet!"},
-      {CFileException::accessDenied, "\nZugriff verweigert!"},
-      {CFileException::hardIO, "\nHardware-I/O Fehler!"},
-      {CFileException::sharingViolation, "\nZugriff verweigert: Datei in Verwendung!"},
-      {CFileException::diskFull, "\nFestplatte voll!"},
-      {CFileException::endOfFile, "\nDateiende erreicht!"},
+  static const std::map<int, int> texts = {
+      {CFileException::fileNotFound, 39890},
+      {CFileException::badPath, 39891},
+      {CFileException::tooManyOpenFiles, 39892},
+      {CFileException::accessDenied, 39893},
+      {CFileException::hardIO, 39894},
+      {CFileException::sharingViolation, 39895},
+      {CFileException::diskFull, 39896},
+      {CFileException::endOfFile, 39897},
   };
   const auto it = texts.find(cause);
-  return file + ": konnte Datei nicht öffnen !!" + "\nCause: " +
-         (it == texts.end() ? "" : it->second);
+  return file + kv::LoadString(39876) + "\nCause: " + (it == texts.end() ? std::string() : kv::LoadString(it->second));
 }
 
 void ReportFileOpenFailure(kv::UserReport& report, const std::string& file, int cause) {

@@ -15,6 +15,7 @@
 #include "core/iteration/RequestFile.h"
 #include "core/iteration/ViPaths.h"
 #include "platform/Format.h"
+#include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
 
@@ -126,7 +127,7 @@ struct Progress {
 };
 
 bool readFailure(kv::UserReport& report, const std::string& why) {
-  report.show("Fehler beim Lesen der Messagedatei: \n\n" + why.substr(0, 255), "Solver-Fehler",
+  report.show(kv::LoadString(39882) + why.substr(0, 255), "Solver-Fehler",
               kv::MsgIcon::Error);
   return false;
 }
@@ -135,7 +136,7 @@ bool readFailure(kv::UserReport& report, const std::string& why) {
 bool readRequests(const CFilename& file, std::vector<Record>& records, std::uint64_t S,
                   kv::UserReport& report, CAbort* abort) {
   ReqLineReader in(file.ToPath());
-  if (!in.IsOpen()) return readFailure(report, file + ": Datei nicht gefunden");
+  if (!in.IsOpen()) return readFailure(report, file + kv::LoadString(39883));
   const Progress progress{abort, in.Length()};
   progress.at(0);
   std::string line, previous, countLine;
@@ -208,7 +209,7 @@ bool readRequests(const CFilename& file, std::vector<Record>& records, std::uint
   // Size check before anything is allocated.
   const std::uint64_t count = records.size();
   if (count > 0 && (S + 1) > (std::uint64_t{1} << 31) / 4 / count) {
-    report.show(kv::format("Kanalanzahl (%d) und Punkteanzahl (%d) \nfür die Konvertierung zu hoch!",
+    report.show(kv::format(kv::LoadString(39884).c_str(),
                            static_cast<int>(count), static_cast<int>(std::min<std::uint64_t>(S, INT32_MAX))),
                 "Fehler! ", kv::MsgIcon::Error);
     return false;
@@ -229,8 +230,7 @@ bool readRequests(const CFilename& file, std::vector<Record>& records, std::uint
     if (kv::trim(line).empty()) break;
     progress.at(in.Position());
     if (n > S) {
-      report.show("Anzahl der Punkte in Solver-Ausgabedatei stimmt nicht mit der gegebenen "
-                  "Punkteanzahl überein.\nReqestdatei ist zu lang!",
+      report.show(kv::LoadString(39885),
                   "Hinweis", kv::MsgIcon::Information);
       break;
     }
@@ -253,8 +253,7 @@ bool readRequests(const CFilename& file, std::vector<Record>& records, std::uint
   }
   if (in.Failed()) return readFailure(report, "read error");
   if (n < S && static_cast<double>(n) / static_cast<double>(S) + 0.001 < 1.0)
-    report.show(kv::format("Solver brach Berechnungen vorzeitig ab.\nAnzahl der Punkte in der "
-                           "Konfigurationsdatei / Punkte in der REQ-Datei: %llu / %llu",
+    report.show(kv::format(kv::LoadString(39886).c_str(),
                            static_cast<unsigned long long>(S), static_cast<unsigned long long>(n)),
                 "Solver-Fehler", kv::MsgIcon::Error);
   progress.at(in.Length());
@@ -405,7 +404,7 @@ bool CreateNoiseResponseFile(ViRunState& run, kv::UserReport& report,
       std::error_code ec;
       fs::rename(source.ToPath(), target.ToPath(), ec);
       if (ec) {
-        report.show("Fehler beim Umbenennen der RSP-Datei:\n" + source + "\n-> " + target,
+        report.show(kv::format(kv::LoadString(39887).c_str(), source.c_str(), target.c_str()),
                     "Datei-Fehler", kv::MsgIcon::Error);
         return false;
       }
@@ -415,7 +414,7 @@ bool CreateNoiseResponseFile(ViRunState& run, kv::UserReport& report,
   }
 
   auto openFailed = [&](const CFilename& f) {
-    report.show("Fehler beim Öffnen der RSP-Datei:\n" + f, "Datei-Fehler", kv::MsgIcon::Error);
+    report.show(kv::LoadString(39888) + f, "Datei-Fehler", kv::MsgIcon::Error);
     return false;
   };
   std::vector<std::unique_ptr<CInputfile>> runs;
@@ -463,7 +462,7 @@ bool CreateNoiseResponseFile(ViRunState& run, kv::UserReport& report,
   std::unique_ptr<CInputfile> out = createOutput(output, FT_RPC, layout);
   if (!out) {
     removeOutput(output, FT_RPC);
-    report.show("Fehler beim Öffnen der RSP-Datei:\n" + output, "Datei-Fehler", kv::MsgIcon::Error);
+    report.show(kv::LoadString(39888) + output, "Datei-Fehler", kv::MsgIcon::Error);
     return false;
   }
   std::vector<std::vector<double>> buffers(static_cast<std::size_t>(N),

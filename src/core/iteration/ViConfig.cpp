@@ -18,6 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/Profile.h"
+#include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
 
@@ -108,7 +109,7 @@ bool offerDeletion(const CFilename& path, const CFilename& configFile, const std
   if (!configFile.empty() && SamePathIgnoringCase(path, configFile, false)) return true;
   if (ask) {
     const std::string question =
-      (reason.empty() ? std::string() : reason + "\n") + kv::format("Datei %s löschen?", path.c_str());
+      (reason.empty() ? std::string() : reason + "\n") + kv::format(kv::LoadString(4107).c_str(), path.c_str());
     if (report.show(question, "KOLVAR-Lab", kv::MsgIcon::Question, kv::MsgButtons::YesNo) !=
         kv::MsgAnswer::Yes)
       return false;
@@ -246,18 +247,18 @@ bool SetChannelCount(ViConfig& c, bool drive, int n) {
 std::string ValidateSettings(const ViConfig& c) {
   std::string out;
   if (!(kv::parseDouble(kv::replaceAll(c.sampleRate, ",", ".")) > 0))
-    out += "Abtastrate ist keine possitive Zahl\n";
+    out += kv::LoadString(39865);
   const long long size = kv::parseInt(c.fftSize);
   if (kv::format("%lld", size) != c.fftSize || size < 1)
-    out += "FFT-Blockgröße ist keine possitive ganze Zahl\n";
-  if (c.drives.empty()) out += "Fehler bei der Anzahl der Eingangskanäle\n";
-  if (c.responses.empty()) out += "Fehler bei der Anzahl der Ausgangskanäle\n";
+    out += kv::LoadString(39866);
+  if (c.drives.empty()) out += kv::LoadString(39867);
+  if (c.responses.empty()) out += kv::LoadString(39868);
   for (std::size_t i = 0; i < c.drives.size(); ++i) {
     const int row = static_cast<int>(i) + 1;
     const long long id = kv::parseInt(c.drives[i].id);
-    if (id < 0) out += kv::format("SPLINE_ID in Zeile %d ist kleiner als Null\n", row);
+    if (id < 0) out += kv::format(kv::LoadString(39869).c_str(), row);
     else if (id == 0 && c.drives[i].name.empty())
-      out += kv::format("Es gibt weder Kanalbezeichnung noch SPLINE_ID in Zeile %d\n", row);
+      out += kv::format(kv::LoadString(39870).c_str(), row);
   }
   return out;
 }
@@ -440,33 +441,35 @@ bool SaveViConfiguration(ViConfig& c, const CFilename& file, kv::UserReport& rep
 
   // Outdated white noise. A user who keeps the files abandons the save: the edits stay on the
   // pages (the file on disk is not read back over them), and the next save asks again.
-  const auto dropDriveNoise = [&](const char* reason) {
+  const auto dropDriveNoise = [&](int reasonText) {
+    const std::string reason = kv::LoadString(reasonText);
     if (!DeleteNoiseDriveFiles(c, reason, true, report)) return false;
     c.files.whiteNoiseDrive.clear();
     c.frf.sequentialDriveFile.clear();
     return true;
   };
-  const auto dropResponseNoise = [&](const char* reason) {
+  const auto dropResponseNoise = [&](int reasonText) {
+    const std::string reason = kv::LoadString(reasonText);
     DeleteNoiseResponseFile(c, reason, true, report);
     c.files.whiteNoiseResponse.clear();
   };
   if (c.sampleRateChanged) {
-    if (!dropDriveNoise("Frequenz wurde geändert")) return false;
-    dropResponseNoise("Frequenz wurde geändert");
+    if (!dropDriveNoise(39871)) return false;
+    dropResponseNoise(39871);
     c.sampleRateChanged = false;
   }
   if (c.fftSizeChanged) {
-    if (!dropDriveNoise("Blockgrösse wurde geändert")) return false;
-    dropResponseNoise("Blockgrösse wurde geändert");
+    if (!dropDriveNoise(39872)) return false;
+    dropResponseNoise(39872);
     c.fftSizeChanged = false;
   }
   if (c.driveCountChanged) {
-    if (!dropDriveNoise("Drivekanalanzahl wurde geändert")) return false;
-    dropResponseNoise("Drivekanalanzahl wurde geändert");
+    if (!dropDriveNoise(39873)) return false;
+    dropResponseNoise(39873);
     c.driveCountChanged = false;
   }
   if (c.responseCountChanged) {
-    dropResponseNoise("Responsekanalanzahl wurde geändert");
+    dropResponseNoise(39874);
     c.responseCountChanged = false;
   }
 
@@ -495,7 +498,7 @@ bool SaveViConfiguration(ViConfig& c, const CFilename& file, kv::UserReport& rep
   BuildViDocument(next, doc, kv::clock().now());
   std::string xml;
   if (!doc.WriteToString(xml)) {
-    std::string t = "Die Konfigurationsdatei konnte nicht geschrieben werden.\n";
+    std::string t = kv::LoadString(39875);
     for (const std::string& m : doc.messages) t += m + "\n";
     report.show(t, kConfigErrorCaption, kv::MsgIcon::Error);
     return false;
@@ -523,7 +526,7 @@ bool SaveViConfiguration(ViConfig& c, const CFilename& file, kv::UserReport& rep
     failed = next.files.responseDefinition;
   if (!failed.empty()) {
     removeTemporaries();
-    report.show(failed + ": konnte Datei nicht öffnen !!", "Fehler! ", kv::MsgIcon::Error);
+    report.show(failed + kv::LoadString(39876), "Fehler! ", kv::MsgIcon::Error);
     return false;
   }
   std::error_code ec;
@@ -532,7 +535,7 @@ bool SaveViConfiguration(ViConfig& c, const CFilename& file, kv::UserReport& rep
     std::filesystem::rename(*from, *to, ec);
     if (ec) {
       removeTemporaries();
-      report.show(std::string(to->string()) + ": konnte Datei nicht öffnen !!", "Fehler! ",
+      report.show(std::string(to->string()) + kv::LoadString(39876), "Fehler! ",
                   kv::MsgIcon::Error);
       return false;
     }
@@ -570,7 +573,7 @@ bool LoadViConfiguration(ViConfig& config, const CFilename& file, kv::UserReport
     const std::string model = kv::trim(text(doc, names, "ModelFile"));
     CFilename resolved = model.empty() ? CFilename() : ResolveInFolder(folder, CFilename(model));
     if (!exists(resolved)) {
-      report.show("Modell-Datei existiert nicht!\n\n" + model, "Achtung", kv::MsgIcon::Information);
+      report.show(kv::LoadString(39877) + model, "Achtung", kv::MsgIcon::Information);
       resolved.clear();
     }
     f.model = resolved;
@@ -625,7 +628,7 @@ bool LoadViConfiguration(ViConfig& config, const CFilename& file, kv::UserReport
   if (Element* shape = find(doc, root, "Shape")) {
     const std::vector<Element*> channels = children(doc, shape, "Channel");
     if (channels.size() > static_cast<std::size_t>(kMaxConfigChannels))
-      return refuse(kv::format("zu viele Kanäle im Abschnitt \"Shape\" (%zu, höchstens %d)",
+      return refuse(kv::format(kv::LoadString(39878).c_str(), "Shape",
                                channels.size(), kMaxConfigChannels));
     c.shapes.clear();
     for (Element* ch : channels) {
@@ -633,7 +636,7 @@ bool LoadViConfiguration(ViConfig& config, const CFilename& file, kv::UserReport
       s.scaleFactor = finite(kv::parseDouble(text(doc, ch, "scalefactor")));
       const std::vector<Element*> ranges = children(doc, ch, "FrequencyRange");
       if (ranges.size() > static_cast<std::size_t>(kMaxShapeBands))
-        return refuse(kv::format("zu viele Frequenzbereiche in einem Kanal (%zu, höchstens %d)",
+        return refuse(kv::format(kv::LoadString(39879).c_str(),
                                  ranges.size(), kMaxShapeBands));
       for (std::size_t i = 0; i < ranges.size(); ++i) {
         if (i >= s.bands.size()) s.bands.emplace_back();
@@ -675,13 +678,13 @@ bool LoadViConfiguration(ViConfig& config, const CFilename& file, kv::UserReport
     const std::vector<Element*> channels =
         children(doc, find(doc, zero, side == 0 ? "Drive" : "Response"), "Channel");
     if (channels.size() > static_cast<std::size_t>(kMaxConfigChannels))
-      return refuse("zu viele Kanäle im Abschnitt \"FRF\"");
+      return refuse(kv::format(kv::LoadString(39880).c_str(), "FRF"));
     for (Element* ch : channels) {
       ViFrequencyRanges r;
       r.used = !kv::iequals(kv::trim(text(doc, ch, "ChannelUsed")), "unused");
       const std::vector<Element*> ranges = children(doc, ch, "FrequencyRange");
       if (ranges.size() > static_cast<std::size_t>(kMaxShapeBands))
-        return refuse("zu viele Frequenzbereiche im Abschnitt \"FRF\"");
+        return refuse(kv::LoadString(39881));
       for (Element* e : ranges)
         r.ranges.emplace_back(finite(kv::parseDouble(attribute(e, "from"))),
                               finite(kv::parseDouble(attribute(e, "to"))));
@@ -700,7 +703,7 @@ bool LoadViConfiguration(ViConfig& config, const CFilename& file, kv::UserReport
     const std::vector<Element*> channels =
         children(doc, find(doc, gain, side == 0 ? "Drive" : "Response"), "Channel");
     if (channels.size() > static_cast<std::size_t>(kMaxConfigChannels))
-      return refuse("zu viele Kanäle im Abschnitt \"Iter\"");
+      return refuse(kv::format(kv::LoadString(39880).c_str(), "Iter"));
     for (Element* ch : channels) list.push_back(finite(kv::parseDouble(text(doc, ch, "Gain"))));
   }
 
