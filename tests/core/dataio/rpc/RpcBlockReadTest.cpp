@@ -14,6 +14,7 @@
 #include "../OpenModes.h"
 #include "RpcBytes.h"
 #include "core/dataio/RPCFile.h"
+#include "platform/CLocale.h"
 #include "support/TempDir.h"
 
 using namespace rpctest;
@@ -54,8 +55,11 @@ std::string fileBytes(const Case& k) {
                {"FRAMES", std::to_string(frames)},
                {"HALF_FRAMES", k.halfFrames ? "1" : "0"}};
   // Scales that no float holds exactly, so that the float road's rounding shows.
-  for (int c = 1; c <= k.channels; ++c)
-    r.push_back({"SCALE.CHAN_" + std::to_string(c), std::to_string(0.000305 * c + 0.0013)});
+  for (int c = 1; c <= k.channels; ++c) {
+    char scale[32];
+    kv::snprintfC(scale, sizeof scale, "%.6f", 0.000305 * c + 0.0013);
+    r.push_back({"SCALE.CHAN_" + std::to_string(c), scale});
+  }
   for (auto& [key, v] : r)
     if (key == "NUM_PARAMS") v = std::to_string(r.size());
   const std::uint64_t groupCount = (frames * frame + k.ppg - 1) / k.ppg;
