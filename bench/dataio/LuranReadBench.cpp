@@ -4,10 +4,12 @@
 //
 //   kolvar_bench_dataio [--samples=N] [benchmark options]
 //
-// The file is written once into a temporary folder and removed at the end. Both benchmarks read
-// it from the page cache after a warm-up pass, so the comparison is of the reading code, not of
-// the disk. The program prints the ratio of the two means and fails (exit code 1) when reading
-// physical values takes more than twice the plain read.
+// The file is written once into the build tree (bench-data/dataio) and removed at the end. Both
+// benchmarks read it from the page cache after a warm-up pass, so the comparison is of the
+// reading code, not of the disk. The plain read is read() calls of 1 MiB into one reused buffer,
+// the least work that gets every byte into the program. The program prints the ratio of the two
+// means and fails (exit code 1) when reading physical values takes more than twice the plain
+// read; the positional read on the worker pool is printed beside it with its worker count.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -21,6 +23,8 @@
 
 #include "core/dataio/Luran.h"
 #include "platform/Parallel.h"
+#include "../support/BenchData.h"
+#include "../support/Verdict.h"
 
 namespace {
 
@@ -70,17 +74,21 @@ bool openForReading(CLuran& f, benchmark::State& state) {
   return true;
 }
 
-// The bytes of the data file read into memory that holds all of them, 1 MiB per read.
+// The bytes of the data file read 1 MiB at a time into one reused buffer: a buffer that held
+// the whole file would make the baseline pay for page faults and cache misses the real read
+// never has.
 void BM_PlainSequentialRead(benchmark::State& state) {
-  const std::size_t size = static_cast<std::size_t>(g_samples * kChannels * 2);
-  std::vector<char> buffer(size + (1 << 20), 1);  // touched, so no page is first faulted here
+  std::vector<char> buffer(1 << 20, 1);
   for (auto _ : state) {
     int fd = ::open(dtaPath().c_str(), O_RDONLY);
     std::uint64_t total = 0;
-    for (ssize_t r; (r = ::read(fd, buffer.data() + total, 1 << 20)) > 0;) total += static_cast<std::uint64_t>(r);
+    for (ssize_t r; (r = ::read(fd, buffer.data(), buffer.size())) > 0;) {
+      total += static_cast<std::uint64_t>(r);
+      benchmark::DoNotOptimize(buffer.data());
+      benchmark::ClobberMemory();
+    }
     ::close(fd);
     benchmark::DoNotOptimize(total);
-    benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_samples * kChannels * 2));
 }
@@ -164,22 +172,26 @@ int main(int argc, char** argv) {
       args.push_back(argv[i]);
   }
   int n = static_cast<int>(args.size());
-  g_dir = std::filesystem::temp_directory_path() / ("kolvar-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(g_dir);
+  kvbench::BenchData data("dataio");
+  g_dir = data.Dir();
   writeFile();
+  {
+    // Once through the page cache before anything is timed.
+    std::vector<char> piece(1 << 20);
+    int fd = ::open(dtaPath().c_str(), O_RDONLY);
+    while (::read(fd, piece.data(), piece.size()) > 0) {
+    }
+    ::close(fd);
+  }
   benchmark::Initialize(&n, args.data());
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::filesystem::remove_all(g_dir);
-  if (reporter.plain > 0.0 && reporter.luran > 0.0) {
-    const double ratio = reporter.luran / reporter.plain;
-    std::printf("plain read %.1f ms, LURAN physical %.1f ms, ratio %.2f (limit 2.00)\n",
-                reporter.plain, reporter.luran, ratio);
-    if (reporter.positional > 0.0)
-      std::printf("LURAN positional on %d workers %.1f ms, ratio %.2f to the plain read\n",
-                  static_cast<int>(kv::workerCount()), reporter.positional, reporter.positional / reporter.plain);
-    return ratio <= 2.0 ? 0 : 1;
-  }
-  return 0;
+  std::printf("plain read %.1f ms, LURAN physical %.1f ms\n", reporter.plain, reporter.luran);
+  kvbench::Verdict verdict;
+  verdict.AtMost("LURAN physical / plain read", reporter.luran / reporter.plain, 2.0, 1);
+  if (reporter.positional > 0.0 && reporter.plain > 0.0)
+    std::printf("LURAN positional on %u workers %.1f ms: %.2f times the plain read on one (not judged)\n",
+                kv::workerCount(), reporter.positional, reporter.positional / reporter.plain);
+  return verdict.ExitCode();
 }
