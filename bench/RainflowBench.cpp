@@ -37,6 +37,7 @@
 #include "core/general/ReportFile.h"
 #include "platform/Parallel.h"
 #include "platform/Profile.h"
+#include "support/BenchData.h"
 
 namespace {
 
@@ -45,22 +46,12 @@ constexpr std::uint64_t kSamples = 10'000'000;
 constexpr unsigned kClasses = 64;
 constexpr unsigned kOpenRead = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
 
-// The recordings (some 1.9 GB) and results of this run, in a folder of its own that goes with
-// everything in it when the program ends.
+// The recordings (some 1.9 GB) and results of this run, in a folder of the build tree that goes
+// with everything in it when the program ends; a stopped run leaves its recordings there for
+// the next run to reuse, not in the temporary folder.
 std::filesystem::path benchDir() {
-  struct Folder {
-    std::filesystem::path path;
-    ~Folder() {
-      std::error_code ec;
-      std::filesystem::remove_all(path, ec);
-    }
-  };
-  static const Folder dir{[] {
-    auto d = std::filesystem::temp_directory_path() / ("kolvar_rainflow_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    return d;
-  }()};
-  return dir.path;
+  static const kvbench::BenchData dir("rainflow");
+  return dir.Dir();
 }
 
 enum Signal { kSmooth = 0, kWalk = 1, kWhiteWalk = 2 };
