@@ -20,6 +20,7 @@
 #include "core/dataio/RPCFile.h"
 #include "core/documents/ProjektDoc.h"
 #include "core/flextest/FlexMonitor.h"
+#include "support/BenchData.h"
 #include "support/BenchRpcSeries.h"
 
 namespace {
@@ -29,13 +30,15 @@ constexpr int kChannels = 8;
 constexpr std::uint64_t kSamples = 2'000'000;
 constexpr unsigned kCreate = CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive | CFile::typeBinary;
 
+// The recordings in a folder of the build tree, removed when the program ends (a stopped run
+// leaves them there for the next one to reuse), never in the temporary folder.
 fs::path benchDir() {
-  static const fs::path dir = [] {
-    auto d = fs::temp_directory_path() / "kolvar_flextest_bench";
-    fs::create_directories(d / "direct");
-    return d;
+  static const kvbench::BenchData dir("flextest");
+  static const fs::path path = [] {
+    fs::create_directories(dir.Dir() / "direct");
+    return dir.Dir();
   }();
-  return dir;
+  return path;
 }
 
 void makeFiles() {
