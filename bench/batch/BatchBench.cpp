@@ -24,9 +24,11 @@
 #include "core/dataio/RPCFile.h"
 #include "core/documents/BatchAnalysis.h"
 #include "core/documents/ProjektDoc.h"
+#include "../support/JudgeRatios.h"
 #include "../support/BenchData.h"
 #include "../support/BenchLuranWalk.h"
 #include "core/general/DS_Typ.h"
+#include "platform/Parallel.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
 
@@ -183,3 +185,7 @@ void BM_BatchAgainstDirectCounting(benchmark::State& state) {
 BENCHMARK(BM_BatchAgainstDirectCounting)->Arg(0)->Arg(1)->Iterations(2)->Unit(benchmark::kSecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return kvbench::RunAndJudgeRatios(argc, argv, "batch / direct counting", 1.5, kv::workerCount());
+}

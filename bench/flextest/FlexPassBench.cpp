@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Parallel.h"
 #include "core/counting/DamCalc.h"
 #include "core/counting/RainflowN.h"
 #include "core/counting/SchadFile.h"
@@ -20,6 +21,7 @@
 #include "core/dataio/RPCFile.h"
 #include "core/documents/ProjektDoc.h"
 #include "core/flextest/FlexMonitor.h"
+#include "support/JudgeRatios.h"
 #include "support/BenchData.h"
 #include "support/BenchRpcSeries.h"
 
@@ -166,3 +168,7 @@ void BM_PassAgainstDirectCounting(benchmark::State& state) {
 BENCHMARK(BM_PassAgainstDirectCounting)->Iterations(10)->Unit(benchmark::kSecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return kvbench::RunAndJudgeRatios(argc, argv, "pass / direct run", 1.3, kv::workerCount());
+}

@@ -14,9 +14,11 @@
 
 #include "core/documents/BatchAnalysis.h"
 #include "core/documents/ProjektDoc.h"
+#include "../support/JudgeRatios.h"
 #include "../support/BenchData.h"
 #include "../support/BenchLuranWalk.h"
 #include "core/mixing/FileComparison.h"
+#include "platform/Parallel.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
 
@@ -131,3 +133,7 @@ void BM_ComparisonAgainstBatchCounting(benchmark::State& state) {
 BENCHMARK(BM_ComparisonAgainstBatchCounting)->Iterations(3)->Unit(benchmark::kSecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return kvbench::RunAndJudgeRatios(argc, argv, "comparison / batch counting", 1.2, kv::workerCount());
+}
