@@ -27,6 +27,7 @@
 
 #include "core/dataio/RPCFile.h"
 #include "support/BenchData.h"
+#include "support/RawRead.h"
 #include "support/Verdict.h"
 
 namespace {
@@ -84,18 +85,6 @@ void writeFile(bool isFloat, int channels) {
   ::close(fd);
 }
 
-void rawRead(const std::filesystem::path& path, std::vector<char>& buffer) {
-  int fd = ::open(path.c_str(), O_RDONLY);
-  std::uint64_t total = 0;
-  for (ssize_t r; (r = ::read(fd, buffer.data(), buffer.size())) > 0;) {
-    total += static_cast<std::uint64_t>(r);
-    benchmark::DoNotOptimize(buffer.data());
-    benchmark::ClobberMemory();
-  }
-  ::close(fd);
-  benchmark::DoNotOptimize(total);
-}
-
 // Every channel in blocks of 4096 samples into buffers the caller reuses, as a hot path reads.
 template <typename T>
 bool blockRead(const std::filesystem::path& path, int channels, std::vector<std::vector<T>>& data) {
@@ -134,7 +123,7 @@ void BM_RpcRead(benchmark::State& state) {
   double raw = 1e30, asDouble = 1e30, asFloat = 1e30;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    rawRead(path, buffer);
+    benchmark::DoNotOptimize(kvbench::ReadRaw(path, buffer));
     auto t1 = Clock::now();
     if (!blockRead(path, channels, doubles)) {
       state.SkipWithError("cannot open the file");
@@ -191,7 +180,7 @@ int main(int argc, char** argv) {
       writeFile(isFloat, channels);
       // Once through the page cache before anything is timed.
       std::vector<char> piece(1 << 20);
-      rawRead(filePath(isFloat, channels), piece);
+      kvbench::ReadRaw(filePath(isFloat, channels), piece);
     }
   Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

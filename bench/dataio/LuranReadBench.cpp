@@ -26,6 +26,7 @@
 #include "core/dataio/Luran.h"
 #include "platform/Parallel.h"
 #include "../support/BenchData.h"
+#include "../support/RawRead.h"
 #include "../support/Verdict.h"
 
 namespace {
@@ -76,22 +77,10 @@ bool openForReading(CLuran& f, benchmark::State& state) {
   return true;
 }
 
-// The bytes of the data file read 1 MiB at a time into one reused buffer: a buffer that held
-// the whole file would make the baseline pay for page faults and cache misses the real read
-// never has.
+// The bytes of the data file read 1 MiB at a time into one reused buffer.
 void BM_PlainSequentialRead(benchmark::State& state) {
   std::vector<char> buffer(1 << 20, 1);
-  for (auto _ : state) {
-    int fd = ::open(dtaPath().c_str(), O_RDONLY);
-    std::uint64_t total = 0;
-    for (ssize_t r; (r = ::read(fd, buffer.data(), buffer.size())) > 0;) {
-      total += static_cast<std::uint64_t>(r);
-      benchmark::DoNotOptimize(buffer.data());
-      benchmark::ClobberMemory();
-    }
-    ::close(fd);
-    benchmark::DoNotOptimize(total);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(kvbench::ReadRaw(dtaPath(), buffer));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_samples * kChannels * 2));
 }
 
@@ -188,10 +177,7 @@ int main(int argc, char** argv) {
   {
     // Once through the page cache before anything is timed.
     std::vector<char> piece(1 << 20);
-    int fd = ::open(dtaPath().c_str(), O_RDONLY);
-    while (::read(fd, piece.data(), piece.size()) > 0) {
-    }
-    ::close(fd);
+    kvbench::ReadRaw(dtaPath(), piece);
   }
   benchmark::Initialize(&n, args.data());
   RatioReporter reporter;

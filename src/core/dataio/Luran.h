@@ -171,6 +171,10 @@ class CLuran : public CTimeHistoryInputfile {
   };
   template <typename T>
   StepLayout stepLayout(T* const* out) const;
+  // Walks a block through the window: convert(base, steps, done) for every run of its steps
+  // that the window holds; the steps delivered.
+  template <typename Convert>
+  std::uint64_t walkWindows(std::uint64_t first, std::uint64_t count, Convert convert);
   // `steps` consecutive steps from `base` into out[c - 1][at..].
   void convertSteps(const StepLayout& layout, const std::uint8_t* base, std::size_t steps,
                     double* const* out, std::size_t at) const;

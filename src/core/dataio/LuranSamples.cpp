@@ -351,13 +351,8 @@ double CLuran::ReadValue(std::uint64_t index, int slot, int) {
   return std::isnan(v) ? 0.0 : v;
 }
 
-std::uint64_t CLuran::ReadBlockPhysical(std::uint64_t first, std::uint64_t count,
-                                        double* const* out) {
-  if (m_largest == 0) m_largest = LargestSampleCount();
-  const std::uint64_t total = m_largest;
-  count = BlockCount(first, count, total, out);
-  if (count == 0 || !m_samples) return 0;
-  const StepLayout layout = stepLayout(out);
+template <typename Convert>
+std::uint64_t CLuran::walkWindows(std::uint64_t first, std::uint64_t count, Convert convert) {
   std::uint64_t done = 0;
   while (done < count) {
     std::uint64_t s = first + done;
@@ -365,10 +360,22 @@ std::uint64_t CLuran::ReadBlockPhysical(std::uint64_t first, std::uint64_t count
     if (!base) break;
     const std::size_t steps =
         static_cast<std::size_t>(std::min<std::uint64_t>(m_firstHeld + m_capacity - s, count - done));
-    convertSteps(layout, base, steps, out, static_cast<std::size_t>(done));
+    convert(base, steps, static_cast<std::size_t>(done));
     done += steps;
   }
   return done;
+}
+
+std::uint64_t CLuran::ReadBlockPhysical(std::uint64_t first, std::uint64_t count,
+                                        double* const* out) {
+  if (m_largest == 0) m_largest = LargestSampleCount();
+  const std::uint64_t total = m_largest;
+  count = BlockCount(first, count, total, out);
+  if (count == 0 || !m_samples) return 0;
+  const StepLayout layout = stepLayout(out);
+  return walkWindows(first, count, [&](const std::uint8_t* base, std::size_t steps, std::size_t done) {
+    convertSteps(layout, base, steps, out, done);
+  });
 }
 
 std::uint64_t CLuran::ReadBlockPhysicalFloat(std::uint64_t first, std::uint64_t count,
@@ -381,19 +388,11 @@ std::uint64_t CLuran::ReadBlockPhysicalFloat(std::uint64_t first, std::uint64_t 
   const int n = m_header.channelCount;
   std::vector<float> scales(layout.scales.begin(), layout.scales.end());
   std::vector<float> offsets(layout.offsets.begin(), layout.offsets.end());
-  std::uint64_t done = 0;
-  while (done < count) {
-    std::uint64_t s = first + done;
-    const std::uint8_t* base = fillWindow(s);
-    if (!base) break;
-    const std::size_t steps =
-        static_cast<std::size_t>(std::min<std::uint64_t>(m_firstHeld + m_capacity - s, count - done));
+  return walkWindows(first, count, [&](const std::uint8_t* base, std::size_t steps, std::size_t done) {
     // The window holds 16-bit elements, so its steps can be taken as such.
     convertPlainStepsFloat(reinterpret_cast<const std::int16_t*>(base), steps, n, scales.data(),
-                           offsets.data(), out, static_cast<std::size_t>(done));
-    done += steps;
-  }
-  return done;
+                           offsets.data(), out, done);
+  });
 }
 
 bool CLuran::ReadsBlocksConcurrently() const {

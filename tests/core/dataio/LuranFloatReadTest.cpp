@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BlockReads.h"
 #include "OpenModes.h"
 #include "core/dataio/Luran.h"
 #include "support/TempDir.h"
@@ -46,24 +47,6 @@ void writeFile(const std::filesystem::path& path, int n, std::uint64_t samples) 
   f.Close();
 }
 
-template <typename T>
-std::vector<std::vector<T>> inBlocks(CLuran& f, std::uint64_t block) {
-  const int n = f.GetChannelCount();
-  const std::uint64_t total = f.GetSampleCount(-1);
-  std::vector<std::vector<T>> v(static_cast<std::size_t>(n), std::vector<T>(total, T(-7)));
-  for (std::uint64_t s = 1; s <= total;) {
-    std::vector<T*> outs(static_cast<std::size_t>(n));
-    for (int c = 0; c < n; ++c) outs[c] = v[c].data() + (s - 1);
-    std::uint64_t got;
-    if constexpr (std::is_same_v<T, float>) got = f.ReadBlockPhysicalFloat(s, block, outs.data());
-    else got = f.ReadBlockPhysical(s, block, outs.data());
-    EXPECT_EQ(got, std::min(block, total - s + 1)) << "block from " << s;
-    if (got == 0) break;
-    s += got;
-  }
-  return v;
-}
-
 }  // namespace
 
 TEST(LuranFloatRead, FloatsFollowTheDoublesWhateverTheBlocks) {
@@ -78,8 +61,8 @@ TEST(LuranFloatRead, FloatsFollowTheDoublesWhateverTheBlocks) {
     CLuran f(CFilename(dir / "F.RMS"), 100);
     ASSERT_TRUE(f.Open(dataiotest::kRead, true) && f.ReadHeader(0));
     f.AllocateBuffers(nullptr, 0, 0);
-    const auto doubles = inBlocks<double>(f, 4096);
-    const auto whole = inBlocks<float>(f, 4096);
+    const auto doubles = dataiotest::readInBlocks<double>(f, 1, 4096);
+    const auto whole = dataiotest::readInBlocks<float>(f, 1, 4096);
     for (int c = 0; c < k.channels; ++c) {
       const double scale = f.Channel(c + 1)->scale;
       std::size_t wrong = 0;
@@ -95,7 +78,7 @@ TEST(LuranFloatRead, FloatsFollowTheDoublesWhateverTheBlocks) {
       EXPECT_EQ(wrong, 0u) << "channel " << c + 1;
     }
     for (std::uint64_t block : {1u, 3u, 8u, 13u}) {
-      const auto pieces = inBlocks<float>(f, block);
+      const auto pieces = dataiotest::readInBlocks<float>(f, 1, block);
       for (int c = 0; c < k.channels; ++c)
         EXPECT_EQ(std::memcmp(pieces[c].data(), whole[c].data(), whole[c].size() * sizeof(float)), 0)
             << "channel " << c + 1 << ", blocks of " << block;

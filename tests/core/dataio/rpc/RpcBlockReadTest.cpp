@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../BlockReads.h"
 #include "../OpenModes.h"
 #include "RpcBytes.h"
 #include "core/dataio/RPCFile.h"
@@ -84,25 +85,6 @@ std::vector<std::vector<double>> stepByStep(CRPCFile& f) {
   return v;
 }
 
-// The whole file read from `first` in blocks of `block`, channel 2 left out when `skipSecond`.
-template <typename T>
-std::vector<std::vector<T>> inBlocks(CRPCFile& f, std::uint64_t first, std::uint64_t block, bool skipSecond) {
-  const int n = f.GetChannelCount();
-  const std::uint64_t total = f.GetSampleCount(-1);
-  std::vector<std::vector<T>> v(static_cast<std::size_t>(n), std::vector<T>(total, T(-7)));
-  for (std::uint64_t s = first; s <= total;) {
-    std::vector<T*> outs(static_cast<std::size_t>(n));
-    for (int c = 0; c < n; ++c) outs[c] = skipSecond && c == 1 ? nullptr : v[c].data() + (s - 1);
-    std::uint64_t got;
-    if constexpr (std::is_same_v<T, float>) got = f.ReadBlockPhysicalFloat(s, block, outs.data());
-    else got = f.ReadBlockPhysical(s, block, outs.data());
-    EXPECT_EQ(got, std::min(block, total - s + 1)) << "block from " << s;
-    if (got == 0) break;
-    s += got;
-  }
-  return v;
-}
-
 // Within the rounding of computing the physical value in single precision.
 bool closeAsFloat(float got, double want, double raw, double scale) {
   const double bound = std::ldexp(std::fabs(raw * scale) + std::fabs(want), -22);
@@ -144,8 +126,8 @@ TEST(RpcBlockRead, DoublesAndFloatsAgreeWithTheStepsWhateverTheBlocks) {
       for (bool skipSecond : {false, true}) {
         SCOPED_TRACE("from " + std::to_string(first) + " in blocks of " + std::to_string(block) +
                      (skipSecond ? ", channel 2 left out" : ""));
-        const auto doubles = inBlocks<double>(f, first, block, skipSecond);
-        const auto floats = inBlocks<float>(f, first, block, skipSecond);
+        const auto doubles = dataiotest::readInBlocks<double>(f, first, block, skipSecond ? 2 : 0);
+        const auto floats = dataiotest::readInBlocks<float>(f, first, block, skipSecond ? 2 : 0);
         for (int c = 1; c <= k.channels; ++c) {
           const bool skipped = skipSecond && c == 2;
           const double scale = f.Channel(c)->scale;
@@ -184,9 +166,9 @@ TEST(RpcBlockRead, FloatsFromInt16DoNotDependOnTheBlocks) {
   CRPCFile f{CFilename(p.string())};
   ASSERT_TRUE(f.Open(dataiotest::kRead, false) && f.ReadHeader(0));
   f.AllocateBuffers(nullptr, 0, 0);
-  const auto whole = inBlocks<float>(f, 1, 16 * 2048, false);
+  const auto whole = dataiotest::readInBlocks<float>(f, 1, 16 * 2048);
   for (std::uint64_t block : {1u, 777u, 4096u}) {
-    const auto pieces = inBlocks<float>(f, 1, block, false);
+    const auto pieces = dataiotest::readInBlocks<float>(f, 1, block);
     for (int c = 0; c < k.channels; ++c)
       EXPECT_EQ(std::memcmp(pieces[c].data(), whole[c].data(), whole[c].size() * sizeof(float)), 0)
           << "channel " << c + 1 << ", blocks of " << block;
