@@ -36,6 +36,7 @@
 #include "core/general/ReportFile.h"
 #include "platform/Parallel.h"
 #include "platform/Profile.h"
+#include "support/BenchData.h"
 
 namespace {
 
@@ -45,23 +46,11 @@ constexpr unsigned kClasses = 64;
 constexpr unsigned kOpenRead = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
 
 // The recordings (some 1.9 GB) and results of this run, in a folder of the build tree that goes
-// with everything in it when the program ends: the same folder for every run, so a run that is
-// interrupted leaves one set behind, which the next run uses again, and none in the system's
-// temporary folder.
+// with everything in it when the program ends; a stopped run leaves its recordings there for
+// the next run to reuse, not in the temporary folder.
 std::filesystem::path benchDir() {
-  struct Folder {
-    std::filesystem::path path;
-    ~Folder() {
-      std::error_code ec;
-      std::filesystem::remove_all(path, ec);
-    }
-  };
-  static const Folder dir{[] {
-    const std::filesystem::path d = KOLVAR_BENCH_DATA;
-    std::filesystem::create_directories(d);
-    return d;
-  }()};
-  return dir.path;
+  static const kvbench::BenchData dir("rainflow");
+  return dir.Dir();
 }
 
 enum Signal { kSmooth = 0, kWalk = 1, kWhiteWalk = 2 };

@@ -24,8 +24,11 @@
 #include "core/dataio/RPCFile.h"
 #include "core/documents/BatchAnalysis.h"
 #include "core/documents/ProjektDoc.h"
+#include "../support/JudgeRatios.h"
+#include "../support/BenchData.h"
 #include "../support/BenchLuranWalk.h"
 #include "core/general/DS_Typ.h"
+#include "platform/Parallel.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
 
@@ -40,18 +43,16 @@ constexpr unsigned kCountingWord = 1 | RF_OUT_RAINFLOW | RF_OUT_FIXED;
 constexpr unsigned kCreate =
     CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive | CFile::typeBinary;
 
+// The recordings in a folder of the build tree, removed when the program ends (a stopped run
+// leaves them there for the next one to reuse), never in the temporary folder.
 std::filesystem::path benchDir() {
-  static const std::filesystem::path dir = [] {
-    auto d = std::filesystem::temp_directory_path() / "kolvar_batch_bench";
-    std::filesystem::create_directories(d);
-    return d;
-  }();
-  return dir;
+  static const kvbench::BenchData dir("batch");
+  return dir.Dir();
 }
 
 std::string fileName(int i) { return "RUN" + std::to_string(i + 1) + ".RMS"; }
 
-// The recordings are written once per machine (bench/support/BenchLuranWalk.h).
+// The recordings are written once per run (bench/support/BenchLuranWalk.h).
 bool writeRecording(int index) {
   return kvbench::WriteLuranWalk(benchDir() / fileName(index), kChannels, kSamples, kFullScale,
                                  11 + static_cast<unsigned>(index));
@@ -184,3 +185,7 @@ void BM_BatchAgainstDirectCounting(benchmark::State& state) {
 BENCHMARK(BM_BatchAgainstDirectCounting)->Arg(0)->Arg(1)->Iterations(2)->Unit(benchmark::kSecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return kvbench::RunAndJudgeRatios(argc, argv, "batch / direct counting", 1.5, kv::workerCount());
+}

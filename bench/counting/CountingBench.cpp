@@ -1,6 +1,6 @@
 // The rainflow counting of one channel from memory against the plainest pass over the same
-// samples, a sum, measured side by side in the same run, so that the ratio of the two says
-// how much the counting costs per sample on this machine, whatever its speed.
+// samples, a vectorised sum, measured side by side in the same run, so that the ratio of the
+// two says how much the counting costs per sample on this machine, whatever its speed.
 //
 // Three float signals of 10,000,000 samples: a random walk pulled back to zero
 // (x = 0.999 x + (u - 0.5)), four sines of periods 2000, 317, 53 and 11 samples with
@@ -54,9 +54,17 @@ const std::vector<float>& signal(int which) {
   return signals[static_cast<std::size_t>(which)];
 }
 
+// The memory pass: eight independent sums, so that the compiler keeps them in vector registers
+// and the loop runs at the speed of memory, not of one dependent chain of additions.
 double sumOf(const std::vector<float>& v) {
+  constexpr std::size_t kLanes = 8;
+  double lanes[kLanes] = {};
+  const std::size_t whole = v.size() / kLanes * kLanes;
+  for (std::size_t i = 0; i < whole; i += kLanes)
+    for (std::size_t k = 0; k < kLanes; ++k) lanes[k] += v[i + k];
   double sum = 0.0;
-  for (float x : v) sum += x;
+  for (double l : lanes) sum += l;
+  for (std::size_t i = whole; i < v.size(); ++i) sum += v[i];
   return sum;
 }
 

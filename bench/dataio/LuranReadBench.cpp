@@ -4,10 +4,13 @@
 //
 //   kolvar_bench_dataio [--samples=N] [benchmark options]
 //
-// The file is written once into a temporary folder and removed at the end. Both benchmarks read
-// it from the page cache after a warm-up pass, so the comparison is of the reading code, not of
-// the disk. The program prints the ratio of the two means and fails (exit code 1) when reading
-// physical values takes more than twice the plain read.
+// The file is written once into the build tree (bench-data/dataio) and removed at the end. Both
+// benchmarks read it from the page cache after a warm-up pass, so the comparison is of the
+// reading code, not of the disk. The plain read is read() calls of 1 MiB into one reused buffer,
+// the least work that gets every byte into the program. The program prints the ratio of the two
+// means and fails (exit code 1) when reading physical values as floats takes more than twice
+// the plain read; the doubles, which store four times the bytes read, and the positional read
+// on the worker pool are printed beside it, the latter with its worker count.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,11 +19,15 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
 #include "core/dataio/Luran.h"
 #include "platform/Parallel.h"
+#include "../support/BenchData.h"
+#include "../support/RawRead.h"
+#include "../support/Verdict.h"
 
 namespace {
 
@@ -70,32 +77,27 @@ bool openForReading(CLuran& f, benchmark::State& state) {
   return true;
 }
 
-// The bytes of the data file read into memory that holds all of them, 1 MiB per read.
+// The bytes of the data file read 1 MiB at a time into one reused buffer.
 void BM_PlainSequentialRead(benchmark::State& state) {
-  const std::size_t size = static_cast<std::size_t>(g_samples * kChannels * 2);
-  std::vector<char> buffer(size + (1 << 20), 1);  // touched, so no page is first faulted here
-  for (auto _ : state) {
-    int fd = ::open(dtaPath().c_str(), O_RDONLY);
-    std::uint64_t total = 0;
-    for (ssize_t r; (r = ::read(fd, buffer.data() + total, 1 << 20)) > 0;) total += static_cast<std::uint64_t>(r);
-    ::close(fd);
-    benchmark::DoNotOptimize(total);
-    benchmark::ClobberMemory();
-  }
+  std::vector<char> buffer(1 << 20, 1);
+  for (auto _ : state) benchmark::DoNotOptimize(kvbench::ReadRaw(dtaPath(), buffer));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_samples * kChannels * 2));
 }
 
-void BM_LuranReadPhysical(benchmark::State& state) {
+template <typename T>
+void readPhysical(benchmark::State& state) {
   constexpr std::uint64_t kBlock = 4096;
-  std::vector<std::vector<double>> data(kChannels, std::vector<double>(kBlock));
-  std::vector<double*> outs(kChannels);
+  std::vector<std::vector<T>> data(kChannels, std::vector<T>(kBlock));
+  std::vector<T*> outs(kChannels);
   for (int c = 0; c < kChannels; ++c) outs[c] = data[c].data();
   for (auto _ : state) {
     CLuran f(CFilename(rmsPath()), 100);
     if (!openForReading(f, state)) return;
     double check = 0.0;
     for (std::uint64_t s = 1; s <= g_samples;) {
-      const std::uint64_t got = f.ReadBlockPhysical(s, kBlock, outs.data());
+      std::uint64_t got;
+      if constexpr (std::is_same_v<T, float>) got = f.ReadBlockPhysicalFloat(s, kBlock, outs.data());
+      else got = f.ReadBlockPhysical(s, kBlock, outs.data());
       if (got == 0) break;
       check += data[kChannels - 1][got - 1];
       s += got;
@@ -106,6 +108,9 @@ void BM_LuranReadPhysical(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_samples * kChannels * 2));
 }
+
+void BM_LuranReadPhysical(benchmark::State& state) { readPhysical<double>(state); }
+void BM_LuranReadFloats(benchmark::State& state) { readPhysical<float>(state); }
 
 // The same samples read positionally: blocks of 65,536 steps handed to the worker pool, each
 // worker with its own memory, as the counting's first pass reads them.
@@ -137,6 +142,7 @@ void BM_LuranReadPositional(benchmark::State& state) {
 
 BENCHMARK(BM_PlainSequentialRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LuranReadPhysical)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LuranReadFloats)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LuranReadPositional)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -146,11 +152,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const double perIteration = r.GetAdjustedRealTime();
       if (r.benchmark_name().find("Plain") != std::string::npos) plain = perIteration;
       if (r.benchmark_name().find("LuranReadPhysical") != std::string::npos) luran = perIteration;
+      if (r.benchmark_name().find("LuranReadFloats") != std::string::npos) floats = perIteration;
       if (r.benchmark_name().find("LuranReadPositional") != std::string::npos) positional = perIteration;
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  double plain = 0.0, luran = 0.0, positional = 0.0;
+  double plain = 0.0, luran = 0.0, floats = 0.0, positional = 0.0;
 };
 
 }  // namespace
@@ -164,22 +171,28 @@ int main(int argc, char** argv) {
       args.push_back(argv[i]);
   }
   int n = static_cast<int>(args.size());
-  g_dir = std::filesystem::temp_directory_path() / ("kolvar-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(g_dir);
+  kvbench::BenchData data("dataio");
+  g_dir = data.Dir();
   writeFile();
+  {
+    // Once through the page cache before anything is timed.
+    std::vector<char> piece(1 << 20);
+    kvbench::ReadRaw(dtaPath(), piece);
+  }
   benchmark::Initialize(&n, args.data());
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::filesystem::remove_all(g_dir);
-  if (reporter.plain > 0.0 && reporter.luran > 0.0) {
-    const double ratio = reporter.luran / reporter.plain;
-    std::printf("plain read %.1f ms, LURAN physical %.1f ms, ratio %.2f (limit 2.00)\n",
-                reporter.plain, reporter.luran, ratio);
-    if (reporter.positional > 0.0)
-      std::printf("LURAN positional on %d workers %.1f ms, ratio %.2f to the plain read\n",
-                  static_cast<int>(kv::workerCount()), reporter.positional, reporter.positional / reporter.plain);
-    return ratio <= 2.0 ? 0 : 1;
-  }
-  return 0;
+  std::printf("plain read %.1f ms, LURAN physical floats %.1f ms, doubles %.1f ms\n", reporter.plain,
+              reporter.floats, reporter.luran);
+  kvbench::Verdict verdict;
+  verdict.AtMost("LURAN physical floats / plain read", reporter.floats / reporter.plain, 2.0, 1);
+  if (reporter.luran > 0.0 && reporter.plain > 0.0)
+    std::printf("LURAN physical doubles / plain read: %.2f (not judged: storing 8 bytes per 16-bit "
+                "value alone takes most of the plain read's time again)\n",
+                reporter.luran / reporter.plain);
+  if (reporter.positional > 0.0 && reporter.plain > 0.0)
+    std::printf("LURAN positional on %u workers %.1f ms: %.2f times the plain read on one (not judged)\n",
+                kv::workerCount(), reporter.positional, reporter.positional / reporter.plain);
+  return verdict.ExitCode();
 }

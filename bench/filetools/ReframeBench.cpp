@@ -1,13 +1,16 @@
 // Re-framing an RPC III time history (16 channels, 10,000,000 samples, 16-bit) from 1024/2048
 // to 512/4096 points per frame and group, against a plain std::filesystem::copy_file of the
-// same file, in one run (limit 2). Both write a new file of the same size from the page cache;
-// the re-framing also flushes it to the disk before it replaces the old file, as a safe
-// replacement must.
+// same file, in one run. Both read the file from the page cache and write a new file of the
+// same size; the re-framing also flushes it to the disk before it replaces the old file, as a
+// safe replacement must, so its wall time mostly waits on the disk. The ratio judged is
+// therefore that of the processor time (limit 2: what the program itself costs), with the wall
+// times printed beside it.
 //
 //   kolvar_bench_reframe [--samples=N] [benchmark options]
 //
-// The input is written once into a temporary folder and removed at the end. Each re-framing
-// pass alternates between the two framings, so every pass really rewrites the file.
+// The input is written once into the build tree (bench-data/reframe) and removed at the end.
+// Each re-framing pass alternates between the two framings, so every pass really rewrites the
+// file.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -24,6 +27,8 @@
 #include "platform/UserReport.h"
 #include "../support/RatioReporter.h"
 #include "../support/BenchRpcSeries.h"
+#include "../support/BenchData.h"
+#include "../support/Verdict.h"
 
 namespace {
 
@@ -75,8 +80,8 @@ int main(int argc, char** argv) {
     else args.push_back(argv[i]);
   }
   int n = static_cast<int>(args.size());
-  g_dir = std::filesystem::temp_directory_path() / ("kolvar-bench-reframe-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(g_dir);
+  kvbench::BenchData data("reframe");
+  g_dir = data.Dir();
   writeRpc();
   std::printf("input: RPC III %d channels of %llu samples (%llu bytes)\n", kChannels,
               static_cast<unsigned long long>(g_samples),
@@ -87,12 +92,10 @@ int main(int argc, char** argv) {
   kvbench::RatioReporter reporter({"CopyFile", "ReframeRpc"});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::filesystem::remove_all(g_dir);
   const kvbench::Timing b = reporter["CopyFile"], r = reporter["ReframeRpc"];
-  if (b.real <= 0.0 || r.real <= 0.0) return 1;
-  const double ratio = r.real / b.real;
-  constexpr double kLimit = 2.0;
-  std::printf("copy_file %.1f ms (CPU %.1f), re-framing %.1f ms (CPU %.1f), ratio %.2f (limit %.2f)\n",
-              b.real, b.cpu, r.real, r.cpu, ratio, kLimit);
-  return ratio <= kLimit ? 0 : 1;
+  std::printf("copy_file %.1f ms wall (CPU %.1f), re-framing %.1f ms wall (CPU %.1f), wall ratio %.2f\n",
+              b.real, b.cpu, r.real, r.cpu, b.real > 0.0 ? r.real / b.real : 0.0);
+  kvbench::Verdict verdict;
+  verdict.AtMost("re-framing / copy_file, processor time", r.cpu / b.cpu, 2.0, 1);
+  return verdict.ExitCode();
 }

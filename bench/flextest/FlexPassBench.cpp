@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Parallel.h"
 #include "core/counting/DamCalc.h"
 #include "core/counting/RainflowN.h"
 #include "core/counting/SchadFile.h"
@@ -20,6 +21,8 @@
 #include "core/dataio/RPCFile.h"
 #include "core/documents/ProjektDoc.h"
 #include "core/flextest/FlexMonitor.h"
+#include "support/JudgeRatios.h"
+#include "support/BenchData.h"
 #include "support/BenchRpcSeries.h"
 
 namespace {
@@ -29,13 +32,15 @@ constexpr int kChannels = 8;
 constexpr std::uint64_t kSamples = 2'000'000;
 constexpr unsigned kCreate = CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive | CFile::typeBinary;
 
+// The recordings in a folder of the build tree, removed when the program ends (a stopped run
+// leaves them there for the next one to reuse), never in the temporary folder.
 fs::path benchDir() {
-  static const fs::path dir = [] {
-    auto d = fs::temp_directory_path() / "kolvar_flextest_bench";
-    fs::create_directories(d / "direct");
-    return d;
+  static const kvbench::BenchData dir("flextest");
+  static const fs::path path = [] {
+    fs::create_directories(dir.Dir() / "direct");
+    return dir.Dir();
   }();
-  return dir;
+  return path;
 }
 
 void makeFiles() {
@@ -163,3 +168,7 @@ void BM_PassAgainstDirectCounting(benchmark::State& state) {
 BENCHMARK(BM_PassAgainstDirectCounting)->Iterations(10)->Unit(benchmark::kSecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return kvbench::RunAndJudgeRatios(argc, argv, "pass / direct run", 1.3, kv::workerCount());
+}

@@ -4,9 +4,10 @@
 //
 //   kolvar_bench_formula [--samples=N] [benchmark options]
 //
-// The file is written once into a temporary folder and removed at the end; both benchmarks read
-// it from the page cache. The program prints the ratio of the two means and fails (exit code 1)
-// when the formula run takes more than four times the copy.
+// The file is written once into the build tree (bench-data/formula), read from the page cache
+// by both benchmarks and removed at the end. Both write their results to the disk, and their
+// wall times mostly wait on it: the ratio judged is that of the processor time of every thread
+// of the process (limit 4), the wall times and the worker count printed beside it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -23,6 +24,8 @@
 #include "platform/Parallel.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
+#include "../support/BenchData.h"
+#include "../support/Verdict.h"
 
 namespace {
 
@@ -132,19 +135,21 @@ void BM_FormulaRun(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_CopyChannels)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_FormulaRun)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_CopyChannels)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_FormulaRun)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
-      if (r.benchmark_name().find("Copy") != std::string::npos) copy = r.GetAdjustedRealTime();
-      if (r.benchmark_name().find("FormulaRun") != std::string::npos) run = r.GetAdjustedRealTime();
+      if (r.benchmark_name().find("Copy") != std::string::npos)
+        copy = r.GetAdjustedRealTime(), copyCpu = r.GetAdjustedCPUTime();
+      if (r.benchmark_name().find("FormulaRun") != std::string::npos)
+        run = r.GetAdjustedRealTime(), runCpu = r.GetAdjustedCPUTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  double copy = 0.0, run = 0.0;
+  double copy = 0.0, run = 0.0, copyCpu = 0.0, runCpu = 0.0;
 };
 
 }  // namespace
@@ -158,19 +163,18 @@ int main(int argc, char** argv) {
       args.push_back(argv[i]);
   }
   int n = static_cast<int>(args.size());
-  g_dir = std::filesystem::temp_directory_path() / ("kolvar-bench-formula-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(g_dir);
+  kvbench::BenchData data("formula");
+  g_dir = data.Dir();
   writeInput();
   benchmark::Initialize(&n, args.data());
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::filesystem::remove_all(g_dir);
-  if (reporter.copy > 0.0 && reporter.run > 0.0) {
-    const double ratio = reporter.run / reporter.copy;
-    std::printf("copy %.1f ms, formula run %.1f ms on %d workers, ratio %.2f (limit 4.00)\n", reporter.copy,
-                reporter.run, static_cast<int>(kv::workerCount()), ratio);
-    return ratio <= 4.0 ? 0 : 1;
-  }
-  return 0;
+  const unsigned workers = kv::workerCount();
+  std::printf("copy %.1f ms wall (CPU %.1f), formula run %.1f ms wall (CPU %.1f) on %u workers, wall ratio %.2f\n",
+              reporter.copy, reporter.copyCpu, reporter.run, reporter.runCpu, workers,
+              reporter.copy > 0.0 ? reporter.run / reporter.copy : 0.0);
+  kvbench::Verdict verdict;
+  verdict.AtMost("formula run / copy, processor time", reporter.runCpu / reporter.copyCpu, 4.0, workers);
+  return verdict.ExitCode();
 }

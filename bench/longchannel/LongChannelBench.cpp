@@ -43,6 +43,7 @@
 #include "platform/ProgressSink.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
+#include "../support/BenchData.h"
 #include "../support/BenchFirRun.h"
 #include "../support/RatioReporter.h"
 
@@ -227,15 +228,14 @@ int main(int argc, char** argv) {
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
   g_workers = kv::workerCount();
-  g_dir = KOLVAR_BENCH_DATA;
-  std::filesystem::create_directories(g_dir);
+  const kvbench::BenchData data("longchannel");
+  g_dir = data.Dir();
   ::setenv("KOLVAR_PROFILE", (g_dir / "profile.ini").c_str(), 1);
   writeRecording();
   registerAll();
   kvbench::RatioReporter reporter({"Fir/one", "Fir/all", "Psd/one", "Psd/all", "Rainflow/one", "Rainflow/all"});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::filesystem::remove_all(g_dir);
   bool ok = true;
   const double w = g_workers;
   for (auto [name, share, cap] : {std::tuple{"Fir", 0.7, 3.5}, std::tuple{"Psd", 0.7, 3.5}, std::tuple{"Rainflow", 0.5, 2.5}}) {

@@ -14,8 +14,11 @@
 
 #include "core/documents/BatchAnalysis.h"
 #include "core/documents/ProjektDoc.h"
+#include "../support/JudgeRatios.h"
+#include "../support/BenchData.h"
 #include "../support/BenchLuranWalk.h"
 #include "core/mixing/FileComparison.h"
+#include "platform/Parallel.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
 
@@ -27,18 +30,16 @@ constexpr std::uint64_t kSamples = 400'000;
 constexpr int kClasses = 64;
 constexpr double kFullScale = 1000.0;
 
+// The recordings in a folder of the build tree, removed when the program ends (a stopped run
+// leaves them there for the next one to reuse), never in the temporary folder.
 std::filesystem::path benchDir() {
-  static const std::filesystem::path dir = [] {
-    auto d = std::filesystem::temp_directory_path() / "kolvar_mixing_bench";
-    std::filesystem::create_directories(d);
-    return d;
-  }();
-  return dir;
+  static const kvbench::BenchData dir("mixing");
+  return dir.Dir();
 }
 
 std::string fileName(int i) { return "TRACK" + std::to_string(i + 1) + ".RMS"; }
 
-// The recordings are written once per machine (bench/support/BenchLuranWalk.h).
+// The recordings are written once per run (bench/support/BenchLuranWalk.h).
 bool writeRecording(int index) {
   return kvbench::WriteLuranWalk(benchDir() / fileName(index), kChannels, kSamples, kFullScale,
                                  23 + static_cast<unsigned>(index));
@@ -132,3 +133,7 @@ void BM_ComparisonAgainstBatchCounting(benchmark::State& state) {
 BENCHMARK(BM_ComparisonAgainstBatchCounting)->Iterations(3)->Unit(benchmark::kSecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return kvbench::RunAndJudgeRatios(argc, argv, "comparison / batch counting", 1.2, kv::workerCount());
+}

@@ -34,6 +34,7 @@
 #include "platform/Parallel.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
+#include "../support/BenchData.h"
 #include "../support/BenchFirRun.h"
 #include "../support/RatioReporter.h"
 
@@ -177,13 +178,12 @@ int main(int argc, char** argv) {
   }
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
-  g_dir = KOLVAR_BENCH_DATA;
-  std::filesystem::create_directories(g_dir);
+  const kvbench::BenchData data("filters");
+  g_dir = data.Dir();
   ::setenv("KOLVAR_PROFILE", (g_dir / "profile.ini").c_str(), 1);
   writeSignalOnce();
   kvbench::RatioReporter reporter({"ReadPass", "Fir", "FftFilter"});
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::filesystem::remove_all(g_dir);
   const kvbench::Timing read = reporter["ReadPass"], fir = reporter["Fir"], fft = reporter["FftFilter"];
   if (read.real <= 0) return 0;
   const double rf = fir.real / read.real, rt = fft.real / read.real;

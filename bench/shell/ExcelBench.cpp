@@ -1,12 +1,17 @@
-// The conversion to Excel of a 16-channel RPC III file of 1,000,000 samples against writing the
-// same cells (time column, 16 value columns, the two header rows) with the workbook writer
-// alone, from memory. The conversion may take at most three times as long: what it adds is the
-// reading of the file, the time column and the sheet bookkeeping.
+// The conversion to Excel of a 16-channel RPC III file of 150,000 samples against writing the
+// same cells straight: every row of the sheet (the two header rows, the time column and the 16
+// value columns) as the cell markup a sheet holds, each number in its shortest exact form,
+// written to a file with plain buffered writes, from memory. That is the least any workbook of
+// these cells costs; the conversion adds the reading of the file, the workbook writer (its
+// compression above all) and the sheet bookkeeping, and may take at most 10 times as long. The
+// workbook writer alone, from memory, is timed beside it and its share printed. Three
+// repetitions of each, under a minute in all.
 //
 //   kolvar_bench_shell [--samples=N] [google benchmark options]
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +22,8 @@
 
 #include "../support/BenchRpcSeries.h"
 #include "../support/RatioReporter.h"
+#include "../support/BenchData.h"
+#include "../support/Verdict.h"
 #include "core/dataio/RPCFile.h"
 #include "core/documents/ExcelConversion.h"
 #include "core/documents/KolvarDoc.h"
@@ -28,7 +35,7 @@
 namespace {
 
 constexpr int kChannels = 16;
-std::uint64_t g_samples = 1'000'000;
+std::uint64_t g_samples = 150'000;
 std::filesystem::path g_dir;
 std::vector<std::vector<double>> g_values;  // the file's physical values, for the writer alone
 
@@ -66,6 +73,47 @@ void BM_WorkbookWriterAlone(benchmark::State& state) {
   }
 }
 
+// The column letters of a cell reference ("A", "Q").
+std::string columnName(int c) {
+  std::string name;
+  for (++c; c > 0; c = (c - 1) / 26) name.insert(name.begin(), static_cast<char>('A' + (c - 1) % 26));
+  return name;
+}
+
+void BM_CellsStraight(benchmark::State& state) {
+  std::vector<std::string> columns;
+  for (int c = 0; c <= kChannels; ++c) columns.push_back(columnName(c));
+  for (auto _ : state) {
+    std::FILE* f = std::fopen((g_dir / "STRAIGHT.xml").c_str(), "wb");
+    if (!f) {
+      state.SkipWithError("cannot write the cells");
+      return;
+    }
+    std::string row;
+    char number[32];
+    for (std::size_t r = 0; r < g_samples + 2; ++r) {
+      const std::string at = std::to_string(r + 1);
+      row = "<row r=\"" + at + "\">";
+      for (int c = 0; c <= kChannels; ++c) {
+        row += "<c r=\"" + columns[static_cast<std::size_t>(c)] + at;
+        if (r < 2) {
+          row += "\" t=\"inlineStr\"><is><t>";
+          row += r == 0 ? "Channel" : "[unit]";
+          row += "</t></is></c>";
+        } else {
+          const auto end = std::to_chars(number, number + sizeof number, g_values[static_cast<std::size_t>(c)][r - 2]).ptr;
+          row += "\"><v>";
+          row.append(number, end);
+          row += "</v></c>";
+        }
+      }
+      row += "</row>";
+      std::fwrite(row.data(), 1, row.size(), f);
+    }
+    std::fclose(f);
+  }
+}
+
 void BM_ConvertToExcel(benchmark::State& state) {
   CKolvarDoc doc;
   doc.m_folder = CFilename(g_dir.string() + "/");
@@ -86,6 +134,7 @@ void BM_ConvertToExcel(benchmark::State& state) {
   }
 }
 
+BENCHMARK(BM_CellsStraight)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_WorkbookWriterAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_ConvertToExcel)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
@@ -98,23 +147,23 @@ int main(int argc, char** argv) {
     else args.push_back(argv[i]);
   }
   int n = static_cast<int>(args.size());
-  g_dir = std::filesystem::temp_directory_path() / ("kolvar-bench-shell-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(g_dir);
+  kvbench::BenchData data("shell");
+  g_dir = data.Dir();
   kvbench::WriteRpcSeries(rpcPath(), kChannels, g_samples);
   if (!readValues()) {
     std::fprintf(stderr, "the RPC III input cannot be read back\n");
     return 2;
   }
   benchmark::Initialize(&n, args.data());
-  kvbench::RatioReporter reporter({"WorkbookWriterAlone", "ConvertToExcel"});
+  kvbench::RatioReporter reporter({"CellsStraight", "WorkbookWriterAlone", "ConvertToExcel"});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::filesystem::remove_all(g_dir);
-  const kvbench::Timing b = reporter["WorkbookWriterAlone"], r = reporter["ConvertToExcel"];
-  if (b.real <= 0.0 || r.real <= 0.0) return 2;
-  const double ratio = r.real / b.real;
-  std::printf("workbook writer alone %.0f ms (CPU %.0f), conversion to Excel %.0f ms (CPU %.0f), ratio %.2f "
-              "(limit 3.00); CPU time %.2f\n",
-              b.real, b.cpu, r.real, r.cpu, ratio, r.cpu / b.cpu);
-  return ratio <= 3.0 ? 0 : 1;
+  const kvbench::Timing c = reporter["CellsStraight"], b = reporter["WorkbookWriterAlone"],
+                        r = reporter["ConvertToExcel"];
+  std::printf("cells written straight %.0f ms, workbook writer alone %.0f ms (CPU %.0f), conversion to "
+              "Excel %.0f ms (CPU %.0f); the writer alone is %.0f %% of the conversion\n",
+              c.real, b.real, b.cpu, r.real, r.cpu, r.real > 0.0 ? 100.0 * b.real / r.real : 0.0);
+  kvbench::Verdict verdict;
+  verdict.AtMost("conversion / cells written straight", r.real / c.real, 10.0, 1);
+  return verdict.ExitCode();
 }

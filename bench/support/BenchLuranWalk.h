@@ -1,7 +1,7 @@
 // The LURAN input of the project benchmarks: `channels` 16-bit channels of `samples` samples at
 // 1000 Hz, correlated random walks (a turning point about every fourth sample, as measured loads
 // sampled above their bandwidth) within +-0.95 of the full scale. A recording already there
-// (header and data file) is kept, so each is written once per machine.
+// (header and data file) is kept: written once per run, and a stopped run's is reused.
 #pragma once
 
 #include <algorithm>

@@ -1,14 +1,16 @@
 // Loading a time plot of all 16 channels of a float RPC III time history of 10,000,000 samples
 // per channel, reduced to the extreme pairs of its blocks, and building the overview series
-// (4096 slots per channel) of the same plot, each against one read pass of the same channels
-// through the block interface, in one run.
+// (4096 slots per channel) of the same plot, each against one read pass of the same channels,
+// in one run. The load and the overview spread their reading over the worker pool, so the read
+// pass does too: the same pieces read positionally by the same workers in the same blocks.
+// Like with like: every figure is of the same worker count, which the program prints.
 //
 //   kolvar_bench_timeplot [--samples=N] [benchmark options]
 //
-// The file is written once into a temporary folder, read once through the page cache before
-// anything is timed, and removed at the end. The program prints the ratio of the two and fails
-// (exit code 1) when the load or the overview takes more than 1.5 read passes of wall time; the CPU columns
-// count every thread of the process, as the load spreads its reading over the workers.
+// The file is written once into the build tree (bench-data/timeplot), read once through the
+// page cache before anything is timed, and removed at the end. The program prints the ratios
+// and fails (exit code 1) when the load or the overview takes more than 1.5 read passes of
+// wall time; the CPU columns count every thread of the process.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -22,7 +24,10 @@
 #include "core/dataio/InputFactory.h"
 #include "core/documents/TPlotDoc.h"
 #include "core/documents/ZoomScale.h"
+#include "platform/Parallel.h"
 #include "platform/Profile.h"
+#include "../support/BenchData.h"
+#include "../support/Verdict.h"
 
 namespace {
 
@@ -63,11 +68,10 @@ void writeFile() {
   f->Close();
 }
 
+// The samples split into four pieces per worker, each read positionally in blocks of 4096
+// samples per channel, as the load reads them.
 void BM_BlockReadPass(benchmark::State& state) {
-  constexpr std::uint64_t kBlock = 16384;
-  std::vector<std::vector<double>> data(kChannels, std::vector<double>(kBlock));
-  std::vector<double*> outs(kChannels);
-  for (int c = 0; c < kChannels; ++c) outs[c] = data[c].data();
+  constexpr std::uint64_t kBlock = 4096;
   for (auto _ : state) {
     std::unique_ptr<CInputfile> f(OpenInputFile(CFilename(filePath()), FT_RPC));
     if (!f) {
@@ -75,14 +79,27 @@ void BM_BlockReadPass(benchmark::State& state) {
       return;
     }
     f->AllocateBuffers(nullptr, 0, 0);
-    double check = 0;
-    for (std::uint64_t s = 1; s <= g_samples;) {
-      const std::uint64_t got = f->ReadBlockPhysical(s, kBlock, outs.data());
-      if (got == 0) break;
-      check += data[kChannels - 1][got - 1];
-      s += got;
+    if (!f->ReadsBlocksConcurrently()) {
+      state.SkipWithError("no positional reads");
+      return;
     }
-    benchmark::DoNotOptimize(check);
+    const std::size_t pieces = 4 * static_cast<std::size_t>(kv::workerCount());
+    const std::uint64_t perPiece = (g_samples + pieces - 1) / pieces;
+    std::vector<double> checks(pieces, 0.0);
+    kv::parallelFor(pieces, [&](std::size_t p) {
+      std::vector<std::vector<double>> data(kChannels, std::vector<double>(kBlock));
+      std::vector<unsigned char> scratch;
+      double* outs[kChannels];
+      for (int c = 0; c < kChannels; ++c) outs[c] = data[c].data();
+      const std::uint64_t last = std::min<std::uint64_t>(g_samples, (p + 1) * perPiece);
+      for (std::uint64_t s = p * perPiece + 1; s <= last;) {
+        const std::uint64_t got = f->ReadBlockPhysicalAt(s, std::min(kBlock, last - s + 1), outs, scratch);
+        if (got == 0) break;
+        checks[p] += data[kChannels - 1][got - 1];
+        s += got;
+      }
+    });
+    benchmark::DoNotOptimize(checks.data());
     f->FreeBuffers();
   }
 }
@@ -151,8 +168,8 @@ int main(int argc, char** argv) {
   }
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
-  g_dir = std::filesystem::temp_directory_path() / ("kolvar_timeplot_bench_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(g_dir);
+  kvbench::BenchData data("timeplot");
+  g_dir = data.Dir();
   writeFile();
   {
     std::vector<char> piece(1 << 20);
@@ -164,11 +181,11 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::filesystem::remove_all(g_dir);
-  if (g_read <= 0 || g_load <= 0) return 0;
-  const double ratio = g_load / g_read;
-  std::printf("reduced load / block read pass = %.2f (limit 1.50)\n", ratio);
-  const double zoom = g_zoom / g_read;
-  if (g_zoom > 0) std::printf("overview series / block read pass = %.2f (limit 1.50)\n", zoom);
-  return ratio > 1.5 || zoom > 1.5 ? 1 : 0;
+  const unsigned workers = kv::workerCount();
+  std::printf("read pass %.1f ms, reduced load %.1f ms, overview series %.1f ms, all on %u workers\n",
+              g_read, g_load, g_zoom, workers);
+  kvbench::Verdict verdict;
+  verdict.AtMost("reduced load / read pass", g_load / g_read, 1.5, workers);
+  verdict.AtMost("overview series / read pass", g_zoom / g_read, 1.5, workers);
+  return verdict.ExitCode();
 }

@@ -137,8 +137,10 @@ void readEveryChannel(CInputfile& file) {
   file.AllocateBuffers(nullptr, 0, 0);
   const bool positional = file.ReadsBlocksConcurrently();
   std::vector<unsigned char> scratchMemory;
+  std::uint64_t delivered = 0;
   for (std::uint64_t first = 1; first <= total;) {
     const std::uint64_t got = file.ReadBlockPhysical(first, block, outs.data());
+    delivered += got;
     if (got == 0) break;
     if (got > block) std::abort();  // a reader wrote past the block it was given
     if (positional) {
@@ -151,6 +153,19 @@ void readEveryChannel(CInputfile& file) {
     }
     first += got;
   }
+  // The float road over the same blocks delivers as many samples, inside the blocks given.
+  std::vector<float> floats(values.size());
+  std::vector<float*> floatOuts(static_cast<std::size_t>(n));
+  for (int c = 0; c < n; ++c) floatOuts[c] = floats.data() + static_cast<std::size_t>(c) * block;
+  std::uint64_t deliveredAsFloats = 0;
+  for (std::uint64_t first = 1; first <= total;) {
+    const std::uint64_t got = file.ReadBlockPhysicalFloat(first, block, floatOuts.data());
+    if (got > block) std::abort();
+    deliveredAsFloats += got;
+    if (got == 0) break;
+    first += got;
+  }
+  if (deliveredAsFloats != delivered) std::abort();
   // The single-step and single-value reads at both ends and just outside them.
   for (std::uint64_t s : {std::uint64_t{0}, std::uint64_t{1}, total, total + 1}) {
     file.ReadStep(s);

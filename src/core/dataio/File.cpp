@@ -1,11 +1,14 @@
 #include "core/dataio/File.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <vector>
 
@@ -246,6 +249,31 @@ std::size_t CFile::ReadAt(void* buffer, std::size_t count, std::uint64_t offset)
   return readFully(buffer, count, [this, offset](char* p, std::size_t n, std::size_t done) {
     return ::pread(m_fd, p, n, static_cast<off_t>(offset + done));
   });
+}
+
+std::size_t CFile::ReadScattered(const Piece* pieces, std::size_t count) {
+  if (m_fd < 0) throwErrno(EBADF);
+  std::vector<iovec> io(count);
+  for (std::size_t i = 0; i < count; ++i) io[i] = {pieces[i].data, pieces[i].size};
+  std::size_t total = 0, next = 0;
+  while (next < count) {
+    const int n = static_cast<int>(std::min<std::size_t>(count - next, IOV_MAX));
+    const ssize_t r = ::readv(m_fd, io.data() + next, n);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      throwErrno(errno);
+    }
+    if (r == 0) break;
+    total += static_cast<std::size_t>(r);
+    // A short read: the pieces filled are passed over, the one filled in part is shortened.
+    std::size_t left = static_cast<std::size_t>(r);
+    while (next < count && left >= io[next].iov_len) left -= io[next++].iov_len;
+    if (left > 0) {
+      io[next].iov_base = static_cast<char*>(io[next].iov_base) + left;
+      io[next].iov_len -= left;
+    }
+  }
+  return total;
 }
 
 void CFile::Write(const void* buffer, std::size_t count) {

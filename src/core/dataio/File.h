@@ -100,6 +100,15 @@ class CFile {
   // Bytes read at `offset` without moving the file position (fewer at the end of the file);
   // several threads may read at once. Read errors throw CFileException.
   std::size_t ReadAt(void* buffer, std::size_t count, std::uint64_t offset) const;
+  // One piece of memory that a scattered read fills.
+  struct Piece {
+    void* data;
+    std::size_t size;
+  };
+  // Bytes read into the pieces one after the other, as Read would into one buffer (fewer at
+  // the end of the file), in few system calls: the file's bytes go straight to where the
+  // caller keeps them. Read errors throw CFileException.
+  std::size_t ReadScattered(const Piece* pieces, std::size_t count);
   // Writes everything or throws CFileException (disk full, I/O error).
   virtual void Write(const void* buffer, std::size_t count);
   virtual void Flush();

@@ -336,6 +336,11 @@ class CInputfile : public CFile {
   virtual std::uint64_t ReadBlockPhysical(std::uint64_t first, std::uint64_t count,
                                           double* const* out);
   std::uint64_t ReadChannelPhysical(int c, std::uint64_t first, std::uint64_t count, double* out);
+  // The values of ReadBlockPhysical rounded to float, for callers that keep floats: half the
+  // memory to fill per sample. The base narrows what ReadBlockPhysical gives; formats that
+  // store 16-bit or float values convert straight into the caller's floats.
+  virtual std::uint64_t ReadBlockPhysicalFloat(std::uint64_t first, std::uint64_t count,
+                                               float* const* out);
   // Block reads that several threads may run at once: a format whose samples lie at fixed
   // places in the file answers true and serves ReadBlockPhysicalAt from positional reads into
   // the caller's scratch memory, touching neither the file position nor its own buffers. The

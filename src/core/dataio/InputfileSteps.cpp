@@ -25,6 +25,28 @@ std::uint64_t CInputfile::ReadBlockPhysical(std::uint64_t first, std::uint64_t c
   return count;
 }
 
+std::uint64_t CInputfile::ReadBlockPhysicalFloat(std::uint64_t first, std::uint64_t count,
+                                                 float* const* out) {
+  count = BlockCount(first, count, LargestSampleCount(), out);
+  if (count == 0) return 0;
+  // Pieces small enough for the doubles to stay in the cache while they are narrowed.
+  constexpr std::uint64_t kPiece = 4096;
+  const int n = m_header.channelCount;
+  std::vector<double> piece(static_cast<std::size_t>(std::max(0, n)) * kPiece);
+  std::vector<double*> outs(static_cast<std::size_t>(std::max(0, n)), nullptr);
+  for (int c = 0; c < n; ++c)
+    if (out[c]) outs[c] = piece.data() + static_cast<std::size_t>(c) * kPiece;
+  std::uint64_t done = 0;
+  while (done < count) {
+    const std::uint64_t got = ReadBlockPhysical(first + done, std::min(kPiece, count - done), outs.data());
+    if (got == 0) break;
+    for (int c = 0; c < n; ++c)
+      if (out[c]) std::copy(outs[c], outs[c] + got, out[c] + done);
+    done += got;
+  }
+  return done;
+}
+
 // Formats that cannot read blocks concurrently never get this call.
 std::uint64_t CInputfile::ReadBlockPhysicalAt(std::uint64_t, std::uint64_t, double* const*,
                                               std::vector<unsigned char>&) const {

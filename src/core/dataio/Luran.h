@@ -105,6 +105,10 @@ class CLuran : public CTimeHistoryInputfile {
                       std::uint64_t = 0, std::uint64_t = 0) override;
   std::uint64_t ReadBlockPhysical(std::uint64_t first, std::uint64_t count,
                                   double* const* out) override;
+  // Plain 16-bit steps go to floats in single precision, picked out of the window as the
+  // doubles are; other layouts narrow the doubles.
+  std::uint64_t ReadBlockPhysicalFloat(std::uint64_t first, std::uint64_t count,
+                                       float* const* out) override;
   // The samples lie at fixed places in the data file, so blocks are also read positionally.
   bool ReadsBlocksConcurrently() const override;
   std::uint64_t ReadBlockPhysicalAt(std::uint64_t first, std::uint64_t count, double* const* out,
@@ -165,7 +169,12 @@ class CLuran : public CTimeHistoryInputfile {
     bool plain = false;  // signed 16-bit channels in order, one after the other
     std::vector<double> scales, offsets;
   };
-  StepLayout stepLayout(double* const* out) const;
+  template <typename T>
+  StepLayout stepLayout(T* const* out) const;
+  // Walks a block through the window: convert(base, steps, done) for every run of its steps
+  // that the window holds; the steps delivered.
+  template <typename Convert>
+  std::uint64_t walkWindows(std::uint64_t first, std::uint64_t count, Convert convert);
   // `steps` consecutive steps from `base` into out[c - 1][at..].
   void convertSteps(const StepLayout& layout, const std::uint8_t* base, std::size_t steps,
                     double* const* out, std::size_t at) const;

@@ -121,11 +121,80 @@ __attribute__((target("avx2"))) void convertPlainStepsAvx2(
   }
 }
 
+// Plain 16-bit steps to floats in single precision (float(raw) * float(scale) + float(offset)),
+// blocks of eight steps by eight channels converted and transposed in registers. The same
+// operations as the plain loop's, so the floats do not depend on where a block starts.
+__attribute__((target("avx2"))) void convertPlainStepsFloatAvx2(
+    const std::int16_t* rows, std::size_t steps, int n, const float* scales,
+    const float* offsets, float* const* out, std::size_t at) {
+  const std::size_t N = static_cast<std::size_t>(n);
+  const std::size_t steps8 = steps & ~std::size_t{7};
+  const int n8 = n & ~7;
+  // Tiles of 256 steps stay in the first-level cache while every group of channels is picked
+  // out of them.
+  constexpr std::size_t kTile = 256;
+  for (std::size_t tile = 0; tile < steps8; tile += kTile) {
+    for (int c = 0; c < n8; c += 8) {
+      const __m256 sc = _mm256_loadu_ps(scales + c);
+      const __m256 of = _mm256_loadu_ps(offsets + c);
+      float* d[8];
+      for (int k = 0; k < 8; ++k) d[k] = out[c + k] + at;
+      const std::size_t tEnd = std::min(steps8, tile + kTile);
+      for (std::size_t j = tile; j < tEnd; j += 8) {
+        const std::int16_t* p = rows + j * N + static_cast<std::size_t>(c);
+        __m256 r[8];
+        for (std::size_t k = 0; k < 8; ++k)  // step j + k, channels c..c + 7
+          r[k] = _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm_loadu_si128(
+                                                 reinterpret_cast<const __m128i*>(p + k * N)))),
+                                             sc),
+                               of);
+        const __m256 t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpackhi_ps(r[0], r[1]);
+        const __m256 t2 = _mm256_unpacklo_ps(r[2], r[3]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
+        const __m256 t4 = _mm256_unpacklo_ps(r[4], r[5]), t5 = _mm256_unpackhi_ps(r[4], r[5]);
+        const __m256 t6 = _mm256_unpacklo_ps(r[6], r[7]), t7 = _mm256_unpackhi_ps(r[6], r[7]);
+        // Channels 0|4, 1|5, 2|6, 3|7 of steps 0-3 (u0..u3) and of steps 4-7 (u4..u7).
+        const __m256 u0 = _mm256_shuffle_ps(t0, t2, 0x44), u1 = _mm256_shuffle_ps(t0, t2, 0xEE);
+        const __m256 u2 = _mm256_shuffle_ps(t1, t3, 0x44), u3 = _mm256_shuffle_ps(t1, t3, 0xEE);
+        const __m256 u4 = _mm256_shuffle_ps(t4, t6, 0x44), u5 = _mm256_shuffle_ps(t4, t6, 0xEE);
+        const __m256 u6 = _mm256_shuffle_ps(t5, t7, 0x44), u7 = _mm256_shuffle_ps(t5, t7, 0xEE);
+        _mm256_storeu_ps(d[0] + j, _mm256_permute2f128_ps(u0, u4, 0x20));
+        _mm256_storeu_ps(d[1] + j, _mm256_permute2f128_ps(u1, u5, 0x20));
+        _mm256_storeu_ps(d[2] + j, _mm256_permute2f128_ps(u2, u6, 0x20));
+        _mm256_storeu_ps(d[3] + j, _mm256_permute2f128_ps(u3, u7, 0x20));
+        _mm256_storeu_ps(d[4] + j, _mm256_permute2f128_ps(u0, u4, 0x31));
+        _mm256_storeu_ps(d[5] + j, _mm256_permute2f128_ps(u1, u5, 0x31));
+        _mm256_storeu_ps(d[6] + j, _mm256_permute2f128_ps(u2, u6, 0x31));
+        _mm256_storeu_ps(d[7] + j, _mm256_permute2f128_ps(u3, u7, 0x31));
+      }
+    }
+  }
+  // The channels and steps that do not fill a block of eight.
+  for (int c = 0; c < n; ++c) {
+    const std::size_t from = c < n8 ? steps8 : 0;
+    float* dst = out[c] + at;
+    for (std::size_t j = from; j < steps; ++j)
+      dst[j] = static_cast<float>(rows[j * N + static_cast<std::size_t>(c)]) * scales[c] + offsets[c];
+  }
+}
+
 bool haveAvx2() {
   static const bool yes = __builtin_cpu_supports("avx2");
   return yes;
 }
 #endif
+
+void convertPlainStepsFloat(const std::int16_t* rows, std::size_t steps, int n, const float* scales,
+                            const float* offsets, float* const* out, std::size_t at) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (haveAvx2()) return convertPlainStepsFloatAvx2(rows, steps, n, scales, offsets, out, at);
+#endif
+  const std::size_t N = static_cast<std::size_t>(n);
+  for (int c = 0; c < n; ++c) {
+    float* dst = out[c] + at;
+    for (std::size_t j = 0; j < steps; ++j)
+      dst[j] = static_cast<float>(rows[j * N + static_cast<std::size_t>(c)]) * scales[c] + offsets[c];
+  }
+}
 
 }  // namespace
 
@@ -282,13 +351,8 @@ double CLuran::ReadValue(std::uint64_t index, int slot, int) {
   return std::isnan(v) ? 0.0 : v;
 }
 
-std::uint64_t CLuran::ReadBlockPhysical(std::uint64_t first, std::uint64_t count,
-                                        double* const* out) {
-  if (m_largest == 0) m_largest = LargestSampleCount();
-  const std::uint64_t total = m_largest;
-  count = BlockCount(first, count, total, out);
-  if (count == 0 || !m_samples) return 0;
-  const StepLayout layout = stepLayout(out);
+template <typename Convert>
+std::uint64_t CLuran::walkWindows(std::uint64_t first, std::uint64_t count, Convert convert) {
   std::uint64_t done = 0;
   while (done < count) {
     std::uint64_t s = first + done;
@@ -296,10 +360,39 @@ std::uint64_t CLuran::ReadBlockPhysical(std::uint64_t first, std::uint64_t count
     if (!base) break;
     const std::size_t steps =
         static_cast<std::size_t>(std::min<std::uint64_t>(m_firstHeld + m_capacity - s, count - done));
-    convertSteps(layout, base, steps, out, static_cast<std::size_t>(done));
+    convert(base, steps, static_cast<std::size_t>(done));
     done += steps;
   }
   return done;
+}
+
+std::uint64_t CLuran::ReadBlockPhysical(std::uint64_t first, std::uint64_t count,
+                                        double* const* out) {
+  if (m_largest == 0) m_largest = LargestSampleCount();
+  const std::uint64_t total = m_largest;
+  count = BlockCount(first, count, total, out);
+  if (count == 0 || !m_samples) return 0;
+  const StepLayout layout = stepLayout(out);
+  return walkWindows(first, count, [&](const std::uint8_t* base, std::size_t steps, std::size_t done) {
+    convertSteps(layout, base, steps, out, done);
+  });
+}
+
+std::uint64_t CLuran::ReadBlockPhysicalFloat(std::uint64_t first, std::uint64_t count,
+                                             float* const* out) {
+  if (m_largest == 0) m_largest = LargestSampleCount();
+  count = BlockCount(first, count, m_largest, out);
+  if (count == 0 || !m_samples) return 0;
+  const StepLayout layout = stepLayout(out);
+  if (!layout.plain) return CInputfile::ReadBlockPhysicalFloat(first, count, out);
+  const int n = m_header.channelCount;
+  std::vector<float> scales(layout.scales.begin(), layout.scales.end());
+  std::vector<float> offsets(layout.offsets.begin(), layout.offsets.end());
+  return walkWindows(first, count, [&](const std::uint8_t* base, std::size_t steps, std::size_t done) {
+    // The window holds 16-bit elements, so its steps can be taken as such.
+    convertPlainStepsFloat(reinterpret_cast<const std::int16_t*>(base), steps, n, scales.data(),
+                           offsets.data(), out, done);
+  });
 }
 
 bool CLuran::ReadsBlocksConcurrently() const {
@@ -323,7 +416,8 @@ std::uint64_t CLuran::ReadBlockPhysicalAt(std::uint64_t first, std::uint64_t cou
   return count;
 }
 
-CLuran::StepLayout CLuran::stepLayout(double* const* out) const {
+template <typename T>
+CLuran::StepLayout CLuran::stepLayout(T* const* out) const {
   const int n = m_header.channelCount;
   StepLayout layout;
   // The common layout of 16-bit files gets a loop of its own.

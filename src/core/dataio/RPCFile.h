@@ -110,6 +110,8 @@ class CRPCFile : public CInputfile {
                        std::uint64_t start) override;
   std::uint64_t ReadBlockPhysical(std::uint64_t first, std::uint64_t count,
                                   double* const* out) override;
+  std::uint64_t ReadBlockPhysicalFloat(std::uint64_t first, std::uint64_t count,
+                                       float* const* out) override;
   bool ReadsBlocksConcurrently() const override;
   std::uint64_t ReadBlockPhysicalAt(std::uint64_t first, std::uint64_t count, double* const* out,
                                     std::vector<unsigned char>& scratch) const override;
@@ -197,10 +199,16 @@ class CRPCFile : public CInputfile {
   // Samples a half-frame file leaves out at its start in half-frame mode.
   std::uint64_t halfFrameShift() const;
   // Converts the samples of `first` + done onwards that lie in `heldCount` whole groups held
-  // from group `heldFirst` (float or 16-bit values) into out; advances done.
+  // from group `heldFirst` (float or 16-bit values) into out (double or float); advances done.
+  template <typename T>
   void convertHeldGroups(const void* held, std::uint64_t heldFirst, std::uint64_t heldCount,
                          std::uint64_t first, std::uint64_t count, std::uint64_t& done,
-                         double* const* out) const;
+                         T* const* out) const;
+  // The block reader of both value types.
+  template <typename T>
+  std::uint64_t readBlock(std::uint64_t first, std::uint64_t count, T* const* out);
+  std::uint64_t readGroupsStraight(std::uint64_t first, std::uint64_t count, std::uint64_t done,
+                                   float* const* out);
 
   std::array<char, kRecordSize> m_record{};
   std::vector<CVerweilInfo> m_infos;   // time-at-level info per channel; empty: none
@@ -235,6 +243,8 @@ class CRPCFile : public CInputfile {
   std::vector<float> m_heldFloat;         // the same for float files
   std::vector<double> m_writeRaw;         // raw values of one channel's part of a group written
   std::uint64_t m_heldFirst = 0, m_heldCount = 0;
+  std::vector<int> m_straightOrder;       // scattered reads of float files: channel per place
+  std::vector<CFile::Piece> m_straightPieces;
 };
 
 // RPC III header copy and value transfer.

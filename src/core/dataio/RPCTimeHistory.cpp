@@ -188,7 +188,8 @@ double CRPCFile::ReadValue(std::uint64_t index, int c, int) {
 }
 
 // Whole groups are read several at a time straight into one buffer; inside a group every
-// channel's values are consecutive, so each channel is converted in one tight loop.
+// channel's values are consecutive, so each channel is converted in one tight loop straight into
+// the caller's memory; float files read as floats go there without any copy.
 namespace {
 
 KV_VECTOR_CLONES
@@ -197,9 +198,20 @@ void convertInt16(const std::int16_t* __restrict src, double* __restrict dst, st
   for (std::size_t j = 0; j < count; ++j) dst[j] = static_cast<double>(src[j]) * scale + offset;
 }
 
+// In single precision: rounding the doubles' values instead would cost more than storing them.
+KV_VECTOR_CLONES
+void convertInt16(const std::int16_t* __restrict src, float* __restrict dst, std::size_t count,
+                  float scale, float offset) {
+  for (std::size_t j = 0; j < count; ++j) dst[j] = static_cast<float>(src[j]) * scale + offset;
+}
+
 KV_VECTOR_CLONES
 void convertFloat(const float* __restrict src, double* __restrict dst, std::size_t count) {
   for (std::size_t j = 0; j < count; ++j) dst[j] = static_cast<double>(src[j]);
+}
+
+void convertFloat(const float* __restrict src, float* __restrict dst, std::size_t count) {
+  std::memcpy(dst, src, count * sizeof(float));
 }
 
 }  // namespace
@@ -207,6 +219,17 @@ void convertFloat(const float* __restrict src, double* __restrict dst, std::size
 std::uint64_t CRPCFile::ReadBlockPhysical(std::uint64_t first, std::uint64_t count,
                                           double* const* out) {
   if (!m_samples || m_rescale) return CInputfile::ReadBlockPhysical(first, count, out);
+  return readBlock(first, count, out);
+}
+
+std::uint64_t CRPCFile::ReadBlockPhysicalFloat(std::uint64_t first, std::uint64_t count,
+                                               float* const* out) {
+  if (!m_samples || m_rescale) return CInputfile::ReadBlockPhysicalFloat(first, count, out);
+  return readBlock(first, count, out);
+}
+
+template <typename T>
+std::uint64_t CRPCFile::readBlock(std::uint64_t first, std::uint64_t count, T* const* out) {
   const std::uint64_t total = m_sampleLimit;
   count = BlockCount(first, count, total, out);
   if (count == 0) return 0;
@@ -221,7 +244,17 @@ std::uint64_t CRPCFile::ReadBlockPhysical(std::uint64_t first, std::uint64_t cou
   while (done < count) {
     const std::uint64_t s = first + done + shift;  // file sample index
     const std::uint64_t g = (s - 1) / ppg;
-    if (g < m_heldFirst || g >= m_heldFirst + m_heldCount) {
+    const bool inWindow = g >= m_heldFirst && g < m_heldFirst + m_heldCount;
+    if constexpr (std::is_same_v<T, float>) {
+      if (!inWindow) {
+        const std::uint64_t got = readGroupsStraight(first, count, done, out);
+        if (got > 0) {
+          done += got;
+          continue;
+        }
+      }
+    }
+    if (!inWindow) {
       // The window of whole groups moves on: one large read from the group that holds s.
       const std::size_t values = static_cast<std::size_t>(perRead * gValues);
       void* target;
@@ -247,10 +280,54 @@ std::uint64_t CRPCFile::ReadBlockPhysical(std::uint64_t first, std::uint64_t cou
   return done;
 }
 
+// Whole groups of a float file read as floats: each channel's part of a group is the caller's
+// values byte for byte, so one scattered read puts every part straight where it belongs. 0
+// when the block does not start a group there, holds too little for a read of its own, or the
+// layout has places that are no channel's (the held window then takes it). 16-bit values go
+// through the held window: read into the caller's memory and widened there they cost more.
+std::uint64_t CRPCFile::readGroupsStraight(std::uint64_t first, std::uint64_t count,
+                                           std::uint64_t done, float* const* out) {
+  // Below this a system call per block costs more than the copy from the held window.
+  constexpr std::uint64_t kLeastBytes = 64u << 10;
+  const int n = m_header.channelCount;
+  const std::uint64_t ppg = static_cast<std::uint64_t>(m_header.pointsPerGroup);
+  const std::uint64_t s = first + done + halfFrameShift();
+  if (n <= 0 || m_header.dataType != 2 || m_blockLength != ppg || (s - 1) % ppg != 0) return 0;
+  const std::uint64_t gBytes = groupBytes();
+  const std::uint64_t groups =
+      std::min((count - done) / ppg, std::max<std::uint64_t>(1, kReadBudget / gBytes));
+  if (groups == 0 || groups * gBytes < kLeastBytes) return 0;
+  // The channel at each place of a group.
+  std::vector<int>& at = m_straightOrder;
+  at.assign(static_cast<std::size_t>(n) + 1, 0);
+  for (int c = 1; c <= n; ++c) {
+    const int place = m_channelOrder[static_cast<std::size_t>(c)];
+    if (place < 1 || place > n || at[static_cast<std::size_t>(place)] != 0) return 0;
+    at[static_cast<std::size_t>(place)] = c;
+  }
+  // Channels the caller does not want are read into one piece of scratch memory, the held
+  // window's, which then holds no group of the file any more.
+  m_heldFloat.resize(std::max<std::size_t>(m_heldFloat.size(), static_cast<std::size_t>(ppg)));
+  m_heldCount = 0;
+  const std::size_t part = static_cast<std::size_t>(ppg) * sizeof(float);
+  std::vector<Piece>& pieces = m_straightPieces;
+  pieces.clear();
+  for (std::uint64_t k = 0; k < groups; ++k)
+    for (int place = 1; place <= n; ++place) {
+      float* dst = out[at[static_cast<std::size_t>(place)] - 1];
+      pieces.push_back({dst ? dst + done + k * ppg : m_heldFloat.data(), part});
+    }
+  seekIfNeeded(headerEnd() + (s - 1) / ppg * gBytes);
+  const std::size_t got = ReadScattered(pieces.data(), pieces.size());
+  // A group the file ends inside is read again by the held window, which fills it up.
+  return got / gBytes * ppg;
+}
+
+template <typename T>
 void CRPCFile::convertHeldGroups(const void* held, std::uint64_t heldFirst,
                                  std::uint64_t heldCount, std::uint64_t first,
                                  std::uint64_t count, std::uint64_t& done,
-                                 double* const* out) const {
+                                 T* const* out) const {
   const int n = m_header.channelCount;
   const std::uint64_t ppg = static_cast<std::uint64_t>(m_header.pointsPerGroup);
   const std::uint64_t gValues = m_blockLength * static_cast<std::uint64_t>(n);
@@ -266,7 +343,7 @@ void CRPCFile::convertHeldGroups(const void* held, std::uint64_t heldFirst,
     const std::size_t take = static_cast<std::size_t>(std::min(ppg - offset, count - done));
     const std::uint64_t base = (g - heldFirst + k) * gValues;
     for (int c = 1; c <= n; ++c) {
-      double* dst = out[c - 1];
+      T* dst = out[c - 1];
       if (!dst) continue;
       dst += done;
       const auto order = static_cast<std::uint64_t>(m_channelOrder[static_cast<std::size_t>(c)]);
@@ -275,9 +352,10 @@ void CRPCFile::convertHeldGroups(const void* held, std::uint64_t heldFirst,
       if (isFloat) {
         convertFloat(heldFloat + at, dst, take);
       } else if (d.storageCode == DS_STORE_INT16) {
-        convertInt16(heldInt16 + at, dst, take, d.scale, d.offset);
+        convertInt16(heldInt16 + at, dst, take, static_cast<T>(d.scale), static_cast<T>(d.offset));
       } else {
-        for (std::size_t j = 0; j < take; ++j) dst[j] = RawToPhysical(c, heldInt16[at + j], 2);
+        for (std::size_t j = 0; j < take; ++j)
+          dst[j] = static_cast<T>(RawToPhysical(c, heldInt16[at + j], 2));
       }
     }
     done += take;

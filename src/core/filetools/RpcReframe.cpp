@@ -21,8 +21,10 @@
 namespace {
 
 constexpr unsigned kOpenRead = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
-// About this many bytes of new groups are assembled before each write.
-constexpr std::uint64_t kWindowBytes = 4u << 20;
+// About this many bytes of new groups are assembled before each write: the old groups and the
+// new ones stay in the processor cache while they are rearranged (4 MiB took a fifth more
+// processor time than 1 MiB).
+constexpr std::uint64_t kWindowBytes = 1u << 20;
 
 std::uint64_t ceilDiv(std::uint64_t a, std::uint64_t b) { return (a + b - 1) / b; }
 

@@ -1,0 +1,87 @@
+// The block read of LURAN files as floats against the doubles: within float rounding of them,
+// and the same floats however the blocks fall (the vector blocks of eight steps by eight
+// channels and the single steps around them compute alike), for channel counts around the
+// groups of eight and lengths around the blocks of eight steps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BlockReads.h"
+#include "OpenModes.h"
+#include "core/dataio/Luran.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// A 16-bit file of `n` channels whose samples cover the whole range, with runs of one value.
+void writeFile(const std::filesystem::path& path, int n, std::uint64_t samples) {
+  CLuran f(CFilename(path), 100);
+  ASSERT_TRUE(f.Open(dataiotest::kCreate, true));
+  f.InitNewFile(0, nullptr, n, samples, 0, 0, 1);
+  DS_Typ templ;
+  f.InitChannel(0, &templ);
+  for (int k = 1; k <= n; ++k) {
+    f.InitChannel(k, f.Channel(0));
+    f.SetChannelDataType(k, 1);
+    f.SetChannelFullScale(k, -3.7 * k, 3.7 * k + 0.3);
+  }
+  f.SetSampleRate(1000.0, -1);
+  f.PrepareLayout();
+  f.WriteHeader(0, 0);
+  f.AllocateBuffers(nullptr, 0, 0);
+  std::vector<std::vector<double>> raw(static_cast<std::size_t>(n), std::vector<double>(samples));
+  for (int c = 0; c < n; ++c)
+    for (std::uint64_t s = 0; s < samples; ++s)
+      raw[c][s] = s % 11 < 3 ? 100.0 * c
+                             : static_cast<double>(static_cast<std::int64_t>((s * 7919 + c * 104729) % 65536) - 32768);
+  std::vector<double> step(static_cast<std::size_t>(n) + 1);
+  for (std::uint64_t s = 0; s < samples; ++s) {
+    for (int c = 1; c <= n; ++c) step[c] = raw[c - 1][s];
+    ASSERT_TRUE(f.WriteStep(s + 1, step.data()));
+  }
+  f.FreeBuffers();
+  f.Close();
+}
+
+}  // namespace
+
+TEST(LuranFloatRead, FloatsFollowTheDoublesWhateverTheBlocks) {
+  const struct {
+    int channels;
+    std::uint64_t samples;
+  } cases[] = {{1, 9}, {7, 15}, {8, 8}, {8, 17}, {9, 40}, {16, 1000}, {17, 263}, {24, 20000}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::to_string(k.channels) + " channels, " + std::to_string(k.samples) + " samples");
+    kvtest::TempDir dir;
+    writeFile(dir / "F.RMS", k.channels, k.samples);
+    CLuran f(CFilename(dir / "F.RMS"), 100);
+    ASSERT_TRUE(f.Open(dataiotest::kRead, true) && f.ReadHeader(0));
+    f.AllocateBuffers(nullptr, 0, 0);
+    const auto doubles = dataiotest::readInBlocks<double>(f, 1, 4096);
+    const auto whole = dataiotest::readInBlocks<float>(f, 1, 4096);
+    for (int c = 0; c < k.channels; ++c) {
+      const double scale = f.Channel(c + 1)->scale;
+      std::size_t wrong = 0;
+      for (std::uint64_t s = 0; s < k.samples; ++s) {
+        const double want = doubles[c][s];
+        const double raw = (want - f.Channel(c + 1)->offset) / scale;
+        const double bound =
+            std::ldexp(std::fabs(raw * scale) + std::fabs(want) + std::fabs(f.Channel(c + 1)->offset), -22);
+        if (!(std::fabs(static_cast<double>(whole[c][s]) - want) <= bound) && wrong++ < 3)
+          ADD_FAILURE() << "channel " << c + 1 << " sample " << s + 1 << ": double " << want << ", float "
+                        << whole[c][s];
+      }
+      EXPECT_EQ(wrong, 0u) << "channel " << c + 1;
+    }
+    for (std::uint64_t block : {1u, 3u, 8u, 13u}) {
+      const auto pieces = dataiotest::readInBlocks<float>(f, 1, block);
+      for (int c = 0; c < k.channels; ++c)
+        EXPECT_EQ(std::memcmp(pieces[c].data(), whole[c].data(), whole[c].size() * sizeof(float)), 0)
+            << "channel " << c + 1 << ", blocks of " << block;
+    }
+  }
+}
