@@ -4953,6 +4953,46 @@ with the lowest damage</translation>
         <source>Erstelle Rauschsignal</source>
         <translation>Create noise signal</translation>
     </message>
+    <message>
+        <source>Anzahl der Punkte</source>
+        <translation>Number of points</translation>
+    </message>
+    <message>
+        <source>Anzahl der Punkte, welche gespeichert werden sollen</source>
+        <translation>Number of points to be stored</translation>
+    </message>
+    <message>
+        <source>Zeitbasis Beginn - Ende</source>
+        <translation>Time base start - end</translation>
+    </message>
+    <message>
+        <source>Beginn (sec)</source>
+        <translation>Start (sec)</translation>
+    </message>
+    <message>
+        <source>Ende (sec)</source>
+        <translation>End (sec)</translation>
+    </message>
+    <message>
+        <source>Zeitunterschied</source>
+        <translation>Time difference</translation>
+    </message>
+    <message>
+        <source>Zeit [sec]</source>
+        <translation>Time [sec]</translation>
+    </message>
+    <message>
+        <source>k-Faktor</source>
+        <translation>k factor</translation>
+    </message>
+    <message>
+        <source>Selektierte Window</source>
+        <translation>Selected windows</translation>
+    </message>
+    <message>
+        <source>Probe</source>
+        <translation>Sample</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>
@@ -6778,12 +6818,14 @@ three different channels !!</translation>
         <translation>Dwell time counting</translation>
     </message>
     <message>
-        <source> Information - Hilfe  Kanaleingabe für Verweildauerklassierung
+        <source> Information - Hilfe
+  Kanaleingabe für Verweildauerklassierung
  z.B. für 2-dim Klassierung 4,3/6,7
  Achtung!!!! 
  Erster Kanal muss Drehzahl sein!</source>
         <comment>1617</comment>
-        <translation> Information - Help  Channel input for dwell time counting
+        <translation> Information - Help
+  Channel input for dwell time counting
  e.g. for 2-dim counting 4,3/6,7
  Attention!!!! 
  The first channel must be the speed!</translation>
