@@ -6818,12 +6818,12 @@ three different channels !!</translation>
         <translation>Dwell time counting</translation>
     </message>
     <message>
-        <source> Information - Hilfe  Kanaleingabe für Verweildauerklassierung
+        <source> Information - Hilfe&#13;  Kanaleingabe für Verweildauerklassierung
  z.B. für 2-dim Klassierung 4,3/6,7
  Achtung!!!! 
  Erster Kanal muss Drehzahl sein!</source>
         <comment>1617</comment>
-        <translation> Information - Help  Channel input for dwell time counting
+        <translation> Information - Help&#13;  Channel input for dwell time counting
  e.g. for 2-dim counting 4,3/6,7
  Attention!!!! 
  The first channel must be the speed!</translation>
