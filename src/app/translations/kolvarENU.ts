@@ -5061,6 +5061,46 @@ with the lowest damage</translation>
         <source>Fehler in REQFile: read error</source>
         <translation>Error in the REQ file: read error</translation>
     </message>
+    <message>
+        <source>Anzahl der Punkte</source>
+        <translation>Number of points</translation>
+    </message>
+    <message>
+        <source>Anzahl der Punkte, welche gespeichert werden sollen</source>
+        <translation>Number of points to be stored</translation>
+    </message>
+    <message>
+        <source>Zeitbasis Beginn - Ende</source>
+        <translation>Time base start - end</translation>
+    </message>
+    <message>
+        <source>Beginn (sec)</source>
+        <translation>Start (sec)</translation>
+    </message>
+    <message>
+        <source>Ende (sec)</source>
+        <translation>End (sec)</translation>
+    </message>
+    <message>
+        <source>Zeitunterschied</source>
+        <translation>Time difference</translation>
+    </message>
+    <message>
+        <source>Zeit [sec]</source>
+        <translation>Time [sec]</translation>
+    </message>
+    <message>
+        <source>k-Faktor</source>
+        <translation>k factor</translation>
+    </message>
+    <message>
+        <source>Selektierte Window</source>
+        <translation>Selected windows</translation>
+    </message>
+    <message>
+        <source>Probe</source>
+        <translation>Sample</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>

@@ -54,6 +54,16 @@ std::vector<std::string> ListChannelEntries(const std::string& path) {
   return out;
 }
 
+std::string DescribeFileEntry(const std::string& path) {
+  auto file = OpenQuietly(path);
+  if (!file) return {};
+  std::string text;
+  if (file->GetFileType() == FT_RPC) text += "RPC Daten\n";
+  text += "Anzahl Kanäle: " + std::to_string(file->GetChannelCount()) + "\n";
+  text += "Anzahl Punkte: " + std::to_string(file->GetSampleCount()) + "\n";
+  return text;
+}
+
 std::vector<std::string> ListProjectMembers(const std::string& path, bool counting) {
   std::vector<std::string> out;
   SilentReport silent;

@@ -11,6 +11,10 @@ class UserReport;
 }
 
 std::vector<std::string> ListChannelEntries(const std::string& path);
+// What the file manager says about a data file of the program's kinds: its format (for
+// example "RPC Daten"), "Anzahl Kanäle: " and "Anzahl Punkte: ", one per line; "" for any
+// other path.
+std::string DescribeFileEntry(const std::string& path);
 // `counting`: a counting project (.PRC) instead of a time-data project (.PRJ).
 std::vector<std::string> ListProjectMembers(const std::string& path, bool counting);
 // The detected format code of a data file; 0 when it is none of the program's.

@@ -30,6 +30,7 @@
 #include "gui/filetools/FileListDialogs.h"
 #include "gui/framework/Application.h"
 #include "gui/framework/ChildFrame.h"
+#include "gui/framework/Dibutil.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/QtUserReport.h"
 #include "gui/processing/FilterType.h"
@@ -243,8 +244,7 @@ void CMatrixView::RegisterMatrixCommands() {
   onCommand(57634, [this] {
     GetDocument().m_flags |= kCopyFrame;
     m_anchor = m_current = QPoint();
-    const QImage image = grab(rect().adjusted(5, 5, -5, -5)).toImage();
-    if (QClipboard* c = QApplication::clipboard()) c->setImage(image);
+    CopyBitmapToClipboard(CaptureViewForCopy(this));
   });
   onCommand(32798, [this, modeSwitch] {
     modeSwitch(kZoomMode);
@@ -482,7 +482,7 @@ void CMatrixView::mousePressEvent(QMouseEvent* event) {
     CMatrixPlot& doc = GetDocument();
     if (doc.m_flags & kCopyFrame) {
       const QRect frame = QRect(m_anchor + QPoint(5, 5), m_current).normalized();
-      if (QClipboard* c = QApplication::clipboard()) c->setImage(grab(frame).toImage());
+      CopyBitmapToClipboard(CopyScreenToBitmap(this, frame));
       doc.m_flags &= ~kCopyFrame;
       doc.m_flags |= kValuesMode;
       redrawAll();

@@ -19,6 +19,7 @@
 #include "core/general/NumberText.h"
 #include "gui/framework/Application.h"
 #include "gui/framework/DocTemplate.h"
+#include "gui/framework/Dibutil.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/PlotPainting.h"
 #include "gui/framework/QtText.h"
@@ -548,7 +549,7 @@ void CWaterView::keyPressEvent(QKeyEvent* e) {
 }
 
 void CWaterView::copyToClipboard(QRect r) {
-  if (QClipboard* c = QGuiApplication::clipboard()) c->setImage(grab(r.normalized()).toImage());
+  CopyBitmapToClipboard(CopyScreenToBitmap(this, r.normalized()));
 }
 
 void CWaterView::mousePressEvent(QMouseEvent* e) {

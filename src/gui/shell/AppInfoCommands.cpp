@@ -13,6 +13,7 @@
 #include "gui/shell/MacroCommands.h"
 #include "gui/shell/MainFrame.h"
 #include "gui/shell/MatDialog.h"
+#include "gui/tools/FileManager.h"
 #include "gui/tools/SelectColor.h"
 #include "gui/tools/TestDialog.h"
 #include "platform/UserReport.h"
@@ -37,9 +38,13 @@ void CKolvarApp::RegisterInfoCommands() {
     onCommand(id, [] {
       kv::userReport().show("Will be implemented next Release, SORRY", "INFORMATION", kv::MsgIcon::Error);
     });
-  // "Resampling", "3D Visualisierung" and "File Manager" do nothing; the file-selection
-  // dialog of "Test" has no controls, so it shows nothing either.
-  for (int id : {33325, 33334, 33133, 32889}) onCommand(id, [] {});
+  // "Resampling", "3D Visualisierung" and "File Manager" do nothing.
+  for (int id : {33325, 33334, 33133}) onCommand(id, [] {});
+  // The file-selection dialog of "Test" has no controls, so it comes back without showing.
+  onCommand(32889, [this] {
+    CFileselect dlg(m_mainFrame);
+    dlg.doModal();
+  });
 }
 
 void CKolvarApp::OnFrequencyDisplay() {

@@ -8,6 +8,7 @@
 
 #include "core/dataio/Inputfile.h"
 #include "core/documents/TPlotKinds.h"
+#include "gui/framework/Dibutil.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/timeplot/VideoDlg.h"
 #include "gui/tools/ParameterDialogs.h"
@@ -41,13 +42,7 @@ void CTPlotView::CloseVideo() {
 
 void CTPlotView::OnEditCopy() {
   // The copy leaves the mouse tools as they were: no rubber band stays switched on.
-  const QRect r = rect().adjusted(5, 5, -5, -5);
-  QClipboard* clipboard = QApplication::clipboard();
-  if (r.width() <= 0 || r.height() <= 0) {
-    clipboard->clear();
-    return;
-  }
-  clipboard->setImage(grab(r).toImage());
+  CopyBitmapToClipboard(CaptureViewForCopy(this));
 }
 
 void CTPlotView::OnPlotKind(int id) {

@@ -4,6 +4,9 @@
 // nothing themselves, except CKeepparam, whose single setting lives in the profile.
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "gui/tools/FieldDialog.h"
 
@@ -100,4 +103,83 @@ class CWatchIter : public kvgui::DialogBase {
 
  private:
   QLineEdit* m_edit;
+};
+
+// The dialogs below exist with their forms, but no command of the program opens them yet.
+
+// How many points of an approximation are stored.
+class CApproxpunkte : public CFieldDialog {
+  Q_OBJECT
+ public:
+  explicit CApproxpunkte(QWidget* parent = nullptr);
+  std::uint32_t m_nPoints = 0;  // at least 2
+};
+
+// A time base from a start to an end; the two edits carry no values of their own.
+class CZeit : public CFieldDialog {
+  Q_OBJECT
+ public:
+  explicit CZeit(QWidget* parent = nullptr);
+};
+
+// A time difference in seconds.
+class CZeit_Unterschied : public CFieldDialog {
+  Q_OBJECT
+ public:
+  explicit CZeit_Unterschied(QWidget* parent = nullptr);
+  float m_fZeit = 0;
+};
+
+class QListWidget;
+class QListWidgetItem;
+
+// The frequency weightings of the k-factor: entries are moved from the offered list to the
+// chosen one and back. OK hands the chosen entries on; with none chosen it acts as Cancel.
+class CWindType : public kvgui::DialogBase {
+  Q_OBJECT
+ public:
+  explicit CWindType(QWidget* parent = nullptr);
+  // Receives the chosen entries on OK; the caller points it at its array before doModal.
+  std::vector<std::string>* m_pSelected = nullptr;
+
+ protected:
+  bool onInitDialog() override;
+  bool onOK() override;
+
+ private:
+  void Move(QListWidget* from, QListWidget* to);
+  QListWidget* m_offered;
+  QListWidget* m_chosen;
+};
+
+class CPropertyPage;
+
+// A page "Probe" of a property sheet, with no settings of its own.
+class CPropAchs : public QWidget {
+  Q_OBJECT
+ public:
+  explicit CPropAchs(QWidget* parent = nullptr);
+  static constexpr int kResourceId = 1541;
+};
+
+namespace kvgui {
+class CGridDlg;
+}
+
+// A table of 30 rows and 15 columns to try the grid with: headings and the products of the
+// row and column numbers; OK shows some of the cells in a message.
+class CTestDlg : public kvgui::DialogBase {
+  Q_OBJECT
+ public:
+  explicit CTestDlg(QWidget* parent = nullptr);
+  ~CTestDlg() override;
+  kvgui::CGridDlg& Table() { return *m_table; }
+
+ protected:
+  bool onInitDialog() override;
+  bool onOK() override;
+
+ private:
+  std::unique_ptr<kvgui::CGridDlg> m_table;
+  QWidget* m_placeholder;
 };

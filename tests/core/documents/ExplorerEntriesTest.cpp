@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core/documents/ExplorerEntries.h"
+#include "core/filetools/FiletoolsFixture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -49,6 +50,19 @@ TEST(ExplorerEntries, ChannelsAndMembersOfTheExampleAndNothingForBrokenFiles) {
   EXPECT_TRUE(ListProjectMembers((dir / "bad.PRJ").string(), false).empty());
   EXPECT_TRUE(ListProjectMembers((dir / "bad.PRJ").string(), true).empty());
   EXPECT_EQ(DetectedFormat((dir / "bad.RMS").string()), 0);
+}
+
+TEST(ExplorerEntries, DescriptionNamesTheFormatAndCountsOfADataFile) {
+  kvtest::TempDir dir;
+  ftest::writeSeries(dir / "three.RSP", 300, 3, 2048, [](std::uint64_t s, int c) { return double(s % 7) * c; });
+  ftest::writeSeries(dir / "two.RMS", 100, 2, 40, [](std::uint64_t, int) { return 1.0; });
+  std::ofstream(dir / "note.txt") << "plain text";
+  EXPECT_EQ(DescribeFileEntry((dir / "three.RSP").string()),
+            "RPC Daten\nAnzahl Kanäle: 3\nAnzahl Punkte: 2048\n");
+  EXPECT_EQ(DescribeFileEntry((dir / "two.RMS").string()), "Anzahl Kanäle: 2\nAnzahl Punkte: 40\n");
+  // Folders, other files and missing paths are not described.
+  for (const char* other : {"", "note.txt", "missing.RSP"})
+    EXPECT_EQ(DescribeFileEntry((dir / other).string()), "") << other;
 }
 
 }  // namespace

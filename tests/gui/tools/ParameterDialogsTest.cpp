@@ -275,3 +275,130 @@ TEST(FileList, HandsOnTheExistingRowsInOrderWithPatternsExpanded) {
 }
 
 }  // namespace
+
+#include <QListWidget>
+#include <QPushButton>
+
+#include "gui/grid/GridDlg.h"
+
+namespace {
+
+TEST_F(ParameterDialogs, PointCountAndTimeDifferenceKeepTheirRanges) {
+  const FieldCase points[] = {{"1", "Enter an integer between 2 and 4294967295."},
+                              {"x", "Enter a positive integer."},
+                              {"2", ""}};
+  for (const FieldCase& c : points) CheckField<CApproxpunkte>(report, [](CApproxpunkte&) {}, 365, c);
+  const FieldCase times[] = {{"abc", "Enter a number."},
+                             {"2e10", "Enter a number between -1e+010 and 1e+010."},
+                             {"-1e10", ""},
+                             {"0.25", ""}};
+  for (const FieldCase& c : times)
+    CheckField<CZeit_Unterschied>(report, [](CZeit_Unterschied&) {}, 258, c);
+
+  CApproxpunkte count;
+  WhenModal<CApproxpunkte>([](CApproxpunkte* d) {
+    EXPECT_EQ(d->windowTitle(), "Anzahl der Punkte");
+    EXPECT_EQ(TextOf(d, 365), "0");
+    kvtest::SaveScreen(d, "point-count-dialog");
+    Type(d, 365, "250");
+    PressOk(d);
+  });
+  ASSERT_EQ(count.doModal(), QDialog::Accepted);
+  EXPECT_EQ(count.m_nPoints, 250u);
+
+  CZeit_Unterschied diff;
+  WhenModal<CZeit_Unterschied>([](CZeit_Unterschied* d) {
+    EXPECT_EQ(TextOf(d, 258), "0");
+    kvtest::SaveScreen(d, "time-difference-dialog");
+    Type(d, 258, "-3.5");
+    PressOk(d);
+  });
+  ASSERT_EQ(diff.doModal(), QDialog::Accepted);
+  EXPECT_FLOAT_EQ(diff.m_fZeit, -3.5f);
+}
+
+TEST_F(ParameterDialogs, TimeBaseEditsCarryNoValues) {
+  // Whatever is typed, OK closes: nothing is bound to the two edits.
+  CZeit dlg;
+  WhenModal<CZeit>([](CZeit* d) {
+    EXPECT_EQ(d->windowTitle(), "Zeitbasis Beginn - Ende");
+    Type(d, 496, "not a time");
+    Type(d, 196, "12");
+    kvtest::SaveScreen(d, "time-base-dialog");
+    PressOk(d);
+  });
+  EXPECT_EQ(dlg.doModal(), QDialog::Accepted);
+  EXPECT_TRUE(report.texts().empty());
+}
+
+QListWidget* List(QWidget* d, int id) { return d->findChild<QListWidget*>(QString::number(id)); }
+
+QStringList Entries(QListWidget* list) {
+  QStringList out;
+  for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+  return out;
+}
+
+void DoubleClick(QListWidget* list, int row) {
+  const QRect r = list->visualItemRect(list->item(row));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+TEST_F(ParameterDialogs, WeightingsMoveBetweenTheListsAndOkHandsOnTheChosen) {
+  std::vector<std::string> chosen{"old"};
+  CWindType dlg;
+  dlg.m_pSelected = &chosen;
+  WhenModal<CWindType>([](CWindType* d) {
+    QListWidget* offered = List(d, 226);
+    QListWidget* picked = List(d, 225);
+    EXPECT_EQ(Entries(offered), (QStringList{"VDI2057 x", "VDI2057 y", "VDI2057 z"}));
+    // z by the button, then x by a double click; y goes over and comes back.
+    offered->setCurrentRow(2);
+    QTest::mouseClick(d->findChild<QPushButton*>("104"), Qt::LeftButton);
+    DoubleClick(offered, 0);
+    offered->setCurrentRow(0);
+    QTest::mouseClick(d->findChild<QPushButton*>("104"), Qt::LeftButton);
+    EXPECT_EQ(Entries(picked), (QStringList{"VDI2057 z", "VDI2057 x", "VDI2057 y"}));
+    picked->setCurrentRow(2);
+    QTest::mouseClick(d->findChild<QPushButton*>("105"), Qt::LeftButton);
+    EXPECT_EQ(Entries(offered), (QStringList{"VDI2057 y"}));
+    kvtest::SaveScreen(d, "k-factor-dialog");
+    PressOk(d);
+  });
+  ASSERT_EQ(dlg.doModal(), QDialog::Accepted);
+  EXPECT_EQ(chosen, (std::vector<std::string>{"VDI2057 z", "VDI2057 x"}));
+
+  // With nothing chosen OK is Cancel and the caller's array stays.
+  CWindType none;
+  none.m_pSelected = &chosen;
+  WhenModal<CWindType>([](CWindType* d) {
+    // A removal from the empty chosen list moves nothing.
+    QTest::mouseClick(d->findChild<QPushButton*>("105"), Qt::LeftButton);
+    EXPECT_EQ(List(d, 226)->count(), 3);
+    PressOk(d);
+  });
+  EXPECT_EQ(none.doModal(), QDialog::Rejected);
+  EXPECT_EQ(chosen, (std::vector<std::string>{"VDI2057 z", "VDI2057 x"}));
+}
+
+TEST_F(ParameterDialogs, GridTestShowsProductsAndEditedCells) {
+  CTestDlg dlg;
+  WhenModal<CTestDlg>([](CTestDlg* d) {
+    EXPECT_EQ(d->windowTitle(), "Test Dialog");
+    kvgui::CGridDlg& t = d->Table();
+    EXPECT_EQ(t.GetRowCount(), 30);
+    EXPECT_EQ(t.GetColumnCount(), 15);
+    EXPECT_EQ(t.GetItemText(0, 14), "Col 14");
+    EXPECT_EQ(t.GetItemText(29, 0), "Row 29");
+    EXPECT_EQ(t.GetItemText(3, 7), "21.00");
+    t.SetItemText(1, 1, "edited");
+    d->resize(640, 420);
+    kvtest::SaveScreen(d, "grid-test-dialog");
+    PressOk(d);
+  });
+  ASSERT_EQ(dlg.doModal(), QDialog::Accepted);
+  EXPECT_EQ(report.texts(), std::vector<std::string>{"Col 1\nRow 1\nedited\n406.00\n"});
+}
+
+}  // namespace
