@@ -1,13 +1,16 @@
 // The endurance monitor's fatigue pass over one new pass copy (an RPC III file of 8 channels
-// and 2,000,000 samples) against the same evaluations run on that file directly: CRainflowN
-// with the same class ranges and damage parameters into a counting result and a damage file,
-// and the statistics run the pass makes of every file. Both are measured in every iteration of
-// the same run; the counters give both times and their ratio (pass / direct), and the time of
-// the counting alone (`counting_s`). The pass is expected to stay within 1.3 times the direct
-// run: beyond it the pass only checks the file, writes the status report and thins.
+// and 2,000,000 samples) against the same counting run on that file directly: CRainflowN with
+// the same class ranges and damage parameters into a counting result and a damage file. Both
+// are measured in every iteration of the same run. The pass is expected to stay within 1.3
+// times the counting alone: beyond it the pass takes the statistics from the counting's read
+// of the file, checks the file, writes the status report and thins. The program prints both
+// times, their ratio, the limit and the worker count, and exits with 1 when the limit is not
+// met. The counters also give the direct counting followed by a statistics run that reads the
+// file again (`direct_s`), as an evaluation program without the pass would do it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "core/dataio/RPCFile.h"
 #include "core/documents/ProjektDoc.h"
 #include "core/flextest/FlexMonitor.h"
+#include "platform/Parallel.h"
 #include "support/BenchRpcSeries.h"
 
 namespace {
@@ -28,6 +32,11 @@ namespace fs = std::filesystem;
 constexpr int kChannels = 8;
 constexpr std::uint64_t kSamples = 2'000'000;
 constexpr unsigned kCreate = CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive | CFile::typeBinary;
+constexpr double kLimit = 1.3;
+
+// The mean times of the run, for the verdict after it.
+double g_pass = 0.0, g_counting = 0.0, g_direct = 0.0;
+bool g_failed = true;
 
 fs::path benchDir() {
   static const fs::path dir = [] {
@@ -156,10 +165,31 @@ void BM_PassAgainstDirectCounting(benchmark::State& state) {
   state.counters["direct_s"] = direct / n;
   state.counters["counting_s"] = counting / n;
   state.counters["pass_s"] = pass / n;
-  state.counters["ratio"] = pass / direct;
+  state.counters["ratio"] = pass / counting;
+  g_pass = pass / n;
+  g_counting = counting / n;
+  g_direct = direct / n;
+  g_failed = false;
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kChannels * kSamples));
 }
 
 BENCHMARK(BM_PassAgainstDirectCounting)->Iterations(10)->Unit(benchmark::kSecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (g_failed) {
+    std::printf("pass against the counting alone: a run failed\n");
+    return 1;
+  }
+  const double ratio = g_counting > 0.0 ? g_pass / g_counting : 0.0;
+  const bool met = g_counting > 0.0 && g_pass > 0.0 && ratio <= kLimit;
+  std::printf("pass %.3f s, counting alone %.3f s: %.2f x (limit %.1f), %u workers: %s\n", g_pass, g_counting,
+              ratio, kLimit, kv::workerCount(), met ? "met" : "NOT met");
+  std::printf("counting and a statistics run reading the file again: %.3f s (pass %.2f x that)\n", g_direct,
+              g_direct > 0.0 ? g_pass / g_direct : 0.0);
+  return met ? 0 : 1;
+}

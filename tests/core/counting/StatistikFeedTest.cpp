@@ -97,9 +97,13 @@ TEST_F(StatistikFeed, ValuesAndFileEqualThoseOfReadingTheFile) {
     CStatistik read(&input, k.list, "Objekt", "Pruefer", "", 1);
     ASSERT_EQ(read.ProcessChannel(a), 0);
 
-    CStatistik fed(&input, k.list, "Objekt", "Pruefer", "", 1);
-    fed.BeginFeed(1, k.samples + k.beyond);
-    {
+    // The counting with and without the statistics fed from it: its results must not change.
+    struct Counted {
+      std::vector<std::vector<std::uint64_t>> matrices;
+      std::vector<double> damages;
+      int result;
+    };
+    auto count = [&](CStatistik* feed) {
       std::vector<rftest::ResultFile::Range> ranges(k.list.size() - 1, {-1100.0, 1100.0});
       rftest::ResultFile result(16, ranges, CFilename(m_dir.path() / "RUN_0001_RSP.RAI"));
       std::vector<CMainClassInfo> classes(static_cast<std::size_t>(k.channels));
@@ -108,19 +112,41 @@ TEST_F(StatistikFeed, ValuesAndFileEqualThoseOfReadingTheFile) {
         ci.Upper = 1100.0;
         ci.ClassCount = 16;
       }
-      std::vector<CMainDamageParams> damage(static_cast<std::size_t>(k.channels));
+      CMainDamageParams dp(nullptr);
+      dp.ELim = 20.0;
+      dp.LC = 1e6;
+      dp.k = dp.ks = 5.0;
+      dp.ELimProc = 10.0;
+      std::vector<CMainDamageParams> damage(static_cast<std::size_t>(k.channels), dp);
       CInputfileinfo info;
       CRainflowN rf(16, &result, &input, &k.list, &classes, damage, &info, "", nullptr, "");
-      rf.m_sampleTap = [&fed](int c, const double* v, std::uint64_t got, std::uint64_t count,
-                              std::uint64_t at) { fed.Feed(static_cast<unsigned>(c), v, got, count, at); };
+      if (feed)
+        rf.m_sampleTap = [feed](int c, const double* v, std::uint64_t got, std::uint64_t n,
+                                std::uint64_t at) { feed->Feed(static_cast<unsigned>(c), v, got, n, at); };
+      Counted out;
+      out.damages.assign(k.list.size() - 1, -1.0);
       CEvaluationArgs counting;
       counting.First = 1;
       counting.Last = k.samples + k.beyond;
-      rf.ProcessChannel(counting);  // a channel with a NaN is not counted, but still read
-    }
+      counting.Damages = out.damages.data();
+      out.result = rf.ProcessChannel(counting);  // a channel with a NaN is not counted, but read
+      out.matrices = result.matrices;
+      return out;
+    };
+    const Counted alone = count(nullptr);
+    CStatistik fed(&input, k.list, "Objekt", "Pruefer", "", 1);
+    fed.BeginFeed(1, k.samples + k.beyond);
+    const int readsBefore = input.blockReads;
+    const Counted feeding = count(&fed);
+    EXPECT_EQ(feeding.result, alone.result);
+    EXPECT_EQ(feeding.matrices, alone.matrices);
+    EXPECT_TRUE(sameBits(feeding.damages, alone.damages));
+    // A channel with a NaN or samples past the file's end is not counted.
+    if (!k.withNaN && k.beyond == 0 && k.samples > 10) EXPECT_GT(alone.damages[0], 0.0);
     const int readsByCounting = input.blockReads;
     ASSERT_EQ(fed.EndFeed(a), 0);
     EXPECT_EQ(input.blockReads, readsByCounting);  // nothing read a second time
+    EXPECT_GT(readsByCounting, readsBefore);
 
     EXPECT_TRUE(sameBits(fed.Minimum, read.Minimum));
     EXPECT_TRUE(sameBits(fed.Maximum, read.Maximum));
