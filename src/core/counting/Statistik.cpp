@@ -266,6 +266,16 @@ struct CStatistik::Feeding {
     ch.last = x[len - 1];
     ++ch.block;
   }
+  // The extremes of each list index's running statistics so far.
+  static void takeExtremes(CStatistik& st, const std::vector<Running>& acc) {
+    for (std::size_t i = 1; i < st.m_list.size(); ++i) {
+      st.Minimum[i] = acc[i].min;
+      st.Maximum[i] = acc[i].max;
+      st.MinimumPos[i] = acc[i].minPos;
+      st.MaximumPos[i] = acc[i].maxPos;
+      st.LargestFall[i] = acc[i].fall;
+    }
+  }
   // The values that follow from each list index's running statistics over the `total` samples.
   static void finish(CStatistik& st, const std::vector<Running>& acc, std::uint64_t total) {
     const double N = static_cast<double>(total);
@@ -384,13 +394,7 @@ int CStatistik::ProcessChannel(const CEvaluationArgs& args) {
         addBlock(acc[i], parts[slot * U + part[i]], p0);
       }
     }
-    for (std::size_t i = 1; i < L; ++i) {
-      Minimum[i] = acc[i].min;
-      Maximum[i] = acc[i].max;
-      MinimumPos[i] = acc[i].minPos;
-      MaximumPos[i] = acc[i].maxPos;
-      LargestFall[i] = acc[i].fall;
-    }
+    Feeding::takeExtremes(*this, acc);
   };
   auto progress = [&](std::uint64_t done) {
     return D && D->SetPercent(static_cast<int>(static_cast<double>(done) * factor)) != 0;
@@ -478,13 +482,7 @@ int CStatistik::EndFeed(const CEvaluationArgs& args) {
   std::vector<Running> acc(L);
   for (std::size_t i = 1; i < L; ++i) acc[i] = f->channels[f->part[i]].acc;
   if (f->total > 0) {
-    for (std::size_t i = 1; i < L; ++i) {
-      Minimum[i] = acc[i].min;
-      Maximum[i] = acc[i].max;
-      MinimumPos[i] = acc[i].minPos;
-      MaximumPos[i] = acc[i].maxPos;
-      LargestFall[i] = acc[i].fall;
-    }
+    Feeding::takeExtremes(*this, acc);
     if (D && D->SetPercent(static_cast<int>(static_cast<double>(f->total) * factor)) != 0) return 1;
   }
   Feeding::finish(*this, acc, f->total);
