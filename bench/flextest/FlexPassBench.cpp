@@ -1,13 +1,18 @@
 // The endurance monitor's fatigue pass over one new pass copy (an RPC III file of 8 channels
-// and 2,000,000 samples) against the same evaluations run on that file directly: CRainflowN
-// with the same class ranges and damage parameters into a counting result and a damage file,
-// and the statistics run the pass makes of every file. Both are measured in every iteration of
-// the same run; the counters give both times and their ratio (pass / direct), and the time of
-// the counting alone (`counting_s`). The pass is expected to stay within 1.3 times the direct
-// run: beyond it the pass only checks the file, writes the status report and thins.
+// and 2,000,000 samples) against the same counting run on that file directly: CRainflowN with
+// the same class ranges and damage parameters into a counting result and a damage file. Both
+// are measured in every iteration of the same run. The pass is expected to stay within 1.3
+// times the counting alone: beyond it the pass takes the statistics from the counting's read
+// of the file, checks the file, writes the status report and thins. The program prints both
+// times (the median of each side over the iterations), their ratio, the limit and the worker
+// count, and exits with 1 when the limit is not met. The counters also give the direct
+// counting followed by a statistics run that reads the file again (`direct_s`), as an
+// evaluation program without the pass would do it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -21,8 +26,8 @@
 #include "core/dataio/RPCFile.h"
 #include "core/documents/ProjektDoc.h"
 #include "core/flextest/FlexMonitor.h"
-#include "support/JudgeRatios.h"
 #include "support/BenchData.h"
+#include "platform/Parallel.h"
 #include "support/BenchRpcSeries.h"
 
 namespace {
@@ -31,6 +36,12 @@ namespace fs = std::filesystem;
 constexpr int kChannels = 8;
 constexpr std::uint64_t kSamples = 2'000'000;
 constexpr unsigned kCreate = CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive | CFile::typeBinary;
+constexpr double kLimit = 1.3;
+constexpr int kRuns = 21;
+
+// The median times of the run, for the verdict after it.
+double g_pass = 0.0, g_counting = 0.0, g_direct = 0.0;
+bool g_failed = true;
 
 // The recordings in a folder of the build tree, removed when the program ends (a stopped run
 // leaves them there for the next one to reuse), never in the temporary folder.
@@ -44,6 +55,15 @@ fs::path benchDir() {
 }
 
 void makeFiles() {
+  // Each run starts a fresh test: the status table, its trend files, the damage file and the
+  // logs of earlier runs would otherwise grow from run to run, and with them what a pass reads
+  // and writes.
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(benchDir(), ec)) {
+    const std::string name = e.path().filename().string();
+    if (e.is_regular_file() && name != "RUN.RSP" && name != "RUN_0001.RSP") fs::remove(e.path(), ec);
+  }
+  fs::remove_all(benchDir() / "archiv", ec);
   const fs::path copy = benchDir() / "RUN_0001.RSP";
   if (!fs::exists(copy)) kvbench::WriteRpcSeries(copy, kChannels, kSamples);
   if (!fs::exists(benchDir() / "RUN.RSP")) fs::copy_file(copy, benchDir() / "RUN.RSP");
@@ -75,6 +95,11 @@ CProjektDoc project() {
   r.ChannelCount = kChannels;
   doc.m_files = {r};
   return doc;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 double runPass(flex::CFlexMonitor& m) {
@@ -144,31 +169,50 @@ void BM_PassAgainstDirectCounting(benchmark::State& state) {
   monitor.m_bReportMissingFlex = false;
   monitor.StartMonitoring(doc, false);
   monitor.StopThreads();  // the watch is not measured
-  double direct = 0.0, pass = 0.0, counting = 0.0;
+  std::vector<double> direct, pass, counting;
   for (auto _ : state) {
     double c = 0.0;
     const double d = countDirectly(doc, c);
-    counting += c;
     const double p = runPass(monitor);
     if (d < 0.0 || p < 0.0) {
       state.SkipWithError("a run failed");
       return;
     }
-    direct += d;
-    pass += p;
+    counting.push_back(c);
+    direct.push_back(d);
+    pass.push_back(p);
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["direct_s"] = direct / n;
-  state.counters["counting_s"] = counting / n;
-  state.counters["pass_s"] = pass / n;
-  state.counters["ratio"] = pass / direct;
+  // Runs of some 40 ms on a shared machine scatter by a tenth and more: the verdict compares
+  // the medians of the two sides, which a stray slow iteration on either side does not move.
+  g_pass = median(pass);
+  g_counting = median(counting);
+  g_direct = median(direct);
+  state.counters["direct_s"] = g_direct;
+  state.counters["counting_s"] = g_counting;
+  state.counters["pass_s"] = g_pass;
+  state.counters["ratio"] = g_pass / g_counting;
+  g_failed = false;
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kChannels * kSamples));
 }
 
-BENCHMARK(BM_PassAgainstDirectCounting)->Iterations(10)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PassAgainstDirectCounting)->Iterations(kRuns)->Unit(benchmark::kSecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return kvbench::RunAndJudgeRatios(argc, argv, "pass / direct run", 1.3, kv::workerCount());
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (g_failed) {
+    std::printf("pass against the counting alone: a run failed\n");
+    return 1;
+  }
+  const double ratio = g_counting > 0.0 ? g_pass / g_counting : 0.0;
+  const bool met = g_counting > 0.0 && g_pass > 0.0 && ratio <= kLimit;
+  std::printf("median of %d runs each: pass %.3f s, counting alone %.3f s: %.2f x (limit %.1f), %u workers: %s\n",
+              kRuns, g_pass, g_counting,
+              ratio, kLimit, kv::workerCount(), met ? "met" : "NOT met");
+  std::printf("counting and a statistics run reading the file again: %.3f s (pass %.2f x that)\n", g_direct,
+              g_direct > 0.0 ? g_pass / g_direct : 0.0);
+  return met ? 0 : 1;
 }

@@ -336,6 +336,7 @@ template <typename Pending>
 void CRainflowN::CountingPass::ScanChannel(int c, const double* v, std::uint64_t got,
                                            std::uint64_t cnt, std::uint64_t b,
                                            const Pending& nextPending) {
+  if (self.m_sampleTap) self.m_sampleTap(c, v, got, cnt, b);
   // Samples the file could not deliver count as invalid.
   if (got < cnt) finite[c] = 0;
   ReducedChannel& red = reduced[c];

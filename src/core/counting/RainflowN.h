@@ -21,6 +21,7 @@
 // after the counting) and added in the order the cycles closed, which gives the sum of
 // damaging each as it closes.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -108,6 +109,14 @@ class CRainflowN : public CDatenverarbeitung {
 
   // Set by callers before a run: write the ".PEAK" marker file.
   int m_markerFile = 0;
+  // Set by callers before a run: handed every listed channel's samples of the first pass over
+  // the range, block by block (`count` samples from sample `first`, of which the file gave
+  // `got`), in order for each channel, the channels side by side on the workers. Lets an
+  // evaluation of the same range take its samples from this read instead of reading the file
+  // again.
+  std::function<void(int channel, const double* v, std::uint64_t got, std::uint64_t count,
+                     std::uint64_t first)>
+      m_sampleTap;
 
   int GetTurningPointStatus() const { return m_status; }
   std::uint64_t GetCycleTotal() const { return m_cycleTotal; }

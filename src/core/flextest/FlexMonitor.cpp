@@ -911,9 +911,16 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
         PassEndFailed(true);
         return;
       }
+      // The statistics take their samples from the counting's read of the file: a pass copy is
+      // read once. Should the counting not have read all of it, they read it themselves.
+      CStatistik st(in.get(), channels, doc.m_objectText, r.Description, "", 1);
+      st.BeginFeed(1, n);
       {
         CRainflowN rf(static_cast<unsigned>(doc.m_classCount), rai.get(), in.get(), &channels, &doc.m_classInfos,
                       doc.m_damageParams, &r, doc.m_appendixText, fat.get(), "Rainflow");
+        rf.m_sampleTap = [&st](int c, const double* v, std::uint64_t got, std::uint64_t count, std::uint64_t at) {
+          st.Feed(static_cast<unsigned>(c), v, got, count, at);
+        };
         CEvaluationArgs a;
         a.First = 1;
         a.Last = n;
@@ -925,17 +932,20 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
       }
       in->FreeBuffers();
       progress.DecrementCounters(2);
-      in->AllocateBuffers(nullptr, 0, 0);
       {
-        CStatistik st(in.get(), channels, doc.m_objectText, r.Description, "", 1);
         CEvaluationArgs a;
         a.First = 1;
         a.Last = n;
         a.OutputFlags = 1;
         a.Progress = &progress;
-        if (st.ProcessChannel(a) != 0) cancelled = true;
+        int result = st.EndFeed(a);
+        if (result < 0) {
+          in->AllocateBuffers(nullptr, 0, 0);
+          result = st.ProcessChannel(a);
+          in->FreeBuffers();
+        }
+        if (result != 0) cancelled = true;
       }
-      in->FreeBuffers();
       WriteLogLine("Fatigue calculation:: " + kv::format("InputDatei %s Outputdateiname %s",
                                                          std::string(r.FileName).c_str(), base.c_str()),
                    1);
