@@ -195,5 +195,9 @@ bool PollRun(SolverPoll& poll, CMBS* adapter, ViContext& context);
 using AdapterMaker = std::function<std::unique_ptr<CMBS>(ViContext&, int solverIndex)>;
 void RegisterSolverAdapter(int solverIndex, AdapterMaker maker);
 std::shared_ptr<CMBS> CreateSolverAdapter(ViContext& context, int solverIndex);
+// Registers `maker` unless the index has one; the built-in adapters (SolverAdapters.cpp) come in
+// this way the first time the factory is asked.
+void RegisterSolverAdapterIfAbsent(int solverIndex, AdapterMaker maker);
+void RegisterBuiltInSolverAdapters();
 
 }  // namespace kv::vi

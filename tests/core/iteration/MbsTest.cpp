@@ -241,13 +241,14 @@ TEST(SolverRun, ModelListsAreFilledIntoAFreshRecord) {
 
 TEST(SolverRun, FactoryServesRegisteredIndicesOnly) {
   RecordingContext context;
-  EXPECT_EQ(CreateSolverAdapter(context, 5), nullptr);
-  RegisterSolverAdapter(5, [](ViContext& c, int index) {
+  // Index 6 has no maker in this library; a registered one serves it.
+  EXPECT_EQ(CreateSolverAdapter(context, 6), nullptr);
+  RegisterSolverAdapter(6, [](ViContext& c, int index) {
     return std::make_unique<FakeSolverAdapter>(c, index, "/tmp", "finish");
   });
-  auto a = CreateSolverAdapter(context, 5);
+  auto a = CreateSolverAdapter(context, 6);
   ASSERT_NE(a, nullptr);
-  EXPECT_EQ(a->SolverIndex(), 5);
+  EXPECT_EQ(a->SolverIndex(), 6);
   EXPECT_EQ(CreateSolverAdapter(context, 7), nullptr);
   EXPECT_EQ(CreateSolverAdapter(context, -1), nullptr);
 }
