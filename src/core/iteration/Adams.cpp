@@ -471,6 +471,8 @@ bool CAdams1::FetchResults() {
 bool CAdams1::Poll() {
   ViRunState& run = m_pTabCtrl->RunState();
   const std::string prefix = std::string(m_RemoteModelPath) + "/";
+  // Taken before the logs are read: a solver that ends after that read is no dead solver.
+  const bool idle = m_pending.empty() && !AnyProcessRunning();
   if (Remote()) {
     for (const std::string& log : run.m_RunLogs) {
       const std::string local = LocalPath(log);
@@ -493,7 +495,7 @@ bool CAdams1::Poll() {
     if (!Remote()) PumpStarts();
     // Nothing is left to start and nothing runs, but the logs lack their end: the solver died
     // (or, remotely, the connection failed) and the run would otherwise poll for ever.
-    if (m_pending.empty() && !AnyProcessRunning() && !finished()) {
+    if (idle) {
       int status = -1;
       for (auto& p : m_started)
         if (p && p->ExitStatus() != 0) status = p->ExitStatus();

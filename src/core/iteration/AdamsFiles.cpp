@@ -375,7 +375,9 @@ std::string AdamsChannelAcfText(const std::string& modelBase, int channel, doubl
 }
 
 std::string AdamsBatchLine(const std::string& solverCall, const std::string& acfPath) {
-  return "call " + solverCall + " " + acfPath + "\n";
+  // A path with a blank would reach the solver as two arguments.
+  const bool quote = acfPath.find(' ') != std::string::npos;
+  return "call " + solverCall + " " + (quote ? "\"" + acfPath + "\"" : acfPath) + "\n";
 }
 
 std::string AdamsRemoteScriptText(const std::string& shell, const std::string& init,

@@ -58,7 +58,7 @@ int RedirectAdamsInputLines(std::vector<std::string>& model, const std::string& 
 std::string AdamsAcfText(const std::string& modelName, double endTime, std::uint32_t steps);
 std::string AdamsChannelAcfText(const std::string& modelBase, int channel, double endTime,
                                 std::uint32_t steps);
-// "call <solverCall> <acf>\n".
+// "call <solverCall> <acf>\n", the path in double quotes when it holds a blank.
 std::string AdamsBatchLine(const std::string& solverCall, const std::string& acfPath);
 
 // The remote script of one start. `runs` are the command files (names in the remote folder)

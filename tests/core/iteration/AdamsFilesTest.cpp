@@ -160,6 +160,7 @@ TEST(AdamsFilesTest, CommandFilesBatchLinesAndScripts) {
             "car_noise_ch2\n\nSIM/STA\nSIMULATE/DYN, END= 1.500000, STEPS= 3\nSTOP\n");
   EXPECT_EQ(AdamsBatchLine("adams05r2 ru-standard i", "/m/car_xdrive_1.acf"),
             "call adams05r2 ru-standard i /m/car_xdrive_1.acf\n");
+  EXPECT_EQ(AdamsBatchLine("adams", "/my m/car.acf"), "call adams \"/my m/car.acf\"\n");
   EXPECT_EQ(AdamsRemoteScriptText("sh", "source x", "/data/my car", "adams -c ru-s i",
                                   {{"car_xdrive_1.acf", "runsimulation_out_ch1.log"},
                                    {"car_xdrive_2.acf", "runsimulation_out_ch2.log"}},

@@ -1,0 +1,125 @@
+#pragma once
+// What the adapter run tests share: a dialog stand-in that records what the adapter did, RPC III
+// drive files written from values, configuration files with the keys a run reads, and the poll
+// loop of the pages.
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/dataio/InputFactory.h"
+#include "core/dataio/Inputfile.h"
+#include "core/dataio/RPCFile.h"
+#include "core/general/ConfigXml.h"
+#include "core/iteration/Mbs.h"
+#include "platform/UserReport.h"
+
+namespace kvtest {
+
+class RunContext final : public kv::vi::ViContext {
+ public:
+  ViConfig config;
+  kv::vi::ViRunState run;
+  kv::ScriptedUserReport report;
+  std::vector<std::string> log;
+  std::map<std::string, std::string> profile;
+  int saves = 0, stops = 0, trayRunning = 0, trayOk = 0, trayFailed = 0;
+
+  ViConfig& Config() override { return config; }
+  kv::vi::ViRunState& RunState() override { return run; }
+  kv::UserReport& Report() override { return report; }
+  void SetModified(bool) override {}
+  void UpdateInfo() override {}
+  void ShowProgress(int, int, int) override {}
+  void StepProgress(int) override {}
+  void HideProgress() override {}
+  void SetProgressText(std::string_view) override {}
+  bool SaveConfiguration() override { return ++saves, true; }
+  void EnableSimulateButton(bool) override {}
+  void ShowTrayRunning() override { ++trayRunning; }
+  void ShowTrayFinished(bool ok) override { ++(ok ? trayOk : trayFailed); }
+  void StopPolling() override { ++stops; }
+  void WriteLogLine(std::string_view line) override { log.emplace_back(line); }
+  std::string ProfileText(std::string_view key, std::string_view fallback) override {
+    const auto it = profile.find(std::string(key));
+    return it == profile.end() ? std::string(fallback) : it->second;
+  }
+};
+
+// An RPC III time history of float channels with names and simulation identifiers.
+inline void WriteDrive(const std::filesystem::path& path, double rate,
+                       const std::vector<std::string>& names, const std::vector<std::string>& simIds,
+                       const std::vector<std::vector<double>>& values) {
+  auto f = std::make_unique<CRPCFile>(CFilename(path.string()));
+  f->Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, false);
+  CInputfile::HEADER templ;
+  templ.fileTypeText = "TIME_HISTORY";
+  templ.timeTypeText = "DRIVE";
+  templ.pointsPerFrame = 16;
+  templ.pointsPerGroup = 16;
+  templ.channels.resize(2);
+  templ.channels[1].storageCode = 2;
+  const int n = static_cast<int>(values.size());
+  const std::uint64_t samples = n ? values.front().size() : 0;
+  f->InitNewFile(0, &templ, n, samples, FT_RPC, 0, 2);
+  DS_Typ channel;
+  for (int c = 1; c <= n; ++c) {
+    f->InitChannel(c, &channel, 0, 0);
+    f->SetChannelScaleNoOffset(c, 1.0);
+    f->SetChannelName(c, names[static_cast<std::size_t>(c - 1)]);
+    f->SetChannelSimId(c, simIds[static_cast<std::size_t>(c - 1)]);
+  }
+  f->SetSampleRate(rate);
+  f->WriteHeader(nullptr, nullptr);
+  f->AllocateBuffers(nullptr, 0, 0);
+  std::vector<const double*> in;
+  for (const auto& v : values) in.push_back(v.data());
+  if (samples) f->WriteSteps(1, samples, in.data(), 0);
+  f->FreeBuffers();
+  f->Close();
+}
+
+// The physical values of every channel of a time history; empty when it cannot be read.
+inline std::vector<std::vector<double>> ReadChannels(const std::filesystem::path& path) {
+  kv::ScriptedUserReport quiet;
+  std::unique_ptr<CInputfile> f(OpenInputFile(CFilename(path.string()), 0, quiet));
+  if (!f) return {};
+  f->AllocateBuffers(nullptr, 0, 0);
+  const std::uint64_t n = f->GetSampleCount(-1);
+  std::vector<std::vector<double>> out(static_cast<std::size_t>(f->GetChannelCount()),
+                                       std::vector<double>(n));
+  std::vector<double*> p;
+  for (auto& v : out) p.push_back(v.data());
+  if (n) f->ReadBlockPhysical(1, n, p.data());
+  f->FreeBuffers();
+  f->Close();
+  return out;
+}
+
+// A configuration file holding the given values ("Element\\Key" below the Config element).
+inline bool WriteConfig(const std::filesystem::path& file,
+                        const std::vector<std::pair<std::string, std::string>>& values) {
+  CXXMLFile doc;
+  WriteConfigXmlHeader(&doc, 0);
+  for (const auto& [key, value] : values) {
+    const std::size_t sep = key.rfind('\\');
+    doc.SetValue("KOLVAR-Lab\\VirtuelleIteration\\Config\\" + key.substr(0, sep),
+                 key.substr(sep + 1), value);
+  }
+  kv::ScriptedUserReport quiet;
+  return SaveConfigXml(&doc, CFilename(file.string()), &quiet);
+}
+
+// The pages' poll: every tick calls FetchResults until the run is no longer in progress; the
+// solvers run in real time, so each tick gives them a moment.
+inline void PollUntilEnded(kv::vi::CMBS& adapter, RunContext& context, int maxTicks = 1500) {
+  for (int i = 0; i < maxTicks && context.run.m_bRunning; ++i) {
+    adapter.FetchResults();
+    if (context.run.m_bRunning) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+}  // namespace kvtest
