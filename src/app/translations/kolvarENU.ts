@@ -9582,6 +9582,58 @@ File	Description	Date of measurement	Time	Duration	Sample rate
         <comment>44634</comment>
         <translation>ISO studio tungsten</translation>
     </message>
+    <message>
+        <source>Ungültiger Benutzer- oder Rechnername für den Remote-Rechner:
+</source>
+        <comment>39950</comment>
+        <translation>Invalid user or host name for the remote host:
+</translation>
+    </message>
+    <message>
+        <source>Die Antworten des Solvers können noch nicht gesammelt werden:
+</source>
+        <comment>39951</comment>
+        <translation>The solver&apos;s responses cannot be collected yet:
+</translation>
+    </message>
+    <message>
+        <source>Die White-Noise-Responsedatei kann noch nicht erstellt werden.</source>
+        <comment>39952</comment>
+        <translation>The white-noise response file cannot be made yet.</translation>
+    </message>
+    <message>
+        <source>Der Solver konnte nicht gestartet werden:
+</source>
+        <comment>39953</comment>
+        <translation>The solver could not be started:
+</translation>
+    </message>
+    <message>
+        <source>Die Kopie vom/zum Remote-Rechner ist fehlgeschlagen:
+</source>
+        <comment>39954</comment>
+        <translation>The copy to or from the remote host failed:
+</translation>
+    </message>
+    <message>
+        <source>Die Datei fehlt auf dem Remote-Rechner:
+</source>
+        <comment>39955</comment>
+        <translation>The file is missing on the remote host:
+</translation>
+    </message>
+    <message>
+        <source>Die Datei wird nicht neu geschrieben, weil sie nicht vollständig gelesen werden konnte:
+</source>
+        <comment>39956</comment>
+        <translation>The file is not written again because it could not be read completely:
+</translation>
+    </message>
+    <message>
+        <source>Die Remote-Verbindung ist fehlgeschlagen (Exit-Status %d).</source>
+        <comment>39957</comment>
+        <translation>The remote connection failed (exit status %d).</translation>
+    </message>
 </context>
 <context>
     <name>summary</name>

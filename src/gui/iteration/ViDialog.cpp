@@ -178,6 +178,10 @@ void CVI_Dialog::ShowTrayFinished(bool ok) {
 }
 void CVI_Dialog::StopPolling() { m_run.m_nTimerId = 0; }
 
+std::string CVI_Dialog::ProfileText(std::string_view key, std::string_view fallback) {
+  return Profile().getString(kv::vi::kProfileSection, key, fallback);
+}
+
 bool CVI_Dialog::SetConfigFile(const QString& file) {
   const bool ok = kv::vi::SetConfigFile(m_config, S(file));
   UpdateInfo();

@@ -45,6 +45,7 @@ class CVI_Dialog : public CMDIDialog, public kv::vi::ViContext {
   void ShowTrayRunning() override;
   void ShowTrayFinished(bool ok) override;
   void StopPolling() override;
+  std::string ProfileText(std::string_view key, std::string_view fallback) override;
 
   bool IsModified() const { return m_bModified; }
   bool SetConfigFile(const QString& file);
