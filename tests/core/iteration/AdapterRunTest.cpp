@@ -9,6 +9,7 @@
 
 #include "AdapterRunSupport.h"
 #include "SshdFixture.h"
+#include "core/iteration/Adams.h"
 #include "core/iteration/AdapterSupport.h"
 #include "core/iteration/Mbs.h"
 #include "core/iteration/RemoteHost.h"
@@ -261,6 +262,27 @@ TEST(AdapterRunTest, AdamsLocalRunsBringBackTheSystemsResponses) {
   }
 }
 
+TEST(AdapterRunTest, AdamsParallelStartsComeAPauseApart) {
+  AdamsSite site("/usr/bin/python3 " + quoted(KOLVAR_FAKE_ADAMS) + " ru-standard i");
+  site.context.run.m_nKindOfDrive = 1;
+  site.context.run.m_bParallelRuns = true;
+  auto a = CreateSolverAdapter(site.context, 0);
+  ASSERT_TRUE(a->ReadRunSettings(site.config.string(), "noise.wdr", 1));
+  EXPECT_FALSE(fs::exists(site.folder / "extern.bat"));
+  EXPECT_EQ(kvtest::readBytes(site.folder / "extern2.bat"),
+            "call /usr/bin/python3 " + quoted(KOLVAR_FAKE_ADAMS) + " ru-standard i " +
+                quoted(site.folder / "car_xdrive_2.acf") + "\n");
+  const auto start = std::chrono::steady_clock::now();
+  a->SetOutputFiles(site.config.string());
+  // The start itself does not wait: the second batch file starts at a later poll.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  kvtest::PollUntilEnded(*a, site.context);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, CAdams1::kParallelStartPause);
+  EXPECT_EQ(site.context.trayOk, 1) << testing::PrintToString(site.context.report.texts());
+  for (int r = 1; r <= 2; ++r)
+    site.expectResponses(site.folder / ("car_noise_ch" + std::to_string(r) + ".req"), r);
+}
+
 TEST(AdapterRunTest, AdamsSolverThatCannotStartOrDiesEndsTheRun) {
   for (const std::string call : {std::string("/nonexistent/adams"),
                                  "/usr/bin/python3 " + quoted(KOLVAR_FAKE_ADAMS) + " --crash"}) {
@@ -349,6 +371,91 @@ TEST(AdapterRunTest, RemoteIdentificationsOverOwnSshd) {
     // The message files came back with CR LF.
     EXPECT_NE(kvtest::readBytes(site.folder / "car_noise_ch1.msg").find("\r\n Finished -----\r\n"),
               std::string::npos);
+  }
+}
+
+TEST(AdapterRunTest, RemoteFaultsNeverPassForFinishedRuns) {
+  if (!kvtest::SshdAvailable()) GTEST_SKIP() << "/usr/sbin/sshd is missing (openssh-server)";
+  {
+    SCOPED_TRACE("a template that cannot be fetched is not replaced by a stale copy");
+    kvtest::Sshd sshd;
+    const fs::path remote = sshd.dir / "remote car";
+    fs::create_directories(remote / "db" / "input_functions");
+    SimpackSite site(9, (remote / "car.sys").string());
+    site.context.profile[kRemoteClientConfigKey] = sshd.clientConfig.string();
+    CXXMLFile doc;
+    kv::ScriptedUserReport quiet;
+    LoadConfigXml(&doc, site.config.string(), &quiet);
+    doc.SetValue(kCfgRemote, "Username", sshd.user);
+    SaveConfigXml(&doc, site.config.string(), &quiet);
+    kvtest::writeBytes(site.folder / "Datei_Input_pc.sys", "stale\r\n");
+    auto a = CreateSolverAdapter(site.context, 5);
+    ASSERT_TRUE(a->ReadRunSettings(site.config.string(), "noise.wdr", 0));
+    a->SetOutputFiles(site.config.string());
+    EXPECT_FALSE(site.context.run.m_bRunning);
+    EXPECT_EQ(site.context.trayFailed, 1);
+    EXPECT_FALSE(fs::exists(remote / "db" / "mbs_db_ip" / "Datei_Input.sys"));
+    EXPECT_EQ(kvtest::readBytes(site.folder / "Datei_Input_pc.sys"), "stale\r\n");
+    ASSERT_EQ(site.context.report.texts().size(), 1u);
+    EXPECT_NE(site.context.report.texts()[0].find("mbs_db_ip/Datei_Input.sys"), std::string::npos);
+  }
+  {
+    SCOPED_TRACE("a V8 flag that cannot be fetched is no finished run");
+    kvtest::Sshd sshd;
+    const fs::path remote = sshd.dir / "remote car";
+    fs::create_directories(remote / "db" / "mbs_db_ip");
+    fs::create_directories(remote / "db" / "input_functions");
+    SimpackSite site(8, (remote / "car.sys").string());
+    site.context.profile[kRemoteClientConfigKey] = sshd.clientConfig.string();
+    site.context.profile["SimpackRemoteSolverbatchfile"] = "";
+    CXXMLFile doc;
+    kv::ScriptedUserReport quiet;
+    LoadConfigXml(&doc, site.config.string(), &quiet);
+    doc.SetValue(kCfgRemote, "Username", sshd.user);
+    doc.SetValue(kCfgSettings, "SolverCall", "true");
+    SaveConfigXml(&doc, site.config.string(), &quiet);
+    fs::copy_file(site.db / "mbs_db_ip" / "Datei_Input.sys", remote / "db" / "mbs_db_ip" / "Datei_Input.sys");
+    fs::copy_file(site.folder / "car.qs", remote / "car.qs");
+    kvtest::writeBytes(remote / "car.flag", "KOLVAR-Lab VI running");
+    auto a = CreateSolverAdapter(site.context, 3);
+    ASSERT_TRUE(a->ReadRunSettings(site.config.string(), "noise.wdr", 0));
+    a->SetOutputFiles(site.config.string());
+    ASSERT_TRUE(site.context.run.m_bRunning) << testing::PrintToString(site.context.report.texts());
+    sshd.stop();
+    kvtest::PollUntilEnded(*a, site.context);
+    EXPECT_FALSE(site.context.run.m_bRunning);
+    EXPECT_EQ(site.context.trayOk, 0);
+    EXPECT_EQ(site.context.trayFailed, 1);
+    EXPECT_FALSE(fs::exists(site.folder / "noise.RSP"));
+  }
+  {
+    SCOPED_TRACE("parallel ADAMS runs have a script and a log each");
+    kvtest::Sshd sshd;
+    const fs::path remote = sshd.dir / "remote adams";
+    fs::create_directories(remote);
+    AdamsSite site("/usr/bin/python3 " + ShellQuote(KOLVAR_FAKE_ADAMS) + " ru-standard i", remote.string());
+    site.context.profile[kRemoteClientConfigKey] = sshd.clientConfig.string();
+    CXXMLFile doc;
+    kv::ScriptedUserReport quiet;
+    LoadConfigXml(&doc, site.config.string(), &quiet);
+    doc.SetValue(kCfgRemote, "Username", sshd.user);
+    SaveConfigXml(&doc, site.config.string(), &quiet);
+    site.context.run.m_nKindOfDrive = 1;
+    site.context.run.m_bParallelRuns = true;
+    auto a = CreateSolverAdapter(site.context, 1);
+    ASSERT_TRUE(a->ReadRunSettings(site.config.string(), "noise.wdr", 1));
+    a->SetOutputFiles(site.config.string());
+    kvtest::PollUntilEnded(*a, site.context);
+    EXPECT_EQ(site.context.trayOk, 1) << testing::PrintToString(site.context.report.texts());
+    for (int r = 1; r <= 2; ++r) {
+      const std::string c = std::to_string(r);
+      EXPECT_NE(kvtest::readBytes(remote / ("runsimulation_ch" + c + ".sh"))
+                    .find("'car_xdrive_" + c + ".acf' 1>'runsimulation_out_ch" + c + ".log' exit\n"),
+                std::string::npos);
+      EXPECT_TRUE(fs::exists(remote / ("runsimulation_out_ch" + c + ".log")));
+      site.expectResponses(site.folder / ("car_noise_ch" + c + ".req"), r);
+    }
+    EXPECT_FALSE(fs::exists(remote / "runsimulation.sh"));
   }
 }
 
