@@ -26,10 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kFileError = "Datei-Fehler";
 
-std::string shellName(ViContext& c) {
-  const int s = c.Config().solver.shell;
-  return s >= 0 && s < static_cast<int>(kShellNames.size()) ? std::string(kShellNames[s]) : "sh";
-}
 
 // A batch line "call <program> <arguments>" as the argument vector it runs.
 std::vector<std::string> batchCall(const std::string& line) {
@@ -88,46 +84,22 @@ bool CAdams1::UpdateChannelLists(std::vector<std::string>* driveIds,
 
 bool CAdams1::ReadRunSettings(CFilename configFile, CFilename driveFile, int kindOfDrive) {
   kv::UserReport& report = m_pTabCtrl->Report();
-  if (!LoadConfigXml(&m_Config, configFile, &report)) {
-    Fail("Konnte XML-Datei nicht öffnen", kv::LoadString(35401));
-    return false;
-  }
-  const std::string configFolder = FolderPart(std::string(configFile));
+  RunDrive drive = OpenRunDrive(*m_pTabCtrl, m_Config, configFile, driveFile);
+  if (!drive) return false;
   ViRunState& run = m_pTabCtrl->RunState();
-  run.m_DriveFile = CFilename(FileNamePart(std::string(driveFile)));
-  std::unique_ptr<CInputfile> drive(
-      OpenInputFile(CFilename(configFolder + std::string(run.m_DriveFile)), 300, report));
-  if (!drive) {
-    Fail("Fehler beim Öffnen der WDR-Datei", kFileError);
-    return false;
-  }
-  drive->AllocateBuffers(nullptr, 0, 0);
   const auto steps = static_cast<std::uint32_t>(drive->GetSampleCount(-1));
   const double rate = drive->GetSampleRate(-1);
   const int channels = drive->GetChannelCount();
   m_nDriveChannels = channels;
-  auto close = [&] {
-    drive->FreeBuffers();
-    drive->Close();
-    drive.reset();
-  };
-  if (rate == 0.0) {
-    Fail("Simulation Abgebrochen:\nAbtastrate ist 0", "Parameterfehler");
-    close();
-    return false;
-  }
   if (Remote()) {
     m_strHost = TrimmedValue(m_Config, kCfgRemote, "Hostname");
     m_strUser = TrimmedValue(m_Config, kCfgRemote, "Username");
     m_RemoteModelPath = CFilename(TrimmedValue(m_Config, kCfgRemote, "ModelPathOnRemoteSystem"));
   }
   m_ModelFile = CFilename(TrimmedValue(m_Config, kCfgFilenames, "ModelFile"));
-  if (!WriteDriveToModel(drive.get(), &m_Config, kindOfDrive)) {
-    close();
-    return false;
-  }
+  if (!WriteDriveToModel(drive.get(), &m_Config, kindOfDrive)) return false;
   m_pTabCtrl->StepProgress(1);
-  close();
+  drive.reset();
   m_pTabCtrl->StepProgress(1);
 
   const ViConfig& page = m_pTabCtrl->Config();
@@ -227,17 +199,8 @@ bool CAdams1::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindOf
     return false;
   }
   const double dt = 1.0 / drive->GetSampleRate(-1);
-  m_pTabCtrl->ShowProgress(0, kindOfDrive == 0 ? 3 * channels + 12 : channels * (3 * channels + 5) + 7,
-                           0);
-  m_pTabCtrl->SetProgressText("Erstelle weißes Rauschen");
-  m_pTabCtrl->StepProgress(1);
-  if (model.empty()) {
-    Fail("Modell-Datei wurde nicht gefunden!", kFileError);
-    return false;
-  }
-  m_pTabCtrl->StepProgress(1);
-  m_pTabCtrl->SetProgressText("Kontrolliere Kanalnummern und -bezeichnungen");
-  if (!CheckDriveChannels(drive)) return false;
+  const int steps = kindOfDrive == 0 ? 3 * channels + 12 : channels * (3 * channels + 5) + 7;
+  if (!BeginDriveWrite(*this, *m_pTabCtrl, drive, steps, !model.empty())) return false;
   const int runs = kindOfDrive == 1 ? channels : 1;
   m_pTabCtrl->StepProgress(1);
   m_pTabCtrl->SetProgressText("Erstelle MBS Input-Datei(en)");
@@ -375,7 +338,7 @@ void CAdams1::StartSolver(CFilename configFile) {
   const std::string remoteFolder = TrimmedValue(m_Config, kCfgRemote, "ModelPathOnRemoteSystem");
   m_RemoteModelPath = CFilename(remoteFolder);
   const std::string prefix = remoteFolder + "/";
-  const std::string shell = shellName(*m_pTabCtrl);
+  const std::string shell = RemoteShellName(*m_pTabCtrl);
   const std::string init = TrimmedValue(m_Config, kCfgSettings, "SolverInit");
   const bool ascii = TrimmedValue(m_Config, kCfgSettings, "UseInputFile") == "1";
   m_pTabCtrl->ShowProgress(0, static_cast<int>(run.m_RunInputs.size()) + 2, 1);

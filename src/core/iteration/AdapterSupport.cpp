@@ -4,7 +4,9 @@
 #include <cstring>
 #include <mutex>
 
+#include "core/dataio/InputFactory.h"
 #include "core/dataio/Inputfile.h"
+#include "core/general/ConfigXml.h"
 #include "core/iteration/Mbs.h"
 #include "platform/AtomicFile.h"
 #include "platform/StringTable.h"
@@ -69,6 +71,55 @@ DriveSignal ReadDrive(CInputfile& drive) {
   }
   if (samples > 0 && n > 0) drive.ReadBlockPhysical(1, samples, out.data());
   return d;
+}
+
+void DriveCloser::operator()(CInputfile* f) const {
+  if (!f) return;
+  f->FreeBuffers();
+  f->Close();
+  delete f;
+}
+
+RunDrive OpenRunDrive(ViContext& context, CXXMLFile& config, const CFilename& configFile,
+                      const CFilename& driveFile) {
+  kv::UserReport& report = context.Report();
+  if (!LoadConfigXml(&config, configFile, &report)) {
+    report.show("Konnte XML-Datei nicht öffnen", kv::LoadString(35401), kv::MsgIcon::Error);
+    return nullptr;
+  }
+  ViRunState& run = context.RunState();
+  run.m_DriveFile = CFilename(FileNamePart(std::string(driveFile)));
+  RunDrive drive(OpenInputFile(
+      CFilename(FolderPart(std::string(configFile)) + std::string(run.m_DriveFile)), 300, report));
+  if (!drive) {
+    report.show("Fehler beim Öffnen der WDR-Datei", "Datei-Fehler", kv::MsgIcon::Error);
+    return nullptr;
+  }
+  drive->AllocateBuffers(nullptr, 0, 0);
+  if (drive->GetSampleRate(-1) == 0.0) {
+    report.show("Simulation Abgebrochen:\nAbtastrate ist 0", "Parameterfehler", kv::MsgIcon::Error);
+    return nullptr;
+  }
+  return drive;
+}
+
+bool BeginDriveWrite(CMBS& adapter, ViContext& context, CInputfile* drive, int steps,
+                     bool haveModel) {
+  context.ShowProgress(0, steps, 0);
+  context.SetProgressText("Erstelle weißes Rauschen");
+  context.StepProgress(1);
+  if (!haveModel) {
+    context.Report().show("Modell-Datei wurde nicht gefunden!", "Datei-Fehler", kv::MsgIcon::Error);
+    return false;
+  }
+  context.StepProgress(1);
+  context.SetProgressText("Kontrolliere Kanalnummern und -bezeichnungen");
+  return adapter.CheckDriveChannels(drive);
+}
+
+std::string RemoteShellName(ViContext& context) {
+  const int s = context.Config().solver.shell;
+  return s >= 0 && s < static_cast<int>(kShellNames.size()) ? std::string(kShellNames[s]) : "sh";
 }
 
 bool ReadTextFile(const std::filesystem::path& file, std::string& out) {

@@ -4,9 +4,11 @@
 // hand-over to the response collection.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "core/general/Filename.h"
 #include "core/general/XXMLFile.h"
 #include "core/iteration/SimpackFiles.h"
 
@@ -18,6 +20,7 @@ class UserReport;
 namespace kv::vi {
 
 class ViContext;
+class CMBS;
 
 inline constexpr const char* kCfgFilenames = "KOLVAR-Lab\\VirtuelleIteration\\Config\\Filenames";
 inline constexpr const char* kCfgSettings = "KOLVAR-Lab\\VirtuelleIteration\\Config\\Settings";
@@ -40,6 +43,24 @@ std::string NormalizedFolder(std::string_view folder);
 
 // The drive's channels in memory (names and physical values), read in blocks.
 DriveSignal ReadDrive(CInputfile& drive);
+
+// The first steps of every run: the configuration loaded into `config`, the page's drive name
+// set and the drive opened in the configuration's folder with its buffers, its rate checked.
+// Null after the message of the step that failed.
+struct DriveCloser {
+  void operator()(CInputfile* f) const;
+};
+using RunDrive = std::unique_ptr<CInputfile, DriveCloser>;
+RunDrive OpenRunDrive(ViContext& context, CXXMLFile& config, const CFilename& configFile,
+                      const CFilename& driveFile);
+
+// The opening steps of writing a drive into the model inputs: the progress bar over `steps`, the
+// model name checked (`haveModel`), the drive's channels checked. False after the message.
+bool BeginDriveWrite(CMBS& adapter, ViContext& context, CInputfile* drive, int steps,
+                     bool haveModel);
+
+// The remote shell chosen on the settings page ("sh" when none is).
+std::string RemoteShellName(ViContext& context);
 
 // Whole files: false when the file cannot be read or written; the write goes to a temporary
 // file renamed over the target, so a failed write leaves the old file.

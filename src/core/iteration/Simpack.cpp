@@ -31,10 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kFileError = "Datei-Fehler";
 
-std::string shellName(ViContext& c) {
-  const int s = c.Config().solver.shell;
-  return s >= 0 && s < static_cast<int>(kShellNames.size()) ? std::string(kShellNames[s]) : "sh";
-}
 
 std::string insertBeforeExtension(const std::string& path, const std::string& text) {
   return WithoutExtension(path) + text + ExtensionPart(path);
@@ -84,39 +80,15 @@ bool CSimpack::Send(const std::string& local, const std::string& remote) {
 
 bool CSimpack::ReadRunSettings(CFilename configFile, CFilename driveFile, int kindOfDrive) {
   kv::UserReport& report = m_pTabCtrl->Report();
-  if (!LoadConfigXml(&m_Config, configFile, &report)) {
-    Fail("Konnte XML-Datei nicht öffnen", kv::LoadString(35401));
-    return false;
-  }
-  ViRunState& run = m_pTabCtrl->RunState();
-  run.m_DriveFile = CFilename(FileNamePart(std::string(driveFile)));
-  const std::string drivePath = FolderPart(std::string(configFile)) + std::string(run.m_DriveFile);
-  std::unique_ptr<CInputfile> drive(OpenInputFile(CFilename(drivePath), 300, report));
-  if (!drive) {
-    Fail("Fehler beim Öffnen der WDR-Datei", kFileError);
-    return false;
-  }
-  drive->AllocateBuffers(nullptr, 0, 0);
+  RunDrive drive = OpenRunDrive(*m_pTabCtrl, m_Config, configFile, driveFile);
+  if (!drive) return false;
   const std::uint64_t n = drive->GetSampleCount(-1);
   const double rate = drive->GetSampleRate(-1);
-  auto close = [&] {
-    drive->FreeBuffers();
-    drive->Close();
-    drive.reset();
-  };
-  if (rate == 0.0) {
-    Fail("Simulation Abgebrochen:\nAbtastrate ist 0", "Parameterfehler");
-    close();
-    return false;
-  }
   if (Remote()) ReadRemoteSettings();
   m_ModelFile = CFilename(TrimmedValue(m_Config, kCfgFilenames, "ModelFile"));
-  if (!WriteDriveToModel(drive.get(), &m_Config, kindOfDrive)) {
-    close();
-    return false;
-  }
+  if (!WriteDriveToModel(drive.get(), &m_Config, kindOfDrive)) return false;
   m_pTabCtrl->StepProgress(1);
-  close();
+  drive.reset();
   m_pTabCtrl->StepProgress(1);
   m_nDriveSamples = static_cast<int>(n);
   m_dDriveDuration = static_cast<double>(n) / rate;
@@ -138,16 +110,7 @@ bool CSimpack::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindO
     return false;
   }
   const int steps = kindOfDrive == 0 ? 4 * channels + 12 : channels * (4 * channels + 5) + 7;
-  m_pTabCtrl->ShowProgress(0, steps, 0);
-  m_pTabCtrl->SetProgressText("Erstelle weißes Rauschen");
-  m_pTabCtrl->StepProgress(1);
-  if (stem.empty()) {
-    Fail("Modell-Datei wurde nicht gefunden!", kFileError);
-    return false;
-  }
-  m_pTabCtrl->StepProgress(1);
-  m_pTabCtrl->SetProgressText("Kontrolliere Kanalnummern und -bezeichnungen");
-  if (!CheckDriveChannels(drive)) return false;
+  if (!BeginDriveWrite(*this, *m_pTabCtrl, drive, steps, !stem.empty())) return false;
   const bool sequential = kindOfDrive == 1 && !m_pTabCtrl->RunState().m_bIterationRun;
   const int files = sequential ? channels : 1;
   m_pTabCtrl->StepProgress(1);
@@ -289,7 +252,7 @@ void CSimpack::StartSolver(CFilename configFile) {
   ReadRemoteSettings();
   SimpackScript s;
   s.v9 = V9();
-  s.shell = shellName(*m_pTabCtrl);
+  s.shell = RemoteShellName(*m_pTabCtrl);
   s.init = TrimmedValue(m_Config, kCfgSettings, "SolverInit");
   s.remoteFolder = RemoteFolder();
   s.simpackFolder = m_pTabCtrl->ProfileText(kSimpackPathKey, kSimpackPathDefault);

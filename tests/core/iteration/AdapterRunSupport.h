@@ -113,6 +113,18 @@ inline bool WriteConfig(const std::filesystem::path& file,
   return SaveConfigXml(&doc, CFilename(file.string()), &quiet);
 }
 
+// Changes values of an existing configuration file: {element path, key, value}.
+struct ConfigEdit {
+  std::string path, key, value;
+};
+inline void EditConfig(const std::filesystem::path& file, const std::vector<ConfigEdit>& edits) {
+  CXXMLFile doc;
+  kv::ScriptedUserReport quiet;
+  LoadConfigXml(&doc, CFilename(file.string()), &quiet);
+  for (const ConfigEdit& e : edits) doc.SetValue(e.path, e.key, e.value);
+  SaveConfigXml(&doc, CFilename(file.string()), &quiet);
+}
+
 // The pages' poll: every tick calls FetchResults until the run is no longer in progress; the
 // solvers run in real time, so each tick gives them a moment.
 inline void PollUntilEnded(kv::vi::CMBS& adapter, RunContext& context, int maxTicks = 1500) {

@@ -140,12 +140,10 @@ TEST(AdapterRunTest, SimpackFaultsEndTheRunWithAMessage) {
   {
     // A solver that dies leaves its marker: the run ends instead of polling for ever.
     SimpackSite site(8);
-    CXXMLFile doc;
-    kv::ScriptedUserReport quiet;
-    LoadConfigXml(&doc, site.config.string(), &quiet);
-    doc.SetValue(kCfgSettings, "SolverBatchFile",
-                 doc.GetValue(kCfgSettings, "SolverBatchFile") + " --crash");
-    SaveConfigXml(&doc, site.config.string(), &quiet);
+    kvtest::EditConfig(site.config, {
+                                     {kCfgSettings, "SolverBatchFile",
+                                      "/usr/bin/python3 " + quoted(KOLVAR_FAKE_SIMPACK) + " --db " +
+                                          quoted(site.db) + " --version 8 --crash"}});
     auto a = CreateSolverAdapter(site.context, 2);
     ASSERT_TRUE(a->ReadRunSettings(site.config.string(), "noise.wdr", 0));
     a->SetOutputFiles(site.config.string());
@@ -315,12 +313,9 @@ TEST(AdapterRunTest, RemoteIdentificationsOverOwnSshd) {
     site.context.profile["SimpackRemoteSolverbatchfile"] =
         " " + ShellQuote(KOLVAR_FAKE_SIMPACK) + " --db " + ShellQuote((remote / "db").string()) +
         " --version 9";
-    CXXMLFile doc;
-    kv::ScriptedUserReport quiet;
-    LoadConfigXml(&doc, site.config.string(), &quiet);
-    doc.SetValue(kCfgSettings, "SolverCall", "/usr/bin/python3");
-    doc.SetValue(kCfgRemote, "Username", sshd.user);
-    SaveConfigXml(&doc, site.config.string(), &quiet);
+    kvtest::EditConfig(site.config, {
+                                     {kCfgSettings, "SolverCall", "/usr/bin/python3"},
+                                     {kCfgRemote, "Username", sshd.user}});
     fs::copy_file(site.db / "mbs_db_ip" / "Datei_Input.sys", remote / "db" / "mbs_db_ip" / "Datei_Input.sys");
     fs::copy_file(site.folder / "car.qs", remote / "car.qs");
     auto a = CreateSolverAdapter(site.context, 5);
@@ -353,11 +348,8 @@ TEST(AdapterRunTest, RemoteIdentificationsOverOwnSshd) {
     fs::create_directories(remote);
     AdamsSite site("/usr/bin/python3 " + ShellQuote(KOLVAR_FAKE_ADAMS) + " ru-standard i", remote.string());
     site.context.profile[kRemoteClientConfigKey] = sshd.clientConfig.string();
-    CXXMLFile doc;
-    kv::ScriptedUserReport quiet;
-    LoadConfigXml(&doc, site.config.string(), &quiet);
-    doc.SetValue(kCfgRemote, "Username", sshd.user);
-    SaveConfigXml(&doc, site.config.string(), &quiet);
+    kvtest::EditConfig(site.config, {
+                                     {kCfgRemote, "Username", sshd.user}});
     site.context.run.m_nKindOfDrive = 1;
     auto a = CreateSolverAdapter(site.context, 1);
     ASSERT_TRUE(a->ReadRunSettings(site.config.string(), "noise.wdr", 1))
@@ -383,11 +375,8 @@ TEST(AdapterRunTest, RemoteFaultsNeverPassForFinishedRuns) {
     fs::create_directories(remote / "db" / "input_functions");
     SimpackSite site(9, (remote / "car.sys").string());
     site.context.profile[kRemoteClientConfigKey] = sshd.clientConfig.string();
-    CXXMLFile doc;
-    kv::ScriptedUserReport quiet;
-    LoadConfigXml(&doc, site.config.string(), &quiet);
-    doc.SetValue(kCfgRemote, "Username", sshd.user);
-    SaveConfigXml(&doc, site.config.string(), &quiet);
+    kvtest::EditConfig(site.config, {
+                                     {kCfgRemote, "Username", sshd.user}});
     kvtest::writeBytes(site.folder / "Datei_Input_pc.sys", "stale\r\n");
     auto a = CreateSolverAdapter(site.context, 5);
     ASSERT_TRUE(a->ReadRunSettings(site.config.string(), "noise.wdr", 0));
@@ -408,12 +397,9 @@ TEST(AdapterRunTest, RemoteFaultsNeverPassForFinishedRuns) {
     SimpackSite site(8, (remote / "car.sys").string());
     site.context.profile[kRemoteClientConfigKey] = sshd.clientConfig.string();
     site.context.profile["SimpackRemoteSolverbatchfile"] = "";
-    CXXMLFile doc;
-    kv::ScriptedUserReport quiet;
-    LoadConfigXml(&doc, site.config.string(), &quiet);
-    doc.SetValue(kCfgRemote, "Username", sshd.user);
-    doc.SetValue(kCfgSettings, "SolverCall", "true");
-    SaveConfigXml(&doc, site.config.string(), &quiet);
+    kvtest::EditConfig(site.config, {
+                                     {kCfgRemote, "Username", sshd.user},
+                                     {kCfgSettings, "SolverCall", "true"}});
     fs::copy_file(site.db / "mbs_db_ip" / "Datei_Input.sys", remote / "db" / "mbs_db_ip" / "Datei_Input.sys");
     fs::copy_file(site.folder / "car.qs", remote / "car.qs");
     kvtest::writeBytes(remote / "car.flag", "KOLVAR-Lab VI running");
@@ -435,11 +421,8 @@ TEST(AdapterRunTest, RemoteFaultsNeverPassForFinishedRuns) {
     fs::create_directories(remote);
     AdamsSite site("/usr/bin/python3 " + ShellQuote(KOLVAR_FAKE_ADAMS) + " ru-standard i", remote.string());
     site.context.profile[kRemoteClientConfigKey] = sshd.clientConfig.string();
-    CXXMLFile doc;
-    kv::ScriptedUserReport quiet;
-    LoadConfigXml(&doc, site.config.string(), &quiet);
-    doc.SetValue(kCfgRemote, "Username", sshd.user);
-    SaveConfigXml(&doc, site.config.string(), &quiet);
+    kvtest::EditConfig(site.config, {
+                                     {kCfgRemote, "Username", sshd.user}});
     site.context.run.m_nKindOfDrive = 1;
     site.context.run.m_bParallelRuns = true;
     auto a = CreateSolverAdapter(site.context, 1);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "AdapterRunSupport.h"
 #include "SshdFixture.h"
 #include "core/iteration/Mbs.h"
 #include "platform/UserReport.h"
@@ -59,34 +60,6 @@ TEST(RemoteHostTest, NamesAndQuoting) {
   EXPECT_EQ(RemoteExistsCommand("/a b/c"), "test -e '/a b/c'");
 }
 
-// The adapter-side operations, with the run log and the report recorded.
-class RemoteContext final : public ViContext {
- public:
-  ViConfig config;
-  ViRunState run;
-  kv::ScriptedUserReport report;
-  std::vector<std::string> log;
-  std::string clientConfig;
-  ViConfig& Config() override { return config; }
-  ViRunState& RunState() override { return run; }
-  kv::UserReport& Report() override { return report; }
-  void SetModified(bool) override {}
-  void UpdateInfo() override {}
-  void ShowProgress(int, int, int) override {}
-  void StepProgress(int) override {}
-  void HideProgress() override {}
-  void SetProgressText(std::string_view) override {}
-  bool SaveConfiguration() override { return true; }
-  void EnableSimulateButton(bool) override {}
-  void ShowTrayRunning() override {}
-  void ShowTrayFinished(bool) override {}
-  void StopPolling() override {}
-  void WriteLogLine(std::string_view line) override { log.emplace_back(line); }
-  std::string ProfileText(std::string_view key, std::string_view fallback) override {
-    return key == kRemoteClientConfigKey ? clientConfig : std::string(fallback);
-  }
-};
-
 class RemoteOps final : public CMBS {
  public:
   explicit RemoteOps(ViContext& c) : CMBS(c, 1) {}
@@ -116,7 +89,7 @@ class RemoteOps final : public CMBS {
 };
 
 TEST(RemoteHostTest, RefusedNamesStartNoClient) {
-  RemoteContext c;
+  kvtest::RunContext c;
   RemoteOps ops(c);
   EXPECT_EQ(ops.CopyToRemote("-oProxyCommand=touch x", "rig", "/tmp", "a", "/b"),
             RemoteOps::RemoteResult::Failed);
@@ -129,8 +102,8 @@ TEST(RemoteHostTest, AgainstOwnSshd) {
   if (!kvtest::SshdAvailable()) GTEST_SKIP() << "/usr/sbin/sshd is missing (openssh-server)";
   kvtest::Sshd sshd;
   ASSERT_TRUE(sshd.running());
-  RemoteContext c;
-  c.clientConfig = sshd.clientConfig.string();
+  kvtest::RunContext c;
+  c.profile[kRemoteClientConfigKey] = sshd.clientConfig.string();
   RemoteOps ops(c);
   kvtest::TempDir local;
   const fs::path remote = sshd.dir / "remote folder";
