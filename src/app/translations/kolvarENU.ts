@@ -9634,6 +9634,13 @@ File	Description	Date of measurement	Time	Duration	Sample rate
         <comment>39957</comment>
         <translation>The remote connection failed (exit status %d).</translation>
     </message>
+    <message>
+        <source>Die Textdatei des Drives konnte nicht geschrieben werden:
+</source>
+        <comment>39958</comment>
+        <translation>The text file of the drive could not be written:
+</translation>
+    </message>
 </context>
 <context>
     <name>summary</name>

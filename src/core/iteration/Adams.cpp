@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/dataio/InputFactory.h"
+#include "core/filetools/DatKonv.h"
 #include "core/dataio/Inputfile.h"
 #include "core/general/ConfigXml.h"
 #include "core/general/ProcessRun.h"
@@ -191,6 +192,10 @@ bool CAdams1::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindOf
     return true;
   }
 
+  // The text drive comes first; a conversion that fails stops the run rather than leaving the
+  // model reading an old or missing file.
+  const bool ascii = page.useInputFile;
+  if (ascii && !WriteAsciiDriveInput(drive, config, kindOfDrive)) return false;
   const std::uint64_t samples = drive->GetSampleCount(-1);
   const int channels = drive->GetChannelCount();
   m_nDriveChannels = channels;
@@ -224,6 +229,10 @@ bool CAdams1::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindOf
   const DriveSignal signal = ReadDrive(*drive);
   std::string list;
   for (int r = 1; r <= runs; ++r) {
+    // A per-channel copy already pointed at its text drive keeps that reference.
+    std::vector<std::string> source = lines;
+    const std::string copy = model + kv::format("_noise_ch%d.adm", r);
+    if (ascii && kindOfDrive == 1 && ReadTextFile(copy, text)) source = SplitTextLines(text);
     std::vector<AdamsDriveChannel> splines;
     for (int c = 1; c <= channels; ++c) {
       const bool carries = kindOfDrive != 1 || c == r;
@@ -231,7 +240,7 @@ bool CAdams1::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindOf
                          carries ? signal.values[static_cast<std::size_t>(c - 1)].data() : nullptr});
       m_pTabCtrl->StepProgress(1);
     }
-    const auto out = WriteAdamsSplines(lines, splines, samples, dt);
+    const auto out = WriteAdamsSplines(source, splines, samples, dt);
     if (!out) {
       Fail("Simulation abgebrochen:\nEs wurden nicht alle Kanäle gefunden.", kv::LoadString(35401));
       return false;
@@ -248,6 +257,65 @@ bool CAdams1::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindOf
   }
   while (!list.empty() && (list.back() == ' ' || list.back() == '*')) list.pop_back();
   config->SetValue(kCfgFilenames, "SolverInModelFiles", kv::trim(list));
+  return true;
+}
+
+bool CAdams1::WriteAsciiDriveInput(CInputfile* drive, CXXMLFile* config, int kindOfDrive) {
+  const std::string model = WithoutExtension(kv::trim(config->GetValue(kCfgFilenames, "ModelFile")));
+  const std::string folder = FolderPart(model);
+  const CFilename input = drive->GetFilePath();
+  auto convert = [&](const std::string& output, const std::vector<unsigned>* mask) {
+    CDatKonv conv;
+    conv.SetInputOutput(input, CFilename(output), 400, true);
+    if (conv.Convert(mask) == 1 && conv.WrittenFiles().size() == 1) {
+      // The conversion gives its text files the upper-case extension; the model names ".txt".
+      std::error_code ec;
+      const std::string written(conv.WrittenFiles().front());
+      if (written != output) fs::rename(written, output, ec);
+      if (!ec) return true;
+    }
+    Fail(kv::LoadString(39958) + output, kv::LoadString(35401));
+    return false;
+  };
+  auto redirect = [&](const std::string& file, const std::string& newName) {
+    std::string text;
+    if (!ReadTextFile(file, text)) {
+      Fail("Cannot modify " + file, kv::LoadString(35401));
+      return false;
+    }
+    std::vector<std::string> lines = SplitTextLines(text);
+    RedirectAdamsInputLines(lines, "adams_input.txt", newName, folder);
+    if (WriteTextFile(file, JoinCrLf(lines))) return true;
+    Fail("Cannot modify " + file, kv::LoadString(35401));
+    return false;
+  };
+  std::string list;
+  if (kindOfDrive != 1) {
+    if (!convert(folder + "adams_input.txt", nullptr) || !redirect(model + ".adm", "adams_input.txt"))
+      return false;
+    list = model + ".adm";
+  } else {
+    const int n = drive->GetChannelCount();
+    for (int d = 1; d <= n; ++d) {
+      std::vector<unsigned> mask(static_cast<std::size_t>(n) + 1, 0);
+      mask[static_cast<std::size_t>(d)] = 1;
+      if (!convert(folder + kv::format("adams_input_ch%d.txt", d), &mask)) return false;
+    }
+    for (int d = 1; d <= n; ++d) {
+      const std::string copy = model + kv::format("_noise_ch%d.adm", d);
+      std::error_code ec;
+      fs::copy_file(model + ".adm", copy, fs::copy_options::overwrite_existing, ec);
+      if (ec) {
+        Fail(kv::format("Konnte Adams-Datei (%s) \n nicht auf neue Datei \n (%s) kopieren! ",
+                        (model + ".adm").c_str(), copy.c_str()),
+             kv::LoadString(35401));
+        return false;
+      }
+      if (!redirect(copy, kv::format("adams_input_ch%d.txt", d))) return false;
+      list += FileNamePart(copy) + " * ";
+    }
+  }
+  config->SetValue(kCfgFilenames, "SolverInModelFiles", kv::trimLeft(list));
   return true;
 }
 
@@ -366,7 +434,7 @@ void CAdams1::StartSolver(CFilename configFile) {
     for (std::size_t j = 0; j < n && ok; ++j) {
       ok = Send(run.m_RunInputs[j], prefix) &&
            (j >= run.m_RunCommandFiles.size() || Send(run.m_RunCommandFiles[j], prefix)) &&
-           (!ascii || Send(kv::format("anregung_ch%d.txt", static_cast<int>(j + 1)), prefix));
+           (!ascii || Send(kv::format("adams_input_ch%d.txt", static_cast<int>(j + 1)), prefix));
       if (j < run.m_RunCommandFiles.size())
         runs.push_back({FileNamePart(run.m_RunCommandFiles[j]),
                         kv::format("runsimulation_out_ch%i.log", static_cast<int>(j + 1))});
@@ -376,7 +444,7 @@ void CAdams1::StartSolver(CFilename configFile) {
     for (std::size_t j = 0; j < n && ok; ++j) {
       ok = Send(run.m_RunInputs[j], prefix) &&
            (j >= run.m_RunCommandFiles.size() || Send(run.m_RunCommandFiles[j], prefix)) &&
-           (!ascii || Send(kv::format("anregung_ch%d.txt", static_cast<int>(j + 1)), prefix));
+           (!ascii || Send(kv::format("adams_input_ch%d.txt", static_cast<int>(j + 1)), prefix));
       const int c = static_cast<int>(j + 1);
       ok = ok && j < run.m_RunCommandFiles.size() &&
            launch(kv::format("runsimulation_ch%d.sh", c),

@@ -26,6 +26,11 @@ class CAdams1 final : public CMBS {
   bool IsSolverFinished(CFilename logFile) override;
   bool FetchResults() override;
 
+  // The drive as text files for a model that reads its drive from a file: one file with every
+  // channel, or one per channel with the others as zeros, in the model's folder under the name
+  // the model (or its per-channel copy) is pointed at. False after a message.
+  bool WriteAsciiDriveInput(CInputfile* drive, CXXMLFile* config, int kindOfDrive);
+
   // The pause between the starts of numbered batch files: a step of the polls, never a sleep.
   static constexpr std::chrono::seconds kParallelStartPause{5};
 

@@ -185,7 +185,7 @@ struct AdamsSite {
                        "!  adams_view_name='.car.front_left'\r\nSPLINE/3, LINEAR_EXTRAPOLATE\r\n"
                        ", X = 0, 1\r\n, Y = 0, 0\r\n!\r\n"
                        "!  adams_view_name='.car.front_right'\r\nSPLINE/7\r\n, X = 0, 1\r\n"
-                       ", Y = 0, 0\r\n!\r\nEND\r\n");
+                       ", Y = 0, 0\r\n!\r\nARRAY/1\r\n, FILE = adams_input.txt\r\n!\r\nEND\r\n");
     kvtest::WriteDrive(folder / "noise.wdr", kRate, {"FL", "FR"}, {"3", "7"}, drive);
     config = folder / "noise.xml";
     std::vector<std::pair<std::string, std::string>> values = {
@@ -258,6 +258,28 @@ TEST(AdapterRunTest, AdamsLocalRunsBringBackTheSystemsResponses) {
                     quoted(site.folder / "car_xdrive_2.acf") + "\n");
     }
   }
+}
+
+TEST(AdapterRunTest, AdamsTextDrivesAreNamedWhereTheModelsLook) {
+  AdamsSite site("/usr/bin/python3 " + quoted(KOLVAR_FAKE_ADAMS));
+  site.context.run.m_nKindOfDrive = 1;
+  site.context.config.useInputFile = true;
+  auto a = CreateSolverAdapter(site.context, 0);
+  ASSERT_TRUE(a->ReadRunSettings(site.config.string(), "noise.wdr", 1))
+      << testing::PrintToString(site.context.report.texts());
+  for (int r = 1; r <= 2; ++r) {
+    const std::string c = std::to_string(r);
+    // One name in one folder: the text drive the copy names is the one written.
+    EXPECT_GT(kvtest::readBytes(site.folder / ("adams_input_ch" + c + ".txt")).size(), 0u);
+    const std::string copy = kvtest::readBytes(site.folder / ("car_noise_ch" + c + ".adm"));
+    EXPECT_NE(copy.find("\r\n, FILE =" + site.folder.string() + "/adams_input_ch" + c + ".txt\r\n"),
+              std::string::npos) << copy;
+    EXPECT_NE(copy.find("SPLINE/3\r\n, X = "), std::string::npos);
+  }
+  a->SetOutputFiles(site.config.string());
+  kvtest::PollUntilEnded(*a, site.context);
+  EXPECT_EQ(site.context.trayOk, 1) << testing::PrintToString(site.context.report.texts());
+  site.expectResponses(site.folder / "car_noise_ch2.req", 2);
 }
 
 TEST(AdapterRunTest, AdamsParallelStartsComeAPauseApart) {
