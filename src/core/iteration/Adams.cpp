@@ -7,8 +7,9 @@
 #include <filesystem>
 
 #include "core/dataio/InputFactory.h"
-#include "core/filetools/DatKonv.h"
 #include "core/dataio/Inputfile.h"
+#include "core/dataio/RPCFile.h"
+#include "core/filetools/DatKonv.h"
 #include "core/general/ConfigXml.h"
 #include "core/general/ProcessRun.h"
 #include "core/iteration/AdamsFiles.h"
@@ -171,6 +172,20 @@ bool CAdams1::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindOf
     if (fs::path(target) != fs::path(std::string(drive->GetFilePath())))
       fs::copy_file(std::string(drive->GetFilePath()), target, fs::copy_options::overwrite_existing,
                     ec);
+    // The copy's header loses its half frame (a half frame becomes a whole one), as the
+    // model's reader expects whole frames.
+    if (!ec) {
+      std::unique_ptr<CInputfile> copy(CreateInputFile(CFilename(target), 0));
+      if (!copy || !copy->Open(CFile::modeReadWrite | CFile::shareExclusive | CFile::typeBinary, true) ||
+          !copy->ReadHeader(0)) {
+        ec = std::make_error_code(std::errc::io_error);
+      } else if (auto* rpc = dynamic_cast<CRPCFile*>(copy.get()); rpc && rpc->GetHalfFrameCount() != 0) {
+        rpc->SetHalfFrames(0);
+        rpc->PrepareLayout();
+        rpc->WriteHeader(0, 0);
+      }
+      if (copy) copy->Close();
+    }
     if (ec) {
       Fail(kv::format("Kann %s nicht auf \n%s kopieren! ", std::string(drive->GetFilePath()).c_str(),
                       target.c_str()),

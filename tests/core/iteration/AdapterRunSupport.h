@@ -49,10 +49,11 @@ class RunContext final : public kv::vi::ViContext {
   }
 };
 
-// An RPC III time history of float channels with names and simulation identifiers.
+// An RPC III time history of float channels with names and simulation identifiers (frames of 16
+// samples; `halfFrame` declares the last one a half frame).
 inline void WriteDrive(const std::filesystem::path& path, double rate,
                        const std::vector<std::string>& names, const std::vector<std::string>& simIds,
-                       const std::vector<std::vector<double>>& values) {
+                       const std::vector<std::vector<double>>& values, bool halfFrame = false) {
   auto f = std::make_unique<CRPCFile>(CFilename(path.string()));
   f->Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, false);
   CInputfile::HEADER templ;
@@ -73,6 +74,7 @@ inline void WriteDrive(const std::filesystem::path& path, double rate,
     f->SetChannelSimId(c, simIds[static_cast<std::size_t>(c - 1)]);
   }
   f->SetSampleRate(rate);
+  if (halfFrame) f->SetHalfFrames(1);  // the last frame is a half one
   f->WriteHeader(nullptr, nullptr);
   f->AllocateBuffers(nullptr, 0, 0);
   std::vector<const double*> in;

@@ -282,6 +282,43 @@ TEST(AdapterRunTest, AdamsTextDrivesAreNamedWhereTheModelsLook) {
   site.expectResponses(site.folder / "car_noise_ch2.req", 2);
 }
 
+TEST(AdapterRunTest, AdamsRpcDriveIsCopiedAndNamedByItsFileArgument) {
+  AdamsSite site("adams");
+  kvtest::writeBytes(site.folder / "car.adm",
+                     "Spline/3\r\n, File = drive_copy.rsp, Channel = 1\r\n, FILE = other.rsp\r\n"
+                     "END\r\n");
+  // 40 samples in frames of 16: the drive ends in a half frame.
+  std::vector<std::vector<double>> values = {std::vector<double>(40), std::vector<double>(40)};
+  for (std::size_t k = 0; k < 40; ++k) values[0][k] = values[1][k] = 0.25 * static_cast<double>(k);
+  kvtest::WriteDrive(site.folder / "half.wdr", kRate, {"FL", "FR"}, {"3", "7"}, values, true);
+  kv::ScriptedUserReport quiet;
+  {
+    std::unique_ptr<CInputfile> source(OpenInputFile(CFilename((site.folder / "half.wdr").string()), 0, quiet));
+    ASSERT_TRUE(source);
+    ASSERT_EQ(source->GetHalfFrameCount(), 1);
+    source->Close();
+  }
+  site.context.config.useDriveFile = true;
+  site.context.config.files.driveFile = CFilename("Drive_Copy.rsp");
+  auto a = CreateSolverAdapter(site.context, 0);
+  ASSERT_TRUE(a->ReadRunSettings(site.config.string(), "half.wdr", 1))
+      << testing::PrintToString(site.context.report.texts());
+  const fs::path copy = site.folder / "Drive_Copy.rsp";
+  EXPECT_EQ(kvtest::readBytes(site.folder / "car.adm"),
+            "Spline/3\r\n, File = " + copy.string() + ", Channel = 1\r\n, FILE = other.rsp\r\nEND\r\n");
+  std::unique_ptr<CInputfile> f(OpenInputFile(CFilename(copy.string()), 0, quiet));
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->GetHalfFrameCount(), 0);
+  f->Close();
+  const auto got = kvtest::ReadChannels(copy);
+  ASSERT_EQ(got.size(), 2u);
+  ASSERT_GE(got[1].size(), 40u);
+  for (std::size_t k = 0; k < 40; ++k) EXPECT_NEAR(got[1][k], values[1][k], 1e-9);
+  // With the RPC drive the run is a single one, whatever the kind.
+  EXPECT_TRUE(fs::exists(site.folder / "car.acf"));
+  EXPECT_FALSE(fs::exists(site.folder / "extern.bat"));
+}
+
 TEST(AdapterRunTest, AdamsParallelStartsComeAPauseApart) {
   AdamsSite site("/usr/bin/python3 " + quoted(KOLVAR_FAKE_ADAMS) + " ru-standard i");
   site.context.run.m_nKindOfDrive = 1;
