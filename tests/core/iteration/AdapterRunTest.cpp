@@ -374,7 +374,9 @@ TEST(AdapterRunTest, RemoteIdentificationsOverOwnSshd) {
         " --version 9";
     kvtest::EditConfig(site.config, {
                                      {kCfgSettings, "SolverCall", "/usr/bin/python3"},
-                                     {kCfgRemote, "Username", sshd.user}});
+                                     {kCfgRemote, "Username", sshd.user},
+                                     // An old configuration's password is never used anywhere.
+                                     {kCfgRemote, "Password", "s3cret"}});
     fs::copy_file(site.db / "mbs_db_ip" / "Datei_Input.sys", remote / "db" / "mbs_db_ip" / "Datei_Input.sys");
     fs::copy_file(site.folder / "car.qs", remote / "car.qs");
     auto a = CreateSolverAdapter(site.context, 5);
@@ -392,8 +394,10 @@ TEST(AdapterRunTest, RemoteIdentificationsOverOwnSshd) {
               std::string::npos);
     EXPECT_NE(kvtest::readBytes(remote / "car.qs").find("\"./car_output_linux.csv\""), std::string::npos);
     bool executed = false;
+    EXPECT_EQ(kvtest::readBytes(site.folder / "runsimulation_pc.sh").find("s3cret"), std::string::npos);
     for (const std::string& l : site.context.log) {
       EXPECT_EQ(l.find("-pw"), std::string::npos);
+      EXPECT_EQ(l.find("s3cret"), std::string::npos);
       if (l.rfind("Remote excute    :ssh -o BatchMode=yes", 0) == 0) {
         executed = true;
         EXPECT_NE(l.find("rig \"sh '" + (remote / "runsimulation.sh").string() + "'\""), std::string::npos) << l;
