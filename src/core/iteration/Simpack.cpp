@@ -242,7 +242,7 @@ void CSimpack::StartSolver(CFilename configFile) {
     WriteTextFile(ModelFolder() + "temp.bat", batch + " " + script + "\r\n");
     std::vector<std::string> argv = SplitCommandLine(batch);
     argv.push_back(script);
-    if (argv.front().empty() || !StartProcess(argv, ModelFolder())) {
+    if (batch.empty() || !StartProcess(argv, ModelFolder())) {
       Fail(kv::LoadString(39953) + batch, kv::LoadString(35401));
       EndRun(false);
       return;

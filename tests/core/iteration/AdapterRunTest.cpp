@@ -152,6 +152,17 @@ TEST(AdapterRunTest, SimpackFaultsEndTheRunWithAMessage) {
     EXPECT_EQ(site.context.trayFailed, 1);
     EXPECT_EQ(site.context.report.texts().size(), 1u);
   }
+  for (const char* batch : {"", "/nonexistent/simpack -s"}) {
+    // No program to start, or one that cannot start: the run ends at once, with the message.
+    SimpackSite site(8);
+    kvtest::EditConfig(site.config, {{kCfgSettings, "SolverBatchFile", batch}});
+    auto a = CreateSolverAdapter(site.context, 2);
+    ASSERT_TRUE(a->ReadRunSettings(site.config.string(), "noise.wdr", 0));
+    a->SetOutputFiles(site.config.string());
+    EXPECT_FALSE(site.context.run.m_bRunning) << batch;
+    EXPECT_EQ(site.context.trayFailed, 1) << batch;
+    EXPECT_EQ(site.context.report.texts().size(), 1u) << batch;
+  }
   {
     // An unreadable template is never rewritten, and nothing starts.
     SimpackSite site(9);
