@@ -235,6 +235,21 @@ struct AdamsSite {
   }
 };
 
+// The site's solver host is the test's sshd.
+void OverSshd(kvtest::RunContext& context, const fs::path& config, const kvtest::Sshd& sshd) {
+  context.profile[kRemoteClientConfigKey] = sshd.clientConfig.string();
+  kvtest::EditConfig(config, {{kCfgRemote, "Username", sshd.user}});
+}
+
+std::unique_ptr<AdamsSite> RemoteAdamsSite(const kvtest::Sshd& sshd) {
+  const fs::path remote = sshd.dir / "remote adams";
+  fs::create_directories(remote);
+  auto site = std::make_unique<AdamsSite>(
+      "/usr/bin/python3 " + ShellQuote(KOLVAR_FAKE_ADAMS) + " ru-standard i", remote.string());
+  OverSshd(site->context, site->config, sshd);
+  return site;
+}
+
 TEST(AdapterRunTest, AdamsLocalRunsBringBackTheSystemsResponses) {
   for (const int kind : {0, 1}) {
     SCOPED_TRACE(kind);
@@ -419,11 +434,8 @@ TEST(AdapterRunTest, RemoteIdentificationsOverOwnSshd) {
   {
     SCOPED_TRACE("Adams (remote), one run per channel");
     const fs::path remote = sshd.dir / "remote adams";
-    fs::create_directories(remote);
-    AdamsSite site("/usr/bin/python3 " + ShellQuote(KOLVAR_FAKE_ADAMS) + " ru-standard i", remote.string());
-    site.context.profile[kRemoteClientConfigKey] = sshd.clientConfig.string();
-    kvtest::EditConfig(site.config, {
-                                     {kCfgRemote, "Username", sshd.user}});
+    auto owned = RemoteAdamsSite(sshd);
+    AdamsSite& site = *owned;
     site.context.run.m_nKindOfDrive = 1;
     auto a = CreateSolverAdapter(site.context, 1);
     ASSERT_TRUE(a->ReadRunSettings(site.config.string(), "noise.wdr", 1))
@@ -448,9 +460,7 @@ TEST(AdapterRunTest, RemoteFaultsNeverPassForFinishedRuns) {
     const fs::path remote = sshd.dir / "remote car";
     fs::create_directories(remote / "db" / "input_functions");
     SimpackSite site(9, (remote / "car.sys").string());
-    site.context.profile[kRemoteClientConfigKey] = sshd.clientConfig.string();
-    kvtest::EditConfig(site.config, {
-                                     {kCfgRemote, "Username", sshd.user}});
+    OverSshd(site.context, site.config, sshd);
     kvtest::writeBytes(site.folder / "Datei_Input_pc.sys", "stale\r\n");
     auto a = CreateSolverAdapter(site.context, 5);
     ASSERT_TRUE(a->ReadRunSettings(site.config.string(), "noise.wdr", 0));
@@ -492,11 +502,8 @@ TEST(AdapterRunTest, RemoteFaultsNeverPassForFinishedRuns) {
     SCOPED_TRACE("parallel ADAMS runs have a script and a log each");
     kvtest::Sshd sshd;
     const fs::path remote = sshd.dir / "remote adams";
-    fs::create_directories(remote);
-    AdamsSite site("/usr/bin/python3 " + ShellQuote(KOLVAR_FAKE_ADAMS) + " ru-standard i", remote.string());
-    site.context.profile[kRemoteClientConfigKey] = sshd.clientConfig.string();
-    kvtest::EditConfig(site.config, {
-                                     {kCfgRemote, "Username", sshd.user}});
+    auto owned = RemoteAdamsSite(sshd);
+    AdamsSite& site = *owned;
     site.context.run.m_nKindOfDrive = 1;
     site.context.run.m_bParallelRuns = true;
     auto a = CreateSolverAdapter(site.context, 1);
