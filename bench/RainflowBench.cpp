@@ -24,7 +24,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "core/counting/DamCalc.h"
 #include "core/counting/RainflowN.h"
@@ -45,8 +44,10 @@ constexpr std::uint64_t kSamples = 10'000'000;
 constexpr unsigned kClasses = 64;
 constexpr unsigned kOpenRead = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
 
-// The recordings (some 1.9 GB) and results of this run, in a folder of its own that goes with
-// everything in it when the program ends.
+// The recordings (some 1.9 GB) and results of this run, in a folder of the build tree that goes
+// with everything in it when the program ends: the same folder for every run, so a run that is
+// interrupted leaves one set behind, which the next run uses again, and none in the system's
+// temporary folder.
 std::filesystem::path benchDir() {
   struct Folder {
     std::filesystem::path path;
@@ -56,7 +57,7 @@ std::filesystem::path benchDir() {
     }
   };
   static const Folder dir{[] {
-    auto d = std::filesystem::temp_directory_path() / ("kolvar_rainflow_bench_" + std::to_string(::getpid()));
+    const std::filesystem::path d = KOLVAR_BENCH_DATA;
     std::filesystem::create_directories(d);
     return d;
   }()};

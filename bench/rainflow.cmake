@@ -3,4 +3,5 @@
 add_executable(kolvar_bench_rainflow ${CMAKE_CURRENT_SOURCE_DIR}/RainflowBench.cpp)
 target_link_libraries(kolvar_bench_rainflow PRIVATE kolvar_core_counting kolvar_core_dataio
                       benchmark::benchmark benchmark::benchmark_main)
+target_compile_definitions(kolvar_bench_rainflow PRIVATE KOLVAR_BENCH_DATA="${CMAKE_CURRENT_BINARY_DIR}/rainflow-data")
 kolvar_warnings(kolvar_bench_rainflow)

@@ -5,7 +5,9 @@
 //
 //   kolvar_bench_filters [--samples=N] [--replace-output] [benchmark options]
 //
-// The file is written once into a temporary folder and removed at the end. Both filters write
+// The file is written once into the build tree (a folder of its own, the same for every run,
+// so that an interrupted run leaves nothing that grows), used by both filters and removed at
+// the end with their outputs; a complete file left there by an interrupted run is used again. Both filters write
 // the same output name; a user's run normally makes a new file, so the previous run's output is
 // removed before each timed run (outside the timing). With --replace-output it stays, and each
 // run replaces it, which costs the flush of the replaced file to disk (the writer's guard that
@@ -18,9 +20,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
+#include <cstdlib>
 #include <vector>
 
 #include "core/dataio/InputFactory.h"
@@ -31,6 +34,7 @@
 #include "platform/Parallel.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
+#include "../support/BenchFirRun.h"
 #include "../support/RatioReporter.h"
 
 namespace {
@@ -82,6 +86,16 @@ void writeSignal() {
   f->Close();
 }
 
+// The signal file, unless a complete one of this length is there: the mark beside it is made
+// only once the file is whole.
+void writeSignalOnce() {
+  const std::filesystem::path file = g_dir / "FILTER.RSP", mark = g_dir / ("FILTER." + std::to_string(g_samples));
+  if (std::filesystem::exists(file) && std::filesystem::exists(mark)) return;
+  std::filesystem::remove(mark);
+  writeSignal();
+  std::ofstream{mark};
+}
+
 CKolvarDoc benchDocument() {
   CKolvarDoc doc;
   doc.m_folder = CFilename(g_dir.string() + "/");
@@ -119,17 +133,7 @@ void BM_FirZeroPhase65535(benchmark::State& state) {
   for (auto _ : state) {
     removePreviousOutput(state);
     CKolvarDoc doc = benchDocument();
-    FIRFilter cmd(doc, report);
-    for (FIRChannel& r : cmd.m_records) {
-      r.type = FirLowPass;
-      r.f1 = 0.02;
-      r.length = cmd.LengthRule(r.f1);
-      r.window = FirHanning;
-    }
-    cmd.m_zeroPhase = true;
-    kv::NullProgressSink sink;
-    CAbort progress(sink, report);
-    if (!cmd.FilterFiles(progress)) state.SkipWithError("FIR run failed");
+    if (!kvbench::RunFirZeroPhase65535(doc, report)) state.SkipWithError("FIR run failed");
   }
   state.counters["workers"] = kv::workerCount();
 }
@@ -173,10 +177,10 @@ int main(int argc, char** argv) {
   }
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
-  g_dir = std::filesystem::temp_directory_path() / ("kolvar-bench-filters-" + std::to_string(::getpid()));
+  g_dir = KOLVAR_BENCH_DATA;
   std::filesystem::create_directories(g_dir);
   ::setenv("KOLVAR_PROFILE", (g_dir / "profile.ini").c_str(), 1);
-  writeSignal();
+  writeSignalOnce();
   kvbench::RatioReporter reporter({"ReadPass", "Fir", "FftFilter"});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::filesystem::remove_all(g_dir);

@@ -129,12 +129,29 @@ std::string text(int id, const std::string& value = {}) {
   return kv::format(kv::LoadString(id).c_str(), value.c_str());
 }
 
+#ifdef KOLVAR_CLI_TRANSLATIONS
+// The English translation when the program speaks English; it lives as long as the texts it gave.
+QTranslator* g_translator = nullptr;
+#endif
+
+// A message with a fixed text (one without values put in) has its translation by text, as in
+// the desktop program's message boxes; numbered texts came translated already.
+std::string translatedMessage(const std::string& text) {
+#ifdef KOLVAR_CLI_TRANSLATIONS
+  if (g_translator) {
+    const QString t = g_translator->translate("kolvar", text.c_str());
+    if (!t.isEmpty()) return t.toStdString();
+  }
+#endif
+  return text;
+}
+
 // The conversions' messages: one line each on stderr, after the program's name; a question
 // takes its default answer, as nobody is there to answer it.
 class CliReport final : public kv::UserReport {
  public:
   kv::MsgAnswer ask(const kv::MessageRequest& request) override {
-    fail(request.text);
+    fail(translatedMessage(request.text));
     return request.defaultAnswer;
   }
 };
@@ -163,6 +180,7 @@ void chooseLanguage(const char* programPath) {
   static QTranslator translator;  // lives as long as the texts it gave
   const std::filesystem::path qm = std::filesystem::path(programPath).parent_path() / "kolvarENU.qm";
   if (!translator.load(QString::fromStdString(qm.string()))) return;
+  g_translator = &translator;
   kv::ForEachBuiltinString([](int id, const char* builtin) {
     const QString t = translator.translate("strings", builtin, QByteArray::number(id).constData());
     if (!t.isEmpty()) kv::SetStringOverride(id, t.toStdString());

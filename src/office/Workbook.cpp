@@ -342,6 +342,51 @@ bool Workbook::save(const std::filesystem::path& file, std::string* error) const
       }
     }
   }
+  // Charts after every sheet exists, since their series may name any sheet.
+  for (std::size_t i = 0; i < m_sheets.size(); ++i) {
+    const Worksheet& s = m_sheets[i];
+    if (s.charts().empty()) continue;
+    lxw_worksheet* ws = workbook_get_worksheet_by_name(wb, s.name().c_str());
+    for (const Worksheet::Chart& c : s.charts()) {
+      std::string why;
+      if (c.kind != 74 && c.kind != 52) why = "chart kind " + std::to_string(c.kind) + " not supported";
+      for (const Worksheet::ChartSeries& r : c.series)
+        if (why.empty() && !sheet(r.sheet)) why = "chart series on a missing sheet: " + r.sheet;
+        else if (why.empty() && c.kind == 74 && !r.categories) why = "scatter series without x values";
+      if (!why.empty()) {
+        workbook_close(wb);
+        std::error_code ec;
+        std::filesystem::remove(tmp, ec);
+        return fail(why);
+      }
+      lxw_chart* chart =
+          workbook_add_chart(wb, c.kind == 74 ? LXW_CHART_SCATTER_STRAIGHT_WITH_MARKERS : LXW_CHART_COLUMN_STACKED);
+      for (const Worksheet::ChartSeries& r : c.series) {
+        lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
+        chart_series_set_values(series, r.sheet.c_str(), static_cast<lxw_row_t>(r.firstRow),
+                                static_cast<lxw_col_t>(r.firstCol), static_cast<lxw_row_t>(r.lastRow),
+                                static_cast<lxw_col_t>(r.lastCol));
+        if (r.categories)
+          chart_series_set_categories(series, r.sheet.c_str(), static_cast<lxw_row_t>(r.catFirstRow),
+                                      static_cast<lxw_col_t>(r.catFirstCol), static_cast<lxw_row_t>(r.catLastRow),
+                                      static_cast<lxw_col_t>(r.catLastCol));
+        if (r.named)
+          chart_series_set_name_range(series, r.sheet.c_str(), static_cast<lxw_row_t>(r.nameRow),
+                                      static_cast<lxw_col_t>(r.nameCol));
+      }
+      if (!c.title.empty()) chart_title_set_name(chart, c.title.c_str());
+      if (!c.categoryTitle.empty()) chart_axis_set_name(chart->x_axis, c.categoryTitle.c_str());
+      if (!c.valueTitle.empty()) chart_axis_set_name(chart->y_axis, c.valueTitle.c_str());
+      chart_legend_set_position(chart, c.legend ? LXW_CHART_LEGEND_RIGHT : LXW_CHART_LEGEND_NONE);
+      // Points to pixels at 96 dpi; the default chart is 480 x 288 pixels.
+      lxw_chart_options opt{};
+      opt.x_offset = static_cast<int32_t>(c.left * 4.0 / 3.0);
+      opt.y_offset = static_cast<int32_t>(c.top * 4.0 / 3.0);
+      opt.x_scale = c.width * 4.0 / 3.0 / 480.0;
+      opt.y_scale = c.height * 4.0 / 3.0 / 288.0;
+      worksheet_insert_chart_opt(ws, 0, 0, chart, &opt);
+    }
+  }
   lxw_error rc = workbook_close(wb);
   std::error_code ec;
   if (rc != LXW_NO_ERROR) {

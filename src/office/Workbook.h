@@ -95,9 +95,35 @@ class Worksheet {
   void insertPicture(std::size_t row, std::size_t col, std::string bytes);
   const std::vector<Picture>& pictures() const { return m_pictures; }
 
+  // A chart on the sheet, of the spreadsheet's own chart-type numbers: 74 XY scatter with lines
+  // (and markers), 52 stacked columns. Each series takes its values from a range of a sheet of
+  // the same workbook and, when it has one, its name from a cell. Position and size in points.
+  // save() refuses other kinds, series on sheets the workbook lacks and scatter series without
+  // x values; load() does not read charts back.
+  struct ChartSeries {
+    std::string sheet;
+    std::size_t firstRow = 0, firstCol = 0, lastRow = 0, lastCol = 0;
+    bool named = false;
+    std::size_t nameRow = 0, nameCol = 0;
+    // The x values (scatter charts need them) or categories, on the same sheet.
+    bool categories = false;
+    std::size_t catFirstRow = 0, catFirstCol = 0, catLastRow = 0, catLastCol = 0;
+  };
+  struct Chart {
+    int kind = 74;
+    double left = 150, top = 50, width = 600, height = 400;
+    std::string title, categoryTitle, valueTitle;
+    bool legend = true;
+    std::vector<ChartSeries> series;
+  };
+  void addChart(Chart chart) { m_charts.push_back(std::move(chart)); }
+  void clearCharts() { m_charts.clear(); }
+  const std::vector<Chart>& charts() const { return m_charts; }
+
  private:
   std::string m_name;
   std::vector<Picture> m_pictures;
+  std::vector<Chart> m_charts;
   std::map<std::pair<std::size_t, std::size_t>, Cell> m_cells;  // (row, col)
   std::map<std::size_t, double> m_widths;
 };

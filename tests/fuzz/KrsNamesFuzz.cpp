@@ -2,7 +2,8 @@
 // a results file holds - group names, string attributes, description strings, flags and
 // extents - and the file is built with the in-memory (core) driver, kept in the scratch folder,
 // and read along the load-mixing road: groups, analysis-group nodes, descriptions and every
-// quantity of two sets with two factors.
+// quantity of two sets with two factors; then the analysed flags by node, the listing of the
+// first nodes, a quantity matrix and a column spread to node positions.
 //
 // Input: a stream of bytes taken in order (0 once it runs out):
 //   node count, group count (mod 6); per group: name kind (even: twelve digits of the next byte,
@@ -15,6 +16,7 @@
 // the right kind or not, raw scan records), read through its path-name system and scan table.
 #include <hdf5.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -159,8 +161,10 @@ void build(const std::string& path, Bytes& in) {
     H5Tclose(base);
   }
   const unsigned sets = in.next() % 3;
+  hsize_t firstRows = 0;
   for (unsigned k = 0; k < sets; ++k) {
     hsize_t d[2] = {in.next(), in.next() % 24};
+    if (k == 0) firstRows = d[0];
     std::vector<float> values(static_cast<std::size_t>(d[0] * d[1]));
     for (float& v : values) v = static_cast<float>(static_cast<int>(in.next()) - 100) * 0.37f;
     char name[16];
@@ -176,6 +180,13 @@ void build(const std::string& path, Bytes& in) {
     H5Sclose(space);
   }
   int minType = static_cast<int>(in.next() % 3);
+  // ANALYSED from what was read already (no input of its own): flags 0, 1, 2 by row, one flag
+  // too many when MINTYP is 2, so the readers meet both agreeing and disagreeing extents.
+  if (sets > 0) {
+    std::vector<int> analysed(static_cast<std::size_t>(firstRows + (minType == 2 ? 1 : 0)));
+    for (std::size_t i = 0; i < analysed.size(); ++i) analysed[i] = static_cast<int>(i % 3);
+    intDataset(results, "ANALYSED", analysed);
+  }
   hid_t space = H5Screate(H5S_SCALAR);
   hid_t attr = H5Acreate2(results, "MINTYP", H5T_NATIVE_INT, space, H5P_DEFAULT, H5P_DEFAULT);
   if (attr >= 0) {
@@ -391,6 +402,28 @@ void readResults(kv::krs::Hdf5KrsWriter& w) {
         const int rows = w.readResultColumn(set, q, f, values);
         if (rows < 0 || static_cast<std::size_t>(rows) != values.size()) std::abort();
       }
+  // Positions and flags from the file index the by-node arrays and the listing's texts.
+  std::vector<int> byNode, positions;
+  int rows = 0;
+  const int count = w.readAnalysedFlagsByNode(byNode, positions, rows);
+  if (count < 0 || byNode.size() != static_cast<std::size_t>(count)) std::abort();
+  // At most one line per description (the short ones: the full names may be unreadable).
+  std::vector<int> shortFlags;
+  std::vector<std::string> shortTexts;
+  const std::size_t described =
+      static_cast<std::size_t>(std::max(w.readResultDescriptions(shortFlags, shortTexts), 1));
+  for (int node = -1; node < 8; ++node) {
+    std::vector<std::string> lines;
+    const int r = w.describeNodeResults(node, 2.0f, 0, lines);
+    if (r < -1 || r > 1 || lines.size() > described) std::abort();
+  }
+  std::vector<float> matrix;
+  int set = 1;
+  bool fromSet1 = false;
+  if (w.readResultMatrix(matrix, 1.0f, {0, -1, 2, 11}, set, fromSet1) < 0 || matrix.size() % 4)
+    std::abort();
+  std::vector<float> spread;
+  w.readResultColumnByNode(0, 0, 1.0f, spread);
 }
 
 }  // namespace

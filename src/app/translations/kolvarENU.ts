@@ -4813,6 +4813,234 @@ with the lowest damage</translation>
         <source>Verhältnis</source>
         <translation>Ratio</translation>
     </message>
+    <message>
+        <source>Skalierwerte beibehalten</source>
+        <translation>Keep the scale values</translation>
+    </message>
+    <message>
+        <source>Darstellungstiefe-Campbell</source>
+        <translation>Display depth (Campbell)</translation>
+    </message>
+    <message>
+        <source>Frequenz-Achse</source>
+        <translation>Frequency axis</translation>
+    </message>
+    <message>
+        <source>Z-Achse (Amplitude)</source>
+        <translation>Z axis (amplitude)</translation>
+    </message>
+    <message>
+        <source>Zeit- bzw. Drehzahl</source>
+        <translation>Time or speed</translation>
+    </message>
+    <message>
+        <source>Maximum [Hz]</source>
+        <translation>Maximum [Hz]</translation>
+    </message>
+    <message>
+        <source>Minimum [Hz]</source>
+        <translation>Minimum [Hz]</translation>
+    </message>
+    <message>
+        <source>[dB]</source>
+        <translation>[dB]</translation>
+    </message>
+    <message>
+        <source>Skalierung X, Y u. Z-Achse </source>
+        <translation>Scaling of the X, Y and Z axes </translation>
+    </message>
+    <message>
+        <source>Schreibe MFA-Datei</source>
+        <translation>Writing the MFA file</translation>
+    </message>
+    <message>
+        <source>Störung beheben</source>
+        <translation>Repairing the disturbance</translation>
+    </message>
+    <message>
+        <source>Die untere Grenzfrequenz muss größer als 0 Hz sein !</source>
+        <translation>The lower cut-off frequency must be greater than 0 Hz!</translation>
+    </message>
+    <message>
+        <source>Die Hysterese muss größer als 0 % sein !</source>
+        <translation>The hysteresis must be greater than 0 %!</translation>
+    </message>
+    <message>
+        <source>Klassenanzahl  darf nicht 0 oder negativ sein !</source>
+        <translation>The class count must not be 0 or negative!</translation>
+    </message>
+    <message>
+        <source>Der Prozentsatz zum Unterdrücken von Amplituden muss 0 oder größer sein !</source>
+        <translation>The percentage for suppressing amplitudes must be 0 or greater!</translation>
+    </message>
+    <message>
+        <source>Keine Datei</source>
+        <translation>No file</translation>
+    </message>
+    <message>
+        <source>Keine Arbeitskopie: Änderungen werden nicht gespeichert</source>
+        <translation>No working copy: changes are not saved</translation>
+    </message>
+    <message>
+        <source>Datei zum Projekt hinzufügen?</source>
+        <translation>Add the file to the project?</translation>
+    </message>
+    <message>
+        <source>Datei aus Projekt entfernen?</source>
+        <translation>Remove the file from the project?</translation>
+    </message>
+    <message>
+        <source>FLexdatei existiert nicht!!</source>
+        <translation>Flex file does not exist!!</translation>
+    </message>
+    <message>
+        <source>Datensatz existiert bereits!!</source>
+        <translation>Data set exists already!!</translation>
+    </message>
+    <message>
+        <source>Zu wenige Werte oder Bezeichnungen für das Diagramm.</source>
+        <translation>Too few values or labels for the chart.</translation>
+    </message>
+    <message>
+        <source>keine Simu</source>
+        <translation>no simulation</translation>
+    </message>
+    <message>
+        <source>Fehler</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Übertragungsfunktion</source>
+        <translation>Transfer function</translation>
+    </message>
+    <message>
+        <source>Erstelle Inverse</source>
+        <translation>Create inverse</translation>
+    </message>
+    <message>
+        <source>DC Anteil</source>
+        <translation>DC component</translation>
+    </message>
+    <message>
+        <source>Wähle Drive-Kanäle aus</source>
+        <translation>Choose drive channels</translation>
+    </message>
+    <message>
+        <source>Wähle Response-Kanäle aus</source>
+        <translation>Choose response channels</translation>
+    </message>
+    <message>
+        <source>Sequentieller Drive</source>
+        <translation>Sequential drive</translation>
+    </message>
+    <message>
+        <source>Frequenzabschnitte 0-setzen</source>
+        <translation>Frequency ranges set to 0</translation>
+    </message>
+    <message>
+        <source>Vorheriger Kanal</source>
+        <translation>Previous channel</translation>
+    </message>
+    <message>
+        <source>Nächster Kanal</source>
+        <translation>Next channel</translation>
+    </message>
+    <message>
+        <source>Alle Kanäle gleich</source>
+        <translation>All channels alike</translation>
+    </message>
+    <message>
+        <source>Erstelle Rauschsignal</source>
+        <translation>Create noise signal</translation>
+    </message>
+    <message>
+        <source>Create Initial Drive</source>
+        <translation>Create Initial Drive</translation>
+    </message>
+    <message>
+        <source>Eingabe-Dateien</source>
+        <translation>Input files</translation>
+    </message>
+    <message>
+        <source>Create Drive</source>
+        <translation>Create Drive</translation>
+    </message>
+    <message>
+        <source>Expanded</source>
+        <translation>Expanded</translation>
+    </message>
+    <message>
+        <source>Desired</source>
+        <translation>Desired</translation>
+    </message>
+    <message>
+        <source>Old Drive</source>
+        <translation>Old Drive</translation>
+    </message>
+    <message>
+        <source>Old Response</source>
+        <translation>Old Response</translation>
+    </message>
+    <message>
+        <source>Neuer Drive</source>
+        <translation>New drive</translation>
+    </message>
+    <message>
+        <source>Neuer Response</source>
+        <translation>New response</translation>
+    </message>
+    <message>
+        <source>Start Iteration</source>
+        <translation>Start iteration</translation>
+    </message>
+    <message>
+        <source>Verstärkung</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>Setze Drive Verstärkung</source>
+        <translation>Set drive gains</translation>
+    </message>
+    <message>
+        <source>Setze Response Verstärkung</source>
+        <translation>Set response gains</translation>
+    </message>
+    <message>
+        <source>Trend-Monitoring</source>
+        <translation>Trend monitoring</translation>
+    </message>
+    <message>
+        <source>Report in Excel</source>
+        <translation>Report in Excel</translation>
+    </message>
+    <message>
+        <source>Kein Monitoring</source>
+        <translation>No monitoring</translation>
+    </message>
+    <message>
+        <source>Erstelle Drive</source>
+        <translation>Create drive</translation>
+    </message>
+    <message>
+        <source>Simuliere</source>
+        <translation>Simulate</translation>
+    </message>
+    <message>
+        <source>Verstärkungseinstellungen</source>
+        <translation>Gain settings</translation>
+    </message>
+    <message>
+        <source>Iteration</source>
+        <translation>Iteration</translation>
+    </message>
+    <message>
+        <source>Berechne Extremwerte</source>
+        <translation>Computing extreme values</translation>
+    </message>
+    <message>
+        <source>Schreibe Daten</source>
+        <translation>Writing data</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>
@@ -6426,10 +6654,10 @@ linearization file !!</translation>
     </message>
     <message>
         <source>
-Position %d: &quot;%s&quot;</source>
+Position %d: "%s"</source>
         <comment>35972</comment>
         <translation>
-Position %d: &quot;%s&quot;</translation>
+Position %d: "%s"</translation>
     </message>
     <message>
         <source>Überschreitung des Datenbereichs bei 
@@ -6470,12 +6698,12 @@ Overwrite ?</translation>
     <message>
         <source>Falsche Querdehungszahl angegeben ! </source>
         <comment>35443</comment>
-        <translation>Wrong Poisson&apos;s ratio given ! </translation>
+        <translation>Wrong Poisson's ratio given ! </translation>
     </message>
     <message>
         <source>Falscher  E-Modul angegeben !</source>
         <comment>35444</comment>
-        <translation>Wrong  Young&apos;s modulus given !</translation>
+        <translation>Wrong  Young's modulus given !</translation>
     </message>
     <message>
         <source>Für eine Rosettenauswertung müssen Sie 
@@ -6638,12 +6866,14 @@ three different channels !!</translation>
         <translation>Dwell time counting</translation>
     </message>
     <message>
-        <source> Information - Hilfe&#xd;  Kanaleingabe für Verweildauerklassierung
+        <source> Information - Hilfe
+  Kanaleingabe für Verweildauerklassierung
  z.B. für 2-dim Klassierung 4,3/6,7
  Achtung!!!! 
  Erster Kanal muss Drehzahl sein!</source>
         <comment>1617</comment>
-        <translation> Information - Help&#xd;  Channel input for dwell time counting
+        <translation> Information - Help
+  Channel input for dwell time counting
  e.g. for 2-dim counting 4,3/6,7
  Attention!!!! 
  The first channel must be the speed!</translation>
@@ -7327,9 +7557,9 @@ The result file cannot be written !</translation>
         <translation>Error opening the output file: </translation>
     </message>
     <message>
-        <source>&quot;Frequenzgang (*.frf)|*.frf|Alle Dateien (*.*)|*.*|</source>
+        <source>"Frequenzgang (*.frf)|*.frf|Alle Dateien (*.*)|*.*|</source>
         <comment>4197</comment>
-        <translation>&quot;Frequency response (*.frf)|*.frf|All files (*.*)|*.*|</translation>
+        <translation>"Frequency response (*.frf)|*.frf|All files (*.*)|*.*|</translation>
     </message>
     <message>
         <source>Daten lesen</source>
@@ -9583,23 +9813,449 @@ File	Description	Date of measurement	Time	Duration	Sample rate
         <translation>ISO studio tungsten</translation>
     </message>
     <message>
+        <source>Kanal %d: Obergrenze muss größer als Untergrenze sein</source>
+        <comment>39800</comment>
+        <translation>Channel %d: the upper limit must be greater than the lower limit</translation>
+    </message>
+    <message>
+        <source>Blockgröße %u: erlaubt sind 256 bis 131072 (Zweierpotenz).</source>
+        <comment>39801</comment>
+        <translation>Block size %u: 256 to 131072 (a power of two) are allowed.</translation>
+    </message>
+    <message>
+        <source>Kanal %d, Bereich %d: die obere Frequenz muss über der unteren liegen.</source>
+        <comment>39802</comment>
+        <translation>Channel %d, band %d: the upper frequency must lie above the lower one.</translation>
+    </message>
+    <message>
+        <source>%s: Der Wertebereich der gefilterten Kanäle konnte nicht erweitert werden.</source>
+        <comment>39803</comment>
+        <translation>%s: The value range of the filtered channels could not be widened.</translation>
+    </message>
+    <message>
+        <source>Zeile %d (%s): das Ende liegt vor dem Beginn.</source>
+        <comment>39804</comment>
+        <translation>Row %d (%s): the end lies before the start.</translation>
+    </message>
+    <message>
+        <source>Kanal %d: die maximale Steigung muss größer als 0 sein.</source>
+        <comment>39805</comment>
+        <translation>Channel %d: the maximum slope must be greater than 0.</translation>
+    </message>
+    <message>
+        <source>%s: Kanal %u nicht vorhanden</source>
+        <comment>39806</comment>
+        <translation>%s: channel %u does not exist</translation>
+    </message>
+    <message>
+        <source>Kanalbezeichnung %s: das Zeichen ";" ist nicht erlaubt.</source>
+        <comment>39807</comment>
+        <translation>Channel name %s: the character ";" is not allowed.</translation>
+    </message>
+    <message>
+        <source>Kanal %s: ein logarithmischer Sweep braucht positive Frequenzen und eine Dateilänge.</source>
+        <comment>39808</comment>
+        <translation>Channel %s: a logarithmic sweep needs positive frequencies and a file length.</translation>
+    </message>
+    <message>
+        <source>Kanal %s: ein Sweep braucht eine Dateilänge.</source>
+        <comment>39809</comment>
+        <translation>Channel %s: a sweep needs a file length.</translation>
+    </message>
+    <message>
+        <source>Die Verschiebungen passen nicht in den Bereich von %s (Messpunkte %llu bis %llu).</source>
+        <comment>39810</comment>
+        <translation>The shifts do not fit into the range of %s (samples %llu to %llu).</translation>
+    </message>
+    <message>
+        <source>Datei %s konnte nicht gelesen werden; Kanal %d wird nicht übernommen.</source>
+        <comment>39811</comment>
+        <translation>File %s could not be read; channel %d is not taken over.</translation>
+    </message>
+    <message>
+        <source>Kanalauswahl: keine Kanalzahlen angegeben.</source>
+        <comment>39812</comment>
+        <translation>Channel selection: no channel counts given.</translation>
+    </message>
+    <message>
+        <source>Kanalauswahl: Tabelle %i hat %i Kanalzahlen für %i Spalten.</source>
+        <comment>39813</comment>
+        <translation>Channel selection: table %i has %i channel counts for %i columns.</translation>
+    </message>
+    <message>
+        <source>Kanalauswahl: die Auswahlmatrix der Tabelle %i fehlt.</source>
+        <comment>39814</comment>
+        <translation>Channel selection: the selection matrix of table %i is missing.</translation>
+    </message>
+    <message>
+        <source>Kanalauswahl: Spalte %i der Auswahlmatrix %i ist kürzer als ihre %u Kanäle.</source>
+        <comment>39815</comment>
+        <translation>Channel selection: column %i of selection matrix %i is shorter than its %u channels.</translation>
+    </message>
+    <message>
+        <source>Kanalauswahl: %i Dateinamen für %i Spalten.</source>
+        <comment>39816</comment>
+        <translation>Channel selection: %i file names for %i columns.</translation>
+    </message>
+    <message>
+        <source>:
+Vorlagen im alten Word-Format (.doc, .dot) werden nicht unterstützt; bitte als .docx oder .dotx speichern.</source>
+        <comment>39817</comment>
+        <translation>:
+Templates in the old Word format (.doc, .dot) are not supported; please save them as .docx or .dotx.</translation>
+    </message>
+    <message>
+        <source>Die Nummer eines Datensatzes muss zwischen 0 und 9 liegen; eine Datei hält höchstens 10 Datensätze jedes Typs.</source>
+        <comment>39818</comment>
+        <translation>The number of a data set must lie between 0 and 9; a file holds at most 10 data sets of each kind.</translation>
+    </message>
+    <message>
+        <source>Wollen Sie die Änderungen in "%s" speichern?</source>
+        <comment>39819</comment>
+        <translation>Do you want to save the changes in "%s"?</translation>
+    </message>
+    <message>
+        <source>Wollen Sie die Änderungen in "%s" unter anderem Namen speichern?</source>
+        <comment>39820</comment>
+        <translation>Do you want to save the changes in "%s" under another name?</translation>
+    </message>
+    <message>
+        <source>Wollen Sie den %s-Datensatz Nr. %d wirklich löschen?</source>
+        <comment>39821</comment>
+        <translation>Do you really want to delete the %s data set no. %d?</translation>
+    </message>
+    <message>
+        <source>Klassenanzahl %d ist ungültig (mindestens 1)</source>
+        <comment>39822</comment>
+        <translation>Class count %d is not valid (at least 1)</translation>
+    </message>
+    <message>
+        <source>Klassengrenzen ungültig: obere Grenze %g muss über der unteren Grenze %g liegen</source>
+        <comment>39823</comment>
+        <translation>Class limits not valid: the upper limit %g must lie above the lower limit %g</translation>
+    </message>
+    <message>
+        <source>Kanal %d: Wertebereich ist keine Zahl</source>
+        <comment>39824</comment>
+        <translation>Channel %d: the value range is not a number</translation>
+    </message>
+    <message>
+        <source>Maximal erlaubte Kanalanzahl überschritten
+</source>
+        <comment>39825</comment>
+        <translation>Maximum permitted number of channels exceeded
+</translation>
+    </message>
+    <message>
+        <source>neue Rahmung nicht geschrieben: </source>
+        <comment>39826</comment>
+        <translation>new framing not written: </translation>
+    </message>
+    <message>
+        <source>
+Neu gerahmt wurden:</source>
+        <comment>39827</comment>
+        <translation>
+Reframed were:</translation>
+    </message>
+    <message>
+        <source>
+Kein Header wurde geändert.</source>
+        <comment>39828</comment>
+        <translation>
+No header was changed.</translation>
+    </message>
+    <message>
+        <source>
+Geändert wurden:</source>
+        <comment>39829</comment>
+        <translation>
+Changed were:</translation>
+    </message>
+    <message>
+        <source>Sicherung .hea: </source>
+        <comment>39830</comment>
+        <translation>Backup .hea: </translation>
+    </message>
+    <message>
+        <source>nicht schreibbar</source>
+        <comment>39831</comment>
+        <translation>not writable</translation>
+    </message>
+    <message>
+        <source>%d Kanäle statt %d</source>
+        <comment>39832</comment>
+        <translation>%d channels instead of %d</translation>
+    </message>
+    <message>
+        <source>ungültige Rahmung %d/%d</source>
+        <comment>39833</comment>
+        <translation>invalid framing %d/%d</translation>
+    </message>
+    <message>
+        <source>Header nicht lesbar</source>
+        <comment>39834</comment>
+        <translation>header not readable</translation>
+    </message>
+    <message>
+        <source>Header unvollständig</source>
+        <comment>39835</comment>
+        <translation>header incomplete</translation>
+    </message>
+    <message>
+        <source>kein Eintrag %s im Header</source>
+        <comment>39836</comment>
+        <translation>no entry %s in the header</translation>
+    </message>
+    <message>
+        <source>Lesefehler</source>
+        <comment>39837</comment>
+        <translation>read error</translation>
+    </message>
+    <message>
+        <source>neue Datei nicht lesbar</source>
+        <comment>39838</comment>
+        <translation>new file not readable</translation>
+    </message>
+    <message>
+        <source>kein LURAN-Header</source>
+        <comment>39839</comment>
+        <translation>no LURAN header</translation>
+    </message>
+    <message>
+        <source>ungültige Kanalreihenfolge</source>
+        <comment>39840</comment>
+        <translation>invalid channel order</translation>
+    </message>
+    <message>
+        <source>keine LURAN-Datei</source>
+        <comment>39841</comment>
+        <translation>not a LURAN file</translation>
+    </message>
+    <message>
+        <source>nicht lesbar</source>
+        <comment>39842</comment>
+        <translation>not readable</translation>
+    </message>
+    <message>
+        <source>Sicherung .ORG nicht schreibbar</source>
+        <comment>39843</comment>
+        <translation>backup .ORG not writable</translation>
+    </message>
+    <message>
+        <source>Die Kanalreihenfolge wurde in diesen Dateien nicht geändert:</source>
+        <comment>39844</comment>
+        <translation>The channel order was not changed in these files:</translation>
+    </message>
+    <message>
+        <source>keine Zahl</source>
+        <comment>39845</comment>
+        <translation>not a number</translation>
+    </message>
+    <message>
+        <source>Die Kanal-Anzahl %d wurde noch nicht übernommen. Jetzt übernehmen?</source>
+        <comment>39846</comment>
+        <translation>The channel count %d has not been applied yet. Apply it now?</translation>
+    </message>
+    <message>
+        <source>Keine Referenzdatei für
+%s
+definiert</source>
+        <comment>39847</comment>
+        <translation>No reference file for
+%s
+defined</translation>
+    </message>
+    <message>
+        <source>Keine Referenzdatei für
+%s definiert</source>
+        <comment>39848</comment>
+        <translation>No reference file for
+%s defined</translation>
+    </message>
+    <message>
+        <source> Prüfstand steht</source>
+        <comment>39849</comment>
+        <translation> Test rig stopped</translation>
+    </message>
+    <message>
+        <source>Die Prozedurdatei nennt keine Kanalanzahl ("Number of Channels").
+Es wurde kein Projekt angelegt.</source>
+        <comment>39850</comment>
+        <translation>The procedure file names no channel count ("Number of Channels").
+No project was created.</translation>
+    </message>
+    <message>
+        <source>Die Datei %s existiert bereits.
+Soll sie durch eine leere RPC-Datei ersetzt werden?
+(Nein: die vorhandene Datei wird im Projekt verwendet)</source>
+        <comment>39851</comment>
+        <translation>The file %s exists already.
+Shall it be replaced by an empty RPC file?
+(No: the existing file is used in the project)</translation>
+    </message>
+    <message>
+        <source>
+ konnte nicht geöffnet werden!!</source>
+        <comment>39852</comment>
+        <translation>
+ could not be opened!!</translation>
+    </message>
+    <message>
+        <source>Klassenanzahl %d nicht zulässig (1 bis 512)</source>
+        <comment>39853</comment>
+        <translation>Class count %d not permitted (1 to 512)</translation>
+    </message>
+    <message>
+        <source>Error beim Schreiben der Datei: </source>
+        <comment>39854</comment>
+        <translation>Error writing the file: </translation>
+    </message>
+    <message>
+        <source>Klassenanzahl %d der Datei wird nicht unterstützt (0 bis %d)</source>
+        <comment>39855</comment>
+        <translation>Class count %d of the file is not supported (0 to %d)</translation>
+    </message>
+    <message>
+        <source>Die Matrix der Datei ist keine Von-Nach-Matrix</source>
+        <comment>39856</comment>
+        <translation>The file's matrix is not a from-to matrix</translation>
+    </message>
+    <message>
+        <source>%s: Kanal %d existiert nicht!</source>
+        <comment>39857</comment>
+        <translation>%s: channel %d does not exist!</translation>
+    </message>
+    <message>
+        <source>Die Datei %s konnte nicht neu geschrieben werden; sie bleibt unverändert.</source>
+        <comment>39858</comment>
+        <translation>The file %s could not be rewritten; it stays unchanged.</translation>
+    </message>
+    <message>
+        <source>Die Datei %s konnte nicht ersetzt werden (%s).</source>
+        <comment>39859</comment>
+        <translation>The file %s could not be replaced (%s).</translation>
+    </message>
+    <message>
+        <source>Der Übergang muss kürzer als die Datei sein (%llu Punkte).</source>
+        <comment>39860</comment>
+        <translation>The transition must be shorter than the file (%llu points).</translation>
+    </message>
+    <message>
+        <source>Kanal %d: keine Kanalbezeichnung vorhanden.</source>
+        <comment>39861</comment>
+        <translation>Channel %d: no channel name present.</translation>
+    </message>
+    <message>
+        <source>Kanal %d: kein Wert in Zeile %d.</source>
+        <comment>39862</comment>
+        <translation>Channel %d: no value in row %d.</translation>
+    </message>
+    <message>
+        <source>Datenformat: </source>
+        <comment>39863</comment>
+        <translation>Data format: </translation>
+    </message>
+    <message>
+        <source>anderes Format</source>
+        <comment>39864</comment>
+        <translation>other format</translation>
+    </message>
+    <message>
+        <source>Datei %s löschen?</source>
+        <comment>4107</comment>
+        <translation>Delete file %s?</translation>
+    </message>
+    <message>
+        <source>Von</source>
+        <comment>35681</comment>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>Bis</source>
+        <comment>35682</comment>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>Drive (verwendet)</source>
+        <comment>35729</comment>
+        <translation>Drive (applied)</translation>
+    </message>
+    <message>
+        <source>Drive (nicht verwendet)</source>
+        <comment>35730</comment>
+        <translation>Drive (not applied)</translation>
+    </message>
+    <message>
+        <source>Response (verwendet)</source>
+        <comment>35731</comment>
+        <translation>Response (applied)</translation>
+    </message>
+    <message>
+        <source>Response (nicht verwendet)</source>
+        <comment>35732</comment>
+        <translation>Response (not applied)</translation>
+    </message>
+    <message>
+        <source>Nicht verwendet</source>
+        <comment>35738</comment>
+        <translation>Not used</translation>
+    </message>
+    <message>
+        <source>Die Rauschdateien enthalten keinen vollständigen Block von %d Werten.</source>
+        <comment>39924</comment>
+        <translation>The noise files do not hold one complete block of %d values.</translation>
+    </message>
+    <message>
+        <source>Die Blockgröße %d der Drive-Datei ist keine gerade Zahl ab 4.</source>
+        <comment>39925</comment>
+        <translation>The block size %d of the drive file is not an even number of at least 4.</translation>
+    </message>
+    <message>
+        <source>Request-Dateien (*.req)|*.req|MotionSolve (*.plt)|*.plt|Alle Dateien (*.*)|*.*|</source>
+        <comment>4170</comment>
+        <translation>Request files (*.req)|*.req|MotionSolve (*.plt)|*.plt|All files (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <comment>35684</comment>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Simuliere</source>
+        <comment>35685</comment>
+        <translation>Simulate</translation>
+    </message>
+    <message>
+        <source>Konvertierung: Lese Header</source>
+        <comment>35733</comment>
+        <translation>Conversion: reading headers</translation>
+    </message>
+    <message>
+        <source>Konvertierung</source>
+        <comment>35734</comment>
+        <translation>Conversion</translation>
+    </message>
+    <message>
+        <source>Der Solver konnte nicht gestartet werden:
+%s</source>
+        <comment>39930</comment>
+        <translation>The solver could not be started:
+%s</translation>
+    </message>
+    <message>
+        <source>
+
+Die Datei war auch nach dem letzten Versuch nicht lesbar.</source>
+        <comment>39931</comment>
+        <translation>
+
+The file could still not be read after the last attempt.</translation>
         <source>Ungültiger Benutzer- oder Rechnername für den Remote-Rechner:
 </source>
         <comment>39950</comment>
         <translation>Invalid user or host name for the remote host:
 </translation>
-    </message>
-    <message>
-        <source>Die Antworten des Solvers können noch nicht gesammelt werden:
-</source>
-        <comment>39951</comment>
-        <translation>The solver&apos;s responses cannot be collected yet:
-</translation>
-    </message>
-    <message>
-        <source>Die White-Noise-Responsedatei kann noch nicht erstellt werden.</source>
-        <comment>39952</comment>
-        <translation>The white-noise response file cannot be made yet.</translation>
     </message>
     <message>
         <source>Der Solver konnte nicht gestartet werden:
@@ -9731,6 +10387,137 @@ File	Description	Date of measurement	Time	Duration	Sample rate
     <message>
         <source>Startpunkt           : </source>
         <translation>First sample         : </translation>
+    </message>
+    <message>
+        <source>Verstärkung</source>
+        <comment>1558</comment>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>Verwendete Inputkanäle</source>
+        <comment>4166</comment>
+        <translation>Used input channels</translation>
+    </message>
+    <message>
+        <source>Verwendete Outputkanäle</source>
+        <comment>4167</comment>
+        <translation>Used output channels</translation>
+    </message>
+    <message>
+        <source>Iterations-Verlauf</source>
+        <comment>61218</comment>
+        <translation>Iteration history</translation>
+    </message>
+    <message>
+        <source>Anzahl der Iterationen:</source>
+        <comment>61219</comment>
+        <translation>Number of iterations:</translation>
+    </message>
+    <message>
+        <source>Verlauf der relativen Schädigung bzgl. der Iterationen</source>
+        <comment>61220</comment>
+        <translation>Relative damage over the iterations</translation>
+    </message>
+    <message>
+        <source>Anzahl der Inputkanäle</source>
+        <comment>61221</comment>
+        <translation>Number of input channels</translation>
+    </message>
+    <message>
+        <source>Anzahl der Outputkanäle</source>
+        <comment>61222</comment>
+        <translation>Number of output channels</translation>
+    </message>
+    <message>
+        <source>Iterations Parameter</source>
+        <comment>61223</comment>
+        <translation>Iteration parameters</translation>
+    </message>
+    <message>
+        <source>Gain Faktoren</source>
+        <comment>61224</comment>
+        <translation>Gain factors</translation>
+    </message>
+    <message>
+        <source>Verwendete Übertragungsfunktion</source>
+        <comment>61225</comment>
+        <translation>Transfer function used</translation>
+    </message>
+    <message>
+        <source>Schädigungs-Diagramm</source>
+        <comment>61226</comment>
+        <translation>Damage chart</translation>
+    </message>
+    <message>
+        <source>Relative Schädigung - Simulation zu Desired Zielsignale</source>
+        <comment>61227</comment>
+        <translation>Relative damage - simulation to desired target signals</translation>
+    </message>
+    <message>
+        <source>Letzte Iteration zu Desired</source>
+        <comment>61230</comment>
+        <translation>Last iteration to desired</translation>
+    </message>
+    <message>
+        <source>Relative Schädigung - Simulation zu Messung</source>
+        <comment>61231</comment>
+        <translation>Relative damage - simulation to measurement</translation>
+    </message>
+    <message>
+        <source>Normalisierter RMS-Wert</source>
+        <comment>61237</comment>
+        <translation>Normalised RMS value</translation>
+    </message>
+    <message>
+        <source>RMS-Diagramm</source>
+        <comment>61238</comment>
+        <translation>RMS chart</translation>
+    </message>
+    <message>
+        <source>Relativer RMS-Wert - Simulation zu Desired Zielsignale</source>
+        <comment>61250</comment>
+        <translation>Relative RMS value - simulation to desired target signals</translation>
+    </message>
+    <message>
+        <source>Die Parametertabelle %s konnte nicht geschrieben werden:
+%s</source>
+        <comment>39940</comment>
+        <translation>The parameter table %s could not be written:
+%s</translation>
+    </message>
+    <message>
+        <source>Die Iteration wurde angehalten: der Drive der nächsten Iteration konnte nicht erstellt werden.</source>
+        <comment>39941</comment>
+        <translation>The iteration was stopped: the drive of the next iteration could not be created.</translation>
+    </message>
+    <message>
+        <source>Der Solver der letzten Rechnung läuft noch. Ein zweiter Solver auf denselben Dateien wird nicht gestartet.</source>
+        <comment>39942</comment>
+        <translation>The solver of the last run is still running. A second solver on the same files is not started.</translation>
+    </message>
+    <message>
+        <source>Auswertung: %s konnte nicht geöffnet werden und wurde übersprungen.</source>
+        <comment>39943</comment>
+        <translation>Evaluation: %s could not be opened and was skipped.</translation>
+    </message>
+    <message>
+        <source>Die Excel-Arbeitsmappe %s konnte nicht geschrieben werden:
+%s</source>
+        <comment>39944</comment>
+        <translation>The Excel workbook %s could not be written:
+%s</translation>
+    </message>
+    <message>
+        <source>Im Arbeitsverzeichnis gibt es bereits eine Datei %s.</source>
+        <comment>39945</comment>
+        <translation>The working folder already holds a file %s.</translation>
+    </message>
+    <message>
+        <source>Die Datei %s liegt nicht im Arbeitsverzeichnis.
+Soll sie in das Arbeitsverzeichnis kopiert werden?</source>
+        <comment>39946</comment>
+        <translation>The file %s is not in the working folder.
+Copy it into the working folder?</translation>
     </message>
 </context>
 </TS>

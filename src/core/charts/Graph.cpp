@@ -7,6 +7,7 @@
 #include "core/general/ChannelCombinations.h"
 #include "platform/Format.h"
 #include "platform/Profile.h"
+#include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
 using kvchart::Colour;
@@ -153,7 +154,7 @@ bool CGraph::BuildSeriesFromChannels(const std::vector<std::string>& seriesLabel
   // not at all.
   for (int c : channels) {
     if (c > static_cast<int>(channelNames.size())) {
-      kv::userReport().show(kv::format("Kanal %d: keine Kanalbezeichnung vorhanden.", c),
+      kv::userReport().show(kv::format(kv::LoadString(39861).c_str(), c),
                             "Fehler", kv::MsgIcon::Error);
       return false;
     }
@@ -167,7 +168,7 @@ bool CGraph::BuildSeriesFromChannels(const std::vector<std::string>& seriesLabel
   for (int i = 0; i < seriesCount; ++i)
     for (int c : channels)
       if (c > static_cast<int>(values[i].size())) {
-        kv::userReport().show(kv::format("Kanal %d: kein Wert in Zeile %d.", c, i + 1), "Fehler",
+        kv::userReport().show(kv::format(kv::LoadString(39862).c_str(), c, i + 1), "Fehler",
                               kv::MsgIcon::Error);
         return false;
       }

@@ -6,6 +6,7 @@
 #include "core/dataio/Inputfile.h"
 #include "core/dataio/RPCFile.h"
 #include "platform/Format.h"
+#include "platform/StringTable.h"
 
 bool CCountMatrixView::Read(CInputfile& file, int c) {
   error.clear();
@@ -14,7 +15,7 @@ bool CCountMatrixView::Read(CInputfile& file, int c) {
   occupied = 0;
   const int n = file.GetClassCount();
   if (n < 0 || n > kMaxClassCount) {
-    error = kv::format("Klassenanzahl %d der Datei wird nicht unterstützt (0 bis %d)", n,
+    error = kv::format(kv::LoadString(39855).c_str(), n,
                        kMaxClassCount);
     classCount = 0;
     return false;
@@ -22,7 +23,7 @@ bool CCountMatrixView::Read(CInputfile& file, int c) {
   const std::size_t cells = static_cast<std::size_t>(n + 1) * static_cast<std::size_t>(n + 1);
   // The reader fills as many cells as the file's matrices hold.
   if (const auto* rpc = dynamic_cast<const CRPCFile*>(&file); rpc && rpc->CellCount() != cells) {
-    error = "Die Matrix der Datei ist keine Von-Nach-Matrix";
+    error = kv::LoadString(39856);
     classCount = 0;
     return false;
   }

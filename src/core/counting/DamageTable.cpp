@@ -7,6 +7,7 @@
 
 #include "core/counting/MatrixPlotData.h"
 #include "platform/Format.h"
+#include "platform/StringTable.h"
 
 std::string FormatDamageTable(const CMatrixPlotData& d) {
   std::string out = "range\tfrom\tto\tcount\tfatigue val.\tfatigue sum\n";
@@ -50,13 +51,13 @@ bool WriteDamageTable(const std::string& path, const CMatrixPlotData& data, std:
   }
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   if (!f) {
-    if (error) *error = "Error beim Öffnen der Ausgabe - Datei: " + path;
+    if (error) *error = kv::LoadString(1610) + path;
     return false;
   }
   f.write(crlf.data(), static_cast<std::streamsize>(crlf.size()));
   f.close();
   if (!f) {
-    if (error) *error = "Error beim Schreiben der Datei: " + path;
+    if (error) *error = kv::LoadString(39854) + path;
     std::error_code ec;
     std::filesystem::remove(path, ec);
     return false;

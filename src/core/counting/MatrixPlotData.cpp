@@ -8,6 +8,8 @@
 #include "core/dataio/Inputfile.h"
 #include "core/dataio/RPCFile.h"
 #include "core/general/Damage.h"
+#include "platform/Format.h"
+#include "platform/StringTable.h"
 
 namespace {
 
@@ -160,7 +162,7 @@ bool BuildMatrixPlotData(CInputfile& file, const MatrixBuildSettings& s,
   const int type = file.GetMatrixType();
   d.Reset(0, type);
   if (n < 1 || n > kMatrixPlotMaxClasses) {
-    if (error) *error = "Klassenanzahl " + std::to_string(n) + " nicht zulässig (1 bis 512)";
+    if (error) *error = kv::format(kv::LoadString(39853).c_str(), n);
     return false;
   }
   if (type != 400 && (type < 501 || type > 503)) {

@@ -13,6 +13,7 @@
 #include "core/general/Abort.h"
 #include "core/general/ReportFile.h"
 #include "platform/Format.h"
+#include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
 namespace {
@@ -124,7 +125,7 @@ int CRain_Multi::ScanChannelRanges(RangeTable& maxima, RangeTable& minima) {
     // Refused before any file is written: the combined files could not hold the channels.
     const int limit = CombinedChannelLimit(f->GetFileType());
     if (columns > static_cast<unsigned>(limit)) {
-      kv::userReport().show(kv::format("Maximal erlaubte Kanalanzahl überschritten\n%u", columns),
+      kv::userReport().show(kv::LoadString(39825) + std::to_string(columns),
                             "Error", kv::MsgIcon::Error, kv::MsgButtons::Ok);
       return 0;
     }

@@ -9,6 +9,7 @@
 #include "core/dataio/InputFactory.h"
 #include "core/documents/KolvarDoc.h"
 #include "office/WorkbookStream.h"
+#include "platform/Format.h"
 #include "platform/ProgressSink.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
@@ -36,7 +37,7 @@ bool ConvertFile(const CKolvarDoc& doc, const CInputfileinfo& record, const CExc
   for (std::size_t k = 1; k < doc.m_channels.size() && channels.size() + 1 < limits.columns; ++k) {
     const int c = static_cast<int>(doc.m_channels[k]);
     if (c < 1 || c > in->GetChannelCount()) {
-      report.show(std::string(path) + ": Kanal " + std::to_string(c) + " existiert nicht!",
+      report.show(kv::format(kv::LoadString(39857).c_str(), std::string(path).c_str(), c),
                   kv::LoadString(35401), kv::MsgIcon::Error);
       return false;
     }

@@ -21,6 +21,7 @@
 #include "core/general/FileChecks.h"
 #include "core/general/ProgressDlg.h"
 #include "numeric/CubicSpline.h"
+#include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
@@ -320,7 +321,7 @@ bool CTPlotDoc::PullToZero(const std::vector<unsigned>& channels, std::uint64_t 
   out.reset();
   if (!written) {
     removeTemp();
-    return fail("Die Datei " + path + " konnte nicht neu geschrieben werden; sie bleibt unverändert." +
+    return fail(kv::format(kv::LoadString(39858).c_str(), std::string(path).c_str()) +
                 (cause.empty() ? std::string() : "\n" + cause));
   }
 
@@ -331,7 +332,7 @@ bool CTPlotDoc::PullToZero(const std::vector<unsigned>& channels, std::uint64_t 
   if (!ec) std::filesystem::rename(outPath, AsPath(path), ec);
   if (ec) {
     removeTemp();
-    return fail("Die Datei " + path + " konnte nicht ersetzt werden (" + ec.message() + ").");
+    return fail(kv::format(kv::LoadString(39859).c_str(), std::string(path).c_str(), ec.message().c_str()));
   }
   return ReopenForReading(nullptr, path, type);
 }
@@ -341,7 +342,7 @@ bool CTPlotDoc::PullStartEndToZero(const std::vector<unsigned>& channels, std::u
   const std::uint64_t n = GetCurveFile(0)->GetSampleCount(-1);
   // Both ramps must lie inside the file: a transition of the whole file or more is refused.
   if (a < 2 || a >= n) {
-    kv::userReport().show("Der Übergang muss kürzer als die Datei sein (" + std::to_string(n) + " Punkte).",
+    kv::userReport().show(kv::format(kv::LoadString(39860).c_str(), static_cast<unsigned long long>(n)),
                           "Fehler! ", kv::MsgIcon::Error);
     return false;
   }

@@ -38,22 +38,22 @@ std::string ReorderLuranHeader(const std::string& bytes, const std::vector<unsig
   error.clear();
   if (bytes.size() < kHead || std::memcmp(bytes.data(), CLuran::kMagic, 16) != 0 ||
       readI32(bytes, 20) != static_cast<std::int32_t>(kRecord)) {
-    error = "kein LURAN-Header";
+    error = kv::LoadString(39839);
     return {};
   }
   const std::int32_t n = readI32(bytes, 24);
   if (n < 1 || static_cast<std::uint64_t>(n) * kRecord > bytes.size() - kHead) {
-    error = "Header unvollständig";
+    error = kv::LoadString(39835);
     return {};
   }
   if (static_cast<std::size_t>(n) != order.size()) {
-    error = kv::format("%d Kanäle statt %d", n, static_cast<int>(order.size()));
+    error = kv::format(kv::LoadString(39832).c_str(), n, static_cast<int>(order.size()));
     return {};
   }
   std::vector<bool> seen(order.size() + 1, false);
   for (unsigned c : order) {
     if (c < 1 || c > order.size() || seen[c]) {
-      error = "ungültige Kanalreihenfolge";
+      error = kv::LoadString(39840);
       return {};
     }
     seen[c] = true;
@@ -157,9 +157,9 @@ std::vector<CChangeHeaderOrd::FileOutcome> CChangeHeaderOrd::ApplyChannelOrder()
     const fs::path path(o.path);
     std::string bytes, error;
     if (!isLuranCode(record.FormatCode)) {
-      o.reason = "keine LURAN-Datei";
+      o.reason = kv::LoadString(39841);
     } else if (!kv::readWholeFile(path, bytes)) {
-      o.reason = "nicht lesbar";
+      o.reason = kv::LoadString(39842);
     } else {
       std::string rewritten = ReorderLuranHeader(bytes, m_order, error);
       if (rewritten.empty()) {
@@ -171,9 +171,9 @@ std::vector<CChangeHeaderOrd::FileOutcome> CChangeHeaderOrd::ApplyChannelOrder()
         std::error_code ec;
         const bool haveBackup = fs::exists(backup, ec) && fs::file_size(backup, ec) > 0 && !ec;
         if (!haveBackup && !kv::writeFileAtomically(backup, bytes))
-          o.reason = "Sicherung .ORG nicht schreibbar";
+          o.reason = kv::LoadString(39843);
         else if (!kv::writeFileAtomically(path, rewritten))
-          o.reason = "nicht schreibbar";
+          o.reason = kv::LoadString(39831);
         else
           o.rewritten = true;
       }
@@ -184,7 +184,7 @@ std::vector<CChangeHeaderOrd::FileOutcome> CChangeHeaderOrd::ApplyChannelOrder()
   for (const FileOutcome& o : outcomes)
     if (!o.rewritten) skipped += "\n" + CFilename(o.path).GetFileName('/') + ": " + o.reason;
   if (!skipped.empty())
-    report().show("Die Kanalreihenfolge wurde in diesen Dateien nicht geändert:" + skipped,
+    report().show(kv::LoadString(39844) + skipped,
                   kv::LoadString(35401), kv::MsgIcon::Error);
   return outcomes;
 }

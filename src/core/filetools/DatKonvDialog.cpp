@@ -66,7 +66,7 @@ std::string formatName(int code) {
     case FT_LURAN: return "Luran";
     case FT_RPC: return "RPC";
     case FT_DIADEM: return "Dia/Dago";
-    default: return "anderes Format";
+    default: return kv::LoadString(39864);
   }
 }
 
@@ -112,7 +112,7 @@ void CDatKonv::InitDialog(CDatKonvControls& c) {
   const std::string shown = first.FileName.RemoveExtension(false) + "_" + first.FileName.GetExtension(false);
   c.text[C::kHeaderName] = c.text[C::kDataName] = shown;
   c.text[C::kInputPath] = shortenedInput(m_inputDirectory, first.FileName);
-  c.text[C::kInputFormat] = "Datenformat: " + formatName(first.FormatCode);
+  c.text[C::kInputFormat] = kv::LoadString(39863) + formatName(first.FormatCode);
   c.text[C::kOutputFolder] = m_outputDirectory;
   c.text[C::kNumberFormat] = "%f";
   c.text[C::kSeparator] = "\\t";

@@ -70,7 +70,7 @@ bool ReadExcelSheet(const std::filesystem::path& file, CExcelSheet& sheet, std::
     for (std::size_t r = header; r < rows; ++r)
       for (std::size_t c = 0; c < cols; ++c)
         if (!ws.number(r, c)) {
-          error = kv::format("%s: %s", cellName(r, c).c_str(), "keine Zahl");
+          error = kv::format("%s: %s", cellName(r, c).c_str(), kv::LoadString(39845).c_str());
           return false;
         }
   }

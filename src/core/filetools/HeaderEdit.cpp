@@ -311,7 +311,7 @@ bool CHeaderEdit::ReframeFiles() {
     switch (ReframeRpcFile(path, m_newFraming, why)) {
       case ReframeResult::Reframed: m_reframed.push_back(path); break;
       case ReframeResult::Unchanged: break;
-      case ReframeResult::Failed: ReportStop(i, "neue Rahmung nicht geschrieben: " + why); return false;
+      case ReframeResult::Failed: ReportStop(i, kv::LoadString(39826) + why); return false;
     }
   }
   m_pointsPerFrame = m_newFraming.pointsPerFrame;
@@ -322,10 +322,10 @@ bool CHeaderEdit::ReframeFiles() {
 void CHeaderEdit::ReportStop(std::size_t index, const std::string& why) const {
   std::string text = m_doc->m_folder + m_doc->m_files[index].FileName + ": " + why;
   if (!m_reframed.empty()) {
-    text += "\nNeu gerahmt wurden:";
+    text += kv::LoadString(39827);
     for (const std::string& r : m_reframed) text += "\n" + r;
   }
-  text += m_written.empty() ? "\nKein Header wurde geändert." : "\nGeändert wurden:";
+  text += kv::LoadString(m_written.empty() ? 39828 : 39829);
   for (const std::string& w : m_written) text += "\n" + w;
   report().show(text, kv::LoadString(35401), kv::MsgIcon::Error);
 }
@@ -341,7 +341,7 @@ bool CHeaderEdit::SaveOne(std::size_t index, const C& c, std::string& why) {
     if (!std::filesystem::exists(backup, ec) || std::filesystem::file_size(backup, ec) == 0) {
       std::filesystem::copy_file(path, backup, std::filesystem::copy_options::skip_existing, ec);
       if (ec) {
-        why = "Sicherung .hea: " + ec.message();
+        why = kv::LoadString(39830) + ec.message();
         return false;
       }
     }
@@ -350,13 +350,13 @@ bool CHeaderEdit::SaveOne(std::size_t index, const C& c, std::string& why) {
   kv::ThreadUserReport quiet(fileMessages);
   std::unique_ptr<CInputfile> f(CreateInputFile(CFilename(path), code));
   if (!f || !f->Open(kOpenWrite, true) || !f->ReadHeader(0)) {
-    why = fileMessages.texts().empty() ? "nicht schreibbar" : fileMessages.texts().front();
+    why = fileMessages.texts().empty() ? kv::LoadString(39831) : fileMessages.texts().front();
     return false;
   }
   // A file with fewer channels than the table would get records it does not have.
   if (f->GetChannelCount() < m_channelCount) {
     f->Close();
-    why = kv::format("%d Kanäle statt %d", f->GetChannelCount(), m_channelCount);
+    why = kv::format(kv::LoadString(39832).c_str(), f->GetChannelCount(), m_channelCount);
     return false;
   }
   struct Kept {

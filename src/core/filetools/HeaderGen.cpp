@@ -209,7 +209,7 @@ bool CHeaderGen::OnOK(C& c) {
     const int wanted = static_cast<int>(typed);
     if (wanted >= 1 && wanted <= kMaxChannels) {
       const auto answer = report().show(
-          kv::format("Die Kanal-Anzahl %d wurde noch nicht übernommen. Jetzt übernehmen?", wanted),
+          kv::format(kv::LoadString(39846).c_str(), wanted),
           kv::LoadString(35411), kv::MsgIcon::Question, kv::MsgButtons::YesNoCancel);
       if (answer == kv::MsgAnswer::Cancel) return false;
       if (answer == kv::MsgAnswer::Yes) SetChannelCount(wanted, c);

@@ -14,6 +14,7 @@
 #include "core/dataio/RPCFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/Format.h"
+#include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
 
@@ -133,7 +134,7 @@ class Reframer {
   std::uint64_t m_heldFirst = 0;
 };
 
-std::string firstText(const kv::ScriptedUserReport& messages, const char* fallback) {
+std::string firstText(const kv::ScriptedUserReport& messages, const std::string& fallback) {
   const auto texts = messages.texts();
   return texts.empty() ? std::string(fallback) : texts.front();
 }
@@ -148,7 +149,7 @@ bool IsValidRpcFraming(CRpcFraming f) {
 ReframeResult ReframeRpcFile(const std::filesystem::path& path, CRpcFraming to, std::string& why) {
   why.clear();
   if (!IsValidRpcFraming(to)) {
-    why = kv::format("ungültige Rahmung %d/%d", to.pointsPerFrame, to.pointsPerGroup);
+    why = kv::format(kv::LoadString(39833).c_str(), to.pointsPerFrame, to.pointsPerGroup);
     return ReframeResult::Failed;
   }
   // The file layer's messages become the reason given for this file.
@@ -168,7 +169,7 @@ ReframeResult ReframeRpcFile(const std::filesystem::path& path, CRpcFraming to, 
   }
   CRPCFile in{CFilename(target.string())};
   if (!in.Open(kOpenRead, true) || !in.ReadHeader(0)) {
-    why = firstText(messages, "Header nicht lesbar");
+    why = firstText(messages, kv::LoadString(39834));
     return ReframeResult::Failed;
   }
   if (in.GetFileType() != FT_RPC) return ReframeResult::Unchanged;
@@ -189,7 +190,7 @@ ReframeResult ReframeRpcFile(const std::filesystem::path& path, CRpcFraming to, 
   std::vector<char> header(static_cast<std::size_t>(old.headerBytes));
   try {
     if (in.ReadAt(header.data(), header.size(), 0) != header.size()) {
-      why = "Header unvollständig";
+      why = kv::LoadString(39835);
       return ReframeResult::Failed;
     }
   } catch (const CFileException& e) {
@@ -202,7 +203,7 @@ ReframeResult ReframeRpcFile(const std::filesystem::path& path, CRpcFraming to, 
                                    {"PTS_PER_GROUP", kv::format("%d", to.pointsPerGroup)},
                                    {"FRAMES", kv::format("%llu", static_cast<unsigned long long>(frames))}}) {
     if (!setRecordValue(header, key, value)) {
-      why = kv::format("kein Eintrag %s im Header", key);
+      why = kv::format(kv::LoadString(39836).c_str(), key);
       return ReframeResult::Failed;
     }
   }
@@ -212,7 +213,7 @@ ReframeResult ReframeRpcFile(const std::filesystem::path& path, CRpcFraming to, 
   kv::AtomicFileWriter out(target, mode);
   Reframer reframer(in, old, to, out);
   if (!out.write(header.data(), header.size()) || !reframer.run()) {
-    why = out.error().empty() ? "Lesefehler" : out.error();
+    why = out.error().empty() ? kv::LoadString(39837) : out.error();
     return ReframeResult::Failed;
   }
   // The new file is read back before it replaces the old one: its header must give the same
@@ -222,7 +223,7 @@ ReframeResult ReframeRpcFile(const std::filesystem::path& path, CRpcFraming to, 
     const bool readable = check.Open(kOpenRead, true) && check.ReadHeader(0);
     if (!readable || check.GetChannelCount() != old.channels ||
         check.GetSampleCount(-1) < old.samples || check.Header().pointsPerGroup != to.pointsPerGroup) {
-      why = firstText(messages, "neue Datei nicht lesbar");
+      why = firstText(messages, kv::LoadString(39838));
       return ReframeResult::Failed;
     }
   }

@@ -430,7 +430,7 @@ bool CFlexMonitor::CheckReferenceFiles() {
   for (CInputfileinfo& r : m_Files) {
     const std::string ref = ReferencePath(r.Note);
     if (ref.size() < 5) {
-      m_host->Message("Keine Referenzdatei für\n" + NamePart(r.FileName) + "\ndefiniert", "");
+      m_host->Message(kv::format(kv::LoadString(39847).c_str(), NamePart(r.FileName).c_str()), "");
       return false;
     }
     const std::string folder = folderOf(ref);
@@ -441,7 +441,7 @@ bool CFlexMonitor::CheckReferenceFiles() {
     m_CurDuration[i] = -1.0;
     const std::string ref = ReferencePath(m_Files[i].Note);
     if (!exists(ref)) {
-      m_host->Message("Keine Referenzdatei für\n" + NamePart(m_Files[i].FileName) + " definiert", "");
+      m_host->Message(kv::format(kv::LoadString(39848).c_str(), NamePart(m_Files[i].FileName).c_str()), "");
       m_host->StartEnabled(false);
       return false;
     }

@@ -115,7 +115,7 @@ ProcedureFile ParseProcedure(std::string_view text) {
 std::string BuildFlexProject(const std::string& folder, const std::string& projectName,
                              const std::vector<std::string>& names, int channels, kv::UserReport& report) {
   if (channels <= 0) {
-    report.show("Die Prozedurdatei nennt keine Kanalanzahl (\"Number of Channels\").\nEs wurde kein Projekt angelegt.",
+    report.show(kv::LoadString(39850),
                 kv::LoadString(35401), kv::MsgIcon::Error);
     return {};
   }
@@ -134,8 +134,7 @@ std::string BuildFlexProject(const std::string& folder, const std::string& proje
     if (fs::exists(path)) {
       // The rig's file of this name is kept unless the person wants it replaced.
       const kv::MsgAnswer a = report.show(
-          "Die Datei " + path + " existiert bereits.\nSoll sie durch eine leere RPC-Datei ersetzt werden?\n"
-          "(Nein: die vorhandene Datei wird im Projekt verwendet)",
+          kv::format(kv::LoadString(39851).c_str(), path.c_str()),
           kv::LoadString(35641), kv::MsgIcon::Question, kv::MsgButtons::YesNo, kv::MsgAnswer::No);
       create = a == kv::MsgAnswer::Yes;
     }

@@ -6,6 +6,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Format.h"
+#include "platform/StringTable.h"
 #include "platform/Text.h"
 
 namespace flex {
@@ -137,7 +138,7 @@ FileStatusView FileStatusFor(const std::string& file, std::uint64_t present, std
     v.barPosition = static_cast<int>(std::min(v.presentSeconds, top));
   }
   if (stopTime >= 0)
-    v.text += " Prüfstand steht" + kv::formatLocalTime(stopTime, " seit %d.%m.%y - %H:%M:%S!!\n");
+    v.text += kv::LoadString(39849) + kv::formatLocalTime(stopTime, " seit %d.%m.%y - %H:%M:%S!!\n");
   return v;
 }
 

@@ -55,7 +55,7 @@ int ExportSpectra(const std::vector<CFilename>& files, const std::vector<MatrixE
     const CFilename name((dot == std::string::npos ? std::string(file) : file.substr(0, dot)) + ".SMA");
     kv::TextFileWriter out;
     if (!out.open(name.ToPath(), kv::TextFileWriter::Mode::Create)) {
-      report.show(name + "\n konnte nicht geöffnet werden!!", "WARNING", kv::MsgIcon::Warning);
+      report.show(name + kv::LoadString(39852), "WARNING", kv::MsgIcon::Warning);
       return written;
     }
     std::unique_ptr<CInputfile> f(OpenInputFile(file, 0, report));

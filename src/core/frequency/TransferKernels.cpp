@@ -151,38 +151,76 @@ void ZeroFrequencyRange(const SpectralView& v, int columns, int rows, int index,
     for (int i = 0; i < rows; ++i) zero(static_cast<unsigned>(i), static_cast<unsigned>(index));
 }
 
+FrfWorkspace::FrfWorkspace() = default;
+FrfWorkspace::~FrfWorkspace() = default;
+
 int ApplyFrfMatrix(const SpectralView& h, const double* const* x, int m, int n, int F, double* const* y) {
+  FrfWorkspace work;
+  return ApplyFrfMatrix(h, x, m, n, F, y, work);
+}
+
+int ApplyFrfMatrix(const SpectralView& h, const double* const* x, int m, int n, int F, double* const* y,
+                   FrfWorkspace& work) {
   if (F < 4 || m <= 0 || n <= 0) return 1;
   const std::size_t frame = static_cast<std::size_t>(F);
   const std::size_t half = frame / 2, lines = frame / 2;
-  kv::RealFft fft(frame);
-  std::vector<std::vector<double>> spectra(static_cast<std::size_t>(n), std::vector<double>(frame, 0.0));
-  for (int j = 0; j < n; ++j) {
-    std::vector<double>& s = spectra[static_cast<std::size_t>(j)];
-    std::copy(x[j], x[j] + half, s.begin() + static_cast<std::ptrdiff_t>(frame / 4));
-    fft.forward(s.data(), s.data());
-    for (double& v : s) v /= static_cast<double>(frame);
+  if (work.frame != F || !work.fft) {
+    work.fft = std::make_unique<kv::RealFft>(frame);
+    work.frame = F;
+    work.inputs = 0;
   }
-  std::vector<double> out(frame);
+  if (work.inputs != n) {
+    work.re.assign(static_cast<std::size_t>(n) * lines, 0.0);
+    work.im.assign(static_cast<std::size_t>(n) * lines, 0.0);
+    work.sumRe.assign(lines, 0.0);
+    work.sumIm.assign(lines, 0.0);
+    work.inputs = n;
+  }
+  kv::RealFft& fft = *work.fft;
+  const double scale = 1.0 / static_cast<double>(frame);
+  const std::size_t lead = frame / 4;
+  double* packed = nullptr;  // the transform's own spectrum array, edited in place for the way back
+  for (int j = 0; j < n; ++j) {
+    double* in = fft.Input();
+    std::fill(in, in + frame, 0.0);
+    std::copy(x[j], x[j] + half, in + lead);
+    const double* s = packed = fft.ForwardPacked();
+    double* re = work.re.data() + static_cast<std::size_t>(j) * lines;
+    double* im = work.im.data() + static_cast<std::size_t>(j) * lines;
+    re[0] = s[0] * scale;
+    im[0] = 0.0;
+    for (std::size_t i = 1; i < lines; ++i) {
+      re[i] = s[2 * i - 1] * scale;
+      im[i] = s[2 * i] * scale;
+    }
+  }
+  double* sr = work.sumRe.data();
+  double* si = work.sumIm.data();
   for (int r = 0; r < m; ++r) {
-    std::fill(out.begin(), out.end(), 0.0);
-    for (std::size_t i = 0; i < lines; ++i) {
-      Cplx sum = 0.0;
-      for (int c = 0; c < n; ++c) {
-        const std::vector<double>& s = spectra[static_cast<std::size_t>(c)];
-        const Cplx xi = i == 0 ? Cplx(s[0], 0.0) : Cplx(s[2 * i - 1], s[2 * i]);
-        sum += Cplx(h.Re(static_cast<unsigned>(r), static_cast<unsigned>(c))[i],
-                    h.Im(static_cast<unsigned>(r), static_cast<unsigned>(c))[i]) * xi;
-      }
-      if (i == 0) {
-        out[0] = sum.real();
-      } else {
-        out[2 * i - 1] = sum.real();
-        out[2 * i] = sum.imag();
+    std::fill(sr, sr + lines, 0.0);
+    std::fill(si, si + lines, 0.0);
+    for (int c = 0; c < n; ++c) {
+      const float* hr = h.Re(static_cast<unsigned>(r), static_cast<unsigned>(c));
+      const float* hi = h.Im(static_cast<unsigned>(r), static_cast<unsigned>(c));
+      const double* xr = work.re.data() + static_cast<std::size_t>(c) * lines;
+      const double* xi = work.im.data() + static_cast<std::size_t>(c) * lines;
+      // Line 0 carries no imaginary part (xi[0] = 0), so only the real part of H acts there.
+      for (std::size_t i = 0; i < lines; ++i) {
+        const double a = hr[i], b = hi[i];
+        sr[i] += a * xr[i] - b * xi[i];
+        si[i] += a * xi[i] + b * xr[i];
       }
     }
-    out[frame - 1] = 0.0;
-    fft.backward(out.data(), y[r]);
+    // The spectrum array stays the transform's own between calls, so each output is packed there.
+    double* out = packed;
+    out[0] = sr[0];
+    for (std::size_t i = 1; i < lines; ++i) {
+      out[2 * i - 1] = sr[i];
+      out[2 * i] = si[i];
+    }
+    out[frame - 1] = 0.0;  // the Nyquist term
+    const double* back = fft.BackwardPacked();
+    std::copy(back, back + frame, y[r]);
   }
   return 1;
 }

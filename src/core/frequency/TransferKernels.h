@@ -10,9 +10,14 @@
 //
 // A line whose matrix cannot be inverted (singular, or holding values that are not finite) is
 // written as zeros and reported, so that no NaN reaches a drive signal.
+#include <memory>
 #include <vector>
 
 #include "core/frequency/SpectralKernels.h"
+
+namespace kv {
+class RealFft;
+}
 
 struct SpectralView {
   SpectralView() = default;
@@ -55,3 +60,21 @@ void ZeroFrequencyRange(const SpectralView& v, int columns, int rows, int index,
 // (F/2 samples each) placed in the middle of zero-padded frames of F samples (from sample F/4);
 // unit gain round trip. Returns 1.
 int ApplyFrfMatrix(const SpectralView& h, const double* const* x, int m, int n, int F, double* const* y);
+
+// What ApplyFrfMatrix needs for one frame length, kept between calls: a drive correction applies
+// the matrix to every block of a long recording, and planning the transform and allocating the
+// spectra per block would cost more than the block's arithmetic.
+struct FrfWorkspace {
+  FrfWorkspace();
+  ~FrfWorkspace();
+  FrfWorkspace(const FrfWorkspace&) = delete;
+  FrfWorkspace& operator=(const FrfWorkspace&) = delete;
+  int frame = 0, inputs = 0;
+  std::unique_ptr<kv::RealFft> fft;
+  std::vector<double> re, im;      // inputs x frame/2 lines of the input spectra
+  std::vector<double> sumRe, sumIm;  // one output's spectrum
+};
+
+// The same as above over a workspace that is (re)sized on first use and on a change of F or n.
+int ApplyFrfMatrix(const SpectralView& h, const double* const* x, int m, int n, int F, double* const* y,
+                   FrfWorkspace& work);

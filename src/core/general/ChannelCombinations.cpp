@@ -10,6 +10,7 @@
 #include "core/general/LoadCombinations.h"
 #include "core/general/LongInt.h"
 #include "core/general/NumberText.h"
+#include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
 namespace {
@@ -20,7 +21,7 @@ using Big = CLongInt<2048>;
 constexpr unsigned long long kMaxTableCells = 1ull << 26;
 
 void ShowTooMany(const Big& total) {
-  kv::userReport().show("Maximal erlaubte Kanalanzahl überschritten\n" + total.ToString(10), "Error",
+  kv::userReport().show(kv::LoadString(39825) + total.ToString(10), "Error",
                         kv::MsgIcon::None, kv::MsgButtons::Ok);
 }
 

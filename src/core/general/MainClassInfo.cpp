@@ -4,22 +4,21 @@
 
 #include "core/general/KOLVARException.h"
 #include "platform/Format.h"
+#include "platform/StringTable.h"
 
 CMainClassInfo::CMainClassInfo(bool setClassCount) : ClassCount(setClassCount ? 64 : 0) {}
 
 double CMainClassInfo::ComputeClassWidth() const {
   if (ClassCount < 1)
-    throw CKOLVARException(kv::format("Klassenanzahl %d ist ungültig (mindestens 1)", ClassCount));
+    throw CKOLVARException(kv::format(kv::LoadString(39822).c_str(), ClassCount));
   if (!(Upper > Lower) || !std::isfinite(Upper) || !std::isfinite(Lower))
-    throw CKOLVARException(kv::format(
-        "Klassengrenzen ungültig: obere Grenze %g muss über der unteren Grenze %g liegen", Upper,
-        Lower));
+    throw CKOLVARException(kv::format(kv::LoadString(39823).c_str(), Upper, Lower));
   return (Upper - Lower) / ClassCount;
 }
 
 int SetClassLimitsWithMargin(unsigned n, std::vector<CMainClassInfo>& infos, const double* minima,
                              const double* maxima, float x, const ChannelRangeFn& fileRange) {
-  if (n == 0) throw CKOLVARException("Klassenanzahl 0 ist ungültig (mindestens 1)");
+  if (n == 0) throw CKOLVARException(kv::format(kv::LoadString(39822).c_str(), 0));
   for (std::size_t i = 0; i < infos.size(); ++i) {
     CMainClassInfo& info = infos[i];
     const int c = static_cast<int>(i) + 1;
@@ -28,7 +27,7 @@ int SetClassLimitsWithMargin(unsigned n, std::vector<CMainClassInfo>& infos, con
     const double U = maxima ? maxima[c] : range.second;
     const double L = minima ? minima[c] : range.first;
     if (!std::isfinite(U) || !std::isfinite(L))
-      throw CKOLVARException(kv::format("Kanal %d: Wertebereich ist keine Zahl", c));
+      throw CKOLVARException(kv::format(kv::LoadString(39824).c_str(), c));
     double m = (U - L) * info.EmptyMarginPercent / 100.0;
     if (m == 0.0) m = (U - L) * 0.01;
     // A constant channel has no range to take a margin of; give it one around its value so

@@ -347,14 +347,15 @@ void CAdams1::SetOutputFiles(CFilename configFile) {
   run.m_RunInputs.clear();
   run.m_RunLogs.clear();
   run.m_RunResults.clear();
+  m_ModelFile = CFilename(TrimmedValue(m_Config, kCfgFilenames, "ModelFile"));
   for (const std::string& name : SplitStarList(models)) {
     if (name.size() <= 4) continue;
-    // Names are kept in their case and resolved where the solver writes (see LocalPath).
-    run.m_RunInputs.push_back(name);
-    run.m_RunLogs.push_back(WithoutExtension(name) + ".msg");
-    run.m_RunResults.push_back(WithoutExtension(name) + ".req");
+    // Names keep their case and become paths where the solver writes (see LocalPath).
+    const std::string path = LocalPath(name);
+    run.m_RunInputs.push_back(path);
+    run.m_RunLogs.push_back(WithoutExtension(path) + ".msg");
+    run.m_RunResults.push_back(WithoutExtension(path) + ".req");
   }
-  m_ModelFile = CFilename(TrimmedValue(m_Config, kCfgFilenames, "ModelFile"));
   // Old message files would end the new run at its first poll.
   for (const std::string& log : run.m_RunLogs) {
     std::error_code ec;
@@ -583,6 +584,8 @@ void CAdams1::Collect() {
   m_pTabCtrl->SetProgressText("Iteration fertig!");
   m_pTabCtrl->SetProgressText("Convert Textfiles");
   const std::string config(run.m_ConfigFile);
+  bool ok = true;
+  std::string last;
   for (const std::string& req : run.m_RunResults) {
     std::string response;
     if (run.m_bIterationRun)
@@ -592,18 +595,22 @@ void CAdams1::Collect() {
       response = WithoutExtension(LocalPath(req)) + ".rsp";
     else
       response = WithoutExtension(config) + ".rsp";
-    CollectRunResponses(*m_pTabCtrl, LocalPath(req), response, std::string(run.m_DriveFile), 300,
-                        m_nDataFormat);
+    if (!CollectRunResponses(*m_pTabCtrl, LocalPath(req), response, std::string(run.m_DriveFile),
+                             300, m_nDataFormat)) {
+      ok = false;
+      break;
+    }
+    last = response;
   }
-  if (run.m_nKindOfDrive == 1 && !run.m_bIterationRun) BuildNoiseResponseFile(*m_pTabCtrl);
+  if (ok && !run.m_bIterationRun) {
+    if (run.m_nKindOfDrive == 1)
+      ok = BuildNoiseResponseFile(*m_pTabCtrl);
+    else
+      RecordNoiseResponse(*m_pTabCtrl, last);
+  }
   m_pTabCtrl->SetProgressText("Convert Textfiles finished");
-  if (!run.m_bIterationRun) {
-    std::string rsp = kv::toUpper(FileNamePart(std::string(run.m_DriveFile)));
-    rsp = kv::replaceAll(kv::replaceAll(rsp, ".SEQ", ".RSP"), ".WDR", ".RSP");
-    m_pTabCtrl->Config().files.whiteNoiseResponse = CFilename(rsp);
-  }
-  EndRun(true);
-  m_pTabCtrl->SaveConfiguration();
+  EndRun(ok);
+  if (ok) m_pTabCtrl->SaveConfiguration();
 }
 
 }  // namespace kv::vi

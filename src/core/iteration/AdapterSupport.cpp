@@ -7,6 +7,8 @@
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/Inputfile.h"
 #include "core/general/ConfigXml.h"
+#include "core/general/Globals.h"
+#include "core/iteration/Responses.h"
 #include "core/iteration/Mbs.h"
 #include "platform/AtomicFile.h"
 #include "platform/StringTable.h"
@@ -153,9 +155,17 @@ bool CollectRunResponses(ViContext& context, const std::string& requestFile,
     f = g_collect;
   }
   if (f) return f(context, requestFile, responseFile, driveFile, fileTypeCode, dataFormat);
-  context.Report().show(kv::LoadString(39951) + requestFile, kv::LoadString(35401),
-                        kv::MsgIcon::Error);
-  return false;
+  ViRunState& run = context.RunState();
+  CollectRequest request;
+  request.requestFile = CFilename(requestFile);
+  request.outputFile = CFilename(responseFile);
+  // A drive named without folder lies beside the configuration.
+  request.driveFile = CFilename(driveFile.find('/') == std::string::npos
+                                    ? FolderPart(std::string(run.m_ConfigFile)) + driveFile
+                                    : driveFile);
+  request.formatCode = fileTypeCode;
+  request.dataType = dataFormat;
+  return CollectResponses(run, context.Report(), GetProgramTitle(), request);
 }
 
 bool BuildNoiseResponseFile(ViContext& context) {
@@ -165,8 +175,16 @@ bool BuildNoiseResponseFile(ViContext& context) {
     f = g_noise;
   }
   if (f) return f(context);
-  context.Report().show(kv::LoadString(39952), kv::LoadString(35401), kv::MsgIcon::Error);
-  return false;
+  CFilename recorded;
+  if (!CreateNoiseResponseFile(context.RunState(), context.Report(), GetProgramTitle(), recorded))
+    return false;
+  RecordNoiseResponse(context, std::string(recorded));
+  return true;
+}
+
+void RecordNoiseResponse(ViContext& context, const std::string& file) {
+  context.Config().files.whiteNoiseResponse = CFilename(file);
+  context.SetNoiseResponseFile(file);
 }
 
 }  // namespace kv::vi

@@ -70,8 +70,8 @@ bool WriteTextFile(const std::filesystem::path& file, std::string_view bytes);
 std::string LastFileError();
 
 // The response collection of the request files (ADAMS) and the white-noise response file of a
-// sequential identification. They are installed by the code that builds them; until then a
-// run that needs one ends with a message.
+// sequential identification: CollectResponses and CreateNoiseResponseFile (Responses.h), unless
+// a test installs stand-ins with SetResponseCollection (null restores them).
 using CollectResponsesFn =
     std::function<bool(ViContext&, const std::string& requestFile, const std::string& responseFile,
                        const std::string& driveFile, int fileTypeCode, int dataFormat)>;
@@ -81,5 +81,7 @@ bool CollectRunResponses(ViContext& context, const std::string& requestFile,
                          const std::string& responseFile, const std::string& driveFile,
                          int fileTypeCode, int dataFormat);
 bool BuildNoiseResponseFile(ViContext& context);
+// An identification's response file, recorded for the FRF page.
+void RecordNoiseResponse(ViContext& context, const std::string& file);
 
 }  // namespace kv::vi

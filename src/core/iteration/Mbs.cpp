@@ -106,6 +106,12 @@ void CMBS::ReportSolverDied() {
       "Fehler! ", kv::MsgIcon::Error);
 }
 
+bool CMBS::SolverProcessRunning() const { return m_process && m_process->Running(); }
+
+void CMBS::EndSolverProcess() {
+  if (m_process && m_process->Running()) m_process->Kill();
+}
+
 bool CMBS::StartProcess(const std::vector<std::string>& argv, const std::filesystem::path& folder) {
   m_process = NewSolverProcess();
   if (!m_process->Start(argv, folder)) {
@@ -115,6 +121,11 @@ bool CMBS::StartProcess(const std::vector<std::string>& argv, const std::filesys
   m_pTabCtrl->RunState().m_bRunning = true;
   m_pTabCtrl->ShowTrayRunning();
   return true;
+}
+
+void CMBS::StopSolver() {
+  if (m_process && m_process->Running()) m_process->Kill();
+  m_process.reset();
 }
 
 std::string FileOpenFailureText(const std::string& file, int cause) {
@@ -152,6 +163,11 @@ bool SolverPoll::Due() {
   return true;
 }
 
+void SolverPoll::RetryIn(int ms) {
+  if (!m_active) return;
+  m_next = m_clock.tickMs() + static_cast<std::uint64_t>(ms > 0 ? ms : 0);
+}
+
 bool PollRun(SolverPoll& poll, CMBS* adapter, ViContext& context) {
   if (!poll.Due()) return true;
   if (!context.RunState().m_bRunning || !adapter) {
@@ -160,7 +176,9 @@ bool PollRun(SolverPoll& poll, CMBS* adapter, ViContext& context) {
     context.EnableSimulateButton(true);
     return true;
   }
-  return adapter->FetchResults();
+  const bool fetched = adapter->FetchResults();
+  if (const int wait = adapter->TakeRetryRequest(); wait > 0) poll.RetryIn(wait);
+  return fetched;
 }
 
 void RegisterSolverAdapter(int solverIndex, AdapterMaker maker) {

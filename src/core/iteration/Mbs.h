@@ -67,6 +67,10 @@ class ViContext {
   virtual void ShowTrayFinished(bool ok) = 0;
   // Stops the poll of the page that started the run.
   virtual void StopPolling() = 0;
+  // The white-noise response file the FRF page is to take.
+  virtual void SetNoiseResponseFile(const std::string& name) { (void)name; }
+  // The expanded inverse the FRF page made, for the iteration page.
+  virtual void SetExpandedInverseFile(const std::string& name) { (void)name; }
   // One line of the run log (the page puts the date in front and writes only while a run log
   // is open).
   virtual void WriteLogLine(std::string_view /*line*/) {}
@@ -116,6 +120,21 @@ class CMBS {
 
   int SolverIndex() const { return m_nSolver; }
 
+  // Ends the solver programs this adapter started and drops those not yet started: "Abbrechen"
+  // and every new start call it, so no earlier run writes into the files of the next.
+  virtual void StopSolver();
+  // A wait the adapter asked for before its next poll (ms, 0 none), taken once: the waits for
+  // result files run on the poll's clock instead of blocking the window.
+  int TakeRetryRequest() {
+    const int r = m_retryMs;
+    m_retryMs = 0;
+    return r;
+  }
+  // Whether the solver process this adapter started is still alive, and ending it: a stopped
+  // run must not leave a solver writing into the files the next run starts on.
+  bool SolverProcessRunning() const;
+  void EndSolverProcess();
+
  protected:
   // How the runs of the current start stand, from their logs and the started process.
   enum class RunCheck { Running, Finished, Died };
@@ -160,6 +179,7 @@ class CMBS {
   int m_nStartsLeft = 0;
   int m_nStarts = 0;
   std::unique_ptr<SolverProcess> m_process;
+  int m_retryMs = 0;
 };
 
 // The message an adapter shows when it cannot create or open a file it writes; `cause` is one
@@ -178,6 +198,8 @@ class SolverPoll {
   // True once per elapsed interval; the first true switches to the 20 s interval.
   bool Due();
   int IntervalSeconds() const { return m_interval; }
+  // The next poll comes `ms` after now; the interval after it stays as it was.
+  void RetryIn(int ms);
 
  private:
   const kv::Clock& m_clock;

@@ -388,10 +388,10 @@ bool CSimpack::Collect() {
     const std::int64_t samples = static_cast<std::int64_t>(drive->GetSampleCount(-1));
     drive->Close();
     const int fft = static_cast<int>(m_Config.GetDouble(kCfgGeneral, "FFTSize"));
-    converted = conv.ConvertFiles(300, m_nDataFormat, ".RSP", fft / 2,
+    converted = conv.ConvertFiles(300, m_nDataFormat, ".rsp", fft / 2,
                                   std::max<std::int64_t>(samples - fft, 0), 0, 0);
   } else {
-    converted = conv.ConvertFiles(300, m_nDataFormat, ".RSP", 0, 0, 0, 0);
+    converted = conv.ConvertFiles(300, m_nDataFormat, ".rsp", 0, 0, 0, 0);
   }
   if (!converted) {
     Fail("Fehler bei der Textdateikonvertierung", "Solver-Fehler");
@@ -402,24 +402,26 @@ bool CSimpack::Collect() {
       static_cast<int>(conv.ChannelDescriptions().size()) !=
           static_cast<int>(m_Config.GetDouble(kCfgGeneral, "ChannelsRSP")))
     Fail("Falsche Output-Kanalanzahl", "Solver-Fehler");
+  // The converted results carry ".rsp", the response files of every adapter, so the white-noise
+  // join finds them on a file system that tells the case of names apart.
   if (run.m_nKindOfDrive == 1 && !run.m_bIterationRun) {
-    BuildNoiseResponseFile(*m_pTabCtrl);
+    if (!BuildNoiseResponseFile(*m_pTabCtrl)) {
+      EndRun(false);
+      return false;
+    }
   } else if (!run.m_RunResults.empty()) {
-    const std::string converted0 = WithoutExtension(run.m_RunResults.front()) + ".RSP";
+    const std::string converted0 = WithoutExtension(run.m_RunResults.front()) + ".rsp";
     const std::string target =
         run.m_bIterationRun
             ? FolderPart(config) + kv::replaceAll(kv::toUpper(std::string(run.m_DriveFile)), ".DRV", ".RSP")
-            : WithoutExtension(config) + ".RSP";
+            : WithoutExtension(config) + ".rsp";
     std::error_code ec;
     fs::rename(converted0, target, ec);
     if (ec)
       Fail("Fehler beim Lesen/Schreiben der ACF-Datei:\n\n" + ec.message().substr(0, 255),
            kFileError);
-  }
-  if (!run.m_bIterationRun) {
-    std::string rsp = kv::toUpper(FileNamePart(std::string(run.m_DriveFile)));
-    rsp = kv::replaceAll(kv::replaceAll(rsp, ".SEQ", ".RSP"), ".WDR", ".RSP");
-    m_pTabCtrl->Config().files.whiteNoiseResponse = CFilename(rsp);
+    else if (!run.m_bIterationRun)
+      RecordNoiseResponse(*m_pTabCtrl, target);
   }
   EndRun(true);
   m_pTabCtrl->SaveConfiguration();

@@ -100,11 +100,15 @@ bool exists(const CFilename& path) {
 }
 
 // Asks before deleting one file; false when the user keeps it.
-bool offerDeletion(const CFilename& path, const std::string& reason, bool ask,
-                   kv::UserReport& report) {
+bool offerDeletion(const CFilename& path, const CFilename& configFile, const std::string& reason,
+                   bool ask, kv::UserReport& report) {
   if (!exists(path)) return true;
+  // A white-noise name that came out equal to the configuration's own (a name without the
+  // expected extension) must never take the configuration with it.
+  if (!configFile.empty() && SamePathIgnoringCase(path, configFile, false)) return true;
   if (ask) {
-    const std::string question = reason + "\n" + kv::format("Datei %s löschen?", path.c_str());
+    const std::string question =
+      (reason.empty() ? std::string() : reason + "\n") + kv::format("Datei %s löschen?", path.c_str());
     if (report.show(question, "KOLVAR-Lab", kv::MsgIcon::Question, kv::MsgButtons::YesNo) !=
         kv::MsgAnswer::Yes)
       return false;
@@ -413,13 +417,13 @@ void BuildViDocument(const ViConfig& c, CXXMLFile& doc, long long now) {
 bool DeleteNoiseDriveFiles(const ViConfig& c, const std::string& reason, bool ask,
                            kv::UserReport& report) {
   for (const CFilename* f : {&c.files.whiteNoiseDrive, &c.frf.sequentialDriveFile})
-    if (!offerDeletion(*f, reason, ask, report)) return false;
+    if (!offerDeletion(*f, c.configFile, reason, ask, report)) return false;
   return true;
 }
 
-void DeleteNoiseResponseFile(const ViConfig& c, const std::string& reason, bool ask,
+bool DeleteNoiseResponseFile(const ViConfig& c, const std::string& reason, bool ask,
                              kv::UserReport& report) {
-  offerDeletion(c.files.whiteNoiseResponse, reason, ask, report);
+  return offerDeletion(c.files.whiteNoiseResponse, c.configFile, reason, ask, report);
 }
 
 bool SaveViConfiguration(ViConfig& c, const CFilename& file, kv::UserReport& report,
@@ -674,7 +678,7 @@ bool LoadViConfiguration(ViConfig& config, const CFilename& file, kv::UserReport
       return refuse("zu viele Kanäle im Abschnitt \"FRF\"");
     for (Element* ch : channels) {
       ViFrequencyRanges r;
-      r.used = text(doc, ch, "ChannelUsed") != "unused";
+      r.used = !kv::iequals(kv::trim(text(doc, ch, "ChannelUsed")), "unused");
       const std::vector<Element*> ranges = children(doc, ch, "FrequencyRange");
       if (ranges.size() > static_cast<std::size_t>(kMaxShapeBands))
         return refuse("zu viele Frequenzbereiche im Abschnitt \"FRF\"");

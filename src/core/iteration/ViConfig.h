@@ -150,10 +150,11 @@ bool LoadViConfiguration(ViConfig& config, const CFilename& file, kv::UserReport
                          kv::Profile& profile);
 
 // Asks "Datei %s löschen?" (with the reason in front) for each existing white-noise drive file
-// of the configuration and deletes it; false as soon as the user keeps one.
+// of the configuration and deletes it; false as soon as the user keeps one. A name equal to
+// the configuration file's is never deleted.
 bool DeleteNoiseDriveFiles(const ViConfig& config, const std::string& reason, bool ask,
                            kv::UserReport& report);
-void DeleteNoiseResponseFile(const ViConfig& config, const std::string& reason, bool ask,
+bool DeleteNoiseResponseFile(const ViConfig& config, const std::string& reason, bool ask,
                              kv::UserReport& report);
 
 // Writes the configuration to `file` with its two channel-definition files. The outdated white

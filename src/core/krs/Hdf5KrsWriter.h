@@ -30,6 +30,7 @@
 #include "core/krs/KrsDetailedInfo.h"
 #include "core/krs/KrsLayout.h"
 #include "core/krs/KrsMaterials.h"
+#include "core/krs/KrsResultSets.h"
 #include "core/krs/KrsStrain.h"
 #include "core/krs/KrsStress.h"
 #include "core/krs/KrsWeldDefinition.h"
@@ -70,8 +71,15 @@ class Hdf5KrsWriter {
   // description order; without full names, the short texts with leading blanks removed.
   int readResultDescriptionsFull(std::vector<int>& flags, std::vector<std::string>& texts,
                                  std::vector<std::string>& names);
-  bool readResultsFloatAttribute(const char* name, float& out) const;
-  bool readResultsIntAttribute(const char* name, int& out) const;
+  bool readResultsFloatAttribute(const char* name, float& out) const {
+    return m_results.readResultsFloatAttribute(name, out);
+  }
+  bool readResultsIntAttribute(const char* name, int& out) const {
+    return m_results.readResultsIntAttribute(name, out);
+  }
+  bool readResultsStringAttribute(const char* name, std::string& out) const {
+    return m_results.readResultsStringAttribute(name, out);
+  }
   int readMinType() const;
   // Quantity q of set s, stored or derived, one value per row; factor f divides quantities 0 and 5.
   // Returns the row count, 0 when nothing was read (values then empty).
@@ -92,25 +100,98 @@ class Hdf5KrsWriter {
   // Copies the row and ANALYSED flag of node position `from` to `to`. False, writing nothing, when
   // either position is not in the analysis group.
   bool copyNodeResult(int from, int to, int set);
-  void closeResultSets();
-  herr_t flush();
+  void closeResultSets() { m_results.closeResultSets(); }
+  herr_t flush() { return m_results.flush(); }
+  herr_t deleteResults() { return m_results.deleteResults(); }
+  bool hasSet001() const { return m_results.hasSet(1); }
   // Quantity 0 of set 2 (else set 0) divided by "DSTTST", when quantity 0 is stored. Returns 1, 0
   // when the descriptions or selections are missing, and 0 with error 11512 (values delivered)
   // when the results were fitted by a merge.
   int readDamageForMerge(std::vector<float>& values);
+  // One flag per row (all 1 without ANALYSED); false without Set000.
+  bool readAnalysedFlags(std::vector<int>& flags) { return took(m_results.readAnalysedFlags(flags)); }
+  // The rows' node positions inside the structure, its node count and the row count.
+  bool readAnalysedNodeIndices(std::vector<int>& positions, int& nodeCount, int& rows) {
+    return took(m_results.readAnalysedNodeIndices(positions, nodeCount, rows));
+  }
+  // Per node position of the structure its analysed flag; returns the structure's node count.
+  int readAnalysedFlagsByNode(std::vector<int>& byNode, std::vector<int>& positions, int& rows);
+  int getAnalysedFlagsByNode(std::vector<int>& byNode, int& rows);
+  // The quantity with one value per node of the structure when the analysis group has fewer
+  // rows (only analysed nodes filled); returns the row count.
+  int readResultColumnByNodeWithFlags(int set, int quantity, float factor,
+                                      std::vector<float>& values, std::vector<int>& byNode) {
+    return took(m_results.readResultColumnByNode(set, quantity, factor, values, byNode));
+  }
+  int readResultColumnByNode(int set, int quantity, float factor, std::vector<float>& values);
+  // R x c values, column e the quantity quantities[e] (-1: zeros); set 1 falls back to set 0.
+  int readResultMatrix(std::vector<float>& out, float factor, const std::vector<int>& quantities,
+                       int& set, bool& fromSet1) {
+    return took(m_results.readResultMatrix(out, factor, quantities, set, fromSet1, false));
+  }
+  // The analysis group's node and element positions; false with error 7300 when either list
+  // cannot be read.
+  bool readAnalysisGroup(std::vector<int>& nodes, std::vector<int>& elements);
+  int readResultNodeLabels(std::vector<int>& labels, int minimumSize) {
+    return took(m_results.readResultNodeLabels(labels, minimumSize));
+  }
+
+  // --- attributes of "/Results" (replaced; "/Results/" must exist) ---
+  bool writeResultsIntAttribute(const char* name, int value) {
+    return took(m_results.writeResultsIntAttribute(name, value));
+  }
+  bool writeResultsFloatAttribute(const char* name, float value) {
+    return took(m_results.writeResultsFloatAttribute(name, value));
+  }
+  bool writeResultsStringAttribute(const char* name, const std::string& value, int width) {
+    return took(m_results.writeResultsStringAttribute(name, value, width));
+  }
+  // ISVALIDRESULT 1, MAXMOD, MINTYP, ISPWON, STRUCTFILE (of `width` bytes, 0: its length), DSTTST.
+  bool writeResultAttributes(int maxMod, int minType, int isPwOn, const std::string& structFile,
+                             int width, float dstTst);
+
+  // Set `set` held open for readResultRow; its stored count, 0 when missing.
+  int openResultSet(int set) { return took(m_results.openResultSet(set)); }
+  // `count` rows of the open set from `row` on as doubles; 0, -1 outside the set.
+  int readResultRow(double* buffer, int row, int count) {
+    return took(m_results.readResultRow(buffer, row, count));
+  }
+  // Row `row` of a two-dimensional float dataset: its column count, 0 with error 1 or 6.
+  int readDatasetRow(const std::string& path, int row, std::vector<float>& values) {
+    return took(m_results.readDatasetRow(path, row, values));
+  }
+  bool writeResultSetFromMatrix(const std::vector<float>& values, const std::vector<int>& analysed,
+                                int set) {
+    return took(m_results.writeResultSetFromMatrix(values, analysed, set));
+  }
+  bool writeResultSelections(const std::vector<int>& flags) {
+    return took(m_results.writeResultSelections(flags));
+  }
+  // "text: value" per quantity of the node; 1, -1 without results ("Not Analysed" lines), 0
+  // when the set is missing.
+  int describeNodeResults(int node, float factor, int set, std::vector<std::string>& lines) {
+    return took(m_results.describeNodeResults(node, factor, set, lines));
+  }
 
   // --- analysis group ---
   // A new node group (first free id, unique name) made the analysis group; returns its id, 0 when
   // it could not be made.
   int createAnalysisGroup(const unsigned* nodes, int nodeCount, const unsigned* elements,
-                          int elementCount, const std::string& name);
+                          int elementCount, const std::string& name) {
+    return took(m_results.createAnalysisGroup(nodes, nodeCount, elements, elementCount, name));
+  }
   // The first free group id: the lowest id n >= 1 such that group n does not exist.
-  int nextGroupId();
+  int nextGroupId() { return m_results.nextGroupId(); }
   // `name`, or name1, name2, ... : the first that no group's NAME equals.
-  std::string makeUniqueGroupName(const std::string& name);
+  std::string makeUniqueGroupName(const std::string& name) {
+    return m_results.makeUniqueGroupName(name);
+  }
   // Starts this file from another one's structure: "/Structure" copied, the root attributes and
   // those of its "/Results" (when this file has none yet) copied.
   bool copyStructureFrom(const std::string& otherPath);
+  // The attributes of the other file's root group (of its "/Results") onto this file's.
+  bool copyRootAttributesFrom(const std::string& otherPath);
+  bool copyResultsAttributesFrom(const std::string& otherPath);
 
   // --- structure ---
   // Replaces "/Structure" by the nodes and elements (the layout of the structure interface).
@@ -234,16 +315,69 @@ class Hdf5KrsWriter {
   int getSeamCount() { return layout::seamCount(m_file); }
 
   // --- critical results ("/Results/Critical", see KrsCritical.h; 0 success, 1 failure) ---
-  // The object's own layout of the weld stresses is {3, 4}; every other operation is the
-  // accessor's, through critical().
+  // The object's own layout of the weld stresses is {3, 4}; failures become error 4.
+  bool hasCritical() const { return m_critical.hasCritical(); }
+  bool hasCriticalRainflow() const { return m_critical.hasCriticalRainflow(); }
+  bool hasCriticalEquivalentStress() const { return m_critical.hasCriticalEquivalentStress(); }
   int writeCriticalWeldStress(const CriticalWeldStress& w) {
     return criticalResult(m_critical.writeCriticalWeldStress(w, false));
   }
   int readCriticalWeldStress(CriticalWeldStress& w) {
     return criticalResult(m_critical.readCriticalWeldStress(w));
   }
-  bool hasCritical() const { return m_critical.hasCritical(); }
-  CriticalResultsLayout& critical() { return m_critical; }
+  int writeCriticalEquivalentStress(const float* values, int n, int stressType) {
+    return criticalResult(m_critical.writeCriticalEquivalentStress(values, n, stressType));
+  }
+  int readCriticalEquivalentStress(std::vector<float>& values, int& stressType) {
+    return criticalResult(m_critical.readCriticalEquivalentStress(values, stressType));
+  }
+  int writeCriticalSnCurve(const float params[5], int count, const float* x, const float* y) {
+    return criticalResult(m_critical.writeCriticalSnCurve(params, count, x, y));
+  }
+  int readCriticalSnCurve(float params[5], std::vector<float>& x, std::vector<float>& y) {
+    return criticalResult(m_critical.readCriticalSnCurve(params, x, y));
+  }
+  int writeCriticalHaigh(int h, const float* hx, const float* hy, int a, const float* apx,
+                         const float* apy, float critX, float critY) {
+    return criticalResult(m_critical.writeCriticalHaigh(h, hx, hy, a, apx, apy, critX, critY));
+  }
+  int readCriticalHaigh(std::vector<float>& hx, std::vector<float>& hy, std::vector<float>& apx,
+                        std::vector<float>& apy, float& critX, float& critY) {
+    return criticalResult(m_critical.readCriticalHaigh(hx, hy, apx, apy, critX, critY));
+  }
+  int writeCriticalNode(const CriticalNode& n) {
+    return criticalResult(m_critical.writeCriticalNode(n));
+  }
+  int readCriticalNode(CriticalNode& n) { return criticalResult(m_critical.readCriticalNode(n)); }
+  int writeCriticalDamageParts(float mechanical, float environmental, float creep) {
+    return criticalResult(m_critical.writeCriticalDamageParts(mechanical, environmental, creep));
+  }
+  int readCriticalDamageParts(float& mechanical, float& environmental, float& creep) {
+    return criticalResult(m_critical.readCriticalDamageParts(mechanical, environmental, creep));
+  }
+  int writeCriticalNotchStress(float total, float limit, float gradient) {
+    return criticalResult(m_critical.writeCriticalNotchStress(total, limit, gradient));
+  }
+  int readCriticalNotchStress(float& total, float& limit, float& gradient) {
+    return criticalResult(m_critical.readCriticalNotchStress(total, limit, gradient));
+  }
+  int writeCriticalMultiaxiality(const CriticalMultiaxiality& m) {
+    return criticalResult(m_critical.writeCriticalMultiaxiality(m));
+  }
+  int readCriticalMultiaxiality(CriticalMultiaxiality& m) {
+    return criticalResult(m_critical.readCriticalMultiaxiality(m));
+  }
+  int writeCriticalRainflow(const CriticalRainflow& r) {
+    return criticalResult(m_critical.writeCriticalRainflow(r));
+  }
+  int writeCriticalResiduum(const CriticalRainflow& r) {
+    return criticalResult(m_critical.writeCriticalResiduum(r));
+  }
+  int readCriticalRainflow(CriticalRainflow& r) {
+    return criticalResult(m_critical.readCriticalRainflow(r));
+  }
+  // The lines' count, 0 when the file has none (the object writes none itself).
+  int readSpectralLines(std::vector<float>& lines) { return m_critical.readSpectralLines(lines); }
 
   // --- detailed info ("/Results/DetailedInfo", see KrsDetailedInfo.h); failures set the error ---
   int writeWeldDetailedInfo(const WeldDetailedRows& rows, int maxRows) {
@@ -285,8 +419,15 @@ class Hdf5KrsWriter {
   bool report(bool ok, const layout::Status& st);
   int report(int n, const layout::Status& st);
   void fail(int code, std::string text);
-  bool readFlags(int n, std::vector<int>& flags);
-  int readStoredColumn(hid_t set, int column, int columns, int rows, std::vector<float>& values);
+  // The result-set layout's failure of this call becomes the object's error code.
+  template <typename R>
+  R took(R r) {
+    if (m_results.failed()) {
+      layout::Status st = m_results.take();
+      fail(st.code, std::move(st.text));
+    }
+    return r;
+  }
 
   std::string m_path;
   Hdf5File m_file;
@@ -295,15 +436,7 @@ class Hdf5KrsWriter {
   DetailedResultsLayout m_detailed{m_file};
   CriticalResultsLayout m_critical{m_file};
   DetailedInfoLayout m_info{m_file};
-
-  // State of the node writers, made by createResultSets.
-  std::vector<hsize_t> m_storedIndices;
-  std::vector<Hdf5Id> m_sets;
-  std::map<int, int> m_nodeRow;
-  hsize_t m_rows = 0;
-  hsize_t m_stored = 0;
-  int m_quantities = 0;
-  Hdf5Id m_selection;
+  ResultSetsLayout m_results{m_file};
 };
 
 }  // namespace kv::krs

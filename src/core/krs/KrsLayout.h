@@ -16,6 +16,7 @@ enum KrsError : int {
   kKrsResultsGroup = 2,   // "/Results/" could not be created
   kKrsCreate = 4,         // a dataset could not be created
   kKrsReadFailed = 6,     // a read failed, or the file's contents are not consistent
+  kKrsAnalysisGroup = 7300, // the analysis group's node or element list cannot be read
   kKrsMergeFitted = 11512 // the results were fitted by a merge
 };
 

@@ -14,7 +14,8 @@ CKrsResultsCImpl::CKrsResultsCImpl(const std::string& path, bool write, bool cre
       m_file(fileOf(m_, path)),
       m_critical(m_file),
       m_detailed(m_file),
-      m_info(m_file) {
+      m_info(m_file),
+      m_results(*m_file) {
   if (!m_.usable()) {
     m_error = 1;
     m_why = m_.status.text;
@@ -47,6 +48,51 @@ int CKrsResultsCImpl::readWeldSurvivalProbabilities(std::vector<float>& values) 
   layout::Status st;
   const int n = layout::readWeldSurvivalProbabilities(*m_file, values, st);
   return st.code != 0 ? failed(st) : n;
+}
+
+int CKrsResultsCImpl::readDamageForMerge(std::vector<float>& values, bool& notFitted) {
+  bool fitted = false;
+  const int r = took(m_results.readDamageForMerge(values, fitted));
+  if (r == 1 && fitted) notFitted = false;
+  return r;
+}
+
+namespace {
+
+// The map knows analysed (1) and not (0): a filtered node (2) is not analysed.
+void fillMap(const std::vector<int>& byNode, std::map<int, int>& analysed) {
+  for (std::size_t i = 0; i < byNode.size(); ++i)
+    analysed[static_cast<int>(i)] = byNode[i] == 1 ? 1 : 0;
+}
+
+}  // namespace
+
+int CKrsResultsCImpl::readAnalysedNodeMap(std::map<int, int>& analysed,
+                                          std::vector<int>& positions, int& rows) {
+  std::vector<int> byNode;
+  if (took(m_results.readAnalysedFlagsByNode(byNode, positions, rows)) == 0) return 0;
+  fillMap(byNode, analysed);
+  return 1;
+}
+
+int CKrsResultsCImpl::readResultColumnByNodeWithMap(int set, int quantity, float factor,
+                                                    std::vector<float>& values,
+                                                    std::map<int, int>& analysed) {
+  std::vector<int> byNode;
+  took(m_results.readResultColumnByNode(set, quantity, factor, values, byNode));
+  fillMap(byNode, analysed);
+  // Nothing read, or values without their node positions, is no success.
+  return values.empty() || byNode.empty() ? 0 : 1;
+}
+
+bool CKrsResultsCImpl::copyStructureFrom(const std::string& path) {
+  std::string why;
+  std::shared_ptr<Hdf5File> other = fileRegistry().openFile(path, false, false, &why);
+  if (!other) {
+    failed({kKrsMissing, why.empty() ? "the results file " + path + " does not open" : why});
+    return false;
+  }
+  return took(m_results.copyStructureFrom(*other));
 }
 
 bool CKrsResultsCImpl::hasResults() { return m_file->pathExists("/Results/"); }

@@ -1,9 +1,11 @@
 #pragma once
 // The results interface of a results file and its implementation over the core interface: the
+// result sets, the analysis group, the element results and the attributes of "/Results", the
 // materials and weld database, the detailed info of weld and spot nodes, the critical results
 // and the detailed results, each slot forwarding to the layout operation of the same name. The
 // file is the path's shared object from the registry; it closes when its last holder lets go,
 // so deleting one results object leaves the others on the path working.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "core/krs/KrsDetailed.h"
 #include "core/krs/KrsDetailedInfo.h"
 #include "core/krs/KrsMaterials.h"
+#include "core/krs/KrsResultSets.h"
 #include "core/krs/KrsSharedFile.h"
 
 namespace kv::krs {
@@ -20,6 +23,67 @@ class CKrsResults {
  public:
   virtual ~CKrsResults() = default;
   virtual void initialize() = 0;
+  // --- result sets (see ResultSetsLayout) ---
+  virtual int createResultSets(const char* descriptions, int width, const int* flags, int n,
+                               const std::vector<std::string>& setNames, int groupId,
+                               const std::vector<std::string>& fullNames) = 0;
+  virtual bool writeResultDescriptions(const char* descriptions, int width, int n,
+                                       const std::vector<std::string>& fullNames) = 0;
+  virtual bool writeNodeResult(const float* values, int node, int set, int analysed) = 0;
+  virtual int readResultColumn(int set, int quantity, float factor,
+                               std::vector<float>& values) = 0;
+  virtual int readResultDescriptions(std::vector<int>& flags, std::vector<std::string>& texts) = 0;
+  virtual int readResultDescriptionTable(std::vector<std::string>& texts) = 0;
+  virtual int readResultSelections(std::vector<int>& flags) = 0;
+  virtual bool copyNodeResult(int from, int to, int set) = 0;
+  virtual int flush() = 0;
+  virtual int deleteResults() = 0;
+  virtual bool readAnalysedFlags(std::vector<int>& flags) = 0;
+  // `notFitted` is cleared when the results were fitted by a merge (values still delivered).
+  virtual int readDamageForMerge(std::vector<float>& values, bool& notFitted) = 0;
+  virtual bool writeResultTable(const int* flags, int n, const int* analysed, int rows,
+                                const float* values, int columns) = 0;
+  virtual int createAnalysisGroup(const unsigned* nodes, int nodeCount, const unsigned* elements,
+                                  int elementCount, const std::string& name) = 0;
+  virtual int writeElementResultTable(const int* flags, int quantities, const int* analysed,
+                                      int rows, const float* values, int columns) = 0;
+  virtual int readElementResultValue(int row, float& value) = 0;
+  virtual int readElementResultFirstColumn(std::vector<float>& values) = 0;
+  virtual int readElementResultSelections(std::vector<int>& flags) = 0;
+  virtual int readElementResultColumn(int quantity, float factor, std::vector<float>& values,
+                                      bool byPosition) = 0;
+  virtual int readElementResultMatrix(std::vector<float>& out, float factor,
+                                      const std::vector<int>& quantities) = 0;
+  virtual bool writeResultAttributes(const ResultAttributes& a) = 0;
+  virtual int readAnalysisGroupNodes(std::vector<int>& nodes) = 0;
+  virtual int readAnalysisGroupElements(std::vector<int>& elements) = 0;
+  virtual int readNodeLabels(std::vector<int>& labels) = 0;
+  // node position -> 1 analysed, 0 not (every node 1 without flags); 1, 0 on failure.
+  virtual int readResultColumnByNodeWithMap(int set, int quantity, float factor,
+                                            std::vector<float>& values,
+                                            std::map<int, int>& analysed) = 0;
+  virtual int readResultColumnByNode(int set, int quantity, float factor,
+                                     std::vector<float>& values) = 0;
+  virtual int readAnalysedNodeMap(std::map<int, int>& analysed, std::vector<int>& positions,
+                                  int& rows) = 0;
+  virtual int fillAnalysedNodeMap(std::map<int, int>& analysed, int& rows) = 0;
+  virtual int compactAnalysedRows(std::vector<int>& rowValues, std::vector<int>& positions,
+                                  int width, int rows) = 0;
+  virtual bool readElementAnalysedFlags(std::vector<int>& flags) = 0;
+  virtual int readResultElementLabels(std::vector<int>& labels) = 0;
+  virtual int readResultNodeLabels(std::vector<int>& labels, int minimumSize) = 0;
+  virtual bool copyStructureFrom(const std::string& path) = 0;
+  virtual int readResultMatrix(std::vector<float>& out, float factor,
+                               const std::vector<int>& quantities, int& set, bool& fromSet1) = 0;
+  virtual bool writeResultsDoubleAttribute(const char* name, double value) = 0;
+  virtual bool writeResultsFloatAttribute(const char* name, float value) = 0;
+  virtual bool writeResultsIntAttribute(const char* name, int value) = 0;
+  virtual bool writeResultsStringAttribute(const char* name, const std::string& value,
+                                           int width) = 0;
+  virtual bool readResultsFloatAttribute(const char* name, float& out) = 0;
+  virtual bool readResultsIntAttribute(const char* name, int& out) = 0;
+  virtual bool readResultsStringAttribute(const char* name, std::string& out) = 0;
+  virtual int readAnalysedNodeIndices(std::vector<int>& positions, int& nodeCount, int& rows) = 0;
   virtual void closeElementSpace() = 0;
   virtual int getErrorCode() = 0;
   virtual int readMaterial(int index, KrsMaterial& m) = 0;
@@ -104,8 +168,143 @@ class CKrsResultsCImpl : public CKrsResults {
 
   // Nothing to prepare, and no element selection is ever made: both do nothing.
   void initialize() override {}
+  int createResultSets(const char* descriptions, int width, const int* flags, int n,
+                       const std::vector<std::string>& setNames, int groupId,
+                       const std::vector<std::string>& fullNames) override {
+    return took(
+        m_results.createResultSets(descriptions, width, flags, n, setNames, groupId, fullNames));
+  }
+  bool writeResultDescriptions(const char* descriptions, int width, int n,
+                               const std::vector<std::string>& fullNames) override {
+    return took(m_results.writeResultDescriptions(descriptions, width, n, fullNames));
+  }
+  bool writeNodeResult(const float* values, int node, int set, int analysed) override {
+    return took(m_results.writeNodeResult(values, node, set, analysed));
+  }
+  int readResultColumn(int set, int quantity, float factor, std::vector<float>& values) override {
+    return took(m_results.readResultColumn(set, quantity, factor, values));
+  }
+  int readResultDescriptions(std::vector<int>& flags, std::vector<std::string>& texts) override {
+    return took(m_results.readResultDescriptions(flags, texts));
+  }
+  int readResultDescriptionTable(std::vector<std::string>& texts) override {
+    return took(m_results.readResultDescriptionTable(texts));
+  }
+  int readResultSelections(std::vector<int>& flags) override {
+    return took(m_results.readResultSelections(flags));
+  }
+  bool copyNodeResult(int from, int to, int set) override {
+    return took(m_results.copyNodeResult(from, to, set));
+  }
+  int flush() override { return m_results.flush(); }
+  int deleteResults() override { return m_results.deleteResults(); }
+  bool readAnalysedFlags(std::vector<int>& flags) override {
+    return took(m_results.readAnalysedFlags(flags));
+  }
+  int readDamageForMerge(std::vector<float>& values, bool& notFitted) override;
+  bool writeResultTable(const int* flags, int n, const int* analysed, int rows,
+                        const float* values, int columns) override {
+    return took(m_results.writeResultTable(flags, n, analysed, rows, values, columns));
+  }
+  int createAnalysisGroup(const unsigned* nodes, int nodeCount, const unsigned* elements,
+                          int elementCount, const std::string& name) override {
+    return took(m_results.createAnalysisGroup(nodes, nodeCount, elements, elementCount, name));
+  }
+  int writeElementResultTable(const int* flags, int quantities, const int* analysed, int rows,
+                              const float* values, int columns) override {
+    return took(
+        m_results.writeElementResultTable(flags, quantities, analysed, rows, values, columns));
+  }
+  int readElementResultValue(int row, float& value) override {
+    return took(m_results.readElementResultValue(row, value));
+  }
+  int readElementResultFirstColumn(std::vector<float>& values) override {
+    return took(m_results.readElementResultFirstColumn(values));
+  }
+  int readElementResultSelections(std::vector<int>& flags) override {
+    return took(m_results.readElementResultSelections(flags));
+  }
+  int readElementResultColumn(int quantity, float factor, std::vector<float>& values,
+                              bool byPosition) override {
+    return took(m_results.readElementResultColumn(quantity, factor, values, byPosition));
+  }
+  int readElementResultMatrix(std::vector<float>& out, float factor,
+                              const std::vector<int>& quantities) override {
+    return took(m_results.readElementResultMatrix(out, factor, quantities));
+  }
+  bool writeResultAttributes(const ResultAttributes& a) override {
+    return took(m_results.writeResultAttributes(a, true));
+  }
+  int readAnalysisGroupNodes(std::vector<int>& nodes) override {
+    return took(m_results.readAnalysisGroupNodes(nodes));
+  }
+  int readAnalysisGroupElements(std::vector<int>& elements) override {
+    return took(m_results.readAnalysisGroupElements(elements));
+  }
+  int readNodeLabels(std::vector<int>& labels) override {
+    return took(m_results.readNodeLabels(labels));
+  }
+  int readResultColumnByNodeWithMap(int set, int quantity, float factor,
+                                    std::vector<float>& values,
+                                    std::map<int, int>& analysed) override;
+  int readResultColumnByNode(int set, int quantity, float factor,
+                             std::vector<float>& values) override {
+    std::map<int, int> analysed;
+    return readResultColumnByNodeWithMap(set, quantity, factor, values, analysed);
+  }
+  int readAnalysedNodeMap(std::map<int, int>& analysed, std::vector<int>& positions,
+                          int& rows) override;
+  int fillAnalysedNodeMap(std::map<int, int>& analysed, int& rows) override {
+    std::vector<int> positions;
+    return readAnalysedNodeMap(analysed, positions, rows);
+  }
+  int compactAnalysedRows(std::vector<int>& rowValues, std::vector<int>& positions, int width,
+                          int rows) override {
+    return took(m_results.compactAnalysedRows(rowValues, positions, width, rows));
+  }
+  bool readElementAnalysedFlags(std::vector<int>& flags) override {
+    return took(m_results.readElementAnalysedFlags(flags));
+  }
+  int readResultElementLabels(std::vector<int>& labels) override {
+    return took(m_results.readResultElementLabels(labels));
+  }
+  int readResultNodeLabels(std::vector<int>& labels, int minimumSize) override {
+    return took(m_results.readResultNodeLabels(labels, minimumSize));
+  }
+  // The other file is taken read-only from the registry and stays registered.
+  bool copyStructureFrom(const std::string& path) override;
+  // Rows of the last read that delivered rows.
+  int readResultMatrix(std::vector<float>& out, float factor, const std::vector<int>& quantities,
+                       int& set, bool& fromSet1) override {
+    return took(m_results.readResultMatrix(out, factor, quantities, set, fromSet1, true));
+  }
+  bool writeResultsDoubleAttribute(const char* name, double value) override {
+    return took(m_results.writeResultsDoubleAttribute(name, value));
+  }
+  bool writeResultsFloatAttribute(const char* name, float value) override {
+    return took(m_results.writeResultsFloatAttribute(name, value));
+  }
+  bool writeResultsIntAttribute(const char* name, int value) override {
+    return took(m_results.writeResultsIntAttribute(name, value));
+  }
+  bool writeResultsStringAttribute(const char* name, const std::string& value,
+                                   int width) override {
+    return took(m_results.writeResultsStringAttribute(name, value, width));
+  }
+  bool readResultsFloatAttribute(const char* name, float& out) override {
+    return m_results.readResultsFloatAttribute(name, out);
+  }
+  bool readResultsIntAttribute(const char* name, int& out) override {
+    return m_results.readResultsIntAttribute(name, out);
+  }
+  bool readResultsStringAttribute(const char* name, std::string& out) override {
+    return m_results.readResultsStringAttribute(name, out);
+  }
+  int readAnalysedNodeIndices(std::vector<int>& positions, int& nodeCount, int& rows) override {
+    return took(m_results.readAnalysedNodeIndices(positions, nodeCount, rows)) ? 1 : 0;
+  }
   void closeElementSpace() override {}
-  // 1 when the file did not open, else the last failure of the materials and weld database.
+  // 1 when the file did not open, else the last failure recorded by a slot.
   int getErrorCode() override { return m_error; }
   const std::string& errorText() const { return m_why; }
 
@@ -282,6 +481,12 @@ class CKrsResultsCImpl : public CKrsResults {
 
  private:
   int failed(const layout::Status& st);
+  // The result-set layout's failure of this call becomes the object's error code.
+  template <typename R>
+  R took(R r) {
+    if (m_results.failed()) failed(m_results.take());
+    return r;
+  }
   // An unusable file gets a closed stand-in, so every slot fails quietly instead of crashing.
   static std::shared_ptr<Hdf5File> fileOf(const KrsSharedFile& shared, const std::string& path);
 
@@ -290,6 +495,7 @@ class CKrsResultsCImpl : public CKrsResults {
   Hdf5CriticalResults m_critical;
   Hdf5DetailedResults m_detailed;
   Hdf5DetailedInfo m_info;
+  ResultSetsLayout m_results;
   int m_error = 0;
   std::string m_why;
 };

@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "platform/Codepage.h"
+#include "platform/Format.h"
+#include "platform/StringTable.h"
 #include "platform/Text.h"
 
 std::string DefaultDatabasePath() {
@@ -132,8 +134,7 @@ std::string AddSetMessage(AddSetResult result) {
   switch (result) {
     case AddSetResult::Exists: return "Datensatz existiert bereits!!";
     case AddSetResult::OutOfRange:
-      return "Die Nummer eines Datensatzes muss zwischen 0 und 9 liegen; eine Datei hält "
-             "höchstens 10 Datensätze jedes Typs.";
+      return kv::LoadString(39818);
     default: return {};
   }
 }
@@ -147,15 +148,13 @@ void RemoveDataSet(CWerkstoffFile& file, int kind, int slot) {
 }
 
 std::string SaveQuestion(std::string_view fileName) {
-  return "Wollen Sie die Änderungen in \"" + std::string(fileName) + "\" speichern?";
+  return kv::format(kv::LoadString(39819).c_str(), std::string(fileName).c_str());
 }
 
 std::string SaveAsQuestion(std::string_view fileName) {
-  return "Wollen Sie die Änderungen in \"" + std::string(fileName) +
-         "\" unter anderem Namen speichern?";
+  return kv::format(kv::LoadString(39820).c_str(), std::string(fileName).c_str());
 }
 
 std::string RemoveQuestion(int kind, int slot) {
-  return std::string("Wollen Sie den ") + DataSetKindName(kind) + "-Datensatz Nr. " +
-         std::to_string(slot) + " wirklich löschen?";
+  return kv::format(kv::LoadString(39821).c_str(), std::string(DataSetKindName(kind)).c_str(), slot);
 }

@@ -100,7 +100,7 @@ CAmplitudeResult RunAmplitudeCounting(const CKolvarDoc& doc, const CAmplitudeSet
   }
   const CMainClassInfo& info = doc.m_classInfos[static_cast<std::size_t>(ref - 1)];
   if (!(info.Upper > info.Lower)) {
-    report.show(kv::format("Kanal %d: Obergrenze muss größer als Untergrenze sein", ref),
+    report.show(kv::format(kv::LoadString(39800).c_str(), ref),
                 kv::LoadString(35401), kv::MsgIcon::Error);
     return result;
   }

@@ -86,7 +86,7 @@ CAppend::Result CAppend::Run(CAbort& progress) {
     CTimePlot(in.get()).ValidateRange(start, end, 1);
     // A range whose end lies before its start would be written backwards; it is not taken.
     if (end < start) {
-      m_report.show("Zeile " + std::to_string(i + 1) + " (" + row.name + "): das Ende liegt vor dem Beginn.",
+      m_report.show(kv::format(kv::LoadString(39804).c_str(), static_cast<int>(i + 1), row.name.c_str()),
                     kv::LoadString(35401), kv::MsgIcon::Error);
       return Result::KeepOpen;
     }

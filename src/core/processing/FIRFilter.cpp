@@ -5,6 +5,7 @@
 #include <exception>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -57,6 +58,7 @@ struct FirStream::State {
   std::uint64_t winStart = 1, fed = 0;
   std::size_t range = 0;
   bool started = false;
+  std::uint64_t hold = 0;  // the first sample blocks planned and not yet computed read; 0: none
   std::uint64_t s = 0, e = 0;
   FirScratch own;  // for Drain without a scratch of the caller's
 
@@ -96,8 +98,9 @@ struct FirStream::State {
   bool available(std::int64_t t) const {
     return static_cast<std::uint64_t>(std::clamp<std::int64_t>(t, 1, static_cast<std::int64_t>(count))) <= fed;
   }
-  void fetch(std::uint64_t i0, std::size_t n, float* dst) const {
-    std::int64_t t = sampleOf(i0);
+  // X(i0 .. i0 + n - 1) of the range starting at sample `from`.
+  void fetch(std::uint64_t from, std::uint64_t i0, std::size_t n, float* dst) const {
+    std::int64_t t = static_cast<std::int64_t>(from) - lead() + static_cast<std::int64_t>(i0);
     std::size_t j = 0;
     for (; j < n && t < 1; ++j, ++t) dst[j] = at(1);
     if (j < n && t <= static_cast<std::int64_t>(count)) {
@@ -107,11 +110,12 @@ struct FirStream::State {
     }
     if (j < n) std::fill(dst + j, dst + n, at(count));
   }
-  void beginRange() {
-    const auto& r = ranges[range];
-    s = std::max<std::uint64_t>(1, std::min(r.first, count));
-    e = std::max(s, std::min(r.second, count));
+  void boundsOf(std::size_t k, std::uint64_t& from, std::uint64_t& to) const {
+    const auto& r = ranges[k];
+    from = std::max<std::uint64_t>(1, std::min(r.first, count));
+    to = std::max(from, std::min(r.second, count));
   }
+  void beginRange() { boundsOf(range, s, e); }
   // The first sample a later fetch can ask for: the current range's next block's inputs, and
   // the L - 1 samples before the next range's start.
   std::int64_t keepFrom() const {
@@ -122,6 +126,7 @@ struct FirStream::State {
       if (range + 1 < ranges.size())
         from = std::min(from, static_cast<std::int64_t>(std::min(ranges[range + 1].first, count)) - lead());
     }
+    if (hold) from = std::min(from, static_cast<std::int64_t>(hold));
     // The last sample stands for every one past the end, the first for every one before.
     from = std::min(from, static_cast<std::int64_t>(std::max<std::uint64_t>(fed, 1)));
     return std::max<std::int64_t>(from, 1);
@@ -175,9 +180,8 @@ FirScratch& FirStream::OwnScratch() {
   return m->own;
 }
 
-const float* FirStream::Next(std::uint64_t& t, std::size_t& n, FirScratch& scratch) {
+bool FirStream::Plan(Block& b) {
   State& st = *m;
-  auto fetch = [&st](std::uint64_t i0, std::size_t k, float* dst) { st.fetch(i0, k, dst); };
   const std::size_t keep = st.kernel.Span() - 1;
   while (st.range < st.ranges.size() && st.count > 0) {
     if (!st.started) {
@@ -186,26 +190,79 @@ const float* FirStream::Next(std::uint64_t& t, std::size_t& n, FirScratch& scrat
       st.started = true;
     }
     if (!st.conv.Finished()) {
-      const std::uint64_t b = std::min<std::uint64_t>(st.kernel.Advance(), st.e - st.s + 1 - st.conv.Done());
-      if (!st.available(st.sampleOf(st.conv.Done() + keep + b) - 1)) return nullptr;
-      const float* out = nullptr;
-      scratch.Fit(st.kernel);
-      st.conv.Step(scratch, fetch, [&](std::uint64_t o0, std::size_t k, const float* y) {
-        out = y, t = st.s + o0, n = k;
-      });
-      float top = static_cast<float>(hi), bottom = static_cast<float>(lo);
-      for (std::size_t j = 0; j < n; ++j) {
-        top = out[j] > top ? out[j] : top;
-        bottom = out[j] < bottom ? out[j] : bottom;
-      }
-      hi = std::max(hi, static_cast<double>(top));
-      lo = std::min(lo, static_cast<double>(bottom));
-      return out;
+      const std::uint64_t n = std::min<std::uint64_t>(st.kernel.Advance(), st.e - st.s + 1 - st.conv.Done());
+      if (!st.available(st.sampleOf(st.conv.Done() + keep + n) - 1)) return false;
+      st.conv.Plan(b.i0, b.n);
+      b.s = st.s;
+      b.t = st.s + b.i0;
+      if (!st.hold) st.hold = static_cast<std::uint64_t>(std::max<std::int64_t>(1, st.sampleOf(b.i0)));
+      return true;
     }
     st.started = false;
     ++st.range;
   }
-  return nullptr;
+  return false;
+}
+
+const float* FirStream::Compute(const Block& b, FirScratch& scratch) const {
+  const State& st = *m;
+  scratch.Fit(st.kernel);
+  return st.kernel.Convolve(scratch, [&](std::size_t k, float* dst) { st.fetch(b.s, b.i0, k, dst); }, b.n);
+}
+
+void FirStream::Release() { m->hold = 0; }
+
+bool FirStream::Fits(std::size_t n) const {
+  const State& st = *m;
+  const std::uint64_t more = std::min<std::uint64_t>(n, st.count - st.fed);
+  const std::uint64_t start = std::max<std::uint64_t>(st.winStart, static_cast<std::uint64_t>(st.keepFrom()));
+  return st.fed + 1 - start + more <= st.cap;
+}
+
+std::size_t FirStream::Ready(std::size_t most) const {
+  const State& st = *m;
+  if (st.count == 0) return 0;
+  const std::uint64_t keep = st.kernel.Span() - 1;
+  std::size_t range = st.range, k = 0;
+  bool started = st.started;
+  std::uint64_t s = st.s, e = st.e, done = st.conv.Done();
+  while (k < most && range < st.ranges.size()) {
+    if (!started) {
+      st.boundsOf(range, s, e);
+      done = 0;
+      started = true;
+    }
+    const std::uint64_t length = e - s + 1;
+    if (done < length) {
+      const std::uint64_t n = std::min<std::uint64_t>(st.kernel.Advance(), length - done);
+      if (!st.available(static_cast<std::int64_t>(s) - st.lead() + static_cast<std::int64_t>(done + keep + n) - 1)) break;
+      ++k;
+      done += n;
+      continue;
+    }
+    started = false;
+    ++range;
+  }
+  return k;
+}
+
+void FirStream::Extremes(const float* y, std::size_t n, float& bottom, float& top) {
+  for (std::size_t j = 0; j < n; ++j) {
+    top = y[j] > top ? y[j] : top;
+    bottom = y[j] < bottom ? y[j] : bottom;
+  }
+}
+
+const float* FirStream::Next(std::uint64_t& t, std::size_t& n, FirScratch& scratch) {
+  Block b;
+  if (!Plan(b)) return nullptr;
+  const float* y = Compute(b, scratch);
+  Release();
+  float top = static_cast<float>(hi), bottom = static_cast<float>(lo);
+  Extremes(y, b.n, bottom, top);
+  Note(bottom, top);
+  t = b.t, n = b.n;
+  return y;
 }
 
 void FirFilterChannel(float* d, std::uint64_t count, const std::vector<float>& h,
@@ -365,9 +422,9 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
   });
 
   // One pass: the file is read in blocks (the next one while this one is filtered), every
-  // channel is fed its block and gives the samples it has filtered (a channel per work item, so
-  // the result is the same for any worker count), and the samples every channel has are written
-  // behind. The output is written with its present ranges; a channel whose filtered values do
+  // channel is fed its block, the transform blocks whose inputs are all there are made in waves
+  // on all workers (each the block one worker would make, so the result is the same for any
+  // worker count), and the samples every channel has are written behind. The output is written with its present ranges; a channel whose filtered values do
   // not fit widens its range, and the pass is run again for the new header.
   const std::uint64_t end = std::min(last, count);
   // Blocks of half the standard length, read up to twelve ahead: a long filter transforms
@@ -377,13 +434,22 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
   constexpr int kReadAhead = 12;
   // The most one block can let a channel give: its samples, and for a filter the outputs that
   // were waiting for them (less than a transform block and the filter's span).
+  // Transform blocks are computed in waves across the workers, each wave taking up to `batch`
+  // blocks of every filtered channel: one long channel alone then still keeps every worker busy,
+  // and sixteen channels on five workers make waves of 32 blocks rather than 16 (which would
+  // leave four workers idle in the last round). The blocks are those one after the other would
+  // make, so the results do not depend on the worker count.
+  const std::size_t workers = kv::workerCount();
+  const std::size_t filtered = static_cast<std::size_t>(std::count(active.begin(), active.end(), 1));
+  std::size_t batch = 1;
+  while (filtered > 0 && batch < workers && (filtered * batch) % workers != 0 && filtered * batch < 4 * workers) ++batch;
   std::vector<std::size_t> most(static_cast<std::size_t>(n), static_cast<std::size_t>(length));
   std::size_t advance = static_cast<std::size_t>(length);
   for (std::size_t i = 0; i < most.size(); ++i)
     if (active[i]) {
       const FirKernel& k = *kernels[kernelOf[i]];
-      most[i] = static_cast<std::size_t>(length + k.Advance() + k.Span());
-      advance = std::max(advance, k.Advance());
+      most[i] = static_cast<std::size_t>(length + 2 * batch * k.Advance() + k.Span());
+      advance = std::max(advance, 2 * batch * k.Advance());
     }
   // Each channel's filtered (or copied) samples wait in a ring until written: room for the
   // block in flight to the file (all a transform block gives at once) and for what the next
@@ -409,7 +475,7 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
   // each): a region per ring would leave most of a huge page unused each.
   std::size_t inputRing = 1;
   for (std::size_t i = 0; i < most.size(); ++i)
-    if (active[i]) inputRing = std::max<std::size_t>(inputRing, static_cast<std::size_t>(std::min<std::uint64_t>(count, kernels[kernelOf[i]]->BlockLength() + length)));
+    if (active[i]) inputRing = std::max<std::size_t>(inputRing, static_cast<std::size_t>(std::min<std::uint64_t>(count, kernels[kernelOf[i]]->BlockLength() + 2 * batch * kernels[kernelOf[i]]->Advance() + length)));
   kv::LargeArray<float> inputs(static_cast<std::size_t>(n) * inputRing);
   auto pass = [&]() -> bool {
     std::vector<std::unique_ptr<FirStream>> streams(static_cast<std::size_t>(n));
@@ -447,53 +513,155 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
     std::uint64_t len = 0, done = 0;
     bool cancelled = false;
     std::vector<float> narrow;
-    while (BlockBuffers* xb = reader.Next(len, done)) {
-      bool room = true;
-      for (std::size_t i = 0; i < ring.size() && room; ++i) room = have[i] - freed + most[i] <= ringSize;
-      if (!room) {
-        // The block in flight first; only a ring too small for its channel's samples grows.
-        writer.Finish();
-        freed = handed;
-        std::size_t need = ringSize;
+    struct Job {
+      std::size_t channel;
+      FirStream::Block block;
+      float bottom, top;
+    };
+    // A wave of transform blocks runs on a thread of its own (which takes the workers) while
+    // this one reads and feeds on: the reading and feeding of one channel alone would otherwise
+    // leave the workers idle for a third of the run. The wave writes only its own blocks' places
+    // in the rings, and its inputs stay in the streams until it has been settled.
+    std::vector<Job> jobs;
+    std::future<void> inflight;
+    // The wave in flight finished and taken in: extremes, and its samples counted as there.
+    auto settle = [&]() {
+      if (!inflight.valid()) return;
+      inflight.get();
+      for (const Job& job : jobs) {
+        streams[job.channel]->Note(job.bottom, job.top);
+        have[job.channel] += job.block.n;
+      }
+      for (auto& st : streams)
+        if (st) st->Release();
+      jobs.clear();
+    };
+    // Whatever happens, no wave outlives the streams and rings it works on.
+    struct Join {
+      std::future<void>& f;
+      ~Join() {
+        if (f.valid()) f.wait();
+      }
+    } join{inflight};
+    // Room in the rings for `extra[i]` more samples of every channel i: the block in flight
+    // first; only a ring too small for its channel's samples grows (after the wave in flight).
+    auto ensureRoom = [&](const std::vector<std::size_t>& extra) {
+      auto fits = [&]() {
         for (std::size_t i = 0; i < ring.size(); ++i)
-          need = std::max<std::size_t>(need, static_cast<std::size_t>(have[i] - freed + most[i]));
-        if (need > ringSize) {
-          const std::size_t grown = 2 * need;
-          for (std::size_t i = 0; i < ring.size(); ++i) {
-            kv::LargeArray<float> r(grown);
-            for (std::uint64_t t = freed + 1; t <= have[i]; ++t) r[(t - base) % grown] = ring[i][(t - base) % ringSize];
-            ring[i] = std::move(r);
-          }
-          ringSize = grown;
+          if (have[i] - freed + extra[i] > ringSize) return false;
+        return true;
+      };
+      if (fits()) return;
+      writer.Finish();
+      freed = handed;
+      if (fits()) return;
+      settle();
+      std::size_t need = ringSize;
+      for (std::size_t i = 0; i < ring.size(); ++i)
+        need = std::max<std::size_t>(need, static_cast<std::size_t>(have[i] - freed + extra[i]));
+      if (need > ringSize) {
+        const std::size_t grown = 2 * need;
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+          kv::LargeArray<float> r(grown);
+          for (std::uint64_t t = freed + 1; t <= have[i]; ++t) r[(t - base) % grown] = ring[i][(t - base) % ringSize];
+          ring[i] = std::move(r);
+        }
+        ringSize = grown;
+      }
+    };
+    std::vector<std::size_t> copied(static_cast<std::size_t>(n), 0), planned(static_cast<std::size_t>(n), 0);
+    for (std::size_t i = 0; i < copied.size(); ++i) copied[i] = streams[i] ? 0 : static_cast<std::size_t>(length);
+    // The transform blocks every stream can make, `most` at a time per stream, on all workers,
+    // each written straight to its place in its channel's ring; false when there were none.
+    auto launch = [&](std::size_t mostPerStream) {
+      settle();
+      std::fill(planned.begin(), planned.end(), 0);
+      for (std::size_t i = 0; i < streams.size(); ++i) {
+        if (!streams[i]) continue;
+        FirStream::Block b;
+        for (std::size_t k = 0; k < mostPerStream && streams[i]->Plan(b); ++k) {
+          jobs.push_back({i, b, 0.0f, 0.0f});
+          planned[i] += b.n;
         }
       }
-      kv::parallelFor(static_cast<std::size_t>(n), [&](std::size_t i) {
+      if (jobs.empty()) return false;
+      ensureRoom(planned);
+      const std::size_t size = ringSize;
+      inflight = std::async(std::launch::async, [&, size]() {
+        kv::parallelFor(jobs.size(), [&](std::size_t j) {
+          Job& job = jobs[j];
+          std::unique_ptr<FirScratch> sc = takeScratch();
+          const float* y = streams[job.channel]->Compute(job.block, *sc);
+          job.bottom = job.top = y[0];
+          FirStream::Extremes(y, job.block.n, job.bottom, job.top);
+          float* r = ring[job.channel].data();
+          std::size_t at = static_cast<std::size_t>((job.block.t - base) % size), k = job.block.n;
+          while (k > 0) {
+            const std::size_t c = std::min(k, size - at);
+            std::memcpy(r + at, y, c * sizeof(float));
+            y += c, k -= c, at = 0;
+          }
+          giveScratch(std::move(sc));
+        });
+      });
+      return true;
+    };
+    // Every channel has its samples up to `ready`: they go to the writer in one job, in two
+    // pieces where they wrap around the end of the rings (a wave in flight writes only beyond).
+    auto handOff = [&]() {
+      std::uint64_t ready = end;
+      for (std::uint64_t h : have) ready = std::min(ready, h);
+      if (ready <= handed) return;
+      const std::size_t at = static_cast<std::size_t>((handed + 1 - base) % ringSize);
+      const std::uint64_t w = ready - handed;
+      const std::uint64_t w1 = std::min<std::uint64_t>(w, ringSize - at);
+      for (std::size_t i = 0; i < ring.size(); ++i) rows[i] = ring[i].data() + at, rows2[i] = ring[i].data();
+      writer.WriteBehindFloat(handed - first + 2, w1, rows.data(), w - w1, rows2.data());
+      freed = handed;  // the block before was written first
+      handed = ready;
+    };
+    while (BlockBuffers* xb = reader.Next(len, done)) {
+      ensureRoom(copied);
+      // A stream whose ring would have to move for this block waits for the wave.
+      for (const auto& st : streams)
+        if (st && !st->Fits(static_cast<std::size_t>(len))) settle();
+      auto feed = [&](std::size_t i) {
         const int c = ChannelAt(static_cast<int>(i) + 1);
         const double* src = c >= 1 && c <= channels ? (*xb)[c] : nullptr;
         if (streams[i]) {
           streams[i]->Feed(src, static_cast<std::size_t>(len));
-          std::unique_ptr<FirScratch> sc = takeScratch();
-          streams[i]->Drain([&](std::uint64_t, std::size_t k, const float* y) { put(i, y, k); }, *sc);
-          giveScratch(std::move(sc));
         } else {
           // Copied as it is: the block's part of the evaluation range.
           const std::uint64_t from = std::max(done + 1, have[i] + 1), to = std::min(done + len, end);
           if (from <= to) put(i, src ? src + (from - done - 1) : src, static_cast<std::size_t>(to - from + 1));
         }
-      });
-      // Every channel has its samples up to `ready`: they go to the writer in one job, in two
-      // pieces where they wrap around the end of the rings.
-      std::uint64_t ready = end;
-      for (std::uint64_t h : have) ready = std::min(ready, h);
-      if (ready > handed) {
-        const std::size_t at = static_cast<std::size_t>((handed + 1 - base) % ringSize);
-        const std::uint64_t w = ready - handed;
-        const std::uint64_t w1 = std::min<std::uint64_t>(w, ringSize - at);
-        for (std::size_t i = 0; i < ring.size(); ++i) rows[i] = ring[i].data() + at, rows2[i] = ring[i].data();
-        writer.WriteBehindFloat(handed - first + 2, w1, rows.data(), w - w1, rows2.data());
-        freed = handed;  // the block before was written first
-        handed = ready;
+      };
+      // While a wave holds the workers, on this thread: taking the workers first would leave
+      // the wave to its own thread alone.
+      if (inflight.valid())
+        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) feed(i);
+      else
+        kv::parallelFor(static_cast<std::size_t>(n), feed);
+      if (inflight.valid() && inflight.wait_for(std::chrono::seconds(0)) == std::future_status::ready) settle();
+      if (done + len >= count) {
+        // Everything is fed: the rest, wave by wave, each written while the next is made.
+        while (launch(batch)) {
+          settle();
+          handOff();
+        }
+      } else if (!inflight.valid() && filtered > 0) {
+        // A wave once every stream has a batch ready (or one has twice that, as a channel with
+        // a shorter advance than the others would otherwise hold ever more inputs).
+        bool full = true, over = false;
+        for (const auto& st : streams)
+          if (st && !st->Finished()) {
+            const std::size_t r = st->Ready(2 * batch);
+            full = full && r >= batch;
+            over = over || r >= 2 * batch;
+          }
+        if (full || over) launch(2 * batch);
       }
+      handOff();
       if (progress.SetProgress(done + len, count)) {
         cancelled = true;
         break;

@@ -1,10 +1,12 @@
 #pragma once
 // FIRFilter: the FIR filter command. One FIRChannel per channel of the document's selection;
 // for every file the coefficients are designed for the file's own rate, the file is read in
-// blocks, each selected channel is filtered as a stream on all cores (a channel per work item,
-// so the result is the same for any worker count), and the filtered samples are written to a
+// blocks, each selected channel is filtered as a stream on all cores (its transform blocks are
+// the work items, so that one long channel uses every core too; each block is the one a single
+// worker would make, so the result is the same for any worker count), and the filtered samples are written to a
 // new file with the suffix "F" while the rest is read and filtered. Output channels whose range
 // cannot hold the filtered values are widened, and the file is filtered and written again.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -71,6 +73,31 @@ class FirStream {
   }
   bool Finished() const;
   double lo = 0.0, hi = 0.0;  // of every value emitted
+
+  // Drain in parts, so that the transform blocks of one stream can run on several workers at
+  // once with the same results as one after the other: Plan claims the next block whose inputs
+  // have all been fed (false when there is none) and gives the samples t .. t + n - 1 it
+  // makes; Compute makes them in a scratch, from any thread, and Note takes their extremes into
+  // lo and hi. The inputs of the blocks planned stay until Release, which follows their
+  // computing; a Feed meanwhile is safe only where Fits (the ring would otherwise move), and
+  // may then run while they are computed.
+  struct Block {
+    std::uint64_t t = 0;  // first output sample (1-based)
+    std::size_t n = 0;
+    std::uint64_t i0 = 0, s = 0;  // first output of the range's sequence, the range's first sample
+  };
+  bool Plan(Block& b);
+  void Release();
+  bool Fits(std::size_t n) const;
+  const float* Compute(const Block& b, FirScratch& scratch) const;
+  void Note(float bottom, float top) {
+    hi = std::max(hi, static_cast<double>(top));
+    lo = std::min(lo, static_cast<double>(bottom));
+  }
+  // How many blocks Plan would give now, counted up to `most`.
+  std::size_t Ready(std::size_t most) const;
+  // The extremes of n values, for Note.
+  static void Extremes(const float* y, std::size_t n, float& bottom, float& top);
 
  private:
   // The next block of filtered samples, or nullptr when the inputs fed do not reach it.

@@ -144,14 +144,14 @@ bool CFiltersi::CheckSettings() {
   };
   if (ChannelCount() < 1) return refuse("Es sind keine Kanäle ausgewählt.");
   if (!IsFilterBlockSize(m_blockSize))
-    return refuse(kv::format("Blockgröße %u: erlaubt sind 256 bis 131072 (Zweierpotenz).", m_blockSize));
+    return refuse(kv::format(kv::LoadString(39801).c_str(), m_blockSize));
   for (int k = 1; k <= ChannelCount(); ++k) {
     const CFilterInfo& f = m_records[static_cast<std::size_t>(k)];
     if (f.Unfiltered()) continue;
     for (int b = 0; b < CFilterInfo::kBands; ++b)
       if (f.lower[static_cast<std::size_t>(b)] != f.upper[static_cast<std::size_t>(b)] &&
           (f.upper[static_cast<std::size_t>(b)] <= f.lower[static_cast<std::size_t>(b)] || f.lower[static_cast<std::size_t>(b)] < 0.0))
-        return refuse(kv::format("Kanal %d, Bereich %d: die obere Frequenz muss über der unteren liegen.", k, b + 1));
+        return refuse(kv::format(kv::LoadString(39802).c_str(), k, b + 1));
   }
   return true;
 }
@@ -415,7 +415,7 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
     }
     if (!widen) break;
     if (widenings == kMaxWidenings) {
-      m_report.show(outPath + ": Der Wertebereich der gefilterten Kanäle konnte nicht erweitert werden.",
+      m_report.show(kv::format(kv::LoadString(39803).c_str(), outPath.c_str()),
                     kv::LoadString(35401), kv::MsgIcon::Warning);
       break;
     }

@@ -25,6 +25,8 @@
 #include "numeric/RealFftFloat.h"
 #include "platform/LargeMemory.h"
 
+class FirScratch;
+
 class FirKernel {
  public:
   // `expected`: about how many outputs one run will make (bounds the block length).
@@ -40,6 +42,12 @@ class FirKernel {
 
   // The block's spectrum times the taps' (scaled by 1/M), in place.
   void Multiply(std::complex<float>* x) const;
+
+  // One block of n outputs: fill(k, in) puts its k inputs into `in`; the outputs, in the
+  // scratch (fitted to this kernel), stay valid until its next use. The kernel is only read, so
+  // blocks in different scratches may be computed at the same time.
+  template <class Fill>
+  const float* Convolve(FirScratch& scratch, Fill&& fill, std::size_t n) const;
 
  private:
   std::size_t m_taps, m_span;
@@ -85,19 +93,21 @@ class FirConvolver {
   // until the scratch (fitted to the kernel) is used again. False when there was nothing left.
   template <class Fetch, class Emit>
   bool Step(FirScratch& scratch, Fetch&& fetch, Emit&& emit) {
+    std::uint64_t i0 = 0;
+    std::size_t b = 0;
+    if (!Plan(i0, b)) return false;
+    emit(i0, b, m_k.Convolve(scratch, [&](std::size_t n, float* in) { fetch(i0, n, in); }, b));
+    return true;
+  }
+
+  // Step in two halves, so that several blocks of one sequence can be transformed at the same
+  // time: Plan claims the next block (its first output i0 and its n outputs) and moves on;
+  // the kernel's Convolve computes it later, from any thread.
+  bool Plan(std::uint64_t& i0, std::size_t& n) {
     if (m_done >= m_outputs) return false;
-    const std::size_t M = m_k.BlockLength(), keep = m_k.Span() - 1;
-    const std::size_t b = static_cast<std::size_t>(std::min<std::uint64_t>(m_k.Advance(), m_outputs - m_done));
-    float* in = scratch.In();
-    fetch(m_done, keep + b, in);
-    std::fill(in + keep + b, in + M, 0.0f);
-    m_k.Fft().forward(in, scratch.Freq());
-    m_k.Multiply(scratch.Freq());
-    const float* y = m_k.Fft().backward(scratch.Freq());
-    // Causal: the valid outputs of the circular convolution start after the taps' span; zero
-    // phase: g sits around index 0, so they start half a span (L - 1) in.
-    emit(m_done, b, y + (m_k.ZeroPhase() ? m_k.Taps() - 1 : keep));
-    m_done += b;
+    i0 = m_done;
+    n = static_cast<std::size_t>(std::min<std::uint64_t>(m_k.Advance(), m_outputs - m_done));
+    m_done += n;
     return true;
   }
 
@@ -105,3 +115,17 @@ class FirConvolver {
   const FirKernel& m_k;
   std::uint64_t m_outputs = 0, m_done = 0;
 };
+
+template <class Fill>
+const float* FirKernel::Convolve(FirScratch& scratch, Fill&& fill, std::size_t n) const {
+  const std::size_t M = BlockLength(), keep = Span() - 1;
+  float* in = scratch.In();
+  fill(keep + n, in);
+  std::fill(in + keep + n, in + M, 0.0f);
+  Fft().forward(in, scratch.Freq());
+  Multiply(scratch.Freq());
+  const float* y = Fft().backward(scratch.Freq());
+  // Causal: the valid outputs of the circular convolution start after the taps' span; zero
+  // phase: g sits around index 0, so they start half a span (L - 1) in.
+  return y + (ZeroPhase() ? Taps() - 1 : keep);
+}

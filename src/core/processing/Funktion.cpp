@@ -94,19 +94,18 @@ bool CFunktion::CheckChannels() {
   for (const CFunktioninfo& r : m_channels) {
     // The name is the first field of the definition text, which ";" ends.
     if (r.name.find(';') != std::string::npos) {
-      m_report.show("Kanalbezeichnung " + r.name + ": das Zeichen \";\" ist nicht erlaubt.",
+      m_report.show(kv::format(kv::LoadString(39807).c_str(), r.name.c_str()),
                     kv::LoadString(35401), kv::MsgIcon::Error);
       return false;
     }
     if (r.sweep == CFunktioninfo::Logarithmic &&
         (!(r.start > 0.0) || !(r.end > 0.0) || !(m_duration * m_rate > 0.0))) {
-      m_report.show("Kanal " + r.number +
-                        ": ein logarithmischer Sweep braucht positive Frequenzen und eine Dateilänge.",
+      m_report.show(kv::format(kv::LoadString(39808).c_str(), r.number.c_str()),
                     kv::LoadString(35401), kv::MsgIcon::Error);
       return false;
     }
     if (r.sweep == CFunktioninfo::Linear && !(m_duration * m_rate > 0.0)) {
-      m_report.show("Kanal " + r.number + ": ein Sweep braucht eine Dateilänge.",
+      m_report.show(kv::format(kv::LoadString(39809).c_str(), r.number.c_str()),
                     kv::LoadString(35401), kv::MsgIcon::Error);
       return false;
     }

@@ -14,6 +14,7 @@
 #include "core/general/FileUtilities.h"
 #include "core/general/Globals.h"
 #include "core/processing/ProcessingCommand.h"
+#include "platform/Format.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
@@ -167,8 +168,7 @@ bool CMerge::MergeChannels(const CFilename& output, CAbort& progress) {
       entries.push_back(e);
     } else {
       const std::string which = e.file >= 1 && static_cast<std::size_t>(e.file) <= m_paths.size() ? m_paths[static_cast<std::size_t>(e.file - 1)] : std::to_string(e.file);
-      m_report.show("Datei " + which + " konnte nicht gelesen werden; Kanal " + std::to_string(e.channel) +
-                        " wird nicht übernommen.",
+      m_report.show(kv::format(kv::LoadString(39811).c_str(), which.c_str(), static_cast<int>(e.channel)),
                     "Warnung", kv::MsgIcon::Warning);
     }
   }

@@ -63,7 +63,7 @@ int CPVSlice::WriteSlices(const CFilename& inputPath, const std::vector<unsigned
   for (std::size_t j = 1; j < channelList.size(); ++j) {
     const unsigned c = channelList[j];
     if (c < 1 || c > static_cast<unsigned>(channels)) {
-      m_error = kv::format("%s: Kanal %u nicht vorhanden", inputPath.c_str(), c);
+      m_error = kv::format(kv::LoadString(39806).c_str(), inputPath.c_str(), c);
       kv::userReport().show(m_error, kv::LoadString(35401), kv::MsgIcon::Error);
       return kFailed;
     }

@@ -7,6 +7,7 @@
 #include "core/dataio/RPCFile.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/general/Abort.h"
+#include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
@@ -27,8 +28,7 @@ CRampe::CRampe(CKolvarDoc& doc, kv::UserReport& report)
 bool CRampe::AcceptLimits() {
   for (std::size_t c = 1; c < m_slopeLimits.size(); ++c) {
     if (!(m_slopeLimits[c] > 0.0)) {
-      m_report.show("Kanal " + std::to_string(c) +
-                        ": die maximale Steigung muss größer als 0 sein.",
+      m_report.show(kv::format(kv::LoadString(39805).c_str(), static_cast<int>(c)),
                     kv::LoadString(35401), kv::MsgIcon::Error);
       return false;
     }

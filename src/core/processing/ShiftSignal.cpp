@@ -7,6 +7,7 @@
 #include "core/documents/KolvarDoc.h"
 #include "core/documents/ProcessingResults.h"
 #include "core/general/Abort.h"
+#include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
@@ -32,8 +33,7 @@ bool CShiftSignal::AcceptShifts() {
     // a step to write.
     const bool before = smallest < 0 && first < static_cast<std::uint64_t>(1 - static_cast<std::int64_t>(smallest));
     if (before || static_cast<std::uint64_t>(largest) >= count) {
-      m_report.show("Die Verschiebungen passen nicht in den Bereich von " + std::string(r.FileName) +
-                        " (Messpunkte " + std::to_string(first) + " bis " + std::to_string(last) + ").",
+      m_report.show(kv::format(kv::LoadString(39810).c_str(), std::string(r.FileName).c_str(), static_cast<unsigned long long>(first), static_cast<unsigned long long>(last)),
                     kv::LoadString(35401), kv::MsgIcon::Error);
       return false;
     }

@@ -6,6 +6,7 @@
 #include "core/services/OfficeShow.h"
 #include "platform/AtomicFile.h"
 #include "platform/Format.h"
+#include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
 
@@ -42,8 +43,7 @@ bool CMyWord::StartWord(const std::string& templatePath, int visible, const std:
   if (ext == "doc" || ext == "dot") {
     // Turning these into .docx needs an office suite, which the program does not carry.
     errorBox("Could not start Winword\n" + templatePath +
-             ":\nVorlagen im alten Word-Format (.doc, .dot) werden nicht unterstützt; bitte als .docx oder .dotx "
-             "speichern.");
+             kv::LoadString(39817));
     return false;
   }
   std::string why;

@@ -54,6 +54,210 @@ bool CChannelGrid::SetRowTitle(int i, const std::string& text) {
   return true;
 }
 
+bool CChannelGrid::RenameColumn(const std::string& from, const std::string& to) {
+  const auto it = std::find(m_columnTitles.begin(), m_columnTitles.end(), from);
+  if (it == m_columnTitles.end()) return false;
+  *it = to;
+  return true;
+}
+
+bool CChannelGrid::RenameRow(const std::string& from, const std::string& to) {
+  const auto it = std::find(m_rowTitles.begin(), m_rowTitles.end(), from);
+  if (it == m_rowTitles.end()) return false;
+  *it = to;
+  return true;
+}
+
+void CChannelGrid::dropFromSelection(bool row, unsigned index) {
+  std::vector<unsigned>& key = row ? m_selRows : m_selColumns;
+  for (std::size_t i = key.size(); i-- > 0;) {
+    if (key[i] != index) continue;
+    m_selRows.erase(m_selRows.begin() + static_cast<long>(i));
+    m_selColumns.erase(m_selColumns.begin() + static_cast<long>(i));
+    notifyChanged();
+  }
+  for (unsigned& k : key)
+    if (k > index) --k;
+}
+
+bool CChannelGrid::DeleteColumn(int i) {
+  if (i < 0 || i >= GetColumnCount()) return false;
+  const auto c = static_cast<std::size_t>(i);
+  m_columnTitles.erase(m_columnTitles.begin() + i);
+  for (auto& row : m_states) row.erase(row.begin() + i);
+  for (auto& row : m_texts) row.erase(row.begin() + i);
+  if (m_markedColumn == i) m_markedColumn = -1;
+  else if (m_markedColumn > i) --m_markedColumn;
+  dropFromSelection(false, static_cast<unsigned>(c));
+  return true;
+}
+
+bool CChannelGrid::DeleteColumnByTitle(const std::string& title) {
+  const auto it = std::find(m_columnTitles.begin(), m_columnTitles.end(), title);
+  return it != m_columnTitles.end() && DeleteColumn(static_cast<int>(it - m_columnTitles.begin()));
+}
+
+bool CChannelGrid::DeleteRow(int i) {
+  if (i < 0 || i >= GetRowCount()) return false;
+  m_rowTitles.erase(m_rowTitles.begin() + i);
+  m_states.erase(m_states.begin() + i);
+  m_texts.erase(m_texts.begin() + i);
+  dropFromSelection(true, static_cast<unsigned>(i));
+  return true;
+}
+
+bool CChannelGrid::DeleteRowByTitle(const std::string& title) {
+  const auto it = std::find(m_rowTitles.begin(), m_rowTitles.end(), title);
+  return it != m_rowTitles.end() && DeleteRow(static_cast<int>(it - m_rowTitles.begin()));
+}
+
+void CChannelGrid::FillSampleData(bool sampleTitles, int n) {
+  if (sampleTitles) {
+    for (const char* t : {"", "Adler", "Bären", "Falken", "Haie", "Luchse", "Möwen", "Panther", "Raben",
+                          "Tiger", "Wölfe"})
+      AddRow(t);
+  } else {
+    for (int i = 1; i <= n; ++i) AddRow("Channel_" + std::to_string(i));
+  }
+  AddColumn("File#1 ");
+  AddColumn("File#2");
+}
+
+namespace {
+
+void putU32(std::string& out, std::uint32_t v) {
+  for (int b = 0; b < 4; ++b) out += static_cast<char>((v >> (8 * b)) & 0xFF);
+}
+
+// A narrow text as the archive stores it: one length byte below 255, else 0xFF and a 16-bit
+// length below 0xFFFE, else 0xFF, 0xFFFF and a 32-bit length; then the characters.
+void putText(std::string& out, const std::string& text) {
+  const std::size_t n = text.size();
+  if (n < 0xFF) {
+    out += static_cast<char>(n);
+  } else {
+    out += '\xFF';
+    if (n < 0xFFFE) {
+      out += static_cast<char>(n & 0xFF);
+      out += static_cast<char>(n >> 8);
+    } else {
+      out += "\xFF\xFF";
+      putU32(out, static_cast<std::uint32_t>(n));
+    }
+  }
+  out += text;
+}
+
+// Reads the stored form; every count is checked against the bytes left before anything is
+// made of that size.
+class ArchiveReader {
+ public:
+  explicit ArchiveReader(std::string_view bytes) : m_bytes(bytes) {}
+  bool u8(std::uint8_t& v) {
+    if (m_pos >= m_bytes.size()) return false;
+    v = static_cast<std::uint8_t>(m_bytes[m_pos++]);
+    return true;
+  }
+  bool u16(std::uint32_t& v) {
+    std::uint8_t a = 0, b = 0;
+    if (!u8(a) || !u8(b)) return false;
+    v = a | (static_cast<std::uint32_t>(b) << 8);
+    return true;
+  }
+  bool u32(std::uint32_t& v) {
+    std::uint32_t lo = 0, hi = 0;
+    if (!u16(lo) || !u16(hi)) return false;
+    v = lo | (hi << 16);
+    return true;
+  }
+  bool i32(std::int32_t& v) {
+    std::uint32_t u = 0;
+    if (!u32(u)) return false;
+    v = static_cast<std::int32_t>(u);
+    return true;
+  }
+  bool text(std::string& out) {
+    std::uint8_t first = 0;
+    if (!u8(first)) return false;
+    std::uint32_t n = first;
+    if (first == 0xFF) {
+      if (!u16(n)) return false;
+      if (n == 0xFFFF && !u32(n)) return false;
+    }
+    if (n > left()) return false;
+    out.assign(m_bytes.substr(m_pos, n));
+    m_pos += n;
+    return true;
+  }
+  // A count whose items take at least `itemSize` bytes each.
+  bool count(std::int32_t& n, std::size_t itemSize) {
+    return i32(n) && n >= 0 && static_cast<std::size_t>(n) <= left() / itemSize;
+  }
+  std::size_t left() const { return m_bytes.size() - m_pos; }
+
+ private:
+  std::string_view m_bytes;
+  std::size_t m_pos = 0;
+};
+
+}  // namespace
+
+std::string CChannelGrid::Serialize(const std::string& fontName, int fontHeight) const {
+  std::string out;
+  putText(out, fontName);
+  putU32(out, static_cast<std::uint32_t>(fontHeight));
+  putU32(out, static_cast<std::uint32_t>(m_rowTitles.size()));
+  for (const std::string& t : m_rowTitles) putText(out, t);
+  putU32(out, static_cast<std::uint32_t>(m_columnTitles.size()));
+  for (const std::string& t : m_columnTitles) putText(out, t);
+  putU32(out, static_cast<std::uint32_t>(m_states.size()));
+  for (const auto& row : m_states) {
+    putU32(out, static_cast<std::uint32_t>(row.size()));
+    out.append(reinterpret_cast<const char*>(row.data()), row.size());
+  }
+  return out;
+}
+
+bool CChannelGrid::Load(std::string_view bytes, std::string& fontName, int& fontHeight) {
+  ArchiveReader in(bytes);
+  std::string name;
+  std::int32_t height = 0, m = 0, n = 0, stateRows = 0;
+  if (!in.text(name) || !in.i32(height) || !in.count(m, 1)) return false;
+  std::vector<std::string> rows(static_cast<std::size_t>(m));
+  for (std::string& t : rows)
+    if (!in.text(t)) return false;
+  if (!in.count(n, 1)) return false;
+  std::vector<std::string> columns(static_cast<std::size_t>(n));
+  for (std::string& t : columns)
+    if (!in.text(t)) return false;
+  // Every row has one state per column: a stored form that says otherwise is not a grid.
+  if (!in.count(stateRows, 4) || stateRows != m) return false;
+  std::vector<std::vector<std::uint8_t>> states(static_cast<std::size_t>(m));
+  for (auto& row : states) {
+    std::int32_t length = 0;
+    if (!in.count(length, 1) || length != n) return false;
+    row.resize(static_cast<std::size_t>(n));
+    for (std::uint8_t& v : row)
+      if (!in.u8(v) || (v != kFree && v != kSelected && v != kUnavailable)) return false;
+  }
+  fontName = std::move(name);
+  fontHeight = height;
+  m_rowTitles = std::move(rows);
+  m_columnTitles = std::move(columns);
+  m_states = std::move(states);
+  m_texts.assign(m_rowTitles.size(), std::vector<std::string>(m_columnTitles.size()));
+  m_selRows.clear();
+  m_selColumns.clear();
+  for (std::size_t c = 0; c < m_columnTitles.size(); ++c)
+    for (std::size_t r = 0; r < m_rowTitles.size(); ++r)
+      if (m_states[r][c] == kSelected) {
+        m_selRows.push_back(static_cast<unsigned>(r));
+        m_selColumns.push_back(static_cast<unsigned>(c));
+      }
+  m_markedColumn = -1;
+  return true;
+}
+
 std::string CChannelGrid::ShownColumnTitle(int i) const {
   if (i < 0 || i >= GetColumnCount()) return {};
   const std::string& title = m_columnTitles[static_cast<std::size_t>(i)];

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -63,6 +64,28 @@ class CChannelGrid {
   std::string GetCellText(int row, int column) const;
   bool SetColumnTitle(int i, const std::string& text);
   bool SetRowTitle(int i, const std::string& text);
+  // Replace the first title equal to `from`; false when there is none.
+  bool RenameColumn(const std::string& from, const std::string& to);
+  bool RenameRow(const std::string& from, const std::string& to);
+  // Remove a column or row with its titles, cell states and cell texts; its entries leave the
+  // selection list (each telling `selectionChanged`) and the entries behind it move up, so
+  // the list keeps naming the same cells. False when there is no such column or row.
+  bool DeleteColumn(int i);
+  bool DeleteColumnByTitle(const std::string& title);
+  bool DeleteRow(int i);
+  bool DeleteRowByTitle(const std::string& title);
+  // A demonstration table: with `sampleTitles` eleven fixed row titles (an empty one and ten
+  // team names), else the rows "Channel_1" … "Channel_<n>"; then the columns "File#1 " and
+  // "File#2".
+  void FillSampleData(bool sampleTitles, int n);
+
+  // The stored form: font name and height, the titles and the cell states (little-endian,
+  // texts with the archive's length prefix). Cell texts and the selection list are not part
+  // of it; loading rebuilds empty texts and the list from the states (sorted by column, then
+  // row). A malformed or truncated form leaves the grid, font name and height unchanged.
+  std::string Serialize(const std::string& fontName, int fontHeight) const;
+  bool Load(std::string_view bytes, std::string& fontName, int& fontHeight);
+
   const std::vector<std::string>& ColumnTitles() const { return m_columnTitles; }
   const std::vector<std::string>& RowTitles() const { return m_rowTitles; }
   int GetColumnCount() const { return static_cast<int>(m_columnTitles.size()); }
@@ -149,6 +172,8 @@ class CChannelGrid {
   void notifyChanged();
   // Selects every available cell of the set when one of them is free, else frees them all.
   void toggleAll(const std::vector<std::pair<int, int>>& cells);
+  // Drops the listed cells of one row or column and renumbers those behind it.
+  void dropFromSelection(bool row, unsigned index);
 
   std::vector<std::string> m_columnTitles, m_rowTitles;
   std::vector<std::vector<std::uint8_t>> m_states;

@@ -111,7 +111,7 @@ const CChannelSelModel::ChannelCounts& CChannelSelModel::countsOf(int tab) const
 
 bool CChannelSelModel::Check(std::string& error) const {
   if (m_counts.empty()) {
-    error = "Kanalauswahl: keine Kanalzahlen angegeben.";
+    error = kv::LoadString(39812);
     return false;
   }
   const int tabs = TabCount();
@@ -119,18 +119,18 @@ bool CChannelSelModel::Check(std::string& error) const {
     const ChannelCounts& c = countsOf(t);
     const int columns = ColumnCount(t);
     if (static_cast<int>(c.size()) < columns) {
-      error = kv::format("Kanalauswahl: Tabelle %i hat %i Kanalzahlen für %i Spalten.", t + 1,
+      error = kv::format(kv::LoadString(39813).c_str(), t + 1,
                          static_cast<int>(c.size()), columns);
       return false;
     }
     if (t >= static_cast<int>(m_matrices.size())) {
-      error = kv::format("Kanalauswahl: die Auswahlmatrix der Tabelle %i fehlt.", t + 1);
+      error = kv::format(kv::LoadString(39814).c_str(), t + 1);
       return false;
     }
     const SelectionMatrix& m = m_matrices[static_cast<std::size_t>(t)];
     for (int j = 0; j < columns; ++j) {
       if (j >= static_cast<int>(m.size()) || m[static_cast<std::size_t>(j)].size() < c[static_cast<std::size_t>(j)]) {
-        error = kv::format("Kanalauswahl: Spalte %i der Auswahlmatrix %i ist kürzer als ihre %u Kanäle.", j + 1,
+        error = kv::format(kv::LoadString(39815).c_str(), j + 1,
                            t + 1, j < static_cast<int>(c.size()) ? c[static_cast<std::size_t>(j)] : 0u);
         return false;
       }
@@ -138,7 +138,7 @@ bool CChannelSelModel::Check(std::string& error) const {
   }
   if (m_docClass == "CTPlotDoc" || m_docClass == "C1DimPlot" || m_docClass == "Other") {
     if (static_cast<int>(m_fileNames.size()) < ColumnCount(0)) {
-      error = kv::format("Kanalauswahl: %i Dateinamen für %i Spalten.", static_cast<int>(m_fileNames.size()),
+      error = kv::format(kv::LoadString(39816).c_str(), static_cast<int>(m_fileNames.size()),
                          ColumnCount(0));
       return false;
     }

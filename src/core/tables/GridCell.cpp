@@ -266,6 +266,7 @@ void CGridCell::SetFont(const CGridFont* font) {
     m_attributes->font.reset();
 }
 void CGridCell::SetMargin(unsigned margin) { attributes().margin = margin; }
+CGridEditWindow* CGridCell::GetEditWnd() const { return nullptr; }
 void CGridCell::SetCoords(int, int) {}
 std::string CGridCell::GetText() const { return m_attributes ? m_attributes->text : std::string(); }
 int CGridCell::GetImage() const { return m_attributes ? m_attributes->image : -1; }
@@ -275,6 +276,10 @@ unsigned CGridCell::GetFormat() const { return m_attributes ? m_attributes->form
 GridColour CGridCell::GetTextClr() const { return m_attributes ? m_attributes->textColour : kGridDefaultColour; }
 GridColour CGridCell::GetBackClr() const { return m_attributes ? m_attributes->backColour : kGridDefaultColour; }
 const CGridFont* CGridCell::GetFont() const { return m_attributes ? m_attributes->font.get() : nullptr; }
+CGridFont CGridCell::GetFontObject() const {
+  const CGridFont* own = GetFont();
+  return own ? *own : CGridFont{};
+}
 unsigned CGridCell::GetMargin() const { return m_attributes ? m_attributes->margin : 0xFFFFFFFFu; }
 bool CGridCell::IsEditing() const { return m_attributes && m_attributes->editing; }
 bool CGridCell::IsDefaultFont() const { return !m_attributes || !m_attributes->font; }

@@ -15,6 +15,7 @@
 #include "core/tables/GridGeometry.h"
 
 class CGrid;
+class CGridEditWindow;
 
 // Text format flags of a cell; the numbers are those of the old DrawText flags, which grid
 // files store.
@@ -234,6 +235,9 @@ class CGridCell {
   virtual void SetBackClr(GridColour colour);
   virtual void SetFont(const CGridFont* font);  // a copy; nullptr frees it
   virtual void SetMargin(unsigned margin);
+  // The window that edits the cell's second text; nothing in the program gives a cell one, so
+  // it is always none.
+  virtual CGridEditWindow* GetEditWnd() const;
   virtual void SetCoords(int row, int column);  // does nothing
   virtual std::string GetText() const;
   virtual int GetImage() const;
@@ -243,6 +247,9 @@ class CGridCell {
   virtual GridColour GetTextClr() const;
   virtual GridColour GetBackClr() const;
   virtual const CGridFont* GetFont() const;  // nullptr when none was set
+  // The font to draw the second text with: the cell's own copy, else the grid's default form
+  // of a font. A value, so that two callers never share one object.
+  virtual CGridFont GetFontObject() const;
   virtual unsigned GetMargin() const;
   virtual bool IsEditing() const;
   virtual bool IsDefaultFont() const;

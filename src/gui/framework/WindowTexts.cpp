@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
+#include <QDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTabWidget>
@@ -78,7 +80,18 @@ bool WindowTextTranslation::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Show && watched->isWidgetType()) {
     auto* w = static_cast<QWidget*>(watched);
     // A dialog in the MDI area is shown in a sub-window, which is no window of its own.
-    if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w)) TranslateWindowTexts(w);
+    if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w)) {
+      TranslateWindowTexts(w);
+      // A dialog took its size from its texts before they were translated; a longer
+      // translation must not be cut off, so the dialog grows to what its layout now asks.
+      if (qobject_cast<QDialog*>(w)) {
+        // The new texts' layout requests (nested layouts of group boxes too) are taken first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (QLayout* l = w->layout()) l->activate();
+        const QSize wanted = w->size().expandedTo(w->sizeHint());
+        if (wanted != w->size()) w->resize(wanted);
+      }
+    }
   }
   return QObject::eventFilter(watched, event);
 }

@@ -82,6 +82,54 @@ void CGridChanCtrl::SetFontHeight(int height) {
   Initialize();
 }
 
+namespace {
+// Runs a table change and lays the grid out again when it changed anything.
+template <class F>
+bool relayout(CGridChanCtrl& grid, F&& change) {
+  const bool changed = change();
+  if (changed) grid.Initialize();
+  return changed;
+}
+}  // namespace
+
+bool CGridChanCtrl::SetColumnTitle(int i, const std::string& text) {
+  return relayout(*this, [&] { return CChannelGrid::SetColumnTitle(i, text); });
+}
+bool CGridChanCtrl::SetRowTitle(int i, const std::string& text) {
+  return relayout(*this, [&] { return CChannelGrid::SetRowTitle(i, text); });
+}
+bool CGridChanCtrl::RenameColumn(const std::string& from, const std::string& to) {
+  return relayout(*this, [&] { return CChannelGrid::RenameColumn(from, to); });
+}
+bool CGridChanCtrl::RenameRow(const std::string& from, const std::string& to) {
+  return relayout(*this, [&] { return CChannelGrid::RenameRow(from, to); });
+}
+bool CGridChanCtrl::DeleteColumn(int i) {
+  return relayout(*this, [&] { return CChannelGrid::DeleteColumn(i); });
+}
+bool CGridChanCtrl::DeleteColumnByTitle(const std::string& title) {
+  return relayout(*this, [&] { return CChannelGrid::DeleteColumnByTitle(title); });
+}
+bool CGridChanCtrl::DeleteRow(int i) {
+  return relayout(*this, [&] { return CChannelGrid::DeleteRow(i); });
+}
+bool CGridChanCtrl::DeleteRowByTitle(const std::string& title) {
+  return relayout(*this, [&] { return CChannelGrid::DeleteRowByTitle(title); });
+}
+
+std::string CGridChanCtrl::Serialize() const { return CChannelGrid::Serialize(FontName.toStdString(), FontHeight); }
+
+bool CGridChanCtrl::Load(std::string_view bytes) {
+  std::string name = FontName.toStdString();
+  int height = FontHeight;
+  if (!CChannelGrid::Load(bytes, name, height)) return false;
+  FontName = QString::fromStdString(name);
+  FontHeight = height;
+  m_fontsMade = false;
+  Initialize();
+  return true;
+}
+
 void CGridChanCtrl::ShiftPalette(int start) {
   // The palette starts at entry `start`; the entries before it close the ring.
   std::array<QColor, 16> shifted;

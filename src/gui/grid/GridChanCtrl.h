@@ -43,6 +43,18 @@ class CGridChanCtrl : public QAbstractScrollArea, public CChannelGrid {
   // Kept for owners that name a second receiver; the signal reaches every connected one.
   void SetNotifyWindow(QObject* window) { m_notifyWindow = window; }
   std::string GetInfoText() const { return InfoText(); }
+  // The table operations that change titles, rows or columns lay the grid out again.
+  bool SetColumnTitle(int i, const std::string& text);
+  bool SetRowTitle(int i, const std::string& text);
+  bool RenameColumn(const std::string& from, const std::string& to);
+  bool RenameRow(const std::string& from, const std::string& to);
+  bool DeleteColumn(int i);
+  bool DeleteColumnByTitle(const std::string& title);
+  bool DeleteRow(int i);
+  bool DeleteRowByTitle(const std::string& title);
+  // The stored form with this window's font; a loaded grid is laid out in its font.
+  std::string Serialize() const;
+  bool Load(std::string_view bytes);
   const std::array<QColor, 16>& Palette() const { return m_palette; }
 
   // Paints the grid as the screen shows it (tests look at the pixels).

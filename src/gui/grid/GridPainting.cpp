@@ -193,6 +193,22 @@ bool GridWidget::DrawFixedCell(QPainter& painter, int row, int column, const CGr
   return true;
 }
 
+QPixmap GridWidget::CreateDragImage(QPoint* hotSpot) {
+  const CCellID cell = GetFocusCell();
+  CGridRect rc;
+  if (!IsValid(cell) || !GetCellRect(cell.row, cell.col, rc) || rc.right <= rc.left || rc.bottom <= rc.top)
+    return {};
+  const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+  QPixmap picture(w, h);
+  picture.fill(Qt::transparent);
+  {
+    QPainter painter(&picture);
+    DrawCell(painter, cell.row, cell.col, CGridRect{0, 0, w, h}, false);
+  }
+  if (hotSpot) *hotSpot = QPoint(w, h);
+  return picture;
+}
+
 bool GridWidget::DrawCell(QPainter& painter, int row, int column, const CGridRect& rc, bool printing) {
   const CGridCell* cell = GetCell(row, column);
   if (!GetRedraw() || !cell) return false;

@@ -59,6 +59,9 @@ class GridWidget : public QAbstractScrollArea, public CGrid {
   QWidget* controlWidget(int row, int column) const;
   CInPlaceEdit* inPlaceEditor() const { return m_editor; }
   CTitleTip* titleTip() const { return m_titleTip; }
+  // A picture of the focus cell as it is drawn, for dragging it; `hotSpot` becomes the cell's
+  // size. A null pixmap when there is no focus cell or it has no rectangle.
+  virtual QPixmap CreateDragImage(QPoint* hotSpot);
 
   // Conversions between the grid's colours and fonts and Qt's.
   static QColor toQColor(GridColour colour);

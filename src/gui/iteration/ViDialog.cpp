@@ -121,11 +121,6 @@ bool CVI_Dialog::onInitDialog() {
   m_tabs->settings->UpdateSolverPage(false);
   m_tabs->setCurrentIndex(0);
   SetModified(false);
-  // The tray shows a running solver; without a tray (offscreen) it stays a no-op.
-  if (QSystemTrayIcon::isSystemTrayAvailable()) {
-    m_tray = new QSystemTrayIcon(this);
-    m_tray->setToolTip(QStringLiteral("ZDL / Kolvar-LAB / Virtual Iteration"));
-  }
   return true;
 }
 
@@ -169,14 +164,13 @@ bool CVI_Dialog::SaveConfiguration() {
 }
 
 void CVI_Dialog::EnableSimulateButton(bool enable) { m_tabs->whiteNoise->EnableSimulateButton(enable); }
-void CVI_Dialog::ShowTrayRunning() {
-  if (m_tray) m_tray->show();
+// The white-noise page holds the run and its tray icon, whichever page started the run.
+void CVI_Dialog::ShowTrayRunning() { m_tabs->whiteNoise->ShowTrayRunning(); }
+void CVI_Dialog::ShowTrayFinished(bool ok) { m_tabs->whiteNoise->ShowTrayFinished(ok); }
+void CVI_Dialog::StopPolling() {
+  m_run.m_nTimerId = 0;
+  m_tabs->whiteNoise->SimulateRunState().Poll().Stop();
 }
-void CVI_Dialog::ShowTrayFinished(bool ok) {
-  if (m_tray) m_tray->showMessage(QStringLiteral("Virtuelle Iteration"),
-                                  ok ? QStringLiteral("Simulation beendet") : QStringLiteral("Simulation abgebrochen"));
-}
-void CVI_Dialog::StopPolling() { m_run.m_nTimerId = 0; }
 
 std::string CVI_Dialog::ProfileText(std::string_view key, std::string_view fallback) {
   return Profile().getString(kv::vi::kProfileSection, key, fallback);
@@ -196,14 +190,27 @@ void CVI_Dialog::StorePages() {
   m_tabs->settings->Store(m_config);
   m_tabs->inOut->Store(m_config);
   m_tabs->whiteNoise->Store(m_config);
+  m_tabs->frf->SaveConfiguration(m_config);
+  m_tabs->iteration->Store(m_config);
 }
 
 void CVI_Dialog::ShowPages() {
   m_tabs->settings->Show(m_config);
   m_tabs->inOut->Show(m_config);
   m_tabs->whiteNoise->Show(m_config);
+  m_tabs->frf->LoadConfiguration(m_config);
+  m_tabs->iteration->Show(m_config);
   UpdateInfo();
 }
+
+// The record keeps the name, which the configuration saves as "WhiteNoiseResponseFile", and the
+// FRF page takes it as its response.
+void CVI_Dialog::SetNoiseResponseFile(const std::string& name) {
+  m_config.files.whiteNoiseResponse = CFilename(name);
+  m_tabs->frf->SetNoiseResponseFile(name);
+}
+
+void CVI_Dialog::SetExpandedInverseFile(const std::string& name) { m_expandedInverse = name; }
 
 QString CVI_Dialog::LoadConfiguration() {
   QString initial;

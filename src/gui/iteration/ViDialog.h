@@ -45,6 +45,10 @@ class CVI_Dialog : public CMDIDialog, public kv::vi::ViContext {
   void ShowTrayRunning() override;
   void ShowTrayFinished(bool ok) override;
   void StopPolling() override;
+  void SetNoiseResponseFile(const std::string& name) override;
+  void SetExpandedInverseFile(const std::string& name) override;
+  // The expanded inverse the FRF page made last, for the iteration page ("" before).
+  const std::string& ExpandedInverseFile() const { return m_expandedInverse; }
   std::string ProfileText(std::string_view key, std::string_view fallback) override;
 
   bool IsModified() const { return m_bModified; }
@@ -83,6 +87,7 @@ class CVI_Dialog : public CMDIDialog, public kv::vi::ViContext {
   CVI_TabCtrl* m_tabs = nullptr;
   kv::Profile* m_profile = nullptr;
   QSystemTrayIcon* m_tray = nullptr;
+  std::string m_expandedInverse;
 };
 
 // Command 33126: one more dialog as an MDI child of the main frame.

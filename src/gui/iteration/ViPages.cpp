@@ -24,6 +24,7 @@ using namespace kv::vi;
 
 using kvgui::vi::Q;
 using kvgui::vi::S;
+using kvgui::vi::quietly;
 
 namespace {
 double number(const QString& s) { return kv::parseDouble(S(QString(s).replace(',', '.'))); }
@@ -38,14 +39,6 @@ QTableWidgetItem* cell(QTableWidget* t, int r, int c) {
   return i;
 }
 
-// Runs `f` with the page's change handlers quiet (showing values is no user edit).
-template <class F>
-void quietly(bool& flag, F f) {
-  const bool before = flag;
-  flag = true;
-  f();
-  flag = before;
-}
 }  // namespace
 
 // ---- Solver settings ----------------------------------------------------------------------------
@@ -153,8 +146,10 @@ CVI_Einstellungen::CVI_Einstellungen(CVI_Dialog& dialog) : m_dialog(dialog) {
   connect(&m_watcher, &QFutureWatcher<std::shared_ptr<ModelChannelLists>>::finished, this, [this] {
     // The worker's lists are taken over here, on the user-interface thread.
     std::shared_ptr<ModelChannelLists> lists = m_watcher.result();
-    if (lists && m_readGeneration == m_generation)
+    if (lists && m_readGeneration == m_generation) {
       m_dialog.tabs()->inOut->modelLists = std::move(*lists);
+      m_dialog.tabs()->inOut->FillModelChannelLists();
+    }
     m_dialog.EnableSimulateButton(true);
   });
 }
@@ -297,6 +292,7 @@ CVI_input::CVI_input(CVI_Dialog& dialog, bool drive) : m_dialog(dialog), m_drive
     connect(useDriveFile, &QCheckBox::toggled, this, [this](bool on) {
       driveFile->setEnabled(on);
       driveButton->setEnabled(on);
+      ConfigureIdColumn(m_dialog.Config().solverIndex);
       if (!m_showing) m_dialog.SetModified(true);
     });
     connect(asciiInput, &QCheckBox::toggled, this, [this] {
@@ -361,6 +357,7 @@ void CVI_input::Refresh(const ViConfig& c) {
       asciiInput->setVisible(adamsOnly);
     }
   });
+  ConfigureIdColumn(c.solverIndex);
 }
 
 void CVI_input::StoreGrid(ViConfig& c) const {
@@ -591,6 +588,8 @@ CVI_white_noise::CVI_white_noise(CVI_Dialog& dialog) : m_dialog(dialog) {
     UpdateSignalLength();
   });
   connect(shapeGrid, &QTableWidget::cellChanged, this, &CVI_white_noise::onShapeCellChanged);
+  connect(createNoise, &QPushButton::clicked, this, &CVI_white_noise::OnCreateNoise);
+  setUpSimulate();
 }
 
 void CVI_white_noise::onShapeCellChanged(int row, int column) {
@@ -700,33 +699,13 @@ void CVI_white_noise::Store(ViConfig& c) {
   c.kindOfDrive = sequential->isChecked() ? 1 : 0;
 }
 
-// ---- FRF and iteration --------------------------------------------------------------------------
-
-bool CFRF::DeleteNoiseDriveFiles(const std::string& reason, bool ask) {
-  return kv::vi::DeleteNoiseDriveFiles(m_dialog.Config(), reason, ask, m_dialog.Report());
-}
-
-void CFRF::DeleteNoiseResponseFile(const std::string& reason, bool ask) {
-  kv::vi::DeleteNoiseResponseFile(m_dialog.Config(), reason, ask, m_dialog.Report());
-}
-
-CFRF::CFRF(CVI_Dialog& dialog) : m_dialog(dialog) {
-  auto* l = new QVBoxLayout(this);
-  l->addWidget(new QLabel(QStringLiteral("Übertragungsfunktion")));
-  l->addStretch();
-}
-
-CIteration::CIteration(CVI_Dialog&) {
-  auto* l = new QVBoxLayout(this);
-  l->addWidget(new QLabel(QStringLiteral("Iteration")));
-  l->addStretch();
-}
+// ---- Iteration ----------------------------------------------------------------------------------
 
 CVI_TabCtrl::CVI_TabCtrl(CVI_Dialog& dialog) {
   settings = new CVI_Einstellungen(dialog);
   inOut = new CVI_in_out(dialog);
   whiteNoise = new CVI_white_noise(dialog);
-  frf = new CFRF(dialog);
+  frf = new CFRF(&dialog);
   iteration = new CIteration(dialog);
   addTab(settings, QStringLiteral("Einstellungen"));
   addTab(inOut, QStringLiteral("Input/Output"));

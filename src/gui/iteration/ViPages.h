@@ -10,15 +10,20 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
 #include "core/iteration/Mbs.h"
+#include "core/iteration/SimulateRun.h"
 #include "core/iteration/ViConfig.h"
+#include "gui/iteration/FrfPage.h"
+#include "gui/iteration/IterationPage.h"
 
 class CVI_Dialog;
 
@@ -69,6 +74,10 @@ class CVI_input : public QWidget {
   CVI_input(CVI_Dialog& dialog, bool drive);
   void Refresh(const ViConfig& c);
   void StoreGrid(ViConfig& c) const;
+  // The ID column by page and solver: drop-down cells of the model's names for ADAMS and
+  // MotionSolve, grey and fixed while a drive file gives the drive channels (ChannelIdColumn.cpp).
+  void ConfigureIdColumn(int solverIndex);
+  QStringList idChoices;  // the drop-down entries of the ID cells
   QTableWidget* grid;
   QCheckBox* useDriveFile = nullptr;  // drive page only
   QLineEdit* driveFile = nullptr;
@@ -98,6 +107,9 @@ class CVI_in_out : public QWidget {
   CVI_input *input, *output;
   // The model's candidates, as the settings page's worker last read them.
   kv::vi::ModelChannelLists modelLists;
+  // The ID cells' drop-down entries from the model: spline names after their first '/', and
+  // per request the name after its first '/' with "/1" to "/6".
+  void FillModelChannelLists();
 
  private:
   CVI_Dialog& m_dialog;
@@ -116,6 +128,19 @@ class CVI_white_noise : public QWidget {
   void UpdateSignalLength();
   void EnableSimulateButton(bool enable);
   int CurrentChannel() const { return m_nCurrentChannel; }
+  // "Erstelle Rauschsignal": the white-noise drive and its matrix files for the configuration.
+  void OnCreateNoise();
+
+  // "Simuliere"/"Abbrechen" and the supervision of a run (WhiteNoiseSimulate.cpp).
+  void OnSimulate();
+  void OnTimer();  // the poll timer; also called by tests after advancing the clock
+  void EnableSimulateButton(bool enable, unsigned textId);
+  void ShowTrayRunning();
+  void ShowTrayFinished(bool ok);
+  void WriteLogLine(const std::string& text);
+  bool CheckModelChannels();
+  kv::vi::SimulateRun& SimulateRunState();
+  QString lastBalloon;  // the balloon last shown, also without a tray
 
   QLineEdit *blocks, *repeats, *amplitude;
   QRadioButton *drive, *sequential;
@@ -127,31 +152,17 @@ class CVI_white_noise : public QWidget {
  private:
   void goToChannel(int channel);
   void onShapeCellChanged(int row, int column);
+  void setUpSimulate();
   CVI_Dialog& m_dialog;
   int m_nCurrentChannel = 1;
   bool m_showing = false;
+  std::unique_ptr<kv::vi::SimulateRun> m_simulateRun;
+  QTimer* m_pollTimer = nullptr;
+  QTimer* m_trayAnimation = nullptr;
+  QSystemTrayIcon* m_tray = nullptr;
+  int m_trayFrame = 0;
 };
 
-// The FRF and iteration pages: their work comes with their own code; here they show where it
-// will be and keep their part of the configuration.
-class CFRF : public QWidget {
-  Q_OBJECT
- public:
-  explicit CFRF(CVI_Dialog& dialog);
-  // Offers the configuration's white-noise drive files (or its response file) for deletion
-  // with the reason in front; false when the user keeps one.
-  bool DeleteNoiseDriveFiles(const std::string& reason, bool ask);
-  void DeleteNoiseResponseFile(const std::string& reason, bool ask);
-
- private:
-  CVI_Dialog& m_dialog;
-};
-
-class CIteration : public QWidget {
-  Q_OBJECT
- public:
-  explicit CIteration(CVI_Dialog& dialog);
-};
 
 // The page tab control: the five pages in their order.
 class CVI_TabCtrl : public QTabWidget {

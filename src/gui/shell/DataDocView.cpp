@@ -32,6 +32,7 @@
 #include "gui/framework/MainWindow.h"
 #include "gui/framework/ProgressWindows.h"
 #include "gui/matrix/EquivalentForcesDialogs.h"
+#include "gui/iteration/FrfPage.h"
 #include "gui/shell/CollectiveCommands.h"
 #include "gui/shell/CountingCommands.h"
 #include "gui/shell/Extrem.h"
@@ -183,7 +184,7 @@ constexpr SingleCommand kSingleCommands[] = {
     {5, 33062, "Schädigungsanpassung", M7 | M34, true},
     {5, 33063, "Form-to Klassierung", M4 | M15, true},
     {5, 32863, "Header-Generierung", ALL, true},
-    {5, 32958, "FRF", ALL, false},
+    {5, 32958, "FRF", ALL, true},
     {5, 33073, "Inkrementelle Schädigungsbrechnung", M4 | M15, true},
     {5, 33076, "Störungsbehebung", M4, true},
     {5, 33139, "Test", M4, true},
@@ -678,6 +679,7 @@ CSingleView::CSingleView(kvgui::Document* doc) : CDataDocView(doc) {
   RegisterFrequencyCommands(true);
   onCommand(33139, [] {});
   onCommand(33073, [] {});
+  onCommand(32958, [this] { RunFrfCommand(this); });
   onCommand(33334, [this] {
     if (CDataDocument* d = dataDocument()) OpenBoxAnimationCommand(d->data(), this);
   });

@@ -40,6 +40,7 @@
 #include "gui/framework/Document.h"
 #include "gui/framework/DocTemplate.h"
 #include "gui/iteration/ViDialog.h"
+#include "gui/iteration/RequestConversion.h"
 #include "gui/plots/OneDimView.h"
 #include "gui/shell/FileToolCommands.h"
 #include "gui/shell/FrequencyCommands.h"
@@ -183,6 +184,14 @@ void CMainFrame::RegisterFrameCommands() {
   onCommand(33056, [this] { RunFunctionGenerator(this); });
   // Every use opens one more drive-iteration window, each with its own configuration.
   onCommand(33126, [this] { AddCompanionWindow(RunDriveIterationCommand(this)); });
+  onCommand(33159, [this] {
+    RequestConversionHooks hooks;
+    hooks.open = [this](const CFilename& file) {
+      if (kvgui::DocTemplate* t = m_theApp->docTemplate(CKolvarApp::kTimePlotTemplate))
+        t->openDocumentFile(QString::fromStdString(file));
+    };
+    RunRequestConversionCommand(this, hooks);
+  });
   onCommand(32890, [this] { MergeTimeFiles(this); });
   onCommand(33232, [this] { AddTimeFiles(this); });
   onCommand(33083, [this] { RunMatrixEditCommand(this); });

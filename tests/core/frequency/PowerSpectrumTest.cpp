@@ -330,6 +330,44 @@ TEST_F(PowerSpectrumTest, SameBytesForAnyWorkerCount) {
   EXPECT_EQ(bytes[0].substr(header), bytes[1].substr(header));
 }
 
+// One channel is split over the workers by runs of 32 blocks, summed in a fixed order: every
+// length around those runs' edges (one block short of a run, exactly a run, one block over, a
+// short last block) gives the bytes of one worker, and so does a signal that holds still across
+// every edge, where a run taken at the wrong offset would still give plausible spectra.
+TEST_F(PowerSpectrumTest, OneChannelSplitOverTheWorkersGivesTheBytesOfOne) {
+  constexpr std::uint64_t kStep = 48, kRun = 32 * kStep;  // blocks of 64 with an overlap of 16
+  for (std::uint64_t samples : {kRun - kStep, kRun, kRun + 1, kRun + kStep, 5 * kRun - 1, 5 * kRun, 5 * kRun + 17,
+                                11 * kRun + kStep}) {
+    SCOPED_TRACE(samples);
+    SignalSpec spec;
+    spec.code = FT_RPC;
+    spec.samples = samples;
+    spec.rate = 256.0;
+    writeSignal(dir.path(), "one.rsp", spec, [](std::uint64_t t, int) {
+      const std::uint64_t m = t % kRun;
+      if (m < 20 || m > kRun - 20) return 3.0;
+      return std::sin(0.37 * static_cast<double>(t)) + 0.01 * static_cast<double>((t * 7919u) % 17);
+    });
+    m_lengths["one.rsp"] = samples;
+    PsdSettings s;
+    s.window = "Hanning";
+    s.blockSize = 64;
+    s.overlap = 16;
+    std::string one;
+    for (unsigned w : {1u, 2u, 5u}) {
+      kv::setWorkerCount(w);
+      s.outputName = "one" + std::to_string(w) + ".PSD";
+      CPsdRun run(s, job({"one.rsp"}, {0, 1}), cancel);
+      ASSERT_EQ(run.ComputePsd(), 1);
+      const std::string bytes = kvtest::readBytes(dir.path() / s.outputName);
+      const std::size_t header = 512 * std::stoul(headerValue(bytes, "NUM_HEADER_BLOCKS"));
+      if (w == 1) one = bytes.substr(header);
+      else EXPECT_TRUE(bytes.substr(header) == one) << w << " workers";
+    }
+  }
+  kv::setWorkerCount(0);
+}
+
 }  // namespace
 
 namespace {

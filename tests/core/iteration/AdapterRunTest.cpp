@@ -98,8 +98,6 @@ TEST(AdapterRunTest, SimpackLocalRunsBringBackTheSystemsResponses) {
   for (const Case c : {Case{2, 0}, Case{4, 0}, Case{2, 1}}) {
     SCOPED_TRACE(testing::Message() << "solver " << c.index << " kind " << c.kind);
     SimpackSite site(c.index == 2 ? 8 : 9);
-    int noiseBuilt = 0;
-    SetResponseCollection(nullptr, [&](ViContext&) { return ++noiseBuilt, true; });
     site.context.run.m_nKindOfDrive = c.kind;
     auto a = CreateSolverAdapter(site.context, c.index);
     ASSERT_TRUE(a);
@@ -120,8 +118,8 @@ TEST(AdapterRunTest, SimpackLocalRunsBringBackTheSystemsResponses) {
     const int runs = c.kind == 1 ? 2 : 1;
     for (int r = 1; r <= runs; ++r) {
       const fs::path rsp = c.kind == 1
-                               ? site.folder / ("car_output_ch" + std::to_string(r) + ".RSP")
-                               : site.folder / "noise.RSP";
+                               ? site.folder / ("car_output_ch" + std::to_string(r) + ".rsp")
+                               : site.folder / "noise.rsp";
       const auto got = kvtest::ReadChannels(rsp);
       ASSERT_EQ(got.size(), 2u) << rsp;
       ASSERT_EQ(got[0].size(), kSamples);
@@ -130,9 +128,13 @@ TEST(AdapterRunTest, SimpackLocalRunsBringBackTheSystemsResponses) {
           EXPECT_NEAR(got[static_cast<std::size_t>(j)][k],
                       response(site.drive, j, k, c.kind == 1 ? r : 0), 1e-4);
     }
-    EXPECT_EQ(noiseBuilt, c.kind == 1 ? 1 : 0);
-    EXPECT_EQ(std::string(site.context.config.files.whiteNoiseResponse), "NOISE.RSP");
-    SetResponseCollection(nullptr, nullptr);
+    // The FRF page gets the white-noise response: the run's own, or the runs' joined.
+    const auto noise = kvtest::ReadChannels(std::string(site.context.config.files.whiteNoiseResponse));
+    ASSERT_EQ(noise.size(), 2u) << std::string(site.context.config.files.whiteNoiseResponse);
+    ASSERT_EQ(noise[0].size(), kSamples * static_cast<std::size_t>(runs));
+    for (int r = 1; r <= runs; ++r)
+      EXPECT_NEAR(noise[1][static_cast<std::size_t>(r - 1) * kSamples + 5],
+                  response(site.drive, 1, 5, c.kind == 1 ? r : 0), 1e-4);
   }
 }
 
@@ -411,7 +413,7 @@ TEST(AdapterRunTest, RemoteIdentificationsOverOwnSshd) {
     a->SetOutputFiles(site.config.string());
     kvtest::PollUntilEnded(*a, site.context);
     EXPECT_EQ(site.context.trayOk, 1) << testing::PrintToString(site.context.report.texts());
-    const auto got = kvtest::ReadChannels(site.folder / "noise.RSP");
+    const auto got = kvtest::ReadChannels(site.folder / "noise.rsp");
     ASSERT_EQ(got.size(), 2u);
     for (std::size_t k = 0; k < kSamples; k += 5) EXPECT_NEAR(got[1][k], response(site.drive, 1, k), 1e-4);
     // The remote template was edited through its copy and sent back.
@@ -496,7 +498,7 @@ TEST(AdapterRunTest, RemoteFaultsNeverPassForFinishedRuns) {
     EXPECT_FALSE(site.context.run.m_bRunning);
     EXPECT_EQ(site.context.trayOk, 0);
     EXPECT_EQ(site.context.trayFailed, 1);
-    EXPECT_FALSE(fs::exists(site.folder / "noise.RSP"));
+    EXPECT_FALSE(fs::exists(site.folder / "noise.rsp"));
   }
   {
     SCOPED_TRACE("parallel ADAMS runs have a script and a log each");

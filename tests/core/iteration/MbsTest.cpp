@@ -9,6 +9,7 @@
 
 #include "core/dataio/File.h"
 #include "core/dataio/InputFactory.h"
+#include "core/iteration/MotionSolve.h"
 #include "core/iteration/SolverLog.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
@@ -42,6 +43,7 @@ class RecordingContext final : public ViContext {
   void ShowTrayRunning() override { ++trayRunning; }
   void ShowTrayFinished(bool ok) override { ++(ok ? trayOk : trayFailed); }
   void StopPolling() override { ++stops; }
+  void SetNoiseResponseFile(const std::string&) override {}
 };
 
 // An adapter over the stand-in solver: one run, one log, MotionSolve's end text.
@@ -241,14 +243,20 @@ TEST(SolverRun, ModelListsAreFilledIntoAFreshRecord) {
 
 TEST(SolverRun, FactoryServesRegisteredIndicesOnly) {
   RecordingContext context;
-  // Index 6 has no maker in this library; a registered one serves it.
-  EXPECT_EQ(CreateSolverAdapter(context, 6), nullptr);
+  // The library's own adapters serve every solver of the list.
+  for (int i = 0; i < kSolverCount; ++i) {
+    auto a = CreateSolverAdapter(context, i);
+    ASSERT_NE(a, nullptr) << i;
+    EXPECT_EQ(a->SolverIndex(), i);
+  }
+  // A registered maker replaces the one of its index.
   RegisterSolverAdapter(6, [](ViContext& c, int index) {
     return std::make_unique<FakeSolverAdapter>(c, index, "/tmp", "finish");
   });
   auto a = CreateSolverAdapter(context, 6);
-  ASSERT_NE(a, nullptr);
-  EXPECT_EQ(a->SolverIndex(), 6);
+  EXPECT_NE(dynamic_cast<FakeSolverAdapter*>(a.get()), nullptr);
+  RegisterMotionSolveAdapter();  // the library's own again, for the tests after this one
+  EXPECT_EQ(dynamic_cast<FakeSolverAdapter*>(CreateSolverAdapter(context, 6).get()), nullptr);
   EXPECT_EQ(CreateSolverAdapter(context, 7), nullptr);
   EXPECT_EQ(CreateSolverAdapter(context, -1), nullptr);
 }

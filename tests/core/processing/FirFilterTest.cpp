@@ -464,3 +464,53 @@ TEST_F(FirRunTest, CancelWritesNoSamplesAndStopsTheRun) {
   EXPECT_EQ(channel(dir / "AF.RMS", 1).size(), 0u);
   EXPECT_FALSE(fs::exists(dir / "BF.RMS"));
 }
+
+// One channel's transform blocks run on several workers at once: every length around the
+// blocks' seams (the first block alone, one more or one less than whole waves of blocks, more
+// than one read block) gives the bytes of one worker. The signal holds still across every seam,
+// where a block taken with the wrong inputs would still look plausible. The two-channel rows
+// have filters of different lengths, whose blocks become ready at different times.
+TEST_F(FirRunTest, OneChannelOnSeveralWorkersGivesTheBytesOfOne) {
+  std::vector<float> h;
+  ASSERT_TRUE(DesignFilter(lowPass(30, 801), 1000, true, h));
+  const std::uint64_t a = FirKernel(h.data(), h.size(), true, 1000000).Advance();
+  ASSERT_GT(a, 4000u);
+  struct Row {
+    std::uint64_t samples;
+    bool zeroPhase;
+    int channels;
+  };
+  const Row rows[] = {{a - 1, true, 1},      {a, true, 1},          {a + 1, true, 1},
+                      {5 * a - 1, true, 1},  {5 * a, true, 1},      {5 * a + 1, true, 1},
+                      {10 * a + 1, true, 1}, {7 * a + 3, false, 1}, {9 * a - 2, true, 2},
+                      {9 * a - 2, false, 2}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.samples << " samples, zero phase " << row.zeroPhase << ", "
+                                    << row.channels << " channels");
+    SignalSpec spec;
+    spec.channels = row.channels;
+    spec.samples = row.samples;
+    spec.rate = 1000.0;
+    writeSignal(dir.path(), "L.RMS", spec, [a](std::uint64_t s, int c) {
+      const std::uint64_t m = s % a;
+      if (m < 40 || m > a - 40) return 2.0 + c;  // a plateau across the seam
+      return value(s, c) + 0.01 * static_cast<double>((s * 7919u) % 13);
+    });
+    std::vector<unsigned> channels{0};
+    for (int c = 1; c <= row.channels; ++c) channels.push_back(static_cast<unsigned>(c));
+    CKolvarDoc doc = doc2(channels, {record("L.RMS", FT_LURAN)});
+    std::string one;
+    for (unsigned workers : {1u, 2u, 5u}) {
+      kv::setWorkerCount(workers);
+      FIRFilter cmd(doc, report);
+      cmd.m_zeroPhase = row.zeroPhase;
+      cmd.m_records[0] = lowPass(30, 801);
+      if (row.channels > 1) cmd.m_records[1] = lowPass(60, 301, FirHamming);
+      ASSERT_TRUE(cmd.FilterFiles(progress));
+      const std::string got = fileBytes(dir / "LF.DTA");
+      ASSERT_FALSE(got.empty());
+      if (workers == 1) one = got;
+      else EXPECT_TRUE(got == one) << workers << " workers";
+    }
+  }
+}

@@ -268,4 +268,109 @@ TEST(ChannelGrid, EarlierFormRightClickRenamesRowsAfterAColumn) {
   EXPECT_FALSE(later.OnRButtonDown(lx + 3, ly + 3));
 }
 
+// Deleting a row or column takes its states and texts with it, and the selection list keeps
+// naming the same cells: its entries of the deleted line go (each told), the rest move up.
+TEST(ChannelGrid, DeletingRowsAndColumnsKeepsTheListOnTheSameCells) {
+  CChannelGrid g;
+  fill(g);
+  g.AddColumn("c.rsp");
+  int told = 0;
+  g.Notify = true;
+  g.selectionChanged = [&] { ++told; };
+  for (auto [r, c] : {std::pair{0, 0}, {2, 1}, {4, 1}, {3, 2}}) g.SelectCell(r, c);
+  g.SetCellText(4, 2, "kept");
+  g.DisableCell(1, 2);
+  told = 0;
+  ASSERT_TRUE(g.DeleteColumn(1));
+  EXPECT_EQ(told, 2);
+  EXPECT_EQ(g.ColumnTitles(), (std::vector<std::string>{"a.rsp", "c.rsp"}));
+  EXPECT_EQ(listed(g), (Cells{{0, 0}, {3, 1}}));
+  EXPECT_TRUE(g.IsSelected(3, 1));
+  EXPECT_TRUE(g.IsUnavailable(1, 1));
+  EXPECT_EQ(g.GetCellText(4, 1), "kept");
+  ASSERT_TRUE(g.DeleteRowByTitle("Channel 3"));
+  EXPECT_EQ(g.GetRowCount(), 4);
+  EXPECT_EQ(listed(g), (Cells{{0, 0}, {2, 1}}));
+  EXPECT_TRUE(g.IsSelected(2, 1));
+  EXPECT_EQ(g.GetCellText(3, 1), "kept");
+  ASSERT_TRUE(g.DeleteRow(0));
+  EXPECT_EQ(listed(g), (Cells{{1, 1}}));
+  EXPECT_TRUE(g.DeleteColumnByTitle("a.rsp"));
+  EXPECT_EQ(listed(g), (Cells{{1, 0}}));
+  EXPECT_EQ(g.CountSelected(), 1);
+  for (bool gone : {g.DeleteRow(9), g.DeleteColumn(-1), g.DeleteRowByTitle("none"), g.DeleteColumnByTitle("a.rsp"),
+                    g.RenameRow("none", "x")})
+    EXPECT_FALSE(gone);
+  EXPECT_TRUE(g.RenameColumn("c.rsp", "d.rsp"));
+  EXPECT_TRUE(g.RenameRow("Channel 5", "Kraft"));
+  EXPECT_EQ(g.ColumnTitles().front(), "d.rsp");
+  EXPECT_EQ(g.RowTitles().back(), "Kraft");
+}
+
+TEST(ChannelGrid, SampleData) {
+  CChannelGrid numbered, teams;
+  numbered.FillSampleData(false, 3);
+  EXPECT_EQ(numbered.RowTitles(), (std::vector<std::string>{"Channel_1", "Channel_2", "Channel_3"}));
+  EXPECT_EQ(numbered.ColumnTitles(), (std::vector<std::string>{"File#1 ", "File#2"}));
+  teams.FillSampleData(true, 3);
+  EXPECT_EQ(teams.GetRowCount(), 11);
+  EXPECT_EQ(teams.RowTitles().front(), "");
+}
+
+// The stored form byte by byte: archive texts with their length prefixes, little-endian counts,
+// one state byte per cell; loading gives titles, states and a sorted list back, no texts.
+TEST(ChannelGrid, StoredFormRoundTripsAndIsLaidOutAsTheArchive) {
+  CChannelGrid g;
+  g.AddRow("A");
+  g.AddRow(std::string(300, 'x'));
+  g.AddColumn("f");
+  g.Ordered = true;
+  g.SelectCell(1, 0);
+  g.DisableCell(0, 0);
+  g.SetCellText(1, 0, "text");
+  const std::string bytes = g.Serialize("Arial", 14);
+  const std::string expected = std::string("\x05" "Arial") + std::string("\x0e\0\0\0", 4) +
+                               std::string("\x02\0\0\0", 4) + "\x01" "A" + "\xff" + std::string("\x2c\x01", 2) +
+                               std::string(300, 'x') + std::string("\x01\0\0\0", 4) + "\x01" "f" +
+                               std::string("\x02\0\0\0", 4) + std::string("\x01\0\0\0\x03", 5) +
+                               std::string("\x01\0\0\0\x01", 5);
+  EXPECT_EQ(bytes, expected);
+  CChannelGrid loaded;
+  std::string font;
+  int height = 0;
+  ASSERT_TRUE(loaded.Load(bytes, font, height));
+  EXPECT_EQ(font, "Arial");
+  EXPECT_EQ(height, 14);
+  EXPECT_EQ(loaded.RowTitles(), g.RowTitles());
+  EXPECT_TRUE(loaded.IsUnavailable(0, 0));
+  EXPECT_EQ(listed(loaded), (Cells{{1, 0}}));
+  EXPECT_EQ(loaded.GetCellText(1, 0), "");
+  EXPECT_EQ(loaded.Serialize(font, height), bytes);
+}
+
+// A form that is cut short, has a state other than 0, 1, 3, rows of the wrong length or counts
+// beyond its bytes is refused and leaves the grid as it was.
+TEST(ChannelGrid, MalformedStoredFormsAreRefusedAndChangeNothing) {
+  CChannelGrid source;
+  source.AddRow("A");
+  source.AddColumn("f");
+  const std::string good = source.Serialize("Arial", 14);
+  std::string badState = good, badLength = good, hugeCount = good;
+  badState.back() = '\x02';
+  badLength[badLength.size() - 5] = '\x02';
+  hugeCount.replace(10, 4, std::string("\xff\xff\xff\x7f", 4));
+  const std::string cases[] = {good.substr(0, good.size() - 1), badState, badLength, hugeCount, "", std::string("\xff\xff\xff", 3)};
+  for (const std::string& bytes : cases) {
+    CChannelGrid g;
+    fill(g);
+    g.SelectCell(2, 1);
+    std::string font = "Mine";
+    int height = 9;
+    const std::string before = g.Serialize(font, height);
+    EXPECT_FALSE(g.Load(bytes, font, height));
+    EXPECT_EQ(g.Serialize(font, height), before);
+    EXPECT_EQ(listed(g), (Cells{{2, 1}}));
+  }
+}
+
 }  // namespace

@@ -26,5 +26,6 @@ void replay(const char* corpus, int (*entry)(const std::uint8_t*, std::size_t)) 
 TEST(GridFuzzCorpus, XmlFiles) { replay("grid_xml", FuzzGridXml); }
 TEST(GridFuzzCorpus, CommaSeparatedFiles) { replay("grid_csv", FuzzGridCsv); }
 TEST(GridFuzzCorpus, PastedText) { replay("grid_paste", FuzzGridPaste); }
+TEST(GridFuzzCorpus, ChannelGridArchives) { replay("grid_archive", FuzzGridArchive); }
 
 }  // namespace

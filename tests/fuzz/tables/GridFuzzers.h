@@ -9,3 +9,5 @@
 int FuzzGridXml(const std::uint8_t* data, std::size_t size);
 int FuzzGridCsv(const std::uint8_t* data, std::size_t size);
 int FuzzGridPaste(const std::uint8_t* data, std::size_t size);
+// The channel grid's stored form (titles and cell states).
+int FuzzGridArchive(const std::uint8_t* data, std::size_t size);

@@ -444,4 +444,73 @@ TEST(GridTitleTip, ClippedTextsShowTheirWholeTextUntilThePointerLeaves) {
   EXPECT_FALSE(g.titleTip()->isVisible());
 }
 
+// The in-place drop-down: it opens on the entry its text begins with, Return stores the chosen
+// entry, Escape puts the old text back, Ctrl with an arrow ends the edit with that key and
+// moves on, and a typed first key lands in the editable form's field.
+TEST(GridInPlaceList, ChoosesStoresRestoresAndEndsByKey) {
+  TestGrid g(6, 3);
+  g.SetItemText(2, 1, "Ha");
+  CGridRect rc;
+  ASSERT_TRUE(g.GetCellRect(2, 1, rc));
+  const QStringList items{"Hamming", "Hanning", "Rectangle with a long name"};
+  auto* list = new kvgui::CInPlaceList(&g, rc, kvgui::CInPlaceList::kDropDownList, 2, 1, items, "Ha",
+                                       GridKey::kLButton, {});
+  settle();
+  EXPECT_EQ(list->currentText(), "Hamming");
+  EXPECT_GE(list->width(), list->fontMetrics().horizontalAdvance(items[2]));  // widened to the longest entry
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Return);
+  settle();
+  EXPECT_EQ(g.GetItemText(2, 1), "Hanning");
+  EXPECT_EQ(g.notices.back().code, kGridEndEdit);
+
+  list = new kvgui::CInPlaceList(&g, rc, kvgui::CInPlaceList::kDropDownList, 2, 1, items, "Hanning",
+                                 GridKey::kLButton, {});
+  settle();
+  QTest::keyClick(list, Qt::Key_Up);
+  QTest::keyClick(list, Qt::Key_Escape);
+  settle();
+  EXPECT_EQ(g.GetItemText(2, 1), "Hanning");
+
+  g.SetFocusCell(2, 1);
+  auto* typed = new kvgui::CInPlaceList(&g, rc, kvgui::CInPlaceList::kDropDown, 2, 1, items, "Hanning", 'X', "x");
+  settle();
+  EXPECT_EQ(typed->currentText(), "x");
+  QTest::keyClick(typed->lineEdit(), Qt::Key_Down, Qt::ControlModifier);
+  settle();
+  EXPECT_EQ(g.GetItemText(2, 1), "x");
+  EXPECT_EQ(g.GetFocusCell(), CCellID(3, 1));
+}
+
+// The drag picture is the focus cell as the grid draws it, with the hot spot at its size.
+TEST(GridDragImage, IsTheFocusCellAsDrawn) {
+  TestGrid g(5, 3);
+  QPoint hot;
+  g.SetFocusCell(-1, -1);
+  EXPECT_TRUE(g.CreateDragImage(&hot).isNull());
+  g.SetItemBkColour(2, 1, 0x0000FF);  // red as a COLORREF
+  g.SetFocusCell(2, 1);
+  const QPixmap picture = g.CreateDragImage(&hot);
+  ASSERT_FALSE(picture.isNull());
+  CGridRect rc;
+  ASSERT_TRUE(g.GetCellRect(2, 1, rc));
+  EXPECT_EQ(picture.size(), QSize(rc.right - rc.left, rc.bottom - rc.top));
+  EXPECT_EQ(hot, QPoint(rc.right - rc.left, rc.bottom - rc.top));
+  EXPECT_EQ(picture.toImage().pixelColor(30, 10), QColor(255, 0, 0));
+}
+
+// A cell's own font is what its font object gives; without one the default form, and two
+// callers get two objects.
+TEST(GridCellFont, FontObjectIsTheCellsCopy) {
+  CGridCell cell;
+  EXPECT_EQ(cell.GetFontObject(), CGridFont{});
+  CGridFont bold;
+  bold.weight = 700;
+  cell.SetFont(&bold);
+  CGridFont a = cell.GetFontObject();
+  a.weight = 100;
+  EXPECT_EQ(cell.GetFontObject().weight, 700);
+  EXPECT_EQ(cell.GetEditWnd(), nullptr);
+}
+
 }  // namespace

@@ -19,21 +19,14 @@
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
+#include "ViTestSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void SaveScreen(QWidget* w, const QString& name) {
-  QDir().mkpath(QStringLiteral(KOLVAR_TEST_SCREENS));
-  w->grab().save(QStringLiteral(KOLVAR_TEST_SCREENS) + "/" + name);
-}
-
-void setCell(QTableWidget* t, int r, int c, const QString& text) {
-  QTableWidgetItem* i = t->item(r, c);
-  if (!i) t->setItem(r, c, i = new QTableWidgetItem);
-  i->setText(text);
-}
+using vitest::SaveScreen;
+using vitest::setCell;
 
 std::string section(const std::string& xml, const std::string& name) {
   const std::size_t a = xml.find("<" + name + ">");

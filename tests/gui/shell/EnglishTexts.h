@@ -59,6 +59,10 @@ struct EnglishTexts {
       QString caption = text;
       caption.remove(QRegularExpression(QStringLiteral("[\\s\\d/.,:+#-]+$")));
       if (caption != text && IsEnglish(caption)) return;
+      // A caption ending in ": " with its value behind it ("Data format: Luran"); the value is
+      // data unless it is a German text of the program.
+      if (const int at = text.indexOf(": "); at > 0 && IsEnglish(text.left(at + 2)) && !german.count(text.mid(at + 2)))
+        return;
       // A title composed with the file it shows ("Macro editor - [name]").
       if (const int at = text.indexOf(" - ["); at > 0 && IsEnglish(text.left(at))) return;
       // A caption composed with its value on a line of its own ("Frequency: \n100.00Hz").

@@ -4,6 +4,7 @@
 // window reads English.
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QMdiArea>
@@ -30,6 +31,10 @@
 #include "core/general/ScaleInfo.h"
 #include "core/documents/AxisScaleRules.h"
 #include "core/general/MainDamageParams.h"
+#include "core/general/MainClassInfo.h"
+#include "core/filetools/ChangeHeaderOrd.h"
+#include "core/filetools/RpcReframe.h"
+#include "core/material/MaterialDatabase.h"
 #include "gui/counting/ClassEdit.h"
 #include "gui/framework/QtUserReport.h"
 #include "gui/framework/WindowTexts.h"
@@ -41,6 +46,8 @@
 #include "gui/plots/MatrixView.h"
 #include "gui/tools/Autoplot.h"
 #include "gui/plots/WaterScaleDialog.h"
+#include "gui/plots/WaterView.h"
+#include "gui/frequency/WaterfallDialog.h"
 #include "gui/frequency/PowerDialog.h"
 #include "gui/material/Werkstoffdatenbank.h"
 #include "gui/tools/OptionsSheet.h"
@@ -82,15 +89,18 @@ class EnglishWindowsTest : public ExampleShellTest {
       auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
       ASSERT_NE(d, nullptr) << shot;
       for (const std::string& f : texts.NotEnglish(*d)) faults.insert(f);
+      // The English texts are longer than the German ones often enough: none may be cut off.
+      for (const QLabel* l : d->template findChildren<QLabel*>())
+        if (l->isVisibleTo(d) && !l->text().isEmpty() && l->width() < l->minimumSizeHint().width())
+          faults.insert(std::string(shot) + " label cut off \"" + l->text().toStdString() + "\"");
       kvtest::SaveScreen(d, shot);
       if (accept) static_cast<QDialog*>(d)->accept();
       else static_cast<QDialog*>(d)->reject();
     });
   }
-  // A fault that is the example's own data (names of files and channels, its folder) or the
-  // conversion's input-format line, which core composes in German.
+  // A fault that is the example's own data (names of files and channels, its folder).
   bool ShowsExampleData(const std::string& fault) const {
-    for (const char* shown : {"FAHRT", "Radkraft", "Laengskraft", "Querkraft", "/.../data/", "Datenformat: "})
+    for (const char* shown : {"FAHRT", "Radkraft", "Laengskraft", "Querkraft", "/.../data/"})
       if (fault.find(shown) != std::string::npos) return true;
     return fault.find(data.string()) != std::string::npos;
   }
@@ -306,6 +316,52 @@ TEST_F(EnglishWindowsTest, TheNumberedTextsOfTheTranslationApply) {
   EXPECT_GT(checked, 100);
 }
 
+// Every numbered text of the program has its English: a text added without one would stand
+// in German in the English program, in windows, messages and kolvar-cli alike.
+TEST_F(EnglishWindowsTest, EveryNumberedTextHasItsEnglish) {
+  std::set<int> translated;
+  QFile file(KOLVAR_TEST_TS);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QXmlStreamReader xml(&file);
+  QString context;
+  while (!xml.atEnd()) {
+    if (!xml.readNextStartElement()) continue;
+    if (xml.name() == u"name") context = xml.readElementText();
+    else if (xml.name() == u"comment" && context == CUiLanguage::kStringContext)
+      translated.insert(xml.readElementText().toInt());
+  }
+  std::vector<int> missing;
+  kv::ForEachBuiltinString([&](int id, const char*) {
+    if (!translated.count(id)) missing.push_back(id);
+  });
+  for (int id : missing) ADD_FAILURE() << id << " \"" << kv::LoadString(id) << "\" has no English";
+}
+
+// Messages that the layers without windows compose from a text and the values it names (a
+// file, a channel, a count) read English too; only the values stay as they are.
+TEST_F(EnglishWindowsTest, ComposedMessagesReadEnglish) {
+  kvtest::TempDir dir;
+  std::string reframe;
+  ReframeRpcFile(dir / "none.rsp", CRpcFraming{0, 0}, reframe);
+  std::string reorder;
+  ReorderLuranHeader("not a header", {1}, reorder);
+  std::string classes;
+  try {
+    CMainClassInfo info(false);
+    info.ComputeClassWidth();
+  } catch (const std::exception& e) {
+    classes = e.what();
+  }
+  const std::pair<std::string, std::string> cases[] = {
+      {SaveAsQuestion("steel.kvd"), "Do you want to save the changes in \"steel.kvd\" under another name?"},
+      {RemoveQuestion(kSnCurveSet, 3).substr(0, 23), "Do you really want to d"},
+      {reframe, "invalid framing 0/0"},
+      {reorder, "no LURAN header"},
+      {classes, "Class count 0 is not valid (at least 1)"},
+  };
+  for (const auto& [shown, english] : cases) EXPECT_EQ(shown, english);
+}
+
 // A table's headings follow the language as its window is shown, but for a table whose cells
 // are written whole to a settings file.
 TEST_F(EnglishWindowsTest, TableHeadingsFollowTheLanguageUnlessTheyAreStored) {
@@ -478,6 +534,26 @@ TEST_F(EnglishWindowsTest, TimePlotAndSpectrumWindowsReadEnglish) {
   // Every command of the time plot's menus opens an English window.
   EXPECT_GT(CheckCommandWindows(*plot), 5);
 
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// The waterfall: its set-up dialog, then its window's context menu and every window its
+// commands open (the scale and order dialogs among them) read English.
+TEST_F(EnglishWindowsTest, WaterfallWindowReadsEnglish) {
+  kvgui::Document* single = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT1.RMS").string()));
+  ASSERT_NE(single, nullptr);
+  CheckModalLater<kvgui::CWATER>("english-waterfall-setup", true);
+  single->views().front()->dispatch(32859);
+  QCoreApplication::processEvents();
+  kvgui::CWaterDocument* water = nullptr;
+  for (kvgui::Document* d : app->documents())
+    if (auto* w = qobject_cast<kvgui::CWaterDocument*>(d)) water = w;
+  ASSERT_NE(water, nullptr);
+  EXPECT_FALSE(texts.german.count(water->title())) << water->title().toStdString();
+  water->views().front()->resize(900, 700);
+  CheckContextMenu(*water->views().front(), "waterfall");
+  EXPECT_GT(CheckCommandWindows(*water), 1);
+  CheckChildWindows();
   for (const std::string& f : faults) ADD_FAILURE() << f;
 }
 

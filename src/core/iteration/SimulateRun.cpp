@@ -1,0 +1,156 @@
+#include "core/iteration/SimulateRun.h"
+
+#include <ctime>
+
+#include "core/general/ConfigXml.h"
+#include "core/general/XXMLFile.h"
+#include "core/iteration/ViPaths.h"
+#include "platform/Clock.h"
+#include "platform/Text.h"
+#include "platform/UserReport.h"
+
+namespace kv::vi {
+
+namespace {
+
+constexpr const char* kFilenames = "KOLVAR-Lab\\VirtuelleIteration\\Config\\Filenames";
+
+bool listed(const std::vector<std::string>& list, const std::string& key) {
+  for (const std::string& s : list)
+    if (kv::iequals(s, key)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool CheckModelChannels(const ViConfig& config, bool binaryDrive, int solverIndex,
+                        const std::vector<std::string>& splineIds,
+                        const std::vector<std::string>& requestIds, kv::UserReport& report) {
+  if (binaryDrive || (solverIndex != 0 && solverIndex != 1)) return true;
+  for (const ViChannel& d : config.drives)
+    if (!listed(splineIds, "SPLINE/" + d.id)) {
+      report.show("Falsche SPLINE ID", "", kv::MsgIcon::None);
+      return false;
+    }
+  for (const ViChannel& r : config.responses) {
+    const auto slash = r.id.find('/');
+    const long long component = slash == std::string::npos ? 0 : kv::parseInt(r.id.substr(slash + 1));
+    const std::string id = r.id.substr(0, slash);
+    if (component < 1 || component > 6 || !listed(requestIds, "REQUEST/" + id)) {
+      report.show("Falsche REQUEST ID " + r.id, "", kv::MsgIcon::None);
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string LogLinePrefix(std::int64_t seconds) {
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char buffer[64];
+  std::strftime(buffer, sizeof buffer, " %d.%m.%Y - %H:%M:%S - ", &local);
+  return buffer;
+}
+
+SimulateRun::SimulateRun(ViContext& context, const kv::Clock& clock,
+                         std::function<void(bool, unsigned)> setButton)
+    : m_context(context), m_clock(clock), m_setButton(std::move(setButton)), m_poll(clock) {}
+
+bool SimulateRun::OpenLog(const std::filesystem::path& file) {
+  m_log.close();
+  m_log.open(file, std::ios::binary | std::ios::app);
+  return m_log.is_open();
+}
+
+void SimulateRun::WriteLogLine(const std::string& text) {
+  if (!m_log.is_open()) return;
+  m_log << LogLinePrefix(m_clock.now()) << text << '\n';
+  m_log.flush();
+}
+
+SimulateRun::Pressed SimulateRun::Press(CMBS* adapter, const SimulateRequest& request) {
+  ViRunState& run = m_context.RunState();
+  kv::UserReport& report = m_context.Report();
+  run.m_bIterationRun = false;
+  run.m_bParallelRuns = request.parallelRuns;
+
+  if (run.m_bRunning) {
+    // "Abbrechen": the solver is ended too, so its output cannot mix with the next run's.
+    m_poll.Stop();
+    run.m_nTimerId = 0;
+    if (adapter) adapter->StopSolver();
+    m_context.ShowTrayFinished(false);
+    run.m_bRunning = false;
+    m_setButton(true, kSimulateText);
+    return Pressed::Aborted;
+  }
+
+  if (request.configFile.empty()) return Pressed::NotStarted;
+  run.m_ConfigFile = request.configFile;
+  CXXMLFile config;
+  if (!LoadConfigXml(&config, request.configFile, &report)) return Pressed::NotStarted;
+  run.m_WorkDir = FolderOf(request.configFile);
+  const ViConfig& c = m_context.Config();
+  if (c.files.whiteNoiseDrive.empty()) {
+    report.show("Keine Datei mit Weißem Rauschen vorhanden.\nAuf \"Erstelle Weißes Rauschen\" "
+                "klicken um eins zu generieren.",
+                "", kv::MsgIcon::None);
+    return Pressed::NotStarted;
+  }
+  if (request.modelBeingRead) {
+    report.show("Modelldatei wird noch gelesen...bitte warten.", "", kv::MsgIcon::None);
+    return Pressed::NotStarted;
+  }
+  const int solver = adapter ? adapter->SolverIndex() : c.solverIndex;
+  static const ModelChannelLists none;
+  const ModelChannelLists& model = request.model ? *request.model : none;
+  if (!CheckModelChannels(c, request.binaryDrive, solver, model.driveIds, model.responseIds, report)) {
+    report.show("Spline IDs stimmen nicht überein,\n bitte überprüfen!", "", kv::MsgIcon::None);
+    return Pressed::NotStarted;
+  }
+  run.m_bRunning = false;
+  m_setButton(true, kSimulateText);
+
+  CFilename drive = ResolveStoredName(run.m_WorkDir, kv::trim(config.GetValue(kFilenames, "WhiteNoiseDriveFile")));
+  run.m_nKindOfDrive = request.kindOfDrive;
+  if (request.kindOfDrive == 1 && !request.binaryDrive && kv::iequals(drive.GetExtension(), "wdr")) {
+    // A text-reading solver gets the drive with all channels side by side and runs them one by
+    // one; the name is found whatever case the generator gave it.
+    drive.SetExtension("SEQ");
+    drive = ResolveInFolder(FolderOf(drive), CFilename(drive.ToPath().filename().string()));
+  }
+  run.m_DriveFile = drive;
+
+  Pressed result = Pressed::StartFailed;
+  if (adapter && adapter->ReadRunSettings(request.configFile, drive, request.kindOfDrive)) {
+    m_setButton(true, kAbortText);
+    adapter->SetOutputFiles(request.configFile);
+    if (run.m_bRunning) {
+      m_poll.Start(adapter->SolverIndex());
+      run.m_nTimerId = 1;
+      run.m_nFirstTick = 1;
+      result = Pressed::Started;
+    } else {
+      // The start failed and was reported: there is nothing to poll for.
+      m_setButton(true, kSimulateText);
+    }
+  } else {
+    report.show("Fehler beim Aufruf der vituellen Simulation", "", kv::MsgIcon::None);
+  }
+  m_context.HideProgress();
+  return result;
+}
+
+void SimulateRun::Tick(CMBS* adapter) {
+  if (!m_poll.Active()) return;
+  ViRunState& run = m_context.RunState();
+  PollRun(m_poll, adapter, m_context);
+  if (!run.m_bRunning) {
+    m_poll.Stop();
+    run.m_nTimerId = 0;
+    m_setButton(true, kSimulateText);
+  }
+}
+
+}  // namespace kv::vi
