@@ -6866,14 +6866,12 @@ three different channels !!</translation>
         <translation>Dwell time counting</translation>
     </message>
     <message>
-        <source> Information - Hilfe
-  Kanaleingabe für Verweildauerklassierung
+        <source> Information - Hilfe&#xd;  Kanaleingabe für Verweildauerklassierung
  z.B. für 2-dim Klassierung 4,3/6,7
  Achtung!!!! 
  Erster Kanal muss Drehzahl sein!</source>
         <comment>1617</comment>
-        <translation> Information - Help
-  Channel input for dwell time counting
+        <translation> Information - Help&#xd;  Channel input for dwell time counting
  e.g. for 2-dim counting 4,3/6,7
  Attention!!!! 
  The first channel must be the speed!</translation>
@@ -10251,142 +10249,6 @@ Die Datei war auch nach dem letzten Versuch nicht lesbar.</source>
         <translation>
 
 The file could still not be read after the last attempt.</translation>
-        <source>Ungültiger Benutzer- oder Rechnername für den Remote-Rechner:
-</source>
-        <comment>39950</comment>
-        <translation>Invalid user or host name for the remote host:
-</translation>
-    </message>
-    <message>
-        <source>Der Solver konnte nicht gestartet werden:
-</source>
-        <comment>39953</comment>
-        <translation>The solver could not be started:
-</translation>
-    </message>
-    <message>
-        <source>Die Kopie vom/zum Remote-Rechner ist fehlgeschlagen:
-</source>
-        <comment>39954</comment>
-        <translation>The copy to or from the remote host failed:
-</translation>
-    </message>
-    <message>
-        <source>Die Datei fehlt auf dem Remote-Rechner:
-</source>
-        <comment>39955</comment>
-        <translation>The file is missing on the remote host:
-</translation>
-    </message>
-    <message>
-        <source>Die Datei wird nicht neu geschrieben, weil sie nicht vollständig gelesen werden konnte:
-</source>
-        <comment>39956</comment>
-        <translation>The file is not written again because it could not be read completely:
-</translation>
-    </message>
-    <message>
-        <source>Die Remote-Verbindung ist fehlgeschlagen (Exit-Status %d).</source>
-        <comment>39957</comment>
-        <translation>The remote connection failed (exit status %d).</translation>
-    </message>
-    <message>
-        <source>Die Textdatei des Drives konnte nicht geschrieben werden:
-</source>
-        <comment>39958</comment>
-        <translation>The text file of the drive could not be written:
-</translation>
-    </message>
-</context>
-<context>
-    <name>summary</name>
-    <message>
-        <source>Anzahl Eingabefiles  : </source>
-        <translation>Input files          : </translation>
-    </message>
-    <message>
-        <source>Anzahl Klassierungen : </source>
-        <translation>Countings            : </translation>
-    </message>
-    <message>
-        <source>Anzahl der Kanaele   : </source>
-        <translation>Channels             : </translation>
-    </message>
-    <message>
-        <source>Datei                : </source>
-        <translation>File                 : </translation>
-    </message>
-    <message>
-        <source>Dateien im Projekt haben verschiedene KALIBRIERFAKTOREN!!!!!</source>
-        <translation>The files of the project have different CALIBRATION FACTORS!!!!!</translation>
-    </message>
-    <message>
-        <source>Dateien im Projekt: </source>
-        <translation>Files in the project: </translation>
-    </message>
-    <message>
-        <source>Datenformat          : </source>
-        <translation>Data format          : </translation>
-    </message>
-    <message>
-        <source>Endpkt</source>
-        <translation>Last</translation>
-    </message>
-    <message>
-        <source>Endpunkt Auswertung  : </source>
-        <translation>Last sample used     : </translation>
-    </message>
-    <message>
-        <source>Endpunkt Datei       : </source>
-        <translation>Last sample of file  : </translation>
-    </message>
-    <message>
-        <source>Format               : </source>
-        <translation>Format               : </translation>
-    </message>
-    <message>
-        <source>Ja</source>
-        <translation>Yes</translation>
-    </message>
-    <message>
-        <source>Klassenanzahl        : </source>
-        <translation>Classes              : </translation>
-    </message>
-    <message>
-        <source>Klassierdaten</source>
-        <translation>Counting results</translation>
-    </message>
-    <message>
-        <source>MaxEndpkt</source>
-        <translation>Samples</translation>
-    </message>
-    <message>
-        <source>Messabschnitt        : </source>
-        <translation>Section              : </translation>
-    </message>
-    <message>
-        <source>Nein</source>
-        <translation>No</translation>
-    </message>
-    <message>
-        <source>Objekt               : </source>
-        <translation>Object               : </translation>
-    </message>
-    <message>
-        <source>Reportdatei          : </source>
-        <translation>Report file          : </translation>
-    </message>
-    <message>
-        <source>Standardwerte        : </source>
-        <translation>Default values       : </translation>
-    </message>
-    <message>
-        <source>Startpkt</source>
-        <translation>First</translation>
-    </message>
-    <message>
-        <source>Startpunkt           : </source>
-        <translation>First sample         : </translation>
     </message>
     <message>
         <source>Verstärkung</source>
@@ -10518,6 +10380,137 @@ Soll sie in das Arbeitsverzeichnis kopiert werden?</source>
         <comment>39946</comment>
         <translation>The file %s is not in the working folder.
 Copy it into the working folder?</translation>
+    </message>
+    <message>
+        <source>Ungültiger Benutzer- oder Rechnername für den Remote-Rechner:
+</source>
+        <comment>39950</comment>
+        <translation>Invalid user or host name for the remote host:
+</translation>
+    </message>
+    <message>
+        <source>Die Kopie vom/zum Remote-Rechner ist fehlgeschlagen:
+</source>
+        <comment>39954</comment>
+        <translation>The copy to or from the remote host failed:
+</translation>
+    </message>
+    <message>
+        <source>Die Datei fehlt auf dem Remote-Rechner:
+</source>
+        <comment>39955</comment>
+        <translation>The file is missing on the remote host:
+</translation>
+    </message>
+    <message>
+        <source>Die Datei wird nicht neu geschrieben, weil sie nicht vollständig gelesen werden konnte:
+</source>
+        <comment>39956</comment>
+        <translation>The file is not written again because it could not be read completely:
+</translation>
+    </message>
+    <message>
+        <source>Die Remote-Verbindung ist fehlgeschlagen (Exit-Status %d).</source>
+        <comment>39957</comment>
+        <translation>The remote connection failed (exit status %d).</translation>
+    </message>
+    <message>
+        <source>Die Textdatei des Drives konnte nicht geschrieben werden:
+</source>
+        <comment>39958</comment>
+        <translation>The text file of the drive could not be written:
+</translation>
+    </message>
+</context>
+<context>
+    <name>summary</name>
+    <message>
+        <source>Anzahl Eingabefiles  : </source>
+        <translation>Input files          : </translation>
+    </message>
+    <message>
+        <source>Anzahl Klassierungen : </source>
+        <translation>Countings            : </translation>
+    </message>
+    <message>
+        <source>Anzahl der Kanaele   : </source>
+        <translation>Channels             : </translation>
+    </message>
+    <message>
+        <source>Datei                : </source>
+        <translation>File                 : </translation>
+    </message>
+    <message>
+        <source>Dateien im Projekt haben verschiedene KALIBRIERFAKTOREN!!!!!</source>
+        <translation>The files of the project have different CALIBRATION FACTORS!!!!!</translation>
+    </message>
+    <message>
+        <source>Dateien im Projekt: </source>
+        <translation>Files in the project: </translation>
+    </message>
+    <message>
+        <source>Datenformat          : </source>
+        <translation>Data format          : </translation>
+    </message>
+    <message>
+        <source>Endpkt</source>
+        <translation>Last</translation>
+    </message>
+    <message>
+        <source>Endpunkt Auswertung  : </source>
+        <translation>Last sample used     : </translation>
+    </message>
+    <message>
+        <source>Endpunkt Datei       : </source>
+        <translation>Last sample of file  : </translation>
+    </message>
+    <message>
+        <source>Format               : </source>
+        <translation>Format               : </translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Klassenanzahl        : </source>
+        <translation>Classes              : </translation>
+    </message>
+    <message>
+        <source>Klassierdaten</source>
+        <translation>Counting results</translation>
+    </message>
+    <message>
+        <source>MaxEndpkt</source>
+        <translation>Samples</translation>
+    </message>
+    <message>
+        <source>Messabschnitt        : </source>
+        <translation>Section              : </translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Objekt               : </source>
+        <translation>Object               : </translation>
+    </message>
+    <message>
+        <source>Reportdatei          : </source>
+        <translation>Report file          : </translation>
+    </message>
+    <message>
+        <source>Standardwerte        : </source>
+        <translation>Default values       : </translation>
+    </message>
+    <message>
+        <source>Startpkt</source>
+        <translation>First</translation>
+    </message>
+    <message>
+        <source>Startpunkt           : </source>
+        <translation>First sample         : </translation>
     </message>
 </context>
 </TS>

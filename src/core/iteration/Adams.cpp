@@ -407,7 +407,7 @@ void CAdams1::StartSolver(CFilename configFile) {
     m_lastStart = {};
     PumpStarts();
     if (m_started.empty()) {
-      Fail(kv::LoadString(39953) + call, kv::LoadString(35401));
+      Fail(kv::format(kv::LoadString(39930).c_str(), call.c_str()), kv::LoadString(35401));
       EndRun(false);
       return;
     }

@@ -243,7 +243,7 @@ void CSimpack::StartSolver(CFilename configFile) {
     std::vector<std::string> argv = SplitCommandLine(batch);
     argv.push_back(script);
     if (batch.empty() || !StartProcess(argv, ModelFolder())) {
-      Fail(kv::LoadString(39953) + batch, kv::LoadString(35401));
+      Fail(kv::format(kv::LoadString(39930).c_str(), batch.c_str()), kv::LoadString(35401));
       EndRun(false);
       return;
     }
