@@ -1,5 +1,5 @@
 #pragma once
-// What the adapter run tests share: a dialog stand-in that records what the adapter did, RPC III
+// What the adapter run tests share: the dialog stand-in of the run tests, RPC III
 // drive files written from values, configuration files with the keys a run reads, and the poll
 // loop of the pages.
 #include <chrono>
@@ -14,40 +14,13 @@
 #include "core/dataio/Inputfile.h"
 #include "core/dataio/RPCFile.h"
 #include "core/general/ConfigXml.h"
+#include "RunFiles.h"
 #include "core/iteration/Mbs.h"
 #include "platform/UserReport.h"
 
 namespace kvtest {
 
-class RunContext final : public kv::vi::ViContext {
- public:
-  ViConfig config;
-  kv::vi::ViRunState run;
-  kv::ScriptedUserReport report;
-  std::vector<std::string> log;
-  std::map<std::string, std::string> profile;
-  int saves = 0, stops = 0, trayRunning = 0, trayOk = 0, trayFailed = 0;
-
-  ViConfig& Config() override { return config; }
-  kv::vi::ViRunState& RunState() override { return run; }
-  kv::UserReport& Report() override { return report; }
-  void SetModified(bool) override {}
-  void UpdateInfo() override {}
-  void ShowProgress(int, int, int) override {}
-  void StepProgress(int) override {}
-  void HideProgress() override {}
-  void SetProgressText(std::string_view) override {}
-  bool SaveConfiguration() override { return ++saves, true; }
-  void EnableSimulateButton(bool) override {}
-  void ShowTrayRunning() override { ++trayRunning; }
-  void ShowTrayFinished(bool ok) override { ++(ok ? trayOk : trayFailed); }
-  void StopPolling() override { ++stops; }
-  void WriteLogLine(std::string_view line) override { log.emplace_back(line); }
-  std::string ProfileText(std::string_view key, std::string_view fallback) override {
-    const auto it = profile.find(std::string(key));
-    return it == profile.end() ? std::string(fallback) : it->second;
-  }
-};
+using RunContext = runfiles::RunContext;
 
 // An RPC III time history of float channels with names and simulation identifiers (frames of 16
 // samples; `halfFrame` declares the last one a half frame).
