@@ -10658,6 +10658,46 @@ Dateiende erreicht!</source>
         <translation>
 end of file reached!</translation>
     </message>
+    <message>
+        <source>Ungültiger Benutzer- oder Rechnername für den Remote-Rechner:
+</source>
+        <comment>39950</comment>
+        <translation>Invalid user or host name for the remote host:
+</translation>
+    </message>
+    <message>
+        <source>Die Kopie vom/zum Remote-Rechner ist fehlgeschlagen:
+</source>
+        <comment>39954</comment>
+        <translation>The copy to or from the remote host failed:
+</translation>
+    </message>
+    <message>
+        <source>Die Datei fehlt auf dem Remote-Rechner:
+</source>
+        <comment>39955</comment>
+        <translation>The file is missing on the remote host:
+</translation>
+    </message>
+    <message>
+        <source>Die Datei wird nicht neu geschrieben, weil sie nicht vollständig gelesen werden konnte:
+</source>
+        <comment>39956</comment>
+        <translation>The file is not written again because it could not be read completely:
+</translation>
+    </message>
+    <message>
+        <source>Die Remote-Verbindung ist fehlgeschlagen (Exit-Status %d).</source>
+        <comment>39957</comment>
+        <translation>The remote connection failed (exit status %d).</translation>
+    </message>
+    <message>
+        <source>Die Textdatei des Drives konnte nicht geschrieben werden:
+</source>
+        <comment>39958</comment>
+        <translation>The text file of the drive could not be written:
+</translation>
+    </message>
 </context>
 <context>
     <name>summary</name>

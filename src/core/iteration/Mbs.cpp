@@ -184,8 +184,14 @@ void RegisterSolverAdapter(int solverIndex, AdapterMaker maker) {
   makers()[solverIndex] = std::move(maker);
 }
 
+void RegisterSolverAdapterIfAbsent(int solverIndex, AdapterMaker maker) {
+  std::lock_guard lock(g_makersMutex);
+  makers().try_emplace(solverIndex, std::move(maker));
+}
+
 std::shared_ptr<CMBS> CreateSolverAdapter(ViContext& context, int solverIndex) {
   if (solverIndex < 0 || solverIndex >= kSolverCount) return nullptr;
+  RegisterBuiltInSolverAdapters();
   AdapterMaker maker;
   {
     std::lock_guard lock(g_makersMutex);

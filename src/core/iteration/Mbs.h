@@ -71,6 +71,13 @@ class ViContext {
   virtual void SetNoiseResponseFile(const std::string& name) { (void)name; }
   // The expanded inverse the FRF page made, for the iteration page.
   virtual void SetExpandedInverseFile(const std::string& name) { (void)name; }
+  // One line of the run log (the page puts the date in front and writes only while a run log
+  // is open).
+  virtual void WriteLogLine(std::string_view /*line*/) {}
+  // A text of the user profile's section "Virtual_Iteration" (site settings of the adapters).
+  virtual std::string ProfileText(std::string_view /*key*/, std::string_view fallback) {
+    return std::string(fallback);
+  }
 };
 
 // The candidate lists a model file gives for the channel pages.
@@ -142,6 +149,21 @@ class CMBS {
   // Starts the solver program of this run and marks the run as in progress.
   bool StartProcess(const std::vector<std::string>& argv, const std::filesystem::path& folder);
 
+  // The remote host operations over OpenSSH (RemoteHost.cpp): key authentication only, argument
+  // vectors, each with one run-log line. The copies wait for their end within a timeout and
+  // check the exit status; a fetch tells an absent remote file from a failed connection.
+  // ExecuteRemote returns at once with the started client in m_process, so the next poll sees
+  // its exit status.
+  enum class RemoteResult { Done, Absent, Failed };
+  RemoteResult CopyToRemote(const std::string& user, const std::string& host,
+                            const std::filesystem::path& workingDirectory,
+                            const std::string& localFile, const std::string& remotePath);
+  RemoteResult CopyFromRemote(const std::string& user, const std::string& host,
+                              const std::filesystem::path& workingDirectory,
+                              const std::string& remoteFile, const std::string& localFile);
+  bool ExecuteRemote(const std::string& user, const std::string& host,
+                     const std::filesystem::path& workingDirectory, const std::string& command);
+
   ViContext* m_pTabCtrl;
   const int m_nSolver;
   std::string m_strUser;
@@ -195,5 +217,9 @@ bool PollRun(SolverPoll& poll, CMBS* adapter, ViContext& context);
 using AdapterMaker = std::function<std::unique_ptr<CMBS>(ViContext&, int solverIndex)>;
 void RegisterSolverAdapter(int solverIndex, AdapterMaker maker);
 std::shared_ptr<CMBS> CreateSolverAdapter(ViContext& context, int solverIndex);
+// Registers `maker` unless the index has one; the built-in adapters (SolverAdapters.cpp) come in
+// this way the first time the factory is asked.
+void RegisterSolverAdapterIfAbsent(int solverIndex, AdapterMaker maker);
+void RegisterBuiltInSolverAdapters();
 
 }  // namespace kv::vi

@@ -172,6 +172,10 @@ void CVI_Dialog::StopPolling() {
   m_tabs->whiteNoise->SimulateRunState().Poll().Stop();
 }
 
+std::string CVI_Dialog::ProfileText(std::string_view key, std::string_view fallback) {
+  return Profile().getString(kv::vi::kProfileSection, key, fallback);
+}
+
 bool CVI_Dialog::SetConfigFile(const QString& file) {
   const bool ok = kv::vi::SetConfigFile(m_config, S(file));
   UpdateInfo();

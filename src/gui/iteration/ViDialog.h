@@ -49,6 +49,7 @@ class CVI_Dialog : public CMDIDialog, public kv::vi::ViContext {
   void SetExpandedInverseFile(const std::string& name) override;
   // The expanded inverse the FRF page made last, for the iteration page ("" before).
   const std::string& ExpandedInverseFile() const { return m_expandedInverse; }
+  std::string ProfileText(std::string_view key, std::string_view fallback) override;
 
   bool IsModified() const { return m_bModified; }
   bool SetConfigFile(const QString& file);

@@ -9,6 +9,7 @@
 
 #include "core/dataio/File.h"
 #include "core/dataio/InputFactory.h"
+#include "core/iteration/MotionSolve.h"
 #include "core/iteration/SolverLog.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
@@ -242,13 +243,20 @@ TEST(SolverRun, ModelListsAreFilledIntoAFreshRecord) {
 
 TEST(SolverRun, FactoryServesRegisteredIndicesOnly) {
   RecordingContext context;
-  EXPECT_EQ(CreateSolverAdapter(context, 5), nullptr);
-  RegisterSolverAdapter(5, [](ViContext& c, int index) {
+  // The library's own adapters serve every solver of the list.
+  for (int i = 0; i < kSolverCount; ++i) {
+    auto a = CreateSolverAdapter(context, i);
+    ASSERT_NE(a, nullptr) << i;
+    EXPECT_EQ(a->SolverIndex(), i);
+  }
+  // A registered maker replaces the one of its index.
+  RegisterSolverAdapter(6, [](ViContext& c, int index) {
     return std::make_unique<FakeSolverAdapter>(c, index, "/tmp", "finish");
   });
-  auto a = CreateSolverAdapter(context, 5);
-  ASSERT_NE(a, nullptr);
-  EXPECT_EQ(a->SolverIndex(), 5);
+  auto a = CreateSolverAdapter(context, 6);
+  EXPECT_NE(dynamic_cast<FakeSolverAdapter*>(a.get()), nullptr);
+  RegisterMotionSolveAdapter();  // the library's own again, for the tests after this one
+  EXPECT_EQ(dynamic_cast<FakeSolverAdapter*>(CreateSolverAdapter(context, 6).get()), nullptr);
   EXPECT_EQ(CreateSolverAdapter(context, 7), nullptr);
   EXPECT_EQ(CreateSolverAdapter(context, -1), nullptr);
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <thread>
 #include <string>
@@ -43,6 +44,14 @@ class RunContext final : public kv::vi::ViContext {
   void ShowTrayFinished(bool ok) override { ++(ok ? trayOk : trayFailed); }
   void StopPolling() override {}
   void SetNoiseResponseFile(const std::string& name) override { noiseResponse = name; }
+  // The run log and the profile's site settings of the remote adapters.
+  std::vector<std::string> log;
+  std::map<std::string, std::string> profile;
+  void WriteLogLine(std::string_view line) override { log.emplace_back(line); }
+  std::string ProfileText(std::string_view key, std::string_view fallback) override {
+    const auto it = profile.find(std::string(key));
+    return it == profile.end() ? std::string(fallback) : it->second;
+  }
 };
 
 // The process id the stand-in MotionSolve writes into its log, once it is there (0 if never).

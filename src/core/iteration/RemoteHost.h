@@ -1,0 +1,65 @@
+#pragma once
+// The remote solver host, reached through OpenSSH's scp and ssh from PATH.
+//
+// Every client is started with an argument vector, never through a local shell, so no file name
+// can turn into a local command. Authentication is by key only (batch mode: a missing key or an
+// unknown host key fails instead of asking), no X11 forwarding, no tty. scp speaks SFTP in
+// OpenSSH 9, so its remote paths are taken literally and need no quoting; a command run through
+// ssh is a line for the remote shell, so every path in it is single-quoted. A user or host that
+// begins with "-" would be read by the clients as an option and is refused.
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kv::vi {
+
+class SolverProcess;
+
+// Where and how the clients connect. `clientConfig` is the optional client configuration file
+// (-F) of the profile; empty leaves the user's own.
+struct RemoteEndpoint {
+  std::string user;
+  std::string host;
+  std::string clientConfig;
+  int connectTimeoutSeconds = 20;
+  int copyTimeoutSeconds = 600;
+};
+
+// The profile key of the client configuration file (section "Virtual_Iteration").
+inline constexpr const char* kRemoteClientConfigKey = "RemoteClientConfigFile";
+
+// False for an empty name or one that begins with "-" or holds white space or a control byte.
+bool RemoteNameAcceptable(std::string_view name);
+// The name in single quotes for a POSIX shell ('it'\''s').
+std::string ShellQuote(std::string_view text);
+
+// "user@host", or the host alone for an empty user.
+std::string RemoteDestination(const RemoteEndpoint& e);
+std::vector<std::string> ScpToRemoteArgv(const RemoteEndpoint& e, const std::string& localFile,
+                                         const std::string& remotePath);
+std::vector<std::string> ScpFromRemoteArgv(const RemoteEndpoint& e, const std::string& remoteFile,
+                                           const std::string& localFile);
+// `command` is one line for the remote shell, passed as one argument.
+std::vector<std::string> SshArgv(const RemoteEndpoint& e, const std::string& command);
+// "test -e '<path>'": status 0 present, 1 absent.
+std::string RemoteExistsCommand(std::string_view remotePath);
+
+// The program and its arguments joined by blanks as the run log shows them; an argument holding
+// a blank is written in double quotes.
+std::string LoggedCommandLine(const std::vector<std::string>& argv);
+std::string CopyToRemoteLogLine(const std::vector<std::string>& argv, std::uintmax_t localSize);
+std::string CopyFromRemoteLogLine(const std::vector<std::string>& argv, std::uintmax_t localSize);
+std::string ExecuteRemoteLogLine(const std::vector<std::string>& argv);
+
+// Runs a client to its end within `timeout` (killed after it); the exit status, -1 when it could
+// not start, 255 after a timeout (what ssh gives for a failed connection).
+int RunClient(const std::vector<std::string>& argv, const std::filesystem::path& folder,
+              std::chrono::milliseconds timeout);
+
+// The size of a local file for the log line, 0 when it does not exist.
+std::uintmax_t LocalFileSize(const std::filesystem::path& folder, const std::string& file);
+
+}  // namespace kv::vi
