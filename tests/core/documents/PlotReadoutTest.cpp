@@ -297,12 +297,19 @@ TEST_F(ReadoutFixture, ChannelChoiceForPictureOutput) {
   EXPECT_EQ(chosen, (std::vector<unsigned>{2, 3}));
   EXPECT_EQ(profile.getString("Last_used", "WinWord"), "2 3 ");
   EXPECT_EQ(two.m_pictureWidth, 0);
+  // The batch order is taken in any case, the report split only with report output.
+  result.severalWordFiles = 1;
+  result.filesFirst = 0;
+  AcceptChannelChoice(two, result, chosen);
+  EXPECT_EQ(two.m_severalWordFiles, 0);
+  EXPECT_EQ(two.m_filesFirst, 0);
   result.wordOutput = 1;
   result.keyword = "#+Bild+#";
   AcceptChannelChoice(two, result, chosen);
   EXPECT_EQ(two.m_wordOutput, 1);
   EXPECT_EQ(two.m_wordKey, "#+Bild+#");
   EXPECT_EQ(two.m_pictureWidth, 80);
+  EXPECT_EQ(two.m_severalWordFiles, 1);
   CMyPlotDoc none("C3DimPlot", &profile);
   EXPECT_TRUE(PrepareChannelChoice(none).cells.empty());
 }

@@ -448,6 +448,72 @@ TEST(C3DimViewOutputs, ABatchOverAProjectTakesTheFilesOneAfterAnother) {
   EXPECT_NE(plot.m_fileNames.front().find("A.RAI"), std::string::npos);
 }
 
+// Several Word files: one report per outer item, whichever order the batch takes, saved as
+// soon as its pictures are in — also with only one or two items, where nothing may be lost.
+TEST(C3DimViewOutputs, SeveralWordFilesGiveOneReportPerFileOrGroup) {
+  kvtest::TempDir dir;
+  ResultSpec spec;
+  spec.channels = 2;
+  std::vector<std::uint64_t> m(kE * kE, 0);
+  m[1 + 3 * kE] = 40;
+  spec.matrices = {m, m};
+  for (const char* name : {"A.RAI", "B.RAI"}) kvtest::writeBytes(dir / name, matrixtest::CountingResult(spec));
+  kv::office::TextDocument templ;
+  templ.addParagraph("#+filename+# #+channelname+#");
+  templ.addParagraph("#+plot+#");
+  ASSERT_TRUE(templ.save(dir / "P.docx"));
+  auto texts = [&](const char* name) {
+    std::vector<std::string> out;
+    auto sheet = kv::office::TextDocument::open(dir / name);
+    if (!sheet) return out;
+    for (const std::string& p : sheet->paragraphs())
+      if (!p.empty()) out.push_back(p);
+    return out;
+  };
+  using Texts = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    bool project;
+    int filesFirst;
+    std::vector<Texts> reports;
+  };
+  const Case cases[] = {
+      {"groups first over two files", true, 0, {{"A.RAI Kanal2", "B.RAI Kanal2"}, {"A.RAI Kanal1", "B.RAI Kanal1"}}},
+      {"files first over two files", true, 1, {{"A.RAI Kanal2", "A.RAI Kanal1"}, {"B.RAI Kanal2", "B.RAI Kanal1"}}},
+      {"files first, one file", false, 1, {{"A.RAI Kanal2", "A.RAI Kanal1"}}},
+      {"groups first, one file", false, 0, {{"A.RAI Kanal2"}, {"A.RAI Kanal1"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* old : {"P_1.docx", "P_2.docx", "P_3.docx"}) std::filesystem::remove(dir / old);
+    auto owned = std::make_unique<kvgui::C3DimDocument>();  // outlives the view
+    auto* doc = owned.get();
+    ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "A.RAI").string())));
+    BatchView view(doc);
+    view.resize(500, 600);
+    view.groups = {2, 1};
+    CMyPlotDoc& plot = doc->plot();
+    if (c.project) plot.m_fileTexts[0] = {(dir / "A.RAI").string(), (dir / "B.RAI").string()};
+    plot.m_wordOutput = 1;
+    plot.m_severalWordFiles = 1;
+    plot.m_filesFirst = c.filesFirst;
+    plot.m_wordTemplate = (dir / "P.docx").string();
+    plot.m_wordKey = "#+plot+#";
+    kv::ScriptedUserReport report;
+    kv::ScopedUserReport scope(report);
+    EXPECT_EQ(view.OnOutputWordOrGraphic(), c.project ? 4 : 2);
+    EXPECT_TRUE(report.texts().empty());
+    EXPECT_EQ(plot.m_word, nullptr);
+    ASSERT_EQ(view.reportPaths().size(), c.reports.size());
+    for (std::size_t i = 0; i < c.reports.size(); ++i) {
+      const std::string name = "P_" + std::to_string(i + 1) + ".docx";
+      EXPECT_EQ(view.reportPaths()[i], (dir / name).string());
+      EXPECT_EQ(texts(name.c_str()), c.reports[i]) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / ("P_" + std::to_string(c.reports.size() + 1) + ".docx")));
+  }
+}
+
 namespace {
 
 // The view with the S-N dialog filled as a person would: an omission share and OK.
