@@ -4813,6 +4813,10 @@ with the lowest damage</translation>
         <source>Verhältnis</source>
         <translation>Ratio</translation>
     </message>
+    <message>
+        <source>Weiteren File fuer Plot öffnen</source>
+        <translation>Open a further file for the plot</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>
