@@ -101,6 +101,9 @@ bool ChooseStatisticsOutputs(CKolvarDoc& doc, QWidget* parent) {
   int bits = 0;
   dialog.GetSelection(&bits);
   doc.m_switches[1] = static_cast<unsigned>(bits);
+  std::string templatePath;
+  doc.m_excelTemplateFlag = dialog.GetExcelTemplate(&templatePath);
+  doc.m_excelTemplate = templatePath;
   return true;
 }
 

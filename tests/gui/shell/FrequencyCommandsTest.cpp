@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -13,6 +15,7 @@
 
 #include "ShellFixture.h"
 #include "TestScreens.h"
+#include "core/documents/ExtremesWorkbook.h"
 #include "core/documents/KolvarDoc.h"
 #include "gui/charts/FreqRatingDlg.h"
 #include "gui/frequency/OrderCutDialog.h"
@@ -28,6 +31,7 @@
 #include "gui/shell/FrequencyCommands.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MainFrame.h"
+#include "office/Workbook.h"
 #include "platform/StringTable.h"
 
 namespace {
@@ -219,6 +223,37 @@ TEST_F(FrequencyCommandsTest, StatisticsChoiceRunsTheBatchWithTheChosenOutputs) 
   ASSERT_TRUE(view->dispatch(33143));
   EXPECT_EQ(dd->data().m_switches[1], 1u);
   EXPECT_TRUE(fs::exists(data / "FAHRT1.STC"));
+
+  // The Excel output on a template chosen with "...": the document keeps the template and the
+  // workbook is built on it (the template's own sheet comes after the export's).
+  kv::office::Workbook templ;
+  templ.addSheet("Deckblatt").setText(0, 0, "Bericht");
+  ASSERT_TRUE(templ.save(data / "Vorlage.xlsx"));
+  QTimer::singleShot(0, [this] {
+    auto* d = qobject_cast<kvgui::CSubStatistik*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    d->excelBox()->click();
+    QTimer::singleShot(0, [this] {
+      auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(files, nullptr);
+      files->selectFile(QString::fromStdString((data / "Vorlage.xlsx").string()));
+      QMetaObject::invokeMethod(files, "accept");
+    });
+    d->browseButton()->click();
+    EXPECT_EQ(d->templateEdit()->text().toStdString(), (data / "Vorlage.xlsx").string());
+    kvtest::SaveScreen(d, "freq-statistics-template");
+    QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  });
+  ASSERT_TRUE(view->dispatch(33143));
+  EXPECT_EQ(dd->data().m_switches[1] & 4u, 4u);
+  EXPECT_EQ(dd->data().m_excelTemplateFlag, 1);
+  EXPECT_EQ(dd->data().m_excelTemplate, (data / "Vorlage.xlsx").string());
+  const auto book = kv::office::Workbook::load(ExtremesWorkbookPath(dd->data()));
+  ASSERT_TRUE(book);
+  ASSERT_FALSE(book->sheets().empty());
+  EXPECT_EQ(book->sheets().back().name(), "Deckblatt");
+  EXPECT_EQ(book->sheets().back().text(0, 0), "Bericht");
+  EXPECT_NE(book->sheet("Overall"), nullptr);
 }
 
 }  // namespace
