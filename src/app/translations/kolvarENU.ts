@@ -9586,6 +9586,11 @@ File	Description	Date of measurement	Time	Duration	Sample rate
         <comment>44634</comment>
         <translation>ISO studio tungsten</translation>
     </message>
+    <message>
+        <source>Power Spektrum</source>
+        <comment>35533</comment>
+        <translation>Power spectrum</translation>
+    </message>
 </context>
 <context>
     <name>summary</name>

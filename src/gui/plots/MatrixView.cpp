@@ -479,6 +479,7 @@ void CMatrixView::ShowReadout(int x, int y) {
 void CMatrixView::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) {
     m_bRightButton = true;
+    m_menuShownOnRelease = false;
     m_rightPoint = event->pos();
     m_rightHit = -1;
     CMatrixPlot& doc = GetDocument();
@@ -569,6 +570,7 @@ void CMatrixView::mouseReleaseEvent(QMouseEvent* event) {
       redrawAll();
       return;
     }
+    m_menuShownOnRelease = true;
     ShowContextMenu(m_rightPoint);
     return;
   }
@@ -660,10 +662,15 @@ void CMatrixView::keyPressEvent(QKeyEvent* event) {
 }
 
 void CMatrixView::contextMenuEvent(QContextMenuEvent* event) {
-  // A right click opens the menu when the button is released (a drag moves an annotation);
-  // the keyboard's menu key opens it at once.
+  // A right click opens the menu when the button is released (a drag moves an annotation), so
+  // the window system's menu request of that click is left out, whether it comes before the
+  // release or after it; the keyboard's menu key, or a request without a click, opens it at once.
   event->accept();
-  if (event->reason() != QContextMenuEvent::Mouse) ShowContextMenu(event->pos());
+  if (event->reason() == QContextMenuEvent::Mouse) {
+    if (m_bRightButton) return;
+    if (std::exchange(m_menuShownOnRelease, false)) return;
+  }
+  ShowContextMenu(event->pos());
 }
 
 QAction* CMatrixView::RunContextMenu(QMenu& menu, QPoint globalPos) { return menu.exec(globalPos); }

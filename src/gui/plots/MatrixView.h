@@ -132,6 +132,7 @@ class CMatrixView : public CMyPlotView {
   std::optional<int> m_cursorX;  // the inverted readout line (device x)
   QPoint m_anchor, m_current, m_rightPoint;
   int m_rightHit = -1;  // the annotation the right button was pressed on, or -1
+  bool m_menuShownOnRelease = false;
   double m_dZoomStart = 0;
   bool m_bRelabel = false;
   std::string m_newName, m_newUnit;

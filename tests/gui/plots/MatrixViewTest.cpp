@@ -320,6 +320,17 @@ TEST_F(MatrixViewFixture, RightButtonDragsAnAnnotationAndAClickOpensTheMenu) {
   Drag(from, QPoint(600, 400), Qt::RightButton);
   EXPECT_EQ(view->menus, 4);
   EXPECT_EQ(item->m_x, expected.m_x);
+  // Where the window system asks for the menu after the release, the click still opens one.
+  QMouseEvent press(QEvent::MouseButtonPress, from, view->mapToGlobal(from), Qt::RightButton, Qt::RightButton, {});
+  QApplication::sendEvent(view.get(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, from, view->mapToGlobal(from), Qt::RightButton, Qt::NoButton, {});
+  QApplication::sendEvent(view.get(), &release);
+  QContextMenuEvent late(QContextMenuEvent::Mouse, from, view->mapToGlobal(from));
+  QApplication::sendEvent(view.get(), &late);
+  EXPECT_EQ(view->menus, 5);
+  // A menu request of its own (no click) opens it too.
+  QApplication::sendEvent(view.get(), &late);
+  EXPECT_EQ(view->menus, 6);
 }
 
 TEST_F(MatrixViewFixture, ZoomReadoutAndUnzoom) {

@@ -17,6 +17,8 @@
 #include "TestScreens.h"
 #include "core/documents/ExtremesWorkbook.h"
 #include "core/documents/KolvarDoc.h"
+#include "core/frequency/PowerSpectrum.h"
+#include "gui/framework/ProgressWindows.h"
 #include "gui/charts/FreqRatingDlg.h"
 #include "gui/frequency/OrderCutDialog.h"
 #include "gui/frequency/OrderSpectraDialog.h"
@@ -150,6 +152,44 @@ TEST_F(FrequencyCommandsTest, OrderCutWritesItsFileAndOrderSpectraTheirs) {
   const auto added = Added(before);
   EXPECT_EQ(std::count_if(added.begin(), added.end(), [](const std::string& f) { return f.find("_ord") != std::string::npos; }), 3)
       << added.size();
+  // The last spectrum file written is shown in a frequency plot.
+  bool shown = false;
+  for (kvgui::Document* d : app->documents())
+    if (d->pathName().toStdString().find("_ord2_0.PSD") != std::string::npos) shown = true;
+  EXPECT_TRUE(shown);
+}
+
+// "Ordercut" computes only after OK; under the progress window its Cancel ends the run with
+// nothing written, and a run to the end shows the files it went through.
+TEST_F(FrequencyCommandsTest, OrderSpectraRunOnlyAfterOkAndStopOnCancel) {
+  auto before = Files();
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<kvgui::COrdercut*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+  });
+  ASSERT_TRUE(view->dispatch(33202));
+  EXPECT_TRUE(Added(before).empty());
+
+  auto* dd = qobject_cast<CDataDocument*>(view->document());
+  ASSERT_NE(dd, nullptr);
+  {
+    kvgui::AbortWindow window;
+    window.requestCancel();  // pressed before the first report
+    std::vector<CFilename> outputs;
+    EXPECT_EQ(RunOrderSpectra(dd->data(), OrderSpectraSettings(), window, &outputs), 0);
+    EXPECT_TRUE(outputs.empty());
+    EXPECT_TRUE(Added(before).empty());
+  }
+  kvgui::AbortWindow window;
+  std::vector<CFilename> outputs;
+  EXPECT_EQ(RunOrderSpectra(dd->data(), OrderSpectraSettings(), window, &outputs), 1);
+  ASSERT_EQ(outputs.size(), 3u);
+  EXPECT_NE(outputs.back().find("_ord2_0.PSD"), std::string::npos);
+  EXPECT_EQ(window.windowTitle().toStdString(), kv::LoadString(35533));
+  EXPECT_FALSE(window.inputLine().isEmpty());
+  EXPECT_EQ(window.barPercent(), 100);
+  kvtest::SaveScreen(&window, "freq-order-spectra-progress");
 }
 
 TEST_F(FrequencyCommandsTest, MatrixEditorOpensOnTheSpectrumFile) {
