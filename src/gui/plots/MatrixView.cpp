@@ -461,15 +461,8 @@ void CMatrixView::ShowReadout(int x, int y) {
   CMatrixPlot& doc = GetDocument();
   double f = 0;
   const std::string text = FormatCursorText(x, y, f, doc.m_readout1, &doc.m_readout2);
-  bool allOpen = true;
-  for (int i = 0; i < doc.ElementCount(); ++i) {
-    try {
-      allOpen = allOpen && doc.ElementFile(i) != nullptr;
-    } catch (const std::exception&) {
-      allOpen = false;
-    }
-  }
-  if (CTPWert* pane = ValuePane(); pane && allOpen)
+  // An element whose file is not open is named in its line of the pane.
+  if (CTPWert* pane = ValuePane())
     pane->ShowPlotValues(doc, f, {}, doc.m_readout1, doc.m_readout2, doc.decibel != 0, doc.m_spectrumKind);
   SetStatusText(text);
 }

@@ -32,6 +32,7 @@
 #include "gui/processing/FilterType.h"
 #include "gui/tools/ParameterDialogs.h"
 #include "gui/timeplot/ScaleDialogs.h"
+#include "gui/timeplot/TPWert.h"
 #include "gui/timeplot/ZoomView.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -331,6 +332,29 @@ TEST_F(MatrixViewFixture, RightButtonDragsAnAnnotationAndAClickOpensTheMenu) {
   // A menu request of its own (no click) opens it too.
   QApplication::sendEvent(view.get(), &late);
   EXPECT_EQ(view->menus, 6);
+}
+
+// A readout over an element whose file is not open (it could not be read, or the element
+// names a file beyond the list) names that file in the value pane instead of ending the program.
+TEST_F(MatrixViewFixture, ReadoutOverAFileThatIsNotOpenTellsAndGoesOn) {
+  MatrixSpec s;
+  s.lines = 100;
+  Open(Write("gone.PSD", s, OneLine(10)));
+  CTPWert pane;
+  view->SetValuePane(&pane, nullptr);
+  doc().m_flags = (doc().m_flags & ~0x2u) | 0x1;  // values mode
+  const QPoint at(static_cast<int>(DeviceX(10.0)), 300);
+  Drag(at, at);
+  EXPECT_TRUE(pane.text().contains("CH01-Row1 - CH01-Row1")) << pane.text().toStdString();
+  const std::string missing = kv::LoadString(35402);
+  doc().Element(0).m_fileNumber = 2;  // beyond the list
+  Drag(at, at);
+  EXPECT_TRUE(pane.text().contains(QString::fromStdString("2" + missing))) << pane.text().toStdString();
+  doc().Element(0).m_fileNumber = 1;
+  doc().ReplaceOpenFile(0, nullptr);  // the file is no longer open
+  Drag(at, at);
+  EXPECT_TRUE(pane.text().contains(QString::fromStdString("gone.PSD" + missing))) << pane.text().toStdString();
+  view->SetValuePane(nullptr, nullptr);
 }
 
 TEST_F(MatrixViewFixture, ZoomReadoutAndUnzoom) {
