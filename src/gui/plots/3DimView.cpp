@@ -687,6 +687,19 @@ void C3DimView::OnDraw(PlotDrawing& d) {
   const int W = sheet.PlotWidth() - 3500;
   int H = doc.m_showDamage ? (sheet.PageHeight() - sheet.Bottom() - sheet.Top() - 1000) / 2 : sheet.PlotHeight();
   H -= 1000;
+  if (doc.m_flags & k3DimGrid) {
+    // The information block hangs below the lowest panel; the panels give up what height it
+    // needs so that its last line stays on the page, above the bottom margin.
+    Painter measure(d.qpainter, 2540.0 / sheet.XScale(), 2540.0 / sheet.YScale(), QPointF());
+    measure.setFont(SheetFace("Courier New"), -350);
+    const int tm = measure.charHeight();
+    const int lines = 3 + (type != 400 ? 1 : 0) + (type == 503 ? 3 : type == 502 ? 2 : 1) + (type == 400 ? 2 : 0);
+    const int depth = 1000 + static_cast<int>(std::ceil(lines * tm * 1.2)) + tm;
+    const int panels = damagePanel ? 2 : 1;
+    const int lowest = panels * (H + 1000) + sheet.Top();
+    const int overflow = lowest + depth - (sheet.PageHeight() - sheet.Bottom());
+    if (overflow > 0) H -= (overflow + panels - 1) / panels;
+  }
   m_lastW = W;
   m_lastH = H;
   m_lastS = s;

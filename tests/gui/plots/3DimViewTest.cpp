@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -149,6 +150,50 @@ TEST(C3DimViewPainting, OneOccupiedCellIsDrawnExactlyInTheTopClass) {
   doc->plot().m_flags |= kvgui::k3DimGrid | kvgui::k3DimCaptions;
   view.show();
   kvtest::SaveScreen(&view, "C3DimView");
+}
+
+// A printed page, portrait and landscape, with and without the damage matrix: the
+// information block under the lowest matrix ends above the page's bottom margin, with its last
+// line (the equivalent amplitude) drawn.
+TEST(C3DimViewPainting, InformationBlockStaysOnThePrintedPage) {
+  kvtest::TempDir dir;
+  kvtest::writeBytes(dir / "R.RAI", rainflow({{1 + 3 * kE, 12}}));
+  auto owned = std::make_unique<kvgui::C3DimDocument>();  // outlives the view
+  auto* doc = owned.get();
+  ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "R.RAI").string())));
+  kvgui::C3DimView view(doc);
+  view.resize(800, 900);
+  CMyPlotDoc& plot = doc->plot();
+  plot.m_flags |= kvgui::k3DimGrid | kvgui::k3DimCaptions;
+  auto dark = [](const QImage& img, QRect r) {
+    for (int y = std::max(0, r.top()); y <= std::min(img.height() - 1, r.bottom()); ++y)
+      for (int x = std::max(0, r.left()); x <= std::min(img.width() - 1, r.right()); ++x)
+        if (img.pixelColor(x, y).lightness() < 128) return true;
+    return false;
+  };
+  for (const auto& [orientation, damage] : {std::pair{1, false}, std::pair{2, false}, std::pair{1, true}, std::pair{2, true}}) {
+    SCOPED_TRACE(orientation * 10 + damage);
+    plot.m_orientation = orientation;
+    doc->matrix().m_showDamage = damage;
+    QImage page(orientation == 1 ? 827 : 1169, orientation == 1 ? 1169 : 827, QImage::Format_RGB32);
+    page.setDotsPerMeterX(3937);
+    page.setDotsPerMeterY(3937);
+    page.fill(Qt::white);
+    {
+      QPainter p(&page);
+      p.setRenderHint(QPainter::Antialiasing, false);
+      view.DrawSheet(p, true, {});
+    }
+    const CBlattInfo& sheet = plot.m_sheet;
+    const int bottom = static_cast<int>(sheet.Bottom() / sheet.YScale());
+    const int left = static_cast<int>(sheet.Left() / sheet.XScale());
+    EXPECT_FALSE(dark(page, QRect(0, page.height() - bottom + 1, page.width(), bottom)));
+    // The block's last lines stand just above the margin, at the left of the plot.
+    const int band = static_cast<int>(2000 / sheet.YScale());
+    EXPECT_TRUE(dark(page, QRect(left, page.height() - bottom - band, page.width() / 2, band)));
+    if (orientation == 1 && damage) kvtest::SaveScreen(&view, "C3DimView-screen");
+    page.save(QString(KOLVAR_TEST_SCREENS) + QString("/C3DimView-page-%1%2.png").arg(orientation).arg(damage ? "-damage" : ""));
+  }
 }
 
 TEST(C3DimViewCommands, EditorChangesGoIntoTheWorkingCopyAndTheDamageTable) {
