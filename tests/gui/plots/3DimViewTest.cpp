@@ -456,10 +456,11 @@ TEST(C3DimViewOutputs, WordOutputPutsEachGroupsPictureAtItsCopysKey) {
   EXPECT_TRUE(view.lastReportPath().empty());
 }
 
-// A project of two results: every chosen group of the first file, then those of the second;
-// the report's copies follow that order and the batch ends on the first file again.
-TEST(C3DimViewOutputs, ABatchOverAProjectTakesTheFilesOneAfterAnother) {
-  kvtest::TempDir dir;
+namespace {
+
+// Two rainflow results of two channels, A.RAI and B.RAI, and the template P.docx with the file
+// and channel keys and the picture key "#+plot+#".
+void WriteTwoResultsAndTemplate(const std::filesystem::path& dir) {
   ResultSpec spec;
   spec.channels = 2;
   std::vector<std::uint64_t> m(kE * kE, 0);
@@ -470,6 +471,25 @@ TEST(C3DimViewOutputs, ABatchOverAProjectTakesTheFilesOneAfterAnother) {
   templ.addParagraph("#+filename+# #+channelname+#");
   templ.addParagraph("#+plot+#");
   ASSERT_TRUE(templ.save(dir / "P.docx"));
+}
+
+// The paragraphs of a written report that hold text; empty when it cannot be read.
+std::vector<std::string> ReportParagraphs(const std::filesystem::path& file) {
+  std::vector<std::string> out;
+  auto sheet = kv::office::TextDocument::open(file);
+  if (!sheet) return out;
+  for (const std::string& p : sheet->paragraphs())
+    if (!p.empty()) out.push_back(p);
+  return out;
+}
+
+}  // namespace
+
+// A project of two results: every chosen group of the first file, then those of the second;
+// the report's copies follow that order and the batch ends on the first file again.
+TEST(C3DimViewOutputs, ABatchOverAProjectTakesTheFilesOneAfterAnother) {
+  kvtest::TempDir dir;
+  WriteTwoResultsAndTemplate(dir.path());
   auto owned = std::make_unique<kvgui::C3DimDocument>();  // outlives the view
   auto* doc = owned.get();
   ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "A.RAI").string())));
@@ -484,12 +504,8 @@ TEST(C3DimViewOutputs, ABatchOverAProjectTakesTheFilesOneAfterAnother) {
   EXPECT_EQ(view.OnOutputWordOrGraphic(), 4);
   for (const char* picture : {"A_RAI_1.GIF", "A_RAI_2.GIF", "B_RAI_1.GIF", "B_RAI_2.GIF"})
     EXPECT_TRUE(std::filesystem::exists(dir / picture)) << picture;
-  auto sheet = kv::office::TextDocument::open(dir / "P_1.docx");
-  ASSERT_TRUE(sheet);
-  std::vector<std::string> texts;
-  for (const std::string& p : sheet->paragraphs())
-    if (!p.empty()) texts.push_back(p);
-  EXPECT_EQ(texts, (std::vector<std::string>{"A.RAI Kanal2", "A.RAI Kanal1", "B.RAI Kanal2", "B.RAI Kanal1"}));
+  EXPECT_EQ(ReportParagraphs(dir / "P_1.docx"),
+            (std::vector<std::string>{"A.RAI Kanal2", "A.RAI Kanal1", "B.RAI Kanal2", "B.RAI Kanal1"}));
   EXPECT_NE(plot.m_fileNames.front().find("A.RAI"), std::string::npos);
 }
 
@@ -497,24 +513,7 @@ TEST(C3DimViewOutputs, ABatchOverAProjectTakesTheFilesOneAfterAnother) {
 // soon as its pictures are in — also with only one or two items, where nothing may be lost.
 TEST(C3DimViewOutputs, SeveralWordFilesGiveOneReportPerFileOrGroup) {
   kvtest::TempDir dir;
-  ResultSpec spec;
-  spec.channels = 2;
-  std::vector<std::uint64_t> m(kE * kE, 0);
-  m[1 + 3 * kE] = 40;
-  spec.matrices = {m, m};
-  for (const char* name : {"A.RAI", "B.RAI"}) kvtest::writeBytes(dir / name, matrixtest::CountingResult(spec));
-  kv::office::TextDocument templ;
-  templ.addParagraph("#+filename+# #+channelname+#");
-  templ.addParagraph("#+plot+#");
-  ASSERT_TRUE(templ.save(dir / "P.docx"));
-  auto texts = [&](const char* name) {
-    std::vector<std::string> out;
-    auto sheet = kv::office::TextDocument::open(dir / name);
-    if (!sheet) return out;
-    for (const std::string& p : sheet->paragraphs())
-      if (!p.empty()) out.push_back(p);
-    return out;
-  };
+  WriteTwoResultsAndTemplate(dir.path());
   using Texts = std::vector<std::string>;
   struct Case {
     const char* name;
@@ -553,7 +552,7 @@ TEST(C3DimViewOutputs, SeveralWordFilesGiveOneReportPerFileOrGroup) {
     for (std::size_t i = 0; i < c.reports.size(); ++i) {
       const std::string name = "P_" + std::to_string(i + 1) + ".docx";
       EXPECT_EQ(view.reportPaths()[i], (dir / name).string());
-      EXPECT_EQ(texts(name.c_str()), c.reports[i]) << name;
+      EXPECT_EQ(ReportParagraphs(dir / name), c.reports[i]) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / ("P_" + std::to_string(c.reports.size() + 1) + ".docx")));
   }
