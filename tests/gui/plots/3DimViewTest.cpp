@@ -114,14 +114,26 @@ TEST(C3DimPlotDocument, OlderRainflowLayoutIsConvertedInTheCopyOnly) {
   EXPECT_EQ(kvtest::readBytes(dir / "old.RAI"), source);
 }
 
-TEST(C3DimViewPainting, OneOccupiedCellIsDrawnExactlyInTheTopClass) {
+namespace {
+
+// A matrix view over one occupied cell (12 cycles from class 1 to class 3), read from R.RAI.
+class C3DimViewPainting : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kvtest::writeBytes(dir / "R.RAI", rainflow({{1 + 3 * kE, 12}}));
+    ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "R.RAI").string())));
+    view.resize(800, 900);
+  }
+
   kvtest::TempDir dir;
-  kvtest::writeBytes(dir / "R.RAI", rainflow({{1 + 3 * kE, 12}}));
-  auto owned = std::make_unique<kvgui::C3DimDocument>();  // outlives the view
-  auto* doc = owned.get();
-  ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "R.RAI").string())));
-  kvgui::C3DimView view(doc);
-  view.resize(800, 900);
+  std::unique_ptr<kvgui::C3DimDocument> owned = std::make_unique<kvgui::C3DimDocument>();  // outlives the view
+  kvgui::C3DimDocument* doc = owned.get();
+  kvgui::C3DimView view{doc};
+};
+
+}  // namespace
+
+TEST_F(C3DimViewPainting, OneOccupiedCellIsDrawnExactlyInTheTopClass) {
   // Cells only: the legend's own class boxes would be purple too.
   doc->plot().m_flags &= ~(kvgui::k3DimGrid | kvgui::k3DimCaptions);
   const QImage image = view.RenderImage(view.size());
@@ -155,14 +167,7 @@ TEST(C3DimViewPainting, OneOccupiedCellIsDrawnExactlyInTheTopClass) {
 // A printed page, portrait and landscape, with and without the damage matrix: the
 // information block under the lowest matrix ends above the page's bottom margin, with its last
 // line (the equivalent amplitude) drawn.
-TEST(C3DimViewPainting, InformationBlockStaysOnThePrintedPage) {
-  kvtest::TempDir dir;
-  kvtest::writeBytes(dir / "R.RAI", rainflow({{1 + 3 * kE, 12}}));
-  auto owned = std::make_unique<kvgui::C3DimDocument>();  // outlives the view
-  auto* doc = owned.get();
-  ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "R.RAI").string())));
-  kvgui::C3DimView view(doc);
-  view.resize(800, 900);
+TEST_F(C3DimViewPainting, InformationBlockStaysOnThePrintedPage) {
   CMyPlotDoc& plot = doc->plot();
   plot.m_flags |= kvgui::k3DimGrid | kvgui::k3DimCaptions;
   auto dark = [](const QImage& img, QRect r) {
