@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <tuple>
 #include <unistd.h>
@@ -91,7 +92,15 @@ std::size_t Worksheet::columnCount() const {
   return n;
 }
 
-void Worksheet::setColumnWidth(std::size_t col, double width) { m_widths[col] = width; }
+void Worksheet::setColumnWidth(std::size_t col, double width) {
+  m_widths[col] = width;
+  m_storedWidths.erase(col);
+}
+
+void Worksheet::setStoredColumnWidth(std::size_t col, double width) {
+  m_widths[col] = width;
+  m_storedWidths.insert(col);
+}
 
 std::optional<double> Worksheet::columnWidth(std::size_t col) const {
   auto it = m_widths.find(col);
@@ -124,7 +133,7 @@ void Worksheet::autoFitColumn(std::size_t col) {
     if (c.format.bold) chars *= 1.1;  // bold glyphs of the default font are about a tenth wider
     widest = std::max(widest, chars);
   }
-  if (widest > 0.0) m_widths[col] = std::min(255.0, widest + 1.0);
+  if (widest > 0.0) setColumnWidth(col, std::min(255.0, widest + 1.0));
 }
 
 namespace {
@@ -241,6 +250,14 @@ void setCreationTime(lxw_workbook* wb) {
 namespace {
 
 // libxlsxwriter reads 0 as "no colour"; black has a value of its own there.
+// The width to hand libxlsxwriter so that the file stores `stored` again: it adds a padding of
+// 5 pixels to widths of 1 and more at 7 pixels per character (12 below 1).
+double widthForStored(double stored) {
+  const double pixels = std::round(stored * 7.0);
+  if (pixels <= 12.0) return std::round(stored * 12.0) / 12.0;
+  return (pixels - 5.0) / 7.0;
+}
+
 lxw_color_t lxwColor(std::uint32_t rgb) {
   return rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : static_cast<lxw_color_t>(rgb);
 }
@@ -311,10 +328,9 @@ bool Workbook::save(const std::filesystem::path& file, std::string* error) const
       std::filesystem::remove(tmp, ec);
       return fail("cannot add sheet " + s.name());
     }
-    for (std::size_t col = 0; col < s.columnCount() + 1; ++col)
-      if (auto w = s.columnWidth(col))
-        worksheet_set_column(ws, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col), *w,
-                             nullptr);
+    for (const auto& [col, w] : s.columnWidths())
+      worksheet_set_column(ws, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col),
+                           s.isStoredColumnWidth(col) ? widthForStored(w) : w, nullptr);
     for (const auto& [rc, c] : s.cells()) {
       lxw_format* fmt = nullptr;
       if (!(c.format == plain)) {
@@ -453,6 +469,108 @@ std::string resolveTarget(std::string target) {
   return "xl/" + target;
 }
 
+// A colour element's RGB: "rgb" (ARGB hex) or an entry of the classic colour index; theme and
+// automatic colours give kNoColor.
+std::uint32_t readColor(const pugi::xml_node& c) {
+  if (!c) return kNoColor;
+  if (pugi::xml_attribute rgb = c.attribute("rgb")) {
+    const std::string_view v = rgb.value();
+    std::uint32_t argb = 0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), argb, 16);
+    return ec == std::errc() && end == v.data() + v.size() ? (argb & 0xFFFFFFu) : kNoColor;
+  }
+  if (pugi::xml_attribute index = c.attribute("indexed")) return paletteColor(index.as_int());
+  return kNoColor;
+}
+
+BorderWeight readBorderStyle(std::string_view style) {
+  if (style == "hair") return BorderWeight::Hairline;
+  if (style == "thin" || style == "dotted" || style == "dashed") return BorderWeight::Thin;
+  if (style == "medium" || style == "mediumDashed" || style == "double") return BorderWeight::Medium;
+  if (style == "thick") return BorderWeight::Thick;
+  return BorderWeight::None;
+}
+
+// The formats of a package's cell styles (xl/styles.xml), by style index: what a template
+// gives its cells is kept when the program writes into them.
+std::vector<CellFormat> readCellFormats(const std::vector<ZipEntry>& entries) {
+  pugi::xml_document doc;
+  if (!parseXml(entries, "xl/styles.xml", doc)) return {};
+  const pugi::xml_node root = childByLocalName(doc, "styleSheet");
+  std::map<unsigned, std::string> numberFormats = {
+      {1, "0"}, {2, "0.00"}, {3, "#,##0"}, {4, "#,##0.00"}, {9, "0%"}, {10, "0.00%"}, {11, "0.00E+00"}, {49, "@"}};
+  for (pugi::xml_node f : childByLocalName(root, "numFmts").children())
+    if (localName(f) == "numFmt") numberFormats[f.attribute("numFmtId").as_uint()] = f.attribute("formatCode").value();
+  struct Font {
+    bool bold = false;
+    double size = 0.0;
+    std::uint32_t color = kNoColor;
+  };
+  std::vector<Font> fonts;
+  for (pugi::xml_node f : childByLocalName(root, "fonts").children()) {
+    if (localName(f) != "font") continue;
+    Font font;
+    const pugi::xml_node b = childByLocalName(f, "b");
+    font.bold = b && b.attribute("val").as_bool(true);
+    font.size = childByLocalName(f, "sz").attribute("val").as_double();
+    font.color = readColor(childByLocalName(f, "color"));
+    fonts.push_back(font);
+  }
+  // Sizes are kept where they differ from the default font's.
+  const double defaultSize = fonts.empty() ? 0.0 : fonts.front().size;
+  std::vector<std::uint32_t> fills;
+  for (pugi::xml_node f : childByLocalName(root, "fills").children()) {
+    if (localName(f) != "fill") continue;
+    const pugi::xml_node pattern = childByLocalName(f, "patternFill");
+    fills.push_back(std::string_view(pattern.attribute("patternType").value()) == "solid"
+                        ? readColor(childByLocalName(pattern, "fgColor"))
+                        : kNoColor);
+  }
+  struct Border {
+    BorderWeight left, right, top, bottom;
+  };
+  std::vector<Border> borders;
+  for (pugi::xml_node b : childByLocalName(root, "borders").children()) {
+    if (localName(b) != "border") continue;
+    auto side = [&](const char* name) { return readBorderStyle(childByLocalName(b, name).attribute("style").value()); };
+    borders.push_back({side("left"), side("right"), side("top"), side("bottom")});
+  }
+  std::vector<CellFormat> out;
+  for (pugi::xml_node x : childByLocalName(root, "cellXfs").children()) {
+    if (localName(x) != "xf") continue;
+    CellFormat f;
+    if (const auto n = numberFormats.find(x.attribute("numFmtId").as_uint()); n != numberFormats.end())
+      f.numberFormat = n->second;
+    if (const unsigned i = x.attribute("fontId").as_uint(); i < fonts.size()) {
+      f.bold = fonts[i].bold;
+      f.fontColor = fonts[i].color;
+      if (fonts[i].size > 0.0 && fonts[i].size != defaultSize) f.fontSize = fonts[i].size;
+    }
+    if (const unsigned i = x.attribute("fillId").as_uint(); i < fills.size()) f.fillColor = fills[i];
+    if (const unsigned i = x.attribute("borderId").as_uint(); i < borders.size()) {
+      const Border& b = borders[i];
+      if (b.left == b.right && b.left == b.top && b.left == b.bottom) {
+        f.border = b.left;
+      } else {
+        f.borderLeft = b.left;
+        f.borderRight = b.right;
+        f.borderTop = b.top;
+        f.borderBottom = b.bottom;
+      }
+    }
+    if (const pugi::xml_node a = childByLocalName(x, "alignment")) {
+      const std::string_view h = a.attribute("horizontal").value(), v = a.attribute("vertical").value();
+      f.hAlign = h == "left" ? HAlign::Left : h == "center" ? HAlign::Center : h == "right" ? HAlign::Right : HAlign::General;
+      f.vAlign = v == "top" ? VAlign::Top : v == "center" ? VAlign::Center : VAlign::Bottom;
+      // 91..180 stand for -1..-90 degrees.
+      const int r = a.attribute("textRotation").as_int();
+      f.rotation = r > 90 && r <= 180 ? 90 - r : std::clamp(r, 0, 90);
+    }
+    out.push_back(std::move(f));
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<Workbook> Workbook::load(const std::filesystem::path& file, std::string* error) {
@@ -484,6 +602,8 @@ std::optional<Workbook> Workbook::load(const std::filesystem::path& file, std::s
     for (pugi::xml_node si : childByLocalName(sstDoc, "sst").children())
       if (localName(si) == "si") shared.push_back(stringItemText(si));
 
+  const std::vector<CellFormat> formats = readCellFormats(entries);
+
   Workbook wb;
   pugi::xml_node sheets = childByLocalName(childByLocalName(wbDoc, "workbook"), "sheets");
   for (pugi::xml_node s : sheets.children()) {
@@ -502,7 +622,7 @@ std::optional<Workbook> Workbook::load(const std::filesystem::path& file, std::s
       if (localName(col) != "col" || !col.attribute("width")) continue;
       unsigned lo = col.attribute("min").as_uint(), hi = col.attribute("max").as_uint();
       for (unsigned c = lo; c >= 1 && c <= hi && c <= lo + 255; ++c)
-        ws.setColumnWidth(c - 1, col.attribute("width").as_double());
+        ws.setStoredColumnWidth(c - 1, col.attribute("width").as_double());
     }
     std::size_t nextRow = 0;
     for (pugi::xml_node row : childByLocalName(root, "sheetData").children()) {
@@ -515,6 +635,10 @@ std::optional<Workbook> Workbook::load(const std::filesystem::path& file, std::s
         std::size_t rr = r, cc = nextCol;
         if (c.attribute("r")) parseCellReference(c.attribute("r").value(), rr, cc);
         nextCol = cc + 1;
+        // A styled cell keeps its format, with or without a value.
+        if (const unsigned style = c.attribute("s").as_uint(); style > 0 && style < formats.size() &&
+                                                                !(formats[style] == CellFormat{}))
+          ws.setFormat(rr, cc, formats[style]);
         std::string_view type = c.attribute("t").value();
         const char* v = childByLocalName(c, "v").text().get();
         if (type == "s") {

@@ -1,8 +1,9 @@
 #pragma once
 // Workbook: a spreadsheet file (.xlsx) as the program's reports and exports need it: named
 // sheets of numbers and texts with a few cell formats and column widths. It is held in memory;
-// save() writes it through libxlsxwriter, load() reads an existing file's sheets, values and
-// column widths (formats are not read back).
+// save() writes it through libxlsxwriter, load() reads an existing file's sheets, values, column
+// widths and the cell formats this class knows (so a template keeps its look when the program
+// writes into it and saves it again).
 //
 // Rows and columns count from 0 (cell A1 is row 0, column 0).
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -75,7 +77,12 @@ class Worksheet {
   // read from a file is the one the file stores, which includes the cell padding (a width of
   // 17.5 set here is stored as about 18.3).
   void setColumnWidth(std::size_t col, double width);
+  // A width as a file stores it (padding included), saved back as the same width: a template's
+  // columns keep their widths however often it is loaded and saved.
+  void setStoredColumnWidth(std::size_t col, double width);
   std::optional<double> columnWidth(std::size_t col) const;
+  const std::map<std::size_t, double>& columnWidths() const { return m_widths; }
+  bool isStoredColumnWidth(std::size_t col) const { return m_storedWidths.count(col) != 0; }
   // Fits the width to the longest text or number shown in the column.
   void autoFitColumn(std::size_t col);
 
@@ -126,6 +133,7 @@ class Worksheet {
   std::vector<Chart> m_charts;
   std::map<std::pair<std::size_t, std::size_t>, Cell> m_cells;  // (row, col)
   std::map<std::size_t, double> m_widths;
+  std::set<std::size_t> m_storedWidths;
 };
 
 class Workbook {
@@ -141,7 +149,8 @@ class Workbook {
   // Writes the file through a temporary file beside it; on failure the old file stays and
   // `error` (when given) says why.
   bool save(const std::filesystem::path& file, std::string* error = nullptr) const;
-  // Reads sheets, values and column widths; nullopt when the file is no readable workbook.
+  // Reads sheets, values, column widths and cell formats; nullopt when the file is no readable
+  // workbook.
   static std::optional<Workbook> load(const std::filesystem::path& file,
                                       std::string* error = nullptr);
 

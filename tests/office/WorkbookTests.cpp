@@ -118,6 +118,96 @@ TEST(Workbook, RoundTripThroughOurOwnReader) {
   EXPECT_EQ(b->number(99, 27), 1e300);
 }
 
+// The formats we write come back as they went in, one cell per kind of format.
+TEST(Workbook, CellFormatsComeBackFromOurOwnFiles) {
+  kvtest::TempDir dir;
+  std::vector<CellFormat> formats(9);
+  formats[0].bold = true;
+  formats[1].hAlign = HAlign::Center;
+  formats[1].vAlign = VAlign::Top;
+  formats[2].border = BorderWeight::Thin;
+  formats[3].borderLeft = BorderWeight::Medium;
+  formats[3].borderBottom = BorderWeight::Thick;
+  formats[4].numberFormat = "0.000";
+  formats[5].fillColor = 0xFFFF00;
+  formats[6].fontColor = 0xC00000;
+  formats[6].fontSize = 14.0;
+  formats[7].rotation = -45;
+  formats[8].numberFormat = "0.00";  // one of the spreadsheet's built-in formats
+  formats[8].rotation = 90;
+  Workbook wb;
+  auto& s = wb.addSheet("F");
+  for (std::size_t i = 0; i < formats.size(); ++i) {
+    s.setNumber(i, 0, 1.5);
+    s.setFormat(i, 0, formats[i]);
+  }
+  s.setFormat(20, 2, formats[0]);  // a styled cell without a value
+  ASSERT_TRUE(wb.save(dir / "f.xlsx"));
+  auto back = Workbook::load(dir / "f.xlsx");
+  ASSERT_TRUE(back);
+  const kv::office::Worksheet& b = back->sheets().front();
+  for (std::size_t i = 0; i < formats.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_NE(b.cell(i, 0), nullptr);
+    EXPECT_TRUE(b.cell(i, 0)->format == formats[i]);
+    EXPECT_EQ(b.number(i, 0), 1.5);
+  }
+  ASSERT_NE(b.cell(20, 2), nullptr);
+  EXPECT_TRUE(b.cell(20, 2)->format.bold);
+}
+
+// A template made by another program keeps its formats, texts and widths through load and
+// save, so a report written into it looks as its author made it.
+TEST(Workbook, ATemplatesFormatsSurviveLoadAndSave) {
+  if (!kvtest::havePython("openpyxl")) GTEST_SKIP() << "openpyxl not available";
+  kvtest::TempDir dir;
+  const char* make = R"(
+import sys, openpyxl
+from openpyxl.styles import Font, PatternFill, Border, Side, Alignment
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = "Bericht"
+ws["A1"] = "Firma Muster"
+ws["A1"].font = Font(bold=True, size=16, color="FF1F4E79")
+ws["C9"].fill = PatternFill("solid", fgColor="FFFFC000")
+ws["C9"].border = Border(left=Side("thin"), right=Side("thin"), top=Side("thin"), bottom=Side("thin"))
+ws["D9"].alignment = Alignment(horizontal="right", vertical="center")
+ws["E10"].number_format = "0.0000"
+ws.column_dimensions["C"].width = 40
+wb.save(sys.argv[1])
+)";
+  ASSERT_TRUE(kvtest::runPython(make, {(dir / "t.xlsx").string()}));
+  auto wb = Workbook::load(dir / "t.xlsx");
+  ASSERT_TRUE(wb);
+  kv::office::Worksheet& s = wb->sheets().front();
+  ASSERT_NE(s.cell(0, 0), nullptr);
+  EXPECT_TRUE(s.cell(0, 0)->format.bold);
+  EXPECT_EQ(s.cell(0, 0)->format.fontSize, 16.0);
+  EXPECT_EQ(s.cell(0, 0)->format.fontColor, 0x1F4E79u);
+  ASSERT_NE(s.cell(8, 2), nullptr);
+  EXPECT_EQ(s.cell(8, 2)->format.fillColor, 0xFFC000u);
+  EXPECT_EQ(s.cell(8, 2)->format.border, BorderWeight::Thin);
+  s.setText(8, 2, "Dateiname");
+  s.setNumber(9, 4, 2.5);
+  ASSERT_TRUE(wb->save(dir / "out.xlsx"));
+  const char* read = R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1])["Bericht"]
+a, c, d, e = ws["A1"], ws["C9"], ws["D9"], ws["E10"]
+print(a.value, a.font.b, a.font.sz, a.font.color.rgb)
+print(c.value, c.fill.fgColor.rgb, c.border.left.style, c.border.bottom.style)
+print(d.alignment.horizontal, d.alignment.vertical)
+print(e.value, e.number_format, round(ws.column_dimensions["C"].width))
+)";
+  auto out = kvtest::runPython(read, {(dir / "out.xlsx").string()});
+  ASSERT_TRUE(out);
+  EXPECT_EQ(*out,
+            "Firma Muster True 16.0 FF1F4E79\n"
+            "Dateiname FFFFC000 thin thin\n"
+            "right center\n"
+            "2.5 0.0000 40\n");
+}
+
 TEST(Workbook, RefusesBadSheetNamesAndKeepsTheOldFile) {
   kvtest::TempDir dir;
   const auto file = dir / "keep.xlsx";

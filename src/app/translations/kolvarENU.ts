@@ -5101,6 +5101,10 @@ with the lowest damage</translation>
         <source>Probe</source>
         <translation>Sample</translation>
     </message>
+    <message>
+        <source>Weiteren File fuer Plot öffnen</source>
+        <translation>Open a further file for the plot</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>
@@ -10697,6 +10701,11 @@ end of file reached!</translation>
         <comment>39958</comment>
         <translation>The text file of the drive could not be written:
 </translation>
+    </message>
+    <message>
+        <source>Power Spektrum</source>
+        <comment>35533</comment>
+        <translation>Power spectrum</translation>
     </message>
 </context>
 <context>

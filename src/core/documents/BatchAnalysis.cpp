@@ -748,7 +748,8 @@ void BatchRun::WriteStatisticsOfAllFiles() {
   }
   std::string error;
   const std::filesystem::path workbook = ExtremesWorkbookPath(doc);
-  if (!WriteExtremesWorkbook(workbook, doc, doc.m_statTable, m_statRowFile, m_channels, &error))
+  const std::string templatePath = doc.m_excelTemplateFlag ? doc.m_excelTemplate : std::string();
+  if (!WriteExtremesWorkbook(workbook, doc, doc.m_statTable, m_statRowFile, m_channels, &error, templatePath))
     m_report.show(kv::format(kv::LoadString(35923).c_str(), workbook.string().c_str(),
                              error.c_str()),
                   kv::LoadString(35401), kv::MsgIcon::Error);

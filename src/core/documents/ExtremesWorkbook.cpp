@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <set>
 
 #include "core/documents/BatchAnalysis.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/general/ChannelSelection.h"
+#include "core/general/Filename.h"
 #include "core/general/Globals.h"
 #include "core/general/TextScanners.h"
 #include "office/Workbook.h"
@@ -36,44 +39,97 @@ CellFormat BoldBordered() {
   return f;
 }
 
+// The export's format goes on top of what the cell has (a template's fill or font stays where
+// the export only asks for bold or a frame).
+void Overlay(Worksheet& s, std::size_t row, std::size_t col, const CellFormat& f) {
+  CellFormat& into = s.format(row - 1, col - 1);
+  const CellFormat none;
+  if (f.bold) into.bold = true;
+  if (f.hAlign != none.hAlign) into.hAlign = f.hAlign;
+  if (f.vAlign != none.vAlign) into.vAlign = f.vAlign;
+  if (f.border != none.border) into.border = f.border;
+  if (f.fillColor != none.fillColor) into.fillColor = f.fillColor;
+  if (f.fontColor != none.fontColor) into.fontColor = f.fontColor;
+  if (f.fontSize != none.fontSize) into.fontSize = f.fontSize;
+  if (!f.numberFormat.empty()) into.numberFormat = f.numberFormat;
+}
 // Excel cells are named from 1 here, as the layout below is laid out.
 void Text(Worksheet& s, std::size_t row, std::size_t col, const std::string& t,
           const CellFormat* f = nullptr) {
   s.setText(row - 1, col - 1, t);
-  if (f) s.setFormat(row - 1, col - 1, *f);
+  if (f) Overlay(s, row, col, *f);
 }
 void Number(Worksheet& s, std::size_t row, std::size_t col, double v, const CellFormat* f = nullptr) {
   s.setNumber(row - 1, col - 1, std::isfinite(v) ? v : 0.0);
-  if (f) s.setFormat(row - 1, col - 1, *f);
+  if (f) Overlay(s, row, col, *f);
 }
+// Columns whose width a template sets keep it.
 void Fit(Worksheet& s, std::size_t firstCol, std::size_t lastCol) {
-  for (std::size_t c = firstCol; c <= lastCol; ++c) s.autoFitColumn(c - 1);
+  for (std::size_t c = firstCol; c <= lastCol; ++c)
+    if (!s.isStoredColumnWidth(c - 1)) s.autoFitColumn(c - 1);
 }
 
-// A sheet name a workbook takes: without []:*?/\, at most 31 characters, unique.
-std::string SheetName(const Workbook& wb, std::string name) {
+// The first n characters of a UTF-8 text, cut on a character boundary.
+std::string CutUtf8(const std::string& s, std::size_t n) {
+  std::size_t chars = 0, i = 0;
+  for (; i < s.size(); ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+      if (chars == n) break;
+      ++chars;
+    }
+  }
+  return s.substr(0, i);
+}
+
+// A sheet name as a workbook takes it: without []:*?/\, at most 31 characters.
+std::string CleanSheetText(const std::string& name) {
   std::string clean;
   for (char ch : name)
     if (std::string_view("[]:*?/\\").find(ch) == std::string_view::npos) clean += ch;
   if (clean.empty()) clean = "Sheet";
-  // Cut on a character boundary of the UTF-8 text.
-  auto cut = [](std::string s, std::size_t n) {
-    std::size_t chars = 0, i = 0;
-    for (; i < s.size(); ++i) {
-      if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-        if (chars == n) break;
-        ++chars;
-      }
-    }
-    return s.substr(0, i);
-  };
-  std::string candidate = cut(clean, 31);
+  return CutUtf8(clean, 31);
+}
+
+// A sheet name a workbook takes: clean, and unique in the workbook.
+std::string SheetName(const Workbook& wb, const std::string& name) {
+  const std::string clean = CleanSheetText(name);
+  std::string candidate = clean;
   for (int n = 2; !wb.checkSheetName(candidate).empty() && n < 10000; ++n) {
     const std::string tail = "_" + std::to_string(n);
-    candidate = cut(clean, 31 - tail.size()) + tail;
+    candidate = CutUtf8(clean, 31 - tail.size()) + tail;
   }
   return candidate;
 }
+
+// Where the export's sheets go. A new workbook gets them one after another. A template's sheet
+// of the same name (without regard to case) is written into, once; a sheet the template lacks
+// goes in front of the template's own sheets, in the export's order.
+class SheetPlacer {
+ public:
+  SheetPlacer(Workbook& wb, bool fromTemplate) : m_wb(wb), m_template(fromTemplate) {
+  }
+  Worksheet& operator()(const std::string& name) {
+    if (!m_template) return m_wb.addSheet(SheetName(m_wb, name));
+    const std::string clean = CleanSheetText(name);
+    for (std::size_t i = m_added; i < m_wb.sheets().size(); ++i) {
+      Worksheet& s = m_wb.sheets()[i];
+      if (m_used.count(i - m_added) == 0 && kv::iequals(s.name(), clean)) {
+        m_used.insert(i - m_added);
+        return s;
+      }
+    }
+    const std::string fresh = SheetName(m_wb, name);
+    auto at = m_wb.sheets().insert(m_wb.sheets().begin() + static_cast<std::ptrdiff_t>(m_added), Worksheet(fresh));
+    ++m_added;
+    return *at;
+  }
+
+ private:
+  Workbook& m_wb;
+  bool m_template;
+  std::size_t m_added = 0;
+  std::set<std::size_t> m_used;  // template sheets written into, by their place among them
+};
 
 double Del(const CMainDamageParams& p, double damage, double k) {
   if (!(damage > 0.0) || p.DEL <= 0.0) return 0.0;
@@ -168,7 +224,8 @@ ExtremesValues ComputeExtremesValues(const CKolvarDoc& doc, const CStatTable& ta
 
 bool WriteExtremesWorkbook(const std::filesystem::path& path, const CKolvarDoc& doc,
                            const CStatTable& table, const std::vector<std::size_t>& rowFile,
-                           const std::vector<unsigned>& channels, std::string* error) {
+                           const std::vector<unsigned>& channels, std::string* error,
+                           const std::string& templatePath) {
   const std::size_t N = rowFile.size();
   const std::size_t M = channels.empty() ? 0 : channels.size() - 1;
   const CellFormat bold = Bold(), header = BoldBordered();
@@ -187,9 +244,23 @@ bool WriteExtremesWorkbook(const std::filesystem::path& path, const CKolvarDoc& 
     return doc.m_files[rowFile[f - 1]];
   };
 
+  // With a template the export writes into its sheets and keeps what else it holds.
   Workbook wb;
+  if (!templatePath.empty()) {
+    std::string why;
+    const std::filesystem::path from = CFilename(templatePath).ToPath();
+    std::optional<Workbook> opened = kv::iequals(from.extension().string(), ".xls")
+                                         ? Workbook::loadXls(from, &why)
+                                         : Workbook::load(from, &why);
+    if (!opened) {
+      if (error) *error = templatePath + ": " + why;
+      return false;
+    }
+    wb = std::move(*opened);
+  }
+  SheetPlacer place(wb, !templatePath.empty());
   {
-    Worksheet& s = wb.addSheet(SheetName(wb, "Information:"));
+    Worksheet& s = place("Information:");
     Text(s, 5, 1, GetProgramTitle(), &bold);
     Text(s, 5, 5, "Bearbeiter", &bold);
     Text(s, 5, 6, kv::userName(), &bold);
@@ -246,7 +317,7 @@ bool WriteExtremesWorkbook(const std::filesystem::path& path, const CKolvarDoc& 
 
   for (std::size_t f = 1; f <= N; ++f) {
     const CInputfileinfo& r = record(f);
-    Worksheet& s = wb.addSheet(SheetName(wb, r.FileName));
+    Worksheet& s = place(r.FileName);
     Text(s, 1, 1, "Datei:");
     Text(s, 1, 3, doc.m_folder + r.FileName);
     Text(s, 2, 1, "Messabschnitt:");
@@ -268,7 +339,7 @@ bool WriteExtremesWorkbook(const std::filesystem::path& path, const CKolvarDoc& 
   }
 
   {
-    Worksheet& s = wb.addSheet(SheetName(wb, "Overall"));
+    Worksheet& s = place("Overall");
     Text(s, 1, 1, "Datei:");
     Text(s, 1, 3, "Alle Dateien");
     Text(s, 2, 1, "Messabschnitt");
@@ -301,7 +372,7 @@ bool WriteExtremesWorkbook(const std::filesystem::path& path, const CKolvarDoc& 
                             {"Mean", kMean}, {"RMS", kRms},     {"Crest", kCrest},
                             {"% of full scale", kRangeUsage},   {"Schädigung", kDamage}};
   for (const Sheet& sh : perValue) {
-    Worksheet& s = wb.addSheet(SheetName(wb, sh.name));
+    Worksheet& s = place(sh.name);
     Text(s, 4, 1, "Datei", &header);
     Text(s, 4, 2, "Messabschnitt", &header);
     for (std::size_t c = 1; c <= M; ++c) Text(s, 4, c + 2, name(c), &header);
@@ -320,14 +391,14 @@ bool WriteExtremesWorkbook(const std::filesystem::path& path, const CKolvarDoc& 
   }
 
   {
-    Worksheet& s = wb.addSheet(SheetName(wb, "Overall DEL"));
+    Worksheet& s = place("Overall DEL");
     delBlock(s, 1, totalDamage);
   }
   // The channel groups, read for this workbook only: a second export lists each group once.
   std::vector<CCompChan> groups;
   if (LoadCompoundChannels(groups, doc.m_folder)) {
     for (std::size_t f = 1; f <= N; ++f) {
-      Worksheet& s = wb.addSheet(SheetName(wb, "Vergleich " + record(f).FileName));
+      Worksheet& s = place("Vergleich " + record(f).FileName);
       std::size_t row = 1;
       for (const CCompChan& g : groups) {
         Text(s, row++, 1, g.name, &bold);

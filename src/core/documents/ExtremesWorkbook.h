@@ -42,7 +42,12 @@ std::filesystem::path ExtremesWorkbookPath(const CKolvarDoc& doc);
 // channel list (element 0 is not a channel); names and units come from the document's lists of
 // the first file. When "cc.txt" in the document's folder names channel groups, one comparison
 // sheet per file follows; the groups are read afresh for every workbook, so writing it again
-// lists each group once. False (with `error`) when the file cannot be written.
+// lists each group once. With a template (.xlsx, or .xls whose values are taken) the workbook
+// is the template with the export written into it: a sheet of the template with the name of
+// an export sheet is written into (the template's other cells, formats and column widths
+// stay), the other export sheets go in front of the template's. False (with `error`) when the
+// template cannot be read or the file cannot be written.
 bool WriteExtremesWorkbook(const std::filesystem::path& path, const CKolvarDoc& doc,
                            const CStatTable& table, const std::vector<std::size_t>& rowFile,
-                           const std::vector<unsigned>& channels, std::string* error = nullptr);
+                           const std::vector<unsigned>& channels, std::string* error = nullptr,
+                           const std::string& templatePath = {});

@@ -80,6 +80,10 @@ class CKolvarDoc {
   std::vector<unsigned> m_channels{0};    // element 0 is not a channel
   std::vector<unsigned> m_valueLists[3] = {{0}, {0}, {0}};
   std::vector<unsigned> m_switches = std::vector<unsigned>(5, 0);
+  // The Excel template of the statistics workbook, chosen with the statistics outputs; the
+  // flag is 1 when one was chosen.
+  std::string m_excelTemplate;
+  std::int32_t m_excelTemplateFlag = 0;
   CStatTable m_statTable;
   CStatTable m_diagnosisTable;            // the statistics table of the last diagnosis
   std::vector<std::string> m_fileNames;

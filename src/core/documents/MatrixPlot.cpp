@@ -503,7 +503,14 @@ void CMatrixPlot::ReadoutAt(double frequency, std::vector<double>& values1, std:
     MatrixCurveLines c;
     const auto from = static_cast<std::int64_t>(static_cast<double>(firstLine) * ratio);
     const auto to = static_cast<std::int64_t>(static_cast<double>(lastLine) * ratio);
-    if (!ReadCurveLines(i, from, to, from, to + 1, c) || c.lines <= 0) continue;
+    // A curve whose file has gone from the list reads as nothing; the readout is made from the
+    // mouse and must not end the program.
+    bool read = false;
+    try {
+      read = ReadCurveLines(i, from, to, from, to + 1, c);
+    } catch (const std::exception&) {
+    }
+    if (!read || c.lines <= 0) continue;
     std::uint64_t k = c.df > 0 && frequency > 0 ? static_cast<std::uint64_t>(frequency / c.df) : 0;
     if (k >= static_cast<std::uint64_t>(c.lines - 1)) k = static_cast<std::uint64_t>(c.lines - 1);
     values1[static_cast<std::size_t>(i)] = c.values1[k];

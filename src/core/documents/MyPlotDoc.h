@@ -164,6 +164,10 @@ class CMyPlotDoc {
   int m_pictureWidth = 0, m_pictureHeight = 0;  // millimetres; 0 = the window's size
   CMyWord* m_word = nullptr;
   int m_perPage = 1;
+  // Word output of a picture batch: one report per file or channel group instead of one for
+  // the batch; and whether the batch takes every chosen group of a file before the next file.
+  int m_severalWordFiles = 0;
+  int m_filesFirst = 1;
   std::vector<std::string> m_pictureTitles;
   std::vector<unsigned> m_pictureChannels;
   CKey_for_Word m_key;

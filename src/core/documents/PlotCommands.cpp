@@ -116,7 +116,9 @@ void AcceptChannelChoice(CMyPlotDoc& doc, const PlotChannelChoiceResult& result,
     doc.m_pictureWidth = result.width;
     doc.m_pictureHeight = result.height;
     doc.m_perPage = result.perPage;
+    doc.m_severalWordFiles = result.severalWordFiles;
   }
+  doc.m_filesFirst = result.filesFirst;
   std::string text;
   viewChannels.resize(std::max(viewChannels.size(), result.cells.size()));
   for (std::size_t i = 0; i < result.cells.size(); ++i) {

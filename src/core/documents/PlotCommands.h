@@ -53,6 +53,8 @@ struct PlotChannelChoiceResult {
   std::string wordTemplate, keyword;
   int width = 0, height = 0;  // millimetres
   int perPage = 1;
+  int severalWordFiles = 0;
+  int filesFirst = 1;
   std::vector<std::uint32_t> cells;  // file in the low, channel in the high 16 bits
 };
 // Stores the report settings (when report output is chosen) and the chosen channels, which go

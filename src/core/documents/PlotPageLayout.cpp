@@ -142,10 +142,17 @@ void LayoutPlotHeaderTexts(const PlotTextMeasure& font, std::vector<std::unique_
   const int t = font.TextHeight();
   const bool portrait = orientation == 1;
 
+  // In landscape the items are turned to read upwards along the right edge. A turned text
+  // hangs from its point to the right by its height and runs upwards by its width, so each is
+  // placed one text height further left and with its end 500 below the top edge: the 300 from
+  // the page edge and the 500 from the top are kept by the text itself, not only by its point.
+  const auto upwards = [&](const std::string& text, int wanted) {
+    return std::min(wanted, -500 - font.TextWidth(text));
+  };
   CGraphText3& date = *texts[0];
   date.m_text = now;
-  date.m_y = -500;
-  date.m_x = portrait ? 300 : pageWidth - 300;
+  date.m_y = portrait ? -500 : upwards(now, -500);
+  date.m_x = portrait ? 300 : pageWidth - 300 - t;
   date.m_angle = portrait ? 0 : 900;
 
   CGraphText3& first = *texts[1];
@@ -156,22 +163,22 @@ void LayoutPlotHeaderTexts(const PlotTextMeasure& font, std::vector<std::unique_
     first.m_y = logoAvailable ? -500 - static_cast<int>(3.5 * t) : -500;
     first.m_angle = 0;
   } else {
-    first.m_x = pageWidth - 300 - (logoAvailable ? static_cast<int>(3.5 * t) : 0);
-    first.m_y = w - pageHeight + 1500;
+    first.m_x = pageWidth - 300 - t - (logoAvailable ? static_cast<int>(3.5 * t) : 0);
+    first.m_y = std::max(upwards(header1, w - pageHeight + 1500), 300 - pageHeight);
     first.m_angle = 900;
   }
 
   const auto placeLower = [&](CGraphText3& item, double factor, const std::string& text) {
+    if (item.m_text.empty()) item.m_text = text;
     if (portrait) {
       item.m_x = 300;
       item.m_y = -500 - static_cast<int>(factor * t);
       item.m_angle = 0;
     } else {
-      item.m_x = pageWidth - static_cast<int>(factor * t) - 300;
-      item.m_y = -500;
+      item.m_x = pageWidth - static_cast<int>(factor * t) - 300 - t;
+      item.m_y = upwards(item.m_text, -500);
       item.m_angle = 900;
     }
-    if (item.m_text.empty()) item.m_text = text;
   };
   placeLower(*texts[2], 2.25, header2);
   placeLower(*texts[3], 3.5, header3);

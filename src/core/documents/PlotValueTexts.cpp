@@ -85,9 +85,23 @@ std::string CPlotValueReadout::FrequencyReadout(CMyPlotDoc& doc, double frequenc
   std::string text = kv::format(kv::LoadString(4105).c_str(), frequency) + kCrLf;
   for (std::size_t n = 0; n < doc.m_matrixCurves.size(); ++n) {
     const CPlotM& curve = *doc.m_matrixCurves[n];
-    CInputfile* file = doc.GetCurveFile(static_cast<int>(n));
-    doc.m_currentFile = file;
     const int i = curve.m_rowChannel, j = curve.m_columnChannel;
+    CInputfile* file = nullptr;
+    try {
+      file = doc.GetCurveFile(static_cast<int>(n));
+    } catch (const std::exception&) {
+      // An element of a file outside the list: told below like a file that did not open.
+    }
+    doc.m_currentFile = file;
+    if (!file) {
+      const int number = curve.m_fileNumber & 0xFFFF;
+      const std::string name = number >= 1 && number <= static_cast<int>(doc.m_fileNames.size())
+                                   ? std::string(doc.m_fileNames[static_cast<std::size_t>(number - 1)])
+                                   : kv::format("%d", number);
+      text += "CH" + kv::format("%02u", static_cast<unsigned>(i)) + " - CH" + kv::format("%02u", static_cast<unsigned>(j)) +
+              "	" + name + kv::LoadString(35402) + kCrLf;
+      continue;
+    }
     const int t = file->GetMatrixType();
     const std::string ur = file->GetRowUnit(i), uc = file->GetColumnUnit(j);
     std::string unit;

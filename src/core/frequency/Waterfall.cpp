@@ -161,7 +161,14 @@ bool CWaterPlot::ComputeWaterfall(std::int64_t begin, std::int64_t end, kv::User
   m_logMin = m_min > 0.0 ? std::pow(10.0, std::trunc(std::log10(m_min) - 1.0)) : 0.0;
   m_logMax = m_max > 0.0 ? std::pow(10.0, std::trunc(std::log10(m_max) + 1.0)) : 0.0;
   in->FreeBuffers();
+  m_plots.emplace_back();
+  m_infos.push_back({m_max, m_min});
   return true;
+}
+
+void CWaterPlot::DeleteContents() {
+  m_plots.clear();
+  m_infos.clear();
 }
 
 std::vector<double> CWaterPlot::ReadRecord(std::size_t i) {

@@ -29,6 +29,17 @@ struct WaterfallBlock {
   double x = 0.0;             // seconds from the start of the range, or the mean speed
 };
 
+// One computation's picture in the plot list. Its entries pack two 16-bit values (low and high
+// half); the waterfall itself leaves them empty, the list's length is what counts.
+struct CPlotW {
+  std::vector<std::uint32_t> entries;
+};
+
+// The amplitude range of one computation; record 0 scales the pictures.
+struct CWaterInformation {
+  double maximum = 0.0, minimum = 0.0;
+};
+
 class CWaterPlot {
  public:
   // directory ends in a separator; fileName is the measured-data file analysed.
@@ -52,7 +63,13 @@ class CWaterPlot {
   // The spectra of all blocks of begin .. end into the scratch file. False when the scratch file
   // is missing or the data file cannot be read (the file layer has reported it). A range shorter
   // than one block is analysed as one block of its length.
+  // A computation that succeeds appends one picture and one information record.
   bool ComputeWaterfall(std::int64_t begin, std::int64_t end, kv::UserReport& report);
+  // Empties the plot list and the information records; blocks, spectra and the scratch file
+  // stay.
+  void DeleteContents();
+  const std::vector<CPlotW>& Plots() const { return m_plots; }
+  const std::vector<CWaterInformation>& Infos() const { return m_infos; }
 
   const std::vector<WaterfallBlock>& Blocks() const { return m_blocks; }
   unsigned BlockSize() const { return m_n; }
@@ -79,4 +96,6 @@ class CWaterPlot {
   bool m_haveLayout = false;
   std::vector<WaterfallBlock> m_blocks;
   std::vector<double> m_maxSpectrum;
+  std::vector<CPlotW> m_plots;
+  std::vector<CWaterInformation> m_infos;
 };

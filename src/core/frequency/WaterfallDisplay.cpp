@@ -18,7 +18,8 @@ void AdoptWaterfall(WaterfallDisplay& d, const CWaterPlot& w) {
   d.ampMax = w.MaxAmplitude();
   d.logMin = w.LogMin();
   d.logMax = w.LogMax();
-  d.pictureMax = w.MaxAmplitude();
+  // The pictures are scaled by the first information record.
+  d.pictureMax = w.Infos().empty() ? w.MaxAmplitude() : w.Infos().front().maximum;
   // Kept scale values stay; otherwise every block widens the range (its first widening starts
   // from the empty range 0 .. 1e20, so the range is that of the blocks).
   const bool haveRange = d.xMax != 0.0 || d.xMin != 0.0;

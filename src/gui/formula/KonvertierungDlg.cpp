@@ -136,6 +136,12 @@ CKonvertierungDlg::CKonvertierungDlg(CKonvertierung& k, const CFormulaDocumentIn
   middle->addWidget(rosette, 1);
   body()->addLayout(middle);
 
+  // Kept hidden, as the dialog has always had it: the input's format family.
+  m_format = new QComboBox(this);
+  m_format->addItems({QStringLiteral("Luran"), QStringLiteral("RPC III")});
+  kvgui::SetControlId(m_format, 334);
+  m_format->hide();
+
   // The channel table grows with the dialog.
   auto* channels = new QGroupBox(QString::fromUtf8("&Kanäle:"), this);
   auto* cl = new QVBoxLayout(channels);
@@ -199,6 +205,8 @@ bool CKonvertierungDlg::onInitDialog() {
     for (int i = 1; i <= m_k.InputChannelCount; ++i) box->addItem(QString::number(i));
     box->setCurrentIndex(-1);
   }
+  const int code = m_k.InputFormatCode;
+  m_format->setCurrentIndex(code == 100 || code == 600 ? 0 : code == 300 || code == 310 ? 1 : -1);
   m_rect->setChecked(true);
   m_all->setChecked(true);
   m_inputCount->setText(QString::number(m_k.InputChannelCount));

@@ -64,6 +64,8 @@ class CKonvertierungDlg : public kvgui::DialogBase {
   QPushButton* okButton() const;
   QPushButton* newChannelButton() const { return m_newChannel; }
   QLabel* outputCount() const { return m_outputCount; }
+  // The hidden "Dateiformat:" box: the input's format family, shown nowhere and read by nothing.
+  QComboBox* formatBox() const { return m_format; }
 
  protected:
   bool onOK() override;
@@ -87,6 +89,7 @@ class CKonvertierungDlg : public kvgui::DialogBase {
   QRadioButton *m_all, *m_changed, *m_rect, *m_delta, *m_degrees, *m_radians;
   QPushButton *m_newChannel, *m_maxFullScale;
   std::vector<QComboBox*> m_gauges;
+  QComboBox* m_format;
 };
 
 class CSingleKonvertierung final : public CKonvertierungDlg {

@@ -294,36 +294,70 @@ int C3DimView::OnOutputWordOrGraphic() {
   C3DimPlot& doc = matrixDoc();
   std::vector<unsigned> groups;
   if (!ChooseOutputGroups(groups) || groups.empty()) return 0;
+  const int m = static_cast<int>(groups.size());
   const int files = static_cast<int>(std::max<std::size_t>(1, doc.m_fileTexts[0].size()));
-  // With Word output one report for the batch: the template repeated once per picture, each
-  // picture with its file and channel texts at the key of its own copy. It is written as
-  // "<template stem>_1" when the batch ends (the person is told when the template fails; the
-  // pictures are written all the same).
+  m_reportPaths.clear();
   m_lastReportPath.clear();
+  // With Word output either one report for the batch (the template repeated once per picture)
+  // or, with several Word files, one report per outer item, "<template stem>_<item>": each
+  // picture goes with its file and channel texts to the key of its own copy. A template that
+  // fails is reported; the pictures are written all the same. A caller's open report is used
+  // as it is.
+  const bool word = doc.m_wordOutput && !doc.m_word;
+  const bool several = word && doc.m_severalWordFiles;
   std::unique_ptr<CMyWord> report;
-  if (doc.m_wordOutput && !doc.m_word)
-    report = StartPlotReport(doc.m_wordTemplate, doc.m_wordKey, static_cast<int>(groups.size()) * files);
+  if (word && !several) report = StartPlotReport(doc.m_wordTemplate, doc.m_wordKey, m * files);
   if (report) doc.m_word = report.get();
+  auto startItem = [&](int copies) {
+    if (!several) return;
+    report = StartPlotReport(doc.m_wordTemplate, doc.m_wordKey, copies);
+    doc.m_word = report.get();
+  };
+  // Every item's report is saved as soon as its pictures are in, however many items there are.
+  auto finishItem = [&](int item) {
+    if (!several || !report) return;
+    doc.m_word = nullptr;
+    std::string saved = report->SaveDocument(doc.m_wordTemplate, item);
+    report->CloseAndQuit();
+    report.reset();
+    if (!saved.empty()) m_reportPaths.push_back(std::move(saved));
+  };
   int written = 0;
   const int saved = doc.m_unattendedOutput;
-  // Files first, as a new plot document orders its output: every chosen group of a file, then
-  // the next file of the project.
-  for (int i = 0; i < files; ++i) {
-    for (unsigned group : groups) {
-      doc.m_curves.clear();
-      for (int k = 1; k <= std::max(1, doc.GetFileCount()); ++k) doc.m_curves.push_back((group << 16) | static_cast<unsigned>(k));
-      Rebuild();
-      doc.m_unattendedOutput = 1;
-      doc.m_pictureFile.clear();
-      if (SaveGraphic()) ++written;
+  auto picture = [&](unsigned group) {
+    doc.m_curves.clear();
+    for (int k = 1; k <= std::max(1, doc.GetFileCount()); ++k) doc.m_curves.push_back((group << 16) | static_cast<unsigned>(k));
+    Rebuild();
+    doc.m_unattendedOutput = 1;
+    doc.m_pictureFile.clear();
+    if (SaveGraphic()) ++written;
+  };
+  if (doc.m_filesFirst) {
+    // Every chosen group of a file, then the next file of the project.
+    for (int i = 0; i < files; ++i) {
+      startItem(m);
+      for (unsigned group : groups) picture(group);
+      finishItem(i + 1);
+      if (files > 1) OnNextFile();
     }
-    if (files > 1) OnNextFile();
+  } else {
+    // One chosen group through every file, then the next group.
+    for (int k = 0; k < m; ++k) {
+      startItem(files);
+      for (int i = 0; i < files; ++i) {
+        picture(groups[static_cast<std::size_t>(k)]);
+        if (files > 1) OnNextFile();
+      }
+      finishItem(k + 1);
+    }
   }
   doc.m_unattendedOutput = saved;
-  if (report) {
+  if (report && !several) {
     doc.m_word = nullptr;
-    m_lastReportPath = FinishPlotReport(*report, doc.m_wordTemplate);
+    if (std::string path = FinishPlotReport(*report, doc.m_wordTemplate); !path.empty())
+      m_reportPaths.push_back(std::move(path));
   }
+  if (!m_reportPaths.empty()) m_lastReportPath = m_reportPaths.back();
   doc.m_wordOutput = 0;
   return written;
 }
@@ -653,6 +687,19 @@ void C3DimView::OnDraw(PlotDrawing& d) {
   const int W = sheet.PlotWidth() - 3500;
   int H = doc.m_showDamage ? (sheet.PageHeight() - sheet.Bottom() - sheet.Top() - 1000) / 2 : sheet.PlotHeight();
   H -= 1000;
+  if (doc.m_flags & k3DimGrid) {
+    // The information block hangs below the lowest panel; the panels give up what height it
+    // needs so that its last line stays on the page, above the bottom margin.
+    Painter measure(d.qpainter, 2540.0 / sheet.XScale(), 2540.0 / sheet.YScale(), QPointF());
+    measure.setFont(SheetFace("Courier New"), -350);
+    const int tm = measure.charHeight();
+    const int lines = 3 + (type != 400 ? 1 : 0) + (type == 503 ? 3 : type == 502 ? 2 : 1) + (type == 400 ? 2 : 0);
+    const int depth = 1000 + static_cast<int>(std::ceil(lines * tm * 1.2)) + tm;
+    const int panels = damagePanel ? 2 : 1;
+    const int lowest = panels * (H + 1000) + sheet.Top();
+    const int overflow = lowest + depth - (sheet.PageHeight() - sheet.Bottom());
+    if (overflow > 0) H -= (overflow + panels - 1) / panels;
+  }
   m_lastW = W;
   m_lastH = H;
   m_lastS = s;

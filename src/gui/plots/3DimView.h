@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/counting/MatrixPlotGeometry.h"
 #include "core/documents/3DimPlot.h"
@@ -100,11 +101,14 @@ class C3DimView : public CMyPlotView {
   // "Graphik speichern unter": unattended under the default name stem_ext_<group>.GIF.
   bool SaveGraphic();
   // "Ausgabe in Winword od. Graphik": pictures of the chosen channel groups of every file
-  // (files first), named as SaveGraphic names them, and with Word output each also into its
-  // copy of the template; the number of pictures written.
+  // (files first, or groups first), named as SaveGraphic names them, and with Word output each
+  // also into its copy of the template, in one report or one per file or group; the number of
+  // pictures written.
   int OnOutputWordOrGraphic();
   // The report the last batch wrote; empty when it wrote none.
   const std::string& lastReportPath() const { return m_lastReportPath; }
+  // Every report the last batch wrote, in order.
+  const std::vector<std::string>& reportPaths() const { return m_reportPaths; }
   // Prints the shown matrix; "Drucken aller Matrizen" prints one page per channel group.
   void OnFilePrint();
   void OnPrintAllMatrices();
@@ -142,6 +146,7 @@ class C3DimView : public CMyPlotView {
   bool m_changed = false;
   bool m_information = false;
   std::string m_lastReportPath;
+  std::vector<std::string> m_reportPaths;
   int m_zoom = 1;
   // Where the panel of the last drawing lay, for the clicks of the matrix editor.
   int m_lastW = 0, m_lastH = 0, m_lastS = 0;

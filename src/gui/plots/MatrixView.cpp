@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "core/dataio/Inputfile.h"
 #include "core/general/NumberText.h"
@@ -460,15 +461,8 @@ void CMatrixView::ShowReadout(int x, int y) {
   CMatrixPlot& doc = GetDocument();
   double f = 0;
   const std::string text = FormatCursorText(x, y, f, doc.m_readout1, &doc.m_readout2);
-  bool allOpen = true;
-  for (int i = 0; i < doc.ElementCount(); ++i) {
-    try {
-      allOpen = allOpen && doc.ElementFile(i) != nullptr;
-    } catch (const std::exception&) {
-      allOpen = false;
-    }
-  }
-  if (CTPWert* pane = ValuePane(); pane && allOpen)
+  // An element whose file is not open is named in its line of the pane.
+  if (CTPWert* pane = ValuePane())
     pane->ShowPlotValues(doc, f, {}, doc.m_readout1, doc.m_readout2, doc.decibel != 0, doc.m_spectrumKind);
   SetStatusText(text);
 }
@@ -478,7 +472,9 @@ void CMatrixView::ShowReadout(int x, int y) {
 void CMatrixView::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) {
     m_bRightButton = true;
+    m_menuShownOnRelease = false;
     m_rightPoint = event->pos();
+    m_rightHit = -1;
     CMatrixPlot& doc = GetDocument();
     if (doc.m_flags & kCopyFrame) {
       const QRect frame = QRect(m_anchor + QPoint(5, 5), m_current).normalized();
@@ -486,7 +482,12 @@ void CMatrixView::mousePressEvent(QMouseEvent* event) {
       doc.m_flags &= ~kCopyFrame;
       doc.m_flags |= kValuesMode;
       redrawAll();
+      m_bRightButton = false;  // the click that copies opens no menu
+      return;
     }
+    // A press on an annotation may start dragging it; the release decides (a click without
+    // a drag opens the context menu).
+    m_rightHit = HitTestAnnotation(m_rightPoint.x(), m_rightPoint.y(), doc.m_sheet, doc.m_texts);
     return;
   }
   if (event->button() != Qt::LeftButton) return;
@@ -551,7 +552,19 @@ void CMatrixView::mouseMoveEvent(QMouseEvent* event) {
 
 void CMatrixView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) {
+    if (!m_bRightButton) return;
     m_bRightButton = false;
+    CMatrixPlot& doc = GetDocument();
+    const QPoint at = event->pos();
+    const bool dragged = (at - m_rightPoint).manhattanLength() >= QApplication::startDragDistance();
+    const int hit = std::exchange(m_rightHit, -1);
+    if (dragged && hit >= 0 && hit < static_cast<int>(doc.m_texts.size())) {
+      PlaceNewAnnotation(at.x(), at.y(), doc.m_sheet, *doc.m_texts[static_cast<std::size_t>(hit)]);
+      redrawAll();
+      return;
+    }
+    m_menuShownOnRelease = true;
+    ShowContextMenu(m_rightPoint);
     return;
   }
   if (event->button() != Qt::LeftButton) return;
@@ -642,6 +655,20 @@ void CMatrixView::keyPressEvent(QKeyEvent* event) {
 }
 
 void CMatrixView::contextMenuEvent(QContextMenuEvent* event) {
+  // A right click opens the menu when the button is released (a drag moves an annotation), so
+  // the window system's menu request of that click is left out, whether it comes before the
+  // release or after it; the keyboard's menu key, or a request without a click, opens it at once.
+  event->accept();
+  if (event->reason() == QContextMenuEvent::Mouse) {
+    if (m_bRightButton) return;
+    if (std::exchange(m_menuShownOnRelease, false)) return;
+  }
+  ShowContextMenu(event->pos());
+}
+
+QAction* CMatrixView::RunContextMenu(QMenu& menu, QPoint globalPos) { return menu.exec(globalPos); }
+
+void CMatrixView::ShowContextMenu(QPoint at) {
   CMatrixPlot& doc = GetDocument();
   QMenu menu(this);
   const auto T = [](int id) { return Q(kv::LoadString(id)); };
@@ -664,7 +691,7 @@ void CMatrixView::contextMenuEvent(QContextMenuEvent* event) {
   QAction* section = menu.addAction(T(35789));
   section->setCheckable(true);
   section->setChecked(doc.m_flags & kPlotShowSection);
-  QAction* chosen = menu.exec(event->globalPos());
+  QAction* chosen = RunContextMenu(menu, mapToGlobal(at));
   if (chosen == info) dispatch(32865);
   else if (chosen == grid) dispatch(32799);
   else if (chosen == axisFont) OnAxisFont();
@@ -672,7 +699,7 @@ void CMatrixView::contextMenuEvent(QContextMenuEvent* event) {
   else if (chosen == headers) OnShowHeaders();
   else if (chosen == section) OnShowSection();
   else if (chosen == width) OnLineWidth();
-  else if (!chosen && HitTestAnnotation(event->pos().x(), event->pos().y(), doc.m_sheet, doc.m_texts) < 0) Beep();
+  else if (!chosen && HitTestAnnotation(at.x(), at.y(), doc.m_sheet, doc.m_texts) < 0) Beep();
 }
 
 // ---- stepping ----

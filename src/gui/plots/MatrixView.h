@@ -131,6 +131,8 @@ class CMatrixView : public CMyPlotView {
   int m_nZoomDepth = 0;
   std::optional<int> m_cursorX;  // the inverted readout line (device x)
   QPoint m_anchor, m_current, m_rightPoint;
+  int m_rightHit = -1;  // the annotation the right button was pressed on, or -1
+  bool m_menuShownOnRelease = false;
   double m_dZoomStart = 0;
   bool m_bRelabel = false;
   std::string m_newName, m_newUnit;
@@ -173,6 +175,10 @@ class CMatrixView : public CMyPlotView {
   // cancelled.
   virtual bool RunWordDialog(std::string& wordTemplate, std::string& keyword, int& widthMm, int& heightMm);
   virtual bool RunPrint();
+  // Runs the context menu at a global point; the chosen action or null. Tests choose.
+  virtual QAction* RunContextMenu(QMenu& menu, QPoint globalPos);
+  // The context menu at a device point of the view.
+  void ShowContextMenu(QPoint at);
   virtual void Beep();
   virtual void Warn(const std::string& text);
   void SetStatusText(const std::string& text);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -26,6 +27,7 @@
 #include "gui/plots/WaterScaleDialog.h"
 #include "gui/timeplot/PlotSheet.h"
 #include "platform/Format.h"
+#include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
 
@@ -38,6 +40,7 @@ constexpr std::uint32_t kWaterFlagValues = 0x1, kWaterFlagGrid = 0x4, kWaterFlag
 constexpr std::uint32_t kWaterWhite = 0xFFFFFF, kWaterBlack = 0;
 
 using kvgui::text::Q;
+using kvgui::text::QtFileFilter;
 // A pen as the old device contexts gave it: never thinner than one device pixel.
 void WaterPen(Painter& p, std::uint32_t colour, int widthLogical) {
   p.setPen(colour, p.toDeviceX(widthLogical) < 1.0 ? 0 : widthLogical);
@@ -96,6 +99,8 @@ bool CWaterDocument::Compute(std::int64_t begin, std::int64_t end, kv::UserRepor
 bool CWaterDocument::Compute(kv::UserReport& report) {
   if (!m_water) return false;
   m_display.computed = false;
+  // A new computation replaces the pictures of the one before.
+  m_water->DeleteContents();
   if (!m_water->ComputeWaterfall(m_display.begin, m_display.end, report)) return false;
   AdoptWaterfall(m_display, *m_water);
   return true;
@@ -167,11 +172,19 @@ void CWaterView::RegisterCommands() {
   onCommand(kText, [this] {
     std::uint32_t& f = plotDoc().m_flags;
     if (f & kWaterFlagText) f &= ~kWaterFlagText;
-    else f = (f | kWaterFlagText) & ~(kWaterFlagValues | 0x2u | 0x40u);
+    else f = (f | kWaterFlagText) & ~(kWaterFlagValues | 0x2u | 0x40u | kWaterFlagMovePoint);
   });
   CommandTarget::onUpdate(kText, checked(kWaterFlagText));
-  // Moving points belongs to plots with a point list; the waterfall has none.
-  CommandTarget::onUpdate(kMovePoint, [](CommandState& s) { s.enabled = false; });
+  // "Punkt verschieben" switches the move-point mode as in every plot (it ends the text mode);
+  // the waterfall has no point list, so there is never a point to move and no warning.
+  onCommand(kMovePoint, [this] {
+    std::uint32_t& f = plotDoc().m_flags;
+    if (f & kWaterFlagMovePoint) f &= ~kWaterFlagMovePoint;
+    else f = (f | kWaterFlagMovePoint) & ~(kWaterFlagText | kWaterFlagValues);
+  });
+  CommandTarget::onUpdate(kMovePoint, checked(kWaterFlagMovePoint));
+  // "Weiteren File fuer Plot öffnen": the file is chosen, but a waterfall shows one file only.
+  onCommand(kFurtherFile, [this] { ChooseFurtherFile(); });
   onCommand(kCopy, [this] {
     plotDoc().m_flags |= kWaterFlagCopyRect;
     copyToClipboard(rect().adjusted(5, 5, -5, -5));
@@ -204,6 +217,7 @@ QList<QMenu*> CWaterView::BuildMenu(MainWindow& main) {
   main.addCommand(file, 57607, T("&Drucken"));
   main.addCommand(file, 57609, T("Druck - &Vorschau"));
   main.addCommand(file, kCmdSaveGraphicAs, T("Graphik speichern &unter ..."));
+  main.addCommand(file, kFurtherFile, T("Weiteren File fuer Plot öffnen"));
   QMenu* edit = main.makePopup(T("&Bearbeiten"));
   main.addCommand(edit, kCopy, T("&Kopieren"));
   main.addCommand(edit, kText, T("&Text"));
@@ -229,6 +243,17 @@ QList<QMenu*> CWaterView::BuildMenu(MainWindow& main) {
   main.addCommand(water, kHidden, T("Hidden-Darstellung"));
   return {file, edit, view, channels, water};
 }
+
+QString CWaterView::ChooseFurtherFile() {
+  QFileDialog dlg(this);
+  dlg.setFileMode(QFileDialog::ExistingFile);
+  dlg.setNameFilters(QtFileFilter(kv::LoadString(35395)).split(QStringLiteral(";;")));
+  dlg.setDefaultSuffix(QStringLiteral("RMS"));
+  return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().front() : QString();
+}
+
+// The page orientation chosen last in the options applies to every drawing.
+void CWaterView::BeforeLayout() { plotDoc().ReadPageOrientation(); }
 
 void CWaterView::OnUnzoom() {
   if (m_zoomDepth == 0) {
@@ -330,8 +355,11 @@ void CWaterView::OnDraw(PlotDrawing& d) {
     q.save();
     const QPointF a = p.toDevice(0, plotHeight - 600), b = p.toDevice(W, 600);
     q.setClipRect(QRectF(a, b).normalized());
-    if (disp.mode == 2) drawWaterfall(p, 0);
-    else drawCampbell(p, 0);
+    // One picture per element of the plot list, its index choosing the colour.
+    for (std::size_t i = 0; i < w->Plots().size(); ++i) {
+      if (disp.mode == 2) drawWaterfall(p, static_cast<int>(i));
+      else drawCampbell(p, static_cast<int>(i));
+    }
     if (disp.mode == 1) drawOrderLines(p);
     q.restore();
   }

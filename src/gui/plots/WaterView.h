@@ -64,7 +64,7 @@ class CWaterView : public CMyPlotView {
   enum : int {
     kUnzoom = 32802, kAxes = 32801, kGrid = 32799, kNextChannel = 32852, kPreviousChannel = 32853,
     kCampbell = 32861, kWaterfall = 32896, kAmplitude = 32855, kScale = 33053, kOrders = 32901,
-    kHidden = 32903, kText = 32821, kMovePoint = 32833, kCopy = 57634
+    kHidden = 32903, kText = 32821, kMovePoint = 32833, kCopy = 57634, kFurtherFile = 32842
   };
   static QList<QMenu*> BuildMenu(MainWindow& main);
 
@@ -92,6 +92,10 @@ class CWaterView : public CMyPlotView {
   // The dialogs; tests replace them.
   virtual bool RunScaleDialog();
   virtual bool AskOrder(float& order);
+  // "Weiteren File fuer Plot öffnen": an existing file of a kind the program reads; its path or
+  // empty.
+  virtual QString ChooseFurtherFile();
+  void BeforeLayout() override;
 
  private:
   void RegisterCommands();

@@ -21,6 +21,8 @@
 #include "gui/frequency/WaterfallDialog.h"
 #include "gui/plots/WaterView.h"
 #include "gui/shell/KolvarApp.h"
+#include "platform/Format.h"
+#include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
 bool RunPowerSpectrumCommand(CKolvarDoc& doc, QWidget* parent) {
@@ -45,20 +47,81 @@ bool RunOrderCutCommand(CKolvarDoc& doc, QWidget* parent) {
   return run.ComputeOrderCut(progress) == 1;
 }
 
-bool RunOrderSpectraCommand(CKolvarDoc& doc, QWidget* parent) {
-  if (doc.m_files.empty()) return false;
-  kvgui::COrdercut dialog(parent);
-  dialog.doModal();
+namespace {
+
+// The order spectra's progress, reported on the worker thread and shown through a queued sink:
+// the file lines, the bar, the files still to do. A Cancel of the window ends the run at the
+// next report.
+class OrderSpectraProgress final : public PsdObserver {
+ public:
+  OrderSpectraProgress(kv::ProgressSink& sink, std::atomic<bool>& cancel, int files)
+      : m_sink(sink), m_cancel(cancel), m_left(files) {}
+  void statusLines(const std::string& upper, const std::string& lower) override {
+    if (upper != m_upper) {
+      m_upper = upper;
+      m_sink.setCounter(kv::ProgressCounter::Task, kv::format("%i", std::max(0, m_left--)));
+    }
+    m_sink.setFileLines(upper, lower);
+    poll();
+  }
+  void progressRange(int maximum) override {
+    m_maximum = maximum;
+    m_percent = -1;
+    progressPosition(0);
+  }
+  void progressPosition(int position) override {
+    const int p = m_maximum > 0 ? static_cast<int>(static_cast<long long>(position) * 100 / m_maximum) : 0;
+    if (p != m_percent) m_sink.setBar(p, kv::format("%i%%", p));
+    m_percent = p;
+    poll();
+  }
+
+ private:
+  void poll() {
+    if (m_sink.processEvents()) m_cancel = true;
+  }
+  kv::ProgressSink& m_sink;
+  std::atomic<bool>& m_cancel;
+  int m_left;
+  int m_maximum = 0, m_percent = -1;
+  std::string m_upper;
+};
+
+}  // namespace
+
+int RunOrderSpectra(CKolvarDoc& doc, const PsdSettings& settings, kvgui::AbortWindow& window,
+                    std::vector<CFilename>* outputs) {
   PsdJob job;
   job.dataDirectory = doc.m_folder;
   job.files = doc.m_files;
   job.channels = doc.m_channels;
   std::atomic<bool> cancel{false};
-  CPsdRun run(dialog.settings(), job, cancel, nullptr, nullptr, &kv::userReport());
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const int done = run.ComputePsd();
-  QApplication::restoreOverrideCursor();
-  return done == 1;
+  int done = 0;
+  window.setCaption(kv::LoadString(35533));
+  window.setBarColour(0x400080);  // red 128, green 0, blue 64
+  window.setStatusText("");
+  window.show();
+  kvgui::runOnWorker(window, [&](kv::ProgressSink& sink) {
+    OrderSpectraProgress progress(sink, cancel, static_cast<int>(job.files.size()));
+    CPsdRun run(settings, job, cancel, &progress, nullptr, &kv::userReport());
+    done = run.ComputePsd();
+    if (outputs) *outputs = run.Outputs();
+  });
+  window.hide();
+  return done;
+}
+
+bool RunOrderSpectraCommand(CKolvarDoc& doc, QWidget* parent) {
+  if (doc.m_files.empty()) return false;
+  kvgui::COrdercut dialog(parent);
+  if (dialog.doModal() != QDialog::Accepted) return false;
+  kvgui::AbortWindow window(parent);
+  std::vector<CFilename> outputs;
+  if (RunOrderSpectra(doc, dialog.settings(), window, &outputs) != 1) return false;
+  // The last spectrum file written is shown at once.
+  if (kvgui::Application* app = kvgui::Application::instance(); app && !outputs.empty())
+    app->openDocumentFile(QString::fromStdString(outputs.back()));
+  return true;
 }
 
 kvgui::CWaterDocument* RunWaterfallCommand(CKolvarDoc& doc, QWidget* parent) {
@@ -101,6 +164,9 @@ bool ChooseStatisticsOutputs(CKolvarDoc& doc, QWidget* parent) {
   int bits = 0;
   dialog.GetSelection(&bits);
   doc.m_switches[1] = static_cast<unsigned>(bits);
+  std::string templatePath;
+  doc.m_excelTemplateFlag = dialog.GetExcelTemplate(&templatePath);
+  doc.m_excelTemplate = templatePath;
   return true;
 }
 

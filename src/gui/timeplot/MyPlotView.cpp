@@ -285,8 +285,10 @@ std::optional<int> CMyPlotView::ChooseLineWidth(int initial) {
 }
 
 void CMyPlotView::SetValuePane(CTPWert* pane, QDockWidget* dock) {
+  if (m_valuePane) disconnect(m_valuePane.data(), &CTPWert::closed, this, nullptr);
   m_valuePane = pane;
   m_valueDock = dock;
+  if (pane) connect(pane, &CTPWert::closed, this, [this] { OnValueWindowClosed(); });
 }
 
 CTPWert* CMyPlotView::ValuePane() const { return m_valuePane; }

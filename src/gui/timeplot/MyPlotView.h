@@ -98,8 +98,11 @@ class CMyPlotView : public View {
   void OnBackgroundColour();
   void OnMarkColour();
 
+  // The main window's value pane; when its value window is closed every view that shows it
+  // hears of it (OnValueWindowClosed).
   void SetValuePane(CTPWert* pane, QDockWidget* dock);
   CTPWert* ValuePane() const;
+  virtual void OnValueWindowClosed() {}
 
  protected:
   // What the derived view draws after LayoutPage (axes, texts, curves).

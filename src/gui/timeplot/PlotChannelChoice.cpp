@@ -32,6 +32,8 @@ bool ChooseChannels(CMyPlotDoc& doc, std::vector<unsigned>& viewChannels, QWidge
   result.wordTemplate = dlg.GetWordTemplate();
   result.keyword = dlg.GetKeyword();
   std::tie(result.width, result.height) = dlg.GetLayoutSize();
+  result.severalWordFiles = dlg.m_bSeveralWordFiles;
+  result.filesFirst = dlg.m_bAllChannelsPerFile;
   result.cells = cells;
   AcceptChannelChoice(doc, result, viewChannels);
   return true;

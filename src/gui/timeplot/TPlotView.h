@@ -285,7 +285,7 @@ class CTPlotView : public CMyPlotView {
   // A mouse-tool switch of the command table (32800 "&Werte", 32798 "&Zoom", ...).
   void OnModeSwitch(int id);
   // The value window closed: the drawing tools go.
-  void OnValueWindowClosed();
+  void OnValueWindowClosed() override;
   void OnRedraw();
   void OnToggleZoomWindow();
   void OnFilePrint();

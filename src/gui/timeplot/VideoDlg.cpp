@@ -5,9 +5,11 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMediaPlayer>
 #include <QPushButton>
 #include <QUrl>
@@ -23,7 +25,13 @@ CVideoDlg::CVideoDlg(QWidget* parent) : QWidget(parent, Qt::Window) {
   m_video = new QVideoWidget(this);
   m_video->setObjectName("1222");
   m_video->setMinimumSize(320, 240);
-  layout->addWidget(m_video, 1);
+  auto* picture = new QHBoxLayout;
+  picture->addWidget(m_video, 1);
+  m_libraryList = new QListWidget(this);
+  m_libraryList->setMaximumWidth(220);
+  m_libraryList->hide();
+  picture->addWidget(m_libraryList);
+  layout->addLayout(picture, 1);
   auto* row = new QHBoxLayout;
   m_open = new QPushButton("Open URL", this);
   m_open->setObjectName("1219");
@@ -36,6 +44,9 @@ CVideoDlg::CVideoDlg(QWidget* parent) : QWidget(parent, Qt::Window) {
   row->addStretch(1);
   layout->addLayout(row);
   connect(m_open, &QPushButton::clicked, this, &CVideoDlg::OnOpenUrl);
+  connect(m_library, &QPushButton::clicked, this, &CVideoDlg::OnMediaLibrary);
+  connect(m_libraryList, &QListWidget::itemActivated, this,
+          [this](QListWidgetItem* item) { PlayMedium(item->data(Qt::UserRole).toUrl()); });
 }
 
 CVideoDlg::~CVideoDlg() {
@@ -89,15 +100,42 @@ QString CVideoDlg::AskUrl() {
 void CVideoDlg::OnOpenUrl() {
   const QString text = AskUrl();
   if (text.isEmpty()) return;
-  // The player is made for the first medium, so that a window without one needs no backend.
+  const QUrl url = QUrl::fromUserInput(text);
+  // Every medium opened here is in the library once.
+  bool listed = false;
+  for (int i = 0; i < m_libraryList->count() && !listed; ++i)
+    listed = m_libraryList->item(i)->data(Qt::UserRole).toUrl() == url;
+  if (!listed) {
+    auto* item = new QListWidgetItem(url.isLocalFile() ? QFileInfo(url.toLocalFile()).fileName() : url.toString(),
+                                     m_libraryList);
+    item->setData(Qt::UserRole, url);
+    item->setToolTip(url.toDisplayString());
+  }
+  PlayMedium(url);
+}
+
+void CVideoDlg::PlayMedium(const QUrl& url) {
   if (!m_player) {
     m_player = new QMediaPlayer(this);
     m_player->setAudioOutput(new QAudioOutput(this));
     m_player->setVideoOutput(m_video);
+    connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
+      if (state == QMediaPlayer::PlayingState) OnPlayStateChange(3);
+    });
   }
-  const QUrl url = QUrl::fromUserInput(text);
   m_player->setSource(url);
   m_player->play();
+}
+
+void CVideoDlg::OnMediaLibrary() {
+  m_fullPlayer = true;
+  m_libraryList->show();
+}
+
+void CVideoDlg::OnPlayStateChange(int state) {
+  if (state != 3 || !m_fullPlayer) return;
+  m_fullPlayer = false;
+  m_libraryList->hide();
 }
 
 void CVideoDlg::closeEvent(QCloseEvent* event) {

@@ -8,8 +8,10 @@
 
 #include <optional>
 
+class QListWidget;
 class QMediaPlayer;
 class QPushButton;
+class QUrl;
 class QVideoWidget;
 
 namespace kvgui {
@@ -30,9 +32,18 @@ class CVideoDlg : public QWidget {
   void Close();
   // "Open URL": the address or path asked for, played when given.
   void OnOpenUrl();
+  // "Go to Media Library": the full player, with the media this window has opened listed
+  // beside the picture; choosing one plays it.
+  void OnMediaLibrary();
+  // The player's state changed; playing (3) brings the full player back to the embedded
+  // picture.
+  void OnPlayStateChange(int state);
+  bool FullPlayer() const { return m_fullPlayer; }
   bool Created() const { return m_created; }
   QMediaPlayer* player() const { return m_player; }
   QPushButton* openButton() const { return m_open; }
+  QPushButton* libraryButton() const { return m_library; }
+  QListWidget* library() const { return m_libraryList; }
 
  signals:
   // The window is going (the view stops following the video).
@@ -41,6 +52,9 @@ class CVideoDlg : public QWidget {
  protected:
   // The "Open URL" question; empty when cancelled (tests answer it).
   virtual QString AskUrl();
+  // Plays a medium; the player is made for the first one, so that a window without a medium
+  // needs no media backend.
+  virtual void PlayMedium(const QUrl& url);
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -48,7 +62,9 @@ class CVideoDlg : public QWidget {
   QVideoWidget* m_video = nullptr;
   QPushButton* m_open = nullptr;
   QPushButton* m_library = nullptr;
+  QListWidget* m_libraryList = nullptr;
   bool m_created = false;
+  bool m_fullPlayer = false;
 };
 
 }  // namespace kvgui

@@ -38,12 +38,14 @@ CChannelSelGrid::CChannelSelGrid(const CChannelSelDocument* document,
       m_output(MakeDialogButton(this, 1043, QString::fromUtf8("Ausgabe in Winword"))), m_ok(MakeDialogButton(this, 1, QString::fromUtf8("OK"))),
       m_cancel(MakeDialogButton(this, 2, QString::fromUtf8("Abbruch"))),
       m_allPerFile(new QCheckBox(QString::fromUtf8("Alle ausgewählten Kanäle je Datei"), this)),
+      m_severalFiles(new QCheckBox(QString::fromUtf8("mehrere Worddateien anlegen"), this)),
       m_templateTitle(new QLineEdit(this)), m_keys(new QComboBox(this)), m_hidden(new QComboBox(this)) {
   setWindowTitle(QStringLiteral("Kanalauswahl"));
   SetControlId(m_grid, 683);
   SetControlId(m_tab, 1122);
   SetControlId(m_editInfo, 662);
   SetControlId(m_allPerFile, 1189);
+  SetControlId(m_severalFiles, 1211);
   SetControlId(m_templateTitle, 1041);
   SetControlId(m_keys, 1031);
   SetControlId(m_hidden, 1030);
@@ -63,6 +65,7 @@ CChannelSelGrid::CChannelSelGrid(const CChannelSelDocument* document,
   connect(m_diagonal, &QPushButton::clicked, this, &CChannelSelGrid::onSelectDiagonal);
   connect(m_templateButton, &QPushButton::clicked, this, &CChannelSelGrid::onWordTemplate);
   connect(m_allPerFile, &QCheckBox::toggled, this, [this](bool on) { m_bAllChannelsPerFile = on ? 1 : 0; });
+  connect(m_severalFiles, &QCheckBox::toggled, this, [this](bool on) { m_bSeveralWordFiles = on ? 1 : 0; });
   connect(m_keys, qOverload<int>(&QComboBox::activated), this, &CChannelSelGrid::onKeywordChange);
   connect(m_ok, &QPushButton::clicked, this, &CChannelSelGrid::accept);
   connect(m_cancel, &QPushButton::clicked, this, &CChannelSelGrid::reject);
@@ -210,7 +213,7 @@ void CChannelSelGrid::ArrangeControls(int W, int H) {
   if (!m_bWordOptions) {
     m_editInfo->setGeometry(5, H - 70, W - 10, 25);
     table->setGeometry(5, 10, W - 10, H - 130);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_output, m_templateButton, m_templateTitle, m_keys, m_hidden, m_allPerFile})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_output, m_templateButton, m_templateTitle, m_keys, m_hidden, m_allPerFile, m_severalFiles})
       w->hide();
   } else {
     // The row keeps its pixel places, but a caption longer than its place (fonts differ from
@@ -225,9 +228,12 @@ void CChannelSelGrid::ArrangeControls(int W, int H) {
     m_templateButton->setGeometry(buttonX, H - 70, buttonWidth, 25);
     m_templateTitle->setGeometry(titleX, H - 70, 130, 20);
     m_keys->setGeometry(keysX, H - 70, 150, m_keys->sizeHint().height());
-    if (minimumWidth() < keysX + 155) setMinimumWidth(keysX + 155);
+    const int severalX = keysX + 160;
+    const int severalWidth = m_severalFiles->sizeHint().width();
+    m_severalFiles->setGeometry(severalX, H - 70, severalWidth, 25);
+    if (minimumWidth() < severalX + severalWidth + 5) setMinimumWidth(severalX + severalWidth + 5);
     m_keys->setMaxVisibleItems(6);  // a list of about 125 pixels
-    for (QWidget* w : std::initializer_list<QWidget*>{m_allPerFile, m_templateButton, m_templateTitle, m_keys})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_allPerFile, m_templateButton, m_templateTitle, m_keys, m_severalFiles})
       w->show();
     m_hidden->hide();
     m_editInfo->setGeometry(5, H - 105, W - 10, 25);

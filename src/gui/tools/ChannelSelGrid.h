@@ -54,6 +54,8 @@ class CChannelSelGrid : public QDialog {
 
   int m_bWordOptions = 0;
   int m_bAllChannelsPerFile = 1;
+  // With the Word controls: one report per file (or per channel group) instead of one.
+  int m_bSeveralWordFiles = 0;
   int m_nMode;
   // Asks for a template; empty when cancelled. Tests answer it without a file dialog.
   std::function<std::string()> chooseTemplate;
@@ -64,6 +66,7 @@ class CChannelSelGrid : public QDialog {
   QPushButton* buttonById(int id) const;
   QLineEdit* infoLine() const { return m_editInfo; }
   QComboBox* keyCombo() const { return m_keys; }
+  QCheckBox* severalFilesBox() const { return m_severalFiles; }
 
   // Places the controls for the client size.
   void ArrangeControls(int width, int height);
@@ -94,6 +97,7 @@ class CChannelSelGrid : public QDialog {
   QLineEdit* m_editInfo;
   QPushButton *m_selectAll, *m_clearAll, *m_diagonal, *m_templateButton, *m_output, *m_ok, *m_cancel;
   QCheckBox* m_allPerFile;
+  QCheckBox* m_severalFiles;
   QLineEdit* m_templateTitle;
   QComboBox* m_keys;
   QComboBox* m_hidden;

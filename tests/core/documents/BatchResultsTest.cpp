@@ -338,6 +338,58 @@ TEST_F(ResultsFixture, EndToEndEveryResultFileReadsBack) {
   EXPECT_NE(log.find("Rainflow-Counting"), std::string::npos);
 }
 
+// The statistics workbook on an Excel template: the template's sheet of an export sheet's name
+// is written into and keeps its own texts, fills and column widths; the other export sheets
+// come in front of the template's; the template itself is not changed. A template that cannot
+// be read is reported and no workbook is written.
+TEST_F(ResultsFixture, StatisticsWorkbookIsWrittenIntoTheExcelTemplate) {
+  MakeProject(2, ANALYSIS_STATISTICS);
+  doc.m_switches[1] = 4;
+  const auto made = kvtest::runPython(
+      "import sys, openpyxl\n"
+      "from openpyxl.styles import Font, PatternFill\n"
+      "w = openpyxl.Workbook()\n"
+      "o = w.active\n"
+      "o.title = 'Overall'\n"
+      "o['H1'] = 'Firma Muster'\n"
+      "o['H1'].font = Font(bold=True, size=16)\n"
+      "o['D4'].fill = PatternFill('solid', fgColor='FFFFC000')\n"
+      "o.column_dimensions['B'].width = 30\n"
+      "w.create_sheet('Deckblatt')['A1'] = 'Bericht'\n"
+      "w.save(sys.argv[1])\n",
+      {(dir / "Vorlage.xlsx").string()});
+  ASSERT_EQ(made.status, 0) << made.out;
+  const std::string templateBytes = kvtest::readBytes(dir / "Vorlage.xlsx");
+  doc.m_excelTemplate = (dir / "Vorlage.xlsx").string();
+  doc.m_excelTemplateFlag = 1;
+  RunDataProcessing(doc, sink, report);
+  EXPECT_TRUE(report.texts().empty()) << report.texts()[0];
+  const auto wb = kvtest::runPython(
+      "import openpyxl, sys\n"
+      "w = openpyxl.load_workbook(sys.argv[1])\n"
+      "print('|'.join(w.sheetnames))\n"
+      "o = w['Overall']\n"
+      "print(o['H1'].value, o['H1'].font.b, o['H1'].font.sz)\n"
+      "print(o['D4'].value, o['D4'].font.b, o['D4'].fill.fgColor.rgb, round(o.column_dimensions['B'].width))\n"
+      "print(o.cell(5, 2).value, w['Deckblatt']['A1'].value)\n",
+      {(dir / "TEST.xlsx").string()});
+  ASSERT_EQ(wb.status, 0) << wb.out;
+  EXPECT_EQ(wb.out,
+            "Information|RUN1.RMS|RUN2.RMS|Min|Max|Max-Min|Mean|RMS|Crest|% of full scale|Schädigung|"
+            "Overall DEL|Overall|Deckblatt\n"
+            "Firma Muster True 16.0\n"
+            "Max True FFFFC000 30\n"
+            "Kanal1 Bericht\n");
+  EXPECT_EQ(kvtest::readBytes(dir / "Vorlage.xlsx"), templateBytes);
+
+  std::filesystem::remove(dir / "TEST.xlsx");
+  doc.m_excelTemplate = (dir / "Fehlt.xlsx").string();
+  RunDataProcessing(doc, sink, report);
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_NE(report.texts()[0].find("Fehlt.xlsx"), std::string::npos) << report.texts()[0];
+  EXPECT_FALSE(std::filesystem::exists(dir / "TEST.xlsx"));
+}
+
 // With statistics and damage, a row of the database belongs to a file that got statistics while
 // the damages are kept by the files' places in the list: a file counted without statistics
 // before it must not hand its damage to the next file's row.

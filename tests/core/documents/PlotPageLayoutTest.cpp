@@ -159,14 +159,48 @@ TEST(PlotHeaderTexts, PlacesByOrientationAndLogo) {
   texts[2]->m_text = "own";
   LayoutPlotHeaderTexts(font, texts, 29700, 21000, 0, 2, "Head", "Beilage", "Strecke", true, "now ");
   EXPECT_EQ(texts[2]->m_text, "own");
+  // Each turned text keeps the page's margins with its body: one text height (400) further
+  // left, and its end (its width upwards) 500 below the top.
   EXPECT_EQ(texts[0]->m_angle, 900);
-  EXPECT_EQ(texts[0]->m_x, 29700 - 300);
-  EXPECT_EQ((SheetPoint{texts[1]->m_x, texts[1]->m_y}), (SheetPoint{29700 - 300 - 1400, 400 - 21000 + 1500}));
-  EXPECT_EQ((SheetPoint{texts[2]->m_x, texts[2]->m_y}), (SheetPoint{29700 - 900 - 300, -500}));
-  EXPECT_EQ(texts[3]->m_x, 29700 - 1400 - 300);
+  EXPECT_EQ((SheetPoint{texts[0]->m_x, texts[0]->m_y}), (SheetPoint{29700 - 300 - 400, -500 - 400}));
+  EXPECT_EQ((SheetPoint{texts[1]->m_x, texts[1]->m_y}), (SheetPoint{29700 - 300 - 400 - 1400, 400 - 21000 + 1500}));
+  EXPECT_EQ((SheetPoint{texts[2]->m_x, texts[2]->m_y}), (SheetPoint{29700 - 900 - 300 - 400, -500 - 300}));
+  EXPECT_EQ(texts[3]->m_x, 29700 - 1400 - 300 - 400);
   // Portrait with the logo moves the first header down and left.
   LayoutPlotHeaderTexts(font, texts, 21000, 29700, 0, 1, "Head", "", "", true, "now ");
   EXPECT_EQ((SheetPoint{texts[1]->m_x, texts[1]->m_y}), (SheetPoint{21000 - 400 - 1200, -500 - 1400}));
+}
+
+// In landscape every header item, turned to read upwards, lies on the page with its whole
+// body (its height to the right of its point, its width upwards), whatever the lengths of the
+// texts: short ones, and a title almost as long as the page is high.
+TEST(PlotHeaderTexts, LandscapeItemsStayOnThePage) {
+  FixedMeasure font;
+  const int W = 29700, H = 21000;
+  const struct {
+    const char* name;
+    std::string title, second;
+    bool logo;
+  } cases[] = {
+      {"short", "Kopf", "Beilage", false},
+      {"long title with logo", std::string(180, 'x'), "Beilage", true},
+      {"long second line", "Kopf", std::string(150, 'y'), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::unique_ptr<CGraphText3>> texts;
+    LayoutPlotHeaderTexts(font, texts, W, H, 0, 2, c.title, c.second, "Strecke", c.logo, "18-12-26/04:00:10 ");
+    for (int k = 0; k < 4; ++k) {
+      SCOPED_TRACE(k);
+      const CGraphText3& item = *texts[static_cast<std::size_t>(k)];
+      EXPECT_EQ(item.m_angle, 900);
+      const int w = font.TextWidth(item.m_text), t = font.TextHeight();
+      EXPECT_GE(item.m_x, 0);
+      EXPECT_LE(item.m_x + t, W - 300);
+      EXPECT_GE(item.m_y, -H);
+      EXPECT_LE(item.m_y + w, -500);
+    }
+  }
 }
 
 TEST(PlotTextItems, DrawPositionsAndFirstItem) {

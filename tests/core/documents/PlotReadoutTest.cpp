@@ -7,6 +7,7 @@
 #include "core/documents/PlotValueTexts.h"
 #include "core/documents/ScaleTable.h"
 #include "platform/Profile.h"
+#include "platform/StringTable.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
 
@@ -93,6 +94,30 @@ TEST(PlotFrequencyReadout, UnitsByMatrixTypeKindAndDecibels) {
     EXPECT_EQ(pane.FrequencyReadout(doc, 12.5, {0.5}, {1e-5}, k.dB, k.kind),
               std::string("Frequenz\t 12.5 Hz\r\nCH01-R1 - CH02-C2\t0.5000\t-\t1e-005\t") + k.unit + "\r\n");
   }
+}
+
+// An element whose file did not open, or that names a file beyond the list, is told in its
+// line; the readout goes on with the others.
+TEST(PlotFrequencyReadout, AFileThatDidNotOpenIsToldInItsLine) {
+  kvtest::TempDir dir;
+  kv::Profile profile(dir / "p.ini");
+  CMyPlotDoc doc("CMatrixPlot", &profile);
+  doc.m_fileNames = {"/m/a.PSD", "/m/b.PSD"};
+  doc.AddOpenFile(nullptr);  // a.PSD could not be read
+  doc.AddOpenFile(std::make_unique<MatrixFile>(8));
+  for (int file : {1, 2, 3}) {
+    auto curve = std::make_unique<CPlotM>();
+    curve->m_fileNumber = file;
+    curve->m_rowChannel = 1;
+    curve->m_columnChannel = 2;
+    doc.m_matrixCurves.push_back(std::move(curve));
+  }
+  CPlotValueReadout pane;
+  const std::string text = pane.FrequencyReadout(doc, 2.0, {0.5, 0.25, 0.0}, {0.0, 0.0, 0.0}, false, 1);
+  const std::string missing = kv::LoadString(35402);
+  EXPECT_NE(text.find("CH01 - CH02\t/m/a.PSD" + missing + "\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("CH01-R1 - CH02-C2\t0.2500"), std::string::npos) << text;
+  EXPECT_NE(text.find("CH01 - CH02\t3" + missing + "\r\n"), std::string::npos) << text;
 }
 
 TEST(ScaleTableRules, ButtonsAndCells) {
@@ -297,12 +322,19 @@ TEST_F(ReadoutFixture, ChannelChoiceForPictureOutput) {
   EXPECT_EQ(chosen, (std::vector<unsigned>{2, 3}));
   EXPECT_EQ(profile.getString("Last_used", "WinWord"), "2 3 ");
   EXPECT_EQ(two.m_pictureWidth, 0);
+  // The batch order is taken in any case, the report split only with report output.
+  result.severalWordFiles = 1;
+  result.filesFirst = 0;
+  AcceptChannelChoice(two, result, chosen);
+  EXPECT_EQ(two.m_severalWordFiles, 0);
+  EXPECT_EQ(two.m_filesFirst, 0);
   result.wordOutput = 1;
   result.keyword = "#+Bild+#";
   AcceptChannelChoice(two, result, chosen);
   EXPECT_EQ(two.m_wordOutput, 1);
   EXPECT_EQ(two.m_wordKey, "#+Bild+#");
   EXPECT_EQ(two.m_pictureWidth, 80);
+  EXPECT_EQ(two.m_severalWordFiles, 1);
   CMyPlotDoc none("C3DimPlot", &profile);
   EXPECT_TRUE(PrepareChannelChoice(none).cells.empty());
 }

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QTest>
 #include <QTimer>
 
 #include "core/general/Abort.h"
 #include "core/services/LuranFixture.h"
+#include "../../core/filetools/FiletoolsFixture.h"
 #include "gui/formula/FormelEditorDlg.h"
 #include "gui/formula/KonvertierungDlg.h"
 #include "gui/shell/TestScreens.h"
@@ -115,6 +117,44 @@ TEST_F(CompilerDialog, SingleFileNamesAndRefusals) {
   EXPECT_NE(dlg.result(), QDialog::Accepted);
   EXPECT_NE(report.texts().back().find("Falsche Klammernsetzung"), std::string::npos);
   kvtest::SaveScreen(&dlg, "formula-compiler-single");
+}
+
+// The hidden "Dateiformat:" box names the input's format family: LURAN, RPC III, or none
+// for a project of mixed formats; it stays hidden.
+TEST_F(CompilerDialog, HiddenFormatBoxShowsTheInputsFamily) {
+  kv::ScopedUserReport scope(report);
+  ftest::writeRpcWithSimIds(dir / "R.RSP", 2, nullptr);
+  CInputfileinfo rpc = record("R.RSP");
+  rpc.FormatCode = 300;
+  rpc.EndSample = 64;
+  CInputfileinfo mixed = record("B2.RMS");
+  mixed.FormatCode = 300;
+  struct Case {
+    const char* name;
+    std::vector<CInputfileinfo> files;
+    int index;
+  };
+  const Case cases[] = {
+      {"LURAN", {record("A1.RMS")}, 0},
+      {"RPC III", {rpc}, 1},
+      {"mixed", {record("A1.RMS"), mixed}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CKonvertierung kc;
+    kc.DataDirectory = k.DataDirectory;
+    kc.Files = c.files;
+    CFormulaDocumentInfo doc;
+    doc.Title = "x.prj";
+    CProjektKonvertierung dlg(kc, doc);
+    ASSERT_TRUE(dlg.onInitDialog());
+    dlg.show();
+    ASSERT_NE(dlg.formatBox(), nullptr);
+    EXPECT_FALSE(dlg.formatBox()->isVisible());
+    EXPECT_EQ(dlg.formatBox()->count(), 2);
+    EXPECT_EQ(dlg.formatBox()->itemText(1), "RPC III");
+    EXPECT_EQ(dlg.formatBox()->currentIndex(), c.index);
+  }
 }
 
 TEST_F(CompilerDialog, FirstFileMissingCancelsAtOnce) {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -113,14 +114,26 @@ TEST(C3DimPlotDocument, OlderRainflowLayoutIsConvertedInTheCopyOnly) {
   EXPECT_EQ(kvtest::readBytes(dir / "old.RAI"), source);
 }
 
-TEST(C3DimViewPainting, OneOccupiedCellIsDrawnExactlyInTheTopClass) {
+namespace {
+
+// A matrix view over one occupied cell (12 cycles from class 1 to class 3), read from R.RAI.
+class C3DimViewPainting : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kvtest::writeBytes(dir / "R.RAI", rainflow({{1 + 3 * kE, 12}}));
+    ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "R.RAI").string())));
+    view.resize(800, 900);
+  }
+
   kvtest::TempDir dir;
-  kvtest::writeBytes(dir / "R.RAI", rainflow({{1 + 3 * kE, 12}}));
-  auto owned = std::make_unique<kvgui::C3DimDocument>();  // outlives the view
-  auto* doc = owned.get();
-  ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "R.RAI").string())));
-  kvgui::C3DimView view(doc);
-  view.resize(800, 900);
+  std::unique_ptr<kvgui::C3DimDocument> owned = std::make_unique<kvgui::C3DimDocument>();  // outlives the view
+  kvgui::C3DimDocument* doc = owned.get();
+  kvgui::C3DimView view{doc};
+};
+
+}  // namespace
+
+TEST_F(C3DimViewPainting, OneOccupiedCellIsDrawnExactlyInTheTopClass) {
   // Cells only: the legend's own class boxes would be purple too.
   doc->plot().m_flags &= ~(kvgui::k3DimGrid | kvgui::k3DimCaptions);
   const QImage image = view.RenderImage(view.size());
@@ -149,6 +162,43 @@ TEST(C3DimViewPainting, OneOccupiedCellIsDrawnExactlyInTheTopClass) {
   doc->plot().m_flags |= kvgui::k3DimGrid | kvgui::k3DimCaptions;
   view.show();
   kvtest::SaveScreen(&view, "C3DimView");
+}
+
+// A printed page, portrait and landscape, with and without the damage matrix: the
+// information block under the lowest matrix ends above the page's bottom margin, with its last
+// line (the equivalent amplitude) drawn.
+TEST_F(C3DimViewPainting, InformationBlockStaysOnThePrintedPage) {
+  CMyPlotDoc& plot = doc->plot();
+  plot.m_flags |= kvgui::k3DimGrid | kvgui::k3DimCaptions;
+  auto dark = [](const QImage& img, QRect r) {
+    for (int y = std::max(0, r.top()); y <= std::min(img.height() - 1, r.bottom()); ++y)
+      for (int x = std::max(0, r.left()); x <= std::min(img.width() - 1, r.right()); ++x)
+        if (img.pixelColor(x, y).lightness() < 128) return true;
+    return false;
+  };
+  for (const auto& [orientation, damage] : {std::pair{1, false}, std::pair{2, false}, std::pair{1, true}, std::pair{2, true}}) {
+    SCOPED_TRACE(orientation * 10 + damage);
+    plot.m_orientation = orientation;
+    doc->matrix().m_showDamage = damage;
+    QImage page(orientation == 1 ? 827 : 1169, orientation == 1 ? 1169 : 827, QImage::Format_RGB32);
+    page.setDotsPerMeterX(3937);
+    page.setDotsPerMeterY(3937);
+    page.fill(Qt::white);
+    {
+      QPainter p(&page);
+      p.setRenderHint(QPainter::Antialiasing, false);
+      view.DrawSheet(p, true, {});
+    }
+    const CBlattInfo& sheet = plot.m_sheet;
+    const int bottom = static_cast<int>(sheet.Bottom() / sheet.YScale());
+    const int left = static_cast<int>(sheet.Left() / sheet.XScale());
+    EXPECT_FALSE(dark(page, QRect(0, page.height() - bottom + 1, page.width(), bottom)));
+    // The block's last lines stand just above the margin, at the left of the plot.
+    const int band = static_cast<int>(2000 / sheet.YScale());
+    EXPECT_TRUE(dark(page, QRect(left, page.height() - bottom - band, page.width() / 2, band)));
+    if (orientation == 1 && damage) kvtest::SaveScreen(&view, "C3DimView-screen");
+    page.save(QString(KOLVAR_TEST_SCREENS) + QString("/C3DimView-page-%1%2.png").arg(orientation).arg(damage ? "-damage" : ""));
+  }
 }
 
 TEST(C3DimViewCommands, EditorChangesGoIntoTheWorkingCopyAndTheDamageTable) {
@@ -411,10 +461,11 @@ TEST(C3DimViewOutputs, WordOutputPutsEachGroupsPictureAtItsCopysKey) {
   EXPECT_TRUE(view.lastReportPath().empty());
 }
 
-// A project of two results: every chosen group of the first file, then those of the second;
-// the report's copies follow that order and the batch ends on the first file again.
-TEST(C3DimViewOutputs, ABatchOverAProjectTakesTheFilesOneAfterAnother) {
-  kvtest::TempDir dir;
+namespace {
+
+// Two rainflow results of two channels, A.RAI and B.RAI, and the template P.docx with the file
+// and channel keys and the picture key "#+plot+#".
+void WriteTwoResultsAndTemplate(const std::filesystem::path& dir) {
   ResultSpec spec;
   spec.channels = 2;
   std::vector<std::uint64_t> m(kE * kE, 0);
@@ -425,6 +476,25 @@ TEST(C3DimViewOutputs, ABatchOverAProjectTakesTheFilesOneAfterAnother) {
   templ.addParagraph("#+filename+# #+channelname+#");
   templ.addParagraph("#+plot+#");
   ASSERT_TRUE(templ.save(dir / "P.docx"));
+}
+
+// The paragraphs of a written report that hold text; empty when it cannot be read.
+std::vector<std::string> ReportParagraphs(const std::filesystem::path& file) {
+  std::vector<std::string> out;
+  auto sheet = kv::office::TextDocument::open(file);
+  if (!sheet) return out;
+  for (const std::string& p : sheet->paragraphs())
+    if (!p.empty()) out.push_back(p);
+  return out;
+}
+
+}  // namespace
+
+// A project of two results: every chosen group of the first file, then those of the second;
+// the report's copies follow that order and the batch ends on the first file again.
+TEST(C3DimViewOutputs, ABatchOverAProjectTakesTheFilesOneAfterAnother) {
+  kvtest::TempDir dir;
+  WriteTwoResultsAndTemplate(dir.path());
   auto owned = std::make_unique<kvgui::C3DimDocument>();  // outlives the view
   auto* doc = owned.get();
   ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "A.RAI").string())));
@@ -439,13 +509,58 @@ TEST(C3DimViewOutputs, ABatchOverAProjectTakesTheFilesOneAfterAnother) {
   EXPECT_EQ(view.OnOutputWordOrGraphic(), 4);
   for (const char* picture : {"A_RAI_1.GIF", "A_RAI_2.GIF", "B_RAI_1.GIF", "B_RAI_2.GIF"})
     EXPECT_TRUE(std::filesystem::exists(dir / picture)) << picture;
-  auto sheet = kv::office::TextDocument::open(dir / "P_1.docx");
-  ASSERT_TRUE(sheet);
-  std::vector<std::string> texts;
-  for (const std::string& p : sheet->paragraphs())
-    if (!p.empty()) texts.push_back(p);
-  EXPECT_EQ(texts, (std::vector<std::string>{"A.RAI Kanal2", "A.RAI Kanal1", "B.RAI Kanal2", "B.RAI Kanal1"}));
+  EXPECT_EQ(ReportParagraphs(dir / "P_1.docx"),
+            (std::vector<std::string>{"A.RAI Kanal2", "A.RAI Kanal1", "B.RAI Kanal2", "B.RAI Kanal1"}));
   EXPECT_NE(plot.m_fileNames.front().find("A.RAI"), std::string::npos);
+}
+
+// Several Word files: one report per outer item, whichever order the batch takes, saved as
+// soon as its pictures are in — also with only one or two items, where nothing may be lost.
+TEST(C3DimViewOutputs, SeveralWordFilesGiveOneReportPerFileOrGroup) {
+  kvtest::TempDir dir;
+  WriteTwoResultsAndTemplate(dir.path());
+  using Texts = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    bool project;
+    int filesFirst;
+    std::vector<Texts> reports;
+  };
+  const Case cases[] = {
+      {"groups first over two files", true, 0, {{"A.RAI Kanal2", "B.RAI Kanal2"}, {"A.RAI Kanal1", "B.RAI Kanal1"}}},
+      {"files first over two files", true, 1, {{"A.RAI Kanal2", "A.RAI Kanal1"}, {"B.RAI Kanal2", "B.RAI Kanal1"}}},
+      {"files first, one file", false, 1, {{"A.RAI Kanal2", "A.RAI Kanal1"}}},
+      {"groups first, one file", false, 0, {{"A.RAI Kanal2"}, {"A.RAI Kanal1"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* old : {"P_1.docx", "P_2.docx", "P_3.docx"}) std::filesystem::remove(dir / old);
+    auto owned = std::make_unique<kvgui::C3DimDocument>();  // outlives the view
+    auto* doc = owned.get();
+    ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "A.RAI").string())));
+    BatchView view(doc);
+    view.resize(500, 600);
+    view.groups = {2, 1};
+    CMyPlotDoc& plot = doc->plot();
+    if (c.project) plot.m_fileTexts[0] = {(dir / "A.RAI").string(), (dir / "B.RAI").string()};
+    plot.m_wordOutput = 1;
+    plot.m_severalWordFiles = 1;
+    plot.m_filesFirst = c.filesFirst;
+    plot.m_wordTemplate = (dir / "P.docx").string();
+    plot.m_wordKey = "#+plot+#";
+    kv::ScriptedUserReport report;
+    kv::ScopedUserReport scope(report);
+    EXPECT_EQ(view.OnOutputWordOrGraphic(), c.project ? 4 : 2);
+    EXPECT_TRUE(report.texts().empty());
+    EXPECT_EQ(plot.m_word, nullptr);
+    ASSERT_EQ(view.reportPaths().size(), c.reports.size());
+    for (std::size_t i = 0; i < c.reports.size(); ++i) {
+      const std::string name = "P_" + std::to_string(i + 1) + ".docx";
+      EXPECT_EQ(view.reportPaths()[i], (dir / name).string());
+      EXPECT_EQ(ReportParagraphs(dir / name), c.reports[i]) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / ("P_" + std::to_string(c.reports.size() + 1) + ".docx")));
+  }
 }
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QPushButton>
@@ -25,10 +27,12 @@
 #include "../../core/frequency/MatrixFixture.h"
 #include "../shell/TestScreens.h"
 #include "core/dataio/Inputfile.h"
+#include "core/documents/PlotPageLayout.h"
 #include "gui/plots/MatrixView.h"
 #include "gui/processing/FilterType.h"
 #include "gui/tools/ParameterDialogs.h"
 #include "gui/timeplot/ScaleDialogs.h"
+#include "gui/timeplot/TPWert.h"
 #include "gui/timeplot/ZoomView.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -74,12 +78,21 @@ class ScriptedMatrixView : public CMatrixView {
     return true;
   }
   std::optional<std::vector<int>> ChooseFilesToClose() override { return closeAnswer; }
+  // The context menu as a user answers it: the entry of that text, or none (Esc).
+  QAction* RunContextMenu(QMenu& menu, QPoint) override {
+    ++menus;
+    for (QAction* a : menu.actions())
+      if (!menuChoice.empty() && a->text() == QString::fromStdString(menuChoice)) return a;
+    return nullptr;
+  }
   void Beep() override { ++m_beeps; }
   void Warn(const std::string& text) override { warnings.push_back(text); }
 
  public:
   std::vector<std::vector<std::vector<std::uint16_t>>> offered;
   std::vector<std::string> warnings;
+  int menus = 0;
+  std::string menuChoice;
 };
 
 struct MatrixViewFixture : ::testing::Test {
@@ -159,12 +172,17 @@ struct MatrixViewFixture : ::testing::Test {
     return Topmost(img, bgr, x0, x1, y0);
   }
 
-  void Drag(QPoint from, QPoint to) {
-    QMouseEvent press(QEvent::MouseButtonPress, from, view->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, {});
+  void Drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton) {
+    QMouseEvent press(QEvent::MouseButtonPress, from, view->mapToGlobal(from), button, button, {});
     QApplication::sendEvent(view.get(), &press);
-    QMouseEvent move(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+    if (button == Qt::RightButton) {
+      // What the window system sends after a right press.
+      QContextMenuEvent menu(QContextMenuEvent::Mouse, from, view->mapToGlobal(from));
+      QApplication::sendEvent(view.get(), &menu);
+    }
+    QMouseEvent move(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton, button, {});
     QApplication::sendEvent(view.get(), &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, to, view->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, to, view->mapToGlobal(to), button, Qt::NoButton, {});
     QApplication::sendEvent(view.get(), &release);
   }
 };
@@ -253,6 +271,90 @@ TEST_F(MatrixViewFixture, PanelsOfTheDisplayModes) {
   EXPECT_EQ(doc().m_spectrumKind, 4);
   EXPECT_EQ(doc().displayMode, kMatrixAmplitude);
   kvtest::SaveScreen(view.get(), "matrix-view-amplitude-spectrum");
+}
+
+// The right button drags an annotation to where it is released; a right click without a drag
+// opens the context menu instead (its entries work), and a click beside every annotation that
+// chooses nothing beeps.
+TEST_F(MatrixViewFixture, RightButtonDragsAnAnnotationAndAClickOpensTheMenu) {
+  MatrixSpec s;
+  s.lines = 100;
+  Open(Write("notes.PSD", s, OneLine(10)));
+  const QPoint from(300, 300), to(520, 200);
+  auto note = std::make_unique<CGraphText3>();
+  note->m_text = "Resonanz";
+  PlaceNewAnnotation(from.x(), from.y(), doc().m_sheet, *note);
+  CGraphText3* item = note.get();
+  doc().m_texts.push_back(std::move(note));
+  const int index = static_cast<int>(doc().m_texts.size()) - 1;
+  ASSERT_EQ(HitTestAnnotation(from.x(), from.y(), doc().m_sheet, doc().m_texts), index);
+  CGraphText3 expected;
+  PlaceNewAnnotation(to.x(), to.y(), doc().m_sheet, expected);
+
+  Drag(from, to, Qt::RightButton);
+  EXPECT_EQ(view->menus, 0);
+  EXPECT_EQ(item->m_x, expected.m_x);
+  EXPECT_EQ(item->m_y, expected.m_y);
+  EXPECT_FLOAT_EQ(item->m_relX, expected.m_relX);
+  EXPECT_FLOAT_EQ(item->m_relY, expected.m_relY);
+  EXPECT_EQ(HitTestAnnotation(to.x(), to.y(), doc().m_sheet, doc().m_texts), index);
+  EXPECT_EQ(HitTestAnnotation(from.x(), from.y(), doc().m_sheet, doc().m_texts), -1);
+  kvtest::SaveScreen(view.get(), "matrix-view-annotation-dragged");
+
+  // A click on the annotation: the menu, and the annotation stays.
+  Drag(to, to, Qt::RightButton);
+  EXPECT_EQ(view->menus, 1);
+  EXPECT_EQ(item->m_x, expected.m_x);
+  EXPECT_EQ(view->m_beeps, 0);
+  // A click beside it: the menu; nothing chosen beeps; a chosen entry runs.
+  Drag(from, from, Qt::RightButton);
+  EXPECT_EQ(view->menus, 2);
+  EXPECT_EQ(view->m_beeps, 1);
+  const bool grid = (doc().m_flags & 0x4) != 0;
+  view->menuChoice = kv::LoadString(35806);
+  Drag(from, from, Qt::RightButton);
+  EXPECT_EQ(view->menus, 3);
+  EXPECT_EQ((doc().m_flags & 0x4) != 0, !grid);
+  EXPECT_EQ(view->m_beeps, 1);
+  // A drag that starts beside every annotation moves none and opens the menu where it began.
+  view->menuChoice.clear();
+  Drag(from, QPoint(600, 400), Qt::RightButton);
+  EXPECT_EQ(view->menus, 4);
+  EXPECT_EQ(item->m_x, expected.m_x);
+  // Where the window system asks for the menu after the release, the click still opens one.
+  QMouseEvent press(QEvent::MouseButtonPress, from, view->mapToGlobal(from), Qt::RightButton, Qt::RightButton, {});
+  QApplication::sendEvent(view.get(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, from, view->mapToGlobal(from), Qt::RightButton, Qt::NoButton, {});
+  QApplication::sendEvent(view.get(), &release);
+  QContextMenuEvent late(QContextMenuEvent::Mouse, from, view->mapToGlobal(from));
+  QApplication::sendEvent(view.get(), &late);
+  EXPECT_EQ(view->menus, 5);
+  // A menu request of its own (no click) opens it too.
+  QApplication::sendEvent(view.get(), &late);
+  EXPECT_EQ(view->menus, 6);
+}
+
+// A readout over an element whose file is not open (it could not be read, or the element
+// names a file beyond the list) names that file in the value pane instead of ending the program.
+TEST_F(MatrixViewFixture, ReadoutOverAFileThatIsNotOpenTellsAndGoesOn) {
+  MatrixSpec s;
+  s.lines = 100;
+  Open(Write("gone.PSD", s, OneLine(10)));
+  CTPWert pane;
+  view->SetValuePane(&pane, nullptr);
+  doc().m_flags = (doc().m_flags & ~0x2u) | 0x1;  // values mode
+  const QPoint at(static_cast<int>(DeviceX(10.0)), 300);
+  Drag(at, at);
+  EXPECT_TRUE(pane.text().contains("CH01-Row1 - CH01-Row1")) << pane.text().toStdString();
+  const std::string missing = kv::LoadString(35402);
+  doc().Element(0).m_fileNumber = 2;  // beyond the list
+  Drag(at, at);
+  EXPECT_TRUE(pane.text().contains(QString::fromStdString("2" + missing))) << pane.text().toStdString();
+  doc().Element(0).m_fileNumber = 1;
+  doc().ReplaceOpenFile(0, nullptr);  // the file is no longer open
+  Drag(at, at);
+  EXPECT_TRUE(pane.text().contains(QString::fromStdString("gone.PSD" + missing))) << pane.text().toStdString();
+  view->SetValuePane(nullptr, nullptr);
 }
 
 TEST_F(MatrixViewFixture, ZoomReadoutAndUnzoom) {

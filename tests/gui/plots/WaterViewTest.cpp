@@ -191,9 +191,18 @@ TEST_F(WaterViewTest, CommandsStepChannelsSwitchModesAndShiftTheSlant) {
   EXPECT_EQ(view->plotDoc().m_flags & 0x21u, 0x20u);
   ASSERT_TRUE(view->dispatch(kvgui::CWaterView::kText));
   EXPECT_EQ(view->plotDoc().m_flags & 0x20u, 0u);
+  // "Punkt verschieben" is a pointer mode of its own: it ends the text mode, and text mode ends it.
+  ASSERT_TRUE(view->dispatch(kvgui::CWaterView::kText));
+  ASSERT_TRUE(view->dispatch(kvgui::CWaterView::kMovePoint));
   kvgui::CommandState move;
   view->dispatchUpdate(kvgui::CWaterView::kMovePoint, move);
-  EXPECT_FALSE(move.enabled);
+  EXPECT_TRUE(move.enabled);
+  EXPECT_TRUE(move.checked);
+  EXPECT_EQ(view->plotDoc().m_flags & 0x20u, 0u);
+  ASSERT_TRUE(view->dispatch(kvgui::CWaterView::kText));
+  view->dispatchUpdate(kvgui::CWaterView::kMovePoint, move);
+  EXPECT_FALSE(move.checked);
+  ASSERT_TRUE(view->dispatch(kvgui::CWaterView::kText));
 
   // Printed: half a page high with a band of an eighth of the page.
   QPrinter printer(QPrinter::HighResolution);
@@ -207,6 +216,62 @@ TEST_F(WaterViewTest, CommandsStepChannelsSwitchModesAndShiftTheSlant) {
   viewOwner.reset();
   doc.reset();
   EXPECT_FALSE(std::filesystem::exists(scratch));
+}
+
+// Every computation replaces the plot list with its one picture and its information record
+// (the amplitude range that scales the pictures); a computation that fails leaves none, so no
+// stale spectra are drawn.
+TEST_F(WaterViewTest, EachComputationLeavesOnePictureAndItsInformationRecord) {
+  Open(2);
+  CWaterPlot& w = *doc->water();
+  ASSERT_EQ(w.Plots().size(), 1u);
+  ASSERT_EQ(w.Infos().size(), 1u);
+  EXPECT_DOUBLE_EQ(w.Infos()[0].maximum, w.MaxAmplitude());
+  EXPECT_DOUBLE_EQ(w.Infos()[0].minimum, w.MinAmplitude());
+  EXPECT_NEAR(w.Infos()[0].maximum, 3.0, 1e-2);
+  ASSERT_TRUE(view->dispatch(kvgui::CWaterView::kNextChannel));
+  ASSERT_EQ(w.Plots().size(), 1u);
+  EXPECT_NEAR(w.Infos()[0].maximum, 1.0, 1e-2);
+  EXPECT_DOUBLE_EQ(doc->display().pictureMax, w.Infos()[0].maximum);
+  // A range outside the file: nothing computed, nothing left to draw.
+  EXPECT_FALSE(doc->Compute(9000, 9500, report));
+  EXPECT_TRUE(w.Plots().empty());
+  EXPECT_TRUE(w.Infos().empty());
+  ASSERT_TRUE(doc->Compute(1, 8192, report));
+  EXPECT_EQ(w.Plots().size(), 1u);
+  w.DeleteContents();
+  EXPECT_TRUE(w.Plots().empty());
+  EXPECT_EQ(w.ReadRecord(0).size(), 512u);  // the spectra stay
+}
+
+class FurtherFileView : public kvgui::CWaterView {
+ public:
+  using kvgui::CWaterView::CWaterView;
+  int asked = 0;
+  QString ChooseFurtherFile() override {
+    ++asked;
+    return QStringLiteral("/elsewhere/other.rms");
+  }
+};
+
+// The page orientation follows the options at every drawing; "Weiteren File fuer Plot öffnen"
+// asks for a file and leaves the waterfall on its one file.
+TEST_F(WaterViewTest, PageFormatFromTheOptionsAndTheFurtherFileCommand) {
+  Open(2);
+  FurtherFileView further(doc.get());
+  further.resize(900, 700);
+  kv::Profile& profile = further.plotDoc().Profile();
+  for (const auto& [stored, orientation] : {std::pair{2, 2}, std::pair{1, 1}, std::pair{7, 1}, std::pair{2, 2}}) {
+    SCOPED_TRACE(stored);
+    profile.writeInt("Last_used", "Format_Plot", stored);
+    further.RenderImage(further.size());
+    EXPECT_EQ(further.plotDoc().m_orientation, orientation);
+  }
+  const std::vector<std::string> names = further.plotDoc().m_fileNames;
+  ASSERT_TRUE(further.dispatch(kvgui::CWaterView::kFurtherFile));
+  EXPECT_EQ(further.asked, 1);
+  EXPECT_EQ(further.plotDoc().m_fileNames, names);
+  EXPECT_EQ(doc->water()->Plots().size(), 1u);
 }
 
 TEST_F(WaterViewTest, ScaleDialogNarrowsTheFrequencyRangeAndKeepsIt) {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -13,7 +15,10 @@
 
 #include "ShellFixture.h"
 #include "TestScreens.h"
+#include "core/documents/ExtremesWorkbook.h"
 #include "core/documents/KolvarDoc.h"
+#include "core/frequency/PowerSpectrum.h"
+#include "gui/framework/ProgressWindows.h"
 #include "gui/charts/FreqRatingDlg.h"
 #include "gui/frequency/OrderCutDialog.h"
 #include "gui/frequency/OrderSpectraDialog.h"
@@ -28,6 +33,7 @@
 #include "gui/shell/FrequencyCommands.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MainFrame.h"
+#include "office/Workbook.h"
 #include "platform/StringTable.h"
 
 namespace {
@@ -146,6 +152,44 @@ TEST_F(FrequencyCommandsTest, OrderCutWritesItsFileAndOrderSpectraTheirs) {
   const auto added = Added(before);
   EXPECT_EQ(std::count_if(added.begin(), added.end(), [](const std::string& f) { return f.find("_ord") != std::string::npos; }), 3)
       << added.size();
+  // The last spectrum file written is shown in a frequency plot.
+  bool shown = false;
+  for (kvgui::Document* d : app->documents())
+    if (d->pathName().toStdString().find("_ord2_0.PSD") != std::string::npos) shown = true;
+  EXPECT_TRUE(shown);
+}
+
+// "Ordercut" computes only after OK; under the progress window its Cancel ends the run with
+// nothing written, and a run to the end shows the files it went through.
+TEST_F(FrequencyCommandsTest, OrderSpectraRunOnlyAfterOkAndStopOnCancel) {
+  auto before = Files();
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<kvgui::COrdercut*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+  });
+  ASSERT_TRUE(view->dispatch(33202));
+  EXPECT_TRUE(Added(before).empty());
+
+  auto* dd = qobject_cast<CDataDocument*>(view->document());
+  ASSERT_NE(dd, nullptr);
+  {
+    kvgui::AbortWindow window;
+    window.requestCancel();  // pressed before the first report
+    std::vector<CFilename> outputs;
+    EXPECT_EQ(RunOrderSpectra(dd->data(), OrderSpectraSettings(), window, &outputs), 0);
+    EXPECT_TRUE(outputs.empty());
+    EXPECT_TRUE(Added(before).empty());
+  }
+  kvgui::AbortWindow window;
+  std::vector<CFilename> outputs;
+  EXPECT_EQ(RunOrderSpectra(dd->data(), OrderSpectraSettings(), window, &outputs), 1);
+  ASSERT_EQ(outputs.size(), 3u);
+  EXPECT_NE(outputs.back().find("_ord2_0.PSD"), std::string::npos);
+  EXPECT_EQ(window.windowTitle().toStdString(), kv::LoadString(35533));
+  EXPECT_FALSE(window.inputLine().isEmpty());
+  EXPECT_EQ(window.barPercent(), 100);
+  kvtest::SaveScreen(&window, "freq-order-spectra-progress");
 }
 
 TEST_F(FrequencyCommandsTest, MatrixEditorOpensOnTheSpectrumFile) {
@@ -219,6 +263,37 @@ TEST_F(FrequencyCommandsTest, StatisticsChoiceRunsTheBatchWithTheChosenOutputs) 
   ASSERT_TRUE(view->dispatch(33143));
   EXPECT_EQ(dd->data().m_switches[1], 1u);
   EXPECT_TRUE(fs::exists(data / "FAHRT1.STC"));
+
+  // The Excel output on a template chosen with "...": the document keeps the template and the
+  // workbook is built on it (the template's own sheet comes after the export's).
+  kv::office::Workbook templ;
+  templ.addSheet("Deckblatt").setText(0, 0, "Bericht");
+  ASSERT_TRUE(templ.save(data / "Vorlage.xlsx"));
+  QTimer::singleShot(0, [this] {
+    auto* d = qobject_cast<kvgui::CSubStatistik*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    d->excelBox()->click();
+    QTimer::singleShot(0, [this] {
+      auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(files, nullptr);
+      files->selectFile(QString::fromStdString((data / "Vorlage.xlsx").string()));
+      QMetaObject::invokeMethod(files, "accept");
+    });
+    d->browseButton()->click();
+    EXPECT_EQ(d->templateEdit()->text().toStdString(), (data / "Vorlage.xlsx").string());
+    kvtest::SaveScreen(d, "freq-statistics-template");
+    QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  });
+  ASSERT_TRUE(view->dispatch(33143));
+  EXPECT_EQ(dd->data().m_switches[1] & 4u, 4u);
+  EXPECT_EQ(dd->data().m_excelTemplateFlag, 1);
+  EXPECT_EQ(dd->data().m_excelTemplate, (data / "Vorlage.xlsx").string());
+  const auto book = kv::office::Workbook::load(ExtremesWorkbookPath(dd->data()));
+  ASSERT_TRUE(book);
+  ASSERT_FALSE(book->sheets().empty());
+  EXPECT_EQ(book->sheets().back().name(), "Deckblatt");
+  EXPECT_EQ(book->sheets().back().text(0, 0), "Bericht");
+  EXPECT_NE(book->sheet("Overall"), nullptr);
 }
 
 }  // namespace

@@ -195,6 +195,37 @@ TEST_F(PlotViewFixture, SheetOnAPrinterPage) {
   EXPECT_GT(plot->m_sheet.PageWidth(), plot->m_sheet.PageHeight());  // landscape
 }
 
+// A landscape page with its header lines: the turned texts are drawn whole, inside the page's
+// 3 mm on the right and 5 mm at the top (the ink of a text that ran past the edge would reach
+// the last columns of the page).
+TEST_F(PlotViewFixture, LandscapeHeaderLinesStayInsideThePage) {
+  plot->m_orientation = 2;
+  plot->m_flags |= kPlotShowHeaders;
+  plot->m_header1 = "Erste Kopfzeile mit einem langen Titel";
+  plot->m_header2 = "Zweite Kopfzeile";
+  plot->m_header3 = "Messabschnitt";
+  QImage page(1169, 827, QImage::Format_RGB32);  // A4 landscape at 100 dpi
+  page.setDotsPerMeterX(3937);
+  page.setDotsPerMeterY(3937);
+  page.fill(Qt::white);
+  {
+    QPainter p(&page);
+    view->DrawSheet(p, true, {});
+  }
+  page.save(QString(KOLVAR_TEST_SCREENS) + "/timeplot-sheet-landscape.png");
+  const int margin = static_cast<int>(300 / plot->m_sheet.XScale()) - 1, top = static_cast<int>(500 / plot->m_sheet.YScale()) - 1;
+  EXPECT_FALSE(DarkIn(page, QRectF(page.width() - margin, 0, margin, page.height())));
+  EXPECT_FALSE(DarkIn(page, QRectF(page.width() / 2, 0, page.width() / 2, top)));
+  // Each header line is drawn: ink where its turned body lies.
+  for (int k = 1; k <= 3; ++k) {
+    SCOPED_TRACE(k);
+    const CGraphText3& item = *plot->m_texts[static_cast<std::size_t>(k)];
+    const QPointF at = Device(TextItemDrawPosition(plot->m_sheet, item, k, plot->m_flags, 2));
+    const double h = 450 / plot->m_sheet.XScale(), w = item.m_text.size() * 150 / plot->m_sheet.YScale();
+    EXPECT_TRUE(DarkIn(page, QRectF(at.x(), at.y() - w, h, w)));
+  }
+}
+
 TEST_F(PlotViewFixture, PictureAtTheDocumentsSize) {
   plot->m_pictureWidth = 120;
   plot->m_pictureHeight = 80;

@@ -23,6 +23,8 @@
 #include "core/documents/TPlotOutputs.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/timeplot/VideoDlg.h"
+#include <QListWidget>
+#include <QUrl>
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
@@ -272,6 +274,51 @@ TEST_F(TPlotOutputsFixture, VideoWindowFollowedUntilClosed) {
   EXPECT_EQ(plot->m_flags & kModeVideo, 0u);
   EXPECT_FALSE(view->m_bVideoOpen);
   EXPECT_FALSE(view->m_videoTimer.isActive());
+}
+
+// The video window with its media chosen and played as a person would, without a media backend:
+// what would be played is kept.
+class ScriptedVideo : public CVideoDlg {
+ public:
+  using CVideoDlg::CVideoDlg;
+  QStringList answers;
+  std::vector<QUrl> played;
+
+ protected:
+  QString AskUrl() override { return answers.isEmpty() ? QString() : answers.takeFirst(); }
+  void PlayMedium(const QUrl& url) override { played.push_back(url); }
+};
+
+// "Go to Media Library" shows the full player with every medium opened so far (each once);
+// choosing one plays it, and once playing the window is the embedded picture again. No player
+// is made before a medium is opened.
+TEST(VideoDialog, MediaLibraryAndTheSwitchBackWhenPlaying) {
+  ScriptedVideo video;
+  video.answers = {"/data/fahrt1.mp4", "/data/fahrt2.mp4", "/data/fahrt1.mp4"};
+  video.Show();
+  EXPECT_EQ(video.player(), nullptr);
+  QTest::mouseClick(video.openButton(), Qt::LeftButton);
+  QTest::mouseClick(video.openButton(), Qt::LeftButton);
+  ASSERT_EQ(video.played.size(), 3u);
+  EXPECT_EQ(video.played.back(), QUrl::fromLocalFile("/data/fahrt1.mp4"));
+  ASSERT_EQ(video.library()->count(), 2);
+  EXPECT_EQ(video.library()->item(1)->text(), "fahrt2.mp4");
+  EXPECT_FALSE(video.FullPlayer());
+  EXPECT_FALSE(video.library()->isVisible());
+  EXPECT_FALSE(video.libraryButton()->isVisible());  // the button stays hidden, as it always was
+  video.libraryButton()->click();
+  EXPECT_TRUE(video.FullPlayer());
+  EXPECT_TRUE(video.library()->isVisible());
+  kvtest::SaveScreen(&video, "timeplot-video-library");
+  emit video.library()->itemActivated(video.library()->item(1));
+  EXPECT_EQ(video.played.back(), QUrl::fromLocalFile("/data/fahrt2.mp4"));
+  video.OnPlayStateChange(2);  // paused: still the full player
+  EXPECT_TRUE(video.FullPlayer());
+  video.OnPlayStateChange(3);
+  EXPECT_FALSE(video.FullPlayer());
+  EXPECT_FALSE(video.library()->isVisible());
+  EXPECT_EQ(video.player(), nullptr);
+  video.close();
 }
 
 }  // namespace

@@ -601,6 +601,29 @@ TEST_F(TPlotViewFixture, LineToolRewritesTheStretchBetweenTwoClicks) {
   EXPECT_TRUE(view->m_bFirstLinePoint);
 }
 
+// Closing the value window ends the drawing tools of every time plot that shows it; the other
+// modes stay, and a view that no longer shows the pane is left alone.
+TEST_F(TPlotViewFixture, ClosingTheValueWindowEndsTheDrawingTools) {
+  MakeFromFile("run1.RMS", 300, [](std::uint64_t s, int c) { return c * 1.0 * s; });
+  auto pane = std::make_unique<CTPWert>();
+  view->SetValuePane(pane.get(), nullptr);
+  for (const std::uint32_t tool : {0x400u, 0x2000u, 0x40000u}) {
+    SCOPED_TRACE(tool);
+    plot->m_flags |= tool | kModeZoom;
+    pane->show();
+    pane->close();
+    EXPECT_EQ(plot->m_flags & kDrawingToolBits, 0u);
+    EXPECT_NE(plot->m_flags & kModeZoom, 0u);
+  }
+  CTPWert other;
+  view->SetValuePane(&other, nullptr);
+  plot->m_flags |= 0x400u;
+  pane->show();
+  pane->close();  // no longer this view's pane
+  EXPECT_NE(plot->m_flags & 0x400u, 0u);
+  view->SetValuePane(nullptr, nullptr);
+}
+
 // "Alle" and "Aktive Kanäle auf NULL ziehen" take the same sample for the same click: pulling
 // again at that sample with the other tool finds it at zero already and changes nothing.
 TEST_F(TPlotViewFixture, BothPullToolsActOnTheSameSample) {

@@ -3,6 +3,7 @@
 // template, and callers whose arrays do not fit.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -157,13 +158,20 @@ TEST(ChannelSelGrid, WordTemplateOffersItsKeysAndTheFirstIsTaken) {
     dlg.buttonById(1042)->click();
     ASSERT_EQ(dlg.keyCombo()->count(), 2);
     EXPECT_EQ(dlg.keyCombo()->currentText(), "#+Bild\\80x60+#");
+    // One report per file or group, and the groups first: both boxes lie inside the dialog.
+    ASSERT_TRUE(dlg.severalFilesBox()->isVisible());
+    EXPECT_TRUE(dlg.rect().contains(dlg.severalFilesBox()->geometry()));
+    dlg.severalFilesBox()->click();
+    for (QCheckBox* box : dlg.findChildren<QCheckBox*>())
+      if (box->text() == QString::fromUtf8("Alle ausgewählten Kanäle je Datei")) box->click();
     kvtest::SaveScreen(&dlg, "channelselgrid-word");
     dlg.buttonById(1)->click();
   });
   EXPECT_TRUE(dlg.GetWordOutput());
   EXPECT_EQ(dlg.GetKeyword(), "#+Bild\\80x60+#");
   EXPECT_EQ(dlg.GetLayoutSize(), std::make_pair(200, 150));
-  EXPECT_EQ(dlg.m_bAllChannelsPerFile, 1);
+  EXPECT_EQ(dlg.m_bAllChannelsPerFile, 0);
+  EXPECT_EQ(dlg.m_bSeveralWordFiles, 1);
 }
 
 TEST(ChannelSelGrid, ArraysThatDoNotFitAreRefusedAndLeftAlone) {
