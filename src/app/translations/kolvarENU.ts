@@ -5105,6 +5105,62 @@ with the lowest damage</translation>
         <source>Weiteren File fuer Plot öffnen</source>
         <translation>Open a further file for the plot</translation>
     </message>
+    <message>
+        <source>Modell-Datei wurde nicht gefunden!</source>
+        <translation>The model file was not found!</translation>
+    </message>
+    <message>
+        <source>Simulation Abgebrochen:
+Abtastrate ist 0</source>
+        <translation>Simulation cancelled:
+the sample rate is 0</translation>
+    </message>
+    <message>
+        <source>Alte Drive-Datei nicht vorhanden</source>
+        <translation>The old drive file is not there</translation>
+    </message>
+    <message>
+        <source>Fehler beim Erstellen der Solver-Eingangs- bzw. Konfigurationsdatei(en)</source>
+        <translation>Error creating the solver's input or configuration file(s)</translation>
+    </message>
+    <message>
+        <source>Modelldatei wird noch gelesen...bitte warten.</source>
+        <translation>The model file is still being read... please wait.</translation>
+    </message>
+    <message>
+        <source>Fehler in XML-Datei</source>
+        <translation>Error in the XML file</translation>
+    </message>
+    <message>
+        <source>Fehler beim Aufruf der vituellen Simulation</source>
+        <translation>Error calling the virtual simulation</translation>
+    </message>
+    <message>
+        <source>Fehler beim Speichern</source>
+        <translation>Error while saving</translation>
+    </message>
+    <message>
+        <source>Parameterfehler</source>
+        <translation>Parameter error</translation>
+    </message>
+    <message>
+        <source>Fehler beim Öffnen der WDR-Datei</source>
+        <translation>Error opening the WDR file</translation>
+    </message>
+    <message>
+        <source>Drive Definitionsdatei kann nicht geöffnet werden!</source>
+        <translation>The drive definition file cannot be opened!</translation>
+    </message>
+    <message>
+        <source>Konnte XML-Datei nicht öffnen</source>
+        <translation>Could not open the XML file</translation>
+    </message>
+    <message>
+        <source>Spline IDs stimmen nicht überein,
+ bitte überprüfen!</source>
+        <translation>The spline IDs do not match,
+ please check!</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>
@@ -10706,6 +10762,49 @@ end of file reached!</translation>
         <source>Power Spektrum</source>
         <comment>35533</comment>
         <translation>Power spectrum</translation>
+    </message>
+    <message>
+        <source>Fehler beim Öffnen der WDR-Datei:
+</source>
+        <comment>39898</comment>
+        <translation>Error opening the WDR file:
+</translation>
+    </message>
+    <message>
+        <source>Drive-Kanal %i enthält kein Signal, Kanal wird nicht verwendet!</source>
+        <comment>39899</comment>
+        <translation>Drive channel %i holds no signal; the channel is not used!</translation>
+    </message>
+    <message>
+        <source>Kann %s nicht auf 
+%s kopieren! </source>
+        <comment>39780</comment>
+        <translation>Cannot copy %s to 
+%s! </translation>
+    </message>
+    <message>
+        <source>Keine Adams-Matrix-Datei vorhanden!" %s "</source>
+        <comment>39781</comment>
+        <translation>No Adams matrix file present!" %s "</translation>
+    </message>
+    <message>
+        <source>Keine Adams-Matrix-Datei vorhanden!</source>
+        <comment>39782</comment>
+        <translation>No Adams matrix file present!</translation>
+    </message>
+    <message>
+        <source>Konnte Adams-Datei (%s) 
+ nicht auf neue Datei 
+ (%s) kopieren! </source>
+        <comment>39783</comment>
+        <translation>Could not copy the Adams file (%s) 
+ to the new file 
+ (%s)! </translation>
+    </message>
+    <message>
+        <source>Kanalanzahl Expanded (%i) und %s (%i) sind unterschiedlich</source>
+        <comment>39784</comment>
+        <translation>Channel count of the expanded inverse (%i) and of the %s (%i) differ</translation>
     </message>
 </context>
 <context>

@@ -187,7 +187,7 @@ bool CAdams1::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindOf
       if (copy) copy->Close();
     }
     if (ec) {
-      Fail(kv::format("Kann %s nicht auf \n%s kopieren! ", std::string(drive->GetFilePath()).c_str(),
+      Fail(kv::format(kv::LoadString(39780).c_str(), std::string(drive->GetFilePath()).c_str(),
                       target.c_str()),
            kv::LoadString(35401));
       return false;
@@ -236,8 +236,7 @@ bool CAdams1::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindOf
     config->SetValue(kCfgFilenames, "Modelmatrixfile", matrix);
     const std::string path = matrix.find('/') == std::string::npos ? FolderPart(model) + matrix : matrix;
     if (!fs::exists(path)) {
-      Fail("Keine Adams-Matrix-Datei vorhanden!\" " + matrix + " \"",
-           "Keine Adams-Matrix-Datei vorhanden!");
+      Fail(kv::format(kv::LoadString(39781).c_str(), matrix.c_str()), kv::LoadString(39782));
       return false;
     }
   }
@@ -321,7 +320,7 @@ bool CAdams1::WriteAsciiDriveInput(CInputfile* drive, CXXMLFile* config, int kin
       std::error_code ec;
       fs::copy_file(model + ".adm", copy, fs::copy_options::overwrite_existing, ec);
       if (ec) {
-        Fail(kv::format("Konnte Adams-Datei (%s) \n nicht auf neue Datei \n (%s) kopieren! ",
+        Fail(kv::format(kv::LoadString(39783).c_str(),
                         (model + ".adm").c_str(), copy.c_str()),
              kv::LoadString(35401));
         return false;

@@ -40,8 +40,7 @@ void reportNotOpened(kv::UserReport& report, const CFilename& path) {
 }
 
 void reportCountMismatch(kv::UserReport& report, const char* what, int expected, int found) {
-  report.show(kv::format((std::string("Kanalanzahl Expanded (%i) und ") + what + " (%i) sind unterschiedlich").c_str(),
-                         expected, found),
+  report.show(kv::format(kv::LoadString(39784).c_str(), expected, what, found),
               kErrorCaption, kv::MsgIcon::Error);
 }
 

@@ -394,7 +394,7 @@ bool ComputeFrf(FrfPage& page, ViContext* context, kv::UserReport& report, const
       if (page.used[0][static_cast<std::size_t>(d)]) {
         page.used[0][static_cast<std::size_t>(d)] = 0;
         page.modified = true;
-        report.show(kv::format("Drive-Kanal %i enthält kein Signal, Kanal wird nicht verwendet!", d + 1), kCaption,
+        report.show(kv::format(kv::LoadString(39899).c_str(), d + 1), kCaption,
                     kv::MsgIcon::Error);
       }
     report.show(kNoDrive, kCaption, kv::MsgIcon::Error);
@@ -416,7 +416,7 @@ bool ComputeFrf(FrfPage& page, ViContext* context, kv::UserReport& report, const
     if (spectra.DrivePeaks()[static_cast<std::size_t>(d)] == 0.0 && page.used[0][static_cast<std::size_t>(d)] == 1) {
       page.used[0][static_cast<std::size_t>(d)] = 0;
       page.modified = true;
-      report.show(kv::format("Drive-Kanal %i enthält kein Signal, Kanal wird nicht verwendet!", d + 1), kCaption,
+      report.show(kv::format(kv::LoadString(39899).c_str(), d + 1), kCaption,
                   kv::MsgIcon::Error);
     }
   if (page.UsedCount(0) < 1) {

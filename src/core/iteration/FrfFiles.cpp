@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/dataio/RPCFile.h"
+#include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
 namespace kv::vi {
@@ -17,7 +18,7 @@ std::unique_ptr<CRPCFile> CreateMatrixFile(const MatrixFileSpec& spec, kv::UserR
     opened = f->Open(CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive | CFile::typeBinary, false);
   }
   if (!opened) {
-    report.show(spec.path + ": konnte Datei nicht öffnen !!", "Fehler! ", kv::MsgIcon::Error);
+    report.show(spec.path + kv::LoadString(39876), "Fehler! ", kv::MsgIcon::Error);
     return nullptr;
   }
   const int described = static_cast<int>(spec.channels.size());

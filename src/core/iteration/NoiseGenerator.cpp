@@ -14,6 +14,7 @@
 #include "core/iteration/Mbs.h"
 #include "core/iteration/ViConfig.h"
 #include "numeric/RealFft.h"
+#include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
 
@@ -57,7 +58,7 @@ std::unique_ptr<CRPCFile> createTimeHistory(const CFilename& path, kv::UserRepor
     opened = f->Open(createNew(), true);
   }
   if (!opened) {
-    report.show(path + ": konnte Datei nicht öffnen !!", kCaption, kv::MsgIcon::Error);
+    report.show(path + kv::LoadString(39876), kCaption, kv::MsgIcon::Error);
     return nullptr;
   }
   return f;
@@ -279,7 +280,7 @@ bool WriteShapeFiles(const CFilename& base, CInputfile& templ, const std::vector
 bool MakeSequentialDrive(const CFilename& drive, const CFilename& sequential, kv::UserReport& report) {
   std::unique_ptr<CInputfile> in = openQuietly(drive, 0);
   if (!in) {
-    report.show("Fehler beim Öffnen der WDR-Datei:\n" + sequential, "Datei-Fehler", kv::MsgIcon::Error);
+    report.show(kv::LoadString(39898) + sequential, "Datei-Fehler", kv::MsgIcon::Error);
     return false;
   }
   const int K = in->GetChannelCount();
