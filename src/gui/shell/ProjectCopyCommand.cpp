@@ -44,8 +44,13 @@ int CopyProjectFromWindow(const CProjectCopyCommand& command, std::vector<std::s
       return 0;
     std::filesystem::create_directories(dir, ec);
   }
-  // The project file is written first, so that the copy holds the project as it stands.
-  if (!d->pathName().isEmpty()) d->onSaveDocument(d->pathName());
+  // The project file is written first, so that the copy holds the project as it stands. When
+  // it cannot be written, a copy would carry the project as it was last saved: nothing is copied.
+  if (!d->pathName().isEmpty() && !d->onSaveDocument(d->pathName())) {
+    kv::userReport().show(CopyPathText(d->pathName()) + ":\n" + kv::LoadString(39464), kv::LoadString(35401),
+                          kv::MsgIcon::Error);
+    return 0;
+  }
   CProjectCopySettings settings;
   settings.projectFile = CFilename(CopyPathText(d->pathName()));
   settings.sourceFolder = doc->m_folder;

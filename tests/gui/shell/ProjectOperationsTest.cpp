@@ -148,6 +148,25 @@ TEST_F(ProjectOperationsTest, MoveThatCannotCopyKeepsTheProject) {
   EXPECT_EQ(report.requests()[1].icon, kv::MsgIcon::Error);
 }
 
+// A project that cannot be saved is not copied: the copy would hold the project as it was last
+// saved. Its name leaves no room for the temporary name the save writes first, so the save
+// fails whoever runs the test.
+TEST_F(ProjectOperationsTest, CopyOfAProjectThatCannotBeSavedCopiesNothing) {
+  const fs::path stuck = data / (std::string(250, 'P') + ".PRJ");
+  fs::copy_file(data / "FAHRT.PRJ", stuck);
+  project->setPathName(QString::fromStdString(stuck.string()), false);
+  const fs::path target = dir.path() / "copy";
+  fs::create_directories(target);
+  view->m_chooseTargetFolder = [&] { return QString::fromStdString(target.string()); };
+  ASSERT_TRUE(view->dispatch(33338));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(Names(target).empty());
+  ASSERT_EQ(report.requests().size(), 1u);
+  EXPECT_EQ(report.requests()[0].icon, kv::MsgIcon::Error);
+  EXPECT_NE(report.texts()[0].find(kv::LoadString(39464)), std::string::npos);
+  EXPECT_EQ(OpenProjectFolders(), std::vector<fs::path>{data});
+}
+
 // Dialog 107 filled as a person does: texts, points, one file's range and section; OK writes the
 // project's records and the information file.
 TEST_F(ProjectOperationsTest, SettingsDialogFillsTheProject) {
