@@ -23,6 +23,7 @@
 #include "core/iteration/NoiseGenerator.h"
 #include "core/iteration/SimulateRun.h"
 #include "platform/Clock.h"
+#include "platform/Text.h"
 #include "support/TempDir.h"
 
 using namespace kv::vi;
@@ -130,23 +131,23 @@ struct Road {
 // Modes 0 (all drives in one run) and 1 (one run per drive, joined): H of every pair against the
 // stand-in's FIR filters through freqz, with the one-sample lag of the collected response, on
 // the lines where the noise has power (1 .. N/2 − 2; DC is not used and the top line is the
-// band's edge). The tolerance 2e-3 of max|H| covers the five digits of the result file.
-// Open: the identified H is off by 0.62 of max|H| (mode 0) and 0.04 (mode 1) with 8 blocks, and
-// the mode-0 error shrinks only slowly with more blocks (0.19 with 32): the estimate is not yet
-// the system's. Kept disabled until the identification is mended.
-TEST(IdentificationRoad, DISABLED_InverseOfTheNoiseRunIdentifiesTheSolversSystem) {
+// band's edge). The tolerance 1e-2 of max|H| covers the five digits of the result file and
+// the cross-fade into the next block at the end of the last copy (about 5e-3); a one-sample
+// shift, a swapped sign or drives mixed through a diagonal Gxx are 0.5 and more.
+TEST(IdentificationRoad, InverseOfTheNoiseRunIdentifiesTheSolversSystem) {
   if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
   for (int kind : {0, 1}) {
     SCOPED_TRACE(kind);
     Road road(kind);
     road.generateAndSimulate(kind);
     if (HasFatalFailure()) return;
-    EXPECT_EQ(road.context.noiseResponse, (road.dir / (kind == 0 ? "cfg.rsp" : "cfg_noise.rsp")).string());
+    EXPECT_EQ(road.context.noiseResponse, (road.dir / "cfg.rsp").string());
     FrfPage page;
     CFilename expanded;
     road.createInverse(page, expanded);
     if (HasFatalFailure()) return;
-    EXPECT_EQ(page.driveName, CFilename(kind == 0 ? "cfg.wdr" : "cfg.WDR"));
+    // Mode 1 pairs the joined response with the sequential copy (cfg.WDR), not the cfg.seq run.
+    EXPECT_TRUE(kv::iequals(std::string(page.driveName), "cfg.wdr")) << page.driveName;
     std::ostringstream cells;
     for (int r = 1; r <= 2; ++r)
       for (int d = 1; d <= 2; ++d)
@@ -175,7 +176,7 @@ print(err / top)
     ASSERT_EQ(py.status, 0) << py.out;
     double error = 1.0;
     std::istringstream(py.out) >> error;
-    EXPECT_LT(error, 2e-3) << "the identified H is not the solver's system";
+    EXPECT_LT(error, 1e-2) << "the identified H is not the solver's system";
     EXPECT_TRUE(fs::exists(expanded.ToPath()));
   }
 }
@@ -263,10 +264,7 @@ for r in range(2):
     ASSERT_TRUE(fs::exists(response)) << response;
     errors.push_back(roadErrorRms(response, desired));
   }
-  // The errors are not checked to fall here: the inverse identified from the simultaneous noise
-  // run is still off (see DISABLED_InverseOfTheNoiseRunIdentifiesTheSolversSystem), and the loop
-  // diverges on it. Every run must still have left its response.
-  for (double e : errors) EXPECT_TRUE(std::isfinite(e));
+  for (double e : errors) EXPECT_TRUE(std::isfinite(e)) << ::testing::PrintToString(errors);
   for (int n = 0; n <= 5; ++n) EXPECT_TRUE(fs::exists(road.dir / IterationFileName("Track.DES", n, ".DRV"))) << n;
   for (int n = 0; n < 5; ++n) EXPECT_TRUE(fs::exists(road.dir / IterationFileName("Track.DES", n, ".ERR"))) << n;
   // The project view's iteration monitor follows the responses of the loop.
