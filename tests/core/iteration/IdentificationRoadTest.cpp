@@ -264,7 +264,8 @@ for r in range(2):
     ASSERT_TRUE(fs::exists(response)) << response;
     errors.push_back(roadErrorRms(response, desired));
   }
-  for (double e : errors) EXPECT_TRUE(std::isfinite(e)) << ::testing::PrintToString(errors);
+  for (int n = 1; n < 5; ++n)
+    EXPECT_LT(errors[n], 0.8 * errors[n - 1]) << "step " << n << ": " << ::testing::PrintToString(errors);
   for (int n = 0; n <= 5; ++n) EXPECT_TRUE(fs::exists(road.dir / IterationFileName("Track.DES", n, ".DRV"))) << n;
   for (int n = 0; n < 5; ++n) EXPECT_TRUE(fs::exists(road.dir / IterationFileName("Track.DES", n, ".ERR"))) << n;
   // The project view's iteration monitor follows the responses of the loop.
