@@ -207,3 +207,26 @@ TEST(IterationReport, DamageModeCountsEveryEntry) {
   ASSERT_EQ(f.report.texts().size(), 1u);
   EXPECT_NE(f.report.texts()[0].find("Track_1.RSP"), std::string::npos);
 }
+
+// The damage file of the report: the summary with every entry and its "SUM" row once the last
+// iteration was counted; without the last response it gets no summary.
+TEST(IterationReport, DamageFileSummarisesOnlyACountedLastIteration) {
+  if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
+  for (bool lastThere : {true, false}) {
+    SCOPED_TRACE(lastThere);
+    ReportFixture f;
+    f.writeFiles(2);
+    if (!lastThere) std::filesystem::remove(f.dir / "Track_1.RSP");
+    ASSERT_TRUE(f.open());
+    f.r.damageTrend = true;
+    f.finish(0, 0.5);
+    f.finish(1, 0.5);
+    std::vector<std::string> names;
+    ASSERT_TRUE(f.r.EvaluateIterationDamage(true, names, f.report));
+    const std::filesystem::path fat = f.dir / "Track_report.FAT";
+    ASSERT_TRUE(std::filesystem::exists(fat));
+    const std::string text = kvtest::readBytes(fat);
+    EXPECT_EQ(text.find("SUM  ") != std::string::npos, lastThere) << text;
+    if (lastThere) EXPECT_NE(text.find("Track_1.RSP"), std::string::npos) << text;
+  }
+}
