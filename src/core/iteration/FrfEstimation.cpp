@@ -118,6 +118,7 @@ NoiseFiles OpenNoiseFiles(FrfPage& page, kv::UserReport& report) {
 
 NoiseSpectra::NoiseSpectra(unsigned drives, unsigned responses, unsigned n)
     : gxx(drives, drives, n / 2), gyy(responses, responses, n / 2), gyx(responses, drives, n / 2),
+      gxd(drives, drives, n / 2),
       m_nD(drives), m_nR(responses), m_n(n), m_fft(n),
       m_xBuf(drives, std::vector<double>(n)), m_yBuf(responses, std::vector<double>(n)),
       m_active(drives, 0), m_peaks(drives, 0.0) {
@@ -138,8 +139,10 @@ void NoiseSpectra::AddBlock() {
     AccumulateCrossSpectrumPair(m_x[d], m_x[d], gxx.re(d, d), gxx.im(d, d), nullptr, m_n, true);
   const double* const* x = m_x.data();
   const double* const* y = m_y.data();
+  AccumulateCrossSpectra(x, m_nD, x, m_nD, gxd, nullptr, m_n, true);
   AccumulateCrossSpectra(y, m_nR, y, m_nR, gyy, nullptr, m_n, true);
   AccumulateCrossSpectra(y, m_nR, x, m_nD, gyx, nullptr, m_n, true);
+  ++m_blocks;
 }
 
 std::uint64_t NoiseSpectra::ActiveBlocks() const {
@@ -163,7 +166,7 @@ bool NoiseSpectra::Scale(double fs) {
     m_peaks[d] = peak;
   }
   const float gf = static_cast<float>(g);
-  for (SpectralMatrix* m : {&gyy, &gyx}) {
+  for (SpectralMatrix* m : {&gxd, &gyy, &gyx}) {
     float* re = m->re.data();
     float* im = m->im.data();
     const std::size_t count = static_cast<std::size_t>(m->re.rows()) * m->re.columns() * lines;
@@ -190,14 +193,15 @@ void InvertFrf(NoiseSpectra& s, const std::vector<short>& driveUsed, const std::
 
   // Views whose first rows and columns point at the used channels' storage: every result lands
   // at its channel's position in the file order, the unused ones keep their zeros.
-  SpectralView gxx(s.gxx), gyx(s.gyx), h(out.h), inv(out.inv), exp(out.exp);
+  SpectralView gxx(s.gxx), gxd(s.DriveMatrix()), gyx(s.gyx), h(out.h), inv(out.inv), exp(out.exp);
   MoveUnusedChannelsLast(gxx, nD, nD, driveUsed.data(), driveUsed.data());
+  MoveUnusedChannelsLast(gxd, nD, nD, driveUsed.data(), driveUsed.data());
   MoveUnusedChannelsLast(gyx, nR, nD, responseUsed.data(), driveUsed.data());
   MoveUnusedChannelsLast(h, nR, nD, responseUsed.data(), driveUsed.data());
   MoveUnusedChannelsLast(inv, nD, nR, driveUsed.data(), responseUsed.data());
   MoveUnusedChannelsLast(exp, nD, nR, driveUsed.data(), responseUsed.data());
 
-  EstimateFrfMatrix(gxx, static_cast<unsigned>(nUD), gyx, static_cast<unsigned>(nUR), h, n);
+  EstimateFrfMatrix(gxd, static_cast<unsigned>(nUD), gyx, static_cast<unsigned>(nUR), h, n);
 
   // Band edge of each drive: the first line after which its auto spectrum falls by more than
   // the dynamic range. A range of 0 sets no limit.
@@ -222,6 +226,15 @@ void InvertFrf(NoiseSpectra& s, const std::vector<short>& driveUsed, const std::
     for (int d = 0; d < nUD; ++d) {
       float* re = h.Re(static_cast<unsigned>(r), static_cast<unsigned>(d));
       float* im = h.Im(static_cast<unsigned>(r), static_cast<unsigned>(d));
+      // An unused DC line is no measurement: the noise carries next to no power there, so Gxx
+      // is near singular and H(0) arbitrary. The window multiplies the impulse response, which
+      // mixes neighbouring lines, so the window is laid over H with line 0 continued from
+      // line 1; the rule below then works on the computed line 0 as before.
+      const float dcRe = re[0], dcIm = im[0];
+      if (!settings.dcUsed) {
+        re[0] = std::copysign(std::sqrt(re[1] * re[1] + im[1] * im[1]), re[1]);
+        im[0] = 0.0f;
+      }
       windowElement(re, im, n, settings.window, fft, a, b);
       const unsigned L = edge[static_cast<std::size_t>(d)];
       if (L >= 1 && L < lines) {
@@ -231,12 +244,10 @@ void InvertFrf(NoiseSpectra& s, const std::vector<short>& driveUsed, const std::
       if (!settings.dcUsed) {
         // The DC line keeps its sign and takes the magnitude of line 1; an exact 0 has no sign
         // to keep and stays 0.
-        const float dc = std::abs(re[0]);
+        const float dc = std::abs(dcRe);
         const float one = std::sqrt(re[1] * re[1] + im[1] * im[1]);
-        if (dc != 0.0f) {
-          re[0] = re[0] * one / dc;
-          im[0] = im[0] * one / dc;
-        }
+        re[0] = dc != 0.0f ? dcRe * one / dc : 0.0f;
+        im[0] = dc != 0.0f ? dcIm * one / dc : 0.0f;
       }
     }
 

@@ -94,6 +94,12 @@ class NoiseSpectra {
   const std::vector<double>& DrivePeaks() const { return m_peaks; }
 
   SpectralMatrix gxx, gyy, gyx;  // N/2 lines each; gxx only on its diagonal
+  // Every drive pair's cross spectrum, summed and scaled with the others once blocks were
+  // added: H1 is solved with it, because the generated drives are uncorrelated over the whole
+  // run but not on each line of a few blocks, and a diagonal Gxx then mixes the drives' paths.
+  SpectralMatrix gxd;
+  // The drive matrix H1 is solved with: gxd once blocks were added, else gxx (set by hand).
+  SpectralMatrix& DriveMatrix() { return m_blocks > 0 ? gxd : gxx; }
 
  private:
   unsigned m_nD, m_nR, m_n;
@@ -102,6 +108,7 @@ class NoiseSpectra {
   std::vector<double*> m_x, m_y;
   std::vector<std::uint64_t> m_active;
   std::vector<double> m_peaks;
+  std::uint64_t m_blocks = 0;
 };
 
 struct FrfMatrices {

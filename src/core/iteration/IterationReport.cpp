@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/counting/DamageReport.h"
 #include "core/counting/RainflowN.h"
+#include "core/counting/SchadFile.h"
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/RPCFile.h"
 #include "core/documents/ProjektDoc.h"
@@ -143,8 +145,11 @@ bool CIterationReport::saveProject() {
   m_project->DeleteFileList();
   kv::ScriptedUserReport quiet;
   for (const std::string& f : m_files) m_project->AddDataFile(CFilename(f), quiet);
-  // The class and damage records follow the files' channels.
-  m_project->TakeFileList(m_project->GetFileList());
+  // The class and damage records follow the files' channels; every file takes part in the
+  // damage file (flag bit 2), or the damage file would have no record to put a damage on.
+  std::vector<CInputfileinfo> files = m_project->GetFileList();
+  for (CInputfileinfo& r : files) r.FileKind |= 2;
+  m_project->TakeFileList(std::move(files));
   try {
     return m_project->OnSaveDocument(ProjectPath());
   } catch (const std::exception&) {
@@ -252,7 +257,17 @@ bool CIterationReport::EvaluateIterationDamage(bool writeReport, std::vector<std
     std::vector<unsigned> channels(static_cast<std::size_t>(n) + 1);
     for (int i = 0; i <= n; ++i) channels[static_cast<std::size_t>(i)] = static_cast<unsigned>(i);
     const std::vector<CInputfileinfo>& records = m_project->GetFileList();
+    // The damage file beside the report project collects every entry's damage, Miner elementary
+    // on the time data, as absolute damages: the summary's "SUM" row is only written for those.
+    // One that cannot be created is reported by the file and the counting goes on without it.
+    CProjektDoc& p = *m_project;
+    p.m_damCalc.Flags = 130;
+    auto fatigue = std::make_unique<CSchadFile>(CFilename(ProjectPath()).WithExtension("FAT"), p.m_classCount,
+                                                p.m_damageParams, p.m_damCalc, records, p.m_objectText, nullptr);
+    if (!fatigue->OpenForWrite()) fatigue.reset();
+    bool lastCounted = false;
     for (std::size_t j = 0; j < m_files.size(); ++j) {
+      lastCounted = false;
       const CFilename path = FindIterationFile(m_directory, m_files[j]);
       std::unique_ptr<CInputfile> f = path.empty() ? nullptr : openQuietly(path);
       std::string base = m_files[j];
@@ -276,7 +291,7 @@ bool CIterationReport::EvaluateIterationDamage(bool writeReport, std::vector<std
       }
       CRainflowN rf(static_cast<unsigned>(m_project->m_classCount), &rai, f.get(), &channels,
                     &m_project->m_classInfos, m_project->m_damageParams, records.empty() ? nullptr : &records.front(),
-                    "test", nullptr, "Rainflow");
+                    "test", fatigue.get(), "Rainflow");
       CEvaluationArgs a;
       a.First = 1;
       a.Last = f->GetSampleCount(-1);
@@ -286,9 +301,15 @@ bool CIterationReport::EvaluateIterationDamage(bool writeReport, std::vector<std
       a.Damages = m_values[j].data();
       a.Weight = 1.0;
       if (rf.ProcessChannel(a) != 0) skipped += "\n" + m_files[j];
+      else lastCounted = true;
       rai.FreeBuffers();
       rai.Close();
       f->Close();
+    }
+    if (fatigue) {
+      // The summary needs the last iteration's damage: without it the file keeps the entries.
+      if (lastCounted) WriteChannelDamageReport(*fatigue, nullptr, "SUM  ", 0);
+      fatigue->Close();
     }
   }
   if (!skipped.empty())

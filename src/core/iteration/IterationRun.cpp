@@ -165,7 +165,7 @@ void CIterationRun::stopRun() {
   m_poll.Stop();
   run.m_nTimerId = 0;
   // The solver must not go on writing the files a restart would work on.
-  if (CMBS* adapter = m_host.Adapter()) adapter->EndSolverProcess();
+  if (CMBS* adapter = m_host.Adapter()) adapter->StopSolver();
   run.m_bRunning = false;
   run.m_bIterationRun = false;
   context.EnableSimulateButton(true);

@@ -107,10 +107,6 @@ void CMBS::ReportSolverDied() {
 
 bool CMBS::SolverProcessRunning() const { return m_process && m_process->Running(); }
 
-void CMBS::EndSolverProcess() {
-  if (m_process && m_process->Running()) m_process->Kill();
-}
-
 bool CMBS::StartProcess(const std::vector<std::string>& argv, const std::filesystem::path& folder) {
   m_process = NewSolverProcess();
   if (!m_process->Start(argv, folder)) {

@@ -130,10 +130,8 @@ class CMBS {
     m_retryMs = 0;
     return r;
   }
-  // Whether the solver process this adapter started is still alive, and ending it: a stopped
-  // run must not leave a solver writing into the files the next run starts on.
+  // Whether the solver process this adapter started is still alive; StopSolver ends it.
   bool SolverProcessRunning() const;
-  void EndSolverProcess();
 
  protected:
   // How the runs of the current start stand, from their logs and the started process.

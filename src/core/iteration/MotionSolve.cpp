@@ -556,7 +556,10 @@ void CMotionSolve::finishRun() {
     if (result.empty()) continue;
     CFilename response;
     if (run.m_bIterationRun) {
-      response = resolve(kv::replaceAll(kv::toUpper(run.m_DriveFile), ".DRV", ".RSP"));
+      // base_n.DRV answers in base_n.RSP beside it; the name keeps its case, the folder's too.
+      response = run.m_DriveFile;
+      response.SetExtension("RSP");
+      response = resolve(response);
     } else if (run.m_RunResults.size() > 1) {
       response = RunResponseFile(result);
     } else {

@@ -355,8 +355,12 @@ bool CollectResponses(ViRunState& run, kv::UserReport& report, const std::string
 
   if (!readRequests(request.requestFile, records, S, report, request.progress)) return false;
 
+  // An iteration drive (the one kind with a half frame) holds its samples in place: the block
+  // pass writes each frame half a block early, so the response starts with the drive. Skipping
+  // half a frame here, as for a drive delayed by the pass, would put every response of the
+  // loop half a block early against its desired file. The length stays one half frame short.
   const std::uint64_t T = S - H * P;
-  const std::uint64_t shift = H * P / 2;
+  const std::uint64_t shift = 0;
   layout.samples = T;
   layout.operation = programTitle + " WDR";
   layout.parents = {request.requestFile};

@@ -529,7 +529,12 @@ void CIteration::ShowState() {
   if (!m_run->Running()) simulate->setEnabled(f.newDriveExists);
 }
 
-void CIteration::IterationFinished(const std::string&, bool) {
+void CIteration::IterationFinished(const std::string& response, bool) {
+  if (responsePlot) {
+    const CFilename folder = m_run->Folder();
+    const std::string desired = kv::vi::JoinKeepCase(folder, m_run->Config().files.desiredFile);
+    responsePlotDocument = responsePlot(responsePlotDocument.data(), desired, kv::vi::JoinKeepCase(folder, CFilename(response)));
+  }
   if (!m_run->damageTrend && !m_run->rmsTrend) return;
   const auto& values = m_run->Report().Values();
   if (values.empty()) return;

@@ -118,6 +118,12 @@ class CIteration : public QWidget, public kv::vi::IterationHost {
   FirstDriveBrowse browse;
   // The trend window of the damage or RMS monitoring, made at the first evaluation.
   QPointer<kvgui::CIterTrend> trendWindow;
+  // After each run the response is shown in one time plot that opened on the desired file: the
+  // application installs the opener (the page has no plot windows of its own). It gets the plot
+  // of the last call (null at first or after the plot was closed) and the full paths, and
+  // returns the plot it showed the response in.
+  std::function<QObject*(QObject* plot, const std::string& desired, const std::string& response)> responsePlot;
+  QPointer<QObject> responsePlotDocument;
   // The gain dialog; tests answer it without a window (true = OK).
   std::function<bool(CGaindef&)> runGainDialog;
 

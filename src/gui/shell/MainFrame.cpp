@@ -48,6 +48,7 @@
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/SplashWnd1.h"
 #include "gui/timeplot/TPWert.h"
+#include "gui/timeplot/TPlotView.h"
 #include "gui/tools/SliderBar.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -183,7 +184,26 @@ void CMainFrame::RegisterFrameCommands() {
   onCommand(32964, [this] { OnOptions(); });
   onCommand(33056, [this] { RunFunctionGenerator(this); });
   // Every use opens one more drive-iteration window, each with its own configuration.
-  onCommand(33126, [this] { AddCompanionWindow(RunDriveIterationCommand(this)); });
+  onCommand(33126, [this] {
+    CVI_Dialog* dialog = RunDriveIterationCommand(this);
+    if (dialog && dialog->tabs() && dialog->tabs()->iteration) {
+      // The iteration's responses, one after the other, in one time plot of the desired file.
+      dialog->tabs()->iteration->responsePlot = [this](QObject* plot, const std::string& desired,
+                                                       const std::string& response) -> QObject* {
+        auto* doc = qobject_cast<kvgui::CTPlotDocument*>(plot);
+        if (!doc) {
+          kvgui::DocTemplate* t = m_theApp->docTemplate(CKolvarApp::kTimePlotTemplate);
+          doc = t ? qobject_cast<kvgui::CTPlotDocument*>(t->openDocumentFile(QString::fromStdString(desired), true))
+                  : nullptr;
+          if (!doc) return nullptr;
+          doc->tplot().m_layoutMode = 2;  // desired and responses curve on curve
+        }
+        doc->tplot().OpenTimeFiles(response);
+        return doc;
+      };
+    }
+    AddCompanionWindow(dialog);
+  });
   onCommand(33159, [this] {
     RequestConversionHooks hooks;
     hooks.open = [this](const CFilename& file) {

@@ -314,6 +314,36 @@ TEST(FrfInversion, DcLineAndBandEdgeRules) {
   for (unsigned k = 1; k < n / 2; ++k) ASSERT_NE(m.h.re(0, 0)[k], 0.0f) << k;
 }
 
+// An unused DC line holds whatever a near-singular Gxx gave there; the Hanning window over the
+// impulse response must not carry it into the other lines: they come out as for a DC line that
+// continues line 1.
+TEST(FrfInversion, UnusedDcLineStaysOutOfTheWindow) {
+  const unsigned n = 64;
+  const auto invert = [&](float dc) {
+    Handmade hm(1, 1, n);
+    for (unsigned k = 0; k < n / 2; ++k) {
+      hm.s.gyx.re(0, 0)[k] = 1.0f + 0.01f * static_cast<float>(k);
+      hm.s.gyx.im(0, 0)[k] = k == 0 ? 0.0f : 0.2f;
+    }
+    hm.s.gyx.re(0, 0)[0] = dc;
+    FrfInversionSettings settings;  // Hanning, DC not used
+    FrfMatrices m;
+    InvertFrf(hm.s, {1}, {1}, settings, m);
+    return m;
+  };
+  const FrfMatrices smooth = invert(1.0f);
+  for (float dc : {50.0f, -50.0f, 0.0f}) {
+    const FrfMatrices m = invert(dc);
+    for (unsigned k = 1; k < n / 2; ++k) {
+      ASSERT_NEAR(m.h.re(0, 0)[k], smooth.h.re(0, 0)[k], 1e-6) << dc << " line " << k;
+      ASSERT_NEAR(m.h.im(0, 0)[k], smooth.h.im(0, 0)[k], 1e-6) << dc << " line " << k;
+    }
+    // The DC rule itself is as before: the computed sign, the magnitude of line 1.
+    const float one = std::hypot(m.h.re(0, 0)[1], m.h.im(0, 0)[1]);
+    EXPECT_NEAR(m.h.re(0, 0)[0], dc > 0 ? one : dc < 0 ? -one : 0.0f, 1e-5) << dc;
+  }
+}
+
 // Ranges belong to the channel they were entered for, also behind an unused channel; unused
 // channels hold zeros at their own positions.
 TEST(FrfInversion, RangesHitTheirOwnChannelPastUnusedOnes) {

@@ -51,6 +51,16 @@ struct ReportFixture {
     r.AddIterationSettings("H.EXP", 1);
     r.AddGains({gain, gain, gain}, {0.1, 0.2});
   }
+  // Two iterations without the file `missing` ("" none), evaluated in damage or RMS mode.
+  bool evaluateTwo(bool damage, const std::string& missing, std::vector<std::string>& names) {
+    writeFiles(2);
+    if (!missing.empty()) std::filesystem::remove(dir / missing);
+    if (!open()) return false;
+    (damage ? r.damageTrend : r.rmsTrend) = true;
+    finish(0, 0.5);
+    finish(1, 0.5);
+    return r.EvaluateIterationDamage(true, names, report);
+  }
 };
 
 }  // namespace
@@ -170,14 +180,8 @@ for n in charts:
 TEST(IterationReport, MissingErrorFileIsSkippedAndNamed) {
   if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
   ReportFixture f;
-  f.writeFiles(2);
-  std::filesystem::remove(f.dir / "Track_1.ERR");
-  ASSERT_TRUE(f.open());
-  f.r.rmsTrend = true;
-  f.finish(0, 0.5);
-  f.finish(1, 0.5);
   std::vector<std::string> names;
-  ASSERT_TRUE(f.r.EvaluateIterationDamage(true, names, f.report));
+  ASSERT_TRUE(f.evaluateTwo(false, "Track_1.ERR", names));
   ASSERT_EQ(f.report.texts().size(), 1u);
   EXPECT_NE(f.report.texts()[0].find("Track_1.RSP"), std::string::npos) << f.report.texts()[0];
   EXPECT_EQ(f.r.Values()[2][0], 0.0);
@@ -189,14 +193,8 @@ TEST(IterationReport, MissingErrorFileIsSkippedAndNamed) {
 TEST(IterationReport, DamageModeCountsEveryEntry) {
   if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
   ReportFixture f;
-  f.writeFiles(2);
-  std::filesystem::remove(f.dir / "Track_1.RSP");
-  ASSERT_TRUE(f.open());
-  f.r.damageTrend = true;
-  f.finish(0, 0.5);
-  f.finish(1, 0.5);
   std::vector<std::string> names;
-  ASSERT_TRUE(f.r.EvaluateIterationDamage(true, names, f.report));
+  ASSERT_TRUE(f.evaluateTwo(true, "Track_1.RSP", names));
   EXPECT_TRUE(std::filesystem::exists(f.dir / "Track.RAI"));
   EXPECT_TRUE(std::filesystem::exists(f.dir / "Track_0.RAI"));
   const auto& v = f.r.Values();
@@ -206,4 +204,21 @@ TEST(IterationReport, DamageModeCountsEveryEntry) {
   EXPECT_EQ(v[2][0], 0.0);
   ASSERT_EQ(f.report.texts().size(), 1u);
   EXPECT_NE(f.report.texts()[0].find("Track_1.RSP"), std::string::npos);
+}
+
+// The damage file of the report: the summary with every entry and its "SUM" row once the last
+// iteration was counted; without the last response it gets no summary.
+TEST(IterationReport, DamageFileSummarisesOnlyACountedLastIteration) {
+  if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
+  for (bool lastThere : {true, false}) {
+    SCOPED_TRACE(lastThere);
+    ReportFixture f;
+    std::vector<std::string> names;
+    ASSERT_TRUE(f.evaluateTwo(true, lastThere ? "" : "Track_1.RSP", names));
+    const std::filesystem::path fat = f.dir / "Track_report.FAT";
+    ASSERT_TRUE(std::filesystem::exists(fat));
+    const std::string text = kvtest::readBytes(fat);
+    EXPECT_EQ(text.find("SUM  ") != std::string::npos, lastThere) << text;
+    if (lastThere) EXPECT_NE(text.find("Track_1.RSP"), std::string::npos) << text;
+  }
 }

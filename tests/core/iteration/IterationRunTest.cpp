@@ -241,7 +241,7 @@ TEST(IterationRun, NoSecondSolverWhileTheLastOneLives) {
   EXPECT_EQ(f.host.adapter->starts, 1);
   ASSERT_EQ(f.host.context.report.texts().size(), 1u);
   EXPECT_EQ(f.host.context.report.texts()[0], kv::LoadString(39942));
-  f.host.adapter->EndSolverProcess();
+  f.host.adapter->StopSolver();
 }
 
 // A run whose drive step fails ends the loop with a message: no report, no further run.

@@ -192,6 +192,15 @@ TEST(IterationPage, TwoRunsThroughTheSimulateButton) {
   QTest::mouseClick(page->createDrive, Qt::LeftButton);
   ASSERT_TRUE(page->simulate->isEnabled());
   page->runs->setValue(2);
+  // The responses go into one plot, opened on the desired file after the first run.
+  QObject plotDocument;
+  std::vector<std::string> plotted;
+  page->responsePlot = [&](QObject* plot, const std::string& desired, const std::string& response) {
+    plotted.push_back((plot ? "" : "open " + fs::path(desired).filename().string() + " + ") +
+                      fs::path(response).filename().string());
+    EXPECT_EQ(fs::path(response).parent_path(), fx.dir.path());
+    return &plotDocument;
+  };
   QTest::mouseClick(page->simulate, Qt::LeftButton);
   EXPECT_EQ(page->simulate->text(), "Abbrechen");
   for (int i = 0; i < 1000 && page->Run().Running(); ++i) {
@@ -210,6 +219,7 @@ TEST(IterationPage, TwoRunsThroughTheSimulateButton) {
   EXPECT_TRUE(fs::exists(fx.dir / "Track.db"));
   EXPECT_TRUE(fs::exists(fx.dir / "Track_info.txt"));
   EXPECT_TRUE(fs::exists(fx.dir / "Track_report.xlsx"));
+  EXPECT_EQ(plotted, (std::vector<std::string>{"open Track.DES + Track_0.RSP", "Track_1.RSP"}));
   ASSERT_TRUE(page->trendWindow);
   EXPECT_TRUE(page->trendWindow->isVisible());
   EXPECT_EQ(page->trendWindow->data().StepCount(), 3);
