@@ -10806,6 +10806,11 @@ end of file reached!</translation>
         <comment>39784</comment>
         <translation>Channel count of the expanded inverse (%i) and of the %s (%i) differ</translation>
     </message>
+    <message>
+        <source>Iterationsschritte von %i bis %i werden gelöscht</source>
+        <comment>39785</comment>
+        <translation>Iteration steps %i to %i will be deleted</translation>
+    </message>
 </context>
 <context>
     <name>summary</name>

@@ -140,7 +140,7 @@ int CIterationRun::PrepareNewIteration(bool deleteCurrentResponse) {
     }
   if (last > m_n) {
     const kv::MsgAnswer a = m_host.Context().Report().show(
-        kv::format("Iterationsschritte von %i bis %i werden gelöscht", m_n, last), "INFORMATION",
+        kv::format(kv::LoadString(39785).c_str(), m_n, last), "INFORMATION",
         kv::MsgIcon::Information, kv::MsgButtons::YesNo);
     if (a == kv::MsgAnswer::No) {
       m_n = last;
