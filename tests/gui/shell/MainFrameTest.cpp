@@ -9,11 +9,13 @@
 #include <QToolBar>
 
 #include "gui/framework/Document.h"
+#include "gui/iteration/IterationPage.h"
 #include "gui/iteration/ViDialog.h"
 #include "gui/shell/GenDockablePane.h"
 #include "gui/shell/SplashWnd1.h"
 #include "gui/shell/TextDoc.h"
 #include "gui/timeplot/TPWert.h"
+#include "gui/timeplot/TPlotView.h"
 #include "gui/tools/Scanner.h"
 #include "ShellFixture.h"
 
@@ -147,6 +149,37 @@ TEST_F(MainFrameTest, EachDriveIterationCommandOpensOneMoreWindow) {
   dialogs[1]->SubWindow()->close();
   QCoreApplication::processEvents();
   EXPECT_EQ(openWindows(), 0);
+}
+
+// The iteration's responses go into one time plot of the desired file, which the window's
+// command gives the iteration page: the first run opens the plot, each later run adds to it.
+TEST_F(MainFrameTest, IterationResponsesGoIntoOneTimePlotOfTheDesiredFile) {
+  for (const char* n : {"FAHRT1.RMS", "FAHRT1.DTA", "FAHRT2.RMS", "FAHRT2.DTA", "FAHRT3.RMS", "FAHRT3.DTA"})
+    std::filesystem::copy_file(std::filesystem::path(KOLVAR_EXAMPLES) / "test-drive" / n, dir / n);
+  start();
+  frame().router().execute(33126);
+  QCoreApplication::processEvents();
+  CVI_Dialog* dialog = nullptr;
+  for (QMdiSubWindow* w : frame().mdiArea()->subWindowList())
+    if (auto* d = qobject_cast<CVI_Dialog*>(w->widget())) dialog = d;
+  ASSERT_NE(dialog, nullptr);
+  auto& open = dialog->tabs()->iteration->responsePlot;
+  ASSERT_TRUE(open);
+  const std::string desired = (dir / "FAHRT1.RMS").string();
+  QObject* plot = open(nullptr, desired, (dir / "FAHRT2.RMS").string());
+  auto* doc = qobject_cast<kvgui::CTPlotDocument*>(plot);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->tplot().GetFileCount(), 2);
+  EXPECT_EQ(doc->tplot().m_layoutMode, 2);
+  EXPECT_EQ(open(plot, desired, (dir / "FAHRT3.RMS").string()), plot);
+  EXPECT_EQ(doc->tplot().GetFileCount(), 3);
+  int plots = 0;
+  for (kvgui::Document* d : app->documents()) plots += qobject_cast<kvgui::CTPlotDocument*>(d) != nullptr;
+  EXPECT_EQ(plots, 1);
+  // A desired file that cannot be read opens no plot.
+  EXPECT_EQ(open(nullptr, (dir / "MISSING.RMS").string(), (dir / "FAHRT2.RMS").string()), nullptr);
+  for (kvgui::Document* d : app->documents()) d->setModified(false);
+  dialog->chooseFile = [](bool, const QString&) { return QString(); };
 }
 
 TEST_F(MainFrameTest, HelpWithoutFileSaysSo) {
