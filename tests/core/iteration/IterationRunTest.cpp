@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "RunFiles.h"
 #include "support/TempDir.h"
 
 using namespace kv::vi;
@@ -24,26 +25,7 @@ using namespace itertest;
 
 namespace {
 
-class TestContext final : public ViContext {
- public:
-  ViConfig config;
-  ViRunState run;
-  kv::ScriptedUserReport report;
-  ViConfig& Config() override { return config; }
-  ViRunState& RunState() override { return run; }
-  kv::UserReport& Report() override { return report; }
-  void SetModified(bool) override {}
-  void UpdateInfo() override {}
-  void ShowProgress(int, int, int) override {}
-  void StepProgress(int) override {}
-  void HideProgress() override {}
-  void SetProgressText(std::string_view) override {}
-  bool SaveConfiguration() override { return true; }
-  void EnableSimulateButton(bool) override {}
-  void ShowTrayRunning() override {}
-  void ShowTrayFinished(bool) override {}
-  void StopPolling() override {}
-};
+using TestContext = runfiles::RunContext;
 
 class Host final : public IterationHost {
  public:

@@ -16,6 +16,7 @@
 #include "core/iteration/ViConfig.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
+#include "RunFiles.h"
 #include "support/TempDir.h"
 
 using namespace kv::vi;
@@ -23,27 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Context final : public ViContext {
- public:
-  ViConfig config;
-  ViRunState run;
-  kv::ScriptedUserReport report;
-  int saves = 0;
-  ViConfig& Config() override { return config; }
-  ViRunState& RunState() override { return run; }
-  kv::UserReport& Report() override { return report; }
-  void SetModified(bool) override {}
-  void UpdateInfo() override {}
-  void ShowProgress(int, int, int) override {}
-  void StepProgress(int) override {}
-  void HideProgress() override {}
-  void SetProgressText(std::string_view) override {}
-  bool SaveConfiguration() override { return ++saves, true; }
-  void EnableSimulateButton(bool) override {}
-  void ShowTrayRunning() override {}
-  void ShowTrayFinished(bool) override {}
-  void StopPolling() override {}
-};
+using Context = runfiles::RunContext;
 
 // A configuration of two drive channels saved into `dir`, with its channel-definition files.
 void saveConfig(Context& ctx, const kvtest::TempDir& dir, const std::string& fft, const std::string& repeat,
