@@ -789,7 +789,12 @@ void CFlexMonitor::StartFatiguePass(bool usePassNames, bool updateDisplay, std::
 
 void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
   if (!m_pProject) return;
-  if (m_PassesDone <= m_LastDamagePass && !m_ForcedPass) {
+  // The pass stands for the rig's passes as counted when it takes its files. The trend file
+  // is read again as soon as the busy flag drops, before the pass has finished its
+  // bookkeeping; an entry read then belongs to a pass whose copies are still to come, and
+  // counting it here would make the next pass look evaluated already.
+  const int passesDone = m_PassesDone;
+  if (passesDone <= m_LastDamagePass && !m_ForcedPass) {
     WriteLogLine("Fatigue calculation:: No new pass -> return", 1);
     m_bBusy = false;
     return;
@@ -803,7 +808,7 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
   WriteLogLine("Fatiuge calculation:: Start calcuation", 1);
 
   // File check: every file is looked at, also after an error.
-  const bool passNames = usePassNames && m_PassesDone > 0 && !m_ForcedPass;
+  const bool passNames = usePassNames && passesDone > 0 && !m_ForcedPass;
   std::vector<int> state(files.size(), 0);
   bool error = false;
   for (std::size_t i = 0; i < files.size(); ++i) {
@@ -964,7 +969,7 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
     try {
       WriteLogLine("Fatigue calculation:: Write result to Flex-file!", 1);
       fat->SetChannelNotes(&m_ChannelNotes);
-      WriteTestStatusReport(*fat, m_ProjectFolder, m_PassesDone, m_PassesDone, m_NumberOfPasses, m_PassDuration,
+      WriteTestStatusReport(*fat, m_ProjectFolder, passesDone, passesDone, m_NumberOfPasses, m_PassDuration,
                             durations.data());
       evaluated = fat->Close();
     } catch (const std::exception& e) {
@@ -992,7 +997,7 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
   if (!forced)
     for (std::size_t i = 0; i < files.size() && i < m_Files.size(); ++i) m_NewFileFlag[i] = 0;
   if (updateDisplay) UpdateFileGrid();
-  if (!forced) m_LastDamagePass = m_PassesDone.load();
+  if (!forced) m_LastDamagePass = passesDone;
   m_LastDamageTime = kv::clock().now();
   if (updateDisplay) {
     m_DamageTimeText = kv::formatLocalTime(m_LastDamageTime, "%d.%m.%y - %H:%M:%S\n");

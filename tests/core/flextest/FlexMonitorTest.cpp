@@ -382,6 +382,53 @@ TEST_F(Monitor, AFailedOrCancelledPassKeepsResultsAndPassFiles) {
   EXPECT_NE(log().find("Pass not evaluated"), std::string::npos);
 }
 
+// The rig goes on while a pass is evaluated: its next trend entry is read as soon as the pass
+// lets go of the busy flag (the watch does so on the rig's next write). That entry belongs to a
+// pass whose copies are still to come, so it must not count as evaluated, and its own pass must
+// not be turned away as "no new pass" when its copies are there.
+TEST_F(Monitor, ATrendEntryReadWhileAPassEndsIsLeftForTheNextPass) {
+  Project({"A.RSP"});
+  const fs::path trend = dir / "trend.DAT";
+  kvtest::writeBytes(trend, "Rig\nSTATISTISCHE WERTE\n-\n-\n1\n2\n");
+  mon->StartMonitoring(doc, true);
+  ASSERT_EQ(mon->ReadTrendFile(trend.string()), 1);
+  ASSERT_EQ(mon->m_PassesDone, 2);
+
+  struct NextEntryHost : RecordingHost {
+    CFlexMonitor* mon = nullptr;
+    fs::path trend;
+    bool armed = false;
+    void Grid(const std::vector<FileRow>&) override {
+      if (!armed || mon->m_bBusy) return;
+      armed = false;
+      kvtest::writeBytes(trend, kvtest::readBytes(trend) + "3\n");
+      mon->ReadTrendFile(trend.string());
+    }
+  } rig;
+  rig.mon = mon.get();
+  rig.trend = trend;
+  mon->SetHost(&rig);
+
+  const struct {
+    int pass;
+    bool entryArrives;
+  } passes[] = {{2, true}, {3, false}};
+  for (const auto& p : passes) {
+    kvtest::writeBytes(dir / PassFileName("A.RSP", p.pass), RigBytes("12", 12));
+    mon->m_PassNo[0] = p.pass;
+    mon->m_NewFileFlag[0] = 1;
+    mon->m_ForcedPass = false;
+    rig.armed = p.entryArrives;
+    mon->runFatiguePass(true, true);
+    EXPECT_EQ(mon->m_LastDamagePass, p.pass) << "pass " << p.pass;
+    EXPECT_TRUE(fs::exists(dir / (ResultBaseName(PassFileName("A.RSP", p.pass)) + ".RAI"))) << "pass " << p.pass;
+    EXPECT_EQ(mon->m_NewFileFlag[0], 0) << "pass " << p.pass;
+  }
+  EXPECT_EQ(mon->m_PassesDone, 3);
+  mon->StopThreads();
+  EXPECT_EQ(log().find("No new pass"), std::string::npos) << log();
+}
+
 // The current pass of a file from its copies: newest first, at most 21 candidates, the first
 // whose duration equals the reference's exactly.
 TEST_F(Monitor, CurrentPassIsTheNewestCopyOfTheReferenceDuration) {
