@@ -789,10 +789,8 @@ void CFlexMonitor::StartFatiguePass(bool usePassNames, bool updateDisplay, std::
 
 void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
   if (!m_pProject) return;
-  // The pass stands for the rig's passes as counted when it takes its files. The trend file
-  // is read again as soon as the busy flag drops, before the pass has finished its
-  // bookkeeping; an entry read then belongs to a pass whose copies are still to come, and
-  // counting it here would make the next pass look evaluated already.
+  // Read once: the watch reads the trend file again as soon as the busy flag drops, before
+  // the pass has done its bookkeeping.
   const int passesDone = m_PassesDone;
   if (passesDone <= m_LastDamagePass && !m_ForcedPass) {
     WriteLogLine("Fatigue calculation:: No new pass -> return", 1);
@@ -809,12 +807,21 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
 
   // File check: every file is looked at, also after an error.
   const bool passNames = usePassNames && passesDone > 0 && !m_ForcedPass;
+  // The pass evaluated is that of the copies, which can lag the trend count: the rig enters
+  // its next pass in the trend file as it begins it, while the copy of its last file of the
+  // pass before may still run. Counting that entry as evaluated would turn its own copies
+  // away as "no new pass" when they come.
+  int evaluatedPass = passesDone;
   std::vector<int> state(files.size(), 0);
   bool error = false;
   for (std::size_t i = 0; i < files.size(); ++i) {
     CInputfileinfo& r = files[i];
     doc.m_damCalc.Flags = 162;
-    if (passNames) r.FileName = PassFileName(r.FileName, m_PassNo[i]);
+    if (passNames) {
+      const int pass = m_PassNo[i];
+      r.FileName = PassFileName(r.FileName, pass);
+      evaluatedPass = std::min(evaluatedPass, pass);
+    }
     const std::string path = DataPath(r.FileName);
     std::unique_ptr<CInputfile> in;
     if (exists(path)) in.reset(OpenInputFile(CFilename(path), 300));
@@ -969,7 +976,7 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
     try {
       WriteLogLine("Fatigue calculation:: Write result to Flex-file!", 1);
       fat->SetChannelNotes(&m_ChannelNotes);
-      WriteTestStatusReport(*fat, m_ProjectFolder, passesDone, passesDone, m_NumberOfPasses, m_PassDuration,
+      WriteTestStatusReport(*fat, m_ProjectFolder, evaluatedPass, evaluatedPass, m_NumberOfPasses, m_PassDuration,
                             durations.data());
       evaluated = fat->Close();
     } catch (const std::exception& e) {
@@ -997,7 +1004,7 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
   if (!forced)
     for (std::size_t i = 0; i < files.size() && i < m_Files.size(); ++i) m_NewFileFlag[i] = 0;
   if (updateDisplay) UpdateFileGrid();
-  if (!forced) m_LastDamagePass = passesDone;
+  if (!forced) m_LastDamagePass = evaluatedPass;
   m_LastDamageTime = kv::clock().now();
   if (updateDisplay) {
     m_DamageTimeText = kv::formatLocalTime(m_LastDamageTime, "%d.%m.%y - %H:%M:%S\n");
