@@ -789,7 +789,10 @@ void CFlexMonitor::StartFatiguePass(bool usePassNames, bool updateDisplay, std::
 
 void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
   if (!m_pProject) return;
-  if (m_PassesDone <= m_LastDamagePass && !m_ForcedPass) {
+  // Read once: the watch reads the trend file again as soon as the busy flag drops, before
+  // the pass has done its bookkeeping.
+  const int passesDone = m_PassesDone;
+  if (passesDone <= m_LastDamagePass && !m_ForcedPass) {
     WriteLogLine("Fatigue calculation:: No new pass -> return", 1);
     m_bBusy = false;
     return;
@@ -803,13 +806,22 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
   WriteLogLine("Fatiuge calculation:: Start calcuation", 1);
 
   // File check: every file is looked at, also after an error.
-  const bool passNames = usePassNames && m_PassesDone > 0 && !m_ForcedPass;
+  const bool passNames = usePassNames && passesDone > 0 && !m_ForcedPass;
+  // The pass evaluated is that of the copies, which can lag the trend count: the rig enters
+  // its next pass in the trend file as it begins it, while the copy of its last file of the
+  // pass before may still run. Counting that entry as evaluated would turn its own copies
+  // away as "no new pass" when they come.
+  int evaluatedPass = passesDone;
   std::vector<int> state(files.size(), 0);
   bool error = false;
   for (std::size_t i = 0; i < files.size(); ++i) {
     CInputfileinfo& r = files[i];
     doc.m_damCalc.Flags = 162;
-    if (passNames) r.FileName = PassFileName(r.FileName, m_PassNo[i]);
+    if (passNames) {
+      const int pass = m_PassNo[i];
+      r.FileName = PassFileName(r.FileName, pass);
+      evaluatedPass = std::min(evaluatedPass, pass);
+    }
     const std::string path = DataPath(r.FileName);
     std::unique_ptr<CInputfile> in;
     if (exists(path)) in.reset(OpenInputFile(CFilename(path), 300));
@@ -964,7 +976,7 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
     try {
       WriteLogLine("Fatigue calculation:: Write result to Flex-file!", 1);
       fat->SetChannelNotes(&m_ChannelNotes);
-      WriteTestStatusReport(*fat, m_ProjectFolder, m_PassesDone, m_PassesDone, m_NumberOfPasses, m_PassDuration,
+      WriteTestStatusReport(*fat, m_ProjectFolder, evaluatedPass, evaluatedPass, m_NumberOfPasses, m_PassDuration,
                             durations.data());
       evaluated = fat->Close();
     } catch (const std::exception& e) {
@@ -992,7 +1004,7 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
   if (!forced)
     for (std::size_t i = 0; i < files.size() && i < m_Files.size(); ++i) m_NewFileFlag[i] = 0;
   if (updateDisplay) UpdateFileGrid();
-  if (!forced) m_LastDamagePass = m_PassesDone.load();
+  if (!forced) m_LastDamagePass = evaluatedPass;
   m_LastDamageTime = kv::clock().now();
   if (updateDisplay) {
     m_DamageTimeText = kv::formatLocalTime(m_LastDamageTime, "%d.%m.%y - %H:%M:%S\n");

@@ -382,6 +382,58 @@ TEST_F(Monitor, AFailedOrCancelledPassKeepsResultsAndPassFiles) {
   EXPECT_NE(log().find("Pass not evaluated"), std::string::npos);
 }
 
+// The rig enters its next pass in the trend file as it begins it, so the count the watch
+// reads can run ahead of the copies: read before the pass takes its files (the copy of the
+// last file was still running), or while the pass ends (the watch reads as soon as the busy
+// flag drops). The pass evaluated is that of its copies; counting the entry ahead as evaluated
+// would turn its own copies away as "no new pass" when they come.
+TEST_F(Monitor, TheEvaluatedPassIsThatOfTheCopiesNotOfATrendEntryAhead) {
+  Project({"A.RSP"});
+  const fs::path trend = dir / "trend.DAT";
+  kvtest::writeBytes(trend, "Rig\nSTATISTISCHE WERTE\n-\n-\n1\n2\n3\n");
+  mon->StartMonitoring(doc, true);
+  ASSERT_EQ(mon->ReadTrendFile(trend.string()), 1);
+  ASSERT_EQ(mon->m_PassesDone, 3);
+
+  struct NextEntryHost : RecordingHost {
+    CFlexMonitor* mon = nullptr;
+    fs::path trend;
+    bool armed = false;
+    void Grid(const std::vector<FileRow>&) override {
+      if (!armed || mon->m_bBusy) return;
+      armed = false;
+      kvtest::writeBytes(trend, kvtest::readBytes(trend) + "4\n");
+      mon->ReadTrendFile(trend.string());
+    }
+  } rig;
+  rig.mon = mon.get();
+  rig.trend = trend;
+  mon->SetHost(&rig);
+
+  const struct {
+    const char* what;
+    int copies;
+    bool entryWhileEnding;
+    int countAfter;
+  } cases[] = {{"entry read before the pass", 2, false, 3},
+               {"entry read while the pass ends", 3, true, 4},
+               {"the copies of that entry", 4, false, 4}};
+  for (const auto& c : cases) {
+    kvtest::writeBytes(dir / PassFileName("A.RSP", c.copies), RigBytes("12", 12));
+    mon->m_PassNo[0] = c.copies;
+    mon->m_NewFileFlag[0] = 1;
+    mon->m_ForcedPass = false;
+    rig.armed = c.entryWhileEnding;
+    mon->runFatiguePass(true, true);
+    EXPECT_EQ(mon->m_PassesDone, c.countAfter) << c.what;
+    EXPECT_EQ(mon->m_LastDamagePass, c.copies) << c.what;
+    EXPECT_TRUE(fs::exists(dir / (ResultBaseName(PassFileName("A.RSP", c.copies)) + ".RAI"))) << c.what;
+    EXPECT_EQ(mon->m_NewFileFlag[0], 0) << c.what;
+  }
+  mon->StopThreads();
+  EXPECT_EQ(log().find("No new pass"), std::string::npos) << log();
+}
+
 // The current pass of a file from its copies: newest first, at most 21 candidates, the first
 // whose duration equals the reference's exactly.
 TEST_F(Monitor, CurrentPassIsTheNewestCopyOfTheReferenceDuration) {
