@@ -996,13 +996,15 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
   }
   const std::string trend = m_ProjectFolder + stemOf(fatName) + "_rel.RMS";
   const bool showTrend = GetFileLength(CFilename(trend)) > 200;
+  // The evaluated files' flags are cleared while the pass still holds the monitor: once it is
+  // free, a copy of the next pass may finish and set its flag, which must stay.
+  const bool forced = m_ForcedPass;
+  if (!forced)
+    for (std::size_t i = 0; i < files.size() && i < m_Files.size(); ++i) m_NewFileFlag[i] = 0;
   if (usePassNames) {
     RestartTimer();
     m_bBusy = false;
   }
-  const bool forced = m_ForcedPass;
-  if (!forced)
-    for (std::size_t i = 0; i < files.size() && i < m_Files.size(); ++i) m_NewFileFlag[i] = 0;
   if (updateDisplay) UpdateFileGrid();
   if (!forced) m_LastDamagePass = evaluatedPass;
   m_LastDamageTime = kv::clock().now();
