@@ -119,7 +119,8 @@ CCloseFileDlg::CCloseFileDlg(std::function<void(int)> removeFile, QWidget* paren
   kvgui::SetControlId(m_box, 778);
   m_box->setSelectionMode(QAbstractItemView::MultiSelection);  // each click toggles an entry
   body()->addWidget(m_box, 1);
-  buttons()->removeButton(buttons()->button(QDialogButtonBox::Ok));
+  // removeButton would leave the button as a window of its own; deleting it takes it out of the box.
+  delete buttons()->button(QDialogButtonBox::Ok);
   m_close = kvgui::MakeDialogButton(this, 822, T("Close File(s)"));
   m_close->setDefault(true);
   buttons()->addButton(m_close, QDialogButtonBox::ActionRole);

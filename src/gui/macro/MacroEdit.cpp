@@ -152,7 +152,7 @@ CMacroEdit::CMacroEdit(CGuiMacroHost& host, QWidget* parent) : QDialog(parent), 
   m_palette->setAcceptDrops(false);
   connect(m_tree, &CDragDropTreeCtrl::notify, this, &CMacroEdit::OnNotify);
   connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { UpdateActions(); });
-  connect(qApp, &QApplication::focusChanged, this, [this] { UpdateActions(); });
+  m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] { UpdateActions(); });
 
   m_close = new QPushButton("Schließen", this);
   m_close->setAutoDefault(false);
@@ -185,6 +185,10 @@ CMacroEdit::CMacroEdit(CGuiMacroHost& host, QWidget* parent) : QDialog(parent), 
   BuildPalette();
   resize(640, 420);
 }
+
+// The widgets' own destruction moves the focus; by then this is no longer a CMacroEdit, so the
+// watch must not reach UpdateActions.
+CMacroEdit::~CMacroEdit() { disconnect(m_focusWatch); }
 
 QAction* CMacroEdit::action(int id) const {
   for (QAction* a : m_toolBar->actions())

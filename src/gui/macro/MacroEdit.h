@@ -29,6 +29,7 @@ class CMacroEdit : public QDialog {
   Q_OBJECT
  public:
   explicit CMacroEdit(CGuiMacroHost& host, QWidget* parent = nullptr);
+  ~CMacroEdit() override;
 
   CMacro Macro;
   bool Modified = false;
@@ -98,6 +99,7 @@ class CMacroEdit : public QDialog {
   CDragDropTreeCtrl* m_tree;
   QToolBar* m_toolBar;
   QPushButton* m_close;
+  QMetaObject::Connection m_focusWatch;
   QHash<QTreeWidgetItem*, CMacroPart*> m_parts;
   // Items of a copy in progress, with the item each one copies.
   QHash<QTreeWidgetItem*, QTreeWidgetItem*> m_copying;

@@ -242,6 +242,9 @@ TEST(KrsGroupReader, GroupMeansMatchNumpyOverMissingAndUnsortedNodes) {
 
 TEST(KrsGroupReader, FailedReadsLeaveTheOutputAndCloseTheFile) {
   ASSERT_TRUE(fixture().ok) << fixture().out;
+  // Counted against what is open before (some builds of the library count its own transient
+  // types too): every read leaves no object of a file behind.
+  const ssize_t open = H5Fget_obj_count(H5F_OBJ_ALL, H5F_OBJ_ALL);
   Page page({"RUN1.RSP"});
   ASSERT_EQ(page.select(fixture().path("Target")), 1);
   for (const char* name : {"derived", "noresults", "missing", "Target"}) {
@@ -249,7 +252,7 @@ TEST(KrsGroupReader, FailedReadsLeaveTheOutputAndCloseTheFile) {
     const int read = page.reader.ReadGroupDamage(fixture().path(name), out);
     EXPECT_EQ(read, std::string(name) == "Target" ? 1 : 0) << name;
     if (!read) EXPECT_EQ(out, std::vector<double>(out.size(), -1.0)) << name;
-    EXPECT_EQ(H5Fget_obj_count(H5F_OBJ_ALL, H5F_OBJ_ALL), 0) << name;
+    EXPECT_EQ(H5Fget_obj_count(H5F_OBJ_ALL, H5F_OBJ_ALL), open) << name;
   }
   std::vector<double> out;
   EXPECT_EQ(page.reader.ReadGroupDamage("", out), 0);

@@ -448,7 +448,9 @@ TEST_F(EnglishWindowsTest, SpectrumAndCountingPlotWindowsReadEnglish) {
   kvgui::CAutoplot output(nullptr, {"Force"}, true, data.string() + "/", kv::Profile::user());
   output.m_bShowSeveralWordFiles = false;
   Check(output, "english-one-dim-output");
-  const double counts[4] = {1, 2, 3, 4}, damages[4] = {0.1, 0.2, 0.3, 0.4};
+  // Two classes: the editor holds (2 + 1)² cells.
+  const double counts[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9},
+               damages[9] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9};
   CClassEdit classes(counts, damages, 2);
   Check(classes, "english-class-edit");
   for (const std::string& f : faults) ADD_FAILURE() << f;
