@@ -95,8 +95,10 @@ ProcedureFile ParseProcedure(std::string_view text) {
     std::string_view line = text.substr(at, (end == std::string_view::npos ? text.size() : end) - at);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.find(".RSP") != std::string_view::npos) {
+      // The ".RSP" must be the file's own: "C:\\runs.RSP\\notes" names no rig file.
       const std::string name = RigFileName(line);
-      (name.empty() ? p.refused : p.names).push_back(name.empty() ? std::string(line) : name);
+      const bool rigFile = name.find(".RSP") != std::string::npos;
+      (rigFile ? p.names : p.refused).push_back(rigFile ? name : std::string(line));
     } else if (line.find("Number of Channels") != std::string_view::npos) {
       // The count stands at the end of the line: its last ten bytes with the line end, after
       // their last "r" (of "Number of Channels" when the line is short).

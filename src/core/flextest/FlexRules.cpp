@@ -14,7 +14,8 @@ namespace flex {
 std::string FormatPassSuffix(int pass) { return kv::format("_%04i", pass); }
 
 std::string FormatMinSec(double seconds) {
-  if (!std::isfinite(seconds)) return "–";
+  // Beyond what whole minutes can count (no rig runs that long) the text is the same dash.
+  if (!std::isfinite(seconds) || std::fabs(seconds) >= 1e15) return "–";
   const long long minutes = static_cast<long long>(seconds / 60.0);
   const long long rest = static_cast<long long>(seconds - 60.0 * static_cast<double>(minutes));
   return kv::format("%02lld:%02lld", minutes, rest);

@@ -159,6 +159,10 @@ bool MsApplyModelEdit(std::string& document, const MsModelEdit& edit, long* miss
       if (missingId) *missingId = w.id;
       return false;
     }
+    // A spline holds its values as text only; one that holds elements would lose them when its
+    // content is written, so the model is left alone.
+    for (const pugi::xml_node child : it->children())
+      if (child.type() == pugi::node_element) return false;
     const std::ptrdiff_t offset = it->offset_debug();
     if (offset < 1 || static_cast<std::size_t>(offset) > bytes.size()) return false;
     const std::size_t begin = static_cast<std::size_t>(offset) - 1;  // at '<'

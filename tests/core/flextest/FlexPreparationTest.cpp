@@ -41,6 +41,8 @@ TEST(Procedure, LinesAsATable) {
       // Names never leave the chosen folder.
       {"..\\..\\up.RSP\n../x.RSP\n/etc/abs.RSP\n", {"up.RSP", "x.RSP", "abs.RSP"}, {}, 0, false},
       {"C:\\rig.RSP\\\nC:\\a.RSP\\..\n", {}, {"C:\\rig.RSP\\", "C:\\a.RSP\\.."}, 0, false},
+      // A folder called ".RSP" names no rig file.
+      {"C:\\runs.RSP\\notes\n", {}, {"C:\\runs.RSP\\notes"}, 0, false},
       {"", {}, {}, 0, false},
   };
   for (const auto& c : cases) {

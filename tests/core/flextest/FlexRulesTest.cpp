@@ -29,7 +29,8 @@ TEST(FlexRules, PassNamesAndTimeTexts) {
   struct Time {
     double s;
     const char* text;
-  } times[] = {{59.9, "00:59"}, {3725, "62:05"}, {200, "03:20"}, {600, "10:00"}, {0, "00:00"}};
+  } times[] = {{59.9, "00:59"}, {3725, "62:05"}, {200, "03:20"}, {600, "10:00"}, {0, "00:00"},
+               {4.17e90, "–"}, {-1e300, "–"}};
   for (const Time& t : times) EXPECT_EQ(FormatMinSec(t.s), t.text) << t.s;
 }
 

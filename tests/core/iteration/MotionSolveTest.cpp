@@ -248,6 +248,23 @@ TEST(MotionSolveModel, ASplineTheModelLacksStopsTheRun) {
   EXPECT_EQ(fx.context.report.texts().back().rfind("Fehler beim Lesen/Schreiben der Model-Datei", 0), 0u);
 }
 
+// A spline whose content holds elements (here a request) is not written: its values would
+// replace them and the model would lose them.
+TEST(MotionSolveModel, ASplineHoldingElementsLeavesTheModelAlone) {
+  std::string model =
+      "<M><Reference_Spline id=\"5\" label=\"x\">1 2<Post_Request id=\"9\" comment=\"f\"/></Reference_Spline>"
+      "<Simulate analysis_type=\"Transient\" end_time=\"1\" print_interval=\"0.1\"/></M>";
+  const std::string before = model;
+  const double values[] = {0.0, 1.0};
+  MsModelEdit edit;
+  edit.points = 2;
+  edit.endTime = 0.01;
+  edit.printInterval = 0.01;
+  edit.splines.push_back({5, MsSplineText(values, 2, 0.01)});
+  EXPECT_FALSE(MsApplyModelEdit(model, edit));
+  EXPECT_EQ(model, before);
+}
+
 TEST(MotionSolveRun, ResponsesFollowTheFakesLinearSystem) {
   if (!std::ifstream("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
   const struct {
