@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -284,6 +285,9 @@ struct CRainflowN::ChannelRun {
   std::exception_ptr error;  // thrown while this channel was counted
   bool ahead = false;        // counted ahead during the first pass, from the point below
   std::size_t resumeAt = 0;
+  // Stretches of the loop's points counted on their own: point ranges, what each left.
+  std::vector<std::pair<std::size_t, std::size_t>> segmentRanges;
+  std::vector<CRainflowSegment> segments;
   BigArray<double> pending;  // closed cycles waiting for their damage
   std::vector<double> batch;  // the same, a few at a time, for a counter of its own
 };
