@@ -464,7 +464,17 @@ void CRainflowCounter::CountSegment(const Value* v, const std::uint32_t* offsets
   };
   std::size_t t = 0, deepest = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    sv[t] = static_cast<double>(v[i]);
+    const double x = static_cast<double>(v[i]);
+    // A point that does not turn (a run goes on through it, or a plateau ends after it) gives
+    // way to the next, as in the counter's search; a channel's points all turn, so this only
+    // keeps the rules below from seeing anything else.
+    if (t >= 2) {
+      const double y = sv[t - 2], z = sv[t - 1];
+      if (!((z > y && z > x) || (z < y && z < x))) --t;
+    } else if (t == 1 && sv[0] == x) {
+      t = 0;  // the plateau the stretch starts on
+    }
+    sv[t] = x;
     so[t] = offsets[i];
     ++t;
     while (t >= 4) {

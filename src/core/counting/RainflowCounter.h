@@ -114,9 +114,9 @@ class CRainflowCounter {
   // count closes, and feeding the counter what the stretch leaves, in its place, closes the
   // rest: the same matrix and cycle total as feeding every point, in another order.
   // CountSegment only reads a started counter (its classes, gate and damage), so stretches may
-  // be counted on several threads at once; the points must turn at every one (each above or
-  // below both neighbours), as a channel's points do. AddSegment takes a stretch's matrix,
-  // cycles and damage in.
+  // be counted on several threads at once. The points are those of a channel (or its samples):
+  // one that does not turn gives way to the next, as in the counter's search. AddSegment takes
+  // a stretch's matrix, cycles and damage in.
   template <typename Value>
   void CountSegment(const Value* values, const std::uint32_t* offsets, std::size_t count,
                     CRainflowSegment& out) const;

@@ -489,11 +489,11 @@ std::size_t CRainflowN::CountingPass::LoopStartOf(int c) const {
 }
 
 // The stretches of a channel's loop counted on their own, in loop order: of the points after
-// the start and of those up to it, each piece of the run from its third point to its third
-// last cut into stretches of the segment size (the rest fed as it is), where that gives at
-// least two. Between its first and last point a channel's points turn at every one, so the
-// pieces leave out the loop's seam and its start. They depend on the points and settings alone,
-// so the count and its damage are the same for any number of workers.
+// the start and of those up to it, each piece from its third point to its third last cut into
+// as many stretches of at least the segment size as it holds, where that gives two or more.
+// Between its first and last point a channel's points turn at every one, so the pieces leave
+// out the loop's seam and its start. They depend on the points and settings alone, so the
+// count and its damage are the same for any number of workers.
 std::vector<std::pair<std::size_t, std::size_t>> CRainflowN::CountingPass::SegmentsOf(
     int c) const {
   std::vector<std::pair<std::size_t, std::size_t>> out;
@@ -505,9 +505,10 @@ std::vector<std::pair<std::size_t, std::size_t>> CRainflowN::CountingPass::Segme
   const std::size_t S = self.m_segmentPoints, start = LoopStartOf(c);
   const auto cut = [&](std::size_t a, std::size_t b) {
     if (b < a + 4) return;
-    const std::size_t lo = a + 2, k = (b - 2 - lo) / S;
+    const std::size_t lo = a + 2, size = b - 2 - lo, k = size / S;
     if (k < 2) return;
-    for (std::size_t j = 0; j < k; ++j) out.emplace_back(lo + j * S, lo + (j + 1) * S);
+    for (std::size_t j = 0; j < k; ++j)
+      out.emplace_back(lo + j * size / k, lo + (j + 1) * size / k);
   };
   cut(start, red.n);
   cut(0, start);

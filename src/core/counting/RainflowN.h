@@ -183,5 +183,5 @@ class CRainflowN : public CDatenverarbeitung {
   const std::vector<std::pair<double, double>>* m_sensitiveSettings = nullptr;
   std::string m_mode;
   std::size_t m_pointBudget = std::size_t{1} << 27;
-  std::size_t m_segmentPoints = std::size_t{1} << 17;
+  std::size_t m_segmentPoints = std::size_t{1} << 14;
 };
