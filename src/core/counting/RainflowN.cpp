@@ -120,7 +120,7 @@ struct CRainflowN::CountingPass {
   void CountAhead(int c, const Pending& nextPending);
   template <typename Pending>
   void ScanChannel(int c, const double* v, std::uint64_t got, std::uint64_t cnt, std::uint64_t b,
-                   const Pending& nextPending);
+                   const Pending& nextPending, const ReducedChannel::Scanned* scanned);
   template <typename Fn>
   void ForEachRun(const std::vector<std::size_t>& items, Fn&& fn);
   void TakeExtrema(int c, const ExtremaScan& e);
@@ -347,13 +347,17 @@ void CRainflowN::CountingPass::CountAhead(int c, const Pending& nextPending) {
 template <typename Pending>
 void CRainflowN::CountingPass::ScanChannel(int c, const double* v, std::uint64_t got,
                                            std::uint64_t cnt, std::uint64_t b,
-                                           const Pending& nextPending) {
+                                           const Pending& nextPending,
+                                           const ReducedChannel::Scanned* scanned) {
   if (self.m_sampleTap) self.m_sampleTap(c, v, got, cnt, b);
   // Samples the file could not deliver count as invalid.
   if (got < cnt) finite[c] = 0;
   ReducedChannel& red = reduced[c];
   if (red.keep) {
-    red.Add(v, got, b, pointLimit);
+    if (scanned && scanned->valid)
+      red.AddScanned(v, got, b, pointLimit, *scanned);
+    else
+      red.Add(v, got, b, pointLimit);
     if (red.keep) {
       CountAhead(c, nextPending);
       return;  // the extremes follow from the points at the end
@@ -396,10 +400,19 @@ void CRainflowN::CountingPass::TakeExtrema(int c, const ExtremaScan& e) {
 // The first pass over the range: extremes and turning points of every listed channel. True
 // when it was cancelled.
 bool CRainflowN::CountingPass::ScanRange() {
-  return RunChannelRing<BlockBuffers>(
+  using Scanned = ReducedChannel::Scanned;
+  return RunChannelRing<BlockBuffers, Scanned>(
       *self.m_input, N, used, usedList, first, last, block, kv::workerCount(),
       [this](int c, const double* v, std::uint64_t got, std::uint64_t cnt, std::uint64_t b,
-             const auto& nextPending) { ScanChannel(c, v, got, cnt, b, nextPending); },
+             const auto& nextPending, const Scanned* scanned) {
+        ScanChannel(c, v, got, cnt, b, nextPending, scanned);
+      },
+      // A channel kept as turning points has its blocks scanned ahead by idle workers; the
+      // sample tap sees the blocks in order in the channel's own work.
+      [this](int c) { return reduced[c].keep; },
+      [this](int c, const double* v, std::uint64_t got, std::uint64_t b, Scanned& out) {
+        reduced[c].ScanAhead(v, got, static_cast<std::uint32_t>(b - first), out);
+      },
       [this](std::uint64_t done) { return progress && progress->SetProgress(done, L); });
 }
 

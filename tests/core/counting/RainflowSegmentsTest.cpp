@@ -107,8 +107,16 @@ CMainDamageParams damageLine() {
   return p;
 }
 
-// Points that turn at every one: alternately above and below both neighbours.
+// Points that turn at every one: alternately above and below both neighbours; with levels -1,
+// samples of a walk of small whole steps instead, with runs and plateaus.
 std::vector<double> turningPoints(std::size_t n, std::mt19937_64& rng, int levels) {
+  if (levels < 0) {
+    std::uniform_int_distribution<int> step(-2, 2);
+    std::vector<double> v{0.0};
+    while (v.size() < n) v.push_back(std::clamp(v.back() + step(rng), 0.0, 15.0));
+    v.resize(n);
+    return v;
+  }
   std::uniform_int_distribution<int> level(0, levels - 1);
   std::uniform_real_distribution<double> any(0.0, 1.0);
   std::vector<double> v;
@@ -123,7 +131,8 @@ std::vector<double> turningPoints(std::size_t n, std::mt19937_64& rng, int level
 
 // A stretch's count taken whole and in pieces, the pieces' points left counted again as one
 // stretch: the same cycles, damage and points left as counting the stretch whole. Valleys and
-// peaks of random values, and of a few levels, where equal values meet at every cut.
+// peaks of random values, and of a few levels, where equal values meet at every cut; and
+// samples with runs and plateaus, cut anywhere in them.
 TEST(RainflowSegment, PiecesAndWhatTheyLeaveCountAsTheWhole) {
   std::mt19937_64 rng(29);
   const CMainDamageParams p = damageLine();
@@ -137,7 +146,7 @@ TEST(RainflowSegment, PiecesAndWhatTheyLeaveCountAsTheWhole) {
   setup.Damage = &p;
   setup.Matrix = unused.data();
   setup.Last = 100000;
-  for (int levels : {0, 2, 3, 8}) {
+  for (int levels : {0, 2, 3, 8, -1}) {
     for (std::size_t n : {4u, 5u, 9u, 64u, 1001u, 20000u}) {
       CRainflowCounter k;
       k.Start(setup, 1, 0.0);
@@ -202,6 +211,7 @@ struct RunOptions {
   unsigned workers = 1;
   bool withLog = false;
   double lower = -1000.0, upper = 1000.0;
+  std::size_t budget = static_cast<std::size_t>(-1);  // 0: the samples are read again
 };
 
 Result run(const std::vector<Signal>& channels, const RunOptions& o) {
@@ -233,6 +243,7 @@ Result run(const std::vector<Signal>& channels, const RunOptions& o) {
   {
     CRainflowN rf(kClasses, &result, &input, &list, &classes, damage, &info, "Test", nullptr, "");
     rf.SetSegmentPoints(o.segment);
+    if (o.budget != static_cast<std::size_t>(-1)) rf.SetTurningPointBudget(o.budget);
     CEvaluationArgs a;
     a.First = 1;
     a.Last = channels[0].size();
@@ -348,6 +359,46 @@ TEST(RainflowSegments, BenchmarkSignalsCountAsOneCounterOnAnyWorkers) {
                  "segment " + std::to_string(c.segment) + (c.withLog ? ", log" : "") + ", range " +
                      std::to_string(c.upper) + ", workers " + std::to_string(workers));
     }
+  }
+}
+
+// ---- Blocks scanned ahead ---------------------------------------------------------------------
+
+// With fewer channels than workers, idle workers find the turning points of blocks read ahead
+// of their channel's turn, each block on its own, and the channel's own work joins them on. One
+// channel, read in blocks of 65536 samples, with at block starts: a plateau across the start, a
+// whole block on one value, a first step that turns the direction at once, a plateau that ends
+// at the start, and from one block on values that single precision does not hold. The count
+// must be that of one worker and of the samples read again, for any worker count.
+TEST(RainflowSegments, BlocksScannedAheadCountAsScannedInOrder) {
+  std::mt19937_64 rng(47);
+  std::uniform_int_distribution<int> step(-4, 4);
+  constexpr std::size_t kBlock = 65536;
+  Signal x;
+  double v = 0.0;
+  for (std::size_t i = 0; i < 8 * kBlock + 1234; ++i) x.push_back(v = std::clamp(v + step(rng), -300.0, 300.0));
+  const auto at = [](std::size_t k) { return k * kBlock; };  // a block's first sample
+  for (std::size_t i = at(1) - 3; i <= at(1) + 3; ++i) x[i] = x[at(1) - 4];
+  std::fill(x.begin() + static_cast<std::ptrdiff_t>(at(2)),
+            x.begin() + static_cast<std::ptrdiff_t>(at(3)), x[at(2) - 1]);
+  x[at(3)] = x[at(3) - 1] + 50.0;
+  x[at(3) + 1] = x[at(3)] - 100.0;
+  x[at(4) - 1] = x[at(4)] = x[at(4) - 2] + 1.0;
+  x[at(4) + 1] = x[at(4)] + 2.0;
+  for (std::size_t i = at(5) + 7; i < x.size(); ++i) x[i] += 0.1;
+  const std::vector<Signal> ch{x};
+  const Result one = run(ch, {});
+  ASSERT_EQ(one.code, 0);
+  EXPECT_GT(one.cycles, 1000u);
+  RunOptions reread;
+  reread.budget = 0;
+  expectSame(run(ch, reread), one, "samples read again");
+  for (unsigned workers : {2u, 5u, 8u}) {
+    RunOptions o;
+    o.workers = workers;
+    expectSame(run(ch, o), one, "workers " + std::to_string(workers));
+    o.segment = 4096;
+    expectSame(run(ch, o), one, "in stretches, workers " + std::to_string(workers));
   }
 }
 
