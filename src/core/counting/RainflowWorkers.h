@@ -187,13 +187,7 @@ struct CRainflowN::ReducedChannel {
     PointScan<Stored> st{tv, offsets.get(), n, dir > 0 ? 1u : 0u, dir < 0 ? 1u : 0u, inexact,
                          nonFinite, prev, static_cast<std::uint32_t>(prevPos - base),
                          static_cast<std::uint32_t>(pos - base)};
-#ifdef KV_RAINFLOW_AVX2
-    if (haveAvx2()) {
-      scanPointsAvx2(st, v, k, count);
-      k = count;
-    }
-#endif
-    for (; k < count; ++k) st.Step(v[k], k);
+    scanPoints(st, v, k, count);
     n = st.m;
     dir = st.up ? 1 : (st.down ? -1 : 0);
     prev = st.p;
@@ -249,14 +243,7 @@ struct CRainflowN::ReducedChannel {
     if constexpr (sizeof(Stored) < sizeof(double))
       first = static_cast<double>(static_cast<Stored>(v[0])) != v[0] ? 1u : 0u;
     PointScan<Stored> st{tv, out.offsets(), 0, 0u, 0u, first, 0u, v[0], at, at};
-    std::size_t k = 1;
-#ifdef KV_RAINFLOW_AVX2
-    if (haveAvx2()) {
-      scanPointsAvx2(st, v, k, count);
-      k = count;
-    }
-#endif
-    for (; k < count; ++k) st.Step(v[k], k);
+    scanPoints(st, v, 1, count);
     out.m = st.m;
     out.up = st.up;
     out.down = st.down;
