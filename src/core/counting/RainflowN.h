@@ -18,8 +18,9 @@
 // side on the worker pool (kv::parallelFor), each with its own state, and their results are
 // written in list order: every result and file is the same for any number of workers. The
 // damage of the cycles is taken in batches (with fewer channels than workers, by every worker
-// after the counting) and added in the order the cycles closed, which gives the sum of
-// damaging each as it closes.
+// after the counting) and summed exactly, so the sum does not depend on the order the cycles
+// close in. A long channel's loop is counted in stretches side by side (SetSegmentPoints), and
+// with fewer channels than workers, idle workers find the turning points of blocks read ahead.
 #include <cstdint>
 #include <functional>
 #include <memory>
