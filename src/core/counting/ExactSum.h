@@ -13,6 +13,7 @@
 // up, and when the sum is read. Infinities and NaN are summed apart, as a running sum would
 // carry them.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -48,6 +49,50 @@ class ExactSum {
       m_words[w + 2] += d2;
     }
     if (++m_terms == kTermsBeforeCarry) Carry();
+  }
+
+  // Add of every term, the same sum: most terms of a batch of damages lie within a few binades
+  // of its largest, and those are added as integers in 128 bits below it (up to 2^11 of them
+  // at a time, each less than 2^116), then once to the digits; the others one by one.
+  void AddAll(const double* x, std::size_t count) {
+    constexpr std::size_t kPart = 2048;
+    for (std::size_t from = 0; from < count; from += kPart) {
+      const std::size_t to = from + kPart < count ? from + kPart : count;
+      unsigned top = 0;
+      for (std::size_t i = from; i < to; ++i) {
+        const unsigned e = exponentOf(x[i]);
+        top = e > top && e != 0x7ffu ? e : top;
+      }
+      const unsigned pTop = top ? top - 1 : 0;
+      const unsigned low = pTop > 63 ? pTop - 63 : 0;  // the integer's lowest bit, as p below
+      unsigned __int128 part = 0;
+      for (std::size_t i = from; i < to; ++i) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &x[i], sizeof bits);
+        const unsigned e = static_cast<unsigned>(bits >> 52) & 0x7ffu;
+        const unsigned p = e ? e - 1 : 0;
+        if ((bits >> 63) || e == 0x7ffu || p < low) [[unlikely]] {
+          Add(x[i]);
+          continue;
+        }
+        const std::uint64_t frac = bits & ((std::uint64_t{1} << 52) - 1);
+        const std::uint64_t m = e ? frac | (std::uint64_t{1} << 52) : frac;
+        part += static_cast<unsigned __int128>(m) << (p - low);
+      }
+      if (part == 0) continue;
+      // part * 2^(low - 1074) into the digits from word low / 32 on.
+      const unsigned w = low >> 5, shift = low & 31u;
+      std::uint64_t digits[5];
+      const unsigned __int128 lo = part << shift;
+      const auto hi = static_cast<std::uint64_t>(shift ? part >> (128 - shift) : 0);
+      digits[0] = static_cast<std::uint64_t>(lo) & kDigitMask;
+      digits[1] = static_cast<std::uint64_t>(lo >> 32) & kDigitMask;
+      digits[2] = static_cast<std::uint64_t>(lo >> 64) & kDigitMask;
+      digits[3] = static_cast<std::uint64_t>(lo >> 96);
+      digits[4] = hi;
+      for (unsigned d = 0; d < 5; ++d) m_words[w + d] += static_cast<std::int64_t>(digits[d]);
+      if (++m_terms == kTermsBeforeCarry) Carry();
+    }
   }
 
   // Adds another sum's terms.
@@ -105,6 +150,11 @@ class ExactSum {
   // A word takes less than 2^32 from every term: 2^30 terms leave it far from its limit.
   static constexpr std::uint32_t kTermsBeforeCarry = std::uint32_t{1} << 30;
 
+  static unsigned exponentOf(double x) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return static_cast<unsigned>(bits >> 52) & 0x7ffu;
+  }
   static int leadingZeros(unsigned __int128 v) {
     const auto hi = static_cast<std::uint64_t>(v >> 64);
     return hi ? __builtin_clzll(hi) : 64 + __builtin_clzll(static_cast<std::uint64_t>(v));

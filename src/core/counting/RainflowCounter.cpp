@@ -429,7 +429,7 @@ void CRainflowCounter::ConvertPending(std::size_t from, std::size_t to) const {
 void CRainflowCounter::SettleDamage() {
   const double* a = m_s.Pending;
   if (m_pending > m_converted) convertAmplitudes(m_s.Pending + m_converted, m_pending - m_converted);
-  for (std::size_t i = 0; i < m_pending; ++i) m_damage.Add(a[i]);
+  m_damage.AddAll(a, m_pending);
   for (double Sa : m_overflow) m_damage.Add(amplitudeDamage(Sa));
   m_pending = 0;
   m_converted = 0;
@@ -459,7 +459,7 @@ void CRainflowCounter::CountSegment(const Value* v, const std::uint32_t* offsets
   const bool batched = damaged && m_fixedLimit;
   const auto settle = [&] {
     convertAmplitudes(amplitudes, waiting);
-    for (std::size_t i = 0; i < waiting; ++i) sum.Add(amplitudes[i]);
+    sum.AddAll(amplitudes, waiting);
     waiting = 0;
   };
   std::size_t t = 0, deepest = 0;

@@ -93,6 +93,32 @@ TEST(ExactSum, SameForAnyOrderAndAnySplit) {
   EXPECT_TRUE(runningDiffers) << "the terms do not show an order at all";
 }
 
+// Terms added a batch at a time, in batches of uneven size, give the sum of adding them one by
+// one: terms far below a batch's largest, subnormals, negative terms, zeros, and batches beyond
+// the 2,048 the batch sum takes at once.
+TEST(ExactSum, BatchesGiveTheSumOfTheTerms) {
+  std::mt19937_64 rng(5);
+  std::uniform_real_distribution<double> mantissa(1.0, 2.0);
+  std::uniform_int_distribution<int> exponent(-1074, 60);
+  std::uniform_int_distribution<int> kind(0, 9);
+  std::vector<double> terms(9000);
+  for (double& t : terms) {
+    const int k = kind(rng);
+    t = k == 0   ? 0.0
+        : k == 1 ? -std::ldexp(mantissa(rng), exponent(rng) / 8)
+        : k == 2 ? std::ldexp(mantissa(rng), exponent(rng))
+                 : std::ldexp(mantissa(rng), -exponent(rng) % 50);
+  }
+  rainflow::ExactSum one;
+  for (double t : terms) one.Add(t);
+  for (std::size_t batch : {std::size_t{1}, std::size_t{7}, std::size_t{1024}, std::size_t{5000}}) {
+    rainflow::ExactSum batched;
+    for (std::size_t at = 0; at < terms.size(); at += batch)
+      batched.AddAll(terms.data() + at, std::min(batch, terms.size() - at));
+    EXPECT_EQ(batched.Value(), one.Value()) << batch;
+  }
+}
+
 // ---- Stretches counted on their own ---------------------------------------------------------
 
 CMainDamageParams damageLine() {
