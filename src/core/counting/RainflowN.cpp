@@ -295,9 +295,10 @@ void CRainflowN::CountingPass::CountAhead(int c, const Pending& nextPending) {
   Ahead& a = ahead[c];
   if (!a.on || !nextPending()) return;
   ReducedChannel& red = reduced[c];
-  // A channel this long is counted in stretches after the pass (see SegmentsOf), where a count
-  // ahead would only be thrown away.
-  if (splitSettings && red.n >= 2 * self.m_segmentPoints) {
+  // A channel this long may be counted in stretches after the pass (a piece of its loop with
+  // two stretches and two points at either end, see SegmentsOf), where a count ahead would be
+  // thrown away.
+  if (splitSettings && red.n >= 2 * self.m_segmentPoints + 4) {
     a.on = false;
     return;
   }
