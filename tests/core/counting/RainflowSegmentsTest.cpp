@@ -256,6 +256,12 @@ Result run(const std::vector<Signal>& channels, const RunOptions& o) {
   }
   std::vector<CMainDamageParams> damage(channels.size(), damageLine());
   damage.back().k = 3.5;  // a slope taken by pow
+  if (channels.size() > 2) {
+    // A mean-stress correction: every cycle's own limit, damaged as it closes.
+    damage[1].MeanStress = 1;
+    damage[1].TanaTen = 0.3;
+    damage[1].TanaComp = 0.1;
+  }
   std::vector<unsigned> list{0};
   for (std::size_t c = 1; c <= channels.size(); ++c) list.push_back(static_cast<unsigned>(c));
   CInputfileinfo info;
@@ -339,8 +345,9 @@ TEST(RainflowSegments, LengthsAroundTheCutsCountAsOneCounter) {
 // The signals of the benchmarks (a random walk pulled back to zero with a sine under it, sines,
 // white noise) and integer steps with plateaus and the minimum repeated, with the minimum inside
 // the range so that both runs of the loop, after the start and up to it, are cut; in double and
-// in single precision; with a log, which takes nothing from values inside the classes, and with
-// values beyond the classes, whose log lines keep the channel whole.
+// in single precision; the sines damaged with a mean-stress correction; with a log, which takes
+// nothing from values inside the classes, and with values beyond the classes, whose log lines
+// keep the channel whole.
 TEST(RainflowSegments, BenchmarkSignalsCountAsOneCounterOnAnyWorkers) {
   std::mt19937_64 rng(43);
   std::normal_distribution<double> step(0.0, 1.0);
