@@ -17,7 +17,7 @@ void CRainflowCounter::Start(const CRainflowCounterSetup& setup, std::uint64_t p
   m_searchStatus = 0;
   m_firstSearch = true;
   m_cycles = 0;
-  m_damage = 0.0;
+  m_damage = rainflow::ExactSum();
   m_half = setup.Width / 2.0;
   m_top = setup.Upper - m_half;
   m_bottom = setup.Lower + m_half;
@@ -83,7 +83,7 @@ inline void CRainflowCounter::closePair(int slotX, int slotY, int code) {
     if (m_pendingAt)
       pendDamage(X, Y);
     else
-      m_damage += cycleDamage(X, Y);
+      m_damage.Add(cycleDamage(X, Y));
   }
 }
 
@@ -351,7 +351,7 @@ void CRainflowCounter::pendBeyondRoom(double X, double Y) {
   // A turning point that is not a finite number has no damage: refused here as it is when
   // cycles are damaged as they close.
   if (!std::isfinite(X) || !std::isfinite(Y)) {
-    m_damage += cycleDamage(X, Y);
+    m_damage.Add(cycleDamage(X, Y));
     return;
   }
   if (m_s.SettleWhenFull) {
@@ -428,14 +428,100 @@ void CRainflowCounter::ConvertPending(std::size_t from, std::size_t to) const {
 
 void CRainflowCounter::SettleDamage() {
   const double* a = m_s.Pending;
-  double sum = m_damage;
   if (m_pending > m_converted) convertAmplitudes(m_s.Pending + m_converted, m_pending - m_converted);
-  for (std::size_t i = 0; i < m_pending; ++i) sum += a[i];
-  for (double Sa : m_overflow) sum += amplitudeDamage(Sa);
-  m_damage = sum;
+  m_damage.AddAll(a, m_pending);
+  for (double Sa : m_overflow) m_damage.Add(amplitudeDamage(Sa));
   m_pending = 0;
   m_converted = 0;
   m_overflow.clear();
+}
+
+template <typename Value>
+void CRainflowCounter::CountSegment(const Value* v, const std::uint32_t* offsets,
+                                    std::size_t count, CRainflowSegment& out) const {
+  const std::size_t side = m_s.ClassCount + 1u;
+  out.Matrix.assign(side * side, 0);
+  out.Cycles = 0;
+  out.Deepest = 0;
+  // The points not closed yet, in order; they are what the stretch leaves at the end.
+  out.Values.resize(count);
+  out.Offsets.resize(count);
+  double* sv = out.Values.data();
+  std::uint32_t* so = out.Offsets.data();
+  std::uint64_t* matrix = out.Matrix.data();
+  std::uint64_t cycles = 0;
+  // Damage as the counter takes it in batches: amplitudes, converted a batch at a time.
+  constexpr std::size_t kBatch = 1024;
+  double amplitudes[kBatch];
+  std::size_t waiting = 0;
+  rainflow::ExactSum sum;
+  const bool damaged = m_s.Damage != nullptr;
+  const bool batched = damaged && m_fixedLimit;
+  const auto settle = [&] {
+    convertAmplitudes(amplitudes, waiting);
+    sum.AddAll(amplitudes, waiting);
+    waiting = 0;
+  };
+  std::size_t t = 0, deepest = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const double x = static_cast<double>(v[i]);
+    // A point that does not turn (a run goes on through it, or a plateau ends after it) gives
+    // way to the next, as in the counter's search; a channel's points all turn, so this only
+    // keeps the rules below from seeing anything else.
+    if (t >= 2) {
+      const double y = sv[t - 2], z = sv[t - 1];
+      if (!((z > y && z > x) || (z < y && z < x))) --t;
+    } else if (t == 1 && sv[0] == x) {
+      t = 0;  // the plateau the stretch starts on
+    }
+    sv[t] = x;
+    so[t] = offsets[i];
+    ++t;
+    while (t >= 4) {
+      const double a = sv[t - 4], b = sv[t - 3], c = sv[t - 2], d = sv[t - 1];
+      // The rules of closeOnStack: a peak-valley pair closes inside a valley strictly below its
+      // valley and a peak strictly above its peak; a valley-peak pair inside a peak at least as
+      // high and a valley at least as low.
+      const bool enclosed = b > c ? (a < c && b < d) : (a >= c && b >= d);
+      if (!enclosed) break;
+      if (std::fabs(b - c) >= m_s.Gate) {
+        const std::uint16_t f = classOf(b);
+        const std::uint16_t to = classOf(c);
+        if (f != to) {
+          ++cycles;
+          ++matrix[f + static_cast<std::size_t>(to) * side];
+        }
+      }
+      if (batched) {
+        amplitudes[waiting++] = std::fabs(b - c) / 2.0;
+        if (waiting == kBatch) settle();
+      } else if (damaged) {
+        sum.Add(cycleDamage(b, c));
+      }
+      sv[t - 3] = d;
+      so[t - 3] = so[t - 1];
+      t -= 2;
+    }
+    deepest = t > deepest ? t : deepest;
+  }
+  if (waiting) settle();
+  out.Values.resize(t);
+  out.Offsets.resize(t);
+  out.Cycles = cycles;
+  out.Damage = sum;
+  out.Deepest = deepest;
+}
+
+template void CRainflowCounter::CountSegment<float>(const float*, const std::uint32_t*,
+                                                    std::size_t, CRainflowSegment&) const;
+template void CRainflowCounter::CountSegment<double>(const double*, const std::uint32_t*,
+                                                     std::size_t, CRainflowSegment&) const;
+
+void CRainflowCounter::AddSegment(const CRainflowSegment& segment) {
+  const std::size_t cells = segment.Matrix.size();
+  for (std::size_t i = 0; i < cells; ++i) m_s.Matrix[i] += segment.Matrix[i];
+  m_cycles += segment.Cycles;
+  m_damage.Merge(segment.Damage);
 }
 
 // GetClassIndex with its limits taken once per channel: the same operations in the same order,

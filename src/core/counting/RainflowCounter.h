@@ -11,11 +11,26 @@
 //
 // The counter works only on the samples handed to it: feeding is a tight loop per block without
 // any call per sample, and nothing is allocated per cycle.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/counting/ExactSum.h"
+
 class CMainDamageParams;
+
+// One stretch of a loop's turning points counted on its own (CRainflowCounter::CountSegment):
+// the cycles the four-point rule closes within it, in a matrix of their own, the exact sum of
+// their damage, and the points it leaves, which the counter is fed in place of the stretch.
+struct CRainflowSegment {
+  std::vector<std::uint64_t> Matrix;
+  std::uint64_t Cycles = 0;
+  rainflow::ExactSum Damage;
+  std::vector<double> Values;          // the points left, in order
+  std::vector<std::uint32_t> Offsets;  // and their offsets
+  std::size_t Deepest = 0;             // the most points the stretch held unclosed at once
+};
 
 struct CRainflowCounterSetup {
   std::uint64_t First = 1;   // the range, positions from 1, both included
@@ -81,14 +96,31 @@ class CRainflowCounter {
   // may convert parts that do not overlap, also while the counter is fed (it only ever writes
   // beyond PendingCycles(); should the room run out, further cycles wait in memory of its own).
   // MarkConverted tells the counter that the cycles below `upTo` hold damages now;
-  // SettleDamage converts the rest and adds them all to the sum in the order the cycles closed,
-  // which gives the same sum to the bit as damaging every cycle as it closes. DamageSum is
-  // complete once settled.
+  // SettleDamage converts the rest and adds them all to the sum. The sum is exact, rounded once
+  // when it is read (rainflow::ExactSum), so it does not depend on the order the cycles' damages
+  // are added in: it is the same to the bit as damaging every cycle as it closes, and as
+  // counting the loop in stretches. DamageSum is complete once settled.
   std::size_t PendingCycles() const { return m_pending; }
   std::size_t ConvertedCycles() const { return m_converted; }
   void ConvertPending(std::size_t from, std::size_t to) const;
   void MarkConverted(std::size_t upTo) { m_converted = upTo < m_pending ? upTo : m_pending; }
   void SettleDamage();
+
+  // A long loop's points counted stretch by stretch, on any threads. The four-point rule
+  // closes the same cycles whatever part of the points it is applied to first: two pairs it
+  // could close at once never share a point (of the pairs (b, c) and (c, d) in a, b, c, d, e
+  // one needs b below d, the other b at least d), and closing one of two that share none
+  // leaves the other closable. So a stretch counted on its own closes only cycles the whole
+  // count closes, and feeding the counter what the stretch leaves, in its place, closes the
+  // rest: the same matrix and cycle total as feeding every point, in another order.
+  // CountSegment only reads a started counter (its classes, gate and damage), so stretches may
+  // be counted on several threads at once. The points are those of a channel (or its samples):
+  // one that does not turn gives way to the next, as in the counter's search. AddSegment takes
+  // a stretch's matrix, cycles and damage in.
+  template <typename Value>
+  void CountSegment(const Value* values, const std::uint32_t* offsets, std::size_t count,
+                    CRainflowSegment& out) const;
+  void AddSegment(const CRainflowSegment& segment);
 
   bool Done() const { return m_state != Running; }
   State GetState() const { return m_state; }
@@ -96,7 +128,7 @@ class CRainflowCounter {
   // loop), -3 (no rise).
   int SearchStatus() const { return m_searchStatus; }
   std::uint64_t CycleTotal() const { return m_cycles; }
-  double DamageSum() const { return m_damage; }
+  double DamageSum() const { return m_damage.Value(); }
   // The next position the counter wants (mapped into the range).
   std::uint64_t NextPosition() const { return m_nextPos; }
   int StackTop() const { return m_k; }
@@ -156,7 +188,7 @@ class CRainflowCounter {
   std::uint64_t m_W = 0;
   int m_k = 0;
   std::uint64_t m_cycles = 0;
-  double m_damage = 0.0;
+  rainflow::ExactSum m_damage;
   std::size_t m_pending = 0, m_converted = 0;
   std::vector<double> m_overflow;  // cycles waiting beyond the room
   double* m_pendingAt = nullptr;  // null: cycles are damaged as they close

@@ -120,11 +120,13 @@ struct CRainflowN::CountingPass {
   void CountAhead(int c, const Pending& nextPending);
   template <typename Pending>
   void ScanChannel(int c, const double* v, std::uint64_t got, std::uint64_t cnt, std::uint64_t b,
-                   const Pending& nextPending);
+                   const Pending& nextPending, const ReducedChannel::Scanned* scanned);
   template <typename Fn>
   void ForEachRun(const std::vector<std::size_t>& items, Fn&& fn);
   void TakeExtrema(int c, const ExtremaScan& e);
-  std::size_t LoopStartOf(const ChannelRun& r) const;
+  std::size_t LoopStartOf(int c) const;
+  std::vector<std::pair<std::size_t, std::size_t>> SegmentsOf(int c) const;
+  void CountSegments();
   void FinishRun(ChannelRun& r);
   void CountFromPointsSideBySide();
   bool EndRun(std::size_t i, bool& invalidChannel);
@@ -148,6 +150,9 @@ struct CRainflowN::CountingPass {
   std::vector<ChannelRun> runs;
   bool logging = false;
   bool deferDamage = false;
+  // Whether the run's settings let a long channel be counted in stretches: not with markers or
+  // one log line per cycle, which follow the order the cycles close in.
+  bool splitSettings = false;
   std::vector<Ahead> ahead;
   std::vector<std::size_t> pointRuns;
   // Every run of one input channel counts from the same points; the last one to finish gives
@@ -207,6 +212,7 @@ CRainflowN::CountingPass::CountingPass(CRainflowN& run, const CEvaluationArgs& e
   // ahead that are thrown away. Its room takes up to half the memory of the points. Where every
   // worker has channels, each counter damages its own cycles in batches.
   deferDamage = kv::workerCount() > 1 && usedList.size() < kv::workerCount();
+  splitSettings = !self.m_markerOpen && !(logging && (self.m_options & RF_OPT_CYCLE_LOG));
   ahead = std::vector<Ahead>(static_cast<std::size_t>(N) + 1);
 }
 
@@ -289,6 +295,13 @@ void CRainflowN::CountingPass::CountAhead(int c, const Pending& nextPending) {
   Ahead& a = ahead[c];
   if (!a.on || !nextPending()) return;
   ReducedChannel& red = reduced[c];
+  // A channel this long may be counted in stretches after the pass (a piece of its loop with
+  // two stretches and two points at either end, see SegmentsOf), where a count ahead would be
+  // thrown away.
+  if (splitSettings && red.n >= 2 * self.m_segmentPoints + 4) {
+    a.on = false;
+    return;
+  }
   ChannelRun& r = runs[a.run];
   try {
     const std::size_t n = red.n;
@@ -335,13 +348,17 @@ void CRainflowN::CountingPass::CountAhead(int c, const Pending& nextPending) {
 template <typename Pending>
 void CRainflowN::CountingPass::ScanChannel(int c, const double* v, std::uint64_t got,
                                            std::uint64_t cnt, std::uint64_t b,
-                                           const Pending& nextPending) {
+                                           const Pending& nextPending,
+                                           const ReducedChannel::Scanned* scanned) {
   if (self.m_sampleTap) self.m_sampleTap(c, v, got, cnt, b);
   // Samples the file could not deliver count as invalid.
   if (got < cnt) finite[c] = 0;
   ReducedChannel& red = reduced[c];
   if (red.keep) {
-    red.Add(v, got, b, pointLimit);
+    if (scanned && scanned->valid)
+      red.AddScanned(v, got, b, pointLimit, *scanned);
+    else
+      red.Add(v, got, b, pointLimit);
     if (red.keep) {
       CountAhead(c, nextPending);
       return;  // the extremes follow from the points at the end
@@ -384,10 +401,19 @@ void CRainflowN::CountingPass::TakeExtrema(int c, const ExtremaScan& e) {
 // The first pass over the range: extremes and turning points of every listed channel. True
 // when it was cancelled.
 bool CRainflowN::CountingPass::ScanRange() {
-  return RunChannelRing<BlockBuffers>(
+  using Scanned = ReducedChannel::Scanned;
+  return RunChannelRing<BlockBuffers, Scanned>(
       *self.m_input, N, used, usedList, first, last, block, kv::workerCount(),
       [this](int c, const double* v, std::uint64_t got, std::uint64_t cnt, std::uint64_t b,
-             const auto& nextPending) { ScanChannel(c, v, got, cnt, b, nextPending); },
+             const auto& nextPending, const Scanned* scanned) {
+        ScanChannel(c, v, got, cnt, b, nextPending, scanned);
+      },
+      // A channel kept as turning points has its blocks scanned ahead by idle workers; the
+      // sample tap sees the blocks in order in the channel's own work.
+      [this](int c) { return reduced[c].keep; },
+      [this](int c, const double* v, std::uint64_t got, std::uint64_t b, Scanned& out) {
+        reduced[c].ScanAhead(v, got, static_cast<std::uint32_t>(b - first), out);
+      },
       [this](std::uint64_t done) { return progress && progress->SetProgress(done, L); });
 }
 
@@ -414,7 +440,7 @@ void CRainflowN::CountingPass::SetUpCounters() {
       const Ahead& a = ahead[r.channel];
       const int c = r.channel;
       if (a.on && a.started && finite[c] && seen[c] && mins[c] < maxs[c] && a.v0 == mins[c] &&
-          a.p0 == minEnd[c]) {
+          a.p0 == minEnd[c] && SegmentsOf(c).empty()) {
         r.valid = true;
         r.ahead = true;
         r.resumeAt = a.fed;
@@ -442,6 +468,7 @@ void CRainflowN::CountingPass::SetUpCounters() {
     r.counter = std::make_unique<CRainflowCounter>();
     // The loop starts at the end of the minimum's plateau, where its last valley lies.
     r.counter->Start(s, minEnd[c], mins[c]);
+    r.segmentRanges = SegmentsOf(c);
   }
 }
 
@@ -468,11 +495,68 @@ void CRainflowN::CountingPass::ForEachRun(const std::vector<std::size_t>& items,
     if (runs[i].error) std::rethrow_exception(runs[i].error);
 }
 
-std::size_t CRainflowN::CountingPass::LoopStartOf(const ChannelRun& r) const {
-  const ReducedChannel& red = reduced[r.channel];
+std::size_t CRainflowN::CountingPass::LoopStartOf(int c) const {
+  const ReducedChannel& red = reduced[c];
   const std::uint32_t* tp = red.offsets.get();
-  const auto p0 = static_cast<std::uint32_t>(minEnd[r.channel] - red.base);
+  const auto p0 = static_cast<std::uint32_t>(minEnd[c] - red.base);
   return static_cast<std::size_t>(std::upper_bound(tp, tp + red.n, p0) - tp);
+}
+
+// The stretches of a channel's loop counted on their own, in loop order: of the points after
+// the start and of those up to it, each piece from its third point to its third last cut into
+// as many stretches of at least the segment size as it holds, where that gives two or more.
+// Between its first and last point a channel's points turn at every one, so the pieces leave
+// out the loop's seam and its start. They depend on the points and settings alone, so the
+// count and its damage are the same for any number of workers.
+std::vector<std::pair<std::size_t, std::size_t>> CRainflowN::CountingPass::SegmentsOf(
+    int c) const {
+  std::vector<std::pair<std::size_t, std::size_t>> out;
+  const ReducedChannel& red = reduced[c];
+  if (!splitSettings || !red.keep || !finite[c] || !seen[c] || !(mins[c] < maxs[c])) return out;
+  // A log takes a line for every counted value outside the classes, in the order they close.
+  const CMainClassInfo& ci = self.classInfoOf(c);
+  if (logging && !(mins[c] >= ci.Lower && maxs[c] <= ci.Upper)) return out;
+  const std::size_t S = self.m_segmentPoints, start = LoopStartOf(c);
+  const auto cut = [&](std::size_t a, std::size_t b) {
+    if (b < a + 4) return;
+    const std::size_t lo = a + 2, size = b - 2 - lo, k = size / S;
+    if (k < 2) return;
+    for (std::size_t j = 0; j < k; ++j)
+      out.emplace_back(lo + j * size / k, lo + (j + 1) * size / k);
+  };
+  cut(start, red.n);
+  cut(0, start);
+  return out;
+}
+
+// Every stretch of every run counted on its own, side by side on the workers.
+void CRainflowN::CountingPass::CountSegments() {
+  std::vector<std::pair<std::size_t, std::size_t>> items;  // run, stretch
+  for (std::size_t i : pointRuns) {
+    ChannelRun& r = runs[i];
+    r.segments.assign(r.segmentRanges.size(), CRainflowSegment{});
+    for (std::size_t j = 0; j < r.segmentRanges.size(); ++j) items.emplace_back(i, j);
+  }
+  if (items.empty()) return;
+  std::vector<std::exception_ptr> errors(items.size());
+  kv::parallelFor(items.size(), [&](std::size_t item) {
+    const auto [i, j] = items[item];
+    ChannelRun& r = runs[i];
+    const ReducedChannel& red = reduced[r.channel];
+    const auto [from, to] = r.segmentRanges[j];
+    try {
+      if (red.wide)
+        r.counter->CountSegment(red.wideValues.get() + from, red.offsets.get() + from, to - from,
+                                r.segments[j]);
+      else
+        r.counter->CountSegment(red.narrowValues.get() + from, red.offsets.get() + from,
+                                to - from, r.segments[j]);
+    } catch (...) {
+      errors[item] = std::current_exception();
+    }
+  });
+  for (const std::exception_ptr& e : errors)
+    if (e) std::rethrow_exception(e);
 }
 
 // A channel held as turning points: from the first point after the start, round the loop.
@@ -481,19 +565,44 @@ void CRainflowN::CountingPass::FinishRun(ChannelRun& r) {
   const std::size_t size = red.n;
   const std::uint32_t* tp = red.offsets.get();
   const std::uint64_t base = red.base;
-  const std::size_t start = LoopStartOf(r);
+  const std::size_t start = LoopStartOf(r.channel);
   auto feed = [&](const auto* tv) {
-    for (int round = 0; round < 3 && !r.counter->Done(); ++round) {
+    CRainflowCounter& k = *r.counter;
+    std::size_t next = 0;
+    // Points [a, b); in the first round the stretches counted on their own within them are
+    // fed as what they left. The counter's stack then holds what it would hold after the
+    // stretch's points, and while a stretch is counted it holds at most that and what the
+    // stretch held at once: where that could overflow the stack, the stretch's own points are
+    // fed instead, so that the counter stops where it would stop on them.
+    const auto feedRange = [&](std::size_t a, std::size_t b, bool first) {
+      std::size_t at = a;
+      for (; first && next < r.segmentRanges.size() && !k.Done(); ++next) {
+        const auto [from, to] = r.segmentRanges[next];
+        if (from < a || to > b) break;
+        k.FeedPoints(tv + at, tp + at, base, from - at);
+        const CRainflowSegment& seg = r.segments[next];
+        if (!k.Done() && k.StackTop() + seg.Deepest + 16 < CRainflowCounter::kStackSize) {
+          k.AddSegment(seg);
+          k.FeedPoints(seg.Values.data(), seg.Offsets.data(), base, seg.Values.size());
+        } else {
+          k.FeedPoints(tv + from, tp + from, base, to - from);
+        }
+        at = to;
+      }
+      k.FeedPoints(tv + at, tp + at, base, b - at);
+    };
+    for (int round = 0; round < 3 && !k.Done(); ++round) {
       const std::size_t from = round > 0 ? 0 : r.ahead ? r.resumeAt : start;
-      r.counter->FeedPoints(tv + from, tp + from, base, size - from);
-      if (r.counter->Done()) break;
-      r.counter->FeedPoints(tv, tp, base, start);
+      feedRange(from, size, round == 0);
+      if (k.Done()) break;
+      feedRange(0, start, round == 0);
     }
   };
   if (red.wide)
     feed(static_cast<const double*>(red.wideValues.get()));
   else
     feed(static_cast<const float*>(red.narrowValues.get()));
+  std::vector<CRainflowSegment>().swap(r.segments);
   if (pointsLeft[r.channel].fetch_sub(1, std::memory_order_acq_rel) == 1) red.release();
 }
 
@@ -508,6 +617,7 @@ void CRainflowN::CountingPass::CountFromPoints() {
   }
   pointsLeft = std::vector<std::atomic<int>>(static_cast<std::size_t>(N) + 1);
   for (int c = 1; c <= N; ++c) pointsLeft[c].store(pointUsers[c], std::memory_order_relaxed);
+  CountSegments();
   if (self.m_markerOpen || !deferDamage)
     ForEachRun(pointRuns, [this](ChannelRun& r) { FinishRun(r); });
   else
@@ -530,7 +640,7 @@ void CRainflowN::CountingPass::CountFromPointsSideBySide() {
   for (std::size_t i : pointRuns) {
     const ChannelRun& r = runs[i];
     const std::size_t n = reduced[r.channel].n;
-    work.emplace_back(r.ahead ? LoopStartOf(r) + (n - r.resumeAt) : n, i);
+    work.emplace_back(r.ahead ? LoopStartOf(r.channel) + (n - r.resumeAt) : n, i);
   }
   std::sort(work.begin(), work.end(), [](const auto& x, const auto& y) {
     return x.first != y.first ? x.first > y.first : x.second < y.second;

@@ -18,8 +18,9 @@
 // side on the worker pool (kv::parallelFor), each with its own state, and their results are
 // written in list order: every result and file is the same for any number of workers. The
 // damage of the cycles is taken in batches (with fewer channels than workers, by every worker
-// after the counting) and added in the order the cycles closed, which gives the sum of
-// damaging each as it closes.
+// after the counting) and summed exactly, so the sum does not depend on the order the cycles
+// close in. A long channel's loop is counted in stretches side by side (SetSegmentPoints), and
+// with fewer channels than workers, idle workers find the turning points of blocks read ahead.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -127,6 +128,11 @@ class CRainflowN : public CDatenverarbeitung {
   // 8 bytes (12 where a channel needs double precision); channels beyond it are read from the
   // file a second time.
   void SetTurningPointBudget(std::size_t points) { m_pointBudget = points; }
+  // Turning points of one stretch of a long channel counted on its own (see
+  // CRainflowCounter::CountSegment); a channel is split into such stretches once a run of its
+  // loop holds at least two. The stretches are the same for any number of workers, and so is
+  // the sum of their damage.
+  void SetSegmentPoints(std::size_t points) { m_segmentPoints = points < 16 ? 16 : points; }
   // The memory for turning points is kept from one run to the next (its pages need not be
   // cleared again); this gives what no run holds back to the system.
   static void ReleaseSpareMemory();
@@ -178,4 +184,5 @@ class CRainflowN : public CDatenverarbeitung {
   const std::vector<std::pair<double, double>>* m_sensitiveSettings = nullptr;
   std::string m_mode;
   std::size_t m_pointBudget = std::size_t{1} << 27;
+  std::size_t m_segmentPoints = std::size_t{1} << 14;
 };

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -169,6 +170,7 @@ struct CRainflowN::ReducedChannel {
       for (std::size_t j = 0; j < n; ++j) wideValues[j] = narrowValues[j];
       narrowValues.release();
       wide = true;
+      narrowNow.store(false, std::memory_order_relaxed);
     }
     unsigned inexact = 0, nonFinite = 0;
     add(wideValues.get(), v, k, count, pos, inexact, nonFinite);
@@ -185,19 +187,121 @@ struct CRainflowN::ReducedChannel {
     PointScan<Stored> st{tv, offsets.get(), n, dir > 0 ? 1u : 0u, dir < 0 ? 1u : 0u, inexact,
                          nonFinite, prev, static_cast<std::uint32_t>(prevPos - base),
                          static_cast<std::uint32_t>(pos - base)};
-#ifdef KV_RAINFLOW_AVX2
-    if (haveAvx2()) {
-      scanPointsAvx2(st, v, k, count);
-      k = count;
-    }
-#endif
-    for (; k < count; ++k) st.Step(v[k], k);
+    scanPoints(st, v, k, count);
     n = st.m;
     dir = st.up ? 1 : (st.down ? -1 : 0);
     prev = st.p;
     prevPos = base + st.pp;
     inexact = st.notExact;
     nonFinite = st.notFinite;
+  }
+  // One block's points found on its own, before the channel's turn comes (see RunChannelRing):
+  // the scan started at the block's first sample with no direction. From the first step that
+  // rises or falls on, its direction is that of the scan that comes from the blocks before, so
+  // its points and end are the same; only whether that step's start is a point, and the step
+  // from the sample before the block, depend on what came before (AddScanned). A channel kept
+  // in single precision is scanned so, which notes whether a sample is not exact in it.
+  struct Scanned {
+    bool valid = false, narrow = false;
+    // Memory the ring hands out (Attach): the values, in either precision, and their offsets;
+    // with room for the scan's stores beyond the last point.
+    unsigned char* memory = nullptr;
+    std::size_t room = 0;
+    std::size_t m = 0;
+    unsigned up = 0, down = 0, notExact = 0, notFinite = 0;
+    double p = 0.0;
+    std::uint32_t pp = 0;
+    static std::size_t BytesFor(std::uint64_t block) {
+      return (static_cast<std::size_t>(block) + 16) * (sizeof(double) + sizeof(std::uint32_t));
+    }
+    void Attach(unsigned char* at, std::uint64_t block) {
+      memory = at;
+      room = static_cast<std::size_t>(block) + 16;
+    }
+    float* narrowValues() const { return reinterpret_cast<float*>(memory); }
+    double* wideValues() const { return reinterpret_cast<double*>(memory); }
+    std::uint32_t* offsets() const {
+      return reinterpret_cast<std::uint32_t*>(memory + room * sizeof(double));
+    }
+  };
+  // Whether the channel's points are kept in single precision, for the scans ahead.
+  std::atomic<bool> narrowNow{true};
+
+  void ScanAhead(const double* v, std::uint64_t count, std::uint32_t at, Scanned& out) const {
+    out.valid = count > 0 && count + 16 <= out.room;
+    if (!out.valid) return;
+    out.narrow = narrowNow.load(std::memory_order_relaxed);
+    if (out.narrow)
+      scanAhead(out.narrowValues(), v, count, at, out);
+    else
+      scanAhead(out.wideValues(), v, count, at, out);
+  }
+  template <typename Stored>
+  static void scanAhead(Stored* tv, const double* v, std::uint64_t count, std::uint32_t at,
+                        Scanned& out) {
+    unsigned first = 0;
+    if constexpr (sizeof(Stored) < sizeof(double))
+      first = static_cast<double>(static_cast<Stored>(v[0])) != v[0] ? 1u : 0u;
+    PointScan<Stored> st{tv, out.offsets(), 0, 0u, 0u, first, 0u, v[0], at, at};
+    scanPoints(st, v, 1, count);
+    out.m = st.m;
+    out.up = st.up;
+    out.down = st.down;
+    out.notExact = st.notExact;
+    out.notFinite = st.notFinite | (v[0] - v[0] == 0.0 ? 0u : 1u);
+    out.p = st.p;
+    out.pp = st.pp;
+  }
+  // Add for a block scanned ahead: the step into the block taken here, then the block's points.
+  // A block scanned in single precision with a sample not exact in it, or one that a channel
+  // still kept so cannot take, goes to Add.
+  void AddScanned(const double* v, std::uint64_t count, std::uint64_t pos, std::size_t limit,
+                  const Scanned& sc) {
+    if (!started || count == 0 || sc.notExact) {
+      Add(v, count, pos, limit);
+      return;
+    }
+    if (n + count + 1 > capacity) {
+      keep = false;
+      return;
+    }
+    if (wide)
+      addScanned(wideValues.get(), v, pos, sc);
+    else
+      addScanned(narrowValues.get(), v, pos, sc);
+  }
+  template <typename Stored>
+  void addScanned(Stored* tv, const double* v, std::uint64_t pos, const Scanned& sc) {
+    PointScan<Stored> st{tv, offsets.get(), n, dir > 0 ? 1u : 0u, dir < 0 ? 1u : 0u, 0u, 0u,
+                         prev, static_cast<std::uint32_t>(prevPos - base),
+                         static_cast<std::uint32_t>(pos - base)};
+    st.Step(v[0], 0);
+    unsigned up = st.up, down = st.down;
+    if (sc.m > 0) {
+      // The scan ahead takes the start of the block's first step that rises or falls as a
+      // point; it is one where that step turns the direction it comes with.
+      const std::uint32_t* so = sc.offsets();
+      const std::size_t j = so[0] - st.at + 1;
+      const bool rises = v[j] > v[j - 1];
+      const std::size_t from = (rises ? up == 0 : down == 0) ? 0 : 1;
+      const std::size_t count = sc.m - from;
+      if (sc.narrow) {
+        const float* sv = sc.narrowValues() + from;
+        for (std::size_t i = 0; i < count; ++i) tv[st.m + i] = static_cast<Stored>(sv[i]);
+      } else {
+        const double* sv = sc.wideValues() + from;
+        for (std::size_t i = 0; i < count; ++i) tv[st.m + i] = static_cast<Stored>(sv[i]);
+      }
+      std::copy(so + from, so + sc.m, offsets.get() + st.m);
+      st.m += count;
+      up = sc.up;
+      down = sc.down;
+    }
+    n = st.m;
+    dir = up ? 1 : (down ? -1 : 0);
+    prev = sc.p;
+    prevPos = base + sc.pp;
+    bad = bad || sc.notFinite || st.notFinite;
   }
   // Extremes of the samples taken so far: the smallest and largest values lie on the points or
   // on the last sample.
@@ -254,19 +358,29 @@ struct CRainflowN::BlockBuffers {
   std::uint64_t got = 0;
 
   BlockBuffers() = default;
-  BlockBuffers(int channels, const std::vector<char>& used, std::uint64_t block)
+  // With `memory`, the buffers lie there (listed channels times block values) and the caller
+  // keeps it; else in memory of their own.
+  BlockBuffers(int channels, const std::vector<char>& used, std::uint64_t block,
+               double* memory = nullptr)
       : data(static_cast<std::size_t>(channels), nullptr),
         outs(static_cast<std::size_t>(channels), nullptr) {
-    std::size_t listed = 0;
-    for (int c = 1; c <= channels; ++c) listed += used[c] ? 1 : 0;
+    const std::size_t listed = Listed(channels, used);
     if (listed == 0) return;
-    store.allocate(listed * static_cast<std::size_t>(block));
+    if (!memory) {
+      store.allocate(listed * static_cast<std::size_t>(block));
+      memory = store.get();
+    }
     std::size_t at = 0;
     for (int c = 1; c <= channels; ++c) {
       if (!used[c]) continue;
-      data[c - 1] = outs[c - 1] = store.get() + at;
+      data[c - 1] = outs[c - 1] = memory + at;
       at += static_cast<std::size_t>(block);
     }
+  }
+  static std::size_t Listed(int channels, const std::vector<char>& used) {
+    std::size_t listed = 0;
+    for (int c = 1; c <= channels; ++c) listed += used[c] ? 1 : 0;
+    return listed;
   }
   void Read(CInputfile& file, std::uint64_t from, std::uint64_t count) {
     got = file.ReadBlockPhysical(from, count, outs.data());
@@ -284,6 +398,9 @@ struct CRainflowN::ChannelRun {
   std::exception_ptr error;  // thrown while this channel was counted
   bool ahead = false;        // counted ahead during the first pass, from the point below
   std::size_t resumeAt = 0;
+  // Stretches of the loop's points counted on their own: point ranges, what each left.
+  std::vector<std::pair<std::size_t, std::size_t>> segmentRanges;
+  std::vector<CRainflowSegment> segments;
   BigArray<double> pending;  // closed cycles waiting for their damage
   std::vector<double> batch;  // the same, a few at a time, for a counter of its own
 };
@@ -298,13 +415,21 @@ namespace rainflow {
 // channel of a block before the next is read, so the reading, the slowest part, never stops
 // while a slot is free, and blocks can be small enough to stay in the caches. Every worker
 // does whatever is ready, so the pass also completes on a single thread.
+//
+// With fewer channels than workers, the work on a channel's blocks in order would leave workers
+// idle: a worker with nothing else to do takes a channel's part of a block that is read but
+// whose turn has not come (`ahead`: whether the channel wants that, and the work into a `Prep`
+// of the slot's), and the work in order is then handed that part's result. A part's state
+// names its block, so that a slot read again is never worked on for the block it held before.
 constexpr std::size_t kRingBlocks = 8;
 constexpr std::uint64_t kNoBlock = ~std::uint64_t{0};
 
-template <typename Buffers, typename Work, typename Progress>
+template <typename Buffers, typename Prep, typename Work, typename Wants, typename Ahead,
+          typename Progress>
 bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
                     const std::vector<int>& channels, std::uint64_t first, std::uint64_t last,
-                    std::uint64_t block, unsigned workers, Work&& work, Progress&& progress) {
+                    std::uint64_t block, unsigned workers, Work&& work, Wants&& wants,
+                    Ahead&& ahead, Progress&& progress) {
   const std::size_t C = channels.size();
   if (C == 0 || last < first) return false;
   const std::uint64_t blocks = (last - first) / block + 1;
@@ -318,9 +443,35 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
     std::vector<unsigned char> scratch;  // the raw block of a positional read
     std::atomic<std::uint64_t> ready{kNoBlock};  // the block the slot holds, once read
     std::atomic<std::size_t> left{0};            // channels still to work on it
+    // Per channel: block << 2 | state, state 0 untouched, 1 worked on ahead, 2 done ahead,
+    // 3 taken in order.
+    std::unique_ptr<std::atomic<std::uint64_t>[]> part;
+    std::vector<Prep> prepared;
   };
+  enum : std::uint64_t { kUntouched = 0, kAhead = 1, kAheadDone = 2, kInOrder = 3 };
+  // Parts are worked on ahead only where some worker would otherwise wait.
+  const bool workAhead = workers > C;
+  std::vector<char> wanted(C, 0);
+  for (std::size_t i = 0; i < C && workAhead; ++i) wanted[i] = wants(channels[i]) ? 1 : 0;
   std::vector<Slot> ring(R);
-  for (Slot& slot : ring) slot.buf = Buffers(N, used, block);
+  // The slots' blocks, and the parts worked on ahead, each in one piece of memory: memory fresh
+  // from the system costs a cleared huge page at its first touch, however little of it a slot
+  // uses.
+  const std::size_t slotValues = Buffers::Listed(N, used) * static_cast<std::size_t>(block);
+  BigArray<double> blockMemory(std::max<std::size_t>(R * slotValues, 1));
+  const std::size_t prepBytes = Prep::BytesFor(block);
+  BigArray<unsigned char> prepMemory;
+  if (workAhead) prepMemory.allocate(R * C * prepBytes);
+  for (std::size_t s = 0; s < R; ++s) {
+    Slot& slot = ring[s];
+    slot.buf = Buffers(N, used, block, blockMemory.get() + s * slotValues);
+    slot.part.reset(new std::atomic<std::uint64_t>[C]);
+    for (std::size_t i = 0; i < C; ++i) slot.part[i].store(kNoBlock << 2);
+    if (!workAhead) continue;
+    slot.prepared.resize(C);
+    for (std::size_t i = 0; i < C; ++i)
+      slot.prepared[i].Attach(prepMemory.get() + (s * C + i) * prepBytes, block);
+  }
   // Held while the next block is taken, and while it is read unless reads run concurrently.
   std::atomic<bool> reading{false};
   std::uint64_t readNext = 0;  // the next block to read, while holding `reading`
@@ -376,6 +527,7 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
       slot.buf.Read(file, extent.first, extent.second);
     }
     slot.left.store(C, std::memory_order_relaxed);
+    for (std::size_t i = 0; i < C; ++i) slot.part[i].store(b << 2 | kUntouched, std::memory_order_relaxed);
     slot.ready.store(b, std::memory_order_release);
     signal();
     return true;
@@ -388,7 +540,19 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
         continue;
       const std::uint64_t b = nextOf[i];
       Slot& slot = ring[b % R];
-      const bool ready = b < blocks && slot.ready.load(std::memory_order_acquire) == b;
+      bool ready = b < blocks && slot.ready.load(std::memory_order_acquire) == b;
+      const Prep* prepared = nullptr;
+      if (ready) {
+        // A part worked on ahead right now is taken once done; one done is handed on.
+        std::uint64_t state = b << 2 | kUntouched;
+        if (!slot.part[i].compare_exchange_strong(state, b << 2 | kInOrder,
+                                                  std::memory_order_acq_rel)) {
+          if (state == (b << 2 | kAheadDone))
+            prepared = &slot.prepared[i];
+          else
+            ready = false;
+        }
+      }
       if (ready) {
         const std::pair<std::uint64_t, std::uint64_t> extent = extentOf(b);
         const std::uint64_t count = extent.second;
@@ -399,7 +563,7 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
           return b + 1 < blocks &&
                  ring[(b + 1) % R].ready.load(std::memory_order_acquire) != b + 1;
         };
-        work(c, slot.buf.outs[c - 1], slot.buf.got, count, extent.first, nextPending);
+        work(c, slot.buf.outs[c - 1], slot.buf.got, count, extent.first, nextPending, prepared);
         nextOf[i] = b + 1;
         bool event = false;
         if (b + 1 == blocks) {
@@ -417,6 +581,38 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
     }
     return false;
   };
+  // A part of a block read ahead of its channel's turn, the earliest such block first.
+  auto tryAhead = [&]() {
+    if (!workAhead) return false;
+    for (;;) {
+      std::uint64_t best = kNoBlock;
+      std::size_t bestChannel = 0;
+      for (std::size_t s = 0; s < R; ++s) {
+        const std::uint64_t b = ring[s].ready.load(std::memory_order_acquire);
+        if (b == kNoBlock || b == 0 || b >= best) continue;
+        for (std::size_t i = 0; i < C; ++i) {
+          if (!wanted[i] || ring[s].part[i].load(std::memory_order_relaxed) != (b << 2 | kUntouched))
+            continue;
+          best = b;
+          bestChannel = i;
+          break;
+        }
+      }
+      if (best == kNoBlock) return false;
+      Slot& slot = ring[best % R];
+      std::uint64_t state = best << 2 | kUntouched;
+      // Lost to the work in order, or to another worker: look again.
+      if (!slot.part[bestChannel].compare_exchange_strong(state, best << 2 | kAhead,
+                                                          std::memory_order_acq_rel))
+        continue;
+      const int c = channels[bestChannel];
+      ahead(c, slot.buf.outs[c - 1], slot.buf.got, extentOf(best).first,
+            slot.prepared[bestChannel]);
+      slot.part[bestChannel].store(best << 2 | kAheadDone, std::memory_order_release);
+      signal();
+      return true;
+    }
+  };
   auto loop = [&](std::size_t item) {
     const std::size_t start = item * C / std::max<std::size_t>(workers, 1);
     for (;;) {
@@ -428,7 +624,7 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
         break;
       bool did = false;
       try {
-        did = tryRead() || tryWork(start);
+        did = tryRead() || tryWork(start) || tryAhead();
       } catch (...) {
         std::lock_guard lock(faultLock);
         if (!fault) fault = std::current_exception();

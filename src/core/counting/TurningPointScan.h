@@ -142,4 +142,16 @@ template <typename Stored>
 }
 #endif
 
+// Samples k to count of a block through the scan: four at a time where the processor has AVX2.
+template <typename Stored>
+inline void scanPoints(PointScan<Stored>& st, const double* v, std::size_t k, std::size_t count) {
+#ifdef KV_RAINFLOW_AVX2
+  if (haveAvx2()) {
+    scanPointsAvx2(st, v, k, count);
+    return;
+  }
+#endif
+  for (; k < count; ++k) st.Step(v[k], k);
+}
+
 }  // namespace rainflow

@@ -1,0 +1,179 @@
+#pragma once
+// rainflow::ExactSum: the exact sum of doubles, rounded once (to nearest, ties to even) when it
+// is read. The damage of a channel is the sum of its cycles' damages; added up as the cycles
+// close, the rounding of every step makes the last bits depend on their order, and a loop
+// counted in stretches on several workers closes its cycles in another order than one counter
+// does. The exact sum is the same for every order and every split into partial sums (Merge), so
+// the damage is the same for any number of workers, whether a channel's points are kept or its
+// samples read again, and it is the correctly rounded value.
+//
+// Every finite double is an integer multiple of 2^-1074 below 2^1024: the sum is kept as such an
+// integer in digits of 32 bits, each in a 64-bit word, so an addition adds its 53-bit
+// significand to three words with no carry; the carries are taken on once the words could fill
+// up, and when the sum is read. Infinities and NaN are summed apart, as a running sum would
+// carry them.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace rainflow {
+
+class ExactSum {
+ public:
+  void Add(double x) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    const unsigned e = static_cast<unsigned>(bits >> 52) & 0x7ffu;
+    if (e == 0x7ffu) {
+      m_special += x;
+      return;
+    }
+    const std::uint64_t frac = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t m = e ? frac | (std::uint64_t{1} << 52) : frac;
+    if (m == 0) return;
+    // The significand's lowest bit is 2^(p - 1074).
+    const unsigned p = e ? e - 1 : 0;
+    const unsigned w = p >> 5;
+    const unsigned __int128 v = static_cast<unsigned __int128>(m) << (p & 31u);
+    const auto d0 = static_cast<std::int64_t>(static_cast<std::uint64_t>(v) & kDigitMask);
+    const auto d1 = static_cast<std::int64_t>(static_cast<std::uint64_t>(v >> 32) & kDigitMask);
+    const auto d2 = static_cast<std::int64_t>(static_cast<std::uint64_t>(v >> 64));
+    if (bits >> 63) {
+      m_words[w] -= d0;
+      m_words[w + 1] -= d1;
+      m_words[w + 2] -= d2;
+    } else {
+      m_words[w] += d0;
+      m_words[w + 1] += d1;
+      m_words[w + 2] += d2;
+    }
+    if (++m_terms == kTermsBeforeCarry) Carry();
+  }
+
+  // Add of every term, the same sum: most terms of a batch of damages lie within a few binades
+  // of its largest, and those are added as integers in 128 bits below it (up to 2^11 of them
+  // at a time, each less than 2^116), then once to the digits; the others one by one.
+  void AddAll(const double* x, std::size_t count) {
+    constexpr std::size_t kPart = 2048;
+    for (std::size_t from = 0; from < count; from += kPart) {
+      const std::size_t to = from + kPart < count ? from + kPart : count;
+      unsigned top = 0;
+      for (std::size_t i = from; i < to; ++i) {
+        const unsigned e = exponentOf(x[i]);
+        top = e > top && e != 0x7ffu ? e : top;
+      }
+      const unsigned pTop = top ? top - 1 : 0;
+      const unsigned low = pTop > 63 ? pTop - 63 : 0;  // the integer's lowest bit, as p below
+      unsigned __int128 part = 0;
+      for (std::size_t i = from; i < to; ++i) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &x[i], sizeof bits);
+        const unsigned e = static_cast<unsigned>(bits >> 52) & 0x7ffu;
+        const unsigned p = e ? e - 1 : 0;
+        if ((bits >> 63) || e == 0x7ffu || p < low) [[unlikely]] {
+          Add(x[i]);
+          continue;
+        }
+        const std::uint64_t frac = bits & ((std::uint64_t{1} << 52) - 1);
+        const std::uint64_t m = e ? frac | (std::uint64_t{1} << 52) : frac;
+        part += static_cast<unsigned __int128>(m) << (p - low);
+      }
+      if (part == 0) continue;
+      // part * 2^(low - 1074) into the digits from word low / 32 on.
+      const unsigned w = low >> 5, shift = low & 31u;
+      std::uint64_t digits[5];
+      const unsigned __int128 lo = part << shift;
+      const auto hi = static_cast<std::uint64_t>(shift ? part >> (128 - shift) : 0);
+      digits[0] = static_cast<std::uint64_t>(lo) & kDigitMask;
+      digits[1] = static_cast<std::uint64_t>(lo >> 32) & kDigitMask;
+      digits[2] = static_cast<std::uint64_t>(lo >> 64) & kDigitMask;
+      digits[3] = static_cast<std::uint64_t>(lo >> 96);
+      digits[4] = hi;
+      for (unsigned d = 0; d < 5; ++d) m_words[w + d] += static_cast<std::int64_t>(digits[d]);
+      if (++m_terms == kTermsBeforeCarry) Carry();
+    }
+  }
+
+  // Adds another sum's terms.
+  void Merge(const ExactSum& other) {
+    if (m_terms + other.m_terms >= kTermsBeforeCarry) Carry();
+    ExactSum o = other;
+    o.Carry();
+    for (int i = 0; i < kWords; ++i) m_words[i] += o.m_words[i];
+    m_terms += 1;
+    m_special += other.m_special;
+  }
+
+  // The sum rounded to the nearest double, ties to even.
+  double Value() const {
+    if (!(m_special - m_special == 0.0)) return m_special;
+    ExactSum s = *this;
+    s.Carry();
+    bool negative = false;
+    if (s.m_words[kWords - 1] < 0) {
+      negative = true;
+      for (std::int64_t& d : s.m_words) d = -d;
+      s.Carry();
+    }
+    int top = kWords - 1;
+    while (top >= 0 && s.m_words[top] == 0) --top;
+    if (top < 0) return 0.0;
+    // The three highest words hold the leading bit and at least 64 bits below it; any word
+    // further down only tells whether something is left below them.
+    const int low = top >= 2 ? top - 2 : 0;
+    unsigned __int128 window = 0;
+    for (int i = top; i >= low; --i)
+      window = (window << 32) | static_cast<std::uint64_t>(s.m_words[i]);
+    bool sticky = false;
+    for (int i = 0; i < low; ++i) sticky = sticky || s.m_words[i] != 0;
+    const int lead = 127 - leadingZeros(window);
+    const int leadBit = low * 32 + lead;  // of the integer in units of 2^-1074
+    const int keepFrom = leadBit - 52 > 0 ? leadBit - 52 : 0;
+    const int shift = keepFrom - low * 32;
+    std::uint64_t mant;
+    if (shift <= 0) {
+      mant = static_cast<std::uint64_t>(window << -shift);
+    } else {
+      mant = static_cast<std::uint64_t>(window >> shift);
+      const unsigned __int128 rest = window & ((static_cast<unsigned __int128>(1) << shift) - 1);
+      const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+      if (rest > half || (rest == half && (sticky || (mant & 1u)))) ++mant;
+    }
+    const double r = std::ldexp(static_cast<double>(mant), keepFrom - 1074);
+    return negative ? -r : r;
+  }
+
+ private:
+  static constexpr int kWords = 70;  // 2^-1074 up to beyond 2^1024 times the terms
+  static constexpr std::uint64_t kDigitMask = 0xffffffffu;
+  // A word takes less than 2^32 from every term: 2^30 terms leave it far from its limit.
+  static constexpr std::uint32_t kTermsBeforeCarry = std::uint32_t{1} << 30;
+
+  static unsigned exponentOf(double x) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return static_cast<unsigned>(bits >> 52) & 0x7ffu;
+  }
+  static int leadingZeros(unsigned __int128 v) {
+    const auto hi = static_cast<std::uint64_t>(v >> 64);
+    return hi ? __builtin_clzll(hi) : 64 + __builtin_clzll(static_cast<std::uint64_t>(v));
+  }
+  // Every word but the highest back to a digit of 32 bits; the highest keeps the sign.
+  void Carry() {
+    std::int64_t carry = 0;
+    for (int i = 0; i < kWords - 1; ++i) {
+      const std::int64_t t = m_words[i] + carry;
+      carry = t >> 32;  // rounds down, also for a negative word
+      m_words[i] = t - carry * (std::int64_t{1} << 32);
+    }
+    m_words[kWords - 1] += carry;
+    m_terms = 0;
+  }
+
+  std::int64_t m_words[kWords] = {};
+  std::uint32_t m_terms = 0;
+  double m_special = 0.0;
+};
+
+}  // namespace rainflow

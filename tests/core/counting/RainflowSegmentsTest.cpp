@@ -1,0 +1,438 @@
+// A long channel's loop counted in stretches on the workers: every stretch counted on its own,
+// the points it leaves fed to the channel's counter in its place. The matrix, cycle total,
+// damage sum, status and log must be those of counting every point with one counter, to the
+// bit, whatever the worker count, and around the lengths where a stretch more or less is cut.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "RainflowTestSupport.h"
+#include "core/counting/ExactSum.h"
+#include "core/counting/RainflowCounter.h"
+#include "core/counting/RainflowN.h"
+#include "core/general/Inputfileinfo.h"
+#include "core/general/MainClassInfo.h"
+#include "core/general/MainDamageParams.h"
+#include "core/general/ReportFile.h"
+#include "platform/Parallel.h"
+#include "platform/UserReport.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using Signal = std::vector<double>;
+
+// ---- The exact sum ---------------------------------------------------------------------------
+
+// Sums whose exact value is known, where adding in order rounds away what the exact sum keeps;
+// the rounding of the exact value (to nearest, ties to even, with what lies below the tie);
+// the smallest numbers; cancellation; and infinities and NaN carried as a running sum carries
+// them.
+TEST(ExactSum, RoundsTheExactValueOnceToNearestEven) {
+  const double u = std::ldexp(1.0, -53);  // half a unit in the last place of 1
+  const double tiny = std::ldexp(1.0, -1074);
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    std::vector<double> terms;
+    double expected;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", {}, 0.0},
+      {"two halves make one unit", {1.0, u, u}, 1.0 + 2 * u},
+      {"a tie goes to the even neighbour", {1.0, u}, 1.0},
+      {"a tie above an odd one goes up", {1.0 + 2 * u, u}, 1.0 + 4 * u},
+      {"just above the tie goes up", {1.0, u, std::ldexp(1.0, -100)}, 1.0 + 2 * u},
+      {"just below the tie goes down", {1.0, u, -std::ldexp(1.0, -100)}, 1.0},
+      {"subnormals", {tiny, tiny, 3 * tiny}, 5 * tiny},
+      {"cancellation", {1e300, 1.0, -1e300}, 1.0},
+      {"negative", {-1.0, -u, -u}, -(1.0 + 2 * u)},
+      {"large", {std::ldexp(1.0, 1023), std::ldexp(1.0, 1022), -std::ldexp(1.0, 1023)},
+       std::ldexp(1.0, 1022)},
+      {"overflow", {std::ldexp(1.0, 1023), std::ldexp(1.0, 1023)}, inf},
+      {"infinity", {1.0, inf, 2.0}, inf},
+  };
+  for (const Case& c : cases) {
+    rainflow::ExactSum s;
+    for (double t : c.terms) s.Add(t);
+    EXPECT_EQ(s.Value(), c.expected) << c.name;
+  }
+  rainflow::ExactSum nan;
+  nan.Add(1.0);
+  nan.Add(std::numeric_limits<double>::quiet_NaN());
+  EXPECT_TRUE(std::isnan(nan.Value()));
+}
+
+// Damages of many magnitudes: the sum is the same in any order and over any split into partial
+// sums merged in any order, where a running sum differs.
+TEST(ExactSum, SameForAnyOrderAndAnySplit) {
+  std::mt19937_64 rng(3);
+  std::uniform_real_distribution<double> mantissa(1.0, 2.0);
+  std::uniform_int_distribution<int> exponent(-60, 0);
+  std::vector<double> terms(20000);
+  for (double& t : terms) t = std::ldexp(mantissa(rng), exponent(rng));
+  rainflow::ExactSum whole;
+  for (double t : terms) whole.Add(t);
+  bool runningDiffers = false;
+  for (int round = 0; round < 6; ++round) {
+    std::shuffle(terms.begin(), terms.end(), rng);
+    double running = 0.0;
+    for (double t : terms) running += t;
+    runningDiffers = runningDiffers || running != whole.Value();
+    std::vector<rainflow::ExactSum> parts(1 + round * 3);
+    for (std::size_t i = 0; i < terms.size(); ++i) parts[(i * 7 + round) % parts.size()].Add(terms[i]);
+    rainflow::ExactSum merged;
+    for (std::size_t i = parts.size(); i-- > 0;) merged.Merge(parts[i]);
+    EXPECT_EQ(merged.Value(), whole.Value()) << round;
+  }
+  EXPECT_TRUE(runningDiffers) << "the terms do not show an order at all";
+}
+
+// Terms added a batch at a time, in batches of uneven size, give the sum of adding them one by
+// one: terms far below a batch's largest, subnormals, negative terms, zeros, and batches beyond
+// the 2,048 the batch sum takes at once.
+TEST(ExactSum, BatchesGiveTheSumOfTheTerms) {
+  std::mt19937_64 rng(5);
+  std::uniform_real_distribution<double> mantissa(1.0, 2.0);
+  std::uniform_int_distribution<int> exponent(-1074, 60);
+  std::uniform_int_distribution<int> kind(0, 9);
+  std::vector<double> terms(9000);
+  for (double& t : terms) {
+    const int k = kind(rng);
+    t = k == 0   ? 0.0
+        : k == 1 ? -std::ldexp(mantissa(rng), exponent(rng) / 8)
+        : k == 2 ? std::ldexp(mantissa(rng), exponent(rng))
+                 : std::ldexp(mantissa(rng), -exponent(rng) % 50);
+  }
+  rainflow::ExactSum one;
+  for (double t : terms) one.Add(t);
+  for (std::size_t batch : {std::size_t{1}, std::size_t{7}, std::size_t{1024}, std::size_t{5000}}) {
+    rainflow::ExactSum batched;
+    for (std::size_t at = 0; at < terms.size(); at += batch)
+      batched.AddAll(terms.data() + at, std::min(batch, terms.size() - at));
+    EXPECT_EQ(batched.Value(), one.Value()) << batch;
+  }
+}
+
+// ---- Stretches counted on their own ---------------------------------------------------------
+
+CMainDamageParams damageLine() {
+  CMainDamageParams p(nullptr);
+  p.ELim = 3.0;
+  p.LC = 1e6;
+  p.k = 5.0;
+  p.ks = 9.0;
+  p.MeanStress = 0;
+  p.ModK = 0;
+  p.ELimProc = 10.0;
+  return p;
+}
+
+// Points that turn at every one: alternately above and below both neighbours; with levels -1,
+// samples of a walk of small whole steps instead, with runs and plateaus.
+std::vector<double> turningPoints(std::size_t n, std::mt19937_64& rng, int levels) {
+  if (levels < 0) {
+    std::uniform_int_distribution<int> step(-2, 2);
+    std::vector<double> v{0.0};
+    while (v.size() < n) v.push_back(std::clamp(v.back() + step(rng), 0.0, 15.0));
+    v.resize(n);
+    return v;
+  }
+  std::uniform_int_distribution<int> level(0, levels - 1);
+  std::uniform_real_distribution<double> any(0.0, 1.0);
+  std::vector<double> v;
+  for (std::size_t i = 0; i < n; ++i) {
+    // Few levels: valleys and peaks repeat each other's values all the time.
+    const double x = levels > 0 ? level(rng) : any(rng);
+    const double span = levels > 0 ? levels : 1.0;
+    v.push_back(i % 2 ? span + x : x);  // peaks above every valley
+  }
+  return v;
+}
+
+// A stretch's count taken whole and in pieces, the pieces' points left counted again as one
+// stretch: the same cycles, damage and points left as counting the stretch whole. Valleys and
+// peaks of random values, and of a few levels, where equal values meet at every cut; and
+// samples with runs and plateaus, cut anywhere in them.
+TEST(RainflowSegment, PiecesAndWhatTheyLeaveCountAsTheWhole) {
+  std::mt19937_64 rng(29);
+  const CMainDamageParams p = damageLine();
+  std::vector<std::uint64_t> unused(17 * 17, 0);
+  CRainflowCounterSetup setup;
+  setup.ClassCount = 16;
+  setup.Lower = 0.0;
+  setup.Upper = 16.0;
+  setup.Width = 1.0;
+  setup.Gate = 0.5;
+  setup.Damage = &p;
+  setup.Matrix = unused.data();
+  setup.Last = 100000;
+  for (int levels : {0, 2, 3, 8, -1}) {
+    for (std::size_t n : {4u, 5u, 9u, 64u, 1001u, 20000u}) {
+      CRainflowCounter k;
+      k.Start(setup, 1, 0.0);
+      const std::vector<double> v = turningPoints(n, rng, levels);
+      std::vector<std::uint32_t> offsets(n);
+      for (std::size_t i = 0; i < n; ++i) offsets[i] = static_cast<std::uint32_t>(i * 3 + 1);
+      CRainflowSegment whole;
+      k.CountSegment(v.data(), offsets.data(), n, whole);
+      for (std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{50}, n / 2 + 1}) {
+        std::vector<double> leftValues;
+        std::vector<std::uint32_t> leftOffsets;
+        std::vector<std::uint64_t> matrix(whole.Matrix.size(), 0);
+        std::uint64_t cycles = 0;
+        rainflow::ExactSum damage;
+        const auto take = [&](const CRainflowSegment& s) {
+          for (std::size_t i = 0; i < matrix.size(); ++i) matrix[i] += s.Matrix[i];
+          cycles += s.Cycles;
+          damage.Merge(s.Damage);
+        };
+        for (std::size_t at = 0; at < n; at += piece) {
+          CRainflowSegment s;
+          const std::size_t m = std::min(piece, n - at);
+          k.CountSegment(v.data() + at, offsets.data() + at, m, s);
+          take(s);
+          leftValues.insert(leftValues.end(), s.Values.begin(), s.Values.end());
+          leftOffsets.insert(leftOffsets.end(), s.Offsets.begin(), s.Offsets.end());
+        }
+        CRainflowSegment rest;
+        k.CountSegment(leftValues.data(), leftOffsets.data(), leftValues.size(), rest);
+        take(rest);
+        const std::string label =
+            "levels " + std::to_string(levels) + ", n " + std::to_string(n) + ", piece " + std::to_string(piece);
+        EXPECT_EQ(matrix, whole.Matrix) << label;
+        EXPECT_EQ(cycles, whole.Cycles) << label;
+        EXPECT_EQ(damage.Value(), whole.Damage.Value()) << label;
+        EXPECT_EQ(rest.Values, whole.Values) << label;
+        EXPECT_EQ(rest.Offsets, whole.Offsets) << label;
+      }
+      if (n > 1000) {
+        EXPECT_GT(whole.Cycles, n / 8) << "levels " << levels;
+      }
+    }
+  }
+}
+
+// ---- The run: one long channel in stretches -----------------------------------------------------
+
+struct Result {
+  int code = -99;
+  int status = 0;
+  std::uint64_t cycles = 0;
+  std::vector<std::vector<std::uint64_t>> matrices;
+  std::vector<double> damages;
+  std::string log;
+};
+
+constexpr unsigned kClasses = 32;
+constexpr std::size_t kWhole = std::size_t{1} << 40;  // no stretch is cut
+
+struct RunOptions {
+  std::size_t segment = kWhole;
+  unsigned workers = 1;
+  bool withLog = false;
+  double lower = -1000.0, upper = 1000.0;
+  std::size_t budget = static_cast<std::size_t>(-1);  // 0: the samples are read again
+};
+
+Result run(const std::vector<Signal>& channels, const RunOptions& o) {
+  kv::setWorkerCount(o.workers);
+  kvtest::TempDir dir;
+  rftest::BlockInput input(channels);
+  input.concurrent = true;
+  std::vector<rftest::ResultFile::Range> ranges(channels.size(), {o.lower, o.upper});
+  rftest::ResultFile result(kClasses, ranges, CFilename((dir / "run.RAI").string()));
+  std::vector<CMainClassInfo> classes(channels.size());
+  for (CMainClassInfo& c : classes) {
+    c.Lower = o.lower;
+    c.Upper = o.upper;
+    c.ClassCount = kClasses;
+    c.Hysteresis = 10.0;
+  }
+  std::vector<CMainDamageParams> damage(channels.size(), damageLine());
+  damage.back().k = 3.5;  // a slope taken by pow
+  if (channels.size() > 2) {
+    // A mean-stress correction: every cycle's own limit, damaged as it closes.
+    damage[1].MeanStress = 1;
+    damage[1].TanaTen = 0.3;
+    damage[1].TanaComp = 0.1;
+  }
+  std::vector<unsigned> list{0};
+  for (std::size_t c = 1; c <= channels.size(); ++c) list.push_back(static_cast<unsigned>(c));
+  CInputfileinfo info;
+  CReportFile log;
+  const CFilename logPath((dir / "run.log").string());
+  if (o.withLog) log.OpenLog(logPath, 1);
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scoped(report);
+  Result r;
+  r.damages.assign(channels.size(), -1.0);
+  {
+    CRainflowN rf(kClasses, &result, &input, &list, &classes, damage, &info, "Test", nullptr, "");
+    rf.SetSegmentPoints(o.segment);
+    if (o.budget != static_cast<std::size_t>(-1)) rf.SetTurningPointBudget(o.budget);
+    CEvaluationArgs a;
+    a.First = 1;
+    a.Last = channels[0].size();
+    a.Log = &log;
+    a.Damages = r.damages.data();
+    r.code = rf.ProcessChannel(a);
+    r.status = rf.GetTurningPointStatus();
+    r.cycles = rf.GetCycleTotal();
+  }
+  r.matrices = result.matrices;
+  if (o.withLog) {
+    log.Close();
+    const std::string bytes = kvtest::readBytes(logPath.ToPath());
+    const std::size_t at = bytes.find("\r\n\r\n");  // after the header and its times
+    r.log = at == std::string::npos ? bytes : bytes.substr(at);
+  }
+  kv::setWorkerCount(0);
+  return r;
+}
+
+void expectSame(const Result& split, const Result& whole, const std::string& label) {
+  EXPECT_EQ(split.code, whole.code) << label;
+  EXPECT_EQ(split.status, whole.status) << label;
+  EXPECT_EQ(split.cycles, whole.cycles) << label;
+  EXPECT_EQ(split.matrices, whole.matrices) << label;
+  EXPECT_EQ(split.damages, whole.damages) << label;
+  EXPECT_EQ(split.log, whole.log) << label;
+}
+
+constexpr std::size_t kSegment = 32;
+
+// Signals that turn at every sample, so that points are samples: the loop from the first sample
+// (the minimum) holds length - 1 points after it, of which the stretches take all but two at
+// either end. Lengths around one, two, three and seven stretches and fewer points than workers;
+// random valleys and peaks, and valleys and peaks of two levels each, whose equal values meet
+// at every cut; two channels side by side, the second with a slope taken by pow.
+TEST(RainflowSegments, LengthsAroundTheCutsCountAsOneCounter) {
+  std::mt19937_64 rng(41);
+  std::vector<std::size_t> lengths{2, 3, 4, 5};
+  for (std::size_t k : {1u, 2u, 3u, 7u})
+    for (int d : {-1, 0, 1}) lengths.push_back(5 + k * kSegment + d);
+  for (std::size_t L : lengths) {
+    for (int levels : {0, 2}) {
+      std::vector<Signal> ch(2);
+      for (Signal& s : ch) {
+        s = turningPoints(L, rng, levels);
+        for (double& x : s) x = x * 100.0 - 300.0;
+        s[0] = -900.0;
+      }
+      const Result whole = run(ch, {});
+      ASSERT_EQ(whole.matrices.size(), 2u);
+      if (L > 3) {
+        EXPECT_GT(whole.damages[0], 0.0) << L;
+      }
+      for (unsigned workers : {1u, 2u, 5u}) {
+        RunOptions o;
+        o.segment = kSegment;
+        o.workers = workers;
+        expectSame(run(ch, o), whole,
+                   "length " + std::to_string(L) + ", levels " + std::to_string(levels) +
+                       ", workers " + std::to_string(workers));
+      }
+    }
+  }
+}
+
+// The signals of the benchmarks (a random walk pulled back to zero with a sine under it, sines,
+// white noise) and integer steps with plateaus and the minimum repeated, with the minimum inside
+// the range so that both runs of the loop, after the start and up to it, are cut; in double and
+// in single precision; the sines damaged with a mean-stress correction; with a log, which takes
+// nothing from values inside the classes, and with values beyond the classes, whose log lines
+// keep the channel whole.
+TEST(RainflowSegments, BenchmarkSignalsCountAsOneCounterOnAnyWorkers) {
+  std::mt19937_64 rng(43);
+  std::normal_distribution<double> step(0.0, 1.0);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  std::uniform_int_distribution<int> steps(-2, 2);
+  const std::size_t L = 30000;
+  std::vector<Signal> ch(4);
+  double v = 0.0, inc = 0.0, w = 0.0;
+  for (std::size_t i = 0; i < L; ++i) {
+    const double t = static_cast<double>(i);
+    inc = 0.7 * inc + step(rng);
+    v = 0.999 * v + inc;
+    ch[0].push_back(static_cast<float>(v + 50.0 * std::sin(6.283 * 37.0 * t / 1024.0)));
+    ch[1].push_back(300.0 * std::sin(t / 40.0) + 120.0 * std::sin(t / 7.3) + 20.0 * std::sin(t / 2.1));
+    ch[2].push_back(400.0 * u(rng));
+    w += steps(rng);
+    ch[3].push_back(std::clamp(w, -40.0, 40.0) * 10.0);  // plateaus, and at both clamps
+  }
+  ch[3][L / 2] = -400.0;  // the repeated minimum, with the loop starting in the middle
+  struct Case {
+    std::size_t segment;
+    bool withLog;
+    double lower, upper;
+  };
+  for (const Case& c : {Case{kSegment, false, -1000, 1000}, Case{517, false, -1000, 1000},
+                        Case{kSegment, true, -1000, 1000}, Case{kSegment, true, -300, 300}}) {
+    RunOptions wholeOptions;
+    wholeOptions.withLog = c.withLog;
+    wholeOptions.lower = c.lower;
+    wholeOptions.upper = c.upper;
+    const Result whole = run(ch, wholeOptions);
+    EXPECT_EQ(whole.code, 0);
+    for (double d : whole.damages) EXPECT_GT(d, 0.0);
+    if (c.upper < 1000) {
+      EXPECT_NE(whole.log.find("Overflow counting"), std::string::npos);
+    }
+    for (unsigned workers : {1u, 2u, 5u}) {
+      RunOptions o = wholeOptions;
+      o.segment = c.segment;
+      o.workers = workers;
+      expectSame(run(ch, o), whole,
+                 "segment " + std::to_string(c.segment) + (c.withLog ? ", log" : "") + ", range " +
+                     std::to_string(c.upper) + ", workers " + std::to_string(workers));
+    }
+  }
+}
+
+// ---- Blocks scanned ahead ---------------------------------------------------------------------
+
+// With fewer channels than workers, idle workers find the turning points of blocks read ahead
+// of their channel's turn, each block on its own, and the channel's own work joins them on. One
+// channel, read in blocks of 65536 samples, with at block starts: a plateau across the start, a
+// whole block on one value, a first step that turns the direction at once, a plateau that ends
+// at the start, and from one block on values that single precision does not hold. The count
+// must be that of one worker and of the samples read again, for any worker count.
+TEST(RainflowSegments, BlocksScannedAheadCountAsScannedInOrder) {
+  std::mt19937_64 rng(47);
+  std::uniform_int_distribution<int> step(-4, 4);
+  constexpr std::size_t kBlock = 65536;
+  Signal x;
+  double v = 0.0;
+  for (std::size_t i = 0; i < 8 * kBlock + 1234; ++i) x.push_back(v = std::clamp(v + step(rng), -300.0, 300.0));
+  const auto at = [](std::size_t k) { return k * kBlock; };  // a block's first sample
+  for (std::size_t i = at(1) - 3; i <= at(1) + 3; ++i) x[i] = x[at(1) - 4];
+  std::fill(x.begin() + static_cast<std::ptrdiff_t>(at(2)),
+            x.begin() + static_cast<std::ptrdiff_t>(at(3)), x[at(2) - 1]);
+  x[at(3)] = x[at(3) - 1] + 50.0;
+  x[at(3) + 1] = x[at(3)] - 100.0;
+  x[at(4) - 1] = x[at(4)] = x[at(4) - 2] + 1.0;
+  x[at(4) + 1] = x[at(4)] + 2.0;
+  for (std::size_t i = at(5) + 7; i < x.size(); ++i) x[i] += 0.1;
+  const std::vector<Signal> ch{x};
+  const Result one = run(ch, {});
+  ASSERT_EQ(one.code, 0);
+  EXPECT_GT(one.cycles, 1000u);
+  RunOptions reread;
+  reread.budget = 0;
+  expectSame(run(ch, reread), one, "samples read again");
+  for (unsigned workers : {2u, 5u, 8u}) {
+    RunOptions o;
+    o.workers = workers;
+    expectSame(run(ch, o), one, "workers " + std::to_string(workers));
+    o.segment = 4096;
+    expectSame(run(ch, o), one, "in stretches, workers " + std::to_string(workers));
+  }
+}
+
+}  // namespace
