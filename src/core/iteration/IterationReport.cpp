@@ -88,7 +88,7 @@ bool CIterationReport::SetDesiredFile(const CFilename& folder, const std::string
 }
 
 bool CIterationReport::OpenReportProject(const std::string& desired, const CFilename& directory,
-                                         std::pair<int, int> counts, kv::UserReport& report) {
+                                         std::pair<int, int> counts, kv::UserReport& /*report*/) {
   if (!m_active) return false;
   m_inputs = counts.first;
   m_outputs = counts.second;

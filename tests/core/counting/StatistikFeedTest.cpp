@@ -142,7 +142,9 @@ TEST_F(StatistikFeed, ValuesAndFileEqualThoseOfReadingTheFile) {
     EXPECT_EQ(feeding.matrices, alone.matrices);
     EXPECT_TRUE(sameBits(feeding.damages, alone.damages));
     // A channel with a NaN or samples past the file's end is not counted.
-    if (!k.withNaN && k.beyond == 0 && k.samples > 10) EXPECT_GT(alone.damages[0], 0.0);
+    if (!k.withNaN && k.beyond == 0 && k.samples > 10) {
+      EXPECT_GT(alone.damages[0], 0.0);
+    }
     const int readsByCounting = input.blockReads;
     ASSERT_EQ(fed.EndFeed(a), 0);
     EXPECT_EQ(input.blockReads, readsByCounting);  // nothing read a second time

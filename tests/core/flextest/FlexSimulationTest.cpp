@@ -155,8 +155,9 @@ TEST_F(SimulatedRig, StoppingEndsTheHoldAndTheBlockPauseAtOnce) {
     sim.SetTiming(c.timing);
     shown.clear();
     sim.Start(folder(), {"A.RSP", "B.RSP"}, "trend.DAT", recorder());
-    if (c.timing.holdMs > 0)
+    if (c.timing.holdMs > 0) {
       ASSERT_TRUE(waitFor([&] { return kvtest::readBytes(dir / "A.RSP").size() == 4096; })) << c.what;
+    }
     // Waiting costs no processor time.
     rusage a{}, b{};
     getrusage(RUSAGE_SELF, &a);
