@@ -127,7 +127,11 @@ FileStatusView FileStatusFor(const std::string& file, std::uint64_t present, std
     // No rate or no planned length: there is no duration to compare with.
     status = "\n" + (rateKnown ? FormatMinSec(v.presentSeconds) : std::string("–")) + " von – [min]";
   } else if (static_cast<double>(elapsed) > 1.1 * duration) {
-    const long long repeats = static_cast<long long>(static_cast<double>(elapsed) / duration) + 1;
+    // A recording's rate can make the duration tiny against the elapsed time: the count stops at
+    // the largest one it can hold.
+    const double ratio = static_cast<double>(elapsed) / duration;
+    const long long repeats =
+        ratio < 9.0e18 ? static_cast<long long>(ratio) + 1 : std::numeric_limits<long long>::max();
     status = kv::format("\nNo of repeats %lld\n%.1f von %.1f [sec] ", repeats, v.presentSeconds, duration);
   } else {
     status = "\n" + FormatMinSec(v.presentSeconds) + " von " + FormatMinSec(duration) + " [min]";
@@ -156,8 +160,12 @@ PassesView PassesFor(int done, int target, double passDuration) {
   }
   const double share = static_cast<double>(done) / target;
   v.percent = kv::format("%.2f %%", share * 100.0);
-  v.barMaximum = 100 * static_cast<int>(share + 1.0);
-  v.barPosition = static_cast<int>(share * 100.0);
+  // Pass counts come from the rig's files: a count far beyond the target still gives a bar.
+  const auto bar = [](double x) {
+    return static_cast<int>(std::clamp(x, 0.0, static_cast<double>(std::numeric_limits<int>::max())));
+  };
+  v.barMaximum = bar(100.0 * std::floor(share + 1.0));
+  v.barPosition = bar(share * 100.0);
   return v;
 }
 

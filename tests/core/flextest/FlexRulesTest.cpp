@@ -3,6 +3,8 @@
 // plan, each as a table of cases.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <sstream>
 #include <string>
@@ -85,6 +87,8 @@ TEST(FlexRules, StatusOfTheFileBeingWritten) {
   EXPECT_EQ(FileStatusFor("A", 0, 1000, 100.0, 11).text, "A\n00:00 von 00:10 [min]");
   EXPECT_EQ(FileStatusFor("A", 500, 1000, 100.0, 25).text, "A\nNo of repeats 3\n5.0 von 10.0 [sec] ");
   EXPECT_EQ(FileStatusFor("A", 500, 1000, 100.0, -30).text, "A\n00:05 von 00:10 [min]");
+  // A rate that makes the duration vanish: the repeat count stops at its largest value.
+  EXPECT_EQ(FileStatusFor("A", 1, 1, 1e300, 1000000).text.rfind("A\nNo of repeats 9223372036854775807\n", 0), 0u);
   // No rate or no planned length: no duration, no infinity or NaN in the text.
   for (const FileStatusView& z : {FileStatusFor("A", 500, 0, 100.0, 3), FileStatusFor("A", 500, 1000, 0.0, 3)}) {
     EXPECT_EQ(z.text.find("inf"), std::string::npos) << z.text;
@@ -102,6 +106,10 @@ TEST(FlexRules, PassesDoneOfTheTarget) {
   EXPECT_EQ(v.percent, "150.00 %");
   EXPECT_EQ(v.barMaximum, 200);
   EXPECT_EQ(v.barPosition, 150);
+  // Counts from the rig's files far beyond the target keep the bar inside what it can hold.
+  const PassesView far = PassesFor(std::numeric_limits<int>::max(), 1, 1.0);
+  EXPECT_EQ(far.barMaximum, std::numeric_limits<int>::max());
+  EXPECT_EQ(far.barPosition, std::numeric_limits<int>::max());
   const PassesView none = PassesFor(3, 0, 10.0);
   EXPECT_EQ(none.percent.find("inf"), std::string::npos);
   EXPECT_EQ(none.percent, "– %");
