@@ -121,51 +121,69 @@ __attribute__((target("avx2"))) void convertPlainStepsAvx2(
   }
 }
 
+// Four registers, lane 0 of r[k] holding step k and lane 1 step k + 4 of four channels (slot i
+// for channel d[i]), transposed in their lanes and stored as eight steps of each channel.
+__attribute__((target("avx2"))) inline void transposeStore4(__m256 r0, __m256 r1, __m256 r2, __m256 r3,
+                                                            float* const* d, std::size_t j) {
+  const __m256 t0 = _mm256_unpacklo_ps(r0, r1), t1 = _mm256_unpackhi_ps(r0, r1);
+  const __m256 t2 = _mm256_unpacklo_ps(r2, r3), t3 = _mm256_unpackhi_ps(r2, r3);
+  _mm256_storeu_ps(d[0] + j, _mm256_shuffle_ps(t0, t2, 0x44));
+  _mm256_storeu_ps(d[1] + j, _mm256_shuffle_ps(t0, t2, 0xEE));
+  _mm256_storeu_ps(d[2] + j, _mm256_shuffle_ps(t1, t3, 0x44));
+  _mm256_storeu_ps(d[3] + j, _mm256_shuffle_ps(t1, t3, 0xEE));
+}
+
 // Plain 16-bit steps to floats in single precision (float(raw) * float(scale) + float(offset)),
-// blocks of eight steps by eight channels converted and transposed in registers. The same
-// operations as the plain loop's, so the floats do not depend on where a block starts.
+// the same operations as the plain loop's, so the floats do not depend on where a block starts.
+//
+// Groups of eight channels, eight steps at a time: one register holds the group's eight 16-bit
+// values of step k in its low lane and of step k + 4 in its high lane; multiplying its pairs
+// with (1, 0) and (0, 1) sign-extends the even and the odd channels to 32 bits, and four such
+// registers transposed in their lanes give eight steps of each of four channels, with no
+// lane-crossing step. The even channels of a tile go before the odd ones: four output streams
+// at a time store faster than eight (let alone sixteen), and the tile's steps are still in
+// the first-level cache for the second pass.
 __attribute__((target("avx2"))) void convertPlainStepsFloatAvx2(
     const std::int16_t* rows, std::size_t steps, int n, const float* scales,
     const float* offsets, float* const* out, std::size_t at) {
   const std::size_t N = static_cast<std::size_t>(n);
   const std::size_t steps8 = steps & ~std::size_t{7};
   const int n8 = n & ~7;
-  // Tiles of 256 steps stay in the first-level cache while every group of channels is picked
-  // out of them.
-  constexpr std::size_t kTile = 256;
-  for (std::size_t tile = 0; tile < steps8; tile += kTile) {
+  // Tiles of about 8 KiB of steps.
+  const std::size_t tileSteps = std::max<std::size_t>(64, (std::size_t{4096} / N) & ~std::size_t{7});
+  const __m256i evens = _mm256_set1_epi32(1), odds = _mm256_set1_epi32(1 << 16);
+  for (std::size_t tile = 0; tile < steps8; tile += tileSteps) {
+    const std::size_t tEnd = std::min(steps8, tile + tileSteps);
     for (int c = 0; c < n8; c += 8) {
-      const __m256 sc = _mm256_loadu_ps(scales + c);
-      const __m256 of = _mm256_loadu_ps(offsets + c);
-      float* d[8];
-      for (int k = 0; k < 8; ++k) d[k] = out[c + k] + at;
-      const std::size_t tEnd = std::min(steps8, tile + kTile);
+      float* dEven[4];
+      float* dOdd[4];
+      alignas(32) float se[8], oe[8], so[8], oo[8];
+      for (int i = 0; i < 4; ++i) {
+        // Slot i of a lane: 32-bit element i, which holds channels c + 2i and c + 2i + 1.
+        const int k = c + 2 * i;
+        dEven[i] = out[k] + at;
+        dOdd[i] = out[k + 1] + at;
+        se[i] = se[i + 4] = scales[k], oe[i] = oe[i + 4] = offsets[k];
+        so[i] = so[i + 4] = scales[k + 1], oo[i] = oo[i + 4] = offsets[k + 1];
+      }
+      const __m256 scE = _mm256_load_ps(se), ofE = _mm256_load_ps(oe);
+      const __m256 scO = _mm256_load_ps(so), ofO = _mm256_load_ps(oo);
+#define KV_STEPS(k)                                                                \
+  _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + ((k) + 4) * N),         \
+                      reinterpret_cast<const __m128i*>(p + (k) * N))
+#define KV_EVEN(k) _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_madd_epi16(KV_STEPS(k), evens)), scE), ofE)
+#define KV_ODD(k) _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_madd_epi16(KV_STEPS(k), odds)), scO), ofO)
       for (std::size_t j = tile; j < tEnd; j += 8) {
         const std::int16_t* p = rows + j * N + static_cast<std::size_t>(c);
-        __m256 r[8];
-        for (std::size_t k = 0; k < 8; ++k)  // step j + k, channels c..c + 7
-          r[k] = _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm_loadu_si128(
-                                                 reinterpret_cast<const __m128i*>(p + k * N)))),
-                                             sc),
-                               of);
-        const __m256 t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpackhi_ps(r[0], r[1]);
-        const __m256 t2 = _mm256_unpacklo_ps(r[2], r[3]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
-        const __m256 t4 = _mm256_unpacklo_ps(r[4], r[5]), t5 = _mm256_unpackhi_ps(r[4], r[5]);
-        const __m256 t6 = _mm256_unpacklo_ps(r[6], r[7]), t7 = _mm256_unpackhi_ps(r[6], r[7]);
-        // Channels 0|4, 1|5, 2|6, 3|7 of steps 0-3 (u0..u3) and of steps 4-7 (u4..u7).
-        const __m256 u0 = _mm256_shuffle_ps(t0, t2, 0x44), u1 = _mm256_shuffle_ps(t0, t2, 0xEE);
-        const __m256 u2 = _mm256_shuffle_ps(t1, t3, 0x44), u3 = _mm256_shuffle_ps(t1, t3, 0xEE);
-        const __m256 u4 = _mm256_shuffle_ps(t4, t6, 0x44), u5 = _mm256_shuffle_ps(t4, t6, 0xEE);
-        const __m256 u6 = _mm256_shuffle_ps(t5, t7, 0x44), u7 = _mm256_shuffle_ps(t5, t7, 0xEE);
-        _mm256_storeu_ps(d[0] + j, _mm256_permute2f128_ps(u0, u4, 0x20));
-        _mm256_storeu_ps(d[1] + j, _mm256_permute2f128_ps(u1, u5, 0x20));
-        _mm256_storeu_ps(d[2] + j, _mm256_permute2f128_ps(u2, u6, 0x20));
-        _mm256_storeu_ps(d[3] + j, _mm256_permute2f128_ps(u3, u7, 0x20));
-        _mm256_storeu_ps(d[4] + j, _mm256_permute2f128_ps(u0, u4, 0x31));
-        _mm256_storeu_ps(d[5] + j, _mm256_permute2f128_ps(u1, u5, 0x31));
-        _mm256_storeu_ps(d[6] + j, _mm256_permute2f128_ps(u2, u6, 0x31));
-        _mm256_storeu_ps(d[7] + j, _mm256_permute2f128_ps(u3, u7, 0x31));
+        transposeStore4(KV_EVEN(0), KV_EVEN(1), KV_EVEN(2), KV_EVEN(3), dEven, j);
       }
+      for (std::size_t j = tile; j < tEnd; j += 8) {
+        const std::int16_t* p = rows + j * N + static_cast<std::size_t>(c);
+        transposeStore4(KV_ODD(0), KV_ODD(1), KV_ODD(2), KV_ODD(3), dOdd, j);
+      }
+#undef KV_STEPS
+#undef KV_EVEN
+#undef KV_ODD
     }
   }
   // The channels and steps that do not fill a block of eight.

@@ -17,8 +17,16 @@
 
 namespace {
 
-// A 16-bit file of `n` channels whose samples cover the whole range, with runs of one value.
-void writeFile(const std::filesystem::path& path, int n, std::uint64_t samples) {
+// The raw 16-bit value of channel c (0-based) at step s (0-based): the whole range, with runs
+// of one value.
+double rawSample(int c, std::uint64_t s) {
+  return s % 11 < 3 ? 100.0 * c
+                    : static_cast<double>(static_cast<std::int64_t>((s * 7919 + c * 104729) % 65536) - 32768);
+}
+
+// A 16-bit file of `n` channels whose samples are rawSample's; with `offsets` every channel
+// has an offset (and a scale of its own) beside its scale.
+void writeFile(const std::filesystem::path& path, int n, std::uint64_t samples, bool offsets = false) {
   CLuran f(CFilename(path), 100);
   ASSERT_TRUE(f.Open(dataiotest::kCreate, true));
   f.InitNewFile(0, nullptr, n, samples, 0, 0, 1);
@@ -28,6 +36,7 @@ void writeFile(const std::filesystem::path& path, int n, std::uint64_t samples) 
     f.InitChannel(k, f.Channel(0));
     f.SetChannelDataType(k, 1);
     f.SetChannelFullScale(k, -3.7 * k, 3.7 * k + 0.3);
+    if (offsets) f.SetChannelScaleOffset(k, 3.7e-4 * k + 1.3e-5, 0.37 * k - 2.9);
   }
   f.SetSampleRate(1000.0, -1);
   f.PrepareLayout();
@@ -36,8 +45,7 @@ void writeFile(const std::filesystem::path& path, int n, std::uint64_t samples) 
   std::vector<std::vector<double>> raw(static_cast<std::size_t>(n), std::vector<double>(samples));
   for (int c = 0; c < n; ++c)
     for (std::uint64_t s = 0; s < samples; ++s)
-      raw[c][s] = s % 11 < 3 ? 100.0 * c
-                             : static_cast<double>(static_cast<std::int64_t>((s * 7919 + c * 104729) % 65536) - 32768);
+      raw[c][s] = rawSample(c, s);
   std::vector<double> step(static_cast<std::size_t>(n) + 1);
   for (std::uint64_t s = 0; s < samples; ++s) {
     for (int c = 1; c <= n; ++c) step[c] = raw[c - 1][s];
@@ -82,6 +90,42 @@ TEST(LuranFloatRead, FloatsFollowTheDoublesWhateverTheBlocks) {
       for (int c = 0; c < k.channels; ++c)
         EXPECT_EQ(std::memcmp(pieces[c].data(), whole[c].data(), whole[c].size() * sizeof(float)), 0)
             << "channel " << c + 1 << ", blocks of " << block;
+    }
+  }
+}
+
+// Every float is the single-precision product and sum of its raw value with the channel's scale
+// and offset (not zero, so that a fused multiply-add would show), rounded after each, whichever of the vector groups of
+// eight channels or the single steps around them made it, and in the right channel.
+TEST(LuranFloatRead, FloatsAreTheRoundedProductAndSumOfTheRawValues) {
+  const struct {
+    int channels;
+    std::uint64_t samples;
+  } cases[] = {{3, 21}, {8, 64}, {15, 99}, {16, 4100}, {24, 517}, {33, 300}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::to_string(k.channels) + " channels, " + std::to_string(k.samples) + " samples");
+    kvtest::TempDir dir;
+    writeFile(dir / "F.RMS", k.channels, k.samples, true);
+    CLuran f(CFilename(dir / "F.RMS"), 100);
+    ASSERT_TRUE(f.Open(dataiotest::kRead, true) && f.ReadHeader(0));
+    f.AllocateBuffers(nullptr, 0, 0);
+    ASSERT_NE(f.Channel(1)->offset, 0.0);
+    for (std::uint64_t block : {4096u, 29u}) {
+      const auto got = dataiotest::readInBlocks<float>(f, 1, block);
+      for (int c = 0; c < k.channels; ++c) {
+        // volatile: each operation rounded to float on its own, as the reader must.
+        volatile float scale = static_cast<float>(f.Channel(c + 1)->scale);
+        volatile float offset = static_cast<float>(f.Channel(c + 1)->offset);
+        std::size_t wrong = 0;
+        for (std::uint64_t s = 0; s < k.samples; ++s) {
+          volatile float product = static_cast<float>(rawSample(c, s)) * scale;
+          const float want = product + offset;
+          if (std::memcmp(&want, &got[c][s], sizeof(float)) != 0 && wrong++ < 3)
+            ADD_FAILURE() << "channel " << c + 1 << " sample " << s + 1 << ": " << got[c][s] << ", not "
+                          << want << " (blocks of " << block << ")";
+        }
+        EXPECT_EQ(wrong, 0u) << "channel " << c + 1 << ", blocks of " << block;
+      }
     }
   }
 }
