@@ -10899,6 +10899,10 @@ end of file reached!</translation>
         <translation>First</translation>
     </message>
     <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
         <source>Startpunkt           : </source>
         <translation>First sample         : </translation>
     </message>

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <filesystem>
@@ -126,6 +127,12 @@ TEST_P(StartToResultsTest, ExampleProjectBatchOpensReadableResults) {
       EXPECT_GE(canvas->width(), s->Pane()->viewport()->width()) << title;
       EXPECT_EQ(s->Pane()->Lines().front().startsWith(english ? "File " : "Datei "), true)
           << title << ": " << s->Pane()->Lines().front().toStdString();
+      // In English no word of the German summary is left, table headings included.
+      static const QRegularExpression german(
+          "\\b(Datei|Dateiname|Dateien|Objekt|Anzahl|Kanaele|Kanäle|Klassen|Ja|Nein|fehlt|Messabschnitt)\\b");
+      if (english)
+        for (const QString& line : s->Pane()->Lines())
+          EXPECT_FALSE(german.match(line).hasMatch()) << title << ": " << line.toStdString();
     }
     QString name = w->windowTitle();
     name.replace('.', '_');
