@@ -181,6 +181,8 @@ std::string CFlexMonitor::ResultBase(const std::string& name) const {
 
 bool CFlexMonitor::TakeFileList(const std::vector<CInputfileinfo>& files) {
   // The per-file tables are sized by the list the run began with; the watch may be using them.
+  // The watch reads the names under the record lock: the list changes under it too.
+  std::lock_guard<std::mutex> g(m_recordLock);
   if (files.size() != m_Files.size()) return false;
   m_Files = files;
   return true;
