@@ -40,6 +40,7 @@
 #include "platform/Parallel.h"
 #include "platform/Profile.h"
 #include "support/BenchData.h"
+#include "support/FeedLoop.h"
 #include "support/Verdict.h"
 
 namespace {
@@ -217,21 +218,7 @@ double feedEveryChannel(const std::vector<std::vector<double>>& all,
     CRainflowCounter counter;
     counter.Start(s, p0, at(p0));
     std::vector<double> piece(block);
-    for (int round = 0; round < 3 && !counter.Done(); ++round) {
-      std::uint64_t pos = counter.NextPosition();
-      while (!counter.Done()) {
-        const std::uint64_t end = pos <= p0 ? p0 : s.Last;
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(block, end - pos + 1));
-        std::copy(v.begin() + static_cast<std::ptrdiff_t>(pos - 1),
-                  v.begin() + static_cast<std::ptrdiff_t>(pos - 1 + n), piece.begin());
-        counter.Feed(piece.data(), n, pos);
-        pos += n;
-        if (pos > end) {
-          if (end == p0) break;
-          pos = s.First;
-        }
-      }
-    }
+    kvbench::FeedRoundTheLoop(counter, v.data(), s.First, s.Last, p0, piece);
     counter.SettleDamage();
     cycles[c] = counter.CycleTotal();
   });
