@@ -4,7 +4,9 @@
 // counting benchmarks report the time of one plain read of every channel through the block
 // interface, measured in the same run just before each counting run, and the ratio of the two;
 // the counting runs with the worker pool's default (the machine's hardware threads, or
-// KOLVAR_THREADS) and with one worker. The read is the plain way of reading a recording once:
+// KOLVAR_THREADS) and with one worker. Each run is also set against counting the same samples
+// from memory (CRainflowCounter::Feed over every channel, on as many workers) plus that one
+// read: what the file road adds on top of the two is its own overhead, judged at the end. The read is the plain way of reading a recording once:
 // ReadBlockPhysical of all channels on one thread, in blocks of 16,384 samples per channel (the
 // fastest block size here).
 //
@@ -26,6 +28,7 @@
 
 
 #include "core/counting/DamCalc.h"
+#include "core/counting/RainflowCounter.h"
 #include "core/counting/RainflowN.h"
 #include "core/counting/SchadFile.h"
 #include "core/dataio/Luran.h"
@@ -37,6 +40,8 @@
 #include "platform/Parallel.h"
 #include "platform/Profile.h"
 #include "support/BenchData.h"
+#include "support/FeedLoop.h"
+#include "support/Verdict.h"
 
 namespace {
 
@@ -44,6 +49,15 @@ constexpr int kChannels = 16;
 constexpr std::uint64_t kSamples = 10'000'000;
 constexpr unsigned kClasses = 64;
 constexpr unsigned kOpenRead = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
+// The file road may take at most this much more than Feed from memory plus one read pass.
+constexpr double kFileRoadLimit = 1.1;
+
+struct FileRoadCase {
+  std::string name;
+  double ratio;
+  unsigned workers;
+};
+std::vector<FileRoadCase> g_fileRoad;
 
 // The recordings (some 1.9 GB) and results of this run, in a folder of the build tree that goes
 // with everything in it when the program ends; a stopped run leaves its recordings there for
@@ -156,6 +170,62 @@ double readEveryChannel(CInputfile& f) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// Every channel of the recording in memory, read once before anything is timed.
+std::vector<std::vector<double>> channelsOf(CInputfile& f) {
+  std::vector<std::vector<double>> all(kChannels, std::vector<double>(kSamples));
+  constexpr std::uint64_t block = 16384;
+  std::vector<double*> outs(kChannels);
+  for (std::uint64_t b = 1; b <= kSamples; b += block) {
+    for (int c = 0; c < kChannels; ++c) outs[c] = all[c].data() + (b - 1);
+    f.ReadBlockPhysical(b, std::min(block, kSamples - b + 1), outs.data());
+  }
+  return all;
+}
+
+// The counting alone: each channel counted from memory as the run counts it (the same classes,
+// gate, damage and loop start, damage settled in batches), fed in blocks copied out of the
+// samples, the channels shared out to the workers of the pool. Seconds of the wall clock.
+double feedEveryChannel(const std::vector<std::vector<double>>& all,
+                        const std::vector<CMainClassInfo>& classes,
+                        const std::vector<CMainDamageParams>& damage, std::uint16_t minerFlags) {
+  constexpr std::size_t block = 16384;
+  std::vector<std::uint64_t> cycles(kChannels);
+  const auto t0 = std::chrono::steady_clock::now();
+  kv::parallelFor(kChannels, [&](std::size_t c) {
+    const std::vector<double>& v = all[c];
+    const CMainClassInfo& ci = classes[c];
+    std::vector<std::uint64_t> matrix((kClasses + 1) * (kClasses + 1), 0);
+    std::vector<double> room(1024);
+    CRainflowCounterSetup s;
+    s.First = 1;
+    s.Last = kSamples;
+    s.ClassCount = static_cast<std::uint16_t>(kClasses);
+    s.Upper = ci.Upper;
+    s.Lower = ci.Lower;
+    s.Width = (ci.Upper - ci.Lower) / kClasses;
+    s.Gate = s.Width * ci.Hysteresis / 100.0;
+    s.Channel = static_cast<int>(c) + 1;
+    s.MinerFlags = minerFlags;
+    s.Damage = &damage[c];
+    s.Matrix = matrix.data();
+    s.Pending = room.data();
+    s.PendingCapacity = room.size();
+    s.SettleWhenFull = true;
+    const auto at = [&](std::uint64_t p) { return v[p - 1]; };
+    const std::uint64_t minPos =
+        static_cast<std::uint64_t>(std::min_element(v.begin(), v.end()) - v.begin()) + 1;
+    const std::uint64_t p0 = CRainflowCounter::FindLoopStart(s.First, s.Last, minPos, at);
+    CRainflowCounter counter;
+    counter.Start(s, p0, at(p0));
+    std::vector<double> piece(block);
+    kvbench::FeedRoundTheLoop(counter, v.data(), s.First, s.Last, p0, piece);
+    counter.SettleDamage();
+    cycles[c] = counter.CycleTotal();
+  });
+  benchmark::DoNotOptimize(cycles.data());
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
 void BM_ReadEveryChannel(benchmark::State& state) {
   auto f = openRecording(static_cast<int>(state.range(0)));
   if (!f) {
@@ -251,10 +321,12 @@ void BM_RainflowEveryChannel(benchmark::State& state) {
     state.SkipWithError("counting failed; see RUN.log");
     return;
   }
-  double readSeconds = 0.0, countSeconds = 0.0;
+  const std::vector<std::vector<double>> samples = channelsOf(*f);
+  double readSeconds = 0.0, countSeconds = 0.0, feedSeconds = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
     readSeconds += readEveryChannel(*f);
+    feedSeconds += feedEveryChannel(samples, classes, damage, settings.Flags);
     state.ResumeTiming();
     const double seconds = run();
     if (seconds < 0.0) {
@@ -265,14 +337,18 @@ void BM_RainflowEveryChannel(benchmark::State& state) {
   }
   kv::setWorkerCount(0);
   const double iterations = static_cast<double>(state.iterations());
-  const double samples = static_cast<double>(kSamples) * kChannels;
+  const double sampleCount = static_cast<double>(kSamples) * kChannels;
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kSamples * kChannels));
   state.counters["workers"] = workers;
   state.counters["read_s"] = readSeconds / iterations;
   state.counters["count_s"] = countSeconds / iterations;
   state.counters["ratio"] = countSeconds / readSeconds;
-  state.counters["read_Msps"] = samples * iterations / readSeconds / 1e6;
-  state.counters["count_Msps"] = samples * iterations / countSeconds / 1e6;
+  state.counters["feed_s"] = feedSeconds / iterations;
+  state.counters["file_road"] = countSeconds / (feedSeconds + readSeconds);
+  g_fileRoad.push_back({std::string(kNames[signal]) + " ProcessChannel / (Feed + read)",
+                        countSeconds / (feedSeconds + readSeconds), workers});
+  state.counters["read_Msps"] = sampleCount * iterations / readSeconds / 1e6;
+  state.counters["count_Msps"] = sampleCount * iterations / countSeconds / 1e6;
   state.counters["first_count_s"] = firstRun;
   state.counters["first_ratio"] = firstRun / firstRead;
   state.counters["cycles_last_ch"] = static_cast<double>(cycles);
@@ -286,3 +362,12 @@ BENCHMARK(BM_RainflowEveryChannel)
     ->Iterations(3);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  kvbench::Verdict verdict;
+  for (const FileRoadCase& c : g_fileRoad) verdict.AtMost(c.name, c.ratio, kFileRoadLimit, c.workers);
+  return verdict.ExitCode();
+}

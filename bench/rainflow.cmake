@@ -3,5 +3,5 @@
 add_executable(kolvar_bench_rainflow ${CMAKE_CURRENT_SOURCE_DIR}/RainflowBench.cpp)
 target_include_directories(kolvar_bench_rainflow PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
 target_link_libraries(kolvar_bench_rainflow PRIVATE kolvar_core_counting kolvar_core_dataio
-                      benchmark::benchmark benchmark::benchmark_main)
+                      benchmark::benchmark)
 kolvar_warnings(kolvar_bench_rainflow)

@@ -21,6 +21,7 @@
 #include "core/counting/RainflowCounter.h"
 #include "core/general/MainDamageParams.h"
 #include "platform/Profile.h"
+#include "../support/FeedLoop.h"
 
 namespace {
 
@@ -98,21 +99,7 @@ Counted countOf(const std::vector<float>& v, const CMainDamageParams& damage,
   static CRainflowCounter counter;
   counter.Start(s, p0, at(p0));
   std::vector<double> block(kBlock);
-  for (int round = 0; round < 3 && !counter.Done(); ++round) {
-    std::uint64_t pos = counter.NextPosition();
-    while (!counter.Done()) {
-      const std::uint64_t end = pos <= p0 ? p0 : s.Last;
-      const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, end - pos + 1));
-      std::copy(v.begin() + static_cast<std::ptrdiff_t>(pos - 1),
-                v.begin() + static_cast<std::ptrdiff_t>(pos - 1 + n), block.begin());
-      counter.Feed(block.data(), n, pos);
-      pos += n;
-      if (pos > end) {
-        if (end == p0) break;
-        pos = s.First;
-      }
-    }
-  }
+  kvbench::FeedRoundTheLoop(counter, v.data(), s.First, s.Last, p0, block);
   counter.SettleDamage();
   return {counter.CycleTotal(), counter.DamageSum()};
 }

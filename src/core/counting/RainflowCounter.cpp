@@ -443,11 +443,18 @@ void CRainflowCounter::CountSegment(const Value* v, const std::uint32_t* offsets
   out.Matrix.assign(side * side, 0);
   out.Cycles = 0;
   out.Deepest = 0;
-  // The points not closed yet, in order; they are what the stretch leaves at the end.
-  out.Values.resize(count);
-  out.Offsets.resize(count);
-  double* sv = out.Values.data();
-  std::uint32_t* so = out.Offsets.data();
+  // The points not closed yet, in order; they are what the stretch leaves at the end. They
+  // could be every point of the stretch but are mostly a few hundred: the room for all of them
+  // is the thread's own and serves its next stretch again, rather than fresh memory of the
+  // stretch's size, cleared and faulted in, for every stretch kept until the channel is done.
+  thread_local std::vector<double> openValues;
+  thread_local std::vector<std::uint32_t> openOffsets;
+  if (openValues.size() < count) {
+    openValues.resize(count);
+    openOffsets.resize(count);
+  }
+  double* sv = openValues.data();
+  std::uint32_t* so = openOffsets.data();
   std::uint64_t* matrix = out.Matrix.data();
   std::uint64_t cycles = 0;
   // Damage as the counter takes it in batches: amplitudes, converted a batch at a time.
@@ -505,8 +512,8 @@ void CRainflowCounter::CountSegment(const Value* v, const std::uint32_t* offsets
     deepest = t > deepest ? t : deepest;
   }
   if (waiting) settle();
-  out.Values.resize(t);
-  out.Offsets.resize(t);
+  out.Values.assign(sv, sv + t);
+  out.Offsets.assign(so, so + t);
   out.Cycles = cycles;
   out.Damage = sum;
   out.Deepest = deepest;

@@ -150,8 +150,8 @@ struct CRainflowN::CountingPass {
   std::vector<ChannelRun> runs;
   bool logging = false;
   bool deferDamage = false;
-  // Whether the run's settings let a long channel be counted in stretches: not with markers or
-  // one log line per cycle, which follow the order the cycles close in.
+  // Whether a long channel is counted in stretches: with fewer channels than workers, and not
+  // with markers or one log line per cycle, which follow the order the cycles close in.
   bool splitSettings = false;
   std::vector<Ahead> ahead;
   std::vector<std::size_t> pointRuns;
@@ -212,7 +212,11 @@ CRainflowN::CountingPass::CountingPass(CRainflowN& run, const CEvaluationArgs& e
   // ahead that are thrown away. Its room takes up to half the memory of the points. Where every
   // worker has channels, each counter damages its own cycles in batches.
   deferDamage = kv::workerCount() > 1 && usedList.size() < kv::workerCount();
-  splitSettings = !self.m_markerOpen && !(logging && (self.m_options & RF_OPT_CYCLE_LOG));
+  // Stretches pay only where a worker would otherwise wait: with a channel for every worker
+  // they are work on top (a matrix and the points left for every stretch, fed again), for the
+  // same cycles as the loop counted whole.
+  splitSettings = !self.m_markerOpen && !(logging && (self.m_options & RF_OPT_CYCLE_LOG)) &&
+                  usedList.size() < kv::workerCount();
   ahead = std::vector<Ahead>(static_cast<std::size_t>(N) + 1);
 }
 

@@ -330,7 +330,8 @@ TEST(RainflowSegments, LengthsAroundTheCutsCountAsOneCounter) {
       if (L > 3) {
         EXPECT_GT(whole.damages[0], 0.0) << L;
       }
-      for (unsigned workers : {1u, 2u, 5u}) {
+      // Two channels are cut into stretches from three workers on.
+      for (unsigned workers : {1u, 2u, 3u, 5u}) {
         RunOptions o;
         o.segment = kSegment;
         o.workers = workers;
@@ -384,7 +385,8 @@ TEST(RainflowSegments, BenchmarkSignalsCountAsOneCounterOnAnyWorkers) {
     if (c.upper < 1000) {
       EXPECT_NE(whole.log.find("Overflow counting"), std::string::npos);
     }
-    for (unsigned workers : {1u, 2u, 5u}) {
+    // Four channels are cut into stretches from five workers on.
+    for (unsigned workers : {1u, 2u, 5u, 8u}) {
       RunOptions o = wholeOptions;
       o.segment = c.segment;
       o.workers = workers;
