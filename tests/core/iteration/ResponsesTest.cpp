@@ -276,7 +276,7 @@ TEST(NoiseResponse, OneRunIsRenamedAndAFailureRecordsNothing) {
   EXPECT_FALSE(fs::exists(missing.dir / "cfg.rsp")) << "no joined file with a gap is left";
 }
 
-TEST(RequestConversion, ChoicesCarryOverAndAFailureKeepsOnlyWhatWasConvertedBefore) {
+TEST(RequestConversion, ChoicesCarryOverAndAFailureOrCancelStopsTheConversion) {
   const struct {
     const char* what;
     bool secondUnreadable, cancelSecond, emptySecond;
