@@ -133,7 +133,7 @@ std::vector<std::string> ReadAdamsModelEntries(const std::vector<std::string>& l
       ++i;  // past the closing comment line
       continue;
     }
-    if (std::strtod(head.c_str() + slash + 1, nullptr) == 0.0) {
+    if (kv::parseDouble(std::string_view(head).substr(slash + 1)) == 0.0) {
       ++i;
       continue;
     }

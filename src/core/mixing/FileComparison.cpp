@@ -9,6 +9,7 @@
 #include "core/general/MainDamageParams.h"
 #include "core/mixing/MixingModel.h"
 #include "platform/Format.h"
+#include "platform/Text.h"
 
 namespace kv::mixing {
 
@@ -56,10 +57,9 @@ double nextValue(std::string& rest) {
   const std::size_t tab = rest.find('\t');
   const std::string field = rest.substr(0, tab);
   rest = tab == std::string::npos ? std::string() : rest.substr(tab + 1);
-  const char* b = field.c_str();
-  char* e = nullptr;
-  const double v = std::strtod(b, &e);
-  return e == b || !std::isfinite(v) ? 0.0 : v;
+  // Read with '.' whatever the locale: the program's locale comes from the environment.
+  const double v = kv::parseDouble(field);
+  return std::isfinite(v) ? v : 0.0;
 }
 
 }  // namespace

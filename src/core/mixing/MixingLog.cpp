@@ -8,6 +8,7 @@
 
 #include "core/mixing/MixingModel.h"
 #include "platform/Format.h"
+#include "platform/Text.h"
 
 namespace kv::mixing {
 
@@ -84,10 +85,8 @@ bool toInt(const std::string& f, int& v) {
 }
 
 double toDouble(const std::string& f) {
-  const char* b = f.c_str();
-  char* e = nullptr;
-  const double x = std::strtod(b, &e);
-  return e == b ? 0.0 : x;
+  // Read with '.' whatever the locale: the program's locale comes from the environment.
+  return kv::parseDouble(f);
 }
 
 bool writeAll(const fs::path& p, const std::vector<std::string>& lines, bool append) {

@@ -2,6 +2,8 @@
 // extreme-value coverage and the choice of covering files, and the values by counting.
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include <cmath>
 #include <fstream>
 
@@ -58,6 +60,21 @@ TEST(FileComparison, ReadsTheComparisonText) {
     CFileComparison d(namedRecords({"A.rms", "B.rms"}), 2);
     EXPECT_FALSE(d.LoadFromText(other, params)) << other;
   }
+}
+
+// The comparison text is read with '.' in a German locale too (the program takes its locale
+// from the environment).
+TEST(FileComparison, ReadsDecimalPointsInAGermanLocale) {
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale here";
+  CFileComparison c(namedRecords({"A.rms", "B.rms"}), 2);
+  std::vector<CMainDamageParams> params(2);
+  std::string text = kComparisonText;
+  text.replace(text.find("[min]\n-5"), 9, "[min]\n-5.5");
+  const bool loaded = c.LoadFromText(text, params);
+  std::setlocale(LC_NUMERIC, before.c_str());
+  ASSERT_TRUE(loaded);
+  EXPECT_DOUBLE_EQ(c.Values(kMinimum)[0][0], -5.5);
 }
 
 TEST(FileComparison, MarksScoresAndColours) {
