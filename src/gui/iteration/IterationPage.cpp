@@ -503,7 +503,11 @@ kv::vi::CMBS* CIteration::Adapter() { return m_dialog.tabs() ? m_dialog.tabs()->
 bool CIteration::ModelBeingRead() { return m_dialog.tabs() && m_dialog.tabs()->settings->IsReadingModel(); }
 // The white-noise page's model check comes with that page's own code; until then every run is
 // allowed here and the adapter's own drive check (CheckDriveChannels) refuses a wrong drive.
-bool CIteration::CheckModelChannels() { return true; }
+// The same check of the IDs against the model as the white-noise page's before its runs.
+bool CIteration::CheckModelChannels() {
+  CVI_TabCtrl* tabs = m_dialog.tabs();
+  return !tabs || !tabs->whiteNoise || tabs->whiteNoise->CheckModelChannels();
+}
 
 std::string CIteration::SaveConfigurationIfModified() { return S(m_dialog.SaveConfigurationIfModified(false)); }
 

@@ -162,6 +162,23 @@ TEST(IterationPage, FilledAndDriveCreated) {
 
 // "Simuliere" for two runs from the first drive, with the solver on the page's clock: the page
 // counts up, names the next files, and leaves the table, the info file and the report behind.
+// Before a run the page checks the drive IDs against the model as the white-noise page does:
+// an ADAMS drive whose spline the model lacks is refused; SIMPACK has no such list.
+TEST(IterationPage, ModelChannelsAreCheckedAsOnTheWhiteNoisePage) {
+  PageFixture fx;
+  CVI_Dialog d;
+  ASSERT_TRUE(fx.openDialog(d));
+  d.tabs()->inOut->driveCount->setValue(1);
+  d.Config().drives.resize(1);
+  d.Config().drives[0].id = "7";
+  d.tabs()->settings->solver->setCurrentIndex(0);
+  EXPECT_FALSE(d.tabs()->iteration->CheckModelChannels());
+  ASSERT_FALSE(fx.report.texts().empty());
+  EXPECT_EQ(fx.report.texts().back(), "Falsche SPLINE ID");
+  d.tabs()->settings->solver->setCurrentIndex(4);
+  EXPECT_TRUE(d.tabs()->iteration->CheckModelChannels());
+}
+
 TEST(IterationPage, TwoRunsThroughTheSimulateButton) {
   if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
   PageFixture fx;
