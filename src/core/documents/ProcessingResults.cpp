@@ -64,7 +64,8 @@ class CProjectOnDisk : public CProFrqDoc {
 // not made or, for a kind the host has no document of, after it was written here.
 CKolvarDoc* SaveNewProject(CDocumentHost& host, ProjectKind kind,
                            std::vector<CInputfileinfo> records, const CFilename& path, const std::string& title,
-                           const std::string* objectText, const FileProbe& probe) {
+                           const std::string* objectText, const FileProbe& probe, bool* saved = nullptr) {
+  if (saved) *saved = false;
   CKolvarDoc* target = host.NewProjectDocument(kind);
   std::unique_ptr<CProjectOnDisk> onDisk;
   if (!target) {
@@ -86,10 +87,12 @@ CKolvarDoc* SaveNewProject(CDocumentHost& host, ProjectKind kind,
   target->m_projectPath = path;
   if (objectText) target->m_objectText = *objectText;
   if (onDisk) {
-    onDisk->OnSaveDocument(path);
+    const bool ok = onDisk->OnSaveDocument(path);
+    if (saved) *saved = ok;
     return nullptr;
   }
-  host.SaveDocument(*target, path);
+  const bool ok = host.SaveDocument(*target, path);
+  if (saved) *saved = ok;
   return target;
 }
 
@@ -144,10 +147,12 @@ void OutputsAsProject(CDocumentHost& host, const std::string& title, const CFile
 
 }  // namespace
 
-CKolvarDoc* OpenProject(CDocumentHost& host, std::vector<CInputfileinfo> records, const CFilename& projectPath) {
+CKolvarDoc* OpenProject(CDocumentHost& host, std::vector<CInputfileinfo> records, const CFilename& projectPath,
+                        bool* saved) {
+  if (saved) *saved = false;
   if (records.empty()) return nullptr;
   return SaveNewProject(host, ProjectKind::TimeData, std::move(records), projectPath, projectPath.GetFileName(),
-                        nullptr, DefaultFileProbe());
+                        nullptr, DefaultFileProbe(), saved);
 }
 
 void OpenProcessingResults(CDocumentHost& host, CKolvarDoc* doc, const std::string& infix,

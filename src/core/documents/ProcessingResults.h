@@ -45,8 +45,9 @@ void OpenBatchResultProject(CDocumentHost& host, CKolvarDoc& doc, const std::str
 // Opens a new time-data project made of the records (their data files in the records' folder)
 // and saves it under `projectPath`. Returns the new document (owned by the host), or null when
 // the records make no project or the host has no project document (the file is then still
-// written).
-CKolvarDoc* OpenProject(CDocumentHost& host, std::vector<CInputfileinfo> records, const CFilename& projectPath);
+// written). `saved`, when given, tells whether the project file was written.
+CKolvarDoc* OpenProject(CDocumentHost& host, std::vector<CInputfileinfo> records, const CFilename& projectPath,
+                        bool* saved = nullptr);
 
 // Hands a prepared file list to a project document of any of the three kinds; false when the
 // list is empty or the document is no project.

@@ -46,7 +46,6 @@ CFilename WriteCollectiveProject(const std::vector<CInputfileinfo>& records, con
   namespace fs = std::filesystem;
   std::error_code ec;
   const bool existed = fs::exists(path.ToPath(), ec);
-  const fs::file_time_type before = existed ? fs::last_write_time(path.ToPath(), ec) : fs::file_time_type::min();
   if (existed) {
     // The name goes in place of "%s"; the text itself is never a format of its own.
     std::string text = kv::LoadString(35762);
@@ -55,11 +54,12 @@ CFilename WriteCollectiveProject(const std::vector<CInputfileinfo>& records, con
         kv::MsgAnswer::Yes)
       return {};
   }
-  CKolvarDoc* doc = OpenProject(host, std::move(chosen), path);
+  // The save says whether the file was written: a file time compared with the one before
+  // cannot, since a rewrite within the clock's tick keeps the same time.
+  bool saved = false;
+  CKolvarDoc* doc = OpenProject(host, std::move(chosen), path, &saved);
   if (opened) *opened = doc;
-  // Written when a document came of it, or when the file is there now and newer than before.
-  const bool written = doc || (fs::exists(path.ToPath(), ec) && (!existed || fs::last_write_time(path.ToPath(), ec) != before));
-  return written ? path : CFilename();
+  return doc || saved ? path : CFilename();
 }
 
 }  // namespace kv::mixing

@@ -130,9 +130,11 @@ TEST_P(StartToResultsTest, ExampleProjectBatchOpensReadableResults) {
       // In English no word of the German summary is left, table headings included.
       static const QRegularExpression german(
           "\\b(Datei|Dateiname|Dateien|Objekt|Anzahl|Kanaele|Kanäle|Klassen|Ja|Nein|fehlt|Messabschnitt)\\b");
-      if (english)
-        for (const QString& line : s->Pane()->Lines())
+      if (english) {
+        for (const QString& line : s->Pane()->Lines()) {
           EXPECT_FALSE(german.match(line).hasMatch()) << title << ": " << line.toStdString();
+        }
+      }
     }
     QString name = w->windowTitle();
     name.replace('.', '_');
