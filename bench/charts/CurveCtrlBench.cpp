@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "gui/charts/CurveCtrlWidget.h"
+#include "../support/Verdict.h"
 
 namespace {
 
@@ -82,8 +83,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  if (g_polyline <= 0 || g_control <= 0) return 0;
-  const double ratio = g_control / g_polyline;
-  std::printf("curve control / polyline = %.2f (limit 3.00)\n", ratio);
-  return ratio > 3.0 ? 1 : 0;
+  kvbench::Verdict verdict;
+  verdict.AtMost("curve control / polyline", g_polyline > 0 ? g_control / g_polyline : 0.0, 3.0, 1);
+  return verdict.ExitCode();
 }

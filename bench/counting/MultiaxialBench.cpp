@@ -29,6 +29,8 @@
 #include "core/general/ChannelCombinations.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
+#include "../support/Verdict.h"
+#include "platform/Parallel.h"
 
 namespace {
 
@@ -171,12 +173,13 @@ int main(int argc, char** argv) {
   });
   std::filesystem::remove_all(g_dir);
 
-  const double combineRatio = combine / (2.0 * read), countRatio = count / alone;
   std::printf("read pass (16 channels): %.1f ms\n", read * 1e3);
-  std::printf("scan + combined files (%u combinations): %.1f ms, %.2f x two read passes (at most 4)\n",
-              w, combine * 1e3, combineRatio);
-  std::printf("  of which the scan %.1f ms, the combined files %.1f ms\n", scan * 1e3, write * 1e3);
-  std::printf("multiaxial counting: %.1f ms, %.2f x counting the combined file alone (%.1f ms; at most 1.5)\n",
-              count * 1e3, countRatio, alone * 1e3);
-  return combineRatio <= 4.0 && countRatio <= 1.5 ? 0 : 1;
+  std::printf("scan + combined files (%u combinations): %.1f ms, of which the scan %.1f ms, the combined files %.1f ms\n",
+              w, combine * 1e3, scan * 1e3, write * 1e3);
+  std::printf("multiaxial counting: %.1f ms, counting the combined file alone %.1f ms\n", count * 1e3, alone * 1e3);
+  kvbench::Verdict verdict;
+  verdict.AtMost("scan + combined files / two read passes", read > 0 ? combine / (2.0 * read) : 0.0, 4.0, 1);
+  verdict.AtMost("multiaxial counting / counting the combined file alone", alone > 0 ? count / alone : 0.0, 1.5,
+                 kv::workerCount());
+  return verdict.ExitCode();
 }

@@ -32,6 +32,8 @@
 #include "core/filetools/TextConv.h"
 #include "platform/UserReport.h"
 #include "../support/RatioReporter.h"
+#include "platform/Parallel.h"
+#include "../support/Verdict.h"
 #include "../support/BenchRpcSeries.h"
 
 namespace {
@@ -209,18 +211,18 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::filesystem::remove_all(g_dir);
-  bool ok = true;
+  kvbench::Verdict verdict;
   const auto compare = [&](const char* base, const char* run, const char* baseText, const char* runText,
                            double limit) {
     const kvbench::Timing b = reporter[base], r = reporter[run];
-    if (b.real <= 0.0 || r.real <= 0.0) return;
-    const double ratio = r.real / b.real;
-    std::printf("%s %.1f ms (CPU %.1f), %s %.1f ms (CPU %.1f), ratio %.2f (limit %.2f); CPU time %.2f\n",
-                baseText, b.real, b.cpu, runText, r.real, r.cpu, ratio, limit, r.cpu / b.cpu);
-    ok = ok && ratio <= limit;
+    if (b.real > 0.0 && r.real > 0.0)
+      std::printf("%s %.1f ms (CPU %.1f), %s %.1f ms (CPU %.1f); CPU time %.2f\n", baseText, b.real, b.cpu,
+                  runText, r.real, r.cpu, r.cpu / b.cpu);
+    verdict.AtMost(std::string(runText) + " / " + baseText, b.real > 0.0 ? r.real / b.real : 0.0, limit,
+                   kv::workerCount());
   };
   std::printf("Outputs %s.\n", g_replaceOutput ? "replaced (--replace-output)" : "new (previous removed untimed)");
   compare("ParseTextOnce", "TextConvertToRpc", "text parsed once", "text conversion", 2.5);
   compare("ReadRpcBlocks", "DataConvertRpcToLuran", "RPC III block read", "data conversion", 3.0);
-  return ok ? 0 : 1;
+  return verdict.ExitCode();
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/Parallel.h"
+#include "../support/Verdict.h"
 #include "core/counting/DamCalc.h"
 #include "core/counting/RainflowN.h"
 #include "core/counting/SchadFile.h"
@@ -207,12 +208,11 @@ int main(int argc, char** argv) {
     std::printf("pass against the counting alone: a run failed\n");
     return 1;
   }
-  const double ratio = g_counting > 0.0 ? g_pass / g_counting : 0.0;
-  const bool met = g_counting > 0.0 && g_pass > 0.0 && ratio <= kLimit;
-  std::printf("median of %d runs each: pass %.3f s, counting alone %.3f s: %.2f x (limit %.1f), %u workers: %s\n",
-              kRuns, g_pass, g_counting,
-              ratio, kLimit, kv::workerCount(), met ? "met" : "NOT met");
+  std::printf("median of %d runs each: pass %.3f s, counting alone %.3f s\n", kRuns, g_pass, g_counting);
   std::printf("counting and a statistics run reading the file again: %.3f s (pass %.2f x that)\n", g_direct,
               g_direct > 0.0 ? g_pass / g_direct : 0.0);
-  return met ? 0 : 1;
+  kvbench::Verdict verdict;
+  verdict.AtMost("pass / counting alone", g_counting > 0.0 && g_pass > 0.0 ? g_pass / g_counting : 0.0, kLimit,
+                 kv::workerCount());
+  return verdict.ExitCode();
 }

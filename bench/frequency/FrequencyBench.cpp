@@ -22,6 +22,7 @@
 #include "core/dataio/InputFactory.h"
 #include "core/frequency/PowerSpectrum.h"
 #include "platform/Parallel.h"
+#include "../support/Verdict.h"
 #include "platform/UserReport.h"
 
 namespace {
@@ -142,7 +143,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::filesystem::remove_all(g_dir);
-  const double ratio = g_read > 0 ? g_psd / g_read : 0.0;
-  std::printf("power spectrum / read pass: %.2f (limit 8)\n", ratio);
-  return ratio <= 8.0 ? 0 : 1;
+  kvbench::Verdict verdict;
+  verdict.AtMost("power spectrum / read pass", g_read > 0 ? g_psd / g_read : 0.0, 8.0, kv::workerCount());
+  return verdict.ExitCode();
 }

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/iteration/FrfEstimation.h"
+#include "../support/Verdict.h"
 
 extern char** environ;
 
@@ -132,7 +133,8 @@ print(best)
   const double ratio = ours / scipy;
   std::printf("spectra of %u drives x %u responses, N %u, %zu samples (%zu blocks)\n", kDrives, kResponses, kN, samples,
               blocks);
-  std::printf("ours  %.3f s\nscipy %.3f s\nratio %.3f (limit 2)\nresults %s\n", ours, scipy, ratio,
-              same ? "agree" : "DIFFER");
-  return ratio <= 2.0 && same ? 0 : 1;
+  std::printf("ours  %.3f s\nscipy %.3f s\nresults %s\n", ours, scipy, same ? "agree" : "DIFFER");
+  kvbench::Verdict verdict;
+  verdict.AtMost("spectra / scipy.signal.csd", ratio, 2.0, 1);
+  return same ? verdict.ExitCode() : 1;
 }

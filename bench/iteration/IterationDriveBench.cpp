@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "../support/RatioReporter.h"
+#include "../support/Verdict.h"
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/RPCFile.h"
 #include "core/iteration/DriveCorrection.h"
@@ -166,7 +167,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::filesystem::remove_all(g_dir);
   const double transforms = reporter["BM_Transforms"].real, passes = reporter["BM_DrivePasses"].real;
-  const double ratio = transforms > 0 ? passes / transforms : 0.0;
-  std::printf("both drive passes / their transforms: %.2f (limit 4)\n", ratio);
-  return ratio > 0 && ratio <= 4.0 ? 0 : 1;
+  kvbench::Verdict verdict;
+  verdict.AtMost("both drive passes / their transforms", transforms > 0 ? passes / transforms : 0.0, 4.0, 1);
+  return verdict.ExitCode();
 }

@@ -20,6 +20,7 @@
 
 #include "../support/Hdf5RawColumn.h"
 #include "../support/RatioReporter.h"
+#include "../support/Verdict.h"
 #include "core/krs/Hdf5KrsWriter.h"
 
 namespace {
@@ -125,11 +126,8 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::filesystem::remove_all(dir);
   const double raw = reporter["BM_RawColumn"].real, ours = reporter["BM_DamageRead"].real;
-  if (raw > 0.0 && ours > 0.0) {
-    const double ratio = ours / raw;
-    std::printf("raw column %.1f ms, damage read %.1f ms, ratio %.2f (limit 1.50)\n", raw, ours,
-                ratio);
-    return ratio <= 1.5 ? 0 : 1;
-  }
-  return 0;
+  std::printf("raw column %.1f ms, damage read %.1f ms\n", raw, ours);
+  kvbench::Verdict verdict;
+  verdict.AtMost("damage read / raw column", raw > 0.0 ? ours / raw : 0.0, 1.5, 1);
+  return verdict.ExitCode();
 }

@@ -28,6 +28,7 @@
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
 #include "../support/RatioReporter.h"
+#include "../support/Verdict.h"
 
 namespace {
 
@@ -175,10 +176,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::filesystem::remove_all(g_dir);
   const kvbench::Timing base = reporter["TwoReadsOneWrite"], run = reporter["EquivalentForces"];
-  if (base.real <= 0) return 0;
-  const double ratio = run.real / base.real;
-  std::printf("equivalent forces (%d strains, %d forces, back-calculation) on %u workers / two reads + one write: "
-              "%.2f (limit 3)\n",
-              kStrains, kForces, kv::workerCount(), ratio);
-  return ratio <= 3.0 ? 0 : 1;
+  kvbench::Verdict verdict;
+  verdict.AtMost("equivalent forces (" + std::to_string(kStrains) + " strains, " + std::to_string(kForces) +
+                     " forces, back-calculation) / two reads + one write",
+                 base.real > 0 ? run.real / base.real : 0.0, 3.0, kv::workerCount());
+  return verdict.ExitCode();
 }

@@ -22,6 +22,7 @@
 
 #include "../support/Hdf5RawColumn.h"
 #include "../support/RatioReporter.h"
+#include "../support/Verdict.h"
 #include "core/mixing/KrsGroupReader.h"
 
 namespace {
@@ -158,10 +159,8 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::filesystem::remove_all(dir);
   const double raw = reporter["BM_RawDamageColumn"].real, ours = reporter["BM_GroupMeans"].real;
-  if (raw > 0.0 && ours > 0.0) {
-    const double ratio = ours / raw;
-    std::printf("damage column alone %.1f ms, group means %.1f ms, ratio %.2f (limit 1.30)\n", raw, ours, ratio);
-    return ratio <= 1.3 ? 0 : 1;
-  }
-  return 0;
+  std::printf("damage column alone %.1f ms, group means %.1f ms\n", raw, ours);
+  kvbench::Verdict verdict;
+  verdict.AtMost("group means / damage column alone", raw > 0.0 ? ours / raw : 0.0, 1.3, 1);
+  return verdict.ExitCode();
 }
