@@ -276,6 +276,38 @@ std::size_t CFile::ReadScattered(const Piece* pieces, std::size_t count) {
   return total;
 }
 
+std::size_t CFile::ReadScatteredAt(const Piece* pieces, std::size_t count, std::uint64_t offset) const {
+  if (m_fd < 0) throwErrno(EBADF);
+  // A handful of pieces on the stack: this runs once per block on every worker.
+  constexpr std::size_t kOnStack = 256;
+  iovec local[kOnStack];
+  std::vector<iovec> heap;
+  iovec* io = local;
+  if (count > kOnStack) {
+    heap.resize(count);
+    io = heap.data();
+  }
+  for (std::size_t i = 0; i < count; ++i) io[i] = {pieces[i].data, pieces[i].size};
+  std::size_t total = 0, next = 0;
+  while (next < count) {
+    const int n = static_cast<int>(std::min<std::size_t>(count - next, IOV_MAX));
+    const ssize_t r = ::preadv(m_fd, io + next, n, static_cast<off_t>(offset + total));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      throwErrno(errno);
+    }
+    if (r == 0) break;
+    total += static_cast<std::size_t>(r);
+    std::size_t left = static_cast<std::size_t>(r);
+    while (next < count && left >= io[next].iov_len) left -= io[next++].iov_len;
+    if (left > 0) {
+      io[next].iov_base = static_cast<char*>(io[next].iov_base) + left;
+      io[next].iov_len -= left;
+    }
+  }
+  return total;
+}
+
 void CFile::Write(const void* buffer, std::size_t count) {
   if (m_fd < 0) throwErrno(EBADF);
   const char* p = static_cast<const char*>(buffer);

@@ -109,6 +109,9 @@ class CFile {
   // the end of the file), in few system calls: the file's bytes go straight to where the
   // caller keeps them. Read errors throw CFileException.
   std::size_t ReadScattered(const Piece* pieces, std::size_t count);
+  // The same from `offset` on, positionally (preadv): neither the file position nor any other
+  // state of the object is touched, so several threads may read at once.
+  std::size_t ReadScatteredAt(const Piece* pieces, std::size_t count, std::uint64_t offset) const;
   // Writes everything or throws CFileException (disk full, I/O error).
   virtual void Write(const void* buffer, std::size_t count);
   virtual void Flush();

@@ -349,6 +349,14 @@ class CInputfile : public CFile {
   virtual std::uint64_t ReadBlockPhysicalAt(std::uint64_t first, std::uint64_t count,
                                             double* const* out,
                                             std::vector<unsigned char>& scratch) const;
+  // The same as floats, for files whose physical values are the floats they store: each float
+  // widens to exactly the double ReadBlockPhysicalAt gives, so a caller that only compares or
+  // picks values may work on the floats and halve the bytes it passes over. Only called when
+  // ReadsFloatBlocksConcurrently answers true (which implies ReadsBlocksConcurrently).
+  virtual bool ReadsFloatBlocksConcurrently() const { return false; }
+  virtual std::uint64_t ReadBlockPhysicalFloatAt(std::uint64_t first, std::uint64_t count,
+                                                 float* const* out,
+                                                 std::vector<unsigned char>& scratch) const;
 
   // ---- Further operations --------------------------------------------------------------------
   int GetFileType() const { return m_header.fileTypeCode; }

@@ -53,6 +53,11 @@ std::uint64_t CInputfile::ReadBlockPhysicalAt(std::uint64_t, std::uint64_t, doub
   return 0;
 }
 
+std::uint64_t CInputfile::ReadBlockPhysicalFloatAt(std::uint64_t, std::uint64_t, float* const*,
+                                                   std::vector<unsigned char>&) const {
+  return 0;
+}
+
 std::uint64_t CInputfile::ReadChannelPhysical(int c, std::uint64_t first, std::uint64_t count,
                                               double* out) {
   const int n = m_header.channelCount;

@@ -115,6 +115,12 @@ class CRPCFile : public CInputfile {
   bool ReadsBlocksConcurrently() const override;
   std::uint64_t ReadBlockPhysicalAt(std::uint64_t first, std::uint64_t count, double* const* out,
                                     std::vector<unsigned char>& scratch) const override;
+  // Float files: each channel's part of a group goes straight into the caller's floats with
+  // one scattered positional read (the parts of other channels and samples around the block
+  // into the scratch memory); a file that ends inside the block reads as the doubles do.
+  bool ReadsFloatBlocksConcurrently() const override;
+  std::uint64_t ReadBlockPhysicalFloatAt(std::uint64_t first, std::uint64_t count, float* const* out,
+                                         std::vector<unsigned char>& scratch) const override;
   void SetHalfFrameMode(int mode) override;
   void SetHalfFrames(int flag);
   void ResetFrameCache() override;
@@ -209,6 +215,10 @@ class CRPCFile : public CInputfile {
   std::uint64_t readBlock(std::uint64_t first, std::uint64_t count, T* const* out);
   std::uint64_t readGroupsStraight(std::uint64_t first, std::uint64_t count, std::uint64_t done,
                                    float* const* out);
+  // The positional block reader of both value types: whole groups into the scratch memory.
+  template <typename T>
+  std::uint64_t readBlockAt(std::uint64_t first, std::uint64_t count, T* const* out,
+                            std::vector<unsigned char>& scratch) const;
 
   std::array<char, kRecordSize> m_record{};
   std::vector<CVerweilInfo> m_infos;   // time-at-level info per channel; empty: none

@@ -25,6 +25,8 @@ constexpr std::size_t kCopyPiece = 20480;
 // The block reader asks the system for about this many bytes at once: large enough for few
 // system calls, small enough to stay in the cache while the values are converted.
 constexpr std::uint64_t kReadBudget = 512u << 10;
+// The positional float reader keeps its channel map on the stack up to this many channels.
+constexpr int kMaxStraightChannels = 256;
 
 // 16-bit storage: clamped to the int16 range, rounded half away from zero.
 std::int16_t toInt16(double v) {
@@ -372,6 +374,73 @@ bool CRPCFile::ReadsBlocksConcurrently() const { return m_samples && !m_rescale 
 std::uint64_t CRPCFile::ReadBlockPhysicalAt(std::uint64_t first, std::uint64_t count,
                                             double* const* out,
                                             std::vector<unsigned char>& scratch) const {
+  return readBlockAt(first, count, out, scratch);
+}
+
+bool CRPCFile::ReadsFloatBlocksConcurrently() const {
+  return ReadsBlocksConcurrently() && m_header.dataType == 2 && m_header.channelCount > 0 &&
+         m_blockLength == static_cast<std::uint64_t>(m_header.pointsPerGroup);
+}
+
+std::uint64_t CRPCFile::ReadBlockPhysicalFloatAt(std::uint64_t first, std::uint64_t count,
+                                                 float* const* out,
+                                                 std::vector<unsigned char>& scratch) const {
+  count = BlockCount(first, count, m_sampleLimit, out);
+  if (count == 0) return 0;
+  if (!ReadsFloatBlocksConcurrently()) return readBlockAt(first, count, out, scratch);
+  const int n = m_header.channelCount;
+  const std::uint64_t ppg = static_cast<std::uint64_t>(m_header.pointsPerGroup);
+  // File samples from 0: the block is [s0, s1).
+  const std::uint64_t s0 = first + halfFrameShift() - 1, s1 = s0 + count;
+  const std::uint64_t g0 = s0 / ppg, g1 = (s1 - 1) / ppg;
+  // The channel at each place of a group (0: none).
+  int at[kMaxStraightChannels + 1] = {};
+  if (n > kMaxStraightChannels) return readBlockAt(first, count, out, scratch);
+  for (int c = 1; c <= n; ++c) {
+    const int place = m_channelOrder[static_cast<std::size_t>(c)];
+    if (place < 1 || place > n || at[place] != 0) return readBlockAt(first, count, out, scratch);
+    at[place] = c;
+  }
+  // Everything the block does not want lands in one piece of scratch memory, again and again.
+  if (scratch.size() < ppg * sizeof(float)) scratch.resize(static_cast<std::size_t>(ppg * sizeof(float)));
+  void* sink = scratch.data();
+  thread_local std::vector<Piece> pieces;
+  pieces.clear();
+  std::uint64_t skipped = 0;  // bytes before the first wanted value
+  const auto add = [&](void* data, std::uint64_t values) {
+    if (values == 0) return;
+    const std::size_t bytes = static_cast<std::size_t>(values * sizeof(float));
+    if (!data && pieces.empty()) {
+      skipped += bytes;
+      return;
+    }
+    pieces.push_back({data ? data : sink, bytes});
+  };
+  for (std::uint64_t g = g0; g <= g1; ++g) {
+    const std::uint64_t lo = std::max(s0, g * ppg), hi = std::min(s1, (g + 1) * ppg);
+    for (int place = 1; place <= n; ++place) {
+      float* dst = out[at[place] - 1];
+      add(nullptr, lo - g * ppg);
+      add(dst ? dst + (lo - s0) : nullptr, hi - lo);
+      add(nullptr, (g + 1) * ppg - hi);
+    }
+  }
+  // Nothing after the last wanted value is read.
+  std::uint64_t bytes = 0;
+  while (!pieces.empty() && pieces.back().data == sink) pieces.pop_back();
+  for (const Piece& p : pieces) bytes += p.size;
+  if (pieces.empty()) return readBlockAt(first, count, out, scratch);  // no channel wanted
+  const std::size_t got =
+      ReadScatteredAt(pieces.data(), pieces.size(), headerEnd() + g0 * groupBytes() + skipped);
+  // A file that ends inside the block: read again through whole groups, which fill the rest
+  // of a group with zeros and end where the file ends, as the doubles do.
+  if (got < bytes) return readBlockAt(first, count, out, scratch);
+  return count;
+}
+
+template <typename T>
+std::uint64_t CRPCFile::readBlockAt(std::uint64_t first, std::uint64_t count, T* const* out,
+                                    std::vector<unsigned char>& scratch) const {
   count = BlockCount(first, count, m_sampleLimit, out);
   if (count == 0) return 0;
   const std::uint64_t ppg = static_cast<std::uint64_t>(m_header.pointsPerGroup);

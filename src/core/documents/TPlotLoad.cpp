@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -63,7 +64,8 @@ struct BlockExtremes {
 // The largest and the smallest value of v[0..n), NaN passed over (-inf and +inf when all are
 // NaN). Several independent lanes: the loop runs at memory speed, not at the latency of one
 // chain of comparisons. max(x, m) answers m when x is NaN, so NaN never enters a lane.
-void RangeScalar(const double* v, std::uint64_t k, std::uint64_t n, double& mx, double& mn) {
+template <typename T>
+void RangeScalar(const T* v, std::uint64_t k, std::uint64_t n, T& mx, T& mn) {
   for (; k < n; ++k) {
     const double x = v[k];
     mx = x > mx ? x : mx;
@@ -94,14 +96,47 @@ __attribute__((target("avx2"))) void RangeAvx2(const double* v, std::uint64_t n,
   largest = mx;
   smallest = mn;
 }
+
+// The same for floats, eight to a register, with the double kernel's sixteen lanes: sample
+// k + i goes to lane i, and the lanes are combined as that kernel combines them. Widening to
+// double keeps order, equality and the sign of zero, so the extremes are the doubles' to the
+// bit, even which of -0 and +0 a block of zeros shows.
+__attribute__((target("avx2"))) void RangeAvx2(const float* v, std::uint64_t n, double& largest, double& smallest) {
+  float mx = -std::numeric_limits<float>::infinity(), mn = std::numeric_limits<float>::infinity();
+  std::uint64_t k = 0;
+  if (n >= 16) {
+    __m256 a0 = _mm256_set1_ps(mx), a1 = a0;
+    __m256 b0 = _mm256_set1_ps(mn), b1 = b0;
+    for (; k + 16 <= n; k += 16) {
+      const __m256 x0 = _mm256_loadu_ps(v + k), x1 = _mm256_loadu_ps(v + k + 8);
+      a0 = _mm256_max_ps(x0, a0), a1 = _mm256_max_ps(x1, a1);
+      b0 = _mm256_min_ps(x0, b0), b1 = _mm256_min_ps(x1, b1);
+    }
+    // As the double kernel's max_pd(x, y) and min_pd(x, y): y unless x is beyond it.
+    const auto hi = [](float x, float y) { return x > y ? x : y; };
+    const auto lo = [](float x, float y) { return x < y ? x : y; };
+    float a[16], b[16];
+    _mm256_storeu_ps(a, a0), _mm256_storeu_ps(a + 8, a1);
+    _mm256_storeu_ps(b, b0), _mm256_storeu_ps(b + 8, b1);
+    float lanes[4];
+    for (int i = 0; i < 4; ++i) lanes[i] = hi(hi(a[i], a[4 + i]), hi(a[8 + i], a[12 + i]));
+    mx = std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
+    for (int i = 0; i < 4; ++i) lanes[i] = lo(lo(b[i], b[4 + i]), lo(b[8 + i], b[12 + i]));
+    mn = std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3]));
+  }
+  RangeScalar(v, k, n, mx, mn);
+  largest = mx;
+  smallest = mn;
+}
 #endif
 
-void RangeOf(const double* v, std::uint64_t n, double& largest, double& smallest) {
+template <typename T>
+void RangeOf(const T* v, std::uint64_t n, double& largest, double& smallest) {
 #if defined(__x86_64__) && defined(__GNUC__)
   static const bool avx2 = __builtin_cpu_supports("avx2");
   if (avx2) return RangeAvx2(v, n, largest, smallest);
 #endif
-  double mx = -std::numeric_limits<double>::infinity(), mn = std::numeric_limits<double>::infinity();
+  T mx = -std::numeric_limits<T>::infinity(), mn = std::numeric_limits<T>::infinity();
   RangeScalar(v, 0, n, mx, mn);
   largest = mx;
   smallest = mn;
@@ -138,10 +173,41 @@ std::uint64_t LastEqual(const double* v, std::uint64_t from, std::uint64_t to, d
   return k - 1;
 }
 
+// The same over floats (x is one of them, widened), eight at a time as well.
+std::uint64_t FirstEqual(const float* v, std::uint64_t from, std::uint64_t to, double x) {
+  const float key = static_cast<float>(x);
+  std::uint64_t k = from;
+#if defined(__SSE2__)
+  const __m128 k4 = _mm_set1_ps(key);
+  for (; k + 8 <= to; k += 8) {
+    const __m128 e = _mm_or_ps(_mm_cmpeq_ps(_mm_loadu_ps(v + k), k4), _mm_cmpeq_ps(_mm_loadu_ps(v + k + 4), k4));
+    if (_mm_movemask_ps(e)) break;
+  }
+#endif
+  while (k < to && !(v[k] == key)) ++k;
+  return k;
+}
+
+std::uint64_t LastEqual(const float* v, std::uint64_t from, std::uint64_t to, double x) {
+  const float key = static_cast<float>(x);
+  std::uint64_t k = to;  // one past the candidate
+#if defined(__SSE2__)
+  const __m128 k4 = _mm_set1_ps(key);
+  for (; k >= from + 8; k -= 8) {
+    const float* p = v + k - 8;
+    const __m128 e = _mm_or_ps(_mm_cmpeq_ps(_mm_loadu_ps(p), k4), _mm_cmpeq_ps(_mm_loadu_ps(p + 4), k4));
+    if (_mm_movemask_ps(e)) break;
+  }
+#endif
+  while (k > from && !(v[k - 1] == key)) --k;
+  return k - 1;
+}
+
 // Folds samples at..at + n - 1 of one channel into the blocks of `step` samples from `first`:
 // per piece of a block its extremes, then their positions (the largest's last occurrence, the
 // smallest's first), merged into what the block held before (earlier samples).
-void FoldSamples(const double* v, std::uint64_t at, std::uint64_t n, std::uint64_t first,
+template <typename T>
+void FoldSamples(const T* v, std::uint64_t at, std::uint64_t n, std::uint64_t first,
                  std::uint64_t step, BlockExtremes* blocks) {
   std::uint64_t k = 0;
   while (k < n) {
@@ -182,9 +248,11 @@ std::vector<std::vector<BlockExtremes>> ScanBlocks(CInputfile& f, const std::vec
   std::vector<std::vector<BlockExtremes>> out(channels.size(),
                                               std::vector<BlockExtremes>(static_cast<std::size_t>(blocks)));
   const int n = f.GetChannelCount();
-  const auto scanRange = [&](std::uint64_t lo, std::uint64_t hi, auto&& read) {
-    std::vector<std::vector<double>> data(channels.size(), std::vector<double>(kChunk));
-    std::vector<double*> outs(static_cast<std::size_t>(n), nullptr);
+  // Samples as `type`: doubles, or floats where they widen to exactly the doubles.
+  const auto scanRange = [&](auto type, std::uint64_t lo, std::uint64_t hi, auto&& read) {
+    using T = typename decltype(type)::type;
+    std::vector<std::vector<T>> data(channels.size(), std::vector<T>(kChunk));
+    std::vector<T*> outs(static_cast<std::size_t>(n), nullptr);
     for (std::size_t u = 0; u < channels.size(); ++u) outs[static_cast<std::size_t>(channels[u] - 1)] = data[u].data();
     for (std::uint64_t at = lo; at <= hi;) {
       const std::uint64_t want = std::min(kChunk, hi - at + 1);
@@ -200,6 +268,7 @@ std::vector<std::vector<BlockExtremes>> ScanBlocks(CInputfile& f, const std::vec
   const std::uint64_t total = last - first + 1;
   const unsigned workers = kv::workerCount();
   if (f.ReadsBlocksConcurrently() && workers > 1 && total >= 4 * kChunk) {
+    const bool floats = f.ReadsFloatBlocksConcurrently();
     // Pieces of whole reduction blocks, so that no block is shared between two workers.
     const std::uint64_t pieces = std::min<std::uint64_t>(blocks, workers * 4ull);
     const std::uint64_t perPiece = (blocks + pieces - 1) / pieces;
@@ -209,12 +278,18 @@ std::vector<std::vector<BlockExtremes>> ScanBlocks(CInputfile& f, const std::vec
       const std::uint64_t lo = first + b0 * step;
       const std::uint64_t hi = std::min(last, first + (b0 + perPiece) * step - 1);
       std::vector<unsigned char> scratch;
-      scanRange(lo, hi, [&](std::uint64_t at, std::uint64_t want, double* const* o) {
-        return f.ReadBlockPhysicalAt(at, want, o, scratch);
-      });
+      // A float file is scanned as its floats: no widening pass, half the bytes to compare.
+      if (floats)
+        scanRange(std::type_identity<float>{}, lo, hi, [&](std::uint64_t at, std::uint64_t want, float* const* o) {
+          return f.ReadBlockPhysicalFloatAt(at, want, o, scratch);
+        });
+      else
+        scanRange(std::type_identity<double>{}, lo, hi, [&](std::uint64_t at, std::uint64_t want, double* const* o) {
+          return f.ReadBlockPhysicalAt(at, want, o, scratch);
+        });
     });
   } else {
-    scanRange(first, last, [&](std::uint64_t at, std::uint64_t want, double* const* o) {
+    scanRange(std::type_identity<double>{}, first, last, [&](std::uint64_t at, std::uint64_t want, double* const* o) {
       return f.ReadBlockPhysical(at, want, o);
     });
   }

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
 
 #include "../processing/ProcessingFixture.h"
 #include "PlotFakes.h"
+#include "core/dataio/RPCFile.h"
 #include "core/documents/ProjectFile.h"
 #include "core/documents/TPlotDoc.h"
+#include "platform/Parallel.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
@@ -126,6 +131,80 @@ TEST_F(TPlotLoad, ConcurrentReadsGiveTheSamePoints) {
       }
     }
   }
+}
+
+// The file object of a float RPC III file that does not offer its floats: the load scans it
+// as doubles, in the same pieces and blocks as the floats of the same file.
+struct DoublesOnlyRpc : CRPCFile {
+  using CRPCFile::CRPCFile;
+  bool ReadsFloatBlocksConcurrently() const override { return false; }
+};
+
+// A float file is scanned as its floats: the points are those of the doubles to the bit, also
+// where a block's extreme is zero and its samples hold both -0 and +0 (which of them shows
+// depends on how the scan combines its lanes), and where NaN fills part of a block or all of
+// it.
+TEST_F(TPlotLoad, FloatScanGivesTheDoublesPoints) {
+  const auto value = [](std::uint64_t s, int c) {
+    const double v = static_cast<double>((s * 7919u * static_cast<std::uint64_t>(c)) % 1999) * 0.25 - 250.0;
+    if (s % 997 == 3 || (s >= 90000 && s < 95000)) return std::nan("");
+    if (s >= 40000 && s < 60000) {  // nothing above zero, zeros of both signs
+      if (s % 5 == 0) return -0.0;
+      if (s % 7 == 0) return 0.0;
+      return -std::fabs(v) - 0.25;
+    }
+    if (s >= 60000 && s < 80000) {  // nothing below zero
+      if (s % 3 == 0) return 0.0;
+      if (s % 11 == 0) return -0.0;
+      return std::fabs(v) + 0.25;
+    }
+    return v;
+  };
+  proctest::SignalSpec spec;
+  spec.code = FT_RPC;
+  spec.channels = 3;
+  spec.samples = 150000;
+  spec.range = 1000;
+  proctest::writeSignal(dir.path(), "zeros.rsp", spec, value);
+  const auto path = dir / "zeros.rsp";
+  const auto v = proctest::channel(path, 3);
+  ASSERT_TRUE(std::signbit(v[44999]) && v[44999] == 0.0 && !std::signbit(v[42006]) && v[42006] == 0.0);
+  kv::setWorkerCount(4);
+  std::vector<std::vector<std::optional<CPlot::Point>>> points[2];
+  std::vector<double> extremes[2];
+  for (int i = 0; i < 2; ++i) {
+    CTPlotDoc d(&profile);
+    if (i == 1) {
+      auto f = std::make_unique<DoublesOnlyRpc>(CFilename(path.string()));
+      ASSERT_TRUE(f->Open(CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, true) && f->ReadHeader(1));
+      d.AddOpenFile(std::move(f));
+    }
+    d.SetFileNames({path.string()});
+    d.AddFileChannel(1, 3);
+    d.AddFileChannel(1, 1);
+    ASSERT_TRUE(d.LoadChannels(0, 1e9));
+    for (int k = 0; k < 2; ++k) {
+      points[i].push_back(d.m_plots.at(k)->m_points);
+      extremes[i].push_back(d.m_plotInfos.at(k)->m_dataMax);
+      extremes[i].push_back(d.m_plotInfos.at(k)->m_dataMin);
+    }
+  }
+  kv::setWorkerCount(0);
+  for (std::size_t k = 0; k < 2; ++k) {
+    ASSERT_EQ(points[0][k].size(), points[1][k].size()) << k;
+    std::size_t zeros = 0;
+    for (std::size_t j = 0; j < points[0][k].size(); ++j) {
+      ASSERT_EQ(points[0][k][j].has_value(), points[1][k][j].has_value()) << k << ", " << j;
+      if (!points[0][k][j]) continue;
+      EXPECT_EQ(points[0][k][j]->time, points[1][k][j]->time) << "curve " << k << ", point " << j;
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(points[0][k][j]->value), std::bit_cast<std::uint32_t>(points[1][k][j]->value))
+          << "curve " << k << ", point " << j;
+      zeros += points[0][k][j]->value == 0.0f;
+    }
+    EXPECT_GT(zeros, 100u) << k;  // the zero blocks are there
+  }
+  for (std::size_t k = 0; k < 4; ++k)
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(extremes[0][k]), std::bit_cast<std::uint64_t>(extremes[1][k])) << k;
 }
 
 TEST_F(TPlotLoad, RangesRatesAndMargins) {

@@ -2,7 +2,10 @@
 // bad headers, and round trips through the writer.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -126,6 +129,86 @@ TEST(RpcTimeHistory, ReadsFloatFileWithHalfFrame) {
   EXPECT_DOUBLE_EQ(v[3], 1.5);
   expectPositionalReadsMatch(*f, "float");
   expectPositionalReadsMatch(*g, "float, half frames");
+}
+
+// Blocks read positionally as floats hold the doubles' values narrowed, bit for bit, read by
+// several threads at once: from every sample, within a group and across groups, for all
+// channels or some, in the half-frame view, and from a file cut inside a group after it was
+// opened (the scattered read cannot fill the block). Only float files read so; a 16-bit
+// file's floats are rounded from other arithmetic.
+TEST(RpcTimeHistory, PositionalFloatReadsHoldTheDoublesValues) {
+  kvtest::TempDir dir;
+  {
+    const auto p = dir / "i.rsp";
+    kvtest::writeBytes(p, int16File());
+    bool ok = false;
+    auto f = openRpc(p, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(f->ReadsBlocksConcurrently());
+    EXPECT_FALSE(f->ReadsFloatBlocksConcurrently());
+  }
+  const auto value = [](int c, std::uint64_t s) { return c * 1000.0 + s * 0.375 - 7.0; };
+  Records r = {{"FORMAT", "BINARY_IEEE_LITTLE_END"}, {"NUM_HEADER_BLOCKS", "1"}, {"NUM_PARAMS", "10"},
+               {"FILE_TYPE", "TIME_HISTORY"}, {"DATA_TYPE", "FLOATING_POINT"}, {"CHANNELS", "3"},
+               {"PTS_PER_FRAME", "4"}, {"PTS_PER_GROUP", "8"}, {"FRAMES", "9"}, {"HALF_FRAMES", "1"}};
+  r[1].second = std::to_string(header(r).size() / 512);
+  const std::string data = groups<float>(3, 8, 36, 5, value);
+  struct Case {
+    const char* label;
+    std::size_t cutTo;  // data bytes left after opening
+    int halfFrames;
+  };
+  // A group is 3 channels of 8 floats, 96 bytes.
+  for (const Case c : {Case{"whole groups", data.size(), 0}, Case{"half frames", data.size(), 1},
+                       Case{"cut inside a group", 3 * 96 + 40, 0}}) {
+    SCOPED_TRACE(c.label);
+    const auto p = dir / "f.rsp";
+    const std::string head = header(r);
+    kvtest::writeBytes(p, head + data);
+    bool ok = false;
+    auto f = openRpc(p, ok);
+    ASSERT_TRUE(ok);
+    std::filesystem::resize_file(p, head.size() + c.cutTo);
+    f->SetHalfFrameMode(c.halfFrames);
+    ASSERT_TRUE(f->ReadsFloatBlocksConcurrently());
+    struct Block {
+      std::uint64_t first, count;
+      unsigned channels;  // bit c - 1: channel c wanted
+      std::uint64_t got = 0;
+      std::vector<std::vector<float>> values;
+    };
+    std::vector<Block> blocks;
+    for (std::uint64_t first = 1; first <= f->GetSampleCount(-1) + 1; ++first)
+      for (std::uint64_t count : {1u, 2u, 5u, 8u, 9u, 17u, 40u})
+        for (unsigned channels : {7u, 2u, 5u}) blocks.push_back({first, count, channels, 0, {}});
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < 4; ++t)
+      threads.emplace_back([&, t] {
+        std::vector<unsigned char> scratch;
+        for (std::size_t i = t; i < blocks.size(); i += 4) {
+          Block& b = blocks[i];
+          b.values.assign(3, std::vector<float>(b.count, -7.0f));
+          float* outs[3];
+          for (int k = 0; k < 3; ++k) outs[k] = (b.channels >> k & 1) ? b.values[k].data() : nullptr;
+          b.got = f->ReadBlockPhysicalFloatAt(b.first, b.count, outs, scratch);
+        }
+      });
+    for (std::thread& t : threads) t.join();
+    std::vector<unsigned char> scratch;
+    for (const Block& b : blocks) {
+      std::vector<std::vector<double>> want(3, std::vector<double>(b.count, -7.0));
+      double* outs[3];
+      for (int k = 0; k < 3; ++k) outs[k] = (b.channels >> k & 1) ? want[k].data() : nullptr;
+      const std::uint64_t got = f->ReadBlockPhysicalAt(b.first, b.count, outs, scratch);
+      ASSERT_EQ(b.got, got) << "from " << b.first << ", " << b.count << ", channels " << b.channels;
+      for (int k = 0; k < 3; ++k)
+        for (std::uint64_t j = 0; j < b.count; ++j)
+          ASSERT_EQ(std::bit_cast<std::uint32_t>(b.values[k][j]),
+                    std::bit_cast<std::uint32_t>(static_cast<float>(want[k][j])))
+              << "from " << b.first << ", " << b.count << ", channels " << b.channels << ", channel "
+              << k + 1 << ", value " << j;
+    }
+  }
 }
 
 // An edit in the half-frame view lands where that view reads it, half a frame into the data,
