@@ -180,24 +180,22 @@ namespace {
 std::uint64_t occupiedBits(double v) { return std::bit_cast<std::uint64_t>(v) << 1; }
 std::uint64_t occupiedBits(std::uint64_t v) { return v; }
 
-// The indices of the occupied cells among cells[0..count), ascending, into `at`; returns their
-// number. Runs of eight empty cells, the usual case of a fine matrix, are passed over at once.
-template <class Cell>
-std::size_t occupiedCells(const Cell* cells, std::size_t count, std::size_t* at) {
+// Calls visit(index, found) for the occupied cells among cells[0..count), ascending, and
+// returns `found` as the visits left it (each visit may count its cell or not). The cells are
+// looked at 64 at a time, as the bits of a mask whose set bits are then visited: an occupied
+// cell among empty ones, the usual case of a fine matrix, costs no mispredicted branch per
+// group of cells as a test of each group did.
+template <class Cell, class Visit>
+std::size_t occupiedCells(const Cell* cells, std::size_t count, Visit&& visit) {
   std::size_t found = 0, j = 0;
-  for (; j + 8 <= count; j += 8) {
-    std::uint64_t any = 0;
-    for (std::size_t k = 0; k < 8; ++k) any |= occupiedBits(cells[j + k]);
-    if (any == 0) continue;
-    for (std::size_t k = j; k < j + 8; ++k) {
-      at[found] = k;
-      found += occupiedBits(cells[k]) != 0;
-    }
+  for (; j + 64 <= count; j += 64) {
+    std::uint64_t bits = 0;
+    for (std::size_t k = 0; k < 64; ++k)
+      bits |= static_cast<std::uint64_t>(occupiedBits(cells[j + k]) != 0) << k;
+    for (; bits != 0; bits &= bits - 1) visit(j + static_cast<std::size_t>(std::countr_zero(bits)), found);
   }
-  for (; j < count; ++j) {
-    at[found] = j;
-    found += occupiedBits(cells[j]) != 0;
-  }
+  for (; j < count; ++j)
+    if (occupiedBits(cells[j]) != 0) visit(j, found);
   return found;
 }
 
@@ -226,19 +224,11 @@ int CRainflowN::buildCollective(CAbort* progress, int, std::vector<std::uint64_t
   // for every file would cost more than the reading itself, so each thread keeps its buffers
   // from one file to the next. Reading and unpacking set every cell.
   thread_local std::vector<double> values;
-  thread_local std::vector<std::uint64_t> stored, spareMatrix;
+  thread_local std::vector<std::uint64_t> stored, weighted;
   thread_local std::vector<std::size_t> occupied;
   stored.resize(size);
   occupied.resize(size);
-  m_matrix.swap(spareMatrix);
-  m_matrix.resize(size);
-  struct GiveBack {
-    std::vector<std::uint64_t>& matrix;
-    ~GiveBack() {
-      matrix.clear();
-      matrix.swap(spareMatrix);
-    }
-  } giveBack{m_matrix};
+  weighted.resize(size);
   // Matrices stored in the order of their values are weighted straight from the stored counts
   // (what unpacking would make of them: the same numbers, the corner cell 0); other layouts are
   // unpacked first.
@@ -258,38 +248,41 @@ int CRainflowN::buildCollective(CAbort* progress, int, std::vector<std::uint64_t
       if (a.size() < size) a.resize(size, 0);
       acc = a.data();
     }
-    // Only the occupied cells are weighted, added and handed to the damage list: most cells of
-    // a fine matrix are empty, and the collectives of all channels together are far larger than
-    // the caches. m_matrix is all 0 here and is set back to 0 cell by cell afterwards.
-    const std::size_t found =
-        direct ? occupiedCells(stored.data(), size - 1, occupied.data())
-               : occupiedCells(values.data(), size, occupied.data());
-    std::size_t kept = 0;
-    for (std::size_t f = 0; f < found; ++f) {
-      const std::size_t at = occupied[f];
-      const double count =
-          direct ? static_cast<double>(static_cast<std::int64_t>(stored[at])) : values[at];
+    // Only the occupied cells are weighted, added and handed to the damage list, as the
+    // indices of the cells kept and their weighted counts: most cells of a fine matrix are
+    // empty, and the collectives of all channels together are far larger than the caches.
+    auto weigh = [&](std::size_t at, double count, std::size_t& kept) {
       const double v = count * weight;
       const std::uint64_t m = v > 0.0 ? static_cast<std::uint64_t>(v) : 0;
-      if (m == 0) continue;
-      m_matrix[at] = m;
-      occupied[kept++] = at;
-    }
+      occupied[kept] = at;
+      weighted[kept] = m;
+      kept += m != 0;
+    };
+    const std::size_t kept =
+        direct ? occupiedCells(stored.data(), size - 1, [&](std::size_t at, std::size_t& n) {
+                   weigh(at, static_cast<double>(static_cast<std::int64_t>(stored[at])), n);
+                 })
+               : occupiedCells(values.data(), size, [&](std::size_t at, std::size_t& n) {
+                   weigh(at, values[at], n);
+                 });
     if (acc) {
       // The cells lie scattered over a collective that no cache holds: their lines are asked
       // for well before they are added to.
       constexpr std::size_t kAhead = 24;
       for (std::size_t f = 0; f < kept; ++f) {
         if (f + kAhead < kept) __builtin_prefetch(acc + occupied[f + kAhead], 1, 0);
-        acc[occupied[f]] += m_matrix[occupied[f]];
+        acc[occupied[f]] += weighted[f];
       }
     }
     const int c = static_cast<int>((*m_channels)[i]);
-    const CMainClassInfo& ci =
-        m_classInfos && i - 1 < m_classInfos->size() ? (*m_classInfos)[i - 1] : classInfoOf(c);
-    WriteChannelResults(-1, static_cast<int>(i), ci, c, 0,
-                        std::span<const std::size_t>(occupied.data(), kept));
-    for (std::size_t f = 0; f < kept; ++f) m_matrix[occupied[f]] = 0;
+    if (c >= 1) {
+      // No writer is open in a composition: of a channel's results only the damage list is
+      // written, from the cells kept; the header of the file was read when it was opened.
+      m_listIndex = static_cast<int>(i);
+      if (m_damageFile)
+        WriteDamageListOfCells(*m_damageFile, size, std::span<const std::size_t>(occupied.data(), kept),
+                               std::span<const std::uint64_t>(weighted.data(), kept), c, m_result);
+    }
     if (progress && progress->SetPercent(static_cast<int>((i + 1) * 100 / listLength))) {
       closeWriters();
       return 1;
