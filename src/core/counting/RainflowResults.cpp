@@ -180,22 +180,38 @@ namespace {
 std::uint64_t occupiedBits(double v) { return std::bit_cast<std::uint64_t>(v) << 1; }
 std::uint64_t occupiedBits(std::uint64_t v) { return v; }
 
-// Calls visit(index, found) for the occupied cells among cells[0..count), ascending, and
-// returns `found` as the visits left it (each visit may count its cell or not). The cells are
-// looked at 64 at a time, as the bits of a mask whose set bits are then visited: an occupied
-// cell among empty ones, the usual case of a fine matrix, costs no mispredicted branch per
-// group of cells as a test of each group did.
-template <class Cell, class Visit>
-std::size_t occupiedCells(const Cell* cells, std::size_t count, Visit&& visit) {
+// The indices of the occupied cells among cells[0..count), ascending, into `at`; returns their
+// number. Most cells of a fine matrix are empty: the cells are looked at in groups of eight,
+// and which groups of 64 hold an occupied cell is kept as the bits of a mask, whose set bits
+// are then gone through. A test of each group on its own was mispredicted about every third
+// group, an occupied cell among empty ones being that common.
+template <class Cell>
+std::size_t occupiedCells(const Cell* cells, std::size_t count, std::size_t* at) {
   std::size_t found = 0, j = 0;
-  for (; j + 64 <= count; j += 64) {
-    std::uint64_t bits = 0;
-    for (std::size_t k = 0; k < 64; ++k)
-      bits |= static_cast<std::uint64_t>(occupiedBits(cells[j + k]) != 0) << k;
-    for (; bits != 0; bits &= bits - 1) visit(j + static_cast<std::size_t>(std::countr_zero(bits)), found);
+  auto group = [&](std::size_t from) {
+    for (std::size_t k = from; k < from + 8; ++k) {
+      at[found] = k;
+      found += occupiedBits(cells[k]) != 0;
+    }
+  };
+  for (; j + 512 <= count; j += 512) {
+    std::uint64_t groups = 0;
+    for (std::size_t g = 0; g < 64; ++g) {
+      std::uint64_t any = 0;
+      for (std::size_t k = 0; k < 8; ++k) any |= occupiedBits(cells[j + 8 * g + k]);
+      groups |= static_cast<std::uint64_t>(any != 0) << g;
+    }
+    for (; groups != 0; groups &= groups - 1) group(j + 8 * static_cast<std::size_t>(std::countr_zero(groups)));
   }
-  for (; j < count; ++j)
-    if (occupiedBits(cells[j]) != 0) visit(j, found);
+  for (; j + 8 <= count; j += 8) {
+    std::uint64_t any = 0;
+    for (std::size_t k = 0; k < 8; ++k) any |= occupiedBits(cells[j + k]);
+    if (any != 0) group(j);
+  }
+  for (; j < count; ++j) {
+    at[found] = j;
+    found += occupiedBits(cells[j]) != 0;
+  }
   return found;
 }
 
@@ -251,20 +267,20 @@ int CRainflowN::buildCollective(CAbort* progress, int, std::vector<std::uint64_t
     // Only the occupied cells are weighted, added and handed to the damage list, as the
     // indices of the cells kept and their weighted counts: most cells of a fine matrix are
     // empty, and the collectives of all channels together are far larger than the caches.
-    auto weigh = [&](std::size_t at, double count, std::size_t& kept) {
+    const std::size_t found =
+        direct ? occupiedCells(stored.data(), size - 1, occupied.data())
+               : occupiedCells(values.data(), size, occupied.data());
+    std::size_t kept = 0;
+    for (std::size_t f = 0; f < found; ++f) {
+      const std::size_t at = occupied[f];
+      const double count =
+          direct ? static_cast<double>(static_cast<std::int64_t>(stored[at])) : values[at];
       const double v = count * weight;
       const std::uint64_t m = v > 0.0 ? static_cast<std::uint64_t>(v) : 0;
+      if (m == 0) continue;
       occupied[kept] = at;
-      weighted[kept] = m;
-      kept += m != 0;
-    };
-    const std::size_t kept =
-        direct ? occupiedCells(stored.data(), size - 1, [&](std::size_t at, std::size_t& n) {
-                   weigh(at, static_cast<double>(static_cast<std::int64_t>(stored[at])), n);
-                 })
-               : occupiedCells(values.data(), size, [&](std::size_t at, std::size_t& n) {
-                   weigh(at, values[at], n);
-                 });
+      weighted[kept++] = m;
+    }
     if (acc) {
       // The cells lie scattered over a collective that no cache holds: their lines are asked
       // for well before they are added to.
