@@ -69,18 +69,21 @@ std::size_t follow(const double* x, std::uint64_t first, std::size_t k, std::siz
 #if defined(__SSE2__)
   while (!confirmed && k + 4 <= count) {
     const __m128d a = _mm_loadu_pd(x + k), b = _mm_loadu_pd(x + k + 2);
-    // Lane by lane a > b ? a : b (maxpd) and a < b ? a : b (minpd), then the two lanes.
-    const __m128d hi = _mm_max_pd(a, b), lo = _mm_min_pd(a, b);
-    const double top = _mm_cvtsd_f64(_mm_max_sd(hi, _mm_unpackhi_pd(hi, hi)));
-    const double bottom = _mm_cvtsd_f64(_mm_min_sd(lo, _mm_unpackhi_pd(lo, lo)));
-    const double reach = Max ? (top > e ? top : e) : (bottom < e ? bottom : e);
-    const int ordered = _mm_movemask_pd(_mm_and_pd(_mm_cmpord_pd(a, a), _mm_cmpord_pd(b, b)));
-    const bool quiet = Max ? !(bottom < reach - h) : !(top > reach + h);
-    if (ordered != 3 || !quiet) {
+    // Lane by lane a > b ? a : b (maxpd) or a < b ? a : b (minpd), then the two lanes: the
+    // extreme of the four, unless one is no number (the test below then fails).
+    const __m128d two = Max ? _mm_max_pd(a, b) : _mm_min_pd(a, b);
+    const __m128d one = Max ? _mm_max_sd(two, _mm_unpackhi_pd(two, two)) : _mm_min_sd(two, _mm_unpackhi_pd(two, two));
+    const double best = _mm_cvtsd_f64(one);
+    const double reach = Max ? (best > e ? best : e) : (best < e ? best : e);
+    // Every sample on the extreme's side of the threshold, in ordered comparisons: a sample
+    // that is no number fails them.
+    const __m128d limit = _mm_set1_pd(Max ? reach - h : reach + h);
+    const int quiet = Max ? _mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(a, limit), _mm_cmpge_pd(b, limit)))
+                          : _mm_movemask_pd(_mm_and_pd(_mm_cmple_pd(a, limit), _mm_cmple_pd(b, limit)));
+    if (quiet != 3) {
       confirmed = scalar(k + 4);
       continue;
     }
-    const double best = Max ? top : bottom;
     if (Max ? best > e : best < e) {
       const __m128d target = _mm_set1_pd(best);
       const int bits = _mm_movemask_pd(_mm_cmpeq_pd(a, target)) | (_mm_movemask_pd(_mm_cmpeq_pd(b, target)) << 2);
