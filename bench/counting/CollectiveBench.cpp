@@ -6,7 +6,8 @@
 //
 //   kolvar_bench_collective [benchmark options]
 //
-// The program prints the ratio of the CPU times and fails (exit code 1) above 2.
+// The program judges the ratio of the CPU times (the composition runs on the calling thread)
+// against the limit 2 and fails (exit code 1) above it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,6 +21,8 @@
 #include "core/dataio/RPCFile.h"
 #include "core/services/MeasurementFiles.h"
 #include "platform/UserReport.h"
+
+#include "../support/Verdict.h"
 
 namespace {
 
@@ -141,8 +144,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (g_read <= 0) return 0;
-  const double ratio = g_compose / g_read;
-  std::printf("composition / one read of the 50 files (CPU time): %.2f\n", ratio);
-  return ratio > 2.0 ? 1 : 0;
+  // A run without the read (filtered out) judges nothing.
+  kvbench::Verdict verdict;
+  verdict.AtMost("composition / one read of the 50 files (CPU time)", g_read > 0 ? g_compose / g_read : 0.0,
+                 2.0, 1);
+  return verdict.ExitCode();
 }

@@ -31,6 +31,7 @@
 #include "platform/UserReport.h"
 
 #include "../support/RatioReporter.h"
+#include "../support/Verdict.h"
 
 namespace {
 
@@ -168,11 +169,13 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(g_dir);
   const kvbench::Timing read = reporter["ReadPass"], slice = reporter["WriteSlices"],
                         speed = reporter["RpmAtMaxAmp"];
-  if (read.cpu <= 0) return 0;
-  const double rs = slice.cpu / read.cpu, rm = speed.cpu / read.cpu;
-  std::printf("peak-valley slices of 16 channels / read pass: %.2f (limit 3; real time %.2f)\n", rs,
-              read.real > 0 ? slice.real / read.real : 0.0);
-  std::printf("speed at maximum amplitude / read pass: %.2f (limit 4; real time %.2f)\n", rm,
-              read.real > 0 ? speed.real / read.real : 0.0);
-  return rs <= 3.0 && rm <= 4.0 ? 0 : 1;
+  // Both evaluations run on the calling thread. A ratio whose benchmark was filtered out is
+  // named and judged by nothing.
+  const double rs = read.cpu > 0 ? slice.cpu / read.cpu : 0.0, rm = read.cpu > 0 ? speed.cpu / read.cpu : 0.0;
+  std::printf("real-time ratios: peak-valley slices %.2f, speed at maximum amplitude %.2f\n",
+              read.real > 0 ? slice.real / read.real : 0.0, read.real > 0 ? speed.real / read.real : 0.0);
+  kvbench::Verdict verdict;
+  verdict.AtMost("peak-valley slices of 16 channels / read pass (CPU time)", rs, 3.0, 1);
+  verdict.AtMost("speed at maximum amplitude / read pass (CPU time)", rm, 4.0, 1);
+  return verdict.ExitCode();
 }

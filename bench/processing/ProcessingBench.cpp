@@ -32,6 +32,7 @@
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
 #include "../support/RatioReporter.h"
+#include "../support/Verdict.h"
 
 namespace {
 
@@ -166,13 +167,16 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(g_dir);
   const kvbench::Timing read = reporter["ReadPass"], integrate = reporter["Integrate"],
                         resample = reporter["Resample"];
-  if (read.real <= 0) return 0;
-  const double ri = integrate.real / read.real, rr = resample.real / read.real;
+  const double ri = read.real > 0 ? integrate.real / read.real : 0.0,
+               rr = read.real > 0 ? resample.real / read.real : 0.0;
   // The CPU times are the calling thread's: the workers' share of a parallel run is not in them.
   std::printf("Outputs %s.\n", g_replaceOutput ? "replaced (--replace-output)" : "new (earlier outputs removed untimed)");
-  std::printf("integration with mean removal / read pass: %.2f (limit 6); CPU time %.2f\n", ri,
-              integrate.cpu / read.cpu);
-  std::printf("resampling 204.8 -> 300 Hz on %u workers / read pass: %.2f (limit 10); CPU time %.2f\n",
-              kv::workerCount(), rr, resample.cpu / read.cpu);
-  return ri <= 6.0 && rr <= 10.0 ? 0 : 1;
+  std::printf("CPU-time ratios (calling thread): integration %.2f, resampling %.2f\n",
+              read.cpu > 0 ? integrate.cpu / read.cpu : 0.0, read.cpu > 0 ? resample.cpu / read.cpu : 0.0);
+  // The integration runs on the calling thread (with its writer behind), the rate change on
+  // all workers. A ratio whose benchmark was filtered out is named and judged by nothing.
+  kvbench::Verdict verdict;
+  verdict.AtMost("integration with mean removal / read pass", ri, 6.0, 1);
+  verdict.AtMost("resampling 204.8 -> 300 Hz / read pass", rr, 10.0, kv::workerCount());
+  return verdict.ExitCode();
 }

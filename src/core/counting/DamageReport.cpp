@@ -104,8 +104,16 @@ bool scaled(double damage, double duration, const CDamCalc& s, double& out) {
 
 // ---- Damage list ------------------------------------------------------------------------------
 
-int WriteDamageList(CSchadFile& file, std::span<const std::uint64_t> matrix, int channel,
-                    CInputfile* resultFile, std::span<const std::size_t> occupiedCells) {
+namespace {
+
+// The damage list of one channel from a matrix of `matrixCells` cells: its occupied cells
+// (ascending; all of them are searched for when none are given) with their counts taken from
+// `matrix`, or with `fromCells` from `givenCounts` (one per occupied cell, none searched for)
+// where the caller has no matrix.
+// The result file's header is read again unless the caller has just read it.
+int damageList(CSchadFile& file, std::size_t matrixCells, std::span<const std::uint64_t> matrix,
+               bool fromCells, const std::uint64_t* givenCounts, int channel, CInputfile* resultFile,
+               std::span<const std::size_t> occupiedCells, bool headerRead) {
   const std::span<const CMainDamageParams> params = file.GetDamageParams();
   paramsOf(params, channel, "WriteDamageList");
   const std::vector<CClassRange>& ranges = file.GetClassRanges();
@@ -120,7 +128,7 @@ int WriteDamageList(CSchadFile& file, std::span<const std::uint64_t> matrix, int
 
   CReportFile* log = file.GetLog();
   if (log) log->WriteText("\n");
-  if (resultFile) resultFile->ReadHeader(0);
+  if (resultFile && !headerRead) resultFile->ReadHeader(0);
   const std::vector<unsigned>& takingPart = file.GetTakingPart();
   const int fileNo = file.GetFileCounter();
   if (fileNo < 1 || static_cast<std::size_t>(fileNo) > takingPart.size() ||
@@ -141,7 +149,7 @@ int WriteDamageList(CSchadFile& file, std::span<const std::uint64_t> matrix, int
   ValidateDamageParams(record, range.Channel);
   double sum = 0.0;
   bool headWritten = false;
-  if (matrix.size() >= side * side) {
+  if (matrixCells >= side * side) {
     // The value of every class centre once, not twice per occupied cell.
     std::vector<double> classValue(side);
     for (std::size_t k = 0; k < side; ++k) classValue[k] = valueOf(static_cast<double>(k) + 0.5);
@@ -151,7 +159,7 @@ int WriteDamageList(CSchadFile& file, std::span<const std::uint64_t> matrix, int
     // every row. The walk has no branch: most cells of a fine matrix are empty.
     thread_local std::vector<std::size_t> walked;
     std::span<const std::size_t> occupied = occupiedCells;
-    if (occupied.empty()) {
+    if (occupied.empty() && !fromCells) {
       walked.resize(side * side);
       std::size_t found = 0;
       for (std::size_t k = 0; k < side * side; ++k) {
@@ -185,7 +193,7 @@ int WriteDamageList(CSchadFile& file, std::span<const std::uint64_t> matrix, int
       for (std::size_t f = 0; f < found; ++f) {
         const std::size_t to = next[rowOf[f]]++;
         columns[to] = columnOf[f];
-        counts[to] = matrix[occupied[f]];
+        counts[to] = fromCells ? givenCounts[f] : matrix[occupied[f]];
       }
     }
     for (std::size_t i = 0; i < side; ++i) {
@@ -210,6 +218,21 @@ int WriteDamageList(CSchadFile& file, std::span<const std::uint64_t> matrix, int
   }
   file.AddChannelDamage(sum);
   return 1;
+}
+
+}  // namespace
+
+int WriteDamageList(CSchadFile& file, std::span<const std::uint64_t> matrix, int channel,
+                    CInputfile* resultFile, std::span<const std::size_t> occupiedCells) {
+  return damageList(file, matrix.size(), matrix, false, nullptr, channel, resultFile, occupiedCells, false);
+}
+
+int WriteDamageListOfCells(CSchadFile& file, std::size_t matrixCells,
+                           std::span<const std::size_t> cells, std::span<const std::uint64_t> counts,
+                           int channel, CInputfile* resultFile) {
+  if (counts.size() != cells.size())
+    throw std::invalid_argument("WriteDamageListOfCells: one count per cell");
+  return damageList(file, matrixCells, {}, true, counts.data(), channel, resultFile, cells, true);
 }
 
 // ---- Report head ------------------------------------------------------------------------------

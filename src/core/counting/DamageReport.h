@@ -36,6 +36,16 @@ class CResultTextFile;
 int WriteDamageList(CSchadFile& file, std::span<const std::uint64_t> matrix, int channel,
                     CInputfile* resultFile, std::span<const std::size_t> occupiedCells = {});
 
+// The same from the occupied cells alone, for a caller that holds no matrix: `cells` are the
+// ascending indices of the occupied cells of a matrix of `matrixCells` cells, counts[k] the
+// count of cells[k]. `resultFile` is one whose header the caller has read and not changed
+// since: a composition lists every channel of every file, and reading each file's header
+// again for every channel cost more than its damage. Throws std::invalid_argument as
+// WriteDamageList does, and for counts of another length than cells.
+int WriteDamageListOfCells(CSchadFile& file, std::size_t matrixCells,
+                           std::span<const std::size_t> cells, std::span<const std::uint64_t> counts,
+                           int channel, CInputfile* resultFile);
+
 // Returns 1. Throws std::invalid_argument when the file has no file records or the reference
 // file lies outside them. `times`, when given, holds the time of file record i at i + 1.
 int WriteMinerReport(CSchadFile& file, int withReference, int overrolling, const double* times);

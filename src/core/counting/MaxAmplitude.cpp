@@ -5,6 +5,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/counting/Cycles.h"
 #include "core/dataio/Inputfile.h"
 
@@ -33,6 +37,67 @@ void joinExtremes(const double* v, std::uint64_t count, double& mx, double& mn) 
   for (; k < count; ++k) a[0] = std::max(a[0], v[k]), b[0] = std::min(b[0], v[k]);
   mx = std::max(std::max(a[0], a[1]), std::max(a[2], a[3]));
   mn = std::min(std::min(b[0], b[1]), std::min(b[2], b[3]));
+}
+
+// The follow of one extreme: from e (at sample i) the running maximum (Max) or minimum of
+// x[k..count) is taken along until a sample lies more than h beyond it the other way; returns
+// that sample's position (e and i the extreme before it), or count. As the follower: the
+// threshold is the extreme minus (plus) h, the first of equal extremes is kept, and a NaN
+// sample neither confirms nor moves the extreme.
+//
+// Four samples at a time when they hold no confirmation for certain: none lies more than h
+// below (above) the greatest (least) extreme the four could reach, so the extreme is just the
+// first of the four that equals their maximum (minimum), if that is beyond e. Within a half
+// cycle that is almost every four samples, and four samples then cost a few vector
+// instructions and two well-predicted branches instead of two or three branches each (the walk
+// was most of the evaluation's time). Following the extreme without branches, by a max and a
+// conditional move per sample, was slower still: it chains every sample to the one before.
+template <bool Max>
+std::size_t follow(const double* x, std::uint64_t first, std::size_t k, std::size_t count, double h,
+                   double& extreme, std::uint64_t& index) {
+  double e = extreme;
+  std::uint64_t i = index;
+  auto scalar = [&](std::size_t end) {
+    for (; k < end; ++k) {
+      const double v = x[k];
+      if (Max ? v < e - h : v > e + h) return true;
+      if (Max ? v > e : v < e) e = v, i = first + k;
+    }
+    return false;
+  };
+  bool confirmed = false;
+#if defined(__SSE2__)
+  while (!confirmed && k + 4 <= count) {
+    const __m128d a = _mm_loadu_pd(x + k), b = _mm_loadu_pd(x + k + 2);
+    // Lane by lane a > b ? a : b (maxpd) or a < b ? a : b (minpd), then the two lanes: the
+    // extreme of the four, unless one is no number (the test below then fails).
+    const __m128d two = Max ? _mm_max_pd(a, b) : _mm_min_pd(a, b);
+    const __m128d one = Max ? _mm_max_sd(two, _mm_unpackhi_pd(two, two)) : _mm_min_sd(two, _mm_unpackhi_pd(two, two));
+    const double best = _mm_cvtsd_f64(one);
+    const double reach = Max ? (best > e ? best : e) : (best < e ? best : e);
+    // Every sample on the extreme's side of the threshold, in ordered comparisons: a sample
+    // that is no number fails them.
+    const __m128d limit = _mm_set1_pd(Max ? reach - h : reach + h);
+    const int quiet = Max ? _mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(a, limit), _mm_cmpge_pd(b, limit)))
+                          : _mm_movemask_pd(_mm_and_pd(_mm_cmple_pd(a, limit), _mm_cmple_pd(b, limit)));
+    if (quiet != 3) {
+      confirmed = scalar(k + 4);
+      continue;
+    }
+    if (Max ? best > e : best < e) {
+      const __m128d target = _mm_set1_pd(best);
+      const int bits = _mm_movemask_pd(_mm_cmpeq_pd(a, target)) | (_mm_movemask_pd(_mm_cmpeq_pd(b, target)) << 2);
+      const unsigned j = static_cast<unsigned>(__builtin_ctz(static_cast<unsigned>(bits)));
+      e = x[k + j];
+      i = first + k + j;
+    }
+    k += 4;
+  }
+#endif
+  if (!confirmed) scalar(count);
+  extreme = e;
+  index = i;
+  return k;
 }
 
 // One channel's walk: the start direction from sample 1, then half cycle after half cycle,
@@ -114,23 +179,9 @@ class Walk {
   }
 
   std::size_t followFirst(const double* x, std::uint64_t first, std::size_t k, std::size_t count) {
-    double e1 = m_e1;
-    std::uint64_t i1 = m_i1;
-    if (m_rising) {
-      for (double thr = e1 + m_h; k < count; ++k) {
-        const double v = x[k];
-        if (v > thr) return toSecond(e1, i1, first + k, v, k);
-        if (v < e1) e1 = v, i1 = first + k, thr = v + m_h;
-      }
-    } else {
-      for (double thr = e1 - m_h; k < count; ++k) {
-        const double v = x[k];
-        if (v < thr) return toSecond(e1, i1, first + k, v, k);
-        if (v > e1) e1 = v, i1 = first + k, thr = v - m_h;
-      }
-    }
-    m_e1 = e1, m_i1 = i1;
-    return k;
+    const std::size_t at = m_rising ? follow<false>(x, first, k, count, m_h, m_e1, m_i1)
+                                    : follow<true>(x, first, k, count, m_h, m_e1, m_i1);
+    return at < count ? toSecond(m_e1, m_i1, first + at, x[at], at) : at;
   }
 
   std::size_t toSecond(double e1, std::uint64_t i1, std::uint64_t i, double v, std::size_t k) {
@@ -141,31 +192,11 @@ class Walk {
   }
 
   std::size_t followSecond(const double* x, std::uint64_t first, std::size_t k, std::size_t count) {
-    double e2 = m_e2;
-    std::uint64_t i2 = m_i2;
-    if (m_rising) {
-      for (double thr = e2 - m_h; k < count; ++k) {
-        const double v = x[k];
-        if (v < thr) {
-          m_e2 = e2, m_i2 = i2;
-          complete(first + k, v);
-          return k + 1;
-        }
-        if (v > e2) e2 = v, i2 = first + k, thr = v - m_h;
-      }
-    } else {
-      for (double thr = e2 + m_h; k < count; ++k) {
-        const double v = x[k];
-        if (v > thr) {
-          m_e2 = e2, m_i2 = i2;
-          complete(first + k, v);
-          return k + 1;
-        }
-        if (v < e2) e2 = v, i2 = first + k, thr = v + m_h;
-      }
-    }
-    m_e2 = e2, m_i2 = i2;
-    return k;
+    const std::size_t at = m_rising ? follow<true>(x, first, k, count, m_h, m_e2, m_i2)
+                                    : follow<false>(x, first, k, count, m_h, m_e2, m_i2);
+    if (at == count) return at;
+    complete(first + at, x[at]);
+    return at + 1;
   }
 
   // The start direction is known at sample i; the chain starts at `start`.

@@ -181,18 +181,32 @@ std::uint64_t occupiedBits(double v) { return std::bit_cast<std::uint64_t>(v) <<
 std::uint64_t occupiedBits(std::uint64_t v) { return v; }
 
 // The indices of the occupied cells among cells[0..count), ascending, into `at`; returns their
-// number. Runs of eight empty cells, the usual case of a fine matrix, are passed over at once.
+// number. Most cells of a fine matrix are empty: the cells are looked at in groups of eight,
+// and which groups of 64 hold an occupied cell is kept as the bits of a mask, whose set bits
+// are then gone through. A test of each group on its own was mispredicted about every third
+// group, an occupied cell among empty ones being that common.
 template <class Cell>
 std::size_t occupiedCells(const Cell* cells, std::size_t count, std::size_t* at) {
   std::size_t found = 0, j = 0;
-  for (; j + 8 <= count; j += 8) {
-    std::uint64_t any = 0;
-    for (std::size_t k = 0; k < 8; ++k) any |= occupiedBits(cells[j + k]);
-    if (any == 0) continue;
-    for (std::size_t k = j; k < j + 8; ++k) {
+  auto group = [&](std::size_t from) {
+    for (std::size_t k = from; k < from + 8; ++k) {
       at[found] = k;
       found += occupiedBits(cells[k]) != 0;
     }
+  };
+  for (; j + 512 <= count; j += 512) {
+    std::uint64_t groups = 0;
+    for (std::size_t g = 0; g < 64; ++g) {
+      std::uint64_t any = 0;
+      for (std::size_t k = 0; k < 8; ++k) any |= occupiedBits(cells[j + 8 * g + k]);
+      groups |= static_cast<std::uint64_t>(any != 0) << g;
+    }
+    for (; groups != 0; groups &= groups - 1) group(j + 8 * static_cast<std::size_t>(std::countr_zero(groups)));
+  }
+  for (; j + 8 <= count; j += 8) {
+    std::uint64_t any = 0;
+    for (std::size_t k = 0; k < 8; ++k) any |= occupiedBits(cells[j + k]);
+    if (any != 0) group(j);
   }
   for (; j < count; ++j) {
     at[found] = j;
@@ -226,19 +240,11 @@ int CRainflowN::buildCollective(CAbort* progress, int, std::vector<std::uint64_t
   // for every file would cost more than the reading itself, so each thread keeps its buffers
   // from one file to the next. Reading and unpacking set every cell.
   thread_local std::vector<double> values;
-  thread_local std::vector<std::uint64_t> stored, spareMatrix;
+  thread_local std::vector<std::uint64_t> stored, weighted;
   thread_local std::vector<std::size_t> occupied;
   stored.resize(size);
   occupied.resize(size);
-  m_matrix.swap(spareMatrix);
-  m_matrix.resize(size);
-  struct GiveBack {
-    std::vector<std::uint64_t>& matrix;
-    ~GiveBack() {
-      matrix.clear();
-      matrix.swap(spareMatrix);
-    }
-  } giveBack{m_matrix};
+  weighted.resize(size);
   // Matrices stored in the order of their values are weighted straight from the stored counts
   // (what unpacking would make of them: the same numbers, the corner cell 0); other layouts are
   // unpacked first.
@@ -258,9 +264,9 @@ int CRainflowN::buildCollective(CAbort* progress, int, std::vector<std::uint64_t
       if (a.size() < size) a.resize(size, 0);
       acc = a.data();
     }
-    // Only the occupied cells are weighted, added and handed to the damage list: most cells of
-    // a fine matrix are empty, and the collectives of all channels together are far larger than
-    // the caches. m_matrix is all 0 here and is set back to 0 cell by cell afterwards.
+    // Only the occupied cells are weighted, added and handed to the damage list, as the
+    // indices of the cells kept and their weighted counts: most cells of a fine matrix are
+    // empty, and the collectives of all channels together are far larger than the caches.
     const std::size_t found =
         direct ? occupiedCells(stored.data(), size - 1, occupied.data())
                : occupiedCells(values.data(), size, occupied.data());
@@ -272,8 +278,8 @@ int CRainflowN::buildCollective(CAbort* progress, int, std::vector<std::uint64_t
       const double v = count * weight;
       const std::uint64_t m = v > 0.0 ? static_cast<std::uint64_t>(v) : 0;
       if (m == 0) continue;
-      m_matrix[at] = m;
-      occupied[kept++] = at;
+      occupied[kept] = at;
+      weighted[kept++] = m;
     }
     if (acc) {
       // The cells lie scattered over a collective that no cache holds: their lines are asked
@@ -281,15 +287,18 @@ int CRainflowN::buildCollective(CAbort* progress, int, std::vector<std::uint64_t
       constexpr std::size_t kAhead = 24;
       for (std::size_t f = 0; f < kept; ++f) {
         if (f + kAhead < kept) __builtin_prefetch(acc + occupied[f + kAhead], 1, 0);
-        acc[occupied[f]] += m_matrix[occupied[f]];
+        acc[occupied[f]] += weighted[f];
       }
     }
     const int c = static_cast<int>((*m_channels)[i]);
-    const CMainClassInfo& ci =
-        m_classInfos && i - 1 < m_classInfos->size() ? (*m_classInfos)[i - 1] : classInfoOf(c);
-    WriteChannelResults(-1, static_cast<int>(i), ci, c, 0,
-                        std::span<const std::size_t>(occupied.data(), kept));
-    for (std::size_t f = 0; f < kept; ++f) m_matrix[occupied[f]] = 0;
+    if (c >= 1) {
+      // No writer is open in a composition: of a channel's results only the damage list is
+      // written, from the cells kept; the header of the file was read when it was opened.
+      m_listIndex = static_cast<int>(i);
+      if (m_damageFile)
+        WriteDamageListOfCells(*m_damageFile, size, std::span<const std::size_t>(occupied.data(), kept),
+                               std::span<const std::uint64_t>(weighted.data(), kept), c, m_result);
+    }
     if (progress && progress->SetPercent(static_cast<int>((i + 1) * 100 / listLength))) {
       closeWriters();
       return 1;

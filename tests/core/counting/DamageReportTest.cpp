@@ -383,6 +383,53 @@ TEST(DamageList, GivenOccupiedCellsGiveTheSumAndLinesOfTheSearch) {
   EXPECT_EQ(b.substr(b.find("Class from")), a.substr(a.find("Class from")));
 }
 
+TEST(DamageList, CellsWithTheirCountsGiveTheSumAndLinesOfTheMatrix) {
+  // A composition hands over only the occupied cells and their counts, no matrix: the sum and
+  // the log must be those of the matrix, and counts that do not match the cells are refused.
+  kvtest::TempDir dir;
+  std::vector<CMainDamageParams> params{sn(1.0, 1000, 3, 3)};
+  CDamCalc settings;
+  settings.Flags = 2;
+  std::vector<CInputfileinfo> records{record("A.RMS", 1, 3.0, "")};
+  const int n = 30;
+  std::vector<std::uint64_t> m(static_cast<std::size_t>((n + 1) * (n + 1)), 0);
+  for (std::size_t k = 0; k < m.size(); k += 1 + k % 5) m[k] = 1 + k % 6;
+  m.back() = 3;  // the corner, left out either way
+  std::vector<std::size_t> cells;
+  std::vector<std::uint64_t> counts;
+  for (std::size_t k = 0; k < m.size(); ++k)
+    if (m[k] != 0) cells.push_back(k), counts.push_back(m[k]);
+  auto run = [&](const char* name, bool fromCells, double& damage) {
+    CReportFile log;
+    const CFilename logPath((dir / name).string());
+    log.OpenLog(logPath, 1);
+    CSchadFile file(CFilename((dir / name).string() + "P"), n, params, settings, records, "", &log);
+    file.AddClassRange(range(1, "X", "u", -50, 70));
+    file.SetKindText("Kollektiv");
+    file.BeginFile(10);
+    EXPECT_EQ(fromCells ? WriteDamageListOfCells(file, m.size(), cells, counts, 1, nullptr)
+                        : WriteDamageList(file, m, 1, nullptr),
+              1);
+    damage = file.GetCurrentDamages().at(0).Damage;
+    log.Close();
+    return kvtest::readBytes(logPath.ToPath());
+  };
+  double fromMatrix = 0, fromCells = 0;
+  const std::string a = run("matrix.log", false, fromMatrix), b = run("cells.log", true, fromCells);
+  EXPECT_GT(fromMatrix, 0.0);
+  EXPECT_EQ(fromCells, fromMatrix);
+  EXPECT_EQ(b.substr(b.find("Class from")), a.substr(a.find("Class from")));
+
+  CSchadFile file(CFilename((dir / "Q").string()), n, params, settings, records, "", nullptr);
+  file.AddClassRange(range(1, "X", "u", -50, 70));
+  file.BeginFile(10);
+  counts.pop_back();
+  EXPECT_THROW(WriteDamageListOfCells(file, m.size(), cells, counts, 1, nullptr), std::invalid_argument);
+  // No cells: nothing to add, the channel's damage is 0.
+  EXPECT_EQ(WriteDamageListOfCells(file, m.size(), {}, {}, 1, nullptr), 1);
+  EXPECT_EQ(file.GetCurrentDamages().at(0).Damage, 0.0);
+}
+
 TEST(DamageList, EmptyMatrixTimeDataAndBadChannels) {
   kvtest::TempDir dir;
   std::vector<CMainDamageParams> params{sn(1.0, 1000, 3, 3)};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -99,6 +100,59 @@ TEST(MaxAmplitudeTest, SharedPassesFindWhatTheFollowerFinds) {
       }
       EXPECT_GE(found, 3);
       EXPECT_FALSE(got[5].found);  // the constant channel
+    }
+  }
+}
+
+TEST(MaxAmplitudeTest, RippleSignedZerosAndGapsAsTheFollowerFindsThem) {
+  // Steep cycles with a ripple (the extreme moves on at almost every sample, the ripple turns
+  // it near the peaks), zeros of both signs on plateaus, a staircase whose every step and
+  // flat peak repeat a value and whose valleys are zeros of alternating sign, and samples
+  // that are no number: the walk must keep the first of equal extremes, with its sign, and
+  // pass over a missing sample as the follower does.
+  const std::size_t n = 20000;
+  std::vector<std::vector<double>> x(10, std::vector<double>(n));
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i);
+    x[0][i] = 2000.0 + std::sin(t * 1e-4);
+    x[1][i] = 400.0 * std::sin(t * 0.1) + 30.0 * std::sin(t * 0.37);
+    x[2][i] = i % 97 < 40 ? ((i / 3) % 2 == 0 ? -0.0 : 0.0) : 5.0 + (i % 7 == 0 ? 1.0 : 0.0);
+    x[3][i] = 60.0 * std::sin(t * 0.07) + 7.0 * std::sin(t * 1.3);
+    x[4][i] = 100.0 * std::sin(t * 0.03) + 0.5 * std::sin(t * 2.1);
+    if (i % 37 == 5) x[3][i] = std::nan("");
+    // Every third sample missing from cycles with a ripple: a gap beside every kind of sample.
+    x[9][i] = i % 3 == 2 ? std::nan("") : 50.0 * std::sin(t * 0.02) + 3.0 * std::sin(t * 0.9);
+    // The staircase with steps of 2 to 5 samples: the equal samples of a step and of the
+    // valley and peak fall on every place of the blocks of samples the walk takes at a time.
+    for (std::size_t d = 0; d < 4; ++d) {
+      const std::size_t j = (i + 100) % 200, tri = j < 100 ? j : 200 - j,
+                        step = std::min<std::size_t>(tri, 96) / (2 + d);
+      x[5 + d][i] = step == 0 ? (i % 2 ? -0.0 : 0.0) : 0.1 * static_cast<double>(step);
+    }
+  }
+  for (double fraction : {0.2, 0.03}) {
+    CMaxAmpSearch s;
+    s.first = 1;
+    s.last = n;
+    s.maxLength = 300;
+    s.hysteresisFraction = fraction;
+    s.speedChannel = 1;
+    rftest::BlockInput in(x);
+    int cancelled = 0;
+    const auto got = FindMaxAmplitudes(in, s, {}, cancelled);
+    for (int c = 2; c <= static_cast<int>(x.size()); ++c) {
+      const CMaxAmpChannel& r = got[static_cast<std::size_t>(c)];
+      rftest::BlockInput single(x);
+      const CMaxAmpChannel want = followerWalk(single, c, s, r.hysteresisUsed);
+      SCOPED_TRACE(testing::Message() << "fraction " << fraction << " channel " << c);
+      EXPECT_TRUE(r.found);
+      EXPECT_EQ(r.found, want.found);
+      EXPECT_EQ(r.range, want.range);
+      EXPECT_EQ(std::signbit(r.maximum), std::signbit(want.maximum));
+      EXPECT_EQ(r.maximum, want.maximum);
+      EXPECT_EQ(std::signbit(r.minimum), std::signbit(want.minimum));
+      EXPECT_EQ(r.minimum, want.minimum);
+      EXPECT_EQ(r.position, want.position);
     }
   }
 }
