@@ -469,7 +469,8 @@ TEST_F(FirRunTest, CancelWritesNoSamplesAndStopsTheRun) {
 // blocks' seams (the first block alone, one more or one less than whole waves of blocks, more
 // than one read block) gives the bytes of one worker. The signal holds still across every seam,
 // where a block taken with the wrong inputs would still look plausible. The two-channel rows
-// have filters of different lengths, whose blocks become ready at different times.
+// have filters of different lengths, whose blocks become ready at different times; the
+// three-channel row adds a channel copied as it is, which runs ahead of the filtered ones.
 TEST_F(FirRunTest, OneChannelOnSeveralWorkersGivesTheBytesOfOne) {
   std::vector<float> h;
   ASSERT_TRUE(DesignFilter(lowPass(30, 801), 1000, true, h));
@@ -483,7 +484,7 @@ TEST_F(FirRunTest, OneChannelOnSeveralWorkersGivesTheBytesOfOne) {
   const Row rows[] = {{a - 1, true, 1},      {a, true, 1},          {a + 1, true, 1},
                       {5 * a - 1, true, 1},  {5 * a, true, 1},      {5 * a + 1, true, 1},
                       {10 * a + 1, true, 1}, {7 * a + 3, false, 1}, {9 * a - 2, true, 2},
-                      {9 * a - 2, false, 2}};
+                      {9 * a - 2, false, 2}, {6 * a + 5, true, 3}};
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.samples << " samples, zero phase " << row.zeroPhase << ", "
                                     << row.channels << " channels");
