@@ -455,13 +455,16 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
       spanMost = std::max(spanMost, k.Span());
     }
   // Each stream holds the inputs of its blocks in the queue and of the next ones being fed: a
-  // transform block, two more advances (one row of blocks being computed, the next one ready
-  // for the queue) and a read block.
+  // transform block, `rows` more advances (blocks being computed, the next ones ready for the
+  // queue) and a read block. Two rows where the channels alone keep every worker busy; a few
+  // channels need more blocks each in the queue (one long channel alone as many as there are
+  // workers, and one more).
+  const std::size_t rows = std::max<std::size_t>(2, (workers + 1 + std::max<std::size_t>(filtered, 1) - 1) / std::max<std::size_t>(filtered, 1) + 1);
   std::size_t inputRing = 1;
   for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
     if (active[i]) {
       const FirKernel& k = *kernels[kernelOf[i]];
-      inputRing = std::max<std::size_t>(inputRing, static_cast<std::size_t>(std::min<std::uint64_t>(count, k.BlockLength() + 2 * k.Advance() + length)));
+      inputRing = std::max<std::size_t>(inputRing, static_cast<std::size_t>(std::min<std::uint64_t>(count, k.BlockLength() + rows * k.Advance() + length)));
     }
   // Each channel's filtered (or copied) samples wait in a ring until written: the block in
   // flight to the file, the rows of blocks in the queue and at work, and what a channel copied
@@ -470,7 +473,7 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
   // waves of four blocks per channel that was a fifth of the run's time). Every ring has the
   // same size, so that a sample's place is the same in all of them; the rings grow only when
   // nothing else can move on.
-  std::size_t ringSize = static_cast<std::size_t>(3 * widest + spanMost + 2 * length);
+  std::size_t ringSize = static_cast<std::size_t>((rows + 1) * widest + spanMost + 2 * length);
   std::vector<double> lo(static_cast<std::size_t>(n), 0.0), hi(static_cast<std::size_t>(n), 0.0);
   // Transform memory, one per worker, kept for the second pass.
   std::mutex scratchMutex;
