@@ -523,7 +523,9 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
     };
     std::vector<const float*> rows(static_cast<std::size_t>(n)), rows2(static_cast<std::size_t>(n));
     StepWriter writer(*out, length);
-    BlockReadAhead reader(*in, 1, count, length, kReadAhead + 1, kReadAhead);
+    // Float inputs read as floats, which is all the streams keep.
+    const bool floats = ReadsExactFloats(*in);
+    BlockReadAhead reader(*in, 1, count, length, kReadAhead + 1, kReadAhead, floats);
     const int channels = in->GetChannelCount();
     std::uint64_t len = 0, done = 0;
     bool cancelled = false;
@@ -709,7 +711,10 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
         }
       }
     };
-    while (BlockBuffers* xb = reader.Next(len, done)) {
+    for (;;) {
+      BlockBuffers* xb = nullptr;
+      float* const* xf = nullptr;
+      if (floats ? !(xf = reader.NextFloat(len, done)) : !(xb = reader.Next(len, done))) break;
       roomForCopies();
       // A stream whose ring would have to move for this block waits for its blocks at work.
       for (std::size_t i = 0; i < streams.size(); ++i)
@@ -717,9 +722,7 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
           collect(true);
           handOff();
         }
-      for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
-        const int c = ChannelAt(static_cast<int>(i) + 1);
-        const double* src = c >= 1 && c <= channels ? (*xb)[c] : nullptr;
+      auto feed = [&](std::size_t i, const auto* src) {
         if (streams[i]) {
           streams[i]->Feed(src, static_cast<std::size_t>(len));
         } else {
@@ -727,6 +730,12 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
           const std::uint64_t from = std::max(done + 1, have[i] + 1), to = std::min(done + len, end);
           if (from <= to) put(i, src ? src + (from - done - 1) : src, static_cast<std::size_t>(to - from + 1));
         }
+      };
+      for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+        const int c = ChannelAt(static_cast<int>(i) + 1);
+        const bool there = c >= 1 && c <= channels;
+        if (floats) feed(i, there ? static_cast<const float*>(xf[c - 1]) : nullptr);
+        else feed(i, there ? static_cast<const double*>((*xb)[c]) : nullptr);
       }
       collect(false);
       plan();

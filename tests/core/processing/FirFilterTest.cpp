@@ -400,6 +400,39 @@ TEST_F(FirRunTest, SameBytesForAnyWorkerCountAndEachFileItsOwnRange) {
   EXPECT_EQ(channel(dir / "BF.RMS", 1).size(), 1700u);
 }
 
+TEST_F(FirRunTest, RpcFloatInputReadAsFloatsGivesTheValuesOfOtherFormats) {
+  // RPC III float channels are read as floats, other inputs as doubles narrowed by the
+  // streams: the same values. Three read blocks and a short last one (whole RPC III frames of
+  // 1024), a filtered and a copied channel, on one worker and on several.
+  const std::uint64_t samples = 97 * 1024;
+  for (auto [name, code] : {std::pair<const char*, int>{"A.RMS", FT_LURAN}, {"B.RSP", FT_RPC}}) {
+    SignalSpec spec;
+    spec.code = code;
+    spec.channels = 2;
+    spec.samples = samples;
+    spec.rate = 1000.0;
+    writeSignal(dir.path(), name, spec, [](std::uint64_t s, int c) { return value(s, c) + 1e-7 * static_cast<double>(s % 7); });
+  }
+  auto rpc = openOutput(dir / "B.RSP");
+  ASSERT_TRUE(rpc);
+  EXPECT_TRUE(ReadsExactFloats(*rpc));
+  rpc.reset();
+  for (unsigned workers : {1u, 3u}) {
+    kv::setWorkerCount(workers);
+    for (auto [name, code] : {std::pair<const char*, int>{"A.RMS", FT_LURAN}, {"B.RSP", FT_RPC}}) {
+      CKolvarDoc doc = doc2({0, 1, 2}, {record(name, code)});
+      FIRFilter cmd(doc, report);
+      cmd.m_records[0] = lowPass(30, 801);
+      ASSERT_TRUE(cmd.FilterFiles(progress)) << name;
+    }
+    for (int c = 1; c <= 2; ++c) {
+      const V luran = channel(dir / "AF.RMS", c), fromFloats = channel(dir / "BF.RSP", c);
+      ASSERT_EQ(fromFloats.size(), samples);
+      EXPECT_EQ(fromFloats, luran) << "channel " << c << ", " << workers << " workers";
+    }
+  }
+}
+
 TEST_F(FirRunTest, FilteredValuesBeyondTheRangeWidenIt) {
   // A square wave at full scale in 16 bits: the low pass overshoots it.
   SignalSpec spec;
