@@ -492,6 +492,22 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
   // The streams' input rings side by side in one region: a region per ring would leave most
   // of a huge page unused each.
   kv::LargeArray<float> inputs(static_cast<std::size_t>(n) * inputRing);
+  // The rings of filtered samples waiting for the writer (see the pass), kept for a second pass.
+  std::vector<kv::LargeArray<float>> ring(static_cast<std::size_t>(n));
+  for (auto& r : ring) r.allocate(ringSize);
+  // Every page of the rings touched once on all workers before the pass: the system clears a
+  // page at its first touch, and in the pass that fell to this thread's feeding and held up
+  // the first blocks (measured: the workers waited some 65 ms for them, a tenth of the run).
+  {
+    constexpr std::size_t kPiece = std::size_t{1} << 19;  // floats, 2 MB
+    std::vector<std::pair<float*, std::size_t>> pieces;
+    auto cut = [&](float* p, std::size_t size) {
+      for (std::size_t at = 0; at < size; at += kPiece) pieces.emplace_back(p + at, std::min(kPiece, size - at));
+    };
+    cut(inputs.data(), inputs.size());
+    for (auto& r : ring) cut(r.data(), r.size());
+    kv::parallelFor(pieces.size(), [&](std::size_t k) { std::fill(pieces[k].first, pieces[k].first + pieces[k].second, 0.0f); });
+  }
   auto pass = [&]() -> bool {
     std::vector<std::unique_ptr<FirStream>> streams(static_cast<std::size_t>(n));
     for (std::size_t i = 0; i < streams.size(); ++i)
@@ -503,8 +519,6 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
     // them up to have[i]. Samples up to `handed` are given to the writer; those up to `freed`
     // are written, and only their places may be filled again.
     const std::uint64_t base = first >= 1 ? first : 1;
-    std::vector<kv::LargeArray<float>> ring(static_cast<std::size_t>(n));
-    for (auto& r : ring) r.allocate(ringSize);
     std::vector<std::uint64_t> have(static_cast<std::size_t>(n), base - 1);
     std::uint64_t handed = base - 1, freed = base - 1;
     // k more samples of channel i from y (null: zeros).
