@@ -423,10 +423,17 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
     kernelOf[i] = k;
   }
   kernels.resize(kernelTaps.size());
-  kv::parallelFor(kernels.size(), [&](std::size_t k) {
-    const std::vector<float>& h = taps[kernelTaps[k]];
-    kernels[k] = std::make_unique<FirKernel>(h.data(), h.size(), m_zeroPhase, longest);
-  });
+  // The kernels' sizes, known before they are made (the rings are laid out and touched while
+  // the kernels are made).
+  struct Shape {
+    std::size_t span, block, advance;
+  };
+  std::vector<Shape> shapes;
+  for (std::size_t k : kernelTaps) {
+    const std::size_t span = FirKernel::SpanFor(taps[k].size(), m_zeroPhase);
+    const std::size_t block = FirKernel::BlockLengthFor(taps[k].size(), m_zeroPhase, longest);
+    shapes.push_back({span, block, block - span + 1});
+  }
 
   // One pass: the file is read in blocks ahead on a thread of its own, every channel is fed
   // its block, each transform block whose inputs are all there goes at once to a queue that the
@@ -450,9 +457,9 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
   std::size_t widest = static_cast<std::size_t>(length), spanMost = 1;
   for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
     if (active[i]) {
-      const FirKernel& k = *kernels[kernelOf[i]];
-      widest = std::max(widest, k.Advance());
-      spanMost = std::max(spanMost, k.Span());
+      const Shape& k = shapes[kernelOf[i]];
+      widest = std::max(widest, k.advance);
+      spanMost = std::max(spanMost, k.span);
     }
   // Each stream holds the inputs of its blocks in the queue and of the next ones being fed: a
   // transform block, `rows` more advances (blocks being computed, the next ones ready for the
@@ -463,8 +470,8 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
   std::size_t inputRing = 1;
   for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
     if (active[i]) {
-      const FirKernel& k = *kernels[kernelOf[i]];
-      inputRing = std::max<std::size_t>(inputRing, static_cast<std::size_t>(std::min<std::uint64_t>(count, k.BlockLength() + rows * k.Advance() + length)));
+      const Shape& k = shapes[kernelOf[i]];
+      inputRing = std::max<std::size_t>(inputRing, static_cast<std::size_t>(std::min<std::uint64_t>(count, k.block + rows * k.advance + length)));
     }
   // Each channel's filtered (or copied) samples wait in a ring until written: the block in
   // flight to the file, the rows of blocks in the queue and at work, and what a channel copied
@@ -495,9 +502,11 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
   // The rings of filtered samples waiting for the writer (see the pass), kept for a second pass.
   std::vector<kv::LargeArray<float>> ring(static_cast<std::size_t>(n));
   for (auto& r : ring) r.allocate(ringSize);
-  // Every page of the rings touched once on all workers before the pass: the system clears a
-  // page at its first touch, and in the pass that fell to this thread's feeding and held up
-  // the first blocks (measured: the workers waited some 65 ms for them, a tenth of the run).
+  // Every page of the rings touched once on all workers before the pass, while the kernels
+  // are made: the system clears a page at its first touch, and in the pass that fell to this
+  // thread's feeding and held up the first blocks (measured: the workers waited some 65 ms for
+  // them, a tenth of the run). A kernel is made on one worker here, the rings' pieces on the
+  // others.
   {
     constexpr std::size_t kPiece = std::size_t{1} << 19;  // floats, 2 MB
     std::vector<std::pair<float*, std::size_t>> pieces;
@@ -506,7 +515,15 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
     };
     cut(inputs.data(), inputs.size());
     for (auto& r : ring) cut(r.data(), r.size());
-    kv::parallelFor(pieces.size(), [&](std::size_t k) { std::fill(pieces[k].first, pieces[k].first + pieces[k].second, 0.0f); });
+    kv::parallelFor(kernels.size() + pieces.size(), [&](std::size_t k) {
+      if (k < kernels.size()) {
+        const std::vector<float>& h = taps[kernelTaps[k]];
+        kernels[k] = std::make_unique<FirKernel>(h.data(), h.size(), m_zeroPhase, longest);
+        return;
+      }
+      const auto& [p, size] = pieces[k - kernels.size()];
+      std::fill(p, p + size, 0.0f);
+    });
   }
   auto pass = [&]() -> bool {
     std::vector<std::unique_ptr<FirStream>> streams(static_cast<std::size_t>(n));
