@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <future>
+#include <immintrin.h>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -253,11 +254,50 @@ std::size_t FirStream::Ready(std::size_t most) const {
   return k;
 }
 
-void FirStream::Extremes(const float* y, std::size_t n, float& bottom, float& top) {
+namespace {
+
+void extremesScalar(const float* y, std::size_t n, float& bottom, float& top) {
   for (std::size_t j = 0; j < n; ++j) {
     top = y[j] > top ? y[j] : top;
     bottom = y[j] < bottom ? y[j] : bottom;
   }
+}
+
+// Sixteen lanes taken together at the end: one running maximum would wait for the one before
+// at every value. MAXPS and MINPS keep their second operand for a NaN or equal values, as the
+// comparisons do, so a lane holds the first of its values that no later one exceeds; lanes
+// can then differ from one after the other only in which zero they keep (-0.0 and +0.0
+// compare equal), so an extreme of zero is taken again one value after the other.
+__attribute__((target("avx2"))) void extremesAvx2(const float* y, std::size_t n, float& bottom, float& top) {
+  __m256 t0 = _mm256_set1_ps(top), t1 = t0, b0 = _mm256_set1_ps(bottom), b1 = b0;
+  std::size_t j = 0;
+  for (; j + 16 <= n; j += 16) {
+    const __m256 v0 = _mm256_loadu_ps(y + j), v1 = _mm256_loadu_ps(y + j + 8);
+    t0 = _mm256_max_ps(v0, t0), t1 = _mm256_max_ps(v1, t1);
+    b0 = _mm256_min_ps(v0, b0), b1 = _mm256_min_ps(v1, b1);
+  }
+  alignas(32) float lanes[32];
+  _mm256_store_ps(lanes, t0), _mm256_store_ps(lanes + 8, t1);
+  _mm256_store_ps(lanes + 16, b0), _mm256_store_ps(lanes + 24, b1);
+  float t = top, b = bottom;
+  for (int l = 0; l < 16; ++l) {
+    t = lanes[l] > t ? lanes[l] : t;
+    b = lanes[16 + l] < b ? lanes[16 + l] : b;
+  }
+  extremesScalar(y + j, n - j, b, t);
+  if (t == 0.0f || b == 0.0f) {
+    extremesScalar(y, n, bottom, top);
+    return;
+  }
+  top = t, bottom = b;
+}
+
+}  // namespace
+
+void FirStream::Extremes(const float* y, std::size_t n, float& bottom, float& top) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) extremesAvx2(y, n, bottom, top);
+  else extremesScalar(y, n, bottom, top);
 }
 
 const float* FirStream::Next(std::uint64_t& t, std::size_t& n, FirScratch& scratch) {

@@ -5,6 +5,9 @@
 #include "core/processing/FirConvolver.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -303,6 +306,51 @@ TEST(FirFilterChannelTest, LowPassDelayAndZeroPhase) {
   for (std::size_t t = 1000; t < 3000; t += 97) {
     EXPECT_NEAR(causalOut[t], x[t - 255], 2e-3) << t;
     EXPECT_NEAR(zeroOut[t], x[t], 4e-3) << t;
+  }
+}
+
+// The extremes of a block are those of its values one after the other, bit for bit: the
+// first of equal values is kept (-0.0 and +0.0 compare equal) and a NaN replaces nothing,
+// unless the extremes start as one. Lengths around the vector code's sixteen lanes.
+TEST(FirStreamTest, ExtremesAreThoseOfTheValuesOneAfterTheOther) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  auto sequential = [](const std::vector<float>& y, float& bottom, float& top) {
+    for (float v : y) top = v > top ? v : top, bottom = v < bottom ? v : bottom;
+  };
+  auto bits = [](float v) {
+    std::uint32_t u;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+  };
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> any(-3.0f, 3.0f);
+  std::vector<std::vector<float>> cases;
+  for (std::size_t n : {1u, 15u, 16u, 17u, 33u, 1000u}) {
+    std::vector<float> y(n);
+    for (float& v : y) v = any(rng);
+    cases.push_back(y);
+  }
+  // Every value at most zero, the largest both zeros: -0.0 first in sequence, +0.0 later
+  // but in an earlier lane of sixteen; and the same for the smallest.
+  std::vector<float> zeros(48, -1.0f);
+  zeros[18] = -0.0f, zeros[33] = 0.0f;
+  cases.push_back(zeros);
+  std::vector<float> low(48, 1.0f);
+  low[20] = 0.0f, low[35] = -0.0f;
+  cases.push_back(low);
+  std::vector<float> mid = cases.back();
+  mid[5] = nan, mid[30] = nan;
+  cases.push_back(mid);
+  std::vector<float> first(37, 2.0f);
+  first[0] = nan, first[9] = 7.0f, first[20] = -7.0f;
+  cases.push_back(first);
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    const std::vector<float>& y = cases[c];
+    float b1 = y[0], t1 = y[0], b2 = y[0], t2 = y[0];
+    sequential(y, b1, t1);
+    FirStream::Extremes(y.data(), y.size(), b2, t2);
+    EXPECT_EQ(bits(t2), bits(t1)) << "case " << c;
+    EXPECT_EQ(bits(b2), bits(b1)) << "case " << c;
   }
 }
 
