@@ -542,6 +542,15 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
   // The rings of filtered samples waiting for the writer (see the pass), kept for a second pass.
   std::vector<kv::LargeArray<float>> ring(static_cast<std::size_t>(n));
   for (auto& r : ring) r.allocate(ringSize);
+  // The first pass's reader starts now and reads every channel's first transform block while
+  // the kernels are made and the rings touched: the first blocks can then go to the workers
+  // as soon as the pass begins (they waited some 25 ms for the reading before). A second pass
+  // has a reader of its own.
+  const bool floats = ReadsExactFloats(*in);  // float inputs read as floats: the streams keep floats
+  std::size_t firstBlock = 1;
+  for (const Shape& k : shapes) firstBlock = std::max(firstBlock, k.block);
+  const int ahead = std::max<int>(kReadAhead, static_cast<int>(std::min<std::uint64_t>(count, firstBlock) / length + 1));
+  auto firstReader = std::make_unique<BlockReadAhead>(*in, 1, count, length, ahead + 1, ahead, floats);
   // Every page of the rings touched once on all workers before the pass, while the kernels
   // are made: the system clears a page at its first touch, and in the pass that fell to this
   // thread's feeding and held up the first blocks (measured: the workers waited some 65 ms for
@@ -594,9 +603,9 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
     };
     std::vector<const float*> rows(static_cast<std::size_t>(n)), rows2(static_cast<std::size_t>(n));
     StepWriter writer(*out, length);
-    // Float inputs read as floats, which is all the streams keep.
-    const bool floats = ReadsExactFloats(*in);
-    BlockReadAhead reader(*in, 1, count, length, kReadAhead + 1, kReadAhead, floats);
+    std::unique_ptr<BlockReadAhead> own = firstReader ? std::move(firstReader)
+                                                      : std::make_unique<BlockReadAhead>(*in, 1, count, length, kReadAhead + 1, kReadAhead, floats);
+    BlockReadAhead& reader = *own;
     const int channels = in->GetChannelCount();
     std::uint64_t len = 0, done = 0;
     bool cancelled = false;
