@@ -554,23 +554,23 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
   // Every page of the rings touched once on all workers before the pass, while the kernels
   // are made: the system clears a page at its first touch, and in the pass that fell to this
   // thread's feeding and held up the first blocks (measured: the workers waited some 65 ms for
-  // them, a tenth of the run). A kernel is made on one worker here, the rings' pieces on the
+  // them, a tenth of the run). A kernel is made on one worker here, the rings' chunks on the
   // others.
   {
-    constexpr std::size_t kPiece = std::size_t{1} << 19;  // floats, 2 MB
-    std::vector<std::pair<float*, std::size_t>> pieces;
+    constexpr std::size_t kChunk = std::size_t{1} << 19;  // floats, 2 MB
+    std::vector<std::pair<float*, std::size_t>> chunks;
     auto cut = [&](float* p, std::size_t size) {
-      for (std::size_t at = 0; at < size; at += kPiece) pieces.emplace_back(p + at, std::min(kPiece, size - at));
+      for (std::size_t at = 0; at < size; at += kChunk) chunks.emplace_back(p + at, std::min(kChunk, size - at));
     };
     cut(inputs.data(), inputs.size());
     for (auto& r : ring) cut(r.data(), r.size());
-    kv::parallelFor(kernels.size() + pieces.size(), [&](std::size_t k) {
+    kv::parallelFor(kernels.size() + chunks.size(), [&](std::size_t k) {
       if (k < kernels.size()) {
         const std::vector<float>& h = taps[kernelTaps[k]];
         kernels[k] = std::make_unique<FirKernel>(h.data(), h.size(), m_zeroPhase, longest);
         return;
       }
-      const auto& [p, size] = pieces[k - kernels.size()];
+      const auto& [p, size] = chunks[k - kernels.size()];
       std::fill(p, p + size, 0.0f);
     });
   }
@@ -743,7 +743,7 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
       return added.size();
     };
     // Every channel has its samples up to `ready`: they go to the writer in one job, in two
-    // pieces where they wrap around the end of the rings (the workers write only beyond).
+    // parts where they wrap around the end of the rings (the workers write only beyond).
     auto handOff = [&]() {
       std::uint64_t ready = end;
       for (std::uint64_t h : have) ready = std::min(ready, h);

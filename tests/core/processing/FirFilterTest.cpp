@@ -454,12 +454,12 @@ TEST_F(FirRunTest, RpcFloatInputReadAsFloatsGivesTheValuesOfOtherFormats) {
   // 1024), a filtered and a copied channel, on one worker and on several.
   const std::uint64_t samples = 97 * 1024;
   for (auto [name, code] : {std::pair<const char*, int>{"A.RMS", FT_LURAN}, {"B.RSP", FT_RPC}}) {
-    SignalSpec spec;
-    spec.code = code;
-    spec.channels = 2;
-    spec.samples = samples;
-    spec.rate = 1000.0;
-    writeSignal(dir.path(), name, spec, [](std::uint64_t s, int c) { return value(s, c) + 1e-7 * static_cast<double>(s % 7); });
+    SignalSpec layout;
+    layout.code = code;
+    layout.channels = 2;
+    layout.samples = samples;
+    layout.rate = 1000.0;
+    writeSignal(dir.path(), name, layout, [](std::uint64_t s, int c) { return value(s, c) + 1e-7 * static_cast<double>(s % 7); });
   }
   auto rpc = openOutput(dir / "B.RSP");
   ASSERT_TRUE(rpc);
