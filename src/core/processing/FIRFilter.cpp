@@ -1,11 +1,14 @@
 #include "core/processing/FIRFilter.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <cmath>
 #include <fstream>
 #include <future>
+#include <immintrin.h>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -212,6 +215,11 @@ const float* FirStream::Compute(const Block& b, FirScratch& scratch) const {
 
 void FirStream::Release() { m->hold = 0; }
 
+void FirStream::ReleaseBefore(const Block& b) {
+  const State& st = *m;
+  m->hold = static_cast<std::uint64_t>(std::max<std::int64_t>(1, static_cast<std::int64_t>(b.s) - st.lead() + static_cast<std::int64_t>(b.i0)));
+}
+
 bool FirStream::Fits(std::size_t n) const {
   const State& st = *m;
   const std::uint64_t more = std::min<std::uint64_t>(n, st.count - st.fed);
@@ -246,11 +254,50 @@ std::size_t FirStream::Ready(std::size_t most) const {
   return k;
 }
 
-void FirStream::Extremes(const float* y, std::size_t n, float& bottom, float& top) {
+namespace {
+
+void extremesScalar(const float* y, std::size_t n, float& bottom, float& top) {
   for (std::size_t j = 0; j < n; ++j) {
     top = y[j] > top ? y[j] : top;
     bottom = y[j] < bottom ? y[j] : bottom;
   }
+}
+
+// Sixteen lanes taken together at the end: one running maximum would wait for the one before
+// at every value. MAXPS and MINPS keep their second operand for a NaN or equal values, as the
+// comparisons do, so a lane holds the first of its values that no later one exceeds; lanes
+// can then differ from one after the other only in which zero they keep (-0.0 and +0.0
+// compare equal), so an extreme of zero is taken again one value after the other.
+__attribute__((target("avx2"))) void extremesAvx2(const float* y, std::size_t n, float& bottom, float& top) {
+  __m256 t0 = _mm256_set1_ps(top), t1 = t0, b0 = _mm256_set1_ps(bottom), b1 = b0;
+  std::size_t j = 0;
+  for (; j + 16 <= n; j += 16) {
+    const __m256 v0 = _mm256_loadu_ps(y + j), v1 = _mm256_loadu_ps(y + j + 8);
+    t0 = _mm256_max_ps(v0, t0), t1 = _mm256_max_ps(v1, t1);
+    b0 = _mm256_min_ps(v0, b0), b1 = _mm256_min_ps(v1, b1);
+  }
+  alignas(32) float lanes[32];
+  _mm256_store_ps(lanes, t0), _mm256_store_ps(lanes + 8, t1);
+  _mm256_store_ps(lanes + 16, b0), _mm256_store_ps(lanes + 24, b1);
+  float t = top, b = bottom;
+  for (int l = 0; l < 16; ++l) {
+    t = lanes[l] > t ? lanes[l] : t;
+    b = lanes[16 + l] < b ? lanes[16 + l] : b;
+  }
+  extremesScalar(y + j, n - j, b, t);
+  if (t == 0.0f || b == 0.0f) {
+    extremesScalar(y, n, bottom, top);
+    return;
+  }
+  top = t, bottom = b;
+}
+
+}  // namespace
+
+void FirStream::Extremes(const float* y, std::size_t n, float& bottom, float& top) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) extremesAvx2(y, n, bottom, top);
+  else extremesScalar(y, n, bottom, top);
 }
 
 const float* FirStream::Next(std::uint64_t& t, std::size_t& n, FirScratch& scratch) {
@@ -416,48 +463,66 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
     kernelOf[i] = k;
   }
   kernels.resize(kernelTaps.size());
-  kv::parallelFor(kernels.size(), [&](std::size_t k) {
-    const std::vector<float>& h = taps[kernelTaps[k]];
-    kernels[k] = std::make_unique<FirKernel>(h.data(), h.size(), m_zeroPhase, longest);
-  });
+  // The kernels' sizes, known before they are made (the rings are laid out and touched while
+  // the kernels are made).
+  struct Shape {
+    std::size_t span, block, advance;
+  };
+  std::vector<Shape> shapes;
+  for (std::size_t k : kernelTaps) {
+    const std::size_t span = FirKernel::SpanFor(taps[k].size(), m_zeroPhase);
+    const std::size_t block = FirKernel::BlockLengthFor(taps[k].size(), m_zeroPhase, longest);
+    shapes.push_back({span, block, block - span + 1});
+  }
 
-  // One pass: the file is read in blocks (the next one while this one is filtered), every
-  // channel is fed its block, the transform blocks whose inputs are all there are made in waves
-  // on all workers (each the block one worker would make, so the result is the same for any
-  // worker count), and the samples every channel has are written behind. The output is written with its present ranges; a channel whose filtered values do
-  // not fit widens its range, and the pass is run again for the new header.
+  // One pass: the file is read in blocks ahead on a thread of its own, every channel is fed
+  // its block, each transform block whose inputs are all there goes at once to a queue that the
+  // workers take from without pause (each the block one worker would make, so the result is the
+  // same for any worker count), and the samples every channel has are written behind. The
+  // output is written with its present ranges; a channel whose filtered values do not fit
+  // widens its range, and the pass is run again for the new header.
   const std::uint64_t end = std::min(last, count);
   // Blocks of half the standard length, read up to twelve ahead: a long filter transforms
   // nothing for several blocks and then every channel at once, and reading goes on meanwhile
   // (measured: the wait for reads fell to a fifth).
   const std::uint64_t length = std::max<std::uint64_t>(1, std::min<std::uint64_t>(count, BlockBuffers::kBlock / 2));
   constexpr int kReadAhead = 12;
-  // The most one block can let a channel give: its samples, and for a filter the outputs that
-  // were waiting for them (less than a transform block and the filter's span).
-  // Transform blocks are computed in waves across the workers, each wave taking up to `batch`
-  // blocks of every filtered channel: one long channel alone then still keeps every worker busy,
-  // and sixteen channels on five workers make waves of 32 blocks rather than 16 (which would
-  // leave four workers idle in the last round). The blocks are those one after the other would
-  // make, so the results do not depend on the worker count.
-  const std::size_t workers = kv::workerCount();
+  // Transform blocks are not made in waves with a barrier after each: a wave of sixteen
+  // channels' blocks on five workers leaves most of them idle in its last round, and the
+  // channels whose blocks are done wait for the slowest. A block goes to the queue as soon as
+  // its inputs are fed, in the order of the file (every channel's next block before any
+  // channel's block after it), so that the channels keep pace and the rings stay small.
+  const std::size_t workers = std::max<unsigned>(1, kv::workerCount());
   const std::size_t filtered = static_cast<std::size_t>(std::count(active.begin(), active.end(), 1));
-  std::size_t batch = 1;
-  while (filtered > 0 && batch < workers && (filtered * batch) % workers != 0 && filtered * batch < 4 * workers) ++batch;
-  std::vector<std::size_t> most(static_cast<std::size_t>(n), static_cast<std::size_t>(length));
-  std::size_t advance = static_cast<std::size_t>(length);
-  for (std::size_t i = 0; i < most.size(); ++i)
+  std::size_t widest = static_cast<std::size_t>(length), spanMost = 1;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
     if (active[i]) {
-      const FirKernel& k = *kernels[kernelOf[i]];
-      most[i] = static_cast<std::size_t>(length + 2 * batch * k.Advance() + k.Span());
-      advance = std::max(advance, 2 * batch * k.Advance());
+      const Shape& k = shapes[kernelOf[i]];
+      widest = std::max(widest, k.advance);
+      spanMost = std::max(spanMost, k.span);
     }
-  // Each channel's filtered (or copied) samples wait in a ring until written: room for the
-  // block in flight to the file (all a transform block gives at once) and for what the next
-  // block adds, so that the workers never wait for the writer. Every ring has the same size,
-  // so that a sample's place is the same in all of them.
-  std::size_t ringSize = advance + *std::max_element(most.begin(), most.end());
+  // Each stream holds the inputs of its blocks in the queue and of the next ones being fed: a
+  // transform block, `rows` more advances (blocks being computed, the next ones ready for the
+  // queue) and a read block. Two rows where the channels alone keep every worker busy; a few
+  // channels need more blocks each in the queue (one long channel alone as many as there are
+  // workers, and one more).
+  const std::size_t rows = std::max<std::size_t>(2, (workers + 1 + std::max<std::size_t>(filtered, 1) - 1) / std::max<std::size_t>(filtered, 1) + 1);
+  std::size_t inputRing = 1;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
+    if (active[i]) {
+      const Shape& k = shapes[kernelOf[i]];
+      inputRing = std::max<std::size_t>(inputRing, static_cast<std::size_t>(std::min<std::uint64_t>(count, k.block + rows * k.advance + length)));
+    }
+  // Each channel's filtered (or copied) samples wait in a ring until written: the block in
+  // flight to the file, the rows of blocks in the queue and at work, and what a channel copied
+  // as it is is ahead of the filtered ones; a block waits for its place rather than the rings
+  // being larger (every page a run touches first is cleared by the system: with rings for
+  // waves of four blocks per channel that was a fifth of the run's time). Every ring has the
+  // same size, so that a sample's place is the same in all of them; the rings grow only when
+  // nothing else can move on.
+  std::size_t ringSize = static_cast<std::size_t>((rows + 1) * widest + spanMost + 2 * length);
   std::vector<double> lo(static_cast<std::size_t>(n), 0.0), hi(static_cast<std::size_t>(n), 0.0);
-  // Transform memory, one per worker at work, kept for the second pass.
+  // Transform memory, one per worker, kept for the second pass.
   std::mutex scratchMutex;
   std::vector<std::unique_ptr<FirScratch>> scratches;
   auto takeScratch = [&]() {
@@ -471,12 +536,44 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
     std::lock_guard lock(scratchMutex);
     scratches.push_back(std::move(sc));
   };
-  // The streams' input rings side by side in one region (a transform block and a read block
-  // each): a region per ring would leave most of a huge page unused each.
-  std::size_t inputRing = 1;
-  for (std::size_t i = 0; i < most.size(); ++i)
-    if (active[i]) inputRing = std::max<std::size_t>(inputRing, static_cast<std::size_t>(std::min<std::uint64_t>(count, kernels[kernelOf[i]]->BlockLength() + 2 * batch * kernels[kernelOf[i]]->Advance() + length)));
+  // The streams' input rings side by side in one region: a region per ring would leave most
+  // of a huge page unused each.
   kv::LargeArray<float> inputs(static_cast<std::size_t>(n) * inputRing);
+  // The rings of filtered samples waiting for the writer (see the pass), kept for a second pass.
+  std::vector<kv::LargeArray<float>> ring(static_cast<std::size_t>(n));
+  for (auto& r : ring) r.allocate(ringSize);
+  // The first pass's reader starts now and reads every channel's first transform block while
+  // the kernels are made and the rings touched: the first blocks can then go to the workers
+  // as soon as the pass begins (they waited some 25 ms for the reading before). A second pass
+  // has a reader of its own.
+  const bool floats = ReadsExactFloats(*in);  // float inputs read as floats: the streams keep floats
+  std::size_t firstBlock = 1;
+  for (const Shape& k : shapes) firstBlock = std::max(firstBlock, k.block);
+  const int ahead = std::max<int>(kReadAhead, static_cast<int>(std::min<std::uint64_t>(count, firstBlock) / length + 1));
+  auto firstReader = std::make_unique<BlockReadAhead>(*in, 1, count, length, ahead + 1, ahead, floats);
+  // Every page of the rings touched once on all workers before the pass, while the kernels
+  // are made: the system clears a page at its first touch, and in the pass that fell to this
+  // thread's feeding and held up the first blocks (measured: the workers waited some 65 ms for
+  // them, a tenth of the run). A kernel is made on one worker here, the rings' chunks on the
+  // others.
+  {
+    constexpr std::size_t kChunk = std::size_t{1} << 19;  // floats, 2 MB
+    std::vector<std::pair<float*, std::size_t>> chunks;
+    auto cut = [&](float* p, std::size_t size) {
+      for (std::size_t at = 0; at < size; at += kChunk) chunks.emplace_back(p + at, std::min(kChunk, size - at));
+    };
+    cut(inputs.data(), inputs.size());
+    for (auto& r : ring) cut(r.data(), r.size());
+    kv::parallelFor(kernels.size() + chunks.size(), [&](std::size_t k) {
+      if (k < kernels.size()) {
+        const std::vector<float>& h = taps[kernelTaps[k]];
+        kernels[k] = std::make_unique<FirKernel>(h.data(), h.size(), m_zeroPhase, longest);
+        return;
+      }
+      const auto& [p, size] = chunks[k - kernels.size()];
+      std::fill(p, p + size, 0.0f);
+    });
+  }
   auto pass = [&]() -> bool {
     std::vector<std::unique_ptr<FirStream>> streams(static_cast<std::size_t>(n));
     for (std::size_t i = 0; i < streams.size(); ++i)
@@ -488,8 +585,6 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
     // them up to have[i]. Samples up to `handed` are given to the writer; those up to `freed`
     // are written, and only their places may be filled again.
     const std::uint64_t base = first >= 1 ? first : 1;
-    std::vector<kv::LargeArray<float>> ring(static_cast<std::size_t>(n));
-    for (auto& r : ring) r.allocate(ringSize);
     std::vector<std::uint64_t> have(static_cast<std::size_t>(n), base - 1);
     std::uint64_t handed = base - 1, freed = base - 1;
     // k more samples of channel i from y (null: zeros).
@@ -508,92 +603,47 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
     };
     std::vector<const float*> rows(static_cast<std::size_t>(n)), rows2(static_cast<std::size_t>(n));
     StepWriter writer(*out, length);
-    BlockReadAhead reader(*in, 1, count, length, kReadAhead + 1, kReadAhead);
+    std::unique_ptr<BlockReadAhead> own = firstReader ? std::move(firstReader)
+                                                      : std::make_unique<BlockReadAhead>(*in, 1, count, length, kReadAhead + 1, kReadAhead, floats);
+    BlockReadAhead& reader = *own;
     const int channels = in->GetChannelCount();
     std::uint64_t len = 0, done = 0;
     bool cancelled = false;
-    std::vector<float> narrow;
+
+    // The queue: jobs in the order planned; the workers take them from the front, and this
+    // thread takes in each channel's finished blocks in their order (extremes, samples there,
+    // inputs released).
     struct Job {
-      std::size_t channel;
+      std::size_t channel = 0;
       FirStream::Block block;
-      float bottom, top;
+      float bottom = 0.0f, top = 0.0f;
+      bool finished = false;
     };
-    // A wave of transform blocks runs on a thread of its own (which takes the workers) while
-    // this one reads and feeds on: the reading and feeding of one channel alone would otherwise
-    // leave the workers idle for a third of the run. The wave writes only its own blocks' places
-    // in the rings, and its inputs stay in the streams until it has been settled.
-    std::vector<Job> jobs;
-    std::future<void> inflight;
-    // The wave in flight finished and taken in: extremes, and its samples counted as there.
-    auto settle = [&]() {
-      if (!inflight.valid()) return;
-      inflight.get();
-      for (const Job& job : jobs) {
-        streams[job.channel]->Note(job.bottom, job.top);
-        have[job.channel] += job.block.n;
-      }
-      for (auto& st : streams)
-        if (st) st->Release();
-      jobs.clear();
-    };
-    // Whatever happens, no wave outlives the streams and rings it works on.
-    struct Join {
-      std::future<void>& f;
-      ~Join() {
-        if (f.valid()) f.wait();
-      }
-    } join{inflight};
-    // Room in the rings for `extra[i]` more samples of every channel i: the block in flight
-    // first; only a ring too small for its channel's samples grows (after the wave in flight).
-    auto ensureRoom = [&](const std::vector<std::size_t>& extra) {
-      auto fits = [&]() {
-        for (std::size_t i = 0; i < ring.size(); ++i)
-          if (have[i] - freed + extra[i] > ringSize) return false;
-        return true;
-      };
-      if (fits()) return;
-      writer.Finish();
-      freed = handed;
-      if (fits()) return;
-      settle();
-      std::size_t need = ringSize;
-      for (std::size_t i = 0; i < ring.size(); ++i)
-        need = std::max<std::size_t>(need, static_cast<std::size_t>(have[i] - freed + extra[i]));
-      if (need > ringSize) {
-        const std::size_t grown = 2 * need;
-        for (std::size_t i = 0; i < ring.size(); ++i) {
-          kv::LargeArray<float> r(grown);
-          for (std::uint64_t t = freed + 1; t <= have[i]; ++t) r[(t - base) % grown] = ring[i][(t - base) % ringSize];
-          ring[i] = std::move(r);
-        }
-        ringSize = grown;
-      }
-    };
-    std::vector<std::size_t> copied(static_cast<std::size_t>(n), 0), planned(static_cast<std::size_t>(n), 0);
-    for (std::size_t i = 0; i < copied.size(); ++i) copied[i] = streams[i] ? 0 : static_cast<std::size_t>(length);
-    // The transform blocks every stream can make, `most` at a time per stream, on all workers,
-    // each written straight to its place in its channel's ring; false when there were none.
-    auto launch = [&](std::size_t mostPerStream) {
-      settle();
-      std::fill(planned.begin(), planned.end(), 0);
-      for (std::size_t i = 0; i < streams.size(); ++i) {
-        if (!streams[i]) continue;
-        FirStream::Block b;
-        for (std::size_t k = 0; k < mostPerStream && streams[i]->Plan(b); ++k) {
-          jobs.push_back({i, b, 0.0f, 0.0f});
-          planned[i] += b.n;
-        }
-      }
-      if (jobs.empty()) return false;
-      ensureRoom(planned);
-      const std::size_t size = ringSize;
-      inflight = std::async(std::launch::async, [&, size]() {
-        kv::parallelFor(jobs.size(), [&](std::size_t j) {
-          Job& job = jobs[j];
-          std::unique_ptr<FirScratch> sc = takeScratch();
+    std::deque<Job> jobs;  // every job of the pass (a deque keeps their places)
+    std::deque<Job*> queue;
+    std::vector<std::deque<Job*>> open(static_cast<std::size_t>(n));  // planned, not taken in
+    std::vector<std::uint64_t> planned(static_cast<std::size_t>(n), base - 1);  // last sample planned
+    std::size_t outstanding = 0;  // planned and not taken in
+    std::mutex qm;
+    std::condition_variable work, finished;
+    bool closed = false;
+    std::uint64_t finishedCount = 0;
+    std::size_t ringAtWork = ringSize;  // the rings' size while jobs are out (they grow only when none is)
+    std::exception_ptr failure;
+    auto crewLoop = [&]() {
+      std::unique_ptr<FirScratch> sc = takeScratch();
+      std::unique_lock lock(qm);
+      for (;;) {
+        work.wait(lock, [&] { return closed || !queue.empty(); });
+        if (queue.empty()) break;
+        Job& job = *queue.front();
+        queue.pop_front();
+        const std::size_t size = ringAtWork;
+        lock.unlock();
+        try {
           const float* y = streams[job.channel]->Compute(job.block, *sc);
-          job.bottom = job.top = y[0];
-          FirStream::Extremes(y, job.block.n, job.bottom, job.top);
+          float bottom = y[0], top = y[0];
+          FirStream::Extremes(y, job.block.n, bottom, top);
           float* r = ring[job.channel].data();
           std::size_t at = static_cast<std::size_t>((job.block.t - base) % size), k = job.block.n;
           while (k > 0) {
@@ -601,13 +651,99 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
             std::memcpy(r + at, y, c * sizeof(float));
             y += c, k -= c, at = 0;
           }
-          giveScratch(std::move(sc));
-        });
-      });
-      return true;
+          lock.lock();
+          job.bottom = bottom, job.top = top;
+        } catch (...) {
+          lock.lock();
+          if (!failure) failure = std::current_exception();
+          closed = true;
+          work.notify_all();
+        }
+        job.finished = true;
+        ++finishedCount;
+        finished.notify_one();
+      }
+      lock.unlock();
+      giveScratch(std::move(sc));
+    };
+    std::future<void> crew;
+    if (filtered > 0)
+      crew = std::async(std::launch::async, [&]() { kv::parallelFor(workers, [&](std::size_t) { crewLoop(); }); });
+    // Whatever happens, no worker outlives the streams and rings it works on.
+    struct Join {
+      std::future<void>& f;
+      std::mutex& m;
+      std::condition_variable& cv;
+      bool& closed;
+      std::deque<Job*>& queue;
+      ~Join() {
+        {
+          std::lock_guard lock(m);
+          closed = true;
+          queue.clear();  // a cancelled or failed pass makes no more blocks
+        }
+        cv.notify_all();
+        if (f.valid()) f.wait();
+      }
+    } join{crew, qm, work, closed, queue};
+    // The finished blocks at the front of every channel's list taken in, in order; with
+    // `wait`, first until at least one more has finished.
+    std::uint64_t seen = 0;
+    auto collect = [&](bool wait) {
+      std::unique_lock lock(qm);
+      if (wait) finished.wait(lock, [&] { return failure || finishedCount != seen; });
+      if (failure) std::rethrow_exception(failure);
+      seen = finishedCount;
+      for (std::size_t i = 0; i < open.size(); ++i) {
+        auto& o = open[i];
+        bool took = false;
+        while (!o.empty() && o.front()->finished) {
+          const Job& job = *o.front();
+          streams[i]->Note(job.bottom, job.top);
+          have[i] += job.block.n;
+          o.pop_front();
+          --outstanding;
+          took = true;
+        }
+        if (took) {
+          if (o.empty()) streams[i]->Release();
+          else streams[i]->ReleaseBefore(o.front()->block);
+        }
+      }
+    };
+    // Every block whose inputs are there and whose place in the ring is free goes to the queue,
+    // row by row across the channels; the number planned.
+    std::vector<Job*> added;
+    auto plan = [&]() {
+      added.clear();
+      for (bool any = true; any;) {
+        any = false;
+        for (std::size_t i = 0; i < streams.size(); ++i) {
+          if (!streams[i] || streams[i]->Finished()) continue;
+          const std::size_t adv = kernels[kernelOf[i]]->Advance();
+          if (planned[i] + adv - freed > ringSize) continue;
+          FirStream::Block b;
+          if (!streams[i]->Plan(b)) continue;
+          jobs.push_back(Job{i, b});
+          Job* job = &jobs.back();
+          open[i].push_back(job);
+          planned[i] = b.t + b.n - 1;
+          added.push_back(job);
+          ++outstanding;
+          any = true;
+        }
+      }
+      if (!added.empty()) {
+        {
+          std::lock_guard lock(qm);
+          for (Job* j : added) queue.push_back(j);
+        }
+        work.notify_all();
+      }
+      return added.size();
     };
     // Every channel has its samples up to `ready`: they go to the writer in one job, in two
-    // pieces where they wrap around the end of the rings (a wave in flight writes only beyond).
+    // parts where they wrap around the end of the rings (the workers write only beyond).
     auto handOff = [&]() {
       std::uint64_t ready = end;
       for (std::uint64_t h : have) ready = std::min(ready, h);
@@ -620,14 +756,53 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
       freed = handed;  // the block before was written first
       handed = ready;
     };
-    while (BlockBuffers* xb = reader.Next(len, done)) {
-      ensureRoom(copied);
-      // A stream whose ring would have to move for this block waits for the wave.
-      for (const auto& st : streams)
-        if (st && !st->Fits(static_cast<std::size_t>(len))) settle();
-      auto feed = [&](std::size_t i) {
-        const int c = ChannelAt(static_cast<int>(i) + 1);
-        const double* src = c >= 1 && c <= channels ? (*xb)[c] : nullptr;
+    // Nothing out any more: every job taken in, the writer done; the rings grow to `need`.
+    auto grow = [&](std::size_t need) {
+      while (outstanding > 0) collect(true);
+      writer.Finish();
+      freed = handed;
+      if (need <= ringSize) return;
+      const std::size_t grown = 2 * need;
+      for (std::size_t i = 0; i < ring.size(); ++i) {
+        kv::LargeArray<float> r(grown);
+        for (std::uint64_t t = freed + 1; t <= have[i]; ++t) r[(t - base) % grown] = ring[i][(t - base) % ringSize];
+        ring[i] = std::move(r);
+      }
+      ringSize = grown;
+      std::lock_guard lock(qm);
+      ringAtWork = ringSize;
+    };
+    // Room in the rings for the block's samples of the channels copied as they are.
+    auto roomForCopies = [&]() {
+      for (;;) {
+        std::size_t need = 0;
+        for (std::size_t i = 0; i < ring.size(); ++i)
+          if (!streams[i]) need = std::max<std::size_t>(need, static_cast<std::size_t>(have[i] + len - freed));
+        if (need <= ringSize) return;
+        if (handed > freed) {
+          writer.Finish();
+          freed = handed;
+        } else if (outstanding > 0) {
+          collect(true);
+          plan();
+          handOff();
+        } else {
+          grow(need);
+        }
+      }
+    };
+    for (;;) {
+      BlockBuffers* xb = nullptr;
+      float* const* xf = nullptr;
+      if (floats ? !(xf = reader.NextFloat(len, done)) : !(xb = reader.Next(len, done))) break;
+      roomForCopies();
+      // A stream whose ring would have to move for this block waits for its blocks at work.
+      for (std::size_t i = 0; i < streams.size(); ++i)
+        while (streams[i] && !streams[i]->Fits(static_cast<std::size_t>(len)) && !open[i].empty()) {
+          collect(true);
+          handOff();
+        }
+      auto feed = [&](std::size_t i, const auto* src) {
         if (streams[i]) {
           streams[i]->Feed(src, static_cast<std::size_t>(len));
         } else {
@@ -636,34 +811,40 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
           if (from <= to) put(i, src ? src + (from - done - 1) : src, static_cast<std::size_t>(to - from + 1));
         }
       };
-      // While a wave holds the workers, on this thread: taking the workers first would leave
-      // the wave to its own thread alone.
-      if (inflight.valid())
-        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) feed(i);
-      else
-        kv::parallelFor(static_cast<std::size_t>(n), feed);
-      if (inflight.valid() && inflight.wait_for(std::chrono::seconds(0)) == std::future_status::ready) settle();
-      if (done + len >= count) {
-        // Everything is fed: the rest, wave by wave, each written while the next is made.
-        while (launch(batch)) {
-          settle();
-          handOff();
-        }
-      } else if (!inflight.valid() && filtered > 0) {
-        // A wave once every stream has a batch ready (or one has twice that, as a channel with
-        // a shorter advance than the others would otherwise hold ever more inputs).
-        bool full = true, over = false;
-        for (const auto& st : streams)
-          if (st && !st->Finished()) {
-            const std::size_t r = st->Ready(2 * batch);
-            full = full && r >= batch;
-            over = over || r >= 2 * batch;
-          }
-        if (full || over) launch(2 * batch);
+      for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+        const int c = ChannelAt(static_cast<int>(i) + 1);
+        const bool there = c >= 1 && c <= channels;
+        if (floats) feed(i, there ? static_cast<const float*>(xf[c - 1]) : nullptr);
+        else feed(i, there ? static_cast<const double*>((*xb)[c]) : nullptr);
       }
+      collect(false);
+      plan();
       handOff();
       if (progress.SetProgress(done + len, count)) {
         cancelled = true;
+        break;
+      }
+    }
+    // Everything is fed: the rest as the workers finish it, each part written while the next
+    // ones are made.
+    while (!cancelled) {
+      collect(false);
+      plan();
+      handOff();
+      bool left = false;
+      for (const auto& st : streams)
+        if (st && !st->Finished()) left = true;
+      if (outstanding > 0) {
+        collect(true);
+      } else if (left) {
+        // Blocks wait for room in the rings only.
+        if (handed > freed) {
+          writer.Finish();
+          freed = handed;
+        } else {
+          grow(ringSize + widest);
+        }
+      } else {
         break;
       }
     }

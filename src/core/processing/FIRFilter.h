@@ -88,6 +88,9 @@ class FirStream {
   };
   bool Plan(Block& b);
   void Release();
+  // Release for blocks computed out of order: the inputs of every block planned from `b` on
+  // stay (b planned and not yet computed), those only earlier blocks read may go.
+  void ReleaseBefore(const Block& b);
   bool Fits(std::size_t n) const;
   const float* Compute(const Block& b, FirScratch& scratch) const;
   void Note(float bottom, float top) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <immintrin.h>
 #include <memory>
 
 #include "core/dataio/InputFactory.h"
@@ -201,8 +202,8 @@ struct BandChannel {
 // The centre half of a block transformed back, scaled by 1/n, into o; the range of the values
 // in the filter's range (the first `counted`) into top and bottom.
 template <class T>
-void takeCentre(const double* __restrict y, T* __restrict o, unsigned count, unsigned counted, double inv,
-                double& top, double& bottom) {
+void takeCentreScalar(const double* __restrict y, T* __restrict o, unsigned count, unsigned counted, double inv,
+                      double& top, double& bottom) {
   double t = top, b = bottom;
   for (unsigned p = 0; p < counted; ++p) {
     const double v = y[p] * inv;
@@ -211,6 +212,50 @@ void takeCentre(const double* __restrict y, T* __restrict o, unsigned count, uns
   }
   for (unsigned p = counted; p < count; ++p) o[p] = static_cast<T>(y[p] * inv);
   top = t, bottom = b;
+}
+
+// The same four values at a time, the extremes in eight lanes taken together at the end: one
+// running maximum would wait for the one before at every value. The values are the scalar
+// loop's (the same products and roundings), and so are the extremes: top and bottom start at
+// zero or beyond (a range's extremes start at 0.0 and move only to values strictly beyond), so
+// no lane holds -0.0 against +0.0, and a NaN never replaces a value (MAXPD and MINPD keep their
+// second operand for it, as the comparisons do).
+__attribute__((target("avx2"))) void takeCentreAvx2(const double* __restrict y, float* __restrict o, unsigned count,
+                                                    unsigned counted, double inv, double& top, double& bottom) {
+  const __m256d scale = _mm256_set1_pd(inv);
+  __m256d t0 = _mm256_set1_pd(top), t1 = t0, b0 = _mm256_set1_pd(bottom), b1 = b0;
+  unsigned p = 0;
+  for (; p + 8 <= counted; p += 8) {
+    const __m256d v0 = _mm256_mul_pd(_mm256_loadu_pd(y + p), scale);
+    const __m256d v1 = _mm256_mul_pd(_mm256_loadu_pd(y + p + 4), scale);
+    _mm_storeu_ps(o + p, _mm256_cvtpd_ps(v0));
+    _mm_storeu_ps(o + p + 4, _mm256_cvtpd_ps(v1));
+    t0 = _mm256_max_pd(v0, t0), t1 = _mm256_max_pd(v1, t1);
+    b0 = _mm256_min_pd(v0, b0), b1 = _mm256_min_pd(v1, b1);
+  }
+  alignas(32) double lanes[16];
+  _mm256_store_pd(lanes, t0), _mm256_store_pd(lanes + 4, t1);
+  _mm256_store_pd(lanes + 8, b0), _mm256_store_pd(lanes + 12, b1);
+  double t = top, b = bottom;
+  for (int l = 0; l < 8; ++l) t = std::max(t, lanes[l]), b = std::min(b, lanes[8 + l]);
+  top = t, bottom = b;
+  takeCentreScalar(y + p, o + p, count - p, counted - p, inv, top, bottom);
+}
+
+bool hasAvx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+
+void takeCentre(const double* __restrict y, float* __restrict o, unsigned count, unsigned counted, double inv,
+                double& top, double& bottom) {
+  if (hasAvx2()) takeCentreAvx2(y, o, count, counted, inv, top, bottom);
+  else takeCentreScalar(y, o, count, counted, inv, top, bottom);
+}
+
+void takeCentre(const double* __restrict y, double* __restrict o, unsigned count, unsigned counted, double inv,
+                double& top, double& bottom) {
+  takeCentreScalar(y, o, count, counted, inv, top, bottom);
 }
 
 // A block's new samples (zeros for a channel the file does not have).

@@ -26,6 +26,10 @@ std::size_t blockLength(std::size_t span, std::uint64_t expected) {
 
 }  // namespace
 
+std::size_t FirKernel::BlockLengthFor(std::size_t taps, bool zeroPhase, std::uint64_t expected) {
+  return blockLength(SpanFor(taps, zeroPhase), expected);
+}
+
 FirKernel::FirKernel(const float* h, std::size_t taps, bool zeroPhase, std::uint64_t expected)
     : m_taps(std::max<std::size_t>(taps, 1)), m_span(zeroPhase ? 2 * m_taps - 1 : m_taps), m_zeroPhase(zeroPhase) {
   const std::size_t m = blockLength(m_span, expected), bins = m / 2 + 1;

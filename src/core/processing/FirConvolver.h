@@ -32,6 +32,12 @@ class FirKernel {
   // `expected`: about how many outputs one run will make (bounds the block length).
   FirKernel(const float* h, std::size_t taps, bool zeroPhase, std::uint64_t expected);
 
+  // The block length and span a kernel of these taps will have, before it is made.
+  static std::size_t BlockLengthFor(std::size_t taps, bool zeroPhase, std::uint64_t expected);
+  static std::size_t SpanFor(std::size_t taps, bool zeroPhase) {
+    return zeroPhase ? 2 * std::max<std::size_t>(taps, 1) - 1 : std::max<std::size_t>(taps, 1);
+  }
+
   std::size_t Taps() const { return m_taps; }
   bool ZeroPhase() const { return m_zeroPhase; }
   // Inputs one output depends on: L causal, 2L - 1 zero phase.

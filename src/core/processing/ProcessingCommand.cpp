@@ -316,13 +316,23 @@ void ReadBlock(CInputfile& in, std::uint64_t first, std::uint64_t count, BlockBu
 }
 
 BlockReadAhead::BlockReadAhead(CInputfile& in, std::uint64_t first, std::uint64_t count, std::uint64_t block,
-                               int sets, int ahead)
+                               int sets, int ahead, bool floats)
     : m_in(in), m_first(first), m_count(count), m_block(std::max<std::uint64_t>(block, 1)) {
   m_blocks = (m_count + m_block - 1) / m_block;
   const int n = std::max(sets, 2);
   m_ahead = static_cast<std::uint64_t>(std::clamp(ahead, 1, n - 1));
   // Every block is read into its set before it is handed over.
-  for (int k = 0; k < n; ++k) m_sets.push_back(std::make_unique<BlockBuffers>(in.GetChannelCount(), m_block, false));
+  const std::size_t channels = static_cast<std::size_t>(std::max(in.GetChannelCount(), 0));
+  for (int k = 0; k < n; ++k) {
+    if (!floats) {
+      m_sets.push_back(std::make_unique<BlockBuffers>(in.GetChannelCount(), m_block, false));
+      continue;
+    }
+    auto set = std::make_unique<FloatSet>();
+    set->values.allocate(std::max<std::size_t>(1, channels * static_cast<std::size_t>(m_block)));
+    for (std::size_t c = 0; c < channels; ++c) set->ptrs.push_back(set->values.data() + c * static_cast<std::size_t>(m_block));
+    m_floatSets.push_back(std::move(set));
+  }
   if (m_blocks > 0) m_thread = std::thread([this] { loop(); });
 }
 
@@ -343,12 +353,18 @@ void BlockReadAhead::loop() {
     m_wake.wait(lock, [this] { return m_stop || (m_read < m_blocks && m_read < m_handed + m_ahead); });
     if (m_stop) return;
     const std::uint64_t r = m_read;
-    BlockBuffers* set = m_sets[static_cast<std::size_t>(r % m_sets.size())].get();
     lock.unlock();
     std::exception_ptr error;
     try {
       const std::uint64_t at = r * m_block, len = std::min(m_block, m_count - at);
-      ReadBlock(m_in, m_first + at, len, *set);
+      if (m_floatSets.empty()) {
+        ReadBlock(m_in, m_first + at, len, *m_sets[static_cast<std::size_t>(r % m_sets.size())]);
+      } else {
+        // As ReadBlock: missing samples at the end repeat the last one delivered.
+        FloatSet& set = *m_floatSets[static_cast<std::size_t>(r % m_floatSets.size())];
+        const std::uint64_t got = m_in.ReadBlockPhysicalFloat(m_first + at, len, set.ptrs.data());
+        for (float* d : set.ptrs) std::fill(d + got, d + len, got > 0 ? d[got - 1] : 0.0f);
+      }
     } catch (...) {
       error = std::current_exception();
     }
@@ -363,12 +379,13 @@ void BlockReadAhead::loop() {
   }
 }
 
-BlockBuffers* BlockReadAhead::Next(std::uint64_t& len, std::uint64_t& done) {
+std::ptrdiff_t BlockReadAhead::take(std::uint64_t& len, std::uint64_t& done) {
   std::unique_lock lock(m_mutex);
-  if (m_handed >= m_blocks) return nullptr;
+  if (m_handed >= m_blocks) return -1;
   m_ready.wait(lock, [this] { return m_read > m_handed || m_error; });
   if (m_error) std::rethrow_exception(m_error);
-  BlockBuffers* set = m_sets[static_cast<std::size_t>(m_handed % m_sets.size())].get();
+  const std::size_t sets = m_floatSets.empty() ? m_sets.size() : m_floatSets.size();
+  const auto set = static_cast<std::ptrdiff_t>(m_handed % sets);
   done = m_handed * m_block;
   len = std::min(m_block, m_count - done);
   ++m_handed;
@@ -376,6 +393,18 @@ BlockBuffers* BlockReadAhead::Next(std::uint64_t& len, std::uint64_t& done) {
   m_wake.notify_one();
   return set;
 }
+
+BlockBuffers* BlockReadAhead::Next(std::uint64_t& len, std::uint64_t& done) {
+  const std::ptrdiff_t set = take(len, done);
+  return set < 0 ? nullptr : m_sets[static_cast<std::size_t>(set)].get();
+}
+
+float* const* BlockReadAhead::NextFloat(std::uint64_t& len, std::uint64_t& done) {
+  const std::ptrdiff_t set = take(len, done);
+  return set < 0 ? nullptr : m_floatSets[static_cast<std::size_t>(set)]->ptrs.data();
+}
+
+bool ReadsExactFloats(const CInputfile& in) { return TakesFloatBlocks(in); }
 
 bool TakesFloatBlocks(const CInputfile& out) {
   if (out.GetFileType() != FT_RPC) return false;

@@ -220,23 +220,36 @@ void ReadBlock(CInputfile& in, std::uint64_t first, std::uint64_t count, BlockBu
 // blocks take very different times (a long filter's transforms every few blocks) reads
 // several ahead, so that reading goes on while the long blocks are computed. Nothing else may
 // read the file while the reader lives.
+//
+// With `floats` the blocks are read as floats (ReadBlockPhysicalFloat) and handed over by
+// NextFloat instead: half the memory to fill, and no widening that the caller narrows again.
+// Only for inputs whose floats are their doubles' values exactly (ReadsExactFloats).
 class BlockReadAhead {
  public:
   BlockReadAhead(CInputfile& in, std::uint64_t first, std::uint64_t count, std::uint64_t block, int sets = 2,
-                 int ahead = 1);
+                 int ahead = 1, bool floats = false);
   ~BlockReadAhead();
   BlockReadAhead(const BlockReadAhead&) = delete;
   BlockReadAhead& operator=(const BlockReadAhead&) = delete;
   // The next block and its length and position (samples done before it); nullptr after the
   // last. A read's error is passed on here.
   BlockBuffers* Next(std::uint64_t& len, std::uint64_t& done);
+  // The same for a reader of floats: channel c's values at [c - 1].
+  float* const* NextFloat(std::uint64_t& len, std::uint64_t& done);
 
  private:
+  struct FloatSet {
+    kv::LargeArray<float> values;
+    std::vector<float*> ptrs;
+  };
   void loop();
+  // The set of the next block, or -1 after the last.
+  std::ptrdiff_t take(std::uint64_t& len, std::uint64_t& done);
   CInputfile& m_in;
   std::uint64_t m_first, m_count, m_block, m_blocks;
   std::uint64_t m_ahead;
   std::vector<std::unique_ptr<BlockBuffers>> m_sets;
+  std::vector<std::unique_ptr<FloatSet>> m_floatSets;
   std::mutex m_mutex;
   std::condition_variable m_wake, m_ready;
   std::uint64_t m_read = 0;    // blocks read
@@ -260,6 +273,10 @@ class BlockReadAhead {
 // handed to StepWriter::WriteBehindFloat as floats converted by the caller, and the writing
 // thread only copies them (the same bytes as from doubles).
 bool TakesFloatBlocks(const CInputfile& out);
+
+// Whether an input's samples read as floats are exactly its physical values in double rounded
+// to float: RPC III channels that all store 32-bit floats (read as they are either way).
+bool ReadsExactFloats(const CInputfile& in);
 
 class StepWriter {
  public:

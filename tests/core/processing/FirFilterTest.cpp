@@ -5,6 +5,9 @@
 #include "core/processing/FirConvolver.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -306,6 +309,51 @@ TEST(FirFilterChannelTest, LowPassDelayAndZeroPhase) {
   }
 }
 
+// The extremes of a block are those of its values one after the other, bit for bit: the
+// first of equal values is kept (-0.0 and +0.0 compare equal) and a NaN replaces nothing,
+// unless the extremes start as one. Lengths around the vector code's sixteen lanes.
+TEST(FirStreamTest, ExtremesAreThoseOfTheValuesOneAfterTheOther) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  auto sequential = [](const std::vector<float>& y, float& bottom, float& top) {
+    for (float v : y) top = v > top ? v : top, bottom = v < bottom ? v : bottom;
+  };
+  auto bits = [](float v) {
+    std::uint32_t u;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+  };
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> any(-3.0f, 3.0f);
+  std::vector<std::vector<float>> cases;
+  for (std::size_t n : {1u, 15u, 16u, 17u, 33u, 1000u}) {
+    std::vector<float> y(n);
+    for (float& v : y) v = any(rng);
+    cases.push_back(y);
+  }
+  // Every value at most zero, the largest both zeros: -0.0 first in sequence, +0.0 later
+  // but in an earlier lane of sixteen; and the same for the smallest.
+  std::vector<float> zeros(48, -1.0f);
+  zeros[18] = -0.0f, zeros[33] = 0.0f;
+  cases.push_back(zeros);
+  std::vector<float> low(48, 1.0f);
+  low[20] = 0.0f, low[35] = -0.0f;
+  cases.push_back(low);
+  std::vector<float> mid = cases.back();
+  mid[5] = nan, mid[30] = nan;
+  cases.push_back(mid);
+  std::vector<float> first(37, 2.0f);
+  first[0] = nan, first[9] = 7.0f, first[20] = -7.0f;
+  cases.push_back(first);
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    const std::vector<float>& y = cases[c];
+    float b1 = y[0], t1 = y[0], b2 = y[0], t2 = y[0];
+    sequential(y, b1, t1);
+    FirStream::Extremes(y.data(), y.size(), b2, t2);
+    EXPECT_EQ(bits(t2), bits(t1)) << "case " << c;
+    EXPECT_EQ(bits(b2), bits(b1)) << "case " << c;
+  }
+}
+
 TEST(FirFilterChannelTest, RangesOfFiftyMillion) {
   using R = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
   EXPECT_EQ(FirRanges(1, 120000000),
@@ -400,6 +448,39 @@ TEST_F(FirRunTest, SameBytesForAnyWorkerCountAndEachFileItsOwnRange) {
   EXPECT_EQ(channel(dir / "BF.RMS", 1).size(), 1700u);
 }
 
+TEST_F(FirRunTest, RpcFloatInputReadAsFloatsGivesTheValuesOfOtherFormats) {
+  // RPC III float channels are read as floats, other inputs as doubles narrowed by the
+  // streams: the same values. Three read blocks and a short last one (whole RPC III frames of
+  // 1024), a filtered and a copied channel, on one worker and on several.
+  const std::uint64_t samples = 97 * 1024;
+  for (auto [name, code] : {std::pair<const char*, int>{"A.RMS", FT_LURAN}, {"B.RSP", FT_RPC}}) {
+    SignalSpec layout;
+    layout.code = code;
+    layout.channels = 2;
+    layout.samples = samples;
+    layout.rate = 1000.0;
+    writeSignal(dir.path(), name, layout, [](std::uint64_t s, int c) { return value(s, c) + 1e-7 * static_cast<double>(s % 7); });
+  }
+  auto rpc = openOutput(dir / "B.RSP");
+  ASSERT_TRUE(rpc);
+  EXPECT_TRUE(ReadsExactFloats(*rpc));
+  rpc.reset();
+  for (unsigned workers : {1u, 3u}) {
+    kv::setWorkerCount(workers);
+    for (auto [name, code] : {std::pair<const char*, int>{"A.RMS", FT_LURAN}, {"B.RSP", FT_RPC}}) {
+      CKolvarDoc doc = doc2({0, 1, 2}, {record(name, code)});
+      FIRFilter cmd(doc, report);
+      cmd.m_records[0] = lowPass(30, 801);
+      ASSERT_TRUE(cmd.FilterFiles(progress)) << name;
+    }
+    for (int c = 1; c <= 2; ++c) {
+      const V luran = channel(dir / "AF.RMS", c), fromFloats = channel(dir / "BF.RSP", c);
+      ASSERT_EQ(fromFloats.size(), samples);
+      EXPECT_EQ(fromFloats, luran) << "channel " << c << ", " << workers << " workers";
+    }
+  }
+}
+
 TEST_F(FirRunTest, FilteredValuesBeyondTheRangeWidenIt) {
   // A square wave at full scale in 16 bits: the low pass overshoots it.
   SignalSpec spec;
@@ -469,7 +550,8 @@ TEST_F(FirRunTest, CancelWritesNoSamplesAndStopsTheRun) {
 // blocks' seams (the first block alone, one more or one less than whole waves of blocks, more
 // than one read block) gives the bytes of one worker. The signal holds still across every seam,
 // where a block taken with the wrong inputs would still look plausible. The two-channel rows
-// have filters of different lengths, whose blocks become ready at different times.
+// have filters of different lengths, whose blocks become ready at different times; the
+// three-channel row adds a channel copied as it is, which runs ahead of the filtered ones.
 TEST_F(FirRunTest, OneChannelOnSeveralWorkersGivesTheBytesOfOne) {
   std::vector<float> h;
   ASSERT_TRUE(DesignFilter(lowPass(30, 801), 1000, true, h));
@@ -483,7 +565,7 @@ TEST_F(FirRunTest, OneChannelOnSeveralWorkersGivesTheBytesOfOne) {
   const Row rows[] = {{a - 1, true, 1},      {a, true, 1},          {a + 1, true, 1},
                       {5 * a - 1, true, 1},  {5 * a, true, 1},      {5 * a + 1, true, 1},
                       {10 * a + 1, true, 1}, {7 * a + 3, false, 1}, {9 * a - 2, true, 2},
-                      {9 * a - 2, false, 2}};
+                      {9 * a - 2, false, 2}, {6 * a + 5, true, 3}};
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.samples << " samples, zero phase " << row.zeroPhase << ", "
                                     << row.channels << " channels");
