@@ -16,6 +16,7 @@ void CRainflowCounter::Start(const CRainflowCounterSetup& setup, std::uint64_t p
   m_state = Running;
   m_searchStatus = 0;
   m_firstSearch = true;
+  m_maybeNotFinite = !std::isfinite(v0);
   m_cycles = 0;
   m_damage = rainflow::ExactSum();
   m_half = setup.Width / 2.0;
@@ -153,6 +154,7 @@ std::size_t CRainflowCounter::Feed(const double* v, std::size_t count, std::uint
 #ifdef KV_RAINFLOW_AVX2
   if (rainflow::haveAvx2()) return feedByPoints(v, count, pos);
 #endif
+  m_maybeNotFinite = true;
   return feedSamples(v, count, pos);
 }
 
@@ -173,6 +175,7 @@ std::size_t CRainflowCounter::feedByPoints(const double* v, std::size_t count, s
     const std::size_t n = count - done < kPointPiece ? count - done : kPointPiece;
     const double* piece = v + done;
     if (m_d + n > m_L) {
+      m_maybeNotFinite = true;
       done += feedSamples(piece, n, pos + done);
       continue;
     }
@@ -183,12 +186,17 @@ std::size_t CRainflowCounter::feedByPoints(const double* v, std::size_t count, s
                                    m_rising ? 0u : 1u, 0u, 0u, m_prevV, 0u, 1u};
     rainflow::scanPointsAvx2(st, piece, 0, n);
     if (st.notFinite) {
+      m_maybeNotFinite = true;
       done += feedSamples(piece, n, pos + done);
       continue;
     }
     m_pointValues[st.m] = piece[n - 1];
     offsets[st.m] = static_cast<std::uint32_t>(n);
     std::size_t points = st.m + 1;
+    if (countPiece(m_pointValues, offsets, points, pos + done - 1)) {
+      done += n;
+      continue;
+    }
     // The sample before the piece ends its run where the piece's first sample turns: the
     // counter holds it already.
     std::size_t skip = offsets[0] == 0 ? 1 : 0;
@@ -208,18 +216,258 @@ std::size_t CRainflowCounter::feedByPoints(const double* v, std::size_t count, s
   return done;
 }
 
+// A piece of a plain count (no markers, no log lines) whose points can neither end the loop
+// nor fill the stack, nor take a search to its limit (the caller has seen to that): all that
+// is left of the search is to take its run ends in turn as peaks and valleys and close them on
+// the stack. Done so, without the search's bookkeeping per point, it closes the same cycles in
+// the same order. `pv` and `po` are the scan's points with their offsets from `base` (the
+// position before the piece; offset 0 is the sample fed last, which is not always at `base`
+// once the loop has passed its last position), the last point the piece's last sample.
+// Returns false, having changed nothing, for any other piece.
+bool CRainflowCounter::countPiece(const double* pv, const std::uint32_t* po, std::size_t points,
+                                  std::uint64_t base) {
+  if (m_firstSearch || !m_plainCount || m_maybeNotFinite || m_state != Running) return false;
+  // classOf's own arithmetic throughout (countCycles4)
+  if (!m_widthOk || !std::isfinite(m_inverseWidth)) return false;
+  const std::uint64_t end = base + po[points - 1];
+  // A valley at the loop's start or at the search's own start ends the loop; so does the walk
+  // reaching the length of the loop, which it cannot pass within the piece when its last
+  // sample does not reach it (the valleys' walks add up to the walk to the last of them).
+  const auto inPiece = [&](std::uint64_t p) { return p == m_prevP || (p > base && p <= end); };
+  if (inPiece(m_p0) || inPiece(m_q)) return false;
+  if (m_W + walked(end, m_q) >= m_L) return false;
+  // Every peak and valley pushes at most one slot.
+  if (static_cast<std::size_t>(m_k) + points + 8 >= static_cast<std::size_t>(kStackSize))
+    return false;
+  if (!m_s.Damage)
+    countRunEnds<0>(pv, po, points, base);
+  else if (m_pendingAt)
+    countRunEnds<1>(pv, po, points, base);
+  else
+    countRunEnds<2>(pv, po, points, base);
+  return true;
+}
+
+
+// closeOnStack on the run ends of a piece (every value on the stack and in the piece finite):
+// the same rule, but which of its four cases applies is taken as data, not as branches, since
+// on a noisy signal each of them is a coin toss; only whether the loop goes on is a branch. The
+// top three slots of the level the rule looks at are kept in registers. The closed cycles are
+// noted in order and entered afterwards (countCycles).
+template <int kDamage>
+void CRainflowCounter::countRunEnds(const double* pv, const std::uint32_t* po,
+                                    std::size_t points, std::uint64_t base) {
+  double* const st = m_values;
+  int k = m_k;
+  double* const cx = m_cycleX;
+  double* const cy = m_cycleY;
+  std::size_t nc = 0;
+  // In the low lanes of SSE registers: the comparisons give masks, the choices are bit
+  // operations on them, and the values never leave the vector unit.
+  const auto pick = [](__m128d m, __m128d a, __m128d b) {
+    return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b));
+  };
+  const auto push = [&](double peakV, double valleyV) {
+    __m128d t0 = _mm_load_sd(st + k + 2), t1 = _mm_set_sd(peakV);
+    const __m128d t2 = _mm_set_sd(valleyV);
+    for (;;) {
+      // s0, s1, t0, t1, t2: s[0] to s[4] of closeOnStack.
+      const __m128d s0 = _mm_load_sd(st + k), s1 = _mm_load_sd(st + k + 1);
+      const __m128d c02 = _mm_cmplt_sd(s0, t0), c13 = _mm_cmplt_sd(s1, t1);
+      const __m128d c24 = _mm_cmpge_sd(t0, t2);
+      if (_mm_movemask_pd(_mm_andnot_pd(_mm_or_pd(c13, c24), c02)) & 1) {
+        _mm_store_sd(st + k + 2, t0);
+        _mm_store_sd(st + k + 3, t1);
+        _mm_store_sd(st + k + 4, t2);
+        k += 2;
+        return;
+      }
+      // Not c02: the pair s0, s1 closes (12); c13: s1, t0 (23); else t0, t1 (34).
+      _mm_store_sd(cx + nc, pick(c02, pick(c13, s1, t0), s0));
+      _mm_store_sd(cy + nc, pick(c02, pick(c13, t0, t1), s1));
+      ++nc;
+      const __m128d n0 = pick(c02, s0, t0);
+      t1 = pick(_mm_andnot_pd(c13, c02), s1, t1);
+      t0 = n0;
+      if (k == 0) {
+        _mm_store_sd(st, t0);
+        _mm_store_sd(st + 1, t1);
+        _mm_store_sd(st + 2, t2);
+        return;
+      }
+      k -= 2;
+    }
+  };
+  const std::size_t ends = points - 1;  // the last point is the piece's last sample
+  std::size_t i = 0;
+  std::size_t lastValley = points;  // none
+  bool rising = m_rising;
+  if (!rising && ends > 0) {
+    push(m_peakV, pv[0]);
+    lastValley = 0;
+    i = 1;
+    rising = true;
+  }
+  for (; i + 2 <= ends; i += 2) {
+    push(pv[i], pv[i + 1]);
+    lastValley = i + 1;
+  }
+  const auto positionOf = [&](std::size_t j) { return po[j] == 0 ? m_prevP : base + po[j]; };
+  if (i < ends) {
+    m_peakV = pv[i];
+    m_peakP = positionOf(i);
+    rising = false;
+  }
+  m_k = k;
+  const std::uint32_t n = po[points - 1];
+  if (lastValley < points) {
+    const std::uint64_t valleyP = positionOf(lastValley);
+    m_W += walked(valleyP, m_q);
+    m_q = valleyP;
+    m_d = n - po[lastValley];
+  } else {
+    m_d += n;
+  }
+  m_rising = rising;
+  m_prevV = pv[points - 1];
+  m_prevP = base + n;
+  m_nextPos = m_prevP == m_last ? m_first : m_prevP + 1;
+  countCycles<kDamage>(nc);
+}
+
+// closePair for the cycles countRunEnds noted, all of finite values: the matrix and the room's
+// amplitudes four cycles at a time, with classOf's arithmetic in every lane.
+template <int kDamage>
+void CRainflowCounter::countCycles(std::size_t nc) {
+  const double* const cx = m_cycleX;
+  const double* const cy = m_cycleY;
+  std::uint64_t* const matrix = m_s.Matrix;
+  const std::size_t side = m_s.ClassCount + 1u;
+  std::size_t i = 0;
+#ifdef KV_RAINFLOW_AVX2
+  i = countCycles4(nc);
+#endif
+  const double gate = m_s.Gate;
+  std::uint64_t cycles = 0;
+  for (std::size_t j = i; j < nc; ++j) {
+    const double X = cx[j], Y = cy[j];
+    if (std::fabs(X - Y) >= gate) {
+      const std::uint16_t f = classOf(X);
+      const std::uint16_t t = classOf(Y);
+      if (f != t) {
+        ++cycles;
+        ++matrix[f + static_cast<std::size_t>(t) * side];
+      }
+    }
+    if constexpr (kDamage == 2) m_damage.Add(cycleDamage(X, Y));
+  }
+  m_cycles += cycles;
+  if constexpr (kDamage == 2) {
+    for (std::size_t j = 0; j < i; ++j) m_damage.Add(cycleDamage(cx[j], cy[j]));
+  } else if constexpr (kDamage == 1) {
+    // pendDamage of each cycle in turn: the room filled, and what to do once it is full.
+    const std::size_t capacity = m_s.PendingCapacity;
+    double* const room = m_pendingAt;
+    std::size_t j = 0;
+    while (j < nc) {
+      if (m_pending >= capacity) {
+        pendBeyondRoom(cx[j], cy[j]);
+        ++j;
+        continue;
+      }
+      const std::size_t take = nc - j < capacity - m_pending ? nc - j : capacity - m_pending;
+      double* to = room + m_pending;
+      for (std::size_t q = 0; q < take; ++q) to[q] = std::fabs(cx[j + q] - cy[j + q]) / 2.0;
+      m_pending += take;
+      j += take;
+    }
+  }
+}
+
+#ifdef KV_RAINFLOW_AVX2
+namespace {
+// classOf's limits in four lanes.
+struct ClassLimits4 {
+  __m256d top, bottom, lower, half, inverse, width, edge, beforeEdge, classes;
+};
+
+// classOf in four lanes, for finite values: the same operations, so the same index.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128i classOf4(const ClassLimits4& c,
+                                                                     __m256d x) {
+  const __m256d above = _mm256_cmp_pd(x, c.top, _CMP_GT_OQ);
+  const __m256d below = _mm256_cmp_pd(x, c.bottom, _CMP_LT_OQ);
+  const __m256d b = _mm256_add_pd(_mm256_sub_pd(x, c.lower), c.half);
+  __m256d index = _mm256_mul_pd(b, c.inverse);
+  const __m256d whole = _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(index));
+  const __m256d part = _mm256_sub_pd(index, whole);
+  const __m256d clear = _mm256_or_pd(_mm256_and_pd(_mm256_cmp_pd(part, c.edge, _CMP_GT_OQ),
+                                                   _mm256_cmp_pd(part, c.beforeEdge, _CMP_LT_OQ)),
+                                     _mm256_or_pd(above, below));
+  if (_mm256_movemask_pd(clear) != 0xF)
+    index = _mm256_blendv_pd(_mm256_div_pd(b, c.width), index, clear);
+  index = _mm256_blendv_pd(index, c.classes, _mm256_cmp_pd(index, c.classes, _CMP_GE_OQ));
+  index = _mm256_blendv_pd(index, _mm256_setzero_pd(), below);
+  index = _mm256_blendv_pd(index, c.classes, above);
+  return _mm256_cvttpd_epi32(index);
+}
+}  // namespace
+
+[[gnu::target("avx2,popcnt")]] std::size_t CRainflowCounter::countCycles4(std::size_t nc) {
+  if (!rainflow::haveAvx2()) return 0;
+  const ClassLimits4 limits{_mm256_set1_pd(m_top),          _mm256_set1_pd(m_bottom),
+                            _mm256_set1_pd(m_s.Lower),      _mm256_set1_pd(m_half),
+                            _mm256_set1_pd(m_inverseWidth), _mm256_set1_pd(m_s.Width),
+                            _mm256_set1_pd(m_edge),         _mm256_set1_pd(1.0 - m_edge),
+                            _mm256_set1_pd(static_cast<double>(m_s.ClassCount))};
+  const __m256d gate = _mm256_set1_pd(m_s.Gate);
+  const __m256d sign = _mm256_set1_pd(-0.0);
+  const __m128i side = _mm_set1_epi32(static_cast<int>(m_s.ClassCount + 1u));
+  std::uint64_t* const matrix = m_s.Matrix;
+  std::uint64_t cycles = 0;
+  std::size_t i = 0;
+  for (; i + 4 <= nc; i += 4) {
+    const __m256d X = _mm256_loadu_pd(m_cycleX + i);
+    const __m256d Y = _mm256_loadu_pd(m_cycleY + i);
+    const __m256d range = _mm256_andnot_pd(sign, _mm256_sub_pd(X, Y));
+    const unsigned gated =
+        static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(range, gate, _CMP_GE_OQ)));
+    const __m128i f = classOf4(limits, X), t = classOf4(limits, Y);
+    const unsigned same =
+        static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(f, t))));
+    const unsigned counted = gated & ~same & 0xFu;
+    alignas(16) std::uint32_t cell[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(cell), _mm_add_epi32(f, _mm_mullo_epi32(t, side)));
+    // A cycle not counted adds nothing to its cell: no branch on the data.
+    matrix[cell[0]] += counted & 1u;
+    matrix[cell[1]] += (counted >> 1) & 1u;
+    matrix[cell[2]] += (counted >> 2) & 1u;
+    matrix[cell[3]] += counted >> 3;
+    cycles += static_cast<unsigned>(__builtin_popcount(counted));
+  }
+  m_cycles += cycles;
+  return i;
+}
+#else
+std::size_t CRainflowCounter::countCycles4(std::size_t) { return 0; }
+#endif
+
 std::size_t CRainflowCounter::FeedPoints(const double* v, const std::uint64_t* positions,
                                          std::size_t count) {
+  m_maybeNotFinite = true;
   return feed(v, count, [positions](std::size_t i) { return positions[i]; }, OneStep{});
 }
 
 std::size_t CRainflowCounter::FeedPoints(const float* v, const std::uint32_t* offsets,
                                          std::uint64_t base, std::size_t count) {
+
+  m_maybeNotFinite = true;
   return feed(v, count, [offsets, base](std::size_t i) { return base + offsets[i]; }, OneStep{});
 }
 
 std::size_t CRainflowCounter::FeedPoints(const double* v, const std::uint32_t* offsets,
                                          std::uint64_t base, std::size_t count) {
+
+  m_maybeNotFinite = true;
   return feed(v, count, [offsets, base](std::size_t i) { return base + offsets[i]; }, OneStep{});
 }
 

@@ -155,6 +155,14 @@ class CRainflowCounter {
   std::size_t feed(const Value* v, std::size_t count, PositionAt positionAt, StepAt stepAt);
   std::size_t feedSamples(const double* v, std::size_t count, std::uint64_t pos);
   std::size_t feedByPoints(const double* v, std::size_t count, std::uint64_t pos);
+  bool countPiece(const double* pv, const std::uint32_t* po, std::size_t points,
+                  std::uint64_t base);
+  template <int kDamage>
+  void countRunEnds(const double* pv, const std::uint32_t* po, std::size_t points,
+                    std::uint64_t base);
+  template <int kDamage>
+  void countCycles(std::size_t count);
+  std::size_t countCycles4(std::size_t count);
   [[gnu::always_inline]] void searchDone(double peakV, std::uint64_t peakP, double valleyV,
                                          std::uint64_t valleyP);
   template <bool kPositions>
@@ -177,6 +185,9 @@ class CRainflowCounter {
   State m_state = Finished;
   int m_searchStatus = 0;
   bool m_firstSearch = true;
+  // A sample fed without the scan's check may not be a finite number, and then nor may a value
+  // on the stack: the count goes on by the general way (see countPiece).
+  bool m_maybeNotFinite = false;
   // The search in progress: its start, steps taken, limit, phase, last sample and peak.
   std::uint64_t m_q = 0, m_d = 0, m_limit = 0;
   bool m_rising = true;
@@ -211,4 +222,9 @@ class CRainflowCounter {
   static constexpr std::size_t kPointPiece = 1024;
   double m_pointValues[kPointPiece + 8];
   std::uint32_t m_pointOffsets[kPointPiece + 9];
+  // The cycles a piece closes, in order (see countRunEnds): each closes two slots of the stack
+  // or of the piece, whose points take fewer slots than the stack has.
+  static constexpr std::size_t kPieceCycles = kStackSize / 2 + 16;
+  double m_cycleX[kPieceCycles];
+  double m_cycleY[kPieceCycles];
 };
