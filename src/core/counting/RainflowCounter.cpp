@@ -7,6 +7,36 @@
 #include "core/general/MainDamageParams.h"
 #include "platform/Format.h"
 
+namespace {
+// Every sample or point fed is one step of the search.
+struct OneStep {
+  std::uint64_t operator()(std::size_t) const { return 1; }
+};
+
+// What a piece counted straight needs for a moment (see countRunEnds), the thread's own rather
+// than every counter's, so that counters fed by turns on one thread share what is in its
+// caches: the points of a piece of points as doubles, after the sample fed last, and the cycles
+// the piece closes in order, each of which closes two slots of the stack or of the piece, whose
+// points take fewer slots than the stack has.
+constexpr std::size_t kPieceCycles = CRainflowCounter::kStackSize / 2 + 16;
+constexpr std::size_t kPiecePoints = 1024;
+struct PieceRoom {
+  double values[kPiecePoints + 8];
+  double x[kPieceCycles];
+  double y[kPieceCycles];
+};
+thread_local PieceRoom t_piece;
+
+// The steps of the points of a piece of points: 0 for the sample fed last, then 1, 2, ...
+struct Steps {
+  std::uint32_t at[kPiecePoints + 2];
+  constexpr Steps() : at() {
+    for (std::uint32_t i = 0; i < kPiecePoints + 2; ++i) at[i] = i;
+  }
+};
+constexpr Steps kSteps;
+}  // namespace
+
 void CRainflowCounter::Start(const CRainflowCounterSetup& setup, std::uint64_t p0, double v0) {
   m_s = setup;
   m_first = setup.First;
@@ -27,6 +57,8 @@ void CRainflowCounter::Start(const CRainflowCounterSetup& setup, std::uint64_t p
   // Below an index of n + 1, the product is within (n + 2) * 4.5e-16 of the quotient.
   m_edge = (setup.ClassCount + 2.0) * 1e-15;
   m_plainCount = !setup.Log && !setup.Markers;
+  m_cyclesLater = !setup.Markers && !(setup.Log && setup.LogCycles);
+  m_logLimits = setup.Log && setup.LogLimits;
   m_fixedLimit = setup.Damage && setup.Damage->MeanStress == 0;
   if (m_fixedLimit) {
     m_minerFlags = NormalizeMinerFlags(setup.MinerFlags);
@@ -143,12 +175,6 @@ int CRainflowCounter::closeOnStack(double peakV, std::uint64_t peakP, double val
   return k;
 }
 
-namespace {
-// Every sample or point fed is one step of the search.
-struct OneStep {
-  std::uint64_t operator()(std::size_t) const { return 1; }
-};
-}  // namespace
 
 std::size_t CRainflowCounter::Feed(const double* v, std::size_t count, std::uint64_t pos) {
 #ifdef KV_RAINFLOW_AVX2
@@ -216,7 +242,7 @@ std::size_t CRainflowCounter::feedByPoints(const double* v, std::size_t count, s
   return done;
 }
 
-// A piece of a plain count (no markers, no log lines) whose points can neither end the loop
+// A piece of a count without markers or log lines per cycle whose points can neither end the loop
 // nor fill the stack, nor take a search to its limit (the caller has seen to that): all that
 // is left of the search is to take its run ends in turn as peaks and valleys and close them on
 // the stack. Done so, without the search's bookkeeping per point, it closes the same cycles in
@@ -226,7 +252,7 @@ std::size_t CRainflowCounter::feedByPoints(const double* v, std::size_t count, s
 // Returns false, having changed nothing, for any other piece.
 bool CRainflowCounter::countPiece(const double* pv, const std::uint32_t* po, std::size_t points,
                                   std::uint64_t base) {
-  if (m_firstSearch || !m_plainCount || m_maybeNotFinite || m_state != Running) return false;
+  if (m_firstSearch || !m_cyclesLater || m_maybeNotFinite || m_state != Running) return false;
   // classOf's own arithmetic throughout (countCycles4)
   if (!m_widthOk || !std::isfinite(m_inverseWidth)) return false;
   const std::uint64_t end = base + po[points - 1];
@@ -239,12 +265,107 @@ bool CRainflowCounter::countPiece(const double* pv, const std::uint32_t* po, std
   // Every peak and valley pushes at most one slot.
   if (static_cast<std::size_t>(m_k) + points + 8 >= static_cast<std::size_t>(kStackSize))
     return false;
+  const std::uint64_t prevP = m_prevP;
+  countRunEnds(pv, po, points,
+               [prevP, base, po](std::size_t j) { return po[j] == 0 ? prevP : base + po[j]; });
+  return true;
+}
+
+template <typename PositionOf>
+void CRainflowCounter::countRunEnds(const double* pv, const std::uint32_t* po, std::size_t points,
+                                    PositionOf positionOf) {
   if (!m_s.Damage)
-    countRunEnds<0>(pv, po, points, base);
+    countRunEnds<0>(pv, po, points, positionOf);
   else if (m_pendingAt)
-    countRunEnds<1>(pv, po, points, base);
+    countRunEnds<1>(pv, po, points, positionOf);
   else
-    countRunEnds<2>(pv, po, points, base);
+    countRunEnds<2>(pv, po, points, positionOf);
+}
+
+// FeedPoints by pieces of up to kPointPiece points: one whose points all turn, one after the
+// other, is counted as countPiece counts a piece of samples (its steps are points), any other
+// by the search.
+template <typename Value>
+std::size_t CRainflowCounter::feedPointPieces(const Value* v, const std::uint32_t* offsets,
+                                              std::uint64_t base, std::size_t count) {
+  const auto positionAt = [offsets, base](std::size_t i) { return base + offsets[i]; };
+  if (m_maybeNotFinite) return feed(v, count, positionAt, OneStep{});
+  // Fed in one go, a value that is not finite may end the count with an exception (its damage)
+  // before the search's sample fed last and its steps are stored: from the first piece holding
+  // one on, the points are fed in one go, and should that throw, those are put back to what
+  // they were when the points were handed in, as they were left then.
+  const double prevV = m_prevV;
+  const std::uint64_t prevP = m_prevP, d = m_d, nextPos = m_nextPos;
+  std::size_t done = 0;
+  while (done < count && m_state == Running) {
+    const std::size_t n = count - done < kPointPiece ? count - done : kPointPiece;
+    const Value* pv = v + done;
+    const std::uint32_t* po = offsets + done;
+    unsigned notFinite = 0;
+    for (std::size_t i = 0; i < n; ++i)
+      notFinite |= static_cast<double>(pv[i]) - static_cast<double>(pv[i]) == 0.0 ? 0u : 1u;
+    if (notFinite) {
+      m_maybeNotFinite = true;
+      try {
+        return done + feed(pv, count - done, [po, base](std::size_t i) { return base + po[i]; },
+                           OneStep{});
+      } catch (...) {
+        m_prevV = prevV;
+        m_prevP = prevP;
+        m_d = d;
+        m_nextPos = nextPos;
+        throw;
+      }
+    }
+    if (!countPointPiece(pv, po, base, n)) {
+      done += feed(pv, n, [po, base](std::size_t i) { return base + po[i]; }, OneStep{});
+      continue;
+    }
+    done += n;
+  }
+  return done;
+}
+
+// A piece of finite points for countRunEnds: the sample fed last first where it ends its run
+// (the first point goes the other way), then the points, which must each turn and stand in
+// ascending positions; the preconditions of countPiece besides. Returns false, having changed
+// nothing, where any of that fails.
+template <typename Value>
+bool CRainflowCounter::countPointPiece(const Value* v, const std::uint32_t* offsets,
+                                       std::uint64_t base, std::size_t n) {
+  if (m_firstSearch || !m_cyclesLater || m_maybeNotFinite) return false;
+  if (!m_widthOk || !std::isfinite(m_inverseWidth)) return false;
+  if (m_d + n > m_L) return false;
+  if (static_cast<std::size_t>(m_k) + n + 9 >= static_cast<std::size_t>(kStackSize)) return false;
+  const std::uint64_t from = base + offsets[0], end = base + offsets[n - 1];
+  const auto inPiece = [&](std::uint64_t p) { return p == m_prevP || (p >= from && p <= end); };
+  if (inPiece(m_p0) || inPiece(m_q)) return false;
+  if (m_W + walked(end, m_q) >= m_L) return false;
+  // The walk from the search's start past the sample fed last to the piece passes the last
+  // position at most once.
+  if (walked(m_prevP, m_q) + walked(from, m_prevP) != walked(from, m_q)) return false;
+  const double first = static_cast<double>(v[0]);
+  const bool prevEnds = m_rising ? first < m_prevV : first > m_prevV;
+  if (!prevEnds && !(m_rising ? first > m_prevV : first < m_prevV)) return false;
+  static_assert(kPiecePoints >= kPointPiece, "a piece of points fits the thread's room");
+  // out[-1] is the sample fed last.
+  double* const out = t_piece.values + 1;
+  out[-1] = m_prevV;
+  for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<double>(v[i]);
+  // Each point but the last a turn: the steps into it and out of it of opposite signs (none
+  // zero); every offset above the one before. The points are finite (feedPointPieces).
+  unsigned bad = 0;
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    bad |= (out[i] - out[i - 1]) * (out[i + 1] - out[i]) < 0.0 ? 0u : 1u;
+    bad |= offsets[i + 1] > offsets[i] ? 0u : 1u;
+  }
+  if (bad) return false;
+  const std::size_t at = prevEnds ? 1 : 0;
+  const std::uint32_t* const steps = prevEnds ? kSteps.at : kSteps.at + 1;
+  const std::uint64_t prevP = m_prevP;
+  countRunEnds(out - at, steps, at + n, [prevP, base, offsets, steps](std::size_t j) {
+    return steps[j] == 0 ? prevP : base + offsets[steps[j] - 1];
+  });
   return true;
 }
 
@@ -254,13 +375,13 @@ bool CRainflowCounter::countPiece(const double* pv, const std::uint32_t* po, std
 // on a noisy signal each of them is a coin toss; only whether the loop goes on is a branch. The
 // top three slots of the level the rule looks at are kept in registers. The closed cycles are
 // noted in order and entered afterwards (countCycles).
-template <int kDamage>
+template <int kDamage, typename PositionOf>
 void CRainflowCounter::countRunEnds(const double* pv, const std::uint32_t* po,
-                                    std::size_t points, std::uint64_t base) {
+                                    std::size_t points, PositionOf positionOf) {
   double* const st = m_values;
   int k = m_k;
-  double* const cx = m_cycleX;
-  double* const cy = m_cycleY;
+  double* const cx = t_piece.x;
+  double* const cy = t_piece.y;
   std::size_t nc = 0;
   // In the low lanes of SSE registers: the comparisons give masks, the choices are bit
   // operations on them, and the values never leave the vector unit.
@@ -312,7 +433,6 @@ void CRainflowCounter::countRunEnds(const double* pv, const std::uint32_t* po,
     push(pv[i], pv[i + 1]);
     lastValley = i + 1;
   }
-  const auto positionOf = [&](std::size_t j) { return po[j] == 0 ? m_prevP : base + po[j]; };
   if (i < ends) {
     m_peakV = pv[i];
     m_peakP = positionOf(i);
@@ -330,28 +450,27 @@ void CRainflowCounter::countRunEnds(const double* pv, const std::uint32_t* po,
   }
   m_rising = rising;
   m_prevV = pv[points - 1];
-  m_prevP = base + n;
+  m_prevP = positionOf(points - 1);
   m_nextPos = m_prevP == m_last ? m_first : m_prevP + 1;
-  countCycles<kDamage>(nc);
+  countCycles<kDamage>(cx, cy, nc);
 }
 
 // closePair for the cycles countRunEnds noted, all of finite values: the matrix and the room's
 // amplitudes four cycles at a time, with classOf's arithmetic in every lane.
 template <int kDamage>
-void CRainflowCounter::countCycles(std::size_t nc) {
-  const double* const cx = m_cycleX;
-  const double* const cy = m_cycleY;
+void CRainflowCounter::countCycles(const double* cx, const double* cy, std::size_t nc) {
   std::uint64_t* const matrix = m_s.Matrix;
   const std::size_t side = m_s.ClassCount + 1u;
   std::size_t i = 0;
 #ifdef KV_RAINFLOW_AVX2
-  i = countCycles4(nc);
+  i = countCycles4(cx, cy, nc);
 #endif
   const double gate = m_s.Gate;
   std::uint64_t cycles = 0;
   for (std::size_t j = i; j < nc; ++j) {
     const double X = cx[j], Y = cy[j];
     if (std::fabs(X - Y) >= gate) {
+      if (m_logLimits) logLimits(X, Y);
       const std::uint16_t f = classOf(X);
       const std::uint16_t t = classOf(Y);
       if (f != t) {
@@ -412,7 +531,9 @@ struct ClassLimits4 {
 }
 }  // namespace
 
-[[gnu::target("avx2,popcnt")]] std::size_t CRainflowCounter::countCycles4(std::size_t nc) {
+[[gnu::target("avx2,popcnt")]] std::size_t CRainflowCounter::countCycles4(const double* cx,
+                                                                        const double* cy,
+                                                                        std::size_t nc) {
   if (!rainflow::haveAvx2()) return 0;
   const ClassLimits4 limits{_mm256_set1_pd(m_top),          _mm256_set1_pd(m_bottom),
                             _mm256_set1_pd(m_s.Lower),      _mm256_set1_pd(m_half),
@@ -421,16 +542,27 @@ struct ClassLimits4 {
                             _mm256_set1_pd(static_cast<double>(m_s.ClassCount))};
   const __m256d gate = _mm256_set1_pd(m_s.Gate);
   const __m256d sign = _mm256_set1_pd(-0.0);
+  const __m256d upper = _mm256_set1_pd(m_s.Upper), lower = _mm256_set1_pd(m_s.Lower);
   const __m128i side = _mm_set1_epi32(static_cast<int>(m_s.ClassCount + 1u));
   std::uint64_t* const matrix = m_s.Matrix;
   std::uint64_t cycles = 0;
   std::size_t i = 0;
   for (; i + 4 <= nc; i += 4) {
-    const __m256d X = _mm256_loadu_pd(m_cycleX + i);
-    const __m256d Y = _mm256_loadu_pd(m_cycleY + i);
+    const __m256d X = _mm256_loadu_pd(cx + i);
+    const __m256d Y = _mm256_loadu_pd(cy + i);
     const __m256d range = _mm256_andnot_pd(sign, _mm256_sub_pd(X, Y));
     const unsigned gated =
         static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(range, gate, _CMP_GE_OQ)));
+    if (m_logLimits) {
+      // The lines of a cycle beyond the classes before the next cycle's, as countPair writes
+      // them.
+      const __m256d beyond = _mm256_or_pd(
+          _mm256_or_pd(_mm256_cmp_pd(X, upper, _CMP_GT_OQ), _mm256_cmp_pd(X, lower, _CMP_LT_OQ)),
+          _mm256_or_pd(_mm256_cmp_pd(Y, upper, _CMP_GT_OQ), _mm256_cmp_pd(Y, lower, _CMP_LT_OQ)));
+      if (static_cast<unsigned>(_mm256_movemask_pd(beyond)) & gated)
+        for (unsigned lane = 0; lane < 4; ++lane)
+          if (gated & (1u << lane)) logLimits(cx[i + lane], cy[i + lane]);
+    }
     const __m128i f = classOf4(limits, X), t = classOf4(limits, Y);
     const unsigned same =
         static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(f, t))));
@@ -448,7 +580,9 @@ struct ClassLimits4 {
   return i;
 }
 #else
-std::size_t CRainflowCounter::countCycles4(std::size_t) { return 0; }
+std::size_t CRainflowCounter::countCycles4(const double*, const double*, std::size_t) {
+  return 0;
+}
 #endif
 
 std::size_t CRainflowCounter::FeedPoints(const double* v, const std::uint64_t* positions,
@@ -459,16 +593,12 @@ std::size_t CRainflowCounter::FeedPoints(const double* v, const std::uint64_t* p
 
 std::size_t CRainflowCounter::FeedPoints(const float* v, const std::uint32_t* offsets,
                                          std::uint64_t base, std::size_t count) {
-
-  m_maybeNotFinite = true;
-  return feed(v, count, [offsets, base](std::size_t i) { return base + offsets[i]; }, OneStep{});
+  return feedPointPieces(v, offsets, base, count);
 }
 
 std::size_t CRainflowCounter::FeedPoints(const double* v, const std::uint32_t* offsets,
                                          std::uint64_t base, std::size_t count) {
-
-  m_maybeNotFinite = true;
-  return feed(v, count, [offsets, base](std::size_t i) { return base + offsets[i]; }, OneStep{});
+  return feedPointPieces(v, offsets, base, count);
 }
 
 template <typename Value, typename PositionAt, typename StepAt>
@@ -571,12 +701,7 @@ void CRainflowCounter::finish() {
 void CRainflowCounter::countPair(int slotX, int slotY, int code, double X, double Y) {
   const std::uint16_t n = m_s.ClassCount;
   std::string* log = m_s.Log;
-  if (log && m_s.LogLimits) {
-    for (double x : {X, Y}) {
-      if (x > m_s.Upper) *log += kv::format("Overflow counting (dValue=%f)\n", x);
-      if (x < m_s.Lower) *log += kv::format("Underflow counting (dValue=%f)\n", x);
-    }
-  }
+  if (log && m_s.LogLimits) logLimits(X, Y);
   const std::uint16_t f = classOf(X);
   const std::uint16_t t = classOf(Y);
   if (f != t) {
@@ -592,6 +717,14 @@ void CRainflowCounter::countPair(int slotX, int slotY, int code, double X, doubl
     const std::uint64_t px = m_positions[slotX], py = m_positions[slotY];
     if (px < marks.size()) marks[px] = 1;
     if (py < marks.size()) marks[py] = 1;
+  }
+}
+
+void CRainflowCounter::logLimits(double X, double Y) {
+  std::string* log = m_s.Log;
+  for (double x : {X, Y}) {
+    if (x > m_s.Upper) *log += kv::format("Overflow counting (dValue=%f)\n", x);
+    if (x < m_s.Lower) *log += kv::format("Underflow counting (dValue=%f)\n", x);
   }
 }
 

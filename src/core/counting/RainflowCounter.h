@@ -157,12 +157,21 @@ class CRainflowCounter {
   std::size_t feedByPoints(const double* v, std::size_t count, std::uint64_t pos);
   bool countPiece(const double* pv, const std::uint32_t* po, std::size_t points,
                   std::uint64_t base);
-  template <int kDamage>
+  template <typename PositionOf>
   void countRunEnds(const double* pv, const std::uint32_t* po, std::size_t points,
-                    std::uint64_t base);
+                    PositionOf positionOf);
+  template <int kDamage, typename PositionOf>
+  void countRunEnds(const double* pv, const std::uint32_t* po, std::size_t points,
+                    PositionOf positionOf);
+  template <typename Value>
+  std::size_t feedPointPieces(const Value* v, const std::uint32_t* offsets, std::uint64_t base,
+                              std::size_t count);
+  template <typename Value>
+  bool countPointPiece(const Value* v, const std::uint32_t* offsets, std::uint64_t base,
+                       std::size_t n);
   template <int kDamage>
-  void countCycles(std::size_t count);
-  std::size_t countCycles4(std::size_t count);
+  void countCycles(const double* cx, const double* cy, std::size_t count);
+  std::size_t countCycles4(const double* cx, const double* cy, std::size_t count);
   [[gnu::always_inline]] void searchDone(double peakV, std::uint64_t peakP, double valleyV,
                                          std::uint64_t valleyP);
   template <bool kPositions>
@@ -175,6 +184,7 @@ class CRainflowCounter {
   void convertAmplitudes(double* a, std::size_t n) const;
   void pendDamage(double X, double Y);
   void pendBeyondRoom(double X, double Y);
+  void logLimits(double X, double Y);
   std::uint16_t classOf(double x) const;
   std::uint64_t walked(std::uint64_t p, std::uint64_t q) const {
     return p >= q ? p - q : p - q + (m_last - m_first);
@@ -215,6 +225,10 @@ class CRainflowCounter {
   bool m_widthOk = true;
   // Neither log lines nor markers: a counted cycle is one cell of the matrix.
   bool m_plainCount = true;
+  // No markers and no line per cycle: the cycles of a piece may be entered after its stack
+  // work (countRunEnds); lines for values beyond the classes are written then, in order.
+  bool m_cyclesLater = true;
+  bool m_logLimits = false;
   double m_values[kStackSize];
   std::uint64_t m_positions[kStackSize];
   // One piece of samples reduced to its points (see feedByPoints); room for the scan's stores
@@ -222,9 +236,4 @@ class CRainflowCounter {
   static constexpr std::size_t kPointPiece = 1024;
   double m_pointValues[kPointPiece + 8];
   std::uint32_t m_pointOffsets[kPointPiece + 9];
-  // The cycles a piece closes, in order (see countRunEnds): each closes two slots of the stack
-  // or of the piece, whose points take fewer slots than the stack has.
-  static constexpr std::size_t kPieceCycles = kStackSize / 2 + 16;
-  double m_cycleX[kPieceCycles];
-  double m_cycleY[kPieceCycles];
 };
