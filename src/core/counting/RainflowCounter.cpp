@@ -388,12 +388,14 @@ void CRainflowCounter::countRunEnds(const double* pv, const std::uint32_t* po,
   const auto pick = [](__m128d m, __m128d a, __m128d b) {
     return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b));
   };
+  // The top three slots are also kept in registers from one peak and valley to the next: the
+  // rule's first look at a new pair needs no load of what the last one stored.
+  __m128d r0 = _mm_load_sd(st + k), r1 = _mm_load_sd(st + k + 1), r2 = _mm_load_sd(st + k + 2);
   const auto push = [&](double peakV, double valleyV) {
-    __m128d t0 = _mm_load_sd(st + k + 2), t1 = _mm_set_sd(peakV);
+    __m128d s0 = r0, s1 = r1, t0 = r2, t1 = _mm_set_sd(peakV);
     const __m128d t2 = _mm_set_sd(valleyV);
     for (;;) {
       // s0, s1, t0, t1, t2: s[0] to s[4] of closeOnStack.
-      const __m128d s0 = _mm_load_sd(st + k), s1 = _mm_load_sd(st + k + 1);
       const __m128d c02 = _mm_cmplt_sd(s0, t0), c13 = _mm_cmplt_sd(s1, t1);
       const __m128d c24 = _mm_cmpge_sd(t0, t2);
       if (_mm_movemask_pd(_mm_andnot_pd(_mm_or_pd(c13, c24), c02)) & 1) {
@@ -401,6 +403,9 @@ void CRainflowCounter::countRunEnds(const double* pv, const std::uint32_t* po,
         _mm_store_sd(st + k + 3, t1);
         _mm_store_sd(st + k + 4, t2);
         k += 2;
+        r0 = t0;
+        r1 = t1;
+        r2 = t2;
         return;
       }
       // Not c02: the pair s0, s1 closes (12); c13: s1, t0 (23); else t0, t1 (34).
@@ -414,9 +419,14 @@ void CRainflowCounter::countRunEnds(const double* pv, const std::uint32_t* po,
         _mm_store_sd(st, t0);
         _mm_store_sd(st + 1, t1);
         _mm_store_sd(st + 2, t2);
+        r0 = t0;
+        r1 = t1;
+        r2 = t2;
         return;
       }
       k -= 2;
+      s0 = _mm_load_sd(st + k);
+      s1 = _mm_load_sd(st + k + 1);
     }
   };
   const std::size_t ends = points - 1;  // the last point is the piece's last sample
