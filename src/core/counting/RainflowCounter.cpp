@@ -7,6 +7,36 @@
 #include "core/general/MainDamageParams.h"
 #include "platform/Format.h"
 
+namespace {
+// Every sample or point fed is one step of the search.
+struct OneStep {
+  std::uint64_t operator()(std::size_t) const { return 1; }
+};
+
+// What a piece counted straight needs for a moment (see countRunEnds), the thread's own rather
+// than every counter's, so that counters fed by turns on one thread share what is in its
+// caches: the points of a piece of points as doubles, after the sample fed last, and the cycles
+// the piece closes in order, each of which closes two slots of the stack or of the piece, whose
+// points take fewer slots than the stack has.
+constexpr std::size_t kPieceCycles = CRainflowCounter::kStackSize / 2 + 16;
+constexpr std::size_t kPiecePoints = 1024;
+struct PieceRoom {
+  double values[kPiecePoints + 8];
+  double x[kPieceCycles];
+  double y[kPieceCycles];
+};
+thread_local PieceRoom t_piece;
+
+// The steps of the points of a piece of points: 0 for the sample fed last, then 1, 2, ...
+struct Steps {
+  std::uint32_t at[kPiecePoints + 2];
+  constexpr Steps() : at() {
+    for (std::uint32_t i = 0; i < kPiecePoints + 2; ++i) at[i] = i;
+  }
+};
+constexpr Steps kSteps;
+}  // namespace
+
 void CRainflowCounter::Start(const CRainflowCounterSetup& setup, std::uint64_t p0, double v0) {
   m_s = setup;
   m_first = setup.First;
@@ -16,6 +46,7 @@ void CRainflowCounter::Start(const CRainflowCounterSetup& setup, std::uint64_t p
   m_state = Running;
   m_searchStatus = 0;
   m_firstSearch = true;
+  m_maybeNotFinite = !std::isfinite(v0);
   m_cycles = 0;
   m_damage = rainflow::ExactSum();
   m_half = setup.Width / 2.0;
@@ -26,6 +57,8 @@ void CRainflowCounter::Start(const CRainflowCounterSetup& setup, std::uint64_t p
   // Below an index of n + 1, the product is within (n + 2) * 4.5e-16 of the quotient.
   m_edge = (setup.ClassCount + 2.0) * 1e-15;
   m_plainCount = !setup.Log && !setup.Markers;
+  m_cyclesLater = !setup.Markers && !(setup.Log && setup.LogCycles);
+  m_logLimits = setup.Log && setup.LogLimits;
   m_fixedLimit = setup.Damage && setup.Damage->MeanStress == 0;
   if (m_fixedLimit) {
     m_minerFlags = NormalizeMinerFlags(setup.MinerFlags);
@@ -142,17 +175,12 @@ int CRainflowCounter::closeOnStack(double peakV, std::uint64_t peakP, double val
   return k;
 }
 
-namespace {
-// Every sample or point fed is one step of the search.
-struct OneStep {
-  std::uint64_t operator()(std::size_t) const { return 1; }
-};
-}  // namespace
 
 std::size_t CRainflowCounter::Feed(const double* v, std::size_t count, std::uint64_t pos) {
 #ifdef KV_RAINFLOW_AVX2
   if (rainflow::haveAvx2()) return feedByPoints(v, count, pos);
 #endif
+  m_maybeNotFinite = true;
   return feedSamples(v, count, pos);
 }
 
@@ -173,6 +201,7 @@ std::size_t CRainflowCounter::feedByPoints(const double* v, std::size_t count, s
     const std::size_t n = count - done < kPointPiece ? count - done : kPointPiece;
     const double* piece = v + done;
     if (m_d + n > m_L) {
+      m_maybeNotFinite = true;
       done += feedSamples(piece, n, pos + done);
       continue;
     }
@@ -183,12 +212,17 @@ std::size_t CRainflowCounter::feedByPoints(const double* v, std::size_t count, s
                                    m_rising ? 0u : 1u, 0u, 0u, m_prevV, 0u, 1u};
     rainflow::scanPointsAvx2(st, piece, 0, n);
     if (st.notFinite) {
+      m_maybeNotFinite = true;
       done += feedSamples(piece, n, pos + done);
       continue;
     }
     m_pointValues[st.m] = piece[n - 1];
     offsets[st.m] = static_cast<std::uint32_t>(n);
     std::size_t points = st.m + 1;
+    if (countPiece(m_pointValues, offsets, points, pos + done - 1)) {
+      done += n;
+      continue;
+    }
     // The sample before the piece ends its run where the piece's first sample turns: the
     // counter holds it already.
     std::size_t skip = offsets[0] == 0 ? 1 : 0;
@@ -208,19 +242,373 @@ std::size_t CRainflowCounter::feedByPoints(const double* v, std::size_t count, s
   return done;
 }
 
+// A piece of a count without markers or log lines per cycle whose points can neither end the loop
+// nor fill the stack, nor take a search to its limit (the caller has seen to that): all that
+// is left of the search is to take its run ends in turn as peaks and valleys and close them on
+// the stack. Done so, without the search's bookkeeping per point, it closes the same cycles in
+// the same order. `pv` and `po` are the scan's points with their offsets from `base` (the
+// position before the piece; offset 0 is the sample fed last, which is not always at `base`
+// once the loop has passed its last position), the last point the piece's last sample.
+// Returns false, having changed nothing, for any other piece.
+bool CRainflowCounter::countPiece(const double* pv, const std::uint32_t* po, std::size_t points,
+                                  std::uint64_t base) {
+  if (m_firstSearch || !m_cyclesLater || m_maybeNotFinite || m_state != Running) return false;
+  // classOf's own arithmetic throughout (countCycles4)
+  if (!m_widthOk || !std::isfinite(m_inverseWidth)) return false;
+  const std::uint64_t end = base + po[points - 1];
+  // A valley at the loop's start or at the search's own start ends the loop; so does the walk
+  // reaching the length of the loop, which it cannot pass within the piece when its last
+  // sample does not reach it (the valleys' walks add up to the walk to the last of them).
+  const auto inPiece = [&](std::uint64_t p) { return p == m_prevP || (p > base && p <= end); };
+  if (inPiece(m_p0) || inPiece(m_q)) return false;
+  if (m_W + walked(end, m_q) >= m_L) return false;
+  // Every peak and valley pushes at most one slot.
+  if (static_cast<std::size_t>(m_k) + points + 8 >= static_cast<std::size_t>(kStackSize))
+    return false;
+  const std::uint64_t prevP = m_prevP;
+  countRunEnds(pv, po, points,
+               [prevP, base, po](std::size_t j) { return po[j] == 0 ? prevP : base + po[j]; });
+  return true;
+}
+
+template <typename PositionOf>
+void CRainflowCounter::countRunEnds(const double* pv, const std::uint32_t* po, std::size_t points,
+                                    PositionOf positionOf) {
+  if (!m_s.Damage)
+    countRunEnds<0>(pv, po, points, positionOf);
+  else if (m_pendingAt)
+    countRunEnds<1>(pv, po, points, positionOf);
+  else
+    countRunEnds<2>(pv, po, points, positionOf);
+}
+
+// FeedPoints by pieces of up to kPointPiece points: one whose points all turn, one after the
+// other, is counted as countPiece counts a piece of samples (its steps are points), any other
+// by the search.
+template <typename Value>
+std::size_t CRainflowCounter::feedPointPieces(const Value* v, const std::uint32_t* offsets,
+                                              std::uint64_t base, std::size_t count) {
+  const auto positionAt = [offsets, base](std::size_t i) { return base + offsets[i]; };
+  if (m_maybeNotFinite) return feed(v, count, positionAt, OneStep{});
+  // Fed in one go, a value that is not finite may end the count with an exception (its damage)
+  // before the search's sample fed last and its steps are stored: from the first piece holding
+  // one on, the points are fed in one go, and should that throw, those are put back to what
+  // they were when the points were handed in, as they were left then.
+  const double prevV = m_prevV;
+  const std::uint64_t prevP = m_prevP, d = m_d, nextPos = m_nextPos;
+  std::size_t done = 0;
+  while (done < count && m_state == Running) {
+    const std::size_t n = count - done < kPointPiece ? count - done : kPointPiece;
+    const Value* pv = v + done;
+    const std::uint32_t* po = offsets + done;
+    unsigned notFinite = 0;
+    for (std::size_t i = 0; i < n; ++i)
+      notFinite |= static_cast<double>(pv[i]) - static_cast<double>(pv[i]) == 0.0 ? 0u : 1u;
+    if (notFinite) {
+      m_maybeNotFinite = true;
+      try {
+        return done + feed(pv, count - done, [po, base](std::size_t i) { return base + po[i]; },
+                           OneStep{});
+      } catch (...) {
+        m_prevV = prevV;
+        m_prevP = prevP;
+        m_d = d;
+        m_nextPos = nextPos;
+        throw;
+      }
+    }
+    if (!countPointPiece(pv, po, base, n)) {
+      done += feed(pv, n, [po, base](std::size_t i) { return base + po[i]; }, OneStep{});
+      continue;
+    }
+    done += n;
+  }
+  return done;
+}
+
+// A piece of finite points for countRunEnds: the sample fed last first where it ends its run
+// (the first point goes the other way), then the points, which must each turn and stand in
+// ascending positions; the preconditions of countPiece besides. Returns false, having changed
+// nothing, where any of that fails.
+template <typename Value>
+bool CRainflowCounter::countPointPiece(const Value* v, const std::uint32_t* offsets,
+                                       std::uint64_t base, std::size_t n) {
+  if (m_firstSearch || !m_cyclesLater || m_maybeNotFinite) return false;
+  if (!m_widthOk || !std::isfinite(m_inverseWidth)) return false;
+  if (m_d + n > m_L) return false;
+  if (static_cast<std::size_t>(m_k) + n + 9 >= static_cast<std::size_t>(kStackSize)) return false;
+  const std::uint64_t from = base + offsets[0], end = base + offsets[n - 1];
+  const auto inPiece = [&](std::uint64_t p) { return p == m_prevP || (p >= from && p <= end); };
+  if (inPiece(m_p0) || inPiece(m_q)) return false;
+  if (m_W + walked(end, m_q) >= m_L) return false;
+  // The walk from the search's start past the sample fed last to the piece passes the last
+  // position at most once.
+  if (walked(m_prevP, m_q) + walked(from, m_prevP) != walked(from, m_q)) return false;
+  const double first = static_cast<double>(v[0]);
+  const bool prevEnds = m_rising ? first < m_prevV : first > m_prevV;
+  if (!prevEnds && !(m_rising ? first > m_prevV : first < m_prevV)) return false;
+  static_assert(kPiecePoints >= kPointPiece, "a piece of points fits the thread's room");
+  // out[-1] is the sample fed last.
+  double* const out = t_piece.values + 1;
+  out[-1] = m_prevV;
+  for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<double>(v[i]);
+  // Each point but the last a turn: the steps into it and out of it of opposite signs (none
+  // zero); every offset above the one before. The points are finite (feedPointPieces).
+  unsigned bad = 0;
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    bad |= (out[i] - out[i - 1]) * (out[i + 1] - out[i]) < 0.0 ? 0u : 1u;
+    bad |= offsets[i + 1] > offsets[i] ? 0u : 1u;
+  }
+  if (bad) return false;
+  const std::size_t at = prevEnds ? 1 : 0;
+  const std::uint32_t* const steps = prevEnds ? kSteps.at : kSteps.at + 1;
+  const std::uint64_t prevP = m_prevP;
+  countRunEnds(out - at, steps, at + n, [prevP, base, offsets, steps](std::size_t j) {
+    return steps[j] == 0 ? prevP : base + offsets[steps[j] - 1];
+  });
+  return true;
+}
+
+
+// closeOnStack on the run ends of a piece (every value on the stack and in the piece finite):
+// the same rule, but which of its four cases applies is taken as data, not as branches, since
+// on a noisy signal each of them is a coin toss; only whether the loop goes on is a branch. The
+// top three slots of the level the rule looks at are kept in registers. The closed cycles are
+// noted in order and entered afterwards (countCycles).
+template <int kDamage, typename PositionOf>
+void CRainflowCounter::countRunEnds(const double* pv, const std::uint32_t* po,
+                                    std::size_t points, PositionOf positionOf) {
+  double* const st = m_values;
+  int k = m_k;
+  double* const cx = t_piece.x;
+  double* const cy = t_piece.y;
+  std::size_t nc = 0;
+  // In the low lanes of SSE registers: the comparisons give masks, the choices are bit
+  // operations on them, and the values never leave the vector unit.
+  const auto pick = [](__m128d m, __m128d a, __m128d b) {
+    return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b));
+  };
+  // The top three slots are also kept in registers from one peak and valley to the next: the
+  // rule's first look at a new pair needs no load of what the last one stored.
+  __m128d r0 = _mm_load_sd(st + k), r1 = _mm_load_sd(st + k + 1), r2 = _mm_load_sd(st + k + 2);
+  const auto push = [&](double peakV, double valleyV) {
+    __m128d s0 = r0, s1 = r1, t0 = r2, t1 = _mm_set_sd(peakV);
+    const __m128d t2 = _mm_set_sd(valleyV);
+    for (;;) {
+      // s0, s1, t0, t1, t2: s[0] to s[4] of closeOnStack.
+      const __m128d c02 = _mm_cmplt_sd(s0, t0), c13 = _mm_cmplt_sd(s1, t1);
+      const __m128d c24 = _mm_cmpge_sd(t0, t2);
+      if (_mm_movemask_pd(_mm_andnot_pd(_mm_or_pd(c13, c24), c02)) & 1) {
+        _mm_store_sd(st + k + 2, t0);
+        _mm_store_sd(st + k + 3, t1);
+        _mm_store_sd(st + k + 4, t2);
+        k += 2;
+        r0 = t0;
+        r1 = t1;
+        r2 = t2;
+        return;
+      }
+      // Not c02: the pair s0, s1 closes (12); c13: s1, t0 (23); else t0, t1 (34).
+      _mm_store_sd(cx + nc, pick(c02, pick(c13, s1, t0), s0));
+      _mm_store_sd(cy + nc, pick(c02, pick(c13, t0, t1), s1));
+      ++nc;
+      const __m128d n0 = pick(c02, s0, t0);
+      t1 = pick(_mm_andnot_pd(c13, c02), s1, t1);
+      t0 = n0;
+      if (k == 0) {
+        _mm_store_sd(st, t0);
+        _mm_store_sd(st + 1, t1);
+        _mm_store_sd(st + 2, t2);
+        r0 = t0;
+        r1 = t1;
+        r2 = t2;
+        return;
+      }
+      k -= 2;
+      s0 = _mm_load_sd(st + k);
+      s1 = _mm_load_sd(st + k + 1);
+    }
+  };
+  const std::size_t ends = points - 1;  // the last point is the piece's last sample
+  std::size_t i = 0;
+  std::size_t lastValley = points;  // none
+  bool rising = m_rising;
+  if (!rising && ends > 0) {
+    push(m_peakV, pv[0]);
+    lastValley = 0;
+    i = 1;
+    rising = true;
+  }
+  for (; i + 2 <= ends; i += 2) {
+    push(pv[i], pv[i + 1]);
+    lastValley = i + 1;
+  }
+  if (i < ends) {
+    m_peakV = pv[i];
+    m_peakP = positionOf(i);
+    rising = false;
+  }
+  m_k = k;
+  const std::uint32_t n = po[points - 1];
+  if (lastValley < points) {
+    const std::uint64_t valleyP = positionOf(lastValley);
+    m_W += walked(valleyP, m_q);
+    m_q = valleyP;
+    m_d = n - po[lastValley];
+  } else {
+    m_d += n;
+  }
+  m_rising = rising;
+  m_prevV = pv[points - 1];
+  m_prevP = positionOf(points - 1);
+  m_nextPos = m_prevP == m_last ? m_first : m_prevP + 1;
+  countCycles<kDamage>(cx, cy, nc);
+}
+
+// closePair for the cycles countRunEnds noted, all of finite values: the matrix and the room's
+// amplitudes four cycles at a time, with classOf's arithmetic in every lane.
+template <int kDamage>
+void CRainflowCounter::countCycles(const double* cx, const double* cy, std::size_t nc) {
+  std::uint64_t* const matrix = m_s.Matrix;
+  const std::size_t side = m_s.ClassCount + 1u;
+  std::size_t i = 0;
+#ifdef KV_RAINFLOW_AVX2
+  i = countCycles4(cx, cy, nc);
+#endif
+  const double gate = m_s.Gate;
+  std::uint64_t cycles = 0;
+  for (std::size_t j = i; j < nc; ++j) {
+    const double X = cx[j], Y = cy[j];
+    if (std::fabs(X - Y) >= gate) {
+      if (m_logLimits) logLimits(X, Y);
+      const std::uint16_t f = classOf(X);
+      const std::uint16_t t = classOf(Y);
+      if (f != t) {
+        ++cycles;
+        ++matrix[f + static_cast<std::size_t>(t) * side];
+      }
+    }
+    if constexpr (kDamage == 2) m_damage.Add(cycleDamage(X, Y));
+  }
+  m_cycles += cycles;
+  if constexpr (kDamage == 2) {
+    for (std::size_t j = 0; j < i; ++j) m_damage.Add(cycleDamage(cx[j], cy[j]));
+  } else if constexpr (kDamage == 1) {
+    // pendDamage of each cycle in turn: the room filled, and what to do once it is full.
+    const std::size_t capacity = m_s.PendingCapacity;
+    double* const room = m_pendingAt;
+    std::size_t j = 0;
+    while (j < nc) {
+      if (m_pending >= capacity) {
+        pendBeyondRoom(cx[j], cy[j]);
+        ++j;
+        continue;
+      }
+      const std::size_t take = nc - j < capacity - m_pending ? nc - j : capacity - m_pending;
+      double* to = room + m_pending;
+      for (std::size_t q = 0; q < take; ++q) to[q] = std::fabs(cx[j + q] - cy[j + q]) / 2.0;
+      m_pending += take;
+      j += take;
+    }
+  }
+}
+
+#ifdef KV_RAINFLOW_AVX2
+namespace {
+// classOf's limits in four lanes.
+struct ClassLimits4 {
+  __m256d top, bottom, lower, half, inverse, width, edge, beforeEdge, classes;
+};
+
+// classOf in four lanes, for finite values: the same operations, so the same index.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128i classOf4(const ClassLimits4& c,
+                                                                     __m256d x) {
+  const __m256d above = _mm256_cmp_pd(x, c.top, _CMP_GT_OQ);
+  const __m256d below = _mm256_cmp_pd(x, c.bottom, _CMP_LT_OQ);
+  const __m256d b = _mm256_add_pd(_mm256_sub_pd(x, c.lower), c.half);
+  __m256d index = _mm256_mul_pd(b, c.inverse);
+  const __m256d whole = _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(index));
+  const __m256d part = _mm256_sub_pd(index, whole);
+  const __m256d clear = _mm256_or_pd(_mm256_and_pd(_mm256_cmp_pd(part, c.edge, _CMP_GT_OQ),
+                                                   _mm256_cmp_pd(part, c.beforeEdge, _CMP_LT_OQ)),
+                                     _mm256_or_pd(above, below));
+  if (_mm256_movemask_pd(clear) != 0xF)
+    index = _mm256_blendv_pd(_mm256_div_pd(b, c.width), index, clear);
+  index = _mm256_blendv_pd(index, c.classes, _mm256_cmp_pd(index, c.classes, _CMP_GE_OQ));
+  index = _mm256_blendv_pd(index, _mm256_setzero_pd(), below);
+  index = _mm256_blendv_pd(index, c.classes, above);
+  return _mm256_cvttpd_epi32(index);
+}
+}  // namespace
+
+[[gnu::target("avx2,popcnt")]] std::size_t CRainflowCounter::countCycles4(const double* cx,
+                                                                        const double* cy,
+                                                                        std::size_t nc) {
+  if (!rainflow::haveAvx2()) return 0;
+  const ClassLimits4 limits{_mm256_set1_pd(m_top),          _mm256_set1_pd(m_bottom),
+                            _mm256_set1_pd(m_s.Lower),      _mm256_set1_pd(m_half),
+                            _mm256_set1_pd(m_inverseWidth), _mm256_set1_pd(m_s.Width),
+                            _mm256_set1_pd(m_edge),         _mm256_set1_pd(1.0 - m_edge),
+                            _mm256_set1_pd(static_cast<double>(m_s.ClassCount))};
+  const __m256d gate = _mm256_set1_pd(m_s.Gate);
+  const __m256d sign = _mm256_set1_pd(-0.0);
+  const __m256d upper = _mm256_set1_pd(m_s.Upper), lower = _mm256_set1_pd(m_s.Lower);
+  const __m128i side = _mm_set1_epi32(static_cast<int>(m_s.ClassCount + 1u));
+  std::uint64_t* const matrix = m_s.Matrix;
+  std::uint64_t cycles = 0;
+  std::size_t i = 0;
+  for (; i + 4 <= nc; i += 4) {
+    const __m256d X = _mm256_loadu_pd(cx + i);
+    const __m256d Y = _mm256_loadu_pd(cy + i);
+    const __m256d range = _mm256_andnot_pd(sign, _mm256_sub_pd(X, Y));
+    const unsigned gated =
+        static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(range, gate, _CMP_GE_OQ)));
+    if (m_logLimits) {
+      // The lines of a cycle beyond the classes before the next cycle's, as countPair writes
+      // them.
+      const __m256d beyond = _mm256_or_pd(
+          _mm256_or_pd(_mm256_cmp_pd(X, upper, _CMP_GT_OQ), _mm256_cmp_pd(X, lower, _CMP_LT_OQ)),
+          _mm256_or_pd(_mm256_cmp_pd(Y, upper, _CMP_GT_OQ), _mm256_cmp_pd(Y, lower, _CMP_LT_OQ)));
+      if (static_cast<unsigned>(_mm256_movemask_pd(beyond)) & gated)
+        for (unsigned lane = 0; lane < 4; ++lane)
+          if (gated & (1u << lane)) logLimits(cx[i + lane], cy[i + lane]);
+    }
+    const __m128i f = classOf4(limits, X), t = classOf4(limits, Y);
+    const unsigned same =
+        static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(f, t))));
+    const unsigned counted = gated & ~same & 0xFu;
+    alignas(16) std::uint32_t cell[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(cell), _mm_add_epi32(f, _mm_mullo_epi32(t, side)));
+    // A cycle not counted adds nothing to its cell: no branch on the data.
+    matrix[cell[0]] += counted & 1u;
+    matrix[cell[1]] += (counted >> 1) & 1u;
+    matrix[cell[2]] += (counted >> 2) & 1u;
+    matrix[cell[3]] += counted >> 3;
+    cycles += static_cast<unsigned>(__builtin_popcount(counted));
+  }
+  m_cycles += cycles;
+  return i;
+}
+#else
+std::size_t CRainflowCounter::countCycles4(const double*, const double*, std::size_t) {
+  return 0;
+}
+#endif
+
 std::size_t CRainflowCounter::FeedPoints(const double* v, const std::uint64_t* positions,
                                          std::size_t count) {
+  m_maybeNotFinite = true;
   return feed(v, count, [positions](std::size_t i) { return positions[i]; }, OneStep{});
 }
 
 std::size_t CRainflowCounter::FeedPoints(const float* v, const std::uint32_t* offsets,
                                          std::uint64_t base, std::size_t count) {
-  return feed(v, count, [offsets, base](std::size_t i) { return base + offsets[i]; }, OneStep{});
+  return feedPointPieces(v, offsets, base, count);
 }
 
 std::size_t CRainflowCounter::FeedPoints(const double* v, const std::uint32_t* offsets,
                                          std::uint64_t base, std::size_t count) {
-  return feed(v, count, [offsets, base](std::size_t i) { return base + offsets[i]; }, OneStep{});
+  return feedPointPieces(v, offsets, base, count);
 }
 
 template <typename Value, typename PositionAt, typename StepAt>
@@ -323,12 +711,7 @@ void CRainflowCounter::finish() {
 void CRainflowCounter::countPair(int slotX, int slotY, int code, double X, double Y) {
   const std::uint16_t n = m_s.ClassCount;
   std::string* log = m_s.Log;
-  if (log && m_s.LogLimits) {
-    for (double x : {X, Y}) {
-      if (x > m_s.Upper) *log += kv::format("Overflow counting (dValue=%f)\n", x);
-      if (x < m_s.Lower) *log += kv::format("Underflow counting (dValue=%f)\n", x);
-    }
-  }
+  if (log && m_s.LogLimits) logLimits(X, Y);
   const std::uint16_t f = classOf(X);
   const std::uint16_t t = classOf(Y);
   if (f != t) {
@@ -344,6 +727,14 @@ void CRainflowCounter::countPair(int slotX, int slotY, int code, double X, doubl
     const std::uint64_t px = m_positions[slotX], py = m_positions[slotY];
     if (px < marks.size()) marks[px] = 1;
     if (py < marks.size()) marks[py] = 1;
+  }
+}
+
+void CRainflowCounter::logLimits(double X, double Y) {
+  std::string* log = m_s.Log;
+  for (double x : {X, Y}) {
+    if (x > m_s.Upper) *log += kv::format("Overflow counting (dValue=%f)\n", x);
+    if (x < m_s.Lower) *log += kv::format("Underflow counting (dValue=%f)\n", x);
   }
 }
 

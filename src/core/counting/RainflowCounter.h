@@ -155,6 +155,23 @@ class CRainflowCounter {
   std::size_t feed(const Value* v, std::size_t count, PositionAt positionAt, StepAt stepAt);
   std::size_t feedSamples(const double* v, std::size_t count, std::uint64_t pos);
   std::size_t feedByPoints(const double* v, std::size_t count, std::uint64_t pos);
+  bool countPiece(const double* pv, const std::uint32_t* po, std::size_t points,
+                  std::uint64_t base);
+  template <typename PositionOf>
+  void countRunEnds(const double* pv, const std::uint32_t* po, std::size_t points,
+                    PositionOf positionOf);
+  template <int kDamage, typename PositionOf>
+  void countRunEnds(const double* pv, const std::uint32_t* po, std::size_t points,
+                    PositionOf positionOf);
+  template <typename Value>
+  std::size_t feedPointPieces(const Value* v, const std::uint32_t* offsets, std::uint64_t base,
+                              std::size_t count);
+  template <typename Value>
+  bool countPointPiece(const Value* v, const std::uint32_t* offsets, std::uint64_t base,
+                       std::size_t n);
+  template <int kDamage>
+  void countCycles(const double* cx, const double* cy, std::size_t count);
+  std::size_t countCycles4(const double* cx, const double* cy, std::size_t count);
   [[gnu::always_inline]] void searchDone(double peakV, std::uint64_t peakP, double valleyV,
                                          std::uint64_t valleyP);
   template <bool kPositions>
@@ -167,6 +184,7 @@ class CRainflowCounter {
   void convertAmplitudes(double* a, std::size_t n) const;
   void pendDamage(double X, double Y);
   void pendBeyondRoom(double X, double Y);
+  void logLimits(double X, double Y);
   std::uint16_t classOf(double x) const;
   std::uint64_t walked(std::uint64_t p, std::uint64_t q) const {
     return p >= q ? p - q : p - q + (m_last - m_first);
@@ -177,6 +195,9 @@ class CRainflowCounter {
   State m_state = Finished;
   int m_searchStatus = 0;
   bool m_firstSearch = true;
+  // A sample fed without the scan's check may not be a finite number, and then nor may a value
+  // on the stack: the count goes on by the general way (see countPiece).
+  bool m_maybeNotFinite = false;
   // The search in progress: its start, steps taken, limit, phase, last sample and peak.
   std::uint64_t m_q = 0, m_d = 0, m_limit = 0;
   bool m_rising = true;
@@ -204,6 +225,10 @@ class CRainflowCounter {
   bool m_widthOk = true;
   // Neither log lines nor markers: a counted cycle is one cell of the matrix.
   bool m_plainCount = true;
+  // No markers and no line per cycle: the cycles of a piece may be entered after its stack
+  // work (countRunEnds); lines for values beyond the classes are written then, in order.
+  bool m_cyclesLater = true;
+  bool m_logLimits = false;
   double m_values[kStackSize];
   std::uint64_t m_positions[kStackSize];
   // One piece of samples reduced to its points (see feedByPoints); room for the scan's stores
