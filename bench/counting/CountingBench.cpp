@@ -12,16 +12,22 @@
 
 #include <algorithm>
 #include <time.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "core/counting/RainflowCounter.h"
 #include "core/general/MainDamageParams.h"
 #include "platform/Profile.h"
 #include "../support/FeedLoop.h"
+#include "../support/JudgeRatios.h"
 
 namespace {
 
@@ -69,6 +75,51 @@ double sumOf(const std::vector<float>& v) {
   return sum;
 }
 
+// The channel's extremes as a caller counting from memory finds them: the smallest and largest
+// value in one vectorised pass, then the first place of the smallest (where the loop starts).
+// std::minmax_element compares one value at a time and cost as much as a third of the counting.
+struct Extremes {
+  float lo = 0.0f, hi = 0.0f;
+  std::size_t loAt = 0;
+};
+
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("avx2")]] Extremes extremesAvx2(const float* v, std::size_t n) {
+  __m256 lo0 = _mm256_set1_ps(v[0]), lo1 = lo0, hi0 = lo0, hi1 = lo0;
+  std::size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m256 a = _mm256_loadu_ps(v + i), b = _mm256_loadu_ps(v + i + 8);
+    lo0 = _mm256_min_ps(lo0, a);
+    lo1 = _mm256_min_ps(lo1, b);
+    hi0 = _mm256_max_ps(hi0, a);
+    hi1 = _mm256_max_ps(hi1, b);
+  }
+  alignas(32) float l[8], h[8];
+  _mm256_store_ps(l, _mm256_min_ps(lo0, lo1));
+  _mm256_store_ps(h, _mm256_max_ps(hi0, hi1));
+  Extremes e{l[0], h[0], 0};
+  for (int k = 1; k < 8; ++k) e.lo = std::min(e.lo, l[k]), e.hi = std::max(e.hi, h[k]);
+  for (; i < n; ++i) e.lo = std::min(e.lo, v[i]), e.hi = std::max(e.hi, v[i]);
+  const __m256 lo = _mm256_set1_ps(e.lo);
+  std::size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const int hit = _mm256_movemask_ps(_mm256_cmp_ps(_mm256_loadu_ps(v + k), lo, _CMP_EQ_OQ));
+    if (hit) return e.loAt = k + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hit))), e;
+  }
+  while (v[k] != e.lo) ++k;
+  e.loAt = k;
+  return e;
+}
+#endif
+
+Extremes extremesOf(const std::vector<float>& v) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (__builtin_cpu_supports("avx2")) return extremesAvx2(v.data(), v.size());
+#endif
+  const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+  return {*lo, *hi, static_cast<std::size_t>(lo - v.begin())};
+}
+
 struct Counted {
   std::uint64_t cycles = 0;
   double damage = 0.0;
@@ -77,14 +128,14 @@ struct Counted {
 // One channel counted as the program counts it: round the loop from the minimum.
 Counted countOf(const std::vector<float>& v, const CMainDamageParams& damage,
                 std::vector<std::uint64_t>& matrix, std::vector<double>& room) {
-  const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-  const double margin = (*hi - *lo) * 0.1;
+  const Extremes x = extremesOf(v);
+  const double margin = (x.hi - x.lo) * 0.1;
   CRainflowCounterSetup s;
   s.First = 1;
   s.Last = v.size();
   s.ClassCount = kClasses;
-  s.Upper = *hi + margin;
-  s.Lower = *lo - margin;
+  s.Upper = x.hi + margin;
+  s.Lower = x.lo - margin;
   s.Width = (s.Upper - s.Lower) / kClasses;
   s.Gate = s.Width;
   s.Damage = &damage;
@@ -94,7 +145,7 @@ Counted countOf(const std::vector<float>& v, const CMainDamageParams& damage,
   s.PendingCapacity = room.size();
   s.SettleWhenFull = true;
   const auto at = [&](std::uint64_t p) { return static_cast<double>(v[p - 1]); };
-  const std::uint64_t minPos = static_cast<std::uint64_t>(lo - v.begin()) + 1;
+  const std::uint64_t minPos = static_cast<std::uint64_t>(x.loAt) + 1;
   const std::uint64_t p0 = CRainflowCounter::FindLoopStart(s.First, s.Last, minPos, at);
   static CRainflowCounter counter;
   counter.Start(s, p0, at(p0));
@@ -150,3 +201,22 @@ BENCHMARK(BM_CountAgainstSum)->ArgName("signal")->Arg(kWalk)->Arg(kSines)->Arg(k
     ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(8);
 
 }  // namespace
+
+// Each signal has its own limit: white noise turns at almost every sample and closes the most
+// cycles per sample.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  kvbench::RatioCounterReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  kvbench::Verdict verdict;
+  static const char* const kNames[] = {"random walk", "sines", "white noise"};
+  static const double kLimits[] = {20.0, 20.0, 30.0};
+  for (const auto& [name, ratio] : reporter.Ratios()) {
+    const std::size_t at = name.find("signal:");
+    const int which = at == std::string::npos ? -1 : std::atoi(name.c_str() + at + 7);
+    if (which < 0 || which > 2) continue;
+    verdict.AtMost(std::string("counting from memory / vectorised sum, ") + kNames[which], ratio, kLimits[which], 1);
+  }
+  return verdict.ExitCode();
+}
