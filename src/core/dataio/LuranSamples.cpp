@@ -752,6 +752,24 @@ std::uint64_t CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const
           pieceGot[piece] = len;
         }
       }
+      // Words of up to four straight channels at consecutive places, stored as one 64-bit
+      // value per step once all four are there: a quarter of the stores into the window. A
+      // group is stored before any other channel is, so every byte is stored in the same order.
+      thread_local std::vector<std::uint16_t> grouped;
+      std::size_t groupAt = 0;
+      int inGroup = 0;
+      auto storeGroup = [&] {
+        std::uint8_t* p = block + a * B + groupAt;
+        const std::uint16_t* g = grouped.data();
+        if (inGroup == 4) {
+          for (std::size_t j = 0; j < len; ++j, p += B)
+            store<std::uint64_t>(p, std::uint64_t{g[j]} | std::uint64_t{g[len + j]} << 16 |
+                                        std::uint64_t{g[2 * len + j]} << 32 | std::uint64_t{g[3 * len + j]} << 48);
+        } else {
+          for (int i = 0; i < inGroup; ++i) storeWords(p + 2 * i, B, g + i * len, len);
+        }
+        inGroup = 0;
+      };
       for (int c = 1; c <= n; ++c) {
         const kv::dataio::RawConversion& rc = conv[static_cast<std::size_t>(c)];
         const T* v = in ? in[c - 1] + start + done + a : nullptr;
@@ -764,11 +782,22 @@ std::uint64_t CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const
           // The common case of a moved 16-bit channel goes from values to words in one pass.
           if (moves && !m_trackOverflow && places[static_cast<std::size_t>(c)].kind == 1 && rc.scaled &&
               rc.scale == d.scale && rc.offset == d.offset) {
-            nearestSixteenBitWords(v, words + a, len, d.scale, d.offset, rc.lower, rc.upper, d.bitShift & 31);
-            storeWords(block + a * B + places[static_cast<std::size_t>(c)].at, B, words + a, len);
+            const std::size_t at = places[static_cast<std::size_t>(c)].at;
+            if (inGroup > 0 && at != groupAt + 2 * static_cast<std::size_t>(inGroup)) storeGroup();
+            if (inGroup == 0) {
+              groupAt = at;
+              if (grouped.size() < 4 * len) grouped.resize(4 * len);
+            }
+            nearestSixteenBitWords(v, grouped.data() + static_cast<std::size_t>(inGroup) * len, len, d.scale,
+                                   d.offset, rc.lower, rc.upper, d.bitShift & 31);
+            if (++inGroup == 4) storeGroup();
             continue;
           }
-          if (moves) {
+        }
+        if (inGroup > 0) storeGroup();
+        if constexpr (std::is_same_v<T, double>) {
+          const DS_Typ& d = m_header.channels[static_cast<std::size_t>(c)];
+          if (move && DS_IsScaledInteger(d.storageCode) && d.scale != 0.0 && std::isfinite(d.scale)) {
             MoveValuesToNearestStep(v, moved + a, len, d.scale, d.offset);
             v = moved + a;
           }
@@ -791,6 +820,7 @@ std::uint64_t CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const
           storeWideWords(p, B, r, len, d.bitShift & 63);
         }
       }
+      if (inGroup > 0) storeGroup();
     });
     // A piece the source delivered short ends the writing after its last delivered step.
     bool shortPiece = false;
