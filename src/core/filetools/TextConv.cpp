@@ -914,10 +914,12 @@ bool CTextConv::ScanFiles(CAbort* progress) {
       kv::parallelFor(pieces, [&](std::size_t i) {
         // Pieces after the one where the data ended give nothing.
         if (cancelled.load(std::memory_order_relaxed) || i > firstEnded.load(std::memory_order_relaxed)) return;
-        double* hi = pieceMax.data() + i * k;
-        double* lo = pieceMin.data() + i * k;
-        std::fill(hi, hi + k, kNoMaximum);
-        std::fill(lo, lo + k, kNoMinimum);
+        // The extremes are kept on this worker's own memory while it parses and copied out at
+        // the end: the pieces' rows of extremes lie next to each other, and other workers'
+        // pieces updating the same cache line row by row took a fifth of the run.
+        std::vector<double> ownMax(k, kNoMaximum), ownMin(k, kNoMinimum);
+        double* hi = ownMax.data();
+        double* lo = ownMin.data();
         ParsedPieces::Piece& keep = parsed[i];
         const bool keeping = m_parsed->bytes.load(std::memory_order_relaxed) < ParsedPieces::kBudgetBytes;
         if (keeping) keep.columns.assign(width, {});
@@ -926,6 +928,8 @@ bool CTextConv::ScanFiles(CAbort* progress) {
           if (keeping)
             for (std::size_t c = 0; c < width; ++c) keep.columns[c].push_back(v[firstValue + c]);
         });
+        std::copy(ownMax.begin(), ownMax.end(), pieceMax.begin() + static_cast<std::ptrdiff_t>(i * k));
+        std::copy(ownMin.begin(), ownMin.end(), pieceMin.begin() + static_cast<std::ptrdiff_t>(i * k));
         if (keeping) {
           const std::uint64_t b = ParsedPieces::bytesOf(keep);
           if (m_parsed->bytes.fetch_add(b) + b <= ParsedPieces::kBudgetBytes) {
