@@ -19,6 +19,7 @@ struct WorkerBuffers {
   std::vector<std::vector<double>> data;
   std::vector<double*> out;
   std::vector<double> previous;
+  std::vector<unsigned char> scratch;  // positional reads only
 };
 
 // The read lock. A worker waits for it about as long as one block takes to read, and putting
@@ -87,6 +88,8 @@ bool RunBlocks(CInputfile& file, const CBlockRunSetup& setup,
   std::int64_t readNs = 0;
   std::atomic<std::int64_t> workNs{0};
   unsigned active = W;
+  const bool concurrent = W > 1 && file.ReadsBlocksConcurrently();
+  std::atomic<std::uint64_t> nextShared{0};
 
   auto report = [&] {
     const std::uint64_t d = done.load();
@@ -110,6 +113,62 @@ bool RunBlocks(CInputfile& file, const CBlockRunSetup& setup,
   for (std::uint64_t g0 = 0, g1 = 0; g0 < blocks && !stop.load(); g0 = g1) {
     g1 = std::min(blocks, g0 + (g0 == 0 && W > 1 ? std::min<std::uint64_t>(group, kFirstGroup) : group));
     std::uint64_t groupNext = g0;  // where this group's hand-out ended
+    // With positional reads a worker takes a block number alone and reads it (and the sample
+    // before it, for `previous`) at the same time as the others: the one serial reader was the
+    // bound of the run on few cores.
+    auto concurrentLoop = [&](std::size_t item) {
+      const unsigned w = static_cast<unsigned>(item);
+      WorkerBuffers& buf = buffers[w];
+      for (;;) {
+        if (stop.load()) return;
+        const std::uint64_t b = nextShared.fetch_add(1);
+        if (b >= g1) return;
+        CBlockView v{};
+        try {
+          if (buf.out.empty()) {
+            buf.data.resize(C);
+            buf.out.assign(C, nullptr);
+            buf.previous.assign(C, 0.0);
+            // One sample in front of the block: the previous block's last.
+            for (std::size_t c = 0; c < C; ++c)
+              if (setup.channels[c]) buf.data[c].assign(B + 1, 0.0);
+          }
+          v.index = b;
+          v.first = setup.first + b * B;
+          v.count = std::min<std::uint64_t>(B, setup.last - v.first + 1);
+          const std::uint64_t lead = b == 0 ? 0 : 1;
+          for (std::size_t c = 0; c < C; ++c)
+            if (setup.channels[c]) buf.out[c] = buf.data[c].data() + (1 - lead);
+          const std::uint64_t got =
+              file.ReadBlockPhysicalAt(v.first - lead, v.count + lead, buf.out.data(), buf.scratch);
+          for (std::size_t c = 0; c < C; ++c) {
+            if (!setup.channels[c]) continue;
+            double* x = buf.data[c].data() + 1;
+            buf.out[c] = x;
+            // Beyond the end of the file: nothing there.
+            if (got < v.count + lead)
+              std::fill(x + (got > lead ? got - lead : 0), x + v.count, 0.0);
+            buf.previous[c] = lead ? (got > 0 ? x[-1] : 0.0) : x[0];
+          }
+        } catch (...) {
+          fail(b);
+          return;
+        }
+        v.worker = w;
+        v.slot = static_cast<std::size_t>(v.index - g0);
+        v.data = buf.out.data();
+        v.previous = buf.previous.data();
+        try {
+          work(v);
+        } catch (...) {
+          fail(v.index);
+          return;
+        }
+        // Blocks end in any order here; the fold takes the group once all have ended.
+        done.fetch_add(v.count);
+        if (std::this_thread::get_id() == caller) report();
+      }
+    };
     auto loop = [&](std::size_t item) {
       const unsigned w = static_cast<unsigned>(item);
       WorkerBuffers& buf = buffers[w];
@@ -170,13 +229,19 @@ bool RunBlocks(CInputfile& file, const CBlockRunSetup& setup,
         if (std::this_thread::get_id() == caller) report();
       }
     };
-    if (active == 1)
+    if (concurrent) {
+      nextShared.store(g0);
+      kv::parallelFor(W, concurrentLoop);
+      groupNext = std::min(g1, nextShared.load());
+      next = groupNext;
+    } else if (active == 1) {
       loop(0);
-    else
+    } else {
       kv::parallelFor(active, loop);
+    }
     // Workers beyond what keeps the reading busy only wait for the read lock: the next groups
     // use one for reading, as many as the work takes per block read, and two more.
-    if (readNs > 0 && W > 1) {
+    if (!concurrent && readNs > 0 && W > 1) {
       const double perRead = static_cast<double>(workNs.load()) / static_cast<double>(readNs);
       active = static_cast<unsigned>(
           std::clamp(std::ceil(perRead) + 3.0, 2.0, static_cast<double>(W)));

@@ -171,11 +171,51 @@ void sumsPlain(const double* x, std::uint64_t count, SubBlockSums& r) {
 }
 
 #if KV_AVX2_KERNELS
-// The same four values at a time, with the same operations on every value, so the same
-// classes. A group of four with a value close to a class edge is noted, and afterwards every
-// value of such a group inside the range is classed again by the division.
+// One group of four values of ClassIndicesAvx2: the indices stored, the lanes to class again
+// returned. The index is the whole part of the quotient limited to 0 .. n, which is the class
+// of a value inside the range and, away from the range's edges, 0 below and n above it.
+// Wherever the quotient lies within kNear of a whole number (inside the range, at the range's
+// edges, or, very rarely, anywhere outside it) the value is classed again exactly; elsewhere
+// the product by the inverse width and the division have the same whole part.
+struct ClassLanes {
+  __m256d lo, hh, inv, zero, top4, nearLow, absMask;
+};
+__attribute__((target("avx2"), always_inline)) inline __m256d ClassGroup(const ClassLanes& c,
+                                                                       __m256d v,
+                                                                       std::uint32_t* out) {
+  const __m256d p = _mm256_mul_pd(_mm256_add_pd(_mm256_sub_pd(v, c.lo), c.hh), c.inv);
+  const __m256d off = _mm256_sub_pd(p, _mm256_round_pd(p, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC));
+  // NaN (of a NaN value, or inf - inf) compares false: such values are not classed again.
+  const __m256d close = _mm256_cmp_pd(_mm256_and_pd(off, c.absMask), c.nearLow, _CMP_LT_OQ);
+  // A NaN quotient becomes 0 in the maximum, which keeps its second operand.
+  const __m256d q = _mm256_min_pd(_mm256_max_pd(p, c.zero), c.top4);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_cvttpd_epi32(q));
+  return close;
+}
+
+// The squares' step of one group with its test for a lane past the unit, as sumsAvx2 takes it.
+__attribute__((target("avx2"), always_inline)) inline void SquaresGroup(__m256d v, __m256d unit,
+                                                                      __m256d& sq,
+                                                                      std::uint32_t* o) {
+  sq = _mm256_add_pd(sq, _mm256_mul_pd(v, v));
+  const __m256d over = _mm256_cmp_pd(sq, unit, _CMP_GT_OQ);
+  if (_mm256_movemask_pd(over)) {
+    const int m = _mm256_movemask_pd(over);
+    for (int j = 0; j < 4; ++j) o[j] += (m >> j) & 1;
+    sq = _mm256_sub_pd(sq, _mm256_and_pd(over, unit));
+  }
+}
+
+// Four values at a time, the classes of the division: a run of values with one whose quotient
+// lies close to a whole number (see ClassGroup) is classed again value by value.
 // With WithSums the sums of the values (one sub-block at most) are taken in the same pass, in
 // the lanes of sumsPlain: value k + j to lane j, the rest to lane 0.
+// Values go in runs of kRun groups of four. Within a run neither the test for a value close to
+// an edge nor the one for a lane of squares past the unit runs per group: the first is
+// gathered over the run, and a lane of squares only grows (squares are not negative and
+// rounding keeps the order), so a lane past the unit (or NaN) at the end of a run is the only
+// sign that it passed the unit within it; such a run's squares are taken again from its start
+// with the test per group. Both give exactly what the tests per group give.
 template <bool WithSums>
 __attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint64_t count,
                                                       std::uint16_t n, double upper, double lower,
@@ -192,57 +232,62 @@ __attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint
   const double top = upper - h, bottom = lower + h;
   const double inverse = 1.0 / width;
   constexpr double kNear = 1e-7;
-  const __m256d lo = _mm256_set1_pd(lower), hh = _mm256_set1_pd(h), inv = _mm256_set1_pd(inverse);
-  const __m256d zero = _mm256_setzero_pd(), top4 = _mm256_set1_pd(static_cast<double>(n));
-  const __m256d b4 = _mm256_set1_pd(bottom), t4 = _mm256_set1_pd(top);
-  const __m256d nearLow = _mm256_set1_pd(kNear), nearHigh = _mm256_set1_pd(1.0 - kNear);
-  constexpr std::uint64_t kChunk = 4096;  // values per list of noted groups
-  std::uint32_t noted[kChunk / 4];
+  ClassLanes lanes;
+  lanes.lo = _mm256_set1_pd(lower);
+  lanes.hh = _mm256_set1_pd(h);
+  lanes.inv = _mm256_set1_pd(inverse);
+  lanes.zero = _mm256_setzero_pd();
+  lanes.top4 = _mm256_set1_pd(static_cast<double>(n));
+  lanes.nearLow = _mm256_set1_pd(kNear);
+  lanes.absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+  // Every value of a run as the division classes it: below the range 0 (NaN too), above it n.
+  auto reclass = [&](std::uint64_t from, std::uint64_t to) {
+    for (std::uint64_t j = from; j < to; ++j) {
+      const double v = x[j];
+      if (v >= bottom && v <= top) {
+        const double index = (v - lower + h) / width;
+        out[j] = index >= n ? n : static_cast<std::uint32_t>(index);
+      } else {
+        out[j] = v > top ? n : 0;
+      }
+    }
+  };
+  constexpr std::uint64_t kRun = 8;
   __m256d bad = _mm256_setzero_pd();
   std::uint64_t k = 0;
-  while (k + 4 <= count) {
-    const std::uint64_t end = k + std::min(kChunk, (count - k) & ~std::uint64_t{3});
-    const std::uint64_t start = k;
-    std::size_t nn = 0;
-    for (; k < end; k += 4) {
-      _mm_prefetch(reinterpret_cast<const char*>(x + k + 64), _MM_HINT_T0);
-      const __m256d v = _mm256_loadu_pd(x + k);
+  for (; k + 4 * kRun <= count; k += 4 * kRun) {
+    _mm_prefetch(reinterpret_cast<const char*>(x + k + 64), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(x + k + 72), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(x + k + 80), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(x + k + 88), _MM_HINT_T0);
+    const __m256d sqStart = sq;
+    __m256d close = _mm256_setzero_pd();
+    for (std::uint64_t g = 0; g < kRun; ++g) {
+      const __m256d v = _mm256_loadu_pd(x + k + 4 * g);
       if (WithSums) {
         s = _mm256_add_pd(s, v);
         sq = _mm256_add_pd(sq, _mm256_mul_pd(v, v));
-        const __m256d over = _mm256_cmp_pd(sq, unit, _CMP_GT_OQ);
-        if (_mm256_movemask_pd(over)) {
-          const int m = _mm256_movemask_pd(over);
-          for (int j = 0; j < 4; ++j) o[j] += (m >> j) & 1;
-          sq = _mm256_sub_pd(sq, _mm256_and_pd(over, unit));
-        }
+      } else {
+        // With the sums a NaN shows in them; see below.
+        bad = _mm256_or_pd(bad, _mm256_cmp_pd(v, v, _CMP_UNORD_Q));
       }
-      // With the sums a NaN shows in them; see below.
-      if (!WithSums) bad = _mm256_or_pd(bad, _mm256_cmp_pd(v, v, _CMP_UNORD_Q));
-      // A NaN quotient becomes 0 in the maximum, which keeps its second operand.
-      __m256d q = _mm256_mul_pd(_mm256_add_pd(_mm256_sub_pd(v, lo), hh), inv);
-      q = _mm256_min_pd(_mm256_max_pd(q, zero), top4);
-      // 0 <= q <= n: its whole part as the conversion to an integer gives it.
-      const __m256d whole = _mm256_round_pd(q, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-      const __m256d frac = _mm256_sub_pd(q, whole);
-      const __m256d ge = _mm256_cmp_pd(v, b4, _CMP_GE_OQ);
-      const __m256d gt = _mm256_cmp_pd(v, t4, _CMP_GT_OQ);
-      const __m256d inside = _mm256_andnot_pd(gt, ge);
-      const __m256d close = _mm256_and_pd(
-          inside, _mm256_or_pd(_mm256_cmp_pd(frac, nearLow, _CMP_LT_OQ),
-                               _mm256_cmp_pd(frac, nearHigh, _CMP_GT_OQ)));
-      // Below the range 0, above it n, else the quotient's whole part.
-      const __m256d cls = _mm256_blendv_pd(_mm256_and_pd(whole, ge), top4, gt);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm256_cvttpd_epi32(cls));
-      noted[nn] = static_cast<std::uint32_t>(k - start);
-      nn += _mm256_movemask_pd(close) != 0;
+      close = _mm256_or_pd(close, ClassGroup(lanes, v, out + k + 4 * g));
     }
-    for (std::size_t g = 0; g < nn; ++g)
-      for (std::uint64_t j = start + noted[g]; j < start + noted[g] + 4; ++j) {
-        if (!(x[j] >= bottom && x[j] <= top)) continue;
-        const double index = (x[j] - lower + h) / width;
-        out[j] = index >= n ? n : static_cast<std::uint32_t>(index);
-      }
+    if (WithSums && _mm256_movemask_pd(_mm256_cmp_pd(sq, unit, _CMP_NLE_UQ))) {
+      sq = sqStart;
+      for (std::uint64_t g = 0; g < kRun; ++g) SquaresGroup(_mm256_loadu_pd(x + k + 4 * g), unit, sq, o);
+    }
+    if (_mm256_movemask_pd(close)) reclass(k, k + 4 * kRun);
+  }
+  for (; k + 4 <= count; k += 4) {
+    const __m256d v = _mm256_loadu_pd(x + k);
+    if (WithSums) {
+      s = _mm256_add_pd(s, v);
+      SquaresGroup(v, unit, sq, o);
+    } else {
+      bad = _mm256_or_pd(bad, _mm256_cmp_pd(v, v, _CMP_UNORD_Q));
+    }
+    if (_mm256_movemask_pd(ClassGroup(lanes, v, out + k))) reclass(k, k + 4);
   }
   if (WithSums) {
     double sl[4], ql[4];

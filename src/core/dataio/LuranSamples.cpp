@@ -571,9 +571,9 @@ void sixteenBitWords(const double* __restrict raw, std::uint16_t* __restrict wor
 // straight (one division instead of two); the limits, NaN and the 32-bit bounds as
 // sixteenBitWords applies them.
 KV_VECTOR_CLONES
-void nearestSixteenBitWords(const double* __restrict values, std::uint16_t* __restrict words,
-                            std::size_t count, double scale, double offset, double lower,
-                            double upper, int shift) {
+void nearestSixteenBitWordsPlain(const double* __restrict values, std::uint16_t* __restrict words,
+                                 std::size_t count, double scale, double offset, double lower,
+                                 double upper, int shift) {
   for (std::size_t j = 0; j < count; ++j) {
     const double r = std::rint((values[j] - offset) / scale);
     const double a = r < lower ? lower : r;
@@ -583,6 +583,47 @@ void nearestSixteenBitWords(const double* __restrict values, std::uint16_t* __re
     v = 2147483647.0 < v ? 2147483647.0 : v;
     words[j] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(static_cast<std::int32_t>(v)) << shift);
   }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same operations eight values at a time. The compiler's vector form of the loop above
+// spent most of its time moving the 32-bit words between lanes; here the limits are minimum
+// and maximum with the operands in the order of the selections above (so a NaN stays NaN
+// until it becomes 0), and the low halves of the shifted words are packed at once.
+__attribute__((target("avx2"))) void nearestSixteenBitWordsAvx2(
+    const double* __restrict values, std::uint16_t* __restrict words, std::size_t count,
+    double scale, double offset, double lower, double upper, int shift) {
+  const __m256d off = _mm256_set1_pd(offset), sc = _mm256_set1_pd(scale);
+  const __m256d lo = _mm256_set1_pd(lower), hi = _mm256_set1_pd(upper);
+  const __m256d intLo = _mm256_set1_pd(-2147483648.0), intHi = _mm256_set1_pd(2147483647.0);
+  const __m128i low16 = _mm_set1_epi32(0xFFFF);
+  const __m128i by = _mm_cvtsi32_si128(shift);
+  auto four = [&](const double* x) __attribute__((always_inline, target("avx2"))) {
+    const __m256d r = _mm256_round_pd(_mm256_div_pd(_mm256_sub_pd(_mm256_loadu_pd(x), off), sc),
+                                      _MM_FROUND_CUR_DIRECTION);
+    // max(a, b) is a > b ? a : b and min(a, b) a < b ? a : b, operands as in the plain loop.
+    __m256d v = _mm256_min_pd(hi, _mm256_max_pd(lo, r));
+    v = _mm256_and_pd(v, _mm256_cmp_pd(v, v, _CMP_EQ_OQ));
+    v = _mm256_min_pd(intHi, _mm256_max_pd(intLo, v));
+    return _mm_and_si128(_mm_sll_epi32(_mm256_cvttpd_epi32(v), by), low16);
+  };
+  std::size_t j = 0;
+  for (; j + 8 <= count; j += 8) {
+    const __m128i a = four(values + j), b = four(values + j + 4);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(words + j), _mm_packus_epi32(a, b));
+  }
+  nearestSixteenBitWordsPlain(values + j, words + j, count - j, scale, offset, lower, upper, shift);
+}
+#endif
+
+void nearestSixteenBitWords(const double* __restrict values, std::uint16_t* __restrict words,
+                            std::size_t count, double scale, double offset, double lower,
+                            double upper, int shift) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (haveAvx2())
+    return nearestSixteenBitWordsAvx2(values, words, count, scale, offset, lower, upper, shift);
+#endif
+  nearestSixteenBitWordsPlain(values, words, count, scale, offset, lower, upper, shift);
 }
 
 // A channel's words or values into their place in consecutive steps `stride` bytes apart.
@@ -711,6 +752,24 @@ std::uint64_t CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const
           pieceGot[piece] = len;
         }
       }
+      // Words of up to four straight channels at consecutive places, stored as one 64-bit
+      // value per step once all four are there: a quarter of the stores into the window. A
+      // group is stored before any other channel is, so every byte is stored in the same order.
+      thread_local std::vector<std::uint16_t> grouped;
+      std::size_t groupAt = 0;
+      int inGroup = 0;
+      auto storeGroup = [&] {
+        std::uint8_t* p = block + a * B + groupAt;
+        const std::uint16_t* g = grouped.data();
+        if (inGroup == 4) {
+          for (std::size_t j = 0; j < len; ++j, p += B)
+            store<std::uint64_t>(p, std::uint64_t{g[j]} | std::uint64_t{g[len + j]} << 16 |
+                                        std::uint64_t{g[2 * len + j]} << 32 | std::uint64_t{g[3 * len + j]} << 48);
+        } else {
+          for (int i = 0; i < inGroup; ++i) storeWords(p + 2 * i, B, g + i * len, len);
+        }
+        inGroup = 0;
+      };
       for (int c = 1; c <= n; ++c) {
         const kv::dataio::RawConversion& rc = conv[static_cast<std::size_t>(c)];
         const T* v = in ? in[c - 1] + start + done + a : nullptr;
@@ -723,11 +782,22 @@ std::uint64_t CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const
           // The common case of a moved 16-bit channel goes from values to words in one pass.
           if (moves && !m_trackOverflow && places[static_cast<std::size_t>(c)].kind == 1 && rc.scaled &&
               rc.scale == d.scale && rc.offset == d.offset) {
-            nearestSixteenBitWords(v, words + a, len, d.scale, d.offset, rc.lower, rc.upper, d.bitShift & 31);
-            storeWords(block + a * B + places[static_cast<std::size_t>(c)].at, B, words + a, len);
+            const std::size_t at = places[static_cast<std::size_t>(c)].at;
+            if (inGroup > 0 && at != groupAt + 2 * static_cast<std::size_t>(inGroup)) storeGroup();
+            if (inGroup == 0) {
+              groupAt = at;
+              if (grouped.size() < 4 * len) grouped.resize(4 * len);
+            }
+            nearestSixteenBitWords(v, grouped.data() + static_cast<std::size_t>(inGroup) * len, len, d.scale,
+                                   d.offset, rc.lower, rc.upper, d.bitShift & 31);
+            if (++inGroup == 4) storeGroup();
             continue;
           }
-          if (moves) {
+        }
+        if (inGroup > 0) storeGroup();
+        if constexpr (std::is_same_v<T, double>) {
+          const DS_Typ& d = m_header.channels[static_cast<std::size_t>(c)];
+          if (move && DS_IsScaledInteger(d.storageCode) && d.scale != 0.0 && std::isfinite(d.scale)) {
             MoveValuesToNearestStep(v, moved + a, len, d.scale, d.offset);
             v = moved + a;
           }
@@ -750,6 +820,7 @@ std::uint64_t CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const
           storeWideWords(p, B, r, len, d.bitShift & 63);
         }
       }
+      if (inGroup > 0) storeGroup();
     });
     // A piece the source delivered short ends the writing after its last delivered step.
     bool shortPiece = false;

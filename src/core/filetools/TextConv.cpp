@@ -425,6 +425,38 @@ class CTextConv::PieceReader {
   std::size_t m_columns = 0;
 };
 
+// Parsing the text took the most of a conversion, and pass 1 parses every row pass 2 writes:
+// pass 1 keeps each piece's output columns, pass 2 takes them from here. A piece that would
+// pass the budget is not kept and is parsed again in pass 2, so a text of any length converts.
+struct CTextConv::ParsedPieces {
+  struct Piece {
+    std::vector<std::vector<double>> columns;
+    PieceReader::Result result;
+    std::uint64_t held = 0;  // bytes counted for it
+    bool kept = false;
+  };
+  static constexpr std::uint64_t kBudgetBytes = std::uint64_t{512} << 20;
+  std::vector<std::vector<Piece>> files;  // [file][piece]
+  std::atomic<std::uint64_t> bytes{0};    // held by all kept pieces
+
+  // Piece i of file f when pass 1 kept it, else null.
+  Piece* Kept(std::size_t f, std::size_t i) {
+    if (f >= files.size() || i >= files[f].size() || !files[f][i].kept) return nullptr;
+    return &files[f][i];
+  }
+  void Release(std::size_t f) {
+    if (f >= files.size()) return;
+    for (Piece& piece : files[f])
+      if (piece.kept) bytes.fetch_sub(piece.held);
+    std::vector<Piece>().swap(files[f]);
+  }
+  static std::uint64_t bytesOf(const Piece& piece) {
+    std::uint64_t b = 0;
+    for (const auto& c : piece.columns) b += c.capacity() * sizeof(double);
+    return b;
+  }
+};
+
 // ---- Construction and settings -----------------------------------------------------------------
 
 CTextConv::CTextConv() = default;
@@ -838,6 +870,11 @@ bool CTextConv::ScanFiles(CAbort* progress) {
   }
   const std::size_t k = static_cast<std::size_t>(cc) + 1;
   std::vector<double> row(k, 0.0);
+  // The columns pass 2 writes: the values from firstValue on, one per output channel.
+  const std::size_t firstValue = m_firstColumnIsData ? 1 : 2;
+  const std::size_t width = static_cast<std::size_t>(m_firstColumnIsData ? cc : cc - 1);
+  m_parsed = std::make_unique<ParsedPieces>();
+  m_parsed->files.resize(files);
   for (std::size_t f = 0; f < files; ++f) {
     const CFilename& name = m_records[f].FileName;
     if (!OpenInputFiles(name)) return false;
@@ -872,14 +909,38 @@ bool CTextConv::ScanFiles(CAbort* progress) {
       std::atomic<std::uint64_t> bytesDone{m_main->position()};
       std::atomic<bool> cancelled{false};
       const std::thread::id caller = std::this_thread::get_id();
+      std::vector<ParsedPieces::Piece>& parsed = m_parsed->files[f];
+      parsed.assign(pieces, {});
       kv::parallelFor(pieces, [&](std::size_t i) {
         // Pieces after the one where the data ended give nothing.
         if (cancelled.load(std::memory_order_relaxed) || i > firstEnded.load(std::memory_order_relaxed)) return;
-        double* hi = pieceMax.data() + i * k;
-        double* lo = pieceMin.data() + i * k;
-        std::fill(hi, hi + k, kNoMaximum);
-        std::fill(lo, lo + k, kNoMinimum);
-        results[i] = reader.Parse(*this, i, [&](const double* v) { note(hi, lo, v); });
+        // The extremes are kept on this worker's own memory while it parses and copied out at
+        // the end: the pieces' rows of extremes lie next to each other, and other workers'
+        // pieces updating the same cache line row by row took a fifth of the run.
+        std::vector<double> ownMax(k, kNoMaximum), ownMin(k, kNoMinimum);
+        double* hi = ownMax.data();
+        double* lo = ownMin.data();
+        ParsedPieces::Piece& keep = parsed[i];
+        const bool keeping = m_parsed->bytes.load(std::memory_order_relaxed) < ParsedPieces::kBudgetBytes;
+        if (keeping) keep.columns.assign(width, {});
+        results[i] = reader.Parse(*this, i, [&](const double* v) {
+          note(hi, lo, v);
+          if (keeping)
+            for (std::size_t c = 0; c < width; ++c) keep.columns[c].push_back(v[firstValue + c]);
+        });
+        std::copy(ownMax.begin(), ownMax.end(), pieceMax.begin() + static_cast<std::ptrdiff_t>(i * k));
+        std::copy(ownMin.begin(), ownMin.end(), pieceMin.begin() + static_cast<std::ptrdiff_t>(i * k));
+        if (keeping) {
+          const std::uint64_t b = ParsedPieces::bytesOf(keep);
+          if (m_parsed->bytes.fetch_add(b) + b <= ParsedPieces::kBudgetBytes) {
+            keep.result = results[i];
+            keep.held = b;
+            keep.kept = true;
+          } else {
+            m_parsed->bytes.fetch_sub(b);
+            std::vector<std::vector<double>>().swap(keep.columns);
+          }
+        }
         if (results[i].ended) {
           std::size_t seen = firstEnded.load();
           while (i < seen && !firstEnded.compare_exchange_weak(seen, i)) {}
@@ -890,6 +951,7 @@ bool CTextConv::ScanFiles(CAbort* progress) {
           cancelled = true;
       });
       if (cancelled) {
+        m_parsed.reset();
         CloseInputFiles();
         return false;
       }
@@ -1084,10 +1146,17 @@ bool CTextConv::WriteOneFile(CAbort* progress, std::size_t f, int skipLines,
             if (stop) return;
           }
           Slot& slot = slots[i % window];
-          for (std::vector<double>& column : slot.columns) column.clear();
-          slot.result = reader.Parse(*this, i, [&](const double* v) {
-            for (std::size_t c = 0; c < width; ++c) slot.columns[c].push_back(v[firstValue + c]);
-          });
+          if (ParsedPieces::Piece* kept = m_parsed ? m_parsed->Kept(f, i) : nullptr) {
+            slot.columns.swap(kept->columns);
+            slot.result = kept->result;
+            // The slot's columns of an earlier piece go with the kept piece's memory.
+            std::vector<std::vector<double>>().swap(kept->columns);
+          } else {
+            for (std::vector<double>& column : slot.columns) column.clear();
+            slot.result = reader.Parse(*this, i, [&](const double* v) {
+              for (std::size_t c = 0; c < width; ++c) slot.columns[c].push_back(v[firstValue + c]);
+            });
+          }
           for (std::size_t c = 0; c < width; ++c)
             MoveToNearestStep(steps[c], slot.columns[c].data(), slot.columns[c].size());
           {
@@ -1142,6 +1211,7 @@ bool CTextConv::WriteOneFile(CAbort* progress, std::size_t f, int skipLines,
     if (failure) std::rethrow_exception(failure);
   }
   CloseInputFiles();
+  if (m_parsed) m_parsed->Release(f);
   FinishOutput(*out, channels, written, lastRow);
   m_written.push_back(outName);
   return true;

@@ -145,6 +145,7 @@ class CTextConv {
  private:
   class TextLines;
   class PieceReader;
+  struct ParsedPieces;
   // What splitting a line needs besides the line, one per thread that splits.
   struct LineWork {
     std::string line;
@@ -197,6 +198,9 @@ class CTextConv {
   std::unique_ptr<TextLines> m_main, m_parallel;
   // The workers' readers of a run, kept from pass 1 to pass 2 so that their buffers are reused.
   std::unique_ptr<PieceReader> m_pieces;
+  // The rows pass 1 parsed, per file and piece, while they fit a memory budget: pass 2 writes
+  // them instead of parsing the text again.
+  std::unique_ptr<ParsedPieces> m_parsed;
   std::string m_separator;
 
   // Values and extremes; index 0 of a row stays 0, columns are 1..m_columnCount.

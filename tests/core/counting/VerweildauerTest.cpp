@@ -673,3 +673,29 @@ TEST(Verweildauer, HugeAndInfiniteValuesEndTheRun) {
   EXPECT_EQ(run(v, 1, steps.size()), 0);
 }
 
+
+// Values whose squares pass the split sum's unit every few samples: mean and RMS keep the
+// bits they have always had (the vector loop takes the squares of a run again when a lane
+// passed the unit within it) and agree with a sum in long double.
+TEST(Verweildauer, SquaresPastTheUnitKeepTheirBits) {
+  const int N = 30'001, n = 16;
+  std::vector<std::vector<double>> steps(N, std::vector<double>(1));
+  long double sum = 0, squares = 0;
+  for (int j = 0; j < N; ++j) {
+    const double v = (j % 7 - 3) * 1e15 * (1.0 + j * 1e-6) + (j % 3) * 1e-3;
+    steps[j][0] = v;
+    sum += v;
+    squares += static_cast<long double>(v) * v;
+  }
+  TalFile file(1, steps);
+  const auto cls = classes(1, n, -4e15, 4e15);
+  const auto l = lists({0, 1});
+  CVerweildauer v(n, cls, &file, nullptr, l, "", "", "", 0, nullptr);
+  ASSERT_EQ(run(v, 1, N), 0);
+  EXPECT_NEAR(v.GetMeanValue(1), static_cast<double>(sum / N), 1e-9 * 3e15);
+  EXPECT_NEAR(v.GetRmsValue(1), static_cast<double>(std::sqrt(squares / N)), 1e-12 * 3e15);
+  EXPECT_EQ(v.GetMeanValue(1), -0x1.70ca738c8e275p+36);
+  EXPECT_EQ(v.GetRmsValue(1), 0x1.cd93516d0ae23p+50);
+  const std::uint64_t* c = counts(v, 1);
+  EXPECT_EQ(std::accumulate(c, c + n + 1, std::uint64_t{0}), static_cast<std::uint64_t>(N));
+}

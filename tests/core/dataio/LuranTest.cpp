@@ -833,3 +833,50 @@ TEST(LuranRead, RescaleModeKeepsPhysicalValuesThroughTheRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs of 16-bit channels next to each other (here six, then a float, then one more) are
+// stored several words a step at once: the bytes are those of moving and writing one step at
+// a time, whatever the channels' scales and however the run is broken.
+TEST(LuranWrite, NeighbouringSixteenBitChannelsGiveTheBytesOfStepWrites) {
+  kvtest::TempDir dir;
+  const std::uint64_t samples = 5000;
+  const std::vector<int> types = {1, 1, 1, 1, 1, 1, 2, 1};
+  const int n = static_cast<int>(types.size());
+  std::vector<std::vector<double>> values(static_cast<std::size_t>(n), std::vector<double>(samples));
+  for (int c = 0; c < n; ++c)
+    for (std::uint64_t j = 0; j < samples; ++j)
+      values[c][j] = std::sin(0.003 * static_cast<double>(j) * (c + 1)) * (c + 1) * 1.2 + (j % 7 == 0 ? 0.5 : 0.0);
+  std::vector<const double*> in;
+  for (const auto& v : values) in.push_back(v.data());
+  auto make = [&](const char* name, bool stepwise) {
+    auto f = newFile(dir / name, n, samples, types);
+    for (int c = 1; c <= n; ++c) f->SetChannelFullScale(c, -1.0 * (c + 1), 1.0 * (c + 1));
+    f->PrepareLayout();
+    f->WriteHeader(0, 0);
+    f->AllocateBuffers(nullptr, 0, 0);
+    f->SetNearestStepMove(true);
+    if (stepwise) {
+      std::vector<double> step(static_cast<std::size_t>(n) + 1);
+      for (std::uint64_t k = 0; k < samples; ++k) {
+        for (int c = 1; c <= n; ++c) {
+          step[c] = in[c - 1][k];
+          if (types[c - 1] == 1)
+            MoveValuesToNearestStep(&step[c], &step[c], 1, f->Channel(c)->scale, f->Channel(c)->offset);
+        }
+        EXPECT_TRUE(f->WriteStepPhysical(k + 1, step.data(), 0, 0, true));
+      }
+    } else {
+      f->WriteSteps(1, samples, in.data(), 0);
+    }
+    f->Close();
+  };
+  make("ONE.RMS", true);
+  make("ALL.RMS", false);
+  const std::string one = kvtest::readBytes(dir / "ONE.DTA");
+  ASSERT_GE(one.size(), samples * (7 * 2 + 4));
+  EXPECT_TRUE(one == kvtest::readBytes(dir / "ALL.DTA"));
+}
+
+}  // namespace

@@ -318,3 +318,41 @@ TEST(TextConvert, SamplesAgreeWithNumpy) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text of several pieces (the workers' unit of parsing) whose data ends at a short line in
+// a middle piece, on one and on two workers: pass 2 writes the rows pass 1 parsed, exactly the
+// rows before the short line, whichever pieces it kept.
+TEST(TextConvert, ManyPiecesEndAtTheShortLineOnAnyWorkerCount) {
+  kvtest::TempDir dir;
+  constexpr int kRows = 60'000, kEnd = 41'234;
+  std::string text;
+  for (int i = 0; i < kRows; ++i) {
+    if (i == kEnd) text += "7 8\r\n";
+    text += kv::format("%d %.5f %.5f\r\n", i, 100.0 * std::sin(i * 1e-3), (i % 997) - 498.0);
+  }
+  ASSERT_GT(text.size(), std::size_t{3} << 20 >> 2);  // more than three pieces of 256 KiB
+  kvtest::writeBytes(dir / "long.txt", text);
+  std::string first;
+  for (unsigned workers : {1u, 2u}) {
+    kv::setWorkerCount(workers);
+    CTextConv conv;
+    conv.AddInputFile((dir / "long.txt").string());
+    ASSERT_TRUE(conv.ConvertFiles(300, 1, ".RSP", 0, 0, 0, 1));
+    kv::setWorkerCount(0);
+    const auto out = readSeries(dir / "long.RSP");
+    ASSERT_EQ(out.channels, 2);
+    ASSERT_EQ(out.values[0].size(), ftest::rpcLength(kEnd));
+    // Within one quantisation step (the row order is what is checked here).
+    for (int i = 0; i < kEnd; i += 97) {
+      EXPECT_NEAR(out.values[0][i], 100.0 * std::sin(i * 1e-3), 2 * halfStep(out.ranges[0])) << i;
+      EXPECT_NEAR(out.values[1][i], (i % 997) - 498.0, 2 * halfStep(out.ranges[1])) << i;
+    }
+    const std::string bytes = kvtest::readBytes(dir / "long.RSP");
+    if (workers == 1) first = bytes;
+    else EXPECT_TRUE(bytes == first) << "the output depends on the worker count";
+  }
+}
+
+}  // namespace
