@@ -12,8 +12,9 @@
 // removed before each timed run (outside the timing). With --replace-output it stays, and each
 // run replaces it, which costs the flush of the replaced file to disk (the writer's guard that
 // a crash leaves the old or the new contents, never a truncated file). The program prints
-// both ratios to the read pass with the worker count and fails (exit code 1) when the FIR run
-// takes more than 6 read passes or the FFT filter more than 4.
+// both ratios to the read pass with the worker count and fails (exit code 1) when, on five
+// workers or more, the FIR run takes more than 6 read passes or the FFT filter more than 4
+// (below five workers those limits times 5 / workers, see the end).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -37,6 +38,7 @@
 #include "../support/BenchData.h"
 #include "../support/BenchFirRun.h"
 #include "../support/RatioReporter.h"
+#include "../support/Verdict.h"
 
 namespace {
 
@@ -189,9 +191,17 @@ int main(int argc, char** argv) {
   const double rf = fir.real / read.real, rt = fft.real / read.real;
   // The CPU times are the calling thread's: the workers' share of a parallel run is not in them.
   std::printf("Outputs %s.\n", g_replaceOutput ? "replaced (--replace-output)" : "new (previous removed untimed)");
-  std::printf("FIR 65535 taps, zero phase, on %u workers / read pass: %.2f (limit 6); CPU time %.2f\n",
-              kv::workerCount(), rf, fir.cpu / read.cpu);
-  std::printf("FFT filter n = 4096, three bands, on %u workers / read pass: %.2f (limit 4); CPU time %.2f\n",
-              kv::workerCount(), rt, fft.cpu / read.cpu);
-  return rf <= 6.0 && rt <= 4.0 ? 0 : 1;
+  std::printf("FIR: CPU time of the calling thread %.2f read passes; FFT filter: %.2f\n", fir.cpu / read.cpu,
+              fft.cpu / read.cpu);
+  // Both runs are bound by their arithmetic: on five workers the FIR run takes about 2.3 s of
+  // processor time in all (some 20 read passes), the FFT filter about 1.8 s (some 15), with the
+  // workers busy but for the first and last blocks. With fewer workers the wall time cannot fall
+  // below that work's share per worker, so below five the limits are five workers' scaled by
+  // 5 / workers: the same work per worker.
+  const unsigned workers = kv::workerCount();
+  const double scale = workers < 5 ? 5.0 / std::max(1u, workers) : 1.0;
+  kvbench::Verdict verdict;
+  verdict.AtMost("FIR 65535 taps, zero phase / read pass", rf, 6.0 * scale, workers);
+  verdict.AtMost("FFT filter n = 4096, three bands / read pass", rt, 4.0 * scale, workers);
+  return verdict.ExitCode();
 }
