@@ -10,6 +10,7 @@
 #include <new>
 #include <thread>
 #include <type_traits>
+#include <vector>
 
 #include "core/counting/ClassRange.h"
 #include "core/counting/DamCalc.h"
@@ -118,9 +119,11 @@ struct CRainflowN::CountingPass {
   void GiveRoom(CRainflowCounterSetup& s, ChannelRun& r, std::size_t points) const;
   template <typename Pending>
   void CountAhead(int c, const Pending& nextPending);
-  template <typename Pending>
-  void ScanChannel(int c, const double* v, std::uint64_t got, std::uint64_t cnt, std::uint64_t b,
+  template <typename Sample, typename Pending>
+  void ScanChannel(int c, const Sample* v, std::uint64_t got, std::uint64_t cnt, std::uint64_t b,
                    const Pending& nextPending, const ReducedChannel::Scanned* scanned);
+  template <typename Buffers>
+  bool ScanRangeWith();
   template <typename Fn>
   void ForEachRun(const std::vector<std::size_t>& items, Fn&& fn);
   void TakeExtrema(int c, const ExtremaScan& e);
@@ -349,12 +352,21 @@ void CRainflowN::CountingPass::CountAhead(int c, const Pending& nextPending) {
 }
 
 // One channel's part of a block; it touches that channel's state only.
-template <typename Pending>
-void CRainflowN::CountingPass::ScanChannel(int c, const double* v, std::uint64_t got,
+template <typename Sample, typename Pending>
+void CRainflowN::CountingPass::ScanChannel(int c, const Sample* v, std::uint64_t got,
                                            std::uint64_t cnt, std::uint64_t b,
                                            const Pending& nextPending,
                                            const ReducedChannel::Scanned* scanned) {
-  if (self.m_sampleTap) self.m_sampleTap(c, v, got, cnt, b);
+  if (self.m_sampleTap) {
+    if constexpr (std::is_same_v<Sample, double>) {
+      self.m_sampleTap(c, v, got, cnt, b);
+    } else {
+      // The tap takes doubles: the block widened, exactly the values a double read gives.
+      thread_local std::vector<double> wide;
+      wide.assign(v, v + got);
+      self.m_sampleTap(c, wide.data(), got, cnt, b);
+    }
+  }
   // Samples the file could not deliver count as invalid.
   if (got < cnt) finite[c] = 0;
   ReducedChannel& red = reduced[c];
@@ -404,18 +416,29 @@ void CRainflowN::CountingPass::TakeExtrema(int c, const ExtremaScan& e) {
 
 // The first pass over the range: extremes and turning points of every listed channel. True
 // when it was cancelled.
+// With several workers, a file that reads its float values positionally has its blocks read as
+// those floats by the workers that scan them: the run's thread does not read the range alone,
+// and the blocks take half the bytes. Every other file, and one worker, read doubles as before.
 bool CRainflowN::CountingPass::ScanRange() {
+  if (kv::workerCount() > 1 && self.m_input->ReadsFloatBlocksConcurrently())
+    return ScanRangeWith<FloatBlockBuffers>();
+  return ScanRangeWith<BlockBuffers>();
+}
+
+template <typename Buffers>
+bool CRainflowN::CountingPass::ScanRangeWith() {
   using Scanned = ReducedChannel::Scanned;
-  return RunChannelRing<BlockBuffers, Scanned>(
+  using Sample = typename Buffers::Value;
+  return RunChannelRing<Buffers, Scanned>(
       *self.m_input, N, used, usedList, first, last, block, kv::workerCount(),
-      [this](int c, const double* v, std::uint64_t got, std::uint64_t cnt, std::uint64_t b,
+      [this](int c, const Sample* v, std::uint64_t got, std::uint64_t cnt, std::uint64_t b,
              const auto& nextPending, const Scanned* scanned) {
         ScanChannel(c, v, got, cnt, b, nextPending, scanned);
       },
       // A channel kept as turning points has its blocks scanned ahead by idle workers; the
       // sample tap sees the blocks in order in the channel's own work.
       [this](int c) { return reduced[c].keep; },
-      [this](int c, const double* v, std::uint64_t got, std::uint64_t b, Scanned& out) {
+      [this](int c, const Sample* v, std::uint64_t got, std::uint64_t b, Scanned& out) {
         reduced[c].ScanAhead(v, got, static_cast<std::uint32_t>(b - first), out);
       },
       [this](std::uint64_t done) { return progress && progress->SetProgress(done, L); });
