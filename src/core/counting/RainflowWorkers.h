@@ -341,6 +341,41 @@ struct CRainflowN::ReducedChannel {
     return ExtremaScan{static_cast<double>(lo), static_cast<double>(hi), position(at),
                        position(end), end + 1 == n, false};
   }
+  // The extremes of a finished channel held finite, in parts that workers find side by side:
+  // each part's smallest and largest point and the first place of its smallest. Taken in part
+  // order with the comparisons of extremaOf, they give its values and places.
+  struct Part {
+    double lo, hi;
+    std::size_t at;
+  };
+  bool SplitsExtrema() const { return !started && !bad && n > 0; }
+  Part PartOf(std::size_t from, std::size_t to) const {
+    return wide ? partOf(wideValues.get(), from, to) : partOf(narrowValues.get(), from, to);
+  }
+  template <typename Value>
+  Part partOf(const Value* v, std::size_t from, std::size_t to) const {
+    Value lo = v[from], hi = v[from];
+    for (std::size_t i = from + 1; i < to; ++i) {
+      lo = v[i] < lo ? v[i] : lo;
+      hi = v[i] > hi ? v[i] : hi;
+    }
+    std::size_t at = from;
+    while (!(v[at] == lo)) ++at;
+    return Part{static_cast<double>(lo), static_cast<double>(hi), at};
+  }
+  ExtremaScan ExtremaOfParts(const std::vector<Part>& parts) const {
+    Part e = parts[0];
+    for (std::size_t k = 1; k < parts.size(); ++k) {
+      if (parts[k].lo < e.lo) {
+        e.lo = parts[k].lo;
+        e.at = parts[k].at;
+      }
+      e.hi = parts[k].hi > e.hi ? parts[k].hi : e.hi;
+    }
+    std::size_t end = e.at;
+    while (end + 1 < n && value(end + 1) == e.lo) ++end;
+    return ExtremaScan{e.lo, e.hi, position(e.at), position(end), end + 1 == n, false};
+  }
   // The last sample ends the last run.
   void Finish() {
     if (!started) return;
