@@ -286,7 +286,13 @@ void CRainflowN::CountingPass::PrepareCountingAhead() {
     r.matrix.assign(self.cells(), 0);
     try {
       ahead[c].setup = SetupOf(c, r);
-      GiveRoom(ahead[c].setup, r, pointLimit);
+      // Where long channels are cut into stretches, a count ahead stops before its channel
+      // holds two stretches' points (see CountAhead), so it closes at most half of those:
+      // room for every point the channel might hold would take a third region as large as
+      // its points, fresh from the system and cleared page by page in the pass's ordered work.
+      const std::size_t most = splitSettings ? std::min(pointLimit, 2 * self.m_segmentPoints + 4)
+                                             : pointLimit;
+      GiveRoom(ahead[c].setup, r, most);
       ahead[c].run = i;
       ahead[c].on = true;
     } catch (...) {
