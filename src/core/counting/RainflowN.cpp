@@ -10,6 +10,7 @@
 #include <new>
 #include <thread>
 #include <type_traits>
+#include <vector>
 
 #include "core/counting/ClassRange.h"
 #include "core/counting/DamCalc.h"
@@ -118,9 +119,11 @@ struct CRainflowN::CountingPass {
   void GiveRoom(CRainflowCounterSetup& s, ChannelRun& r, std::size_t points) const;
   template <typename Pending>
   void CountAhead(int c, const Pending& nextPending);
-  template <typename Pending>
-  void ScanChannel(int c, const double* v, std::uint64_t got, std::uint64_t cnt, std::uint64_t b,
+  template <typename Sample, typename Pending>
+  void ScanChannel(int c, const Sample* v, std::uint64_t got, std::uint64_t cnt, std::uint64_t b,
                    const Pending& nextPending, const ReducedChannel::Scanned* scanned);
+  template <typename Buffers>
+  bool ScanRangeWith();
   template <typename Fn>
   void ForEachRun(const std::vector<std::size_t>& items, Fn&& fn);
   void TakeExtrema(int c, const ExtremaScan& e);
@@ -283,7 +286,13 @@ void CRainflowN::CountingPass::PrepareCountingAhead() {
     r.matrix.assign(self.cells(), 0);
     try {
       ahead[c].setup = SetupOf(c, r);
-      GiveRoom(ahead[c].setup, r, pointLimit);
+      // Where long channels are cut into stretches, a count ahead stops before its channel
+      // holds two stretches' points (see CountAhead), so it closes at most half of those:
+      // room for every point the channel might hold would take a third region as large as
+      // its points, fresh from the system and cleared page by page in the pass's ordered work.
+      const std::size_t most = splitSettings ? std::min(pointLimit, 2 * self.m_segmentPoints + 4)
+                                             : pointLimit;
+      GiveRoom(ahead[c].setup, r, most);
       ahead[c].run = i;
       ahead[c].on = true;
     } catch (...) {
@@ -349,12 +358,21 @@ void CRainflowN::CountingPass::CountAhead(int c, const Pending& nextPending) {
 }
 
 // One channel's part of a block; it touches that channel's state only.
-template <typename Pending>
-void CRainflowN::CountingPass::ScanChannel(int c, const double* v, std::uint64_t got,
+template <typename Sample, typename Pending>
+void CRainflowN::CountingPass::ScanChannel(int c, const Sample* v, std::uint64_t got,
                                            std::uint64_t cnt, std::uint64_t b,
                                            const Pending& nextPending,
                                            const ReducedChannel::Scanned* scanned) {
-  if (self.m_sampleTap) self.m_sampleTap(c, v, got, cnt, b);
+  if (self.m_sampleTap) {
+    if constexpr (std::is_same_v<Sample, double>) {
+      self.m_sampleTap(c, v, got, cnt, b);
+    } else {
+      // The tap takes doubles: the block widened, exactly the values a double read gives.
+      thread_local std::vector<double> wide;
+      wide.assign(v, v + got);
+      self.m_sampleTap(c, wide.data(), got, cnt, b);
+    }
+  }
   // Samples the file could not deliver count as invalid.
   if (got < cnt) finite[c] = 0;
   ReducedChannel& red = reduced[c];
@@ -404,32 +422,66 @@ void CRainflowN::CountingPass::TakeExtrema(int c, const ExtremaScan& e) {
 
 // The first pass over the range: extremes and turning points of every listed channel. True
 // when it was cancelled.
+// With several workers, a file that reads its float values positionally has its blocks read as
+// those floats by the workers that scan them: the run's thread does not read the range alone,
+// and the blocks take half the bytes. Every other file, and one worker, read doubles as before.
 bool CRainflowN::CountingPass::ScanRange() {
+  if (kv::workerCount() > 1 && self.m_input->ReadsFloatBlocksConcurrently())
+    return ScanRangeWith<FloatBlockBuffers>();
+  return ScanRangeWith<BlockBuffers>();
+}
+
+template <typename Buffers>
+bool CRainflowN::CountingPass::ScanRangeWith() {
   using Scanned = ReducedChannel::Scanned;
-  return RunChannelRing<BlockBuffers, Scanned>(
+  using Sample = typename Buffers::Value;
+  return RunChannelRing<Buffers, Scanned>(
       *self.m_input, N, used, usedList, first, last, block, kv::workerCount(),
-      [this](int c, const double* v, std::uint64_t got, std::uint64_t cnt, std::uint64_t b,
+      [this](int c, const Sample* v, std::uint64_t got, std::uint64_t cnt, std::uint64_t b,
              const auto& nextPending, const Scanned* scanned) {
         ScanChannel(c, v, got, cnt, b, nextPending, scanned);
       },
       // A channel kept as turning points has its blocks scanned ahead by idle workers; the
       // sample tap sees the blocks in order in the channel's own work.
       [this](int c) { return reduced[c].keep; },
-      [this](int c, const double* v, std::uint64_t got, std::uint64_t b, Scanned& out) {
+      [this](int c, const Sample* v, std::uint64_t got, std::uint64_t b, Scanned& out) {
         reduced[c].ScanAhead(v, got, static_cast<std::uint32_t>(b - first), out);
       },
       [this](std::uint64_t done) { return progress && progress->SetProgress(done, L); });
 }
 
-// The extremes of the channels kept as turning points follow from the points.
+// The extremes of the channels kept as turning points follow from the points. With fewer
+// channels than workers a long channel's points are searched in parts side by side (its
+// extremes are those of the parts, taken in order), so that the workers do not wait for one.
 void CRainflowN::CountingPass::FinishReduction() {
-  kv::parallelFor(usedList.size(), [&](std::size_t item) {
-    const int c = usedList[item];
+  // Points below which a part costs more to hand out than to search.
+  constexpr std::size_t kLeastPart = std::size_t{1} << 16;
+  const std::size_t workers = kv::workerCount(), channels = usedList.size();
+  const std::size_t perChannel = channels > 0 && channels < workers ? workers / channels : 1;
+  std::vector<std::pair<int, std::size_t>> items;  // channel, part
+  std::vector<std::size_t> partsOf(static_cast<std::size_t>(N) + 1, 1);
+  std::vector<std::vector<ReducedChannel::Part>> parts(static_cast<std::size_t>(N) + 1);
+  for (const int c : usedList) {
     ReducedChannel& red = reduced[c];
-    if (!red.keep || !red.started) return;
+    if (!red.keep || !red.started) continue;
     red.Finish();
-    TakeExtrema(c, red.Extrema());
+    if (red.SplitsExtrema() && perChannel > 1)
+      partsOf[c] = std::clamp<std::size_t>(red.n / kLeastPart, 1, perChannel);
+    parts[c].resize(partsOf[c]);
+    for (std::size_t k = 0; k < partsOf[c]; ++k) items.emplace_back(c, k);
+  }
+  kv::parallelFor(items.size(), [&](std::size_t item) {
+    const auto [c, k] = items[item];
+    const ReducedChannel& red = reduced[c];
+    const std::size_t P = partsOf[c];
+    if (P == 1) {
+      TakeExtrema(c, red.Extrema());
+      return;
+    }
+    parts[c][k] = red.PartOf(red.n * k / P, red.n * (k + 1) / P);
   });
+  for (const int c : usedList)
+    if (partsOf[c] > 1) TakeExtrema(c, reduced[c].ExtremaOfParts(parts[c]));
   if (progress) progress->Restart(35512, 0xFF);
 }
 

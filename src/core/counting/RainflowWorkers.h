@@ -69,8 +69,10 @@ struct ExtremaScan {
       me = run ? pos : me;
     }
   }
-  // Kept out of line: inside the run its few values stay in registers.
-  [[gnu::noinline]] void Scan(const double* v, std::uint64_t count, std::uint64_t pos) {
+  // Kept out of line: inside the run its few values stay in registers. Float samples are
+  // taken as the doubles they widen to.
+  template <typename Sample>
+  [[gnu::noinline]] void Scan(const Sample* v, std::uint64_t count, std::uint64_t pos) {
     double lo = mn, hi = mx;
     std::uint64_t lp = mp, le = me;
     bool r = run;
@@ -130,7 +132,10 @@ struct CRainflowN::ReducedChannel {
     offsets.release();
   }
 
-  [[gnu::noinline]] void Add(const double* v, std::uint64_t count, std::uint64_t pos,
+  // The samples come as doubles, or as floats where the file stores its values so (they widen
+  // exactly, so the points are the same).
+  template <typename Sample>
+  [[gnu::noinline]] void Add(const Sample* v, std::uint64_t count, std::uint64_t pos,
                              std::size_t limit) {
     std::size_t k = 0;
     if (!started && count > 0) {
@@ -138,7 +143,7 @@ struct CRainflowN::ReducedChannel {
       prevPos = pos;
       base = pos;
       started = true;
-      bad = !(v[0] - v[0] == 0.0);
+      bad = !(prev - prev == 0.0);
       k = 1;
       capacity = limit + 1;
       narrowValues.allocate(capacity);
@@ -181,8 +186,8 @@ struct CRainflowN::ReducedChannel {
   // taken with bit operations: the data decide every second step or so on a noisy signal, and a
   // branch there would be mispredicted as often. Samples that are not finite, and for float
   // points samples not exact in single precision, are noted as flags too.
-  template <typename Stored>
-  void add(Stored* tv, const double* v, std::size_t k, std::uint64_t count, std::uint64_t pos,
+  template <typename Stored, typename Sample>
+  void add(Stored* tv, const Sample* v, std::size_t k, std::uint64_t count, std::uint64_t pos,
            unsigned& inexact, unsigned& nonFinite) {
     PointScan<Stored> st{tv, offsets.get(), n, dir > 0 ? 1u : 0u, dir < 0 ? 1u : 0u, inexact,
                          nonFinite, prev, static_cast<std::uint32_t>(prevPos - base),
@@ -227,7 +232,8 @@ struct CRainflowN::ReducedChannel {
   // Whether the channel's points are kept in single precision, for the scans ahead.
   std::atomic<bool> narrowNow{true};
 
-  void ScanAhead(const double* v, std::uint64_t count, std::uint32_t at, Scanned& out) const {
+  template <typename Sample>
+  void ScanAhead(const Sample* v, std::uint64_t count, std::uint32_t at, Scanned& out) const {
     out.valid = count > 0 && count + 16 <= out.room;
     if (!out.valid) return;
     out.narrow = narrowNow.load(std::memory_order_relaxed);
@@ -236,26 +242,28 @@ struct CRainflowN::ReducedChannel {
     else
       scanAhead(out.wideValues(), v, count, at, out);
   }
-  template <typename Stored>
-  static void scanAhead(Stored* tv, const double* v, std::uint64_t count, std::uint32_t at,
+  template <typename Stored, typename Sample>
+  static void scanAhead(Stored* tv, const Sample* v, std::uint64_t count, std::uint32_t at,
                         Scanned& out) {
+    const double v0 = v[0];
     unsigned first = 0;
     if constexpr (sizeof(Stored) < sizeof(double))
-      first = static_cast<double>(static_cast<Stored>(v[0])) != v[0] ? 1u : 0u;
-    PointScan<Stored> st{tv, out.offsets(), 0, 0u, 0u, first, 0u, v[0], at, at};
+      first = static_cast<double>(static_cast<Stored>(v0)) != v0 ? 1u : 0u;
+    PointScan<Stored> st{tv, out.offsets(), 0, 0u, 0u, first, 0u, v0, at, at};
     scanPoints(st, v, 1, count);
     out.m = st.m;
     out.up = st.up;
     out.down = st.down;
     out.notExact = st.notExact;
-    out.notFinite = st.notFinite | (v[0] - v[0] == 0.0 ? 0u : 1u);
+    out.notFinite = st.notFinite | (v0 - v0 == 0.0 ? 0u : 1u);
     out.p = st.p;
     out.pp = st.pp;
   }
   // Add for a block scanned ahead: the step into the block taken here, then the block's points.
   // A block scanned in single precision with a sample not exact in it, or one that a channel
   // still kept so cannot take, goes to Add.
-  void AddScanned(const double* v, std::uint64_t count, std::uint64_t pos, std::size_t limit,
+  template <typename Sample>
+  void AddScanned(const Sample* v, std::uint64_t count, std::uint64_t pos, std::size_t limit,
                   const Scanned& sc) {
     if (!started || count == 0 || sc.notExact) {
       Add(v, count, pos, limit);
@@ -270,8 +278,8 @@ struct CRainflowN::ReducedChannel {
     else
       addScanned(narrowValues.get(), v, pos, sc);
   }
-  template <typename Stored>
-  void addScanned(Stored* tv, const double* v, std::uint64_t pos, const Scanned& sc) {
+  template <typename Stored, typename Sample>
+  void addScanned(Stored* tv, const Sample* v, std::uint64_t pos, const Scanned& sc) {
     PointScan<Stored> st{tv, offsets.get(), n, dir > 0 ? 1u : 0u, dir < 0 ? 1u : 0u, 0u, 0u,
                          prev, static_cast<std::uint32_t>(prevPos - base),
                          static_cast<std::uint32_t>(pos - base)};
@@ -333,6 +341,41 @@ struct CRainflowN::ReducedChannel {
     return ExtremaScan{static_cast<double>(lo), static_cast<double>(hi), position(at),
                        position(end), end + 1 == n, false};
   }
+  // The extremes of a finished channel held finite, in parts that workers find side by side:
+  // each part's smallest and largest point and the first place of its smallest. Taken in part
+  // order with the comparisons of extremaOf, they give its values and places.
+  struct Part {
+    double lo, hi;
+    std::size_t at;
+  };
+  bool SplitsExtrema() const { return !started && !bad && n > 0; }
+  Part PartOf(std::size_t from, std::size_t to) const {
+    return wide ? partOf(wideValues.get(), from, to) : partOf(narrowValues.get(), from, to);
+  }
+  template <typename Value>
+  Part partOf(const Value* v, std::size_t from, std::size_t to) const {
+    Value lo = v[from], hi = v[from];
+    for (std::size_t i = from + 1; i < to; ++i) {
+      lo = v[i] < lo ? v[i] : lo;
+      hi = v[i] > hi ? v[i] : hi;
+    }
+    std::size_t at = from;
+    while (!(v[at] == lo)) ++at;
+    return Part{static_cast<double>(lo), static_cast<double>(hi), at};
+  }
+  ExtremaScan ExtremaOfParts(const std::vector<Part>& parts) const {
+    Part e = parts[0];
+    for (std::size_t k = 1; k < parts.size(); ++k) {
+      if (parts[k].lo < e.lo) {
+        e.lo = parts[k].lo;
+        e.at = parts[k].at;
+      }
+      e.hi = parts[k].hi > e.hi ? parts[k].hi : e.hi;
+    }
+    std::size_t end = e.at;
+    while (end + 1 < n && value(end + 1) == e.lo) ++end;
+    return ExtremaScan{e.lo, e.hi, position(e.at), position(end), end + 1 == n, false};
+  }
   // The last sample ends the last run.
   void Finish() {
     if (!started) return;
@@ -352,6 +395,7 @@ struct CRainflowN::ReducedChannel {
 // The blocks of the listed channels of one read, in one array from the turning-point memory
 // (used again from run to run); channels not listed have no buffer.
 struct CRainflowN::BlockBuffers {
+  using Value = double;
   BigArray<double> store;
   std::vector<double*> data;  // each channel's buffer
   std::vector<double*> outs;  // the buffers a read fills
@@ -385,6 +429,12 @@ struct CRainflowN::BlockBuffers {
   void Read(CInputfile& file, std::uint64_t from, std::uint64_t count) {
     got = file.ReadBlockPhysical(from, count, outs.data());
   }
+  // Reads that several workers may run at once, each into its own slot.
+  static bool Positional(const CInputfile& file) { return file.ReadsBlocksConcurrently(); }
+  void ReadAt(const CInputfile& file, std::uint64_t from, std::uint64_t count,
+              std::vector<unsigned char>& scratch) {
+    got = file.ReadBlockPhysicalAt(from, count, outs.data(), scratch);
+  }
 };
 
 struct CRainflowN::ChannelRun {
@@ -406,6 +456,42 @@ struct CRainflowN::ChannelRun {
 };
 
 namespace rainflow {
+
+// The blocks of a file whose values are the floats it stores, read positionally as those
+// floats: no widening after the read, and half the bytes for the scans to pass over. Each float
+// widens to exactly the double the file's double reads give, so the points, extremes and flags
+// found from them are the same. Only for files that read float blocks concurrently; the ring
+// lies in the caller's memory.
+struct FloatBlockBuffers {
+  using Value = float;
+  std::vector<float*> outs;  // the buffers a read fills
+  std::uint64_t got = 0;
+
+  FloatBlockBuffers() = default;
+  FloatBlockBuffers(int channels, const std::vector<char>& used, std::uint64_t block,
+                    float* memory)
+      : outs(static_cast<std::size_t>(channels), nullptr) {
+    std::size_t at = 0;
+    for (int c = 1; c <= channels; ++c) {
+      if (!used[c]) continue;
+      outs[c - 1] = memory + at;
+      at += static_cast<std::size_t>(block);
+    }
+  }
+  static std::size_t Listed(int channels, const std::vector<char>& used) {
+    std::size_t listed = 0;
+    for (int c = 1; c <= channels; ++c) listed += used[c] ? 1 : 0;
+    return listed;
+  }
+  static bool Positional(const CInputfile& file) { return file.ReadsFloatBlocksConcurrently(); }
+  void Read(CInputfile& file, std::uint64_t from, std::uint64_t count) {
+    got = file.ReadBlockPhysicalFloat(from, count, outs.data());
+  }
+  void ReadAt(const CInputfile& file, std::uint64_t from, std::uint64_t count,
+              std::vector<unsigned char>& scratch) {
+    got = file.ReadBlockPhysicalFloatAt(from, count, outs.data(), scratch);
+  }
+};
 
 // The first pass's blocks go through a ring of a few block buffers. A block is read by whichever
 // worker finds the next one free to take and its slot empty: strictly in order through the file
@@ -437,7 +523,7 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
       workers > 1 ? static_cast<std::size_t>(std::min<std::uint64_t>(kRingBlocks, blocks)) : 1;
   // A format that reads blocks positionally lets several workers read blocks at once, each
   // into its slot; the others are read one at a time through the file object.
-  const bool concurrent = workers > 1 && file.ReadsBlocksConcurrently();
+  const bool concurrent = workers > 1 && Buffers::Positional(file);
   struct Slot {
     Buffers buf;
     std::vector<unsigned char> scratch;  // the raw block of a positional read
@@ -458,7 +544,7 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
   // from the system costs a cleared huge page at its first touch, however little of it a slot
   // uses.
   const std::size_t slotValues = Buffers::Listed(N, used) * static_cast<std::size_t>(block);
-  BigArray<double> blockMemory(std::max<std::size_t>(R * slotValues, 1));
+  BigArray<typename Buffers::Value> blockMemory(std::max<std::size_t>(R * slotValues, 1));
   const std::size_t prepBytes = Prep::BytesFor(block);
   BigArray<unsigned char> prepMemory;
   if (workAhead) prepMemory.allocate(R * C * prepBytes);
@@ -521,8 +607,7 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
     ++readNext;
     if (concurrent) {
       release.now();
-      slot.buf.got = file.ReadBlockPhysicalAt(extent.first, extent.second, slot.buf.outs.data(),
-                                              slot.scratch);
+      slot.buf.ReadAt(file, extent.first, extent.second, slot.scratch);
     } else {
       slot.buf.Read(file, extent.first, extent.second);
     }

@@ -86,13 +86,20 @@ struct LaneCompress64 {
 };
 constexpr LaneCompress64 kLaneCompress64;
 
+// Four samples as doubles: float samples widen exactly, so every comparison and store below
+// is the one the doubles of the same samples give.
+[[gnu::target("avx2")]] inline __m256d loadFour(const double* v) { return _mm256_loadu_pd(v); }
+[[gnu::target("avx2")]] inline __m256d loadFour(const float* v) {
+  return _mm256_cvtps_pd(_mm_loadu_ps(v));
+}
+
 // Four samples at a time where none of them continues a plateau (or is NaN): then a sample
 // ends a run exactly where the sign of its step differs from the one before, and the points
 // of the four are moved together and stored at once. Other groups go sample by sample, with
 // the same result. Points kept in single precision also note whether a sample is not exact in
-// it.
-template <typename Stored>
-[[gnu::target("avx2,popcnt")]] inline void scanPointsAvx2(PointScan<Stored>& st, const double* v,
+// it. Samples come as doubles or as floats (a float file read as it stores them).
+template <typename Stored, typename Sample>
+[[gnu::target("avx2,popcnt")]] inline void scanPointsAvx2(PointScan<Stored>& st, const Sample* v,
                                                           std::size_t k, std::size_t count) {
   constexpr bool kNarrow = sizeof(Stored) < sizeof(double);
   for (; k < count && (k == 0 || (st.up | st.down) == 0); ++k) st.Step(v[k], k);
@@ -100,8 +107,8 @@ template <typename Stored>
   const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
   unsigned notExact = 0, notFinite = 0;
   for (; k + 4 <= count; k += 4) {
-    const __m256d cur = _mm256_loadu_pd(v + k);
-    const __m256d before = _mm256_loadu_pd(v + k - 1);  // v[k - 1] is st.p
+    const __m256d cur = loadFour(v + k);
+    const __m256d before = loadFour(v + k - 1);  // v[k - 1] is st.p
     const unsigned rise =
         static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(cur, before, _CMP_GT_OQ)));
     const unsigned fall =
@@ -143,8 +150,8 @@ template <typename Stored>
 #endif
 
 // Samples k to count of a block through the scan: four at a time where the processor has AVX2.
-template <typename Stored>
-inline void scanPoints(PointScan<Stored>& st, const double* v, std::size_t k, std::size_t count) {
+template <typename Stored, typename Sample>
+inline void scanPoints(PointScan<Stored>& st, const Sample* v, std::size_t k, std::size_t count) {
 #ifdef KV_RAINFLOW_AVX2
   if (haveAvx2()) {
     scanPointsAvx2(st, v, k, count);

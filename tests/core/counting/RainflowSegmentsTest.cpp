@@ -227,6 +227,7 @@ struct Result {
   std::vector<std::vector<std::uint64_t>> matrices;
   std::vector<double> damages;
   std::string log;
+  int floatReads = 0;
 };
 
 constexpr unsigned kClasses = 32;
@@ -238,6 +239,9 @@ struct RunOptions {
   bool withLog = false;
   double lower = -1000.0, upper = 1000.0;
   std::size_t budget = static_cast<std::size_t>(-1);  // 0: the samples are read again
+  bool floatReads = false;  // the file reads its blocks positionally as floats
+  // When set: every sample the first pass hands its tap, in order.
+  std::vector<double>* tapped = nullptr;
 };
 
 Result run(const std::vector<Signal>& channels, const RunOptions& o) {
@@ -245,6 +249,7 @@ Result run(const std::vector<Signal>& channels, const RunOptions& o) {
   kvtest::TempDir dir;
   rftest::BlockInput input(channels);
   input.concurrent = true;
+  input.floats = o.floatReads;
   std::vector<rftest::ResultFile::Range> ranges(channels.size(), {o.lower, o.upper});
   rftest::ResultFile result(kClasses, ranges, CFilename((dir / "run.RAI").string()));
   std::vector<CMainClassInfo> classes(channels.size());
@@ -276,6 +281,9 @@ Result run(const std::vector<Signal>& channels, const RunOptions& o) {
     CRainflowN rf(kClasses, &result, &input, &list, &classes, damage, &info, "Test", nullptr, "");
     rf.SetSegmentPoints(o.segment);
     if (o.budget != static_cast<std::size_t>(-1)) rf.SetTurningPointBudget(o.budget);
+    if (o.tapped)
+      rf.m_sampleTap = [&o](int, const double* v, std::uint64_t got, std::uint64_t,
+                            std::uint64_t) { o.tapped->insert(o.tapped->end(), v, v + got); };
     CEvaluationArgs a;
     a.First = 1;
     a.Last = channels[0].size();
@@ -286,6 +294,7 @@ Result run(const std::vector<Signal>& channels, const RunOptions& o) {
     r.cycles = rf.GetCycleTotal();
   }
   r.matrices = result.matrices;
+  r.floatReads = input.floatReads.load();
   if (o.withLog) {
     log.Close();
     const std::string bytes = kvtest::readBytes(logPath.ToPath());
@@ -434,6 +443,66 @@ TEST(RainflowSegments, BlocksScannedAheadCountAsScannedInOrder) {
     expectSame(run(ch, o), one, "workers " + std::to_string(workers));
     o.segment = 4096;
     expectSame(run(ch, o), one, "in stretches, workers " + std::to_string(workers));
+  }
+}
+
+// ---- Blocks read as floats ------------------------------------------------------------------
+
+// A file that reads its float values positionally has the first pass's blocks read as floats by
+// the workers. One channel of values exact in single precision, turning at every sample, with
+// lengths around the block edges (65536 samples), a value next to the minimum at the start and
+// the minimum twice late in the range, so that the points' extremes, searched in parts, come
+// from a later part and its first place; also
+// with a NaN at a block start, with the points too many to keep (the extremes then come from
+// the samples), and with the samples handed to a tap. Every count must be that of one worker
+// reading doubles.
+TEST(RainflowSegments, BlocksReadAsFloatsCountAsDoubles) {
+  std::mt19937_64 rng(53);
+  std::uniform_int_distribution<int> level(0, 400);
+  constexpr std::size_t kBlock = 65536;
+  struct Case {
+    std::size_t length;
+    bool nan, keepNoPoints, tap;
+  };
+  std::vector<Case> cases;
+  for (std::size_t L : {std::size_t{2}, kBlock - 1, kBlock, kBlock + 1, 2 * kBlock + 1,
+                        5 * kBlock - 1, 5 * kBlock + 3})
+    cases.push_back({L, false, false, false});
+  cases.push_back({2 * kBlock + 7, true, false, false});
+  cases.push_back({3 * kBlock + 7, false, true, false});
+  cases.push_back({3 * kBlock + 7, false, false, true});
+  for (const Case& c : cases) {
+    Signal x(c.length);
+    for (std::size_t i = 0; i < c.length; ++i)
+      x[i] = (i % 2 ? 1.0 : -1.0) * (static_cast<double>(level(rng)) * 0.25 + 10.0);
+    if (c.length > 4) {
+      x[1] = -899.75;  // smaller than every other part's points but one
+      x[c.length - 3] = x[c.length * 3 / 4 | 1] = -900.0;
+    }
+    if (c.nan) x[kBlock] = std::nan("");
+    const std::string label = "length " + std::to_string(c.length) + (c.nan ? ", NaN" : "") +
+                              (c.keepNoPoints ? ", read again" : "") + (c.tap ? ", tap" : "");
+    const std::vector<Signal> ch{x};
+    RunOptions plain;
+    if (c.keepNoPoints) plain.budget = 0;
+    const Result one = run(ch, plain);
+    if (!c.nan) {
+      EXPECT_EQ(one.code, 0) << label;
+    }
+    for (unsigned workers : {2u, 5u}) {
+      std::vector<double> tapped;
+      RunOptions o = plain;
+      o.workers = workers;
+      o.floatReads = true;
+      o.segment = 4096;
+      if (c.tap) o.tapped = &tapped;
+      const Result r = run(ch, o);
+      expectSame(r, one, label + ", workers " + std::to_string(workers));
+      EXPECT_GT(r.floatReads, 0) << label;
+      if (c.tap) {
+        EXPECT_EQ(tapped, x) << label;
+      }
+    }
   }
 }
 

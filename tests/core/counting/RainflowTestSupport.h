@@ -3,6 +3,7 @@
 // itself (so a test sees every read the counting makes), and a counting-result file that keeps
 // the matrices written to it.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -42,9 +43,27 @@ class BlockInput : public CMemoryFormat {
         std::copy_n(m_channels[c].begin() + static_cast<std::ptrdiff_t>(first - 1), count, out[c]);
     return count;
   }
+  // With `floats` as well, concurrent blocks may be read as floats, as a float file allows; the
+  // samples must then be exact in single precision.
+  bool ReadsFloatBlocksConcurrently() const override { return concurrent && floats; }
+  std::uint64_t ReadBlockPhysicalFloatAt(std::uint64_t first, std::uint64_t count,
+                                         float* const* out,
+                                         std::vector<unsigned char>&) const override {
+    floatReads.fetch_add(1, std::memory_order_relaxed);
+    const std::uint64_t total = m_channels.empty() ? 0 : m_channels[0].size();
+    if (first == 0 || first > total) return 0;
+    count = std::min(count, total - first + 1);
+    for (std::size_t c = 0; c < m_channels.size(); ++c)
+      if (out[c])
+        for (std::uint64_t s = 0; s < count; ++s)
+          out[c][s] = static_cast<float>(m_channels[c][first - 1 + s]);
+    return count;
+  }
   int blockReads = 0;
   std::uint64_t samplesDelivered = 0;
   bool concurrent = false;
+  bool floats = false;
+  mutable std::atomic<int> floatReads{0};
 
  private:
   static std::vector<std::vector<double>> transpose(const std::vector<std::vector<double>>& ch) {
