@@ -524,8 +524,11 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
 
   // Partial sums are added to the totals in chunk order, so the sums do not depend on how many
   // workers ran the chunks. Chunks are handed out in increasing order; chunk i computes into
-  // slot i mod S once chunk i − S has been added, and adds its own sums when its turn comes.
-  // The lowest chunk not yet added never waits, so the run always moves on.
+  // slot i mod S once chunk i − S has been added. A finished chunk does not wait for its turn:
+  // it marks its slot, and whoever finishes the lowest chunk not yet added adds it and every
+  // finished one after it, so a worker goes on to its next chunk at once instead of idling
+  // behind a neighbour that started a little later. The lowest chunk not yet added never
+  // waits, so the run always moves on.
   auto merge = [&](const Partial& part) {
     for (std::size_t p = 0; p < P; ++p) {
       const auto [a, c] = b.pairs[p];
@@ -551,6 +554,7 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
   std::mutex turnMutex;
   std::condition_variable turn;
   std::size_t merged = 0;
+  std::vector<char> finished(slots, 0);  // per slot: its chunk is computed and not yet added
   bool failed = false;
   auto waitFor = [&](std::unique_lock<std::mutex>& lock, auto ready) {
     // A cancel is noticed within a short time even while nobody signals.
@@ -565,9 +569,14 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
       }
       chunk(i, i % slots);
       std::unique_lock<std::mutex> lock(turnMutex);
-      if (!waitFor(lock, [&] { return merged == i; }) || cancelled()) return;
-      merge(b.partials[i % slots]);
-      ++merged;
+      if (failed || cancelled()) return;
+      finished[i % slots] = 1;
+      if (merged != i) return;
+      while (merged < chunks && finished[merged % slots]) {
+        finished[merged % slots] = 0;
+        merge(b.partials[merged % slots]);
+        ++merged;
+      }
       turn.notify_all();
       if (m_observer && std::this_thread::get_id() == runThread)
         m_observer->progressPosition(static_cast<int>(std::min<std::uint64_t>(done.load(), 0x7fffffff)));
