@@ -61,9 +61,10 @@ std::uint64_t PsdBlockCount(std::uint64_t samples, unsigned n, unsigned overlap)
 // reuses memory instead of allocating it.
 // Its arrays are left uninitialised: every value is written before it is read.
 struct Worker {
-  Worker(unsigned n, std::size_t spectra, std::size_t split, std::size_t segment, std::size_t channels)
-      : fft(n), spectra(new double[spectra]), split(new double[split]), segment(new double[segment]),
-        targets(channels, nullptr) {}
+  Worker(unsigned n, std::size_t spectra, std::size_t split, std::size_t segment, std::size_t channels, bool floats)
+      : fft(n), spectra(new double[spectra]), split(new double[split]),
+        segment(floats ? nullptr : new double[segment]), floatSegment(floats ? new float[segment] : nullptr),
+        targets(channels, nullptr), floatTargets(channels, nullptr) {}
   double* spectrum(std::size_t block, std::size_t channel, std::size_t channels, std::size_t n) {
     return spectra.get() + (block * channels + channel) * n;
   }
@@ -71,7 +72,9 @@ struct Worker {
   std::unique_ptr<double[]> spectra;  // group x M x N packed spectra
   std::unique_ptr<double[]> split;    // one line range: M real and M imaginary runs
   std::unique_ptr<double[]> segment;  // per distinct channel: the samples of one group
+  std::unique_ptr<float[]> floatSegment;  // the same as stored floats, where the file gives them
   std::vector<double*> targets;       // per input channel, null: not read
+  std::vector<float*> floatTargets;
   std::vector<unsigned char> scratch; // for concurrent reads
 };
 
@@ -93,18 +96,23 @@ struct CPsdRun::Buffers {
   std::mutex poolMutex;
   std::vector<std::unique_ptr<Worker>> pool;
 
-  std::unique_ptr<Worker> acquire(unsigned n, unsigned M, std::size_t inputChannels) {
+  std::unique_ptr<Worker> acquire(unsigned n, unsigned M, std::size_t inputChannels, bool floats) {
     {
       std::lock_guard<std::mutex> lock(poolMutex);
-      if (!pool.empty()) {
+      // A pooled worker of the other sample kind (an earlier file of the run) is dropped.
+      while (!pool.empty()) {
         std::unique_ptr<Worker> w = std::move(pool.back());
         pool.pop_back();
-        if (w->targets.size() != inputChannels) w->targets.assign(inputChannels, nullptr);
+        if ((w->floatSegment != nullptr) != floats) continue;
+        if (w->targets.size() != inputChannels) {
+          w->targets.assign(inputChannels, nullptr);
+          w->floatTargets.assign(inputChannels, nullptr);
+        }
         return w;
       }
     }
     return std::make_unique<Worker>(n, std::size_t(group) * M * n, 2 * std::size_t(M) * rangeLines,
-                                    distinct.size() * span, inputChannels);
+                                    distinct.size() * span, inputChannels, floats);
   }
   void release(std::unique_ptr<Worker> w) {
     std::lock_guard<std::mutex> lock(poolMutex);
@@ -397,6 +405,10 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
   const unsigned n = b.n, M = m_channels, lines = n / 2;
   const std::uint64_t step = n - m_settings.overlap;
   const bool concurrent = in.ReadsBlocksConcurrently();
+  // Files that store the physical values as floats are read as those floats: every worker reads
+  // its own groups straight into its memory, half the bytes of doubles, and each float widens
+  // to exactly the double the other road gives, so the spectra are the same to the bit.
+  const bool floats = concurrent && in.ReadsFloatBlocksConcurrently();
   if (blocks == 0) return !cancelled();
   const std::size_t inputChannels = static_cast<std::size_t>(std::max(0, in.GetChannelCount()));
 
@@ -423,41 +435,52 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
     std::fill(part.re.begin(), part.re.end(), 0.0f);
     std::fill(part.im.begin(), part.im.end(), 0.0f);
     if (!m_mean) std::fill(part.peak.begin(), part.peak.end(), 0.0);
-    std::unique_ptr<Worker> w = b.acquire(n, M, inputChannels);
+    std::unique_ptr<Worker> w = b.acquire(n, M, inputChannels, floats);
     const std::uint64_t c0 = item * chunkBlocks, c1 = std::min<std::uint64_t>(blocks, c0 + chunkBlocks);
     for (std::uint64_t g0 = c0; g0 < c1 && !cancelled(); g0 += b.group) {
       const std::uint64_t g1 = std::min<std::uint64_t>(c1, g0 + b.group);
       const std::uint64_t start = g0 * step;  // from `first`
       const std::uint64_t length = std::min<std::uint64_t>(total, (g1 - 1) * step + n) - start;
-      std::fill(w->targets.begin(), w->targets.end(), nullptr);
-      for (std::size_t d = 0; d < b.distinct.size(); ++d) w->targets[b.distinct[d] - 1] = w->segment.get() + d * b.span;
-      std::uint64_t got;
-      if (concurrent) {
-        got = in.ReadBlockPhysicalAt(first + start, length, w->targets.data(), w->scratch);
+      // Whatever a short read leaves out reads as the last sample delivered (or 0).
+      auto read = [&](auto* segment, auto& targets, auto readAt) {
+        std::fill(targets.begin(), targets.end(), nullptr);
+        for (std::size_t d = 0; d < b.distinct.size(); ++d) targets[b.distinct[d] - 1] = segment + d * b.span;
+        const std::uint64_t got = readAt(targets.data());
+        if (got < length)
+          for (std::size_t d = 0; d < b.distinct.size(); ++d) {
+            auto* v = segment + d * b.span;
+            std::fill(v + got, v + length, got ? v[got - 1] : 0);
+          }
+      };
+      if (floats) {
+        read(w->floatSegment.get(), w->floatTargets, [&](float* const* out) {
+          return in.ReadBlockPhysicalFloatAt(first + start, length, out, w->scratch);
+        });
       } else {
-        std::lock_guard<std::mutex> lock(readMutex);
-        got = in.ReadBlockPhysical(first + start, length, w->targets.data());
+        read(w->segment.get(), w->targets, [&](double* const* out) {
+          if (concurrent) return in.ReadBlockPhysicalAt(first + start, length, out, w->scratch);
+          std::lock_guard<std::mutex> lock(readMutex);
+          return in.ReadBlockPhysical(first + start, length, out);
+        });
       }
-      // Whatever a short read left out reads as the last sample delivered (or 0).
-      if (got < length)
-        for (std::size_t d = 0; d < b.distinct.size(); ++d) {
-          double* v = w->segment.get() + d * b.span;
-          std::fill(v + got, v + length, got ? v[got - 1] : 0.0);
-        }
       const double* weights = b.window.weights();
-      for (std::uint64_t j = g0; j < g1; ++j) {
-        const std::uint64_t offset = j * step - start;
-        const std::uint64_t count = std::min<std::uint64_t>(n, total - j * step);
-        for (unsigned k = 0; k < M; ++k) {
-          double* x = w->spectrum(j - g0, k, M, n);
-          const double* src = w->segment.get() + b.slotOf[k] * b.span + offset;
-          // A short last block: the mean holds the last sample, the peak hold pads with zeros.
-          const double pad = m_mean && count > 0 ? src[count - 1] : 0.0;
-          for (std::uint64_t i = 0; i < count; ++i) x[i] = src[i] * weights[i];
-          for (std::uint64_t i = count; i < n; ++i) x[i] = pad * weights[i];
-          w->fft.forward(x, x);
+      auto transform = [&](const auto* segment) {
+        for (std::uint64_t j = g0; j < g1; ++j) {
+          const std::uint64_t offset = j * step - start;
+          const std::uint64_t count = std::min<std::uint64_t>(n, total - j * step);
+          for (unsigned k = 0; k < M; ++k) {
+            double* x = w->spectrum(j - g0, k, M, n);
+            const auto* src = segment + b.slotOf[k] * b.span + offset;
+            // A short last block: the mean holds the last sample, the peak hold pads with zeros.
+            const double pad = m_mean && count > 0 ? static_cast<double>(src[count - 1]) : 0.0;
+            for (std::uint64_t i = 0; i < count; ++i) x[i] = static_cast<double>(src[i]) * weights[i];
+            for (std::uint64_t i = count; i < n; ++i) x[i] = pad * weights[i];
+            w->fft.forward(x, x);
+          }
         }
-      }
+      };
+      if (floats) transform(static_cast<const float*>(w->floatSegment.get()));
+      else transform(static_cast<const double*>(w->segment.get()));
       const std::size_t groupBlocks = static_cast<std::size_t>(g1 - g0);
       for (unsigned r = 0; r < ranges; ++r) {
         const unsigned k0 = r * rangeLines, k1 = std::min(lines, k0 + rangeLines), count = k1 - k0;
@@ -501,8 +524,11 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
 
   // Partial sums are added to the totals in chunk order, so the sums do not depend on how many
   // workers ran the chunks. Chunks are handed out in increasing order; chunk i computes into
-  // slot i mod S once chunk i − S has been added, and adds its own sums when its turn comes.
-  // The lowest chunk not yet added never waits, so the run always moves on.
+  // slot i mod S once chunk i − S has been added. A finished chunk does not wait for its turn:
+  // it marks its slot, and whoever finishes the lowest chunk not yet added adds it and every
+  // finished one after it, so a worker goes on to its next chunk at once instead of idling
+  // behind a neighbour that started a little later. The lowest chunk not yet added never
+  // waits, so the run always moves on.
   auto merge = [&](const Partial& part) {
     for (std::size_t p = 0; p < P; ++p) {
       const auto [a, c] = b.pairs[p];
@@ -528,6 +554,7 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
   std::mutex turnMutex;
   std::condition_variable turn;
   std::size_t merged = 0;
+  std::vector<char> finished(slots, 0);  // per slot: its chunk is computed and not yet added
   bool failed = false;
   auto waitFor = [&](std::unique_lock<std::mutex>& lock, auto ready) {
     // A cancel is noticed within a short time even while nobody signals.
@@ -542,9 +569,14 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
       }
       chunk(i, i % slots);
       std::unique_lock<std::mutex> lock(turnMutex);
-      if (!waitFor(lock, [&] { return merged == i; }) || cancelled()) return;
-      merge(b.partials[i % slots]);
-      ++merged;
+      if (failed || cancelled()) return;
+      finished[i % slots] = 1;
+      if (merged != i) return;
+      while (merged < chunks && finished[merged % slots]) {
+        finished[merged % slots] = 0;
+        merge(b.partials[merged % slots]);
+        ++merged;
+      }
       turn.notify_all();
       if (m_observer && std::this_thread::get_id() == runThread)
         m_observer->progressPosition(static_cast<int>(std::min<std::uint64_t>(done.load(), 0x7fffffff)));

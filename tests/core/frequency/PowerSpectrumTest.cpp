@@ -368,6 +368,53 @@ TEST_F(PowerSpectrumTest, OneChannelSplitOverTheWorkersGivesTheBytesOfOne) {
   kv::setWorkerCount(0);
 }
 
+// An RPC III float file is read as its floats, a LURAN file of the same floats as doubles: the
+// two roads give the same bytes, over lengths that end inside a group of blocks, on a chunk's
+// edge and a sample past it, for the mean (the held last sample) and the peak hold.
+TEST_F(PowerSpectrumTest, FloatFileReadAsFloatsGivesTheBytesOfTheDoubles) {
+  constexpr std::uint64_t kStep = 48, kRun = 32 * kStep;  // blocks of 64 with an overlap of 16
+  const auto value = [](std::uint64_t t, int c) {
+    return std::sin(0.37 * static_cast<double>(t) + c) + 0.01 * static_cast<double>((t * 7919u) % 17);
+  };
+  for (std::uint64_t samples : {std::uint64_t{1}, 3 * kStep + 5, kRun, kRun + 1, 3 * kRun + 17}) {
+    SCOPED_TRACE(samples);
+    SignalSpec spec;
+    spec.channels = 2;
+    spec.samples = samples;
+    spec.rate = 256.0;
+    spec.code = FT_RPC;
+    writeSignal(dir.path(), "f.rsp", spec, value);
+    spec.code = FT_LURAN;
+    writeSignal(dir.path(), "F.RMS", spec, value);
+    for (const char* averaging : {"Mean", "Peak Hold"}) {
+      SCOPED_TRACE(averaging);
+      PsdSettings s;
+      s.window = "Hanning";
+      s.averaging = averaging;
+      s.blockSize = 64;
+      s.overlap = 16;
+      std::string body[2];
+      for (int k = 0; k < 2; ++k) {
+        PsdJob j;
+        j.dataDirectory = CFilename(dir.path().string() + "/");
+        CInputfileinfo r = record(k == 0 ? "f.rsp" : "F.RMS", k == 0 ? FT_RPC : FT_LURAN, 1, samples);
+        r.SampleRate = 256.0;
+        j.files = {r};
+        j.channels = {0, 2, 1};
+        s.outputName = k == 0 ? "viaFloats.PSD" : "viaDoubles.PSD";
+        kv::setWorkerCount(3);
+        CPsdRun run(s, j, cancel);
+        ASSERT_EQ(run.ComputePsd(), 1);
+        const std::string bytes = kvtest::readBytes(dir.path() / s.outputName);
+        body[k] = bytes.substr(512 * std::stoul(headerValue(bytes, "NUM_HEADER_BLOCKS")));
+      }
+      EXPECT_FALSE(body[0].empty());
+      EXPECT_TRUE(body[0] == body[1]);
+    }
+  }
+  kv::setWorkerCount(0);
+}
+
 }  // namespace
 
 namespace {
