@@ -113,6 +113,28 @@ bool RunBlocks(CInputfile& file, const CBlockRunSetup& setup,
   for (std::uint64_t g0 = 0, g1 = 0; g0 < blocks && !stop.load(); g0 = g1) {
     g1 = std::min(blocks, g0 + (g0 == 0 && W > 1 ? std::min<std::uint64_t>(group, kFirstGroup) : group));
     std::uint64_t groupNext = g0;  // where this group's hand-out ended
+    // A block's work and its share of the progress, the same for both ways of reading; false
+    // when the work failed, which stops the run. Blocks end in any order; the fold takes the
+    // group once all have ended.
+    auto workOn = [&](CBlockView& v, unsigned w, WorkerBuffers& buf) {
+      v.worker = w;
+      v.slot = static_cast<std::size_t>(v.index - g0);
+      v.data = buf.out.data();
+      v.previous = buf.previous.data();
+      try {
+        const auto t0 = std::chrono::steady_clock::now();
+        work(v);
+        workNs.fetch_add(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             std::chrono::steady_clock::now() - t0)
+                             .count());
+      } catch (...) {
+        fail(v.index);
+        return false;
+      }
+      done.fetch_add(v.count);
+      if (std::this_thread::get_id() == caller) report();
+      return true;
+    };
     // With positional reads a worker takes a block number alone and reads it (and the sample
     // before it, for `previous`) at the same time as the others: the one serial reader was the
     // bound of the run on few cores.
@@ -154,19 +176,7 @@ bool RunBlocks(CInputfile& file, const CBlockRunSetup& setup,
           fail(b);
           return;
         }
-        v.worker = w;
-        v.slot = static_cast<std::size_t>(v.index - g0);
-        v.data = buf.out.data();
-        v.previous = buf.previous.data();
-        try {
-          work(v);
-        } catch (...) {
-          fail(v.index);
-          return;
-        }
-        // Blocks end in any order here; the fold takes the group once all have ended.
-        done.fetch_add(v.count);
-        if (std::this_thread::get_id() == caller) report();
+        if (!workOn(v, w, buf)) return;
       }
     };
     auto loop = [&](std::size_t item) {
@@ -211,22 +221,7 @@ bool RunBlocks(CInputfile& file, const CBlockRunSetup& setup,
             return;
           }
         }
-        v.worker = w;
-        v.slot = static_cast<std::size_t>(v.index - g0);
-        v.data = buf.out.data();
-        v.previous = buf.previous.data();
-        try {
-          const auto t0 = std::chrono::steady_clock::now();
-          work(v);
-          workNs.fetch_add(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                               std::chrono::steady_clock::now() - t0)
-                               .count());
-        } catch (...) {
-          fail(v.index);
-          return;
-        }
-        done.fetch_add(v.count);
-        if (std::this_thread::get_id() == caller) report();
+        if (!workOn(v, w, buf)) return;
       }
     };
     if (concurrent) {

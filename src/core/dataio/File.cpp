@@ -251,17 +251,31 @@ std::size_t CFile::ReadAt(void* buffer, std::size_t count, std::uint64_t offset)
   });
 }
 
-std::size_t CFile::ReadScattered(const Piece* pieces, std::size_t count) {
-  if (m_fd < 0) throwErrno(EBADF);
-  std::vector<iovec> io(count);
+namespace {
+
+// Pieces filled in order by `read(io, n, done)` (readv, or preadv at the offset plus what is
+// done) until they are full or the file ends: -1 with errno on an error. A handful of pieces
+// stay on the stack: a positional read runs once per block on every worker.
+template <typename Read>
+std::size_t readPieces(const CFile::Piece* pieces, std::size_t count, Read read, int& error) {
+  constexpr std::size_t kOnStack = 256;
+  iovec local[kOnStack];
+  std::vector<iovec> heap;
+  iovec* io = local;
+  if (count > kOnStack) {
+    heap.resize(count);
+    io = heap.data();
+  }
   for (std::size_t i = 0; i < count; ++i) io[i] = {pieces[i].data, pieces[i].size};
   std::size_t total = 0, next = 0;
+  error = 0;
   while (next < count) {
     const int n = static_cast<int>(std::min<std::size_t>(count - next, IOV_MAX));
-    const ssize_t r = ::readv(m_fd, io.data() + next, n);
+    const ssize_t r = read(io + next, n, total);
     if (r < 0) {
       if (errno == EINTR) continue;
-      throwErrno(errno);
+      error = errno;
+      return total;
     }
     if (r == 0) break;
     total += static_cast<std::size_t>(r);
@@ -276,35 +290,27 @@ std::size_t CFile::ReadScattered(const Piece* pieces, std::size_t count) {
   return total;
 }
 
+}  // namespace
+
+std::size_t CFile::ReadScattered(const Piece* pieces, std::size_t count) {
+  if (m_fd < 0) throwErrno(EBADF);
+  int error = 0;
+  const std::size_t total = readPieces(
+      pieces, count, [&](const iovec* io, int n, std::size_t) { return ::readv(m_fd, io, n); }, error);
+  if (error != 0) throwErrno(error);
+  return total;
+}
+
 std::size_t CFile::ReadScatteredAt(const Piece* pieces, std::size_t count, std::uint64_t offset) const {
   if (m_fd < 0) throwErrno(EBADF);
-  // A handful of pieces on the stack: this runs once per block on every worker.
-  constexpr std::size_t kOnStack = 256;
-  iovec local[kOnStack];
-  std::vector<iovec> heap;
-  iovec* io = local;
-  if (count > kOnStack) {
-    heap.resize(count);
-    io = heap.data();
-  }
-  for (std::size_t i = 0; i < count; ++i) io[i] = {pieces[i].data, pieces[i].size};
-  std::size_t total = 0, next = 0;
-  while (next < count) {
-    const int n = static_cast<int>(std::min<std::size_t>(count - next, IOV_MAX));
-    const ssize_t r = ::preadv(m_fd, io + next, n, static_cast<off_t>(offset + total));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      throwErrno(errno);
-    }
-    if (r == 0) break;
-    total += static_cast<std::size_t>(r);
-    std::size_t left = static_cast<std::size_t>(r);
-    while (next < count && left >= io[next].iov_len) left -= io[next++].iov_len;
-    if (left > 0) {
-      io[next].iov_base = static_cast<char*>(io[next].iov_base) + left;
-      io[next].iov_len -= left;
-    }
-  }
+  int error = 0;
+  const std::size_t total = readPieces(
+      pieces, count,
+      [&](const iovec* io, int n, std::size_t done) {
+        return ::preadv(m_fd, io, n, static_cast<off_t>(offset + done));
+      },
+      error);
+  if (error != 0) throwErrno(error);
   return total;
 }
 
