@@ -6,7 +6,8 @@
 // the counting runs with the worker pool's default (the machine's hardware threads, or
 // KOLVAR_THREADS) and with one worker. Each run is also set against counting the same samples
 // from memory (CRainflowCounter::Feed over every channel, on as many workers) plus that one
-// read: what the file road adds on top of the two is its own overhead, judged at the end. The read is the plain way of reading a recording once:
+// read: what the file road adds on top of the two is its own overhead, judged at the end, as is
+// how much faster all workers count than one (at least 4.2 times on five). The read is the plain way of reading a recording once:
 // ReadBlockPhysical of all channels on one thread, in blocks of 16,384 samples per channel (the
 // fastest block size here).
 //
@@ -58,6 +59,14 @@ struct FileRoadCase {
   unsigned workers;
 };
 std::vector<FileRoadCase> g_fileRoad;
+// Sixteen channels on every worker against one worker: at least this on five workers (below
+// five, the same share per worker: 0.84 times the workers).
+constexpr double kSpreadLimit = 4.2;
+struct SpreadCase {
+  double one = 0.0, all = 0.0;  // seconds per run
+  unsigned workers = 0;
+};
+SpreadCase g_spread[3];
 
 // The recordings (some 1.9 GB) and results of this run, in a folder of the build tree that goes
 // with everything in it when the program ends; a stopped run leaves its recordings there for
@@ -347,6 +356,10 @@ void BM_RainflowEveryChannel(benchmark::State& state) {
   state.counters["file_road"] = countSeconds / (feedSeconds + readSeconds);
   g_fileRoad.push_back({std::string(kNames[signal]) + " ProcessChannel / (Feed + read)",
                         countSeconds / (feedSeconds + readSeconds), workers});
+  if (requested == 1)
+    g_spread[signal].one = countSeconds / iterations;
+  else
+    g_spread[signal].all = countSeconds / iterations, g_spread[signal].workers = workers;
   state.counters["read_Msps"] = sampleCount * iterations / readSeconds / 1e6;
   state.counters["count_Msps"] = sampleCount * iterations / countSeconds / 1e6;
   state.counters["first_count_s"] = firstRun;
@@ -369,5 +382,12 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   kvbench::Verdict verdict;
   for (const FileRoadCase& c : g_fileRoad) verdict.AtMost(c.name, c.ratio, kFileRoadLimit, c.workers);
+  for (int signal = 0; signal < 3; ++signal) {
+    const SpreadCase& c = g_spread[signal];
+    if (c.workers < 2) continue;  // one worker alone: nothing to spread
+    const double limit = c.workers >= 5 ? kSpreadLimit : kSpreadLimit / 5.0 * c.workers;
+    verdict.AtLeast(std::string(kNames[signal]) + " ProcessChannel, 16 channels, 1 worker / all",
+                    c.one > 0.0 && c.all > 0.0 ? c.one / c.all : 0.0, limit, c.workers);
+  }
   return verdict.ExitCode();
 }
