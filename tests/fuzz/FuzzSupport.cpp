@@ -136,7 +136,11 @@ void readEveryChannel(CInputfile& file) {
 
   file.AllocateBuffers(nullptr, 0, 0);
   const bool positional = file.ReadsBlocksConcurrently();
+  const bool positionalFloats = file.ReadsFloatBlocksConcurrently();
   std::vector<unsigned char> scratchMemory;
+  std::vector<float> floatsAt(positionalFloats ? values.size() : 0);
+  std::vector<float*> floatsAtOuts(positionalFloats ? static_cast<std::size_t>(n) : 0);
+  for (std::size_t c = 0; c < floatsAtOuts.size(); ++c) floatsAtOuts[c] = floatsAt.data() + c * block;
   std::uint64_t delivered = 0;
   for (std::uint64_t first = 1; first <= total;) {
     const std::uint64_t got = file.ReadBlockPhysical(first, block, outs.data());
@@ -150,6 +154,15 @@ void readEveryChannel(CInputfile& file) {
       for (int c = 0; c < n; ++c)
         if (std::memcmp(outs[c], outsAgain[c], static_cast<std::size_t>(got) * sizeof(double)) != 0)
           std::abort();
+    }
+    if (positionalFloats) {
+      // Positional float reads widen to exactly the doubles of the sequential read.
+      if (file.ReadBlockPhysicalFloatAt(first, block, floatsAtOuts.data(), scratchMemory) != got) std::abort();
+      for (int c = 0; c < n; ++c)
+        for (std::uint64_t k = 0; k < got; ++k) {
+          const double wide = static_cast<double>(floatsAtOuts[c][k]);
+          if (std::memcmp(&wide, outs[c] + k, sizeof(double)) != 0) std::abort();
+        }
     }
     first += got;
   }
