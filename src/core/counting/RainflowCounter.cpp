@@ -250,11 +250,21 @@ std::size_t CRainflowCounter::feedByPoints(const double* v, std::size_t count, s
 // position before the piece; offset 0 is the sample fed last, which is not always at `base`
 // once the loop has passed its last position), the last point the piece's last sample.
 // Returns false, having changed nothing, for any other piece.
+// What every piece counted straight needs of the count: its first search done, no markers or
+// log lines per cycle, only finite values so far, classOf's own arithmetic throughout
+// (countCycles4), and the vector unit countRunEnds works in.
+bool CRainflowCounter::canCountStraight() const {
+#ifdef KV_RAINFLOW_AVX2
+  return !m_firstSearch && m_cyclesLater && !m_maybeNotFinite && m_state == Running && m_widthOk &&
+         std::isfinite(m_inverseWidth);
+#else
+  return false;
+#endif
+}
+
 bool CRainflowCounter::countPiece(const double* pv, const std::uint32_t* po, std::size_t points,
                                   std::uint64_t base) {
-  if (m_firstSearch || !m_cyclesLater || m_maybeNotFinite || m_state != Running) return false;
-  // classOf's own arithmetic throughout (countCycles4)
-  if (!m_widthOk || !std::isfinite(m_inverseWidth)) return false;
+  if (!canCountStraight()) return false;
   const std::uint64_t end = base + po[points - 1];
   // A valley at the loop's start or at the search's own start ends the loop; so does the walk
   // reaching the length of the loop, which it cannot pass within the piece when its last
@@ -333,8 +343,7 @@ std::size_t CRainflowCounter::feedPointPieces(const Value* v, const std::uint32_
 template <typename Value>
 bool CRainflowCounter::countPointPiece(const Value* v, const std::uint32_t* offsets,
                                        std::uint64_t base, std::size_t n) {
-  if (m_firstSearch || !m_cyclesLater || m_maybeNotFinite) return false;
-  if (!m_widthOk || !std::isfinite(m_inverseWidth)) return false;
+  if (!canCountStraight()) return false;
   if (m_d + n > m_L) return false;
   if (static_cast<std::size_t>(m_k) + n + 9 >= static_cast<std::size_t>(kStackSize)) return false;
   const std::uint64_t from = base + offsets[0], end = base + offsets[n - 1];
@@ -378,6 +387,7 @@ bool CRainflowCounter::countPointPiece(const Value* v, const std::uint32_t* offs
 template <int kDamage, typename PositionOf>
 void CRainflowCounter::countRunEnds(const double* pv, const std::uint32_t* po,
                                     std::size_t points, PositionOf positionOf) {
+#ifdef KV_RAINFLOW_AVX2
   double* const st = m_values;
   int k = m_k;
   double* const cx = t_piece.x;
@@ -463,6 +473,9 @@ void CRainflowCounter::countRunEnds(const double* pv, const std::uint32_t* po,
   m_prevP = positionOf(points - 1);
   m_nextPos = m_prevP == m_last ? m_first : m_prevP + 1;
   countCycles<kDamage>(cx, cy, nc);
+#else
+  (void)pv, (void)po, (void)points, (void)positionOf;  // canCountStraight never lets a piece here
+#endif
 }
 
 // closePair for the cycles countRunEnds noted, all of finite values: the matrix and the room's

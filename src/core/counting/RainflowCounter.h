@@ -155,6 +155,7 @@ class CRainflowCounter {
   std::size_t feed(const Value* v, std::size_t count, PositionAt positionAt, StepAt stepAt);
   std::size_t feedSamples(const double* v, std::size_t count, std::uint64_t pos);
   std::size_t feedByPoints(const double* v, std::size_t count, std::uint64_t pos);
+  bool canCountStraight() const;
   bool countPiece(const double* pv, const std::uint32_t* po, std::size_t points,
                   std::uint64_t base);
   template <typename PositionOf>

@@ -8,12 +8,16 @@
 #include <cmath>
 #include <fstream>
 #include <future>
-#include <immintrin.h>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <type_traits>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KV_FIR_AVX2 1
+#endif
 
 #include "core/dataio/InputFactory.h"
 #include "core/documents/DocumentHost.h"
@@ -268,6 +272,7 @@ void extremesScalar(const float* y, std::size_t n, float& bottom, float& top) {
 // comparisons do, so a lane holds the first of its values that no later one exceeds; lanes
 // can then differ from one after the other only in which zero they keep (-0.0 and +0.0
 // compare equal), so an extreme of zero is taken again one value after the other.
+#ifdef KV_FIR_AVX2
 __attribute__((target("avx2"))) void extremesAvx2(const float* y, std::size_t n, float& bottom, float& top) {
   __m256 t0 = _mm256_set1_ps(top), t1 = t0, b0 = _mm256_set1_ps(bottom), b1 = b0;
   std::size_t j = 0;
@@ -291,13 +296,16 @@ __attribute__((target("avx2"))) void extremesAvx2(const float* y, std::size_t n,
   }
   top = t, bottom = b;
 }
+#endif
 
 }  // namespace
 
 void FirStream::Extremes(const float* y, std::size_t n, float& bottom, float& top) {
+#ifdef KV_FIR_AVX2
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) extremesAvx2(y, n, bottom, top);
-  else extremesScalar(y, n, bottom, top);
+  if (avx2) return extremesAvx2(y, n, bottom, top);
+#endif
+  extremesScalar(y, n, bottom, top);
 }
 
 const float* FirStream::Next(std::uint64_t& t, std::size_t& n, FirScratch& scratch) {

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <immintrin.h>
 #include <memory>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KV_FFT_FILTER_AVX2 1
+#endif
 
 #include "core/dataio/InputFactory.h"
 #include "core/documents/DocumentHost.h"
@@ -214,6 +218,7 @@ void takeCentreScalar(const double* __restrict y, T* __restrict o, unsigned coun
   top = t, bottom = b;
 }
 
+#ifdef KV_FFT_FILTER_AVX2
 // The same four values at a time, the extremes in eight lanes taken together at the end: one
 // running maximum would wait for the one before at every value. The values are the scalar
 // loop's (the same products and roundings), and so are the extremes: top and bottom start at
@@ -246,11 +251,14 @@ bool hasAvx2() {
   static const bool yes = __builtin_cpu_supports("avx2");
   return yes;
 }
+#endif
 
 void takeCentre(const double* __restrict y, float* __restrict o, unsigned count, unsigned counted, double inv,
                 double& top, double& bottom) {
-  if (hasAvx2()) takeCentreAvx2(y, o, count, counted, inv, top, bottom);
-  else takeCentreScalar(y, o, count, counted, inv, top, bottom);
+#ifdef KV_FFT_FILTER_AVX2
+  if (hasAvx2()) return takeCentreAvx2(y, o, count, counted, inv, top, bottom);
+#endif
+  takeCentreScalar(y, o, count, counted, inv, top, bottom);
 }
 
 void takeCentre(const double* __restrict y, double* __restrict o, unsigned count, unsigned counted, double inv,
