@@ -319,13 +319,16 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
     std::uint64_t* phase = phases_[slot].data();
     // Each step adds M to the phase, carrying whole multiples of L into the position; the
     // multiples of M itself are split off once, so no step divides.
+    // Kept in locals: the stores into the tables could otherwise be the position itself.
     const std::uint64_t whole = M / L, part = M % L;
+    std::uint64_t cur = p, ph = phi;
     for (std::uint64_t o = 0; o < len; ++o) {
-      pos[o] = p, phase[o] = phi;
-      p += whole;
-      phi += part;
-      if (phi >= L) phi -= L, ++p;
+      pos[o] = cur, phase[o] = ph;
+      cur += whole;
+      ph += part;
+      if (ph >= L) ph -= L, ++cur;
     }
+    p = cur, phi = ph;
     const std::int64_t lo = static_cast<std::int64_t>(pos[0]) - static_cast<std::int64_t>(taps) + 1;
     const std::int64_t hi = static_cast<std::int64_t>(pos[len - 1]);
     windowLo[slot] = lo;
