@@ -413,20 +413,26 @@ void CKonvertierung::ProcessFiles(CAbort* progress) {
     // After Retry the question comes again at every later sample until Ignore or Abort.
     bool sticky = false;
     int overflowChannel = 0;
+    // Only channels of raw values have a range to leave; the others are not looked at per value.
+    std::vector<int> bounded;
+    for (int j = 1; j <= W; ++j) {
+      const DS_Typ* d = out->Channel(j);
+      if (d && d->storageCode != DS_STORE_FLOAT32 && d->storageCode != DS_STORE_FLOAT64) bounded.push_back(j);
+    }
     auto overflowAt = [&](const std::vector<const double*>& outs, std::uint64_t m) {
-      for (int j = 1; j <= W; ++j)
+      for (int j : bounded)
         if (exceedsRange(*out, j, outs[static_cast<std::size_t>(j - 1)][m])) return j;
       return 0;
     };
-    // Writes samples [0, n) of the block, asking about values outside an integer channel's
+    // Writes samples [from, n) of the block, asking about values outside an integer channel's
     // range (they are clipped by the file layer) after the sample that has them.
-    auto writeBlock = [&](std::uint64_t n) {
+    auto writeBlock = [&](std::uint64_t from, std::uint64_t n) {
       const std::vector<const double*> outs = pass.Outputs();
-      std::uint64_t k = 0;
+      std::uint64_t k = from;
       while (k < n && !stop) {
         std::uint64_t upto = n;
         int channel = 0;
-        if (!ignoreOverflow) {
+        if (!ignoreOverflow && !bounded.empty()) {
           if (sticky) {
             upto = k + 1;
             channel = overflowAt(outs, k);
@@ -454,46 +460,86 @@ void CKonvertierung::ProcessFiles(CAbort* progress) {
     };
 
     if (!pass.WholeSignal()) {
-      // Range pass: the largest magnitude of every written channel.
+      // The largest magnitude of every written channel, and the widening of every written
+      // position whose range is too narrow for its values.
       std::vector<double> maxima(static_cast<std::size_t>(W) + 1, 0.0);
-      if (progress) progress->Restart(35524, 0xFF0000);
-      pass.ResetPass();
-      for (std::uint64_t s = first; s <= last && total > 0;) {
-        const std::uint64_t got = pass.Read(*in, s, std::min(kBlock, last - s + 1));
-        if (got == 0) break;
-        pass.Compute(got);
+      auto track = [&](std::uint64_t got) {
         for (int j = 1; j <= W; ++j) {
           const double* o = pass.Output(static_cast<std::size_t>(j - 1));
           double m = maxima[static_cast<std::size_t>(j)];
           for (std::uint64_t k = 0; k < got; ++k) m = std::max(m, std::fabs(o[k]));
           maxima[static_cast<std::size_t>(j)] = m;
         }
-        s += got;
-        if (progress && progress->SetProgress(s - first, total)) {
-          stop = true;
-          break;
+      };
+      auto widen = [&] {
+        for (int h = 1; h <= W && !stop; ++h) {
+          const double mx = out->GetPhysicalMax(h, true, true);
+          const double mn = std::fabs(out->GetPhysicalMin(h, true, true));
+          const double c = mn < mx ? mx : mn;
+          const double m = maxima[static_cast<std::size_t>(h)];
+          if (c < m) out->SetChannelFullScale(h, -1.05 * m, 1.05 * m);
         }
+        out->PrepareLayout();
+        out->WriteHeader(0, 0);
+      };
+      // Channels that store the values themselves write the same bytes whatever their range,
+      // and no value leaves it: their values are computed once, written as they come and the
+      // ranges widened afterwards. A log is written by both passes, so it keeps them.
+      bool onePass = !Log && (inCode == FT_LURAN || inCode == FT_RPC);
+      for (int j = 1; j <= W && onePass; ++j) {
+        const DS_Typ* d = out->Channel(j);
+        onePass = d && (d->storageCode == DS_STORE_FLOAT32 || d->storageCode == DS_STORE_FLOAT64);
       }
-      // Every written position whose range is too narrow for its values is widened.
-      for (int h = 1; h <= W && !stop; ++h) {
-        const double mx = out->GetPhysicalMax(h, true, true);
-        const double mn = std::fabs(out->GetPhysicalMin(h, true, true));
-        const double c = mn < mx ? mx : mn;
-        const double m = maxima[static_cast<std::size_t>(h)];
-        if (c < m) out->SetChannelFullScale(h, -1.05 * m, 1.05 * m);
-      }
-      out->PrepareLayout();
-      out->WriteHeader(0, 0);
-      if (progress) progress->Restart(35521, 0);
-      // Writing pass.
-      pass.ResetPass();
-      for (std::uint64_t s = first; s <= last && total > 0 && !stop;) {
-        const std::uint64_t got = pass.Read(*in, s, std::min(kBlock, last - s + 1));
-        if (got == 0) break;
-        pass.Compute(got);
-        writeBlock(got);
-        s += got;
-        if (!stop && progress && progress->SetProgress(s - first, total)) stop = true;
+      if (onePass) {
+        // The header as the writing pass finds it, so the values go where they always go.
+        out->PrepareLayout();
+        out->WriteHeader(0, 0);
+        pass.ResetPass();
+        for (std::uint64_t s = first; s <= last && total > 0 && !stop;) {
+          const std::uint64_t got = pass.Read(*in, s, std::min(kBlock, last - s + 1));
+          if (got == 0) break;
+          pass.Compute(got);
+          track(got);
+          // Written in halves with the progress after each: a block now holds the work of both
+          // passes, and the bar moves and a cancel is seen as often per amount of work as before.
+          const std::uint64_t half = got / 2;
+          writeBlock(0, half);
+          if (!stop && progress && progress->SetProgress(s + half - first, total)) stop = true;
+          if (!stop) writeBlock(half, got);
+          s += got;
+          if (!stop && progress && progress->SetProgress(s - first, total)) stop = true;
+        }
+        const bool stopped = stop;
+        stop = false;
+        widen();
+        stop = stopped;
+      } else {
+        // Range pass.
+        if (progress) progress->Restart(35524, 0xFF0000);
+        pass.ResetPass();
+        for (std::uint64_t s = first; s <= last && total > 0;) {
+          const std::uint64_t got = pass.Read(*in, s, std::min(kBlock, last - s + 1));
+          if (got == 0) break;
+          pass.Compute(got);
+          track(got);
+          s += got;
+          if (progress && progress->SetProgress(s - first, total)) {
+            stop = true;
+            break;
+          }
+        }
+        widen();
+        if (progress) progress->Restart(35521, 0);
+        // Writing pass.
+        pass.ResetPass();
+        for (std::uint64_t s = first; s <= last && total > 0 && !stop;) {
+          const std::uint64_t got = pass.Read(*in, s, std::min(kBlock, last - s + 1));
+          if (got == 0) break;
+          pass.Compute(got);
+          writeBlock(0, got);
+          s += got;
+          if (!stop && progress && progress->SetProgress(s - first, total)) stop = true;
+        }
       }
     } else {
       std::vector<CFormel*>& e = pass.WholeSignalFormulas();
@@ -520,7 +566,7 @@ void CKonvertierung::ProcessFiles(CAbort* progress) {
           }
           pass.computeSample(k, true);
         }
-        writeBlock(got);
+        writeBlock(0, got);
         s += got;
         if (!stop && progress && progress->SetProgress(s - first, total)) stop = true;
       }

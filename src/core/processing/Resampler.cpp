@@ -29,6 +29,50 @@ constexpr double kTwoPi = 6.283185308718;
 constexpr std::uint64_t kMaxCoefficients = 16u << 20;
 using Lanes = double __attribute__((vector_size(32)));
 
+// Four channels side by side: row j holds sample j of w[0..3], in one pass over the rows.
+KV_VECTOR_CLONES
+void Interleave(const double* const* w, std::uint64_t span, double* __restrict side) {
+  const double* __restrict a = w[0];
+  const double* __restrict b = w[1];
+  const double* __restrict c = w[2];
+  const double* __restrict d = w[3];
+  for (std::uint64_t j = 0; j < span; ++j) {
+    side[j * 4] = a[j];
+    side[j * 4 + 1] = b[j];
+    side[j * 4 + 2] = c[j];
+    side[j * 4 + 3] = d[j];
+  }
+}
+
+// The four lanes of sums [0, n) into their channels' outputs, as floats (f) or as doubles (d),
+// in one pass over the sums.
+KV_VECTOR_CLONES
+void Spread(const double* __restrict sums, std::uint64_t n, float* const* f, double* const* d) {
+  if (f) {
+    float* __restrict a = f[0];
+    float* __restrict b = f[1];
+    float* __restrict c = f[2];
+    float* __restrict e = f[3];
+    for (std::uint64_t k = 0; k < n; ++k) {
+      a[k] = static_cast<float>(sums[k * 4]);
+      b[k] = static_cast<float>(sums[k * 4 + 1]);
+      c[k] = static_cast<float>(sums[k * 4 + 2]);
+      e[k] = static_cast<float>(sums[k * 4 + 3]);
+    }
+  } else {
+    double* __restrict a = d[0];
+    double* __restrict b = d[1];
+    double* __restrict c = d[2];
+    double* __restrict e = d[3];
+    for (std::uint64_t k = 0; k < n; ++k) {
+      a[k] = sums[k * 4];
+      b[k] = sums[k * 4 + 1];
+      c[k] = sums[k * 4 + 2];
+      e[k] = sums[k * 4 + 3];
+    }
+  }
+}
+
 // The filter of four channels whose samples lie side by side (sample j of lane l at
 // side[j * 4 + l], sample index lo at j = 0): output k is the sum over the taps t of sample
 // pos[k] - t times coefficient t of phase[k], added in tap order; four outputs at a time, so
@@ -46,6 +90,9 @@ void FilterLanes(const double* side, std::int64_t lo, const std::uint64_t* pos,
                           phases + phase[k + 2] * taps, phases + phase[k + 3] * taps};
     Lanes s[4] = {};
     for (std::uint64_t t = 0; t < taps; ++t) {
+      // Unrolled, so that the four sums stay in registers: kept in memory, each addition
+      // would wait for the store of the one before.
+#pragma GCC unroll 4
       for (int j = 0; j < 4; ++j) {
         const Lanes c = {h[j][t], h[j][t], h[j][t], h[j][t]};
         Lanes v;
@@ -53,7 +100,8 @@ void FilterLanes(const double* side, std::int64_t lo, const std::uint64_t* pos,
         s[j] += v * c;
       }
     }
-    std::memcpy(sums + k * 4, s, sizeof s);
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) std::memcpy(sums + (k + static_cast<std::uint64_t>(j)) * 4, &s[j], sizeof s[j]);
   }
   for (; k + 2 <= len; k += 2) {
     const double* x0 = at(k);
@@ -249,8 +297,16 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
 
   const std::size_t groups = (filtered.size() + 3) / 4;
   const std::size_t parts = groups ? std::max<std::size_t>(1, (kv::workerCount() + groups - 1) / groups) : 1;
-  std::vector<double> lanes(groups * parts * 4 * static_cast<std::size_t>(window));
-  std::vector<double> results(groups * 4 * static_cast<std::size_t>(block));
+  // Each part goes in pieces of kPiece outputs: the samples laid side by side and the sums of
+  // a piece stay in the worker's cache between the three steps.
+  constexpr std::uint64_t kPiece = 2048;
+  const std::uint64_t pieceWindow = std::min(window, kPiece * M / L + taps + 2);
+  std::vector<double> lanes(groups * parts * 4 * static_cast<std::size_t>(pieceWindow));
+  std::vector<double> results(groups * parts * 4 * static_cast<std::size_t>(std::min(block, kPiece)));
+  const std::vector<double> zeros(static_cast<std::size_t>(window), 0.0);
+  // Room for a part's sums of a lane without a channel.
+  std::vector<std::vector<float>> spareFloats(groups * parts);
+  std::vector<std::vector<double>> spareDoubles(groups * parts);
 
   std::uint64_t p = first + q / L, phi = q % L;
   // The positions and phases of the block of `len` outputs from `done` on, and the read of its
@@ -261,12 +317,18 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
   auto startBlock = [&](std::size_t slot, std::uint64_t len) {
     std::uint64_t* pos = positions[slot].data();
     std::uint64_t* phase = phases_[slot].data();
+    // Each step adds M to the phase, carrying whole multiples of L into the position; the
+    // multiples of M itself are split off once, so no step divides.
+    // Kept in locals: the stores into the tables could otherwise be the position itself.
+    const std::uint64_t whole = M / L, part = M % L;
+    std::uint64_t cur = p, ph = phi;
     for (std::uint64_t o = 0; o < len; ++o) {
-      pos[o] = p, phase[o] = phi;
-      const std::uint64_t t = phi + M;
-      p += t / L;
-      phi = t % L;
+      pos[o] = cur, phase[o] = ph;
+      cur += whole;
+      ph += part;
+      if (ph >= L) ph -= L, ++cur;
     }
+    p = cur, phi = ph;
     const std::int64_t lo = static_cast<std::int64_t>(pos[0]) - static_cast<std::int64_t>(taps) + 1;
     const std::int64_t hi = static_cast<std::int64_t>(pos[len - 1]);
     windowLo[slot] = lo;
@@ -340,28 +402,32 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
       const std::uint64_t k0 = std::min<std::uint64_t>(len, part * partLength);
       const std::uint64_t k1 = part + 1 == parts ? len : std::min<std::uint64_t>(len, k0 + partLength);
       if (k0 >= k1) return;
-      // The samples from taps - 1 before the part's first position to its last.
-      const std::int64_t from = static_cast<std::int64_t>(pos[k0]) - static_cast<std::int64_t>(taps) + 1;
-      const std::uint64_t skip = static_cast<std::uint64_t>(from - lo);
-      const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(pos[k1 - 1]) - from + 1);
-      double* side = lanes.data() + item * 4 * window;
+      // A lane without a channel reads zeros; its sums go to a scratch row nobody reads.
+      const double* w[4];
+      float* f[4];
+      double* d[4];
       for (std::size_t lane = 0; lane < 4; ++lane) {
         const int i = use[gi][lane];
-        const double* w = i ? raw[list[static_cast<std::size_t>(i)]] + skip : nullptr;
-        for (std::uint64_t j = 0; j < span; ++j) side[j * 4 + lane] = w ? w[j] : 0.0;
+        if (!i && floats) spareFloats[item].resize(static_cast<std::size_t>(block));
+        if (!i && !floats) spareDoubles[item].resize(static_cast<std::size_t>(block));
       }
-      double* sums = results.data() + gi * 4 * block;
-      FilterLanes(side, from, pos + k0, phase + k0, k1 - k0, phases.data(), taps, sums + k0 * 4);
-      for (std::size_t lane = 0; lane < 4; ++lane) {
-        const int i = use[gi][lane];
-        if (!i) continue;
-        if (floats) {
-          float* o = narrowAt[slot][static_cast<std::size_t>(i - 1)];
-          for (std::uint64_t k = k0; k < k1; ++k) o[k] = static_cast<float>(sums[k * 4 + lane]);
-        } else {
-          double* o = y[i];
-          for (std::uint64_t k = k0; k < k1; ++k) o[k] = sums[k * 4 + lane];
+      double* side = lanes.data() + item * 4 * pieceWindow;
+      double* sums = results.data() + item * 4 * std::min(block, kPiece);
+      for (std::uint64_t c0 = k0; c0 < k1; c0 += kPiece) {
+        const std::uint64_t c1 = std::min(k1, c0 + kPiece);
+        // The samples from taps - 1 before the piece's first position to its last.
+        const std::int64_t from = static_cast<std::int64_t>(pos[c0]) - static_cast<std::int64_t>(taps) + 1;
+        const std::uint64_t skip = static_cast<std::uint64_t>(from - lo);
+        const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(pos[c1 - 1]) - from + 1);
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+          const int i = use[gi][lane];
+          w[lane] = i ? raw[list[static_cast<std::size_t>(i)]] + skip : zeros.data();
+          f[lane] = !floats ? nullptr : i ? narrowAt[slot][static_cast<std::size_t>(i - 1)] + c0 : spareFloats[item].data();
+          d[lane] = floats ? nullptr : i ? y[i] + c0 : spareDoubles[item].data();
         }
+        Interleave(w, span, side);
+        FilterLanes(side, from, pos + c0, phase + c0, c1 - c0, phases.data(), taps, sums);
+        Spread(sums, c1 - c0, floats ? f : nullptr, d);
       }
     });
     if (floats) {

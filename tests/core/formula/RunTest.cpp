@@ -129,6 +129,43 @@ TEST_F(Run, ChangedOnlyWritesTheComputedChannelAsANewChannel) {
   for (std::uint64_t s = 1; s <= 50; ++s) EXPECT_NEAR(v[s - 1], 2 * in1(s), 2.2 * m / 32768) << s;
 }
 
+// Float channels of the input's own positions take their values in one pass and their ranges
+// afterwards; a channel of 16-bit values beside them makes the run take the range pass first.
+// Both runs store the same floats, beyond the row's range too, and the same channel records,
+// over several blocks of samples.
+TEST_F(Run, FloatChannelsWithoutARangePassMatchTheRunWithOne) {
+  const std::uint64_t n = 40000;
+  auto grow = [](std::uint64_t s) { return in1(s) * (1.0 + static_cast<double>(s) / 8000.0); };
+  writeLuran(dir / "F.RMS", 2, n, [&](std::uint64_t s, int c) { return c == 1 ? grow(s) : in2(s); });
+  k.Files = {record("F.RMS", 1, n)};
+  k.OutputFileName = "one.RMS";
+  formulas({"#1*2", "SIN(#2)*#1"});
+  run();
+  k.OutputFileName = "two.RMS";
+  formulas({"#1*2", "SIN(#2)*#1", "#1"});
+  run();
+  auto one = svctest::openLuran(dir / "one.RMS", svctest::kRead);
+  auto two = svctest::openLuran(dir / "two.RMS", svctest::kRead);
+  ASSERT_NE(one, nullptr);
+  ASSERT_NE(two, nullptr);
+  EXPECT_EQ(two->GetChannelStorageType(3), DS_STORE_INT16);
+  const auto x = channel(dir / "F.RMS", 1);
+  double m = 0;
+  for (double v : x) m = std::max(m, std::fabs(2 * v));
+  ASSERT_GT(m, 10.0);  // beyond the row's range of 10
+  for (int c = 1; c <= 2; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(one->GetChannelStorageType(c), DS_STORE_FLOAT32);
+    EXPECT_EQ(one->Channel(c)->fullScale, two->Channel(c)->fullScale);
+    EXPECT_EQ(one->Channel(c)->scale, two->Channel(c)->scale);
+    EXPECT_EQ(one->Channel(c)->offset, two->Channel(c)->offset);
+    EXPECT_EQ(channel(dir / "one.RMS", c), channel(dir / "two.RMS", c));
+  }
+  const auto y = channel(dir / "one.RMS", 1);
+  ASSERT_EQ(y.size(), n);
+  for (std::uint64_t s = 0; s < n; ++s) ASSERT_EQ(y[s], static_cast<double>(static_cast<float>(2 * x[s]))) << s;
+}
+
 TEST_F(Run, LaterChannelsSeeTheNewValuesOfEarlierOnes) {
   k.Files = {record("A1.RMS", 1, 50)};
   k.OutputFileName = "r.RMS";
