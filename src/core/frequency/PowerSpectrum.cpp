@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <system_error>
@@ -30,6 +31,7 @@ namespace {
 constexpr std::size_t kGroupBytes = std::size_t(1) << 20;
 constexpr std::size_t kChunkBlocks = 32;
 constexpr std::size_t kWaveBytes = std::size_t(128) << 20;
+constexpr std::size_t kSlotBytes = std::size_t(4) << 20;
 
 // A channel name up to a first run of three blanks (the padding of fixed-width headers).
 std::string shortName(std::string s) {
@@ -47,6 +49,28 @@ std::string cut12(std::string s) {
 void removeQuietly(const CFilename& path) {
   std::error_code ec;
   std::filesystem::remove(path.ToPath(), ec);
+}
+
+// The mean of one pair over lines 0 .. lines−1 of two packed spectra, every line formed as
+// AccumulateSplitLines forms it from the lines taken apart (line 0 with imaginary parts 0), so
+// that this road and the line ranges give the same sums to the bit.
+void AccumulatePackedLines(const double* x, const double* y, float* re, float* im, unsigned lines) {
+  if (lines == 0) return;
+  const double zero = 0.0;
+  re[0] += static_cast<float>(x[0] * y[0] + zero * zero);
+  im[0] += static_cast<float>(zero * y[0] - x[0] * zero);
+  // Lines 1 on as (real, imaginary) pairs from packed position 1; indices in std::size_t so
+  // that the loop runs on vector units.
+  const double* xs = x + 1;
+  const double* ys = y + 1;
+  float* rs = re + 1;
+  float* is = im + 1;
+  const std::size_t count = lines - 1;
+  for (std::size_t k = 0; k < count; ++k) {
+    const double xr = xs[2 * k], xi = xs[2 * k + 1], yr = ys[2 * k], yi = ys[2 * k + 1];
+    rs[k] += static_cast<float>(xr * yr + xi * yi);
+    is[k] += static_cast<float>(xi * yr - xr * yi);
+  }
 }
 
 }  // namespace
@@ -78,10 +102,11 @@ struct Worker {
   std::vector<unsigned char> scratch; // for concurrent reads
 };
 
-// The sums of one chunk of blocks, upper-triangle pairs only.
+// The sums of one chunk of blocks, upper-triangle pairs only; the chunk that computes into a
+// slot clears it first, so that a slot's pages are first touched by a worker, not by the run.
 struct Partial {
-  std::vector<float> re, im;
-  std::vector<double> peak;
+  std::unique_ptr<float[]> re, im;
+  std::unique_ptr<double[]> peak;
 };
 
 // Working memory of one run, sized once.
@@ -111,7 +136,9 @@ struct CPsdRun::Buffers {
         return w;
       }
     }
-    return std::make_unique<Worker>(n, std::size_t(group) * M * n, 2 * std::size_t(M) * rangeLines,
+    // One channel is summed straight from the transform: no spectra or line ranges are kept.
+    const bool kept = M > 1;
+    return std::make_unique<Worker>(n, kept ? std::size_t(group) * M * n : 0, kept ? 2 * std::size_t(M) * rangeLines : 0,
                                     distinct.size() * span, inputChannels, floats);
   }
   void release(std::unique_ptr<Worker> w) {
@@ -183,14 +210,20 @@ int CPsdRun::ComputePsd() {
   for (unsigned a = 0; a < M; ++a)
     for (unsigned c = a; c < M; ++c) b->pairs.emplace_back(a, c);
   // Slots for the partial sums of the chunks in flight: one per worker and the calling thread
-  // and two to spare, as far as they stay within kWaveBytes.
+  // and two to spare, as far as they stay within kWaveBytes, and as many as fit in kSlotBytes
+  // where the sums are small. A chunk waits for a slot only when the chunk a whole round of
+  // slots before it has not been added yet; with many slots the other workers go on when one
+  // of them stops for a while (on virtual machines a processor is taken away for milliseconds
+  // now and then), instead of all waiting for its chunk.
   const std::size_t workers = std::max(1u, kv::workerCount());
-  const std::size_t partialBytes = b->pairs.size() * (n / 2) * (m_mean ? 8 : 16);
-  b->partials.resize(std::clamp<std::size_t>(kWaveBytes / partialBytes, 1, workers + 3));
+  const std::size_t pairLines = b->pairs.size() * (n / 2);
+  const std::size_t partialBytes = pairLines * (m_mean ? 8 : 16);
+  const std::size_t wanted = std::max(workers + 3, kSlotBytes / partialBytes);
+  b->partials.resize(std::clamp<std::size_t>(kWaveBytes / partialBytes, 1, wanted));
   for (Partial& p : b->partials) {
-    p.re.assign(b->pairs.size() * (n / 2), 0.0f);
-    p.im.assign(b->pairs.size() * (n / 2), 0.0f);
-    if (!m_mean) p.peak.assign(b->pairs.size() * (n / 2), 0.0);
+    p.re.reset(new float[pairLines]);
+    p.im.reset(new float[pairLines]);
+    if (!m_mean) p.peak.reset(new double[pairLines]);
   }
   b->window = DataWindowTable(DataWindowFromName(m_settings.window), n);
   m_buffers = std::move(b);
@@ -432,9 +465,9 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
   // windowed and transformed, then summed line range by line range in block order.
   auto chunk = [&](std::size_t item, std::size_t slot) {
     Partial& part = b.partials[slot];
-    std::fill(part.re.begin(), part.re.end(), 0.0f);
-    std::fill(part.im.begin(), part.im.end(), 0.0f);
-    if (!m_mean) std::fill(part.peak.begin(), part.peak.end(), 0.0);
+    std::fill_n(part.re.get(), P * lines, 0.0f);
+    std::fill_n(part.im.get(), P * lines, 0.0f);
+    if (!m_mean) std::fill_n(part.peak.get(), P * lines, 0.0);
     std::unique_ptr<Worker> w = b.acquire(n, M, inputChannels, floats);
     const std::uint64_t c0 = item * chunkBlocks, c1 = std::min<std::uint64_t>(blocks, c0 + chunkBlocks);
     for (std::uint64_t g0 = c0; g0 < c1 && !cancelled(); g0 += b.group) {
@@ -464,20 +497,41 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
         });
       }
       const double* weights = b.window.weights();
-      auto transform = [&](const auto* segment) {
-        for (std::uint64_t j = g0; j < g1; ++j) {
-          const std::uint64_t offset = j * step - start;
-          const std::uint64_t count = std::min<std::uint64_t>(n, total - j * step);
-          for (unsigned k = 0; k < M; ++k) {
-            double* x = w->spectrum(j - g0, k, M, n);
-            const auto* src = segment + b.slotOf[k] * b.span + offset;
-            // A short last block: the mean holds the last sample, the peak hold pads with zeros.
-            const double pad = m_mean && count > 0 ? static_cast<double>(src[count - 1]) : 0.0;
-            for (std::uint64_t i = 0; i < count; ++i) x[i] = static_cast<double>(src[i]) * weights[i];
-            for (std::uint64_t i = count; i < n; ++i) x[i] = pad * weights[i];
-            w->fft.forward(x, x);
+      // The window writes the block straight into the transform's input and the packed
+      // spectrum is read where the transform leaves it: no copies in and out of the transform.
+      auto transformBlock = [&](const auto* segment, std::uint64_t j, unsigned k) {
+        const std::uint64_t offset = j * step - start;
+        const std::uint64_t count = std::min<std::uint64_t>(n, total - j * step);
+        const auto* src = segment + b.slotOf[k] * b.span + offset;
+        double* x = w->fft.Input();
+        // A short last block: the mean holds the last sample, the peak hold pads with zeros.
+        const double pad = m_mean && count > 0 ? static_cast<double>(src[count - 1]) : 0.0;
+        for (std::uint64_t i = 0; i < count; ++i) x[i] = static_cast<double>(src[i]) * weights[i];
+        for (std::uint64_t i = count; i < n; ++i) x[i] = pad * weights[i];
+        return static_cast<const double*>(w->fft.ForwardPacked());
+      };
+      if (M == 1) {
+        // One channel, one pair: each block is summed over all its lines while its spectrum
+        // is still in the first-level cache; per line the blocks stay in block order, so the
+        // sums are those of the line ranges below.
+        auto sumBlocks = [&](const auto* segment) {
+          for (std::uint64_t j = g0; j < g1; ++j) {
+            const double* x = transformBlock(segment, j, 0);
+            if (m_mean) AccumulatePackedLines(x, x, part.re.get(), part.im.get(), lines);
+            else AccumulateCrossSpectrumPair(x, x, part.re.get(), part.im.get(), part.peak.get(), n, false);
           }
-        }
+        };
+        if (floats) sumBlocks(static_cast<const float*>(w->floatSegment.get()));
+        else sumBlocks(static_cast<const double*>(w->segment.get()));
+        done += g1 - g0;
+        if (m_observer && std::this_thread::get_id() == runThread)
+          m_observer->progressPosition(static_cast<int>(std::min<std::uint64_t>(done.load(), 0x7fffffff)));
+        continue;
+      }
+      auto transform = [&](const auto* segment) {
+        for (std::uint64_t j = g0; j < g1; ++j)
+          for (unsigned k = 0; k < M; ++k)
+            std::memcpy(w->spectrum(j - g0, k, M, n), transformBlock(segment, j, k), n * sizeof(double));
       };
       if (floats) transform(static_cast<const float*>(w->floatSegment.get()));
       else transform(static_cast<const double*>(w->segment.get()));
@@ -489,8 +543,8 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
             for (std::size_t p = 0; p < P; ++p) {
               const auto [a, c] = b.pairs[p];
               const std::size_t at = p * lines;
-              AccumulateCrossSpectrumPair(w->spectrum(j, a, M, n), w->spectrum(j, c, M, n), part.re.data() + at,
-                                          part.im.data() + at, part.peak.data() + at, n, false, k0, k1);
+              AccumulateCrossSpectrumPair(w->spectrum(j, a, M, n), w->spectrum(j, c, M, n), part.re.get() + at,
+                                          part.im.get() + at, part.peak.get() + at, n, false, k0, k1);
             }
             continue;
           }
@@ -510,7 +564,7 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
           for (std::size_t p = 0; p < P; ++p) {
             const auto [a, c] = b.pairs[p];
             AccumulateSplitLines(re + a * rangeLines, im + a * rangeLines, re + c * rangeLines, im + c * rangeLines,
-                                 part.re.data() + p * lines + k0, part.im.data() + p * lines + k0, count);
+                                 part.re.get() + p * lines + k0, part.im.get() + p * lines + k0, count);
           }
         }
       }
@@ -534,8 +588,8 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
       const auto [a, c] = b.pairs[p];
       float* re = m_sums.re(a, c);
       float* im = m_sums.im(a, c);
-      const float* pr = part.re.data() + p * lines;
-      const float* pi = part.im.data() + p * lines;
+      const float* pr = part.re.get() + p * lines;
+      const float* pi = part.im.get() + p * lines;
       if (m_mean) {
         for (unsigned k = 0; k < lines; ++k) {
           re[k] += pr[k];
@@ -544,7 +598,7 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
       } else {
         // The held block of a line is the one with the largest modulus; ties keep the earlier.
         double* peak = m_peak(a, c);
-        const double* pp = part.peak.data() + p * lines;
+        const double* pp = part.peak.get() + p * lines;
         for (unsigned k = 0; k < lines; ++k)
           if (pp[k] > peak[k]) peak[k] = pp[k], re[k] = pr[k], im[k] = pi[k];
       }
