@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <system_error>
 
 #include "core/dataio/InputFactory.h"
@@ -22,6 +23,10 @@
 #include "platform/StringTable.h"
 #include "platform/TextFile.h"
 #include "platform/UserReport.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -51,26 +56,86 @@ void removeQuietly(const CFilename& path) {
   std::filesystem::remove(path.ToPath(), ec);
 }
 
-// The mean of one pair over lines 0 .. lines−1 of two packed spectra, every line formed as
-// AccumulateSplitLines forms it from the lines taken apart (line 0 with imaginary parts 0), so
-// that this road and the line ranges give the same sums to the bit.
-void AccumulatePackedLines(const double* x, const double* y, float* re, float* im, unsigned lines) {
-  if (lines == 0) return;
-  const double zero = 0.0;
-  re[0] += static_cast<float>(x[0] * y[0] + zero * zero);
-  im[0] += static_cast<float>(zero * y[0] - x[0] * zero);
-  // Lines 1 on as (real, imaginary) pairs from packed position 1; indices in std::size_t so
-  // that the loop runs on vector units.
-  const double* xs = x + 1;
-  const double* ys = y + 1;
-  float* rs = re + 1;
-  float* is = im + 1;
-  const std::size_t count = lines - 1;
-  for (std::size_t k = 0; k < count; ++k) {
+// Lines k0 .. count−1 of (real, imaginary) pairs: re += x·conj(y), the product in double
+// rounded to float.
+void accumulatePairsFrom(const double* xs, const double* ys, float* rs, float* is, std::size_t k0,
+                         std::size_t count) {
+  for (std::size_t k = k0; k < count; ++k) {
     const double xr = xs[2 * k], xi = xs[2 * k + 1], yr = ys[2 * k], yi = ys[2 * k + 1];
     rs[k] += static_cast<float>(xr * yr + xi * yi);
     is[k] += static_cast<float>(xi * yr - xr * yi);
   }
+}
+
+// The block's samples times the window's weights, as doubles.
+template <typename T>
+void windowFrom(const T* src, const double* weights, double* x, std::size_t i0, std::size_t count) {
+  for (std::size_t i = i0; i < count; ++i) x[i] = static_cast<double>(src[i]) * weights[i];
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+bool haveAvx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+
+// Four lines at a time with the plain loop's products, sums and roundings lane by lane (no
+// fused multiply-add), so the bits are the plain loop's.
+__attribute__((target("avx2"))) std::size_t accumulatePairsAvx2(const double* xs, const double* ys, float* rs,
+                                                                  float* is, std::size_t count) {
+  std::size_t k = 0;
+  for (; k + 4 <= count; k += 4) {
+    const __m256d x0 = _mm256_loadu_pd(xs + 2 * k), x1 = _mm256_loadu_pd(xs + 2 * k + 4);
+    const __m256d y0 = _mm256_loadu_pd(ys + 2 * k), y1 = _mm256_loadu_pd(ys + 2 * k + 4);
+    // Lines k, k+2, k+1, k+3 in the four lanes.
+    const __m256d xr = _mm256_unpacklo_pd(x0, x1), xi = _mm256_unpackhi_pd(x0, x1);
+    const __m256d yr = _mm256_unpacklo_pd(y0, y1), yi = _mm256_unpackhi_pd(y0, y1);
+    const __m256d pr = _mm256_add_pd(_mm256_mul_pd(xr, yr), _mm256_mul_pd(xi, yi));
+    const __m256d pi = _mm256_sub_pd(_mm256_mul_pd(xi, yr), _mm256_mul_pd(xr, yi));
+    __m128 fr = _mm256_cvtpd_ps(pr), fi = _mm256_cvtpd_ps(pi);
+    fr = _mm_shuffle_ps(fr, fr, _MM_SHUFFLE(3, 1, 2, 0));
+    fi = _mm_shuffle_ps(fi, fi, _MM_SHUFFLE(3, 1, 2, 0));
+    _mm_storeu_ps(rs + k, _mm_add_ps(_mm_loadu_ps(rs + k), fr));
+    _mm_storeu_ps(is + k, _mm_add_ps(_mm_loadu_ps(is + k), fi));
+  }
+  return k;
+}
+
+// Floats widen exactly; one product per sample, as in the plain loop.
+__attribute__((target("avx2"))) std::size_t windowFloatsAvx2(const float* src, const double* weights, double* x,
+                                                               std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4)
+    _mm256_storeu_pd(x + i, _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(src + i)), _mm256_loadu_pd(weights + i)));
+  return i;
+}
+#endif
+
+template <typename T>
+void windowInto(const T* src, const double* weights, double* x, std::size_t count) {
+  std::size_t i0 = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if constexpr (std::is_same_v<T, float>)
+    if (haveAvx2()) i0 = windowFloatsAvx2(src, weights, x, count);
+#endif
+  windowFrom(src, weights, x, i0, count);
+}
+
+// The mean of one pair over lines 0 .. lines−1 of two packed spectra, every line formed as
+// AccumulateSplitLines forms it from the lines taken apart (line 0 with imaginary parts 0), so
+// that this road and the line ranges give the same sums to the bit.
+void accumulatePackedLines(const double* x, const double* y, float* re, float* im, unsigned lines) {
+  if (lines == 0) return;
+  const double zero = 0.0;
+  re[0] += static_cast<float>(x[0] * y[0] + zero * zero);
+  im[0] += static_cast<float>(zero * y[0] - x[0] * zero);
+  // Lines 1 on are (real, imaginary) pairs from packed position 1.
+  const std::size_t count = lines - 1;
+  std::size_t k0 = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (haveAvx2()) k0 = accumulatePairsAvx2(x + 1, y + 1, re + 1, im + 1, count);
+#endif
+  accumulatePairsFrom(x + 1, y + 1, re + 1, im + 1, k0, count);
 }
 
 }  // namespace
@@ -506,7 +571,7 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
         double* x = w->fft.Input();
         // A short last block: the mean holds the last sample, the peak hold pads with zeros.
         const double pad = m_mean && count > 0 ? static_cast<double>(src[count - 1]) : 0.0;
-        for (std::uint64_t i = 0; i < count; ++i) x[i] = static_cast<double>(src[i]) * weights[i];
+        windowInto(src, weights, x, static_cast<std::size_t>(count));
         for (std::uint64_t i = count; i < n; ++i) x[i] = pad * weights[i];
         return static_cast<const double*>(w->fft.ForwardPacked());
       };
@@ -517,7 +582,7 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
         auto sumBlocks = [&](const auto* segment) {
           for (std::uint64_t j = g0; j < g1; ++j) {
             const double* x = transformBlock(segment, j, 0);
-            if (m_mean) AccumulatePackedLines(x, x, part.re.get(), part.im.get(), lines);
+            if (m_mean) accumulatePackedLines(x, x, part.re.get(), part.im.get(), lines);
             else AccumulateCrossSpectrumPair(x, x, part.re.get(), part.im.get(), part.peak.get(), n, false);
           }
         };

@@ -415,6 +415,56 @@ TEST_F(PowerSpectrumTest, FloatFileReadAsFloatsGivesTheBytesOfTheDoubles) {
   kv::setWorkerCount(0);
 }
 
+// One selected channel is summed straight from each block's transform, a channel among others
+// through line ranges of kept spectra: its auto spectrum is the same to the bit either way, for
+// the float and the double reading, the mean and the peak hold, block lengths whose line count
+// is and is not a multiple of four, and lengths with a short last block or a chunk edge.
+TEST_F(PowerSpectrumTest, OneChannelAloneGivesItsAutoSpectrumAmongOthers) {
+  constexpr std::uint64_t kRun = 32 * 48;
+  const auto value = [](std::uint64_t t, int c) {
+    return 40.0 * std::sin(0.37 * static_cast<double>(t) + c) + 0.01 * static_cast<double>((t * 7919u) % 17);
+  };
+  for (const int code : {FT_RPC, FT_LURAN})
+    for (const std::uint64_t samples : {std::uint64_t{5}, 3 * std::uint64_t{48} + 5, kRun + 1, 3 * kRun + 17}) {
+      SCOPED_TRACE(samples);
+      const std::string name = code == FT_RPC ? "alone.rsp" : "ALONE.RMS";
+      SignalSpec spec;
+      spec.code = code;
+      spec.channels = 2;
+      spec.samples = samples;
+      spec.rate = 256.0;
+      writeSignal(dir.path(), name, spec, value);
+      for (const unsigned n : {64u, 70u})
+        for (const char* averaging : {"Mean", "Peak Hold"}) {
+          SCOPED_TRACE(std::string(averaging) + ", N = " + std::to_string(n));
+          PsdSettings s;
+          s.window = "Hanning";
+          s.averaging = averaging;
+          s.blockSize = n;
+          s.overlap = 16;
+          PsdJob j;
+          j.dataDirectory = CFilename(dir.path().string() + "/");
+          CInputfileinfo r = record(name, code, 1, samples);
+          r.SampleRate = 256.0;
+          j.files = {r};
+          kv::setWorkerCount(3);
+          j.channels = {0, 2};
+          CPsdRun alone(s, j, cancel);
+          ASSERT_EQ(alone.ComputePsd(), 1);
+          j.channels = {0, 1, 2};
+          CPsdRun among(s, j, cancel);
+          ASSERT_EQ(among.ComputePsd(), 1);
+          const SpectralMatrix& a = alone.Spectra();
+          const SpectralMatrix& b = among.Spectra();
+          const std::size_t bytes = (n / 2) * sizeof(float);
+          EXPECT_EQ(std::memcmp(a.re(0, 0), b.re(1, 1), bytes), 0);
+          EXPECT_EQ(std::memcmp(a.im(0, 0), b.im(1, 1), bytes), 0);
+          EXPECT_GT(a.re(0, 0)[1], 0.0f);
+        }
+    }
+  kv::setWorkerCount(0);
+}
+
 }  // namespace
 
 namespace {
