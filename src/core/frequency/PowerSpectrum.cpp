@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -335,20 +336,25 @@ bool CPsdRun::processFile(std::size_t index) {
   const std::uint64_t total = last >= first ? last - first + 1 : 0;
   const std::uint64_t blocks = PsdBlockCount(total, m_settings.blockSize, m_settings.overlap);
 
+  // The output files are made by this thread while the workers take up the first blocks.
   FileOutputs out;
-  if (!createOutputFiles(index, *in, blocks, out)) {
+  bool created = false;
+  const bool summed = accumulateBlocks(*in, first, total, blocks, index, [&] {
+    return createOutputFiles(index, *in, blocks, out);
+  }, created);
+  if (!created) {
     out.discard();
     // An order-spectrum file that cannot be made skips this input; the others go on.
     if (!m_settings.orders.empty()) return true;
     m_cancel = true;
     return false;
   }
-  // The record's rate; a record without one takes the file's.
-  const double fs = record.SampleRate > 0.0 ? record.SampleRate : in->GetSampleRate(-1);
-  if (!accumulateBlocks(*in, first, total, blocks, index)) {
+  if (!summed) {
     out.discard();
     return false;
   }
+  // The record's rate; a record without one takes the file's.
+  const double fs = record.SampleRate > 0.0 ? record.SampleRate : in->GetSampleRate(-1);
 
   // One-sided density of the mean over the blocks, or of the held peaks.
   const unsigned n = m_settings.blockSize, M = m_channels, lines = n / 2;
@@ -498,7 +504,7 @@ bool CPsdRun::createOutputFiles(std::size_t index, CInputfile& in, std::uint64_t
 }
 
 bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_t total, std::uint64_t blocks,
-                               std::size_t fileIndex) {
+                               std::size_t fileIndex, const std::function<bool()>& prepare, bool& prepared) {
   Buffers& b = *m_buffers;
   const unsigned n = b.n, M = m_channels, lines = n / 2;
   const std::uint64_t step = n - m_settings.overlap;
@@ -507,7 +513,19 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
   // its own groups straight into its memory, half the bytes of doubles, and each float widens
   // to exactly the double the other road gives, so the spectra are the same to the bit.
   const bool floats = concurrent && in.ReadsFloatBlocksConcurrently();
-  if (blocks == 0) return !cancelled();
+  // `prepare` runs once on this thread: beside the workers' first chunks where the file is read
+  // at positions (nothing in it changes while it is read), before them otherwise. When it fails
+  // the workers leave their chunks.
+  bool preparedHere = false;
+  std::atomic<bool> abandoned{false};
+  auto prepareOnce = [&] {
+    if (preparedHere) return;
+    preparedHere = true;
+    prepared = prepare();
+    if (!prepared) abandoned = true;
+  };
+  if (!concurrent || blocks == 0) prepareOnce();
+  if (blocks == 0 || abandoned) return prepared && !cancelled();
   const std::size_t inputChannels = static_cast<std::size_t>(std::max(0, in.GetChannelCount()));
 
   const std::string upper = kv::format(kv::LoadString(1649).c_str(), static_cast<int>(fileIndex + 1),
@@ -535,7 +553,7 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
     if (!m_mean) std::fill_n(part.peak.get(), P * lines, 0.0);
     std::unique_ptr<Worker> w = b.acquire(n, M, inputChannels, floats);
     const std::uint64_t c0 = item * chunkBlocks, c1 = std::min<std::uint64_t>(blocks, c0 + chunkBlocks);
-    for (std::uint64_t g0 = c0; g0 < c1 && !cancelled(); g0 += b.group) {
+    for (std::uint64_t g0 = c0; g0 < c1 && !cancelled() && !abandoned; g0 += b.group) {
       const std::uint64_t g1 = std::min<std::uint64_t>(c1, g0 + b.group);
       const std::uint64_t start = g0 * step;  // from `first`
       const std::uint64_t length = std::min<std::uint64_t>(total, (g1 - 1) * step + n) - start;
@@ -677,18 +695,26 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
   bool failed = false;
   auto waitFor = [&](std::unique_lock<std::mutex>& lock, auto ready) {
     // A cancel is noticed within a short time even while nobody signals.
-    while (!ready() && !failed && !cancelled()) turn.wait_for(lock, std::chrono::milliseconds(20));
+    while (!ready() && !failed && !abandoned && !cancelled()) turn.wait_for(lock, std::chrono::milliseconds(20));
     return ready();
   };
   kv::parallelFor(chunks, [&](std::size_t i) {
     try {
+      if (std::this_thread::get_id() == runThread && !preparedHere) {
+        prepareOnce();
+        if (abandoned) {
+          std::lock_guard<std::mutex> lock(turnMutex);
+          turn.notify_all();
+        }
+      }
+      if (abandoned) return;
       {
         std::unique_lock<std::mutex> lock(turnMutex);
         if (!waitFor(lock, [&] { return i < merged + slots; })) return;
       }
       chunk(i, i % slots);
       std::unique_lock<std::mutex> lock(turnMutex);
-      if (failed || cancelled()) return;
+      if (failed || abandoned || cancelled()) return;
       finished[i % slots] = 1;
       if (merged != i) return;
       while (merged < chunks && finished[merged % slots]) {
@@ -706,7 +732,9 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
       throw;
     }
   });
-  if (cancelled()) return false;
+  // The workers may have taken every chunk before this thread came to one.
+  prepareOnce();
+  if (!prepared || cancelled()) return false;
   for (unsigned a = 0; a < M; ++a)
     for (unsigned c = a + 1; c < M; ++c) {
       std::copy(m_sums.re(a, c), m_sums.re(a, c) + lines, m_sums.re(c, a));

@@ -21,6 +21,7 @@
 // count. Buffers are allocated once per run.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,8 +99,10 @@ class CPsdRun {
   struct FileOutputs;
   bool processFile(std::size_t index);
   bool createOutputFiles(std::size_t index, CInputfile& in, std::uint64_t blocks, FileOutputs& out);
+  // Sums the blocks of one file; `prepare` (the output files) runs once on the calling thread,
+  // alongside the first blocks, and tells in `prepared` whether it succeeded.
   bool accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_t total, std::uint64_t blocks,
-                        std::size_t fileIndex);
+                        std::size_t fileIndex, const std::function<bool()>& prepare, bool& prepared);
   bool writeMatrices(FileOutputs& out);
   void writeSpectraCsv(FileOutputs& out, double fs);
   void writeSpectraTable(FileOutputs& out, CInputfile& in, double fs);

@@ -415,6 +415,38 @@ TEST_F(PowerSpectrumTest, FloatFileReadAsFloatsGivesTheBytesOfTheDoubles) {
   kv::setWorkerCount(0);
 }
 
+// The output files are made while the workers already sum the first blocks: when they cannot be
+// made, the workers leave off, the run ends as cancelled and leaves no file behind; an order
+// spectrum that cannot be made skips its input only, and the next input is summed in full.
+TEST_F(PowerSpectrumTest, OutputsThatCannotBeMadeStopTheWorkers) {
+  writeInput("long.rsp", 40000);
+  writeInput("next.rsp", 40000);
+  kv::setWorkerCount(4);
+  {
+    PsdSettings s;
+    s.blockSize = 64;  // 625 blocks: many chunks in flight
+    s.outputName = "no/such/dir/x.PSD";
+    CPsdRun run(s, job({"long.rsp"}), cancel);
+    EXPECT_EQ(run.ComputePsd(), 0);
+    EXPECT_TRUE(cancel.load());
+    EXPECT_TRUE(run.Outputs().empty());
+  }
+  cancel = false;
+  {
+    fs::create_directory(dir.path() / "long_ord1_50.PSD.part");
+    CPsdRun run(OrderSpectraSettings(), job({"long.rsp", "next.rsp"}, {0, 1}), cancel);
+    EXPECT_EQ(run.ComputePsd(), 1);
+    EXPECT_FALSE(cancel.load());
+    EXPECT_EQ(run.Outputs().size(), 3u);
+    EXPECT_FALSE(fs::exists(dir.path() / "long_ord1_0.PSD"));
+    const std::string bytes = kvtest::readBytes(dir.path() / "next_ord1_0.PSD");
+    EXPECT_EQ(headerValue(bytes, "NUM_BLOCKS"), "40");
+  }
+  kv::setWorkerCount(0);
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    if (e.is_regular_file()) EXPECT_NE(e.path().extension(), ".part") << e.path();
+}
+
 // One selected channel is summed straight from each block's transform, a channel among others
 // through line ranges of kept spectra: its auto spectrum is the same to the bit either way, for
 // the float and the double reading, the mean and the peak hold, block lengths whose line count
