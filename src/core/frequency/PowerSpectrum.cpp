@@ -168,11 +168,22 @@ struct Worker {
   std::vector<unsigned char> scratch; // for concurrent reads
 };
 
-// The sums of one chunk of blocks, upper-triangle pairs only; the chunk that computes into a
-// slot clears it first, so that a slot's pages are first touched by a worker, not by the run.
+// The sums of one chunk of blocks, upper-triangle pairs only. A slot is allocated by the first
+// chunk that computes into it and cleared by every one, so that slots a short file never
+// reaches cost nothing and a slot's pages are first touched by a worker, not by the run.
 struct Partial {
   std::unique_ptr<float[]> re, im;
   std::unique_ptr<double[]> peak;
+  void prepare(std::size_t values, bool mean) {
+    if (!re) {
+      re.reset(new float[values]);
+      im.reset(new float[values]);
+    }
+    if (!mean && !peak) peak.reset(new double[values]);
+    std::fill_n(re.get(), values, 0.0f);
+    std::fill_n(im.get(), values, 0.0f);
+    if (!mean) std::fill_n(peak.get(), values, 0.0);
+  }
 };
 
 // Working memory of one run, sized once.
@@ -286,11 +297,6 @@ int CPsdRun::ComputePsd() {
   const std::size_t partialBytes = pairLines * (m_mean ? 8 : 16);
   const std::size_t wanted = std::max(workers + 3, kSlotBytes / partialBytes);
   b->partials.resize(std::clamp<std::size_t>(kWaveBytes / partialBytes, 1, wanted));
-  for (Partial& p : b->partials) {
-    p.re.reset(new float[pairLines]);
-    p.im.reset(new float[pairLines]);
-    if (!m_mean) p.peak.reset(new double[pairLines]);
-  }
   b->window = DataWindowTable(DataWindowFromName(m_settings.window), n);
   m_buffers = std::move(b);
 
@@ -548,9 +554,7 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
   // windowed and transformed, then summed line range by line range in block order.
   auto chunk = [&](std::size_t item, std::size_t slot) {
     Partial& part = b.partials[slot];
-    std::fill_n(part.re.get(), P * lines, 0.0f);
-    std::fill_n(part.im.get(), P * lines, 0.0f);
-    if (!m_mean) std::fill_n(part.peak.get(), P * lines, 0.0);
+    part.prepare(P * lines, m_mean);
     std::unique_ptr<Worker> w = b.acquire(n, M, inputChannels, floats);
     const std::uint64_t c0 = item * chunkBlocks, c1 = std::min<std::uint64_t>(blocks, c0 + chunkBlocks);
     for (std::uint64_t g0 = c0; g0 < c1 && !cancelled() && !abandoned; g0 += b.group) {
