@@ -38,6 +38,7 @@ constexpr std::size_t kGroupBytes = std::size_t(1) << 20;
 constexpr std::size_t kChunkBlocks = 32;
 constexpr std::size_t kWaveBytes = std::size_t(128) << 20;
 constexpr std::size_t kSlotBytes = std::size_t(4) << 20;
+constexpr std::size_t kShelfBytes = std::size_t(16) << 20;
 
 // A channel name up to a first run of three blanks (the padding of fixed-width headers).
 std::string shortName(std::string s) {
@@ -150,14 +151,26 @@ std::uint64_t PsdBlockCount(std::uint64_t samples, unsigned n, unsigned overlap)
 // What one running chunk works with; kept in a pool so that every chunk after the first few
 // reuses memory instead of allocating it.
 // Its arrays are left uninitialised: every value is written before it is read.
+// The sizes of a worker's memory: a worker serves every run of its shape.
+struct WorkerShape {
+  unsigned n = 0;
+  std::size_t spectra = 0, split = 0, segment = 0;  // values
+  bool floats = false;
+  bool operator==(const WorkerShape&) const = default;
+  std::size_t bytes() const {
+    return (spectra + split + 2 * (std::size_t(n) + 2)) * sizeof(double) +
+           segment * (floats ? sizeof(float) : sizeof(double));
+  }
+};
+
 struct Worker {
-  Worker(unsigned n, std::size_t spectra, std::size_t split, std::size_t segment, std::size_t channels, bool floats)
-      : fft(n), spectra(new double[spectra]), split(new double[split]),
-        segment(floats ? nullptr : new double[segment]), floatSegment(floats ? new float[segment] : nullptr),
-        targets(channels, nullptr), floatTargets(channels, nullptr) {}
+  explicit Worker(const WorkerShape& s)
+      : shape(s), fft(s.n), spectra(new double[s.spectra]), split(new double[s.split]),
+        segment(s.floats ? nullptr : new double[s.segment]), floatSegment(s.floats ? new float[s.segment] : nullptr) {}
   double* spectrum(std::size_t block, std::size_t channel, std::size_t channels, std::size_t n) {
     return spectra.get() + (block * channels + channel) * n;
   }
+  WorkerShape shape;
   kv::RealFft fft;
   std::unique_ptr<double[]> spectra;  // group x M x N packed spectra
   std::unique_ptr<double[]> split;    // one line range: M real and M imaginary runs
@@ -166,6 +179,53 @@ struct Worker {
   std::vector<double*> targets;       // per input channel, null: not read
   std::vector<float*> floatTargets;
   std::vector<unsigned char> scratch; // for concurrent reads
+};
+
+// Workers of finished runs, kept for the next run of the same shape (the same dialog run again,
+// the next project of the same settings): their transform plans and pages stay, so that the
+// next run neither plans again under the planner's lock nor faults fresh pages in on every
+// worker, and the end of a run frees nothing on the run's thread. Only the latest run's shape
+// is kept, up to kShelfBytes. The shelf is never destroyed: it must not outlive the transform
+// planner at exit.
+class WorkerShelf {
+ public:
+  static WorkerShelf& instance() {
+    static WorkerShelf* shelf = new WorkerShelf;
+    return *shelf;
+  }
+  std::unique_ptr<Worker> take(const WorkerShape& shape) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = m_idle.begin(); it != m_idle.end(); ++it)
+      if ((*it)->shape == shape) {
+        std::unique_ptr<Worker> w = std::move(*it);
+        m_idle.erase(it);
+        m_bytes -= shape.bytes();
+        return w;
+      }
+    return nullptr;
+  }
+  // Takes what fits; the rest is freed by the caller's vector.
+  void keep(std::vector<std::unique_ptr<Worker>>& workers) {
+    std::vector<std::unique_ptr<Worker>> dropped;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (std::unique_ptr<Worker>& w : workers) {
+      if (!m_idle.empty() && !(m_idle.front()->shape == w->shape)) {
+        for (std::unique_ptr<Worker>& old : m_idle) dropped.push_back(std::move(old));
+        m_idle.clear();
+        m_bytes = 0;
+      }
+      const std::size_t bytes = w->shape.bytes();
+      if (m_bytes + bytes > kShelfBytes) continue;
+      m_bytes += bytes;
+      m_idle.push_back(std::move(w));
+    }
+    for (std::unique_ptr<Worker>& w : dropped) workers.push_back(std::move(w));
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::vector<std::unique_ptr<Worker>> m_idle;
+  std::size_t m_bytes = 0;
 };
 
 // The sums of one chunk of blocks, upper-triangle pairs only. A slot is allocated by the first
@@ -198,6 +258,8 @@ struct CPsdRun::Buffers {
   std::mutex poolMutex;
   std::vector<std::unique_ptr<Worker>> pool;
 
+  ~Buffers() { WorkerShelf::instance().keep(pool); }
+
   std::unique_ptr<Worker> acquire(unsigned n, unsigned M, std::size_t inputChannels, bool floats) {
     {
       std::lock_guard<std::mutex> lock(poolMutex);
@@ -205,18 +267,27 @@ struct CPsdRun::Buffers {
       while (!pool.empty()) {
         std::unique_ptr<Worker> w = std::move(pool.back());
         pool.pop_back();
-        if ((w->floatSegment != nullptr) != floats) continue;
-        if (w->targets.size() != inputChannels) {
-          w->targets.assign(inputChannels, nullptr);
-          w->floatTargets.assign(inputChannels, nullptr);
-        }
-        return w;
+        if (w->shape.floats != floats) continue;
+        return fitted(std::move(w), inputChannels);
       }
     }
     // One channel is summed straight from the transform: no spectra or line ranges are kept.
     const bool kept = M > 1;
-    return std::make_unique<Worker>(n, kept ? std::size_t(group) * M * n : 0, kept ? 2 * std::size_t(M) * rangeLines : 0,
-                                    distinct.size() * span, inputChannels, floats);
+    WorkerShape shape;
+    shape.n = n;
+    shape.spectra = kept ? std::size_t(group) * M * n : 0;
+    shape.split = kept ? 2 * std::size_t(M) * rangeLines : 0;
+    shape.segment = distinct.size() * span;
+    shape.floats = floats;
+    std::unique_ptr<Worker> w = WorkerShelf::instance().take(shape);
+    return fitted(w ? std::move(w) : std::make_unique<Worker>(shape), inputChannels);
+  }
+  static std::unique_ptr<Worker> fitted(std::unique_ptr<Worker> w, std::size_t inputChannels) {
+    if (w->targets.size() != inputChannels) {
+      w->targets.assign(inputChannels, nullptr);
+      w->floatTargets.assign(inputChannels, nullptr);
+    }
+    return w;
   }
   void release(std::unique_ptr<Worker> w) {
     std::lock_guard<std::mutex> lock(poolMutex);

@@ -447,6 +447,48 @@ TEST_F(PowerSpectrumTest, OutputsThatCannotBeMadeStopTheWorkers) {
     if (e.is_regular_file()) EXPECT_NE(e.path().extension(), ".part") << e.path();
 }
 
+// Workers are kept from one run to the next of the same shape: runs of other block lengths,
+// channel selections and sample kinds in between leave a run's bytes as they were the first time.
+TEST_F(PowerSpectrumTest, RunsInBetweenLeaveTheBytesOfARun) {
+  writeInput("a.rsp", 9000);
+  SignalSpec spec;
+  spec.code = FT_LURAN;
+  spec.channels = 3;
+  spec.samples = 9000;
+  spec.rate = 256.0;
+  writeSignal(dir.path(), "A.RMS", spec, [](std::uint64_t t, int c) { return std::cos(0.11 * static_cast<double>(t) * c); });
+  struct Case {
+    const char* file;
+    int code;
+    unsigned n;
+    std::vector<unsigned> channels;
+  };
+  const std::vector<Case> cases = {{"a.rsp", FT_RPC, 64, {0, 2}}, {"a.rsp", FT_RPC, 128, {0, 1, 2, 3}},
+                                   {"A.RMS", FT_LURAN, 64, {0, 2}}, {"a.rsp", FT_RPC, 64, {0, 1, 3}},
+                                   {"a.rsp", FT_RPC, 64, {0, 2}}};
+  kv::setWorkerCount(3);
+  std::vector<std::string> bodies;
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    PsdSettings s;
+    s.window = "Hanning";
+    s.blockSize = cases[k].n;
+    s.outputName = "run" + std::to_string(k) + ".PSD";
+    PsdJob j;
+    j.dataDirectory = CFilename(dir.path().string() + "/");
+    CInputfileinfo r = record(cases[k].file, cases[k].code, 1, 9000);
+    r.SampleRate = 256.0;
+    j.files = {r};
+    j.channels = cases[k].channels;
+    CPsdRun run(s, j, cancel);
+    ASSERT_EQ(run.ComputePsd(), 1) << k;
+    const std::string bytes = kvtest::readBytes(dir.path() / s.outputName);
+    bodies.push_back(bytes.substr(512 * std::stoul(headerValue(bytes, "NUM_HEADER_BLOCKS"))));
+  }
+  kv::setWorkerCount(0);
+  EXPECT_TRUE(bodies.front() == bodies.back());
+  EXPECT_FALSE(bodies[0] == bodies[2]);
+}
+
 // One selected channel is summed straight from each block's transform, a channel among others
 // through line ranges of kept spectra: its auto spectrum is the same to the bit either way, for
 // the float and the double reading, the mean and the peak hold, block lengths whose line count
