@@ -148,9 +148,6 @@ std::uint64_t PsdBlockCount(std::uint64_t samples, unsigned n, unsigned overlap)
   return samples / h + (samples % h != 0 ? 1 : 0);
 }
 
-// What one running chunk works with; kept in a pool so that every chunk after the first few
-// reuses memory instead of allocating it.
-// Its arrays are left uninitialised: every value is written before it is read.
 // The sizes of a worker's memory: a worker serves every run of its shape.
 struct WorkerShape {
   unsigned n = 0;
@@ -163,6 +160,9 @@ struct WorkerShape {
   }
 };
 
+// What one running chunk works with; kept in a pool so that every chunk after the first few
+// reuses memory instead of allocating it, and on the shelf below for the next run.
+// Its arrays are left uninitialised: every value is written before it is read.
 struct Worker {
   explicit Worker(const WorkerShape& s)
       : shape(s), fft(s.n), spectra(new double[s.spectra]), split(new double[s.split]),

@@ -18,7 +18,9 @@
 // Blocks are processed in batches: the batch is read in one piece (in parallel where the format
 // allows), windowed and transformed across the workers, and the sums are split by line ranges
 // among the workers, each range summed in block order, so the result is the same for any worker
-// count. Buffers are allocated once per run.
+// count. Buffers are allocated once per run; the workers' memory and transform plans are kept
+// for the next run of the same shape. With one channel every block is summed straight from its
+// transform, in the same order and with the same roundings as the line ranges.
 #include <atomic>
 #include <cstdint>
 #include <functional>
