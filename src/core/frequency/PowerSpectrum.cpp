@@ -181,12 +181,34 @@ struct Worker {
   std::vector<unsigned char> scratch; // for concurrent reads
 };
 
+// The sums of one chunk of blocks, upper-triangle pairs only. A slot is allocated by the first
+// chunk that computes into it and cleared by every one, so that slots a short file never
+// reaches cost nothing and a slot's pages are first touched by a worker, not by the run.
+struct Partial {
+  std::unique_ptr<float[]> re, im;
+  std::unique_ptr<double[]> peak;
+  std::size_t values = 0;  // allocated per array
+  void prepare(std::size_t count, bool mean) {
+    if (values != count) {
+      re.reset(new float[count]);
+      im.reset(new float[count]);
+      peak.reset();
+      values = count;
+    }
+    if (!mean && !peak) peak.reset(new double[count]);
+    std::fill_n(re.get(), count, 0.0f);
+    std::fill_n(im.get(), count, 0.0f);
+    if (!mean) std::fill_n(peak.get(), count, 0.0);
+  }
+  std::size_t bytes() const { return values * (2 * sizeof(float) + (peak ? sizeof(double) : 0)); }
+};
+
 // Workers of finished runs, kept for the next run of the same shape (the same dialog run again,
 // the next project of the same settings): their transform plans and pages stay, so that the
 // next run neither plans again under the planner's lock nor faults fresh pages in on every
 // worker, and the end of a run frees nothing on the run's thread. Only the latest run's shape
-// is kept, up to kShelfBytes. The shelf is never destroyed: it must not outlive the transform
-// planner at exit.
+// is kept, up to kShelfBytes, and the latest run's slots of partial sums as far as they fit
+// beside it. The shelf is never destroyed: it must not outlive the transform planner at exit.
 class WorkerShelf {
  public:
   static WorkerShelf& instance() {
@@ -221,29 +243,25 @@ class WorkerShelf {
     }
     for (std::unique_ptr<Worker>& w : dropped) workers.push_back(std::move(w));
   }
+  // The slots of the last run that kept theirs; a slot of another size is allocated anew.
+  std::vector<Partial> takeSlots() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return std::move(m_slots);
+  }
+  // Keeps the slots where they fit beside the workers, else leaves them to the caller.
+  void keepSlots(std::vector<Partial>& slots) {
+    std::size_t bytes = 0;
+    for (const Partial& p : slots) bytes += p.bytes();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_bytes + bytes > kShelfBytes) return;
+    std::swap(m_slots, slots);
+  }
 
  private:
   std::mutex m_mutex;
   std::vector<std::unique_ptr<Worker>> m_idle;
-  std::size_t m_bytes = 0;
-};
-
-// The sums of one chunk of blocks, upper-triangle pairs only. A slot is allocated by the first
-// chunk that computes into it and cleared by every one, so that slots a short file never
-// reaches cost nothing and a slot's pages are first touched by a worker, not by the run.
-struct Partial {
-  std::unique_ptr<float[]> re, im;
-  std::unique_ptr<double[]> peak;
-  void prepare(std::size_t values, bool mean) {
-    if (!re) {
-      re.reset(new float[values]);
-      im.reset(new float[values]);
-    }
-    if (!mean && !peak) peak.reset(new double[values]);
-    std::fill_n(re.get(), values, 0.0f);
-    std::fill_n(im.get(), values, 0.0f);
-    if (!mean) std::fill_n(peak.get(), values, 0.0);
-  }
+  std::size_t m_bytes = 0;  // of the idle workers
+  std::vector<Partial> m_slots;
 };
 
 // Working memory of one run, sized once.
@@ -258,7 +276,10 @@ struct CPsdRun::Buffers {
   std::mutex poolMutex;
   std::vector<std::unique_ptr<Worker>> pool;
 
-  ~Buffers() { WorkerShelf::instance().keep(pool); }
+  ~Buffers() {
+    WorkerShelf::instance().keep(pool);
+    WorkerShelf::instance().keepSlots(partials);
+  }
 
   std::unique_ptr<Worker> acquire(unsigned n, unsigned M, std::size_t inputChannels, bool floats) {
     {
@@ -367,6 +388,7 @@ int CPsdRun::ComputePsd() {
   const std::size_t pairLines = b->pairs.size() * (n / 2);
   const std::size_t partialBytes = pairLines * (m_mean ? 8 : 16);
   const std::size_t wanted = std::max(workers + 3, kSlotBytes / partialBytes);
+  b->partials = WorkerShelf::instance().takeSlots();
   b->partials.resize(std::clamp<std::size_t>(kWaveBytes / partialBytes, 1, wanted));
   b->window = DataWindowTable(DataWindowFromName(m_settings.window), n);
   m_buffers = std::move(b);
