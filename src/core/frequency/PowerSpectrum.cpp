@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <system_error>
 
 #include "core/dataio/InputFactory.h"
@@ -22,6 +25,10 @@
 #include "platform/TextFile.h"
 #include "platform/UserReport.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // The spectra of one group of blocks (read and transformed at once) are kept about this large,
@@ -30,6 +37,8 @@ namespace {
 constexpr std::size_t kGroupBytes = std::size_t(1) << 20;
 constexpr std::size_t kChunkBlocks = 32;
 constexpr std::size_t kWaveBytes = std::size_t(128) << 20;
+constexpr std::size_t kSlotBytes = std::size_t(4) << 20;
+constexpr std::size_t kShelfBytes = std::size_t(16) << 20;
 
 // A channel name up to a first run of three blanks (the padding of fixed-width headers).
 std::string shortName(std::string s) {
@@ -49,6 +58,88 @@ void removeQuietly(const CFilename& path) {
   std::filesystem::remove(path.ToPath(), ec);
 }
 
+// Lines k0 .. count−1 of (real, imaginary) pairs: re += x·conj(y), the product in double
+// rounded to float.
+void accumulatePairsFrom(const double* xs, const double* ys, float* rs, float* is, std::size_t k0,
+                         std::size_t count) {
+  for (std::size_t k = k0; k < count; ++k) {
+    const double xr = xs[2 * k], xi = xs[2 * k + 1], yr = ys[2 * k], yi = ys[2 * k + 1];
+    rs[k] += static_cast<float>(xr * yr + xi * yi);
+    is[k] += static_cast<float>(xi * yr - xr * yi);
+  }
+}
+
+// The block's samples times the window's weights, as doubles.
+template <typename T>
+void windowFrom(const T* src, const double* weights, double* x, std::size_t i0, std::size_t count) {
+  for (std::size_t i = i0; i < count; ++i) x[i] = static_cast<double>(src[i]) * weights[i];
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+bool haveAvx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+
+// Four lines at a time with the plain loop's products, sums and roundings lane by lane (no
+// fused multiply-add), so the bits are the plain loop's.
+__attribute__((target("avx2"))) std::size_t accumulatePairsAvx2(const double* xs, const double* ys, float* rs,
+                                                                  float* is, std::size_t count) {
+  std::size_t k = 0;
+  for (; k + 4 <= count; k += 4) {
+    const __m256d x0 = _mm256_loadu_pd(xs + 2 * k), x1 = _mm256_loadu_pd(xs + 2 * k + 4);
+    const __m256d y0 = _mm256_loadu_pd(ys + 2 * k), y1 = _mm256_loadu_pd(ys + 2 * k + 4);
+    // Lines k, k+2, k+1, k+3 in the four lanes.
+    const __m256d xr = _mm256_unpacklo_pd(x0, x1), xi = _mm256_unpackhi_pd(x0, x1);
+    const __m256d yr = _mm256_unpacklo_pd(y0, y1), yi = _mm256_unpackhi_pd(y0, y1);
+    const __m256d pr = _mm256_add_pd(_mm256_mul_pd(xr, yr), _mm256_mul_pd(xi, yi));
+    const __m256d pi = _mm256_sub_pd(_mm256_mul_pd(xi, yr), _mm256_mul_pd(xr, yi));
+    __m128 fr = _mm256_cvtpd_ps(pr), fi = _mm256_cvtpd_ps(pi);
+    fr = _mm_shuffle_ps(fr, fr, _MM_SHUFFLE(3, 1, 2, 0));
+    fi = _mm_shuffle_ps(fi, fi, _MM_SHUFFLE(3, 1, 2, 0));
+    _mm_storeu_ps(rs + k, _mm_add_ps(_mm_loadu_ps(rs + k), fr));
+    _mm_storeu_ps(is + k, _mm_add_ps(_mm_loadu_ps(is + k), fi));
+  }
+  return k;
+}
+
+// Floats widen exactly; one product per sample, as in the plain loop.
+__attribute__((target("avx2"))) std::size_t windowFloatsAvx2(const float* src, const double* weights, double* x,
+                                                               std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4)
+    _mm256_storeu_pd(x + i, _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(src + i)), _mm256_loadu_pd(weights + i)));
+  return i;
+}
+#endif
+
+template <typename T>
+void windowInto(const T* src, const double* weights, double* x, std::size_t count) {
+  std::size_t i0 = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if constexpr (std::is_same_v<T, float>)
+    if (haveAvx2()) i0 = windowFloatsAvx2(src, weights, x, count);
+#endif
+  windowFrom(src, weights, x, i0, count);
+}
+
+// The mean of one pair over lines 0 .. lines−1 of two packed spectra, every line formed as
+// AccumulateSplitLines forms it from the lines taken apart (line 0 with imaginary parts 0), so
+// that this road and the line ranges give the same sums to the bit.
+void accumulatePackedLines(const double* x, const double* y, float* re, float* im, unsigned lines) {
+  if (lines == 0) return;
+  const double zero = 0.0;
+  re[0] += static_cast<float>(x[0] * y[0] + zero * zero);
+  im[0] += static_cast<float>(zero * y[0] - x[0] * zero);
+  // Lines 1 on are (real, imaginary) pairs from packed position 1.
+  const std::size_t count = lines - 1;
+  std::size_t k0 = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (haveAvx2()) k0 = accumulatePairsAvx2(x + 1, y + 1, re + 1, im + 1, count);
+#endif
+  accumulatePairsFrom(x + 1, y + 1, re + 1, im + 1, k0, count);
+}
+
 }  // namespace
 
 std::uint64_t PsdBlockCount(std::uint64_t samples, unsigned n, unsigned overlap) {
@@ -57,17 +148,29 @@ std::uint64_t PsdBlockCount(std::uint64_t samples, unsigned n, unsigned overlap)
   return samples / h + (samples % h != 0 ? 1 : 0);
 }
 
+// The sizes of a worker's memory: a worker serves every run of its shape.
+struct WorkerShape {
+  unsigned n = 0;
+  std::size_t spectra = 0, split = 0, segment = 0;  // values
+  bool floats = false;
+  bool operator==(const WorkerShape&) const = default;
+  std::size_t bytes() const {
+    return (spectra + split + 2 * (std::size_t(n) + 2)) * sizeof(double) +
+           segment * (floats ? sizeof(float) : sizeof(double));
+  }
+};
+
 // What one running chunk works with; kept in a pool so that every chunk after the first few
-// reuses memory instead of allocating it.
+// reuses memory instead of allocating it, and on the shelf below for the next run.
 // Its arrays are left uninitialised: every value is written before it is read.
 struct Worker {
-  Worker(unsigned n, std::size_t spectra, std::size_t split, std::size_t segment, std::size_t channels, bool floats)
-      : fft(n), spectra(new double[spectra]), split(new double[split]),
-        segment(floats ? nullptr : new double[segment]), floatSegment(floats ? new float[segment] : nullptr),
-        targets(channels, nullptr), floatTargets(channels, nullptr) {}
+  explicit Worker(const WorkerShape& s)
+      : shape(s), fft(s.n), spectra(new double[s.spectra]), split(new double[s.split]),
+        segment(s.floats ? nullptr : new double[s.segment]), floatSegment(s.floats ? new float[s.segment] : nullptr) {}
   double* spectrum(std::size_t block, std::size_t channel, std::size_t channels, std::size_t n) {
     return spectra.get() + (block * channels + channel) * n;
   }
+  WorkerShape shape;
   kv::RealFft fft;
   std::unique_ptr<double[]> spectra;  // group x M x N packed spectra
   std::unique_ptr<double[]> split;    // one line range: M real and M imaginary runs
@@ -78,10 +181,87 @@ struct Worker {
   std::vector<unsigned char> scratch; // for concurrent reads
 };
 
-// The sums of one chunk of blocks, upper-triangle pairs only.
+// The sums of one chunk of blocks, upper-triangle pairs only. A slot is allocated by the first
+// chunk that computes into it and cleared by every one, so that slots a short file never
+// reaches cost nothing and a slot's pages are first touched by a worker, not by the run.
 struct Partial {
-  std::vector<float> re, im;
-  std::vector<double> peak;
+  std::unique_ptr<float[]> re, im;
+  std::unique_ptr<double[]> peak;
+  std::size_t values = 0;  // allocated per array
+  void prepare(std::size_t count, bool mean) {
+    if (values != count) {
+      re.reset(new float[count]);
+      im.reset(new float[count]);
+      peak.reset();
+      values = count;
+    }
+    if (!mean && !peak) peak.reset(new double[count]);
+    std::fill_n(re.get(), count, 0.0f);
+    std::fill_n(im.get(), count, 0.0f);
+    if (!mean) std::fill_n(peak.get(), count, 0.0);
+  }
+  std::size_t bytes() const { return values * (2 * sizeof(float) + (peak ? sizeof(double) : 0)); }
+};
+
+// Workers of finished runs, kept for the next run of the same shape (the same dialog run again,
+// the next project of the same settings): their transform plans and pages stay, so that the
+// next run neither plans again under the planner's lock nor faults fresh pages in on every
+// worker, and the end of a run frees nothing on the run's thread. Only the latest run's shape
+// is kept, up to kShelfBytes, and the latest run's slots of partial sums as far as they fit
+// beside it. The shelf is never destroyed: it must not outlive the transform planner at exit.
+class WorkerShelf {
+ public:
+  static WorkerShelf& instance() {
+    static WorkerShelf* shelf = new WorkerShelf;
+    return *shelf;
+  }
+  std::unique_ptr<Worker> take(const WorkerShape& shape) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = m_idle.begin(); it != m_idle.end(); ++it)
+      if ((*it)->shape == shape) {
+        std::unique_ptr<Worker> w = std::move(*it);
+        m_idle.erase(it);
+        m_bytes -= shape.bytes();
+        return w;
+      }
+    return nullptr;
+  }
+  // Takes what fits; the rest is freed by the caller's vector.
+  void keep(std::vector<std::unique_ptr<Worker>>& workers) {
+    std::vector<std::unique_ptr<Worker>> dropped;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (std::unique_ptr<Worker>& w : workers) {
+      if (!m_idle.empty() && !(m_idle.front()->shape == w->shape)) {
+        for (std::unique_ptr<Worker>& old : m_idle) dropped.push_back(std::move(old));
+        m_idle.clear();
+        m_bytes = 0;
+      }
+      const std::size_t bytes = w->shape.bytes();
+      if (m_bytes + bytes > kShelfBytes) continue;
+      m_bytes += bytes;
+      m_idle.push_back(std::move(w));
+    }
+    for (std::unique_ptr<Worker>& w : dropped) workers.push_back(std::move(w));
+  }
+  // The slots of the last run that kept theirs; a slot of another size is allocated anew.
+  std::vector<Partial> takeSlots() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return std::move(m_slots);
+  }
+  // Keeps the slots where they fit beside the workers, else leaves them to the caller.
+  void keepSlots(std::vector<Partial>& slots) {
+    std::size_t bytes = 0;
+    for (const Partial& p : slots) bytes += p.bytes();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_bytes + bytes > kShelfBytes) return;
+    std::swap(m_slots, slots);
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::vector<std::unique_ptr<Worker>> m_idle;
+  std::size_t m_bytes = 0;  // of the idle workers
+  std::vector<Partial> m_slots;
 };
 
 // Working memory of one run, sized once.
@@ -96,6 +276,11 @@ struct CPsdRun::Buffers {
   std::mutex poolMutex;
   std::vector<std::unique_ptr<Worker>> pool;
 
+  ~Buffers() {
+    WorkerShelf::instance().keep(pool);
+    WorkerShelf::instance().keepSlots(partials);
+  }
+
   std::unique_ptr<Worker> acquire(unsigned n, unsigned M, std::size_t inputChannels, bool floats) {
     {
       std::lock_guard<std::mutex> lock(poolMutex);
@@ -103,16 +288,27 @@ struct CPsdRun::Buffers {
       while (!pool.empty()) {
         std::unique_ptr<Worker> w = std::move(pool.back());
         pool.pop_back();
-        if ((w->floatSegment != nullptr) != floats) continue;
-        if (w->targets.size() != inputChannels) {
-          w->targets.assign(inputChannels, nullptr);
-          w->floatTargets.assign(inputChannels, nullptr);
-        }
-        return w;
+        if (w->shape.floats != floats) continue;
+        return fitted(std::move(w), inputChannels);
       }
     }
-    return std::make_unique<Worker>(n, std::size_t(group) * M * n, 2 * std::size_t(M) * rangeLines,
-                                    distinct.size() * span, inputChannels, floats);
+    // One channel is summed straight from the transform: no spectra or line ranges are kept.
+    const bool kept = M > 1;
+    WorkerShape shape;
+    shape.n = n;
+    shape.spectra = kept ? std::size_t(group) * M * n : 0;
+    shape.split = kept ? 2 * std::size_t(M) * rangeLines : 0;
+    shape.segment = distinct.size() * span;
+    shape.floats = floats;
+    std::unique_ptr<Worker> w = WorkerShelf::instance().take(shape);
+    return fitted(w ? std::move(w) : std::make_unique<Worker>(shape), inputChannels);
+  }
+  static std::unique_ptr<Worker> fitted(std::unique_ptr<Worker> w, std::size_t inputChannels) {
+    if (w->targets.size() != inputChannels) {
+      w->targets.assign(inputChannels, nullptr);
+      w->floatTargets.assign(inputChannels, nullptr);
+    }
+    return w;
   }
   void release(std::unique_ptr<Worker> w) {
     std::lock_guard<std::mutex> lock(poolMutex);
@@ -183,15 +379,17 @@ int CPsdRun::ComputePsd() {
   for (unsigned a = 0; a < M; ++a)
     for (unsigned c = a; c < M; ++c) b->pairs.emplace_back(a, c);
   // Slots for the partial sums of the chunks in flight: one per worker and the calling thread
-  // and two to spare, as far as they stay within kWaveBytes.
+  // and two to spare, as far as they stay within kWaveBytes, and as many as fit in kSlotBytes
+  // where the sums are small. A chunk waits for a slot only when the chunk a whole round of
+  // slots before it has not been added yet; with many slots the other workers go on when one
+  // of them stops for a while (on virtual machines a processor is taken away for milliseconds
+  // now and then), instead of all waiting for its chunk.
   const std::size_t workers = std::max(1u, kv::workerCount());
-  const std::size_t partialBytes = b->pairs.size() * (n / 2) * (m_mean ? 8 : 16);
-  b->partials.resize(std::clamp<std::size_t>(kWaveBytes / partialBytes, 1, workers + 3));
-  for (Partial& p : b->partials) {
-    p.re.assign(b->pairs.size() * (n / 2), 0.0f);
-    p.im.assign(b->pairs.size() * (n / 2), 0.0f);
-    if (!m_mean) p.peak.assign(b->pairs.size() * (n / 2), 0.0);
-  }
+  const std::size_t pairLines = b->pairs.size() * (n / 2);
+  const std::size_t partialBytes = pairLines * (m_mean ? 8 : 16);
+  const std::size_t wanted = std::max(workers + 3, kSlotBytes / partialBytes);
+  b->partials = WorkerShelf::instance().takeSlots();
+  b->partials.resize(std::clamp<std::size_t>(kWaveBytes / partialBytes, 1, wanted));
   b->window = DataWindowTable(DataWindowFromName(m_settings.window), n);
   m_buffers = std::move(b);
 
@@ -237,20 +435,25 @@ bool CPsdRun::processFile(std::size_t index) {
   const std::uint64_t total = last >= first ? last - first + 1 : 0;
   const std::uint64_t blocks = PsdBlockCount(total, m_settings.blockSize, m_settings.overlap);
 
+  // The output files are made by this thread while the workers take up the first blocks.
   FileOutputs out;
-  if (!createOutputFiles(index, *in, blocks, out)) {
+  bool created = false;
+  const bool summed = accumulateBlocks(*in, first, total, blocks, index, [&] {
+    return createOutputFiles(index, *in, blocks, out);
+  }, created);
+  if (!created) {
     out.discard();
     // An order-spectrum file that cannot be made skips this input; the others go on.
     if (!m_settings.orders.empty()) return true;
     m_cancel = true;
     return false;
   }
-  // The record's rate; a record without one takes the file's.
-  const double fs = record.SampleRate > 0.0 ? record.SampleRate : in->GetSampleRate(-1);
-  if (!accumulateBlocks(*in, first, total, blocks, index)) {
+  if (!summed) {
     out.discard();
     return false;
   }
+  // The record's rate; a record without one takes the file's.
+  const double fs = record.SampleRate > 0.0 ? record.SampleRate : in->GetSampleRate(-1);
 
   // One-sided density of the mean over the blocks, or of the held peaks.
   const unsigned n = m_settings.blockSize, M = m_channels, lines = n / 2;
@@ -400,7 +603,7 @@ bool CPsdRun::createOutputFiles(std::size_t index, CInputfile& in, std::uint64_t
 }
 
 bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_t total, std::uint64_t blocks,
-                               std::size_t fileIndex) {
+                               std::size_t fileIndex, const std::function<bool()>& prepare, bool& prepared) {
   Buffers& b = *m_buffers;
   const unsigned n = b.n, M = m_channels, lines = n / 2;
   const std::uint64_t step = n - m_settings.overlap;
@@ -409,7 +612,19 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
   // its own groups straight into its memory, half the bytes of doubles, and each float widens
   // to exactly the double the other road gives, so the spectra are the same to the bit.
   const bool floats = concurrent && in.ReadsFloatBlocksConcurrently();
-  if (blocks == 0) return !cancelled();
+  // `prepare` runs once on this thread: beside the workers' first chunks where the file is read
+  // at positions (nothing in it changes while it is read), before them otherwise. When it fails
+  // the workers leave their chunks.
+  bool preparedHere = false;
+  std::atomic<bool> abandoned{false};
+  auto prepareOnce = [&] {
+    if (preparedHere) return;
+    preparedHere = true;
+    prepared = prepare();
+    if (!prepared) abandoned = true;
+  };
+  if (!concurrent || blocks == 0) prepareOnce();
+  if (blocks == 0 || abandoned) return prepared && !cancelled();
   const std::size_t inputChannels = static_cast<std::size_t>(std::max(0, in.GetChannelCount()));
 
   const std::string upper = kv::format(kv::LoadString(1649).c_str(), static_cast<int>(fileIndex + 1),
@@ -432,12 +647,10 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
   // windowed and transformed, then summed line range by line range in block order.
   auto chunk = [&](std::size_t item, std::size_t slot) {
     Partial& part = b.partials[slot];
-    std::fill(part.re.begin(), part.re.end(), 0.0f);
-    std::fill(part.im.begin(), part.im.end(), 0.0f);
-    if (!m_mean) std::fill(part.peak.begin(), part.peak.end(), 0.0);
+    part.prepare(P * lines, m_mean);
     std::unique_ptr<Worker> w = b.acquire(n, M, inputChannels, floats);
     const std::uint64_t c0 = item * chunkBlocks, c1 = std::min<std::uint64_t>(blocks, c0 + chunkBlocks);
-    for (std::uint64_t g0 = c0; g0 < c1 && !cancelled(); g0 += b.group) {
+    for (std::uint64_t g0 = c0; g0 < c1 && !cancelled() && !abandoned; g0 += b.group) {
       const std::uint64_t g1 = std::min<std::uint64_t>(c1, g0 + b.group);
       const std::uint64_t start = g0 * step;  // from `first`
       const std::uint64_t length = std::min<std::uint64_t>(total, (g1 - 1) * step + n) - start;
@@ -464,20 +677,41 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
         });
       }
       const double* weights = b.window.weights();
-      auto transform = [&](const auto* segment) {
-        for (std::uint64_t j = g0; j < g1; ++j) {
-          const std::uint64_t offset = j * step - start;
-          const std::uint64_t count = std::min<std::uint64_t>(n, total - j * step);
-          for (unsigned k = 0; k < M; ++k) {
-            double* x = w->spectrum(j - g0, k, M, n);
-            const auto* src = segment + b.slotOf[k] * b.span + offset;
-            // A short last block: the mean holds the last sample, the peak hold pads with zeros.
-            const double pad = m_mean && count > 0 ? static_cast<double>(src[count - 1]) : 0.0;
-            for (std::uint64_t i = 0; i < count; ++i) x[i] = static_cast<double>(src[i]) * weights[i];
-            for (std::uint64_t i = count; i < n; ++i) x[i] = pad * weights[i];
-            w->fft.forward(x, x);
+      // The window writes the block straight into the transform's input and the packed
+      // spectrum is read where the transform leaves it: no copies in and out of the transform.
+      auto transformBlock = [&](const auto* segment, std::uint64_t j, unsigned k) {
+        const std::uint64_t offset = j * step - start;
+        const std::uint64_t count = std::min<std::uint64_t>(n, total - j * step);
+        const auto* src = segment + b.slotOf[k] * b.span + offset;
+        double* x = w->fft.Input();
+        // A short last block: the mean holds the last sample, the peak hold pads with zeros.
+        const double pad = m_mean && count > 0 ? static_cast<double>(src[count - 1]) : 0.0;
+        windowInto(src, weights, x, static_cast<std::size_t>(count));
+        for (std::uint64_t i = count; i < n; ++i) x[i] = pad * weights[i];
+        return static_cast<const double*>(w->fft.ForwardPacked());
+      };
+      if (M == 1) {
+        // One channel, one pair: each block is summed over all its lines while its spectrum
+        // is still in the first-level cache; per line the blocks stay in block order, so the
+        // sums are those of the line ranges below.
+        auto sumBlocks = [&](const auto* segment) {
+          for (std::uint64_t j = g0; j < g1; ++j) {
+            const double* x = transformBlock(segment, j, 0);
+            if (m_mean) accumulatePackedLines(x, x, part.re.get(), part.im.get(), lines);
+            else AccumulateCrossSpectrumPair(x, x, part.re.get(), part.im.get(), part.peak.get(), n, false);
           }
-        }
+        };
+        if (floats) sumBlocks(static_cast<const float*>(w->floatSegment.get()));
+        else sumBlocks(static_cast<const double*>(w->segment.get()));
+        done += g1 - g0;
+        if (m_observer && std::this_thread::get_id() == runThread)
+          m_observer->progressPosition(static_cast<int>(std::min<std::uint64_t>(done.load(), 0x7fffffff)));
+        continue;
+      }
+      auto transform = [&](const auto* segment) {
+        for (std::uint64_t j = g0; j < g1; ++j)
+          for (unsigned k = 0; k < M; ++k)
+            std::memcpy(w->spectrum(j - g0, k, M, n), transformBlock(segment, j, k), n * sizeof(double));
       };
       if (floats) transform(static_cast<const float*>(w->floatSegment.get()));
       else transform(static_cast<const double*>(w->segment.get()));
@@ -489,8 +723,8 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
             for (std::size_t p = 0; p < P; ++p) {
               const auto [a, c] = b.pairs[p];
               const std::size_t at = p * lines;
-              AccumulateCrossSpectrumPair(w->spectrum(j, a, M, n), w->spectrum(j, c, M, n), part.re.data() + at,
-                                          part.im.data() + at, part.peak.data() + at, n, false, k0, k1);
+              AccumulateCrossSpectrumPair(w->spectrum(j, a, M, n), w->spectrum(j, c, M, n), part.re.get() + at,
+                                          part.im.get() + at, part.peak.get() + at, n, false, k0, k1);
             }
             continue;
           }
@@ -510,7 +744,7 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
           for (std::size_t p = 0; p < P; ++p) {
             const auto [a, c] = b.pairs[p];
             AccumulateSplitLines(re + a * rangeLines, im + a * rangeLines, re + c * rangeLines, im + c * rangeLines,
-                                 part.re.data() + p * lines + k0, part.im.data() + p * lines + k0, count);
+                                 part.re.get() + p * lines + k0, part.im.get() + p * lines + k0, count);
           }
         }
       }
@@ -534,8 +768,8 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
       const auto [a, c] = b.pairs[p];
       float* re = m_sums.re(a, c);
       float* im = m_sums.im(a, c);
-      const float* pr = part.re.data() + p * lines;
-      const float* pi = part.im.data() + p * lines;
+      const float* pr = part.re.get() + p * lines;
+      const float* pi = part.im.get() + p * lines;
       if (m_mean) {
         for (unsigned k = 0; k < lines; ++k) {
           re[k] += pr[k];
@@ -544,7 +778,7 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
       } else {
         // The held block of a line is the one with the largest modulus; ties keep the earlier.
         double* peak = m_peak(a, c);
-        const double* pp = part.peak.data() + p * lines;
+        const double* pp = part.peak.get() + p * lines;
         for (unsigned k = 0; k < lines; ++k)
           if (pp[k] > peak[k]) peak[k] = pp[k], re[k] = pr[k], im[k] = pi[k];
       }
@@ -558,18 +792,26 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
   bool failed = false;
   auto waitFor = [&](std::unique_lock<std::mutex>& lock, auto ready) {
     // A cancel is noticed within a short time even while nobody signals.
-    while (!ready() && !failed && !cancelled()) turn.wait_for(lock, std::chrono::milliseconds(20));
+    while (!ready() && !failed && !abandoned && !cancelled()) turn.wait_for(lock, std::chrono::milliseconds(20));
     return ready();
   };
   kv::parallelFor(chunks, [&](std::size_t i) {
     try {
+      if (std::this_thread::get_id() == runThread && !preparedHere) {
+        prepareOnce();
+        if (abandoned) {
+          std::lock_guard<std::mutex> lock(turnMutex);
+          turn.notify_all();
+        }
+      }
+      if (abandoned) return;
       {
         std::unique_lock<std::mutex> lock(turnMutex);
         if (!waitFor(lock, [&] { return i < merged + slots; })) return;
       }
       chunk(i, i % slots);
       std::unique_lock<std::mutex> lock(turnMutex);
-      if (failed || cancelled()) return;
+      if (failed || abandoned || cancelled()) return;
       finished[i % slots] = 1;
       if (merged != i) return;
       while (merged < chunks && finished[merged % slots]) {
@@ -587,7 +829,9 @@ bool CPsdRun::accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_
       throw;
     }
   });
-  if (cancelled()) return false;
+  // The workers may have taken every chunk before this thread came to one.
+  prepareOnce();
+  if (!prepared || cancelled()) return false;
   for (unsigned a = 0; a < M; ++a)
     for (unsigned c = a + 1; c < M; ++c) {
       std::copy(m_sums.re(a, c), m_sums.re(a, c) + lines, m_sums.re(c, a));

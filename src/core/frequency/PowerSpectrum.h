@@ -18,9 +18,12 @@
 // Blocks are processed in batches: the batch is read in one piece (in parallel where the format
 // allows), windowed and transformed across the workers, and the sums are split by line ranges
 // among the workers, each range summed in block order, so the result is the same for any worker
-// count. Buffers are allocated once per run.
+// count. Buffers are allocated once per run; the workers' memory and transform plans are kept
+// for the next run of the same shape. With one channel every block is summed straight from its
+// transform, in the same order and with the same roundings as the line ranges.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,8 +101,10 @@ class CPsdRun {
   struct FileOutputs;
   bool processFile(std::size_t index);
   bool createOutputFiles(std::size_t index, CInputfile& in, std::uint64_t blocks, FileOutputs& out);
+  // Sums the blocks of one file; `prepare` (the output files) runs once on the calling thread,
+  // alongside the first blocks, and tells in `prepared` whether it succeeded.
   bool accumulateBlocks(CInputfile& in, std::uint64_t first, std::uint64_t total, std::uint64_t blocks,
-                        std::size_t fileIndex);
+                        std::size_t fileIndex, const std::function<bool()>& prepare, bool& prepared);
   bool writeMatrices(FileOutputs& out);
   void writeSpectraCsv(FileOutputs& out, double fs);
   void writeSpectraTable(FileOutputs& out, CInputfile& in, double fs);

@@ -415,6 +415,130 @@ TEST_F(PowerSpectrumTest, FloatFileReadAsFloatsGivesTheBytesOfTheDoubles) {
   kv::setWorkerCount(0);
 }
 
+// The output files are made while the workers already sum the first blocks: when they cannot be
+// made, the workers leave off, the run ends as cancelled and leaves no file behind; an order
+// spectrum that cannot be made skips its input only, and the next input is summed in full.
+TEST_F(PowerSpectrumTest, OutputsThatCannotBeMadeStopTheWorkers) {
+  writeInput("long.rsp", 40000);
+  writeInput("next.rsp", 40000);
+  kv::setWorkerCount(4);
+  {
+    PsdSettings s;
+    s.blockSize = 64;  // 625 blocks: many chunks in flight
+    s.outputName = "no/such/dir/x.PSD";
+    CPsdRun run(s, job({"long.rsp"}), cancel);
+    EXPECT_EQ(run.ComputePsd(), 0);
+    EXPECT_TRUE(cancel.load());
+    EXPECT_TRUE(run.Outputs().empty());
+  }
+  cancel = false;
+  {
+    fs::create_directory(dir.path() / "long_ord1_50.PSD.part");
+    CPsdRun run(OrderSpectraSettings(), job({"long.rsp", "next.rsp"}, {0, 1}), cancel);
+    EXPECT_EQ(run.ComputePsd(), 1);
+    EXPECT_FALSE(cancel.load());
+    EXPECT_EQ(run.Outputs().size(), 3u);
+    EXPECT_FALSE(fs::exists(dir.path() / "long_ord1_0.PSD"));
+    const std::string bytes = kvtest::readBytes(dir.path() / "next_ord1_0.PSD");
+    EXPECT_EQ(headerValue(bytes, "NUM_BLOCKS"), "40");
+  }
+  kv::setWorkerCount(0);
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    if (e.is_regular_file()) EXPECT_NE(e.path().extension(), ".part") << e.path();
+}
+
+// Workers are kept from one run to the next of the same shape: runs of other block lengths,
+// channel selections and sample kinds in between leave a run's bytes as they were the first time.
+TEST_F(PowerSpectrumTest, RunsInBetweenLeaveTheBytesOfARun) {
+  writeInput("a.rsp", 9000);
+  SignalSpec spec;
+  spec.code = FT_LURAN;
+  spec.channels = 3;
+  spec.samples = 9000;
+  spec.rate = 256.0;
+  writeSignal(dir.path(), "A.RMS", spec, [](std::uint64_t t, int c) { return std::cos(0.11 * static_cast<double>(t) * c); });
+  struct Case {
+    const char* file;
+    int code;
+    unsigned n;
+    std::vector<unsigned> channels;
+  };
+  const std::vector<Case> cases = {{"a.rsp", FT_RPC, 64, {0, 2}}, {"a.rsp", FT_RPC, 128, {0, 1, 2, 3}},
+                                   {"A.RMS", FT_LURAN, 64, {0, 2}}, {"a.rsp", FT_RPC, 64, {0, 1, 3}},
+                                   {"a.rsp", FT_RPC, 64, {0, 2}}};
+  kv::setWorkerCount(3);
+  std::vector<std::string> bodies;
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    PsdSettings s;
+    s.window = "Hanning";
+    s.blockSize = cases[k].n;
+    s.outputName = "run" + std::to_string(k) + ".PSD";
+    PsdJob j;
+    j.dataDirectory = CFilename(dir.path().string() + "/");
+    CInputfileinfo r = record(cases[k].file, cases[k].code, 1, 9000);
+    r.SampleRate = 256.0;
+    j.files = {r};
+    j.channels = cases[k].channels;
+    CPsdRun run(s, j, cancel);
+    ASSERT_EQ(run.ComputePsd(), 1) << k;
+    const std::string bytes = kvtest::readBytes(dir.path() / s.outputName);
+    bodies.push_back(bytes.substr(512 * std::stoul(headerValue(bytes, "NUM_HEADER_BLOCKS"))));
+  }
+  kv::setWorkerCount(0);
+  EXPECT_TRUE(bodies.front() == bodies.back());
+  EXPECT_FALSE(bodies[0] == bodies[2]);
+}
+
+// One selected channel is summed straight from each block's transform, a channel among others
+// through line ranges of kept spectra: its auto spectrum is the same to the bit either way, for
+// the float and the double reading, the mean and the peak hold, block lengths whose line count
+// is and is not a multiple of four, and lengths with a short last block or a chunk edge.
+TEST_F(PowerSpectrumTest, OneChannelAloneGivesItsAutoSpectrumAmongOthers) {
+  constexpr std::uint64_t kRun = 32 * 48;
+  const auto value = [](std::uint64_t t, int c) {
+    return 40.0 * std::sin(0.37 * static_cast<double>(t) + c) + 0.01 * static_cast<double>((t * 7919u) % 17);
+  };
+  for (const int code : {FT_RPC, FT_LURAN})
+    for (const std::uint64_t samples : {std::uint64_t{5}, 3 * std::uint64_t{48} + 5, kRun + 1, 3 * kRun + 17}) {
+      SCOPED_TRACE(samples);
+      const std::string name = code == FT_RPC ? "alone.rsp" : "ALONE.RMS";
+      SignalSpec spec;
+      spec.code = code;
+      spec.channels = 2;
+      spec.samples = samples;
+      spec.rate = 256.0;
+      writeSignal(dir.path(), name, spec, value);
+      for (const unsigned n : {64u, 70u})
+        for (const char* averaging : {"Mean", "Peak Hold"}) {
+          SCOPED_TRACE(std::string(averaging) + ", N = " + std::to_string(n));
+          PsdSettings s;
+          s.window = "Hanning";
+          s.averaging = averaging;
+          s.blockSize = n;
+          s.overlap = 16;
+          PsdJob j;
+          j.dataDirectory = CFilename(dir.path().string() + "/");
+          CInputfileinfo r = record(name, code, 1, samples);
+          r.SampleRate = 256.0;
+          j.files = {r};
+          kv::setWorkerCount(3);
+          j.channels = {0, 2};
+          CPsdRun alone(s, j, cancel);
+          ASSERT_EQ(alone.ComputePsd(), 1);
+          j.channels = {0, 1, 2};
+          CPsdRun among(s, j, cancel);
+          ASSERT_EQ(among.ComputePsd(), 1);
+          const SpectralMatrix& a = alone.Spectra();
+          const SpectralMatrix& b = among.Spectra();
+          const std::size_t bytes = (n / 2) * sizeof(float);
+          EXPECT_EQ(std::memcmp(a.re(0, 0), b.re(1, 1), bytes), 0);
+          EXPECT_EQ(std::memcmp(a.im(0, 0), b.im(1, 1), bytes), 0);
+          EXPECT_GT(a.re(0, 0)[1], 0.0f);
+        }
+    }
+  kv::setWorkerCount(0);
+}
+
 }  // namespace
 
 namespace {
