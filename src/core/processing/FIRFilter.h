@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -53,6 +54,13 @@ class FirStream {
   // ends; a ring that must grow moves into memory of the stream's own).
   FirStream(const FirKernel& kernel, std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges,
             std::uint64_t count, float* ring, std::size_t capacity);
+  // Read from the file by the blocks themselves instead of fed: read(t, n, dst) gives samples
+  // t .. t + n - 1 (within 1 .. count) from any thread, so every block's inputs are there from
+  // the start and the blocks of one channel read their inputs on the workers that compute them.
+  // Such a stream is never fed.
+  using Source = std::function<void(std::uint64_t, std::size_t, float*)>;
+  FirStream(const FirKernel& kernel, std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges,
+            std::uint64_t count, Source read);
   ~FirStream();
   FirStream(const FirStream&) = delete;
   FirStream& operator=(const FirStream&) = delete;
