@@ -232,10 +232,19 @@ bool FirStream::Plan(Block& b) {
 }
 
 const float* FirStream::Compute(const Block& b, FirScratch& scratch) const {
+  Transform(b, scratch);
+  return Finish(scratch);
+}
+
+void FirStream::Transform(const Block& b, FirScratch& scratch) const {
   const State& st = *m;
   scratch.Fit(st.kernel);
-  return st.kernel.Convolve(scratch, [&](std::size_t k, float* dst) { st.fetch(b.s, b.i0, k, dst); }, b.n);
+  st.kernel.Transform(scratch, [&](std::size_t k, float* dst) { st.fetch(b.s, b.i0, k, dst); }, b.n);
 }
+
+const float* FirStream::Finish(FirScratch& scratch) const { return m->kernel.Finish(scratch); }
+
+bool FirStream::Waits() const { return !m->kernel.SpectrumReady(); }
 
 void FirStream::Release() { m->hold = 0; }
 
@@ -697,14 +706,30 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
     std::uint64_t finishedCount = 0;
     std::size_t ringAtWork = ringSize;  // the rings' size while jobs are out (they grow only when none is)
     std::exception_ptr failure;
+    // Blocks transformed before their kernel's spectrum was made wait here in their scratches
+    // (at most two per worker), so that the workers go on transforming the next blocks instead
+    // of waiting for the spectrum with them (measured: all but one worker waited some 16 ms,
+    // a quarter of the run).
+    std::deque<std::pair<Job*, std::unique_ptr<FirScratch>>> parked;
     auto crewLoop = [&]() {
       std::unique_ptr<FirScratch> sc = takeScratch();
       std::unique_lock lock(qm);
+      auto resumable = [&] { return !parked.empty() && !streams[parked.front().first->channel]->Waits(); };
       for (;;) {
-        work.wait(lock, [&] { return closed || !queue.empty(); });
-        if (queue.empty()) break;
-        Job& job = *queue.front();
-        queue.pop_front();
+        work.wait(lock, [&] { return closed || !queue.empty() || resumable(); });
+        Job* next = nullptr;
+        std::unique_ptr<FirScratch> held;  // the scratch a parked block waited in
+        if (resumable()) {
+          next = parked.front().first;
+          held = std::move(parked.front().second);
+          parked.pop_front();
+        } else if (!queue.empty()) {
+          next = queue.front();
+          queue.pop_front();
+        } else {
+          break;
+        }
+        Job& job = *next;
         const std::size_t size = ringAtWork;
         lock.unlock();
         if (job.make) {
@@ -713,10 +738,24 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
           else k.MakeSpectrum();  // errors go to the blocks, which wait for the parts
           lock.lock();
           job.finished = true;
+          work.notify_all();  // parked blocks may go on
           continue;
         }
         try {
-          const float* y = streams[job.channel]->Compute(job.block, *sc);
+          const FirStream& stream = *streams[job.channel];
+          if (!held) {
+            stream.Transform(job.block, *sc);
+            if (stream.Waits()) {
+              lock.lock();
+              if (stream.Waits() && parked.size() < 2 * workers) {
+                parked.emplace_back(&job, std::move(sc));
+                sc = takeScratch();
+                continue;
+              }
+              lock.unlock();
+            }
+          }
+          const float* y = stream.Finish(held ? *held : *sc);
           float bottom = y[0], top = y[0];
           FirStream::Extremes(y, job.block.n, bottom, top);
           float* r = ring[job.channel].data();
@@ -737,6 +776,7 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
         job.finished = true;
         ++finishedCount;
         finished.notify_one();
+        if (held) giveScratch(std::move(held));
       }
       lock.unlock();
       giveScratch(std::move(sc));

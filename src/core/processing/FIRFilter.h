@@ -101,6 +101,11 @@ class FirStream {
   void ReleaseBefore(const Block& b);
   bool Fits(std::size_t n) const;
   const float* Compute(const Block& b, FirScratch& scratch) const;
+  // Compute in two halves (FirKernel::Transform and Finish): a block transformed while Waits
+  // (the kernel's spectrum is not made yet) may wait in its scratch and be finished later.
+  void Transform(const Block& b, FirScratch& scratch) const;
+  const float* Finish(FirScratch& scratch) const;
+  bool Waits() const;
   void Note(float bottom, float top) {
     hi = std::max(hi, static_cast<double>(top));
     lo = std::min(lo, static_cast<double>(bottom));

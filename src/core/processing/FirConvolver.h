@@ -24,6 +24,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "numeric/RealFftFloat.h"
@@ -70,12 +71,20 @@ class FirKernel {
   // blocks in different scratches may be computed at the same time.
   template <class Fill>
   const float* Convolve(FirScratch& scratch, Fill&& fill, std::size_t n) const;
+  // Convolve in two halves: Transform reads the block's inputs and leaves their spectrum in the
+  // scratch, Finish makes the outputs from it. A block transformed before the taps' spectrum is
+  // made (SpectrumReady) can wait in its scratch while others are transformed.
+  template <class Fill>
+  void Transform(FirScratch& scratch, Fill&& fill, std::size_t n) const;
+  const float* Finish(FirScratch& scratch) const;
+  bool SpectrumReady() const { return m_spectrumMade.Done(); }
 
  private:
   // A part made once, waited for by the blocks needing it; a part that failed passes its error
   // on to every block.
   class Part {
    public:
+    bool Done() const { return m_done.load(std::memory_order_acquire); }
     void Wait() const {
       if (m_done.load(std::memory_order_acquire)) return rethrow();
       std::unique_lock lock(m_m);
@@ -178,11 +187,21 @@ class FirConvolver {
 
 template <class Fill>
 const float* FirKernel::Convolve(FirScratch& scratch, Fill&& fill, std::size_t n) const {
+  Transform(scratch, std::forward<Fill>(fill), n);
+  return Finish(scratch);
+}
+
+template <class Fill>
+void FirKernel::Transform(FirScratch& scratch, Fill&& fill, std::size_t n) const {
   const std::size_t M = BlockLength(), keep = Span() - 1;
   float* in = scratch.In();
   fill(keep + n, in);
   std::fill(in + keep + n, in + M, 0.0f);
   Fft().forward(in, scratch.Freq());
+}
+
+inline const float* FirKernel::Finish(FirScratch& scratch) const {
+  const std::size_t keep = Span() - 1;
   Multiply(scratch.Freq());
   const float* y = Fft().backward(scratch.Freq());
   // Causal: the valid outputs of the circular convolution start after the taps' span; zero
