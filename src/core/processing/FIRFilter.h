@@ -4,7 +4,8 @@
 // blocks, each selected channel is filtered as a stream on all cores (its transform blocks are
 // the work items, so that one long channel uses every core too; each block is the one a single
 // worker would make, so the result is the same for any worker count), and the filtered samples are written to a
-// new file with the suffix "F" while the rest is read and filtered. Output channels whose range
+// new file with the suffix "F" while the rest is read and filtered. A few channels of a float RPC
+// III file, all filtered, are not read ahead: each block reads its own inputs on its worker. Output channels whose range
 // cannot hold the filtered values are widened, and the file is filtered and written again.
 #include <algorithm>
 #include <atomic>

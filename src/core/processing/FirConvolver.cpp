@@ -38,6 +38,7 @@ FirKernel::FirKernel(const float* h, std::size_t taps, bool zeroPhase, std::uint
     if (part == 0) MakePlans();
     else MakeSpectrum();
   });
+  // A part that failed throws its error here, so that no such kernel is ever made.
   Fft();
   m_spectrumMade.Wait();
 }
