@@ -610,6 +610,31 @@ void CRPCFile::writeBlock(std::uint64_t first, std::uint64_t count, const T* con
   float* f32 = isFloat ? static_cast<MESSWERTE_FLOAT*>(m_samples.get())->TypedData() : nullptr;
   const std::uint64_t last = first + count - 1;
   const std::uint64_t total = m_header.sampleCount;
+  // The groups the block completes one after the other go out together, up to 1 MB a write:
+  // a write per group of a channel or two (8 KB) cost the file system three times as much per
+  // byte, and a long channel's run waited for its writer. Nothing reads the file in between,
+  // so it gets the same bytes in the same places.
+  thread_local std::vector<unsigned char> run;
+  constexpr std::size_t kRunBytes = std::size_t{1} << 20;
+  std::int64_t runFirst = 0;  // the group at the run's start
+  run.clear();
+  const auto flushRun = [&] {
+    if (run.empty()) return;
+    seekIfNeeded(headerEnd() + static_cast<std::uint64_t>(runFirst - 1) * groupBytes());
+    Write(run.data(), run.size());
+    run.clear();
+  };
+  const auto writeHeldGroup = [&](std::int64_t group) {
+    const std::size_t element = m_samples->ElementSize();
+    const std::size_t room = m_samples->Count() > 1 ? (m_samples->Count() - 1) * element : 0;
+    const std::size_t bytes = std::min<std::size_t>(static_cast<std::size_t>(groupBytes()), room);
+    const bool follows = !run.empty() && group == runFirst + static_cast<std::int64_t>(run.size() / groupBytes()) &&
+                         run.size() % groupBytes() == 0;
+    if (!follows || run.size() + bytes > kRunBytes) flushRun();
+    if (run.empty()) runFirst = group;
+    const auto* from = static_cast<const unsigned char*>(m_samples->ElementPtr(1));
+    run.insert(run.end(), from, from + bytes);
+  };
   while (k < count) {
     const std::uint64_t s = first + k;
     std::uint64_t e = std::min(last, ((s - 1) / ppg + 1) * ppg);
@@ -648,15 +673,16 @@ void CRPCFile::writeBlock(std::uint64_t first, std::uint64_t count, const T* con
       else rawToInt16(r, i16 + at, len);
     }
     if (writeHeld) {
-      writeGroup(m_readFrame);
+      writeHeldGroup(m_readFrame);
       m_readFrame = static_cast<std::int64_t>(e / ppg) + 1;
     }
     if (lastGroup) {
       completeLastGroup(e);
-      writeGroup(m_readFrame);
+      writeHeldGroup(m_readFrame);
     }
     k += len;
   }
+  flushRun();
   if (overflow.Any()) {
     m_overflow = true;
     m_overflowChannel = overflow.Channel();

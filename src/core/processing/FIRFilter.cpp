@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <type_traits>
 
@@ -68,9 +69,14 @@ struct FirStream::State {
   std::uint64_t hold = 0;  // the first sample blocks planned and not yet computed read; 0: none
   std::uint64_t s = 0, e = 0;
   FirScratch own;  // for Drain without a scratch of the caller's
+  FirStream::Source source;  // set: the samples are read, never fed
+  float firstValue = 0.0f, lastValue = 0.0f;  // of a stream that reads: samples 1 and count
 
   std::size_t slot(std::uint64_t t) const { return static_cast<std::size_t>((t - 1) % cap); }
-  float at(std::uint64_t t) const { return ring[slot(t)]; }
+  float at(std::uint64_t t) const {
+    if (source) return t <= 1 ? firstValue : lastValue;  // only the ends are asked for
+    return ring[slot(t)];
+  }
   // Samples t .. t + n - 1 (all kept) into dst, in up to two pieces of the ring.
   void copyOut(std::uint64_t t, std::size_t n, float* dst) const {
     std::size_t i = slot(t);
@@ -103,6 +109,7 @@ struct FirStream::State {
   // after the last the last sample.
   std::int64_t sampleOf(std::uint64_t i) const { return static_cast<std::int64_t>(s) - lead() + static_cast<std::int64_t>(i); }
   bool available(std::int64_t t) const {
+    if (source) return true;
     return static_cast<std::uint64_t>(std::clamp<std::int64_t>(t, 1, static_cast<std::int64_t>(count))) <= fed;
   }
   // X(i0 .. i0 + n - 1) of the range starting at sample `from`.
@@ -112,7 +119,8 @@ struct FirStream::State {
     for (; j < n && t < 1; ++j, ++t) dst[j] = at(1);
     if (j < n && t <= static_cast<std::int64_t>(count)) {
       const std::size_t c = static_cast<std::size_t>(std::min<std::uint64_t>(n - j, count - static_cast<std::uint64_t>(t) + 1));
-      copyOut(static_cast<std::uint64_t>(t), c, dst + j);
+      if (source) source(static_cast<std::uint64_t>(t), c, dst + j);
+      else copyOut(static_cast<std::uint64_t>(t), c, dst + j);
       j += c;
     }
     if (j < n) std::fill(dst + j, dst + n, at(count));
@@ -156,11 +164,23 @@ FirStream::FirStream(const FirKernel& kernel, std::vector<std::pair<std::uint64_
   m->ring = ring;
 }
 
+FirStream::FirStream(const FirKernel& kernel, std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges,
+                     std::uint64_t count, Source read)
+    : m(std::make_unique<State>(kernel, std::move(ranges), count)) {
+  m->source = std::move(read);
+  m->fed = count;
+  if (count > 0) {
+    m->source(1, 1, &m->firstValue);
+    m->source(count, 1, &m->lastValue);
+  }
+}
+
 FirStream::~FirStream() = default;
 
 template <class T>
 void FirStream::feed(const T* x, std::size_t n) {
   State& st = *m;
+  if (st.source) return;  // it reads its samples itself
   n = static_cast<std::size_t>(std::min<std::uint64_t>(n, st.count - st.fed));
   st.makeRoom(n);
   for (std::size_t done = 0; done < n;) {
@@ -212,10 +232,19 @@ bool FirStream::Plan(Block& b) {
 }
 
 const float* FirStream::Compute(const Block& b, FirScratch& scratch) const {
+  Transform(b, scratch);
+  return Finish(scratch);
+}
+
+void FirStream::Transform(const Block& b, FirScratch& scratch) const {
   const State& st = *m;
   scratch.Fit(st.kernel);
-  return st.kernel.Convolve(scratch, [&](std::size_t k, float* dst) { st.fetch(b.s, b.i0, k, dst); }, b.n);
+  st.kernel.Transform(scratch, [&](std::size_t k, float* dst) { st.fetch(b.s, b.i0, k, dst); }, b.n);
 }
+
+const float* FirStream::Finish(FirScratch& scratch) const { return m->kernel.Finish(scratch); }
+
+bool FirStream::Waits() const { return !m->kernel.SpectrumReady(); }
 
 void FirStream::Release() { m->hold = 0; }
 
@@ -226,6 +255,7 @@ void FirStream::ReleaseBefore(const Block& b) {
 
 bool FirStream::Fits(std::size_t n) const {
   const State& st = *m;
+  if (st.source) return true;
   const std::uint64_t more = std::min<std::uint64_t>(n, st.count - st.fed);
   const std::uint64_t start = std::max<std::uint64_t>(st.winStart, static_cast<std::uint64_t>(st.keepFrom()));
   return st.fed + 1 - start + more <= st.cap;
@@ -529,6 +559,21 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
   // same size, so that a sample's place is the same in all of them; the rings grow only when
   // nothing else can move on.
   std::size_t ringSize = static_cast<std::size_t>((rows + 1) * widest + spanMost + 2 * length);
+  const bool floats = ReadsExactFloats(*in);  // float inputs read as floats: the streams keep floats
+  // Where a few channels are all filtered and the file reads floats positionally from any
+  // thread, each transform block reads its own inputs on the worker computing it: no thread
+  // reads and feeds the whole file ahead of the workers (on all workers that one thread was the
+  // longest part of a long channel's run), and no input rings are filled or touched. A block's
+  // read passes over the other channels of its groups too, so with many channels the file
+  // would be read about once per channel: they keep the one reading thread (measured on
+  // sixteen channels: half again the time).
+  const bool direct = floats && filtered == static_cast<std::size_t>(n) && filtered <= std::max<std::size_t>(1, workers / 2) &&
+                      in->ReadsFloatBlocksConcurrently();
+  // Then the blocks wait for nothing but the writer, which takes them a while after they are
+  // made (a block's place is free only once the write after it has begun): rings of the whole
+  // range, as much memory as the run was allowed, keep it from holding up the workers, and
+  // their pages are first touched by the workers' copies, side by side.
+  if (direct) ringSize = std::max<std::size_t>(ringSize, static_cast<std::size_t>(steps + spanMost + 2 * length));
   std::vector<double> lo(static_cast<std::size_t>(n), 0.0), hi(static_cast<std::size_t>(n), 0.0);
   // Transform memory, one per worker, kept for the second pass.
   std::mutex scratchMutex;
@@ -546,7 +591,8 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
   };
   // The streams' input rings side by side in one region: a region per ring would leave most
   // of a huge page unused each.
-  kv::LargeArray<float> inputs(static_cast<std::size_t>(n) * inputRing);
+  kv::LargeArray<float> inputs;
+  if (!direct) inputs.allocate(static_cast<std::size_t>(n) * inputRing);
   // The rings of filtered samples waiting for the writer (see the pass), kept for a second pass.
   std::vector<kv::LargeArray<float>> ring(static_cast<std::size_t>(n));
   for (auto& r : ring) r.allocate(ringSize);
@@ -554,11 +600,10 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
   // the kernels are made and the rings touched: the first blocks can then go to the workers
   // as soon as the pass begins (they waited some 25 ms for the reading before). A second pass
   // has a reader of its own.
-  const bool floats = ReadsExactFloats(*in);  // float inputs read as floats: the streams keep floats
   std::size_t firstBlock = 1;
   for (const Shape& k : shapes) firstBlock = std::max(firstBlock, k.block);
   const int ahead = std::max<int>(kReadAhead, static_cast<int>(std::min<std::uint64_t>(count, firstBlock) / length + 1));
-  auto firstReader = std::make_unique<BlockReadAhead>(*in, 1, count, length, ahead + 1, ahead, floats);
+  auto firstReader = direct ? nullptr : std::make_unique<BlockReadAhead>(*in, 1, count, length, ahead + 1, ahead, floats);
   // Every page of the rings touched once on all workers before the pass, while the kernels
   // are made: the system clears a page at its first touch, and in the pass that fell to this
   // thread's feeding and held up the first blocks (measured: the workers waited some 65 ms for
@@ -571,20 +616,43 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
       for (std::size_t at = 0; at < size; at += kChunk) chunks.emplace_back(p + at, std::min(kChunk, size - at));
     };
     cut(inputs.data(), inputs.size());
-    for (auto& r : ring) cut(r.data(), r.size());
-    kv::parallelFor(kernels.size() + chunks.size(), [&](std::size_t k) {
-      if (k < kernels.size()) {
-        const std::vector<float>& h = taps[kernelTaps[k]];
-        kernels[k] = std::make_unique<FirKernel>(h.data(), h.size(), m_zeroPhase, longest);
-        return;
-      }
-      const auto& [p, size] = chunks[k - kernels.size()];
+    if (!direct)
+      for (auto& r : ring) cut(r.data(), r.size());
+    kv::parallelFor(chunks.size(), [&](std::size_t k) {
+      const auto& [p, size] = chunks[k];
       std::fill(p, p + size, 0.0f);
     });
   }
+  // The kernels are made by the first pass's workers, each in two parts (plans, spectrum) that
+  // the first in the queue take, while the others read their blocks' inputs (measured: made
+  // before the pass, the plans and spectrum of one long filter were a fifth of a run on five
+  // workers, with every worker but one waiting).
+  for (std::size_t k = 0; k < kernels.size(); ++k) {
+    const std::vector<float>& h = taps[kernelTaps[k]];
+    kernels[k] = std::make_unique<FirKernel>(h.data(), h.size(), m_zeroPhase, longest, FirKernel::Later{});
+  }
+  bool kernelsMade = false;
   auto pass = [&]() -> bool {
     std::vector<std::unique_ptr<FirStream>> streams(static_cast<std::size_t>(n));
-    for (std::size_t i = 0; i < streams.size(); ++i)
+    const int channels = in->GetChannelCount();
+    for (std::size_t i = 0; i < streams.size() && direct; ++i) {
+      const int c = ChannelAt(static_cast<int>(i) + 1);
+      FirStream::Source read;
+      if (c < 1 || c > channels) {
+        read = [](std::uint64_t, std::size_t k, float* dst) { std::fill(dst, dst + k, 0.0f); };
+      } else {
+        read = [&in, c, channels](std::uint64_t t, std::size_t k, float* dst) {
+          thread_local std::vector<unsigned char> scratch;
+          thread_local std::vector<float*> outs;
+          outs.assign(static_cast<std::size_t>(channels), nullptr);
+          outs[static_cast<std::size_t>(c - 1)] = dst;
+          if (in->ReadBlockPhysicalFloatAt(t, k, outs.data(), scratch) != k)
+            throw std::runtime_error("FIR input could not be read");
+        };
+      }
+      streams[i] = std::make_unique<FirStream>(*kernels[kernelOf[i]], ranges, count, std::move(read));
+    }
+    for (std::size_t i = 0; i < streams.size() && !direct; ++i)
       if (active[i]) {
         const std::size_t at = static_cast<std::size_t>(i) * inputRing;
         streams[i] = std::make_unique<FirStream>(*kernels[kernelOf[i]], ranges, count, inputs.data() + at, inputRing);
@@ -611,10 +679,9 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
     };
     std::vector<const float*> rows(static_cast<std::size_t>(n)), rows2(static_cast<std::size_t>(n));
     StepWriter writer(*out, length);
-    std::unique_ptr<BlockReadAhead> own = firstReader ? std::move(firstReader)
-                                                      : std::make_unique<BlockReadAhead>(*in, 1, count, length, kReadAhead + 1, kReadAhead, floats);
-    BlockReadAhead& reader = *own;
-    const int channels = in->GetChannelCount();
+    std::unique_ptr<BlockReadAhead> reader = direct        ? nullptr
+                                             : firstReader ? std::move(firstReader)
+                                                           : std::make_unique<BlockReadAhead>(*in, 1, count, length, kReadAhead + 1, kReadAhead, floats);
     std::uint64_t len = 0, done = 0;
     bool cancelled = false;
 
@@ -626,6 +693,7 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
       FirStream::Block block;
       float bottom = 0.0f, top = 0.0f;
       bool finished = false;
+      std::size_t make = 0;  // 2k + 1: the plans of kernel k, 2k + 2: its spectrum; 0: a block
     };
     std::deque<Job> jobs;  // every job of the pass (a deque keeps their places)
     std::deque<Job*> queue;
@@ -638,18 +706,56 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
     std::uint64_t finishedCount = 0;
     std::size_t ringAtWork = ringSize;  // the rings' size while jobs are out (they grow only when none is)
     std::exception_ptr failure;
+    // Blocks transformed before their kernel's spectrum was made wait here in their scratches
+    // (at most two per worker), so that the workers go on transforming the next blocks instead
+    // of waiting for the spectrum with them (measured: all but one worker waited some 16 ms,
+    // a quarter of the run).
+    std::deque<std::pair<Job*, std::unique_ptr<FirScratch>>> parked;
     auto crewLoop = [&]() {
       std::unique_ptr<FirScratch> sc = takeScratch();
       std::unique_lock lock(qm);
+      auto resumable = [&] { return !parked.empty() && !streams[parked.front().first->channel]->Waits(); };
       for (;;) {
-        work.wait(lock, [&] { return closed || !queue.empty(); });
-        if (queue.empty()) break;
-        Job& job = *queue.front();
-        queue.pop_front();
+        work.wait(lock, [&] { return closed || !queue.empty() || resumable(); });
+        Job* next = nullptr;
+        std::unique_ptr<FirScratch> held;  // the scratch a parked block waited in
+        if (resumable()) {
+          next = parked.front().first;
+          held = std::move(parked.front().second);
+          parked.pop_front();
+        } else if (!queue.empty()) {
+          next = queue.front();
+          queue.pop_front();
+        } else {
+          break;
+        }
+        Job& job = *next;
         const std::size_t size = ringAtWork;
         lock.unlock();
+        if (job.make) {
+          FirKernel& k = *kernels[(job.make - 1) / 2];
+          if (job.make % 2) k.MakePlans();
+          else k.MakeSpectrum();  // errors go to the blocks, which wait for the parts
+          lock.lock();
+          job.finished = true;
+          work.notify_all();  // parked blocks may go on
+          continue;
+        }
         try {
-          const float* y = streams[job.channel]->Compute(job.block, *sc);
+          const FirStream& stream = *streams[job.channel];
+          if (!held) {
+            stream.Transform(job.block, *sc);
+            if (stream.Waits()) {
+              lock.lock();
+              if (stream.Waits() && parked.size() < 2 * workers) {
+                parked.emplace_back(&job, std::move(sc));
+                sc = takeScratch();
+                continue;
+              }
+              lock.unlock();
+            }
+          }
+          const float* y = stream.Finish(held ? *held : *sc);
           float bottom = y[0], top = y[0];
           FirStream::Extremes(y, job.block.n, bottom, top);
           float* r = ring[job.channel].data();
@@ -670,10 +776,20 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
         job.finished = true;
         ++finishedCount;
         finished.notify_one();
+        if (held) giveScratch(std::move(held));
       }
       lock.unlock();
       giveScratch(std::move(sc));
     };
+    if (!kernelsMade) {
+      for (std::size_t k = 0; k < kernels.size(); ++k)
+        for (std::size_t part = 1; part <= 2; ++part) {
+          jobs.push_back(Job{});
+          jobs.back().make = 2 * k + part;
+          queue.push_back(&jobs.back());
+        }
+      kernelsMade = true;
+    }
     std::future<void> crew;
     if (filtered > 0)
       crew = std::async(std::launch::async, [&]() { kv::parallelFor(workers, [&](std::size_t) { crewLoop(); }); });
@@ -799,10 +915,10 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
         }
       }
     };
-    for (;;) {
+    while (reader) {
       BlockBuffers* xb = nullptr;
       float* const* xf = nullptr;
-      if (floats ? !(xf = reader.NextFloat(len, done)) : !(xb = reader.Next(len, done))) break;
+      if (floats ? !(xf = reader->NextFloat(len, done)) : !(xb = reader->Next(len, done))) break;
       roomForCopies();
       // A stream whose ring would have to move for this block waits for its blocks at work.
       for (std::size_t i = 0; i < streams.size(); ++i)
@@ -839,6 +955,10 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
       collect(false);
       plan();
       handOff();
+      if (!reader && progress.SetProgress(handed + 1 - base, count)) {
+        cancelled = true;
+        break;
+      }
       bool left = false;
       for (const auto& st : streams)
         if (st && !st->Finished()) left = true;

@@ -4,11 +4,13 @@
 // blocks, each selected channel is filtered as a stream on all cores (its transform blocks are
 // the work items, so that one long channel uses every core too; each block is the one a single
 // worker would make, so the result is the same for any worker count), and the filtered samples are written to a
-// new file with the suffix "F" while the rest is read and filtered. Output channels whose range
+// new file with the suffix "F" while the rest is read and filtered. A few channels of a float RPC
+// III file, all filtered, are not read ahead: each block reads its own inputs on its worker. Output channels whose range
 // cannot hold the filtered values are widened, and the file is filtered and written again.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -53,6 +55,13 @@ class FirStream {
   // ends; a ring that must grow moves into memory of the stream's own).
   FirStream(const FirKernel& kernel, std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges,
             std::uint64_t count, float* ring, std::size_t capacity);
+  // Read from the file by the blocks themselves instead of fed: read(t, n, dst) gives samples
+  // t .. t + n - 1 (within 1 .. count) from any thread, so every block's inputs are there from
+  // the start and the blocks of one channel read their inputs on the workers that compute them.
+  // Such a stream is never fed.
+  using Source = std::function<void(std::uint64_t, std::size_t, float*)>;
+  FirStream(const FirKernel& kernel, std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges,
+            std::uint64_t count, Source read);
   ~FirStream();
   FirStream(const FirStream&) = delete;
   FirStream& operator=(const FirStream&) = delete;
@@ -93,6 +102,11 @@ class FirStream {
   void ReleaseBefore(const Block& b);
   bool Fits(std::size_t n) const;
   const float* Compute(const Block& b, FirScratch& scratch) const;
+  // Compute in two halves (FirKernel::Transform and Finish): a block transformed while Waits
+  // (the kernel's spectrum is not made yet) may wait in its scratch and be finished later.
+  void Transform(const Block& b, FirScratch& scratch) const;
+  const float* Finish(FirScratch& scratch) const;
+  bool Waits() const;
   void Note(float bottom, float top) {
     hi = std::max(hi, static_cast<double>(top));
     lo = std::min(lo, static_cast<double>(bottom));

@@ -31,20 +31,37 @@ std::size_t FirKernel::BlockLengthFor(std::size_t taps, bool zeroPhase, std::uin
 }
 
 FirKernel::FirKernel(const float* h, std::size_t taps, bool zeroPhase, std::uint64_t expected)
-    : m_taps(std::max<std::size_t>(taps, 1)), m_span(zeroPhase ? 2 * m_taps - 1 : m_taps), m_zeroPhase(zeroPhase) {
-  const std::size_t m = blockLength(m_span, expected), bins = m / 2 + 1;
-  if (zeroPhase) m_real = kv::FloatFftBuffer<float>(bins);
-  else m_spectrum = kv::FloatFftBuffer<std::complex<float>>(bins);
+    : FirKernel(h, taps, zeroPhase, expected, Later{}) {
   // The float transforms' plans and the taps' spectrum (in double precision, rounded once to
   // float at the end) are made side by side: for the long filters both take a while.
   kv::parallelFor(2, [&](std::size_t part) {
-    if (part == 0) {
-      m_fft = std::make_unique<kv::RealFftFloat>(m);
-      return;
-    }
+    if (part == 0) MakePlans();
+    else MakeSpectrum();
+  });
+  // A part that failed throws its error here, so that no such kernel is ever made.
+  Fft();
+  m_spectrumMade.Wait();
+}
+
+FirKernel::FirKernel(const float* h, std::size_t taps, bool zeroPhase, std::uint64_t expected, Later)
+    : m_taps(std::max<std::size_t>(taps, 1)),
+      m_span(zeroPhase ? 2 * m_taps - 1 : m_taps),
+      m_block(blockLength(m_span, expected)),
+      m_zeroPhase(zeroPhase),
+      m_h(h, h + taps) {}
+
+void FirKernel::MakePlans() {
+  m_plans.Run([&] { m_fft = std::make_unique<kv::RealFftFloat>(m_block); });
+}
+
+void FirKernel::MakeSpectrum() {
+  m_spectrumMade.Run([&] {
+    const std::size_t m = m_block, bins = Bins(), taps = m_h.size();
+    if (m_zeroPhase) m_real = kv::FloatFftBuffer<float>(bins);
+    else m_spectrum = kv::FloatFftBuffer<std::complex<float>>(bins);
     kv::RealFft fft(m);
     double* t = fft.Input();
-    for (std::size_t k = 0; k < m; ++k) t[k] = k < taps ? h[k] : 0.0;
+    for (std::size_t k = 0; k < m; ++k) t[k] = k < taps ? m_h[k] : 0.0;
     const double* packed = fft.ForwardPacked();
     const double scale = 1.0 / static_cast<double>(m);
     // Packed order: r0, (r_k, i_k) for 0 < k < m/2, r_{m/2} (m is even).
@@ -53,7 +70,7 @@ FirKernel::FirKernel(const float* h, std::size_t taps, bool zeroPhase, std::uint
       if (2 * k == m) return {packed[m - 1], 0.0};
       return {packed[2 * k - 1], packed[2 * k]};
     };
-    if (zeroPhase) {
+    if (m_zeroPhase) {
       for (std::size_t k = 0; k < bins; ++k) m_real[k] = static_cast<float>(std::norm(bin(k)) * scale);
     } else {
       for (std::size_t k = 0; k < bins; ++k) {
@@ -61,14 +78,16 @@ FirKernel::FirKernel(const float* h, std::size_t taps, bool zeroPhase, std::uint
         m_spectrum[k] = {static_cast<float>(v.real()), static_cast<float>(v.imag())};
       }
     }
+    m_h = std::vector<float>();
   });
 }
 
 void FirKernel::Multiply(std::complex<float>* x) const {
   // As plain float pairs: std::complex's product checks for infinities per value and does not
   // vectorise.
+  m_spectrumMade.Wait();
   float* a = reinterpret_cast<float*>(x);
-  const std::size_t bins = m_fft->bins();
+  const std::size_t bins = Bins();
   if (m_zeroPhase) {
     const float* g = m_real.data();
     for (std::size_t k = 0; k < bins; ++k) {
@@ -87,5 +106,5 @@ void FirKernel::Multiply(std::complex<float>* x) const {
 
 void FirScratch::Fit(const FirKernel& kernel) {
   if (m_in.size() < kernel.BlockLength()) m_in.allocate(kernel.BlockLength());
-  if (m_freq.size() < kernel.Fft().bins()) m_freq.allocate(kernel.Fft().bins());
+  if (m_freq.size() < kernel.Bins()) m_freq.allocate(kernel.Bins());
 }

@@ -16,10 +16,15 @@
 // to the next: one per worker serves every channel the worker filters, so the memory a run
 // touches grows with the workers, not with the channels.
 #include <algorithm>
+#include <atomic>
 #include <complex>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "numeric/RealFftFloat.h"
@@ -31,6 +36,14 @@ class FirKernel {
  public:
   // `expected`: about how many outputs one run will make (bounds the block length).
   FirKernel(const float* h, std::size_t taps, bool zeroPhase, std::uint64_t expected);
+  // The same made in two parts later, from any threads: the float transforms' plans
+  // (MakePlans) and the taps' spectrum (MakeSpectrum). Until then Convolve reads a block's
+  // inputs and waits for the plans before its forward transform and for the spectrum before
+  // the product, so the blocks' first steps and the kernel are made side by side.
+  struct Later {};
+  FirKernel(const float* h, std::size_t taps, bool zeroPhase, std::uint64_t expected, Later);
+  void MakePlans();
+  void MakeSpectrum();
 
   // The block length and span a kernel of these taps will have, before it is made.
   static std::size_t BlockLengthFor(std::size_t taps, bool zeroPhase, std::uint64_t expected);
@@ -42,9 +55,13 @@ class FirKernel {
   bool ZeroPhase() const { return m_zeroPhase; }
   // Inputs one output depends on: L causal, 2L - 1 zero phase.
   std::size_t Span() const { return m_span; }
-  std::size_t BlockLength() const { return m_fft->size(); }
-  std::size_t Advance() const { return m_fft->size() - m_span + 1; }
-  const kv::RealFftFloat& Fft() const { return *m_fft; }
+  std::size_t BlockLength() const { return m_block; }
+  std::size_t Bins() const { return m_block / 2 + 1; }
+  std::size_t Advance() const { return m_block - m_span + 1; }
+  const kv::RealFftFloat& Fft() const {
+    m_plans.Wait();
+    return *m_fft;
+  }
 
   // The block's spectrum times the taps' (scaled by 1/M), in place.
   void Multiply(std::complex<float>* x) const;
@@ -54,10 +71,56 @@ class FirKernel {
   // blocks in different scratches may be computed at the same time.
   template <class Fill>
   const float* Convolve(FirScratch& scratch, Fill&& fill, std::size_t n) const;
+  // Convolve in two halves: Transform reads the block's inputs and leaves their spectrum in the
+  // scratch, Finish makes the outputs from it. A block transformed before the taps' spectrum is
+  // made (SpectrumReady) can wait in its scratch while others are transformed.
+  template <class Fill>
+  void Transform(FirScratch& scratch, Fill&& fill, std::size_t n) const;
+  const float* Finish(FirScratch& scratch) const;
+  bool SpectrumReady() const { return m_spectrumMade.Done(); }
 
  private:
-  std::size_t m_taps, m_span;
+  // A part made once, waited for by the blocks needing it; a part that failed passes its error
+  // on to every block.
+  class Part {
+   public:
+    bool Done() const { return m_done.load(std::memory_order_acquire); }
+    void Wait() const {
+      if (m_done.load(std::memory_order_acquire)) return rethrow();
+      std::unique_lock lock(m_m);
+      m_cv.wait(lock, [&] { return m_done.load(std::memory_order_relaxed); });
+      rethrow();
+    }
+    template <class Make>
+    void Run(Make&& make) {
+      std::exception_ptr error;
+      try {
+        make();
+      } catch (...) {
+        error = std::current_exception();
+      }
+      {
+        std::lock_guard lock(m_m);
+        m_error = error;
+        m_done.store(true, std::memory_order_release);
+      }
+      m_cv.notify_all();
+    }
+
+   private:
+    void rethrow() const {
+      if (m_error) std::rethrow_exception(m_error);
+    }
+    mutable std::mutex m_m;
+    mutable std::condition_variable m_cv;
+    std::atomic<bool> m_done{false};
+    std::exception_ptr m_error;
+  };
+
+  std::size_t m_taps, m_span, m_block;
   bool m_zeroPhase;
+  std::vector<float> m_h;  // the taps, until the spectrum is made
+  Part m_plans, m_spectrumMade;
   std::unique_ptr<kv::RealFftFloat> m_fft;
   // Causal: the complex spectrum of the taps. Zero phase: |H|², real (m_real).
   kv::FloatFftBuffer<std::complex<float>> m_spectrum;
@@ -124,11 +187,21 @@ class FirConvolver {
 
 template <class Fill>
 const float* FirKernel::Convolve(FirScratch& scratch, Fill&& fill, std::size_t n) const {
+  Transform(scratch, std::forward<Fill>(fill), n);
+  return Finish(scratch);
+}
+
+template <class Fill>
+void FirKernel::Transform(FirScratch& scratch, Fill&& fill, std::size_t n) const {
   const std::size_t M = BlockLength(), keep = Span() - 1;
   float* in = scratch.In();
   fill(keep + n, in);
   std::fill(in + keep + n, in + M, 0.0f);
   Fft().forward(in, scratch.Freq());
+}
+
+inline const float* FirKernel::Finish(FirScratch& scratch) const {
+  const std::size_t keep = Span() - 1;
   Multiply(scratch.Freq());
   const float* y = Fft().backward(scratch.Freq());
   // Causal: the valid outputs of the circular convolution start after the taps' span; zero

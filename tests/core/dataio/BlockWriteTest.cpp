@@ -146,6 +146,8 @@ TEST_F(BlockWrite, RpcBlocksGiveTheBytesOfSingleSteps) {
       {"int16 from floats", 1, {0.01, 0.25}, 5000, 1024, 2048, {{1, 5000, 0}}, true},
       {"float", 2, {1.0, 1.0}, 4096, 1024, 2048, {{1, 4096, 0}}, false},
       {"float from floats", 2, {1.0, 1.0, 1.0, 1.0}, 6001, 1024, 2048, {{1, 3000, 0}, {3001, 3001, 3000}}, true},
+      // Blocks of more groups than go out in one write (1 MB), the file ending inside a group.
+      {"long float blocks", 2, {1.0, 1.0}, 300001, 1024, 2048, {{1, 170000, 0}, {170001, 130001, 170000}}, true},
       // Less than one group; a channel whose scale is 0.
       {"short", 1, {0.5, 0.0}, 100, 1024, 2048, {{1, 100, 0}}, false},
       // Small frames and groups, five channels, a block that ends on a group end.

@@ -596,3 +596,69 @@ TEST_F(FirRunTest, OneChannelOnSeveralWorkersGivesTheBytesOfOne) {
     }
   }
 }
+
+// One or two channels of a float RPC III file are read by their transform blocks themselves, on
+// the workers: every block must read the inputs a fed stream gets from the one reading thread
+// (which the run takes when a channel is copied as it is too, or two channels are filtered on
+// fewer than four workers), at the file's ends (the first and last sample standing for those
+// beyond), at the evaluation range's ends (the samples around it) and across the blocks' seams
+// (a plateau there, where a block reading from the wrong place still looks plausible).
+TEST_F(FirRunTest, ChannelsReadByTheirBlocksGiveTheValuesOfTheFedStreams) {
+  std::vector<float> h;
+  ASSERT_TRUE(DesignFilter(lowPass(30, 801), 1000, true, h));
+  const std::uint64_t a = FirKernel(h.data(), h.size(), true, 1000000).Advance();
+  struct Row {
+    std::uint64_t samples, first, last;  // last 0: to the end
+    int filtered;
+  };
+  const Row rows[] = {{a - 1, 1, 0, 1},     {a + 1, 1, 0, 1},          {5 * a + 1, 1, 0, 1},
+                      {5 * a / 2, 1, 0, 1}, {4 * a, 700, 3 * a + 5, 1}, {3 * a - 7, 1, 0, 2},
+                      {2 * a + 9, a - 3, 0, 2}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.samples << " samples from " << row.first << " to " << row.last << ", "
+                                    << row.filtered << " filtered");
+    SignalSpec spec;
+    spec.code = FT_RPC;
+    spec.channels = 2;
+    spec.samples = row.samples;
+    spec.rate = 1000.0;
+    writeSignal(dir.path(), "B.RSP", spec, [a](std::uint64_t s, int c) {
+      const std::uint64_t m = s % a;
+      if (m < 40 || m > a - 40) return 2.0 + c;
+      return value(s, c) + 0.01 * static_cast<double>((s * 7919u) % 13);
+    });
+    // selected: how many channels from 1 on; copied: the last of them is copied as it is.
+    auto run = [&](int selected, bool copied) {
+      std::vector<unsigned> channels{0};
+      for (int c = 1; c <= selected; ++c) channels.push_back(static_cast<unsigned>(c));
+      CKolvarDoc doc = doc2(channels, {record("B.RSP", FT_RPC, row.first, row.last)});
+      FIRFilter cmd(doc, report);
+      for (int c = 0; c < selected; ++c) cmd.m_records[static_cast<std::size_t>(c)] = lowPass(30 + 30 * c, 801);
+      if (copied) cmd.m_records[static_cast<std::size_t>(selected - 1)].type = FirNone;
+      EXPECT_TRUE(cmd.FilterFiles(progress));
+      std::vector<V> got;
+      for (int c = 1; c <= row.filtered; ++c) got.push_back(channel(dir / "BF.RSP", c));
+      return got;
+    };
+    kv::setWorkerCount(1);
+    const std::vector<V> fed = run(row.filtered + 1, true);
+    ASSERT_FALSE(fed[0].empty());
+    for (unsigned workers : {1u, 2u, 5u}) {
+      kv::setWorkerCount(workers);
+      EXPECT_TRUE(run(row.filtered, false) == fed) << workers << " workers";
+    }
+  }
+}
+
+// A run whose blocks read their own inputs has no reading loop to notice a cancel in: it is
+// noticed while the blocks are collected, and the output states no samples.
+TEST_F(FirRunTest, CancelStopsARunWhoseBlocksReadThemselves) {
+  write("A.RSP", 20000, 1, FT_RPC);
+  CKolvarDoc doc = doc2({0, 1}, {record("A.RSP", FT_RPC)});
+  FIRFilter cmd(doc, report);
+  cmd.m_records[0] = lowPass(20, 511);
+  sink.cancelAtEvent(1);
+  report.queueAnswer(kv::MsgAnswer::Yes);
+  EXPECT_FALSE(cmd.FilterFiles(progress));
+  EXPECT_EQ(channel(dir / "AF.RSP", 1).size(), 0u);
+}
