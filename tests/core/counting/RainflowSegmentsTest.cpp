@@ -352,6 +352,30 @@ TEST(RainflowSegments, LengthsAroundTheCutsCountAsOneCounter) {
   }
 }
 
+// More channels than workers, by one: the channels share out whole but for the last of the
+// list, which is cut into stretches so that the last round does not keep one worker alone.
+// Random valleys and peaks, of two levels, and integer steps with plateaus; three channels on
+// two workers and four on three, each against one counter per channel.
+TEST(RainflowSegments, TheLastRoundsChannelInStretchesCountsAsOneCounter) {
+  std::mt19937_64 rng(53);
+  for (const std::size_t channels : {3u, 4u}) {
+    std::vector<Signal> ch(channels);
+    const int levels[] = {0, 2, -1, 0};
+    for (std::size_t c = 0; c < channels; ++c) {
+      ch[c] = turningPoints(20 * kSegment + 7, rng, levels[c]);
+      for (double& x : ch[c]) x = x * 40.0 - 300.0;
+      ch[c][0] = -900.0;
+    }
+    const Result whole = run(ch, {});
+    ASSERT_EQ(whole.matrices.size(), channels);
+    for (double d : whole.damages) EXPECT_GT(d, 0.0);
+    RunOptions o;
+    o.segment = kSegment;
+    o.workers = static_cast<unsigned>(channels - 1);
+    expectSame(run(ch, o), whole, std::to_string(channels) + " channels");
+  }
+}
+
 // The signals of the benchmarks (a random walk pulled back to zero with a sine under it, sines,
 // white noise) and integer steps with plateaus and the minimum repeated, with the minimum inside
 // the range so that both runs of the loop, after the start and up to it, are cut; in double and
