@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -116,6 +117,28 @@ TEST(ExactSum, BatchesGiveTheSumOfTheTerms) {
     for (std::size_t at = 0; at < terms.size(); at += batch)
       batched.AddAll(terms.data() + at, std::min(batch, terms.size() - at));
     EXPECT_EQ(batched.Value(), one.Value()) << batch;
+  }
+}
+
+// Batches whose terms fall at the edges of the range: near the largest double (without
+// overflow), terms a whole block of binades apart, the same large term over and over, and
+// finite terms beside an infinity.
+TEST(ExactSum, BatchesAtTheEdgesOfTheRange) {
+  const double big = std::numeric_limits<double>::max();
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<std::vector<double>> batches = {
+      {big / 4.0, big / 3.0, std::ldexp(1.0, 960), std::ldexp(1.5, 1020)},
+      {std::ldexp(1.0, -1074 + 63), std::ldexp(1.0, -1074 + 64), tiny, std::ldexp(1.0, 1)},
+      {std::ldexp(1.0, 63), std::ldexp(1.0, 64), std::ldexp(1.0, 127), std::ldexp(1.0, 128)},
+      {1.0, inf, 2.0, -big},
+  };
+  batches.push_back(std::vector<double>(5000, std::ldexp(0.75 - std::ldexp(1.0, -53), 1000)));
+  for (std::size_t k = 0; k < batches.size(); ++k) {
+    rainflow::ExactSum one, all;
+    for (double t : batches[k]) one.Add(t);
+    all.AddAll(batches[k].data(), batches[k].size());
+    EXPECT_EQ(all.Value(), one.Value()) << "batch " << k;
   }
 }
 
