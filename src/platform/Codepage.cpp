@@ -97,6 +97,13 @@ std::string utf8ToCp1252(std::string_view utf8) {
   out.reserve(utf8.size());
   std::size_t pos = 0;
   while (pos < utf8.size()) {
+    // A run of ASCII is the same bytes in either: taken at once, not character by character
+    // (result files are almost all digits and blanks).
+    std::size_t run = pos;
+    while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) < 0x80) ++run;
+    out.append(utf8.data() + pos, run - pos);
+    pos = run;
+    if (pos == utf8.size()) break;
     int b = toByte(decodeUtf8(utf8, pos));
     out += b < 0 ? '?' : static_cast<char>(b);
   }

@@ -20,10 +20,20 @@ bool TextFileWriter::write(std::string_view text) {
   std::string bytes = m_encoding == TextEncoding::Cp1252 ? utf8ToCp1252(text) : std::string(text);
   std::string out;
   out.reserve(bytes.size() + 8);
-  for (char c : bytes) {
-    if (c == '\n' && !m_lastWasCr) out += '\r';
-    out += c;
-    m_lastWasCr = (c == '\r');
+  // From line end to line end: the text between is copied whole.
+  std::size_t from = 0;
+  while (from < bytes.size()) {
+    const std::size_t nl = bytes.find('\n', from);
+    const std::size_t end = nl == std::string::npos ? bytes.size() : nl;
+    if (end > from) {
+      out.append(bytes, from, end - from);
+      m_lastWasCr = bytes[end - 1] == '\r';
+    }
+    if (nl == std::string::npos) break;
+    if (!m_lastWasCr) out += '\r';
+    out += '\n';
+    m_lastWasCr = false;
+    from = nl + 1;
   }
   return std::fwrite(out.data(), 1, out.size(), m_file) == out.size();
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/Codepage.h"
 #include "platform/Text.h"
+#include "platform/TextFile.h"
+#include "support/TempDir.h"
 
 TEST(Codepage, UmlautsAndTheSpecialRangeRoundTrip) {
   // "Größe 5 €" in Windows-1252
@@ -27,6 +30,35 @@ TEST(Codepage, UnmappableAndInvalidInput) {
   EXPECT_EQ(kv::utf8ToCp1252("M\xFC" "nchen"), "M\xFC" "nchen");
   // Truncated sequence at the end.
   EXPECT_EQ(kv::utf8ToCp1252("a\xC3"), "a\xC3");
+}
+
+// Every line end written as CR LF, once: a CR LF already there, and one split between two
+// writes, stays as it is; a lone CR stays alone; the text is written in Windows-1252.
+TEST(TextFile, LineEndsAndCodepageOfWrites) {
+  struct Case {
+    std::vector<std::string> writes;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {{"a\nb"}, "a\r\nb"},
+      {{"a\r\nb\n"}, "a\r\nb\r\n"},
+      {{"\n\n", "\n"}, "\r\n\r\n\r\n"},
+      {{"x\r", "\ny"}, "x\r\ny"},
+      {{"x\r", "", "\n"}, "x\r\n"},
+      {{"a\rb\n"}, "a\rb\r\n"},
+      {{"x\r\n", "\n"}, "x\r\n\r\n"},
+      {{"Gr\xC3\xB6\xC3\x9F" "e\n5 \xE2\x82\xAC"}, "Gr\xF6\xDF" "e\r\n5 \x80"},
+  };
+  kvtest::TempDir dir;
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const auto file = dir / ("t" + std::to_string(k) + ".txt");
+    {
+      kv::TextFileWriter out;
+      ASSERT_TRUE(out.open(file, kv::TextFileWriter::Mode::Create));
+      for (const std::string& w : cases[k].writes) EXPECT_TRUE(out.write(w));
+    }
+    EXPECT_EQ(kvtest::readBytes(file), cases[k].bytes) << "case " << k;
+  }
 }
 
 TEST(Text, TrimSplitAndCase) {

@@ -51,47 +51,52 @@ class ExactSum {
     if (++m_terms == kTermsBeforeCarry) Carry();
   }
 
-  // Add of every term, the same sum: most terms of a batch of damages lie within a few binades
-  // of its largest, and those are added as integers in 128 bits below it (up to 2^11 of them
-  // at a time, each less than 2^116), then once to the digits; the others one by one.
+  // Add of every term, the same sum. A batch of damages spans many binades (the smallest
+  // cycles' damage lies dozens of binades below the largest): each positive finite term is
+  // added as an integer to one of 32 sums of 128 bits by the block of 64 binades its lowest
+  // bit falls in (each term less than 2^116, up to 2^10 of them per sum, two sums per block
+  // taken by turns so that consecutive terms do not wait for each other), and every block then
+  // once to the digits. Negative terms, infinities and NaN are added one by one.
   void AddAll(const double* x, std::size_t count) {
     constexpr std::size_t kPart = 2048;
+    constexpr unsigned kBlocks = 32;  // (2045 >> 6) + 1
+    unsigned __int128 sums[2][kBlocks];
     for (std::size_t from = 0; from < count; from += kPart) {
       const std::size_t to = from + kPart < count ? from + kPart : count;
-      unsigned top = 0;
-      for (std::size_t i = from; i < to; ++i) {
-        const unsigned e = exponentOf(x[i]);
-        top = e > top && e != 0x7ffu ? e : top;
-      }
-      const unsigned pTop = top ? top - 1 : 0;
-      const unsigned low = pTop > 63 ? pTop - 63 : 0;  // the integer's lowest bit, as p below
-      unsigned __int128 part = 0;
-      for (std::size_t i = from; i < to; ++i) {
+      std::memset(sums, 0, sizeof sums);
+      std::uint32_t used = 0;
+      const auto take = [&](double t, unsigned __int128* into) {
         std::uint64_t bits;
-        std::memcpy(&bits, &x[i], sizeof bits);
+        std::memcpy(&bits, &t, sizeof bits);
         const unsigned e = static_cast<unsigned>(bits >> 52) & 0x7ffu;
-        const unsigned p = e ? e - 1 : 0;
-        if ((bits >> 63) || e == 0x7ffu || p < low) [[unlikely]] {
-          Add(x[i]);
-          continue;
+        if ((bits >> 63) || e == 0x7ffu) [[unlikely]] {
+          Add(t);
+          return;
         }
+        const unsigned p = e ? e - 1 : 0;
         const std::uint64_t frac = bits & ((std::uint64_t{1} << 52) - 1);
         const std::uint64_t m = e ? frac | (std::uint64_t{1} << 52) : frac;
-        part += static_cast<unsigned __int128>(m) << (p - low);
+        into[p >> 6] += static_cast<unsigned __int128>(m) << (p & 63u);
+        used |= std::uint32_t{1} << (p >> 6);
+      };
+      std::size_t i = from;
+      for (; i + 2 <= to; i += 2) {
+        take(x[i], sums[0]);
+        take(x[i + 1], sums[1]);
       }
-      if (part == 0) continue;
-      // part * 2^(low - 1074) into the digits from word low / 32 on.
-      const unsigned w = low >> 5, shift = low & 31u;
-      std::uint64_t digits[5];
-      const unsigned __int128 lo = part << shift;
-      const auto hi = static_cast<std::uint64_t>(shift ? part >> (128 - shift) : 0);
-      digits[0] = static_cast<std::uint64_t>(lo) & kDigitMask;
-      digits[1] = static_cast<std::uint64_t>(lo >> 32) & kDigitMask;
-      digits[2] = static_cast<std::uint64_t>(lo >> 64) & kDigitMask;
-      digits[3] = static_cast<std::uint64_t>(lo >> 96);
-      digits[4] = hi;
-      for (unsigned d = 0; d < 5; ++d) m_words[w + d] += static_cast<std::int64_t>(digits[d]);
-      if (++m_terms == kTermsBeforeCarry) Carry();
+      if (i < to) take(x[i], sums[0]);
+      // Block b's sum times 2^(64 b - 1074) into the digits from word 2 b on.
+      for (; used != 0; used &= used - 1) {
+        const unsigned b = static_cast<unsigned>(__builtin_ctz(used));
+        const unsigned __int128 v = sums[0][b] + sums[1][b];
+        if (v == 0) continue;
+        std::int64_t* const w = m_words + 2 * b;
+        w[0] += static_cast<std::int64_t>(static_cast<std::uint64_t>(v) & kDigitMask);
+        w[1] += static_cast<std::int64_t>(static_cast<std::uint64_t>(v >> 32) & kDigitMask);
+        w[2] += static_cast<std::int64_t>(static_cast<std::uint64_t>(v >> 64) & kDigitMask);
+        w[3] += static_cast<std::int64_t>(static_cast<std::uint64_t>(v >> 96));
+        if (++m_terms == kTermsBeforeCarry) Carry();
+      }
     }
   }
 
@@ -150,11 +155,6 @@ class ExactSum {
   // A word takes less than 2^32 from every term: 2^30 terms leave it far from its limit.
   static constexpr std::uint32_t kTermsBeforeCarry = std::uint32_t{1} << 30;
 
-  static unsigned exponentOf(double x) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return static_cast<unsigned>(bits >> 52) & 0x7ffu;
-  }
   static int leadingZeros(unsigned __int128 v) {
     const auto hi = static_cast<std::uint64_t>(v >> 64);
     return hi ? __builtin_clzll(hi) : 64 + __builtin_clzll(static_cast<std::uint64_t>(v));

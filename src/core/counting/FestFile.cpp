@@ -28,6 +28,20 @@ std::size_t extensionDot(const std::string& path) {
   return dot;
 }
 
+// A count as "%10llu" writes it, right-aligned in ten columns (a longer one takes its
+// digits): a matrix has thousands of cells per channel, and formatting each through the
+// general printf cost more than counting the channel's last stretch.
+void appendCount10(std::string& out, unsigned long long v) {
+  char digits[20];
+  int k = 0;
+  do {
+    digits[k++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  if (k < 10) out.append(static_cast<std::size_t>(10 - k), ' ');
+  while (k > 0) out += digits[--k];
+}
+
 }  // namespace
 
 // Widths of fixed-column text count the characters of the file's 8-bit form.
@@ -194,8 +208,11 @@ int CFestFile::WriteRainflow(Matrix m, int, const CCountedChannel& file, int ch,
   for (int r = 0; r <= n; ++r) {
     row = P + kv::format("%10d", r) + S + kv::format("%10.3f", limits[r].first) + S +
           kv::format("%10.3f", limits[r].second) + S;
-    for (std::size_t j = 0; j < stride; ++j)
-      row += P + kv::format("%10llu", static_cast<unsigned long long>(m[r + stride * j])) + S;
+    for (std::size_t j = 0; j < stride; ++j) {
+      row += P;
+      appendCount10(row, static_cast<unsigned long long>(m[r + stride * j]));
+      row += S;
+    }
     row += '\n';
     raw(row);
   }

@@ -153,9 +153,10 @@ struct CRainflowN::CountingPass {
   std::vector<ChannelRun> runs;
   bool logging = false;
   bool deferDamage = false;
-  // Whether a long channel is counted in stretches: with fewer channels than workers, and not
-  // with markers or one log line per cycle, which follow the order the cycles close in.
-  bool splitSettings = false;
+  // Whether a long channel is counted in stretches (by channel): not with markers or one log
+  // line per cycle, which follow the order the cycles close in; only where workers would
+  // otherwise wait for it (see the constructor).
+  std::vector<char> splitSettings;
   std::vector<Ahead> ahead;
   std::vector<std::size_t> pointRuns;
   // Every run of one input channel counts from the same points; the last one to finish gives
@@ -217,9 +218,22 @@ CRainflowN::CountingPass::CountingPass(CRainflowN& run, const CEvaluationArgs& e
   deferDamage = kv::workerCount() > 1 && usedList.size() < kv::workerCount();
   // Stretches pay only where a worker would otherwise wait: with a channel for every worker
   // they are work on top (a matrix and the points left for every stretch, fed again), for the
-  // same cycles as the loop counted whole.
-  splitSettings = !self.m_markerOpen && !(logging && (self.m_options & RF_OPT_CYCLE_LOG)) &&
-                  usedList.size() < kv::workerCount();
+  // same cycles as the loop counted whole. With fewer channels than workers every channel is
+  // cut; with more, the channels share out whole but for the last round, in which as many
+  // channels as are left over would keep one worker each while the others wait: those are
+  // cut instead (those last in the list, which the workers take last).
+  splitSettings.assign(static_cast<std::size_t>(N) + 1, 0);
+  const std::size_t workers = kv::workerCount();
+  if (!self.m_markerOpen && !(logging && (self.m_options & RF_OPT_CYCLE_LOG)) && workers > 1) {
+    const std::size_t C = usedList.size();
+    std::size_t cut = C < workers ? C : C % workers;
+    for (std::size_t i = listLength; i-- > 1 && cut > 0;) {
+      const unsigned c = (*self.m_channels)[i];
+      if (c < 1 || c > static_cast<unsigned>(N) || splitSettings[c]) continue;
+      splitSettings[c] = 1;
+      --cut;
+    }
+  }
   ahead = std::vector<Ahead>(static_cast<std::size_t>(N) + 1);
 }
 
@@ -290,7 +304,7 @@ void CRainflowN::CountingPass::PrepareCountingAhead() {
       // holds two stretches' points (see CountAhead), so it closes at most half of those:
       // room for every point the channel might hold would take a third region as large as
       // its points, fresh from the system and cleared page by page in the pass's ordered work.
-      const std::size_t most = splitSettings ? std::min(pointLimit, 2 * self.m_segmentPoints + 4)
+      const std::size_t most = splitSettings[c] ? std::min(pointLimit, 2 * self.m_segmentPoints + 4)
                                              : pointLimit;
       GiveRoom(ahead[c].setup, r, most);
       ahead[c].run = i;
@@ -311,7 +325,7 @@ void CRainflowN::CountingPass::CountAhead(int c, const Pending& nextPending) {
   // A channel this long may be counted in stretches after the pass (a piece of its loop with
   // two stretches and two points at either end, see SegmentsOf), where a count ahead would be
   // thrown away.
-  if (splitSettings && red.n >= 2 * self.m_segmentPoints + 4) {
+  if (splitSettings[c] && red.n >= 2 * self.m_segmentPoints + 4) {
     a.on = false;
     return;
   }
@@ -465,8 +479,11 @@ void CRainflowN::CountingPass::FinishReduction() {
     ReducedChannel& red = reduced[c];
     if (!red.keep || !red.started) continue;
     red.Finish();
-    if (red.SplitsExtrema() && perChannel > 1)
-      partsOf[c] = std::clamp<std::size_t>(red.n / kLeastPart, 1, perChannel);
+    // Channels cut into stretches for the last round of the counting are searched in parts
+    // for the same reason.
+    const std::size_t per = channels >= workers && splitSettings[c] ? workers : perChannel;
+    if (red.SplitsExtrema() && per > 1)
+      partsOf[c] = std::clamp<std::size_t>(red.n / kLeastPart, 1, per);
     parts[c].resize(partsOf[c]);
     for (std::size_t k = 0; k < partsOf[c]; ++k) items.emplace_back(c, k);
   }
@@ -568,7 +585,7 @@ std::vector<std::pair<std::size_t, std::size_t>> CRainflowN::CountingPass::Segme
     int c) const {
   std::vector<std::pair<std::size_t, std::size_t>> out;
   const ReducedChannel& red = reduced[c];
-  if (!splitSettings || !red.keep || !finite[c] || !seen[c] || !(mins[c] < maxs[c])) return out;
+  if (!splitSettings[c] || !red.keep || !finite[c] || !seen[c] || !(mins[c] < maxs[c])) return out;
   // A log takes a line for every counted value outside the classes, in the order they close.
   const CMainClassInfo& ci = self.classInfoOf(c);
   if (logging && !(mins[c] >= ci.Lower && maxs[c] <= ci.Upper)) return out;

@@ -226,6 +226,21 @@ TEST_F(FestFileTest, ClassLimitsOfHalfEdgeClassesWith64Classes) {
   EXPECT_EQ(lines[9].size(), 30u + 65u * 10u);
 }
 
+// A count wider than its ten columns takes its digits, as printf's field width does; the
+// largest a cell can hold too.
+TEST_F(FestFileTest, RainflowCountsWiderThanTheirColumns) {
+  const auto m = cttest::matrix(4, {{0, 1, 12345678901ull}, {0, 2, 18446744073709551615ull}, {0, 3, 9}});
+  CFestFile f(rai(), 0, 400, 4, "", "", 10);
+  ASSERT_EQ(f.OpenForWrite(), 1);
+  f.WriteRainflow(m, -1, m_channel, 1, m_info);
+  ASSERT_TRUE(f.Close());
+  std::vector<std::string> lines;
+  ASSERT_TRUE(kv::readTextLines(f.GetPath().ToPath(), lines));
+  ASSERT_GE(lines.size(), 10u);
+  EXPECT_EQ(lines[9], "         0    -2.000    -1.500         012345678901"
+                      "18446744073709551615         9         0");
+}
+
 TEST_F(FestFileTest, PlainTablesAloneReplaceTheHeader) {
   CFestFile f(rai(), 0, 400, 4, "Objekt", "Lauf", 1000);
   ASSERT_EQ(f.OpenForWrite(), 1);

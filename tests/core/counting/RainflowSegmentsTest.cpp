@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -116,6 +117,28 @@ TEST(ExactSum, BatchesGiveTheSumOfTheTerms) {
     for (std::size_t at = 0; at < terms.size(); at += batch)
       batched.AddAll(terms.data() + at, std::min(batch, terms.size() - at));
     EXPECT_EQ(batched.Value(), one.Value()) << batch;
+  }
+}
+
+// Batches whose terms fall at the edges of the range: near the largest double (without
+// overflow), terms a whole block of binades apart, the same large term over and over, and
+// finite terms beside an infinity.
+TEST(ExactSum, BatchesAtTheEdgesOfTheRange) {
+  const double big = std::numeric_limits<double>::max();
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<std::vector<double>> batches = {
+      {big / 4.0, big / 3.0, std::ldexp(1.0, 960), std::ldexp(1.5, 1020)},
+      {std::ldexp(1.0, -1074 + 63), std::ldexp(1.0, -1074 + 64), tiny, std::ldexp(1.0, 1)},
+      {std::ldexp(1.0, 63), std::ldexp(1.0, 64), std::ldexp(1.0, 127), std::ldexp(1.0, 128)},
+      {1.0, inf, 2.0, -big},
+  };
+  batches.push_back(std::vector<double>(5000, std::ldexp(0.75 - std::ldexp(1.0, -53), 1000)));
+  for (std::size_t k = 0; k < batches.size(); ++k) {
+    rainflow::ExactSum one, all;
+    for (double t : batches[k]) one.Add(t);
+    all.AddAll(batches[k].data(), batches[k].size());
+    EXPECT_EQ(all.Value(), one.Value()) << "batch " << k;
   }
 }
 
@@ -349,6 +372,30 @@ TEST(RainflowSegments, LengthsAroundTheCutsCountAsOneCounter) {
                        ", workers " + std::to_string(workers));
       }
     }
+  }
+}
+
+// More channels than workers, by one: the channels share out whole but for the last of the
+// list, which is cut into stretches so that the last round does not keep one worker alone.
+// Random valleys and peaks, of two levels, and integer steps with plateaus; three channels on
+// two workers and four on three, each against one counter per channel.
+TEST(RainflowSegments, TheLastRoundsChannelInStretchesCountsAsOneCounter) {
+  std::mt19937_64 rng(53);
+  for (const std::size_t channels : {3u, 4u}) {
+    std::vector<Signal> ch(channels);
+    const int levels[] = {0, 2, -1, 0};
+    for (std::size_t c = 0; c < channels; ++c) {
+      ch[c] = turningPoints(20 * kSegment + 7, rng, levels[c]);
+      for (double& x : ch[c]) x = x * 40.0 - 300.0;
+      ch[c][0] = -900.0;
+    }
+    const Result whole = run(ch, {});
+    ASSERT_EQ(whole.matrices.size(), channels);
+    for (double d : whole.damages) EXPECT_GT(d, 0.0);
+    RunOptions o;
+    o.segment = kSegment;
+    o.workers = static_cast<unsigned>(channels - 1);
+    expectSame(run(ch, o), whole, std::to_string(channels) + " channels");
   }
 }
 
