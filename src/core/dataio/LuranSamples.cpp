@@ -11,6 +11,7 @@
 #include <immintrin.h>
 #endif
 
+#include "core/dataio/LineStart.h"
 #include "core/dataio/Luran.h"
 #include "core/dataio/RawBlock.h"
 #include "core/dataio/StepMove.h"
@@ -245,7 +246,8 @@ void CLuran::AllocateBuffers(const double* gains, int rescale, int value) {
                                              q > 1 ? q - 1 : 1)
                    : 0;
   m_samples.reset();
-  const std::uint64_t bytes = m_capacity * m_bytesPerStep;
+  // With room to start the window at a cache line.
+  const std::uint64_t bytes = m_capacity * m_bytesPerStep + kv::kCacheLine;
   if (m_header.dataType == 1 || m_header.dataType == 256) {
     m_samples = std::make_unique<MESSWERTE_INT16>(static_cast<std::size_t>((bytes + 1) / 2 + 1));
   } else if (m_header.dataType == 2) {
@@ -291,14 +293,16 @@ std::uint64_t CLuran::clampIndex(std::uint64_t s) const {
 const std::uint8_t* CLuran::fillWindow(std::uint64_t& s) {
   s = clampIndex(s);
   if (!m_samples || m_bytesPerStep == 0 || m_capacity == 0) return nullptr;
-  auto* base = static_cast<std::uint8_t*>(m_samples->Data());
+  auto* data = static_cast<std::uint8_t*>(m_samples->Data());
+  const std::size_t lead = kv::LineLead(data, m_samples->ElementSize());
+  std::uint8_t* base = data + lead * m_samples->ElementSize();
   if (m_firstHeld != kEmptyWindow && s >= m_firstHeld && s < m_firstHeld + m_capacity)
     return base + (s - m_firstHeld) * m_bytesPerStep;
   const std::size_t want = static_cast<std::size_t>(m_capacity * m_bytesPerStep);
   std::size_t got = 0;
   if (m_dataFile.IsOpen()) {
     m_dataFile.Seek(static_cast<std::int64_t>(m_dataOffset + (s - 1) * m_bytesPerStep), CFile::begin);
-    got = m_samples->ReadFrom(m_dataFile, want);
+    got = m_samples->ReadFrom(m_dataFile, want, lead);
     m_dataPos = m_dataOffset + (s - 1) * m_bytesPerStep + got;
   }
   // Steps beyond the end of a short data file read as zeros, not as what a former window held.
