@@ -79,7 +79,7 @@ bool openForReading(CLuran& f, benchmark::State& state) {
 
 // The bytes of the data file read 1 MiB at a time into one reused buffer.
 void BM_PlainSequentialRead(benchmark::State& state) {
-  std::vector<char> buffer(1 << 20, 1);
+  std::vector<char> buffer((1 << 20) + kv::kCacheLine, 1);
   for (auto _ : state) benchmark::DoNotOptimize(kvbench::ReadRaw(dtaPath(), buffer));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_samples * kChannels * 2));
 }
@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
   writeFile();
   {
     // Once through the page cache before anything is timed.
-    std::vector<char> piece(1 << 20);
+    std::vector<char> piece((1 << 20) + kv::kCacheLine);
     kvbench::ReadRaw(dtaPath(), piece);
   }
   benchmark::Initialize(&n, args.data());

@@ -1,6 +1,6 @@
 // The baseline of the reading benchmarks: every byte of a file through plain read() calls into
-// one reused buffer (1 MiB in the programs), the least work that still gets the bytes into the
-// program. A buffer that held the whole file would make the baseline pay for page faults and
+// one reused buffer (1 MiB in the programs, from a cache line on), the least work that still
+// gets the bytes into the program. A buffer that held the whole file would make the baseline pay for page faults and
 // cache misses that no real read has.
 #pragma once
 
@@ -12,13 +12,22 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/dataio/LineStart.h"
+
 namespace kvbench {
 
+// The reads go to the buffer's first cache line on, in whole pages: the system's copy into memory
+// 16 bytes past a line takes about three times as long, and where the heap puts a buffer would
+// otherwise decide how fast the baseline is (the programs give 1 MiB and a line).
 inline std::uint64_t ReadRaw(const std::filesystem::path& path, std::vector<char>& buffer) {
+  const std::size_t lead = kv::LineLead(buffer.data(), 1);
+  if (buffer.size() < lead + 4096) return 0;
+  char* const start = buffer.data() + lead;
+  const std::size_t piece = (buffer.size() - lead) / 4096 * 4096;
   const int fd = ::open(path.c_str(), O_RDONLY);
   std::uint64_t total = 0;
   if (fd < 0) return 0;
-  for (ssize_t r; (r = ::read(fd, buffer.data(), buffer.size())) > 0;) {
+  for (ssize_t r; (r = ::read(fd, start, piece)) > 0;) {
     total += static_cast<std::uint64_t>(r);
     benchmark::DoNotOptimize(buffer.data());
     benchmark::ClobberMemory();

@@ -11,6 +11,7 @@
 #include <immintrin.h>
 #endif
 
+#include "core/dataio/LineStart.h"
 #include "core/dataio/Luran.h"
 #include "core/dataio/RawBlock.h"
 #include "core/dataio/StepMove.h"
@@ -121,69 +122,72 @@ __attribute__((target("avx2"))) void convertPlainStepsAvx2(
   }
 }
 
-// Four registers, lane 0 of r[k] holding step k and lane 1 step k + 4 of four channels (slot i
-// for channel d[i]), transposed in their lanes and stored as eight steps of each channel.
-__attribute__((target("avx2"))) inline void transposeStore4(__m256 r0, __m256 r1, __m256 r2, __m256 r3,
-                                                            float* const* d, std::size_t j) {
-  const __m256 t0 = _mm256_unpacklo_ps(r0, r1), t1 = _mm256_unpackhi_ps(r0, r1);
-  const __m256 t2 = _mm256_unpacklo_ps(r2, r3), t3 = _mm256_unpackhi_ps(r2, r3);
-  _mm256_storeu_ps(d[0] + j, _mm256_shuffle_ps(t0, t2, 0x44));
-  _mm256_storeu_ps(d[1] + j, _mm256_shuffle_ps(t0, t2, 0xEE));
-  _mm256_storeu_ps(d[2] + j, _mm256_shuffle_ps(t1, t3, 0x44));
-  _mm256_storeu_ps(d[3] + j, _mm256_shuffle_ps(t1, t3, 0xEE));
+// One pass of the float kernel below: four channels of a group of eight, eight steps at a time.
+// A register holds the group's eight 16-bit values of step k in its low lane and of step k + 4
+// in its high lane; two rounds of unpacking bring four steps of one channel next to each other
+// in each lane, and unpacking those with zeros below turns every value v into the 32-bit
+// integer v * 65536, exactly, ready for the conversion. `high` takes channels 4 to 7.
+template <bool High>
+__attribute__((target("avx2"))) inline void convertFourChannelsFloatAvx2(
+    const std::int16_t* rows, std::size_t N, std::size_t from, std::size_t to, float* const* d,
+    const float (*scales)[8], const float (*offsets)[8]) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256 s0 = _mm256_load_ps(scales[0]), s1 = _mm256_load_ps(scales[1]);
+  const __m256 s2 = _mm256_load_ps(scales[2]), s3 = _mm256_load_ps(scales[3]);
+  const __m256 o0 = _mm256_load_ps(offsets[0]), o1 = _mm256_load_ps(offsets[1]);
+  const __m256 o2 = _mm256_load_ps(offsets[2]), o3 = _mm256_load_ps(offsets[3]);
+  for (std::size_t j = from; j < to; j += 8) {
+    const std::int16_t* p = rows + j * N;
+#define KV_STEPS(k)                                                                \
+  _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + ((k) + 4) * N),         \
+                      reinterpret_cast<const __m128i*>(p + (k) * N))
+    const __m256i r0 = KV_STEPS(0), r1 = KV_STEPS(1), r2 = KV_STEPS(2), r3 = KV_STEPS(3);
+#undef KV_STEPS
+    // Steps 0 and 1 (2 and 3) of four channels side by side, then channels 0 and 1 (2 and 3)
+    // with their four steps.
+    const __m256i a0 = High ? _mm256_unpackhi_epi16(r0, r1) : _mm256_unpacklo_epi16(r0, r1);
+    const __m256i a1 = High ? _mm256_unpackhi_epi16(r2, r3) : _mm256_unpacklo_epi16(r2, r3);
+    const __m256i b0 = _mm256_unpacklo_epi32(a0, a1), b1 = _mm256_unpackhi_epi32(a0, a1);
+#define KV_STORE(i, half, b)                                                                        \
+  _mm256_storeu_ps(d[i] + j, _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(half(zero, b)), s##i), o##i))
+    KV_STORE(0, _mm256_unpacklo_epi16, b0);
+    KV_STORE(1, _mm256_unpackhi_epi16, b0);
+    KV_STORE(2, _mm256_unpacklo_epi16, b1);
+    KV_STORE(3, _mm256_unpackhi_epi16, b1);
+#undef KV_STORE
+  }
 }
 
 // Plain 16-bit steps to floats in single precision (float(raw) * float(scale) + float(offset)),
 // the same operations as the plain loop's, so the floats do not depend on where a block starts.
 //
-// Groups of eight channels, eight steps at a time: one register holds the group's eight 16-bit
-// values of step k in its low lane and of step k + 4 in its high lane; multiplying its pairs
-// with (1, 0) and (0, 1) sign-extends the even and the odd channels to 32 bits, and four such
-// registers transposed in their lanes give eight steps of each of four channels, with no
-// lane-crossing step. The even channels of a tile go before the odd ones: four output streams
-// at a time store faster than eight (let alone sixteen), and the tile's steps are still in
-// the first-level cache for the second pass.
+// The values come out of the unpacking as raw * 65536 and are multiplied by scale / 65536
+// (`wide`, exact: the caller checks that the division by the power of two is), so the product
+// is the same real number as raw * scale and rounds to the same float. Four output streams at a
+// time: callers' channel buffers of one size lie a multiple of 4 KiB (and a little) apart, so
+// the same step of eight or sixteen channels falls into the same few first-level cache sets,
+// and lines get evicted before they are full. The tile's steps stay in the first-level cache
+// for the second pass over a group of eight.
 __attribute__((target("avx2"))) void convertPlainStepsFloatAvx2(
-    const std::int16_t* rows, std::size_t steps, int n, const float* scales,
+    const std::int16_t* rows, std::size_t steps, int n, const float* scales, const float* wide,
     const float* offsets, float* const* out, std::size_t at) {
   const std::size_t N = static_cast<std::size_t>(n);
   const std::size_t steps8 = steps & ~std::size_t{7};
   const int n8 = n & ~7;
   // Tiles of about 8 KiB of steps.
   const std::size_t tileSteps = std::max<std::size_t>(64, (std::size_t{4096} / N) & ~std::size_t{7});
-  const __m256i evens = _mm256_set1_epi32(1), odds = _mm256_set1_epi32(1 << 16);
   for (std::size_t tile = 0; tile < steps8; tile += tileSteps) {
     const std::size_t tEnd = std::min(steps8, tile + tileSteps);
     for (int c = 0; c < n8; c += 8) {
-      float* dEven[4];
-      float* dOdd[4];
-      alignas(32) float se[8], oe[8], so[8], oo[8];
-      for (int i = 0; i < 4; ++i) {
-        // Slot i of a lane: 32-bit element i, which holds channels c + 2i and c + 2i + 1.
-        const int k = c + 2 * i;
-        dEven[i] = out[k] + at;
-        dOdd[i] = out[k + 1] + at;
-        se[i] = se[i + 4] = scales[k], oe[i] = oe[i + 4] = offsets[k];
-        so[i] = so[i + 4] = scales[k + 1], oo[i] = oo[i + 4] = offsets[k + 1];
+      alignas(32) float sc[8][8], of[8][8];
+      float* d[8];
+      for (int i = 0; i < 8; ++i) {
+        std::fill_n(sc[i], 8, wide[c + i]);
+        std::fill_n(of[i], 8, offsets[c + i]);
+        d[i] = out[c + i] + at;
       }
-      const __m256 scE = _mm256_load_ps(se), ofE = _mm256_load_ps(oe);
-      const __m256 scO = _mm256_load_ps(so), ofO = _mm256_load_ps(oo);
-#define KV_STEPS(k)                                                                \
-  _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + ((k) + 4) * N),         \
-                      reinterpret_cast<const __m128i*>(p + (k) * N))
-#define KV_EVEN(k) _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_madd_epi16(KV_STEPS(k), evens)), scE), ofE)
-#define KV_ODD(k) _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_madd_epi16(KV_STEPS(k), odds)), scO), ofO)
-      for (std::size_t j = tile; j < tEnd; j += 8) {
-        const std::int16_t* p = rows + j * N + static_cast<std::size_t>(c);
-        transposeStore4(KV_EVEN(0), KV_EVEN(1), KV_EVEN(2), KV_EVEN(3), dEven, j);
-      }
-      for (std::size_t j = tile; j < tEnd; j += 8) {
-        const std::int16_t* p = rows + j * N + static_cast<std::size_t>(c);
-        transposeStore4(KV_ODD(0), KV_ODD(1), KV_ODD(2), KV_ODD(3), dOdd, j);
-      }
-#undef KV_STEPS
-#undef KV_EVEN
-#undef KV_ODD
+      convertFourChannelsFloatAvx2<false>(rows + c, N, tile, tEnd, d, sc, of);
+      convertFourChannelsFloatAvx2<true>(rows + c, N, tile, tEnd, d + 4, sc + 4, of + 4);
     }
   }
   // The channels and steps that do not fill a block of eight.
@@ -201,10 +205,13 @@ bool haveAvx2() {
 }
 #endif
 
+// `wide` holds scale / 65536 for the vector kernel, or is null when that division is not exact
+// for some channel (a scale below about 1e-33), which then takes the plain loop.
 void convertPlainStepsFloat(const std::int16_t* rows, std::size_t steps, int n, const float* scales,
-                            const float* offsets, float* const* out, std::size_t at) {
+                            const float* wide, const float* offsets, float* const* out,
+                            std::size_t at) {
 #if defined(__x86_64__) && defined(__GNUC__)
-  if (haveAvx2()) return convertPlainStepsFloatAvx2(rows, steps, n, scales, offsets, out, at);
+  if (wide && haveAvx2()) return convertPlainStepsFloatAvx2(rows, steps, n, scales, wide, offsets, out, at);
 #endif
   const std::size_t N = static_cast<std::size_t>(n);
   for (int c = 0; c < n; ++c) {
@@ -239,7 +246,8 @@ void CLuran::AllocateBuffers(const double* gains, int rescale, int value) {
                                              q > 1 ? q - 1 : 1)
                    : 0;
   m_samples.reset();
-  const std::uint64_t bytes = m_capacity * m_bytesPerStep;
+  // With room to start the window at a cache line.
+  const std::uint64_t bytes = m_capacity * m_bytesPerStep + kv::kCacheLine;
   if (m_header.dataType == 1 || m_header.dataType == 256) {
     m_samples = std::make_unique<MESSWERTE_INT16>(static_cast<std::size_t>((bytes + 1) / 2 + 1));
   } else if (m_header.dataType == 2) {
@@ -285,14 +293,16 @@ std::uint64_t CLuran::clampIndex(std::uint64_t s) const {
 const std::uint8_t* CLuran::fillWindow(std::uint64_t& s) {
   s = clampIndex(s);
   if (!m_samples || m_bytesPerStep == 0 || m_capacity == 0) return nullptr;
-  auto* base = static_cast<std::uint8_t*>(m_samples->Data());
+  auto* data = static_cast<std::uint8_t*>(m_samples->Data());
+  const std::size_t lead = kv::LineLead(data, m_samples->ElementSize());
+  std::uint8_t* base = data + lead * m_samples->ElementSize();
   if (m_firstHeld != kEmptyWindow && s >= m_firstHeld && s < m_firstHeld + m_capacity)
     return base + (s - m_firstHeld) * m_bytesPerStep;
   const std::size_t want = static_cast<std::size_t>(m_capacity * m_bytesPerStep);
   std::size_t got = 0;
   if (m_dataFile.IsOpen()) {
     m_dataFile.Seek(static_cast<std::int64_t>(m_dataOffset + (s - 1) * m_bytesPerStep), CFile::begin);
-    got = m_samples->ReadFrom(m_dataFile, want);
+    got = m_samples->ReadFrom(m_dataFile, want, lead);
     m_dataPos = m_dataOffset + (s - 1) * m_bytesPerStep + got;
   }
   // Steps beyond the end of a short data file read as zeros, not as what a former window held.
@@ -406,10 +416,16 @@ std::uint64_t CLuran::ReadBlockPhysicalFloat(std::uint64_t first, std::uint64_t 
   const int n = m_header.channelCount;
   std::vector<float> scales(layout.scales.begin(), layout.scales.end());
   std::vector<float> offsets(layout.offsets.begin(), layout.offsets.end());
+  std::vector<float> wide(scales.size());
+  bool exact = true;
+  for (std::size_t c = 0; c < scales.size(); ++c) {
+    wide[c] = scales[c] * 0x1p-16f;
+    exact = exact && (std::isnan(scales[c]) || wide[c] * 0x1p16f == scales[c]);
+  }
   return walkWindows(first, count, [&](const std::uint8_t* base, std::size_t steps, std::size_t done) {
     // The window holds 16-bit elements, so its steps can be taken as such.
     convertPlainStepsFloat(reinterpret_cast<const std::int16_t*>(base), steps, n, scales.data(),
-                           offsets.data(), out, done);
+                           exact ? wide.data() : nullptr, offsets.data(), out, done);
   });
 }
 

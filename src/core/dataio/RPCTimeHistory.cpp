@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/dataio/LineStart.h"
 #include "core/dataio/RPCFile.h"
 #include "core/dataio/RawBlock.h"
 #include "core/dataio/VectorClones.h"
@@ -36,6 +37,12 @@ std::int16_t toInt16(double v) {
 }
 
 std::uint64_t ceilDiv(std::uint64_t a, std::uint64_t b) { return b == 0 ? 0 : (a + b - 1) / b; }
+
+// The held window's groups start at the first cache line of its memory.
+template <typename T>
+T* heldStart(std::vector<T>& held) {
+  return held.data() + kv::LineLead(held.data(), sizeof(T));
+}
 
 }  // namespace
 
@@ -261,11 +268,11 @@ std::uint64_t CRPCFile::readBlock(std::uint64_t first, std::uint64_t count, T* c
       const std::size_t values = static_cast<std::size_t>(perRead * gValues);
       void* target;
       if (isFloat) {
-        m_heldFloat.resize(values);
-        target = m_heldFloat.data();
+        m_heldFloat.resize(values + kv::kCacheLine / sizeof(float));
+        target = heldStart(m_heldFloat);
       } else {
-        m_heldInt16.resize(values);
-        target = m_heldInt16.data();
+        m_heldInt16.resize(values + kv::kCacheLine / sizeof(std::int16_t));
+        target = heldStart(m_heldInt16);
       }
       seekIfNeeded(headerEnd() + g * gBytes);
       const std::size_t got = Read(target, static_cast<std::size_t>(perRead * gBytes));
@@ -275,8 +282,8 @@ std::uint64_t CRPCFile::readBlock(std::uint64_t first, std::uint64_t count, T* c
       if (got < m_heldCount * gBytes)
         std::memset(static_cast<char*>(target) + got, 0, static_cast<std::size_t>(m_heldCount * gBytes - got));
     }
-    const void* held = isFloat ? static_cast<const void*>(m_heldFloat.data())
-                               : static_cast<const void*>(m_heldInt16.data());
+    const void* held = isFloat ? static_cast<const void*>(heldStart(m_heldFloat))
+                               : static_cast<const void*>(heldStart(m_heldInt16));
     convertHeldGroups(held, m_heldFirst, m_heldCount, first, count, done, out);
   }
   return done;

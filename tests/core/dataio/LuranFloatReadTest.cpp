@@ -25,8 +25,9 @@ double rawSample(int c, std::uint64_t s) {
 }
 
 // A 16-bit file of `n` channels whose samples are rawSample's; with `offsets` every channel
-// has an offset (and a scale of its own) beside its scale.
-void writeFile(const std::filesystem::path& path, int n, std::uint64_t samples, bool offsets = false) {
+// has an offset (and a scale of its own, both times `scaleFactor`) beside its scale.
+void writeFile(const std::filesystem::path& path, int n, std::uint64_t samples, bool offsets = false,
+               double scaleFactor = 1.0) {
   CLuran f(CFilename(path), 100);
   ASSERT_TRUE(f.Open(dataiotest::kCreate, true));
   f.InitNewFile(0, nullptr, n, samples, 0, 0, 1);
@@ -36,7 +37,8 @@ void writeFile(const std::filesystem::path& path, int n, std::uint64_t samples, 
     f.InitChannel(k, f.Channel(0));
     f.SetChannelDataType(k, 1);
     f.SetChannelFullScale(k, -3.7 * k, 3.7 * k + 0.3);
-    if (offsets) f.SetChannelScaleOffset(k, 3.7e-4 * k + 1.3e-5, 0.37 * k - 2.9);
+    if (offsets)
+      f.SetChannelScaleOffset(k, (3.7e-4 * k + 1.3e-5) * scaleFactor, (0.37 * k - 2.9) * scaleFactor);
   }
   f.SetSampleRate(1000.0, -1);
   f.PrepareLayout();
@@ -96,16 +98,20 @@ TEST(LuranFloatRead, FloatsFollowTheDoublesWhateverTheBlocks) {
 
 // Every float is the single-precision product and sum of its raw value with the channel's scale
 // and offset (not zero, so that a fused multiply-add would show), rounded after each, whichever of the vector groups of
-// eight channels or the single steps around them made it, and in the right channel.
+// eight channels or the single steps around them made it, and in the right channel. Scales
+// so small that a 65536th of them is no longer exact in single precision are read alike.
 TEST(LuranFloatRead, FloatsAreTheRoundedProductAndSumOfTheRawValues) {
   const struct {
     int channels;
     std::uint64_t samples;
-  } cases[] = {{3, 21}, {8, 64}, {15, 99}, {16, 4100}, {24, 517}, {33, 300}};
+    double scaleFactor;
+  } cases[] = {{3, 21, 1.0},   {8, 64, 1.0},   {15, 99, 1.0},    {16, 4100, 1.0},
+               {24, 517, 1.0}, {33, 300, 1.0}, {16, 300, 1e-32}, {8, 64, 1e30}};
   for (const auto& k : cases) {
-    SCOPED_TRACE(std::to_string(k.channels) + " channels, " + std::to_string(k.samples) + " samples");
+    SCOPED_TRACE(testing::Message() << k.channels << " channels, " << k.samples << " samples, scales times "
+                                    << k.scaleFactor);
     kvtest::TempDir dir;
-    writeFile(dir / "F.RMS", k.channels, k.samples, true);
+    writeFile(dir / "F.RMS", k.channels, k.samples, true, k.scaleFactor);
     CLuran f(CFilename(dir / "F.RMS"), 100);
     ASSERT_TRUE(f.Open(dataiotest::kRead, true) && f.ReadHeader(0));
     f.AllocateBuffers(nullptr, 0, 0);
