@@ -122,21 +122,6 @@ double* RealFft::ForwardPacked() {
   return c + 1;
 }
 
-double* RealFft::ForwardPacked(const double* block) {
-  // The plan's codelets may rely on the alignment of the array it was made for: another array
-  // is transformed in place only with the same alignment, else it is copied there first.
-  double* in = const_cast<double*>(block);  // r2c plans keep their input (FFTW_PRESERVE_INPUT)
-  if (fftw_alignment_of(in) == fftw_alignment_of(m_plans->time))
-    fftw_execute_dft_r2c(m_plans->toFreq, in, reinterpret_cast<fftw_complex*>(m_plans->freq));
-  else {
-    std::memcpy(m_plans->time, block, m_n * sizeof(double));
-    fftw_execute(m_plans->toFreq);
-  }
-  double* c = m_plans->freq;
-  c[1] = c[0];
-  return c + 1;
-}
-
 const double* RealFft::BackwardPacked() {
   const std::size_t n = m_n;
   double* c = m_plans->freq;

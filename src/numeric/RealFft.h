@@ -42,10 +42,6 @@ class RealFft {
   double* Input();
   double* ForwardPacked();
   const double* BackwardPacked();
-  // ForwardPacked of a block that lies in the caller's memory (size() values, left as they
-  // are): blocks that overlap in one long array are transformed where they are, with the same
-  // plan and so the same values as through Input().
-  double* ForwardPacked(const double* block);
 
  private:
   struct Plans;

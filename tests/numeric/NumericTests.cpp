@@ -75,16 +75,6 @@ TEST_P(FftLength, ForwardAndBackwardMatchNumpyInPackedOrder) {
   double* spectrum = fft.ForwardPacked();
   EXPECT_EQ(Vec(spectrum, spectrum + n), forward) << p;
   EXPECT_EQ(Vec(fft.Input(), fft.Input() + n), x) << p;
-  // A block in the caller's memory, at the plan's alignment and one value off it (copied
-  // first): the same values, the block left as it is.
-  Vec shelf(static_cast<std::size_t>(2 * n + 1), -1.0);
-  for (std::size_t off : {std::size_t{0}, std::size_t{1}}) {
-    std::copy(x.begin(), x.end(), shelf.begin() + static_cast<std::ptrdiff_t>(off));
-    const double* s = fft.ForwardPacked(shelf.data() + off);
-    EXPECT_EQ(Vec(s, s + n), forward) << p << " at " << off;
-    EXPECT_EQ(Vec(shelf.begin() + static_cast<std::ptrdiff_t>(off), shelf.begin() + static_cast<std::ptrdiff_t>(off) + n), x) << p;
-  }
-  spectrum = fft.ForwardPacked();
   std::copy(packed.begin(), packed.end(), spectrum);
   const double* back = fft.BackwardPacked();
   EXPECT_EQ(Vec(back, back + n), backward) << p;

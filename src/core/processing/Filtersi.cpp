@@ -1,7 +1,6 @@
 #include "core/processing/Filtersi.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -190,7 +189,11 @@ int CFiltersi::RunFftFilter(CAbort& progress) {
 namespace {
 
 // One selected channel's running state across the blocks of a range.
+// The block being filtered lives in the transform's input array: the next block keeps its
+// second half, and the spectrum is edited where the transform left it.
 struct BandChannel {
+  explicit BandChannel(unsigned n) : fft(n) {}
+  kv::RealFft fft;
   // The centre halves of a group of blocks, and the previous group's while it is written; as
   // floats where the output stores floats as they are (the workers round, not the writer).
   double* out = nullptr;
@@ -263,9 +266,13 @@ void takeCentre(const double* __restrict y, double* __restrict o, unsigned count
   takeCentreScalar(y, o, count, counted, inv, top, bottom);
 }
 
-// Asks for count values from p on to be brought into the cache.
-void prefetch(const double* p, std::uint64_t count) {
-  for (std::uint64_t i = 0; i < count; i += 64 / sizeof(double)) __builtin_prefetch(p + i);
+// A block's new samples (zeros for a channel the file does not have).
+void takeSamples(const double* __restrict src, double* __restrict dst, unsigned count) {
+  if (!src) {
+    std::fill(dst, dst + count, 0.0);
+    return;
+  }
+  std::memcpy(dst, src, count * sizeof(double));
 }
 
 }  // namespace
@@ -326,44 +333,21 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
   // Ranges are kept inside the record's range, so every output sample has its place.
   for (CCutInfo& c : ranges) c.start = std::max(c.start, first), c.end = std::min(c.end, last);
 
-  std::vector<BandChannel> state(static_cast<std::size_t>(nSel));
+  std::vector<std::unique_ptr<BandChannel>> state;
+  for (int k = 0; k < nSel; ++k) state.push_back(std::make_unique<BandChannel>(n));
   const int inChannels = in->GetChannelCount();
-  // Blocks are filtered in groups, so that reads and writes are long. The blocks of a channel's
-  // group go to the workers in a few parts: a group of whole channels on each would leave
-  // workers idle at its end (16 channels take four rounds on five workers, not 3.2).
+  // Blocks are filtered in groups, so that reads and writes are long and the channels of a
+  // group go to the workers together.
   const std::uint64_t group = std::max<std::uint64_t>(1, 65536 / h);
-  // About a dozen parts per worker: the last ones to finish are short.
-  const std::uint64_t channels = static_cast<std::uint64_t>(std::max(nSel, 1));
-  const std::uint64_t parts = std::clamp<std::uint64_t>((12 * kv::workerCount() + channels - 1) / channels, 1, group);
-  const std::uint64_t perPart = (group + parts - 1) / parts;
-  const std::size_t items = static_cast<std::size_t>(static_cast<std::uint64_t>(nSel) * parts);
-  // The range of each part's values; both start at 0.0 and move only to values strictly
-  // beyond, so a channel's range is the same whichever part saw a value first.
-  std::vector<std::pair<double, double>> partRange(items);
-  // A transform for each worker, which takes part after part: its arrays stay in the worker's
-  // cache from one part to the next.
-  const unsigned workers = std::max(1u, std::min<unsigned>(kv::workerCount(), static_cast<unsigned>(std::max<std::size_t>(items, 1))));
-  std::vector<std::unique_ptr<kv::RealFft>> ffts;
-  for (unsigned k = 0; k < workers; ++k) ffts.push_back(std::make_unique<kv::RealFft>(n));
-  // Each channel's group lies in one piece of memory in which its blocks are transformed where
-  // they are, block b at b h: the first half block is the last of the previous group (at a
-  // range's start the range's first sample again), the rest is read. Two sets: the next group
-  // is read into one while the group in the other is filtered; a piece for every channel read
-  // (bases[set][c - 1], null for a channel not read), and zeros for a channel the file does not
-  // have.
-  const std::uint64_t span = (group + 1) * h;
+  const std::uint64_t chunk = 3 * q + (group - 1) * h;
+  // Two sets of input buffers: the next group is read into one while the group in the other
+  // is filtered; a slice of one region per set for every channel read (wants[set][c - 1],
+  // null for a channel not read).
   std::vector<int> slot(static_cast<std::size_t>(inChannels) + 1, -1);
   int slots = 0;
-  bool missing = false;
   for (int k = 1; k <= nSel; ++k) {
     const int c = ChannelAt(k);
-    if (c < 1 || c > inChannels) missing = true;
-    else if (slot[static_cast<std::size_t>(c)] < 0) slot[static_cast<std::size_t>(c)] = slots++;
-  }
-  kv::LargeArray<double> zeros;
-  if (missing) {
-    zeros.allocate(static_cast<std::size_t>(span));
-    std::fill(zeros.data(), zeros.data() + span, 0.0);
+    if (c >= 1 && c <= inChannels && slot[static_cast<std::size_t>(c)] < 0) slot[static_cast<std::size_t>(c)] = slots++;
   }
   // RPC III float channels (stored as they are) take the filtered values as floats: the same
   // bytes as the writer's own rounding.
@@ -371,19 +355,18 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
   for (int k = 1; k <= nSel && floatOut; ++k) floatOut = !kv::dataio::RawConversion::of(*out, k).scaled;
   kv::LargeArray<double> raws[2], outMemory[2];
   kv::LargeArray<float> outFloat[2];
-  std::vector<double*> bases[2];
+  std::vector<double*> wants[2];
   for (int set = 0; set < 2; ++set) {
-    raws[set].allocate(static_cast<std::size_t>(std::max(slots, 1) * span));
-    bases[set].assign(static_cast<std::size_t>(inChannels), nullptr);
+    raws[set].allocate(static_cast<std::size_t>(std::max(slots, 1) * chunk));
+    wants[set].assign(static_cast<std::size_t>(inChannels), nullptr);
     for (int c = 1; c <= inChannels; ++c)
       if (slot[static_cast<std::size_t>(c)] >= 0)
-        bases[set][static_cast<std::size_t>(c - 1)] = raws[set].data() + static_cast<std::size_t>(slot[static_cast<std::size_t>(c)]) * span;
+        wants[set][static_cast<std::size_t>(c - 1)] = raws[set].data() + static_cast<std::size_t>(slot[static_cast<std::size_t>(c)]) * chunk;
     if (floatOut) outFloat[set].allocate(static_cast<std::size_t>(std::max(nSel, 1)) * group * h);
     else outMemory[set].allocate(static_cast<std::size_t>(std::max(nSel, 1)) * group * h);
   }
-  std::vector<double*> targets(static_cast<std::size_t>(inChannels));
   for (int k = 0; k < nSel; ++k) {
-    BandChannel& st = state[static_cast<std::size_t>(k)];
+    BandChannel& st = *state[static_cast<std::size_t>(k)];
     const std::size_t at = static_cast<std::size_t>(k) * group * h;
     if (floatOut) st.outFloat = outFloat[0].data() + at, st.spareFloat = outFloat[1].data() + at;
     else st.out = outMemory[0].data() + at, st.spare = outMemory[1].data() + at;
@@ -395,7 +378,7 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
   progress.Restart(35515, 0x808000);
   for (bool again = true; again && !cancelled;) {
     again = false;
-    for (auto& st : state) st.lo = st.hi = 0.0;
+    for (auto& st : state) st->lo = st->hi = 0.0;
     StepWriter writer(*out, group * h);
     for (const CCutInfo& range : ranges) {
       if (cancelled || range.start > range.end) continue;
@@ -406,19 +389,12 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
       // last sample read.
       auto readGroup = [&](std::uint64_t b0, int set) {
         const std::uint64_t g = std::min(group, blocks - b0);
-        const std::uint64_t lead = b0 == 0 ? q : h;
         const std::uint64_t want0 = b0 == 0 ? 3 * q + (g - 1) * h : g * h;
-        for (std::size_t c = 0; c < targets.size(); ++c) targets[c] = bases[set][c] ? bases[set][c] + lead : nullptr;
-        const std::uint64_t got = in->ReadBlockPhysical(readPos, want0, targets.data());
-        for (std::size_t c = 0; c < targets.size(); ++c) {
-          double* v = targets[c];
+        const std::uint64_t got = in->ReadBlockPhysical(readPos, want0, wants[set].data());
+        for (double* v : wants[set]) {
           if (!v) continue;
           const double fill = got ? v[got - 1] : 0.0;
           std::fill(v + got, v + want0, fill);
-          double* base = bases[set][c];
-          // The previous group (a whole one) is in the other set and stays as it is meanwhile.
-          if (b0 == 0) std::fill(base, base + q, base[q]);
-          else std::memcpy(base, bases[1 - set][c] + group * h, h * sizeof(double));
         }
         readPos += want0;
       };
@@ -427,55 +403,54 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
       for (std::uint64_t b0 = 0, j = 0; b0 < blocks && !cancelled; b0 += group, ++j) {
         const std::uint64_t g = std::min(group, blocks - b0);
         const int set = static_cast<int>(j % 2);
+        const std::vector<double*>& raw = wants[set];
         if (b0 + group < blocks) reader.Run([&readGroup, b0, group, set] { readGroup(b0 + group, 1 - set); });
-        const std::uint64_t w = std::min<std::uint64_t>(g * h, len - b0 * h);
-        std::atomic<std::size_t> nextItem{0};
-        kv::parallelFor(workers, [&](std::size_t worker) {
-          kv::RealFft& fft = *ffts[worker];
-          for (std::size_t item; (item = nextItem.fetch_add(1, std::memory_order_relaxed)) < items;) {
-            const std::size_t idx = item / parts;
-            BandChannel& st = state[idx];
-            const std::uint64_t from = item % parts * perPart, to = std::min(g, from + perPart);
-            const int c = ChannelAt(static_cast<int>(idx) + 1);
-            const double* src = c >= 1 && c <= inChannels ? bases[set][static_cast<std::size_t>(c - 1)] : zeros.data();
-            const CFilterInfo& f = m_records[idx + 1];
-            double top = 0.0, bottom = 0.0;
-            auto take = [&](const double* y, std::uint64_t b, double inv) {
-              const unsigned counted = static_cast<unsigned>(std::min<std::uint64_t>(h, w - b * h));
-              if (floatOut) takeCentre(y, st.outFloat + b * h, h, counted, inv, top, bottom);
-              else takeCentre(y, st.out + b * h, h, counted, inv, top, bottom);
-            };
-            for (std::uint64_t b = from; b < to; ++b) {
-              const double* blk = src + b * h;
-              // The next block's new half comes from the reader's writes (not in this worker's
-              // cache): asked for now, it is there when that block is transformed.
-              if (b + 1 < to) prefetch(blk + n, h);
-              if (f.Unfiltered()) {
-                take(blk + q, b, 1.0);
-                continue;
-              }
-              double* spectrum = fft.ForwardPacked(blk);
-              for (int band = 0; band < CFilterInfo::kBands; ++band)
-                ApplyFilterBand(spectrum, n, f.lower[static_cast<std::size_t>(band)],
-                                f.upper[static_cast<std::size_t>(band)], nyquist);
-              take(fft.BackwardPacked() + q, b, 1.0 / static_cast<double>(n));
+        kv::parallelFor(static_cast<std::size_t>(nSel), [&](std::size_t idx) {
+          BandChannel& st = *state[idx];
+          const int c = ChannelAt(static_cast<int>(idx) + 1);
+          const double* src = c >= 1 && c <= inChannels ? raw[static_cast<std::size_t>(c - 1)] : nullptr;
+          const CFilterInfo& f = m_records[idx + 1];
+          double* blk = st.fft.Input();
+          std::size_t at = 0;
+          const std::uint64_t w = std::min<std::uint64_t>(g * h, len - b0 * h);
+          double top = st.hi, bottom = st.lo;
+          auto take = [&](const double* y, std::uint64_t b, double inv) {
+            const unsigned counted = static_cast<unsigned>(std::min<std::uint64_t>(h, w - b * h));
+            if (floatOut) takeCentre(y, st.outFloat + b * h, h, counted, inv, top, bottom);
+            else takeCentre(y, st.out + b * h, h, counted, inv, top, bottom);
+          };
+          for (std::uint64_t b = 0; b < g; ++b) {
+            if (b0 + b == 0) {
+              // The first block: its first quarter holds the range's first sample.
+              takeSamples(src, blk + q, 3 * q);
+              std::fill(blk, blk + q, blk[q]);
+              at = 3 * q;
+            } else {
+              std::memcpy(blk, blk + h, (n - h) * sizeof(double));
+              takeSamples(src ? src + at : nullptr, blk + h, h);
+              at += h;
             }
-            partRange[item] = {top, bottom};
+            if (f.Unfiltered()) {
+              take(blk + q, b, 1.0);
+              continue;
+            }
+            double* spectrum = st.fft.ForwardPacked();
+            for (int band = 0; band < CFilterInfo::kBands; ++band)
+              ApplyFilterBand(spectrum, n, f.lower[static_cast<std::size_t>(band)],
+                              f.upper[static_cast<std::size_t>(band)], nyquist);
+            take(st.fft.BackwardPacked() + q, b, 1.0 / static_cast<double>(n));
           }
+          st.hi = top, st.lo = bottom;
         });
+        const std::uint64_t w = std::min<std::uint64_t>(g * h, len - b0 * h);
         for (int k = 0; k < nSel; ++k) {
-          BandChannel& st = state[static_cast<std::size_t>(k)];
-          for (std::uint64_t p = 0; p < parts; ++p) {
-            const auto& [top, bottom] = partRange[static_cast<std::size_t>(static_cast<std::uint64_t>(k) * parts + p)];
-            st.hi = std::max(st.hi, top), st.lo = std::min(st.lo, bottom);
-          }
-          outs[static_cast<std::size_t>(k)] = st.out;
-          outsFloat[static_cast<std::size_t>(k)] = st.outFloat;
+          outs[static_cast<std::size_t>(k)] = state[static_cast<std::size_t>(k)]->out;
+          outsFloat[static_cast<std::size_t>(k)] = state[static_cast<std::size_t>(k)]->outFloat;
         }
         if (floatOut) writer.WriteBehindFloat(position, w, outsFloat.data());
         else writer.WriteBehind(position, w, outs.data());
         // The next group is filtered into the other buffers while this one is written.
-        for (auto& st : state) std::swap(st.out, st.spare), std::swap(st.outFloat, st.spareFloat);
+        for (auto& st : state) std::swap(st->out, st->spare), std::swap(st->outFloat, st->spareFloat);
         position += w;
         reader.Finish();
         cancelled = progress.SetProgress(position - 1, steps);
@@ -488,7 +463,7 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
     // rounds with a message instead of looping.
     bool widen = false;
     for (int k = 1; k <= nSel; ++k) {
-      const BandChannel& st = state[static_cast<std::size_t>(k - 1)];
+      const BandChannel& st = *state[static_cast<std::size_t>(k - 1)];
       if (out->GetPhysicalMax(k) < st.hi || out->GetPhysicalMin(k) > st.lo) widen = true;
     }
     if (!widen) break;
@@ -499,7 +474,7 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
     }
     ++widenings;
     for (int k = 1; k <= nSel; ++k) {
-      const BandChannel& st = state[static_cast<std::size_t>(k - 1)];
+      const BandChannel& st = *state[static_cast<std::size_t>(k - 1)];
       if (out->GetPhysicalMax(k) < st.hi || out->GetPhysicalMin(k) > st.lo) {
         const double margin = std::fabs(st.hi - st.lo) * 0.05;
         out->SetChannelFullScale(k, st.lo - margin, st.hi + margin);
