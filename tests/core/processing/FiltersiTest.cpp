@@ -1,15 +1,20 @@
 // The FFT band filter: band weights at hand-computed indices, the filter file's bytes and its
 // reading, and runs over files (stop band on exact lines, the unfiltered channel, the file's
-// last sample, range files, each file's own Nyquist frequency, widened ranges, bad settings).
+// last sample, range files, each file's own Nyquist frequency, widened ranges, bad settings,
+// every block of a long run the same as one filtered on its own).
 #include "core/processing/Filtersi.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <numbers>
 
 #include "ProcessingFixture.h"
+#include "numeric/RealFft.h"
 #include "platform/Parallel.h"
 
 using namespace proctest;
@@ -273,4 +278,83 @@ TEST_F(FiltersiRunTest, FilterMatrixHasTheBandsOnTheInputChannelsDiagonal) {
   EXPECT_NEAR(line(2, 2, 300), 0.0, 1e-2);
   EXPECT_NEAR(line(1, 1, 300), 1.0, 1e-2);
   EXPECT_NEAR(line(1, 2, 50), 0.0, 1e-9);
+}
+
+namespace {
+
+// What the filter gives for samples 0..len-1 of a range, one block after the other: block b
+// holds samples b h - n/4 .. b h + 3n/4 - 1 of at(i) (before the range's start its first
+// sample), its spectrum loses the bands, and its centre half is kept as floats.
+V blockByBlock(const std::function<double(std::int64_t)>& at, std::uint64_t len, unsigned n, const CFilterInfo& f,
+               double fN) {
+  const unsigned h = n / 2, q = n / 4;
+  kv::RealFft fft(n);
+  V out(len);
+  for (std::uint64_t b = 0; b * h < len; ++b) {
+    for (unsigned t = 0; t < n; ++t)
+      fft.Input()[t] = at(std::max<std::int64_t>(0, static_cast<std::int64_t>(b * h + t) - static_cast<std::int64_t>(q)));
+    double* s = fft.ForwardPacked();
+    for (int band = 0; band < CFilterInfo::kBands; ++band)
+      ApplyFilterBand(s, n, f.lower[static_cast<std::size_t>(band)], f.upper[static_cast<std::size_t>(band)], fN);
+    const double* y = fft.BackwardPacked();
+    for (std::uint64_t p = 0; p < h && b * h + p < len; ++p)
+      out[b * h + p] = static_cast<float>(y[q + p] * (1.0 / static_cast<double>(n)));
+  }
+  return out;
+}
+
+std::vector<std::uint64_t> bits(const V& v) {
+  std::vector<std::uint64_t> b(v.size());
+  std::transform(v.begin(), v.end(), b.begin(), [](double x) { return std::bit_cast<std::uint64_t>(x); });
+  return b;
+}
+
+}  // namespace
+
+TEST_F(FiltersiRunTest, LongRunsGiveEveryBlockAsFilteredOnItsOwn) {
+  // Blocks of 256 come in groups of 512 for the workers: two groups and a short one's worth,
+  // the last block reaching past the file's end (the last sample again); a selected channel
+  // the file does not have (zeros); the whole file on 1 and 5 workers, and a range inside it
+  // (samples before and after it are the file's).
+  const std::uint64_t samples = 69 * 1024;
+  SignalSpec spec;
+  spec.code = FT_RPC;
+  spec.channels = 2;
+  spec.samples = samples;
+  spec.rate = 1024;
+  spec.range = 1000;
+  writeSignal(dir.path(), "B.RSP", spec, [](std::uint64_t s, int c) {
+    const double t = static_cast<double>(s) / 1024;
+    return c * std::sin(2 * pi * 10 * t) + std::sin(2 * pi * 200.3 * t) + static_cast<double>(s * 7919 % 101) * 0.01;
+  });
+  const V x = channel(dir / "B.RSP", 1);
+  ASSERT_EQ(x.size(), samples);
+  CFilterInfo f;
+  f.lower[0] = 0, f.upper[0] = 3;
+  f.lower[1] = 49, f.upper[1] = 51;
+  f.lower[2] = 140, f.upper[2] = 512;
+  struct Case {
+    std::uint64_t first, last;
+    unsigned workers;
+  } cases[] = {{1, samples, 1}, {1, samples, 5}, {101, 69000, 5}};
+  for (const Case& c : cases) {
+    kv::setWorkerCount(c.workers);
+    CKolvarDoc d = document(dir.path(), {record("B.RSP", FT_RPC, c.first, c.last)});
+    d.m_channels = {0, 1, 3};
+    CFiltersi cmd(d, report);
+    cmd.m_blockSize = 256;
+    cmd.m_records[1] = f, cmd.m_records[2] = f;
+    ASSERT_EQ(cmd.RunFftFilter(progress), 1);
+    const std::uint64_t len = c.last - c.first + 1;
+    const auto file = [&](std::int64_t i) {
+      return x[std::min<std::size_t>(static_cast<std::size_t>(c.first - 1 + static_cast<std::uint64_t>(i)), samples - 1)];
+    };
+    const V want = blockByBlock(file, len, 256, f, 512), zeros = blockByBlock([](std::int64_t) { return 0.0; }, len, 256, f, 512);
+    // RPC III files hold whole frames: the samples after the range's are not compared.
+    V got = channel(dir / "BF.RSP", 1), none = channel(dir / "BF.RSP", 2);
+    ASSERT_GE(got.size(), len);
+    got.resize(len), none.resize(len);
+    EXPECT_EQ(bits(got), bits(want)) << c.first << " " << c.workers;
+    EXPECT_EQ(bits(none), bits(zeros)) << c.first << " " << c.workers;
+  }
 }
