@@ -402,61 +402,74 @@ void sumsOfSubBlock(const double* x, std::uint64_t count, SubBlockSums& r) {
   sumsPlain(x, count, r);
 }
 
-// Whether the eight class indices from `at` are one class. In GCC's vector types, so that the
-// AVX2 form of the count below compares them in one register.
+// One-axis counts through eight interleaved copies of the array, so that a run of samples in
+// one class does not wait for the previous increment of the same cell: copy 0 is the count
+// array itself, copies 1 .. 7 lie in `spread` and are added to it at the end.
 constexpr std::uint64_t kCopies = 8;
-__attribute__((always_inline)) inline bool EightOfOneClass(const std::uint32_t* at) {
-  typedef std::uint32_t Eight __attribute__((vector_size(32)));
-  typedef std::uint64_t Four __attribute__((vector_size(32)));
-  Eight v;
-  std::memcpy(&v, at, sizeof v);
-  const Four other = reinterpret_cast<Four>(v != at[0]);
-  return ((other[0] | other[1]) | (other[2] | other[3])) == 0;
+struct CountCopies {
+  std::uint64_t* c[kCopies];
+  CountCopies(std::uint64_t* counts, std::uint64_t* spread, std::uint64_t K) {
+    std::fill(spread, spread + (kCopies - 1) * K, 0);
+    c[0] = counts;
+    for (std::uint64_t j = 1; j < kCopies; ++j) c[j] = spread + (j - 1) * K;
+  }
+  // Eight samples, sample j to copy j.
+  __attribute__((always_inline)) void addEight(const std::uint32_t* at) const {
+    for (std::uint64_t j = 0; j < kCopies; ++j) c[j][at[j]] += 1;
+  }
+  void addRestAndMerge(const std::uint32_t* at, std::uint64_t count, std::uint64_t K) const {
+    for (std::uint64_t k = 0; k < count; ++k) c[0][at[k]] += 1;
+    for (std::uint64_t j = 1; j < kCopies; ++j)
+      for (std::uint64_t i = 0; i < K; ++i) c[0][i] += c[j][i];
+  }
+};
+
+void CountOneAxisPlain(const std::uint32_t* k1, std::uint64_t count, std::uint64_t* counts,
+                       std::uint64_t* spread, std::uint64_t K) {
+  const CountCopies copies(counts, spread, K);
+  std::uint64_t k = 0;
+  for (; k + kCopies <= count; k += kCopies) copies.addEight(k1 + k);
+  copies.addRestAndMerge(k1 + k, count - k, K);
 }
 
-// One-axis counts through eight interleaved copies of the array, so that a run of samples in
-// one class does not wait for the previous increment of the same cell. Eight samples of one
-// class, common where a measured signal stays in a class for a while, are one increment.
-__attribute__((always_inline)) inline void CountOneAxisLoop(const std::uint32_t* k1, std::uint64_t count,
-                                                            std::uint64_t* counts, std::uint64_t* spread,
-                                                            std::uint64_t K) {
-  std::fill(spread, spread + (kCopies - 1) * K, 0);
-  std::uint64_t* c[kCopies - 1];
-  for (std::uint64_t j = 0; j + 1 < kCopies; ++j) c[j] = spread + j * K;
-  std::uint64_t k = 0;
-  for (; k + kCopies <= count; k += kCopies) {
-    if (EightOfOneClass(k1 + k)) {
-      counts[k1[k]] += kCopies;
-      continue;
-    }
-    counts[k1[k]] += 1;
-    c[0][k1[k + 1]] += 1;
-    c[1][k1[k + 2]] += 1;
-    c[2][k1[k + 3]] += 1;
-    c[3][k1[k + 4]] += 1;
-    c[4][k1[k + 5]] += 1;
-    c[5][k1[k + 6]] += 1;
-    c[6][k1[k + 7]] += 1;
-  }
-  for (; k < count; ++k) counts[k1[k]] += 1;
-  for (std::uint64_t j = 0; j + 1 < kCopies; ++j)
-    for (std::uint64_t i = 0; i < K; ++i) counts[i] += c[j][i];
-}
 #if KV_AVX2_KERNELS
+// Eight samples of at most two classes, the first's and the last's, are two increments: a
+// signal that stays in a class for a while, as measured signals do, gives hardly any others.
+// The first's go to copies 0 and 1 by turns, the last's to copies 2 and 3, so that no
+// increment waits for the one before of the same cell (the next group's first class is mostly
+// this one's last).
 __attribute__((target("avx2"))) void CountOneAxisAvx2(const std::uint32_t* k1, std::uint64_t count,
                                                       std::uint64_t* counts, std::uint64_t* spread,
                                                       std::uint64_t K) {
-  CountOneAxisLoop(k1, count, counts, spread, K);
+  const CountCopies copies(counts, spread, K);
+  std::uint64_t k = 0;
+  for (std::uint64_t turn = 0; k + kCopies <= count; k += kCopies, turn ^= 1) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k1 + k));
+    const std::uint32_t a = k1[k], b = k1[k + kCopies - 1];
+    const unsigned ofA = static_cast<unsigned>(
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, _mm256_set1_epi32(static_cast<int>(a))))));
+    const unsigned ofB = static_cast<unsigned>(
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, _mm256_set1_epi32(static_cast<int>(b))))));
+    if ((ofA | ofB) == 0xFFu) {
+      // With a == b both masks are full: eight to a, none to b.
+      const std::uint64_t n = static_cast<std::uint64_t>(__builtin_popcount(ofA));
+      copies.c[turn][a] += n;
+      copies.c[2 + turn][b] += kCopies - n;
+    } else {
+      copies.addEight(k1 + k);
+    }
+  }
+  copies.addRestAndMerge(k1 + k, count - k, K);
 }
 #endif
+
 void CountOneAxis(const std::uint32_t* k1, std::uint64_t count, std::uint64_t* counts,
                   std::uint64_t* spread, std::uint64_t K) {
 #if KV_AVX2_KERNELS
   if (ProcessorHasAvx2()) return CountOneAxisAvx2(k1, count, counts, spread, K);
 #endif
-  CountOneAxisLoop(k1, count, counts, spread, K);
+  CountOneAxisPlain(k1, count, counts, spread, K);
 }
-
 
 }  // namespace
 
