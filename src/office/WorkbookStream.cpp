@@ -11,6 +11,7 @@
 
 #include "office/XlsxwriterUtil.h"
 #include "platform/CLocale.h"
+#include "platform/Parallel.h"
 
 namespace kv::office {
 
@@ -114,33 +115,44 @@ bool WorkbookStream::writeNumberRows(std::size_t firstRow, std::size_t rows,
   for (std::size_t c = 0; c < columns.size(); ++c) letters[c] = "<c r=\"" + columnLetters(c);
   // Per cell at most the reference, 7 digits of row, 24 characters of number and the tags.
   const std::size_t perRow = 32 + columns.size() * (letters.back().size() + 48);
-  std::string& out = m_rowText;
-  out.clear();
-  for (std::size_t r = 1; r + 1 < rows; ++r) {
-    char number[8];
-    const std::size_t rowNumber = firstRow + r + 1;
-    const std::size_t digits = static_cast<std::size_t>(std::to_chars(number, number + sizeof number, rowNumber).ptr - number);
-    const std::size_t at = out.size();
-    out.resize(at + perRow);
-    char* p = out.data() + at;
+  // Rows [from, to) of the block into `out`.
+  auto print = [&](std::string& out, std::size_t from, std::size_t to) {
+    out.resize((to - from) * perRow);
+    char* p = out.data();
     char* const end = out.data() + out.size();
-    p = std::copy_n("<row r=\"", 8, p);
-    p = std::copy_n(number, digits, p);
-    p = std::copy_n("\">", 2, p);
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-      p = std::copy(letters[c].begin(), letters[c].end(), p);
+    for (std::size_t r = from; r < to; ++r) {
+      char number[8];
+      const std::size_t digits = static_cast<std::size_t>(
+          std::to_chars(number, number + sizeof number, firstRow + r + 1).ptr - number);
+      p = std::copy_n("<row r=\"", 8, p);
       p = std::copy_n(number, digits, p);
-      p = std::copy_n("\"><v>", 5, p);
-      p = printCellNumber(p, end, columns[c][r]);
-      p = std::copy_n("</v></c>", 8, p);
+      p = std::copy_n("\">", 2, p);
+      for (std::size_t c = 0; c < columns.size(); ++c) {
+        p = std::copy(letters[c].begin(), letters[c].end(), p);
+        p = std::copy_n(number, digits, p);
+        p = std::copy_n("\"><v>", 5, p);
+        p = printCellNumber(p, end, columns[c][r]);
+        p = std::copy_n("</v></c>", 8, p);
+      }
+      p = std::copy_n("</row>", 6, p);
     }
-    p = std::copy_n("</row>", 6, p);
     out.resize(static_cast<std::size_t>(p - out.data()));
-    if (out.size() >= kRowTextFlush || r + 2 == rows) {
-      if (std::fwrite(out.data(), 1, out.size(), m_sheet->file) != out.size())
-        return fail("cannot write row " + std::to_string(rowNumber));
-      out.clear();
-    }
+  };
+  // Pieces of rows are printed on the workers, a few per worker at a time, and written in
+  // their order: the file is the same for any worker count.
+  constexpr std::size_t kPieceRows = 1024;
+  const std::size_t pieces = (rows - 2 + kPieceRows - 1) / kPieceRows;
+  const std::size_t batch = std::min<std::size_t>(pieces, 2 * std::size_t{kv::workerCount()});
+  if (m_pieces.size() < batch) m_pieces.resize(batch);
+  for (std::size_t b = 0; b < pieces; b += batch) {
+    const std::size_t n = std::min(batch, pieces - b);
+    kv::parallelFor(n, [&](std::size_t i) {
+      const std::size_t from = 1 + (b + i) * kPieceRows;
+      print(m_pieces[i], from, std::min(rows - 1, from + kPieceRows));
+    });
+    for (std::size_t i = 0; i < n; ++i)
+      if (std::fwrite(m_pieces[i].data(), 1, m_pieces[i].size(), m_sheet->file) != m_pieces[i].size())
+        return fail("cannot write row " + std::to_string(firstRow + 2 + (b + i) * kPieceRows));
   }
   const auto last = static_cast<lxw_row_t>(firstRow + rows - 1);
   m_sheet->dim_rowmin = std::min(m_sheet->dim_rowmin, static_cast<lxw_row_t>(firstRow));

@@ -50,15 +50,12 @@ class WorkbookStream {
   bool fail(std::string why);
   bool writeNumberRowByCell(std::size_t row, std::size_t r, const std::vector<const double*>& columns);
 
-  // Printed rows are handed to the sheet file in pieces of about this size.
-  static constexpr std::size_t kRowTextFlush = std::size_t{1} << 20;
-
   lxw_workbook* m_book = nullptr;
   lxw_worksheet* m_sheet = nullptr;
   lxw_format* m_header = nullptr;
   std::filesystem::path m_target, m_temporary;
   std::string m_error;
-  std::string m_rowText;  // rows of numbers printed, not yet in the sheet file
+  std::vector<std::string> m_pieces;  // rows of numbers printed, not yet in the sheet file
 };
 
 }  // namespace kv::office

@@ -14,6 +14,7 @@
 #include "office/PythonReader.h"
 #include "office/WorkbookStream.h"
 #include "office/ZipArchive.h"
+#include "platform/Parallel.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -79,7 +80,9 @@ TEST(WorkbookStream, BlocksOfNumbersGiveTheSheetThatCellByCellWritingGives) {
                            std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                            std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN()};
   std::mt19937_64 random(7);
-  constexpr std::size_t kRows = 700;
+  // Enough rows for several pieces printed at the same time, and for several turns of them
+  // with one worker.
+  constexpr std::size_t kRows = 2600;
   std::vector<std::vector<double>> cols(30, std::vector<double>(kRows));
   for (std::size_t c = 0; c < cols.size(); ++c)
     for (std::size_t r = 0; r < kRows; ++r) {
@@ -91,9 +94,21 @@ TEST(WorkbookStream, BlocksOfNumbersGiveTheSheetThatCellByCellWritingGives) {
     }
   kvtest::TempDir dir;
   const std::string byCell = sheetWrittenInSteps(dir.path() / "C.xlsx", cols, kRows, 1);
-  ASSERT_NE(byCell.find("<c r=\"AD701\">"), std::string::npos);
-  for (std::size_t step : {std::size_t{2}, std::size_t{3}, std::size_t{64}, kRows})
-    EXPECT_EQ(sheetWrittenInSteps(dir.path() / "B.xlsx", cols, kRows, step), byCell) << "step " << step;
+  ASSERT_NE(byCell.find("<c r=\"AD2601\">"), std::string::npos);
+  const struct {
+    std::size_t step;
+    unsigned workers;  // 0: the default
+  } ways[] = {{2, 0}, {3, 0}, {64, 0}, {kRows, 0}, {kRows, 1}, {kRows, 3}};
+  for (const auto& way : ways) {
+    kv::setWorkerCount(way.workers);
+    const std::string sheet = sheetWrittenInSteps(dir.path() / "B.xlsx", cols, kRows, way.step);
+    std::size_t at = 0;
+    while (at < sheet.size() && at < byCell.size() && sheet[at] == byCell[at]) ++at;
+    EXPECT_TRUE(sheet == byCell) << "step " << way.step << ", workers " << way.workers
+                                 << ": from byte " << at << " \"" << sheet.substr(at, 60)
+                                 << "\" instead of \"" << byCell.substr(at, 60) << "\"";
+  }
+  kv::setWorkerCount(0);
 }
 
 TEST(WorkbookStream, AnUnfinishedOrFailedWorkbookLeavesTheTargetAlone) {
