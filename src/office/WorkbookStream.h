@@ -48,12 +48,14 @@ class WorkbookStream {
 
  private:
   bool fail(std::string why);
+  bool writeNumberRowByCell(std::size_t row, std::size_t r, const std::vector<const double*>& columns);
 
   lxw_workbook* m_book = nullptr;
   lxw_worksheet* m_sheet = nullptr;
   lxw_format* m_header = nullptr;
   std::filesystem::path m_target, m_temporary;
   std::string m_error;
+  std::vector<std::string> m_pieces;  // rows of numbers printed, not yet in the sheet file
 };
 
 }  // namespace kv::office

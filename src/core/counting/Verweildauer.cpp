@@ -180,17 +180,52 @@ void sumsPlain(const double* x, std::uint64_t count, SubBlockSums& r) {
 struct ClassLanes {
   __m256d lo, hh, inv, zero, top4, nearLow, absMask;
 };
+__attribute__((target("avx2"), always_inline)) inline __m256d ClassQuotient(const ClassLanes& c,
+                                                                          __m256d v) {
+  return _mm256_mul_pd(_mm256_add_pd(_mm256_sub_pd(v, c.lo), c.hh), c.inv);
+}
+// The lanes whose quotient lies within kNear of a whole number. NaN (of a NaN value, or
+// inf - inf) compares false: such values are not classed again.
+__attribute__((target("avx2"), always_inline)) inline __m256d CloseLanes(const ClassLanes& c,
+                                                                       __m256d p) {
+  const __m256d off = _mm256_sub_pd(p, _mm256_round_pd(p, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC));
+  return _mm256_cmp_pd(_mm256_and_pd(off, c.absMask), c.nearLow, _CMP_LT_OQ);
+}
 __attribute__((target("avx2"), always_inline)) inline __m256d ClassGroup(const ClassLanes& c,
                                                                        __m256d v,
                                                                        std::uint32_t* out) {
-  const __m256d p = _mm256_mul_pd(_mm256_add_pd(_mm256_sub_pd(v, c.lo), c.hh), c.inv);
-  const __m256d off = _mm256_sub_pd(p, _mm256_round_pd(p, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC));
-  // NaN (of a NaN value, or inf - inf) compares false: such values are not classed again.
-  const __m256d close = _mm256_cmp_pd(_mm256_and_pd(off, c.absMask), c.nearLow, _CMP_LT_OQ);
+  const __m256d p = ClassQuotient(c, v);
+  const __m256d close = CloseLanes(c, p);
   // A NaN quotient becomes 0 in the maximum, which keeps its second operand.
   const __m256d q = _mm256_min_pd(_mm256_max_pd(p, c.zero), c.top4);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_cvttpd_epi32(q));
   return close;
+}
+
+// The close values (CloseLanes) of `groups` groups of four from x[0] as the division classes
+// them: below the range 0 (NaN too), above it n. Only they are classed again: every other
+// value's index from the product is already the division's (see ClassGroup), and the edges of
+// classes fall on the steps of quantised values, so a run often holds one close value among
+// many.
+struct ClassEdges {
+  std::uint16_t n;
+  double bottom, top, lower, h, width;
+};
+__attribute__((target("avx2"))) void ReclassClose(const ClassLanes& lanes, const ClassEdges& e,
+                                                  const double* x, std::uint64_t groups,
+                                                  std::uint32_t* out) {
+  for (std::uint64_t g = 0; g < groups; ++g)
+    for (int m = _mm256_movemask_pd(CloseLanes(lanes, ClassQuotient(lanes, _mm256_loadu_pd(x + 4 * g))));
+         m; m &= m - 1) {
+      const std::uint64_t j = 4 * g + static_cast<std::uint64_t>(__builtin_ctz(static_cast<unsigned>(m)));
+      const double v = x[j];
+      if (v >= e.bottom && v <= e.top) {
+        const double index = (v - e.lower + e.h) / e.width;
+        out[j] = index >= e.n ? e.n : static_cast<std::uint32_t>(index);
+      } else {
+        out[j] = v > e.top ? e.n : 0;
+      }
+    }
 }
 
 // The squares' step of one group with its test for a lane past the unit, as sumsAvx2 takes it.
@@ -240,18 +275,7 @@ __attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint
   lanes.top4 = _mm256_set1_pd(static_cast<double>(n));
   lanes.nearLow = _mm256_set1_pd(kNear);
   lanes.absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
-  // Every value of a run as the division classes it: below the range 0 (NaN too), above it n.
-  auto reclass = [&](std::uint64_t from, std::uint64_t to) {
-    for (std::uint64_t j = from; j < to; ++j) {
-      const double v = x[j];
-      if (v >= bottom && v <= top) {
-        const double index = (v - lower + h) / width;
-        out[j] = index >= n ? n : static_cast<std::uint32_t>(index);
-      } else {
-        out[j] = v > top ? n : 0;
-      }
-    }
-  };
+  const ClassEdges edges{n, bottom, top, lower, h, width};
   constexpr std::uint64_t kRun = 8;
   __m256d bad = _mm256_setzero_pd();
   std::uint64_t k = 0;
@@ -277,7 +301,7 @@ __attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint
       sq = sqStart;
       for (std::uint64_t g = 0; g < kRun; ++g) SquaresGroup(_mm256_loadu_pd(x + k + 4 * g), unit, sq, o);
     }
-    if (_mm256_movemask_pd(close)) reclass(k, k + 4 * kRun);
+    if (_mm256_movemask_pd(close)) ReclassClose(lanes, edges, x + k, kRun, out + k);
   }
   for (; k + 4 <= count; k += 4) {
     const __m256d v = _mm256_loadu_pd(x + k);
@@ -287,7 +311,7 @@ __attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint
     } else {
       bad = _mm256_or_pd(bad, _mm256_cmp_pd(v, v, _CMP_UNORD_Q));
     }
-    if (_mm256_movemask_pd(ClassGroup(lanes, v, out + k))) reclass(k, k + 4);
+    if (_mm256_movemask_pd(ClassGroup(lanes, v, out + k))) ReclassClose(lanes, edges, x + k, 1, out + k);
   }
   if (WithSums) {
     double sl[4], ql[4];
@@ -379,27 +403,72 @@ void sumsOfSubBlock(const double* x, std::uint64_t count, SubBlockSums& r) {
 }
 
 // One-axis counts through eight interleaved copies of the array, so that a run of samples in
-// one class does not wait for the previous increment of the same cell.
+// one class does not wait for the previous increment of the same cell: copy 0 is the count
+// array itself, copies 1 .. 7 lie in `spread` and are added to it at the end.
 constexpr std::uint64_t kCopies = 8;
+struct CountCopies {
+  std::uint64_t* c[kCopies];
+  CountCopies(std::uint64_t* counts, std::uint64_t* spread, std::uint64_t K) {
+    std::fill(spread, spread + (kCopies - 1) * K, 0);
+    c[0] = counts;
+    for (std::uint64_t j = 1; j < kCopies; ++j) c[j] = spread + (j - 1) * K;
+  }
+  // Eight samples, sample j to copy j.
+  __attribute__((always_inline)) void addEight(const std::uint32_t* at) const {
+    for (std::uint64_t j = 0; j < kCopies; ++j) c[j][at[j]] += 1;
+  }
+  void addRestAndMerge(const std::uint32_t* at, std::uint64_t count, std::uint64_t K) const {
+    for (std::uint64_t k = 0; k < count; ++k) c[0][at[k]] += 1;
+    for (std::uint64_t j = 1; j < kCopies; ++j)
+      for (std::uint64_t i = 0; i < K; ++i) c[0][i] += c[j][i];
+  }
+};
+
+void CountOneAxisPlain(const std::uint32_t* k1, std::uint64_t count, std::uint64_t* counts,
+                       std::uint64_t* spread, std::uint64_t K) {
+  const CountCopies copies(counts, spread, K);
+  std::uint64_t k = 0;
+  for (; k + kCopies <= count; k += kCopies) copies.addEight(k1 + k);
+  copies.addRestAndMerge(k1 + k, count - k, K);
+}
+
+#if KV_AVX2_KERNELS
+// Eight samples of at most two classes, the first's and the last's, are two increments: a
+// signal that stays in a class for a while, as measured signals do, gives hardly any others.
+// The first's go to copies 0 and 1 by turns, the last's to copies 2 and 3, so that no
+// increment waits for the one before of the same cell (the next group's first class is mostly
+// this one's last).
+__attribute__((target("avx2"))) void CountOneAxisAvx2(const std::uint32_t* k1, std::uint64_t count,
+                                                      std::uint64_t* counts, std::uint64_t* spread,
+                                                      std::uint64_t K) {
+  const CountCopies copies(counts, spread, K);
+  std::uint64_t k = 0;
+  for (std::uint64_t turn = 0; k + kCopies <= count; k += kCopies, turn ^= 1) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k1 + k));
+    const std::uint32_t a = k1[k], b = k1[k + kCopies - 1];
+    const unsigned ofA = static_cast<unsigned>(
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, _mm256_set1_epi32(static_cast<int>(a))))));
+    const unsigned ofB = static_cast<unsigned>(
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, _mm256_set1_epi32(static_cast<int>(b))))));
+    if ((ofA | ofB) == 0xFFu) {
+      // With a == b both masks are full: eight to a, none to b.
+      const std::uint64_t n = static_cast<std::uint64_t>(__builtin_popcount(ofA));
+      copies.c[turn][a] += n;
+      copies.c[2 + turn][b] += kCopies - n;
+    } else {
+      copies.addEight(k1 + k);
+    }
+  }
+  copies.addRestAndMerge(k1 + k, count - k, K);
+}
+#endif
+
 void CountOneAxis(const std::uint32_t* k1, std::uint64_t count, std::uint64_t* counts,
                   std::uint64_t* spread, std::uint64_t K) {
-  std::fill(spread, spread + (kCopies - 1) * K, 0);
-  std::uint64_t* c[kCopies - 1];
-  for (std::uint64_t j = 0; j + 1 < kCopies; ++j) c[j] = spread + j * K;
-  std::uint64_t k = 0;
-  for (; k + kCopies <= count; k += kCopies) {
-    counts[k1[k]] += 1;
-    c[0][k1[k + 1]] += 1;
-    c[1][k1[k + 2]] += 1;
-    c[2][k1[k + 3]] += 1;
-    c[3][k1[k + 4]] += 1;
-    c[4][k1[k + 5]] += 1;
-    c[5][k1[k + 6]] += 1;
-    c[6][k1[k + 7]] += 1;
-  }
-  for (; k < count; ++k) counts[k1[k]] += 1;
-  for (std::uint64_t j = 0; j + 1 < kCopies; ++j)
-    for (std::uint64_t i = 0; i < K; ++i) counts[i] += c[j][i];
+#if KV_AVX2_KERNELS
+  if (ProcessorHasAvx2()) return CountOneAxisAvx2(k1, count, counts, spread, K);
+#endif
+  CountOneAxisPlain(k1, count, counts, spread, K);
 }
 
 }  // namespace
