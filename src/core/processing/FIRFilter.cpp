@@ -11,7 +11,6 @@
 #include <limits>
 #include <memory>
 #include <mutex>
-#include <stdexcept>
 #include <thread>
 #include <type_traits>
 
@@ -646,8 +645,10 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
           thread_local std::vector<float*> outs;
           outs.assign(static_cast<std::size_t>(channels), nullptr);
           outs[static_cast<std::size_t>(c - 1)] = dst;
-          if (in->ReadBlockPhysicalFloatAt(t, k, outs.data(), scratch) != k)
-            throw std::runtime_error("FIR input could not be read");
+          // A file cut while it is filtered: the missing samples repeat the last one read, as
+          // the reading thread gives them.
+          const std::uint64_t got = in->ReadBlockPhysicalFloatAt(t, k, outs.data(), scratch);
+          if (got < k) std::fill(dst + got, dst + k, got > 0 ? dst[got - 1] : 0.0f);
         };
       }
       streams[i] = std::make_unique<FirStream>(*kernels[kernelOf[i]], ranges, count, std::move(read));

@@ -662,3 +662,39 @@ TEST_F(FirRunTest, CancelStopsARunWhoseBlocksReadThemselves) {
   EXPECT_FALSE(cmd.FilterFiles(progress));
   EXPECT_EQ(channel(dir / "AF.RSP", 1).size(), 0u);
 }
+
+// A recording cut short (its header promises more samples than its data holds: the file
+// stands for the frames its data reaches) is filtered on the blocks' own reads as on the
+// reading thread's: the run completes, with the same values.
+TEST_F(FirRunTest, ACutRecordingReadByTheBlocksGivesTheValuesOfTheFedStream) {
+  // Cut in the middle of a frame's group of values, at a frame's end, and before the last
+  // frame, so that whole reading blocks lie past the data.
+  for (const std::uintmax_t keep : {std::uintmax_t{40000}, std::uintmax_t{32768}, std::uintmax_t{9000}}) {
+    SCOPED_TRACE(testing::Message() << "data cut after " << keep << " bytes");
+    SignalSpec spec;
+    spec.code = FT_RPC;
+    spec.channels = 2;
+    spec.samples = 30000;
+    spec.rate = 1000.0;
+    writeSignal(dir.path(), "C.RSP", spec, [](std::uint64_t s, int c) { return value(s, c); });
+    const std::uintmax_t full = fs::file_size(dir / "C.RSP");
+    fs::resize_file(dir / "C.RSP", full - 2 * 30000 * sizeof(float) + keep);
+    auto run = [&](int selected, bool copied) {
+      std::vector<unsigned> channels{0};
+      for (int c = 1; c <= selected; ++c) channels.push_back(static_cast<unsigned>(c));
+      CKolvarDoc doc = doc2(channels, {record("C.RSP", FT_RPC)});
+      FIRFilter cmd(doc, report);
+      for (int c = 0; c < selected; ++c) cmd.m_records[static_cast<std::size_t>(c)] = lowPass(30, 801);
+      if (copied) cmd.m_records[static_cast<std::size_t>(selected - 1)].type = FirNone;
+      EXPECT_TRUE(cmd.FilterFiles(progress));
+      return channel(dir / "CF.RSP", 1);
+    };
+    kv::setWorkerCount(1);
+    const V fed = run(2, true);
+    ASSERT_FALSE(fed.empty());
+    for (unsigned workers : {1u, 2u, 5u}) {
+      kv::setWorkerCount(workers);
+      EXPECT_TRUE(run(1, false) == fed) << workers << " workers";
+    }
+  }
+}
