@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 #include <system_error>
 
 #include "office/XlsxwriterUtil.h"
@@ -63,11 +64,15 @@ bool WorkbookStream::writeTextRow(std::size_t row, const std::vector<std::string
 
 namespace {
 
-// A number as libxlsxwriter prints it into a cell ("%.16G"). std::to_chars with a precision
-// gives printf's digits in the C locale, without printf's cost per call; only the exponent
-// letter differs. Infinities and NaNs keep printf's own spelling ("INF", "-NAN").
+// A number as libxlsxwriter prints it into a cell ("%.16G" in the C locale). std::to_chars with
+// a precision gives printf's digits without its cost per call and without a locale (the rows are
+// printed on workers, outside the caller's C locale); only the exponent letter differs.
+// Infinities and NaNs are spelt as printf spells them, sign included.
 char* printCellNumber(char* at, char* end, double v) {
-  if (!std::isfinite(v)) return at + std::snprintf(at, static_cast<std::size_t>(end - at), "%.16G", v);
+  if (!std::isfinite(v)) {
+    const std::string_view word = std::isnan(v) ? (std::signbit(v) ? "-NAN" : "NAN") : (v < 0 ? "-INF" : "INF");
+    return std::copy(word.begin(), word.end(), at);
+  }
   char* const from = at;
   at = std::to_chars(at, end, v, std::chars_format::general, 16).ptr;
   for (char* p = from; p != at; ++p)
