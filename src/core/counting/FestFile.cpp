@@ -1,5 +1,6 @@
 #include "core/counting/FestFile.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
@@ -33,13 +34,9 @@ std::size_t extensionDot(const std::string& path) {
 // general printf cost more than counting the channel's last stretch.
 void appendCount10(std::string& out, unsigned long long v) {
   char digits[20];
-  int k = 0;
-  do {
-    digits[k++] = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
-  if (k < 10) out.append(static_cast<std::size_t>(10 - k), ' ');
-  while (k > 0) out += digits[--k];
+  const std::size_t k = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits);
+  if (k < 10) out.append(10 - k, ' ');
+  out.append(digits, k);
 }
 
 }  // namespace
