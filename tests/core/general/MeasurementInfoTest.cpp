@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/general/MeasurementInfo.h"
 #include "core/general/Standard.h"
 #include "support/TempDir.h"
@@ -115,7 +117,12 @@ TEST_F(MeasurementInfo, APathWithoutDotUsesTheWholeNameAsBase) {
   kvtest::writeBytes(dir / "plain.INF", "O\nD\n");
   std::string object;
   record.Description.clear();
-  WriteMeasurementInfo(0, 0, (dir / "plain").string(), nullptr, &object, &record);
+  // A relative name from inside the folder: the temporary folder's own path may hold a dot,
+  // which (as intended) would then be taken for the extension's.
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  WriteMeasurementInfo(0, 0, "plain", nullptr, &object, &record);
+  std::filesystem::current_path(before);
   EXPECT_EQ(object, "O");
   EXPECT_EQ(record.Description, "D");
 }
