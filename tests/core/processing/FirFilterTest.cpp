@@ -698,3 +698,38 @@ TEST_F(FirRunTest, ACutRecordingReadByTheBlocksGivesTheValuesOfTheFedStream) {
     }
   }
 }
+
+// A run leaves its kernel for the next runs of the same taps: a run that takes it gives the
+// values of a kernel made anew, and a kernel serves only its own taps, kind (zero phase or
+// causal) and block length (a short recording has shorter blocks), whatever ran before.
+TEST_F(FirRunTest, KernelsKeptFromEarlierRunsServeOnlyTheirOwnTaps) {
+  struct Row {
+    std::uint64_t samples;
+    bool zeroPhase;
+    double f1;
+  };
+  // Whole RPC III frames, so that the recording's last sample is the one written last.
+  const Row rows[] = {{20 * 1024, true, 30}, {20 * 1024, false, 30}, {20 * 1024, true, 60},
+                      {2 * 1024, true, 30},  {20 * 1024, true, 30},  {2 * 1024, true, 30}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.samples << " samples, zero phase " << row.zeroPhase << ", " << row.f1
+                                    << " Hz");
+    write("K.RSP", row.samples, 1, FT_RPC);
+    CKolvarDoc doc = doc2({0, 1}, {record("K.RSP", FT_RPC)});
+    FIRFilter cmd(doc, report);
+    cmd.m_zeroPhase = row.zeroPhase;
+    cmd.m_records[0] = lowPass(row.f1, 801);
+    ASSERT_TRUE(cmd.FilterFiles(progress));
+    std::vector<float> h;
+    ASSERT_TRUE(DesignFilter(cmd.m_records[0], 1000, row.zeroPhase, h));
+    const V in = channel(dir / "K.RSP", 1);
+    std::vector<float> want(in.begin(), in.end());
+    double lo = 0, hi = 0;
+    FirFilterChannel(want.data(), want.size(), h, FirRanges(1, row.samples), row.zeroPhase, lo, hi);
+    const V got = channel(dir / "KF.RSP", 1);
+    ASSERT_EQ(got.size(), want.size());
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), want.begin())) << "not the values of a kernel made anew";
+    const std::size_t block = FirKernel::BlockLengthFor(h.size(), row.zeroPhase, row.samples);
+    EXPECT_TRUE(FirKernelShelf::instance().take(h, row.zeroPhase, block)) << "the run's kernel is not kept";
+  }
+}
