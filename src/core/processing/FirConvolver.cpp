@@ -104,6 +104,43 @@ void FirKernel::Multiply(std::complex<float>* x) const {
   }
 }
 
+FirKernelShelf& FirKernelShelf::instance() {
+  static FirKernelShelf* shelf = new FirKernelShelf;
+  return *shelf;
+}
+
+std::shared_ptr<const FirKernel> FirKernelShelf::take(const std::vector<float>& taps, bool zeroPhase, std::size_t block) {
+  std::lock_guard lock(m_mutex);
+  for (const Entry& e : m_entries)
+    if (e.kernel->ZeroPhase() == zeroPhase && e.kernel->BlockLength() == block && e.taps == taps) return e.kernel;
+  return nullptr;
+}
+
+void FirKernelShelf::keep(const std::vector<float>& taps, std::shared_ptr<const FirKernel> kernel) {
+  // A spectrum, the float plans' tables and the taps: some three block lengths of floats.
+  constexpr std::size_t kMostBytes = std::size_t{64} << 20, kMostKernels = 8;
+  if (!kernel || !kernel->Made()) return;
+  const std::size_t bytes = (3 * kernel->BlockLength() + taps.size()) * sizeof(float);
+  if (bytes > kMostBytes) return;
+  std::vector<Entry> dropped;  // freed outside the lock
+  std::lock_guard lock(m_mutex);
+  for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+    if (it->kernel->ZeroPhase() == kernel->ZeroPhase() && it->kernel->BlockLength() == kernel->BlockLength() &&
+        it->taps == taps) {
+      dropped.push_back(std::move(*it));
+      m_entries.erase(it);
+      break;
+    }
+  std::size_t total = bytes;
+  for (const Entry& e : m_entries) total += e.bytes;
+  while (!m_entries.empty() && (total > kMostBytes || m_entries.size() + 1 > kMostKernels)) {
+    total -= m_entries.front().bytes;
+    dropped.push_back(std::move(m_entries.front()));
+    m_entries.erase(m_entries.begin());
+  }
+  m_entries.push_back({taps, std::move(kernel), bytes});
+}
+
 void FirScratch::Fit(const FirKernel& kernel) {
   if (m_in.size() < kernel.BlockLength()) m_in.allocate(kernel.BlockLength());
   if (m_freq.size() < kernel.Bins()) m_freq.allocate(kernel.Bins());

@@ -78,6 +78,8 @@ class FirKernel {
   void Transform(FirScratch& scratch, Fill&& fill, std::size_t n) const;
   const float* Finish(FirScratch& scratch) const;
   bool SpectrumReady() const { return m_spectrumMade.Done(); }
+  // Both parts made, neither failed: the kernel can serve any later run of its taps.
+  bool Made() const { return m_plans.Made() && m_spectrumMade.Made(); }
 
  private:
   // A part made once, waited for by the blocks needing it; a part that failed passes its error
@@ -85,6 +87,7 @@ class FirKernel {
   class Part {
    public:
     bool Done() const { return m_done.load(std::memory_order_acquire); }
+    bool Made() const { return Done() && !m_error; }
     void Wait() const {
       if (m_done.load(std::memory_order_acquire)) return rethrow();
       std::unique_lock lock(m_m);
@@ -125,6 +128,30 @@ class FirKernel {
   // Causal: the complex spectrum of the taps. Zero phase: |H|², real (m_real).
   kv::FloatFftBuffer<std::complex<float>> m_spectrum;
   kv::FloatFftBuffer<float> m_real;
+};
+
+// Kernels of finished runs, kept for the next run of the same taps (the same filter run again,
+// the next file of the same rate): their plans and the taps' spectrum cost a long filter's run
+// on all workers about a third of its time, most of it before the first block can be finished.
+// A kernel is only read once made, so runs at the same time may share one. The latest few are
+// kept, within a bound on their memory; the shelf is never destroyed, as it must not outlive
+// the transform planner at exit.
+class FirKernelShelf {
+ public:
+  static FirKernelShelf& instance();
+  // The kernel of exactly these taps, kind and block length, or null.
+  std::shared_ptr<const FirKernel> take(const std::vector<float>& taps, bool zeroPhase, std::size_t block);
+  // Kept only when made; the oldest kernels leave for it when the bound is reached.
+  void keep(const std::vector<float>& taps, std::shared_ptr<const FirKernel> kernel);
+
+ private:
+  struct Entry {
+    std::vector<float> taps;
+    std::shared_ptr<const FirKernel> kernel;
+    std::size_t bytes;
+  };
+  std::mutex m_mutex;
+  std::vector<Entry> m_entries;  // oldest first
 };
 
 // The transform memory of one block: its inputs and its spectrum (the outputs come back in the

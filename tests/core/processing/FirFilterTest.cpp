@@ -698,3 +698,74 @@ TEST_F(FirRunTest, ACutRecordingReadByTheBlocksGivesTheValuesOfTheFedStream) {
     }
   }
 }
+
+// A run leaves its kernel for the next runs of the same taps: a run that takes it gives the
+// values of a kernel made anew, and a kernel serves only its own taps, kind (zero phase or
+// causal) and block length (a short recording has shorter blocks), whatever ran before.
+TEST_F(FirRunTest, KernelsKeptFromEarlierRunsServeOnlyTheirOwnTaps) {
+  struct Row {
+    std::uint64_t samples;
+    bool zeroPhase;
+    double f1;
+  };
+  // Whole RPC III frames, so that the recording's last sample is the one written last.
+  const Row rows[] = {{20 * 1024, true, 30}, {20 * 1024, false, 30}, {20 * 1024, true, 60},
+                      {2 * 1024, true, 30},  {20 * 1024, true, 30},  {2 * 1024, true, 30}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.samples << " samples, zero phase " << row.zeroPhase << ", " << row.f1
+                                    << " Hz");
+    write("K.RSP", row.samples, 1, FT_RPC);
+    CKolvarDoc doc = doc2({0, 1}, {record("K.RSP", FT_RPC)});
+    FIRFilter cmd(doc, report);
+    cmd.m_zeroPhase = row.zeroPhase;
+    cmd.m_records[0] = lowPass(row.f1, 801);
+    ASSERT_TRUE(cmd.FilterFiles(progress));
+    std::vector<float> h;
+    ASSERT_TRUE(DesignFilter(cmd.m_records[0], 1000, row.zeroPhase, h));
+    const V in = channel(dir / "K.RSP", 1);
+    std::vector<float> want(in.begin(), in.end());
+    double lo = 0, hi = 0;
+    FirFilterChannel(want.data(), want.size(), h, FirRanges(1, row.samples), row.zeroPhase, lo, hi);
+    const V got = channel(dir / "KF.RSP", 1);
+    ASSERT_EQ(got.size(), want.size());
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), want.begin())) << "not the values of a kernel made anew";
+    const std::size_t block = FirKernel::BlockLengthFor(h.size(), row.zeroPhase, row.samples);
+    EXPECT_TRUE(FirKernelShelf::instance().take(h, row.zeroPhase, block)) << "the run's kernel is not kept";
+  }
+}
+
+// Channels of the same settings share one design; each setting that differs from the first
+// channel's (pass band edges, window, length, type) gives its channel taps of its own, and a
+// channel whose settings match a later one's as well as an earlier one's takes the earlier's.
+TEST_F(FirRunTest, ChannelsOfEqualSettingsShareTheirTapsAndOthersKeepTheirOwn) {
+  auto band = [](double f1, double f2, int length, int window, int type = FirBandPass) {
+    FIRChannel r = lowPass(f1, length, window);
+    r.type = type;
+    r.f2 = f2;
+    return r;
+  };
+  const FIRChannel records[] = {band(30, 150, 801, FirHanning), band(40, 150, 801, FirHanning),
+                                band(30, 160, 801, FirHanning), band(30, 150, 801, FirHamming),
+                                band(30, 150, 601, FirHanning), band(30, 150, 801, FirHanning),
+                                band(30, 150, 801, FirHanning, FirBandStop), band(40, 150, 801, FirHanning)};
+  const int channels = static_cast<int>(std::size(records));
+  write("E.RSP", 8 * 1024, channels, FT_RPC);
+  std::vector<unsigned> selection{0};
+  for (int c = 1; c <= channels; ++c) selection.push_back(static_cast<unsigned>(c));
+  CKolvarDoc doc = doc2(selection, {record("E.RSP", FT_RPC)});
+  FIRFilter cmd(doc, report);
+  for (int c = 0; c < channels; ++c) cmd.m_records[static_cast<std::size_t>(c)] = records[c];
+  ASSERT_TRUE(cmd.FilterFiles(progress));
+  for (int c = 1; c <= channels; ++c) {
+    SCOPED_TRACE(testing::Message() << "channel " << c);
+    std::vector<float> h;
+    ASSERT_TRUE(DesignFilter(records[c - 1], 1000, true, h));
+    const V in = channel(dir / "E.RSP", c);
+    std::vector<float> want(in.begin(), in.end());
+    double lo = 0, hi = 0;
+    FirFilterChannel(want.data(), want.size(), h, FirRanges(1, want.size()), true, lo, hi);
+    const V got = channel(dir / "EF.RSP", c);
+    ASSERT_EQ(got.size(), want.size());
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), want.begin()));
+  }
+}
