@@ -14,6 +14,7 @@
 #include "core/documents/ProcessingResults.h"
 #include "core/general/Abort.h"
 #include "core/general/Globals.h"
+#include "core/processing/Transpose4.h"
 #include "platform/Format.h"
 #include "platform/JobBehind.h"
 #include "platform/Parallel.h"
@@ -28,7 +29,7 @@ constexpr double kTwoPi = 6.283185308718;
 // Far beyond any pair of measured rates at two decimals; a larger filter is refused rather
 // than allocated.
 constexpr std::uint64_t kMaxCoefficients = 16u << 20;
-using Lanes = double __attribute__((vector_size(32)));
+using Lanes = kv::Double4;
 
 // The channels of a group side by side: row j holds sample j of w[0..W-1], in one pass over
 // the rows.
@@ -40,20 +41,6 @@ inline __attribute__((always_inline)) void interleaveBody(const double* const* w
   for (std::uint64_t j = 0; j < span; ++j)
 #pragma GCC unroll 8
     for (int l = 0; l < W; ++l) side[j * W + static_cast<std::uint64_t>(l)] = x[l][j];
-}
-
-// Four sums of four lanes each (a[j] lane l: output j of lane l) turned round, so that t[l]
-// holds the four outputs of lane l; only moves, no value changes.
-inline __attribute__((always_inline)) void transpose(const Lanes* a, Lanes* t) {
-  using Index = std::int64_t __attribute__((vector_size(32)));
-  const Lanes lo01 = __builtin_shuffle(a[0], a[1], Index{0, 4, 2, 6});
-  const Lanes hi01 = __builtin_shuffle(a[0], a[1], Index{1, 5, 3, 7});
-  const Lanes lo23 = __builtin_shuffle(a[2], a[3], Index{0, 4, 2, 6});
-  const Lanes hi23 = __builtin_shuffle(a[2], a[3], Index{1, 5, 3, 7});
-  t[0] = __builtin_shuffle(lo01, lo23, Index{0, 1, 4, 5});
-  t[1] = __builtin_shuffle(hi01, hi23, Index{0, 1, 4, 5});
-  t[2] = __builtin_shuffle(lo01, lo23, Index{2, 3, 6, 7});
-  t[3] = __builtin_shuffle(hi01, hi23, Index{2, 3, 6, 7});
 }
 
 // Four consecutive outputs of one channel, as doubles or rounded to floats as a cast rounds
@@ -104,7 +91,7 @@ inline __attribute__((always_inline)) void filterBody(const double* side, std::i
 #pragma GCC unroll 2
     for (int v = 0; v < V; ++v) {
       Lanes out[4];
-      transpose(s[v], out);
+      kv::transpose4(s[v], out);
 #pragma GCC unroll 4
       for (int l = 0; l < 4; ++l) store4(y[4 * v + l] + k, out[l]);
     }
