@@ -317,9 +317,11 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
     return g + 1 == groups && filtered.size() - g * kWidest <= 4 ? 4 : static_cast<int>(kWidest);
   };
   // As many parts of each group's outputs as make the items a multiple of the workers, so that
-  // all finish together (fewer groups than workers leaves some idle otherwise).
+  // all finish together (fewer groups than workers leaves some idle otherwise), and four items
+  // a worker, so that a worker the reading or writing thread holds up leaves its share to the
+  // others instead of making them wait for its last item.
   const std::size_t workers = std::max<std::size_t>(1, kv::workerCount());
-  const std::size_t parts = groups && groups < workers ? workers / std::gcd(groups, workers) : 1;
+  const std::size_t parts = groups ? 4 * workers / std::gcd(groups, 4 * workers) : 1;
   // Each part goes in pieces of kPiece outputs: the samples of a piece laid side by side stay
   // in the worker's cache between the two steps.
   constexpr std::uint64_t kPiece = 2048;
