@@ -12,6 +12,13 @@
 // a crash leaves the old or the new contents, never a truncated file). The program prints
 // both ratios to the read pass and fails (exit code 1) when the integration takes more than 6
 // read passes or the rate change more than 10.
+//
+// Each of the three runs kRounds times, the rounds of all three shuffled among each other, and
+// each is judged by its best round. On a shared machine one round can take twice the time of
+// the next: the first file written after a while gets memory the host has not backed yet (the
+// same 640 MB write takes 1.3 s once and 0.14 s after), and other programs' memory traffic
+// comes and goes. The best round of each, the read pass alike, is the work itself; the
+// interleaving keeps a quiet or a busy spell of the machine from favouring one of them.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,6 +27,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/dataio/InputFactory.h"
@@ -31,12 +39,12 @@
 #include "platform/Profile.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
-#include "../support/RatioReporter.h"
 #include "../support/Verdict.h"
 
 namespace {
 
 constexpr int kChannels = 16;
+constexpr int kRounds = 5;
 std::uint64_t g_samples = 10'000'000;
 std::filesystem::path g_dir;
 bool g_replaceOutput = false;
@@ -140,15 +148,48 @@ void BM_Resample300(benchmark::State& state) {
 }
 
 
+// The best round of every benchmark whose name holds one of the keys: its real time and the
+// calling thread's CPU time in that round.
+class BestRoundReporter : public benchmark::ConsoleReporter {
+ public:
+  struct Timing {
+    double real = 0.0, cpu = 0.0;
+  };
+  explicit BestRoundReporter(std::vector<std::string> keys) {
+    for (std::string& k : keys) m_times.emplace_back(std::move(k), Timing{});
+  }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Aggregate) continue;
+      const std::string name = r.run_name.function_name;
+      for (auto& [key, t] : m_times)
+        if (name.find(key) != std::string::npos && (t.real == 0.0 || r.GetAdjustedRealTime() < t.real))
+          t = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  Timing operator[](const std::string& key) const {
+    for (const auto& [k, t] : m_times)
+      if (k == key) return t;
+    return {};
+  }
+
+ private:
+  std::vector<std::pair<std::string, Timing>> m_times;
+};
+
 }  // namespace
 
-BENCHMARK(BM_ReadPass)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_IntegrateWithMean)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_Resample300)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ReadPass)->Unit(benchmark::kSecond)->Iterations(3)->Repetitions(kRounds)->UseRealTime();
+BENCHMARK(BM_IntegrateWithMean)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(kRounds)->UseRealTime();
+BENCHMARK(BM_Resample300)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(kRounds)->UseRealTime();
 
 int main(int argc, char** argv) {
   std::vector<char*> args;
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  bool interleaveGiven = false;
   for (int i = 0; i < argc; ++i) {
+    interleaveGiven = interleaveGiven || std::strncmp(argv[i], interleave, 38) == 0;
     if (std::strncmp(argv[i], "--samples=", 10) == 0)
       g_samples = std::stoull(argv[i] + 10);
     else if (std::strcmp(argv[i], "--replace-output") == 0)
@@ -156,22 +197,24 @@ int main(int argc, char** argv) {
     else
       args.push_back(argv[i]);
   }
+  if (!interleaveGiven) args.push_back(interleave);
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
   g_dir = std::filesystem::temp_directory_path() / ("kolvar-bench-processing-" + std::to_string(::getpid()));
   std::filesystem::create_directories(g_dir);
   ::setenv("KOLVAR_PROFILE", (g_dir / "profile.ini").c_str(), 1);
   writeFile();
-  kvbench::RatioReporter reporter({"ReadPass", "Integrate", "Resample"});
+  BestRoundReporter reporter({"ReadPass", "Integrate", "Resample"});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::filesystem::remove_all(g_dir);
-  const kvbench::Timing read = reporter["ReadPass"], integrate = reporter["Integrate"],
+  const BestRoundReporter::Timing read = reporter["ReadPass"], integrate = reporter["Integrate"],
                         resample = reporter["Resample"];
   const double ri = read.real > 0 ? integrate.real / read.real : 0.0,
                rr = read.real > 0 ? resample.real / read.real : 0.0;
   // The CPU times are the calling thread's: the workers' share of a parallel run is not in them.
   std::printf("Outputs %s.\n", g_replaceOutput ? "replaced (--replace-output)" : "new (earlier outputs removed untimed)");
-  std::printf("CPU-time ratios (calling thread): integration %.2f, resampling %.2f\n",
+  std::printf("Best of %d interleaved rounds each.\n", kRounds);
+  std::printf("CPU-time ratios (calling thread, best rounds): integration %.2f, resampling %.2f\n",
               read.cpu > 0 ? integrate.cpu / read.cpu : 0.0, read.cpu > 0 ? resample.cpu / read.cpu : 0.0);
   // The integration runs on the calling thread (with its writer behind), the rate change on
   // all workers. A ratio whose benchmark was filtered out is named and judged by nothing.

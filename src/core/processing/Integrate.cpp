@@ -8,6 +8,7 @@
 #include "core/documents/KolvarDoc.h"
 #include "core/general/Abort.h"
 #include "core/general/FileChecks.h"
+#include "core/processing/Transpose4.h"
 #include "platform/Parallel.h"
 #include "platform/UserReport.h"
 
@@ -150,8 +151,10 @@ void trapezoidLanes(TrapezoidLanes& t, std::uint64_t len, double rate) {
   for (int j = 0; j < W; ++j) t.s[j] = s[j], t.p[j] = p[j], t.r[j] = r[j], t.hi[j] = hi[j], t.lo[j] = lo[j];
 }
 
-// Four channels in the lanes of one vector: the same operations lane by lane.
-using TrapezoidVector = double __attribute__((vector_size(32)));
+// Four channels in the lanes of one vector: the same operations lane by lane. Four steps at a
+// time, the samples read as four consecutive ones of each channel and turned round in
+// registers (and the outputs so back), so that a step costs no element-wise loads and stores.
+using TrapezoidVector = kv::Double4;
 
 template <bool Stats, bool Output>
 inline __attribute__((always_inline)) void trapezoidVectorBody(TrapezoidLanes& t, std::uint64_t len, double rate) {
@@ -163,21 +166,39 @@ inline __attribute__((always_inline)) void trapezoidVectorBody(TrapezoidLanes& t
   std::memcpy(&lo, t.lo, sizeof lo);
   std::memcpy(&m, t.m, sizeof m);
   const TrapezoidVector half = {0.5, 0.5, 0.5, 0.5}, step = {rate, rate, rate, rate};
-  const double *x0 = t.in[0], *x1 = t.in[1], *x2 = t.in[2], *x3 = t.in[3];
-  double *y0 = t.out[0], *y1 = t.out[1], *y2 = t.out[2], *y3 = t.out[3];
-  for (std::uint64_t k = 0; k < len; ++k) {
-    const TrapezoidVector v = {x0[k], x1[k], x2[k], x3[k]};
+  const double* x[4] = {t.in[0], t.in[1], t.in[2], t.in[3]};
+  double* y[4] = {t.out[0], t.out[1], t.out[2], t.out[3]};
+  auto advance = [&](const TrapezoidVector& v) {
     const TrapezoidVector h = (v + p) * half - m;
     s += h;
     p = v;
-    if constexpr (Output) {
-      r += h / step;
-      y0[k] = r[0], y1[k] = r[1], y2[k] = r[2], y3[k] = r[3];
-    }
+    if constexpr (Output) r += h / step;
     if constexpr (Stats) {
       hi = hi < s ? s : hi;
       lo = s < lo ? s : lo;
     }
+  };
+  std::uint64_t k = 0;
+  for (; k + 4 <= len; k += 4) {
+    TrapezoidVector a[4], v[4];
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) std::memcpy(&a[j], x[j] + k, sizeof a[j]);
+    kv::transpose4(a, v);
+    TrapezoidVector o[4];
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; ++i) {
+      advance(v[i]);
+      o[i] = r;
+    }
+    if constexpr (Output) {
+      kv::transpose4(o, a);
+#pragma GCC unroll 4
+      for (int j = 0; j < 4; ++j) std::memcpy(y[j] + k, &a[j], sizeof a[j]);
+    }
+  }
+  for (; k < len; ++k) {
+    advance(TrapezoidVector{x[0][k], x[1][k], x[2][k], x[3][k]});
+    if constexpr (Output) y[0][k] = r[0], y[1][k] = r[1], y[2][k] = r[2], y[3][k] = r[3];
   }
   std::memcpy(t.s, &s, sizeof s);
   std::memcpy(t.p, &p, sizeof p);

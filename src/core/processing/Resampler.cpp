@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <numeric>
 
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/VectorClones.h"
@@ -13,6 +14,7 @@
 #include "core/documents/ProcessingResults.h"
 #include "core/general/Abort.h"
 #include "core/general/Globals.h"
+#include "core/processing/Transpose4.h"
 #include "platform/Format.h"
 #include "platform/JobBehind.h"
 #include "platform/Parallel.h"
@@ -27,111 +29,123 @@ constexpr double kTwoPi = 6.283185308718;
 // Far beyond any pair of measured rates at two decimals; a larger filter is refused rather
 // than allocated.
 constexpr std::uint64_t kMaxCoefficients = 16u << 20;
-using Lanes = double __attribute__((vector_size(32)));
+using Lanes = kv::Double4;
 
-// Four channels side by side: row j holds sample j of w[0..3], in one pass over the rows.
-KV_VECTOR_CLONES
-void Interleave(const double* const* w, std::uint64_t span, double* __restrict side) {
-  const double* __restrict a = w[0];
-  const double* __restrict b = w[1];
-  const double* __restrict c = w[2];
-  const double* __restrict d = w[3];
-  for (std::uint64_t j = 0; j < span; ++j) {
-    side[j * 4] = a[j];
-    side[j * 4 + 1] = b[j];
-    side[j * 4 + 2] = c[j];
-    side[j * 4 + 3] = d[j];
-  }
+// The channels of a group side by side: row j holds sample j of w[0..W-1], in one pass over
+// the rows.
+template <int W>
+inline __attribute__((always_inline)) void interleaveBody(const double* const* w, std::uint64_t span,
+                                                          double* __restrict side) {
+  const double* __restrict x[W];
+  for (int l = 0; l < W; ++l) x[l] = w[l];
+  for (std::uint64_t j = 0; j < span; ++j)
+#pragma GCC unroll 8
+    for (int l = 0; l < W; ++l) side[j * W + static_cast<std::uint64_t>(l)] = x[l][j];
 }
 
-// The four lanes of sums [0, n) into their channels' outputs, as floats (f) or as doubles (d),
-// in one pass over the sums.
-KV_VECTOR_CLONES
-void Spread(const double* __restrict sums, std::uint64_t n, float* const* f, double* const* d) {
-  if (f) {
-    float* __restrict a = f[0];
-    float* __restrict b = f[1];
-    float* __restrict c = f[2];
-    float* __restrict e = f[3];
-    for (std::uint64_t k = 0; k < n; ++k) {
-      a[k] = static_cast<float>(sums[k * 4]);
-      b[k] = static_cast<float>(sums[k * 4 + 1]);
-      c[k] = static_cast<float>(sums[k * 4 + 2]);
-      e[k] = static_cast<float>(sums[k * 4 + 3]);
-    }
-  } else {
-    double* __restrict a = d[0];
-    double* __restrict b = d[1];
-    double* __restrict c = d[2];
-    double* __restrict e = d[3];
-    for (std::uint64_t k = 0; k < n; ++k) {
-      a[k] = sums[k * 4];
-      b[k] = sums[k * 4 + 1];
-      c[k] = sums[k * 4 + 2];
-      e[k] = sums[k * 4 + 3];
-    }
-  }
+// Four consecutive outputs of one channel, as doubles or rounded to floats as a cast rounds
+// each of them.
+inline __attribute__((always_inline)) void store4(double* to, const Lanes& v) { std::memcpy(to, &v, sizeof v); }
+inline __attribute__((always_inline)) void store4(float* to, const Lanes& v) {
+  using Floats = float __attribute__((vector_size(16)));
+  const Floats f = __builtin_convertvector(v, Floats);
+  std::memcpy(to, &f, sizeof f);
 }
 
-// The filter of four channels whose samples lie side by side (sample j of lane l at
-// side[j * 4 + l], sample index lo at j = 0): output k is the sum over the taps t of sample
-// pos[k] - t times coefficient t of phase[k], added in tap order; four outputs at a time, so
-// that their sums overlap in the processor (one sum alone waits for each addition before the
-// next). Output k of lane l goes to sums[k * 4 + l].
-KV_VECTOR_CLONES
-void FilterLanes(const double* side, std::int64_t lo, const std::uint64_t* pos,
-                 const std::uint64_t* phase, std::uint64_t len, const double* phases,
-                 std::uint64_t taps, double* sums) {
-  auto at = [&](std::uint64_t k) { return side + (static_cast<std::int64_t>(pos[k]) - lo) * 4; };
+// The filter of a group of W = 4 * V channels whose samples lie side by side (sample j of lane l
+// at side[j * W + l], sample index lo at j = 0): output k is the sum over the taps t of sample
+// pos[k] - t times coefficient t of phase[k], added in tap order, and goes to y[l][k]. Four
+// outputs at a time, so that their sums overlap in the processor (one sum alone waits for each
+// addition before the next); with eight channels a group, each coefficient read serves two
+// vectors, and the eight sums hide the latency of the additions that four leave waiting. The
+// four sums of a vector are turned round in registers and stored as four outputs of each of
+// its channels, so that the sums never go through memory.
+template <int V, class T>
+inline __attribute__((always_inline)) void filterBody(const double* side, std::int64_t lo, const std::uint64_t* pos,
+                                                      const std::uint64_t* phase, std::uint64_t len,
+                                                      const double* phases, std::uint64_t taps, T* const* to) {
+  constexpr std::uint64_t W = 4 * V;
+  T* y[W];
+  for (std::uint64_t l = 0; l < W; ++l) y[l] = to[l];
+  auto at = [&](std::uint64_t k) { return side + (static_cast<std::int64_t>(pos[k]) - lo) * static_cast<std::int64_t>(W); };
   std::uint64_t k = 0;
   for (; k + 4 <= len; k += 4) {
     const double* x[4] = {at(k), at(k + 1), at(k + 2), at(k + 3)};
     const double* h[4] = {phases + phase[k] * taps, phases + phase[k + 1] * taps,
                           phases + phase[k + 2] * taps, phases + phase[k + 3] * taps};
-    Lanes s[4] = {};
+    Lanes s[V][4] = {};
     for (std::uint64_t t = 0; t < taps; ++t) {
-      // Unrolled, so that the four sums stay in registers: kept in memory, each addition
-      // would wait for the store of the one before.
+      // Unrolled, so that the sums stay in registers: kept in memory, each addition would wait
+      // for the store of the one before.
 #pragma GCC unroll 4
       for (int j = 0; j < 4; ++j) {
         const Lanes c = {h[j][t], h[j][t], h[j][t], h[j][t]};
-        Lanes v;
-        std::memcpy(&v, x[j] - 4 * t, sizeof v);
-        s[j] += v * c;
+#pragma GCC unroll 2
+        for (int v = 0; v < V; ++v) {
+          Lanes a;
+          std::memcpy(&a, x[j] - W * t + 4 * static_cast<std::uint64_t>(v), sizeof a);
+          s[v][j] += a * c;
+        }
       }
     }
+#pragma GCC unroll 2
+    for (int v = 0; v < V; ++v) {
+      Lanes out[4];
+      kv::transpose4(s[v], out);
 #pragma GCC unroll 4
-    for (int j = 0; j < 4; ++j) std::memcpy(sums + (k + static_cast<std::uint64_t>(j)) * 4, &s[j], sizeof s[j]);
-  }
-  for (; k + 2 <= len; k += 2) {
-    const double* x0 = at(k);
-    const double* x1 = at(k + 1);
-    const double* h0 = phases + phase[k] * taps;
-    const double* h1 = phases + phase[k + 1] * taps;
-    Lanes s0 = {0.0, 0.0, 0.0, 0.0}, s1 = {0.0, 0.0, 0.0, 0.0};
-    for (std::uint64_t t = 0; t < taps; ++t) {
-      const Lanes c0 = {h0[t], h0[t], h0[t], h0[t]};
-      const Lanes c1 = {h1[t], h1[t], h1[t], h1[t]};
-      Lanes v0, v1;
-      std::memcpy(&v0, x0 - 4 * t, sizeof v0);
-      std::memcpy(&v1, x1 - 4 * t, sizeof v1);
-      s0 += v0 * c0;
-      s1 += v1 * c1;
+      for (int l = 0; l < 4; ++l) store4(y[4 * v + l] + k, out[l]);
     }
-    std::memcpy(sums + k * 4, &s0, sizeof s0);
-    std::memcpy(sums + k * 4 + 4, &s1, sizeof s1);
   }
   for (; k < len; ++k) {
     const double* x = at(k);
     const double* h = phases + phase[k] * taps;
-    Lanes s = {0.0, 0.0, 0.0, 0.0};
+    Lanes s[V] = {};
     for (std::uint64_t t = 0; t < taps; ++t) {
       const Lanes c = {h[t], h[t], h[t], h[t]};
-      Lanes v;
-      std::memcpy(&v, x - 4 * t, sizeof v);
-      s += v * c;
+#pragma GCC unroll 2
+      for (int v = 0; v < V; ++v) {
+        Lanes a;
+        std::memcpy(&a, x - W * t + 4 * static_cast<std::uint64_t>(v), sizeof a);
+        s[v] += a * c;
+      }
     }
-    std::memcpy(sums + k * 4, &s, sizeof s);
+    for (int v = 0; v < V; ++v)
+      for (int l = 0; l < 4; ++l) y[4 * v + l][k] = static_cast<T>(s[v][l]);
+  }
+}
+
+// The two steps of a piece for a group of four and of eight channels, each built for the
+// vector units the processor has.
+KV_VECTOR_CLONES void Interleave4(const double* const* w, std::uint64_t span, double* side) {
+  interleaveBody<4>(w, span, side);
+}
+KV_VECTOR_CLONES void Interleave8(const double* const* w, std::uint64_t span, double* side) {
+  interleaveBody<8>(w, span, side);
+}
+KV_VECTOR_CLONES void Filter4(const double* side, std::int64_t lo, const std::uint64_t* pos, const std::uint64_t* phase,
+                              std::uint64_t len, const double* phases, std::uint64_t taps, float* const* f,
+                              double* const* d) {
+  if (f) filterBody<1>(side, lo, pos, phase, len, phases, taps, f);
+  else filterBody<1>(side, lo, pos, phase, len, phases, taps, d);
+}
+KV_VECTOR_CLONES void Filter8(const double* side, std::int64_t lo, const std::uint64_t* pos, const std::uint64_t* phase,
+                              std::uint64_t len, const double* phases, std::uint64_t taps, float* const* f,
+                              double* const* d) {
+  if (f) filterBody<2>(side, lo, pos, phase, len, phases, taps, f);
+  else filterBody<2>(side, lo, pos, phase, len, phases, taps, d);
+}
+
+// A group's filter of one piece: w[l] is lane l's window from the piece's first sample on, its
+// outputs go to f[l] as floats or else to d[l].
+void FilterPiece(int width, const double* const* w, std::uint64_t span, double* side, std::int64_t from,
+                 const std::uint64_t* pos, const std::uint64_t* phase, std::uint64_t len, const double* phases,
+                 std::uint64_t taps, float* const* f, double* const* d) {
+  if (width == 8) {
+    Interleave8(w, span, side);
+    Filter8(side, from, pos, phase, len, phases, taps, f, d);
+  } else {
+    Interleave4(w, span, side);
+    Filter4(side, from, pos, phase, len, phases, taps, f, d);
   }
 }
 
@@ -295,14 +309,24 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
   for (std::uint64_t j = 0; j < L; ++j)
     for (std::uint64_t t = 0; t < taps; ++t) phases[j * taps + t] = m_h[j + t * L];
 
-  const std::size_t groups = (filtered.size() + 3) / 4;
-  const std::size_t parts = groups ? std::max<std::size_t>(1, (kv::workerCount() + groups - 1) / groups) : 1;
-  // Each part goes in pieces of kPiece outputs: the samples laid side by side and the sums of
-  // a piece stay in the worker's cache between the three steps.
+  // The filtered channels eight at a time, the last ones four at a time when no more than four
+  // are left (a group of eight with empty lanes would compute them for nothing).
+  constexpr std::size_t kWidest = 8;
+  const std::size_t groups = (filtered.size() + kWidest - 1) / kWidest;
+  auto groupWidth = [&](std::size_t g) {
+    return g + 1 == groups && filtered.size() - g * kWidest <= 4 ? 4 : static_cast<int>(kWidest);
+  };
+  // As many parts of each group's outputs as make the items a multiple of the workers, so that
+  // all finish together (fewer groups than workers leaves some idle otherwise), and four items
+  // a worker, so that a worker the reading or writing thread holds up leaves its share to the
+  // others instead of making them wait for its last item.
+  const std::size_t workers = std::max<std::size_t>(1, kv::workerCount());
+  const std::size_t parts = groups ? 4 * workers / std::gcd(groups, 4 * workers) : 1;
+  // Each part goes in pieces of kPiece outputs: the samples of a piece laid side by side stay
+  // in the worker's cache between the two steps.
   constexpr std::uint64_t kPiece = 2048;
   const std::uint64_t pieceWindow = std::min(window, kPiece * M / L + taps + 2);
-  std::vector<double> lanes(groups * parts * 4 * static_cast<std::size_t>(pieceWindow));
-  std::vector<double> results(groups * parts * 4 * static_cast<std::size_t>(std::min(block, kPiece)));
+  std::vector<double> lanes(groups * parts * kWidest * static_cast<std::size_t>(pieceWindow));
   const std::vector<double> zeros(static_cast<std::size_t>(window), 0.0);
   // Room for a part's sums of a lane without a channel.
   std::vector<std::vector<float>> spareFloats(groups * parts);
@@ -319,14 +343,15 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
     std::uint64_t* phase = phases_[slot].data();
     // Each step adds M to the phase, carrying whole multiples of L into the position; the
     // multiples of M itself are split off once, so no step divides.
-    // Kept in locals: the stores into the tables could otherwise be the position itself.
-    const std::uint64_t whole = M / L, part = M % L;
+    // Kept in locals, L too: the stores into the tables could otherwise be the position or
+    // the factor itself, to be read again after each store.
+    const std::uint64_t whole = M / L, part = M % L, l = L;
     std::uint64_t cur = p, ph = phi;
     for (std::uint64_t o = 0; o < len; ++o) {
       pos[o] = cur, phase[o] = ph;
       cur += whole;
       ph += part;
-      if (ph >= L) ph -= L, ++cur;
+      if (ph >= l) ph -= l, ++cur;
     }
     p = cur, phi = ph;
     const std::int64_t lo = static_cast<std::int64_t>(pos[0]) - static_cast<std::int64_t>(taps) + 1;
@@ -382,20 +407,20 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
     }
     if (done + len < count) startBlock(1 - slot, std::min(block, count - done - len));
     const std::uint64_t partLength = (len / parts + 1) & ~std::uint64_t{1};
-    // The filtered channels four at a time: their samples side by side, so that one vector
+    // The filtered channels in groups: their samples side by side, so that one vector
     // operation adds a tap to four sums (each channel's sum still adds its taps in order).
     // The outputs of each group go in parts, so that all workers have work when there are
     // fewer groups than workers; each part lays out the samples its outputs read itself, so
     // that a block needs one run of the workers. Every output's sum is the same whichever
     // part computes it.
-    std::vector<std::array<int, 4>> use(groups, std::array<int, 4>{0, 0, 0, 0});
+    std::vector<std::array<int, kWidest>> use(groups, std::array<int, kWidest>{});
     for (std::size_t idx = 0; idx < filtered.size(); ++idx) {
       const int i = filtered[idx];
       const int c = list[static_cast<std::size_t>(i)];
       if (c < 1 || c > inChannels)
         std::fill(y[i], y[i] + len, 0.0);
       else
-        use[idx / 4][idx % 4] = i;
+        use[idx / kWidest][idx % kWidest] = i;
     }
     kv::parallelFor(groups * parts, [&](std::size_t item) {
       const std::size_t gi = item / parts, part = item % parts;
@@ -403,31 +428,30 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
       const std::uint64_t k1 = part + 1 == parts ? len : std::min<std::uint64_t>(len, k0 + partLength);
       if (k0 >= k1) return;
       // A lane without a channel reads zeros; its sums go to a scratch row nobody reads.
-      const double* w[4];
-      float* f[4];
-      double* d[4];
-      for (std::size_t lane = 0; lane < 4; ++lane) {
+      const int width = groupWidth(gi);
+      const double* w[kWidest];
+      float* f[kWidest];
+      double* d[kWidest];
+      for (std::size_t lane = 0; lane < static_cast<std::size_t>(width); ++lane) {
         const int i = use[gi][lane];
         if (!i && floats) spareFloats[item].resize(static_cast<std::size_t>(block));
         if (!i && !floats) spareDoubles[item].resize(static_cast<std::size_t>(block));
       }
-      double* side = lanes.data() + item * 4 * pieceWindow;
-      double* sums = results.data() + item * 4 * std::min(block, kPiece);
+      double* side = lanes.data() + item * kWidest * pieceWindow;
       for (std::uint64_t c0 = k0; c0 < k1; c0 += kPiece) {
         const std::uint64_t c1 = std::min(k1, c0 + kPiece);
         // The samples from taps - 1 before the piece's first position to its last.
         const std::int64_t from = static_cast<std::int64_t>(pos[c0]) - static_cast<std::int64_t>(taps) + 1;
         const std::uint64_t skip = static_cast<std::uint64_t>(from - lo);
         const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(pos[c1 - 1]) - from + 1);
-        for (std::size_t lane = 0; lane < 4; ++lane) {
+        for (std::size_t lane = 0; lane < static_cast<std::size_t>(width); ++lane) {
           const int i = use[gi][lane];
           w[lane] = i ? raw[list[static_cast<std::size_t>(i)]] + skip : zeros.data();
           f[lane] = !floats ? nullptr : i ? narrowAt[slot][static_cast<std::size_t>(i - 1)] + c0 : spareFloats[item].data();
           d[lane] = floats ? nullptr : i ? y[i] + c0 : spareDoubles[item].data();
         }
-        Interleave(w, span, side);
-        FilterLanes(side, from, pos + c0, phase + c0, c1 - c0, phases.data(), taps, sums);
-        Spread(sums, c1 - c0, floats ? f : nullptr, d);
+        FilterPiece(width, w, span, side, from, pos + c0, phase + c0, c1 - c0, phases.data(), taps,
+                    floats ? f : nullptr, d);
       }
     });
     if (floats) {

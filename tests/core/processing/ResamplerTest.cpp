@@ -4,6 +4,7 @@
 #include "core/processing/Resampler.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "ProcessingFixture.h"
 #include "platform/Parallel.h"
@@ -183,6 +184,55 @@ TEST_F(ResamplerTest, SeveralBlocksWithADigitalChannelKeepTheReference) {
     EXPECT_EQ(d.front(), 0.0);
     EXPECT_EQ(d[expected.size() - 1], 12.0);
     for (std::size_t k = 1; k < expected.size(); ++k) ASSERT_TRUE(d[k] == d[k - 1] || d[k] == d[k - 1] + 1.0) << k;
+  }
+}
+
+// The channels go through the filter in groups side by side, their outputs split among the
+// workers: whatever the group a channel lands in, its lane and the worker count, each output
+// channel has the same bits as that channel resampled alone (floats in RPC III, doubles in
+// LURAN), the outputs past the last whole tile of four as well.
+TEST_F(ResamplerTest, EveryChannelOfAGroupHasTheBitsOfItsOwnRun) {
+  auto value = [](std::uint64_t s, int c) {
+    const double t = static_cast<double>(s);
+    return 30.0 * std::sin(t * 0.0137 * c) + 7.0 * std::cos(t * 0.41 + c) + c;
+  };
+  struct Case {
+    int code;
+    const char* ext;
+    int channels;
+    unsigned workers;
+  } cases[] = {{FT_RPC, ".RSP", 7, 5}, {FT_RPC, ".RSP", 12, 3}, {FT_RPC, ".RSP", 16, 2},
+               {FT_LURAN, ".RMS", 12, 5}, {FT_LURAN, ".RMS", 16, 1}};
+  auto run = [&](int code, const std::string& name, int channels, const Value& v) {
+    SignalSpec spec;
+    spec.code = code;
+    spec.channels = channels;
+    spec.samples = 3003;
+    spec.rate = 204.8;
+    writeSignal(dir.path(), name, spec, v);
+    CInputfileinfo r = record(name, code);
+    r.SampleRate = 204.8;
+    CKolvarDoc doc = document(dir.path(), {r});
+    CResampling cmd(doc, report);
+    cmd.m_rate = 300;
+    EXPECT_TRUE(cmd.RunResampling(progress));
+    // LURAN keeps the odd count: its last outputs make a tile of fewer than four.
+    if (code == FT_LURAN) EXPECT_NE(cmd.Engine().OutputCount() % 4, 0u);
+    return cmd.Suffix();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.channels) + " channels" + c.ext);
+    kv::setWorkerCount(c.workers);
+    const std::string suffix = run(c.code, std::string("M") + c.ext, c.channels, value);
+    kv::setWorkerCount(0);
+    for (int ch = 1; ch <= c.channels; ++ch) {
+      SCOPED_TRACE(ch);
+      run(c.code, std::string("S") + c.ext, 1, [&](std::uint64_t s, int) { return value(s, ch); });
+      const V together = channel(dir / ("M" + suffix + c.ext), ch), alone = channel(dir / ("S" + suffix + c.ext), 1);
+      ASSERT_EQ(together.size(), alone.size());
+      for (std::size_t k = 0; k < alone.size(); ++k)
+        ASSERT_EQ(std::memcmp(&together[k], &alone[k], sizeof(double)), 0) << k;
+    }
   }
 }
 
