@@ -758,6 +758,34 @@ void storeWords(std::uint8_t* __restrict p, std::size_t stride, const std::uint1
   for (std::size_t j = 0; j < count; ++j, p += stride) store<std::uint16_t>(p, words[j]);
 }
 
+// Four channels' words (rows of `len` one after the other in g) as one 64-bit value per step,
+// the first channel in the low bits. SSE2, which every x86-64 processor has, interleaves eight
+// steps at a time: two rounds of unpacking instead of four loads, three shifts and three ors
+// per step.
+void storeFourWords(std::uint8_t* __restrict p, std::size_t stride, const std::uint16_t* __restrict g,
+                    std::size_t len) {
+  std::size_t j = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  for (; j + 8 <= len; j += 8, p += 8 * stride) {
+    const auto row = [&](std::size_t k) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + k * len + j));
+    };
+    const __m128i w0 = row(0), w1 = row(1), w2 = row(2), w3 = row(3);
+    const __m128i a = _mm_unpacklo_epi16(w0, w1), b = _mm_unpackhi_epi16(w0, w1);
+    const __m128i c = _mm_unpacklo_epi16(w2, w3), d = _mm_unpackhi_epi16(w2, w3);
+    const __m128i steps[4] = {_mm_unpacklo_epi32(a, c), _mm_unpackhi_epi32(a, c),
+                              _mm_unpacklo_epi32(b, d), _mm_unpackhi_epi32(b, d)};
+    for (int k = 0; k < 4; ++k) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(p + (2 * k) * stride), steps[k]);
+      _mm_storeh_pd(reinterpret_cast<double*>(p + (2 * k + 1) * stride), _mm_castsi128_pd(steps[k]));
+    }
+  }
+#endif
+  for (; j < len; ++j, p += stride)
+    store<std::uint64_t>(p, std::uint64_t{g[j]} | std::uint64_t{g[len + j]} << 16 |
+                                std::uint64_t{g[2 * len + j]} << 32 | std::uint64_t{g[3 * len + j]} << 48);
+}
+
 void storeFloats(std::uint8_t* __restrict p, std::size_t stride, const double* __restrict raw,
                  std::size_t count) {
   for (std::size_t j = 0; j < count; ++j, p += stride) store<float>(p, static_cast<float>(raw[j]));
@@ -886,9 +914,7 @@ std::uint64_t CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const
         std::uint8_t* p = block + a * B + groupAt;
         const std::uint16_t* g = grouped.data();
         if (inGroup == 4) {
-          for (std::size_t j = 0; j < len; ++j, p += B)
-            store<std::uint64_t>(p, std::uint64_t{g[j]} | std::uint64_t{g[len + j]} << 16 |
-                                        std::uint64_t{g[2 * len + j]} << 32 | std::uint64_t{g[3 * len + j]} << 48);
+          storeFourWords(p, B, g, len);
         } else {
           for (int i = 0; i < inGroup; ++i) storeWords(p + 2 * i, B, g + i * len, len);
         }
