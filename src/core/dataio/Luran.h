@@ -114,6 +114,16 @@ class CLuran : public CTimeHistoryInputfile {
   std::uint64_t ReadBlockPhysicalAt(std::uint64_t first, std::uint64_t count, double* const* out,
                                     std::vector<unsigned char>& scratch) const override;
   void ResetFrameCache() override;
+  // Per channel c (minima[c - 1], maxima[c - 1]) the smallest and largest of the physical
+  // values a block read of `count` steps from `first` gives, as the first value followed by
+  // every strictly smaller or larger one: found on the raw 16-bit values, which the channel's
+  // scale and offset map to exactly those values (a negative scale swaps them), without
+  // converting a sample. The steps are read positionally, in pieces across the workers.
+  // Answers the steps scanned (0 leaves the arrays alone), or -1 when the file is not of plain
+  // 16-bit steps read positionally or a channel's values are not ordered as its raw values (a
+  // scale of zero or not finite, an offset not finite): the caller then reads the values.
+  std::int64_t ReadBlockExtremes(std::uint64_t first, std::uint64_t count, double* minima,
+                                 double* maxima) const;
 
   // Constant answers: LURAN has no matrices, parameters or time flags.
   int GetLines() override { return 0; }
@@ -171,6 +181,8 @@ class CLuran : public CTimeHistoryInputfile {
   };
   template <typename T>
   StepLayout stepLayout(T* const* out) const;
+  // Whether the steps are the channels' signed 16-bit values in order, nothing else.
+  bool plainSteps() const;
   // Walks a block through the window: convert(base, steps, done) for every run of its steps
   // that the window holds; the steps delivered.
   template <typename Convert>

@@ -205,6 +205,58 @@ bool haveAvx2() {
 }
 #endif
 
+// Per channel the smallest and largest raw value of `steps` plain 16-bit steps of N channels,
+// folded into lo[c] and hi[c].
+void rawExtremesPlain(const std::int16_t* rows, std::size_t steps, std::size_t N, std::int16_t* lo,
+                      std::int16_t* hi) {
+  for (std::size_t j = 0; j < steps; ++j, rows += N)
+    for (std::size_t c = 0; c < N; ++c) {
+      lo[c] = std::min(lo[c], rows[c]);
+      hi[c] = std::max(hi[c], rows[c]);
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Sixteen channels per register, down every step; the last sixteen channels overlap the group
+// before when N is no multiple of sixteen (an extreme taken twice is the same extreme).
+__attribute__((target("avx2"))) void rawExtremesAvx2(const std::int16_t* rows, std::size_t steps,
+                                                     std::size_t N, std::int16_t* lo,
+                                                     std::int16_t* hi) {
+  for (std::size_t c0 = 0; c0 < N; c0 += 16) {
+    const std::size_t c = std::min(c0, N - 16);
+    auto* l = reinterpret_cast<__m256i*>(lo + c);
+    auto* h = reinterpret_cast<__m256i*>(hi + c);
+    __m256i l0 = _mm256_loadu_si256(l), h0 = _mm256_loadu_si256(h);
+    __m256i l1 = l0, h1 = h0;
+    const std::int16_t* p = rows + c;
+    std::size_t j = 0;
+    for (; j + 2 <= steps; j += 2, p += 2 * N) {
+      const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+      const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + N));
+      l0 = _mm256_min_epi16(l0, a);
+      h0 = _mm256_max_epi16(h0, a);
+      l1 = _mm256_min_epi16(l1, b);
+      h1 = _mm256_max_epi16(h1, b);
+    }
+    if (j < steps) {
+      const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+      l0 = _mm256_min_epi16(l0, a);
+      h0 = _mm256_max_epi16(h0, a);
+    }
+    _mm256_storeu_si256(l, _mm256_min_epi16(l0, l1));
+    _mm256_storeu_si256(h, _mm256_max_epi16(h0, h1));
+  }
+}
+#endif
+
+void rawExtremes(const std::int16_t* rows, std::size_t steps, std::size_t N, std::int16_t* lo,
+                 std::int16_t* hi) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (N >= 16 && haveAvx2()) return rawExtremesAvx2(rows, steps, N, lo, hi);
+#endif
+  rawExtremesPlain(rows, steps, N, lo, hi);
+}
+
 // `wide` holds scale / 65536 for the vector kernel, or is null when that division is not exact
 // for some channel (a scale below about 1e-33), which then takes the plain loop.
 void convertPlainStepsFloat(const std::int16_t* rows, std::size_t steps, int n, const float* scales,
@@ -450,23 +502,79 @@ std::uint64_t CLuran::ReadBlockPhysicalAt(std::uint64_t first, std::uint64_t cou
   return count;
 }
 
+bool CLuran::plainSteps() const {
+  const int n = m_header.channelCount;
+  bool plain = !m_rescale && m_bytesPerStep == 2 * static_cast<std::uint64_t>(n);
+  for (int c = 1; c <= n && plain; ++c) {
+    const DS_Typ& d = m_header.channels[static_cast<std::size_t>(c)];
+    plain = m_channelOrder[static_cast<std::size_t>(c)] == c && d.positionInStep == c - 1 &&
+            d.storageCode == DS_STORE_INT16 && d.isSigned && d.bitShift == 0 &&
+            (d.bitMask & 0xFFFF) == 0xFFFF;
+  }
+  return plain;
+}
+
 template <typename T>
 CLuran::StepLayout CLuran::stepLayout(T* const* out) const {
   const int n = m_header.channelCount;
   StepLayout layout;
   // The common layout of 16-bit files gets a loop of its own.
-  layout.plain = !m_rescale && m_bytesPerStep == 2 * static_cast<std::uint64_t>(n);
+  layout.plain = plainSteps();
   layout.scales.resize(static_cast<std::size_t>(n));
   layout.offsets.resize(static_cast<std::size_t>(n));
   for (int c = 1; c <= n; ++c) {
     const DS_Typ& d = m_header.channels[static_cast<std::size_t>(c)];
-    layout.plain = layout.plain && out[c - 1] && m_channelOrder[static_cast<std::size_t>(c)] == c &&
-                   d.positionInStep == c - 1 && d.storageCode == DS_STORE_INT16 && d.isSigned &&
-                   d.bitShift == 0 && (d.bitMask & 0xFFFF) == 0xFFFF;
+    layout.plain = layout.plain && out[c - 1];
     layout.scales[c - 1] = d.scale;
     layout.offsets[c - 1] = d.offset;
   }
   return layout;
+}
+
+std::int64_t CLuran::ReadBlockExtremes(std::uint64_t first, std::uint64_t count, double* minima,
+                                       double* maxima) const {
+  const int n = m_header.channelCount;
+  if (n <= 0 || !ReadsBlocksConcurrently() || !plainSteps()) return -1;
+  // raw * scale + offset, rounded twice, never decreases with raw for a positive finite scale
+  // and a finite offset, and never increases for a negative one; equal values of different raw
+  // values are the same bits (a zero sum of a nonzero product is +0), so the first extreme
+  // value of the scan and the mapped raw extreme agree to the bit.
+  for (int c = 1; c <= n; ++c) {
+    const DS_Typ& d = m_header.channels[static_cast<std::size_t>(c)];
+    if (!std::isfinite(d.scale) || d.scale == 0.0 || !std::isfinite(d.offset)) return -1;
+  }
+  count = BlockCount(first, count, LargestSampleCount(), minima);
+  if (count == 0 || !maxima) return 0;
+  const std::size_t N = static_cast<std::size_t>(n);
+  // Pieces that stay in the second-level cache between the read and the scan.
+  const std::uint64_t pieceSteps = std::max<std::uint64_t>(1, kWindowBudget / 2 / (2 * N));
+  const std::size_t pieces = static_cast<std::size_t>((count + pieceSteps - 1) / pieceSteps);
+  std::vector<std::int16_t> lows(pieces * N, INT16_MAX), highs(pieces * N, INT16_MIN);
+  kv::parallelFor(pieces, [&](std::size_t p) {
+    const std::uint64_t from = first + p * pieceSteps;
+    const std::size_t steps = static_cast<std::size_t>(std::min(pieceSteps, first + count - from));
+    const std::size_t bytes = steps * 2 * N;
+    thread_local std::vector<std::int16_t> scratch;
+    if (scratch.size() < bytes / 2 + kv::kCacheLine) scratch.resize(bytes / 2 + kv::kCacheLine);
+    std::int16_t* rows = scratch.data() + kv::LineLead(scratch.data(), sizeof(std::int16_t));
+    const std::size_t got = m_dataFile.ReadAt(rows, bytes, m_dataOffset + (from - 1) * m_bytesPerStep);
+    // Steps beyond the end of the data file read as zeros, as through the window.
+    if (got < bytes) std::memset(reinterpret_cast<std::uint8_t*>(rows) + got, 0, bytes - got);
+    rawExtremes(rows, steps, N, lows.data() + p * N, highs.data() + p * N);
+  });
+  for (std::size_t c = 0; c < N; ++c) {
+    std::int16_t lo = INT16_MAX, hi = INT16_MIN;
+    for (std::size_t p = 0; p < pieces; ++p) {
+      lo = std::min(lo, lows[p * N + c]);
+      hi = std::max(hi, highs[p * N + c]);
+    }
+    const DS_Typ& d = m_header.channels[c + 1];
+    const double atLow = static_cast<double>(lo) * d.scale + d.offset;
+    const double atHigh = static_cast<double>(hi) * d.scale + d.offset;
+    minima[c] = d.scale > 0.0 ? atLow : atHigh;
+    maxima[c] = d.scale > 0.0 ? atHigh : atLow;
+  }
+  return static_cast<std::int64_t>(count);
 }
 
 void CLuran::convertSteps(const StepLayout& layout, const std::uint8_t* base, std::size_t steps,
@@ -650,6 +758,34 @@ void storeWords(std::uint8_t* __restrict p, std::size_t stride, const std::uint1
   for (std::size_t j = 0; j < count; ++j, p += stride) store<std::uint16_t>(p, words[j]);
 }
 
+// Four channels' words (rows of `len` one after the other in g) as one 64-bit value per step,
+// the first channel in the low bits. SSE2, which every x86-64 processor has, interleaves eight
+// steps at a time: two rounds of unpacking instead of four loads, three shifts and three ors
+// per step.
+void storeFourWords(std::uint8_t* __restrict p, std::size_t stride, const std::uint16_t* __restrict g,
+                    std::size_t len) {
+  std::size_t j = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  for (; j + 8 <= len; j += 8, p += 8 * stride) {
+    const auto row = [&](std::size_t k) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + k * len + j));
+    };
+    const __m128i w0 = row(0), w1 = row(1), w2 = row(2), w3 = row(3);
+    const __m128i a = _mm_unpacklo_epi16(w0, w1), b = _mm_unpackhi_epi16(w0, w1);
+    const __m128i c = _mm_unpacklo_epi16(w2, w3), d = _mm_unpackhi_epi16(w2, w3);
+    const __m128i steps[4] = {_mm_unpacklo_epi32(a, c), _mm_unpackhi_epi32(a, c),
+                              _mm_unpacklo_epi32(b, d), _mm_unpackhi_epi32(b, d)};
+    for (int k = 0; k < 4; ++k) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(p + (2 * k) * stride), steps[k]);
+      _mm_storeh_pd(reinterpret_cast<double*>(p + (2 * k + 1) * stride), _mm_castsi128_pd(steps[k]));
+    }
+  }
+#endif
+  for (; j < len; ++j, p += stride)
+    store<std::uint64_t>(p, std::uint64_t{g[j]} | std::uint64_t{g[len + j]} << 16 |
+                                std::uint64_t{g[2 * len + j]} << 32 | std::uint64_t{g[3 * len + j]} << 48);
+}
+
 void storeFloats(std::uint8_t* __restrict p, std::size_t stride, const double* __restrict raw,
                  std::size_t count) {
   for (std::size_t j = 0; j < count; ++j, p += stride) store<float>(p, static_cast<float>(raw[j]));
@@ -778,9 +914,7 @@ std::uint64_t CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const
         std::uint8_t* p = block + a * B + groupAt;
         const std::uint16_t* g = grouped.data();
         if (inGroup == 4) {
-          for (std::size_t j = 0; j < len; ++j, p += B)
-            store<std::uint64_t>(p, std::uint64_t{g[j]} | std::uint64_t{g[len + j]} << 16 |
-                                        std::uint64_t{g[2 * len + j]} << 32 | std::uint64_t{g[3 * len + j]} << 48);
+          storeFourWords(p, B, g, len);
         } else {
           for (int i = 0; i < inGroup; ++i) storeWords(p + 2 * i, B, g + i * len, len);
         }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <type_traits>
 
 #include "core/dataio/Inputfile.h"
 #include "core/documents/TPlotDoc.h"
@@ -35,18 +36,21 @@ struct Extremes {
   bool found = false;
 };
 
-template <class Read>
+// The samples come as doubles or, from a file whose floats are its physical values exactly, as
+// those floats: each widens to the double it stands for, so the comparisons pick the same
+// samples.
+template <class T, class Read>
 void RangeExtremes(std::uint64_t lo, std::uint64_t hi, const std::vector<int>& channels, int channelCount,
-                   std::vector<std::vector<double>>& data, Read&& read, Extremes* out) {
-  std::vector<double*> outs(static_cast<std::size_t>(channelCount), nullptr);
+                   std::vector<std::vector<T>>& data, Read&& read, Extremes* out) {
+  std::vector<T*> outs(static_cast<std::size_t>(channelCount), nullptr);
   for (std::size_t u = 0; u < channels.size(); ++u) outs[static_cast<std::size_t>(channels[u] - 1)] = data[u].data();
   for (std::uint64_t at = lo; at <= hi;) {
     const std::uint64_t want = std::min(kChunk, hi - at + 1);
     const std::uint64_t got = read(at, want, outs.data());
     if (got == 0) break;
     for (std::size_t u = 0; u < channels.size(); ++u) {
-      const double* v = data[u].data();
-      double mx = out[u].hi, mn = out[u].lo;
+      const T* v = data[u].data();
+      T mx = static_cast<T>(out[u].hi), mn = static_cast<T>(out[u].lo);
       for (std::uint64_t j = 0; j < got; ++j) {
         mx = v[j] > mx ? v[j] : mx;
         mn = v[j] < mn ? v[j] : mn;
@@ -201,8 +205,8 @@ bool CZoomModel::BuildFromFiles(CTPlotDoc& doc) {
       int pairs = 0;
       while (pairs < kTimeSlots / 2 && Round(2 * pairs * step) + 1 <= static_cast<long long>(count)) ++pairs;
       filled = 2 * pairs;
-      const auto scanPairs = [&](int p0, int p1, auto&& read) {
-        std::vector<std::vector<double>> data(channels.size(), std::vector<double>(kChunk));
+      const auto scanPairs = [&]<class T>(std::type_identity<T>, int p0, int p1, auto&& read) {
+        std::vector<std::vector<T>> data(channels.size(), std::vector<T>(kChunk));
         std::vector<Extremes> e(channels.size());
         for (int p = p0; p < p1; ++p) {
           const int t = 2 * p;
@@ -221,15 +225,23 @@ bool CZoomModel::BuildFromFiles(CTPlotDoc& doc) {
       if (f.ReadsBlocksConcurrently() && workers > 1 && pairs >= 64) {
         const int pieces = static_cast<int>(std::min<unsigned>(workers * 4u, static_cast<unsigned>(pairs)));
         const int per = (pairs + pieces - 1) / pieces;
+        // A float file is scanned as its floats: a stretch reads only its own samples, straight
+        // into the channels' memory, where the doubles take whole groups and widen them.
+        const bool floats = f.ReadsFloatBlocksConcurrently();
         kv::parallelFor(static_cast<std::size_t>(pieces), [&](std::size_t piece) {
           const int p0 = static_cast<int>(piece) * per, p1 = std::min(pairs, p0 + per);
           std::vector<unsigned char> scratch;
-          scanPairs(p0, p1, [&](std::uint64_t at, std::uint64_t want, double* const* o) {
-            return f.ReadBlockPhysicalAt(at, want, o, scratch);
-          });
+          if (floats)
+            scanPairs(std::type_identity<float>{}, p0, p1, [&](std::uint64_t at, std::uint64_t want, float* const* o) {
+              return f.ReadBlockPhysicalFloatAt(at, want, o, scratch);
+            });
+          else
+            scanPairs(std::type_identity<double>{}, p0, p1, [&](std::uint64_t at, std::uint64_t want, double* const* o) {
+              return f.ReadBlockPhysicalAt(at, want, o, scratch);
+            });
         });
       } else {
-        scanPairs(0, pairs, [&](std::uint64_t at, std::uint64_t want, double* const* o) {
+        scanPairs(std::type_identity<double>{}, 0, pairs, [&](std::uint64_t at, std::uint64_t want, double* const* o) {
           return f.ReadBlockPhysical(at, want, o);
         });
       }

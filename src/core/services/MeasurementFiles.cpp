@@ -6,6 +6,7 @@
 
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/Inputfile.h"
+#include "core/dataio/Luran.h"
 #include "core/general/Abort.h"
 #include "core/general/Standard.h"
 #include "core/services/TimeSignalUtilities.h"
@@ -38,11 +39,22 @@ void blockExtremes(CInputfile& f, std::uint64_t first, std::uint64_t last, std::
                    std::vector<double>& mx) {
   const int n = f.GetChannelCount();
   if (n <= 0 || first == 0) return;
+  const std::uint64_t total = last >= first ? last - first + 1 : 1;
+  // LURAN's 16-bit steps give their extremes without a value converted.
+  if (const auto* luran = dynamic_cast<const CLuran*>(&f)) {
+    std::vector<double> lo(static_cast<std::size_t>(n)), hi(static_cast<std::size_t>(n));
+    const std::int64_t scanned = luran->ReadBlockExtremes(first, total, lo.data(), hi.data());
+    if (scanned > 0)
+      for (int c = 0; c < n; ++c) {
+        mn[c + 1] = lo[static_cast<std::size_t>(c)];
+        mx[c + 1] = hi[static_cast<std::size_t>(c)];
+      }
+    if (scanned >= 0) return;
+  }
   constexpr std::uint64_t kBlock = 8192;
   std::vector<double> buffer(static_cast<std::size_t>(n) * kBlock);
   std::vector<double*> out(static_cast<std::size_t>(n));
   for (int c = 0; c < n; ++c) out[static_cast<std::size_t>(c)] = buffer.data() + static_cast<std::size_t>(c) * kBlock;
-  const std::uint64_t total = last >= first ? last - first + 1 : 1;
   bool started = false;
   for (std::uint64_t done = 0; done < total;) {
     const std::uint64_t want = std::min(kBlock, total - done);

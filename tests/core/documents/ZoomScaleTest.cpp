@@ -168,33 +168,40 @@ TEST_F(ZoomFiles, SeriesFromFilesTakeTheRightPathPerLength) {
   }
 }
 
-// An RPC file read by the workers gives the slots of the reference.
+// An RPC file read by the workers gives the slots of the reference, whether its samples are
+// floats (scanned as the floats) or 16-bit values (scanned as their physical doubles).
 TEST_F(ZoomFiles, ConcurrentReadsGiveTheReferenceSlots) {
-  proctest::SignalSpec spec;
-  spec.code = FT_RPC;
-  spec.channels = 3;
-  spec.samples = 150000;
-  spec.range = 1000;
-  proctest::writeSignal(dir.path(), "big.rsp", spec, [](std::uint64_t s, int c) {
-    return static_cast<double>((s * 7919u * static_cast<std::uint64_t>(c)) % 1999) * 0.25 - 200.0;
-  });
-  doc.SetFileNames({(dir / "big.rsp").string()});
-  doc.AddFileChannel(1, 3);
-  doc.AddFileChannel(1, 1);
-  ASSERT_TRUE(doc.OpenInputFiles());
-  CZoomModel m;
-  ASSERT_TRUE(m.BuildFromFiles(doc));
-  for (int i = 0; i < 2; ++i) {
-    const auto v = proctest::channel(dir / "big.rsp", i == 0 ? 3 : 1);
-    int filled = 0;
-    EXPECT_EQ(m.m_series[i].values, ExpectedSlots(v, 100.0, v.size() / 100.0, &filled));
-    EXPECT_EQ(m.m_series[i].count, 4096);
+  for (const int dataType : {2, 1}) {
+    SCOPED_TRACE(dataType);
+    const std::string name = "big" + std::to_string(dataType) + ".rsp";
+    proctest::SignalSpec spec;
+    spec.code = FT_RPC;
+    spec.channels = 3;
+    spec.samples = 150000;
+    spec.range = 1000;
+    spec.dataType = dataType;
+    proctest::writeSignal(dir.path(), name, spec, [](std::uint64_t s, int c) {
+      return static_cast<double>((s * 7919u * static_cast<std::uint64_t>(c)) % 1999) * 0.25 - 200.0;
+    });
+    CTPlotDoc d(&profile);
+    d.SetFileNames({(dir / name).string()});
+    d.AddFileChannel(1, 3);
+    d.AddFileChannel(1, 1);
+    ASSERT_TRUE(d.OpenInputFiles());
+    CZoomModel m;
+    ASSERT_TRUE(m.BuildFromFiles(d));
+    for (int i = 0; i < 2; ++i) {
+      const auto v = proctest::channel(dir / name, i == 0 ? 3 : 1);
+      int filled = 0;
+      EXPECT_EQ(m.m_series[i].values, ExpectedSlots(v, 100.0, v.size() / 100.0, &filled));
+      EXPECT_EQ(m.m_series[i].count, 4096);
+    }
+    // Nothing changed: no rebuild. Another curve set: rebuilt.
+    EXPECT_FALSE(m.BuildFromFiles(d));
+    d.AddFileChannel(1, 2);
+    EXPECT_TRUE(m.BuildFromFiles(d));
+    EXPECT_EQ(m.m_series.size(), 3u);
   }
-  // Nothing changed: no rebuild. Another curve set: rebuilt.
-  EXPECT_FALSE(m.BuildFromFiles(doc));
-  doc.AddFileChannel(1, 2);
-  EXPECT_TRUE(m.BuildFromFiles(doc));
-  EXPECT_EQ(m.m_series.size(), 3u);
 }
 
 TEST_F(ZoomFiles, SeriesFromLoadedCurves) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <memory>
 
 #include "LuranFixture.h"
@@ -132,6 +133,64 @@ TEST(ExtremesOverBlocks, AgreeWithTheStepScanWithinTheRange) {
     EXPECT_NEAR(mn[1], -33.5, 0.01);
     EXPECT_NEAR(mn[2], -0.003 * 4999, 0.01);
     EXPECT_NEAR(mn[3], 4.0, 0.01);
+  }
+}
+
+// 16-bit LURAN channels get their extremes from the raw values, mapped by scale and offset: the
+// same bits as scanning the physical values (first value, then every strictly larger or
+// smaller one), for positive and negative scales, offsets of either sign and none, channel
+// counts below, at and above one vector register's sixteen, ranges over many read pieces, cut
+// at both ends or reaching past the last sample, and a zero scale, which takes the values.
+TEST(ExtremesOfRawSteps, AreTheBitsOfTheScannedValues) {
+  struct Case {
+    int channels;
+    std::uint64_t start, end;
+    bool zeroScale;
+  };
+  const std::uint64_t samples = 70000;
+  for (const Case& k : {Case{3, 7, samples - 3, false}, Case{16, 1, samples, false},
+                        Case{19, 40000, samples + 50, false}, Case{16, 333, 333, false},
+                        Case{5, 2, samples - 1, true}}) {
+    SCOPED_TRACE(k.channels * 1000 + static_cast<int>(k.start));
+    kvtest::TempDir dir;
+    writeLuran(dir / "raw.RMS", k.channels, samples, [&](std::uint64_t s, int c) {
+      // A fold of the step number over the range, with lone extremes well inside the file.
+      if (s == 51234 + static_cast<std::uint64_t>(c)) return c % 2 ? 99.0 : -99.5;
+      return static_cast<double>((s * 2654435761u + static_cast<std::uint64_t>(c) * 40503u) % 17001) * 0.01 - 85.0;
+    }, 1);
+    {
+      auto f = openLuran(dir / "raw.RMS", kReadWrite);
+      ASSERT_TRUE(f);
+      const double scales[] = {0.0123, -0.37, 1e-3, -2.5};
+      const double offsets[] = {-3.0, 12.5, 0.0, -0.0};
+      for (int c = 1; c <= k.channels; ++c)
+        f->SetChannelScaleOffset(c, k.zeroScale ? 0.0 : scales[c % 4], offsets[c % 4]);
+      f->WriteHeader(0, 0);
+      f->Close();
+    }
+    CInputfileinfo r = record(dir, "raw.RMS");
+    r.StartSample = k.start;
+    r.EndSample = k.end;
+    std::vector<double> mn, mx;
+    ASSERT_EQ(FindChannelExtremes(dir.path().string() + "/", {r}, 1, mn, mx), 1);
+    ASSERT_EQ(mn.size(), static_cast<std::size_t>(k.channels) + 1);
+    auto f = openLuran(dir / "raw.RMS", kRead);
+    ASSERT_TRUE(f);
+    const std::uint64_t last = std::min(k.end, samples);
+    for (int c = 1; c <= k.channels; ++c) {
+      std::vector<double> v(last - k.start + 1);
+      std::vector<double*> outs(static_cast<std::size_t>(k.channels), nullptr);
+      outs[static_cast<std::size_t>(c) - 1] = v.data();
+      ASSERT_EQ(f->ReadBlockPhysical(k.start, v.size(), outs.data()), v.size());
+      double lo = v[0], hi = v[0];
+      for (double x : v) {
+        lo = x < lo ? x : lo;
+        hi = x > hi ? x : hi;
+      }
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(mn[c]), std::bit_cast<std::uint64_t>(lo)) << c << " " << mn[c] << " " << lo;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(mx[c]), std::bit_cast<std::uint64_t>(hi)) << c << " " << mx[c] << " " << hi;
+      if (!k.zeroScale && k.end > k.start) EXPECT_LT(lo, hi);
+    }
   }
 }
 
