@@ -24,6 +24,10 @@ struct PieceRoom {
   double values[kPiecePoints + 8];
   double x[kPieceCycles];
   double y[kPieceCycles];
+  // The cycles at or above the gate among them, in the same order (see countCycles4), with
+  // room for the four lanes stored past the last.
+  double gx[kPieceCycles + 4];
+  double gy[kPieceCycles + 4];
 };
 thread_local PieceRoom t_piece;
 
@@ -568,7 +572,12 @@ struct ClassLimits4 {
   const __m256d upper = _mm256_set1_pd(m_s.Upper), lower = _mm256_set1_pd(m_s.Lower);
   const __m128i side = _mm_set1_epi32(static_cast<int>(m_s.ClassCount + 1u));
   std::uint64_t* const matrix = m_s.Matrix;
-  std::uint64_t cycles = 0;
+  // Most closed cycles of a noisy signal are below the gate: those at or above it are moved
+  // together first, in order, so that the class lookups are only taken for cycles that can
+  // count.
+  double* const gx = t_piece.gx;
+  double* const gy = t_piece.gy;
+  std::size_t ng = 0;
   std::size_t i = 0;
   for (; i + 4 <= nc; i += 4) {
     const __m256d X = _mm256_loadu_pd(cx + i);
@@ -576,20 +585,36 @@ struct ClassLimits4 {
     const __m256d range = _mm256_andnot_pd(sign, _mm256_sub_pd(X, Y));
     const unsigned gated =
         static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(range, gate, _CMP_GE_OQ)));
+    const __m256i permute = _mm256_load_si256(
+        reinterpret_cast<const __m256i*>(rainflow::kLaneCompress64.index[gated]));
+    _mm256_storeu_pd(gx + ng, _mm256_castsi256_pd(_mm256_permutevar8x32_epi32(
+                                  _mm256_castpd_si256(X), permute)));
+    _mm256_storeu_pd(gy + ng, _mm256_castsi256_pd(_mm256_permutevar8x32_epi32(
+                                  _mm256_castpd_si256(Y), permute)));
+    ng += static_cast<unsigned>(__builtin_popcount(gated));
+  }
+  // The lanes past the last gated cycle are looked up too and counted nowhere: finite values.
+  _mm256_storeu_pd(gx + ng, lower);
+  _mm256_storeu_pd(gy + ng, lower);
+  std::uint64_t cycles = 0;
+  for (std::size_t g = 0; g < ng; g += 4) {
+    const __m256d X = _mm256_loadu_pd(gx + g);
+    const __m256d Y = _mm256_loadu_pd(gy + g);
+    const unsigned valid = ng - g >= 4 ? 0xFu : (1u << (ng - g)) - 1u;
     if (m_logLimits) {
       // The lines of a cycle beyond the classes before the next cycle's, as countPair writes
       // them.
       const __m256d beyond = _mm256_or_pd(
           _mm256_or_pd(_mm256_cmp_pd(X, upper, _CMP_GT_OQ), _mm256_cmp_pd(X, lower, _CMP_LT_OQ)),
           _mm256_or_pd(_mm256_cmp_pd(Y, upper, _CMP_GT_OQ), _mm256_cmp_pd(Y, lower, _CMP_LT_OQ)));
-      if (static_cast<unsigned>(_mm256_movemask_pd(beyond)) & gated)
+      if (static_cast<unsigned>(_mm256_movemask_pd(beyond)) & valid)
         for (unsigned lane = 0; lane < 4; ++lane)
-          if (gated & (1u << lane)) logLimits(cx[i + lane], cy[i + lane]);
+          if (valid & (1u << lane)) logLimits(gx[g + lane], gy[g + lane]);
     }
     const __m128i f = classOf4(limits, X), t = classOf4(limits, Y);
     const unsigned same =
         static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(f, t))));
-    const unsigned counted = gated & ~same & 0xFu;
+    const unsigned counted = valid & ~same;
     alignas(16) std::uint32_t cell[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(cell), _mm_add_epi32(f, _mm_mullo_epi32(t, side)));
     // A cycle not counted adds nothing to its cell: no branch on the data.
