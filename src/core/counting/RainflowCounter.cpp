@@ -22,8 +22,11 @@ constexpr std::size_t kPieceCycles = CRainflowCounter::kStackSize / 2 + 16;
 constexpr std::size_t kPiecePoints = 1024;
 struct PieceRoom {
   double values[kPiecePoints + 8];
-  double x[kPieceCycles];
-  double y[kPieceCycles];
+  // The piece's pairs left to the stack once the cycles between neighbours are closed (see
+  // closeNeighbours), with room for the eight lanes stored past the last.
+  double kept[kPiecePoints + 16];
+  double x[kPieceCycles + 8];
+  double y[kPieceCycles + 8];
   // The cycles at or above the gate among them, in the same order (see countCycles4), with
   // room for the four lanes stored past the last.
   double gx[kPieceCycles + 4];
@@ -82,6 +85,59 @@ bool haveAvx512() {
   }
   for (; k < count; ++k) st.Step(v[k], k);
   st.notFinite |= notFinite ? 1u : 0u;
+}
+
+// The four-point rule between neighbours over a run of turning points p[0..n) at once: every
+// pair (p[j], p[j + 1]) that its neighbours p[j - 1] and p[j + 2] enclose, as closeOnStack
+// and CountSegment take it (a peak-valley pair inside a valley strictly below its valley and a
+// peak strictly above its peak; a valley-peak pair inside a peak at least as high and a valley
+// at least as low), is closed: noted as the cycle (p[j], p[j + 1]) in cx, cy from nc on, and
+// left out of the points kept, in order, in `kept`; returns how many are kept. Two such pairs
+// never share a point, and closing one leaves the other enclosed (see CountSegment), so all
+// of them close at once; they are cycles the stack would close once the points are pushed,
+// and the stack closes the rest from what is kept: the same cycles, fewer of its steps, each
+// of which is a branch the data decide. The first and the last point are always kept.
+[[gnu::target("avx512f,avx512vl,popcnt")]] std::size_t closeNeighbours(const double* p,
+                                                                       std::size_t n,
+                                                                       double* kept, double* cx,
+                                                                       double* cy,
+                                                                       std::size_t& nc) {
+  kept[0] = p[0];
+  std::size_t m = 1, j = 1;
+  unsigned closedBefore = 0;  // whether p[j - 1] closed with p[j]
+  // Eight pairs from p[j] on, with their neighbours up to p[j + 9].
+  for (; j + 10 <= n; j += 8) {
+    const __m512d a = _mm512_loadu_pd(p + j - 1), b = _mm512_loadu_pd(p + j);
+    const __m512d c = _mm512_loadu_pd(p + j + 1), d = _mm512_loadu_pd(p + j + 2);
+    const unsigned peak = _mm512_cmp_pd_mask(b, c, _CMP_GT_OQ);
+    const unsigned inValleys =
+        _mm512_cmp_pd_mask(a, c, _CMP_LT_OQ) & _mm512_cmp_pd_mask(b, d, _CMP_LT_OQ);
+    const unsigned inPeaks =
+        _mm512_cmp_pd_mask(a, c, _CMP_GE_OQ) & _mm512_cmp_pd_mask(b, d, _CMP_GE_OQ);
+    const unsigned closes = ((peak & inValleys) | (~peak & inPeaks)) & 0xFFu;
+    const __mmask8 keep = static_cast<__mmask8>(~(closes | (closes << 1) | closedBefore));
+    closedBefore = closes >> 7;
+    _mm512_storeu_pd(kept + m, _mm512_maskz_compress_pd(keep, b));
+    m += static_cast<std::size_t>(__builtin_popcount(keep));
+    _mm512_storeu_pd(cx + nc, _mm512_maskz_compress_pd(static_cast<__mmask8>(closes), b));
+    _mm512_storeu_pd(cy + nc, _mm512_maskz_compress_pd(static_cast<__mmask8>(closes), c));
+    nc += static_cast<std::size_t>(__builtin_popcount(closes));
+  }
+  for (; j < n; ++j) {
+    unsigned closes = 0;
+    if (j + 2 < n) {
+      const double a = p[j - 1], b = p[j], c = p[j + 1], d = p[j + 2];
+      closes = (b > c ? a < c && b < d : a >= c && b >= d) ? 1u : 0u;
+    }
+    if (!(closes | closedBefore)) kept[m++] = p[j];
+    if (closes) {
+      cx[nc] = p[j];
+      cy[nc] = p[j + 1];
+      ++nc;
+    }
+    closedBefore = closes;
+  }
+  return m;
 }
 #endif
 }  // namespace
@@ -501,9 +557,19 @@ void CRainflowCounter::countRunEnds(const double* pv, const std::uint32_t* po,
     i = 1;
     rising = true;
   }
-  for (; i + 2 <= ends; i += 2) {
-    push(pv[i], pv[i + 1]);
-    lastValley = i + 1;
+  if (i + 2 <= ends) {
+    // The pairs to push, fewer once those closed between neighbours are taken out; the order
+    // of cycles beyond the classes in the log is that of the stack alone.
+    const std::size_t pushed = (ends - i) / 2 * 2;
+    const double* q = pv + i;
+    std::size_t left = pushed;
+    if (!m_logLimits && haveAvx512()) {
+      left = closeNeighbours(q, pushed, t_piece.kept, cx, cy, nc);
+      q = t_piece.kept;
+    }
+    for (std::size_t j = 0; j + 2 <= left; j += 2) push(q[j], q[j + 1]);
+    i += pushed;
+    lastValley = i - 1;
   }
   if (i < ends) {
     m_peakV = pv[i];
