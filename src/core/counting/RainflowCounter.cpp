@@ -23,8 +23,9 @@ constexpr std::size_t kPiecePoints = 1024;
 struct PieceRoom {
   double values[kPiecePoints + 8];
   // The piece's pairs left to the stack once the cycles between neighbours are closed (see
-  // closeNeighbours), with room for the eight lanes stored past the last.
-  double kept[kPiecePoints + 16];
+  // closeNeighbours), by turns for each pass, with room for the eight lanes stored past the
+  // last.
+  double kept[2][kPiecePoints + 16];
   double x[kPieceCycles + 8];
   double y[kPieceCycles + 8];
   // The cycles at or above the gate among them, in the same order (see countCycles4), with
@@ -564,8 +565,13 @@ void CRainflowCounter::countRunEnds(const double* pv, const std::uint32_t* po,
     const double* q = pv + i;
     std::size_t left = pushed;
     if (!m_logLimits && haveAvx512()) {
-      left = closeNeighbours(q, pushed, t_piece.kept, cx, cy, nc);
-      q = t_piece.kept;
+      // A pass closes about half of what is left on a noisy signal; after the second, the next
+      // would cost about what it saves.
+      for (int pass = 0; pass < 2; ++pass) {
+        double* const into = t_piece.kept[pass & 1];
+        left = closeNeighbours(q, left, into, cx, cy, nc);
+        q = into;
+      }
     }
     for (std::size_t j = 0; j + 2 <= left; j += 2) push(q[j], q[j + 1]);
     i += pushed;
