@@ -316,10 +316,14 @@ std::size_t CRainflowCounter::feedByPoints(const double* v, std::size_t count, s
     m_pointOffsets[0] = 0;
     rainflow::PointScan<double> st{m_pointValues, offsets, 0, m_rising ? 1u : 0u,
                                    m_rising ? 0u : 1u, 0u, 0u, m_prevV, 0u, 1u};
+#ifdef KV_RAINFLOW_AVX2
     if (haveAvx512())
       scanPointsAvx512(st, piece, n);
     else
       rainflow::scanPointsAvx2(st, piece, 0, n);
+#else
+    rainflow::scanPoints(st, piece, 0, n);
+#endif
     if (st.notFinite) {
       m_maybeNotFinite = true;
       done += feedSamples(piece, n, pos + done);
