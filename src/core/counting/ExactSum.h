@@ -52,32 +52,33 @@ class ExactSum {
   }
 
   // Add of every term, the same sum. A batch of damages spans many binades (the smallest
-  // cycles' damage lies dozens of binades below the largest): each positive finite term is
-  // added as an integer to one of 32 sums of 128 bits by the block of 64 binades its lowest
-  // bit falls in (each term less than 2^116, up to 2^10 of them per sum, two sums per block
-  // taken by turns so that consecutive terms do not wait for each other), and every block then
-  // once to the digits. Negative terms, infinities and NaN are added one by one.
+  // cycles' damage lies dozens of binades below the largest), yet its terms are mostly of a
+  // few: each positive finite term's significand is added as an integer to the sum of its
+  // binade, of 64 bits (each less than 2^53, up to 2^11 of them per sum), two sums per binade
+  // taken by turns so that consecutive terms of one binade do not wait for each other; then
+  // every binade from the lowest to the highest seen once to the digits. No shift per term.
+  // The sums are the thread's own and left cleared for its next batch. Negative terms,
+  // infinities and NaN are added one by one.
   void AddAll(const double* x, std::size_t count) {
     constexpr std::size_t kPart = 2048;
-    constexpr unsigned kBlocks = 32;  // (2045 >> 6) + 1
-    unsigned __int128 sums[2][kBlocks];
+    std::uint64_t(&sums)[2][kBinades] = t_binadeSums;
     for (std::size_t from = 0; from < count; from += kPart) {
       const std::size_t to = from + kPart < count ? from + kPart : count;
-      std::memset(sums, 0, sizeof sums);
-      std::uint32_t used = 0;
-      const auto take = [&](double t, unsigned __int128* into) {
+      unsigned lowest = kBinades, highest = 0;
+      const auto take = [&](double t, std::uint64_t* into) {
         std::uint64_t bits;
         std::memcpy(&bits, &t, sizeof bits);
-        const unsigned e = static_cast<unsigned>(bits >> 52) & 0x7ffu;
-        if ((bits >> 63) || e == 0x7ffu) [[unlikely]] {
+        // The sign and the exponent: 0x7ff or more is a negative term, an infinity or NaN.
+        const unsigned e = static_cast<unsigned>(bits >> 52);
+        if (e >= 0x7ffu) [[unlikely]] {
           Add(t);
           return;
         }
-        const unsigned p = e ? e - 1 : 0;
-        const std::uint64_t frac = bits & ((std::uint64_t{1} << 52) - 1);
-        const std::uint64_t m = e ? frac | (std::uint64_t{1} << 52) : frac;
-        into[p >> 6] += static_cast<unsigned __int128>(m) << (p & 63u);
-        used |= std::uint32_t{1} << (p >> 6);
+        const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) |
+                                (static_cast<std::uint64_t>(e != 0) << 52);
+        into[e] += m;
+        lowest = e < lowest ? e : lowest;
+        highest = e > highest ? e : highest;
       };
       std::size_t i = from;
       for (; i + 2 <= to; i += 2) {
@@ -85,16 +86,19 @@ class ExactSum {
         take(x[i + 1], sums[1]);
       }
       if (i < to) take(x[i], sums[0]);
-      // Block b's sum times 2^(64 b - 1074) into the digits from word 2 b on.
-      for (; used != 0; used &= used - 1) {
-        const unsigned b = static_cast<unsigned>(__builtin_ctz(used));
-        const unsigned __int128 v = sums[0][b] + sums[1][b];
-        if (v == 0) continue;
-        std::int64_t* const w = m_words + 2 * b;
+      // Binade e's sum times 2^(p - 1074), p = e - 1 (0 for the subnormals, e = 0), into the
+      // digits from word p / 32 on.
+      for (unsigned e = lowest; e <= highest; ++e) {
+        const std::uint64_t a = sums[0][e], b = sums[1][e];
+        if ((a | b) == 0) continue;
+        sums[0][e] = 0;
+        sums[1][e] = 0;
+        const unsigned p = e ? e - 1 : 0;
+        const unsigned __int128 v = (static_cast<unsigned __int128>(a) + b) << (p & 31u);
+        std::int64_t* const w = m_words + (p >> 5);
         w[0] += static_cast<std::int64_t>(static_cast<std::uint64_t>(v) & kDigitMask);
         w[1] += static_cast<std::int64_t>(static_cast<std::uint64_t>(v >> 32) & kDigitMask);
-        w[2] += static_cast<std::int64_t>(static_cast<std::uint64_t>(v >> 64) & kDigitMask);
-        w[3] += static_cast<std::int64_t>(static_cast<std::uint64_t>(v >> 96));
+        w[2] += static_cast<std::int64_t>(static_cast<std::uint64_t>(v >> 64));  // below 2^31
         if (++m_terms == kTermsBeforeCarry) Carry();
       }
     }
@@ -154,6 +158,9 @@ class ExactSum {
   static constexpr std::uint64_t kDigitMask = 0xffffffffu;
   // A word takes less than 2^32 from every term: 2^30 terms leave it far from its limit.
   static constexpr std::uint32_t kTermsBeforeCarry = std::uint32_t{1} << 30;
+  static constexpr unsigned kBinades = 0x7ff;
+  // AddAll's sums by binade, all zero between batches.
+  static inline thread_local std::uint64_t t_binadeSums[2][kBinades] = {};
 
   static int leadingZeros(unsigned __int128 v) {
     const auto hi = static_cast<std::uint64_t>(v >> 64);

@@ -22,8 +22,16 @@ constexpr std::size_t kPieceCycles = CRainflowCounter::kStackSize / 2 + 16;
 constexpr std::size_t kPiecePoints = 1024;
 struct PieceRoom {
   double values[kPiecePoints + 8];
-  double x[kPieceCycles];
-  double y[kPieceCycles];
+  // The piece's pairs left to the stack once the cycles between neighbours are closed (see
+  // closeNeighbours), by turns for each pass, with room for the eight lanes stored past the
+  // last.
+  double kept[2][kPiecePoints + 16];
+  double x[kPieceCycles + 8];
+  double y[kPieceCycles + 8];
+  // The cycles at or above the gate among them, in the same order (see countCycles4), with
+  // room for the four lanes stored past the last.
+  double gx[kPieceCycles + 4];
+  double gy[kPieceCycles + 4];
 };
 thread_local PieceRoom t_piece;
 
@@ -35,6 +43,104 @@ struct Steps {
   }
 };
 constexpr Steps kSteps;
+
+#ifdef KV_RAINFLOW_AVX2
+bool haveAvx512() {
+  static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+                          __builtin_cpu_supports("popcnt");
+  return yes;
+}
+
+// scanPointsAvx2 of a piece of doubles eight samples at a time: the same groups of samples
+// that neither continue a plateau nor are NaN, moved together by the vector unit's own
+// compress rather than a table, and the same sample by sample elsewhere, so the same points.
+[[gnu::target("avx512f,avx512vl,popcnt")]] void scanPointsAvx512(rainflow::PointScan<double>& st,
+                                                                 const double* v,
+                                                                 std::size_t count) {
+  std::size_t k = 0;
+  for (; k < count && (k == 0 || (st.up | st.down) == 0); ++k) st.Step(v[k], k);
+  const __m512d zero = _mm512_setzero_pd();
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  unsigned notFinite = 0;
+  for (; k + 8 <= count; k += 8) {
+    const __m512d cur = _mm512_loadu_pd(v + k);
+    const __m512d before = _mm512_loadu_pd(v + k - 1);  // v[k - 1] is st.p
+    const unsigned rise = _mm512_cmp_pd_mask(cur, before, _CMP_GT_OQ);
+    const unsigned fall = _mm512_cmp_pd_mask(cur, before, _CMP_LT_OQ);
+    if ((rise | fall) != 0xFFu) {
+      for (std::size_t j = k; j < k + 8; ++j) st.Step(v[j], j);
+      continue;
+    }
+    const __mmask8 turn = static_cast<__mmask8>((rise ^ ((rise << 1) | st.up)) & 0xFFu);
+    _mm512_storeu_pd(st.tv + st.m, _mm512_maskz_compress_pd(turn, before));
+    const __m256i offsets = _mm256_add_epi32(
+        _mm256_set1_epi32(static_cast<int>(st.at + static_cast<std::uint32_t>(k) - 1u)), lanes);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(st.tp + st.m),
+                        _mm256_maskz_compress_epi32(turn, offsets));
+    st.m += static_cast<std::size_t>(__builtin_popcount(turn));
+    notFinite |= _mm512_cmp_pd_mask(_mm512_sub_pd(cur, cur), zero, _CMP_NEQ_UQ);
+    st.up = rise >> 7;
+    st.down = st.up ^ 1u;
+    st.p = v[k + 7];
+    st.pp = st.at + static_cast<std::uint32_t>(k + 7);
+  }
+  for (; k < count; ++k) st.Step(v[k], k);
+  st.notFinite |= notFinite ? 1u : 0u;
+}
+
+// The four-point rule between neighbours over a run of turning points p[0..n) at once: every
+// pair (p[j], p[j + 1]) that its neighbours p[j - 1] and p[j + 2] enclose, as closeOnStack
+// and CountSegment take it (a peak-valley pair inside a valley strictly below its valley and a
+// peak strictly above its peak; a valley-peak pair inside a peak at least as high and a valley
+// at least as low), is closed: noted as the cycle (p[j], p[j + 1]) in cx, cy from nc on, and
+// left out of the points kept, in order, in `kept`; returns how many are kept. Two such pairs
+// never share a point, and closing one leaves the other enclosed (see CountSegment), so all
+// of them close at once; they are cycles the stack would close once the points are pushed,
+// and the stack closes the rest from what is kept: the same cycles, fewer of its steps, each
+// of which is a branch the data decide. The first and the last point are always kept.
+[[gnu::target("avx512f,avx512vl,popcnt")]] std::size_t closeNeighbours(const double* p,
+                                                                       std::size_t n,
+                                                                       double* kept, double* cx,
+                                                                       double* cy,
+                                                                       std::size_t& nc) {
+  kept[0] = p[0];
+  std::size_t m = 1, j = 1;
+  unsigned closedBefore = 0;  // whether p[j - 1] closed with p[j]
+  // Eight pairs from p[j] on, with their neighbours up to p[j + 9].
+  for (; j + 10 <= n; j += 8) {
+    const __m512d a = _mm512_loadu_pd(p + j - 1), b = _mm512_loadu_pd(p + j);
+    const __m512d c = _mm512_loadu_pd(p + j + 1), d = _mm512_loadu_pd(p + j + 2);
+    const unsigned peak = _mm512_cmp_pd_mask(b, c, _CMP_GT_OQ);
+    const unsigned inValleys =
+        _mm512_cmp_pd_mask(a, c, _CMP_LT_OQ) & _mm512_cmp_pd_mask(b, d, _CMP_LT_OQ);
+    const unsigned inPeaks =
+        _mm512_cmp_pd_mask(a, c, _CMP_GE_OQ) & _mm512_cmp_pd_mask(b, d, _CMP_GE_OQ);
+    const unsigned closes = ((peak & inValleys) | (~peak & inPeaks)) & 0xFFu;
+    const __mmask8 keep = static_cast<__mmask8>(~(closes | (closes << 1) | closedBefore));
+    closedBefore = closes >> 7;
+    _mm512_storeu_pd(kept + m, _mm512_maskz_compress_pd(keep, b));
+    m += static_cast<std::size_t>(__builtin_popcount(keep));
+    _mm512_storeu_pd(cx + nc, _mm512_maskz_compress_pd(static_cast<__mmask8>(closes), b));
+    _mm512_storeu_pd(cy + nc, _mm512_maskz_compress_pd(static_cast<__mmask8>(closes), c));
+    nc += static_cast<std::size_t>(__builtin_popcount(closes));
+  }
+  for (; j < n; ++j) {
+    unsigned closes = 0;
+    if (j + 2 < n) {
+      const double a = p[j - 1], b = p[j], c = p[j + 1], d = p[j + 2];
+      closes = (b > c ? a < c && b < d : a >= c && b >= d) ? 1u : 0u;
+    }
+    if (!(closes | closedBefore)) kept[m++] = p[j];
+    if (closes) {
+      cx[nc] = p[j];
+      cy[nc] = p[j + 1];
+      ++nc;
+    }
+    closedBefore = closes;
+  }
+  return m;
+}
+#endif
 }  // namespace
 
 void CRainflowCounter::Start(const CRainflowCounterSetup& setup, std::uint64_t p0, double v0) {
@@ -210,7 +316,14 @@ std::size_t CRainflowCounter::feedByPoints(const double* v, std::size_t count, s
     m_pointOffsets[0] = 0;
     rainflow::PointScan<double> st{m_pointValues, offsets, 0, m_rising ? 1u : 0u,
                                    m_rising ? 0u : 1u, 0u, 0u, m_prevV, 0u, 1u};
-    rainflow::scanPointsAvx2(st, piece, 0, n);
+#ifdef KV_RAINFLOW_AVX2
+    if (haveAvx512())
+      scanPointsAvx512(st, piece, n);
+    else
+      rainflow::scanPointsAvx2(st, piece, 0, n);
+#else
+    rainflow::scanPoints(st, piece, 0, n);
+#endif
     if (st.notFinite) {
       m_maybeNotFinite = true;
       done += feedSamples(piece, n, pos + done);
@@ -449,9 +562,24 @@ void CRainflowCounter::countRunEnds(const double* pv, const std::uint32_t* po,
     i = 1;
     rising = true;
   }
-  for (; i + 2 <= ends; i += 2) {
-    push(pv[i], pv[i + 1]);
-    lastValley = i + 1;
+  if (i + 2 <= ends) {
+    // The pairs to push, fewer once those closed between neighbours are taken out; the order
+    // of cycles beyond the classes in the log is that of the stack alone.
+    const std::size_t pushed = (ends - i) / 2 * 2;
+    const double* q = pv + i;
+    std::size_t left = pushed;
+    if (!m_logLimits && haveAvx512()) {
+      // A pass closes about half of what is left on a noisy signal; after the second, the next
+      // would cost about what it saves.
+      for (int pass = 0; pass < 2; ++pass) {
+        double* const into = t_piece.kept[pass & 1];
+        left = closeNeighbours(q, left, into, cx, cy, nc);
+        q = into;
+      }
+    }
+    for (std::size_t j = 0; j + 2 <= left; j += 2) push(q[j], q[j + 1]);
+    i += pushed;
+    lastValley = i - 1;
   }
   if (i < ends) {
     m_peakV = pv[i];
@@ -568,7 +696,12 @@ struct ClassLimits4 {
   const __m256d upper = _mm256_set1_pd(m_s.Upper), lower = _mm256_set1_pd(m_s.Lower);
   const __m128i side = _mm_set1_epi32(static_cast<int>(m_s.ClassCount + 1u));
   std::uint64_t* const matrix = m_s.Matrix;
-  std::uint64_t cycles = 0;
+  // Most closed cycles of a noisy signal are below the gate: those at or above it are moved
+  // together first, in order, so that the class lookups are only taken for cycles that can
+  // count.
+  double* const gx = t_piece.gx;
+  double* const gy = t_piece.gy;
+  std::size_t ng = 0;
   std::size_t i = 0;
   for (; i + 4 <= nc; i += 4) {
     const __m256d X = _mm256_loadu_pd(cx + i);
@@ -576,20 +709,36 @@ struct ClassLimits4 {
     const __m256d range = _mm256_andnot_pd(sign, _mm256_sub_pd(X, Y));
     const unsigned gated =
         static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(range, gate, _CMP_GE_OQ)));
+    const __m256i permute = _mm256_load_si256(
+        reinterpret_cast<const __m256i*>(rainflow::kLaneCompress64.index[gated]));
+    _mm256_storeu_pd(gx + ng, _mm256_castsi256_pd(_mm256_permutevar8x32_epi32(
+                                  _mm256_castpd_si256(X), permute)));
+    _mm256_storeu_pd(gy + ng, _mm256_castsi256_pd(_mm256_permutevar8x32_epi32(
+                                  _mm256_castpd_si256(Y), permute)));
+    ng += static_cast<unsigned>(__builtin_popcount(gated));
+  }
+  // The lanes past the last gated cycle are looked up too and counted nowhere: finite values.
+  _mm256_storeu_pd(gx + ng, lower);
+  _mm256_storeu_pd(gy + ng, lower);
+  std::uint64_t cycles = 0;
+  for (std::size_t g = 0; g < ng; g += 4) {
+    const __m256d X = _mm256_loadu_pd(gx + g);
+    const __m256d Y = _mm256_loadu_pd(gy + g);
+    const unsigned valid = ng - g >= 4 ? 0xFu : (1u << (ng - g)) - 1u;
     if (m_logLimits) {
       // The lines of a cycle beyond the classes before the next cycle's, as countPair writes
       // them.
       const __m256d beyond = _mm256_or_pd(
           _mm256_or_pd(_mm256_cmp_pd(X, upper, _CMP_GT_OQ), _mm256_cmp_pd(X, lower, _CMP_LT_OQ)),
           _mm256_or_pd(_mm256_cmp_pd(Y, upper, _CMP_GT_OQ), _mm256_cmp_pd(Y, lower, _CMP_LT_OQ)));
-      if (static_cast<unsigned>(_mm256_movemask_pd(beyond)) & gated)
+      if (static_cast<unsigned>(_mm256_movemask_pd(beyond)) & valid)
         for (unsigned lane = 0; lane < 4; ++lane)
-          if (gated & (1u << lane)) logLimits(cx[i + lane], cy[i + lane]);
+          if (valid & (1u << lane)) logLimits(gx[g + lane], gy[g + lane]);
     }
     const __m128i f = classOf4(limits, X), t = classOf4(limits, Y);
     const unsigned same =
         static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(f, t))));
-    const unsigned counted = gated & ~same & 0xFu;
+    const unsigned counted = valid & ~same;
     alignas(16) std::uint32_t cell[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(cell), _mm_add_epi32(f, _mm_mullo_epi32(t, side)));
     // A cycle not counted adds nothing to its cell: no branch on the data.

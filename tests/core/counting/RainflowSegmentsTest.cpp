@@ -121,8 +121,8 @@ TEST(ExactSum, BatchesGiveTheSumOfTheTerms) {
 }
 
 // Batches whose terms fall at the edges of the range: near the largest double (without
-// overflow), terms a whole block of binades apart, the same large term over and over, and
-// finite terms beside an infinity.
+// overflow), terms a whole block of binades apart, the same large term over and over, the
+// subnormals beside the smallest normal numbers, and finite terms beside an infinity.
 TEST(ExactSum, BatchesAtTheEdgesOfTheRange) {
   const double big = std::numeric_limits<double>::max();
   const double tiny = std::numeric_limits<double>::denorm_min();
@@ -134,6 +134,10 @@ TEST(ExactSum, BatchesAtTheEdgesOfTheRange) {
       {1.0, inf, 2.0, -big},
   };
   batches.push_back(std::vector<double>(5000, std::ldexp(0.75 - std::ldexp(1.0, -53), 1000)));
+  // The largest subnormal and the smallest normal number by turns: the same scale for both.
+  std::vector<double> lowest(5000, std::numeric_limits<double>::min());
+  for (std::size_t i = 0; i < lowest.size(); i += 2) lowest[i] -= tiny;
+  batches.push_back(lowest);
   for (std::size_t k = 0; k < batches.size(); ++k) {
     rainflow::ExactSum one, all;
     for (double t : batches[k]) one.Add(t);
