@@ -1,6 +1,7 @@
 #include "core/processing/Filtersi.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -188,12 +189,8 @@ int CFiltersi::RunFftFilter(CAbort& progress) {
 
 namespace {
 
-// One selected channel's running state across the blocks of a range.
-// The block being filtered lives in the transform's input array: the next block keeps its
-// second half, and the spectrum is edited where the transform left it.
+// One selected channel's output arrays and the range of its filtered values.
 struct BandChannel {
-  explicit BandChannel(unsigned n) : fft(n) {}
-  kv::RealFft fft;
   // The centre halves of a group of blocks, and the previous group's while it is written; as
   // floats where the output stores floats as they are (the workers round, not the writer).
   double* out = nullptr;
@@ -266,15 +263,6 @@ void takeCentre(const double* __restrict y, double* __restrict o, unsigned count
   takeCentreScalar(y, o, count, counted, inv, top, bottom);
 }
 
-// A block's new samples (zeros for a channel the file does not have).
-void takeSamples(const double* __restrict src, double* __restrict dst, unsigned count) {
-  if (!src) {
-    std::fill(dst, dst + count, 0.0);
-    return;
-  }
-  std::memcpy(dst, src, count * sizeof(double));
-}
-
 }  // namespace
 
 int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& output) {
@@ -333,16 +321,18 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
   // Ranges are kept inside the record's range, so every output sample has its place.
   for (CCutInfo& c : ranges) c.start = std::max(c.start, first), c.end = std::min(c.end, last);
 
-  std::vector<std::unique_ptr<BandChannel>> state;
-  for (int k = 0; k < nSel; ++k) state.push_back(std::make_unique<BandChannel>(n));
   const int inChannels = in->GetChannelCount();
-  // Blocks are filtered in groups, so that reads and writes are long and the channels of a
-  // group go to the workers together.
+  // Blocks are filtered in groups, so that reads and writes are long; a group's blocks go to
+  // the workers in pieces of a few, whichever channel they belong to, so that no worker waits
+  // for the last channels of a group.
   const std::uint64_t group = std::max<std::uint64_t>(1, 65536 / h);
-  const std::uint64_t chunk = 3 * q + (group - 1) * h;
-  // Two sets of input buffers: the next group is read into one while the group in the other
-  // is filtered; a slice of one region per set for every channel read (wants[set][c - 1],
-  // null for a channel not read).
+  const std::uint64_t piece = std::min<std::uint64_t>(group, 4);
+  // A channel's group of blocks lies in one array, each block transformed where it lies: the
+  // group's samples after the n - h it shares with the previous group, block b from b h on.
+  const std::size_t span = static_cast<std::size_t>((group + 1) * h);
+  // Two sets of input arrays: the next group is read into one while the group in the other
+  // is filtered; an array of one region per set for every channel read (null for a channel
+  // not read).
   std::vector<int> slot(static_cast<std::size_t>(inChannels) + 1, -1);
   int slots = 0;
   for (int k = 1; k <= nSel; ++k) {
@@ -353,24 +343,38 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
   // bytes as the writer's own rounding.
   bool floatOut = out->GetFileType() == FT_RPC && out->GetDataType() == 2;
   for (int k = 1; k <= nSel && floatOut; ++k) floatOut = !kv::dataio::RawConversion::of(*out, k).scaled;
-  kv::LargeArray<double> raws[2], outMemory[2];
+  kv::LargeArray<double> raws[2], outMemory[2], zeros;
   kv::LargeArray<float> outFloat[2];
-  std::vector<double*> wants[2];
+  std::vector<double*> arrays[2], wants(static_cast<std::size_t>(inChannels));
   for (int set = 0; set < 2; ++set) {
-    raws[set].allocate(static_cast<std::size_t>(std::max(slots, 1) * chunk));
-    wants[set].assign(static_cast<std::size_t>(inChannels), nullptr);
+    raws[set].allocate(static_cast<std::size_t>(std::max(slots, 1)) * span);
+    arrays[set].assign(static_cast<std::size_t>(inChannels), nullptr);
     for (int c = 1; c <= inChannels; ++c)
       if (slot[static_cast<std::size_t>(c)] >= 0)
-        wants[set][static_cast<std::size_t>(c - 1)] = raws[set].data() + static_cast<std::size_t>(slot[static_cast<std::size_t>(c)]) * chunk;
+        arrays[set][static_cast<std::size_t>(c - 1)] = raws[set].data() + static_cast<std::size_t>(slot[static_cast<std::size_t>(c)]) * span;
     if (floatOut) outFloat[set].allocate(static_cast<std::size_t>(std::max(nSel, 1)) * group * h);
     else outMemory[set].allocate(static_cast<std::size_t>(std::max(nSel, 1)) * group * h);
   }
+  // The blocks of a selected channel the file does not have.
+  bool anyMissing = false;
+  for (int k = 1; k <= nSel; ++k) anyMissing = anyMissing || ChannelAt(k) < 1 || ChannelAt(k) > inChannels;
+  if (anyMissing) {
+    zeros.allocate(span);
+    std::fill(zeros.data(), zeros.data() + span, 0.0);
+  }
+  std::vector<BandChannel> state(static_cast<std::size_t>(nSel));
   for (int k = 0; k < nSel; ++k) {
-    BandChannel& st = *state[static_cast<std::size_t>(k)];
+    BandChannel& st = state[static_cast<std::size_t>(k)];
     const std::size_t at = static_cast<std::size_t>(k) * group * h;
     if (floatOut) st.outFloat = outFloat[0].data() + at, st.spareFloat = outFloat[1].data() + at;
     else st.out = outMemory[0].data() + at, st.spare = outMemory[1].data() + at;
   }
+  // One transform per worker, made once for the file.
+  const std::size_t lanes = std::max<std::size_t>(1, std::min<std::size_t>(kv::workerCount(), static_cast<std::size_t>(nSel) * ((group + piece - 1) / piece)));
+  std::vector<std::unique_ptr<kv::RealFft>> ffts;
+  for (std::size_t l = 0; l < lanes; ++l) ffts.push_back(std::make_unique<kv::RealFft>(n));
+  // Each piece's extremes, taken into its channel's after the group.
+  std::vector<double> pieceTop, pieceBottom;
   std::vector<const double*> outs(static_cast<std::size_t>(nSel));
   std::vector<const float*> outsFloat(static_cast<std::size_t>(nSel));
 
@@ -378,23 +382,31 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
   progress.Restart(35515, 0x808000);
   for (bool again = true; again && !cancelled;) {
     again = false;
-    for (auto& st : state) st->lo = st->hi = 0.0;
+    for (auto& st : state) st.lo = st.hi = 0.0;
     StepWriter writer(*out, group * h);
     for (const CCutInfo& range : ranges) {
       if (cancelled || range.start > range.end) continue;
       const std::uint64_t s = range.start, e = range.end, len = e - s + 1;
       const std::uint64_t blocks = (len + h - 1) / h;
       std::uint64_t readPos = s, position = s - first + 1;
-      // The group starting at block b0 into buffer set `set`; a short read is filled with the
-      // last sample read.
+      // The group starting at block b0 into array set `set`; a short read is filled with the
+      // last sample read. The range's first block has the range's first sample in its first
+      // quarter; a later group starts with the last n - h samples of the group before.
       auto readGroup = [&](std::uint64_t b0, int set) {
         const std::uint64_t g = std::min(group, blocks - b0);
         const std::uint64_t want0 = b0 == 0 ? 3 * q + (g - 1) * h : g * h;
-        const std::uint64_t got = in->ReadBlockPhysical(readPos, want0, wants[set].data());
-        for (double* v : wants[set]) {
+        const std::size_t head = b0 == 0 ? q : h;
+        for (std::size_t c = 0; c < wants.size(); ++c) {
+          double* a = arrays[set][c];
+          wants[c] = a ? a + head : nullptr;
+          if (a && b0 != 0) std::memcpy(a, arrays[1 - set][c] + group * h, (n - h) * sizeof(double));
+        }
+        const std::uint64_t got = in->ReadBlockPhysical(readPos, want0, wants.data());
+        for (double* v : wants) {
           if (!v) continue;
           const double fill = got ? v[got - 1] : 0.0;
           std::fill(v + got, v + want0, fill);
+          if (b0 == 0) std::fill(v - q, v, v[0]);
         }
         readPos += want0;
       };
@@ -403,54 +415,57 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
       for (std::uint64_t b0 = 0, j = 0; b0 < blocks && !cancelled; b0 += group, ++j) {
         const std::uint64_t g = std::min(group, blocks - b0);
         const int set = static_cast<int>(j % 2);
-        const std::vector<double*>& raw = wants[set];
         if (b0 + group < blocks) reader.Run([&readGroup, b0, group, set] { readGroup(b0 + group, 1 - set); });
-        kv::parallelFor(static_cast<std::size_t>(nSel), [&](std::size_t idx) {
-          BandChannel& st = *state[idx];
+        const std::uint64_t w = std::min<std::uint64_t>(g * h, len - b0 * h);
+        const std::size_t perChannel = static_cast<std::size_t>((g + piece - 1) / piece);
+        const std::size_t items = static_cast<std::size_t>(nSel) * perChannel;
+        pieceTop.assign(items, 0.0), pieceBottom.assign(items, 0.0);
+        std::atomic<std::size_t> next{0};
+        auto filterPiece = [&](std::size_t item, kv::RealFft& fft) {
+          const std::size_t idx = item / perChannel;
+          const std::uint64_t b1 = (item % perChannel) * piece, b2 = std::min(g, b1 + piece);
+          BandChannel& st = state[idx];
           const int c = ChannelAt(static_cast<int>(idx) + 1);
-          const double* src = c >= 1 && c <= inChannels ? raw[static_cast<std::size_t>(c - 1)] : nullptr;
+          const double* src = c >= 1 && c <= inChannels ? arrays[set][static_cast<std::size_t>(c - 1)] : zeros.data();
           const CFilterInfo& f = m_records[idx + 1];
-          double* blk = st.fft.Input();
-          std::size_t at = 0;
-          const std::uint64_t w = std::min<std::uint64_t>(g * h, len - b0 * h);
-          double top = st.hi, bottom = st.lo;
+          double top = 0.0, bottom = 0.0;
           auto take = [&](const double* y, std::uint64_t b, double inv) {
             const unsigned counted = static_cast<unsigned>(std::min<std::uint64_t>(h, w - b * h));
             if (floatOut) takeCentre(y, st.outFloat + b * h, h, counted, inv, top, bottom);
             else takeCentre(y, st.out + b * h, h, counted, inv, top, bottom);
           };
-          for (std::uint64_t b = 0; b < g; ++b) {
-            if (b0 + b == 0) {
-              // The first block: its first quarter holds the range's first sample.
-              takeSamples(src, blk + q, 3 * q);
-              std::fill(blk, blk + q, blk[q]);
-              at = 3 * q;
-            } else {
-              std::memcpy(blk, blk + h, (n - h) * sizeof(double));
-              takeSamples(src ? src + at : nullptr, blk + h, h);
-              at += h;
-            }
+          for (std::uint64_t b = b1; b < b2; ++b) {
+            const double* blk = src + b * h;
             if (f.Unfiltered()) {
               take(blk + q, b, 1.0);
               continue;
             }
-            double* spectrum = st.fft.ForwardPacked();
+            double* spectrum = fft.ForwardPackedFrom(blk);
             for (int band = 0; band < CFilterInfo::kBands; ++band)
               ApplyFilterBand(spectrum, n, f.lower[static_cast<std::size_t>(band)],
                               f.upper[static_cast<std::size_t>(band)], nyquist);
-            take(st.fft.BackwardPacked() + q, b, 1.0 / static_cast<double>(n));
+            take(fft.BackwardPacked() + q, b, 1.0 / static_cast<double>(n));
           }
-          st.hi = top, st.lo = bottom;
+          pieceTop[item] = top, pieceBottom[item] = bottom;
+        };
+        kv::parallelFor(std::min(lanes, items), [&](std::size_t lane) {
+          for (std::size_t item; (item = next.fetch_add(1, std::memory_order_relaxed)) < items;)
+            filterPiece(item, *ffts[lane]);
         });
-        const std::uint64_t w = std::min<std::uint64_t>(g * h, len - b0 * h);
+        // Every extreme starts at 0.0 and moves only to values strictly beyond, so the pieces'
+        // extremes give the channel's in any order.
+        for (std::size_t item = 0; item < items; ++item) {
+          BandChannel& st = state[item / perChannel];
+          st.hi = std::max(st.hi, pieceTop[item]), st.lo = std::min(st.lo, pieceBottom[item]);
+        }
         for (int k = 0; k < nSel; ++k) {
-          outs[static_cast<std::size_t>(k)] = state[static_cast<std::size_t>(k)]->out;
-          outsFloat[static_cast<std::size_t>(k)] = state[static_cast<std::size_t>(k)]->outFloat;
+          outs[static_cast<std::size_t>(k)] = state[static_cast<std::size_t>(k)].out;
+          outsFloat[static_cast<std::size_t>(k)] = state[static_cast<std::size_t>(k)].outFloat;
         }
         if (floatOut) writer.WriteBehindFloat(position, w, outsFloat.data());
         else writer.WriteBehind(position, w, outs.data());
         // The next group is filtered into the other buffers while this one is written.
-        for (auto& st : state) std::swap(st->out, st->spare), std::swap(st->outFloat, st->spareFloat);
+        for (auto& st : state) std::swap(st.out, st.spare), std::swap(st.outFloat, st.spareFloat);
         position += w;
         reader.Finish();
         cancelled = progress.SetProgress(position - 1, steps);
@@ -463,7 +478,7 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
     // rounds with a message instead of looping.
     bool widen = false;
     for (int k = 1; k <= nSel; ++k) {
-      const BandChannel& st = *state[static_cast<std::size_t>(k - 1)];
+      const BandChannel& st = state[static_cast<std::size_t>(k - 1)];
       if (out->GetPhysicalMax(k) < st.hi || out->GetPhysicalMin(k) > st.lo) widen = true;
     }
     if (!widen) break;
@@ -474,7 +489,7 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
     }
     ++widenings;
     for (int k = 1; k <= nSel; ++k) {
-      const BandChannel& st = *state[static_cast<std::size_t>(k - 1)];
+      const BandChannel& st = state[static_cast<std::size_t>(k - 1)];
       if (out->GetPhysicalMax(k) < st.hi || out->GetPhysicalMin(k) > st.lo) {
         const double margin = std::fabs(st.hi - st.lo) * 0.05;
         out->SetChannelFullScale(k, st.lo - margin, st.hi + margin);
