@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -36,6 +37,34 @@ bool IsFilterBlockSize(std::uint64_t n) {
   return n >= 256 && n <= 131072 && (n & (n - 1)) == 0;
 }
 
+namespace {
+
+#ifdef KV_FFT_FILTER_AVX2
+bool hasAvx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+
+// Four products at a time, the same products as one at a time: a low pass's stop band is most
+// of the spectrum, and two values at a time it took a tenth of a block's filtering.
+__attribute__((target("avx2"))) void scaleRangeAvx2(double* s, std::int64_t from, std::int64_t to, double w) {
+  const __m256d v = _mm256_set1_pd(w);
+  std::int64_t p = from;
+  for (; p + 3 <= to; p += 4) _mm256_storeu_pd(s + p, _mm256_mul_pd(_mm256_loadu_pd(s + p), v));
+  for (; p <= to; ++p) s[p] *= w;
+}
+#endif
+
+// s[from..to] (to included) times w.
+void scaleRange(double* s, std::int64_t from, std::int64_t to, double w) {
+#ifdef KV_FFT_FILTER_AVX2
+  if (hasAvx2()) return scaleRangeAvx2(s, from, to, w);
+#endif
+  for (std::int64_t p = from; p <= to; ++p) s[p] *= w;
+}
+
+}  // namespace
+
 void ApplyFilterBand(double* s, unsigned n, double fL, double fU, double fN) {
   if (fL == fU || n < 8 || fN <= 0.0) return;
   auto index = [&](double f, unsigned limit) {
@@ -65,9 +94,7 @@ void ApplyFilterBand(double* s, unsigned n, double fL, double fU, double fN) {
       s[p] *= kUpper[t];
     }
   }
-  if (b > 4)
-    for (std::int64_t p = static_cast<std::int64_t>(a) + 4; p <= std::min<std::int64_t>(static_cast<std::int64_t>(b) - 4, last); ++p)
-      s[p] *= 1e-8;
+  if (b > 4) scaleRange(s, static_cast<std::int64_t>(a) + 4, std::min<std::int64_t>(static_cast<std::int64_t>(b) - 4, last), 1e-8);
 }
 
 void ClampTypedBand(double& lower, double& upper, double fN, unsigned n) {
@@ -244,10 +271,6 @@ __attribute__((target("avx2"))) void takeCentreAvx2(const double* __restrict y, 
   takeCentreScalar(y + p, o + p, count - p, counted - p, inv, top, bottom);
 }
 
-bool hasAvx2() {
-  static const bool yes = __builtin_cpu_supports("avx2");
-  return yes;
-}
 #endif
 
 void takeCentre(const double* __restrict y, float* __restrict o, unsigned count, unsigned counted, double inv,
@@ -262,6 +285,87 @@ void takeCentre(const double* __restrict y, double* __restrict o, unsigned count
                 double& top, double& bottom) {
   takeCentreScalar(y, o, count, counted, inv, top, bottom);
 }
+
+// A block of float samples as the doubles the transform takes (exactly their values).
+void widenScalar(const float* __restrict x, double* __restrict y, unsigned count) {
+  for (unsigned p = 0; p < count; ++p) y[p] = static_cast<double>(x[p]);
+}
+
+#ifdef KV_FFT_FILTER_AVX2
+__attribute__((target("avx2"))) void widenAvx2(const float* __restrict x, double* __restrict y, unsigned count) {
+  unsigned p = 0;
+  for (; p + 8 <= count; p += 8) {
+    _mm256_storeu_pd(y + p, _mm256_cvtps_pd(_mm_loadu_ps(x + p)));
+    _mm256_storeu_pd(y + p + 4, _mm256_cvtps_pd(_mm_loadu_ps(x + p + 4)));
+  }
+  widenScalar(x + p, y + p, count - p);
+}
+#endif
+
+void widen(const float* __restrict x, double* __restrict y, unsigned count) {
+#ifdef KV_FFT_FILTER_AVX2
+  if (hasAvx2()) return widenAvx2(x, y, count);
+#endif
+  widenScalar(x, y, count);
+}
+
+std::uint64_t readInto(CInputfile& in, std::uint64_t first, std::uint64_t count, double* const* to) {
+  return in.ReadBlockPhysical(first, count, to);
+}
+std::uint64_t readInto(CInputfile& in, std::uint64_t first, std::uint64_t count, float* const* to) {
+  return in.ReadBlockPhysicalFloat(first, count, to);
+}
+
+// The selected channels' input arrays in two sets, as floats where the file's physical values
+// are floats (read straight from the file, widened block by block where they are transformed)
+// or as doubles. A channel's group of blocks lies in one array of `span` values: the samples
+// it shares with the group before, then the group's; block b starts at b h.
+template <class T>
+struct GroupInput {
+  kv::LargeArray<T> raws[2], zeros;
+  std::vector<T*> arrays[2], wants;
+
+  GroupInput(const std::vector<int>& slot, int slots, bool missing, std::size_t span) {
+    const std::size_t channels = slot.size() - 1;
+    wants.assign(channels, nullptr);
+    for (int set = 0; set < 2; ++set) {
+      raws[set].allocate(static_cast<std::size_t>(std::max(slots, 1)) * span);
+      arrays[set].assign(channels, nullptr);
+      for (std::size_t c = 1; c <= channels; ++c)
+        if (slot[c] >= 0) arrays[set][c - 1] = raws[set].data() + static_cast<std::size_t>(slot[c]) * span;
+    }
+    // The blocks of a selected channel the file does not have.
+    if (missing) {
+      zeros.allocate(span);
+      std::fill(zeros.data(), zeros.data() + span, T(0));
+    }
+  }
+
+  // The next group into `set`: first the `overlap` values the group in the other set ends with
+  // (from `from` on), then `count` samples from the file at `head`; a short read is filled
+  // with the last sample read, and the range's first group (overlap 0) repeats its first
+  // sample in the `head` values before it.
+  template <class Read>
+  void read(int set, std::size_t head, std::size_t overlap, std::size_t from, std::uint64_t count, Read&& readFile) {
+    for (std::size_t c = 0; c < wants.size(); ++c) {
+      T* a = arrays[set][c];
+      wants[c] = a ? a + head : nullptr;
+      if (a && overlap) std::memcpy(a, arrays[1 - set][c] + from, overlap * sizeof(T));
+    }
+    const std::uint64_t got = readFile(wants.data(), count);
+    for (T* v : wants) {
+      if (!v) continue;
+      const T fill = got ? v[got - 1] : T(0);
+      std::fill(v + got, v + count, fill);
+      if (!overlap) std::fill(v - head, v, v[0]);
+    }
+  }
+
+  // Channel c's array in `set` (zeros for a channel the file does not have).
+  const T* channel(int c, int set) const {
+    return c >= 1 && static_cast<std::size_t>(c) <= wants.size() ? arrays[set][static_cast<std::size_t>(c - 1)] : zeros.data();
+  }
+};
 
 }  // namespace
 
@@ -327,12 +431,10 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
   // for the last channels of a group.
   const std::uint64_t group = std::max<std::uint64_t>(1, 65536 / h);
   const std::uint64_t piece = std::min<std::uint64_t>(group, 4);
-  // A channel's group of blocks lies in one array, each block transformed where it lies: the
-  // group's samples after the n - h it shares with the previous group, block b from b h on.
+  // A channel's group of blocks lies in one array, each block transformed where it lies.
   const std::size_t span = static_cast<std::size_t>((group + 1) * h);
   // Two sets of input arrays: the next group is read into one while the group in the other
-  // is filtered; an array of one region per set for every channel read (null for a channel
-  // not read).
+  // is filtered; an array of one region per set for every channel read.
   std::vector<int> slot(static_cast<std::size_t>(inChannels) + 1, -1);
   int slots = 0;
   for (int k = 1; k <= nSel; ++k) {
@@ -343,25 +445,21 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
   // bytes as the writer's own rounding.
   bool floatOut = out->GetFileType() == FT_RPC && out->GetDataType() == 2;
   for (int k = 1; k <= nSel && floatOut; ++k) floatOut = !kv::dataio::RawConversion::of(*out, k).scaled;
-  kv::LargeArray<double> raws[2], outMemory[2], zeros;
+  kv::LargeArray<double> outMemory[2];
   kv::LargeArray<float> outFloat[2];
-  std::vector<double*> arrays[2], wants(static_cast<std::size_t>(inChannels));
   for (int set = 0; set < 2; ++set) {
-    raws[set].allocate(static_cast<std::size_t>(std::max(slots, 1)) * span);
-    arrays[set].assign(static_cast<std::size_t>(inChannels), nullptr);
-    for (int c = 1; c <= inChannels; ++c)
-      if (slot[static_cast<std::size_t>(c)] >= 0)
-        arrays[set][static_cast<std::size_t>(c - 1)] = raws[set].data() + static_cast<std::size_t>(slot[static_cast<std::size_t>(c)]) * span;
     if (floatOut) outFloat[set].allocate(static_cast<std::size_t>(std::max(nSel, 1)) * group * h);
     else outMemory[set].allocate(static_cast<std::size_t>(std::max(nSel, 1)) * group * h);
   }
-  // The blocks of a selected channel the file does not have.
-  bool anyMissing = false;
-  for (int k = 1; k <= nSel; ++k) anyMissing = anyMissing || ChannelAt(k) < 1 || ChannelAt(k) > inChannels;
-  if (anyMissing) {
-    zeros.allocate(span);
-    std::fill(zeros.data(), zeros.data() + span, 0.0);
-  }
+  bool missing = false;
+  for (int k = 1; k <= nSel; ++k) missing = missing || ChannelAt(k) < 1 || ChannelAt(k) > inChannels;
+  // The file's samples as floats where they are floats: half the memory to fill, read
+  // straight into it, and no conversion on the reading thread.
+  const bool floatIn = ReadsExactFloats(*in);
+  std::unique_ptr<GroupInput<float>> inputFloat;
+  std::unique_ptr<GroupInput<double>> inputDouble;
+  if (floatIn) inputFloat = std::make_unique<GroupInput<float>>(slot, slots, missing, span);
+  else inputDouble = std::make_unique<GroupInput<double>>(slot, slots, missing, span);
   std::vector<BandChannel> state(static_cast<std::size_t>(nSel));
   for (int k = 0; k < nSel; ++k) {
     BandChannel& st = state[static_cast<std::size_t>(k)];
@@ -384,93 +482,91 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
     again = false;
     for (auto& st : state) st.lo = st.hi = 0.0;
     StepWriter writer(*out, group * h);
-    for (const CCutInfo& range : ranges) {
-      if (cancelled || range.start > range.end) continue;
-      const std::uint64_t s = range.start, e = range.end, len = e - s + 1;
-      const std::uint64_t blocks = (len + h - 1) / h;
-      std::uint64_t readPos = s, position = s - first + 1;
-      // The group starting at block b0 into array set `set`; a short read is filled with the
-      // last sample read. The range's first block has the range's first sample in its first
-      // quarter; a later group starts with the last n - h samples of the group before.
-      auto readGroup = [&](std::uint64_t b0, int set) {
-        const std::uint64_t g = std::min(group, blocks - b0);
-        const std::uint64_t want0 = b0 == 0 ? 3 * q + (g - 1) * h : g * h;
-        const std::size_t head = b0 == 0 ? q : h;
-        for (std::size_t c = 0; c < wants.size(); ++c) {
-          double* a = arrays[set][c];
-          wants[c] = a ? a + head : nullptr;
-          if (a && b0 != 0) std::memcpy(a, arrays[1 - set][c] + group * h, (n - h) * sizeof(double));
-        }
-        const std::uint64_t got = in->ReadBlockPhysical(readPos, want0, wants.data());
-        for (double* v : wants) {
-          if (!v) continue;
-          const double fill = got ? v[got - 1] : 0.0;
-          std::fill(v + got, v + want0, fill);
-          if (b0 == 0) std::fill(v - q, v, v[0]);
-        }
-        readPos += want0;
-      };
-      kv::JobBehind reader;
-      if (blocks > 0) readGroup(0, 0);
-      for (std::uint64_t b0 = 0, j = 0; b0 < blocks && !cancelled; b0 += group, ++j) {
-        const std::uint64_t g = std::min(group, blocks - b0);
-        const int set = static_cast<int>(j % 2);
-        if (b0 + group < blocks) reader.Run([&readGroup, b0, group, set] { readGroup(b0 + group, 1 - set); });
-        const std::uint64_t w = std::min<std::uint64_t>(g * h, len - b0 * h);
-        const std::size_t perChannel = static_cast<std::size_t>((g + piece - 1) / piece);
-        const std::size_t items = static_cast<std::size_t>(nSel) * perChannel;
-        pieceTop.assign(items, 0.0), pieceBottom.assign(items, 0.0);
-        std::atomic<std::size_t> next{0};
-        auto filterPiece = [&](std::size_t item, kv::RealFft& fft) {
-          const std::size_t idx = item / perChannel;
-          const std::uint64_t b1 = (item % perChannel) * piece, b2 = std::min(g, b1 + piece);
-          BandChannel& st = state[idx];
-          const int c = ChannelAt(static_cast<int>(idx) + 1);
-          const double* src = c >= 1 && c <= inChannels ? arrays[set][static_cast<std::size_t>(c - 1)] : zeros.data();
-          const CFilterInfo& f = m_records[idx + 1];
-          double top = 0.0, bottom = 0.0;
-          auto take = [&](const double* y, std::uint64_t b, double inv) {
-            const unsigned counted = static_cast<unsigned>(std::min<std::uint64_t>(h, w - b * h));
-            if (floatOut) takeCentre(y, st.outFloat + b * h, h, counted, inv, top, bottom);
-            else takeCentre(y, st.out + b * h, h, counted, inv, top, bottom);
-          };
-          for (std::uint64_t b = b1; b < b2; ++b) {
-            const double* blk = src + b * h;
-            if (f.Unfiltered()) {
-              take(blk + q, b, 1.0);
-              continue;
-            }
-            double* spectrum = fft.ForwardPackedFrom(blk);
-            for (int band = 0; band < CFilterInfo::kBands; ++band)
-              ApplyFilterBand(spectrum, n, f.lower[static_cast<std::size_t>(band)],
-                              f.upper[static_cast<std::size_t>(band)], nyquist);
-            take(fft.BackwardPacked() + q, b, 1.0 / static_cast<double>(n));
-          }
-          pieceTop[item] = top, pieceBottom[item] = bottom;
+    auto filterRanges = [&](auto& input) {
+      for (const CCutInfo& range : ranges) {
+        if (cancelled || range.start > range.end) continue;
+        const std::uint64_t s = range.start, e = range.end, len = e - s + 1;
+        const std::uint64_t blocks = (len + h - 1) / h;
+        std::uint64_t readPos = s, position = s - first + 1;
+        // The group starting at block b0 into array set `set`; a short read is filled with the
+        // last sample read. The range's first block has the range's first sample in its first
+        // quarter; a later group starts with the last n - h samples of the group before.
+        auto readGroup = [&](std::uint64_t b0, int set) {
+          const std::uint64_t g = std::min(group, blocks - b0);
+          const std::uint64_t want0 = b0 == 0 ? 3 * q + (g - 1) * h : g * h;
+          input.read(set, b0 == 0 ? q : h, b0 == 0 ? 0 : n - h, static_cast<std::size_t>(group * h), want0,
+                     [&](auto* const* to, std::uint64_t count) { return readInto(*in, readPos, count, to); });
+          readPos += want0;
         };
-        kv::parallelFor(std::min(lanes, items), [&](std::size_t lane) {
-          for (std::size_t item; (item = next.fetch_add(1, std::memory_order_relaxed)) < items;)
-            filterPiece(item, *ffts[lane]);
-        });
-        // Every extreme starts at 0.0 and moves only to values strictly beyond, so the pieces'
-        // extremes give the channel's in any order.
-        for (std::size_t item = 0; item < items; ++item) {
-          BandChannel& st = state[item / perChannel];
-          st.hi = std::max(st.hi, pieceTop[item]), st.lo = std::min(st.lo, pieceBottom[item]);
+        kv::JobBehind reader;
+        if (blocks > 0) readGroup(0, 0);
+        for (std::uint64_t b0 = 0, j = 0; b0 < blocks && !cancelled; b0 += group, ++j) {
+          const std::uint64_t g = std::min(group, blocks - b0);
+          const int set = static_cast<int>(j % 2);
+          if (b0 + group < blocks) reader.Run([&readGroup, b0, group, set] { readGroup(b0 + group, 1 - set); });
+          const std::uint64_t w = std::min<std::uint64_t>(g * h, len - b0 * h);
+          const std::size_t perChannel = static_cast<std::size_t>((g + piece - 1) / piece);
+          const std::size_t items = static_cast<std::size_t>(nSel) * perChannel;
+          pieceTop.assign(items, 0.0), pieceBottom.assign(items, 0.0);
+          std::atomic<std::size_t> next{0};
+          auto filterPiece = [&](std::size_t item, kv::RealFft& fft) {
+            const std::size_t idx = item / perChannel;
+            const std::uint64_t b1 = (item % perChannel) * piece, b2 = std::min(g, b1 + piece);
+            BandChannel& st = state[idx];
+            const int c = ChannelAt(static_cast<int>(idx) + 1);
+            const auto* src = input.channel(c, set);
+            const CFilterInfo& f = m_records[idx + 1];
+            double top = 0.0, bottom = 0.0;
+            auto take = [&](const double* y, std::uint64_t b, double inv) {
+              const unsigned counted = static_cast<unsigned>(std::min<std::uint64_t>(h, w - b * h));
+              if (floatOut) takeCentre(y, st.outFloat + b * h, h, counted, inv, top, bottom);
+              else takeCentre(y, st.out + b * h, h, counted, inv, top, bottom);
+            };
+            for (std::uint64_t b = b1; b < b2; ++b) {
+              const double* blk;
+              if constexpr (std::is_same_v<decltype(src), const float*>) {
+                widen(src + b * h, fft.Input(), n);
+                blk = fft.Input();
+              } else
+                blk = src + b * h;
+              if (f.Unfiltered()) {
+                take(blk + q, b, 1.0);
+                continue;
+              }
+              double* spectrum = blk == fft.Input() ? fft.ForwardPacked() : fft.ForwardPackedFrom(blk);
+              for (int band = 0; band < CFilterInfo::kBands; ++band)
+                ApplyFilterBand(spectrum, n, f.lower[static_cast<std::size_t>(band)],
+                                f.upper[static_cast<std::size_t>(band)], nyquist);
+              take(fft.BackwardPacked() + q, b, 1.0 / static_cast<double>(n));
+            }
+            pieceTop[item] = top, pieceBottom[item] = bottom;
+          };
+          kv::parallelFor(std::min(lanes, items), [&](std::size_t lane) {
+            for (std::size_t item; (item = next.fetch_add(1, std::memory_order_relaxed)) < items;)
+              filterPiece(item, *ffts[lane]);
+          });
+          // Every extreme starts at 0.0 and moves only to values strictly beyond, so the pieces'
+          // extremes give the channel's in any order.
+          for (std::size_t item = 0; item < items; ++item) {
+            BandChannel& st = state[item / perChannel];
+            st.hi = std::max(st.hi, pieceTop[item]), st.lo = std::min(st.lo, pieceBottom[item]);
+          }
+          for (int k = 0; k < nSel; ++k) {
+            outs[static_cast<std::size_t>(k)] = state[static_cast<std::size_t>(k)].out;
+            outsFloat[static_cast<std::size_t>(k)] = state[static_cast<std::size_t>(k)].outFloat;
+          }
+          if (floatOut) writer.WriteBehindFloat(position, w, outsFloat.data());
+          else writer.WriteBehind(position, w, outs.data());
+          // The next group is filtered into the other buffers while this one is written.
+          for (auto& st : state) std::swap(st.out, st.spare), std::swap(st.outFloat, st.spareFloat);
+          position += w;
+          reader.Finish();
+          cancelled = progress.SetProgress(position - 1, steps);
         }
-        for (int k = 0; k < nSel; ++k) {
-          outs[static_cast<std::size_t>(k)] = state[static_cast<std::size_t>(k)].out;
-          outsFloat[static_cast<std::size_t>(k)] = state[static_cast<std::size_t>(k)].outFloat;
-        }
-        if (floatOut) writer.WriteBehindFloat(position, w, outsFloat.data());
-        else writer.WriteBehind(position, w, outs.data());
-        // The next group is filtered into the other buffers while this one is written.
-        for (auto& st : state) std::swap(st.out, st.spare), std::swap(st.outFloat, st.spareFloat);
-        position += w;
-        reader.Finish();
-        cancelled = progress.SetProgress(position - 1, steps);
       }
-    }
+    };
+    if (floatIn) filterRanges(*inputFloat);
+    else filterRanges(*inputDouble);
     writer.Finish();
     if (cancelled) break;
     // Channels whose range cannot hold the filtered values get 5 % more on each side and the
