@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <exception>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <type_traits>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -218,12 +222,6 @@ namespace {
 
 // One selected channel's output arrays and the range of its filtered values.
 struct BandChannel {
-  // The centre halves of a group of blocks, and the previous group's while it is written; as
-  // floats where the output stores floats as they are (the workers round, not the writer).
-  double* out = nullptr;
-  double* spare = nullptr;
-  float* outFloat = nullptr;
-  float* spareFloat = nullptr;
   double lo = 0.0, hi = 0.0;
 };
 
@@ -316,19 +314,24 @@ std::uint64_t readInto(CInputfile& in, std::uint64_t first, std::uint64_t count,
   return in.ReadBlockPhysicalFloat(first, count, to);
 }
 
-// The selected channels' input arrays in two sets, as floats where the file's physical values
+// Groups of blocks under way at once: one being read, one being filtered, one being written,
+// each in its own set of arrays; the workers start on a group while the one before is
+// finished and written, so that none of them waits for the others at every group.
+constexpr int kSets = 3;
+
+// The selected channels' input arrays in kSets sets, as floats where the file's physical values
 // are floats (read straight from the file, widened block by block where they are transformed)
 // or as doubles. A channel's group of blocks lies in one array of `span` values: the samples
 // it shares with the group before, then the group's; block b starts at b h.
 template <class T>
 struct GroupInput {
-  kv::LargeArray<T> raws[2], zeros;
-  std::vector<T*> arrays[2], wants;
+  kv::LargeArray<T> raws[kSets], zeros;
+  std::vector<T*> arrays[kSets], wants;
 
   GroupInput(const std::vector<int>& slot, int slots, bool missing, std::size_t span) {
     const std::size_t channels = slot.size() - 1;
     wants.assign(channels, nullptr);
-    for (int set = 0; set < 2; ++set) {
+    for (int set = 0; set < kSets; ++set) {
       raws[set].allocate(static_cast<std::size_t>(std::max(slots, 1)) * span);
       arrays[set].assign(channels, nullptr);
       for (std::size_t c = 1; c <= channels; ++c)
@@ -341,16 +344,17 @@ struct GroupInput {
     }
   }
 
-  // The next group into `set`: first the `overlap` values the group in the other set ends with
+  // The next group into `set`: first the `overlap` values the group in set `before` ends with
   // (from `from` on), then `count` samples from the file at `head`; a short read is filled
   // with the last sample read, and the range's first group (overlap 0) repeats its first
   // sample in the `head` values before it.
   template <class Read>
-  void read(int set, std::size_t head, std::size_t overlap, std::size_t from, std::uint64_t count, Read&& readFile) {
+  void read(int set, int before, std::size_t head, std::size_t overlap, std::size_t from, std::uint64_t count,
+            Read&& readFile) {
     for (std::size_t c = 0; c < wants.size(); ++c) {
       T* a = arrays[set][c];
       wants[c] = a ? a + head : nullptr;
-      if (a && overlap) std::memcpy(a, arrays[1 - set][c] + from, overlap * sizeof(T));
+      if (a && overlap) std::memcpy(a, arrays[before][c] + from, overlap * sizeof(T));
     }
     const std::uint64_t got = readFile(wants.data(), count);
     for (T* v : wants) {
@@ -445,9 +449,9 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
   // bytes as the writer's own rounding.
   bool floatOut = out->GetFileType() == FT_RPC && out->GetDataType() == 2;
   for (int k = 1; k <= nSel && floatOut; ++k) floatOut = !kv::dataio::RawConversion::of(*out, k).scaled;
-  kv::LargeArray<double> outMemory[2];
-  kv::LargeArray<float> outFloat[2];
-  for (int set = 0; set < 2; ++set) {
+  kv::LargeArray<double> outMemory[kSets];
+  kv::LargeArray<float> outFloat[kSets];
+  for (int set = 0; set < kSets; ++set) {
     if (floatOut) outFloat[set].allocate(static_cast<std::size_t>(std::max(nSel, 1)) * group * h);
     else outMemory[set].allocate(static_cast<std::size_t>(std::max(nSel, 1)) * group * h);
   }
@@ -461,18 +465,16 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
   if (floatIn) inputFloat = std::make_unique<GroupInput<float>>(slot, slots, missing, span);
   else inputDouble = std::make_unique<GroupInput<double>>(slot, slots, missing, span);
   std::vector<BandChannel> state(static_cast<std::size_t>(nSel));
-  for (int k = 0; k < nSel; ++k) {
-    BandChannel& st = state[static_cast<std::size_t>(k)];
-    const std::size_t at = static_cast<std::size_t>(k) * group * h;
-    if (floatOut) st.outFloat = outFloat[0].data() + at, st.spareFloat = outFloat[1].data() + at;
-    else st.out = outMemory[0].data() + at, st.spare = outMemory[1].data() + at;
-  }
   // One transform per worker, made once for the file.
   const std::size_t lanes = std::max<std::size_t>(1, std::min<std::size_t>(kv::workerCount(), static_cast<std::size_t>(nSel) * ((group + piece - 1) / piece)));
   std::vector<std::unique_ptr<kv::RealFft>> ffts;
   for (std::size_t l = 0; l < lanes; ++l) ffts.push_back(std::make_unique<kv::RealFft>(n));
-  // Each piece's extremes, taken into its channel's after the group.
-  std::vector<double> pieceTop, pieceBottom;
+  // Each piece's extremes in its group's set, taken into its channel's when the group is
+  // written.
+  const std::size_t perChannelMost = static_cast<std::size_t>((group + piece - 1) / piece);
+  std::vector<double> pieceTop[kSets], pieceBottom[kSets];
+  for (int set = 0; set < kSets; ++set)
+    pieceTop[set].assign(static_cast<std::size_t>(std::max(nSel, 1)) * perChannelMost, 0.0), pieceBottom[set] = pieceTop[set];
   std::vector<const double*> outs(static_cast<std::size_t>(nSel));
   std::vector<const float*> outsFloat(static_cast<std::size_t>(nSel));
 
@@ -487,82 +489,181 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
         if (cancelled || range.start > range.end) continue;
         const std::uint64_t s = range.start, e = range.end, len = e - s + 1;
         const std::uint64_t blocks = (len + h - 1) / h;
-        std::uint64_t readPos = s, position = s - first + 1;
-        // The group starting at block b0 into array set `set`; a short read is filled with the
-        // last sample read. The range's first block has the range's first sample in its first
-        // quarter; a later group starts with the last n - h samples of the group before.
-        auto readGroup = [&](std::uint64_t b0, int set) {
-          const std::uint64_t g = std::min(group, blocks - b0);
-          const std::uint64_t want0 = b0 == 0 ? 3 * q + (g - 1) * h : g * h;
-          input.read(set, b0 == 0 ? q : h, b0 == 0 ? 0 : n - h, static_cast<std::size_t>(group * h), want0,
+        const std::uint64_t groups = (blocks + group - 1) / group;
+        std::uint64_t readPos = s;
+        const std::uint64_t position0 = s - first + 1;
+        // The pieces of all groups in order, group j's from ticket[j] on.
+        std::vector<std::size_t> ticket(static_cast<std::size_t>(groups) + 1, 0);
+        auto blocksOf = [&](std::uint64_t j) { return std::min(group, blocks - j * group); };
+        auto perChannelOf = [&](std::uint64_t j) { return static_cast<std::size_t>((blocksOf(j) + piece - 1) / piece); };
+        for (std::uint64_t j = 0; j < groups; ++j)
+          ticket[static_cast<std::size_t>(j) + 1] = ticket[static_cast<std::size_t>(j)] + static_cast<std::size_t>(nSel) * perChannelOf(j);
+        // Group j into set j % kSets; a short read is filled with the last sample read. The
+        // range's first block has the range's first sample in its first quarter; a later group
+        // starts with the last n - h samples of the group before.
+        auto readGroup = [&](std::uint64_t j) {
+          const std::uint64_t want0 = j == 0 ? 3 * q + (blocksOf(0) - 1) * h : blocksOf(j) * h;
+          const int set = static_cast<int>(j % kSets), before = static_cast<int>((j + kSets - 1) % kSets);
+          input.read(set, before, j == 0 ? q : h, j == 0 ? 0 : n - h, static_cast<std::size_t>(group * h), want0,
                      [&](auto* const* to, std::uint64_t count) { return readInto(*in, readPos, count, to); });
           readPos += want0;
         };
+        // How far reading and writing have come, in groups, and whether the run stops.
+        std::mutex mutex;
+        std::condition_variable changed;
+        // Changed under the mutex; read without it where a worker only looks whether to wait.
+        std::atomic<std::uint64_t> read{0}, written{0};
+        std::atomic<bool> stop{false};
+        bool writing = false;
+        std::exception_ptr readError;
+        std::vector<char> done(static_cast<std::size_t>(groups), 0);
+        std::unique_ptr<std::atomic<std::size_t>[]> left(new std::atomic<std::size_t>[static_cast<std::size_t>(groups)]);
+        for (std::uint64_t j = 0; j < groups; ++j)
+          left[static_cast<std::size_t>(j)] = ticket[static_cast<std::size_t>(j) + 1] - ticket[static_cast<std::size_t>(j)];
+        auto halt = [&] {
+          std::lock_guard lock(mutex);
+          stop = true;
+          changed.notify_all();
+        };
+        if (groups > 0) readGroup(0);
+        read.store(std::min<std::uint64_t>(groups, 1));
+        // The reader keeps ahead of the workers as far as the sets allow: group j goes into the
+        // set of group j - kSets once that one is written.
         kv::JobBehind reader;
-        if (blocks > 0) readGroup(0, 0);
-        for (std::uint64_t b0 = 0, j = 0; b0 < blocks && !cancelled; b0 += group, ++j) {
-          const std::uint64_t g = std::min(group, blocks - b0);
-          const int set = static_cast<int>(j % 2);
-          if (b0 + group < blocks) reader.Run([&readGroup, b0, group, set] { readGroup(b0 + group, 1 - set); });
-          const std::uint64_t w = std::min<std::uint64_t>(g * h, len - b0 * h);
-          const std::size_t perChannel = static_cast<std::size_t>((g + piece - 1) / piece);
-          const std::size_t items = static_cast<std::size_t>(nSel) * perChannel;
-          pieceTop.assign(items, 0.0), pieceBottom.assign(items, 0.0);
-          std::atomic<std::size_t> next{0};
-          auto filterPiece = [&](std::size_t item, kv::RealFft& fft) {
-            const std::size_t idx = item / perChannel;
-            const std::uint64_t b1 = (item % perChannel) * piece, b2 = std::min(g, b1 + piece);
-            BandChannel& st = state[idx];
-            const int c = ChannelAt(static_cast<int>(idx) + 1);
-            const auto* src = input.channel(c, set);
-            const CFilterInfo& f = m_records[idx + 1];
-            double top = 0.0, bottom = 0.0;
-            auto take = [&](const double* y, std::uint64_t b, double inv) {
-              const unsigned counted = static_cast<unsigned>(std::min<std::uint64_t>(h, w - b * h));
-              if (floatOut) takeCentre(y, st.outFloat + b * h, h, counted, inv, top, bottom);
-              else takeCentre(y, st.out + b * h, h, counted, inv, top, bottom);
-            };
-            for (std::uint64_t b = b1; b < b2; ++b) {
-              const double* blk;
-              if constexpr (std::is_same_v<decltype(src), const float*>) {
-                widen(src + b * h, fft.Input(), n);
-                blk = fft.Input();
-              } else
-                blk = src + b * h;
-              if (f.Unfiltered()) {
-                take(blk + q, b, 1.0);
-                continue;
+        reader.Run([&] {
+          try {
+            for (std::uint64_t j = 1; j < groups; ++j) {
+              {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return stop || written + kSets > j; });
+                if (stop) return;
               }
-              double* spectrum = blk == fft.Input() ? fft.ForwardPacked() : fft.ForwardPackedFrom(blk);
-              for (int band = 0; band < CFilterInfo::kBands; ++band)
-                ApplyFilterBand(spectrum, n, f.lower[static_cast<std::size_t>(band)],
-                                f.upper[static_cast<std::size_t>(band)], nyquist);
-              take(fft.BackwardPacked() + q, b, 1.0 / static_cast<double>(n));
+              readGroup(j);
+              std::lock_guard lock(mutex);
+              read = j + 1;
+              changed.notify_all();
             }
-            pieceTop[item] = top, pieceBottom[item] = bottom;
+          } catch (...) {
+            std::lock_guard lock(mutex);
+            readError = std::current_exception();
+            stop = true;
+            changed.notify_all();
+          }
+        });
+        auto filterPiece = [&](std::uint64_t j, std::size_t item, kv::RealFft& fft) {
+          const int set = static_cast<int>(j % kSets);
+          const std::size_t perChannel = perChannelOf(j);
+          const std::size_t idx = item / perChannel;
+          const std::uint64_t g = blocksOf(j), b1 = (item % perChannel) * piece, b2 = std::min(g, b1 + piece);
+          const std::uint64_t w = std::min<std::uint64_t>(g * h, len - j * group * h);
+          const int c = ChannelAt(static_cast<int>(idx) + 1);
+          const auto* src = input.channel(c, set);
+          const CFilterInfo& f = m_records[idx + 1];
+          const std::size_t at = idx * static_cast<std::size_t>(group * h);
+          double top = 0.0, bottom = 0.0;
+          auto take = [&](const double* y, std::uint64_t b, double inv) {
+            const unsigned counted = static_cast<unsigned>(std::min<std::uint64_t>(h, w - b * h));
+            if (floatOut) takeCentre(y, outFloat[set].data() + at + b * h, h, counted, inv, top, bottom);
+            else takeCentre(y, outMemory[set].data() + at + b * h, h, counted, inv, top, bottom);
           };
-          kv::parallelFor(std::min(lanes, items), [&](std::size_t lane) {
-            for (std::size_t item; (item = next.fetch_add(1, std::memory_order_relaxed)) < items;)
-              filterPiece(item, *ffts[lane]);
-          });
+          for (std::uint64_t b = b1; b < b2; ++b) {
+            const double* blk;
+            if constexpr (std::is_same_v<decltype(src), const float*>) {
+              widen(src + b * h, fft.Input(), n);
+              blk = fft.Input();
+            } else
+              blk = src + b * h;
+            if (f.Unfiltered()) {
+              take(blk + q, b, 1.0);
+              continue;
+            }
+            double* spectrum = blk == fft.Input() ? fft.ForwardPacked() : fft.ForwardPackedFrom(blk);
+            for (int band = 0; band < CFilterInfo::kBands; ++band)
+              ApplyFilterBand(spectrum, n, f.lower[static_cast<std::size_t>(band)],
+                              f.upper[static_cast<std::size_t>(band)], nyquist);
+            take(fft.BackwardPacked() + q, b, 1.0 / static_cast<double>(n));
+          }
+          pieceTop[set][item] = top, pieceBottom[set][item] = bottom;
+        };
+        // Group j's output, once all its pieces are done, in the order of the groups.
+        auto writeGroup = [&](std::uint64_t j) {
+          const int set = static_cast<int>(j % kSets);
+          const std::size_t perChannel = perChannelOf(j);
+          const std::size_t items = static_cast<std::size_t>(nSel) * perChannel;
           // Every extreme starts at 0.0 and moves only to values strictly beyond, so the pieces'
           // extremes give the channel's in any order.
           for (std::size_t item = 0; item < items; ++item) {
             BandChannel& st = state[item / perChannel];
-            st.hi = std::max(st.hi, pieceTop[item]), st.lo = std::min(st.lo, pieceBottom[item]);
+            st.hi = std::max(st.hi, pieceTop[set][item]), st.lo = std::min(st.lo, pieceBottom[set][item]);
           }
+          const std::uint64_t w = std::min<std::uint64_t>(blocksOf(j) * h, len - j * group * h);
           for (int k = 0; k < nSel; ++k) {
-            outs[static_cast<std::size_t>(k)] = state[static_cast<std::size_t>(k)].out;
-            outsFloat[static_cast<std::size_t>(k)] = state[static_cast<std::size_t>(k)].outFloat;
+            const std::size_t at = static_cast<std::size_t>(k) * static_cast<std::size_t>(group * h);
+            outs[static_cast<std::size_t>(k)] = outMemory[set].data() + at;
+            outsFloat[static_cast<std::size_t>(k)] = outFloat[set].data() + at;
           }
-          if (floatOut) writer.WriteBehindFloat(position, w, outsFloat.data());
-          else writer.WriteBehind(position, w, outs.data());
-          // The next group is filtered into the other buffers while this one is written.
-          for (auto& st : state) std::swap(st.out, st.spare), std::swap(st.outFloat, st.spareFloat);
-          position += w;
+          if (floatOut) out->WriteStepsFloat(position0 + j * group * h, w, outsFloat.data(), 0);
+          else writer.Write(position0 + j * group * h, w, outs.data());
+        };
+        // The worker that finishes a group writes it and every finished group after it, unless
+        // another is writing already (which then takes them).
+        auto finished = [&](std::uint64_t j) {
+          std::unique_lock lock(mutex);
+          done[static_cast<std::size_t>(j)] = 1;
+          if (writing) return;
+          writing = true;
+          while (!stop && written < groups && done[static_cast<std::size_t>(written)]) {
+            const std::uint64_t k = written;
+            lock.unlock();
+            writeGroup(k);
+            lock.lock();
+            written = k + 1;
+            changed.notify_all();
+          }
+          writing = false;
+        };
+        const std::thread::id caller = std::this_thread::get_id();
+        std::uint64_t reported = 0;
+        std::atomic<std::size_t> next{0};
+        try {
+          kv::parallelFor(std::min(lanes, ticket.back()), [&](std::size_t lane) {
+            try {
+              std::uint64_t j = 0;
+              for (std::size_t t; !stop.load(std::memory_order_relaxed) &&
+                                  (t = next.fetch_add(1, std::memory_order_relaxed)) < ticket.back();) {
+                while (ticket[static_cast<std::size_t>(j) + 1] <= t) ++j;
+                if (read.load(std::memory_order_acquire) <= j) {
+                  std::unique_lock lock(mutex);
+                  changed.wait(lock, [&] { return stop || read > j; });
+                  if (stop) return;
+                }
+                filterPiece(j, t - ticket[static_cast<std::size_t>(j)], *ffts[lane]);
+                if (left[static_cast<std::size_t>(j)].fetch_sub(1, std::memory_order_acq_rel) == 1) finished(j);
+                if (std::this_thread::get_id() == caller) {
+                  const std::uint64_t now = written.load(std::memory_order_relaxed);
+                  if (now != reported) {
+                    reported = now;
+                    if (progress.SetProgress(std::min(now * group * h, len) + position0 - 1, steps)) {
+                      cancelled = 1;
+                      halt();
+                    }
+                  }
+                }
+              }
+            } catch (...) {
+              halt();
+              throw;
+            }
+          });
+        } catch (...) {
+          halt();
           reader.Finish();
-          cancelled = progress.SetProgress(position - 1, steps);
+          throw;
         }
+        halt();
+        reader.Finish();
+        if (readError) std::rethrow_exception(readError);
+        if (!cancelled) cancelled = progress.SetProgress(position0 + len - 1, steps);
       }
     };
     if (floatIn) filterRanges(*inputFloat);
