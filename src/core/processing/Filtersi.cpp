@@ -437,8 +437,7 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
   const std::uint64_t piece = std::min<std::uint64_t>(group, 4);
   // A channel's group of blocks lies in one array, each block transformed where it lies.
   const std::size_t span = static_cast<std::size_t>((group + 1) * h);
-  // Two sets of input arrays: the next group is read into one while the group in the other
-  // is filtered; an array of one region per set for every channel read.
+  // The input arrays: one region per set for every channel read.
   std::vector<int> slot(static_cast<std::size_t>(inChannels) + 1, -1);
   int slots = 0;
   for (int k = 1; k <= nSel; ++k) {
