@@ -314,24 +314,30 @@ std::uint64_t readInto(CInputfile& in, std::uint64_t first, std::uint64_t count,
   return in.ReadBlockPhysicalFloat(first, count, to);
 }
 
-// Groups of blocks under way at once: one being read, one being filtered, one being written,
-// each in its own set of arrays; the workers start on a group while the one before is
-// finished and written, so that none of them waits for the others at every group.
-constexpr int kSets = 3;
+// Groups of blocks under way at once, each in its own set of arrays: at least one being read,
+// one being filtered and one being written, so that the workers start on a group while the
+// one before is finished and written. More sets where they fit in kSetBytes let the reading
+// run further ahead: a read or a write that stalls for a while (the page cache's writeback)
+// then holds up no worker.
+constexpr int kFewestSets = 3, kMostSets = 6;
+constexpr std::size_t kSetBytes = std::size_t{64} << 20;
 
-// The selected channels' input arrays in kSets sets, as floats where the file's physical values
+// The selected channels' input arrays in `sets` sets, as floats where the file's physical values
 // are floats (read straight from the file, widened block by block where they are transformed)
 // or as doubles. A channel's group of blocks lies in one array of `span` values: the samples
 // it shares with the group before, then the group's; block b starts at b h.
 template <class T>
 struct GroupInput {
-  kv::LargeArray<T> raws[kSets], zeros;
-  std::vector<T*> arrays[kSets], wants;
+  std::vector<kv::LargeArray<T>> raws;
+  kv::LargeArray<T> zeros;
+  std::vector<std::vector<T*>> arrays;
+  std::vector<T*> wants;
 
-  GroupInput(const std::vector<int>& slot, int slots, bool missing, std::size_t span) {
+  GroupInput(const std::vector<int>& slot, int slots, bool missing, std::size_t span, int sets)
+      : raws(static_cast<std::size_t>(sets)), arrays(static_cast<std::size_t>(sets)) {
     const std::size_t channels = slot.size() - 1;
     wants.assign(channels, nullptr);
-    for (int set = 0; set < kSets; ++set) {
+    for (std::size_t set = 0; set < raws.size(); ++set) {
       raws[set].allocate(static_cast<std::size_t>(std::max(slots, 1)) * span);
       arrays[set].assign(channels, nullptr);
       for (std::size_t c = 1; c <= channels; ++c)
@@ -448,21 +454,24 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
   // bytes as the writer's own rounding.
   bool floatOut = out->GetFileType() == FT_RPC && out->GetDataType() == 2;
   for (int k = 1; k <= nSel && floatOut; ++k) floatOut = !kv::dataio::RawConversion::of(*out, k).scaled;
-  kv::LargeArray<double> outMemory[kSets];
-  kv::LargeArray<float> outFloat[kSets];
-  for (int set = 0; set < kSets; ++set) {
+  // The file's samples as floats where they are floats: half the memory to fill, read
+  // straight into it, and no conversion on the reading thread.
+  const bool floatIn = ReadsExactFloats(*in);
+  const std::size_t setBytes = static_cast<std::size_t>(std::max(slots, 1)) * span * (floatIn ? sizeof(float) : sizeof(double)) +
+                               static_cast<std::size_t>(std::max(nSel, 1)) * group * h * (floatOut ? sizeof(float) : sizeof(double));
+  const std::uint64_t sets = std::clamp<std::uint64_t>(kSetBytes / setBytes, kFewestSets, kMostSets);
+  std::vector<kv::LargeArray<double>> outMemory(static_cast<std::size_t>(sets));
+  std::vector<kv::LargeArray<float>> outFloat(static_cast<std::size_t>(sets));
+  for (std::size_t set = 0; set < outFloat.size(); ++set) {
     if (floatOut) outFloat[set].allocate(static_cast<std::size_t>(std::max(nSel, 1)) * group * h);
     else outMemory[set].allocate(static_cast<std::size_t>(std::max(nSel, 1)) * group * h);
   }
   bool missing = false;
   for (int k = 1; k <= nSel; ++k) missing = missing || ChannelAt(k) < 1 || ChannelAt(k) > inChannels;
-  // The file's samples as floats where they are floats: half the memory to fill, read
-  // straight into it, and no conversion on the reading thread.
-  const bool floatIn = ReadsExactFloats(*in);
   std::unique_ptr<GroupInput<float>> inputFloat;
   std::unique_ptr<GroupInput<double>> inputDouble;
-  if (floatIn) inputFloat = std::make_unique<GroupInput<float>>(slot, slots, missing, span);
-  else inputDouble = std::make_unique<GroupInput<double>>(slot, slots, missing, span);
+  if (floatIn) inputFloat = std::make_unique<GroupInput<float>>(slot, slots, missing, span, static_cast<int>(sets));
+  else inputDouble = std::make_unique<GroupInput<double>>(slot, slots, missing, span, static_cast<int>(sets));
   std::vector<BandChannel> state(static_cast<std::size_t>(nSel));
   // One transform per worker, made once for the file.
   const std::size_t lanes = std::max<std::size_t>(1, std::min<std::size_t>(kv::workerCount(), static_cast<std::size_t>(nSel) * ((group + piece - 1) / piece)));
@@ -471,8 +480,8 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
   // Each piece's extremes in its group's set, taken into its channel's when the group is
   // written.
   const std::size_t perChannelMost = static_cast<std::size_t>((group + piece - 1) / piece);
-  std::vector<double> pieceTop[kSets], pieceBottom[kSets];
-  for (int set = 0; set < kSets; ++set)
+  std::vector<std::vector<double>> pieceTop(static_cast<std::size_t>(sets)), pieceBottom(static_cast<std::size_t>(sets));
+  for (std::size_t set = 0; set < pieceTop.size(); ++set)
     pieceTop[set].assign(static_cast<std::size_t>(std::max(nSel, 1)) * perChannelMost, 0.0), pieceBottom[set] = pieceTop[set];
   std::vector<const double*> outs(static_cast<std::size_t>(nSel));
   std::vector<const float*> outsFloat(static_cast<std::size_t>(nSel));
@@ -497,12 +506,12 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
         auto perChannelOf = [&](std::uint64_t j) { return static_cast<std::size_t>((blocksOf(j) + piece - 1) / piece); };
         for (std::uint64_t j = 0; j < groups; ++j)
           ticket[static_cast<std::size_t>(j) + 1] = ticket[static_cast<std::size_t>(j)] + static_cast<std::size_t>(nSel) * perChannelOf(j);
-        // Group j into set j % kSets; a short read is filled with the last sample read. The
+        // Group j into set j % sets; a short read is filled with the last sample read. The
         // range's first block has the range's first sample in its first quarter; a later group
         // starts with the last n - h samples of the group before.
         auto readGroup = [&](std::uint64_t j) {
           const std::uint64_t want0 = j == 0 ? 3 * q + (blocksOf(0) - 1) * h : blocksOf(j) * h;
-          const int set = static_cast<int>(j % kSets), before = static_cast<int>((j + kSets - 1) % kSets);
+          const int set = static_cast<int>(j % sets), before = static_cast<int>((j + sets - 1) % sets);
           input.read(set, before, j == 0 ? q : h, j == 0 ? 0 : n - h, static_cast<std::size_t>(group * h), want0,
                      [&](auto* const* to, std::uint64_t count) { return readInto(*in, readPos, count, to); });
           readPos += want0;
@@ -527,14 +536,14 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
         if (groups > 0) readGroup(0);
         read.store(std::min<std::uint64_t>(groups, 1));
         // The reader keeps ahead of the workers as far as the sets allow: group j goes into the
-        // set of group j - kSets once that one is written.
+        // set of group j - sets once that one is written.
         kv::JobBehind reader;
         reader.Run([&] {
           try {
             for (std::uint64_t j = 1; j < groups; ++j) {
               {
                 std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return stop || written + kSets > j; });
+                changed.wait(lock, [&] { return stop || written + sets > j; });
                 if (stop) return;
               }
               readGroup(j);
@@ -550,7 +559,7 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
           }
         });
         auto filterPiece = [&](std::uint64_t j, std::size_t item, kv::RealFft& fft) {
-          const int set = static_cast<int>(j % kSets);
+          const int set = static_cast<int>(j % sets);
           const std::size_t perChannel = perChannelOf(j);
           const std::size_t idx = item / perChannel;
           const std::uint64_t g = blocksOf(j), b1 = (item % perChannel) * piece, b2 = std::min(g, b1 + piece);
@@ -586,7 +595,7 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
         };
         // Group j's output, once all its pieces are done, in the order of the groups.
         auto writeGroup = [&](std::uint64_t j) {
-          const int set = static_cast<int>(j % kSets);
+          const int set = static_cast<int>(j % sets);
           const std::size_t perChannel = perChannelOf(j);
           const std::size_t items = static_cast<std::size_t>(nSel) * perChannel;
           // Every extreme starts at 0.0 and moves only to values strictly beyond, so the pieces'

@@ -360,11 +360,11 @@ TEST_F(FiltersiRunTest, LongRunsGiveEveryBlockAsFilteredOnItsOwn) {
 }
 
 TEST_F(FiltersiRunTest, RunsOfMoreGroupsThanArraysInFlightKeepEveryBlock) {
-  // Groups of 512 blocks of 256 while three groups are read, filtered and written at once: a
-  // run of seven groups and a part reuses every set of arrays twice, on one worker and on
+  // Groups of 512 blocks of 256 while up to six groups are read, filtered and written at once:
+  // a run of thirteen groups and a part reuses every set of arrays, on one worker and on
   // several that finish groups out of order. Float channels are read as floats, 16-bit ones
   // as doubles and stored to the nearest step.
-  const std::uint64_t samples = 7 * 65536 + 3 * 1024;
+  const std::uint64_t samples = 13 * 65536 + 3 * 1024;
   struct Format {
     int dataType;
     double tolerance;  // half a 16-bit step of the range 1000
