@@ -122,6 +122,20 @@ double* RealFft::ForwardPacked() {
   return c + 1;
 }
 
+double* RealFft::ForwardPackedFrom(const double* in) {
+  double* c = m_plans->freq;
+  // A real-to-complex plan keeps its input (FFTW_PRESERVE_INPUT is its default); another
+  // array is only allowed with the alignment the plan was made for.
+  if (fftw_alignment_of(const_cast<double*>(in)) == fftw_alignment_of(m_plans->time))
+    fftw_execute_dft_r2c(m_plans->toFreq, const_cast<double*>(in), reinterpret_cast<fftw_complex*>(c));
+  else {
+    std::memcpy(m_plans->time, in, m_n * sizeof(double));
+    fftw_execute(m_plans->toFreq);
+  }
+  c[1] = c[0];
+  return c + 1;
+}
+
 const double* RealFft::BackwardPacked() {
   const std::size_t n = m_n;
   double* c = m_plans->freq;

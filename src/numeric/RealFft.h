@@ -42,6 +42,10 @@ class RealFft {
   double* Input();
   double* ForwardPacked();
   const double* BackwardPacked();
+  // ForwardPacked of the size() values at `in`, which stay as they are: blocks that overlap
+  // in a longer array are transformed where they lie, without a copy into Input(). The same
+  // plan, so the same values as ForwardPacked (an array aligned unlike Input() is copied).
+  double* ForwardPackedFrom(const double* in);
 
  private:
   struct Plans;

@@ -1,9 +1,15 @@
 #include "core/processing/Filtersi.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <type_traits>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -35,6 +41,34 @@ bool IsFilterBlockSize(std::uint64_t n) {
   return n >= 256 && n <= 131072 && (n & (n - 1)) == 0;
 }
 
+namespace {
+
+#ifdef KV_FFT_FILTER_AVX2
+bool hasAvx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+
+// Four products at a time, the same products as one at a time: a low pass's stop band is most
+// of the spectrum, and two values at a time it took a tenth of a block's filtering.
+__attribute__((target("avx2"))) void scaleRangeAvx2(double* s, std::int64_t from, std::int64_t to, double w) {
+  const __m256d v = _mm256_set1_pd(w);
+  std::int64_t p = from;
+  for (; p + 3 <= to; p += 4) _mm256_storeu_pd(s + p, _mm256_mul_pd(_mm256_loadu_pd(s + p), v));
+  for (; p <= to; ++p) s[p] *= w;
+}
+#endif
+
+// s[from..to] (to included) times w.
+void scaleRange(double* s, std::int64_t from, std::int64_t to, double w) {
+#ifdef KV_FFT_FILTER_AVX2
+  if (hasAvx2()) return scaleRangeAvx2(s, from, to, w);
+#endif
+  for (std::int64_t p = from; p <= to; ++p) s[p] *= w;
+}
+
+}  // namespace
+
 void ApplyFilterBand(double* s, unsigned n, double fL, double fU, double fN) {
   if (fL == fU || n < 8 || fN <= 0.0) return;
   auto index = [&](double f, unsigned limit) {
@@ -64,9 +98,7 @@ void ApplyFilterBand(double* s, unsigned n, double fL, double fU, double fN) {
       s[p] *= kUpper[t];
     }
   }
-  if (b > 4)
-    for (std::int64_t p = static_cast<std::int64_t>(a) + 4; p <= std::min<std::int64_t>(static_cast<std::int64_t>(b) - 4, last); ++p)
-      s[p] *= 1e-8;
+  if (b > 4) scaleRange(s, static_cast<std::int64_t>(a) + 4, std::min<std::int64_t>(static_cast<std::int64_t>(b) - 4, last), 1e-8);
 }
 
 void ClampTypedBand(double& lower, double& upper, double fN, unsigned n) {
@@ -188,18 +220,8 @@ int CFiltersi::RunFftFilter(CAbort& progress) {
 
 namespace {
 
-// One selected channel's running state across the blocks of a range.
-// The block being filtered lives in the transform's input array: the next block keeps its
-// second half, and the spectrum is edited where the transform left it.
+// One selected channel's output arrays and the range of its filtered values.
 struct BandChannel {
-  explicit BandChannel(unsigned n) : fft(n) {}
-  kv::RealFft fft;
-  // The centre halves of a group of blocks, and the previous group's while it is written; as
-  // floats where the output stores floats as they are (the workers round, not the writer).
-  double* out = nullptr;
-  double* spare = nullptr;
-  float* outFloat = nullptr;
-  float* spareFloat = nullptr;
   double lo = 0.0, hi = 0.0;
 };
 
@@ -247,10 +269,6 @@ __attribute__((target("avx2"))) void takeCentreAvx2(const double* __restrict y, 
   takeCentreScalar(y + p, o + p, count - p, counted - p, inv, top, bottom);
 }
 
-bool hasAvx2() {
-  static const bool yes = __builtin_cpu_supports("avx2");
-  return yes;
-}
 #endif
 
 void takeCentre(const double* __restrict y, float* __restrict o, unsigned count, unsigned counted, double inv,
@@ -266,14 +284,98 @@ void takeCentre(const double* __restrict y, double* __restrict o, unsigned count
   takeCentreScalar(y, o, count, counted, inv, top, bottom);
 }
 
-// A block's new samples (zeros for a channel the file does not have).
-void takeSamples(const double* __restrict src, double* __restrict dst, unsigned count) {
-  if (!src) {
-    std::fill(dst, dst + count, 0.0);
-    return;
-  }
-  std::memcpy(dst, src, count * sizeof(double));
+// A block of float samples as the doubles the transform takes (exactly their values).
+void widenScalar(const float* __restrict x, double* __restrict y, unsigned count) {
+  for (unsigned p = 0; p < count; ++p) y[p] = static_cast<double>(x[p]);
 }
+
+#ifdef KV_FFT_FILTER_AVX2
+__attribute__((target("avx2"))) void widenAvx2(const float* __restrict x, double* __restrict y, unsigned count) {
+  unsigned p = 0;
+  for (; p + 8 <= count; p += 8) {
+    _mm256_storeu_pd(y + p, _mm256_cvtps_pd(_mm_loadu_ps(x + p)));
+    _mm256_storeu_pd(y + p + 4, _mm256_cvtps_pd(_mm_loadu_ps(x + p + 4)));
+  }
+  widenScalar(x + p, y + p, count - p);
+}
+#endif
+
+void widen(const float* __restrict x, double* __restrict y, unsigned count) {
+#ifdef KV_FFT_FILTER_AVX2
+  if (hasAvx2()) return widenAvx2(x, y, count);
+#endif
+  widenScalar(x, y, count);
+}
+
+std::uint64_t readInto(CInputfile& in, std::uint64_t first, std::uint64_t count, double* const* to) {
+  return in.ReadBlockPhysical(first, count, to);
+}
+std::uint64_t readInto(CInputfile& in, std::uint64_t first, std::uint64_t count, float* const* to) {
+  return in.ReadBlockPhysicalFloat(first, count, to);
+}
+
+// Groups of blocks under way at once, each in its own set of arrays: at least one being read,
+// one being filtered and one being written, so that the workers start on a group while the
+// one before is finished and written. More sets where they fit in kSetBytes let the reading
+// run further ahead: a read or a write that stalls for a while (the page cache's writeback)
+// then holds up no worker.
+constexpr int kFewestSets = 3, kMostSets = 6;
+constexpr std::size_t kSetBytes = std::size_t{64} << 20;
+
+// The selected channels' input arrays in `sets` sets, as floats where the file's physical values
+// are floats (read straight from the file, widened block by block where they are transformed)
+// or as doubles. A channel's group of blocks lies in one array of `span` values: the samples
+// it shares with the group before, then the group's; block b starts at b h.
+template <class T>
+struct GroupInput {
+  std::vector<kv::LargeArray<T>> raws;
+  kv::LargeArray<T> zeros;
+  std::vector<std::vector<T*>> arrays;
+  std::vector<T*> wants;
+
+  GroupInput(const std::vector<int>& slot, int slots, bool missing, std::size_t span, int sets)
+      : raws(static_cast<std::size_t>(sets)), arrays(static_cast<std::size_t>(sets)) {
+    const std::size_t channels = slot.size() - 1;
+    wants.assign(channels, nullptr);
+    for (std::size_t set = 0; set < raws.size(); ++set) {
+      raws[set].allocate(static_cast<std::size_t>(std::max(slots, 1)) * span);
+      arrays[set].assign(channels, nullptr);
+      for (std::size_t c = 1; c <= channels; ++c)
+        if (slot[c] >= 0) arrays[set][c - 1] = raws[set].data() + static_cast<std::size_t>(slot[c]) * span;
+    }
+    // The blocks of a selected channel the file does not have.
+    if (missing) {
+      zeros.allocate(span);
+      std::fill(zeros.data(), zeros.data() + span, T(0));
+    }
+  }
+
+  // The next group into `set`: first the `overlap` values the group in set `before` ends with
+  // (from `from` on), then `count` samples from the file at `head`; a short read is filled
+  // with the last sample read, and the range's first group (overlap 0) repeats its first
+  // sample in the `head` values before it.
+  template <class Read>
+  void read(int set, int before, std::size_t head, std::size_t overlap, std::size_t from, std::uint64_t count,
+            Read&& readFile) {
+    for (std::size_t c = 0; c < wants.size(); ++c) {
+      T* a = arrays[set][c];
+      wants[c] = a ? a + head : nullptr;
+      if (a && overlap) std::memcpy(a, arrays[before][c] + from, overlap * sizeof(T));
+    }
+    const std::uint64_t got = readFile(wants.data(), count);
+    for (T* v : wants) {
+      if (!v) continue;
+      const T fill = got ? v[got - 1] : T(0);
+      std::fill(v + got, v + count, fill);
+      if (!overlap) std::fill(v - head, v, v[0]);
+    }
+  }
+
+  // Channel c's array in `set` (zeros for a channel the file does not have).
+  const T* channel(int c, int set) const {
+    return c >= 1 && static_cast<std::size_t>(c) <= wants.size() ? arrays[set][static_cast<std::size_t>(c - 1)] : zeros.data();
+  }
+};
 
 }  // namespace
 
@@ -333,16 +435,15 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
   // Ranges are kept inside the record's range, so every output sample has its place.
   for (CCutInfo& c : ranges) c.start = std::max(c.start, first), c.end = std::min(c.end, last);
 
-  std::vector<std::unique_ptr<BandChannel>> state;
-  for (int k = 0; k < nSel; ++k) state.push_back(std::make_unique<BandChannel>(n));
   const int inChannels = in->GetChannelCount();
-  // Blocks are filtered in groups, so that reads and writes are long and the channels of a
-  // group go to the workers together.
+  // Blocks are filtered in groups, so that reads and writes are long; a group's blocks go to
+  // the workers in pieces of a few, whichever channel they belong to, so that no worker waits
+  // for the last channels of a group.
   const std::uint64_t group = std::max<std::uint64_t>(1, 65536 / h);
-  const std::uint64_t chunk = 3 * q + (group - 1) * h;
-  // Two sets of input buffers: the next group is read into one while the group in the other
-  // is filtered; a slice of one region per set for every channel read (wants[set][c - 1],
-  // null for a channel not read).
+  const std::uint64_t piece = std::min<std::uint64_t>(group, 4);
+  // A channel's group of blocks lies in one array, each block transformed where it lies.
+  const std::size_t span = static_cast<std::size_t>((group + 1) * h);
+  // The input arrays: one region per set for every channel read.
   std::vector<int> slot(static_cast<std::size_t>(inChannels) + 1, -1);
   int slots = 0;
   for (int k = 1; k <= nSel; ++k) {
@@ -353,24 +454,35 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
   // bytes as the writer's own rounding.
   bool floatOut = out->GetFileType() == FT_RPC && out->GetDataType() == 2;
   for (int k = 1; k <= nSel && floatOut; ++k) floatOut = !kv::dataio::RawConversion::of(*out, k).scaled;
-  kv::LargeArray<double> raws[2], outMemory[2];
-  kv::LargeArray<float> outFloat[2];
-  std::vector<double*> wants[2];
-  for (int set = 0; set < 2; ++set) {
-    raws[set].allocate(static_cast<std::size_t>(std::max(slots, 1) * chunk));
-    wants[set].assign(static_cast<std::size_t>(inChannels), nullptr);
-    for (int c = 1; c <= inChannels; ++c)
-      if (slot[static_cast<std::size_t>(c)] >= 0)
-        wants[set][static_cast<std::size_t>(c - 1)] = raws[set].data() + static_cast<std::size_t>(slot[static_cast<std::size_t>(c)]) * chunk;
+  // The file's samples as floats where they are floats: half the memory to fill, read
+  // straight into it, and no conversion on the reading thread.
+  const bool floatIn = ReadsExactFloats(*in);
+  const std::size_t setBytes = static_cast<std::size_t>(std::max(slots, 1)) * span * (floatIn ? sizeof(float) : sizeof(double)) +
+                               static_cast<std::size_t>(std::max(nSel, 1)) * group * h * (floatOut ? sizeof(float) : sizeof(double));
+  const std::uint64_t sets = std::clamp<std::uint64_t>(kSetBytes / setBytes, kFewestSets, kMostSets);
+  std::vector<kv::LargeArray<double>> outMemory(static_cast<std::size_t>(sets));
+  std::vector<kv::LargeArray<float>> outFloat(static_cast<std::size_t>(sets));
+  for (std::size_t set = 0; set < outFloat.size(); ++set) {
     if (floatOut) outFloat[set].allocate(static_cast<std::size_t>(std::max(nSel, 1)) * group * h);
     else outMemory[set].allocate(static_cast<std::size_t>(std::max(nSel, 1)) * group * h);
   }
-  for (int k = 0; k < nSel; ++k) {
-    BandChannel& st = *state[static_cast<std::size_t>(k)];
-    const std::size_t at = static_cast<std::size_t>(k) * group * h;
-    if (floatOut) st.outFloat = outFloat[0].data() + at, st.spareFloat = outFloat[1].data() + at;
-    else st.out = outMemory[0].data() + at, st.spare = outMemory[1].data() + at;
-  }
+  bool missing = false;
+  for (int k = 1; k <= nSel; ++k) missing = missing || ChannelAt(k) < 1 || ChannelAt(k) > inChannels;
+  std::unique_ptr<GroupInput<float>> inputFloat;
+  std::unique_ptr<GroupInput<double>> inputDouble;
+  if (floatIn) inputFloat = std::make_unique<GroupInput<float>>(slot, slots, missing, span, static_cast<int>(sets));
+  else inputDouble = std::make_unique<GroupInput<double>>(slot, slots, missing, span, static_cast<int>(sets));
+  std::vector<BandChannel> state(static_cast<std::size_t>(nSel));
+  // One transform per worker, made once for the file.
+  const std::size_t lanes = std::max<std::size_t>(1, std::min<std::size_t>(kv::workerCount(), static_cast<std::size_t>(nSel) * ((group + piece - 1) / piece)));
+  std::vector<std::unique_ptr<kv::RealFft>> ffts;
+  for (std::size_t l = 0; l < lanes; ++l) ffts.push_back(std::make_unique<kv::RealFft>(n));
+  // Each piece's extremes in its group's set, taken into its channel's when the group is
+  // written.
+  const std::size_t perChannelMost = static_cast<std::size_t>((group + piece - 1) / piece);
+  std::vector<std::vector<double>> pieceTop(static_cast<std::size_t>(sets)), pieceBottom(static_cast<std::size_t>(sets));
+  for (std::size_t set = 0; set < pieceTop.size(); ++set)
+    pieceTop[set].assign(static_cast<std::size_t>(std::max(nSel, 1)) * perChannelMost, 0.0), pieceBottom[set] = pieceTop[set];
   std::vector<const double*> outs(static_cast<std::size_t>(nSel));
   std::vector<const float*> outsFloat(static_cast<std::size_t>(nSel));
 
@@ -378,84 +490,192 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
   progress.Restart(35515, 0x808000);
   for (bool again = true; again && !cancelled;) {
     again = false;
-    for (auto& st : state) st->lo = st->hi = 0.0;
+    for (auto& st : state) st.lo = st.hi = 0.0;
     StepWriter writer(*out, group * h);
-    for (const CCutInfo& range : ranges) {
-      if (cancelled || range.start > range.end) continue;
-      const std::uint64_t s = range.start, e = range.end, len = e - s + 1;
-      const std::uint64_t blocks = (len + h - 1) / h;
-      std::uint64_t readPos = s, position = s - first + 1;
-      // The group starting at block b0 into buffer set `set`; a short read is filled with the
-      // last sample read.
-      auto readGroup = [&](std::uint64_t b0, int set) {
-        const std::uint64_t g = std::min(group, blocks - b0);
-        const std::uint64_t want0 = b0 == 0 ? 3 * q + (g - 1) * h : g * h;
-        const std::uint64_t got = in->ReadBlockPhysical(readPos, want0, wants[set].data());
-        for (double* v : wants[set]) {
-          if (!v) continue;
-          const double fill = got ? v[got - 1] : 0.0;
-          std::fill(v + got, v + want0, fill);
-        }
-        readPos += want0;
-      };
-      kv::JobBehind reader;
-      if (blocks > 0) readGroup(0, 0);
-      for (std::uint64_t b0 = 0, j = 0; b0 < blocks && !cancelled; b0 += group, ++j) {
-        const std::uint64_t g = std::min(group, blocks - b0);
-        const int set = static_cast<int>(j % 2);
-        const std::vector<double*>& raw = wants[set];
-        if (b0 + group < blocks) reader.Run([&readGroup, b0, group, set] { readGroup(b0 + group, 1 - set); });
-        kv::parallelFor(static_cast<std::size_t>(nSel), [&](std::size_t idx) {
-          BandChannel& st = *state[idx];
+    auto filterRanges = [&](auto& input) {
+      for (const CCutInfo& range : ranges) {
+        if (cancelled || range.start > range.end) continue;
+        const std::uint64_t s = range.start, e = range.end, len = e - s + 1;
+        const std::uint64_t blocks = (len + h - 1) / h;
+        const std::uint64_t groups = (blocks + group - 1) / group;
+        std::uint64_t readPos = s;
+        const std::uint64_t position0 = s - first + 1;
+        // The pieces of all groups in order, group j's from ticket[j] on.
+        std::vector<std::size_t> ticket(static_cast<std::size_t>(groups) + 1, 0);
+        auto blocksOf = [&](std::uint64_t j) { return std::min(group, blocks - j * group); };
+        auto perChannelOf = [&](std::uint64_t j) { return static_cast<std::size_t>((blocksOf(j) + piece - 1) / piece); };
+        for (std::uint64_t j = 0; j < groups; ++j)
+          ticket[static_cast<std::size_t>(j) + 1] = ticket[static_cast<std::size_t>(j)] + static_cast<std::size_t>(nSel) * perChannelOf(j);
+        // Group j into set j % sets; a short read is filled with the last sample read. The
+        // range's first block has the range's first sample in its first quarter; a later group
+        // starts with the last n - h samples of the group before.
+        auto readGroup = [&](std::uint64_t j) {
+          const std::uint64_t want0 = j == 0 ? 3 * q + (blocksOf(0) - 1) * h : blocksOf(j) * h;
+          const int set = static_cast<int>(j % sets), before = static_cast<int>((j + sets - 1) % sets);
+          input.read(set, before, j == 0 ? q : h, j == 0 ? 0 : n - h, static_cast<std::size_t>(group * h), want0,
+                     [&](auto* const* to, std::uint64_t count) { return readInto(*in, readPos, count, to); });
+          readPos += want0;
+        };
+        // How far reading and writing have come, in groups, and whether the run stops.
+        std::mutex mutex;
+        std::condition_variable changed;
+        // Changed under the mutex; read without it where a worker only looks whether to wait.
+        std::atomic<std::uint64_t> read{0}, written{0};
+        std::atomic<bool> stop{false};
+        bool writing = false;
+        std::exception_ptr readError;
+        std::vector<char> done(static_cast<std::size_t>(groups), 0);
+        std::unique_ptr<std::atomic<std::size_t>[]> left(new std::atomic<std::size_t>[static_cast<std::size_t>(groups)]);
+        for (std::uint64_t j = 0; j < groups; ++j)
+          left[static_cast<std::size_t>(j)] = ticket[static_cast<std::size_t>(j) + 1] - ticket[static_cast<std::size_t>(j)];
+        auto halt = [&] {
+          std::lock_guard lock(mutex);
+          stop = true;
+          changed.notify_all();
+        };
+        if (groups > 0) readGroup(0);
+        read.store(std::min<std::uint64_t>(groups, 1));
+        // The reader keeps ahead of the workers as far as the sets allow: group j goes into the
+        // set of group j - sets once that one is written.
+        kv::JobBehind reader;
+        reader.Run([&] {
+          try {
+            for (std::uint64_t j = 1; j < groups; ++j) {
+              {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return stop || written + sets > j; });
+                if (stop) return;
+              }
+              readGroup(j);
+              std::lock_guard lock(mutex);
+              read = j + 1;
+              changed.notify_all();
+            }
+          } catch (...) {
+            std::lock_guard lock(mutex);
+            readError = std::current_exception();
+            stop = true;
+            changed.notify_all();
+          }
+        });
+        auto filterPiece = [&](std::uint64_t j, std::size_t item, kv::RealFft& fft) {
+          const int set = static_cast<int>(j % sets);
+          const std::size_t perChannel = perChannelOf(j);
+          const std::size_t idx = item / perChannel;
+          const std::uint64_t g = blocksOf(j), b1 = (item % perChannel) * piece, b2 = std::min(g, b1 + piece);
+          const std::uint64_t w = std::min<std::uint64_t>(g * h, len - j * group * h);
           const int c = ChannelAt(static_cast<int>(idx) + 1);
-          const double* src = c >= 1 && c <= inChannels ? raw[static_cast<std::size_t>(c - 1)] : nullptr;
+          const auto* src = input.channel(c, set);
           const CFilterInfo& f = m_records[idx + 1];
-          double* blk = st.fft.Input();
-          std::size_t at = 0;
-          const std::uint64_t w = std::min<std::uint64_t>(g * h, len - b0 * h);
-          double top = st.hi, bottom = st.lo;
+          const std::size_t at = idx * static_cast<std::size_t>(group * h);
+          double top = 0.0, bottom = 0.0;
           auto take = [&](const double* y, std::uint64_t b, double inv) {
             const unsigned counted = static_cast<unsigned>(std::min<std::uint64_t>(h, w - b * h));
-            if (floatOut) takeCentre(y, st.outFloat + b * h, h, counted, inv, top, bottom);
-            else takeCentre(y, st.out + b * h, h, counted, inv, top, bottom);
+            if (floatOut) takeCentre(y, outFloat[set].data() + at + b * h, h, counted, inv, top, bottom);
+            else takeCentre(y, outMemory[set].data() + at + b * h, h, counted, inv, top, bottom);
           };
-          for (std::uint64_t b = 0; b < g; ++b) {
-            if (b0 + b == 0) {
-              // The first block: its first quarter holds the range's first sample.
-              takeSamples(src, blk + q, 3 * q);
-              std::fill(blk, blk + q, blk[q]);
-              at = 3 * q;
-            } else {
-              std::memcpy(blk, blk + h, (n - h) * sizeof(double));
-              takeSamples(src ? src + at : nullptr, blk + h, h);
-              at += h;
-            }
+          for (std::uint64_t b = b1; b < b2; ++b) {
+            const double* blk;
+            if constexpr (std::is_same_v<decltype(src), const float*>) {
+              widen(src + b * h, fft.Input(), n);
+              blk = fft.Input();
+            } else
+              blk = src + b * h;
             if (f.Unfiltered()) {
               take(blk + q, b, 1.0);
               continue;
             }
-            double* spectrum = st.fft.ForwardPacked();
+            double* spectrum = blk == fft.Input() ? fft.ForwardPacked() : fft.ForwardPackedFrom(blk);
             for (int band = 0; band < CFilterInfo::kBands; ++band)
               ApplyFilterBand(spectrum, n, f.lower[static_cast<std::size_t>(band)],
                               f.upper[static_cast<std::size_t>(band)], nyquist);
-            take(st.fft.BackwardPacked() + q, b, 1.0 / static_cast<double>(n));
+            take(fft.BackwardPacked() + q, b, 1.0 / static_cast<double>(n));
           }
-          st.hi = top, st.lo = bottom;
-        });
-        const std::uint64_t w = std::min<std::uint64_t>(g * h, len - b0 * h);
-        for (int k = 0; k < nSel; ++k) {
-          outs[static_cast<std::size_t>(k)] = state[static_cast<std::size_t>(k)]->out;
-          outsFloat[static_cast<std::size_t>(k)] = state[static_cast<std::size_t>(k)]->outFloat;
+          pieceTop[set][item] = top, pieceBottom[set][item] = bottom;
+        };
+        // Group j's output, once all its pieces are done, in the order of the groups.
+        auto writeGroup = [&](std::uint64_t j) {
+          const int set = static_cast<int>(j % sets);
+          const std::size_t perChannel = perChannelOf(j);
+          const std::size_t items = static_cast<std::size_t>(nSel) * perChannel;
+          // Every extreme starts at 0.0 and moves only to values strictly beyond, so the pieces'
+          // extremes give the channel's in any order.
+          for (std::size_t item = 0; item < items; ++item) {
+            BandChannel& st = state[item / perChannel];
+            st.hi = std::max(st.hi, pieceTop[set][item]), st.lo = std::min(st.lo, pieceBottom[set][item]);
+          }
+          const std::uint64_t w = std::min<std::uint64_t>(blocksOf(j) * h, len - j * group * h);
+          for (int k = 0; k < nSel; ++k) {
+            const std::size_t at = static_cast<std::size_t>(k) * static_cast<std::size_t>(group * h);
+            outs[static_cast<std::size_t>(k)] = outMemory[set].data() + at;
+            outsFloat[static_cast<std::size_t>(k)] = outFloat[set].data() + at;
+          }
+          if (floatOut) out->WriteStepsFloat(position0 + j * group * h, w, outsFloat.data(), 0);
+          else writer.Write(position0 + j * group * h, w, outs.data());
+        };
+        // The worker that finishes a group writes it and every finished group after it, unless
+        // another is writing already (which then takes them).
+        auto finished = [&](std::uint64_t j) {
+          std::unique_lock lock(mutex);
+          done[static_cast<std::size_t>(j)] = 1;
+          if (writing) return;
+          writing = true;
+          while (!stop && written < groups && done[static_cast<std::size_t>(written)]) {
+            const std::uint64_t k = written;
+            lock.unlock();
+            writeGroup(k);
+            lock.lock();
+            written = k + 1;
+            changed.notify_all();
+          }
+          writing = false;
+        };
+        const std::thread::id caller = std::this_thread::get_id();
+        std::uint64_t reported = 0;
+        std::atomic<std::size_t> next{0};
+        try {
+          kv::parallelFor(std::min(lanes, ticket.back()), [&](std::size_t lane) {
+            try {
+              std::uint64_t j = 0;
+              for (std::size_t t; !stop.load(std::memory_order_relaxed) &&
+                                  (t = next.fetch_add(1, std::memory_order_relaxed)) < ticket.back();) {
+                while (ticket[static_cast<std::size_t>(j) + 1] <= t) ++j;
+                if (read.load(std::memory_order_acquire) <= j) {
+                  std::unique_lock lock(mutex);
+                  changed.wait(lock, [&] { return stop || read > j; });
+                  if (stop) return;
+                }
+                filterPiece(j, t - ticket[static_cast<std::size_t>(j)], *ffts[lane]);
+                if (left[static_cast<std::size_t>(j)].fetch_sub(1, std::memory_order_acq_rel) == 1) finished(j);
+                if (std::this_thread::get_id() == caller) {
+                  const std::uint64_t now = written.load(std::memory_order_relaxed);
+                  if (now != reported) {
+                    reported = now;
+                    if (progress.SetProgress(std::min(now * group * h, len) + position0 - 1, steps)) {
+                      cancelled = 1;
+                      halt();
+                    }
+                  }
+                }
+              }
+            } catch (...) {
+              halt();
+              throw;
+            }
+          });
+        } catch (...) {
+          halt();
+          reader.Finish();
+          throw;
         }
-        if (floatOut) writer.WriteBehindFloat(position, w, outsFloat.data());
-        else writer.WriteBehind(position, w, outs.data());
-        // The next group is filtered into the other buffers while this one is written.
-        for (auto& st : state) std::swap(st->out, st->spare), std::swap(st->outFloat, st->spareFloat);
-        position += w;
+        halt();
         reader.Finish();
-        cancelled = progress.SetProgress(position - 1, steps);
+        if (readError) std::rethrow_exception(readError);
+        if (!cancelled) cancelled = progress.SetProgress(position0 + len - 1, steps);
       }
-    }
+    };
+    if (floatIn) filterRanges(*inputFloat);
+    else filterRanges(*inputDouble);
     writer.Finish();
     if (cancelled) break;
     // Channels whose range cannot hold the filtered values get 5 % more on each side and the
@@ -463,7 +683,7 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
     // rounds with a message instead of looping.
     bool widen = false;
     for (int k = 1; k <= nSel; ++k) {
-      const BandChannel& st = *state[static_cast<std::size_t>(k - 1)];
+      const BandChannel& st = state[static_cast<std::size_t>(k - 1)];
       if (out->GetPhysicalMax(k) < st.hi || out->GetPhysicalMin(k) > st.lo) widen = true;
     }
     if (!widen) break;
@@ -474,7 +694,7 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
     }
     ++widenings;
     for (int k = 1; k <= nSel; ++k) {
-      const BandChannel& st = *state[static_cast<std::size_t>(k - 1)];
+      const BandChannel& st = state[static_cast<std::size_t>(k - 1)];
       if (out->GetPhysicalMax(k) < st.hi || out->GetPhysicalMin(k) > st.lo) {
         const double margin = std::fabs(st.hi - st.lo) * 0.05;
         out->SetChannelFullScale(k, st.lo - margin, st.hi + margin);

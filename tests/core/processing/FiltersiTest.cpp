@@ -358,3 +358,54 @@ TEST_F(FiltersiRunTest, LongRunsGiveEveryBlockAsFilteredOnItsOwn) {
     EXPECT_EQ(bits(none), bits(zeros)) << c.first << " " << c.workers;
   }
 }
+
+TEST_F(FiltersiRunTest, RunsOfMoreGroupsThanArraysInFlightKeepEveryBlock) {
+  // Groups of 512 blocks of 256 while up to six groups are read, filtered and written at once:
+  // a run of thirteen groups and a part reuses every set of arrays, on one worker and on
+  // several that finish groups out of order. Float channels are read as floats, 16-bit ones
+  // as doubles and stored to the nearest step.
+  const std::uint64_t samples = 13 * 65536 + 3 * 1024;
+  struct Format {
+    int dataType;
+    double tolerance;  // half a 16-bit step of the range 1000
+  } formats[] = {{2, 0.0}, {1, 1000.0 / 32768}};
+  CFilterInfo f;
+  f.lower[0] = 0, f.upper[0] = 3;
+  f.lower[1] = 140, f.upper[1] = 512;
+  for (const Format& fm : formats) {
+    SignalSpec spec;
+    spec.code = FT_RPC;
+    spec.channels = 2;
+    spec.samples = samples;
+    spec.rate = 1024;
+    spec.range = 1000;
+    spec.dataType = fm.dataType;
+    writeSignal(dir.path(), "G.RSP", spec, [](std::uint64_t s, int c) {
+      const double t = static_cast<double>(s) / 1024;
+      return 100 * c * std::sin(2 * pi * 3.1 * t) + 20 * std::sin(2 * pi * 300.7 * t) + static_cast<double>(s * 7919 % 101);
+    });
+    const V x = channel(dir / "G.RSP", 2);
+    ASSERT_EQ(x.size(), samples);
+    const V want = blockByBlock(
+        [&](std::int64_t i) { return x[std::min<std::size_t>(static_cast<std::size_t>(i), samples - 1)]; }, samples, 256, f, 512);
+    for (unsigned workers : {1u, 5u}) {
+      kv::setWorkerCount(workers);
+      CKolvarDoc d = document(dir.path(), {record("G.RSP", FT_RPC)});
+      d.m_channels = {0, 1, 2};
+      CFiltersi cmd(d, report);
+      cmd.m_blockSize = 256;
+      cmd.m_records[1] = f, cmd.m_records[2] = f;
+      ASSERT_EQ(cmd.RunFftFilter(progress), 1);
+      V got = channel(dir / "GF.RSP", 2);
+      ASSERT_GE(got.size(), samples);
+      got.resize(samples);
+      if (fm.tolerance == 0.0) {
+        EXPECT_EQ(bits(got), bits(want)) << workers;
+        continue;
+      }
+      std::size_t far = 0;
+      for (std::size_t i = 0; i < samples; ++i) far += std::fabs(got[i] - want[i]) > fm.tolerance * 1.001;
+      EXPECT_EQ(far, 0u) << workers;
+    }
+  }
+}
