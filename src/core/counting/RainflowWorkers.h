@@ -510,6 +510,98 @@ struct FloatBlockBuffers {
 constexpr std::size_t kRingBlocks = 8;
 constexpr std::uint64_t kNoBlock = ~std::uint64_t{0};
 
+// With at least as many channels as workers and reads that run concurrently, each worker
+// takes the next block, reads it into memory of its own and works on its channels, in list
+// order, itself: each channel waits for its part of the block before to be done. The block's
+// values are then worked on by the core that has just copied them, from its own caches, instead
+// of being copied out to another core's; in a pass bound by the memory's throughput, a sample
+// crosses memory once, as it leaves the file's pages. The workers follow each other a channel
+// apart, so none waits once they are under way.
+template <typename Buffers, typename Prep, typename Work, typename Progress>
+bool RunChannelsInTurn(CInputfile& file, int N, const std::vector<char>& used,
+                       const std::vector<int>& channels, std::uint64_t first, std::uint64_t last,
+                       std::uint64_t block, unsigned workers, Work&& work, Progress&& progress) {
+  const std::size_t C = channels.size();
+  const std::uint64_t blocks = (last - first) / block + 1;
+  const std::size_t slotValues = Buffers::Listed(N, used) * static_cast<std::size_t>(block);
+  BigArray<typename Buffers::Value> blockMemory(std::max<std::size_t>(workers * slotValues, 1));
+  std::vector<Buffers> buffers(workers);
+  std::vector<std::vector<unsigned char>> scratch(workers);
+  for (unsigned w = 0; w < workers; ++w)
+    buffers[w] = Buffers(N, used, block, blockMemory.get() + w * slotValues);
+  std::atomic<std::uint64_t> nextBlock{0};
+  // Per channel: the block whose part is to be worked on next.
+  std::unique_ptr<std::atomic<std::uint64_t>[]> turn(new std::atomic<std::uint64_t>[C]);
+  for (std::size_t i = 0; i < C; ++i) turn[i].store(0, std::memory_order_relaxed);
+  std::atomic<std::uint64_t> samplesDone{0};
+  std::atomic<bool> stop{false};
+  // Counts the turns handed on and the stop; a worker waiting for a turn spins briefly, then
+  // sleeps until it changes.
+  std::atomic<std::uint32_t> events{0};
+  auto signal = [&] {
+    events.fetch_add(1, std::memory_order_release);
+    events.notify_all();
+  };
+  std::mutex faultLock;
+  std::exception_ptr fault;
+  bool cancelled = false;
+  std::uint64_t reported = 0;
+  const std::thread::id caller = std::this_thread::get_id();
+  const auto nothingPending = [] { return false; };
+  // False when the run stopped before channel i's turn for block b came.
+  auto waitFor = [&](std::size_t i, std::uint64_t b) {
+    for (;;) {
+      const std::uint32_t seen = events.load(std::memory_order_acquire);
+      if (turn[i].load(std::memory_order_acquire) == b) return true;
+      if (stop.load(std::memory_order_acquire)) return false;
+      bool changed = false;
+      for (int spin = 0; spin < 2048 && !changed; ++spin) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+        changed = events.load(std::memory_order_acquire) != seen;
+      }
+      if (!changed) events.wait(seen, std::memory_order_acquire);
+    }
+  };
+  auto loop = [&](std::size_t w) {
+    Buffers& buf = buffers[w];
+    try {
+      while (!stop.load(std::memory_order_acquire)) {
+        const std::uint64_t b = nextBlock.fetch_add(1, std::memory_order_relaxed);
+        if (b >= blocks) break;
+        const std::uint64_t from = first + b * block, count = std::min(block, last - from + 1);
+        buf.ReadAt(file, from, count, scratch[w]);
+        for (std::size_t i = 0; i < C; ++i) {
+          if (!waitFor(i, b)) return;
+          const int c = channels[i];
+          work(c, buf.outs[c - 1], buf.got, count, from, nothingPending,
+               static_cast<const Prep*>(nullptr));
+          turn[i].store(b + 1, std::memory_order_release);
+          signal();
+        }
+        const std::uint64_t done = samplesDone.fetch_add(count, std::memory_order_relaxed) + count;
+        if (std::this_thread::get_id() == caller && done != reported) {
+          reported = done;
+          if (progress(done)) {
+            cancelled = true;
+            stop.store(true);
+            signal();
+          }
+        }
+      }
+    } catch (...) {
+      std::lock_guard lock(faultLock);
+      if (!fault) fault = std::current_exception();
+      stop.store(true);
+      signal();
+    }
+  };
+  kv::parallelFor(workers, loop);
+  if (fault) std::rethrow_exception(fault);
+  return cancelled;
+}
+
 template <typename Buffers, typename Prep, typename Work, typename Wants, typename Ahead,
           typename Progress>
 bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
@@ -524,6 +616,9 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
   // A format that reads blocks positionally lets several workers read blocks at once, each
   // into its slot; the others are read one at a time through the file object.
   const bool concurrent = workers > 1 && Buffers::Positional(file);
+  if (concurrent && workers <= C)
+    return RunChannelsInTurn<Buffers, Prep>(file, N, used, channels, first, last, block, workers, work,
+                                      progress);
   struct Slot {
     Buffers buf;
     std::vector<unsigned char> scratch;  // the raw block of a positional read
