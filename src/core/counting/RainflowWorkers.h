@@ -5,6 +5,7 @@
 // the workers read and work on.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -510,6 +511,23 @@ struct FloatBlockBuffers {
 constexpr std::size_t kRingBlocks = 8;
 constexpr std::uint64_t kNoBlock = ~std::uint64_t{0};
 
+// Waits for `changed` by spinning, for at most about a fifth of a millisecond; false when it
+// did not come. The workers of the first pass wait for one another for some tens of
+// microseconds at a time, and a sleeping worker woken in a virtual machine takes longer than
+// that to run again: each such late start then holds up every worker that waits for it in turn.
+template <typename Changed>
+bool SpinUntil(Changed&& changed) {
+  constexpr auto kSpin = std::chrono::microseconds(200);
+  const auto until = std::chrono::steady_clock::now() + kSpin;
+  for (unsigned spin = 1;; ++spin) {
+    if (changed()) return true;
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+    if (spin % 64 == 0 && std::chrono::steady_clock::now() >= until) return false;
+  }
+}
+
 // With at least as many channels as workers and reads that run concurrently, each worker
 // takes the next block, reads it into memory of its own and works on its channels, in list
 // order, itself: each channel waits for its part of the block before to be done. The block's
@@ -554,14 +572,8 @@ bool RunChannelsInTurn(CInputfile& file, int N, const std::vector<char>& used,
       const std::uint32_t seen = events.load(std::memory_order_acquire);
       if (turn[i].load(std::memory_order_acquire) == b) return true;
       if (stop.load(std::memory_order_acquire)) return false;
-      bool changed = false;
-      for (int spin = 0; spin < 2048 && !changed; ++spin) {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-        changed = events.load(std::memory_order_acquire) != seen;
-      }
-      if (!changed) events.wait(seen, std::memory_order_acquire);
+      if (!SpinUntil([&] { return events.load(std::memory_order_acquire) != seen; }))
+        events.wait(seen, std::memory_order_acquire);
     }
   };
   auto loop = [&](std::size_t w) {
@@ -824,14 +836,8 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
         }
       }
       if (did) continue;
-      bool changed = false;
-      for (int spin = 0; spin < 2048 && !changed; ++spin) {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-        changed = events.load(std::memory_order_acquire) != seen;
-      }
-      if (!changed) events.wait(seen, std::memory_order_acquire);
+      if (!SpinUntil([&] { return events.load(std::memory_order_acquire) != seen; }))
+        events.wait(seen, std::memory_order_acquire);
     }
   };
   if (workers > 1)
