@@ -5,6 +5,7 @@
 // the workers read and work on.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -510,6 +511,154 @@ struct FloatBlockBuffers {
 constexpr std::size_t kRingBlocks = 8;
 constexpr std::uint64_t kNoBlock = ~std::uint64_t{0};
 
+// Waits for `changed` by spinning, for at most about a fifth of a millisecond; false when it
+// did not come. The workers of the first pass wait for one another for some tens of
+// microseconds at a time, and a sleeping worker woken in a virtual machine takes longer than
+// that to run again: each such late start then holds up every worker that waits for it in turn.
+template <typename Changed>
+bool SpinUntil(Changed&& changed) {
+  constexpr auto kSpin = std::chrono::microseconds(200);
+  const auto until = std::chrono::steady_clock::now() + kSpin;
+  for (unsigned spin = 1;; ++spin) {
+    if (changed()) return true;
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+    if (spin % 64 == 0 && std::chrono::steady_clock::now() >= until) return false;
+  }
+}
+
+// With at least as many channels as workers and reads that run concurrently, each worker
+// takes the next block, reads it into memory of its own and works on its channels, in list
+// order, itself: each channel waits for its part of the block before to be done. The block's
+// values are then worked on by the core that has just copied them, from its own caches, instead
+// of being copied out to another core's; in a pass bound by the memory's throughput, a sample
+// crosses memory once, as it leaves the file's pages. The workers follow each other a channel
+// apart, so none waits once they are under way. A worker held up (a processor taken away from
+// it for a while, as happens in a virtual machine) would hold up every other in turn: a worker
+// waiting for a channel's part of an earlier block does that part itself, from the other
+// worker's memory, when it has not been begun.
+template <typename Buffers, typename Prep, typename Work, typename Progress>
+bool RunChannelsInTurn(CInputfile& file, int N, const std::vector<char>& used,
+                       const std::vector<int>& channels, std::uint64_t first, std::uint64_t last,
+                       std::uint64_t block, unsigned workers, Work&& work, Progress&& progress) {
+  const std::size_t C = channels.size();
+  const std::uint64_t blocks = (last - first) / block + 1;
+  const std::size_t slotValues = Buffers::Listed(N, used) * static_cast<std::size_t>(block);
+  BigArray<typename Buffers::Value> blockMemory(std::max<std::size_t>(workers * slotValues, 1));
+  std::vector<Buffers> buffers(workers);
+  std::vector<std::vector<unsigned char>> scratch(workers);
+  for (unsigned w = 0; w < workers; ++w)
+    buffers[w] = Buffers(N, used, block, blockMemory.get() + w * slotValues);
+  std::atomic<std::uint64_t> nextBlock{0};
+  // Per channel: the block whose part is to be worked on next (turn), and the block whose part
+  // nobody has begun yet (taken, turn or turn + 1).
+  std::unique_ptr<std::atomic<std::uint64_t>[]> turn(new std::atomic<std::uint64_t>[C]);
+  std::unique_ptr<std::atomic<std::uint64_t>[]> taken(new std::atomic<std::uint64_t>[C]);
+  for (std::size_t i = 0; i < C; ++i) {
+    turn[i].store(0, std::memory_order_relaxed);
+    taken[i].store(0, std::memory_order_relaxed);
+  }
+  // The blocks being worked on, by block % workers: a block is done (every part) before the
+  // block `workers` later can be read, as each worker holds one block at a time and a block's
+  // parts wait for those of the block before.
+  std::unique_ptr<std::atomic<std::uint64_t>[]> held(new std::atomic<std::uint64_t>[workers]);
+  std::unique_ptr<std::atomic<Buffers*>[]> heldBy(new std::atomic<Buffers*>[workers]);
+  for (unsigned w = 0; w < workers; ++w) {
+    held[w].store(kNoBlock, std::memory_order_relaxed);
+    heldBy[w].store(nullptr, std::memory_order_relaxed);
+  }
+  std::atomic<std::uint64_t> samplesDone{0};
+  std::atomic<bool> stop{false};
+  // Counts the turns handed on, the blocks read and the stop; a worker waiting for a turn spins
+  // briefly, then sleeps until it changes.
+  std::atomic<std::uint32_t> events{0};
+  auto signal = [&] {
+    events.fetch_add(1, std::memory_order_release);
+    events.notify_all();
+  };
+  std::mutex faultLock;
+  std::exception_ptr fault;
+  bool cancelled = false;
+  std::uint64_t reported = 0;
+  const std::thread::id caller = std::this_thread::get_id();
+  const auto nothingPending = [] { return false; };
+  const auto extentOf = [&](std::uint64_t b) {
+    const std::uint64_t from = first + b * block;
+    return std::pair<std::uint64_t, std::uint64_t>(from, std::min(block, last - from + 1));
+  };
+  // Channel i's part of block b, taken by the caller.
+  auto workOn = [&](std::size_t i, std::uint64_t b, const Buffers& buf) {
+    const int c = channels[i];
+    const auto [from, count] = extentOf(b);
+    work(c, buf.outs[c - 1], buf.got, count, from, nothingPending, static_cast<const Prep*>(nullptr));
+    turn[i].store(b + 1, std::memory_order_release);
+    signal();
+  };
+  auto take = [&](std::size_t i, std::uint64_t b) {
+    std::uint64_t expected = b;
+    return taken[i].compare_exchange_strong(expected, b + 1, std::memory_order_acq_rel);
+  };
+  // Until channel i's turn has come to block b, doing the parts of earlier blocks whose turn
+  // has come and that nobody has begun; false when the run stopped.
+  auto waitFor = [&](std::size_t i, std::uint64_t b) {
+    for (;;) {
+      const std::uint32_t seen = events.load(std::memory_order_acquire);
+      const std::uint64_t at = turn[i].load(std::memory_order_acquire);
+      if (at >= b) return true;
+      if (stop.load(std::memory_order_acquire)) return false;
+      const std::size_t k = static_cast<std::size_t>(at % workers);
+      if (taken[i].load(std::memory_order_acquire) == at &&
+          held[k].load(std::memory_order_acquire) == at && take(i, at)) {
+        // Taken while block `at` is not done, so its memory still holds it.
+        workOn(i, at, *heldBy[k].load(std::memory_order_relaxed));
+        continue;
+      }
+      if (!SpinUntil([&] { return events.load(std::memory_order_acquire) != seen; }))
+        events.wait(seen, std::memory_order_acquire);
+    }
+  };
+  auto loop = [&](std::size_t w) {
+    Buffers& buf = buffers[w];
+    try {
+      while (!stop.load(std::memory_order_acquire)) {
+        const std::uint64_t b = nextBlock.fetch_add(1, std::memory_order_relaxed);
+        if (b >= blocks) break;
+        const auto [from, count] = extentOf(b);
+        buf.ReadAt(file, from, count, scratch[w]);
+        const std::size_t k = static_cast<std::size_t>(b % workers);
+        heldBy[k].store(&buf, std::memory_order_relaxed);
+        held[k].store(b, std::memory_order_release);
+        signal();
+        for (std::size_t i = 0; i < C; ++i) {
+          if (!waitFor(i, b)) return;
+          if (take(i, b)) workOn(i, b, buf);
+        }
+        // Parts another worker has taken are done before the memory is read into again.
+        for (std::size_t i = 0; i < C; ++i)
+          if (!waitFor(i, b + 1)) return;
+        const std::uint64_t done = samplesDone.fetch_add(count, std::memory_order_relaxed) + count;
+        if (std::this_thread::get_id() == caller && done != reported) {
+          reported = done;
+          if (progress(done)) {
+            cancelled = true;
+            stop.store(true);
+            signal();
+          }
+        }
+      }
+    } catch (...) {
+      std::lock_guard lock(faultLock);
+      if (!fault) fault = std::current_exception();
+      stop.store(true);
+      signal();
+    }
+  };
+  kv::parallelFor(workers, loop);
+  if (fault) std::rethrow_exception(fault);
+  return cancelled;
+}
+
 template <typename Buffers, typename Prep, typename Work, typename Wants, typename Ahead,
           typename Progress>
 bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
@@ -524,6 +673,9 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
   // A format that reads blocks positionally lets several workers read blocks at once, each
   // into its slot; the others are read one at a time through the file object.
   const bool concurrent = workers > 1 && Buffers::Positional(file);
+  if (concurrent && workers <= C)
+    return RunChannelsInTurn<Buffers, Prep>(file, N, used, channels, first, last, block, workers, work,
+                                      progress);
   struct Slot {
     Buffers buf;
     std::vector<unsigned char> scratch;  // the raw block of a positional read
@@ -729,14 +881,8 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
         }
       }
       if (did) continue;
-      bool changed = false;
-      for (int spin = 0; spin < 2048 && !changed; ++spin) {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-        changed = events.load(std::memory_order_acquire) != seen;
-      }
-      if (!changed) events.wait(seen, std::memory_order_acquire);
+      if (!SpinUntil([&] { return events.load(std::memory_order_acquire) != seen; }))
+        events.wait(seen, std::memory_order_acquire);
     }
   };
   if (workers > 1)

@@ -269,6 +269,9 @@ struct RunOptions {
   bool floatReads = false;  // the file reads its blocks positionally as floats
   // When set: every sample the first pass hands its tap, in order.
   std::vector<double>* tapped = nullptr;
+  // When set: the same, channel c's in element c - 1.
+  std::vector<Signal>* tappedByChannel = nullptr;
+  std::uint64_t failFrom = 0;  // positional reads from this sample on throw
 };
 
 Result run(const std::vector<Signal>& channels, const RunOptions& o) {
@@ -277,6 +280,7 @@ Result run(const std::vector<Signal>& channels, const RunOptions& o) {
   rftest::BlockInput input(channels);
   input.concurrent = true;
   input.floats = o.floatReads;
+  input.failFrom = o.failFrom;
   std::vector<rftest::ResultFile::Range> ranges(channels.size(), {o.lower, o.upper});
   rftest::ResultFile result(kClasses, ranges, CFilename((dir / "run.RAI").string()));
   std::vector<CMainClassInfo> classes(channels.size());
@@ -311,6 +315,12 @@ Result run(const std::vector<Signal>& channels, const RunOptions& o) {
     if (o.tapped)
       rf.m_sampleTap = [&o](int, const double* v, std::uint64_t got, std::uint64_t,
                             std::uint64_t) { o.tapped->insert(o.tapped->end(), v, v + got); };
+    if (o.tappedByChannel)
+      rf.m_sampleTap = [&o](int c, const double* v, std::uint64_t got, std::uint64_t,
+                            std::uint64_t) {
+        Signal& t = (*o.tappedByChannel)[static_cast<std::size_t>(c) - 1];
+        t.insert(t.end(), v, v + got);
+      };
     CEvaluationArgs a;
     a.First = 1;
     a.Last = channels[0].size();
@@ -554,6 +564,100 @@ TEST(RainflowSegments, BlocksReadAsFloatsCountAsDoubles) {
         EXPECT_EQ(tapped, x) << label;
       }
     }
+  }
+}
+
+// ---- Channels read in turn -------------------------------------------------------------------
+
+// With at least as many channels as workers and positional reads, each worker reads a block and
+// works on every channel of it, each channel waiting for its part of the block before. Five
+// channels (blocks of 65536 samples) of a walk, sines, a walk with a NaN at a block start, a
+// constant and integer steps with plateaus across block starts, read as floats and as doubles,
+// on two to five workers; also with the points of some channels too many to keep, and with the
+// samples handed to a tap, which must see each channel's samples in order. Every count must be
+// that of one worker.
+TEST(RainflowSegments, ChannelsReadInTurnCountAsOneWorker) {
+  std::mt19937_64 rng(59);
+  std::uniform_int_distribution<int> step(-4, 4);
+  constexpr std::size_t kBlock = 65536, L = 3 * kBlock + 17;
+  std::vector<Signal> ch(5, Signal(L));
+  double a = 0.0, b = 0.0, w = 0.0;
+  for (std::size_t i = 0; i < L; ++i) {
+    a = std::clamp(a + step(rng), -300.0, 300.0);
+    b = std::clamp(b + step(rng), -200.0, 200.0);
+    w += i % 3 == 0 ? step(rng) : 0;  // plateaus of three samples and more
+    ch[0][i] = a;
+    ch[1][i] = std::round(200.0 * std::sin(static_cast<double>(i) / 300.0)) + (i % 5 == 0 ? 1.0 : 0.0);
+    ch[2][i] = b;
+    ch[3][i] = 5.0;
+    ch[4][i] = std::clamp(w, -80.0, 80.0);
+  }
+  ch[2][2 * kBlock] = std::nan("");
+  ch[0][kBlock + 5] = -700.0;  // the minimum inside the second block
+  struct Case {
+    std::size_t budget;
+    bool tap;
+  };
+  constexpr std::size_t kAll = static_cast<std::size_t>(-1);
+  for (const Case& c : {Case{kAll, false}, Case{5 * 60000, false}, Case{kAll, true}}) {
+    RunOptions plain;
+    plain.budget = c.budget;
+    const Result one = run(ch, plain);
+    EXPECT_EQ(one.code, 1) << "the NaN fails its channel and the run";
+    EXPECT_GT(one.damages[0], 0.0);
+    EXPECT_GT(one.damages[4], 0.0);
+    for (bool floats : {false, true})
+      for (unsigned workers : {2u, 3u, 5u}) {
+        const std::string label = "budget " + std::to_string(c.budget) + (c.tap ? ", tap" : "") +
+                                  (floats ? ", floats" : "") + ", workers " +
+                                  std::to_string(workers);
+        std::vector<Signal> tapped(ch.size());
+        RunOptions o = plain;
+        o.workers = workers;
+        o.floatReads = floats;
+        o.segment = 4096;
+        if (c.tap) o.tappedByChannel = &tapped;
+        const Result r = run(ch, o);
+        expectSame(r, one, label);
+        EXPECT_EQ(r.floatReads > 0, floats) << label;
+        if (!c.tap) continue;
+        for (std::size_t k = 0; k < ch.size(); ++k) {
+          ASSERT_EQ(tapped[k].size(), L) << label << ", channel " << k + 1;
+          for (std::size_t i = 0; i < L; ++i)
+            if (!(tapped[k][i] == ch[k][i]) && !(std::isnan(tapped[k][i]) && std::isnan(ch[k][i])))
+              ADD_FAILURE() << label << ", channel " << k + 1 << ", sample " << i + 1;
+        }
+      }
+  }
+}
+
+// A read that fails in the first pass stops the run and is reported, for blocks read in turn
+// by each worker and blocks shared out from a ring alike, early and late in the range: no
+// worker may be left waiting for a block that is never worked on.
+TEST(RainflowSegments, AReadFailingInTheFirstPassStopsTheRun) {
+  std::mt19937_64 rng(61);
+  std::uniform_int_distribution<int> step(-4, 4);
+  constexpr std::size_t kBlock = 65536, L = 6 * kBlock;
+  for (const std::size_t channels : {1u, 4u}) {
+    std::vector<Signal> ch(channels, Signal(L));
+    for (Signal& x : ch) {
+      double v = 0.0;
+      for (double& s : x) s = v = std::clamp(v + step(rng), -300.0, 300.0);
+    }
+    for (const std::uint64_t failFrom : {std::uint64_t{1}, std::uint64_t{4 * kBlock + 1}})
+      for (unsigned workers : {2u, 4u}) {
+        const std::string label = std::to_string(channels) + " channels, failing from " +
+                                  std::to_string(failFrom) + ", workers " +
+                                  std::to_string(workers);
+        RunOptions o;
+        o.workers = workers;
+        o.floatReads = true;
+        o.failFrom = failFrom;
+        o.withLog = true;
+        const Result r = run(ch, o);
+        EXPECT_EQ(r.code, 1) << label;
+        EXPECT_NE(r.log.find("read failed"), std::string::npos) << label;
+      }
   }
 }
 

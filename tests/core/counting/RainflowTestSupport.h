@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #include "core/dataio/MemoryFormat.h"
@@ -35,6 +36,7 @@ class BlockInput : public CMemoryFormat {
   bool ReadsBlocksConcurrently() const override { return concurrent; }
   std::uint64_t ReadBlockPhysicalAt(std::uint64_t first, std::uint64_t count, double* const* out,
                                     std::vector<unsigned char>&) const override {
+    failIfAsked(first);
     const std::uint64_t total = m_channels.empty() ? 0 : m_channels[0].size();
     if (first == 0 || first > total) return 0;
     count = std::min(count, total - first + 1);
@@ -50,6 +52,7 @@ class BlockInput : public CMemoryFormat {
                                          float* const* out,
                                          std::vector<unsigned char>&) const override {
     floatReads.fetch_add(1, std::memory_order_relaxed);
+    failIfAsked(first);
     const std::uint64_t total = m_channels.empty() ? 0 : m_channels[0].size();
     if (first == 0 || first > total) return 0;
     count = std::min(count, total - first + 1);
@@ -64,6 +67,8 @@ class BlockInput : public CMemoryFormat {
   bool concurrent = false;
   bool floats = false;
   mutable std::atomic<int> floatReads{0};
+  // A positional read of a block from this sample on throws, as a failing disk makes it.
+  std::uint64_t failFrom = 0;
 
  private:
   static std::vector<std::vector<double>> transpose(const std::vector<std::vector<double>>& ch) {
@@ -72,6 +77,9 @@ class BlockInput : public CMemoryFormat {
     for (std::size_t c = 0; c < ch.size(); ++c)
       for (std::size_t s = 0; s < ch[c].size(); ++s) steps[s][c] = ch[c][s];
     return steps;
+  }
+  void failIfAsked(std::uint64_t first) const {
+    if (failFrom != 0 && first >= failFrom) throw std::runtime_error("read failed");
   }
   std::vector<std::vector<double>> m_channels;
 };
