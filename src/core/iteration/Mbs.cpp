@@ -75,7 +75,13 @@ CMBS::RunCheck CMBS::CheckRuns() {
       all = false;
       break;
     }
-  if (all) return RunCheck::Finished;
+  if (all) {
+    if (m_process && m_process->Running() && m_exitPolls < kExitPolls) {
+      ++m_exitPolls;
+      return RunCheck::Running;
+    }
+    return RunCheck::Finished;
+  }
   // A log may still be written after its process ended: look once more before giving up.
   if (m_process && !m_process->Running()) {
     for (const std::string& log : run.m_RunLogs)
@@ -109,6 +115,7 @@ bool CMBS::SolverProcessRunning() const { return m_process && m_process->Running
 
 bool CMBS::StartProcess(const std::vector<std::string>& argv, const std::filesystem::path& folder) {
   m_process = NewSolverProcess();
+  m_exitPolls = 0;
   if (!m_process->Start(argv, folder)) {
     m_process.reset();
     return false;

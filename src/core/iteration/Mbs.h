@@ -136,10 +136,13 @@ class CMBS {
  protected:
   // How the runs of the current start stand, from their logs and the started process.
   enum class RunCheck { Running, Finished, Died };
-  // Finished when every log of m_RunLogs holds an end text; Died when the started process has
-  // ended although a log still lacks it (a crash or a refused start would otherwise leave the
-  // run waiting for ever).
+  // Finished when every log of m_RunLogs holds an end text and the started process has ended
+  // (or has not ended for kExitPolls polls since: a solver hanging after its work); Died when
+  // the started process has ended although a log still lacks it (a crash or a refused start
+  // would otherwise leave the run waiting for ever). A solver writes its end text before it
+  // exits, and the loop's next run would find it still running and refuse to start.
   RunCheck CheckRuns();
+  static constexpr int kExitPolls = 15;  // five minutes at the poll's 20 s
   // Ends the run on the pages: poll stopped, button back, running flag cleared, tray state.
   void EndRun(bool ok);
   // The message of a solver that ended without its end text.
@@ -178,6 +181,7 @@ class CMBS {
   int m_nStarts = 0;
   std::unique_ptr<SolverProcess> m_process;
   int m_retryMs = 0;
+  int m_exitPolls = 0;  // polls that found every log finished but the process still running
 };
 
 // The message an adapter shows when it cannot create or open a file it writes; `cause` is one

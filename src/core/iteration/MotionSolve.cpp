@@ -478,10 +478,13 @@ void CMotionSolve::StartSolver(CFilename) {
   m_process.reset();
   m_stage = 0;
   m_openTries = 0;
-  for (const std::string& f : run.m_RunResults) {
-    std::error_code ec;
-    fs::remove(f, ec);
-  }
+  // The logs go too: one left from the last run holds its end text, and a poll before the new
+  // solver has rewritten it would take that run for this one's and read results being written.
+  for (const std::vector<std::string>* files : {&run.m_RunResults, &run.m_RunLogs})
+    for (const std::string& f : *files) {
+      std::error_code ec;
+      fs::remove(f, ec);
+    }
   if (m_calls.empty()) return;
   if (!startNextCall()) {
     // The run never began: nothing to poll for.

@@ -341,6 +341,27 @@ TEST(MotionSolveRun, FailedStartsAndDeadSolversEndTheRunWithAMessage) {
   }
 }
 
+// The run is over when the solver is: a log the last run left (with its end text) is not taken
+// for the new run's before the new solver has written its own, and a solver that stays a while
+// after its end text has ended when the run does, so that the iteration's next run can start.
+TEST(MotionSolveRun, TheRunEndsWithItsOwnSolver) {
+  if (!std::ifstream("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+  for (const char* mode : {"slowstart", "linger"}) {
+    MsRun fx(1, 64, 100, 64, callOf(mode));
+    kvtest::writeBytes(fx.dir / "model.log", " MotionSolve stand-in\r\n\r\n TRANSIENT SIMULATION COMPLETED\r\n");
+    ASSERT_TRUE(fx.prepare()) << mode;
+    fx.start();
+    fx.runUntilEnded();
+    EXPECT_FALSE(fx.context.run.m_bRunning) << mode;
+    EXPECT_TRUE(fx.context.report.texts().empty()) << mode << ": " << fx.context.report.texts()[0];
+    EXPECT_EQ(fx.context.trayOk, 1) << mode;
+    EXPECT_FALSE(fx.adapter->SolverProcessRunning()) << mode << ": the next run would refuse to start";
+    const runfiles::ReadBack out = runfiles::ReadTimeHistory(fx.dir / "cfg.rsp");
+    ASSERT_TRUE(out.file) << mode;
+    EXPECT_EQ(out.file->GetSampleCount(-1), 64u) << mode;
+  }
+}
+
 TEST(MotionSolveRun, ABadResultFileIsReportedAndTheResponseStillWritten) {
   MsRun fx(1, 64, 100, 64, callOf("badplt"));
   ASSERT_TRUE(fx.prepare());

@@ -14,6 +14,8 @@ MODE "die":     the log without its end text, no results, exit 3.
 MODE "badplt":  the log with its end text, but the .plt stops after its head lines.
 MODE "noplt":   the log with its end text, no results at all.
 MODE "hang":    waits until it is killed.
+MODE "slowstart": as "finish", after a second of starting up before the log is opened.
+MODE "linger":  as "finish", then stays another 0.3 s after its end text before it exits.
 The log's second line names the process id, so a test can see whether it still runs.
 """
 import os
@@ -35,6 +37,8 @@ def main():
     model = args[0]
     stem = os.path.splitext(model)[0]
     log_path, plt_path = stem + ".log", stem + ".plt"
+    if mode == "slowstart":
+        time.sleep(1.0)
     with open(log_path, "w", newline="") as log:
         log.write(" MotionSolve stand-in\r\n pid %d\r\n reading %s\r\n" % (os.getpid(), os.path.basename(model)))
         log.flush()
@@ -71,6 +75,8 @@ def main():
                         comps = [y, -y, 0.0, 0.0, 0.0, 0.0]
                         out.write(" " + "".join(" %12.5E" % v for v in comps) + "\n")
         log.write("\r\n TRANSIENT SIMULATION COMPLETED\r\n")
+    if mode == "linger":
+        time.sleep(0.3)
 
 
 if __name__ == "__main__":
