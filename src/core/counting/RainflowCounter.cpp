@@ -98,6 +98,14 @@ bool haveAvx512() {
 // of them close at once; they are cycles the stack would close once the points are pushed,
 // and the stack closes the rest from what is kept: the same cycles, fewer of its steps, each
 // of which is a branch the data decide. The first and the last point are always kept.
+// Whether every value of v[0..n) lies within [lower, upper], where a closed cycle writes no
+// log line for leaving the classes.
+bool allWithin(const double* v, std::size_t n, double lower, double upper) {
+  bool within = true;
+  for (std::size_t j = 0; j < n; ++j) within &= (v[j] >= lower) & (v[j] <= upper);
+  return within;
+}
+
 [[gnu::target("avx512f,avx512vl,popcnt")]] std::size_t closeNeighbours(const double* p,
                                                                        std::size_t n,
                                                                        double* kept, double* cx,
@@ -568,7 +576,14 @@ void CRainflowCounter::countRunEnds(const double* pv, const std::uint32_t* po,
     const std::size_t pushed = (ends - i) / 2 * 2;
     const double* q = pv + i;
     std::size_t left = pushed;
-    if (!m_logLimits && haveAvx512()) {
+    // The pass closes cycles before the stack would, so log lines for leaving the classes
+    // would come in another order: with those lines kept it is taken only where no cycle of
+    // this piece can write one, as the piece's points and the whole stack lie within the
+    // classes (the stack's k + 3 slots; its top three are in registers and in memory alike).
+    const bool noLimitLines = !m_logLimits || (allWithin(pv, points, m_s.Lower, m_s.Upper) &&
+                                               allWithin(st, static_cast<std::size_t>(k) + 3,
+                                                         m_s.Lower, m_s.Upper));
+    if (noLimitLines && haveAvx512()) {
       // A pass closes about half of what is left on a noisy signal; after the second, the next
       // would cost about what it saves.
       for (int pass = 0; pass < 2; ++pass) {

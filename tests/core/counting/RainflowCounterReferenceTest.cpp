@@ -11,11 +11,13 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "core/counting/RainflowCounter.h"
 #include "core/general/Damage.h"
 #include "core/general/MainDamageParams.h"
+#include "platform/Format.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ struct RefOutcome {
   std::vector<std::uint64_t> matrix;
   std::uint64_t cycles = 0;
   double damage = 0.0;
+  std::string log;  // the lines for values beyond the classes, in the order the cycles close
 };
 
 struct Scheme {
@@ -45,6 +48,10 @@ RefOutcome Reference(const std::vector<double>& x, const Scheme& s) {
   loop.push_back(x[(p0 + 1) % L]);  // the first sample again, which ends the last valley
   auto close = [&](double X, double Y) {
     if (std::fabs(X - Y) >= s.gate) {
+      for (double v : {X, Y}) {
+        if (v > s.upper) o.log += kv::format("Overflow counting (dValue=%f)\n", v);
+        if (v < s.lower) o.log += kv::format("Underflow counting (dValue=%f)\n", v);
+      }
       const std::uint16_t f = GetClassIndex(nullptr, s.n, s.upper, s.lower, s.width, X);
       const std::uint16_t t = GetClassIndex(nullptr, s.n, s.upper, s.lower, s.width, Y);
       if (f != t) {
@@ -101,7 +108,7 @@ RefOutcome Reference(const std::vector<double>& x, const Scheme& s) {
 
 // The counter fed from the samples (in blocks of a few sizes) round the loop from its start.
 RefOutcome Counted(const std::vector<double>& x, const Scheme& s, std::size_t block,
-                std::size_t room) {
+                std::size_t room, bool logLimits = false) {
   RefOutcome o;
   o.matrix.assign((s.n + 1u) * (s.n + 1u), 0);
   CRainflowCounterSetup setup;
@@ -119,6 +126,10 @@ RefOutcome Counted(const std::vector<double>& x, const Scheme& s, std::size_t bl
   setup.Pending = room ? pending.data() : nullptr;
   setup.PendingCapacity = room;
   setup.SettleWhenFull = true;
+  if (logLimits) {
+    setup.Log = &o.log;
+    setup.LogLimits = true;
+  }
   const auto at = [&](std::uint64_t p) { return x[p - 1]; };
   const std::uint64_t minPos =
       static_cast<std::uint64_t>(std::min_element(x.begin(), x.end()) - x.begin()) + 1;
@@ -236,6 +247,40 @@ TEST(RainflowCounterAgainstReference, SameMatrixCyclesAndDamageOnRandomSignals) 
     EXPECT_EQ(got.cycles, want.cycles);
     EXPECT_TRUE(got.matrix == want.matrix);
     EXPECT_NEAR(got.damage, want.damage, 1e-12 * want.damage);
+  }
+}
+
+// The lines for values beyond the classes come in the order the stack closes its cycles, also
+// where most of a signal lies within the classes and its pieces are counted straight: classes
+// that cut off the top and bottom of walks and white noise by a few per cent, so that some
+// stretches stay inside them and others keep leaving them.
+TEST(RainflowCounterAgainstReference, LinesForValuesBeyondTheClassesInTheStacksOrder) {
+  std::mt19937_64 rng(77);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  for (int kind = 0; kind < 3; ++kind) {
+    std::vector<double> x;
+    double w = 0.0;
+    for (std::size_t i = 0; i < 60000; ++i) {
+      w = kind == 0 ? 0.999 * w + (u(rng) - 0.5) : kind == 1 ? u(rng) : std::sin(i / 700.0) + 0.3 * u(rng);
+      x.push_back(static_cast<float>(w));
+    }
+    for (double cut : {0.02, 0.1}) {
+      Scheme s = SchemeFor(x, 1.0);
+      const auto [lo, hi] = std::minmax_element(x.begin(), x.end());
+      s.upper = *hi - cut * (*hi - *lo);
+      s.lower = *lo + cut * (*hi - *lo);
+      s.width = (s.upper - s.lower) / s.n;
+      s.gate = s.width;
+      const RefOutcome want = Reference(x, s);
+      ASSERT_FALSE(want.log.empty());
+      for (std::size_t block : {std::size_t{5}, std::size_t{4096}}) {
+        SCOPED_TRACE(::testing::Message() << "kind " << kind << ", cut " << cut << ", block " << block);
+        const RefOutcome got = Counted(x, s, block, 1024, true);
+        EXPECT_EQ(got.cycles, want.cycles);
+        EXPECT_TRUE(got.matrix == want.matrix);
+        EXPECT_TRUE(got.log == want.log) << "the lines differ in order or number";
+      }
+    }
   }
 }
 
