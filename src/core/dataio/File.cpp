@@ -253,11 +253,12 @@ std::size_t CFile::ReadAt(void* buffer, std::size_t count, std::uint64_t offset)
 
 namespace {
 
-// Pieces filled in order by `read(io, n, done)` (readv, or preadv at the offset plus what is
-// done) until they are full or the file ends: -1 with errno on an error. A handful of pieces
-// stay on the stack: a positional read runs once per block on every worker.
-template <typename Read>
-std::size_t readPieces(const CFile::Piece* pieces, std::size_t count, Read read, int& error) {
+// Pieces filled (or written out) in order by `read(io, n, done)` (readv, preadv at the offset
+// plus what is done, or writev) until they are all done or the file ends: the bytes done, with
+// errno in `error` on an error. A handful of pieces stay on the stack: a positional read runs
+// once per block on every worker.
+template <typename Piece, typename Read>
+std::size_t transferPieces(const Piece* pieces, std::size_t count, Read read, int& error) {
   constexpr std::size_t kOnStack = 256;
   iovec local[kOnStack];
   std::vector<iovec> heap;
@@ -266,7 +267,8 @@ std::size_t readPieces(const CFile::Piece* pieces, std::size_t count, Read read,
     heap.resize(count);
     io = heap.data();
   }
-  for (std::size_t i = 0; i < count; ++i) io[i] = {pieces[i].data, pieces[i].size};
+  // iovec has no const form: the bytes of a write are only read.
+  for (std::size_t i = 0; i < count; ++i) io[i] = {const_cast<void*>(pieces[i].data), pieces[i].size};
   std::size_t total = 0, next = 0;
   error = 0;
   while (next < count) {
@@ -295,7 +297,7 @@ std::size_t readPieces(const CFile::Piece* pieces, std::size_t count, Read read,
 std::size_t CFile::ReadScattered(const Piece* pieces, std::size_t count) {
   if (m_fd < 0) throwErrno(EBADF);
   int error = 0;
-  const std::size_t total = readPieces(
+  const std::size_t total = transferPieces(
       pieces, count, [&](const iovec* io, int n, std::size_t) { return ::readv(m_fd, io, n); }, error);
   if (error != 0) throwErrno(error);
   return total;
@@ -304,7 +306,7 @@ std::size_t CFile::ReadScattered(const Piece* pieces, std::size_t count) {
 std::size_t CFile::ReadScatteredAt(const Piece* pieces, std::size_t count, std::uint64_t offset) const {
   if (m_fd < 0) throwErrno(EBADF);
   int error = 0;
-  const std::size_t total = readPieces(
+  const std::size_t total = transferPieces(
       pieces, count,
       [&](const iovec* io, int n, std::size_t done) {
         return ::preadv(m_fd, io, n, static_cast<off_t>(offset + done));
@@ -336,6 +338,23 @@ void CFile::Write(const void* buffer, std::size_t count) {
     }
     done += static_cast<std::size_t>(r);
   }
+}
+
+void CFile::WriteGathered(const WritePiece* pieces, std::size_t count) {
+  if (m_fd < 0) throwErrno(EBADF);
+  if (m_flags & typeText) {
+    // Line ends are translated piece by piece, as separate writes would.
+    for (std::size_t i = 0; i < count; ++i) Write(pieces[i].data, pieces[i].size);
+    return;
+  }
+  std::size_t wanted = 0;
+  for (std::size_t i = 0; i < count; ++i) wanted += pieces[i].size;
+  int error = 0;
+  const std::size_t total = transferPieces(
+      pieces, count, [&](const iovec* io, int n, std::size_t) { return ::writev(m_fd, io, n); }, error);
+  if (error != 0) throwErrno(error);
+  // A write that takes no bytes of a non-empty request leaves no room on the device.
+  if (total < wanted) throwErrno(ENOSPC);
 }
 
 void CFile::Flush() {

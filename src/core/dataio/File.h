@@ -114,6 +114,15 @@ class CFile {
   std::size_t ReadScatteredAt(const Piece* pieces, std::size_t count, std::uint64_t offset) const;
   // Writes everything or throws CFileException (disk full, I/O error).
   virtual void Write(const void* buffer, std::size_t count);
+  // One piece of memory that a gathered write takes.
+  struct WritePiece {
+    const void* data;
+    std::size_t size;
+  };
+  // The pieces one after the other, as Write would write one buffer holding them all, in few
+  // system calls (writev): the bytes go to the file from where the caller keeps them, with no
+  // copy in between. Failures throw as Write's do.
+  void WriteGathered(const WritePiece* pieces, std::size_t count);
   virtual void Flush();
   // Closes the file; a file created over an existing one replaces it now.
   virtual void Close();

@@ -586,10 +586,28 @@ void rawToFloat(const double* __restrict raw, float* __restrict out, std::size_t
 
 }  // namespace
 
+namespace {
+
+// A piece of a run of groups on its way to the file: the caller's own values (`base`), or
+// bytes at `offset` in the run's staging buffer (`base` null), which may grow while the run is
+// gathered.
+struct RunPiece {
+  const unsigned char* base;
+  std::size_t offset, size;
+};
+
+}  // namespace
+
 // The steps go into the group buffer a group (or less) at a time. The step-by-step writer
 // writes the buffer out at the first step s whose s / PTS_PER_GROUP is the frame it is at, and
 // completes and writes it at the file's last step; the block is cut at exactly those steps, so
 // the file gets the same writes in the same order, whatever the block's start and length.
+//
+// A group the block fills whole and writes out at once (the common case) needs no group
+// buffer: its values are converted straight into their places in the run that goes to the
+// file, and floats stored as they are go to the file from the caller's arrays themselves. Only
+// the last such group of a stretch is put into the group buffer too, since the next steps and
+// calls build on what it holds.
 template <typename T>
 void CRPCFile::writeBlock(std::uint64_t first, std::uint64_t count, const T* const* in,
                           std::uint64_t start) {
@@ -613,34 +631,102 @@ void CRPCFile::writeBlock(std::uint64_t first, std::uint64_t count, const T* con
   if (m_writeRaw.size() < ppg) m_writeRaw.resize(static_cast<std::size_t>(ppg));
   double* raw = m_writeRaw.data();
   const bool isFloat = m_header.dataType == 2;
+  const std::size_t element = isFloat ? sizeof(float) : sizeof(std::int16_t);
   std::int16_t* i16 = isFloat ? nullptr : static_cast<MESSWERTE_INT16*>(m_samples.get())->TypedData();
   float* f32 = isFloat ? static_cast<MESSWERTE_FLOAT*>(m_samples.get())->TypedData() : nullptr;
   const std::uint64_t last = first + count - 1;
   const std::uint64_t total = m_header.sampleCount;
-  // The groups the block completes one after the other go out together, up to 1 MB a write:
-  // a write per group of a channel or two (8 KB) cost the file system three times as much per
-  // byte, and a long channel's run waited for its writer. Nothing reads the file in between,
-  // so it gets the same bytes in the same places.
-  thread_local std::vector<unsigned char> run;
+  const std::uint64_t gBytes = groupBytes();
+  // The channel stored at each place of a group. A group can go out without the group buffer
+  // only when its channels fill it exactly: one channel per place and groups of PTS_PER_GROUP
+  // steps; any other layout leaves parts of the buffer that the file gets as they are.
+  std::vector<int> byPlace(static_cast<std::size_t>(n) + 1, 0);
+  bool bypass = m_blockLength == ppg;
+  for (int c = 1; c <= n && bypass; ++c) {
+    const int place = m_channelOrder[static_cast<std::size_t>(c)];
+    if (place < 1 || place > n || byPlace[static_cast<std::size_t>(place)] != 0) bypass = false;
+    else byPlace[static_cast<std::size_t>(place)] = c;
+  }
+  // The groups the block completes one after the other go out together, up to 1 MB and as many
+  // pieces as one system call takes: a write per group of a channel or two (8 KB) cost the file
+  // system three times as much per byte, and a long channel's run waited for its writer.
+  // Nothing reads the file in between, so it gets the same bytes in the same places.
+  thread_local std::vector<unsigned char> run;  // staging: converted values, copies of the held group
+  thread_local std::vector<RunPiece> pieces;
+  thread_local std::vector<CFile::WritePiece> gathered;
   constexpr std::size_t kRunBytes = std::size_t{1} << 20;
+  constexpr std::size_t kRunPieces = 1024;  // IOV_MAX
   std::int64_t runFirst = 0;  // the group at the run's start
-  run.clear();
+  std::size_t runBytes = 0, staged = 0;
+  pieces.clear();
   const auto flushRun = [&] {
-    if (run.empty()) return;
-    seekIfNeeded(headerEnd() + static_cast<std::uint64_t>(runFirst - 1) * groupBytes());
-    Write(run.data(), run.size());
-    run.clear();
+    if (runBytes == 0) return;
+    gathered.resize(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      const RunPiece& p = pieces[i];
+      gathered[i] = {(p.base ? p.base : run.data()) + p.offset, p.size};
+    }
+    seekIfNeeded(headerEnd() + static_cast<std::uint64_t>(runFirst - 1) * gBytes);
+    WriteGathered(gathered.data(), gathered.size());
+    pieces.clear();
+    runBytes = staged = 0;
+  };
+  // Group `group` of `bytes` in at most `parts` pieces goes next: it joins the run when it
+  // follows the run's last group and fits.
+  const auto startGroup = [&](std::int64_t group, std::size_t bytes, std::size_t parts) {
+    const bool follows = runBytes != 0 && group == runFirst + static_cast<std::int64_t>(runBytes / gBytes) &&
+                         runBytes % gBytes == 0;
+    if (!follows || runBytes + bytes > kRunBytes || pieces.size() + parts > kRunPieces) flushRun();
+    if (runBytes == 0) runFirst = group;
+    runBytes += bytes;
+  };
+  // The next `bytes` of the staging buffer, as the run's next piece (valid until the next call).
+  const auto stage = [&](std::size_t bytes) {
+    if (run.size() < staged + bytes) run.resize(std::max(staged + bytes, kRunBytes));
+    if (!pieces.empty() && !pieces.back().base && pieces.back().offset + pieces.back().size == staged)
+      pieces.back().size += bytes;
+    else
+      pieces.push_back({nullptr, staged, bytes});
+    unsigned char* to = run.data() + staged;
+    staged += bytes;
+    return to;
   };
   const auto writeHeldGroup = [&](std::int64_t group) {
-    const std::size_t element = m_samples->ElementSize();
     const std::size_t room = m_samples->Count() > 1 ? (m_samples->Count() - 1) * element : 0;
-    const std::size_t bytes = std::min<std::size_t>(static_cast<std::size_t>(groupBytes()), room);
-    const bool follows = !run.empty() && group == runFirst + static_cast<std::int64_t>(run.size() / groupBytes()) &&
-                         run.size() % groupBytes() == 0;
-    if (!follows || run.size() + bytes > kRunBytes) flushRun();
-    if (run.empty()) runFirst = group;
-    const auto* from = static_cast<const unsigned char*>(m_samples->ElementPtr(1));
-    run.insert(run.end(), from, from + bytes);
+    const std::size_t bytes = std::min<std::size_t>(static_cast<std::size_t>(gBytes), room);
+    startGroup(group, bytes, 1);
+    std::memcpy(stage(bytes), m_samples->ElementPtr(1), bytes);
+  };
+  const auto noteOverflow = [&](int c, const T* v, std::size_t len) {
+    if (!m_trackOverflow) return;
+    const std::size_t j = conv[static_cast<std::size_t>(c)].lastOverflow(v, len);
+    if (j < len) overflow.Note(c, k + j);
+  };
+  // Steps s.. (block steps k..) of every channel into the group buffer.
+  const auto toGroupBuffer = [&](std::uint64_t s, std::uint64_t k0, std::size_t len) {
+    for (int c = 1; c <= n; ++c) {
+      const kv::dataio::RawConversion& rc = conv[static_cast<std::size_t>(c)];
+      const T* v = in[c - 1] + start + k0;
+      const std::size_t at = bufferIndex(c, s);
+      if constexpr (std::is_same_v<T, float>) {
+        // A float stored as it is: the round trip through double would give the same bits.
+        if (isFloat && !rc.scaled) {
+          std::memcpy(f32 + at, v, len * sizeof(float));
+          continue;
+        }
+      }
+      const double* r = rc.Raw(v, raw, len);
+      if (isFloat) rawToFloat(r, f32 + at, len);
+      else rawToInt16(r, i16 + at, len);
+    }
+  };
+  // The block step of the last group written past the group buffer, which must hold it before
+  // anything else uses the buffer.
+  std::uint64_t bypassed = count;
+  const auto holdBypassed = [&] {
+    if (bypassed == count) return;
+    toGroupBuffer(first + bypassed, bypassed, static_cast<std::size_t>(ppg));
+    bypassed = count;
   };
   while (k < count) {
     const std::uint64_t s = first + k;
@@ -660,25 +746,32 @@ void CRPCFile::writeBlock(std::uint64_t first, std::uint64_t count, const T* con
       lastGroup = true;
     }
     const std::size_t len = static_cast<std::size_t>(e - s + 1);
-    for (int c = 1; c <= n; ++c) {
-      const kv::dataio::RawConversion& rc = conv[static_cast<std::size_t>(c)];
-      const T* v = in[c - 1] + start + k;
-      if (m_trackOverflow) {
-        const std::size_t j = rc.lastOverflow(v, len);
-        if (j < len) overflow.Note(c, k + j);
-      }
-      const std::size_t at = bufferIndex(c, s);
-      if constexpr (std::is_same_v<T, float>) {
-        // A float stored as it is: the round trip through double would give the same bits.
-        if (isFloat && !rc.scaled) {
-          std::memcpy(f32 + at, v, len * sizeof(float));
-          continue;
+    for (int c = 1; c <= n; ++c) noteOverflow(c, in[c - 1] + start + k, len);
+    if (bypass && writeHeld && !lastGroup && len == ppg && (s - 1) % ppg == 0 &&
+        static_cast<std::uint64_t>(m_readFrame) == (s - 1) / ppg + 1) {
+      startGroup(m_readFrame, static_cast<std::size_t>(gBytes), static_cast<std::size_t>(n));
+      for (int place = 1; place <= n; ++place) {
+        const int c = byPlace[static_cast<std::size_t>(place)];
+        const kv::dataio::RawConversion& rc = conv[static_cast<std::size_t>(c)];
+        const T* v = in[c - 1] + start + k;
+        if constexpr (std::is_same_v<T, float>) {
+          if (isFloat && !rc.scaled) {
+            pieces.push_back({reinterpret_cast<const unsigned char*>(v), 0, len * sizeof(float)});
+            continue;
+          }
         }
+        const double* r = rc.Raw(v, raw, len);
+        unsigned char* to = stage(len * element);
+        if (isFloat) rawToFloat(r, reinterpret_cast<float*>(to), len);
+        else rawToInt16(r, reinterpret_cast<std::int16_t*>(to), len);
       }
-      const double* r = rc.Raw(v, raw, len);
-      if (isFloat) rawToFloat(r, f32 + at, len);
-      else rawToInt16(r, i16 + at, len);
+      m_readFrame = static_cast<std::int64_t>(e / ppg) + 1;
+      bypassed = k;
+      k += len;
+      continue;
     }
+    holdBypassed();
+    toGroupBuffer(s, k, len);
     if (writeHeld) {
       writeHeldGroup(m_readFrame);
       m_readFrame = static_cast<std::int64_t>(e / ppg) + 1;
@@ -689,6 +782,7 @@ void CRPCFile::writeBlock(std::uint64_t first, std::uint64_t count, const T* con
     }
     k += len;
   }
+  holdBypassed();
   flushRun();
   if (overflow.Any()) {
     m_overflow = true;

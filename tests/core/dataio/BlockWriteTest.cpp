@@ -139,6 +139,11 @@ class BlockWrite : public ::testing::Test {
   kvtest::TempDir dir;
 };
 
+// Writes of a 20000-step file that start and end around group ends (2048 steps a group).
+const std::vector<Write> kAroundGroupEnds = {{1, 2047, 0},       {2048, 2, 2047},    {2050, 2048, 2049},
+                                             {4098, 2047, 4097}, {6145, 2048, 6144}, {8193, 4097, 8192},
+                                             {12290, 7711, 12289}};
+
 TEST_F(BlockWrite, RpcBlocksGiveTheBytesOfSingleSteps) {
   const std::vector<RpcCase> cases = {
       // Odd block lengths across several groups; the file ends inside a group and a frame.
@@ -157,6 +162,20 @@ TEST_F(BlockWrite, RpcBlocksGiveTheBytesOfSingleSteps) {
       {"out of order", 1, {0.01, 0.02}, 5000, 1024, 2048,
        {{3000, 2001, 2999}, {1, 2999, 0}, {3000, 50, 10, true}, {4095, 3, 100}}, false},
       {"index 0", 2, {1.0}, 300, 1024, 2048, {{0, 301, 0}}, false},
+      // Blocks that start and end one step either side of group ends, of exactly one group and
+      // of two groups and a step, the file written in several calls: whole groups go to the
+      // file past the group buffer, the steps around them through it.
+      {"float groups around their ends", 2, {1.0}, 20000, 1024, 2048, kAroundGroupEnds, true},
+      {"float from doubles around group ends", 2, {1.0, 1.0}, 20000, 1024, 2048, kAroundGroupEnds, false},
+      {"int16 groups around their ends", 1, {0.01, 0.5, 0.003}, 20000, 1024, 2048, kAroundGroupEnds, true},
+      // More pieces (channels times groups) than one gathered write takes before its 1 MB.
+      {"many channels, small groups", 2, std::vector<double>(20, 1.0), 30000, 128, 128,
+       {{1, 12345, 0}, {12346, 17655, 12345}}, true},
+      // A 16-bit run of more than 1 MB in one call.
+      {"long int16 run", 1, {0.02}, 600000, 1024, 2048, {{1, 600000, 0}}, true},
+      // Whole groups written past the group buffer, then steps out of order that build on it.
+      {"float out of order", 2, {1.0, 1.0}, 9000, 1024, 2048,
+       {{1, 6200, 0}, {3000, 50, 10}, {6201, 2000, 6200}, {100, 3, 7, true}, {8201, 800, 8200}}, true},
   };
   for (const RpcCase& k : cases) {
     SCOPED_TRACE(k.name);
