@@ -81,8 +81,8 @@ class CLuran : public CTimeHistoryInputfile {
                   std::uint64_t start) override;
   void WriteStepsFloat(std::uint64_t first, std::uint64_t count, const float* const* in,
                        std::uint64_t start) override;
-  // Memory a step source fills for one piece of steps; the writer keeps one per piece that
-  // may be encoded at the same time.
+  // Memory a step source fills for one piece of steps; the writer hands each piece it encodes
+  // one that no other piece uses meanwhile, the one given back last.
   struct SourcePiece {
     std::vector<double> values;
     std::vector<double*> rows;

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <unistd.h>
@@ -872,6 +874,28 @@ std::uint64_t CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const
   std::vector<std::size_t> pieceGot;
   if (source && m_sourcePieces.size() < (held + kPieceSteps - 1) / kPieceSteps)
     m_sourcePieces.resize((held + kPieceSteps - 1) / kPieceSteps);
+  // A piece being encoded takes the source memory given back last, which a worker's cache still
+  // holds, rather than a memory of its own: a window's pieces would go round megabytes of it,
+  // and every value would be fetched from main memory before it is encoded.
+  std::mutex freeLock;
+  std::vector<SourcePiece*> freePieces;
+  for (auto it = m_sourcePieces.rbegin(); source && it != m_sourcePieces.rend(); ++it) freePieces.push_back(&*it);
+  struct TakenPiece {
+    std::mutex& lock;
+    std::vector<SourcePiece*>& free;
+    SourcePiece* piece = nullptr;
+    TakenPiece(std::mutex& l, std::vector<SourcePiece*>& f) : lock(l), free(f) {
+      const std::lock_guard<std::mutex> hold(lock);
+      piece = free.back();
+      free.pop_back();
+    }
+    ~TakenPiece() {
+      const std::lock_guard<std::mutex> hold(lock);
+      free.push_back(piece);
+    }
+    TakenPiece(const TakenPiece&) = delete;
+    TakenPiece& operator=(const TakenPiece&) = delete;
+  };
   int next = 0;
   // No window is left being written when the encoding fails.
   struct WaitForWrite {
@@ -896,10 +920,12 @@ std::uint64_t CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const
       std::size_t len = std::min(kPieceSteps, steps - a);
       if (gaps) std::memset(block + a * B, 0, len * B);
       std::vector<const double*> sourced;
+      std::optional<TakenPiece> taken;
       if constexpr (std::is_same_v<T, double>) {
         if (source) {
+          taken.emplace(freeLock, freePieces);
           sourced.assign(static_cast<std::size_t>(n), nullptr);
-          const std::uint64_t got = (*source)(first + done + a, len, sourced.data(), m_sourcePieces[piece]);
+          const std::uint64_t got = (*source)(first + done + a, len, sourced.data(), *taken->piece);
           len = static_cast<std::size_t>(std::min<std::uint64_t>(got, len));
           pieceGot[piece] = len;
         }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "core/dataio/Luran.h"
 #include "core/dataio/StepMove.h"
 #include "core/dataio/RPCFile.h"
+#include "platform/Parallel.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
 
@@ -805,6 +808,56 @@ TEST(LuranWrite, StepsFromASourceEqualBlockAndStepWrites) {
   EXPECT_TRUE(one == kvtest::readBytes(dir / "SRC.DTA"));
   EXPECT_TRUE(one.substr(0, 40000 * 12) == kvtest::readBytes(dir / "SHORT.DTA"));
   EXPECT_TRUE(one.substr(0, stopped * 12) == kvtest::readBytes(dir / "STOP.DTA"));
+}
+
+// The memory a source fills is reused from piece to piece, so two pieces encoded at the same time
+// must never be handed the same one: the values of one would be encoded as the other's.
+TEST(LuranWrite, PiecesFetchedAtTheSameTimeHaveMemoriesOfTheirOwn) {
+  kvtest::TempDir dir;
+  kv::setWorkerCount(4);
+  const std::uint64_t samples = 150000;  // several windows of many pieces
+  std::vector<std::vector<double>> values(2, std::vector<double>(samples));
+  for (std::uint64_t j = 0; j < samples; ++j) {
+    values[0][j] = std::sin(0.01 * static_cast<double>(j)) * 9.0;
+    values[1][j] = std::fmod(0.37 * static_cast<double>(j), 20.0) - 10.0;
+  }
+  const double* in[] = {values[0].data(), values[1].data()};
+  std::mutex lock;
+  std::set<const CLuran::SourcePiece*> active;
+  bool shared = false;
+  const CLuran::StepSource source = [&](std::uint64_t first, std::size_t count, const double** rows,
+                                        CLuran::SourcePiece& piece) -> std::uint64_t {
+    {
+      const std::lock_guard<std::mutex> hold(lock);
+      shared = shared || !active.insert(&piece).second;
+    }
+    piece.values.resize(2 * count);
+    for (int c = 0; c < 2; ++c) {
+      std::copy_n(in[c] + (first - 1), count, piece.values.data() + c * count);
+      rows[c] = piece.values.data() + c * count;
+      std::this_thread::yield();
+    }
+    const std::lock_guard<std::mutex> hold(lock);
+    active.erase(&piece);
+    return count;
+  };
+  for (const char* name : {"BLOCK.RMS", "SOURCE.RMS"}) {
+    auto f = newFile(dir / name, 2, samples, {1, 1});
+    f->SetChannelFullScale(1, -10, 10);
+    f->SetChannelFullScale(2, -10, 10);
+    f->PrepareLayout();
+    f->WriteHeader(0, 0);
+    f->AllocateBuffers(nullptr, 0, 0);
+    f->SetNearestStepMove(true);
+    if (name[0] == 'B') f->WriteSteps(1, samples, in, 0);
+    else EXPECT_EQ(f->WriteStepsFrom(1, samples, source), samples);
+    f->Close();
+  }
+  kv::setWorkerCount(0);
+  EXPECT_FALSE(shared);
+  const std::string block = kvtest::readBytes(dir / "BLOCK.DTA");
+  ASSERT_EQ(block.size(), samples * 4);
+  EXPECT_TRUE(block == kvtest::readBytes(dir / "SOURCE.DTA"));
 }
 
 }  // namespace
