@@ -39,6 +39,7 @@
 #include "platform/Profile.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
+#include "../support/RatioReporter.h"
 #include "../support/Verdict.h"
 
 namespace {
@@ -147,37 +148,6 @@ void BM_Resample300(benchmark::State& state) {
   state.counters["workers"] = kv::workerCount();
 }
 
-
-// The best round of every benchmark whose name holds one of the keys: its real time and the
-// calling thread's CPU time in that round.
-class BestRoundReporter : public benchmark::ConsoleReporter {
- public:
-  struct Timing {
-    double real = 0.0, cpu = 0.0;
-  };
-  explicit BestRoundReporter(std::vector<std::string> keys) {
-    for (std::string& k : keys) m_times.emplace_back(std::move(k), Timing{});
-  }
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Aggregate) continue;
-      const std::string name = r.run_name.function_name;
-      for (auto& [key, t] : m_times)
-        if (name.find(key) != std::string::npos && (t.real == 0.0 || r.GetAdjustedRealTime() < t.real))
-          t = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  Timing operator[](const std::string& key) const {
-    for (const auto& [k, t] : m_times)
-      if (k == key) return t;
-    return {};
-  }
-
- private:
-  std::vector<std::pair<std::string, Timing>> m_times;
-};
-
 }  // namespace
 
 BENCHMARK(BM_ReadPass)->Unit(benchmark::kSecond)->Iterations(3)->Repetitions(kRounds)->UseRealTime();
@@ -204,10 +174,10 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(g_dir);
   ::setenv("KOLVAR_PROFILE", (g_dir / "profile.ini").c_str(), 1);
   writeFile();
-  BestRoundReporter reporter({"ReadPass", "Integrate", "Resample"});
+  kvbench::RatioReporter reporter({"ReadPass", "Integrate", "Resample"}, kvbench::RatioReporter::Keep::Best);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::filesystem::remove_all(g_dir);
-  const BestRoundReporter::Timing read = reporter["ReadPass"], integrate = reporter["Integrate"],
+  const kvbench::Timing read = reporter["ReadPass"], integrate = reporter["Integrate"],
                         resample = reporter["Resample"];
   const double ri = read.real > 0 ? integrate.real / read.real : 0.0,
                rr = read.real > 0 ? resample.real / read.real : 0.0;

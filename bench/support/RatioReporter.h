@@ -1,7 +1,8 @@
 // The console reporter of the benchmark programs that compare runs with each other: it keeps
 // the real and CPU time of every benchmark whose name holds one of the keys. With
 // --benchmark_repetitions the median of the repetitions is kept, not whichever run or
-// aggregate (a standard deviation, say) came last.
+// aggregate (a standard deviation, say) came last; or, with Keep::Best, the round of the least
+// real time (and that round's CPU time).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -20,13 +21,22 @@ struct Timing {
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  explicit RatioReporter(std::vector<std::string> keys) {
+  enum class Keep { Median, Best };
+  explicit RatioReporter(std::vector<std::string> keys, Keep keep = Keep::Median) : m_keep(keep) {
     for (std::string& k : keys) m_times.emplace_back(std::move(k), Timing{});
   }
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
       const bool aggregate = r.run_type == Run::RT_Aggregate;
+      if (m_keep == Keep::Best) {
+        if (aggregate) continue;
+        for (auto& [key, t] : m_times)
+          if (r.run_name.function_name.find(key) != std::string::npos &&
+              (t.real == 0.0 || r.GetAdjustedRealTime() < t.real))
+            t = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime(), false};
+        continue;
+      }
       if (aggregate && r.aggregate_name != "median") continue;
       const std::string name = r.run_name.function_name;
       for (auto& [key, t] : m_times) {
@@ -49,6 +59,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
+  Keep m_keep;
   std::vector<std::pair<std::string, Timing>> m_times;
 };
 
