@@ -45,49 +45,6 @@ struct Steps {
 constexpr Steps kSteps;
 
 #ifdef KV_RAINFLOW_AVX2
-bool haveAvx512() {
-  static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
-                          __builtin_cpu_supports("popcnt");
-  return yes;
-}
-
-// scanPointsAvx2 of a piece of doubles eight samples at a time: the same groups of samples
-// that neither continue a plateau nor are NaN, moved together by the vector unit's own
-// compress rather than a table, and the same sample by sample elsewhere, so the same points.
-[[gnu::target("avx512f,avx512vl,popcnt")]] void scanPointsAvx512(rainflow::PointScan<double>& st,
-                                                                 const double* v,
-                                                                 std::size_t count) {
-  std::size_t k = 0;
-  for (; k < count && (k == 0 || (st.up | st.down) == 0); ++k) st.Step(v[k], k);
-  const __m512d zero = _mm512_setzero_pd();
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  unsigned notFinite = 0;
-  for (; k + 8 <= count; k += 8) {
-    const __m512d cur = _mm512_loadu_pd(v + k);
-    const __m512d before = _mm512_loadu_pd(v + k - 1);  // v[k - 1] is st.p
-    const unsigned rise = _mm512_cmp_pd_mask(cur, before, _CMP_GT_OQ);
-    const unsigned fall = _mm512_cmp_pd_mask(cur, before, _CMP_LT_OQ);
-    if ((rise | fall) != 0xFFu) {
-      for (std::size_t j = k; j < k + 8; ++j) st.Step(v[j], j);
-      continue;
-    }
-    const __mmask8 turn = static_cast<__mmask8>((rise ^ ((rise << 1) | st.up)) & 0xFFu);
-    _mm512_storeu_pd(st.tv + st.m, _mm512_maskz_compress_pd(turn, before));
-    const __m256i offsets = _mm256_add_epi32(
-        _mm256_set1_epi32(static_cast<int>(st.at + static_cast<std::uint32_t>(k) - 1u)), lanes);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(st.tp + st.m),
-                        _mm256_maskz_compress_epi32(turn, offsets));
-    st.m += static_cast<std::size_t>(__builtin_popcount(turn));
-    notFinite |= _mm512_cmp_pd_mask(_mm512_sub_pd(cur, cur), zero, _CMP_NEQ_UQ);
-    st.up = rise >> 7;
-    st.down = st.up ^ 1u;
-    st.p = v[k + 7];
-    st.pp = st.at + static_cast<std::uint32_t>(k + 7);
-  }
-  for (; k < count; ++k) st.Step(v[k], k);
-  st.notFinite |= notFinite ? 1u : 0u;
-}
-
 // The four-point rule between neighbours over a run of turning points p[0..n) at once: every
 // pair (p[j], p[j + 1]) that its neighbours p[j - 1] and p[j + 2] enclose, as closeOnStack
 // and CountSegment take it (a peak-valley pair inside a valley strictly below its valley and a
@@ -324,14 +281,7 @@ std::size_t CRainflowCounter::feedByPoints(const double* v, std::size_t count, s
     m_pointOffsets[0] = 0;
     rainflow::PointScan<double> st{m_pointValues, offsets, 0, m_rising ? 1u : 0u,
                                    m_rising ? 0u : 1u, 0u, 0u, m_prevV, 0u, 1u};
-#ifdef KV_RAINFLOW_AVX2
-    if (haveAvx512())
-      scanPointsAvx512(st, piece, n);
-    else
-      rainflow::scanPointsAvx2(st, piece, 0, n);
-#else
     rainflow::scanPoints(st, piece, 0, n);
-#endif
     if (st.notFinite) {
       m_maybeNotFinite = true;
       done += feedSamples(piece, n, pos + done);
@@ -583,7 +533,7 @@ void CRainflowCounter::countRunEnds(const double* pv, const std::uint32_t* po,
     const bool noLimitLines = !m_logLimits || (allWithin(pv, points, m_s.Lower, m_s.Upper) &&
                                                allWithin(st, static_cast<std::size_t>(k) + 3,
                                                          m_s.Lower, m_s.Upper));
-    if (noLimitLines && haveAvx512()) {
+    if (noLimitLines && rainflow::haveAvx512()) {
       // A pass closes about half of what is left on a noisy signal; after the second, the next
       // would cost about what it saves.
       for (int pass = 0; pass < 2; ++pass) {

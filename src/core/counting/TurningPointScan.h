@@ -3,6 +3,7 @@
 // own feeding: a block of samples reduced to the last sample of every rising or falling run.
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -46,6 +47,12 @@ struct PointScan {
 
 inline bool haveAvx2() {
   static const bool yes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  return yes;
+}
+
+inline bool haveAvx512() {
+  static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+                          __builtin_cpu_supports("popcnt");
   return yes;
 }
 
@@ -147,12 +154,56 @@ template <typename Stored, typename Sample>
   st.notExact |= notExact ? 1u : 0u;
   st.notFinite |= notFinite ? 1u : 0u;
 }
+
+// scanPointsAvx2 of doubles kept as doubles, eight samples at a time: the same groups of
+// samples that neither continue a plateau nor are NaN, moved together by the vector unit's own
+// compress rather than a table, and the same sample by sample elsewhere, so the same points.
+[[gnu::target("avx512f,avx512vl,popcnt")]] inline void scanPointsAvx512(PointScan<double>& st,
+                                                                        const double* v,
+                                                                        std::size_t k,
+                                                                        std::size_t count) {
+  for (; k < count && (k == 0 || (st.up | st.down) == 0); ++k) st.Step(v[k], k);
+  const __m512d zero = _mm512_setzero_pd();
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  unsigned notFinite = 0;
+  for (; k + 8 <= count; k += 8) {
+    const __m512d cur = _mm512_loadu_pd(v + k);
+    const __m512d before = _mm512_loadu_pd(v + k - 1);  // v[k - 1] is st.p
+    const unsigned rise = _mm512_cmp_pd_mask(cur, before, _CMP_GT_OQ);
+    const unsigned fall = _mm512_cmp_pd_mask(cur, before, _CMP_LT_OQ);
+    if ((rise | fall) != 0xFFu) {
+      for (std::size_t j = k; j < k + 8; ++j) st.Step(v[j], j);
+      continue;
+    }
+    const __mmask8 turn = static_cast<__mmask8>((rise ^ ((rise << 1) | st.up)) & 0xFFu);
+    _mm512_storeu_pd(st.tv + st.m, _mm512_maskz_compress_pd(turn, before));
+    const __m256i offsets = _mm256_add_epi32(
+        _mm256_set1_epi32(static_cast<int>(st.at + static_cast<std::uint32_t>(k) - 1u)), lanes);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(st.tp + st.m),
+                        _mm256_maskz_compress_epi32(turn, offsets));
+    st.m += static_cast<std::size_t>(__builtin_popcount(turn));
+    notFinite |= _mm512_cmp_pd_mask(_mm512_sub_pd(cur, cur), zero, _CMP_NEQ_UQ);
+    st.up = rise >> 7;
+    st.down = st.up ^ 1u;
+    st.p = v[k + 7];
+    st.pp = st.at + static_cast<std::uint32_t>(k + 7);
+  }
+  for (; k < count; ++k) st.Step(v[k], k);
+  st.notFinite |= notFinite ? 1u : 0u;
+}
 #endif
 
-// Samples k to count of a block through the scan: four at a time where the processor has AVX2.
+// Samples k to count of a block through the scan: four at a time where the processor has AVX2,
+// doubles kept as doubles eight at a time where it has AVX-512.
 template <typename Stored, typename Sample>
 inline void scanPoints(PointScan<Stored>& st, const Sample* v, std::size_t k, std::size_t count) {
 #ifdef KV_RAINFLOW_AVX2
+  if constexpr (std::is_same_v<Stored, double> && std::is_same_v<Sample, double>) {
+    if (haveAvx512()) {
+      scanPointsAvx512(st, v, k, count);
+      return;
+    }
+  }
   if (haveAvx2()) {
     scanPointsAvx2(st, v, k, count);
     return;
