@@ -357,6 +357,13 @@ class CInputfile : public CFile {
   virtual std::uint64_t ReadBlockPhysicalFloatAt(std::uint64_t first, std::uint64_t count,
                                                  float* const* out,
                                                  std::vector<unsigned char>& scratch) const;
+  // Each channel's smallest and largest value of the block read of `count` steps from `first`
+  // (minima and maxima indexed from 0), found without converting every sample where the
+  // format can: answers the steps scanned (0 leaves the arrays alone), or -1 where it cannot,
+  // and the caller then reads the values.
+  virtual std::int64_t ReadBlockExtremes(std::uint64_t, std::uint64_t, double*, double*) const {
+    return -1;
+  }
 
   // ---- Further operations --------------------------------------------------------------------
   int GetFileType() const { return m_header.fileTypeCode; }

@@ -123,7 +123,7 @@ class CLuran : public CTimeHistoryInputfile {
   // 16-bit steps read positionally or a channel's values are not ordered as its raw values (a
   // scale of zero or not finite, an offset not finite): the caller then reads the values.
   std::int64_t ReadBlockExtremes(std::uint64_t first, std::uint64_t count, double* minima,
-                                 double* maxima) const;
+                                 double* maxima) const override;
 
   // Constant answers: LURAN has no matrices, parameters or time flags.
   int GetLines() override { return 0; }

@@ -6,7 +6,6 @@
 
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/Inputfile.h"
-#include "core/dataio/Luran.h"
 #include "core/general/Abort.h"
 #include "core/general/Standard.h"
 #include "core/services/TimeSignalUtilities.h"
@@ -40,10 +39,10 @@ void blockExtremes(CInputfile& f, std::uint64_t first, std::uint64_t last, std::
   const int n = f.GetChannelCount();
   if (n <= 0 || first == 0) return;
   const std::uint64_t total = last >= first ? last - first + 1 : 1;
-  // LURAN's 16-bit steps give their extremes without a value converted.
-  if (const auto* luran = dynamic_cast<const CLuran*>(&f)) {
+  // Formats that can (LURAN's 16-bit steps) give their extremes without a value converted.
+  {
     std::vector<double> lo(static_cast<std::size_t>(n)), hi(static_cast<std::size_t>(n));
-    const std::int64_t scanned = luran->ReadBlockExtremes(first, total, lo.data(), hi.data());
+    const std::int64_t scanned = f.ReadBlockExtremes(first, total, lo.data(), hi.data());
     if (scanned > 0)
       for (int c = 0; c < n; ++c) {
         mn[c + 1] = lo[static_cast<std::size_t>(c)];
