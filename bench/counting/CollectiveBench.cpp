@@ -22,6 +22,7 @@
 #include "core/services/MeasurementFiles.h"
 #include "platform/UserReport.h"
 
+#include "../support/BenchData.h"
 #include "../support/Verdict.h"
 
 namespace {
@@ -31,12 +32,11 @@ constexpr unsigned kRead = CFile::modeRead | CFile::shareDenyNone | CFile::typeB
 constexpr unsigned kCreate = CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary;
 
 struct Fixture {
-  std::filesystem::path dir;
+  kvbench::BenchData data{"collective"};
+  std::filesystem::path dir = data.Dir();
   CCollectiveProject project;
   CCollectiveFiles files;
   Fixture() {
-    dir = std::filesystem::temp_directory_path() / ("kolvar-bench-coll-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
     const CFilename src((dir / "SRC.RMS").string());
     std::unique_ptr<CInputfile> source(CreateMeasurementFile(src, kChannels, 100, FT_LURAN, 2));
     source->Close();
@@ -81,7 +81,6 @@ struct Fixture {
     files = FindCollectiveFiles(project, ".RAI", CollectiveKind::Computation);
     for (auto& f : files.factorTexts) f = "2.5";
   }
-  ~Fixture() { std::filesystem::remove_all(dir); }
 };
 
 Fixture& fixture() {

@@ -30,6 +30,7 @@
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
 
+#include "../support/BenchData.h"
 #include "../support/RatioReporter.h"
 #include "../support/Verdict.h"
 
@@ -159,14 +160,13 @@ int main(int argc, char** argv) {
   }
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
-  g_dir = std::filesystem::temp_directory_path() / ("kolvar-bench-evaluations-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(g_dir);
+  const kvbench::BenchData data("evaluations");
+  g_dir = data.Dir();
   ::setenv("KOLVAR_PROFILE", (g_dir / "profile.ini").c_str(), 1);
   writeFile();
   // With --benchmark_repetitions the medians are compared, not the last aggregate printed.
   kvbench::RatioReporter reporter({"ReadPass", "WriteSlices", "RpmAtMaxAmp"});
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::filesystem::remove_all(g_dir);
   const kvbench::Timing read = reporter["ReadPass"], slice = reporter["WriteSlices"],
                         speed = reporter["RpmAtMaxAmp"];
   // Both evaluations run on the calling thread. A ratio whose benchmark was filtered out is

@@ -29,6 +29,7 @@
 #include "core/general/ChannelCombinations.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
+#include "../support/BenchData.h"
 #include "../support/Verdict.h"
 #include "platform/Parallel.h"
 
@@ -101,8 +102,8 @@ int main(int argc, char** argv) {
     if (std::strncmp(argv[i], "--samples=", 10) == 0) g_samples = std::strtoull(argv[i] + 10, nullptr, 10);
     if (std::strncmp(argv[i], "--repeat=", 9) == 0) g_repeat = std::max(1, std::atoi(argv[i] + 9));
   }
-  g_dir = std::filesystem::temp_directory_path() / ("kolvar_bench_multi_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(g_dir);
+  const kvbench::BenchData data("multiaxial");
+  g_dir = data.Dir();
   writeFile(g_dir / "BENCH.RMS");
 
   const double read = best([] {
@@ -171,7 +172,6 @@ int main(int argc, char** argv) {
     a.Last = g_samples;
     if (rf.ProcessChannel(a) != 0) std::exit(5);
   });
-  std::filesystem::remove_all(g_dir);
 
   std::printf("read pass (16 channels): %.1f ms\n", read * 1e3);
   std::printf("scan + combined files (%u combinations): %.1f ms, of which the scan %.1f ms, the combined files %.1f ms\n",

@@ -4,7 +4,7 @@
 //
 //   kolvar_bench_frequency [--samples=N] [benchmark options]
 //
-// The file is written once into a temporary folder and removed at the end. The program prints
+// The file is written once into a folder of the build tree and removed at the end. The program prints
 // the ratio to the read pass and fails (exit code 1) when the spectrum takes more than 8 read
 // passes.
 #include <benchmark/benchmark.h>
@@ -22,6 +22,7 @@
 #include "core/dataio/InputFactory.h"
 #include "core/frequency/PowerSpectrum.h"
 #include "platform/Parallel.h"
+#include "../support/BenchData.h"
 #include "../support/Verdict.h"
 #include "platform/UserReport.h"
 
@@ -136,13 +137,12 @@ int main(int argc, char** argv) {
   }
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  g_dir = std::filesystem::temp_directory_path() / ("kolvar-psd-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(g_dir);
+  const kvbench::BenchData data("frequency");
+  g_dir = data.Dir();
   writeRecording();
   Collect reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::filesystem::remove_all(g_dir);
   kvbench::Verdict verdict;
   verdict.AtMost("power spectrum / read pass", g_read > 0 ? g_psd / g_read : 0.0, 8.0, kv::workerCount());
   return verdict.ExitCode();

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/iteration/FrfEstimation.h"
+#include "../support/BenchData.h"
 #include "../support/Verdict.h"
 
 extern char** environ;
@@ -67,9 +68,7 @@ int main(int argc, char** argv) {
       for (std::size_t s = 1; s < samples; ++s) y[r][s] += g * (x[d][s] + 0.3 * x[d][s - 1]);
     }
 
-  char templ[] = "/tmp/kolvar-frfbench-XXXXXX";
-  if (!mkdtemp(templ)) return 2;
-  const std::filesystem::path dir(templ);
+  const kvbench::BenchData dir("frf");
   writeRows(dir / "x.bin", x);
   writeRows(dir / "y.bin", y);
 
@@ -105,7 +104,7 @@ np.array([gxx[3, 3, 100], gyy[2, 5, 200], gyx[6, 1, 300]]).astype(np.complex128)
 print(best)
 )";
   const std::string out = (dir / "py.out").string();
-  std::string py = "/usr/bin/python3", dash = "-c", s = script, a = dir.string(), r = std::to_string(repeats);
+  std::string py = "/usr/bin/python3", dash = "-c", s = script, a = dir.Dir().string(), r = std::to_string(repeats);
   char* args[] = {py.data(), dash.data(), s.data(), a.data(), r.data(), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -119,7 +118,6 @@ print(best)
   std::ifstream(out) >> scipy;
   std::vector<double> ref(6, 0.0);
   std::ifstream(dir / "ref.bin", std::ios::binary).read(reinterpret_cast<char*>(ref.data()), 48);
-  std::filesystem::remove_all(dir);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !(scipy > 0)) {
     std::fprintf(stderr, "scipy side failed\n");
     return 2;

@@ -5,7 +5,7 @@
 //
 //   kolvar_bench_iteration_drive [--samples=N] [benchmark options]
 //
-// The files are written once into a temporary folder and removed at the end. The program prints
+// The files are written once into a folder of the build tree and removed at the end. The program prints
 // the ratio and fails (exit code 1) when the passes take more than 4 times the transforms.
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/BenchData.h"
 #include "../support/RatioReporter.h"
 #include "../support/Verdict.h"
 #include "core/dataio/InputFactory.h"
@@ -158,14 +159,13 @@ int main(int argc, char** argv) {
   }
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  g_dir = std::filesystem::temp_directory_path() / ("kolvar-drive-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(g_dir);
+  const kvbench::BenchData data("iteration-drive");
+  g_dir = data.Dir();
   writeExpanded();
   writeDesired();
   kvbench::RatioReporter reporter({"BM_Transforms", "BM_DrivePasses"});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::filesystem::remove_all(g_dir);
   const double transforms = reporter["BM_Transforms"].real, passes = reporter["BM_DrivePasses"].real;
   kvbench::Verdict verdict;
   verdict.AtMost("both drive passes / their transforms", transforms > 0 ? passes / transforms : 0.0, 4.0, 1);

@@ -5,7 +5,7 @@
 //
 //   kolvar_bench_krs [--nodes=N] [benchmark options]
 //
-// The file is written once into a temporary folder and removed at the end; both benchmarks read
+// The file is written once into a folder of the build tree and removed at the end; both benchmarks read
 // it from the page cache. The program prints the ratio of the two means and fails (exit code 1)
 // when the object's read takes more than 1.5 times the raw read.
 #include <benchmark/benchmark.h>
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/BenchData.h"
 #include "../support/Hdf5RawColumn.h"
 #include "../support/RatioReporter.h"
 #include "../support/Verdict.h"
@@ -115,16 +116,13 @@ int main(int argc, char** argv) {
       args.push_back(argv[i]);
   }
   int n = static_cast<int>(args.size());
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("kolvar-bench-krs-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const kvbench::BenchData dir("krs");
   g_path = (dir / "BENCH.KRS").string();
   writeInput();
   benchmark::Initialize(&n, args.data());
   kvbench::RatioReporter reporter({"BM_RawColumn", "BM_DamageRead"});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::filesystem::remove_all(dir);
   const double raw = reporter["BM_RawColumn"].real, ours = reporter["BM_DamageRead"].real;
   std::printf("raw column %.1f ms, damage read %.1f ms\n", raw, ours);
   kvbench::Verdict verdict;

@@ -5,7 +5,7 @@
 //
 //   kolvar_bench_matrix [--samples=N] [benchmark options]
 //
-// The files live in a temporary folder that is removed at the end; the outputs of an earlier
+// The files live in a folder of the build tree that is removed at the end; the outputs of an earlier
 // run are removed before each timed run (outside the timing). The program prints the ratio and
 // fails (exit code 1) above 3. The blocks are computed on all workers.
 #include <benchmark/benchmark.h>
@@ -27,6 +27,7 @@
 #include "platform/Parallel.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
+#include "../support/BenchData.h"
 #include "../support/RatioReporter.h"
 #include "../support/Verdict.h"
 
@@ -168,13 +169,12 @@ int main(int argc, char** argv) {
   }
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
-  g_dir = std::filesystem::temp_directory_path() / ("kolvar-bench-matrix-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(g_dir);
+  const kvbench::BenchData data("matrix");
+  g_dir = data.Dir();
   writeInput();
   writeMatrix();
   kvbench::RatioReporter reporter({"TwoReadsOneWrite", "EquivalentForces"});
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::filesystem::remove_all(g_dir);
   const kvbench::Timing base = reporter["TwoReadsOneWrite"], run = reporter["EquivalentForces"];
   kvbench::Verdict verdict;
   verdict.AtMost("equivalent forces (" + std::to_string(kStrains) + " strains, " + std::to_string(kForces) +

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/BenchData.h"
 #include "../support/Hdf5RawColumn.h"
 #include "../support/RatioReporter.h"
 #include "../support/Verdict.h"
@@ -149,15 +150,13 @@ int main(int argc, char** argv) {
       args.push_back(argv[i]);
   }
   int n = static_cast<int>(args.size());
-  const auto dir = std::filesystem::temp_directory_path() / ("kolvar-bench-krs-groups-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const kvbench::BenchData dir("krs-groups");
   g_path = (dir / "BENCH.krs").string();
   makeFile();
   benchmark::Initialize(&n, args.data());
   kvbench::RatioReporter reporter({"BM_RawDamageColumn", "BM_GroupMeans"});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::filesystem::remove_all(dir);
   const double raw = reporter["BM_RawDamageColumn"].real, ours = reporter["BM_GroupMeans"].real;
   std::printf("damage column alone %.1f ms, group means %.1f ms\n", raw, ours);
   kvbench::Verdict verdict;

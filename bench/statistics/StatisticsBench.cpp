@@ -4,7 +4,7 @@
 //
 //   kolvar_bench_statistics [--samples=N] [benchmark options]
 //
-// The file is written once into a temporary folder and removed at the end; a warm-up pass puts
+// The file is written once into a folder of the build tree and removed at the end; a warm-up pass puts
 // it in the page cache, so the comparison is of the code, not of the disk. Both evaluations
 // run with one worker and with the default worker count (KOLVAR_THREADS or the hardware
 // threads); the figures are wall-clock times. The program prints the ratio of each to the read
@@ -27,6 +27,7 @@
 #include "core/dataio/Luran.h"
 #include "core/general/MainClassInfo.h"
 #include "platform/Parallel.h"
+#include "../support/BenchData.h"
 #include "../support/Verdict.h"
 
 namespace {
@@ -178,8 +179,8 @@ int main(int argc, char** argv) {
   }
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
-  g_dir = std::filesystem::temp_directory_path() / ("kolvar_bench_stat_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(g_dir);
+  const kvbench::BenchData data("statistics");
+  g_dir = data.Dir();
   writeFile();
   {  // warm-up: the file into the page cache
     auto f = openFile();
@@ -190,7 +191,6 @@ int main(int argc, char** argv) {
   Collector reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::filesystem::remove_all(g_dir);
 
   const double read = g_seconds["BM_ReadPass/min_time:2.000/real_time"];
   const unsigned defaultWorkers = kv::workerCount();
