@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
+#endif
 #include <new>
 #include <stdexcept>
 
@@ -56,7 +58,8 @@ bool ClassIndices(const double* x, std::uint64_t count, std::uint16_t n, double 
   constexpr std::uint32_t kMark = 0x80000000u;
   std::uint32_t near = 0;
   std::uint64_t k = 0;
-  {  // two values at a time, without a branch
+#if defined(__x86_64__) && defined(__GNUC__)
+  {  // two values at a time, without a branch (the loop below gives the same classes elsewhere)
     const __m128d lo = _mm_set1_pd(lower), hh = _mm_set1_pd(h), inv = _mm_set1_pd(inverse);
     const __m128d zero = _mm_setzero_pd(), top2 = _mm_set1_pd(nn);
     const __m128d b2 = _mm_set1_pd(bottom), t2 = _mm_set1_pd(top);
@@ -92,6 +95,7 @@ bool ClassIndices(const double* x, std::uint64_t count, std::uint16_t n, double 
     nan = _mm_movemask_pd(bad) != 0;
     near = static_cast<std::uint32_t>(_mm_movemask_epi8(closeAny) != 0);
   }
+#endif
   for (; k < count; ++k) {
     const double v = x[k];
     nan |= v != v;
