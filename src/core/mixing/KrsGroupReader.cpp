@@ -71,15 +71,39 @@ int GroupMeanIndex::rowOf(int label) const {
 }
 
 double GroupMeanIndex::Mean(const std::vector<int>& groupNodes, const std::vector<float>& values) const {
+  // A group's nodes lie anywhere in the file's row order, so each lookup and each value is a
+  // cache miss, and one at a time they would wait on the memory in turn. The table entries of
+  // the next stretch and the values of this one are asked for first, so that the misses
+  // overlap; the sum still takes the nodes in their order.
+  constexpr std::size_t kStretch = 64;
   double sum = 0.0;
   long long count = 0;
-  for (int label : groupNodes) {
-    const int r = rowOf(label);
-    if (r < 0 || static_cast<std::size_t>(r) >= values.size()) continue;
-    const float v = values[static_cast<std::size_t>(r)];
-    if (v == 0.0f) continue;
-    sum += v;
-    ++count;
+  int rows[kStretch];
+  const std::size_t n = groupNodes.size();
+  for (std::size_t start = 0; start < n; start += kStretch) {
+    const std::size_t m = std::min(kStretch, n - start);
+#if defined(__GNUC__)
+    if (!m_table.empty())
+      for (std::size_t j = start + kStretch, end = std::min(n, start + 2 * kStretch); j < end; ++j) {
+        const long long i = static_cast<long long>(groupNodes[j]) - m_base;
+        if (i >= 0 && i < static_cast<long long>(m_table.size()))
+          __builtin_prefetch(m_table.data() + i);
+      }
+#endif
+    for (std::size_t j = 0; j < m; ++j) {
+      const int r = rowOf(groupNodes[start + j]);
+      rows[j] = r >= 0 && static_cast<std::size_t>(r) < values.size() ? r : -1;
+#if defined(__GNUC__)
+      if (rows[j] >= 0) __builtin_prefetch(values.data() + rows[j]);
+#endif
+    }
+    for (std::size_t j = 0; j < m; ++j) {
+      if (rows[j] < 0) continue;
+      const float v = values[static_cast<std::size_t>(rows[j])];
+      if (v == 0.0f) continue;
+      sum += v;
+      ++count;
+    }
   }
   return count ? sum / static_cast<double>(count) : 0.0;
 }

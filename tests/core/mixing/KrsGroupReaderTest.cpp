@@ -276,4 +276,37 @@ TEST(KrsGroupReader, GroupMeanIndexOverWideLabels) {
   EXPECT_DOUBLE_EQ(index.Mean({1000000, 1000000}, values), 6.0);
 }
 
+TEST(KrsGroupReader, GroupMeansOfLongGroupsSumInTheNodesOrder) {
+  // Groups longer than the stretches the lookups are fetched in (lengths around their ends),
+  // with unknown labels, zero values, repeats and labels beyond the values: each mean has the
+  // bits of the plain sum in the nodes' order, for the table and for the sorted list.
+  std::vector<int> labels(3000);
+  std::vector<float> values(2900);  // the last rows have no value
+  for (std::size_t r = 0; r < labels.size(); ++r) labels[r] = static_cast<int>((r * 7919) % 3001);
+  for (std::size_t r = 0; r < values.size(); ++r)
+    values[r] = r % 11 == 0 ? 0.0f : static_cast<float>(std::sin(static_cast<double>(r)) * 1e3);
+  for (int spread : {1, 1000000}) {
+    std::vector<int> wide = labels;
+    for (int& l : wide) l *= spread;
+    const GroupMeanIndex index(wide);
+    std::map<int, std::size_t> rowOf;
+    for (std::size_t r = 0; r < wide.size(); ++r) rowOf.emplace(wide[r], r);
+    for (std::size_t length : {63u, 64u, 65u, 128u, 129u, 1000u}) {
+      std::vector<int> nodes;
+      for (std::size_t i = 0; i < length; ++i)
+        nodes.push_back(i % 17 == 5 ? -3 : wide[(i * 31 + length) % wide.size()]);
+      nodes.push_back(nodes.front());
+      double sum = 0.0;
+      long long count = 0;
+      for (int label : nodes) {
+        const auto it = rowOf.find(label);
+        if (it == rowOf.end() || it->second >= values.size() || values[it->second] == 0.0f) continue;
+        sum += values[it->second];
+        ++count;
+      }
+      EXPECT_EQ(index.Mean(nodes, values), sum / static_cast<double>(count)) << spread << " " << length;
+    }
+  }
+}
+
 }  // namespace
