@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include <atomic>
+#include <chrono>
 #include <set>
 #include <sstream>
 #include <string>
@@ -80,16 +81,28 @@ TEST(MonitorLog, SwitchingToTheWindowAndBackKeepsEveryLineOnce) {
   kvtest::TempDir dir;
   CMonitorLog log;
   ASSERT_TRUE(log.Begin(dir.path(), 0));
-  std::atomic<bool> stop{false};
+  // The writers begin once the window is shown, and the first switch back waits for a line in
+  // the window: on a loaded machine the writers could otherwise run only while the file is
+  // written to, and the switch would go untested.
+  std::atomic<bool> go{false};
+  std::atomic<int> finished{0}, shown{0};
   std::vector<std::thread> writers;
   for (int w = 0; w < 4; ++w)
     writers.emplace_back([&, w] {
+      while (!go) std::this_thread::yield();
       for (int k = 0; k < 400; ++k) log.WriteLogLine("writer " + std::to_string(w) + " line " + std::to_string(k), 1);
+      ++finished;
     });
   std::string window;
-  for (int s = 0; s < 20; ++s) {
-    log.ShowInWindow([&window](const std::string& line) { window += line; });
-    std::this_thread::sleep_for(std::chrono::microseconds(300));
+  for (int s = 0; s < 20 || finished < 4; ++s) {
+    log.ShowInWindow([&](const std::string& line) {
+      window += line;
+      ++shown;
+    });
+    go = true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(300);
+    while (std::chrono::steady_clock::now() < until || (shown == 0 && finished < 4))
+      std::this_thread::yield();
     log.BackToFile();
   }
   for (auto& t : writers) t.join();
