@@ -178,7 +178,9 @@ int main(int argc, char** argv) {
               w, combine * 1e3, scan * 1e3, write * 1e3);
   std::printf("multiaxial counting: %.1f ms, counting the combined file alone %.1f ms\n", count * 1e3, alone * 1e3);
   kvbench::Verdict verdict;
-  verdict.AtMost("scan + combined files / two read passes", read > 0 ? combine / (2.0 * read) : 0.0, 4.0, 1);
+  // The scan and the combination run on the workers.
+  verdict.AtMost("scan + combined files / two read passes", read > 0 ? combine / (2.0 * read) : 0.0, 4.0,
+                 kv::workerCount());
   verdict.AtMost("multiaxial counting / counting the combined file alone", alone > 0 ? count / alone : 0.0, 1.5,
                  kv::workerCount());
   return verdict.ExitCode();

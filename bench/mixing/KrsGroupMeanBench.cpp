@@ -25,6 +25,7 @@
 #include "../support/RatioReporter.h"
 #include "../support/Verdict.h"
 #include "core/mixing/KrsGroupReader.h"
+#include "platform/Parallel.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ int main(int argc, char** argv) {
   const double raw = reporter["BM_RawDamageColumn"].real, ours = reporter["BM_GroupMeans"].real;
   std::printf("damage column alone %.1f ms, group means %.1f ms\n", raw, ours);
   kvbench::Verdict verdict;
-  verdict.AtMost("group means / damage column alone", raw > 0.0 ? ours / raw : 0.0, 1.3, 1);
+  // The label index is built beside the column read and the means are taken on the workers.
+  verdict.AtMost("group means / damage column alone", raw > 0.0 ? ours / raw : 0.0, 1.3, kv::workerCount());
   return verdict.ExitCode();
 }
