@@ -660,9 +660,11 @@ TEST_F(FirRunTest, ChannelsReadByTheirBlocksGiveTheValuesOfTheFedStreams) {
     std::uint64_t samples, first, last;  // last 0: to the end
     int filtered;
   };
+  // The last rows have more blocks than twice the workers: several rounds of blocks, taken
+  // in by the run in their order while later ones are at work.
   const Row rows[] = {{a - 1, 1, 0, 1},     {a + 1, 1, 0, 1},          {5 * a + 1, 1, 0, 1},
                       {5 * a / 2, 1, 0, 1}, {4 * a, 700, 3 * a + 5, 1}, {3 * a - 7, 1, 0, 2},
-                      {2 * a + 9, a - 3, 0, 2}};
+                      {2 * a + 9, a - 3, 0, 2}, {12 * a + 1, 1, 0, 1},  {11 * a - 5, 1, 0, 2}};
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.samples << " samples from " << row.first << " to " << row.last << ", "
                                     << row.filtered << " filtered");
