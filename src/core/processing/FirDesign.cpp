@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/Format.h"
+#include "platform/Parallel.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
 
@@ -163,6 +164,20 @@ bool DesignFilter(const FIRChannel& r, double fs, bool zeroPhase, std::vector<fl
   const int n = std::clamp(FirOddLength(r.length), 1, kFirMaxLength);
   h.assign(static_cast<std::size_t>(n), 0.0f);
   const double w1 = kFir2Pi * r.f1 / fs, w2 = kFir2Pi * r.f2 / fs;
+  // Tap i windowed, from its unwindowed value rounded to float as it is stored.
+  const auto windowed = [&](int i, float tap) {
+    h[static_cast<std::size_t>(i)] = static_cast<float>(tap * FirWindowValue(r.window, i, n));
+  };
+  // Every tap is computed on its own, so the taps are cut into pieces for all workers: the
+  // 65,535 taps of a long low pass took 2 ms on one, a fifteenth of its run on five workers,
+  // with the others waiting. Any cut gives the same taps.
+  const auto eachTap = [n](const auto& tap) {
+    constexpr int kPiece = 8192;
+    kv::parallelFor(static_cast<std::size_t>((n + kPiece - 1) / kPiece), [&](std::size_t p) {
+      const int from = static_cast<int>(p) * kPiece, to = std::min(n, from + kPiece);
+      for (int i = from; i < to; ++i) tap(i);
+    });
+  };
   if (r.type == FirResponse) {
     const double df = fs / static_cast<float>(n);
     const int k = static_cast<int>(0.5 * fs / df);
@@ -172,16 +187,16 @@ bool DesignFilter(const FIRChannel& r, double fs, bool zeroPhase, std::vector<fl
       return false;
     }
     if (!a.empty()) a[0] /= 2.0;
-    for (int j = 0; j < n; ++j) {
+    eachTap([&](int j) {
       const double t = (j - (n - 1) / 2.0) / fs;
       float sum = 0.0f;
       for (int i = 0; i < k; ++i)
         if (a[static_cast<std::size_t>(i)] != 0.0)
           sum += static_cast<float>(a[static_cast<std::size_t>(i)] * std::cos(kFir2Pi * i * df * t));
-      h[static_cast<std::size_t>(j)] = sum * 2.0f / static_cast<float>(n);
-    }
+      windowed(j, sum * 2.0f / static_cast<float>(n));
+    });
   } else {
-    for (int i = 0; i < n; ++i) {
+    eachTap([&](int i) {
       double v = 0.0;
       switch (r.type) {
         case FirLowPass: v = FirLowPassTap(i, n, w1); break;
@@ -190,10 +205,8 @@ bool DesignFilter(const FIRChannel& r, double fs, bool zeroPhase, std::vector<fl
         case FirBandStop: v = FirLowPassTap(i, n, w1) + FirHighPassTap(i, n, w2); break;
         default: break;
       }
-      h[static_cast<std::size_t>(i)] = static_cast<float>(v);
-    }
+      windowed(i, static_cast<float>(v));
+    });
   }
-  for (int i = 0; i < n; ++i)
-    h[static_cast<std::size_t>(i)] = static_cast<float>(h[static_cast<std::size_t>(i)] * FirWindowValue(r.window, i, n));
   return true;
 }

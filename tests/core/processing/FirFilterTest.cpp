@@ -126,6 +126,55 @@ TEST(FirDesignTest, DcGainsAndOddLength) {
   EXPECT_TRUE(h.empty());
 }
 
+// Long filters are designed in pieces on the workers: every tap, on either side of the pieces'
+// seams, is the one its own formulas give, and a response filter's taps do not depend on the
+// worker count.
+TEST(FirDesignTest, LongFiltersDesignedInPiecesKeepEveryTap) {
+  struct Case {
+    int type, window, length;
+  };
+  const Case cases[] = {
+      {FirLowPass, FirHanning, 65535}, {FirLowPass, FirRectangle, 8191}, {FirHighPass, FirHamming, 8193},
+      {FirBandPass, FirBlackman, 16385}, {FirBandStop, FirBartlett, 24577},
+  };
+  const double fs = 1024.0;
+  kv::setWorkerCount(4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    FIRChannel r = lowPass(20, c.length, c.window);
+    r.type = c.type;
+    r.f2 = 120;
+    std::vector<float> h;
+    ASSERT_TRUE(DesignFilter(r, fs, false, h));
+    ASSERT_EQ(h.size(), static_cast<std::size_t>(c.length));
+    const int n = c.length;
+    const double w1 = kFir2Pi * r.f1 / fs, w2 = kFir2Pi * r.f2 / fs;
+    for (int i = 0; i < n; ++i) {
+      const double ideal = c.type == FirLowPass    ? FirLowPassTap(i, n, w1)
+                           : c.type == FirHighPass ? FirHighPassTap(i, n, w1)
+                           : c.type == FirBandPass ? FirLowPassTap(i, n, w2) - FirLowPassTap(i, n, w1)
+                                                   : FirLowPassTap(i, n, w1) + FirHighPassTap(i, n, w2);
+      const float tap = static_cast<float>(static_cast<float>(ideal) * FirWindowValue(c.window, i, n));
+      ASSERT_EQ(h[static_cast<std::size_t>(i)], tap) << i;
+    }
+  }
+  kvtest::TempDir dir;
+  const std::string curve = (dir / "pass50.frf").string();
+  std::ofstream(curve) << "Freq:\n0\t1\n50\t1\n51\t0\n";
+  FIRChannel r = lowPass(20, 8193, FirHanning);
+  r.type = FirResponse;
+  r.responseFile = curve;
+  std::vector<float> one, all;
+  kv::setWorkerCount(1);
+  ASSERT_TRUE(DesignFilter(r, 1000, false, one));
+  kv::setWorkerCount(4);
+  ASSERT_TRUE(DesignFilter(r, 1000, false, all));
+  kv::setWorkerCount(0);
+  ASSERT_EQ(one.size(), 8193u);
+  EXPECT_NE(one[4096], 0.0f);
+  EXPECT_EQ(std::memcmp(one.data(), all.data(), one.size() * sizeof(float)), 0);
+}
+
 TEST(FirDesignTest, LengthRule) {
   struct Case {
     double fs, f1;
@@ -611,9 +660,11 @@ TEST_F(FirRunTest, ChannelsReadByTheirBlocksGiveTheValuesOfTheFedStreams) {
     std::uint64_t samples, first, last;  // last 0: to the end
     int filtered;
   };
+  // The last rows have more blocks than twice the workers: several rounds of blocks, taken
+  // in by the run in their order while later ones are at work.
   const Row rows[] = {{a - 1, 1, 0, 1},     {a + 1, 1, 0, 1},          {5 * a + 1, 1, 0, 1},
                       {5 * a / 2, 1, 0, 1}, {4 * a, 700, 3 * a + 5, 1}, {3 * a - 7, 1, 0, 2},
-                      {2 * a + 9, a - 3, 0, 2}};
+                      {2 * a + 9, a - 3, 0, 2}, {12 * a + 1, 1, 0, 1},  {11 * a - 5, 1, 0, 2}};
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.samples << " samples from " << row.first << " to " << row.last << ", "
                                     << row.filtered << " filtered");
