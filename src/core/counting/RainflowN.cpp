@@ -130,6 +130,8 @@ struct CRainflowN::CountingPass {
   std::size_t LoopStartOf(int c) const;
   std::vector<std::pair<std::size_t, std::size_t>> SegmentsOf(int c) const;
   void CountSegments();
+  void CountStretch(ChannelRun& r, std::size_t j);
+  void CountLoopsAndStretches();
   void FinishRun(ChannelRun& r);
   void CountFromPointsSideBySide();
   bool EndRun(std::size_t i, bool& invalidChannel);
@@ -464,9 +466,12 @@ bool CRainflowN::CountingPass::ScanRangeWith() {
       [this](std::uint64_t done) { return progress && progress->SetProgress(done, L); });
 }
 
-// The extremes of the channels kept as turning points follow from the points. With fewer
-// channels than workers a long channel's points are searched in parts side by side (its
-// extremes are those of the parts, taken in order), so that the workers do not wait for one.
+// The extremes of the channels kept as turning points follow from the points. A long
+// channel's points are searched in parts side by side (its extremes are those of the parts,
+// taken in order), so that the workers do not wait for one: with fewer channels than workers
+// each channel gets its share of them; with as many or more, whole channels would leave all
+// but a few workers idle in the last round, so every channel is cut into as many parts as
+// there are workers, and the parts of all channels share out evenly.
 void CRainflowN::CountingPass::FinishReduction() {
   // Points below which a part costs more to hand out than to search.
   constexpr std::size_t kLeastPart = std::size_t{1} << 16;
@@ -479,9 +484,7 @@ void CRainflowN::CountingPass::FinishReduction() {
     ReducedChannel& red = reduced[c];
     if (!red.keep || !red.started) continue;
     red.Finish();
-    // Channels cut into stretches for the last round of the counting are searched in parts
-    // for the same reason.
-    const std::size_t per = channels >= workers && splitSettings[c] ? workers : perChannel;
+    const std::size_t per = channels >= workers ? workers : perChannel;
     if (red.SplitsExtrema() && per > 1)
       partsOf[c] = std::clamp<std::size_t>(red.n / kLeastPart, 1, per);
     parts[c].resize(partsOf[c]);
@@ -614,22 +617,79 @@ void CRainflowN::CountingPass::CountSegments() {
   std::vector<std::exception_ptr> errors(items.size());
   kv::parallelFor(items.size(), [&](std::size_t item) {
     const auto [i, j] = items[item];
-    ChannelRun& r = runs[i];
-    const ReducedChannel& red = reduced[r.channel];
-    const auto [from, to] = r.segmentRanges[j];
     try {
-      if (red.wide)
-        r.counter->CountSegment(red.wideValues.get() + from, red.offsets.get() + from, to - from,
-                                r.segments[j]);
-      else
-        r.counter->CountSegment(red.narrowValues.get() + from, red.offsets.get() + from,
-                                to - from, r.segments[j]);
+      CountStretch(runs[i], j);
     } catch (...) {
       errors[item] = std::current_exception();
     }
   });
   for (const std::exception_ptr& e : errors)
     if (e) std::rethrow_exception(e);
+}
+
+void CRainflowN::CountingPass::CountStretch(ChannelRun& r, std::size_t j) {
+  const ReducedChannel& red = reduced[r.channel];
+  const auto [from, to] = r.segmentRanges[j];
+  if (red.wide)
+    r.counter->CountSegment(red.wideValues.get() + from, red.offsets.get() + from, to - from,
+                            r.segments[j]);
+  else
+    r.counter->CountSegment(red.narrowValues.get() + from, red.offsets.get() + from, to - from,
+                            r.segments[j]);
+}
+
+// With a channel for every worker: the loops of the channels counted whole go out first,
+// longest first, then the stretches of the channels cut for the last round, whose loop is
+// counted by the worker that finishes its last stretch. So the stretches fill the time in
+// which the last whole channels still keep some workers, instead of holding every worker
+// before the first channel starts; and no worker waits for the others between the two. Each
+// loop sees its own stretches' results only, so nothing depends on who took what.
+void CRainflowN::CountingPass::CountLoopsAndStretches() {
+  constexpr std::size_t kLoop = ~std::size_t{0};
+  std::vector<std::pair<std::size_t, std::size_t>> items;  // run, stretch or kLoop
+  for (std::size_t i : pointRuns)
+    if (runs[i].segmentRanges.empty()) items.emplace_back(i, kLoop);
+  std::stable_sort(items.begin(), items.end(), [this](const auto& x, const auto& y) {
+    return reduced[runs[x.first].channel].n > reduced[runs[y.first].channel].n;
+  });
+  std::vector<std::atomic<std::size_t>> stretchesLeft(listLength);
+  std::vector<std::atomic<bool>> stretchFailed(listLength);
+  for (std::size_t i : pointRuns) {
+    ChannelRun& r = runs[i];
+    if (r.segmentRanges.empty()) continue;
+    r.segments.assign(r.segmentRanges.size(), CRainflowSegment{});
+    stretchesLeft[i].store(r.segmentRanges.size(), std::memory_order_relaxed);
+    stretchFailed[i].store(false, std::memory_order_relaxed);
+    for (std::size_t j = 0; j < r.segmentRanges.size(); ++j) items.emplace_back(i, j);
+  }
+  // A stretch's fault in its item, a loop's in its run; thrown as the stretches counted first
+  // and then the loops would throw them, each in list order.
+  std::vector<std::exception_ptr> errors(items.size());
+  kv::parallelFor(items.size(), [&](std::size_t item) {
+    const auto [i, j] = items[item];
+    ChannelRun& r = runs[i];
+    if (j != kLoop) {
+      try {
+        CountStretch(r, j);
+      } catch (...) {
+        errors[item] = std::current_exception();
+        stretchFailed[i].store(true, std::memory_order_relaxed);
+      }
+      // The last stretch done: the loop, unless a stretch of it failed.
+      if (stretchesLeft[i].fetch_sub(1, std::memory_order_acq_rel) != 1 ||
+          stretchFailed[i].load(std::memory_order_relaxed))
+        return;
+    }
+    try {
+      FinishRun(r);
+    } catch (...) {
+      r.error = std::current_exception();
+    }
+  });
+  for (const std::exception_ptr& e : errors)
+    if (e) std::rethrow_exception(e);
+  for (std::size_t i : pointRuns)
+    if (runs[i].error) std::rethrow_exception(runs[i].error);
 }
 
 // A channel held as turning points: from the first point after the start, round the loop.
@@ -690,8 +750,12 @@ void CRainflowN::CountingPass::CountFromPoints() {
   }
   pointsLeft = std::vector<std::atomic<int>>(static_cast<std::size_t>(N) + 1);
   for (int c = 1; c <= N; ++c) pointsLeft[c].store(pointUsers[c], std::memory_order_relaxed);
+  if (!self.m_markerOpen && !deferDamage) {
+    CountLoopsAndStretches();
+    return;
+  }
   CountSegments();
-  if (self.m_markerOpen || !deferDamage)
+  if (self.m_markerOpen)
     ForEachRun(pointRuns, [this](ChannelRun& r) { FinishRun(r); });
   else
     CountFromPointsSideBySide();
