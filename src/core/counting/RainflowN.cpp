@@ -161,9 +161,6 @@ struct CRainflowN::CountingPass {
   std::vector<char> splitSettings;
   std::vector<Ahead> ahead;
   std::vector<std::size_t> pointRuns;
-  // Every run of one input channel counts from the same points; the last one to finish gives
-  // their memory back.
-  std::vector<std::atomic<int>> pointsLeft;
 };
 
 CRainflowN::CountingPass::CountingPass(CRainflowN& run, const CEvaluationArgs& evaluation)
@@ -736,29 +733,29 @@ void CRainflowN::CountingPass::FinishRun(ChannelRun& r) {
   else
     feed(static_cast<const float*>(red.narrowValues.get()));
   std::vector<CRainflowSegment>().swap(r.segments);
-  if (pointsLeft[r.channel].fetch_sub(1, std::memory_order_acq_rel) == 1) red.release();
 }
 
+// Every run of one input channel counts from the same points. Their memory is given back once
+// every run has been counted, by this thread alone: memory given back is marked free to the
+// system, which takes the mapping of each of its huge pages away from every processor that
+// runs the program's threads; while the workers count, each such call waits for all of them.
 void CRainflowN::CountingPass::CountFromPoints() {
-  std::vector<int> pointUsers(static_cast<std::size_t>(N) + 1, 0);
   for (std::size_t i = 1; i < listLength; ++i) {
     ChannelRun& r = runs[i];
     if (!r.counter || !reduced[r.channel].keep) continue;
     r.viaPoints = true;
     pointRuns.push_back(i);
-    ++pointUsers[r.channel];
   }
-  pointsLeft = std::vector<std::atomic<int>>(static_cast<std::size_t>(N) + 1);
-  for (int c = 1; c <= N; ++c) pointsLeft[c].store(pointUsers[c], std::memory_order_relaxed);
   if (!self.m_markerOpen && !deferDamage) {
     CountLoopsAndStretches();
-    return;
+  } else {
+    CountSegments();
+    if (self.m_markerOpen)
+      ForEachRun(pointRuns, [this](ChannelRun& r) { FinishRun(r); });
+    else
+      CountFromPointsSideBySide();
   }
-  CountSegments();
-  if (self.m_markerOpen)
-    ForEachRun(pointRuns, [this](ChannelRun& r) { FinishRun(r); });
-  else
-    CountFromPointsSideBySide();
+  for (std::size_t i : pointRuns) reduced[runs[i].channel].release();
 }
 
 // The damage of the cycles left for later is converted in parts of this many cycles.
@@ -830,8 +827,9 @@ void CRainflowN::CountingPass::ConvertDamage() {
   ForEachRun(settle, [](ChannelRun& r) {
     r.counter->MarkConverted(r.counter->PendingCycles());
     r.counter->SettleDamage();
-    r.pending.release();
   });
+  // Given back by this thread, the workers done (see CountFromPoints).
+  for (std::size_t i : settle) runs[i].pending.release();
 }
 
 // Channels whose turning points did not fit: read the samples again, from the sample after each
