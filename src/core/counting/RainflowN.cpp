@@ -132,6 +132,8 @@ struct CRainflowN::CountingPass {
   void CountSegments();
   void CountStretch(ChannelRun& r, std::size_t j);
   void CountLoopsAndStretches();
+  void SettleRun(ChannelRun& r) const;
+  void EndRunsCounted(const std::atomic<bool>* counted);
   void FinishRun(ChannelRun& r);
   void CountFromPointsSideBySide();
   bool EndRun(std::size_t i, bool& invalidChannel);
@@ -161,6 +163,11 @@ struct CRainflowN::CountingPass {
   std::vector<char> splitSettings;
   std::vector<Ahead> ahead;
   std::vector<std::size_t> pointRuns;
+  // The channel ends taken so far, in list order (see EndRunsCounted): the next one, whether
+  // one stopped the run, and whether a channel's samples were invalid.
+  std::size_t ended = 1;
+  bool endStopped = false;
+  bool invalidChannel = false;
 };
 
 CRainflowN::CountingPass::CountingPass(CRainflowN& run, const CEvaluationArgs& evaluation)
@@ -641,8 +648,30 @@ void CRainflowN::CountingPass::CountStretch(ChannelRun& r, std::size_t j) {
 // which the last whole channels still keep some workers, instead of holding every worker
 // before the first channel starts; and no worker waits for the others between the two. Each
 // loop sees its own stretches' results only, so nothing depends on who took what.
+//
+// The channel ends (log, damage, result files) are taken meanwhile by the run's thread, in list
+// order, between its own items, as far as the channels are counted: the ends left to take
+// after the count are then those of the channels counted last. A run that also reads samples
+// again takes them all after it, as before.
 void CRainflowN::CountingPass::CountLoopsAndStretches() {
   constexpr std::size_t kLoop = ~std::size_t{0};
+  bool endEarly = true;
+  std::unique_ptr<std::atomic<bool>[]> counted(new std::atomic<bool>[listLength]);
+  for (std::size_t i = 0; i < listLength; ++i) {
+    const ChannelRun& r = runs[i];
+    if (r.counter && !r.viaPoints) endEarly = false;
+    counted[i].store(!r.counter, std::memory_order_relaxed);
+  }
+  const std::thread::id caller = std::this_thread::get_id();
+  std::exception_ptr endError;
+  const auto endCounted = [&] {
+    if (!endEarly || endError || std::this_thread::get_id() != caller) return;
+    try {
+      EndRunsCounted(counted.get());
+    } catch (...) {
+      endError = std::current_exception();
+    }
+  };
   std::vector<std::pair<std::size_t, std::size_t>> items;  // run, stretch or kLoop
   for (std::size_t i : pointRuns)
     if (runs[i].segmentRanges.empty()) items.emplace_back(i, kLoop);
@@ -674,19 +703,38 @@ void CRainflowN::CountingPass::CountLoopsAndStretches() {
       }
       // The last stretch done: the loop, unless a stretch of it failed.
       if (stretchesLeft[i].fetch_sub(1, std::memory_order_acq_rel) != 1 ||
-          stretchFailed[i].load(std::memory_order_relaxed))
+          stretchFailed[i].load(std::memory_order_relaxed)) {
+        endCounted();
         return;
+      }
     }
     try {
       FinishRun(r);
+      if (endEarly) {
+        SettleRun(r);
+        counted[i].store(true, std::memory_order_release);
+      }
     } catch (...) {
       r.error = std::current_exception();
     }
+    endCounted();
   });
   for (const std::exception_ptr& e : errors)
     if (e) std::rethrow_exception(e);
   for (std::size_t i : pointRuns)
     if (runs[i].error) std::rethrow_exception(runs[i].error);
+  if (endError) std::rethrow_exception(endError);
+}
+
+// The channel ends, in list order, as far as their channels are counted; on the run's thread.
+void CRainflowN::CountingPass::EndRunsCounted(const std::atomic<bool>* counted) {
+  while (!endStopped && ended < listLength && counted[ended].load(std::memory_order_acquire)) {
+    if (!EndRun(ended, invalidChannel)) {
+      endStopped = true;
+      return;
+    }
+    ++ended;
+  }
 }
 
 // A channel held as turning points: from the first point after the start, round the loop.
@@ -807,6 +855,17 @@ void CRainflowN::CountingPass::CountFromPointsSideBySide() {
   }
 }
 
+// What ConvertDamage does for one run, on one worker: the same parts converted, then the sum.
+void CRainflowN::CountingPass::SettleRun(ChannelRun& r) const {
+  CRainflowCounter& k = *r.counter;
+  const std::size_t n = k.PendingCycles();
+  if (n == 0) return;
+  for (std::size_t at = k.ConvertedCycles(); at < n; at += kDamagePart)
+    k.ConvertPending(at, std::min(at + kDamagePart, n));
+  k.MarkConverted(n);
+  k.SettleDamage();
+}
+
 // The rest of the damage: the cycles not yet converted, in parts by every worker, then each
 // run's cycles added to its sum in the order they closed.
 void CRainflowN::CountingPass::ConvertDamage() {
@@ -881,8 +940,8 @@ void CRainflowN::CountingPass::CountFromSamples() {
 
 // The channel ends, in list order, and the end of the run's outputs; the run's result.
 int CRainflowN::CountingPass::EndChannels() {
-  bool invalidChannel = false;
-  for (std::size_t i = 1; i < listLength; ++i)
+  if (endStopped) return 1;
+  for (std::size_t i = ended; i < listLength; ++i)
     if (!EndRun(i, invalidChannel)) return 1;
   self.m_matrix.clear();
   self.m_matrix.shrink_to_fit();
