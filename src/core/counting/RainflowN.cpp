@@ -130,6 +130,10 @@ struct CRainflowN::CountingPass {
   std::size_t LoopStartOf(int c) const;
   std::vector<std::pair<std::size_t, std::size_t>> SegmentsOf(int c) const;
   void CountSegments();
+  void CountStretch(ChannelRun& r, std::size_t j);
+  void CountLoopsAndStretches();
+  void SettleRun(ChannelRun& r) const;
+  void EndRunsCounted(const std::atomic<bool>* counted);
   void FinishRun(ChannelRun& r);
   void CountFromPointsSideBySide();
   bool EndRun(std::size_t i, bool& invalidChannel);
@@ -159,9 +163,11 @@ struct CRainflowN::CountingPass {
   std::vector<char> splitSettings;
   std::vector<Ahead> ahead;
   std::vector<std::size_t> pointRuns;
-  // Every run of one input channel counts from the same points; the last one to finish gives
-  // their memory back.
-  std::vector<std::atomic<int>> pointsLeft;
+  // The channel ends taken so far, in list order (see EndRunsCounted): the next one, whether
+  // one stopped the run, and whether a channel's samples were invalid.
+  std::size_t ended = 1;
+  bool endStopped = false;
+  bool invalidChannel = false;
 };
 
 CRainflowN::CountingPass::CountingPass(CRainflowN& run, const CEvaluationArgs& evaluation)
@@ -464,9 +470,12 @@ bool CRainflowN::CountingPass::ScanRangeWith() {
       [this](std::uint64_t done) { return progress && progress->SetProgress(done, L); });
 }
 
-// The extremes of the channels kept as turning points follow from the points. With fewer
-// channels than workers a long channel's points are searched in parts side by side (its
-// extremes are those of the parts, taken in order), so that the workers do not wait for one.
+// The extremes of the channels kept as turning points follow from the points. A long
+// channel's points are searched in parts side by side (its extremes are those of the parts,
+// taken in order), so that the workers do not wait for one: with fewer channels than workers
+// each channel gets its share of them; with as many or more, whole channels would leave all
+// but a few workers idle in the last round, so every channel is cut into as many parts as
+// there are workers, and the parts of all channels share out evenly.
 void CRainflowN::CountingPass::FinishReduction() {
   // Points below which a part costs more to hand out than to search.
   constexpr std::size_t kLeastPart = std::size_t{1} << 16;
@@ -479,9 +488,7 @@ void CRainflowN::CountingPass::FinishReduction() {
     ReducedChannel& red = reduced[c];
     if (!red.keep || !red.started) continue;
     red.Finish();
-    // Channels cut into stretches for the last round of the counting are searched in parts
-    // for the same reason.
-    const std::size_t per = channels >= workers && splitSettings[c] ? workers : perChannel;
+    const std::size_t per = channels >= workers ? workers : perChannel;
     if (red.SplitsExtrema() && per > 1)
       partsOf[c] = std::clamp<std::size_t>(red.n / kLeastPart, 1, per);
     parts[c].resize(partsOf[c]);
@@ -614,22 +621,120 @@ void CRainflowN::CountingPass::CountSegments() {
   std::vector<std::exception_ptr> errors(items.size());
   kv::parallelFor(items.size(), [&](std::size_t item) {
     const auto [i, j] = items[item];
-    ChannelRun& r = runs[i];
-    const ReducedChannel& red = reduced[r.channel];
-    const auto [from, to] = r.segmentRanges[j];
     try {
-      if (red.wide)
-        r.counter->CountSegment(red.wideValues.get() + from, red.offsets.get() + from, to - from,
-                                r.segments[j]);
-      else
-        r.counter->CountSegment(red.narrowValues.get() + from, red.offsets.get() + from,
-                                to - from, r.segments[j]);
+      CountStretch(runs[i], j);
     } catch (...) {
       errors[item] = std::current_exception();
     }
   });
   for (const std::exception_ptr& e : errors)
     if (e) std::rethrow_exception(e);
+}
+
+void CRainflowN::CountingPass::CountStretch(ChannelRun& r, std::size_t j) {
+  const ReducedChannel& red = reduced[r.channel];
+  const auto [from, to] = r.segmentRanges[j];
+  if (red.wide)
+    r.counter->CountSegment(red.wideValues.get() + from, red.offsets.get() + from, to - from,
+                            r.segments[j]);
+  else
+    r.counter->CountSegment(red.narrowValues.get() + from, red.offsets.get() + from, to - from,
+                            r.segments[j]);
+}
+
+// With a channel for every worker: the loops of the channels counted whole go out first,
+// longest first, then the stretches of the channels cut for the last round, whose loop is
+// counted by the worker that finishes its last stretch. So the stretches fill the time in
+// which the last whole channels still keep some workers, instead of holding every worker
+// before the first channel starts; and no worker waits for the others between the two. Each
+// loop sees its own stretches' results only, so nothing depends on who took what.
+//
+// The channel ends (log, damage, result files) are taken meanwhile by the run's thread, in list
+// order, between its own items, as far as the channels are counted: the ends left to take
+// after the count are then those of the channels counted last. A run that also reads samples
+// again takes them all after it, as before.
+void CRainflowN::CountingPass::CountLoopsAndStretches() {
+  constexpr std::size_t kLoop = ~std::size_t{0};
+  bool endEarly = true;
+  std::unique_ptr<std::atomic<bool>[]> counted(new std::atomic<bool>[listLength]);
+  for (std::size_t i = 0; i < listLength; ++i) {
+    const ChannelRun& r = runs[i];
+    if (r.counter && !r.viaPoints) endEarly = false;
+    counted[i].store(!r.counter, std::memory_order_relaxed);
+  }
+  const std::thread::id caller = std::this_thread::get_id();
+  std::exception_ptr endError;
+  const auto endCounted = [&] {
+    if (!endEarly || endError || std::this_thread::get_id() != caller) return;
+    try {
+      EndRunsCounted(counted.get());
+    } catch (...) {
+      endError = std::current_exception();
+    }
+  };
+  std::vector<std::pair<std::size_t, std::size_t>> items;  // run, stretch or kLoop
+  for (std::size_t i : pointRuns)
+    if (runs[i].segmentRanges.empty()) items.emplace_back(i, kLoop);
+  std::stable_sort(items.begin(), items.end(), [this](const auto& x, const auto& y) {
+    return reduced[runs[x.first].channel].n > reduced[runs[y.first].channel].n;
+  });
+  std::vector<std::atomic<std::size_t>> stretchesLeft(listLength);
+  std::vector<std::atomic<bool>> stretchFailed(listLength);
+  for (std::size_t i : pointRuns) {
+    ChannelRun& r = runs[i];
+    if (r.segmentRanges.empty()) continue;
+    r.segments.assign(r.segmentRanges.size(), CRainflowSegment{});
+    stretchesLeft[i].store(r.segmentRanges.size(), std::memory_order_relaxed);
+    stretchFailed[i].store(false, std::memory_order_relaxed);
+    for (std::size_t j = 0; j < r.segmentRanges.size(); ++j) items.emplace_back(i, j);
+  }
+  // A stretch's fault in its item, a loop's in its run; thrown as the stretches counted first
+  // and then the loops would throw them, each in list order.
+  std::vector<std::exception_ptr> errors(items.size());
+  kv::parallelFor(items.size(), [&](std::size_t item) {
+    const auto [i, j] = items[item];
+    ChannelRun& r = runs[i];
+    if (j != kLoop) {
+      try {
+        CountStretch(r, j);
+      } catch (...) {
+        errors[item] = std::current_exception();
+        stretchFailed[i].store(true, std::memory_order_relaxed);
+      }
+      // The last stretch done: the loop, unless a stretch of it failed.
+      if (stretchesLeft[i].fetch_sub(1, std::memory_order_acq_rel) != 1 ||
+          stretchFailed[i].load(std::memory_order_relaxed)) {
+        endCounted();
+        return;
+      }
+    }
+    try {
+      FinishRun(r);
+      if (endEarly) {
+        SettleRun(r);
+        counted[i].store(true, std::memory_order_release);
+      }
+    } catch (...) {
+      r.error = std::current_exception();
+    }
+    endCounted();
+  });
+  for (const std::exception_ptr& e : errors)
+    if (e) std::rethrow_exception(e);
+  for (std::size_t i : pointRuns)
+    if (runs[i].error) std::rethrow_exception(runs[i].error);
+  if (endError) std::rethrow_exception(endError);
+}
+
+// The channel ends, in list order, as far as their channels are counted; on the run's thread.
+void CRainflowN::CountingPass::EndRunsCounted(const std::atomic<bool>* counted) {
+  while (!endStopped && ended < listLength && counted[ended].load(std::memory_order_acquire)) {
+    if (!EndRun(ended, invalidChannel)) {
+      endStopped = true;
+      return;
+    }
+    ++ended;
+  }
 }
 
 // A channel held as turning points: from the first point after the start, round the loop.
@@ -676,25 +781,29 @@ void CRainflowN::CountingPass::FinishRun(ChannelRun& r) {
   else
     feed(static_cast<const float*>(red.narrowValues.get()));
   std::vector<CRainflowSegment>().swap(r.segments);
-  if (pointsLeft[r.channel].fetch_sub(1, std::memory_order_acq_rel) == 1) red.release();
 }
 
+// Every run of one input channel counts from the same points. Their memory is given back once
+// every run has been counted, by this thread alone: memory given back is marked free to the
+// system, which takes the mapping of each of its huge pages away from every processor that
+// runs the program's threads; while the workers count, each such call waits for all of them.
 void CRainflowN::CountingPass::CountFromPoints() {
-  std::vector<int> pointUsers(static_cast<std::size_t>(N) + 1, 0);
   for (std::size_t i = 1; i < listLength; ++i) {
     ChannelRun& r = runs[i];
     if (!r.counter || !reduced[r.channel].keep) continue;
     r.viaPoints = true;
     pointRuns.push_back(i);
-    ++pointUsers[r.channel];
   }
-  pointsLeft = std::vector<std::atomic<int>>(static_cast<std::size_t>(N) + 1);
-  for (int c = 1; c <= N; ++c) pointsLeft[c].store(pointUsers[c], std::memory_order_relaxed);
-  CountSegments();
-  if (self.m_markerOpen || !deferDamage)
-    ForEachRun(pointRuns, [this](ChannelRun& r) { FinishRun(r); });
-  else
-    CountFromPointsSideBySide();
+  if (!self.m_markerOpen && !deferDamage) {
+    CountLoopsAndStretches();
+  } else {
+    CountSegments();
+    if (self.m_markerOpen)
+      ForEachRun(pointRuns, [this](ChannelRun& r) { FinishRun(r); });
+    else
+      CountFromPointsSideBySide();
+  }
+  for (std::size_t i : pointRuns) reduced[runs[i].channel].release();
 }
 
 // The damage of the cycles left for later is converted in parts of this many cycles.
@@ -746,6 +855,17 @@ void CRainflowN::CountingPass::CountFromPointsSideBySide() {
   }
 }
 
+// What ConvertDamage does for one run, on one worker: the same parts converted, then the sum.
+void CRainflowN::CountingPass::SettleRun(ChannelRun& r) const {
+  CRainflowCounter& k = *r.counter;
+  const std::size_t n = k.PendingCycles();
+  if (n == 0) return;
+  for (std::size_t at = k.ConvertedCycles(); at < n; at += kDamagePart)
+    k.ConvertPending(at, std::min(at + kDamagePart, n));
+  k.MarkConverted(n);
+  k.SettleDamage();
+}
+
 // The rest of the damage: the cycles not yet converted, in parts by every worker, then each
 // run's cycles added to its sum in the order they closed.
 void CRainflowN::CountingPass::ConvertDamage() {
@@ -766,8 +886,9 @@ void CRainflowN::CountingPass::ConvertDamage() {
   ForEachRun(settle, [](ChannelRun& r) {
     r.counter->MarkConverted(r.counter->PendingCycles());
     r.counter->SettleDamage();
-    r.pending.release();
   });
+  // Given back by this thread, the workers done (see CountFromPoints).
+  for (std::size_t i : settle) runs[i].pending.release();
 }
 
 // Channels whose turning points did not fit: read the samples again, from the sample after each
@@ -819,8 +940,8 @@ void CRainflowN::CountingPass::CountFromSamples() {
 
 // The channel ends, in list order, and the end of the run's outputs; the run's result.
 int CRainflowN::CountingPass::EndChannels() {
-  bool invalidChannel = false;
-  for (std::size_t i = 1; i < listLength; ++i)
+  if (endStopped) return 1;
+  for (std::size_t i = ended; i < listLength; ++i)
     if (!EndRun(i, invalidChannel)) return 1;
   self.m_matrix.clear();
   self.m_matrix.shrink_to_fit();

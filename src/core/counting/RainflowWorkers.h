@@ -538,10 +538,18 @@ bool SpinUntil(Changed&& changed) {
 // it for a while, as happens in a virtual machine) would hold up every other in turn: a worker
 // waiting for a channel's part of an earlier block does that part itself, from the other
 // worker's memory, when it has not been begun.
-template <typename Buffers, typename Prep, typename Work, typename Progress>
+//
+// A worker whose channel's turn has not come yet (the worker before it held up) does not spin
+// meanwhile: it works on the parts of its own block whose turn is still to come, of channels
+// that want it, ahead (into a `Prep` of its own), from that channel on; when the turn comes,
+// the work in order only takes that result. The wait becomes work the block needs anyway,
+// and the part in order, which the next worker waits for, gets short.
+template <typename Buffers, typename Prep, typename Work, typename Wants, typename Ahead,
+          typename Progress>
 bool RunChannelsInTurn(CInputfile& file, int N, const std::vector<char>& used,
                        const std::vector<int>& channels, std::uint64_t first, std::uint64_t last,
-                       std::uint64_t block, unsigned workers, Work&& work, Progress&& progress) {
+                       std::uint64_t block, unsigned workers, Work&& work, Wants&& wants,
+                       Ahead&& ahead, Progress&& progress) {
   const std::size_t C = channels.size();
   const std::uint64_t blocks = (last - first) / block + 1;
   const std::size_t slotValues = Buffers::Listed(N, used) * static_cast<std::size_t>(block);
@@ -550,6 +558,26 @@ bool RunChannelsInTurn(CInputfile& file, int N, const std::vector<char>& used,
   std::vector<std::vector<unsigned char>> scratch(workers);
   for (unsigned w = 0; w < workers; ++w)
     buffers[w] = Buffers(N, used, block, blockMemory.get() + w * slotValues);
+  // Which channels want their parts worked on ahead, asked once; each worker's results of
+  // them for its block, and which of them it holds.
+  std::vector<char> wanted(C, 0);
+  bool anyWanted = false;
+  for (std::size_t i = 0; i < C; ++i) {
+    wanted[i] = wants(channels[i]) ? 1 : 0;
+    anyWanted = anyWanted || wanted[i];
+  }
+  const std::size_t prepBytes = Prep::BytesFor(block);
+  BigArray<unsigned char> prepMemory;
+  std::vector<std::vector<Prep>> prepared(workers);
+  std::vector<std::vector<char>> isPrepared(workers, std::vector<char>(C, 0));
+  if (anyWanted) {
+    prepMemory.allocate(workers * C * prepBytes);
+    for (unsigned w = 0; w < workers; ++w) {
+      prepared[w].resize(C);
+      for (std::size_t i = 0; i < C; ++i)
+        prepared[w][i].Attach(prepMemory.get() + (w * C + i) * prepBytes, block);
+    }
+  }
   std::atomic<std::uint64_t> nextBlock{0};
   // Per channel: the block whose part is to be worked on next (turn), and the block whose part
   // nobody has begun yet (taken, turn or turn + 1).
@@ -587,11 +615,11 @@ bool RunChannelsInTurn(CInputfile& file, int N, const std::vector<char>& used,
     const std::uint64_t from = first + b * block;
     return std::pair<std::uint64_t, std::uint64_t>(from, std::min(block, last - from + 1));
   };
-  // Channel i's part of block b, taken by the caller.
-  auto workOn = [&](std::size_t i, std::uint64_t b, const Buffers& buf) {
+  // Channel i's part of block b, taken by the caller; with the result of the work ahead on it.
+  auto workOn = [&](std::size_t i, std::uint64_t b, const Buffers& buf, const Prep* prep) {
     const int c = channels[i];
     const auto [from, count] = extentOf(b);
-    work(c, buf.outs[c - 1], buf.got, count, from, nothingPending, static_cast<const Prep*>(nullptr));
+    work(c, buf.outs[c - 1], buf.got, count, from, nothingPending, prep);
     turn[i].store(b + 1, std::memory_order_release);
     signal();
   };
@@ -600,8 +628,9 @@ bool RunChannelsInTurn(CInputfile& file, int N, const std::vector<char>& used,
     return taken[i].compare_exchange_strong(expected, b + 1, std::memory_order_acq_rel);
   };
   // Until channel i's turn has come to block b, doing the parts of earlier blocks whose turn
-  // has come and that nobody has begun; false when the run stopped.
-  auto waitFor = [&](std::size_t i, std::uint64_t b) {
+  // has come and that nobody has begun, else what `idle` finds to do (true when it did
+  // something); false when the run stopped.
+  auto waitFor = [&](std::size_t i, std::uint64_t b, auto&& idle) {
     for (;;) {
       const std::uint32_t seen = events.load(std::memory_order_acquire);
       const std::uint64_t at = turn[i].load(std::memory_order_acquire);
@@ -611,15 +640,18 @@ bool RunChannelsInTurn(CInputfile& file, int N, const std::vector<char>& used,
       if (taken[i].load(std::memory_order_acquire) == at &&
           held[k].load(std::memory_order_acquire) == at && take(i, at)) {
         // Taken while block `at` is not done, so its memory still holds it.
-        workOn(i, at, *heldBy[k].load(std::memory_order_relaxed));
+        workOn(i, at, *heldBy[k].load(std::memory_order_relaxed), nullptr);
         continue;
       }
+      if (idle()) continue;
       if (!SpinUntil([&] { return events.load(std::memory_order_acquire) != seen; }))
         events.wait(seen, std::memory_order_acquire);
     }
   };
+  const auto nothingToDo = [] { return false; };
   auto loop = [&](std::size_t w) {
     Buffers& buf = buffers[w];
+    std::vector<char>& done = isPrepared[w];
     try {
       while (!stop.load(std::memory_order_acquire)) {
         const std::uint64_t b = nextBlock.fetch_add(1, std::memory_order_relaxed);
@@ -630,13 +662,27 @@ bool RunChannelsInTurn(CInputfile& file, int N, const std::vector<char>& used,
         heldBy[k].store(&buf, std::memory_order_relaxed);
         held[k].store(b, std::memory_order_release);
         signal();
+        std::fill(done.begin(), done.end(), 0);
         for (std::size_t i = 0; i < C; ++i) {
-          if (!waitFor(i, b)) return;
-          if (take(i, b)) workOn(i, b, buf);
+          // The next part of this block, from channel i on, that wants work ahead and has
+          // not had it; another worker may take the part meanwhile (the result is then left).
+          std::size_t next = i;
+          const auto workAhead = [&] {
+            while (next < C && (!wanted[next] || done[next] ||
+                                taken[next].load(std::memory_order_acquire) > b))
+              ++next;
+            if (next == C) return false;
+            const int c = channels[next];
+            ahead(c, buf.outs[c - 1], buf.got, from, prepared[w][next]);
+            done[next] = 1;
+            return true;
+          };
+          if (!waitFor(i, b, workAhead)) return;
+          if (take(i, b)) workOn(i, b, buf, done[i] ? &prepared[w][i] : nullptr);
         }
         // Parts another worker has taken are done before the memory is read into again.
         for (std::size_t i = 0; i < C; ++i)
-          if (!waitFor(i, b + 1)) return;
+          if (!waitFor(i, b + 1, nothingToDo)) return;
         const std::uint64_t done = samplesDone.fetch_add(count, std::memory_order_relaxed) + count;
         if (std::this_thread::get_id() == caller && done != reported) {
           reported = done;
@@ -674,8 +720,8 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
   // into its slot; the others are read one at a time through the file object.
   const bool concurrent = workers > 1 && Buffers::Positional(file);
   if (concurrent && workers <= C)
-    return RunChannelsInTurn<Buffers, Prep>(file, N, used, channels, first, last, block, workers, work,
-                                      progress);
+    return RunChannelsInTurn<Buffers, Prep>(file, N, used, channels, first, last, block, workers,
+                                            work, wants, ahead, progress);
   struct Slot {
     Buffers buf;
     std::vector<unsigned char> scratch;  // the raw block of a positional read

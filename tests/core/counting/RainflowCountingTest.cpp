@@ -931,6 +931,52 @@ TEST(RainflowCounting, EveryFileIsTheSameForAnyNumberOfWorkers) {
   }
 }
 
+// The channel ends are written while later channels are still counted. A channel whose stack
+// overflows stops the run there: what was written before it, and nothing after, must be the
+// same for any number of workers, wherever it stands in the list (first, among others, last),
+// also after a constant channel, whose end comes without a count.
+TEST(RainflowCounting, AChannelStoppingTheRunLeavesTheSameFilesForAnyNumberOfWorkers) {
+  std::mt19937_64 rng(23);
+  std::normal_distribution<double> noise(0.0, 20.0);
+  const int length = 4201;
+  // Valleys rising and peaks falling: nothing closes until the stack is full.
+  Signal overflow{-290.0};
+  for (int i = 1; i <= length / 2; ++i) {
+    overflow.push_back(290.0 - 0.05 * i);
+    overflow.push_back(-290.0 + 0.05 * i);
+  }
+  const auto walk = [&] {
+    Signal w(length);
+    double a = 0.0;
+    for (double& x : w) x = a = std::clamp(0.98 * a + noise(rng), -280.0, 280.0);
+    return w;
+  };
+  for (std::size_t at : {0u, 2u, 5u}) {
+    std::vector<Signal> ch;
+    for (std::size_t c = 0; c < 6; ++c) ch.push_back(c == at ? overflow : walk());
+    ch[1] = Signal(length, 4.0);  // constant: no turning point
+    std::vector<unsigned> list{0};
+    for (unsigned c = 1; c <= ch.size(); ++c) list.push_back(c);
+    kvtest::TempDir dir;
+    constexpr std::size_t kAll = static_cast<std::size_t>(-1);
+    const RunFiles one = runWithWorkers(dir, ch, list, 1, kAll, false, true);
+    const std::string label = "overflow in channel " + std::to_string(at + 1);
+    EXPECT_EQ(one.result, 1) << label;
+    EXPECT_EQ(one.matrices.size(), at) << label << ": the channels before it only";
+    for (unsigned workers : {3u, 6u}) {
+      const RunFiles r = runWithWorkers(dir, ch, list, workers, kAll, false, true);
+      const std::string l = label + ", workers " + std::to_string(workers);
+      EXPECT_EQ(r.result, one.result) << l;
+      EXPECT_EQ(r.matrices, one.matrices) << l;
+      EXPECT_EQ(r.damages, one.damages) << l;
+      EXPECT_EQ(r.listDamages, one.listDamages) << l;
+      ASSERT_EQ(r.files.size(), one.files.size()) << l;
+      for (const auto& [name, bytes] : one.files)
+        EXPECT_TRUE(r.files.at(name) == bytes) << l << ": " << name << " differs";
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
