@@ -42,6 +42,7 @@
 #include "platform/Profile.h"
 #include "support/BenchData.h"
 #include "support/FeedLoop.h"
+#include "support/HostProbe.h"
 #include "support/Verdict.h"
 
 namespace {
@@ -378,8 +379,10 @@ BENCHMARK(BM_RainflowEveryChannel)
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  kvbench::HostProbe::Print("before", kv::workerCount());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  kvbench::HostProbe::Print("after", kv::workerCount());
   kvbench::Verdict verdict;
   for (const FileRoadCase& c : g_fileRoad) verdict.AtMost(c.name, c.ratio, kFileRoadLimit, c.workers);
   for (int signal = 0; signal < 3; ++signal) {

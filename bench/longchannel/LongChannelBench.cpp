@@ -45,6 +45,7 @@
 #include "platform/UserReport.h"
 #include "../support/BenchData.h"
 #include "../support/BenchFirRun.h"
+#include "../support/HostProbe.h"
 #include "../support/RatioReporter.h"
 
 namespace {
@@ -234,8 +235,10 @@ int main(int argc, char** argv) {
   writeRecording();
   registerAll();
   kvbench::RatioReporter reporter({"Fir/one", "Fir/all", "Psd/one", "Psd/all", "Rainflow/one", "Rainflow/all"});
+  kvbench::HostProbe::Print("before", g_workers);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  kvbench::HostProbe::Print("after", g_workers);
   bool ok = true;
   const double w = g_workers;
   for (auto [name, share, cap] : {std::tuple{"Fir", 0.7, 3.5}, std::tuple{"Psd", 0.7, 3.5}, std::tuple{"Rainflow", 0.5, 2.5}}) {
