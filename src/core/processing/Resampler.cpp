@@ -17,6 +17,7 @@
 #include "core/processing/Transpose4.h"
 #include "platform/Format.h"
 #include "platform/JobBehind.h"
+#include "platform/LargeMemory.h"
 #include "platform/Parallel.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -54,7 +55,7 @@ inline __attribute__((always_inline)) void store4(float* to, const Lanes& v) {
 
 // The filter of a group of W = 4 * V channels whose samples lie side by side (sample j of lane l
 // at side[j * W + l], sample index lo at j = 0): output k is the sum over the taps t of sample
-// pos[k] - t times coefficient t of phase[k], added in tap order, and goes to y[l][k]. Four
+// pos[k] - t times coefficient t of phase row phase[k], added in tap order, and goes to y[l][k]. Four
 // outputs at a time, so that their sums overlap in the processor (one sum alone waits for each
 // addition before the next); with eight channels a group, each coefficient read serves two
 // vectors, and the eight sums hide the latency of the additions that four leave waiting. The
@@ -281,11 +282,13 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
   // workers as they finish their parts (the conversion the writing thread would do, with the
   // same result), so the writing thread only writes.
   const bool floats = TakesFloatBlocks(out);
-  std::vector<float> narrow[2];
+  // Kept from run to run with the other large arrays (LargeArray): pages fresh from the system
+  // cost several times their first writes.
+  kv::LargeArray<float> narrow[2];
   std::vector<float*> narrowAt[2];
   if (floats)
     for (int k = 0; k < 2; ++k) {
-      narrow[k].resize(static_cast<std::size_t>(n) * block);
+      narrow[k].allocate(static_cast<std::size_t>(n) * block);
       for (int i = 0; i < n; ++i) narrowAt[k].push_back(narrow[k].data() + static_cast<std::size_t>(i) * block);
     }
   StepWriter writer(out, block);
@@ -304,10 +307,14 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
   for (int i = 1; i <= n; ++i) anyDigital = anyDigital || isDigital(i);
 
   // The coefficients of each phase side by side (phase j, tap t: h[j + t * L]), so that an
-  // output reads its taps from consecutive memory.
+  // output reads its taps from consecutive memory; the phases in the order the outputs take
+  // them (row r: the phase of output r, which recurs every L outputs), so that consecutive
+  // outputs read consecutive rows and the table streams through the cache instead of being
+  // read at a row M phases away each time (the table of hundreds of phases is larger than the
+  // processor's first cache). The outputs name their row, not their phase.
   std::vector<double> phases(static_cast<std::size_t>(L * taps));
-  for (std::uint64_t j = 0; j < L; ++j)
-    for (std::uint64_t t = 0; t < taps; ++t) phases[j * taps + t] = m_h[j + t * L];
+  for (std::uint64_t r = 0, j = q % L; r < L; ++r, j = (j + M) % L)
+    for (std::uint64_t t = 0; t < taps; ++t) phases[r * taps + t] = m_h[j + t * L];
 
   // The filtered channels eight at a time, the last ones four at a time when no more than four
   // are left (a group of eight with empty lanes would compute them for nothing).
@@ -326,13 +333,16 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
   // in the worker's cache between the two steps.
   constexpr std::uint64_t kPiece = 2048;
   const std::uint64_t pieceWindow = std::min(window, kPiece * M / L + taps + 2);
-  std::vector<double> lanes(groups * parts * kWidest * static_cast<std::size_t>(pieceWindow));
+  // Each side starts on a cache line (the region on a page, and every side is a whole number
+  // of rows of eight doubles): a row of a group of eight is then one line, and no vector load
+  // of the filter straddles two, as it did at the heap's 16 bytes past a line.
+  kv::LargeArray<double> lanes(groups * parts * kWidest * static_cast<std::size_t>(pieceWindow));
   const std::vector<double> zeros(static_cast<std::size_t>(window), 0.0);
   // Room for a part's sums of a lane without a channel.
   std::vector<std::vector<float>> spareFloats(groups * parts);
   std::vector<std::vector<double>> spareDoubles(groups * parts);
 
-  std::uint64_t p = first + q / L, phi = q % L;
+  std::uint64_t p = first + q / L, phi = q % L, row = 0;
   // The positions and phases of the block of `len` outputs from `done` on, and the read of its
   // window into set `slot` (on the reading thread). The window reaches taps - 1 samples before
   // the block's first position; indices outside the range read the range's first or last
@@ -346,14 +356,15 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
     // Kept in locals, L too: the stores into the tables could otherwise be the position or
     // the factor itself, to be read again after each store.
     const std::uint64_t whole = M / L, part = M % L, l = L;
-    std::uint64_t cur = p, ph = phi;
+    std::uint64_t cur = p, ph = phi, r = row;
     for (std::uint64_t o = 0; o < len; ++o) {
-      pos[o] = cur, phase[o] = ph;
+      pos[o] = cur, phase[o] = r;
       cur += whole;
       ph += part;
       if (ph >= l) ph -= l, ++cur;
+      if (++r == l) r = 0;
     }
-    p = cur, phi = ph;
+    p = cur, phi = ph, row = r;
     const std::int64_t lo = static_cast<std::int64_t>(pos[0]) - static_cast<std::int64_t>(taps) + 1;
     const std::int64_t hi = static_cast<std::int64_t>(pos[len - 1]);
     windowLo[slot] = lo;
