@@ -15,6 +15,14 @@
 // both ratios to the read pass with the worker count and fails (exit code 1) when, on five
 // workers or more, the FIR run takes more than 6 read passes or the FFT filter more than 4
 // (below five workers those limits times 5 / workers, see the end).
+//
+// Each of the three runs kRounds times, the rounds of all three shuffled among each other, and
+// each is judged by its best round, as the processing benchmark is: on a shared machine the
+// same run takes from one to three times its time from one round to the next (other
+// programs' memory traffic comes and goes), and one round each judged whichever spell it fell
+// into. The best round of each, the read pass alike, is the work itself. Every FIR round makes
+// its filter's kernel as a first run does: the kernels a round leaves for the next run of the
+// same taps are dropped before the next round, outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -31,6 +39,7 @@
 #include "core/documents/KolvarDoc.h"
 #include "core/general/Abort.h"
 #include "core/processing/FIRFilter.h"
+#include "core/processing/FirConvolver.h"
 #include "core/processing/Filtersi.h"
 #include "platform/Parallel.h"
 #include "platform/ProgressSink.h"
@@ -44,6 +53,7 @@ namespace {
 
 constexpr int kChannels = 16;
 constexpr double kRate = 1024.0;
+constexpr int kRounds = 5;
 std::uint64_t g_samples = 10'000'000;
 std::filesystem::path g_dir;
 bool g_replaceOutput = false;
@@ -135,6 +145,9 @@ void BM_FirZeroPhase65535(benchmark::State& state) {
   kv::StderrUserReport report;
   for (auto _ : state) {
     removePreviousOutput(state);
+    state.PauseTiming();
+    FirKernelShelf::instance().clear();
+    state.ResumeTiming();
     CKolvarDoc doc = benchDocument();
     if (!kvbench::RunFirZeroPhase65535(doc, report)) state.SkipWithError("FIR run failed");
   }
@@ -164,13 +177,16 @@ void BM_FftFilter4096ThreeBands(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ReadPass)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_FirZeroPhase65535)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_FftFilter4096ThreeBands)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ReadPass)->Unit(benchmark::kSecond)->Iterations(3)->Repetitions(kRounds)->UseRealTime();
+BENCHMARK(BM_FirZeroPhase65535)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(kRounds)->UseRealTime();
+BENCHMARK(BM_FftFilter4096ThreeBands)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(kRounds)->UseRealTime();
 
 int main(int argc, char** argv) {
   std::vector<char*> args;
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  bool interleaveGiven = false;
   for (int i = 0; i < argc; ++i) {
+    interleaveGiven = interleaveGiven || std::strncmp(argv[i], interleave, 38) == 0;
     if (std::strncmp(argv[i], "--samples=", 10) == 0)
       g_samples = std::stoull(argv[i] + 10);
     else if (std::strcmp(argv[i], "--replace-output") == 0)
@@ -178,19 +194,21 @@ int main(int argc, char** argv) {
     else
       args.push_back(argv[i]);
   }
+  if (!interleaveGiven) args.push_back(interleave);
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
   const kvbench::BenchData data("filters");
   g_dir = data.Dir();
   ::setenv("KOLVAR_PROFILE", (g_dir / "profile.ini").c_str(), 1);
   writeSignalOnce();
-  kvbench::RatioReporter reporter({"ReadPass", "Fir", "FftFilter"});
+  kvbench::RatioReporter reporter({"ReadPass", "Fir", "FftFilter"}, kvbench::RatioReporter::Keep::Best);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const kvbench::Timing read = reporter["ReadPass"], fir = reporter["Fir"], fft = reporter["FftFilter"];
   if (read.real <= 0) return 0;
   const double rf = fir.real / read.real, rt = fft.real / read.real;
   // The CPU times are the calling thread's: the workers' share of a parallel run is not in them.
   std::printf("Outputs %s.\n", g_replaceOutput ? "replaced (--replace-output)" : "new (previous removed untimed)");
+  std::printf("Best of %d interleaved rounds each.\n", kRounds);
   std::printf("FIR: CPU time of the calling thread %.2f read passes; FFT filter: %.2f\n", fir.cpu / read.cpu,
               fft.cpu / read.cpu);
   // Both runs are bound by their arithmetic: on five workers the FIR run takes about 2.3 s of

@@ -141,6 +141,12 @@ void FirKernelShelf::keep(const std::vector<float>& taps, std::shared_ptr<const 
   m_entries.push_back({taps, std::move(kernel), bytes});
 }
 
+void FirKernelShelf::clear() {
+  std::vector<Entry> dropped;  // freed outside the lock
+  std::lock_guard lock(m_mutex);
+  dropped.swap(m_entries);
+}
+
 void FirScratch::Fit(const FirKernel& kernel) {
   if (m_in.size() < kernel.BlockLength()) m_in.allocate(kernel.BlockLength());
   if (m_freq.size() < kernel.Bins()) m_freq.allocate(kernel.Bins());

@@ -143,6 +143,8 @@ class FirKernelShelf {
   std::shared_ptr<const FirKernel> take(const std::vector<float>& taps, bool zeroPhase, std::size_t block);
   // Kept only when made; the oldest kernels leave for it when the bound is reached.
   void keep(const std::vector<float>& taps, std::shared_ptr<const FirKernel> kernel);
+  // Drops every kept kernel (a run under way keeps those it holds).
+  void clear();
 
  private:
   struct Entry {

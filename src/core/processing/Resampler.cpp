@@ -17,6 +17,7 @@
 #include "core/processing/Transpose4.h"
 #include "platform/Format.h"
 #include "platform/JobBehind.h"
+#include "platform/LargeMemory.h"
 #include "platform/Parallel.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -33,14 +34,15 @@ using Lanes = kv::Double4;
 
 // The channels of a group side by side: row j holds sample j of w[0..W-1], in one pass over
 // the rows.
-template <int W>
-inline __attribute__((always_inline)) void interleaveBody(const double* const* w, std::uint64_t span,
+// Float samples become the doubles they stand for exactly.
+template <int W, class S>
+inline __attribute__((always_inline)) void interleaveBody(const S* const* w, std::uint64_t span,
                                                           double* __restrict side) {
-  const double* __restrict x[W];
+  const S* __restrict x[W];
   for (int l = 0; l < W; ++l) x[l] = w[l];
   for (std::uint64_t j = 0; j < span; ++j)
 #pragma GCC unroll 8
-    for (int l = 0; l < W; ++l) side[j * W + static_cast<std::uint64_t>(l)] = x[l][j];
+    for (int l = 0; l < W; ++l) side[j * W + static_cast<std::uint64_t>(l)] = static_cast<double>(x[l][j]);
 }
 
 // Four consecutive outputs of one channel, as doubles or rounded to floats as a cast rounds
@@ -54,7 +56,7 @@ inline __attribute__((always_inline)) void store4(float* to, const Lanes& v) {
 
 // The filter of a group of W = 4 * V channels whose samples lie side by side (sample j of lane l
 // at side[j * W + l], sample index lo at j = 0): output k is the sum over the taps t of sample
-// pos[k] - t times coefficient t of phase[k], added in tap order, and goes to y[l][k]. Four
+// pos[k] - t times coefficient t of phase row phase[k], added in tap order, and goes to y[l][k]. Four
 // outputs at a time, so that their sums overlap in the processor (one sum alone waits for each
 // addition before the next); with eight channels a group, each coefficient read serves two
 // vectors, and the eight sums hide the latency of the additions that four leave waiting. The
@@ -122,6 +124,12 @@ KV_VECTOR_CLONES void Interleave4(const double* const* w, std::uint64_t span, do
 KV_VECTOR_CLONES void Interleave8(const double* const* w, std::uint64_t span, double* side) {
   interleaveBody<8>(w, span, side);
 }
+KV_VECTOR_CLONES void Interleave4(const float* const* w, std::uint64_t span, double* side) {
+  interleaveBody<4>(w, span, side);
+}
+KV_VECTOR_CLONES void Interleave8(const float* const* w, std::uint64_t span, double* side) {
+  interleaveBody<8>(w, span, side);
+}
 KV_VECTOR_CLONES void Filter4(const double* side, std::int64_t lo, const std::uint64_t* pos, const std::uint64_t* phase,
                               std::uint64_t len, const double* phases, std::uint64_t taps, float* const* f,
                               double* const* d) {
@@ -137,7 +145,8 @@ KV_VECTOR_CLONES void Filter8(const double* side, std::int64_t lo, const std::ui
 
 // A group's filter of one piece: w[l] is lane l's window from the piece's first sample on, its
 // outputs go to f[l] as floats or else to d[l].
-void FilterPiece(int width, const double* const* w, std::uint64_t span, double* side, std::int64_t from,
+template <class S>
+void FilterPiece(int width, const S* const* w, std::uint64_t span, double* side, std::int64_t from,
                  const std::uint64_t* pos, const std::uint64_t* phase, std::uint64_t len, const double* phases,
                  std::uint64_t taps, float* const* f, double* const* d) {
   if (width == 8) {
@@ -273,19 +282,32 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
     if (!isDigital(i)) filtered.push_back(i);
 
   // The input samples of a block's window, two sets: the next block's window is read on a
-  // second thread while this block is filtered.
-  BlockBuffers raws[2] = {BlockBuffers(inChannels, window), BlockBuffers(inChannels, window)};
+  // second thread while this block is filtered. An input whose floats are its values exactly
+  // is read as floats, widened where its groups are laid side by side: half the memory for the
+  // reading thread to fill and for the workers to fetch from it, and no widening on the
+  // reading thread.
+  const bool floatIn = ReadsExactFloats(in);
+  BlockBuffers raws[2] = {BlockBuffers(inChannels, floatIn ? 1 : window), BlockBuffers(inChannels, floatIn ? 1 : window)};
+  kv::LargeArray<float> floatRaws[2];
+  std::vector<float*> floatRaw[2];
+  if (floatIn)
+    for (int k = 0; k < 2; ++k) {
+      floatRaws[k].allocate(static_cast<std::size_t>(std::max(inChannels, 1)) * window);
+      for (int c = 0; c < inChannels; ++c) floatRaw[k].push_back(floatRaws[k].data() + static_cast<std::size_t>(c) * window);
+    }
   // Two output sets: one block is written while the next is computed into the other.
   BlockBuffers ys[2] = {BlockBuffers(n, block), BlockBuffers(n, block)};
   // An output whose channels all store floats takes its blocks as floats, converted by the
   // workers as they finish their parts (the conversion the writing thread would do, with the
   // same result), so the writing thread only writes.
   const bool floats = TakesFloatBlocks(out);
-  std::vector<float> narrow[2];
+  // Kept from run to run with the other large arrays (LargeArray): pages fresh from the system
+  // cost several times their first writes.
+  kv::LargeArray<float> narrow[2];
   std::vector<float*> narrowAt[2];
   if (floats)
     for (int k = 0; k < 2; ++k) {
-      narrow[k].resize(static_cast<std::size_t>(n) * block);
+      narrow[k].allocate(static_cast<std::size_t>(n) * block);
       for (int i = 0; i < n; ++i) narrowAt[k].push_back(narrow[k].data() + static_cast<std::size_t>(i) * block);
     }
   StepWriter writer(out, block);
@@ -293,6 +315,8 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
   std::vector<std::uint64_t> phases_[2] = {std::vector<std::uint64_t>(block), std::vector<std::uint64_t>(block)};
   std::vector<double*> ats[2] = {std::vector<double*>(static_cast<std::size_t>(inChannels)),
                                  std::vector<double*>(static_cast<std::size_t>(inChannels))};
+  std::vector<float*> floatAts[2] = {std::vector<float*>(static_cast<std::size_t>(inChannels)),
+                                     std::vector<float*>(static_cast<std::size_t>(inChannels))};
   std::int64_t windowLo[2] = {0, 0};
   // Digital channels: their held levels, produced as the output advances.
   std::vector<Hold> holds;
@@ -304,10 +328,14 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
   for (int i = 1; i <= n; ++i) anyDigital = anyDigital || isDigital(i);
 
   // The coefficients of each phase side by side (phase j, tap t: h[j + t * L]), so that an
-  // output reads its taps from consecutive memory.
+  // output reads its taps from consecutive memory; the phases in the order the outputs take
+  // them (row r: the phase of output r, which recurs every L outputs), so that consecutive
+  // outputs read consecutive rows and the table streams through the cache instead of being
+  // read at a row M phases away each time (the table of hundreds of phases is larger than the
+  // processor's first cache). The outputs name their row, not their phase.
   std::vector<double> phases(static_cast<std::size_t>(L * taps));
-  for (std::uint64_t j = 0; j < L; ++j)
-    for (std::uint64_t t = 0; t < taps; ++t) phases[j * taps + t] = m_h[j + t * L];
+  for (std::uint64_t r = 0, j = q % L; r < L; ++r, j = (j + M) % L)
+    for (std::uint64_t t = 0; t < taps; ++t) phases[r * taps + t] = m_h[j + t * L];
 
   // The filtered channels eight at a time, the last ones four at a time when no more than four
   // are left (a group of eight with empty lanes would compute them for nothing).
@@ -326,13 +354,17 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
   // in the worker's cache between the two steps.
   constexpr std::uint64_t kPiece = 2048;
   const std::uint64_t pieceWindow = std::min(window, kPiece * M / L + taps + 2);
-  std::vector<double> lanes(groups * parts * kWidest * static_cast<std::size_t>(pieceWindow));
+  // Each side starts on a cache line (the region on a page, and every side is a whole number
+  // of rows of eight doubles): a row of a group of eight is then one line, and no vector load
+  // of the filter straddles two, as it did at the heap's 16 bytes past a line.
+  kv::LargeArray<double> lanes(groups * parts * kWidest * static_cast<std::size_t>(pieceWindow));
   const std::vector<double> zeros(static_cast<std::size_t>(window), 0.0);
+  const std::vector<float> floatZeros(floatIn ? static_cast<std::size_t>(window) : 0, 0.0f);
   // Room for a part's sums of a lane without a channel.
   std::vector<std::vector<float>> spareFloats(groups * parts);
   std::vector<std::vector<double>> spareDoubles(groups * parts);
 
-  std::uint64_t p = first + q / L, phi = q % L;
+  std::uint64_t p = first + q / L, phi = q % L, row = 0;
   // The positions and phases of the block of `len` outputs from `done` on, and the read of its
   // window into set `slot` (on the reading thread). The window reaches taps - 1 samples before
   // the block's first position; indices outside the range read the range's first or last
@@ -346,33 +378,39 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
     // Kept in locals, L too: the stores into the tables could otherwise be the position or
     // the factor itself, to be read again after each store.
     const std::uint64_t whole = M / L, part = M % L, l = L;
-    std::uint64_t cur = p, ph = phi;
+    std::uint64_t cur = p, ph = phi, r = row;
     for (std::uint64_t o = 0; o < len; ++o) {
-      pos[o] = cur, phase[o] = ph;
+      pos[o] = cur, phase[o] = r;
       cur += whole;
       ph += part;
       if (ph >= l) ph -= l, ++cur;
+      if (++r == l) r = 0;
     }
-    p = cur, phi = ph;
+    p = cur, phi = ph, row = r;
     const std::int64_t lo = static_cast<std::int64_t>(pos[0]) - static_cast<std::int64_t>(taps) + 1;
     const std::int64_t hi = static_cast<std::int64_t>(pos[len - 1]);
     windowLo[slot] = lo;
     reader.Run([&, slot, lo, hi] {
-      BlockBuffers& raw = raws[slot];
-      std::vector<double*>& at = ats[slot];
       const std::int64_t a = std::clamp<std::int64_t>(lo, static_cast<std::int64_t>(first), static_cast<std::int64_t>(last));
       const std::int64_t b = std::clamp<std::int64_t>(hi, static_cast<std::int64_t>(first), static_cast<std::int64_t>(last));
       const std::uint64_t width = static_cast<std::uint64_t>(hi - lo + 1);
       const std::uint64_t offset = static_cast<std::uint64_t>(a - lo);
-      for (int c = 1; c <= inChannels; ++c) at[static_cast<std::size_t>(c - 1)] = raw[c] + offset;
-      const std::uint64_t got = in.ReadBlockPhysical(static_cast<std::uint64_t>(a),
-                                                     static_cast<std::uint64_t>(b - a + 1), at.data());
-      for (int c = 1; c <= inChannels; ++c) {
-        double* w = raw[c];
-        const double head = got ? w[offset] : 0.0, tail = got ? w[offset + got - 1] : 0.0;
-        std::fill(w, w + offset, head);
-        std::fill(w + offset + got, w + width, tail);
-      }
+      auto readWindow = [&](auto* const* raw, auto& at, auto&& read) {
+        for (int c = 1; c <= inChannels; ++c) at[static_cast<std::size_t>(c - 1)] = raw[c - 1] + offset;
+        const std::uint64_t got = read(static_cast<std::uint64_t>(a), static_cast<std::uint64_t>(b - a + 1), at.data());
+        for (int c = 1; c <= inChannels; ++c) {
+          auto* w = raw[c - 1];
+          const auto head = got ? w[offset] : 0, tail = got ? w[offset + got - 1] : 0;
+          std::fill(w, w + offset, head);
+          std::fill(w + offset + got, w + width, tail);
+        }
+      };
+      if (floatIn)
+        readWindow(floatRaw[slot].data(), floatAts[slot],
+                   [&](std::uint64_t s, std::uint64_t k, float* const* to) { return in.ReadBlockPhysicalFloat(s, k, to); });
+      else
+        readWindow(raws[slot].ptrs(), ats[slot],
+                   [&](std::uint64_t s, std::uint64_t k, double* const* to) { return in.ReadBlockPhysical(s, k, to); });
     });
   };
   if (count > 0) startBlock(0, std::min(block, count));
@@ -430,6 +468,7 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
       // A lane without a channel reads zeros; its sums go to a scratch row nobody reads.
       const int width = groupWidth(gi);
       const double* w[kWidest];
+      const float* wf[kWidest];
       float* f[kWidest];
       double* d[kWidest];
       for (std::size_t lane = 0; lane < static_cast<std::size_t>(width); ++lane) {
@@ -446,12 +485,18 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
         const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(pos[c1 - 1]) - from + 1);
         for (std::size_t lane = 0; lane < static_cast<std::size_t>(width); ++lane) {
           const int i = use[gi][lane];
-          w[lane] = i ? raw[list[static_cast<std::size_t>(i)]] + skip : zeros.data();
+          const int c = i ? list[static_cast<std::size_t>(i)] : 0;
+          if (floatIn) wf[lane] = c ? floatRaw[slot][static_cast<std::size_t>(c - 1)] + skip : floatZeros.data();
+          else w[lane] = c ? raw[c] + skip : zeros.data();
           f[lane] = !floats ? nullptr : i ? narrowAt[slot][static_cast<std::size_t>(i - 1)] + c0 : spareFloats[item].data();
           d[lane] = floats ? nullptr : i ? y[i] + c0 : spareDoubles[item].data();
         }
-        FilterPiece(width, w, span, side, from, pos + c0, phase + c0, c1 - c0, phases.data(), taps,
-                    floats ? f : nullptr, d);
+        if (floatIn)
+          FilterPiece(width, wf, span, side, from, pos + c0, phase + c0, c1 - c0, phases.data(), taps,
+                      floats ? f : nullptr, d);
+        else
+          FilterPiece(width, w, span, side, from, pos + c0, phase + c0, c1 - c0, phases.data(), taps,
+                      floats ? f : nullptr, d);
       }
     });
     if (floats) {
