@@ -5,7 +5,7 @@
 //
 //   kolvar_bench_processing [--samples=N] [--replace-output] [benchmark options]
 //
-// The file is written once into a temporary folder and removed at the end. A user's run
+// The file is written once into a folder of the build tree and removed at the end. A user's run
 // normally makes new files, so the outputs of an earlier run (another repetition) are removed
 // before each timed run (outside the timing). With --replace-output they stay and each run
 // replaces them, which costs the flush of every replaced file to disk (the writer's guard that
@@ -39,6 +39,7 @@
 #include "platform/Profile.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
+#include "../support/BenchData.h"
 #include "../support/RatioReporter.h"
 #include "../support/Verdict.h"
 
@@ -170,13 +171,12 @@ int main(int argc, char** argv) {
   if (!interleaveGiven) args.push_back(interleave);
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
-  g_dir = std::filesystem::temp_directory_path() / ("kolvar-bench-processing-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(g_dir);
+  const kvbench::BenchData data("processing");
+  g_dir = data.Dir();
   ::setenv("KOLVAR_PROFILE", (g_dir / "profile.ini").c_str(), 1);
   writeFile();
   kvbench::RatioReporter reporter({"ReadPass", "Integrate", "Resample"}, kvbench::RatioReporter::Keep::Best);
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::filesystem::remove_all(g_dir);
   const kvbench::Timing read = reporter["ReadPass"], integrate = reporter["Integrate"],
                         resample = reporter["Resample"];
   const double ri = read.real > 0 ? integrate.real / read.real : 0.0,
