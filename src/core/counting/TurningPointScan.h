@@ -180,7 +180,38 @@ template <typename Stored, typename Sample>
   const __m512d zero = _mm512_setzero_pd();
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   unsigned notExact = 0, notFinite = 0;
+  // Floats kept as floats: sixteen at a time where none of them continues a plateau, compared
+  // as the floats they are (as their doubles compare), else eight as below.
+  constexpr bool kSixteen = std::is_same_v<Stored, float> && std::is_same_v<Sample, float>;
+  const __m512i lanes16 =
+      _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  unsigned notFinite16 = 0;
   for (; k + 8 <= count; k += 8) {
+    if constexpr (kSixteen) {
+      if (k + 16 <= count) {
+        const __m512 cur = _mm512_loadu_ps(v + k);
+        const __m512 before = _mm512_loadu_ps(v + k - 1);  // v[k - 1] is st.p
+        const unsigned rise = _mm512_cmp_ps_mask(cur, before, _CMP_GT_OQ);
+        const unsigned fall = _mm512_cmp_ps_mask(cur, before, _CMP_LT_OQ);
+        if ((rise | fall) == 0xFFFFu) {
+          const __mmask16 turn = static_cast<__mmask16>((rise ^ ((rise << 1) | st.up)) & 0xFFFFu);
+          _mm512_storeu_ps(st.tv + st.m, _mm512_maskz_compress_ps(turn, before));
+          const __m512i offsets = _mm512_add_epi32(
+              _mm512_set1_epi32(static_cast<int>(st.at + static_cast<std::uint32_t>(k) - 1u)),
+              lanes16);
+          _mm512_storeu_si512(st.tp + st.m, _mm512_maskz_compress_epi32(turn, offsets));
+          st.m += static_cast<std::size_t>(__builtin_popcount(turn));
+          notFinite16 |= _mm512_cmp_ps_mask(_mm512_sub_ps(cur, cur), _mm512_setzero_ps(),
+                                            _CMP_NEQ_UQ);
+          st.up = rise >> 15;
+          st.down = st.up ^ 1u;
+          st.p = v[k + 15];
+          st.pp = st.at + static_cast<std::uint32_t>(k + 15);
+          k += 8;  // and eight more by the loop
+          continue;
+        }
+      }
+    }
     const __m512d cur = loadEight(v + k);
     const __m512d before = loadEight(v + k - 1);  // v[k - 1] is st.p
     const unsigned rise = _mm512_cmp_pd_mask(cur, before, _CMP_GT_OQ);
@@ -210,7 +241,7 @@ template <typename Stored, typename Sample>
   }
   for (; k < count; ++k) st.Step(v[k], k);
   st.notExact |= notExact ? 1u : 0u;
-  st.notFinite |= notFinite ? 1u : 0u;
+  st.notFinite |= (notFinite | notFinite16) ? 1u : 0u;
   out = st;
 }
 #endif
