@@ -376,6 +376,71 @@ void CRainflowCounter::countRunEnds(const double* pv, const std::uint32_t* po, s
     countRunEnds<2>(pv, po, points, positionOf);
 }
 
+namespace {
+// A piece of points as doubles into out[0, n) (out[-1] holds the sample fed last), with
+// whether a point is not finite and whether one of them but the last does not turn (the steps
+// into it and out of it not of opposite signs, none zero) or an offset does not rise: the same
+// products and comparisons eight at a time where the processor has AVX-512.
+// From point `widened` on, and for the turns from point `turned` on.
+template <typename Value>
+void widenPlain(const Value* v, const std::uint32_t* offsets, std::size_t n, double* out,
+                std::size_t widened, std::size_t turned, unsigned& notFinite,
+                unsigned& notTurning) {
+  for (std::size_t i = widened; i < n; ++i) {
+    out[i] = static_cast<double>(v[i]);
+    notFinite |= out[i] - out[i] == 0.0 ? 0u : 1u;
+  }
+  for (std::size_t i = turned; i + 1 < n; ++i) {
+    notTurning |= (out[i] - out[i - 1]) * (out[i + 1] - out[i]) < 0.0 ? 0u : 1u;
+    notTurning |= offsets[i + 1] > offsets[i] ? 0u : 1u;
+  }
+}
+
+#ifdef KV_RAINFLOW_AVX2
+template <typename Value>
+[[gnu::target("avx512f,avx512vl")]] void widenAvx512(const Value* v, const std::uint32_t* offsets,
+                                                     std::size_t n, double* out,
+                                                     unsigned& notFinite, unsigned& notTurning) {
+  const __m512d zero = _mm512_setzero_pd();
+  unsigned nf = 0, nt = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m512d x = rainflow::loadEight(v + i);
+    _mm512_storeu_pd(out + i, x);
+    nf |= _mm512_cmp_pd_mask(_mm512_sub_pd(x, x), zero, _CMP_NEQ_UQ);
+  }
+  const std::size_t widened = i;
+  for (; i < n; ++i) out[i] = static_cast<double>(v[i]);
+  // Points j .. j + 7 with their neighbours up to j + 8.
+  std::size_t j = 0;
+  for (; j + 9 <= n; j += 8) {
+    const __m512d a = _mm512_loadu_pd(out + j - 1), b = _mm512_loadu_pd(out + j);
+    const __m512d c = _mm512_loadu_pd(out + j + 1);
+    const __m512d turn = _mm512_mul_pd(_mm512_sub_pd(b, a), _mm512_sub_pd(c, b));
+    nt |= ~static_cast<unsigned>(_mm512_cmp_pd_mask(turn, zero, _CMP_LT_OQ)) & 0xFFu;
+    const __m256i o = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets + j));
+    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets + j + 1));
+    nt |= ~static_cast<unsigned>(_mm256_cmpgt_epu32_mask(next, o)) & 0xFFu;
+  }
+  widenPlain(v, offsets, n, out, widened, j, nf, nt);
+  notFinite |= nf ? 1u : 0u;
+  notTurning |= nt ? 1u : 0u;
+}
+#endif
+
+template <typename Value>
+void widenPiece(const Value* v, const std::uint32_t* offsets, std::size_t n, double* out,
+                unsigned& notFinite, unsigned& notTurning) {
+#ifdef KV_RAINFLOW_AVX2
+  if (rainflow::haveAvx512()) {
+    widenAvx512(v, offsets, n, out, notFinite, notTurning);
+    return;
+  }
+#endif
+  widenPlain(v, offsets, n, out, 0, 0, notFinite, notTurning);
+}
+}  // namespace
+
 // FeedPoints by pieces of up to kPointPiece points: one whose points all turn, one after the
 // other, is counted as countPiece counts a piece of samples (its steps are points), any other
 // by the search.
@@ -395,9 +460,12 @@ std::size_t CRainflowCounter::feedPointPieces(const Value* v, const std::uint32_
     const std::size_t n = count - done < kPointPiece ? count - done : kPointPiece;
     const Value* pv = v + done;
     const std::uint32_t* po = offsets + done;
-    unsigned notFinite = 0;
-    for (std::size_t i = 0; i < n; ++i)
-      notFinite |= static_cast<double>(pv[i]) - static_cast<double>(pv[i]) == 0.0 ? 0u : 1u;
+    // The piece as doubles after the sample fed last (out[-1]), for countPointPiece.
+    static_assert(kPiecePoints >= kPointPiece, "a piece of points fits the thread's room");
+    double* const out = t_piece.values + 1;
+    out[-1] = m_prevV;
+    unsigned notFinite = 0, notTurning = 0;
+    widenPiece(pv, po, n, out, notFinite, notTurning);
     if (notFinite) {
       m_maybeNotFinite = true;
       try {
@@ -411,7 +479,7 @@ std::size_t CRainflowCounter::feedPointPieces(const Value* v, const std::uint32_
         throw;
       }
     }
-    if (!countPointPiece(pv, po, base, n)) {
+    if (!countPointPiece(out, po, base, n, notTurning == 0)) {
       done += feed(pv, n, [po, base](std::size_t i) { return base + po[i]; }, OneStep{});
       continue;
     }
@@ -422,12 +490,12 @@ std::size_t CRainflowCounter::feedPointPieces(const Value* v, const std::uint32_
 
 // A piece of finite points for countRunEnds: the sample fed last first where it ends its run
 // (the first point goes the other way), then the points, which must each turn and stand in
-// ascending positions; the preconditions of countPiece besides. Returns false, having changed
+// ascending positions (`turns`, see widenPiece); the preconditions of countPiece besides.
+// `out` holds the points as doubles, out[-1] the sample fed last. Returns false, having changed
 // nothing, where any of that fails.
-template <typename Value>
-bool CRainflowCounter::countPointPiece(const Value* v, const std::uint32_t* offsets,
-                                       std::uint64_t base, std::size_t n) {
-  if (!canCountStraight()) return false;
+bool CRainflowCounter::countPointPiece(double* out, const std::uint32_t* offsets,
+                                       std::uint64_t base, std::size_t n, bool turns) {
+  if (!turns || !canCountStraight()) return false;
   if (m_d + n > m_L) return false;
   if (static_cast<std::size_t>(m_k) + n + 9 >= static_cast<std::size_t>(kStackSize)) return false;
   const std::uint64_t from = base + offsets[0], end = base + offsets[n - 1];
@@ -437,22 +505,9 @@ bool CRainflowCounter::countPointPiece(const Value* v, const std::uint32_t* offs
   // The walk from the search's start past the sample fed last to the piece passes the last
   // position at most once.
   if (walked(m_prevP, m_q) + walked(from, m_prevP) != walked(from, m_q)) return false;
-  const double first = static_cast<double>(v[0]);
+  const double first = out[0];
   const bool prevEnds = m_rising ? first < m_prevV : first > m_prevV;
   if (!prevEnds && !(m_rising ? first > m_prevV : first < m_prevV)) return false;
-  static_assert(kPiecePoints >= kPointPiece, "a piece of points fits the thread's room");
-  // out[-1] is the sample fed last.
-  double* const out = t_piece.values + 1;
-  out[-1] = m_prevV;
-  for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<double>(v[i]);
-  // Each point but the last a turn: the steps into it and out of it of opposite signs (none
-  // zero); every offset above the one before. The points are finite (feedPointPieces).
-  unsigned bad = 0;
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    bad |= (out[i] - out[i - 1]) * (out[i + 1] - out[i]) < 0.0 ? 0u : 1u;
-    bad |= offsets[i + 1] > offsets[i] ? 0u : 1u;
-  }
-  if (bad) return false;
   const std::size_t at = prevEnds ? 1 : 0;
   const std::uint32_t* const steps = prevEnds ? kSteps.at : kSteps.at + 1;
   const std::uint64_t prevP = m_prevP;

@@ -174,9 +174,8 @@ class CRainflowCounter {
   template <typename Value>
   std::size_t feedPointPieces(const Value* v, const std::uint32_t* offsets, std::uint64_t base,
                               std::size_t count);
-  template <typename Value>
-  bool countPointPiece(const Value* v, const std::uint32_t* offsets, std::uint64_t base,
-                       std::size_t n);
+  bool countPointPiece(double* out, const std::uint32_t* offsets, std::uint64_t base,
+                       std::size_t n, bool turns);
   template <int kDamage>
   void countCycles(const double* cx, const double* cy, std::size_t count);
   std::size_t countCycles4(const double* cx, const double* cy, std::size_t count,

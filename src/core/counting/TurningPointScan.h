@@ -159,10 +159,18 @@ template <typename Stored, typename Sample>
   out = st;
 }
 
-// Eight samples as doubles, as loadFour takes four.
+// Eight samples as doubles, as loadFour takes four. The conversions are taken in their masked
+// forms with every lane set: the same values, without the unmasked forms' undefined source,
+// which this compiler's headers warn about.
+[[gnu::target("avx512f")]] inline __m512d widenEight(__m256 x) {
+  return _mm512_maskz_cvtps_pd(0xFF, x);
+}
+[[gnu::target("avx512f")]] inline __m256 narrowEight(__m512d x) {
+  return _mm512_maskz_cvtpd_ps(0xFF, x);
+}
 [[gnu::target("avx512f")]] inline __m512d loadEight(const double* v) { return _mm512_loadu_pd(v); }
 [[gnu::target("avx512f")]] inline __m512d loadEight(const float* v) {
-  return _mm512_cvtps_pd(_mm256_loadu_ps(v));
+  return widenEight(_mm256_loadu_ps(v));
 }
 
 // scanPointsAvx2 eight samples at a time: the same groups of samples that neither continue a
@@ -222,9 +230,9 @@ template <typename Stored, typename Sample>
     }
     const __mmask8 turn = static_cast<__mmask8>((rise ^ ((rise << 1) | st.up)) & 0xFFu);
     if constexpr (sizeof(Stored) < sizeof(double)) {
-      _mm256_storeu_ps(st.tv + st.m, _mm256_maskz_compress_ps(turn, _mm512_cvtpd_ps(before)));
+      _mm256_storeu_ps(st.tv + st.m, _mm256_maskz_compress_ps(turn, narrowEight(before)));
       if constexpr (kCheckExact)
-        notExact |= _mm512_cmp_pd_mask(_mm512_cvtps_pd(_mm512_cvtpd_ps(cur)), cur, _CMP_NEQ_UQ);
+        notExact |= _mm512_cmp_pd_mask(widenEight(narrowEight(cur)), cur, _CMP_NEQ_UQ);
     } else {
       _mm512_storeu_pd(st.tv + st.m, _mm512_maskz_compress_pd(turn, before));
     }
