@@ -4,6 +4,7 @@
 
 #ifdef __linux__
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace kv {
@@ -11,6 +12,24 @@ namespace kv {
 namespace {
 // Two or three arrays for each channel of a large recording.
 constexpr std::size_t kMaxKept = 192;
+
+// Regions kept as they are, up to an eighth of the memory: marked free, a region's pages may be
+// taken back (this virtual machine's balloon does so within seconds), and are then cleared and
+// mapped again on their next touch, and every region marked free stops every thread of the
+// process for a flush of its mappings. Beyond this, what is kept is marked free.
+std::size_t asIsBudget() {
+#ifdef __linux__
+  static const std::size_t budget = [] {
+    const long pages = ::sysconf(_SC_PHYS_PAGES), size = ::sysconf(_SC_PAGESIZE);
+    return pages > 0 && size > 0
+               ? static_cast<std::size_t>(pages) / 8 * static_cast<std::size_t>(size)
+               : std::size_t{0};
+  }();
+  return budget;
+#else
+  return 0;
+#endif
+}
 }  // namespace
 
 LargeMemory& LargeMemory::instance() {
@@ -33,6 +52,7 @@ void* LargeMemory::take(std::size_t& bytes) {
     if (best < m_kept.size()) {
       const Region r = m_kept[best];
       m_kept.erase(m_kept.begin() + static_cast<std::ptrdiff_t>(best));
+      if (r.asIs) m_keptAsIs -= r.bytes;
       bytes = r.bytes;
       return r.p;
     }
@@ -48,13 +68,23 @@ void* LargeMemory::take(std::size_t& bytes) {
 }
 
 void LargeMemory::give(void* p, std::size_t bytes) {
+  bool asIs;
+  {
+    std::lock_guard lock(m_mutex);
+    asIs = m_keptAsIs + bytes <= asIsBudget();
+    if (asIs) m_keptAsIs += bytes;
+  }
 #if defined(__linux__) && defined(MADV_FREE)
-  ::madvise(p, bytes, MADV_FREE);
+  // Before the region is listed: once it is, another thread may take it.
+  if (!asIs) ::madvise(p, bytes, MADV_FREE);
 #endif
-  std::lock_guard lock(m_mutex);
-  if (m_kept.size() < kMaxKept) {
-    m_kept.push_back({p, bytes});
-    return;
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_kept.size() < kMaxKept) {
+      m_kept.push_back({p, bytes, asIs});
+      return;
+    }
+    if (asIs) m_keptAsIs -= bytes;
   }
   unmap(p, bytes);
 }
@@ -64,6 +94,7 @@ void LargeMemory::releaseKept() {
   {
     std::lock_guard lock(m_mutex);
     kept.swap(m_kept);
+    m_keptAsIs = 0;
   }
   for (const Region& r : kept) unmap(r.p, r.bytes);
 }

@@ -3,8 +3,9 @@
 // one array to the next and from one run to the next. Pages fresh from the system are cleared
 // and mapped one by one on their first touch, which in a virtual machine costs as much as the
 // run's own work on them: regions are whole huge pages (the system maps each with one entry
-// where it can), and a region given back is marked free to the system (reclaimed only under
-// memory pressure, else used again as it is) and kept for the next array that fits it.
+// where it can), and a region given back is kept for the next array that fits it: as it is, up
+// to an eighth of the memory, beyond that marked free to the system (reclaimed under memory
+// pressure, else used again as it is).
 #include <cstddef>
 #include <mutex>
 #include <vector>
@@ -29,10 +30,12 @@ class LargeMemory {
   struct Region {
     void* p;
     std::size_t bytes;
+    bool asIs;  // not marked free
   };
   static void unmap(void* p, std::size_t bytes);
   std::mutex m_mutex;
   std::vector<Region> m_kept;
+  std::size_t m_keptAsIs = 0;  // bytes of the regions kept as they are
 };
 
 // A large array from the memory above; its content is undefined until written. size() is the

@@ -63,12 +63,16 @@ bool allWithin(const double* v, std::size_t n, double lower, double upper) {
   return within;
 }
 
-[[gnu::target("avx512f,avx512vl,popcnt")]] std::size_t closeNeighbours(const double* p,
-                                                                       std::size_t n,
-                                                                       double* kept, double* cx,
-                                                                       double* cy,
-                                                                       std::size_t& nc) {
+// With kOffsets, the offsets po of the points go along: those of the points kept into
+// keptOffsets, with room for eight stored past the last.
+template <bool kOffsets>
+[[gnu::target("avx512f,avx512vl,popcnt")]] std::size_t closeNeighbours(
+    const double* p, const std::uint32_t* po, std::size_t n, double* kept,
+    std::uint32_t* keptOffsets, double* cx, double* cy, std::size_t& cycles) {
+  // The count of cycles in a register: the vector stores may alias anything.
+  std::size_t nc = cycles;
   kept[0] = p[0];
+  if constexpr (kOffsets) keptOffsets[0] = po[0];
   std::size_t m = 1, j = 1;
   unsigned closedBefore = 0;  // whether p[j - 1] closed with p[j]
   // Eight pairs from p[j] on, with their neighbours up to p[j + 9].
@@ -84,6 +88,11 @@ bool allWithin(const double* v, std::size_t n, double lower, double upper) {
     const __mmask8 keep = static_cast<__mmask8>(~(closes | (closes << 1) | closedBefore));
     closedBefore = closes >> 7;
     _mm512_storeu_pd(kept + m, _mm512_maskz_compress_pd(keep, b));
+    if constexpr (kOffsets)
+      _mm256_storeu_si256(
+          reinterpret_cast<__m256i*>(keptOffsets + m),
+          _mm256_maskz_compress_epi32(keep, _mm256_loadu_si256(
+                                                reinterpret_cast<const __m256i*>(po + j))));
     m += static_cast<std::size_t>(__builtin_popcount(keep));
     _mm512_storeu_pd(cx + nc, _mm512_maskz_compress_pd(static_cast<__mmask8>(closes), b));
     _mm512_storeu_pd(cy + nc, _mm512_maskz_compress_pd(static_cast<__mmask8>(closes), c));
@@ -95,7 +104,10 @@ bool allWithin(const double* v, std::size_t n, double lower, double upper) {
       const double a = p[j - 1], b = p[j], c = p[j + 1], d = p[j + 2];
       closes = (b > c ? a < c && b < d : a >= c && b >= d) ? 1u : 0u;
     }
-    if (!(closes | closedBefore)) kept[m++] = p[j];
+    if (!(closes | closedBefore)) {
+      if constexpr (kOffsets) keptOffsets[m] = po[j];
+      kept[m++] = p[j];
+    }
     if (closes) {
       cx[nc] = p[j];
       cy[nc] = p[j + 1];
@@ -103,6 +115,7 @@ bool allWithin(const double* v, std::size_t n, double lower, double upper) {
     }
     closedBefore = closes;
   }
+  cycles = nc;
   return m;
 }
 #endif
@@ -363,6 +376,71 @@ void CRainflowCounter::countRunEnds(const double* pv, const std::uint32_t* po, s
     countRunEnds<2>(pv, po, points, positionOf);
 }
 
+namespace {
+// A piece of points as doubles into out[0, n) (out[-1] holds the sample fed last), with
+// whether a point is not finite and whether one of them but the last does not turn (the steps
+// into it and out of it not of opposite signs, none zero) or an offset does not rise: the same
+// products and comparisons eight at a time where the processor has AVX-512.
+// From point `widened` on, and for the turns from point `turned` on.
+template <typename Value>
+void widenPlain(const Value* v, const std::uint32_t* offsets, std::size_t n, double* out,
+                std::size_t widened, std::size_t turned, unsigned& notFinite,
+                unsigned& notTurning) {
+  for (std::size_t i = widened; i < n; ++i) {
+    out[i] = static_cast<double>(v[i]);
+    notFinite |= out[i] - out[i] == 0.0 ? 0u : 1u;
+  }
+  for (std::size_t i = turned; i + 1 < n; ++i) {
+    notTurning |= (out[i] - out[i - 1]) * (out[i + 1] - out[i]) < 0.0 ? 0u : 1u;
+    notTurning |= offsets[i + 1] > offsets[i] ? 0u : 1u;
+  }
+}
+
+#ifdef KV_RAINFLOW_AVX2
+template <typename Value>
+[[gnu::target("avx512f,avx512vl")]] void widenAvx512(const Value* v, const std::uint32_t* offsets,
+                                                     std::size_t n, double* out,
+                                                     unsigned& notFinite, unsigned& notTurning) {
+  const __m512d zero = _mm512_setzero_pd();
+  unsigned nf = 0, nt = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m512d x = rainflow::loadEight(v + i);
+    _mm512_storeu_pd(out + i, x);
+    nf |= _mm512_cmp_pd_mask(_mm512_sub_pd(x, x), zero, _CMP_NEQ_UQ);
+  }
+  const std::size_t widened = i;
+  for (; i < n; ++i) out[i] = static_cast<double>(v[i]);
+  // Points j .. j + 7 with their neighbours up to j + 8.
+  std::size_t j = 0;
+  for (; j + 9 <= n; j += 8) {
+    const __m512d a = _mm512_loadu_pd(out + j - 1), b = _mm512_loadu_pd(out + j);
+    const __m512d c = _mm512_loadu_pd(out + j + 1);
+    const __m512d turn = _mm512_mul_pd(_mm512_sub_pd(b, a), _mm512_sub_pd(c, b));
+    nt |= ~static_cast<unsigned>(_mm512_cmp_pd_mask(turn, zero, _CMP_LT_OQ)) & 0xFFu;
+    const __m256i o = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets + j));
+    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets + j + 1));
+    nt |= ~static_cast<unsigned>(_mm256_cmpgt_epu32_mask(next, o)) & 0xFFu;
+  }
+  widenPlain(v, offsets, n, out, widened, j, nf, nt);
+  notFinite |= nf ? 1u : 0u;
+  notTurning |= nt ? 1u : 0u;
+}
+#endif
+
+template <typename Value>
+void widenPiece(const Value* v, const std::uint32_t* offsets, std::size_t n, double* out,
+                unsigned& notFinite, unsigned& notTurning) {
+#ifdef KV_RAINFLOW_AVX2
+  if (rainflow::haveAvx512()) {
+    widenAvx512(v, offsets, n, out, notFinite, notTurning);
+    return;
+  }
+#endif
+  widenPlain(v, offsets, n, out, 0, 0, notFinite, notTurning);
+}
+}  // namespace
+
 // FeedPoints by pieces of up to kPointPiece points: one whose points all turn, one after the
 // other, is counted as countPiece counts a piece of samples (its steps are points), any other
 // by the search.
@@ -382,9 +460,12 @@ std::size_t CRainflowCounter::feedPointPieces(const Value* v, const std::uint32_
     const std::size_t n = count - done < kPointPiece ? count - done : kPointPiece;
     const Value* pv = v + done;
     const std::uint32_t* po = offsets + done;
-    unsigned notFinite = 0;
-    for (std::size_t i = 0; i < n; ++i)
-      notFinite |= static_cast<double>(pv[i]) - static_cast<double>(pv[i]) == 0.0 ? 0u : 1u;
+    // The piece as doubles after the sample fed last (out[-1]), for countPointPiece.
+    static_assert(kPiecePoints >= kPointPiece, "a piece of points fits the thread's room");
+    double* const out = t_piece.values + 1;
+    out[-1] = m_prevV;
+    unsigned notFinite = 0, notTurning = 0;
+    widenPiece(pv, po, n, out, notFinite, notTurning);
     if (notFinite) {
       m_maybeNotFinite = true;
       try {
@@ -398,7 +479,7 @@ std::size_t CRainflowCounter::feedPointPieces(const Value* v, const std::uint32_
         throw;
       }
     }
-    if (!countPointPiece(pv, po, base, n)) {
+    if (!countPointPiece(out, po, base, n, notTurning == 0)) {
       done += feed(pv, n, [po, base](std::size_t i) { return base + po[i]; }, OneStep{});
       continue;
     }
@@ -409,12 +490,12 @@ std::size_t CRainflowCounter::feedPointPieces(const Value* v, const std::uint32_
 
 // A piece of finite points for countRunEnds: the sample fed last first where it ends its run
 // (the first point goes the other way), then the points, which must each turn and stand in
-// ascending positions; the preconditions of countPiece besides. Returns false, having changed
+// ascending positions (`turns`, see widenPiece); the preconditions of countPiece besides.
+// `out` holds the points as doubles, out[-1] the sample fed last. Returns false, having changed
 // nothing, where any of that fails.
-template <typename Value>
-bool CRainflowCounter::countPointPiece(const Value* v, const std::uint32_t* offsets,
-                                       std::uint64_t base, std::size_t n) {
-  if (!canCountStraight()) return false;
+bool CRainflowCounter::countPointPiece(double* out, const std::uint32_t* offsets,
+                                       std::uint64_t base, std::size_t n, bool turns) {
+  if (!turns || !canCountStraight()) return false;
   if (m_d + n > m_L) return false;
   if (static_cast<std::size_t>(m_k) + n + 9 >= static_cast<std::size_t>(kStackSize)) return false;
   const std::uint64_t from = base + offsets[0], end = base + offsets[n - 1];
@@ -424,22 +505,9 @@ bool CRainflowCounter::countPointPiece(const Value* v, const std::uint32_t* offs
   // The walk from the search's start past the sample fed last to the piece passes the last
   // position at most once.
   if (walked(m_prevP, m_q) + walked(from, m_prevP) != walked(from, m_q)) return false;
-  const double first = static_cast<double>(v[0]);
+  const double first = out[0];
   const bool prevEnds = m_rising ? first < m_prevV : first > m_prevV;
   if (!prevEnds && !(m_rising ? first > m_prevV : first < m_prevV)) return false;
-  static_assert(kPiecePoints >= kPointPiece, "a piece of points fits the thread's room");
-  // out[-1] is the sample fed last.
-  double* const out = t_piece.values + 1;
-  out[-1] = m_prevV;
-  for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<double>(v[i]);
-  // Each point but the last a turn: the steps into it and out of it of opposite signs (none
-  // zero); every offset above the one before. The points are finite (feedPointPieces).
-  unsigned bad = 0;
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    bad |= (out[i] - out[i - 1]) * (out[i + 1] - out[i]) < 0.0 ? 0u : 1u;
-    bad |= offsets[i + 1] > offsets[i] ? 0u : 1u;
-  }
-  if (bad) return false;
   const std::size_t at = prevEnds ? 1 : 0;
   const std::uint32_t* const steps = prevEnds ? kSteps.at : kSteps.at + 1;
   const std::uint64_t prevP = m_prevP;
@@ -538,7 +606,7 @@ void CRainflowCounter::countRunEnds(const double* pv, const std::uint32_t* po,
       // would cost about what it saves.
       for (int pass = 0; pass < 2; ++pass) {
         double* const into = t_piece.kept[pass & 1];
-        left = closeNeighbours(q, left, into, cx, cy, nc);
+        left = closeNeighbours<false>(q, nullptr, left, into, nullptr, cx, cy, nc);
         q = into;
       }
     }
@@ -575,28 +643,14 @@ void CRainflowCounter::countRunEnds(const double* pv, const std::uint32_t* po,
 // amplitudes four cycles at a time, with classOf's arithmetic in every lane.
 template <int kDamage>
 void CRainflowCounter::countCycles(const double* cx, const double* cy, std::size_t nc) {
-  std::uint64_t* const matrix = m_s.Matrix;
-  const std::size_t side = m_s.ClassCount + 1u;
   std::size_t i = 0;
 #ifdef KV_RAINFLOW_AVX2
-  i = countCycles4(cx, cy, nc);
+  i = countCycles4(cx, cy, nc, m_s.Matrix, m_cycles, m_logLimits);
 #endif
-  const double gate = m_s.Gate;
-  std::uint64_t cycles = 0;
   for (std::size_t j = i; j < nc; ++j) {
-    const double X = cx[j], Y = cy[j];
-    if (std::fabs(X - Y) >= gate) {
-      if (m_logLimits) logLimits(X, Y);
-      const std::uint16_t f = classOf(X);
-      const std::uint16_t t = classOf(Y);
-      if (f != t) {
-        ++cycles;
-        ++matrix[f + static_cast<std::size_t>(t) * side];
-      }
-    }
-    if constexpr (kDamage == 2) m_damage.Add(cycleDamage(X, Y));
+    enterCycle(cx[j], cy[j], m_s.Matrix, m_cycles, m_logLimits);
+    if constexpr (kDamage == 2) m_damage.Add(cycleDamage(cx[j], cy[j]));
   }
-  m_cycles += cycles;
   if constexpr (kDamage == 2) {
     for (std::size_t j = 0; j < i; ++j) m_damage.Add(cycleDamage(cx[j], cy[j]));
   } else if constexpr (kDamage == 1) {
@@ -647,9 +701,9 @@ struct ClassLimits4 {
 }
 }  // namespace
 
-[[gnu::target("avx2,popcnt")]] std::size_t CRainflowCounter::countCycles4(const double* cx,
-                                                                        const double* cy,
-                                                                        std::size_t nc) {
+[[gnu::target("avx2,popcnt")]] std::size_t CRainflowCounter::countCycles4(
+    const double* cx, const double* cy, std::size_t nc, std::uint64_t* matrix,
+    std::uint64_t& cycleTotal, bool limitLines) const {
   if (!rainflow::haveAvx2()) return 0;
   const ClassLimits4 limits{_mm256_set1_pd(m_top),          _mm256_set1_pd(m_bottom),
                             _mm256_set1_pd(m_s.Lower),      _mm256_set1_pd(m_half),
@@ -660,7 +714,6 @@ struct ClassLimits4 {
   const __m256d sign = _mm256_set1_pd(-0.0);
   const __m256d upper = _mm256_set1_pd(m_s.Upper), lower = _mm256_set1_pd(m_s.Lower);
   const __m128i side = _mm_set1_epi32(static_cast<int>(m_s.ClassCount + 1u));
-  std::uint64_t* const matrix = m_s.Matrix;
   // Most closed cycles of a noisy signal are below the gate: those at or above it are moved
   // together first, in order, so that the class lookups are only taken for cycles that can
   // count.
@@ -690,7 +743,7 @@ struct ClassLimits4 {
     const __m256d X = _mm256_loadu_pd(gx + g);
     const __m256d Y = _mm256_loadu_pd(gy + g);
     const unsigned valid = ng - g >= 4 ? 0xFu : (1u << (ng - g)) - 1u;
-    if (m_logLimits) {
+    if (limitLines) {
       // The lines of a cycle beyond the classes before the next cycle's, as countPair writes
       // them.
       const __m256d beyond = _mm256_or_pd(
@@ -713,14 +766,24 @@ struct ClassLimits4 {
     matrix[cell[3]] += counted >> 3;
     cycles += static_cast<unsigned>(__builtin_popcount(counted));
   }
-  m_cycles += cycles;
+  cycleTotal += cycles;
   return i;
 }
-#else
-std::size_t CRainflowCounter::countCycles4(const double*, const double*, std::size_t) {
-  return 0;
-}
 #endif
+
+// closePair's count of one closed cycle of finite values into a matrix and its total, with its
+// lines for values beyond the classes where those are kept.
+inline void CRainflowCounter::enterCycle(double X, double Y, std::uint64_t* matrix,
+                                         std::uint64_t& cycleTotal, bool limitLines) const {
+  if (!(std::fabs(X - Y) >= m_s.Gate)) return;
+  if (limitLines) logLimits(X, Y);
+  const std::uint16_t f = classOf(X);
+  const std::uint16_t t = classOf(Y);
+  if (f != t) {
+    ++cycleTotal;
+    ++matrix[f + static_cast<std::size_t>(t) * (m_s.ClassCount + 1u)];
+  }
+}
 
 std::size_t CRainflowCounter::FeedPoints(const double* v, const std::uint64_t* positions,
                                          std::size_t count) {
@@ -857,7 +920,7 @@ void CRainflowCounter::countPair(int slotX, int slotY, int code, double X, doubl
   }
 }
 
-void CRainflowCounter::logLimits(double X, double Y) {
+void CRainflowCounter::logLimits(double X, double Y) const {
   std::string* log = m_s.Log;
   for (double x : {X, Y}) {
     if (x > m_s.Upper) *log += kv::format("Overflow counting (dValue=%f)\n", x);
@@ -954,45 +1017,33 @@ void CRainflowCounter::SettleDamage() {
   m_overflow.clear();
 }
 
-template <typename Value>
-void CRainflowCounter::CountSegment(const Value* v, const std::uint32_t* offsets,
-                                    std::size_t count, CRainflowSegment& out) const {
-  const std::size_t side = m_s.ClassCount + 1u;
-  out.Matrix.assign(side * side, 0);
-  out.Cycles = 0;
-  out.Deepest = 0;
-  // The points not closed yet, in order; they are what the stretch leaves at the end. They
-  // could be every point of the stretch but are mostly a few hundred: the room for all of them
-  // is the thread's own and serves its next stretch again, rather than fresh memory of the
-  // stretch's size, cleared and faulted in, for every stretch kept until the channel is done.
-  thread_local std::vector<double> openValues;
-  thread_local std::vector<std::uint32_t> openOffsets;
-  if (openValues.size() < count) {
-    openValues.resize(count);
-    openOffsets.resize(count);
+namespace {
+// The points of the stretch counted last on this thread that were not closed yet, in order:
+// they could be every point of a stretch but are mostly a few hundred. The room is the
+// thread's own and serves its next stretch again, rather than fresh memory of the stretch's
+// size, cleared and faulted in, for every stretch kept until the channel is done.
+struct OpenPoints {
+  std::vector<double> values;
+  std::vector<std::uint32_t> offsets;
+  void reserve(std::size_t count) {
+    if (values.size() >= count) return;
+    values.resize(count);
+    offsets.resize(count);
   }
-  double* sv = openValues.data();
-  std::uint32_t* so = openOffsets.data();
-  std::uint64_t* matrix = out.Matrix.data();
-  std::uint64_t cycles = 0;
-  // Damage as the counter takes it in batches: amplitudes, converted a batch at a time.
-  constexpr std::size_t kBatch = 1024;
-  double amplitudes[kBatch];
-  std::size_t waiting = 0;
-  rainflow::ExactSum sum;
-  const bool damaged = m_s.Damage != nullptr;
-  const bool batched = damaged && m_fixedLimit;
-  const auto settle = [&] {
-    convertAmplitudes(amplitudes, waiting);
-    sum.AddAll(amplitudes, waiting);
-    waiting = 0;
-  };
-  std::size_t t = 0, deepest = 0;
+};
+thread_local OpenPoints t_open;
+
+// The four-point rule over a stretch's points one at a time, on the open points sv, so[0, t):
+// `close(b, c)` for every pair it closes; returns the most points held open at once. A point
+// that does not turn (a run goes on through it, or a plateau ends after it) gives way to the
+// next, as in the counter's search; a channel's points all turn, so this only keeps the rules
+// from seeing anything else.
+template <typename Value, typename Close>
+std::size_t stretchRule(const Value* v, const std::uint32_t* offsets, std::size_t count,
+                        double* sv, std::uint32_t* so, std::size_t& open, Close close) {
+  std::size_t t = open, deepest = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const double x = static_cast<double>(v[i]);
-    // A point that does not turn (a run goes on through it, or a plateau ends after it) gives
-    // way to the next, as in the counter's search; a channel's points all turn, so this only
-    // keeps the rules below from seeing anything else.
     if (t >= 2) {
       const double y = sv[t - 2], z = sv[t - 1];
       if (!((z > y && z > x) || (z < y && z < x))) --t;
@@ -1009,38 +1060,228 @@ void CRainflowCounter::CountSegment(const Value* v, const std::uint32_t* offsets
       // high and a valley at least as low.
       const bool enclosed = b > c ? (a < c && b < d) : (a >= c && b >= d);
       if (!enclosed) break;
-      if (std::fabs(b - c) >= m_s.Gate) {
-        const std::uint16_t f = classOf(b);
-        const std::uint16_t to = classOf(c);
-        if (f != to) {
-          ++cycles;
-          ++matrix[f + static_cast<std::size_t>(to) * side];
-        }
-      }
-      if (batched) {
-        amplitudes[waiting++] = std::fabs(b - c) / 2.0;
-        if (waiting == kBatch) settle();
-      } else if (damaged) {
-        sum.Add(cycleDamage(b, c));
-      }
+      close(b, c);
       sv[t - 3] = d;
       so[t - 3] = so[t - 1];
       t -= 2;
     }
     deepest = t > deepest ? t : deepest;
   }
+  open = t;
+  return deepest;
+}
+
+#ifdef KV_RAINFLOW_AVX2
+// Whether every point of v[0, n) is finite and turns: lies strictly above both its neighbours
+// or strictly below both (the first and the last have one).
+template <typename Value>
+[[gnu::target("avx2")]] bool turnsAtEveryPoint(const Value* v, std::size_t n) {
+  unsigned bad = n >= 2 && v[0] == v[1] ? 1u : 0u;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double x = static_cast<double>(v[i]);
+    bad |= x - x == 0.0 ? 0u : 1u;
+  }
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    const double a = static_cast<double>(v[i - 1]), b = static_cast<double>(v[i]),
+                 c = static_cast<double>(v[i + 1]);
+    bad |= ((b > a) & (b > c)) | ((b < a) & (b < c)) ? 0u : 1u;
+  }
+  return bad == 0;
+}
+
+// A stretch counted straight, a piece of points at a time (see countSegmentStraight): the
+// thread's own room, as the open points are.
+struct StretchPieces {
+  double values[kPiecePoints + 8];
+  double kept[2][kPiecePoints + 16];
+  std::uint32_t keptOffsets[2][kPiecePoints + 16];
+  std::vector<double> x, y;  // the cycles a piece closes
+};
+thread_local StretchPieces t_stretch;
+
+// Neighbour passes over each piece of a stretch before its points go to the rule; every pass
+// also widens the bounds of the stretch's depth by two (see countSegmentStraight).
+constexpr int kStretchPasses = 2;
+// Stretches shorter than this go point by point: the pieces' set-up would cost more.
+constexpr std::size_t kStraightStretch = 16;
+#endif
+}  // namespace
+
+template <typename Value>
+void CRainflowCounter::CountSegment(const Value* v, const std::uint32_t* offsets,
+                                    std::size_t count, CRainflowSegment& out) const {
+  const std::size_t side = m_s.ClassCount + 1u;
+  out.Matrix.assign(side * side, 0);
+  out.Cycles = 0;
+  out.DeepestAtLeast = out.DeepestAtMost = 0;
+#ifdef KV_RAINFLOW_AVX2
+  // The straight road needs what countCycles4 and the neighbour pass need: classOf's own
+  // arithmetic, finite points that all turn, and the vector unit.
+  if (count >= kStraightStretch && m_widthOk && std::isfinite(m_inverseWidth) &&
+      rainflow::haveAvx512() && turnsAtEveryPoint(v, count)) {
+    countSegmentStraight(v, offsets, count, out);
+    return;
+  }
+#endif
+  t_open.reserve(count);
+  double* sv = t_open.values.data();
+  std::uint32_t* so = t_open.offsets.data();
+  std::uint64_t* matrix = out.Matrix.data();
+  std::uint64_t cycles = 0;
+  // Damage as the counter takes it in batches: amplitudes, converted a batch at a time.
+  constexpr std::size_t kBatch = 1024;
+  double amplitudes[kBatch];
+  std::size_t waiting = 0;
+  rainflow::ExactSum sum;
+  const bool damaged = m_s.Damage != nullptr;
+  const bool batched = damaged && m_fixedLimit;
+  const auto settle = [&] {
+    convertAmplitudes(amplitudes, waiting);
+    sum.AddAll(amplitudes, waiting);
+    waiting = 0;
+  };
+  std::size_t t = 0;
+  const std::size_t deepest = stretchRule(v, offsets, count, sv, so, t, [&](double b, double c) {
+    if (std::fabs(b - c) >= m_s.Gate) {
+      const std::uint16_t f = classOf(b);
+      const std::uint16_t to = classOf(c);
+      if (f != to) {
+        ++cycles;
+        ++matrix[f + static_cast<std::size_t>(to) * side];
+      }
+    }
+    if (batched) {
+      amplitudes[waiting++] = std::fabs(b - c) / 2.0;
+      if (waiting == kBatch) settle();
+    } else if (damaged) {
+      sum.Add(cycleDamage(b, c));
+    }
+  });
   if (waiting) settle();
   out.Values.assign(sv, sv + t);
   out.Offsets.assign(so, so + t);
   out.Cycles = cycles;
   out.Damage = sum;
-  out.Deepest = deepest;
+  out.DeepestAtLeast = out.DeepestAtMost = deepest;
 }
+
+template <typename Value>
+std::size_t CRainflowCounter::StretchDepth(const Value* v, const std::uint32_t* offsets,
+                                           std::size_t count) {
+  t_open.reserve(count);
+  std::size_t t = 0;
+  return stretchRule(v, offsets, count, t_open.values.data(), t_open.offsets.data(), t,
+                     [](double, double) {});
+}
+
+#ifdef KV_RAINFLOW_AVX2
+// CountSegment of finite points that all turn, as countRunEnds counts a piece: each piece of
+// the stretch first loses the pairs its neighbours enclose (closeNeighbours), then the rule
+// takes what is left, point by point. The same cycles close, in another order, and the same
+// points are left open (see CountSegment in the header), so the matrix, total and exact damage
+// are the same to the bit.
+//
+// The depth is seen only at the points the rule takes, where it is the depth point by point:
+// a pair a pass closes held at most two points more than the rule held at the last point
+// before it that the pass kept (the pair's first point closes nothing below the point before
+// it, its second nothing at all), so point by point the stretch held at most two more per
+// pass than the rule saw.
+template <typename Value>
+void CRainflowCounter::countSegmentStraight(const Value* v, const std::uint32_t* offsets,
+                                            std::size_t count, CRainflowSegment& out) const {
+  StretchPieces& room = t_stretch;
+  t_open.reserve(count + 1);
+  // A piece closes at most every second point of the stretch, with room for the passes'
+  // stores of eight lanes past the last cycle.
+  const std::size_t cycleRoom = count / 2 + 16;
+  if (room.x.size() < cycleRoom) {
+    room.x.resize(cycleRoom);
+    room.y.resize(cycleRoom);
+  }
+  double* const sv = t_open.values.data();
+  std::uint32_t* const so = t_open.offsets.data();
+  double* const cx = room.x.data();
+  double* const cy = room.y.data();
+  std::uint64_t* const matrix = out.Matrix.data();
+  std::uint64_t cycles = 0;
+  rainflow::ExactSum sum;
+  std::size_t t = 0, deepest = 0;
+  for (std::size_t at = 0; at < count; at += kPiecePoints) {
+    const std::size_t n = count - at < kPiecePoints ? count - at : kPiecePoints;
+    const double* p;
+    if constexpr (sizeof(Value) == sizeof(double)) {
+      p = v + at;
+    } else {
+      for (std::size_t i = 0; i < n; ++i) room.values[i] = static_cast<double>(v[at + i]);
+      p = room.values;
+    }
+    const std::uint32_t* po = offsets + at;
+    std::size_t nc = 0, left = n;
+    for (int pass = 0; pass < kStretchPasses; ++pass) {
+      left = closeNeighbours<true>(p, po, left, room.kept[pass & 1], room.keptOffsets[pass & 1],
+                                   cx, cy, nc);
+      p = room.kept[pass & 1];
+      po = room.keptOffsets[pass & 1];
+    }
+    for (std::size_t j = 0; j < left; ++j) {
+      sv[t] = p[j];
+      so[t] = po[j];
+      ++t;
+      while (t >= 4) {
+        const double a = sv[t - 4], b = sv[t - 3], c = sv[t - 2], d = sv[t - 1];
+        const bool enclosed = b > c ? (a < c && b < d) : (a >= c && b >= d);
+        if (!enclosed) break;
+        cx[nc] = b;
+        cy[nc] = c;
+        ++nc;
+        sv[t - 3] = d;
+        so[t - 3] = so[t - 1];
+        t -= 2;
+      }
+      deepest = t > deepest ? t : deepest;
+    }
+    countStretchCycles(cx, cy, nc, matrix, cycles, sum);
+  }
+  out.Values.assign(sv, sv + t);
+  out.Offsets.assign(so, so + t);
+  out.Cycles = cycles;
+  out.Damage = sum;
+  out.DeepestAtLeast = deepest;
+  out.DeepestAtMost = deepest + 2 * kStretchPasses;
+}
+
+// The cycles of a piece of a stretch into its matrix, total and damage, as CountSegment takes
+// each; cx and cy are used up (the damage is taken in their place).
+void CRainflowCounter::countStretchCycles(double* cx, double* cy, std::size_t nc,
+                                          std::uint64_t* matrix, std::uint64_t& cycleTotal,
+                                          rainflow::ExactSum& damage) const {
+  // countCycles4 moves up to kPieceCycles gated cycles into the thread's room at a time.
+  constexpr std::size_t kChunk = 2048;
+  static_assert(kChunk <= kPieceCycles, "a chunk's gated cycles fit the thread's room");
+  for (std::size_t done = 0; done < nc; done += kChunk) {
+    const std::size_t chunk = nc - done < kChunk ? nc - done : kChunk;
+    std::size_t i = countCycles4(cx + done, cy + done, chunk, matrix, cycleTotal, false);
+    for (; i < chunk; ++i) enterCycle(cx[done + i], cy[done + i], matrix, cycleTotal, false);
+  }
+  if (!m_s.Damage) return;
+  if (!m_fixedLimit) {
+    for (std::size_t i = 0; i < nc; ++i) damage.Add(cycleDamage(cx[i], cy[i]));
+    return;
+  }
+  for (std::size_t i = 0; i < nc; ++i) cx[i] = std::fabs(cx[i] - cy[i]) / 2.0;
+  convertAmplitudes(cx, nc);
+  damage.AddAll(cx, nc);
+}
+#endif
 
 template void CRainflowCounter::CountSegment<float>(const float*, const std::uint32_t*,
                                                     std::size_t, CRainflowSegment&) const;
 template void CRainflowCounter::CountSegment<double>(const double*, const std::uint32_t*,
                                                      std::size_t, CRainflowSegment&) const;
+template std::size_t CRainflowCounter::StretchDepth<float>(const float*, const std::uint32_t*,
+                                                           std::size_t);
+template std::size_t CRainflowCounter::StretchDepth<double>(const double*, const std::uint32_t*,
+                                                            std::size_t);
 
 void CRainflowCounter::AddSegment(const CRainflowSegment& segment) {
   const std::size_t cells = segment.Matrix.size();

@@ -29,7 +29,9 @@ struct CRainflowSegment {
   rainflow::ExactSum Damage;
   std::vector<double> Values;          // the points left, in order
   std::vector<std::uint32_t> Offsets;  // and their offsets
-  std::size_t Deepest = 0;             // the most points the stretch held unclosed at once
+  // The most points the stretch held unclosed at once lies within these bounds, which are the
+  // same where each point was taken in turn; CRainflowCounter::StretchDepth gives it exactly.
+  std::size_t DeepestAtLeast = 0, DeepestAtMost = 0;
 };
 
 struct CRainflowCounterSetup {
@@ -121,6 +123,11 @@ class CRainflowCounter {
   void CountSegment(const Value* values, const std::uint32_t* offsets, std::size_t count,
                     CRainflowSegment& out) const;
   void AddSegment(const CRainflowSegment& segment);
+  // The most points a stretch holds unclosed at once, point by point as CountSegment takes
+  // them.
+  template <typename Value>
+  static std::size_t StretchDepth(const Value* values, const std::uint32_t* offsets,
+                                  std::size_t count);
 
   bool Done() const { return m_state != Running; }
   State GetState() const { return m_state; }
@@ -167,12 +174,20 @@ class CRainflowCounter {
   template <typename Value>
   std::size_t feedPointPieces(const Value* v, const std::uint32_t* offsets, std::uint64_t base,
                               std::size_t count);
-  template <typename Value>
-  bool countPointPiece(const Value* v, const std::uint32_t* offsets, std::uint64_t base,
-                       std::size_t n);
+  bool countPointPiece(double* out, const std::uint32_t* offsets, std::uint64_t base,
+                       std::size_t n, bool turns);
   template <int kDamage>
   void countCycles(const double* cx, const double* cy, std::size_t count);
-  std::size_t countCycles4(const double* cx, const double* cy, std::size_t count);
+  std::size_t countCycles4(const double* cx, const double* cy, std::size_t count,
+                           std::uint64_t* matrix, std::uint64_t& cycleTotal,
+                           bool limitLines) const;
+  void enterCycle(double X, double Y, std::uint64_t* matrix, std::uint64_t& cycleTotal,
+                  bool limitLines) const;
+  template <typename Value>
+  void countSegmentStraight(const Value* values, const std::uint32_t* offsets,
+                            std::size_t count, CRainflowSegment& out) const;
+  void countStretchCycles(double* cx, double* cy, std::size_t nc, std::uint64_t* matrix,
+                          std::uint64_t& cycleTotal, rainflow::ExactSum& damage) const;
   [[gnu::always_inline]] void searchDone(double peakV, std::uint64_t peakP, double valleyV,
                                          std::uint64_t valleyP);
   template <bool kPositions>
@@ -185,7 +200,7 @@ class CRainflowCounter {
   void convertAmplitudes(double* a, std::size_t n) const;
   void pendDamage(double X, double Y);
   void pendBeyondRoom(double X, double Y);
-  void logLimits(double X, double Y);
+  void logLimits(double X, double Y) const;
   std::uint16_t classOf(double x) const;
   std::uint64_t walked(std::uint64_t p, std::uint64_t q) const {
     return p >= q ? p - q : p - q + (m_last - m_first);

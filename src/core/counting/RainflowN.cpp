@@ -759,7 +759,14 @@ void CRainflowN::CountingPass::FinishRun(ChannelRun& r) {
         if (from < a || to > b) break;
         k.FeedPoints(tv + at, tp + at, base, from - at);
         const CRainflowSegment& seg = r.segments[next];
-        if (!k.Done() && k.StackTop() + seg.Deepest + 16 < CRainflowCounter::kStackSize) {
+        // The stretch's depth decides by its bounds; only between them is it taken exactly.
+        const auto fits = [&k](std::size_t deepest) {
+          return static_cast<std::size_t>(k.StackTop()) + deepest + 16 <
+                 static_cast<std::size_t>(CRainflowCounter::kStackSize);
+        };
+        if (!k.Done() && (fits(seg.DeepestAtMost) ||
+                          (fits(seg.DeepestAtLeast) &&
+                           fits(CRainflowCounter::StretchDepth(tv + from, tp + from, to - from))))) {
           k.AddSegment(seg);
           k.FeedPoints(seg.Values.data(), seg.Offsets.data(), base, seg.Values.size());
         } else {

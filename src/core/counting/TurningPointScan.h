@@ -106,9 +106,12 @@ constexpr LaneCompress64 kLaneCompress64;
 // the same result. Points kept in single precision also note whether a sample is not exact in
 // it. Samples come as doubles or as floats (a float file read as it stores them).
 template <typename Stored, typename Sample>
-[[gnu::target("avx2,popcnt")]] inline void scanPointsAvx2(PointScan<Stored>& st, const Sample* v,
+[[gnu::target("avx2,popcnt")]] inline void scanPointsAvx2(PointScan<Stored>& out, const Sample* v,
                                                           std::size_t k, std::size_t count) {
   constexpr bool kNarrow = sizeof(Stored) < sizeof(double);
+  // A copy of the caller's scan: the vector stores may alias anything, and would otherwise have
+  // its count and flags stored and loaded again around every group.
+  PointScan<Stored> st = out;
   for (; k < count && (k == 0 || (st.up | st.down) == 0); ++k) st.Step(v[k], k);
   const __m256d zero = _mm256_setzero_pd();
   const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
@@ -153,22 +156,72 @@ template <typename Stored, typename Sample>
   for (; k < count; ++k) st.Step(v[k], k);
   st.notExact |= notExact ? 1u : 0u;
   st.notFinite |= notFinite ? 1u : 0u;
+  out = st;
 }
 
-// scanPointsAvx2 of doubles kept as doubles, eight samples at a time: the same groups of
-// samples that neither continue a plateau nor are NaN, moved together by the vector unit's own
-// compress rather than a table, and the same sample by sample elsewhere, so the same points.
-[[gnu::target("avx512f,avx512vl,popcnt")]] inline void scanPointsAvx512(PointScan<double>& st,
-                                                                        const double* v,
+// Eight samples as doubles, as loadFour takes four. The conversions are taken in their masked
+// forms with every lane set: the same values, without the unmasked forms' undefined source,
+// which this compiler's headers warn about.
+[[gnu::target("avx512f")]] inline __m512d widenEight(__m256 x) {
+  return _mm512_maskz_cvtps_pd(0xFF, x);
+}
+[[gnu::target("avx512f")]] inline __m256 narrowEight(__m512d x) {
+  return _mm512_maskz_cvtpd_ps(0xFF, x);
+}
+[[gnu::target("avx512f")]] inline __m512d loadEight(const double* v) { return _mm512_loadu_pd(v); }
+[[gnu::target("avx512f")]] inline __m512d loadEight(const float* v) {
+  return widenEight(_mm256_loadu_ps(v));
+}
+
+// scanPointsAvx2 eight samples at a time: the same groups of samples that neither continue a
+// plateau nor are NaN, moved together by the vector unit's own compress rather than a table,
+// and the same sample by sample elsewhere, so the same points, in either precision.
+template <typename Stored, typename Sample>
+[[gnu::target("avx512f,avx512vl,popcnt")]] inline void scanPointsAvx512(PointScan<Stored>& out,
+                                                                        const Sample* v,
                                                                         std::size_t k,
                                                                         std::size_t count) {
+  PointScan<Stored> st = out;  // as in scanPointsAvx2
+  // Float samples are exact in single precision: only doubles kept as floats are checked.
+  constexpr bool kCheckExact = sizeof(Stored) < sizeof(double) && sizeof(Sample) == sizeof(double);
   for (; k < count && (k == 0 || (st.up | st.down) == 0); ++k) st.Step(v[k], k);
   const __m512d zero = _mm512_setzero_pd();
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  unsigned notFinite = 0;
+  unsigned notExact = 0, notFinite = 0;
+  // Floats kept as floats: sixteen at a time where none of them continues a plateau, compared
+  // as the floats they are (as their doubles compare), else eight as below.
+  constexpr bool kSixteen = std::is_same_v<Stored, float> && std::is_same_v<Sample, float>;
+  const __m512i lanes16 =
+      _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  unsigned notFinite16 = 0;
   for (; k + 8 <= count; k += 8) {
-    const __m512d cur = _mm512_loadu_pd(v + k);
-    const __m512d before = _mm512_loadu_pd(v + k - 1);  // v[k - 1] is st.p
+    if constexpr (kSixteen) {
+      if (k + 16 <= count) {
+        const __m512 cur = _mm512_loadu_ps(v + k);
+        const __m512 before = _mm512_loadu_ps(v + k - 1);  // v[k - 1] is st.p
+        const unsigned rise = _mm512_cmp_ps_mask(cur, before, _CMP_GT_OQ);
+        const unsigned fall = _mm512_cmp_ps_mask(cur, before, _CMP_LT_OQ);
+        if ((rise | fall) == 0xFFFFu) {
+          const __mmask16 turn = static_cast<__mmask16>((rise ^ ((rise << 1) | st.up)) & 0xFFFFu);
+          _mm512_storeu_ps(st.tv + st.m, _mm512_maskz_compress_ps(turn, before));
+          const __m512i offsets = _mm512_add_epi32(
+              _mm512_set1_epi32(static_cast<int>(st.at + static_cast<std::uint32_t>(k) - 1u)),
+              lanes16);
+          _mm512_storeu_si512(st.tp + st.m, _mm512_maskz_compress_epi32(turn, offsets));
+          st.m += static_cast<std::size_t>(__builtin_popcount(turn));
+          notFinite16 |= _mm512_cmp_ps_mask(_mm512_sub_ps(cur, cur), _mm512_setzero_ps(),
+                                            _CMP_NEQ_UQ);
+          st.up = rise >> 15;
+          st.down = st.up ^ 1u;
+          st.p = v[k + 15];
+          st.pp = st.at + static_cast<std::uint32_t>(k + 15);
+          k += 8;  // and eight more by the loop
+          continue;
+        }
+      }
+    }
+    const __m512d cur = loadEight(v + k);
+    const __m512d before = loadEight(v + k - 1);  // v[k - 1] is st.p
     const unsigned rise = _mm512_cmp_pd_mask(cur, before, _CMP_GT_OQ);
     const unsigned fall = _mm512_cmp_pd_mask(cur, before, _CMP_LT_OQ);
     if ((rise | fall) != 0xFFu) {
@@ -176,7 +229,13 @@ template <typename Stored, typename Sample>
       continue;
     }
     const __mmask8 turn = static_cast<__mmask8>((rise ^ ((rise << 1) | st.up)) & 0xFFu);
-    _mm512_storeu_pd(st.tv + st.m, _mm512_maskz_compress_pd(turn, before));
+    if constexpr (sizeof(Stored) < sizeof(double)) {
+      _mm256_storeu_ps(st.tv + st.m, _mm256_maskz_compress_ps(turn, narrowEight(before)));
+      if constexpr (kCheckExact)
+        notExact |= _mm512_cmp_pd_mask(widenEight(narrowEight(cur)), cur, _CMP_NEQ_UQ);
+    } else {
+      _mm512_storeu_pd(st.tv + st.m, _mm512_maskz_compress_pd(turn, before));
+    }
     const __m256i offsets = _mm256_add_epi32(
         _mm256_set1_epi32(static_cast<int>(st.at + static_cast<std::uint32_t>(k) - 1u)), lanes);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(st.tp + st.m),
@@ -189,20 +248,20 @@ template <typename Stored, typename Sample>
     st.pp = st.at + static_cast<std::uint32_t>(k + 7);
   }
   for (; k < count; ++k) st.Step(v[k], k);
-  st.notFinite |= notFinite ? 1u : 0u;
+  st.notExact |= notExact ? 1u : 0u;
+  st.notFinite |= (notFinite | notFinite16) ? 1u : 0u;
+  out = st;
 }
 #endif
 
 // Samples k to count of a block through the scan: four at a time where the processor has AVX2,
-// doubles kept as doubles eight at a time where it has AVX-512.
+// eight at a time where it has AVX-512.
 template <typename Stored, typename Sample>
 inline void scanPoints(PointScan<Stored>& st, const Sample* v, std::size_t k, std::size_t count) {
 #ifdef KV_RAINFLOW_AVX2
-  if constexpr (std::is_same_v<Stored, double> && std::is_same_v<Sample, double>) {
-    if (haveAvx512()) {
-      scanPointsAvx512(st, v, k, count);
-      return;
-    }
+  if (haveAvx512()) {
+    scanPointsAvx512(st, v, k, count);
+    return;
   }
   if (haveAvx2()) {
     scanPointsAvx2(st, v, k, count);

@@ -16,6 +16,7 @@
 #include "core/counting/ExactSum.h"
 #include "core/counting/RainflowCounter.h"
 #include "core/counting/RainflowN.h"
+#include "core/general/Damage.h"
 #include "core/general/Inputfileinfo.h"
 #include "core/general/MainClassInfo.h"
 #include "core/general/MainDamageParams.h"
@@ -245,6 +246,151 @@ TEST(RainflowSegment, PiecesAndWhatTheyLeaveCountAsTheWhole) {
   }
 }
 
+// A stretch counted the plain way, one point at a time on a stack, as the reference: every
+// class index by the class-index routine, every damage by the damage routine.
+struct StretchCount {
+  std::vector<std::uint64_t> matrix;
+  std::uint64_t cycles = 0;
+  rainflow::ExactSum damage;
+  std::vector<double> values;
+  std::vector<std::uint32_t> offsets;
+  std::size_t deepest = 0;
+};
+
+StretchCount countPointByPoint(const std::vector<double>& v, const std::vector<std::uint32_t>& at,
+                               const CRainflowCounterSetup& s) {
+  StretchCount r;
+  const std::size_t side = s.ClassCount + 1u;
+  r.matrix.assign(side * side, 0);
+  std::vector<double>& st = r.values;
+  std::vector<std::uint32_t>& so = r.offsets;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const double x = v[i];
+    // A point the one before does not turn at takes its place.
+    if (st.size() >= 2) {
+      const double y = st[st.size() - 2], z = st.back();
+      if (!((z > y && z > x) || (z < y && z < x))) st.pop_back(), so.pop_back();
+    } else if (st.size() == 1 && st[0] == x) {
+      st.clear(), so.clear();
+    }
+    st.push_back(x);
+    so.push_back(at[i]);
+    while (st.size() >= 4) {
+      const std::size_t t = st.size();
+      const double a = st[t - 4], b = st[t - 3], c = st[t - 2], d = st[t - 1];
+      if (!(b > c ? a < c && b < d : a >= c && b >= d)) break;
+      if (std::fabs(b - c) >= s.Gate) {
+        const auto f = GetClassIndex(nullptr, s.ClassCount, s.Upper, s.Lower, s.Width, b);
+        const auto to = GetClassIndex(nullptr, s.ClassCount, s.Upper, s.Lower, s.Width, c);
+        if (f != to) {
+          ++r.cycles;
+          ++r.matrix[f + static_cast<std::size_t>(to) * side];
+        }
+      }
+      if (s.Damage) r.damage.Add(CalcCycleDamage(b, c, s.MinerFlags, *s.Damage));
+      st.erase(st.begin() + static_cast<std::ptrdiff_t>(t - 3), st.begin() + static_cast<std::ptrdiff_t>(t - 1));
+      so.erase(so.begin() + static_cast<std::ptrdiff_t>(t - 3), so.begin() + static_cast<std::ptrdiff_t>(t - 1));
+    }
+    r.deepest = std::max(r.deepest, st.size());
+  }
+  return r;
+}
+
+// A stretch against the plain count, in double and in single precision, with every kind of
+// damage (none, slopes by products and by pow, a mean-stress correction): random valleys and
+// peaks, of a few levels (equal values meet all the time), beyond the classes on both sides,
+// samples with runs and plateaus, and a narrowing swing that stays open, with small swings in
+// it that close between neighbours while it grows; lengths around the pieces of 1024 points a
+// stretch is taken in. The depth's bounds must hold the depth point by point, which
+// StretchDepth gives.
+TEST(RainflowSegment, StretchCountsAsPointByPoint) {
+  std::mt19937_64 rng(31);
+  CMainDamageParams products = damageLine(), byPow = damageLine(), meanStress = damageLine();
+  byPow.k = 3.5;
+  meanStress.MeanStress = 1;
+  meanStress.TanaTen = 0.3;
+  meanStress.TanaComp = 0.1;
+  std::vector<std::uint64_t> unused(17 * 17, 0);
+  CRainflowCounterSetup setup;
+  setup.ClassCount = 16;
+  setup.Lower = 0.0;
+  setup.Upper = 16.0;
+  setup.Width = 1.0;
+  setup.Gate = 0.5;
+  setup.Matrix = unused.data();
+  setup.Last = 100000;
+  struct Kind {
+    const char* name;
+    std::vector<double> (*points)(std::size_t, std::mt19937_64&);
+  };
+  const Kind kinds[] = {
+      {"random", [](std::size_t n, std::mt19937_64& g) { return turningPoints(n, g, 0); }},
+      {"few levels", [](std::size_t n, std::mt19937_64& g) { return turningPoints(n, g, 3); }},
+      {"beyond the classes",
+       [](std::size_t n, std::mt19937_64& g) {
+         std::vector<double> v = turningPoints(n, g, 0);
+         for (double& x : v) x = x * 13.0 - 5.0;  // from -5 to 21
+         return v;
+       }},
+      {"runs and plateaus", [](std::size_t n, std::mt19937_64& g) { return turningPoints(n, g, -1); }},
+      {"narrowing swing",
+       [](std::size_t n, std::mt19937_64& g) {
+         std::uniform_int_distribution<int> wiggle(0, 3);
+         std::vector<double> v;
+         for (std::size_t i = 0; v.size() < n; ++i) {
+           const double e = static_cast<double>(i) * 1e-3;
+           v.push_back(1.0 + e);  // a valley
+           if (wiggle(g) == 0) {
+             v.push_back(1.5 + e);
+             v.push_back(1.25 + e);
+           }
+           v.push_back(15.0 - e);  // a peak
+         }
+         v.resize(n);
+         return v;
+       }},
+  };
+  for (const Kind& kind : kinds) {
+    for (std::size_t n : {16u, 17u, 40u, 1023u, 1024u, 1025u, 2049u, 5000u}) {
+      const std::vector<double> v = kind.points(n, rng);
+      std::vector<float> narrow(v.begin(), v.end());
+      const std::vector<double> widened(narrow.begin(), narrow.end());
+      std::vector<std::uint32_t> offsets(n);
+      for (std::size_t i = 0; i < n; ++i) offsets[i] = static_cast<std::uint32_t>(i * 3 + 1);
+      const std::vector<const CMainDamageParams*> damages{nullptr, &products, &byPow, &meanStress};
+      for (const CMainDamageParams* damage : damages) {
+        setup.Damage = damage;
+        CRainflowCounter k;
+        k.Start(setup, 1, 0.0);
+        const std::string label = std::string(kind.name) + ", n " + std::to_string(n) +
+                                  ", damage " + (damage ? std::to_string(damage->k) : "none") +
+                                  (damage && damage->MeanStress ? " mean stress" : "");
+        for (bool single : {false, true}) {
+          const std::vector<double>& points = single ? widened : v;
+          const StretchCount ref = countPointByPoint(points, offsets, setup);
+          CRainflowSegment seg;
+          if (single)
+            k.CountSegment(narrow.data(), offsets.data(), n, seg);
+          else
+            k.CountSegment(v.data(), offsets.data(), n, seg);
+          const std::string l = label + (single ? ", floats" : "");
+          EXPECT_EQ(seg.Matrix, ref.matrix) << l;
+          EXPECT_EQ(seg.Cycles, ref.cycles) << l;
+          EXPECT_EQ(seg.Damage.Value(), ref.damage.Value()) << l;
+          EXPECT_EQ(seg.Values, ref.values) << l;
+          EXPECT_EQ(seg.Offsets, ref.offsets) << l;
+          EXPECT_LE(seg.DeepestAtLeast, ref.deepest) << l;
+          EXPECT_GE(seg.DeepestAtMost, ref.deepest) << l;
+          const std::size_t exact =
+              single ? CRainflowCounter::StretchDepth(narrow.data(), offsets.data(), n)
+                     : CRainflowCounter::StretchDepth(v.data(), offsets.data(), n);
+          EXPECT_EQ(exact, ref.deepest) << l;
+        }
+      }
+    }
+  }
+}
+
 // ---- The run: one long channel in stretches -----------------------------------------------------
 
 struct Result {
@@ -387,6 +533,59 @@ TEST(RainflowSegments, LengthsAroundTheCutsCountAsOneCounter) {
       }
     }
   }
+}
+
+// A swing that narrows stays open point after point and fills the stack; a smaller narrowing
+// swing inside it fills it further for a while, until a valley below it closes it again. The
+// counter stops where the stack overflows, also within a stretch whose points left would fit:
+// such a stretch is fed point by point. With small swings that close between neighbours, so that
+// a stretch's depth is known only within bounds. Depths around the stack's size, on either side
+// of it, the inner swing at a few places. The count must be that of one counter.
+TEST(RainflowSegments, AStackFilledWithinAStretchStopsAsOneCounter) {
+  struct Case {
+    std::size_t outer, inner;  // pairs of the two swings
+  };
+  std::vector<Case> cases;
+  for (std::size_t outer : {1800u, 1930u})
+    for (std::size_t inner : {100u, 120u, 140u, 160u, 250u}) cases.push_back({outer, inner});
+  bool overflowed = false, finished = false;
+  for (const Case& c : cases) {
+    Signal x;
+    for (std::size_t i = 0; i < c.outer; ++i) {
+      const double e = static_cast<double>(i) * 1e-3;
+      x.push_back(100.0 + e);  // a valley
+      if (i % 5 == 1) {
+        x.push_back(150.0 + e);
+        x.push_back(125.0 + e);
+      }
+      x.push_back(1500.0 - e);  // a peak
+    }
+    for (std::size_t j = 0; j < c.inner; ++j) {
+      const double e = static_cast<double>(j) * 1e-2;
+      x.push_back(500.0 + e);
+      x.push_back(1000.0 - e);
+    }
+    // The valley that closes the inner swing, and more of the outer one, so that the stretch
+    // around the inner swing holds its end.
+    for (std::size_t j = 0; j < 40; ++j) {
+      x.push_back(450.0 + static_cast<double>(j));
+      x.push_back(1400.0 - static_cast<double>(j));
+    }
+    for (double& v : x) v -= 800.0;
+    const std::vector<Signal> ch{x, x};
+    const Result whole = run(ch, {});
+    overflowed = overflowed || whole.code != 0;
+    finished = finished || whole.code == 0;
+    const std::string label =
+        "outer " + std::to_string(c.outer) + ", inner " + std::to_string(c.inner);
+    for (unsigned workers : {3u, 5u}) {
+      RunOptions o;
+      o.segment = 1024;
+      o.workers = workers;
+      expectSame(run(ch, o), whole, label + ", workers " + std::to_string(workers));
+    }
+  }
+  EXPECT_TRUE(overflowed && finished) << "the depths do not reach both sides of the stack's size";
 }
 
 // More channels than workers, by one: the channels share out whole but for the last of the
