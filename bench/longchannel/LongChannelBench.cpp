@@ -7,6 +7,11 @@
 //
 //   kolvar_bench_longchannel [--samples=N] [benchmark options]
 //
+// Each benchmark runs kRounds rounds of three runs, the rounds of all six shuffled among each
+// other, and is judged by its best round, one worker and all alike: the runs on all workers
+// take about ten milliseconds, and one round of them caught by the host (which takes
+// processors away, or hands back memory it had reclaimed) would decide the figure alone.
+//
 // The recording is written once into the build tree, used by every benchmark and removed at
 // the end. The program prints each speed-up (one worker / all) with the worker count and its
 // limit and fails (exit code 1) when one is missed: FIR and spectrum 3.5, rainflow 2.5 on five
@@ -54,6 +59,7 @@ constexpr double kRate = 1024.0;
 constexpr unsigned kClasses = 64;
 std::uint64_t g_samples = 10'000'000;
 std::filesystem::path g_dir;
+constexpr int kRounds = 5;
 unsigned g_workers = 1;  // the pool's default, taken before any benchmark sets it
 
 const char* const kFile = "LONG.RSP";
@@ -213,6 +219,7 @@ void registerAll() {
           ->Arg(w)
           ->Unit(benchmark::kMillisecond)
           ->Iterations(3)
+          ->Repetitions(kRounds)
           ->UseRealTime();
 }
 
@@ -220,12 +227,16 @@ void registerAll() {
 
 int main(int argc, char** argv) {
   std::vector<char*> args;
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  bool interleaveGiven = false;
   for (int i = 0; i < argc; ++i) {
+    interleaveGiven = interleaveGiven || std::strncmp(argv[i], interleave, 38) == 0;
     if (std::strncmp(argv[i], "--samples=", 10) == 0)
       g_samples = std::stoull(argv[i] + 10);
     else
       args.push_back(argv[i]);
   }
+  if (!interleaveGiven) args.push_back(interleave);
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
   g_workers = kv::workerCount();
@@ -234,11 +245,13 @@ int main(int argc, char** argv) {
   ::setenv("KOLVAR_PROFILE", (g_dir / "profile.ini").c_str(), 1);
   writeRecording();
   registerAll();
-  kvbench::RatioReporter reporter({"Fir/one", "Fir/all", "Psd/one", "Psd/all", "Rainflow/one", "Rainflow/all"});
+  kvbench::RatioReporter reporter({"Fir/one", "Fir/all", "Psd/one", "Psd/all", "Rainflow/one", "Rainflow/all"},
+                                  kvbench::RatioReporter::Keep::Best);
   kvbench::HostProbe::Print("before", g_workers);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   kvbench::HostProbe::Print("after", g_workers);
+  std::printf("Best of %d interleaved rounds each.\n", kRounds);
   bool ok = true;
   const double w = g_workers;
   for (auto [name, share, cap] : {std::tuple{"Fir", 0.7, 3.5}, std::tuple{"Psd", 0.7, 3.5}, std::tuple{"Rainflow", 0.5, 2.5}}) {
