@@ -207,6 +207,11 @@ bool haveAvx2() {
   static const bool yes = __builtin_cpu_supports("avx2");
   return yes;
 }
+
+bool haveAvx512() {
+  static const bool yes = haveAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+  return yes;
+}
 #endif
 
 // Per channel the smallest and largest raw value of `steps` plain 16-bit steps of N channels,
@@ -742,12 +747,41 @@ __attribute__((target("avx2"))) void nearestSixteenBitWordsAvx2(
   }
   nearestSixteenBitWordsPlain(values + j, words + j, count - j, scale, offset, lower, upper, shift);
 }
+
+// The same with AVX-512, where the processor has it: eight values per operation, the limits in
+// the same order and NaN as 0 through a mask. The words are below 65,536 once masked, so
+// narrowing them by truncation keeps what the saturating pack keeps.
+__attribute__((target("avx2,avx512f,avx512vl"))) void nearestSixteenBitWordsAvx512(
+    const double* __restrict values, std::uint16_t* __restrict words, std::size_t count,
+    double scale, double offset, double lower, double upper, int shift) {
+  const __m512d off = _mm512_set1_pd(offset), sc = _mm512_set1_pd(scale);
+  const __m512d lo = _mm512_set1_pd(lower), hi = _mm512_set1_pd(upper);
+  const __m512d intLo = _mm512_set1_pd(-2147483648.0), intHi = _mm512_set1_pd(2147483647.0);
+  const __m256i low16 = _mm256_set1_epi32(0xFFFF);
+  const __m128i by = _mm_cvtsi32_si128(shift);
+  auto eight = [&](const double* x) __attribute__((always_inline, target("avx2,avx512f,avx512vl"))) {
+    const __m512d r = _mm512_roundscale_pd(_mm512_div_pd(_mm512_sub_pd(_mm512_loadu_pd(x), off), sc),
+                                           _MM_FROUND_CUR_DIRECTION);
+    __m512d v = _mm512_min_pd(hi, _mm512_max_pd(lo, r));
+    v = _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(v, v, _CMP_EQ_OQ), v);
+    v = _mm512_min_pd(intHi, _mm512_max_pd(intLo, v));
+    return _mm256_and_si256(_mm256_sll_epi32(_mm512_cvttpd_epi32(v), by), low16);
+  };
+  std::size_t j = 0;
+  for (; j + 16 <= count; j += 16) {
+    const __m512i both = _mm512_inserti64x4(_mm512_castsi256_si512(eight(values + j)), eight(values + j + 8), 1);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(words + j), _mm512_cvtepi32_epi16(both));
+  }
+  nearestSixteenBitWordsPlain(values + j, words + j, count - j, scale, offset, lower, upper, shift);
+}
 #endif
 
 void nearestSixteenBitWords(const double* __restrict values, std::uint16_t* __restrict words,
                             std::size_t count, double scale, double offset, double lower,
                             double upper, int shift) {
 #if defined(__x86_64__) && defined(__GNUC__)
+  if (haveAvx512())
+    return nearestSixteenBitWordsAvx512(values, words, count, scale, offset, lower, upper, shift);
   if (haveAvx2())
     return nearestSixteenBitWordsAvx2(values, words, count, scale, offset, lower, upper, shift);
 #endif
