@@ -1098,9 +1098,12 @@ std::uint64_t CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const
   };
 
   // Every worker takes the next piece in turn until none is left, then helps to write. There
-  // are as many items as workers and each stays until the end, so the pool's workers hold all
-  // items but one and the calling thread always runs one: it is there to tell the caller.
-  kv::parallelFor(workers, [&](std::size_t worker) {
+  // are no more items than workers and each stays until the end, so the pool's workers hold
+  // all items but one and the calling thread always runs one: it is there to tell the caller.
+  // A small block wakes no more workers than it has pieces.
+  const std::size_t items =
+      static_cast<std::size_t>(std::min<std::uint64_t>(workers, windows * piecesPerWindow));
+  kv::parallelFor(items, [&](std::size_t worker) {
     try {
       for (;;) {
         if (stop.load(std::memory_order_acquire)) break;
