@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "core/dataio/TimeHistoryInputfile.h"
-#include "platform/JobBehind.h"
 
 class CLuran : public CTimeHistoryInputfile {
  public:
@@ -213,10 +212,10 @@ class CLuran : public CTimeHistoryInputfile {
   std::uint64_t m_largest = 0;
   std::uint64_t m_windowBytes = 0;     // bytes actually held by the window
   std::vector<std::uint8_t> m_writeStep;
-  // Work memory of the block writer: the encoded steps, one channel's raw values and words.
-  std::vector<std::uint8_t> m_writeBlocks[2];  // one window encoded while the other is written
-  kv::JobBehind m_writeBehind;
-  std::vector<double> m_writeMoved;  // values moved to their steps, a piece's part per channel
+  // Work memory of the block writer: the ring of encoded windows, and per worker a piece's
+  // raw values, words, moved values and source memory.
+  std::vector<std::vector<std::uint8_t>> m_writeBlocks;
+  std::vector<double> m_writeMoved;
   bool m_nearestStepMove = false;
   std::vector<double> m_writeRaw;
   std::vector<std::uint16_t> m_writeWords;

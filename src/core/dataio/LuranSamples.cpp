@@ -1,12 +1,14 @@
 // LURAN files: reading samples through the read window, writing steps, and the statistics the
 // float channels keep in their records.
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <mutex>
-#include <optional>
 #include <stdexcept>
+#include <thread>
 #include <type_traits>
 #include <unistd.h>
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -205,6 +207,11 @@ bool haveAvx2() {
   static const bool yes = __builtin_cpu_supports("avx2");
   return yes;
 }
+
+bool haveAvx512() {
+  static const bool yes = haveAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+  return yes;
+}
 #endif
 
 // Per channel the smallest and largest raw value of `steps` plain 16-bit steps of N channels,
@@ -330,7 +337,7 @@ void CLuran::FreeBuffers() {
   ResetFrameCache();
   m_phys.clear();
   m_writeStep.clear();
-  for (std::vector<std::uint8_t>& window : m_writeBlocks) window = {};
+  m_writeBlocks = {};
   m_writeRaw = {};
   m_writeMoved = {};
   m_writeWords = {};
@@ -740,12 +747,41 @@ __attribute__((target("avx2"))) void nearestSixteenBitWordsAvx2(
   }
   nearestSixteenBitWordsPlain(values + j, words + j, count - j, scale, offset, lower, upper, shift);
 }
+
+// The same with AVX-512, where the processor has it: eight values per operation, the limits in
+// the same order and NaN as 0 through a mask. The words are below 65,536 once masked, so
+// narrowing them by truncation keeps what the saturating pack keeps.
+__attribute__((target("avx2,avx512f,avx512vl"))) void nearestSixteenBitWordsAvx512(
+    const double* __restrict values, std::uint16_t* __restrict words, std::size_t count,
+    double scale, double offset, double lower, double upper, int shift) {
+  const __m512d off = _mm512_set1_pd(offset), sc = _mm512_set1_pd(scale);
+  const __m512d lo = _mm512_set1_pd(lower), hi = _mm512_set1_pd(upper);
+  const __m512d intLo = _mm512_set1_pd(-2147483648.0), intHi = _mm512_set1_pd(2147483647.0);
+  const __m256i low16 = _mm256_set1_epi32(0xFFFF);
+  const __m128i by = _mm_cvtsi32_si128(shift);
+  auto eight = [&](const double* x) __attribute__((always_inline, target("avx2,avx512f,avx512vl"))) {
+    const __m512d r = _mm512_roundscale_pd(_mm512_div_pd(_mm512_sub_pd(_mm512_loadu_pd(x), off), sc),
+                                           _MM_FROUND_CUR_DIRECTION);
+    __m512d v = _mm512_min_pd(hi, _mm512_max_pd(lo, r));
+    v = _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(v, v, _CMP_EQ_OQ), v);
+    v = _mm512_min_pd(intHi, _mm512_max_pd(intLo, v));
+    return _mm256_and_si256(_mm256_sll_epi32(_mm512_cvttpd_epi32(v), by), low16);
+  };
+  std::size_t j = 0;
+  for (; j + 16 <= count; j += 16) {
+    const __m512i both = _mm512_inserti64x4(_mm512_castsi256_si512(eight(values + j)), eight(values + j + 8), 1);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(words + j), _mm512_cvtepi32_epi16(both));
+  }
+  nearestSixteenBitWordsPlain(values + j, words + j, count - j, scale, offset, lower, upper, shift);
+}
 #endif
 
 void nearestSixteenBitWords(const double* __restrict values, std::uint16_t* __restrict words,
                             std::size_t count, double scale, double offset, double lower,
                             double upper, int shift) {
 #if defined(__x86_64__) && defined(__GNUC__)
+  if (haveAvx512())
+    return nearestSixteenBitWordsAvx512(values, words, count, scale, offset, lower, upper, shift);
   if (haveAvx2())
     return nearestSixteenBitWordsAvx2(values, words, count, scale, offset, lower, upper, shift);
 #endif
@@ -816,13 +852,7 @@ std::uint64_t CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const
   const std::size_t B = static_cast<std::size_t>(m_bytesPerStep);
   const std::uint64_t perWrite = std::clamp<std::uint64_t>(kWriteBudget / B, 1, kWriteSteps);
   const std::size_t held = static_cast<std::size_t>(std::min(perWrite, count));
-  if (m_writeRaw.size() < held) m_writeRaw.resize(held);
-  if (m_writeWords.size() < held) m_writeWords.resize(held);
   const bool move = std::is_same_v<T, double> && m_nearestStepMove;
-  if (move && m_writeMoved.size() < held) m_writeMoved.resize(held);
-  double* moved = m_writeMoved.data();
-  double* raw = m_writeRaw.data();
-  std::uint16_t* words = m_writeWords.data();
   // Where each channel goes, and whether the channels cover every byte of a step.
   struct Place {
     std::size_t at = 0;
@@ -862,166 +892,252 @@ std::uint64_t CLuran::writeBlock(std::uint64_t first, std::uint64_t count, const
   const bool gaps = std::find(covered.begin(), covered.end(), false) != covered.end();
   std::vector<kv::dataio::RawConversion> conv(static_cast<std::size_t>(std::max(0, n)) + 1);
   for (int c = 1; c <= n; ++c) conv[static_cast<std::size_t>(c)] = kv::dataio::RawConversion::of(*this, c);
-  kv::dataio::OverflowScan overflow;
-  // A window is encoded in pieces of steps on all workers (each piece its own bytes, its own
-  // part of the raw and word buffers) while the window before is written on a thread of its
-  // own: two windows go round.
-  for (std::vector<std::uint8_t>& window : m_writeBlocks)
-    if (window.size() < held * B) window.resize(held * B);
+
+  // Windows of perWrite steps are encoded in pieces on all workers and written in their order
+  // by whichever worker finds the next one complete, while the others go on with the pieces of
+  // the windows after it: one run of the workers for the whole block, no worker waits for a
+  // window to be written, and none is woken per window (on a busy host waking a sleeping worker
+  // took about as long as encoding its part of a window). A ring of windows holds the encoded
+  // steps until they are written.
   constexpr std::size_t kPieceSteps = 2048;
-  std::vector<kv::dataio::OverflowScan> pieceOverflow;
-  // With a source, the steps each piece got from it.
-  std::vector<std::size_t> pieceGot;
-  if (source && m_sourcePieces.size() < (held + kPieceSteps - 1) / kPieceSteps)
-    m_sourcePieces.resize((held + kPieceSteps - 1) / kPieceSteps);
-  // A piece being encoded takes the source memory given back last, which a worker's cache still
-  // holds, rather than a memory of its own: a window's pieces would go round megabytes of it,
-  // and every value would be fetched from main memory before it is encoded.
-  std::mutex freeLock;
-  std::vector<SourcePiece*> freePieces;
-  for (auto it = m_sourcePieces.rbegin(); source && it != m_sourcePieces.rend(); ++it) freePieces.push_back(&*it);
-  struct TakenPiece {
-    std::mutex& lock;
-    std::vector<SourcePiece*>& free;
-    SourcePiece* piece = nullptr;
-    TakenPiece(std::mutex& l, std::vector<SourcePiece*>& f) : lock(l), free(f) {
-      const std::lock_guard<std::mutex> hold(lock);
-      piece = free.back();
-      free.pop_back();
-    }
-    ~TakenPiece() {
-      const std::lock_guard<std::mutex> hold(lock);
-      free.push_back(piece);
-    }
-    TakenPiece(const TakenPiece&) = delete;
-    TakenPiece& operator=(const TakenPiece&) = delete;
+  const std::uint64_t windows = (count + perWrite - 1) / perWrite;
+  const std::size_t piecesPerWindow = (held + kPieceSteps - 1) / kPieceSteps;
+  const std::size_t workers = std::max<std::size_t>(1, kv::workerCount());
+  const std::size_t ring = static_cast<std::size_t>(
+      std::min<std::uint64_t>(windows, std::clamp<std::size_t>(workers + 2, 3, 16)));
+  if (m_writeBlocks.size() < ring) m_writeBlocks.resize(ring);
+  for (std::size_t k = 0; k < ring; ++k)
+    if (m_writeBlocks[k].size() < held * B) m_writeBlocks[k].resize(held * B);
+  // Each worker's own work memory: a piece's raw values, words and moved values, and with a
+  // source the memory it fills, which stays in that worker's cache from piece to piece.
+  const std::size_t pieceScratch = std::min(kPieceSteps, held);
+  if (m_writeRaw.size() < workers * pieceScratch) m_writeRaw.resize(workers * pieceScratch);
+  if (m_writeWords.size() < workers * pieceScratch) m_writeWords.resize(workers * pieceScratch);
+  if (move && m_writeMoved.size() < workers * pieceScratch)
+    m_writeMoved.resize(workers * pieceScratch);
+  if (source && m_sourcePieces.size() < workers) m_sourcePieces.resize(workers);
+
+  std::vector<std::atomic<std::size_t>> finished(ring);  // pieces encoded of the slot's window
+  std::vector<std::size_t> pieceGot(ring * piecesPerWindow, 0);
+  std::vector<kv::dataio::OverflowScan> pieceOverflow(ring * piecesPerWindow);
+  std::atomic<std::uint64_t> nextPiece{0};
+  std::atomic<std::uint64_t> writtenWindows{0}, writtenSteps{0};
+  // With a progress, a window is written only once the caller was told of the ones before, so
+  // that a stop leaves exactly the steps it was told of.
+  std::atomic<std::uint64_t> toldWindows{0};
+  std::uint64_t toldSteps = 0;
+  std::atomic<bool> stop{false};
+  std::mutex writing, failure;
+  std::exception_ptr error;
+  kv::dataio::OverflowScan overflow;
+  const bool telling = progress && *progress;
+  const std::thread::id caller = std::this_thread::get_id();
+
+  const auto windowSteps = [&](std::uint64_t w) {
+    return std::min<std::uint64_t>(perWrite, count - w * perWrite);
   };
-  int next = 0;
-  // No window is left being written when the encoding fails.
-  struct WaitForWrite {
-    kv::JobBehind& behind;
-    ~WaitForWrite() {
-      try {
-        behind.Finish();
-      } catch (...) {
-      }
-    }
+  const auto piecesIn = [&](std::uint64_t w) {
+    return static_cast<std::size_t>((windowSteps(w) + kPieceSteps - 1) / kPieceSteps);
   };
-  WaitForWrite waitForWrite{m_writeBehind};
-  std::uint64_t done = 0;
-  while (done < count) {
-    std::size_t steps = static_cast<std::size_t>(std::min(perWrite, count - done));
-    std::uint8_t* block = m_writeBlocks[next].data();
-    const std::size_t pieces = (steps + kPieceSteps - 1) / kPieceSteps;
-    pieceOverflow.assign(pieces, {});
-    if (source) pieceGot.assign(pieces, 0);
-    kv::parallelFor(pieces, [&](std::size_t piece) {
-      const std::size_t a = piece * kPieceSteps;
-      std::size_t len = std::min(kPieceSteps, steps - a);
-      if (gaps) std::memset(block + a * B, 0, len * B);
-      std::vector<const double*> sourced;
-      std::optional<TakenPiece> taken;
-      if constexpr (std::is_same_v<T, double>) {
+  const auto writable = [&](std::uint64_t w) {
+    return !stop.load(std::memory_order_acquire) && w < windows &&
+           finished[w % ring].load(std::memory_order_acquire) == piecesIn(w) &&
+           (!telling || w <= toldWindows.load(std::memory_order_acquire));
+  };
+  // Writes the complete windows that are next in turn; a worker that finds another one writing
+  // leaves them to it, which looks again after it let go.
+  const auto writeReady = [&] {
+    for (;;) {
+      std::unique_lock<std::mutex> role(writing, std::try_to_lock);
+      if (!role.owns_lock()) return;
+      for (std::uint64_t w = writtenWindows.load(std::memory_order_relaxed); writable(w); ++w) {
+        const std::size_t slot = w % ring;
+        std::size_t steps = static_cast<std::size_t>(windowSteps(w));
+        // A piece the source delivered short ends the writing after its last delivered step.
+        bool shortPiece = false;
+        std::size_t usedPieces = piecesIn(w);
         if (source) {
-          taken.emplace(freeLock, freePieces);
-          sourced.assign(static_cast<std::size_t>(n), nullptr);
-          const std::uint64_t got = (*source)(first + done + a, len, sourced.data(), *taken->piece);
-          len = static_cast<std::size_t>(std::min<std::uint64_t>(got, len));
-          pieceGot[piece] = len;
-        }
-      }
-      // Words of up to four straight channels at consecutive places, stored as one 64-bit
-      // value per step once all four are there: a quarter of the stores into the window. A
-      // group is stored before any other channel is, so every byte is stored in the same order.
-      thread_local std::vector<std::uint16_t> grouped;
-      std::size_t groupAt = 0;
-      int inGroup = 0;
-      auto storeGroup = [&] {
-        std::uint8_t* p = block + a * B + groupAt;
-        const std::uint16_t* g = grouped.data();
-        if (inGroup == 4) {
-          storeFourWords(p, B, g, len);
-        } else {
-          for (int i = 0; i < inGroup; ++i) storeWords(p + 2 * i, B, g + i * len, len);
-        }
-        inGroup = 0;
-      };
-      for (int c = 1; c <= n; ++c) {
-        const kv::dataio::RawConversion& rc = conv[static_cast<std::size_t>(c)];
-        const T* v = in ? in[c - 1] + start + done + a : nullptr;
-        if constexpr (std::is_same_v<T, double>)
-          if (source) v = sourced[static_cast<std::size_t>(c) - 1];
-        if (!v || len == 0) continue;
-        if constexpr (std::is_same_v<T, double>) {
-          const DS_Typ& d = m_header.channels[static_cast<std::size_t>(c)];
-          const bool moves = move && DS_IsScaledInteger(d.storageCode) && d.scale != 0.0 && std::isfinite(d.scale);
-          // The common case of a moved 16-bit channel goes from values to words in one pass.
-          if (moves && !m_trackOverflow && places[static_cast<std::size_t>(c)].kind == 1 && rc.scaled &&
-              rc.scale == d.scale && rc.offset == d.offset) {
-            const std::size_t at = places[static_cast<std::size_t>(c)].at;
-            if (inGroup > 0 && at != groupAt + 2 * static_cast<std::size_t>(inGroup)) storeGroup();
-            if (inGroup == 0) {
-              groupAt = at;
-              if (grouped.size() < 4 * len) grouped.resize(4 * len);
+          for (std::size_t piece = 0; piece < usedPieces; ++piece) {
+            const std::size_t a = piece * kPieceSteps;
+            if (pieceGot[slot * piecesPerWindow + piece] < std::min(kPieceSteps, steps - a)) {
+              steps = a + pieceGot[slot * piecesPerWindow + piece];
+              usedPieces = piece + 1;
+              shortPiece = true;
+              break;
             }
-            nearestSixteenBitWords(v, grouped.data() + static_cast<std::size_t>(inGroup) * len, len, d.scale,
-                                   d.offset, rc.lower, rc.upper, d.bitShift & 31);
-            if (++inGroup == 4) storeGroup();
-            continue;
           }
         }
-        if (inGroup > 0) storeGroup();
-        if constexpr (std::is_same_v<T, double>) {
-          const DS_Typ& d = m_header.channels[static_cast<std::size_t>(c)];
-          if (move && DS_IsScaledInteger(d.storageCode) && d.scale != 0.0 && std::isfinite(d.scale)) {
-            MoveValuesToNearestStep(v, moved + a, len, d.scale, d.offset);
-            v = moved + a;
-          }
+        for (std::size_t piece = 0; piece < usedPieces; ++piece) {
+          const kv::dataio::OverflowScan& o = pieceOverflow[slot * piecesPerWindow + piece];
+          if (o.Any()) overflow.Note(o.Channel(), o.Step());
         }
-        if (m_trackOverflow) {
-          const std::size_t j = rc.lastOverflow(v, len);
-          if (j < len) pieceOverflow[piece].Note(c, done + a + j);
-        }
-        const Place& pl = places[static_cast<std::size_t>(c)];
-        if (pl.kind == 0) continue;
+        if (steps > 0) writeSteps(first + w * perWrite, m_writeBlocks[slot].data(), steps);
+        writtenSteps.store(writtenSteps.load(std::memory_order_relaxed) + steps,
+                           std::memory_order_release);
+        finished[slot].store(0, std::memory_order_relaxed);
+        writtenWindows.store(w + 1, std::memory_order_release);
+        if (shortPiece) stop.store(true, std::memory_order_release);
+      }
+      role.unlock();
+      if (!writable(writtenWindows.load(std::memory_order_acquire))) return;
+    }
+  };
+  // On the calling thread only: the caller is told of the steps written, and may stop the run.
+  const auto tell = [&] {
+    if (!telling || std::this_thread::get_id() != caller || stop.load(std::memory_order_acquire))
+      return;
+    const std::uint64_t w = writtenWindows.load(std::memory_order_acquire);
+    if (w <= toldWindows.load(std::memory_order_relaxed)) return;
+    toldSteps = writtenSteps.load(std::memory_order_acquire);
+    if (!(*progress)(toldSteps)) {
+      stop.store(true, std::memory_order_release);
+      return;
+    }
+    toldWindows.store(w, std::memory_order_release);
+    writeReady();
+  };
+  const auto serve = [&] {
+    writeReady();
+    tell();
+  };
+  const auto wait = [&] {
+    serve();
+    std::this_thread::yield();
+  };
+
+  const auto encodePiece = [&](std::size_t worker, std::uint64_t w, std::size_t q) {
+    const std::size_t slot = w % ring;
+    const std::uint64_t at0 = w * perWrite;  // the window's first step, from 0
+    const std::size_t steps = static_cast<std::size_t>(windowSteps(w));
+    std::uint8_t* block = m_writeBlocks[slot].data();
+    const std::size_t a = q * kPieceSteps;
+    std::size_t len = std::min(kPieceSteps, steps - a);
+    double* moved = move ? m_writeMoved.data() + worker * pieceScratch : nullptr;
+    double* raw = m_writeRaw.data() + worker * pieceScratch;
+    std::uint16_t* words = m_writeWords.data() + worker * pieceScratch;
+    kv::dataio::OverflowScan& pieceOver = pieceOverflow[slot * piecesPerWindow + q];
+    pieceOver = {};
+    if (gaps) std::memset(block + a * B, 0, len * B);
+    std::vector<const double*> sourced;
+    if constexpr (std::is_same_v<T, double>) {
+      if (source) {
+        sourced.assign(static_cast<std::size_t>(n), nullptr);
+        const std::uint64_t got =
+            (*source)(first + at0 + a, len, sourced.data(), m_sourcePieces[worker]);
+        len = static_cast<std::size_t>(std::min<std::uint64_t>(got, len));
+        pieceGot[slot * piecesPerWindow + q] = len;
+      }
+    }
+    // Words of up to four straight channels at consecutive places, stored as one 64-bit
+    // value per step once all four are there: a quarter of the stores into the window. A
+    // group is stored before any other channel is, so every byte is stored in the same order.
+    thread_local std::vector<std::uint16_t> grouped;
+    std::size_t groupAt = 0;
+    int inGroup = 0;
+    auto storeGroup = [&] {
+      std::uint8_t* p = block + a * B + groupAt;
+      const std::uint16_t* g = grouped.data();
+      if (inGroup == 4) {
+        storeFourWords(p, B, g, len);
+      } else {
+        for (int i = 0; i < inGroup; ++i) storeWords(p + 2 * i, B, g + i * len, len);
+      }
+      inGroup = 0;
+    };
+    for (int c = 1; c <= n; ++c) {
+      const kv::dataio::RawConversion& rc = conv[static_cast<std::size_t>(c)];
+      const T* v = in ? in[c - 1] + start + at0 + a : nullptr;
+      if constexpr (std::is_same_v<T, double>)
+        if (source) v = sourced[static_cast<std::size_t>(c) - 1];
+      if (!v || len == 0) continue;
+      if constexpr (std::is_same_v<T, double>) {
         const DS_Typ& d = m_header.channels[static_cast<std::size_t>(c)];
-        const double* r = rc.Raw(v, raw + a, len);
-        std::uint8_t* p = block + a * B + pl.at;
-        if (pl.kind == 1) {
-          sixteenBitWords(r, words + a, len, d.bitShift & 31);
-          storeWords(p, B, words + a, len);
-        } else if (pl.kind == 2) {
-          storeFloats(p, B, r, len);
-        } else {
-          storeWideWords(p, B, r, len, d.bitShift & 63);
+        const bool moves = move && DS_IsScaledInteger(d.storageCode) && d.scale != 0.0 && std::isfinite(d.scale);
+        // The common case of a moved 16-bit channel goes from values to words in one pass.
+        if (moves && !m_trackOverflow && places[static_cast<std::size_t>(c)].kind == 1 && rc.scaled &&
+            rc.scale == d.scale && rc.offset == d.offset) {
+          const std::size_t at = places[static_cast<std::size_t>(c)].at;
+          if (inGroup > 0 && at != groupAt + 2 * static_cast<std::size_t>(inGroup)) storeGroup();
+          if (inGroup == 0) {
+            groupAt = at;
+            if (grouped.size() < 4 * len) grouped.resize(4 * len);
+          }
+          nearestSixteenBitWords(v, grouped.data() + static_cast<std::size_t>(inGroup) * len, len, d.scale,
+                                 d.offset, rc.lower, rc.upper, d.bitShift & 31);
+          if (++inGroup == 4) storeGroup();
+          continue;
         }
       }
       if (inGroup > 0) storeGroup();
-    });
-    // A piece the source delivered short ends the writing after its last delivered step.
-    bool shortPiece = false;
-    std::size_t usedPieces = pieces;
-    if (source) {
-      for (std::size_t piece = 0; piece < pieces; ++piece) {
-        const std::size_t a = piece * kPieceSteps;
-        if (pieceGot[piece] < std::min(kPieceSteps, steps - a)) {
-          steps = a + pieceGot[piece];
-          usedPieces = piece + 1;
-          shortPiece = true;
-          break;
+      if constexpr (std::is_same_v<T, double>) {
+        const DS_Typ& d = m_header.channels[static_cast<std::size_t>(c)];
+        if (move && DS_IsScaledInteger(d.storageCode) && d.scale != 0.0 && std::isfinite(d.scale)) {
+          MoveValuesToNearestStep(v, moved, len, d.scale, d.offset);
+          v = moved;
         }
       }
+      if (m_trackOverflow) {
+        const std::size_t j = rc.lastOverflow(v, len);
+        if (j < len) pieceOver.Note(c, at0 + a + j);
+      }
+      const Place& pl = places[static_cast<std::size_t>(c)];
+      if (pl.kind == 0) continue;
+      const DS_Typ& d = m_header.channels[static_cast<std::size_t>(c)];
+      const double* r = rc.Raw(v, raw, len);
+      std::uint8_t* p = block + a * B + pl.at;
+      if (pl.kind == 1) {
+        sixteenBitWords(r, words, len, d.bitShift & 31);
+        storeWords(p, B, words, len);
+      } else if (pl.kind == 2) {
+        storeFloats(p, B, r, len);
+      } else {
+        storeWideWords(p, B, r, len, d.bitShift & 63);
+      }
     }
-    for (std::size_t piece = 0; piece < usedPieces; ++piece)
-      if (pieceOverflow[piece].Any()) overflow.Note(pieceOverflow[piece].Channel(), pieceOverflow[piece].Step());
-    if (steps > 0)
-      m_writeBehind.Run([this, index = first + done, block, steps] { writeSteps(index, block, steps); });
-    next = 1 - next;
-    done += steps;
-    if (shortPiece) break;
-    if (progress && *progress && !(*progress)(done)) break;
-  }
-  m_writeBehind.Finish();
+    if (inGroup > 0) storeGroup();
+  };
+
+  // Every worker takes the next piece in turn until none is left, then helps to write. There
+  // are no more items than workers and each stays until the end, so the pool's workers hold
+  // all items but one and the calling thread always runs one: it is there to tell the caller.
+  // A small block wakes no more workers than it has pieces.
+  const std::size_t items =
+      static_cast<std::size_t>(std::min<std::uint64_t>(workers, windows * piecesPerWindow));
+  kv::parallelFor(items, [&](std::size_t worker) {
+    try {
+      for (;;) {
+        if (stop.load(std::memory_order_acquire)) break;
+        const std::uint64_t p = nextPiece.fetch_add(1, std::memory_order_relaxed);
+        const std::uint64_t w = p / piecesPerWindow;
+        if (w >= windows) break;
+        const std::size_t q = static_cast<std::size_t>(p % piecesPerWindow);
+        if (q >= piecesIn(w)) continue;
+        // The window's slot is free once the window a ring before it is written.
+        while (w >= writtenWindows.load(std::memory_order_acquire) + ring &&
+               !stop.load(std::memory_order_acquire))
+          wait();
+        if (stop.load(std::memory_order_acquire)) break;
+        encodePiece(worker, w, q);
+        finished[w % ring].fetch_add(1, std::memory_order_acq_rel);
+        serve();
+      }
+      // Nobody leaves before the last window is written: a worker that left could take another
+      // item, and the calling thread, which alone tells the caller, might then have none.
+      while (!stop.load(std::memory_order_acquire) &&
+             writtenWindows.load(std::memory_order_acquire) < windows)
+        wait();
+    } catch (...) {
+      {
+        const std::lock_guard<std::mutex> hold(failure);
+        if (!error) error = std::current_exception();
+      }
+      stop.store(true, std::memory_order_release);
+    }
+  });
+  if (error) std::rethrow_exception(error);
+  // The last window's steps, which the caller has not been told of yet.
+  const std::uint64_t done = writtenSteps.load(std::memory_order_acquire);
+  if (telling && !stop.load(std::memory_order_acquire) && done > toldSteps) (*progress)(done);
   if (overflow.Any()) {
     m_overflow = true;
     m_overflowChannel = overflow.Channel();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -858,6 +859,86 @@ TEST(LuranWrite, PiecesFetchedAtTheSameTimeHaveMemoriesOfTheirOwn) {
   const std::string block = kvtest::readBytes(dir / "BLOCK.DTA");
   ASSERT_EQ(block.size(), samples * 4);
   EXPECT_TRUE(block == kvtest::readBytes(dir / "SOURCE.DTA"));
+}
+
+// Windows are encoded by all workers and written in order by whichever finds the next one
+// complete, through a ring of windows. With any worker count, for runs that fit the ring and
+// runs that go round it many times, every step is written, in its place, and the caller is
+// told of the windows in order, ending with the last step; a source that fails ends the run
+// with its error instead of leaving the others waiting.
+TEST(LuranWrite, StepsFromASourceWithAnyWorkerCountAreAllWrittenAndTold) {
+  for (const std::uint64_t samples :
+       {std::uint64_t{3 * 32768 + 5}, std::uint64_t{40 * 32768 + 777}}) {
+    SCOPED_TRACE(samples);
+    kvtest::TempDir dir;
+    std::vector<std::vector<double>> values(2, std::vector<double>(samples));
+    for (std::uint64_t j = 0; j < samples; ++j) {
+      values[0][j] = std::sin(0.001 * static_cast<double>(j)) * 9.5;
+      values[1][j] = std::fmod(0.37 * static_cast<double>(j), 20.0) - 10.0;
+    }
+    const double* in[] = {values[0].data(), values[1].data()};
+    auto make = [&](const std::string& name) {
+      auto f = newFile(dir / name, 2, samples, {1, 1});
+      f->SetChannelFullScale(1, -10, 10);
+      f->SetChannelFullScale(2, -10, 10);
+      f->PrepareLayout();
+      f->WriteHeader(0, 0);
+      f->AllocateBuffers(nullptr, 0, 0);
+      f->SetNearestStepMove(true);
+      return f;
+    };
+    kv::setWorkerCount(1);
+    {
+      auto f = make("BLOCK.RMS");
+      f->WriteSteps(1, samples, in, 0);
+      f->Close();
+    }
+    const std::string block = kvtest::readBytes(dir / "BLOCK.DTA");
+    ASSERT_EQ(block.size(), samples * 4);
+    const std::uint64_t failAt = samples / 2;
+    for (const unsigned workers : {1u, 2u, 5u, 9u}) {
+      SCOPED_TRACE(workers);
+      kv::setWorkerCount(workers);
+      for (const bool failing : {false, true}) {
+        const CLuran::StepSource source = [&](std::uint64_t first, std::size_t count,
+                                              const double** rows,
+                                              CLuran::SourcePiece& piece) -> std::uint64_t {
+          if (failing && first <= failAt && failAt < first + count)
+            throw std::runtime_error("read failed");
+          piece.values.resize(2 * count);
+          for (int c = 0; c < 2; ++c) {
+            std::copy_n(in[c] + (first - 1), count, piece.values.data() + c * count);
+            rows[c] = piece.values.data() + c * count;
+          }
+          return count;
+        };
+        std::vector<std::uint64_t> told;
+        const CLuran::StepProgress progress = [&](std::uint64_t encoded) {
+          told.push_back(encoded);
+          return true;
+        };
+        const std::string name =
+            std::string(failing ? "FAIL" : "SRC") + std::to_string(workers) + ".RMS";
+        auto f = make(name);
+        if (failing) {
+          EXPECT_THROW(f->WriteStepsFrom(1, samples, source, progress), std::runtime_error);
+          f->Close();
+          continue;
+        }
+        EXPECT_EQ(f->WriteStepsFrom(1, samples, source, progress), samples);
+        f->Close();
+        EXPECT_TRUE(block == kvtest::readBytes(
+                                 dir / (std::string("SRC") + std::to_string(workers) + ".DTA")));
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.back(), samples);
+        for (std::size_t k = 0; k + 1 < told.size(); ++k) {
+          EXPECT_LT(told[k], told[k + 1]);
+          EXPECT_EQ(told[k] % 32768, 0u);
+        }
+      }
+    }
+  }
+  kv::setWorkerCount(0);
 }
 
 }  // namespace
