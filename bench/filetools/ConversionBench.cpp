@@ -7,7 +7,7 @@
 //
 //   kolvar_bench_filetools [--rows=N] [--samples=N] [--replace-output] [benchmark options]
 //
-// The inputs are written once into a temporary folder and removed at the end; every pass reads
+// The inputs are written once into a folder of the build tree and removed at the end; every pass reads
 // them from the page cache. A conversion run by a user normally makes new files, so the outputs
 // of the previous iteration are removed before each timed one (outside the timing). With
 // --replace-output they stay and every iteration replaces them, which costs the flush of each
@@ -31,6 +31,7 @@
 #include "core/filetools/DatKonv.h"
 #include "core/filetools/TextConv.h"
 #include "platform/UserReport.h"
+#include "../support/BenchData.h"
 #include "../support/RatioReporter.h"
 #include "platform/Parallel.h"
 #include "../support/Verdict.h"
@@ -188,8 +189,8 @@ int main(int argc, char** argv) {
     else args.push_back(argv[i]);
   }
   int n = static_cast<int>(args.size());
-  g_dir = std::filesystem::temp_directory_path() / ("kolvar-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(g_dir);
+  const kvbench::BenchData data("filetools");
+  g_dir = data.Dir();
   writeText();
   writeRpc();
   {
@@ -210,7 +211,6 @@ int main(int argc, char** argv) {
   kvbench::RatioReporter reporter({"ParseTextOnce", "TextConvertToRpc", "ReadRpcBlocks", "DataConvertRpcToLuran"});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::filesystem::remove_all(g_dir);
   kvbench::Verdict verdict;
   const auto compare = [&](const char* base, const char* run, const char* baseText, const char* runText,
                            double limit) {
