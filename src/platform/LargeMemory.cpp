@@ -81,7 +81,7 @@ void LargeMemory::give(void* p, std::size_t bytes) {
   {
     std::lock_guard lock(m_mutex);
     if (m_kept.size() < kMaxKept) {
-      m_kept.push_back({p, bytes, asIs});
+      m_kept.push_back({p, bytes, asIs, std::chrono::steady_clock::now()});
       return;
     }
     if (asIs) m_keptAsIs -= bytes;
@@ -97,6 +97,23 @@ void LargeMemory::releaseKept() {
     m_keptAsIs = 0;
   }
   for (const Region& r : kept) unmap(r.p, r.bytes);
+}
+
+std::size_t LargeMemory::markIdleFree(std::chrono::steady_clock::duration idle) {
+  const auto now = std::chrono::steady_clock::now();
+  std::size_t marked = 0;
+  // Held while marking: a region taken and written before its mark would lose what was written.
+  std::lock_guard lock(m_mutex);
+  for (Region& r : m_kept) {
+    if (!r.asIs || now - r.given < idle) continue;
+#if defined(__linux__) && defined(MADV_FREE)
+    ::madvise(r.p, r.bytes, MADV_FREE);
+#endif
+    r.asIs = false;
+    m_keptAsIs -= r.bytes;
+    marked += r.bytes;
+  }
+  return marked;
 }
 
 LargeMemory::~LargeMemory() { releaseKept(); }

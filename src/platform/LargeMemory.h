@@ -6,6 +6,7 @@
 // where it can), and a region given back is kept for the next array that fits it: as it is, up
 // to an eighth of the memory, beyond that marked free to the system (reclaimed under memory
 // pressure, else used again as it is).
+#include <chrono>
 #include <cstddef>
 #include <mutex>
 #include <vector>
@@ -23,6 +24,11 @@ class LargeMemory {
   void give(void* p, std::size_t bytes);
   // Returns the kept regions to the system.
   void releaseKept();
+  // Marks free the regions kept as they are that were given back at least `idle` ago, so that
+  // what the last run of a series left goes back to the system's reclaim while the program
+  // waits, and what the next run of a series takes at once stays as it is. Returns the bytes
+  // marked.
+  std::size_t markIdleFree(std::chrono::steady_clock::duration idle);
   ~LargeMemory();
 
  private:
@@ -31,6 +37,7 @@ class LargeMemory {
     void* p;
     std::size_t bytes;
     bool asIs;  // not marked free
+    std::chrono::steady_clock::time_point given;
   };
   static void unmap(void* p, std::size_t bytes);
   std::mutex m_mutex;

@@ -7,14 +7,17 @@
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 
 #include "gui/framework/Application.h"
 #include "gui/framework/ChildFrame.h"
 #include "gui/framework/DocTemplate.h"
 #include "gui/framework/Document.h"
+#include "platform/LargeMemory.h"
 
 namespace kvgui {
 
@@ -30,6 +33,14 @@ MainWindow::MainWindow(Application* app, QWidget* parent)
   });
   connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainWindow::frameActivated);
   if (app) app->setMainWindow(this);
+  // The large arrays a long run leaves are kept as they are for the next run of a series; once
+  // the program has waited a while without taking them, they go back to the system's reclaim,
+  // so an idle program does not hold the memory of its last run.
+  auto* trim = new QTimer(this);
+  trim->setInterval(std::chrono::seconds(20));
+  connect(trim, &QTimer::timeout, this,
+          [] { kv::LargeMemory::instance().markIdleFree(std::chrono::seconds(20)); });
+  trim->start();
 }
 
 MainWindow::~MainWindow() {

@@ -217,7 +217,9 @@ TEST_F(ResamplerTest, EveryChannelOfAGroupHasTheBitsOfItsOwnRun) {
     cmd.m_rate = 300;
     EXPECT_TRUE(cmd.RunResampling(progress));
     // LURAN keeps the odd count: its last outputs make a tile of fewer than four.
-    if (code == FT_LURAN) EXPECT_NE(cmd.Engine().OutputCount() % 4, 0u);
+    if (code == FT_LURAN) {
+      EXPECT_NE(cmd.Engine().OutputCount() % 4, 0u);
+    }
     return cmd.Suffix();
   };
   for (const Case& c : cases) {
