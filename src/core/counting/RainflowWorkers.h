@@ -528,6 +528,63 @@ bool SpinUntil(Changed&& changed) {
   }
 }
 
+// What both ways of sharing out the first pass's blocks keep of the run as a whole: the samples
+// done and their report, the stop, the first fault, and the events a waiting worker sleeps on
+// (it spins briefly, then sleeps until one comes).
+struct PassControl {
+  PassControl(std::uint64_t first, std::uint64_t last, std::uint64_t block)
+      : first(first), last(last), block(block) {}
+  // The first sample and the length of block b.
+  std::pair<std::uint64_t, std::uint64_t> ExtentOf(std::uint64_t b) const {
+    const std::uint64_t from = first + b * block;
+    return {from, std::min(block, last - from + 1)};
+  }
+  void Signal() {
+    events.fetch_add(1, std::memory_order_release);
+    events.notify_all();
+  }
+  void WaitAfter(std::uint32_t seen) {
+    if (!SpinUntil([&] { return events.load(std::memory_order_acquire) != seen; }))
+      events.wait(seen, std::memory_order_acquire);
+  }
+  // The exception being handled stops the run; the first is rethrown at its end.
+  void Fail() {
+    std::lock_guard lock(faultLock);
+    if (!fault) fault = std::current_exception();
+    stop.store(true);
+    Signal();
+  }
+  bool OnCaller() const { return std::this_thread::get_id() == caller; }
+  // On the calling thread, `done` samples told when they changed; a cancel stops the run.
+  template <typename Progress>
+  void Report(std::uint64_t done, Progress& progress) {
+    if (!OnCaller() || done == reported) return;
+    reported = done;
+    if (progress(done)) {
+      cancelled = true;
+      stop.store(true);
+      Signal();
+    }
+  }
+  // Whether the run was cancelled; rethrows its first fault.
+  bool Finish() const {
+    if (fault) std::rethrow_exception(fault);
+    return cancelled;
+  }
+
+  const std::uint64_t first, last, block;
+  std::atomic<std::uint64_t> samplesDone{0};
+  std::atomic<bool> stop{false};
+  std::atomic<std::uint32_t> events{0};
+
+ private:
+  std::mutex faultLock;
+  std::exception_ptr fault;
+  bool cancelled = false;
+  std::uint64_t reported = 0;
+  const std::thread::id caller = std::this_thread::get_id();
+};
+
 // With at least as many channels as workers and reads that run concurrently, each worker
 // takes the next block, reads it into memory of its own and works on its channels, in list
 // order, itself: each channel waits for its part of the block before to be done. The block's
@@ -596,32 +653,16 @@ bool RunChannelsInTurn(CInputfile& file, int N, const std::vector<char>& used,
     held[w].store(kNoBlock, std::memory_order_relaxed);
     heldBy[w].store(nullptr, std::memory_order_relaxed);
   }
-  std::atomic<std::uint64_t> samplesDone{0};
-  std::atomic<bool> stop{false};
-  // Counts the turns handed on, the blocks read and the stop; a worker waiting for a turn spins
-  // briefly, then sleeps until it changes.
-  std::atomic<std::uint32_t> events{0};
-  auto signal = [&] {
-    events.fetch_add(1, std::memory_order_release);
-    events.notify_all();
-  };
-  std::mutex faultLock;
-  std::exception_ptr fault;
-  bool cancelled = false;
-  std::uint64_t reported = 0;
-  const std::thread::id caller = std::this_thread::get_id();
+  // The events here: the turns handed on, the blocks read and the ctl.stop.
+  PassControl ctl(first, last, block);
   const auto nothingPending = [] { return false; };
-  const auto extentOf = [&](std::uint64_t b) {
-    const std::uint64_t from = first + b * block;
-    return std::pair<std::uint64_t, std::uint64_t>(from, std::min(block, last - from + 1));
-  };
   // Channel i's part of block b, taken by the caller; with the result of the work ahead on it.
   auto workOn = [&](std::size_t i, std::uint64_t b, const Buffers& buf, const Prep* prep) {
     const int c = channels[i];
-    const auto [from, count] = extentOf(b);
+    const auto [from, count] = ctl.ExtentOf(b);
     work(c, buf.outs[c - 1], buf.got, count, from, nothingPending, prep);
     turn[i].store(b + 1, std::memory_order_release);
-    signal();
+    ctl.Signal();
   };
   auto take = [&](std::size_t i, std::uint64_t b) {
     std::uint64_t expected = b;
@@ -632,10 +673,10 @@ bool RunChannelsInTurn(CInputfile& file, int N, const std::vector<char>& used,
   // something); false when the run stopped.
   auto waitFor = [&](std::size_t i, std::uint64_t b, auto&& idle) {
     for (;;) {
-      const std::uint32_t seen = events.load(std::memory_order_acquire);
+      const std::uint32_t seen = ctl.events.load(std::memory_order_acquire);
       const std::uint64_t at = turn[i].load(std::memory_order_acquire);
       if (at >= b) return true;
-      if (stop.load(std::memory_order_acquire)) return false;
+      if (ctl.stop.load(std::memory_order_acquire)) return false;
       const std::size_t k = static_cast<std::size_t>(at % workers);
       if (taken[i].load(std::memory_order_acquire) == at &&
           held[k].load(std::memory_order_acquire) == at && take(i, at)) {
@@ -644,8 +685,7 @@ bool RunChannelsInTurn(CInputfile& file, int N, const std::vector<char>& used,
         continue;
       }
       if (idle()) continue;
-      if (!SpinUntil([&] { return events.load(std::memory_order_acquire) != seen; }))
-        events.wait(seen, std::memory_order_acquire);
+      ctl.WaitAfter(seen);
     }
   };
   const auto nothingToDo = [] { return false; };
@@ -653,15 +693,15 @@ bool RunChannelsInTurn(CInputfile& file, int N, const std::vector<char>& used,
     Buffers& buf = buffers[w];
     std::vector<char>& done = isPrepared[w];
     try {
-      while (!stop.load(std::memory_order_acquire)) {
+      while (!ctl.stop.load(std::memory_order_acquire)) {
         const std::uint64_t b = nextBlock.fetch_add(1, std::memory_order_relaxed);
         if (b >= blocks) break;
-        const auto [from, count] = extentOf(b);
+        const auto [from, count] = ctl.ExtentOf(b);
         buf.ReadAt(file, from, count, scratch[w]);
         const std::size_t k = static_cast<std::size_t>(b % workers);
         heldBy[k].store(&buf, std::memory_order_relaxed);
         held[k].store(b, std::memory_order_release);
-        signal();
+        ctl.Signal();
         std::fill(done.begin(), done.end(), 0);
         for (std::size_t i = 0; i < C; ++i) {
           // The next part of this block, from channel i on, that wants work ahead and has
@@ -683,26 +723,14 @@ bool RunChannelsInTurn(CInputfile& file, int N, const std::vector<char>& used,
         // Parts another worker has taken are done before the memory is read into again.
         for (std::size_t i = 0; i < C; ++i)
           if (!waitFor(i, b + 1, nothingToDo)) return;
-        const std::uint64_t done = samplesDone.fetch_add(count, std::memory_order_relaxed) + count;
-        if (std::this_thread::get_id() == caller && done != reported) {
-          reported = done;
-          if (progress(done)) {
-            cancelled = true;
-            stop.store(true);
-            signal();
-          }
-        }
+        ctl.Report(ctl.samplesDone.fetch_add(count, std::memory_order_relaxed) + count, progress);
       }
     } catch (...) {
-      std::lock_guard lock(faultLock);
-      if (!fault) fault = std::current_exception();
-      stop.store(true);
-      signal();
+      ctl.Fail();
     }
   };
   kv::parallelFor(workers, loop);
-  if (fault) std::rethrow_exception(fault);
-  return cancelled;
+  return ctl.Finish();
 }
 
 template <typename Buffers, typename Prep, typename Work, typename Wants, typename Ahead,
@@ -763,24 +791,8 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
   std::unique_ptr<std::atomic<bool>[]> busy(new std::atomic<bool>[C]);
   for (std::size_t i = 0; i < C; ++i) busy[i].store(false);
   std::atomic<std::size_t> channelsDone{0};
-  std::atomic<std::uint64_t> samplesDone{0};
-  std::atomic<bool> stop{false};
-  // Counts what may let an idle worker go on: a block read, a slot emptied, a channel done, a
-  // stop. A worker with nothing to do spins briefly and then sleeps until it changes.
-  std::atomic<std::uint32_t> events{0};
-  auto signal = [&] {
-    events.fetch_add(1, std::memory_order_release);
-    events.notify_all();
-  };
-  std::mutex faultLock;
-  std::exception_ptr fault;
-  bool cancelled = false;
-  std::uint64_t reported = 0;
-  const std::thread::id caller = std::this_thread::get_id();
-  auto extentOf = [&](std::uint64_t b) {
-    const std::uint64_t from = first + b * block;
-    return std::pair<std::uint64_t, std::uint64_t>(from, std::min(block, last - from + 1));
-  };
+  // The events here: a block read, a slot emptied, a channel done, a ctl.stop.
+  PassControl ctl(first, last, block);
   auto tryRead = [&]() {
     if (reading.load(std::memory_order_relaxed) ||
         reading.exchange(true, std::memory_order_acquire))
@@ -801,7 +813,7 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
     if (b >= R && (slot.ready.load(std::memory_order_acquire) != b - R ||
                    slot.left.load(std::memory_order_acquire) != 0))
       return false;
-    const std::pair<std::uint64_t, std::uint64_t> extent = extentOf(b);
+    const std::pair<std::uint64_t, std::uint64_t> extent = ctl.ExtentOf(b);
     ++readNext;
     if (concurrent) {
       release.now();
@@ -812,7 +824,7 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
     slot.left.store(C, std::memory_order_relaxed);
     for (std::size_t i = 0; i < C; ++i) slot.part[i].store(b << 2 | kUntouched, std::memory_order_relaxed);
     slot.ready.store(b, std::memory_order_release);
-    signal();
+    ctl.Signal();
     return true;
   };
   auto tryWork = [&](std::size_t start) {
@@ -837,7 +849,7 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
         }
       }
       if (ready) {
-        const std::pair<std::uint64_t, std::uint64_t> extent = extentOf(b);
+        const std::pair<std::uint64_t, std::uint64_t> extent = ctl.ExtentOf(b);
         const std::uint64_t count = extent.second;
         const int c = channels[i];
         // Whether the block after this one is still being read, so that a worker that is done
@@ -854,10 +866,10 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
           event = true;
         }
         if (slot.left.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-          samplesDone.fetch_add(count, std::memory_order_relaxed);
+          ctl.samplesDone.fetch_add(count, std::memory_order_relaxed);
           event = true;
         }
-        if (event) signal();
+        if (event) ctl.Signal();
       }
       busy[i].store(false, std::memory_order_release);
       if (ready) return true;
@@ -889,10 +901,10 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
                                                           std::memory_order_acq_rel))
         continue;
       const int c = channels[bestChannel];
-      ahead(c, slot.buf.outs[c - 1], slot.buf.got, extentOf(best).first,
+      ahead(c, slot.buf.outs[c - 1], slot.buf.got, ctl.ExtentOf(best).first,
             slot.prepared[bestChannel]);
       slot.part[bestChannel].store(best << 2 | kAheadDone, std::memory_order_release);
-      signal();
+      ctl.Signal();
       return true;
     }
   };
@@ -901,42 +913,27 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
     for (;;) {
       // Taken before the test for the end: an event after it (the last channel done, a stop)
       // wakes the wait below at once, so no worker sleeps through the end.
-      const std::uint32_t seen = events.load(std::memory_order_acquire);
-      if (stop.load(std::memory_order_acquire) ||
+      const std::uint32_t seen = ctl.events.load(std::memory_order_acquire);
+      if (ctl.stop.load(std::memory_order_acquire) ||
           channelsDone.load(std::memory_order_acquire) >= C)
         break;
       bool did = false;
       try {
         did = tryRead() || tryWork(start) || tryAhead();
       } catch (...) {
-        std::lock_guard lock(faultLock);
-        if (!fault) fault = std::current_exception();
-        stop.store(true);
-        signal();
+        ctl.Fail();
         return;
       }
-      if (std::this_thread::get_id() == caller) {
-        const std::uint64_t d = samplesDone.load(std::memory_order_relaxed);
-        if (d != reported) {
-          reported = d;
-          if (progress(d)) {
-            cancelled = true;
-            stop.store(true);
-            signal();
-          }
-        }
-      }
+      if (ctl.OnCaller()) ctl.Report(ctl.samplesDone.load(std::memory_order_relaxed), progress);
       if (did) continue;
-      if (!SpinUntil([&] { return events.load(std::memory_order_acquire) != seen; }))
-        events.wait(seen, std::memory_order_acquire);
+      ctl.WaitAfter(seen);
     }
   };
   if (workers > 1)
     kv::parallelFor(workers, loop);
   else
     loop(0);
-  if (fault) std::rethrow_exception(fault);
-  return cancelled;
+  return ctl.Finish();
 }
 
 }  // namespace rainflow
