@@ -26,7 +26,7 @@ class HostProbe {
     if (threads < 2) return 1.0;
     double alone = 1e300, together = 1e300;
     for (int round = 0; round < 3; ++round) {
-      alone = std::min(alone, timeOne());
+      alone = std::min(alone, work());
       together = std::min(together, timeTogether(threads));
     }
     return alone > 0.0 ? together / alone : 0.0;
@@ -50,7 +50,6 @@ class HostProbe {
     sink.fetch_xor(x, std::memory_order_relaxed);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
-  static double timeOne() { return work(); }
   static double timeTogether(unsigned threads) {
     std::atomic<unsigned> ready{0};
     std::atomic<bool> go{false};
