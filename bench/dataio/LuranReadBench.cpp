@@ -7,10 +7,15 @@
 // The file is written once into the build tree (bench-data/dataio) and removed at the end. Both
 // benchmarks read it from the page cache after a warm-up pass, so the comparison is of the
 // reading code, not of the disk. The plain read is read() calls of 1 MiB into one reused buffer,
-// the least work that gets every byte into the program. The program prints the ratio of the two
-// means and fails (exit code 1) when reading physical values as floats takes more than twice
-// the plain read; the doubles, which store four times the bytes read, and the positional read
-// on the worker pool are printed beside it, the latter with its worker count.
+// the least work that gets every byte into the program. Each benchmark runs kRounds rounds of
+// kIterations passes, the rounds of all of them shuffled among each other, and is judged by its
+// best round, the plain read and the reads of physical values alike: a pass of the plain read
+// takes under twenty milliseconds, and on a shared host one round caught by a neighbour (or a
+// plain read measured alone, before the others, while the host was quiet) would decide the
+// figure alone. The program prints the ratio of the two best rounds and fails (exit code 1) when
+// reading physical values as floats takes more than twice the plain read; the doubles, which
+// store four times the bytes read, and the positional read on the worker pool are printed
+// beside it, the latter with its worker count.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -26,12 +31,15 @@
 #include "core/dataio/Luran.h"
 #include "platform/Parallel.h"
 #include "../support/BenchData.h"
+#include "../support/RatioReporter.h"
 #include "../support/RawRead.h"
 #include "../support/Verdict.h"
 
 namespace {
 
 constexpr int kChannels = 16;
+constexpr int kRounds = 7;
+constexpr int kIterations = 5;
 std::uint64_t g_samples = 10'000'000;
 std::filesystem::path g_dir;
 
@@ -140,36 +148,32 @@ void BM_LuranReadPositional(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_samples * kChannels * 2));
 }
 
-BENCHMARK(BM_PlainSequentialRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_LuranReadPhysical)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_LuranReadFloats)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_LuranReadPositional)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      const double perIteration = r.GetAdjustedRealTime();
-      if (r.benchmark_name().find("Plain") != std::string::npos) plain = perIteration;
-      if (r.benchmark_name().find("LuranReadPhysical") != std::string::npos) luran = perIteration;
-      if (r.benchmark_name().find("LuranReadFloats") != std::string::npos) floats = perIteration;
-      if (r.benchmark_name().find("LuranReadPositional") != std::string::npos) positional = perIteration;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double plain = 0.0, luran = 0.0, floats = 0.0, positional = 0.0;
-};
+void registerAll() {
+  for (auto [name, fn] : {std::pair{"PlainSequentialRead", &BM_PlainSequentialRead},
+                          std::pair{"LuranReadPhysical", &BM_LuranReadPhysical},
+                          std::pair{"LuranReadFloats", &BM_LuranReadFloats},
+                          std::pair{"LuranReadPositional", &BM_LuranReadPositional}})
+    benchmark::RegisterBenchmark(name, fn)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(kIterations)
+        ->Repetitions(kRounds)
+        ->UseRealTime();
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<char*> args;
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  bool interleaveGiven = false;
   for (int i = 0; i < argc; ++i) {
+    interleaveGiven = interleaveGiven || std::strncmp(argv[i], interleave, 38) == 0;
     if (std::strncmp(argv[i], "--samples=", 10) == 0)
       g_samples = std::strtoull(argv[i] + 10, nullptr, 10);
     else
       args.push_back(argv[i]);
   }
+  if (!interleaveGiven) args.push_back(interleave);
   int n = static_cast<int>(args.size());
   kvbench::BenchData data("dataio");
   g_dir = data.Dir();
@@ -180,19 +184,24 @@ int main(int argc, char** argv) {
     kvbench::ReadRaw(dtaPath(), piece);
   }
   benchmark::Initialize(&n, args.data());
-  RatioReporter reporter;
+  registerAll();
+  kvbench::RatioReporter reporter({"PlainSequentialRead", "LuranReadPhysical", "LuranReadFloats", "LuranReadPositional"},
+                                  kvbench::RatioReporter::Keep::Best);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::printf("plain read %.1f ms, LURAN physical floats %.1f ms, doubles %.1f ms\n", reporter.plain,
-              reporter.floats, reporter.luran);
+  const double plain = reporter["PlainSequentialRead"].real, floats = reporter["LuranReadFloats"].real;
+  const double luran = reporter["LuranReadPhysical"].real, positional = reporter["LuranReadPositional"].real;
+  std::printf("Best of %d interleaved rounds of %d passes each: plain read %.1f ms, LURAN physical "
+              "floats %.1f ms, doubles %.1f ms\n",
+              kRounds, kIterations, plain, floats, luran);
   kvbench::Verdict verdict;
-  verdict.AtMost("LURAN physical floats / plain read", reporter.floats / reporter.plain, 2.0, 1);
-  if (reporter.luran > 0.0 && reporter.plain > 0.0)
+  verdict.AtMost("LURAN physical floats / plain read", plain > 0.0 ? floats / plain : 0.0, 2.0, 1);
+  if (luran > 0.0 && plain > 0.0)
     std::printf("LURAN physical doubles / plain read: %.2f (not judged: storing 8 bytes per 16-bit "
                 "value alone takes most of the plain read's time again)\n",
-                reporter.luran / reporter.plain);
-  if (reporter.positional > 0.0 && reporter.plain > 0.0)
+                luran / plain);
+  if (positional > 0.0 && plain > 0.0)
     std::printf("LURAN positional on %u workers %.1f ms: %.2f times the plain read on one (not judged)\n",
-                kv::workerCount(), reporter.positional, reporter.positional / reporter.plain);
+                kv::workerCount(), positional, positional / plain);
   return verdict.ExitCode();
 }
