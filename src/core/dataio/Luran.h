@@ -170,7 +170,10 @@ class CLuran : public CTimeHistoryInputfile {
   bool OpenDataFile(const CFilename& path, unsigned flags);
   std::string HeaderBytes() const;
   // Makes step s (clamped) part of the window; returns the address of its bytes.
-  const std::uint8_t* fillWindow(std::uint64_t& s);
+  // The window holding step s (clamped into the file), read when it does not; `run`: a block
+  // read, whose window may be the wider one when it goes on from the last.
+  const std::uint8_t* fillWindow(std::uint64_t& s, bool run = false);
+  void allocateWindow(std::uint64_t steps);
   std::uint64_t clampIndex(std::uint64_t s) const;
   double decode(int k, const std::uint8_t* step) const;
   // How the steps of a block are turned into physical values.
@@ -209,6 +212,8 @@ class CLuran : public CTimeHistoryInputfile {
   std::uint64_t m_dataOffset = 0;
   std::uint64_t m_firstHeld = 4294967295ULL;
   std::uint64_t m_capacity = 0;
+  std::uint64_t m_held = 0;            // steps the window holds from m_firstHeld
+  std::uint64_t m_runCapacity = 0;     // steps a window of a run of block reads holds
   std::uint64_t m_largest = 0;
   std::uint64_t m_windowBytes = 0;     // bytes actually held by the window
   std::vector<std::uint8_t> m_writeStep;

@@ -29,6 +29,10 @@ namespace {
 
 constexpr std::uint64_t kEmptyWindow = 4294967295ULL;
 constexpr std::uint64_t kWindowBudget = 524288;
+// A run of block reads, each going on where the window before ended, reads windows of this
+// many bytes: the system copies a read of 1 MiB out of the page cache about a fifth faster per
+// byte than one of half that.
+constexpr std::uint64_t kRunBudget = 1048576;
 // The block writer encodes up to this many bytes, and at most this many steps (a caller's
 // progress and cancel come once per buffer), while the buffer before is written.
 constexpr std::uint64_t kWriteBudget = 1048576;
@@ -286,6 +290,7 @@ void convertPlainStepsFloat(const std::int16_t* rows, std::size_t steps, int n, 
 
 void CLuran::ResetFrameCache() {
   m_firstHeld = kEmptyWindow;
+  m_held = 0;
   m_windowBytes = 0;
   m_cacheA[0] = -1;
   m_cacheA[1] = 0;
@@ -306,16 +311,12 @@ void CLuran::AllocateBuffers(const double* gains, int rescale, int value) {
                    ? std::min<std::uint64_t>(std::max<std::uint64_t>(m_header.sampleCount, 1),
                                              q > 1 ? q - 1 : 1)
                    : 0;
+  const std::uint64_t runSteps = m_bytesPerStep > 0 ? std::min(availableMemory() / 3, kRunBudget) / m_bytesPerStep : 0;
+  m_runCapacity = m_capacity == 0 ? 0
+                                  : std::max(m_capacity, std::min<std::uint64_t>(std::max<std::uint64_t>(m_header.sampleCount, 1), runSteps));
   m_samples.reset();
-  // With room to start the window at a cache line.
-  const std::uint64_t bytes = m_capacity * m_bytesPerStep + kv::kCacheLine;
-  if (m_header.dataType == 1 || m_header.dataType == 256) {
-    m_samples = std::make_unique<MESSWERTE_INT16>(static_cast<std::size_t>((bytes + 1) / 2 + 1));
-  } else if (m_header.dataType == 2) {
-    m_samples = std::make_unique<MESSWERTE_FLOAT>(static_cast<std::size_t>((bytes + 3) / 4 + 1));
-  } else {
-    m_header.dataType = -1;
-  }
+  if (m_header.dataType != 1 && m_header.dataType != 256 && m_header.dataType != 2) m_header.dataType = -1;
+  allocateWindow(m_capacity);
   if (m_samples) std::memset(m_samples->Data(), 0, m_samples->Count() * m_samples->ElementSize());
   m_rescale = rescale != 0;
   m_ratio.assign(static_cast<std::size_t>(n) + 1, 1.0);
@@ -351,15 +352,35 @@ std::uint64_t CLuran::clampIndex(std::uint64_t s) const {
   return s;
 }
 
-const std::uint8_t* CLuran::fillWindow(std::uint64_t& s) {
+// A window buffer of `steps` steps, with room to start them at a cache line, of the file's
+// element type (none for a type the file cannot hold).
+void CLuran::allocateWindow(std::uint64_t steps) {
+  const std::uint64_t bytes = steps * m_bytesPerStep + kv::kCacheLine;
+  if (m_header.dataType == 1 || m_header.dataType == 256)
+    m_samples = std::make_unique<MESSWERTE_INT16>(static_cast<std::size_t>((bytes + 1) / 2 + 1));
+  else if (m_header.dataType == 2)
+    m_samples = std::make_unique<MESSWERTE_FLOAT>(static_cast<std::size_t>((bytes + 3) / 4 + 1));
+}
+
+const std::uint8_t* CLuran::fillWindow(std::uint64_t& s, bool run) {
   s = clampIndex(s);
   if (!m_samples || m_bytesPerStep == 0 || m_capacity == 0) return nullptr;
+  if (m_firstHeld != kEmptyWindow && s >= m_firstHeld && s < m_firstHeld + m_held) {
+    auto* data = static_cast<std::uint8_t*>(m_samples->Data());
+    return data + kv::LineLead(data, m_samples->ElementSize()) * m_samples->ElementSize() +
+           (s - m_firstHeld) * m_bytesPerStep;
+  }
+  // A block read that goes on where the window ended takes the wider window, grown once.
+  const bool wide = run && m_firstHeld != kEmptyWindow && s == m_firstHeld + m_held;
+  const std::uint64_t steps = wide ? m_runCapacity : m_capacity;
+  if (m_samples->Count() * m_samples->ElementSize() < steps * m_bytesPerStep + kv::kCacheLine) {
+    allocateWindow(steps);
+    if (!m_samples) return nullptr;
+  }
   auto* data = static_cast<std::uint8_t*>(m_samples->Data());
   const std::size_t lead = kv::LineLead(data, m_samples->ElementSize());
   std::uint8_t* base = data + lead * m_samples->ElementSize();
-  if (m_firstHeld != kEmptyWindow && s >= m_firstHeld && s < m_firstHeld + m_capacity)
-    return base + (s - m_firstHeld) * m_bytesPerStep;
-  const std::size_t want = static_cast<std::size_t>(m_capacity * m_bytesPerStep);
+  const std::size_t want = static_cast<std::size_t>(steps * m_bytesPerStep);
   std::size_t got = 0;
   if (m_dataFile.IsOpen()) {
     m_dataFile.Seek(static_cast<std::int64_t>(m_dataOffset + (s - 1) * m_bytesPerStep), CFile::begin);
@@ -370,6 +391,7 @@ const std::uint8_t* CLuran::fillWindow(std::uint64_t& s) {
   if (got < want) std::memset(base + got, 0, want - got);
   m_windowBytes = got;
   m_firstHeld = s;
+  m_held = steps;
   return base;
 }
 
@@ -445,10 +467,10 @@ std::uint64_t CLuran::walkWindows(std::uint64_t first, std::uint64_t count, Conv
   std::uint64_t done = 0;
   while (done < count) {
     std::uint64_t s = first + done;
-    const std::uint8_t* base = fillWindow(s);
+    const std::uint8_t* base = fillWindow(s, true);
     if (!base) break;
     const std::size_t steps =
-        static_cast<std::size_t>(std::min<std::uint64_t>(m_firstHeld + m_capacity - s, count - done));
+        static_cast<std::size_t>(std::min<std::uint64_t>(m_firstHeld + m_held - s, count - done));
     convert(base, steps, static_cast<std::size_t>(done));
     done += steps;
   }
@@ -671,7 +693,7 @@ void CLuran::writeSteps(std::uint64_t index, const std::uint8_t* bytes, std::uin
   m_dataFile.Write(bytes, static_cast<std::size_t>(steps * m_bytesPerStep));
   m_dataPos = pos + steps * m_bytesPerStep;
   // A window that holds a step written no longer shows the file.
-  if (m_firstHeld != kEmptyWindow && index < m_firstHeld + m_capacity && index + steps > m_firstHeld)
+  if (m_firstHeld != kEmptyWindow && index < m_firstHeld + m_held && index + steps > m_firstHeld)
     ResetFrameCache();
 }
 

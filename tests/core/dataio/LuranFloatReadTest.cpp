@@ -135,3 +135,69 @@ TEST(LuranFloatRead, FloatsAreTheRoundedProductAndSumOfTheRawValues) {
     }
   }
 }
+
+// A run of block reads, each going on where the last window ended, reads wider windows than a
+// single read does: the values stay those of the file whatever the blocks and wherever the run
+// starts (at the file's start, or after a single step read left a window in the middle), and a
+// step written inside a wide window, beyond what a window of the ordinary capacity would hold,
+// is read back as written.
+TEST(LuranFloatRead, RunsOfBlockReadsThroughTheWiderWindows) {
+  constexpr int kChannels = 16;
+  constexpr std::uint64_t kSamples = 90000;  // a few windows of either width
+  kvtest::TempDir dir;
+  writeFile(dir / "F.RMS", kChannels, kSamples, true);
+  CLuran f(CFilename(dir / "F.RMS"), 100);
+  ASSERT_TRUE(f.Open(dataiotest::kRead, true) && f.ReadHeader(0));
+  f.AllocateBuffers(nullptr, 0, 0);
+  ASSERT_LT(f.WindowCapacity() * 3, kSamples);
+  const auto want = [&](int c, std::uint64_t s) {
+    return rawSample(c, s) * f.Channel(c + 1)->scale + f.Channel(c + 1)->offset;
+  };
+  const struct {
+    std::uint64_t first, block;
+  } runs[] = {{1, 4096}, {1, 5000}, {1, 1}, {20000, 4096}, {kSamples - 3, 4096}};
+  for (const auto& r : runs) {
+    SCOPED_TRACE(testing::Message() << "from " << r.first << " in blocks of " << r.block);
+    // A single step read first leaves a window of the ordinary capacity somewhere else.
+    f.ReadStep(r.first > 1 ? r.first / 2 : kSamples / 2, nullptr, 0);
+    const auto doubles = dataiotest::readInBlocks<double>(f, r.first, r.block);
+    const auto floats = dataiotest::readInBlocks<float>(f, r.first, r.block);
+    for (int c = 0; c < kChannels; ++c) {
+      std::size_t wrong = 0;
+      for (std::uint64_t s = r.first - 1; s < kSamples; ++s) {
+        volatile float product = static_cast<float>(rawSample(c, s)) * static_cast<float>(f.Channel(c + 1)->scale);
+        const float single = product + static_cast<float>(f.Channel(c + 1)->offset);
+        if ((doubles[c][s] != want(c, s) || std::memcmp(&floats[c][s], &single, sizeof(float)) != 0) && wrong++ < 3)
+          ADD_FAILURE() << "channel " << c + 1 << " sample " << s + 1 << ": " << doubles[c][s] << " and "
+                        << floats[c][s] << ", not " << want(c, s) << " and " << single;
+      }
+      EXPECT_EQ(wrong, 0u) << "channel " << c + 1;
+    }
+  }
+}
+
+TEST(LuranFloatRead, AStepWrittenInsideAWideWindowIsReadBack) {
+  constexpr int kChannels = 16;
+  constexpr std::uint64_t kSamples = 90000;
+  kvtest::TempDir dir;
+  writeFile(dir / "F.RMS", kChannels, kSamples);
+  CLuran f(CFilename(dir / "F.RMS"), 100);
+  ASSERT_TRUE(f.Open(CFile::modeReadWrite | CFile::typeBinary, true) && f.ReadHeader(0));
+  f.AllocateBuffers(nullptr, 0, 0);
+  const std::uint64_t capacity = f.WindowCapacity();
+  std::vector<std::vector<float>> values(kChannels, std::vector<float>(4096));
+  std::vector<float*> outs(kChannels);
+  for (int c = 0; c < kChannels; ++c) outs[c] = values[c].data();
+  // Through the first window to the start of the second, which is a wide one.
+  for (std::uint64_t s = 1; s <= capacity + 1; s += f.ReadBlockPhysicalFloat(s, 4096, outs.data())) {
+  }
+  const std::uint64_t target = 2 * capacity + 7;  // in the wide window, past an ordinary one
+  std::vector<double> step(kChannels + 1);
+  for (int c = 1; c <= kChannels; ++c) step[c] = 1234.0 + c;
+  ASSERT_TRUE(f.WriteStep(target, step.data()));
+  ASSERT_EQ(f.ReadBlockPhysicalFloat(target, 1, outs.data()), 1u);
+  for (int c = 0; c < kChannels; ++c)
+    EXPECT_EQ(values[c][0], static_cast<float>(1234.0 + c + 1) * static_cast<float>(f.Channel(c + 1)->scale) +
+                             static_cast<float>(f.Channel(c + 1)->offset))
+        << "channel " << c + 1;
+}
