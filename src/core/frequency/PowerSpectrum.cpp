@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <type_traits>
 #include <system_error>
@@ -243,6 +244,19 @@ class WorkerShelf {
     }
     for (std::unique_ptr<Worker>& w : dropped) workers.push_back(std::move(w));
   }
+  // The window weights for blocks of n, those of the latest run where it had the same window
+  // and n: 4096 cosines take some 0.08 ms, more than the rest of a run's start on five workers.
+  DataWindowTable window(DataWindow w, unsigned n) {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      if (m_window && m_windowKind == w && m_window->size() == n) return *m_window;
+    }
+    DataWindowTable made(w, n);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_window = made;
+    m_windowKind = w;
+    return made;
+  }
   // The slots of the last run that kept theirs; a slot of another size is allocated anew.
   std::vector<Partial> takeSlots() {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -262,6 +276,8 @@ class WorkerShelf {
   std::vector<std::unique_ptr<Worker>> m_idle;
   std::size_t m_bytes = 0;  // of the idle workers
   std::vector<Partial> m_slots;
+  std::optional<DataWindowTable> m_window;
+  DataWindow m_windowKind = DataWindow::Rectangle;
 };
 
 // Working memory of one run, sized once.
@@ -390,7 +406,7 @@ int CPsdRun::ComputePsd() {
   const std::size_t wanted = std::max(workers + 3, kSlotBytes / partialBytes);
   b->partials = WorkerShelf::instance().takeSlots();
   b->partials.resize(std::clamp<std::size_t>(kWaveBytes / partialBytes, 1, wanted));
-  b->window = DataWindowTable(DataWindowFromName(m_settings.window), n);
+  b->window = WorkerShelf::instance().window(DataWindowFromName(m_settings.window), n);
   m_buffers = std::move(b);
 
   m_sums = SpectralMatrix(M, M, n / 2);

@@ -497,15 +497,18 @@ TEST_F(PowerSpectrumTest, RunsInBetweenLeaveTheBytesOfARun) {
     int code;
     unsigned n;
     std::vector<unsigned> channels;
+    const char* window = "Hanning";
   };
-  const std::vector<Case> cases = {{"a.rsp", FT_RPC, 64, {0, 2}}, {"a.rsp", FT_RPC, 128, {0, 1, 2, 3}},
-                                   {"A.RMS", FT_LURAN, 64, {0, 2}}, {"a.rsp", FT_RPC, 64, {0, 1, 3}},
-                                   {"a.rsp", FT_RPC, 64, {0, 2}}};
+  // The Hamming run has the block length of the first: the weights a run keeps for the next
+  // serve only the same window.
+  const std::vector<Case> cases = {{"a.rsp", FT_RPC, 64, {0, 2}},      {"a.rsp", FT_RPC, 128, {0, 1, 2, 3}},
+                                   {"A.RMS", FT_LURAN, 64, {0, 2}},    {"a.rsp", FT_RPC, 64, {0, 1, 3}},
+                                   {"a.rsp", FT_RPC, 64, {0, 2}, "Hamming"}, {"a.rsp", FT_RPC, 64, {0, 2}}};
   kv::setWorkerCount(3);
   std::vector<std::string> bodies;
   for (std::size_t k = 0; k < cases.size(); ++k) {
     PsdSettings s;
-    s.window = "Hanning";
+    s.window = cases[k].window;
     s.blockSize = cases[k].n;
     s.outputName = "run" + std::to_string(k) + ".PSD";
     PsdJob j;
@@ -522,6 +525,7 @@ TEST_F(PowerSpectrumTest, RunsInBetweenLeaveTheBytesOfARun) {
   kv::setWorkerCount(0);
   EXPECT_TRUE(bodies.front() == bodies.back());
   EXPECT_FALSE(bodies[0] == bodies[2]);
+  EXPECT_FALSE(bodies[0] == bodies[4]);
 }
 
 // One selected channel is summed straight from each block's transform, a channel among others
