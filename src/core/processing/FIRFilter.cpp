@@ -9,6 +9,7 @@
 #include <fstream>
 #include <future>
 #include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -744,6 +745,58 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
     std::uint64_t finishedCount = 0;
     std::size_t ringAtWork = ringSize;  // the rings' size while jobs are out (they grow only when none is)
     std::exception_ptr failure;
+    // Reading its own inputs, a worker also writes: the one that finishes a block which
+    // extends every channel's finished samples writes them while the others go on, so that
+    // the writing never waits for a thread of its own (or this one) to get a processor. With
+    // every processor busy with a block, those two were woken milliseconds late (measured on
+    // five workers: the hand-off to the writer lagged its blocks by up to 5 ms, and the last
+    // writes came after the last block). Only one worker writes at a time, in the file's order.
+    std::vector<std::map<std::uint64_t, std::size_t>> doneBlocks(direct ? static_cast<std::size_t>(n) : 0);
+    std::vector<std::uint64_t> doneTo(static_cast<std::size_t>(n), base - 1);  // finished in order
+    std::uint64_t written = base - 1;
+    bool writing = false;
+    const bool rpcOutput = out->GetFileType() == FT_RPC;
+    // Called with the lock held; writes every sample all channels have finished, also those
+    // finished by others meanwhile.
+    auto writeFinished = [&](std::unique_lock<std::mutex>& lock) {
+      writing = true;
+      for (;;) {
+        std::uint64_t ready = end;
+        for (std::uint64_t d : doneTo) ready = std::min(ready, d);
+        if (ready <= written || failure) break;
+        const std::uint64_t from = written;
+        const std::size_t size = ringAtWork;
+        lock.unlock();
+        std::exception_ptr error;
+        try {
+          const std::size_t at = static_cast<std::size_t>((from + 1 - base) % size);
+          const std::uint64_t w = ready - from, w1 = std::min<std::uint64_t>(w, size - at);
+          for (std::size_t i = 0; i < ring.size(); ++i) rows[i] = ring[i].data() + at, rows2[i] = ring[i].data();
+          // Written on this thread: handed to the writer's thread and waited for, the write
+          // at times waited milliseconds for that thread to be moved to the processor this one
+          // left. An RPC III output takes the floats as the writer's thread would give them.
+          if (rpcOutput) {
+            out->WriteStepsFloat(from - first + 2, w1, rows.data(), 0);
+            if (w > w1) out->WriteStepsFloat(from - first + 2 + w1, w - w1, rows2.data(), 0);
+          } else {
+            writer.WriteBehindFloat(from - first + 2, w1, rows.data(), w - w1, rows2.data());
+            writer.Finish();
+          }
+        } catch (...) {
+          error = std::current_exception();
+        }
+        lock.lock();
+        if (error) {
+          if (!failure) failure = error;
+          closed = true;
+          work.notify_all();
+          break;
+        }
+        written = ready;
+      }
+      writing = false;
+      finished.notify_one();
+    };
     // Blocks transformed before their kernel's spectrum was made wait here in their scratches
     // (at most two per worker), so that the workers go on transforming the next blocks instead
     // of waiting for the spectrum with them (measured: all but one worker waited some 16 ms,
@@ -811,10 +864,17 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
           closed = true;
           work.notify_all();
         }
+        if (direct && !failure) {
+          auto& d = doneBlocks[job.channel];
+          d.emplace(job.block.t, job.block.n);
+          std::uint64_t& to = doneTo[job.channel];
+          for (auto it = d.begin(); it != d.end() && it->first == to + 1; it = d.erase(it)) to += it->second;
+        }
         job.finished = true;
         ++finishedCount;
         finished.notify_one();
         if (held) giveScratch(std::move(held));
+        if (direct && !writing && !failure) writeFinished(lock);
       }
       lock.unlock();
       giveScratch(std::move(sc));
@@ -907,6 +967,11 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
     // Every channel has its samples up to `ready`: they go to the writer in one job, in two
     // parts where they wrap around the end of the rings (the workers write only beyond).
     auto handOff = [&]() {
+      if (direct) {
+        std::lock_guard lock(qm);
+        handed = freed = written;  // written by the workers, each part before it is counted
+        return;
+      }
       std::uint64_t ready = end;
       for (std::uint64_t h : have) ready = std::min(ready, h);
       if (ready <= handed) return;
@@ -921,6 +986,10 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
     // Nothing out any more: every job taken in, the writer done; the rings grow to `need`.
     auto grow = [&](std::size_t need) {
       while (outstanding > 0) collect(true);
+      {
+        std::unique_lock lock(qm);
+        finished.wait(lock, [&] { return !writing; });
+      }
       writer.Finish();
       freed = handed;
       if (need <= ringSize) return;
@@ -1013,6 +1082,13 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
       } else {
         break;
       }
+    }
+    if (direct && !cancelled) {
+      // The worker that finished the last block may still be writing.
+      std::unique_lock lock(qm);
+      finished.wait(lock, [&] { return failure || !writing; });
+      if (failure) std::rethrow_exception(failure);
+      handed = freed = written;
     }
     writer.Finish();
     for (std::size_t i = 0; i < streams.size(); ++i)

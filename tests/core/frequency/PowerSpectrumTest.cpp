@@ -284,6 +284,41 @@ TEST_F(PowerSpectrumTest, CancelLeavesNoPartialFiles) {
   EXPECT_FALSE(fs::exists(dir.path() / "late.TRN.part"));
 }
 
+// A run over an earlier result (a different input under the same output name) leaves the new
+// outputs whole under their names and nothing of the old ones beside them.
+TEST_F(PowerSpectrumTest, ARunOverAnEarlierResultReplacesIt) {
+  writeInput("a.rsp", 3000);
+  writeInput("b.rsp", 1024);
+  PsdSettings s;
+  s.blockSize = 256;
+  s.writeCsv = true;
+  auto runOn = [&](const char* input, const char* output) {
+    s.outputName = output;
+    CPsdRun run(s, job({input}), cancel);
+    EXPECT_EQ(run.ComputePsd(), 1);
+  };
+  runOn("b.rsp", "fresh.PSD");
+  runOn("a.rsp", "r.PSD");
+  runOn("b.rsp", "r.PSD");
+  for (const char* ext : {".PSD", ".TRN", ".CSV"}) {
+    SCOPED_TRACE(ext);
+    const std::string got = kvtest::readBytes(dir.path() / (std::string("r") + ext));
+    const std::string want = kvtest::readBytes(dir.path() / (std::string("fresh") + ext));
+    ASSERT_FALSE(want.empty());
+    if (std::string(ext) == ".CSV") {
+      EXPECT_EQ(got, want);
+      continue;
+    }
+    const std::size_t header = 512 * std::stoul(headerValue(want, "NUM_HEADER_BLOCKS"));
+    EXPECT_EQ(got.substr(header), want.substr(header));
+  }
+  for (const auto& e : fs::directory_iterator(dir.path())) {
+    const std::string n = e.path().filename().string();
+    EXPECT_EQ(n.find(".old"), std::string::npos) << n;
+    EXPECT_EQ(n.find(".part"), std::string::npos) << n;
+  }
+}
+
 TEST_F(PowerSpectrumTest, FailuresEndTheRunAsCancelled) {
   writeInput("a.rsp", 512);
   PsdSettings s;
@@ -462,15 +497,18 @@ TEST_F(PowerSpectrumTest, RunsInBetweenLeaveTheBytesOfARun) {
     int code;
     unsigned n;
     std::vector<unsigned> channels;
+    const char* window = "Hanning";
   };
-  const std::vector<Case> cases = {{"a.rsp", FT_RPC, 64, {0, 2}}, {"a.rsp", FT_RPC, 128, {0, 1, 2, 3}},
-                                   {"A.RMS", FT_LURAN, 64, {0, 2}}, {"a.rsp", FT_RPC, 64, {0, 1, 3}},
-                                   {"a.rsp", FT_RPC, 64, {0, 2}}};
+  // The Hamming run has the block length of the first: the weights a run keeps for the next
+  // serve only the same window.
+  const std::vector<Case> cases = {{"a.rsp", FT_RPC, 64, {0, 2}},      {"a.rsp", FT_RPC, 128, {0, 1, 2, 3}},
+                                   {"A.RMS", FT_LURAN, 64, {0, 2}},    {"a.rsp", FT_RPC, 64, {0, 1, 3}},
+                                   {"a.rsp", FT_RPC, 64, {0, 2}, "Hamming"}, {"a.rsp", FT_RPC, 64, {0, 2}}};
   kv::setWorkerCount(3);
   std::vector<std::string> bodies;
   for (std::size_t k = 0; k < cases.size(); ++k) {
     PsdSettings s;
-    s.window = "Hanning";
+    s.window = cases[k].window;
     s.blockSize = cases[k].n;
     s.outputName = "run" + std::to_string(k) + ".PSD";
     PsdJob j;
@@ -487,6 +525,7 @@ TEST_F(PowerSpectrumTest, RunsInBetweenLeaveTheBytesOfARun) {
   kv::setWorkerCount(0);
   EXPECT_TRUE(bodies.front() == bodies.back());
   EXPECT_FALSE(bodies[0] == bodies[2]);
+  EXPECT_FALSE(bodies[0] == bodies[4]);
 }
 
 // One selected channel is summed straight from each block's transform, a channel among others

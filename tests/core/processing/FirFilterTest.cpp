@@ -694,9 +694,15 @@ TEST_F(FirRunTest, ChannelsReadByTheirBlocksGiveTheValuesOfTheFedStreams) {
     kv::setWorkerCount(1);
     const std::vector<V> fed = run(row.filtered + 1, true);
     ASSERT_FALSE(fed[0].empty());
+    // The workers write the finished samples in pieces that depend on which blocks finish
+    // first: the file's bytes must not.
+    std::string one;
     for (unsigned workers : {1u, 2u, 5u}) {
       kv::setWorkerCount(workers);
       EXPECT_TRUE(run(row.filtered, false) == fed) << workers << " workers";
+      const std::string bytes = fileBytes(dir / "BF.RSP");
+      if (workers == 1) one = bytes;
+      else EXPECT_TRUE(bytes == one) << workers << " workers";
     }
   }
 }
