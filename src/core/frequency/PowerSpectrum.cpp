@@ -508,34 +508,18 @@ bool CPsdRun::processFile(std::size_t index) {
     m_outputs.push_back(out.orderPaths[o]);
   }
   if (!plain) return true;
-  // An older result is first moved aside and removed once the new one has its name: renamed
-  // over, ext4 writes the new file's blocks out within the rename (measured: 0.2 - 0.4 ms per
-  // file, against 0.07 for the move, the rename and the removal together), a tenth of a long
-  // channel's spectrum on five workers. A file that cannot take its name gets its old one back.
-  std::vector<std::filesystem::path> aside;
-  auto dropAside = [&] {
-    std::error_code gone;
-    for (const std::filesystem::path& p : aside) std::filesystem::remove(p, gone);
-  };
   for (auto [from, to, used] : {std::tuple{&out.psdTemp, &out.psd, true}, std::tuple{&out.trnTemp, &out.trn, true},
                                 std::tuple{&out.csvTemp, &out.csv, out.csvWritten}, std::tuple{&out.epsTemp, &out.eps, out.epsWritten}}) {
     if (!used) continue;
-    const std::filesystem::path target = to->ToPath(), old = CFilename(*to + ".old").ToPath();
-    std::error_code moved = std::make_error_code(std::errc::no_such_file_or_directory);
-    if (std::filesystem::is_regular_file(target, ec)) std::filesystem::rename(target, old, moved);
-    std::filesystem::rename(from->ToPath(), target, ec);
+    std::filesystem::rename(from->ToPath(), to->ToPath(), ec);
     if (ec) {
-      if (!moved) std::filesystem::rename(old, target, moved);
       if (m_log) m_log->WriteOpenError(*to, 0);
-      dropAside();
       out.discard();
       m_cancel = true;
       return false;
     }
-    if (!moved) aside.push_back(old);
     from->clear();
   }
-  dropAside();
   for (const CFilename* p : {&out.csvTemp, &out.epsTemp})
     if (!p->empty()) removeQuietly(*p);  // a table that could not be finished
   CopyInfSidecar(inputPath, out.psd);
