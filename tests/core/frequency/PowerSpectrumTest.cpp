@@ -284,6 +284,40 @@ TEST_F(PowerSpectrumTest, CancelLeavesNoPartialFiles) {
   EXPECT_FALSE(fs::exists(dir.path() / "late.TRN.part"));
 }
 
+// A run over an earlier result (a different input under the same output name) leaves the new
+// outputs whole under their names and no temporary file beside them.
+TEST_F(PowerSpectrumTest, ARunOverAnEarlierResultReplacesIt) {
+  writeInput("a.rsp", 3000);
+  writeInput("b.rsp", 1024);
+  PsdSettings s;
+  s.blockSize = 256;
+  s.writeCsv = true;
+  auto runOn = [&](const char* input, const char* output) {
+    s.outputName = output;
+    CPsdRun run(s, job({input}), cancel);
+    EXPECT_EQ(run.ComputePsd(), 1);
+  };
+  runOn("b.rsp", "fresh.PSD");
+  runOn("a.rsp", "r.PSD");
+  runOn("b.rsp", "r.PSD");
+  for (const char* ext : {".PSD", ".TRN", ".CSV"}) {
+    SCOPED_TRACE(ext);
+    const std::string got = kvtest::readBytes(dir.path() / (std::string("r") + ext));
+    const std::string want = kvtest::readBytes(dir.path() / (std::string("fresh") + ext));
+    ASSERT_FALSE(want.empty());
+    if (std::string(ext) == ".CSV") {
+      EXPECT_EQ(got, want);
+      continue;
+    }
+    const std::size_t header = 512 * std::stoul(headerValue(want, "NUM_HEADER_BLOCKS"));
+    EXPECT_EQ(got.substr(header), want.substr(header));
+  }
+  for (const auto& e : fs::directory_iterator(dir.path())) {
+    const std::string n = e.path().filename().string();
+    EXPECT_EQ(n.find(".part"), std::string::npos) << n;
+  }
+}
+
 TEST_F(PowerSpectrumTest, FailuresEndTheRunAsCancelled) {
   writeInput("a.rsp", 512);
   PsdSettings s;
