@@ -770,6 +770,12 @@ __attribute__((target("avx2"))) void nearestSixteenBitWordsAvx2(
   nearestSixteenBitWordsPlain(values + j, words + j, count - j, scale, offset, lower, upper, shift);
 }
 
+// GCC 12's AVX-512 intrinsics start some results from a deliberately undefined vector, which its
+// own flow analysis then reports as used uninitialised once they are inlined here.
+#if !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 // The same with AVX-512, where the processor has it: eight values per operation, the limits in
 // the same order and NaN as 0 through a mask. The words are below 65,536 once masked, so
 // narrowing them by truncation keeps what the saturating pack keeps.
@@ -796,6 +802,9 @@ __attribute__((target("avx2,avx512f,avx512vl"))) void nearestSixteenBitWordsAvx5
   }
   nearestSixteenBitWordsPlain(values + j, words + j, count - j, scale, offset, lower, upper, shift);
 }
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 #endif
 
 void nearestSixteenBitWords(const double* __restrict values, std::uint16_t* __restrict words,
