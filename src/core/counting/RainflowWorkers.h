@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -100,6 +101,50 @@ struct ExtremaScan {
   }
 };
 
+// The smallest and largest of some points, found on independent lanes (in vector registers
+// where the compiler has them). Where a zero is the extreme, its sign is that of whichever lane
+// won, not necessarily of the first such point: the caller takes the value from the first
+// point equal to it.
+struct PointExtremes {
+  double lo = 0.0, hi = 0.0;
+};
+template <typename Value>
+PointExtremes pointExtremes(const Value* v, std::size_t count) {
+  Value l = v[0], h = v[0];
+  std::size_t i = 0;
+#if defined(__GNUC__)
+  // Two registers of 16 bytes each way, the width every x86-64 processor has.
+  typedef Value Lanes __attribute__((vector_size(16)));
+  constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(Value);
+  if (count >= 2 * kLanes) {
+    Lanes lo0, lo1;
+    std::memcpy(&lo0, v, sizeof lo0);
+    lo1 = lo0;
+    Lanes hi0 = lo0, hi1 = lo0;
+    for (; i + 2 * kLanes <= count; i += 2 * kLanes) {
+      Lanes x, y;
+      std::memcpy(&x, v + i, sizeof x);
+      std::memcpy(&y, v + i + kLanes, sizeof y);
+      lo0 = x < lo0 ? x : lo0;
+      lo1 = y < lo1 ? y : lo1;
+      hi0 = x > hi0 ? x : hi0;
+      hi1 = y > hi1 ? y : hi1;
+    }
+    for (std::size_t j = 0; j < kLanes; ++j) {
+      l = lo0[j] < l ? lo0[j] : l;
+      l = lo1[j] < l ? lo1[j] : l;
+      h = hi0[j] > h ? hi0[j] : h;
+      h = hi1[j] > h ? hi1[j] : h;
+    }
+  }
+#endif
+  for (; i < count; ++i) {
+    l = v[i] < l ? v[i] : l;
+    h = v[i] > h ? v[i] : h;
+  }
+  return PointExtremes{static_cast<double>(l), static_cast<double>(h)};
+}
+
 }  // namespace rainflow
 
 // The run's own structures below are written in the terms of these helpers; this header is
@@ -124,6 +169,11 @@ struct CRainflowN::ReducedChannel {
   BigArray<float> narrowValues;
   BigArray<double> wideValues;
   BigArray<std::uint32_t> offsets;
+  // The smallest and largest of the first `noted` points, and the first point of the block
+  // in which each was first reached. Taken block by block while the block's points are still
+  // in the cache, so that the end of the pass reads one block's points again, not all of them.
+  double lo = 0.0, hi = 0.0;
+  std::size_t loFrom = 0, hiFrom = 0, noted = 0;
 
   double value(std::size_t i) const { return wide ? wideValues[i] : narrowValues[i]; }
   std::uint64_t position(std::size_t i) const { return base + offsets[i]; }
@@ -166,6 +216,7 @@ struct CRainflowN::ReducedChannel {
       add(narrowValues.get(), v, k, count, pos, inexact, nonFinite);
       if (!inexact) {
         bad = bad || nonFinite;
+        noteExtremes();
         return;
       }
       n = n0;
@@ -181,6 +232,24 @@ struct CRainflowN::ReducedChannel {
     unsigned inexact = 0, nonFinite = 0;
     add(wideValues.get(), v, k, count, pos, inexact, nonFinite);
     bad = bad || nonFinite;
+    noteExtremes();
+  }
+  // The points added since the last call taken into lo, hi and loAt.
+  void noteExtremes() {
+    if (n == noted) return;
+    const PointExtremes e = wide ? pointExtremes(wideValues.get() + noted, n - noted)
+                                 : pointExtremes(narrowValues.get() + noted, n - noted);
+    // A later block's extreme replaces the one so far only when it lies strictly beyond it,
+    // so the first point of the value lies in the block noted.
+    if (noted == 0 || e.lo < lo) {
+      lo = e.lo;
+      loFrom = noted;
+    }
+    if (noted == 0 || e.hi > hi) {
+      hi = e.hi;
+      hiFrom = noted;
+    }
+    noted = n;
   }
   // The sample before a change of direction ends its run (the first sample always counts); a
   // plateau keeps the direction before it. The direction is kept as two flags and the decision
@@ -311,6 +380,7 @@ struct CRainflowN::ReducedChannel {
     prev = sc.p;
     prevPos = base + sc.pp;
     bad = bad || sc.notFinite || st.notFinite;
+    noteExtremes();
   }
   // Extremes of the samples taken so far: the smallest and largest values lie on the points or
   // on the last sample.
@@ -321,10 +391,26 @@ struct CRainflowN::ReducedChannel {
       e = ExtremaScan{value(0), value(0), position(0), position(0), true, bad};
       for (std::size_t i = 1; i < n; ++i) e.Step(value(i), position(i));
     } else {
-      e = wide ? extremaOf(wideValues.get()) : extremaOf(narrowValues.get());
+      e = wide ? extremaNoted(wideValues.get()) : extremaNoted(narrowValues.get());
     }
     if (position(n - 1) != prevPos) e.Step(prev, prevPos);
     return e;
+  }
+  // What extremaOf gives, from the extremes noted block by block: the first point equal to
+  // each (its value, which decides the sign of a zero, and for the smallest its place) is
+  // searched from the block that first reached it, then the run of points equal to the
+  // smallest.
+  template <typename Value>
+  ExtremaScan extremaNoted(const Value* v) const {
+    if (noted != n) return extremaOf(v);
+    std::size_t at = loFrom, top = hiFrom;
+    while (at < n && !(v[at] == lo)) ++at;
+    while (top < n && !(v[top] == hi)) ++top;
+    if (at == n || top == n) return extremaOf(v);
+    std::size_t end = at;
+    while (end + 1 < n && v[end + 1] == lo) ++end;
+    return ExtremaScan{static_cast<double>(v[at]), static_cast<double>(v[top]), position(at),
+                       position(end), end + 1 == n, false};
   }
   // What Step gives over the points, all finite: the extremes in a loop the compiler can
   // vectorise, then the first point at the minimum and the run of equal points it starts.
@@ -342,41 +428,6 @@ struct CRainflowN::ReducedChannel {
     return ExtremaScan{static_cast<double>(lo), static_cast<double>(hi), position(at),
                        position(end), end + 1 == n, false};
   }
-  // The extremes of a finished channel held finite, in parts that workers find side by side:
-  // each part's smallest and largest point and the first place of its smallest. Taken in part
-  // order with the comparisons of extremaOf, they give its values and places.
-  struct Part {
-    double lo, hi;
-    std::size_t at;
-  };
-  bool SplitsExtrema() const { return !started && !bad && n > 0; }
-  Part PartOf(std::size_t from, std::size_t to) const {
-    return wide ? partOf(wideValues.get(), from, to) : partOf(narrowValues.get(), from, to);
-  }
-  template <typename Value>
-  Part partOf(const Value* v, std::size_t from, std::size_t to) const {
-    Value lo = v[from], hi = v[from];
-    for (std::size_t i = from + 1; i < to; ++i) {
-      lo = v[i] < lo ? v[i] : lo;
-      hi = v[i] > hi ? v[i] : hi;
-    }
-    std::size_t at = from;
-    while (!(v[at] == lo)) ++at;
-    return Part{static_cast<double>(lo), static_cast<double>(hi), at};
-  }
-  ExtremaScan ExtremaOfParts(const std::vector<Part>& parts) const {
-    Part e = parts[0];
-    for (std::size_t k = 1; k < parts.size(); ++k) {
-      if (parts[k].lo < e.lo) {
-        e.lo = parts[k].lo;
-        e.at = parts[k].at;
-      }
-      e.hi = parts[k].hi > e.hi ? parts[k].hi : e.hi;
-    }
-    std::size_t end = e.at;
-    while (end + 1 < n && value(end + 1) == e.lo) ++end;
-    return ExtremaScan{e.lo, e.hi, position(e.at), position(end), end + 1 == n, false};
-  }
   // The last sample ends the last run.
   void Finish() {
     if (!started) return;
@@ -387,6 +438,7 @@ struct CRainflowN::ReducedChannel {
         narrowValues[n] = static_cast<float>(prev);
       offsets[n] = static_cast<std::uint32_t>(prevPos - base);
       ++n;
+      noteExtremes();
     }
     started = false;
   }
