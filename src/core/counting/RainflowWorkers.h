@@ -101,6 +101,70 @@ struct ExtremaScan {
   }
 };
 
+// Memory of each worker's own for the points of a piece of a block (see ReducedChannel::add):
+// a piece's points and the scan's stores beyond the last of them, in either precision, within
+// the second-level cache.
+struct PointStage {
+  static constexpr std::size_t kSamples = 8192;
+  static constexpr std::size_t kRoom = kSamples + 16;
+  alignas(64) unsigned char values[kRoom * sizeof(double)];
+  alignas(64) std::uint32_t offsets[kRoom];
+
+  template <typename Stored>
+  Stored* Values() {
+    return reinterpret_cast<Stored*>(values);
+  }
+  static PointStage& OfThisThread() {
+    thread_local std::unique_ptr<PointStage> stage(new PointStage);
+    return *stage;
+  }
+};
+
+// Values copied to memory that is not read again soon: whole lines of 64 bytes with stores that
+// bypass the caches (SSE2, on every x86-64 processor), the parts of lines at either end as
+// usual. StreamsDone orders them before what the worker stores next (the hand-over of the
+// channel to the next worker). Elsewhere a plain copy.
+template <typename T>
+inline void StreamOut(T* to, const T* from, std::size_t count) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  auto* d = reinterpret_cast<unsigned char*>(to);
+  const auto* s = reinterpret_cast<const unsigned char*>(from);
+  std::size_t bytes = count * sizeof(T);
+  const std::size_t head = std::min<std::size_t>(bytes, (64 - reinterpret_cast<std::uintptr_t>(d) % 64) % 64);
+  std::memcpy(d, s, head);
+  d += head;
+  s += head;
+  bytes -= head;
+  for (; bytes >= 64; bytes -= 64, d += 64, s += 64)
+    for (int q = 0; q < 4; ++q)
+      _mm_stream_si128(reinterpret_cast<__m128i*>(d) + q,
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(s) + q));
+  std::memcpy(d, s, bytes);
+#else
+  std::memcpy(to, from, count * sizeof(T));
+#endif
+}
+// The same for values kept in another precision: converted a line's worth at a time.
+template <typename To, typename From>
+inline void StreamOutAs(To* to, const From* from, std::size_t count) {
+  if constexpr (std::is_same_v<To, From>) {
+    StreamOut(to, from, count);
+  } else {
+    constexpr std::size_t kLine = 64 / sizeof(To);
+    To line[kLine];
+    for (std::size_t at = 0; at < count; at += kLine) {
+      const std::size_t take = std::min(kLine, count - at);
+      for (std::size_t i = 0; i < take; ++i) line[i] = static_cast<To>(from[at + i]);
+      StreamOut(to + at, line, take);
+    }
+  }
+}
+inline void StreamsDone() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  _mm_sfence();
+#endif
+}
+
 // The smallest and largest of some points, found on independent lanes (in vector registers
 // where the compiler has them). Where a zero is the extreme, its sign is that of whichever lane
 // won, not necessarily of the first such point: the caller takes the value from the first
@@ -169,11 +233,32 @@ struct CRainflowN::ReducedChannel {
   BigArray<float> narrowValues;
   BigArray<double> wideValues;
   BigArray<std::uint32_t> offsets;
-  // The smallest and largest of the first `noted` points, and the first point of the block
-  // in which each was first reached. Taken block by block while the block's points are still
-  // in the cache, so that the end of the pass reads one block's points again, not all of them.
-  double lo = 0.0, hi = 0.0;
-  std::size_t loFrom = 0, hiFrom = 0, noted = 0;
+  // The smallest and largest of the first `count` points, and the first point of the piece
+  // in which each was first reached. Taken piece by piece as the scan finds the points, from
+  // where they are still in the cache, so that the end of the pass reads one piece's points
+  // again, not all of them.
+  struct Noted {
+    double lo = 0.0, hi = 0.0;
+    std::size_t loFrom = 0, hiFrom = 0, count = 0;
+
+    // Points `at` to `at + m`, which follow the points noted so far. A later piece's extreme
+    // replaces the one so far only when it lies strictly beyond it, so the first point of the
+    // value lies in the piece noted.
+    template <typename Value>
+    void Note(const Value* v, std::size_t m, std::size_t at) {
+      if (m == 0) return;
+      const PointExtremes e = pointExtremes(v, m);
+      if (at == 0 || e.lo < lo) {
+        lo = e.lo;
+        loFrom = at;
+      }
+      if (at == 0 || e.hi > hi) {
+        hi = e.hi;
+        hiFrom = at;
+      }
+      count = at + m;
+    }
+  } noted;
 
   double value(std::size_t i) const { return wide ? wideValues[i] : narrowValues[i]; }
   std::uint64_t position(std::size_t i) const { return base + offsets[i]; }
@@ -211,15 +296,16 @@ struct CRainflowN::ReducedChannel {
       const int dir0 = dir;
       const double prev0 = prev;
       const std::uint64_t prevPos0 = prevPos;
+      const Noted noted0 = noted;
       unsigned inexact = static_cast<double>(static_cast<float>(prev)) == prev ? 0u : 1u;
       unsigned nonFinite = 0;
       add(narrowValues.get(), v, k, count, pos, inexact, nonFinite);
       if (!inexact) {
         bad = bad || nonFinite;
-        noteExtremes();
         return;
       }
       n = n0;
+      noted = noted0;
       dir = dir0;
       prev = prev0;
       prevPos = prevPos0;
@@ -232,38 +318,35 @@ struct CRainflowN::ReducedChannel {
     unsigned inexact = 0, nonFinite = 0;
     add(wideValues.get(), v, k, count, pos, inexact, nonFinite);
     bad = bad || nonFinite;
-    noteExtremes();
-  }
-  // The points added since the last call taken into lo, hi and loAt.
-  void noteExtremes() {
-    if (n == noted) return;
-    const PointExtremes e = wide ? pointExtremes(wideValues.get() + noted, n - noted)
-                                 : pointExtremes(narrowValues.get() + noted, n - noted);
-    // A later block's extreme replaces the one so far only when it lies strictly beyond it,
-    // so the first point of the value lies in the block noted.
-    if (noted == 0 || e.lo < lo) {
-      lo = e.lo;
-      loFrom = noted;
-    }
-    if (noted == 0 || e.hi > hi) {
-      hi = e.hi;
-      hiFrom = noted;
-    }
-    noted = n;
   }
   // The sample before a change of direction ends its run (the first sample always counts); a
   // plateau keeps the direction before it. The direction is kept as two flags and the decision
   // taken with bit operations: the data decide every second step or so on a noisy signal, and a
   // branch there would be mispredicted as often. Samples that are not finite, and for float
   // points samples not exact in single precision, are noted as flags too.
+  //
+  // The points of a piece of the block go to memory of the worker's own that stays in its
+  // cache, and from there to the channel's arrays with stores that bypass the cache: the arrays
+  // are read again only after the pass, long after any cache has let them go, so writing them
+  // through the cache would first read every line of them from memory for nothing, and on a
+  // pass bound by the memory's throughput that is a third of its traffic on a noisy signal.
   template <typename Stored, typename Sample>
   void add(Stored* tv, const Sample* v, std::size_t k, std::uint64_t count, std::uint64_t pos,
            unsigned& inexact, unsigned& nonFinite) {
-    PointScan<Stored> st{tv, offsets.get(), n, dir > 0 ? 1u : 0u, dir < 0 ? 1u : 0u, inexact,
-                         nonFinite, prev, static_cast<std::uint32_t>(prevPos - base),
+    PointStage& stage = PointStage::OfThisThread();
+    PointScan<Stored> st{stage.Values<Stored>(), stage.offsets, 0, dir > 0 ? 1u : 0u,
+                         dir < 0 ? 1u : 0u, inexact, nonFinite, prev,
+                         static_cast<std::uint32_t>(prevPos - base),
                          static_cast<std::uint32_t>(pos - base)};
-    scanPoints(st, v, k, count);
-    n = st.m;
+    for (std::size_t from = k; from < count; from += PointStage::kSamples) {
+      st.m = 0;
+      scanPoints(st, v, from, std::min<std::size_t>(count, from + PointStage::kSamples));
+      noted.Note(st.tv, st.m, n);
+      StreamOut(tv + n, st.tv, st.m);
+      StreamOut(offsets.get() + n, st.tp, st.m);
+      n += st.m;
+    }
+    StreamsDone();
     dir = st.up ? 1 : (st.down ? -1 : 0);
     prev = st.p;
     prevPos = base + st.pp;
@@ -354,6 +437,7 @@ struct CRainflowN::ReducedChannel {
                          prev, static_cast<std::uint32_t>(prevPos - base),
                          static_cast<std::uint32_t>(pos - base)};
     st.Step(v[0], 0);
+    noted.Note(tv + n, st.m - n, n);
     unsigned up = st.up, down = st.down;
     if (sc.m > 0) {
       // The scan ahead takes the start of the block's first step that rises or falls as a
@@ -364,13 +448,14 @@ struct CRainflowN::ReducedChannel {
       const std::size_t from = (rises ? up == 0 : down == 0) ? 0 : 1;
       const std::size_t count = sc.m - from;
       if (sc.narrow) {
-        const float* sv = sc.narrowValues() + from;
-        for (std::size_t i = 0; i < count; ++i) tv[st.m + i] = static_cast<Stored>(sv[i]);
+        noted.Note(sc.narrowValues() + from, count, st.m);
+        StreamOutAs(tv + st.m, sc.narrowValues() + from, count);
       } else {
-        const double* sv = sc.wideValues() + from;
-        for (std::size_t i = 0; i < count; ++i) tv[st.m + i] = static_cast<Stored>(sv[i]);
+        noted.Note(sc.wideValues() + from, count, st.m);
+        StreamOutAs(tv + st.m, sc.wideValues() + from, count);
       }
-      std::copy(so + from, so + sc.m, offsets.get() + st.m);
+      StreamOut(offsets.get() + st.m, so + from, count);
+      StreamsDone();
       st.m += count;
       up = sc.up;
       down = sc.down;
@@ -380,7 +465,6 @@ struct CRainflowN::ReducedChannel {
     prev = sc.p;
     prevPos = base + sc.pp;
     bad = bad || sc.notFinite || st.notFinite;
-    noteExtremes();
   }
   // Extremes of the samples taken so far: the smallest and largest values lie on the points or
   // on the last sample.
@@ -402,13 +486,13 @@ struct CRainflowN::ReducedChannel {
   // smallest.
   template <typename Value>
   ExtremaScan extremaNoted(const Value* v) const {
-    if (noted != n) return extremaOf(v);
-    std::size_t at = loFrom, top = hiFrom;
-    while (at < n && !(v[at] == lo)) ++at;
-    while (top < n && !(v[top] == hi)) ++top;
+    if (noted.count != n) return extremaOf(v);
+    std::size_t at = noted.loFrom, top = noted.hiFrom;
+    while (at < n && !(v[at] == noted.lo)) ++at;
+    while (top < n && !(v[top] == noted.hi)) ++top;
     if (at == n || top == n) return extremaOf(v);
     std::size_t end = at;
-    while (end + 1 < n && v[end + 1] == lo) ++end;
+    while (end + 1 < n && v[end + 1] == noted.lo) ++end;
     return ExtremaScan{static_cast<double>(v[at]), static_cast<double>(v[top]), position(at),
                        position(end), end + 1 == n, false};
   }
@@ -432,13 +516,15 @@ struct CRainflowN::ReducedChannel {
   void Finish() {
     if (!started) return;
     if (n == 0 || position(n - 1) != prevPos) {
-      if (wide)
+      if (wide) {
         wideValues[n] = prev;
-      else
+        noted.Note(wideValues.get() + n, 1, n);
+      } else {
         narrowValues[n] = static_cast<float>(prev);
+        noted.Note(narrowValues.get() + n, 1, n);
+      }
       offsets[n] = static_cast<std::uint32_t>(prevPos - base);
       ++n;
-      noteExtremes();
     }
     started = false;
   }
