@@ -7,7 +7,9 @@
 // KOLVAR_THREADS) and with one worker. Each run is also set against counting the same samples
 // from memory (CRainflowCounter::Feed over every channel, on as many workers) plus that one
 // read: what the file road adds on top of the two is its own overhead, judged at the end, as is
-// how much faster all workers count than one (at least 4.2 times on five). The read is the plain way of reading a recording once:
+// how much faster all workers count than one (at least 4.2 times on five; measured in the run
+// on all workers, in rounds of one run on each, see kSpreadRounds). The read is the plain way
+// of reading a recording once:
 // ReadBlockPhysical of all channels on one thread, in blocks of 16,384 samples per channel (the
 // fastest block size here).
 //
@@ -17,11 +19,13 @@
 // about every second sample).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -61,10 +65,14 @@ struct FileRoadCase {
 };
 std::vector<FileRoadCase> g_fileRoad;
 // Sixteen channels on every worker against one worker: at least this on five workers (below
-// five, the same share per worker: 0.84 times the workers).
+// five, the same share per worker: 0.84 times the workers). Both are measured in the run on
+// every worker, in rounds that take one run on one worker and one on all, each the best of its
+// rounds: the host takes time away from either in bursts, and runs minutes apart, or the mean
+// of a few, judged its load more than the counting.
 constexpr double kSpreadLimit = 4.2;
+constexpr int kSpreadRounds = 5;
 struct SpreadCase {
-  double one = 0.0, all = 0.0;  // seconds per run
+  double one = 0.0, all = 0.0;  // seconds per run, the best of the rounds
   unsigned workers = 0;
 };
 SpreadCase g_spread[3];
@@ -345,6 +353,23 @@ void BM_RainflowEveryChannel(benchmark::State& state) {
     }
     countSeconds += seconds;
   }
+  if (requested != 1 && !state.error_occurred()) {
+    SpreadCase& spread = g_spread[signal];
+    spread.one = spread.all = std::numeric_limits<double>::infinity();
+    spread.workers = workers;
+    for (int round = 0; round < kSpreadRounds; ++round) {
+      // Which goes first changes from round to round, so neither always runs after the other.
+      for (int k = 0; k < 2; ++k) {
+        const bool one = (round + k) % 2 == 0;
+        kv::setWorkerCount(one ? 1 : requested);
+        const double seconds = run();
+        double& best = one ? spread.one : spread.all;
+        best = seconds < 0.0 ? 0.0 : std::min(best, seconds);
+      }
+    }
+    state.counters["spread_one_s"] = spread.one;
+    state.counters["spread_all_s"] = spread.all;
+  }
   kv::setWorkerCount(0);
   const double iterations = static_cast<double>(state.iterations());
   const double sampleCount = static_cast<double>(kSamples) * kChannels;
@@ -357,10 +382,6 @@ void BM_RainflowEveryChannel(benchmark::State& state) {
   state.counters["file_road"] = countSeconds / (feedSeconds + readSeconds);
   g_fileRoad.push_back({std::string(kNames[signal]) + " ProcessChannel / (Feed + read)",
                         countSeconds / (feedSeconds + readSeconds), workers});
-  if (requested == 1)
-    g_spread[signal].one = countSeconds / iterations;
-  else
-    g_spread[signal].all = countSeconds / iterations, g_spread[signal].workers = workers;
   state.counters["read_Msps"] = sampleCount * iterations / readSeconds / 1e6;
   state.counters["count_Msps"] = sampleCount * iterations / countSeconds / 1e6;
   state.counters["first_count_s"] = firstRun;

@@ -470,42 +470,15 @@ bool CRainflowN::CountingPass::ScanRangeWith() {
       [this](std::uint64_t done) { return progress && progress->SetProgress(done, L); });
 }
 
-// The extremes of the channels kept as turning points follow from the points. A long
-// channel's points are searched in parts side by side (its extremes are those of the parts,
-// taken in order), so that the workers do not wait for one: with fewer channels than workers
-// each channel gets its share of them; with as many or more, whole channels would leave all
-// but a few workers idle in the last round, so every channel is cut into as many parts as
-// there are workers, and the parts of all channels share out evenly.
+// The extremes of the channels kept as turning points follow from the points, whose
+// extremes the scan noted block by block (ReducedChannel::noteExtremes).
 void CRainflowN::CountingPass::FinishReduction() {
-  // Points below which a part costs more to hand out than to search.
-  constexpr std::size_t kLeastPart = std::size_t{1} << 16;
-  const std::size_t workers = kv::workerCount(), channels = usedList.size();
-  const std::size_t perChannel = channels > 0 && channels < workers ? workers / channels : 1;
-  std::vector<std::pair<int, std::size_t>> items;  // channel, part
-  std::vector<std::size_t> partsOf(static_cast<std::size_t>(N) + 1, 1);
-  std::vector<std::vector<ReducedChannel::Part>> parts(static_cast<std::size_t>(N) + 1);
   for (const int c : usedList) {
     ReducedChannel& red = reduced[c];
     if (!red.keep || !red.started) continue;
     red.Finish();
-    const std::size_t per = channels >= workers ? workers : perChannel;
-    if (red.SplitsExtrema() && per > 1)
-      partsOf[c] = std::clamp<std::size_t>(red.n / kLeastPart, 1, per);
-    parts[c].resize(partsOf[c]);
-    for (std::size_t k = 0; k < partsOf[c]; ++k) items.emplace_back(c, k);
+    TakeExtrema(c, red.Extrema());
   }
-  kv::parallelFor(items.size(), [&](std::size_t item) {
-    const auto [c, k] = items[item];
-    const ReducedChannel& red = reduced[c];
-    const std::size_t P = partsOf[c];
-    if (P == 1) {
-      TakeExtrema(c, red.Extrema());
-      return;
-    }
-    parts[c][k] = red.PartOf(red.n * k / P, red.n * (k + 1) / P);
-  });
-  for (const int c : usedList)
-    if (partsOf[c] > 1) TakeExtrema(c, reduced[c].ExtremaOfParts(parts[c]));
   if (progress) progress->Restart(35512, 0xFF);
 }
 

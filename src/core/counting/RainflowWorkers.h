@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -100,6 +101,114 @@ struct ExtremaScan {
   }
 };
 
+// Memory of each worker's own for the points of a piece of a block (see ReducedChannel::add):
+// a piece's points and the scan's stores beyond the last of them, in either precision, within
+// the second-level cache.
+struct PointStage {
+  static constexpr std::size_t kSamples = 8192;
+  static constexpr std::size_t kRoom = kSamples + 16;
+  alignas(64) unsigned char values[kRoom * sizeof(double)];
+  alignas(64) std::uint32_t offsets[kRoom];
+
+  template <typename Stored>
+  Stored* Values() {
+    return reinterpret_cast<Stored*>(values);
+  }
+  static PointStage& OfThisThread() {
+    thread_local std::unique_ptr<PointStage> stage(new PointStage);
+    return *stage;
+  }
+};
+
+// Values copied to memory that is not read again soon: whole lines of 64 bytes with stores that
+// bypass the caches (SSE2, on every x86-64 processor), the parts of lines at either end as
+// usual. StreamsDone orders them before what the worker stores next (the hand-over of the
+// channel to the next worker). Elsewhere a plain copy.
+template <typename T>
+inline void StreamOut(T* to, const T* from, std::size_t count) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  auto* d = reinterpret_cast<unsigned char*>(to);
+  const auto* s = reinterpret_cast<const unsigned char*>(from);
+  std::size_t bytes = count * sizeof(T);
+  const std::size_t head = std::min<std::size_t>(bytes, (64 - reinterpret_cast<std::uintptr_t>(d) % 64) % 64);
+  std::memcpy(d, s, head);
+  d += head;
+  s += head;
+  bytes -= head;
+  for (; bytes >= 64; bytes -= 64, d += 64, s += 64)
+    for (int q = 0; q < 4; ++q)
+      _mm_stream_si128(reinterpret_cast<__m128i*>(d) + q,
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(s) + q));
+  std::memcpy(d, s, bytes);
+#else
+  std::memcpy(to, from, count * sizeof(T));
+#endif
+}
+// The same for values kept in another precision: converted a line's worth at a time.
+template <typename To, typename From>
+inline void StreamOutAs(To* to, const From* from, std::size_t count) {
+  if constexpr (std::is_same_v<To, From>) {
+    StreamOut(to, from, count);
+  } else {
+    constexpr std::size_t kLine = 64 / sizeof(To);
+    To line[kLine];
+    for (std::size_t at = 0; at < count; at += kLine) {
+      const std::size_t take = std::min(kLine, count - at);
+      for (std::size_t i = 0; i < take; ++i) line[i] = static_cast<To>(from[at + i]);
+      StreamOut(to + at, line, take);
+    }
+  }
+}
+inline void StreamsDone() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  _mm_sfence();
+#endif
+}
+
+// The smallest and largest of some points, found on independent lanes (in vector registers
+// where the compiler has them). Where a zero is the extreme, its sign is that of whichever lane
+// won, not necessarily of the first such point: the caller takes the value from the first
+// point equal to it.
+struct PointExtremes {
+  double lo = 0.0, hi = 0.0;
+};
+template <typename Value>
+PointExtremes pointExtremes(const Value* v, std::size_t count) {
+  Value l = v[0], h = v[0];
+  std::size_t i = 0;
+#if defined(__GNUC__)
+  // Two registers of 16 bytes each way, the width every x86-64 processor has.
+  typedef Value Lanes __attribute__((vector_size(16)));
+  constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(Value);
+  if (count >= 2 * kLanes) {
+    Lanes lo0, lo1;
+    std::memcpy(&lo0, v, sizeof lo0);
+    lo1 = lo0;
+    Lanes hi0 = lo0, hi1 = lo0;
+    for (; i + 2 * kLanes <= count; i += 2 * kLanes) {
+      Lanes x, y;
+      std::memcpy(&x, v + i, sizeof x);
+      std::memcpy(&y, v + i + kLanes, sizeof y);
+      lo0 = x < lo0 ? x : lo0;
+      lo1 = y < lo1 ? y : lo1;
+      hi0 = x > hi0 ? x : hi0;
+      hi1 = y > hi1 ? y : hi1;
+    }
+    for (std::size_t j = 0; j < kLanes; ++j) {
+      l = lo0[j] < l ? lo0[j] : l;
+      l = lo1[j] < l ? lo1[j] : l;
+      h = hi0[j] > h ? hi0[j] : h;
+      h = hi1[j] > h ? hi1[j] : h;
+    }
+  }
+#endif
+  for (; i < count; ++i) {
+    l = v[i] < l ? v[i] : l;
+    h = v[i] > h ? v[i] : h;
+  }
+  return PointExtremes{static_cast<double>(l), static_cast<double>(h)};
+}
+
 }  // namespace rainflow
 
 // The run's own structures below are written in the terms of these helpers; this header is
@@ -124,6 +233,32 @@ struct CRainflowN::ReducedChannel {
   BigArray<float> narrowValues;
   BigArray<double> wideValues;
   BigArray<std::uint32_t> offsets;
+  // The smallest and largest of the first `count` points, and the first point of the piece
+  // in which each was first reached. Taken piece by piece as the scan finds the points, from
+  // where they are still in the cache, so that the end of the pass reads one piece's points
+  // again, not all of them.
+  struct Noted {
+    double lo = 0.0, hi = 0.0;
+    std::size_t loFrom = 0, hiFrom = 0, count = 0;
+
+    // Points `at` to `at + m`, which follow the points noted so far. A later piece's extreme
+    // replaces the one so far only when it lies strictly beyond it, so the first point of the
+    // value lies in the piece noted.
+    template <typename Value>
+    void Note(const Value* v, std::size_t m, std::size_t at) {
+      if (m == 0) return;
+      const PointExtremes e = pointExtremes(v, m);
+      if (at == 0 || e.lo < lo) {
+        lo = e.lo;
+        loFrom = at;
+      }
+      if (at == 0 || e.hi > hi) {
+        hi = e.hi;
+        hiFrom = at;
+      }
+      count = at + m;
+    }
+  } noted;
 
   double value(std::size_t i) const { return wide ? wideValues[i] : narrowValues[i]; }
   std::uint64_t position(std::size_t i) const { return base + offsets[i]; }
@@ -161,6 +296,7 @@ struct CRainflowN::ReducedChannel {
       const int dir0 = dir;
       const double prev0 = prev;
       const std::uint64_t prevPos0 = prevPos;
+      const Noted noted0 = noted;
       unsigned inexact = static_cast<double>(static_cast<float>(prev)) == prev ? 0u : 1u;
       unsigned nonFinite = 0;
       add(narrowValues.get(), v, k, count, pos, inexact, nonFinite);
@@ -169,6 +305,7 @@ struct CRainflowN::ReducedChannel {
         return;
       }
       n = n0;
+      noted = noted0;
       dir = dir0;
       prev = prev0;
       prevPos = prevPos0;
@@ -187,14 +324,29 @@ struct CRainflowN::ReducedChannel {
   // taken with bit operations: the data decide every second step or so on a noisy signal, and a
   // branch there would be mispredicted as often. Samples that are not finite, and for float
   // points samples not exact in single precision, are noted as flags too.
+  //
+  // The points of a piece of the block go to memory of the worker's own that stays in its
+  // cache, and from there to the channel's arrays with stores that bypass the cache: the arrays
+  // are read again only after the pass, long after any cache has let them go, so writing them
+  // through the cache would first read every line of them from memory for nothing, and on a
+  // pass bound by the memory's throughput that is a third of its traffic on a noisy signal.
   template <typename Stored, typename Sample>
   void add(Stored* tv, const Sample* v, std::size_t k, std::uint64_t count, std::uint64_t pos,
            unsigned& inexact, unsigned& nonFinite) {
-    PointScan<Stored> st{tv, offsets.get(), n, dir > 0 ? 1u : 0u, dir < 0 ? 1u : 0u, inexact,
-                         nonFinite, prev, static_cast<std::uint32_t>(prevPos - base),
+    PointStage& stage = PointStage::OfThisThread();
+    PointScan<Stored> st{stage.Values<Stored>(), stage.offsets, 0, dir > 0 ? 1u : 0u,
+                         dir < 0 ? 1u : 0u, inexact, nonFinite, prev,
+                         static_cast<std::uint32_t>(prevPos - base),
                          static_cast<std::uint32_t>(pos - base)};
-    scanPoints(st, v, k, count);
-    n = st.m;
+    for (std::size_t from = k; from < count; from += PointStage::kSamples) {
+      st.m = 0;
+      scanPoints(st, v, from, std::min<std::size_t>(count, from + PointStage::kSamples));
+      noted.Note(st.tv, st.m, n);
+      StreamOut(tv + n, st.tv, st.m);
+      StreamOut(offsets.get() + n, st.tp, st.m);
+      n += st.m;
+    }
+    StreamsDone();
     dir = st.up ? 1 : (st.down ? -1 : 0);
     prev = st.p;
     prevPos = base + st.pp;
@@ -285,6 +437,7 @@ struct CRainflowN::ReducedChannel {
                          prev, static_cast<std::uint32_t>(prevPos - base),
                          static_cast<std::uint32_t>(pos - base)};
     st.Step(v[0], 0);
+    noted.Note(tv + n, st.m - n, n);
     unsigned up = st.up, down = st.down;
     if (sc.m > 0) {
       // The scan ahead takes the start of the block's first step that rises or falls as a
@@ -295,13 +448,14 @@ struct CRainflowN::ReducedChannel {
       const std::size_t from = (rises ? up == 0 : down == 0) ? 0 : 1;
       const std::size_t count = sc.m - from;
       if (sc.narrow) {
-        const float* sv = sc.narrowValues() + from;
-        for (std::size_t i = 0; i < count; ++i) tv[st.m + i] = static_cast<Stored>(sv[i]);
+        noted.Note(sc.narrowValues() + from, count, st.m);
+        StreamOutAs(tv + st.m, sc.narrowValues() + from, count);
       } else {
-        const double* sv = sc.wideValues() + from;
-        for (std::size_t i = 0; i < count; ++i) tv[st.m + i] = static_cast<Stored>(sv[i]);
+        noted.Note(sc.wideValues() + from, count, st.m);
+        StreamOutAs(tv + st.m, sc.wideValues() + from, count);
       }
-      std::copy(so + from, so + sc.m, offsets.get() + st.m);
+      StreamOut(offsets.get() + st.m, so + from, count);
+      StreamsDone();
       st.m += count;
       up = sc.up;
       down = sc.down;
@@ -321,10 +475,26 @@ struct CRainflowN::ReducedChannel {
       e = ExtremaScan{value(0), value(0), position(0), position(0), true, bad};
       for (std::size_t i = 1; i < n; ++i) e.Step(value(i), position(i));
     } else {
-      e = wide ? extremaOf(wideValues.get()) : extremaOf(narrowValues.get());
+      e = wide ? extremaNoted(wideValues.get()) : extremaNoted(narrowValues.get());
     }
     if (position(n - 1) != prevPos) e.Step(prev, prevPos);
     return e;
+  }
+  // What extremaOf gives, from the extremes noted block by block: the first point equal to
+  // each (its value, which decides the sign of a zero, and for the smallest its place) is
+  // searched from the block that first reached it, then the run of points equal to the
+  // smallest.
+  template <typename Value>
+  ExtremaScan extremaNoted(const Value* v) const {
+    if (noted.count != n) return extremaOf(v);
+    std::size_t at = noted.loFrom, top = noted.hiFrom;
+    while (at < n && !(v[at] == noted.lo)) ++at;
+    while (top < n && !(v[top] == noted.hi)) ++top;
+    if (at == n || top == n) return extremaOf(v);
+    std::size_t end = at;
+    while (end + 1 < n && v[end + 1] == noted.lo) ++end;
+    return ExtremaScan{static_cast<double>(v[at]), static_cast<double>(v[top]), position(at),
+                       position(end), end + 1 == n, false};
   }
   // What Step gives over the points, all finite: the extremes in a loop the compiler can
   // vectorise, then the first point at the minimum and the run of equal points it starts.
@@ -342,49 +512,17 @@ struct CRainflowN::ReducedChannel {
     return ExtremaScan{static_cast<double>(lo), static_cast<double>(hi), position(at),
                        position(end), end + 1 == n, false};
   }
-  // The extremes of a finished channel held finite, in parts that workers find side by side:
-  // each part's smallest and largest point and the first place of its smallest. Taken in part
-  // order with the comparisons of extremaOf, they give its values and places.
-  struct Part {
-    double lo, hi;
-    std::size_t at;
-  };
-  bool SplitsExtrema() const { return !started && !bad && n > 0; }
-  Part PartOf(std::size_t from, std::size_t to) const {
-    return wide ? partOf(wideValues.get(), from, to) : partOf(narrowValues.get(), from, to);
-  }
-  template <typename Value>
-  Part partOf(const Value* v, std::size_t from, std::size_t to) const {
-    Value lo = v[from], hi = v[from];
-    for (std::size_t i = from + 1; i < to; ++i) {
-      lo = v[i] < lo ? v[i] : lo;
-      hi = v[i] > hi ? v[i] : hi;
-    }
-    std::size_t at = from;
-    while (!(v[at] == lo)) ++at;
-    return Part{static_cast<double>(lo), static_cast<double>(hi), at};
-  }
-  ExtremaScan ExtremaOfParts(const std::vector<Part>& parts) const {
-    Part e = parts[0];
-    for (std::size_t k = 1; k < parts.size(); ++k) {
-      if (parts[k].lo < e.lo) {
-        e.lo = parts[k].lo;
-        e.at = parts[k].at;
-      }
-      e.hi = parts[k].hi > e.hi ? parts[k].hi : e.hi;
-    }
-    std::size_t end = e.at;
-    while (end + 1 < n && value(end + 1) == e.lo) ++end;
-    return ExtremaScan{e.lo, e.hi, position(e.at), position(end), end + 1 == n, false};
-  }
   // The last sample ends the last run.
   void Finish() {
     if (!started) return;
     if (n == 0 || position(n - 1) != prevPos) {
-      if (wide)
+      if (wide) {
         wideValues[n] = prev;
-      else
+        noted.Note(wideValues.get() + n, 1, n);
+      } else {
         narrowValues[n] = static_cast<float>(prev);
+        noted.Note(narrowValues.get() + n, 1, n);
+      }
       offsets[n] = static_cast<std::uint32_t>(prevPos - base);
       ++n;
     }

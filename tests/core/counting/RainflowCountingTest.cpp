@@ -1017,4 +1017,48 @@ TEST(RainflowCounting, CountingAheadOverManyBlocksGivesTheCountFromTheMinimum) {
   kv::setWorkerCount(0);
 }
 
+// The extremes of a channel kept as turning points are noted block by block as the points are
+// found. Where the smallest or largest value comes again in a later block, at a block's first
+// or last sample, or at the first or last sample of the range, the loop must start at the
+// first minimum as the search over the samples finds it: the cycle log, in the order the
+// cycles close, shows where it started.
+TEST(RainflowCounting, ExtremesReachedAgainInLaterBlocksStartTheLoopAtTheFirst) {
+  std::mt19937_64 rng(5);
+  std::uniform_int_distribution<int> step(-4, 4);
+  const int length = 330000;  // five blocks of the first pass and a part
+  const int block = 65536;
+  struct Extreme {
+    int at;
+    double value;
+  };
+  const std::vector<std::vector<Extreme>> table = {
+      {{70000, -900.0}, {200000, -900.0}, {10, 900.0}, {250000, 900.0}},      // in two blocks
+      {{0, -900.0}, {length - 1, -900.0}, {block - 1, 900.0}, {block, 900.0}},  // range ends
+      {{2 * block - 1, -900.0}, {4 * block, -900.0}, {0, 900.0}, {length - 1, 900.0}},
+      {{3 * block, -900.0}, {3 * block + 1, -900.0}, {5 * block - 1, -900.0}},  // plateau, again
+  };
+  std::vector<Signal> ch(table.size());
+  for (std::size_t c = 0; c < table.size(); ++c) {
+    double a = 0.0;
+    for (int i = 0; i < length; ++i) ch[c].push_back(a = std::round(0.998 * a + step(rng)));
+    for (const Extreme& e : table[c]) ch[c][static_cast<std::size_t>(e.at)] = e.value;
+  }
+  RunSetup s;
+  s.n = 32;
+  s.lower = -1000.0;
+  s.upper = 1000.0;
+  s.hysteresis = 0.0;
+  s.withLog = true;
+  s.options = RF_OPT_CYCLE_LOG;
+  for (unsigned workers : {1u, 4u}) {
+    kv::setWorkerCount(workers);
+    for (bool concurrent : {false, true}) {
+      s.concurrentReads = concurrent;
+      const Outcome o = count(ch, s);
+      EXPECT_EQ(o.result, 0) << workers << " workers, concurrent " << concurrent;
+    }
+  }
+  kv::setWorkerCount(0);
+}
+
 }  // namespace
