@@ -8,6 +8,10 @@
 #include <limits>
 #include <type_traits>
 #include <vector>
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(KOLVAR_PLAIN_KERNELS)
+#define KV_RPC_AVX512 1
+#include <immintrin.h>
+#endif
 
 #include "core/dataio/LineStart.h"
 #include "core/dataio/RPCFile.h"
@@ -209,9 +213,50 @@ void convertInt16(const std::int16_t* __restrict src, double* __restrict dst, st
 
 // In single precision: rounding the doubles' values instead would cost more than storing them.
 KV_VECTOR_CLONES
+void convertInt16Plain(const std::int16_t* __restrict src, float* __restrict dst, std::size_t count,
+                       float scale, float offset) {
+  for (std::size_t j = 0; j < count; ++j) dst[j] = static_cast<float>(src[j]) * scale + offset;
+}
+
+#ifdef KV_RPC_AVX512
+bool haveAvx512() {
+  static const bool yes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f");
+  return yes;
+}
+
+// Sixteen values per operation where the processor has AVX-512: the loop the compiler makes of
+// the plain one for AVX2 takes twice the instructions per value, and the conversion is most of
+// a 16-bit read's time beyond the system's copy. Each value is widened exactly, then multiplied
+// and added with one rounding each, as the plain loop does: contracting the two into a fused
+// multiply-add, which this target would otherwise allow, would change the last bit.
+// (The widening's unused pass-through operand makes GCC warn of an uninitialised value.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+__attribute__((target("avx2,avx512f"), optimize("fp-contract=off"))) void convertInt16Avx512(
+    const std::int16_t* __restrict src, float* __restrict dst, std::size_t count, float scale, float offset) {
+  const __m512 sc = _mm512_set1_ps(scale), off = _mm512_set1_ps(offset);
+  auto sixteen = [&](std::size_t j) __attribute__((always_inline, target("avx2,avx512f"))) {
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + j));
+    const __m512 v = _mm512_cvtepi32_ps(_mm512_cvtepi16_epi32(w));
+    _mm512_storeu_ps(dst + j, _mm512_add_ps(_mm512_mul_ps(v, sc), off));
+  };
+  std::size_t j = 0;
+  for (; j + 32 <= count; j += 32) {
+    sixteen(j);
+    sixteen(j + 16);
+  }
+  for (; j + 16 <= count; j += 16) sixteen(j);
+  for (; j < count; ++j) dst[j] = static_cast<float>(src[j]) * scale + offset;
+}
+#pragma GCC diagnostic pop
+#endif
+
 void convertInt16(const std::int16_t* __restrict src, float* __restrict dst, std::size_t count,
                   float scale, float offset) {
-  for (std::size_t j = 0; j < count; ++j) dst[j] = static_cast<float>(src[j]) * scale + offset;
+#ifdef KV_RPC_AVX512
+  if (haveAvx512()) return convertInt16Avx512(src, dst, count, scale, offset);
+#endif
+  convertInt16Plain(src, dst, count, scale, offset);
 }
 
 KV_VECTOR_CLONES
