@@ -62,6 +62,13 @@ inline __attribute__((always_inline)) void store4(float* to, const Lanes& v) {
 // vectors, and the eight sums hide the latency of the additions that four leave waiting. The
 // four sums of a vector are turned round in registers and stored as four outputs of each of
 // its channels, so that the sums never go through memory.
+//
+// The four outputs lie at most a few samples apart, so most samples are taps of all four: the
+// samples from the last output's position back are read once for the four (each adds the
+// sample at its own tap), and only the first taps of the later outputs and the last taps of the
+// earlier ones are read for each alone. Every sum still adds the same products in tap order.
+// Read once per tap and output, the samples and coefficients took more loads than the two
+// load units serve in the time of the multiplications and additions.
 template <int V, class T>
 inline __attribute__((always_inline)) void filterBody(const double* side, std::int64_t lo, const std::uint64_t* pos,
                                                       const std::uint64_t* phase, std::uint64_t len,
@@ -76,20 +83,39 @@ inline __attribute__((always_inline)) void filterBody(const double* side, std::i
     const double* h[4] = {phases + phase[k] * taps, phases + phase[k + 1] * taps,
                           phases + phase[k + 2] * taps, phases + phase[k + 3] * taps};
     Lanes s[V][4] = {};
-    for (std::uint64_t t = 0; t < taps; ++t) {
-      // Unrolled, so that the sums stay in registers: kept in memory, each addition would wait
-      // for the store of the one before.
+    // Output j's taps below d[j] reach past the first output's position; from there on, tap
+    // d[j] + u of output j is the sample u before the first output's, for as long as the last
+    // output still has taps.
+    const std::uint64_t d[4] = {0, pos[k + 1] - pos[k], pos[k + 2] - pos[k], pos[k + 3] - pos[k]};
+    const std::uint64_t shared = d[3] < taps ? taps - d[3] : 0;
+    // Tap t of output j alone.
+    auto one = [&](int j, std::uint64_t t) __attribute__((always_inline)) {
+      const Lanes c = {h[j][t], h[j][t], h[j][t], h[j][t]};
+#pragma GCC unroll 2
+      for (int v = 0; v < V; ++v) {
+        Lanes a;
+        std::memcpy(&a, x[j] - W * t + 4 * static_cast<std::uint64_t>(v), sizeof a);
+        s[v][j] += a * c;
+      }
+    };
+#pragma GCC unroll 4
+    for (int j = 1; j < 4; ++j)
+      for (std::uint64_t t = 0; t < std::min(d[j], taps); ++t) one(j, t);
+    const double* hs[4] = {h[0], h[1] + d[1], h[2] + d[2], h[3] + d[3]};
+    for (std::uint64_t u = 0; u < shared; ++u) {
+      Lanes a[V];
+#pragma GCC unroll 2
+      for (int v = 0; v < V; ++v) std::memcpy(&a[v], x[0] - W * u + 4 * static_cast<std::uint64_t>(v), sizeof a[v]);
 #pragma GCC unroll 4
       for (int j = 0; j < 4; ++j) {
-        const Lanes c = {h[j][t], h[j][t], h[j][t], h[j][t]};
+        const Lanes c = {hs[j][u], hs[j][u], hs[j][u], hs[j][u]};
 #pragma GCC unroll 2
-        for (int v = 0; v < V; ++v) {
-          Lanes a;
-          std::memcpy(&a, x[j] - W * t + 4 * static_cast<std::uint64_t>(v), sizeof a);
-          s[v][j] += a * c;
-        }
+        for (int v = 0; v < V; ++v) s[v][j] += a[v] * c;
       }
     }
+#pragma GCC unroll 4
+    for (int j = 0; j < 3; ++j)
+      for (std::uint64_t t = std::min(d[j], taps) + shared; t < taps; ++t) one(j, t);
 #pragma GCC unroll 2
     for (int v = 0; v < V; ++v) {
       Lanes out[4];
