@@ -295,32 +295,43 @@ std::uint64_t CRPCFile::readBlock(std::uint64_t first, std::uint64_t count, T* c
   const bool isFloat = m_header.dataType == 2;
   const std::uint64_t perRead = std::max<std::uint64_t>(1, kReadBudget / std::max<std::uint64_t>(1, gBytes));
   std::uint64_t done = 0;
+  bool wentStraight = false;
   while (done < count) {
     const std::uint64_t s = first + done + shift;  // file sample index
     const std::uint64_t g = (s - 1) / ppg;
     const bool inWindow = g >= m_heldFirst && g < m_heldFirst + m_heldCount;
+    std::uint64_t window = perRead;
     if constexpr (std::is_same_v<T, float>) {
       if (!inWindow) {
         const std::uint64_t got = readGroupsStraight(first, count, done, out);
         if (got > 0) {
           done += got;
+          wentStraight = true;
           continue;
         }
+        // Where whole groups of this block go straight into the caller's memory, the window
+        // takes only the groups at the block's ends that they leave: read ahead, the groups
+        // after them would be copied out of the window instead, a second copy of each value.
+        const std::uint64_t offset = (s - 1) % ppg, rest = count - done;
+        if (wentStraight)
+          window = std::min(window, ceilDiv(offset + rest, ppg));
+        else if (offset != 0 && rest > ppg - offset && straightGroups(s - offset + ppg, rest - (ppg - offset)) > 0)
+          window = 1;
       }
     }
     if (!inWindow) {
       // The window of whole groups moves on: one large read from the group that holds s.
-      const std::size_t values = static_cast<std::size_t>(perRead * gValues);
+      const std::size_t values = static_cast<std::size_t>(window * gValues);
       void* target;
       if (isFloat) {
-        m_heldFloat.resize(values + kv::kCacheLine / sizeof(float));
+        m_heldFloat.resize(std::max(m_heldFloat.size(), values + kv::kCacheLine / sizeof(float)));
         target = heldStart(m_heldFloat);
       } else {
         m_heldInt16.resize(values + kv::kCacheLine / sizeof(std::int16_t));
         target = heldStart(m_heldInt16);
       }
       seekIfNeeded(headerEnd() + g * gBytes);
-      const std::size_t got = Read(target, static_cast<std::size_t>(perRead * gBytes));
+      const std::size_t got = Read(target, static_cast<std::size_t>(window * gBytes));
       m_heldFirst = g;
       m_heldCount = (got + gBytes - 1) / gBytes;
       if (m_heldCount == 0) break;
@@ -334,24 +345,21 @@ std::uint64_t CRPCFile::readBlock(std::uint64_t first, std::uint64_t count, T* c
   return done;
 }
 
-// Whole groups of a float file read as floats: each channel's part of a group is the caller's
-// values byte for byte, so one scattered read puts every part straight where it belongs. 0
-// when the block does not start a group there, holds too little for a read of its own, or the
-// layout has places that are no channel's (the held window then takes it). 16-bit values go
-// through the held window: read into the caller's memory and widened there they cost more.
-std::uint64_t CRPCFile::readGroupsStraight(std::uint64_t first, std::uint64_t count,
-                                           std::uint64_t done, float* const* out) {
+// The whole groups from file sample s (counted from 1) on that one scattered read puts
+// straight into the caller's memory, of the `rest` samples the block still wants there: each
+// channel's part of a group of a float file is the caller's values byte for byte. 0 when s
+// does not start a group, the groups are too few for a read of their own, or the layout has
+// places that are no channel's (the held window then takes them). Leaves the channel at each
+// place of a group in m_straightOrder.
+std::uint64_t CRPCFile::straightGroups(std::uint64_t s, std::uint64_t rest) {
   // Below this a system call per block costs more than the copy from the held window.
   constexpr std::uint64_t kLeastBytes = 64u << 10;
   const int n = m_header.channelCount;
   const std::uint64_t ppg = static_cast<std::uint64_t>(m_header.pointsPerGroup);
-  const std::uint64_t s = first + done + halfFrameShift();
   if (n <= 0 || m_header.dataType != 2 || m_blockLength != ppg || (s - 1) % ppg != 0) return 0;
   const std::uint64_t gBytes = groupBytes();
-  const std::uint64_t groups =
-      std::min((count - done) / ppg, std::max<std::uint64_t>(1, kReadBudget / gBytes));
+  const std::uint64_t groups = std::min(rest / ppg, std::max<std::uint64_t>(1, kReadBudget / gBytes));
   if (groups == 0 || groups * gBytes < kLeastBytes) return 0;
-  // The channel at each place of a group.
   std::vector<int>& at = m_straightOrder;
   at.assign(static_cast<std::size_t>(n) + 1, 0);
   for (int c = 1; c <= n; ++c) {
@@ -359,6 +367,21 @@ std::uint64_t CRPCFile::readGroupsStraight(std::uint64_t first, std::uint64_t co
     if (place < 1 || place > n || at[static_cast<std::size_t>(place)] != 0) return 0;
     at[static_cast<std::size_t>(place)] = c;
   }
+  return groups;
+}
+
+// Whole groups of a float file read as floats, one scattered read putting every channel's part
+// where it belongs; 0 where straightGroups finds none. 16-bit values go through the held
+// window: read into the caller's memory and widened there they cost more.
+std::uint64_t CRPCFile::readGroupsStraight(std::uint64_t first, std::uint64_t count,
+                                           std::uint64_t done, float* const* out) {
+  const int n = m_header.channelCount;
+  const std::uint64_t ppg = static_cast<std::uint64_t>(m_header.pointsPerGroup);
+  const std::uint64_t s = first + done + halfFrameShift();
+  const std::uint64_t groups = straightGroups(s, count - done);
+  if (groups == 0) return 0;
+  const std::uint64_t gBytes = groupBytes();
+  const std::vector<int>& at = m_straightOrder;
   // Channels the caller does not want are read into one piece of scratch memory, the held
   // window's, which then holds no group of the file any more.
   m_heldFloat.resize(std::max<std::size_t>(m_heldFloat.size(), static_cast<std::size_t>(ppg)));

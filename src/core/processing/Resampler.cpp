@@ -397,26 +397,36 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
   // sample.
   kv::JobBehind reader;
   auto startBlock = [&](std::size_t slot, std::uint64_t len) {
-    std::uint64_t* pos = positions[slot].data();
-    std::uint64_t* phase = phases_[slot].data();
     // Each step adds M to the phase, carrying whole multiples of L into the position; the
-    // multiples of M itself are split off once, so no step divides.
-    // Kept in locals, L too: the stores into the tables could otherwise be the position or
-    // the factor itself, to be read again after each store.
-    const std::uint64_t whole = M / L, part = M % L, l = L;
-    std::uint64_t cur = p, ph = phi, r = row;
-    for (std::uint64_t o = 0; o < len; ++o) {
-      pos[o] = cur, phase[o] = r;
-      cur += whole;
-      ph += part;
-      if (ph >= l) ph -= l, ++cur;
-      if (++r == l) r = 0;
-    }
-    p = cur, phi = ph, row = r;
-    const std::int64_t lo = static_cast<std::int64_t>(pos[0]) - static_cast<std::int64_t>(taps) + 1;
-    const std::int64_t hi = static_cast<std::int64_t>(pos[len - 1]);
+    // multiples of M itself are split off once, so no step divides. Where the block ends and
+    // the next one starts follows from its length at once, so that the tables are filled on
+    // the reading thread while the workers filter the block before (filled here, they held
+    // the workers up every block).
+    const std::uint64_t whole = M / L, part = M % L;
+    const std::uint64_t p0 = p, phi0 = phi, row0 = row;
+    const std::uint64_t lastPos = p0 + (len - 1) * whole + (phi0 + (len - 1) * part) / L;
+    p = p0 + len * whole + (phi0 + len * part) / L;
+    phi = (phi0 + len * part) % L;
+    row = (row0 + len) % L;
+    const std::int64_t lo = static_cast<std::int64_t>(p0) - static_cast<std::int64_t>(taps) + 1;
+    const std::int64_t hi = static_cast<std::int64_t>(lastPos);
     windowLo[slot] = lo;
-    reader.Run([&, slot, lo, hi] {
+    reader.Run([&, slot, len, lo, hi, whole, part, p0, phi0, row0] {
+      std::uint64_t* pos = positions[slot].data();
+      std::uint64_t* phase = phases_[slot].data();
+      // Kept in locals, L too: the stores into the tables could otherwise be the position or
+      // the factor itself, to be read again after each store. The carry without a branch:
+      // its pattern repeats only every L outputs, too seldom for the processor to foresee.
+      const std::uint64_t l = L;
+      std::uint64_t cur = p0, ph = phi0, r = row0;
+      for (std::uint64_t o = 0; o < len; ++o) {
+        pos[o] = cur, phase[o] = r;
+        ph += part;
+        const std::uint64_t carry = ph >= l;
+        ph -= l & (0 - carry);
+        cur += whole + carry;
+        r = r + 1 == l ? 0 : r + 1;
+      }
       const std::int64_t a = std::clamp<std::int64_t>(lo, static_cast<std::int64_t>(first), static_cast<std::int64_t>(last));
       const std::int64_t b = std::clamp<std::int64_t>(hi, static_cast<std::int64_t>(first), static_cast<std::int64_t>(last));
       const std::uint64_t width = static_cast<std::uint64_t>(hi - lo + 1);
