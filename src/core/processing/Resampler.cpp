@@ -6,6 +6,9 @@
 #include <cstring>
 #include <deque>
 #include <numeric>
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__) && !defined(KOLVAR_PLAIN_KERNELS)
+#define KV_RESAMPLER_AVX512 1
+#endif
 
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/VectorClones.h"
@@ -31,6 +34,8 @@ constexpr double kTwoPi = 6.283185308718;
 // than allocated.
 constexpr std::uint64_t kMaxCoefficients = 16u << 20;
 using Lanes = kv::Double4;
+// A group of eight channels in one vector, where the processor has AVX-512.
+using Lanes8 = double __attribute__((vector_size(64)));
 
 // The channels of a group side by side: row j holds sample j of w[0..W-1], in one pass over
 // the rows.
@@ -69,11 +74,39 @@ inline __attribute__((always_inline)) void store4(float* to, const Lanes& v) {
 // earlier ones are read for each alone. Every sum still adds the same products in tap order.
 // Read once per tap and output, the samples and coefficients took more loads than the two
 // load units serve in the time of the multiplications and additions.
-template <int V, class T>
+// One value in every lane. For eight lanes as a shuffle of the first: from eight equal elements
+// GCC builds the vector with eight masked single-lane moves.
+inline __attribute__((always_inline)) void splat(Lanes& v, double x) { v = Lanes{x, x, x, x}; }
+inline __attribute__((always_inline)) void splat(Lanes8& v, double x) {
+  using Index = std::int64_t __attribute__((vector_size(64)));
+  v = __builtin_shuffle(Lanes8{x}, Index{});
+}
+
+// The sums of four consecutive outputs (s[j] lane l: output j of channel l) turned round in
+// registers and stored as four outputs of each channel from y[l] + k on.
+template <class T>
+inline __attribute__((always_inline)) void storeTile(const Lanes* s, T* const* y, std::uint64_t k) {
+  Lanes out[4];
+  kv::transpose4(s, out);
+#pragma GCC unroll 4
+  for (int l = 0; l < 4; ++l) store4(y[l] + k, out[l]);
+}
+template <class T>
+inline __attribute__((always_inline)) void storeTile(const Lanes8* s, T* const* y, std::uint64_t k) {
+  Lanes halves[2][4];
+  for (int j = 0; j < 4; ++j) {
+    std::memcpy(&halves[0][j], &s[j], sizeof(Lanes));
+    std::memcpy(&halves[1][j], reinterpret_cast<const char*>(&s[j]) + sizeof(Lanes), sizeof(Lanes));
+  }
+  storeTile(halves[0], y, k);
+  storeTile(halves[1], y + 4, k);
+}
+
+template <class Vec, int V, class T>
 inline __attribute__((always_inline)) void filterBody(const double* side, std::int64_t lo, const std::uint64_t* pos,
                                                       const std::uint64_t* phase, std::uint64_t len,
                                                       const double* phases, std::uint64_t taps, T* const* to) {
-  constexpr std::uint64_t W = 4 * V;
+  constexpr std::uint64_t N = sizeof(Vec) / sizeof(double), W = N * V;
   T* y[W];
   for (std::uint64_t l = 0; l < W; ++l) y[l] = to[l];
   auto at = [&](std::uint64_t k) { return side + (static_cast<std::int64_t>(pos[k]) - lo) * static_cast<std::int64_t>(W); };
@@ -82,7 +115,7 @@ inline __attribute__((always_inline)) void filterBody(const double* side, std::i
     const double* x[4] = {at(k), at(k + 1), at(k + 2), at(k + 3)};
     const double* h[4] = {phases + phase[k] * taps, phases + phase[k + 1] * taps,
                           phases + phase[k + 2] * taps, phases + phase[k + 3] * taps};
-    Lanes s[V][4] = {};
+    Vec s[V][4] = {};
     // Output j's taps below d[j] reach past the first output's position; from there on, tap
     // d[j] + u of output j is the sample u before the first output's, for as long as the last
     // output still has taps.
@@ -90,11 +123,12 @@ inline __attribute__((always_inline)) void filterBody(const double* side, std::i
     const std::uint64_t shared = d[3] < taps ? taps - d[3] : 0;
     // Tap t of output j alone.
     auto one = [&](int j, std::uint64_t t) __attribute__((always_inline)) {
-      const Lanes c = {h[j][t], h[j][t], h[j][t], h[j][t]};
+      Vec c;
+      splat(c, h[j][t]);
 #pragma GCC unroll 2
       for (int v = 0; v < V; ++v) {
-        Lanes a;
-        std::memcpy(&a, x[j] - W * t + 4 * static_cast<std::uint64_t>(v), sizeof a);
+        Vec a;
+        std::memcpy(&a, x[j] - W * t + N * static_cast<std::uint64_t>(v), sizeof a);
         s[v][j] += a * c;
       }
     };
@@ -103,12 +137,13 @@ inline __attribute__((always_inline)) void filterBody(const double* side, std::i
       for (std::uint64_t t = 0; t < std::min(d[j], taps); ++t) one(j, t);
     const double* hs[4] = {h[0], h[1] + d[1], h[2] + d[2], h[3] + d[3]};
     for (std::uint64_t u = 0; u < shared; ++u) {
-      Lanes a[V];
+      Vec a[V];
 #pragma GCC unroll 2
-      for (int v = 0; v < V; ++v) std::memcpy(&a[v], x[0] - W * u + 4 * static_cast<std::uint64_t>(v), sizeof a[v]);
+      for (int v = 0; v < V; ++v) std::memcpy(&a[v], x[0] - W * u + N * static_cast<std::uint64_t>(v), sizeof a[v]);
 #pragma GCC unroll 4
       for (int j = 0; j < 4; ++j) {
-        const Lanes c = {hs[j][u], hs[j][u], hs[j][u], hs[j][u]};
+        Vec c;
+        splat(c, hs[j][u]);
 #pragma GCC unroll 2
         for (int v = 0; v < V; ++v) s[v][j] += a[v] * c;
       }
@@ -117,28 +152,24 @@ inline __attribute__((always_inline)) void filterBody(const double* side, std::i
     for (int j = 0; j < 3; ++j)
       for (std::uint64_t t = std::min(d[j], taps) + shared; t < taps; ++t) one(j, t);
 #pragma GCC unroll 2
-    for (int v = 0; v < V; ++v) {
-      Lanes out[4];
-      kv::transpose4(s[v], out);
-#pragma GCC unroll 4
-      for (int l = 0; l < 4; ++l) store4(y[4 * v + l] + k, out[l]);
-    }
+    for (int v = 0; v < V; ++v) storeTile(s[v], y + N * static_cast<std::uint64_t>(v), k);
   }
   for (; k < len; ++k) {
     const double* x = at(k);
     const double* h = phases + phase[k] * taps;
-    Lanes s[V] = {};
+    Vec s[V] = {};
     for (std::uint64_t t = 0; t < taps; ++t) {
-      const Lanes c = {h[t], h[t], h[t], h[t]};
+      Vec c;
+      splat(c, h[t]);
 #pragma GCC unroll 2
       for (int v = 0; v < V; ++v) {
-        Lanes a;
-        std::memcpy(&a, x - W * t + 4 * static_cast<std::uint64_t>(v), sizeof a);
+        Vec a;
+        std::memcpy(&a, x - W * t + N * static_cast<std::uint64_t>(v), sizeof a);
         s[v] += a * c;
       }
     }
     for (int v = 0; v < V; ++v)
-      for (int l = 0; l < 4; ++l) y[4 * v + l][k] = static_cast<T>(s[v][l]);
+      for (std::uint64_t l = 0; l < N; ++l) y[N * static_cast<std::uint64_t>(v) + l][k] = static_cast<T>(s[v][l]);
   }
 }
 
@@ -159,15 +190,30 @@ KV_VECTOR_CLONES void Interleave8(const float* const* w, std::uint64_t span, dou
 KV_VECTOR_CLONES void Filter4(const double* side, std::int64_t lo, const std::uint64_t* pos, const std::uint64_t* phase,
                               std::uint64_t len, const double* phases, std::uint64_t taps, float* const* f,
                               double* const* d) {
-  if (f) filterBody<1>(side, lo, pos, phase, len, phases, taps, f);
-  else filterBody<1>(side, lo, pos, phase, len, phases, taps, d);
+  if (f) filterBody<Lanes, 1>(side, lo, pos, phase, len, phases, taps, f);
+  else filterBody<Lanes, 1>(side, lo, pos, phase, len, phases, taps, d);
 }
 KV_VECTOR_CLONES void Filter8(const double* side, std::int64_t lo, const std::uint64_t* pos, const std::uint64_t* phase,
                               std::uint64_t len, const double* phases, std::uint64_t taps, float* const* f,
                               double* const* d) {
-  if (f) filterBody<2>(side, lo, pos, phase, len, phases, taps, f);
-  else filterBody<2>(side, lo, pos, phase, len, phases, taps, d);
+  if (f) filterBody<Lanes, 2>(side, lo, pos, phase, len, phases, taps, f);
+  else filterBody<Lanes, 2>(side, lo, pos, phase, len, phases, taps, d);
 }
+#ifdef KV_RESAMPLER_AVX512
+bool haveAvx512() {
+  static const bool yes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f");
+  return yes;
+}
+// The group of eight in one vector: half the instructions of two vectors of four, the same
+// multiplications and additions. Each product is rounded before it is added, as in the other
+// builds: this target would otherwise let the compiler fuse them, which changes the sums.
+__attribute__((target("avx2,avx512f"), optimize("fp-contract=off"))) void Filter8Avx512(
+    const double* side, std::int64_t lo, const std::uint64_t* pos, const std::uint64_t* phase, std::uint64_t len,
+    const double* phases, std::uint64_t taps, float* const* f, double* const* d) {
+  if (f) filterBody<Lanes8, 1>(side, lo, pos, phase, len, phases, taps, f);
+  else filterBody<Lanes8, 1>(side, lo, pos, phase, len, phases, taps, d);
+}
+#endif
 
 // A group's filter of one piece: w[l] is lane l's window from the piece's first sample on, its
 // outputs go to f[l] as floats or else to d[l].
@@ -177,6 +223,9 @@ void FilterPiece(int width, const S* const* w, std::uint64_t span, double* side,
                  std::uint64_t taps, float* const* f, double* const* d) {
   if (width == 8) {
     Interleave8(w, span, side);
+#ifdef KV_RESAMPLER_AVX512
+    if (haveAvx512()) return Filter8Avx512(side, from, pos, phase, len, phases, taps, f, d);
+#endif
     Filter8(side, from, pos, phase, len, phases, taps, f, d);
   } else {
     Interleave4(w, span, side);
