@@ -8,7 +8,10 @@
 #include <limits>
 #include <type_traits>
 #include <vector>
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(KOLVAR_PLAIN_KERNELS)
+// Built where the AVX2 clones are (VectorClones.h): GCC on x86-64, where the attribute below
+// keeps the products rounded before they are added.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
+    !defined(__SANITIZE_THREAD__) && !defined(KOLVAR_PLAIN_KERNELS)
 #define KV_RPC_AVX512 1
 #include <immintrin.h>
 #endif

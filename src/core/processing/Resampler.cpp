@@ -6,7 +6,10 @@
 #include <cstring>
 #include <deque>
 #include <numeric>
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__) && !defined(KOLVAR_PLAIN_KERNELS)
+// Built where the AVX2 clones are (VectorClones.h): GCC on x86-64, where the attribute of the
+// AVX-512 filter keeps the products rounded before they are added.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
+    !defined(__SANITIZE_THREAD__) && !defined(KOLVAR_PLAIN_KERNELS)
 #define KV_RESAMPLER_AVX512 1
 #endif
 
