@@ -1,8 +1,11 @@
-// Reading every channel of RPC III time histories (16-bit and float; 16 channels and one
-// channel of 10,000,000 samples each) as physical values through the block interface, as
-// doubles and as floats, against the fastest raw read of the same bytes, in one run.
+// Reading every channel of RPC III time histories (16-bit and float; 16 channels of 10,000,000
+// samples and one channel of four times as many) as physical values through the block
+// interface, as doubles and as floats, against the fastest raw read of the same bytes, in one
+// run. One channel of 10,000,000 16-bit samples is read raw in about 2 ms, in which a single
+// stall of the shared host moves the ratio by a tenth; four times the samples keep each side
+// of that ratio above 8 ms.
 //
-//   kolvar_bench_rpc [--samples=N] [benchmark options]
+//   kolvar_bench_rpc [--samples=N] [benchmark options]   (N: samples of a 16-channel file)
 //
 // The files are written once into the build tree (bench-data/rpc) and removed at the end;
 // every iteration reads the file raw and then through the block interface, so both sides
@@ -37,6 +40,8 @@ constexpr double kLimit = 1.5;
 std::uint64_t g_samples = 10'000'000;
 kvbench::BenchData* g_data = nullptr;
 
+std::uint64_t samplesOf(int channels) { return channels == 1 ? 4 * g_samples : g_samples; }
+
 std::filesystem::path filePath(bool isFloat, int channels) {
   return *g_data / ((isFloat ? "float" : "int16") + std::to_string(channels) + ".rsp");
 }
@@ -50,7 +55,7 @@ std::string rec(const std::string& k, const std::string& v) {
 
 // Written from the public layout, not by our writer: the header, then whole groups.
 void writeFile(bool isFloat, int channels) {
-  const std::uint64_t frames = (g_samples + 1023) / 1024;
+  const std::uint64_t frames = (samplesOf(channels) + 1023) / 1024;
   const std::uint64_t groups = (frames * 1024 + kGroup - 1) / kGroup;
   const std::size_t groupBytes = static_cast<std::size_t>(channels) * kGroup * (isFloat ? 4 : 2);
   const auto path = filePath(isFloat, channels);
@@ -97,7 +102,7 @@ bool blockRead(const std::filesystem::path& path, int channels, std::vector<std:
     return false;
   f.AllocateBuffers(nullptr, 0, 0);
   double check = 0.0;
-  for (std::uint64_t s = 1; s <= g_samples;) {
+  for (std::uint64_t s = 1, total = samplesOf(channels); s <= total;) {
     std::uint64_t got;
     if constexpr (std::is_same_v<T, float>) got = f.ReadBlockPhysicalFloat(s, kBlock, outs.data());
     else got = f.ReadBlockPhysical(s, kBlock, outs.data());

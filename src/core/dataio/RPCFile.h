@@ -215,6 +215,7 @@ class CRPCFile : public CInputfile {
   std::uint64_t readBlock(std::uint64_t first, std::uint64_t count, T* const* out);
   std::uint64_t readGroupsStraight(std::uint64_t first, std::uint64_t count, std::uint64_t done,
                                    float* const* out);
+  std::uint64_t straightGroups(std::uint64_t s, std::uint64_t rest);
   // The positional block reader of both value types: whole groups into the scratch memory.
   template <typename T>
   std::uint64_t readBlockAt(std::uint64_t first, std::uint64_t count, T* const* out,

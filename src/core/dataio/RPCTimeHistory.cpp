@@ -8,6 +8,13 @@
 #include <limits>
 #include <type_traits>
 #include <vector>
+// Built where the AVX2 clones are (VectorClones.h): GCC on x86-64, where the attribute below
+// keeps the products rounded before they are added.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
+    !defined(__SANITIZE_THREAD__) && !defined(KOLVAR_PLAIN_KERNELS)
+#define KV_RPC_AVX512 1
+#include <immintrin.h>
+#endif
 
 #include "core/dataio/LineStart.h"
 #include "core/dataio/RPCFile.h"
@@ -209,9 +216,50 @@ void convertInt16(const std::int16_t* __restrict src, double* __restrict dst, st
 
 // In single precision: rounding the doubles' values instead would cost more than storing them.
 KV_VECTOR_CLONES
+void convertInt16Plain(const std::int16_t* __restrict src, float* __restrict dst, std::size_t count,
+                       float scale, float offset) {
+  for (std::size_t j = 0; j < count; ++j) dst[j] = static_cast<float>(src[j]) * scale + offset;
+}
+
+#ifdef KV_RPC_AVX512
+bool haveAvx512() {
+  static const bool yes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f");
+  return yes;
+}
+
+// Sixteen values per operation where the processor has AVX-512: the loop the compiler makes of
+// the plain one for AVX2 takes twice the instructions per value, and the conversion is most of
+// a 16-bit read's time beyond the system's copy. Each value is widened exactly, then multiplied
+// and added with one rounding each, as the plain loop does: contracting the two into a fused
+// multiply-add, which this target would otherwise allow, would change the last bit.
+// (The widening's unused pass-through operand makes GCC warn of an uninitialised value.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+__attribute__((target("avx2,avx512f"), optimize("fp-contract=off"))) void convertInt16Avx512(
+    const std::int16_t* __restrict src, float* __restrict dst, std::size_t count, float scale, float offset) {
+  const __m512 sc = _mm512_set1_ps(scale), off = _mm512_set1_ps(offset);
+  auto sixteen = [&](std::size_t j) __attribute__((always_inline, target("avx2,avx512f"))) {
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + j));
+    const __m512 v = _mm512_cvtepi32_ps(_mm512_cvtepi16_epi32(w));
+    _mm512_storeu_ps(dst + j, _mm512_add_ps(_mm512_mul_ps(v, sc), off));
+  };
+  std::size_t j = 0;
+  for (; j + 32 <= count; j += 32) {
+    sixteen(j);
+    sixteen(j + 16);
+  }
+  for (; j + 16 <= count; j += 16) sixteen(j);
+  for (; j < count; ++j) dst[j] = static_cast<float>(src[j]) * scale + offset;
+}
+#pragma GCC diagnostic pop
+#endif
+
 void convertInt16(const std::int16_t* __restrict src, float* __restrict dst, std::size_t count,
                   float scale, float offset) {
-  for (std::size_t j = 0; j < count; ++j) dst[j] = static_cast<float>(src[j]) * scale + offset;
+#ifdef KV_RPC_AVX512
+  if (haveAvx512()) return convertInt16Avx512(src, dst, count, scale, offset);
+#endif
+  convertInt16Plain(src, dst, count, scale, offset);
 }
 
 KV_VECTOR_CLONES
@@ -250,32 +298,43 @@ std::uint64_t CRPCFile::readBlock(std::uint64_t first, std::uint64_t count, T* c
   const bool isFloat = m_header.dataType == 2;
   const std::uint64_t perRead = std::max<std::uint64_t>(1, kReadBudget / std::max<std::uint64_t>(1, gBytes));
   std::uint64_t done = 0;
+  bool wentStraight = false;
   while (done < count) {
     const std::uint64_t s = first + done + shift;  // file sample index
     const std::uint64_t g = (s - 1) / ppg;
     const bool inWindow = g >= m_heldFirst && g < m_heldFirst + m_heldCount;
+    std::uint64_t window = perRead;
     if constexpr (std::is_same_v<T, float>) {
       if (!inWindow) {
         const std::uint64_t got = readGroupsStraight(first, count, done, out);
         if (got > 0) {
           done += got;
+          wentStraight = true;
           continue;
         }
+        // Where whole groups of this block go straight into the caller's memory, the window
+        // takes only the groups at the block's ends that they leave: read ahead, the groups
+        // after them would be copied out of the window instead, a second copy of each value.
+        const std::uint64_t offset = (s - 1) % ppg, rest = count - done;
+        if (wentStraight)
+          window = std::min(window, ceilDiv(offset + rest, ppg));
+        else if (offset != 0 && rest > ppg - offset && straightGroups(s - offset + ppg, rest - (ppg - offset)) > 0)
+          window = 1;
       }
     }
     if (!inWindow) {
       // The window of whole groups moves on: one large read from the group that holds s.
-      const std::size_t values = static_cast<std::size_t>(perRead * gValues);
+      const std::size_t values = static_cast<std::size_t>(window * gValues);
       void* target;
       if (isFloat) {
-        m_heldFloat.resize(values + kv::kCacheLine / sizeof(float));
+        m_heldFloat.resize(std::max(m_heldFloat.size(), values + kv::kCacheLine / sizeof(float)));
         target = heldStart(m_heldFloat);
       } else {
         m_heldInt16.resize(values + kv::kCacheLine / sizeof(std::int16_t));
         target = heldStart(m_heldInt16);
       }
       seekIfNeeded(headerEnd() + g * gBytes);
-      const std::size_t got = Read(target, static_cast<std::size_t>(perRead * gBytes));
+      const std::size_t got = Read(target, static_cast<std::size_t>(window * gBytes));
       m_heldFirst = g;
       m_heldCount = (got + gBytes - 1) / gBytes;
       if (m_heldCount == 0) break;
@@ -289,24 +348,21 @@ std::uint64_t CRPCFile::readBlock(std::uint64_t first, std::uint64_t count, T* c
   return done;
 }
 
-// Whole groups of a float file read as floats: each channel's part of a group is the caller's
-// values byte for byte, so one scattered read puts every part straight where it belongs. 0
-// when the block does not start a group there, holds too little for a read of its own, or the
-// layout has places that are no channel's (the held window then takes it). 16-bit values go
-// through the held window: read into the caller's memory and widened there they cost more.
-std::uint64_t CRPCFile::readGroupsStraight(std::uint64_t first, std::uint64_t count,
-                                           std::uint64_t done, float* const* out) {
+// The whole groups from file sample s (counted from 1) on that one scattered read puts
+// straight into the caller's memory, of the `rest` samples the block still wants there: each
+// channel's part of a group of a float file is the caller's values byte for byte. 0 when s
+// does not start a group, the groups are too few for a read of their own, or the layout has
+// places that are no channel's (the held window then takes them). Leaves the channel at each
+// place of a group in m_straightOrder.
+std::uint64_t CRPCFile::straightGroups(std::uint64_t s, std::uint64_t rest) {
   // Below this a system call per block costs more than the copy from the held window.
   constexpr std::uint64_t kLeastBytes = 64u << 10;
   const int n = m_header.channelCount;
   const std::uint64_t ppg = static_cast<std::uint64_t>(m_header.pointsPerGroup);
-  const std::uint64_t s = first + done + halfFrameShift();
   if (n <= 0 || m_header.dataType != 2 || m_blockLength != ppg || (s - 1) % ppg != 0) return 0;
   const std::uint64_t gBytes = groupBytes();
-  const std::uint64_t groups =
-      std::min((count - done) / ppg, std::max<std::uint64_t>(1, kReadBudget / gBytes));
+  const std::uint64_t groups = std::min(rest / ppg, std::max<std::uint64_t>(1, kReadBudget / gBytes));
   if (groups == 0 || groups * gBytes < kLeastBytes) return 0;
-  // The channel at each place of a group.
   std::vector<int>& at = m_straightOrder;
   at.assign(static_cast<std::size_t>(n) + 1, 0);
   for (int c = 1; c <= n; ++c) {
@@ -314,6 +370,21 @@ std::uint64_t CRPCFile::readGroupsStraight(std::uint64_t first, std::uint64_t co
     if (place < 1 || place > n || at[static_cast<std::size_t>(place)] != 0) return 0;
     at[static_cast<std::size_t>(place)] = c;
   }
+  return groups;
+}
+
+// Whole groups of a float file read as floats, one scattered read putting every channel's part
+// where it belongs; 0 where straightGroups finds none. 16-bit values go through the held
+// window: read into the caller's memory and widened there they cost more.
+std::uint64_t CRPCFile::readGroupsStraight(std::uint64_t first, std::uint64_t count,
+                                           std::uint64_t done, float* const* out) {
+  const int n = m_header.channelCount;
+  const std::uint64_t ppg = static_cast<std::uint64_t>(m_header.pointsPerGroup);
+  const std::uint64_t s = first + done + halfFrameShift();
+  const std::uint64_t groups = straightGroups(s, count - done);
+  if (groups == 0) return 0;
+  const std::uint64_t gBytes = groupBytes();
+  const std::vector<int>& at = m_straightOrder;
   // Channels the caller does not want are read into one piece of scratch memory, the held
   // window's, which then holds no group of the file any more.
   m_heldFloat.resize(std::max<std::size_t>(m_heldFloat.size(), static_cast<std::size_t>(ppg)));

@@ -6,6 +6,12 @@
 #include <cstring>
 #include <deque>
 #include <numeric>
+// Built where the AVX2 clones are (VectorClones.h): GCC on x86-64, where the attribute of the
+// AVX-512 filter keeps the products rounded before they are added.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
+    !defined(__SANITIZE_THREAD__) && !defined(KOLVAR_PLAIN_KERNELS)
+#define KV_RESAMPLER_AVX512 1
+#endif
 
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/VectorClones.h"
@@ -31,6 +37,8 @@ constexpr double kTwoPi = 6.283185308718;
 // than allocated.
 constexpr std::uint64_t kMaxCoefficients = 16u << 20;
 using Lanes = kv::Double4;
+// A group of eight channels in one vector, where the processor has AVX-512.
+using Lanes8 = double __attribute__((vector_size(64)));
 
 // The channels of a group side by side: row j holds sample j of w[0..W-1], in one pass over
 // the rows.
@@ -62,11 +70,46 @@ inline __attribute__((always_inline)) void store4(float* to, const Lanes& v) {
 // vectors, and the eight sums hide the latency of the additions that four leave waiting. The
 // four sums of a vector are turned round in registers and stored as four outputs of each of
 // its channels, so that the sums never go through memory.
-template <int V, class T>
+//
+// The four outputs lie at most a few samples apart, so most samples are taps of all four: the
+// samples from the last output's position back are read once for the four (each adds the
+// sample at its own tap), and only the first taps of the later outputs and the last taps of the
+// earlier ones are read for each alone. Every sum still adds the same products in tap order.
+// Read once per tap and output, the samples and coefficients took more loads than the two
+// load units serve in the time of the multiplications and additions.
+// One value in every lane. For eight lanes as a shuffle of the first: from eight equal elements
+// GCC builds the vector with eight masked single-lane moves.
+inline __attribute__((always_inline)) void splat(Lanes& v, double x) { v = Lanes{x, x, x, x}; }
+inline __attribute__((always_inline)) void splat(Lanes8& v, double x) {
+  using Index = std::int64_t __attribute__((vector_size(64)));
+  v = __builtin_shuffle(Lanes8{x}, Index{});
+}
+
+// The sums of four consecutive outputs (s[j] lane l: output j of channel l) turned round in
+// registers and stored as four outputs of each channel from y[l] + k on.
+template <class T>
+inline __attribute__((always_inline)) void storeTile(const Lanes* s, T* const* y, std::uint64_t k) {
+  Lanes out[4];
+  kv::transpose4(s, out);
+#pragma GCC unroll 4
+  for (int l = 0; l < 4; ++l) store4(y[l] + k, out[l]);
+}
+template <class T>
+inline __attribute__((always_inline)) void storeTile(const Lanes8* s, T* const* y, std::uint64_t k) {
+  Lanes halves[2][4];
+  for (int j = 0; j < 4; ++j) {
+    std::memcpy(&halves[0][j], &s[j], sizeof(Lanes));
+    std::memcpy(&halves[1][j], reinterpret_cast<const char*>(&s[j]) + sizeof(Lanes), sizeof(Lanes));
+  }
+  storeTile(halves[0], y, k);
+  storeTile(halves[1], y + 4, k);
+}
+
+template <class Vec, int V, class T>
 inline __attribute__((always_inline)) void filterBody(const double* side, std::int64_t lo, const std::uint64_t* pos,
                                                       const std::uint64_t* phase, std::uint64_t len,
                                                       const double* phases, std::uint64_t taps, T* const* to) {
-  constexpr std::uint64_t W = 4 * V;
+  constexpr std::uint64_t N = sizeof(Vec) / sizeof(double), W = N * V;
   T* y[W];
   for (std::uint64_t l = 0; l < W; ++l) y[l] = to[l];
   auto at = [&](std::uint64_t k) { return side + (static_cast<std::int64_t>(pos[k]) - lo) * static_cast<std::int64_t>(W); };
@@ -75,44 +118,61 @@ inline __attribute__((always_inline)) void filterBody(const double* side, std::i
     const double* x[4] = {at(k), at(k + 1), at(k + 2), at(k + 3)};
     const double* h[4] = {phases + phase[k] * taps, phases + phase[k + 1] * taps,
                           phases + phase[k + 2] * taps, phases + phase[k + 3] * taps};
-    Lanes s[V][4] = {};
-    for (std::uint64_t t = 0; t < taps; ++t) {
-      // Unrolled, so that the sums stay in registers: kept in memory, each addition would wait
-      // for the store of the one before.
+    Vec s[V][4] = {};
+    // Output j's taps below d[j] reach past the first output's position; from there on, tap
+    // d[j] + u of output j is the sample u before the first output's, for as long as the last
+    // output still has taps.
+    const std::uint64_t d[4] = {0, pos[k + 1] - pos[k], pos[k + 2] - pos[k], pos[k + 3] - pos[k]};
+    const std::uint64_t shared = d[3] < taps ? taps - d[3] : 0;
+    // Tap t of output j alone.
+    auto one = [&](int j, std::uint64_t t) __attribute__((always_inline)) {
+      Vec c;
+      splat(c, h[j][t]);
+#pragma GCC unroll 2
+      for (int v = 0; v < V; ++v) {
+        Vec a;
+        std::memcpy(&a, x[j] - W * t + N * static_cast<std::uint64_t>(v), sizeof a);
+        s[v][j] += a * c;
+      }
+    };
+#pragma GCC unroll 4
+    for (int j = 1; j < 4; ++j)
+      for (std::uint64_t t = 0; t < std::min(d[j], taps); ++t) one(j, t);
+    const double* hs[4] = {h[0], h[1] + d[1], h[2] + d[2], h[3] + d[3]};
+    for (std::uint64_t u = 0; u < shared; ++u) {
+      Vec a[V];
+#pragma GCC unroll 2
+      for (int v = 0; v < V; ++v) std::memcpy(&a[v], x[0] - W * u + N * static_cast<std::uint64_t>(v), sizeof a[v]);
 #pragma GCC unroll 4
       for (int j = 0; j < 4; ++j) {
-        const Lanes c = {h[j][t], h[j][t], h[j][t], h[j][t]};
+        Vec c;
+        splat(c, hs[j][u]);
 #pragma GCC unroll 2
-        for (int v = 0; v < V; ++v) {
-          Lanes a;
-          std::memcpy(&a, x[j] - W * t + 4 * static_cast<std::uint64_t>(v), sizeof a);
-          s[v][j] += a * c;
-        }
+        for (int v = 0; v < V; ++v) s[v][j] += a[v] * c;
       }
     }
-#pragma GCC unroll 2
-    for (int v = 0; v < V; ++v) {
-      Lanes out[4];
-      kv::transpose4(s[v], out);
 #pragma GCC unroll 4
-      for (int l = 0; l < 4; ++l) store4(y[4 * v + l] + k, out[l]);
-    }
+    for (int j = 0; j < 3; ++j)
+      for (std::uint64_t t = std::min(d[j], taps) + shared; t < taps; ++t) one(j, t);
+#pragma GCC unroll 2
+    for (int v = 0; v < V; ++v) storeTile(s[v], y + N * static_cast<std::uint64_t>(v), k);
   }
   for (; k < len; ++k) {
     const double* x = at(k);
     const double* h = phases + phase[k] * taps;
-    Lanes s[V] = {};
+    Vec s[V] = {};
     for (std::uint64_t t = 0; t < taps; ++t) {
-      const Lanes c = {h[t], h[t], h[t], h[t]};
+      Vec c;
+      splat(c, h[t]);
 #pragma GCC unroll 2
       for (int v = 0; v < V; ++v) {
-        Lanes a;
-        std::memcpy(&a, x - W * t + 4 * static_cast<std::uint64_t>(v), sizeof a);
+        Vec a;
+        std::memcpy(&a, x - W * t + N * static_cast<std::uint64_t>(v), sizeof a);
         s[v] += a * c;
       }
     }
     for (int v = 0; v < V; ++v)
-      for (int l = 0; l < 4; ++l) y[4 * v + l][k] = static_cast<T>(s[v][l]);
+      for (std::uint64_t l = 0; l < N; ++l) y[N * static_cast<std::uint64_t>(v) + l][k] = static_cast<T>(s[v][l]);
   }
 }
 
@@ -133,15 +193,30 @@ KV_VECTOR_CLONES void Interleave8(const float* const* w, std::uint64_t span, dou
 KV_VECTOR_CLONES void Filter4(const double* side, std::int64_t lo, const std::uint64_t* pos, const std::uint64_t* phase,
                               std::uint64_t len, const double* phases, std::uint64_t taps, float* const* f,
                               double* const* d) {
-  if (f) filterBody<1>(side, lo, pos, phase, len, phases, taps, f);
-  else filterBody<1>(side, lo, pos, phase, len, phases, taps, d);
+  if (f) filterBody<Lanes, 1>(side, lo, pos, phase, len, phases, taps, f);
+  else filterBody<Lanes, 1>(side, lo, pos, phase, len, phases, taps, d);
 }
 KV_VECTOR_CLONES void Filter8(const double* side, std::int64_t lo, const std::uint64_t* pos, const std::uint64_t* phase,
                               std::uint64_t len, const double* phases, std::uint64_t taps, float* const* f,
                               double* const* d) {
-  if (f) filterBody<2>(side, lo, pos, phase, len, phases, taps, f);
-  else filterBody<2>(side, lo, pos, phase, len, phases, taps, d);
+  if (f) filterBody<Lanes, 2>(side, lo, pos, phase, len, phases, taps, f);
+  else filterBody<Lanes, 2>(side, lo, pos, phase, len, phases, taps, d);
 }
+#ifdef KV_RESAMPLER_AVX512
+bool haveAvx512() {
+  static const bool yes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f");
+  return yes;
+}
+// The group of eight in one vector: half the instructions of two vectors of four, the same
+// multiplications and additions. Each product is rounded before it is added, as in the other
+// builds: this target would otherwise let the compiler fuse them, which changes the sums.
+__attribute__((target("avx2,avx512f"), optimize("fp-contract=off"))) void Filter8Avx512(
+    const double* side, std::int64_t lo, const std::uint64_t* pos, const std::uint64_t* phase, std::uint64_t len,
+    const double* phases, std::uint64_t taps, float* const* f, double* const* d) {
+  if (f) filterBody<Lanes8, 1>(side, lo, pos, phase, len, phases, taps, f);
+  else filterBody<Lanes8, 1>(side, lo, pos, phase, len, phases, taps, d);
+}
+#endif
 
 // A group's filter of one piece: w[l] is lane l's window from the piece's first sample on, its
 // outputs go to f[l] as floats or else to d[l].
@@ -151,6 +226,9 @@ void FilterPiece(int width, const S* const* w, std::uint64_t span, double* side,
                  std::uint64_t taps, float* const* f, double* const* d) {
   if (width == 8) {
     Interleave8(w, span, side);
+#ifdef KV_RESAMPLER_AVX512
+    if (haveAvx512()) return Filter8Avx512(side, from, pos, phase, len, phases, taps, f, d);
+#endif
     Filter8(side, from, pos, phase, len, phases, taps, f, d);
   } else {
     Interleave4(w, span, side);
@@ -371,26 +449,36 @@ bool CResampler::Process(CInputfile& in, CInputfile& out, std::uint64_t first, s
   // sample.
   kv::JobBehind reader;
   auto startBlock = [&](std::size_t slot, std::uint64_t len) {
-    std::uint64_t* pos = positions[slot].data();
-    std::uint64_t* phase = phases_[slot].data();
     // Each step adds M to the phase, carrying whole multiples of L into the position; the
-    // multiples of M itself are split off once, so no step divides.
-    // Kept in locals, L too: the stores into the tables could otherwise be the position or
-    // the factor itself, to be read again after each store.
-    const std::uint64_t whole = M / L, part = M % L, l = L;
-    std::uint64_t cur = p, ph = phi, r = row;
-    for (std::uint64_t o = 0; o < len; ++o) {
-      pos[o] = cur, phase[o] = r;
-      cur += whole;
-      ph += part;
-      if (ph >= l) ph -= l, ++cur;
-      if (++r == l) r = 0;
-    }
-    p = cur, phi = ph, row = r;
-    const std::int64_t lo = static_cast<std::int64_t>(pos[0]) - static_cast<std::int64_t>(taps) + 1;
-    const std::int64_t hi = static_cast<std::int64_t>(pos[len - 1]);
+    // multiples of M itself are split off once, so no step divides. Where the block ends and
+    // the next one starts follows from its length at once, so that the tables are filled on
+    // the reading thread while the workers filter the block before (filled here, they held
+    // the workers up every block).
+    const std::uint64_t whole = M / L, part = M % L;
+    const std::uint64_t p0 = p, phi0 = phi, row0 = row;
+    const std::uint64_t lastPos = p0 + (len - 1) * whole + (phi0 + (len - 1) * part) / L;
+    p = p0 + len * whole + (phi0 + len * part) / L;
+    phi = (phi0 + len * part) % L;
+    row = (row0 + len) % L;
+    const std::int64_t lo = static_cast<std::int64_t>(p0) - static_cast<std::int64_t>(taps) + 1;
+    const std::int64_t hi = static_cast<std::int64_t>(lastPos);
     windowLo[slot] = lo;
-    reader.Run([&, slot, lo, hi] {
+    reader.Run([&, slot, len, lo, hi, whole, part, p0, phi0, row0] {
+      std::uint64_t* pos = positions[slot].data();
+      std::uint64_t* phase = phases_[slot].data();
+      // Kept in locals, L too: the stores into the tables could otherwise be the position or
+      // the factor itself, to be read again after each store. The carry without a branch:
+      // its pattern repeats only every L outputs, too seldom for the processor to foresee.
+      const std::uint64_t l = L;
+      std::uint64_t cur = p0, ph = phi0, r = row0;
+      for (std::uint64_t o = 0; o < len; ++o) {
+        pos[o] = cur, phase[o] = r;
+        ph += part;
+        const std::uint64_t carry = ph >= l;
+        ph -= l & (0 - carry);
+        cur += whole + carry;
+        r = r + 1 == l ? 0 : r + 1;
+      }
       const std::int64_t a = std::clamp<std::int64_t>(lo, static_cast<std::int64_t>(first), static_cast<std::int64_t>(last));
       const std::int64_t b = std::clamp<std::int64_t>(hi, static_cast<std::int64_t>(first), static_cast<std::int64_t>(last));
       const std::uint64_t width = static_cast<std::uint64_t>(hi - lo + 1);

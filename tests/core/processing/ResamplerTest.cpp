@@ -238,6 +238,63 @@ TEST_F(ResamplerTest, EveryChannelOfAGroupHasTheBitsOfItsOwnRun) {
   }
 }
 
+// The sums are the products of the taps added in tap order, to the bit: a signal that swings
+// by 10^9 from sample to sample, which the filter cancels down to a few units, shows any other
+// order of the additions in the floats written. Rates up and down (the outputs of a tile of
+// four a fraction of a sample apart, or tens of samples), equal rates, groups of eight and of
+// four channels, and more than one block of outputs.
+TEST_F(ResamplerTest, SumsAddTheirTapsInOrder) {
+  const double kSwing = 1e9;
+  auto value = [&](std::uint64_t s, int c) {
+    const double t = static_cast<double>(s);
+    const double swing = (s % 2 ? kSwing : -kSwing) * (1.0 + 0.125 * c);
+    return static_cast<double>(static_cast<float>(swing + 100.0 * std::sin(t * 0.011 * c) + c));
+  };
+  // Output o of one channel, its taps added in order as written out; no fused multiply-add.
+  auto expected = [](const V& x, const CResampler& e, std::uint64_t o) __attribute__((optimize("fp-contract=off"))) {
+    const std::int64_t L = e.L(), M = e.M(), Q = (e.K() - 1) / 2, S = static_cast<std::int64_t>(x.size());
+    const std::int64_t n = Q + static_cast<std::int64_t>(o) * M;
+    double s = 0.0;
+    for (std::int64_t j = n % L; j < e.K(); j += L) {
+      const std::int64_t k = std::clamp<std::int64_t>((n - j) / L, 0, S - 1);
+      s += x[static_cast<std::size_t>(k)] * e.Coefficients()[static_cast<std::size_t>(j)];
+    }
+    return static_cast<double>(static_cast<float>(s));
+  };
+  struct Case {
+    double a, b;
+    int channels;
+    std::uint64_t samples;
+  } cases[] = {{204.8, 300, 9, 12288}, {300, 204.8, 5, 3001}, {100, 250, 3, 2000},
+               {1000, 30, 12, 12000}, {100, 100, 1, 999}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.a) + " -> " + std::to_string(c.b) + ", " + std::to_string(c.channels) + " channels");
+    SignalSpec spec;
+    spec.channels = c.channels;
+    spec.samples = c.samples;
+    spec.rate = c.a;
+    spec.range = 2e9;
+    writeSignal(dir.path(), "X.RMS", spec, value);
+    CKolvarDoc doc = document(dir.path(), {rec("X.RMS", c.a)});
+    CResampling cmd(doc, report);
+    cmd.m_rate = c.b;
+    ASSERT_TRUE(cmd.RunResampling(progress));
+    const CResampler& e = cmd.Engine();
+    const std::string out = "X" + cmd.Suffix() + ".RMS";
+    for (int ch = 1; ch <= c.channels; ++ch) {
+      const V x = channel(dir / "X.RMS", ch), y = channel(dir / out, ch);
+      ASSERT_EQ(y.size(), e.OutputCount());
+      std::size_t wrong = 0;
+      for (std::uint64_t o = 0; o < y.size(); ++o) {
+        const double want = expected(x, e, o);
+        if (std::memcmp(&y[o], &want, sizeof want) != 0 && wrong++ < 3)
+          ADD_FAILURE() << "channel " << ch << " output " << o << ": " << y[o] << ", in tap order " << want;
+      }
+      EXPECT_EQ(wrong, 0u) << "channel " << ch;
+    }
+  }
+}
+
 TEST_F(ResamplerTest, SameResultForAnyWorkerCount) {
   V x(40000);
   for (std::size_t i = 0; i < x.size(); ++i) x[i] = std::sin(0.001 * static_cast<double>(i * i % 9973));

@@ -174,3 +174,48 @@ TEST(RpcBlockRead, FloatsFromInt16DoNotDependOnTheBlocks) {
           << "channel " << c + 1 << ", blocks of " << block;
   }
 }
+
+// The floats from 16-bit files are each raw value times the scale plus the offset in single
+// precision, the product rounded before the sum (a fused multiply-add gives other last bits),
+// whatever the width the processor converts them in: blocks from the first sample, blocks that
+// start inside a group and leave fewer values than a vector holds, scales no float holds and
+// offsets that are not zero, one channel and many.
+TEST(RpcBlockRead, FloatsFromInt16AreTheRawTimesTheScalePlusTheOffset) {
+  auto rounded = [](std::int16_t raw, float scale, float offset) {
+    volatile float product = static_cast<float>(raw) * scale;
+    return product + offset;
+  };
+  const Case cases[] = {{"int16, 1 channel", false, 1, 2048, 50003, 0, false},
+                        {"int16, 16 channels", false, 16, 1024, 20001, 0, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    kvtest::TempDir dir;
+    const auto p = dir / "o.rsp";
+    kvtest::writeBytes(p, fileBytes(k));
+    CRPCFile f{CFilename(p.string())};
+    ASSERT_TRUE(f.Open(dataiotest::kRead, false) && f.ReadHeader(0));
+    f.AllocateBuffers(nullptr, 0, 0);
+    for (int c = 1; c <= k.channels; ++c)
+      f.SetChannelScaleOffset(c, f.Channel(c)->scale, c % 2 ? 0.37 * c - 1.1 : 0.0);
+    const std::uint64_t total = f.GetSampleCount(-1);
+    const std::pair<std::uint64_t, std::uint64_t> reads[] = {{1, total}, {1, 4096}, {7, 777}, {1000, 13}};
+    for (const auto& [first, block] : reads) {
+      SCOPED_TRACE("from " + std::to_string(first) + " in blocks of " + std::to_string(block));
+      const auto floats = dataiotest::readInBlocks<float>(f, first, block);
+      for (int c = 1; c <= k.channels; ++c) {
+        const float scale = static_cast<float>(f.Channel(c)->scale);
+        const float offset = static_cast<float>(f.Channel(c)->offset);
+        std::size_t wrong = 0;
+        for (std::uint64_t s = first; s <= total; ++s) {
+          // The file's last frame is filled up with zeros.
+          const auto raw = static_cast<std::int16_t>(s <= k.samples ? valueAt(c, s, k.ppg) : 0.0);
+          const float want = rounded(raw, scale, offset);
+          const float got = floats[c - 1][s - 1];
+          if (std::memcmp(&got, &want, sizeof want) != 0 && wrong++ < 3)
+            ADD_FAILURE() << "channel " << c << " sample " << s << ": " << got << ", want " << want;
+        }
+        EXPECT_EQ(wrong, 0u) << "channel " << c;
+      }
+    }
+  }
+}
