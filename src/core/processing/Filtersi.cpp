@@ -501,9 +501,10 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
   const int inChannels = in->GetChannelCount();
   // Blocks are filtered in groups, so that reads and writes are long; a group's blocks go to
   // the workers in pieces of a few, whichever channel they belong to, so that no worker waits
-  // for the last channels of a group.
+  // for the last channels of a group. Eight blocks a piece: a piece's float samples are
+  // widened once, one block more than it has (four a piece widened a tenth more per block).
   const std::uint64_t group = std::max<std::uint64_t>(1, 65536 / h);
-  const std::uint64_t piece = std::min<std::uint64_t>(group, 4);
+  const std::uint64_t piece = std::min<std::uint64_t>(group, 8);
   // A channel's group of blocks lies in one array, each block transformed where it lies.
   const std::size_t span = static_cast<std::size_t>((group + 1) * h);
   // The input arrays: one region per set for every channel read.
