@@ -3,7 +3,7 @@
 // FIR low pass of 65,535 taps on every channel, and the FFT band filter with blocks of 4096
 // and three bands per channel, both on all cores.
 //
-//   kolvar_bench_filters [--samples=N] [--replace-output] [benchmark options]
+//   kolvar_bench_filters [--samples=N] [--replace-output] [--keep-outputs=DIR] [benchmark options]
 //
 // The file is written once into the build tree (a folder of its own, the same for every run,
 // so that an interrupted run leaves nothing that grows), used by both filters and removed at
@@ -14,7 +14,9 @@
 // a crash leaves the old or the new contents, never a truncated file). The program prints
 // both ratios to the read pass with the worker count and fails (exit code 1) when, on five
 // workers or more, the FIR run takes more than 6 read passes or the FFT filter more than 4
-// (below five workers those limits times 5 / workers, see the end).
+// (below five workers those limits times 5 / workers, see the end). With --keep-outputs each
+// filter's output of its last round is copied into DIR (as FIR.RSP and FFT.RSP, outside the
+// timing), so that the outputs of two builds can be compared byte for byte.
 //
 // Each of the three runs kRounds times, the rounds of all three shuffled among each other, and
 // each is judged by its best round, as the processing benchmark is: on a shared machine the
@@ -57,6 +59,16 @@ constexpr int kRounds = 5;
 std::uint64_t g_samples = 10'000'000;
 std::filesystem::path g_dir;
 bool g_replaceOutput = false;
+std::filesystem::path g_keepOutputs;
+
+// Outside the timing: the output just made, where the outputs are kept for a comparison.
+void keepOutput(benchmark::State& state, const char* name) {
+  if (g_keepOutputs.empty()) return;
+  state.PauseTiming();
+  std::filesystem::copy_file(g_dir / "FILTERF.RSP", g_keepOutputs / name,
+                             std::filesystem::copy_options::overwrite_existing);
+  state.ResumeTiming();
+}
 
 // Outside the timing: the output of an earlier run, unless replacing it is what is measured.
 void removePreviousOutput(benchmark::State& state) {
@@ -150,6 +162,7 @@ void BM_FirZeroPhase65535(benchmark::State& state) {
     state.ResumeTiming();
     CKolvarDoc doc = benchDocument();
     if (!kvbench::RunFirZeroPhase65535(doc, report)) state.SkipWithError("FIR run failed");
+    keepOutput(state, "FIR.RSP");
   }
   state.counters["workers"] = kv::workerCount();
 }
@@ -170,6 +183,7 @@ void BM_FftFilter4096ThreeBands(benchmark::State& state) {
     kv::NullProgressSink sink;
     CAbort progress(sink, report);
     if (cmd.RunFftFilter(progress) != 1) state.SkipWithError("FFT filter failed");
+    keepOutput(state, "FFT.RSP");
   }
   state.counters["workers"] = kv::workerCount();
 }
@@ -191,6 +205,8 @@ int main(int argc, char** argv) {
       g_samples = std::stoull(argv[i] + 10);
     else if (std::strcmp(argv[i], "--replace-output") == 0)
       g_replaceOutput = true;
+    else if (std::strncmp(argv[i], "--keep-outputs=", 15) == 0)
+      g_keepOutputs = argv[i] + 15;
     else
       args.push_back(argv[i]);
   }

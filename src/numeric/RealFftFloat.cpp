@@ -63,6 +63,15 @@ void RealFftFloat::forward(const float* in, std::complex<float>* out) const {
   fftwf_execute_dft_r2c(m_plans->toFreq, const_cast<float*>(in), reinterpret_cast<fftwf_complex*>(out));
 }
 
+bool RealFftFloat::Aligned(const float* in) {
+  // FloatFftBuffer's arrays come from fftwf_malloc, which gives FFTW's own alignment (0 here).
+  static const int planned = [] {
+    FloatFftBuffer<float> probe(4);
+    return fftwf_alignment_of(probe.data());
+  }();
+  return fftwf_alignment_of(const_cast<float*>(in)) == planned;
+}
+
 float* RealFftFloat::backward(std::complex<float>* inout) const {
   auto* c = reinterpret_cast<fftwf_complex*>(inout);
   fftwf_execute_dft_c2r(m_plans->toTime, c, reinterpret_cast<float*>(c));

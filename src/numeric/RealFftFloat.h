@@ -48,6 +48,9 @@ class RealFftFloat {
 
   // in: size() values, kept; out: bins() values.
   void forward(const float* in, std::complex<float>* out) const;
+  // True when `in` has the alignment the plans were made for (FloatFftBuffer's), so that
+  // forward may read it where it lies: any other array must be copied into such a buffer.
+  static bool Aligned(const float* in);
   // In place: the bins() values are replaced by the size() real values, which start at the
   // returned address (the array itself).
   float* backward(std::complex<float>* inout) const;

@@ -125,6 +125,18 @@ struct FirStream::State {
     }
     if (j < n) std::fill(dst + j, dst + n, at(count));
   }
+  // The inputs of block b where they lie in the ring, when it is a whole transform block of
+  // samples that are all in the file and in one piece of the ring, aligned as the transform
+  // reads them; else null (they are then copied as fetch gives them).
+  const float* inPlace(const FirStream::Block& b) const {
+    const std::size_t m = kernel.BlockLength();
+    if (source || kernel.Span() - 1 + b.n != m) return nullptr;
+    const std::int64_t t = static_cast<std::int64_t>(b.s) - lead() + static_cast<std::int64_t>(b.i0);
+    if (t < 1 || static_cast<std::uint64_t>(t) + m - 1 > count) return nullptr;
+    const std::size_t i = slot(static_cast<std::uint64_t>(t));
+    if (i + m > cap) return nullptr;
+    return kv::RealFftFloat::Aligned(ring + i) ? ring + i : nullptr;
+  }
   void boundsOf(std::size_t k, std::uint64_t& from, std::uint64_t& to) const {
     const auto& r = ranges[k];
     from = std::max<std::uint64_t>(1, std::min(r.first, count));
@@ -239,6 +251,10 @@ const float* FirStream::Compute(const Block& b, FirScratch& scratch) const {
 void FirStream::Transform(const Block& b, FirScratch& scratch) const {
   const State& st = *m;
   scratch.Fit(st.kernel);
+  // The same plan on the same values, read where they lie instead of from a copy (the copy was
+  // a tenth of a long filter's time outside the transforms, and it first touched the
+  // scratch's pages); the plan keeps its input, so the ring stays as it is.
+  if (const float* in = st.inPlace(b)) return st.kernel.Fft().forward(in, scratch.Freq());
   st.kernel.Transform(scratch, [&](std::size_t k, float* dst) { st.fetch(b.s, b.i0, k, dst); }, b.n);
 }
 
@@ -615,7 +631,18 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
   // The streams' input rings side by side in one region: a region per ring would leave most
   // of a huge page unused each.
   kv::LargeArray<float> inputs;
-  if (!direct) inputs.allocate(static_cast<std::size_t>(n) * inputRing);
+  // Each ring a multiple of four floats and placed so that its channel's transform blocks
+  // start on the transform's alignment (four floats) where the advance keeps them there: such
+  // blocks are transformed where they lie in the ring.
+  inputRing = (inputRing + 3) / 4 * 4;
+  const std::size_t inputStride = inputRing + 4;
+  auto inputAt = [&](std::size_t i) {
+    const std::int64_t lead = static_cast<std::int64_t>(std::max<std::size_t>(taps[kernelTaps[kernelOf[i]]].size(), 1)) - 1;
+    const std::int64_t start = ranges.empty() ? 1 : static_cast<std::int64_t>(std::max<std::uint64_t>(1, std::min(ranges[0].first, count)));
+    const std::int64_t r = ((start - 1 - lead) % 4 + 4) % 4;
+    return i * inputStride + static_cast<std::size_t>((4 - r) % 4);
+  };
+  if (!direct) inputs.allocate(static_cast<std::size_t>(n) * inputStride);
   // The rings of filtered samples waiting for the writer (see the pass), kept for a second pass.
   std::vector<kv::LargeArray<float>> ring(static_cast<std::size_t>(n));
   for (auto& r : ring) r.allocate(ringSize);
@@ -693,8 +720,7 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
     }
     for (std::size_t i = 0; i < streams.size() && !direct; ++i)
       if (active[i]) {
-        const std::size_t at = static_cast<std::size_t>(i) * inputRing;
-        streams[i] = std::make_unique<FirStream>(*kernels[kernelOf[i]], ranges, count, inputs.data() + at, inputRing);
+        streams[i] = std::make_unique<FirStream>(*kernels[kernelOf[i]], ranges, count, inputs.data() + inputAt(i), inputRing);
       }
     // Sample t (first <= t) of channel i at ring[i][(t - first) % ringSize]; channel i holds
     // them up to have[i]. Samples up to `handed` are given to the writer; those up to `freed`

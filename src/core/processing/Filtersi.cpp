@@ -5,11 +5,13 @@
 #include <condition_variable>
 #include <exception>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <type_traits>
+#include <vector>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -57,11 +59,26 @@ __attribute__((target("avx2"))) void scaleRangeAvx2(double* s, std::int64_t from
   for (; p + 3 <= to; p += 4) _mm256_storeu_pd(s + p, _mm256_mul_pd(_mm256_loadu_pd(s + p), v));
   for (; p <= to; ++p) s[p] *= w;
 }
+
+bool hasAvx512() {
+  static const bool yes = hasAvx2() && __builtin_cpu_supports("avx512f");
+  return yes;
+}
+
+// Eight at a time where the processor has them: half the instructions again for the stop
+// band, the largest loop of a block's filtering outside the transforms.
+__attribute__((target("avx2,avx512f"))) void scaleRangeAvx512(double* s, std::int64_t from, std::int64_t to, double w) {
+  const __m512d v = _mm512_set1_pd(w);
+  std::int64_t p = from;
+  for (; p + 7 <= to; p += 8) _mm512_storeu_pd(s + p, _mm512_mul_pd(_mm512_loadu_pd(s + p), v));
+  scaleRangeAvx2(s, p, to, w);
+}
 #endif
 
 // s[from..to] (to included) times w.
 void scaleRange(double* s, std::int64_t from, std::int64_t to, double w) {
 #ifdef KV_FFT_FILTER_AVX2
+  if (hasAvx512()) return scaleRangeAvx512(s, from, to, w);
   if (hasAvx2()) return scaleRangeAvx2(s, from, to, w);
 #endif
   for (std::int64_t p = from; p <= to; ++p) s[p] *= w;
@@ -269,11 +286,36 @@ __attribute__((target("avx2"))) void takeCentreAvx2(const double* __restrict y, 
   takeCentreScalar(y + p, o + p, count - p, counted - p, inv, top, bottom);
 }
 
+// The same sixteen values at a time, in sixteen lanes (the lanes' extremes are the same
+// whatever their number, for the reasons above).
+__attribute__((target("avx2,avx512f"))) void takeCentreAvx512(const double* __restrict y, float* __restrict o,
+                                                              unsigned count, unsigned counted, double inv,
+                                                              double& top, double& bottom) {
+  const __m512d scale = _mm512_set1_pd(inv);
+  __m512d t0 = _mm512_set1_pd(top), t1 = t0, b0 = _mm512_set1_pd(bottom), b1 = b0;
+  unsigned p = 0;
+  for (; p + 16 <= counted; p += 16) {
+    const __m512d v0 = _mm512_mul_pd(_mm512_loadu_pd(y + p), scale);
+    const __m512d v1 = _mm512_mul_pd(_mm512_loadu_pd(y + p + 8), scale);
+    _mm256_storeu_ps(o + p, _mm512_cvtpd_ps(v0));
+    _mm256_storeu_ps(o + p + 8, _mm512_cvtpd_ps(v1));
+    t0 = _mm512_max_pd(v0, t0), t1 = _mm512_max_pd(v1, t1);
+    b0 = _mm512_min_pd(v0, b0), b1 = _mm512_min_pd(v1, b1);
+  }
+  alignas(64) double lanes[32];
+  _mm512_store_pd(lanes, t0), _mm512_store_pd(lanes + 8, t1);
+  _mm512_store_pd(lanes + 16, b0), _mm512_store_pd(lanes + 24, b1);
+  double t = top, b = bottom;
+  for (int l = 0; l < 16; ++l) t = std::max(t, lanes[l]), b = std::min(b, lanes[16 + l]);
+  top = t, bottom = b;
+  takeCentreAvx2(y + p, o + p, count - p, counted - p, inv, top, bottom);
+}
 #endif
 
 void takeCentre(const double* __restrict y, float* __restrict o, unsigned count, unsigned counted, double inv,
                 double& top, double& bottom) {
 #ifdef KV_FFT_FILTER_AVX2
+  if (hasAvx512()) return takeCentreAvx512(y, o, count, counted, inv, top, bottom);
   if (hasAvx2()) return takeCentreAvx2(y, o, count, counted, inv, top, bottom);
 #endif
   takeCentreScalar(y, o, count, counted, inv, top, bottom);
@@ -298,10 +340,20 @@ __attribute__((target("avx2"))) void widenAvx2(const float* __restrict x, double
   }
   widenScalar(x + p, y + p, count - p);
 }
+
+__attribute__((target("avx2,avx512f"))) void widenAvx512(const float* __restrict x, double* __restrict y, unsigned count) {
+  unsigned p = 0;
+  for (; p + 16 <= count; p += 16) {
+    _mm512_storeu_pd(y + p, _mm512_cvtps_pd(_mm256_loadu_ps(x + p)));
+    _mm512_storeu_pd(y + p + 8, _mm512_cvtps_pd(_mm256_loadu_ps(x + p + 8)));
+  }
+  widenAvx2(x + p, y + p, count - p);
+}
 #endif
 
 void widen(const float* __restrict x, double* __restrict y, unsigned count) {
 #ifdef KV_FFT_FILTER_AVX2
+  if (hasAvx512()) return widenAvx512(x, y, count);
   if (hasAvx2()) return widenAvx2(x, y, count);
 #endif
   widenScalar(x, y, count);
@@ -313,6 +365,17 @@ std::uint64_t readInto(CInputfile& in, std::uint64_t first, std::uint64_t count,
 std::uint64_t readInto(CInputfile& in, std::uint64_t first, std::uint64_t count, float* const* to) {
   return in.ReadBlockPhysicalFloat(first, count, to);
 }
+
+// A few values on a 64-byte boundary (the transforms' vector alignment or beyond).
+struct AlignedDoubles {
+  std::vector<double> store;
+  double* at = nullptr;
+  void fit(std::size_t count) {
+    store.assign(count + 8, 0.0);
+    const auto address = reinterpret_cast<std::uintptr_t>(store.data());
+    at = store.data() + ((64 - address % 64) % 64) / sizeof(double);
+  }
+};
 
 // Groups of blocks under way at once, each in its own set of arrays: at least one being read,
 // one being filtered and one being written, so that the workers start on a group while the
@@ -438,9 +501,10 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
   const int inChannels = in->GetChannelCount();
   // Blocks are filtered in groups, so that reads and writes are long; a group's blocks go to
   // the workers in pieces of a few, whichever channel they belong to, so that no worker waits
-  // for the last channels of a group.
+  // for the last channels of a group. Eight blocks a piece: a piece's float samples are
+  // widened once, one block more than it has (four a piece widened a tenth more per block).
   const std::uint64_t group = std::max<std::uint64_t>(1, 65536 / h);
-  const std::uint64_t piece = std::min<std::uint64_t>(group, 4);
+  const std::uint64_t piece = std::min<std::uint64_t>(group, 8);
   // A channel's group of blocks lies in one array, each block transformed where it lies.
   const std::size_t span = static_cast<std::size_t>((group + 1) * h);
   // The input arrays: one region per set for every channel read.
@@ -477,6 +541,9 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
   const std::size_t lanes = std::max<std::size_t>(1, std::min<std::size_t>(kv::workerCount(), static_cast<std::size_t>(nSel) * ((group + piece - 1) / piece)));
   std::vector<std::unique_ptr<kv::RealFft>> ffts;
   for (std::size_t l = 0; l < lanes; ++l) ffts.push_back(std::make_unique<kv::RealFft>(n));
+  // Each worker's piece of float samples as doubles, aligned as the transforms' own arrays.
+  std::vector<AlignedDoubles> widened(floatIn ? lanes : 0);
+  for (AlignedDoubles& w : widened) w.fit(static_cast<std::size_t>((piece + 1) * h));
   // Each piece's extremes in its group's set, taken into its channel's when the group is
   // written.
   const std::size_t perChannelMost = static_cast<std::size_t>((group + piece - 1) / piece);
@@ -558,7 +625,8 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
             changed.notify_all();
           }
         });
-        auto filterPiece = [&](std::uint64_t j, std::size_t item, kv::RealFft& fft) {
+        auto filterPiece = [&](std::uint64_t j, std::size_t item, std::size_t lane) {
+          kv::RealFft& fft = *ffts[lane];
           const int set = static_cast<int>(j % sets);
           const std::size_t perChannel = perChannelOf(j);
           const std::size_t idx = item / perChannel;
@@ -574,18 +642,24 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
             if (floatOut) takeCentre(y, outFloat[set].data() + at + b * h, h, counted, inv, top, bottom);
             else takeCentre(y, outMemory[set].data() + at + b * h, h, counted, inv, top, bottom);
           };
+          // Float samples are widened once for the piece: its blocks overlap by half, and one
+          // block at a time widened every sample twice.
+          const double* from = nullptr;
+          if constexpr (std::is_same_v<decltype(src), const float*>) {
+            double* wide = widened[lane].at;
+            widen(src + b1 * h, wide, static_cast<unsigned>((b2 - b1 + 1) * h));
+            from = wide - b1 * h;
+          } else
+            from = src;
           for (std::uint64_t b = b1; b < b2; ++b) {
-            const double* blk;
-            if constexpr (std::is_same_v<decltype(src), const float*>) {
-              widen(src + b * h, fft.Input(), n);
-              blk = fft.Input();
-            } else
-              blk = src + b * h;
+            const double* blk = from + b * h;
             if (f.Unfiltered()) {
               take(blk + q, b, 1.0);
               continue;
             }
-            double* spectrum = blk == fft.Input() ? fft.ForwardPacked() : fft.ForwardPackedFrom(blk);
+            // Transformed where it lies: the same plan, and the array is aligned as the
+            // plan's own (a multiple of h values from an aligned start).
+            double* spectrum = fft.ForwardPackedFrom(blk);
             for (int band = 0; band < CFilterInfo::kBands; ++band)
               ApplyFilterBand(spectrum, n, f.lower[static_cast<std::size_t>(band)],
                               f.upper[static_cast<std::size_t>(band)], nyquist);
@@ -645,7 +719,7 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
                   changed.wait(lock, [&] { return stop || read > j; });
                   if (stop) return;
                 }
-                filterPiece(j, t - ticket[static_cast<std::size_t>(j)], *ffts[lane]);
+                filterPiece(j, t - ticket[static_cast<std::size_t>(j)], lane);
                 if (left[static_cast<std::size_t>(j)].fetch_sub(1, std::memory_order_acq_rel) == 1) finished(j);
                 if (std::this_thread::get_id() == caller) {
                   const std::uint64_t now = written.load(std::memory_order_relaxed);

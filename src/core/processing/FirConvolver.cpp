@@ -3,6 +3,11 @@
 #include "numeric/RealFft.h"
 #include "platform/Parallel.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KV_FIR_MULTIPLY_AVX512 1
+#endif
+
 namespace {
 
 std::size_t powerOfTwoAtLeast(std::uint64_t n) {
@@ -82,6 +87,37 @@ void FirKernel::MakeSpectrum() {
   });
 }
 
+namespace {
+
+// x[k] times the real g[k] for k < bins, as float pairs.
+void scaleBinsScalar(float* a, const float* g, std::size_t from, std::size_t bins) {
+  for (std::size_t k = from; k < bins; ++k) {
+    a[2 * k] *= g[k];
+    a[2 * k + 1] *= g[k];
+  }
+}
+
+#ifdef KV_FIR_MULTIPLY_AVX512
+// Eight bins at a time, each factor taken twice (real and imaginary part): the same products
+// as the pairs one by one.
+__attribute__((target("avx512f"))) void scaleBinsAvx512(float* a, const float* g, std::size_t bins) {
+  const __m512i twice = _mm512_set_epi32(7, 7, 6, 6, 5, 5, 4, 4, 3, 3, 2, 2, 1, 1, 0, 0);
+  std::size_t k = 0;
+  for (; k + 8 <= bins; k += 8) {
+    const __m512 w = _mm512_permutexvar_ps(twice, _mm512_castps256_ps512(_mm256_loadu_ps(g + k)));
+    _mm512_storeu_ps(a + 2 * k, _mm512_mul_ps(_mm512_loadu_ps(a + 2 * k), w));
+  }
+  scaleBinsScalar(a, g, k, bins);
+}
+
+bool hasAvx512() {
+  static const bool yes = __builtin_cpu_supports("avx512f");
+  return yes;
+}
+#endif
+
+}  // namespace
+
 void FirKernel::Multiply(std::complex<float>* x) const {
   // As plain float pairs: std::complex's product checks for infinities per value and does not
   // vectorise.
@@ -90,10 +126,10 @@ void FirKernel::Multiply(std::complex<float>* x) const {
   const std::size_t bins = Bins();
   if (m_zeroPhase) {
     const float* g = m_real.data();
-    for (std::size_t k = 0; k < bins; ++k) {
-      a[2 * k] *= g[k];
-      a[2 * k + 1] *= g[k];
-    }
+#ifdef KV_FIR_MULTIPLY_AVX512
+    if (hasAvx512()) return scaleBinsAvx512(a, g, bins);
+#endif
+    scaleBinsScalar(a, g, 0, bins);
     return;
   }
   const float* s = reinterpret_cast<const float*>(m_spectrum.data());
