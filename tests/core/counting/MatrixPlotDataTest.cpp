@@ -209,7 +209,9 @@ TEST(MatrixPlotData, BuildsTimeAtLevelMatricesWithTheReadersStride) {
   EXPECT_NEAR(d.overroll[3 + 1 * e], 360000.0 / (100.0 * 60.0) * edge, 1e-9);
   EXPECT_EQ(d.overroll[4 + 2 * e], 0.0);
   for (std::size_t k = 0; k < d.Cells(); ++k)
-    if (k != 3 + 1 * e) EXPECT_EQ(d.overroll[k], 0.0) << k;
+    if (k != 3 + 1 * e) {
+      EXPECT_EQ(d.overroll[k], 0.0) << k;
+    }
   EXPECT_EQ(d.overrollRange.largest, d.overrollRange.smallest);
 
   // Written back as they were, cell by cell in the stored layout, the overflow class included.

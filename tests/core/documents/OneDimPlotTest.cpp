@@ -33,7 +33,9 @@ TEST_F(OneDimDocFixture, RainflowFileOpensAsRangeCountsWithTheirDamage) {
   EXPECT_EQ(c.kind, kShowRangeCounts);
   EXPECT_DOUBLE_EQ(c.values[4], 3.0);
   for (int i = 0; i <= n; ++i)
-    if (i != 4) EXPECT_EQ(c.values[static_cast<std::size_t>(i)], 0.0) << i;
+    if (i != 4) {
+      EXPECT_EQ(c.values[static_cast<std::size_t>(i)], 0.0) << i;
+    }
   // The document's S-N defaults, whatever the profile holds.
   EXPECT_EQ(doc.m_damageParams.LC, 1e7);
   EXPECT_EQ(doc.m_damageParams.ELim, 1000.0);

@@ -478,7 +478,9 @@ TEST_F(PowerSpectrumTest, OutputsThatCannotBeMadeStopTheWorkers) {
   }
   kv::setWorkerCount(0);
   for (const auto& e : fs::directory_iterator(dir.path()))
-    if (e.is_regular_file()) EXPECT_NE(e.path().extension(), ".part") << e.path();
+    if (e.is_regular_file()) {
+      EXPECT_NE(e.path().extension(), ".part") << e.path();
+    }
 }
 
 // Workers are kept from one run to the next of the same shape: runs of other block lengths,

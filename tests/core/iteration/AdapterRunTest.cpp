@@ -369,7 +369,7 @@ TEST(AdapterRunTest, AdamsParallelStartsComeAPauseApart) {
 }
 
 TEST(AdapterRunTest, AdamsSolverThatCannotStartOrDiesEndsTheRun) {
-  for (const std::string call : {std::string("/nonexistent/adams"),
+  for (const std::string& call : {std::string("/nonexistent/adams"),
                                  "/usr/bin/python3 " + quoted(KOLVAR_FAKE_ADAMS) + " --crash"}) {
     SCOPED_TRACE(call);
     AdamsSite site(call);

@@ -189,7 +189,9 @@ TEST(ExtremesOfRawSteps, AreTheBitsOfTheScannedValues) {
       }
       EXPECT_EQ(std::bit_cast<std::uint64_t>(mn[c]), std::bit_cast<std::uint64_t>(lo)) << c << " " << mn[c] << " " << lo;
       EXPECT_EQ(std::bit_cast<std::uint64_t>(mx[c]), std::bit_cast<std::uint64_t>(hi)) << c << " " << mx[c] << " " << hi;
-      if (!k.zeroScale && k.end > k.start) EXPECT_LT(lo, hi);
+      if (!k.zeroScale && k.end > k.start) {
+        EXPECT_LT(lo, hi);
+      }
     }
   }
 }
