@@ -20,21 +20,26 @@ constexpr std::uint64_t kBlock = 16384;
 
 // Extremes of v[0..count) joined into mx and mn, in four lanes (two pairs) that are joined at
 // the end; a lane takes a value only when it is greater (smaller), as the plain comparison does.
-void joinExtremes(const double* v, std::uint64_t count, double& mx, double& mn) {
+// Floats are widened as they are loaded, into the same lanes, so that of two equal extremes
+// (zeros of both signs) the same one is kept as from the doubles.
+template <typename T>
+void joinExtremes(const T* v, std::uint64_t count, double& mx, double& mn) {
   typedef double Pair __attribute__((vector_size(16)));
   Pair a0 = {mx, mx}, a1 = a0, b0 = {mn, mn}, b1 = b0;
   std::uint64_t k = 0;
   for (; k + 4 <= count; k += 4) {
-    Pair v0, v1;
-    std::memcpy(&v0, v + k, sizeof v0);
-    std::memcpy(&v1, v + k + 2, sizeof v1);
+    const Pair v0 = {static_cast<double>(v[k]), static_cast<double>(v[k + 1])};
+    const Pair v1 = {static_cast<double>(v[k + 2]), static_cast<double>(v[k + 3])};
     a0 = v0 > a0 ? v0 : a0;
     a1 = v1 > a1 ? v1 : a1;
     b0 = v0 < b0 ? v0 : b0;
     b1 = v1 < b1 ? v1 : b1;
   }
   double a[4] = {a0[0], a0[1], a1[0], a1[1]}, b[4] = {b0[0], b0[1], b1[0], b1[1]};
-  for (; k < count; ++k) a[0] = std::max(a[0], v[k]), b[0] = std::min(b[0], v[k]);
+  for (; k < count; ++k) {
+    const double w = v[k];
+    a[0] = std::max(a[0], w), b[0] = std::min(b[0], w);
+  }
   mx = std::max(std::max(a[0], a[1]), std::max(a[2], a[3]));
   mn = std::min(std::min(b[0], b[1]), std::min(b[2], b[3]));
 }
@@ -52,8 +57,16 @@ void joinExtremes(const double* v, std::uint64_t count, double& mx, double& mn) 
 // instructions and two well-predicted branches instead of two or three branches each (the walk
 // was most of the evaluation's time). Following the extreme without branches, by a max and a
 // conditional move per sample, was slower still: it chains every sample to the one before.
-template <bool Max>
-std::size_t follow(const double* x, std::uint64_t first, std::size_t k, std::size_t count, double h,
+#if defined(__SSE2__)
+// Two samples as doubles; floats widen exactly.
+inline __m128d load2(const double* p) { return _mm_loadu_pd(p); }
+inline __m128d load2(const float* p) {
+  return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+}
+#endif
+
+template <bool Max, typename T>
+std::size_t follow(const T* x, std::uint64_t first, std::size_t k, std::size_t count, double h,
                    double& extreme, std::uint64_t& index) {
   double e = extreme;
   std::uint64_t i = index;
@@ -68,7 +81,7 @@ std::size_t follow(const double* x, std::uint64_t first, std::size_t k, std::siz
   bool confirmed = false;
 #if defined(__SSE2__)
   while (!confirmed && k + 4 <= count) {
-    const __m128d a = _mm_loadu_pd(x + k), b = _mm_loadu_pd(x + k + 2);
+    const __m128d a = load2(x + k), b = load2(x + k + 2);
     // Lane by lane a > b ? a : b (maxpd) or a < b ? a : b (minpd), then the two lanes: the
     // extreme of the four, unless one is no number (the test below then fails).
     const __m128d two = Max ? _mm_max_pd(a, b) : _mm_min_pd(a, b);
@@ -100,6 +113,20 @@ std::size_t follow(const double* x, std::uint64_t first, std::size_t k, std::siz
   return k;
 }
 
+// One block of every channel that a pass reads: a row per channel (allocated once), handed to
+// the read through pointers that are null for the channels the pass leaves out.
+template <typename T>
+struct BlockRows {
+  explicit BlockRows(int n)
+      : rows(static_cast<std::size_t>(n), std::vector<T>(static_cast<std::size_t>(kBlock))),
+        ptrs(static_cast<std::size_t>(n), nullptr) {}
+  void clear() { std::fill(ptrs.begin(), ptrs.end(), nullptr); }
+  void want(int c) { ptrs[static_cast<std::size_t>(c - 1)] = rows[static_cast<std::size_t>(c - 1)].data(); }
+  const T* row(int c) const { return rows[static_cast<std::size_t>(c - 1)].data(); }
+  std::vector<std::vector<T>> rows;
+  std::vector<T*> ptrs;
+};
+
 // One channel's walk: the start direction from sample 1, then half cycle after half cycle,
 // exactly as CCycles::FindStartDirection and a chain of CCycles::NextRange calls find them.
 // A chain never reads back: the next half cycle's first extreme is the previous one's second,
@@ -121,7 +148,8 @@ class Walk {
   // Samples first..first+count-1 of the pass. The follows run in loops of their own, with
   // the confirming threshold kept beside the extreme, so the common phases cost a compare or
   // two per sample.
-  void Feed(const double* x, std::uint64_t first, std::size_t count) {
+  template <typename T>
+  void Feed(const T* x, std::uint64_t first, std::size_t count) {
     for (std::size_t k = 0; k < count;) {
       switch (m_phase) {
         case Start: step(first + k, x[k]); ++k; break;
@@ -178,7 +206,8 @@ class Walk {
     }
   }
 
-  std::size_t followFirst(const double* x, std::uint64_t first, std::size_t k, std::size_t count) {
+  template <typename T>
+  std::size_t followFirst(const T* x, std::uint64_t first, std::size_t k, std::size_t count) {
     const std::size_t at = m_rising ? follow<false>(x, first, k, count, m_h, m_e1, m_i1)
                                     : follow<true>(x, first, k, count, m_h, m_e1, m_i1);
     return at < count ? toSecond(m_e1, m_i1, first + at, x[at], at) : at;
@@ -191,7 +220,8 @@ class Walk {
     return k + 1;
   }
 
-  std::size_t followSecond(const double* x, std::uint64_t first, std::size_t k, std::size_t count) {
+  template <typename T>
+  std::size_t followSecond(const T* x, std::uint64_t first, std::size_t k, std::size_t count) {
     const std::size_t at = m_rising ? follow<true>(x, first, k, count, m_h, m_e2, m_i2)
                                     : follow<false>(x, first, k, count, m_h, m_e2, m_i2);
     if (at == count) return at;
@@ -265,10 +295,24 @@ std::vector<CMaxAmpChannel> FindMaxAmplitudes(
   std::vector<int> walked;
   for (int c = 1; c <= n; ++c)
     if (c != search.speedChannel) walked.push_back(c);
-  std::vector<std::vector<double>> x(static_cast<std::size_t>(n),
-                                     std::vector<double>(static_cast<std::size_t>(kBlock)));
-  std::vector<double*> ptrs(static_cast<std::size_t>(n), nullptr);
-  for (int c : walked) ptrs[static_cast<std::size_t>(c - 1)] = x[static_cast<std::size_t>(c - 1)].data();
+  // A file whose values are the floats it stores is read as floats: each widens to exactly
+  // the double a double read gives, and the passes move half the bytes (both passes of the
+  // evaluation are mostly reading and going once through what was read).
+  const bool floats = in.ReadsFloatBlocksConcurrently();
+  BlockRows<double> x(floats ? 0 : n);
+  BlockRows<float> xf(floats ? n : 0);
+  std::vector<unsigned char> scratch;
+  const auto setRows = [&](const auto& channels) {
+    x.clear(), xf.clear();
+    for (int c : channels) (floats ? xf.want(c) : x.want(c));
+  };
+  const auto read = [&](std::uint64_t at, std::uint64_t count) {
+    return floats ? in.ReadBlockPhysicalFloatAt(at, count, xf.ptrs.data(), scratch)
+                  : in.ReadBlockPhysical(at, count, x.ptrs.data());
+  };
+  // f(row of channel c) with the row's own element type.
+  const auto onRow = [&](int c, const auto& f) { floats ? f(xf.row(c)) : f(x.row(c)); };
+  setRows(walked);
 
   // Work counted for the progress: the extremes pass, then each walk pass over 1..last.
   const std::uint64_t range = search.last >= first ? search.last - first + 1 : 0;
@@ -282,9 +326,9 @@ std::vector<CMaxAmpChannel> FindMaxAmplitudes(
   std::vector<double> mx(out.size(), -std::numeric_limits<double>::infinity());
   std::vector<double> mn(out.size(), std::numeric_limits<double>::infinity());
   for (std::uint64_t at = first; at <= search.last && !cancelled;) {
-    const std::uint64_t got = in.ReadBlockPhysical(at, std::min(kBlock, search.last - at + 1), ptrs.data());
+    const std::uint64_t got = read(at, std::min(kBlock, search.last - at + 1));
     if (got == 0) break;
-    for (int c : walked) joinExtremes(x[static_cast<std::size_t>(c - 1)].data(), got, mx[c], mn[c]);
+    for (int c : walked) onRow(c, [&](const auto* v) { joinExtremes(v, got, mx[c], mn[c]); });
     at += got;
     report(got);
   }
@@ -302,16 +346,14 @@ std::vector<CMaxAmpChannel> FindMaxAmplitudes(
   std::vector<std::size_t> active(walks.size());
   for (std::size_t w = 0; w < walks.size(); ++w) active[w] = w;
   while (!active.empty()) {
-    std::fill(ptrs.begin(), ptrs.end(), nullptr);
-    for (std::size_t w : active) {
-      const int c = walked[w];
-      ptrs[static_cast<std::size_t>(c - 1)] = x[static_cast<std::size_t>(c - 1)].data();
-    }
+    std::vector<int> channels;
+    for (std::size_t w : active) channels.push_back(walked[w]);
+    setRows(channels);
     for (std::uint64_t at = 1; at <= search.last && !cancelled;) {
-      const std::uint64_t got = in.ReadBlockPhysical(at, std::min(kBlock, search.last - at + 1), ptrs.data());
+      const std::uint64_t got = read(at, std::min(kBlock, search.last - at + 1));
       if (got == 0) break;
       for (std::size_t w : active)
-        walks[w].Feed(x[static_cast<std::size_t>(walked[w] - 1)].data(), at, static_cast<std::size_t>(got));
+        onRow(walked[w], [&](const auto* v) { walks[w].Feed(v, at, static_cast<std::size_t>(got)); });
       at += got;
       report(got);
       if (std::none_of(active.begin(), active.end(), [&](std::size_t w) { return walks[w].active(); }))

@@ -156,3 +156,49 @@ TEST(MaxAmplitudeTest, RippleSignedZerosAndGapsAsTheFollowerFindsThem) {
     }
   }
 }
+
+TEST(MaxAmplitudeTest, FloatReadsOfAFloatFileGiveTheResultsOfDoubleReads) {
+  // A file whose values are floats is read as floats; every result must be the one the double
+  // reads give, to the bit: over several blocks, through the passes again of the constant
+  // channel and of lowered hysteresis, with zeros of both signs and samples that are no number.
+  std::mt19937 rng(19122026);
+  const std::size_t n = 40000;
+  auto x = channels(rng, n);
+  x.emplace_back(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i);
+    x[7][i] = i % 89 < 30 ? (i % 2 ? -0.0 : 0.0) : 80.0 * std::sin(t * 0.04) + 4.0 * std::sin(t * 1.7);
+    if (i % 41 == 7) x[7][i] = std::nan("");
+  }
+  for (auto& ch : x)
+    for (double& v : ch) v = static_cast<double>(static_cast<float>(v));
+  for (double fraction : {0.2, 0.05}) {
+    CMaxAmpSearch s;
+    s.first = 1;
+    s.last = n;
+    s.maxLength = 500;
+    s.hysteresisFraction = fraction;
+    s.speedChannel = 1;
+    rftest::BlockInput doubles(x), floats(x);
+    floats.concurrent = floats.floats = true;
+    int cancelled = 0;
+    const auto want = FindMaxAmplitudes(doubles, s, {}, cancelled);
+    const auto got = FindMaxAmplitudes(floats, s, {}, cancelled);
+    EXPECT_GT(floats.floatReads.load(), 0);
+    EXPECT_EQ(floats.blockReads, 0);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t c = 2; c < got.size(); ++c) {
+      SCOPED_TRACE(testing::Message() << "fraction " << fraction << " channel " << c);
+      const CMaxAmpChannel &g = got[c], &w = want[c];
+      EXPECT_EQ(g.found, w.found);
+      EXPECT_EQ(g.position, w.position);
+      for (auto [a, b] : {std::pair{g.range, w.range}, {g.maximum, w.maximum}, {g.minimum, w.minimum},
+                          {g.hysteresisUsed, w.hysteresisUsed}, {g.channelMaximum, w.channelMaximum},
+                          {g.channelMinimum, w.channelMinimum}, {g.speed, w.speed}}) {
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(std::signbit(a), std::signbit(b));
+      }
+    }
+    EXPECT_TRUE(got[8].found);
+  }
+}
