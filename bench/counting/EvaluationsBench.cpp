@@ -5,9 +5,15 @@
 //
 //   kolvar_bench_evaluations [--samples=N] [--mark-every=K] [benchmark options]
 //
-// The ratios are taken from the process CPU times (all threads; with --benchmark_repetitions
-// the medians), the real-time ratios are printed beside them. The program fails (exit code 1)
-// when the slicer takes more than 3 read passes or the speed evaluation more than 4.
+// The ratios are taken from the process CPU times (all threads), the real-time ratios are
+// printed beside them. The program fails (exit code 1) when the slicer takes more than 3 read
+// passes or the speed evaluation more than 4.
+//
+// The read pass and the speed evaluation run kRounds rounds each, shuffled among each other,
+// and each is judged by its best round (the slicer by its one round): the recording is written
+// just before, and on a shared machine its write-back and other programs' memory traffic move
+// the same run by a third from one round to the next, the read pass alike. The best round of
+// each is the work itself.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -40,6 +46,7 @@ constexpr int kChannels = 16;
 std::uint64_t g_samples = 10'000'000;
 std::uint64_t g_markStep = 25;
 std::filesystem::path g_dir;
+constexpr int kRounds = 3;
 
 void writeFile() {
   CFilename name("BENCH.RSP");
@@ -144,13 +151,16 @@ void BM_RpmAtMaxAmp(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ReadPass)->Unit(benchmark::kSecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_ReadPass)->Unit(benchmark::kSecond)->Iterations(3)->Repetitions(kRounds)->MeasureProcessCPUTime();
 BENCHMARK(BM_WriteSlices)->Unit(benchmark::kSecond)->Iterations(2)->MeasureProcessCPUTime();
-BENCHMARK(BM_RpmAtMaxAmp)->Unit(benchmark::kSecond)->Iterations(2)->MeasureProcessCPUTime();
+BENCHMARK(BM_RpmAtMaxAmp)->Unit(benchmark::kSecond)->Iterations(2)->Repetitions(kRounds)->MeasureProcessCPUTime();
 
 int main(int argc, char** argv) {
   std::vector<char*> args;
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  bool interleaveGiven = false;
   for (int i = 0; i < argc; ++i) {
+    interleaveGiven = interleaveGiven || std::strncmp(argv[i], interleave, 38) == 0;
     if (std::strncmp(argv[i], "--samples=", 10) == 0)
       g_samples = std::stoull(argv[i] + 10);
     else if (std::strncmp(argv[i], "--mark-every=", 13) == 0)
@@ -158,14 +168,14 @@ int main(int argc, char** argv) {
     else
       args.push_back(argv[i]);
   }
+  if (!interleaveGiven) args.push_back(interleave);
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
   const kvbench::BenchData data("evaluations");
   g_dir = data.Dir();
   ::setenv("KOLVAR_PROFILE", (g_dir / "profile.ini").c_str(), 1);
   writeFile();
-  // With --benchmark_repetitions the medians are compared, not the last aggregate printed.
-  kvbench::RatioReporter reporter({"ReadPass", "WriteSlices", "RpmAtMaxAmp"});
+  kvbench::RatioReporter reporter({"ReadPass", "WriteSlices", "RpmAtMaxAmp"}, kvbench::RatioReporter::Keep::Best);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const kvbench::Timing read = reporter["ReadPass"], slice = reporter["WriteSlices"],
                         speed = reporter["RpmAtMaxAmp"];
@@ -174,6 +184,7 @@ int main(int argc, char** argv) {
   const double rs = read.cpu > 0 ? slice.cpu / read.cpu : 0.0, rm = read.cpu > 0 ? speed.cpu / read.cpu : 0.0;
   std::printf("real-time ratios: peak-valley slices %.2f, speed at maximum amplitude %.2f\n",
               read.real > 0 ? slice.real / read.real : 0.0, read.real > 0 ? speed.real / read.real : 0.0);
+  std::printf("Read pass and speed evaluation: best of %d interleaved rounds each.\n", kRounds);
   kvbench::Verdict verdict;
   verdict.AtMost("peak-valley slices of 16 channels / read pass (CPU time)", rs, 3.0, 1);
   verdict.AtMost("speed at maximum amplitude / read pass (CPU time)", rm, 4.0, 1);
