@@ -119,6 +119,29 @@ void BM_ReadPass(benchmark::State& state) {
   in->Close();
 }
 
+// The same pass as floats (`ReadBlockPhysicalFloat`, the cheaper read of a float file, which the
+// speed evaluation takes). The limits stay set in passes of the doubles, as the evaluations'
+// figures always were; the ratio to this pass is printed beside, so that what the cheaper read
+// gives the speed evaluation can be told from its own work.
+void BM_ReadFloatsPass(benchmark::State& state) {
+  std::unique_ptr<CInputfile> in(OpenInputFile(CFilename((g_dir / "BENCH.RSP").string()), FT_RPC));
+  in->AllocateBuffers(nullptr, 0, 0);
+  const std::uint64_t length = BlockBuffers::kBlock;
+  std::vector<std::vector<float>> rows(kChannels, std::vector<float>(length));
+  std::vector<float*> ptrs;
+  for (auto& r : rows) ptrs.push_back(r.data());
+  for (auto _ : state) {
+    double sum = 0;
+    for (std::uint64_t s = 1; s <= g_samples; s += length) {
+      const std::uint64_t got = in->ReadBlockPhysicalFloat(s, std::min(length, g_samples - s + 1), ptrs.data());
+      sum += rows[0][got - 1];
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  in->FreeBuffers();
+  in->Close();
+}
+
 void BM_WriteSlices(benchmark::State& state) {
   kv::StderrUserReport report;
   kv::ScopedUserReport scope(report);
@@ -152,6 +175,7 @@ void BM_RpmAtMaxAmp(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ReadPass)->Unit(benchmark::kSecond)->Iterations(3)->Repetitions(kRounds)->MeasureProcessCPUTime();
+BENCHMARK(BM_ReadFloatsPass)->Unit(benchmark::kSecond)->Iterations(3)->Repetitions(kRounds)->MeasureProcessCPUTime();
 BENCHMARK(BM_WriteSlices)->Unit(benchmark::kSecond)->Iterations(2)->MeasureProcessCPUTime();
 BENCHMARK(BM_RpmAtMaxAmp)->Unit(benchmark::kSecond)->Iterations(2)->Repetitions(kRounds)->MeasureProcessCPUTime();
 
@@ -175,15 +199,17 @@ int main(int argc, char** argv) {
   g_dir = data.Dir();
   ::setenv("KOLVAR_PROFILE", (g_dir / "profile.ini").c_str(), 1);
   writeFile();
-  kvbench::RatioReporter reporter({"ReadPass", "WriteSlices", "RpmAtMaxAmp"}, kvbench::RatioReporter::Keep::Best);
+  kvbench::RatioReporter reporter({"ReadFloatsPass", "ReadPass", "WriteSlices", "RpmAtMaxAmp"}, kvbench::RatioReporter::Keep::Best);
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const kvbench::Timing read = reporter["ReadPass"], slice = reporter["WriteSlices"],
-                        speed = reporter["RpmAtMaxAmp"];
+  const kvbench::Timing read = reporter["ReadPass"], readFloats = reporter["ReadFloatsPass"],
+                        slice = reporter["WriteSlices"], speed = reporter["RpmAtMaxAmp"];
   // Both evaluations run on the calling thread. A ratio whose benchmark was filtered out is
   // named and judged by nothing.
   const double rs = read.cpu > 0 ? slice.cpu / read.cpu : 0.0, rm = read.cpu > 0 ? speed.cpu / read.cpu : 0.0;
   std::printf("real-time ratios: peak-valley slices %.2f, speed at maximum amplitude %.2f\n",
               read.real > 0 ? slice.real / read.real : 0.0, read.real > 0 ? speed.real / read.real : 0.0);
+  std::printf("speed at maximum amplitude / read pass as floats (CPU time, not judged): %.2f\n",
+              readFloats.cpu > 0 ? speed.cpu / readFloats.cpu : 0.0);
   std::printf("Read pass and speed evaluation: best of %d interleaved rounds each.\n", kRounds);
   kvbench::Verdict verdict;
   verdict.AtMost("peak-valley slices of 16 channels / read pass (CPU time)", rs, 3.0, 1);
