@@ -10,6 +10,7 @@
 // ones. Runs that must not depend on the worker count keep per-block partial results and fold
 // them in block order (`fold` is called on the calling thread with consecutive block ranges),
 // or keep results that do not depend on the order at all (counts).
+#include "platform/CpuFeatures.h"
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -20,10 +21,7 @@ class CInputfile;
 // the plain forms (they give the same results).
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(KOLVAR_PLAIN_KERNELS)
 #define KV_AVX2_KERNELS 1
-inline bool ProcessorHasAvx2() {
-  static const bool yes = __builtin_cpu_supports("avx2");
-  return yes;
-}
+using kv::ProcessorHasAvx2;
 #else
 #define KV_AVX2_KERNELS 0
 #endif

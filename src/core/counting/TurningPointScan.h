@@ -1,6 +1,7 @@
 #pragma once
 // The branch-free turning-point scan shared by the counting run's first pass and the counter's
 // own feeding: a block of samples reduced to the last sample of every rising or falling run.
+#include "platform/CpuFeatures.h"
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -45,14 +46,14 @@ struct PointScan {
 #if defined(__x86_64__) && defined(__GNUC__)
 #define KV_RAINFLOW_AVX2 1
 
+// The scans count their marks with popcnt, which every such processor has; asked all the same.
 inline bool haveAvx2() {
-  static const bool yes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  static const bool yes = kv::ProcessorHasAvx2() && __builtin_cpu_supports("popcnt");
   return yes;
 }
 
 inline bool haveAvx512() {
-  static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
-                          __builtin_cpu_supports("popcnt");
+  static const bool yes = kv::ProcessorHasAvx512() && __builtin_cpu_supports("popcnt");
   return yes;
 }
 

@@ -24,6 +24,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Parallel.h"
 #include "platform/ProgressSink.h"
+#include "platform/CpuFeatures.h"
 
 namespace {
 
@@ -207,15 +208,6 @@ __attribute__((target("avx2"))) void convertPlainStepsFloatAvx2(
   }
 }
 
-bool haveAvx2() {
-  static const bool yes = __builtin_cpu_supports("avx2");
-  return yes;
-}
-
-bool haveAvx512() {
-  static const bool yes = haveAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
-  return yes;
-}
 #endif
 
 // Per channel the smallest and largest raw value of `steps` plain 16-bit steps of N channels,
@@ -265,7 +257,7 @@ __attribute__((target("avx2"))) void rawExtremesAvx2(const std::int16_t* rows, s
 void rawExtremes(const std::int16_t* rows, std::size_t steps, std::size_t N, std::int16_t* lo,
                  std::int16_t* hi) {
 #if defined(__x86_64__) && defined(__GNUC__)
-  if (N >= 16 && haveAvx2()) return rawExtremesAvx2(rows, steps, N, lo, hi);
+  if (N >= 16 && kv::ProcessorHasAvx2()) return rawExtremesAvx2(rows, steps, N, lo, hi);
 #endif
   rawExtremesPlain(rows, steps, N, lo, hi);
 }
@@ -276,7 +268,7 @@ void convertPlainStepsFloat(const std::int16_t* rows, std::size_t steps, int n, 
                             const float* wide, const float* offsets, float* const* out,
                             std::size_t at) {
 #if defined(__x86_64__) && defined(__GNUC__)
-  if (wide && haveAvx2()) return convertPlainStepsFloatAvx2(rows, steps, n, scales, wide, offsets, out, at);
+  if (wide && kv::ProcessorHasAvx2()) return convertPlainStepsFloatAvx2(rows, steps, n, scales, wide, offsets, out, at);
 #endif
   const std::size_t N = static_cast<std::size_t>(n);
   for (int c = 0; c < n; ++c) {
@@ -616,7 +608,7 @@ void CLuran::convertSteps(const StepLayout& layout, const std::uint8_t* base, st
     // The buffers hold 16-bit elements, so their steps can be taken as such.
     const auto* rows = reinterpret_cast<const std::int16_t*>(base);
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (haveAvx2())
+    if (kv::ProcessorHasAvx2())
       convertPlainStepsAvx2(rows, steps, n, layout.scales.data(), layout.offsets.data(), out, at);
     else
 #endif
@@ -811,9 +803,9 @@ void nearestSixteenBitWords(const double* __restrict values, std::uint16_t* __re
                             std::size_t count, double scale, double offset, double lower,
                             double upper, int shift) {
 #if defined(__x86_64__) && defined(__GNUC__)
-  if (haveAvx512())
+  if (kv::ProcessorHasAvx512())
     return nearestSixteenBitWordsAvx512(values, words, count, scale, offset, lower, upper, shift);
-  if (haveAvx2())
+  if (kv::ProcessorHasAvx2())
     return nearestSixteenBitWordsAvx2(values, words, count, scale, offset, lower, upper, shift);
 #endif
   nearestSixteenBitWordsPlain(values, words, count, scale, offset, lower, upper, shift);

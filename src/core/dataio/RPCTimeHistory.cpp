@@ -25,6 +25,7 @@
 #include "platform/Format.h"
 #include "platform/Profile.h"
 #include "platform/Text.h"
+#include "platform/CpuFeatures.h"
 
 namespace {
 
@@ -222,10 +223,6 @@ void convertInt16Plain(const std::int16_t* __restrict src, float* __restrict dst
 }
 
 #ifdef KV_RPC_AVX512
-bool haveAvx512() {
-  static const bool yes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f");
-  return yes;
-}
 
 // Sixteen values per operation where the processor has AVX-512: the loop the compiler makes of
 // the plain one for AVX2 takes twice the instructions per value, and the conversion is most of
@@ -257,7 +254,7 @@ __attribute__((target("avx2,avx512f"), optimize("fp-contract=off"))) void conver
 void convertInt16(const std::int16_t* __restrict src, float* __restrict dst, std::size_t count,
                   float scale, float offset) {
 #ifdef KV_RPC_AVX512
-  if (haveAvx512()) return convertInt16Avx512(src, dst, count, scale, offset);
+  if (kv::ProcessorHasAvx512()) return convertInt16Avx512(src, dst, count, scale, offset);
 #endif
   convertInt16Plain(src, dst, count, scale, offset);
 }

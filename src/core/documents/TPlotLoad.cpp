@@ -40,6 +40,7 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "platform/CpuFeatures.h"
 
 namespace {
 
@@ -133,8 +134,7 @@ __attribute__((target("avx2"))) void RangeAvx2(const float* v, std::uint64_t n, 
 template <typename T>
 void RangeOf(const T* v, std::uint64_t n, double& largest, double& smallest) {
 #if defined(__x86_64__) && defined(__GNUC__)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) return RangeAvx2(v, n, largest, smallest);
+  if (kv::ProcessorHasAvx2()) return RangeAvx2(v, n, largest, smallest);
 #endif
   T mx = -std::numeric_limits<T>::infinity(), mn = std::numeric_limits<T>::infinity();
   RangeScalar(v, 0, n, mx, mn);

@@ -25,6 +25,7 @@
 #include "platform/StringTable.h"
 #include "platform/TextFile.h"
 #include "platform/UserReport.h"
+#include "platform/CpuFeatures.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -77,11 +78,6 @@ void windowFrom(const T* src, const double* weights, double* x, std::size_t i0, 
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-bool haveAvx2() {
-  static const bool yes = __builtin_cpu_supports("avx2");
-  return yes;
-}
-
 // Four lines at a time with the plain loop's products, sums and roundings lane by lane (no
 // fused multiply-add), so the bits are the plain loop's.
 __attribute__((target("avx2"))) std::size_t accumulatePairsAvx2(const double* xs, const double* ys, float* rs,
@@ -119,7 +115,7 @@ void windowInto(const T* src, const double* weights, double* x, std::size_t coun
   std::size_t i0 = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
   if constexpr (std::is_same_v<T, float>)
-    if (haveAvx2()) i0 = windowFloatsAvx2(src, weights, x, count);
+    if (kv::ProcessorHasAvx2()) i0 = windowFloatsAvx2(src, weights, x, count);
 #endif
   windowFrom(src, weights, x, i0, count);
 }
@@ -136,7 +132,7 @@ void accumulatePackedLines(const double* x, const double* y, float* re, float* i
   const std::size_t count = lines - 1;
   std::size_t k0 = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-  if (haveAvx2()) k0 = accumulatePairsAvx2(x + 1, y + 1, re + 1, im + 1, count);
+  if (kv::ProcessorHasAvx2()) k0 = accumulatePairsAvx2(x + 1, y + 1, re + 1, im + 1, count);
 #endif
   accumulatePairsFrom(x + 1, y + 1, re + 1, im + 1, k0, count);
 }

@@ -32,6 +32,7 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "platform/CpuFeatures.h"
 
 namespace {
 constexpr const char* kSection = "FIR_CHANNELS";
@@ -348,8 +349,7 @@ __attribute__((target("avx2"))) void extremesAvx2(const float* y, std::size_t n,
 
 void FirStream::Extremes(const float* y, std::size_t n, float& bottom, float& top) {
 #ifdef KV_FIR_AVX2
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) return extremesAvx2(y, n, bottom, top);
+  if (kv::ProcessorHasAvx2()) return extremesAvx2(y, n, bottom, top);
 #endif
   extremesScalar(y, n, bottom, top);
 }

@@ -38,6 +38,7 @@
 #include "platform/Text.h"
 #include "platform/TextFile.h"
 #include "platform/UserReport.h"
+#include "platform/CpuFeatures.h"
 
 bool IsFilterBlockSize(std::uint64_t n) {
   return n >= 256 && n <= 131072 && (n & (n - 1)) == 0;
@@ -46,11 +47,6 @@ bool IsFilterBlockSize(std::uint64_t n) {
 namespace {
 
 #ifdef KV_FFT_FILTER_AVX2
-bool hasAvx2() {
-  static const bool yes = __builtin_cpu_supports("avx2");
-  return yes;
-}
-
 // Four products at a time, the same products as one at a time: a low pass's stop band is most
 // of the spectrum, and two values at a time it took a tenth of a block's filtering.
 __attribute__((target("avx2"))) void scaleRangeAvx2(double* s, std::int64_t from, std::int64_t to, double w) {
@@ -58,11 +54,6 @@ __attribute__((target("avx2"))) void scaleRangeAvx2(double* s, std::int64_t from
   std::int64_t p = from;
   for (; p + 3 <= to; p += 4) _mm256_storeu_pd(s + p, _mm256_mul_pd(_mm256_loadu_pd(s + p), v));
   for (; p <= to; ++p) s[p] *= w;
-}
-
-bool hasAvx512() {
-  static const bool yes = hasAvx2() && __builtin_cpu_supports("avx512f");
-  return yes;
 }
 
 // Eight at a time where the processor has them: half the instructions again for the stop
@@ -78,8 +69,8 @@ __attribute__((target("avx2,avx512f"))) void scaleRangeAvx512(double* s, std::in
 // s[from..to] (to included) times w.
 void scaleRange(double* s, std::int64_t from, std::int64_t to, double w) {
 #ifdef KV_FFT_FILTER_AVX2
-  if (hasAvx512()) return scaleRangeAvx512(s, from, to, w);
-  if (hasAvx2()) return scaleRangeAvx2(s, from, to, w);
+  if (kv::ProcessorHasAvx512()) return scaleRangeAvx512(s, from, to, w);
+  if (kv::ProcessorHasAvx2()) return scaleRangeAvx2(s, from, to, w);
 #endif
   for (std::int64_t p = from; p <= to; ++p) s[p] *= w;
 }
@@ -315,8 +306,8 @@ __attribute__((target("avx2,avx512f"))) void takeCentreAvx512(const double* __re
 void takeCentre(const double* __restrict y, float* __restrict o, unsigned count, unsigned counted, double inv,
                 double& top, double& bottom) {
 #ifdef KV_FFT_FILTER_AVX2
-  if (hasAvx512()) return takeCentreAvx512(y, o, count, counted, inv, top, bottom);
-  if (hasAvx2()) return takeCentreAvx2(y, o, count, counted, inv, top, bottom);
+  if (kv::ProcessorHasAvx512()) return takeCentreAvx512(y, o, count, counted, inv, top, bottom);
+  if (kv::ProcessorHasAvx2()) return takeCentreAvx2(y, o, count, counted, inv, top, bottom);
 #endif
   takeCentreScalar(y, o, count, counted, inv, top, bottom);
 }
@@ -353,8 +344,8 @@ __attribute__((target("avx2,avx512f"))) void widenAvx512(const float* __restrict
 
 void widen(const float* __restrict x, double* __restrict y, unsigned count) {
 #ifdef KV_FFT_FILTER_AVX2
-  if (hasAvx512()) return widenAvx512(x, y, count);
-  if (hasAvx2()) return widenAvx2(x, y, count);
+  if (kv::ProcessorHasAvx512()) return widenAvx512(x, y, count);
+  if (kv::ProcessorHasAvx2()) return widenAvx2(x, y, count);
 #endif
   widenScalar(x, y, count);
 }

@@ -2,6 +2,7 @@
 
 #include "numeric/RealFft.h"
 #include "platform/Parallel.h"
+#include "platform/CpuFeatures.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -109,11 +110,6 @@ __attribute__((target("avx512f"))) void scaleBinsAvx512(float* a, const float* g
   }
   scaleBinsScalar(a, g, k, bins);
 }
-
-bool hasAvx512() {
-  static const bool yes = __builtin_cpu_supports("avx512f");
-  return yes;
-}
 #endif
 
 }  // namespace
@@ -127,7 +123,7 @@ void FirKernel::Multiply(std::complex<float>* x) const {
   if (m_zeroPhase) {
     const float* g = m_real.data();
 #ifdef KV_FIR_MULTIPLY_AVX512
-    if (hasAvx512()) return scaleBinsAvx512(a, g, bins);
+    if (kv::ProcessorHasAvx512()) return scaleBinsAvx512(a, g, bins);
 #endif
     scaleBinsScalar(a, g, 0, bins);
     return;

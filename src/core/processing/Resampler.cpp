@@ -29,6 +29,7 @@
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 #include "platform/CLocale.h"
+#include "platform/CpuFeatures.h"
 
 namespace {
 constexpr double kPi = 3.141592654359;
@@ -203,10 +204,6 @@ KV_VECTOR_CLONES void Filter8(const double* side, std::int64_t lo, const std::ui
   else filterBody<Lanes, 2>(side, lo, pos, phase, len, phases, taps, d);
 }
 #ifdef KV_RESAMPLER_AVX512
-bool haveAvx512() {
-  static const bool yes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f");
-  return yes;
-}
 // The group of eight in one vector: half the instructions of two vectors of four, the same
 // multiplications and additions. Each product is rounded before it is added, as in the other
 // builds: this target would otherwise let the compiler fuse them, which changes the sums.
@@ -227,7 +224,7 @@ void FilterPiece(int width, const S* const* w, std::uint64_t span, double* side,
   if (width == 8) {
     Interleave8(w, span, side);
 #ifdef KV_RESAMPLER_AVX512
-    if (haveAvx512()) return Filter8Avx512(side, from, pos, phase, len, phases, taps, f, d);
+    if (kv::ProcessorHasAvx512()) return Filter8Avx512(side, from, pos, phase, len, phases, taps, f, d);
 #endif
     Filter8(side, from, pos, phase, len, phases, taps, f, d);
   } else {
