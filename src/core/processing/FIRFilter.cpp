@@ -781,7 +781,6 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
     std::vector<std::uint64_t> doneTo(static_cast<std::size_t>(n), base - 1);  // finished in order
     std::uint64_t written = base - 1;
     bool writing = false;
-    const bool rpcOutput = out->GetFileType() == FT_RPC;
     // Called with the lock held; writes every sample all channels have finished, also those
     // finished by others meanwhile.
     auto writeFinished = [&](std::unique_lock<std::mutex>& lock) {
@@ -800,14 +799,8 @@ bool FIRFilter::FilterFile(CAbort& progress, const CInputfileinfo& r, std::size_
           for (std::size_t i = 0; i < ring.size(); ++i) rows[i] = ring[i].data() + at, rows2[i] = ring[i].data();
           // Written on this thread: handed to the writer's thread and waited for, the write
           // at times waited milliseconds for that thread to be moved to the processor this one
-          // left. An RPC III output takes the floats as the writer's thread would give them.
-          if (rpcOutput) {
-            out->WriteStepsFloat(from - first + 2, w1, rows.data(), 0);
-            if (w > w1) out->WriteStepsFloat(from - first + 2 + w1, w - w1, rows2.data(), 0);
-          } else {
-            writer.WriteBehindFloat(from - first + 2, w1, rows.data(), w - w1, rows2.data());
-            writer.Finish();
-          }
+          // left.
+          writer.WriteFloat(from - first + 2, w1, rows.data(), w - w1, rows2.data());
         } catch (...) {
           error = std::current_exception();
         }

@@ -435,6 +435,16 @@ void StepWriter::WriteBehind(std::uint64_t index, std::uint64_t len, const doubl
 
 void StepWriter::WriteBehindFloat(std::uint64_t index, std::uint64_t len, const float* const* values,
                                   std::uint64_t len2, const float* const* values2) {
+  writeFloat(index, len, values, len2, values2, true);
+}
+
+void StepWriter::WriteFloat(std::uint64_t index, std::uint64_t len, const float* const* values,
+                            std::uint64_t len2, const float* const* values2) {
+  writeFloat(index, len, values, len2, values2, false);
+}
+
+void StepWriter::writeFloat(std::uint64_t index, std::uint64_t len, const float* const* values,
+                            std::uint64_t len2, const float* const* values2, bool behind) {
   Finish();
   if (!values2) len2 = 0;
   const int n = m_out.GetChannelCount();
@@ -458,7 +468,15 @@ void StepWriter::WriteBehindFloat(std::uint64_t index, std::uint64_t len, const 
       if (len2) std::copy(values2[c], values2[c] + len2, w.begin() + static_cast<std::ptrdiff_t>(len));
       m_behind[static_cast<std::size_t>(c)] = w.data();
     }
-    m_job.Run([this, index, total] { write(index, total, m_behind.data()); });
+    if (behind)
+      m_job.Run([this, index, total] { write(index, total, m_behind.data()); });
+    else
+      write(index, total, m_behind.data());
+    return;
+  }
+  if (!behind) {
+    m_out.WriteStepsFloat(index, len, values, 0);
+    if (len2) m_out.WriteStepsFloat(index + len, len2, values2, 0);
     return;
   }
   m_behindFloat.assign(values, values + n);

@@ -293,9 +293,16 @@ class StepWriter {
   // len2 steps from values2, written by one job.
   void WriteBehindFloat(std::uint64_t index, std::uint64_t len, const float* const* values,
                         std::uint64_t len2 = 0, const float* const* values2 = nullptr);
+  // The same written on the calling thread, once any write in flight is done: for a worker
+  // that would otherwise hand the write over and wait while the writer's thread is moved onto
+  // the processor it leaves.
+  void WriteFloat(std::uint64_t index, std::uint64_t len, const float* const* values,
+                  std::uint64_t len2 = 0, const float* const* values2 = nullptr);
   void Finish();
 
  private:
+  void writeFloat(std::uint64_t index, std::uint64_t len, const float* const* values,
+                  std::uint64_t len2, const float* const* values2, bool behind);
   void write(std::uint64_t index, std::uint64_t len, const double* const* values);
 
   CInputfile& m_out;
