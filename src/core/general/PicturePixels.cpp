@@ -5,8 +5,15 @@
 #include <cstring>
 #include <memory>
 #include <utility>
+#include <vector>
 
+#include "platform/CpuFeatures.h"
 #include "platform/Parallel.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KV_PICTURE_AVX2 1
+#endif
 
 namespace {
 
@@ -45,17 +52,94 @@ void KeepUnprocessed(const std::uint8_t* s, std::uint8_t* d, int width, unsigned
   }
 }
 
-// acc[i] = w0 s[i] + sum over t of w_t (s[i - step t] + s[i + step t]) for i in [0, n).
-__attribute__((target_clones("avx2", "default"))) void AccumulateTaps(
-    const std::uint8_t* s, std::int32_t* acc, int n, const int* w, int half, std::ptrdiff_t step) {
-  const int w0 = w[0];
-  for (int i = 0; i < n; ++i) acc[i] = w0 * s[i];
-  for (int t = 1; t <= half; ++t) {
-    const std::int32_t wt = w[t];
-    const std::uint8_t* lo = s - step * t;
-    const std::uint8_t* hi = s + step * t;
-    for (int i = 0; i < n; ++i) acc[i] += wt * (static_cast<std::int32_t>(lo[i]) + hi[i]);
+// Two samples at equal distance from the centre, which share their weight; b is a row of zeros
+// where only one of the two lies inside the picture.
+struct TapPair {
+  const std::uint8_t* a;
+  const std::uint8_t* b;
+  std::int32_t w;
+};
+
+// acc[i] = w0 c[i] + sum over the pairs of w (a[i] + b[i]) for i in [from, n). The sums are
+// exact integers, so the order of the terms does not matter.
+__attribute__((target_clones("avx2", "default"))) void AccumulatePairsPlain(
+    const std::uint8_t* c, std::int32_t w0, const TapPair* pairs, int count, std::int32_t* acc,
+    int from, int n) {
+  for (int i = from; i < n; ++i) acc[i] = w0 * c[i];
+  for (int p = 0; p < count; ++p) {
+    const TapPair& t = pairs[p];
+    for (int i = from; i < n; ++i) acc[i] += t.w * (static_cast<std::int32_t>(t.a[i]) + t.b[i]);
   }
+}
+
+#ifdef KV_PICTURE_AVX2
+// The same sums, sixteen outputs at a time with every tap kept in registers: two taps' 16-bit
+// pair sums interleaved and multiplied by their two weights in one vpmaddwd, which adds the two
+// products per output. The accumulation over a whole row in memory, one tap after another, was
+// bound by the loads and stores of the accumulators (72 KB for a 6000-pixel row, beyond the
+// first-level cache). Needs every weight below 2^15 (pair sums are at most 510).
+__attribute__((target("avx2"))) inline __m256i Widen16(const std::uint8_t* r) {
+  return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r)));
+}
+__attribute__((target("avx2"))) inline __m256i PairSum(const TapPair& t, int i) {
+  return _mm256_add_epi16(Widen16(t.a + i), Widen16(t.b + i));
+}
+// Two 16-bit weights in every 32-bit lane, `lo` in the lower half.
+__attribute__((target("avx2"))) inline __m256i WeightPair(std::int32_t lo, std::int32_t hi) {
+  return _mm256_set1_epi32(
+      static_cast<std::int32_t>((static_cast<std::uint32_t>(hi) << 16) | static_cast<std::uint16_t>(lo)));
+}
+
+__attribute__((target("avx2"))) void AccumulatePairsAvx2(const std::uint8_t* c, std::int32_t w0,
+                                                         const TapPair* pairs, int count,
+                                                         std::int32_t* acc, int n) {
+  const __m256i zero = _mm256_setzero_si256();
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    // Lanes of `low`: outputs 0-3 and 8-11; of `high`: 4-7 and 12-15 (the unpacks work within
+    // each 128-bit half).
+    __m256i first = Widen16(c + i), second = zero;
+    __m256i w = WeightPair(w0, 0);
+    int p = 0;
+    if (count > 0) {
+      second = PairSum(pairs[0], i);
+      w = WeightPair(w0, pairs[0].w);
+      p = 1;
+    }
+    __m256i low = _mm256_madd_epi16(_mm256_unpacklo_epi16(first, second), w);
+    __m256i high = _mm256_madd_epi16(_mm256_unpackhi_epi16(first, second), w);
+    for (; p + 2 <= count; p += 2) {
+      first = PairSum(pairs[p], i);
+      second = PairSum(pairs[p + 1], i);
+      w = WeightPair(pairs[p].w, pairs[p + 1].w);
+      low = _mm256_add_epi32(low, _mm256_madd_epi16(_mm256_unpacklo_epi16(first, second), w));
+      high = _mm256_add_epi32(high, _mm256_madd_epi16(_mm256_unpackhi_epi16(first, second), w));
+    }
+    if (p < count) {
+      first = PairSum(pairs[p], i);
+      w = WeightPair(pairs[p].w, 0);
+      low = _mm256_add_epi32(low, _mm256_madd_epi16(_mm256_unpacklo_epi16(first, zero), w));
+      high = _mm256_add_epi32(high, _mm256_madd_epi16(_mm256_unpackhi_epi16(first, zero), w));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(acc + i), _mm256_permute2x128_si256(low, high, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(acc + i + 8), _mm256_permute2x128_si256(low, high, 0x31));
+  }
+  if (i < n) AccumulatePairsPlain(c, w0, pairs, count, acc, i, n);
+}
+#endif
+
+void AccumulatePairs(const std::uint8_t* c, std::int32_t w0, const TapPair* pairs, int count,
+                     std::int32_t* acc, int n, bool weightsFit16) {
+#ifdef KV_PICTURE_AVX2
+  if (weightsFit16 && kv::ProcessorHasAvx2()) return AccumulatePairsAvx2(c, w0, pairs, count, acc, n);
+#endif
+  (void)weightsFit16;
+  AccumulatePairsPlain(c, w0, pairs, count, acc, 0, n);
+}
+
+// Whether every weight fits the 16-bit products of the vector kernel.
+bool WeightsFit16(const CGaussKernel& k) {
+  return std::all_of(k.weights.begin(), k.weights.end(), [](int w) { return w >= 0 && w < 32768; });
 }
 
 // d[i] = floor(acc[i] / divisor). acc is below 2^31 and the divisor below 2^20: with the
@@ -82,12 +166,15 @@ void EdgeSample(const std::uint8_t* line, std::ptrdiff_t step, int count, int k,
 }
 
 void HorizontalRow(const std::uint8_t* s, std::uint8_t* d, int width, const CGaussKernel& k,
-                   std::int32_t* acc, double inverse) {
+                   std::int32_t* acc, double inverse, std::vector<TapPair>& pairs, bool weightsFit16) {
   const int h = k.half;
   const int interiorFirst = h, interiorLast = width - 1 - h;  // pixels with all taps
   if (interiorLast >= interiorFirst) {
     const int n = (interiorLast - interiorFirst + 1) * 3;
-    AccumulateTaps(s + 3 * interiorFirst, acc, n, k.weights.data(), h, 3);
+    const std::uint8_t* centre = s + 3 * interiorFirst;
+    pairs.clear();
+    for (int t = 1; t <= h; ++t) pairs.push_back({centre - 3 * t, centre + 3 * t, k.weights[static_cast<std::size_t>(t)]});
+    AccumulatePairs(centre, k.weights[0], pairs.data(), h, acc, n, weightsFit16);
     DivideRow(acc, d + 3 * interiorFirst, n, inverse);
   }
   for (int x = 0; x < width; ++x) {
@@ -96,18 +183,6 @@ void HorizontalRow(const std::uint8_t* s, std::uint8_t* d, int width, const CGau
       continue;
     }
     for (int c = 0; c < 3; ++c) EdgeSample(s + c, 3, width, x, k, d + 3 * x + c);
-  }
-}
-
-__attribute__((target_clones("avx2", "default"))) void AccumulateRows(
-    const std::uint8_t* const* rows, const int* weights, int count, std::int32_t* acc, int n) {
-  const std::int32_t w0 = weights[0];
-  const std::uint8_t* r0 = rows[0];
-  for (int i = 0; i < n; ++i) acc[i] = w0 * r0[i];
-  for (int t = 1; t < count; ++t) {
-    const std::int32_t wt = weights[t];
-    const std::uint8_t* r = rows[t];
-    for (int i = 0; i < n; ++i) acc[i] += wt * r[i];
   }
 }
 
@@ -159,11 +234,13 @@ bool ConvolvePass(const CConstPixelView& src, const CPixelView& dst, const CGaus
     });
   }
   const double inverse = 1.0 / static_cast<double>(k.sum);
+  const bool fit16 = WeightsFit16(k);
   if (horizontal) {
     return ForRowBlocks(height, rowBytes, cancel, [&](int first, int last) {
       std::vector<std::int32_t> acc(rowBytes);
+      std::vector<TapPair> pairs;
       for (int y = first; y < last; ++y) {
-        HorizontalRow(src.row(y), dst.row(y), width, k, acc.data(), inverse);
+        HorizontalRow(src.row(y), dst.row(y), width, k, acc.data(), inverse, pairs, fit16);
         KeepUnprocessed(src.row(y), dst.row(y), width, mask);
         if (Cancelled(cancel)) return false;
       }
@@ -172,29 +249,24 @@ bool ConvolvePass(const CConstPixelView& src, const CPixelView& dst, const CGaus
   }
   return ForRowBlocks(height, rowBytes, cancel, [&](int first, int last) {
     std::vector<std::int32_t> acc(rowBytes);
-    std::vector<const std::uint8_t*> rows;
-    std::vector<int> weights;
+    std::vector<std::uint8_t> zeros;
+    std::vector<TapPair> pairs;
     for (int y = first; y < last; ++y) {
       const int lo = std::max(0, y - k.half), hi = std::min(height - 1, y + k.half);
-      // The centre row first, then the pairs at equal distance, then single rows of an edge.
-      rows.assign(1, src.row(y));
-      weights.assign(1, k.weights[0]);
+      // The rows at equal distance share a weight; near an edge the missing one reads zeros
+      // and its weight stays out of the divisor.
+      pairs.clear();
       long long div = k.weights[0];
       for (int t = 1; t <= k.half; ++t) {
         const int w = k.weights[static_cast<std::size_t>(t)];
-        if (y - t >= lo) {
-          rows.push_back(src.row(y - t));
-          weights.push_back(w);
-          div += w;
-        }
-        if (y + t <= hi) {
-          rows.push_back(src.row(y + t));
-          weights.push_back(w);
-          div += w;
-        }
+        const bool above = y - t >= lo, below = y + t <= hi;
+        if (!above && !below) continue;
+        if (!(above && below) && zeros.empty()) zeros.assign(rowBytes, 0);
+        pairs.push_back({above ? src.row(y - t) : zeros.data(), below ? src.row(y + t) : zeros.data(), w});
+        div += (above ? w : 0) + (below ? w : 0);
       }
-      AccumulateRows(rows.data(), weights.data(), static_cast<int>(rows.size()), acc.data(),
-                     static_cast<int>(rowBytes));
+      AccumulatePairs(src.row(y), k.weights[0], pairs.data(), static_cast<int>(pairs.size()), acc.data(),
+                      static_cast<int>(rowBytes), fit16);
       DivideRow(acc.data(), dst.row(y), static_cast<int>(rowBytes),
                 div == k.sum ? inverse : 1.0 / static_cast<double>(div));
       KeepUnprocessed(src.row(y), dst.row(y), width, mask);

@@ -93,6 +93,11 @@ TEST(GaussKernel, LengthsAndWeightsFollowTheClosedForm) {
 
 TEST(PictureFilters, BlurAndUnsharpMaskMatchTheReferenceForAnyWorkerCount) {
   const Picture src = Random(37, 23, 11);
+  // Wide enough for whole vectors of sixteen samples beside the tails, tall enough for rows
+  // with every tap between the edge rows, white enough for the largest sums; r = 0.2 has
+  // weights beyond 16 bits.
+  const Picture wide = Random(181, 67, 12);
+  const Picture white(93, 50, 255);
   for (unsigned workers : {1u, 8u}) {
     kv::setWorkerCount(workers);
     for (float r : {0.2f, 0.7f, 1.3f, 3.0f, 8.0f})
@@ -100,6 +105,12 @@ TEST(PictureFilters, BlurAndUnsharpMaskMatchTheReferenceForAnyWorkerCount) {
         Picture out(src.w, src.h);
         ASSERT_TRUE(BlurPixels(src.cview(), out.view(), r, mask));
         EXPECT_EQ(out.px, ReferenceBlur(src, r, mask).px) << r << " mask " << mask;
+      }
+    for (const Picture* p : {&wide, &white})
+      for (float r : {0.2f, 3.0f, 8.0f, 10.0f}) {
+        Picture out(p->w, p->h);
+        ASSERT_TRUE(BlurPixels(p->cview(), out.view(), r, 7));
+        EXPECT_EQ(out.px, ReferenceBlur(*p, r, 7).px) << r << " on " << p->w << " x " << p->h;
       }
     Picture sharp(src.w, src.h);
     ASSERT_TRUE(UnsharpMaskPixels(src.cview(), sharp.view(), 1.3f, 0.8f, 2));
