@@ -6,7 +6,7 @@
 //
 //   kolvar_bench_krs_groups [--rows=N] [benchmark options]
 //
-// The program prints both means and their ratio and fails (exit code 1) above 1.3.
+// The program prints the best rounds of both and their ratio and fails (exit code 1) above 1.3.
 #include <benchmark/benchmark.h>
 #include <hdf5.h>
 #include <unistd.h>
@@ -137,29 +137,39 @@ void BM_GroupMeans(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_RawDamageColumn)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_GroupMeans)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+// Both sides take some 11 ms a pass. Measured as two spells of two seconds one after the
+// other, the ratio followed whatever the host did in each spell (0.82-1.39 for the same
+// build): each side runs seven rounds of 0.3 s, the rounds of both shuffled among each other,
+// and is judged by its best round.
+constexpr int kRounds = 7;
+BENCHMARK(BM_RawDamageColumn)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(kRounds)->UseRealTime();
+BENCHMARK(BM_GroupMeans)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(kRounds)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<char*> args;
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  bool interleaveGiven = false;
   for (int i = 0; i < argc; ++i) {
+    interleaveGiven = interleaveGiven || std::strncmp(argv[i], interleave, 38) == 0;
     if (std::strncmp(argv[i], "--rows=", 7) == 0)
       g_rows = std::strtoull(argv[i] + 7, nullptr, 10);
     else
       args.push_back(argv[i]);
   }
+  if (!interleaveGiven) args.push_back(interleave);
   int n = static_cast<int>(args.size());
   const kvbench::BenchData dir("krs-groups");
   g_path = (dir / "BENCH.krs").string();
   makeFile();
   benchmark::Initialize(&n, args.data());
-  kvbench::RatioReporter reporter({"BM_RawDamageColumn", "BM_GroupMeans"});
+  kvbench::RatioReporter reporter({"BM_RawDamageColumn", "BM_GroupMeans"}, kvbench::RatioReporter::Keep::Best);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   const double raw = reporter["BM_RawDamageColumn"].real, ours = reporter["BM_GroupMeans"].real;
-  std::printf("damage column alone %.1f ms, group means %.1f ms\n", raw, ours);
+  std::printf("Best of %d interleaved rounds: damage column alone %.1f ms, group means %.1f ms\n", kRounds, raw,
+              ours);
   kvbench::Verdict verdict;
   // The label index is built beside the column read and the means are taken on the workers.
   verdict.AtMost("group means / damage column alone", raw > 0.0 ? ours / raw : 0.0, 1.3, kv::workerCount());
