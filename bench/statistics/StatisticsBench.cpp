@@ -7,7 +7,8 @@
 // The file is written once into a folder of the build tree and removed at the end; a warm-up pass puts
 // it in the page cache, so the comparison is of the code, not of the disk. Both evaluations
 // run with one worker and with the default worker count (KOLVAR_THREADS or the hardware
-// threads); the figures are wall-clock times. The program prints the ratio of each to the read
+// threads); the figures are wall-clock times, each the best of interleaved rounds (see the
+// registration below). The program prints the ratio of each to the read
 // pass, which reads every channel in blocks of 8192 samples on one thread, and fails (exit
 // code 1) when one with the default worker count takes more than twice as long.
 #include <benchmark/benchmark.h>
@@ -151,32 +152,45 @@ void BM_TimeAtLevelOneAxis(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * g_samples * kChannels));
 }
 
-// Keeps the mean real time of every benchmark for the ratios.
+// Keeps the best round's mean real time of every benchmark (by its name and arguments) for
+// the ratios.
 class Collector : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-        g_seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+      if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
+        const double t = r.real_accumulated_time / static_cast<double>(r.iterations);
+        double& best = g_seconds[r.run_name.function_name + "/" + r.run_name.args];
+        if (best == 0.0 || t < best) best = t;
+      }
     ConsoleReporter::ReportRuns(runs);
   }
 };
 
 }  // namespace
 
-BENCHMARK(BM_ReadPass)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_Statistics)->ArgName("workers")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_TimeAtLevelOneAxis)->ArgName("workers")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+// Each benchmark runs kRounds rounds of 0.4 s, the rounds of all of them shuffled among each
+// other, and is judged by its best round, the read pass alike. Run as spells of two seconds
+// one after the other, the ratios followed what the host did in each spell (the time at level
+// on two cores gave 1.61 and 2.24 for the same build, its read pass 88 and 70 ms).
+constexpr int kRounds = 5;
+BENCHMARK(BM_ReadPass)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.4)->Repetitions(kRounds);
+BENCHMARK(BM_Statistics)->ArgName("workers")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.4)->Repetitions(kRounds);
+BENCHMARK(BM_TimeAtLevelOneAxis)->ArgName("workers")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.4)->Repetitions(kRounds);
 
 int main(int argc, char** argv) {
   std::vector<char*> args;
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  bool interleaveGiven = false;
   for (int i = 0; i < argc; ++i) {
+    interleaveGiven = interleaveGiven || std::strncmp(argv[i], interleave, 38) == 0;
     if (std::strncmp(argv[i], "--samples=", 10) == 0) {
       g_samples = std::strtoull(argv[i] + 10, nullptr, 10);
       continue;
     }
     args.push_back(argv[i]);
   }
+  if (!interleaveGiven) args.push_back(interleave);
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
   const kvbench::BenchData data("statistics");
@@ -192,13 +206,12 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  const double read = g_seconds["BM_ReadPass/min_time:2.000/real_time"];
+  const double read = g_seconds["BM_ReadPass/"];
   const unsigned defaultWorkers = kv::workerCount();
   kvbench::Verdict verdict;
   for (const char* name : {"BM_Statistics", "BM_TimeAtLevelOneAxis"})
     for (int workers : {1, 0}) {
-      const std::string key =
-          std::string(name) + "/workers:" + std::to_string(workers) + "/min_time:2.000/real_time";
+      const std::string key = std::string(name) + "/workers:" + std::to_string(workers);
       const double t = g_seconds[key];
       const double ratio = read > 0 ? t / read : 0.0;
       // With the default count a run starts with that many workers and keeps as many as
