@@ -13,6 +13,7 @@
 #include "core/documents/ProjektDoc.h"
 #include "core/general/Abort.h"
 #include "core/matrix/FileMatrix.h"
+#include "core/matrix/SmallProduct.h"
 #include "core/processing/ProcessingCommand.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
@@ -50,6 +51,19 @@ class SilentReport final : public kv::UserReport {
 };
 
 std::string errorText(int code) { return MatrixMessage(61232, {std::to_string(code)}); }
+
+// d.middleCols(a, m) = A x.middleCols(a, m). A piece of whole groups of four columns (every
+// piece but the last of a run) takes the small product, which gives the library's values
+// there; any other keeps the library's product, whose paths for the last columns sum in
+// other orders.
+template <class X, class D>
+void pieceProduct(const Eigen::Map<const RowMajor>& A, const X& x, D& d, Eigen::Index a, Eigen::Index m) {
+  if (m % 4 == 0)
+    SmallProduct(A.data(), static_cast<int>(A.rows()), static_cast<int>(A.cols()), x.data() + a, x.outerStride(),
+                 d.data() + a, d.outerStride(), m);
+  else
+    d.middleCols(a, m).noalias() = A * x.middleCols(a, m);
+}
 
 }  // namespace
 
@@ -208,7 +222,7 @@ int CErsatzKraefte::ComputeFile(CInputfile& in, CInputfile& force, CInputfile* b
       clearPieces(pieces);
       kv::parallelFor(pieces, [&](std::size_t p) {
         const Eigen::Index a = static_cast<Eigen::Index>(p) * kPiece, m = std::min(kPiece, n - a);
-        f1.middleCols(a, m).noalias() = s * E.middleCols(a, m);
+        pieceProduct(s, E, f1, a, m);
         for (int k = 0; k < R; ++k) piece(p).strain[static_cast<std::size_t>(k)] = E.row(k).segment(a, m).cwiseAbs().sum();
         for (int j = 0; j < F; ++j) {
           piece(p).fmax[static_cast<std::size_t>(j)] = f1.row(j).segment(a, m).maxCoeff();
@@ -259,9 +273,9 @@ int CErsatzKraefte::ComputeFile(CInputfile& in, CInputfile& force, CInputfile* b
       clearPieces(pieces);
       kv::parallelFor(pieces, [&](std::size_t p) {
         const Eigen::Index a = static_cast<Eigen::Index>(p) * kPiece, m = std::min(kPiece, n - a);
-        f.middleCols(a, m).noalias() = s * E.middleCols(a, m);
+        pieceProduct(s, E, f, a, m);
         if (!back && !errors) return;
-        bt.middleCols(a, m).noalias() = t * f.middleCols(a, m);
+        pieceProduct(t, f, bt, a, m);
         if (!errors) return;
         for (int k = 0; k < R; ++k) {
           const std::size_t K = static_cast<std::size_t>(k);
