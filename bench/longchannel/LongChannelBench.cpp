@@ -140,6 +140,13 @@ void BM_Psd(benchmark::State& state) {
   job.files = {recordInfo()};
   job.channels = {0, 1};
   for (auto _ : state) {
+    // Each run writes its results where none are yet, as the FIR filter's runs do: over the
+    // last run's files, ext4 writes the new ones out within the renames that replace them,
+    // 0.6 ms while the disk is quiet and up to some 6 ms while other programs write, alike on
+    // one worker and on five, a wait on the disk that took a tenth of a run on five workers.
+    state.PauseTiming();
+    for (const char* name : {"LONG.PSD", "LONG.TRN"}) std::filesystem::remove(g_dir / name);
+    state.ResumeTiming();
     std::atomic<bool> cancel{false};
     CPsdRun run(s, job, cancel, nullptr, nullptr, &report);
     if (run.ComputePsd() != 1) state.SkipWithError("spectrum failed");
