@@ -10,7 +10,11 @@
 // Each benchmark runs kRounds rounds of three runs, the rounds of all six shuffled among each
 // other, and is judged by its best round, one worker and all alike: the runs on all workers
 // take about ten milliseconds, and one round of them caught by the host (which takes
-// processors away, or hands back memory it had reclaimed) would decide the figure alone.
+// processors away, or hands back memory it had reclaimed) would decide the figure alone. The
+// rainflow count takes kRainflowRounds: its runs on all workers take about five milliseconds,
+// so that a host busy for the second or two of the program left all five of them slow while
+// one quiet round of the one-worker runs set that side's best (1 / 5 workers 2.2 in such a
+// run, 2.6-4.0 beside it with the same binary).
 //
 // The recording is written once into the build tree, used by every benchmark and removed at
 // the end. The program prints each speed-up (one worker / all) with the worker count and its
@@ -59,7 +63,7 @@ constexpr double kRate = 1024.0;
 constexpr unsigned kClasses = 64;
 std::uint64_t g_samples = 10'000'000;
 std::filesystem::path g_dir;
-constexpr int kRounds = 5;
+constexpr int kRounds = 5, kRainflowRounds = 9;
 unsigned g_workers = 1;  // the pool's default, taken before any benchmark sets it
 
 const char* const kFile = "LONG.RSP";
@@ -226,7 +230,7 @@ void registerAll() {
           ->Arg(w)
           ->Unit(benchmark::kMillisecond)
           ->Iterations(3)
-          ->Repetitions(kRounds)
+          ->Repetitions(std::string(name) == "Rainflow" ? kRainflowRounds : kRounds)
           ->UseRealTime();
 }
 
@@ -258,7 +262,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   kvbench::HostProbe::Print("after", g_workers);
-  std::printf("Best of %d interleaved rounds each.\n", kRounds);
+  std::printf("Best of %d interleaved rounds each (rainflow %d).\n", kRounds, kRainflowRounds);
   bool ok = true;
   const double w = g_workers;
   for (auto [name, share, cap] : {std::tuple{"Fir", 0.7, 3.5}, std::tuple{"Psd", 0.7, 3.5}, std::tuple{"Rainflow", 0.5, 2.5}}) {
