@@ -201,6 +201,12 @@ void BM_Rainflow(benchmark::State& state) {
   CDamCalc settings;
   settings.Flags = 0x02;
   for (auto _ : state) {
+    // Where none is yet, as the filter's and the spectrum's runs write theirs: over the last
+    // run's, the rename that replaces the fixed result waits for ext4 to write the new one
+    // out (0.4-0.7 ms on a quiet disk), alike on one worker and on five.
+    state.PauseTiming();
+    std::filesystem::remove(g_dir / "LONG.FKO");
+    state.ResumeTiming();
     ResultSink result(CFilename((g_dir / "LONG.RAI").string()));
     CSchadFile damageFile(CFilename((g_dir / "RUN").string()), kClasses, damage, settings, records, "Bench",
                           nullptr);
