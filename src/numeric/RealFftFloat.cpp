@@ -1,5 +1,7 @@
 #include "numeric/RealFftFloat.h"
 
+#include "numeric/FloatFftWisdom.h"
+
 #include <fftw3.h>
 
 #include <cstdint>
@@ -46,13 +48,13 @@ struct RealFftFloat::Plans {
 RealFftFloat::RealFftFloat(std::size_t n) : m_n(n), m_plans(std::make_unique<Plans>()) {
   if (n < 2 || n > static_cast<std::size_t>(INT32_MAX)) throw std::invalid_argument("FFT length out of range");
   // Planned on arrays of the alignment FloatFftBuffer gives, so that any such arrays can be
-  // passed later. FFTW_ESTIMATE: measuring would take seconds for the long lengths.
-  FloatFftBuffer<float> time(n);
-  FloatFftBuffer<std::complex<float>> freq(bins());
-  auto* c = reinterpret_cast<fftwf_complex*>(freq.data());
+  // passed later. FFTW_ESTIMATE: measuring would take seconds for the long lengths, and its
+  // plans would change from run to run with the machine's load. The built-in wisdom, where it
+  // applies, gives the measured plans of the FIR filter's lengths instead (the same on every
+  // run); other lengths are estimated as before.
   std::lock_guard<std::mutex> lock(floatPlannerMutex());
-  m_plans->toFreq = fftwf_plan_dft_r2c_1d(static_cast<int>(n), time.data(), c, FFTW_ESTIMATE);
-  m_plans->toTime = fftwf_plan_dft_c2r_1d(static_cast<int>(n), c, reinterpret_cast<float*>(c), FFTW_ESTIMATE);
+  fftwisdom::ImportFloatWisdomOnce();
+  fftwisdom::PlanFloat(n, FFTW_ESTIMATE, m_plans->toFreq, m_plans->toTime);
   if (!m_plans->toFreq || !m_plans->toTime) throw std::runtime_error("FFT plan could not be made");
 }
 
