@@ -465,6 +465,7 @@ void CLuran::AllocateBuffers(const double* gains, int rescale, int value) {
 
 void CLuran::FreeBuffers() {
   ResetFrameCache();
+  m_runWindow.release();
   m_phys.clear();
   m_writeStep.clear();
   m_writeBlocks = {};
@@ -494,33 +495,41 @@ void CLuran::allocateWindow(std::uint64_t steps) {
 const std::uint8_t* CLuran::fillWindow(std::uint64_t& s, bool run) {
   s = clampIndex(s);
   if (!m_samples || m_bytesPerStep == 0 || m_capacity == 0) return nullptr;
-  if (m_firstHeld != kEmptyWindow && s >= m_firstHeld && s < m_firstHeld + m_held) {
-    auto* data = static_cast<std::uint8_t*>(m_samples->Data());
-    return data + kv::LineLead(data, m_samples->ElementSize()) * m_samples->ElementSize() +
-           (s - m_firstHeld) * m_bytesPerStep;
-  }
-  // A block read that goes on where the window ended takes the wider window, grown once.
-  const bool wide = run && m_firstHeld != kEmptyWindow && s == m_firstHeld + m_held;
+  if (m_firstHeld != kEmptyWindow && s >= m_firstHeld && s < m_firstHeld + m_held)
+    return m_windowBase + (s - m_firstHeld) * m_bytesPerStep;
+  // A block read that goes on where the window ended takes the wider window. It lies in whole
+  // huge pages, which the system maps with one entry each where it can: its copy out of the
+  // page cache into 1 MiB of ordinary pages takes about a tenth longer, one walk of the page
+  // tables per 4 KiB. The memory is kept for the next file.
+  const bool wide = run && m_firstHeld != kEmptyWindow && s == m_firstHeld + m_held && m_runCapacity > m_capacity;
   const std::uint64_t steps = wide ? m_runCapacity : m_capacity;
-  if (m_samples->Count() * m_samples->ElementSize() < steps * m_bytesPerStep + kv::kCacheLine) {
-    allocateWindow(steps);
-    if (!m_samples) return nullptr;
-  }
-  auto* data = static_cast<std::uint8_t*>(m_samples->Data());
-  const std::size_t lead = kv::LineLead(data, m_samples->ElementSize());
-  std::uint8_t* base = data + lead * m_samples->ElementSize();
   const std::size_t want = static_cast<std::size_t>(steps * m_bytesPerStep);
+  std::uint8_t* base;
+  std::size_t lead = 0;
+  if (wide) {
+    if (m_runWindow.size() < want) m_runWindow.allocate(want);
+    base = m_runWindow.data();
+  } else {
+    auto* data = static_cast<std::uint8_t*>(m_samples->Data());
+    lead = kv::LineLead(data, m_samples->ElementSize());
+    base = data + lead * m_samples->ElementSize();
+  }
   std::size_t got = 0;
   if (m_dataFile.IsOpen()) {
-    m_dataFile.Seek(static_cast<std::int64_t>(m_dataOffset + (s - 1) * m_bytesPerStep), CFile::begin);
-    got = m_samples->ReadFrom(m_dataFile, want, lead);
-    m_dataPos = m_dataOffset + (s - 1) * m_bytesPerStep + got;
+    // A run of windows goes on where the file is, without a call of its own to seek there (the
+    // position is unknown while a read that may fail runs).
+    const std::uint64_t pos = m_dataOffset + (s - 1) * m_bytesPerStep;
+    if (pos != m_dataPos) m_dataFile.Seek(static_cast<std::int64_t>(pos), CFile::begin);
+    m_dataPos = ~0ULL;
+    got = wide ? m_dataFile.Read(base, want) : m_samples->ReadFrom(m_dataFile, want, lead);
+    m_dataPos = pos + got;
   }
   // Steps beyond the end of a short data file read as zeros, not as what a former window held.
   if (got < want) std::memset(base + got, 0, want - got);
   m_windowBytes = got;
   m_firstHeld = s;
   m_held = steps;
+  m_windowBase = base;
   return base;
 }
 
