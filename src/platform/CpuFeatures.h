@@ -18,5 +18,11 @@ inline bool ProcessorHasAvx512() {
   return yes;
 }
 
+// AVX-512 as above with its 16-bit word forms (BW), for the kernels that permute words.
+inline bool ProcessorHasAvx512Bw() {
+  static const bool yes = ProcessorHasAvx512() && __builtin_cpu_supports("avx512bw");
+  return yes;
+}
+
 }  // namespace kv
 #endif

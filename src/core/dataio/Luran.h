@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/dataio/TimeHistoryInputfile.h"
+#include "platform/LargeMemory.h"
 
 class CLuran : public CTimeHistoryInputfile {
  public:
@@ -171,7 +172,7 @@ class CLuran : public CTimeHistoryInputfile {
   std::string HeaderBytes() const;
   // Makes step s (clamped) part of the window; returns the address of its bytes.
   // The window holding step s (clamped into the file), read when it does not; `run`: a block
-  // read, whose window may be the wider one when it goes on from the last.
+  // read, whose window may be the wider one (memory of its own) when it goes on from the last.
   const std::uint8_t* fillWindow(std::uint64_t& s, bool run = false);
   void allocateWindow(std::uint64_t steps);
   std::uint64_t clampIndex(std::uint64_t s) const;
@@ -216,6 +217,8 @@ class CLuran : public CTimeHistoryInputfile {
   std::uint64_t m_runCapacity = 0;     // steps a window of a run of block reads holds
   std::uint64_t m_largest = 0;
   std::uint64_t m_windowBytes = 0;     // bytes actually held by the window
+  const std::uint8_t* m_windowBase = nullptr;  // its first step: in m_samples or m_runWindow
+  kv::LargeArray<std::uint8_t> m_runWindow;    // the wider window of runs of block reads
   std::vector<std::uint8_t> m_writeStep;
   // Work memory of the block writer: the ring of encoded windows, and per worker a piece's
   // raw values, words, moved values and source memory.

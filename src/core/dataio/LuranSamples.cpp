@@ -208,6 +208,139 @@ __attribute__((target("avx2"))) void convertPlainStepsFloatAvx2(
   }
 }
 
+
+// The same with AVX-512 (its 16-bit word forms), where the processor has them and the steps
+// hold a multiple of sixteen channels. Two passes over tiles of 256 steps of sixteen channels
+// (a unit): word permutes across pairs of registers turn sixteen steps of the sixteen channels
+// into eight registers of two channels' sixteen steps, kept in a stage of 8 KiB; each channel's
+// row of the stage is then widened, converted and stored as one run of whole 64-byte stores.
+// The outputs are written one channel at a time because the callers' buffers of one size lie a
+// multiple of 4 KiB (and a little) apart, and stores that take turns over many of them evict
+// each other's lines from the first-level cache before they are full; the two passes run
+// interleaved, the permutes of the next unit between the channels of this one, so that the
+// window's loads overlap the stores. The values are float(raw) * scale + offset, rounded after
+// each operation, as in the plain loop.
+namespace word_transpose {
+
+// Indices for _mm512_permutex2var_epi16 (0-31 the first source's words, 32-63 the second's).
+// Level 1 takes two registers of two steps of sixteen channels each and gives eight channels
+// (half h) of the four steps; level 2 two of those (four steps each) and gives four channels of
+// eight steps; level 3 two channels of sixteen steps. In each, a channel's steps are in order,
+// one channel after the other.
+struct Indices {
+  alignas(64) std::uint16_t level[3][2][32];
+};
+
+constexpr Indices makeIndices() {
+  Indices t{};
+  for (int h = 0; h < 2; ++h)
+    for (int c = 0; c < 8; ++c)
+      for (int s = 0; s < 4; ++s)
+        t.level[0][h][c * 4 + s] = static_cast<std::uint16_t>((s < 2 ? 0 : 32) + 16 * (s % 2) + c + 8 * h);
+  for (int level = 1; level < 3; ++level) {
+    const int channels = 8 >> level, steps = 4 << level;  // per output
+    for (int h = 0; h < 2; ++h)
+      for (int c = 0; c < channels; ++c)
+        for (int s = 0; s < steps; ++s)
+          t.level[level][h][c * steps + s] = static_cast<std::uint16_t>(
+              (s < steps / 2 ? 0 : 32) + (c + channels * h) * (steps / 2) + s % (steps / 2));
+  }
+  return t;
+}
+
+constexpr Indices kIndices = makeIndices();
+constexpr std::size_t kTile = 256;
+// A unit's stage: per pair of channels and group of sixteen steps, the pair's two rows.
+using Stage = std::int16_t[8][kTile / 16][32];
+
+}  // namespace word_transpose
+
+// GCC 12's AVX-512 intrinsics start some results from a deliberately undefined vector, which its
+// own flow analysis then reports as used uninitialised once they are inlined here.
+#if !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+// Sixteen steps of sixteen channels from `p` (steps N words apart) into the stage's group g.
+template <bool Packed>
+__attribute__((target("avx2,avx512f,avx512bw"), always_inline)) inline void transposeSixteenSteps(
+    const std::int16_t* p, std::size_t N, word_transpose::Stage& stage, std::size_t g) {
+  using word_transpose::kIndices;
+  const auto load = [&](int k) __attribute__((always_inline, target("avx2,avx512f,avx512bw"))) {
+    // Steps 2k and 2k + 1: one load where the steps hold just the sixteen channels.
+    if constexpr (Packed) return _mm512_loadu_si512(p + 2 * k * N);
+    return _mm512_inserti64x4(
+        _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2 * k * N))),
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + (2 * k + 1) * N)), 1);
+  };
+  const __m512i l00 = _mm512_load_si512(kIndices.level[0][0]), l01 = _mm512_load_si512(kIndices.level[0][1]);
+  const __m512i l10 = _mm512_load_si512(kIndices.level[1][0]), l11 = _mm512_load_si512(kIndices.level[1][1]);
+  const __m512i l20 = _mm512_load_si512(kIndices.level[2][0]), l21 = _mm512_load_si512(kIndices.level[2][1]);
+  const __m512i r0 = load(0), r1 = load(1), r2 = load(2), r3 = load(3);
+  const __m512i r4 = load(4), r5 = load(5), r6 = load(6), r7 = load(7);
+  // aMH: steps 4M to 4M + 3 of channels 8H to 8H + 7.
+  const __m512i a00 = _mm512_permutex2var_epi16(r0, l00, r1), a01 = _mm512_permutex2var_epi16(r0, l01, r1);
+  const __m512i a10 = _mm512_permutex2var_epi16(r2, l00, r3), a11 = _mm512_permutex2var_epi16(r2, l01, r3);
+  const __m512i a20 = _mm512_permutex2var_epi16(r4, l00, r5), a21 = _mm512_permutex2var_epi16(r4, l01, r5);
+  const __m512i a30 = _mm512_permutex2var_epi16(r6, l00, r7), a31 = _mm512_permutex2var_epi16(r6, l01, r7);
+  // bMHK: steps 8M to 8M + 7 of channels 8H + 4K to 8H + 4K + 3.
+  const __m512i b000 = _mm512_permutex2var_epi16(a00, l10, a10), b001 = _mm512_permutex2var_epi16(a00, l11, a10);
+  const __m512i b010 = _mm512_permutex2var_epi16(a01, l10, a11), b011 = _mm512_permutex2var_epi16(a01, l11, a11);
+  const __m512i b100 = _mm512_permutex2var_epi16(a20, l10, a30), b101 = _mm512_permutex2var_epi16(a20, l11, a30);
+  const __m512i b110 = _mm512_permutex2var_epi16(a21, l10, a31), b111 = _mm512_permutex2var_epi16(a21, l11, a31);
+  // The sixteen steps of channel pair 4H + 2K + L.
+  const auto pair = [&](int q, __m512i x, __m512i y, __m512i index) __attribute__((always_inline, target("avx2,avx512f,avx512bw"))) {
+    _mm512_store_si512(stage[q][g], _mm512_permutex2var_epi16(x, index, y));
+  };
+  pair(0, b000, b100, l20), pair(1, b000, b100, l21), pair(2, b001, b101, l20), pair(3, b001, b101, l21);
+  pair(4, b010, b110, l20), pair(5, b010, b110, l21), pair(6, b011, b111, l20), pair(7, b011, b111, l21);
+}
+
+template <bool Packed>
+__attribute__((target("avx2,avx512f,avx512bw"), optimize("fp-contract=off"))) void convertPlainStepsFloatAvx512(
+    const std::int16_t* rows, std::size_t steps, int n, const float* scales, const float* offsets,
+    float* const* out, std::size_t at) {
+  using word_transpose::kTile;
+  const std::size_t N = static_cast<std::size_t>(n);
+  const std::size_t steps16 = steps & ~std::size_t{15};
+  const std::size_t groupsOfChannels = N / 16;
+  const std::size_t units = (steps16 + kTile - 1) / kTile * groupsOfChannels;
+  alignas(64) word_transpose::Stage stages[2];
+  // Unit u: tile u / groupsOfChannels, channels 16 * (u % groupsOfChannels) on.
+  const auto tileSteps = [&](std::size_t u) { return std::min(kTile, steps16 - u / groupsOfChannels * kTile); };
+  const auto unitRows = [&](std::size_t u) { return rows + u / groupsOfChannels * kTile * N + u % groupsOfChannels * 16; };
+  if (units > 0)
+    for (std::size_t g = 0; g < tileSteps(0) / 16; ++g) transposeSixteenSteps<Packed>(unitRows(0) + g * 16 * N, N, stages[0], g);
+  for (std::size_t u = 0; u < units; ++u) {
+    const std::size_t groups = tileSteps(u) / 16;
+    const std::size_t nextGroups = u + 1 < units ? tileSteps(u + 1) / 16 : 0;
+    const std::int16_t* next = u + 1 < units ? unitRows(u + 1) : nullptr;
+    const word_transpose::Stage& stage = stages[u % 2];
+    const std::size_t from = u / groupsOfChannels * kTile;
+    for (std::size_t i = 0; i < 16; ++i) {
+      // Group i of the next unit (a tile has at most sixteen groups of sixteen steps).
+      if (i < nextGroups) transposeSixteenSteps<Packed>(next + i * 16 * N, N, stages[(u + 1) % 2], i);
+      const std::size_t c = u % groupsOfChannels * 16 + i;
+      const __m512 sc = _mm512_set1_ps(scales[c]), of = _mm512_set1_ps(offsets[c]);
+      float* dst = out[c] + at + from;
+      for (std::size_t g = 0; g < groups; ++g) {
+        const __m256i raw = _mm256_load_si256(reinterpret_cast<const __m256i*>(stage[i / 2][g] + 16 * (i % 2)));
+        const __m512 v = _mm512_cvtepi32_ps(_mm512_cvtepi16_epi32(raw));
+        _mm512_storeu_ps(dst + 16 * g, _mm512_add_ps(_mm512_mul_ps(v, sc), of));
+      }
+    }
+  }
+  // The steps that do not fill a group of sixteen.
+  for (int c = 0; c < n; ++c) {
+    float* dst = out[c] + at;
+    for (std::size_t j = steps16; j < steps; ++j)
+      dst[j] = static_cast<float>(rows[j * N + static_cast<std::size_t>(c)]) * scales[c] + offsets[c];
+  }
+}
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
 #endif
 
 // Per channel the smallest and largest raw value of `steps` plain 16-bit steps of N channels,
@@ -262,12 +395,16 @@ void rawExtremes(const std::int16_t* rows, std::size_t steps, std::size_t N, std
   rawExtremesPlain(rows, steps, N, lo, hi);
 }
 
-// `wide` holds scale / 65536 for the vector kernel, or is null when that division is not exact
-// for some channel (a scale below about 1e-33), which then takes the plain loop.
+// `wide` holds scale / 65536 for the AVX2 kernel, or is null when that division is not exact
+// for some channel (a scale below about 1e-33), which then takes the plain loop; the AVX-512
+// kernel multiplies by the scale itself.
 void convertPlainStepsFloat(const std::int16_t* rows, std::size_t steps, int n, const float* scales,
                             const float* wide, const float* offsets, float* const* out,
                             std::size_t at) {
 #if defined(__x86_64__) && defined(__GNUC__)
+  if (n % 16 == 0 && kv::ProcessorHasAvx512Bw())
+    return n == 16 ? convertPlainStepsFloatAvx512<true>(rows, steps, n, scales, offsets, out, at)
+                   : convertPlainStepsFloatAvx512<false>(rows, steps, n, scales, offsets, out, at);
   if (wide && kv::ProcessorHasAvx2()) return convertPlainStepsFloatAvx2(rows, steps, n, scales, wide, offsets, out, at);
 #endif
   const std::size_t N = static_cast<std::size_t>(n);
@@ -328,6 +465,7 @@ void CLuran::AllocateBuffers(const double* gains, int rescale, int value) {
 
 void CLuran::FreeBuffers() {
   ResetFrameCache();
+  m_runWindow.release();
   m_phys.clear();
   m_writeStep.clear();
   m_writeBlocks = {};
@@ -357,33 +495,41 @@ void CLuran::allocateWindow(std::uint64_t steps) {
 const std::uint8_t* CLuran::fillWindow(std::uint64_t& s, bool run) {
   s = clampIndex(s);
   if (!m_samples || m_bytesPerStep == 0 || m_capacity == 0) return nullptr;
-  if (m_firstHeld != kEmptyWindow && s >= m_firstHeld && s < m_firstHeld + m_held) {
-    auto* data = static_cast<std::uint8_t*>(m_samples->Data());
-    return data + kv::LineLead(data, m_samples->ElementSize()) * m_samples->ElementSize() +
-           (s - m_firstHeld) * m_bytesPerStep;
-  }
-  // A block read that goes on where the window ended takes the wider window, grown once.
-  const bool wide = run && m_firstHeld != kEmptyWindow && s == m_firstHeld + m_held;
+  if (m_firstHeld != kEmptyWindow && s >= m_firstHeld && s < m_firstHeld + m_held)
+    return m_windowBase + (s - m_firstHeld) * m_bytesPerStep;
+  // A block read that goes on where the window ended takes the wider window. It lies in whole
+  // huge pages, which the system maps with one entry each where it can: its copy out of the
+  // page cache into 1 MiB of ordinary pages takes about a tenth longer, one walk of the page
+  // tables per 4 KiB. The memory is kept for the next file.
+  const bool wide = run && m_firstHeld != kEmptyWindow && s == m_firstHeld + m_held && m_runCapacity > m_capacity;
   const std::uint64_t steps = wide ? m_runCapacity : m_capacity;
-  if (m_samples->Count() * m_samples->ElementSize() < steps * m_bytesPerStep + kv::kCacheLine) {
-    allocateWindow(steps);
-    if (!m_samples) return nullptr;
-  }
-  auto* data = static_cast<std::uint8_t*>(m_samples->Data());
-  const std::size_t lead = kv::LineLead(data, m_samples->ElementSize());
-  std::uint8_t* base = data + lead * m_samples->ElementSize();
   const std::size_t want = static_cast<std::size_t>(steps * m_bytesPerStep);
+  std::uint8_t* base;
+  std::size_t lead = 0;
+  if (wide) {
+    if (m_runWindow.size() < want) m_runWindow.allocate(want);
+    base = m_runWindow.data();
+  } else {
+    auto* data = static_cast<std::uint8_t*>(m_samples->Data());
+    lead = kv::LineLead(data, m_samples->ElementSize());
+    base = data + lead * m_samples->ElementSize();
+  }
   std::size_t got = 0;
   if (m_dataFile.IsOpen()) {
-    m_dataFile.Seek(static_cast<std::int64_t>(m_dataOffset + (s - 1) * m_bytesPerStep), CFile::begin);
-    got = m_samples->ReadFrom(m_dataFile, want, lead);
-    m_dataPos = m_dataOffset + (s - 1) * m_bytesPerStep + got;
+    // A run of windows goes on where the file is, without a call of its own to seek there (the
+    // position is unknown while a read that may fail runs).
+    const std::uint64_t pos = m_dataOffset + (s - 1) * m_bytesPerStep;
+    if (pos != m_dataPos) m_dataFile.Seek(static_cast<std::int64_t>(pos), CFile::begin);
+    m_dataPos = ~0ULL;
+    got = wide ? m_dataFile.Read(base, want) : m_samples->ReadFrom(m_dataFile, want, lead);
+    m_dataPos = pos + got;
   }
   // Steps beyond the end of a short data file read as zeros, not as what a former window held.
   if (got < want) std::memset(base + got, 0, want - got);
   m_windowBytes = got;
   m_firstHeld = s;
   m_held = steps;
+  m_windowBase = base;
   return base;
 }
 

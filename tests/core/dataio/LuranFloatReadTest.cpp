@@ -1,7 +1,8 @@
 // The block read of LURAN files as floats against the doubles: within float rounding of them,
 // and the same floats however the blocks fall (the vector blocks of eight steps by eight
-// channels and the single steps around them compute alike), for channel counts around the
-// groups of eight and lengths around the blocks of eight steps.
+// channels, of sixteen steps by sixteen channels, and the single steps around them compute
+// alike), for channel counts around the groups of eight and sixteen and lengths around the
+// blocks of eight and sixteen steps.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -63,7 +64,7 @@ TEST(LuranFloatRead, FloatsFollowTheDoublesWhateverTheBlocks) {
   const struct {
     int channels;
     std::uint64_t samples;
-  } cases[] = {{1, 9}, {7, 15}, {8, 8}, {8, 17}, {9, 40}, {16, 1000}, {17, 263}, {24, 20000}};
+  } cases[] = {{1, 9}, {7, 15}, {8, 8}, {8, 17}, {9, 40}, {16, 1000}, {17, 263}, {24, 20000}, {32, 1037}};
   for (const auto& k : cases) {
     SCOPED_TRACE(std::to_string(k.channels) + " channels, " + std::to_string(k.samples) + " samples");
     kvtest::TempDir dir;
@@ -106,7 +107,8 @@ TEST(LuranFloatRead, FloatsAreTheRoundedProductAndSumOfTheRawValues) {
     std::uint64_t samples;
     double scaleFactor;
   } cases[] = {{3, 21, 1.0},   {8, 64, 1.0},   {15, 99, 1.0},    {16, 4100, 1.0},
-               {24, 517, 1.0}, {33, 300, 1.0}, {16, 300, 1e-32}, {8, 64, 1e30}};
+               {24, 517, 1.0}, {33, 300, 1.0}, {16, 300, 1e-32}, {8, 64, 1e30},
+               {32, 4133, 1.0}, {48, 271, 1e-32}};
   for (const auto& k : cases) {
     SCOPED_TRACE(testing::Message() << k.channels << " channels, " << k.samples << " samples, scales times "
                                     << k.scaleFactor);
