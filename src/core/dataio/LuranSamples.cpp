@@ -828,6 +828,8 @@ void CLuran::encodeStep(const double* values, int useOrder, std::uint8_t* step) 
 void CLuran::writeSteps(std::uint64_t index, const std::uint8_t* bytes, std::uint64_t steps) {
   const std::uint64_t pos = m_dataOffset + (index - 1) * m_bytesPerStep;
   if (pos != m_dataPos) m_dataFile.Seek(static_cast<std::int64_t>(pos), CFile::begin);
+  // A write that fails may have moved the position by part of its bytes.
+  m_dataPos = ~0ULL;
   m_dataFile.Write(bytes, static_cast<std::size_t>(steps * m_bytesPerStep));
   m_dataPos = pos + steps * m_bytesPerStep;
   // A window that holds a step written no longer shows the file.

@@ -4,6 +4,8 @@
 // alike), for channel counts around the groups of eight and sixteen and lengths around the
 // blocks of eight and sixteen steps.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstring>
@@ -202,4 +204,55 @@ TEST(LuranFloatRead, AStepWrittenInsideAWideWindowIsReadBack) {
     EXPECT_EQ(values[c][0], static_cast<float>(1234.0 + c + 1) * static_cast<float>(f.Channel(c + 1)->scale) +
                              static_cast<float>(f.Channel(c + 1)->offset))
         << "channel " << c + 1;
+}
+
+// A write cut short (here by the process's file size limit) leaves the file's position
+// somewhere inside what it meant to write. A read of the steps it began at must still read
+// them where they are, and not from wherever the failed write stopped.
+TEST(LuranFloatRead, AReadAfterAFailedWriteReadsWhereItsStepsAre) {
+  constexpr int kChannels = 2;
+  constexpr std::uint64_t kSamples = 2000;
+  kvtest::TempDir dir;
+  writeFile(dir / "F.RMS", kChannels, kSamples);
+  CLuran f(CFilename(dir / "F.RMS"), 100);
+  ASSERT_TRUE(f.Open(CFile::modeReadWrite | CFile::typeBinary, true) && f.ReadHeader(0));
+  f.AllocateBuffers(nullptr, 0, 0);
+  // The raw values the file holds, written again over themselves.
+  std::vector<std::vector<double>> raw(kChannels, std::vector<double>(kSamples));
+  std::vector<const double*> rows(kChannels, nullptr);
+  for (int c = 0; c < kChannels; ++c) {
+    for (std::uint64_t s = 0; s < kSamples; ++s)
+      raw[c][s] = rawSample(c, s) * f.Channel(c + 1)->scale + f.Channel(c + 1)->offset;
+    rows[c] = raw[c].data();
+  }
+  f.WriteSteps(901, 100, rows.data(), 900);  // ends where the next write begins
+  const std::uint64_t stepBytes = 2 * kChannels;
+  const auto dataSize = std::filesystem::file_size(dir / "F.DTA");
+  const auto limitAt = dataSize - (kSamples - 1050) * stepBytes;  // inside step 1050
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct rlimit low = old;
+  low.rlim_cur = static_cast<rlim_t>(limitAt);
+  void (*oldHandler)(int) = ::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &low), 0);
+  bool threw = false;
+  try {
+    f.WriteSteps(1001, 100, rows.data(), 1000);
+  } catch (const std::exception&) {
+    threw = true;
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, oldHandler);
+  EXPECT_TRUE(threw) << "the write past the limit fails";
+  std::vector<std::vector<float>> got(kChannels, std::vector<float>(10)), want = got;
+  std::vector<float*> outs{got[0].data(), got[1].data()};
+  ASSERT_EQ(f.ReadBlockPhysicalFloat(1001, 10, outs.data()), 10u);
+  CLuran fresh(CFilename(dir / "F.RMS"), 100);
+  ASSERT_TRUE(fresh.Open(CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, true) && fresh.ReadHeader(0));
+  fresh.AllocateBuffers(nullptr, 0, 0);
+  std::vector<float*> wantOuts{want[0].data(), want[1].data()};
+  ASSERT_EQ(fresh.ReadBlockPhysicalFloat(1001, 10, wantOuts.data()), 10u);
+  EXPECT_EQ(got, want);
+  for (std::uint64_t j = 0; j < 10; ++j)
+    EXPECT_FLOAT_EQ(want[1][j], static_cast<float>(raw[1][1000 + j])) << "step " << 1001 + j;
 }
