@@ -4,9 +4,16 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+
+#include "platform/CpuFeatures.h"
+#define KV_MAXAMP_WIDE 1
 #endif
 
 #include "core/counting/Cycles.h"
@@ -43,6 +50,59 @@ void joinExtremes(const T* v, std::uint64_t count, double& mx, double& mn) {
   mx = std::max(std::max(a[0], a[1]), std::max(a[2], a[3]));
   mn = std::min(std::min(b[0], b[1]), std::min(b[2], b[3]));
 }
+
+#ifdef KV_MAXAMP_WIDE
+// The AVX-512 intrinsics' unused pass-through operands make GCC warn of uninitialised values.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+// joinExtremes of floats, 16 (AVX-512) or 8 (AVX2) at a time without widening. A maximum or
+// minimum other than zero has one form, whichever lane holds it; only a zero keeps the sign of
+// the lane the four-lane form would keep, so a block whose extreme is a zero is joined by that
+// form again. No number is never taken: max(v, a) keeps a when v is none.
+[[gnu::target("avx2,avx512f")]] void joinExtremesAvx512(const float* v, std::uint64_t count, double& mx,
+                                                        double& mn) {
+  const float inf = std::numeric_limits<float>::infinity();
+  __m512 a0 = _mm512_set1_ps(-inf), a1 = a0, b0 = _mm512_set1_ps(inf), b1 = b0;
+  std::uint64_t k = 0;
+  for (; k + 32 <= count; k += 32) {
+    const __m512 v0 = _mm512_loadu_ps(v + k), v1 = _mm512_loadu_ps(v + k + 16);
+    a0 = _mm512_max_ps(v0, a0), a1 = _mm512_max_ps(v1, a1);
+    b0 = _mm512_min_ps(v0, b0), b1 = _mm512_min_ps(v1, b1);
+  }
+  alignas(64) float a[16], b[16];
+  _mm512_store_ps(a, _mm512_max_ps(a0, a1));
+  _mm512_store_ps(b, _mm512_min_ps(b0, b1));
+  float top = a[0], bottom = b[0];
+  for (int j = 1; j < 16; ++j) top = a[j] > top ? a[j] : top, bottom = b[j] < bottom ? b[j] : bottom;
+  for (; k < count; ++k) top = v[k] > top ? v[k] : top, bottom = v[k] < bottom ? v[k] : bottom;
+  if (top == 0.0f || bottom == 0.0f) return joinExtremes(v, count, mx, mn);
+  if (top > mx) mx = top;
+  if (bottom < mn) mn = bottom;
+}
+
+[[gnu::target("avx2")]] void joinExtremesAvx2(const float* v, std::uint64_t count, double& mx, double& mn) {
+  const float inf = std::numeric_limits<float>::infinity();
+  __m256 a0 = _mm256_set1_ps(-inf), a1 = a0, b0 = _mm256_set1_ps(inf), b1 = b0;
+  std::uint64_t k = 0;
+  for (; k + 16 <= count; k += 16) {
+    const __m256 v0 = _mm256_loadu_ps(v + k), v1 = _mm256_loadu_ps(v + k + 8);
+    a0 = _mm256_max_ps(v0, a0), a1 = _mm256_max_ps(v1, a1);
+    b0 = _mm256_min_ps(v0, b0), b1 = _mm256_min_ps(v1, b1);
+  }
+  alignas(32) float a[8], b[8];
+  _mm256_store_ps(a, _mm256_max_ps(a0, a1));
+  _mm256_store_ps(b, _mm256_min_ps(b0, b1));
+  float top = a[0], bottom = b[0];
+  for (int j = 1; j < 8; ++j) top = a[j] > top ? a[j] : top, bottom = b[j] < bottom ? b[j] : bottom;
+  for (; k < count; ++k) top = v[k] > top ? v[k] : top, bottom = v[k] < bottom ? v[k] : bottom;
+  if (top == 0.0f || bottom == 0.0f) return joinExtremes(v, count, mx, mn);
+  if (top > mx) mx = top;
+  if (bottom < mn) mn = bottom;
+}
+#pragma GCC diagnostic pop
+#endif
 
 // The follow of one extreme: from e (at sample i) the running maximum (Max) or minimum of
 // x[k..count) is taken along until a sample lies more than h beyond it the other way; returns
@@ -111,6 +171,28 @@ std::size_t follow(const T* x, std::uint64_t first, std::size_t k, std::size_t c
   extreme = e;
   index = i;
   return k;
+}
+
+// The widest vector units the processor has, at most `limit`.
+CMaxAmpVectors widestVectors(CMaxAmpVectors limit) {
+#ifdef KV_MAXAMP_WIDE
+  if (limit == CMaxAmpVectors::Avx512 && kv::ProcessorHasAvx512()) return CMaxAmpVectors::Avx512;
+  if (limit != CMaxAmpVectors::Plain && kv::ProcessorHasAvx2()) return CMaxAmpVectors::Avx2;
+#endif
+  (void)limit;
+  return CMaxAmpVectors::Plain;
+}
+
+template <typename T>
+void joinRow(CMaxAmpVectors vectors, const T* v, std::uint64_t count, double& mx, double& mn) {
+#ifdef KV_MAXAMP_WIDE
+  if constexpr (std::is_same_v<T, float>) {
+    if (vectors == CMaxAmpVectors::Avx512) return joinExtremesAvx512(v, count, mx, mn);
+    if (vectors == CMaxAmpVectors::Avx2) return joinExtremesAvx2(v, count, mx, mn);
+  }
+#endif
+  (void)vectors;
+  joinExtremes(v, count, mx, mn);
 }
 
 // One block of every channel that a pass reads: a row per channel (allocated once), handed to
@@ -299,6 +381,7 @@ std::vector<CMaxAmpChannel> FindMaxAmplitudes(
   // the double a double read gives, and the passes move half the bytes (both passes of the
   // evaluation are mostly reading and going once through what was read).
   const bool floats = in.ReadsFloatBlocksConcurrently();
+  const CMaxAmpVectors vectors = widestVectors(search.vectors);
   BlockRows<double> x(floats ? 0 : n);
   BlockRows<float> xf(floats ? n : 0);
   std::vector<unsigned char> scratch;
@@ -328,7 +411,7 @@ std::vector<CMaxAmpChannel> FindMaxAmplitudes(
   for (std::uint64_t at = first; at <= search.last && !cancelled;) {
     const std::uint64_t got = read(at, std::min(kBlock, search.last - at + 1));
     if (got == 0) break;
-    for (int c : walked) onRow(c, [&](const auto* v) { joinExtremes(v, got, mx[c], mn[c]); });
+    for (int c : walked) onRow(c, [&](const auto* v) { joinRow(vectors, v, got, mx[c], mn[c]); });
     at += got;
     report(got);
   }
