@@ -9,7 +9,8 @@
 // costs a comparison or two, less than handing every block to the workers (measured: more
 // time, real and CPU, with the workers than without); a channel that must start
 // again (no swing beyond its hysteresis, or no qualifying half cycle) takes part in a further
-// pass alone.
+// pass alone. With AVX-512 the float rows of eight channels are walked side by side, a channel
+// per vector lane, to the same bits.
 #include <cstdint>
 #include <functional>
 #include <vector>
