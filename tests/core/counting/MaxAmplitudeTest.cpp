@@ -206,7 +206,7 @@ TEST(MaxAmplitudeTest, FloatReadsOfAFloatFileGiveTheResultsOfDoubleReads) {
 TEST(MaxAmplitudeTest, VectorFormsOfFloatRowsGiveTheBitsOfThePlainForm) {
   // Float rows are gone through 16 or 8 samples at a time, and with AVX-512 the walks of eight
   // channels side by side; every result must be the plain form's, to the bit: a length that is
-  // no multiple of the widths (every block ends in a part), more walks than one group of lanes
+  // no multiple of the widths (every block ends short of one), more walks than one group of lanes
   // holds, extremes that are zeros of both signs in any lane, a constant channel, one of zeros
   // only, plateaus, samples that are no number, a channel whose start direction is found in a
   // later block, half cycles too long to count, and a record that ends inside a block.
