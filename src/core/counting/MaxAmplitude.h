@@ -9,7 +9,8 @@
 // costs a comparison or two, less than handing every block to the workers (measured: more
 // time, real and CPU, with the workers than without); a channel that must start
 // again (no swing beyond its hysteresis, or no qualifying half cycle) takes part in a further
-// pass alone.
+// pass alone. With AVX-512 the float rows of eight channels are walked side by side, a channel
+// per vector lane, to the same bits.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -28,11 +29,17 @@ struct CMaxAmpChannel {
   double speed = 0.0;           // the speed channel's value at the position
 };
 
+// The vector units the passes over float rows may use, widest first: a search takes the widest
+// the processor has, but none wider than its `vectors` (the narrower ones give the same bits;
+// asked for by comparisons of the forms).
+enum class CMaxAmpVectors { Avx512, Avx2, Plain };
+
 struct CMaxAmpSearch {
   std::uint64_t first = 1, last = 0;  // the record's sample range
   std::uint64_t maxLength = 0;        // M: a half cycle must span fewer samples
   double hysteresisFraction = 0.2;    // of (maximum - minimum)
   int speedChannel = 1;               // no result of its own
+  CMaxAmpVectors vectors = CMaxAmpVectors::Avx512;
 };
 
 // Per channel 1..N (index = channel number; entry 0 and the speed channel stay empty).

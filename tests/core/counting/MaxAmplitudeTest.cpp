@@ -202,3 +202,76 @@ TEST(MaxAmplitudeTest, FloatReadsOfAFloatFileGiveTheResultsOfDoubleReads) {
     EXPECT_TRUE(got[8].found);
   }
 }
+
+TEST(MaxAmplitudeTest, VectorFormsOfFloatRowsGiveTheBitsOfThePlainForm) {
+  // Float rows are gone through 16 or 8 samples at a time, and with AVX-512 the walks of eight
+  // channels side by side; every result must be the plain form's, to the bit: a length that is
+  // no multiple of the widths (every block ends short of one), more walks than one group of lanes
+  // holds, extremes that are zeros of both signs in any lane, a constant channel, one of zeros
+  // only, plateaus, samples that are no number, a channel whose start direction is found in a
+  // later block, half cycles too long to count, and a record that ends inside a block.
+  const std::size_t n = 3 * 16384 + 21;
+  std::mt19937 rng(20122026);
+  std::uniform_int_distribution<int> pick(0, 40);
+  std::vector<std::vector<double>> x(13, std::vector<double>(n));
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i);
+    const int r = pick(rng);
+    const double zero = r % 2 ? -0.0 : 0.0;
+    x[0][i] = 1500.0 + std::cos(t * 1e-3);
+    x[1][i] = r < 2 ? zero : -std::fabs(90.0 * std::sin(t * 0.03)) - 1.0;  // maximum a zero
+    x[2][i] = r < 2 ? zero : std::fabs(70.0 * std::sin(t * 0.05)) + 0.5;   // minimum a zero
+    x[3][i] = -3.25;                                                       // constant
+    x[4][i] = zero;                                                        // zeros only
+    x[5][i] = r == 7 ? std::nan("") : 40.0 * std::sin(t * 0.08) + 3.0 * std::sin(t * 1.1);
+    x[6][i] = 0.5 * static_cast<double>((i / 5) % 23) - (i % 1000 < 500 ? 0.0 : 4.0);  // plateaus
+    x[7][i] = r < 4 ? zero : 200.0 * std::sin(t * 0.011) * std::sin(t * 0.2);
+    x[8][i] = i < 5 ? std::nan("") : std::sin(t * 0.3) * (i % 3000 < 1500 ? 1.0 : -1e-3);
+    x[9][i] = i < 20000 ? 1.0 : 1.0 + 25.0 * std::sin(t * 0.07);  // starts in the second block
+    x[10][i] = 400.0 * std::sin(t * 0.1) + 30.0 * std::sin(t * 0.37);
+    x[11][i] = i % 3 == 2 ? std::nan("") : 50.0 * std::sin(t * 0.02) + 3.0 * std::sin(t * 0.9);
+    // Swings of one sample, each larger than the one before, up to the record's end: the best
+    // is the last half cycle the chain takes before it ends.
+    x[12][i] = i + 2000 < n ? std::sin(t * 0.01) : (i % 2 ? 1.0 : -1.0) * static_cast<double>(i + 2000 - n);
+  }
+  for (auto& ch : x)
+    for (double& v : ch) v = static_cast<double>(static_cast<float>(v));
+  struct Case {
+    double fraction;
+    std::uint64_t maxLength, last;
+  };
+  for (const Case& run : {Case{0.2, 400, n}, Case{0.04, 60, n - 777}, Case{0.1, 150, n}}) {
+    CMaxAmpSearch s;
+    s.first = 1;
+    s.last = run.last;
+    s.maxLength = run.maxLength;
+    s.hysteresisFraction = run.fraction;
+    s.speedChannel = 1;
+    std::vector<std::vector<CMaxAmpChannel>> results;
+    for (CMaxAmpVectors vectors : {CMaxAmpVectors::Plain, CMaxAmpVectors::Avx2, CMaxAmpVectors::Avx512}) {
+      s.vectors = vectors;
+      rftest::BlockInput floats(x);
+      floats.concurrent = floats.floats = true;
+      int cancelled = 0;
+      results.push_back(FindMaxAmplitudes(floats, s, {}, cancelled));
+    }
+    const auto& want = results[0];
+    EXPECT_TRUE(want[10].found && want[11].found && want[6].found);
+    EXPECT_GE(want[13].position + 3, run.last);
+    EXPECT_TRUE(std::signbit(want[2].channelMaximum) || std::signbit(want[3].channelMinimum) ||
+                std::signbit(want[5].channelMaximum) || std::signbit(want[8].channelMaximum));
+    for (std::size_t form = 1; form < results.size(); ++form)
+      for (std::size_t c = 2; c < want.size(); ++c) {
+        SCOPED_TRACE(testing::Message() << "fraction " << run.fraction << " form " << form << " channel " << c);
+        const CMaxAmpChannel &g = results[form][c], &w = want[c];
+        EXPECT_EQ(g.found, w.found);
+        EXPECT_EQ(g.position, w.position);
+        for (auto [a, b] : {std::pair{g.range, w.range}, {g.maximum, w.maximum}, {g.minimum, w.minimum},
+                            {g.hysteresisUsed, w.hysteresisUsed}, {g.channelMaximum, w.channelMaximum},
+                            {g.channelMinimum, w.channelMinimum}, {g.speed, w.speed}}) {
+          EXPECT_EQ(a, b);
+          EXPECT_EQ(std::signbit(a), std::signbit(b));
+        }
+      }
+  }
+}
