@@ -59,6 +59,18 @@ std::vector<std::vector<double>> channels(std::mt19937& rng, std::size_t n) {
   return x;
 }
 
+// Every result field of one channel the same to the bit, the sign of zero included.
+void ExpectSameBits(const CMaxAmpChannel& g, const CMaxAmpChannel& w) {
+  EXPECT_EQ(g.found, w.found);
+  EXPECT_EQ(g.position, w.position);
+  for (auto [a, b] : {std::pair{g.range, w.range}, {g.maximum, w.maximum}, {g.minimum, w.minimum},
+                      {g.hysteresisUsed, w.hysteresisUsed}, {g.channelMaximum, w.channelMaximum},
+                      {g.channelMinimum, w.channelMinimum}, {g.speed, w.speed}}) {
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(std::signbit(a), std::signbit(b));
+  }
+}
+
 }  // namespace
 
 TEST(MaxAmplitudeTest, SharedPassesFindWhatTheFollowerFinds) {
@@ -189,15 +201,7 @@ TEST(MaxAmplitudeTest, FloatReadsOfAFloatFileGiveTheResultsOfDoubleReads) {
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t c = 2; c < got.size(); ++c) {
       SCOPED_TRACE(testing::Message() << "fraction " << fraction << " channel " << c);
-      const CMaxAmpChannel &g = got[c], &w = want[c];
-      EXPECT_EQ(g.found, w.found);
-      EXPECT_EQ(g.position, w.position);
-      for (auto [a, b] : {std::pair{g.range, w.range}, {g.maximum, w.maximum}, {g.minimum, w.minimum},
-                          {g.hysteresisUsed, w.hysteresisUsed}, {g.channelMaximum, w.channelMaximum},
-                          {g.channelMinimum, w.channelMinimum}, {g.speed, w.speed}}) {
-        EXPECT_EQ(a, b);
-        EXPECT_EQ(std::signbit(a), std::signbit(b));
-      }
+      ExpectSameBits(got[c], want[c]);
     }
     EXPECT_TRUE(got[8].found);
   }
@@ -263,15 +267,7 @@ TEST(MaxAmplitudeTest, VectorFormsOfFloatRowsGiveTheBitsOfThePlainForm) {
     for (std::size_t form = 1; form < results.size(); ++form)
       for (std::size_t c = 2; c < want.size(); ++c) {
         SCOPED_TRACE(testing::Message() << "fraction " << run.fraction << " form " << form << " channel " << c);
-        const CMaxAmpChannel &g = results[form][c], &w = want[c];
-        EXPECT_EQ(g.found, w.found);
-        EXPECT_EQ(g.position, w.position);
-        for (auto [a, b] : {std::pair{g.range, w.range}, {g.maximum, w.maximum}, {g.minimum, w.minimum},
-                            {g.hysteresisUsed, w.hysteresisUsed}, {g.channelMaximum, w.channelMaximum},
-                            {g.channelMinimum, w.channelMinimum}, {g.speed, w.speed}}) {
-          EXPECT_EQ(a, b);
-          EXPECT_EQ(std::signbit(a), std::signbit(b));
-        }
+        ExpectSameBits(results[form][c], want[c]);
       }
   }
 }
