@@ -441,14 +441,26 @@ void CountOneAxisPlain(const std::uint32_t* k1, std::uint64_t count, std::uint64
 // signal that stays in a class for a while, as measured signals do, gives hardly any others.
 // The first's go to copies 0 and 1 by turns, the last's to copies 2 and 3, so that no
 // increment waits for the one before of the same cell (the next group's first class is mostly
-// this one's last).
+// this one's last). Whole groups in the class the group before ended in are only counted in a
+// register, and added (to copy 4) when the run ends: one comparison per eight samples.
 __attribute__((target("avx2"))) void CountOneAxisAvx2(const std::uint32_t* k1, std::uint64_t count,
                                                       std::uint64_t* counts, std::uint64_t* spread,
                                                       std::uint64_t K) {
   const CountCopies copies(counts, spread, K);
   std::uint64_t k = 0;
-  for (std::uint64_t turn = 0; k + kCopies <= count; k += kCopies, turn ^= 1) {
+  std::uint32_t runClass = 0;
+  std::uint64_t run = 0;
+  __m256i runClasses = _mm256_set1_epi32(-1);  // no class is all ones: no run before the first group
+  for (std::uint64_t turn = 0; k + kCopies <= count; k += kCopies) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k1 + k));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(v, runClasses)) == -1) {
+      run += kCopies;
+      continue;
+    }
+    if (run) {
+      copies.c[4][runClass] += run;
+      run = 0;
+    }
     const std::uint32_t a = k1[k], b = k1[k + kCopies - 1];
     const unsigned ofA = static_cast<unsigned>(
         _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, _mm256_set1_epi32(static_cast<int>(a))))));
@@ -462,7 +474,11 @@ __attribute__((target("avx2"))) void CountOneAxisAvx2(const std::uint32_t* k1, s
     } else {
       copies.addEight(k1 + k);
     }
+    turn ^= 1;
+    runClass = b;
+    runClasses = _mm256_set1_epi32(static_cast<int>(b));
   }
+  if (run) copies.c[4][runClass] += run;
   copies.addRestAndMerge(k1 + k, count - k, K);
 }
 #endif

@@ -190,6 +190,33 @@ TEST(Verweildauer, LongMixedSeriesMatchesTheClassIndexRoutineSampleBySample) {
   EXPECT_EQ(std::vector<std::uint64_t>(c, c + n + 1), expected);
 }
 
+// A series that stays in a class for runs of every length from 1 to 40 samples, so that runs
+// of whole groups of eight begin and end at every place within a group and in every block,
+// counted against the class index routine sample by sample.
+TEST(Verweildauer, RunsInOneClassOfEveryLengthMatchTheClassIndexRoutine) {
+  const int n = 64;
+  const double L = -10.0, U = 10.0, w = (U - L) / n;
+  std::vector<std::vector<double>> steps;
+  std::uint64_t state = 777;
+  auto next = [&state] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(state >> 11) / 9007199254740992.0;
+  };
+  for (int len = 1; steps.size() < 70000; len = len % 40 + 1) {
+    const double v = L - 1.0 + (U - L + 2.0) * next();
+    for (int k = 0; k < len; ++k) steps.push_back({v});
+  }
+  TalFile file(1, steps);
+  const auto cls = classes(1, n, L, U);
+  const auto l = lists({0, 1});
+  CVerweildauer v(n, cls, &file, nullptr, l, "", "", "", 0, nullptr);
+  ASSERT_EQ(run(v, 1, steps.size()), 0);
+  std::vector<std::uint64_t> expected(n + 1, 0);
+  for (const auto& s : steps) ++expected[GetClassIndex(nullptr, n, L + n * w, L, w, s[0])];
+  const std::uint64_t* c = counts(v, 1);
+  EXPECT_EQ(std::vector<std::uint64_t>(c, c + n + 1), expected);
+}
+
 // Classes of width 1 centred on 0, 1, 2; every sample's cell worked out by hand.
 TEST(Verweildauer, CellsOfOneTwoAndThreeAxes) {
   TalFile file(3, {{0, 1, 2}, {2, 0, 1}, {1, 1, 1}, {0, 1, 2}, {0.4, 1.6, 0.6}});
