@@ -9,8 +9,9 @@
 // printed beside them. The program fails (exit code 1) when the slicer takes more than 3 read
 // passes or the speed evaluation more than 4.
 //
-// The read pass and the speed evaluation run kRounds rounds each, shuffled among each other,
-// and each is judged by its best round (the slicer by its one round): the recording is written
+// The read pass and both evaluations run kRounds rounds each, shuffled among each other, and
+// each is judged by its best round (the slicer had one round against the read pass's best of
+// three, and missed once in ten runs at 3.25 where it reads 1.8-2.4): the recording is written
 // just before, and on a shared machine its write-back and other programs' memory traffic move
 // the same run by a third from one round to the next, the read pass alike. The best round of
 // each is the work itself.
@@ -176,7 +177,7 @@ void BM_RpmAtMaxAmp(benchmark::State& state) {
 
 BENCHMARK(BM_ReadPass)->Unit(benchmark::kSecond)->Iterations(3)->Repetitions(kRounds)->MeasureProcessCPUTime();
 BENCHMARK(BM_ReadFloatsPass)->Unit(benchmark::kSecond)->Iterations(3)->Repetitions(kRounds)->MeasureProcessCPUTime();
-BENCHMARK(BM_WriteSlices)->Unit(benchmark::kSecond)->Iterations(2)->MeasureProcessCPUTime();
+BENCHMARK(BM_WriteSlices)->Unit(benchmark::kSecond)->Iterations(2)->Repetitions(kRounds)->MeasureProcessCPUTime();
 BENCHMARK(BM_RpmAtMaxAmp)->Unit(benchmark::kSecond)->Iterations(2)->Repetitions(kRounds)->MeasureProcessCPUTime();
 
 int main(int argc, char** argv) {
@@ -210,7 +211,7 @@ int main(int argc, char** argv) {
               read.real > 0 ? slice.real / read.real : 0.0, read.real > 0 ? speed.real / read.real : 0.0);
   std::printf("speed at maximum amplitude / read pass as floats (CPU time, not judged): %.2f\n",
               readFloats.cpu > 0 ? speed.cpu / readFloats.cpu : 0.0);
-  std::printf("Read pass and speed evaluation: best of %d interleaved rounds each.\n", kRounds);
+  std::printf("Read pass and both evaluations: best of %d interleaved rounds each.\n", kRounds);
   kvbench::Verdict verdict;
   verdict.AtMost("peak-valley slices of 16 channels / read pass (CPU time)", rs, 3.0, 1);
   verdict.AtMost("speed at maximum amplitude / read pass (CPU time)", rm, 4.0, 1);
