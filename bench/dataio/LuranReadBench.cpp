@@ -6,8 +6,9 @@
 //
 // The file is written once into the build tree (bench-data/dataio) and removed at the end. Both
 // benchmarks read it from the page cache after a warm-up pass, so the comparison is of the
-// reading code, not of the disk. The plain read is read() calls of 1 MiB into one reused buffer,
-// the least work that gets every byte into the program. Each benchmark runs kRounds rounds of
+// reading code, not of the disk. The plain read is read() calls of 1 MiB into one reused buffer
+// of whole huge pages (as the reader's wider window), the least work that gets every byte into
+// the program. Each benchmark runs kRounds rounds of
 // kIterations passes, the rounds of all of them shuffled among each other, and is judged by its
 // best round, the plain read and the reads of physical values alike: a pass of the plain read
 // takes under twenty milliseconds, and on a shared host one round caught by a neighbour (or a
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "core/dataio/Luran.h"
+#include "platform/LargeMemory.h"
 #include "platform/Parallel.h"
 #include "../support/BenchData.h"
 #include "../support/RatioReporter.h"
@@ -85,10 +87,15 @@ bool openForReading(CLuran& f, benchmark::State& state) {
   return true;
 }
 
-// The bytes of the data file read 1 MiB at a time into one reused buffer.
+// The bytes of the data file read 1 MiB at a time into one reused buffer, in memory of the
+// kind the reader's wider window lies in (whole huge pages): the system copies into 1 MiB of
+// ordinary pages about a tenth slower, and the least work that gets the bytes into the
+// program may take the same memory.
 void BM_PlainSequentialRead(benchmark::State& state) {
-  std::vector<char> buffer((1 << 20) + kv::kCacheLine, 1);
-  for (auto _ : state) benchmark::DoNotOptimize(kvbench::ReadRaw(dtaPath(), buffer));
+  constexpr std::size_t kBytes = (1 << 20) + kv::kCacheLine;
+  kv::LargeArray<char> buffer(kBytes);
+  std::memset(buffer.data(), 1, kBytes);
+  for (auto _ : state) benchmark::DoNotOptimize(kvbench::ReadRaw(dtaPath(), buffer.data(), kBytes));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_samples * kChannels * 2));
 }
 

@@ -19,21 +19,25 @@ namespace kvbench {
 // The reads go to the buffer's first cache line on, in whole pages: the system's copy into memory
 // 16 bytes past a line takes about three times as long, and where the heap puts a buffer would
 // otherwise decide how fast the baseline is (the programs give 1 MiB and a line).
-inline std::uint64_t ReadRaw(const std::filesystem::path& path, std::vector<char>& buffer) {
-  const std::size_t lead = kv::LineLead(buffer.data(), 1);
-  if (buffer.size() < lead + 4096) return 0;
-  char* const start = buffer.data() + lead;
-  const std::size_t piece = (buffer.size() - lead) / 4096 * 4096;
+inline std::uint64_t ReadRaw(const std::filesystem::path& path, char* data, std::size_t size) {
+  const std::size_t lead = kv::LineLead(data, 1);
+  if (size < lead + 4096) return 0;
+  char* const start = data + lead;
+  const std::size_t piece = (size - lead) / 4096 * 4096;
   const int fd = ::open(path.c_str(), O_RDONLY);
   std::uint64_t total = 0;
   if (fd < 0) return 0;
   for (ssize_t r; (r = ::read(fd, start, piece)) > 0;) {
     total += static_cast<std::uint64_t>(r);
-    benchmark::DoNotOptimize(buffer.data());
+    benchmark::DoNotOptimize(data);
     benchmark::ClobberMemory();
   }
   ::close(fd);
   return total;
+}
+
+inline std::uint64_t ReadRaw(const std::filesystem::path& path, std::vector<char>& buffer) {
+  return ReadRaw(path, buffer.data(), buffer.size());
 }
 
 }  // namespace kvbench
