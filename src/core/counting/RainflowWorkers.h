@@ -834,7 +834,10 @@ bool RunChannelsInTurn(CInputfile& file, int N, const std::vector<char>& used,
       while (!ctl.stop.load(std::memory_order_acquire)) {
         const std::uint64_t b = nextBlock.fetch_add(1, std::memory_order_relaxed);
         if (b >= blocks) break;
-        const auto [from, count] = ctl.ExtentOf(b);
+        // Plain names, not a structured binding: the lambda below takes `from`, which clang
+        // before 16 does not allow of a binding.
+        const std::pair<std::uint64_t, std::uint64_t> extent = ctl.ExtentOf(b);
+        const std::uint64_t from = extent.first, count = extent.second;
         buf.ReadAt(file, from, count, scratch[w]);
         const std::size_t k = static_cast<std::size_t>(b % workers);
         heldBy[k].store(&buf, std::memory_order_relaxed);

@@ -82,8 +82,12 @@ inline __attribute__((always_inline)) void store4(float* to, const Lanes& v) {
 // GCC builds the vector with eight masked single-lane moves.
 inline __attribute__((always_inline)) void splat(Lanes& v, double x) { v = Lanes{x, x, x, x}; }
 inline __attribute__((always_inline)) void splat(Lanes8& v, double x) {
+#if defined(__clang__)
+  v = __builtin_shufflevector(Lanes8{x}, Lanes8{x}, 0, 0, 0, 0, 0, 0, 0, 0);
+#else
   using Index = std::int64_t __attribute__((vector_size(64)));
   v = __builtin_shuffle(Lanes8{x}, Index{});
+#endif
 }
 
 // The sums of four consecutive outputs (s[j] lane l: output j of channel l) turned round in
