@@ -37,6 +37,7 @@
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
 
+#include "../support/Interleave.h"
 #include "../support/BenchData.h"
 #include "../support/RatioReporter.h"
 #include "../support/Verdict.h"
@@ -182,10 +183,7 @@ BENCHMARK(BM_RpmAtMaxAmp)->Unit(benchmark::kSecond)->Iterations(2)->Repetitions(
 
 int main(int argc, char** argv) {
   std::vector<char*> args;
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  bool interleaveGiven = false;
   for (int i = 0; i < argc; ++i) {
-    interleaveGiven = interleaveGiven || std::strncmp(argv[i], interleave, 38) == 0;
     if (std::strncmp(argv[i], "--samples=", 10) == 0)
       g_samples = std::stoull(argv[i] + 10);
     else if (std::strncmp(argv[i], "--mark-every=", 13) == 0)
@@ -193,7 +191,7 @@ int main(int argc, char** argv) {
     else
       args.push_back(argv[i]);
   }
-  if (!interleaveGiven) args.push_back(interleave);
+  kvbench::InterleaveRounds(args);
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
   const kvbench::BenchData data("evaluations");

@@ -32,6 +32,7 @@
 #include "core/dataio/Luran.h"
 #include "platform/LargeMemory.h"
 #include "platform/Parallel.h"
+#include "../support/Interleave.h"
 #include "../support/BenchData.h"
 #include "../support/RatioReporter.h"
 #include "../support/RawRead.h"
@@ -171,16 +172,13 @@ void registerAll() {
 
 int main(int argc, char** argv) {
   std::vector<char*> args;
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  bool interleaveGiven = false;
   for (int i = 0; i < argc; ++i) {
-    interleaveGiven = interleaveGiven || std::strncmp(argv[i], interleave, 38) == 0;
     if (std::strncmp(argv[i], "--samples=", 10) == 0)
       g_samples = std::strtoull(argv[i] + 10, nullptr, 10);
     else
       args.push_back(argv[i]);
   }
-  if (!interleaveGiven) args.push_back(interleave);
+  kvbench::InterleaveRounds(args);
   int n = static_cast<int>(args.size());
   kvbench::BenchData data("dataio");
   g_dir = data.Dir();

@@ -52,6 +52,7 @@
 #include "platform/ProgressSink.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
+#include "../support/Interleave.h"
 #include "../support/BenchData.h"
 #include "../support/BenchFirRun.h"
 #include "../support/HostProbe.h"
@@ -244,16 +245,13 @@ void registerAll() {
 
 int main(int argc, char** argv) {
   std::vector<char*> args;
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  bool interleaveGiven = false;
   for (int i = 0; i < argc; ++i) {
-    interleaveGiven = interleaveGiven || std::strncmp(argv[i], interleave, 38) == 0;
     if (std::strncmp(argv[i], "--samples=", 10) == 0)
       g_samples = std::stoull(argv[i] + 10);
     else
       args.push_back(argv[i]);
   }
-  if (!interleaveGiven) args.push_back(interleave);
+  kvbench::InterleaveRounds(args);
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
   g_workers = kv::workerCount();

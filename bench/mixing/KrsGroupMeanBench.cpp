@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/Interleave.h"
 #include "../support/BenchData.h"
 #include "../support/Hdf5RawColumn.h"
 #include "../support/RatioReporter.h"
@@ -149,16 +150,13 @@ BENCHMARK(BM_GroupMeans)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitio
 
 int main(int argc, char** argv) {
   std::vector<char*> args;
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  bool interleaveGiven = false;
   for (int i = 0; i < argc; ++i) {
-    interleaveGiven = interleaveGiven || std::strncmp(argv[i], interleave, 38) == 0;
     if (std::strncmp(argv[i], "--rows=", 7) == 0)
       g_rows = std::strtoull(argv[i] + 7, nullptr, 10);
     else
       args.push_back(argv[i]);
   }
-  if (!interleaveGiven) args.push_back(interleave);
+  kvbench::InterleaveRounds(args);
   int n = static_cast<int>(args.size());
   const kvbench::BenchData dir("krs-groups");
   g_path = (dir / "BENCH.krs").string();

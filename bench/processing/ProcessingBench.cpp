@@ -39,6 +39,7 @@
 #include "platform/Profile.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
+#include "../support/Interleave.h"
 #include "../support/BenchData.h"
 #include "../support/RatioReporter.h"
 #include "../support/Verdict.h"
@@ -157,10 +158,7 @@ BENCHMARK(BM_Resample300)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(
 
 int main(int argc, char** argv) {
   std::vector<char*> args;
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  bool interleaveGiven = false;
   for (int i = 0; i < argc; ++i) {
-    interleaveGiven = interleaveGiven || std::strncmp(argv[i], interleave, 38) == 0;
     if (std::strncmp(argv[i], "--samples=", 10) == 0)
       g_samples = std::stoull(argv[i] + 10);
     else if (std::strcmp(argv[i], "--replace-output") == 0)
@@ -168,7 +166,7 @@ int main(int argc, char** argv) {
     else
       args.push_back(argv[i]);
   }
-  if (!interleaveGiven) args.push_back(interleave);
+  kvbench::InterleaveRounds(args);
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
   const kvbench::BenchData data("processing");

@@ -28,6 +28,7 @@
 #include "core/dataio/Luran.h"
 #include "core/general/MainClassInfo.h"
 #include "platform/Parallel.h"
+#include "../support/Interleave.h"
 #include "../support/BenchData.h"
 #include "../support/Verdict.h"
 
@@ -180,17 +181,14 @@ BENCHMARK(BM_TimeAtLevelOneAxis)->ArgName("workers")->Arg(1)->Arg(0)->Unit(bench
 
 int main(int argc, char** argv) {
   std::vector<char*> args;
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  bool interleaveGiven = false;
   for (int i = 0; i < argc; ++i) {
-    interleaveGiven = interleaveGiven || std::strncmp(argv[i], interleave, 38) == 0;
     if (std::strncmp(argv[i], "--samples=", 10) == 0) {
       g_samples = std::strtoull(argv[i] + 10, nullptr, 10);
       continue;
     }
     args.push_back(argv[i]);
   }
-  if (!interleaveGiven) args.push_back(interleave);
+  kvbench::InterleaveRounds(args);
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
   const kvbench::BenchData data("statistics");

@@ -71,6 +71,17 @@ void ExpectSameBits(const CMaxAmpChannel& g, const CMaxAmpChannel& w) {
   }
 }
 
+// The search of the tests: samples 1 .. last, the speed from channel 1.
+CMaxAmpSearch search(std::uint64_t last, std::uint64_t maxLength, double fraction) {
+  CMaxAmpSearch s;
+  s.first = 1;
+  s.last = last;
+  s.maxLength = maxLength;
+  s.hysteresisFraction = fraction;
+  s.speedChannel = 1;
+  return s;
+}
+
 }  // namespace
 
 TEST(MaxAmplitudeTest, SharedPassesFindWhatTheFollowerFinds) {
@@ -78,12 +89,7 @@ TEST(MaxAmplitudeTest, SharedPassesFindWhatTheFollowerFinds) {
   for (std::uint64_t samples : {3000u, 40000u}) {
     const auto x = channels(rng, samples);
     for (double fraction : {0.2, 0.05}) {
-      CMaxAmpSearch s;
-      s.first = 1;
-      s.last = samples;
-      s.maxLength = 500;
-      s.hysteresisFraction = fraction;
-      s.speedChannel = 1;
+      const CMaxAmpSearch s = search(samples, 500, fraction);
       rftest::BlockInput in(x);
       int cancelled = 0;
       const auto got = FindMaxAmplitudes(in, s, {}, cancelled);
@@ -143,12 +149,7 @@ TEST(MaxAmplitudeTest, RippleSignedZerosAndGapsAsTheFollowerFindsThem) {
     }
   }
   for (double fraction : {0.2, 0.03}) {
-    CMaxAmpSearch s;
-    s.first = 1;
-    s.last = n;
-    s.maxLength = 300;
-    s.hysteresisFraction = fraction;
-    s.speedChannel = 1;
+    const CMaxAmpSearch s = search(n, 300, fraction);
     rftest::BlockInput in(x);
     int cancelled = 0;
     const auto got = FindMaxAmplitudes(in, s, {}, cancelled);
@@ -185,12 +186,7 @@ TEST(MaxAmplitudeTest, FloatReadsOfAFloatFileGiveTheResultsOfDoubleReads) {
   for (auto& ch : x)
     for (double& v : ch) v = static_cast<double>(static_cast<float>(v));
   for (double fraction : {0.2, 0.05}) {
-    CMaxAmpSearch s;
-    s.first = 1;
-    s.last = n;
-    s.maxLength = 500;
-    s.hysteresisFraction = fraction;
-    s.speedChannel = 1;
+    const CMaxAmpSearch s = search(n, 500, fraction);
     rftest::BlockInput doubles(x), floats(x);
     floats.concurrent = floats.floats = true;
     int cancelled = 0;
@@ -245,12 +241,7 @@ TEST(MaxAmplitudeTest, VectorFormsOfFloatRowsGiveTheBitsOfThePlainForm) {
     std::uint64_t maxLength, last;
   };
   for (const Case& run : {Case{0.2, 400, n}, Case{0.04, 60, n - 777}, Case{0.1, 150, n}}) {
-    CMaxAmpSearch s;
-    s.first = 1;
-    s.last = run.last;
-    s.maxLength = run.maxLength;
-    s.hysteresisFraction = run.fraction;
-    s.speedChannel = 1;
+    CMaxAmpSearch s = search(run.last, run.maxLength, run.fraction);
     std::vector<std::vector<CMaxAmpChannel>> results;
     for (CMaxAmpVectors vectors : {CMaxAmpVectors::Plain, CMaxAmpVectors::Avx2, CMaxAmpVectors::Avx512}) {
       s.vectors = vectors;

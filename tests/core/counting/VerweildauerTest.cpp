@@ -84,6 +84,30 @@ const std::uint64_t* counts(CVerweildauer& v, int i) {
   return static_cast<const std::uint64_t*>(p);
 }
 
+// Numbers in [0, 1) from a fixed seed.
+struct UnitRandom {
+  std::uint64_t state;
+  double operator()() {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(state >> 11) / 9007199254740992.0;
+  }
+};
+
+// The one-axis counts of a single-channel series over n classes from L to U, against the
+// class index routine sample by sample.
+void ExpectCountsOfTheClassIndexRoutine(const std::vector<std::vector<double>>& steps, int n, double L, double U) {
+  const double w = (U - L) / n;
+  TalFile file(1, steps);
+  const auto cls = classes(1, n, L, U);
+  const auto l = lists({0, 1});
+  CVerweildauer v(n, cls, &file, nullptr, l, "", "", "", 0, nullptr);
+  ASSERT_EQ(run(v, 1, steps.size()), 0);
+  std::vector<std::uint64_t> expected(n + 1, 0);
+  for (const auto& s : steps) ++expected[GetClassIndex(nullptr, n, L + n * w, L, w, s[0])];
+  const std::uint64_t* c = counts(v, 1);
+  EXPECT_EQ(std::vector<std::uint64_t>(c, c + n + 1), expected);
+}
+
 // One period of a sine over the class range: the share of class k is the arc sine of its
 // limits over pi; each limit the sampled sine crosses twice moves a count by at most one.
 TEST(Verweildauer, SineAgainstTheArcSineLaw) {
@@ -141,15 +165,7 @@ TEST(Verweildauer, ClassesAtTheEdgesAreThoseOfTheClassIndexRoutine) {
     for (double v : {edge, std::nextafter(edge, -1e9), std::nextafter(edge, 1e9), L + k * w})
       steps.push_back({v});
   }
-  TalFile file(1, steps);
-  const auto cls = classes(1, n, L, U);
-  const auto l = lists({0, 1});
-  CVerweildauer v(n, cls, &file, nullptr, l, "", "", "", 0, nullptr);
-  ASSERT_EQ(run(v, 1, steps.size()), 0);
-  std::vector<std::uint64_t> expected(n + 1, 0);
-  for (const auto& s : steps) ++expected[GetClassIndex(nullptr, n, L + n * w, L, w, s[0])];
-  const std::uint64_t* c = counts(v, 1);
-  EXPECT_EQ(std::vector<std::uint64_t>(c, c + n + 1), expected);
+  ExpectCountsOfTheClassIndexRoutine(steps, n, L, U);
 }
 
 // Over several blocks and an odd length, mixed values: random ones, class edges and their
@@ -159,11 +175,7 @@ TEST(Verweildauer, LongMixedSeriesMatchesTheClassIndexRoutineSampleBySample) {
   const int n = 64;
   const double L = -123.4, U = 98.7, w = (U - L) / n;
   std::vector<std::vector<double>> steps;
-  std::uint64_t state = 12345;
-  auto next = [&state] {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<double>(state >> 11) / 9007199254740992.0;
-  };
+  UnitRandom next{12345};
   for (int k = 0; k < 10007; ++k) {
     const double r = next();
     double v;
@@ -179,15 +191,7 @@ TEST(Verweildauer, LongMixedSeriesMatchesTheClassIndexRoutineSampleBySample) {
     }
     steps.push_back({v});
   }
-  TalFile file(1, steps);
-  const auto cls = classes(1, n, L, U);
-  const auto l = lists({0, 1});
-  CVerweildauer v(n, cls, &file, nullptr, l, "", "", "", 0, nullptr);
-  ASSERT_EQ(run(v, 1, steps.size()), 0);
-  std::vector<std::uint64_t> expected(n + 1, 0);
-  for (const auto& s : steps) ++expected[GetClassIndex(nullptr, n, L + n * w, L, w, s[0])];
-  const std::uint64_t* c = counts(v, 1);
-  EXPECT_EQ(std::vector<std::uint64_t>(c, c + n + 1), expected);
+  ExpectCountsOfTheClassIndexRoutine(steps, n, L, U);
 }
 
 // A series that stays in a class for runs of every length from 1 to 40 samples, so that runs
@@ -195,26 +199,14 @@ TEST(Verweildauer, LongMixedSeriesMatchesTheClassIndexRoutineSampleBySample) {
 // counted against the class index routine sample by sample.
 TEST(Verweildauer, RunsInOneClassOfEveryLengthMatchTheClassIndexRoutine) {
   const int n = 64;
-  const double L = -10.0, U = 10.0, w = (U - L) / n;
+  const double L = -10.0, U = 10.0;
   std::vector<std::vector<double>> steps;
-  std::uint64_t state = 777;
-  auto next = [&state] {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<double>(state >> 11) / 9007199254740992.0;
-  };
+  UnitRandom next{777};
   for (int len = 1; steps.size() < 70000; len = len % 40 + 1) {
     const double v = L - 1.0 + (U - L + 2.0) * next();
     for (int k = 0; k < len; ++k) steps.push_back({v});
   }
-  TalFile file(1, steps);
-  const auto cls = classes(1, n, L, U);
-  const auto l = lists({0, 1});
-  CVerweildauer v(n, cls, &file, nullptr, l, "", "", "", 0, nullptr);
-  ASSERT_EQ(run(v, 1, steps.size()), 0);
-  std::vector<std::uint64_t> expected(n + 1, 0);
-  for (const auto& s : steps) ++expected[GetClassIndex(nullptr, n, L + n * w, L, w, s[0])];
-  const std::uint64_t* c = counts(v, 1);
-  EXPECT_EQ(std::vector<std::uint64_t>(c, c + n + 1), expected);
+  ExpectCountsOfTheClassIndexRoutine(steps, n, L, U);
 }
 
 // Classes of width 1 centred on 0, 1, 2; every sample's cell worked out by hand.
