@@ -15,7 +15,8 @@
 // case and exits with 1 when a block read of floats takes more than 1.5 times the raw read.
 // The doubles' ratio is printed beside it: a reader that stores 8 bytes per 16-bit value
 // writes four times the bytes it reads, which on its own takes 0.6 to 0.9 times the raw read
-// here, so callers that need speed take floats.
+// here, so callers that need speed take floats. The same bytes read through a mapping (see
+// support/RawRead.h) are printed beside each case, not judged.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -125,7 +126,7 @@ void BM_RpcRead(benchmark::State& state) {
   std::vector<std::vector<double>> doubles;
   std::vector<std::vector<float>> floats;
   using Clock = std::chrono::steady_clock;
-  double raw = 1e30, asDouble = 1e30, asFloat = 1e30;
+  double raw = 1e30, asDouble = 1e30, asFloat = 1e30, mapped = 1e30;
   for (auto _ : state) {
     auto t0 = Clock::now();
     benchmark::DoNotOptimize(kvbench::ReadRaw(path, buffer));
@@ -137,15 +138,19 @@ void BM_RpcRead(benchmark::State& state) {
     auto t2 = Clock::now();
     blockRead(path, channels, floats);
     auto t3 = Clock::now();
+    const bool wasMapped = kvbench::MapRaw(path) > 0;
+    auto t4 = Clock::now();
     raw = std::min(raw, std::chrono::duration<double, std::milli>(t1 - t0).count());
     asDouble = std::min(asDouble, std::chrono::duration<double, std::milli>(t2 - t1).count());
     asFloat = std::min(asFloat, std::chrono::duration<double, std::milli>(t3 - t2).count());
+    if (wasMapped) mapped = std::min(mapped, std::chrono::duration<double, std::milli>(t4 - t3).count());
   }
   state.counters["raw_ms"] = raw;
   state.counters["double_ms"] = asDouble;
   state.counters["float_ms"] = asFloat;
   state.counters["double_ratio"] = asDouble / raw;
   state.counters["float_ratio"] = asFloat / raw;
+  state.counters["mapped_ms"] = mapped < 1e30 ? mapped : 0.0;
 }
 BENCHMARK(BM_RpcRead)->ArgNames({"float", "channels"})
     ->Args({0, 16})->Args({1, 16})->Args({0, 1})->Args({1, 1})
@@ -156,14 +161,15 @@ class Reporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
       const auto d = r.counters.find("double_ratio"), f = r.counters.find("float_ratio");
-      if (d != r.counters.end() && f != r.counters.end())
-        cases.push_back({r.benchmark_name(), d->second.value, f->second.value});
+      const auto raw = r.counters.find("raw_ms"), m = r.counters.find("mapped_ms");
+      if (d != r.counters.end() && f != r.counters.end() && raw != r.counters.end() && m != r.counters.end())
+        cases.push_back({r.benchmark_name(), d->second.value, f->second.value, raw->second.value, m->second.value});
     }
     ConsoleReporter::ReportRuns(runs);
   }
   struct Case {
     std::string name;
-    double asDouble, asFloat;
+    double asDouble, asFloat, raw, mapped;
   };
   std::vector<Case> cases;
 };
@@ -196,6 +202,10 @@ int main(int argc, char** argv) {
     std::printf("%s doubles / raw read: %.2f (not judged: storing 8 bytes per 16-bit value alone "
                 "takes most of the raw read's time again)\n",
                 c.name.c_str(), c.asDouble);
+    if (c.mapped > 0.0)
+      std::printf("%s mapped read %.2f ms: raw read / mapped read %.2f, floats / mapped read %.2f (not "
+                  "judged: the reader uses read(), see support/RawRead.h)\n",
+                  c.name.c_str(), c.mapped, c.raw / c.mapped, c.asFloat * c.raw / c.mapped);
   }
   return verdict.ExitCode();
 }

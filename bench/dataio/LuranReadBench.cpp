@@ -16,7 +16,8 @@
 // figure alone. The program prints the ratio of the two best rounds and fails (exit code 1) when
 // reading physical values as floats takes more than twice the plain read; the doubles, which
 // store four times the bytes read, and the positional read on the worker pool are printed
-// beside it, the latter with its worker count.
+// beside it, the latter with its worker count; so is the same bytes' read through a mapping
+// (see support/RawRead.h), not judged.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -92,6 +93,12 @@ bool openForReading(CLuran& f, benchmark::State& state) {
 // kind the reader's wider window lies in (whole huge pages): the system copies into 1 MiB of
 // ordinary pages about a tenth slower, and the least work that gets the bytes into the
 // program may take the same memory.
+// The same bytes through a read-only mapping, every byte loaded (printed, not judged).
+void BM_MappedSequentialRead(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(kvbench::MapRaw(dtaPath()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_samples * kChannels * 2));
+}
+
 void BM_PlainSequentialRead(benchmark::State& state) {
   constexpr std::size_t kBytes = (1 << 20) + kv::kCacheLine;
   kv::LargeArray<char> buffer(kBytes);
@@ -158,6 +165,7 @@ void BM_LuranReadPositional(benchmark::State& state) {
 
 void registerAll() {
   for (auto [name, fn] : {std::pair{"PlainSequentialRead", &BM_PlainSequentialRead},
+                          std::pair{"MappedSequentialRead", &BM_MappedSequentialRead},
                           std::pair{"LuranReadPhysical", &BM_LuranReadPhysical},
                           std::pair{"LuranReadFloats", &BM_LuranReadFloats},
                           std::pair{"LuranReadPositional", &BM_LuranReadPositional}})
@@ -190,7 +198,8 @@ int main(int argc, char** argv) {
   }
   benchmark::Initialize(&n, args.data());
   registerAll();
-  kvbench::RatioReporter reporter({"PlainSequentialRead", "LuranReadPhysical", "LuranReadFloats", "LuranReadPositional"},
+  kvbench::RatioReporter reporter({"PlainSequentialRead", "MappedSequentialRead", "LuranReadPhysical",
+                                   "LuranReadFloats", "LuranReadPositional"},
                                   kvbench::RatioReporter::Keep::Best);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
@@ -205,6 +214,11 @@ int main(int argc, char** argv) {
     std::printf("LURAN physical doubles / plain read: %.2f (not judged: storing 8 bytes per 16-bit "
                 "value alone takes most of the plain read's time again)\n",
                 luran / plain);
+  const double mapped = reporter["MappedSequentialRead"].real;
+  if (mapped > 0.0 && plain > 0.0)
+    std::printf("Mapped read of the same bytes %.1f ms: plain read / mapped read %.2f, LURAN physical "
+                "floats / mapped read %.2f (not judged: the reader uses read(), see support/RawRead.h)\n",
+                mapped, plain / mapped, floats / mapped);
   if (positional > 0.0 && plain > 0.0)
     std::printf("LURAN positional on %u workers %.1f ms: %.2f times the plain read on one (not judged)\n",
                 kv::workerCount(), positional, positional / plain);
