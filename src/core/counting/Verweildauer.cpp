@@ -181,11 +181,17 @@ void sumsPlain(const double* x, std::uint64_t count, SubBlockSums& r) {
 // Wherever the quotient lies within kNear of a whole number (inside the range, at the range's
 // edges, or, very rarely, anywhere outside it) the value is classed again exactly; elsewhere
 // the product by the inverse width and the division have the same whole part.
+// With Scaled the quotient is v / width + (h - lower) / width, one product and one sum
+// instead of three steps: its error is a few units in the last place of the larger of the two
+// terms, which ClassIndicesAvx2 only allows where that stays far below kNear (a range near
+// zero against its class width); elsewhere the difference from the lower limit comes first.
 struct ClassLanes {
-  __m256d lo, hh, inv, zero, top4, nearLow, absMask;
+  __m256d lo, hh, inv, shift, zero, top4, nearLow, absMask;
 };
+template <bool Scaled>
 __attribute__((target("avx2"), always_inline)) inline __m256d ClassQuotient(const ClassLanes& c,
                                                                           __m256d v) {
+  if (Scaled) return _mm256_add_pd(_mm256_mul_pd(v, c.inv), c.shift);
   return _mm256_mul_pd(_mm256_add_pd(_mm256_sub_pd(v, c.lo), c.hh), c.inv);
 }
 // The lanes whose quotient lies within kNear of a whole number. NaN (of a NaN value, or
@@ -195,10 +201,11 @@ __attribute__((target("avx2"), always_inline)) inline __m256d CloseLanes(const C
   const __m256d off = _mm256_sub_pd(p, _mm256_round_pd(p, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC));
   return _mm256_cmp_pd(_mm256_and_pd(off, c.absMask), c.nearLow, _CMP_LT_OQ);
 }
+template <bool Scaled>
 __attribute__((target("avx2"), always_inline)) inline __m256d ClassGroup(const ClassLanes& c,
                                                                        __m256d v,
                                                                        std::uint32_t* out) {
-  const __m256d p = ClassQuotient(c, v);
+  const __m256d p = ClassQuotient<Scaled>(c, v);
   const __m256d close = CloseLanes(c, p);
   // A NaN quotient becomes 0 in the maximum, which keeps its second operand.
   const __m256d q = _mm256_min_pd(_mm256_max_pd(p, c.zero), c.top4);
@@ -206,30 +213,26 @@ __attribute__((target("avx2"), always_inline)) inline __m256d ClassGroup(const C
   return close;
 }
 
-// The close values (CloseLanes) of `groups` groups of four from x[0] as the division classes
-// them: below the range 0 (NaN too), above it n. Only they are classed again: every other
-// value's index from the product is already the division's (see ClassGroup), and the edges of
-// classes fall on the steps of quantised values, so a run often holds one close value among
-// many.
+// The close values among x[0 .. 31] (value j close where bit j of `close` is set, as
+// ClassGroup gave the lanes) as the division classes them: below the range 0 (NaN too), above
+// it n. Only they are classed again: every other value's index from the product is already the
+// division's (see ClassGroup), and the edges of classes fall on the steps of quantised values,
+// so a run often holds one close value among many.
 struct ClassEdges {
   std::uint16_t n;
   double bottom, top, lower, h, width;
 };
-__attribute__((target("avx2"))) void ReclassClose(const ClassLanes& lanes, const ClassEdges& e,
-                                                  const double* x, std::uint64_t groups,
-                                                  std::uint32_t* out) {
-  for (std::uint64_t g = 0; g < groups; ++g)
-    for (int m = _mm256_movemask_pd(CloseLanes(lanes, ClassQuotient(lanes, _mm256_loadu_pd(x + 4 * g))));
-         m; m &= m - 1) {
-      const std::uint64_t j = 4 * g + static_cast<std::uint64_t>(__builtin_ctz(static_cast<unsigned>(m)));
-      const double v = x[j];
-      if (v >= e.bottom && v <= e.top) {
-        const double index = (v - e.lower + e.h) / e.width;
-        out[j] = index >= e.n ? e.n : static_cast<std::uint32_t>(index);
-      } else {
-        out[j] = v > e.top ? e.n : 0;
-      }
+void ReclassClose(const ClassEdges& e, const double* x, std::uint32_t close, std::uint32_t* out) {
+  for (std::uint32_t m = close; m; m &= m - 1) {
+    const std::uint64_t j = static_cast<std::uint64_t>(__builtin_ctz(m));
+    const double v = x[j];
+    if (v >= e.bottom && v <= e.top) {
+      const double index = (v - e.lower + e.h) / e.width;
+      out[j] = index >= e.n ? e.n : static_cast<std::uint32_t>(index);
+    } else {
+      out[j] = v > e.top ? e.n : 0;
     }
+  }
 }
 
 // The squares' step of one group with its test for a lane past the unit, as sumsAvx2 takes it.
@@ -255,15 +258,11 @@ __attribute__((target("avx2"), always_inline)) inline void SquaresGroup(__m256d 
 // rounding keeps the order), so a lane past the unit (or NaN) at the end of a run is the only
 // sign that it passed the unit within it; such a run's squares are taken again from its start
 // with the test per group. Both give exactly what the tests per group give.
-template <bool WithSums>
+template <bool WithSums, bool Scaled>
 __attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint64_t count,
                                                       std::uint16_t n, double upper, double lower,
                                                       double width, std::uint32_t* out,
-                                                      SubBlockSums* sums = nullptr) {
-  if (!(width > 0.0)) {
-    if (WithSums) sumsPlain(x, count, *sums);
-    return false;
-  }
+                                                      SubBlockSums* sums) {
   const __m256d unit = _mm256_set1_pd(kSquareUnit);
   __m256d s = _mm256_setzero_pd(), sq = _mm256_setzero_pd();
   std::uint32_t o[4] = {0, 0, 0, 0};
@@ -275,6 +274,7 @@ __attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint
   lanes.lo = _mm256_set1_pd(lower);
   lanes.hh = _mm256_set1_pd(h);
   lanes.inv = _mm256_set1_pd(inverse);
+  lanes.shift = _mm256_set1_pd((h - lower) * inverse);
   lanes.zero = _mm256_setzero_pd();
   lanes.top4 = _mm256_set1_pd(static_cast<double>(n));
   lanes.nearLow = _mm256_set1_pd(kNear);
@@ -289,7 +289,7 @@ __attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint
     _mm_prefetch(reinterpret_cast<const char*>(x + k + 80), _MM_HINT_T0);
     _mm_prefetch(reinterpret_cast<const char*>(x + k + 88), _MM_HINT_T0);
     const __m256d sqStart = sq;
-    __m256d close = _mm256_setzero_pd();
+    std::uint32_t close = 0;  // bit j: value k + j
     for (std::uint64_t g = 0; g < kRun; ++g) {
       const __m256d v = _mm256_loadu_pd(x + k + 4 * g);
       if (WithSums) {
@@ -299,13 +299,14 @@ __attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint
         // With the sums a NaN shows in them; see below.
         bad = _mm256_or_pd(bad, _mm256_cmp_pd(v, v, _CMP_UNORD_Q));
       }
-      close = _mm256_or_pd(close, ClassGroup(lanes, v, out + k + 4 * g));
+      close |= static_cast<std::uint32_t>(_mm256_movemask_pd(ClassGroup<Scaled>(lanes, v, out + k + 4 * g)))
+               << (4 * g);
     }
     if (WithSums && _mm256_movemask_pd(_mm256_cmp_pd(sq, unit, _CMP_NLE_UQ))) {
       sq = sqStart;
       for (std::uint64_t g = 0; g < kRun; ++g) SquaresGroup(_mm256_loadu_pd(x + k + 4 * g), unit, sq, o);
     }
-    if (_mm256_movemask_pd(close)) ReclassClose(lanes, edges, x + k, kRun, out + k);
+    if (close) ReclassClose(edges, x + k, close, out + k);
   }
   for (; k + 4 <= count; k += 4) {
     const __m256d v = _mm256_loadu_pd(x + k);
@@ -315,7 +316,8 @@ __attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint
     } else {
       bad = _mm256_or_pd(bad, _mm256_cmp_pd(v, v, _CMP_UNORD_Q));
     }
-    if (_mm256_movemask_pd(ClassGroup(lanes, v, out + k))) ReclassClose(lanes, edges, x + k, 1, out + k);
+    if (const int close = _mm256_movemask_pd(ClassGroup<Scaled>(lanes, v, out + k)))
+      ReclassClose(edges, x + k, static_cast<std::uint32_t>(close), out + k);
   }
   if (WithSums) {
     double sl[4], ql[4];
@@ -342,12 +344,33 @@ __attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint
   const bool restOk = ClassIndices(x + k, count - k, n, upper, lower, width, out + k);
   return !nan && restOk;
 }
+
+// The quotient in one product and one sum is taken where the limits lie within 2^20 class
+// widths of zero. For a value whose quotient lies within one of the range, both terms are then
+// below 2^20 and the quotient is within 2^-30 of the exact one, as the division's is: a value
+// not marked close has the division's whole part, and the close ones are classed again by the
+// division. Values farther out have quotients far beyond 0 or n, which the limits keep.
+template <bool WithSums>
+__attribute__((target("avx2"))) bool ClassIndicesAvx2Of(const double* x, std::uint64_t count,
+                                                        std::uint16_t n, double upper, double lower,
+                                                        double width, std::uint32_t* out,
+                                                        SubBlockSums* sums = nullptr) {
+  if (!(width > 0.0)) {
+    if (WithSums) sumsPlain(x, count, *sums);
+    return false;
+  }
+  constexpr double kScaledLimit = 1048576.0;
+  const double reach = std::max(std::fabs(lower), std::fabs(upper)) / width + n + 2.0;
+  if (reach < kScaledLimit)
+    return ClassIndicesAvx2<WithSums, true>(x, count, n, upper, lower, width, out, sums);
+  return ClassIndicesAvx2<WithSums, false>(x, count, n, upper, lower, width, out, sums);
+}
 #endif
 
 bool ClassIndicesOfBlock(const double* x, std::uint64_t count, std::uint16_t n, double upper,
                          double lower, double width, std::uint32_t* out) {
 #if KV_AVX2_KERNELS
-  if (ProcessorHasAvx2()) return ClassIndicesAvx2<false>(x, count, n, upper, lower, width, out);
+  if (ProcessorHasAvx2()) return ClassIndicesAvx2Of<false>(x, count, n, upper, lower, width, out);
 #endif
   return ClassIndices(x, count, n, upper, lower, width, out);
 }
@@ -356,7 +379,7 @@ bool ClassIndicesOfBlock(const double* x, std::uint64_t count, std::uint16_t n, 
 bool ClassIndicesAndSums(const double* x, std::uint64_t count, std::uint16_t n, double upper,
                          double lower, double width, std::uint32_t* out, SubBlockSums& sums) {
 #if KV_AVX2_KERNELS
-  if (ProcessorHasAvx2()) return ClassIndicesAvx2<true>(x, count, n, upper, lower, width, out, &sums);
+  if (ProcessorHasAvx2()) return ClassIndicesAvx2Of<true>(x, count, n, upper, lower, width, out, &sums);
 #endif
   sumsPlain(x, count, sums);
   return ClassIndices(x, count, n, upper, lower, width, out);
