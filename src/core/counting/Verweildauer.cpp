@@ -174,6 +174,46 @@ void sumsPlain(const double* x, std::uint64_t count, SubBlockSums& r) {
   r.overflow = o[0] + o[1] + o[2] + o[3];
 }
 
+// The class limits as the division takes them.
+struct ClassEdges {
+  std::uint16_t n;
+  double bottom, top, lower, h, width;
+};
+ClassEdges EdgesOf(std::uint16_t n, double upper, double lower, double width) {
+  const double h = width / 2.0;
+  return ClassEdges{n, lower + h, upper - h, lower, h, width};
+}
+// The class of v as the division gives it (GetClassIndex's class): below the range 0 (NaN
+// too), above it n. It never falls as v grows: each step of it keeps the order of its values.
+inline std::uint32_t DivisionClass(const ClassEdges& e, double v) {
+  if (v >= e.bottom && v <= e.top) {
+    const double index = (v - e.lower + e.h) / e.width;
+    return index >= e.n ? e.n : static_cast<std::uint32_t>(index);
+  }
+  return v > e.top ? e.n : 0;
+}
+
+// Per class c a span of values [lo, hi] that all have class c: the class a little inside its
+// edges (the outer classes open to infinity), its two ends classed by the division, so that by
+// the order every value between them is of class c. Entry n + 1 is empty. A class whose ends
+// do not both come out as c gets an empty span. Only for class counts up to kSpanClasses, so
+// that the table stays small beside the samples.
+struct ClassSpan {
+  double lo, hi;
+};
+constexpr unsigned kSpanClasses = 4096;
+std::vector<ClassSpan> ClassSpans(const ClassEdges& e) {
+  constexpr double kEmpty = HUGE_VAL, kInside = 1e-4;
+  std::vector<ClassSpan> spans(static_cast<std::size_t>(e.n) + 2, ClassSpan{kEmpty, -kEmpty});
+  if (!(e.width > 0.0) || !std::isfinite(e.lower) || !std::isfinite(e.top)) return spans;
+  for (unsigned c = 0; c <= e.n; ++c) {
+    const double lo = c == 0 ? -HUGE_VAL : e.lower + (c - 0.5 + kInside) * e.width;
+    const double hi = c == e.n ? HUGE_VAL : e.lower + (c + 0.5 - kInside) * e.width;
+    if (lo <= hi && DivisionClass(e, lo) == c && DivisionClass(e, hi) == c) spans[c] = ClassSpan{lo, hi};
+  }
+  return spans;
+}
+
 #if KV_AVX2_KERNELS
 // One group of four values of ClassIndicesAvx2: the indices stored, the lanes to class again
 // returned. The index is the whole part of the quotient limited to 0 .. n, which is the class
@@ -218,20 +258,10 @@ __attribute__((target("avx2"), always_inline)) inline __m256d ClassGroup(const C
 // it n. Only they are classed again: every other value's index from the product is already the
 // division's (see ClassGroup), and the edges of classes fall on the steps of quantised values,
 // so a run often holds one close value among many.
-struct ClassEdges {
-  std::uint16_t n;
-  double bottom, top, lower, h, width;
-};
 void ReclassClose(const ClassEdges& e, const double* x, std::uint32_t close, std::uint32_t* out) {
   for (std::uint32_t m = close; m; m &= m - 1) {
     const std::uint64_t j = static_cast<std::uint64_t>(__builtin_ctz(m));
-    const double v = x[j];
-    if (v >= e.bottom && v <= e.top) {
-      const double index = (v - e.lower + e.h) / e.width;
-      out[j] = index >= e.n ? e.n : static_cast<std::uint32_t>(index);
-    } else {
-      out[j] = v > e.top ? e.n : 0;
-    }
+    out[j] = DivisionClass(e, x[j]);
   }
 }
 
@@ -258,16 +288,21 @@ __attribute__((target("avx2"), always_inline)) inline void SquaresGroup(__m256d 
 // rounding keeps the order), so a lane past the unit (or NaN) at the end of a run is the only
 // sign that it passed the unit within it; such a run's squares are taken again from its start
 // with the test per group. Both give exactly what the tests per group give.
-template <bool WithSums, bool Scaled>
+// With Spans the values go by eights within a run: eight that all lie in the span of the class
+// of the last value classed before (see ClassSpans) are of that class and are not worked out
+// (a signal that stays in a class for a while, as measured signals do, takes that way for
+// most of its samples); the others are classed as above. `spanHits` counts the eights that
+// took the span.
+template <bool WithSums, bool Scaled, bool Spans>
 __attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint64_t count,
                                                       std::uint16_t n, double upper, double lower,
                                                       double width, std::uint32_t* out,
-                                                      SubBlockSums* sums) {
+                                                      SubBlockSums* sums, const ClassSpan* spans,
+                                                      std::uint32_t* spanHits) {
   const __m256d unit = _mm256_set1_pd(kSquareUnit);
   __m256d s = _mm256_setzero_pd(), sq = _mm256_setzero_pd();
   std::uint32_t o[4] = {0, 0, 0, 0};
   const double h = width / 2.0;
-  const double top = upper - h, bottom = lower + h;
   const double inverse = 1.0 / width;
   constexpr double kNear = 1e-7;
   ClassLanes lanes;
@@ -279,9 +314,13 @@ __attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint
   lanes.top4 = _mm256_set1_pd(static_cast<double>(n));
   lanes.nearLow = _mm256_set1_pd(kNear);
   lanes.absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
-  const ClassEdges edges{n, bottom, top, lower, h, width};
+  const ClassEdges edges = EdgesOf(n, upper, lower, width);
   constexpr std::uint64_t kRun = 8;
   __m256d bad = _mm256_setzero_pd();
+  // The span of the class of the last value classed: none before the first.
+  std::uint32_t last = static_cast<std::uint32_t>(n) + 1;
+  __m256d spanLo = _mm256_set1_pd(HUGE_VAL), spanHi = _mm256_set1_pd(-HUGE_VAL);
+  std::uint32_t hits = 0;
   std::uint64_t k = 0;
   for (; k + 4 * kRun <= count; k += 4 * kRun) {
     _mm_prefetch(reinterpret_cast<const char*>(x + k + 64), _MM_HINT_T0);
@@ -290,17 +329,39 @@ __attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint
     _mm_prefetch(reinterpret_cast<const char*>(x + k + 88), _MM_HINT_T0);
     const __m256d sqStart = sq;
     std::uint32_t close = 0;  // bit j: value k + j
-    for (std::uint64_t g = 0; g < kRun; ++g) {
-      const __m256d v = _mm256_loadu_pd(x + k + 4 * g);
+    for (std::uint64_t g = 0; g < kRun; g += 2) {
+      const __m256d v0 = _mm256_loadu_pd(x + k + 4 * g), v1 = _mm256_loadu_pd(x + k + 4 * g + 4);
       if (WithSums) {
-        s = _mm256_add_pd(s, v);
-        sq = _mm256_add_pd(sq, _mm256_mul_pd(v, v));
+        s = _mm256_add_pd(s, v0);
+        sq = _mm256_add_pd(sq, _mm256_mul_pd(v0, v0));
+        s = _mm256_add_pd(s, v1);
+        sq = _mm256_add_pd(sq, _mm256_mul_pd(v1, v1));
       } else {
         // With the sums a NaN shows in them; see below.
-        bad = _mm256_or_pd(bad, _mm256_cmp_pd(v, v, _CMP_UNORD_Q));
+        bad = _mm256_or_pd(bad, _mm256_or_pd(_mm256_cmp_pd(v0, v0, _CMP_UNORD_Q), _mm256_cmp_pd(v1, v1, _CMP_UNORD_Q)));
       }
-      close |= static_cast<std::uint32_t>(_mm256_movemask_pd(ClassGroup<Scaled>(lanes, v, out + k + 4 * g)))
+      if (Spans) {
+        // A NaN may drop out of the minimum or maximum and be given the class: it fails the
+        // whole sub-block (above and below), whose classes are then not taken.
+        const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(_mm256_min_pd(v0, v1), spanLo, _CMP_GE_OQ),
+                                             _mm256_cmp_pd(_mm256_max_pd(v0, v1), spanHi, _CMP_LE_OQ));
+        if (_mm256_movemask_pd(inside) == 0xF) {
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k + 4 * g), _mm256_set1_epi32(static_cast<int>(last)));
+          ++hits;
+          continue;
+        }
+      }
+      close |= static_cast<std::uint32_t>(_mm256_movemask_pd(ClassGroup<Scaled>(lanes, v0, out + k + 4 * g)))
                << (4 * g);
+      close |= static_cast<std::uint32_t>(_mm256_movemask_pd(ClassGroup<Scaled>(lanes, v1, out + k + 4 * g + 4)))
+               << (4 * g + 4);
+      if (Spans) {
+        // Not yet classed again when it is close: then its span may be the neighbour's, which
+        // only costs the eights that follow their shortcut.
+        last = out[k + 4 * g + 7];
+        spanLo = _mm256_set1_pd(spans[last].lo);
+        spanHi = _mm256_set1_pd(spans[last].hi);
+      }
     }
     if (WithSums && _mm256_movemask_pd(_mm256_cmp_pd(sq, unit, _CMP_NLE_UQ))) {
       sq = sqStart;
@@ -342,6 +403,7 @@ __attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint
   const bool nan = _mm256_movemask_pd(bad) != 0;
   // The rest as the two-at-a-time form does it.
   const bool restOk = ClassIndices(x + k, count - k, n, upper, lower, width, out + k);
+  if (Spans) *spanHits += hits;
   return !nan && restOk;
 }
 
@@ -350,11 +412,12 @@ __attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint
 // below 2^20 and the quotient is within 2^-30 of the exact one, as the division's is: a value
 // not marked close has the division's whole part, and the close ones are classed again by the
 // division. Values farther out have quotients far beyond 0 or n, which the limits keep.
-template <bool WithSums>
+template <bool WithSums, bool Spans>
 __attribute__((target("avx2"))) bool ClassIndicesAvx2Of(const double* x, std::uint64_t count,
                                                         std::uint16_t n, double upper, double lower,
                                                         double width, std::uint32_t* out,
-                                                        SubBlockSums* sums = nullptr) {
+                                                        SubBlockSums* sums, const ClassSpan* spans,
+                                                        std::uint32_t* spanHits) {
   if (!(width > 0.0)) {
     if (WithSums) sumsPlain(x, count, *sums);
     return false;
@@ -362,26 +425,29 @@ __attribute__((target("avx2"))) bool ClassIndicesAvx2Of(const double* x, std::ui
   constexpr double kScaledLimit = 1048576.0;
   const double reach = std::max(std::fabs(lower), std::fabs(upper)) / width + n + 2.0;
   if (reach < kScaledLimit)
-    return ClassIndicesAvx2<WithSums, true>(x, count, n, upper, lower, width, out, sums);
-  return ClassIndicesAvx2<WithSums, false>(x, count, n, upper, lower, width, out, sums);
+    return ClassIndicesAvx2<WithSums, true, Spans>(x, count, n, upper, lower, width, out, sums, spans, spanHits);
+  return ClassIndicesAvx2<WithSums, false, Spans>(x, count, n, upper, lower, width, out, sums, spans, spanHits);
 }
 #endif
 
-bool ClassIndicesOfBlock(const double* x, std::uint64_t count, std::uint16_t n, double upper,
-                         double lower, double width, std::uint32_t* out) {
+// The class indices of one sub-block, with the sums when `sums` is given. `spans` (may be
+// null) lets the vector form take eights of one class at once (ClassIndicesAvx2); the eights
+// that did are added to `spanHits`.
+bool ClassIndicesOfSubBlock(const double* x, std::uint64_t count, std::uint16_t n, double upper,
+                            double lower, double width, std::uint32_t* out, SubBlockSums* sums,
+                            const ClassSpan* spans, std::uint32_t& spanHits) {
 #if KV_AVX2_KERNELS
-  if (ProcessorHasAvx2()) return ClassIndicesAvx2Of<false>(x, count, n, upper, lower, width, out);
+  if (ProcessorHasAvx2()) {
+    if (sums)
+      return spans ? ClassIndicesAvx2Of<true, true>(x, count, n, upper, lower, width, out, sums, spans, &spanHits)
+                   : ClassIndicesAvx2Of<true, false>(x, count, n, upper, lower, width, out, sums, spans, &spanHits);
+    return spans ? ClassIndicesAvx2Of<false, true>(x, count, n, upper, lower, width, out, sums, spans, &spanHits)
+                 : ClassIndicesAvx2Of<false, false>(x, count, n, upper, lower, width, out, sums, spans, &spanHits);
+  }
 #endif
-  return ClassIndices(x, count, n, upper, lower, width, out);
-}
-
-// The class indices and the sums of one sub-block.
-bool ClassIndicesAndSums(const double* x, std::uint64_t count, std::uint16_t n, double upper,
-                         double lower, double width, std::uint32_t* out, SubBlockSums& sums) {
-#if KV_AVX2_KERNELS
-  if (ProcessorHasAvx2()) return ClassIndicesAvx2Of<true>(x, count, n, upper, lower, width, out, &sums);
-#endif
-  sumsPlain(x, count, sums);
+  (void)spans;
+  (void)spanHits;
+  if (sums) sumsPlain(x, count, *sums);
   return ClassIndices(x, count, n, upper, lower, width, out);
 }
 
@@ -617,6 +683,7 @@ int CVerweildauer::ProcessChannel(const CEvaluationArgs& args) {
   struct Geometry {
     unsigned ch[3];
     double lower[3], upper[3], width[3];
+    std::vector<ClassSpan> spans[3];  // empty: not taken (many classes)
   };
   std::vector<Geometry> geo(L1);
   for (std::size_t i = 1; i < L1; ++i)
@@ -631,6 +698,8 @@ int CVerweildauer::ProcessChannel(const CEvaluationArgs& args) {
       geo[i].width[a] = (ci.Upper - ci.Lower) / m_n;
       geo[i].lower[a] = ci.Lower;
       geo[i].upper[a] = m_n * geo[i].width[a] + ci.Lower;
+      if (m_n <= kSpanClasses)
+        geo[i].spans[a] = ClassSpans(EdgesOf(n, geo[i].upper[a], geo[i].lower[a], geo[i].width[a]));
     }
 
   CAbort* D = args.Progress;
@@ -675,14 +744,20 @@ int CVerweildauer::ProcessChannel(const CEvaluationArgs& args) {
   }
   setup.workers = workers;
 
+  // A channel whose values seldom stay in a class for eight samples (noise over many classes)
+  // would only pay for the test of the spans: after a sub-block in which fewer than one eight
+  // in kSpanShare took them, the next kSpanPause sub-blocks of that channel go without.
+  constexpr std::uint32_t kSpanShare = 4, kSpanPause = 16;
   struct Scratch {
     std::vector<std::uint32_t> classes[3];
     std::vector<std::uint64_t> spread;
+    std::vector<std::uint32_t> spanPause;  // per combination and axis: sub-blocks to go without
   };
   std::vector<Scratch> scratch(workers);
   for (auto& w : scratch) {
     for (int a = 0; a < d; ++a) w.classes[a].resize(kBlock + 2 * kPad);
     w.spread.resize(d == 1 ? (kCopies - 1) * K + kPad : 0);
+    w.spanPause.assign(L1 * 3, 0);
   }
   constexpr std::uint64_t kSubs = kBlock / kSumBlock;
   std::vector<SubBlockSums> sums(d == 1 ? kGroup * combos * kSubs : 0);
@@ -705,10 +780,15 @@ int CVerweildauer::ProcessChannel(const CEvaluationArgs& args) {
             const std::uint64_t at = j * kSumBlock, len = std::min(kSumBlock, want - at);
             const double* xa = x[a] + at;
             std::uint32_t* ca = w.classes[a].data() + at;
-            const bool ok =
-                d == 1 ? ClassIndicesAndSums(xa, len, n, g.upper[a], g.lower[a], g.width[a], ca,
-                                             sub[j])
-                       : ClassIndicesOfBlock(xa, len, n, g.upper[a], g.lower[a], g.width[a], ca);
+            std::uint32_t& pause = w.spanPause[i * 3 + static_cast<std::size_t>(a)];
+            const ClassSpan* spans = pause == 0 && !g.spans[a].empty() ? g.spans[a].data() : nullptr;
+            std::uint32_t hits = 0;
+            const bool ok = ClassIndicesOfSubBlock(xa, len, n, g.upper[a], g.lower[a], g.width[a], ca,
+                                                   d == 1 ? &sub[j] : nullptr, spans, hits);
+            if (!spans && pause > 0)
+              --pause;
+            else if (spans && hits * 8 * kSpanShare < len)
+              pause = kSpanPause;
             if (!ok)
               for (std::uint64_t k = 0; k < len; ++k)  // it throws for what it cannot class
                 ca[k] = GetClassIndex(nullptr, n, g.upper[a], g.lower[a], g.width[a], xa[k]);

@@ -242,6 +242,25 @@ TEST(Verweildauer, RunsInOneClassOfEveryLengthMatchTheClassIndexRoutine) {
   ExpectCountsOfTheClassIndexRoutine(steps, n, L, U);
 }
 
+// A signal that stays in a class for many samples is classed by eights at once where they lie
+// well inside the class: runs that creep over every class edge in steps of a hundred-
+// thousandth of the class width, so that eights begin and end just inside, on and beyond the
+// part of a class taken at once, and that part's neighbours, against the class index routine.
+TEST(Verweildauer, RunsCreepingOverEveryClassEdgeMatchTheClassIndexRoutine) {
+  const int n = 24;
+  const double L = -7.7, U = 5.3, w = (U - L) / n;
+  std::vector<std::vector<double>> steps;
+  for (int k = 0; k <= n + 1; ++k) {
+    const double edge = L + (k - 0.5) * w;
+    for (int j = -400; j <= 400; ++j) steps.push_back({edge + j * 1e-5 * w});
+    // Back down the other way, ending on the edge and its neighbours.
+    for (int j = 60; j >= -60; j -= 3) steps.push_back({edge + j * 1e-5 * w});
+    for (double v : {edge, std::nextafter(edge, -1e300), std::nextafter(edge, 1e300)})
+      for (int r = 0; r < 9; ++r) steps.push_back({v});
+  }
+  ExpectCountsOfTheClassIndexRoutine(steps, n, L, U);
+}
+
 // Classes of width 1 centred on 0, 1, 2; every sample's cell worked out by hand.
 TEST(Verweildauer, CellsOfOneTwoAndThreeAxes) {
   TalFile file(3, {{0, 1, 2}, {2, 0, 1}, {1, 1, 1}, {0, 1, 2}, {0.4, 1.6, 0.6}});
