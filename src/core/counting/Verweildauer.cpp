@@ -551,10 +551,13 @@ __attribute__((target("avx2"))) void CountOneAxisAvx2(const std::uint32_t* k1, s
       run = 0;
     }
     const std::uint32_t a = k1[k], b = k1[k + kCopies - 1];
-    const unsigned ofA = static_cast<unsigned>(
-        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, _mm256_set1_epi32(static_cast<int>(a))))));
-    const unsigned ofB = static_cast<unsigned>(
-        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, _mm256_set1_epi32(static_cast<int>(b))))));
+    // Both classes spread over the register straight from memory (a load each, no move out of
+    // an integer register).
+    const __m256i allA = _mm256_castps_si256(_mm256_broadcast_ss(reinterpret_cast<const float*>(k1 + k)));
+    const __m256i allB =
+        _mm256_castps_si256(_mm256_broadcast_ss(reinterpret_cast<const float*>(k1 + k + kCopies - 1)));
+    const unsigned ofA = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, allA))));
+    const unsigned ofB = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, allB))));
     if ((ofA | ofB) == 0xFFu) {
       // With a == b both masks are full: eight to a, none to b.
       const std::uint64_t n = static_cast<std::uint64_t>(__builtin_popcount(ofA));
@@ -565,7 +568,7 @@ __attribute__((target("avx2"))) void CountOneAxisAvx2(const std::uint32_t* k1, s
     }
     turn ^= 1;
     runClass = b;
-    runClasses = _mm256_set1_epi32(static_cast<int>(b));
+    runClasses = allB;
   }
   if (run) copies.c[4][runClass] += run;
   copies.addRestAndMerge(k1 + k, count - k, K);
