@@ -2,8 +2,8 @@
 // and 2,000,000 samples) against the same counting run on that file directly: CRainflowN with
 // the same class ranges and damage parameters into a counting result and a damage file. Both
 // are measured in every iteration of the same run. The pass is expected to stay within 1.3
-// times the counting alone: beyond it the pass takes the statistics from the counting's read
-// of the file, checks the file, writes the status report and thins. The program prints both
+// times the counting alone: beyond it the pass checks the file, writes the status report and
+// thins. The program prints both
 // times (the median of each side over the iterations), their ratio, the limit and the worker
 // count, and exits with 1 when the limit is not met. The counters also give the direct
 // counting followed by a statistics run that reads the file again (`direct_s`), as an

@@ -174,6 +174,46 @@ void sumsPlain(const double* x, std::uint64_t count, SubBlockSums& r) {
   r.overflow = o[0] + o[1] + o[2] + o[3];
 }
 
+// The class limits as the division takes them.
+struct ClassEdges {
+  std::uint16_t n;
+  double bottom, top, lower, h, width;
+};
+ClassEdges EdgesOf(std::uint16_t n, double upper, double lower, double width) {
+  const double h = width / 2.0;
+  return ClassEdges{n, lower + h, upper - h, lower, h, width};
+}
+// The class of v as the division gives it (GetClassIndex's class): below the range 0 (NaN
+// too), above it n. It never falls as v grows: each step of it keeps the order of its values.
+inline std::uint32_t DivisionClass(const ClassEdges& e, double v) {
+  if (v >= e.bottom && v <= e.top) {
+    const double index = (v - e.lower + e.h) / e.width;
+    return index >= e.n ? e.n : static_cast<std::uint32_t>(index);
+  }
+  return v > e.top ? e.n : 0;
+}
+
+// Per class c a span of values [lo, hi] that all have class c: the class a little inside its
+// edges (the outer classes open to infinity), its two ends classed by the division, so that by
+// the order every value between them is of class c. Entry n + 1 is empty. A class whose ends
+// do not both come out as c gets an empty span. Only for class counts up to kSpanClasses, so
+// that the table stays small beside the samples.
+struct ClassSpan {
+  double lo, hi;
+};
+constexpr unsigned kSpanClasses = 4096;
+std::vector<ClassSpan> ClassSpans(const ClassEdges& e) {
+  constexpr double kEmpty = HUGE_VAL, kInside = 1e-4;
+  std::vector<ClassSpan> spans(static_cast<std::size_t>(e.n) + 2, ClassSpan{kEmpty, -kEmpty});
+  if (!(e.width > 0.0) || !std::isfinite(e.lower) || !std::isfinite(e.top)) return spans;
+  for (unsigned c = 0; c <= e.n; ++c) {
+    const double lo = c == 0 ? -HUGE_VAL : e.lower + (c - 0.5 + kInside) * e.width;
+    const double hi = c == e.n ? HUGE_VAL : e.lower + (c + 0.5 - kInside) * e.width;
+    if (lo <= hi && DivisionClass(e, lo) == c && DivisionClass(e, hi) == c) spans[c] = ClassSpan{lo, hi};
+  }
+  return spans;
+}
+
 #if KV_AVX2_KERNELS
 // One group of four values of ClassIndicesAvx2: the indices stored, the lanes to class again
 // returned. The index is the whole part of the quotient limited to 0 .. n, which is the class
@@ -181,11 +221,17 @@ void sumsPlain(const double* x, std::uint64_t count, SubBlockSums& r) {
 // Wherever the quotient lies within kNear of a whole number (inside the range, at the range's
 // edges, or, very rarely, anywhere outside it) the value is classed again exactly; elsewhere
 // the product by the inverse width and the division have the same whole part.
+// With Scaled the quotient is v / width + (h - lower) / width, one product and one sum
+// instead of three steps: its error is a few units in the last place of the larger of the two
+// terms, which ClassIndicesAvx2 only allows where that stays far below kNear (a range near
+// zero against its class width); elsewhere the difference from the lower limit comes first.
 struct ClassLanes {
-  __m256d lo, hh, inv, zero, top4, nearLow, absMask;
+  __m256d lo, hh, inv, shift, zero, top4, nearLow, absMask;
 };
+template <bool Scaled>
 __attribute__((target("avx2"), always_inline)) inline __m256d ClassQuotient(const ClassLanes& c,
                                                                           __m256d v) {
+  if (Scaled) return _mm256_add_pd(_mm256_mul_pd(v, c.inv), c.shift);
   return _mm256_mul_pd(_mm256_add_pd(_mm256_sub_pd(v, c.lo), c.hh), c.inv);
 }
 // The lanes whose quotient lies within kNear of a whole number. NaN (of a NaN value, or
@@ -195,10 +241,11 @@ __attribute__((target("avx2"), always_inline)) inline __m256d CloseLanes(const C
   const __m256d off = _mm256_sub_pd(p, _mm256_round_pd(p, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC));
   return _mm256_cmp_pd(_mm256_and_pd(off, c.absMask), c.nearLow, _CMP_LT_OQ);
 }
+template <bool Scaled>
 __attribute__((target("avx2"), always_inline)) inline __m256d ClassGroup(const ClassLanes& c,
                                                                        __m256d v,
                                                                        std::uint32_t* out) {
-  const __m256d p = ClassQuotient(c, v);
+  const __m256d p = ClassQuotient<Scaled>(c, v);
   const __m256d close = CloseLanes(c, p);
   // A NaN quotient becomes 0 in the maximum, which keeps its second operand.
   const __m256d q = _mm256_min_pd(_mm256_max_pd(p, c.zero), c.top4);
@@ -206,30 +253,16 @@ __attribute__((target("avx2"), always_inline)) inline __m256d ClassGroup(const C
   return close;
 }
 
-// The close values (CloseLanes) of `groups` groups of four from x[0] as the division classes
-// them: below the range 0 (NaN too), above it n. Only they are classed again: every other
-// value's index from the product is already the division's (see ClassGroup), and the edges of
-// classes fall on the steps of quantised values, so a run often holds one close value among
-// many.
-struct ClassEdges {
-  std::uint16_t n;
-  double bottom, top, lower, h, width;
-};
-__attribute__((target("avx2"))) void ReclassClose(const ClassLanes& lanes, const ClassEdges& e,
-                                                  const double* x, std::uint64_t groups,
-                                                  std::uint32_t* out) {
-  for (std::uint64_t g = 0; g < groups; ++g)
-    for (int m = _mm256_movemask_pd(CloseLanes(lanes, ClassQuotient(lanes, _mm256_loadu_pd(x + 4 * g))));
-         m; m &= m - 1) {
-      const std::uint64_t j = 4 * g + static_cast<std::uint64_t>(__builtin_ctz(static_cast<unsigned>(m)));
-      const double v = x[j];
-      if (v >= e.bottom && v <= e.top) {
-        const double index = (v - e.lower + e.h) / e.width;
-        out[j] = index >= e.n ? e.n : static_cast<std::uint32_t>(index);
-      } else {
-        out[j] = v > e.top ? e.n : 0;
-      }
-    }
+// The close values among x[0 .. 31] (value j close where bit j of `close` is set, as
+// ClassGroup gave the lanes) as the division classes them: below the range 0 (NaN too), above
+// it n. Only they are classed again: every other value's index from the product is already the
+// division's (see ClassGroup), and the edges of classes fall on the steps of quantised values,
+// so a run often holds one close value among many.
+void ReclassClose(const ClassEdges& e, const double* x, std::uint32_t close, std::uint32_t* out) {
+  for (std::uint32_t m = close; m; m &= m - 1) {
+    const std::uint64_t j = static_cast<std::uint64_t>(__builtin_ctz(m));
+    out[j] = DivisionClass(e, x[j]);
+  }
 }
 
 // The squares' step of one group with its test for a lane past the unit, as sumsAvx2 takes it.
@@ -255,33 +288,39 @@ __attribute__((target("avx2"), always_inline)) inline void SquaresGroup(__m256d 
 // rounding keeps the order), so a lane past the unit (or NaN) at the end of a run is the only
 // sign that it passed the unit within it; such a run's squares are taken again from its start
 // with the test per group. Both give exactly what the tests per group give.
-template <bool WithSums>
+// With Spans the values go by eights within a run: eight that all lie in the span of the class
+// of the last value classed before (see ClassSpans) are of that class and are not worked out
+// (a signal that stays in a class for a while, as measured signals do, takes that way for
+// most of its samples); the others are classed as above. `spanHits` counts the eights that
+// took the span.
+template <bool WithSums, bool Scaled, bool Spans>
 __attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint64_t count,
                                                       std::uint16_t n, double upper, double lower,
                                                       double width, std::uint32_t* out,
-                                                      SubBlockSums* sums = nullptr) {
-  if (!(width > 0.0)) {
-    if (WithSums) sumsPlain(x, count, *sums);
-    return false;
-  }
+                                                      SubBlockSums* sums, const ClassSpan* spans,
+                                                      std::uint32_t* spanHits) {
   const __m256d unit = _mm256_set1_pd(kSquareUnit);
   __m256d s = _mm256_setzero_pd(), sq = _mm256_setzero_pd();
   std::uint32_t o[4] = {0, 0, 0, 0};
   const double h = width / 2.0;
-  const double top = upper - h, bottom = lower + h;
   const double inverse = 1.0 / width;
   constexpr double kNear = 1e-7;
   ClassLanes lanes;
   lanes.lo = _mm256_set1_pd(lower);
   lanes.hh = _mm256_set1_pd(h);
   lanes.inv = _mm256_set1_pd(inverse);
+  lanes.shift = _mm256_set1_pd((h - lower) * inverse);
   lanes.zero = _mm256_setzero_pd();
   lanes.top4 = _mm256_set1_pd(static_cast<double>(n));
   lanes.nearLow = _mm256_set1_pd(kNear);
   lanes.absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
-  const ClassEdges edges{n, bottom, top, lower, h, width};
+  const ClassEdges edges = EdgesOf(n, upper, lower, width);
   constexpr std::uint64_t kRun = 8;
   __m256d bad = _mm256_setzero_pd();
+  // The span of the class of the last value classed: none before the first.
+  std::uint32_t last = static_cast<std::uint32_t>(n) + 1;
+  __m256d spanLo = _mm256_set1_pd(HUGE_VAL), spanHi = _mm256_set1_pd(-HUGE_VAL);
+  std::uint32_t hits = 0;
   std::uint64_t k = 0;
   for (; k + 4 * kRun <= count; k += 4 * kRun) {
     _mm_prefetch(reinterpret_cast<const char*>(x + k + 64), _MM_HINT_T0);
@@ -289,23 +328,46 @@ __attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint
     _mm_prefetch(reinterpret_cast<const char*>(x + k + 80), _MM_HINT_T0);
     _mm_prefetch(reinterpret_cast<const char*>(x + k + 88), _MM_HINT_T0);
     const __m256d sqStart = sq;
-    __m256d close = _mm256_setzero_pd();
-    for (std::uint64_t g = 0; g < kRun; ++g) {
-      const __m256d v = _mm256_loadu_pd(x + k + 4 * g);
+    std::uint32_t close = 0;  // bit j: value k + j
+    for (std::uint64_t g = 0; g < kRun; g += 2) {
+      const __m256d v0 = _mm256_loadu_pd(x + k + 4 * g), v1 = _mm256_loadu_pd(x + k + 4 * g + 4);
       if (WithSums) {
-        s = _mm256_add_pd(s, v);
-        sq = _mm256_add_pd(sq, _mm256_mul_pd(v, v));
+        s = _mm256_add_pd(s, v0);
+        sq = _mm256_add_pd(sq, _mm256_mul_pd(v0, v0));
+        s = _mm256_add_pd(s, v1);
+        sq = _mm256_add_pd(sq, _mm256_mul_pd(v1, v1));
       } else {
         // With the sums a NaN shows in them; see below.
-        bad = _mm256_or_pd(bad, _mm256_cmp_pd(v, v, _CMP_UNORD_Q));
+        bad = _mm256_or_pd(bad, _mm256_or_pd(_mm256_cmp_pd(v0, v0, _CMP_UNORD_Q), _mm256_cmp_pd(v1, v1, _CMP_UNORD_Q)));
       }
-      close = _mm256_or_pd(close, ClassGroup(lanes, v, out + k + 4 * g));
+      if (Spans) {
+        // A NaN may drop out of the minimum or maximum and be given the class: it fails the
+        // whole sub-block (above and below), whose classes are then not taken.
+        const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(_mm256_min_pd(v0, v1), spanLo, _CMP_GE_OQ),
+                                             _mm256_cmp_pd(_mm256_max_pd(v0, v1), spanHi, _CMP_LE_OQ));
+        if (_mm256_movemask_pd(inside) == 0xF) {
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k + 4 * g), _mm256_set1_epi32(static_cast<int>(last)));
+          ++hits;
+          continue;
+        }
+      }
+      close |= static_cast<std::uint32_t>(_mm256_movemask_pd(ClassGroup<Scaled>(lanes, v0, out + k + 4 * g)))
+               << (4 * g);
+      close |= static_cast<std::uint32_t>(_mm256_movemask_pd(ClassGroup<Scaled>(lanes, v1, out + k + 4 * g + 4)))
+               << (4 * g + 4);
+      if (Spans) {
+        // Not yet classed again when it is close: then its span may be the neighbour's, which
+        // only costs the eights that follow their shortcut.
+        last = out[k + 4 * g + 7];
+        spanLo = _mm256_set1_pd(spans[last].lo);
+        spanHi = _mm256_set1_pd(spans[last].hi);
+      }
     }
     if (WithSums && _mm256_movemask_pd(_mm256_cmp_pd(sq, unit, _CMP_NLE_UQ))) {
       sq = sqStart;
       for (std::uint64_t g = 0; g < kRun; ++g) SquaresGroup(_mm256_loadu_pd(x + k + 4 * g), unit, sq, o);
     }
-    if (_mm256_movemask_pd(close)) ReclassClose(lanes, edges, x + k, kRun, out + k);
+    if (close) ReclassClose(edges, x + k, close, out + k);
   }
   for (; k + 4 <= count; k += 4) {
     const __m256d v = _mm256_loadu_pd(x + k);
@@ -315,7 +377,8 @@ __attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint
     } else {
       bad = _mm256_or_pd(bad, _mm256_cmp_pd(v, v, _CMP_UNORD_Q));
     }
-    if (_mm256_movemask_pd(ClassGroup(lanes, v, out + k))) ReclassClose(lanes, edges, x + k, 1, out + k);
+    if (const int close = _mm256_movemask_pd(ClassGroup<Scaled>(lanes, v, out + k)))
+      ReclassClose(edges, x + k, static_cast<std::uint32_t>(close), out + k);
   }
   if (WithSums) {
     double sl[4], ql[4];
@@ -340,25 +403,51 @@ __attribute__((target("avx2"))) bool ClassIndicesAvx2(const double* x, std::uint
   const bool nan = _mm256_movemask_pd(bad) != 0;
   // The rest as the two-at-a-time form does it.
   const bool restOk = ClassIndices(x + k, count - k, n, upper, lower, width, out + k);
+  if (Spans) *spanHits += hits;
   return !nan && restOk;
 }
-#endif
 
-bool ClassIndicesOfBlock(const double* x, std::uint64_t count, std::uint16_t n, double upper,
-                         double lower, double width, std::uint32_t* out) {
-#if KV_AVX2_KERNELS
-  if (ProcessorHasAvx2()) return ClassIndicesAvx2<false>(x, count, n, upper, lower, width, out);
-#endif
-  return ClassIndices(x, count, n, upper, lower, width, out);
+// The quotient in one product and one sum is taken where the limits lie within 2^20 class
+// widths of zero. For a value whose quotient lies within one of the range, both terms are then
+// below 2^20 and the quotient is within 2^-30 of the exact one, as the division's is: a value
+// not marked close has the division's whole part, and the close ones are classed again by the
+// division. Values farther out have quotients far beyond 0 or n, which the limits keep.
+template <bool WithSums, bool Spans>
+__attribute__((target("avx2"))) bool ClassIndicesAvx2Of(const double* x, std::uint64_t count,
+                                                        std::uint16_t n, double upper, double lower,
+                                                        double width, std::uint32_t* out,
+                                                        SubBlockSums* sums, const ClassSpan* spans,
+                                                        std::uint32_t* spanHits) {
+  if (!(width > 0.0)) {
+    if (WithSums) sumsPlain(x, count, *sums);
+    return false;
+  }
+  constexpr double kScaledLimit = 1048576.0;
+  const double reach = std::max(std::fabs(lower), std::fabs(upper)) / width + n + 2.0;
+  if (reach < kScaledLimit)
+    return ClassIndicesAvx2<WithSums, true, Spans>(x, count, n, upper, lower, width, out, sums, spans, spanHits);
+  return ClassIndicesAvx2<WithSums, false, Spans>(x, count, n, upper, lower, width, out, sums, spans, spanHits);
 }
-
-// The class indices and the sums of one sub-block.
-bool ClassIndicesAndSums(const double* x, std::uint64_t count, std::uint16_t n, double upper,
-                         double lower, double width, std::uint32_t* out, SubBlockSums& sums) {
-#if KV_AVX2_KERNELS
-  if (ProcessorHasAvx2()) return ClassIndicesAvx2<true>(x, count, n, upper, lower, width, out, &sums);
 #endif
-  sumsPlain(x, count, sums);
+
+// The class indices of one sub-block, with the sums when `sums` is given. `spans` (may be
+// null) lets the vector form take eights of one class at once (ClassIndicesAvx2); the eights
+// that did are added to `spanHits`.
+bool ClassIndicesOfSubBlock(const double* x, std::uint64_t count, std::uint16_t n, double upper,
+                            double lower, double width, std::uint32_t* out, SubBlockSums* sums,
+                            const ClassSpan* spans, std::uint32_t& spanHits) {
+#if KV_AVX2_KERNELS
+  if (ProcessorHasAvx2()) {
+    if (sums)
+      return spans ? ClassIndicesAvx2Of<true, true>(x, count, n, upper, lower, width, out, sums, spans, &spanHits)
+                   : ClassIndicesAvx2Of<true, false>(x, count, n, upper, lower, width, out, sums, spans, &spanHits);
+    return spans ? ClassIndicesAvx2Of<false, true>(x, count, n, upper, lower, width, out, sums, spans, &spanHits)
+                 : ClassIndicesAvx2Of<false, false>(x, count, n, upper, lower, width, out, sums, spans, &spanHits);
+  }
+#endif
+  (void)spans;
+  (void)spanHits;
+  if (sums) sumsPlain(x, count, *sums);
   return ClassIndices(x, count, n, upper, lower, width, out);
 }
 
@@ -462,10 +551,13 @@ __attribute__((target("avx2"))) void CountOneAxisAvx2(const std::uint32_t* k1, s
       run = 0;
     }
     const std::uint32_t a = k1[k], b = k1[k + kCopies - 1];
-    const unsigned ofA = static_cast<unsigned>(
-        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, _mm256_set1_epi32(static_cast<int>(a))))));
-    const unsigned ofB = static_cast<unsigned>(
-        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, _mm256_set1_epi32(static_cast<int>(b))))));
+    // Both classes spread over the register straight from memory (a load each, no move out of
+    // an integer register).
+    const __m256i allA = _mm256_castps_si256(_mm256_broadcast_ss(reinterpret_cast<const float*>(k1 + k)));
+    const __m256i allB =
+        _mm256_castps_si256(_mm256_broadcast_ss(reinterpret_cast<const float*>(k1 + k + kCopies - 1)));
+    const unsigned ofA = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, allA))));
+    const unsigned ofB = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, allB))));
     if ((ofA | ofB) == 0xFFu) {
       // With a == b both masks are full: eight to a, none to b.
       const std::uint64_t n = static_cast<std::uint64_t>(__builtin_popcount(ofA));
@@ -476,7 +568,7 @@ __attribute__((target("avx2"))) void CountOneAxisAvx2(const std::uint32_t* k1, s
     }
     turn ^= 1;
     runClass = b;
-    runClasses = _mm256_set1_epi32(static_cast<int>(b));
+    runClasses = allB;
   }
   if (run) copies.c[4][runClass] += run;
   copies.addRestAndMerge(k1 + k, count - k, K);
@@ -594,6 +686,7 @@ int CVerweildauer::ProcessChannel(const CEvaluationArgs& args) {
   struct Geometry {
     unsigned ch[3];
     double lower[3], upper[3], width[3];
+    std::vector<ClassSpan> spans[3];  // empty: not taken (many classes)
   };
   std::vector<Geometry> geo(L1);
   for (std::size_t i = 1; i < L1; ++i)
@@ -608,6 +701,8 @@ int CVerweildauer::ProcessChannel(const CEvaluationArgs& args) {
       geo[i].width[a] = (ci.Upper - ci.Lower) / m_n;
       geo[i].lower[a] = ci.Lower;
       geo[i].upper[a] = m_n * geo[i].width[a] + ci.Lower;
+      if (m_n <= kSpanClasses)
+        geo[i].spans[a] = ClassSpans(EdgesOf(n, geo[i].upper[a], geo[i].lower[a], geo[i].width[a]));
     }
 
   CAbort* D = args.Progress;
@@ -652,14 +747,20 @@ int CVerweildauer::ProcessChannel(const CEvaluationArgs& args) {
   }
   setup.workers = workers;
 
+  // A channel whose values seldom stay in a class for eight samples (noise over many classes)
+  // would only pay for the test of the spans: after a sub-block in which fewer than one eight
+  // in kSpanShare took them, the next kSpanPause sub-blocks of that channel go without.
+  constexpr std::uint32_t kSpanShare = 4, kSpanPause = 16;
   struct Scratch {
     std::vector<std::uint32_t> classes[3];
     std::vector<std::uint64_t> spread;
+    std::vector<std::uint32_t> spanPause;  // per combination and axis: sub-blocks to go without
   };
   std::vector<Scratch> scratch(workers);
   for (auto& w : scratch) {
     for (int a = 0; a < d; ++a) w.classes[a].resize(kBlock + 2 * kPad);
     w.spread.resize(d == 1 ? (kCopies - 1) * K + kPad : 0);
+    w.spanPause.assign(L1 * 3, 0);
   }
   constexpr std::uint64_t kSubs = kBlock / kSumBlock;
   std::vector<SubBlockSums> sums(d == 1 ? kGroup * combos * kSubs : 0);
@@ -682,10 +783,15 @@ int CVerweildauer::ProcessChannel(const CEvaluationArgs& args) {
             const std::uint64_t at = j * kSumBlock, len = std::min(kSumBlock, want - at);
             const double* xa = x[a] + at;
             std::uint32_t* ca = w.classes[a].data() + at;
-            const bool ok =
-                d == 1 ? ClassIndicesAndSums(xa, len, n, g.upper[a], g.lower[a], g.width[a], ca,
-                                             sub[j])
-                       : ClassIndicesOfBlock(xa, len, n, g.upper[a], g.lower[a], g.width[a], ca);
+            std::uint32_t& pause = w.spanPause[i * 3 + static_cast<std::size_t>(a)];
+            const ClassSpan* spans = pause == 0 && !g.spans[a].empty() ? g.spans[a].data() : nullptr;
+            std::uint32_t hits = 0;
+            const bool ok = ClassIndicesOfSubBlock(xa, len, n, g.upper[a], g.lower[a], g.width[a], ca,
+                                                   d == 1 ? &sub[j] : nullptr, spans, hits);
+            if (!spans && pause > 0)
+              --pause;
+            else if (spans && hits * 8 * kSpanShare < len)
+              pause = kSpanPause;
             if (!ok)
               for (std::uint64_t k = 0; k < len; ++k)  // it throws for what it cannot class
                 ca[k] = GetClassIndex(nullptr, n, g.upper[a], g.lower[a], g.width[a], xa[k]);

@@ -13,7 +13,6 @@
 
 #include "core/counting/RainflowN.h"
 #include "core/counting/SchadFile.h"
-#include "core/counting/Statistik.h"
 #include "core/counting/TestStatusReport.h"
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/RPCFile.h"
@@ -925,16 +924,12 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
         PassEndFailed(true);
         return;
       }
-      // The statistics take their samples from the counting's read of the file: a pass copy is
-      // read once. Should the counting not have read all of it, they read it themselves.
-      CStatistik st(in.get(), channels, doc.m_objectText, r.Description, "", 1);
-      st.BeginFeed(1, n);
+      // The pass counts only: no statistics are taken here, as nothing of the pass shows or
+      // writes them (the status report and its trend come from the damage file), and taking
+      // them from the counting's read cost a third of the counting's processor time.
       {
         CRainflowN rf(static_cast<unsigned>(doc.m_classCount), rai.get(), in.get(), &channels, &doc.m_classInfos,
                       doc.m_damageParams, &r, doc.m_appendixText, fat.get(), "Rainflow");
-        rf.m_sampleTap = [&st](int c, const double* v, std::uint64_t got, std::uint64_t count, std::uint64_t at) {
-          st.Feed(static_cast<unsigned>(c), v, got, count, at);
-        };
         CEvaluationArgs a;
         a.First = 1;
         a.Last = n;
@@ -946,20 +941,6 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
       }
       in->FreeBuffers();
       progress.DecrementCounters(2);
-      {
-        CEvaluationArgs a;
-        a.First = 1;
-        a.Last = n;
-        a.OutputFlags = 1;
-        a.Progress = &progress;
-        int result = st.EndFeed(a);
-        if (result < 0) {
-          in->AllocateBuffers(nullptr, 0, 0);
-          result = st.ProcessChannel(a);
-          in->FreeBuffers();
-        }
-        if (result != 0) cancelled = true;
-      }
       WriteLogLine("Fatigue calculation:: " + kv::format("InputDatei %s Outputdateiname %s",
                                                          std::string(r.FileName).c_str(), base.c_str()),
                    1);

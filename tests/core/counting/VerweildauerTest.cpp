@@ -168,6 +168,39 @@ TEST(Verweildauer, ClassesAtTheEdgesAreThoseOfTheClassIndexRoutine) {
   ExpectCountsOfTheClassIndexRoutine(steps, n, L, U);
 }
 
+// The counting's class quotient is formed in two ways, by the range's distance from zero in
+// class widths: ranges on both sides of that limit, and far from zero, where rounding of the
+// limits themselves is largest, every class edge and its neighbours and values between them
+// over a few blocks.
+TEST(Verweildauer, EdgesOfRangesNearAndFarFromZeroAreThoseOfTheClassIndexRoutine) {
+  struct Range {
+    int n;
+    double lower, upper;
+  };
+  const Range ranges[] = {
+      {64, -10.0, 10.0},
+      {20, 1048000.0 - 20.0, 1048000.0},  // just inside the limit of 2^20 class widths
+      {20, 1049000.0 - 20.0, 1049000.0},  // just beyond it
+      {64, -2.5e7, -2.5e7 + 6.4},
+      {50, 1.0e9, 1.0e9 + 0.5},
+      {7, 3.0e8, 3.0e8 + 1.0},  // a one-step quotient puts two class edges into the class above
+      {7, -1.0e-3, 3.0e-3},
+  };
+  for (const Range& r : ranges) {
+    SCOPED_TRACE(testing::Message() << r.n << " classes from " << r.lower << " to " << r.upper);
+    const double w = (r.upper - r.lower) / r.n;
+    std::vector<std::vector<double>> steps;
+    UnitRandom next{99};
+    while (steps.size() < 20000) {
+      const double edge = r.lower + (std::floor(next() * (r.n + 2)) - 0.5) * w;
+      for (double v : {edge, std::nextafter(edge, -1e300), std::nextafter(edge, 1e300),
+                       edge + w * (next() - 0.5)})
+        steps.push_back({v});
+    }
+    ExpectCountsOfTheClassIndexRoutine(steps, r.n, r.lower, r.upper);
+  }
+}
+
 // Over several blocks and an odd length, mixed values: random ones, class edges and their
 // neighbours, the outer limits and values far outside. Every sample must land in
 // the class the class index routine gives it, whichever way the counting loop classes them.
@@ -205,6 +238,25 @@ TEST(Verweildauer, RunsInOneClassOfEveryLengthMatchTheClassIndexRoutine) {
   for (int len = 1; steps.size() < 70000; len = len % 40 + 1) {
     const double v = L - 1.0 + (U - L + 2.0) * next();
     for (int k = 0; k < len; ++k) steps.push_back({v});
+  }
+  ExpectCountsOfTheClassIndexRoutine(steps, n, L, U);
+}
+
+// A signal that stays in a class for many samples is classed by eights at once where they lie
+// well inside the class: runs that creep over every class edge in steps of a hundred-
+// thousandth of the class width, so that eights begin and end just inside, on and beyond the
+// part of a class taken at once, and that part's neighbours, against the class index routine.
+TEST(Verweildauer, RunsCreepingOverEveryClassEdgeMatchTheClassIndexRoutine) {
+  const int n = 24;
+  const double L = -7.7, U = 5.3, w = (U - L) / n;
+  std::vector<std::vector<double>> steps;
+  for (int k = 0; k <= n + 1; ++k) {
+    const double edge = L + (k - 0.5) * w;
+    for (int j = -400; j <= 400; ++j) steps.push_back({edge + j * 1e-5 * w});
+    // Back down the other way, ending on the edge and its neighbours.
+    for (int j = 60; j >= -60; j -= 3) steps.push_back({edge + j * 1e-5 * w});
+    for (double v : {edge, std::nextafter(edge, -1e300), std::nextafter(edge, 1e300)})
+      for (int r = 0; r < 9; ++r) steps.push_back({v});
   }
   ExpectCountsOfTheClassIndexRoutine(steps, n, L, U);
 }
