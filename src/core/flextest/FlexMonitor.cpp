@@ -924,9 +924,11 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
         PassEndFailed(true);
         return;
       }
-      // The pass counts only: no statistics are taken here, as nothing of the pass shows or
+      // The pass counts only: no statistics are computed here, as nothing of the pass shows or
       // writes them (the status report and its trend come from the damage file), and taking
-      // them from the counting's read cost a third of the counting's processor time.
+      // them from the counting's read cost a third of the counting's processor time. What the
+      // user saw of the statistics run stays: its phase in the progress dialog after the
+      // counting, where a cancel ends the pass.
       {
         CRainflowN rf(static_cast<unsigned>(doc.m_classCount), rai.get(), in.get(), &channels, &doc.m_classInfos,
                       doc.m_damageParams, &r, doc.m_appendixText, fat.get(), "Rainflow");
@@ -941,6 +943,10 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
       }
       in->FreeBuffers();
       progress.DecrementCounters(2);
+      progress.SetStatusText("");
+      progress.Restart(35511, 0xFF0000);
+      progress.BeginFilePair(in->GetMainPath(), CFilename(" "));
+      if (progress.SetPercent(100) != 0) cancelled = true;
       WriteLogLine("Fatigue calculation:: " + kv::format("InputDatei %s Outputdateiname %s",
                                                          std::string(r.FileName).c_str(), base.c_str()),
                    1);
