@@ -665,9 +665,8 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
           const std::uint64_t b1 = (item % perChannel) * piece;
           return Piece{item / perChannel, b1, std::min(blocksOf(j), b1 + piece)};
         };
-        // The samples of the piece a worker takes next are asked for a part at a time while it
-        // filters the one before: they were read by another thread a while before, and widened
-        // where they lay in memory they took a fifth of a piece's time outside the transforms.
+        // Where the samples of the piece a worker takes next start, asked for while it filters
+        // the last blocks of the one before.
         struct Ahead {
           const char* at = nullptr;
           std::size_t bytes = 0;
@@ -694,19 +693,28 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
             else takeCentre(y, outMemory[set].data() + at + b * h, h, counted, inv, top, bottom);
           };
           // Float samples are widened once for the piece: its blocks overlap by half, and one
-          // block at a time widened every sample twice.
+          // block at a time widened every sample twice. A half block is widened just before
+          // the block that first needs it, its samples asked for one block before: they were
+          // read by another thread a while before, and taken straight from memory their
+          // widening was a fifth of a piece's time outside the transforms (asked for long
+          // before, they were gone again).
+          double* wide = nullptr;
           const double* from = nullptr;
           if constexpr (std::is_same_v<decltype(src), const float*>) {
-            double* wide = widened[lane].at;
-            widen(src + b1 * h, wide, static_cast<unsigned>((b2 - b1 + 1) * h));
+            wide = widened[lane].at;
+            widen(src + b1 * h, wide, static_cast<unsigned>(2 * h));
             from = wide - b1 * h;
           } else
             from = src;
-          const std::size_t slice = (ahead.bytes / static_cast<std::size_t>(b2 - b1) + 63) / 64 * 64;
+          const std::size_t halfBytes = static_cast<std::size_t>(h) * sizeof(*src);
           for (std::uint64_t b = b1; b < b2; ++b) {
             const double* blk = from + b * h;
-            const std::size_t part = static_cast<std::size_t>(b - b1) * slice;
-            if (part < ahead.bytes) pullIn(ahead.at + part, std::min(slice, ahead.bytes - part));
+            if constexpr (std::is_same_v<decltype(src), const float*>)
+              if (b + 2 <= b2) widen(src + (b + 2) * h, wide + (b + 2 - b1) * h, static_cast<unsigned>(h));
+            if (b + 3 <= b2) pullIn(src + (b + 3) * h, halfBytes);
+            // The piece after: its first two halves in the last two blocks.
+            else if (const std::size_t k = static_cast<std::size_t>(b + 3 - b2 - 1); ahead.at && (k + 1) * halfBytes <= ahead.bytes)
+              pullIn(ahead.at + k * halfBytes, halfBytes);
             if (f.Unfiltered()) {
               take(blk + q, b, 1.0);
               continue;
