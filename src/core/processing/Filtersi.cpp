@@ -251,8 +251,8 @@ void takeCentreScalar(const double* __restrict y, T* __restrict o, unsigned coun
 #ifdef KV_FFT_FILTER_AVX2
 // The filtered floats go to the output file, not back through this core: where they are
 // aligned, streaming stores put them in memory without first fetching every line they fill
-// (measured on sixteen channels of blocks of 4096: the centre's share of a run fell to two
-// fifths); the fence makes them visible before the piece is counted as done.
+// (measured on sixteen channels of blocks of 4096: the centre's time fell to two fifths); the
+// fence makes them visible before the piece is counted as done.
 //
 // The same four values at a time, the extremes in eight lanes taken together at the end: one
 // running maximum would wait for the one before at every value. The values are the scalar
@@ -696,8 +696,8 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
           // block at a time widened every sample twice. A half block is widened just before
           // the block that first needs it, its samples asked for one block before: they were
           // read by another thread a while before, and taken straight from memory their
-          // widening was a fifth of a piece's time outside the transforms (asked for long
-          // before, they were gone again).
+          // widening was two fifths of a piece's time outside the transforms (asked for all
+          // through the piece before, many had left the caches again).
           double* wide = nullptr;
           const double* from = nullptr;
           if constexpr (std::is_same_v<decltype(src), const float*>) {
