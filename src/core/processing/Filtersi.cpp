@@ -409,10 +409,12 @@ struct AlignedDoubles {
 // Groups of blocks under way at once, each in its own set of arrays: at least one being read,
 // one being filtered and one being written, so that the workers start on a group while the
 // one before is finished and written. More sets where they fit in kSetBytes let the reading
-// run further ahead: a read or a write that stalls for a while (the page cache's writeback)
-// then holds up no worker.
-constexpr int kFewestSets = 3, kMostSets = 6;
-constexpr std::size_t kSetBytes = std::size_t{64} << 20;
+// run further ahead: a read or a write that stalls for a while (the page cache's writeback,
+// a writing worker that waits for a processor) then holds up no worker. Sixteen float
+// channels take some 8 MB a set: with ten sets instead of six their runs on five workers took
+// a tenth less (the median of interleaved runs), with three a third more.
+constexpr int kFewestSets = 3, kMostSets = 10;
+constexpr std::size_t kSetBytes = std::size_t{96} << 20;
 
 // The selected channels' input arrays in `sets` sets, as floats where the file's physical values
 // are floats (read straight from the file, widened block by block where they are transformed)
