@@ -249,6 +249,11 @@ void takeCentreScalar(const double* __restrict y, T* __restrict o, unsigned coun
 }
 
 #ifdef KV_FFT_FILTER_AVX2
+// The filtered floats go to the output file, not back through this core: where they are
+// aligned, streaming stores put them in memory without first fetching every line they fill
+// (measured on sixteen channels of blocks of 4096: the centre's time fell to two fifths); the
+// fence makes them visible before the piece is counted as done.
+//
 // The same four values at a time, the extremes in eight lanes taken together at the end: one
 // running maximum would wait for the one before at every value. The values are the scalar
 // loop's (the same products and roundings), and so are the extremes: top and bottom start at
@@ -260,6 +265,16 @@ __attribute__((target("avx2"))) void takeCentreAvx2(const double* __restrict y, 
   const __m256d scale = _mm256_set1_pd(inv);
   __m256d t0 = _mm256_set1_pd(top), t1 = t0, b0 = _mm256_set1_pd(bottom), b1 = b0;
   unsigned p = 0;
+  if (reinterpret_cast<std::uintptr_t>(o) % 32 == 0) {
+    for (; p + 8 <= counted; p += 8) {
+      const __m256d v0 = _mm256_mul_pd(_mm256_loadu_pd(y + p), scale);
+      const __m256d v1 = _mm256_mul_pd(_mm256_loadu_pd(y + p + 4), scale);
+      _mm256_stream_ps(o + p, _mm256_set_m128(_mm256_cvtpd_ps(v1), _mm256_cvtpd_ps(v0)));
+      t0 = _mm256_max_pd(v0, t0), t1 = _mm256_max_pd(v1, t1);
+      b0 = _mm256_min_pd(v0, b0), b1 = _mm256_min_pd(v1, b1);
+    }
+    _mm_sfence();
+  }
   for (; p + 8 <= counted; p += 8) {
     const __m256d v0 = _mm256_mul_pd(_mm256_loadu_pd(y + p), scale);
     const __m256d v1 = _mm256_mul_pd(_mm256_loadu_pd(y + p + 4), scale);
@@ -285,6 +300,18 @@ __attribute__((target("avx2,avx512f"))) void takeCentreAvx512(const double* __re
   const __m512d scale = _mm512_set1_pd(inv);
   __m512d t0 = _mm512_set1_pd(top), t1 = t0, b0 = _mm512_set1_pd(bottom), b1 = b0;
   unsigned p = 0;
+  if (reinterpret_cast<std::uintptr_t>(o) % 64 == 0) {
+    for (; p + 16 <= counted; p += 16) {
+      const __m512d v0 = _mm512_mul_pd(_mm512_loadu_pd(y + p), scale);
+      const __m512d v1 = _mm512_mul_pd(_mm512_loadu_pd(y + p + 8), scale);
+      const __m512 both = _mm512_castpd_ps(_mm512_insertf64x4(
+          _mm512_castpd256_pd512(_mm256_castps_pd(_mm512_cvtpd_ps(v0))), _mm256_castps_pd(_mm512_cvtpd_ps(v1)), 1));
+      _mm512_stream_ps(o + p, both);
+      t0 = _mm512_max_pd(v0, t0), t1 = _mm512_max_pd(v1, t1);
+      b0 = _mm512_min_pd(v0, b0), b1 = _mm512_min_pd(v1, b1);
+    }
+    _mm_sfence();
+  }
   for (; p + 16 <= counted; p += 16) {
     const __m512d v0 = _mm512_mul_pd(_mm512_loadu_pd(y + p), scale);
     const __m512d v1 = _mm512_mul_pd(_mm512_loadu_pd(y + p + 8), scale);
@@ -350,6 +377,17 @@ void widen(const float* __restrict x, double* __restrict y, unsigned count) {
   widenScalar(x, y, count);
 }
 
+// Asks for `bytes` from p to be brought into this core's second-level cache, without waiting
+// for them.
+void pullIn(const void* p, std::size_t bytes) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  const char* c = static_cast<const char*>(p);
+  for (std::size_t k = 0; k < bytes; k += 64) _mm_prefetch(c + k, _MM_HINT_T1);
+#else
+  (void)p, (void)bytes;
+#endif
+}
+
 std::uint64_t readInto(CInputfile& in, std::uint64_t first, std::uint64_t count, double* const* to) {
   return in.ReadBlockPhysical(first, count, to);
 }
@@ -371,10 +409,12 @@ struct AlignedDoubles {
 // Groups of blocks under way at once, each in its own set of arrays: at least one being read,
 // one being filtered and one being written, so that the workers start on a group while the
 // one before is finished and written. More sets where they fit in kSetBytes let the reading
-// run further ahead: a read or a write that stalls for a while (the page cache's writeback)
-// then holds up no worker.
-constexpr int kFewestSets = 3, kMostSets = 6;
-constexpr std::size_t kSetBytes = std::size_t{64} << 20;
+// run further ahead: a read or a write that stalls for a while (the page cache's writeback,
+// a writing worker that waits for a processor) then holds up no worker. Sixteen float
+// channels take some 8 MB a set: with ten sets instead of six their runs on five workers took
+// a tenth less (the median of interleaved runs), with three a third more.
+constexpr int kFewestSets = 3, kMostSets = 10;
+constexpr std::size_t kSetBytes = std::size_t{96} << 20;
 
 // The selected channels' input arrays in `sets` sets, as floats where the file's physical values
 // are floats (read straight from the file, widened block by block where they are transformed)
@@ -616,12 +656,33 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
             changed.notify_all();
           }
         });
-        auto filterPiece = [&](std::uint64_t j, std::size_t item, std::size_t lane) {
+        // Piece `item` of group j: its channel and its blocks b1 .. b2 - 1, whose samples are
+        // src[b1 h .. (b2 + 1) h).
+        struct Piece {
+          std::size_t idx;
+          std::uint64_t b1, b2;
+        };
+        auto pieceOf = [&](std::uint64_t j, std::size_t item) {
+          const std::size_t perChannel = perChannelOf(j);
+          const std::uint64_t b1 = (item % perChannel) * piece;
+          return Piece{item / perChannel, b1, std::min(blocksOf(j), b1 + piece)};
+        };
+        // Where the samples of the piece a worker takes next start, asked for while it filters
+        // the last blocks of the one before.
+        struct Ahead {
+          const char* at = nullptr;
+          std::size_t bytes = 0;
+        };
+        auto aheadOf = [&](std::uint64_t j, std::size_t item) {
+          const Piece pc = pieceOf(j, item);
+          const auto* src = input.channel(ChannelAt(static_cast<int>(pc.idx) + 1), static_cast<int>(j % sets));
+          return Ahead{reinterpret_cast<const char*>(src + pc.b1 * h), static_cast<std::size_t>((pc.b2 - pc.b1 + 1) * h) * sizeof(*src)};
+        };
+        auto filterPiece = [&](std::uint64_t j, std::size_t item, std::size_t lane, Ahead ahead) {
           kv::RealFft& fft = *ffts[lane];
           const int set = static_cast<int>(j % sets);
-          const std::size_t perChannel = perChannelOf(j);
-          const std::size_t idx = item / perChannel;
-          const std::uint64_t g = blocksOf(j), b1 = (item % perChannel) * piece, b2 = std::min(g, b1 + piece);
+          const auto [idx, b1, b2] = pieceOf(j, item);
+          const std::uint64_t g = blocksOf(j);
           const std::uint64_t w = std::min<std::uint64_t>(g * h, len - j * group * h);
           const int c = ChannelAt(static_cast<int>(idx) + 1);
           const auto* src = input.channel(c, set);
@@ -634,16 +695,28 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
             else takeCentre(y, outMemory[set].data() + at + b * h, h, counted, inv, top, bottom);
           };
           // Float samples are widened once for the piece: its blocks overlap by half, and one
-          // block at a time widened every sample twice.
+          // block at a time widened every sample twice. A half block is widened just before
+          // the block that first needs it, its samples asked for one block before: they were
+          // read by another thread a while before, and taken straight from memory their
+          // widening was two fifths of a piece's time outside the transforms (asked for all
+          // through the piece before, many had left the caches again).
+          double* wide = nullptr;
           const double* from = nullptr;
           if constexpr (std::is_same_v<decltype(src), const float*>) {
-            double* wide = widened[lane].at;
-            widen(src + b1 * h, wide, static_cast<unsigned>((b2 - b1 + 1) * h));
+            wide = widened[lane].at;
+            widen(src + b1 * h, wide, static_cast<unsigned>(2 * h));
             from = wide - b1 * h;
           } else
             from = src;
+          const std::size_t halfBytes = static_cast<std::size_t>(h) * sizeof(*src);
           for (std::uint64_t b = b1; b < b2; ++b) {
             const double* blk = from + b * h;
+            if constexpr (std::is_same_v<decltype(src), const float*>)
+              if (b + 2 <= b2) widen(src + (b + 2) * h, wide + (b + 2 - b1) * h, static_cast<unsigned>(h));
+            if (b + 3 <= b2) pullIn(src + (b + 3) * h, halfBytes);
+            // The piece after: its first two halves in the last two blocks.
+            else if (const std::size_t k = static_cast<std::size_t>(b + 3 - b2 - 1); ahead.at && (k + 1) * halfBytes <= ahead.bytes)
+              pullIn(ahead.at + k * halfBytes, halfBytes);
             if (f.Unfiltered()) {
               take(blk + q, b, 1.0);
               continue;
@@ -702,15 +775,25 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
           kv::parallelFor(std::min(lanes, ticket.back()), [&](std::size_t lane) {
             try {
               std::uint64_t j = 0;
-              for (std::size_t t; !stop.load(std::memory_order_relaxed) &&
-                                  (t = next.fetch_add(1, std::memory_order_relaxed)) < ticket.back();) {
+              // Each worker takes its next piece when it starts one, so that the next one's
+              // samples can be asked for meanwhile.
+              std::size_t after = next.fetch_add(1, std::memory_order_relaxed);
+              for (std::size_t t; !stop.load(std::memory_order_relaxed) && (t = after) < ticket.back();) {
+                after = next.fetch_add(1, std::memory_order_relaxed);
                 while (ticket[static_cast<std::size_t>(j) + 1] <= t) ++j;
                 if (read.load(std::memory_order_acquire) <= j) {
                   std::unique_lock lock(mutex);
                   changed.wait(lock, [&] { return stop || read > j; });
                   if (stop) return;
                 }
-                filterPiece(j, t - ticket[static_cast<std::size_t>(j)], lane);
+                Ahead ahead;
+                if (after < ticket.back()) {
+                  std::uint64_t ja = j;
+                  while (ticket[static_cast<std::size_t>(ja) + 1] <= after) ++ja;
+                  // Only a group already read: the samples of one being read are not there yet.
+                  if (read.load(std::memory_order_acquire) > ja) ahead = aheadOf(ja, after - ticket[static_cast<std::size_t>(ja)]);
+                }
+                filterPiece(j, t - ticket[static_cast<std::size_t>(j)], lane, ahead);
                 if (left[static_cast<std::size_t>(j)].fetch_sub(1, std::memory_order_acq_rel) == 1) finished(j);
                 if (std::this_thread::get_id() == caller) {
                   const std::uint64_t now = written.load(std::memory_order_relaxed);

@@ -1,7 +1,7 @@
 // The FFT band filter: band weights at hand-computed indices, the filter file's bytes and its
 // reading, and runs over files (stop band on exact lines, the unfiltered channel, the file's
 // last sample, range files, each file's own Nyquist frequency, widened ranges, bad settings,
-// every block of a long run the same as one filtered on its own).
+// every block of a long run the same as one filtered on its own, a cancel at any poll).
 #include "core/processing/Filtersi.h"
 
 #include <bit>
@@ -406,6 +406,53 @@ TEST_F(FiltersiRunTest, RunsOfMoreGroupsThanArraysInFlightKeepEveryBlock) {
       std::size_t far = 0;
       for (std::size_t i = 0; i < samples; ++i) far += std::fabs(got[i] - want[i]) > fm.tolerance * 1.001;
       EXPECT_EQ(far, 0u) << workers;
+    }
+  }
+}
+
+TEST_F(FiltersiRunTest, ACancelAtAnyPollEndsTheRunOnEveryWorkerCount) {
+  // Thirteen groups of blocks: a cancel at any of a run's polls, also while groups are still
+  // read, filtered and written, stops the reader and every worker (each holding the piece it
+  // takes next), and the run reports it instead of going on to the end or waiting for a group
+  // never read.
+  const std::uint64_t samples = 13 * 65536;
+  SignalSpec spec;
+  spec.code = FT_RPC;
+  spec.channels = 2;
+  spec.samples = samples;
+  spec.rate = 1024;
+  spec.range = 1000;
+  writeSignal(dir.path(), "C.RSP", spec, [](std::uint64_t s, int c) {
+    return 100 * c * std::sin(2 * pi * 3.1 * static_cast<double>(s) / 1024) + static_cast<double>(s * 7919 % 101);
+  });
+  CFilterInfo f;
+  f.lower[0] = 140, f.upper[0] = 512;
+  for (unsigned workers : {1u, 2u, 5u}) {
+    kv::setWorkerCount(workers);
+    auto run = [&](int cancelAt) {
+      sink.eventCalls = 0;
+      sink.cancelAtEvent(cancelAt);
+      if (cancelAt) report.queueAnswer(kv::MsgAnswer::Yes);
+      CKolvarDoc d = document(dir.path(), {record("C.RSP", FT_RPC)});
+      d.m_channels = {0, 1, 2};
+      CFiltersi cmd(d, report);
+      cmd.m_blockSize = 256;
+      cmd.m_records[1] = f, cmd.m_records[2] = f;
+      CAbort window(sink, report);  // a cancel stays with its window: a new one per run
+      return cmd.RunFftFilter(window);
+    };
+    ASSERT_EQ(run(0), 1) << workers;
+    const int polls = sink.eventCalls;
+    // On several workers the run polls where the calling thread sees a group written, so a
+    // run may end with fewer polls than the one before: then it was never cancelled.
+    for (int at = 1; at <= polls; ++at) {
+      const int done = run(at);
+      if (sink.eventCalls < at) {
+        EXPECT_EQ(done, 1) << workers << " workers, " << sink.eventCalls << " polls";
+        continue;
+      }
+      EXPECT_EQ(done, 0) << workers << " workers, cancelled at poll " << at << " of " << polls;
+      EXPECT_EQ(sink.eventCalls, at) << "no poll after the cancel: " << workers << " workers, poll " << at;
     }
   }
 }
