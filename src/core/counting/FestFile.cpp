@@ -192,28 +192,47 @@ std::vector<std::pair<double, double>> classLimits(const CMainClassInfo& ci, int
 
 }  // namespace
 
-int CFestFile::WriteRainflow(Matrix m, int, const CCountedChannel& file, int ch,
-                             const CMainClassInfo& ci) {
-  if (!validMatrix(m)) return 0;
+std::string CFestFile::RainflowText(Matrix m, int, const CCountedChannel& file, int ch,
+                                    const CMainClassInfo& ci) const {
+  if (!validMatrix(m)) return {};
   const int n = m_classCount;
   const std::size_t stride = static_cast<std::size_t>(n) + 1;
-  const char* S = m_tab ? "\t" : "";
-  const char* P = m_tab ? " " : "";
-  raw(commonHead(212, "   RAINFLOW", n, file, ch, ci));
+  std::string out = commonHead(212, "   RAINFLOW", n, file, ch, ci);
   const auto limits = classLimits(ci, n);
-  std::string row;
+  // The whole dataset in one string: a row's cells go straight onto it, ten columns each (and
+  // in the tab form a blank before, a tab after).
+  out.reserve(out.size() + stride * (3 + stride) * (m_tab ? 12 : 10) + 16);
   for (int r = 0; r <= n; ++r) {
-    row = P + kv::format("%10d", r) + S + kv::format("%10.3f", limits[r].first) + S +
-          kv::format("%10.3f", limits[r].second) + S;
+    if (m_tab) out += ' ';
+    out += kv::format("%10d", r);
+    if (m_tab) out += '\t';
+    out += kv::format("%10.3f", limits[r].first);
+    if (m_tab) out += '\t';
+    out += kv::format("%10.3f", limits[r].second);
+    if (m_tab) out += '\t';
     for (std::size_t j = 0; j < stride; ++j) {
-      row += P;
-      appendCount10(row, static_cast<unsigned long long>(m[r + stride * j]));
-      row += S;
+      if (m_tab) out += ' ';
+      appendCount10(out, static_cast<unsigned long long>(m[r + stride * j]));
+      if (m_tab) out += '\t';
     }
-    row += '\n';
-    raw(row);
+    out += '\n';
   }
-  line(kFrame);
+  if (m_tab) out += ' ';
+  out += kFrame;
+  out += '\n';
+  return out;
+}
+
+int CFestFile::WriteRainflow(Matrix m, int symmetry, const CCountedChannel& file, int ch,
+                             const CMainClassInfo& ci) {
+  if (!validMatrix(m)) return 0;
+  raw(RainflowText(m, symmetry, file, ch, ci));
+  return 1;
+}
+
+int CFestFile::WriteRainflowText(std::string_view text) {
+  if (text.empty()) return 0;
+  raw(text);
   return 1;
 }
 
