@@ -37,14 +37,13 @@ std::size_t extensionDot(const std::string& path) {
 // each through the general printf cost more than counting the channel's last stretch.
 char* putCount10(char* p, unsigned long long v) {
   if (v >= 10000000000ull) return std::to_chars(p, p + 20, v).ptr;
-  char* const end = p + 10;
-  char* q = end;
+  std::memset(p, ' ', 10);
+  char* q = p + 10;
   do {
     *--q = static_cast<char>('0' + v % 10);
     v /= 10;
   } while (v != 0);
-  while (q > p) *--q = ' ';
-  return end;
+  return p + 10;
 }
 
 // Room a value written by putFixed3 may take.
@@ -228,12 +227,15 @@ std::string CFestFile::RainflowText(Matrix m, int, const CCountedChannel& file, 
   const std::size_t stride = static_cast<std::size_t>(n) + 1;
   std::string out = commonHead(212, "   RAINFLOW", n, file, ch, ci);
   const auto limits = classLimits(ci, n);
-  // The whole dataset in one string, each row written in place into room for its longest form.
+  // The whole dataset in one string, each row written into room of the thread's own for its
+  // longest form and appended from there.
   const std::size_t rowMost = 4 + 3 * (kFixed3Most + 1) + 10 + stride * 22;
+  thread_local std::vector<char> room;
+  if (room.size() < rowMost) room.resize(rowMost);
+  char* const row = room.data();
+  out.reserve(out.size() + stride * (3 * 11 + stride * (m_tab ? 12 : 10) + 1) + 16);
   for (int r = 0; r <= n; ++r) {
-    const std::size_t at = out.size();
-    out.resize(at + rowMost);
-    char* p = out.data() + at;
+    char* p = row;
     if (m_tab) *p++ = ' ';
     p = putCount10(p, static_cast<unsigned long long>(r));
     if (m_tab) *p++ = '\t';
@@ -247,7 +249,7 @@ std::string CFestFile::RainflowText(Matrix m, int, const CCountedChannel& file, 
       if (m_tab) *p++ = '\t';
     }
     *p++ = '\n';
-    out.resize(static_cast<std::size_t>(p - out.data()));
+    out.append(row, static_cast<std::size_t>(p - row));
   }
   if (m_tab) out += ' ';
   out += kFrame;
