@@ -1,7 +1,10 @@
 #include "core/counting/FestFile.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -30,13 +33,38 @@ std::size_t extensionDot(const std::string& path) {
 }
 
 // A count as "%10llu" writes it, right-aligned in ten columns (a longer one takes its
-// digits): a matrix has thousands of cells per channel, and formatting each through the
-// general printf cost more than counting the channel's last stretch.
-void appendCount10(std::string& out, unsigned long long v) {
-  char digits[20];
-  const std::size_t k = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits);
-  if (k < 10) out.append(10 - k, ' ');
-  out.append(digits, k);
+// digits), at p; returns the end. A matrix has thousands of cells per channel, and formatting
+// each through the general printf cost more than counting the channel's last stretch.
+char* putCount10(char* p, unsigned long long v) {
+  if (v >= 10000000000ull) return std::to_chars(p, p + 20, v).ptr;
+  std::memset(p, ' ', 10);
+  char* q = p + 10;
+  do {
+    *--q = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  return p + 10;
+}
+
+// Room a value written by putFixed3 may take.
+constexpr std::size_t kFixed3Most = 400;
+
+// A class limit as "%10.3f" writes it, at p; returns the end. std::to_chars with a precision
+// gives printf's digits in the C locale, the locale kv::format writes in; values far beyond any
+// class range, and those not finite, take kv::format itself.
+char* putFixed3(char* p, double v) {
+  if (std::fabs(v) < 1e15) {
+    char digits[32];
+    const std::size_t k = static_cast<std::size_t>(
+        std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, 3).ptr - digits);
+    for (std::size_t i = k; i < 10; ++i) *p++ = ' ';
+    std::memcpy(p, digits, k);
+    return p + k;
+  }
+  const std::string text = kv::format("%10.3f", v);
+  const std::size_t k = std::min(text.size(), kFixed3Most);
+  std::memcpy(p, text.data(), k);
+  return p + k;
 }
 
 }  // namespace
@@ -192,28 +220,53 @@ std::vector<std::pair<double, double>> classLimits(const CMainClassInfo& ci, int
 
 }  // namespace
 
-int CFestFile::WriteRainflow(Matrix m, int, const CCountedChannel& file, int ch,
-                             const CMainClassInfo& ci) {
-  if (!validMatrix(m)) return 0;
+std::string CFestFile::RainflowText(Matrix m, int, const CCountedChannel& file, int ch,
+                                    const CMainClassInfo& ci) const {
+  if (!validMatrix(m)) return {};
   const int n = m_classCount;
   const std::size_t stride = static_cast<std::size_t>(n) + 1;
-  const char* S = m_tab ? "\t" : "";
-  const char* P = m_tab ? " " : "";
-  raw(commonHead(212, "   RAINFLOW", n, file, ch, ci));
+  std::string out = commonHead(212, "   RAINFLOW", n, file, ch, ci);
   const auto limits = classLimits(ci, n);
-  std::string row;
+  // The whole dataset in one string, each row written into room of the thread's own for its
+  // longest form and appended from there.
+  const std::size_t rowMost = 4 + 3 * (kFixed3Most + 1) + 10 + stride * 22;
+  thread_local std::vector<char> room;
+  if (room.size() < rowMost) room.resize(rowMost);
+  char* const row = room.data();
+  out.reserve(out.size() + stride * (3 * 11 + stride * (m_tab ? 12 : 10) + 1) + 16);
   for (int r = 0; r <= n; ++r) {
-    row = P + kv::format("%10d", r) + S + kv::format("%10.3f", limits[r].first) + S +
-          kv::format("%10.3f", limits[r].second) + S;
+    char* p = row;
+    if (m_tab) *p++ = ' ';
+    p = putCount10(p, static_cast<unsigned long long>(r));
+    if (m_tab) *p++ = '\t';
+    p = putFixed3(p, limits[r].first);
+    if (m_tab) *p++ = '\t';
+    p = putFixed3(p, limits[r].second);
+    if (m_tab) *p++ = '\t';
     for (std::size_t j = 0; j < stride; ++j) {
-      row += P;
-      appendCount10(row, static_cast<unsigned long long>(m[r + stride * j]));
-      row += S;
+      if (m_tab) *p++ = ' ';
+      p = putCount10(p, static_cast<unsigned long long>(m[r + stride * j]));
+      if (m_tab) *p++ = '\t';
     }
-    row += '\n';
-    raw(row);
+    *p++ = '\n';
+    out.append(row, static_cast<std::size_t>(p - row));
   }
-  line(kFrame);
+  if (m_tab) out += ' ';
+  out += kFrame;
+  out += '\n';
+  return out;
+}
+
+int CFestFile::WriteRainflow(Matrix m, int symmetry, const CCountedChannel& file, int ch,
+                             const CMainClassInfo& ci) {
+  if (!validMatrix(m)) return 0;
+  raw(RainflowText(m, symmetry, file, ch, ci));
+  return 1;
+}
+
+int CFestFile::WriteRainflowText(std::string_view text) {
+  if (text.empty()) return 0;
+  raw(text);
   return 1;
 }
 

@@ -64,6 +64,12 @@ class CFestFile {
   // FEST datasets of one channel.
   int WriteRainflow(Matrix m, int symmetry, const CCountedChannel& file, int ch,
                     const CMainClassInfo& ci);            // 212
+  // The text WriteRainflow writes (empty where it writes nothing). It reads only what the file
+  // was made with, so other threads may format channels while the file is being written; and
+  // WriteRainflowText writes such a text as WriteRainflow would have (0 for an empty one).
+  std::string RainflowText(Matrix m, int symmetry, const CCountedChannel& file, int ch,
+                           const CMainClassInfo& ci) const;
+  int WriteRainflowText(std::string_view text);
   int WritePeakValley(Matrix m, int symmetry, const CCountedChannel& file, int ch,
                       const CMainClassInfo& ci);          // 211
   int WriteStaircase(Matrix m, int symmetry, const CCountedChannel& file, int ch,

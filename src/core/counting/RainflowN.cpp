@@ -134,6 +134,7 @@ struct CRainflowN::CountingPass {
   void CountLoopsAndStretches();
   void SettleRun(ChannelRun& r) const;
   void EndRunsCounted(const std::atomic<bool>* counted);
+  void PrepareResults(ChannelRun& r);
   void FinishRun(ChannelRun& r);
   void CountFromPointsSideBySide();
   bool EndRun(std::size_t i, bool& invalidChannel);
@@ -495,6 +496,7 @@ void CRainflowN::CountingPass::SetUpCounters() {
       if (a.on && a.started && finite[c] && seen[c] && mins[c] < maxs[c] && a.v0 == mins[c] &&
           a.p0 == minEnd[c] && SegmentsOf(c).empty()) {
         r.valid = true;
+        r.info = CCountedChannel::Of(*self.m_input, c);
         r.ahead = true;
         r.resumeAt = a.fed;
         continue;
@@ -507,6 +509,7 @@ void CRainflowN::CountingPass::SetUpCounters() {
     if (r.channel < 1 || r.channel > N) continue;
     r.valid = true;
     const int c = r.channel;
+    r.info = CCountedChannel::Of(*self.m_input, c);
     if (!finite[c] || !seen[c]) {
       r.status = RF_STATUS_INVALID_SAMPLE;
       continue;
@@ -685,6 +688,7 @@ void CRainflowN::CountingPass::CountLoopsAndStretches() {
       FinishRun(r);
       if (endEarly) {
         SettleRun(r);
+        PrepareResults(r);
         counted[i].store(true, std::memory_order_release);
       }
     } catch (...) {
@@ -918,9 +922,28 @@ void CRainflowN::CountingPass::CountFromSamples() {
   }
 }
 
+// A channel's rainflow datasets formatted for the writers, once its count is done: the
+// formatting is most of what a channel's end costs, and the ends are taken one after the other
+// on the run's thread, so the workers format the channels they count (or, for the ends left
+// after the count, side by side) and the end only writes the text.
+void CRainflowN::CountingPass::PrepareResults(ChannelRun& r) {
+  if (!r.valid || !(args.OutputFlags & RF_OUT_RAINFLOW)) return;
+  std::shared_lock lock(self.m_writersLock);
+  const CFestFile* const writers[] = {self.m_fixed.get(), self.m_tab.get()};
+  std::vector<std::string> texts(2);
+  for (std::size_t k = 0; k < 2; ++k)
+    if (writers[k])
+      texts[k] = writers[k]->RainflowText(r.matrix, -1, r.info, r.channel, self.classInfoOf(r.channel));
+  r.rainflowTexts = std::move(texts);
+}
+
 // The channel ends, in list order, and the end of the run's outputs; the run's result.
 int CRainflowN::CountingPass::EndChannels() {
   if (endStopped) return 1;
+  std::vector<std::size_t> unprepared;
+  for (std::size_t i = ended; i < listLength; ++i)
+    if (runs[i].rainflowTexts.empty()) unprepared.push_back(i);
+  kv::parallelFor(unprepared.size(), [&](std::size_t k) { PrepareResults(runs[unprepared[k]]); });
   for (std::size_t i = ended; i < listLength; ++i)
     if (!EndRun(i, invalidChannel)) return 1;
   self.m_matrix.clear();
@@ -984,7 +1007,9 @@ bool CRainflowN::CountingPass::EndRun(std::size_t i, bool& invalidChannel) {
   if (!counted && (methodFlags & DAMCALC_TIME_DATA) && self.m_damageFile && r.valid)
     self.m_damageFile->AddChannelDamage(0.0);
   if (counted && self.endChannel(args, static_cast<int>(i), c, true, damage)) return false;
-  self.WriteChannelResults(-1, static_cast<int>(i), self.classInfoOf(c), c, args.OutputFlags);
+  self.WriteChannelResults(-1, static_cast<int>(i), self.classInfoOf(c), c, args.OutputFlags, {},
+                           r.rainflowTexts);
+  std::vector<std::string>().swap(r.rainflowTexts);
   if (self.m_result) self.m_result->WriteCountMatrix(0, 0, nullptr, nullptr, self.m_matrix.data());
   AddToCollective(i);
   return true;

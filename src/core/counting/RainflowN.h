@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <shared_mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -90,8 +91,11 @@ class CRainflowN : public CDatenverarbeitung {
   int OpenOutputs(std::uint64_t first, std::uint64_t last, int outputFlags,
                   const std::string& name1, const std::string& name2);
   // `occupied`, when given: the indices of the matrix's non-zero cells, ascending.
+  // `rainflowTexts`, when given: the rainflow datasets of the fixed and the tab-separated
+  // output already formatted from the same matrix (CFestFile::RainflowText).
   void WriteChannelResults(int symmetry, int listIndex, const CMainClassInfo& ci, int channel,
-                           int outputFlags, std::span<const std::size_t> occupied = {});
+                           int outputFlags, std::span<const std::size_t> occupied = {},
+                           std::span<const std::string> rainflowTexts = {});
   // Accumulate the stored matrices of the counting-result file into `collective` (one matrix
   // per list index - 1) with a weight; 0 done, 1 cancelled.
   int ComposeCollective(CAbort* progress, CReportFile* log, const std::string& name1,
@@ -175,6 +179,9 @@ class CRainflowN : public CDatenverarbeitung {
   const CInputfileinfo* m_fileInfo;
   CSchadFile* m_damageFile;
   std::unique_ptr<CFestFile> m_fixed, m_tab, m_xml;
+  // Workers format channels' datasets for the writers (shared) while the run's thread writes
+  // them; closing the writers waits for those (exclusive).
+  std::shared_mutex m_writersLock;
   CReportFile* m_log = nullptr;
   std::vector<std::uint8_t> m_markers;  // image of the ".PEAK" file while it is open
   CFilename m_markerPath;

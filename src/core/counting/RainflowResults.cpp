@@ -56,6 +56,7 @@ void CRainflowN::LogTurningPointStatus(int status, int channel) {
 }
 
 void CRainflowN::closeWriters() {
+  std::unique_lock lock(m_writersLock);
   if (m_xml) {
     m_xml->WriteXmlFooter();
     m_xml->Close();
@@ -148,16 +149,22 @@ void CRainflowN::finishMarkerFile() {
 
 void CRainflowN::WriteChannelResults(int symmetry, int listIndex, const CMainClassInfo& ci,
                                      int channel, int outputFlags,
-                                     std::span<const std::size_t> occupied) {
+                                     std::span<const std::size_t> occupied,
+                                     std::span<const std::string> rainflowTexts) {
   if (channel < 1) return;
   m_listIndex = listIndex;
   const CFestFile::Matrix m(m_matrix);
   if (m_fixed || m_tab || m_xml) {
     const CCountedChannel info = CCountedChannel::Of(*m_input, channel);
-    for (CFestFile* w : {m_fixed.get(), m_tab.get()}) {
+    CFestFile* const writers[] = {m_fixed.get(), m_tab.get()};
+    for (std::size_t k = 0; k < 2; ++k) {
+      CFestFile* w = writers[k];
       if (!w) continue;
       if (outputFlags & RF_OUT_RAINFLOW) {
-        w->WriteRainflow(m, symmetry, info, channel, ci);
+        if (k < rainflowTexts.size())
+          w->WriteRainflowText(rainflowTexts[k]);
+        else
+          w->WriteRainflow(m, symmetry, info, channel, ci);
         w->ClearFirstWrite();
       }
       if (outputFlags & RF_OUT_TABLE) w->WriteRainflowTable(m, symmetry, info, channel, ci);

@@ -592,6 +592,11 @@ struct CRainflowN::ChannelRun {
   std::vector<CRainflowSegment> segments;
   BigArray<double> pending;  // closed cycles waiting for their damage
   std::vector<double> batch;  // the same, a few at a time, for a counter of its own
+  // What the result files show of the channel, taken from the input on the run's thread; and
+  // the rainflow datasets of the fixed and tab-separated outputs, formatted by the worker that
+  // counted the channel (empty until then).
+  CCountedChannel info;
+  std::vector<std::string> rainflowTexts;
 };
 
 namespace rainflow {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -239,6 +241,42 @@ TEST_F(FestFileTest, RainflowCountsWiderThanTheirColumns) {
   ASSERT_GE(lines.size(), 10u);
   EXPECT_EQ(lines[9], "         0    -2.000    -1.500         012345678901"
                       "18446744073709551615         9         0");
+}
+
+// The class limits of the rainflow rows are printed as "%10.3f" prints them: ties of the exact
+// binary value rounded to even, values just beside a tie, a negative zero, limits wider than
+// their columns and far beyond any class range.
+TEST_F(FestFileTest, RainflowClassLimitsAreRoundedAsPrintfRoundsThem) {
+  const std::pair<double, double> ranges[] = {
+      {0.0625, 0.1875},           // 0.0625 and 0.125 are ties in binary: 0.062, 0.125
+      {-0.0005, 0.0005},          // just beyond a tie either way
+      {-0.0, 1.0},                // a negative zero
+      {2.0845, 2.0855},
+      {-123456789.0625, 123456789.0625},  // wider than ten columns
+      {-1e300, 1e300},            // far beyond any class range
+  };
+  for (const auto& [lower, upper] : ranges) {
+    CMainClassInfo info;
+    info.Lower = lower;
+    info.Upper = upper;
+    info.ClassWidth = upper - lower;
+    CFestFile f(rai(), 1, 400, 1, "", "", 10);
+    ASSERT_EQ(f.OpenForWrite(), 1);
+    f.WriteRainflow(cttest::matrix(1, {}), -1, m_channel, 1, info);
+    ASSERT_TRUE(f.Close());
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::readTextLines(f.GetPath().ToPath(), lines));
+    ASSERT_EQ(lines.size(), 12u);
+    // One class: two half classes of half the range each.
+    const double mid = lower + (upper - lower) / 2.0;
+    const double limits[2][2] = {{lower, mid}, {mid, mid + (upper - lower) / 2.0}};
+    for (int r = 0; r < 2; ++r) {
+      char expected[1024];
+      std::snprintf(expected, sizeof expected, " %10d\t%10.3f\t%10.3f\t", r, limits[r][0],
+                    limits[r][1]);
+      EXPECT_EQ(lines[9 + r].substr(0, std::strlen(expected)), expected) << lower << " " << upper;
+    }
+  }
 }
 
 TEST_F(FestFileTest, PlainTablesAloneReplaceTheHeader) {

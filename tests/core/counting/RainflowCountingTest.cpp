@@ -977,6 +977,83 @@ TEST(RainflowCounting, AChannelStoppingTheRunLeavesTheSameFilesForAnyNumberOfWor
   }
 }
 
+// The rainflow datasets of the fixed-width and the tab-separated file of one run, in list order:
+// the channel each names and its counts, cell i + (n + 1) * j at row i, column j.
+struct Dataset212 {
+  int channel = 0;
+  std::vector<std::uint64_t> cells;
+};
+std::vector<Dataset212> rainflowDatasets(const std::string& bytes, int classes, bool tab) {
+  std::vector<std::string> lines;
+  std::istringstream in(bytes);
+  for (std::string l; std::getline(in, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    lines.push_back(l);
+  }
+  const std::size_t stride = static_cast<std::size_t>(classes) + 1;
+  std::vector<Dataset212> out;
+  for (std::size_t at = 0; at + 9 + stride <= lines.size(); ++at) {
+    std::istringstream label(lines[at]);
+    std::string number, name;
+    label >> number >> name;
+    if (number != "212" || name != "RAINFLOW") continue;
+    Dataset212 d;
+    d.channel = std::stoi(lines[at + 6]);
+    d.cells.assign(stride * stride, 0);
+    for (std::size_t r = 0; r < stride; ++r) {
+      const std::string& row = lines[at + 8 + r];
+      EXPECT_EQ(row.find('\t') != std::string::npos, tab) << row;
+      std::vector<std::string> fields;
+      if (tab) {
+        std::istringstream cols(row);
+        for (std::string f; std::getline(cols, f, '\t');) fields.push_back(f);
+      } else {
+        for (std::size_t c = 0; c + 10 <= row.size(); c += 10) fields.push_back(row.substr(c, 10));
+      }
+      EXPECT_EQ(fields.size(), 3 + stride) << row;
+      for (std::size_t j = 0; j < stride && 3 + j < fields.size(); ++j)
+        d.cells[r + stride * j] = std::stoull(fields[3 + j]);
+    }
+    out.push_back(std::move(d));
+  }
+  return out;
+}
+
+// Each channel's rainflow dataset is formatted by the worker that counted it and written in
+// list order by the run's thread: each file must hold, in its own form, the matrix of every
+// listed channel in list order, as the result file got it, for fewer and more workers than
+// channels and with the points read again.
+TEST(RainflowCounting, ResultFilesHoldEveryChannelsMatrixInListOrder) {
+  std::mt19937_64 rng(31);
+  std::normal_distribution<double> noise(0.0, 25.0);
+  std::vector<Signal> ch(3);
+  for (Signal& c : ch) {
+    double a = 0.0;
+    for (int i = 0; i < 40000; ++i) c.push_back(a = std::clamp(0.97 * a + noise(rng), -280.0, 280.0));
+  }
+  const std::vector<unsigned> list{0, 3, 1, 2, 1};
+  constexpr std::size_t kAll = static_cast<std::size_t>(-1);
+  for (unsigned workers : {1u, 2u, 8u}) {
+    for (std::size_t budget : {kAll, std::size_t{0}}) {
+      kvtest::TempDir dir;
+      const RunFiles r = runWithWorkers(dir, ch, list, workers, budget, false, true);
+      const std::string label =
+          std::to_string(workers) + " workers" + (budget == 0 ? ", read again" : "");
+      ASSERT_EQ(r.result, 0) << label;
+      ASSERT_EQ(r.matrices.size(), list.size() - 1) << label;
+      for (const auto& [name, tab] : {std::pair{"RUN.FKO", false}, std::pair{"RUN.EKO", true}}) {
+        ASSERT_TRUE(r.files.count(name)) << label << ": " << name;
+        const std::vector<Dataset212> sets = rainflowDatasets(r.files.at(name), 24, tab);
+        ASSERT_EQ(sets.size(), r.matrices.size()) << label << ": " << name;
+        for (std::size_t i = 0; i < sets.size(); ++i) {
+          EXPECT_EQ(sets[i].channel, static_cast<int>(list[i + 1])) << label << ": " << name;
+          EXPECT_EQ(sets[i].cells, r.matrices[i]) << label << ": " << name << ", entry " << i + 1;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
