@@ -18,23 +18,30 @@ bool QtSolverProcess::Start(const std::vector<std::string>& argv,
   m_process.start(QString::fromStdString(argv[0]), args);
   if (!m_process.waitForStarted(10000)) return false;
   m_status = -1;
+  m_started = true;
   return true;
 }
 
 bool QtSolverProcess::Running() {
-  if (m_process.state() == QProcess::NotRunning) return false;
   // A zero wait lets QProcess notice an ended child without an event loop turn.
-  if (m_process.waitForFinished(0) || m_process.state() == QProcess::NotRunning) {
+  if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(0) &&
+      m_process.state() != QProcess::NotRunning)
+    return true;
+  // Ended: noticed by the wait above, or already by a turn of the event loop (a progress
+  // dialog's, or the caller's own wait), which ends the state without a call of ours. The
+  // status is taken either way; the state alone would leave it at -1, as if still running.
+  if (m_started) {
     m_status = m_process.exitStatus() == QProcess::CrashExit ? 128 + 9 : m_process.exitCode();
-    return false;
+    m_started = false;
   }
-  return true;
+  return false;
 }
 
 void QtSolverProcess::Kill() {
   m_process.kill();
   m_process.waitForFinished(5000);
   m_status = 128 + 9;
+  m_started = false;
 }
 
 std::unique_ptr<kv::vi::SolverProcess> NewQtSolverProcess() {

@@ -17,6 +17,7 @@ class QtSolverProcess final : public kv::vi::SolverProcess {
  private:
   QProcess m_process;
   int m_status = -1;
+  bool m_started = false;  // started, and its exit status not yet taken
 };
 
 std::unique_ptr<kv::vi::SolverProcess> NewQtSolverProcess();

@@ -320,6 +320,15 @@ TEST(ViDialog, QtProcessesRunTheSolverInItsFolderAndReportItsEnd) {
     EXPECT_FALSE(p.Running());
     EXPECT_EQ(p.ExitStatus(), c.status) << c.mode;
     EXPECT_TRUE(fs::exists(dir / "run.log"));
+    // A solver whose end a turn of the event loop noticed before the next poll (a dialog's
+    // own wait): the poll still reports its status.
+    QtSolverProcess q;
+    ASSERT_TRUE(q.Start({"/usr/bin/python3", KOLVAR_FAKE_SOLVER, "run2.log", c.mode}, dir.path()));
+    for (int i = 0; i < 500 && !fs::exists(dir / "run2.log"); ++i) QTest::qWait(10);
+    QTest::qWait(1000);
+    EXPECT_FALSE(q.Running()) << c.mode;
+    EXPECT_EQ(q.ExitStatus(), c.status) << c.mode << ", its end seen by the event loop first";
+    fs::remove(dir / "run2.log");
   }
   QtSolverProcess never;
   EXPECT_FALSE(never.Start({(dir / "no-such-solver").string()}, dir.path()));
