@@ -41,6 +41,25 @@ int truncatedInt(double v) {
   return static_cast<int>(v);
 }
 
+// The class limits as the division takes them.
+struct ClassEdges {
+  std::uint16_t n;
+  double bottom, top, lower, h, width;
+};
+ClassEdges EdgesOf(std::uint16_t n, double upper, double lower, double width) {
+  const double h = width / 2.0;
+  return ClassEdges{n, lower + h, upper - h, lower, h, width};
+}
+// The class of v as the division gives it (GetClassIndex's class): below the range 0 (NaN
+// too), above it n. It never falls as v grows: each step of it keeps the order of its values.
+inline std::uint32_t DivisionClass(const ClassEdges& e, double v) {
+  if (v >= e.bottom && v <= e.top) {
+    const double index = (v - e.lower + e.h) / e.width;
+    return index >= e.n ? e.n : static_cast<std::uint32_t>(index);
+  }
+  return v > e.top ? e.n : 0;
+}
+
 // The class index of every value as GetClassIndex gives it, without its log lines. False when
 // a value is NaN or the class width is not positive (GetClassIndex then reports the fault).
 bool ClassIndices(const double* x, std::uint64_t count, std::uint16_t n, double upper,
@@ -112,12 +131,12 @@ bool ClassIndices(const double* x, std::uint64_t count, std::uint16_t n, double 
     cls += (static_cast<std::int32_t>(n) - cls) & -static_cast<std::int32_t>(v > top);
     out[k] = static_cast<std::uint32_t>(cls) | (close << 31);
   }
-  if (near)
-    for (std::uint64_t k = 0; k < count; ++k) {
-      if (!(out[k] & kMark)) continue;
-      const double index = (x[k] - lower + h) / width;
-      out[k] = index >= n ? n : static_cast<std::uint32_t>(index);
-    }
+  if (near) {
+    // Only values inside the range are marked.
+    const ClassEdges edges = EdgesOf(n, upper, lower, width);
+    for (std::uint64_t k = 0; k < count; ++k)
+      if (out[k] & kMark) out[k] = DivisionClass(edges, x[k]);
+  }
   return !nan;
 }
 
@@ -172,25 +191,6 @@ void sumsPlain(const double* x, std::uint64_t count, SubBlockSums& r) {
   r.sum = (s[0] + s[1]) + (s[2] + s[3]);
   r.squares = (q[0] + q[1]) + (q[2] + q[3]);
   r.overflow = o[0] + o[1] + o[2] + o[3];
-}
-
-// The class limits as the division takes them.
-struct ClassEdges {
-  std::uint16_t n;
-  double bottom, top, lower, h, width;
-};
-ClassEdges EdgesOf(std::uint16_t n, double upper, double lower, double width) {
-  const double h = width / 2.0;
-  return ClassEdges{n, lower + h, upper - h, lower, h, width};
-}
-// The class of v as the division gives it (GetClassIndex's class): below the range 0 (NaN
-// too), above it n. It never falls as v grows: each step of it keeps the order of its values.
-inline std::uint32_t DivisionClass(const ClassEdges& e, double v) {
-  if (v >= e.bottom && v <= e.top) {
-    const double index = (v - e.lower + e.h) / e.width;
-    return index >= e.n ? e.n : static_cast<std::uint32_t>(index);
-  }
-  return v > e.top ? e.n : 0;
 }
 
 // Per class c a span of values [lo, hi] that all have class c: the class a little inside its
