@@ -14,7 +14,9 @@
 // rainflow count takes kRainflowRounds: its runs on all workers take about five milliseconds,
 // so that a host busy for the second or two of the program left all five of them slow while
 // one quiet round of the one-worker runs set that side's best (1 / 5 workers 2.2 in such a
-// run, 2.6-4.0 beside it with the same binary).
+// run, 2.6-4.0 beside it with the same binary). Nine rounds and fifteen, not five and nine: on
+// the shared host, five rounds of the runs on all workers often held no quiet one (FIR 3.4-4.3
+// from one run of the same binary to the next); the program takes about seven seconds.
 //
 // The recording is written once into the build tree, used by every benchmark and removed at
 // the end. The program prints each speed-up (one worker / all) with the worker count and its
@@ -64,7 +66,7 @@ constexpr double kRate = 1024.0;
 constexpr unsigned kClasses = 64;
 std::uint64_t g_samples = 10'000'000;
 std::filesystem::path g_dir;
-constexpr int kRounds = 5, kRainflowRounds = 9;
+constexpr int kRounds = 9, kRainflowRounds = 15;
 unsigned g_workers = 1;  // the pool's default, taken before any benchmark sets it
 
 const char* const kFile = "LONG.RSP";
