@@ -24,7 +24,9 @@
 // programs' memory traffic comes and goes), and one round each judged whichever spell it fell
 // into. The best round of each, the read pass alike, is the work itself. Every FIR round makes
 // its filter's kernel as a first run does: the kernels a round leaves for the next run of the
-// same taps are dropped before the next round, outside the timing.
+// same taps are dropped before the next round, outside the timing. The host checks of
+// support/HostProbe.h are printed before and after, so that a reader can tell what share of
+// its processors the host gave the run, and how far apart it kept them.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -49,6 +51,7 @@
 #include "../support/Interleave.h"
 #include "../support/BenchData.h"
 #include "../support/BenchFirRun.h"
+#include "../support/HostProbe.h"
 #include "../support/RatioReporter.h"
 #include "../support/Verdict.h"
 
@@ -216,7 +219,9 @@ int main(int argc, char** argv) {
   ::setenv("KOLVAR_PROFILE", (g_dir / "profile.ini").c_str(), 1);
   writeSignalOnce();
   kvbench::RatioReporter reporter({"ReadPass", "Fir", "FftFilter"}, kvbench::RatioReporter::Keep::Best);
+  kvbench::HostProbe::Print("before", kv::workerCount());
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  kvbench::HostProbe::Print("after", kv::workerCount());
   const kvbench::Timing read = reporter["ReadPass"], fir = reporter["Fir"], fft = reporter["FftFilter"];
   if (read.real <= 0) return 0;
   const double rf = fir.real / read.real, rt = fft.real / read.real;

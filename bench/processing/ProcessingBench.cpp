@@ -18,7 +18,9 @@
 // the next: the first file written after a while gets memory the host has not backed yet (the
 // same 640 MB write takes 1.3 s once and 0.14 s after), and other programs' memory traffic
 // comes and goes. The best round of each, the read pass alike, is the work itself; the
-// interleaving keeps a quiet or a busy spell of the machine from favouring one of them.
+// interleaving keeps a quiet or a busy spell of the machine from favouring one of them. The
+// host checks of support/HostProbe.h are printed before and after, so that a reader can tell
+// what share of its processors the host gave the run, and how far apart it kept them.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -41,6 +43,7 @@
 #include "platform/UserReport.h"
 #include "../support/Interleave.h"
 #include "../support/BenchData.h"
+#include "../support/HostProbe.h"
 #include "../support/RatioReporter.h"
 #include "../support/Verdict.h"
 
@@ -174,7 +177,9 @@ int main(int argc, char** argv) {
   ::setenv("KOLVAR_PROFILE", (g_dir / "profile.ini").c_str(), 1);
   writeFile();
   kvbench::RatioReporter reporter({"ReadPass", "Integrate", "Resample"}, kvbench::RatioReporter::Keep::Best);
+  kvbench::HostProbe::Print("before", kv::workerCount());
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  kvbench::HostProbe::Print("after", kv::workerCount());
   const kvbench::Timing read = reporter["ReadPass"], integrate = reporter["Integrate"],
                         resample = reporter["Resample"];
   const double ri = read.real > 0 ? integrate.real / read.real : 0.0,

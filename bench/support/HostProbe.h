@@ -6,6 +6,14 @@
 // The programs that judge such a speed-up print this beside it, measured before and after
 // their benchmarks, so that a reader can tell the host's share from the code's; it judges
 // nothing.
+//
+// The second check hands memory just written on one processor to a thread on another, for
+// every pair of the processors the run may use: a ring of four 1 MiB windows, one thread
+// copying into them, the other loading every line. On a machine of its own every pair takes
+// about the same time. On a virtual machine whose processors lie on parts of the host far
+// apart, which it does not show, some pairs take many times as long (up to ten times on the
+// machine these benchmarks were tuned on, changing as the host moves its processors), and a
+// run whose workers hand blocks to each other is as fast as the pairs its threads got.
 #pragma once
 
 #include <algorithm>
@@ -13,6 +21,9 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <pthread.h>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -37,6 +48,29 @@ class HostProbe {
     std::printf("host check %s: %u threads of fixed arithmetic at once take %.2f x one alone "
                 "(1.00: the host takes nothing away)\n",
                 when, threads, Slowdown(threads));
+    PrintHandoffs(when);
+  }
+
+  // The pairs' times of a handoff of 32 MiB, printed as the fastest, the slowest and how many
+  // take over twice the fastest (up to the first eight processors the run may use).
+  static void PrintHandoffs(const char* when) {
+    std::vector<int> cpus;
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+      for (int c = 0; c < CPU_SETSIZE && cpus.size() < 8; ++c)
+        if (CPU_ISSET(c, &set)) cpus.push_back(c);
+    if (cpus.size() < 2) return;
+    std::vector<double> times;
+    for (std::size_t a = 0; a < cpus.size(); ++a)
+      for (std::size_t b = a + 1; b < cpus.size(); ++b) times.push_back(handoff(cpus[a], cpus[b]));
+    const double fastest = *std::min_element(times.begin(), times.end());
+    const double slowest = *std::max_element(times.begin(), times.end());
+    const auto far = std::count_if(times.begin(), times.end(), [&](double t) { return t > 2.0 * fastest; });
+    std::printf("host check %s: 32 MiB handed from one processor to another: fastest pair %.1f ms, "
+                "slowest %.1f ms (%.1f x); %d of %zu pairs over twice the fastest (0: every pair "
+                "as near as the next)\n",
+                when, fastest * 1e3, slowest * 1e3, fastest > 0.0 ? slowest / fastest : 0.0,
+                static_cast<int>(far), times.size());
     std::fflush(stdout);
   }
 
@@ -50,6 +84,50 @@ class HostProbe {
     sink.fetch_xor(x, std::memory_order_relaxed);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
+  static void pin(int cpu) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+  }
+
+  // Seconds for the thread on `to` to load 32 MiB that the thread on `from` copies into a ring
+  // of four 1 MiB windows, the first two windows not counted. The threads wait on each other
+  // by looking, not asleep: the time is the memory's, not the scheduler's.
+  static double handoff(int from, int to) {
+    constexpr std::size_t kWindow = 1 << 20, kSlots = 4, kWindows = 34, kWarm = 2;
+    std::vector<char> source(kWindow, 1);
+    std::vector<std::vector<char>> ring(kSlots, std::vector<char>(kWindow, 0));
+    std::atomic<std::size_t> written{0}, taken{0};
+    std::thread producer([&] {
+      pin(from);
+      for (std::size_t w = 0; w < kWindows; ++w) {
+        while (w >= taken.load(std::memory_order_acquire) + kSlots) std::this_thread::yield();
+        std::memcpy(ring[w % kSlots].data(), source.data(), kWindow);
+        written.store(w + 1, std::memory_order_release);
+      }
+    });
+    double seconds = 0.0;
+    std::thread consumer([&] {
+      pin(to);
+      std::uint64_t sum = 0;
+      std::chrono::steady_clock::time_point start;
+      for (std::size_t w = 0; w < kWindows; ++w) {
+        if (w == kWarm) start = std::chrono::steady_clock::now();
+        while (written.load(std::memory_order_acquire) <= w) std::this_thread::yield();
+        const char* p = ring[w % kSlots].data();
+        for (std::size_t k = 0; k < kWindow; k += 64) sum += static_cast<unsigned char>(p[k]);
+        taken.store(w + 1, std::memory_order_release);
+      }
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      static std::atomic<std::uint64_t> sink{0};
+      sink.fetch_add(sum, std::memory_order_relaxed);
+    });
+    producer.join();
+    consumer.join();
+    return seconds;
+  }
+
   static double timeTogether(unsigned threads) {
     std::atomic<unsigned> ready{0};
     std::atomic<bool> go{false};
