@@ -259,9 +259,7 @@ std::string CFestFile::RainflowText(Matrix m, int, const CCountedChannel& file, 
 
 int CFestFile::WriteRainflow(Matrix m, int symmetry, const CCountedChannel& file, int ch,
                              const CMainClassInfo& ci) {
-  if (!validMatrix(m)) return 0;
-  raw(RainflowText(m, symmetry, file, ch, ci));
-  return 1;
+  return WriteRainflowText(RainflowText(m, symmetry, file, ch, ci));
 }
 
 int CFestFile::WriteRainflowText(std::string_view text) {

@@ -115,6 +115,16 @@ class FiltersiRunTest : public RunTest {
       return std::sin(2 * pi * 10 * t) + std::sin(2 * pi * 200 * t);
     });
   }
+  // Two channels at 1024 Hz, range 1000, in the format `code`.
+  static SignalSpec twoChannels(std::uint64_t samples, int code = FT_RPC) {
+    SignalSpec spec;
+    spec.code = code;
+    spec.channels = 2;
+    spec.samples = samples;
+    spec.rate = 1024;
+    spec.range = 1000;
+    return spec;
+  }
   CKolvarDoc doc(std::vector<CInputfileinfo> files) {
     CKolvarDoc d = document(dir.path(), std::move(files));
     d.m_channels = {0, 1, 2};
@@ -148,13 +158,7 @@ TEST_F(FiltersiRunTest, RpcFloatOutputHoldsTheSameValuesAsOtherFormats) {
   // block (whole RPC III frames of 1024), a filtered and a copied channel.
   const std::uint64_t samples = 69 * 1024;
   for (auto [name, code] : {std::pair<const char*, int>{"A.RMS", FT_LURAN}, {"B.RSP", FT_RPC}}) {
-    SignalSpec spec;
-    spec.code = code;
-    spec.channels = 2;
-    spec.samples = samples;
-    spec.rate = 1024;
-    spec.range = 1000;
-    writeSignal(dir.path(), name, spec, [](std::uint64_t s, int c) {
+    writeSignal(dir.path(), name, twoChannels(samples, code), [](std::uint64_t s, int c) {
       const double t = static_cast<double>(s) / 1024;
       return c == 2 ? static_cast<double>(s % 977) * 0.37 : std::sin(2 * pi * 10 * t) + std::sin(2 * pi * 200.3 * t);
     });
@@ -317,13 +321,7 @@ TEST_F(FiltersiRunTest, LongRunsGiveEveryBlockAsFilteredOnItsOwn) {
   // the file does not have (zeros); the whole file on 1 and 5 workers, and a range inside it
   // (samples before and after it are the file's).
   const std::uint64_t samples = 69 * 1024;
-  SignalSpec spec;
-  spec.code = FT_RPC;
-  spec.channels = 2;
-  spec.samples = samples;
-  spec.rate = 1024;
-  spec.range = 1000;
-  writeSignal(dir.path(), "B.RSP", spec, [](std::uint64_t s, int c) {
+  writeSignal(dir.path(), "B.RSP", twoChannels(samples), [](std::uint64_t s, int c) {
     const double t = static_cast<double>(s) / 1024;
     return c * std::sin(2 * pi * 10 * t) + std::sin(2 * pi * 200.3 * t) + static_cast<double>(s * 7919 % 101) * 0.01;
   });
@@ -373,12 +371,7 @@ TEST_F(FiltersiRunTest, RunsOfMoreGroupsThanArraysInFlightKeepEveryBlock) {
   f.lower[0] = 0, f.upper[0] = 3;
   f.lower[1] = 140, f.upper[1] = 512;
   for (const Format& fm : formats) {
-    SignalSpec spec;
-    spec.code = FT_RPC;
-    spec.channels = 2;
-    spec.samples = samples;
-    spec.rate = 1024;
-    spec.range = 1000;
+    SignalSpec spec = twoChannels(samples);
     spec.dataType = fm.dataType;
     writeSignal(dir.path(), "G.RSP", spec, [](std::uint64_t s, int c) {
       const double t = static_cast<double>(s) / 1024;
@@ -390,8 +383,7 @@ TEST_F(FiltersiRunTest, RunsOfMoreGroupsThanArraysInFlightKeepEveryBlock) {
         [&](std::int64_t i) { return x[std::min<std::size_t>(static_cast<std::size_t>(i), samples - 1)]; }, samples, 256, f, 512);
     for (unsigned workers : {1u, 5u}) {
       kv::setWorkerCount(workers);
-      CKolvarDoc d = document(dir.path(), {record("G.RSP", FT_RPC)});
-      d.m_channels = {0, 1, 2};
+      CKolvarDoc d = doc({record("G.RSP", FT_RPC)});
       CFiltersi cmd(d, report);
       cmd.m_blockSize = 256;
       cmd.m_records[1] = f, cmd.m_records[2] = f;
@@ -416,13 +408,7 @@ TEST_F(FiltersiRunTest, ACancelAtAnyPollEndsTheRunOnEveryWorkerCount) {
   // takes next), and the run reports it instead of going on to the end or waiting for a group
   // never read.
   const std::uint64_t samples = 13 * 65536;
-  SignalSpec spec;
-  spec.code = FT_RPC;
-  spec.channels = 2;
-  spec.samples = samples;
-  spec.rate = 1024;
-  spec.range = 1000;
-  writeSignal(dir.path(), "C.RSP", spec, [](std::uint64_t s, int c) {
+  writeSignal(dir.path(), "C.RSP", twoChannels(samples), [](std::uint64_t s, int c) {
     return 100 * c * std::sin(2 * pi * 3.1 * static_cast<double>(s) / 1024) + static_cast<double>(s * 7919 % 101);
   });
   CFilterInfo f;
@@ -433,8 +419,7 @@ TEST_F(FiltersiRunTest, ACancelAtAnyPollEndsTheRunOnEveryWorkerCount) {
       sink.eventCalls = 0;
       sink.cancelAtEvent(cancelAt);
       if (cancelAt) report.queueAnswer(kv::MsgAnswer::Yes);
-      CKolvarDoc d = document(dir.path(), {record("C.RSP", FT_RPC)});
-      d.m_channels = {0, 1, 2};
+      CKolvarDoc d = doc({record("C.RSP", FT_RPC)});
       CFiltersi cmd(d, report);
       cmd.m_blockSize = 256;
       cmd.m_records[1] = f, cmd.m_records[2] = f;
