@@ -16,8 +16,10 @@
 // figure alone. The program prints the ratio of the two best rounds and fails (exit code 1) when
 // reading physical values as floats takes more than twice the plain read; the doubles, which
 // store four times the bytes read, and the positional read on the worker pool are printed
-// beside it, the latter with its worker count; so is the same bytes' read through a mapping
-// (see support/RawRead.h), not judged.
+// beside it, the latter with its worker count; so are the same bytes' read through a mapping
+// (see support/RawRead.h) and the conversion alone, from a window the reader holds, which with
+// the plain read shows how far the float read is from the least a read on one thread takes;
+// neither is judged.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -132,6 +134,33 @@ void readPhysical(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_samples * kChannels * 2));
 }
 
+// The conversion alone: the same count of steps converted into floats as the float read does,
+// from blocks of the window the reader holds, so that no read comes between them. With the
+// plain read, which the reader's own reads are, it is what reading on one thread costs at
+// least (printed, not judged).
+void BM_LuranConvertHeldWindow(benchmark::State& state) {
+  constexpr std::uint64_t kBlock = 4096;
+  std::vector<std::vector<float>> data(kChannels, std::vector<float>(kBlock));
+  std::vector<float*> outs(kChannels);
+  for (int c = 0; c < kChannels; ++c) outs[c] = data[c].data();
+  CLuran f(CFilename(rmsPath()), 100);
+  if (!openForReading(f, state)) return;
+  // The first window read holds the first three blocks whole.
+  constexpr std::uint64_t kHeldBlocks = 3;
+  for (auto _ : state) {
+    double check = 0.0;
+    for (std::uint64_t s = 0, k = 0; s < g_samples; s += kBlock, ++k) {
+      const std::uint64_t got = f.ReadBlockPhysicalFloat(1 + (k % kHeldBlocks) * kBlock, kBlock, outs.data());
+      if (got == 0) break;
+      check += data[kChannels - 1][got - 1];
+    }
+    benchmark::DoNotOptimize(check);
+  }
+  f.FreeBuffers();
+  f.Close();
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_samples * kChannels * 2));
+}
+
 void BM_LuranReadPhysical(benchmark::State& state) { readPhysical<double>(state); }
 void BM_LuranReadFloats(benchmark::State& state) { readPhysical<float>(state); }
 
@@ -168,6 +197,7 @@ void registerAll() {
                           std::pair{"MappedSequentialRead", &BM_MappedSequentialRead},
                           std::pair{"LuranReadPhysical", &BM_LuranReadPhysical},
                           std::pair{"LuranReadFloats", &BM_LuranReadFloats},
+                          std::pair{"LuranConvertHeldWindow", &BM_LuranConvertHeldWindow},
                           std::pair{"LuranReadPositional", &BM_LuranReadPositional}})
     benchmark::RegisterBenchmark(name, fn)
         ->Unit(benchmark::kMillisecond)
@@ -199,7 +229,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&n, args.data());
   registerAll();
   kvbench::RatioReporter reporter({"PlainSequentialRead", "MappedSequentialRead", "LuranReadPhysical",
-                                   "LuranReadFloats", "LuranReadPositional"},
+                                   "LuranReadFloats", "LuranConvertHeldWindow", "LuranReadPositional"},
                                   kvbench::RatioReporter::Keep::Best);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
@@ -214,6 +244,12 @@ int main(int argc, char** argv) {
     std::printf("LURAN physical doubles / plain read: %.2f (not judged: storing 8 bytes per 16-bit "
                 "value alone takes most of the plain read's time again)\n",
                 luran / plain);
+  const double convert = reporter["LuranConvertHeldWindow"].real;
+  if (convert > 0.0 && plain > 0.0)
+    std::printf("Conversion alone, from the window held, %.1f ms: %.2f plain reads; with the plain read, "
+                "which the reader's reads are, %.2f (not judged: the least that reading floats on one "
+                "thread this way takes)\n",
+                convert, convert / plain, 1.0 + convert / plain);
   const double mapped = reporter["MappedSequentialRead"].real;
   if (mapped > 0.0 && plain > 0.0)
     std::printf("Mapped read of the same bytes %.1f ms: plain read / mapped read %.2f, LURAN physical "
