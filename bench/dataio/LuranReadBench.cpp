@@ -24,17 +24,16 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <unistd.h>
 #include <vector>
 
 #include "core/dataio/Luran.h"
 #include "platform/LargeMemory.h"
 #include "platform/Parallel.h"
+#include "../support/BenchLuranPattern.h"
 #include "../support/Interleave.h"
 #include "../support/BenchData.h"
 #include "../support/RatioReporter.h"
@@ -52,34 +51,7 @@ std::filesystem::path g_dir;
 std::filesystem::path rmsPath() { return g_dir / "BENCH.RMS"; }
 std::filesystem::path dtaPath() { return g_dir / "BENCH.DTA"; }
 
-void writeFile() {
-  CLuran f(CFilename(rmsPath()), 100);
-  if (!f.Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, true)) std::exit(2);
-  f.InitNewFile(0, nullptr, kChannels, g_samples, 0, 0, 1);
-  DS_Typ templ;
-  f.InitChannel(0, &templ);
-  for (int k = 1; k <= kChannels; ++k) {
-    f.InitChannel(k, f.Channel(0));
-    f.SetChannelDataType(k, 1);
-    f.SetChannelFullScale(k, -10.0 * k, 10.0 * k);
-  }
-  f.SetSampleRate(1000.0, -1);
-  f.PrepareLayout();
-  f.WriteHeader(0, 0);
-  f.Close();
-  // The samples themselves: a plain pattern, written in large blocks.
-  int fd = ::open(dtaPath().c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
-  std::vector<std::int16_t> block(static_cast<std::size_t>(kChannels) * 65536);
-  for (std::uint64_t s = 0; s < g_samples;) {
-    const std::uint64_t n = std::min<std::uint64_t>(65536, g_samples - s);
-    for (std::uint64_t j = 0; j < n; ++j)
-      for (int c = 0; c < kChannels; ++c)
-        block[j * kChannels + c] = static_cast<std::int16_t>((s + j) * (c + 1));
-    if (::write(fd, block.data(), n * kChannels * 2) < 0) std::exit(2);
-    s += n;
-  }
-  ::close(fd);
-}
+void writeFile() { kvbench::WriteLuranPattern(rmsPath(), kChannels, g_samples, 1); }
 
 // Opened for reading with its buffers; false (and the benchmark skipped) when that fails.
 bool openForReading(CLuran& f, benchmark::State& state) {

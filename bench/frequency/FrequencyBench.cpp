@@ -22,6 +22,7 @@
 #include "core/dataio/InputFactory.h"
 #include "core/frequency/PowerSpectrum.h"
 #include "platform/Parallel.h"
+#include "../support/BenchReadPass.h"
 #include "../support/BenchData.h"
 #include "../support/Verdict.h"
 #include "platform/UserReport.h"
@@ -69,21 +70,7 @@ void writeRecording() {
 }
 
 void BM_ReadPass(benchmark::State& state) {
-  std::unique_ptr<CInputfile> in(OpenInputFile(CFilename((g_dir / "PSDBENCH.RSP").string()), FT_RPC));
-  in->AllocateBuffers(nullptr, 0, 0);
-  std::vector<std::vector<double>> data(kChannels, std::vector<double>(kChunk));
-  std::vector<double*> rows(kChannels);
-  for (int c = 0; c < kChannels; ++c) rows[c] = data[c].data();
-  for (auto _ : state) {
-    double sum = 0;
-    for (std::uint64_t s = 1; s <= g_samples; s += kChunk) {
-      const std::uint64_t got = in->ReadBlockPhysical(s, std::min(kChunk, g_samples - s + 1), rows.data());
-      sum += data[0][got - 1];
-    }
-    benchmark::DoNotOptimize(sum);
-  }
-  in->FreeBuffers();
-  in->Close();
+  kvbench::ReadPassOf(state, g_dir / "PSDBENCH.RSP", FT_RPC, kChannels, g_samples, kChunk);
 }
 
 void BM_PowerSpectrum(benchmark::State& state) {

@@ -48,6 +48,7 @@
 #include "platform/Parallel.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
+#include "../support/BenchReadPass.h"
 #include "../support/Interleave.h"
 #include "../support/BenchData.h"
 #include "../support/BenchFirRun.h"
@@ -125,36 +126,10 @@ void writeSignalOnce() {
   std::ofstream{mark};
 }
 
-CKolvarDoc benchDocument() {
-  CKolvarDoc doc;
-  doc.m_folder = CFilename(g_dir.string() + "/");
-  doc.m_title = "FILTER.RSP";
-  CInputfileinfo r;
-  r.FileName = "FILTER.RSP";
-  r.FormatCode = FT_RPC;
-  r.StartSample = 1;
-  r.EndSample = g_samples;
-  r.SampleRate = kRate;
-  doc.m_files = {r};
-  doc.m_channels = {0};
-  for (unsigned c = 1; c <= kChannels; ++c) doc.m_channels.push_back(c);
-  return doc;
-}
+CKolvarDoc benchDocument() { return kvbench::OneRpcFileDocument(g_dir, "FILTER.RSP", g_samples, kRate, kChannels); }
 
 void BM_ReadPass(benchmark::State& state) {
-  std::unique_ptr<CInputfile> in(OpenInputFile(CFilename((g_dir / "FILTER.RSP").string()), FT_RPC));
-  in->AllocateBuffers(nullptr, 0, 0);
-  BlockBuffers x(kChannels, BlockBuffers::kBlock);
-  for (auto _ : state) {
-    double sum = 0;
-    for (std::uint64_t s = 1; s <= g_samples; s += x.length()) {
-      const std::uint64_t got = in->ReadBlockPhysical(s, std::min(x.length(), g_samples - s + 1), x.ptrs());
-      sum += x[1][got - 1];
-    }
-    benchmark::DoNotOptimize(sum);
-  }
-  in->FreeBuffers();
-  in->Close();
+  kvbench::ReadPassOf(state, g_dir / "FILTER.RSP", FT_RPC, kChannels, g_samples, BlockBuffers::kBlock);
 }
 
 void BM_FirZeroPhase65535(benchmark::State& state) {

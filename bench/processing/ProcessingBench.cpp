@@ -41,6 +41,7 @@
 #include "platform/Profile.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
+#include "../support/BenchReadPass.h"
 #include "../support/Interleave.h"
 #include "../support/BenchData.h"
 #include "../support/HostProbe.h"
@@ -94,34 +95,10 @@ void writeFile() {
   f->Close();
 }
 
-CKolvarDoc document() {
-  CKolvarDoc doc;
-  doc.m_folder = CFilename(g_dir.string() + "/");
-  doc.m_title = "BENCH.RSP";
-  CInputfileinfo r;
-  r.FileName = "BENCH.RSP";
-  r.FormatCode = FT_RPC;
-  r.StartSample = 1;
-  r.EndSample = g_samples;
-  r.SampleRate = 204.8;
-  doc.m_files = {r};
-  return doc;
-}
+CKolvarDoc document() { return kvbench::OneRpcFileDocument(g_dir, "BENCH.RSP", g_samples, 204.8); }
 
 void BM_ReadPass(benchmark::State& state) {
-  std::unique_ptr<CInputfile> in(OpenInputFile(CFilename((g_dir / "BENCH.RSP").string()), FT_RPC));
-  in->AllocateBuffers(nullptr, 0, 0);
-  BlockBuffers x(kChannels, BlockBuffers::kBlock);
-  for (auto _ : state) {
-    double sum = 0;
-    for (std::uint64_t s = 1; s <= g_samples; s += x.length()) {
-      const std::uint64_t got = in->ReadBlockPhysical(s, std::min(x.length(), g_samples - s + 1), x.ptrs());
-      sum += x[1][got - 1];
-    }
-    benchmark::DoNotOptimize(sum);
-  }
-  in->FreeBuffers();
-  in->Close();
+  kvbench::ReadPassOf(state, g_dir / "BENCH.RSP", FT_RPC, kChannels, g_samples, BlockBuffers::kBlock);
 }
 
 void BM_IntegrateWithMean(benchmark::State& state) {

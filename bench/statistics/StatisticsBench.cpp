@@ -13,8 +13,6 @@
 // code 1) when one with the default worker count takes more than twice as long.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -28,6 +26,8 @@
 #include "core/dataio/Luran.h"
 #include "core/general/MainClassInfo.h"
 #include "platform/Parallel.h"
+#include "../support/BenchLuranPattern.h"
+#include "../support/BenchReadPass.h"
 #include "../support/Interleave.h"
 #include "../support/BenchData.h"
 #include "../support/Verdict.h"
@@ -40,36 +40,9 @@ std::filesystem::path g_dir;
 std::map<std::string, double> g_seconds;
 
 std::filesystem::path rmsPath() { return g_dir / "BENCH.RMS"; }
-std::filesystem::path dtaPath() { return g_dir / "BENCH.DTA"; }
 
-void writeFile() {
-  CLuran f(CFilename(rmsPath()), 100);
-  if (!f.Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, true)) std::exit(2);
-  f.InitNewFile(0, nullptr, kChannels, g_samples, 0, 0, 1);
-  DS_Typ templ;
-  f.InitChannel(0, &templ);
-  for (int k = 1; k <= kChannels; ++k) {
-    f.InitChannel(k, f.Channel(0));
-    f.SetChannelDataType(k, 1);
-    f.SetChannelFullScale(k, -10.0 * k, 10.0 * k);
-  }
-  f.SetSampleRate(1000.0, -1);
-  f.PrepareLayout();
-  f.WriteHeader(0, 0);
-  f.Close();
-  // A signal that wanders through the whole range: many class changes, every sign.
-  const int fd = ::open(dtaPath().c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
-  std::vector<std::int16_t> block(static_cast<std::size_t>(kChannels) * 65536);
-  for (std::uint64_t s = 0; s < g_samples;) {
-    const std::uint64_t n = std::min<std::uint64_t>(65536, g_samples - s);
-    for (std::uint64_t j = 0; j < n; ++j)
-      for (int c = 0; c < kChannels; ++c)
-        block[j * kChannels + c] = static_cast<std::int16_t>((s + j) * (c + 1) * 7);
-    if (::write(fd, block.data(), n * kChannels * 2) < 0) std::exit(2);
-    s += n;
-  }
-  ::close(fd);
-}
+// A signal that wanders through the whole range: many class changes, every sign.
+void writeFile() { kvbench::WriteLuranPattern(rmsPath(), kChannels, g_samples, 7); }
 
 std::unique_ptr<CLuran> openFile() {
   auto f = std::make_unique<CLuran>(CFilename(rmsPath()), 100);
@@ -83,19 +56,7 @@ std::unique_ptr<CLuran> openFile() {
 
 void BM_ReadPass(benchmark::State& state) {
   auto f = openFile();
-  constexpr std::uint64_t kBlock = 8192;
-  std::vector<std::vector<double>> data(kChannels, std::vector<double>(kBlock));
-  std::vector<double*> out(kChannels);
-  for (int c = 0; c < kChannels; ++c) out[c] = data[c].data();
-  for (auto _ : state) {
-    double sum = 0.0;
-    for (std::uint64_t p = 1; p <= g_samples; p += kBlock) {
-      const std::uint64_t n = std::min(kBlock, g_samples - p + 1);
-      if (f->ReadBlockPhysical(p, n, out.data()) != n) state.SkipWithError("short read");
-      sum += data[kChannels - 1][n - 1];
-    }
-    benchmark::DoNotOptimize(sum);
-  }
+  kvbench::ReadPass(state, *f, kChannels, g_samples, 8192);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * g_samples * kChannels));
 }
 
