@@ -38,6 +38,7 @@
 #include "platform/UserReport.h"
 
 #include "../support/BenchReadPass.h"
+#include "../support/BenchRpcSeries.h"
 #include "../support/Interleave.h"
 #include "../support/BenchData.h"
 #include "../support/RatioReporter.h"
@@ -52,37 +53,13 @@ std::filesystem::path g_dir;
 constexpr int kRounds = 3;
 
 void writeFile() {
-  CFilename name("BENCH.RSP");
-  std::unique_ptr<CInputfile> f(CreateOutputFile(CFilename(g_dir.string() + "/"), name, FT_RPC));
-  if (!f || !f->Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, true)) std::exit(2);
-  f->InitNewFile(0, nullptr, kChannels, g_samples, 0, 0, 2);
-  DS_Typ templ;
-  f->InitChannel(0, &templ);
-  for (int c = 1; c <= kChannels; ++c) {
-    f->InitChannel(c, f->Channel(0));
-    f->SetChannelName(c, "Ch" + std::to_string(c));
-    f->SetChannelFullScale(c, -1000.0, 1000.0);
-  }
-  f->SetSampleRate(204.8, -1);
-  f->PrepareLayout();
-  f->WriteHeader(0, 0);
-  f->AllocateBuffers(nullptr, 0, 0);
-  BlockBuffers x(kChannels, 65536);
-  for (std::uint64_t s = 0; s < g_samples;) {
-    const std::uint64_t n = std::min<std::uint64_t>(x.length(), g_samples - s);
-    for (int c = 1; c <= kChannels; ++c)
-      for (std::uint64_t j = 0; j < n; ++j) {
-        const double t = static_cast<double>(s + j);
-        // Channel 1 a slow speed, the others cycles of 63 to 118 samples (shorter than one
-        // period of the 2 Hz lower frequency at 204.8 Hz) with a ripple.
-        x[c][j] = c == 1 ? 3000.0 + 1000.0 * std::sin(t * 1e-6)
-                         : 400.0 * std::sin(t * 0.05 * (1.0 + c / 16.0)) + 30.0 * std::sin(t * 0.37);
-      }
-    f->WriteSteps(s + 1, n, x.ptrs(), 0);
-    s += n;
-  }
-  f->FreeBuffers();
-  f->Close();
+  // Channel 1 a slow speed, the others cycles of 63 to 118 samples (shorter than one period of
+  // the 2 Hz lower frequency at 204.8 Hz) with a ripple.
+  kvbench::WriteRpcFloats(g_dir / "BENCH.RSP", kChannels, g_samples, 204.8, 1000.0, "Ch", [](int c, std::uint64_t s) {
+    const double t = static_cast<double>(s);
+    return c == 1 ? 3000.0 + 1000.0 * std::sin(t * 1e-6)
+                  : 400.0 * std::sin(t * 0.05 * (1.0 + c / 16.0)) + 30.0 * std::sin(t * 0.37);
+  });
   // Every 25th sample marked (the turning points of cycles of about 50 samples), the count at
   // the end.
   std::string marks(static_cast<std::size_t>(g_samples) + 2, '\0');

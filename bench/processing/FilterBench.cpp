@@ -49,6 +49,7 @@
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
 #include "../support/BenchReadPass.h"
+#include "../support/BenchRpcSeries.h"
 #include "../support/Interleave.h"
 #include "../support/BenchData.h"
 #include "../support/BenchFirRun.h"
@@ -85,35 +86,10 @@ void removePreviousOutput(benchmark::State& state) {
 
 // Three sines per channel and a little noise-like wobble, so every band has something to do.
 void writeSignal() {
-  CFilename name("FILTER.RSP");
-  std::unique_ptr<CInputfile> f(CreateOutputFile(CFilename(g_dir.string() + "/"), name, FT_RPC));
-  if (!f || !f->Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, true)) std::exit(2);
-  f->InitNewFile(0, nullptr, kChannels, g_samples, 0, 0, 2);
-  DS_Typ templ;
-  f->InitChannel(0, &templ);
-  for (int c = 1; c <= kChannels; ++c) {
-    f->InitChannel(c, f->Channel(0));
-    f->SetChannelName(c, "F" + std::to_string(c));
-    f->SetChannelFullScale(c, -100.0, 100.0);
-  }
-  f->SetSampleRate(kRate, -1);
-  f->PrepareLayout();
-  f->WriteHeader(0, 0);
-  f->AllocateBuffers(nullptr, 0, 0);
-  BlockBuffers x(kChannels, 65536);
-  for (std::uint64_t s = 0; s < g_samples;) {
-    const std::uint64_t n = std::min<std::uint64_t>(x.length(), g_samples - s);
-    for (int c = 1; c <= kChannels; ++c)
-      for (std::uint64_t j = 0; j < n; ++j) {
-        const double t = static_cast<double>(s + j) / kRate;
-        x[c][j] = 20 * std::sin(6.283 * (2 + c) * t) + 5 * std::sin(6.283 * 150 * t) +
-                  static_cast<double>(((s + j) * 7919u) % 101) * 0.01;
-      }
-    f->WriteSteps(s + 1, n, x.ptrs(), 0);
-    s += n;
-  }
-  f->FreeBuffers();
-  f->Close();
+  kvbench::WriteRpcFloats(g_dir / "FILTER.RSP", kChannels, g_samples, kRate, 100.0, "F", [](int c, std::uint64_t s) {
+    const double t = static_cast<double>(s) / kRate;
+    return 20 * std::sin(6.283 * (2 + c) * t) + 5 * std::sin(6.283 * 150 * t) + static_cast<double>((s * 7919u) % 101) * 0.01;
+  });
 }
 
 // The signal file, unless a complete one of this length is there: the mark beside it is made

@@ -42,6 +42,7 @@
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
 #include "../support/BenchReadPass.h"
+#include "../support/BenchRpcSeries.h"
 #include "../support/Interleave.h"
 #include "../support/BenchData.h"
 #include "../support/HostProbe.h"
@@ -67,32 +68,9 @@ void removePreviousOutputs(benchmark::State& state) {
 }
 
 void writeFile() {
-  CFilename name("BENCH.RSP");
-  std::unique_ptr<CInputfile> f(CreateOutputFile(CFilename(g_dir.string() + "/"), name, FT_RPC));
-  if (!f || !f->Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, true)) std::exit(2);
-  f->InitNewFile(0, nullptr, kChannels, g_samples, 0, 0, 2);
-  DS_Typ templ;
-  f->InitChannel(0, &templ);
-  for (int c = 1; c <= kChannels; ++c) {
-    f->InitChannel(c, f->Channel(0));
-    f->SetChannelName(c, "Ch" + std::to_string(c));
-    f->SetChannelFullScale(c, -100.0, 100.0);
-  }
-  f->SetSampleRate(204.8, -1);
-  f->PrepareLayout();
-  f->WriteHeader(0, 0);
-  f->AllocateBuffers(nullptr, 0, 0);
-  BlockBuffers x(kChannels, 65536);
-  for (std::uint64_t s = 0; s < g_samples;) {
-    const std::uint64_t n = std::min<std::uint64_t>(x.length(), g_samples - s);
-    for (int c = 1; c <= kChannels; ++c)
-      for (std::uint64_t j = 0; j < n; ++j)
-        x[c][j] = static_cast<double>(((s + j) * static_cast<std::uint64_t>(c)) % 977) * 0.1 - 48.0;
-    f->WriteSteps(s + 1, n, x.ptrs(), 0);
-    s += n;
-  }
-  f->FreeBuffers();
-  f->Close();
+  kvbench::WriteRpcFloats(g_dir / "BENCH.RSP", kChannels, g_samples, 204.8, 100.0, "Ch", [](int c, std::uint64_t s) {
+    return static_cast<double>((s * static_cast<std::uint64_t>(c)) % 977) * 0.1 - 48.0;
+  });
 }
 
 CKolvarDoc document() { return kvbench::OneRpcFileDocument(g_dir, "BENCH.RSP", g_samples, 204.8); }
