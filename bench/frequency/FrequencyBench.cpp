@@ -24,6 +24,7 @@
 #include "platform/Parallel.h"
 #include "../support/BenchReadPass.h"
 #include "../support/BenchData.h"
+#include "../support/BenchRpcSeries.h"
 #include "../support/Verdict.h"
 #include "platform/UserReport.h"
 
@@ -37,21 +38,7 @@ double g_read = 0, g_psd = 0;
 
 // Channels that share a common part, so that the cross spectra are not all noise.
 void writeRecording() {
-  CFilename name("PSDBENCH.RSP");
-  std::unique_ptr<CInputfile> f(CreateOutputFile(CFilename(g_dir.string() + "/"), name, FT_RPC));
-  if (!f || !f->Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, true)) std::exit(2);
-  f->InitNewFile(0, nullptr, kChannels, g_samples, 0, 0, 2);
-  DS_Typ base;
-  f->InitChannel(0, &base);
-  for (int c = 1; c <= kChannels; ++c) {
-    f->InitChannel(c, f->Channel(0));
-    f->SetChannelName(c, "Sensor " + std::to_string(c));
-    f->SetChannelFullScale(c, -200.0, 200.0);
-  }
-  f->SetSampleRate(512.0, -1);
-  f->PrepareLayout();
-  f->WriteHeader(0, 0);
-  f->AllocateBuffers(nullptr, 0, 0);
+  std::unique_ptr<CInputfile> f = kvbench::CreateRpcFloats(g_dir / "PSDBENCH.RSP", kChannels, g_samples, 512.0, 200.0, "Sensor ");
   std::vector<std::vector<double>> data(kChannels, std::vector<double>(kChunk));
   std::vector<const double*> rows(kChannels);
   std::uint32_t state = 12345;

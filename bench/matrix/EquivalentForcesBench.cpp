@@ -28,6 +28,7 @@
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
 #include "../support/BenchData.h"
+#include "../support/BenchRpcSeries.h"
 #include "../support/RatioReporter.h"
 #include "../support/Verdict.h"
 
@@ -39,22 +40,7 @@ std::uint64_t g_samples = 1'000'000;
 std::filesystem::path g_dir;
 
 std::unique_ptr<CInputfile> createFile(const std::string& file, int channels, std::uint64_t samples) {
-  CFilename name(file);
-  std::unique_ptr<CInputfile> f(CreateOutputFile(CFilename(g_dir.string() + "/"), name, FT_RPC));
-  if (!f || !f->Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, true)) std::exit(2);
-  f->InitNewFile(0, nullptr, channels, samples, 0, 0, 2);
-  DS_Typ templ;
-  f->InitChannel(0, &templ);
-  for (int c = 1; c <= channels; ++c) {
-    f->InitChannel(c, f->Channel(0));
-    f->SetChannelName(c, "Ch" + std::to_string(c));
-    f->SetChannelFullScale(c, -100.0, 100.0);
-  }
-  f->SetSampleRate(512.0, -1);
-  f->PrepareLayout();
-  f->WriteHeader(0, 0);
-  f->AllocateBuffers(nullptr, 0, 0);
-  return f;
+  return kvbench::CreateRpcFloats(g_dir / file, channels, samples, 512.0, 100.0, "Ch");
 }
 
 void writeInput() {

@@ -48,11 +48,12 @@ inline void WriteRpcSeries(const std::filesystem::path& path, int channels, std:
   f.Close();
 }
 
-// `channels` float channels named `prefix` and their number, of full scale +-`fullScale`, with
-// `samples` samples at `rate`: sample s (from 0) of channel c (from 1) is value(c, s).
-template <typename Value>
-void WriteRpcFloats(const std::filesystem::path& path, int channels, std::uint64_t samples, double rate,
-                    double fullScale, const std::string& prefix, Value value) {
+// A new RPC III file of `channels` float channels named `prefix` and their number, of full
+// scale +-`fullScale`, for `samples` samples at `rate`: its header written and its buffers
+// allocated, open for the samples.
+inline std::unique_ptr<CInputfile> CreateRpcFloats(const std::filesystem::path& path, int channels,
+                                                   std::uint64_t samples, double rate, double fullScale,
+                                                   const std::string& prefix) {
   // The factory may change the name it is given (to the one the format writes).
   CFilename name(path.filename().string());
   std::unique_ptr<CInputfile> f(CreateOutputFile(CFilename(path.parent_path().string() + "/"), name, FT_RPC));
@@ -69,6 +70,14 @@ void WriteRpcFloats(const std::filesystem::path& path, int channels, std::uint64
   f->PrepareLayout();
   f->WriteHeader(0, 0);
   f->AllocateBuffers(nullptr, 0, 0);
+  return f;
+}
+
+// The same file with its samples: sample s (from 0) of channel c (from 1) is value(c, s).
+template <typename Value>
+void WriteRpcFloats(const std::filesystem::path& path, int channels, std::uint64_t samples, double rate,
+                    double fullScale, const std::string& prefix, Value value) {
+  std::unique_ptr<CInputfile> f = CreateRpcFloats(path, channels, samples, rate, fullScale, prefix);
   constexpr std::uint64_t kBlock = 65536;
   std::vector<std::vector<double>> data(static_cast<std::size_t>(channels), std::vector<double>(kBlock));
   std::vector<const double*> in;
