@@ -59,6 +59,7 @@
 #include "../support/BenchFirRun.h"
 #include "../support/HostProbe.h"
 #include "../support/RatioReporter.h"
+#include "../support/Verdict.h"
 
 namespace {
 
@@ -269,15 +270,13 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   kvbench::HostProbe::Print("after", g_workers);
   std::printf("Best of %d interleaved rounds each (rainflow %d).\n", kRounds, kRainflowRounds);
-  bool ok = true;
+  kvbench::Verdict verdict;
   const double w = g_workers;
   for (auto [name, share, cap] : {std::tuple{"Fir", 0.7, 3.5}, std::tuple{"Psd", 0.7, 3.5}, std::tuple{"Rainflow", 0.5, 2.5}}) {
     const kvbench::Timing one = reporter[std::string(name) + "/one"], all = reporter[std::string(name) + "/all"];
-    if (one.real <= 0 || all.real <= 0) continue;
-    const double ratio = one.real / all.real, limit = std::max(1.0, std::min(cap, share * w));
-    std::printf("%s, one channel of %llu samples, 1 worker / %u workers: %.2f (limit %.2f)\n", name,
-                static_cast<unsigned long long>(g_samples), g_workers, ratio, limit);
-    ok = ok && ratio >= limit;
+    const double limit = std::max(1.0, std::min(cap, share * w));
+    verdict.AtLeast(std::string(name) + ", one channel of " + std::to_string(g_samples) + " samples, 1 worker / all",
+                    one.real > 0 && all.real > 0 ? one.real / all.real : 0.0, limit, g_workers);
   }
-  return ok ? 0 : 1;
+  return verdict.ExitCode();
 }
