@@ -29,16 +29,18 @@ void ReadPass(benchmark::State& state, CInputfile& in, int channels, std::uint64
   for (auto& d : data) ptrs.push_back(d.data());
   for (auto _ : state) {
     double sum = 0;
-    for (std::uint64_t s = 1; s <= samples; s += block) {
+    bool whole = true;
+    for (std::uint64_t s = 1; s <= samples && whole; s += block) {
       const std::uint64_t want = std::min(block, samples - s + 1);
       std::uint64_t got;
       if constexpr (std::is_same_v<T, float>) got = in.ReadBlockPhysicalFloat(s, want, ptrs.data());
       else got = in.ReadBlockPhysical(s, want, ptrs.data());
-      if (got != want) {
-        state.SkipWithError("short read");
-        return;
-      }
-      sum += data[0][got - 1];
+      whole = got == want;
+      if (whole) sum += data[0][got - 1];
+    }
+    if (!whole) {
+      state.SkipWithError("short read");
+      break;
     }
     benchmark::DoNotOptimize(sum);
   }
