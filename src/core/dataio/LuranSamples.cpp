@@ -984,9 +984,13 @@ void storeFourWords(std::uint8_t* __restrict p, std::size_t stride, const std::u
     const __m128i c = _mm_unpacklo_epi16(w2, w3), d = _mm_unpackhi_epi16(w2, w3);
     const __m128i steps[4] = {_mm_unpacklo_epi32(a, c), _mm_unpackhi_epi32(a, c),
                               _mm_unpacklo_epi32(b, d), _mm_unpackhi_epi32(b, d)};
+    // The step places lie anywhere (a step of some channels before and after); the high half
+    // goes through a type of byte alignment, as _mm_storeh_pd would store through a double and
+    // so may assume eight.
+    typedef double UnalignedDouble __attribute__((aligned(1), may_alias));
     for (int k = 0; k < 4; ++k) {
       _mm_storel_epi64(reinterpret_cast<__m128i*>(p + (2 * k) * stride), steps[k]);
-      _mm_storeh_pd(reinterpret_cast<double*>(p + (2 * k + 1) * stride), _mm_castsi128_pd(steps[k]));
+      *reinterpret_cast<UnalignedDouble*>(p + (2 * k + 1) * stride) = _mm_castsi128_pd(steps[k])[1];
     }
   }
 #endif

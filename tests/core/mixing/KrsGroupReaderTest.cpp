@@ -285,7 +285,8 @@ TEST(KrsGroupReader, GroupMeansOfLongGroupsSumInTheNodesOrder) {
   for (std::size_t r = 0; r < labels.size(); ++r) labels[r] = static_cast<int>((r * 7919) % 3001);
   for (std::size_t r = 0; r < values.size(); ++r)
     values[r] = r % 11 == 0 ? 0.0f : static_cast<float>(std::sin(static_cast<double>(r)) * 1e3);
-  for (int spread : {1, 1000000}) {
+  // Labels up to 3000 times the spread, within an int.
+  for (int spread : {1, 700000}) {
     std::vector<int> wide = labels;
     for (int& l : wide) l *= spread;
     const GroupMeanIndex index(wide);
