@@ -4,15 +4,19 @@
 //
 //   kolvar_bench_frequency [--samples=N] [benchmark options]
 //
-// The file is written once into a folder of the build tree and removed at the end. The program prints
-// the ratio to the read pass and fails (exit code 1) when the spectrum takes more than 8 read
-// passes.
+// The file is written once into a folder of the build tree and removed at the end. Each side
+// runs kRounds rounds, the rounds of both shuffled among each other, and is judged by its best
+// round, as the processing programs are: on the shared host one round of either side alone
+// could fall into a spell of the neighbours' load (the ratio of single rounds read 5.5 to 9.0
+// on two cores for the same binary). The program prints the ratio of the best rounds and fails
+// (exit code 1) when the spectrum takes more than 8 read passes.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -25,6 +29,8 @@
 #include "../support/BenchReadPass.h"
 #include "../support/BenchData.h"
 #include "../support/BenchRpcSeries.h"
+#include "../support/Interleave.h"
+#include "../support/RatioReporter.h"
 #include "../support/Verdict.h"
 #include "platform/UserReport.h"
 
@@ -32,9 +38,9 @@ namespace {
 
 constexpr int kChannels = 16;
 constexpr std::uint64_t kChunk = 65536;
+constexpr int kRounds = 5;
 std::uint64_t g_samples = 10'000'000;
 std::filesystem::path g_dir;
-double g_read = 0, g_psd = 0;
 
 // Channels that share a common part, so that the cross spectra are not all noise.
 void writeRecording() {
@@ -86,22 +92,10 @@ void BM_PowerSpectrum(benchmark::State& state) {
   state.counters["workers"] = kv::workerCount();
 }
 
-class Collect : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      const std::string n = r.benchmark_name();
-      if (n.find("ReadPass") != std::string::npos) g_read = r.GetAdjustedRealTime();
-      if (n.find("PowerSpectrum") != std::string::npos) g_psd = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
-BENCHMARK(BM_ReadPass)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_PowerSpectrum)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ReadPass)->Unit(benchmark::kSecond)->Iterations(3)->Repetitions(kRounds)->UseRealTime();
+BENCHMARK(BM_PowerSpectrum)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(kRounds)->UseRealTime();
 
 int main(int argc, char** argv) {
   std::vector<char*> args;
@@ -109,15 +103,18 @@ int main(int argc, char** argv) {
     if (std::strncmp(argv[i], "--samples=", 10) == 0) g_samples = std::stoull(argv[i] + 10);
     else args.push_back(argv[i]);
   }
+  kvbench::InterleaveRounds(args);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   const kvbench::BenchData data("frequency");
   g_dir = data.Dir();
   writeRecording();
-  Collect reporter;
+  kvbench::RatioReporter reporter({"ReadPass", "PowerSpectrum"}, kvbench::RatioReporter::Keep::Best);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  const double read = reporter["ReadPass"].real, psd = reporter["PowerSpectrum"].real;
+  std::printf("Best of %d interleaved rounds each: read pass %.3f s, power spectrum %.3f s\n", kRounds, read, psd);
   kvbench::Verdict verdict;
-  verdict.AtMost("power spectrum / read pass", g_read > 0 ? g_psd / g_read : 0.0, 8.0, kv::workerCount());
+  verdict.AtMost("power spectrum / read pass", read > 0 ? psd / read : 0.0, 8.0, kv::workerCount());
   return verdict.ExitCode();
 }
