@@ -116,9 +116,8 @@ class CRainflowN : public CDatenverarbeitung {
   int m_markerFile = 0;
   // Set by callers before a run: handed every listed channel's samples of the first pass over
   // the range, block by block (`count` samples from sample `first`, of which the file gave
-  // `got`), in order for each channel, the channels side by side on the workers. Lets an
-  // evaluation of the same range take its samples from this read instead of reading the file
-  // again.
+  // `got`), in order for each channel, the channels side by side on the workers, so that an
+  // observer sees exactly what the counting read (the segment tests take it so).
   std::function<void(int channel, const double* v, std::uint64_t got, std::uint64_t count,
                      std::uint64_t first)>
       m_sampleTap;

@@ -240,32 +240,7 @@ std::string FormatFixedComma(double x, bool right) {
   return s;
 }
 
-// The statistics fed by another pass. Each channel's samples are cut into the same blocks from
-// the first sample of the range as in ProcessChannel and folded in the same order, so the
-// values are the same to the last bit whatever pieces the feeding pass hands on.
-struct CStatistik::Feeding {
-  struct Channel {
-    std::vector<double> buffer;  // a block put together from pieces
-    std::uint64_t fill = 0;      // samples in it
-    std::uint64_t fed = 0;       // samples of the range taken
-    std::uint64_t block = 0;     // blocks folded
-    double last = 0.0;           // the last sample of the block before
-    Running acc;
-    bool broken = false;         // a piece out of order
-  };
-  std::uint64_t first = 1, last = 0, total = 0;
-  std::vector<int> position;      // channel - 1 -> index into channels, -1 when not listed
-  std::vector<std::size_t> part;  // list index -> index into channels
-  std::vector<Channel> channels;
-
-  void fold(Channel& ch, const double* x, std::uint64_t len) const {
-    BlockPart b;
-    statisticsOfBlock(x, len, ch.block == 0 ? x[0] : ch.last, b);
-    if (ch.block == 0) ch.acc.start(x[0], first);
-    addBlock(ch.acc, b, first + ch.block * kBlock);
-    ch.last = x[len - 1];
-    ++ch.block;
-  }
+struct CStatistik::Summary {
   // The extremes of each list index's running statistics so far.
   static void takeExtremes(CStatistik& st, const std::vector<Running>& acc) {
     for (std::size_t i = 1; i < st.m_list.size(); ++i) {
@@ -394,7 +369,7 @@ int CStatistik::ProcessChannel(const CEvaluationArgs& args) {
         addBlock(acc[i], parts[slot * U + part[i]], p0);
       }
     }
-    Feeding::takeExtremes(*this, acc);
+    Summary::takeExtremes(*this, acc);
   };
   auto progress = [&](std::uint64_t done) {
     return D && D->SetPercent(static_cast<int>(static_cast<double>(done) * factor)) != 0;
@@ -402,90 +377,7 @@ int CStatistik::ProcessChannel(const CEvaluationArgs& args) {
   if (RunBlocks(*m_file, setup, work, fold, D ? progress : std::function<bool(std::uint64_t)>()))
     return 1;
 
-  Feeding::finish(*this, acc, total);
-  return 0;
-}
-
-// ---- Statistics fed by another pass ------------------------------------------------------------
-
-void CStatistik::BeginFeed(std::uint64_t first, std::uint64_t last) {
-  const std::size_t L = m_list.size();
-  for (std::size_t i = 1; i < L; ++i) channelAt(i);
-  m_first = first;
-  m_last = last;
-  auto f = std::make_unique<Feeding>();
-  f->first = first;
-  f->last = last;
-  f->total = last >= first ? last - first + 1 : 0;
-  f->position.assign(static_cast<std::size_t>(m_file->GetChannelCount()), -1);
-  f->part.assign(L, 0);
-  for (std::size_t i = 1; i < L; ++i) {
-    const unsigned c = m_list[i];
-    if (f->position[c - 1] < 0) {
-      f->position[c - 1] = static_cast<int>(f->channels.size());
-      f->channels.emplace_back();
-    }
-    f->part[i] = static_cast<std::size_t>(f->position[c - 1]);
-  }
-  m_feed = std::move(f);
-}
-
-void CStatistik::Feed(unsigned channel, const double* v, std::uint64_t got, std::uint64_t count,
-                      std::uint64_t at) {
-  Feeding* f = m_feed.get();
-  if (!f || channel < 1 || channel > f->position.size() || f->position[channel - 1] < 0) return;
-  Feeding::Channel& ch = f->channels[static_cast<std::size_t>(f->position[channel - 1])];
-  if (ch.broken) return;
-  if (at != f->first + ch.fed || got > count) {
-    ch.broken = true;
-    return;
-  }
-  count = std::min(count, f->total - ch.fed);
-  got = std::min(got, count);
-  std::uint64_t k = 0;
-  while (k < count) {
-    const std::uint64_t len = std::min(kBlock, f->total - ch.block * kBlock);
-    if (ch.fill == 0 && k + len <= got) {
-      // A whole block inside the piece: straight from the feeding pass's buffer.
-      f->fold(ch, v + k, len);
-      k += len;
-      continue;
-    }
-    if (ch.buffer.empty()) ch.buffer.resize(kBlock);
-    const std::uint64_t take = std::min(len - ch.fill, count - k);
-    for (std::uint64_t j = 0; j < take; ++j) ch.buffer[ch.fill + j] = k + j < got ? v[k + j] : 0.0;
-    ch.fill += take;
-    k += take;
-    if (ch.fill == len) {
-      f->fold(ch, ch.buffer.data(), len);
-      ch.fill = 0;
-    }
-  }
-  ch.fed += count;
-}
-
-int CStatistik::EndFeed(const CEvaluationArgs& args) {
-  const std::unique_ptr<Feeding> f = std::move(m_feed);
-  if (!f) return -1;
-  for (const Feeding::Channel& ch : f->channels)
-    if (ch.broken || ch.fed != f->total) return -1;
-  const std::size_t L = m_list.size();
-  const float factor = f->total ? 100.0f / static_cast<float>(f->total) : 0.0f;
-  CAbort* D = args.Progress;
-  if (D) {
-    D->SetStatusText("");
-    D->Restart(35511, 0xFF0000);
-    D->BeginFilePair(m_file->GetMainPath(), CFilename(" "));
-  }
-  m_first = f->first;
-  m_last = f->last;
-  std::vector<Running> acc(L);
-  for (std::size_t i = 1; i < L; ++i) acc[i] = f->channels[f->part[i]].acc;
-  if (f->total > 0) {
-    Feeding::takeExtremes(*this, acc);
-    if (D && D->SetPercent(static_cast<int>(static_cast<double>(f->total) * factor)) != 0) return 1;
-  }
-  Feeding::finish(*this, acc, f->total);
+  Summary::finish(*this, acc, total);
   return 0;
 }
 

@@ -6,7 +6,6 @@
 // read by list index (1 .. L - 1 of the channel list, element 0 being the placeholder), and
 // WriteResults / WriteReport print them.
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,17 +36,6 @@ class CStatistik : public CDatenverarbeitung {
   // 0 after a completed run, 1 when cancelled (the results are then incomplete). A listed
   // channel that the file does not have throws std::invalid_argument before anything is read.
   int ProcessChannel(const CEvaluationArgs& args) override;
-  // The same run fed with the samples of another pass over the range (the counting of the same
-  // file), so that the file is read once: BeginFeed before that pass (it checks the list as
-  // ProcessChannel does), Feed with each listed channel's samples of the range in order, from
-  // `at` on (`count` samples, of which the file gave `got`; the rest count as zeros, as in a
-  // read past the end). Different channels may be fed from different threads, one channel from
-  // one thread at a time. EndFeed then gives ProcessChannel's result, with the same values;
-  // -1 when a channel did not get the whole range in order, and ProcessChannel is to be run.
-  void BeginFeed(std::uint64_t first, std::uint64_t last);
-  void Feed(unsigned channel, const double* v, std::uint64_t got, std::uint64_t count,
-            std::uint64_t at);
-  int EndFeed(const CEvaluationArgs& args);
   int CountTransitions(const CEvaluationArgs&) override { return 0; }
   int EvaluateSensitiveEdit(const CEvaluationArgs&) override { return 0; }
   // The statistics file at `path` (option 1; other options write nothing).
@@ -82,8 +70,9 @@ class CStatistik : public CDatenverarbeitung {
   void WriteRangeTable(std::size_t begin, std::size_t end);
   void put(std::string_view text);
   unsigned channelAt(std::size_t i) const;
-  struct Feeding;
-  friend struct Feeding;
+  // The results taken from the running statistics of a run.
+  struct Summary;
+  friend struct Summary;
 
   CInputfile* m_file;
   const std::vector<unsigned>& m_list;
@@ -95,5 +84,4 @@ class CStatistik : public CDatenverarbeitung {
   std::uint64_t m_last = 0;
   double m_count = 0.0;
   kv::TextFileWriter m_text;
-  std::unique_ptr<Feeding> m_feed;
 };
