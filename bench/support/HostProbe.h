@@ -11,7 +11,7 @@
 // every pair of the processors the run may use: a ring of four 1 MiB windows, one thread
 // copying into them, the other loading every line. On a machine of its own every pair takes
 // about the same time. On a virtual machine whose processors lie on parts of the host far
-// apart, which it does not show, some pairs take many times as long (up to ten times on the
+// apart, which it does not show, some pairs take many times as long (13 to 21 times on the
 // machine these benchmarks were tuned on, changing as the host moves its processors), and a
 // run whose workers hand blocks to each other is as fast as the pairs its threads got.
 #pragma once
