@@ -1,5 +1,7 @@
 #include "numeric/RealFft.h"
 
+#include "numeric/FftWisdom.h"
+
 #include <fftw3.h>
 
 #include <cstring>
@@ -36,9 +38,10 @@ struct RealFft::Plans {
       release();
       throw std::bad_alloc();
     }
-    const int len = static_cast<int>(n);
-    auto* c = reinterpret_cast<fftw_complex*>(freq);
-    toFreq = fftw_plan_dft_r2c_1d(len, time, c, FFTW_ESTIMATE);
+    // FFTW_ESTIMATE, and the built-in wisdom's timed plans for the band filter's lengths
+    // where it applies: the same plan, and so the same bits, on every run.
+    fftwisdom::ImportDoubleWisdomOnce();
+    toFreq = fftwisdom::PlanDoubleForward(n, FFTW_ESTIMATE, time, reinterpret_cast<fftw_complex*>(freq));
     if (!toFreq) {
       release();
       throw std::runtime_error("FFT plan could not be made");
@@ -47,7 +50,7 @@ struct RealFft::Plans {
   fftw_plan backward() {
     if (!toTime) {
       std::lock_guard<std::mutex> lock(plannerMutex());
-      toTime = fftw_plan_dft_c2r_1d(static_cast<int>(n), reinterpret_cast<fftw_complex*>(freq), time, FFTW_ESTIMATE);
+      toTime = fftwisdom::PlanDoubleBackward(n, FFTW_ESTIMATE, reinterpret_cast<fftw_complex*>(freq), time);
       if (!toTime) throw std::runtime_error("FFT plan could not be made");
     }
     return toTime;

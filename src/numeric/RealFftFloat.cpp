@@ -1,6 +1,6 @@
 #include "numeric/RealFftFloat.h"
 
-#include "numeric/FloatFftWisdom.h"
+#include "numeric/FftWisdom.h"
 
 #include <fftw3.h>
 

@@ -11,6 +11,7 @@
 
 #include "numeric/Convolution.h"
 #include "numeric/CubicSpline.h"
+#include "numeric/FftWisdom.h"
 #include "numeric/NormalDistribution.h"
 #include "numeric/QuadraticProgram.h"
 #include "numeric/RealFft.h"
@@ -109,6 +110,34 @@ TEST(RealFft, RejectsLengthZeroAndWrongBlockSize) {
   EXPECT_THROW(kv::RealFft(0), std::invalid_argument);
   kv::RealFft fft(8);
   EXPECT_THROW(fft.forward(Vec(7)), std::invalid_argument);
+}
+
+// The built-in wisdom is only of use while the program asks FFTW for exactly the problems it
+// was timed on: planning with FFTW_WISDOM_ONLY finds a plan only for those. Where the wisdom
+// does not apply (another processor or FFTW build) there is nothing to check.
+TEST(FftWisdom, EveryLengthItWasMadeForIsPlannedFromIt) {
+  if (kv::fftwisdom::ImportDoubleWisdomOnce()) {
+    double* time = fftw_alloc_real(std::size_t{1} << 17);
+    fftw_complex* freq = fftw_alloc_complex((std::size_t{1} << 16) + 1);
+    for (int e = 8; e <= 17; ++e) {
+      const std::size_t n = std::size_t{1} << e;
+      fftw_plan toFreq = kv::fftwisdom::PlanDoubleForward(n, FFTW_ESTIMATE | FFTW_WISDOM_ONLY, time, freq);
+      fftw_plan toTime = kv::fftwisdom::PlanDoubleBackward(n, FFTW_ESTIMATE | FFTW_WISDOM_ONLY, freq, time);
+      EXPECT_TRUE(toFreq && toTime) << "double, 2^" << e;
+      if (toFreq) fftw_destroy_plan(toFreq);
+      if (toTime) fftw_destroy_plan(toTime);
+    }
+    fftw_free(time);
+    fftw_free(freq);
+  }
+  if (kv::fftwisdom::ImportFloatWisdomOnce())
+    for (int e = 12; e <= 19; ++e) {
+      fftwf_plan toFreq = nullptr, toTime = nullptr;
+      kv::fftwisdom::PlanFloat(std::size_t{1} << e, FFTW_ESTIMATE | FFTW_WISDOM_ONLY, toFreq, toTime);
+      EXPECT_TRUE(toFreq && toTime) << "float, 2^" << e;
+      if (toFreq) fftwf_destroy_plan(toFreq);
+      if (toTime) fftwf_destroy_plan(toTime);
+    }
 }
 
 TEST(Convolution, MatchesNumpyConvolve) {

@@ -1,4 +1,4 @@
-#include "numeric/FloatFftWisdom.h"
+#include "numeric/FftWisdom.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,7 +12,25 @@
 namespace kv::fftwisdom {
 
 namespace {
+namespace single {
 #include "numeric/FloatFftWisdomData.inc"
+}  // namespace single
+namespace twofold {
+#include "numeric/DoubleFftWisdomData.inc"
+}  // namespace twofold
+
+// The wisdom of one precision, taken once where it was made on this processor and FFTW build.
+template <typename Import>
+bool importOnce(bool& tried, bool& taken, const char* madeOn, const char* madeWith, const char* version,
+                const char* wisdom, Import import) {
+  if (tried) return taken;
+  tried = true;
+  const std::string processor = ProcessorSignature();
+  if (processor.empty() || processor != madeOn || std::strcmp(version, madeWith) != 0) return false;
+  // FFTW checks the wisdom against its own configuration too and takes nothing on a mismatch.
+  taken = import(wisdom) != 0;
+  return taken;
+}
 }  // namespace
 
 void PlanFloat(std::size_t n, unsigned rigour, fftwf_plan& toFreq, fftwf_plan& toTime) {
@@ -30,6 +48,14 @@ void PlanFloat(std::size_t n, unsigned rigour, fftwf_plan& toFreq, fftwf_plan& t
   toTime = fftwf_plan_dft_c2r_1d(len, freq, reinterpret_cast<float*>(freq), rigour);
   fftwf_free(time);
   fftwf_free(freq);
+}
+
+fftw_plan PlanDoubleForward(std::size_t n, unsigned rigour, double* time, fftw_complex* freq) {
+  return fftw_plan_dft_r2c_1d(static_cast<int>(n), time, freq, rigour);
+}
+
+fftw_plan PlanDoubleBackward(std::size_t n, unsigned rigour, fftw_complex* freq, double* time) {
+  return fftw_plan_dft_c2r_1d(static_cast<int>(n), freq, time, rigour);
 }
 
 std::string ProcessorSignature() {
@@ -66,14 +92,14 @@ std::string ProcessorSignature() {
 
 bool ImportFloatWisdomOnce() {
   static bool tried = false, taken = false;
-  if (tried) return taken;
-  tried = true;
-  const std::string processor = ProcessorSignature();
-  if (processor.empty() || processor != kMadeOnProcessor || std::strcmp(fftwf_version, kMadeWithFftw) != 0)
-    return false;
-  // FFTW checks the wisdom against its own configuration too and takes nothing on a mismatch.
-  taken = fftwf_import_wisdom_from_string(kWisdom) != 0;
-  return taken;
+  return importOnce(tried, taken, single::kMadeOnProcessor, single::kMadeWithFftw, fftwf_version, single::kWisdom,
+                    fftwf_import_wisdom_from_string);
+}
+
+bool ImportDoubleWisdomOnce() {
+  static bool tried = false, taken = false;
+  return importOnce(tried, taken, twofold::kMadeOnProcessor, twofold::kMadeWithFftw, fftw_version, twofold::kWisdom,
+                    fftw_import_wisdom_from_string);
 }
 
 }  // namespace kv::fftwisdom
