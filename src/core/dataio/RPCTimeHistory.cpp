@@ -32,8 +32,10 @@ namespace {
 constexpr std::int32_t kEmptyMarker = std::numeric_limits<std::int32_t>::max();
 constexpr std::size_t kCopyPiece = 20480;
 // The block reader asks the system for about this many bytes at once: large enough for few
-// system calls, small enough to stay in the cache while the values are converted.
-constexpr std::uint64_t kReadBudget = 512u << 10;
+// system calls, small enough to stay in the caches while the values are converted. Half as
+// much made the system's copy dearer per byte: a one-channel float file read in blocks of
+// 4096 took 1.62-1.65 raw reads of 1 MiB with windows of 512 KiB, 1.35-1.41 with 1 MiB.
+constexpr std::uint64_t kReadBudget = 1024u << 10;
 // The positional float reader keeps its channel map on the stack up to this many channels.
 constexpr int kMaxStraightChannels = 256;
 
