@@ -3,14 +3,21 @@
 // worker, each timed in the same iteration as QImage::convertToFormat of the same picture
 // (24-bit to 32-bit). The conversion runs on one thread, so the judged ratio (pass time /
 // conversion time) is of the passes on one worker too: limit 3 for the colour pass, 10 for
-// the blur. The passes on every worker are timed beside it and their speed-up printed with
-// the worker count.
+// the blur. Each side is its fastest iteration, as the other programs take the best of their
+// rounds, so that an iteration a neighbour on the shared host slowed moves neither side (the
+// blur's ratio read 5.7-8.8 as the mean of its iterations, 4.5-5.5 as the fastest ones, in
+// runs minutes apart). A host that slows the processor for a whole run still moves the
+// colour pass, whose arithmetic suffers more than the conversion's memory traffic: its
+// fastest iteration took 96-101 ms in most runs and 136-197 ms in others. The passes on every
+// worker are timed beside it and their speed-up printed with the worker count.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <string>
 #include <random>
@@ -50,7 +57,7 @@ void AgainstConversion(benchmark::State& state, const std::string& name, Pass pa
   const unsigned workers = static_cast<unsigned>(state.range(0));
   kv::setWorkerCount(workers);
   const QImage& src = Picture();
-  double convert = 0, own = 0;
+  double convert = std::numeric_limits<double>::infinity(), own = convert;
   using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
     const auto t0 = Clock::now();
@@ -59,11 +66,11 @@ void AgainstConversion(benchmark::State& state, const std::string& name, Pass pa
     const auto t1 = Clock::now();
     pass(src);
     const auto t2 = Clock::now();
-    convert += std::chrono::duration<double>(t1 - t0).count();
-    own += std::chrono::duration<double>(t2 - t1).count();
+    convert = std::min(convert, std::chrono::duration<double>(t1 - t0).count());
+    own = std::min(own, std::chrono::duration<double>(t2 - t1).count());
   }
-  const double passMs = 1000 * own / static_cast<double>(state.iterations());
-  state.counters["convert_ms"] = 1000 * convert / static_cast<double>(state.iterations());
+  const double passMs = 1000 * own;
+  state.counters["convert_ms"] = 1000 * convert;
   state.counters["pass_ms"] = passMs;
   state.counters["ratio"] = own / convert;
   state.counters["workers"] = kv::workerCount();
