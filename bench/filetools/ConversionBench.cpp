@@ -13,6 +13,11 @@
 // --replace-output they stay and every iteration replaces them, which costs the flush of each
 // replaced file to disk (the writer's guard that a crash leaves the old or the new contents). The program prints both ratios and fails (exit code 1) when one is
 // above its limit.
+//
+// Each benchmark runs kRounds rounds, the rounds of all four shuffled among each other, and
+// each is judged by its best round, as the other programs are: measured one after the other
+// for two seconds each, the data conversion's ratio read 2.3 and 3.4 in runs minutes apart
+// on the shared host, whichever spell of its load each side fell into.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -32,6 +37,7 @@
 #include "core/filetools/TextConv.h"
 #include "platform/UserReport.h"
 #include "../support/BenchData.h"
+#include "../support/Interleave.h"
 #include "../support/RatioReporter.h"
 #include "platform/Parallel.h"
 #include "../support/Verdict.h"
@@ -172,10 +178,13 @@ void BM_DataConvertRpcToLuran(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_ParseTextOnce)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_TextConvertToRpc)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ReadRpcBlocks)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_DataConvertRpcToLuran)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Rounds of a few hundred milliseconds each (the text sides about 0.3 and 0.45 s a pass, the
+// block read 0.1 s, the data conversion 0.2 s).
+constexpr int kRounds = 5;
+BENCHMARK(BM_ParseTextOnce)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRounds)->UseRealTime();
+BENCHMARK(BM_TextConvertToRpc)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRounds)->UseRealTime();
+BENCHMARK(BM_ReadRpcBlocks)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(kRounds)->UseRealTime();
+BENCHMARK(BM_DataConvertRpcToLuran)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(kRounds)->UseRealTime();
 
 
 }  // namespace
@@ -188,6 +197,7 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--replace-output") == 0) g_replaceOutput = true;
     else args.push_back(argv[i]);
   }
+  kvbench::InterleaveRounds(args);
   int n = static_cast<int>(args.size());
   const kvbench::BenchData data("filetools");
   g_dir = data.Dir();
@@ -208,7 +218,8 @@ int main(int argc, char** argv) {
   kv::StderrUserReport quiet;
   kv::setUserReport(&quiet);
   benchmark::Initialize(&n, args.data());
-  kvbench::RatioReporter reporter({"ParseTextOnce", "TextConvertToRpc", "ReadRpcBlocks", "DataConvertRpcToLuran"});
+  kvbench::RatioReporter reporter({"ParseTextOnce", "TextConvertToRpc", "ReadRpcBlocks", "DataConvertRpcToLuran"},
+                                  kvbench::RatioReporter::Keep::Best);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   kvbench::Verdict verdict;
@@ -221,7 +232,7 @@ int main(int argc, char** argv) {
     verdict.AtMost(std::string(runText) + " / " + baseText, b.real > 0.0 ? r.real / b.real : 0.0, limit,
                    kv::workerCount());
   };
-  std::printf("Outputs %s.\n", g_replaceOutput ? "replaced (--replace-output)" : "new (previous removed untimed)");
+  std::printf("Best of %d interleaved rounds each. Outputs %s.\n", kRounds, g_replaceOutput ? "replaced (--replace-output)" : "new (previous removed untimed)");
   compare("ParseTextOnce", "TextConvertToRpc", "text parsed once", "text conversion", 2.5);
   compare("ReadRpcBlocks", "DataConvertRpcToLuran", "RPC III block read", "data conversion", 3.0);
   return verdict.ExitCode();
