@@ -19,17 +19,13 @@ namespace twofold {
 #include "numeric/DoubleFftWisdomData.inc"
 }  // namespace twofold
 
-// The wisdom of one precision, taken once where it was made on this processor and FFTW build.
-template <typename Import>
-bool importOnce(bool& tried, bool& taken, const char* madeOn, const char* madeWith, const char* version,
-                const char* wisdom, Import import) {
-  if (tried) return taken;
-  tried = true;
+// The wisdom of one precision, taken where it was made on this processor and FFTW build.
+bool takeIfMadeHere(const char* madeOn, const char* madeWith, const char* version, const char* wisdom,
+                    int (*import)(const char*)) {
   const std::string processor = ProcessorSignature();
   if (processor.empty() || processor != madeOn || std::strcmp(version, madeWith) != 0) return false;
   // FFTW checks the wisdom against its own configuration too and takes nothing on a mismatch.
-  taken = import(wisdom) != 0;
-  return taken;
+  return import(wisdom) != 0;
 }
 }  // namespace
 
@@ -91,15 +87,15 @@ std::string ProcessorSignature() {
 }
 
 bool ImportFloatWisdomOnce() {
-  static bool tried = false, taken = false;
-  return importOnce(tried, taken, single::kMadeOnProcessor, single::kMadeWithFftw, fftwf_version, single::kWisdom,
-                    fftwf_import_wisdom_from_string);
+  static const bool taken = takeIfMadeHere(single::kMadeOnProcessor, single::kMadeWithFftw, fftwf_version,
+                                           single::kWisdom, fftwf_import_wisdom_from_string);
+  return taken;
 }
 
 bool ImportDoubleWisdomOnce() {
-  static bool tried = false, taken = false;
-  return importOnce(tried, taken, twofold::kMadeOnProcessor, twofold::kMadeWithFftw, fftw_version, twofold::kWisdom,
-                    fftw_import_wisdom_from_string);
+  static const bool taken = takeIfMadeHere(twofold::kMadeOnProcessor, twofold::kMadeWithFftw, fftw_version,
+                                           twofold::kWisdom, fftw_import_wisdom_from_string);
+  return taken;
 }
 
 }  // namespace kv::fftwisdom
