@@ -48,8 +48,8 @@ inline void WriteRpcSeries(const std::filesystem::path& path, int channels, std:
   f.Close();
 }
 
-// A new RPC III file of `channels` float channels named `prefix` and their number, of full
-// scale +-`fullScale`, for `samples` samples at `rate`: its header written and its buffers
+// A new RPC III file of `channels` float channels named `prefix` and their number (left
+// unnamed where `prefix` is empty), of full scale +-`fullScale`, for `samples` samples at `rate`: its header written and its buffers
 // allocated, open for the samples.
 inline std::unique_ptr<CInputfile> CreateRpcFloats(const std::filesystem::path& path, int channels,
                                                    std::uint64_t samples, double rate, double fullScale,
@@ -63,7 +63,7 @@ inline std::unique_ptr<CInputfile> CreateRpcFloats(const std::filesystem::path& 
   f->InitChannel(0, &templ);
   for (int c = 1; c <= channels; ++c) {
     f->InitChannel(c, f->Channel(0));
-    f->SetChannelName(c, prefix + std::to_string(c));
+    if (!prefix.empty()) f->SetChannelName(c, prefix + std::to_string(c));
     f->SetChannelFullScale(c, -fullScale, fullScale);
   }
   f->SetSampleRate(rate, -1);

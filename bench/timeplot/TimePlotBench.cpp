@@ -27,6 +27,7 @@
 #include "platform/Parallel.h"
 #include "platform/Profile.h"
 #include "../support/BenchData.h"
+#include "../support/BenchRpcSeries.h"
 #include "../support/Verdict.h"
 
 namespace {
@@ -39,33 +40,9 @@ double g_read = 0, g_load = 0, g_zoom = 0;
 std::string filePath() { return (g_dir / "PLOT.RSP").string(); }
 
 void writeFile() {
-  CFilename name("PLOT.RSP");
-  std::unique_ptr<CInputfile> f(CreateOutputFile(CFilename(g_dir.string() + "/"), name, FT_RPC));
-  if (!f || !f->Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, true)) std::exit(2);
-  f->InitNewFile(0, nullptr, kChannels, g_samples, 0, 0, 2);
-  DS_Typ templ;
-  f->InitChannel(0, &templ);
-  for (int c = 1; c <= kChannels; ++c) {
-    f->InitChannel(c, f->Channel(0));
-    f->SetChannelFullScale(c, -1000.0, 1000.0);
-  }
-  f->SetSampleRate(1000.0, -1);
-  f->PrepareLayout();
-  f->WriteHeader(0, 0);
-  f->AllocateBuffers(nullptr, 0, 0);
-  constexpr std::uint64_t kBlock = 65536;
-  std::vector<std::vector<double>> data(kChannels, std::vector<double>(kBlock));
-  std::vector<const double*> in(kChannels);
-  for (int c = 0; c < kChannels; ++c) in[c] = data[c].data();
-  for (std::uint64_t s = 0; s < g_samples; s += kBlock) {
-    const std::uint64_t n = std::min(kBlock, g_samples - s);
-    for (int c = 0; c < kChannels; ++c)
-      for (std::uint64_t j = 0; j < n; ++j)
-        data[c][j] = static_cast<double>(((s + j) * 7919u * static_cast<std::uint64_t>(c + 1)) % 1999) * 0.5 - 499.0;
-    f->WriteSteps(s + 1, n, in.data(), 0);
-  }
-  f->FreeBuffers();
-  f->Close();
+  kvbench::WriteRpcFloats(g_dir / "PLOT.RSP", kChannels, g_samples, 1000.0, 1000.0, "", [](int c, std::uint64_t s) {
+    return static_cast<double>((s * 7919u * static_cast<std::uint64_t>(c)) % 1999) * 0.5 - 499.0;
+  });
 }
 
 // The samples split into four pieces per worker, each read positionally in blocks of 4096
