@@ -8,9 +8,12 @@
 //   kolvar_bench_timeplot [--samples=N] [benchmark options]
 //
 // The file is written once into the build tree (bench-data/timeplot), read once through the
-// page cache before anything is timed, and removed at the end. The program prints the ratios
-// and fails (exit code 1) when the load or the overview takes more than 1.5 read passes of
-// wall time; the CPU columns count every thread of the process.
+// page cache before anything is timed, and removed at the end. Each benchmark runs kRounds
+// rounds of kIterations passes, the rounds of all three shuffled among each other, and each is
+// taken as its best round: a pass takes some thirty milliseconds, and a side measured alone in
+// a spell of the shared host, minutes from the other, would judge the host. The program prints
+// the ratios and fails (exit code 1) when the load or the overview takes more than 1.5 read
+// passes of wall time; the CPU columns count every thread of the process.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -28,14 +31,17 @@
 #include "platform/Profile.h"
 #include "../support/BenchData.h"
 #include "../support/BenchRpcSeries.h"
+#include "../support/Interleave.h"
+#include "../support/RatioReporter.h"
 #include "../support/Verdict.h"
 
 namespace {
 
 constexpr int kChannels = 16;
+constexpr int kRounds = 7;
+constexpr int kIterations = 10;
 std::uint64_t g_samples = 10'000'000;
 std::filesystem::path g_dir;
-double g_read = 0, g_load = 0, g_zoom = 0;
 
 std::string filePath() { return (g_dir / "PLOT.RSP").string(); }
 
@@ -115,25 +121,16 @@ void BM_ZoomSeries(benchmark::State& state) {
   state.counters["slots"] = static_cast<double>(model.m_series.empty() ? 0 : model.m_series[0].count);
 }
 
-BENCHMARK(BM_BlockReadPass)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_ReducedLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_ZoomSeries)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    // With repetitions the median counts, else the single run.
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-      const std::string name = r.benchmark_name();
-      double& slot = name.find("Read") != std::string::npos ? g_read
-                     : name.find("Zoom") != std::string::npos ? g_zoom
-                                                             : g_load;
-      slot = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
+void registerAll() {
+  for (auto [name, fn] : {std::pair{"BM_BlockReadPass", &BM_BlockReadPass}, std::pair{"BM_ReducedLoad", &BM_ReducedLoad},
+                          std::pair{"BM_ZoomSeries", &BM_ZoomSeries}})
+    benchmark::RegisterBenchmark(name, fn)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(kIterations)
+        ->Repetitions(kRounds)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime();
+}
 
 }  // namespace
 
@@ -143,8 +140,10 @@ int main(int argc, char** argv) {
     if (std::strncmp(argv[i], "--samples=", 10) == 0) g_samples = std::stoull(argv[i] + 10);
     else args.push_back(argv[i]);
   }
+  kvbench::InterleaveRounds(args);
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
+  registerAll();
   kvbench::BenchData data("timeplot");
   g_dir = data.Dir();
   writeFile();
@@ -155,14 +154,18 @@ int main(int argc, char** argv) {
     }
     if (f) std::fclose(f);
   }
-  RatioReporter reporter;
+  kvbench::RatioReporter reporter({"BM_BlockReadPass", "BM_ReducedLoad", "BM_ZoomSeries"},
+                                  kvbench::RatioReporter::Keep::Best);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   const unsigned workers = kv::workerCount();
-  std::printf("read pass %.1f ms, reduced load %.1f ms, overview series %.1f ms, all on %u workers\n",
-              g_read, g_load, g_zoom, workers);
+  const double read = reporter["BM_BlockReadPass"].real, load = reporter["BM_ReducedLoad"].real;
+  const double zoom = reporter["BM_ZoomSeries"].real;
+  std::printf("Best of %d interleaved rounds of %d passes each: read pass %.1f ms, reduced load %.1f ms, "
+              "overview series %.1f ms, all on %u workers\n",
+              kRounds, kIterations, read, load, zoom, workers);
   kvbench::Verdict verdict;
-  verdict.AtMost("reduced load / read pass", g_load / g_read, 1.5, workers);
-  verdict.AtMost("overview series / read pass", g_zoom / g_read, 1.5, workers);
+  verdict.AtMost("reduced load / read pass", read > 0.0 ? load / read : 0.0, 1.5, workers);
+  verdict.AtMost("overview series / read pass", read > 0.0 ? zoom / read : 0.0, 1.5, workers);
   return verdict.ExitCode();
 }
