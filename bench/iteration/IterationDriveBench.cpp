@@ -5,13 +5,18 @@
 //
 //   kolvar_bench_iteration_drive [--samples=N] [benchmark options]
 //
-// The files are written once into a folder of the build tree and removed at the end. The program prints
-// the ratio and fails (exit code 1) when the passes take more than 4 times the transforms.
+// The files are written once into a folder of the build tree and removed at the end. Each side
+// runs kRounds rounds of three passes (the first of a round writes the drive file anew), the
+// rounds of both shuffled among each other, and is taken as its best round: measured one after
+// the other, a side that fell into a slow spell of the shared host moved the ratio by half.
+// The program prints the ratio and fails (exit code 1) when the passes take more than 4 times
+// the transforms.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -19,6 +24,7 @@
 #include <vector>
 
 #include "../support/BenchData.h"
+#include "../support/Interleave.h"
 #include "../support/RatioReporter.h"
 #include "../support/Verdict.h"
 #include "core/dataio/InputFactory.h"
@@ -32,6 +38,7 @@ namespace {
 constexpr int kChannels = 8;
 constexpr int kLines = 1024;
 constexpr std::uint64_t kChunk = 65536;
+constexpr int kRounds = 5;
 std::uint64_t g_samples = 2'000'000;
 std::filesystem::path g_dir;
 
@@ -148,8 +155,8 @@ void BM_Transforms(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Transforms)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_DrivePasses)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Transforms)->Unit(benchmark::kSecond)->Iterations(3)->Repetitions(kRounds)->UseRealTime();
+BENCHMARK(BM_DrivePasses)->Unit(benchmark::kSecond)->Iterations(3)->Repetitions(kRounds)->UseRealTime();
 
 int main(int argc, char** argv) {
   std::vector<char*> args;
@@ -157,16 +164,19 @@ int main(int argc, char** argv) {
     if (std::strncmp(argv[i], "--samples=", 10) == 0) g_samples = std::stoull(argv[i] + 10);
     else args.push_back(argv[i]);
   }
+  kvbench::InterleaveRounds(args);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   const kvbench::BenchData data("iteration-drive");
   g_dir = data.Dir();
   writeExpanded();
   writeDesired();
-  kvbench::RatioReporter reporter({"BM_Transforms", "BM_DrivePasses"});
+  kvbench::RatioReporter reporter({"BM_Transforms", "BM_DrivePasses"}, kvbench::RatioReporter::Keep::Best);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   const double transforms = reporter["BM_Transforms"].real, passes = reporter["BM_DrivePasses"].real;
+  std::printf("Best of %d interleaved rounds: transforms %.3f s, both drive passes %.3f s\n", kRounds,
+              transforms, passes);
   kvbench::Verdict verdict;
   verdict.AtMost("both drive passes / their transforms", transforms > 0 ? passes / transforms : 0.0, 4.0, 1);
   return verdict.ExitCode();
