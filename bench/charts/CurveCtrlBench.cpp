@@ -4,7 +4,9 @@
 //
 //   kolvar_bench_curvectrl [benchmark options]
 //
-// Prints the ratio and fails (exit code 1) when the control takes more than 3 polylines.
+// Each side runs kRounds rounds of kIterations pictures, the rounds of both shuffled among each
+// other, and is taken as its best round. Prints the ratio and fails (exit code 1) when the
+// control takes more than 3 polylines.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -18,13 +20,16 @@
 #include <vector>
 
 #include "gui/charts/CurveCtrlWidget.h"
+#include "../support/Interleave.h"
+#include "../support/RatioReporter.h"
 #include "../support/Verdict.h"
 
 namespace {
 
 constexpr int kPoints = 100'000;
 constexpr int kWidth = 1600, kHeight = 1000;
-double g_control = 0, g_polyline = 0;
+constexpr int kRounds = 7;
+constexpr int kIterations = 10;
 
 void Fill(kvchart::CCurveCtrl& c) {
   c.AddCurve("a", 255, 0, 1);
@@ -59,19 +64,8 @@ void BM_Polyline(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_Polyline)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_CurveCtrl)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-      (r.benchmark_name().find("Polyline") != std::string::npos ? g_polyline : g_control) = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
+BENCHMARK(BM_Polyline)->Unit(benchmark::kMillisecond)->Iterations(kIterations)->Repetitions(kRounds);
+BENCHMARK(BM_CurveCtrl)->Unit(benchmark::kMillisecond)->Iterations(kIterations)->Repetitions(kRounds);
 
 }  // namespace
 
@@ -79,11 +73,17 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   int qargc = 1;
   QGuiApplication app(qargc, argv);
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  std::vector<char*> args(argv, argv + argc);
+  kvbench::InterleaveRounds(args);
+  int n = static_cast<int>(args.size());
+  benchmark::Initialize(&n, args.data());
+  kvbench::RatioReporter reporter({"BM_Polyline", "BM_CurveCtrl"}, kvbench::RatioReporter::Keep::Best);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  const double polyline = reporter["BM_Polyline"].real, control = reporter["BM_CurveCtrl"].real;
+  std::printf("Best of %d interleaved rounds of %d pictures each: polyline %.1f ms, curve control %.1f ms\n",
+              kRounds, kIterations, polyline, control);
   kvbench::Verdict verdict;
-  verdict.AtMost("curve control / polyline", g_polyline > 0 ? g_control / g_polyline : 0.0, 3.0, 1);
+  verdict.AtMost("curve control / polyline", polyline > 0 ? control / polyline : 0.0, 3.0, 1);
   return verdict.ExitCode();
 }
