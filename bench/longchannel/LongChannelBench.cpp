@@ -7,16 +7,15 @@
 //
 //   kolvar_bench_longchannel [--samples=N] [benchmark options]
 //
-// Each benchmark runs kRounds rounds of three runs, the rounds of all six shuffled among each
-// other, and is judged by its best round, one worker and all alike: the runs on all workers
-// take about ten milliseconds, and one round of them caught by the host (which takes
-// processors away, or hands back memory it had reclaimed) would decide the figure alone. The
-// rainflow count takes kRainflowRounds: its runs on all workers take about five milliseconds,
-// so that a host busy for the second or two of the program left all five of them slow while
-// one quiet round of the one-worker runs set that side's best (1 / 5 workers 2.2 in such a
-// run, 2.6-4.0 beside it with the same binary). Nine rounds and fifteen, not five and nine: on
-// the shared host, five rounds of the runs on all workers often held no quiet one (FIR 3.4-4.3
-// from one run of the same binary to the next); the program takes about seven seconds.
+// Each algorithm runs kRounds paired rounds (the rainflow count kRainflowRounds): in a round,
+// three runs on one worker and three on all, one side right after the other, and the round's
+// figure is the mean of the one over the mean of the other; the program judges the median of
+// the rounds' figures (see SpeedUp below). Judging each side by its best round, as before, let
+// single rounds decide the figure both ways: a host busy for a second left all runs on five
+// workers slow while one quiet round of the one-worker runs set that side's best (rainflow 2.2
+// and 2.43 in such runs, 2.6-4.0 beside them with the same binary). Nine rounds and fifteen:
+// the runs on all workers take some five to thirty milliseconds. The program takes about
+// seven seconds.
 //
 // The recording is written once into the build tree, used by every benchmark and removed at
 // the end. The program prints each speed-up (one worker / all) with the worker count and its
@@ -26,15 +25,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
-#include <tuple>
-#include <utility>
 #include <vector>
 
 #include "core/counting/DamCalc.h"
@@ -54,11 +53,9 @@
 #include "platform/ProgressSink.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
-#include "../support/Interleave.h"
 #include "../support/BenchData.h"
 #include "../support/BenchFirRun.h"
 #include "../support/HostProbe.h"
-#include "../support/RatioReporter.h"
 #include "../support/Verdict.h"
 
 namespace {
@@ -117,26 +114,30 @@ CInputfileinfo recordInfo() {
   return r;
 }
 
-void BM_Fir(benchmark::State& state) {
-  kv::setWorkerCount(static_cast<unsigned>(state.range(0)));
+// Before each run, untimed: the run's output removed, so that every run writes where no file
+// is yet.
+void clearFir() { std::filesystem::remove(g_dir / "LONGF.RSP"); }
+
+// One FIR run on the pool as it is set; false when it failed.
+bool runFir() {
   kv::StderrUserReport report;
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::filesystem::remove(g_dir / "LONGF.RSP");
-    state.ResumeTiming();
-    CKolvarDoc doc;
-    doc.m_folder = CFilename(g_dir.string() + "/");
-    doc.m_title = kFile;
-    doc.m_files = {recordInfo()};
-    doc.m_channels = {0, 1};
-    if (!kvbench::RunFirZeroPhase65535(doc, report)) state.SkipWithError("FIR run failed");
-  }
-  state.counters["workers"] = kv::workerCount();
-  kv::setWorkerCount(0);
+  CKolvarDoc doc;
+  doc.m_folder = CFilename(g_dir.string() + "/");
+  doc.m_title = kFile;
+  doc.m_files = {recordInfo()};
+  doc.m_channels = {0, 1};
+  return kvbench::RunFirZeroPhase65535(doc, report);
 }
 
-void BM_Psd(benchmark::State& state) {
-  kv::setWorkerCount(static_cast<unsigned>(state.range(0)));
+// Each run writes its results where none are yet, as the FIR filter's runs do: over the last
+// run's files, ext4 writes the new ones out within the renames that replace them, 0.6 ms
+// while the disk is quiet and up to some 6 ms while other programs write, alike on one worker
+// and on five, a wait on the disk that took a tenth of a run on five workers.
+void clearPsd() {
+  for (const char* name : {"LONG.PSD", "LONG.TRN"}) std::filesystem::remove(g_dir / name);
+}
+
+bool runPsd() {
   kv::StderrUserReport report;
   PsdSettings s;
   s.window = "Hanning";
@@ -147,20 +148,9 @@ void BM_Psd(benchmark::State& state) {
   job.dataDirectory = CFilename(g_dir.string() + "/");
   job.files = {recordInfo()};
   job.channels = {0, 1};
-  for (auto _ : state) {
-    // Each run writes its results where none are yet, as the FIR filter's runs do: over the
-    // last run's files, ext4 writes the new ones out within the renames that replace them,
-    // 0.6 ms while the disk is quiet and up to some 6 ms while other programs write, alike on
-    // one worker and on five, a wait on the disk that took a tenth of a run on five workers.
-    state.PauseTiming();
-    for (const char* name : {"LONG.PSD", "LONG.TRN"}) std::filesystem::remove(g_dir / name);
-    state.ResumeTiming();
-    std::atomic<bool> cancel{false};
-    CPsdRun run(s, job, cancel, nullptr, nullptr, &report);
-    if (run.ComputePsd() != 1) state.SkipWithError("spectrum failed");
-  }
-  state.counters["workers"] = kv::workerCount();
-  kv::setWorkerCount(0);
+  std::atomic<bool> cancel{false};
+  CPsdRun run(s, job, cancel, nullptr, nullptr, &report);
+  return run.ComputePsd() == 1;
 }
 
 // The counting-result file of the run: only takes the matrix.
@@ -177,40 +167,43 @@ class ResultSink : public CLuran {
   }
 };
 
-void BM_Rainflow(benchmark::State& state) {
-  kv::setWorkerCount(static_cast<unsigned>(state.range(0)));
-  auto f = std::unique_ptr<CInputfile>(OpenInputFile(CFilename((g_dir / kFile).string()), FT_RPC));
-  if (!f) {
-    state.SkipWithError("recording not readable");
-    return;
-  }
-  f->AllocateBuffers(nullptr, 0, 0);
-  std::vector<CMainClassInfo> classes(1);
-  classes[0].ClassCount = kClasses;
-  classes[0].Upper = 1000.0;
-  classes[0].Lower = -1000.0;
-  classes[0].ClassWidth = 2000.0 / kClasses;
-  const kv::Profile noProfile("/nonexistent/profile.ini");
-  CMainDamageParams p(noProfile);
-  p.ELim = 100.0;
-  p.LC = 2e6;
-  p.k = 5.0;
-  std::vector<CMainDamageParams> damage(1, p);
+// The rainflow count's settings and its open recording, kept from run to run.
+struct RainflowCase {
+  std::unique_ptr<CInputfile> f;
+  std::vector<CMainClassInfo> classes;
+  std::vector<CMainDamageParams> damage;
   std::vector<unsigned> list{0, 1};
   CInputfileinfo info;
-  info.FileKind = 2;
-  info.SampleCount = g_samples;
-  info.SampleRate = kRate;
-  std::vector<CInputfileinfo> records{info};
+  std::vector<CInputfileinfo> records;
   CDamCalc settings;
-  settings.Flags = 0x02;
-  for (auto _ : state) {
-    // Where none is yet, as the filter's and the spectrum's runs write theirs: over the last
-    // run's, the rename that replaces the fixed result waits for ext4 to write the new one
-    // out (0.4-0.7 ms on a quiet disk), alike on one worker and on five.
-    state.PauseTiming();
-    std::filesystem::remove(g_dir / "LONG.FKO");
-    state.ResumeTiming();
+
+  bool Open() {
+    f.reset(OpenInputFile(CFilename((g_dir / kFile).string()), FT_RPC));
+    if (!f) return false;
+    f->AllocateBuffers(nullptr, 0, 0);
+    classes.resize(1);
+    classes[0].ClassCount = kClasses;
+    classes[0].Upper = 1000.0;
+    classes[0].Lower = -1000.0;
+    classes[0].ClassWidth = 2000.0 / kClasses;
+    const kv::Profile noProfile("/nonexistent/profile.ini");
+    CMainDamageParams p(noProfile);
+    p.ELim = 100.0;
+    p.LC = 2e6;
+    p.k = 5.0;
+    damage.assign(1, p);
+    info.FileKind = 2;
+    info.SampleCount = g_samples;
+    info.SampleRate = kRate;
+    records = {info};
+    settings.Flags = 0x02;
+    return true;
+  }
+  // Where none is yet, as the filter's and the spectrum's runs write theirs: over the last
+  // run's, the rename that replaces the fixed result waits for ext4 to write the new one out
+  // (0.4-0.7 ms on a quiet disk), alike on one worker and on five.
+  static void Clear() { std::filesystem::remove(g_dir / "LONG.FKO"); }
+  bool Run() {
     ResultSink result(CFilename((g_dir / "LONG.RAI").string()));
     CSchadFile damageFile(CFilename((g_dir / "RUN").string()), kClasses, damage, settings, records, "Bench",
                           nullptr);
@@ -224,25 +217,97 @@ void BM_Rainflow(benchmark::State& state) {
     a.OutputFlags = RF_OUT_RAINFLOW | RF_OUT_FIXED;
     a.Damages = damages;
     a.Log = &log;
-    if (rf.ProcessChannel(a) != 0) state.SkipWithError("counting failed");
+    const bool ok = rf.ProcessChannel(a) == 0;
     benchmark::DoNotOptimize(damages[0]);
+    return ok;
   }
-  f->FreeBuffers();
-  f->Close();
-  state.counters["workers"] = kv::workerCount();
+  ~RainflowCase() {
+    if (f) {
+      f->FreeBuffers();
+      f->Close();
+    }
+  }
+};
+
+// The speed-up of one algorithm, as paired rounds: in each round kRunsPerSide runs on one worker
+// and as many on all, one side right after the other (which goes first alternates), and the
+// round's figure is the mean run on one worker over the mean run on all. The program judges the
+// median of the rounds' figures. Each side taken as its best round instead (printed beside)
+// let one round of the one-worker side set the figure, one that a quiet spell of a single
+// processor made a fifth to two fifths faster than the others (rainflow 15.5 against 25-27 ms
+// in its fourteen other rounds, FIR 114 against 145-149 ms), which the runs on five workers,
+// waiting for their slowest processor, hardly ever get; the rounds' ratios, each of two
+// neighbouring measurements, keep both sides in the same spell.
+struct SpeedUp {
+  std::vector<double> ratios;
+  double bestOne = 0.0, bestAll = 0.0;
+  double Median() const {
+    if (ratios.empty()) return 0.0;
+    std::vector<double> r = ratios;
+    std::sort(r.begin(), r.end());
+    const std::size_t n = r.size();
+    return n % 2 ? r[n / 2] : 0.5 * (r[n / 2 - 1] + r[n / 2]);
+  }
+};
+constexpr int kRunsPerSide = 3;
+SpeedUp g_speedUps[3];
+const char* const kNames[3] = {"Fir", "Psd", "Rainflow"};
+
+template <typename Clear, typename Run>
+void pairedRounds(benchmark::State& state, SpeedUp& out, int rounds, Clear clear, Run run) {
+  out = {};
+  out.bestOne = out.bestAll = std::numeric_limits<double>::infinity();
+  const auto side = [&](unsigned workers) {
+    kv::setWorkerCount(workers);
+    double seconds = 0.0;
+    for (int k = 0; k < kRunsPerSide; ++k) {
+      clear();
+      const auto t0 = std::chrono::steady_clock::now();
+      if (!run()) return -1.0;
+      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    return seconds / kRunsPerSide;
+  };
+  for (auto _ : state) {
+    for (int r = 0; r < rounds; ++r) {
+      double one, all;
+      if (r % 2 == 0) {
+        one = side(1);
+        all = side(g_workers);
+      } else {
+        all = side(g_workers);
+        one = side(1);
+      }
+      if (one < 0.0 || all < 0.0) {
+        state.SkipWithError("run failed");
+        break;
+      }
+      out.ratios.push_back(one / all);
+      out.bestOne = std::min(out.bestOne, one);
+      out.bestAll = std::min(out.bestAll, all);
+    }
+  }
   kv::setWorkerCount(0);
+  state.counters["workers"] = g_workers;
+  state.counters["median_ratio"] = out.Median();
+  state.counters["one_best_ms"] = 1e3 * out.bestOne;
+  state.counters["all_best_ms"] = 1e3 * out.bestAll;
 }
 
-void registerAll() {
-  for (auto [name, fn] : {std::pair{"Fir", &BM_Fir}, std::pair{"Psd", &BM_Psd}, std::pair{"Rainflow", &BM_Rainflow}})
-    for (unsigned w : {1u, g_workers})
-      benchmark::RegisterBenchmark((std::string(name) + (w == 1 ? "/one" : "/all")).c_str(), fn)
-          ->Arg(w)
-          ->Unit(benchmark::kMillisecond)
-          ->Iterations(3)
-          ->Repetitions(std::string(name) == "Rainflow" ? kRainflowRounds : kRounds)
-          ->UseRealTime();
+void BM_Fir(benchmark::State& state) { pairedRounds(state, g_speedUps[0], kRounds, clearFir, runFir); }
+void BM_Psd(benchmark::State& state) { pairedRounds(state, g_speedUps[1], kRounds, clearPsd, runPsd); }
+void BM_Rainflow(benchmark::State& state) {
+  RainflowCase c;
+  if (!c.Open()) {
+    state.SkipWithError("recording not readable");
+    return;
+  }
+  pairedRounds(state, g_speedUps[2], kRainflowRounds, RainflowCase::Clear, [&] { return c.Run(); });
 }
+
+BENCHMARK(BM_Fir)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_Psd)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_Rainflow)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 
@@ -254,7 +319,6 @@ int main(int argc, char** argv) {
     else
       args.push_back(argv[i]);
   }
-  kvbench::InterleaveRounds(args);
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
   g_workers = kv::workerCount();
@@ -262,21 +326,27 @@ int main(int argc, char** argv) {
   g_dir = data.Dir();
   ::setenv("KOLVAR_PROFILE", (g_dir / "profile.ini").c_str(), 1);
   writeRecording();
-  registerAll();
-  kvbench::RatioReporter reporter({"Fir/one", "Fir/all", "Psd/one", "Psd/all", "Rainflow/one", "Rainflow/all"},
-                                  kvbench::RatioReporter::Keep::Best);
   kvbench::HostProbe::Print("before", g_workers);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   kvbench::HostProbe::Print("after", g_workers);
-  std::printf("Best of %d interleaved rounds each (rainflow %d).\n", kRounds, kRainflowRounds);
+  std::printf("Median of %d paired rounds each (rainflow %d), %d runs a side a round.\n", kRounds, kRainflowRounds,
+              kRunsPerSide);
   kvbench::Verdict verdict;
   const double w = g_workers;
-  for (auto [name, share, cap] : {std::tuple{"Fir", 0.7, 3.5}, std::tuple{"Psd", 0.7, 3.5}, std::tuple{"Rainflow", 0.5, 2.5}}) {
-    const kvbench::Timing one = reporter[std::string(name) + "/one"], all = reporter[std::string(name) + "/all"];
-    const double limit = std::max(1.0, std::min(cap, share * w));
-    verdict.AtLeast(std::string(name) + ", one channel of " + std::to_string(g_samples) + " samples, 1 worker / all",
-                    one.real > 0 && all.real > 0 ? one.real / all.real : 0.0, limit, g_workers);
+  const double shares[3] = {0.7, 0.7, 0.5}, caps[3] = {3.5, 3.5, 2.5};
+  for (int a = 0; a < 3; ++a) {
+    const SpeedUp& u = g_speedUps[a];
+    if (!u.ratios.empty())
+      std::printf("%s: rounds' figures %.2f to %.2f; each side's best round, one worker %.1f ms, all %.1f ms: %.2f "
+                  "(not judged)\n",
+                  kNames[a], *std::min_element(u.ratios.begin(), u.ratios.end()),
+                  *std::max_element(u.ratios.begin(), u.ratios.end()), 1e3 * u.bestOne, 1e3 * u.bestAll,
+                  u.bestOne / u.bestAll);
+    const double limit = std::max(1.0, std::min(caps[a], shares[a] * w));
+    verdict.AtLeast(std::string(kNames[a]) + ", one channel of " + std::to_string(g_samples) +
+                        " samples, 1 worker / all (median of paired rounds)",
+                    u.Median(), limit, g_workers);
   }
   return verdict.ExitCode();
 }
