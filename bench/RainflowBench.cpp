@@ -47,6 +47,7 @@
 #include "support/BenchData.h"
 #include "support/FeedLoop.h"
 #include "support/HostProbe.h"
+#include "support/PairedRounds.h"
 #include "support/Verdict.h"
 
 namespace {
@@ -357,16 +358,16 @@ void BM_RainflowEveryChannel(benchmark::State& state) {
     SpreadCase& spread = g_spread[signal];
     spread.one = spread.all = std::numeric_limits<double>::infinity();
     spread.workers = workers;
-    for (int round = 0; round < kSpreadRounds; ++round) {
-      // Which goes first changes from round to round, so neither always runs after the other.
-      for (int k = 0; k < 2; ++k) {
-        const bool one = (round + k) % 2 == 0;
-        kv::setWorkerCount(one ? 1 : requested);
-        const double seconds = run();
-        double& best = one ? spread.one : spread.all;
-        best = seconds < 0.0 ? 0.0 : std::min(best, seconds);
-      }
+    bool failed = false;
+    const auto rounds = kvbench::PairedRounds(kSpreadRounds, [&](bool one) {
+      kv::setWorkerCount(one ? 1 : requested);
+      return run();
+    }, failed);
+    for (const kvbench::RoundPair& r : rounds) {
+      spread.one = std::min(spread.one, r.one);
+      spread.all = std::min(spread.all, r.all);
     }
+    if (failed) spread.one = spread.all = 0.0;  // not measured
     state.counters["spread_one_s"] = spread.one;
     state.counters["spread_all_s"] = spread.all;
   }

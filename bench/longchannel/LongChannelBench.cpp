@@ -30,7 +30,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -56,6 +55,7 @@
 #include "../support/BenchData.h"
 #include "../support/BenchFirRun.h"
 #include "../support/HostProbe.h"
+#include "../support/PairedRounds.h"
 #include "../support/Verdict.h"
 
 namespace {
@@ -229,8 +229,8 @@ struct RainflowCase {
   }
 };
 
-// The speed-up of one algorithm, as paired rounds: in each round kRunsPerSide runs on one worker
-// and as many on all, one side right after the other (which goes first alternates), and the
+// The speed-up of one algorithm, as paired rounds (support/PairedRounds.h): in each round
+// kRunsPerSide runs on one worker and as many on all, one side right after the other, and the
 // round's figure is the mean run on one worker over the mean run on all. The program judges the
 // median of the rounds' figures. Each side taken as its best round instead (printed beside)
 // let one round of the one-worker side set the figure, one that a quiet spell of a single
@@ -238,27 +238,31 @@ struct RainflowCase {
 // in its fourteen other rounds, FIR 114 against 145-149 ms), which the runs on five workers,
 // waiting for their slowest processor, hardly ever get; the rounds' ratios, each of two
 // neighbouring measurements, keep both sides in the same spell.
-struct SpeedUp {
-  std::vector<double> ratios;
-  double bestOne = 0.0, bestAll = 0.0;
+struct Algorithm {
+  const char* name;
+  double share, cap;  // the limit: share of the workers, at most cap
+  std::vector<kvbench::RoundPair> rounds;
+
+  std::vector<double> Ratios() const {
+    std::vector<double> r;
+    for (const kvbench::RoundPair& p : rounds) r.push_back(p.one / p.all);
+    return r;
+  }
   double Median() const {
-    if (ratios.empty()) return 0.0;
-    std::vector<double> r = ratios;
+    std::vector<double> r = Ratios();
+    if (r.empty()) return 0.0;
     std::sort(r.begin(), r.end());
     const std::size_t n = r.size();
     return n % 2 ? r[n / 2] : 0.5 * (r[n / 2 - 1] + r[n / 2]);
   }
 };
 constexpr int kRunsPerSide = 3;
-SpeedUp g_speedUps[3];
-const char* const kNames[3] = {"Fir", "Psd", "Rainflow"};
+Algorithm g_algorithms[3] = {{"Fir", 0.7, 3.5, {}}, {"Psd", 0.7, 3.5, {}}, {"Rainflow", 0.5, 2.5, {}}};
 
 template <typename Clear, typename Run>
-void pairedRounds(benchmark::State& state, SpeedUp& out, int rounds, Clear clear, Run run) {
-  out = {};
-  out.bestOne = out.bestAll = std::numeric_limits<double>::infinity();
-  const auto side = [&](unsigned workers) {
-    kv::setWorkerCount(workers);
+void pairedRounds(benchmark::State& state, Algorithm& out, int rounds, Clear clear, Run run) {
+  const auto side = [&](bool one) {
+    kv::setWorkerCount(one ? 1 : g_workers);
     double seconds = 0.0;
     for (int k = 0; k < kRunsPerSide; ++k) {
       clear();
@@ -269,40 +273,24 @@ void pairedRounds(benchmark::State& state, SpeedUp& out, int rounds, Clear clear
     return seconds / kRunsPerSide;
   };
   for (auto _ : state) {
-    for (int r = 0; r < rounds; ++r) {
-      double one, all;
-      if (r % 2 == 0) {
-        one = side(1);
-        all = side(g_workers);
-      } else {
-        all = side(g_workers);
-        one = side(1);
-      }
-      if (one < 0.0 || all < 0.0) {
-        state.SkipWithError("run failed");
-        break;
-      }
-      out.ratios.push_back(one / all);
-      out.bestOne = std::min(out.bestOne, one);
-      out.bestAll = std::min(out.bestAll, all);
-    }
+    bool failed = false;
+    out.rounds = kvbench::PairedRounds(rounds, side, failed);
+    if (failed) state.SkipWithError("run failed");
   }
   kv::setWorkerCount(0);
   state.counters["workers"] = g_workers;
   state.counters["median_ratio"] = out.Median();
-  state.counters["one_best_ms"] = 1e3 * out.bestOne;
-  state.counters["all_best_ms"] = 1e3 * out.bestAll;
 }
 
-void BM_Fir(benchmark::State& state) { pairedRounds(state, g_speedUps[0], kRounds, clearFir, runFir); }
-void BM_Psd(benchmark::State& state) { pairedRounds(state, g_speedUps[1], kRounds, clearPsd, runPsd); }
+void BM_Fir(benchmark::State& state) { pairedRounds(state, g_algorithms[0], kRounds, clearFir, runFir); }
+void BM_Psd(benchmark::State& state) { pairedRounds(state, g_algorithms[1], kRounds, clearPsd, runPsd); }
 void BM_Rainflow(benchmark::State& state) {
   RainflowCase c;
   if (!c.Open()) {
     state.SkipWithError("recording not readable");
     return;
   }
-  pairedRounds(state, g_speedUps[2], kRainflowRounds, RainflowCase::Clear, [&] { return c.Run(); });
+  pairedRounds(state, g_algorithms[2], kRainflowRounds, RainflowCase::Clear, [&] { return c.Run(); });
 }
 
 BENCHMARK(BM_Fir)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
@@ -333,20 +321,23 @@ int main(int argc, char** argv) {
   std::printf("Median of %d paired rounds each (rainflow %d), %d runs a side a round.\n", kRounds, kRainflowRounds,
               kRunsPerSide);
   kvbench::Verdict verdict;
-  const double w = g_workers;
-  const double shares[3] = {0.7, 0.7, 0.5}, caps[3] = {3.5, 3.5, 2.5};
-  for (int a = 0; a < 3; ++a) {
-    const SpeedUp& u = g_speedUps[a];
-    if (!u.ratios.empty())
+  for (const Algorithm& a : g_algorithms) {
+    if (!a.rounds.empty()) {
+      const std::vector<double> r = a.Ratios();
+      double bestOne = a.rounds[0].one, bestAll = a.rounds[0].all;
+      for (const kvbench::RoundPair& p : a.rounds) {
+        bestOne = std::min(bestOne, p.one);
+        bestAll = std::min(bestAll, p.all);
+      }
       std::printf("%s: rounds' figures %.2f to %.2f; each side's best round, one worker %.1f ms, all %.1f ms: %.2f "
                   "(not judged)\n",
-                  kNames[a], *std::min_element(u.ratios.begin(), u.ratios.end()),
-                  *std::max_element(u.ratios.begin(), u.ratios.end()), 1e3 * u.bestOne, 1e3 * u.bestAll,
-                  u.bestOne / u.bestAll);
-    const double limit = std::max(1.0, std::min(caps[a], shares[a] * w));
-    verdict.AtLeast(std::string(kNames[a]) + ", one channel of " + std::to_string(g_samples) +
+                  a.name, *std::min_element(r.begin(), r.end()), *std::max_element(r.begin(), r.end()), 1e3 * bestOne,
+                  1e3 * bestAll, bestOne / bestAll);
+    }
+    const double limit = std::max(1.0, std::min(a.cap, a.share * g_workers));
+    verdict.AtLeast(std::string(a.name) + ", one channel of " + std::to_string(g_samples) +
                         " samples, 1 worker / all (median of paired rounds)",
-                    u.Median(), limit, g_workers);
+                    a.Median(), limit, g_workers);
   }
   return verdict.ExitCode();
 }

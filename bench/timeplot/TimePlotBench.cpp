@@ -121,16 +121,24 @@ void BM_ZoomSeries(benchmark::State& state) {
   state.counters["slots"] = static_cast<double>(model.m_series.empty() ? 0 : model.m_series[0].count);
 }
 
-void registerAll() {
-  for (auto [name, fn] : {std::pair{"BM_BlockReadPass", &BM_BlockReadPass}, std::pair{"BM_ReducedLoad", &BM_ReducedLoad},
-                          std::pair{"BM_ZoomSeries", &BM_ZoomSeries}})
-    benchmark::RegisterBenchmark(name, fn)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(kIterations)
-        ->Repetitions(kRounds)
-        ->MeasureProcessCPUTime()
-        ->UseRealTime();
-}
+BENCHMARK(BM_BlockReadPass)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kIterations)
+    ->Repetitions(kRounds)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_ReducedLoad)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kIterations)
+    ->Repetitions(kRounds)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_ZoomSeries)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kIterations)
+    ->Repetitions(kRounds)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
 
@@ -143,7 +151,6 @@ int main(int argc, char** argv) {
   kvbench::InterleaveRounds(args);
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
-  registerAll();
   kvbench::BenchData data("timeplot");
   g_dir = data.Dir();
   writeFile();
