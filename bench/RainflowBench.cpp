@@ -356,18 +356,14 @@ void BM_RainflowEveryChannel(benchmark::State& state) {
   }
   if (requested != 1 && !state.error_occurred()) {
     SpreadCase& spread = g_spread[signal];
-    spread.one = spread.all = std::numeric_limits<double>::infinity();
     spread.workers = workers;
-    bool failed = false;
-    const auto rounds = kvbench::PairedRounds(kSpreadRounds, [&](bool one) {
+    // Zeros (not measured) where a run failed.
+    const kvbench::RoundPair best = kvbench::BestOfEach(kvbench::PairedRounds(kSpreadRounds, [&](bool one) {
       kv::setWorkerCount(one ? 1 : requested);
       return run();
-    }, failed);
-    for (const kvbench::RoundPair& r : rounds) {
-      spread.one = std::min(spread.one, r.one);
-      spread.all = std::min(spread.all, r.all);
-    }
-    if (failed) spread.one = spread.all = 0.0;  // not measured
+    }));
+    spread.one = best.one;
+    spread.all = best.all;
     state.counters["spread_one_s"] = spread.one;
     state.counters["spread_all_s"] = spread.all;
   }

@@ -273,9 +273,8 @@ void pairedRounds(benchmark::State& state, Algorithm& out, int rounds, Clear cle
     return seconds / kRunsPerSide;
   };
   for (auto _ : state) {
-    bool failed = false;
-    out.rounds = kvbench::PairedRounds(rounds, side, failed);
-    if (failed) state.SkipWithError("run failed");
+    out.rounds = kvbench::PairedRounds(rounds, side);
+    if (out.rounds.empty()) state.SkipWithError("run failed");
   }
   kv::setWorkerCount(0);
   state.counters["workers"] = g_workers;
@@ -324,15 +323,11 @@ int main(int argc, char** argv) {
   for (const Algorithm& a : g_algorithms) {
     if (!a.rounds.empty()) {
       const std::vector<double> r = a.Ratios();
-      double bestOne = a.rounds[0].one, bestAll = a.rounds[0].all;
-      for (const kvbench::RoundPair& p : a.rounds) {
-        bestOne = std::min(bestOne, p.one);
-        bestAll = std::min(bestAll, p.all);
-      }
+      const kvbench::RoundPair best = kvbench::BestOfEach(a.rounds);
       std::printf("%s: rounds' figures %.2f to %.2f; each side's best round, one worker %.1f ms, all %.1f ms: %.2f "
                   "(not judged)\n",
-                  a.name, *std::min_element(r.begin(), r.end()), *std::max_element(r.begin(), r.end()), 1e3 * bestOne,
-                  1e3 * bestAll, bestOne / bestAll);
+                  a.name, *std::min_element(r.begin(), r.end()), *std::max_element(r.begin(), r.end()), 1e3 * best.one,
+                  1e3 * best.all, best.one / best.all);
     }
     const double limit = std::max(1.0, std::min(a.cap, a.share * g_workers));
     verdict.AtLeast(std::string(a.name) + ", one channel of " + std::to_string(g_samples) +
