@@ -2,10 +2,35 @@
 
 #include <libalglib/optimization.h>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
 namespace kv {
+
+double ProgramViolation(const QuadraticProgram& p, const std::vector<double>& x) {
+  const std::size_t n = p.n;
+  if (x.size() != n) return INFINITY;
+  double worst = 0.0;
+  auto judge = [&worst](double value, double lower, double upper, double magnitude) {
+    double v = 0.0;
+    if (std::isfinite(lower) && value < lower) v = (lower - value) / std::max({1.0, std::fabs(lower), magnitude});
+    if (std::isfinite(upper) && value > upper) v = (value - upper) / std::max({1.0, std::fabs(upper), magnitude});
+    if (!std::isfinite(value)) v = INFINITY;
+    worst = std::max(worst, v);
+  };
+  for (std::size_t i = 0; i < n; ++i) judge(x[i], p.lower[i], p.upper[i], std::fabs(x[i]));
+  for (std::size_t r = 0; r < p.RowCount(); ++r) {
+    double value = 0.0, magnitude = 0.0;
+    for (std::size_t j = 0; j < n; ++j) {
+      const double t = p.rows[r * n + j] * x[j];
+      value += t;
+      magnitude += std::fabs(t);
+    }
+    judge(value, p.rowLower[r], p.rowUpper[r], magnitude);
+  }
+  return worst;
+}
 
 QpSolution SolveQuadraticProgram(const QuadraticProgram& p) {
   QpSolution out;
@@ -65,8 +90,14 @@ QpSolution SolveQuadraticProgram(const QuadraticProgram& p) {
     alglib::minqpresults(state, x, rep);
     out.solverCode = static_cast<int>(rep.terminationtype);
     if (rep.terminationtype > 0) {
-      out.status = QpStatus::Solved;
-      out.x.assign(x.getcontent(), x.getcontent() + n);
+      std::vector<double> point(x.getcontent(), x.getcontent() + n);
+      out.violation = ProgramViolation(p, point);
+      if (out.violation <= p.feasibilityTolerance) {
+        out.status = QpStatus::Solved;
+        out.x = std::move(point);
+      } else {
+        out.status = QpStatus::Infeasible;
+      }
     } else if (rep.terminationtype == -2 || rep.terminationtype == -3) {
       out.status = QpStatus::Infeasible;
     }

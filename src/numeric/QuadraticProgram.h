@@ -19,6 +19,9 @@ struct QuadraticProgram {
   std::vector<double> rows;       // m * n, row-major
   std::vector<double> rowLower;   // m (-infinity where there is no lower bound)
   std::vector<double> rowUpper;   // m (+infinity where there is no upper bound)
+  // How far a returned point may lie outside a bound or row, relative to the larger of 1, the
+  // bound and the sum of the row's terms taken by their magnitude.
+  double feasibilityTolerance = 1e-6;
   std::size_t RowCount() const { return rowLower.size(); }
 };
 
@@ -28,10 +31,17 @@ struct QpSolution {
   QpStatus status = QpStatus::Failed;
   int solverCode = 0;             // the solver's own termination code
   std::vector<double> x;          // n values when solved
+  double violation = 0.0;         // the largest relative violation of the returned point
 };
 
+// The largest violation of the box and the rows by x, each relative as the tolerance is.
+double ProgramViolation(const QuadraticProgram& problem, const std::vector<double>& x);
+
 // Solves the programme. Inconsistent sizes give Failed; a box with lower > upper gives
-// Infeasible without calling the solver.
+// Infeasible without calling the solver. The solver's word alone is not taken: a point it
+// returns as a solution is accepted only when it meets every bound and row within the
+// tolerance, and is reported Infeasible otherwise (an interior-point method can end with
+// success on a programme that has no feasible point).
 QpSolution SolveQuadraticProgram(const QuadraticProgram& problem);
 
 }  // namespace kv

@@ -305,13 +305,18 @@ void CAbmischTab::OnComputeMixing() {
       showError(kv::format(T("%i Kanäle haben Zielschädigung 0\nBerechnung wird abgebrochen!").toStdString().c_str(), zero));
       return;
     case MixingOutcome::Solved:
+      m_model.restoredTimeSum = -1.0;
+      RefreshTables();
+      break;
+    case MixingOutcome::BandDeclined:
+      // The person answered the question; the previous results stay.
       break;
     default:
       showError(T("Keine Lösung gefunden!\nÜberprüfen sie die Einstellungen!").toStdString());
-      return;
+      break;
   }
-  m_model.restoredTimeSum = -1.0;
-  RefreshTables();
+  // A computation that found no solution is logged as well, so the log shows every attempt
+  // with its settings; the record carries the results the page still shows.
   std::string error;
   if (!WriteLogRecord(m_doc.m_projectPath, logHeader(), RecordOf(m_model, std::time(nullptr)), error))
     showError(error);

@@ -175,18 +175,35 @@ TEST(CAbmischDialog, ComparisonMixingAndLog) {
   QTest::mouseClick(mix.mixingButton(), Qt::LeftButton);
   ASSERT_EQ(report.texts().size(), 1u);
   EXPECT_EQ(report.texts()[0], "2 Kanäle haben Zielschädigung 0\nBerechnung wird abgebrochen!");
-  // One target 0 under the band: the band question, answered No, is a failure that stores
-  // and logs nothing.
+  // One target 0 under the band: the band question, answered No, stores no result but
+  // still logs the attempt.
   report.clear();
   typeCell(m, 5, 5, kv::format("%.9e", 20 * damage[0][0]));
   QTest::mouseClick(mix.mixingButton(), Qt::LeftButton);
-  ASSERT_EQ(report.texts().size(), 2u);
+  ASSERT_EQ(report.texts().size(), 1u);
   EXPECT_EQ(report.texts()[0], "Schädigungsgrenzen 0.1 - 10 zu eng!\nNeue Berechnung ohne Grenzen durchführen?");
   EXPECT_EQ(report.requests()[0].defaultAnswer, kv::MsgAnswer::No);
-  EXPECT_EQ(report.texts()[1], "Keine Lösung gefunden!\nÜberprüfen sie die Einstellungen!");
   EXPECT_TRUE(mix.model().results.empty());
   EXPECT_EQ(m.GetItemText(1, 4), "0");
-  EXPECT_FALSE(std::filesystem::exists(p.dir / "Tracks_logfile.csv"));
+  EXPECT_TRUE(std::filesystem::exists(p.dir / "Tracks_logfile.csv"));
+  EXPECT_EQ(mix.versionCount()->text(), "1");
+  // Without the band, a time window the files cannot fill within their limits: no solution,
+  // reported and logged.
+  report.clear();
+  mix.minMaxBox()->setChecked(false);
+  mix.lowerTimeEdit()->setText("900");
+  mix.upperTimeEdit()->setText("1000");
+  typeCell(m, 1, 3, "2");
+  typeCell(m, 2, 3, "2");
+  QTest::mouseClick(mix.mixingButton(), Qt::LeftButton);
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_EQ(report.texts()[0], "Keine Lösung gefunden!\nÜberprüfen sie die Einstellungen!");
+  EXPECT_TRUE(mix.model().results.empty());
+  EXPECT_EQ(mix.versionCount()->text(), "2");
+  mix.lowerTimeEdit()->setText("0");
+  typeCell(m, 1, 3, "999999999");
+  typeCell(m, 2, 3, "999999999");
+  mix.minMaxBox()->setChecked(true);
   report.clear();
   // Targets: the damage of 20 repeats of file 1 and 30 of file 3, typed into the target row.
   for (int k = 0; k < 2; ++k)
@@ -201,15 +218,14 @@ TEST(CAbmischDialog, ComparisonMixingAndLog) {
   EXPECT_EQ(m.GetItemText(7, 5), "1.000");
   EXPECT_EQ(mix.results().GetItemText(2, 1), "2");
   ASSERT_EQ(mix.model().results.size(), 1u);
-  EXPECT_EQ(mix.versionCount()->text(), "1");
-  EXPECT_TRUE(std::filesystem::exists(p.dir / "Tracks_logfile.csv"));
+  EXPECT_EQ(mix.versionCount()->text(), "3");
   kvtest::SaveScreen(d, "AbmischMixing");
 
-  // A second run with another divisor, then version 1 is loaded again.
+  // A second run with another divisor, then version 3 is loaded again.
   mix.divisorEdit()->setText("10");
   QTest::mouseClick(mix.mixingButton(), Qt::LeftButton);
-  EXPECT_EQ(mix.versionCount()->text(), "2");
-  mix.versionEdit()->setText("1");
+  EXPECT_EQ(mix.versionCount()->text(), "4");
+  mix.versionEdit()->setText("3");
   QTest::mouseClick(mix.loadLogButton(), Qt::LeftButton);
   EXPECT_EQ(mix.divisorEdit()->text(), "5");
   EXPECT_EQ(mix.upperTimeEdit()->text(), "100");
@@ -220,7 +236,7 @@ TEST(CAbmischDialog, ComparisonMixingAndLog) {
   // Version 0 means the last one.
   mix.versionEdit()->setText("0");
   QTest::mouseClick(mix.loadLogButton(), Qt::LeftButton);
-  EXPECT_EQ(mix.versionEdit()->text(), "2");
+  EXPECT_EQ(mix.versionEdit()->text(), "4");
   EXPECT_EQ(mix.divisorEdit()->text(), "10");
 
   // Back on the comparison page the loaded version's weights return once.
