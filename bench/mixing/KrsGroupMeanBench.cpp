@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
   std::printf("Best of %d interleaved rounds: damage column alone %.1f ms, group means %.1f ms\n", kRounds, raw,
               ours);
   kvbench::Verdict verdict;
-  // The label index is built beside the column read and the means are taken on the workers.
+  // The means are taken on the workers, one merge walk per group.
   verdict.AtMost("group means / damage column alone", raw > 0.0 ? ours / raw : 0.0, 1.3, kv::workerCount());
   return verdict.ExitCode();
 }

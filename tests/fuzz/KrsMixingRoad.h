@@ -27,6 +27,9 @@ inline void CheckMixingRoad(const std::string& path) {
     return true;
   });
   if (H5Fget_obj_count(H5F_OBJ_ALL, H5F_OBJ_ALL) != open) std::abort();
+  // The names of the groups left out make a text whatever the file named them.
+  if (chosen == 1 && reader.SkippedGroups().size() > 0 && kv::mixing::SkippedGroupsText(reader.SkippedGroups()).empty())
+    std::abort();
   if (chosen != 1) return;
   if (channels != static_cast<int>(names.size()) || channels != static_cast<int>(reader.Groups().size()))
     std::abort();

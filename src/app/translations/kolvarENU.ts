@@ -6368,6 +6368,41 @@ The project is not made there a second time.</translation>
         <translation>The calculation groups could not be loaded; perhaps there is no matching KRS file</translation>
     </message>
     <message>
+        <source>Gruppe %s übergangen: %s</source>
+        <comment>64400</comment>
+        <translation>Group %s left out: %s</translation>
+    </message>
+    <message>
+        <source>der Name ist keine zwölfstellige Gruppennummer</source>
+        <comment>64401</comment>
+        <translation>its name is not a twelve-digit group number</translation>
+    </message>
+    <message>
+        <source>die Verknüpfung führt ins Leere</source>
+        <comment>64402</comment>
+        <translation>the link leads nowhere</translation>
+    </message>
+    <message>
+        <source>der Eintrag ist keine Gruppe</source>
+        <comment>64403</comment>
+        <translation>the entry is not a group</translation>
+    </message>
+    <message>
+        <source>das Attribut NAME ist kein einzelner Text von höchstens 258 Zeichen</source>
+        <comment>64404</comment>
+        <translation>its NAME attribute is not a single text of at most 258 characters</translation>
+    </message>
+    <message>
+        <source>%s ist keine Liste ganzer Zahlen</source>
+        <comment>64405</comment>
+        <translation>%s is not a list of integers</translation>
+    </message>
+    <message>
+        <source>%s verweist auf Positionen außerhalb der Struktur</source>
+        <comment>64406</comment>
+        <translation>%s refers to positions outside the structure</translation>
+    </message>
+    <message>
         <source>Kann die Daten nicht lesen!
 Überprüfe das Format!</source>
         <comment>4130</comment>

@@ -36,9 +36,9 @@ void Hdf5KrsWriter::fail(int code, std::string text) {
 
 bool Hdf5KrsWriter::hasResults() const { return m_file.pathExists(m_file.getFileId(), kResults); }
 
-bool Hdf5KrsWriter::readGroups(std::vector<KrsNodeGroup>& groups) {
+bool Hdf5KrsWriter::readGroups(std::vector<KrsNodeGroup>& groups, std::vector<KrsSkippedGroup>* skipped) {
   layout::Status st;
-  if (!layout::readNodeGroups(m_file, groups, true, st)) {
+  if (!layout::readNodeGroups(m_file, groups, true, st, skipped)) {
     fail(st.code, st.text);
     return false;
   }

@@ -60,8 +60,9 @@ class Hdf5KrsWriter {
 
   // --- the load-mixing road ---
   // Every group under "/Structure/Groups/" in name order. False (with an error) when the file has
-  // no such group or one of its members is malformed; the list is then empty.
-  bool readGroups(std::vector<KrsNodeGroup>& groups);
+  // no such group or one of its members is malformed; the list is then empty. With `skipped`, a
+  // malformed member is left out and listed there instead, and the others are read.
+  bool readGroups(std::vector<KrsNodeGroup>& groups, std::vector<KrsSkippedGroup>* skipped = nullptr);
   // "/Results/analysisGroup/NODES": node positions in row order; returns their count (0 on failure).
   int readAnalysisGroupNodes(std::vector<int>& nodes);
   // Short descriptions (terminated, full width kept) with their selection flags; returns n, 0 when

@@ -43,8 +43,10 @@ bool positionsInRange(const std::vector<int>& positions, int count) {
   return true;
 }
 
-bool readNodeGroups(Hdf5File& f, std::vector<KrsNodeGroup>& groups, bool positions, Status& st) {
+bool readNodeGroups(Hdf5File& f, std::vector<KrsNodeGroup>& groups, bool positions, Status& st,
+                    std::vector<KrsSkippedGroup>* skipped) {
   groups.clear();
+  if (skipped) skipped->clear();
   hid_t file = f.getFileId();
   if (!f.pathExists(file, "/Structure/Groups/")) {
     return st.fail(kKrsMissing, "the results file has no node groups (/Structure/Groups)");
@@ -58,6 +60,17 @@ bool readNodeGroups(Hdf5File& f, std::vector<KrsNodeGroup>& groups, bool positio
   const int nodeCount = labelCount(f, "/Structure/Nodes/LABEL");
   const int elementCount = labelCount(f, "/Structure/Elements/LABEL");
   std::vector<KrsNodeGroup> out;
+  std::vector<KrsSkippedGroup> left;
+  // One malformed member: without a list for it the whole read fails, with one it is noted.
+  auto bad = [&](const std::string& member, KrsGroupFault fault, const std::string& list,
+                 const std::string& text) {
+    if (!skipped) {
+      st.fail(kKrsReadFailed, text);
+      return false;
+    }
+    left.push_back(KrsSkippedGroup{member, fault, list});
+    return true;
+  };
   for (hsize_t i = 0; i < info.nlinks; ++i) {
     char name[258] = {};
     ssize_t len = H5Lget_name_by_idx(root, ".", H5_INDEX_NAME, H5_ITER_INC, i, name, sizeof name,
@@ -65,24 +78,28 @@ bool readNodeGroups(Hdf5File& f, std::vector<KrsNodeGroup>& groups, bool positio
     std::string member(name, len > 0 ? std::min<std::size_t>(static_cast<std::size_t>(len), 257) : 0);
     if (len < 0 || static_cast<std::size_t>(len) != member.size() || !isTwelveDigits(member) ||
         std::strtoll(member.c_str(), nullptr, 10) > 2147483647LL) {
-      st.fail(kKrsReadFailed, "node group name \"" + member + "\" is not a twelve-digit group id");
-      return false;
+      if (!bad(member, KrsGroupFault::MemberName, "",
+               "node group name \"" + member + "\" is not a twelve-digit group id"))
+        return false;
+      continue;
     }
     if (!f.pathExists(root, member)) {
-      st.fail(kKrsReadFailed, "node group " + member + " is a dangling link");
-      return false;
+      if (!bad(member, KrsGroupFault::DanglingLink, "", "node group " + member + " is a dangling link"))
+        return false;
+      continue;
     }
     Hdf5Id g(H5Gopen2(root, member.c_str(), H5P_DEFAULT));
     if (!g.valid()) {
-      st.fail(kKrsReadFailed, "node group " + member + " is not a group");
-      return false;
+      if (!bad(member, KrsGroupFault::NotAGroup, "", "node group " + member + " is not a group")) return false;
+      continue;
     }
     KrsNodeGroup group;
     group.id = static_cast<int>(std::strtol(member.c_str(), nullptr, 10));
     if (H5Aexists(g, "NAME") > 0 && !f.readStringAttribute(g, "NAME", group.name)) {
-      st.fail(kKrsReadFailed, "the NAME of node group " + member +
-                               " is not a single text of at most 258 characters");
-      return false;
+      if (!bad(member, KrsGroupFault::NameAttribute, "",
+               "the NAME of node group " + member + " is not a single text of at most 258 characters"))
+        return false;
+      continue;
     }
     const std::string base = std::string("/Structure/Groups/") + member;
     struct Member {
@@ -92,6 +109,7 @@ bool readNodeGroups(Hdf5File& f, std::vector<KrsNodeGroup>& groups, bool positio
       int count;
       const char* what;
     };
+    bool whole = true;
     for (const Member& mb : {Member{"ELEMENTS", &group.hasElements, &group.elements, elementCount,
                                     "elements"},
                              Member{"NODES", &group.hasNodes, &group.nodes, nodeCount, "nodes"}}) {
@@ -99,17 +117,21 @@ bool readNodeGroups(Hdf5File& f, std::vector<KrsNodeGroup>& groups, bool positio
       *mb.present = true;
       const std::string where = std::string(mb.name) + " of node group " + member;
       if (!readInts(f, base + "/" + mb.name, *mb.positions)) {
-        st.fail(kKrsReadFailed, where + " is not a list of ints");
-        return false;
+        if (!bad(member, KrsGroupFault::NotInts, mb.name, where + " is not a list of ints")) return false;
+        whole = false;
+        break;
       }
       if (positions && !positionsInRange(*mb.positions, mb.count)) {
-        st.fail(kKrsReadFailed, where + " lies outside the " + mb.what);
-        return false;
+        if (!bad(member, KrsGroupFault::OutOfRange, mb.name, where + " lies outside the " + mb.what))
+          return false;
+        whole = false;
+        break;
       }
     }
-    out.push_back(std::move(group));
+    if (whole) out.push_back(std::move(group));
   }
   groups = std::move(out);
+  if (skipped) *skipped = std::move(left);
   return true;
 }
 

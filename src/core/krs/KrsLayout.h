@@ -31,6 +31,21 @@ struct KrsNodeGroup {
   bool hasElements = false;
 };
 
+// A member of "/Structure/Groups/" that could not be read as a node group, and why.
+enum class KrsGroupFault {
+  MemberName,     // the member's name is not a twelve-digit group id (or too long to read)
+  DanglingLink,   // the member is a link to nothing
+  NotAGroup,      // the member is no HDF5 group
+  NameAttribute,  // its NAME is not a single text of at most 258 characters
+  NotInts,        // its NODES or ELEMENTS is not a list of ints (`list` names which)
+  OutOfRange,     // its NODES or ELEMENTS holds positions outside the structure
+};
+struct KrsSkippedGroup {
+  std::string member;  // the member's name as far as it could be read
+  KrsGroupFault fault = KrsGroupFault::MemberName;
+  std::string list;    // "NODES" or "ELEMENTS" for the faults of a list
+};
+
 // The structure as the writers take it. Numbers are the caller's node numbers: nodeIndex[n - 1]
 // is the one-based position of node n in the node arrays; element e has nodesPerElement[e] nodes
 // from the one-based position connectivityStart[e] of connectivity on.
@@ -84,8 +99,11 @@ int labelCount(const Hdf5File& f, const char* path);
 bool positionsInRange(const std::vector<int>& positions, int count);
 
 // Every group under "/Structure/Groups/" in name order; `positions`: the NODES and ELEMENTS
-// hold positions and must lie inside the structure.
-bool readNodeGroups(Hdf5File& f, std::vector<KrsNodeGroup>& groups, bool positions, Status& st);
+// hold positions and must lie inside the structure. Without `skipped` one malformed member
+// fails the whole read; with it, a malformed member is left out and listed there, and the
+// others are read.
+bool readNodeGroups(Hdf5File& f, std::vector<KrsNodeGroup>& groups, bool positions, Status& st,
+                    std::vector<KrsSkippedGroup>* skipped = nullptr);
 
 // Whether the caller's arrays agree (lengths, connectivity inside its array, every node named
 // with a position); code 6 when not.

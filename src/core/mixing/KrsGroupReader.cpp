@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <future>
 #include <limits>
 
 #include "core/general/Abort.h"
 #include "core/krs/Hdf5KrsWriter.h"
+#include "platform/Format.h"
 #include "platform/Parallel.h"
+#include "platform/StringTable.h"
 
 namespace fs = std::filesystem;
 
@@ -41,71 +42,22 @@ int FindDamageColumn(kv::krs::Hdf5KrsWriter& file) {
   return -1;
 }
 
-GroupMeanIndex::GroupMeanIndex(const std::vector<int>& labels) {
-  if (labels.empty()) return;
-  const auto [lo, hi] = std::minmax_element(labels.begin(), labels.end());
-  const long long range = static_cast<long long>(*hi) - *lo + 1;
-  // A table at most a few times the row count costs less than sorting.
-  if (range <= 4LL * static_cast<long long>(labels.size()) + 4096) {
-    m_base = *lo;
-    m_table.assign(static_cast<std::size_t>(range), 0);
-    for (std::size_t r = labels.size(); r-- > 0;)
-      m_table[static_cast<std::size_t>(labels[r] - m_base)] = static_cast<int>(r) + 1;
-    return;
+double GroupDamageMean(const std::vector<int>& labels, const std::vector<float>& values,
+                       const std::vector<int>& groupNodes) {
+  const std::size_t m = std::min(labels.size(), values.size()), count = groupNodes.size();
+  double mean = 0.0;
+  long long k = 0;
+  std::size_t j = 0;
+  for (std::size_t r = 0; r < m && j < count; ++r) {
+    if (labels[r] != groupNodes[j]) continue;
+    ++j;
+    const float v = values[r];
+    if (v == 0.0f) continue;
+    // The running mean, as the values arrive.
+    mean = (static_cast<double>(k) * mean + v) / static_cast<double>(k + 1);
+    ++k;
   }
-  m_sorted.reserve(labels.size());
-  for (std::size_t r = 0; r < labels.size(); ++r) m_sorted.emplace_back(labels[r], static_cast<int>(r));
-  std::stable_sort(m_sorted.begin(), m_sorted.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-}
-
-int GroupMeanIndex::rowOf(int label) const {
-  if (!m_table.empty()) {
-    const long long i = static_cast<long long>(label) - m_base;
-    if (i < 0 || i >= static_cast<long long>(m_table.size())) return -1;
-    return m_table[static_cast<std::size_t>(i)] - 1;
-  }
-  const auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), label,
-                                   [](const auto& e, int l) { return e.first < l; });
-  return it != m_sorted.end() && it->first == label ? it->second : -1;
-}
-
-double GroupMeanIndex::Mean(const std::vector<int>& groupNodes, const std::vector<float>& values) const {
-  // A group's nodes lie anywhere in the file's row order, so each lookup and each value is a
-  // cache miss, and one at a time they would wait on the memory in turn. The table entries of
-  // the next stretch and the values of this one are asked for first, so that the misses
-  // overlap; the sum still takes the nodes in their order.
-  constexpr std::size_t kStretch = 64;
-  double sum = 0.0;
-  long long count = 0;
-  int rows[kStretch];
-  const std::size_t n = groupNodes.size();
-  for (std::size_t start = 0; start < n; start += kStretch) {
-    const std::size_t m = std::min(kStretch, n - start);
-#if defined(__GNUC__)
-    if (!m_table.empty())
-      for (std::size_t j = start + kStretch, end = std::min(n, start + 2 * kStretch); j < end; ++j) {
-        const long long i = static_cast<long long>(groupNodes[j]) - m_base;
-        if (i >= 0 && i < static_cast<long long>(m_table.size()))
-          __builtin_prefetch(m_table.data() + i);
-      }
-#endif
-    for (std::size_t j = 0; j < m; ++j) {
-      const int r = rowOf(groupNodes[start + j]);
-      rows[j] = r >= 0 && static_cast<std::size_t>(r) < values.size() ? r : -1;
-#if defined(__GNUC__)
-      if (rows[j] >= 0) __builtin_prefetch(values.data() + rows[j]);
-#endif
-    }
-    for (std::size_t j = 0; j < m; ++j) {
-      if (rows[j] < 0) continue;
-      const float v = values[static_cast<std::size_t>(rows[j])];
-      if (v == 0.0f) continue;
-      sum += v;
-      ++count;
-    }
-  }
-  return count ? sum / static_cast<double>(count) : 0.0;
+  return mean;
 }
 
 CAbmischungKrsReader::CAbmischungKrsReader(const std::vector<CInputfileinfo>* records,
@@ -119,10 +71,12 @@ CAbmischungKrsReader::CAbmischungKrsReader(const std::vector<CInputfileinfo>* re
 int CAbmischungKrsReader::SelectGroups(const std::string& path, const GroupChooser& choose) {
   if (path.empty()) return 0;
   std::vector<kv::krs::KrsNodeGroup> groups;
+  m_skipped.clear();
   {
     kv::krs::Hdf5KrsWriter file(path, false, false);
     if (file.getOpenError() == 1 || !file.hasResults()) return 0;
-    if (!file.readGroups(groups)) return 0;
+    // One malformed group is left out (and named by the page); the others stay choosable.
+    if (!file.readGroups(groups, &m_skipped)) return 0;
   }  // closed before the dialog: a file is never held open while the person chooses
   std::vector<KrsGroupEntry> list;
   list.reserve(groups.size());
@@ -147,22 +101,18 @@ int CAbmischungKrsReader::ReadGroupDamage(const std::string& path, std::vector<d
   if (path.empty()) return 0;
   std::vector<int> labels;
   std::vector<float> values;
-  std::future<GroupMeanIndex> index;
   {
     kv::krs::Hdf5KrsWriter file(path, false, false);
     if (file.getOpenError() == 1 || !file.hasResults()) return 0;
     if (file.readAnalysisGroupNodes(labels) <= 0) return 0;
-    // The label index is built on another thread while the damage column is read.
-    index = std::async(std::launch::async, [&labels] { return GroupMeanIndex(labels); });
     const int column = FindDamageColumn(file);
     if (column < 0 || file.readResultColumn(0, column, 1.0f, values) <= 0) return 0;
   }
-  const GroupMeanIndex rows = index.get();
   const std::size_t channels = m_channels ? static_cast<std::size_t>(std::max(0, *m_channels)) : m_groups.size();
-  if (out.size() < std::min(channels, m_groups.size())) out.resize(std::min(channels, m_groups.size()), 0.0);
+  const std::size_t groups = std::min(m_groups.size(), channels);
+  if (out.size() < groups) out.resize(groups, 0.0);
   // Groups are independent: each worker fills its own entries.
-  kv::parallelFor(std::min(m_groups.size(), channels),
-                  [&](std::size_t g) { out[g] = rows.Mean(m_groups[g].nodes, values); });
+  kv::parallelFor(groups, [&](std::size_t g) { out[g] = GroupDamageMean(labels, values, m_groups[g].nodes); });
   return 1;
 }
 
@@ -192,6 +142,25 @@ int CAbmischungKrsReader::LoadFileDamages(CAbort* progress) {
     if (!ReadGroupDamage(ResultsFileName(p), row)) result = 0;
   }
   return result;
+}
+
+std::string SkippedGroupsText(const std::vector<kv::krs::KrsSkippedGroup>& skipped) {
+  using kv::krs::KrsGroupFault;
+  std::string text;
+  for (const kv::krs::KrsSkippedGroup& g : skipped) {
+    std::string cause;
+    switch (g.fault) {
+      case KrsGroupFault::MemberName: cause = kv::LoadString(64401); break;
+      case KrsGroupFault::DanglingLink: cause = kv::LoadString(64402); break;
+      case KrsGroupFault::NotAGroup: cause = kv::LoadString(64403); break;
+      case KrsGroupFault::NameAttribute: cause = kv::LoadString(64404); break;
+      case KrsGroupFault::NotInts: cause = kv::format(kv::LoadString(64405).c_str(), g.list.c_str()); break;
+      case KrsGroupFault::OutOfRange: cause = kv::format(kv::LoadString(64406).c_str(), g.list.c_str()); break;
+    }
+    if (!text.empty()) text += '\n';
+    text += kv::format(kv::LoadString(64400).c_str(), g.member.c_str(), cause.c_str());
+  }
+  return text;
 }
 
 std::string KrsNameOf(const CInputfileinfo& record) {

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "core/general/Inputfileinfo.h"
+#include "core/krs/KrsLayout.h"
 
 class CAbort;
 
 namespace kv::krs {
 class Hdf5KrsWriter;
-}
+}  // namespace kv::krs
 
 namespace kv::mixing {
 
@@ -36,21 +37,13 @@ void PreselectGroups(std::vector<KrsGroupEntry>& groups);
 // "Damage" (the position readResultColumn takes), or -1 when it is missing or derived.
 int FindDamageColumn(kv::krs::Hdf5KrsWriter& file);
 
-// The mean of the non-zero values over the rows whose label is one of `groupNodes`; nodes that
-// are not among the labels are passed over. 0 when no found node has a value.
-class GroupMeanIndex {
- public:
-  explicit GroupMeanIndex(const std::vector<int>& labels);
-  double Mean(const std::vector<int>& groupNodes, const std::vector<float>& values) const;
-
- private:
-  int rowOf(int label) const;
-
-  // Labels in a compact range are looked up in a table, others in a sorted list.
-  int m_base = 0;
-  std::vector<int> m_table;                      // label - base -> row + 1 (0: none)
-  std::vector<std::pair<int, int>> m_sorted;     // (label, row), when the range is wide
-};
+// The mean of the non-zero values of a group's nodes, found by one merge walk over the
+// analysis rows and the group's node list, both in ascending order: row r is the group's node j
+// when its label equals node j, and then j moves on. A group node missing among the rows stops
+// every later one from being found (a group whose first node is missing gives 0). Values of 0
+// do not count; 0 when no matched node has a value.
+double GroupDamageMean(const std::vector<int>& labels, const std::vector<float>& values,
+                       const std::vector<int>& groupNodes);
 
 class CAbmischungKrsReader {
  public:
@@ -78,6 +71,8 @@ class CAbmischungKrsReader {
   std::string ResultsFileName(std::size_t p) const;
 
   const std::vector<KrsGroupEntry>& Groups() const { return m_groups; }
+  // The members of the last group file that were left out as malformed (the others were offered).
+  const std::vector<kv::krs::KrsSkippedGroup>& SkippedGroups() const { return m_skipped; }
   const std::string& ResultsFolder() const { return m_folder; }
   const std::string& TargetFile() const { return m_target; }
 
@@ -92,7 +87,11 @@ class CAbmischungKrsReader {
   std::string m_folder;
   std::string m_target;
   std::vector<KrsGroupEntry> m_groups;
+  std::vector<kv::krs::KrsSkippedGroup> m_skipped;
 };
+
+// One line per left-out group, "Gruppe <member>: <cause>" from the string table; "" for none.
+std::string SkippedGroupsText(const std::vector<kv::krs::KrsSkippedGroup>& skipped);
 
 // The data-file name of a record without extension + ".krs".
 std::string KrsNameOf(const CInputfileinfo& record);

@@ -454,17 +454,25 @@ void CAbmischTab_User::afterGroupsChosen() {
   initTable();
 }
 
+int CAbmischTab_User::selectGroups() {
+  auto chooser = [this](std::vector<KrsGroupEntry>& groups) {
+    // Groups the file holds but that could not be read are named before the others are offered.
+    const std::vector<kv::krs::KrsSkippedGroup>& skipped = m_reader->SkippedGroups();
+    if (!skipped.empty()) showPlain(loaded(38) + "\n" + kv::mixing::SkippedGroupsText(skipped));
+    if (chooseGroups) return chooseGroups(groups);
+    CAbmischungKolvarGroupDlg dialog(groups, this);
+    return dialog.exec() == QDialog::Accepted;
+  };
+  return m_reader->SelectGroups(m_reader->GroupFileName(m_resultsFolder), chooser);
+}
+
 int CAbmischTab_User::SelectKrsFolder() {
   const QString path =
       kvmixing::ChooseFile(this, chooseFile, false, "Kolvar-Dateien (*.krs)", QString::fromStdString(m_resultsFolder), {});
   if (path.isEmpty()) return 0;
   m_targetResults = CFilename(path.toStdString());
   m_resultsFolder = FolderOf(m_targetResults);
-  auto chooser = chooseGroups ? chooseGroups : [this](std::vector<KrsGroupEntry>& groups) {
-    CAbmischungKolvarGroupDlg dialog(groups, this);
-    return dialog.exec() == QDialog::Accepted;
-  };
-  switch (m_reader->SelectGroups(m_reader->GroupFileName(m_resultsFolder), chooser)) {
+  switch (selectGroups()) {
     case 1:
       afterGroupsChosen();
       return 1;
@@ -500,11 +508,7 @@ void CAbmischTab_User::OnLoadKrsFiles() {
 
 void CAbmischTab_User::OnChangeKrsGroups() {
   if (!m_reader) return;
-  auto chooser = chooseGroups ? chooseGroups : [this](std::vector<KrsGroupEntry>& groups) {
-    CAbmischungKolvarGroupDlg dialog(groups, this);
-    return dialog.exec() == QDialog::Accepted;
-  };
-  const int r = m_reader->SelectGroups(m_reader->GroupFileName(m_resultsFolder), chooser);
+  const int r = selectGroups();
   if (r == 0) {
     showPlain(loaded(38));
     return;

@@ -83,6 +83,8 @@ class CAbmischTab_User : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The group dialog over the group file of the results folder (SelectGroups' result).
+  int selectGroups();
   void readTable();
   void readActual();
   void onGridNotify(int id, int code, CCellID cell, QWidget*);

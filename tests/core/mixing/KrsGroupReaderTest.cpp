@@ -1,6 +1,7 @@
-// The results-file page's reader: groups with their preselection, the damage column found among
-// unselected and derived quantities, and group means checked against numpy over unsorted and
-// missing node labels. The results files are written by h5py.
+// The results-file page's reader: groups with their preselection, malformed groups left out
+// beside good ones, the damage column found among unselected and derived quantities, and group
+// means checked against the merge walk written out in Python over unsorted and missing node
+// labels. The results files are written by h5py.
 #include <gtest/gtest.h>
 #include <hdf5.h>
 
@@ -90,13 +91,33 @@ for name in ['Target', 'RUN1', 'RUN2']:
 make(os.path.join(d, 'derived.krs'), files['RUN1'], flags=[0, 2, 1, 2, 1])
 make(os.path.join(d, 'noresults.krs'), files['RUN1'], results=False)
 
-label_row = {l: i for i, l in enumerate(ANALYSED)}
+# One file whose groups include one of each malformed kind among good ones.
+with h5py.File(os.path.join(d, 'bad.krs'), 'w') as h:
+    h.create_dataset('/Structure/Nodes/LABEL', data=np.arange(1, 201, dtype='i4'))
+    gg = h.require_group('/Structure/Groups')
+    for gid, name, nodes in [(1, 'Good LAB', [1, 3]), (4, 'Far', [1, 500]), (6, 'Also good', [2])]:
+        g = gg.create_group('%012d' % gid)
+        string_attr(g, 'NAME', name)
+        g.create_dataset('NODES', data=np.array(nodes, dtype='i4'))
+    string_attr(gg.create_group('%012d' % 3), 'NAME', 'L' * 300)
+    gg.create_group('odd')
+    gg['%012d' % 5] = h5py.SoftLink('/nowhere')
+    h.require_group('/Results')
+
+# The walk over the analysis rows and the group's nodes together: row r is group node j when
+# their labels agree, and j moves on; values of 0 do not count.
 for name, dmg in files.items():
     means = []
     for gid, gname, nodes, elems in GROUPS:
-        v = [np.float64(dmg[label_row[n]]) for n in (nodes or []) if n in label_row]
-        v = [x for x in v if x != 0]
-        means.append(np.mean(v) if v else 0.0)
+        nodes = nodes or []
+        total, k, j = 0.0, 0, 0
+        for r, label in enumerate(ANALYSED):
+            if j == len(nodes): break
+            if label != nodes[j]: continue
+            j += 1
+            if dmg[r] != 0:
+                total += np.float64(dmg[r]); k += 1
+        means.append(total / k if k else 0.0)
     print(name, ' '.join(repr(float(m)) for m in means))
 )PY";
 
@@ -210,7 +231,7 @@ TEST(KrsGroupReader, DamageColumnIsThePositionInTheWholeList) {
   }
 }
 
-TEST(KrsGroupReader, GroupMeansMatchNumpyOverMissingAndUnsortedNodes) {
+TEST(KrsGroupReader, GroupMeansFollowTheMergeWalkOverMissingAndUnsortedNodes) {
   ASSERT_TRUE(fixture().ok) << fixture().out;
   Page page({"RUN1.RSP", "RUN2.RSP", "RUN3.RSP"});
   // Every group in file order: all ticked, and the reader keeps the preselected ones first.
@@ -231,9 +252,9 @@ TEST(KrsGroupReader, GroupMeansMatchNumpyOverMissingAndUnsortedNodes) {
     const std::vector<double>& want = fixture().means.at(name);
     ASSERT_EQ(values->size(), want.size());
     for (std::size_t g = 0; g < want.size(); ++g) expectNear((*values)[g], want[g], name + " group " + std::to_string(g));
-    // A node missing in the middle or at the front hides none of the others.
+    // A node missing in the middle hides those after it; one missing at the front, all.
     EXPECT_GT((*values)[kFront], 0.0) << name;
-    EXPECT_GT((*values)[kRear], 0.0) << name;
+    EXPECT_EQ((*values)[kRear], 0.0) << name;
     EXPECT_EQ((*values)[kZeros], 0.0) << name;
     EXPECT_EQ((*values)[kEmpty], 0.0) << name;
   }
@@ -266,48 +287,45 @@ TEST(KrsGroupReader, FileNamesFollowTheDataFiles) {
   EXPECT_EQ(FolderOf("t.krs"), "");
 }
 
-TEST(KrsGroupReader, GroupMeanIndexOverWideLabels) {
-  // Labels too far apart for a table: the sorted list gives the same means.
-  const std::vector<int> labels = {2000000000, -5, 7, 1000000};
-  const std::vector<float> values = {4.0f, 0.0f, 2.0f, 6.0f};
-  const GroupMeanIndex index(labels);
-  EXPECT_DOUBLE_EQ(index.Mean({7, 99, 2000000000}, values), 3.0);
-  EXPECT_DOUBLE_EQ(index.Mean({-5}, values), 0.0);
-  EXPECT_DOUBLE_EQ(index.Mean({1000000, 1000000}, values), 6.0);
+TEST(KrsGroupReader, GroupMeanWalksTheSortedListsTogether) {
+  struct Case {
+    const char* what;
+    std::vector<int> nodes;
+    double mean;
+  };
+  // Rows 1..6 with damage; row 4 has 0.
+  const std::vector<int> labels = {1, 2, 3, 4, 5, 6};
+  const std::vector<float> values = {1.0f, 2.0f, 3.0f, 0.0f, 5.0f, 6.0f};
+  for (const Case& c : {Case{"all found", {2, 3, 5}, 10.0 / 3.0}, Case{"zero not counted", {3, 4}, 3.0},
+                        Case{"first node missing", {0, 2, 3}, 0.0}, Case{"middle node missing", {2, 9, 5}, 2.0},
+                        Case{"out of order", {5, 2}, 5.0}, Case{"only zeros", {4}, 0.0},
+                        Case{"no nodes", {}, 0.0}, Case{"last row", {6}, 6.0}}) {
+    EXPECT_DOUBLE_EQ(GroupDamageMean(labels, values, c.nodes), c.mean) << c.what;
+  }
+  // Fewer values than labels: the rows without a value are not walked.
+  EXPECT_DOUBLE_EQ(GroupDamageMean(labels, {1.0f, 2.0f}, {1, 5}), 1.0);
 }
 
-TEST(KrsGroupReader, GroupMeansOfLongGroupsSumInTheNodesOrder) {
-  // Groups longer than the stretches the lookups are fetched in (lengths around their ends),
-  // with unknown labels, zero values, repeats and labels beyond the values: each mean has the
-  // bits of the plain sum in the nodes' order, for the table and for the sorted list.
-  std::vector<int> labels(3000);
-  std::vector<float> values(2900);  // the last rows have no value
-  for (std::size_t r = 0; r < labels.size(); ++r) labels[r] = static_cast<int>((r * 7919) % 3001);
-  for (std::size_t r = 0; r < values.size(); ++r)
-    values[r] = r % 11 == 0 ? 0.0f : static_cast<float>(std::sin(static_cast<double>(r)) * 1e3);
-  // Labels up to 3000 times the spread, within an int.
-  for (int spread : {1, 700000}) {
-    std::vector<int> wide = labels;
-    for (int& l : wide) l *= spread;
-    const GroupMeanIndex index(wide);
-    std::map<int, std::size_t> rowOf;
-    for (std::size_t r = 0; r < wide.size(); ++r) rowOf.emplace(wide[r], r);
-    for (std::size_t length : {63u, 64u, 65u, 128u, 129u, 1000u}) {
-      std::vector<int> nodes;
-      for (std::size_t i = 0; i < length; ++i)
-        nodes.push_back(i % 17 == 5 ? -3 : wide[(i * 31 + length) % wide.size()]);
-      nodes.push_back(nodes.front());
-      double sum = 0.0;
-      long long count = 0;
-      for (int label : nodes) {
-        const auto it = rowOf.find(label);
-        if (it == rowOf.end() || it->second >= values.size() || values[it->second] == 0.0f) continue;
-        sum += values[it->second];
-        ++count;
-      }
-      EXPECT_EQ(index.Mean(nodes, values), sum / static_cast<double>(count)) << spread << " " << length;
-    }
-  }
+TEST(KrsGroupReader, MalformedGroupsAreLeftOutAndNamed) {
+  ASSERT_TRUE(fixture().ok) << fixture().out;
+  Page page({"RUN1.RSP"});
+  std::vector<std::string> shown;
+  ASSERT_EQ(page.select(fixture().path("bad"), [&](std::vector<KrsGroupEntry>& list) {
+    for (const auto& g : list) shown.push_back(g.name);
+  }), 1);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Good LAB", "Also good"}));
+  EXPECT_EQ(page.names, (std::vector<std::string>{"Good LAB"}));
+  using kv::krs::KrsGroupFault;
+  std::map<std::string, KrsGroupFault> faults;
+  for (const auto& s : page.reader.SkippedGroups()) faults[s.member] = s.fault;
+  const std::map<std::string, KrsGroupFault> want = {{"000000000003", KrsGroupFault::NameAttribute},
+                                                     {"000000000004", KrsGroupFault::OutOfRange},
+                                                     {"000000000005", KrsGroupFault::DanglingLink},
+                                                     {"odd", KrsGroupFault::MemberName}};
+  EXPECT_EQ(faults, want);
+  // The next good file forgets them.
+  ASSERT_EQ(page.select(fixture().path("Target")), 1);
+  EXPECT_TRUE(page.reader.SkippedGroups().empty());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "core/mixing/MixingFiles.h"
 #include "gui/mixing/KolvarGroupDlg.h"
 #include "platform/Profile.h"
+#include "platform/StringTable.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
 
@@ -242,6 +243,9 @@ def make(name, damage):
 # damage per row (labels 5, 1, 4, 2, 3)
 make('target.krs', [5.0, 1.0, 4.0, 2.0, 3.0])
 make('north.krs', [0.5, 0.1, 0.4, 0.2, 0.3])
+# The group file (named after the first project file) has one dangling group among the good.
+with h5py.File(os.path.join(d, 'north.krs'), 'a') as h:
+    h['/Structure/Groups/000000000009'] = h5py.SoftLink('/nowhere')
 make('south.krs', [50.0, 10.0, 40.0, 20.0, 30.0])
 )PY";
 
@@ -274,18 +278,23 @@ TEST(CAbmischTab_User, ResultsFilePageLoadsGroupMeans) {
   u.next = QString::fromStdString(p.path("target.krs"));
   QTest::mouseClick(u.page.button(1198), Qt::LeftButton);
   ASSERT_EQ(u.page.channels().channels, 3) << (report.texts().empty() ? "" : report.texts().front());
+  // The dangling group is named before the dialog offers the others.
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_EQ(report.texts()[0], kv::LoadString(38) + "\nGruppe 000000000009 übergangen: die Verknüpfung führt ins Leere");
+  report.clear();
   EXPECT_EQ(u.page.channels().names, (std::vector<std::string>{"LAB front", "ZDL all", "rear"}));
   EXPECT_EQ(u.page.channelCountEdit()->text(), "3");
-  // Node 9 of "LAB front" is not analysed: the mean of nodes 1 and 2.
-  EXPECT_EQ(u.page.model().targets, (std::vector<double>{1.5, 3.0, 3.5}));
+  // Rows by label 5, 1, 4, 2, 3: of "LAB front" (1, 9, 2) node 9 is missing and hides node 2,
+  // so only node 1 counts; of "rear" (3, 4) node 3 comes after node 4's row and hides it.
+  EXPECT_EQ(u.page.model().targets, (std::vector<double>{1.0, 3.0, 3.0}));
   EXPECT_TRUE(u.page.button(1199)->isEnabled());
   QTest::mouseClick(u.page.button(1199), Qt::LeftButton);
   // hill.krs is missing: message 37, the others are loaded.
   ASSERT_EQ(report.texts().size(), 1u);
   EXPECT_EQ(report.texts()[0], "Es konnten nicht alle Dateien geladen werden");
   const auto& damage = u.page.channels().damage;
-  EXPECT_NEAR(damage[0][0], 0.15, 1e-7);
-  EXPECT_NEAR(damage[1][2], 35.0, 1e-5);
+  EXPECT_NEAR(damage[0][0], 0.1, 1e-7);
+  EXPECT_NEAR(damage[1][2], 30.0, 1e-5);
   EXPECT_EQ(damage[2], (std::vector<double>{0, 0, 0}));
   kvtest::SaveScreen(&u.page, "mixing_results_files");
 
