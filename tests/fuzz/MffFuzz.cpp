@@ -37,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < back->size(); ++i) {
       const MatrixFileSection &a = (*sections)[i], &b = (*back)[i];
       if (a.name != b.name || a.rows != b.rows) std::abort();
+      // The unit lines of a V1.1 section come back (trimmed, as the reader gives them).
+      if (a.hasUnits && !a.isText && (!b.hasUnits || a.unitSrc != b.unitSrc || a.unitDest != b.unitDest)) std::abort();
       if (!a.isText && a.values.size() == b.values.size())
         for (std::size_t k = 0; k < a.values.size(); ++k)
           if (a.values[k] != b.values[k] && !(a.values[k] != a.values[k] && b.values[k] != b.values[k])) std::abort();

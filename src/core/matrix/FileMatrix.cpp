@@ -183,7 +183,10 @@ std::vector<std::string> CFileMatrix::SectionNames() {
 int WriteMatrixSections(const std::string& path, const std::vector<MatrixFileSection>& sections,
                         std::string* error) {
   std::string out;
-  appendLine(out, "ZDL-MFF V1.2");
+  const bool units = std::any_of(sections.begin(), sections.end(), [](const MatrixFileSection& s) {
+    return s.hasUnits && !(s.isText || !s.texts.empty());
+  });
+  appendLine(out, units ? "ZDL-MFF V1.1" : "ZDL-MFF V1.2");
   for (const MatrixFileSection& s : sections) {
     const bool text = s.isText || !s.texts.empty();
     if (s.name.empty() || s.rows < 0 || s.cols < 0 ||
@@ -207,6 +210,11 @@ int WriteMatrixSections(const std::string& path, const std::vector<MatrixFileSec
     appendLine(out, "[" + s.name + "]");
     appendLine(out, "Rows=" + std::to_string(s.rows));
     appendLine(out, "Cols=" + std::to_string(text ? 1 : s.cols));
+    // V1.1 readers expect the unit lines between "Cols=" and the values of a numeric section.
+    if (units && !text) {
+      appendLine(out, "UnitSrc=" + TrimBlanks(textLine(s.unitSrc)));
+      appendLine(out, "UnitDest=" + TrimBlanks(textLine(s.unitDest)));
+    }
     const bool weights = s.name == "WEIGHT";
     for (int r = 0; r < s.rows; ++r) {
       if (text) {
@@ -267,8 +275,14 @@ std::optional<std::vector<MatrixFileSection>> ReadMatrixSections(const std::stri
       s.rows = static_cast<int>(texts->size());
       s.cols = 1;
       s.texts = std::move(*texts);
-    } else if (!file.ReadMatrixFile(name, s.values, s.rows, s.cols)) {
-      return std::nullopt;
+    } else {
+      if (file.GetVersion().find("V1.1") != std::string::npos &&
+          (file.FindKey(name, "UnitSrc") == 0 || file.FindKey(name, "UnitDest") == 0)) {
+        s.hasUnits = true;
+        s.unitSrc = file.GetUnitSrc(name);
+        s.unitDest = file.GetUnitDest(name);
+      }
+      if (!file.ReadMatrixFile(name, s.values, s.rows, s.cols)) return std::nullopt;
     }
     out.push_back(std::move(s));
   }
@@ -277,21 +291,33 @@ std::optional<std::vector<MatrixFileSection>> ReadMatrixSections(const std::stri
 
 int ReplaceMatrixSections(const std::string& path, const std::vector<MatrixFileSection>& replacements,
                           std::string* error) {
+  return ReplaceMatrixSections(path, path, replacements, error);
+}
+
+int ReplaceMatrixSections(const std::string& from, const std::string& path,
+                          const std::vector<MatrixFileSection>& replacements, std::string* error) {
   std::vector<MatrixFileSection> sections;
-  if (std::filesystem::exists(path)) {
-    auto read = ReadMatrixSections(path);
+  if (std::filesystem::exists(from)) {
+    auto read = ReadMatrixSections(from);
     if (!read) {
-      if (error) *error = "no matrix file: " + path;
+      if (error) *error = "no matrix file: " + from;
       return 0;
     }
     sections = std::move(*read);
   }
   for (const MatrixFileSection& r : replacements) {
     auto at = std::find_if(sections.begin(), sections.end(), [&](const MatrixFileSection& s) { return s.name == r.name; });
-    if (at == sections.end())
+    if (at == sections.end()) {
       sections.push_back(r);
-    else
-      *at = r;
+    } else {
+      MatrixFileSection kept = r;
+      if (!kept.hasUnits && at->hasUnits) {
+        kept.hasUnits = true;
+        kept.unitSrc = at->unitSrc;
+        kept.unitDest = at->unitDest;
+      }
+      *at = std::move(kept);
+    }
   }
   return WriteMatrixSections(path, sections, error);
 }

@@ -71,6 +71,11 @@ struct MatrixFileSection {
   std::vector<double> values;
   std::vector<std::string> texts;  // used instead of values when not empty or when isText
   bool isText = false;
+  // The unit lines of a numeric section of a V1.1 file. A file holding one such section is
+  // written as V1.1, every numeric section with its two unit lines (empty for sections that
+  // had none), so that the units survive a save and the file reads the same everywhere.
+  bool hasUnits = false;
+  std::string unitSrc, unitDest;
 };
 
 // The text a matrix value is stored as: "%f" shortened, when it reads back as the value.
@@ -86,14 +91,20 @@ int WriteMatrixSections(const std::string& path, const std::vector<MatrixFileSec
                         std::string* error = nullptr);
 
 // Every section of an open matrix file as read (text sections for "CHANDESC" and "FORCES",
-// numbers for the others); none when the file is no matrix file or a section cannot be read.
+// numbers for the others, with their unit lines in a V1.1 file); none when the file is no
+// matrix file or a section cannot be read.
 std::optional<std::vector<MatrixFileSection>> ReadMatrixSections(const std::string& path);
 
 // Replaces the sections of the matrix file at `path` that have the replacements' names (and adds
-// the others at the end), keeping every other section; a file that does not exist yet is made
-// of the replacements. 1 when written, 0 otherwise.
+// the others at the end), keeping every other section and the unit lines of a replaced section
+// (unless the replacement brings its own); a file that does not exist yet is made of the
+// replacements. 1 when written, 0 otherwise.
 int ReplaceMatrixSections(const std::string& path, const std::vector<MatrixFileSection>& replacements,
                           std::string* error = nullptr);
+// The same with the sections taken from the file at `from` and the result written to `to` (a
+// matrix file saved under another name keeps what the one it came from held).
+int ReplaceMatrixSections(const std::string& from, const std::string& to,
+                          const std::vector<MatrixFileSection>& replacements, std::string* error = nullptr);
 
 // What the equivalent-forces table shows of a matrix file: the transformation, the diagonal of
 // the weighting, the channel indices, the force units and names.

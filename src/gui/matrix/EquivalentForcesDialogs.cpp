@@ -56,14 +56,6 @@ std::string formatName(int code) {
   }
 }
 
-// A number typed into the table: the shown text unchanged keeps the exact value behind it, so
-// saving never cuts a coefficient to the digits the table shows.
-double cellValue(const CGridDlg& t, int row, int column, double old, const char* shown) {
-  const std::string text = t.GetItemText(row, column);
-  if (text == kv::format(shown, old)) return old;
-  return t.GetItemDouble(row, column);
-}
-
 int leadingNumber(const std::string& text) {
   int v = 0;
   for (char c : text) {
@@ -352,10 +344,10 @@ void CErsatzKrDlg::readTable() {
   for (int r = 1; r <= R; ++r) {
     for (int j = 1; j <= F; ++j) {
       double& v = m_transform[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(F) + static_cast<std::size_t>(j - 1)];
-      v = cellValue(m_table, r, j + 1, v, "%.5f");
+      v = KeptCellValue(m_table, r, j + 1, v, "%.5f");
     }
     double& w = m_weights[static_cast<std::size_t>(r - 1)];
-    w = cellValue(m_table, r, F + 2, w, "%.1f");
+    w = KeptCellValue(m_table, r, F + 2, w, "%.1f");
     m_channelIdx[static_cast<std::size_t>(r - 1)] = std::max(0, m_table.Grid->GetComboCurSel(r, 1));
   }
   for (int j = 1; j <= F; ++j) {
@@ -640,6 +632,12 @@ void CErsatzKrDlg::onEditMatrix() {
   if (!std::filesystem::exists(matrixPath()) && !writeDefaultMatrixFile(matrixPath())) return;
   CEKMatrixEdit editor(matrixPath(), m_channelTexts, this);
   if (RunEditor(editor)) {
+    // After "Speichern unter" the dialog goes on with the file the editor saved.
+    if (editor.Path() != matrixPath()) {
+      m_s.matrixFileName = fileNameOf(editor.Path());
+      m_s.matrixFolder = CFilename(editor.Path().substr(0, editor.Path().size() - m_s.matrixFileName.size()));
+      m_matrixName->setText(Qs(m_s.matrixFileName));
+    }
     m_strains->clear();
     for (int index : editor.ChannelIndices())
       if (index >= 0 && index < static_cast<int>(m_channelTexts.size()))
@@ -695,11 +693,15 @@ bool CErsatzKrDlg::checkSelection() {
   return true;
 }
 
-bool CErsatzKrDlg::onOK() {
+bool CErsatzKrDlg::saveAndCheck() {
   if (!m_loaded) return false;
   if (!saveTable()) return false;
   applyTransformChoice();
-  if (!checkSelection()) return false;
+  return checkSelection();
+}
+
+bool CErsatzKrDlg::onOK() {
+  if (!saveAndCheck()) return false;
   m_s.forceFileName = m_force->text().trimmed().toStdString();
   m_s.backFileName = check(538)->isChecked() ? m_back->text().trimmed().toStdString() : std::string();
   if (!m_project) {
@@ -718,8 +720,8 @@ bool CErsatzKrDlg::onOK() {
 }
 
 void CErsatzKrDlg::onCheckMatrix() {
-  readTable();
-  if (!checkSelection()) return;
+  // The matrix as the table shows it: saved first, as OK does.
+  if (!saveAndCheck()) return;
   const std::string path = matrixPath();
   CMatrix T(m_s.transformSection, path);
   CMatrix W(m_s.weightSection, path);

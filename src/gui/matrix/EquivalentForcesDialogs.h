@@ -99,8 +99,11 @@ class CErsatzKrDlg : public DialogBase {
   void onLoad();
   void onEditMatrix();
   void onCheckMatrix();
-  // OK's checks 1 to 6 (shared with "Check Matrix"); false after a message.
+  // OK's checks 2 to 6; false after a message.
   bool checkSelection();
+  // OK's checks 1 to 6, shared with "Check Matrix": the table saved to the matrix file, the
+  // transformation choice applied, then checkSelection.
+  bool saveAndCheck();
   std::string matrixPath() const;
 
   EquivalentForcesSettings m_s;

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
 #include "core/general/FileUtilities.h"
@@ -22,10 +23,17 @@ namespace kvgui {
 namespace {
 QString Qe(const std::string& s) { return QString::fromStdString(s); }
 const char* const kDefaultForceName = "Kraft_x";
+const char* const kShown = "%.8g";
 }  // namespace
 
+double KeptCellValue(const CGridDlg& t, int row, int column, double old, const char* shown) {
+  const std::string text = t.GetItemText(row, column);
+  if (text == kv::format(shown, old)) return old;
+  return t.GetItemDouble(row, column);
+}
+
 CEKMatrixEdit::CEKMatrixEdit(std::string path, std::vector<std::string> channelTexts, QWidget* parent)
-    : DialogBase(351, parent), m_path(std::move(path)), m_channelTexts(std::move(channelTexts)) {
+    : DialogBase(351, parent), m_path(std::move(path)), m_source(m_path), m_channelTexts(std::move(channelTexts)) {
   setWindowTitle(QString::fromUtf8("Ersatzkräfte Matrix"));
   std::error_code ec;
   if (std::filesystem::file_size(m_path, ec) > 0 && !ec)
@@ -81,9 +89,12 @@ CEKMatrixEdit::CEKMatrixEdit(std::string path, std::vector<std::string> channelT
   QPushButton* saveAs = buttons()->addButton("Speichern unter", QDialogButtonBox::ActionRole);
   SetControlId(saveAs, 3);
   connect(saveAs, &QPushButton::clicked, this, [this] {
-    const QString chosen = QFileDialog::getSaveFileName(this, QString(), Qe(m_path), "Matrix File Format (*.MFF *.mff)");
-    if (chosen.isEmpty()) return;
-    m_path = chosen.toStdString();
+    const std::string chosen =
+        chooseSaveAs ? chooseSaveAs(m_path)
+                     : QFileDialog::getSaveFileName(this, QString(), Qe(m_path), "Matrix File Format (*.MFF *.mff)")
+                           .toStdString();
+    if (chosen.empty()) return;
+    m_path = chosen;
     if (std::filesystem::path(m_path).extension().empty()) m_path += ".MFF";
     accept();
   });
@@ -124,12 +135,23 @@ void CEKMatrixEdit::load() {
     for (int i = 0; i < m_rows; ++i) m_weights[static_cast<std::size_t>(i) * static_cast<std::size_t>(m_rows + 1)] = 1.0;
   }
   m_channelIndices.clear();
-  if (version == "V1.2" && m_sections.size() >= 5) {
-    const CMatrix channels(m_sections[2], m_path);
+  // The assignment, units and names: of a V1.2 file the third to fifth sections; of an older
+  // file only the sections of those names, which it has when it was saved here (a V1.1 file
+  // keeps its unit lines and so its version).
+  std::array<std::string, 3> own;
+  const auto has = [&](const char* name) {
+    return std::find(m_sections.begin(), m_sections.end(), name) != m_sections.end();
+  };
+  if (version == "V1.2" && m_sections.size() >= 5)
+    own = {m_sections[2], m_sections[3], m_sections[4]};
+  else if (has("CHANNUMS") && has("CHANDESC") && has("FORCES"))
+    own = {"CHANNUMS", "CHANDESC", "FORCES"};
+  if (!own[0].empty()) {
+    const CMatrix channels(own[0], m_path);
     for (int i = 0; !channels.GetError() && i < channels.Rows() && channels.Columns() > 0; ++i)
       m_channelIndices.push_back(static_cast<int>(channels.At(i, 0)));
-    m_forceUnits = file.ReadStringColumn(m_sections[3]).value_or(std::vector<std::string>{});
-    m_forceNames = file.ReadStringColumn(m_sections[4]).value_or(std::vector<std::string>{});
+    m_forceUnits = file.ReadStringColumn(own[1]).value_or(std::vector<std::string>{});
+    m_forceNames = file.ReadStringColumn(own[2]).value_or(std::vector<std::string>{});
   }
   for (int i = static_cast<int>(m_channelIndices.size()); i < m_rows; ++i) m_channelIndices.push_back(i);
   m_channelIndices.resize(static_cast<std::size_t>(m_rows));
@@ -159,7 +181,7 @@ void CEKMatrixEdit::buildTables() {
   for (int r = 1; r <= R; ++r) {
     t.SetItemText(r, 0, kv::format("Msm.Point #%i", r));
     for (int c = 1; c <= F; ++c)
-      t.SetItemDouble(r, c, m_transform[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(F) + static_cast<std::size_t>(c - 1)], "%.8g");
+      t.SetItemDouble(r, c, m_transform[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(F) + static_cast<std::size_t>(c - 1)], kShown);
   }
   t.SetItemText(R + 1, 0, "Kraft");
   t.SetItemText(R + 2, 0, "Einheit");
@@ -191,7 +213,7 @@ void CEKMatrixEdit::buildTables() {
   for (int r = 1; r <= m_weightRows; ++r) {
     w.SetItemText(r, 0, std::to_string(r));
     for (int c = 1; c <= m_weightCols; ++c)
-      w.SetItemDouble(r, c, m_weights[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(m_weightCols) + static_cast<std::size_t>(c - 1)], "%.8g");
+      w.SetItemDouble(r, c, m_weights[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(m_weightCols) + static_cast<std::size_t>(c - 1)], kShown);
   }
   w.Grid->AutoSize();
   t.Grid->viewport()->update();
@@ -203,8 +225,10 @@ void CEKMatrixEdit::readTables() {
   CGridDlg& t = m_transformTable;
   if (!t.IsCreated()) return;
   for (int r = 1; r <= R; ++r) {
-    for (int c = 1; c <= F; ++c)
-      m_transform[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(F) + static_cast<std::size_t>(c - 1)] = t.GetItemDouble(r, c);
+    for (int c = 1; c <= F; ++c) {
+      double& v = m_transform[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(F) + static_cast<std::size_t>(c - 1)];
+      v = KeptCellValue(t, r, c, v, kShown);
+    }
     m_channelIndices[static_cast<std::size_t>(r - 1)] = std::max(0, t.Grid->GetComboCurSel(r, F + 1));
   }
   for (int c = 1; c <= F; ++c) {
@@ -212,8 +236,10 @@ void CEKMatrixEdit::readTables() {
     m_forceUnits[static_cast<std::size_t>(c - 1)] = t.GetItemText(R + 2, c);
   }
   for (int r = 1; r <= m_weightRows; ++r)
-    for (int c = 1; c <= m_weightCols; ++c)
-      m_weights[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(m_weightCols) + static_cast<std::size_t>(c - 1)] = m_weightTable.GetItemDouble(r, c);
+    for (int c = 1; c <= m_weightCols; ++c) {
+      double& v = m_weights[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(m_weightCols) + static_cast<std::size_t>(c - 1)];
+      v = KeptCellValue(m_weightTable, r, c, v, kShown);
+    }
 }
 
 int CEKMatrixEdit::selectedRow() const {
@@ -336,7 +362,8 @@ bool CEKMatrixEdit::onOK() {
       {"FORCES", m_cols, 1, {}, m_forceNames, true},
   };
   std::string error;
-  if (ReplaceMatrixSections(m_path, replaced, &error) != 1) {
+  // Saved under another name, the file keeps the other sections of the one opened.
+  if (ReplaceMatrixSections(m_source, m_path, replaced, &error) != 1) {
     // The edits stay in the tables: the person may save again or elsewhere.
     kv::userReport().show("Matrixdatei kann nicht geschrieben werden!\n" + m_path + "\n" + error, "Fehler! ",
                           kv::MsgIcon::Error);

@@ -7,6 +7,7 @@
 // that fails.
 #include <QMenu>
 #include <QPushButton>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@
 
 namespace kvgui {
 
+// A number of a matrix table: while the cell still shows the text the value was shown with, the
+// exact value behind it is kept, so saving never cuts a coefficient to the digits shown.
+double KeptCellValue(const CGridDlg& table, int row, int column, double old, const char* shown);
+
 class CEKMatrixEdit : public DialogBase {
   Q_OBJECT
  public:
@@ -22,6 +27,10 @@ class CEKMatrixEdit : public DialogBase {
   ~CEKMatrixEdit() override;
 
   int FileMissing() const { return m_fileMissing; }
+  // The file saved (after "Speichern unter" the one chosen there).
+  const std::string& Path() const { return m_path; }
+  // "Speichern unter"'s file choice (empty: cancelled); tests answer it themselves.
+  std::function<std::string(const std::string& current)> chooseSaveAs;
   // After OK: the channel index (from 0) of each strain row.
   const std::vector<int>& ChannelIndices() const { return m_channelIndices; }
   int Rows() const { return m_rows; }
@@ -55,6 +64,7 @@ class CEKMatrixEdit : public DialogBase {
   void followWeights();
 
   std::string m_path;
+  std::string m_source;  // the file the editor was opened on
   int m_rows = 1, m_cols = 1, m_weightRows = 1, m_weightCols = 1;
   std::vector<double> m_transform, m_weights;
   CGridDlg m_transformTable, m_weightTable;

@@ -262,3 +262,40 @@ TEST(FileMatrix, UpdateInPlaceKeepsWhatTheTableDoesNotShow) {
   EXPECT_EQ(UpdateMatrixFile(other, "TRANSFORM", "WEIGHT", t), 0);
   EXPECT_EQ(kvtest::readBytes(other), "not a matrix\n");
 }
+
+TEST(FileMatrix, V11UnitLinesSurviveASave) {
+  kvtest::TempDir dir;
+  const std::string path =
+      put(dir, "v11.mff",
+          "ZDL-MFF V1.1\r\n[TRANSFORM]\r\nRows=2\r\nCols=1\r\nUnitSrc=um/m\r\nUnitDest=kN\r\n0.5\r\n2\r\n"
+          "[WEIGHT]\r\nRows=2\r\nCols=2\r\nUnitSrc=-\r\nUnitDest=-\r\n1 0.25\r\n0.25 1\r\n[END]\r\n");
+  MatrixTableContents t;
+  t.rows = 2;
+  t.cols = 1;
+  t.transform = {0.75, 2};
+  t.weightDiagonal = {2, 3};
+  t.channelNumbers = {4, 5};
+  t.units = {"kN"};
+  t.forceNames = {"Fx"};
+  ASSERT_EQ(UpdateMatrixFile(path, "TRANSFORM", "WEIGHT", t), 1);
+  const std::string bytes = kvtest::readBytes(path);
+  // The file stays V1.1: the units in their place, and the sections it gained carry unit lines
+  // too, so that a reader of V1.1 finds its values after them.
+  EXPECT_EQ(bytes.rfind("ZDL-MFF V1.1\r\n[TRANSFORM]\r\nRows=2\r\nCols=1\r\nUnitSrc=um/m\r\nUnitDest=kN\r\n0.75\r\n2\r\n", 0), 0u)
+      << bytes;
+  EXPECT_NE(bytes.find("[WEIGHT]\r\nRows=2\r\nCols=2\r\nUnitSrc=-\r\nUnitDest=-\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("[CHANNUMS]\r\nRows=2\r\nCols=1\r\nUnitSrc=\r\nUnitDest=\r\n4\r\n5\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("[FORCES]\r\nRows=1\r\nCols=1\r\nFx\r\n"), std::string::npos);
+  CFileMatrix f(path);
+  EXPECT_EQ(f.GetVersion(), "V1.1");
+  EXPECT_EQ(f.GetUnitSrc("TRANSFORM"), "um/m");
+  EXPECT_EQ(f.GetUnitDest("WEIGHT"), "-");
+  EXPECT_EQ(CMatrix("TRANSFORM", path).Values(), (std::vector<double>{0.75, 2}));
+  EXPECT_EQ(CMatrix("WEIGHT", path).Values(), (std::vector<double>{2, 0.25, 0.25, 3}));
+  EXPECT_EQ(CMatrix("CHANNUMS", path).Values(), (std::vector<double>{4, 5}));
+  EXPECT_EQ(f.ReadStringColumn("FORCES").value(), t.forceNames);
+  // A V1.2 file stays without unit lines.
+  const std::string v12 = put(dir, "m.mff", kV12);
+  ASSERT_EQ(UpdateMatrixFile(v12, "TRANSFORM", "WEIGHT", {2, 3, {1, 2, 3, 4, 5, 6}, {1, 1}, {0, 1}, {"a", "b", "c"}, {"d", "e", "f"}}), 1);
+  EXPECT_EQ(kvtest::readBytes(v12).find("Unit"), std::string::npos);
+}

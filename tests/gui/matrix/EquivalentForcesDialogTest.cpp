@@ -17,6 +17,7 @@
 #include "core/matrix/Matrix.h"
 #include "gui/frequency/MatrixDialogs.h"
 #include "gui/matrix/EquivalentForcesDialogs.h"
+#include "gui/matrix/MatrixEditor.h"
 
 namespace {
 
@@ -237,7 +238,10 @@ TEST_F(EquivalentForcesDialog, CheckMatrixShowsTheWeightedPseudoInverse) {
   dlg.next = matrix();
   kvtest::runModal(dlg, [&] { return dlg.doModal(); }, [&] {
     dlg.button(527)->click();
+    // A coefficient typed into the table: the check takes the matrix as edited.
+    dlg.table().SetItemText(1, 2, "3");
     dlg.button(967)->click();
+    EXPECT_EQ(CMatrix("TRANSFORM", matrix()).At(0, 0), 3.0);
     kvgui::CMatrixDisplay* display = dlg.matrixDisplay();
     ASSERT_NE(display, nullptr);
     EXPECT_TRUE(display->isVisible());
@@ -251,6 +255,43 @@ TEST_F(EquivalentForcesDialog, CheckMatrixShowsTheWeightedPseudoInverse) {
     kvtest::SaveScreen(display, "equivalent-forces-check");
     PressCancel(dlg);
   });
+}
+
+// The editor run as the person does: one coefficient typed, then "Speichern unter".
+class EditedElsewhere : public ChosenFile {
+ public:
+  using ChosenFile::ChosenFile;
+  std::string saveAs;
+
+ protected:
+  bool RunEditor(kvgui::CEKMatrixEdit& editor) override {
+    editor.chooseSaveAs = [this](const std::string&) { return saveAs; };
+    return kvtest::runModal(editor, [&] { return editor.doModal(); }, [&] {
+             editor.transformTable().SetItemText(1, 1, "4");
+             for (QPushButton* b : editor.findChildren<QPushButton*>())
+               if (b->text() == "Speichern unter") b->click();
+           }) == QDialog::Accepted;
+  }
+};
+
+TEST_F(EquivalentForcesDialog, AfterSaveAsTheDialogShowsTheSavedFile) {
+  EditedElsewhere dlg(CFilename(), folder(), proctest::record("IN.RSP", FT_RPC));
+  dlg.next = matrix();
+  dlg.saveAs = (dir.path() / "mat" / "OTHER.MFF").string();
+  kvtest::runModal(dlg, [&] { return dlg.doModal(); }, [&] {
+    dlg.button(527)->click();
+    dlg.button(1036)->click();
+    EXPECT_EQ(dlg.matrixName()->text(), "OTHER.MFF");
+    EXPECT_EQ(dlg.table().GetItemText(1, 2), "4.00000");
+    EXPECT_EQ(dlg.table().GetItemText(4, 2), "Fx vorn");
+    PressOk(dlg);
+  });
+  ASSERT_EQ(dlg.ClosedWithOk(), 1) << ::testing::PrintToString(report.texts());
+  EXPECT_EQ(dlg.Settings().matrixFileName, "OTHER.MFF");
+  EXPECT_EQ(CMatrix("TRANSFORM", dlg.saveAs).At(0, 0), 4.0);
+  EXPECT_EQ(CMatrix("NOTES", dlg.saveAs).Values(), (std::vector<double>{7, 8}));
+  // The file the editor was opened on is as it was.
+  EXPECT_EQ(CMatrix("TRANSFORM", matrix()).At(0, 0), 1.0);
 }
 
 TEST_F(EquivalentForcesDialog, DefaultMatrixFileAndProjectNames) {

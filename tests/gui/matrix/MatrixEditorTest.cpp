@@ -135,3 +135,68 @@ TEST(MatrixEditor, AFailedSaveIsReportedAndTheEditorStaysOpen) {
   kvgui::CEKMatrixEdit missing((dir.path() / "none.mff").string(), kChannels);
   EXPECT_EQ(missing.FileMissing(), 1);
 }
+
+namespace {
+
+const char* kPrecise =
+    "ZDL-MFF V1.1\r\n[TRANSFORM]\r\nRows=2\r\nCols=1\r\nUnitSrc=um/m\r\nUnitDest=kN\r\n0.123456789012\r\n-7.0000000001\r\n"
+    "[WEIGHT]\r\nRows=2\r\nCols=2\r\nUnitSrc=-\r\nUnitDest=-\r\n1.23456789012345 0\r\n0 1\r\n"
+    "[NOTES]\r\nRows=1\r\nCols=1\r\nUnitSrc=\r\nUnitDest=\r\n9\r\n[END]\r\n";
+
+}  // namespace
+
+TEST(MatrixEditor, UnchangedCellsKeepTheirExactValuesAndAV11FileItsUnits) {
+  kvtest::TempDir dir;
+  const std::string path = (dir.path() / "P.MFF").string();
+  kvtest::writeBytes(path, kPrecise);
+  {
+    kvgui::CEKMatrixEdit ed(path, kChannels);
+    const int r = kvtest::runModal(ed, [&] { return ed.doModal(); }, [&] {
+      // Shown with eight digits; only the second weight row is typed over.
+      EXPECT_EQ(ed.transformTable().GetItemText(1, 1), "0.12345679");
+      ed.weightTable().SetItemText(2, 2, "2.5");
+      ed.transformTable().SetItemText(3, 1, "Fx");
+      PressButton(ed, QDialogButtonBox::Ok);
+    });
+    ASSERT_EQ(r, QDialog::Accepted);
+  }
+  EXPECT_EQ(CMatrix("TRANSFORM", path).Values(), (std::vector<double>{0.123456789012, -7.0000000001}));
+  EXPECT_EQ(CMatrix("WEIGHT", path).Values(), (std::vector<double>{1.23456789012345, 0, 0, 2.5}));
+  EXPECT_EQ(CMatrix("NOTES", path).Values(), (std::vector<double>{9}));
+  CFileMatrix f(path);
+  EXPECT_EQ(f.GetVersion(), "V1.1");
+  EXPECT_EQ(f.GetUnitSrc("TRANSFORM"), "um/m");
+  EXPECT_EQ(f.GetUnitDest("TRANSFORM"), "kN");
+  // Opened again, the editor shows the names and channels it saved.
+  kvgui::CEKMatrixEdit again(path, kChannels);
+  const int r = kvtest::runModal(again, [&] { return again.doModal(); }, [&] {
+    EXPECT_EQ(again.transformTable().GetItemText(3, 1), "Fx");
+    PressButton(again, QDialogButtonBox::Cancel);
+  });
+  EXPECT_EQ(r, QDialog::Rejected);
+}
+
+TEST(MatrixEditor, SaveUnderAnotherNameKeepsTheOriginalAndItsOtherSections) {
+  kvtest::TempDir dir;
+  const std::string path = (dir.path() / "P.MFF").string();
+  kvtest::writeBytes(path, kPrecise);
+  kvgui::CEKMatrixEdit ed(path, kChannels);
+  std::string offered;
+  ed.chooseSaveAs = [&](const std::string& current) {
+    offered = current;
+    return (dir.path() / "COPY").string();
+  };
+  const int r = kvtest::runModal(ed, [&] { return ed.doModal(); }, [&] {
+    ed.transformTable().SetItemText(1, 1, "0.5");
+    for (QPushButton* b : ed.findChildren<QPushButton*>())
+      if (b->text() == "Speichern unter") b->click();
+  });
+  ASSERT_EQ(r, QDialog::Accepted);
+  EXPECT_EQ(offered, path);
+  const std::string copy = (dir.path() / "COPY.MFF").string();
+  EXPECT_EQ(ed.Path(), copy);
+  EXPECT_EQ(CMatrix("TRANSFORM", copy).Values(), (std::vector<double>{0.5, -7.0000000001}));
+  EXPECT_EQ(CMatrix("NOTES", copy).Values(), (std::vector<double>{9}));
+  EXPECT_EQ(CFileMatrix(copy).GetUnitSrc("TRANSFORM"), "um/m");
+  EXPECT_EQ(kvtest::readBytes(path), kPrecise);
+}
