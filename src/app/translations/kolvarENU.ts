@@ -6403,6 +6403,58 @@ The project is not made there a second time.</translation>
         <translation>%s refers to positions outside the structure</translation>
     </message>
     <message>
+        <source>Diese Dateien konnten nicht gezählt werden:
+%s</source>
+        <comment>64407</comment>
+        <translation>These files could not be counted:
+%s</translation>
+    </message>
+    <message>
+        <source>Die Schädigungswerte der Einzeldateien fehlen noch: bitte zuerst „Lade Einzeldateien“ ausführen.</source>
+        <comment>64408</comment>
+        <translation>The damage values of the single files are still missing: please run "Lade Einzeldateien" first.</translation>
+    </message>
+    <message>
+        <source>%s: %s</source>
+        <comment>64409</comment>
+        <translation>%s: %s</translation>
+    </message>
+    <message>
+        <source>die Datei fehlt</source>
+        <comment>64410</comment>
+        <translation>the file is missing</translation>
+    </message>
+    <message>
+        <source>keine lesbare KRS-Datei</source>
+        <comment>64411</comment>
+        <translation>not a readable KRS file</translation>
+    </message>
+    <message>
+        <source>die Datei enthält keine Ergebnisse (/Results)</source>
+        <comment>64412</comment>
+        <translation>the file holds no results (/Results)</translation>
+    </message>
+    <message>
+        <source>die Knoten der Analysegruppe fehlen</source>
+        <comment>64413</comment>
+        <translation>the nodes of the analysis group are missing</translation>
+    </message>
+    <message>
+        <source>keine gespeicherte Größe „Damage“</source>
+        <comment>64414</comment>
+        <translation>no stored quantity "Damage"</translation>
+    </message>
+    <message>
+        <source>die Schädigungswerte können nicht gelesen werden</source>
+        <comment>64415</comment>
+        <translation>the damage values cannot be read</translation>
+    </message>
+    <message>
+        <source>Gesucht werden im Ordner der Ziel-KRS-Datei: %s</source>
+        <comment>64416</comment>
+        <translation>Looked for in the folder of the target KRS file: %s</translation>
+    </message>
+    <message>
         <source>Kann die Daten nicht lesen!
 Überprüfe das Format!</source>
         <comment>4130</comment>

@@ -1,5 +1,6 @@
 // The comparison's values by counting: statistics and rainflow counting with damage of every
 // file of the project, and the comparison file written from them for the next time.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -38,6 +39,7 @@ std::vector<CMainDamageParams> CFileComparison::ChannelParams(const CKolvarDoc& 
 
 bool CFileComparison::LoadComparisonValues(const CKolvarDoc& source, CAbort* progress) {
   cancelled = false;
+  uncounted.clear();
   // The evaluation needs damage from the time data for every file; the open project keeps
   // its own settings, so a copy is changed and counted.
   CKolvarDoc doc(source);
@@ -64,6 +66,13 @@ bool CFileComparison::LoadComparisonValues(const CKolvarDoc& source, CAbort* pro
 
   std::vector<std::unique_ptr<CStatistik>> statistics;
   std::vector<std::unique_ptr<CInputfile>> inputs;
+  // A cancelled counting gives back what the page showed before: no file's values are half
+  // new. The files are counted into empty rows, so none keeps values of an earlier counting.
+  const auto before = m_values;
+  const auto countedBefore = counted;
+  const auto namesBefore = channelNames;
+  for (Table& t : m_values)
+    for (auto& row : t) std::fill(row.begin(), row.end(), 0.0);
   std::fill(counted.begin(), counted.end(), false);
   bool allCounted = true;
   const std::size_t K = static_cast<std::size_t>(m_k);
@@ -74,6 +83,7 @@ bool CFileComparison::LoadComparisonValues(const CKolvarDoc& source, CAbort* pro
     std::unique_ptr<CInputfile> input(CreateInputFile(path, r.FormatCode));
     if (!input || !input->Open(kReadShared, true) || !input->ReadHeader(0)) {
       allCounted = false;
+      uncounted.push_back(std::string(path));
       continue;
     }
     input->AllocateBuffers(nullptr, 0, 0);
@@ -117,10 +127,19 @@ bool CFileComparison::LoadComparisonValues(const CKolvarDoc& source, CAbort* pro
       }
     }
     input->FreeBuffers();
-    if (rc != 0) {
-      // A cancelled or failed counting leaves the comparison empty.
+    if (rc != 0 && progress && progress->IsCancelled()) {
+      m_values = before;
+      counted = countedBefore;
+      channelNames = namesBefore;
       cancelled = true;
       return false;
+    }
+    if (rc != 0) {
+      // A counting that failed leaves that file out, like one that cannot be opened.
+      allCounted = false;
+      uncounted.push_back(std::string(path));
+      for (Table& t : m_values) std::fill(t[f].begin(), t[f].end(), 0.0);
+      continue;
     }
     counted[f] = true;
     for (std::size_t c = 0; c < K; ++c) {
@@ -154,6 +173,10 @@ bool CFileComparison::LoadComparisonValues(const CKolvarDoc& source, CAbort* pro
     }
   }
   for (auto& in : inputs) in->Close();
+  if (m_f > 0 && std::none_of(counted.begin(), counted.end(), [](bool c) { return c; })) {
+    cancelled = true;
+    return false;
+  }
   EvaluateFiles();
   ComputeRelativeCoverage();
   return true;

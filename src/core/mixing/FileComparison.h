@@ -63,7 +63,11 @@ class CFileComparison {
   double percentage = 100.0;
   std::array<double, 5> weights{1.0, 1.0, 1.0, 1.0, 1.0};
   double bestCoverage = 0.0;
+  // Set when the counting was cancelled or counted no file at all; the page then stays empty.
   bool cancelled = false;
+  // The data files (folder and name) of the last counting that could not be counted: not
+  // opened, or their counting failed. Their rows stay empty and the page names them.
+  std::vector<std::string> uncounted;
 
   // Sets min and max of a file, and its range and extreme value from them.
   void SetExtremes(int f, int c, double minimum, double maximum);
@@ -100,7 +104,9 @@ class CFileComparison {
 
   // Counts every file of the project (a copy of `doc` is worked on; the document is left
   // unchanged) and writes the comparison file; reads the comparison file instead when it
-  // belongs to the project. False when the counting was cancelled or failed.
+  // belongs to the project. A file that cannot be counted is left out and listed in
+  // `uncounted`. False when the counting was cancelled, which leaves the values as they were
+  // before, or when no file could be counted.
   bool LoadComparisonValues(const CKolvarDoc& doc, CAbort* progress);
   // The comparison file beside the project file: its path with the extension "MFA".
   static CFilename ComparisonPath(const CKolvarDoc& doc);

@@ -97,16 +97,45 @@ int CAbmischungKrsReader::SelectGroups(const std::string& path, const GroupChoos
   return 1;
 }
 
-int CAbmischungKrsReader::ReadGroupDamage(const std::string& path, std::vector<double>& out) const {
-  if (path.empty()) return 0;
+int CAbmischungKrsReader::ReadGroupDamage(const std::string& path, std::vector<double>& out,
+                                          KrsReadFault* fault) const {
+  KrsReadFault local = KrsReadFault::None;
+  KrsReadFault& why = fault ? *fault : local;
+  why = KrsReadFault::None;
+  if (path.empty()) {
+    why = KrsReadFault::Missing;
+    return 0;
+  }
   std::vector<int> labels;
   std::vector<float> values;
   {
+    std::error_code ec;
+    if (!fs::exists(fs::path(path), ec)) {
+      why = KrsReadFault::Missing;
+      return 0;
+    }
     kv::krs::Hdf5KrsWriter file(path, false, false);
-    if (file.getOpenError() == 1 || !file.hasResults()) return 0;
-    if (file.readAnalysisGroupNodes(labels) <= 0) return 0;
+    if (file.getOpenError() == 1) {
+      why = KrsReadFault::NotOpened;
+      return 0;
+    }
+    if (!file.hasResults()) {
+      why = KrsReadFault::NoResults;
+      return 0;
+    }
+    if (file.readAnalysisGroupNodes(labels) <= 0) {
+      why = KrsReadFault::NoAnalysisNodes;
+      return 0;
+    }
     const int column = FindDamageColumn(file);
-    if (column < 0 || file.readResultColumn(0, column, 1.0f, values) <= 0) return 0;
+    if (column < 0) {
+      why = KrsReadFault::NoDamage;
+      return 0;
+    }
+    if (file.readResultColumn(0, column, 1.0f, values) <= 0) {
+      why = KrsReadFault::NoDamageValues;
+      return 0;
+    }
   }
   const std::size_t channels = m_channels ? static_cast<std::size_t>(std::max(0, *m_channels)) : m_groups.size();
   const std::size_t groups = std::min(m_groups.size(), channels);
@@ -116,14 +145,18 @@ int CAbmischungKrsReader::ReadGroupDamage(const std::string& path, std::vector<d
   return 1;
 }
 
-int CAbmischungKrsReader::LoadTargetDamage(const std::string& path) {
-  if (path.empty()) return 0;
+int CAbmischungKrsReader::LoadTargetDamage(const std::string& path, KrsReadFault* fault) {
+  if (path.empty()) {
+    if (fault) *fault = KrsReadFault::Missing;
+    return 0;
+  }
   m_target = path;
   m_folder = FolderOf(path);
-  return ReadGroupDamage(path, *m_targets);
+  return ReadGroupDamage(path, *m_targets, fault);
 }
 
-int CAbmischungKrsReader::LoadFileDamages(CAbort* progress) {
+int CAbmischungKrsReader::LoadFileDamages(CAbort* progress, std::vector<KrsFailedFile>* failed) {
+  if (failed) failed->clear();
   if (m_folder.empty()) return 0;
   const std::size_t n = m_listed->size();
   int result = 1;
@@ -139,7 +172,11 @@ int CAbmischungKrsReader::LoadFileDamages(CAbort* progress) {
     }
     std::vector<double>& row = (*m_damage)[p];
     std::fill(row.begin(), row.end(), 0.0);
-    if (!ReadGroupDamage(ResultsFileName(p), row)) result = 0;
+    KrsReadFault fault = KrsReadFault::None;
+    if (!ReadGroupDamage(ResultsFileName(p), row, &fault)) {
+      result = 0;
+      if (failed) failed->push_back(KrsFailedFile{ResultsFileName(p), fault});
+    }
   }
   return result;
 }
@@ -159,6 +196,25 @@ std::string SkippedGroupsText(const std::vector<kv::krs::KrsSkippedGroup>& skipp
     }
     if (!text.empty()) text += '\n';
     text += kv::format(kv::LoadString(64400).c_str(), g.member.c_str(), cause.c_str());
+  }
+  return text;
+}
+
+std::string FailedFilesText(const std::vector<KrsFailedFile>& failed) {
+  std::string text;
+  for (const KrsFailedFile& f : failed) {
+    int id = 64410;
+    switch (f.fault) {
+      case KrsReadFault::None:
+      case KrsReadFault::Missing: id = 64410; break;
+      case KrsReadFault::NotOpened: id = 64411; break;
+      case KrsReadFault::NoResults: id = 64412; break;
+      case KrsReadFault::NoAnalysisNodes: id = 64413; break;
+      case KrsReadFault::NoDamage: id = 64414; break;
+      case KrsReadFault::NoDamageValues: id = 64415; break;
+    }
+    if (!text.empty()) text += '\n';
+    text += kv::format(kv::LoadString(64409).c_str(), f.path.c_str(), kv::LoadString(id).c_str());
   }
   return text;
 }

@@ -45,6 +45,26 @@ int FindDamageColumn(kv::krs::Hdf5KrsWriter& file);
 double GroupDamageMean(const std::vector<int>& labels, const std::vector<float>& values,
                        const std::vector<int>& groupNodes);
 
+// Why a results file gave no group means.
+enum class KrsReadFault {
+  None,
+  Missing,           // no file of that name
+  NotOpened,         // not readable as an HDF5 results file
+  NoResults,         // no "/Results/" group
+  NoAnalysisNodes,   // no node list of the analysis group
+  NoDamage,          // no stored quantity named "Damage"
+  NoDamageValues,    // the damage column could not be read
+};
+
+// One file of "Lade Einzeldateien" that could not be loaded.
+struct KrsFailedFile {
+  std::string path;
+  KrsReadFault fault = KrsReadFault::None;
+};
+
+// One line per file, "<path>: <cause>" from the string table; "" for none.
+std::string FailedFilesText(const std::vector<KrsFailedFile>& failed);
+
 class CAbmischungKrsReader {
  public:
   // The dialog: shows the list (which it may change) and says whether the person accepted.
@@ -59,11 +79,12 @@ class CAbmischungKrsReader {
   int SelectGroups(const std::string& path, const GroupChooser& choose);
   // The group means of one file into `out` (one per channel); 1 when read, 0 when not (the
   // output is then left as it was).
-  int ReadGroupDamage(const std::string& path, std::vector<double>& out) const;
-  int LoadTargetDamage(const std::string& path);
+  // `fault`, when given, says why nothing was read.
+  int ReadGroupDamage(const std::string& path, std::vector<double>& out, KrsReadFault* fault = nullptr) const;
+  int LoadTargetDamage(const std::string& path, KrsReadFault* fault = nullptr);
   // Every listed file's row from results folder + data-file stem + ".krs"; 0 when any failed
-  // (the others are loaded all the same).
-  int LoadFileDamages(CAbort* progress);
+  // (the others are loaded all the same, and `failed` lists the ones that were not).
+  int LoadFileDamages(CAbort* progress, std::vector<KrsFailedFile>* failed = nullptr);
 
   // Results folder + the stem of the project's first record + ".krs".
   std::string GroupFileName(const std::string& folder) const;

@@ -34,12 +34,6 @@ namespace {
 constexpr GridColour kSeparator = GridRGB(99, 99, 99);
 constexpr GridColour kMarked = GridRGB(180, 0, 0);
 
-// The leading decimal integer of a text; 0 when it does not begin with one.
-long leadingInt(const QString& text) {
-  const std::string s = text.toStdString();
-  return std::strtol(s.c_str(), nullptr, 10);
-}
-
 unsigned asCount(long v) { return static_cast<unsigned>(v); }
 
 }  // namespace
@@ -261,8 +255,8 @@ void CAbmischTab::readTable() {
 }
 
 void CAbmischTab::readTimes() {
-  m_model.lowerHours = static_cast<int>(leadingInt(m_lower->text()));
-  m_model.upperHours = static_cast<int>(leadingInt(m_upper->text()));
+  m_model.lowerHours = static_cast<int>(kvmixing::LeadingInt(m_lower->text()));
+  m_model.upperHours = static_cast<int>(kvmixing::LeadingInt(m_upper->text()));
 }
 
 void CAbmischTab::OnComputeDamage() {
@@ -284,7 +278,7 @@ void CAbmischTab::OnComputeMixing() {
   readTimes();
   readTable();
   m_model.minMaxOption = m_minMax->isChecked();
-  const long g = leadingInt(m_divisor->text());
+  const long g = kvmixing::LeadingInt(m_divisor->text());
   if (!m_model.ApplyDivisor(static_cast<int>(g))) m_divisor->setText("1");
   int zero = 0;
   auto ask = [] {
@@ -360,7 +354,7 @@ void CAbmischTab::OnLoadLogFile() {
     showError(error);
     return;
   }
-  long k = leadingInt(m_version->text());
+  long k = kvmixing::LeadingInt(m_version->text());
   const int count = CountLogVersions();
   if (count == 0) {
     showError(T("Die Logdatei enthält keine Version").toStdString());
@@ -389,7 +383,7 @@ void CAbmischTab::OnLoadLogFile() {
 
 void CAbmischTab::onDivisorChanged() {
   if (!m_ready || m_filling) return;
-  const long g = leadingInt(m_divisor->text());
+  const long g = kvmixing::LeadingInt(m_divisor->text());
   if (g < 1 || g > 10000) {
     m_divisor->setText("1");
     return;

@@ -122,6 +122,10 @@ CAbmischTab_User::CAbmischTab_User(CKolvarDoc& doc, bool resultsFile, QWidget* p
     kl->addWidget(makeButton(1198, "Lade Target"));
     kl->addWidget(makeButton(1199, "Lade Einzeldateien"));
     kl->addWidget(makeButton(1717, "Ändere Gruppen"));
+    m_lookedFor = new QLabel;
+    m_lookedFor->setWordWrap(true);
+    m_lookedFor->setMaximumWidth(260);
+    kl->addWidget(m_lookedFor);
     groups->addWidget(krs, 1, 2);
   }
   auto* bottom = new QHBoxLayout;
@@ -230,7 +234,10 @@ void CAbmischTab_User::ReadDamageTable() {
     const unsigned p = m_model.FileList()[static_cast<std::size_t>(i)];
     for (int k = 0; k < m_channels.channels; ++k) {
       double& v = m_channels.damage[p][static_cast<std::size_t>(k)];
-      if (m_table.GetItemText(1 + i, 5 + k) != kv::format("%.4e", v)) v = m_table.GetItemDouble(1 + i, 5 + k);
+      if (m_table.GetItemText(1 + i, 5 + k) != kv::format("%.4e", v)) {
+        v = m_table.GetItemDouble(1 + i, 5 + k);
+        m_fileDamagesLoaded = true;  // typed by the person
+      }
     }
   }
 }
@@ -251,8 +258,19 @@ void CAbmischTab_User::readActual() {
     m_model.actual[i] = LeadingCount(m_table.GetItemText(static_cast<int>(i) + 1, 4));
 }
 
+void CAbmischTab_User::updateLookedFor() {
+  if (!m_lookedFor || !m_reader) return;
+  std::string names;
+  for (unsigned p : m_model.FileList())
+    if (p < m_model.Records().size()) names += (names.empty() ? "" : ", ") + KrsNameOf(m_model.Records()[p]);
+  const std::string folder = m_reader->ResultsFolder();
+  m_lookedFor->setText(QString::fromStdString(kv::format(kv::LoadString(64416).c_str(), names.c_str())));
+  m_lookedFor->setToolTip(QString::fromStdString(folder));
+}
+
 void CAbmischTab_User::RefreshTables() {
   if (!m_ready) return;
+  updateLookedFor();
   m_filling = true;
   const int n = static_cast<int>(m_model.ListedCount()), c = m_channels.channels;
   if (m_table.GetRowCount() != n + 6 || m_table.Grid->GetColumnCount() != c + 6) initTable();
@@ -329,10 +347,14 @@ void CAbmischTab_User::OnComputeDamage() {
 
 void CAbmischTab_User::OnComputeMixing() {
   ReadChannelChecks();
-  m_model.lowerHours = static_cast<int>(std::strtol(m_lower->text().toStdString().c_str(), nullptr, 10));
-  m_model.upperHours = static_cast<int>(std::strtol(m_upper->text().toStdString().c_str(), nullptr, 10));
   readTable();
   ReadDamageTable();
+  if (m_resultsFile && !m_fileDamagesLoaded) {
+    showPlain(loaded(64408));
+    return;
+  }
+  m_model.lowerHours = static_cast<int>(std::strtol(m_lower->text().toStdString().c_str(), nullptr, 10));
+  m_model.upperHours = static_cast<int>(std::strtol(m_upper->text().toStdString().c_str(), nullptr, 10));
   m_model.minMaxOption = m_minMax->isChecked();
   if (!m_model.ApplyDivisor(static_cast<int>(std::strtol(m_divisor->text().toStdString().c_str(), nullptr, 10))))
     m_divisor->setText("1");
@@ -421,6 +443,7 @@ void CAbmischTab_User::ReadDamageValuesFile() {
   for (std::size_t i = 0; i < m_model.FileList().size(); ++i) m_channels.damage[m_model.FileList()[i]] = v.values[i];
   m_model.targets = v.targets;
   m_damageLabel->setText(path);
+  m_fileDamagesLoaded = true;
   button(1181)->setEnabled(true);
   m_model.ComputeMixedDamage();
   RefreshTables();
@@ -451,6 +474,12 @@ void CAbmischTab_User::afterGroupsChosen() {
   m_channelEdit->setText(QString::number(m_groupCount));
   m_channelEdit->setEnabled(false);
   ResizeChannelData(m_groupCount);
+  // The rows held the damage of the groups chosen before: none of it may reach a fit of the
+  // new groups, so they are emptied until "Lade Einzeldateien" fills them again.
+  for (auto& row : m_channels.damage) std::fill(row.begin(), row.end(), 0.0);
+  std::fill(m_model.targets.begin(), m_model.targets.end(), 0.0);
+  std::fill(m_model.mixed.begin(), m_model.mixed.end(), 0.0);
+  m_fileDamagesLoaded = false;
   initTable();
 }
 
@@ -467,8 +496,11 @@ int CAbmischTab_User::selectGroups() {
 }
 
 int CAbmischTab_User::SelectKrsFolder() {
+  // Before a target was chosen the dialog starts in the project's folder, where the results
+  // files usually lie beside the measured ones.
+  const std::string start = m_resultsFolder.empty() ? std::string(m_doc.m_folder) : m_resultsFolder;
   const QString path =
-      kvmixing::ChooseFile(this, chooseFile, false, "Kolvar-Dateien (*.krs)", QString::fromStdString(m_resultsFolder), {});
+      kvmixing::ChooseFile(this, chooseFile, false, "Kolvar-Dateien (*.krs *.KRS)", QString::fromStdString(start), {});
   if (path.isEmpty()) return 0;
   m_targetResults = CFilename(path.toStdString());
   m_resultsFolder = FolderOf(m_targetResults);
@@ -497,12 +529,28 @@ void CAbmischTab_User::OnLoadKrsTarget() {
 
 void CAbmischTab_User::OnLoadKrsFiles() {
   if (!m_reader) return;
-  kvgui::AbortWindow window(this);
-  window.show();
-  CAbort progress(window, kv::userReport());
-  const int ok = m_reader->LoadFileDamages(&progress);
-  window.close();
-  if (!ok) showPlain(loaded(37));
+  // The files are looked for in the target file's folder: without one, the target is chosen
+  // first, as "Lade Target" does.
+  if (m_reader->ResultsFolder().empty()) {
+    OnLoadKrsTarget();
+    if (m_reader->ResultsFolder().empty()) {
+      updateLookedFor();
+      showPlain(loaded(37) + "\n" + m_lookedFor->text().toStdString());
+      return;
+    }
+  }
+  std::vector<KrsFailedFile> failed;
+  int ok = 0;
+  {
+    kvgui::AbortWindow window(this);
+    window.show();
+    CAbort progress(window, kv::userReport());
+    ok = m_reader->LoadFileDamages(&progress, &failed);
+    window.close();
+  }
+  m_fileDamagesLoaded = ok || failed.size() < m_model.ListedCount();
+  if (!ok) showPlain(loaded(37) + (failed.empty() ? std::string() : "\n" + FailedFilesText(failed)));
+  m_model.ComputeMixedDamage();
   RefreshTables();
 }
 

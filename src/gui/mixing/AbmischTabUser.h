@@ -76,6 +76,8 @@ class CAbmischTab_User : public QWidget {
   QLineEdit* upperTimeEdit() const { return m_upper; }
   QLabel* targetLabel() const { return m_targetLabel; }
   QLabel* damageLabel() const { return m_damageLabel; }
+  // The results-file page: which results files "Lade Einzeldateien" looks for.
+  QLabel* lookedForLabel() const { return m_lookedFor; }
   QPushButton* button(int id) const;
 
  protected:
@@ -83,6 +85,7 @@ class CAbmischTab_User : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void updateLookedFor();
   // The group dialog over the group file of the results folder (SelectGroups' result).
   int selectGroups();
   void readTable();
@@ -115,6 +118,10 @@ class CAbmischTab_User : public QWidget {
   QCheckBox* m_minMax;
   QLabel* m_targetLabel;
   QLabel* m_damageLabel;
+  QLabel* m_lookedFor = nullptr;
+  // The results-file page: the listed files' damage rows belong to the chosen groups (loaded
+  // since the last choice of groups, or typed or read from a damage-values file).
+  bool m_fileDamagesLoaded = false;
   bool m_ready = false;
   bool m_filling = false;
 };

@@ -19,7 +19,9 @@
 #include "core/general/MainDamageParams.h"
 #include "core/tables/Grid.h"
 #include "gui/framework/QtText.h"
+#include "gui/mixing/MixingPageFiles.h"
 #include "platform/Format.h"
+#include "platform/StringTable.h"
 
 using kvgui::text::T;
 using namespace kv::mixing;
@@ -141,7 +143,8 @@ CFileCompareTabDlg::CFileCompareTabDlg(CKolvarDoc& doc, QWidget* parent)
 
 void CFileCompareTabDlg::onPercentEdited() {
   if (m_filling) return;
-  const int v = std::clamp(m_percent->text().left(5).toInt(), 0, 100);
+  // The first five characters read as an integer: "50%" is 50.
+  const int v = static_cast<int>(std::clamp(kvmixing::LeadingInt(m_percent->text().left(5)), 0L, 100L));
   m_filling = true;
   m_bar->setValue(v);
   m_filling = false;
@@ -150,8 +153,18 @@ void CFileCompareTabDlg::onPercentEdited() {
   FillTable();
 }
 
+void CFileCompareTabDlg::reportUncounted() const {
+  if (m_cmp.uncounted.empty()) return;
+  std::string names;
+  for (const std::string& name : m_cmp.uncounted) names += (names.empty() ? "" : "\n") + name;
+  kv::userReport().show(kv::format(kv::LoadString(64407).c_str(), names.c_str()), kv::LoadString(35478),
+                        kv::MsgIcon::Error);
+}
+
 bool CFileCompareTabDlg::Create(CAbort* progress) {
-  if (!m_cmp.LoadComparisonValues(m_doc, progress)) return false;
+  const bool loaded = m_cmp.LoadComparisonValues(m_doc, progress);
+  reportUncounted();
+  if (!loaded) return false;
   setupTable();
   return true;
 }
@@ -248,8 +261,11 @@ bool CFileCompareTabDlg::RecomputeValues() {
     kvgui::AbortWindow window(this);
     window.show();
     CAbort progress(window, kv::userReport());
+    // Cancelled, the page keeps the values it had.
     m_cmp.LoadComparisonValues(m_doc, &progress);
   }
+  reportUncounted();
+  m_cmp.EvaluateFiles();
   FillTable();
   return true;
 }

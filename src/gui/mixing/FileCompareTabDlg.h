@@ -68,6 +68,8 @@ class CFileCompareTabDlg : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Names the files the last counting could not count.
+  void reportUncounted() const;
   void onGridNotify(int id, int code, CCellID cell, QWidget*);
   void onPercentEdited();
   void setupTable();

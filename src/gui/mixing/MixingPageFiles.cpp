@@ -1,5 +1,7 @@
 #include "gui/mixing/MixingPageFiles.h"
 
+#include <cstdlib>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QHBoxLayout>
@@ -108,6 +110,11 @@ void SaveTargetFile(QWidget* owner, const FileChooser& chooser, const CFilename&
   if (path.isEmpty()) return;
   file = CFilename(path.toStdString());
   if (!WriteTextFile(file, TargetDamageText(targets))) ShowPageError(file + kv::LoadString(35402));
+}
+
+long LeadingInt(const QString& text) {
+  const std::string s = text.toStdString();
+  return std::strtol(s.c_str(), nullptr, 10);
 }
 
 }  // namespace kvmixing

@@ -57,4 +57,7 @@ void SaveTargetFile(QWidget* owner, const FileChooser& chooser, const CFilename&
 // The error box of the pages: caption "Fehler! " (or "INFORMATION").
 void ShowPageError(const std::string& text, bool information = false);
 
+// The leading decimal integer of a text ("50%" is 50); 0 when it does not begin with one.
+long LeadingInt(const QString& text);
+
 }  // namespace kvmixing

@@ -10,7 +10,10 @@
 #include "../services/LuranFixture.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/general/MainDamageParams.h"
+#include "core/general/Abort.h"
 #include "core/mixing/FileComparison.h"
+#include "platform/ProgressSink.h"
+#include "platform/UserReport.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -235,6 +238,7 @@ TEST(FileComparison, CountsFilesIntoTheirOwnSlots) {
   CFileComparison c(doc.m_files, 2);
   ASSERT_TRUE(c.LoadComparisonValues(doc, nullptr));
   EXPECT_EQ(c.counted, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(c.uncounted, (std::vector<std::string>{doc.m_folder + "two.rms"}));
   EXPECT_NEAR(c.Values(kMaximum)[0][1], 20.0, 0.5);
   EXPECT_NEAR(c.Values(kMaximum)[2][1], 75.0, 1.0);
   EXPECT_NEAR(c.Values(kMinimum)[2][0], -45.0, 1.0);
@@ -248,6 +252,48 @@ TEST(FileComparison, CountsFilesIntoTheirOwnSlots) {
   EXPECT_EQ(doc.m_files[0].FileKind, 0);
   // Not every file was counted: no comparison file is left to be read back.
   EXPECT_FALSE(std::filesystem::exists(dir / "Mix.MFA"));
+}
+
+TEST(FileComparison, AFailedCountingIsNamedAndACancelledOneKeepsTheValues) {
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scoped(report);
+  kvtest::TempDir dir;
+  svctest::writeLuran(dir / "one.rms", 2, 400, [](std::uint64_t s, int c) {
+    return c * 10.0 * std::sin(0.3 * static_cast<double>(s));
+  });
+  // One channel only: the project's second channel cannot be counted in it.
+  svctest::writeLuran(dir / "narrow.rms", 1, 400, [](std::uint64_t s, int) { return std::sin(0.1 * static_cast<double>(s)); });
+  svctest::writeLuran(dir / "three.rms", 2, 400, [](std::uint64_t s, int c) {
+    return c * 40.0 * std::sin(0.2 * static_cast<double>(s)) - 5.0;
+  });
+  CKolvarDoc doc;
+  fillProject(doc, dir, {"one.rms", "narrow.rms", "three.rms"}, 400);
+  CFileComparison c(doc.m_files, 2);
+  ASSERT_TRUE(c.LoadComparisonValues(doc, nullptr));
+  EXPECT_FALSE(c.cancelled);
+  EXPECT_EQ(c.counted, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(c.uncounted, (std::vector<std::string>{doc.m_folder + "narrow.rms"}));
+  EXPECT_EQ(c.Damage()[1], (std::vector<double>{0.0, 0.0}));
+  const auto damage = c.Damage();
+  const auto maxima = c.Values(kMaximum);
+  ASSERT_GT(damage[2][1], 0.0);
+  // Counted again and cancelled at once: the values of the counting before stay, whole.
+  kv::ScriptedProgressSink sink;
+  CAbort cancel(sink, report);
+  report.queueAnswer(kv::MsgAnswer::Yes);
+  cancel.OnCancel();
+  EXPECT_FALSE(c.LoadComparisonValues(doc, &cancel));
+  EXPECT_TRUE(c.cancelled);
+  EXPECT_EQ(c.Damage(), damage);
+  EXPECT_EQ(c.Values(kMaximum), maxima);
+  EXPECT_EQ(c.counted, (std::vector<bool>{true, false, true}));
+  // No file that can be counted: that is a failure, every file named.
+  CKolvarDoc narrow;
+  fillProject(narrow, dir, {"narrow.rms", "missing.rms"}, 400);
+  CFileComparison none(narrow.m_files, 2);
+  EXPECT_FALSE(none.LoadComparisonValues(narrow, nullptr));
+  EXPECT_TRUE(none.cancelled);
+  EXPECT_EQ(none.uncounted, (std::vector<std::string>{narrow.m_folder + "narrow.rms", narrow.m_folder + "missing.rms"}));
 }
 
 TEST(FileComparison, WritesAndReadsBackTheComparisonFile) {

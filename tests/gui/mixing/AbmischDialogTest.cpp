@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -95,6 +96,10 @@ TEST(CAbmischDialog, CancelledComparisonClosesAtOnce) {
   auto* d = new CAbmischDialog(p.doc);
   EXPECT_FALSE(d->OnInitDialog(nullptr));
   EXPECT_TRUE(d->CloseAtOnce());
+  // Not silently: the files that could not be counted are named.
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_EQ(report.texts()[0].rfind("Diese Dateien konnten nicht gezählt werden:\n", 0), 0u);
+  EXPECT_NE(report.texts()[0].find("north.rms"), std::string::npos);
   EXPECT_EQ(d->tabs().count(), 0);
   EXPECT_TRUE(d->testAttribute(Qt::WA_DeleteOnClose));
   d->close();
@@ -149,6 +154,14 @@ TEST(CAbmischDialog, ComparisonMixingAndLog) {
   EXPECT_DOUBLE_EQ(cmp.comparison().weights[0], 3.0);
   EXPECT_NE(t.GetItemText(1, 8), before);
 
+  // The percentage typed with its sign reads as its number.
+  cmp.percentEdit()->selectAll();
+  QTest::keyClicks(cmp.percentEdit(), "50%");
+  EXPECT_EQ(cmp.percentBar()->value(), 50);
+  EXPECT_DOUBLE_EQ(cmp.comparison().percentage, 50.0);
+  cmp.percentEdit()->selectAll();
+  QTest::keyClicks(cmp.percentEdit(), "100");
+  EXPECT_DOUBLE_EQ(cmp.comparison().percentage, 100.0);
   // The coverage: with 100 % only the files holding an extreme count.
   QTest::mouseClick(cmp.coverageButton(), Qt::LeftButton);
   int necessary = 0;

@@ -257,10 +257,18 @@ TEST(CAbmischTab_User, ResultsFilePageLoadsGroupMeans) {
   kv::ScopedUserReport scope{report};
   EXPECT_FALSE(u.page.channelCountEdit()->isEnabled());
   EXPECT_EQ(u.page.table().GetItemText(1, 1), "north.krs");
-  // No target chosen yet: no results folder, message 37 at once.
+  // No target chosen yet: the target's file dialog is offered first, in the project's folder;
+  // cancelled, message 37 says which files are looked for.
+  u.page.chooseFile = [&](bool, const QString& filter, const QString& folder, const QString&) {
+    EXPECT_EQ(folder.toStdString(), p.doc.m_folder);
+    EXPECT_TRUE(filter.contains("*.krs"));
+    return QString();
+  };
   QTest::mouseClick(u.page.button(1199), Qt::LeftButton);
   ASSERT_EQ(report.texts().size(), 1u);
-  EXPECT_EQ(report.texts()[0], "Es konnten nicht alle Dateien geladen werden");
+  EXPECT_EQ(report.texts()[0], "Es konnten nicht alle Dateien geladen werden\n"
+                               "Gesucht werden im Ordner der Ziel-KRS-Datei: north.krs, south.krs, hill.krs");
+  u.page.chooseFile = [&u](bool, const QString&, const QString&, const QString&) { return u.next; };
   report.clear();
   // Dialog 410 as the person sees it: the preselected groups first; "rear" ticked as well.
   u.page.chooseGroups = [](std::vector<KrsGroupEntry>& groups) {
@@ -289,14 +297,36 @@ TEST(CAbmischTab_User, ResultsFilePageLoadsGroupMeans) {
   EXPECT_EQ(u.page.model().targets, (std::vector<double>{1.0, 3.0, 3.0}));
   EXPECT_TRUE(u.page.button(1199)->isEnabled());
   QTest::mouseClick(u.page.button(1199), Qt::LeftButton);
-  // hill.krs is missing: message 37, the others are loaded.
+  // hill.krs is missing: message 37 naming it, the others are loaded.
   ASSERT_EQ(report.texts().size(), 1u);
-  EXPECT_EQ(report.texts()[0], "Es konnten nicht alle Dateien geladen werden");
+  EXPECT_EQ(report.texts()[0], "Es konnten nicht alle Dateien geladen werden\n" + p.path("hill.krs") + ": die Datei fehlt");
   const auto& damage = u.page.channels().damage;
   EXPECT_NEAR(damage[0][0], 0.1, 1e-7);
   EXPECT_NEAR(damage[1][2], 30.0, 1e-5);
   EXPECT_EQ(damage[2], (std::vector<double>{0, 0, 0}));
   kvtest::SaveScreen(&u.page, "mixing_results_files");
+
+  // "Ändere Gruppen" with the same number of groups: the rows of the old groups are emptied, and
+  // a fit waits for "Lade Einzeldateien".
+  report.clear();
+  u.page.chooseGroups = [](std::vector<KrsGroupEntry>& groups) {
+    for (auto& g : groups) g.selected = g.name == "model" || g.name == "rear" || g.name == "LAB front" ? 1 : 0;
+    return true;
+  };
+  QTest::mouseClick(u.page.button(1717), Qt::LeftButton);
+  ASSERT_EQ(u.page.channels().channels, 3);
+  EXPECT_EQ(u.page.channels().names, (std::vector<std::string>{"LAB front", "rear", "model"}));
+  EXPECT_EQ(damage[0], (std::vector<double>{0, 0, 0}));
+  EXPECT_EQ(u.page.model().targets, (std::vector<double>{1.0, 3.0, 3.0}));
+  report.clear();
+  QTest::mouseClick(u.page.button(1181), Qt::LeftButton);
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_EQ(report.texts()[0], kv::LoadString(64408));
+  EXPECT_TRUE(u.page.model().results.empty());
+  report.clear();
+  QTest::mouseClick(u.page.button(1199), Qt::LeftButton);
+  EXPECT_NEAR(damage[1][2], 30.0, 1e-5);  // "model": every node, mean of 50, 10, 40, 20, 30
+  report.clear();
 
   // A folder without the group file (named after the first project file): message 38.
   kvtest::TempDir other;
