@@ -17,7 +17,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "../../core/services/LuranFixture.h"
+#include "MixProject.h"
 #include "../shell/TestScreens.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/general/MainDamageParams.h"
@@ -134,33 +134,6 @@ for row in ws.iter_rows(values_only=True):
     print('|'.join('' if v is None else str(v) for v in row))
 )PY";
 
-// Three recordings of two channels at 100 Hz, 60 s each, of different severity per channel.
-struct Recordings {
-  kvtest::TempDir dir;
-  CKolvarDoc doc;
-  Recordings() {
-    const double amp[3][2] = {{100, 20}, {40, 80}, {60, 50}};
-    const char* names[] = {"north.rms", "south.rms", "hill.rms"};
-    for (int f = 0; f < 3; ++f) {
-      svctest::writeLuran(dir / names[f], 2, 6000, [&](std::uint64_t s, int c) {
-        return amp[f][c - 1] * std::sin(0.05 * static_cast<double>(s) * (f + 1)) + f;
-      }, 2, [](int) { return 500.0; });
-      CInputfileinfo r;
-      r.FileName = names[f];
-      r.FormatCode = 100;
-      r.ChannelCount = 2;
-      r.SampleCount = r.EndSample = 6000;
-      r.SampleRate = 100;
-      doc.m_files.push_back(r);
-    }
-    doc.m_folder = dir.path().string() + "/";
-    doc.m_projectPath = (dir / "Tracks.PRJ").string();
-    doc.m_channels = {0, 1, 2};
-    doc.m_damageParams.assign(2, CMainDamageParams());
-    doc.m_classInfos.resize(2);
-  }
-};
-
 void typeRoadCell(kvgui::CGridDlg& t, int row, int col, const std::string& text) {
   t.SetItemText(row, col, text);
   emit t.Grid->notification(0x300, CCellID(row, col));
@@ -202,7 +175,8 @@ TEST(MixingRoad, CountingTargetsBandFitRoundingLogAndWorkbook) {
   if (kvtest::runPython("import scipy, openpyxl", {}).status != 0) GTEST_SKIP() << "no SciPy or openpyxl";
   kv::ScriptedUserReport report;
   kv::ScopedUserReport scope{report};
-  Recordings p;
+  MixProject p;
+  for (CInputfileinfo& r : p.doc.m_files) r.ChannelCount = 2;
   auto* d = new CAbmischDialog(p.doc);
   ASSERT_TRUE(d->OnInitDialog(nullptr));
   d->resize(1300, 700);
