@@ -6455,6 +6455,16 @@ The project is not made there a second time.</translation>
         <translation>Looked for in the folder of the target KRS file: %s</translation>
     </message>
     <message>
+        <source>Keine Datei ausgewählt: bitte auf der Seite „Vorauswahl“ die Dateien unter „Verwendet“ ankreuzen.</source>
+        <comment>64417</comment>
+        <translation>No file chosen: please tick the files under "Verwendet" on the page "Vorauswahl".</translation>
+    </message>
+    <message>
+        <source>Kein Kanal verwendet: bitte in der Zeile „Kanal Verwend.“ die Kanäle ankreuzen.</source>
+        <comment>64418</comment>
+        <translation>No channel used: please tick the channels in the row "Kanal Verwend.".</translation>
+    </message>
+    <message>
         <source>Kann die Daten nicht lesen!
 Überprüfe das Format!</source>
         <comment>4130</comment>

@@ -261,6 +261,7 @@ void CAbmischTab::readTimes() {
 
 void CAbmischTab::OnComputeDamage() {
   ReadChannelChecks();
+  if (!kvmixing::HasFilesAndChannels(m_model)) return;
   readTable();
   for (std::size_t i = 0; i < m_model.ListedCount(); ++i)
     m_model.actual[i] = asCount(m_table.GetItemLong(static_cast<int>(i) + 1, 4));
@@ -275,6 +276,7 @@ void CAbmischTab::showError(const std::string& text) {
 
 void CAbmischTab::OnComputeMixing() {
   ReadChannelChecks();
+  if (!kvmixing::HasFilesAndChannels(m_model)) return;
   readTimes();
   readTable();
   m_model.minMaxOption = m_minMax->isChecked();

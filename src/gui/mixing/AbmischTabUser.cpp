@@ -339,6 +339,8 @@ void CAbmischTab_User::RefreshTables() {
 }
 
 void CAbmischTab_User::OnComputeDamage() {
+  ReadChannelChecks();
+  if (!kvmixing::HasFilesAndChannels(m_model)) return;
   readTable();
   readActual();
   m_model.ComputeDamage();
@@ -347,6 +349,7 @@ void CAbmischTab_User::OnComputeDamage() {
 
 void CAbmischTab_User::OnComputeMixing() {
   ReadChannelChecks();
+  if (!kvmixing::HasFilesAndChannels(m_model)) return;
   readTable();
   ReadDamageTable();
   if (m_resultsFile && !m_fileDamagesLoaded) {

@@ -117,4 +117,16 @@ long LeadingInt(const QString& text) {
   return std::strtol(s.c_str(), nullptr, 10);
 }
 
+bool HasFilesAndChannels(const kv::mixing::CMixingModel& model) {
+  if (model.ListedCount() == 0) {
+    ShowPageError(kv::LoadString(64417), true);
+    return false;
+  }
+  if (model.CountUsedChannels() == 0) {
+    ShowPageError(kv::LoadString(64418), true);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace kvmixing

@@ -14,6 +14,8 @@ class QHBoxLayout;
 class QLineEdit;
 class QWidget;
 
+#include "core/mixing/MixingModel.h"
+
 namespace kvmixing {
 
 // The top row both mixing pages share: "Kanalanzahl:", "Gem Teiler:", "Zielzeit min:",
@@ -56,6 +58,10 @@ void SaveTargetFile(QWidget* owner, const FileChooser& chooser, const CFilename&
                     const std::vector<double>& targets);
 // The error box of the pages: caption "Fehler! " (or "INFORMATION").
 void ShowPageError(const std::string& text, bool information = false);
+
+// Before a damage or mixing computation: true when the page lists files and uses channels;
+// otherwise says what is to be ticked and returns false.
+bool HasFilesAndChannels(const kv::mixing::CMixingModel& model);
 
 // The leading decimal integer of a text ("50%" is 50); 0 when it does not begin with one.
 long LeadingInt(const QString& text);

@@ -28,6 +28,7 @@
 #include "gui/mixing/AbmischTab.h"
 #include "gui/mixing/FileCompareTabDlg.h"
 #include "platform/Format.h"
+#include "platform/StringTable.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
 
@@ -144,6 +145,14 @@ TEST(CAbmischDialog, ComparisonMixingAndLog) {
   EXPECT_EQ(t.GetItemText(4, 4), "0");
   kvtest::SaveScreen(d, "AbmischCoverage");
 
+  // Nothing ticked under "Verwendet": the mixing page says so instead of showing NV.
+  tabs.setCurrentIndex(1);
+  report.clear();
+  QTest::mouseClick(tabs.mixingPage()->damageButton(), Qt::LeftButton);
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_EQ(report.texts()[0], kv::LoadString(64417));
+  report.clear();
+  tabs.setCurrentIndex(0);
   // Tick files 1 and 3 and go to the mixing page.
   tickCell(t, 1, 4, true);
   tickCell(t, 3, 4, true);
