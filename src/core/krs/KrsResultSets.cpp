@@ -1231,8 +1231,6 @@ int copyAttributes(hid_t from, hid_t to) {
     Hdf5Id type(H5Aget_type(a));
     Hdf5Id space(H5Aget_space(a));
     if (H5Tequal(type, H5T_STD_REF_OBJ) > 0) continue;
-    // Variable-length attributes would need their memory reclaimed; the files carry none.
-    if (H5Tdetect_class(type, H5T_VLEN) > 0 || H5Tis_variable_str(type) > 0) continue;
     Hdf5Id mem(H5Tget_class(type) == H5T_BITFIELD ? H5Tcopy(type)
                                                    : H5Tget_native_type(type, H5T_DIR_DEFAULT));
     hssize_t count = H5Sget_simple_extent_npoints(space);
@@ -1243,6 +1241,15 @@ int copyAttributes(hid_t from, hid_t to) {
                  ? H5Aopen(to, name, H5P_DEFAULT)
                  : H5Acreate2(to, name, type, space, H5P_DEFAULT, H5P_DEFAULT));
     if (t.valid()) H5Awrite(t, mem, buf.data());
+    // Variable-length values (the texts h5py writes by default) were read into memory the
+    // library allocated; it is given back once they are written.
+    if (H5Tdetect_class(mem, H5T_VLEN) > 0 || H5Tis_variable_str(mem) > 0) {
+#if H5_VERSION_GE(1, 12, 0)
+      H5Treclaim(mem, space, H5P_DEFAULT, buf.data());
+#else
+      H5Dvlen_reclaim(mem, space, H5P_DEFAULT, buf.data());
+#endif
+    }
   }
   return static_cast<int>(info.num_attrs);
 }

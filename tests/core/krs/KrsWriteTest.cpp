@@ -390,3 +390,44 @@ TEST(KrsStructure, PackedGroupsKeepOnlyMembersWithAPosition) {
 }
 
 }  // namespace
+
+namespace {
+
+// h5py writes texts as variable-length strings by default; copying the attributes keeps them.
+const char* kVariableTexts = R"PY(
+import sys
+import numpy as np, h5py
+with h5py.File(sys.argv[1], 'w') as h:
+    h.create_dataset('/Structure/Nodes/LABEL', data=np.arange(1, 4, dtype='i4'))
+    h.attrs['CREATOR'] = 'h5py tester'
+    h.attrs['NOTES'] = ['first', 'second line']
+    h.attrs['COUNT'] = np.int32(7)
+    r = h.create_group('Results')
+    r.attrs['STRUCTFILE'] = 'model.fem'
+    r.attrs['MINTYP'] = np.int32(1)
+)PY";
+
+const char* kReadAttributes = R"PY(
+import sys, h5py
+with h5py.File(sys.argv[1], 'r') as h:
+    for where in ('/', '/Results'):
+        for k in sorted(h[where].attrs):
+            v = h[where].attrs[k]
+            print(where, k, v.tolist() if hasattr(v, 'tolist') else v)
+)PY";
+
+TEST(KrsWrite, CopiedAttributesKeepVariableLengthTexts) {
+  Written src, dst;
+  ASSERT_EQ(kvtest::runPython(kVariableTexts, {src.path}).status, 0);
+  {
+    Hdf5KrsWriter w(dst.path, true, true);
+    ASSERT_TRUE(w.copyStructureFrom(src.path)) << w.errorText();
+  }
+  const kvtest::PythonResult r = kvtest::runPython(kReadAttributes, {dst.path});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "/ COUNT 7\n/ CREATOR h5py tester\n/ NOTES ['first', 'second line']\n"
+            "/Results MINTYP 1\n/Results STRUCTFILE model.fem\n");
+}
+
+}  // namespace
