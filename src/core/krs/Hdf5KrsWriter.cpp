@@ -477,6 +477,33 @@ int Hdf5KrsWriter::createDetailedResults(int groupId, int columns, int channels)
   return code == 2 ? 2 : 0;
 }
 
+int Hdf5KrsWriter::getNodeCount() const {
+  return std::max(layout::labelCount(m_file, "/Structure/Nodes/LABEL"), 0);
+}
+
+int Hdf5KrsWriter::readNodeLabels(std::vector<int>& labels) {
+  labels.clear();
+  if (!layout::readInts(m_file, "/Structure/Nodes/LABEL", labels)) {
+    fail(kKrsMissing, "the results file has no node labels");
+    return 0;
+  }
+  return static_cast<int>(labels.size());
+}
+
+int Hdf5KrsWriter::readElementLabels(std::vector<int>& labels) {
+  labels.clear();
+  if (!layout::readInts(m_file, "/Structure/Elements/LABEL", labels)) {
+    fail(kKrsMissing, "the results file has no element labels");
+    return 0;
+  }
+  return static_cast<int>(labels.size());
+}
+
+herr_t Hdf5KrsWriter::deleteGroups() {
+  if (!m_file.pathExists(m_file.getFileId(), "/Structure/Groups/")) return -1;
+  return H5Ldelete(m_file.getFileId(), "/Structure/Groups", H5P_DEFAULT);
+}
+
 int Hdf5KrsWriter::readDetailedResultNodes(std::vector<int>& labels) {
   return m_detailed.readNodes(labels) ? static_cast<int>(labels.size()) : 0;
 }

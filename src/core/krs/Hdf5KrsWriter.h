@@ -198,6 +198,15 @@ class Hdf5KrsWriter {
   // Replaces "/Structure" by the nodes and elements (the layout of the structure interface).
   bool writeStructure(const KrsStructureData& data);
   bool readStructure(KrsStructureRead& out);
+  // The extent of "/Structure/Nodes/LABEL" (0 without it).
+  int getNodeCount() const;
+  // "/Structure/Nodes/LABEL" ("/Structure/Elements/LABEL"); their count, 0 when missing.
+  int readNodeLabels(std::vector<int>& labels);
+  int readElementLabels(std::vector<int>& labels);
+  // Removes "/Structure/Groups/"; the HDF5 status (negative when there was none to remove).
+  herr_t deleteGroups();
+  // Replaces the string attribute `name` of the root group.
+  bool setFileAttribute(const char* name, const std::string& value) { return m_file.setFileAttribute(name, value); }
   // Writes the groups under "/Structure/Groups" (NODES and ELEMENTS as unsigned positions, only
   // when not empty). Clears the error code first; false when the lists disagree or the groups
   // group cannot be made.
@@ -281,6 +290,30 @@ class Hdf5KrsWriter {
   int writeDetailResultsStressCritPos(int label, int value);
   int writeCusCms(int label, const char* name, int n, const float* values);
   int readDetailedSNParam(int label, float params[5], std::vector<float>& x, std::vector<float>& y);
+  // The per-node values of the detailed results, by node label: 1 read or written, 0 not (a
+  // node outside the detailed-results group, a missing dataset, a row of another width). The
+  // row readers return the column count.
+  int readDetailedStressType(int label, int& value) { return m_detailed.readInt(label, "STRESSTYPE", value); }
+  int writeDetailedStressType(int label, const int* value) {
+    return value && m_detailed.writeInt(label, "STRESSTYPE", *value) > 0 ? 1 : 0;
+  }
+  int readDetailedCriticalPosition(int label, int& value) { return m_detailed.readInt(label, "CRITPOS", value); }
+  int readDetailedMaterialIndex(int label, int& value) { return m_detailed.readInt(label, "MATINDEX", value); }
+  int writeDetailedMaterialIndex(int label, const int* value) {
+    return value && m_detailed.writeInt(label, "MATINDEX", *value) > 0 ? 1 : 0;
+  }
+  int readDetailedEquivalentStress(int label, std::vector<float>& values) {
+    return m_detailed.readRow(label, "EQSTRESS", values);
+  }
+  int readDetailedPartDamage(int label, std::vector<float>& values) {
+    return m_detailed.readRow(label, "PARTDAMAGE", values);
+  }
+  int writeDetailedEquivalentStress(int label, int n, const float* values) {
+    return m_detailed.writeRow(label, "EQSTRESS", n, values) > 0 ? 1 : 0;
+  }
+  int writeDetailedPartDamage(int label, int n, const float* values) {
+    return m_detailed.writeRow(label, "PARTDAMAGE", n, values) > 0 ? 1 : 0;
+  }
   // The critical position, then the CUS row.
   int writeDetailedCus(int label, int n, const float* values, int criticalPosition);
   int writeDetailedCms(int label, int n, const float* values) {

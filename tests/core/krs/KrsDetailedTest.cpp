@@ -233,3 +233,51 @@ TEST(KrsDetailed, OlderAndBrokenLayouts) {
 }
 
 }  // namespace
+
+namespace {
+
+const char* kReadPerNode = R"PY(
+import sys, h5py
+with h5py.File(sys.argv[1], 'r') as h:
+    d = h['/Results/DetailedResults']
+    print(d['STRESSTYPE'][:].tolist(), d['MATINDEX'][:].tolist(), d['CRITPOS'][:].tolist())
+    print(d['EQSTRESS'][:].tolist(), d['PARTDAMAGE'][:].tolist())
+)PY";
+
+}  // namespace
+
+TEST(KrsDetailed, WriterPerNodeMembersAsH5pyReadsThem) {
+  DetailedFile f("plain");
+  {
+    Hdf5KrsWriter w(f.path, true, false);
+    ASSERT_EQ(w.createDetailedResults(1, 2, 3), 1) << w.errorText();
+    const int type = 4, material = 7;
+    const float eq[] = {120.5f, 80.25f}, part[] = {1e-3f, 2e-4f}, wrong[] = {1, 2, 3};
+    EXPECT_EQ(w.writeDetailedStressType(20, &type), 1);
+    EXPECT_EQ(w.writeDetailedMaterialIndex(20, &material), 1);
+    EXPECT_EQ(w.writeDetailResultsStressCritPos(30, 2), 1);
+    EXPECT_EQ(w.writeDetailedEquivalentStress(20, 2, eq), 1);
+    EXPECT_EQ(w.writeDetailedPartDamage(10, 2, part), 1);
+    // A node outside the group, a row of another width, no value: nothing written.
+    EXPECT_EQ(w.writeDetailedStressType(40, &type), 0);
+    EXPECT_EQ(w.writeDetailedEquivalentStress(20, 3, wrong), 0);
+    EXPECT_EQ(w.writeDetailedMaterialIndex(20, nullptr), 0);
+    int v = -1;
+    ASSERT_EQ(w.readDetailedStressType(20, v), 1);
+    EXPECT_EQ(v, 4);
+    ASSERT_EQ(w.readDetailedMaterialIndex(20, v), 1);
+    EXPECT_EQ(v, 7);
+    ASSERT_EQ(w.readDetailedCriticalPosition(30, v), 1);
+    EXPECT_EQ(v, 2);
+    EXPECT_EQ(w.readDetailedCriticalPosition(40, v), 0);
+    std::vector<float> row;
+    ASSERT_EQ(w.readDetailedEquivalentStress(20, row), 2);
+    EXPECT_EQ(row, (std::vector<float>{120.5f, 80.25f}));
+    ASSERT_EQ(w.readDetailedPartDamage(10, row), 2);
+    EXPECT_EQ(row, (std::vector<float>{1e-3f, 2e-4f}));
+  }
+  EXPECT_EQ(f.dump(kReadPerNode),
+            "[0, 4, 0] [0, 7, 0] [0, 0, 2]\n"
+            "[[0.0, 0.0], [120.5, 80.25], [0.0, 0.0]] "
+            "[[0.0010000000474974513, 0.00019999999494757503], [0.0, 0.0], [0.0, 0.0]]\n");
+}

@@ -431,3 +431,53 @@ TEST(KrsWrite, CopiedAttributesKeepVariableLengthTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+const char* kLabelledStructure = R"PY(
+import sys
+import numpy as np, h5py
+with h5py.File(sys.argv[1], 'w') as h:
+    h.create_dataset('/Structure/Nodes/LABEL', data=np.array([101, 102, 205], dtype='i4'))
+    h.create_dataset('/Structure/Elements/LABEL', data=np.array([9, 11], dtype='i4'))
+    g = h.create_group('/Structure/Groups/000000000001')
+    g.create_dataset('NODES', data=np.array([0, 2], dtype='i4'))
+    h.attrs['TITLE'] = 'old'
+)PY";
+
+const char* kReadLabelled = R"PY(
+import sys, h5py
+with h5py.File(sys.argv[1], 'r') as h:
+    t = h.attrs['TITLE']
+    print(t.decode() if isinstance(t, bytes) else t, h.attrs['ORIGIN'].decode(), 'Groups' in h['/Structure'])
+)PY";
+
+}  // namespace
+
+TEST(KrsWrite, StructureMembersOfTheWriterOnAFileMadeByH5py) {
+  Written f;
+  ASSERT_EQ(kvtest::runPython(kLabelledStructure, {f.path}).status, 0);
+  {
+    Hdf5KrsWriter w(f.path, true, false);
+    EXPECT_EQ(w.getNodeCount(), 3);
+    std::vector<int> labels;
+    ASSERT_EQ(w.readNodeLabels(labels), 3);
+    EXPECT_EQ(labels, (std::vector<int>{101, 102, 205}));
+    ASSERT_EQ(w.readElementLabels(labels), 2);
+    EXPECT_EQ(labels, (std::vector<int>{9, 11}));
+    EXPECT_TRUE(w.setFileAttribute("TITLE", "new title"));
+    EXPECT_TRUE(w.setFileAttribute("ORIGIN", "kolvar"));
+    EXPECT_GE(w.deleteGroups(), 0);
+    EXPECT_LT(w.deleteGroups(), 0);  // nothing left to remove
+  }
+  const kvtest::PythonResult r = kvtest::runPython(kReadLabelled, {f.path});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "new title kolvar False\n");
+  // A file without a structure has no labels.
+  Written empty;
+  Hdf5KrsWriter w(empty.path, true, true);
+  std::vector<int> labels{1};
+  EXPECT_EQ(w.getNodeCount(), 0);
+  EXPECT_EQ(w.readElementLabels(labels), 0);
+  EXPECT_TRUE(labels.empty());
+}
