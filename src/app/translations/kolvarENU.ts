@@ -6450,9 +6450,9 @@ The project is not made there a second time.</translation>
         <translation>the damage values cannot be read</translation>
     </message>
     <message>
-        <source>Gesucht werden im Ordner der Ziel-KRS-Datei: %s</source>
+        <source>Gesucht werden im Ordner der Ziel-KRS-Datei: </source>
         <comment>64416</comment>
-        <translation>Looked for in the folder of the target KRS file: %s</translation>
+        <translation>Looked for in the folder of the target KRS file: </translation>
     </message>
     <message>
         <source>Keine Datei ausgewählt: bitte auf der Seite „Vorauswahl“ die Dateien unter „Verwendet“ ankreuzen.</source>

@@ -264,7 +264,8 @@ void CAbmischTab_User::updateLookedFor() {
   for (unsigned p : m_model.FileList())
     if (p < m_model.Records().size()) names += (names.empty() ? "" : ", ") + KrsNameOf(m_model.Records()[p]);
   const std::string folder = m_reader->ResultsFolder();
-  m_lookedFor->setText(QString::fromStdString(kv::format(kv::LoadString(64416).c_str(), names.c_str())));
+  // The caption with the names behind it.
+  m_lookedFor->setText(QString::fromStdString(kv::LoadString(64416) + names));
   m_lookedFor->setToolTip(QString::fromStdString(folder));
 }
 
