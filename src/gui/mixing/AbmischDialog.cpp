@@ -1,5 +1,8 @@
 #include "gui/mixing/AbmischDialog.h"
 
+#include <QPointer>
+#include <map>
+
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -84,7 +87,9 @@ CAbmischDialog::CAbmischDialog(CKolvarDoc& doc, QWidget* parent) : QDialog(paren
   setWindowTitle(T("Strecken Abmischung"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
-  setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+  // A dialog-type window stays in front of the window it belongs to, also when a message box
+  // of the main window has been shown; it keeps its minimise and maximise buttons.
+  setWindowFlags(Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   setMinimumSize(1120, 470);
   m_tabs = new CAbmischTabCtrl(this);
   auto* box = new QVBoxLayout(this);
@@ -108,7 +113,34 @@ void CAbmischDialog::keyPressEvent(QKeyEvent* event) {
   if (!SwallowEnterEscape(event)) QDialog::keyPressEvent(event);
 }
 
+namespace {
+// The open window of each project: a second command brings it to the front instead of counting
+// the project into a second window. Emptied by the window's own deletion.
+std::map<const CKolvarDoc*, QPointer<CAbmischDialog>>& openWindows() {
+  static std::map<const CKolvarDoc*, QPointer<CAbmischDialog>> windows;
+  return windows;
+}
+}  // namespace
+
+CAbmischDialog* OpenMixingWindow(const CKolvarDoc& doc) {
+  auto& windows = openWindows();
+  const auto it = windows.find(&doc);
+  if (it == windows.end()) return nullptr;
+  // A closed window is on its way to deletion.
+  if (!it->second || !it->second->isVisible()) {
+    windows.erase(it);
+    return nullptr;
+  }
+  return it->second.data();
+}
+
 CAbmischDialog* RunMixingCommand(CKolvarDoc& doc, QWidget* parent) {
+  if (CAbmischDialog* open = OpenMixingWindow(doc)) {
+    open->showNormal();
+    open->raise();
+    open->activateWindow();
+    return open;
+  }
   const std::size_t channels = doc.m_channels.empty() ? 0 : doc.m_channels.size() - 1;
   if (channels > 2000) {
     kv::userReport().show(T("Es sind maximal 2000 Kanäle für das Abmischungstool zugelassen").toStdString(),
@@ -127,6 +159,7 @@ CAbmischDialog* RunMixingCommand(CKolvarDoc& doc, QWidget* parent) {
     dialog->close();  // deletes itself
     return nullptr;
   }
+  openWindows()[&doc] = dialog;
   dialog->show();
   return dialog;
 }

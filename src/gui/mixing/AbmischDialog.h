@@ -72,4 +72,7 @@ class CAbmischDialog : public QDialog {
 
 // The project view's command "Strecken Abmischung": refuses projects of more than 2000
 // channels, else opens the window (which deletes itself when closed). The window, or none.
+// A second command on a project whose window is open brings that window to the front.
 CAbmischDialog* RunMixingCommand(CKolvarDoc& doc, QWidget* parent);
+// The open load-mixing window of a project, or none.
+CAbmischDialog* OpenMixingWindow(const CKolvarDoc& doc);

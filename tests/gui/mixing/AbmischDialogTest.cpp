@@ -63,6 +63,31 @@ TEST(CAbmischDialog, CommandRefusesMoreThan2000Channels) {
   }
 }
 
+TEST(CAbmischDialog, OneWindowPerProjectKeptInFrontOfItsOwner) {
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scope{report};
+  MixProject p;
+  QWidget owner;
+  owner.show();
+  CAbmischDialog* first = RunMixingCommand(p.doc, &owner);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->windowType(), Qt::Dialog);
+  EXPECT_EQ(first->window()->parentWidget(), &owner);
+  // A second command on the same project brings the open window back, counting nothing again.
+  std::filesystem::remove(p.dir / "Tracks.MFA");
+  EXPECT_EQ(RunMixingCommand(p.doc, &owner), first);
+  EXPECT_FALSE(std::filesystem::exists(p.dir / "Tracks.MFA"));
+  EXPECT_EQ(OpenMixingWindow(p.doc), first);
+  first->close();  // deletes itself
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(OpenMixingWindow(p.doc), nullptr);
+  CAbmischDialog* again = RunMixingCommand(p.doc, &owner);
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(std::filesystem::exists(p.dir / "Tracks.MFA"));
+  again->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(CAbmischDialog, CancelledComparisonClosesAtOnce) {
   kv::ScriptedUserReport report;
   kv::ScopedUserReport scope{report};
