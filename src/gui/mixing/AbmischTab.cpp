@@ -200,6 +200,8 @@ void CAbmischTab::RefreshTables() {
     t.SetItemText(0, k + 5, static_cast<std::size_t>(k) < names.size() ? names[static_cast<std::size_t>(k)]
                                                                       : kv::format("%i", k + 1));
     t.Grid->SetCellType(n + 1, k + 5, kCellCheck);
+    // The box alone takes the click: no text editor opens over it with its "FALSE".
+    t.SetRangeEditable(n + 1, k + 5, n + 1, k + 5, false);
     t.Grid->SetCheck(n + 1, k + 5, m_model.UseFlag(k));
     t.SetItemText(n + 3, k + 5, m_model.TargetText(k));
     t.SetItemText(n + 4, k + 5, kv::format("%.6e", m_model.mixed[static_cast<std::size_t>(k)]));

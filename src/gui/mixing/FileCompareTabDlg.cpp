@@ -225,12 +225,20 @@ void CFileCompareTabDlg::FillTable() {
     m_table.Grid->SetItemBkColour(row, 1, s < 0 ? kGridDefaultColour : GridRGB(s, s, s));
   }
   m_table.Grid->AutoSize();
+  // The narrow widths are the least a column gets: a heading or a mark row ("xxxxx") is never
+  // cut to what fits them.
   const int narrow = m_cmp.compareMode == kOverall ? 30 : -1;
-  for (int c = 2; c <= 4; ++c) m_table.Grid->SetColumnWidth(c, 40);
+  auto atLeast = [this](int c, int width) {
+    m_table.Grid->SetColumnWidth(c, std::max(width, m_table.Grid->GetColumnWidth(c)));
+  };
+  for (int c = 2; c <= 4; ++c) atLeast(c, 40);
   if (narrow > 0)
-    for (int c = 5; c <= K + 5; ++c) m_table.Grid->SetColumnWidth(c, narrow);
+    for (int c = 5; c <= K + 5; ++c) atLeast(c, narrow);
   m_table.SetColumnEditable(2, false);
   m_table.SetColumnEditable(3, false);
+  // The check boxes alone take the click: no text editor opens over one with its "FALSE".
+  if (F > 0) m_table.SetRangeEditable(1, kUsedColumn, F, kUsedColumn, false);
+  if (K > 0) m_table.SetRangeEditable(F + 1, 5, F + 1, K + 4, false);
   m_table.SetRangeEditable(F + 1, 2, F + 1, 4, false);
   for (int c = 2; c <= 4; ++c) m_table.Grid->SetItemBkColour(F + 1, c, kGreyBackground);
   m_table.UpdateCellControls();

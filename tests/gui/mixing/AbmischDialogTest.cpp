@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -131,6 +132,12 @@ TEST(CAbmischDialog, ComparisonMixingAndLog) {
 
   // Modes: marks, then the maxima; file 1 holds channel 1's largest maximum.
   EXPECT_EQ(t.GetItemText(1, 5).size(), 5u);
+  // No heading or mark is cut to the narrow widths.
+  const QFontMetrics metrics(t.Grid->font());
+  for (int c = 2; c < t.GetColumnCount(); ++c)
+    for (int r : {0, 1})
+      EXPECT_GE(t.Grid->GetColumnWidth(c), metrics.horizontalAdvance(QString::fromStdString(t.GetItemText(r, c))))
+          << r << " " << c;
   cmp.modeBox()->setCurrentIndex(3);
   EXPECT_NEAR(std::stod(t.GetItemText(1, 5)), 100.0, 1.0);
   EXPECT_EQ(t.Grid->GetItemBkColour(1, 5), GridRGB(100, 149, 237));
@@ -178,8 +185,12 @@ TEST(CAbmischDialog, ComparisonMixingAndLog) {
   EXPECT_EQ(report.texts()[0], kv::LoadString(64417));
   report.clear();
   tabs.setCurrentIndex(0);
-  // Tick files 1 and 3 and go to the mixing page.
+  // Tick files 1 and 3 and go to the mixing page; a click on a ticked box's cell opens no text
+  // editor over it.
   tickCell(t, 1, 4, true);
+  t.Grid->OnEditCell(1, 4, 0, "");
+  t.Grid->OnEditCell(4, 5, 0, "");
+  for (QLineEdit* e : t.Grid->findChildren<QLineEdit*>()) EXPECT_FALSE(e->isVisible()) << e->text().toStdString();
   tickCell(t, 3, 4, true);
   tabs.setCurrentIndex(1);
   CAbmischTab& mix = *tabs.mixingPage();
