@@ -430,7 +430,10 @@ int CErsatzKraefte::Run(CKolvarDoc& doc, const CFilename& projectPath, const CFi
     written.Directory = dataFolder;
     written.FileName = CFilename(fileNameOf(std::string(force->GetMainPath())));
     written.StartSample = 1;
-    written.EndSample = written.SampleCount = force->GetSampleCount();
+    // Some formats know their length only once the header is finished at closing: the range
+    // written stands in for it, so the record never ends at sample 0.
+    const std::uint64_t samples = force->GetSampleCount() > 0 ? force->GetSampleCount() : last - first + 1;
+    written.EndSample = written.SampleCount = samples;
     written.ChannelCount = force->GetChannelCount();
     written.SampleRate = force->GetSampleRate(-1);
     written.ChannelNames.clear();

@@ -178,36 +178,53 @@ TEST_F(EquivalentForces, IdentityGivesTheStrainsBackAndRatiosOfOne) {
 }
 
 TEST_F(EquivalentForces, ProjectSkipsAnUnopenableFileAndOpensTheNewProject) {
-  for (const char* name : {"A.RSP", "C.RSP"})
-    proctest::writeSignal(dir.path(), name, {FT_RPC, 2, 50, 100.0, 2, 100.0}, strain);
-  writeMatrix(dir.path(), 2, 1, {1, 2}, {1, 0, 0, 1}, {0, 1});
-  CProjektDoc doc;
-  doc.m_folder = CFilename(dir.path().string() + "/");
-  doc.m_title = "TEST.PRJ";
-  doc.m_projectPath = CFilename(dir.path().string() + "/TEST.PRJ");
-  doc.m_files = {proctest::record("A.RSP", FT_RPC), proctest::record("B.RSP", FT_RPC), proctest::record("C.RSP", FT_RPC)};
-  EquivalentForcesSettings s = settingsFor(dir.path(), {1, 2}, 2, 1);
-  s.forceFileName = "*_EK.RSP";
-  s.backFileName = "*_RR.RSP";
-  ScriptedUi ui(s);
-  NoDocuments host;
-  CErsatzKraefte run(&host, report, sink);
-  ASSERT_EQ(run.ComputeEquivalentForces(doc, doc.m_projectPath, doc.m_folder, doc.m_files, 1, ui), 1);
-  EXPECT_TRUE(report.texts().empty()) << report.texts().front();
-  for (const char* name : {"A_EK.RSP", "C_EK.RSP", "A_RR.RSP", "C_RR.RSP"})
-    EXPECT_TRUE(std::filesystem::exists(dir.path() / name)) << name;
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "B_EK.RSP"));
-  const std::string log = proctest::fileBytes(dir.path() / "TEST_EK.LOG");
-  // The log is written in Windows-1252.
-  EXPECT_NE(log.find("Fehler beim \xD6" "ffnen der Datei: \r\nB.RSP\r\n"), std::string::npos) << log;
-  // The new project lies in the project's folder and lists the two force files.
-  CProjektDoc made;
-  ASSERT_TRUE(made.OnOpenDocument(CFilename(dir.path().string() + "/TEST_EK.PRJ"), report));
-  ASSERT_EQ(made.m_files.size(), 2u);
-  EXPECT_EQ(std::string(made.m_files[0].FileName), "A_EK.RSP");
-  EXPECT_EQ(std::string(made.m_files[1].FileName), "C_EK.RSP");
-  EXPECT_EQ(made.m_files[1].ChannelCount, 3);
-  EXPECT_EQ(ui.shown.size(), 2u);
+  // RPC III, and LURAN, which knows its length only once the file is closed.
+  struct Format {
+    int code;
+    const char* extension;
+    std::string name(const char* base) const { return std::string(base) + extension; }
+  };
+  for (const Format& format : {Format{FT_RPC, ".RSP"}, Format{FT_LURAN, ".RMS"}}) {
+    SCOPED_TRACE(format.extension);
+    for (const std::string& name : {format.name("A"), format.name("C")})
+      proctest::writeSignal(dir.path(), name, {format.code, 2, 50, 100.0, 2, 100.0}, strain);
+    writeMatrix(dir.path(), 2, 1, {1, 2}, {1, 0, 0, 1}, {0, 1});
+    CProjektDoc doc;
+    doc.m_folder = CFilename(dir.path().string() + "/");
+    doc.m_title = "TEST.PRJ";
+    doc.m_projectPath = CFilename(dir.path().string() + "/TEST.PRJ");
+    doc.m_files = {proctest::record(format.name("A"), format.code), proctest::record(format.name("B"), format.code),
+                   proctest::record(format.name("C"), format.code)};
+    EquivalentForcesSettings s = settingsFor(dir.path(), {1, 2}, 2, 1);
+    s.forceFileName = format.name("*_EK");
+    s.backFileName = format.name("*_RR");
+    ScriptedUi ui(s);
+    NoDocuments host;
+    CErsatzKraefte run(&host, report, sink);
+    ASSERT_EQ(run.ComputeEquivalentForces(doc, doc.m_projectPath, doc.m_folder, doc.m_files, 1, ui), 1);
+    EXPECT_TRUE(report.texts().empty()) << report.texts().front();
+    for (const std::string& name : {format.name("A_EK"), format.name("C_EK"), format.name("A_RR"), format.name("C_RR")})
+      EXPECT_TRUE(std::filesystem::exists(dir.path() / name)) << name;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / format.name("B_EK")));
+    const std::string log = proctest::fileBytes(dir.path() / "TEST_EK.LOG");
+    // The log is written in Windows-1252.
+    EXPECT_NE(log.find("Fehler beim \xD6" "ffnen der Datei: \r\n" + format.name("B") + "\r\n"), std::string::npos) << log;
+    // The new project lies in the project's folder and lists the two force files.
+    CProjektDoc made;
+    ASSERT_TRUE(made.OnOpenDocument(CFilename(dir.path().string() + "/TEST_EK.PRJ"), report));
+    ASSERT_EQ(made.m_files.size(), 2u);
+    EXPECT_EQ(std::string(made.m_files[0].FileName), format.name("A_EK"));
+    EXPECT_EQ(std::string(made.m_files[1].FileName), format.name("C_EK"));
+    EXPECT_EQ(made.m_files[1].ChannelCount, 3);
+    // Each record spans the file it names, and the files agree on their channels' ranges.
+    for (const CInputfileinfo& r : made.m_files) {
+      EXPECT_EQ(r.EndSample, r.SampleCount) << std::string(r.FileName);
+      EXPECT_GT(r.EndSample, 0u) << std::string(r.FileName);
+    }
+    EXPECT_EQ(made.m_fullScaleMismatch, 0);
+    EXPECT_TRUE(report.texts().empty()) << report.texts().front();
+    EXPECT_EQ(ui.shown.size(), 2u);
+  }
 }
 
 TEST_F(EquivalentForces, ErrorsStopTheRunWithTheirMessage) {
