@@ -6465,6 +6465,11 @@ The project is not made there a second time.</translation>
         <translation>No channel used: please tick the channels in the row "Kanal Verwend.".</translation>
     </message>
     <message>
+        <source>Relative Fehler</source>
+        <comment>64419</comment>
+        <translation>Relative errors</translation>
+    </message>
+    <message>
         <source>Kann die Daten nicht lesen!
 Überprüfe das Format!</source>
         <comment>4130</comment>

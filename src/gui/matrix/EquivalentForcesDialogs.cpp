@@ -25,6 +25,7 @@
 #include "gui/frequency/MatrixDialogs.h"
 #include "gui/matrix/MatrixEditor.h"
 #include "platform/Format.h"
+#include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
 namespace kvgui {
@@ -797,8 +798,26 @@ bool CEquivalentForcesUi::RunDialog(const CFilename& projectPath, const CFilenam
 }
 
 bool CEquivalentForcesUi::ShowRelativeErrors(const RelativeErrors& errors, int strainCount, const std::string& title) {
-  CEK_RelFehlDlg dlg(errors.ratio, errors.deviation, strainCount, title, m_parent);
-  return dlg.doModal() == QDialog::Accepted;
+  if (!m_errors) {
+    m_errors = new QTabWidget(m_parent);
+    m_errors->setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
+    m_errors->setAttribute(Qt::WA_DeleteOnClose);
+    m_errors->setWindowTitle(Qs(kv::LoadString(64419)));
+  }
+  QTabWidget* window = m_errors.data();
+  auto* page = new CEK_RelFehlDlg(errors.ratio, errors.deviation, strainCount, title, window);
+  page->setWindowFlags(Qt::Widget);
+  page->onInitDialog();
+  window->addTab(page, Qs(title));
+  // The page's OK takes its file's table away; the last one closes the window.
+  QObject::connect(page, &QDialog::finished, window, [window, page] {
+    window->removeTab(window->indexOf(page));
+    page->deleteLater();
+    if (window->count() == 0) window->close();
+  });
+  window->show();
+  window->raise();
+  return true;
 }
 
 int RunEquivalentForcesCommand(CKolvarDoc& doc, CDocumentHost* host, QWidget* parent) {

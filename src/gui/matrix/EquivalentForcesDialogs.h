@@ -18,7 +18,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QSpinBox>
 #include <memory>
 #include <string>
@@ -141,8 +143,7 @@ class CEK_RelFehlDlg : public DialogBase {
                  QWidget* parent = nullptr);
   CGridDlg& table() { return m_table; }
   static constexpr double kTolerance = 0.1;
-
- protected:
+  // Public, so that the table can also be built as a page of the run's one error window.
   bool onInitDialog() override;
 
  private:
@@ -157,10 +158,14 @@ class CEquivalentForcesUi : public CErsatzKraefteUi {
   explicit CEquivalentForcesUi(QWidget* parent) : m_parent(parent) {}
   bool RunDialog(const CFilename& projectPath, const CFilename& dataFolder, const CInputfileinfo& first,
                  EquivalentForcesSettings& settings) override;
+  // Every file's table becomes a page of one window that stays open beside the program (not
+  // one modal table per file); true, so the run goes on.
   bool ShowRelativeErrors(const RelativeErrors& errors, int strainCount, const std::string& title) override;
+  QTabWidget* errorWindow() const { return m_errors.data(); }
 
  private:
   QWidget* m_parent;
+  QPointer<QTabWidget> m_errors;
 };
 
 // Command 32960: the dialog over the document, then the run with a progress window. Returns

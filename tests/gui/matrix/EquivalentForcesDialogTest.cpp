@@ -4,7 +4,9 @@
 // file; and the relative-error table with its light-red rows.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QTabWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -349,4 +351,28 @@ TEST(RelativeErrorDialog, RowsOutsideTheToleranceAreLightRed) {
     kvtest::SaveScreen(&dlg, "equivalent-forces-errors");
     PressOk(dlg);
   });
+}
+
+TEST(RelativeErrorDialog, TheRunsFilesShareOneWindowThatWaitsForNobody) {
+  QWidget owner;
+  owner.show();
+  kvgui::CEquivalentForcesUi ui(&owner);
+  // Neither call waits for the person: both tables stand in one open window.
+  EXPECT_TRUE(ui.ShowRelativeErrors({{0, 0.85, 1.0}, {0, -0.5, 0.1}}, 2, "A.RSP"));
+  EXPECT_TRUE(ui.ShowRelativeErrors({{0, 1.0, 1.02}, {0, 0.0, 0.2}}, 2, "C.RSP"));
+  QTabWidget* window = ui.errorWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  ASSERT_EQ(window->count(), 2);
+  EXPECT_EQ(window->tabText(1), "C.RSP");
+  auto* second = qobject_cast<kvgui::CEK_RelFehlDlg*>(window->widget(1));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->table().GetItemText(2, 1), "+1.0200");
+  kvtest::SaveScreen(window, "equivalent-forces-errors-window");
+  // OK on a page takes that file's table away; the last one closes the window.
+  PressOk(*second);
+  EXPECT_EQ(window->count(), 1);
+  PressOk(*qobject_cast<kvgui::CEK_RelFehlDlg*>(window->widget(0)));
+  EXPECT_FALSE(window->isVisible());
 }
