@@ -6470,6 +6470,11 @@ The project is not made there a second time.</translation>
         <translation>Relative errors</translation>
     </message>
     <message>
+        <source>%s ist eine KOLVAR-Ergebnisdatei (KRS) und kein Text: sie wird auf der Seite „Abmischung KOLVAR-Lab“ des Fensters „Strecken Abmischung“ eines Projekts gelesen.</source>
+        <comment>64420</comment>
+        <translation>%s is a KOLVAR results file (KRS), not a text: it is read on the page "Abmischung KOLVAR-Lab" of a project's window "Strecken Abmischung".</translation>
+    </message>
+    <message>
         <source>Kann die Daten nicht lesen!
 Überprüfe das Format!</source>
         <comment>4130</comment>

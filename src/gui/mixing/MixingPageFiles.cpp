@@ -1,6 +1,8 @@
 #include "gui/mixing/MixingPageFiles.h"
 
+#include <cctype>
 #include <cstdlib>
+#include <fstream>
 
 #include <QCheckBox>
 #include <QDir>
@@ -126,6 +128,23 @@ bool HasFilesAndChannels(const kv::mixing::CMixingModel& model) {
     ShowPageError(kv::LoadString(64418), true);
     return false;
   }
+  return true;
+}
+
+bool RefuseResultsFile(const QString& path) {
+  const std::filesystem::path p(path.toStdString());
+  std::string extension = p.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  bool results = extension == ".krs";
+  if (!results) {
+    // The HDF5 signature at the start of the file.
+    std::ifstream in(p, std::ios::binary);
+    char head[8] = {};
+    results = in.read(head, sizeof head) && std::string(head, sizeof head) == std::string("\x89HDF\r\n\x1a\n", 8);
+  }
+  if (!results) return false;
+  kv::userReport().show(kv::format(kv::LoadString(64420).c_str(), p.filename().string().c_str()), kv::LoadString(35478),
+                        kv::MsgIcon::Information);
   return true;
 }
 

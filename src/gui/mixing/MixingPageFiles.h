@@ -63,6 +63,10 @@ void ShowPageError(const std::string& text, bool information = false);
 // otherwise says what is to be ticked and returns false.
 bool HasFilesAndChannels(const kv::mixing::CMixingModel& model);
 
+// A results file (*.krs, or HDF5 bytes) handed to the program's file opening: it is no text
+// to be shown, so the person is told where it is read, and true is returned (nothing opened).
+bool RefuseResultsFile(const QString& path);
+
 // The leading decimal integer of a text ("50%" is 50); 0 when it does not begin with one.
 long LeadingInt(const QString& text);
 

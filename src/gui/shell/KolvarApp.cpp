@@ -1,5 +1,7 @@
 #include "gui/shell/KolvarApp.h"
 
+#include "gui/mixing/MixingPageFiles.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -274,6 +276,11 @@ void CKolvarApp::RegisterCommands() {
   RegisterInfoCommands();
 }
 
+kvgui::Document* CKolvarApp::OpenDocumentFile(const QString& path) {
+  if (kvmixing::RefuseResultsFile(path)) return nullptr;
+  return openDocumentFile(path);
+}
+
 void CKolvarApp::OnFileOpen() {
   QStringList filters;
   for (std::size_t i = 0; i < templateCount(); ++i) {
@@ -283,7 +290,8 @@ void CKolvarApp::OnFileOpen() {
   filters << T("Alle Dateien (*)");
   const QStringList files = QFileDialog::getOpenFileNames(
       m_mainFrame, T("Oeffnen"), m_workingDirectory, filters.join(";;"));
-  for (const QString& f : files) openDocumentFile(QDir::toNativeSeparators(f));
+  for (const QString& f : files)
+    OpenDocumentFile(QDir::toNativeSeparators(f));
 }
 
 void CKolvarApp::OnResetSettings() {

@@ -54,7 +54,8 @@ class CKolvarApp : public kvgui::Application {
   void RequestExit(int status) { m_exitRequested = status; }
 
   kvgui::Document* openDocumentFile(const QString& path) override;
-  kvgui::Document* OpenDocumentFile(const QString& path) { return openDocumentFile(path); }
+  // A results file is refused (no text window) with a word on where it is read.
+  kvgui::Document* OpenDocumentFile(const QString& path);
   // The format code of a data file, 0 when it cannot be opened or is of no known format; may
   // replace the path by the name the detection settled on.
   static int DetectFileFormat(QString& path);

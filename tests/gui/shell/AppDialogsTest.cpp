@@ -155,3 +155,25 @@ TEST_F(AppDialogsTest, TestDialogTwoOpensTheTestBench) {
 }
 
 }  // namespace
+
+// A results file opened through the program's file opening is no text: it is refused with a
+// word on where it is read, whether named *.krs or only holding HDF5 bytes.
+TEST_F(AppDialogsTest, AResultsFileIsNotOpenedAsText) {
+  const std::size_t before = app->documents().size();
+  const std::string hdf5("\x89HDF\r\n\x1a\n\0\0\0\0", 12);
+  kvtest::writeBytes(dir.path() / "FAHRT1.krs", hdf5);
+  kvtest::writeBytes(dir.path() / "renamed.dat", hdf5);
+  for (const char* name : {"FAHRT1.krs", "renamed.dat"}) {
+    report.clear();
+    EXPECT_EQ(app->OpenDocumentFile(QString::fromStdString((dir.path() / name).string())), nullptr) << name;
+    ASSERT_EQ(report.texts().size(), 1u) << name;
+    EXPECT_EQ(report.texts()[0].rfind(std::string(name) + " ist eine KOLVAR-Ergebnisdatei (KRS)", 0), 0u);
+    EXPECT_NE(report.texts()[0].find("Abmischung KOLVAR-Lab"), std::string::npos);
+  }
+  EXPECT_EQ(app->documents().size(), before);
+  // A plain text still opens.
+  kvtest::writeBytes(dir.path() / "notes.txt", "plain text\n");
+  report.clear();
+  EXPECT_NE(app->OpenDocumentFile(QString::fromStdString((dir.path() / "notes.txt").string())), nullptr);
+  EXPECT_TRUE(report.texts().empty());
+}
