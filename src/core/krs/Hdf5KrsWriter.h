@@ -401,11 +401,16 @@ class Hdf5KrsWriter {
   int readCriticalMultiaxiality(CriticalMultiaxiality& m) {
     return criticalResult(m_critical.readCriticalMultiaxiality(m));
   }
+  // As the layout: 1 written, 0 the collective exists already, -1 failed (error 4).
   int writeCriticalRainflow(const CriticalRainflow& r) {
-    return criticalResult(m_critical.writeCriticalRainflow(r));
+    const int written = m_critical.writeCriticalRainflow(r);
+    if (written != 1) fail(kKrsCreate, m_critical.errorText());
+    return written;
   }
   int writeCriticalResiduum(const CriticalRainflow& r) {
-    return criticalResult(m_critical.writeCriticalResiduum(r));
+    const int written = m_critical.writeCriticalResiduum(r);
+    if (written != 1) fail(kKrsCreate, m_critical.errorText());
+    return written;
   }
   int readCriticalRainflow(CriticalRainflow& r) {
     return criticalResult(m_critical.readCriticalRainflow(r));

@@ -294,15 +294,20 @@ bool square(const CriticalRainflow& r, std::size_t intSize, std::size_t a, std::
 }  // namespace
 
 int CriticalResultsLayout::writeCriticalRainflow(const CriticalRainflow& r) {
-  if (!hasCritical()) return fail("the rainflow collective needs the critical group");
-  if (hasCriticalRainflow()) return fail("the file has a rainflow collective already");
+  // The rainflow writes count what they wrote: 1 written, 0 a collective was there already (it
+  // is not replaced), -1 for any other failure, which is never taken for a written one.
+  if (!hasCritical()) return -fail("the rainflow collective needs the critical group");
+  if (hasCriticalRainflow()) {
+    fail("the file has a rainflow collective already");
+    return 0;
+  }
   const std::size_t c = static_cast<std::size_t>(std::max(r.classes, 0));
   if (r.amplitude.size() != c || r.mean.size() != c ||
       !square(r, r.loadCycles.size(), r.cycleLimit.size(), r.damage.size()))
-    return fail("the collective's lists do not have its class count");
+    return -fail("the collective's lists do not have its class count");
   bool created = false;
   layout::Status st;
-  if (!layout::openOrCreateGroup(m_file, kRainflow, created, st)) return fail(st.text);
+  if (!layout::openOrCreateGroup(m_file, kRainflow, created, st)) return -fail(st.text);
   Hdf5Id g(H5Gopen2(m_file.getFileId(), kRainflow, H5P_DEFAULT));
   writeIntAttribute(g, "COLLECTIVECLASS", r.classes);
   const hsize_t n = c;
@@ -317,16 +322,16 @@ int CriticalResultsLayout::writeCriticalRainflow(const CriticalRainflow& r) {
                   layout::createDataset(m_file, rain("DAMAGE"), H5T_NATIVE_FLOAT, {n, n},
                                         H5T_NATIVE_FLOAT, r.damage.data(), st);
   writeIntAttribute(g, "WELD_MAX_DAMAGED_COMPONENT", r.weldMaxDamagedComponent);
-  return ok ? 0 : fail(st.text);
+  return ok ? 1 : -fail(st.text);
 }
 
 int CriticalResultsLayout::writeCriticalResiduum(const CriticalRainflow& r) {
-  if (!hasCritical()) return fail("the residuum needs the critical group");
+  if (!hasCritical()) return -fail("the residuum needs the critical group");
   if (!square(r, r.residuumLoadCycles.size(), r.residuumCycleLimit.size(), r.residuumDamage.size()))
-    return fail("the residuum's lists do not have the class count");
+    return -fail("the residuum's lists do not have the class count");
   bool created = false;
   layout::Status st;
-  if (!layout::openOrCreateGroup(m_file, kRainflow, created, st)) return fail(st.text);
+  if (!layout::openOrCreateGroup(m_file, kRainflow, created, st)) return -fail(st.text);
   const hsize_t n = count(r.classes);
   const bool ok =
       layout::createDataset(m_file, rain("RESIDUUMLOADCYCLE"), H5T_NATIVE_INT, {n, n},
@@ -335,7 +340,7 @@ int CriticalResultsLayout::writeCriticalResiduum(const CriticalRainflow& r) {
                             H5T_NATIVE_FLOAT, r.residuumCycleLimit.data(), st) &&
       layout::createDataset(m_file, rain("RESIDUUMDAMAGE"), H5T_NATIVE_FLOAT, {n, n},
                             H5T_NATIVE_FLOAT, r.residuumDamage.data(), st);
-  return ok ? 0 : fail(st.text);
+  return ok ? 1 : -fail(st.text);
 }
 
 int CriticalResultsLayout::readCriticalRainflow(CriticalRainflow& r) {

@@ -71,8 +71,10 @@ class CriticalResultsLayout {
   int writeCriticalWeldStress(const CriticalWeldStress& w, bool rows4x3);
   // Either layout: the twelve values in file order.
   int readCriticalWeldStress(CriticalWeldStress& w);
-  // 1 when the critical group is missing or the rainflow group exists already.
+  // 1 written; 0 when the rainflow group exists already (nothing is replaced); -1 for every
+  // other failure (no critical group, lists of another class count, a dataset not made).
   int writeCriticalRainflow(const CriticalRainflow& r);
+  // 1 written, -1 failed.
   int writeCriticalResiduum(const CriticalRainflow& r);
   // The residuum is optional: without it the residuum lists stay empty.
   int readCriticalRainflow(CriticalRainflow& r);

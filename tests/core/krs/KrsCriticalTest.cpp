@@ -27,7 +27,7 @@ TEST(KrsCritical, WrittenLayoutIsReadByH5py) {
     auto file = std::make_shared<Hdf5File>(path, true, true);
     H5Gclose(H5Gcreate2(file->getFileId(), "/Results", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT));
     Hdf5CriticalResults c(file);
-    EXPECT_EQ(c.writeCriticalRainflow({}), 1);  // no critical group yet
+    EXPECT_EQ(c.writeCriticalRainflow({}), -1);  // no critical group yet
     EXPECT_EQ(c.writeCriticalNode({17, 0.75f, 3, 1, 2, 4}), 0);
     EXPECT_EQ(c.writeCriticalNode({99, 9.0f, 9, 9, 9, 9}), 0);  // the first values stay
     EXPECT_EQ(c.writeCriticalMultiaxiality({5, 0.1f, 6, 0.9f, 5}), 0);
@@ -53,9 +53,10 @@ TEST(KrsCritical, WrittenLayoutIsReadByH5py) {
     r.residuumLoadCycles = {0, 1, 1, 0};
     r.residuumCycleLimit = r.cycleLimit;
     r.residuumDamage = r.damage;
-    EXPECT_EQ(c.writeCriticalRainflow(r), 0) << c.errorText();
-    EXPECT_EQ(c.writeCriticalRainflow(r), 1);
-    EXPECT_EQ(c.writeCriticalResiduum(r), 0);
+    // Written once; a second collective replaces nothing and says so.
+    EXPECT_EQ(c.writeCriticalRainflow(r), 1) << c.errorText();
+    EXPECT_EQ(c.writeCriticalRainflow(r), 0);
+    EXPECT_EQ(c.writeCriticalResiduum(r), 1);
     const float lines[] = {0.5f, 1.5f};
     EXPECT_EQ(c.writeSpectralLines(lines, 2), 1);
 
