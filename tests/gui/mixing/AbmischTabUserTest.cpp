@@ -326,6 +326,17 @@ TEST(CAbmischTab_User, ResultsFilePageLoadsGroupMeans) {
   report.clear();
   QTest::mouseClick(u.page.button(1199), Qt::LeftButton);
   EXPECT_NEAR(damage[1][2], 30.0, 1e-5);  // "model": every node, mean of 50, 10, 40, 20, 30
+  // With the files there the page mixes (north and south are alike but for a factor 100, so
+  // any mix of them meeting the targets will do; hill's row is empty).
+  report.clear();
+  QTest::mouseClick(u.page.button(1181), Qt::LeftButton);
+  EXPECT_TRUE(report.texts().empty()) << report.texts().front();
+  ASSERT_EQ(u.page.model().results.size(), 1u);
+  const auto& actual = u.page.model().actual;
+  ASSERT_EQ(actual.size(), 3u);
+  EXPECT_GT(actual[0] + actual[1], 0u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(u.page.table().GetItemText(i + 1, 4), std::to_string(actual[static_cast<std::size_t>(i)]));
+  EXPECT_GT(u.page.model().mixed[2], 0.0);
   report.clear();
 
   // A folder without the group file (named after the first project file): message 38.
