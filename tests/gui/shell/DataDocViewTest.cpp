@@ -21,6 +21,8 @@
 #include "gui/framework/MainWindow.h"
 #include "TestScreens.h"
 #include "core/documents/KolvarDoc.h"
+#include "core/documents/ProRaiDoc.h"
+#include "core/documents/RainSDoc.h"
 #include "core/documents/SyntheticLuran.h"
 #include "core/filetools/CommandLine.h"
 #include "core/services/LuranFixture.h"
@@ -28,6 +30,10 @@
 #include "gui/framework/ChildFrame.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/Extrem.h"
+#include "gui/shell/RainSDocView.h"
+#include "gui/shell/ProRaiView.h"
+#include "gui/shell/MatrixPlotCommands.h"
+#include "gui/plots/3DimView.h"
 #include "gui/shell/TextDoc.h"
 #include "gui/timeplot/PlotDialog.h"
 #include "gui/timeplot/TPlotView.h"
@@ -82,6 +88,39 @@ TEST_F(DataDocViewTest, ExampleProjectBeforeAndAfterItsBatch) {
   for (kvgui::Document* d : app->documents()) texts += qobject_cast<CTextDoc*>(d) != nullptr;
   EXPECT_GE(texts, 2);
   EXPECT_LE(view->OpenResultCount(), kMaxResultWindows);
+  // The combined counting and the counting-result project carry the project's S-N curve, so
+  // the matrix damage of channel 1 is near the damage report's sum (0.005448; the matrix's
+  // classes move it by about 1 %), not the 1e-14 of a curve at 1000.
+  const CKolvarDoc& project = qobject_cast<CDataDocument*>(doc)->data();
+  ASSERT_FALSE(project.m_damageParams.empty());
+  bool sawCombined = false, sawResultProject = false;
+  for (kvgui::Document* d : app->documents()) {
+    const CKolvarDoc* carried = nullptr;
+    if (auto* r = qobject_cast<CRainSDocument*>(d); r && d->title() == "FAHRT.RAI") {
+      carried = &r->data();
+      sawCombined = true;
+    } else if (auto* p = qobject_cast<CProRaiDocument*>(d); p && d->title() == "FAHRT_RAI.PRC") {
+      carried = &p->data();
+      sawResultProject = true;
+    }
+    if (!carried) continue;
+    ASSERT_FALSE(carried->m_damageParams.empty()) << d->title().toStdString();
+    for (const CMainDamageParams& sn : carried->m_damageParams) {
+      EXPECT_EQ(sn.ELim, project.m_damageParams.front().ELim) << d->title().toStdString();
+      EXPECT_EQ(sn.k, project.m_damageParams.front().k) << d->title().toStdString();
+    }
+    EXPECT_EQ(carried->m_damCalc.Flags, project.m_damCalc.Flags) << d->title().toStdString();
+  }
+  EXPECT_TRUE(sawCombined);
+  // The 3-D plot of the combined counting as its window opens it.
+  for (kvgui::Document* d : app->documents())
+    if (auto* r = qobject_cast<CRainSDocument*>(d); r && d->title() == "FAHRT.RAI") OpenMatrixPlotCommand(r->data());
+  const kvgui::C3DimDocument* matrix = nullptr;
+  for (kvgui::Document* d : app->documents())
+    if (auto* m = qobject_cast<kvgui::C3DimDocument*>(d)) matrix = m;
+  ASSERT_NE(matrix, nullptr);
+  EXPECT_NEAR(matrix->matrix().Data().damageTotal, 0.005448, 0.0003);
+  EXPECT_TRUE(sawResultProject);
   const QImage after = frame().grab().toImage();
   EXPECT_TRUE(after.save(Shot("project-after.png")));
   EXPECT_NE(before, after);
