@@ -10811,6 +10811,18 @@ end of file reached!</translation>
         <comment>39785</comment>
         <translation>Iteration steps %i to %i will be deleted</translation>
     </message>
+    <message>
+        <source>Änderungen in %s speichern?</source>
+        <comment>4227</comment>
+        <translation>Save changes to %s?</translation>
+    </message>
+    <message>
+        <source>Speichern
+Speichern</source>
+        <comment>33175</comment>
+        <translation>Save
+Save</translation>
+    </message>
 </context>
 <context>
     <name>summary</name>
