@@ -239,6 +239,31 @@ TEST_F(MainFrameTest, HelpWithoutFileSaysSo) {
   EXPECT_EQ(report.requests()[0].text.rfind("Help Datei nicht gefunden", 0), 0u);
 }
 
+// The help page in the program's language; without a German page the German program shows the
+// English one.
+TEST_F(MainFrameTest, HelpPageByLanguage) {
+  struct Case {
+    bool english, germanPage;
+    const char* shown;
+  } cases[] = {{false, true, "index_de.html"}, {true, true, "index.html"}, {false, false, "index.html"}};
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir / "help");
+    std::filesystem::create_directories(dir / "help");
+    kvtest::writeBytes(dir / "help" / "index.html", "<html>en</html>");
+    if (c.germanPage) kvtest::writeBytes(dir / "help" / "index_de.html", "<html>de</html>");
+    clearProfile();
+    std::filesystem::remove(dir / "kolvarENU.qm");
+    if (c.english) {
+      std::filesystem::copy_file(KOLVAR_TEST_QM, dir / "kolvarENU.qm");
+      kv::Profile::user().writeInt("", "LanguageId", 1033);
+    }
+    app.reset();
+    start();
+    EXPECT_EQ(std::filesystem::path(app->m_helpFile.toStdString()).filename(), c.shown) << c.english << c.germanPage;
+    if (c.english) app->Language().switchUiLanguage(3079);
+  }
+}
+
 TEST_F(MainFrameTest, ResetAsksAndClosesOnYes) {
   start();
   report.queueAnswer(kv::MsgAnswer::No);
