@@ -5161,6 +5161,10 @@ the sample rate is 0</translation>
         <translation>The spline IDs do not match,
  please check!</translation>
     </message>
+    <message>
+        <source>Projekt:</source>
+        <translation>Project:</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>
