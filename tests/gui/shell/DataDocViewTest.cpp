@@ -30,6 +30,10 @@
 #include "gui/framework/ChildFrame.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/Extrem.h"
+#include "gui/shell/GenDockablePane.h"
+#include "gui/shell/MainFrame.h"
+#include "gui/timeplot/TPWert.h"
+#include "core/documents/TPlotCommandTable.h"
 #include "gui/shell/RainSDocView.h"
 #include "gui/shell/ProRaiView.h"
 #include "gui/shell/MatrixPlotCommands.h"
@@ -285,6 +289,54 @@ void ConfirmPlotSetupLater(int file, bool& shown) {
     dlg->addButton()->click();
     static_cast<QDialog&>(*dlg).accept();
   });
+}
+
+// Closing or hiding the values pane, docked (as the program shows it) or floating, disarms the
+// line tool of the time plot: no further click writes into the measured file.
+TEST_F(DataDocViewTest, HidingTheValuesPaneDisarmsTheDrawingTools) {
+  const auto data = dir.path() / "data";
+  std::filesystem::create_directories(data);
+  for (const auto& e : std::filesystem::directory_iterator(KOLVAR_EXAMPLES "/test-drive"))
+    std::filesystem::copy_file(e.path(), data / e.path().filename());
+  start();
+  frame().resize(1400, 900);
+  frame().show();
+  kvgui::Document* single = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT1.RMS").string()));
+  CSingleView* view = ViewOf<CSingleView>(single);
+  ASSERT_NE(view, nullptr);
+  bool shown = false;
+  ConfirmPlotSetupLater(0, shown);
+  ASSERT_TRUE(view->dispatch(32793));
+  auto* plot = dynamic_cast<kvgui::CTPlotDocument*>(app->documents().back());
+  ASSERT_NE(plot, nullptr);
+  auto* plotView = ViewOf<kvgui::CTPlotView>(plot);
+  ASSERT_NE(plotView, nullptr);
+  CGenDockablePane* pane = frame().ValuesPane();
+  ASSERT_NE(pane, nullptr);
+  enum Way { MenuCommand, CloseButton, FloatingClose };
+  for (const Way way : {MenuCommand, CloseButton, FloatingClose}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    pane->setFloating(way == FloatingClose);
+    pane->ShowAndFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frame().ValueWindow()->isVisible());
+    report.queueAnswer(kv::MsgAnswer::No);  // no backup copies
+    plotView->OnDrawLine();
+    ASSERT_NE(plot->tplot().m_flags & kvgui::kModeLine, 0u);
+    if (way == MenuCommand)
+      frame().router().execute(33354);
+    else
+      pane->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pane->isVisible());
+    EXPECT_EQ(plot->tplot().m_flags & kDrawingToolBits, 0u);
+  }
+  // Shown again, the pane shows its window.
+  pane->setFloating(false);
+  frame().router().execute(33354);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(frame().ValueWindow()->isVisible());
+  kvtest::SaveScreen(&frame(), "values-pane-docked");
 }
 
 TEST_F(DataDocViewTest, SignalInTheTimeDomainOpensATimePlot) {
