@@ -52,13 +52,18 @@ class DataDocViewTest : public ShellTest {
     return d && !d->views().empty() ? dynamic_cast<V*>(d->views().front()) : nullptr;
   }
   QString Shot(const char* name) { return kvtest::ScreenPath(QString(name).chopped(4)); }
+  // The shipped example project in data/, as the build copies it for a user.
+  std::filesystem::path CopyExample() {
+    const auto data = dir.path() / "data";
+    std::filesystem::create_directories(data);
+    for (const auto& e : std::filesystem::directory_iterator(KOLVAR_EXAMPLES "/test-drive"))
+      std::filesystem::copy_file(e.path(), data / e.path().filename());
+    return data;
+  }
 };
 
 TEST_F(DataDocViewTest, ExampleProjectBeforeAndAfterItsBatch) {
-  const auto data = dir.path() / "data";
-  std::filesystem::create_directories(data);
-  for (const auto& e : std::filesystem::directory_iterator(KOLVAR_EXAMPLES "/test-drive"))
-    std::filesystem::copy_file(e.path(), data / e.path().filename());
+  const auto data = CopyExample();
   start();
   frame().resize(1600, 1000);
   frame().show();
@@ -211,10 +216,7 @@ TEST_F(DataDocViewTest, SingleFileWindowHasItsOwnCommandsAndMenus) {
 // The formula compiler from the single-file window on a shipped example file: typed as a user
 // would, then again from the command line with the formula file the first run saved.
 TEST_F(DataDocViewTest, FormulaCompilerRunsFromMenuAndCommandLine) {
-  const auto data = dir.path() / "data";
-  std::filesystem::create_directories(data);
-  for (const auto& e : std::filesystem::directory_iterator(KOLVAR_EXAMPLES "/test-drive"))
-    std::filesystem::copy_file(e.path(), data / e.path().filename());
+  const auto data = CopyExample();
   start();
   kvgui::Document* doc = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT1.RMS").string()));
   CSingleView* view = ViewOf<CSingleView>(doc);
@@ -294,10 +296,7 @@ void ConfirmPlotSetupLater(int file, bool& shown) {
 // Closing or hiding the values pane, docked (as the program shows it) or floating, disarms the
 // line tool of the time plot: no further click writes into the measured file.
 TEST_F(DataDocViewTest, HidingTheValuesPaneDisarmsTheDrawingTools) {
-  const auto data = dir.path() / "data";
-  std::filesystem::create_directories(data);
-  for (const auto& e : std::filesystem::directory_iterator(KOLVAR_EXAMPLES "/test-drive"))
-    std::filesystem::copy_file(e.path(), data / e.path().filename());
+  const auto data = CopyExample();
   start();
   frame().resize(1400, 900);
   frame().show();
@@ -340,10 +339,7 @@ TEST_F(DataDocViewTest, HidingTheValuesPaneDisarmsTheDrawingTools) {
 }
 
 TEST_F(DataDocViewTest, SignalInTheTimeDomainOpensATimePlot) {
-  const auto data = dir.path() / "data";
-  std::filesystem::create_directories(data);
-  for (const auto& e : std::filesystem::directory_iterator(KOLVAR_EXAMPLES "/test-drive"))
-    std::filesystem::copy_file(e.path(), data / e.path().filename());
+  const auto data = CopyExample();
   start();
   kvgui::Document* single = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT1.RMS").string()));
   CSingleView* view = ViewOf<CSingleView>(single);
