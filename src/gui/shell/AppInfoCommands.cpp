@@ -10,6 +10,8 @@
 #include "gui/counting/LoadCycleDialogs.h"
 #include "gui/shell/AboutDlg.h"
 #include "gui/shell/KolvarApp.h"
+#include "platform/StringTable.h"
+#include "gui/plots/MatrixView.h"
 #include "gui/shell/MacroCommands.h"
 #include "gui/shell/MainFrame.h"
 #include "gui/shell/MatDialog.h"
@@ -54,7 +56,22 @@ void CKolvarApp::OnFrequencyDisplay() {
   const std::vector<CFilename> files = dlg.GetMatrixFiles();
   QApplication::restoreOverrideCursor();
   if (files.empty()) return;
-  // The matrix plot takes the files as one document; the plot document of the first file is
-  // opened through its template.
-  openDocumentFile(QString::fromStdString(files.front()));
+  // All chosen files in one matrix plot with the texts typed in the dialog.
+  kvgui::DocTemplate* t = docTemplate(kMatrixTemplate);
+  if (!t || !t->isAvailable()) return;
+  auto* plot = qobject_cast<kvgui::CMatrixDocument*>(t->openDocumentFile(QString(), true));
+  if (!plot) return;
+  plot->setTitle(QStringLiteral("Matrix plot"));
+  bool opened = false;
+  try {
+    opened = plot->matrix().OpenMatrixFiles(files, dlg.AppendixText(), dlg.ObjectText(), dlg.SectionText());
+  } catch (const std::exception& e) {
+    kv::userReport().show(e.what(), kv::LoadString(35401), kv::MsgIcon::Error);
+  }
+  if (!opened) {
+    plot->setModified(false);
+    plot->closeAllFrames();
+    return;
+  }
+  plot->updateAllViews(nullptr);
 }

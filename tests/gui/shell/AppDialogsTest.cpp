@@ -13,10 +13,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <complex>
 #include <filesystem>
 
 #include "ShellFixture.h"
 #include "TestScreens.h"
+#include "../../core/frequency/MatrixFixture.h"
+#include "core/documents/MatrixPlot.h"
+#include "gui/plots/MatrixView.h"
 #include "gui/shell/AboutDlg.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/MatDialog.h"
@@ -102,6 +106,52 @@ TEST_F(AppDialogsTest, MatrixFileDialogCollectsFilesOfOneFolder) {
   EXPECT_NE(report.texts()[0].find("bereits in der Projektdatei"), std::string::npos);
   // The file is no matrix: nothing usable, and the selection is used up.
   EXPECT_TRUE(dlg.GetMatrixFiles().empty());
+}
+
+// "Darstellung im Frequenzbereich": every chosen matrix file in one matrix plot, with the object,
+// section and appendix texts typed in the dialog.
+TEST_F(AppDialogsTest, FrequencyDisplayShowsAllChosenMatrixFilesInOnePlot) {
+  const std::vector<std::string> names = {"RUN1.PSD", "RUN2.PSD", "RUN3.PSD"};
+  for (std::size_t k = 0; k < names.size(); ++k)
+    ASSERT_TRUE(matrixfixture::WriteMatrixFixture(data / names[k], matrixfixture::MatrixSpec(),
+                                                  [k](int, int, int j) { return std::complex<double>(1.0 + k + 0.01 * j, 0.0); }));
+  kv::Profile::user().writeString("Last_used", "Matrix", "*.PSD");
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<CMatDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    shown = true;
+    dlg->SetFolder(QString::fromStdString(data.string()));
+    auto* files = qobject_cast<QListView*>(dlg->Control(1120));
+    auto* model = qobject_cast<QFileSystemModel*>(files->model());
+    for (int i = 0; i < 100 && model->rowCount(files->rootIndex()) < 3; ++i) QTest::qWait(20);
+    for (const std::string& n : names) {
+      files->selectionModel()->select(model->index(QString::fromStdString((data / n).string())),
+                                      QItemSelectionModel::ClearAndSelect);
+      QTest::mouseClick(qobject_cast<QPushButton*>(dlg->Control(104)), Qt::LeftButton);
+    }
+    qobject_cast<QLineEdit*>(dlg->Control(154))->setText("Anlage 3");
+    qobject_cast<QLineEdit*>(dlg->Control(114))->setText("Prototyp");
+    qobject_cast<QLineEdit*>(dlg->Control(156))->setText("Runde 2");
+    QTest::mouseClick(dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  });
+  ASSERT_TRUE(frame().router().execute(32844));
+  ASSERT_TRUE(shown);
+  kvgui::CMatrixDocument* plot = nullptr;
+  for (kvgui::Document* d : app->documents())
+    if (auto* m = qobject_cast<kvgui::CMatrixDocument*>(d)) plot = m;
+  ASSERT_NE(plot, nullptr) << (report.texts().empty() ? "" : report.texts().back());
+  EXPECT_EQ(plot->title(), "Matrix plot");
+  const CMatrixPlot& m = plot->matrix();
+  ASSERT_EQ(m.m_fileNames.size(), names.size());
+  for (std::size_t k = 0; k < names.size(); ++k) EXPECT_EQ(std::filesystem::path(m.m_fileNames[k]).filename(), names[k]);
+  EXPECT_EQ(m.ElementCount(), 3);
+  EXPECT_EQ(m.CurveCount(), 3);
+  EXPECT_EQ(m.m_header1, "Anlage 3");
+  EXPECT_EQ(m.m_header2, "Prototyp");
+  EXPECT_EQ(m.m_header3, "Runde 2");
+  QCoreApplication::processEvents();
+  if (!plot->views().empty()) kvtest::SaveScreen(plot->views().front(), "frequency-display-three-files");
 }
 
 // Renaming a project onto the name of another project file asks first; No leaves both as they
