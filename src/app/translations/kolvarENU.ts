@@ -10827,6 +10827,13 @@ Speichern</source>
         <translation>Save
 Save</translation>
     </message>
+    <message>
+        <source>Die Testdatei %s fehlt.
+Im Profil nennt der Schlüssel %s im Abschnitt [Development] eine andere.</source>
+        <comment>64800</comment>
+        <translation>The test file %s is missing.
+The key %s in the section [Development] of the profile names another.</translation>
+    </message>
 </context>
 <context>
     <name>summary</name>

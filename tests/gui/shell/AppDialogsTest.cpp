@@ -21,7 +21,11 @@
 #include "../../core/frequency/MatrixFixture.h"
 #include "core/documents/MatrixPlot.h"
 #include "gui/plots/MatrixView.h"
+#include "core/services/DevelopmentTests.h"
+#include "gui/counting/IterTrendDlg.h"
 #include "gui/shell/AboutDlg.h"
+#include "office/Workbook.h"
+#include "platform/AtomicFile.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/MatDialog.h"
 #include "gui/shell/ProjektNeuDialog.h"
@@ -152,6 +156,67 @@ TEST_F(AppDialogsTest, FrequencyDisplayShowsAllChosenMatrixFilesInOnePlot) {
   EXPECT_EQ(m.m_header3, "Runde 2");
   QCoreApplication::processEvents();
   if (!plot->views().empty()) kvtest::SaveScreen(plot->views().front(), "frequency-display-three-files");
+}
+
+// The development tests: each says which file it wants while that file is missing; over its
+// file of the profile section "Development" the text test appends its 200 lines and saves, the
+// method test shows the workbook's trend, the speed test writes the numbers as doubles.
+TEST_F(AppDialogsTest, DevelopmentTestsAskForTheirFilesAndWorkOverThem) {
+  struct Case {
+    int id;
+    const char* key;
+  } cases[] = {{32932, kProbabilityNetKey}, {33085, kMethodTestKey}, {33124, kSpeedTestKey}};
+  const auto missing = dir.path() / "missing";
+  for (const Case& c : cases) {
+    kv::Profile::user().writeString("Development", c.key, (missing / c.key).string());
+    report.clear();
+    ASSERT_TRUE(frame().router().execute(c.id));
+    ASSERT_EQ(report.texts().size(), 1u) << c.id;
+    EXPECT_NE(report.texts()[0].find((missing / c.key).string()), std::string::npos) << report.texts()[0];
+    EXPECT_NE(report.texts()[0].find(c.key), std::string::npos) << report.texts()[0];
+  }
+  report.clear();
+
+  const auto text = dir.path() / "net.txt";
+  kvtest::writeBytes(text, "erste\r\n");
+  kv::Profile::user().writeString("Development", kProbabilityNetKey, text.string());
+  ASSERT_TRUE(frame().router().execute(32932));
+  std::string written;
+  ASSERT_TRUE(kv::readWholeFile(text, written));
+  EXPECT_EQ(written.rfind("erste", 0), 0u);
+  EXPECT_NE(written.find("Zeile 0    \r\n"), std::string::npos);
+  EXPECT_NE(written.find("Zeile 199    \r\n"), std::string::npos);
+
+  kv::office::Workbook book;
+  kv::office::Worksheet& sheet = book.addSheet("Trend");
+  sheet.setText(0, 0, "Methodentest");
+  sheet.setText(1, 2, "Kanal A");
+  sheet.setText(1, 3, "Kanal B");
+  for (std::size_t r = 2; r < 6; ++r)
+    for (std::size_t c = 2; c < 4; ++c) sheet.setNumber(r, c, 1.0 + static_cast<double>(r * c));
+  const auto workbook = dir.path() / "trend.xlsx";
+  ASSERT_TRUE(book.save(workbook));
+  kv::Profile::user().writeString("Development", kMethodTestKey, workbook.string());
+  ASSERT_TRUE(frame().router().execute(33085));
+  kvgui::CIterTrend* trend = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* t = qobject_cast<kvgui::CIterTrend*>(w); t && t->isVisible()) trend = t;
+  ASSERT_NE(trend, nullptr);
+  EXPECT_EQ(trend->data().StepCount(), 3);  // the used rows less three
+  EXPECT_EQ(trend->data().ChannelCount(), 2);
+  EXPECT_EQ(trend->table().GetItemText(1, 1), "Kanal A");
+  kvtest::SaveScreen(trend, "method-test-trend");
+  trend->close();
+
+  const auto numbers = dir.path() / "speed.txt";
+  std::string lines;
+  for (int i = 0; i < 1500; ++i) lines += std::to_string(i) + " 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n";
+  kvtest::writeBytes(numbers, lines);
+  kv::Profile::user().writeString("Development", kSpeedTestKey, numbers.string());
+  kv::Profile::user().writeString("Development", kSpeedTestBinaryKey, (dir.path() / "speed.bin").string());
+  ASSERT_TRUE(frame().router().execute(33124));
+  EXPECT_EQ(std::filesystem::file_size(dir.path() / "speed.bin"), 1500u * 16u * sizeof(double));
+  EXPECT_TRUE(report.texts().empty());
 }
 
 // Renaming a project onto the name of another project file asks first; No leaves both as they
