@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <functional>
 
 #include "ShellFixture.h"
 #include "core/documents/KolvarDoc.h"
@@ -170,15 +171,23 @@ TEST_F(ProcessingMenuTest, WhatEachRunOpensAfterIt) {
       CSingleView* view = ViewOf<CSingleView>(doc);
       ASSERT_NE(view, nullptr);
       std::string dialog;
-      QTimer::singleShot(0, [&] {
+      bool ran = false;
+      // Answered once it is up: a dialog that reads its file first may come after a first look.
+      std::function<void()> answer = [&] {
         auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
+        if (ran) return;
+        if (!dlg) {
+          QTimer::singleShot(10, answer);
+          return;
+        }
         dialog = dlg->metaObject()->className();
         if (cancel) dlg->reject();
         else dlg->accept();
-      });
+      };
+      QTimer::singleShot(0, answer);
       for (int i = 0; i < 4; ++i) report.queueAnswer(kv::MsgAnswer::Yes);
       ASSERT_TRUE(view->dispatch(c.id));
+      ran = true;
       QCoreApplication::processEvents();
       report.clear();
       EXPECT_FALSE(dialog.empty());
