@@ -5165,6 +5165,254 @@ the sample rate is 0</translation>
         <source>Projekt:</source>
         <translation>Project:</translation>
     </message>
+    <message>
+        <source>Frequenz-Ergebnisse (*.PFR)</source>
+        <translation>Frequency results (*.PFR)</translation>
+    </message>
+    <message>
+        <source>Klassier-Ergebnisse (*.PRC)</source>
+        <translation>Counting results (*.PRC)</translation>
+    </message>
+    <message>
+        <source>Klassier-Ergebnisse (*.RAI)</source>
+        <translation>Counting results (*.RAI)</translation>
+    </message>
+    <message>
+        <source>Projekt Files (*.PRJ)</source>
+        <translation>Project files (*.PRJ)</translation>
+    </message>
+    <message>
+        <source>Statistik Files (*.STC)</source>
+        <translation>Statistics files (*.STC)</translation>
+    </message>
+    <message>
+        <source>Matrix-Dateien (*.PSD *.TRN)</source>
+        <translation>Matrix files (*.PSD *.TRN)</translation>
+    </message>
+    <message>
+        <source>Matrix-Dateien (*.PSD)</source>
+        <translation>Matrix files (*.PSD)</translation>
+    </message>
+    <message>
+        <source>Transferfunktionen (*.TRN)</source>
+        <translation>Transfer functions (*.TRN)</translation>
+    </message>
+    <message>
+        <source>Ausgewählte Dateien:</source>
+        <translation>Selected files:</translation>
+    </message>
+    <message>
+        <source>Datei&amp;name:</source>
+        <translation>File &amp;name:</translation>
+    </message>
+    <message>
+        <source>Datei&amp;typ:</source>
+        <translation>File &amp;type:</translation>
+    </message>
+    <message>
+        <source> Aussteuerung für jede Datei individuell berechnen</source>
+        <translation> Compute the range usage for each file</translation>
+    </message>
+    <message>
+        <source>Zusätzliche Datei parallel einlesen</source>
+        <translation>Read an additional file alongside</translation>
+    </message>
+    <message>
+        <source>Anzahl der Header Zeilen:</source>
+        <translation>Number of header lines:</translation>
+    </message>
+    <message>
+        <source>Konvertieren von Textdateien</source>
+        <translation>Converting text files</translation>
+    </message>
+    <message>
+        <source>Datei auswählen</source>
+        <translation>Choose file</translation>
+    </message>
+    <message>
+        <source>Dateilänge in [sec]</source>
+        <translation>File length in [sec]</translation>
+    </message>
+    <message>
+        <source>Ergebnis-Datei:</source>
+        <translation>Result file:</translation>
+    </message>
+    <message>
+        <source>Ergebnis-Verzeichnis:</source>
+        <translation>Result folder:</translation>
+    </message>
+    <message>
+        <source>Funktions-Datei:</source>
+        <translation>Function file:</translation>
+    </message>
+    <message>
+        <source>Funktions-Verzeichnis:</source>
+        <translation>Function folder:</translation>
+    </message>
+    <message>
+        <source>&amp;Berechnung starten</source>
+        <translation>&amp;Start calculation</translation>
+    </message>
+    <message>
+        <source>Belastungsverhältnis</source>
+        <translation>Load ratio</translation>
+    </message>
+    <message>
+        <source>Eingabe erstellen</source>
+        <translation>Create input</translation>
+    </message>
+    <message>
+        <source>Schädigungsparam.</source>
+        <translation>Damage param.</translation>
+    </message>
+    <message>
+        <source>Schütz mit mod. Haigh</source>
+        <translation>Schütz with mod. Haigh</translation>
+    </message>
+    <message>
+        <source>Schütz orig. (Haibach 2. Aufl.)</source>
+        <translation>Schütz orig. (Haibach 2nd ed.)</translation>
+    </message>
+    <message>
+        <source>Berechnung der Unregelmässigkeit mittels</source>
+        <translation>Irregularity computed by</translation>
+    </message>
+    <message>
+        <source>Ergebnis der Rekonstruktion</source>
+        <translation>Result of the reconstruction</translation>
+    </message>
+    <message>
+        <source>Parameter für Rekonstruktion</source>
+        <translation>Parameters of the reconstruction</translation>
+    </message>
+    <message>
+        <source>Amplitudenfaktor  auf  Mittelamplitude  von</source>
+        <translation>Amplitude factor  on  mean amplitude  of</translation>
+    </message>
+    <message>
+        <source>Amplitudenhysterese in % von max. Amplitude</source>
+        <translation>Amplitude hysteresis in % of max. amplitude</translation>
+    </message>
+    <message>
+        <source>Anzahl   der   Maximalamplituden   von</source>
+        <translation>Number   of   maximum amplitudes   of</translation>
+    </message>
+    <message>
+        <source>Anzahl der Lastwechsel</source>
+        <translation>Number of load cycles</translation>
+    </message>
+    <message>
+        <source>Frequenz von</source>
+        <translation>Frequency of</translation>
+    </message>
+    <message>
+        <source>Schädigungswert</source>
+        <translation>Damage value</translation>
+    </message>
+    <message>
+        <source>Unregelmässigkeitsfaktor</source>
+        <translation>Irregularity factor</translation>
+    </message>
+    <message>
+        <source>Zeitfaktor bzw. Wiederholungsanzahl für Ergebnis</source>
+        <translation>Time factor or repetitions of the result</translation>
+    </message>
+    <message>
+        <source>Adams mit ASCII Inputdatei</source>
+        <translation>Adams with ASCII input file</translation>
+    </message>
+    <message>
+        <source>Laden</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>RPC Binärdatei verwenden</source>
+        <translation>Use RPC binary file</translation>
+    </message>
+    <message>
+        <source> Frequenz </source>
+        <translation> Frequency </translation>
+    </message>
+    <message>
+        <source>Anzahl Input Kanäle</source>
+        <translation>Number of input channels</translation>
+    </message>
+    <message>
+        <source>Anzahl Input Kanäle:</source>
+        <translation>Number of input channels:</translation>
+    </message>
+    <message>
+        <source>Anzahl Output Kanäle</source>
+        <translation>Number of output channels</translation>
+    </message>
+    <message>
+        <source>Anzahl Output Kanäle:</source>
+        <translation>Number of output channels:</translation>
+    </message>
+    <message>
+        <source>Anzahl der Blöcke:</source>
+        <translation>Number of blocks:</translation>
+    </message>
+    <message>
+        <source>Database Verzeichnis</source>
+        <translation>Database folder</translation>
+    </message>
+    <message>
+        <source>FFT-Blockgröße</source>
+        <translation>FFT block size</translation>
+    </message>
+    <message>
+        <source>Wiederholungen der Blöcke:</source>
+        <translation>Repetitions of the blocks:</translation>
+    </message>
+    <message>
+        <source>Hinzufügen &gt;&gt;</source>
+        <translation>Add &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>RSP-Dateien</source>
+        <translation>RSP files</translation>
+    </message>
+    <message>
+        <source>Projekt Name:</source>
+        <translation>Project name:</translation>
+    </message>
+    <message>
+        <source>Dateien hinzufügen / entfernen</source>
+        <translation>Add / remove files</translation>
+    </message>
+    <message>
+        <source>hinzufügen</source>
+        <translation>add</translation>
+    </message>
+    <message>
+        <source>entfernen</source>
+        <translation>remove</translation>
+    </message>
+    <message>
+        <source>alle entfernen</source>
+        <translation>remove all</translation>
+    </message>
+    <message>
+        <source>Aktuell</source>
+        <translation>Current</translation>
+    </message>
+    <message>
+        <source>Y-Achse skalieren</source>
+        <translation>Scale Y axis</translation>
+    </message>
+    <message>
+        <source>Leistungsdichtespektrum</source>
+        <translation>Power Spectrum Density</translation>
+    </message>
+    <message>
+        <source>Ordner:</source>
+        <translation>Folder:</translation>
+    </message>
+    <message>
+        <source>Matrixdateien</source>
+        <translation>Matrix files</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>
@@ -10833,6 +11081,16 @@ Im Profil nennt der Schlüssel %s im Abschnitt [Development] eine andere.</sourc
         <comment>64800</comment>
         <translation>The test file %s is missing.
 The key %s in the section [Development] of the profile names another.</translation>
+    </message>
+    <message>
+        <source>Textdateien konvertiert</source>
+        <comment>64801</comment>
+        <translation>Convert Textfiles finished</translation>
+    </message>
+    <message>
+        <source>Makro1</source>
+        <comment>64802</comment>
+        <translation>Macro1</translation>
     </message>
 </context>
 <context>

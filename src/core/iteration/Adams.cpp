@@ -607,7 +607,7 @@ void CAdams1::Collect() {
     else
       RecordNoiseResponse(*m_pTabCtrl, last);
   }
-  m_pTabCtrl->SetProgressText("Convert Textfiles finished");
+  m_pTabCtrl->SetProgressText(kv::LoadString(64801));
   EndRun(ok);
   if (ok) m_pTabCtrl->SaveConfiguration();
 }

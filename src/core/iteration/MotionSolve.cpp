@@ -593,7 +593,7 @@ void CMotionSolve::finishRun() {
       m_pTabCtrl->SetNoiseResponseFile(noise);
     }
   }
-  m_pTabCtrl->SetProgressText("Convert Textfiles finished");
+  m_pTabCtrl->SetProgressText(kv::LoadString(64801));
   EndRun(ok);
   if (ok) m_pTabCtrl->SaveConfiguration();
 }

@@ -11,6 +11,7 @@
 #include "core/frequency/PowerSpectrum.h"
 #include "core/general/Abort.h"
 #include "gui/framework/Application.h"
+#include "gui/framework/QtText.h"
 #include "platform/Text.h"
 #include "gui/framework/ProgressWindows.h"
 #include "gui/frequency/OrderCutDialog.h"
@@ -187,7 +188,7 @@ bool RunMatrixEditCommand(QWidget* parent, const std::string& path) {
   std::string file = path;
   if (file.empty())
     file = QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                        "Matrix-Dateien (*.PSD *.TRN);;Alle Dateien (*.*)")
+                                        kvgui::text::T("Matrix-Dateien (*.PSD *.TRN)") + ";;" + kvgui::text::T("Alle Dateien (*.*)"))
                .toStdString();
   if (file.empty()) return false;
   kvgui::CMatrixValue dialog{CFilename(file), parent};

@@ -284,7 +284,7 @@ void CKolvarApp::RegisterCommands() {
 void CKolvarApp::OnFileOpen() {
   QStringList filters;
   for (std::size_t i = 0; i < templateCount(); ++i) {
-    const QString f = docTemplate(i)->fileDialogFilter();
+    const QString f = T(docTemplate(i)->fileDialogFilter().toUtf8().constData());
     if (!f.isEmpty() && !filters.contains(f)) filters << f;
   }
   filters << T("Alle Dateien (*)");

@@ -1,5 +1,6 @@
 #include "gui/tools/ReportTop.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -58,7 +59,7 @@ CReportEinstellungen::CReportEinstellungen(QWidget* parent)
     kv::Profile& p = kv::Profile::user();
     std::vector<std::string> out;
     for (const QString& f : QFileDialog::getOpenFileNames(this, QString(), QString::fromStdString(p.getString("Last_used", "Path")),
-                                                          QStringLiteral("Alle Dateien (*)")))
+                                                          QCoreApplication::translate("kolvar", "Alle Dateien (*)")))
       out.push_back(f.toStdString());
     return out;
   };

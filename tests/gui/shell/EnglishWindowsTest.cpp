@@ -10,6 +10,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QGroupBox>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -38,6 +41,7 @@
 #include "gui/counting/ClassEdit.h"
 #include "gui/framework/QtUserReport.h"
 #include "gui/framework/WindowTexts.h"
+#include "gui/tools/DialogBases.h"
 #include "gui/grid/GridWidget.h"
 #include "gui/counting/Woehler.h"
 #include "gui/frequency/MatrixDialogs.h"
@@ -560,3 +564,113 @@ TEST_F(EnglishWindowsTest, WaterfallWindowReadsEnglish) {
 }
 
 }  // namespace
+
+namespace {
+
+// The German the program's own texts use: umlauts and the words that stand most often in its
+// German windows and messages. A text of the English program holding one is German left
+// standing.
+bool HasGermanWord(QString text) {
+  // Names keep their letters in every language.
+  text.remove(QStringLiteral("Schütz"));
+  static const QRegularExpression german(QStringLiteral(
+      "[äöüÄÖÜß]|\\b(Datei|Dateien|Dateiname|Kanal|Kanäle|Kanaele|Fehler|Abbrechen|Schliessen|Speichern|"
+      "Einstellung|Einstellungen|Berechnung|Ergebnis|Ergebnisse|Eingabe|Ausgabe|Achtung|Warnung|Bitte|bitte|"
+      "nicht|und|oder|mit|von|der|die|das|ist|kann|keine|Aktuell|Verzeichnis|Projekt|Auswahl|Anzahl|"
+      "Beilage|Objekt|Werte|Verlauf|skalieren|Iterations-Verlauf|Klassier|Frequenz|Statistik|Makro\\d*|"
+      "Zeile|Spalte|Messung|Ende|Starten|Laden|Neu|Hilfe|Fenster|Bearbeiten|Ansicht)\\b"));
+  return german.match(text).hasMatch();
+}
+
+}  // namespace
+
+// Every window the main frame's own menus open (no document open: the tools, the drive
+// iteration, the rig monitor, the frequency display, the text conversion, the development
+// tests), every window of the frame after them, the filters of the open dialogs and every
+// message shown read English: none holds a German word of the program's.
+TEST_F(EnglishWindowsTest, EveryFrameCommandOpensAnEnglishWindow) {
+  std::vector<int> ids;
+  const std::function<void(const QMenu*)> walk = [&](const QMenu* m) {
+    for (QAction* a : m->actions()) {
+      if (a->menu()) {
+        walk(a->menu());
+        continue;
+      }
+      const int id = a->data().toInt();
+      // The program's end, the settings reset, the languages and the recent files.
+      if (id <= 0 || id == 57665 || id == 35857 || (id >= 57616 && id <= 57631)) continue;
+      if (id >= CUiLanguage::kFirstMenuCommand && id < CUiLanguage::kFirstMenuCommand + 64) continue;
+      ids.push_back(id);
+    }
+  };
+  for (QAction* a : frame().menuBar()->actions())
+    if (a->menu()) walk(a->menu());
+  EXPECT_GT(ids.size(), 30u);
+  const auto germanFaults = [&](QWidget& w, const std::string& where) {
+    const auto check = [&](const QString& text, const char* kind) {
+      if (HasGermanWord(text) && !ShowsExampleData(text.toStdString()))
+        faults.insert(where + " " + kind + " \"" + text.toStdString() + "\"");
+    };
+    // Qt's own file dialog speaks Qt's language; its filters are the program's.
+    if (auto* files = qobject_cast<QFileDialog*>(&w)) {
+      for (const QString& f : files->nameFilters()) check(f, "filter");
+      return;
+    }
+    const auto page = [&] {
+      check(w.windowTitle(), "title");
+      for (const QLabel* l : w.findChildren<QLabel*>())
+        if (l->isVisibleTo(&w)) check(l->text(), "label");
+      for (const QAbstractButton* b : w.findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(&w)) check(b->text(), "button");
+      for (const QGroupBox* g : w.findChildren<QGroupBox*>())
+        if (g->isVisibleTo(&w)) check(g->title(), "group");
+      for (const QTabWidget* t : w.findChildren<QTabWidget*>())
+        for (int i = 0; i < t->count(); ++i) check(t->tabText(i), "tab");
+      for (const kvgui::GridWidget* g : w.findChildren<kvgui::GridWidget*>())
+        if (g->isVisibleTo(&w))
+          for (int r = 0; r < g->GetFixedRowCount(); ++r)
+            for (int c = 0; c < g->GetColumnCount(); ++c) check(QString::fromStdString(g->GetItemText(r, c)), "heading");
+    };
+    page();
+    for (QTabWidget* t : w.findChildren<QTabWidget*>())
+      for (int i = 0; i < t->count(); ++i) {
+        t->setCurrentIndex(i);
+        page();
+      }
+  };
+  int windows = 0;
+  for (const int id : ids) {
+    const std::string where = std::to_string(id);
+    QPointer<QDialog> rejected;
+    std::function<void()> checkNext = [&] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      if (d == rejected) {
+        d->done(QDialog::Rejected);
+      } else {
+        ++windows;
+        if (qobject_cast<QFileDialog*>(d) || !QtOwnDialog(*d)) germanFaults(*d, where);
+        rejected = d;
+        d->reject();
+      }
+      QTimer::singleShot(0, checkNext);
+    };
+    QTimer::singleShot(0, checkNext);
+    report.clear();
+    frame().router().execute(id);
+    QCoreApplication::processEvents();
+    for (const std::string& t : report.texts()) {
+      const QString shown = QCoreApplication::translate("kolvar", t.c_str());
+      if (HasGermanWord(shown) && !ShowsExampleData(t)) faults.insert(where + " message \"" + t + "\"");
+    }
+    // The windows it opened in the frame, checked and closed.
+    for (QMdiSubWindow* w : frame().mdiArea()->subWindowList()) {
+      if (w->widget()) germanFaults(*w->widget(), where + " window");
+      if (auto* vi = qobject_cast<CMDIDialog*>(w->widget())) vi->setProperty("closingDirectly", true);
+      w->close();
+    }
+    QCoreApplication::processEvents();
+  }
+  EXPECT_GT(windows, 10);
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+}
