@@ -11092,6 +11092,110 @@ The key %s in the section [Development] of the profile names another.</translati
         <comment>64802</comment>
         <translation>Macro1</translation>
     </message>
+    <message>
+        <source>Die Datei %s konnte nicht angelegt werden.</source>
+        <comment>64803</comment>
+        <translation>The file %s could not be created.</translation>
+    </message>
+    <message>
+        <source>Das Projekt %s konnte nicht gespeichert werden.</source>
+        <comment>64804</comment>
+        <translation>The project %s could not be saved.</translation>
+    </message>
+    <message>
+        <source>
+No of repeats %lld
+%.1f von %.1f [sec] </source>
+        <comment>64805</comment>
+        <translation>
+No of repeats %lld
+%.1f of %.1f [sec] </translation>
+    </message>
+    <message>
+        <source>%d von %d</source>
+        <comment>64806</comment>
+        <translation>%d of %d</translation>
+    </message>
+    <message>
+        <source>%.2f [h] von %.2f [h]</source>
+        <comment>64807</comment>
+        <translation>%.2f [h] of %.2f [h]</translation>
+    </message>
+    <message>
+        <source>Erstelle acf-Datei</source>
+        <comment>64808</comment>
+        <translation>Creating the acf file</translation>
+    </message>
+    <message>
+        <source>Erstelle MBS Input-Datei(en)</source>
+        <comment>64809</comment>
+        <translation>Creating the MBS input file(s)</translation>
+    </message>
+    <message>
+        <source>Kopiere von Remote</source>
+        <comment>64810</comment>
+        <translation>Copying from the remote machine</translation>
+    </message>
+    <message>
+        <source>Erstelle weißes Rauschen</source>
+        <comment>64811</comment>
+        <translation>Creating white noise</translation>
+    </message>
+    <message>
+        <source>Kontrolliere Kanalnummern und -bezeichnungen</source>
+        <comment>64812</comment>
+        <translation>Checking channel numbers and names</translation>
+    </message>
+    <message>
+        <source>Simulation abgebrochen:
+Anzahl der Blöcke ist 0</source>
+        <comment>64813</comment>
+        <translation>Simulation stopped:
+the number of blocks is 0</translation>
+    </message>
+    <message>
+        <source>Erstelle if2-Datei(en)</source>
+        <comment>64814</comment>
+        <translation>Creating the if2 file(s)</translation>
+    </message>
+    <message>
+        <source>Keine Datei mit Weißem Rauschen vorhanden.
+Auf "Erstelle Weißes Rauschen" klicken um eins zu generieren.</source>
+        <comment>64815</comment>
+        <translation>There is no white-noise file.
+Click "Create white noise" to make one.</translation>
+    </message>
+    <message>
+        <source>Die Prozedurdatei %s kann nicht geöffnet werden.</source>
+        <comment>64816</comment>
+        <translation>The procedure file %s cannot be opened.</translation>
+    </message>
+    <message>
+        <source>Die laufende Dauerlaufüberwachung wird für die Einstellungen beendet.
+Fortfahren?</source>
+        <comment>64817</comment>
+        <translation>The running endurance monitoring ends for the settings.
+Continue?</translation>
+    </message>
+    <message>
+        <source>Iterationschritt nicht möglch!
+Kein Responsefile vorhanden</source>
+        <comment>64818</comment>
+        <translation>Iteration step not possible!
+There is no response file</translation>
+    </message>
+    <message>
+        <source>Statistikwerte von %s / %s:
+%s</source>
+        <comment>64819</comment>
+        <translation>Statistics of %s / %s:
+%s</translation>
+    </message>
+    <message>
+        <source>Der Dateiname enthält Leerzeichen. Möglicherweise funktioniert der Simulationsaufruf dadurch nicht richtig.</source>
+        <comment>35766</comment>
+        <translation>The file name contains blanks. The simulation call may not work properly because of them.</translation>
+    </message>
 </context>
 <context>
     <name>summary</name>

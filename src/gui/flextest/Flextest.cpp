@@ -112,7 +112,7 @@ bool CFlextest::onInitDialog() {
     flex::CFlexMonitor& mon = m_monitor->Monitor();
     // The settings take the monitor over; a run that is being watched is not stopped unasked.
     if (mon.m_bTimerRunning &&
-        report().show("Die laufende Dauerlaufüberwachung wird für die Einstellungen beendet.\nFortfahren?",
+        report().show(kv::LoadString(64817),
                       kv::LoadString(35641), kv::MsgIcon::Question, kv::MsgButtons::YesNo,
                       kv::MsgAnswer::No) != kv::MsgAnswer::Yes) {
       m_declined = true;

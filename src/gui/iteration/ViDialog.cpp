@@ -256,8 +256,7 @@ QString CVI_Dialog::SaveAs() {
   const QString path = chooseFile(true, initial);
   if (path.isEmpty()) return {};
   if (path.contains(' '))
-    Report().show("Der Dateiname enthält Leerzeichen. Möglicherweise funktioniert der "
-                  "Simulationsaufruf dadurch nicht richtig.",
+    Report().show(kv::LoadString(35766),
                   "Warnung", kv::MsgIcon::Warning);
   StorePages();
   if (!kv::vi::SaveViConfiguration(m_config, S(path), Report(), Profile(), GetProgramTitle()))
