@@ -5413,6 +5413,196 @@ the sample rate is 0</translation>
         <source>Matrixdateien</source>
         <translation>Matrix files</translation>
     </message>
+    <message>
+        <source>%1: nur die ersten %2 Wertepaare wurden gelesen.</source>
+        <translation>%1: only the first %2 value pairs were read.</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 konnte nicht geschrieben werden:
+%2</source>
+        <translation>The file %1 could not be written:
+%2</translation>
+    </message>
+    <message>
+        <source>Iterationsbericht (*.EFA)</source>
+        <translation>Iteration report (*.EFA)</translation>
+    </message>
+    <message>
+        <source>%d Werte ohne Bezugswert (0) wurden nicht gezeichnet.</source>
+        <translation>%d values without a reference value (0) were not drawn.</translation>
+    </message>
+    <message>
+        <source>Einstellung Klassierung/Schädigungsrechnung</source>
+        <translation>Counting / damage calculation settings</translation>
+    </message>
+    <message>
+        <source>Limit für Schädigungsüberwachung</source>
+        <translation>Limit of the damage monitoring</translation>
+    </message>
+    <message>
+        <source>Bitte eine Zahl eingeben.</source>
+        <translation>Please enter a number.</translation>
+    </message>
+    <message>
+        <source>GPS Kanäle</source>
+        <translation>GPS channels</translation>
+    </message>
+    <message>
+        <source>%i Kanäle haben Zielschädigung 0
+Berechnung wird abgebrochen!</source>
+        <translation>%i channels have the target damage 0
+The calculation stops!</translation>
+    </message>
+    <message>
+        <source>Aktuelle Datei:</source>
+        <translation>Current file:</translation>
+    </message>
+    <message>
+        <source>Anzahl</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>Anzahl Parameter:</source>
+        <translation>Number of parameters:</translation>
+    </message>
+    <message>
+        <source>Anzahl der Kanäle</source>
+        <translation>Number of channels</translation>
+    </message>
+    <message>
+        <source>Ausgabe als Excel-File</source>
+        <translation>Output as Excel file</translation>
+    </message>
+    <message>
+        <source>Ausgabe als Textdatei</source>
+        <translation>Output as text file</translation>
+    </message>
+    <message>
+        <source>Datei laden</source>
+        <translation>Load file</translation>
+    </message>
+    <message>
+        <source>Dateien vergleichen</source>
+        <translation>Compare files</translation>
+    </message>
+    <message>
+        <source>Dateien zum Löschen</source>
+        <translation>Files to delete</translation>
+    </message>
+    <message>
+        <source>Dateien zum Löschen:</source>
+        <translation>Files to delete:</translation>
+    </message>
+    <message>
+        <source>Die Logdatei enthält keine Version</source>
+        <translation>The log file holds no version</translation>
+    </message>
+    <message>
+        <source>Die Zeitdarstellung einzelner Kanäle ist in dieser Version noch nicht verfügbar.</source>
+        <translation>The time display of single channels is not available in this version yet.</translation>
+    </message>
+    <message>
+        <source>Die erste Datei des Projekts kann nicht gelesen werden.</source>
+        <translation>The first file of the project cannot be read.</translation>
+    </message>
+    <message>
+        <source>Editieren von Frequenzdaten</source>
+        <translation>Editing frequency data</translation>
+    </message>
+    <message>
+        <source>Einstellungen für 3D Animation</source>
+        <translation>3D animation settings</translation>
+    </message>
+    <message>
+        <source>Einstellungen/Limits</source>
+        <translation>Settings/Limits</translation>
+    </message>
+    <message>
+        <source>Es sind maximal 2000 Kanäle für das Abmischungstool zugelassen</source>
+        <translation>The mixing tool takes at most 2000 channels</translation>
+    </message>
+    <message>
+        <source>Excel-Datei erstellen</source>
+        <translation>Create Excel file</translation>
+    </message>
+    <message>
+        <source>Geben Sie eine ganze Zahl zwischen 1 und 90 ein.</source>
+        <translation>Enter a whole number between 1 and 90.</translation>
+    </message>
+    <message>
+        <source>Hinzufügen</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Höhe:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>Kanal:</source>
+        <translation>Channel:</translation>
+    </message>
+    <message>
+        <source>Keine Lösung gefunden!
+Überprüfen sie die Einstellungen!</source>
+        <translation>No solution found!
+Check the settings!</translation>
+    </message>
+    <message>
+        <source>Körper Dimensionen</source>
+        <translation>Body dimensions</translation>
+    </message>
+    <message>
+        <source>Länge:</source>
+        <translation>Length:</translation>
+    </message>
+    <message>
+        <source>Makro hinzufügen</source>
+        <translation>Add macro</translation>
+    </message>
+    <message>
+        <source>Matrix-Plot Einstellungen</source>
+        <translation>Matrix plot settings</translation>
+    </message>
+    <message>
+        <source>OpenGL ist auf diesem System nicht verfügbar.</source>
+        <translation>OpenGL is not available on this system.</translation>
+    </message>
+    <message>
+        <source>Rainflow-Datei (*.RAI);;Verweildauer-Datei  (*.VW*);;Alle Dateien (*.*)</source>
+        <translation>Rainflow file (*.RAI);;Time-at-level file  (*.VW*);;All files (*.*)</translation>
+    </message>
+    <message>
+        <source>Schädigungsgrenzen 0.1 - 10 zu eng!
+Neue Berechnung ohne Grenzen durchführen?</source>
+        <translation>Damage limits 0.1 - 10 too narrow!
+Calculate again without limits?</translation>
+    </message>
+    <message>
+        <source>Schädigungsrechnung bei &#13;
+jedem Trendeintrag</source>
+        <translation>Damage calculation at &#13;
+every trend entry</translation>
+    </message>
+    <message>
+        <source>Word-Dokumente (*.doc *.docx);;Alle Dateien (*)</source>
+        <translation>Word documents (*.doc *.docx);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Word-Dokumente (*.doc *.docx);;Alle Dateien (*.*)</source>
+        <translation>Word documents (*.doc *.docx);;All files (*.*)</translation>
+    </message>
+    <message>
+        <source>von Punkt</source>
+        <translation>from point</translation>
+    </message>
+    <message>
+        <source>Übergangsbereich:</source>
+        <translation>Transition range:</translation>
+    </message>
+    <message>
+        <source>Überwachungsintervall [min]</source>
+        <translation>Monitoring interval [min]</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>

@@ -66,7 +66,7 @@ CReportEinstellungen::CReportEinstellungen(QWidget* parent)
   chooseTemplate = [this] {
     return QFileDialog::getOpenFileName(this, QString(),
                                         QString::fromStdString(kv::Profile::user().getString("Last_used", "Path")),
-                                        QStringLiteral("Word-Dokumente (*.doc *.docx);;Alle Dateien (*)"))
+                                        QCoreApplication::translate("kolvar", "Word-Dokumente (*.doc *.docx);;Alle Dateien (*)"))
         .toStdString();
   };
   connect(load, &QPushButton::clicked, this, &CReportEinstellungen::loadFiles);
