@@ -11386,6 +11386,149 @@ There is no response file</translation>
         <comment>35766</comment>
         <translation>The file name contains blanks. The simulation call may not work properly because of them.</translation>
     </message>
+    <message>
+        <source>Klassierung: Messwert ist keine Zahl (NaN)</source>
+        <comment>64820</comment>
+        <translation>Counting: a measured value is not a number (NaN)</translation>
+    </message>
+    <message>
+        <source>Schädigung: keine Wöhlerparameter vorhanden</source>
+        <comment>64821</comment>
+        <translation>Damage: there are no S-N parameters</translation>
+    </message>
+    <message>
+        <source>Schädigung: Umkehrpunkt ist keine endliche Zahl</source>
+        <comment>64822</comment>
+        <translation>Damage: a turning point is not a finite number</translation>
+    </message>
+    <message>
+        <source>Schädigung: Matrix ohne Klassen (Klassenanzahl 0)</source>
+        <comment>64823</comment>
+        <translation>Damage: a matrix without classes (class count 0)</translation>
+    </message>
+    <message>
+        <source>Schädigung: Spektrum ohne Klassen</source>
+        <comment>64824</comment>
+        <translation>Damage: a spectrum without classes</translation>
+    </message>
+    <message>
+        <source>Klassierung: Klassenbreite %g ist ungültig</source>
+        <comment>64825</comment>
+        <translation>Counting: the class width %g is not valid</translation>
+    </message>
+    <message>
+        <source>Schädigung: Kanal %d hat keine Wöhlerparameter (1..%zu)</source>
+        <comment>64826</comment>
+        <translation>Damage: channel %d has no S-N parameters (1..%zu)</translation>
+    </message>
+    <message>
+        <source>Schädigung: Klassengrenzen ungültig (oben %g, unten %g)</source>
+        <comment>64827</comment>
+        <translation>Damage: class limits not valid (upper %g, lower %g)</translation>
+    </message>
+    <message>
+        <source>Schädigung: Matrix hat %zu statt %zu Zellen</source>
+        <comment>64828</comment>
+        <translation>Damage: the matrix has %zu cells instead of %zu</translation>
+    </message>
+    <message>
+        <source>Der Text "-1" (%s) würde als Ende des Datensatzes gelesen.</source>
+        <comment>64829</comment>
+        <translation>The text "-1" (%s) would be read as the end of the data set.</translation>
+    </message>
+    <message>
+        <source>Der Text im Feld "%s" (%s) ist länger als %d Zeichen.</source>
+        <comment>64830</comment>
+        <translation>The text in the field "%s" (%s) is longer than %d characters.</translation>
+    </message>
+    <message>
+        <source>Der Wert %s im Feld "%s" (%s) passt nicht in 10 Spalten.</source>
+        <comment>64831</comment>
+        <translation>The value %s in the field "%s" (%s) does not fit in 10 columns.</translation>
+    </message>
+    <message>
+        <source>Der Wert %d im Feld "%s" (%s) passt nicht in 10 Spalten.</source>
+        <comment>64832</comment>
+        <translation>The value %d in the field "%s" (%s) does not fit in 10 columns.</translation>
+    </message>
+    <message>
+        <source>Datensatz 223, Nr. %d, Wöhlerlinie %d</source>
+        <comment>64833</comment>
+        <translation>Data set 223, no. %d, S-N curve %d</translation>
+    </message>
+    <message>
+        <source>Die Datei %s kann nicht geschrieben werden.</source>
+        <comment>64834</comment>
+        <translation>The file %s cannot be written.</translation>
+    </message>
+    <message>
+        <source>  Status:        %d Passes von %d absolviert = %6.1f%%
+</source>
+        <comment>64835</comment>
+        <translation>  Status:        %d passes of %d done = %6.1f%%
+</translation>
+    </message>
+    <message>
+        <source>  Status:        %d Passes von %d absolviert = %6s%%
+</source>
+        <comment>64836</comment>
+        <translation>  Status:        %d passes of %d done = %6s%%
+</translation>
+    </message>
+    <message>
+        <source>Matrixdatei kann nicht geschrieben werden!
+%s
+%s</source>
+        <comment>64837</comment>
+        <translation>The matrix file cannot be written!
+%s
+%s</translation>
+    </message>
+    <message>
+        <source>Bereits vorhandene Datei(en) überschreiben? 
+%s?</source>
+        <comment>64838</comment>
+        <translation>Overwrite the existing file(s)? 
+%s?</translation>
+    </message>
+    <message>
+        <source>Die Anzahl der ausgewählten Dehnungs-Signale 
+stimmt nicht mit den benötigten überein!
+
+ Es werden %i Signale benötigt!</source>
+        <comment>64839</comment>
+        <translation>The number of chosen strain signals 
+does not match the number needed!
+
+ %i signals are needed!</translation>
+    </message>
+    <message>
+        <source>%s
+SORRY!!
+ 1.dim. Klassierungen können nicht grapfisch dargestellt werden!
+ Verwenden Sie bitte die Textausgabefiles</source>
+        <comment>64840</comment>
+        <translation>%s
+SORRY!!
+ 1-dim. countings cannot be shown as a graph!
+ Please use the text output files</translation>
+    </message>
+    <message>
+        <source>Schädigungswert:    %f
+</source>
+        <comment>64841</comment>
+        <translation>Damage value:    %f
+</translation>
+    </message>
+    <message>
+        <source>                 Laufzeit %6.2f [h]
+
+</source>
+        <comment>64842</comment>
+        <translation>                 Run time %6.2f [h]
+
+</translation>
+    </message>
 </context>
 <context>
     <name>summary</name>
