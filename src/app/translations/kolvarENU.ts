@@ -5603,6 +5603,10 @@ every trend entry</translation>
         <source>Überwachungsintervall [min]</source>
         <translation>Monitoring interval [min]</translation>
     </message>
+    <message>
+        <source>Approximations Datei (*.APX);;Alle Dateien (*.*)</source>
+        <translation>Approximation file (*.APX);;All files (*.*)</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>

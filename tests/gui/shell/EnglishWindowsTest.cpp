@@ -65,6 +65,22 @@
 
 namespace {
 
+// The German the program's own texts use: umlauts and the words that stand most often in its
+// German windows and messages. A text of the English program holding one is German left
+// standing.
+bool HasGermanWord(QString text) {
+  // Names keep their letters in every language.
+  text.remove(QStringLiteral("Schütz"));
+  static const QRegularExpression german(QStringLiteral(
+      "[äöüÄÖÜß]|\\b(Datei|Dateien|Dateiname|Kanal|Kanäle|Kanaele|Fehler|Abbrechen|Schliessen|Speichern|"
+      "Einstellung|Einstellungen|Berechnung|Ergebnis|Ergebnisse|Eingabe|Ausgabe|Achtung|Warnung|Bitte|bitte|"
+      "nicht|und|oder|mit|von|der|die|das|ist|kann|keine|Aktuell|Verzeichnis|Projekt|Auswahl|Anzahl|"
+      "Beilage|Objekt|Werte|Verlauf|skalieren|Iterations-Verlauf|Klassier|Frequenz|Statistik|Makro\\d*|"
+      "Zeile|Spalte|Messung|Ende|Starten|Laden|Neu|Hilfe|Fenster|Bearbeiten|Ansicht)\\b"));
+  return german.match(text).hasMatch();
+}
+
+
 class EnglishWindowsTest : public ExampleShellTest {
  protected:
   void SetUp() override {
@@ -124,6 +140,47 @@ class EnglishWindowsTest : public ExampleShellTest {
     const QString name = d.metaObject()->className();
     return qobject_cast<const QFileDialog*>(&d) || (name.startsWith('Q') && !qobject_cast<const QMessageBox*>(&d));
   }
+  // The texts of a window (each page of its tabs) holding a German word of the program's.
+  void CheckGerman(QWidget& w, const std::string& where) {
+    const auto check = [&](const QString& text, const char* kind) {
+      if (HasGermanWord(text) && !ShowsExampleData(text.toStdString()))
+        faults.insert(where + " " + kind + " \"" + text.toStdString() + "\"");
+    };
+    // Qt's own file dialog speaks Qt's language; its filters are the program's.
+    if (auto* files = qobject_cast<QFileDialog*>(&w)) {
+      for (const QString& f : files->nameFilters()) check(f, "filter");
+      return;
+    }
+    const auto page = [&] {
+      check(w.windowTitle(), "title");
+      for (const QLabel* l : w.findChildren<QLabel*>())
+        if (l->isVisibleTo(&w)) check(l->text(), "label");
+      for (const QAbstractButton* b : w.findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(&w)) check(b->text(), "button");
+      for (const QGroupBox* g : w.findChildren<QGroupBox*>())
+        if (g->isVisibleTo(&w)) check(g->title(), "group");
+      for (const QTabWidget* t : w.findChildren<QTabWidget*>())
+        for (int i = 0; i < t->count(); ++i) check(t->tabText(i), "tab");
+      for (const kvgui::GridWidget* g : w.findChildren<kvgui::GridWidget*>())
+        if (g->isVisibleTo(&w))
+          for (int r = 0; r < g->GetFixedRowCount(); ++r)
+            for (int c = 0; c < g->GetColumnCount(); ++c) check(QString::fromStdString(g->GetItemText(r, c)), "heading");
+    };
+    page();
+    for (QTabWidget* t : w.findChildren<QTabWidget*>())
+      for (int i = 0; i < t->count(); ++i) {
+        t->setCurrentIndex(i);
+        page();
+      }
+  }
+  // The messages shown since the last clear, as the English program shows them.
+  void CheckMessages(const std::string& where) {
+    for (const std::string& t : report.texts()) {
+      const QString shown = QCoreApplication::translate("kolvar", t.c_str());
+      if (HasGermanWord(shown) && !ShowsExampleData(t)) faults.insert(where + " message \"" + t + "\"");
+    }
+    report.clear();
+  }
   // Runs every command of the menus of `doc`'s kind in its first view and checks each modal
   // window it opens (cancelling it); returns how many opened.
   int CheckCommandWindows(kvgui::Document& doc) {
@@ -160,14 +217,17 @@ class EnglishWindowsTest : public ExampleShellTest {
           if (!QtOwnDialog(*d))
             for (const std::string& f : NotEnglishOnAnyTab(*d))
               if (!ShowsExampleData(f)) faults.insert(where + std::to_string(id) + " " + f);
+          if (qobject_cast<QFileDialog*>(d) || !QtOwnDialog(*d)) CheckGerman(*d, where + std::to_string(id));
           rejected = d;
           d->reject();
         }
         QTimer::singleShot(0, checkNext);
       };
       QTimer::singleShot(0, checkNext);
+      report.clear();
       view->dispatch(id);
       QCoreApplication::processEvents();
+      CheckMessages(where + std::to_string(id));
     }
     return windows;
   }
@@ -178,6 +238,8 @@ class EnglishWindowsTest : public ExampleShellTest {
       if (w->widget())
         for (const std::string& f : NotEnglishOnAnyTab(*w->widget()))
           if (!ShowsExampleData(f)) faults.insert("window " + w->windowTitle().toStdString() + ": " + f);
+    for (QMdiSubWindow* w : frame().mdiArea()->subWindowList())
+      if (w->widget()) CheckGerman(*w->widget(), "window " + w->windowTitle().toStdString());
   }
   // Opens the context menu in the middle of `view` (where it has one) and checks its entries and
   // those of its submenus; returns whether one opened.
@@ -565,24 +627,6 @@ TEST_F(EnglishWindowsTest, WaterfallWindowReadsEnglish) {
 
 }  // namespace
 
-namespace {
-
-// The German the program's own texts use: umlauts and the words that stand most often in its
-// German windows and messages. A text of the English program holding one is German left
-// standing.
-bool HasGermanWord(QString text) {
-  // Names keep their letters in every language.
-  text.remove(QStringLiteral("Schütz"));
-  static const QRegularExpression german(QStringLiteral(
-      "[äöüÄÖÜß]|\\b(Datei|Dateien|Dateiname|Kanal|Kanäle|Kanaele|Fehler|Abbrechen|Schliessen|Speichern|"
-      "Einstellung|Einstellungen|Berechnung|Ergebnis|Ergebnisse|Eingabe|Ausgabe|Achtung|Warnung|Bitte|bitte|"
-      "nicht|und|oder|mit|von|der|die|das|ist|kann|keine|Aktuell|Verzeichnis|Projekt|Auswahl|Anzahl|"
-      "Beilage|Objekt|Werte|Verlauf|skalieren|Iterations-Verlauf|Klassier|Frequenz|Statistik|Makro\\d*|"
-      "Zeile|Spalte|Messung|Ende|Starten|Laden|Neu|Hilfe|Fenster|Bearbeiten|Ansicht)\\b"));
-  return german.match(text).hasMatch();
-}
-
-}  // namespace
 
 // Every window the main frame's own menus open (no document open: the tools, the drive
 // iteration, the rig monitor, the frequency display, the text conversion, the development
@@ -606,38 +650,6 @@ TEST_F(EnglishWindowsTest, EveryFrameCommandOpensAnEnglishWindow) {
   for (QAction* a : frame().menuBar()->actions())
     if (a->menu()) walk(a->menu());
   EXPECT_GT(ids.size(), 30u);
-  const auto germanFaults = [&](QWidget& w, const std::string& where) {
-    const auto check = [&](const QString& text, const char* kind) {
-      if (HasGermanWord(text) && !ShowsExampleData(text.toStdString()))
-        faults.insert(where + " " + kind + " \"" + text.toStdString() + "\"");
-    };
-    // Qt's own file dialog speaks Qt's language; its filters are the program's.
-    if (auto* files = qobject_cast<QFileDialog*>(&w)) {
-      for (const QString& f : files->nameFilters()) check(f, "filter");
-      return;
-    }
-    const auto page = [&] {
-      check(w.windowTitle(), "title");
-      for (const QLabel* l : w.findChildren<QLabel*>())
-        if (l->isVisibleTo(&w)) check(l->text(), "label");
-      for (const QAbstractButton* b : w.findChildren<QAbstractButton*>())
-        if (b->isVisibleTo(&w)) check(b->text(), "button");
-      for (const QGroupBox* g : w.findChildren<QGroupBox*>())
-        if (g->isVisibleTo(&w)) check(g->title(), "group");
-      for (const QTabWidget* t : w.findChildren<QTabWidget*>())
-        for (int i = 0; i < t->count(); ++i) check(t->tabText(i), "tab");
-      for (const kvgui::GridWidget* g : w.findChildren<kvgui::GridWidget*>())
-        if (g->isVisibleTo(&w))
-          for (int r = 0; r < g->GetFixedRowCount(); ++r)
-            for (int c = 0; c < g->GetColumnCount(); ++c) check(QString::fromStdString(g->GetItemText(r, c)), "heading");
-    };
-    page();
-    for (QTabWidget* t : w.findChildren<QTabWidget*>())
-      for (int i = 0; i < t->count(); ++i) {
-        t->setCurrentIndex(i);
-        page();
-      }
-  };
   int windows = 0;
   for (const int id : ids) {
     const std::string where = std::to_string(id);
@@ -649,7 +661,7 @@ TEST_F(EnglishWindowsTest, EveryFrameCommandOpensAnEnglishWindow) {
         d->done(QDialog::Rejected);
       } else {
         ++windows;
-        if (qobject_cast<QFileDialog*>(d) || !QtOwnDialog(*d)) germanFaults(*d, where);
+        if (qobject_cast<QFileDialog*>(d) || !QtOwnDialog(*d)) CheckGerman(*d, where);
         rejected = d;
         d->reject();
       }
@@ -659,13 +671,10 @@ TEST_F(EnglishWindowsTest, EveryFrameCommandOpensAnEnglishWindow) {
     report.clear();
     frame().router().execute(id);
     QCoreApplication::processEvents();
-    for (const std::string& t : report.texts()) {
-      const QString shown = QCoreApplication::translate("kolvar", t.c_str());
-      if (HasGermanWord(shown) && !ShowsExampleData(t)) faults.insert(where + " message \"" + t + "\"");
-    }
+    CheckMessages(where);
     // The windows it opened in the frame, checked and closed.
     for (QMdiSubWindow* w : frame().mdiArea()->subWindowList()) {
-      if (w->widget()) germanFaults(*w->widget(), where + " window");
+      if (w->widget()) CheckGerman(*w->widget(), where + " window");
       if (auto* vi = qobject_cast<CMDIDialog*>(w->widget())) vi->setProperty("closingDirectly", true);
       w->close();
     }
