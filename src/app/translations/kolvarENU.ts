@@ -11533,6 +11533,41 @@ SORRY!!
 
 </translation>
     </message>
+    <message>
+        <source>Die Logdatei %s kann nicht gelesen werden</source>
+        <comment>64843</comment>
+        <translation>The log file %s cannot be read</translation>
+    </message>
+    <message>
+        <source>Die Logdatei %s kann nicht verschoben werden</source>
+        <comment>64844</comment>
+        <translation>The log file %s cannot be moved</translation>
+    </message>
+    <message>
+        <source>Die Logdatei %s kann nicht ausgetauscht werden</source>
+        <comment>64845</comment>
+        <translation>The log file %s cannot be replaced</translation>
+    </message>
+    <message>
+        <source>Die Logdatei %s kann nicht geschrieben werden</source>
+        <comment>64846</comment>
+        <translation>The log file %s cannot be written</translation>
+    </message>
+    <message>
+        <source>Die Logdatei enthält keine Version</source>
+        <comment>64847</comment>
+        <translation>The log file holds no version</translation>
+    </message>
+    <message>
+        <source>Version %i gibt es nicht (1 .. %i)</source>
+        <comment>64848</comment>
+        <translation>There is no version %i (1 .. %i)</translation>
+    </message>
+    <message>
+        <source>Version %i passt nicht zum Projekt</source>
+        <comment>64849</comment>
+        <translation>Version %i does not fit the project</translation>
+    </message>
 </context>
 <context>
     <name>summary</name>
