@@ -5607,6 +5607,14 @@ every trend entry</translation>
         <source>Approximations Datei (*.APX);;Alle Dateien (*.*)</source>
         <translation>Approximation file (*.APX);;All files (*.*)</translation>
     </message>
+    <message>
+        <source>Kollektiv - Bearbeitung</source>
+        <translation>Collective - editing</translation>
+    </message>
+    <message>
+        <source>Bezugsdatei:</source>
+        <translation>Reference file:</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>

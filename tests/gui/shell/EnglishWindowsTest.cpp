@@ -38,7 +38,10 @@
 #include "core/filetools/ChangeHeaderOrd.h"
 #include "core/filetools/RpcReframe.h"
 #include "core/material/MaterialDatabase.h"
+#include "gui/counting/ClassDialogs.h"
 #include "gui/counting/ClassEdit.h"
+#include "gui/counting/CollectiveDialogs.h"
+#include "gui/counting/DamageLimitDialog.h"
 #include "gui/framework/QtUserReport.h"
 #include "gui/framework/WindowTexts.h"
 #include "gui/tools/DialogBases.h"
@@ -681,5 +684,26 @@ TEST_F(EnglishWindowsTest, EveryFrameCommandOpensAnEnglishWindow) {
     QCoreApplication::processEvents();
   }
   EXPECT_GT(windows, 10);
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// The counting dialogs opened over the example project: the counting settings, the damage limit
+// and the collective editing read English, tab by tab.
+TEST_F(EnglishWindowsTest, CountingDialogsReadEnglish) {
+  kvgui::Document* project = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT.PRJ").string()));
+  auto* doc = qobject_cast<CDataDocument*>(project);
+  ASSERT_NE(doc, nullptr);
+  CSubRainflow counting(doc->data());
+  CSchadLimit limit(doc->data());
+  CKollektiv collective(doc->data(), nullptr);
+  for (QDialog* d : std::initializer_list<QDialog*>{&counting, &limit, &collective}) {
+    d->show();
+    QCoreApplication::processEvents();
+    CheckGerman(*d, d->metaObject()->className());
+    for (const std::string& f : NotEnglishOnAnyTab(*d))
+      if (!ShowsExampleData(f)) faults.insert(f);
+    kvtest::SaveScreen(d, QString("english-%1").arg(d->metaObject()->className()));
+    d->hide();
+  }
   for (const std::string& f : faults) ADD_FAILURE() << f;
 }
