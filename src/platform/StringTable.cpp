@@ -44,6 +44,11 @@ std::string LoadString(int id) {
     auto o = t.overrides.find(id);
     if (o != t.overrides.end()) return o->second;
   }
+  return LoadBuiltinString(id);
+}
+
+std::string LoadBuiltinString(int id) {
+  const Table& t = table();
   auto it = std::lower_bound(t.builtin.begin(), t.builtin.end(), id,
                              [](const Entry& e, int v) { return e.id < v; });
   if (it != t.builtin.end() && it->id == id) return it->text;

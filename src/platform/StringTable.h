@@ -16,6 +16,10 @@ namespace kv {
 // The text of string `id`; empty when the program has no such text.
 std::string LoadString(int id);
 
+// The built-in text of string `id`, whatever translation is loaded: for the words an exchange
+// file carries (its readers know only these), which must not follow the user's language.
+std::string LoadBuiltinString(int id);
+
 // The numbers that the built-in table defines more than once. One text per number: a second
 // definition is only ever found by whichever file the build happens to collect first.
 std::vector<int> DuplicateStringIds();

@@ -5161,6 +5161,460 @@ the sample rate is 0</translation>
         <translation>The spline IDs do not match,
  please check!</translation>
     </message>
+    <message>
+        <source>Projekt:</source>
+        <translation>Project:</translation>
+    </message>
+    <message>
+        <source>Frequenz-Ergebnisse (*.PFR)</source>
+        <translation>Frequency results (*.PFR)</translation>
+    </message>
+    <message>
+        <source>Klassier-Ergebnisse (*.PRC)</source>
+        <translation>Counting results (*.PRC)</translation>
+    </message>
+    <message>
+        <source>Klassier-Ergebnisse (*.RAI)</source>
+        <translation>Counting results (*.RAI)</translation>
+    </message>
+    <message>
+        <source>Projekt Files (*.PRJ)</source>
+        <translation>Project files (*.PRJ)</translation>
+    </message>
+    <message>
+        <source>Statistik Files (*.STC)</source>
+        <translation>Statistics files (*.STC)</translation>
+    </message>
+    <message>
+        <source>Matrix-Dateien (*.PSD *.TRN)</source>
+        <translation>Matrix files (*.PSD *.TRN)</translation>
+    </message>
+    <message>
+        <source>Matrix-Dateien (*.PSD)</source>
+        <translation>Matrix files (*.PSD)</translation>
+    </message>
+    <message>
+        <source>Transferfunktionen (*.TRN)</source>
+        <translation>Transfer functions (*.TRN)</translation>
+    </message>
+    <message>
+        <source>Ausgewählte Dateien:</source>
+        <translation>Selected files:</translation>
+    </message>
+    <message>
+        <source>Datei&amp;name:</source>
+        <translation>File &amp;name:</translation>
+    </message>
+    <message>
+        <source>Datei&amp;typ:</source>
+        <translation>File &amp;type:</translation>
+    </message>
+    <message>
+        <source> Aussteuerung für jede Datei individuell berechnen</source>
+        <translation> Compute the range usage for each file</translation>
+    </message>
+    <message>
+        <source>Zusätzliche Datei parallel einlesen</source>
+        <translation>Read an additional file alongside</translation>
+    </message>
+    <message>
+        <source>Anzahl der Header Zeilen:</source>
+        <translation>Number of header lines:</translation>
+    </message>
+    <message>
+        <source>Konvertieren von Textdateien</source>
+        <translation>Converting text files</translation>
+    </message>
+    <message>
+        <source>Datei auswählen</source>
+        <translation>Choose file</translation>
+    </message>
+    <message>
+        <source>Dateilänge in [sec]</source>
+        <translation>File length in [sec]</translation>
+    </message>
+    <message>
+        <source>Ergebnis-Datei:</source>
+        <translation>Result file:</translation>
+    </message>
+    <message>
+        <source>Ergebnis-Verzeichnis:</source>
+        <translation>Result folder:</translation>
+    </message>
+    <message>
+        <source>Funktions-Datei:</source>
+        <translation>Function file:</translation>
+    </message>
+    <message>
+        <source>Funktions-Verzeichnis:</source>
+        <translation>Function folder:</translation>
+    </message>
+    <message>
+        <source>&amp;Berechnung starten</source>
+        <translation>&amp;Start calculation</translation>
+    </message>
+    <message>
+        <source>Belastungsverhältnis</source>
+        <translation>Load ratio</translation>
+    </message>
+    <message>
+        <source>Eingabe erstellen</source>
+        <translation>Create input</translation>
+    </message>
+    <message>
+        <source>Schädigungsparam.</source>
+        <translation>Damage param.</translation>
+    </message>
+    <message>
+        <source>Schütz mit mod. Haigh</source>
+        <translation>Schütz with mod. Haigh</translation>
+    </message>
+    <message>
+        <source>Schütz orig. (Haibach 2. Aufl.)</source>
+        <translation>Schütz orig. (Haibach 2nd ed.)</translation>
+    </message>
+    <message>
+        <source>Berechnung der Unregelmässigkeit mittels</source>
+        <translation>Irregularity computed by</translation>
+    </message>
+    <message>
+        <source>Ergebnis der Rekonstruktion</source>
+        <translation>Result of the reconstruction</translation>
+    </message>
+    <message>
+        <source>Parameter für Rekonstruktion</source>
+        <translation>Parameters of the reconstruction</translation>
+    </message>
+    <message>
+        <source>Amplitudenfaktor  auf  Mittelamplitude  von</source>
+        <translation>Amplitude factor  on  mean amplitude  of</translation>
+    </message>
+    <message>
+        <source>Amplitudenhysterese in % von max. Amplitude</source>
+        <translation>Amplitude hysteresis in % of max. amplitude</translation>
+    </message>
+    <message>
+        <source>Anzahl   der   Maximalamplituden   von</source>
+        <translation>Number   of   maximum amplitudes   of</translation>
+    </message>
+    <message>
+        <source>Anzahl der Lastwechsel</source>
+        <translation>Number of load cycles</translation>
+    </message>
+    <message>
+        <source>Frequenz von</source>
+        <translation>Frequency of</translation>
+    </message>
+    <message>
+        <source>Schädigungswert</source>
+        <translation>Damage value</translation>
+    </message>
+    <message>
+        <source>Unregelmässigkeitsfaktor</source>
+        <translation>Irregularity factor</translation>
+    </message>
+    <message>
+        <source>Zeitfaktor bzw. Wiederholungsanzahl für Ergebnis</source>
+        <translation>Time factor or repetitions of the result</translation>
+    </message>
+    <message>
+        <source>Adams mit ASCII Inputdatei</source>
+        <translation>Adams with ASCII input file</translation>
+    </message>
+    <message>
+        <source>Laden</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>RPC Binärdatei verwenden</source>
+        <translation>Use RPC binary file</translation>
+    </message>
+    <message>
+        <source> Frequenz </source>
+        <translation> Frequency </translation>
+    </message>
+    <message>
+        <source>Anzahl Input Kanäle</source>
+        <translation>Number of input channels</translation>
+    </message>
+    <message>
+        <source>Anzahl Input Kanäle:</source>
+        <translation>Number of input channels:</translation>
+    </message>
+    <message>
+        <source>Anzahl Output Kanäle</source>
+        <translation>Number of output channels</translation>
+    </message>
+    <message>
+        <source>Anzahl Output Kanäle:</source>
+        <translation>Number of output channels:</translation>
+    </message>
+    <message>
+        <source>Anzahl der Blöcke:</source>
+        <translation>Number of blocks:</translation>
+    </message>
+    <message>
+        <source>Database Verzeichnis</source>
+        <translation>Database folder</translation>
+    </message>
+    <message>
+        <source>FFT-Blockgröße</source>
+        <translation>FFT block size</translation>
+    </message>
+    <message>
+        <source>Wiederholungen der Blöcke:</source>
+        <translation>Repetitions of the blocks:</translation>
+    </message>
+    <message>
+        <source>Hinzufügen &gt;&gt;</source>
+        <translation>Add &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>RSP-Dateien</source>
+        <translation>RSP files</translation>
+    </message>
+    <message>
+        <source>Projekt Name:</source>
+        <translation>Project name:</translation>
+    </message>
+    <message>
+        <source>Dateien hinzufügen / entfernen</source>
+        <translation>Add / remove files</translation>
+    </message>
+    <message>
+        <source>hinzufügen</source>
+        <translation>add</translation>
+    </message>
+    <message>
+        <source>entfernen</source>
+        <translation>remove</translation>
+    </message>
+    <message>
+        <source>alle entfernen</source>
+        <translation>remove all</translation>
+    </message>
+    <message>
+        <source>Aktuell</source>
+        <translation>Current</translation>
+    </message>
+    <message>
+        <source>Y-Achse skalieren</source>
+        <translation>Scale Y axis</translation>
+    </message>
+    <message>
+        <source>Leistungsdichtespektrum</source>
+        <translation>Power Spectrum Density</translation>
+    </message>
+    <message>
+        <source>Ordner:</source>
+        <translation>Folder:</translation>
+    </message>
+    <message>
+        <source>Matrixdateien</source>
+        <translation>Matrix files</translation>
+    </message>
+    <message>
+        <source>%1: nur die ersten %2 Wertepaare wurden gelesen.</source>
+        <translation>%1: only the first %2 value pairs were read.</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 konnte nicht geschrieben werden:
+%2</source>
+        <translation>The file %1 could not be written:
+%2</translation>
+    </message>
+    <message>
+        <source>Iterationsbericht (*.EFA)</source>
+        <translation>Iteration report (*.EFA)</translation>
+    </message>
+    <message>
+        <source>%d Werte ohne Bezugswert (0) wurden nicht gezeichnet.</source>
+        <translation>%d values without a reference value (0) were not drawn.</translation>
+    </message>
+    <message>
+        <source>Einstellung Klassierung/Schädigungsrechnung</source>
+        <translation>Counting / damage calculation settings</translation>
+    </message>
+    <message>
+        <source>Limit für Schädigungsüberwachung</source>
+        <translation>Limit of the damage monitoring</translation>
+    </message>
+    <message>
+        <source>Bitte eine Zahl eingeben.</source>
+        <translation>Please enter a number.</translation>
+    </message>
+    <message>
+        <source>GPS Kanäle</source>
+        <translation>GPS channels</translation>
+    </message>
+    <message>
+        <source>%i Kanäle haben Zielschädigung 0
+Berechnung wird abgebrochen!</source>
+        <translation>%i channels have the target damage 0
+The calculation stops!</translation>
+    </message>
+    <message>
+        <source>Aktuelle Datei:</source>
+        <translation>Current file:</translation>
+    </message>
+    <message>
+        <source>Anzahl</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>Anzahl Parameter:</source>
+        <translation>Number of parameters:</translation>
+    </message>
+    <message>
+        <source>Anzahl der Kanäle</source>
+        <translation>Number of channels</translation>
+    </message>
+    <message>
+        <source>Ausgabe als Excel-File</source>
+        <translation>Output as Excel file</translation>
+    </message>
+    <message>
+        <source>Ausgabe als Textdatei</source>
+        <translation>Output as text file</translation>
+    </message>
+    <message>
+        <source>Datei laden</source>
+        <translation>Load file</translation>
+    </message>
+    <message>
+        <source>Dateien vergleichen</source>
+        <translation>Compare files</translation>
+    </message>
+    <message>
+        <source>Dateien zum Löschen</source>
+        <translation>Files to delete</translation>
+    </message>
+    <message>
+        <source>Dateien zum Löschen:</source>
+        <translation>Files to delete:</translation>
+    </message>
+    <message>
+        <source>Die Logdatei enthält keine Version</source>
+        <translation>The log file holds no version</translation>
+    </message>
+    <message>
+        <source>Die Zeitdarstellung einzelner Kanäle ist in dieser Version noch nicht verfügbar.</source>
+        <translation>The time display of single channels is not available in this version yet.</translation>
+    </message>
+    <message>
+        <source>Die erste Datei des Projekts kann nicht gelesen werden.</source>
+        <translation>The first file of the project cannot be read.</translation>
+    </message>
+    <message>
+        <source>Editieren von Frequenzdaten</source>
+        <translation>Editing frequency data</translation>
+    </message>
+    <message>
+        <source>Einstellungen für 3D Animation</source>
+        <translation>3D animation settings</translation>
+    </message>
+    <message>
+        <source>Einstellungen/Limits</source>
+        <translation>Settings/Limits</translation>
+    </message>
+    <message>
+        <source>Es sind maximal 2000 Kanäle für das Abmischungstool zugelassen</source>
+        <translation>The mixing tool takes at most 2000 channels</translation>
+    </message>
+    <message>
+        <source>Excel-Datei erstellen</source>
+        <translation>Create Excel file</translation>
+    </message>
+    <message>
+        <source>Geben Sie eine ganze Zahl zwischen 1 und 90 ein.</source>
+        <translation>Enter a whole number between 1 and 90.</translation>
+    </message>
+    <message>
+        <source>Hinzufügen</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Höhe:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>Kanal:</source>
+        <translation>Channel:</translation>
+    </message>
+    <message>
+        <source>Keine Lösung gefunden!
+Überprüfen sie die Einstellungen!</source>
+        <translation>No solution found!
+Check the settings!</translation>
+    </message>
+    <message>
+        <source>Körper Dimensionen</source>
+        <translation>Body dimensions</translation>
+    </message>
+    <message>
+        <source>Länge:</source>
+        <translation>Length:</translation>
+    </message>
+    <message>
+        <source>Makro hinzufügen</source>
+        <translation>Add macro</translation>
+    </message>
+    <message>
+        <source>Matrix-Plot Einstellungen</source>
+        <translation>Matrix plot settings</translation>
+    </message>
+    <message>
+        <source>OpenGL ist auf diesem System nicht verfügbar.</source>
+        <translation>OpenGL is not available on this system.</translation>
+    </message>
+    <message>
+        <source>Rainflow-Datei (*.RAI);;Verweildauer-Datei  (*.VW*);;Alle Dateien (*.*)</source>
+        <translation>Rainflow file (*.RAI);;Time-at-level file  (*.VW*);;All files (*.*)</translation>
+    </message>
+    <message>
+        <source>Schädigungsgrenzen 0.1 - 10 zu eng!
+Neue Berechnung ohne Grenzen durchführen?</source>
+        <translation>Damage limits 0.1 - 10 too narrow!
+Calculate again without limits?</translation>
+    </message>
+    <message>
+        <source>Schädigungsrechnung bei &#13;
+jedem Trendeintrag</source>
+        <translation>Damage calculation at &#13;
+every trend entry</translation>
+    </message>
+    <message>
+        <source>Word-Dokumente (*.doc *.docx);;Alle Dateien (*)</source>
+        <translation>Word documents (*.doc *.docx);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Word-Dokumente (*.doc *.docx);;Alle Dateien (*.*)</source>
+        <translation>Word documents (*.doc *.docx);;All files (*.*)</translation>
+    </message>
+    <message>
+        <source>von Punkt</source>
+        <translation>from point</translation>
+    </message>
+    <message>
+        <source>Übergangsbereich:</source>
+        <translation>Transition range:</translation>
+    </message>
+    <message>
+        <source>Überwachungsintervall [min]</source>
+        <translation>Monitoring interval [min]</translation>
+    </message>
+    <message>
+        <source>Approximations Datei (*.APX);;Alle Dateien (*.*)</source>
+        <translation>Approximation file (*.APX);;All files (*.*)</translation>
+    </message>
+    <message>
+        <source>Kollektiv - Bearbeitung</source>
+        <translation>Collective - editing</translation>
+    </message>
+    <message>
+        <source>Bezugsdatei:</source>
+        <translation>Reference file:</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>
@@ -10917,6 +11371,317 @@ end of file reached!</translation>
         <source>Iterationsschritte von %i bis %i werden gelöscht</source>
         <comment>39785</comment>
         <translation>Iteration steps %i to %i will be deleted</translation>
+    </message>
+    <message>
+        <source>Änderungen in %s speichern?</source>
+        <comment>4227</comment>
+        <translation>Save changes to %s?</translation>
+    </message>
+    <message>
+        <source>Speichern
+Speichern</source>
+        <comment>33175</comment>
+        <translation>Save
+Save</translation>
+    </message>
+    <message>
+        <source>Die Testdatei %s fehlt.
+Im Profil nennt der Schlüssel %s im Abschnitt [Development] eine andere.</source>
+        <comment>64800</comment>
+        <translation>The test file %s is missing.
+The key %s in the section [Development] of the profile names another.</translation>
+    </message>
+    <message>
+        <source>Textdateien konvertiert</source>
+        <comment>64801</comment>
+        <translation>Convert Textfiles finished</translation>
+    </message>
+    <message>
+        <source>Makro1</source>
+        <comment>64802</comment>
+        <translation>Macro1</translation>
+    </message>
+    <message>
+        <source>Die Datei %s konnte nicht angelegt werden.</source>
+        <comment>64803</comment>
+        <translation>The file %s could not be created.</translation>
+    </message>
+    <message>
+        <source>Das Projekt %s konnte nicht gespeichert werden.</source>
+        <comment>64804</comment>
+        <translation>The project %s could not be saved.</translation>
+    </message>
+    <message>
+        <source>
+No of repeats %lld
+%.1f von %.1f [sec] </source>
+        <comment>64805</comment>
+        <translation>
+No of repeats %lld
+%.1f of %.1f [sec] </translation>
+    </message>
+    <message>
+        <source>%d von %d</source>
+        <comment>64806</comment>
+        <translation>%d of %d</translation>
+    </message>
+    <message>
+        <source>%.2f [h] von %.2f [h]</source>
+        <comment>64807</comment>
+        <translation>%.2f [h] of %.2f [h]</translation>
+    </message>
+    <message>
+        <source>Erstelle acf-Datei</source>
+        <comment>64808</comment>
+        <translation>Creating the acf file</translation>
+    </message>
+    <message>
+        <source>Erstelle MBS Input-Datei(en)</source>
+        <comment>64809</comment>
+        <translation>Creating the MBS input file(s)</translation>
+    </message>
+    <message>
+        <source>Kopiere von Remote</source>
+        <comment>64810</comment>
+        <translation>Copying from the remote machine</translation>
+    </message>
+    <message>
+        <source>Erstelle weißes Rauschen</source>
+        <comment>64811</comment>
+        <translation>Creating white noise</translation>
+    </message>
+    <message>
+        <source>Kontrolliere Kanalnummern und -bezeichnungen</source>
+        <comment>64812</comment>
+        <translation>Checking channel numbers and names</translation>
+    </message>
+    <message>
+        <source>Simulation abgebrochen:
+Anzahl der Blöcke ist 0</source>
+        <comment>64813</comment>
+        <translation>Simulation stopped:
+the number of blocks is 0</translation>
+    </message>
+    <message>
+        <source>Erstelle if2-Datei(en)</source>
+        <comment>64814</comment>
+        <translation>Creating the if2 file(s)</translation>
+    </message>
+    <message>
+        <source>Keine Datei mit Weißem Rauschen vorhanden.
+Auf "Erstelle Weißes Rauschen" klicken um eins zu generieren.</source>
+        <comment>64815</comment>
+        <translation>There is no white-noise file.
+Click "Create white noise" to make one.</translation>
+    </message>
+    <message>
+        <source>Die Prozedurdatei %s kann nicht geöffnet werden.</source>
+        <comment>64816</comment>
+        <translation>The procedure file %s cannot be opened.</translation>
+    </message>
+    <message>
+        <source>Die laufende Dauerlaufüberwachung wird für die Einstellungen beendet.
+Fortfahren?</source>
+        <comment>64817</comment>
+        <translation>The running endurance monitoring ends for the settings.
+Continue?</translation>
+    </message>
+    <message>
+        <source>Iterationschritt nicht möglch!
+Kein Responsefile vorhanden</source>
+        <comment>64818</comment>
+        <translation>Iteration step not possible!
+There is no response file</translation>
+    </message>
+    <message>
+        <source>Statistikwerte von %s / %s:
+%s</source>
+        <comment>64819</comment>
+        <translation>Statistics of %s / %s:
+%s</translation>
+    </message>
+    <message>
+        <source>Der Dateiname enthält Leerzeichen. Möglicherweise funktioniert der Simulationsaufruf dadurch nicht richtig.</source>
+        <comment>35766</comment>
+        <translation>The file name contains blanks. The simulation call may not work properly because of them.</translation>
+    </message>
+    <message>
+        <source>Klassierung: Messwert ist keine Zahl (NaN)</source>
+        <comment>64820</comment>
+        <translation>Counting: a measured value is not a number (NaN)</translation>
+    </message>
+    <message>
+        <source>Schädigung: keine Wöhlerparameter vorhanden</source>
+        <comment>64821</comment>
+        <translation>Damage: there are no S-N parameters</translation>
+    </message>
+    <message>
+        <source>Schädigung: Umkehrpunkt ist keine endliche Zahl</source>
+        <comment>64822</comment>
+        <translation>Damage: a turning point is not a finite number</translation>
+    </message>
+    <message>
+        <source>Schädigung: Matrix ohne Klassen (Klassenanzahl 0)</source>
+        <comment>64823</comment>
+        <translation>Damage: a matrix without classes (class count 0)</translation>
+    </message>
+    <message>
+        <source>Schädigung: Spektrum ohne Klassen</source>
+        <comment>64824</comment>
+        <translation>Damage: a spectrum without classes</translation>
+    </message>
+    <message>
+        <source>Klassierung: Klassenbreite %g ist ungültig</source>
+        <comment>64825</comment>
+        <translation>Counting: the class width %g is not valid</translation>
+    </message>
+    <message>
+        <source>Schädigung: Kanal %d hat keine Wöhlerparameter (1..%zu)</source>
+        <comment>64826</comment>
+        <translation>Damage: channel %d has no S-N parameters (1..%zu)</translation>
+    </message>
+    <message>
+        <source>Schädigung: Klassengrenzen ungültig (oben %g, unten %g)</source>
+        <comment>64827</comment>
+        <translation>Damage: class limits not valid (upper %g, lower %g)</translation>
+    </message>
+    <message>
+        <source>Schädigung: Matrix hat %zu statt %zu Zellen</source>
+        <comment>64828</comment>
+        <translation>Damage: the matrix has %zu cells instead of %zu</translation>
+    </message>
+    <message>
+        <source>Der Text "-1" (%s) würde als Ende des Datensatzes gelesen.</source>
+        <comment>64829</comment>
+        <translation>The text "-1" (%s) would be read as the end of the data set.</translation>
+    </message>
+    <message>
+        <source>Der Text im Feld "%s" (%s) ist länger als %d Zeichen.</source>
+        <comment>64830</comment>
+        <translation>The text in the field "%s" (%s) is longer than %d characters.</translation>
+    </message>
+    <message>
+        <source>Der Wert %s im Feld "%s" (%s) passt nicht in 10 Spalten.</source>
+        <comment>64831</comment>
+        <translation>The value %s in the field "%s" (%s) does not fit in 10 columns.</translation>
+    </message>
+    <message>
+        <source>Der Wert %d im Feld "%s" (%s) passt nicht in 10 Spalten.</source>
+        <comment>64832</comment>
+        <translation>The value %d in the field "%s" (%s) does not fit in 10 columns.</translation>
+    </message>
+    <message>
+        <source>Datensatz 223, Nr. %d, Wöhlerlinie %d</source>
+        <comment>64833</comment>
+        <translation>Data set 223, no. %d, S-N curve %d</translation>
+    </message>
+    <message>
+        <source>Die Datei %s kann nicht geschrieben werden.</source>
+        <comment>64834</comment>
+        <translation>The file %s cannot be written.</translation>
+    </message>
+    <message>
+        <source>  Status:        %d Passes von %d absolviert = %6.1f%%
+</source>
+        <comment>64835</comment>
+        <translation>  Status:        %d passes of %d done = %6.1f%%
+</translation>
+    </message>
+    <message>
+        <source>  Status:        %d Passes von %d absolviert = %6s%%
+</source>
+        <comment>64836</comment>
+        <translation>  Status:        %d passes of %d done = %6s%%
+</translation>
+    </message>
+    <message>
+        <source>Matrixdatei kann nicht geschrieben werden!
+%s
+%s</source>
+        <comment>64837</comment>
+        <translation>The matrix file cannot be written!
+%s
+%s</translation>
+    </message>
+    <message>
+        <source>Bereits vorhandene Datei(en) überschreiben? 
+%s?</source>
+        <comment>64838</comment>
+        <translation>Overwrite the existing file(s)? 
+%s?</translation>
+    </message>
+    <message>
+        <source>Die Anzahl der ausgewählten Dehnungs-Signale 
+stimmt nicht mit den benötigten überein!
+
+ Es werden %i Signale benötigt!</source>
+        <comment>64839</comment>
+        <translation>The number of chosen strain signals 
+does not match the number needed!
+
+ %i signals are needed!</translation>
+    </message>
+    <message>
+        <source>%s
+SORRY!!
+ 1.dim. Klassierungen können nicht grapfisch dargestellt werden!
+ Verwenden Sie bitte die Textausgabefiles</source>
+        <comment>64840</comment>
+        <translation>%s
+SORRY!!
+ 1-dim. countings cannot be shown as a graph!
+ Please use the text output files</translation>
+    </message>
+    <message>
+        <source>Schädigungswert:    %f
+</source>
+        <comment>64841</comment>
+        <translation>Damage value:    %f
+</translation>
+    </message>
+    <message>
+        <source>                 Laufzeit %6.2f [h]
+
+</source>
+        <comment>64842</comment>
+        <translation>                 Run time %6.2f [h]
+
+</translation>
+    </message>
+    <message>
+        <source>Die Logdatei %s kann nicht gelesen werden</source>
+        <comment>64843</comment>
+        <translation>The log file %s cannot be read</translation>
+    </message>
+    <message>
+        <source>Die Logdatei %s kann nicht verschoben werden</source>
+        <comment>64844</comment>
+        <translation>The log file %s cannot be moved</translation>
+    </message>
+    <message>
+        <source>Die Logdatei %s kann nicht ausgetauscht werden</source>
+        <comment>64845</comment>
+        <translation>The log file %s cannot be replaced</translation>
+    </message>
+    <message>
+        <source>Die Logdatei %s kann nicht geschrieben werden</source>
+        <comment>64846</comment>
+        <translation>The log file %s cannot be written</translation>
+    </message>
+    <message>
+        <source>Die Logdatei enthält keine Version</source>
+        <comment>64847</comment>
+        <translation>The log file holds no version</translation>
+    </message>
+    <message>
+        <source>Version %i gibt es nicht (1 .. %i)</source>
+        <comment>64848</comment>
+        <translation>There is no version %i (1 .. %i)</translation>
+    </message>
+    <message>
+        <source>Version %i passt nicht zum Projekt</source>
+        <comment>64849</comment>
+        <translation>Version %i does not fit the project</translation>
     </message>
 </context>
 <context>

@@ -308,7 +308,7 @@ int CFestFile::WriteStaircase(Matrix m, int, const CCountedChannel& file, int ch
   CTreppenkollektiv coll;
   coll.FillFromMatrix(m.data(), n, ci.Lower, ci.Upper);
   line(kFrame);
-  line(std::string("   224") + S + kv::LoadString(1616));
+  line(std::string("   224") + S + kv::LoadBuiltinString(1616));
   line(pad(m_title1, 80));
   line(pad(m_title2, 80));
   line(pad(file.Name, 20));

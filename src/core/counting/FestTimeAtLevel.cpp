@@ -45,12 +45,14 @@ struct Axis {
   double level(int k) const { return L + (k + 0.5) * w; }
 };
 
+// The kind of the values as FEST readers know it, in the words of the format whatever the
+// user's language.
 std::string kindLabel(int kind) {
   switch (kind) {
-    case TAL_PERCENT: return kv::LoadString(1629);
-    case TAL_SAMPLES: return kv::LoadString(1627);
-    case TAL_SECONDS: return kv::LoadString(1628);
-    case TAL_ROLLOVERS: return kv::LoadString(1630);
+    case TAL_PERCENT: return kv::LoadBuiltinString(1629);
+    case TAL_SAMPLES: return kv::LoadBuiltinString(1627);
+    case TAL_SECONDS: return kv::LoadBuiltinString(1628);
+    case TAL_ROLLOVERS: return kv::LoadBuiltinString(1630);
     default: return {};
   }
 }
@@ -109,7 +111,7 @@ int CFestFile::WriteTimeAtLevel(Matrix m, const CInputfile& file, int ch,
   else
     line(kv::format("%10.4lf", mean) + S + kv::format("%10.4lf", rms) + S +
          kv::format("%10.4f", low) + S + kv::format("%10.4f", high));
-  line(padTo(kindLabel(kind), 8) + (m_tab ? kv::LoadString(1631) : std::string()));
+  line(padTo(kindLabel(kind), 8) + (m_tab ? kv::LoadBuiltinString(1631) : std::string()));
 
   for (int k = 0; k <= n; ++k) {
     const std::uint64_t x = c(k);
@@ -322,7 +324,7 @@ int CFestFile::WriteTimeAtLevel3D(Matrix m, const CInputfile& file, int ch1, int
   };
 
   for (const std::string& l :
-       datasetHead("   215", kv::LoadString(1632), S, m_title1, m_title2, file, {ch1, ch2, ch3}))
+       datasetHead("   215", kv::LoadBuiltinString(1632), S, m_title1, m_title2, file, {ch1, ch2, ch3}))
     line(l);
   for (int ch : {ch1, ch2, ch3})
     line(kv::format("%10d", ch) + S + kv::format("%10d", n) + S + kv::format("%10d", 0) + S +

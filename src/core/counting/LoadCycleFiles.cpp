@@ -409,7 +409,7 @@ bool WriteLccReport(CLCRDaten& d, const std::filesystem::path& file, kv::UserRep
   head += kv::format("Abtastrate:         %f\n", S);
   head += kv::format("Frequenzminimum:    %f\n", F1);
   head += kv::format("Frequenzmaximum:    %f\n", F2);
-  head += kv::format("Schädigungswert:    %f\n", d.damageSum);
+  head += kv::format(kv::LoadString(64841).c_str(), d.damageSum);
   head += kv::format("- Dauerfestigkeit:  %f\n", d.snEndurance);
   head += kv::format("- Ecklast:          %f\n", d.kneeCycles);
   head += kv::format("- Neigung:          %f\n", d.slope);

@@ -58,11 +58,11 @@ std::string StatusLines(double done, double target, double passDuration) {
   std::string s;
   // A test without a target has no percentage.
   if (target != 0.0)
-    s = kv::format("  Status:        %d Passes von %d absolviert = %6.1f%%\n", doneInt, targetInt,
+    s = kv::format(kv::LoadString(64835).c_str(), doneInt, targetInt,
                    done / target * 100.0);
   else
-    s = kv::format("  Status:        %d Passes von %d absolviert = %6s%%\n", doneInt, targetInt, "-");
-  s += kv::format("                 Laufzeit %6.2f [h]\n\n", done * passDuration / 3600.0);
+    s = kv::format(kv::LoadString(64836).c_str(), doneInt, targetInt, "-");
+  s += kv::format(kv::LoadString(64842).c_str(), done * passDuration / 3600.0);
   s += kv::LoadString(4059) + "\n\n";
   return s;
 }

@@ -12,6 +12,8 @@
 #include "core/services/MyWord.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
+#include "platform/StringTable.h"
+#include "platform/Format.h"
 
 namespace {
 
@@ -175,7 +177,7 @@ int WriteCompareStatistics(CMyWord& word, const std::string& dbPath, const CFile
         ++written;
       } catch (const CSQLite3Exception& e) {
         // A pair without statistics is named and left out; the rest of the report goes on.
-        report.show("Statistikwerte von " + first + " / " + second + ":\n" + e.GetErrorMessage(), "Error",
+        report.show(kv::format(kv::LoadString(64819).c_str(), std::string(first).c_str(), std::string(second).c_str(), std::string(e.GetErrorMessage()).c_str()), "Error",
                     kv::MsgIcon::Error);
         break;
       }

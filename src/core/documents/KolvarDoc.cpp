@@ -12,6 +12,25 @@ int StandardClassCount() {
 
 CKolvarDoc::CKolvarDoc() : m_classCount(StandardClassCount()) {}
 
+void CKolvarDoc::TakeSettingsOf(const CKolvarDoc& source) {
+  if (&source == this) return;
+  const std::size_t channels = std::max<std::size_t>(m_damageParams.size(),
+                                                     static_cast<std::size_t>(std::max(0, m_channelCount)));
+  if (!source.m_damageParams.empty()) {
+    m_damageParams.clear();
+    for (std::size_t c = 0; c < channels; ++c)
+      m_damageParams.push_back(c < source.m_damageParams.size() ? source.m_damageParams[c]
+                                                                : source.m_damageParams.front());
+  }
+  m_damCalc = source.m_damCalc;
+  // Counting results keep the class count they were counted with.
+  if (m_files.empty() || m_files.front().FormatCode != 10320) m_classCount = source.m_classCount;
+  m_switches = source.m_switches;
+  m_switches.resize(5, 0);
+  m_reportFlags = source.m_reportFlags;
+  m_appendixText = source.m_appendixText;
+}
+
 CKolvarDoc::CKolvarDoc(const CKolvarDoc& s)
     : m_title(s.m_title),
       m_projectPath(s.m_projectPath),

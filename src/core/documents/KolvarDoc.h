@@ -60,6 +60,13 @@ class CKolvarDoc {
   // the first file is listed. False when the list is empty.
   bool AdoptFileList(std::vector<CInputfileinfo> files);
 
+  // A document made from `source` (a project of its results, a counting result its run wrote)
+  // takes its settings: the S-N curve of each channel (channels beyond the source's take its
+  // first), the damage calculation, the class count (not over counting results, which keep
+  // theirs), the evaluation switches, the report switches and the appendix text. Its files,
+  // channels and class limits stay its own.
+  void TakeSettingsOf(const CKolvarDoc& source);
+
   // Whether record i was found missing when the project was read.
   bool IsFileMissing(std::size_t i) const { return i < m_fileMissing.size() && m_fileMissing[i]; }
 

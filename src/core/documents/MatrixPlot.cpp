@@ -90,19 +90,27 @@ SpectrumDisplay CMatrixPlot::Display() const {
 // ---- files ----
 
 bool CMatrixPlot::OpenFromFile(const CFilename& path) {
-  std::unique_ptr<CInputfile> f = OpenMatrix(path);
+  // The measured object and its description from the side files become header texts 2 and 3.
+  std::string object;
+  CInputfileinfo record;
+  WriteMeasurementInfo(0, 0, path, nullptr, &object, &record);
+  return OpenMatrixFiles({path}, Profile().getString("Last_used", "Appendix", ""), object, record.Description);
+}
+
+bool CMatrixPlot::OpenMatrixFiles(const std::vector<CFilename>& paths, const std::string& appendix,
+                                  const std::string& object, const std::string& section) {
+  if (paths.empty()) return false;
+  std::unique_ptr<CInputfile> f = OpenMatrix(paths.front());
   if (!f) return false;
   lineCount = static_cast<unsigned>(std::max(0, f->GetLines()));
   m_lineSpacing = f->GetSampleRate(-1);
   frequencyStep = m_lineSpacing;
   f.reset();
-  m_fileNames.push_back(path);
+  for (const CFilename& p : paths) m_fileNames.push_back(p);
   m_fileCount = GetFileCount();
-  // The measured object and its description from the side files become header texts 2 and 3.
-  CInputfileinfo record;
-  WriteMeasurementInfo(0, 0, path, nullptr, &m_header2, &record);
-  m_header3 = record.Description;
-  m_header1 = Profile().getString("Last_used", "Appendix", "");
+  m_header1 = appendix;
+  m_header2 = object;
+  m_header3 = section;
   for (int i = 1; i <= GetFileCount(); ++i) AddElement(i, 1, 1);
   LoadMatrixData(0.0, lineCount * m_lineSpacing, 0.0);
   return true;

@@ -78,6 +78,12 @@ class CMatrixPlot : public CMyPlotDoc, public CMatrixScaleFields {
   // label, one element (file, 1, 1) per file name, then the whole range loaded. False (nothing
   // changed) when the file cannot be opened or read.
   bool OpenFromFile(const CFilename& path);
+  // The frequency display of several matrix files as one plot: the first file gives the line
+  // count and spacing, every file one element (file, 1, 1), the texts are the header's
+  // (appendix, object, section), then the whole range is loaded. False (nothing changed) when
+  // the list is empty or its first file cannot be opened or read.
+  bool OpenMatrixFiles(const std::vector<CFilename>& paths, const std::string& appendix,
+                       const std::string& object, const std::string& section);
   // Adds a matrix file to the plot: it shows the same elements as file 1. False (nothing
   // changed) when it cannot be read or has no lines, rows or columns.
   bool AddMatrixFile(const CFilename& path);

@@ -64,7 +64,8 @@ class CProjectOnDisk : public CProFrqDoc {
 // not made or, for a kind the host has no document of, after it was written here.
 CKolvarDoc* SaveNewProject(CDocumentHost& host, ProjectKind kind,
                            std::vector<CInputfileinfo> records, const CFilename& path, const std::string& title,
-                           const std::string* objectText, const FileProbe& probe, bool* saved = nullptr) {
+                           const std::string* objectText, const FileProbe& probe, bool* saved = nullptr,
+                           const CKolvarDoc* source = nullptr) {
   if (saved) *saved = false;
   CKolvarDoc* target = host.NewProjectDocument(kind);
   std::unique_ptr<CProjectOnDisk> onDisk;
@@ -86,6 +87,7 @@ CKolvarDoc* SaveNewProject(CDocumentHost& host, ProjectKind kind,
   target->m_title = title;
   target->m_projectPath = path;
   if (objectText) target->m_objectText = *objectText;
+  if (source) target->TakeSettingsOf(*source);
   if (onDisk) {
     const bool ok = onDisk->OnSaveDocument(path);
     if (saved) *saved = ok;
@@ -98,8 +100,8 @@ CKolvarDoc* SaveNewProject(CDocumentHost& host, ProjectKind kind,
 
 // The project route over known output names (relative to `folder`): the project dialog sniffs
 // `firstInput` and every output, names the project, builds it and saves it as a document of the
-// kind the outputs call for.
-void OutputsAsProject(CDocumentHost& host, const std::string& title, const CFilename& folder,
+// kind the outputs call for, with the settings of `source` (the processed project) when given.
+void OutputsAsProject(CDocumentHost& host, const CKolvarDoc* source, const std::string& title, const CFilename& folder,
                       const std::string& infix, const CFilename& firstInput,
                       const std::vector<CFilename>& outputs, const CFilename& outputPath,
                       const std::string& countingInfix, int keepOpen, kv::UserReport& report,
@@ -136,7 +138,7 @@ void OutputsAsProject(CDocumentHost& host, const std::string& title, const CFile
 
   const CFilename path = project.GetProjectFilePath();
   CKolvarDoc* target = SaveNewProject(host, *projectKind, std::move(*records), path,
-                                      path.GetFileName(), nullptr, probe);
+                                      path.GetFileName(), nullptr, probe, nullptr, source);
   if (!target) return;
   bool close = keepOpen == 0;
   if (*projectKind == ProjectKind::CountingResults &&
@@ -196,7 +198,7 @@ void OpenProcessingResults(CDocumentHost& host, CKolvarDoc* doc, const std::stri
     outputs.push_back(name);
   }
 
-  OutputsAsProject(host, title, folder, infix, files.front().GetPath(), outputs, outputPath,
+  OutputsAsProject(host, doc, title, folder, infix, files.front().GetPath(), outputs, outputPath,
                    countingInfix, keepOpen, report, probe);
 }
 
@@ -217,7 +219,7 @@ void OpenBatchResultProject(CDocumentHost& host, CKolvarDoc& doc, const std::str
                              : r);
   const CFilename first = doc.m_files.empty() ? CFilename(folder + outputs.front())
                                               : CFilename(doc.m_folder + doc.m_files.front().FileName);
-  OutputsAsProject(host, doc.m_title, doc.m_folder, "", first, outputs, CFilename(suffix), suffix,
+  OutputsAsProject(host, &doc, doc.m_title, doc.m_folder, "", first, outputs, CFilename(suffix), suffix,
                    1, report, probe);
 }
 

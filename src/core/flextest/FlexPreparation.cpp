@@ -143,7 +143,7 @@ std::string BuildFlexProject(const std::string& folder, const std::string& proje
     if (create) {
       std::unique_ptr<CInputfile> f(CreateMeasurementFile(CFilename(path), channels, 1024, 300, 1));
       if (!f) {
-        report.show("Die Datei " + path + " konnte nicht angelegt werden.", kv::LoadString(35401), kv::MsgIcon::Error);
+        report.show(kv::format(kv::LoadString(64803).c_str(), std::string(path).c_str()), kv::LoadString(35401), kv::MsgIcon::Error);
         return {};
       }
       f->Close();
@@ -158,7 +158,7 @@ std::string BuildFlexProject(const std::string& folder, const std::string& proje
   if (std::optional<std::vector<CInputfileinfo>> records = builder.BuildProjectFromFiles(report))
     doc.TakeFileList(std::move(*records));
   if (!doc.OnSaveDocument(CFilename(dir + projectFile))) {
-    report.show("Das Projekt " + dir + projectFile + " konnte nicht gespeichert werden.", kv::LoadString(35401),
+    report.show(kv::format(kv::LoadString(64804).c_str(), (std::string(dir) + std::string(projectFile)).c_str()), kv::LoadString(35401),
                 kv::MsgIcon::Error);
     return {};
   }

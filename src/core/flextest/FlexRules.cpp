@@ -132,7 +132,7 @@ FileStatusView FileStatusFor(const std::string& file, std::uint64_t present, std
     const double ratio = static_cast<double>(elapsed) / duration;
     const long long repeats =
         ratio < 9.0e18 ? static_cast<long long>(ratio) + 1 : std::numeric_limits<long long>::max();
-    status = kv::format("\nNo of repeats %lld\n%.1f von %.1f [sec] ", repeats, v.presentSeconds, duration);
+    status = kv::format(kv::LoadString(64805).c_str(), repeats, v.presentSeconds, duration);
   } else {
     status = "\n" + FormatMinSec(v.presentSeconds) + " von " + FormatMinSec(duration) + " [min]";
   }
@@ -149,8 +149,8 @@ FileStatusView FileStatusFor(const std::string& file, std::uint64_t present, std
 
 PassesView PassesFor(int done, int target, double passDuration) {
   PassesView v;
-  v.passes = kv::format("%d von %d", done, target);
-  v.hours = kv::format("%.2f [h] von %.2f [h]", done * passDuration / 3600.0, target * passDuration / 3600.0);
+  v.passes = kv::format(kv::LoadString(64806).c_str(), done, target);
+  v.hours = kv::format(kv::LoadString(64807).c_str(), done * passDuration / 3600.0, target * passDuration / 3600.0);
   if (target <= 0) {
     // No target: no share of it to show.
     v.percent = "– %";

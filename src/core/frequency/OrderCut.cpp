@@ -130,20 +130,31 @@ int COrderCutRun::ComputeOrderCut(CAbort& progress) {
   std::vector<double> component;
   const std::size_t responses = selected.size() - 1;
   std::size_t doneChannels = 0;
+  bool cancelled = false;
+  const std::size_t half = m_settings.blockSize / 2;
   for (std::size_t k = 0; k < selected.size(); ++k) {
     if (k == speedIndex) continue;
-    if (progress.SetProgress(doneChannels, responses) || progress.IsCancelled()) return 0;
-    ExtractOrderComponent(data[k], rps, rate, m_settings.order, m_settings.blockSize, component);
+    // After a cancel the channels left are not scanned: no order component, so "order only"
+    // holds 0 and "order removed" the unchanged signal, and the file holds what was computed.
+    if (!cancelled && (progress.SetProgress(doneChannels, responses) || progress.IsCancelled())) cancelled = true;
+    if (cancelled)
+      component.assign(length, 0.0);
+    else
+      ExtractOrderComponent(data[k], rps, rate, m_settings.order, m_settings.blockSize, component);
     if (m_settings.method == 2)
       for (std::size_t i = 0; i < length; ++i) data[k][i] -= component[i];
     else
       data[k].swap(component);
+    // The last half block before the last sample, which no window reaches whole, is 0 in every
+    // response channel whatever the method; the last sample keeps its value.
+    if (length > half + 1)
+      std::fill(data[k].end() - static_cast<std::ptrdiff_t>(half + 1), data[k].end() - 1, 0.0);
     ++doneChannels;
   }
-  if (progress.SetProgress(responses, responses) || progress.IsCancelled()) return 0;
+  if (!cancelled) progress.SetProgress(responses, responses);
 
-  // Everything is computed: only now is the result file created, so a cancel leaves none. It
-  // may not replace one of the job's recordings.
+  // Everything is computed: only now is the result file created. It may not replace one of the
+  // job's recordings.
   for (const CInputfileinfo& r : m_job.files) {
     const CFilename source(m_job.dataDirectory + r.FileName);
     if (WouldReplaceInput(CFilename(m_job.dataDirectory + name).ToPath(), source.ToPath())) {

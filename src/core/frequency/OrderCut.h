@@ -6,9 +6,14 @@
 // sample, and turned back with e^(+iΦ) at that sample. At constant speed this reproduces an
 // order sine exactly; "order only" keeps that component, "order removed" subtracts it.
 //
-// The run reads the first file of a project, computes every response channel first and only
-// then writes the result file (a new time history in the input's format, the speed channel
-// unchanged), so a cancelled run leaves no file behind.
+// A correlation with a windowed sine whose phase starts at 0 on the centre sample would give
+// the quadrature of the order sine (A·cos Φ for A·sin Φ), so that "order removed" would leave
+// the order in the signal; the demodulation gives the component in phase.
+//
+// The run reads the first file of a project, computes every response channel first and then
+// writes the result file (a new time history in the input's format, the speed channel
+// unchanged). A cancel leaves the channels not yet computed without an order component, and the
+// file is written with what was computed.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,8 +61,8 @@ std::string OrderCutDefaultName(const OrderCutJob& job);
 class COrderCutRun {
  public:
   COrderCutRun(OrderCutSettings settings, OrderCutJob job, kv::UserReport& report);
-  // 1 when the result file was written, 0 when not (input or output could not be opened, a
-  // speed channel that is not selected, or a cancel).
+  // 1 when the result file was written (after a cancel too), 0 when not (input or output could
+  // not be opened, a speed channel that is not selected).
   int ComputeOrderCut(CAbort& progress);
   // The name of the file written (in the data directory).
   const CFilename& OutputPath() const { return m_outputPath; }

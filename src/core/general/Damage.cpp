@@ -6,6 +6,7 @@
 #include "core/general/KOLVARException.h"
 #include "core/general/ReportFile.h"
 #include "platform/Format.h"
+#include "platform/StringTable.h"
 
 std::uint16_t NormalizeMinerFlags(std::uint16_t flags) {
   if ((flags & MINER_RULE_MASK) == 0) flags |= MINER_ELEMENTARY;
@@ -21,7 +22,7 @@ const char* MinerRuleName(std::uint16_t flags) {
 
 std::uint16_t GetClassIndex(CReportFile* log, std::uint16_t n, double upper, double lower,
                             double width, double x) {
-  if (std::isnan(x)) throw CKOLVARException("Klassierung: Messwert ist keine Zahl (NaN)");
+  if (std::isnan(x)) throw CKOLVARException(kv::LoadString(64820));
   if (log) {
     if (x > upper) log->WriteText(kv::format("Overflow counting (dValue=%f)\n", x));
     if (x < lower) log->WriteText(kv::format("Underflow counting (dValue=%f)\n", x));
@@ -30,7 +31,7 @@ std::uint16_t GetClassIndex(CReportFile* log, std::uint16_t n, double upper, dou
   if (x > upper - h) return n;
   if (x < lower + h) return 0;
   if (!(width > 0.0))
-    throw CKOLVARException(kv::format("Klassierung: Klassenbreite %g ist ungültig", width));
+    throw CKOLVARException(kv::format(kv::LoadString(64825).c_str(), width));
   const double index = (x - lower + h) / width;
   return index >= n ? n : static_cast<std::uint16_t>(index);
 }
@@ -46,9 +47,9 @@ void ValidateDamageParams(const CMainDamageParams& r, int channel) {
 }
 
 const CMainDamageParams& DamageParamsOf(std::span<const CMainDamageParams> params, int c) {
-  if (params.empty()) throw CKOLVARException("Schädigung: keine Wöhlerparameter vorhanden");
+  if (params.empty()) throw CKOLVARException(kv::LoadString(64821));
   if (c < 1 || static_cast<std::size_t>(c) > params.size())
-    throw CKOLVARException(kv::format("Schädigung: Kanal %d hat keine Wöhlerparameter (1..%zu)", c,
+    throw CKOLVARException(kv::format(kv::LoadString(64826).c_str(), c,
                                       params.size()));
   return params[static_cast<std::size_t>(c) - 1];
 }
@@ -96,7 +97,7 @@ double GetEquivalentCycleAmplitude(double a, double b, int c,
 
 double CalcCycleDamage(double a, double b, std::uint16_t minerFlags, const CMainDamageParams& r) {
   if (!std::isfinite(a) || !std::isfinite(b))
-    throw CKOLVARException("Schädigung: Umkehrpunkt ist keine endliche Zahl");
+    throw CKOLVARException(kv::LoadString(64822));
   const double Sa = std::fabs(a - b) / 2.0;
   if (Sa == 0.0) return 0.0;  // a cycle without amplitude does no damage
   minerFlags = NormalizeMinerFlags(minerFlags);
@@ -125,12 +126,12 @@ double CalcMatrixDamage(int c, std::uint16_t minerFlags, std::span<const std::ui
   const CMainDamageParams& r = DamageParamsOf(params, c);
   ValidateDamageParams(r, c);
   const std::size_t n = scheme.classCount;
-  if (n == 0) throw CKOLVARException("Schädigung: Matrix ohne Klassen (Klassenanzahl 0)");
+  if (n == 0) throw CKOLVARException(kv::LoadString(64823));
   if (!(scheme.upper > scheme.lower))
-    throw CKOLVARException(kv::format("Schädigung: Klassengrenzen ungültig (oben %g, unten %g)",
+    throw CKOLVARException(kv::format(kv::LoadString(64827).c_str(),
                                       scheme.upper, scheme.lower));
   if (matrix.size() < n * (n + 1))
-    throw CKOLVARException(kv::format("Schädigung: Matrix hat %zu statt %zu Zellen", matrix.size(),
+    throw CKOLVARException(kv::format(kv::LoadString(64828).c_str(), matrix.size(),
                                       n * (n + 1)));
   if (damage) std::fill(damage, damage + n * (n + 1), 0.0);
   minerFlags = NormalizeMinerFlags(minerFlags);
@@ -155,7 +156,7 @@ double CalcSpectrumDamage(std::uint16_t minerFlags, const CMainDamageParams& r, 
                           int n, const double* counts, double* damages, bool cumulate,
                           double referenceDamage) {
   ValidateDamageParams(r, 1);
-  if (n < 0) throw CKOLVARException("Schädigung: Spektrum ohne Klassen");
+  if (n < 0) throw CKOLVARException(kv::LoadString(64824));
   if (damages) std::fill(damages, damages + n + 1, 0.0);
   minerFlags = NormalizeMinerFlags(minerFlags);
   double sum = 0.0;

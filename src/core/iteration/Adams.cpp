@@ -107,7 +107,7 @@ bool CAdams1::ReadRunSettings(CFilename configFile, CFilename driveFile, int kin
   const ViConfig& page = m_pTabCtrl->Config();
   const bool rpc = page.useDriveFile;
   const bool perChannel = kindOfDrive == 1 && !rpc;
-  m_pTabCtrl->SetProgressText(perChannel && page.useInputFile ? "" : "Erstelle acf-Datei");
+  m_pTabCtrl->SetProgressText(perChannel && page.useInputFile ? "" : kv::LoadString(64808));
   const double endTime = static_cast<double>(steps) / rate;
   const std::string model(m_ModelFile);
   const std::string stem = WithoutExtension(model);
@@ -223,7 +223,7 @@ bool CAdams1::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindOf
   if (!BeginDriveWrite(*this, *m_pTabCtrl, drive, steps, !model.empty())) return false;
   const int runs = kindOfDrive == 1 ? channels : 1;
   m_pTabCtrl->StepProgress(1);
-  m_pTabCtrl->SetProgressText("Erstelle MBS Input-Datei(en)");
+  m_pTabCtrl->SetProgressText(kv::LoadString(64809));
 
   std::string text;
   if (!ReadTextFile(model + ".adm", text)) {
@@ -562,7 +562,7 @@ void CAdams1::Collect() {
   m_pTabCtrl->StopPolling();
   run.m_nTimerId = 0;
   if (Remote()) {
-    m_pTabCtrl->SetProgressText("Kopiere von Remote");
+    m_pTabCtrl->SetProgressText(kv::LoadString(64810));
     const int n = static_cast<int>(run.m_RunResults.size());
     m_pTabCtrl->ShowProgress(0, n, 0);
     const std::string prefix = std::string(m_RemoteModelPath) + "/";
@@ -607,7 +607,7 @@ void CAdams1::Collect() {
     else
       RecordNoiseResponse(*m_pTabCtrl, last);
   }
-  m_pTabCtrl->SetProgressText("Convert Textfiles finished");
+  m_pTabCtrl->SetProgressText(kv::LoadString(64801));
   EndRun(ok);
   if (ok) m_pTabCtrl->SaveConfiguration();
 }

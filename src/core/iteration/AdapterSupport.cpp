@@ -108,14 +108,14 @@ RunDrive OpenRunDrive(ViContext& context, CXXMLFile& config, const CFilename& co
 bool BeginDriveWrite(CMBS& adapter, ViContext& context, CInputfile* drive, int steps,
                      bool haveModel) {
   context.ShowProgress(0, steps, 0);
-  context.SetProgressText("Erstelle weißes Rauschen");
+  context.SetProgressText(kv::LoadString(64811));
   context.StepProgress(1);
   if (!haveModel) {
     context.Report().show("Modell-Datei wurde nicht gefunden!", "Datei-Fehler", kv::MsgIcon::Error);
     return false;
   }
   context.StepProgress(1);
-  context.SetProgressText("Kontrolliere Kanalnummern und -bezeichnungen");
+  context.SetProgressText(kv::LoadString(64812));
   return adapter.CheckDriveChannels(drive);
 }
 

@@ -324,12 +324,12 @@ bool CMotionSolve::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int k
   const int n = drive->GetChannelCount();
   m_nDriveChannels = n;
   if (N == 0) {
-    report.show("Simulation abgebrochen:\nAnzahl der Blöcke ist 0", "Parameterfehler",
+    report.show(kv::LoadString(64813), "Parameterfehler",
                 kv::MsgIcon::Error);
     return false;
   }
   m_pTabCtrl->ShowProgress(0, kindOfDrive == 1 ? n * (3 * n + 5) + 7 : 3 * n + 12, 0);
-  m_pTabCtrl->SetProgressText("Erstelle weißes Rauschen");
+  m_pTabCtrl->SetProgressText(kv::LoadString(64811));
   m_pTabCtrl->StepProgress(1);
   const std::string modelText = kv::trim(config->GetValue(kFilenames, "ModelFile"));
   const CFilename model = resolve(modelText);
@@ -339,10 +339,10 @@ bool CMotionSolve::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int k
     return false;
   }
   m_pTabCtrl->StepProgress(1);
-  m_pTabCtrl->SetProgressText("Kontrolliere Kanalnummern und -bezeichnungen");
+  m_pTabCtrl->SetProgressText(kv::LoadString(64812));
   if (!CheckDriveChannels(drive)) return false;
   const int inputs = kindOfDrive == 1 ? n : 1;
-  m_pTabCtrl->SetProgressText("Erstelle MBS Input-Datei(en)");
+  m_pTabCtrl->SetProgressText(kv::LoadString(64809));
   m_pTabCtrl->StepProgress(1);
   const CFilename modelFile = base + ".xml";
 
@@ -593,7 +593,7 @@ void CMotionSolve::finishRun() {
       m_pTabCtrl->SetNoiseResponseFile(noise);
     }
   }
-  m_pTabCtrl->SetProgressText("Convert Textfiles finished");
+  m_pTabCtrl->SetProgressText(kv::LoadString(64801));
   EndRun(ok);
   if (ok) m_pTabCtrl->SaveConfiguration();
 }

@@ -329,7 +329,7 @@ bool GenerateWhiteNoise(ViContext& context, const std::string& programTitle, std
   kv::UserReport& report = context.Report();
   if (c.configFile.empty()) return false;
   context.ShowProgress(0, 25, 0);
-  context.SetProgressText("Erstelle weißes Rauschen");
+  context.SetProgressText(kv::LoadString(64811));
   struct HideAtEnd {
     ViContext& c;
     ~HideAtEnd() { c.HideProgress(); }

@@ -114,7 +114,7 @@ bool CSimpack::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindO
   const bool sequential = kindOfDrive == 1 && !m_pTabCtrl->RunState().m_bIterationRun;
   const int files = sequential ? channels : 1;
   m_pTabCtrl->StepProgress(1);
-  m_pTabCtrl->SetProgressText("Erstelle if2-Datei(en)");
+  m_pTabCtrl->SetProgressText(kv::LoadString(64814));
 
   const DriveSignal signal = ReadDrive(*drive);
   const std::string base = FileNamePart(stem);

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
+#include "platform/StringTable.h"
 
 namespace kv::vi {
 
@@ -93,8 +94,7 @@ SimulateRun::Pressed SimulateRun::Press(CMBS* adapter, const SimulateRequest& re
   run.m_WorkDir = FolderOf(request.configFile);
   const ViConfig& c = m_context.Config();
   if (c.files.whiteNoiseDrive.empty()) {
-    report.show("Keine Datei mit Weißem Rauschen vorhanden.\nAuf \"Erstelle Weißes Rauschen\" "
-                "klicken um eins zu generieren.",
+    report.show(kv::LoadString(64815),
                 "", kv::MsgIcon::None);
     return Pressed::NotStarted;
   }

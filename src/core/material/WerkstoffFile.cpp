@@ -11,6 +11,7 @@
 #include "platform/Format.h"
 #include "platform/Text.h"
 #include "platform/CLocale.h"
+#include "platform/StringTable.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ class Writer {
   // a text that makes one is refused.
   void line() {
     if (ok() && kv::trimView(std::string_view(out).substr(m_lineStart)) == "-1")
-      error = kv::format("Der Text \"-1\" (%s) würde als Ende des Datensatzes gelesen.",
+      error = kv::format(kv::LoadString(64829).c_str(),
                          context.c_str());
     frameLine();
   }
@@ -56,7 +57,7 @@ class Writer {
     if (!ok()) return;
     std::string bytes = kv::utf8ToCp1252(utf8);
     if (bytes.size() > width) {
-      error = kv::format("Der Text im Feld \"%s\" (%s) ist länger als %d Zeichen.", name,
+      error = kv::format(kv::LoadString(64830).c_str(), name,
                          context.c_str(), static_cast<int>(width));
       return;
     }
@@ -93,7 +94,7 @@ class Writer {
     }
     if (!fits || s.size() > 10) {
       kv::snprintfC(buf, sizeof buf, "%g", v);
-      error = kv::format("Der Wert %s im Feld \"%s\" (%s) passt nicht in 10 Spalten.", buf, name,
+      error = kv::format(kv::LoadString(64831).c_str(), buf, name,
                          context.c_str());
       return;
     }
@@ -105,7 +106,7 @@ class Writer {
     char buf[32];
     kv::snprintfC(buf, sizeof buf, "%10d", v);
     if (std::string_view(buf).size() > 10) {
-      error = kv::format("Der Wert %d im Feld \"%s\" (%s) passt nicht in 10 Spalten.", v, name,
+      error = kv::format(kv::LoadString(64832).c_str(), v, name,
                          context.c_str());
       return;
     }
@@ -310,7 +311,7 @@ void writeSnSet(Writer& w, const DWoehlerlinien& s, int slot) {
   for (int i = 0; i < kCurveSlots; ++i) {
     const auto& c = s.curves[static_cast<std::size_t>(i)];
     if (!c) continue;
-    w.context = kv::format("Datensatz 223, Nr. %d, Wöhlerlinie %d", slot, i + 1);
+    w.context = kv::format(kv::LoadString(64833).c_str(), slot, i + 1);
     writeCurve(w, *c);
   }
   w.raw("    -1");
@@ -402,7 +403,7 @@ bool CWerkstoffFile::WriteMaterialFile() {
   std::string text;
   if (!FormatMaterialText(text)) return false;
   if (!kv::writeFileAtomically(m_path, text)) {
-    m_error = kv::format("Die Datei %s kann nicht geschrieben werden.", m_path.c_str());
+    m_error = kv::format(kv::LoadString(64834).c_str(), m_path.c_str());
     return false;
   }
   return true;

@@ -9,6 +9,7 @@
 #include "core/mixing/MixingModel.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
+#include "platform/StringTable.h"
 
 namespace kv::mixing {
 
@@ -159,7 +160,7 @@ bool PrepareLogFile(const CFilename& projectPath, const MixLogHeader& header, st
   const CFilename log = MixLogPath(projectPath);
   const int state = CheckLogHeader(log, header);
   if (state == -100) {
-    error = "Die Logdatei " + std::string(log) + " kann nicht gelesen werden";
+    error = kv::format(kv::LoadString(64843).c_str(), std::string(log).c_str());
     return false;
   }
   if (state != -1) return true;
@@ -171,7 +172,7 @@ bool PrepareLogFile(const CFilename& projectPath, const MixLogHeader& header, st
       // The log of the other state takes the free companion; the log starts afresh.
       fs::rename(log.ToPath(), other.ToPath(), ec);
       if (ec) {
-        error = "Die Logdatei " + std::string(log) + " kann nicht verschoben werden";
+        error = kv::format(kv::LoadString(64844).c_str(), std::string(log).c_str());
         return false;
       }
       return true;
@@ -193,7 +194,7 @@ bool PrepareLogFile(const CFilename& projectPath, const MixLogHeader& header, st
       return true;
     }
   }
-  error = "Die Logdatei " + std::string(log) + " kann nicht ausgetauscht werden";
+  error = kv::format(kv::LoadString(64845).c_str(), std::string(log).c_str());
   return false;
 }
 
@@ -208,7 +209,7 @@ bool WriteLogRecord(const CFilename& projectPath, const MixLogHeader& header,
   std::error_code ec;
   const bool fresh = !fs::exists(log.ToPath(), ec) || lines.size() > kLogRecordLines;
   if (!writeAll(log.ToPath(), lines, !fresh)) {
-    error = "Die Logdatei " + std::string(log) + " kann nicht geschrieben werden";
+    error = kv::format(kv::LoadString(64846).c_str(), std::string(log).c_str());
     return false;
   }
   return true;
@@ -238,11 +239,11 @@ bool ParseLogRecord(const std::string& text, int k, int files, int channels, Mix
           ? 0
           : static_cast<int>((lines.size() - kLogHeaderLines) / kLogRecordLines);
   if (versions == 0) {
-    error = "Die Logdatei enthält keine Version";
+    error = kv::LoadString(64847);
     return false;
   }
   if (k < 1 || k > versions) {
-    error = kv::format("Version %i gibt es nicht (1 .. %i)", k, versions);
+    error = kv::format(kv::LoadString(64848).c_str(), k, versions);
     return false;
   }
   const std::size_t at = kLogHeaderLines + static_cast<std::size_t>(k - 1) * kLogRecordLines;
@@ -253,7 +254,7 @@ bool ParseLogRecord(const std::string& text, int k, int files, int channels, Mix
   unsigned l = 0, u = 0;
   if (counts.size() < 2 || !toUnsigned(counts[0], l) || !toUnsigned(counts[1], u) ||
       l > static_cast<unsigned>(std::max(files, 0)) || u > static_cast<unsigned>(std::max(channels, 0))) {
-    error = kv::format("Version %i passt nicht zum Projekt", k);
+    error = kv::format(kv::LoadString(64849).c_str(), k);
     return false;
   }
   auto readList = [&](int n, unsigned count, unsigned lo, unsigned hi, std::vector<unsigned>& v) {
@@ -270,7 +271,7 @@ bool ParseLogRecord(const std::string& text, int k, int files, int channels, Mix
   if (!readList(4, l, 1, static_cast<unsigned>(files), out.files) ||
       !readList(5, l, 0, 0xFFFFFFFFu, out.minimum) || !readList(6, l, 0, 0xFFFFFFFFu, out.maximum) ||
       !readList(7, u, 1, static_cast<unsigned>(channels), out.channels)) {
-    error = kv::format("Version %i passt nicht zum Projekt", k);
+    error = kv::format(kv::LoadString(64849).c_str(), k);
     return false;
   }
   auto texts = [&](int n, unsigned count) {
@@ -285,7 +286,7 @@ bool ParseLogRecord(const std::string& text, int k, int files, int channels, Mix
   int* ints[] = {&out.divisor, &out.lowerHours, &out.upperHours, &out.option};
   for (std::size_t i = 0; i < 4; ++i)
     if (i >= w.size() || !toInt(w[i], *ints[i])) {
-      error = kv::format("Version %i passt nicht zum Projekt", k);
+      error = kv::format(kv::LoadString(64849).c_str(), k);
       return false;
     }
   out.ratioTexts = texts(12, u);
@@ -299,7 +300,7 @@ bool ReadLogRecord(const CFilename& path, int k, int files, int channels, MixLog
                    std::string& error) {
   std::ifstream in(path.ToPath(), std::ios::binary);
   if (!in) {
-    error = "Die Logdatei enthält keine Version";
+    error = kv::LoadString(64847);
     return false;
   }
   std::ostringstream text;

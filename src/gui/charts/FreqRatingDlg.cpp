@@ -1,3 +1,4 @@
+#include "gui/framework/QtText.h"
 #include "gui/charts/FreqRatingDlg.h"
 
 #include <QDialogButtonBox>
@@ -215,7 +216,7 @@ void CFreqRatingDlg::OnOpen() {
   m_editFile->setText(QFileInfo(path).fileName());
   RememberFolder(path);
   if (truncated)
-    kv::userReport().show(QString("%1: nur die ersten %2 Wertepaare wurden gelesen.")
+    kv::userReport().show(kvgui::text::T("%1: nur die ersten %2 Wertepaare wurden gelesen.")
                               .arg(QFileInfo(path).fileName())
                               .arg(FreqWeighting::kPairs)
                               .toStdString(),
@@ -229,7 +230,7 @@ void CFreqRatingDlg::OnSave() {
   std::string error;
   if (!WriteFrfFile(path.toStdString(), m_data, error)) {
     kv::userReport().show(
-        QString("Die Datei %1 konnte nicht geschrieben werden:\n%2").arg(path, QString::fromStdString(error)).toStdString(),
+        kvgui::text::T("Die Datei %1 konnte nicht geschrieben werden:\n%2").arg(path, QString::fromStdString(error)).toStdString(),
         "", kv::MsgIcon::Error);
     return;
   }

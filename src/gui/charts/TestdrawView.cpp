@@ -40,7 +40,7 @@ std::string S(const QString& q) { return q.toStdString(); }
 }  // namespace
 
 std::function<QString(const QString& folder)> CTestdrawDocument::chooseReport = [](const QString& folder) {
-  return QFileDialog::getOpenFileName(nullptr, QString(), folder, "Iterationsbericht (*.EFA);;Alle Dateien (*.*)");
+  return QFileDialog::getOpenFileName(nullptr, QString(), folder, T("Iterationsbericht (*.EFA)") + ";;" + T("Alle Dateien (*.*)"));
 };
 
 bool CTestdrawDocument::onOpenDocument(const QString& path) {
@@ -187,7 +187,7 @@ void CTestdrawView::OnIterationHistory() {
   Show(IterationHistoryChart(GetDocument()->data(), kv::Profile::user(), leftOut));
   if (leftOut > 0 && statusMessage)
     statusMessage(QString::fromStdString(
-        kv::format("%d Werte ohne Bezugswert (0) wurden nicht gezeichnet.", leftOut)));
+        kv::format(T("%d Werte ohne Bezugswert (0) wurden nicht gezeichnet.").toStdString().c_str(), leftOut)));
 }
 
 void CTestdrawView::OnDemonstration(int command) { Show(DemonstrationChart(command)); }

@@ -1,5 +1,6 @@
 #include "gui/filetools/FileChooser.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -14,7 +15,9 @@ QStringList NameFiltersFromBars(const std::string& bars) {
     if (description.isEmpty()) continue;
     if (pattern == "*.*") pattern = "*";
     description.replace("(*.*)", "(*)");
-    out << (description.contains('(') ? description : description + " (" + pattern + ")");
+    const QString filter = description.contains('(') ? description : description + " (" + pattern + ")";
+    // A filter spelt out in German in the code reads in the program's language.
+    out << QCoreApplication::translate("kolvar", filter.toUtf8().constData());
   }
   return out;
 }

@@ -71,8 +71,10 @@ CTextConvDialog::CTextConvDialog(CTextConv& conversion, const QString& folder, Q
 
   auto* top = new QHBoxLayout;
   auto* left = new QGridLayout;
-  left->addWidget(new QLabel(T("&Dateiname:"), this), 0, 0);
+  auto* fileNameLabel = new QLabel(T("&Dateiname:"), this);
+  left->addWidget(fileNameLabel, 0, 0);
   m_fileName = new QLineEdit(this);
+  fileNameLabel->setBuddy(m_fileName);
   left->addWidget(m_fileName, 1, 0);
   m_files = new QListWidget(this);
   m_files->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -81,8 +83,10 @@ CTextConvDialog::CTextConvDialog(CTextConv& conversion, const QString& folder, Q
   left->addWidget(m_folderLabel, 0, 1);
   m_folders = new QListWidget(this);
   left->addWidget(m_folders, 1, 1, 2, 1);
-  left->addWidget(new QLabel(T("&Aufzulistender Dateityp:"), this), 3, 0);
+  auto* filterLabel = new QLabel(T("&Aufzulistender Dateityp:"), this);
+  left->addWidget(filterLabel, 3, 0);
   m_filter = new QComboBox(this);
+  filterLabel->setBuddy(m_filter);
   const std::string text = kv::Profile::user().getString("Last_used", "TextExt", ".TXT");
   const std::size_t dot = text.rfind('.');
   const std::string pattern = "*" + (dot == std::string::npos ? text : text.substr(dot));

@@ -18,6 +18,7 @@
 #include "gui/tools/FolderPicker.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "platform/Format.h"
 
 namespace kvgui {
 
@@ -107,7 +108,7 @@ void CFlexNewDialog::OnRemoveRsp() {
 bool CFlexNewDialog::ReadProcedureFile(const QString& path) {
   std::ifstream in(path.toStdString(), std::ios::binary);
   if (!in) {
-    report().show("Die Prozedurdatei " + path.toStdString() + " kann nicht geöffnet werden.", kv::LoadString(35401),
+    report().show(kv::format(kv::LoadString(64816).c_str(), path.toStdString().c_str()), kv::LoadString(35401),
                   kv::MsgIcon::Error);
     return false;
   }

@@ -47,11 +47,14 @@ CFlextest::CFlextest(CProjektDoc& project, CFlexDauer* monitor, QWidget* parent,
     grid->addWidget(e, row, col);
     return e;
   };
-  grid->addWidget(new QLabel(T("&Objekt:"), this), 0, 0);
-  addEdit(114, 0, 1);
-  grid->addWidget(new QLabel(T("&Beilage:"), this), 0, 2);
-  addEdit(154, 0, 3);
-  m_projectLabel = new QLabel(T("&Projekt:"), this);
+  // Each caption's '&' marks the shortcut to its field, which needs the field as its buddy.
+  auto* objectLabel = new QLabel(T("&Objekt:"), this);
+  grid->addWidget(objectLabel, 0, 0);
+  objectLabel->setBuddy(addEdit(114, 0, 1));
+  auto* appendixLabel = new QLabel(T("&Beilage:"), this);
+  grid->addWidget(appendixLabel, 0, 2);
+  appendixLabel->setBuddy(addEdit(154, 0, 3));
+  m_projectLabel = new QLabel(T("Projekt:"), this);
   SetControlId(m_projectLabel, 140);
   grid->addWidget(m_projectLabel, 1, 0, 1, 4);
   auto* files = new QGroupBox(T("&Eingabefiles "), this);
@@ -109,7 +112,7 @@ bool CFlextest::onInitDialog() {
     flex::CFlexMonitor& mon = m_monitor->Monitor();
     // The settings take the monitor over; a run that is being watched is not stopped unasked.
     if (mon.m_bTimerRunning &&
-        report().show("Die laufende Dauerlaufüberwachung wird für die Einstellungen beendet.\nFortfahren?",
+        report().show(kv::LoadString(64817),
                       kv::LoadString(35641), kv::MsgIcon::Question, kv::MsgButtons::YesNo,
                       kv::MsgAnswer::No) != kv::MsgAnswer::Yes) {
       m_declined = true;

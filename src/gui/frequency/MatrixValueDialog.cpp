@@ -192,7 +192,7 @@ void CMatrixValue::cellChanged(int row, int column) {
 CFilename CMatrixValue::ChooseFile() {
   kv::Profile& p = kv::Profile::user();
   const std::string last = p.getString("Last_used", "Matrix_Extension", "*.PSD");
-  QStringList filters = {"Matrix-Dateien (*.PSD)", "Transferfunktionen (*.TRN)", "Alle Dateien (*.*)"};
+  QStringList filters = {text::T("Matrix-Dateien (*.PSD)"), text::T("Transferfunktionen (*.TRN)"), text::T("Alle Dateien (*.*)")};
   for (int i = 0; i < filters.size(); ++i)
     if (filters[i].contains(Q("*" + std::string(last.starts_with("*") ? last.substr(1) : last)), Qt::CaseInsensitive))
       filters.move(i, 0);

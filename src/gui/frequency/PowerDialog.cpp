@@ -49,7 +49,7 @@ class CPower::Observer : public PsdObserver {
 
 CPower::CPower(CKolvarDoc& doc, QWidget* parent) : DialogBase(161, parent), m_doc(doc) {
   if (doc.m_files.empty()) throw std::invalid_argument("power spectrum of a document without files");
-  setWindowTitle("Power Spectrum Density");
+  setWindowTitle(text::T("Leistungsdichtespektrum"));
 
   auto* info = new QGroupBox("Benutzer - Information", this);
   auto* infoForm = new QFormLayout(info);

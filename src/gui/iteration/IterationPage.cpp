@@ -435,7 +435,7 @@ void CIteration::refresh() {
 void CIteration::onChangeStartIteration() {
   takeFields();
   if (m_run->RefreshFileNames() == 0) {
-    m_dialog.Report().show("Iterationschritt nicht möglch!\nKein Responsefile vorhanden", "Fehler! ",
+    m_dialog.Report().show(kv::LoadString(64818), "Fehler! ",
                            kv::MsgIcon::Error);
     m_showing = true;
     startIteration->setValue(std::max(0, startIteration->value() - 1));

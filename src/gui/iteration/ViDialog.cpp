@@ -13,6 +13,7 @@
 #include "gui/iteration/ViText.h"
 #include "platform/Format.h"
 #include "platform/Profile.h"
+#include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
 
@@ -255,8 +256,7 @@ QString CVI_Dialog::SaveAs() {
   const QString path = chooseFile(true, initial);
   if (path.isEmpty()) return {};
   if (path.contains(' '))
-    Report().show("Der Dateiname enthält Leerzeichen. Möglicherweise funktioniert der "
-                  "Simulationsaufruf dadurch nicht richtig.",
+    Report().show(kv::LoadString(35766),
                   "Warnung", kv::MsgIcon::Warning);
   StorePages();
   if (!kv::vi::SaveViConfiguration(m_config, S(path), Report(), Profile(), GetProgramTitle()))
@@ -267,10 +267,15 @@ QString CVI_Dialog::SaveAs() {
   return Q(m_config.configFile);
 }
 
+namespace {
+// The save question's caption: the first line of its text.
+std::string SaveCaption() { return kv::LoadString(33175).substr(0, kv::LoadString(33175).find('\n')); }
+}  // namespace
+
 QString CVI_Dialog::SaveConfigurationIfModified(bool ask) {
   if (!m_config.configFile.empty() && m_bModified && ask) {
     const kv::MsgAnswer a = Report().show(
-        kv::format("Änderungen in %s speichern?", m_config.configFile.c_str()), "Speichern",
+        kv::format(kv::LoadString(4227).c_str(), m_config.configFile.c_str()), SaveCaption(),
         kv::MsgIcon::Question, kv::MsgButtons::YesNo);
     if (a == kv::MsgAnswer::Yes) return GetConfigFile();
     if (a == kv::MsgAnswer::No) return SaveAs();
@@ -279,8 +284,26 @@ QString CVI_Dialog::SaveConfigurationIfModified(bool ask) {
   return GetConfigFile();
 }
 
+bool CVI_Dialog::MayClose() {
+  if (!m_bModified) {
+    SaveConfigurationIfModified(true);
+    return true;
+  }
+  // Changes are never dropped unasked, and the person may keep the window (and the program)
+  // open; a save that does not happen keeps it open too.
+  const std::string name = m_config.configFile.empty() ? S(windowTitle().remove('*').trimmed()) : m_config.configFile;
+  const kv::MsgAnswer a = Report().show(kv::format(kv::LoadString(4227).c_str(), name.c_str()), SaveCaption(),
+                                        kv::MsgIcon::Question, kv::MsgButtons::YesNoCancel);
+  if (a == kv::MsgAnswer::No) return true;
+  if (a == kv::MsgAnswer::Yes) return !GetConfigFile().isEmpty();
+  return false;
+}
+
 void CVI_Dialog::closeEvent(QCloseEvent* event) {
-  if (!property("closingDirectly").toBool()) SaveConfigurationIfModified(true);
+  if (!property("closingDirectly").toBool() && !MayClose()) {
+    event->ignore();
+    return;
+  }
   event->accept();
   CMDIDialog::closeEvent(event);
 }

@@ -64,6 +64,9 @@ class CVI_Dialog : public CMDIDialog, public kv::vi::ViContext {
   QString GetConfigFile();
   QString SaveAs();
   QString SaveConfigurationIfModified(bool ask);
+  // Closing through the title bar or at the program's end: modified, the person saves,
+  // discards or keeps the window open (false).
+  bool MayClose();
 
   // The file dialogs; tests answer them without a window. (save, initial name) -> chosen or "".
   std::function<QString(bool save, const QString& initial)> chooseFile;

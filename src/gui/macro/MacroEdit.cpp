@@ -317,7 +317,7 @@ void CMacroEdit::NewFile() {
   m_parts.clear();
   FileName.clear();
   Macro.RemoveAll();
-  CreateMacroPart(Macro.GetRoot(), kMacroSequence)->Description = "Makro1";
+  CreateMacroPart(Macro.GetRoot(), kMacroSequence)->Description = kv::LoadString(64802);
   Modified = false;
   UpdateTitle();
   RebuildTree();

@@ -27,6 +27,7 @@
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "platform/StringTable.h"
 
 namespace kvgui {
 
@@ -667,8 +668,7 @@ bool CErsatzKrDlg::checkSelection() {
   const CMatrix T(m_s.transformSection, path);
   const int R = T.GetError() ? m_s.strainCount : T.Rows();
   if (m_strains->count() != R) {
-    say(kv::format("Die Anzahl der ausgewählten Dehnungs-Signale \nstimmt nicht mit den benötigten überein!\n\n "
-                   "Es werden %i Signale benötigt!",
+    say(kv::format(kv::LoadString(64839).c_str(),
                    R),
         "Achtung", kv::MsgIcon::Warning);
     return false;
@@ -710,7 +710,7 @@ bool CErsatzKrDlg::onOK() {
     for (const std::string& name : {m_s.forceFileName, m_s.backFileName})
       if (!name.empty() && std::filesystem::exists(std::string(m_dataFolder) + name)) existing += "   " + name + "\n";
     if (!existing.empty() &&
-        kv::userReport().show("Bereits vorhandene Datei(en) überschreiben? \n" + existing + "?", "Achtung",
+        kv::userReport().show(kv::format(kv::LoadString(64838).c_str(), std::string(existing).c_str()), "Achtung",
                               kv::MsgIcon::Question, kv::MsgButtons::YesNo, kv::MsgAnswer::No) != kv::MsgAnswer::Yes)
       return false;
   }

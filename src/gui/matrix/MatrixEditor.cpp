@@ -17,6 +17,7 @@
 #include "core/tables/GridCell.h"
 #include "platform/Format.h"
 #include "platform/UserReport.h"
+#include "platform/StringTable.h"
 
 namespace kvgui {
 
@@ -365,7 +366,7 @@ bool CEKMatrixEdit::onOK() {
   // Saved under another name, the file keeps the other sections of the one opened.
   if (ReplaceMatrixSections(m_source, m_path, replaced, &error) != 1) {
     // The edits stay in the tables: the person may save again or elsewhere.
-    kv::userReport().show("Matrixdatei kann nicht geschrieben werden!\n" + m_path + "\n" + error, "Fehler! ",
+    kv::userReport().show(kv::format(kv::LoadString(64837).c_str(), std::string(m_path).c_str(), std::string(error).c_str()), "Fehler! ",
                           kv::MsgIcon::Error);
     return false;
   }

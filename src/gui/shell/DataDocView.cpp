@@ -24,6 +24,7 @@
 #include "core/documents/BatchAnalysis.h"
 #include "core/documents/ProcessingResults.h"
 #include "core/documents/ProjectSummary.h"
+#include "core/documents/RainSDoc.h"
 #include "core/documents/ProjektDoc.h"
 #include "core/documents/SingleDoc.h"
 #include "core/filetools/CommandLine.h"
@@ -42,6 +43,7 @@
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MatrixPlotCommands.h"
 #include "gui/shell/MainFrame.h"
+#include "gui/shell/RainSDocView.h"
 #include "gui/shell/MenuCommands.h"
 #include "gui/shell/OptionenDialog.h"
 #include "gui/shell/ProcessingMenu.h"
@@ -341,6 +343,10 @@ kvgui::Document* CDataDocView::OpenResult(const QString& path) {
   }
   kvgui::Document* doc = app->OpenDocumentFile(path);
   if (doc) m_results.emplace_back(doc);
+  // A counting result of the run carries the run's S-N curves, so that its damage plots show
+  // what the run's damage report says (the file itself has no place for them).
+  if (auto* counted = qobject_cast<CRainSDocument*>(doc); counted && dataDocument())
+    counted->data().TakeSettingsOf(dataDocument()->data());
   return doc;
 }
 

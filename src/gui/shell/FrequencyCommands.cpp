@@ -11,6 +11,7 @@
 #include "core/frequency/PowerSpectrum.h"
 #include "core/general/Abort.h"
 #include "gui/framework/Application.h"
+#include "gui/framework/QtText.h"
 #include "platform/Text.h"
 #include "gui/framework/ProgressWindows.h"
 #include "gui/frequency/OrderCutDialog.h"
@@ -21,6 +22,7 @@
 #include "gui/frequency/WaterfallDialog.h"
 #include "gui/plots/WaterView.h"
 #include "gui/shell/KolvarApp.h"
+#include "gui/timeplot/TPlotView.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
@@ -40,11 +42,23 @@ bool RunOrderCutCommand(CKolvarDoc& doc, QWidget* parent) {
   kvgui::COrdget dialog(doc, parent);
   if (!dialog.isFileValid() || dialog.doModal() != QDialog::Accepted) return false;
   COrderCutRun run(dialog.settings(), dialog.job(), kv::userReport());
-  kvgui::AbortWindow window(parent);
-  window.show();
-  CAbort progress(window);
-  progress.SetStatusText("Wavelet");
-  return run.ComputeOrderCut(progress) == 1;
+  bool written = false;
+  {
+    kvgui::AbortWindow window(parent);
+    window.show();
+    CAbort progress(window);
+    progress.SetStatusText("Wavelet");
+    written = run.ComputeOrderCut(progress) == 1;
+  }
+  // The result of a one-file run is shown in a time plot, every curve in one strip.
+  if (written && dialog.job().files.size() == 1)
+    if (CKolvarApp* app = CKolvarApp::instance())
+      if (kvgui::DocTemplate* t = app->docTemplate(CKolvarApp::kTimePlotTemplate))
+        if (auto* plot = qobject_cast<kvgui::CTPlotDocument*>(t->openDocumentFile(QString::fromStdString(run.OutputPath()), true))) {
+          plot->tplot().m_layoutMode = 2;
+          plot->updateAllViews(nullptr);
+        }
+  return written;
 }
 
 namespace {
@@ -174,7 +188,7 @@ bool RunMatrixEditCommand(QWidget* parent, const std::string& path) {
   std::string file = path;
   if (file.empty())
     file = QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                        "Matrix-Dateien (*.PSD *.TRN);;Alle Dateien (*.*)")
+                                        kvgui::text::T("Matrix-Dateien (*.PSD *.TRN)") + ";;" + kvgui::text::T("Alle Dateien (*.*)"))
                .toStdString();
   if (file.empty()) return false;
   kvgui::CMatrixValue dialog{CFilename(file), parent};

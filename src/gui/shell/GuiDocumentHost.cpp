@@ -6,7 +6,9 @@
 
 #include "core/documents/BatchAnalysis.h"
 #include "core/documents/BatchResultHost.h"
+#include "core/documents/ProFrqDoc.h"
 #include "core/documents/ProRaiDoc.h"
+#include "core/documents/ProjektDoc.h"
 #include "core/documents/RainSDoc.h"
 #include "gui/counting/IterTrendDlg.h"
 #include "gui/framework/ProgressWindows.h"
@@ -163,7 +165,11 @@ void RunBatchShowingResults(QWidget* parent, CKolvarDoc& doc, kv::UserReport& re
     return;
   }
   CGuiDocumentHost documents(*app);
-  CTrendBatchResults results(documents, report, std::move(open), documents.WindowDocument(doc));
+  // Only a time-data project owns a trend window; the batch of a counting-result or frequency
+  // project, or of a single file, opens none.
+  const bool timeDataProject = dynamic_cast<CProjektDoc*>(&doc) && !dynamic_cast<CProFrqDoc*>(&doc);
+  CTrendBatchResults results(documents, report, std::move(open),
+                             timeDataProject ? documents.WindowDocument(doc) : nullptr);
   RunDataProcessing(doc, progress, report, &results);
   progress.hide();
 }

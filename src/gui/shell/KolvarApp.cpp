@@ -127,8 +127,15 @@ bool CKolvarApp::InitInstance() {
     ReadProgramRegistryString("HelpFile", path);
     m_helpFile = QString::fromStdString(path);
   }
-  if (m_helpFile.isEmpty())
-    m_helpFile = QString::fromStdString((m_programFile.parent_path() / "help" / "index.html").string());
+  if (m_helpFile.isEmpty()) {
+    // The page in the program's language: German "index_de.html" while the program speaks
+    // German (its own texts, no translation loaded), else the English "index.html"; a missing
+    // German page leaves the English one.
+    const std::filesystem::path help = m_programFile.parent_path() / "help";
+    std::error_code ec;
+    const bool german = !m_language.satelliteLoaded() && std::filesystem::is_regular_file(help / "index_de.html", ec);
+    m_helpFile = QString::fromStdString((help / (german ? "index_de.html" : "index.html")).string());
+  }
   m_mainFrame->ShowStandardToolbar();
   if (!m_commandLine.empty()) processCommandLine();
   return true;
@@ -284,7 +291,7 @@ kvgui::Document* CKolvarApp::OpenDocumentFile(const QString& path) {
 void CKolvarApp::OnFileOpen() {
   QStringList filters;
   for (std::size_t i = 0; i < templateCount(); ++i) {
-    const QString f = docTemplate(i)->fileDialogFilter();
+    const QString f = T(docTemplate(i)->fileDialogFilter().toUtf8().constData());
     if (!f.isEmpty() && !filters.contains(f)) filters << f;
   }
   filters << T("Alle Dateien (*)");

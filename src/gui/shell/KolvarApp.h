@@ -96,6 +96,10 @@ class CKolvarApp : public kvgui::Application {
   // About box, frequency display, colour table and the announcing entries (AppInfoCommands.cpp).
   void RegisterInfoCommands();
   void OnFrequencyDisplay();
+  // The development popup's tests over their files of the profile section "Development".
+  void OnTextDocumentTest();
+  void OnMethodTest();
+  void OnSpeedTest();
 
   std::filesystem::path m_programFile;
   CUiLanguage m_language;

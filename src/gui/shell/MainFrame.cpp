@@ -590,6 +590,16 @@ bool CMainFrame::CreatePanes() {
   m_valueWindow = new kvgui::CTPWert;
   m_valueWindow->Create(m_valuesPane);
   m_valuesPane->SetHostedWindow(m_valueWindow);
+  // Hiding the pane (its close button or the menu, docked or floating) closes the value window,
+  // so that its notice reaches the plots and they disarm their drawing tools; showing the pane
+  // again shows the window. A pane only tabbed behind another is not hidden.
+  connect(m_valuesPane, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    if (!m_valueWindow) return;
+    if (visible)
+      m_valueWindow->show();
+    else if (m_valuesPane->isHidden())
+      m_valueWindow->close();
+  });
   addDockWidget(Qt::RightDockWidgetArea, m_valuesPane);
   resizeDocks({m_valuesPane}, {250}, Qt::Horizontal);
 

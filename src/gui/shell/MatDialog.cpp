@@ -199,3 +199,7 @@ bool CMatDialog::onOK() {
   m_name->setText(Q(name));
   return true;
 }
+
+std::string CMatDialog::AppendixText() const { return m_appendix->text().toStdString(); }
+std::string CMatDialog::ObjectText() const { return m_object->text().toStdString(); }
+std::string CMatDialog::SectionText() const { return m_section->text().toStdString(); }

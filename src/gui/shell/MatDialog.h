@@ -26,6 +26,10 @@ class CMatDialog : public kvgui::DialogBase {
   // After OK: the usable matrix files with their folder (see CMatSelection).
   std::vector<CFilename> GetMatrixFiles() { return m_set.GetMatrixFiles(); }
   CFilename GetProjectPath() const { return m_set.GetProjectPath(); }
+  // The texts typed for the plot's header.
+  std::string AppendixText() const;
+  std::string ObjectText() const;
+  std::string SectionText() const;
 
   // The folder whose files the list shows.
   void SetFolder(const QString& folder);

@@ -16,6 +16,8 @@
 #include "gui/shell/KolvarApp.h"
 #include "gui/timeplot/PlotDialog.h"
 #include "platform/UserReport.h"
+#include "platform/StringTable.h"
+#include "platform/Format.h"
 
 namespace {
 
@@ -91,9 +93,7 @@ void OpenMatrixPlotCommand(const CKolvarDoc& doc) {
 
 bool RefuseOneDimensionalMatrixPlot(const CKolvarDoc& doc) {
   if (FirstMatrixType(doc) != 501) return false;
-  kv::userReport().show(std::string(doc.m_files.front().FileName) + "\n" +
-                            "SORRY!!\n 1.dim. Klassierungen können nicht grapfisch dargestellt werden!\n "
-                            "Verwenden Sie bitte die Textausgabefiles",
+  kv::userReport().show(kv::format(kv::LoadString(64840).c_str(), std::string(doc.m_files.front().FileName).c_str()),
                         "INFORMATION", kv::MsgIcon::Error);
   return true;
 }

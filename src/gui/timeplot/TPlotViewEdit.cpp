@@ -9,18 +9,11 @@
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/ParameterDialogs.h"
 #include "platform/UserReport.h"
+#include "platform/StringTable.h"
 
 namespace kvgui {
 
-namespace {
-
-constexpr const char* kBackupQuestion =
-    "Achtung verschobene Punkte werden in Originaldatei(en) gespeichert!!\n"
-    "Sollen Datei(en) gesichert werden (_BCK.*)";
-
-}  // namespace
-
-bool CTPlotView::AskBackup() { return GetDocument().PrepareEdit(kBackupQuestion); }
+bool CTPlotView::AskBackup() { return GetDocument().PrepareEdit(kv::LoadString(144)); }
 
 void CTPlotView::OnMovePoint() {
   CTPlotDoc& doc = GetDocument();

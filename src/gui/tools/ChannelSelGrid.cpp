@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -57,7 +58,7 @@ CChannelSelGrid::CChannelSelGrid(const CChannelSelDocument* document,
   chooseTemplate = [this] {
     const QString folder = TemplateStartFolder();
     return QFileDialog::getOpenFileName(this, QString(), folder,
-                                        QStringLiteral("Word-Dokumente (*.doc *.docx);;Alle Dateien (*)"))
+                                        QCoreApplication::translate("kolvar", "Word-Dokumente (*.doc *.docx);;Alle Dateien (*)"))
         .toStdString();
   };
   connect(m_selectAll, &QPushButton::clicked, this, &CChannelSelGrid::onSelectAll);

@@ -1,5 +1,6 @@
 #include "gui/tools/ReportTop.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -58,14 +59,14 @@ CReportEinstellungen::CReportEinstellungen(QWidget* parent)
     kv::Profile& p = kv::Profile::user();
     std::vector<std::string> out;
     for (const QString& f : QFileDialog::getOpenFileNames(this, QString(), QString::fromStdString(p.getString("Last_used", "Path")),
-                                                          QStringLiteral("Alle Dateien (*)")))
+                                                          QCoreApplication::translate("kolvar", "Alle Dateien (*)")))
       out.push_back(f.toStdString());
     return out;
   };
   chooseTemplate = [this] {
     return QFileDialog::getOpenFileName(this, QString(),
                                         QString::fromStdString(kv::Profile::user().getString("Last_used", "Path")),
-                                        QStringLiteral("Word-Dokumente (*.doc *.docx);;Alle Dateien (*)"))
+                                        QCoreApplication::translate("kolvar", "Word-Dokumente (*.doc *.docx);;Alle Dateien (*)"))
         .toStdString();
   };
   connect(load, &QPushButton::clicked, this, &CReportEinstellungen::loadFiles);

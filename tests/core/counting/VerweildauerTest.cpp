@@ -18,6 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/Parallel.h"
 #include "platform/ProgressSink.h"
+#include "platform/StringTable.h"
 #include "platform/TextFile.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
@@ -515,16 +516,23 @@ TEST_F(TimeAtLevelFileTest, LabelAndValueOfEachKind) {
       {0, "SEKUNDEN", "         1    0.0300    -1.500    -0.500     0.000     0.000"},
       {9, "SEKUNDEN", "         1    0.0300    -1.500    -0.500     0.000     0.000"},
   };
-  for (const Case& c : cases) {
-    CEvaluationSettings s;
-    s.TimeAtLevelOutput = static_cast<std::int16_t>(c.kind);
-    const auto lines = write(0, 501, 4, 10, [&](CFestFile& f) {
-      return f.WriteTimeAtLevel(m, file, 1, ci, 0.0, 0.0, &s);
-    });
-    ASSERT_GT(lines.size(), 12u);
-    EXPECT_EQ(lines[10], c.label) << c.kind;
-    EXPECT_EQ(lines[12], c.row1) << c.kind;
+  // The file is the same in the English program: its readers know only the format's words.
+  for (const bool english : {false, true}) {
+    if (english)
+      for (const int id : {1627, 1628, 1629, 1630, 1631, 1632}) kv::SetStringOverride(id, "ENGLISH");
+    for (const Case& c : cases) {
+      CEvaluationSettings s;
+      s.TimeAtLevelOutput = static_cast<std::int16_t>(c.kind);
+      const auto lines = write(0, 501, 4, 10, [&](CFestFile& f) {
+        return f.WriteTimeAtLevel(m, file, 1, ci, 0.0, 0.0, &s);
+      });
+      ASSERT_GT(lines.size(), 12u);
+      EXPECT_EQ(lines[1], "   213   VERWEILDAUER") << english;
+      EXPECT_EQ(lines[10], c.label) << c.kind << " english " << english;
+      EXPECT_EQ(lines[12], c.row1) << c.kind;
+    }
   }
+  kv::ClearStringOverrides();
 }
 
 TEST_F(TimeAtLevelFileTest, Dataset214BothVariants) {

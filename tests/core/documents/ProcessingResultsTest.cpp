@@ -268,3 +268,35 @@ TEST_F(ProcessingResultsTest, NewProjectCommandMakesTheDocumentTheFilesCallFor) 
   ASSERT_FALSE(bytes.empty());
   EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xC1);
 }
+
+TEST_F(ProcessingResultsTest, ANewProjectTakesTheSettingsOfTheProjectItIsMadeFrom) {
+  probe.add("run1A.RMS", 100, 3, 500);
+  probe.add("run2A.RMS", 100, 3, 600);
+  CProjektDoc doc = Project(folder, "MESS.PRJ");
+  doc.m_damageParams.assign(2, CMainDamageParams());
+  doc.m_damageParams[0].ELim = 6.0;
+  doc.m_damageParams[1].ELim = 7.0;
+  doc.m_damageParams[1].k = 3.0;
+  doc.m_damCalc.Flags = 0x42;
+  doc.m_classCount = 32;
+  doc.m_switches = {0, 7, 0x14, 0, 0};
+  doc.m_appendixText = "Lauf 4";
+  report.queueAnswer(kv::MsgAnswer::No);
+  Run(&doc, "A", Inputs({"run1.RMS", "run2.RMS"}), "", "", "", "", 1);
+  ASSERT_EQ(host.docs.size(), 1u);
+  CProjektDoc back;
+  back.SetFileProbe(probe.probe());
+  ASSERT_TRUE(back.OnOpenDocument(CFilename(folder + "MESSA.PRJ"), report));
+  for (const CKolvarDoc* made : std::vector<const CKolvarDoc*>{host.docs[0].get(), &back}) {
+    // Three channels: the third, which the source has not, takes the source's first curve.
+    ASSERT_EQ(made->m_damageParams.size(), 3u);
+    EXPECT_EQ(made->m_damageParams[0].ELim, 6.0);
+    EXPECT_EQ(made->m_damageParams[1].ELim, 7.0);
+    EXPECT_EQ(made->m_damageParams[1].k, 3.0);
+    EXPECT_EQ(made->m_damageParams[2].ELim, 6.0);
+    EXPECT_EQ(made->m_damCalc.Flags, 0x42);
+    EXPECT_EQ(made->m_classCount, 32);
+    EXPECT_EQ(made->m_switches, doc.m_switches);
+  }
+  EXPECT_EQ(host.docs[0]->m_appendixText, "Lauf 4");
+}

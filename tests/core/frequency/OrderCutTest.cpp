@@ -1,7 +1,7 @@
 // The order cut: an order sine at constant speed is reproduced and removed exactly while a fixed
 // frequency stays, a run-up is followed, the scan stops above Nyquist, and the run over a file
 // writes the speed unchanged, keeps the signal where no centre reached with "order removed",
-// and writes nothing when cancelled.
+// and writes what was computed when cancelled.
 #include "core/frequency/OrderCut.h"
 
 #include <gtest/gtest.h>
@@ -124,28 +124,71 @@ TEST_F(OrderCutRunTest, FileOfOrderRemovedAndOrderOnly) {
       const double want = method == 1 ? o.order[i] : o.other[i] + 0.3;
       ASSERT_NEAR(out[i], want, 2e-3) << method << " " << i;
     }
-    // The last half block: no centre reached it; the order-removed file keeps the signal there.
-    for (std::size_t i = n - 512; i < n; i += 13)
-      ASSERT_NEAR(out[i], method == 1 ? 0.0 : o.signal[i], 1e-5) << method << " " << i;
+    // The last half block before the last sample is 0 with either method; the last sample
+    // keeps what the pass gave it (no centre reached it: 0, or the signal with the order removed).
+    for (std::size_t i = n - 1 - 512; i < n - 1; ++i) ASSERT_EQ(out[i], 0.0) << method << " " << i;
+    EXPECT_NEAR(out[n - 1], method == 1 ? 0.0 : o.signal[n - 1], 1e-5) << method;
   }
 }
 
-TEST_F(OrderCutRunTest, CancelAndBadSettingsWriteNothing) {
+// A cancel still writes the file with what was computed: the channel not scanned has no order
+// component (0 with "order only", the signal with "order removed"). Bad settings write nothing.
+TEST_F(OrderCutRunTest, CancelWritesWhatWasComputedAndBadSettingsWriteNothing) {
   const std::size_t n = 3000;
-  writeInput(n);
-  OrderCutSettings s;
-  s.outputName = "never.rsp";
+  const OrderSignal o = writeInput(n);
   report.queueAnswer(kv::MsgAnswer::Yes);  // "really cancel?"
   progress.OnCancel();
-  COrderCutRun cancelled(s, job(n), report);
-  EXPECT_EQ(cancelled.ComputeOrderCut(progress), 0);
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "never.rsp"));
+  for (int method : {1, 2}) {
+    OrderCutSettings s;
+    s.method = method;
+    s.outputName = "cancelled" + std::to_string(method) + ".rsp";
+    COrderCutRun cancelled(s, job(n), report);
+    EXPECT_EQ(cancelled.ComputeOrderCut(progress), 1) << method;
+    const V out = channel(dir.path() / s.outputName, 2);
+    ASSERT_GE(out.size(), n);
+    for (std::size_t i = 0; i < n - 1 - 512; i += 11)
+      ASSERT_NEAR(out[i], method == 1 ? 0.0 : o.signal[i], 1e-5) << method << " " << i;
+  }
 
+  OrderCutSettings s;
+  s.outputName = "never.rsp";
   CAbort fresh(sink, report);
   s.speedChannel = 3;  // not selected
   COrderCutRun noSpeed(s, job(n), report);
   EXPECT_EQ(noSpeed.ComputeOrderCut(fresh), 0);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "never.rsp"));
+}
+
+// Why the component is found by demodulation: the correlation with a windowed sine whose phase
+// is 0 on the centre sample (the wavelet form) gives A·cos Φ for the order sine A·sin Φ, a
+// quarter period off, so taking it away leaves the order in the signal, larger than before; the
+// demodulation takes it away.
+TEST(OrderComponent, DemodulationRemovesTheOrderWhereTheSineWaveletShiftsIt) {
+  const double rate = 1024.0, rps = 25.0, order = 2.0;
+  const std::size_t n = 6000, half = 512, L = 2 * half + 1;
+  V signal(n), speed(n, rps);
+  for (std::size_t i = 0; i < n; ++i) signal[i] = std::sin(2.0 * kPi * order * rps * static_cast<double>(i) / rate);
+  // The wavelet form: ψ(k) = sin of the order's phase from the centre, q = 1 / Σ w·ψ².
+  const auto wavelet = [&](std::size_t p) {
+    double num = 0.0, norm = 0.0;
+    for (std::size_t k = 0; k < L; ++k) {
+      const double w = 0.5 * (1.0 - std::cos(2.0 * kPi * static_cast<double>(k) / static_cast<double>(L - 1)));
+      const double psi = std::sin(2.0 * kPi * order * rps * (static_cast<double>(k) - half) / rate);
+      num += signal[p - half + k] * w * psi;
+      norm += w * psi * psi;
+    }
+    return num / norm;
+  };
+  V c;
+  ExtractOrderComponent(signal, speed, rate, order, 1024, c);
+  double left = 0.0, leftByWavelet = 0.0, power = 0.0;
+  for (std::size_t p = 2 * half; p < n - 2 * half; p += 3) {
+    left += (signal[p] - c[p]) * (signal[p] - c[p]);
+    leftByWavelet += (signal[p] - wavelet(p)) * (signal[p] - wavelet(p));
+    power += signal[p] * signal[p];
+  }
+  EXPECT_LT(std::sqrt(left / power), 1e-3);
+  EXPECT_NEAR(std::sqrt(leftByWavelet / power), std::sqrt(2.0), 0.01);
 }
 
 TEST(OrderCutNames, Defaults) {

@@ -37,6 +37,7 @@ TEST_F(PowerDialogTest, FilledAndRunToTheEnd) {
   CKolvarDoc doc = makeDoc({"in.rsp"}, 20000);
   kvgui::CPower dlg(doc);
   const int result = kvtest::runModal(dlg, [&] { return dlg.doModal(); }, [&] {
+    EXPECT_EQ(dlg.windowTitle(), "Leistungsdichtespektrum");  // German in the German program
     EXPECT_EQ(dlg.outputEdit()->text(), "in.PSD");
     EXPECT_TRUE(dlg.outputEdit()->isEnabled());
     EXPECT_EQ(dlg.nyquistEdit()->text(), "512.000");

@@ -13,11 +13,19 @@
 #include <QTest>
 #include <QTimer>
 
+#include <complex>
 #include <filesystem>
 
 #include "ShellFixture.h"
 #include "TestScreens.h"
+#include "../../core/frequency/MatrixFixture.h"
+#include "core/documents/MatrixPlot.h"
+#include "gui/plots/MatrixView.h"
+#include "core/services/DevelopmentTests.h"
+#include "gui/counting/IterTrendDlg.h"
 #include "gui/shell/AboutDlg.h"
+#include "office/Workbook.h"
+#include "platform/AtomicFile.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/MatDialog.h"
 #include "gui/shell/ProjektNeuDialog.h"
@@ -102,6 +110,113 @@ TEST_F(AppDialogsTest, MatrixFileDialogCollectsFilesOfOneFolder) {
   EXPECT_NE(report.texts()[0].find("bereits in der Projektdatei"), std::string::npos);
   // The file is no matrix: nothing usable, and the selection is used up.
   EXPECT_TRUE(dlg.GetMatrixFiles().empty());
+}
+
+// "Darstellung im Frequenzbereich": every chosen matrix file in one matrix plot, with the object,
+// section and appendix texts typed in the dialog.
+TEST_F(AppDialogsTest, FrequencyDisplayShowsAllChosenMatrixFilesInOnePlot) {
+  const std::vector<std::string> names = {"RUN1.PSD", "RUN2.PSD", "RUN3.PSD"};
+  for (std::size_t k = 0; k < names.size(); ++k)
+    ASSERT_TRUE(matrixfixture::WriteMatrixFixture(data / names[k], matrixfixture::MatrixSpec(),
+                                                  [k](int, int, int j) { return std::complex<double>(1.0 + k + 0.01 * j, 0.0); }));
+  kv::Profile::user().writeString("Last_used", "Matrix", "*.PSD");
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<CMatDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    shown = true;
+    dlg->SetFolder(QString::fromStdString(data.string()));
+    auto* files = qobject_cast<QListView*>(dlg->Control(1120));
+    auto* model = qobject_cast<QFileSystemModel*>(files->model());
+    for (int i = 0; i < 100 && model->rowCount(files->rootIndex()) < 3; ++i) QTest::qWait(20);
+    for (const std::string& n : names) {
+      files->selectionModel()->select(model->index(QString::fromStdString((data / n).string())),
+                                      QItemSelectionModel::ClearAndSelect);
+      QTest::mouseClick(qobject_cast<QPushButton*>(dlg->Control(104)), Qt::LeftButton);
+    }
+    qobject_cast<QLineEdit*>(dlg->Control(154))->setText("Anlage 3");
+    qobject_cast<QLineEdit*>(dlg->Control(114))->setText("Prototyp");
+    qobject_cast<QLineEdit*>(dlg->Control(156))->setText("Runde 2");
+    QTest::mouseClick(dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  });
+  ASSERT_TRUE(frame().router().execute(32844));
+  ASSERT_TRUE(shown);
+  kvgui::CMatrixDocument* plot = nullptr;
+  for (kvgui::Document* d : app->documents())
+    if (auto* m = qobject_cast<kvgui::CMatrixDocument*>(d)) plot = m;
+  ASSERT_NE(plot, nullptr) << (report.texts().empty() ? "" : report.texts().back());
+  EXPECT_EQ(plot->title(), "Matrix plot");
+  const CMatrixPlot& m = plot->matrix();
+  ASSERT_EQ(m.m_fileNames.size(), names.size());
+  for (std::size_t k = 0; k < names.size(); ++k) EXPECT_EQ(std::filesystem::path(m.m_fileNames[k]).filename(), names[k]);
+  EXPECT_EQ(m.ElementCount(), 3);
+  EXPECT_EQ(m.CurveCount(), 3);
+  EXPECT_EQ(m.m_header1, "Anlage 3");
+  EXPECT_EQ(m.m_header2, "Prototyp");
+  EXPECT_EQ(m.m_header3, "Runde 2");
+  QCoreApplication::processEvents();
+  if (!plot->views().empty()) kvtest::SaveScreen(plot->views().front(), "frequency-display-three-files");
+}
+
+// The development tests: each says which file it wants while that file is missing; over its
+// file of the profile section "Development" the text test appends its 200 lines and saves, the
+// method test shows the workbook's trend, the speed test writes the numbers as doubles.
+TEST_F(AppDialogsTest, DevelopmentTestsAskForTheirFilesAndWorkOverThem) {
+  struct Case {
+    int id;
+    const char* key;
+  } cases[] = {{32932, kProbabilityNetKey}, {33085, kMethodTestKey}, {33124, kSpeedTestKey}};
+  const auto missing = dir.path() / "missing";
+  for (const Case& c : cases) {
+    kv::Profile::user().writeString("Development", c.key, (missing / c.key).string());
+    report.clear();
+    ASSERT_TRUE(frame().router().execute(c.id));
+    ASSERT_EQ(report.texts().size(), 1u) << c.id;
+    EXPECT_NE(report.texts()[0].find((missing / c.key).string()), std::string::npos) << report.texts()[0];
+    EXPECT_NE(report.texts()[0].find(c.key), std::string::npos) << report.texts()[0];
+  }
+  report.clear();
+
+  const auto text = dir.path() / "net.txt";
+  kvtest::writeBytes(text, "erste\r\n");
+  kv::Profile::user().writeString("Development", kProbabilityNetKey, text.string());
+  ASSERT_TRUE(frame().router().execute(32932));
+  std::string written;
+  ASSERT_TRUE(kv::readWholeFile(text, written));
+  EXPECT_EQ(written.rfind("erste", 0), 0u);
+  EXPECT_NE(written.find("Zeile 0    \r\n"), std::string::npos);
+  EXPECT_NE(written.find("Zeile 199    \r\n"), std::string::npos);
+
+  kv::office::Workbook book;
+  kv::office::Worksheet& sheet = book.addSheet("Trend");
+  sheet.setText(0, 0, "Methodentest");
+  sheet.setText(1, 2, "Kanal A");
+  sheet.setText(1, 3, "Kanal B");
+  for (std::size_t r = 2; r < 6; ++r)
+    for (std::size_t c = 2; c < 4; ++c) sheet.setNumber(r, c, 1.0 + static_cast<double>(r * c));
+  const auto workbook = dir.path() / "trend.xlsx";
+  ASSERT_TRUE(book.save(workbook));
+  kv::Profile::user().writeString("Development", kMethodTestKey, workbook.string());
+  ASSERT_TRUE(frame().router().execute(33085));
+  kvgui::CIterTrend* trend = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* t = qobject_cast<kvgui::CIterTrend*>(w); t && t->isVisible()) trend = t;
+  ASSERT_NE(trend, nullptr);
+  EXPECT_EQ(trend->data().StepCount(), 3);  // the used rows less three
+  EXPECT_EQ(trend->data().ChannelCount(), 2);
+  EXPECT_EQ(trend->table().GetItemText(1, 1), "Kanal A");
+  kvtest::SaveScreen(trend, "method-test-trend");
+  trend->close();
+
+  const auto numbers = dir.path() / "speed.txt";
+  std::string lines;
+  for (int i = 0; i < 1500; ++i) lines += std::to_string(i) + " 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n";
+  kvtest::writeBytes(numbers, lines);
+  kv::Profile::user().writeString("Development", kSpeedTestKey, numbers.string());
+  kv::Profile::user().writeString("Development", kSpeedTestBinaryKey, (dir.path() / "speed.bin").string());
+  ASSERT_TRUE(frame().router().execute(33124));
+  EXPECT_EQ(std::filesystem::file_size(dir.path() / "speed.bin"), 1500u * 16u * sizeof(double));
+  EXPECT_TRUE(report.texts().empty());
 }
 
 // Renaming a project onto the name of another project file asks first; No leaves both as they

@@ -21,6 +21,8 @@
 #include "gui/framework/MainWindow.h"
 #include "TestScreens.h"
 #include "core/documents/KolvarDoc.h"
+#include "core/documents/ProRaiDoc.h"
+#include "core/documents/RainSDoc.h"
 #include "core/documents/SyntheticLuran.h"
 #include "core/filetools/CommandLine.h"
 #include "core/services/LuranFixture.h"
@@ -28,6 +30,14 @@
 #include "gui/framework/ChildFrame.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/Extrem.h"
+#include "gui/shell/GenDockablePane.h"
+#include "gui/shell/MainFrame.h"
+#include "gui/timeplot/TPWert.h"
+#include "core/documents/TPlotCommandTable.h"
+#include "gui/shell/RainSDocView.h"
+#include "gui/shell/ProRaiView.h"
+#include "gui/shell/MatrixPlotCommands.h"
+#include "gui/plots/3DimView.h"
 #include "gui/shell/TextDoc.h"
 #include "gui/timeplot/PlotDialog.h"
 #include "gui/timeplot/TPlotView.h"
@@ -42,13 +52,18 @@ class DataDocViewTest : public ShellTest {
     return d && !d->views().empty() ? dynamic_cast<V*>(d->views().front()) : nullptr;
   }
   QString Shot(const char* name) { return kvtest::ScreenPath(QString(name).chopped(4)); }
+  // The shipped example project in data/, as the build copies it for a user.
+  std::filesystem::path CopyExample() {
+    const auto data = dir.path() / "data";
+    std::filesystem::create_directories(data);
+    for (const auto& e : std::filesystem::directory_iterator(KOLVAR_EXAMPLES "/test-drive"))
+      std::filesystem::copy_file(e.path(), data / e.path().filename());
+    return data;
+  }
 };
 
 TEST_F(DataDocViewTest, ExampleProjectBeforeAndAfterItsBatch) {
-  const auto data = dir.path() / "data";
-  std::filesystem::create_directories(data);
-  for (const auto& e : std::filesystem::directory_iterator(KOLVAR_EXAMPLES "/test-drive"))
-    std::filesystem::copy_file(e.path(), data / e.path().filename());
+  const auto data = CopyExample();
   start();
   frame().resize(1600, 1000);
   frame().show();
@@ -82,6 +97,39 @@ TEST_F(DataDocViewTest, ExampleProjectBeforeAndAfterItsBatch) {
   for (kvgui::Document* d : app->documents()) texts += qobject_cast<CTextDoc*>(d) != nullptr;
   EXPECT_GE(texts, 2);
   EXPECT_LE(view->OpenResultCount(), kMaxResultWindows);
+  // The combined counting and the counting-result project carry the project's S-N curve, so
+  // the matrix damage of channel 1 is near the damage report's sum (0.005448; the matrix's
+  // classes move it by about 1 %), not the 1e-14 of a curve at 1000.
+  const CKolvarDoc& project = qobject_cast<CDataDocument*>(doc)->data();
+  ASSERT_FALSE(project.m_damageParams.empty());
+  bool sawCombined = false, sawResultProject = false;
+  for (kvgui::Document* d : app->documents()) {
+    const CKolvarDoc* carried = nullptr;
+    if (auto* r = qobject_cast<CRainSDocument*>(d); r && d->title() == "FAHRT.RAI") {
+      carried = &r->data();
+      sawCombined = true;
+    } else if (auto* p = qobject_cast<CProRaiDocument*>(d); p && d->title() == "FAHRT_RAI.PRC") {
+      carried = &p->data();
+      sawResultProject = true;
+    }
+    if (!carried) continue;
+    ASSERT_FALSE(carried->m_damageParams.empty()) << d->title().toStdString();
+    for (const CMainDamageParams& sn : carried->m_damageParams) {
+      EXPECT_EQ(sn.ELim, project.m_damageParams.front().ELim) << d->title().toStdString();
+      EXPECT_EQ(sn.k, project.m_damageParams.front().k) << d->title().toStdString();
+    }
+    EXPECT_EQ(carried->m_damCalc.Flags, project.m_damCalc.Flags) << d->title().toStdString();
+  }
+  EXPECT_TRUE(sawCombined);
+  // The 3-D plot of the combined counting as its window opens it.
+  for (kvgui::Document* d : app->documents())
+    if (auto* r = qobject_cast<CRainSDocument*>(d); r && d->title() == "FAHRT.RAI") OpenMatrixPlotCommand(r->data());
+  const kvgui::C3DimDocument* matrix = nullptr;
+  for (kvgui::Document* d : app->documents())
+    if (auto* m = qobject_cast<kvgui::C3DimDocument*>(d)) matrix = m;
+  ASSERT_NE(matrix, nullptr);
+  EXPECT_NEAR(matrix->matrix().Data().damageTotal, 0.005448, 0.0003);
+  EXPECT_TRUE(sawResultProject);
   const QImage after = frame().grab().toImage();
   EXPECT_TRUE(after.save(Shot("project-after.png")));
   EXPECT_NE(before, after);
@@ -168,10 +216,7 @@ TEST_F(DataDocViewTest, SingleFileWindowHasItsOwnCommandsAndMenus) {
 // The formula compiler from the single-file window on a shipped example file: typed as a user
 // would, then again from the command line with the formula file the first run saved.
 TEST_F(DataDocViewTest, FormulaCompilerRunsFromMenuAndCommandLine) {
-  const auto data = dir.path() / "data";
-  std::filesystem::create_directories(data);
-  for (const auto& e : std::filesystem::directory_iterator(KOLVAR_EXAMPLES "/test-drive"))
-    std::filesystem::copy_file(e.path(), data / e.path().filename());
+  const auto data = CopyExample();
   start();
   kvgui::Document* doc = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT1.RMS").string()));
   CSingleView* view = ViewOf<CSingleView>(doc);
@@ -248,11 +293,53 @@ void ConfirmPlotSetupLater(int file, bool& shown) {
   });
 }
 
+// Closing or hiding the values pane, docked (as the program shows it) or floating, disarms the
+// line tool of the time plot: no further click writes into the measured file.
+TEST_F(DataDocViewTest, HidingTheValuesPaneDisarmsTheDrawingTools) {
+  const auto data = CopyExample();
+  start();
+  frame().resize(1400, 900);
+  frame().show();
+  kvgui::Document* single = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT1.RMS").string()));
+  CSingleView* view = ViewOf<CSingleView>(single);
+  ASSERT_NE(view, nullptr);
+  bool shown = false;
+  ConfirmPlotSetupLater(0, shown);
+  ASSERT_TRUE(view->dispatch(32793));
+  auto* plot = dynamic_cast<kvgui::CTPlotDocument*>(app->documents().back());
+  ASSERT_NE(plot, nullptr);
+  auto* plotView = ViewOf<kvgui::CTPlotView>(plot);
+  ASSERT_NE(plotView, nullptr);
+  CGenDockablePane* pane = frame().ValuesPane();
+  ASSERT_NE(pane, nullptr);
+  enum Way { MenuCommand, CloseButton, FloatingClose };
+  for (const Way way : {MenuCommand, CloseButton, FloatingClose}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    pane->setFloating(way == FloatingClose);
+    pane->ShowAndFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frame().ValueWindow()->isVisible());
+    report.queueAnswer(kv::MsgAnswer::No);  // no backup copies
+    plotView->OnDrawLine();
+    ASSERT_NE(plot->tplot().m_flags & kvgui::kModeLine, 0u);
+    if (way == MenuCommand)
+      frame().router().execute(33354);
+    else
+      pane->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pane->isVisible());
+    EXPECT_EQ(plot->tplot().m_flags & kDrawingToolBits, 0u);
+  }
+  // Shown again, the pane shows its window.
+  pane->setFloating(false);
+  frame().router().execute(33354);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(frame().ValueWindow()->isVisible());
+  kvtest::SaveScreen(&frame(), "values-pane-docked");
+}
+
 TEST_F(DataDocViewTest, SignalInTheTimeDomainOpensATimePlot) {
-  const auto data = dir.path() / "data";
-  std::filesystem::create_directories(data);
-  for (const auto& e : std::filesystem::directory_iterator(KOLVAR_EXAMPLES "/test-drive"))
-    std::filesystem::copy_file(e.path(), data / e.path().filename());
+  const auto data = CopyExample();
   start();
   kvgui::Document* single = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT1.RMS").string()));
   CSingleView* view = ViewOf<CSingleView>(single);

@@ -74,7 +74,13 @@ struct EnglishTexts {
     };
     check(window.windowTitle(), "title");
     for (const QLabel* l : window.findChildren<QLabel*>())
-      if (l->isVisibleTo(&window)) check(l->text(), "label");
+      if (l->isVisibleTo(&window)) {
+        check(l->text(), "label");
+        // A '&' marks a shortcut only for a label with a buddy; without one it is shown.
+        if (!l->buddy() && l->textFormat() != Qt::RichText &&
+            l->text().contains(QRegularExpression(QStringLiteral("(^|[^&])&[^&\\s]"))) && !Qt::mightBeRichText(l->text()))
+          out.insert(name + " label shows its '&' \"" + l->text().toStdString() + "\"");
+      }
     for (const QAbstractButton* b : window.findChildren<QAbstractButton*>())
       if (b->isVisibleTo(&window)) check(b->text(), "button");
     for (const QGroupBox* g : window.findChildren<QGroupBox*>()) check(g->title(), "group");

@@ -10,6 +10,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QGroupBox>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -35,9 +38,13 @@
 #include "core/filetools/ChangeHeaderOrd.h"
 #include "core/filetools/RpcReframe.h"
 #include "core/material/MaterialDatabase.h"
+#include "gui/counting/ClassDialogs.h"
 #include "gui/counting/ClassEdit.h"
+#include "gui/counting/CollectiveDialogs.h"
+#include "gui/counting/DamageLimitDialog.h"
 #include "gui/framework/QtUserReport.h"
 #include "gui/framework/WindowTexts.h"
+#include "gui/tools/DialogBases.h"
 #include "gui/grid/GridWidget.h"
 #include "gui/counting/Woehler.h"
 #include "gui/frequency/MatrixDialogs.h"
@@ -60,6 +67,22 @@
 #include "platform/StringTable.h"
 
 namespace {
+
+// The German the program's own texts use: umlauts and the words that stand most often in its
+// German windows and messages. A text of the English program holding one is German left
+// standing.
+bool HasGermanWord(QString text) {
+  // Names keep their letters in every language.
+  text.remove(QStringLiteral("Schütz"));
+  static const QRegularExpression german(QStringLiteral(
+      "[äöüÄÖÜß]|\\b(Datei|Dateien|Dateiname|Kanal|Kanäle|Kanaele|Fehler|Abbrechen|Schliessen|Speichern|"
+      "Einstellung|Einstellungen|Berechnung|Ergebnis|Ergebnisse|Eingabe|Ausgabe|Achtung|Warnung|Bitte|bitte|"
+      "nicht|und|oder|mit|von|der|die|das|ist|kann|keine|Aktuell|Verzeichnis|Projekt|Auswahl|Anzahl|"
+      "Beilage|Objekt|Werte|Verlauf|skalieren|Iterations-Verlauf|Klassier|Frequenz|Statistik|Makro\\d*|"
+      "Zeile|Spalte|Messung|Ende|Starten|Laden|Neu|Hilfe|Fenster|Bearbeiten|Ansicht)\\b"));
+  return german.match(text).hasMatch();
+}
+
 
 class EnglishWindowsTest : public ExampleShellTest {
  protected:
@@ -120,6 +143,47 @@ class EnglishWindowsTest : public ExampleShellTest {
     const QString name = d.metaObject()->className();
     return qobject_cast<const QFileDialog*>(&d) || (name.startsWith('Q') && !qobject_cast<const QMessageBox*>(&d));
   }
+  // The texts of a window (each page of its tabs) holding a German word of the program's.
+  void CheckGerman(QWidget& w, const std::string& where) {
+    const auto check = [&](const QString& text, const char* kind) {
+      if (HasGermanWord(text) && !ShowsExampleData(text.toStdString()))
+        faults.insert(where + " " + kind + " \"" + text.toStdString() + "\"");
+    };
+    // Qt's own file dialog speaks Qt's language; its filters are the program's.
+    if (auto* files = qobject_cast<QFileDialog*>(&w)) {
+      for (const QString& f : files->nameFilters()) check(f, "filter");
+      return;
+    }
+    const auto page = [&] {
+      check(w.windowTitle(), "title");
+      for (const QLabel* l : w.findChildren<QLabel*>())
+        if (l->isVisibleTo(&w)) check(l->text(), "label");
+      for (const QAbstractButton* b : w.findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(&w)) check(b->text(), "button");
+      for (const QGroupBox* g : w.findChildren<QGroupBox*>())
+        if (g->isVisibleTo(&w)) check(g->title(), "group");
+      for (const QTabWidget* t : w.findChildren<QTabWidget*>())
+        for (int i = 0; i < t->count(); ++i) check(t->tabText(i), "tab");
+      for (const kvgui::GridWidget* g : w.findChildren<kvgui::GridWidget*>())
+        if (g->isVisibleTo(&w))
+          for (int r = 0; r < g->GetFixedRowCount(); ++r)
+            for (int c = 0; c < g->GetColumnCount(); ++c) check(QString::fromStdString(g->GetItemText(r, c)), "heading");
+    };
+    page();
+    for (QTabWidget* t : w.findChildren<QTabWidget*>())
+      for (int i = 0; i < t->count(); ++i) {
+        t->setCurrentIndex(i);
+        page();
+      }
+  }
+  // The messages shown since the last clear, as the English program shows them.
+  void CheckMessages(const std::string& where) {
+    for (const std::string& t : report.texts()) {
+      const QString shown = QCoreApplication::translate("kolvar", t.c_str());
+      if (HasGermanWord(shown) && !ShowsExampleData(t)) faults.insert(where + " message \"" + t + "\"");
+    }
+    report.clear();
+  }
   // Runs every command of the menus of `doc`'s kind in its first view and checks each modal
   // window it opens (cancelling it); returns how many opened.
   int CheckCommandWindows(kvgui::Document& doc) {
@@ -156,14 +220,17 @@ class EnglishWindowsTest : public ExampleShellTest {
           if (!QtOwnDialog(*d))
             for (const std::string& f : NotEnglishOnAnyTab(*d))
               if (!ShowsExampleData(f)) faults.insert(where + std::to_string(id) + " " + f);
+          if (qobject_cast<QFileDialog*>(d) || !QtOwnDialog(*d)) CheckGerman(*d, where + std::to_string(id));
           rejected = d;
           d->reject();
         }
         QTimer::singleShot(0, checkNext);
       };
       QTimer::singleShot(0, checkNext);
+      report.clear();
       view->dispatch(id);
       QCoreApplication::processEvents();
+      CheckMessages(where + std::to_string(id));
     }
     return windows;
   }
@@ -174,6 +241,8 @@ class EnglishWindowsTest : public ExampleShellTest {
       if (w->widget())
         for (const std::string& f : NotEnglishOnAnyTab(*w->widget()))
           if (!ShowsExampleData(f)) faults.insert("window " + w->windowTitle().toStdString() + ": " + f);
+    for (QMdiSubWindow* w : frame().mdiArea()->subWindowList())
+      if (w->widget()) CheckGerman(*w->widget(), "window " + w->windowTitle().toStdString());
   }
   // Opens the context menu in the middle of `view` (where it has one) and checks its entries and
   // those of its submenus; returns whether one opened.
@@ -560,3 +629,81 @@ TEST_F(EnglishWindowsTest, WaterfallWindowReadsEnglish) {
 }
 
 }  // namespace
+
+
+// Every window the main frame's own menus open (no document open: the tools, the drive
+// iteration, the rig monitor, the frequency display, the text conversion, the development
+// tests), every window of the frame after them, the filters of the open dialogs and every
+// message shown read English: none holds a German word of the program's.
+TEST_F(EnglishWindowsTest, EveryFrameCommandOpensAnEnglishWindow) {
+  std::vector<int> ids;
+  const std::function<void(const QMenu*)> walk = [&](const QMenu* m) {
+    for (QAction* a : m->actions()) {
+      if (a->menu()) {
+        walk(a->menu());
+        continue;
+      }
+      const int id = a->data().toInt();
+      // The program's end, the settings reset, the languages and the recent files.
+      if (id <= 0 || id == 57665 || id == 35857 || (id >= 57616 && id <= 57631)) continue;
+      if (id >= CUiLanguage::kFirstMenuCommand && id < CUiLanguage::kFirstMenuCommand + 64) continue;
+      ids.push_back(id);
+    }
+  };
+  for (QAction* a : frame().menuBar()->actions())
+    if (a->menu()) walk(a->menu());
+  EXPECT_GT(ids.size(), 30u);
+  int windows = 0;
+  for (const int id : ids) {
+    const std::string where = std::to_string(id);
+    QPointer<QDialog> rejected;
+    std::function<void()> checkNext = [&] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      if (d == rejected) {
+        d->done(QDialog::Rejected);
+      } else {
+        ++windows;
+        if (qobject_cast<QFileDialog*>(d) || !QtOwnDialog(*d)) CheckGerman(*d, where);
+        rejected = d;
+        d->reject();
+      }
+      QTimer::singleShot(0, checkNext);
+    };
+    QTimer::singleShot(0, checkNext);
+    report.clear();
+    frame().router().execute(id);
+    QCoreApplication::processEvents();
+    CheckMessages(where);
+    // The windows it opened in the frame, checked and closed.
+    for (QMdiSubWindow* w : frame().mdiArea()->subWindowList()) {
+      if (w->widget()) CheckGerman(*w->widget(), where + " window");
+      if (auto* vi = qobject_cast<CMDIDialog*>(w->widget())) vi->setProperty("closingDirectly", true);
+      w->close();
+    }
+    QCoreApplication::processEvents();
+  }
+  EXPECT_GT(windows, 10);
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// The counting dialogs opened over the example project: the counting settings, the damage limit
+// and the collective editing read English, tab by tab.
+TEST_F(EnglishWindowsTest, CountingDialogsReadEnglish) {
+  kvgui::Document* project = app->OpenDocumentFile(QString::fromStdString((data / "FAHRT.PRJ").string()));
+  auto* doc = qobject_cast<CDataDocument*>(project);
+  ASSERT_NE(doc, nullptr);
+  CSubRainflow counting(doc->data());
+  CSchadLimit limit(doc->data());
+  CKollektiv collective(doc->data(), nullptr);
+  for (QDialog* d : std::initializer_list<QDialog*>{&counting, &limit, &collective}) {
+    d->show();
+    QCoreApplication::processEvents();
+    CheckGerman(*d, d->metaObject()->className());
+    for (const std::string& f : NotEnglishOnAnyTab(*d))
+      if (!ShowsExampleData(f)) faults.insert(f);
+    kvtest::SaveScreen(d, QString("english-%1").arg(d->metaObject()->className()));
+    d->hide();
+  }
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+}

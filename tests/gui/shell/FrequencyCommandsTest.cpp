@@ -21,6 +21,7 @@
 #include "gui/framework/ProgressWindows.h"
 #include "gui/charts/FreqRatingDlg.h"
 #include "gui/frequency/OrderCutDialog.h"
+#include "gui/timeplot/TPlotView.h"
 #include "gui/frequency/OrderSpectraDialog.h"
 #include "gui/frequency/MatrixDialogs.h"
 #include "gui/frequency/MatrixValueDialog.h"
@@ -144,6 +145,13 @@ TEST_F(FrequencyCommandsTest, OrderCutWritesItsFileAndOrderSpectraTheirs) {
   PressOk<kvgui::COrdget>("freq-order-cut-command");
   ASSERT_TRUE(view->dispatch(33070));
   EXPECT_TRUE(Added(before).count("FAHRT1W.RMS")) << (report.texts().empty() ? "" : report.texts().back());
+  // The one file's result opens in a time plot, its curves in one strip.
+  const kvgui::CTPlotDocument* cut = nullptr;
+  for (kvgui::Document* d : app->documents())
+    if (auto* p = qobject_cast<kvgui::CTPlotDocument*>(d); p && d->pathName().endsWith("FAHRT1W.RMS")) cut = p;
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(cut->tplot().m_layoutMode, 2);
+  EXPECT_GE(cut->tplot().GetCurveCount(), 1);
 
   ASSERT_TRUE(Enabled(33202));
   before = Files();

@@ -151,6 +151,55 @@ TEST_F(MainFrameTest, EachDriveIterationCommandOpensOneMoreWindow) {
   EXPECT_EQ(openWindows(), 0);
 }
 
+// The program's end, from the frame or from "Ende" in a plot window's File menu, asks about every
+// modified window, the drive-iteration configuration included: Cancel keeps the program
+// running, No discards, Yes saves.
+TEST_F(MainFrameTest, ProgramEndAsksAboutEveryModifiedWindow) {
+  start();
+  const auto saved = dir / "vi.xml";
+  struct Case {
+    kv::MsgAnswer answer;
+    bool ends, written;
+  } cases[] = {{kv::MsgAnswer::Cancel, false, false}, {kv::MsgAnswer::No, true, false}, {kv::MsgAnswer::Yes, true, true}};
+  for (const Case& c : cases) {
+    frame().show();
+    frame().router().execute(33126);
+    QCoreApplication::processEvents();
+    CVI_Dialog* vi = nullptr;
+    for (QMdiSubWindow* w : frame().mdiArea()->subWindowList())
+      if (auto* d = qobject_cast<CVI_Dialog*>(w->widget())) vi = d;
+    ASSERT_NE(vi, nullptr);
+    vi->chooseFile = [&](bool, const QString&) { return QString::fromStdString(saved.string()); };
+    ASSERT_FALSE(vi->SaveAs().isEmpty());
+    std::filesystem::remove(saved);
+    vi->SetModified(true);
+    kvgui::Document* text = openText("a.STC");
+    ASSERT_NE(text, nullptr);
+    text->setModified(true);
+    report.clear();
+    report.queueAnswer(c.answer);
+    report.queueAnswer(c.answer);
+    // "Ende" of the time plot's File menu is the program's end.
+    frame().router().execute(57665);
+    QCoreApplication::processEvents();
+    std::vector<std::string> asked = report.texts();
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<std::string>{"Änderungen in " + saved.string() + " speichern?",
+                                               "Änderungen in a.STC speichern?"}))
+        << static_cast<int>(c.answer);
+    EXPECT_EQ(frame().isVisible(), !c.ends) << static_cast<int>(c.answer);
+    EXPECT_EQ(std::filesystem::exists(saved), c.written) << static_cast<int>(c.answer);
+    for (QMdiSubWindow* w : frame().mdiArea()->subWindowList())
+      if (auto* d = qobject_cast<CVI_Dialog*>(w->widget())) d->SetModified(false);
+    for (kvgui::Document* d : app->documents()) d->setModified(false);
+    if (!c.ends) {
+      report.clear();
+      frame().router().execute(32787);  // close everything before the next case
+      QCoreApplication::processEvents();
+    }
+  }
+}
+
 // The iteration's responses go into one time plot of the desired file, which the window's
 // command gives the iteration page: the first run opens the plot, each later run adds to it.
 TEST_F(MainFrameTest, IterationResponsesGoIntoOneTimePlotOfTheDesiredFile) {
@@ -188,6 +237,31 @@ TEST_F(MainFrameTest, HelpWithoutFileSaysSo) {
   ASSERT_EQ(report.requests().size(), 1u);
   EXPECT_EQ(report.requests()[0].caption, "INFORMATION");
   EXPECT_EQ(report.requests()[0].text.rfind("Help Datei nicht gefunden", 0), 0u);
+}
+
+// The help page in the program's language; without a German page the German program shows the
+// English one.
+TEST_F(MainFrameTest, HelpPageByLanguage) {
+  struct Case {
+    bool english, germanPage;
+    const char* shown;
+  } cases[] = {{false, true, "index_de.html"}, {true, true, "index.html"}, {false, false, "index.html"}};
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir / "help");
+    std::filesystem::create_directories(dir / "help");
+    kvtest::writeBytes(dir / "help" / "index.html", "<html>en</html>");
+    if (c.germanPage) kvtest::writeBytes(dir / "help" / "index_de.html", "<html>de</html>");
+    clearProfile();
+    std::filesystem::remove(dir / "kolvarENU.qm");
+    if (c.english) {
+      std::filesystem::copy_file(KOLVAR_TEST_QM, dir / "kolvarENU.qm");
+      kv::Profile::user().writeInt("", "LanguageId", 1033);
+    }
+    app.reset();
+    start();
+    EXPECT_EQ(std::filesystem::path(app->m_helpFile.toStdString()).filename(), c.shown) << c.english << c.germanPage;
+    if (c.english) app->Language().switchUiLanguage(3079);
+  }
 }
 
 TEST_F(MainFrameTest, ResetAsksAndClosesOnYes) {

@@ -8,6 +8,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
+#include <functional>
+
 #include "ShellFixture.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/documents/SyntheticLuran.h"
@@ -15,6 +18,7 @@
 #include "gui/processing/ReduktionDialog.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/ProcessingMenu.h"
+#include "gui/timeplot/TPlotView.h"
 #include "gui/tools/ChannelSelGrid.h"
 #include "platform/Profile.h"
 
@@ -138,4 +142,65 @@ TEST_F(ProcessingMenuTest, ProjectMergeTakesTheChosenChannels) {
   ASSERT_EQ(second.size(), 100u);
   EXPECT_NEAR(first[0], 120.01, 0.05);   // F1 channel 2
   EXPECT_NEAR(second[0], 210.01, 0.05);  // F2 channel 1
+}
+
+// What each processing run of a single-file window opens after it, as its Part says: the output
+// as a document of its own, and for the ramp and the spline resampling also a time plot; the
+// increment processing opens nothing. A run cancelled in its dialog opens nothing.
+TEST_F(ProcessingMenuTest, WhatEachRunOpensAfterIt) {
+  struct Case {
+    int id;
+    const char* output;
+    bool opensOutput, opensTimePlot;
+  } cases[] = {
+      {32893, "ONEI.RMS", true, false},    {32834, "ONER.RMS", true, false},
+      {32925, "ONE_RM.RMS", true, false},    {33350, "ONE_RA.RMS", true, true},
+      {33197, "ONE_RS.RMS", true, true},   {33271, "ONE_SH.RMS", true, false},
+      {33063, "ONERM.RMS", false, false},
+  };
+  ASSERT_TRUE(doctest::WriteLuran(dir.path() / "ONE.RMS", 2, 400, 100.0, 10.0, [](int c, std::uint64_t k) {
+    return c * std::sin(0.05 * static_cast<double>(k));
+  }));
+  start();
+  for (const Case& c : cases) {
+    for (const bool cancel : {true, false}) {
+      SCOPED_TRACE(std::to_string(c.id) + (cancel ? " cancelled" : ""));
+      for (kvgui::Document* d : app->documents()) d->closeAllFrames();
+      QCoreApplication::processEvents();
+      kvgui::Document* doc = app->OpenDocumentFile(QString::fromStdString((dir.path() / "ONE.RMS").string()));
+      CSingleView* view = ViewOf<CSingleView>(doc);
+      ASSERT_NE(view, nullptr);
+      std::string dialog;
+      bool ran = false;
+      // Answered once it is up: a dialog that reads its file first may come after a first look.
+      std::function<void()> answer = [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (ran) return;
+        if (!dlg) {
+          QTimer::singleShot(10, answer);
+          return;
+        }
+        dialog = dlg->metaObject()->className();
+        if (cancel) dlg->reject();
+        else dlg->accept();
+      };
+      QTimer::singleShot(0, answer);
+      for (int i = 0; i < 4; ++i) report.queueAnswer(kv::MsgAnswer::Yes);
+      ASSERT_TRUE(view->dispatch(c.id));
+      ran = true;
+      QCoreApplication::processEvents();
+      report.clear();
+      EXPECT_FALSE(dialog.empty());
+      bool output = false, timePlot = false;
+      for (kvgui::Document* d : app->documents()) {
+        output |= QFileInfo(d->pathName()).fileName() == c.output && d != doc &&
+                  !dynamic_cast<kvgui::CTPlotDocument*>(d);
+        timePlot |= dynamic_cast<kvgui::CTPlotDocument*>(d) != nullptr;
+      }
+      EXPECT_EQ(std::filesystem::exists(dir.path() / c.output), !cancel);
+      EXPECT_EQ(output, !cancel && c.opensOutput);
+      EXPECT_EQ(timePlot, !cancel && c.opensTimePlot);
+      std::filesystem::remove(dir.path() / c.output);
+    }
+  }
 }

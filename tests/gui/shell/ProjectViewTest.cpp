@@ -18,6 +18,7 @@
 #include "core/documents/SyntheticLuran.h"
 #include "gui/framework/ChildFrame.h"
 #include "gui/shell/DataDocView.h"
+#include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/ProRaiView.h"
 #include "gui/shell/ProjektNeuDialog.h"
 #include "gui/shell/TextDoc.h"
@@ -218,6 +219,12 @@ TEST_F(ProjectViewTest, TheBatchOpensItsCountingResultsAsACountingResultProject)
   EXPECT_EQ(results->data().m_files[0].FileName, "FAHRT1.RAI");
   EXPECT_EQ(results->data().m_files[1].FileName, "FAHRT2.RAI");
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "FAHRT_RAI.PRC"));
+  // The batch of the counting-result project opens no trend window: only a time-data project
+  // has one.
+  ASSERT_FALSE(results->views().empty());
+  ASSERT_TRUE(results->views().front()->dispatch(32775));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(TrendWindowOf(results), nullptr);
 }
 
 }  // namespace

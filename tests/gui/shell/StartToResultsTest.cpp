@@ -87,7 +87,7 @@ TEST_P(StartToResultsTest, ExampleProjectBatchOpensReadableResults) {
   EXPECT_TRUE(trend->isVisible());
   EXPECT_EQ(trend->data().StepCount(), 3);
   EXPECT_EQ(trend->table().GetRowCount(), trend->data().ChannelCount() + 1);
-  EXPECT_EQ(trend->table().GetItemText(0, 4), "Aktuell");
+  EXPECT_EQ(trend->table().GetItemText(0, 4), english ? "Current" : "Aktuell");
   ASSERT_NE(trend->curves(), nullptr);
   EXPECT_GE(trend->curves()->core().GetCurveCount(), 1);
   EXPECT_EQ(trend->curves()->core().GetYLabel(), kv::LoadString(61229));
