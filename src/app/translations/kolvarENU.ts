@@ -6353,6 +6353,11 @@ The project is not made there a second time.</translation>
         <translation>Macros nested too deeply.</translation>
     </message>
     <message>
+        <source>Das Makro wurde abgebrochen.</source>
+        <comment>64600</comment>
+        <translation>The macro was stopped.</translation>
+    </message>
+    <message>
         <source>Ziel-Schädigungsdaten konnten nicht geladen werden</source>
         <comment>17</comment>
         <translation>The target damage data could not be loaded</translation>

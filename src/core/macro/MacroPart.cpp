@@ -53,9 +53,13 @@ const std::vector<std::string>* CMacroData::GetItem(const std::string& key) cons
   return it == m_items.end() ? nullptr : &it->second;
 }
 
+CMacroData::CMacroData() : m_cancelsAtStart(CAbort::ConfirmedCancels()) {}
+
+bool CMacroData::Stopped() const { return m_stopped || CAbort::ConfirmedCancels() != m_cancelsAtStart; }
+
 bool CMacroData::StopRequested(CMacroHost& host) {
-  if (!m_stopped && host.Progress().processEvents()) m_stopped = true;
-  return m_stopped;
+  if (!Stopped() && host.Progress().processEvents()) m_stopped = true;
+  return Stopped();
 }
 
 // ---- the step base --------------------------------------------------------------------------
