@@ -6358,6 +6358,21 @@ The project is not made there a second time.</translation>
         <translation>The macro was stopped.</translation>
     </message>
     <message>
+        <source>Makrodatei: %s</source>
+        <comment>64601</comment>
+        <translation>Macro file: %s</translation>
+    </message>
+    <message>
+        <source>Die Makrodatei %s fehlt oder ist leer: "Makros bearbeiten" legt sie an.</source>
+        <comment>64602</comment>
+        <translation>The macro file %s is missing or empty: "Edit macros" creates it.</translation>
+    </message>
+    <message>
+        <source>Die Makrodatei %s enthält keine Makros.</source>
+        <comment>64603</comment>
+        <translation>The macro file %s holds no macros.</translation>
+    </message>
+    <message>
         <source>Ziel-Schädigungsdaten konnten nicht geladen werden</source>
         <comment>17</comment>
         <translation>The target damage data could not be loaded</translation>
