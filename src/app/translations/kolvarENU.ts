@@ -6373,6 +6373,21 @@ The project is not made there a second time.</translation>
         <translation>The macro file %s holds no macros.</translation>
     </message>
     <message>
+        <source>%s: Sie dürfen diese Datei nicht schreiben; sie wird nicht ersetzt.</source>
+        <comment>64604</comment>
+        <translation>%s: you may not write this file; it is not replaced.</translation>
+    </message>
+    <message>
+        <source>%s ist in einem Tabellenprogramm geöffnet. Bitte dort schließen.</source>
+        <comment>64605</comment>
+        <translation>%s is open in a spreadsheet program. Please close it there.</translation>
+    </message>
+    <message>
+        <source>nicht gespeichert</source>
+        <comment>64606</comment>
+        <translation>not saved</translation>
+    </message>
+    <message>
         <source>Ziel-Schädigungsdaten konnten nicht geladen werden</source>
         <comment>17</comment>
         <translation>The target damage data could not be loaded</translation>
