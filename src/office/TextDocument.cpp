@@ -243,6 +243,17 @@ void TextDocument::addParagraph(std::string_view utf8, bool atStart) {
   flush();
 }
 
+namespace {
+
+// Where the key stands in a paragraph's text from `from` on, without regard to case (as a word
+// processor's search that does not match case finds it). The folding keeps every character's
+// byte length, so the position holds in the text as it is.
+std::size_t findKey(const std::string& text, std::string_view key, std::size_t from = 0) {
+  return kv::toLower(text).find(kv::toLower(key), from);
+}
+
+}  // namespace
+
 std::string TextDocument::takeNextKey(KeyPictureSize* size) {
   if (size) *size = {};
   for (pugi::xml_node p : m->paragraphNodes()) {
@@ -268,7 +279,7 @@ int TextDocument::replaceKey(std::string_view key, std::string_view utf8, int li
     for (;;) {
       if (limit >= 0 && count >= limit) return count;
       ParagraphText pt = paragraphText(p);
-      std::size_t s = pt.text.find(key, from);
+      std::size_t s = findKey(pt.text, key, from);
       if (s == std::string::npos) break;
       replaceRange(pt, s, s + key.size(), utf8);
       from = s + utf8.size();
@@ -318,7 +329,7 @@ bool TextDocument::insertPictureAtKey(std::string_view key, std::string_view png
   if (key.empty() || png.empty()) return false;
   for (pugi::xml_node p : m->paragraphNodes()) {
     ParagraphText pt = paragraphText(p);
-    const std::size_t s = pt.text.find(key);
+    const std::size_t s = findKey(pt.text, key);
     if (s == std::string::npos) continue;
 
     // The picture's part, its content type and its relationship from the document part.
@@ -395,7 +406,7 @@ bool TextDocument::replaceKeyByPicture(std::string_view key, std::string_view by
   pugi::xml_node keyRun;
   for (pugi::xml_node p : m->paragraphNodes()) {
     ParagraphText pt = paragraphText(p);
-    const std::size_t s = pt.text.find(key);
+    const std::size_t s = findKey(pt.text, key);
     if (s == std::string::npos) continue;
     for (const Piece& piece : pt.pieces)
       if (piece.start + piece.length > s || (piece.length == 0 && piece.start == s)) {
@@ -510,7 +521,7 @@ int TextDocument::countText(std::string_view text) const {
   int count = 0;
   for (pugi::xml_node p : m->paragraphNodes()) {
     const std::string t = paragraphText(p).text;
-    for (std::size_t at = t.find(text); at != std::string::npos; at = t.find(text, at + text.size()))
+    for (std::size_t at = findKey(t, text); at != std::string::npos; at = findKey(t, text, at + text.size()))
       ++count;
   }
   return count;
