@@ -6388,6 +6388,21 @@ The project is not made there a second time.</translation>
         <translation>not saved</translation>
     </message>
     <message>
+        <source>Die Vorlage %s im alten Word-Format konnte nicht in .docx umgewandelt werden: %s</source>
+        <comment>64607</comment>
+        <translation>The template %s in the old Word format could not be converted to .docx: %s</translation>
+    </message>
+    <message>
+        <source>LibreOffice (soffice) ist nicht installiert.</source>
+        <comment>64608</comment>
+        <translation>LibreOffice (soffice) is not installed.</translation>
+    </message>
+    <message>
+        <source>LibreOffice hat keine lesbare .docx-Datei geschrieben.</source>
+        <comment>64609</comment>
+        <translation>LibreOffice wrote no readable .docx file.</translation>
+    </message>
+    <message>
         <source>Ziel-Schädigungsdaten konnten nicht geladen werden</source>
         <comment>17</comment>
         <translation>The target damage data could not be loaded</translation>

@@ -1,8 +1,14 @@
 #include "core/services/MyWord.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <system_error>
 
+#include "core/general/ProcessRun.h"
 #include "core/services/OfficeShow.h"
 #include "platform/AtomicFile.h"
 #include "platform/Format.h"
@@ -32,7 +38,54 @@ std::pair<int, int> pictureFileSize(const std::string& b) {
 
 void errorBox(const std::string& text) { kv::userReport().show(text, "Error", kv::MsgIcon::Error); }
 
+// A text of the string table with its "%s" filled in order (never used as a format).
+std::string FilledText(int id, std::initializer_list<std::string> values) {
+  std::string text = kv::LoadString(id);
+  std::size_t from = 0;
+  for (const std::string& v : values) {
+    const std::size_t at = text.find("%s", from);
+    if (at == std::string::npos) break;
+    text.replace(at, 2, v);
+    from = at + v.size();
+  }
+  return text;
+}
+
 }  // namespace
+
+std::optional<kv::office::TextDocument> OpenOldWordTemplate(const std::string& templatePath, std::string& why) {
+  // A private folder for the converted file and for LibreOffice's profile, so that a running
+  // LibreOffice of the user is neither used nor disturbed; it goes when the template is read.
+  std::error_code ec;
+  std::string pattern = (std::filesystem::temp_directory_path(ec) / "kolvar-template-XXXXXX").string();
+  if (ec || !::mkdtemp(pattern.data())) {
+    why = std::strerror(errno);
+    return std::nullopt;
+  }
+  const std::filesystem::path folder = pattern;
+  struct Remove {
+    std::filesystem::path p;
+    ~Remove() {
+      std::error_code e;
+      std::filesystem::remove_all(p, e);
+    }
+  } remove{folder};
+  const ProcessResult run = RunProgram(
+      "soffice", {"-env:UserInstallation=file://" + (folder / "profile").string(), "--headless", "--norestore",
+                  "--convert-to", "docx", "--outdir", (folder / "out").string(),
+                  std::filesystem::absolute(templatePath, ec).string()});
+  if (!run.started) {
+    why = kv::LoadString(64608);
+    return std::nullopt;
+  }
+  std::string reason;
+  const std::filesystem::path converted =
+      folder / "out" / std::filesystem::path(templatePath).filename().replace_extension(".docx");
+  std::optional<kv::office::TextDocument> doc =
+      run.exitStatus == 0 ? kv::office::TextDocument::open(converted, &reason) : std::nullopt;
+  if (!doc) why = kv::LoadString(64609);
+  return doc;
+}
 
 CMyWord::CMyWord() = default;
 CMyWord::~CMyWord() = default;
@@ -40,15 +93,17 @@ CMyWord::~CMyWord() = default;
 bool CMyWord::StartWord(const std::string& templatePath, int visible, const std::string& saveAsName) {
   m_doc.reset();
   const std::string ext = extensionOf(templatePath);
-  if (ext == "doc" || ext == "dot") {
-    // Turning these into .docx needs an office suite, which the program does not carry.
-    errorBox("Could not start Winword\n" + templatePath +
-             kv::LoadString(39817));
-    return false;
-  }
   std::string why;
-  std::optional<kv::office::TextDocument> doc =
-      templatePath.empty() ? std::nullopt : kv::office::TextDocument::open(templatePath, &why);
+  std::optional<kv::office::TextDocument> doc;
+  if (ext == "doc" || ext == "dot") {
+    doc = OpenOldWordTemplate(templatePath, why);
+    if (!doc) {
+      errorBox(FilledText(64607, {templatePath, why}));
+      return false;
+    }
+  } else if (!templatePath.empty()) {
+    doc = kv::office::TextDocument::open(templatePath, &why);
+  }
   if (!doc) {
     errorBox("Could not start Winword");
     return false;

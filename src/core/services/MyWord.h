@@ -12,6 +12,11 @@
 
 #include "office/TextDocument.h"
 
+// An old binary Word template (.doc, .dot) converted to .docx by LibreOffice without a screen
+// ("soffice" on PATH, a profile of its own) in a temporary folder, and read. None, with the
+// reason in `why`, when LibreOffice is missing or wrote no readable document.
+std::optional<kv::office::TextDocument> OpenOldWordTemplate(const std::string& templatePath, std::string& why);
+
 class CMyWord {
  public:
   CMyWord();
@@ -20,8 +25,9 @@ class CMyWord {
   CMyWord& operator=(const CMyWord&) = delete;
 
   // Opens the template; with a save-as name of more than 5 characters the opened document is
-  // saved under it at once. An old binary template (.doc, .dot) is refused with a message asking
-  // for a .docx; an unreadable one gives "Could not start Winword". False in both cases.
+  // saved under it at once. An old binary template (.doc, .dot) is converted to .docx first
+  // (OpenOldWordTemplate); a missing converter or a failed conversion gives one message naming
+  // the template, an unreadable template "Could not start Winword". False in both cases.
   bool StartWord(const std::string& templatePath, int visible, const std::string& saveAsName);
   // A visible report is handed to the office viewer (OfficeShow.h) when it is saved.
   void SetVisible(int visible);

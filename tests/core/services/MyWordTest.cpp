@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/general/ProcessRun.h"
 #include "core/services/MyWord.h"
 #include "core/services/OfficeShow.h"
 #include "office/PythonReader.h"
@@ -183,20 +185,48 @@ TEST_F(WordTest, StartingSavesUnderANewNameOnlyWhenItIsLongEnough) {
   EXPECT_EQ(word.WordVersion, 16);
 }
 
-TEST_F(WordTest, OldBinaryAndUnreadableTemplatesAreRefused) {
+TEST_F(WordTest, UnreadableTemplatesAndAMissingConverterAreRefused) {
   kvtest::writeBytes(dir / "alt.doc", "\xD0\xCF\x11\xE0 binary");
   kvtest::writeBytes(dir / "kaputt.docx", "no zip");
   CMyWord word;
-  EXPECT_FALSE(word.StartWord((dir / "alt.doc").string(), 0, ""));
+  {
+    // No LibreOffice on the search path: one message that names the template.
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (dir / "leer").c_str(), 1);
+    EXPECT_FALSE(word.StartWord((dir / "alt.doc").string(), 0, ""));
+    ::setenv("PATH", path.c_str(), 1);
+  }
   EXPECT_FALSE(word.StartWord((dir / "kaputt.docx").string(), 0, ""));
   EXPECT_FALSE(word.StartWord("", 0, ""));
   ASSERT_EQ(report.requests().size(), 3u);
-  EXPECT_NE(report.requests()[0].text.find(".docx"), std::string::npos);
+  EXPECT_EQ(report.requests()[0].text, "Die Vorlage " + (dir / "alt.doc").string() +
+                                           " im alten Word-Format konnte nicht in .docx umgewandelt werden: "
+                                           "LibreOffice (soffice) ist nicht installiert.");
   EXPECT_EQ(report.requests()[1].text, "Could not start Winword");
   EXPECT_EQ(report.requests()[1].caption, "Error");
   EXPECT_FALSE(word.IsOpen());
   EXPECT_EQ(word.FindNextKey(), "");
   EXPECT_EQ(word.SaveDocument((dir / "x.docx").string(), -1), "");
+}
+
+TEST_F(WordTest, AnOldDocTemplateIsConvertedFilledAndSavedAsDocx) {
+  // The .doc is made by LibreOffice from the .docx template.
+  kvtest::TempDir profile;
+  const ProcessResult made =
+      RunProgram("soffice", {"-env:UserInstallation=file://" + profile.path().string(), "--headless",
+                             "--convert-to", "doc", "--outdir", dir.path().string(), templ});
+  if (!made.started) GTEST_SKIP() << "LibreOffice (soffice) is not installed: the conversion is not tried";
+  ASSERT_EQ(made.exitStatus, 0);
+  ASSERT_TRUE(std::filesystem::exists(dir / "Vorlage.doc"));
+  CMyWord word;
+  ASSERT_TRUE(word.StartWord((dir / "Vorlage.doc").string(), 0, "")) << report.texts().front();
+  EXPECT_EQ(word.ReplaceKey("#+FileName+#", "FAHRT1.RMS"), 1);
+  EXPECT_EQ(word.ReplaceKey("#+channel+#", "Kraft vorn"), 1);
+  const std::string saved = word.SaveDocument((dir / "Vorlage.doc").string(), 1);
+  EXPECT_EQ(saved, (dir / "Vorlage_1.docx").string());
+  const std::string text = read(saved);
+  EXPECT_NE(text.find("Datei: FAHRT1.RMS|Kanal Kraft vorn und"), std::string::npos) << text;
+  EXPECT_TRUE(report.requests().empty());
 }
 
 TEST_F(WordTest, ATemplateSavedAsADocumentOpensAsOne) {
