@@ -313,9 +313,10 @@ bool CMacroFilterFilename::Configure(CKolvarDoc* /*doc*/, CMacroHost& host) {
 
 bool CMacroFilterFilename::Execute(CKolvarDoc* doc, CMacroHost& host) {
   if (!doc || FILFilename.empty() || doc->m_files.empty()) return false;
-  // Only filtered files get the "F": after a cancel the later steps would read missing or old
-  // outputs.
-  if (!host.RunFilterDialog(*doc, FILFilename, DELFilename)) return false;
+  // The dialog's Cancel is the user's choice for this step, no failure: the names get their
+  // "F" all the same and the macro goes on (a cancel confirmed inside the filter's run stops the
+  // whole macro through the run data).
+  host.RunFilterDialog(*doc, FILFilename, DELFilename);
   doc->AddSuffixToFileNames("F");
   return true;
 }

@@ -225,11 +225,12 @@ TEST(MacroFilterFilename, ConfigureAndRunAsTheUserAnswers) {
   EXPECT_FALSE(step.Configure(nullptr, host));
   EXPECT_EQ(step.FILFilename, "/f/x.FIL");
 
-  // A cancelled filter leaves the names alone and stops the step.
+  // A cancelled filter dialog is no failure: the names take their "F" and the step holds.
   CKolvarDoc doc = Project({"a.RMS", "b.RSP"});
   host.filterDialogAnswer = false;
-  EXPECT_FALSE(step.Execute(&doc, host));
-  EXPECT_EQ(Names(doc), kAB);
+  EXPECT_TRUE(step.Execute(&doc, host));
+  EXPECT_EQ(Names(doc), (std::vector<std::string>{"aF.RMS", "bF.RSP"}));
+  doc = Project({"a.RMS", "b.RSP"});
   host.filterDialogAnswer = true;
   EXPECT_TRUE(step.Execute(&doc, host));
   EXPECT_EQ(Names(doc), (std::vector<std::string>{"aF.RMS", "bF.RSP"}));
