@@ -230,7 +230,8 @@ TEST(MacroFilterFilename, ConfigureAndRunAsTheUserAnswers) {
   host.filterDialogAnswer = false;
   EXPECT_TRUE(step.Execute(&doc, host));
   EXPECT_EQ(Names(doc), (std::vector<std::string>{"aF.RMS", "bF.RSP"}));
-  doc = Project({"a.RMS", "b.RSP"});
+  doc.m_files[0].FileName = "a.RMS";
+  doc.m_files[1].FileName = "b.RSP";
   host.filterDialogAnswer = true;
   EXPECT_TRUE(step.Execute(&doc, host));
   EXPECT_EQ(Names(doc), (std::vector<std::string>{"aF.RMS", "bF.RSP"}));
