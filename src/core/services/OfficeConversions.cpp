@@ -38,6 +38,10 @@ CFilename ConvertTextToExcel(const CFilename& textPath, std::string sheetName, i
   a1.vAlign = kv::office::VAlign::Center;
   a1.border = kv::office::BorderWeight::Thin;
   sheet.autoFitColumn(0);
+  // Column A holds the file names of a result table; fitted to a long path it would take the
+  // whole printed page. A name beyond the limit runs into the next cell only where that is empty.
+  if (const std::optional<double> w = sheet.columnWidth(0); w && *w > kTextWorkbookFirstColumnWidth)
+    sheet.setColumnWidth(0, kTextWorkbookFirstColumnWidth);
 
   // The old workbook stays until the new one replaces it; one held open or not writable is
   // reported by the save road, and Cancel there writes nothing.
