@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 #include <sstream>
 #include <string>
@@ -514,6 +515,26 @@ void TextDocument::replicateBody(int times) {
       if (sect) body.insert_copy_before(c, sect);
       else body.append_copy(c);
     }
+}
+
+double TextDocument::printableWidthMm() const {
+  // The page of the body's own section properties: its width less the left and right margins
+  // (twips, 56.7 to the millimetre). Without them an A4 page with 25 mm margins.
+  pugi::xml_node sect = childByLocalName(m->body(), "sectPr");
+  pugi::xml_node size = childByLocalName(sect, "pgSz");
+  pugi::xml_node margins = childByLocalName(sect, "pgMar");
+  auto twips = [](pugi::xml_node n, const char* name) {
+    for (pugi::xml_attribute a : n.attributes()) {
+      std::string_view an = a.name();
+      if (an.size() >= std::strlen(name) && an.substr(an.size() - std::strlen(name)) == name &&
+          (an.size() == std::strlen(name) || an[an.size() - std::strlen(name) - 1] == ':'))
+        return a.as_double();
+    }
+    return -1.0;
+  };
+  const double width = twips(size, "w"), left = twips(margins, "left"), right = twips(margins, "right");
+  if (width <= 0.0 || left < 0.0 || right < 0.0 || width - left - right <= 0.0) return 160.0;
+  return (width - left - right) / 1440.0 * 25.4;
 }
 
 int TextDocument::countText(std::string_view text) const {

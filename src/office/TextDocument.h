@@ -70,6 +70,10 @@ class TextDocument {
   bool replaceKeyByPicture(std::string_view key, std::string_view bytes, std::string_view extension,
                            int widthPx, int heightPx);
 
+  // The width between the page margins of the body's section, in millimetres (160 for an A4
+  // page with 25 mm margins when the document says nothing).
+  double printableWidthMm() const;
+
   // How often the text occurs in the paragraphs of the body (any case, across runs).
   int countText(std::string_view text) const;
 

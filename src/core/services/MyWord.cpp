@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <tuple>
 
 #include "core/general/ProcessRun.h"
 #include "core/services/OfficeShow.h"
@@ -161,6 +162,7 @@ bool CMyWord::InsertPicture(const std::string& key, const std::string& file) {
   auto [w, h] = pictureFileSize(bytes);
   // Pictures whose header tells no size take the plot picture's default (160 x 100 mm at 96 dpi).
   if (w <= 0 || h <= 0) w = 604, h = 377;
+  std::tie(w, h) = ReportPictureSize(key, w, h, m_doc->printableWidthMm());
   const std::string ext = extensionOf(file);
   if (!key.empty() && m_doc->replaceKeyByPicture(key, bytes, ext, w, h)) return true;
   const std::string placeholder = key.empty() ? std::string("#+picture+#") : key;
@@ -168,6 +170,23 @@ bool CMyWord::InsertPicture(const std::string& key, const std::string& file) {
   if (m_doc->replaceKeyByPicture(placeholder, bytes, ext, w, h)) return true;
   m_doc->replaceKey(placeholder, "", 1);
   return false;
+}
+
+std::pair<int, int> ReportPictureSize(const std::string& key, int widthPx, int heightPx, double printableMm) {
+  constexpr double kPxPerMm = 96.0 / 25.4;
+  // The key's own size ("#+plot\\80x60+#", 2.5 units to the millimetre); a height alone keeps
+  // the picture's proportions.
+  const kv::office::KeyPictureSize k = kv::office::parseKeyPictureSize(key);
+  if (k.height > 0 && widthPx > 0 && heightPx > 0) {
+    const double hMm = k.height / 2.5;
+    const double wMm = k.width > 0 ? k.width / 2.5 : hMm * widthPx / heightPx;
+    return {static_cast<int>(wMm * kPxPerMm + 0.5), static_cast<int>(hMm * kPxPerMm + 0.5)};
+  }
+  // Otherwise no wider than the page between its margins, the proportions kept.
+  const double maxPx = printableMm * kPxPerMm;
+  if (widthPx > maxPx && widthPx > 0)
+    return {static_cast<int>(maxPx), static_cast<int>(heightPx * maxPx / widthPx + 0.5)};
+  return {widthPx, heightPx};
 }
 
 std::string CMyWord::ReportName(const std::string& name, int index) {

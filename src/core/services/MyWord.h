@@ -8,6 +8,7 @@
 // Keys are found across formatting runs. Every search starts at the top of the document, so
 // keys are consumed in document order when each replacement removes its key.
 #include <optional>
+#include <utility>
 #include <string>
 
 #include "office/TextDocument.h"
@@ -16,6 +17,11 @@
 // ("soffice" on PATH, a profile of its own) in a temporary folder, and read. None, with the
 // reason in `why`, when LibreOffice is missing or wrote no readable document.
 std::optional<kv::office::TextDocument> OpenOldWordTemplate(const std::string& templatePath, std::string& why);
+
+// The size (pixels at 96 per inch) a picture of widthPx x heightPx takes in a report at `key`:
+// the key's "\WxH" in millimetres (a height alone keeps the proportions), else its own size,
+// made smaller in proportion when it is wider than the printable width.
+std::pair<int, int> ReportPictureSize(const std::string& key, int widthPx, int heightPx, double printableMm);
 
 class CMyWord {
  public:
@@ -52,8 +58,9 @@ class CMyWord {
   // is none or it spans 35 characters or more (it then stays). Sets PictureWidth and
   // PictureHeight from the key's "\WxH" (2.5 units per millimetre).
   std::string FindNextKey(int unused = 0);
-  // The picture file (PNG, GIF, JPEG, BMP, TIFF) at its own size in place of the key's first
-  // occurrence; without the key it goes to the start of the document.
+  // The picture file (PNG, GIF, JPEG, BMP, TIFF) in place of the key's first occurrence, at the
+  // size the key carries, else at its own size but no wider than the page's printable width
+  // (ReportPictureSize); without the key it goes to the start of the document.
   bool InsertPicture(const std::string& key, const std::string& file);
   // Saves as `name` up to its last '.' (the whole name when it has none), "_<index>" and
   // ".docx"; index -1 saves exactly as `name`. Names of 5 characters or fewer are not saved. An

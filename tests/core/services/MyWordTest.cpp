@@ -229,6 +229,41 @@ TEST_F(WordTest, AnOldDocTemplateIsConvertedFilledAndSavedAsDocx) {
   EXPECT_TRUE(report.requests().empty());
 }
 
+TEST(WordReportPictureSize, TheKeysSizeElseNoWiderThanThePage) {
+  struct Case {
+    const char* key;
+    int w, h;
+    double page;
+    std::pair<int, int> size;
+  };
+  const Case cases[] = {
+      {"#+plot\\80x60+#", 1119, 907, 160.0, {302, 227}},  // 80 x 60 mm
+      {"#+plot\\50+#", 1000, 500, 160.0, {378, 189}},     // 50 mm high, proportions kept
+      {"#+plot+#", 1119, 907, 152.4, {576, 467}},          // 29.6 cm wide brought to 152.4 mm
+      {"#+plot+#", 400, 300, 160.0, {400, 300}},           // small pictures keep their size
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReportPictureSize(c.key, c.w, c.h, c.page), c.size) << c.key;
+}
+
+TEST_F(WordTest, ALargePictureIsNoWiderThanThePrintablePage) {
+  if (!kvtest::havePython("PIL")) GTEST_SKIP() << "python3-pil not available";
+  ASSERT_TRUE(kvtest::runPython("import sys\nfrom PIL import Image\nImage.new('RGB', (1119, 907), 'white').save(sys.argv[1])\n",
+                                {(dir / "plot.png").string()}));
+  CMyWord word;
+  ASSERT_TRUE(word.StartWord(templ, 0, ""));
+  ASSERT_TRUE(word.InsertPicture("#+plot2+#", (dir / "plot.png").string()));
+  const std::string saved = word.SaveDocument((dir / "r.docx").string(), -1);
+  // python-docx's default page: Letter, 1.25 inch margins, so 6 inches between them.
+  const auto text = kvtest::runPython(R"(
+import sys, docx
+d = docx.Document(sys.argv[1])
+s = d.inline_shapes[0]
+print(round(s.width.mm, 1), round(s.height.mm, 1))
+)", {saved});
+  ASSERT_TRUE(text);
+  EXPECT_EQ(*text, "152.4 123.6\n");
+}
+
 TEST_F(WordTest, ATemplateSavedAsADocumentOpensAsOne) {
   const auto dotx = dir / "Vorlage.dotx";
   const char* script = R"(
