@@ -160,6 +160,10 @@ void CTPlotView::OnAutoPlot() {
   std::string folder = std::string(file->GetMainPath().GetDirectory(true, '/'));
   if (folder.empty() && !doc.m_fileNames.empty()) folder = std::string(CFilename(doc.m_fileNames.front()).GetDirectory(true, '/'));
   CAutoplot dialog(doc.m_currentFileInfo, names, true, folder, doc.Profile(), this);
+  // The series runs its pages once per pass (RunAutoPlot): the dialog counts them all.
+  const int entries = doc.m_currentFileInfo ? static_cast<int>(doc.m_currentFileInfo->size()) : 0;
+  const int groupCounter = doc.m_fileGroups.empty() ? 0 : static_cast<int>(doc.m_fileGroups.size()) - 1;
+  dialog.m_passes = std::max(1, AutoPlotPassCount(entries, doc.GetOpenFileCount(), groupCounter));
   if (dialog.exec() != QDialog::Accepted) return;
   CTPlotDoc::AutoPlotTable& t = doc.m_autoPlot;
   int lastPlot = 0;
@@ -183,6 +187,12 @@ void CTPlotView::OnAutoPlot() {
       t.scaleMin[static_cast<std::size_t>(c)] = dialog.m_pMin[static_cast<std::size_t>(c)];
       t.scaleMax[static_cast<std::size_t>(c)] = dialog.m_pMax[static_cast<std::size_t>(c)];
     }
+  // The series pages through the plot; afterwards the plot shows what it showed before.
+  const std::vector<std::uint32_t> shownCurves(doc.m_curves.begin(), doc.m_curves.end());
+  std::vector<CScaleInfo> shownScales;
+  for (const auto& info : doc.m_scaleInfos) shownScales.push_back(info ? *info : CScaleInfo());
+  const QString shownTitle = document() ? document()->title() : QString();
+  const int shownFiles = doc.GetOpenFileCount();
   RunAutoPlot();
   CloseSeriesReport();
   doc.m_unattendedOutput = silent;
@@ -190,6 +200,15 @@ void CTPlotView::OnAutoPlot() {
   t.rows.clear();
   t.scaleMin.clear();
   t.scaleMax.clear();
+  if (doc.GetOpenFileCount() == shownFiles) {
+    doc.m_curves.assign(shownCurves.begin(), shownCurves.end());
+    doc.m_scaleInfos.clear();
+    for (const CScaleInfo& info : shownScales) doc.m_scaleInfos.push_back(std::make_unique<CScaleInfo>(info));
+    if (Document* d = document()) d->setTitle(shownTitle);
+    doc.DeleteContents();
+    doc.LoadChannels(doc.m_startTime, doc.m_endTime, 0.0);
+    redrawAll();
+  }
 }
 
 void CTPlotView::OnChannelComparison() {

@@ -178,6 +178,7 @@ void CAutoplot::showEvent(QShowEvent* event) {
   m_allPerFile->setVisible(m_bShowAllChannelsPerFile);
   m_several->setChecked(m_bSeveralWordFiles);
   m_allPerFile->setChecked(m_bAllChannelsPerFile);
+  RecomputePlots();  // the page count with the passes the caller set
   QDialog::showEvent(event);
 }
 
@@ -238,7 +239,7 @@ void CAutoplot::RecomputePlots() {
   m_graphics->setEnabled(any);
   m_printer->setEnabled(any);
   m_wordButton->setEnabled(any && m_keys->count() > 0);
-  m_plotCount->setText(any ? QString::number(m_plan.plots) : QString());
+  m_plotCount->setText(any ? QString::number(m_plan.plots * std::max(1, m_passes)) : QString());
 }
 
 void CAutoplot::OnPerPlotChanged(int value) {

@@ -130,6 +130,7 @@ TEST_F(TPlotReportCommands, AutoPlotPlansThePagesInItsDialogAndFillsTheTemplateC
     kvtest::SaveScreen(&d, "timeplot-autoplot-dialog");
     QTest::mouseClick(d.wordButton(), Qt::LeftButton);
   });
+  const CScaleInfo scaleBefore = plot->m_scaleInfos.empty() ? CScaleInfo() : *plot->m_scaleInfos[0];
   ASSERT_TRUE(view->dispatch(331));
   EXPECT_EQ(shownPlots, 2);
   const auto copy = dir / "bericht_1.docx";
@@ -140,11 +141,12 @@ TEST_F(TPlotReportCommands, AutoPlotPlansThePagesInItsDialogAndFillsTheTemplateC
   const std::vector<std::string> p = sheet->paragraphs();
   EXPECT_EQ(std::count(p.begin(), p.end(), "Seite run1.RSP"), 2);
   EXPECT_EQ(std::count(p.begin(), p.end(), "#+plot+#"), 0);
-  EXPECT_EQ(ShownChannels(), (std::vector<int>{3}));
+  // Afterwards the plot shows its own channels again, scaled as before, not the last page.
+  EXPECT_EQ(ShownChannels(), (std::vector<int>{1, 2, 3}));
   ASSERT_FALSE(plot->m_scaleInfos.empty());
-  EXPECT_EQ(plot->m_scaleInfos[0]->yAuto, 0);
-  EXPECT_EQ(plot->m_scaleInfos[0]->yMin, -5.0);
-  EXPECT_EQ(plot->m_scaleInfos[0]->yMax, 5.0);
+  EXPECT_EQ(plot->m_scaleInfos[0]->yAuto, scaleBefore.yAuto);
+  EXPECT_EQ(plot->m_scaleInfos[0]->yMin, scaleBefore.yMin);
+  EXPECT_EQ(plot->m_scaleInfos[0]->yMax, scaleBefore.yMax);
   // The series leaves the document as it found it: no Word output, pictures asked for again.
   EXPECT_EQ(plot->m_wordOutput, 0);
   EXPECT_EQ(plot->m_unattendedOutput, 0);
@@ -156,6 +158,25 @@ TEST_F(TPlotReportCommands, AutoPlotPlansThePagesInItsDialogAndFillsTheTemplateC
   WhenReportDialogShows<CAutoplot>("timeplot-autoplot-cancel", [](CAutoplot& d) { d.reject(); });
   view->dispatch(331);
   EXPECT_FALSE(std::filesystem::exists(copy));
+}
+
+// A plot of a project's first file runs its pages once per project file: the dialog counts
+// the pages of the whole series, as many as the report will hold.
+TEST_F(TPlotReportCommands, AutoPlotCountsThePagesOfEveryProjectFile) {
+  Open({3});
+  profile.writeString("Last_used", "Winword", "1 2 3");
+  std::vector<CInputfileinfo> project(3);
+  for (int i = 0; i < 3; ++i) project[static_cast<std::size_t>(i)].FileName = "run" + std::to_string(i + 1) + ".RSP";
+  plot->m_currentFileInfo = &project;
+  QString shown;
+  WhenReportDialogShows<CAutoplot>("timeplot-autoplot-passes", [&](CAutoplot& d) {
+    d.perPlotBox()->setValue(2);
+    shown = d.plotCountEdit()->text();
+    d.reject();
+  });
+  view->dispatch(331);
+  EXPECT_EQ(shown, "6");  // (1, 2) and (3) for each of the three files
+  plot->m_currentFileInfo = nullptr;
 }
 
 // Channel 1 fixed on every page, the rest by turns; a template without keys cannot take Word.
@@ -187,7 +208,8 @@ TEST_F(TPlotReportCommands, AutoPlotFixedPositionAndATemplateWithoutKeys) {
   int pictures = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) pictures += e.path().extension() == ".GIF";
   EXPECT_EQ(pictures, 3);
-  EXPECT_EQ(ShownChannels(), (std::vector<int>{1, 4}));
+  // The last page, (1, 4), is not left behind: the plot shows its own channels again.
+  EXPECT_EQ(ShownChannels(), (std::vector<int>{1, 2, 3, 4}));
 }
 
 // The scale values: computed from the project's files, saved to "time.scale" beside the data,
