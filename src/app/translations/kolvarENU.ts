@@ -6403,6 +6403,13 @@ The project is not made there a second time.</translation>
         <translation>LibreOffice wrote no readable .docx file.</translation>
     </message>
     <message>
+        <source>Der Bericht wurde gespeichert unter:
+%s</source>
+        <comment>64610</comment>
+        <translation>The report was saved as:
+%s</translation>
+    </message>
+    <message>
         <source>Ziel-Schädigungsdaten konnten nicht geladen werden</source>
         <comment>17</comment>
         <translation>The target damage data could not be loaded</translation>

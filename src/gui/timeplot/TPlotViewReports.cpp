@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "core/dataio/Inputfile.h"
+#include "core/general/Globals.h"
 #include "core/services/MyWord.h"
 #include "core/documents/TPlotReports.h"
 #include "gui/timeplot/TPlotView.h"
@@ -53,10 +54,21 @@ bool CTPlotView::OpenSeriesReport(const std::string& path, int pages) {
 
 void CTPlotView::CloseSeriesReport() {
   if (!m_report) return;
-  m_report->SaveDocument(m_reportPath, -1);  // a failure is told there
+  const std::string saved = m_report->SaveDocument(m_reportPath, -1);  // a failure is told there
+  if (!saved.empty()) m_savedReports.push_back(saved);
   m_report->CloseAndQuit();
   if (GetDocument().m_word == m_report.get()) GetDocument().m_word = nullptr;
   m_report.reset();
+}
+
+void CTPlotView::TellSavedReports() {
+  if (m_savedReports.empty()) return;
+  std::string names;
+  for (const std::string& p : m_savedReports) names += (names.empty() ? "" : "\n") + p;
+  m_savedReports.clear();
+  std::string text = kv::LoadString(64610);
+  if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, names);
+  Message(text, GetProgramTitle(), static_cast<int>(kv::MsgIcon::Information));
 }
 
 void CTPlotView::RunAutoPlot() {
@@ -193,8 +205,10 @@ void CTPlotView::OnAutoPlot() {
   for (const auto& info : doc.m_scaleInfos) shownScales.push_back(info ? *info : CScaleInfo());
   const QString shownTitle = document() ? document()->title() : QString();
   const int shownFiles = doc.GetOpenFileCount();
+  m_savedReports.clear();
   RunAutoPlot();
   CloseSeriesReport();
+  TellSavedReports();
   doc.m_unattendedOutput = silent;
   doc.m_wordOutput = 0;
   t.rows.clear();
@@ -235,10 +249,12 @@ void CTPlotView::OnChannelComparison() {
   const int silent = doc.m_unattendedOutput;
   doc.m_unattendedOutput = 1;
   t.pictureOutput = true;
+  m_savedReports.clear();
   RunAutoPlot();
   // The report was saved when the series ended; there is no open document for later pictures
   // to go to, so the picture command asks for its name again.
   CloseSeriesReport();
+  TellSavedReports();
   doc.m_unattendedOutput = silent;
   doc.m_wordOutput = 0;
   t.rows.clear();

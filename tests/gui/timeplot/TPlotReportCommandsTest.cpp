@@ -135,6 +135,9 @@ TEST_F(TPlotReportCommands, AutoPlotPlansThePagesInItsDialogAndFillsTheTemplateC
   EXPECT_EQ(shownPlots, 2);
   const auto copy = dir / "bericht_1.docx";
   ASSERT_TRUE(std::filesystem::exists(copy));
+  // The person is told where the report went (beside the template).
+  ASSERT_FALSE(report.texts().empty());
+  EXPECT_EQ(report.texts().back(), "Der Bericht wurde gespeichert unter:\n" + copy.string());
   EXPECT_EQ(reportPictures(copy), 2);
   auto sheet = kv::office::TextDocument::open(copy);
   ASSERT_TRUE(sheet);
