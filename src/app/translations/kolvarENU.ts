@@ -6410,6 +6410,11 @@ The project is not made there a second time.</translation>
 %s</translation>
     </message>
     <message>
+        <source>Min und Max gleich (0 und 0): der Kanal wird automatisch skaliert.</source>
+        <comment>64611</comment>
+        <translation>Min and Max equal (0 and 0): the channel is scaled automatically.</translation>
+    </message>
+    <message>
         <source>Ziel-Schädigungsdaten konnten nicht geladen werden</source>
         <comment>17</comment>
         <translation>The target damage data could not be loaded</translation>

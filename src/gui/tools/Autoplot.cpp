@@ -75,6 +75,9 @@ CAutoplot::CAutoplot(const std::vector<CInputfileinfo>* files, const std::vector
   m_channels = new QTableWidget(n, 5, channelsBox);
   m_channels->setHorizontalHeaderLabels({Q(kv::LoadString(35706)), Q(kv::LoadString(35702)), Q(kv::LoadString(4045)),
                                          Q(kv::LoadString(4046)), Q(kv::LoadString(4047))});
+  // 0.00000 in both cells is no range but the automatic scale: the headers say so.
+  for (int column : {kApMin, kApMax})
+    if (QTableWidgetItem* header = m_channels->horizontalHeaderItem(column)) header->setToolTip(Q(kv::LoadString(64611)));
   m_channels->verticalHeader()->hide();
   m_channels->horizontalHeader()->setSectionResizeMode(kApName, QHeaderView::Stretch);
   m_channels->setMinimumSize(460, 260);
