@@ -5,11 +5,13 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <iostream>
 #include <memory>
 
 #include "ShellFixture.h"
 #include "TestScreens.h"
 #include "core/dataio/InputFactory.h"
+#include "core/general/ProcessRun.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/macro/Macro.h"
 #include "core/processing/Filtersi.h"
@@ -160,6 +162,23 @@ print("|".join(p.text for p in d.paragraphs), len(d.inline_shapes))
 )", {word.string()});
   ASSERT_TRUE(text);
   EXPECT_EQ(*text, "Messung: FAHRT1F.RMS| 1\n");
+  // An office program opens it: LibreOffice turns it into a PDF holding the filled key.
+  {
+    kvtest::TempDir profile;
+    const ProcessResult pdf = RunProgram("soffice", {"-env:UserInstallation=file://" + profile.path().string(),
+                                                     "--headless", "--convert-to", "pdf", "--outdir",
+                                                     (dir.path() / "pdf").string(), word.string()});
+    if (!pdf.started) {
+      std::cerr << "LibreOffice (soffice) is not installed: the report's PDF check is skipped\n";
+    } else {
+      ASSERT_EQ(pdf.exitStatus, 0);
+      fs::path converted = dir.path() / "pdf" / word.filename();
+      converted.replace_extension(".pdf");
+      const ProcessResult txt = RunProgram("pdftotext", {converted.string(), (dir.path() / "r.txt").string()});
+      ASSERT_TRUE(txt.started && txt.exitStatus == 0);
+      EXPECT_NE(kvtest::readBytes(dir.path() / "r.txt").find("Messung: FAHRT1F.RMS"), std::string::npos);
+    }
+  }
 
   // Again, with Cancel pressed and confirmed inside the counting of the filtered files.
   for (int i = 1; i <= 3; ++i) fs::remove(data / ("FAHRT" + std::to_string(i) + "F.STC"));
