@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -52,6 +53,23 @@ std::string FilledText(int id, std::initializer_list<std::string> values) {
   return text;
 }
 
+// A file URL of a path: bytes other than letters, digits and "-._~/" percent-encoded (a blank
+// or a "#" of the temporary folder would end or break the URL).
+std::string FileUrl(const std::filesystem::path& path) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (const unsigned char c : path.string()) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+      url += static_cast<char>(c);
+    } else {
+      url += '%';
+      url += hex[c >> 4];
+      url += hex[c & 15];
+    }
+  }
+  return url;
+}
+
 }  // namespace
 
 std::optional<kv::office::TextDocument> OpenOldWordTemplate(const std::string& templatePath, std::string& why) {
@@ -72,7 +90,7 @@ std::optional<kv::office::TextDocument> OpenOldWordTemplate(const std::string& t
     }
   } remove{folder};
   const ProcessResult run = RunProgram(
-      "soffice", {"-env:UserInstallation=file://" + (folder / "profile").string(), "--headless", "--norestore",
+      "soffice", {"-env:UserInstallation=" + FileUrl(folder / "profile"), "--headless", "--norestore",
                   "--convert-to", "docx", "--outdir", (folder / "out").string(),
                   std::filesystem::absolute(templatePath, ec).string()});
   if (!run.started) {
@@ -190,11 +208,16 @@ std::pair<int, int> ReportPictureSize(const std::string& key, int widthPx, int h
 }
 
 std::string CMyWord::ReportName(const std::string& name, int index) {
-  if (index < 0) return name;
   const std::size_t dot = name.rfind('.');
   const std::size_t folder = name.find_last_of("\\/");
   // A dot of a folder name is no extension: the whole name is kept.
   const bool hasExtension = dot != std::string::npos && (folder == std::string::npos || dot > folder);
+  if (index < 0) {
+    // What is written is a .docx: a name of the old binary formats (a copy of an old template)
+    // would make an office program read it as what it is not.
+    const std::string ext = extensionOf(name);
+    return hasExtension && (ext == "doc" || ext == "dot") ? name.substr(0, dot) + ".docx" : name;
+  }
   return (hasExtension ? name.substr(0, dot) : name) + kv::format("_%i", index) + ".docx";
 }
 

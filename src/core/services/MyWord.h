@@ -63,7 +63,7 @@ class CMyWord {
   // (ReportPictureSize); without the key it goes to the start of the document.
   bool InsertPicture(const std::string& key, const std::string& file);
   // Saves as `name` up to its last '.' (the whole name when it has none), "_<index>" and
-  // ".docx"; index -1 saves exactly as `name`. Names of 5 characters or fewer are not saved. An
+  // ".docx"; index -1 saves as `name` (an old binary extension .doc/.dot made .docx). Names of 5 characters or fewer are not saved. An
   // older file of the name is replaced only by the complete new one. The saved path, or empty.
   std::string SaveDocument(const std::string& name, int index);
   // The name SaveDocument(name, index) saves under.

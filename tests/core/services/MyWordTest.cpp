@@ -61,7 +61,7 @@ TEST(WordReportName, NameUpToTheLastDotThenIndexAndDocx) {
     const char* saved;
   };
   for (const Case& c : {Case{"C:\\r\\report.doc", 2, "C:\\r\\report_2.docx"}, Case{"abc", 2, "abc_2.docx"},
-                        Case{"report.doc", -1, "report.doc"}, Case{"/a.b/rep", 1, "/a.b/rep_1.docx"},
+                        Case{"report.doc", -1, "report.docx"}, Case{"/r/a.dot", -1, "/r/a.docx"}, Case{"/r/a.dotx", -1, "/r/a.dotx"}, Case{"/a.b/rep", 1, "/a.b/rep_1.docx"},
                         Case{"/r/x.v.dotx", 0, "/r/x.v_0.docx"}})
     EXPECT_EQ(CMyWord::ReportName(c.name, c.index), c.saved) << c.name;
 }
