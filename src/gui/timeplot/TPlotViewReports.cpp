@@ -56,6 +56,12 @@ void CTPlotView::CloseSeriesReport() {
   if (!m_report) return;
   const std::string saved = m_report->SaveDocument(m_reportPath, -1);  // a failure is told there
   if (!saved.empty()) m_savedReports.push_back(saved);
+  // The copy of an old binary template the series worked on is no report: the report went to
+  // the .docx beside it.
+  if (!saved.empty() && saved != m_reportPath) {
+    std::error_code ec;
+    std::filesystem::remove(m_reportPath, ec);
+  }
   m_report->CloseAndQuit();
   if (GetDocument().m_word == m_report.get()) GetDocument().m_word = nullptr;
   m_report.reset();

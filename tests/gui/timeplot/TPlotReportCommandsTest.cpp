@@ -22,6 +22,7 @@
 #include "../../core/documents/PlotFakes.h"
 #include "TestScreens.h"
 #include "core/filetools/FiletoolsFixture.h"
+#include "core/general/ProcessRun.h"
 #include "core/general/Inputfileinfo.h"
 #include "core/general/ScaleSettings.h"
 #include "core/documents/TPlotDoc.h"
@@ -161,6 +162,34 @@ TEST_F(TPlotReportCommands, AutoPlotPlansThePagesInItsDialogAndFillsTheTemplateC
   WhenReportDialogShows<CAutoplot>("timeplot-autoplot-cancel", [](CAutoplot& d) { d.reject(); });
   view->dispatch(331);
   EXPECT_FALSE(std::filesystem::exists(copy));
+}
+
+// An old .doc template (made by LibreOffice from a .docx): the series fills a .docx and leaves
+// no copy of the old template behind.
+TEST_F(TPlotReportCommands, AutoPlotIntoAnOldDocTemplateWritesADocx) {
+  Open({3});
+  profile.writeString("Last_used", "Winword", "1 2 3");
+  Template("alt.docx");
+  kvtest::TempDir office;
+  const ProcessResult made = RunProgram("soffice", {"-env:UserInstallation=file://" + office.path().string(), "--headless",
+                                                    "--convert-to", "doc", "--outdir", dir.path().string(),
+                                                    (dir / "alt.docx").string()});
+  if (!made.started) GTEST_SKIP() << "LibreOffice (soffice) is not installed: no old template to fill";
+  ASSERT_EQ(made.exitStatus, 0);
+  std::filesystem::remove(dir / "alt.docx");
+  WhenReportDialogShows<CAutoplot>("timeplot-autoplot-doc", [&](CAutoplot& d) {
+    d.perPlotBox()->setValue(3);
+    d.templateEdit()->setText(QString::fromStdString((dir / "alt.doc").string()));
+    emit d.templateEdit()->editingFinished();
+    ASSERT_EQ(d.keyBox()->count(), 1);
+    QTest::mouseClick(d.wordButton(), Qt::LeftButton);
+  });
+  ASSERT_TRUE(view->dispatch(331));
+  EXPECT_TRUE(std::filesystem::exists(dir / "alt_1.docx"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "alt_1.doc"));
+  EXPECT_EQ(reportPictures(dir / "alt_1.docx"), 1);
+  ASSERT_FALSE(report.texts().empty());
+  EXPECT_EQ(report.texts().back(), "Der Bericht wurde gespeichert unter:\n" + (dir / "alt_1.docx").string());
 }
 
 // A plot of a project's first file runs its pages once per project file: the dialog counts
