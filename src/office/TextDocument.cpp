@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 #include <sstream>
 #include <string>
@@ -243,6 +244,17 @@ void TextDocument::addParagraph(std::string_view utf8, bool atStart) {
   flush();
 }
 
+namespace {
+
+// Where the key stands in a paragraph's text from `from` on, without regard to case (as a word
+// processor's search that does not match case finds it). The folding keeps every character's
+// byte length, so the position holds in the text as it is.
+std::size_t findKey(const std::string& text, std::string_view key, std::size_t from = 0) {
+  return kv::toLower(text).find(kv::toLower(key), from);
+}
+
+}  // namespace
+
 std::string TextDocument::takeNextKey(KeyPictureSize* size) {
   if (size) *size = {};
   for (pugi::xml_node p : m->paragraphNodes()) {
@@ -268,7 +280,7 @@ int TextDocument::replaceKey(std::string_view key, std::string_view utf8, int li
     for (;;) {
       if (limit >= 0 && count >= limit) return count;
       ParagraphText pt = paragraphText(p);
-      std::size_t s = pt.text.find(key, from);
+      std::size_t s = findKey(pt.text, key, from);
       if (s == std::string::npos) break;
       replaceRange(pt, s, s + key.size(), utf8);
       from = s + utf8.size();
@@ -318,7 +330,7 @@ bool TextDocument::insertPictureAtKey(std::string_view key, std::string_view png
   if (key.empty() || png.empty()) return false;
   for (pugi::xml_node p : m->paragraphNodes()) {
     ParagraphText pt = paragraphText(p);
-    const std::size_t s = pt.text.find(key);
+    const std::size_t s = findKey(pt.text, key);
     if (s == std::string::npos) continue;
 
     // The picture's part, its content type and its relationship from the document part.
@@ -395,7 +407,7 @@ bool TextDocument::replaceKeyByPicture(std::string_view key, std::string_view by
   pugi::xml_node keyRun;
   for (pugi::xml_node p : m->paragraphNodes()) {
     ParagraphText pt = paragraphText(p);
-    const std::size_t s = pt.text.find(key);
+    const std::size_t s = findKey(pt.text, key);
     if (s == std::string::npos) continue;
     for (const Piece& piece : pt.pieces)
       if (piece.start + piece.length > s || (piece.length == 0 && piece.start == s)) {
@@ -505,12 +517,32 @@ void TextDocument::replicateBody(int times) {
     }
 }
 
+double TextDocument::printableWidthMm() const {
+  // The page of the body's own section properties: its width less the left and right margins
+  // (twips, 56.7 to the millimetre). Without them an A4 page with 25 mm margins.
+  pugi::xml_node sect = childByLocalName(m->body(), "sectPr");
+  pugi::xml_node size = childByLocalName(sect, "pgSz");
+  pugi::xml_node margins = childByLocalName(sect, "pgMar");
+  auto twips = [](pugi::xml_node n, const char* name) {
+    for (pugi::xml_attribute a : n.attributes()) {
+      std::string_view an = a.name();
+      if (an.size() >= std::strlen(name) && an.substr(an.size() - std::strlen(name)) == name &&
+          (an.size() == std::strlen(name) || an[an.size() - std::strlen(name) - 1] == ':'))
+        return a.as_double();
+    }
+    return -1.0;
+  };
+  const double width = twips(size, "w"), left = twips(margins, "left"), right = twips(margins, "right");
+  if (width <= 0.0 || left < 0.0 || right < 0.0 || width - left - right <= 0.0) return 160.0;
+  return (width - left - right) / 1440.0 * 25.4;
+}
+
 int TextDocument::countText(std::string_view text) const {
   if (text.empty()) return 0;
   int count = 0;
   for (pugi::xml_node p : m->paragraphNodes()) {
     const std::string t = paragraphText(p).text;
-    for (std::size_t at = t.find(text); at != std::string::npos; at = t.find(text, at + text.size()))
+    for (std::size_t at = findKey(t, text); at != std::string::npos; at = findKey(t, text, at + text.size()))
       ++count;
   }
   return count;

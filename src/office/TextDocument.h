@@ -6,7 +6,9 @@
 // The document is the file's parts held in memory; save() writes them all back, with the body
 // changed and everything else (styles, headers, pictures) as it came. Keys are looked for in the
 // paragraphs of the body, tables included, and may run across several runs of differently
-// formatted text; a key never spans two paragraphs.
+// formatted text; a key never spans two paragraphs. Every search of a key's text is without
+// regard to case (letters of the Latin-1 range folded), as a word processor's Find without
+// "match case" finds it.
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -56,7 +58,7 @@ class TextDocument {
   // a closing "+#" is taken out and returned alone.
   std::string takeNextKey(KeyPictureSize* size = nullptr);
 
-  // Replaces every occurrence of the key's text (case-sensitive) by `utf8`, or the first
+  // Replaces every occurrence of the key's text (any case) by `utf8`, or the first
   // `limit` ones when limit >= 0; the replacement takes the formatting of the run where the
   // key began. Returns the number replaced.
   int replaceKey(std::string_view key, std::string_view utf8, int limit = -1);
@@ -68,7 +70,11 @@ class TextDocument {
   bool replaceKeyByPicture(std::string_view key, std::string_view bytes, std::string_view extension,
                            int widthPx, int heightPx);
 
-  // How often the text occurs in the paragraphs of the body (case-sensitive, across runs).
+  // The width between the page margins of the body's section, in millimetres (160 for an A4
+  // page with 25 mm margins when the document says nothing).
+  double printableWidthMm() const;
+
+  // How often the text occurs in the paragraphs of the body (any case, across runs).
   int countText(std::string_view text) const;
 
   // Appends `copies` copies of the body's content as it stands now (all but its closing section

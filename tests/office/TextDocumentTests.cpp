@@ -85,6 +85,46 @@ print([r.text for r in d.paragraphs[0].runs if r.bold])
   EXPECT_EQ(again->paragraphs()[0], "Projekt: #+project+# Ende");
 }
 
+TEST(TextDocument, KeysAreFoundWithoutRegardToCaseAlsoAcrossDifferentlyFormattedRuns) {
+  if (!kvtest::havePython("docx")) GTEST_SKIP() << "python-docx not available";
+  kvtest::TempDir dir;
+  const char* script = R"(
+import sys, docx
+d = docx.Document()
+p = d.add_paragraph("A: ")
+p.add_run("#+PRO")
+r = p.add_run("Ject+#")
+r.italic = True
+d.add_paragraph("B: #+project+# C: #+Project+#")
+d.add_paragraph("Gr\u00f6\u00dfe: #+GR\u00d6\u00dfE+#")
+d.add_paragraph("Bild: #+PLOT+#")
+d.save(sys.argv[1])
+)";
+  ASSERT_TRUE(kvtest::runPython(script, {(dir / "t.docx").string()}));
+  auto doc = TextDocument::open(dir / "t.docx");
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(doc->countText("#+project+#"), 3);
+  EXPECT_EQ(doc->countText("#+Größe+#"), 1);
+  EXPECT_EQ(doc->replaceKey("#+Project+#", "Achse", 1), 1);  // the split one comes first
+  EXPECT_EQ(doc->replaceKey("#+PROJECT+#", "Rad"), 2);
+  EXPECT_EQ(doc->replaceKey("#+größe+#", "12 mm"), 1);
+  const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0\x90wS\xde"
+                        "\0\0\0\x0cIDATx\x9cc\xf8\xff\xff?\0\x05\xfe\x02\xfe\xa7\x35\x81\x84"
+                        "\0\0\0\0IEND\xaeB`\x82", 69);
+  EXPECT_TRUE(doc->insertPictureAtKey("#+plot+#", png, 20.0, 10.0));
+  ASSERT_TRUE(doc->save(dir / "out.docx"));
+  const char* read = R"(
+import sys, docx
+d = docx.Document(sys.argv[1])
+for p in d.paragraphs:
+    print(p.text)
+print(len(d.inline_shapes))
+)";
+  auto out = kvtest::runPython(read, {(dir / "out.docx").string()});
+  ASSERT_TRUE(out);
+  EXPECT_EQ(*out, "A: Achse\nB: Rad C: Rad\nGröße: 12 mm\nBild: \n1\n");
+}
+
 TEST(TextDocument, AKeyOfMaximumLengthOrMoreEndsTheSearch) {
   TextDocument doc;
   doc.addParagraph("#+" + std::string(31, 'a') + "+#");  // 35 characters

@@ -6807,6 +6807,68 @@ The project is not made there a second time.</translation>
         <translation>Macros nested too deeply.</translation>
     </message>
     <message>
+        <source>Das Makro wurde abgebrochen.</source>
+        <comment>64600</comment>
+        <translation>The macro was stopped.</translation>
+    </message>
+    <message>
+        <source>Makrodatei: %s</source>
+        <comment>64601</comment>
+        <translation>Macro file: %s</translation>
+    </message>
+    <message>
+        <source>Die Makrodatei %s fehlt oder ist leer: "Makros bearbeiten" legt sie an.</source>
+        <comment>64602</comment>
+        <translation>The macro file %s is missing or empty: "Edit macros" creates it.</translation>
+    </message>
+    <message>
+        <source>Die Makrodatei %s enthält keine Makros.</source>
+        <comment>64603</comment>
+        <translation>The macro file %s holds no macros.</translation>
+    </message>
+    <message>
+        <source>%s: Sie dürfen diese Datei nicht schreiben; sie wird nicht ersetzt.</source>
+        <comment>64604</comment>
+        <translation>%s: you may not write this file; it is not replaced.</translation>
+    </message>
+    <message>
+        <source>%s ist in einem Tabellenprogramm geöffnet. Bitte dort schließen.</source>
+        <comment>64605</comment>
+        <translation>%s is open in a spreadsheet program. Please close it there.</translation>
+    </message>
+    <message>
+        <source>nicht gespeichert</source>
+        <comment>64606</comment>
+        <translation>not saved</translation>
+    </message>
+    <message>
+        <source>Die Vorlage %s im alten Word-Format konnte nicht in .docx umgewandelt werden: %s</source>
+        <comment>64607</comment>
+        <translation>The template %s in the old Word format could not be converted to .docx: %s</translation>
+    </message>
+    <message>
+        <source>LibreOffice (soffice) ist nicht installiert.</source>
+        <comment>64608</comment>
+        <translation>LibreOffice (soffice) is not installed.</translation>
+    </message>
+    <message>
+        <source>LibreOffice hat keine lesbare .docx-Datei geschrieben.</source>
+        <comment>64609</comment>
+        <translation>LibreOffice wrote no readable .docx file.</translation>
+    </message>
+    <message>
+        <source>Der Bericht wurde gespeichert unter:
+%s</source>
+        <comment>64610</comment>
+        <translation>The report was saved as:
+%s</translation>
+    </message>
+    <message>
+        <source>Min und Max gleich (0 und 0): der Kanal wird automatisch skaliert.</source>
+        <comment>64611</comment>
+        <translation>Min and Max equal (0 and 0): the channel is scaled automatically.</translation>
+    </message>
+    <message>
         <source>Ziel-Schädigungsdaten konnten nicht geladen werden</source>
         <comment>17</comment>
         <translation>The target damage data could not be loaded</translation>

@@ -132,12 +132,20 @@ void CGraph::DrawAxis(ChartCanvas& dc) {
         for (int i = 1; i <= n; ++i) {
           const int x = xA + Trunc(i * s);
           dc.line(x, yA + d5, x, yA);
-          PenScope pen(dc, gridPen);
-          dc.lineTo(x + d, yA - d);
-          if (m_gridLines) dc.lineTo(x + d, yA - d - H);
+          {
+            PenScope pen(dc, gridPen);
+            dc.lineTo(x + d, yA - d);
+            if (m_gridLines) dc.lineTo(x + d, yA - d - H);
+          }
           const std::string text = ValueLabel(m_tickSpace * i + m_minTick);
           label(xLabelFont, x - TextLength(text) * dc.metrics().aveCharWidth(xLabelFont) / 2, yA + 8, text);
           m_lastXTickPos = x;
+          // The minor tick at the half step, as on the vertical value axis.
+          const int xh = xA + Trunc(i * s / 2) + Trunc((i - 1) * s / 2);
+          dc.line(xh, yA + d5, xh, yA);
+          PenScope pen(dc, ChartPen{kMinorGrid, m_lineWidth});
+          dc.lineTo(xh + d, yA - d);
+          if (m_gridLines) dc.lineTo(xh + d, yA - d - H);
         }
       }
     }
@@ -160,10 +168,12 @@ void CGraph::DrawAxis(ChartCanvas& dc) {
   }
 
   if (!m_graphAlignment) {
-    // Values along the horizontal axis, categories up the vertical one.
+    // Values along the horizontal axis, categories up the vertical one; each title centred on
+    // its axis as the quadrant lays it.
     const int tw = dc.metrics().aveCharWidth(turnedTitle);
-    label(turnedTitle, 10, yA - H / 2 + TextLength(m_xAxisLabel) * tw / 2, m_xAxisLabel);
-    label(titleFont, xA + W / 2 - (TextLength(m_yAxisLabel) / 2) * dc.metrics().aveCharWidth(titleFont),
+    label(turnedTitle, 10, (halfY ? yA : yA - H / 2) + TextLength(m_xAxisLabel) * tw / 2, m_xAxisLabel);
+    label(titleFont,
+          (halfX ? xA : xA + W / 2) - (TextLength(m_yAxisLabel) / 2) * dc.metrics().aveCharWidth(titleFont),
           m_maxHeight - 11, m_yAxisLabel);
     HorizontalTicks(dc, false, W, H);
     return;
@@ -340,6 +350,13 @@ void CGraph::PrintAxis(ChartCanvas& dc) {
           const std::string text = ValueLabel(m_tickSpace * i + m_minTick);
           label(xLabelFont, x - TextLength(text) * dc.metrics().aveCharWidth(xLabelFont) / 2, yA - 160, text);
           m_printLastXTickPos = x;
+          const int xh = xA + Trunc(i * s / 2) + Trunc((i - 1) * s / 2);
+          dc.line(xh, yA - e, xh, yA);
+          if (m_gridLines) {
+            PenScope pen(dc, ChartPen{kMinorGrid, m_lineWidth});
+            dc.lineTo(xh + d, yA + d);
+            dc.lineTo(xh + d, yA + d + H);
+          }
         }
       }
     }
@@ -402,6 +419,9 @@ void CGraph::HorizontalTicks(ChartCanvas& dc, bool printer, int W, int H) {
                m_xTickAngle ? (printer ? 3600 - 10 * m_xTickAngle : 10 * m_xTickAngle) : 0);
   int& lastY = printer ? m_printLastYTickPos : m_lastYTickPos;
   int& lastX = printer ? m_printLastXTickPos : m_lastXTickPos;
+  // The printer draws every chart as quadrant 1.
+  const int q = printer ? 1 : m_graphQuadType;
+  const bool halfX = q == 2 || q == 4, halfY = q == 3 || q == 4;
   auto label = [&](const ChartFont& f, int x, int y, const std::string& text) {
     FontScope scope(dc, f);
     dc.textOut(x, y, text);
@@ -422,7 +442,11 @@ void CGraph::HorizontalTicks(ChartCanvas& dc, bool printer, int W, int H) {
   } else if (N > 0) {
     const int slot = (printer ? H - 50 : H) / N;
     for (int j = 1; j <= N; ++j) {
-      const int y = yA + up * (slot * j - slot / 2);
+      // A vertical axis halved by the quadrant holds the categories from its bottom end, the
+      // middle one of an odd count on the horizontal axis.
+      const int y = !halfY                           ? yA + up * (slot * j - slot / 2)
+                    : (N % 2 == 1 && j == N / 2 + 1) ? yA
+                                                     : yA + H / 2 - slot * j + slot / 2;
       dc.line(xA - tick, y, xA + tick, y);
       label(AxisFont(scale * fy, 0, true),
             xA - m_xAxisLabelLength * dc.metrics().aveCharWidth(titleFont) - (printer ? 50 : 5),
@@ -430,14 +454,31 @@ void CGraph::HorizontalTicks(ChartCanvas& dc, bool printer, int W, int H) {
       lastY = y;
     }
   }
-  if (n > 0) {
+  if (n > 0 && halfX) {
+    // A horizontal axis halved by the quadrant carries the whole scale from its left end, the
+    // minimum there, with "0" written under the middle.
+    const double step = (W - 10.0) / n;
+    for (int i = 0; i <= n; ++i) {
+      const int x = Trunc(xA - W / 2 + 5 + step * i);
+      dc.line(x, yA - tick, x, yA + tick);
+      if (m_gridLines) {
+        PenScope pen(dc, ChartPen{kGrid, m_lineWidth});
+        dc.line(x, halfY ? yA + H / 2 : yA, x, halfY ? yA - H / 2 : yA - H);
+      }
+      const std::string text = ValueLabel(m_tickSpace * i + m_minTick);
+      label(xLabelFont, x - TextLength(text) * dc.metrics().aveCharWidth(xLabelFont) / 2,
+            (halfY ? yA + H / 2 : yA) + 8, text);
+      lastX = x;
+    }
+    label(xLabelFont, xA - dc.metrics().aveCharWidth(xLabelFont) / 2, (halfY ? yA + H / 2 : yA) + 8, "0");
+  } else if (n > 0) {
     const double step = (W - (printer ? 200.0 : 10.0)) / n;
     for (int i = 1; i <= n; ++i) {
       const int x = xA + Trunc(i * step);
       dc.line(x, yA - tick, x, yA + tick);
       if (m_gridLines) {
         PenScope pen(dc, ChartPen{kGrid, m_lineWidth});
-        dc.line(x, yA, x, yA + up * H);
+        dc.line(x, halfY ? yA + H / 2 : yA, x, halfY ? yA - H / 2 : yA + up * H);
       }
       const std::string text = ValueLabel(m_tickSpace * i + m_minTick);
       label(xLabelFont, x - TextLength(text) * dc.metrics().aveCharWidth(xLabelFont) / 2,

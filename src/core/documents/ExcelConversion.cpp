@@ -8,6 +8,7 @@
 
 #include "core/dataio/InputFactory.h"
 #include "core/documents/KolvarDoc.h"
+#include "core/services/WorkbookSave.h"
 #include "office/WorkbookStream.h"
 #include "platform/Format.h"
 #include "platform/ProgressSink.h"
@@ -30,6 +31,8 @@ bool ConvertFile(const CKolvarDoc& doc, const CInputfileinfo& record, const CExc
                  kv::ProgressSink& progress, kv::UserReport& report) {
   const CFilename path(doc.m_folder + record.FileName);
   const CFilename output = ExcelOutputName(doc.m_folder, record.FileName);
+  // Held open elsewhere or not writable: the road asks, and Cancel converts nothing more.
+  if (ConfirmWorkbookTarget(output.ToPath(), report) != kWorkbookSaved) return false;
   std::unique_ptr<CInputfile> in(OpenInputFile(path, record.FormatCode, report));
   if (!in) return false;
   // The selected channels, as many as fit beside the time column.
@@ -119,22 +122,16 @@ std::size_t ExcelSheetCount(std::uint64_t samples, const CExcelLimits& limits) {
 CExcelConversionResult ConvertToExcel(CKolvarDoc& doc, kv::ProgressSink& progress,
                                       kv::UserReport& report, const CExcelLimits& limits) {
   CExcelConversionResult result;
-  // Existing workbooks: asked about once, then all of them go before the first conversion.
-  bool asked = false;
+  // Existing workbooks: asked about once. They are not deleted: each is replaced only by its
+  // complete new workbook, so a failed or cancelled conversion keeps the old ones.
   for (const CInputfileinfo& r : doc.m_files) {
-    const CFilename out = ExcelOutputName(doc.m_folder, r.FileName);
-    if (!FileExists(out)) continue;
-    if (!asked) {
-      if (report.show("At least one Excelfile exists? Do want to delete all Excel-Files?",
-                      kv::LoadString(35478), kv::MsgIcon::Error, kv::MsgButtons::YesNo) !=
-          kv::MsgAnswer::Yes) {
-        result.declined = true;
-        return result;
-      }
-      asked = true;
+    if (!FileExists(ExcelOutputName(doc.m_folder, r.FileName))) continue;
+    if (report.show("At least one Excelfile exists? Do want to delete all Excel-Files?", kv::LoadString(35478),
+                    kv::MsgIcon::Error, kv::MsgButtons::YesNo) != kv::MsgAnswer::Yes) {
+      result.declined = true;
+      return result;
     }
-    std::error_code ec;
-    std::filesystem::remove(out.ToPath(), ec);  // a file that stays is overwritten later
+    break;
   }
   const std::size_t m = doc.m_files.size();
   for (std::size_t i = 0; i < m; ++i) {

@@ -11,10 +11,12 @@
 #include "core/general/Filename.h"
 #include "core/general/Globals.h"
 #include "core/general/TextScanners.h"
+#include "core/services/WorkbookSave.h"
 #include "office/Workbook.h"
 #include "platform/Format.h"
 #include "platform/SystemInfo.h"
 #include "platform/Text.h"
+#include "platform/UserReport.h"
 
 namespace {
 
@@ -422,5 +424,5 @@ bool WriteExtremesWorkbook(const std::filesystem::path& path, const CKolvarDoc& 
       }
     }
   }
-  return wb.save(path, error);
+  return SaveWorkbookFile(wb, path, kv::userReport(), {}, error) == kWorkbookSaved;
 }

@@ -8,8 +8,10 @@
 #include "core/documents/TPlotDoc.h"
 #include "core/general/XmlEscape.h"
 #include "core/services/TimeSignalUtilities.h"
+#include "core/services/WorkbookSave.h"
 #include "office/Workbook.h"
 #include "platform/Text.h"
+#include "platform/UserReport.h"
 #include "platform/CLocale.h"
 
 namespace {
@@ -136,5 +138,5 @@ bool WriteApproximationWorkbook(CTPlotDoc& doc, const std::string& path, std::st
     sheet.setText(row, 0, doc.GetCurveFile(k + 1)->GetChannelName(c));
     for (int j = 0; j < 10; ++j) sheet.setNumber(row, static_cast<std::size_t>(j) + 1, doc.m_approximation[k][j]);
   }
-  return book.save(path, error);
+  return SaveWorkbookFile(book, path, kv::userReport(), {}, error) == kWorkbookSaved;
 }

@@ -1,5 +1,6 @@
 #include "core/general/Abort.h"
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,10 @@
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
+
+namespace {
+std::atomic<std::uint64_t> g_confirmedCancels{0};
+}  // namespace
 
 CAbort::CAbort(kv::ProgressSink& sink, kv::UserReport& report) : m_sink(sink), m_report(report) {
   m_lastPump = kv::clock().tickMs();
@@ -172,5 +177,10 @@ void CAbort::EnableCancel(bool enable) { m_sink.enableCancel(enable); }
 void CAbort::OnCancel() {
   kv::MsgAnswer a = m_report.show(kv::LoadString(35460), kv::LoadString(35411),
                                   kv::MsgIcon::Question, kv::MsgButtons::YesNo, kv::MsgAnswer::No);
-  if (a == kv::MsgAnswer::Yes) m_cancel = 1;
+  if (a == kv::MsgAnswer::Yes) {
+    m_cancel = 1;
+    g_confirmedCancels.fetch_add(1, std::memory_order_relaxed);
+  }
 }
+
+std::uint64_t CAbort::ConfirmedCancels() { return g_confirmedCancels.load(std::memory_order_relaxed); }

@@ -47,6 +47,9 @@ class CAbort {
   void OnCancel();
 
   int IsCancelled() const { return m_cancel; }
+  // How many cancels were confirmed in this process so far, in any progress window: a run made
+  // of other runs (a macro) learns from it that the person stopped one of its steps.
+  static std::uint64_t ConfirmedCancels();
   int ShownPercent() const { return m_shown; }
   const std::string& Counter(int which) const { return m_counters[which]; }
 

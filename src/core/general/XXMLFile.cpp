@@ -191,17 +191,67 @@ std::string EscapeComment(std::string_view s) {
   return out;
 }
 
+// With the entity table cleared (the program's own files) values go to the file as they are
+// held, as every installation writes them; only what would make the file unreadable is
+// escaped, and only that is decoded again: "<" in a text, a quote in an attribute value (the
+// reader's backslash-quote), a backslash ending a value, and hyphens that would end a comment.
+std::string RawText(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    if (c == '<') out += "&lt;";
+    else out += c;
+  }
+  return out;
+}
+
+std::string RawAttribute(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    if (c == '"') out += "\\\"";
+    else out += c;
+  }
+  if (!out.empty() && out.back() == '\\') {
+    out.pop_back();
+    out += "&#92;";
+  }
+  return out;
+}
+
+std::string RawComment(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '-' && (i + 1 == s.size() || s[i + 1] == '-')) out += "&#45;";
+    else out += s[i];
+  }
+  return out;
+}
+
+// Every occurrence of `what` in `s` replaced by `by`.
+std::string ReplaceAll(std::string s, std::string_view what, std::string_view by) {
+  for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + by.size()))
+    s.replace(at, what.size(), by);
+  return s;
+}
+
+std::string ReadRawAttribute(std::string value) {
+  if (value.size() >= 5 && value.compare(value.size() - 5, 5, "&#92;") == 0) value.replace(value.size() - 5, 5, "\\");
+  return value;
+}
+
 void StartLine(std::string& out, int depth) {
   if (!out.empty()) out += '\n';
   out.append(static_cast<std::size_t>(depth), ' ');
 }
 
-void WriteAttributes(std::string& out, const CXXMLFile::AttributeMap& attributes) {
+void WriteAttributes(std::string& out, const CXXMLFile::AttributeMap& attributes, bool raw) {
   for (const auto& [name, value] : attributes) {
     out += ' ';
     out += name;
     out += "=\"";
-    out += EscapeAttribute(value);
+    out += raw ? RawAttribute(value) : EscapeAttribute(value);
     out += '"';
   }
 }
@@ -305,6 +355,10 @@ void CXXMLFile::EncodeEntities(std::string& text) const {
 // one pass so that a replaced entity is never decoded again.
 void CXXMLFile::decodeText(std::string& text) const {
   if (text.find('&') == std::string::npos) return;
+  if (raw()) {
+    text = ReplaceAll(std::move(text), "&lt;", "<");
+    return;
+  }
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
@@ -378,7 +432,7 @@ bool CXXMLFile::parseContent(std::string& content) {
       }
     }
     pos = i + 1;
-    attributes[name] = DecodeStandard(value);
+    attributes[name] = raw() ? ReadRawAttribute(std::move(value)) : DecodeStandard(value);
     return true;
   };
 
@@ -408,7 +462,7 @@ bool CXXMLFile::parseContent(std::string& content) {
       if (close == std::string::npos) return fail(": Comment tag unclosed.");
       std::string text = content.substr(pos + 3, close - pos - 3);
       if (current) {
-        AddComment(current, DecodeStandard(text));
+        AddComment(current, raw() ? ReplaceAll(text, "&#45;", "-") : DecodeStandard(text));
         line += CountChar(text, '\n');
       } else {
         warn(": No tag active but text found, ignoring.");
@@ -521,7 +575,7 @@ void CXXMLFile::writeNode(std::string& out, const CElementPart* node, int depth,
       StartLine(out, depth);
       out += '<';
       out += e->name;
-      WriteAttributes(out, e->attributes);
+      WriteAttributes(out, e->attributes, raw());
       if (e->children.empty()) {
         out += isEmptyElementName(e->name) ? ">" : "/>";
         break;
@@ -538,12 +592,12 @@ void CXXMLFile::writeNode(std::string& out, const CElementPart* node, int depth,
     case kText:
       if (IsLayoutOnly(node->name)) break;
       if (!inlineText) StartLine(out, depth);
-      out += EscapeText(node->name);
+      out += raw() ? RawText(node->name) : EscapeText(node->name);
       break;
     case kComment:
       StartLine(out, depth);
       out += "<!--";
-      out += EscapeComment(node->name);
+      out += raw() ? RawComment(node->name) : EscapeComment(node->name);
       out += "-->";
       break;
     case kProcInstr: {
@@ -551,7 +605,7 @@ void CXXMLFile::writeNode(std::string& out, const CElementPart* node, int depth,
       StartLine(out, depth);
       out += "<?";
       out += pi->name;
-      WriteAttributes(out, pi->attributes);
+      WriteAttributes(out, pi->attributes, raw());
       out += "?>";
       break;
     }

@@ -7,11 +7,14 @@
 // writer's layout: one node per line, one blank of indentation per level, CR LF, nothing
 // behind the last ">") are what users and other tools have seen for years, so they stay.
 //
-// Escaping: the writer always escapes what would break the markup ("&", "<", ">" in texts,
-// quotes in attribute values, "--" in comments) and the reader decodes it again, so a value
-// reads back exactly as it was set, and every file we write is well-formed for other XML
-// readers. Files written before (raw "&" or "<" in texts, backslash-quote in values) still
-// read: an "&" that starts no known entity stays as it is.
+// Escaping: with the entity table cleared (ClearEntities, as every file of the program's own
+// is read and written) texts, attribute values and comments reach the file as they are held and
+// are read back as they stand, so the files are those other installations write and read: a
+// raw "&" stays a raw "&", "&amp;" stays "&amp;". Only what would make the file unreadable is
+// escaped and decoded again: "<" in a text as "&lt;", a quote in a value as backslash-quote, a
+// backslash ending a value as "&#92;", hyphens ending a comment as "&#45;". With the default
+// tables the writer escapes what other XML readers need ("&", "<", ">" in texts, quotes in
+// values) and the reader decodes it and the standard entities.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -166,6 +169,8 @@ class CXXMLFile {
   void writeNode(std::string& out, const CElementPart* node, int depth, bool inlineText);
   bool isEmptyElementName(std::string_view name) const;
   void decodeText(std::string& text) const;
+  // The entity table is cleared: texts and values are read and written as they stand.
+  bool raw() const { return m_entities.empty(); }
   template <class T>
   T* append(CElementPart* parent, std::unique_ptr<T> node);
   bool removeOfType(CElementPart* element, int type);

@@ -12,6 +12,7 @@
 #include "core/iteration/IterationNames.h"
 #include "core/iteration/ViPaths.h"
 #include "core/services/Excel_Test.h"
+#include "core/services/WorkbookSave.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
@@ -437,7 +438,8 @@ bool CIterationReport::WriteExcelReport(kv::UserReport& report) {
     return false;
   }
   std::string error;
-  if (!excel.m_workbook || !excel.m_workbook->save(WorkbookPath().ToPath(), &error)) {
+  if (!excel.m_workbook ||
+      SaveWorkbookFile(*excel.m_workbook, WorkbookPath().ToPath(), report, {}, &error) != kWorkbookSaved) {
     report.show(kv::format(kv::LoadString(39944).c_str(), std::string(WorkbookPath()).c_str(), error.c_str()),
                 kv::LoadString(35401), kv::MsgIcon::Error);
     return false;

@@ -6,6 +6,7 @@
 
 #include "core/documents/KolvarDoc.h"
 #include "core/general/ConfigXml.h"
+#include "core/general/Globals.h"
 #include "core/macro/MacroHost.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
@@ -190,7 +191,13 @@ bool CMacro::RunMacro(CKolvarDoc* doc, CMacroPart* part, CMacroHost& host) {
     for (const CInputfileinfo& f : doc->m_files) guard.kept.push_back(f.FileName);
   part->Reset();
   part->SetData(&guard.data);
-  return part->Execute(doc, host);
+  const bool result = part->Execute(doc, host);
+  if (guard.data.Stopped()) {
+    // A stopped run did not do what the macro says; the user learns it from the run itself.
+    host.Report().show(kv::LoadString(64600), GetProgramTitle(), kv::MsgIcon::Information, kv::MsgButtons::Ok);
+    return false;
+  }
+  return result;
 }
 
 bool CMacro::RunMacroByName(CKolvarDoc* doc, const std::string& name, CMacroHost& host) {

@@ -53,9 +53,13 @@ const std::vector<std::string>* CMacroData::GetItem(const std::string& key) cons
   return it == m_items.end() ? nullptr : &it->second;
 }
 
+CMacroData::CMacroData() : m_cancelsAtStart(CAbort::ConfirmedCancels()) {}
+
+bool CMacroData::Stopped() const { return m_stopped || CAbort::ConfirmedCancels() != m_cancelsAtStart; }
+
 bool CMacroData::StopRequested(CMacroHost& host) {
-  if (!m_stopped && host.Progress().processEvents()) m_stopped = true;
-  return m_stopped;
+  if (!Stopped() && host.Progress().processEvents()) m_stopped = true;
+  return Stopped();
 }
 
 // ---- the step base --------------------------------------------------------------------------
@@ -309,9 +313,10 @@ bool CMacroFilterFilename::Configure(CKolvarDoc* /*doc*/, CMacroHost& host) {
 
 bool CMacroFilterFilename::Execute(CKolvarDoc* doc, CMacroHost& host) {
   if (!doc || FILFilename.empty() || doc->m_files.empty()) return false;
-  // Only filtered files get the "F": after a cancel the later steps would read missing or old
-  // outputs.
-  if (!host.RunFilterDialog(*doc, FILFilename, DELFilename)) return false;
+  // The dialog's Cancel is the user's choice for this step, no failure: the names get their
+  // "F" all the same and the macro goes on (a cancel confirmed inside the filter's run stops the
+  // whole macro through the run data).
+  host.RunFilterDialog(*doc, FILFilename, DELFilename);
   doc->AddSuffixToFileNames("F");
   return true;
 }

@@ -5,6 +5,7 @@
 // their commands use (filters, batch analysis, time plot to Word).
 //
 // Every step writes itself as one XML element; the reading constructors take it back.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,13 +26,17 @@ class CMacroData {
   const std::vector<std::string>* GetItem(const std::string& key) const;
   void RemoveAllItems() { m_items.clear(); }
 
+  CMacroData();
   // Asks the run's progress window whether the user wants to stop; once asked, stays stopped.
+  // A cancel the user confirmed inside a step's own run (the batch analysis, the filter) since
+  // the run data was made stops the run as well.
   bool StopRequested(CMacroHost& host);
-  bool Stopped() const { return m_stopped; }
+  bool Stopped() const;
 
  private:
   std::map<std::string, std::vector<std::string>> m_items;
   bool m_stopped = false;
+  std::uint64_t m_cancelsAtStart;
 };
 
 enum MacroPartType {

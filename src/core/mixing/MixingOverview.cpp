@@ -39,18 +39,6 @@ int WriteOverviewWorkbook(const std::vector<CMixResult>& results, const std::str
   if (!xl.StartExcel()) return 0;
   xl.SetVisible(1);
   const std::string path = OverviewWorkbookPath(projectPath);
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) > 0) {
-    for (;;) {
-      if (OpenExclusively(path)) {
-        std::filesystem::remove(path, ec);
-        break;
-      }
-      if (kv::userReport().show(path + kv::LoadString(35402), kv::LoadString(35401), kv::MsgIcon::Error,
-                                kv::MsgButtons::RetryCancel) != kv::MsgAnswer::Retry)
-        break;
-    }
-  }
   xl.NewWorkbook(1);
   xl.SelectSheet(1, "Overview");
   const auto columns = OverviewColumns(results);
@@ -58,7 +46,8 @@ int WriteOverviewWorkbook(const std::vector<CMixResult>& results, const std::str
     for (std::size_t r = 0; r < columns[c].size(); ++r)
       xl.WriteCellText(static_cast<int>(r) + 1, static_cast<int>(c) + 1, columns[c][r], 0, 0);
   xl.SetVisible(1);
-  return xl.SaveWorkbookAs(path) == kWorkbookSaved ? 1 : 0;
+  // The old overview is replaced without a question, and only by the complete new one.
+  return xl.SaveWorkbookAs(path, false) == kWorkbookSaved ? 1 : 0;
 }
 
 }  // namespace kv::mixing

@@ -12,6 +12,7 @@
 #include "core/general/FileUtilities.h"
 #include "core/general/Filename.h"
 #include "core/services/OfficeShow.h"
+#include "core/services/WorkbookSave.h"
 #include "platform/AtomicFile.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
@@ -241,39 +242,19 @@ void CExcel_Test::OpenWorkbook(const std::string& path, const std::string& sheet
 void CExcel_Test::SaveWorkbook() {
   if (m_path.empty() || m_readOnly) throw CExcelError("the workbook has no file of its own to be saved to");
   std::string error;
-  if (!Book().save(m_path, &error)) throw CExcelError("Could not save File\n" + m_path + "\n" + error);
+  if (ConfirmWorkbookTarget(m_path, kv::userReport()) != kWorkbookSaved || !Book().save(m_path, &error))
+    throw CExcelError("Could not save File\n" + m_path + "\n" + error);
   if (m_visible) Show();
 }
 
-int CExcel_Test::SaveWorkbookAs(const std::string& path) {
+int CExcel_Test::SaveWorkbookAs(const std::string& path, bool askBeforeReplacing) {
   std::string name = path;
   if (name.find("xlsx") == std::string::npos && name.find("XLSX") == std::string::npos)
     name = CFilename(name).RemoveExtension() + ".xlsx";
 
-  // The old file is only ever replaced by the complete new one (written beside it, then
-  // renamed over it), so a failed save leaves it as it was.
-  if (GetFileLength(name) > 0) {
-    // The text comes from the (translatable) string table: its "%s" is filled, never used as a format.
-    std::string question = kv::LoadString(1624);
-    if (const std::size_t at = question.find("%s"); at != std::string::npos)
-      question.replace(at, 2, afterLastSeparator(name));
-    auto ask = [&](const std::string& caption) {
-      return kv::userReport().show(question, caption, kv::MsgIcon::Question, kv::MsgButtons::YesNo) ==
-             kv::MsgAnswer::Yes;
-    };
-    if (OpenExclusively(name)) {
-      if (!ask(kv::LoadString(35478))) return kWorkbookSaveDeclined;
-    } else {
-      for (;;) {
-        const kv::MsgAnswer a = kv::userReport().show(name + kv::LoadString(35402), kv::LoadString(35401),
-                                                      kv::MsgIcon::Error, kv::MsgButtons::RetryCancel);
-        if (a != kv::MsgAnswer::Retry) break;  // the save is tried anyway
-        if (!OpenExclusively(name)) continue;
-        if (!ask(kv::LoadString(35401))) return kWorkbookSaveDeclined;
-        break;
-      }
-    }
-  }
+  // The one road of every workbook: the target looked at, then written beside it and renamed.
+  if (const SaveWorkbookResult go = ConfirmWorkbookTarget(name, kv::userReport(), {askBeforeReplacing, true}); go != kWorkbookSaved)
+    return go;
   std::string error;
   if (!m_workbook || !m_workbook->save(name, &error)) {
     errorBox("Could not save File\n" + name);

@@ -65,9 +65,9 @@ class CExcel_Test {
   void OpenWorkbook(const std::string& path, const std::string& sheetName);
   void SaveWorkbook();
   // Saves under `path` (".xlsx" put in place of the extension unless the name holds "xlsx" or
-  // "XLSX"), asking before an existing file is replaced. The old file is replaced only by a
-  // complete new one.
-  int SaveWorkbookAs(const std::string& path);
+  // "XLSX") through the one save road (WorkbookSave.h), asking before an existing file is
+  // replaced unless told not to. The old file is replaced only by a complete new one.
+  int SaveWorkbookAs(const std::string& path, bool askBeforeReplacing = true);
   void CloseWorkbook();
   void CloseAllWorkbooks();
 

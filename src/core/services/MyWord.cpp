@@ -1,8 +1,16 @@
 #include "core/services/MyWord.h"
 
-#include <algorithm>
-#include <system_error>
+#include <stdlib.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <tuple>
+
+#include "core/general/ProcessRun.h"
 #include "core/services/OfficeShow.h"
 #include "platform/AtomicFile.h"
 #include "platform/Format.h"
@@ -32,7 +40,71 @@ std::pair<int, int> pictureFileSize(const std::string& b) {
 
 void errorBox(const std::string& text) { kv::userReport().show(text, "Error", kv::MsgIcon::Error); }
 
+// A text of the string table with its "%s" filled in order (never used as a format).
+std::string FilledText(int id, std::initializer_list<std::string> values) {
+  std::string text = kv::LoadString(id);
+  std::size_t from = 0;
+  for (const std::string& v : values) {
+    const std::size_t at = text.find("%s", from);
+    if (at == std::string::npos) break;
+    text.replace(at, 2, v);
+    from = at + v.size();
+  }
+  return text;
+}
+
+// A file URL of a path: bytes other than letters, digits and "-._~/" percent-encoded (a blank
+// or a "#" of the temporary folder would end or break the URL).
+std::string FileUrl(const std::filesystem::path& path) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (const unsigned char c : path.string()) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+      url += static_cast<char>(c);
+    } else {
+      url += '%';
+      url += hex[c >> 4];
+      url += hex[c & 15];
+    }
+  }
+  return url;
+}
+
 }  // namespace
+
+std::optional<kv::office::TextDocument> OpenOldWordTemplate(const std::string& templatePath, std::string& why) {
+  // A private folder for the converted file and for LibreOffice's profile, so that a running
+  // LibreOffice of the user is neither used nor disturbed; it goes when the template is read.
+  std::error_code ec;
+  std::string pattern = (std::filesystem::temp_directory_path(ec) / "kolvar-template-XXXXXX").string();
+  if (ec || !::mkdtemp(pattern.data())) {
+    why = std::strerror(errno);
+    return std::nullopt;
+  }
+  const std::filesystem::path folder = pattern;
+  struct Remove {
+    std::filesystem::path p;
+    ~Remove() {
+      std::error_code e;
+      std::filesystem::remove_all(p, e);
+    }
+  } remove{folder};
+  const ProcessResult run = RunProgram(
+      "soffice", {"-env:UserInstallation=" + FileUrl(folder / "profile"), "--headless", "--norestore",
+                  "--convert-to", "docx", "--outdir", (folder / "out").string(),
+                  std::filesystem::absolute(templatePath, ec).string()});
+  if (!run.started) {
+    why = kv::LoadString(64608);
+    return std::nullopt;
+  }
+  std::string reason;
+  const std::filesystem::path converted =
+      folder / "out" / std::filesystem::path(templatePath).filename().replace_extension(".docx");
+  std::optional<kv::office::TextDocument> doc =
+      run.exitStatus == 0 ? kv::office::TextDocument::open(converted, &reason) : std::nullopt;
+  if (!doc) why = kv::LoadString(64609);
+  return doc;
+}
 
 CMyWord::CMyWord() = default;
 CMyWord::~CMyWord() = default;
@@ -40,15 +112,17 @@ CMyWord::~CMyWord() = default;
 bool CMyWord::StartWord(const std::string& templatePath, int visible, const std::string& saveAsName) {
   m_doc.reset();
   const std::string ext = extensionOf(templatePath);
-  if (ext == "doc" || ext == "dot") {
-    // Turning these into .docx needs an office suite, which the program does not carry.
-    errorBox("Could not start Winword\n" + templatePath +
-             kv::LoadString(39817));
-    return false;
-  }
   std::string why;
-  std::optional<kv::office::TextDocument> doc =
-      templatePath.empty() ? std::nullopt : kv::office::TextDocument::open(templatePath, &why);
+  std::optional<kv::office::TextDocument> doc;
+  if (ext == "doc" || ext == "dot") {
+    doc = OpenOldWordTemplate(templatePath, why);
+    if (!doc) {
+      errorBox(FilledText(64607, {templatePath, why}));
+      return false;
+    }
+  } else if (!templatePath.empty()) {
+    doc = kv::office::TextDocument::open(templatePath, &why);
+  }
   if (!doc) {
     errorBox("Could not start Winword");
     return false;
@@ -106,6 +180,7 @@ bool CMyWord::InsertPicture(const std::string& key, const std::string& file) {
   auto [w, h] = pictureFileSize(bytes);
   // Pictures whose header tells no size take the plot picture's default (160 x 100 mm at 96 dpi).
   if (w <= 0 || h <= 0) w = 604, h = 377;
+  std::tie(w, h) = ReportPictureSize(key, w, h, m_doc->printableWidthMm());
   const std::string ext = extensionOf(file);
   if (!key.empty() && m_doc->replaceKeyByPicture(key, bytes, ext, w, h)) return true;
   const std::string placeholder = key.empty() ? std::string("#+picture+#") : key;
@@ -115,12 +190,34 @@ bool CMyWord::InsertPicture(const std::string& key, const std::string& file) {
   return false;
 }
 
+std::pair<int, int> ReportPictureSize(const std::string& key, int widthPx, int heightPx, double printableMm) {
+  constexpr double kPxPerMm = 96.0 / 25.4;
+  // The key's own size ("#+plot\\80x60+#", 2.5 units to the millimetre); a height alone keeps
+  // the picture's proportions.
+  const kv::office::KeyPictureSize k = kv::office::parseKeyPictureSize(key);
+  if (k.height > 0 && widthPx > 0 && heightPx > 0) {
+    const double hMm = k.height / 2.5;
+    const double wMm = k.width > 0 ? k.width / 2.5 : hMm * widthPx / heightPx;
+    return {static_cast<int>(wMm * kPxPerMm + 0.5), static_cast<int>(hMm * kPxPerMm + 0.5)};
+  }
+  // Otherwise no wider than the page between its margins, the proportions kept.
+  const double maxPx = printableMm * kPxPerMm;
+  if (widthPx > maxPx && widthPx > 0)
+    return {static_cast<int>(maxPx), static_cast<int>(heightPx * maxPx / widthPx + 0.5)};
+  return {widthPx, heightPx};
+}
+
 std::string CMyWord::ReportName(const std::string& name, int index) {
-  if (index < 0) return name;
   const std::size_t dot = name.rfind('.');
   const std::size_t folder = name.find_last_of("\\/");
   // A dot of a folder name is no extension: the whole name is kept.
   const bool hasExtension = dot != std::string::npos && (folder == std::string::npos || dot > folder);
+  if (index < 0) {
+    // What is written is a .docx: a name of the old binary formats (a copy of an old template)
+    // would make an office program read it as what it is not.
+    const std::string ext = extensionOf(name);
+    return hasExtension && (ext == "doc" || ext == "dot") ? name.substr(0, dot) + ".docx" : name;
+  }
   return (hasExtension ? name.substr(0, dot) : name) + kv::format("_%i", index) + ".docx";
 }
 

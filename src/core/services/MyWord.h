@@ -8,9 +8,20 @@
 // Keys are found across formatting runs. Every search starts at the top of the document, so
 // keys are consumed in document order when each replacement removes its key.
 #include <optional>
+#include <utility>
 #include <string>
 
 #include "office/TextDocument.h"
+
+// An old binary Word template (.doc, .dot) converted to .docx by LibreOffice without a screen
+// ("soffice" on PATH, a profile of its own) in a temporary folder, and read. None, with the
+// reason in `why`, when LibreOffice is missing or wrote no readable document.
+std::optional<kv::office::TextDocument> OpenOldWordTemplate(const std::string& templatePath, std::string& why);
+
+// The size (pixels at 96 per inch) a picture of widthPx x heightPx takes in a report at `key`:
+// the key's "\WxH" in millimetres (a height alone keeps the proportions), else its own size,
+// made smaller in proportion when it is wider than the printable width.
+std::pair<int, int> ReportPictureSize(const std::string& key, int widthPx, int heightPx, double printableMm);
 
 class CMyWord {
  public:
@@ -20,8 +31,9 @@ class CMyWord {
   CMyWord& operator=(const CMyWord&) = delete;
 
   // Opens the template; with a save-as name of more than 5 characters the opened document is
-  // saved under it at once. An old binary template (.doc, .dot) is refused with a message asking
-  // for a .docx; an unreadable one gives "Could not start Winword". False in both cases.
+  // saved under it at once. An old binary template (.doc, .dot) is converted to .docx first
+  // (OpenOldWordTemplate); a missing converter or a failed conversion gives one message naming
+  // the template, an unreadable template "Could not start Winword". False in both cases.
   bool StartWord(const std::string& templatePath, int visible, const std::string& saveAsName);
   // A visible report is handed to the office viewer (OfficeShow.h) when it is saved.
   void SetVisible(int visible);
@@ -46,11 +58,12 @@ class CMyWord {
   // is none or it spans 35 characters or more (it then stays). Sets PictureWidth and
   // PictureHeight from the key's "\WxH" (2.5 units per millimetre).
   std::string FindNextKey(int unused = 0);
-  // The picture file (PNG, GIF, JPEG, BMP, TIFF) at its own size in place of the key's first
-  // occurrence; without the key it goes to the start of the document.
+  // The picture file (PNG, GIF, JPEG, BMP, TIFF) in place of the key's first occurrence, at the
+  // size the key carries, else at its own size but no wider than the page's printable width
+  // (ReportPictureSize); without the key it goes to the start of the document.
   bool InsertPicture(const std::string& key, const std::string& file);
   // Saves as `name` up to its last '.' (the whole name when it has none), "_<index>" and
-  // ".docx"; index -1 saves exactly as `name`. Names of 5 characters or fewer are not saved. An
+  // ".docx"; index -1 saves as `name` (an old binary extension .doc/.dot made .docx). Names of 5 characters or fewer are not saved. An
   // older file of the name is replaced only by the complete new one. The saved path, or empty.
   std::string SaveDocument(const std::string& name, int index);
   // The name SaveDocument(name, index) saves under.

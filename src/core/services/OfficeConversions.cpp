@@ -7,6 +7,7 @@
 
 #include "core/general/FileUtilities.h"
 #include "core/services/MyWord.h"
+#include "core/services/WorkbookSave.h"
 #include "office/Workbook.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
@@ -23,15 +24,6 @@ CFilename ConvertTextToExcel(const CFilename& textPath, std::string sheetName, i
   if (sheetName.empty()) sheetName = "EKO";
   const CFilename workbook = TextWorkbookName(textPath);
 
-  while (GetFileLength(workbook) > 0) {
-    std::error_code ec;
-    if (std::filesystem::remove(workbook.ToPath(), ec) && !ec) break;
-    const kv::MsgAnswer a =
-        kv::userReport().show(workbook + kv::LoadString(35402), kv::LoadString(35401),
-                              kv::MsgIcon::Error, kv::MsgButtons::RetryCancel);
-    if (a != kv::MsgAnswer::Retry) return {};
-  }
-
   std::vector<std::string> lines;
   if (!kv::readTextLines(textPath.ToPath(), lines)) {
     kv::userReport().show("Could not open workbook Methode ::Open_Text", "Error",
@@ -46,9 +38,17 @@ CFilename ConvertTextToExcel(const CFilename& textPath, std::string sheetName, i
   a1.vAlign = kv::office::VAlign::Center;
   a1.border = kv::office::BorderWeight::Thin;
   sheet.autoFitColumn(0);
+  // Column A holds the file names of a result table; fitted to a long path it would take the
+  // whole printed page. A name beyond the limit runs into the next cell only where that is empty.
+  if (const std::optional<double> w = sheet.columnWidth(0); w && *w > kTextWorkbookFirstColumnWidth)
+    sheet.setColumnWidth(0, kTextWorkbookFirstColumnWidth);
 
+  // The old workbook stays until the new one replaces it; one held open or not writable is
+  // reported by the save road, and Cancel there writes nothing.
   std::string error;
-  if (!book.save(workbook.ToPath(), &error)) {
+  const SaveWorkbookResult saved = SaveWorkbookFile(book, workbook.ToPath(), kv::userReport(), {}, &error);
+  if (saved == kWorkbookSaveDeclined) return {};
+  if (saved != kWorkbookSaved) {
     kv::userReport().show(workbook + kv::LoadString(35402) + "\n" + error, kv::LoadString(35401),
                           kv::MsgIcon::Error);
     return {};

@@ -13,10 +13,13 @@ CFilename TextWorkbookName(const CFilename& textPath);
 
 // Imports the tab-separated text file (Windows-1252) into a workbook with one sheet (named
 // "EKO" when no name is given), makes cell A1 bold, vertically centred and framed by a thin
-// line, fits column A to its contents and writes the workbook beside the text file. An older
-// workbook of that name is replaced; when it cannot be removed the person may retry or cancel.
-// Returns the workbook's path, or an empty name when nothing was written. Opening the workbook
-// for the person (what the keep-open flag asked of a spreadsheet program) is the caller's.
+// line, fits column A to its contents (at most kTextWorkbookFirstColumnWidth characters, so a
+// printed page holds more than the names) and writes the workbook beside the text file through
+// the save road (WorkbookSave.h): an older workbook is replaced only by the complete new one,
+// one held open or not writable is reported and Cancel writes nothing. Returns the workbook's
+// path, or an empty name when nothing was written. Opening the workbook for the person (what
+// the keep-open flag asked of a spreadsheet program) is the caller's.
+constexpr double kTextWorkbookFirstColumnWidth = 30.0;
 CFilename ConvertTextToExcel(const CFilename& textPath, std::string sheetName, int keepOpen);
 
 // Appends to `keys` one record per user key of the template, in the order of first appearance

@@ -215,7 +215,8 @@ void CMacroEdit::showEvent(QShowEvent* e) {
     FileName = kept;
     if (!kept.empty()) {
       kv::Profile::user().writeString("Last_used", "MacroEditFilename", kept);
-      if (GetFileLength(CFilename(kept)) != 0) OpenFile(kept);
+      // An existing file that cannot be read is not this new file's name: saving asks for one.
+      if (GetFileLength(CFilename(kept)) != 0 && !OpenFile(kept)) FileName.clear();
     }
     UpdateTitle();
     m_tree->setFocus();
@@ -324,12 +325,14 @@ void CMacroEdit::NewFile() {
 }
 
 bool CMacroEdit::OpenFile(const std::string& path) {
+  // Read before anything is given up: a file that cannot be read leaves the editor with the
+  // file it had (name, title and tree), so no later save writes over the unreadable file.
+  CMacro loaded;
+  if (!loaded.LoadMacroFile(path, m_host.Report())) return false;
   m_tree->clear();
   m_parts.clear();
-  Modified = false;
-  Macro.RemoveAll();
+  Macro = std::move(loaded);
   FileName = path;
-  if (!Macro.LoadMacroFile(path, m_host.Report())) return false;
   RebuildTree();
   Modified = false;
   UpdateTitle();
@@ -348,9 +351,15 @@ bool CMacroEdit::SaveToFile(const std::string& path) {
   return true;
 }
 
+std::string CMacroEdit::InitialDialogName() const {
+  // A file without a name that belongs to a project is offered under the project's macro file.
+  if (FileName.empty() && !SuggestedFileName.empty()) return SuggestedFileName;
+  return kv::Profile::user().getString("Last_used", "MacroEditFilename", "");
+}
+
 bool CMacroEdit::SaveFileAs() {
   kv::Profile& profile = kv::Profile::user();
-  const QString path = chooseSaveFile(QString::fromStdString(profile.getString("Last_used", "MacroEditFilename", "")));
+  const QString path = chooseSaveFile(QString::fromStdString(InitialDialogName()));
   if (path.isEmpty()) return false;
   std::string chosen = path.toStdString();
   if (chosen.find('.', chosen.find_last_of("/\\") == std::string::npos ? 0 : chosen.find_last_of("/\\")) ==
@@ -389,7 +398,7 @@ void CMacroEdit::OnNew() {
 void CMacroEdit::OnOpen() {
   if (!AskToSave()) return;
   kv::Profile& profile = kv::Profile::user();
-  const QString path = chooseOpenFile(QString::fromStdString(profile.getString("Last_used", "MacroEditFilename", "")));
+  const QString path = chooseOpenFile(QString::fromStdString(InitialDialogName()));
   if (path.isEmpty()) return;
   profile.writeString("Last_used", "MacroEditFilename", path.toStdString());
   OpenFile(path.toStdString());

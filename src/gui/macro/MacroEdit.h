@@ -34,6 +34,9 @@ class CMacroEdit : public QDialog {
   CMacro Macro;
   bool Modified = false;
   std::string FileName;
+  // The name the file dialogs offer while the edited file has none (the project's macro file
+  // when the editor was opened from a project); empty: the last file opened or saved.
+  std::string SuggestedFileName;
   bool NotifyOn = true;
 
   void BuildPalette();
@@ -91,6 +94,7 @@ class CMacroEdit : public QDialog {
   // Yes saves, No goes on, Cancel stops; false: stop (also when the save failed).
   bool AskToSave();
   bool Save();
+  std::string InitialDialogName() const;
   void Forget(CMacroPart* part);
   void UpdateActions();
 

@@ -1,6 +1,7 @@
 #include "gui/macro/MacroPlay.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -12,6 +13,7 @@
 #include "gui/grid/GridDlg.h"
 #include "gui/macro/GuiMacroHost.h"
 #include "gui/macro/MacroEdit.h"
+#include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
@@ -47,9 +49,15 @@ CMacroPlay::CMacroPlay(CGuiMacroHost& host, QWidget* parent) : QDialog(parent), 
   auto* buttons = new QVBoxLayout;
   for (QPushButton* b : {m_run, m_parameters, m_edit, m_close}) buttons->addWidget(b);
   buttons->addStretch();
-  auto* top = new QHBoxLayout(this);
-  top->addWidget(m_list, 1);
-  top->addLayout(buttons);
+  m_file = new QLabel(this);
+  m_file->setWordWrap(true);
+  m_file->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  auto* columns = new QHBoxLayout;
+  columns->addWidget(m_list, 1);
+  columns->addLayout(buttons);
+  auto* top = new QVBoxLayout(this);
+  top->addWidget(m_file);
+  top->addLayout(columns, 1);
   connect(m_run, &QPushButton::clicked, this, &CMacroPlay::OnRun);
   connect(m_list, &QListWidget::itemDoubleClicked, this, &CMacroPlay::OnRun);
   connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
@@ -77,9 +85,14 @@ std::string CMacroPlay::GetMacroFileName() const {
 
 bool CMacroPlay::FillMacroList() {
   m_filled = true;
+  // The user sees which file the list comes from, and why it is empty.
   const std::string name = GetMacroFileName();
+  const std::string shown = GetFileLength(CFilename(name)) == 0 ? kv::LoadString(64602) : kv::LoadString(64601);
   if (GetFileLength(CFilename(name)) == 0) {
+    m_list->clear();
+    m_file->setText(QString::fromStdString(kv::format(shown.c_str(), name.c_str())));
     m_run->setEnabled(false);
+    m_parameters->setEnabled(false);
     return false;
   }
   if (Macro.LoadMacroFile(name, m_host.Report())) {
@@ -87,6 +100,7 @@ bool CMacroPlay::FillMacroList() {
     for (const auto& entry : Macro.NameMap) m_list->addItem(QString::fromStdString(entry.first));
   }
   const bool any = m_list->count() > 0;
+  m_file->setText(QString::fromStdString(kv::format((any ? shown : kv::LoadString(64603)).c_str(), name.c_str())));
   if (any) m_list->setCurrentRow(0);
   m_run->setEnabled(any);
   m_parameters->setEnabled(any);

@@ -11,6 +11,7 @@
 #include "core/macro/Macro.h"
 
 class CKolvarDoc;
+class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -48,6 +49,8 @@ class CMacroPlay : public QDialog {
   QPushButton* parameterButton() const { return m_parameters; }
   QPushButton* editButton() const { return m_edit; }
   QPushButton* closeButton() const { return m_close; }
+  // The macro file the list is read from, or why the list is empty.
+  QLabel* fileLabel() const { return m_file; }
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -55,6 +58,7 @@ class CMacroPlay : public QDialog {
  private:
   CGuiMacroHost& m_host;
   QListWidget* m_list;
+  QLabel* m_file;
   QPushButton* m_run;
   QPushButton* m_close;
   QPushButton* m_edit;

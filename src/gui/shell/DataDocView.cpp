@@ -569,7 +569,11 @@ CProjektView::CProjektView(kvgui::Document* doc) : CDataDocView(doc) {
     if (!d->pathName().isEmpty()) d->data().m_projectPath = CFilename(S(d->pathName()));
     RunMacroPlayerCommand(d->data(), this);
   });
-  onCommand(33177, [this] { RunMacroEditorCommand(this); });
+  onCommand(33177, [this] {
+    CDataDocument* d = dataDocument();
+    if (d && !d->pathName().isEmpty()) d->data().m_projectPath = CFilename(S(d->pathName()));
+    RunMacroEditorCommand(this, d ? &d->data() : nullptr);
+  });
   // The load-mixing window lives on its own; the view keeps no pointer to it.
   onCommand(33266, [this] {
     // The mixing pages open their collective projects as documents of the program and count

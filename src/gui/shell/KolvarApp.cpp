@@ -267,6 +267,11 @@ void CKolvarApp::SelectUiLanguage(int command) {
 void CKolvarApp::RegisterCommands() {
   onCommand(32767, [this] { OnFileOpen(); });
   onCommand(32774, [this] { OnNewProject(); });
+  // "Neu" of the chart document's menu and toolbar: a new, empty chart document (the only kind
+  // whose menu offers the command).
+  onCommand(57600, [this] {
+    if (kvgui::DocTemplate* t = docTemplate(kChartTemplate)) t->openDocumentFile(QString());
+  });
   onCommand(57665, [this] {
     if (m_mainFrame) m_mainFrame->close();
   });

@@ -50,9 +50,10 @@ void RunMacroPlayerCommand(CKolvarDoc& doc, QWidget* parent) {
   player.RunSelectedMacro();
 }
 
-void RunMacroEditorCommand(QWidget* parent) {
+void RunMacroEditorCommand(QWidget* parent, const CKolvarDoc* project) {
   kvgui::CGuiMacroHost host(parent);
   PrepareMacroHost(host, parent);
   kvgui::CMacroEdit editor(host, parent);
+  if (project) editor.SuggestedFileName = kvgui::ProjectMacroFileName(*project);
   editor.exec();
 }

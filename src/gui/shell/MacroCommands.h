@@ -1,6 +1,7 @@
 #pragma once
 // The project view's macro commands: 33176 "Makro ausführen" (the player, then the chosen macro
-// under a progress window with Cancel) and 33177 "Makroeditor" (the editor on a new file).
+// under a progress window with Cancel) and 33177 "Makroeditor" (the editor on a new file, whose
+// file dialogs offer the project's macro file when a project is given).
 class CKolvarDoc;
 class QWidget;
 
@@ -12,4 +13,4 @@ class CGuiMacroHost;
 // opened from the application's template with its Word report.
 void PrepareMacroHost(kvgui::CGuiMacroHost& host, QWidget* parent);
 void RunMacroPlayerCommand(CKolvarDoc& doc, QWidget* parent);
-void RunMacroEditorCommand(QWidget* parent);
+void RunMacroEditorCommand(QWidget* parent, const CKolvarDoc* project = nullptr);

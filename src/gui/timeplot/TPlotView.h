@@ -276,6 +276,9 @@ class CTPlotView : public CMyPlotView {
   std::string m_reportPath;
   bool OpenSeriesReport(const std::string& path, int pages);
   void CloseSeriesReport();
+  // The reports a series saved, told to the person when it ends (they lie beside the template).
+  std::vector<std::string> m_savedReports;
+  void TellSavedReports();
 
   // Printing: one page in the plot's orientation, which is set for this job only.
   bool PrintPlot(QPrinter& printer);

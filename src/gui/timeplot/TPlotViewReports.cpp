@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "core/dataio/Inputfile.h"
+#include "core/general/Globals.h"
 #include "core/services/MyWord.h"
 #include "core/documents/TPlotReports.h"
 #include "gui/timeplot/TPlotView.h"
@@ -53,10 +54,27 @@ bool CTPlotView::OpenSeriesReport(const std::string& path, int pages) {
 
 void CTPlotView::CloseSeriesReport() {
   if (!m_report) return;
-  m_report->SaveDocument(m_reportPath, -1);  // a failure is told there
+  const std::string saved = m_report->SaveDocument(m_reportPath, -1);  // a failure is told there
+  if (!saved.empty()) m_savedReports.push_back(saved);
+  // The copy of an old binary template the series worked on is no report: the report went to
+  // the .docx beside it.
+  if (!saved.empty() && saved != m_reportPath) {
+    std::error_code ec;
+    std::filesystem::remove(m_reportPath, ec);
+  }
   m_report->CloseAndQuit();
   if (GetDocument().m_word == m_report.get()) GetDocument().m_word = nullptr;
   m_report.reset();
+}
+
+void CTPlotView::TellSavedReports() {
+  if (m_savedReports.empty()) return;
+  std::string names;
+  for (const std::string& p : m_savedReports) names += (names.empty() ? "" : "\n") + p;
+  m_savedReports.clear();
+  std::string text = kv::LoadString(64610);
+  if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, names);
+  Message(text, GetProgramTitle(), static_cast<int>(kv::MsgIcon::Information));
 }
 
 void CTPlotView::RunAutoPlot() {
@@ -160,6 +178,10 @@ void CTPlotView::OnAutoPlot() {
   std::string folder = std::string(file->GetMainPath().GetDirectory(true, '/'));
   if (folder.empty() && !doc.m_fileNames.empty()) folder = std::string(CFilename(doc.m_fileNames.front()).GetDirectory(true, '/'));
   CAutoplot dialog(doc.m_currentFileInfo, names, true, folder, doc.Profile(), this);
+  // The series runs its pages once per pass (RunAutoPlot): the dialog counts them all.
+  const int entries = doc.m_currentFileInfo ? static_cast<int>(doc.m_currentFileInfo->size()) : 0;
+  const int groupCounter = doc.m_fileGroups.empty() ? 0 : static_cast<int>(doc.m_fileGroups.size()) - 1;
+  dialog.m_passes = std::max(1, AutoPlotPassCount(entries, doc.GetOpenFileCount(), groupCounter));
   if (dialog.exec() != QDialog::Accepted) return;
   CTPlotDoc::AutoPlotTable& t = doc.m_autoPlot;
   int lastPlot = 0;
@@ -183,13 +205,30 @@ void CTPlotView::OnAutoPlot() {
       t.scaleMin[static_cast<std::size_t>(c)] = dialog.m_pMin[static_cast<std::size_t>(c)];
       t.scaleMax[static_cast<std::size_t>(c)] = dialog.m_pMax[static_cast<std::size_t>(c)];
     }
+  // The series pages through the plot; afterwards the plot shows what it showed before.
+  const std::vector<std::uint32_t> shownCurves(doc.m_curves.begin(), doc.m_curves.end());
+  std::vector<CScaleInfo> shownScales;
+  for (const auto& info : doc.m_scaleInfos) shownScales.push_back(info ? *info : CScaleInfo());
+  const QString shownTitle = document() ? document()->title() : QString();
+  const int shownFiles = doc.GetOpenFileCount();
+  m_savedReports.clear();
   RunAutoPlot();
   CloseSeriesReport();
+  TellSavedReports();
   doc.m_unattendedOutput = silent;
   doc.m_wordOutput = 0;
   t.rows.clear();
   t.scaleMin.clear();
   t.scaleMax.clear();
+  if (doc.GetOpenFileCount() == shownFiles) {
+    doc.m_curves.assign(shownCurves.begin(), shownCurves.end());
+    doc.m_scaleInfos.clear();
+    for (const CScaleInfo& info : shownScales) doc.m_scaleInfos.push_back(std::make_unique<CScaleInfo>(info));
+    if (Document* d = document()) d->setTitle(shownTitle);
+    doc.DeleteContents();
+    doc.LoadChannels(doc.m_startTime, doc.m_endTime, 0.0);
+    redrawAll();
+  }
 }
 
 void CTPlotView::OnChannelComparison() {
@@ -216,10 +255,12 @@ void CTPlotView::OnChannelComparison() {
   const int silent = doc.m_unattendedOutput;
   doc.m_unattendedOutput = 1;
   t.pictureOutput = true;
+  m_savedReports.clear();
   RunAutoPlot();
   // The report was saved when the series ended; there is no open document for later pictures
   // to go to, so the picture command asks for its name again.
   CloseSeriesReport();
+  TellSavedReports();
   doc.m_unattendedOutput = silent;
   doc.m_wordOutput = 0;
   t.rows.clear();

@@ -75,6 +75,9 @@ CAutoplot::CAutoplot(const std::vector<CInputfileinfo>* files, const std::vector
   m_channels = new QTableWidget(n, 5, channelsBox);
   m_channels->setHorizontalHeaderLabels({Q(kv::LoadString(35706)), Q(kv::LoadString(35702)), Q(kv::LoadString(4045)),
                                          Q(kv::LoadString(4046)), Q(kv::LoadString(4047))});
+  // 0.00000 in both cells is no range but the automatic scale: the headers say so.
+  for (int column : {kApMin, kApMax})
+    if (QTableWidgetItem* header = m_channels->horizontalHeaderItem(column)) header->setToolTip(Q(kv::LoadString(64611)));
   m_channels->verticalHeader()->hide();
   m_channels->horizontalHeader()->setSectionResizeMode(kApName, QHeaderView::Stretch);
   m_channels->setMinimumSize(460, 260);
@@ -178,6 +181,7 @@ void CAutoplot::showEvent(QShowEvent* event) {
   m_allPerFile->setVisible(m_bShowAllChannelsPerFile);
   m_several->setChecked(m_bSeveralWordFiles);
   m_allPerFile->setChecked(m_bAllChannelsPerFile);
+  RecomputePlots();  // the page count with the passes the caller set
   QDialog::showEvent(event);
 }
 
@@ -238,7 +242,7 @@ void CAutoplot::RecomputePlots() {
   m_graphics->setEnabled(any);
   m_printer->setEnabled(any);
   m_wordButton->setEnabled(any && m_keys->count() > 0);
-  m_plotCount->setText(any ? QString::number(m_plan.plots) : QString());
+  m_plotCount->setText(any ? QString::number(m_plan.plots * std::max(1, m_passes)) : QString());
 }
 
 void CAutoplot::OnPerPlotChanged(int value) {

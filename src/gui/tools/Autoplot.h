@@ -43,6 +43,9 @@ class CAutoplot : public QDialog {
   bool m_bShowSeveralWordFiles = true;
   bool m_bShowAllChannelsPerFile = true;
   bool m_bAllChannelsPerFile = true;
+  // How many times the caller runs the pages (once per project file): the page count shown is
+  // the series' whole count, as many pages as the report will hold.
+  int m_passes = 1;
 
   // Read after OK.
   bool m_bGraphicsFile = true;

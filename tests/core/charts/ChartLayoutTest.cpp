@@ -324,3 +324,80 @@ TEST(ChartLayout, PrintedAxesGrowUpwards) {
   EXPECT_LT(g.m_yApexPoint + g.m_yAxisHeight, g.m_printTop);
   EXPECT_GT(g.m_yApexPoint, g.m_printBottom);
 }
+
+TEST(ChartLayout, HorizontalAlignmentHalvesTheAxesOfItsQuadrant) {
+  FixedMetrics m;
+  struct Case {
+    int quad;
+    bool halfX, halfY;
+  };
+  for (const Case c : {Case{1, false, false}, Case{2, true, false}, Case{3, false, true}, Case{4, true, true}}) {
+    SCOPED_TRACE("quadrant " + std::to_string(c.quad));
+    CGraph g(0);
+    g.SetGraphAlignment(0);
+    g.SetGraphQuadType(c.quad);
+    g.SetTickLimits(0, 100, 10);
+    g.SetGridLines(true);
+    g.SetXAxisLabel("Kanal");
+    g.SetYAxisLabel("Wert");
+    g.m_xApexPoint = 250, g.m_yApexPoint = 250, g.m_xAxisWidth = 410, g.m_yAxisHeight = 300;
+    for (const char* label : {"a", "b", "c"}) g.AddSeries(TwoSets(label, 1, 2));
+    ChartCanvas dc(600, 600, m);
+    g.DrawAxis(dc);
+    const int xA = 250, yA = 250, W = 410, H = 300;
+    // Categories up the vertical axis: from its bottom end, the middle of three on the x axis.
+    std::vector<int> ys;
+    for (const auto& op : OpsOf(dc, DrawKind::Line))
+      if (op.pts[0].x == xA - 3 && op.pts[1].x == xA + 3 && op.pts[0].y == op.pts[1].y) ys.push_back(op.pts[0].y);
+    const std::vector<int> expectedYs =
+        c.halfY ? std::vector<int>{yA + H / 2 - 50, yA, yA + H / 2 - 250} : std::vector<int>{yA - 50, yA - 150, yA - 250};
+    EXPECT_EQ(ys, expectedYs);
+    // Values along the horizontal axis: a halved one from its left end (eleven ticks), else ten
+    // from the origin; the grid lines span the vertical axis as the quadrant draws it.
+    std::vector<int> xs;
+    int grid = 0;
+    for (const auto& op : OpsOf(dc, DrawKind::Line)) {
+      if (op.pts[0].y == yA - 3 && op.pts[1].y == yA + 3 && op.pts[0].x == op.pts[1].x) xs.push_back(op.pts[0].x);
+      if (op.pen.colour == Rgb(128, 128, 128))
+        grid += op.pts[0].y == (c.halfY ? yA + H / 2 : yA) && op.pts[1].y == (c.halfY ? yA - H / 2 : yA - H);
+    }
+    ASSERT_EQ(xs.size(), c.halfX ? 11u : 10u);
+    EXPECT_EQ(xs.front(), c.halfX ? xA - W / 2 + 5 : xA + 40);
+    EXPECT_EQ(xs.back(), c.halfX ? xA + W / 2 - 5 : xA + 400);
+    EXPECT_EQ(grid, c.halfX ? 11 : 10);
+    // The titles centred on their axes.
+    const auto* x = FindText(dc, "Kanal");
+    const auto* y = FindText(dc, "Wert");
+    ASSERT_NE(x, nullptr);
+    ASSERT_NE(y, nullptr);
+    EXPECT_EQ(x->pts[0].y, (c.halfY ? yA : yA - H / 2) + 5 * m.aveCharWidth(x->font) / 2);
+    EXPECT_EQ(y->pts[0].x, (c.halfX ? xA : xA + W / 2) - 2 * m.aveCharWidth(y->font));
+  }
+}
+
+TEST(ChartLayout, ThreeDimensionalHorizontalValuesHaveMinorTicks) {
+  FixedMetrics m;
+  for (const bool printer : {false, true}) {
+    SCOPED_TRACE(printer ? "printer" : "screen");
+    CGraph g(30);
+    g.SetGraphAlignment(0);
+    g.SetTickLimits(0, 100, 10);
+    g.SetGridLines(true);
+    g.AddSeries(TwoSets("a", 1, 2));
+    ChartCanvas dc(printer ? 12240 : 600, printer ? 15840 : 500, m);
+    if (printer) {
+      g.m_xApexPoint = 1000, g.m_yApexPoint = -6000, g.m_xAxisWidth = 8000, g.m_yAxisHeight = 5000;
+      g.PrintAxis(dc);
+    } else {
+      g.m_xApexPoint = 60, g.m_yApexPoint = 450, g.m_xAxisWidth = 400, g.m_yAxisHeight = 300;
+      g.DrawAxis(dc);
+    }
+    int major = 0, minor = 0;
+    for (const auto& op : OpsOf(dc, DrawKind::Line)) {
+      major += op.pen.colour == Rgb(128, 128, 128) && op.pts[0].y == g.m_yApexPoint && op.pts[1].x > op.pts[0].x;
+      minor += op.pen.colour == Rgb(225, 225, 225) && op.pts[0].y == g.m_yApexPoint && op.pts[1].x > op.pts[0].x;
+    }
+    EXPECT_EQ(major, 10);
+    EXPECT_EQ(minor, 10);
+  }
+}

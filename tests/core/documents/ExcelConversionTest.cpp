@@ -133,6 +133,17 @@ TEST_F(ExcelConversion, ExistingWorkbooksAreAskedAboutOnce) {
   EXPECT_EQ(r.written, 2);
   EXPECT_EQ(report.requests().size(), 1u);
   EXPECT_GT(std::filesystem::file_size(dir.path() / "B_ex.XLSx"), 3u);
+
+  // Yes, and the second file then fails: its old workbook is still there (none is deleted
+  // before its new one is complete).
+  for (const char* n : {"A_ex.XLSx", "B_ex.XLSx"}) std::ofstream(dir.path() / n) << "old";
+  std::filesystem::remove(dir.path() / "B.RMS");
+  report.clear();
+  report.queueAnswer(kv::MsgAnswer::Yes);
+  r = ConvertToExcel(doc, progress, report);
+  EXPECT_EQ(r.written, 1);
+  EXPECT_TRUE(r.failed);
+  EXPECT_EQ(std::filesystem::file_size(dir.path() / "B_ex.XLSx"), 3u);
 }
 
 TEST_F(ExcelConversion, AFileThatFailsEndsTheRunAndKeepsEarlierWorkbooks) {

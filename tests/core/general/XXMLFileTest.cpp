@@ -195,50 +195,78 @@ TEST(XXMLFileEntities, EncodeWithTheDefaultTable) {
 // well-formed for other XML readers.
 TEST(XXMLFileRoundTrip, MarkupCharactersReadBackUnchanged) {
   const std::vector<std::string> values = {
-      "plain", "quote \" inside", "a < b > c", "R&D &amp; &lt;", "ends with -", "C:\\Data\\",
-      "tab\tnew\nline", "Kanal \xC3\xA4 \xE2\x82\xAC", " leading and trailing ", "--> closes?"};
+      "plain", "quote \" inside", "a < b > c", "R&D &amp; x", "ends with -", "C:\\Data\\",
+      "tab\tnew\nline", "Kanal \xC3\xA4 \xE2\x82\xAC", " leading and trailing ", "--> closes?", "back\\\"slash"};
+  // With the default tables the file is also one other XML readers take; with the tables
+  // cleared (the program's own files) it is the raw form other installations write.
+  for (const bool cleared : {false, true}) {
+    SCOPED_TRACE(cleared ? "entities cleared" : "default tables");
+    kvtest::TempDir dir;
+    CXXMLFile doc;
+    if (cleared) doc.ClearEntities();
+    auto* root = doc.AddElement(doc.GetRoot(), "root");
+    std::string expect;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      std::string name = "v" + std::to_string(i);
+      auto* e = doc.AddTextElement(root, name, values[i]);
+      e->attributes["value"] = values[i];
+      expect += name + " " + kvtest::hex(values[i]) + " " + kvtest::hex(values[i]) + "\n";
+      doc.AddComment(root, values[i]);
+    }
+    auto file = dir / "out.xml";
+    doc.SetFileName(file.string());
+    ASSERT_TRUE(doc.Save());
+
+    if (!cleared) {
+      // Python's reader: same texts and attribute values; the file parses at all.
+      auto py = kvtest::runPython(
+          "import sys, xml.etree.ElementTree as ET\n"
+          "r = ET.parse(sys.argv[1]).getroot()\n"
+          "for e in r:\n"
+          "  print(e.tag, (e.text or '').encode().hex(), e.get('value').encode().hex())\n",
+          {file.string()});
+      ASSERT_EQ(py.status, 0);
+      // Python turns the CR LF of texts into LF as every XML reader does; our values hold none.
+      EXPECT_EQ(py.out, expect);
+    } else {
+      const std::string bytes = kvtest::readBytes(file);
+      EXPECT_NE(bytes.find("<v3 value=\"R&D &amp; x\">R&D &amp; x</v3>"), std::string::npos);
+      EXPECT_NE(bytes.find("<v2 value=\"a < b > c\">a &lt; b > c</v2>"), std::string::npos);
+      EXPECT_NE(bytes.find("<v1 value=\"quote \\\" inside\">quote \" inside</v1>"), std::string::npos);
+    }
+
+    CXXMLFile back;
+    if (cleared) back.ClearEntities();
+    back.SetFileName(file.string());
+    ASSERT_TRUE(back.Parse()) << (back.messages.empty() ? "" : back.messages.back());
+    auto* r = back.FindChild(back.GetRoot(), "root", 0);
+    ASSERT_TRUE(r);
+    CXXMLFile::PartList comments;
+    back.GetComments(r, comments);
+    ASSERT_EQ(comments.size(), values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      std::string name = "v" + std::to_string(i);
+      EXPECT_EQ(back.GetChildText(r, name), values[i]);
+      EXPECT_EQ(back.FindChild(r, name, 0)->attributes.at("value"), values[i]);
+      EXPECT_EQ(comments[i]->name, values[i]);
+    }
+  }
+}
+
+TEST(XXMLFileRoundTrip, AFileOfTheRawFormIsReadAndWrittenBackByteForByte) {
+  // As other installations write the program's files: "&" raw, "&amp;" as a text of its own.
+  const std::string file =
+      "<?xml version=\"1.0\"?>\r\n<cfg>\r\n <!--A&B &amp; C-->\r\n <Name Description=\"A&B &amp; C\">A&B.RSP</Name>\r\n"
+      " <T>x &amp; y &quot;z&quot;</T>\r\n <Unknown a=\"1\">\r\n  <Deeper>&nbsp;</Deeper>\r\n </Unknown>\r\n</cfg>";
   kvtest::TempDir dir;
   CXXMLFile doc;
   doc.ClearEntities();
-  auto* root = doc.AddElement(doc.GetRoot(), "root");
-  std::string expect;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    std::string name = "v" + std::to_string(i);
-    auto* e = doc.AddTextElement(root, name, values[i]);
-    e->attributes["value"] = values[i];
-    expect += name + " " + kvtest::hex(values[i]) + " " + kvtest::hex(values[i]) + "\n";
-    doc.AddComment(root, values[i]);
-  }
-  auto file = dir / "out.xml";
-  doc.SetFileName(file.string());
-  ASSERT_TRUE(doc.Save());
-
-  // Python's reader: same texts and attribute values; the file parses at all.
-  auto py = kvtest::runPython(
-      "import sys, xml.etree.ElementTree as ET\n"
-      "r = ET.parse(sys.argv[1]).getroot()\n"
-      "for e in r:\n"
-      "  print(e.tag, (e.text or '').encode().hex(), e.get('value').encode().hex())\n",
-      {file.string()});
-  ASSERT_EQ(py.status, 0);
-  // Python turns the CR LF of texts into LF as every XML reader does; our values hold none.
-  EXPECT_EQ(py.out, expect);
-
-  CXXMLFile back;
-  back.ClearEntities();
-  back.SetFileName(file.string());
-  ASSERT_TRUE(back.Parse()) << (back.messages.empty() ? "" : back.messages.back());
-  auto* r = back.FindChild(back.GetRoot(), "root", 0);
-  ASSERT_TRUE(r);
-  CXXMLFile::PartList comments;
-  back.GetComments(r, comments);
-  ASSERT_EQ(comments.size(), values.size());
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    std::string name = "v" + std::to_string(i);
-    EXPECT_EQ(back.GetChildText(r, name), values[i]);
-    EXPECT_EQ(back.FindChild(r, name, 0)->attributes.at("value"), values[i]);
-    EXPECT_EQ(comments[i]->name, values[i]);
-  }
+  ASSERT_TRUE(parseText(doc, dir, file).ok);
+  CXXMLFile::CElement* cfg = doc.FindElement("cfg", false);
+  EXPECT_EQ(doc.GetChildText(cfg, "Name"), "A&B.RSP");
+  EXPECT_EQ(doc.GetChildText(cfg, "T"), "x &amp; y &quot;z&quot;");
+  EXPECT_EQ(doc.FindElement("cfg\\Name", false)->attributes.at("Description"), "A&B &amp; C");
+  EXPECT_EQ(saved(doc, dir), file);
 }
 
 TEST(XXMLFileRoundTrip, ParsedFileIsWrittenReindentedWithoutBlankLines) {

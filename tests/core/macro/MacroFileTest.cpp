@@ -67,6 +67,46 @@ bool LoadText(CMacro& macro, const std::string& text, kv::UserReport& report, co
   return macro.LoadMacroFile((dir / name).string(), report);
 }
 
+TEST(MacroFile, AFileOfAnotherInstallationIsWrittenBackByteForByte) {
+  // A raw "&" in file names and a macro name, "&amp;" in a text, in the layout the program
+  // writes; then the same with elements no step knows.
+  const std::string steps =
+      "  <Sequence Description=\"Fahrt & Test\" Initialized=\"true\">\r\n"
+      "   <FilterFilename Initialized=\"true\">\r\n    <FILFilename>/data/A&B.FIL</FILFilename>\r\n"
+      "    <DELFilename></DELFilename>\r\n   </FilterFilename>\r\n"
+      "   <TimePlotToWord Initialized=\"true\">\r\n    <WordVorlage>/t/Bericht&Co.docx</WordVorlage>\r\n"
+      "    <FileNr>0</FileNr>\r\n    <Appendix>Achse &amp; Rad</Appendix>\r\n    <Object>A&B.RSP</Object>\r\n"
+      "    <Condition>nass</Condition>\r\n    <Begin>0</Begin>\r\n    <End>10</End>\r\n"
+      "    <Channels type=\"UIntArray\"/>\r\n   </TimePlotToWord>\r\n  </Sequence>\r\n";
+  auto wrap = [](const std::string& inner) {
+    return "<!--KOLVAR-Lab Macro - v1.0-->\r\n<root>\r\n <Macro>\r\n" + inner + " </Macro>\r\n</root>";
+  };
+  TempDir dir;
+  kv::ScriptedUserReport report;
+  CMacro macro;
+  ASSERT_TRUE(LoadText(macro, wrap(steps), report, dir));
+  CMacroSequence* run = macro.FindMacroByName("Fahrt & Test");
+  ASSERT_NE(run, nullptr);
+  EXPECT_EQ(static_cast<CMacroFilterFilename*>(run->Children.at(0).get())->FILFilename, "/data/A&B.FIL");
+  EXPECT_EQ(static_cast<CMacroTimePlotToWord*>(run->Children.at(1).get())->Appendix, "Achse &amp; Rad");
+  ASSERT_TRUE(macro.SaveMacroFile((dir / "back.mac").string(), report));
+  EXPECT_EQ(readBytes(dir / "back.mac"), wrap(steps));
+
+  // An element no step type knows is read as a sequence with its steps, a setting no step
+  // knows is passed over; everything else keeps its bytes.
+  const std::string unknown =
+      "  <Zukunft Description=\"neu & alt\" Initialized=\"true\">\r\n"
+      "   <Counter Description=\"2\" Initialized=\"true\"/>\r\n  </Zukunft>\r\n";
+  std::string withSetting = steps;
+  withSetting.insert(withSetting.find("    <DELFilename>"), "    <Neu>x&y</Neu>\r\n");
+  ASSERT_TRUE(LoadText(macro, wrap(withSetting + unknown), report, dir));
+  ASSERT_TRUE(macro.SaveMacroFile((dir / "back.mac").string(), report));
+  std::string expected = unknown;
+  expected.replace(expected.find("Zukunft"), 7, "Sequence");
+  expected.replace(expected.rfind("Zukunft"), 7, "Sequence");
+  EXPECT_EQ(readBytes(dir / "back.mac"), wrap(steps + expected));
+}
+
 TEST(MacroFile, WritesTheLayoutOtherReadersSee) {
   CMacro macro;
   FillEveryKind(macro);
@@ -76,6 +116,13 @@ TEST(MacroFile, WritesTheLayoutOtherReadersSee) {
   const std::string bytes = readBytes(dir / "a.mac");
   EXPECT_NE(bytes.find("<!--KOLVAR-Lab Macro - v1.0-->"), std::string::npos) << bytes;
   EXPECT_LT(bytes.find("KOLVAR-Lab Macro"), bytes.find("<root"));
+  // The file name stands as it is held, as other installations of the program write it.
+  EXPECT_NE(bytes.find("<FILFilename>/data/a&b.FIL</FILFilename>"), std::string::npos) << bytes;
+  // Python's strict reader takes the layout once the raw "&" is escaped for it.
+  std::string strict = bytes;
+  for (std::size_t at = strict.find('&'); at != std::string::npos; at = strict.find('&', at + 1))
+    strict.replace(at, 1, "&amp;");
+  writeBytes(dir / "strict.mac", strict);
 
   // Every element with its attributes, in document order, as Python's reader sees it.
   const auto r = kvtest::runPython(R"(
@@ -86,7 +133,7 @@ def walk(e, d):
     print('%s%s[%s]%s' % (' ' * d, e.tag, a, ('=' + t) if t else ''))
     for c in e: walk(c, d + 1)
 walk(ET.parse(sys.argv[1]).getroot(), 0)
-)", {(dir / "a.mac").string()});
+)", {(dir / "strict.mac").string()});
   ASSERT_EQ(r.status, 0);
   std::string expected =
       "root[]\n"

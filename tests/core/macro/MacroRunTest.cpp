@@ -5,7 +5,9 @@
 #include "MacroTestHost.h"
 #include "support/TempDir.h"
 #include "core/documents/KolvarDoc.h"
+#include "core/general/Abort.h"
 #include "core/macro/Macro.h"
+#include "platform/StringTable.h"
 
 using kvtest::AddProbe;
 using kvtest::MacroTestHost;
@@ -134,6 +136,62 @@ TEST(MacroRun, NamesComeBackWhenAStepThrowsOrTheUserStops) {
   EXPECT_EQ(Names(doc), kAB);
 }
 
+// A step with a progress window of its own (as the batch analysis and the filter have): the
+// user presses Cancel in it and answers the question.
+class OwnAbortStep final : public CMacroPart {
+ public:
+  OwnAbortStep(CMacroList* parent, std::vector<std::string>& log)
+      : CMacroPart(parent, "own", kMacroStatistik), m_log(log) { Initialized = true; }
+  bool Execute(CKolvarDoc*, CMacroHost& host) override {
+    m_log.push_back("own");
+    CAbort progress(host.Progress(), host.Report());
+    auto& sink = static_cast<MacroTestHost&>(host).sink;
+    sink.stopAt = sink.polls + 1;
+    progress.SetPercent(50);
+    return !progress.IsCancelled();
+  }
+  bool WriteXML(CXXMLFile&, CXXMLFile::CElement*) const override { return true; }
+  CMacroPart* CloneInto(CMacroList&) const override { return nullptr; }
+
+ private:
+  std::vector<std::string>& m_log;
+};
+
+TEST(MacroRun, ACancelConfirmedInsideAStepStopsTheWholeRun) {
+  for (const kv::MsgAnswer answer : {kv::MsgAnswer::Yes, kv::MsgAnswer::No}) {
+    const bool confirmed = answer == kv::MsgAnswer::Yes;
+    SCOPED_TRACE(confirmed ? "confirmed" : "declined");
+    // "run": a loop (its test never fails when the cancel is confirmed, fails on the third
+    // pass otherwise) over the step with its own progress window and a probe; then a probe.
+    CMacro macro;
+    auto* run = static_cast<CMacroList*>(CreateMacroPart(macro.GetRoot(), kMacroSequence));
+    run->Description = "run";
+    auto* loop = static_cast<CMacroList*>(CreateMacroPart(run, kMacroLoop));
+    std::vector<std::string> log;
+    AddProbe(*loop, "test", log, confirmed ? std::vector<bool>{true} : std::vector<bool>{true, true, false});
+    loop->Append(std::make_unique<OwnAbortStep>(loop, log));
+    AddProbe(*loop, "body", log);
+    AddProbe(*run, "after", log);
+    macro.BuildNameMap();
+    MacroTestHost host;
+    CKolvarDoc doc = Project({"a.RMS", "b.RSP"});
+    host.report.queueAnswer(answer);
+    host.report.queueAnswer(kv::MsgAnswer::No);
+    if (confirmed) {
+      EXPECT_FALSE(macro.RunMacroByName(&doc, "run", host));
+      // Nothing after the cancelled step runs, not even the loop's next test.
+      EXPECT_EQ(log, (std::vector<std::string>{"test", "own"}));
+      ASSERT_EQ(host.report.texts().size(), 2u);
+      EXPECT_EQ(host.report.texts()[1], kv::LoadString(64600));
+    } else {
+      EXPECT_TRUE(macro.RunMacroByName(&doc, "run", host));
+      EXPECT_EQ(log, (std::vector<std::string>{"test", "own", "body", "test", "own", "body", "test", "after"}));
+      EXPECT_EQ(host.report.texts().size(), 2u);  // the two questions, no stop
+    }
+    EXPECT_EQ(Names(doc), kAB);
+  }
+}
+
 TEST(MacroRun, NamesAreExactAndTheLastOfEqualNamesRuns) {
   CMacro macro;
   std::vector<std::string> log;
@@ -167,11 +225,13 @@ TEST(MacroFilterFilename, ConfigureAndRunAsTheUserAnswers) {
   EXPECT_FALSE(step.Configure(nullptr, host));
   EXPECT_EQ(step.FILFilename, "/f/x.FIL");
 
-  // A cancelled filter leaves the names alone and stops the step.
+  // A cancelled filter dialog is no failure: the names take their "F" and the step holds.
   CKolvarDoc doc = Project({"a.RMS", "b.RSP"});
   host.filterDialogAnswer = false;
-  EXPECT_FALSE(step.Execute(&doc, host));
-  EXPECT_EQ(Names(doc), kAB);
+  EXPECT_TRUE(step.Execute(&doc, host));
+  EXPECT_EQ(Names(doc), (std::vector<std::string>{"aF.RMS", "bF.RSP"}));
+  doc.m_files[0].FileName = "a.RMS";
+  doc.m_files[1].FileName = "b.RSP";
   host.filterDialogAnswer = true;
   EXPECT_TRUE(step.Execute(&doc, host));
   EXPECT_EQ(Names(doc), (std::vector<std::string>{"aF.RMS", "bF.RSP"}));

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/general/ProcessRun.h"
 #include "core/services/MyWord.h"
 #include "core/services/OfficeShow.h"
 #include "office/PythonReader.h"
@@ -59,7 +61,7 @@ TEST(WordReportName, NameUpToTheLastDotThenIndexAndDocx) {
     const char* saved;
   };
   for (const Case& c : {Case{"C:\\r\\report.doc", 2, "C:\\r\\report_2.docx"}, Case{"abc", 2, "abc_2.docx"},
-                        Case{"report.doc", -1, "report.doc"}, Case{"/a.b/rep", 1, "/a.b/rep_1.docx"},
+                        Case{"report.doc", -1, "report.docx"}, Case{"/r/a.dot", -1, "/r/a.docx"}, Case{"/r/a.dotx", -1, "/r/a.dotx"}, Case{"/a.b/rep", 1, "/a.b/rep_1.docx"},
                         Case{"/r/x.v.dotx", 0, "/r/x.v_0.docx"}})
     EXPECT_EQ(CMyWord::ReportName(c.name, c.index), c.saved) << c.name;
 }
@@ -183,20 +185,83 @@ TEST_F(WordTest, StartingSavesUnderANewNameOnlyWhenItIsLongEnough) {
   EXPECT_EQ(word.WordVersion, 16);
 }
 
-TEST_F(WordTest, OldBinaryAndUnreadableTemplatesAreRefused) {
+TEST_F(WordTest, UnreadableTemplatesAndAMissingConverterAreRefused) {
   kvtest::writeBytes(dir / "alt.doc", "\xD0\xCF\x11\xE0 binary");
   kvtest::writeBytes(dir / "kaputt.docx", "no zip");
   CMyWord word;
-  EXPECT_FALSE(word.StartWord((dir / "alt.doc").string(), 0, ""));
+  {
+    // No LibreOffice on the search path: one message that names the template.
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (dir / "leer").c_str(), 1);
+    EXPECT_FALSE(word.StartWord((dir / "alt.doc").string(), 0, ""));
+    ::setenv("PATH", path.c_str(), 1);
+  }
   EXPECT_FALSE(word.StartWord((dir / "kaputt.docx").string(), 0, ""));
   EXPECT_FALSE(word.StartWord("", 0, ""));
   ASSERT_EQ(report.requests().size(), 3u);
-  EXPECT_NE(report.requests()[0].text.find(".docx"), std::string::npos);
+  EXPECT_EQ(report.requests()[0].text, "Die Vorlage " + (dir / "alt.doc").string() +
+                                           " im alten Word-Format konnte nicht in .docx umgewandelt werden: "
+                                           "LibreOffice (soffice) ist nicht installiert.");
   EXPECT_EQ(report.requests()[1].text, "Could not start Winword");
   EXPECT_EQ(report.requests()[1].caption, "Error");
   EXPECT_FALSE(word.IsOpen());
   EXPECT_EQ(word.FindNextKey(), "");
   EXPECT_EQ(word.SaveDocument((dir / "x.docx").string(), -1), "");
+}
+
+TEST_F(WordTest, AnOldDocTemplateIsConvertedFilledAndSavedAsDocx) {
+  // The .doc is made by LibreOffice from the .docx template.
+  kvtest::TempDir profile;
+  const ProcessResult made =
+      RunProgram("soffice", {"-env:UserInstallation=file://" + profile.path().string(), "--headless",
+                             "--convert-to", "doc", "--outdir", dir.path().string(), templ});
+  if (!made.started) GTEST_SKIP() << "LibreOffice (soffice) is not installed: the conversion is not tried";
+  ASSERT_EQ(made.exitStatus, 0);
+  ASSERT_TRUE(std::filesystem::exists(dir / "Vorlage.doc"));
+  CMyWord word;
+  ASSERT_TRUE(word.StartWord((dir / "Vorlage.doc").string(), 0, "")) << report.texts().front();
+  EXPECT_EQ(word.ReplaceKey("#+FileName+#", "FAHRT1.RMS"), 1);
+  EXPECT_EQ(word.ReplaceKey("#+channel+#", "Kraft vorn"), 1);
+  const std::string saved = word.SaveDocument((dir / "Vorlage.doc").string(), 1);
+  EXPECT_EQ(saved, (dir / "Vorlage_1.docx").string());
+  const std::string text = read(saved);
+  EXPECT_NE(text.find("Datei: FAHRT1.RMS|Kanal Kraft vorn und"), std::string::npos) << text;
+  EXPECT_TRUE(report.requests().empty());
+}
+
+TEST(WordReportPictureSize, TheKeysSizeElseNoWiderThanThePage) {
+  struct Case {
+    const char* key;
+    int w, h;
+    double page;
+    std::pair<int, int> size;
+  };
+  const Case cases[] = {
+      {"#+plot\\80x60+#", 1119, 907, 160.0, {302, 227}},  // 80 x 60 mm
+      {"#+plot\\50+#", 1000, 500, 160.0, {378, 189}},     // 50 mm high, proportions kept
+      {"#+plot+#", 1119, 907, 152.4, {576, 467}},          // 29.6 cm wide brought to 152.4 mm
+      {"#+plot+#", 400, 300, 160.0, {400, 300}},           // small pictures keep their size
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReportPictureSize(c.key, c.w, c.h, c.page), c.size) << c.key;
+}
+
+TEST_F(WordTest, ALargePictureIsNoWiderThanThePrintablePage) {
+  if (!kvtest::havePython("PIL")) GTEST_SKIP() << "python3-pil not available";
+  ASSERT_TRUE(kvtest::runPython("import sys\nfrom PIL import Image\nImage.new('RGB', (1119, 907), 'white').save(sys.argv[1])\n",
+                                {(dir / "plot.png").string()}));
+  CMyWord word;
+  ASSERT_TRUE(word.StartWord(templ, 0, ""));
+  ASSERT_TRUE(word.InsertPicture("#+plot2+#", (dir / "plot.png").string()));
+  const std::string saved = word.SaveDocument((dir / "r.docx").string(), -1);
+  // python-docx's default page: Letter, 1.25 inch margins, so 6 inches between them.
+  const auto text = kvtest::runPython(R"(
+import sys, docx
+d = docx.Document(sys.argv[1])
+s = d.inline_shapes[0]
+print(round(s.width.mm, 1), round(s.height.mm, 1))
+)", {saved});
+  ASSERT_TRUE(text);
+  EXPECT_EQ(*text, "152.4 123.6\n");
 }
 
 TEST_F(WordTest, ATemplateSavedAsADocumentOpensAsOne) {

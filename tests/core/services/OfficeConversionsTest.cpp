@@ -43,6 +43,24 @@ print(ws.column_dimensions["A"].width > 15)
             "True\n");
 }
 
+TEST(ConvertTextToExcel, LongFileNamesDoNotWidenColumnAPastItsLimit) {
+  if (!kvtest::havePython("openpyxl")) GTEST_SKIP() << "openpyxl not available";
+  kvtest::TempDir dir;
+  const std::string longName(65, 'x');
+  kvtest::writeBytes(dir / "dam.txt", "Datei\tSchaden\r\n" + longName + ".RMS\t0.5\r\nA.RMS\t0.25\r\n");
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scoped(report);
+  const CFilename out = ConvertTextToExcel((dir / "dam.txt").string(), "", 0);
+  ASSERT_FALSE(out.empty());
+  const auto text = kvtest::runPython(R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+print(round(ws.column_dimensions["A"].width) <= 31, ws["A2"].value[-4:], ws["B3"].value)
+)", {std::string(out)});
+  ASSERT_TRUE(text);
+  EXPECT_EQ(*text, "True .RMS 0.25\n");
+}
+
 TEST(ConvertTextToExcel, MissingTextIsReported) {
   kvtest::TempDir dir;
   kv::ScriptedUserReport report;

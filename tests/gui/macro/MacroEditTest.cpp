@@ -218,6 +218,57 @@ TEST_F(MacroEditor, AFailedSaveStaysUnsavedAndClosingWaitsForASave) {
   EXPECT_TRUE(std::filesystem::exists(dir / "ok.mac"));
 }
 
+TEST_F(MacroEditor, AFailedOpenKeepsTheFileItHadAndNeverWritesOverTheUnreadableOne) {
+  CMacro good;
+  CreateMacroPart(good.GetRoot(), kMacroSequence)->Description = "Gut";
+  const std::string goodPath = (dir / "gut.mac").string();
+  ASSERT_TRUE(good.SaveMacroFile(goodPath, report));
+  const std::string badPath = (dir / "kaputt.mac").string();
+  kvtest::writeBytes(dir / "kaputt.mac", "<root><Macro><Sequence");
+  std::deque<QString> openAnswers{QString::fromStdString(goodPath), QString::fromStdString(badPath)};
+  editor.chooseOpenFile = [&](const QString&) {
+    QString f = openAnswers.front();
+    openAnswers.pop_front();
+    return f;
+  };
+  editor.action(33173)->trigger();
+  ASSERT_EQ(editor.windowTitle(), "Makro-Editor - [gut.mac]");
+  report.clear();
+  editor.action(33173)->trigger();
+  EXPECT_FALSE(report.requests().empty());  // the reader's box
+  EXPECT_EQ(editor.FileName, goodPath);
+  EXPECT_EQ(editor.windowTitle(), "Makro-Editor - [gut.mac]");
+  ASSERT_NE(Root(), nullptr);
+  EXPECT_EQ(Text(Macro1()), "#1: (Sequenz) Gut");
+  // A change saved afterwards goes to the file the editor holds.
+  DropType(kMacroStatistik, Macro1());
+  editor.action(33175)->trigger();
+  EXPECT_EQ(kvtest::readBytes(dir / "kaputt.mac"), "<root><Macro><Sequence");
+  CMacro back;
+  ASSERT_TRUE(back.LoadMacroFile(goodPath, report));
+  ASSERT_NE(back.FindMacroByName("Gut"), nullptr);
+  EXPECT_EQ(back.FindMacroByName("Gut")->Children.size(), 1u);
+
+  // Started on an unreadable file (the player hands in the project's): a new file without a
+  // name, whose save asks for one.
+  report.clear();
+  CMacroEdit started{host};
+  started.FileName = badPath;
+  started.SuggestedFileName = (dir / "projekt.MAC").string();
+  QString offered;
+  started.chooseSaveFile = [&](const QString& initial) {
+    offered = initial;
+    return QString();
+  };
+  started.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(started.FileName.empty());
+  EXPECT_EQ(started.windowTitle(), "Makro-Editor - [Makro]");
+  started.action(33189)->trigger();
+  EXPECT_EQ(offered.toStdString(), (dir / "projekt.MAC").string());
+  EXPECT_EQ(kvtest::readBytes(dir / "kaputt.mac"), "<root><Macro><Sequence");
+}
+
 TEST_F(MacroEditor, MacrosFromAnotherFileJoinTheRoot) {
   CMacro other;
   for (const char* name : {"Beta", "Alpha", "Gamma"}) {

@@ -1,6 +1,7 @@
 // The macro player: the project's macro file, the list, "Parameter ändern" and "Ausführen"
 // with the run that follows.
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -102,6 +103,7 @@ TEST_F(MacroPlayer, ListsTheSequencesConfiguresAndRunsTheChosenMacro) {
   EXPECT_EQ(player.list()->item(1)->text(), "Beta");
   EXPECT_TRUE(player.list()->item(0)->isSelected());
   EXPECT_TRUE(player.runButton()->isEnabled());
+  EXPECT_EQ(player.fileLabel()->text().toStdString(), "Makrodatei: " + (dir / "a.b" / "proj.MAC").string());
   kvtest::SaveScreen(&player, "MacroPlay");
 
   // "Parameter ändern": the filter step asks for its files, and the file keeps them.
@@ -125,6 +127,17 @@ TEST_F(MacroPlayer, WithoutFileOrSelectionNothingRuns) {
   CMacroPlay& player = *shown;
   EXPECT_FALSE(player.runButton()->isEnabled());
   EXPECT_EQ(player.list()->count(), 0);
+  // The player says which file it looked for and why the list is empty.
+  const std::string file = (dir / "a.b" / "proj.MAC").string();
+  EXPECT_EQ(player.fileLabel()->text().toStdString(),
+            "Die Makrodatei " + file + " fehlt oder ist leer: \"Makros bearbeiten\" legt sie an.");
+  kvtest::SaveScreen(&player, "MacroPlay-missing");
+  CMacro loopOnly;
+  CreateMacroPart(loopOnly.GetRoot(), kMacroLoop);
+  ASSERT_TRUE(loopOnly.SaveMacroFile(file, report));
+  EXPECT_FALSE(player.FillMacroList());
+  EXPECT_EQ(player.fileLabel()->text().toStdString(), "Die Makrodatei " + file + " enthält keine Makros.");
+  fs::remove(file);
   player.OnRun();
   ASSERT_EQ(report.requests().size(), 1u);
   EXPECT_EQ(report.requests()[0].text, "Kein Makro ausgewählt");

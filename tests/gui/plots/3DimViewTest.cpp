@@ -451,13 +451,13 @@ TEST(C3DimViewOutputs, WordOutputPutsEachGroupsPictureAtItsCopysKey) {
   EXPECT_EQ(kvtest::readBytes(dir / "Matrix.docx"), templateBytes);
 
   // A template that is no document: the person is told, the pictures are written all the same.
-  kvtest::writeBytes(dir / "alt.doc", "binary");
+  kvtest::writeBytes(dir / "alt.docx", "binary");
   plot.m_wordOutput = 1;
-  plot.m_wordTemplate = (dir / "alt.doc").string();
+  plot.m_wordTemplate = (dir / "alt.docx").string();
   EXPECT_EQ(view.OnOutputWordOrGraphic(), 2);
   ASSERT_EQ(report.texts().size(), 1u);
   EXPECT_EQ(report.texts()[0].rfind("Could not start Winword", 0), 0u) << report.texts()[0];
-  EXPECT_FALSE(std::filesystem::exists(dir / "alt_1.doc"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "alt_1.docx"));
   EXPECT_TRUE(view.lastReportPath().empty());
 }
 

@@ -92,6 +92,10 @@ TEST_F(ShellTest, OpensTextDocumentsAndNamesTypesThatComeLater) {
   EXPECT_EQ(chart->docTemplate(), app->docTemplate(CKolvarApp::kChartTemplate));
   ASSERT_EQ(report.texts().size(), 1u);
   EXPECT_EQ(report.texts()[0], (dir / "x").string() + ": konnte Datei nicht öffnen !!");
+  // Its menu's "Neu" makes a new, empty chart document.
+  const std::size_t charts = app->docTemplate(CKolvarApp::kChartTemplate)->documents().size();
+  frame().router().execute(57600);
+  EXPECT_EQ(app->docTemplate(CKolvarApp::kChartTemplate)->documents().size(), charts + 1);
   // A spectrum file that is no matrix opens as a frequency plot without curves, silently.
   const auto psd = dir / "Drive.psd";
   kvtest::writeBytes(psd, "x");

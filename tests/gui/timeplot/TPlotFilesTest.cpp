@@ -3,6 +3,8 @@
 // as delete ranges, a cut file opened into the plot, and files closed through the dialog.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
@@ -342,12 +344,15 @@ TEST_F(TPlotFiles, TheCalibrationSheetFillsTheTemplateWithTheCurvesAndThePicture
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->bytes, kvtest::readBytes(std::string(plot->m_pictureFile)));
 
-  // An old binary template is refused by name.
+  // An old binary template that cannot be converted (no LibreOffice here) is refused by name.
   report.clear();
   kvtest::writeBytes(dir / "alt.dot", "binary");
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (dir / "leer").c_str(), 1);
   EXPECT_FALSE(view->WriteWordReport((dir / "alt.dot").string(), "", "", "", ""));
+  ::setenv("PATH", path.c_str(), 1);
   ASSERT_FALSE(report.texts().empty());
-  EXPECT_NE(report.texts().back().find(".dotx"), std::string::npos) << report.texts().back();
+  EXPECT_NE(report.texts().back().find((dir / "alt.dot").string()), std::string::npos) << report.texts().back();
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "../../core/documents/PlotFakes.h"
 #include "TestScreens.h"
 #include "core/filetools/FiletoolsFixture.h"
+#include "core/general/ProcessRun.h"
 #include "core/general/Inputfileinfo.h"
 #include "core/general/ScaleSettings.h"
 #include "core/documents/TPlotDoc.h"
@@ -130,21 +131,26 @@ TEST_F(TPlotReportCommands, AutoPlotPlansThePagesInItsDialogAndFillsTheTemplateC
     kvtest::SaveScreen(&d, "timeplot-autoplot-dialog");
     QTest::mouseClick(d.wordButton(), Qt::LeftButton);
   });
+  const CScaleInfo scaleBefore = plot->m_scaleInfos.empty() ? CScaleInfo() : *plot->m_scaleInfos[0];
   ASSERT_TRUE(view->dispatch(331));
   EXPECT_EQ(shownPlots, 2);
   const auto copy = dir / "bericht_1.docx";
   ASSERT_TRUE(std::filesystem::exists(copy));
+  // The person is told where the report went (beside the template).
+  ASSERT_FALSE(report.texts().empty());
+  EXPECT_EQ(report.texts().back(), "Der Bericht wurde gespeichert unter:\n" + copy.string());
   EXPECT_EQ(reportPictures(copy), 2);
   auto sheet = kv::office::TextDocument::open(copy);
   ASSERT_TRUE(sheet);
   const std::vector<std::string> p = sheet->paragraphs();
   EXPECT_EQ(std::count(p.begin(), p.end(), "Seite run1.RSP"), 2);
   EXPECT_EQ(std::count(p.begin(), p.end(), "#+plot+#"), 0);
-  EXPECT_EQ(ShownChannels(), (std::vector<int>{3}));
+  // Afterwards the plot shows its own channels again, scaled as before, not the last page.
+  EXPECT_EQ(ShownChannels(), (std::vector<int>{1, 2, 3}));
   ASSERT_FALSE(plot->m_scaleInfos.empty());
-  EXPECT_EQ(plot->m_scaleInfos[0]->yAuto, 0);
-  EXPECT_EQ(plot->m_scaleInfos[0]->yMin, -5.0);
-  EXPECT_EQ(plot->m_scaleInfos[0]->yMax, 5.0);
+  EXPECT_EQ(plot->m_scaleInfos[0]->yAuto, scaleBefore.yAuto);
+  EXPECT_EQ(plot->m_scaleInfos[0]->yMin, scaleBefore.yMin);
+  EXPECT_EQ(plot->m_scaleInfos[0]->yMax, scaleBefore.yMax);
   // The series leaves the document as it found it: no Word output, pictures asked for again.
   EXPECT_EQ(plot->m_wordOutput, 0);
   EXPECT_EQ(plot->m_unattendedOutput, 0);
@@ -156,6 +162,53 @@ TEST_F(TPlotReportCommands, AutoPlotPlansThePagesInItsDialogAndFillsTheTemplateC
   WhenReportDialogShows<CAutoplot>("timeplot-autoplot-cancel", [](CAutoplot& d) { d.reject(); });
   view->dispatch(331);
   EXPECT_FALSE(std::filesystem::exists(copy));
+}
+
+// An old .doc template (made by LibreOffice from a .docx): the series fills a .docx and leaves
+// no copy of the old template behind.
+TEST_F(TPlotReportCommands, AutoPlotIntoAnOldDocTemplateWritesADocx) {
+  Open({3});
+  profile.writeString("Last_used", "Winword", "1 2 3");
+  Template("alt.docx");
+  kvtest::TempDir office;
+  const ProcessResult made = RunProgram("soffice", {"-env:UserInstallation=file://" + office.path().string(), "--headless",
+                                                    "--convert-to", "doc", "--outdir", dir.path().string(),
+                                                    (dir / "alt.docx").string()});
+  if (!made.started) GTEST_SKIP() << "LibreOffice (soffice) is not installed: no old template to fill";
+  ASSERT_EQ(made.exitStatus, 0);
+  std::filesystem::remove(dir / "alt.docx");
+  WhenReportDialogShows<CAutoplot>("timeplot-autoplot-doc", [&](CAutoplot& d) {
+    d.perPlotBox()->setValue(3);
+    d.templateEdit()->setText(QString::fromStdString((dir / "alt.doc").string()));
+    emit d.templateEdit()->editingFinished();
+    ASSERT_EQ(d.keyBox()->count(), 1);
+    QTest::mouseClick(d.wordButton(), Qt::LeftButton);
+  });
+  ASSERT_TRUE(view->dispatch(331));
+  EXPECT_TRUE(std::filesystem::exists(dir / "alt_1.docx"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "alt_1.doc"));
+  EXPECT_EQ(reportPictures(dir / "alt_1.docx"), 1);
+  ASSERT_FALSE(report.texts().empty());
+  EXPECT_EQ(report.texts().back(), "Der Bericht wurde gespeichert unter:\n" + (dir / "alt_1.docx").string());
+}
+
+// A plot of a project's first file runs its pages once per project file: the dialog counts
+// the pages of the whole series, as many as the report will hold.
+TEST_F(TPlotReportCommands, AutoPlotCountsThePagesOfEveryProjectFile) {
+  Open({3});
+  profile.writeString("Last_used", "Winword", "1 2 3");
+  std::vector<CInputfileinfo> project(3);
+  for (int i = 0; i < 3; ++i) project[static_cast<std::size_t>(i)].FileName = "run" + std::to_string(i + 1) + ".RSP";
+  plot->m_currentFileInfo = &project;
+  QString shown;
+  WhenReportDialogShows<CAutoplot>("timeplot-autoplot-passes", [&](CAutoplot& d) {
+    d.perPlotBox()->setValue(2);
+    shown = d.plotCountEdit()->text();
+    d.reject();
+  });
+  view->dispatch(331);
+  EXPECT_EQ(shown, "6");  // (1, 2) and (3) for each of the three files
+  plot->m_currentFileInfo = nullptr;
 }
 
 // Channel 1 fixed on every page, the rest by turns; a template without keys cannot take Word.
@@ -187,7 +240,8 @@ TEST_F(TPlotReportCommands, AutoPlotFixedPositionAndATemplateWithoutKeys) {
   int pictures = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) pictures += e.path().extension() == ".GIF";
   EXPECT_EQ(pictures, 3);
-  EXPECT_EQ(ShownChannels(), (std::vector<int>{1, 4}));
+  // The last page, (1, 4), is not left behind: the plot shows its own channels again.
+  EXPECT_EQ(ShownChannels(), (std::vector<int>{1, 2, 3, 4}));
 }
 
 // The scale values: computed from the project's files, saved to "time.scale" beside the data,
