@@ -173,12 +173,13 @@ std::vector<ThinStep> PlanThinning(const std::vector<std::string>& fileNames,
                                    const std::vector<int>& passNo, int saveEachXth, bool filtered) {
   const int x = saveEachXth < 1 ? 1 : saveEachXth;
   std::vector<ThinStep> plan;
-  auto del = [&plan](std::string n) { plan.push_back({ThinStep::Delete, std::move(n)}); };
+  int p = 0;
+  auto del = [&plan, &p](std::string n) { plan.push_back({ThinStep::Delete, std::move(n), p}); };
   for (int k = 3; k <= 12; ++k) {
     for (std::size_t f = 0; f < fileNames.size() && f < passNo.size(); ++f) {
       const std::string& name = fileNames[f];
       const int P = passNo[f];
-      const int p = P - k;
+      p = P - k;
       const std::string copy = PassFileName(name, p);
       const std::string last = PassFileName(name, p, "_last");
       if (P > k && p % x != 0) {
@@ -198,7 +199,7 @@ std::vector<ThinStep> PlanThinning(const std::vector<std::string>& fileNames,
         del(ResultBaseName(last) + ".RAI");
         del(ResultBaseName(last) + ".EKO");
       } else if (p % x == 0) {
-        plan.push_back({ThinStep::Archive, copy});
+        plan.push_back({ThinStep::Archive, copy, p});
         del(ResultBaseName(copy) + ".EKO");
         del(ResultBaseName(copy) + ".RAI");
         del(last);

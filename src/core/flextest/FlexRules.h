@@ -76,6 +76,7 @@ PassesView PassesFor(int done, int target, double passDuration);
 struct ThinStep {
   enum Kind { Delete, Archive } kind = Delete;
   std::string name;  // without folder
+  int pass = 0;      // the pass the file belongs to
 };
 // For k = 3..12 and every file of `fileNames` (with its pass in `passNo`), what the thinning
 // does, in order. `saveEachXth` below 1 is taken as 1.

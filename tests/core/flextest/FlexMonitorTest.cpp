@@ -370,10 +370,11 @@ TEST_F(Monitor, AFailedOrCancelledPassKeepsResultsAndPassFiles) {
     mon->m_PassesDone = 13;
     mon->m_PassNo[0] = 13;
     mon->m_NewFileFlag[0] = 1;
+    mon->m_LastDamagePass = 12;
     mon->m_ForcedPass = false;
     mon->runFatiguePass(true, true);
     EXPECT_EQ(kvtest::readBytes(dir / "TEST.FAT"), "the totals of the passes before") << c.what;
-    EXPECT_EQ(mon->m_LastDamagePass, 0) << c.what;
+    EXPECT_EQ(mon->m_LastDamagePass, 12) << c.what;
     EXPECT_TRUE(fs::exists(dir / "A_0005.RSP")) << c.what << ": a pass copy was thinned";
     EXPECT_FALSE(mon->m_bBusy) << c.what;
   }
@@ -495,6 +496,7 @@ TEST_F(Monitor, ThinningArchivesAndDeletesInTheFolder) {
     kvtest::writeBytes(dir / n, n);
   kvtest::writeBytes(dir / "archiv" / "A_0010.RSP", "archived before");
   mon->m_PassNo[0] = 20;
+  mon->m_LastDamagePass = 20;
   mon->m_SaveEachXth = 5;
   mon->m_ForcedPass = true;
   mon->thinOutPassFiles();  // a forced pass changes nothing
