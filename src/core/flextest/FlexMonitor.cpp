@@ -1241,8 +1241,9 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
     return notEvaluated(failure);
   }
   if (m_commitProbe && !m_commitProbe("damage file")) return false;
-  if (!commitStaged(stage, evaluatedPass, passNames)) return notEvaluated("the status table cannot be moved in");
-  if (m_commitProbe && !m_commitProbe("committed")) return false;
+  m_probeStopped = false;
+  if (!commitStaged(stage, evaluatedPass, passNames))
+    return m_probeStopped ? false : notEvaluated("the status table cannot be moved in");
 
   const std::string trend = m_ProjectFolder + stemOf(fatName) + "_rel.RMS";
   const bool showTrend = GetFileLength(CFilename(trend)) > 200;
@@ -1286,7 +1287,7 @@ bool CFlexMonitor::commitStaged(const std::string& stage, int evaluatedPass, boo
       WriteLogLine("Fatigue calculation:: " + p.filename().string() + " cannot be moved in: " + ec.message(), 1);
       return false;
     }
-    if (m_commitProbe && !m_commitProbe("status table")) return false;
+    if (m_commitProbe && !m_commitProbe("status table")) return !(m_probeStopped = true);
   }
   std::filesystem::remove_all(stage, ec);
   if (!bookkeeping) return true;
@@ -1297,6 +1298,7 @@ bool CFlexMonitor::commitStaged(const std::string& stage, int evaluatedPass, boo
     m_LastDamagePass = before;
     return false;
   }
+  if (m_commitProbe && !m_commitProbe("flex file")) return !(m_probeStopped = true);
   return true;
 }
 

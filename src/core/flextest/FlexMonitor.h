@@ -231,6 +231,7 @@ class CFlexMonitor {
 
   std::function<void(int, const std::string&)> m_copyStarter;
   std::function<bool(const std::string&)> m_commitProbe;
+  bool m_probeStopped = false;
   std::mutex m_threadsLock;
   struct CopyThread {
     std::shared_ptr<std::atomic<bool>> done;

@@ -13,8 +13,8 @@
 namespace flextest {
 
 // One channel, 256 points per frame, `frames` as the FRAMES value, `written` frames of data
-// (12 frames are 7,680 bytes) at 100 samples per second.
-inline std::string RigBytes(const std::string& frames, int written, int seed = 0) {
+// (12 frames are 7,680 bytes) at 100 samples per second; `amplitude` in counts.
+inline std::string RigBytes(const std::string& frames, int written, int seed = 0, double amplitude = 3000.0) {
   const rpctest::Records r = {{"FORMAT", "BINARY"},        {"NUM_HEADER_BLOCKS", "*"},
                               {"NUM_PARAMS", "12"},        {"FILE_TYPE", "TIME_HISTORY"},
                               {"DATA_TYPE", "SHORT_INTEGER"}, {"CHANNELS", "1"},
@@ -23,8 +23,8 @@ inline std::string RigBytes(const std::string& frames, int written, int seed = 0
                               {"HALF_FRAMES", "0"},        {"SCALE.CHAN_1", "0.01"}};
   const auto n = static_cast<std::uint64_t>(written) * 256;
   return rpctest::header(r) + rpctest::groups<std::int16_t>(1, 256, n, static_cast<std::uint64_t>(written),
-                                                            [seed](int, std::uint64_t s) {
-                                                              return 3000.0 * std::sin(0.07 * s + seed) *
+                                                            [seed, amplitude](int, std::uint64_t s) {
+                                                              return amplitude * std::sin(0.07 * s + seed) *
                                                                      (1.0 + (s % 5) / 5.0);
                                                             });
 }
