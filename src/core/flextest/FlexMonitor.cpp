@@ -51,6 +51,14 @@ bool lastWriteTime(const std::string& path, std::int64_t& t) {
   return true;
 }
 
+// What a copy saw of the file it stored: its last write (ns) and length.
+std::int64_t stampOf(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return 0;
+  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec +
+         static_cast<std::int64_t>(st.st_size) * 1000003;
+}
+
 bool exists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);
@@ -192,6 +200,7 @@ int CFlexMonitor::StartMonitoring(const CKolvarDoc& project, bool checkReference
   m_changes.reset(new std::atomic<unsigned>[n]);
   m_CopiedPass.reset(new std::atomic<int>[n]);
   m_PendingCopy.reset(new std::atomic<int>[n]);
+  m_copiedStamp.reset(new std::atomic<std::int64_t>[n]);
   {
     std::lock_guard<std::mutex> g(m_threadsLock);
     m_pendingNames.assign(n, std::string());
@@ -199,6 +208,7 @@ int CFlexMonitor::StartMonitoring(const CKolvarDoc& project, bool checkReference
   for (std::size_t i = 0; i < n; ++i) {
     m_CopiedPass[i] = -1;
     m_PendingCopy[i] = 0;
+    m_copiedStamp[i] = 0;
     m_NewFileFlag[i] = 0;
     m_CopyFlag[i] = 0;
     m_PassNo[i] = PASS_NONE;
@@ -700,6 +710,8 @@ void CFlexMonitor::StartCopy(int index, const std::string& name) {
       // The index and the name go with the thread: the watch may have moved on when it starts.
       m_copyThreads.push_back({done, std::jthread([this, index, name, done] {
                                  copyFileThread(index, name);
+                                 // A change that came while this copy ran gets its copy now.
+                                 if (m_PendingCopy[index] != 0) StartPendingCopies();
                                  *done = true;
                                })});
     } catch (const std::system_error& e) {
@@ -734,6 +746,9 @@ void CFlexMonitor::StartPendingCopies() {
       name = m_pendingNames[i];
     }
     m_PendingCopy[i] = 0;
+    // Nothing written since the last stored copy (the change was that copy's own file
+    // growing): no second copy of the same bytes.
+    if (stampOf(m_ProjectFolder + NamePart(name)) == m_copiedStamp[i]) continue;
     ReadTrendFile(TrendFile());
     StartCopy(static_cast<int>(i), name);
     WriteLogLine("get_active_file:: File copy started: " + name + kv::format(" File-No. %i", static_cast<int>(i)), 1);
@@ -763,6 +778,9 @@ int CFlexMonitor::copyFileThread(int i, std::string name) {
   int expected = 0;
   if (!m_CopyFlag[i].compare_exchange_strong(expected, 1)) {
     WriteLogLine(kv::format("Copy_Thread:: Copy of file %i aready started -> Cancel 2nd Copy Thread!!!", i), 1);
+    // The running copy may be of the pass before, ending as the rig begins the next: this
+    // change gets its copy once that one has ended.
+    PostponeCopy(i, name, "a copy of the file running");
     return 1;
   }
   struct ClearFlag {
@@ -863,6 +881,7 @@ int CFlexMonitor::copyFileThread(int i, std::string name) {
       limit = GetFileLength(CFilename(data));
     }
     in->Close();
+    const std::int64_t stamp = stampOf(data);
     std::fflush(out);
     const std::uint64_t workingLength = copied;
     std::fclose(out);
@@ -882,6 +901,7 @@ int CFlexMonitor::copyFileThread(int i, std::string name) {
     }
     m_PassNo[i] = pass;
     if (pass > m_CopiedPass[i]) m_CopiedPass[i] = pass;
+    m_copiedStamp[i] = stamp;
     m_NewFileFlag[i] = 1;
     WriteLogLine(kv::format("Copy_Thread:: File No %i Copy finished! ", i), 1);
     bool all = true;

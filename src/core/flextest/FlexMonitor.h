@@ -247,6 +247,7 @@ class CFlexMonitor {
   std::mutex m_waitLock;
   std::condition_variable m_waitCv;
   std::unique_ptr<std::atomic<unsigned>[]> m_changes;  // change events per file
+  std::unique_ptr<std::atomic<std::int64_t>[]> m_copiedStamp;  // the data file as its last copy saw it
   bool m_channelBoxShown = false;
   CFlexSimulation m_simulation;
 };

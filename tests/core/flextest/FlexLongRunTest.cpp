@@ -95,31 +95,9 @@ std::vector<std::string> DirectDamage(CProjektDoc& doc, const fs::path& scratch,
   CSchadFile fat(CFilename((scratch / "direct.FAT").string()), doc.m_classCount, doc.m_damageParams, calc, files,
                  doc.m_objectText, nullptr);
   EXPECT_TRUE(fat.OpenForWrite());
-  for (CInputfileinfo& r : files) {
-    std::unique_ptr<CInputfile> in(OpenInputFile(CFilename(std::string(r.FileName)), 300));
-    EXPECT_TRUE(in);
-    if (!in) return {};
-    const std::uint64_t n = in->GetSampleCount(-1);
-    r.StartSample = 1;
-    r.EndSample = r.SampleCount = n;
-    in->AllocateBuffers(nullptr, 0, 0);
-    CRPCFile rai(CFilename(std::string(r.FileName) + ".RAI"));
-    EXPECT_TRUE(rai.Open(CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive | CFile::typeBinary, false));
-    std::vector<unsigned> channels = {0, 1};
-    std::vector<std::vector<int>> axes = {{0, 1}};
-    EXPECT_NE(rai.WriteResultHeader(1, n, doc.m_classCount, in.get(), &axes, &doc.m_classInfos, "Rainflow", 400), 0);
-    EXPECT_TRUE(rai.ReadHeader(0));
-    CRainflowN rf(static_cast<unsigned>(doc.m_classCount), &rai, in.get(), &channels, &doc.m_classInfos,
-                  doc.m_damageParams, &r, doc.m_appendixText, &fat, "Rainflow");
-    CEvaluationArgs a;
-    a.First = 1;
-    a.Last = n;
-    a.Name1 = doc.m_objectText;
-    a.Name2 = r.Description;
-    EXPECT_EQ(rf.ProcessChannel(a), 0);
-    in->FreeBuffers();
-    rai.Close();
-    in->Close();
+  for (const CInputfileinfo& r : files) {
+    const std::string path(r.FileName);
+    EXPECT_EQ(flextest::CountDirectly(doc, r, path, path + ".RAI", path, &fat), 0) << path;
   }
   std::vector<double> sums;
   for (const auto& list : fat.GetFileDamages()) {
@@ -341,7 +319,7 @@ TEST_F(LongRun, HundredsOfPassesWithRestartsCrashesANewTestAndAnUnreadablePass) 
   // starting, whatever the number of passes; and no more threads alive after 200 passes than
   // after 10.
   EXPECT_LE(mostCopyThreads, 2 * one.m_files.size() + 1);
-  EXPECT_LE(threadsOfProcess(), threadsEarly);
+  EXPECT_TRUE(Pump([&] { return threadsOfProcess() <= threadsEarly; }, 3000)) << threadsOfProcess() << " " << threadsEarly;
   EXPECT_LT(Clock::now() - started, std::chrono::seconds(45));
   EndProgram(false);
 }

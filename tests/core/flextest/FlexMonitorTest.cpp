@@ -313,33 +313,11 @@ TEST_F(Monitor, ARunOverANetworkLikeFolderCopiesCountsAndThins) {
   // The pass's counting result is that of counting the pass copy directly.
   fs::create_directories(dir / "direct");
   fs::copy_file(dir / "A_0003.RSP", dir / "direct" / "A_0003.RSP");
-  {
-    std::unique_ptr<CInputfile> in(OpenInputFile(CFilename((dir / "direct" / "A_0003.RSP").string()), 300));
-    ASSERT_TRUE(in);
-    const std::uint64_t n = in->GetSampleCount(-1);
-    in->AllocateBuffers(nullptr, 0, 0);
-    CRPCFile rai(CFilename((dir / "direct" / "A_0003_RSP.RAI").string()));
-    ASSERT_TRUE(rai.Open(CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive | CFile::typeBinary, false));
-    rai.AddParentFile("A_0003.RSP");
-    std::vector<unsigned> channels = {0, 1};
-    std::vector<std::vector<int>> axes = {{0, 1}};
-    ASSERT_NE(rai.WriteResultHeader(1, n, 16, in.get(), &axes, &doc.m_classInfos, "Rainflow", 400), 0);
-    ASSERT_TRUE(rai.ReadHeader(0));
-    CInputfileinfo r = doc.m_files[0];
-    r.FileName = "A_0003.RSP";
-    r.StartSample = 1;
-    r.EndSample = r.SampleCount = n;
-    CRainflowN rf(16, &rai, in.get(), &channels, &doc.m_classInfos, doc.m_damageParams, &r, doc.m_appendixText,
-                  nullptr, "Rainflow");
-    CEvaluationArgs args;
-    args.First = 1;
-    args.Last = n;
-    args.Name1 = doc.m_objectText;
-    args.Name2 = r.Description;
-    EXPECT_EQ(rf.ProcessChannel(args), 0);
-    in->FreeBuffers();
-    rai.Close();
-  }
+  CInputfileinfo r = doc.m_files[0];
+  r.FileName = "A_0003.RSP";
+  EXPECT_EQ(flextest::CountDirectly(doc, r, (dir / "direct" / "A_0003.RSP").string(),
+                                    (dir / "direct" / "A_0003_RSP.RAI").string(), "A_0003.RSP"),
+            0);
   const std::string passRai = kvtest::readBytes(dir / "A_0003_RSP.RAI");
   const std::string directRai = kvtest::readBytes(dir / "direct" / "A_0003_RSP.RAI");
   ASSERT_EQ(passRai.size(), directRai.size());
