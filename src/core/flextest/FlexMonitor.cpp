@@ -342,7 +342,7 @@ void CFlexMonitor::OnTimer() {
     RestartTimer();
   }
   ReadTrendFile(TrendFile());
-  if (!m_passRunning) StartPendingCopies();
+  StartPendingCopies();
 }
 
 int CFlexMonitor::CheckDataFiles() {
@@ -673,7 +673,11 @@ void CFlexMonitor::HandleChange(const std::string& name, int action, std::int64_
   if (!kv::iequals(name, m_HandledFile) || m_CopyFlag[i] == 0) {
     m_HandledFile = m_ChangedFile;
     std::string text;
-    if (m_bTimerRunning && !m_bBusy && !m_timeFlag) {
+    if (m_bTimerRunning && !m_bBusy && !m_timeFlag && m_copiedStamp[i] != 0 &&
+        stampOf(m_ProjectFolder + name) == m_copiedStamp[i]) {
+      // The change was the stored copy's own file as it was copied: nothing new to copy.
+      text = "get_active_file:: Show status: " + name + kv::format(" File-No. %i", i);
+    } else if (m_bTimerRunning && !m_bBusy && !m_timeFlag) {
       ReadTrendFile(TrendFile());
       StartCopy(i, name);
       text = "get_active_file:: File copy started: " + name + kv::format(" File-No. %i", i);
@@ -748,7 +752,7 @@ void CFlexMonitor::StartPendingCopies() {
     m_PendingCopy[i] = 0;
     // Nothing written since the last stored copy (the change was that copy's own file
     // growing): no second copy of the same bytes.
-    if (stampOf(m_ProjectFolder + NamePart(name)) == m_copiedStamp[i]) continue;
+    if (m_copiedStamp[i] != 0 && stampOf(m_ProjectFolder + NamePart(name)) == m_copiedStamp[i]) continue;
     ReadTrendFile(TrendFile());
     StartCopy(static_cast<int>(i), name);
     WriteLogLine("get_active_file:: File copy started: " + name + kv::format(" File-No. %i", static_cast<int>(i)), 1);
@@ -991,10 +995,13 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
   }
   m_host->Timer(0);
   m_bBusy = true;
-  if (!evaluatePass(usePassNames, updateDisplay, forced, passesDone)) return;
-  m_ForcedPass = true;
-  m_bBusy = false;
-  RestartTimer();
+  if (evaluatePass(usePassNames, updateDisplay, forced, passesDone)) {
+    m_ForcedPass = true;
+    m_bBusy = false;
+    RestartTimer();
+  }
+  // Copies put off while the pass held the monitor, on every way out (a pass that finds
+  // nothing to do runs at every tick and would starve them otherwise).
   StartPendingCopies();
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -65,6 +66,44 @@ class CFlexDauer::Host final : public flex::CFlexMonitorHost {
   void Message(const std::string& text, const std::string& caption) override {
     onGuiThreadAndWait([text, caption] { kv::userReport().show(text, caption, kv::MsgIcon::Information); });
   }
+  // The pass's questions, asked on the window's thread; the default answer when the call is
+  // dropped.
+  kv::MsgAnswer Ask(const kv::MessageRequest& r) override {
+    kv::MsgAnswer a = r.defaultAnswer;
+    onGuiThreadAndWait([&a, r] { a = kv::userReport().ask(r); });
+    return a;
+  }
+  // The window waits for the pass without freezing: its events go on (timers, repaint, queued
+  // values), while a call of the pass that has not begun is dropped and new ones are refused,
+  // so the pass runs to its end instead of waiting for the window. The window takes no input
+  // meanwhile. A window that is going only waits.
+  void WaitUntil(const std::function<bool()>& done) override {
+    {
+      std::lock_guard<std::mutex> g(m_lock);
+      if (m_closing) {
+        CFlexMonitorHost::WaitUntil(done);
+        return;
+      }
+      m_refusing = true;
+      for (const auto& c : m_pending)
+        if (!c->started) c->cancelled = true;
+      m_cv.notify_all();
+    }
+    const bool enabled = m_w.isEnabled();
+    m_w.setEnabled(false);
+    m_w.m_waiting = true;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+      if (done()) loop.quit();
+    });
+    poll.start(5);
+    if (!done()) loop.exec();
+    m_w.m_waiting = false;
+    m_w.setEnabled(enabled);
+    std::lock_guard<std::mutex> g(m_lock);
+    m_refusing = false;
+  }
   void SimulationFile(const std::string& text) override { emit m_w.simulationFile(Q(text)); }
   void StartEnabled(bool on) override { m_w.button(192)->setEnabled(on); }
   void RunPrepared() override { m_w.Fill(); }
@@ -96,7 +135,7 @@ class CFlexDauer::Host final : public flex::CFlexMonitorHost {
     auto call = std::make_shared<Call>();
     {
       std::lock_guard<std::mutex> g(m_lock);
-      if (m_closing) return false;
+      if (m_closing || m_refusing) return false;
       m_pending.push_back(call);
     }
     QMetaObject::invokeMethod(&m_w, [this, call, f] {
@@ -120,7 +159,7 @@ class CFlexDauer::Host final : public flex::CFlexMonitorHost {
   std::mutex m_lock;
   std::condition_variable m_cv;
   std::vector<std::shared_ptr<Call>> m_pending;
-  bool m_closing = false;
+  bool m_closing = false, m_refusing = false;
 };
 
 CFlexDauer::CFlexDauer(QWidget* pane) : QWidget(pane), m_pane(pane) {
@@ -338,6 +377,9 @@ QLineEdit* CFlexDauer::simulationField() const { return findChild<QLineEdit*>("1
 QProgressBar* CFlexDauer::progress(int id) const { return findChild<QProgressBar*>(QString::number(id)); }
 
 int CFlexDauer::StartMonitoring(const CKolvarDoc& project, bool checkReferences) {
+  // The old run's pass may still run: the monitor waits for it while the window's events go
+  // on, and the tick must not come in between.
+  m_timer->stop();
   return m_monitor->StartMonitoring(project, checkReferences);
 }
 
@@ -402,7 +444,7 @@ void CFlexDauer::ShowRunning(bool running) {
 void CFlexDauer::ToggleMonitoring() {
   m_monitor->ToggleMonitoring();
   // The host's timer request is queued; the window's own press takes effect at once.
-  if (m_monitor->m_bTimerRunning) m_timer->start(10000);
+  if (m_monitor->m_bTimerRunning) m_timer->start(m_monitor->TickInterval());
   else m_timer->stop();
 }
 
@@ -410,6 +452,8 @@ void CFlexDauer::OnTimer() {
   if (!m_monitor->Simulation().Wanted())
     simulationField()->setText(T("keine Simu"));
   m_timer->stop();
+  // A tick while the window waits for a pass to end (a new run, Abbruch) is not the run's.
+  if (m_waiting) return;
   m_monitor->OnTimer();
 }
 

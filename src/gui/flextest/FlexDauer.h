@@ -93,6 +93,7 @@ class CFlexDauer : public QWidget {
   QLineEdit* m_saveEach = nullptr;
   QPlainTextEdit* m_logWindow = nullptr;
   QPointer<Document> m_trendPlot, m_damageDoc;
+  bool m_waiting = false;  // waiting for a pass to end, the events going on
 };
 
 }  // namespace kvgui

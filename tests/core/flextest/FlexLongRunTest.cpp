@@ -219,6 +219,12 @@ class LongRun : public ::testing::Test {
       }
       return true;
     })) << "pass " << q << "\n" << Log();
+    // The rig's next pass comes after a while: no copy of this one still runs then.
+    ASSERT_TRUE(Pump([&] {
+      for (std::size_t f = 0; f < doc.m_files.size(); ++f)
+        if (mon->m_CopyFlag[f] != 0) return false;
+      return true;
+    })) << "pass " << q << "\n" << Log();
   }
 
   void CheckTable(CProjektDoc& doc, const fs::path& folder, int test, const std::vector<int>& expected) {
