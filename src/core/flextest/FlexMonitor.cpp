@@ -1291,7 +1291,9 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
   }
   m_ForcedPass = forced;
   thinOutPassFiles();
-  m_host->PassFinished(true, showTrend ? trend : std::string(), m_ProjectFolder + fatName);
+  // Shown only by a pass that shows its results: the reference passes of the settings delete
+  // their trend files before a window could open them.
+  if (updateDisplay) m_host->PassFinished(true, showTrend ? trend : std::string(), m_ProjectFolder + fatName);
   return true;
 }
 
