@@ -1042,6 +1042,7 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
     evaluatedPass = chosen;
   }
   WriteLogLine("Fatiuge calculation:: Start calcuation", 1);
+  if (updateDisplay) m_host->PassStarted();
   if (passNames) WriteLogLine(kv::format("Fatigue calculation:: Pass %d", evaluatedPass), 1);
 
   // A pass that does not end evaluated names itself, keeps its pass copies and the

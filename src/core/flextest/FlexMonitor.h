@@ -56,6 +56,8 @@ class CFlexMonitorHost {
   virtual void Passes(const PassesView& /*view*/) {}
   virtual void ReadProgress(int /*percent*/) {}
   virtual void DamageTime(const std::string& /*text*/) {}
+  // A pass that shows its results begins: the trend plot of the pass before goes.
+  virtual void PassStarted() {}
   virtual void PassFinished(bool /*evaluated*/, const std::string& /*trendPlot*/, const std::string& /*damageFile*/) {}
   // The filter dialog over the document's files; the pass waits for it. True when it ran.
   virtual bool RunFilter(CKolvarDoc& /*doc*/, const std::string& /*filterFile*/) { return false; }

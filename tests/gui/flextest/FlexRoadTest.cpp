@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -30,6 +31,7 @@
 #include "gui/flextest/FlexNewDialog.h"
 #include "gui/flextest/Flextest.h"
 #include "gui/grid/GridDlg.h"
+#include "gui/timeplot/TPlotView.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/GenDockablePane.h"
 #include "gui/shell/ShellFixture.h"
@@ -176,6 +178,20 @@ TEST_F(FlexRoad, FromTheNewProjectToARunningMonitorWithADamage) {
   QString open;
   for (kvgui::Document* d : app->documents()) open += d->pathName() + " ";
   EXPECT_TRUE(damageShown) << open.toStdString();
+  // The program's window names the project; "Vergleich Referenz/Aktuell" draws the current
+  // file into the reference's plot, and a second press replaces that plot.
+  EXPECT_NE(frame().windowTitle().indexOf(" Rig1"), -1) << frame().windowTitle().toStdString();
+  QTest::mouseClick(monitor->button(1666), Qt::LeftButton);
+  auto* compare = qobject_cast<kvgui::CTPlotDocument*>(monitor->ComparePlot());
+  ASSERT_NE(compare, nullptr);
+  EXPECT_EQ(compare->tplot().GetFileCount(), 2);
+  QPointer<kvgui::Document> first = monitor->ComparePlot();
+  QTest::mouseClick(monitor->button(1666), Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(first.isNull() || first != monitor->ComparePlot());
+  int comparisons = 0;
+  for (kvgui::Document* d : app->documents()) comparisons += d == monitor->ComparePlot() || d == first.data() ? 1 : 0;
+  EXPECT_EQ(comparisons, 1);
   kvtest::SaveScreen(frame().EndurancePane(), "flextest-road-monitor");
   QTest::mouseClick(monitor->button(192), Qt::LeftButton);  // "Stoppe Überwachung"
 }
