@@ -118,31 +118,6 @@ class YesReport final : public kv::UserReport {
 // The status table and its trend files, staged aside and moved in together.
 constexpr const char* kStageFolder = ".flexcommit";
 
-// The table without the row of pass `pass` (a row left by a pass whose commit was cut short
-// before its FlexTest file named it evaluated): evaluating that pass again replaces the row
-// instead of adding a second one.
-std::string withoutRowOf(const std::string& table, int pass) {
-  std::string out;
-  std::size_t at = 0;
-  bool first = true;
-  while (at < table.size()) {
-    std::size_t nl = table.find('\n', at);
-    const std::size_t end = nl == std::string::npos ? table.size() : nl + 1;
-    const std::string line = table.substr(at, end - at);
-    at = end;
-    if (!first) {
-      const std::vector<std::string> f = kv::split(line, '\t');
-      if (f.size() > 2) {
-        const std::string p = kv::trim(f[2]);
-        if (!p.empty() && kv::toUpper(p).find("REF") == std::string::npos && kv::parseInt(p) == pass) continue;
-      }
-    }
-    first = false;
-    out += line;
-  }
-  return out;
-}
-
 }  // namespace
 
 void CFlexMonitorHost::WaitUntil(const std::function<bool()>& done) {
@@ -1244,7 +1219,7 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
     const std::string tableName = stemOf(fatName) + ".STR";
     std::string old;
     if (kv::readWholeFile(m_ProjectFolder + tableName, old)) {
-      if (passNames) old = withoutRowOf(old, evaluatedPass);
+      if (passNames) old = WithoutStatusRow(old, evaluatedPass);
       if (!kv::writeFileAtomically(stage + tableName, old)) failure = "the status table cannot be staged";
     }
     if (failure.empty()) {

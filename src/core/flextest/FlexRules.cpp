@@ -211,4 +211,29 @@ std::vector<ThinStep> PlanThinning(const std::vector<std::string>& fileNames,
   return plan;
 }
 
+std::string WithoutStatusRow(const std::string& table, int pass) {
+  std::string out;
+  std::size_t at = 0;
+  bool first = true;
+  while (at < table.size()) {
+    std::size_t nl = table.find('\n', at);
+    const std::size_t end = nl == std::string::npos ? table.size() : nl + 1;
+    const std::string line = table.substr(at, end - at);
+    at = end;
+    if (!first) {
+      const std::vector<std::string> f = kv::split(line, '\t');
+      if (f.size() > 2) {
+        // Only a field that is the number itself: "REF", words and empty fields stay.
+        const std::string p = kv::trim(f[2]);
+        char* end = nullptr;
+        const long long n = p.empty() ? 0 : std::strtoll(p.c_str(), &end, 10);
+        if (!p.empty() && end && *end == '\0' && n == pass) continue;
+      }
+    }
+    first = false;
+    out += line;
+  }
+  return out;
+}
+
 }  // namespace flex

@@ -83,4 +83,9 @@ struct ThinStep {
 std::vector<ThinStep> PlanThinning(const std::vector<std::string>& fileNames,
                                    const std::vector<int>& passNo, int saveEachXth, bool filtered);
 
+// A status table (header line, then tab-separated rows whose third field is the pass or "REF")
+// without the rows of pass `pass`: a row left by a pass whose commit was cut short before its
+// FlexTest file named it evaluated is replaced when that pass is evaluated again, not doubled.
+std::string WithoutStatusRow(const std::string& table, int pass);
+
 }  // namespace flex
