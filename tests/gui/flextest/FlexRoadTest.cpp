@@ -178,6 +178,21 @@ TEST_F(FlexRoad, FromTheNewProjectToARunningMonitorWithADamage) {
   QString open;
   for (kvgui::Document* d : app->documents()) open += d->pathName() + " ";
   EXPECT_TRUE(damageShown) << open.toStdString();
+  // The rig's second pass: the trend plot of the first goes, one of both passes opens.
+  QPointer<kvgui::Document> firstTrend = monitor->TrendPlot();
+  ASSERT_FALSE(firstTrend.isNull());
+  std::ofstream(trend, std::ios::app) << "2\n";
+  for (const char* n : {"drive01.RSP", "drive02.RSP"})
+    kvtest::writeBytes(rig / n, flextest::RigBytes("12", 12, 7 + n[6] - '0'));
+  ASSERT_TRUE(waitUntil([&] { return monitor->Monitor().m_LastDamagePass == 2 && !monitor->Monitor().PassRunning(); },
+                        20000))
+      << kvtest::readBytes(monitor->Monitor().Log().Path());
+  ASSERT_TRUE(waitUntil([&] { return monitor->TrendPlot() != nullptr && monitor->TrendPlot() != firstTrend.data(); }, 5000));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  int trends = 0;
+  for (kvgui::Document* d : app->documents()) trends += d->pathName().endsWith("Rig1_rel.RMS") ? 1 : 0;
+  EXPECT_EQ(trends, 1);
+
   // The program's window names the project; "Vergleich Referenz/Aktuell" draws the current
   // file into the reference's plot, and a second press replaces that plot.
   EXPECT_NE(frame().windowTitle().indexOf(" Rig1"), -1) << frame().windowTitle().toStdString();
