@@ -1,7 +1,8 @@
 // The monitor against a real folder: rig files dropped into it while it runs (in pieces,
 // stopped half-way, malformed, restarted, named in another case), the change records and the
 // due rule as tables, closing while threads wait, no processor time spent waiting, and the
-// fatigue pass with its failures, which must keep the results and the pass files.
+// fatigue pass with its failures, which must keep the results and the pass files; the tick
+// armed again on every way out of a pass; a new test that starts clean.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -490,6 +491,91 @@ TEST_F(Monitor, ThinningArchivesAndDeletesInTheFolder) {
   EXPECT_TRUE(fs::exists(dir / "A_0019.RSP"));
   EXPECT_NE(log().find("Delete File " + folder() + "A_0017.RSP"), std::string::npos);
   EXPECT_NE(log().find("Rename File " + folder() + "A_0015.RSP"), std::string::npos);
+}
+
+
+// Every way out of a timer-driven pass arms the tick again while monitoring is on, and leaves
+// it stopped while it is off: after "No new pass", a copy that cannot be read, another channel
+// count, and a pass evaluated.
+TEST_F(Monitor, EveryWayOutOfAPassArmsTheTickWhileMonitoring) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    const char* logged;
+  } cases[] = {
+      {"no new pass", [] {}, "No new pass"},
+      {"copy unreadable", [&] { kvtest::writeBytes(dir / "A_0004.RSP", std::string(3000, 'x')); },
+       "Error could not open file A_0004.RSP"},
+      {"channel count", [&] {
+         kvtest::writeBytes(dir / "A_0004.RSP", RigBytes("12", 12));
+         doc.m_channels = {0, 1, 2};
+       }, nullptr},
+      {"evaluated", [&] { kvtest::writeBytes(dir / "A_0004.RSP", RigBytes("12", 12)); }, "Write result finished"},
+  };
+  for (const bool monitoring : {true, false})
+    for (const Case& c : cases) {
+      Project({"A.RSP"});
+      c.arrange();
+      mon->SetTickInterval(1234);
+      mon->StartMonitoring(doc, false);
+      if (monitoring) mon->ToggleMonitoring();
+      mon->m_PassesDone = 4;
+      mon->m_LastDamagePass = 3;
+      mon->m_PassNo[0] = 4;
+      mon->m_NewFileFlag[0] = 1;
+      mon->m_ForcedPass = false;
+      {
+        std::lock_guard<std::mutex> g(host.lock);
+        host.timers.clear();
+      }
+      mon->runFatiguePass(true, true);
+      std::lock_guard<std::mutex> g(host.lock);
+      const int last = host.timers.empty() ? -1 : host.timers.back();
+      EXPECT_EQ(last > 0, monitoring) << c.what << (monitoring ? ", monitoring" : ", stopped");
+      if (monitoring) {
+        EXPECT_EQ(last, 1234) << c.what;
+      }
+      EXPECT_EQ(mon->m_bTimerRunning, monitoring) << c.what;
+      EXPECT_FALSE(mon->m_bBusy) << c.what;
+      mon->StopThreads();
+      if (c.logged) {
+        EXPECT_NE(log().find(c.logged), std::string::npos) << c.what;
+      }
+      fs::remove(dir / "A_0004.RSP");
+    }
+}
+
+// A project without a FlexTest file is a new test: nothing of the test monitored before
+// carries over, so its first passes are evaluated and its results carry no old filter or notes.
+TEST_F(Monitor, ANewTestStartsClean) {
+  Project({"A.RSP"});
+  FlexSettings s;
+  s.trendFile = (dir / "trend.DAT").string();
+  s.filterFile = (dir / "old.FIL").string();
+  s.filterDefined = true;
+  s.lastDamagePass = 150;
+  s.channelNotes = {"", "old note"};
+  kvtest::writeBytes(dir / "trend.DAT", "STATISTISCHE\n-\n-\n1\n2\n3\n");
+  ASSERT_TRUE(WriteFlexFile(dir / "TEST.FLEX", folder(), s, {}));
+  mon->StartMonitoring(doc, false);
+  ASSERT_EQ(mon->m_LastDamagePass, 150);
+  ASSERT_TRUE(mon->m_bFilterDefined);
+  ASSERT_EQ(mon->m_PassesDone, 3);
+
+  kvtest::TempDir other;
+  CProjektDoc fresh;
+  flextest::MakeProject(fresh, other.path(), {"B.RSP"});
+  for (const bool report : {false, true}) {
+    mon->m_bReportMissingFlex = report;
+    mon->StartMonitoring(fresh, false);
+    EXPECT_EQ(mon->m_LastDamagePass, 0) << report;
+    EXPECT_FALSE(mon->m_bFilterDefined) << report;
+    EXPECT_TRUE(mon->m_FilterFile.empty()) << report;
+    EXPECT_TRUE(mon->m_ChannelNotes.empty()) << report;
+    EXPECT_EQ(mon->m_PassesDone, 0) << report;
+    EXPECT_TRUE(mon->TrendFile().empty()) << report;
+  }
+  mon->StopThreads();
 }
 
 }  // namespace
