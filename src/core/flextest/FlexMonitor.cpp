@@ -317,6 +317,7 @@ void CFlexMonitor::OnTimer() {
     RestartTimer();
   }
   ReadTrendFile(TrendFile());
+  ReapCopyThreads();
   StartPendingCopies();
 }
 
@@ -673,17 +674,9 @@ void CFlexMonitor::StartCopy(int index, const std::string& name) {
     m_copyStarter(index, name);
     return;
   }
-  std::vector<CopyThread> ended;
+  ReapCopyThreads();
   {
     std::lock_guard<std::mutex> g(m_threadsLock);
-    // Threads that ended are joined now: over weeks of passes they would pile up otherwise.
-    for (auto it = m_copyThreads.begin(); it != m_copyThreads.end();)
-      if (*it->done) {
-        ended.push_back(std::move(*it));
-        it = m_copyThreads.erase(it);
-      } else {
-        ++it;
-      }
     try {
       auto done = std::make_shared<std::atomic<bool>>(false);
       // The index and the name go with the thread: the watch may have moved on when it starts.
@@ -701,6 +694,21 @@ void CFlexMonitor::StartCopy(int index, const std::string& name) {
       }
       WriteLogLine(kv::format("Copy_Thread:: copy of %s could not start (%s) -> tried again", name.c_str(), e.what()), 1);
     }
+  }
+}
+
+void CFlexMonitor::ReapCopyThreads() {
+  std::vector<CopyThread> ended;
+  {
+    std::lock_guard<std::mutex> g(m_threadsLock);
+    // Threads that ended are joined now: over weeks of passes they would pile up otherwise.
+    for (auto it = m_copyThreads.begin(); it != m_copyThreads.end();)
+      if (*it->done) {
+        ended.push_back(std::move(*it));
+        it = m_copyThreads.erase(it);
+      } else {
+        ++it;
+      }
   }
   for (CopyThread& t : ended) t.thread.join();
 }

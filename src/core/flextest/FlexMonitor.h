@@ -116,7 +116,7 @@ class CFlexMonitor {
   void RequestPassStop();
   bool PassRunning() const { return m_passRunning; }
   // Copy threads held (running, or ended and not yet joined); finished ones are joined as
-  // the next copy starts, so this stays bounded by the files being copied.
+  // the next copy starts and at every tick, so this stays bounded by the files being copied.
   std::size_t CopyThreadCount();
   // Test seam: called at each step of a pass's commit ("damage file", "status table",
   // "flex file"); false stops the pass right there, as the program's end would.
@@ -200,6 +200,8 @@ class CFlexMonitor {
   void InitRun();
   void watchDirectory();
   void StartCopy(int index, const std::string& name);
+  // Joins the copy threads that ended (as a copy starts, at every tick).
+  void ReapCopyThreads();
   // Starts the copies that were put off (after a pass, at a tick).
   void StartPendingCopies();
   void PostponeCopy(int index, const std::string& name, const char* why);

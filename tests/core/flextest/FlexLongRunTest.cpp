@@ -325,6 +325,8 @@ TEST_F(LongRun, HundredsOfPassesWithRestartsCrashesANewTestAndAnUnreadablePass) 
   // starting, whatever the number of passes; and no more threads alive after 200 passes than
   // after 10.
   EXPECT_LE(mostCopyThreads, 2 * one.m_files.size() + 1);
+  // Idle, the ticks join what ended.
+  EXPECT_TRUE(Pump([&] { return mon->CopyThreadCount() == 0; }, 2000)) << mon->CopyThreadCount();
   EXPECT_TRUE(Pump([&] { return threadsOfProcess() <= threadsEarly; }, 3000)) << threadsOfProcess() << " " << threadsEarly;
   EXPECT_LT(Clock::now() - started, std::chrono::seconds(45));
   EndProgram(false);
