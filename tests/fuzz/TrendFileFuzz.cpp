@@ -1,6 +1,7 @@
 // The rig's trend file and the frame header of its data files: the input is the trend file,
 // counted as the monitor counts it, and its first line is taken as a FRAMES value whose
-// planned length goes into the status display with a rate and a time from the next bytes.
+// planned length goes into the status display with a rate and a time from the next bytes; the
+// same bytes as a status table lose the rows of one pass.
 #include "FuzzSupport.h"
 
 #include <cstdlib>
@@ -32,5 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (v.text.find("nan") != std::string::npos || v.text.find("inf") != std::string::npos) std::abort();
     flex::PassesFor(c.passes, static_cast<int>(f.planned % 100000), rate);
     flex::FormatMinSec(rate);
+    // The status table read back before a pass is evaluated again: rows only go, once.
+    const std::string thinned = flex::WithoutStatusRow(text, static_cast<int>(f.planned % 1000));
+    if (thinned.size() > text.size() ||
+        flex::WithoutStatusRow(thinned, static_cast<int>(f.planned % 1000)) != thinned)
+      std::abort();
   });
 }

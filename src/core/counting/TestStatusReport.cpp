@@ -131,7 +131,7 @@ std::string ComparisonTable(const CSchadFile& file, const std::vector<double>& s
 
 std::string WriteTestStatusReport(CSchadFile& file, std::string folder, int passesDone,
                                   double done, double target, double passDuration,
-                                  const double* fileTimes) {
+                                  const double* fileTimes, const std::string& tableAside) {
   const auto& perFile = file.GetFileDamages();
   const std::vector<CClassRange>& channels = file.GetClassRanges();
   const std::size_t n = channels.size();
@@ -151,7 +151,7 @@ std::string WriteTestStatusReport(CSchadFile& file, std::string folder, int pass
     time = kv::formatLocalTime(now, "%H:%M:%S");
   }
 
-  std::string tablePath = stemOf(damagePath) + ".STR";
+  std::string tablePath = tableAside.empty() ? stemOf(damagePath) + ".STR" : tableAside;
   std::vector<double> sums(n, 0.0);
   for (const auto& list : perFile) {
     if (list.size() < n)

@@ -14,10 +14,13 @@ class CSchadFile;
 // Does nothing when the damage file holds no counted file or no channel. `folder`, when it
 // has at least two characters and the damage file's path names no folder, is put before that
 // path for the status table. `fileTimes` is handed to the report head (time of file record f
-// at f + 1). Returns the path of the status table written, empty when none was.
+// at f + 1). `tablePath`, when not empty, is the status table read and written instead of the
+// one beside the damage file (its trend files go beside it): a caller that commits the table
+// and its trends together with other files writes them aside first. Returns the path of the
+// status table written, empty when none was.
 std::string WriteTestStatusReport(CSchadFile& file, std::string folder, int passesDone,
                                   double done, double target, double passDuration,
-                                  const double* fileTimes);
+                                  const double* fileTimes, const std::string& tablePath = {});
 
 // The pieces of the report, for callers that assemble it themselves.
 namespace status_report {

@@ -35,7 +35,11 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
-std::string valueOf(const std::string& line) { return line.substr(0, line.find('!')); }
+// The text before the line's first "!"; a line without a tag holds no value.
+std::string valueOf(const std::string& line) {
+  const std::size_t bang = line.find('!');
+  return bang == std::string::npos ? std::string() : line.substr(0, bang);
+}
 
 // strtol/strtod semantics: leading blanks skipped, reading stops at the first foreign
 // character, no number reads as 0; values beyond the type are clamped.

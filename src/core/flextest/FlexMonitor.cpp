@@ -19,6 +19,7 @@
 #include "core/documents/KolvarDoc.h"
 #include "core/general/Abort.h"
 #include "core/general/FileUtilities.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/ProgressSink.h"
@@ -50,6 +51,14 @@ bool lastWriteTime(const std::string& path, std::int64_t& t) {
   return true;
 }
 
+// What a copy saw of the file it stored: its last write (ns) and length.
+std::int64_t stampOf(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return 0;
+  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec +
+         static_cast<std::int64_t>(st.st_size) * 1000003;
+}
+
 bool exists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);
@@ -78,7 +87,42 @@ std::unique_ptr<CInputfile> openForStatus(const std::string& path) {
   return in;
 }
 
+// The pass's questions go to the host, which asks on the interface thread or, once the window
+// is going or the pass is to stop, takes the default answer: a pass never waits for a thread
+// that waits for it.
+class HostReport final : public kv::UserReport {
+ public:
+  explicit HostReport(CFlexMonitorHost*& host) : m_host(host) {}
+  kv::MsgAnswer ask(const kv::MessageRequest& r) override { return m_host->Ask(r); }
+
+ private:
+  CFlexMonitorHost*& m_host;
+};
+
+// The pass's progress: nothing shown; a stop request of the monitor is its cancel.
+class StopSink final : public kv::ProgressSink {
+ public:
+  explicit StopSink(const std::atomic<bool>& stop) : m_stop(stop) {}
+  bool processEvents() override { return m_stop; }
+
+ private:
+  const std::atomic<bool>& m_stop;
+};
+
+// Answers the cancel question of the progress with Yes: the stop was asked for already.
+class YesReport final : public kv::UserReport {
+ public:
+  kv::MsgAnswer ask(const kv::MessageRequest&) override { return kv::MsgAnswer::Yes; }
+};
+
+// The status table and its trend files, staged aside and moved in together.
+constexpr const char* kStageFolder = ".flexcommit";
+
 }  // namespace
+
+void CFlexMonitorHost::WaitUntil(const std::function<bool()>& done) {
+  while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
 
 CFlexMonitor::CFlexMonitor(CFlexMonitorHost* host) : m_host(host ? host : &m_noHost) {}
 
@@ -129,7 +173,17 @@ int CFlexMonitor::StartMonitoring(const CKolvarDoc& project, bool checkReference
   m_RefDuration.reset(new std::atomic<double>[n]);
   m_CurDuration.reset(new std::atomic<double>[n]);
   m_changes.reset(new std::atomic<unsigned>[n]);
+  m_CopiedPass.reset(new std::atomic<int>[n]);
+  m_PendingCopy.reset(new std::atomic<int>[n]);
+  m_copiedStamp.reset(new std::atomic<std::int64_t>[n]);
+  {
+    std::lock_guard<std::mutex> g(m_threadsLock);
+    m_pendingNames.assign(n, std::string());
+  }
   for (std::size_t i = 0; i < n; ++i) {
+    m_CopiedPass[i] = -1;
+    m_PendingCopy[i] = 0;
+    m_copiedStamp[i] = 0;
     m_NewFileFlag[i] = 0;
     m_CopyFlag[i] = 0;
     m_PassNo[i] = PASS_NONE;
@@ -140,6 +194,7 @@ int CFlexMonitor::StartMonitoring(const CKolvarDoc& project, bool checkReference
   }
   m_CurrentFile = -1;
   m_channelBoxShown = false;
+  m_stopPass = false;
   if (checkReferences) CheckReferenceFiles();
   m_bClosing = false;
   if (!m_bStarted || !m_log.FileOpen()) m_log.Begin(m_ProjectFolder.empty() ? "." : m_ProjectFolder, kv::clock().now());
@@ -151,6 +206,7 @@ int CFlexMonitor::StartMonitoring(const CKolvarDoc& project, bool checkReference
   m_bStarted = true;
   m_host->Timer(0);
   m_bTimerRunning = false;
+  m_bBusy = false;
   InitRun();
   return 1;
 }
@@ -205,23 +261,37 @@ void CFlexMonitor::SetClosing() {
   m_waitCv.notify_all();
 }
 
+void CFlexMonitor::RequestPassStop() { m_stopPass = true; }
+
 void CFlexMonitor::StopThreads() {
   SetClosing();
+  // A pass may wait for a box on the interface thread, which is here: the host waits in its
+  // own way (a window keeps its events running) instead of joining at once.
+  if (m_passRunning) {
+    RequestPassStop();
+    m_host->WaitUntil([this] { return !m_passRunning.load(); });
+  }
   if (m_watchThread.joinable()) m_watchThread.join();
   m_watch.Close();
-  std::vector<std::jthread> copies;
+  std::vector<CopyThread> copies;
   {
     std::lock_guard<std::mutex> g(m_threadsLock);
     copies.swap(m_copyThreads);
   }
   for (auto& t : copies)
-    if (t.joinable()) t.join();
+    if (t.thread.joinable()) t.thread.join();
   if (m_passThread.joinable()) m_passThread.join();
+  m_stopPass = false;
+}
+
+std::size_t CFlexMonitor::CopyThreadCount() {
+  std::lock_guard<std::mutex> g(m_threadsLock);
+  return m_copyThreads.size();
 }
 
 void CFlexMonitor::ToggleMonitoring() {
   if (!m_bTimerRunning) {
-    m_host->Timer(10000);
+    m_host->Timer(m_tickMs);
     m_bTimerRunning = true;
     WriteLogLine("Start Monitoring", 1);
   } else {
@@ -235,16 +305,20 @@ void CFlexMonitor::ToggleMonitoring() {
 void CFlexMonitor::OnTimer() {
   m_host->Timer(0);
   UpdateFileGrid();
+  bool started = false;
   if (CheckDataFiles() == 1 && !m_passRunning) {
     m_ForcedPass = false;
-    // The pass restarts the timer when it ends.
-    StartFatiguePass(true, true);
-  } else {
+    // The pass arms the tick again on every way out.
+    started = StartFatiguePass(true, true);
+  }
+  if (!started) {
     // A copy that found every file ready raised the busy flag for this tick; no pass runs.
     if (!m_passRunning) m_bBusy = false;
-    m_host->Timer(10000);
+    RestartTimer();
   }
-  ReadTrendFile(m_TrendFile);
+  ReadTrendFile(TrendFile());
+  ReapCopyThreads();
+  StartPendingCopies();
 }
 
 int CFlexMonitor::CheckDataFiles() {
@@ -326,12 +400,24 @@ FlexSettings CFlexMonitor::CurrentSettings() const {
 int CFlexMonitor::readFlexFile() {
   FlexSettings s = CurrentSettings();
   const FlexReadResult r = ReadFlexFile(FlexPath(), s);
-  if (r == FlexReadResult::Missing && m_bReportMissingFlex) {
-    m_host->Message("FLexdatei existiert nicht!!", "");
-    m_host->StartEnabled(false);
-    return 0;
-  }
-  if (r != FlexReadResult::Missing) {
+  if (r == FlexReadResult::Missing) {
+    // No FlexTest file: a new test (a project just made, or one whose earlier outputs were
+    // deleted to prepare it afresh). Nothing of the test monitored before may carry over: its
+    // last evaluated pass would turn the new test's first passes away, its filter and notes
+    // are not this test's, and its trend count is not this test's either.
+    m_LastDamagePass = 0;
+    m_FilterFile.clear();
+    m_bFilterDefined = false;
+    m_ChannelNotes.clear();
+    m_PassesDone = 0;
+    SetTrendFile({});
+    m_TrendFileSize = 0;
+    if (m_bReportMissingFlex) {
+      m_host->Message("FLexdatei existiert nicht!!", "");
+      m_host->StartEnabled(false);
+      return 0;
+    }
+  } else {
     m_host->StartEnabled(true);
     SetTrendFile(s.trendFile);
     m_FilterFile = s.filterFile;
@@ -376,6 +462,8 @@ std::string CFlexMonitor::TrendFile() const {
 
 void CFlexMonitor::SetTrendFile(std::string path) {
   std::lock_guard<std::mutex> g(m_trendLock);
+  // Another trend file of the same length is counted all the same.
+  if (path != m_TrendFile) m_TrendFileSize = 0;
   m_TrendFile = std::move(path);
 }
 
@@ -383,6 +471,8 @@ int CFlexMonitor::ReadTrendFile(const std::string& path) {
   // While a pass runs (on its own thread) neither the count nor the passes of the files may
   // change under it; the size is not stored, so the next call reads the file.
   if (m_bBusy) return 1;
+  // The tick and the watch both read it.
+  std::lock_guard<std::mutex> serial(m_trendReadLock);
   const std::uint64_t length = GetFileLength(CFilename(path));
   if (length == m_TrendFileSize) {
     FindCurrentPasses();
@@ -421,6 +511,7 @@ void CFlexMonitor::FindCurrentPasses() {
       if (duration == m_RefDuration[i]) {
         m_CurDuration[i] = duration;
         m_PassNo[i] = p;
+        if (p > m_CopiedPass[i]) m_CopiedPass[i] = p;
         break;
       }
     }
@@ -558,10 +649,19 @@ void CFlexMonitor::HandleChange(const std::string& name, int action, std::int64_
   if (!kv::iequals(name, m_HandledFile) || m_CopyFlag[i] == 0) {
     m_HandledFile = m_ChangedFile;
     std::string text;
-    if (m_bTimerRunning && !m_bBusy && !m_timeFlag) {
+    if (m_bTimerRunning && !m_bBusy && !m_timeFlag && m_copiedStamp[i] != 0 &&
+        stampOf(m_ProjectFolder + name) == m_copiedStamp[i]) {
+      // The change was the stored copy's own file as it was copied: nothing new to copy.
+      text = "get_active_file:: Show status: " + name + kv::format(" File-No. %i", i);
+    } else if (m_bTimerRunning && !m_bBusy && !m_timeFlag) {
       ReadTrendFile(TrendFile());
       StartCopy(i, name);
       text = "get_active_file:: File copy started: " + name + kv::format(" File-No. %i", i);
+    } else if (m_bTimerRunning && m_bBusy && !m_timeFlag) {
+      // The rig may not touch the file again this pass: the copy waits for the pass's end
+      // instead of being lost.
+      PostponeCopy(i, name, "fatigue calculation running");
+      text = "get_active_file:: Show status: " + name + kv::format(" File-No. %i", i);
     } else {
       text = "get_active_file:: Show status: " + name + kv::format(" File-No. %i", i);
     }
@@ -574,9 +674,72 @@ void CFlexMonitor::StartCopy(int index, const std::string& name) {
     m_copyStarter(index, name);
     return;
   }
-  std::lock_guard<std::mutex> g(m_threadsLock);
-  // The index and the name go with the thread: the watch may have moved on when it starts.
-  m_copyThreads.emplace_back([this, index, name] { copyFileThread(index, name); });
+  ReapCopyThreads();
+  {
+    std::lock_guard<std::mutex> g(m_threadsLock);
+    try {
+      auto done = std::make_shared<std::atomic<bool>>(false);
+      // The index and the name go with the thread: the watch may have moved on when it starts.
+      m_copyThreads.push_back({done, std::jthread([this, index, name, done] {
+                                 copyFileThread(index, name);
+                                 // A change that came while this copy ran gets its copy now.
+                                 if (m_PendingCopy[index] != 0) StartPendingCopies();
+                                 *done = true;
+                               })});
+    } catch (const std::system_error& e) {
+      // No thread now (the system is short of them): tried again at the next change or tick.
+      if (index >= 0 && static_cast<std::size_t>(index) < m_pendingNames.size()) {
+        m_PendingCopy[index] = 1;
+        m_pendingNames[static_cast<std::size_t>(index)] = name;
+      }
+      WriteLogLine(kv::format("Copy_Thread:: copy of %s could not start (%s) -> tried again", name.c_str(), e.what()), 1);
+    }
+  }
+}
+
+void CFlexMonitor::ReapCopyThreads() {
+  std::vector<CopyThread> ended;
+  {
+    std::lock_guard<std::mutex> g(m_threadsLock);
+    // Threads that ended are joined now: over weeks of passes they would pile up otherwise.
+    for (auto it = m_copyThreads.begin(); it != m_copyThreads.end();)
+      if (*it->done) {
+        ended.push_back(std::move(*it));
+        it = m_copyThreads.erase(it);
+      } else {
+        ++it;
+      }
+  }
+  for (CopyThread& t : ended) t.thread.join();
+}
+
+void CFlexMonitor::PostponeCopy(int index, const std::string& name, const char* why) {
+  if (index < 0 || static_cast<std::size_t>(index) >= m_Files.size()) return;
+  {
+    std::lock_guard<std::mutex> g(m_threadsLock);
+    m_pendingNames[static_cast<std::size_t>(index)] = name;
+  }
+  m_PendingCopy[index] = 1;
+  WriteLogLine(kv::format("Copy_Thread:: copy of %s put off (%s) -> started after it", name.c_str(), why), 1);
+}
+
+void CFlexMonitor::StartPendingCopies() {
+  if (m_bClosing || m_bBusy || !m_bTimerRunning || !m_PendingCopy) return;
+  for (std::size_t i = 0; i < m_Files.size(); ++i) {
+    if (m_PendingCopy[i] == 0 || m_CopyFlag[i] != 0) continue;
+    std::string name;
+    {
+      std::lock_guard<std::mutex> g(m_threadsLock);
+      name = m_pendingNames[i];
+    }
+    m_PendingCopy[i] = 0;
+    // Nothing written since the last stored copy (the change was that copy's own file
+    // growing): no second copy of the same bytes.
+    if (m_copiedStamp[i] != 0 && stampOf(m_ProjectFolder + NamePart(name)) == m_copiedStamp[i]) continue;
+    ReadTrendFile(TrendFile());
+    StartCopy(static_cast<int>(i), name);
+    WriteLogLine("get_active_file:: File copy started: " + name + kv::format(" File-No. %i", static_cast<int>(i)), 1);
+  }
 }
 
 bool CFlexMonitor::WaitForChange(int index, unsigned& seen, int ms) {
@@ -596,11 +759,15 @@ int CFlexMonitor::copyFileThread(int i, std::string name) {
   if (i < 0 || static_cast<std::size_t>(i) >= m_Files.size()) return 0;
   if (m_bBusy) {
     WriteLogLine("Copy_Thread:: Fatigue calculation activ -> Cancel Copy Thread", 1);
+    PostponeCopy(i, name, "fatigue calculation running");
     return 2;
   }
   int expected = 0;
   if (!m_CopyFlag[i].compare_exchange_strong(expected, 1)) {
     WriteLogLine(kv::format("Copy_Thread:: Copy of file %i aready started -> Cancel 2nd Copy Thread!!!", i), 1);
+    // The running copy may be of the pass before, ending as the rig begins the next: this
+    // change gets its copy once that one has ended.
+    PostponeCopy(i, name, "a copy of the file running");
     return 1;
   }
   struct ClearFlag {
@@ -701,6 +868,7 @@ int CFlexMonitor::copyFileThread(int i, std::string name) {
       limit = GetFileLength(CFilename(data));
     }
     in->Close();
+    const std::int64_t stamp = stampOf(data);
     std::fflush(out);
     const std::uint64_t workingLength = copied;
     std::fclose(out);
@@ -719,6 +887,8 @@ int CFlexMonitor::copyFileThread(int i, std::string name) {
       return 10;
     }
     m_PassNo[i] = pass;
+    if (pass > m_CopiedPass[i]) m_CopiedPass[i] = pass;
+    m_copiedStamp[i] = stamp;
     m_NewFileFlag[i] = 1;
     WriteLogLine(kv::format("Copy_Thread:: File No %i Copy finished! ", i), 1);
     bool all = true;
@@ -728,7 +898,7 @@ int CFlexMonitor::copyFileThread(int i, std::string name) {
       // Only while monitoring runs: a person who stopped it does not get the pass started.
       if (m_bTimerRunning && !m_bClosing) {
         m_bBusy = true;
-        m_host->Timer(100);
+        m_host->Timer(std::min(100, m_tickMs));
       }
     } else {
       WriteLogLine("Copy_Thread:: Files missing -> No damage calculation", 1);
@@ -745,10 +915,8 @@ int CFlexMonitor::copyFileThread(int i, std::string name) {
 // ---- fatigue pass -------------------------------------------------------------------------
 
 void CFlexMonitor::RestartTimer() {
-  if (!m_bTimerRunning && m_timerWasRunning) {
-    m_host->Timer(10000);
-    m_bTimerRunning = true;
-  }
+  // While monitoring is on the tick always comes again; stopped, it stays stopped.
+  if (m_bTimerRunning && !m_bClosing) m_host->Timer(m_tickMs);
 }
 
 void CFlexMonitor::PassEndFailed(bool clearCurrent) {
@@ -776,9 +944,9 @@ void CFlexMonitor::RunFatiguePassFor(double passDuration, bool usePassNames, boo
   runFatiguePass(usePassNames, updateDisplay);
 }
 
-void CFlexMonitor::StartFatiguePass(bool usePassNames, bool updateDisplay, std::function<void()> after) {
+bool CFlexMonitor::StartFatiguePass(bool usePassNames, bool updateDisplay, std::function<void()> after) {
   bool expected = false;
-  if (!m_passRunning.compare_exchange_strong(expected, true)) return;
+  if (!m_passRunning.compare_exchange_strong(expected, true)) return false;
   if (m_passThread.joinable()) m_passThread.join();
   m_bBusy = true;
   m_passThread = std::jthread([this, usePassNames, updateDisplay, after = std::move(after)] {
@@ -786,49 +954,104 @@ void CFlexMonitor::StartFatiguePass(bool usePassNames, bool updateDisplay, std::
     if (after) after();
     m_passRunning = false;
   });
+  return true;
 }
 
 void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
-  if (!m_pProject) return;
+  // What the pass calls asks through the host, never from this thread directly.
+  HostReport report(m_host);
+  kv::ThreadUserReport scope(report);
+  if (!m_pProject) {
+    m_bBusy = false;
+    RestartTimer();
+    return;
+  }
+  const bool forced = m_ForcedPass;
   // Read once: the watch reads the trend file again as soon as the busy flag drops, before
   // the pass has done its bookkeeping.
   const int passesDone = m_PassesDone;
-  if (passesDone <= m_LastDamagePass && !m_ForcedPass) {
+  if (!usePassNames && passesDone <= m_LastDamagePass && !forced) {
     WriteLogLine("Fatigue calculation:: No new pass -> return", 1);
     m_bBusy = false;
+    RestartTimer();
     return;
   }
-  m_timerWasRunning = m_bTimerRunning;
-  if (m_bTimerRunning) m_host->Timer(0);
-  m_bTimerRunning = false;
+  m_host->Timer(0);
   m_bBusy = true;
+  if (evaluatePass(usePassNames, updateDisplay, forced, passesDone)) {
+    m_ForcedPass = true;
+    m_bBusy = false;
+    RestartTimer();
+  }
+  // Copies put off while the pass held the monitor, on every way out (a pass that finds
+  // nothing to do runs at every tick and would starve them otherwise).
+  StartPendingCopies();
+}
+
+bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forced, int passesDone) {
   CKolvarDoc& doc = *m_pProject;
   std::vector<CInputfileinfo> files = m_Files;
+
+  // The pass evaluated: a forced one takes the files under their own names and the trend
+  // count; a timer-driven one the oldest pass after the last evaluated one of which every file
+  // has its copy. Copies appear complete or not at all, so what is in the folder is what was
+  // copied. The copies can lag the trend count (the rig enters its next pass as it begins it),
+  // and a pass may be missing a file (its copy failed): it is named in the log and passed over
+  // once a later pass is complete, never evaluated under another pass's number.
+  const bool passNames = usePassNames && !forced;
+  int evaluatedPass = passesDone;
+  if (passNames) {
+    constexpr int kLookBack = 100;
+    const int from = std::max(m_LastDamagePass + 1, passesDone - kLookBack);
+    int chosen = -1;
+    std::vector<std::string> incomplete;
+    for (int q = std::max(from, 0); q <= passesDone && chosen < 0; ++q) {
+      std::string missing;
+      bool any = false;
+      for (const CInputfileinfo& r : files) {
+        if (exists(DataPath(PassFileName(r.FileName, q)))) any = true;
+        else if (missing.empty()) missing = PassFileName(NamePart(r.FileName), q);
+      }
+      if (missing.empty()) chosen = q;
+      else if (any) incomplete.push_back(kv::format("Fatigue calculation:: Pass %d not evaluated: %s missing", q, missing.c_str()));
+    }
+    if (chosen < 0) {
+      WriteLogLine("Fatigue calculation:: No new pass -> return", 1);
+      m_bBusy = false;
+      RestartTimer();
+      return false;
+    }
+    for (const std::string& line : incomplete) WriteLogLine(line, 1);
+    evaluatedPass = chosen;
+  }
   WriteLogLine("Fatiuge calculation:: Start calcuation", 1);
+  if (updateDisplay) m_host->PassStarted();
+  if (passNames) WriteLogLine(kv::format("Fatigue calculation:: Pass %d", evaluatedPass), 1);
+
+  // A pass that does not end evaluated names itself, keeps its pass copies and the
+  // bookkeeping for the next one.
+  auto notEvaluated = [&](const std::string& why) {
+    WriteLogLine(kv::format("Fatigue calculation:: Pass %d not evaluated: ", evaluatedPass) + why, 1);
+    WriteLogLine("Fatigue calculation:: Pass not evaluated -> results and pass files kept", 1);
+    if (updateDisplay) UpdateFileGrid();
+    PassEndFailed(true);
+    m_host->PassFinished(false, {}, {});
+    return false;
+  };
 
   // File check: every file is looked at, also after an error.
-  const bool passNames = usePassNames && passesDone > 0 && !m_ForcedPass;
-  // The pass evaluated is that of the copies, which can lag the trend count: the rig enters
-  // its next pass in the trend file as it begins it, while the copy of its last file of the
-  // pass before may still run. Counting that entry as evaluated would turn its own copies
-  // away as "no new pass" when they come.
-  int evaluatedPass = passesDone;
   std::vector<int> state(files.size(), 0);
-  bool error = false;
+  std::string unreadable;
   for (std::size_t i = 0; i < files.size(); ++i) {
     CInputfileinfo& r = files[i];
     doc.m_damCalc.Flags = 162;
-    if (passNames) {
-      const int pass = m_PassNo[i];
-      r.FileName = PassFileName(r.FileName, pass);
-      evaluatedPass = std::min(evaluatedPass, pass);
-    }
+    if (passNames) r.FileName = PassFileName(r.FileName, evaluatedPass);
     const std::string path = DataPath(r.FileName);
     std::unique_ptr<CInputfile> in;
     if (exists(path)) in.reset(OpenInputFile(CFilename(path), 300));
     if (!in) {
       WriteLogLine("Fatigue Calculation:: Error could not open file " + std::string(r.FileName), 1);
-      error = true;
+      if (unreadable.empty()) unreadable = NamePart(r.FileName);
       continue;
     }
     const std::uint64_t n = in->GetSampleCount(-1);
@@ -837,10 +1060,26 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
     in->Close();
     state[i] = 2;
   }
-  if (error) {
+  if (!unreadable.empty()) {
+    if (passNames) {
+      // A copy that cannot be read now is tried again at the next tick; once a later pass has
+      // all its copies, this one is named and passed over instead of blocking the test.
+      bool later = false;
+      for (int q = evaluatedPass + 1; q <= m_PassesDone && !later; ++q) {
+        later = true;
+        for (const CInputfileinfo& r : m_Files) later = later && exists(DataPath(PassFileName(r.FileName, q)));
+      }
+      if (later) {
+        WriteLogLine(kv::format("Fatigue calculation:: Pass %d not evaluated: %s cannot be read", evaluatedPass,
+                                unreadable.c_str()),
+                     1);
+        m_LastDamagePass = evaluatedPass;
+        writeFlexFile(m_ProjectFolder, TrendFile(), m_FilterFile, m_NumberOfPasses, m_PassDuration, m_SaveEachXth);
+      }
+    }
     if (updateDisplay) UpdateFileGrid();
     PassEndFailed(true);
-    return;
+    return false;
   }
 
   if (m_bFilterDefined) {
@@ -858,10 +1097,11 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
     WriteLogLine("Fatigue Calculation:: Error could not open file " + fatName, 1);
     if (updateDisplay) UpdateFileGrid();
     PassEndFailed(true);
-    return;
+    return false;
   }
-  kv::NullProgressSink sink;
-  CAbort progress(sink);
+  StopSink sink(m_stopPass);
+  YesReport yes;
+  CAbort progress(sink, yes);
   progress.SetStatisticsCount(0);
   progress.SetCountingCount(static_cast<int>(files.size()));
   progress.SetTaskCount(0);
@@ -870,18 +1110,22 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
   std::vector<double> durations(files.size() + 1, 0.0);
   const int projectChannels = doc.m_channels.empty() ? 0 : static_cast<int>(doc.m_channels.size()) - 1;
 
-  bool cancelled = false, failed = false;
+  std::string failure;
   int N = 0;
-  for (std::size_t i = 0; i < files.size() && !cancelled && !failed; ++i) {
+  for (std::size_t i = 0; i < files.size() && failure.empty(); ++i) {
     CInputfileinfo& r = files[i];
     r.StartSample = 1;
     r.EndSample = 2;
     progress.SetCountingCount(static_cast<int>(files.size() - i));
+    if (m_stopPass) {
+      failure = "stopped";
+      break;
+    }
     try {
       std::unique_ptr<CInputfile> in;
       if (state[i] != 0) in.reset(OpenInputFile(CFilename(DataPath(r.FileName)), r.FormatCode));
       if (!in) {
-        cancelled = true;
+        failure = std::string(r.FileName) + " cannot be opened";
         break;
       }
       const std::uint64_t n = std::max<std::uint64_t>(in->GetSampleCount(-1), 2);
@@ -901,7 +1145,7 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
         // The flags stay: the next tick finds the pass due again.
         m_bBusy = false;
         RestartTimer();
-        return;
+        return false;
       }
       std::vector<unsigned> channels(static_cast<std::size_t>(N) + 1, 0);
       for (int c = 1; c <= N; ++c) channels[static_cast<std::size_t>(c)] = static_cast<unsigned>(c);
@@ -922,13 +1166,14 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
         in->Close();
         if (updateDisplay) UpdateFileGrid();
         PassEndFailed(true);
-        return;
+        return false;
       }
       // The pass counts only: no statistics are computed here, as nothing of the pass shows or
       // writes them (the status report and its trend come from the damage file), and taking
       // them from the counting's read cost a third of the counting's processor time. What the
       // user saw of the statistics run stays: its phase in the progress dialog after the
       // counting, where a cancel ends the pass.
+      int counted = 0;
       {
         CRainflowN rf(static_cast<unsigned>(doc.m_classCount), rai.get(), in.get(), &channels, &doc.m_classInfos,
                       doc.m_damageParams, &r, doc.m_appendixText, fat.get(), "Rainflow");
@@ -939,14 +1184,23 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
         a.Progress = &progress;
         a.Name1 = doc.m_objectText;
         a.Name2 = r.Description;
-        if (rf.ProcessChannel(a) != 0 && progress.IsCancelled()) cancelled = true;
+        counted = rf.ProcessChannel(a);
       }
       in->FreeBuffers();
+      // Any failure of the counting fails the pass, not only a cancel: damage summed from a
+      // part of a file would go into the totals as if it were the whole.
+      if (counted != 0) {
+        failure = progress.IsCancelled() ? std::string("stopped")
+                                         : kv::format("counting of %s returned %d", std::string(r.FileName).c_str(), counted);
+        rai->Abort();
+        in->Close();
+        break;
+      }
       progress.DecrementCounters(2);
       progress.SetStatusText("");
       progress.Restart(35511, 0xFF0000);
       progress.BeginFilePair(in->GetMainPath(), CFilename(" "));
-      if (progress.SetPercent(100) != 0) cancelled = true;
+      if (progress.SetPercent(100) != 0) failure = "stopped";
       WriteLogLine("Fatigue calculation:: " + kv::format("InputDatei %s Outputdateiname %s",
                                                          std::string(r.FileName).c_str(), base.c_str()),
                    1);
@@ -954,58 +1208,111 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
       in->Close();
     } catch (const std::exception& e) {
       // The pass ends as failed; the damage file and its trend keep their last results.
-      WriteLogLine("Fatigue calculation:: evaluation of " + std::string(r.FileName) + " failed: " + e.what(), 1);
-      failed = true;
+      failure = "evaluation of " + std::string(r.FileName) + " failed: " + e.what();
     }
   }
 
   WriteLogLine("Fatigue calculation:: All files finished!", 1);
-  bool evaluated = false;
-  if (!cancelled && !failed) {
-    try {
-      WriteLogLine("Fatigue calculation:: Write result to Flex-file!", 1);
-      fat->SetChannelNotes(&m_ChannelNotes);
-      WriteTestStatusReport(*fat, m_ProjectFolder, evaluatedPass, evaluatedPass, m_NumberOfPasses, m_PassDuration,
-                            durations.data());
-      evaluated = fat->Close();
-    } catch (const std::exception& e) {
-      WriteLogLine(std::string("Fatigue calculation:: Write result failed: ") + e.what(), 1);
+  if (failure.empty() && m_stopPass) failure = "stopped";
+  // The status table and its trends are written aside and moved in only after the damage
+  // file, so that what a crash leaves is either the old state or the new damage file with
+  // the old table: the FlexTest file still names the pass before, and the next start
+  // evaluates this one again, once.
+  const std::string stage = m_ProjectFolder + kStageFolder + "/";
+  std::string table;
+  if (failure.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(stage, ec);
+    std::filesystem::create_directories(stage, ec);
+    const std::string tableName = stemOf(fatName) + ".STR";
+    std::string old;
+    if (kv::readWholeFile(m_ProjectFolder + tableName, old)) {
+      if (passNames) old = WithoutStatusRow(old, evaluatedPass);
+      if (!kv::writeFileAtomically(stage + tableName, old)) failure = "the status table cannot be staged";
+    }
+    if (failure.empty()) {
+      try {
+        WriteLogLine("Fatigue calculation:: Write result to Flex-file!", 1);
+        fat->SetChannelNotes(&m_ChannelNotes);
+        table = WriteTestStatusReport(*fat, m_ProjectFolder, evaluatedPass, evaluatedPass, m_NumberOfPasses,
+                                      m_PassDuration, durations.data(), stage + tableName);
+        if (table.empty()) failure = "the status table cannot be written";
+        else if (!fat->Close()) failure = "the damage file cannot be written";
+      } catch (const std::exception& e) {
+        failure = std::string("write result failed: ") + e.what();
+      }
     }
   }
   // An unclosed damage file leaves the old one in place.
   fat.reset();
   WriteLogLine("Fatigue calculation:: Write result finished!", 1);
-  if (!evaluated) {
-    // A pass that was not evaluated keeps its pass copies and the bookkeeping for the next one.
-    WriteLogLine("Fatigue calculation:: Pass not evaluated -> results and pass files kept", 1);
-    if (updateDisplay) UpdateFileGrid();
-    PassEndFailed(true);
-    m_host->PassFinished(false, {}, {});
-    return;
+  if (!failure.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(stage, ec);
+    return notEvaluated(failure);
   }
+  if (m_commitProbe && !m_commitProbe("damage file")) return false;
+  m_probeStopped = false;
+  if (!commitStaged(stage, evaluatedPass, passNames))
+    return m_probeStopped ? false : notEvaluated("the status table cannot be moved in");
+
   const std::string trend = m_ProjectFolder + stemOf(fatName) + "_rel.RMS";
   const bool showTrend = GetFileLength(CFilename(trend)) > 200;
   // The evaluated files' flags are cleared while the pass still holds the monitor: once it is
   // free, a copy of the next pass may finish and set its flag, which must stay.
-  const bool forced = m_ForcedPass;
   if (!forced)
-    for (std::size_t i = 0; i < files.size() && i < m_Files.size(); ++i) m_NewFileFlag[i] = 0;
+    for (std::size_t i = 0; i < files.size() && i < m_Files.size(); ++i)
+      if (!passNames || m_CopiedPass[i] <= evaluatedPass) m_NewFileFlag[i] = 0;
   if (usePassNames) {
-    RestartTimer();
     m_bBusy = false;
+    RestartTimer();
   }
   if (updateDisplay) UpdateFileGrid();
-  if (!forced) m_LastDamagePass = evaluatedPass;
   m_LastDamageTime = kv::clock().now();
   if (updateDisplay) {
     m_DamageTimeText = kv::formatLocalTime(m_LastDamageTime, "%d.%m.%y - %H:%M:%S\n");
     m_host->DamageTime(m_DamageTimeText);
   }
+  m_ForcedPass = forced;
   thinOutPassFiles();
-  m_ForcedPass = true;
-  m_bBusy = false;
-  RestartTimer();
-  m_host->PassFinished(true, showTrend ? trend : std::string(), m_ProjectFolder + fatName);
+  // Shown only by a pass that shows its results: the reference passes of the settings delete
+  // their trend files before a window could open them.
+  if (updateDisplay) m_host->PassFinished(true, showTrend ? trend : std::string(), m_ProjectFolder + fatName);
+  return true;
+}
+
+bool CFlexMonitor::commitStaged(const std::string& stage, int evaluatedPass, bool bookkeeping) {
+  std::error_code ec;
+  std::vector<std::filesystem::path> staged;
+  for (const auto& e : std::filesystem::directory_iterator(stage, ec))
+    if (e.is_regular_file(ec)) staged.push_back(e.path());
+  // The table first, then each trend's data before its header.
+  std::sort(staged.begin(), staged.end(), [](const std::filesystem::path& a, const std::filesystem::path& b) {
+    auto rank = [](const std::filesystem::path& p) {
+      const std::string x = kv::toUpper(p.extension().string());
+      return x == ".STR" ? 0 : x == ".DTA" ? 1 : 2;
+    };
+    return rank(a) != rank(b) ? rank(a) < rank(b) : a.filename() < b.filename();
+  });
+  for (const std::filesystem::path& p : staged) {
+    std::filesystem::rename(p, m_ProjectFolder + p.filename().string(), ec);
+    if (ec) {
+      WriteLogLine("Fatigue calculation:: " + p.filename().string() + " cannot be moved in: " + ec.message(), 1);
+      return false;
+    }
+    if (m_commitProbe && !m_commitProbe("status table")) return !(m_probeStopped = true);
+  }
+  std::filesystem::remove_all(stage, ec);
+  if (!bookkeeping) return true;
+  // With the table: the pass is evaluated once the FlexTest file says so.
+  const int before = m_LastDamagePass;
+  m_LastDamagePass = evaluatedPass;
+  if (!writeFlexFile(m_ProjectFolder, TrendFile(), m_FilterFile, m_NumberOfPasses, m_PassDuration, m_SaveEachXth)) {
+    m_LastDamagePass = before;
+    return false;
+  }
+  if (m_commitProbe && !m_commitProbe("flex file")) return !(m_probeStopped = true);
+  return true;
 }
 
 void CFlexMonitor::thinOutPassFiles() {
@@ -1017,7 +1324,10 @@ void CFlexMonitor::thinOutPassFiles() {
     passes.push_back(m_PassNo[i]);
   }
   const CFilename folder(m_ProjectFolder);
+  const int evaluated = m_LastDamagePass;
   for (const ThinStep& s : PlanThinning(names, passes, m_SaveEachXth, m_bFilterDefined)) {
+    // A pass not evaluated yet keeps its files, however far the rig is ahead.
+    if (s.pass > evaluated) continue;
     if (s.kind == ThinStep::Delete) {
       WriteLogLine("Delete File " + m_ProjectFolder + s.name, 3);
       DeleteFileIfExists(folder, CFilename(s.name));

@@ -27,6 +27,7 @@
 #include "core/flextest/MonitorLog.h"
 #include "core/general/Inputfileinfo.h"
 #include "platform/DirectoryWatch.h"
+#include "platform/UserReport.h"
 
 class CKolvarDoc;
 
@@ -55,6 +56,8 @@ class CFlexMonitorHost {
   virtual void Passes(const PassesView& /*view*/) {}
   virtual void ReadProgress(int /*percent*/) {}
   virtual void DamageTime(const std::string& /*text*/) {}
+  // A pass that shows its results begins: the trend plot of the pass before goes.
+  virtual void PassStarted() {}
   virtual void PassFinished(bool /*evaluated*/, const std::string& /*trendPlot*/, const std::string& /*damageFile*/) {}
   // The filter dialog over the document's files; the pass waits for it. True when it ran.
   virtual bool RunFilter(CKolvarDoc& /*doc*/, const std::string& /*filterFile*/) { return false; }
@@ -62,6 +65,13 @@ class CFlexMonitorHost {
   virtual void Message(const std::string& /*text*/, const std::string& /*caption*/) {}
   // Any thread: the listed name of the file the simulation writes, or "keine Simu".
   virtual void SimulationFile(const std::string& /*text*/) {}
+  // Any thread: a question of the code a pass calls (the data-file layer, the status table);
+  // the pass waits for the answer. The default takes the request's default button.
+  virtual kv::MsgAnswer Ask(const kv::MessageRequest& request) { return request.defaultAnswer; }
+  // Interface thread: waits until `done` gives true without stopping what the interface
+  // thread must do meanwhile (a window keeps its events running, so a box the pass waits for
+  // is answered). The default polls.
+  virtual void WaitUntil(const std::function<bool()>& done);
   // Interface thread.
   virtual void StartEnabled(bool /*enabled*/) {}
   virtual void RunPrepared() {}
@@ -77,6 +87,11 @@ class CFlexMonitor {
 
   void SetHost(CFlexMonitorHost* host) { m_host = host ? host : &m_noHost; }
 
+  // The tick of timer 1: 10,000 ms; the tests shorten it.
+  static constexpr int kTickMs = 10000;
+  void SetTickInterval(int ms) { m_tickMs = ms > 0 ? ms : kTickMs; }
+  int TickInterval() const { return m_tickMs; }
+
   // Takes the project and sets up a run; the threads of an earlier run end first.
   int StartMonitoring(const CKolvarDoc& project, bool checkReferences);
   void ToggleMonitoring();
@@ -85,8 +100,8 @@ class CFlexMonitor {
   int CheckDataFiles();
   void RunDamagePassNow();
   void RunFatiguePassFor(double passDuration, bool usePassNames, bool updateDisplay, bool forced);
-  // The pass on its own thread; ignored while one runs.
-  void StartFatiguePass(bool usePassNames, bool updateDisplay, std::function<void()> after = {});
+  // The pass on its own thread; false (nothing started) while one runs.
+  bool StartFatiguePass(bool usePassNames, bool updateDisplay, std::function<void()> after = {});
   void runFatiguePass(bool usePassNames, bool updateDisplay);
   void thinOutPassFiles();
   void UpdateFileGrid();
@@ -94,8 +109,18 @@ class CFlexMonitor {
   int FindNewestFile() const;
   int CloseReport();
   void SetClosing();
-  // Ends every thread of the run (closing flag raised, waits woken, threads joined).
+  // Ends every thread of the run (closing flag raised, waits woken, a running pass asked to
+  // stop and waited for through the host, threads joined).
   void StopThreads();
+  // Asks a running pass to stop before it commits anything; it ends as not evaluated.
+  void RequestPassStop();
+  bool PassRunning() const { return m_passRunning; }
+  // Copy threads held (running, or ended and not yet joined); finished ones are joined as
+  // the next copy starts and at every tick, so this stays bounded by the files being copied.
+  std::size_t CopyThreadCount();
+  // Test seam: called at each step of a pass's commit ("damage file", "status table",
+  // "flex file"); false stops the pass right there, as the program's end would.
+  void SetCommitProbe(std::function<bool(const std::string&)> probe) { m_commitProbe = std::move(probe); }
 
   int readFlexFile();
   // The monitor's values as FlexTest settings.
@@ -144,6 +169,9 @@ class CFlexMonitor {
   std::vector<CInputfileinfo> m_Files;
   std::vector<std::string> m_FilePaths;
   std::unique_ptr<std::atomic<int>[]> m_PassNo, m_NewFileFlag, m_CopyFlag, m_Repeat;
+  // Per file: the newest pass whose copy was stored, and a copy that could not start (a pass
+  // ran, or no thread could be made) and is started as soon as it can.
+  std::unique_ptr<std::atomic<int>[]> m_CopiedPass, m_PendingCopy;
   std::unique_ptr<std::atomic<double>[]> m_RefDuration, m_CurDuration;
 
   std::unique_ptr<CKolvarDoc> m_pProject;
@@ -157,6 +185,8 @@ class CFlexMonitor {
   std::atomic<int> m_PassesDone{0};
   std::vector<std::string> m_ChannelNotes;
 
+  // m_bTimerRunning: monitoring is on (the person's start). The tick stops timer 1 while it
+  // works and the pass while it runs; every way out of either arms it again while this is set.
   std::atomic<bool> m_bStarted{false}, m_bTimerRunning{false}, m_bClosing{false}, m_bBusy{false};
   std::atomic<bool> m_ForcedPass{true}, m_DamageEachTrendEntry{false}, m_bNewTrendEntries{false};
   std::atomic<std::uint64_t> m_TrendFileSize{0};
@@ -170,6 +200,16 @@ class CFlexMonitor {
   void InitRun();
   void watchDirectory();
   void StartCopy(int index, const std::string& name);
+  // Joins the copy threads that ended (as a copy starts, at every tick).
+  void ReapCopyThreads();
+  // Starts the copies that were put off (after a pass, at a tick).
+  void StartPendingCopies();
+  void PostponeCopy(int index, const std::string& name, const char* why);
+  // The pass's work after its due test; false when it was not evaluated.
+  bool evaluatePass(bool usePassNames, bool updateDisplay, bool forced, int passesDone);
+  // Moves the staged status table and its trends into the project folder and saves the last
+  // evaluated pass in the FlexTest file; false when a step failed or the probe stopped it.
+  bool commitStaged(const std::string& stage, int evaluatedPass, bool forced);
   // Waits up to `ms` for a change of file `index` after `seen` or for closing; true when
   // closing.
   bool WaitForChange(int index, unsigned& seen, int ms);
@@ -194,15 +234,24 @@ class CFlexMonitor {
   std::jthread m_watchThread;
 
   std::function<void(int, const std::string&)> m_copyStarter;
+  std::function<bool(const std::string&)> m_commitProbe;
+  bool m_probeStopped = false;
   std::mutex m_threadsLock;
-  std::vector<std::jthread> m_copyThreads;
+  struct CopyThread {
+    std::shared_ptr<std::atomic<bool>> done;
+    std::jthread thread;
+  };
+  std::vector<CopyThread> m_copyThreads;
+  std::vector<std::string> m_pendingNames;  // under m_threadsLock
   std::jthread m_passThread;
-  std::atomic<bool> m_passRunning{false};
+  std::atomic<bool> m_passRunning{false}, m_stopPass{false};
+  std::mutex m_trendReadLock;
+  int m_tickMs = kTickMs;
 
   std::mutex m_waitLock;
   std::condition_variable m_waitCv;
   std::unique_ptr<std::atomic<unsigned>[]> m_changes;  // change events per file
-  bool m_timerWasRunning = false;
+  std::unique_ptr<std::atomic<std::int64_t>[]> m_copiedStamp;  // the data file as its last copy saw it
   bool m_channelBoxShown = false;
   CFlexSimulation m_simulation;
 };

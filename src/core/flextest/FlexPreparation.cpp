@@ -292,7 +292,8 @@ std::vector<std::string> EarlierOutputs(const std::string& folder, const std::st
     const std::string found = findIgnoringCase(path);
     if (!found.empty() && listed.insert(found).second) out.push_back(found);
   };
-  for (const char* ext : {".FLEX", ".FAT", ".EFA", "_ABS.RMS", "_ABS.DAT", "_REL.RMS", "_REL.DAT"})
+  // The status table too: a new test's reference rows must not follow an earlier test's rows.
+  for (const char* ext : {".FLEX", ".FAT", ".STR", ".EFA", "_ABS.RMS", "_ABS.DAT", "_REL.RMS", "_REL.DAT"})
     add(withSeparator(folder) + base + ext);
   std::set<std::string> refs;
   for (const CInputfileinfo& r : records)
@@ -331,9 +332,12 @@ ReferencePassOutcome RunReferencePasses(CProjektDoc& project, const std::vector<
   const int n = working.empty() ? 0 : CountReferences(working[0].Note);
   // However the passes end, the monitor holds the project's own files and its FlexTest file
   // names them, so a later monitoring does not watch the reference files.
+  // The passes of the new test begin after its reference passes (-1), whatever the monitor
+  // held before; without a pass run the monitor keeps what it had.
+  bool ran = false;
   auto giveBack = [&] {
     monitor.TakeFileList(own);
-    monitor.m_LastDamagePass = lastDamagePass;
+    monitor.m_LastDamagePass = ran ? -1 : lastDamagePass;
     if (n > 0)
       monitor.writeFlexFile(folder, monitor.TrendFile(), monitor.m_FilterFile, passes, passDuration, 10);
   };
@@ -373,6 +377,7 @@ ReferencePassOutcome RunReferencePasses(CProjektDoc& project, const std::vector<
     const bool filter = monitor.m_bFilterDefined;
     monitor.m_bFilterDefined = false;
     monitor.RunFatiguePassFor(passDuration, false, false, true);
+    ran = true;
     monitor.m_bFilterDefined = filter;
   }
   // The trend files the reference passes wrote are no results of the test.

@@ -82,7 +82,7 @@ bool StoreFlexSettings(std::vector<CInputfileinfo>& working, CProjektDoc& projec
 // ---- the reference passes ------------------------------------------------------------------
 
 // The outputs of an earlier preparation that exist: of the project (folder + base + ".FLEX",
-// ".FAT", ".EFA", "_ABS.RMS", "_ABS.DAT", "_REL.RMS", "_REL.DAT") and of each distinct
+// ".FAT", ".STR", ".EFA", "_ABS.RMS", "_ABS.DAT", "_REL.RMS", "_REL.DAT") and of each distinct
 // reference longer than 3 characters (its result base + ".RAI", ".EKO"), each once, found
 // without regard to case.
 std::vector<std::string> EarlierOutputs(const std::string& folder, const std::string& base,
@@ -94,8 +94,8 @@ enum class ReferencePassOutcome { Declined, ReadError, Done };
 // hands the project to the monitor, and for each reference index j gives the monitor the
 // records with their j-th reference files, writes the FlexTest file (passes, duration, save
 // interval 10) and runs one forced fatigue pass. The project itself is never changed; the
-// monitor gets the project's own records, its last damage pass and FlexTest file back on
-// every way out.
+// monitor gets the project's own records and its FlexTest file back on every way out; after
+// a reference pass its last damage pass is -1, so the new test's first pass is evaluated.
 ReferencePassOutcome RunReferencePasses(CProjektDoc& project, const std::vector<CInputfileinfo>& working,
                                         CFlexMonitor& monitor, int passes, double passDuration,
                                         kv::UserReport& report);

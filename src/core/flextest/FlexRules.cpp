@@ -173,12 +173,13 @@ std::vector<ThinStep> PlanThinning(const std::vector<std::string>& fileNames,
                                    const std::vector<int>& passNo, int saveEachXth, bool filtered) {
   const int x = saveEachXth < 1 ? 1 : saveEachXth;
   std::vector<ThinStep> plan;
-  auto del = [&plan](std::string n) { plan.push_back({ThinStep::Delete, std::move(n)}); };
+  int p = 0;
+  auto del = [&plan, &p](std::string n) { plan.push_back({ThinStep::Delete, std::move(n), p}); };
   for (int k = 3; k <= 12; ++k) {
     for (std::size_t f = 0; f < fileNames.size() && f < passNo.size(); ++f) {
       const std::string& name = fileNames[f];
       const int P = passNo[f];
-      const int p = P - k;
+      p = P - k;
       const std::string copy = PassFileName(name, p);
       const std::string last = PassFileName(name, p, "_last");
       if (P > k && p % x != 0) {
@@ -198,7 +199,7 @@ std::vector<ThinStep> PlanThinning(const std::vector<std::string>& fileNames,
         del(ResultBaseName(last) + ".RAI");
         del(ResultBaseName(last) + ".EKO");
       } else if (p % x == 0) {
-        plan.push_back({ThinStep::Archive, copy});
+        plan.push_back({ThinStep::Archive, copy, p});
         del(ResultBaseName(copy) + ".EKO");
         del(ResultBaseName(copy) + ".RAI");
         del(last);
@@ -208,6 +209,31 @@ std::vector<ThinStep> PlanThinning(const std::vector<std::string>& fileNames,
     }
   }
   return plan;
+}
+
+std::string WithoutStatusRow(const std::string& table, int pass) {
+  std::string out;
+  std::size_t at = 0;
+  bool first = true;
+  while (at < table.size()) {
+    std::size_t nl = table.find('\n', at);
+    const std::size_t end = nl == std::string::npos ? table.size() : nl + 1;
+    const std::string line = table.substr(at, end - at);
+    at = end;
+    if (!first) {
+      const std::vector<std::string> f = kv::split(line, '\t');
+      if (f.size() > 2) {
+        // Only a field that is the number itself: "REF", words and empty fields stay.
+        const std::string p = kv::trim(f[2]);
+        char* end = nullptr;
+        const long long n = p.empty() ? 0 : std::strtoll(p.c_str(), &end, 10);
+        if (!p.empty() && end && *end == '\0' && n == pass) continue;
+      }
+    }
+    first = false;
+    out += line;
+  }
+  return out;
 }
 
 }  // namespace flex

@@ -76,10 +76,16 @@ PassesView PassesFor(int done, int target, double passDuration);
 struct ThinStep {
   enum Kind { Delete, Archive } kind = Delete;
   std::string name;  // without folder
+  int pass = 0;      // the pass the file belongs to
 };
 // For k = 3..12 and every file of `fileNames` (with its pass in `passNo`), what the thinning
 // does, in order. `saveEachXth` below 1 is taken as 1.
 std::vector<ThinStep> PlanThinning(const std::vector<std::string>& fileNames,
                                    const std::vector<int>& passNo, int saveEachXth, bool filtered);
+
+// A status table (header line, then tab-separated rows whose third field is the pass or "REF")
+// without the rows of pass `pass`: a row left by a pass whose commit was cut short before its
+// FlexTest file named it evaluated is replaced when that pass is evaluated again, not doubled.
+std::string WithoutStatusRow(const std::string& table, int pass);
 
 }  // namespace flex

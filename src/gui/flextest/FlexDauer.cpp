@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QMainWindow>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -24,6 +27,8 @@
 #include <mutex>
 
 #include "core/documents/KolvarDoc.h"
+#include "core/general/Globals.h"
+#include "gui/timeplot/TPlotView.h"
 #include "gui/framework/Document.h"
 #include "gui/framework/QtText.h"
 #include "gui/grid/GridDlg.h"
@@ -55,6 +60,7 @@ class CFlexDauer::Host final : public flex::CFlexMonitorHost {
   void Passes(const flex::PassesView& v) override { emit m_w.passes(v); }
   void ReadProgress(int p) override { emit m_w.readProgress(p); }
   void DamageTime(const std::string& t) override { emit m_w.damageTime(Q(t)); }
+  void PassStarted() override { emit m_w.passStarted(); }
   void PassFinished(bool evaluated, const std::string& trend, const std::string& damage) override {
     emit m_w.passFinished(evaluated, Q(trend), Q(damage));
   }
@@ -64,6 +70,47 @@ class CFlexDauer::Host final : public flex::CFlexMonitorHost {
   // Through the program's report, shown from the window's thread.
   void Message(const std::string& text, const std::string& caption) override {
     onGuiThreadAndWait([text, caption] { kv::userReport().show(text, caption, kv::MsgIcon::Information); });
+  }
+  // The pass's questions, asked on the window's thread; the default answer when the call is
+  // dropped.
+  kv::MsgAnswer Ask(const kv::MessageRequest& r) override {
+    kv::MsgAnswer a = r.defaultAnswer;
+    onGuiThreadAndWait([&a, r] { a = kv::userReport().ask(r); });
+    return a;
+  }
+  // The window waits for the pass without freezing: its events go on (timers, repaint, queued
+  // values), while a call of the pass that has not begun is dropped and new ones are refused,
+  // so the pass runs to its end instead of waiting for the window. The window takes no input
+  // meanwhile. A window that is going only waits.
+  void WaitUntil(const std::function<bool()>& done) override {
+    bool closing = false;
+    {
+      std::lock_guard<std::mutex> g(m_lock);
+      closing = m_closing;
+      if (!closing) m_refusing = true;
+      for (const auto& c : m_pending)
+        if (!c->started) c->cancelled = true;
+      m_cv.notify_all();
+    }
+    // Polled without the lock: the pass takes it for every call it makes meanwhile.
+    if (closing) {
+      CFlexMonitorHost::WaitUntil(done);
+      return;
+    }
+    const bool enabled = m_w.isEnabled();
+    m_w.setEnabled(false);
+    m_w.m_waiting = true;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+      if (done()) loop.quit();
+    });
+    poll.start(5);
+    if (!done()) loop.exec();
+    m_w.m_waiting = false;
+    m_w.setEnabled(enabled);
+    std::lock_guard<std::mutex> g(m_lock);
+    m_refusing = false;
   }
   void SimulationFile(const std::string& text) override { emit m_w.simulationFile(Q(text)); }
   void StartEnabled(bool on) override { m_w.button(192)->setEnabled(on); }
@@ -96,7 +143,7 @@ class CFlexDauer::Host final : public flex::CFlexMonitorHost {
     auto call = std::make_shared<Call>();
     {
       std::lock_guard<std::mutex> g(m_lock);
-      if (m_closing) return false;
+      if (m_closing || m_refusing) return false;
       m_pending.push_back(call);
     }
     QMetaObject::invokeMethod(&m_w, [this, call, f] {
@@ -120,7 +167,7 @@ class CFlexDauer::Host final : public flex::CFlexMonitorHost {
   std::mutex m_lock;
   std::condition_variable m_cv;
   std::vector<std::shared_ptr<Call>> m_pending;
-  bool m_closing = false;
+  bool m_closing = false, m_refusing = false;
 };
 
 CFlexDauer::CFlexDauer(QWidget* pane) : QWidget(pane), m_pane(pane) {
@@ -262,16 +309,7 @@ CFlexDauer::CFlexDauer(QWidget* pane) : QWidget(pane), m_pane(pane) {
     m.writeFlexFile(m.m_ProjectFolder, m.m_TrendFile, std::string(), m.m_NumberOfPasses, m.m_PassDuration,
                     m.m_SaveEachXth);
   });
-  connect(button(1666), &QPushButton::clicked, this, [this] {
-    int i = m_monitor->m_CurrentFile;
-    if (i < 0 || static_cast<std::size_t>(i) >= m_monitor->FileCount()) i = m_monitor->FindNewestFile();
-    if (i < 0) {
-      QMessageBox::information(this, QString(), Q(kv::LoadString(4246)));
-      return;
-    }
-    if (!openDocument) return;
-    if (Document* d = openDocument(Q(flex::CFlexMonitor::ReferencePath(m_monitor->m_Files[i].Note)))) m_trendPlot = d;
-  });
+  connect(button(1666), &QPushButton::clicked, this, &CFlexDauer::OnCompareReference);
 
   connect(this, &CFlexDauer::fileStatus, this,
           [this](QString text, int barMax, int barPos, double present, int row) {
@@ -312,6 +350,11 @@ CFlexDauer::CFlexDauer(QWidget* pane) : QWidget(pane), m_pane(pane) {
     label(598)->setEnabled(true);
     label(598)->setText(t.trimmed());
   }, Qt::QueuedConnection);
+  connect(this, &CFlexDauer::passStarted, this, [this] {
+    // The plot of the pass before is not left showing while the new one is counted.
+    if (m_trendPlot && closeDocument) closeDocument(m_trendPlot);
+    m_trendPlot = nullptr;
+  }, Qt::QueuedConnection);
   connect(this, &CFlexDauer::passFinished, this, &CFlexDauer::OnPassFinished, Qt::QueuedConnection);
   connect(this, &CFlexDauer::logLine, this, [this](QString line) {
     if (!m_logWindow) return;
@@ -330,6 +373,8 @@ CFlexDauer::~CFlexDauer() {
   m_timer->stop();
   m_monitor->CloseReport();
   m_monitor->StopThreads();
+  if (m_mainTitleSaved)
+    if (auto* main = qobject_cast<QMainWindow*>(window())) main->setWindowTitle(m_savedMainTitle);
 }
 
 QPushButton* CFlexDauer::button(int id) const { return findChild<QPushButton*>(QString::number(id)); }
@@ -338,7 +383,18 @@ QLineEdit* CFlexDauer::simulationField() const { return findChild<QLineEdit*>("1
 QProgressBar* CFlexDauer::progress(int id) const { return findChild<QProgressBar*>(QString::number(id)); }
 
 int CFlexDauer::StartMonitoring(const CKolvarDoc& project, bool checkReferences) {
-  return m_monitor->StartMonitoring(project, checkReferences);
+  // The old run's pass may still run: the monitor waits for it while the window's events go
+  // on, and the tick must not come in between.
+  m_timer->stop();
+  const int started = m_monitor->StartMonitoring(project, checkReferences);
+  // The program's window names the monitored project; its own title comes back when the
+  // monitor goes.
+  if (auto* main = qobject_cast<QMainWindow*>(window())) {
+    if (!m_mainTitleSaved) m_savedMainTitle = main->windowTitle();
+    m_mainTitleSaved = true;
+    main->setWindowTitle(Q(GetProgramTitle() + " " + m_monitor->ProjectName()));
+  }
+  return started;
 }
 
 void CFlexDauer::Fill() {
@@ -402,7 +458,7 @@ void CFlexDauer::ShowRunning(bool running) {
 void CFlexDauer::ToggleMonitoring() {
   m_monitor->ToggleMonitoring();
   // The host's timer request is queued; the window's own press takes effect at once.
-  if (m_monitor->m_bTimerRunning) m_timer->start(10000);
+  if (m_monitor->m_bTimerRunning) m_timer->start(m_monitor->TickInterval());
   else m_timer->stop();
 }
 
@@ -410,6 +466,8 @@ void CFlexDauer::OnTimer() {
   if (!m_monitor->Simulation().Wanted())
     simulationField()->setText(T("keine Simu"));
   m_timer->stop();
+  // A tick while the window waits for a pass to end (a new run, Abbruch) is not the run's.
+  if (m_waiting) return;
   m_monitor->OnTimer();
 }
 
@@ -466,9 +524,42 @@ void CFlexDauer::OnLogWindowClosed() {
   button(1205)->setChecked(false);
 }
 
+void CFlexDauer::OnCompareReference() {
+  flex::CFlexMonitor& m = *m_monitor;
+  int i = m.m_CurrentFile;
+  if (i < 0 || static_cast<std::size_t>(i) >= m.FileCount()) i = m.FindNewestFile();
+  if (i < 0) {
+    QMessageBox::information(this, QString(), Q(kv::LoadString(4246)));
+    return;
+  }
+  const CInputfileinfo& r = m.m_Files[static_cast<std::size_t>(i)];
+  QString reference = Q(flex::CFlexMonitor::ReferencePath(r.Note));
+  // One comparison at a time.
+  if (m_comparePlot && closeDocument) closeDocument(m_comparePlot);
+  m_comparePlot = nullptr;
+  // A reference in another folder than the project's is looked for in the project's (the
+  // test was moved with its files).
+  const QFileInfo info(reference);
+  const QString folder = Q(m.m_ProjectFolder);
+  if (QDir::cleanPath(info.absolutePath()).compare(QDir::cleanPath(folder), Qt::CaseInsensitive) != 0 &&
+      !info.exists())
+    reference = QDir(folder).filePath(info.fileName());
+  Document* d = openTimePlot ? openTimePlot(reference) : (openDocument ? openDocument(reference) : nullptr);
+  if (!d) return;
+  m_comparePlot = d;
+  // The current file drawn into the same plot.
+  if (auto* plot = qobject_cast<CTPlotDocument*>(d)) {
+    plot->tplot().OpenTimeFiles(m.DataPath(std::string(r.FileName)));
+    plot->updateAllViews(nullptr);
+  }
+}
+
 void CFlexDauer::OnPassFinished(bool evaluated, const QString& trend, const QString& damage) {
   if (!evaluated) return;
-  if (!trend.isEmpty() && openDocument) m_trendPlot = openDocument(trend);
+  // The trend afresh: a plot still open from before would show the passes before.
+  if (m_trendPlot && closeDocument) closeDocument(m_trendPlot);
+  m_trendPlot = nullptr;
+  if (!trend.isEmpty()) m_trendPlot = openTimePlot ? openTimePlot(trend) : (openDocument ? openDocument(trend) : nullptr);
   // The person may have closed the last damage document: the pointer then is null.
   if (m_damageDoc && closeDocument) closeDocument(m_damageDoc);
   if (!damage.isEmpty() && openDocument) m_damageDoc = openDocument(damage);

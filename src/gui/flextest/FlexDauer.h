@@ -35,6 +35,8 @@ class CFlexDauer : public QWidget {
   // Takes the project and sets up a run (the project view's command and the settings).
   int StartMonitoring(const CKolvarDoc& project, bool checkReferences);
   void ResetTrendPlot() { m_trendPlot = nullptr; }
+  Document* TrendPlot() const { return m_trendPlot; }
+  Document* ComparePlot() const { return m_comparePlot; }
 
   // How documents are opened and closed (the application's; none in the tests).
   std::function<Document*(const QString&)> openDocument;
@@ -64,6 +66,7 @@ class CFlexDauer : public QWidget {
   void passes(flex::PassesView view);
   void readProgress(int percent);
   void damageTime(QString text);
+  void passStarted();
   void passFinished(bool evaluated, QString trendPlot, QString damageFile);
   void logLine(QString line);
   void simulationFile(QString text);
@@ -92,7 +95,11 @@ class CFlexDauer : public QWidget {
   QCheckBox* m_eachEntry = nullptr;
   QLineEdit* m_saveEach = nullptr;
   QPlainTextEdit* m_logWindow = nullptr;
-  QPointer<Document> m_trendPlot, m_damageDoc;
+  void OnCompareReference();
+  QPointer<Document> m_trendPlot, m_damageDoc, m_comparePlot;
+  QString m_savedMainTitle;
+  bool m_mainTitleSaved = false;
+  bool m_waiting = false;  // waiting for a pass to end, the events going on
 };
 
 }  // namespace kvgui

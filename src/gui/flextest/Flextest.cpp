@@ -5,6 +5,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <cstdlib>
@@ -176,7 +178,9 @@ void CFlextest::ReadMultipliers() {
 void CFlextest::SelectReferenceFiles(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= m_working.size()) return;
   CAddFileDlg dlg(nullptr, m_report);
-  dlg.chooseFile = chooseReferenceFile;
+  // The dialog's own file chooser unless a test put another: an empty one would leave
+  // "hinzufügen" without a chooser and the reference unset.
+  if (chooseReferenceFile) dlg.chooseFile = chooseReferenceFile;
   // A list that holds only a line feed has no reference: the dialog then opens its chooser.
   const std::string& note = m_working[static_cast<std::size_t>(index)].Note;
   dlg.SetFileList(flex::CountReferences(note) == 0 ? QString() : QString::fromStdString(note));
@@ -221,6 +225,21 @@ void CFlextest::OnCreateFlexFile() {
   if (r != flex::ReferencePassOutcome::Done) return;
   m_closeWithoutStoring = true;
   accept();
+}
+
+void CFlextest::showEvent(QShowEvent* e) {
+  CMDIDialog::showEvent(e);
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+  if (!area) return;
+  // Centred on the main window as a whole, it reached below the area its children live in.
+  const QRect free = area->viewport()->rect();
+  // Smaller where the area is smaller, but never below what its controls need.
+  const QSize size = sub->size().boundedTo(free.size()).expandedTo(sub->minimumSizeHint());
+  if (size != sub->size()) sub->resize(size);
+  QRect r(QPoint(0, 0), sub->size());
+  r.moveCenter(free.center());
+  sub->move(std::max(0, r.left()), std::max(0, r.top()));
 }
 
 void CFlextest::resizeEvent(QResizeEvent* e) {

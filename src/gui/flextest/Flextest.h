@@ -56,6 +56,8 @@ class CFlextest : public CMDIDialog {
   bool onInitDialog() override;
   bool onOK() override;
   void resizeEvent(QResizeEvent* e) override;
+  // As a child of the program's window it lies wholly inside it, centred.
+  void showEvent(QShowEvent* e) override;
 
  private:
   kv::UserReport& report() const;

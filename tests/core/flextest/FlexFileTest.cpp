@@ -84,8 +84,8 @@ TEST(FlexFile, OlderFormsAndOddValues) {
       // Line 8 already a reference line (before the pass line existed): pass kept, notes read.
       {"FLEX VERS 1.1\n/p!Path\n!T\nabc!F\n7!N\n2!D\n4!S\nC:\\ref.rsp !Reference file #0\nx !Reference file #1\nnote !#1\n",
        FlexReadResult::Version11, 7, 4, 99, false, "note"},
-      // A line without "!" has an empty value.
-      {"FLEX VERS 1.1\n/p\nt\nf\nnonumber\n", FlexReadResult::Version11, 0, 1, 0, false, ""},
+      // A line without "!" has an empty value: no trend or filter file, no number.
+      {"FLEX VERS 1.1\n/p\n/rig/trend.DAT\n/rig/filter.FIL\n25\n", FlexReadResult::Version11, 0, 1, 0, false, ""},
       {"OLD FORMAT\n55!passes\n3.5!duration\n", FlexReadResult::OlderFormat, 55, 10, 99, false, ""},
   };
   for (const Case& c : cases) {
@@ -98,6 +98,7 @@ TEST(FlexFile, OlderFormsAndOddValues) {
     EXPECT_EQ(s.saveEachXth, c.saveEach) << c.text;
     EXPECT_EQ(s.lastDamagePass, c.lastPass) << c.text;
     EXPECT_EQ(s.filterDefined, c.filter) << c.text;
+    EXPECT_EQ(s.trendFile, "") << c.text;
     EXPECT_EQ(s.channelNotes.size() > 1 ? s.channelNotes[1] : std::string(), c.note1) << c.text;
     if (c.result == FlexReadResult::OlderFormat) {
       EXPECT_EQ(backup, "OLD FORMAT\r\n55!passes\r\n3.5!duration\r\n");

@@ -7,14 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "core/counting/RainflowN.h"
+#include "core/dataio/InputFactory.h"
+#include "core/dataio/RPCFile.h"
 #include "core/dataio/rpc/RpcBytes.h"
 #include "core/documents/ProjektDoc.h"
 
 namespace flextest {
 
 // One channel, 256 points per frame, `frames` as the FRAMES value, `written` frames of data
-// (12 frames are 7,680 bytes) at 100 samples per second.
-inline std::string RigBytes(const std::string& frames, int written, int seed = 0) {
+// (12 frames are 7,680 bytes) at 100 samples per second; `amplitude` in counts.
+inline std::string RigBytes(const std::string& frames, int written, int seed = 0, double amplitude = 3000.0) {
   const rpctest::Records r = {{"FORMAT", "BINARY"},        {"NUM_HEADER_BLOCKS", "*"},
                               {"NUM_PARAMS", "12"},        {"FILE_TYPE", "TIME_HISTORY"},
                               {"DATA_TYPE", "SHORT_INTEGER"}, {"CHANNELS", "1"},
@@ -23,8 +26,8 @@ inline std::string RigBytes(const std::string& frames, int written, int seed = 0
                               {"HALF_FRAMES", "0"},        {"SCALE.CHAN_1", "0.01"}};
   const auto n = static_cast<std::uint64_t>(written) * 256;
   return rpctest::header(r) + rpctest::groups<std::int16_t>(1, 256, n, static_cast<std::uint64_t>(written),
-                                                            [seed](int, std::uint64_t s) {
-                                                              return 3000.0 * std::sin(0.07 * s + seed) *
+                                                            [seed, amplitude](int, std::uint64_t s) {
+                                                              return amplitude * std::sin(0.07 * s + seed) *
                                                                      (1.0 + (s % 5) / 5.0);
                                                             });
 }
@@ -64,6 +67,40 @@ inline void MakeProject(CProjektDoc& doc, const std::filesystem::path& folder, c
     r.Note = ref.string() + "\n";
     doc.m_files.push_back(r);
   }
+}
+
+// Counts the RPC III file `path` of record `r` directly with the project's classes, as a pass
+// counts it, into the result `rai` (parent `parent`) and, when given, the damage file: the
+// figure a monitored pass must give. Returns the counting's result; -1 when the file or the
+// result cannot be made.
+inline int CountDirectly(CProjektDoc& doc, CInputfileinfo r, const std::string& path, const std::string& rai,
+                         const std::string& parent, CSchadFile* fat = nullptr) {
+  std::unique_ptr<CInputfile> in(OpenInputFile(CFilename(path), 300));
+  if (!in) return -1;
+  const std::uint64_t n = in->GetSampleCount(-1);
+  r.StartSample = 1;
+  r.EndSample = r.SampleCount = n;
+  in->AllocateBuffers(nullptr, 0, 0);
+  CRPCFile out{CFilename(rai)};
+  if (!out.Open(CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive | CFile::typeBinary, false)) return -1;
+  out.AddParentFile(parent);
+  std::vector<unsigned> channels = {0, 1};
+  std::vector<std::vector<int>> axes = {{0, 1}};
+  if (out.WriteResultHeader(1, n, doc.m_classCount, in.get(), &axes, &doc.m_classInfos, "Rainflow", 400) == 0 ||
+      !out.ReadHeader(0))
+    return -1;
+  CRainflowN rf(static_cast<unsigned>(doc.m_classCount), &out, in.get(), &channels, &doc.m_classInfos,
+                doc.m_damageParams, &r, doc.m_appendixText, fat, "Rainflow");
+  CEvaluationArgs args;
+  args.First = 1;
+  args.Last = n;
+  args.Name1 = doc.m_objectText;
+  args.Name2 = r.Description;
+  const int result = rf.ProcessChannel(args);
+  in->FreeBuffers();
+  out.Close();
+  in->Close();
+  return result;
 }
 
 }  // namespace flextest

@@ -1,7 +1,8 @@
 // The monitor against a real folder: rig files dropped into it while it runs (in pieces,
 // stopped half-way, malformed, restarted, named in another case), the change records and the
 // due rule as tables, closing while threads wait, no processor time spent waiting, and the
-// fatigue pass with its failures, which must keep the results and the pass files.
+// fatigue pass with its failures, which must keep the results and the pass files; the tick
+// armed again on every way out of a pass; a new test that starts clean.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -313,33 +314,11 @@ TEST_F(Monitor, ARunOverANetworkLikeFolderCopiesCountsAndThins) {
   // The pass's counting result is that of counting the pass copy directly.
   fs::create_directories(dir / "direct");
   fs::copy_file(dir / "A_0003.RSP", dir / "direct" / "A_0003.RSP");
-  {
-    std::unique_ptr<CInputfile> in(OpenInputFile(CFilename((dir / "direct" / "A_0003.RSP").string()), 300));
-    ASSERT_TRUE(in);
-    const std::uint64_t n = in->GetSampleCount(-1);
-    in->AllocateBuffers(nullptr, 0, 0);
-    CRPCFile rai(CFilename((dir / "direct" / "A_0003_RSP.RAI").string()));
-    ASSERT_TRUE(rai.Open(CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive | CFile::typeBinary, false));
-    rai.AddParentFile("A_0003.RSP");
-    std::vector<unsigned> channels = {0, 1};
-    std::vector<std::vector<int>> axes = {{0, 1}};
-    ASSERT_NE(rai.WriteResultHeader(1, n, 16, in.get(), &axes, &doc.m_classInfos, "Rainflow", 400), 0);
-    ASSERT_TRUE(rai.ReadHeader(0));
-    CInputfileinfo r = doc.m_files[0];
-    r.FileName = "A_0003.RSP";
-    r.StartSample = 1;
-    r.EndSample = r.SampleCount = n;
-    CRainflowN rf(16, &rai, in.get(), &channels, &doc.m_classInfos, doc.m_damageParams, &r, doc.m_appendixText,
-                  nullptr, "Rainflow");
-    CEvaluationArgs args;
-    args.First = 1;
-    args.Last = n;
-    args.Name1 = doc.m_objectText;
-    args.Name2 = r.Description;
-    EXPECT_EQ(rf.ProcessChannel(args), 0);
-    in->FreeBuffers();
-    rai.Close();
-  }
+  CInputfileinfo r = doc.m_files[0];
+  r.FileName = "A_0003.RSP";
+  EXPECT_EQ(flextest::CountDirectly(doc, r, (dir / "direct" / "A_0003.RSP").string(),
+                                    (dir / "direct" / "A_0003_RSP.RAI").string(), "A_0003.RSP"),
+            0);
   const std::string passRai = kvtest::readBytes(dir / "A_0003_RSP.RAI");
   const std::string directRai = kvtest::readBytes(dir / "direct" / "A_0003_RSP.RAI");
   ASSERT_EQ(passRai.size(), directRai.size());
@@ -370,10 +349,11 @@ TEST_F(Monitor, AFailedOrCancelledPassKeepsResultsAndPassFiles) {
     mon->m_PassesDone = 13;
     mon->m_PassNo[0] = 13;
     mon->m_NewFileFlag[0] = 1;
+    mon->m_LastDamagePass = 12;
     mon->m_ForcedPass = false;
     mon->runFatiguePass(true, true);
     EXPECT_EQ(kvtest::readBytes(dir / "TEST.FAT"), "the totals of the passes before") << c.what;
-    EXPECT_EQ(mon->m_LastDamagePass, 0) << c.what;
+    EXPECT_EQ(mon->m_LastDamagePass, 12) << c.what;
     EXPECT_TRUE(fs::exists(dir / "A_0005.RSP")) << c.what << ": a pass copy was thinned";
     EXPECT_FALSE(mon->m_bBusy) << c.what;
   }
@@ -495,6 +475,7 @@ TEST_F(Monitor, ThinningArchivesAndDeletesInTheFolder) {
     kvtest::writeBytes(dir / n, n);
   kvtest::writeBytes(dir / "archiv" / "A_0010.RSP", "archived before");
   mon->m_PassNo[0] = 20;
+  mon->m_LastDamagePass = 20;
   mon->m_SaveEachXth = 5;
   mon->m_ForcedPass = true;
   mon->thinOutPassFiles();  // a forced pass changes nothing
@@ -510,6 +491,91 @@ TEST_F(Monitor, ThinningArchivesAndDeletesInTheFolder) {
   EXPECT_TRUE(fs::exists(dir / "A_0019.RSP"));
   EXPECT_NE(log().find("Delete File " + folder() + "A_0017.RSP"), std::string::npos);
   EXPECT_NE(log().find("Rename File " + folder() + "A_0015.RSP"), std::string::npos);
+}
+
+
+// Every way out of a timer-driven pass arms the tick again while monitoring is on, and leaves
+// it stopped while it is off: after "No new pass", a copy that cannot be read, another channel
+// count, and a pass evaluated.
+TEST_F(Monitor, EveryWayOutOfAPassArmsTheTickWhileMonitoring) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    const char* logged;
+  } cases[] = {
+      {"no new pass", [] {}, "No new pass"},
+      {"copy unreadable", [&] { kvtest::writeBytes(dir / "A_0004.RSP", std::string(3000, 'x')); },
+       "Error could not open file A_0004.RSP"},
+      {"channel count", [&] {
+         kvtest::writeBytes(dir / "A_0004.RSP", RigBytes("12", 12));
+         doc.m_channels = {0, 1, 2};
+       }, nullptr},
+      {"evaluated", [&] { kvtest::writeBytes(dir / "A_0004.RSP", RigBytes("12", 12)); }, "Write result finished"},
+  };
+  for (const bool monitoring : {true, false})
+    for (const Case& c : cases) {
+      Project({"A.RSP"});
+      c.arrange();
+      mon->SetTickInterval(1234);
+      mon->StartMonitoring(doc, false);
+      if (monitoring) mon->ToggleMonitoring();
+      mon->m_PassesDone = 4;
+      mon->m_LastDamagePass = 3;
+      mon->m_PassNo[0] = 4;
+      mon->m_NewFileFlag[0] = 1;
+      mon->m_ForcedPass = false;
+      {
+        std::lock_guard<std::mutex> g(host.lock);
+        host.timers.clear();
+      }
+      mon->runFatiguePass(true, true);
+      std::lock_guard<std::mutex> g(host.lock);
+      const int last = host.timers.empty() ? -1 : host.timers.back();
+      EXPECT_EQ(last > 0, monitoring) << c.what << (monitoring ? ", monitoring" : ", stopped");
+      if (monitoring) {
+        EXPECT_EQ(last, 1234) << c.what;
+      }
+      EXPECT_EQ(mon->m_bTimerRunning, monitoring) << c.what;
+      EXPECT_FALSE(mon->m_bBusy) << c.what;
+      mon->StopThreads();
+      if (c.logged) {
+        EXPECT_NE(log().find(c.logged), std::string::npos) << c.what;
+      }
+      fs::remove(dir / "A_0004.RSP");
+    }
+}
+
+// A project without a FlexTest file is a new test: nothing of the test monitored before
+// carries over, so its first passes are evaluated and its results carry no old filter or notes.
+TEST_F(Monitor, ANewTestStartsClean) {
+  Project({"A.RSP"});
+  FlexSettings s;
+  s.trendFile = (dir / "trend.DAT").string();
+  s.filterFile = (dir / "old.FIL").string();
+  s.filterDefined = true;
+  s.lastDamagePass = 150;
+  s.channelNotes = {"", "old note"};
+  kvtest::writeBytes(dir / "trend.DAT", "STATISTISCHE\n-\n-\n1\n2\n3\n");
+  ASSERT_TRUE(WriteFlexFile(dir / "TEST.FLEX", folder(), s, {}));
+  mon->StartMonitoring(doc, false);
+  ASSERT_EQ(mon->m_LastDamagePass, 150);
+  ASSERT_TRUE(mon->m_bFilterDefined);
+  ASSERT_EQ(mon->m_PassesDone, 3);
+
+  kvtest::TempDir other;
+  CProjektDoc fresh;
+  flextest::MakeProject(fresh, other.path(), {"B.RSP"});
+  for (const bool report : {false, true}) {
+    mon->m_bReportMissingFlex = report;
+    mon->StartMonitoring(fresh, false);
+    EXPECT_EQ(mon->m_LastDamagePass, 0) << report;
+    EXPECT_FALSE(mon->m_bFilterDefined) << report;
+    EXPECT_TRUE(mon->m_FilterFile.empty()) << report;
+    EXPECT_TRUE(mon->m_ChannelNotes.empty()) << report;
+    EXPECT_EQ(mon->m_PassesDone, 0) << report;
+    EXPECT_TRUE(mon->TrendFile().empty()) << report;
+  }
+  mon->StopThreads();
 }
 
 }  // namespace

@@ -226,6 +226,7 @@ TEST_F(Prepared, EarlierOutputsAreListedOnceWithoutRegardToCase) {
 TEST_F(Prepared, ReferencePassesLeaveResultsAndTheMonitorItsOwnFiles) {
   Project({"A.RSP", "B.RSP"});
   kvtest::writeBytes(dir / "TEST.FAT", "an earlier preparation");
+  kvtest::writeBytes(dir / "TEST.STR", "Date\tTime\tPasses\nan earlier test's rows\n");
   CFlexMonitor mon;
   mon.m_bReportMissingFlex = false;
 
@@ -245,21 +246,24 @@ TEST_F(Prepared, ReferencePassesLeaveResultsAndTheMonitorItsOwnFiles) {
     EXPECT_TRUE(fs::exists(dir / "ref" / r)) << r;
   EXPECT_TRUE(fs::exists(dir / "TEST.FAT"));
   EXPECT_NE(kvtest::readBytes(dir / "TEST.FAT"), "an earlier preparation");
+  // The status table holds the new test's reference rows only.
+  EXPECT_EQ(kvtest::readBytes(dir / "TEST.STR").find("an earlier test"), std::string::npos);
+  EXPECT_NE(kvtest::readBytes(dir / "TEST.STR").find("REF"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir / "TEST_rel.RMS"));  // trend files of the passes are gone
   EXPECT_FALSE(fs::exists(dir / "TEST_abs.RMS"));
-  // The project and the monitor list the project's own files; the FlexTest file does not
-  // carry the last damage pass of a forced pass.
+  // The project and the monitor list the project's own files; the new test's passes begin
+  // after its reference passes, so its first pass is evaluated.
   for (std::size_t i = 0; i < own.size(); ++i) {
     EXPECT_EQ(std::string(doc.m_files[i].FileName), std::string(own[i].FileName));
     EXPECT_EQ(std::string(mon.m_Files[i].FileName), std::string(own[i].FileName));
   }
-  EXPECT_NE(mon.m_LastDamagePass, -1);
+  EXPECT_EQ(mon.m_LastDamagePass, -1);
   FlexSettings s;
   ASSERT_EQ(ReadFlexFile(dir / "TEST.FLEX", s), FlexReadResult::Version11);
   EXPECT_EQ(s.numberOfPasses, 500);
   EXPECT_DOUBLE_EQ(s.passDuration, 30.0);
   EXPECT_EQ(s.saveEachXth, 10);
-  EXPECT_NE(s.lastDamagePass, -1);
+  EXPECT_EQ(s.lastDamagePass, -1);
 }
 
 TEST_F(Prepared, AnUnreadableReferenceStopsThePassesAndGivesEverythingBack) {
@@ -273,7 +277,7 @@ TEST_F(Prepared, AnUnreadableReferenceStopsThePassesAndGivesEverythingBack) {
   EXPECT_EQ(t.back(), "Fehler beim Lesen einer Referenzdatei");
   EXPECT_TRUE(fs::exists(dir / "ref" / "A1_RSP.RAI"));  // the first pass keeps its results
   EXPECT_EQ(std::string(mon.m_Files[0].FileName), "A.RSP");
-  EXPECT_NE(mon.m_LastDamagePass, -1);
+  EXPECT_EQ(mon.m_LastDamagePass, -1);  // a reference pass ran: the new test has begun
 }
 
 TEST_F(Prepared, NoReferencesNoPassAndNoFlexTestFile) {

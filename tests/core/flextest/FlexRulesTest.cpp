@@ -163,4 +163,29 @@ TEST(FlexRules, ThinningWithoutASaveIntervalArchivesAndNeverDivides) {
   EXPECT_FALSE(has(named(early, ThinStep::Delete), "RUN_-001.RSP"));
 }
 
+// The row of a pass whose commit was cut short is taken out before the pass is evaluated
+// again; the header, the reference rows and every other row stay as they were.
+TEST(FlexRules, AStatusRowOfOnePassIsTakenOut) {
+  const std::string table = "Date\tTime\tPasses\tRuntime\tF1\t\t\r\n"
+                            "01-JAN-27\t10:00:00\tREF\t0.0\t1e-05\t\r\n"
+                            "01-JAN-27\t10:01:00\t7\t0.1\t2e-05\t\r\n"
+                            "01-JAN-27\t10:02:00\t 8 \t0.1\t3e-05\t\r\n"
+                            "01-JAN-27\t10:03:00\t80\t0.1\t4e-05\t\r\n"
+                            "a line of its own\r\n";
+  struct Case {
+    int pass;
+    std::vector<std::string> gone;
+  } cases[] = {{8, {"3e-05"}}, {7, {"2e-05"}}, {0, {}}, {9, {}}};
+  for (const Case& c : cases) {
+    const std::string out = WithoutStatusRow(table, c.pass);
+    for (const char* kept : {"Date\tTime", "REF", "a line of its own"})
+      EXPECT_NE(out.find(kept), std::string::npos) << c.pass << " " << kept;
+    for (const char* v : {"1e-05", "2e-05", "3e-05", "4e-05"}) {
+      const bool gone = std::find(c.gone.begin(), c.gone.end(), v) != c.gone.end();
+      EXPECT_EQ(out.find(v) == std::string::npos, gone) << c.pass << " " << v;
+    }
+    EXPECT_EQ(WithoutStatusRow(out, c.pass), out);
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // results show; the log goes to its window and back; cancel hides the pane.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <cmath>
 #include <chrono>
 #include <filesystem>
@@ -172,6 +174,60 @@ TEST(FlexDauerWindow, AWindowThatGoesWhileAPassWaitsForTheFilterDialog) {
   delete w;
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(20));
   QCoreApplication::processEvents();
+}
+
+// During a pass the person presses "Abbruch", or a new run is set up (the settings dialog
+// does that). The pass either waits for a box on the window's thread (its file has another
+// channel count than the project) or is in a slow commit. The window neither joins the pass
+// on its thread (which would wait for the box forever) nor freezes: its events go on while it
+// waits, the box is dropped, the pass ends.
+TEST(FlexDauerWindow, AbbruchOrANewRunDuringAPassKeepsTheWindowAlive) {
+  for (const char* action : {"Abbruch", "new run"})
+    for (const bool box : {true, false}) {
+      kvtest::TempDir dir;
+      CProjektDoc doc;
+      flextest::MakeProject(doc, dir.path(), {"RUN01.RSP"});
+      if (box) doc.m_channels = {0, 1, 2};  // the rig's file has one channel
+      kvtest::writeBytes(dir / "RUN01.RSP", flextest::RigBytes("12", 12, 1));
+      QDockWidget pane("Flextest Dauerlauf");
+      auto* w = new kvgui::CFlexDauer(&pane);
+      pane.setWidget(w);
+      pane.show();
+      w->Monitor().m_bReportMissingFlex = false;
+      ASSERT_EQ(w->StartMonitoring(doc, false), 1);
+      std::atomic<bool> committing{false};
+      w->Monitor().SetCommitProbe([&committing](const std::string& step) {
+        if (step == "damage file") {
+          committing = true;
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        return true;
+      });
+      QCoreApplication::processEvents();
+      QTest::mouseClick(w->button(1), Qt::LeftButton);  // "Schädigungsrechnung durchführen"
+      ASSERT_TRUE(w->Monitor().PassRunning());
+      // No events are handled meanwhile: the pass's box stays queued.
+      if (box) std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      else
+        for (int k = 0; k < 500 && !committing; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      int beats = 0;
+      QTimer beat;
+      QObject::connect(&beat, &QTimer::timeout, [&beats] { ++beats; });
+      beat.start(10);
+      const auto t0 = std::chrono::steady_clock::now();
+      if (std::string(action) == "Abbruch") QTest::mouseClick(w->button(2), Qt::LeftButton);
+      else w->StartMonitoring(doc, false);
+      const std::string what = std::string(action) + (box ? " with a box" : " in a commit");
+      EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10)) << what;
+      EXPECT_FALSE(w->Monitor().PassRunning()) << what;
+      if (!box) EXPECT_GT(beats, 3) << what << ": the events stood still while the window waited";
+      QCoreApplication::processEvents();
+      EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << what << ": the dropped box came up";
+      EXPECT_TRUE(w->isEnabled()) << what;
+      if (std::string(action) == "Abbruch") EXPECT_FALSE(pane.isVisible()) << what;
+      beat.stop();
+      delete w;
+    }
 }
 
 // The monitor as a tab: without a project it reads none and shows that it is inactive; a

@@ -1,0 +1,335 @@
+// A monitoring run as a rig produces it, pass after pass into a real folder: the rig enters
+// each pass in its trend file and rewrites its two files; the monitor's own watch, copy
+// threads, tick (shortened) and fatigue passes do the rest. In the middle the program is ended
+// and started again three times (once as a person closes it, twice as if it died: after the
+// damage file, and after the status table but before the FlexTest file), one pass's file is
+// unreadable, and a second test is prepared and monitored in the same monitor. At the end
+// every pass is in the status table exactly once, with the damage a direct counting of the
+// same bytes gives, the tick still runs and the copy threads never piled up.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/counting/RainflowN.h"
+#include "core/counting/SchadFile.h"
+#include "core/dataio/InputFactory.h"
+#include "core/dataio/RPCFile.h"
+#include "core/flextest/FlexFixture.h"
+#include "core/flextest/FlexMonitor.h"
+#include "core/flextest/FlexPreparation.h"
+#include "platform/Format.h"
+#include "platform/Text.h"
+#include "platform/UserReport.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using namespace flex;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kTickMs = 15;
+
+// Timer 1 as the window's event loop runs it: Timer(ms) (re)starts it, 0 stops it; the test's
+// own thread is the interface thread and calls OnTimer when it is due.
+struct LoopHost : CFlexMonitorHost {
+  std::mutex lock;
+  int armed = 0;
+  Clock::time_point due;
+  std::vector<std::string> messages;
+  void Timer(int ms) override {
+    std::lock_guard<std::mutex> g(lock);
+    armed = ms;
+    due = Clock::now() + std::chrono::milliseconds(ms);
+  }
+  bool Due() {
+    std::lock_guard<std::mutex> g(lock);
+    if (armed <= 0 || Clock::now() < due) return false;
+    due = Clock::now() + std::chrono::milliseconds(armed);
+    return true;
+  }
+  int Armed() {
+    std::lock_guard<std::mutex> g(lock);
+    return armed;
+  }
+  void Message(const std::string& text, const std::string&) override {
+    std::lock_guard<std::mutex> g(lock);
+    messages.push_back(text);
+  }
+};
+
+int threadsOfProcess() {
+  int n = 0;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator("/proc/self/task", ec); it != fs::directory_iterator(); it.increment(ec)) ++n;
+  return n;
+}
+
+// The rig's bytes of file `f` in pass `q`: every pass its own amplitude, so a pass booked
+// twice or under another number shows in the totals.
+std::string PassBytes(int test, int q, int f) {
+  return flextest::RigBytes("12", 12, q + 7 * f, 1800.0 + 90.0 * ((q * 37 + f * 11 + test * 5) % 23));
+}
+
+// The damage sums per channel of one pass counted directly, as "%.4g" like the table.
+std::vector<std::string> DirectDamage(CProjektDoc& doc, const fs::path& scratch, int test, int q) {
+  fs::create_directories(scratch);
+  std::vector<CInputfileinfo> files = doc.m_files;
+  for (std::size_t f = 0; f < files.size(); ++f) {
+    const fs::path p = scratch / NamePart(files[f].FileName);
+    kvtest::writeBytes(p, PassBytes(test, q, static_cast<int>(f)));
+    files[f].FileName = p.string();
+  }
+  CDamCalc calc = doc.m_damCalc;
+  calc.Flags = 162;
+  CSchadFile fat(CFilename((scratch / "direct.FAT").string()), doc.m_classCount, doc.m_damageParams, calc, files,
+                 doc.m_objectText, nullptr);
+  EXPECT_TRUE(fat.OpenForWrite());
+  for (const CInputfileinfo& r : files) {
+    const std::string path(r.FileName);
+    EXPECT_EQ(flextest::CountDirectly(doc, r, path, path + ".RAI", path, &fat), 0) << path;
+  }
+  std::vector<double> sums;
+  for (const auto& list : fat.GetFileDamages()) {
+    sums.resize(std::max(sums.size(), list.size()), 0.0);
+    for (std::size_t k = 0; k < list.size(); ++k) sums[k] += list[k].Damage;
+  }
+  std::vector<std::string> out;
+  for (double s : sums) out.push_back(kv::format("%.4g", s));
+  return out;
+}
+
+// The pass rows of a status table: pass number -> damage fields (as written), and the order.
+struct Table {
+  std::vector<int> passes;
+  std::map<int, std::vector<std::string>> damage;
+  int references = 0;
+};
+
+Table ReadTable(const fs::path& file) {
+  Table t;
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);  // header
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::vector<std::string> f = kv::split(line, '\t');
+    if (f.size() < 5) continue;
+    if (kv::trim(f[2]).find("REF") != std::string::npos) {
+      ++t.references;
+      continue;
+    }
+    const int p = static_cast<int>(kv::parseInt(kv::trim(f[2])));
+    t.passes.push_back(p);
+    std::vector<std::string> d;
+    for (std::size_t k = 4; k < f.size(); ++k)
+      if (!kv::trim(f[k]).empty()) d.push_back(kv::trim(f[k]));
+    t.damage[p] = d;
+  }
+  return t;
+}
+
+class LongRun : public ::testing::Test {
+ protected:
+  kvtest::TempDir dir;
+  LoopHost host;
+  std::unique_ptr<CFlexMonitor> mon;
+  std::size_t mostCopyThreads = 0;
+
+  // The interface thread's loop until `what` holds.
+  bool Pump(const std::function<bool()>& what, int ms = 10000) {
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < end) {
+      if (host.Due()) mon->OnTimer();
+      mostCopyThreads = std::max(mostCopyThreads, mon->CopyThreadCount());
+      if (what()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return what();
+  }
+
+  std::string Log() { return kvtest::readBytes(mon->Log().Path()); }
+
+  // The program starts and the person starts monitoring the project (the project view's
+  // command, then "Start Überwachung").
+  void StartProgram(const CProjektDoc& doc) {
+    mon = std::make_unique<CFlexMonitor>(&host);
+    Monitor(doc);
+  }
+  void Monitor(const CProjektDoc& doc) {
+    mon->SetTickInterval(kTickMs);
+    mon->m_bReportMissingFlex = true;
+    mon->m_bReadTrendOnLoad = true;
+    mon->StartMonitoring(doc, true);
+    mon->ToggleMonitoring();
+  }
+  // Ended as a person closes it, or as if it died: nothing more of it runs.
+  void EndProgram(bool died) {
+    if (!died) mon->CloseReport();
+    mon->StopThreads();
+    mon.reset();
+  }
+
+  // The settings' "Flexdatei erstellen" and the trend file defined in the monitor.
+  void Prepare(CProjektDoc& doc, const fs::path& trend) {
+    kvtest::writeBytes(trend, "Rig\nSTATISTISCHE WERTE\n-\n-\n");
+    kv::ScriptedUserReport report;
+    mon->SetTickInterval(kTickMs);
+    mon->m_bReportMissingFlex = false;
+    mon->m_bReadTrendOnLoad = false;
+    ASSERT_EQ(RunReferencePasses(doc, doc.m_files, *mon, 1000, 30.72, report), ReferencePassOutcome::Done)
+        << Log();
+    EXPECT_EQ(mon->m_LastDamagePass, -1);
+    mon->SetTrendFile(trend.string());
+    mon->ReadTrendFile(trend.string());
+    mon->writeFlexFile(mon->m_ProjectFolder, trend.string(), {}, 1000, 30.72, 10);
+  }
+
+  // Pass q of the rig: its trend entry, then its files; back once the monitor copied them
+  // (or, for a file that cannot be read, gave its copy up).
+  void RigPass(const CProjektDoc& doc, const fs::path& folder, const fs::path& trend, int test, int q,
+               int unreadableFile = -1) {
+    std::ofstream(trend, std::ios::app) << q << "\n";
+    const std::string give = "Could not open file " + (folder / "B.RSP").string();
+    const std::size_t gaveUp = unreadableFile >= 0 ? kv::split(Log(), '\n').size() : 0;
+    for (std::size_t f = 0; f < doc.m_files.size(); ++f)
+      kvtest::writeBytes(folder / NamePart(doc.m_files[f].FileName),
+                         static_cast<int>(f) == unreadableFile ? std::string(7680, 'x') : PassBytes(test, q, static_cast<int>(f)));
+    ASSERT_TRUE(Pump([&] {
+      for (std::size_t f = 0; f < doc.m_files.size(); ++f) {
+        if (static_cast<int>(f) == unreadableFile) continue;
+        if (!fs::exists(folder / PassFileName(NamePart(doc.m_files[f].FileName), q))) return false;
+      }
+      if (unreadableFile >= 0) {
+        const std::vector<std::string> lines = kv::split(Log(), '\n');
+        bool seen = false;
+        for (std::size_t k = gaveUp > 0 ? gaveUp - 1 : 0; k < lines.size(); ++k)
+          seen = seen || lines[k].find(give) != std::string::npos;
+        return seen;
+      }
+      return true;
+    })) << "pass " << q << "\n" << Log();
+    // The rig's next pass comes after a while: no copy of this one still runs then.
+    ASSERT_TRUE(Pump([&] {
+      for (std::size_t f = 0; f < doc.m_files.size(); ++f)
+        if (mon->m_CopyFlag[f] != 0) return false;
+      return true;
+    })) << "pass " << q << "\n" << Log();
+  }
+
+  void CheckTable(CProjektDoc& doc, const fs::path& folder, int test, const std::vector<int>& expected) {
+    const Table t = ReadTable(folder / "TEST.STR");
+    EXPECT_EQ(t.references, 1);
+    auto text = [](const std::vector<int>& v) {
+      std::string s;
+      for (int x : v) s += std::to_string(x) + " ";
+      return s;
+    };
+    EXPECT_EQ(text(t.passes), text(expected)) << "every pass once, in order";
+    for (int q : expected) {
+      const auto it = t.damage.find(q);
+      if (it == t.damage.end()) continue;
+      EXPECT_EQ(it->second, DirectDamage(doc, dir / "direct", test, q)) << "pass " << q;
+    }
+    // The damage file is the last pass's.
+    const std::string fat = kvtest::readBytes(folder / "TEST.FAT");
+    EXPECT_NE(fat.find(kv::format("Status:        %d Passes von 1000", expected.back())), std::string::npos);
+  }
+};
+
+TEST_F(LongRun, HundredsOfPassesWithRestartsCrashesANewTestAndAnUnreadablePass) {
+  const auto started = Clock::now();
+  int threadsEarly = 0;
+  const fs::path first = dir / "first", second = dir / "second";
+  CProjektDoc one, two;
+  flextest::MakeProject(one, first, {"A.RSP", "B.RSP"});
+  flextest::MakeProject(two, second, {"A.RSP", "B.RSP"});
+  const fs::path trend1 = first / "trend.DAT", trend2 = second / "trend.DAT";
+
+  mon = std::make_unique<CFlexMonitor>(&host);
+  Prepare(one, trend1);
+  Monitor(one);
+  constexpr int kPasses1 = 130, kUnreadable = 57, kRestart = 40, kCrashDamage = 80, kCrashTable = 105;
+  std::vector<int> expected1;
+  for (int q = 1; q <= kPasses1; ++q) {
+    if (q == kCrashDamage || q == kCrashTable) {
+      // The program dies in this pass's commit: after the damage file, or after the status
+      // table before the FlexTest file names the pass.
+      const std::string step = q == kCrashDamage ? "damage file" : "status table";
+      // The passes before are through, so it is this pass that dies.
+      ASSERT_TRUE(Pump([&] { return mon->m_LastDamagePass == q - 1 && !mon->PassRunning(); })) << Log();
+      std::atomic<bool> died{false};
+      mon->SetCommitProbe([&, step](const std::string& at) {
+        if (at != step) return true;
+        died = true;
+        return false;
+      });
+      RigPass(one, first, trend1, 1, q);
+      ASSERT_TRUE(Pump([&] { return died && !mon->PassRunning(); })) << Log();
+      EndProgram(true);
+      StartProgram(one);
+    } else {
+      RigPass(one, first, trend1, 1, q, q == kUnreadable ? 1 : -1);
+    }
+    if (q != kUnreadable) expected1.push_back(q);
+    if (q == 10) {
+      ASSERT_TRUE(Pump([&] { return mon->m_LastDamagePass == q && !mon->PassRunning(); })) << Log();
+      threadsEarly = threadsOfProcess();
+    }
+    if (q == kUnreadable + 1) {
+      // Once the next pass is complete, the pass whose file could not be read is named.
+      ASSERT_TRUE(Pump([&] { return mon->m_LastDamagePass >= q; })) << Log();
+      EXPECT_NE(Log().find(kv::format("Fatigue calculation:: Pass %d not evaluated: B_%04d.RSP missing", kUnreadable,
+                                      kUnreadable)),
+                std::string::npos);
+    }
+    if (q == kRestart) {
+      // Closed by the person while the pass of the copies just made may not have run yet.
+      EndProgram(false);
+      StartProgram(one);
+    }
+  }
+  ASSERT_TRUE(Pump([&] { return mon->m_LastDamagePass == kPasses1 && !mon->PassRunning(); }, 20000)) << Log();
+  CheckTable(one, first, 1, expected1);
+
+  // A second test in the same monitor: prepared afresh, its first passes evaluated, none of
+  // the first test's state carried over.
+  Prepare(two, trend2);
+  Monitor(two);
+  constexpr int kPasses2 = 75;
+  std::vector<int> expected2;
+  for (int q = 1; q <= kPasses2; ++q) {
+    RigPass(two, second, trend2, 2, q);
+    expected2.push_back(q);
+  }
+  ASSERT_TRUE(Pump([&] { return mon->m_LastDamagePass == kPasses2 && !mon->PassRunning(); }, 20000)) << Log();
+  CheckTable(two, second, 2, expected2);
+  EXPECT_EQ(ReadTable(first / "TEST.STR").passes.size(), expected1.size()) << "the first test's table is left alone";
+
+  // The tick still runs, and the threads never piled up.
+  ASSERT_TRUE(Pump([&] { return host.Armed() > 0; }, 2000));
+  EXPECT_TRUE(mon->m_bTimerRunning);
+  const int ticksBefore = static_cast<int>(kv::split(Log(), '\n').size());
+  ASSERT_TRUE(Pump([&] { return static_cast<int>(kv::split(Log(), '\n').size()) > ticksBefore + 4; }, 2000));
+  // Per file a copy running and one ended (or turned away) and not yet joined, and the one
+  // starting, whatever the number of passes; and no more threads alive after 200 passes than
+  // after 10.
+  EXPECT_LE(mostCopyThreads, 2 * one.m_files.size() + 1);
+  // Idle, the ticks join what ended.
+  EXPECT_TRUE(Pump([&] { return mon->CopyThreadCount() == 0; }, 2000)) << mon->CopyThreadCount();
+  EXPECT_TRUE(Pump([&] { return threadsOfProcess() <= threadsEarly; }, 3000)) << threadsOfProcess() << " " << threadsEarly;
+  EXPECT_LT(Clock::now() - started, std::chrono::seconds(45));
+  EndProgram(false);
+}
+
+}  // namespace
