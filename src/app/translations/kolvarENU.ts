@@ -10811,6 +10811,48 @@ end of file reached!</translation>
         <comment>39785</comment>
         <translation>Iteration steps %i to %i will be deleted</translation>
     </message>
+    <message>
+        <source>FFT-Blockgröße %s ist größer als %d
+</source>
+        <comment>65700</comment>
+        <translation>The FFT block size %s is larger than %d
+</translation>
+    </message>
+    <message>
+        <source>Die Konfiguration wird nicht gespeichert:</source>
+        <comment>65701</comment>
+        <translation>The configuration is not saved:</translation>
+    </message>
+    <message>
+        <source>%s: Die Daten enden vor der Länge, die der Header angibt: %llu von %llu Werten je Kanal fehlen; umgewandelt werden die %llu vorhandenen.</source>
+        <comment>65702</comment>
+        <translation>%s: the data ends before the length its header states: %llu of %llu values per channel are missing; the %llu that are there are converted.</translation>
+    </message>
+    <message>
+        <source>Kanal %d: der Bereich %s ist keine endliche Zahl bis %d</source>
+        <comment>65703</comment>
+        <translation>Channel %d: the range %s is no finite number up to %d</translation>
+    </message>
+    <message>
+        <source>%s muss eine positive endliche Zahl sein</source>
+        <comment>65704</comment>
+        <translation>%s must be a positive finite number</translation>
+    </message>
+    <message>
+        <source>%s muss zwischen %g und %g liegen</source>
+        <comment>65705</comment>
+        <translation>%s must lie between %g and %g</translation>
+    </message>
+    <message>
+        <source>%s muss eine endliche Zahl sein</source>
+        <comment>65706</comment>
+        <translation>%s must be a finite number</translation>
+    </message>
+    <message>
+        <source>ein Umkehrpunkt ist keine endliche Zahl</source>
+        <comment>65707</comment>
+        <translation>a turning point is not a finite number</translation>
+    </message>
 </context>
 <context>
     <name>summary</name>
