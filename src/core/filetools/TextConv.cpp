@@ -28,6 +28,7 @@
 #include "core/filetools/TextInfo.h"
 #include "core/services/MeasurementFiles.h"
 #include "platform/Format.h"
+#include "platform/OutputSet.h"
 #include "platform/Parallel.h"
 #include "platform/ProgressSink.h"
 #include "platform/StringTable.h"
@@ -1016,11 +1017,17 @@ bool CTextConv::WriteOneFile(CAbort* progress, std::size_t f, int skipLines,
   const CFilename outName = name.RemoveExtension(false) + m_outputExtension;
   const int cc = m_columnCount;
   const int channels = m_firstColumnIsData ? cc : cc - 1;
+  // The output's files are put back as they were unless it is finished: a full disk leaves
+  // nothing. Declared before the output, so that the output's own files are closed first.
+  kv::OutputSet outputs;
+  outputs.add(outName.ToPath());
   std::unique_ptr<CInputfile> out(CreateMeasurementFile(outName, channels, 1, m_outputCode, m_dataType));
   if (!out) {
     CloseInputFiles();
     return false;
   }
+  outputs.add(out->GetMainPath().ToPath());
+  if (!out->GetDataPath().empty()) outputs.add(out->GetDataPath().ToPath());
   for (int c = 1; c <= channels; ++c) {
     const std::size_t di = static_cast<std::size_t>(m_firstColumnIsData || m_headerFileFlag ? c - 1 : c);
     const CTextChannelInfo& d = m_channels[std::min(di, m_channels.size() - 1)];
@@ -1213,6 +1220,7 @@ bool CTextConv::WriteOneFile(CAbort* progress, std::size_t f, int skipLines,
   CloseInputFiles();
   if (m_parsed) m_parsed->Release(f);
   FinishOutput(*out, channels, written, lastRow);
+  outputs.keep();
   m_written.push_back(outName);
   return true;
 }
