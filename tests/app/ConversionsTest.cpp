@@ -377,15 +377,19 @@ TEST(ConversionScripts, AFullDiskLeavesTheFolderAsItWas) {
       {"tcon", txt, "-first", "0", "-format", ".rms"},
       {"tcon", txt, "-first", "0"},  // over run.RSP itself
   };
-  for (const QStringList& args : runs) {
-    const std::string what = args.join(' ').toStdString();
-    const ProgramRun r = Start(KOLVAR_CLI, args, false, "en_US.UTF-8");
-    EXPECT_EQ(r.exitCode, 1) << what;
-    const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 1) << what << ": " << r.err.toStdString();
-    EXPECT_TRUE(lines[0].contains("No space left on device")) << what << ": " << lines[0].toStdString();
-    EXPECT_EQ(Checksums(disk), before) << what;
-  }
+  // The message is in the run's language, the system's text of the cause included.
+  for (const bool english : {true, false})
+    for (const QStringList& args : runs) {
+      const std::string what = args.join(' ').toStdString();
+      const ProgramRun r = Start(KOLVAR_CLI, args, false, english ? "en_US.UTF-8" : "de_DE.UTF-8");
+      EXPECT_EQ(r.exitCode, 1) << what;
+      const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
+      ASSERT_EQ(lines.size(), 1) << what << ": " << r.err.toStdString();
+      EXPECT_TRUE(lines[0].contains(QString::fromUtf8(english ? ": file error 13: Disk full!"
+                                                              : ": Dateifehler 13: Festplatte voll!")))
+          << what << ": " << lines[0].toStdString();
+      EXPECT_EQ(Checksums(disk), before) << what;
+    }
 }
 
 }  // namespace

@@ -10853,6 +10853,56 @@ end of file reached!</translation>
         <comment>65707</comment>
         <translation>a turning point is not a finite number</translation>
     </message>
+    <message>
+        <source>%s: Dateifehler %d: %s</source>
+        <comment>65708</comment>
+        <translation>%s: file error %d: %s</translation>
+    </message>
+    <message>
+        <source>keine lesbare Zip-Datei</source>
+        <comment>65710</comment>
+        <translation>not a readable zip file</translation>
+    </message>
+    <message>
+        <source>das Inhaltsverzeichnis der Zip-Datei ist beschädigt</source>
+        <comment>65711</comment>
+        <translation>the zip file's entry directory is damaged</translation>
+    </message>
+    <message>
+        <source>der Eintrag %s ist größer, als aus einer solchen Datei gelesen wird</source>
+        <comment>65712</comment>
+        <translation>the entry %s is larger than is read from such a file</translation>
+    </message>
+    <message>
+        <source>der Eintrag %s kann nicht gelesen werden</source>
+        <comment>65713</comment>
+        <translation>the entry %s cannot be read</translation>
+    </message>
+    <message>
+        <source>der Eintrag %s ergibt mehr Bytes, als sein Kopf angibt</source>
+        <comment>65714</comment>
+        <translation>the entry %s inflates to more bytes than its header states</translation>
+    </message>
+    <message>
+        <source>der Eintrag %s ist beschädigt</source>
+        <comment>65715</comment>
+        <translation>the entry %s is damaged</translation>
+    </message>
+    <message>
+        <source>der Leser für .xls-Dateien kann nicht gestartet werden</source>
+        <comment>65716</comment>
+        <translation>cannot start the .xls reader</translation>
+    </message>
+    <message>
+        <source>der Leser für .xls-Dateien braucht zu lange</source>
+        <comment>65717</comment>
+        <translation>the .xls reader took too long</translation>
+    </message>
+    <message>
+        <source>keine lesbare .xls-Arbeitsmappe</source>
+        <comment>65718</comment>
+        <translation>not a readable .xls workbook</translation>
+    </message>
 </context>
 <context>
     <name>summary</name>
