@@ -1,6 +1,7 @@
 #include "core/filetools/TextConv.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -306,7 +307,19 @@ class CTextConv::TextLines {
  private:
   bool fill() {
     if (m_eof) return false;
-    if (m_buffer.empty()) m_buffer.resize(m_bufferBytes);
+    // The buffer takes what is left of the file, up to its size: a text of a few lines does
+    // not zero a megabyte first (the fuzzer's inputs, and every small export).
+    if (m_buffer.size() < m_bufferBytes) {
+      struct stat st {};
+      std::size_t wanted = m_bufferBytes;
+      if (::fstat(m_fd, &st) == 0 && st.st_size >= 0) {
+        const std::uint64_t left = static_cast<std::uint64_t>(st.st_size) > m_fileOffset
+                                       ? static_cast<std::uint64_t>(st.st_size) - m_fileOffset
+                                       : 0;
+        wanted = static_cast<std::size_t>(std::min<std::uint64_t>(m_bufferBytes, std::max<std::uint64_t>(left + 1, 4096)));
+      }
+      if (m_buffer.size() < wanted) m_buffer.resize(wanted);
+    }
     ssize_t got;
     do got = ::pread(m_fd, m_buffer.data(), m_buffer.size(), static_cast<off_t>(m_fileOffset));
     while (got < 0 && errno == EINTR);
