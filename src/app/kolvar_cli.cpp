@@ -8,7 +8,6 @@
 // The help text below says what each subcommand reads and prints. Every failure is one line
 // on stderr and exit status 1; a wrong command line names what is wrong, prints the usage and
 // exits with 2.
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 
 #include "core/filetools/CommandLine.h"
 #include "core/general/Damage.h"
+#include "core/general/DamageCycles.h"
 #include "core/general/KOLVARException.h"
 #include "core/general/MainClassInfo.h"
 #include "core/general/ReportFile.h"
@@ -77,7 +77,8 @@ constexpr const char* kHelp =
     "        miner elementar|original|modifiziert\n"
     "                         Miner rule of the damage sum (default elementar)\n"
     "    A line that is neither is an error with its line number, and so is a file without\n"
-    "    cycles.\n"
+    "    cycles. A value outside its setting's range names the setting: elim, lc, k and ks\n"
+    "    are positive, elimproc lies from 0 to 100, every value is finite.\n"
     "\n"
     "tcon TEXTFILE\n"
     "    Converts a text file of number columns (separated by blanks, tabs, commas or\n"
@@ -191,94 +192,12 @@ void chooseLanguage(const char* programPath) {
 #endif
 }
 
-// A whole token as a number; none when anything but a number stands in it.
-std::optional<double> number(const std::string& token) {
-  double v = 0.0;
-  const char* end = token.data() + token.size();
-  const char* begin = token.data();
-  if (begin != end && *begin == '+') ++begin;
-  const auto [p, ec] = std::from_chars(begin, end, v);
-  if (ec != std::errc() || p != end) return std::nullopt;
-  return v;
-}
-
-struct DamageInput {
-  CMainClassInfo classes;
-  CMainDamageParams sn{nullptr};
-  std::uint16_t miner = MINER_ELEMENTARY;
-  std::vector<std::pair<double, double>> cycles;
-};
-
-// Reads the cycle file; an error text names the file and the line.
-std::optional<std::string> readDamageInput(const std::string& path,
-                                           const std::vector<std::string>& lines,
-                                           DamageInput& in) {
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    const std::string line = kv::trim(lines[n]);
-    if (line.empty() || line[0] == '#') continue;
-    const auto words = kv::splitTokens(line, " \t");
-    const auto where = [&](const std::string& what) {
-      return kv::format("%s:%zu: %s: \"%s\"", path.c_str(), n + 1, what.c_str(), line.c_str());
-    };
-    if (words.size() != 2) return where(text(39911));
-    const std::optional<double> first = number(words[0]);
-    const std::optional<double> second = number(words[1]);
-    if (first) {
-      if (!second) return where(text(39912));
-      in.cycles.emplace_back(*first, *second);
-      continue;
-    }
-    const std::string key = kv::toLower(words[0]);
-    if (key == "miner") {
-      const std::string rule = kv::toLower(words[1]);
-      if (rule == "elementar") in.miner = MINER_ELEMENTARY;
-      else if (rule == "original") in.miner = MINER_ORIGINAL;
-      else if (rule == "modifiziert") in.miner = MINER_MODIFIED;
-      else return where(text(39913));
-      continue;
-    }
-    // Settings kept as whole numbers name their range: a count of 70000 classes once went into
-    // 16 bits unchecked and counted with 4464.
-    struct Setting {
-      const char* name;
-      void (*set)(DamageInput&, double);
-      int lowest = 0, highest = 0;  // a whole number in this range, where highest > lowest
-    };
-    static constexpr Setting kSettings[] = {
-        {"classes", [](DamageInput& d, double v) { d.classes.ClassCount = static_cast<int>(v); }, 1, 65535},
-        {"upper", [](DamageInput& d, double v) { d.classes.Upper = v; }},
-        {"lower", [](DamageInput& d, double v) { d.classes.Lower = v; }},
-        {"k", [](DamageInput& d, double v) { d.sn.k = v; }},
-        {"ks", [](DamageInput& d, double v) { d.sn.ks = v; }},
-        {"elim", [](DamageInput& d, double v) { d.sn.ELim = v; }},
-        {"lc", [](DamageInput& d, double v) { d.sn.LC = v; }},
-        {"meanstress", [](DamageInput& d, double v) { d.sn.MeanStress = static_cast<std::int16_t>(v); }, 0, 2},
-        {"tanaten", [](DamageInput& d, double v) { d.sn.TanaTen = v; }},
-        {"tanacomp", [](DamageInput& d, double v) { d.sn.TanaComp = v; }},
-        {"elimproc", [](DamageInput& d, double v) { d.sn.ELimProc = v; }},
-        {"modk", [](DamageInput& d, double v) { d.sn.ModK = static_cast<std::int16_t>(v); }, 0, 1},
-    };
-    const Setting* setting = nullptr;
-    for (const Setting& s : kSettings)
-      if (key == s.name) setting = &s;
-    if (!setting) return where(text(39914));
-    if (!second) return where(text(39915));
-    if (setting->highest > setting->lowest &&
-        !(*second >= setting->lowest && *second <= setting->highest && *second == std::trunc(*second)))
-      return where(kv::format(kv::LoadString(39920).c_str(), setting->lowest, setting->highest));
-    setting->set(in, *second);
-  }
-  if (in.classes.ClassCount <= 0) return text(39916, path);
-  if (!(in.classes.Upper > in.classes.Lower)) return text(39917, path);
-  return std::nullopt;
-}
-
 int runDamage(const std::string& cyclesPath, const std::string& logPath) {
   std::vector<std::string> lines;
   if (!kv::readTextLines(cyclesPath, lines, kv::TextEncoding::Utf8))
     return fail(text(39910, cyclesPath));
-  DamageInput in;
-  if (auto error = readDamageInput(cyclesPath, lines, in)) return fail(*error);
+  DamageCyclesInput in;
+  if (auto error = ReadDamageCycles(cyclesPath, lines, in)) return fail(*error);
   if (in.cycles.empty()) return fail(text(39918, cyclesPath));
 
   CReportFile log;

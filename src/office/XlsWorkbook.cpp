@@ -4,24 +4,21 @@
 // libfreexl is C code that malformed files have been seen to make write outside its buffers, so it
 // never runs in the program's own process: a child process parses the file and sends the sheets
 // back through a pipe as a plain record stream; a child that crashes, hangs or sends nonsense
-// only makes the file unreadable.
+// only makes the file unreadable. The child runs with a limit of time and of memory
+// (LimitedChild.h), so that a crafted file can neither keep it going nor take the machine's
+// memory.
 #include <freexl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
 #include <cstring>
 
+#include "office/LimitedChild.h"
 #include "office/Workbook.h"
+#include "platform/StringTable.h"
 
 namespace kv::office {
 
 namespace {
 
-constexpr int kChildSeconds = 30;
 // The format allows 65,536 rows of 256 columns and at most 65,535 sheets.
 constexpr unsigned kMaxRows = 65536, kMaxColumns = 256;
 
@@ -146,57 +143,16 @@ std::optional<Workbook> Workbook::loadXls(const std::filesystem::path& file, std
     if (error) *error = std::move(why);
     return std::nullopt;
   };
-  int fds[2];
-  if (::pipe(fds) != 0) return fail("cannot start the .xls reader");
   const std::string path = file.string();
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    ::close(fds[0]);
-    ::close(fds[1]);
-    return fail("cannot start the .xls reader");
-  }
-  if (pid == 0) {
-    ::close(fds[0]);
-    std::string out;
-    const bool ok = parseInChild(path.c_str(), out);
-    for (std::size_t at = 0; ok && at < out.size();) {
-      const ssize_t n = ::write(fds[1], out.data() + at, out.size() - at);
-      if (n <= 0) ::_exit(2);
-      at += static_cast<std::size_t>(n);
-    }
-    ::_exit(ok ? 0 : 1);
-  }
-  ::close(fds[1]);
   std::string stream;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kChildSeconds);
-  bool timedOut = false;
-  for (char buf[65536];;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      timedOut = true;
-      break;
-    }
-    pollfd p{fds[0], POLLIN, 0};
-    const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) {
-      timedOut = ready == 0;
-      break;
-    }
-    const ssize_t n = ::read(fds[0], buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    stream.append(buf, static_cast<std::size_t>(n));
+  switch (RunLimitedChild([&](std::string& out) { return parseInChild(path.c_str(), out); }, stream)) {
+    case ChildEnd::NotStarted: return fail(kv::LoadString(65716));
+    case ChildEnd::TooLong: return fail(kv::LoadString(65717));
+    case ChildEnd::Failed: return fail(kv::LoadString(65718));
+    case ChildEnd::Done: break;
   }
-  ::close(fds[0]);
-  if (timedOut) ::kill(pid, SIGKILL);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (timedOut) return fail("the .xls reader took too long");
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return fail("not a readable .xls workbook");
   std::optional<Workbook> book = decode(stream);
-  if (!book) return fail("not a readable .xls workbook");
+  if (!book) return fail(kv::LoadString(65718));
   return book;
 }
 

@@ -3,9 +3,13 @@
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
+#include <algorithm>
 #include <ctime>
 #include <system_error>
 #include <unistd.h>
+
+#include "platform/Format.h"
+#include "platform/StringTable.h"
 
 namespace kv::office {
 
@@ -14,10 +18,14 @@ bool readZip(const std::filesystem::path& file, std::vector<ZipEntry>& entries, 
   entries.clear();
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);
+    entries.clear();
     return false;
   };
+  const auto about = [](int id, const std::string& name) {
+    return kv::format(kv::LoadString(id).c_str(), name.c_str());
+  };
   unzFile zf = unzOpen64(file.c_str());
-  if (!zf) return fail("not a readable zip file");
+  if (!zf) return fail(kv::LoadString(65710));
   struct Closer {
     unzFile zf;
     ~Closer() { unzClose(zf); }
@@ -28,18 +36,17 @@ bool readZip(const std::filesystem::path& file, std::vector<ZipEntry>& entries, 
     unz_file_info64 info{};
     char name[1024];
     if (unzGetCurrentFileInfo64(zf, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
-      return fail("a damaged entry directory");
+      return fail(kv::LoadString(65711));
     ZipEntry e;
     e.name = name;
     if (wanted && !wanted(e.name)) continue;
-    // The stated size is checked first, and then what inflating really gives, since a header
-    // may state less than its data inflate to.
+    // The stated size only refuses early; nothing is reserved by it, since a crafted header
+    // states whatever it likes. What inflating gives is counted as it grows, and the read
+    // stops at the limits or at the stated size, whichever comes first.
     const std::uint64_t stated = info.uncompressed_size;
-    if (stated > limits.entryBytes || stated > limits.totalBytes - total)
-      return fail("the entry " + e.name + " inflates to " + std::to_string(stated) +
-                  " bytes, more than is read from such a file");
-    if (unzOpenCurrentFile(zf) != UNZ_OK) return fail("the entry " + e.name + " cannot be read");
-    e.bytes.reserve(static_cast<std::size_t>(stated));
+    const std::uint64_t room = std::min(limits.entryBytes, limits.totalBytes - total);
+    if (stated > room) return fail(about(65712, e.name));
+    if (unzOpenCurrentFile(zf) != UNZ_OK) return fail(about(65713, e.name));
     char buf[65536];
     int n;
     bool over = false;
@@ -51,14 +58,12 @@ bool readZip(const std::filesystem::path& file, std::vector<ZipEntry>& entries, 
       e.bytes.append(buf, static_cast<std::size_t>(n));
     }
     const bool closed = unzCloseCurrentFile(zf) == UNZ_OK;  // also the CRC check
-    if (over)
-      return fail("the entry " + e.name + " inflates to more than the " + std::to_string(stated) +
-                  " bytes its header states");
-    if (n < 0 || !closed) return fail("the entry " + e.name + " is damaged");
+    if (over) return fail(about(65714, e.name));
+    if (n < 0 || !closed) return fail(about(65715, e.name));
     total += e.bytes.size();
     entries.push_back(std::move(e));
   }
-  if (rc != UNZ_END_OF_LIST_OF_FILE) return fail("a damaged entry directory");
+  if (rc != UNZ_END_OF_LIST_OF_FILE) return fail(kv::LoadString(65711));
   return true;
 }
 

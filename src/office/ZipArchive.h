@@ -15,14 +15,17 @@ struct ZipEntry {
 };
 
 // What reading may inflate at the most. A few kilobytes of deflated zeros become gigabytes: an
-// archive past these is refused before it can exhaust the memory.
+// archive past these is refused before it can exhaust the memory. The program's workbooks and
+// reports hold some megabytes of XML; a quarter of a gigabyte leaves room for the largest.
 struct ZipLimits {
-  std::uint64_t entryBytes = std::uint64_t{512} << 20;  // one entry
-  std::uint64_t totalBytes = std::uint64_t{1} << 30;    // all entries read together
+  std::uint64_t entryBytes = std::uint64_t{256} << 20;  // one entry
+  std::uint64_t totalBytes = std::uint64_t{256} << 20;  // all entries read together
 };
 
 // False when the file is no readable zip archive, or when an entry inflates past the limits or
-// past the size its header states; `error` then says which. With `wanted`, only the entries it
+// past the size its header states; `error` then says which, in the program's language, and
+// `entries` is empty. Entries are read as streams: memory grows with what was inflated, never
+// with what a header states. With `wanted`, only the entries it
 // accepts by name are inflated and returned (the others are passed over unread).
 bool readZip(const std::filesystem::path& file, std::vector<ZipEntry>& entries,
              std::string* error = nullptr,

@@ -16,6 +16,13 @@
 
 #include "support/TempDir.h"
 
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 struct ProgramRun {
@@ -214,5 +221,175 @@ TEST(ConversionScripts, ProgramSwitchesConvertWithoutWindows) {
   EXPECT_TRUE(r.err.contains(QString::fromUtf8("Angegebene Datei konnte nicht"))) << r.err.toStdString();
 }
 #endif
+
+// ---- Bad input and full disks --------------------------------------------------------------------
+
+// Every file of a folder (below it, too) with a checksum of its bytes; folders as "<dir>".
+std::map<std::string, std::string> Checksums(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+    const std::string name = std::filesystem::relative(e.path(), folder).string();
+    if (e.is_directory()) {
+      out[name] = "<dir>";
+      continue;
+    }
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (unsigned char c : kvtest::readBytes(e.path())) h = (h ^ c) * 1099511628211ull;
+    out[name] = std::to_string(h);
+  }
+  return out;
+}
+
+// An RPC III header record's value replaced (records are 128 bytes: 32 of key, 96 of value).
+std::string WithRpcValue(std::string bytes, const std::string& key, const std::string& value) {
+  for (std::size_t p = 0; p + 128 <= bytes.size(); p += 128)
+    if (bytes.compare(p, key.size(), key) == 0 && (bytes[p + key.size()] == '\0' || bytes[p + key.size()] == ' ')) {
+      std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(p + 32), bytes.begin() + static_cast<std::ptrdiff_t>(p + 128), '\0');
+      bytes.replace(p + 32, value.size(), value);
+      return bytes;
+    }
+  ADD_FAILURE() << "no record " << key;
+  return bytes;
+}
+
+std::string WithInt32(std::string bytes, std::size_t at, std::int32_t v) {
+  for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+// The readers of the command line's conversions meet bad input: each row is a folder with the
+// input as it is broken, the exit status, the one line on stderr, and the folder afterwards
+// (every file as it was; only the outputs named come new).
+TEST(ConversionScripts, BadInputsGiveOneMessageAndLeaveTheFolderAsItWas) {
+  kvtest::TempDir good;
+  std::string rowsText = "Zeit Kraft Weg\n";
+  for (int i = 0; i < 5000; ++i) rowsText += std::to_string(i) + " " + std::to_string(i % 17) + " " + std::to_string(i % 5) + "\n";
+  kvtest::writeBytes(good / "run.txt", rowsText);
+  ASSERT_EQ(Start(KOLVAR_CLI, {"tcon", Path(good / "run.txt"), "-first", "0", "-freq", "100"}).exitCode, 0);
+  ASSERT_EQ(Start(KOLVAR_CLI, {"tcon", Path(good / "run.txt"), "-first", "0", "-freq", "100", "-format", ".rms"}).exitCode, 0);
+  const std::string rsp = kvtest::readBytes(good / "run.RSP");
+  const std::string rms = kvtest::readBytes(good / "run.RMS");
+  const std::string dta = kvtest::readBytes(good / "run.DTA");
+  ASSERT_EQ(rsp.size(), 4608u + 3 * 2 * 2048 * 2);  // 5000 rows: three groups of 2048 steps
+  ASSERT_EQ(dta.size(), 5000u * 2 * 2);
+  const std::string text = "Zeit Kraft\n0 1\n1 2\n";
+  struct Row {
+    const char* what;
+    std::map<std::string, std::string> files;  // "" as content with a name ending in '/': a folder
+    const char* input;
+    const char* format;
+    int status;
+    const char* message;
+    std::vector<std::string> made;  // outputs that may come new
+  };
+  const std::vector<Row> rows = {
+      // RPC III
+      {"RPC III empty", {{"in.RSP", ""}}, "in.RSP", ".rms", 1, "in.RSP: error reading the file", {}},
+      {"RPC III truncated in the header", {{"in.RSP", rsp.substr(0, 700)}}, "in.RSP", ".rms", 1,
+       "in.RSP: error reading the file", {}},
+      // The last group ends inside the second channel's part: 476 steps of 5120 are missing.
+      {"RPC III truncated in the data", {{"in.RSP", rsp.substr(0, rsp.size() - 3000)}}, "in.RSP", ".rms", 1,
+       "in.RSP: the data ends before the length its header states: 476 of 5120 values per channel are missing; "
+       "the 4644 that are there are converted.",
+       {"in_RSP.RMS", "in_RSP.DTA"}},
+      {"RPC III huge frame count", {{"in.RSP", WithRpcValue(rsp, "FRAMES", "999999999")}}, "in.RSP", ".rms", 1,
+       "in.RSP: the data ends before the length its header states: 1023999992832 of 1023999998976 values per "
+       "channel are missing; the 6144 that are there are converted.",
+       {"in_RSP.RMS", "in_RSP.DTA"}},
+      {"RPC III huge channel count", {{"in.RSP", WithRpcValue(rsp, "CHANNELS", "99999999")}}, "in.RSP", ".rms", 1,
+       "in.RSP: error reading the file", {}},
+      {"RPC III a folder", {{"in.RSP/", ""}}, "in.RSP", ".rms", 1, "The given file could not be opened! ", {}},
+      {"RPC III text named as binary", {{"in.RSP", text}}, "in.RSP", ".rms", 1, "in.RSP: error reading the file", {}},
+      // LURAN: a data file shorter than its header's count is refused, as the reader's checks say.
+      {"LURAN empty", {{"run.RMS", ""}, {"run.DTA", dta}}, "run.RMS", ".rsp", 1, "run.RMS: error reading the file", {}},
+      {"LURAN truncated in the header", {{"run.RMS", rms.substr(0, 100)}, {"run.DTA", dta}}, "run.RMS", ".rsp", 1,
+       "run.RMS: error reading the file", {}},
+      {"LURAN truncated in the data", {{"run.RMS", rms}, {"run.DTA", dta.substr(0, dta.size() - 1001)}}, "run.RMS",
+       ".rsp", 1, "run.DTA: could not open the file !! End of file reached!", {}},
+      {"LURAN without its data file", {{"run.RMS", rms}}, "run.RMS", ".rsp", 1, "run.DTA: could not open the file !! File not found!", {}},
+      {"LURAN empty data file", {{"run.RMS", rms}, {"run.DTA", ""}}, "run.RMS", ".rsp", 1, "run.DTAThe file size is 0 bytes!!!", {}},
+      {"LURAN huge sample count", {{"run.RMS", WithInt32(rms, 80, 0x7FFFFFFF)}, {"run.DTA", dta}}, "run.RMS", ".rsp", 1,
+       "run.DTA: could not open the file !! End of file reached!", {}},
+      {"LURAN huge channel count", {{"run.RMS", WithInt32(rms, 24, 0x7FFFFFFF)}, {"run.DTA", dta}}, "run.RMS", ".rsp", 1,
+       "run.RMS: error reading the file", {}},
+      {"LURAN a folder", {{"run.RMS/", ""}}, "run.RMS", ".rsp", 1, "The given file could not be opened! ", {}},
+      {"LURAN text named as binary", {{"run.RMS", text}, {"run.DTA", text}}, "run.RMS", ".rsp", 1, "run.RMS: error reading the file", {}},
+      // The text conversion
+      {"text empty", {{"in.txt", ""}}, "in.txt", nullptr, 1, "in.txt: the file is empty.", {}},
+      {"text of no numbers", {{"in.txt", "a b\nc d\n"}}, "in.txt", nullptr, 1, "in.txt: the file holds no columns of numbers.", {}},
+      {"text a folder", {{"in.txt/", ""}}, "in.txt", nullptr, 1, "The given file could not be opened! ", {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    kvtest::TempDir dir;
+    for (const auto& [name, bytes] : row.files) {
+      if (name.back() == '/') std::filesystem::create_directories(dir / name.substr(0, name.size() - 1));
+      else kvtest::writeBytes(dir / name, bytes);
+    }
+    const auto before = Checksums(dir.path());
+    QStringList args{row.format ? "datkonv" : "tcon", Path(dir / row.input)};
+    if (row.format) args << "-format" << row.format;
+    const ProgramRun r = Start(KOLVAR_CLI, args, false, "en_US.UTF-8");
+    EXPECT_EQ(r.exitCode, row.status);
+    const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
+    EXPECT_TRUE(lines[0].contains(QString::fromUtf8(row.message))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(row.input) || lines[0].contains("run.DTA")) << lines[0].toStdString();
+    auto after = Checksums(dir.path());
+    for (const std::string& made : row.made) EXPECT_EQ(after.erase(made), 1u) << made;
+    EXPECT_EQ(after, before);
+  }
+}
+
+// A conversion that runs out of disk space leaves the folder as it held it: no half-written
+// output, no side file (the text export's header, the measurement information), and an output
+// of an earlier run keeps its bytes. The folder is a small tmpfs, which only root may mount.
+TEST(ConversionScripts, AFullDiskLeavesTheFolderAsItWas) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root; not run as root";
+  kvtest::TempDir dir;
+  const std::filesystem::path disk = dir / "disk";
+  std::filesystem::create_directories(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
+    GTEST_SKIP() << "a tmpfs could not be mounted here: " << std::strerror(errno);
+  struct Unmount {
+    std::filesystem::path at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{disk};
+  std::string t = "Zeit Kraft Weg\n";
+  for (int i = 0; i < 12000; ++i) t += std::to_string(i) + " " + std::to_string(i % 17) + " " + std::to_string(i % 5) + "\n";
+  kvtest::writeBytes(disk / "run.txt", t);
+  kvtest::writeBytes(disk / "run.INF", "Messung 1\r\nOrt: Prüfstand\r\n");
+  const QString txt = Path(disk / "run.txt"), rsp = Path(disk / "run.RSP");
+  ASSERT_EQ(Start(KOLVAR_CLI, {"tcon", txt, "-first", "0", "-freq", "100"}).exitCode, 0);
+  // One output of an earlier run, with its information file beside it.
+  ASSERT_EQ(Start(KOLVAR_CLI, {"datkonv", rsp, "-format", ".rms"}).exitCode, 0);
+  ASSERT_TRUE(std::filesystem::exists(disk / "run_RSP.INF"));
+  // The disk is filled up to 16 KiB.
+  struct statvfs fs {};
+  ASSERT_EQ(::statvfs(disk.c_str(), &fs), 0);
+  const std::uint64_t free = static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
+  ASSERT_GT(free, 16u << 10);
+  kvtest::writeBytes(disk / "fill", std::string(free - (16u << 10), 'x'));
+  const auto before = Checksums(disk);
+  const std::vector<QStringList> runs = {
+      {"datkonv", rsp, "-format", ".txt"},  // the export and its header .THE
+      {"datkonv", rsp, "-format", ".rms"},  // over the earlier run's output
+      {"tcon", txt, "-first", "0", "-format", ".rms"},
+      {"tcon", txt, "-first", "0"},  // over run.RSP itself
+  };
+  // The message is in the run's language, the system's text of the cause included.
+  for (const bool english : {true, false})
+    for (const QStringList& args : runs) {
+      const std::string what = args.join(' ').toStdString();
+      const ProgramRun r = Start(KOLVAR_CLI, args, false, english ? "en_US.UTF-8" : "de_DE.UTF-8");
+      EXPECT_EQ(r.exitCode, 1) << what;
+      const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
+      ASSERT_EQ(lines.size(), 1) << what << ": " << r.err.toStdString();
+      EXPECT_TRUE(lines[0].contains(QString::fromUtf8(english ? ": file error 13: Disk full!"
+                                                              : ": Dateifehler 13: Festplatte voll!")))
+          << what << ": " << lines[0].toStdString();
+      EXPECT_EQ(Checksums(disk), before) << what;
+    }
+}
 
 }  // namespace

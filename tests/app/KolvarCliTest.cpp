@@ -75,6 +75,15 @@ TEST(KolvarCli, BadInputIsAnErrorThatSaysWhere) {
       {"fraction.txt", "classes 8.5\n0.1 0.2\n", "fraction.txt:1: the value must be a whole number from 1 to 65535"},
       {"mean.txt", "meanstress 40000\n0.1 0.2\n", "mean.txt:1: the value must be a whole number from 0 to 2"},
       {"modk.txt", "modk -1\n0.1 0.2\n", "modk.txt:1: the value must be a whole number from 0 to 1"},
+      // The S-N curve and the other settings are checked where they are read, each named.
+      {"elim.txt", "elim 0\n0.1 0.2\n", "elim.txt:1: elim must be a positive finite number"},
+      {"lc.txt", "lc -1e6\n0.1 0.2\n", "lc.txt:1: lc must be a positive finite number"},
+      {"k.txt", "k inf\n0.1 0.2\n", "k.txt:1: k must be a positive finite number"},
+      {"ks.txt", "ks nan\n0.1 0.2\n", "ks.txt:1: ks must be a positive finite number"},
+      {"proc.txt", "elimproc 120\n0.1 0.2\n", "proc.txt:1: elimproc must lie between 0 and 100"},
+      {"tana.txt", "tanaten -inf\n0.1 0.2\n", "tana.txt:1: tanaten must be a finite number"},
+      {"upper.txt", "upper inf\n0.1 0.2\n", "upper.txt:1: upper must be a finite number"},
+      {"point.txt", "classes 8\nupper 1\nlower -1\n0.1 inf\n", "point.txt:4: a turning point is not a finite number"},
       {"empty.txt", "", "empty.txt: no cycles"},
       {"settings.txt", "classes 8\nupper 1\nlower -1\n", "settings.txt: no cycles"},
   };

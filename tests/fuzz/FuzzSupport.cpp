@@ -25,8 +25,18 @@ class QuietReport final : public kv::UserReport {
   kv::MsgAnswer ask(const kv::MessageRequest& request) override { return request.defaultAnswer; }
 };
 
+// The files of an input live in memory where the system offers a memory file system: the
+// harnesses that convert write several files per input, and on a disk those writes (and the
+// flushes before a rename over an older file) set the pace, not the readers.
 std::filesystem::path processFolder() {
-  return std::filesystem::temp_directory_path() / ("kolvar-fuzz-" + std::to_string(::getpid()));
+  static const std::filesystem::path folder = [] {
+    std::error_code ec;
+    const std::filesystem::path shm = "/dev/shm";
+    const bool memory = std::filesystem::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0;
+    return (memory ? shm : std::filesystem::temp_directory_path()) /
+           ("kolvar-fuzz-" + std::to_string(::getpid()));
+  }();
+  return folder;
 }
 
 void removeProcessFolder() {

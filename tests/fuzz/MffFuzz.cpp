@@ -15,8 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CFileMatrix file(path);
     (void)file.GetVersion();
     const std::vector<std::string> names = file.SectionNames();
-    // Each matrix read opens the file anew: the first sections show every path.
-    for (std::size_t i = 0; i < names.size() && i < 32; ++i) {
+    // Each matrix read opens the file anew: the first sections show every path (the reads of
+    // a later section are the same, only slower to reach).
+    for (std::size_t i = 0; i < names.size() && i < 8; ++i) {
       const std::string& name = names[i];
       const CMatrix m(name, path);
       if (!m.GetError()) {

@@ -75,6 +75,41 @@ TEST(ZipArchive, AnEntryThatInflatesPastItsStatedSizeIsRefused) {
   EXPECT_TRUE(entries.empty());
 }
 
+// Nothing is reserved by what a header states: an entry that claims 200 MiB and inflates to a
+// kilobyte takes a kilobyte, and the default limits keep an archive to a quarter of a gigabyte.
+// The same size in the entry's local header, which the reader checks against the directory.
+void stateLocalSize(std::string& zip, std::uint32_t size) {
+  const std::size_t at = zip.find("PK\x03\x04");
+  ASSERT_NE(at, std::string::npos);
+  std::memcpy(zip.data() + at + 22, &size, 4);
+}
+
+TEST(ZipArchive, StatedSizesReserveNothingAndTheDefaultsFitTheProgramsFiles) {
+  kvtest::TempDir dir;
+  const auto p = dir / "claims.zip";
+  ASSERT_TRUE(kv::office::writeZip(p, {{"a.xml", std::string(1000, 'x')}}));
+  std::string zip = kvtest::readBytes(p);
+  stateSize(zip, "a.xml", 200u << 20);
+  stateLocalSize(zip, 200u << 20);
+  kvtest::writeBytes(p, zip);
+  std::vector<ZipEntry> entries;
+  std::string error;
+  ASSERT_TRUE(readZip(p, entries, &error)) << error;
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].bytes.size(), 1000u);
+  EXPECT_LT(entries[0].bytes.capacity(), std::size_t{1} << 20);
+  EXPECT_EQ(ZipLimits{}.totalBytes, std::uint64_t{256} << 20);
+  stateSize(zip, "a.xml", 300u << 20);
+  stateLocalSize(zip, 300u << 20);
+  kvtest::writeBytes(p, zip);
+  EXPECT_FALSE(readZip(p, entries, &error));
+  EXPECT_EQ(error, "der Eintrag a.xml ist größer, als aus einer solchen Datei gelesen wird");
+  EXPECT_TRUE(entries.empty());
+  kvtest::writeBytes(p, "PK no zip");
+  EXPECT_FALSE(readZip(p, entries, &error));
+  EXPECT_EQ(error, "keine lesbare Zip-Datei");
+}
+
 // A workbook reads its XML parts only: a picture part that states 3 GB is never inflated.
 TEST(ZipArchive, AWorkbookInflatesOnlyItsXmlParts) {
   kvtest::TempDir dir;

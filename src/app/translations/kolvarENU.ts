@@ -11744,6 +11744,96 @@ SORRY!!
         <source>Version %i passt nicht zum Projekt</source>
         <comment>64849</comment>
         <translation>Version %i does not fit the project</translation>
+        <source>FFT-Blockgröße %s ist größer als %d
+</source>
+        <comment>65700</comment>
+        <translation>The FFT block size %s is larger than %d
+</translation>
+    </message>
+    <message>
+        <source>Die Konfiguration wird nicht gespeichert:</source>
+        <comment>65701</comment>
+        <translation>The configuration is not saved:</translation>
+    </message>
+    <message>
+        <source>%s: Die Daten enden vor der Länge, die der Header angibt: %llu von %llu Werten je Kanal fehlen; umgewandelt werden die %llu vorhandenen.</source>
+        <comment>65702</comment>
+        <translation>%s: the data ends before the length its header states: %llu of %llu values per channel are missing; the %llu that are there are converted.</translation>
+    </message>
+    <message>
+        <source>Kanal %d: der Bereich %s ist keine endliche Zahl bis %d</source>
+        <comment>65703</comment>
+        <translation>Channel %d: the range %s is no finite number up to %d</translation>
+    </message>
+    <message>
+        <source>%s muss eine positive endliche Zahl sein</source>
+        <comment>65704</comment>
+        <translation>%s must be a positive finite number</translation>
+    </message>
+    <message>
+        <source>%s muss zwischen %g und %g liegen</source>
+        <comment>65705</comment>
+        <translation>%s must lie between %g and %g</translation>
+    </message>
+    <message>
+        <source>%s muss eine endliche Zahl sein</source>
+        <comment>65706</comment>
+        <translation>%s must be a finite number</translation>
+    </message>
+    <message>
+        <source>ein Umkehrpunkt ist keine endliche Zahl</source>
+        <comment>65707</comment>
+        <translation>a turning point is not a finite number</translation>
+    </message>
+    <message>
+        <source>%s: Dateifehler %d: %s</source>
+        <comment>65708</comment>
+        <translation>%s: file error %d: %s</translation>
+    </message>
+    <message>
+        <source>keine lesbare Zip-Datei</source>
+        <comment>65710</comment>
+        <translation>not a readable zip file</translation>
+    </message>
+    <message>
+        <source>das Inhaltsverzeichnis der Zip-Datei ist beschädigt</source>
+        <comment>65711</comment>
+        <translation>the zip file's entry directory is damaged</translation>
+    </message>
+    <message>
+        <source>der Eintrag %s ist größer, als aus einer solchen Datei gelesen wird</source>
+        <comment>65712</comment>
+        <translation>the entry %s is larger than is read from such a file</translation>
+    </message>
+    <message>
+        <source>der Eintrag %s kann nicht gelesen werden</source>
+        <comment>65713</comment>
+        <translation>the entry %s cannot be read</translation>
+    </message>
+    <message>
+        <source>der Eintrag %s ergibt mehr Bytes, als sein Kopf angibt</source>
+        <comment>65714</comment>
+        <translation>the entry %s inflates to more bytes than its header states</translation>
+    </message>
+    <message>
+        <source>der Eintrag %s ist beschädigt</source>
+        <comment>65715</comment>
+        <translation>the entry %s is damaged</translation>
+    </message>
+    <message>
+        <source>der Leser für .xls-Dateien kann nicht gestartet werden</source>
+        <comment>65716</comment>
+        <translation>cannot start the .xls reader</translation>
+    </message>
+    <message>
+        <source>der Leser für .xls-Dateien braucht zu lange</source>
+        <comment>65717</comment>
+        <translation>the .xls reader took too long</translation>
+    </message>
+    <message>
+        <source>keine lesbare .xls-Arbeitsmappe</source>
+        <comment>65718</comment>
+        <translation>not a readable .xls workbook</translation>
     </message>
 </context>
 <context>

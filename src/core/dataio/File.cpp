@@ -67,8 +67,25 @@ std::string ReplacesInputText(const std::string& output, const std::string& inpu
 
 CFileException::CFileException(int cause, int osError, std::string fileName)
     : m_cause(cause), m_lOsError(osError), m_strFileName(std::move(fileName)) {
-  m_message = kv::format("file error %d (%s) on %s", cause, std::strerror(osError),
-                         m_strFileName.c_str());
+  // In the program's language like every other message: the cause's own text where there is
+  // one, else the system's.
+  const std::string causeText = kv::trim(CauseText(cause));
+  m_message = kv::format(kv::LoadString(65708).c_str(), m_strFileName.c_str(), cause,
+                         causeText.empty() ? std::strerror(osError) : causeText.c_str());
+}
+
+std::string CFileException::CauseText(int cause) {
+  switch (cause) {
+    case sharingViolation: return kv::LoadString(35631);
+    case fileNotFound: return kv::LoadString(35632);
+    case badPath: return kv::LoadString(35633);
+    case tooManyOpenFiles: return kv::LoadString(35634);
+    case accessDenied: return kv::LoadString(35635);
+    case hardIO: return kv::LoadString(35636);
+    case diskFull: return kv::LoadString(35637);
+    case endOfFile: return kv::LoadString(35638);
+    default: return {};
+  }
 }
 
 int CFileException::CauseFromErrno(int error) {

@@ -53,6 +53,8 @@ class CFileException : public std::exception {
 
   // The cause of an errno value.
   static int CauseFromErrno(int error);
+  // The program's text of a cause ("\nFestplatte voll!"), empty for a cause without one.
+  static std::string CauseText(int cause);
 
   int m_cause = none;
   int m_lOsError = 0;

@@ -49,19 +49,7 @@ kv::ProgressSink& CInputfile::progressSink() const {
 
 // ---- Opening and errors ----------------------------------------------------------------------
 
-std::string CInputfile::OpenCauseText(int cause) {
-  switch (cause) {
-    case CFileException::sharingViolation: return kv::LoadString(35631);
-    case CFileException::fileNotFound: return kv::LoadString(35632);
-    case CFileException::badPath: return kv::LoadString(35633);
-    case CFileException::tooManyOpenFiles: return kv::LoadString(35634);
-    case CFileException::accessDenied: return kv::LoadString(35635);
-    case CFileException::hardIO: return kv::LoadString(35636);
-    case CFileException::diskFull: return kv::LoadString(35637);
-    case CFileException::endOfFile: return kv::LoadString(35638);
-    default: return {};
-  }
-}
+std::string CInputfile::OpenCauseText(int cause) { return CFileException::CauseText(cause); }
 
 void CInputfile::ReportOpenError(const CFilename& path, int cause) {
   kv::userReport().show(path + kv::LoadString(35402) + OpenCauseText(cause), kv::LoadString(35401),

@@ -14,6 +14,7 @@
 // Per-value operations (ReadValue, ReadStep...) are kept for callers that need single values;
 // every loop over many samples uses the block operations ReadBlockPhysical/ReadChannelPhysical,
 // which the formats serve with large sequential reads.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -371,6 +372,13 @@ class CInputfile : public CFile {
   int GetClassCount() const { return m_header.classCount; }
   int GetHalfFrameCount() const { return m_header.halfFrames; }
   std::uint64_t GetSampleCount(int c = -1) const;
+  // Samples per channel that the header states and the data does not hold, found by ReadHeader
+  // of a reader that reads what there is; 0 otherwise. The held samples, those the data holds
+  // for every channel, are then the first GetHeldSampleCount().
+  std::uint64_t GetMissingSampleCount() const { return m_missingSamples; }
+  std::uint64_t GetHeldSampleCount() const {
+    return m_missingSamples > 0 ? std::min(m_heldSamples, GetSampleCount(-1)) : GetSampleCount(-1);
+  }
   double GetSampleRate(int c = -1) const;
   int GetChannelStorageType(int c) const;
   int GetChannelBits(int c) const;
@@ -472,6 +480,8 @@ class CInputfile : public CFile {
   double* PhysicalStep(std::uint64_t index, std::vector<double>& phys, double* values, int mode);
 
   HEADER m_header;
+  std::uint64_t m_missingSamples = 0;  // see GetMissingSampleCount
+  std::uint64_t m_heldSamples = 0;     // see GetHeldSampleCount
   std::vector<int> m_channelOrder;   // N + 1 entries: position of channel k in a stored step
   CFilename m_path;                  // main file (the one Open opens)
   CFilename m_dataPath;              // data file of formats that keep samples apart

@@ -402,6 +402,26 @@ bool CRPCFile::checkedTimeHistoryLayout() {
   const std::uint64_t dataBytes = length > headerEnd() ? length - headerEnd() : 0;
   // A file whose data area holds fewer frames than the header states gets its frame count from
   // its length (counted with the real value size, so float files never read past their end).
+  // The samples every channel holds: the data is stored in groups of PTS_PER_GROUP values of
+  // each channel in turn, so a file that ends inside a group holds fewer of its last channels
+  // than of its first, and a count of whole frames does not see that.
+  m_missingSamples = m_heldSamples = 0;
+  if (h.frameCount >= 0 && m_totalFrames >= 0) {
+    const std::uint64_t stated =
+        static_cast<std::uint64_t>(m_totalFrames) * static_cast<std::uint64_t>(h.pointsPerFrame);
+    const std::uint64_t ppg = static_cast<std::uint64_t>(h.pointsPerGroup);
+    const std::uint64_t channelPart = ppg * valueSize;
+    const std::uint64_t group = channelPart * static_cast<std::uint64_t>(h.channelCount);
+    const std::uint64_t rest = dataBytes % group;
+    const std::uint64_t before = channelPart * static_cast<std::uint64_t>(h.channelCount - 1);
+    const std::uint64_t held =
+        dataBytes / group * ppg + (rest > before ? std::min(ppg, (rest - before) / valueSize) : 0);
+    // What the header states and the data lacks is kept, so that a conversion can say it.
+    if (held < stated) {
+      m_missingSamples = stated - held;
+      m_heldSamples = held;
+    }
+  }
   if (h.frameCount < 0 || m_totalFrames < 0 ||
       static_cast<std::uint64_t>(m_totalFrames) * frameBytes > dataBytes) {
     const std::uint64_t frames = dataBytes / frameBytes;

@@ -19,7 +19,9 @@
 #include "core/general/Abort.h"
 #include "core/general/FileUtilities.h"
 #include "core/general/Globals.h"
+#include "platform/Format.h"
 #include "platform/JobBehind.h"
+#include "platform/OutputSet.h"
 #include "platform/Parallel.h"
 #include "platform/ProgressSink.h"
 #include "platform/StringTable.h"
@@ -126,11 +128,12 @@ int CDatKonv::Convert(const std::vector<unsigned>* channelMask) {
   progress.SetStatusText("");
   progress.Restart(35529, 0);
   progress.SetTaskCount(static_cast<int>(m_files->size()));
-  std::size_t converted = 0, skipped = 0;
+  std::size_t converted = 0, skipped = 0, shortened = 0;
   bool cancelled = false;
   for (std::size_t i = 0; i < m_files->size(); ++i) {
     switch (ConvertOne(i, channelMask, progress)) {
       case FileResult::Converted: ++converted; break;
+      case FileResult::Short: ++converted, ++shortened; break;
       case FileResult::Skipped: ++skipped; break;
       case FileResult::Cancelled: cancelled = true; break;
       case FileResult::OutputFailed: m_outcome = Outcome::Failed; return 0;
@@ -139,7 +142,7 @@ int CDatKonv::Convert(const std::vector<unsigned>* channelMask) {
   m_log.CloseLog("Data Conversion");
   if (cancelled) m_outcome = Outcome::Cancelled;
   else if (converted == 0) m_outcome = Outcome::Failed;
-  else if (skipped > 0) m_outcome = Outcome::Partial;
+  else if (skipped > 0 || shortened > 0) m_outcome = Outcome::Partial;
   else m_outcome = Outcome::Done;
   if (m_files->size() == 1 && converted == 1 && m_formatCode != FT_ASCII && OpenConvertedFile &&
       !m_written.empty())
@@ -168,7 +171,18 @@ CDatKonv::FileResult CDatKonv::ConvertOne(std::size_t i, const std::vector<unsig
   m_dataOutputName = MakeOutputFileName(CFilename(m_dataExtension), in->GetFileType(), 0, m_outputName,
                                         "", appendExtension ? 1 : 0, 1);
   const std::uint64_t first = std::max<std::uint64_t>(1, record.StartSample);
-  const std::uint64_t last = std::min<std::uint64_t>(record.EndSample, in->GetSampleCount(-1));
+  // A recording whose data ends before its header's count is converted as far as it goes, but
+  // never as if it were whole: the person hears how much is missing first.
+  const std::uint64_t missing = in->GetMissingSampleCount();
+  const std::uint64_t held = in->GetHeldSampleCount();
+  const std::uint64_t last = std::min<std::uint64_t>(record.EndSample, held);
+  if (missing > 0) {
+    kv::userReport().show(kv::format(kv::LoadString(65702).c_str(), inputPath.c_str(),
+                                     static_cast<unsigned long long>(missing),
+                                     static_cast<unsigned long long>(held + missing),
+                                     static_cast<unsigned long long>(held)),
+                          kv::LoadString(35401), kv::MsgIcon::Warning);
+  }
   const int inChannels = in->GetChannelCount();
   const std::size_t k = static_cast<std::size_t>(inChannels) + 1;
 
@@ -197,6 +211,10 @@ CDatKonv::FileResult CDatKonv::ConvertOne(std::size_t i, const std::vector<unsig
         return FileResult::OutputFailed;
       }
   }
+  // Every file this output writes, its side files included, is put back as it was unless the
+  // output is finished (or cut short by a cancel, which it states): a full disk leaves nothing.
+  // Declared before the output, so that the output's own files are closed first.
+  kv::OutputSet outputs;
   std::unique_ptr<CInputfile> out;
   switch (m_formatCode) {
     case FT_RPC: out = std::make_unique<CRPCFile>(headerPath); break;
@@ -206,6 +224,12 @@ CDatKonv::FileResult CDatKonv::ConvertOne(std::size_t i, const std::vector<unsig
     default:
       in->Close();
       return FileResult::OutputFailed;
+  }
+  {
+    CFilename inf = headerPath;
+    inf.SetExtension("INF");  // the measurement information BeginFilePair copies beside it
+    for (const CFilename& p : {headerPath, dataPath, out->GetMainPath(), out->GetDataPath(), inf})
+      if (!p.empty()) outputs.add(p.ToPath());
   }
   progress.BeginFilePair(inputPath, headerPath);
   if (!out->Open(kCreateExclusive, true)) {
@@ -274,6 +298,8 @@ CDatKonv::FileResult CDatKonv::ConvertOne(std::size_t i, const std::vector<unsig
   }
   out->SetSampleRate(m_keepInputRate == 1 ? in->GetSampleRate(-1) : m_outputRate, -1);
   out->PrepareLayout();
+  if (const auto* diadem = dynamic_cast<const CDiadago*>(out.get()))
+    for (int j = 1; j <= n; ++j) outputs.add(diadem->DataFilePath(j).ToPath());
   out->WriteHeader(0, 0);
   in->AllocateBuffers(nullptr, 0, 0);
   out->AllocateBuffers(nullptr, 0, 0);
@@ -397,6 +423,7 @@ CDatKonv::FileResult CDatKonv::ConvertOne(std::size_t i, const std::vector<unsig
   const CFilename mainPath = out->GetMainPath();
   const CFilename secondPath = out->GetDataPath();
   out->Close();
+  outputs.keep();
   m_written.push_back(mainPath);
   if (m_keepDates) {
     copyFileTimes(inputPath, mainPath);
@@ -404,5 +431,5 @@ CDatKonv::FileResult CDatKonv::ConvertOne(std::size_t i, const std::vector<unsig
   }
   progress.DecrementCounters(4);
   m_log.WriteAnalysisTime(cancelled ? 1 : 0);
-  return cancelled ? FileResult::Cancelled : FileResult::Converted;
+  return cancelled ? FileResult::Cancelled : missing > 0 ? FileResult::Short : FileResult::Converted;
 }

@@ -26,7 +26,8 @@ class UserReport;
 
 class CDatKonv {
  public:
-  // How the last Convert ended: every record converted; some inputs could not be read; the
+  // How the last Convert ended: every record converted; some inputs could not be read or held
+  // fewer samples than their headers state (told, and converted as far as they go); the
   // person cancelled (the output being written then holds the samples copied so far and says
   // so in its header); an output could not be made, or nothing was converted.
   enum class Outcome { NotRun, Done, Partial, Cancelled, Failed };
@@ -96,7 +97,7 @@ class CDatKonv {
   std::string m_extensionPrefix;  // text before the first "." of a typed header extension
 
  private:
-  enum class FileResult { Converted, Skipped, Cancelled, OutputFailed };
+  enum class FileResult { Converted, Short, Skipped, Cancelled, OutputFailed };
   FileResult ConvertOne(std::size_t i, const std::vector<unsigned>* mask, class CAbort& progress);
 
   CReportFile m_log;

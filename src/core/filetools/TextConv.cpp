@@ -1,6 +1,7 @@
 #include "core/filetools/TextConv.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +29,7 @@
 #include "core/filetools/TextInfo.h"
 #include "core/services/MeasurementFiles.h"
 #include "platform/Format.h"
+#include "platform/OutputSet.h"
 #include "platform/Parallel.h"
 #include "platform/ProgressSink.h"
 #include "platform/StringTable.h"
@@ -305,7 +307,19 @@ class CTextConv::TextLines {
  private:
   bool fill() {
     if (m_eof) return false;
-    if (m_buffer.empty()) m_buffer.resize(m_bufferBytes);
+    // The buffer takes what is left of the file, up to its size: a text of a few lines does
+    // not zero a megabyte first (the fuzzer's inputs, and every small export).
+    if (m_buffer.size() < m_bufferBytes) {
+      struct stat st {};
+      std::size_t wanted = m_bufferBytes;
+      if (::fstat(m_fd, &st) == 0 && st.st_size >= 0) {
+        const std::uint64_t left = static_cast<std::uint64_t>(st.st_size) > m_fileOffset
+                                       ? static_cast<std::uint64_t>(st.st_size) - m_fileOffset
+                                       : 0;
+        wanted = static_cast<std::size_t>(std::min<std::uint64_t>(m_bufferBytes, std::max<std::uint64_t>(left + 1, 4096)));
+      }
+      if (m_buffer.size() < wanted) m_buffer.resize(wanted);
+    }
     ssize_t got;
     do got = ::pread(m_fd, m_buffer.data(), m_buffer.size(), static_cast<off_t>(m_fileOffset));
     while (got < 0 && errno == EINTR);
@@ -1016,11 +1030,17 @@ bool CTextConv::WriteOneFile(CAbort* progress, std::size_t f, int skipLines,
   const CFilename outName = name.RemoveExtension(false) + m_outputExtension;
   const int cc = m_columnCount;
   const int channels = m_firstColumnIsData ? cc : cc - 1;
+  // The output's files are put back as they were unless it is finished: a full disk leaves
+  // nothing. Declared before the output, so that the output's own files are closed first.
+  kv::OutputSet outputs;
+  outputs.add(outName.ToPath());
   std::unique_ptr<CInputfile> out(CreateMeasurementFile(outName, channels, 1, m_outputCode, m_dataType));
   if (!out) {
     CloseInputFiles();
     return false;
   }
+  outputs.add(out->GetMainPath().ToPath());
+  if (!out->GetDataPath().empty()) outputs.add(out->GetDataPath().ToPath());
   for (int c = 1; c <= channels; ++c) {
     const std::size_t di = static_cast<std::size_t>(m_firstColumnIsData || m_headerFileFlag ? c - 1 : c);
     const CTextChannelInfo& d = m_channels[std::min(di, m_channels.size() - 1)];
@@ -1213,6 +1233,7 @@ bool CTextConv::WriteOneFile(CAbort* progress, std::size_t f, int skipLines,
   CloseInputFiles();
   if (m_parsed) m_parsed->Release(f);
   FinishOutput(*out, channels, written, lastRow);
+  outputs.keep();
   m_written.push_back(outName);
   return true;
 }

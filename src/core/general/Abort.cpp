@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
@@ -117,11 +116,9 @@ void CAbort::showPair(const CFilename& input, const CFilename& output,
     std::error_code ec;
     auto size = std::filesystem::file_size(inInf.ToPath(), ec);
     if (!ec && size > minSidecarBytes) {
+      // Through a temporary file: a full disk must not leave half an information file.
       std::string bytes;
-      if (kv::readWholeFile(inInf.ToPath(), bytes)) {
-        std::ofstream out(outInf.ToPath(), std::ios::binary | std::ios::trunc);
-        if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      }
+      if (kv::readWholeFile(inInf.ToPath(), bytes)) kv::writeFileAtomically(outInf.ToPath(), bytes);
     }
   }
   std::string inLine = kv::LoadString(35398) + " " + ShortenForDisplay(input);

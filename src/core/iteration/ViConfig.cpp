@@ -244,13 +244,24 @@ bool SetChannelCount(ViConfig& c, bool drive, int n) {
   return changed;
 }
 
-std::string ValidateSettings(const ViConfig& c) {
+std::string FftSizeFault(const std::string& fftSize) {
+  const long long size = kv::parseInt(fftSize);
+  if (kv::format("%lld", size) != fftSize || size < 1) return kv::LoadString(39866);
+  if (size > kMaxFftSize)
+    return kv::format(kv::LoadString(65700).c_str(), fftSize.c_str(), kMaxFftSize);
+  return {};
+}
+
+std::string ValidateLayout(const ViConfig& c) {
   std::string out;
-  if (!(kv::parseDouble(kv::replaceAll(c.sampleRate, ",", ".")) > 0))
-    out += kv::LoadString(39865);
-  const long long size = kv::parseInt(c.fftSize);
-  if (kv::format("%lld", size) != c.fftSize || size < 1)
-    out += kv::LoadString(39866);
+  const double rate = kv::parseDouble(kv::replaceAll(c.sampleRate, ",", "."));
+  if (!(rate > 0) || !std::isfinite(rate)) out += kv::LoadString(39865);
+  out += FftSizeFault(c.fftSize);
+  return out;
+}
+
+std::string ValidateSettings(const ViConfig& c) {
+  std::string out = ValidateLayout(c);
   if (c.drives.empty()) out += kv::LoadString(39867);
   if (c.responses.empty()) out += kv::LoadString(39868);
   for (std::size_t i = 0; i < c.drives.size(); ++i) {
@@ -435,6 +446,12 @@ bool SaveViConfiguration(ViConfig& c, const CFilename& file, kv::UserReport& rep
     return false;
   }
   const CFilename target = probe.configFile;
+  // A block size of 0 once went into both channel-definition files as 0 points per frame, which
+  // no reader opens again: the next load lost every channel record.
+  if (const std::string fault = ValidateLayout(c); !fault.empty()) {
+    report.show(kv::LoadString(65701) + "\n" + fault, kConfigErrorCaption, kv::MsgIcon::Error);
+    return false;
+  }
   // The data-file layer reports through the thread's report: its messages go to ours.
   kv::ThreadUserReport routed(report);
   WriteSolverSettings(profile, c.solverIndex, c.solver, c.files.model);
@@ -620,6 +637,11 @@ bool LoadViConfiguration(ViConfig& config, const CFilename& file, kv::UserReport
 
   Element* general = find(doc, root, "General");
   c.fftSize = text(doc, general, "FFTSize");
+  // A wrong block size is told and kept as read, so that the page marks it; it never replaces
+  // the channel lists, which the channel-definition files give.
+  if (!kv::trim(c.fftSize).empty())
+    if (const std::string fault = FftSizeFault(c.fftSize); !fault.empty())
+      report.show(file + ":\n" + fault, kConfigErrorCaption, kv::MsgIcon::Warning);
   c.sampleRate = text(doc, general, "SampRate");
   c.floating = kv::parseDouble(text(doc, general, "DataFormat")) == 2.0;
   c.useDriveFile = kv::parseInt(text(doc, general, "UseRPCBinaryFile")) != 0;

@@ -130,6 +130,16 @@ namespace kv::vi {
 // Larger counts in a file are refused as damaged before anything is built from them.
 inline constexpr int kMaxConfigChannels = 4096;
 inline constexpr int kMaxShapeBands = 1024;
+// The largest FFT block size: the channel-definition files store twice the block size in 32
+// bits, and the spectral matrices of the identification grow with it.
+inline constexpr int kMaxFftSize = 1 << 20;
+
+// What is wrong with an FFT block size as typed or read, naming the field; empty for a whole
+// number from 1 to kMaxFftSize written as such ("1024", not "1e3" or "01024").
+std::string FftSizeFault(const std::string& fftSize);
+// The faults that would write channel-definition files without a frame size or time base (a
+// sample rate or block size that is no positive number); empty when a save may go on.
+std::string ValidateLayout(const ViConfig& config);
 
 // Makes `file` the configuration file: trimmed; a name without extension is refused (false, the
 // file cleared); any other extension becomes "xml"; the folder is the file's, case kept.
@@ -143,7 +153,9 @@ std::string ConfigFolderText(const CFilename& configFile);
 
 // Reads the file into `config`. On a parse or header error, a foreign or missing section
 // "VirtuelleIteration\Config" or counts beyond the limits the user is told and `config` stays
-// as it was (false). Missing elements read as empty. A missing model file and unreadable
+// as it was (false). Missing elements read as empty. An FFT block size that FftSizeFault refuses
+// is told with the file's name and kept as read, for the page to mark; the channel lists are
+// still read. A missing model file and unreadable
 // channel-definition files are reported and loading goes on. `profile` fills the solver's
 // fields before the file's values replace them.
 bool LoadViConfiguration(ViConfig& config, const CFilename& file, kv::UserReport& report,
@@ -160,7 +172,8 @@ bool DeleteNoiseResponseFile(const ViConfig& config, const std::string& reason, 
 // Writes the configuration to `file` with its two channel-definition files. The outdated white
 // noise is offered for deletion first; when the user keeps it the save is abandoned (false)
 // and `config` keeps every edit. A name or folder other than the last one's clears the result
-// and solver files. Nothing is renamed into place unless all three files were written.
+// and solver files. Nothing is renamed into place unless all three files were written. A layout
+// that ValidateLayout refuses is told and nothing is written (false).
 bool SaveViConfiguration(ViConfig& config, const CFilename& file, kv::UserReport& report,
                          kv::Profile& profile, const std::string& programTitle);
 
@@ -170,7 +183,7 @@ bool SaveViConfiguration(ViConfig& config, const CFilename& file, kv::UserReport
 bool SetChannelCount(ViConfig& config, bool drive, int n);
 
 // The channel page's check before work that uses it: the texts of every fault, empty when all
-// is well.
+// is well. Its layout part (ValidateLayout) guards every save.
 std::string ValidateSettings(const ViConfig& config);
 
 // The database folder of a SIMPACK model as the settings page stores it: the chosen folder's

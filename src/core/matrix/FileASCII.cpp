@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+
+#include "platform/AtomicFile.h"
 
 std::string TrimBlanks(std::string_view text) {
   std::size_t a = 0, b = text.size();
@@ -13,30 +14,21 @@ std::string TrimBlanks(std::string_view text) {
 }
 
 CFileASCII::CFileASCII(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    m_errorFlag = 1;
-    return;
-  }
-  m_text.assign(std::istreambuf_iterator<char>(in), {});
-  if (in.bad()) {
+  // The whole file at once, and its lines found a line end at a time: a character-wise
+  // stream read and count made every open of a matrix file cost a pass per byte.
+  if (!kv::readWholeFile(path, m_text)) {
     m_text.clear();
     m_errorFlag = 1;
     return;
   }
   m_open = true;
-  std::int64_t length = 0;
-  for (char c : m_text) {
-    if (c == '\n') {
-      ++m_lines;
-      m_longest = std::max(m_longest, length);
-      length = 0;
-    } else {
-      ++length;
-    }
+  for (std::size_t at = 0; at < m_text.size();) {
+    const void* nl = std::memchr(m_text.data() + at, '\n', m_text.size() - at);
+    const std::size_t end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - m_text.data()) : m_text.size();
+    m_longest = std::max(m_longest, static_cast<std::int64_t>(end - at));
+    if (nl || end > at) ++m_lines;
+    at = end + 1;
   }
-  if (length > 0) ++m_lines;
-  m_longest = std::max(m_longest, length);
   // Where the header lines are, up to the first empty line (which ends every search): a
   // section is found without reading the lines before it again.
   for (std::size_t at = 0; at < m_text.size();) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -275,7 +276,9 @@ void CFunktion::ParseDefinition(std::string_view text, CFunktioninfo& r) {
 
 std::string CFunktion::RangeText(double range) {
   std::string fmt = "%.7f";
-  if (range > 0.0) {
+  if (!std::isfinite(range) || std::fabs(range) > std::numeric_limits<int>::max()) {
+    fmt = "%8.2g";  // never a digit count from a logarithm beyond int
+  } else if (range > 0.0) {
     const int r = static_cast<int>(std::trunc(std::log10(range))) + 1;
     fmt = std::abs(r) >= 7 ? "%8.2g" : "%." + std::to_string(7 - std::max(r, 0)) + "f";
   }
@@ -387,7 +390,8 @@ std::string TrimBlanks(std::string s) {
 
 }  // namespace
 
-bool CFunktion::ParseFunctionFile(std::string_view bytes, std::vector<CFunktioninfo>& channels) {
+bool CFunktion::ParseFunctionFile(std::string_view bytes, std::vector<CFunktioninfo>& channels,
+                                  std::string* error) {
   TextReader in(bytes);
   const std::string line1 = in.read(259);
   const std::string head = line1.substr(0, std::min<std::size_t>(5, line1.size()));
@@ -409,6 +413,13 @@ bool CFunktion::ParseFunctionFile(std::string_view bytes, std::vector<CFunktioni
     r.range = kv::strtodC(range.c_str(), &end);
     if (range.size() < 8 || end != range.c_str() + 8) r.range = 10.0;
     if (!current) r.range *= 10.0;
+    // An infinite or huge range went on into the range column's digit count unchecked.
+    if (!std::isfinite(r.range) || std::fabs(r.range) > std::numeric_limits<int>::max()) {
+      if (error)
+        *error = kv::format(kv::LoadString(65703).c_str(), static_cast<int>(i), kv::trim(range).c_str(),
+                            std::numeric_limits<int>::max());
+      return false;
+    }
     r.number = std::to_string(i);
     std::string definition;
     for (;;) {
@@ -440,8 +451,10 @@ bool CFunktion::LoadFunctionFile(const CFilename& path) {
     return false;
   }
   std::vector<CFunktioninfo> channels;
-  if (!ParseFunctionFile(bytes, channels)) {
-    m_report.show(kv::LoadString(35442), kv::LoadString(35401), kv::MsgIcon::Error);
+  std::string error;
+  if (!ParseFunctionFile(bytes, channels, &error)) {
+    m_report.show(error.empty() ? kv::LoadString(35442) : path + ": " + error, kv::LoadString(35401),
+                  kv::MsgIcon::Error);
     return false;
   }
   m_channels = std::move(channels);

@@ -105,8 +105,11 @@ class CFunktion {
   bool SaveFunctionFile();
   // Loads a file; the channels stay as they were when it cannot be read or its count is bad.
   bool LoadFunctionFile(const CFilename& path);
-  // Parses file bytes into channels; false with the message id (35442) for a bad count.
-  static bool ParseFunctionFile(std::string_view bytes, std::vector<CFunktioninfo>& channels);
+  // Parses file bytes into channels; false with the message id (35442) for a bad count. A
+  // channel range that is no finite number within int's reach (after version 1.0's factor 10)
+  // is refused too: false, and `error` (when given) names the channel and the range.
+  static bool ParseFunctionFile(std::string_view bytes, std::vector<CFunktioninfo>& channels,
+                                std::string* error = nullptr);
   // The range column: the last 8 characters of the formatted range, right-aligned.
   static std::string RangeText(double range);
 

@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrent>
 
@@ -29,6 +31,17 @@ using kvgui::vi::quietly;
 namespace {
 double number(const QString& s) { return kv::parseDouble(S(QString(s).replace(',', '.'))); }
 QString g8(double v) { return Q(kv::format("%.8g", v)); }
+
+// A block size that the save would refuse is marked where it stands, with the reason as tip.
+void markFftSize(QComboBox* box, const std::string& text) {
+  const std::string fault = kv::trim(text).empty() ? std::string() : FftSizeFault(text);
+  QPalette palette = box->style()->standardPalette();
+  if (!fault.empty()) palette.setColor(QPalette::Base, QColor(255, 200, 200));
+  box->setPalette(palette);
+  if (box->lineEdit()) box->lineEdit()->setPalette(palette);
+  box->setToolTip(Q(kv::trim(fault)));
+  box->setProperty("faulty", !fault.empty());
+}
 
 QTableWidgetItem* cell(QTableWidget* t, int r, int c) {
   QTableWidgetItem* i = t->item(r, c);
@@ -433,6 +446,7 @@ CVI_in_out::CVI_in_out(CVI_Dialog& dialog) : m_dialog(dialog) {
     ViConfig& c = m_dialog.Config();
     if (S(t) != c.fftSize) c.fftSizeChanged = true;
     c.fftSize = S(t);
+    markFftSize(fftSize, c.fftSize);
     m_dialog.SetModified(true);
     m_dialog.UpdateInfo();
   });
@@ -459,6 +473,7 @@ void CVI_in_out::Show(const ViConfig& c) {
   quietly(m_showing, [&] {
     sampleRate->setCurrentText(Q(c.sampleRate));
     fftSize->setCurrentText(Q(c.fftSize));
+    markFftSize(fftSize, c.fftSize);
     floating->setChecked(c.floating);
     driveCount->setValue(static_cast<int>(c.drives.size()));
     responseCount->setValue(static_cast<int>(c.responses.size()));

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
+#include <map>
 #include <vector>
 
 #include "FiletoolsFixture.h"
@@ -128,6 +130,73 @@ TEST(DataConvert, FailuresAreNotSuccess) {
   EXPECT_EQ(conv.Convert(nullptr), 0);
   EXPECT_EQ(conv.LastOutcome(), CDatKonv::Outcome::Failed);
   EXPECT_TRUE(conv.WrittenFiles().empty());
+}
+
+// The readers the command line does not convert, as the program's conversion meets them: a
+// data file that ends before its header's count is refused with one message naming it, and the
+// folder keeps every byte it held (no output appears).
+TEST(DataConvert, TruncatedDacAndDiademRecordingsAreRefusedAndWriteNothing) {
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scope(report);
+  const auto listing = [](const std::filesystem::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      out[e.path().filename().string()] = kvtest::readBytes(e.path());
+    return out;
+  };
+  // A DAC channel file: 512 bytes of header (format marker, rate, count), then 32-bit floats.
+  const auto dac = [](std::int32_t count, std::size_t held) {
+    std::string bytes(512 + 4 * held, '\0');
+    const std::int16_t marker = 1;
+    const float rate = 100.0f;
+    std::memcpy(bytes.data() + 128, &marker, 2);
+    std::memcpy(bytes.data() + 4, &rate, 4);
+    std::memcpy(bytes.data() + 124, &count, 4);
+    for (std::size_t k = 0; k < held; ++k) {
+      const float v = static_cast<float>(k % 7);
+      std::memcpy(bytes.data() + 512 + 4 * k, &v, 4);
+    }
+    return bytes;
+  };
+  struct Row {
+    const char* what;
+    std::string input;  // the file the conversion is given
+    std::function<void(const std::filesystem::path&)> make;
+    const char* named;  // the file the one message names
+  };
+  const std::vector<Row> rows = {
+      {"DAC data shorter than its count", "F.DAC",
+       [&](const std::filesystem::path& d) { kvtest::writeBytes(d / "F.DAC", dac(1000, 500)); }, "F.DAC"},
+      {"DAC huge count", "F.DAC",
+       [&](const std::filesystem::path& d) { kvtest::writeBytes(d / "F.DAC", dac(0x7FFFFFFF, 10)); }, "F.DAC"},
+      {"DIAdem channel file shorter than its count", "T.DAT",
+       [&](const std::filesystem::path& d) {
+         ftest::writeSeries(d / "in.rsp", 300, 2, 3000, konvWave);
+         CDatKonv make;
+         make.SetInputOutput((d / "in.rsp").string(), (d / "T.DAT").string(), 600, false);
+         ASSERT_EQ(make.Convert(nullptr), 1);
+         std::filesystem::remove(d / "in.rsp");
+         for (const auto& e : std::filesystem::directory_iterator(d))
+           if (e.path().filename() != "T.DAT") std::filesystem::resize_file(e.path(), std::filesystem::file_size(e.path()) / 2);
+       },
+       "T"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    kvtest::TempDir dir;
+    row.make(dir.path());
+    const auto before = listing(dir.path());
+    report.clear();
+    CDatKonv conv;
+    conv.SetInputOutput((dir / row.input).string(), (dir / "OUT.RSP").string(), 300, false);
+    EXPECT_EQ(conv.Convert(nullptr), 0);
+    EXPECT_NE(conv.LastOutcome(), CDatKonv::Outcome::Done);
+    const auto texts = report.texts();
+    ASSERT_EQ(texts.size(), 1u) << texts.back();
+    EXPECT_NE(texts[0].find(row.named), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("Dateiende erreicht!"), std::string::npos) << texts[0];
+    EXPECT_EQ(listing(dir.path()), before);
+  }
 }
 
 TEST(DataConvert, CancelledOutputStatesTheSamplesItHolds) {

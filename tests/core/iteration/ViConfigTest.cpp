@@ -12,6 +12,7 @@
 #include "core/dataio/RPCFile.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
+#include "platform/Text.h"
 #include "platform/UserReport.h"
 
 using namespace kv::vi;
@@ -427,6 +428,11 @@ TEST(ViConfig, PasswordsOfOlderFilesAreDroppedAndNeverWritten) {
   ViConfig c;
   ASSERT_TRUE(LoadViConfiguration(c, (fx.dir / "old.xml").string(), fx.report, fx.profile));
   EXPECT_EQ(c.solver.host, "h");
+  // The file holds no layout; the save needs one.
+  c.sampleRate = "256";
+  c.fftSize = "1024";
+  SetChannelCount(c, true, 1);
+  SetChannelCount(c, false, 1);
   ASSERT_TRUE(SaveViConfiguration(c, (fx.dir / "old.xml").string(), fx.report, fx.profile, "K"));
   for (const char* f : {"old.xml", "old.dde", "old.rde", "profile.ini"}) {
     const std::string bytes = kvtest::readBytes(fx.dir / f);
@@ -538,6 +544,77 @@ TEST(ViConfig, ChannelCountsAndTheirChecks) {
   c.sampleRate = "204,8";
   c.fftSize = "512";
   EXPECT_EQ(ValidateSettings(c), "");
+}
+
+// A block size of 0 once went into both channel-definition files as 0 points per frame, and the
+// next load of the configuration lost every channel.
+TEST(ViConfig, AWrongFftSizeIsRefusedAndNeverCostsTheChannels) {
+  Fixture fx;
+  const std::string file = (fx.dir / "run.xml").string();
+  {
+    ViConfig good = filledConfig(fx.dir.path());
+    ASSERT_TRUE(SaveViConfiguration(good, file, fx.report, fx.profile, "K"));
+  }
+  const std::string xml = kvtest::readBytes(file);
+  const std::string dde = kvtest::readBytes(fx.dir / "run.dde");
+  const std::string rde = kvtest::readBytes(fx.dir / "run.rde");
+  const std::string notWhole = "FFT-Blockgröße ist keine possitive ganze Zahl\n";
+  const struct {
+    const char* typed;
+    std::string fault;
+  } cases[] = {
+      {"0", notWhole},       {"abc", notWhole},  {"-1024", notWhole},
+      {"1e12", notWhole},    {"01024", notWhole}, {"1024.5", notWhole},
+      {"1000000000000", "FFT-Blockgröße 1000000000000 ist größer als 1048576\n"},
+      {"2097152", "FFT-Blockgröße 2097152 ist größer als 1048576\n"},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.typed);
+    // Where it is typed.
+    EXPECT_EQ(FftSizeFault(t.typed), t.fault);
+    ViConfig typed = filledConfig(fx.dir.path());
+    typed.fftSize = t.typed;
+    EXPECT_EQ(ValidateSettings(typed), t.fault);
+    // Saved: refused with the field's message, and nothing on disk changes.
+    fx.report.clear();
+    EXPECT_FALSE(SaveViConfiguration(typed, file, fx.report, fx.profile, "K"));
+    ASSERT_EQ(fx.report.texts().size(), 1u);
+    EXPECT_NE(fx.report.texts()[0].find(t.fault), std::string::npos) << fx.report.texts()[0];
+    EXPECT_EQ(kvtest::readBytes(file), xml);
+    EXPECT_EQ(kvtest::readBytes(fx.dir / "run.dde"), dde);
+    EXPECT_EQ(kvtest::readBytes(fx.dir / "run.rde"), rde);
+    // Read from a file: told with the field, kept as read for the page to mark, and the
+    // channel lists come from their files as ever.
+    std::string edited = xml;
+    const std::size_t at = edited.find("<FFTSize>1024</FFTSize>");
+    ASSERT_NE(at, std::string::npos);
+    edited.replace(at, 23, std::string("<FFTSize>") + t.typed + "</FFTSize>");
+    const std::string other = (fx.dir / "other.xml").string();
+    kvtest::writeBytes(other, edited);
+    for (const char* ext : {"dde", "rde"}) fs::copy_file(fx.dir / (std::string("run.") + ext),
+                                                        fx.dir / (std::string("other.") + ext),
+                                                        fs::copy_options::overwrite_existing);
+    kvtest::writeBytes(other, kv::replaceAll(edited, "run.dde", "other.dde"));
+    kvtest::writeBytes(other, kv::replaceAll(kvtest::readBytes(other), "run.rde", "other.rde"));
+    ViConfig back;
+    fx.report.clear();
+    ASSERT_TRUE(LoadViConfiguration(back, other, fx.report, fx.profile));
+    const auto texts = fx.report.texts();
+    EXPECT_NE(std::find_if(texts.begin(), texts.end(),
+                           [&](const std::string& x) { return x.find(t.fault) != std::string::npos; }),
+              texts.end());
+    EXPECT_EQ(back.fftSize, t.typed);
+    ASSERT_EQ(back.drives.size(), 2u);
+    EXPECT_EQ(back.drives[1].name, "Force FR");
+    ASSERT_EQ(back.responses.size(), 1u);
+    EXPECT_EQ(back.responses[0].id, "7 REQ");
+  }
+  // An empty block size is no number either: the save refuses it too.
+  ViConfig empty = filledConfig(fx.dir.path());
+  empty.fftSize.clear();
+  fx.report.clear();
+  EXPECT_FALSE(SaveViConfiguration(empty, file, fx.report, fx.profile, "K"));
+  EXPECT_EQ(kvtest::readBytes(fx.dir / "run.dde"), dde);
 }
 
 TEST(ViConfig, DatabaseFolderMustLieInTheModelsFolder) {

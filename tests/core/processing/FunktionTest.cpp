@@ -274,6 +274,17 @@ TEST_F(FunktionTest, ReadingOldAndBadFiles) {
       {"count 0", "0 Version 1.1\n", false, 0},
       {"letters", "Version 1.1\n", false, 0},
       {"count beyond 10000", "10001 Version 1.1\n", false, 0},
+      // Ranges that are no finite number within int's reach are refused, not converted.
+      {"infinite range", "1 Version 1.1\nx\n1       A                V             inf A;1;0;0;1;1;0;0;1;1;\n",
+       false, 0},
+      {"range beyond int", "1 Version 1.1\nx\n1       A                V        9.99e+99 A;1;0;0;1;1;0;0;1;1;\n",
+       false, 0},
+      {"range beyond int after version 1.0's factor", "1 Version 1.0\nx\n1       A                V        3.0e+308 A;1;0;0;1;1;0;0;1;1;\n",
+       false, 0},
+      {"range times 10 beyond int", "1 Version 1.0\nx\n1       A                V        3.0e+008 A;1;0;0;1;1;0;0;1;1;\n",
+       false, 0},
+      {"not a number", "1 Version 1.1\nx\n1       A                V             nan A;1;0;0;1;1;0;0;1;1;\n",
+       false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -291,6 +302,13 @@ TEST_F(FunktionTest, ReadingOldAndBadFiles) {
   EXPECT_EQ(gen.ChannelCount(), 2);
   EXPECT_EQ(report.texts().back(), "Falsches Zeichen in der Formeldatei !");
   EXPECT_FALSE(gen.FunctionNameFixed());
+  kvtest::writeBytes(dir / "HUGE.FUN",
+                     "2 Version 1.1\nx\n1       A                V         1.00000 A;1;0;0;1;1;0;0;1;1;\n"
+                     "2       B                V             inf A;1;0;0;1;1;0;0;1;1;\n");
+  EXPECT_FALSE(gen.LoadFunctionFile(CFilename((dir / "HUGE.FUN").string())));
+  EXPECT_EQ(gen.ChannelCount(), 2);
+  EXPECT_EQ(report.texts().back(),
+            (dir / "HUGE.FUN").string() + ": Kanal 2: der Bereich inf ist keine endliche Zahl bis 2147483647");
 }
 
 TEST_F(FunktionTest, RangeColumn) {
@@ -298,7 +316,9 @@ TEST_F(FunktionTest, RangeColumn) {
     double range;
     const char* text;
   } cases[] = {{11, "11.00000"}, {0.5, "0.500000"}, {0.05, ".0500000"}, {0, "0.0000000"},
-               {123456, "123456.0"}, {1e7, "  1e+007"}};
+               {123456, "123456.0"}, {1e7, "  1e+007"},
+               // No digit count from a logarithm beyond int.
+               {HUGE_VAL, "     inf"}, {1e300, "  1e+300"}};
   for (const Case& c : cases) {
     std::string expected = c.text;
     if (expected.size() > 8) expected = expected.substr(expected.size() - 8);

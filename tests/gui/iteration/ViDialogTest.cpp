@@ -237,6 +237,52 @@ TEST(ViDialog, TitleMarkAndTheSaveQuestion) {
   EXPECT_FALSE(d->IsModified());
 }
 
+// A block size that the save would refuse is marked where it is typed and where a file brought
+// it; the save says why, and the channel layouts on disk keep their frames.
+TEST(ViDialog, AWrongFftSizeIsMarkedAndRefusedBySave) {
+  DialogFixture fx;
+  auto d = fx.open();
+  const QString file = QString::fromStdString((fx.dir / "a.xml").string());
+  d->chooseFile = [&](bool, const QString&) { return file; };
+  ASSERT_FALSE(d->SaveAs().isEmpty());
+  const std::string dde = kvtest::readBytes(fx.dir / "a.dde");
+  QComboBox* box = d->tabs()->inOut->fftSize;
+  EXPECT_FALSE(box->property("faulty").toBool());
+  d->tabs()->setCurrentIndex(1);
+  box->lineEdit()->selectAll();
+  QTest::keyClicks(box->lineEdit(), "0");
+  EXPECT_TRUE(box->property("faulty").toBool());
+  EXPECT_EQ(box->toolTip(), "FFT-Blockgröße ist keine possitive ganze Zahl");
+  SaveScreen(d.get(), "vi_fft_size_marked.png");
+  fx.report.clear();
+  EXPECT_TRUE(d->GetConfigFile().isEmpty());
+  ASSERT_EQ(fx.report.texts().size(), 1u);
+  EXPECT_EQ(fx.report.texts()[0],
+            "Die Konfiguration wird nicht gespeichert:\nFFT-Blockgröße ist keine possitive ganze Zahl\n");
+  EXPECT_EQ(kvtest::readBytes(fx.dir / "a.dde"), dde);
+  box->lineEdit()->selectAll();
+  QTest::keyClicks(box->lineEdit(), "2048");
+  EXPECT_FALSE(box->property("faulty").toBool());
+  EXPECT_TRUE(box->toolTip().isEmpty());
+
+  // A file with such a value: told, marked, and its channels are there.
+  std::string xml = kvtest::readBytes(fx.dir / "a.xml");
+  const std::size_t at = xml.find("<FFTSize>1024</FFTSize>");
+  ASSERT_NE(at, std::string::npos);
+  kvtest::writeBytes(fx.dir / "a.xml", xml.replace(at, 23, "<FFTSize>-1024</FFTSize>"));
+  fx.report.clear();
+  auto second = fx.open();
+  ASSERT_FALSE(second->LoadConfigurationFrom(file).isEmpty());
+  EXPECT_TRUE(second->tabs()->inOut->fftSize->property("faulty").toBool());
+  EXPECT_EQ(second->tabs()->inOut->fftSize->currentText(), "-1024");
+  EXPECT_EQ(second->tabs()->inOut->driveCount->value(), 1);
+  EXPECT_EQ(second->Config().drives.size(), 1u);
+  const auto texts = fx.report.texts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(),
+                      (fx.dir / "a.xml").string() + ":\nFFT-Blockgröße ist keine possitive ganze Zahl\n"),
+            texts.end());
+}
+
 namespace {
 // A model reader that takes its time and notes where it ran.
 std::atomic<bool> g_reading{false};

@@ -1,0 +1,56 @@
+// The child that runs libfreexl: its output comes back; a crash, a child that takes memory
+// without end, one that computes past its time and one that sends without end are all stopped
+// and only make the work fail, never the program.
+#include "office/LimitedChild.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kv::office::ChildEnd;
+using kv::office::ChildLimits;
+using kv::office::RunLimitedChild;
+
+TEST(LimitedChild, OutputComesBackAndRunawayChildrenAreStopped) {
+  std::string out;
+  EXPECT_EQ(RunLimitedChild([](std::string& o) { return o = "sheet 1", true; }, out), ChildEnd::Done);
+  EXPECT_EQ(out, "sheet 1");
+  EXPECT_EQ(RunLimitedChild([](std::string& o) { return o = "half", false; }, out), ChildEnd::Failed);
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(RunLimitedChild([](std::string&) -> bool { std::raise(SIGSEGV); return true; }, out),
+            ChildEnd::Failed);
+
+  ChildLimits quick;
+  quick.seconds = 1;
+  // Processor time: the child is ended by its own limit or by the parent's wait.
+  EXPECT_EQ(RunLimitedChild([](std::string&) {
+              for (volatile unsigned long long i = 0;; i = i + 1) {
+              }
+              return true;
+            }, out, quick),
+            ChildEnd::TooLong);
+  ChildLimits small;
+  small.outputBytes = 1 << 20;
+  EXPECT_EQ(RunLimitedChild([](std::string& o) { return o.assign(4 << 20, 'x'), true; }, out, small),
+            ChildEnd::TooLong);
+  EXPECT_TRUE(out.empty());
+
+  if (!kv::office::ChildMemoryIsLimited()) GTEST_SKIP() << "the address sanitizer allows no address-space limit";
+  // Memory: 2 GiB touched page by page fails in the child at its limit of 64 MiB.
+  ChildLimits tight;
+  tight.memoryBytes = 64ull << 20;
+  EXPECT_EQ(RunLimitedChild([](std::string& o) {
+              std::vector<std::vector<char>> blocks;
+              for (int i = 0; i < 2048; ++i) blocks.emplace_back(1 << 20, 'x');
+              o = std::to_string(blocks.size());
+              return true;
+            }, out, tight),
+            ChildEnd::Failed);
+}
+
+}  // namespace
