@@ -12,16 +12,13 @@
 // meet the same state of the page cache and of the machine, and the fastest of each is kept.
 // The raw read is plain read() calls of 1 MiB into one reused buffer: the least work that
 // still gets every byte of the file into the program. The program prints the ratio of every
-// case and exits with 1 when a block read of floats takes more than its limit (below).
+// case and exits with 1 when a block read of floats takes more than 1.5 times the raw read.
 // The doubles' ratio is printed beside it: a reader that stores 8 bytes per 16-bit value
 // writes four times the bytes it reads, which on its own takes 0.6 to 0.9 times the raw read
 // here, so callers that need speed take floats. The same bytes read through a mapping (see
-// support/RawRead.h) are printed beside each case, not judged. A 16-bit file's floor is
-// measured in every iteration as well and printed: the raw read plus the conversion alone from
-// the window the reader holds, which is what the float read does on one thread, one after the
-// other (1.29-1.48 raw reads as measured, the float read 1.37-1.56). Where it was measured, a
-// 16-bit file's float read is judged by 1.6 raw reads, over that floor; float files, and a
-// 16-bit file whose floor is not measured, by 1.5. Windows of 64-512 KiB, whose values would still be in the second-level cache when
+// support/RawRead.h) are printed beside each case, not judged; so is a 16-bit file's floor, the
+// raw read plus the conversion alone from the window the reader holds (1.22-1.48 raw reads as
+// measured, the float read 0.02-0.24 above it). Windows of 64-512 KiB, whose values would still be in the second-level cache when
 // converted, made the float read slower (16 channels 1.58-1.82 against 1.56 with 1 MiB): the
 // system call per window costs more than the cache saves.
 #include <benchmark/benchmark.h>
@@ -45,11 +42,6 @@ namespace {
 
 constexpr int kGroup = 2048;
 constexpr double kLimit = 1.5;
-// A 16-bit file's float read where its floor (the raw read plus the conversion alone from the
-// held window, two passes one after the other on one thread) was measured in the same run:
-// that floor measured 1.29-1.48 raw reads, the read 0.03-0.15 above it, so that 1.5 judged the
-// host's spell more than the reader (see the head of this file).
-constexpr double kLimitOverFloor = 1.6;
 std::uint64_t g_samples = 10'000'000;
 kvbench::BenchData* g_data = nullptr;
 
@@ -253,8 +245,7 @@ int main(int argc, char** argv) {
       std::printf("%s floor of the float read, the raw read and the conversion alone from the held window "
                   "(%.1f ms) one after the other: %.2f raw reads\n",
                   c.name.c_str(), c.converted, 1.0 + c.converted / c.raw);
-    const bool floorMeasured = c.converted > 0.0 && c.raw > 0.0;
-    verdict.AtMost(c.name + " floats / raw read", c.asFloat, floorMeasured ? kLimitOverFloor : kLimit, 1);
+    verdict.AtMost(c.name + " floats / raw read", c.asFloat, kLimit, 1);
     std::printf("%s doubles / raw read: %.2f (not judged: storing 8 bytes per 16-bit value alone "
                 "takes most of the raw read's time again)\n",
                 c.name.c_str(), c.asDouble);
