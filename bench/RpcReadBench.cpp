@@ -17,8 +17,8 @@
 // writes four times the bytes it reads, which on its own takes 0.6 to 0.9 times the raw read
 // here, so callers that need speed take floats. The same bytes read through a mapping (see
 // support/RawRead.h) are printed beside each case, not judged; so is a 16-bit file's floor, the
-// raw read plus the conversion alone from the window the reader holds (1.22-1.48 raw reads as
-// measured, the float read 0.02-0.24 above it). Windows of 64-512 KiB, whose values would still be in the second-level cache when
+// raw read plus the conversion alone from the window the reader holds (1.20-1.48 raw reads as
+// measured, the float read up to 0.24 above it). Windows of 64-512 KiB, whose values would still be in the second-level cache when
 // converted, made the float read slower (16 channels 1.58-1.82 against 1.56 with 1 MiB): the
 // system call per window costs more than the cache saves.
 #include <benchmark/benchmark.h>

@@ -19,8 +19,8 @@
 // the system's copy out of the page cache (the plain read itself) and the conversion of the
 // interleaved steps, timed alone from a window the reader holds (BM_LuranConvertHeldWindow:
 // 0.8-1.0 plain reads as measured), so that 1.8-2.0 plain reads is the least the float read can
-// take; the rest is the caches' share of the two taking turns (the float read took 1.99-2.09).
-// A run that leaves the conversion unmeasured has no floor, and is judged by the former limit
+// take; the rest is the caches' share of the two taking turns (the float read took 1.84-2.09,
+// over floors of 1.76-1.92). A run that leaves the conversion unmeasured has no floor, and is judged by the former limit
 // of 2 plain reads. The doubles, which store four times the bytes read, and the positional read
 // on the worker pool are printed beside it, the latter with its worker count; so is the same
 // bytes' read through a mapping (see support/RawRead.h); neither is judged.
