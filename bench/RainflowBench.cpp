@@ -13,6 +13,10 @@
 // ReadBlockPhysical of all channels on one thread, in blocks of 16,384 samples per channel (the
 // fastest block size here).
 //
+// The same three signals are also counted from one-channel float files of 20,000,000 samples
+// (BM_RainflowOneChannel): on one worker against Feed plus one read pass, on two against Feed
+// alone (limit 1.1 for both).
+//
 // Three signals: a random walk whose steps are correlated (as measured loads sampled above
 // their bandwidth: a turning point about every fourth sample), a smooth one (a few hundred
 // cycles per channel), and the worst case, a walk of independent steps (a turning point at
@@ -97,35 +101,37 @@ std::string rpcRecord(const std::string& k, const std::string& v) {
 }
 
 // A float RPC III time history written from the public layout (a header of 128-byte records,
-// then groups of 2048 samples per channel), once per run of the program.
-std::filesystem::path recording(int signal) {
+// then groups of 2048 samples per channel), once per run of the program: `channels` channels of
+// `samples` samples (the one-channel files are named with the suffix _1).
+std::filesystem::path recording(int signal, int channels, std::uint64_t samples) {
   constexpr int kGroup = 2048;
-  const auto path = benchDir() / (std::string(kNames[signal]) + ".RSP");
+  const std::string stem = std::string(kNames[signal]) + (channels == 1 ? "_1" : "");
+  const auto path = benchDir() / (stem + ".RSP");
   if (std::filesystem::exists(path)) return path;
-  const std::uint64_t frames = (kSamples + 1023) / 1024;
+  const std::uint64_t frames = (samples + 1023) / 1024;
   std::string h = rpcRecord("FORMAT", "BINARY_IEEE_LITTLE_END") +
                   rpcRecord("NUM_HEADER_BLOCKS", "4") + rpcRecord("NUM_PARAMS", "16") +
                   rpcRecord("FILE_TYPE", "TIME_HISTORY") +
                   rpcRecord("DATA_TYPE", "FLOATING_POINT") + rpcRecord("DELTA_T", "0.001") +
                   rpcRecord("PTS_PER_FRAME", "1024") +
                   rpcRecord("PTS_PER_GROUP", std::to_string(kGroup)) +
-                  rpcRecord("CHANNELS", std::to_string(kChannels)) +
+                  rpcRecord("CHANNELS", std::to_string(channels)) +
                   rpcRecord("FRAMES", std::to_string(frames)) + rpcRecord("HALF_FRAMES", "0");
   h.resize(2048, '\0');
-  const auto temp = benchDir() / (std::string(kNames[signal]) + ".tmp");
+  const auto temp = benchDir() / (stem + ".tmp");
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) return path;
   std::fwrite(h.data(), 1, h.size(), f);
   std::mt19937_64 rng(7);
   std::normal_distribution<double> step(0.0, 1.0);
-  std::vector<double> v(kChannels + 1, 0.0), inc(kChannels + 1, 0.0);
-  std::vector<float> group(static_cast<std::size_t>(kChannels) * kGroup);
+  std::vector<double> v(channels + 1, 0.0), inc(channels + 1, 0.0);
+  std::vector<float> group(static_cast<std::size_t>(channels) * kGroup);
   const std::uint64_t groups = (frames * 1024 + kGroup - 1) / kGroup;
   std::uint64_t s = 0;
   for (std::uint64_t g = 0; g < groups; ++g) {
     for (int k = 0; k < kGroup; ++k) {
       ++s;
-      for (int c = 1; c <= kChannels; ++c) {
+      for (int c = 1; c <= channels; ++c) {
         if (signal != kSmooth) {
           // A walk pulled back to zero, so that it stays within the class range.
           inc[c] = (signal == kWalk ? 0.7 : 0.0) * inc[c] + step(rng);
@@ -148,8 +154,8 @@ std::filesystem::path recording(int signal) {
 // positions for the damage list, and names the result files.
 class ResultSink : public CLuran {
  public:
-  explicit ResultSink(const CFilename& path) : CLuran(path, 100) {
-    InitNewFile(0, nullptr, kChannels, 1, 0, 0, 2);
+  ResultSink(const CFilename& path, int channels) : CLuran(path, 100) {
+    InitNewFile(0, nullptr, channels, 1, 0, 0, 2);
     Header().classCount = kClasses;
   }
   void WriteCountMatrix(int, int, const double*, const double*, const std::uint64_t* cells) override {
@@ -167,8 +173,9 @@ class ResultSink : public CLuran {
   std::uint64_t digest = 14695981039346656037ull;  // FNV-1a over every matrix written
 };
 
-std::unique_ptr<CRPCFile> openRecording(int signal) {
-  auto f = std::make_unique<CRPCFile>(CFilename(recording(signal).string()));
+std::unique_ptr<CRPCFile> openRecording(int signal, int channels = kChannels,
+                                        std::uint64_t samples = kSamples) {
+  auto f = std::make_unique<CRPCFile>(CFilename(recording(signal, channels, samples).string()));
   if (!f->Open(kOpenRead, true) || !f->ReadHeader(0)) return nullptr;
   f->AllocateBuffers(nullptr, 0, 0);
   return f;
@@ -176,14 +183,16 @@ std::unique_ptr<CRPCFile> openRecording(int signal) {
 
 double readEveryChannel(CInputfile& f) {
   constexpr std::uint64_t block = 16384;
-  std::vector<std::vector<double>> buf(kChannels, std::vector<double>(block));
-  std::vector<double*> outs(kChannels);
-  for (int c = 0; c < kChannels; ++c) outs[c] = buf[c].data();
+  const int channels = f.GetChannelCount();
+  const std::uint64_t samples = f.GetSampleCount();
+  std::vector<std::vector<double>> buf(channels, std::vector<double>(block));
+  std::vector<double*> outs(channels);
+  for (int c = 0; c < channels; ++c) outs[c] = buf[c].data();
   const auto t0 = std::chrono::steady_clock::now();
   double sum = 0.0;
-  for (std::uint64_t b = 1; b <= kSamples; b += block) {
-    const std::uint64_t got = f.ReadBlockPhysical(b, std::min(block, kSamples - b + 1), outs.data());
-    for (int c = 0; c < kChannels; ++c) sum += buf[c][got - 1];
+  for (std::uint64_t b = 1; b <= samples; b += block) {
+    const std::uint64_t got = f.ReadBlockPhysical(b, std::min(block, samples - b + 1), outs.data());
+    for (int c = 0; c < channels; ++c) sum += buf[c][got - 1];
   }
   benchmark::DoNotOptimize(sum);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -191,12 +200,14 @@ double readEveryChannel(CInputfile& f) {
 
 // Every channel of the recording in memory, read once before anything is timed.
 std::vector<std::vector<double>> channelsOf(CInputfile& f) {
-  std::vector<std::vector<double>> all(kChannels, std::vector<double>(kSamples));
+  const int channels = f.GetChannelCount();
+  const std::uint64_t samples = f.GetSampleCount();
+  std::vector<std::vector<double>> all(channels, std::vector<double>(samples));
   constexpr std::uint64_t block = 16384;
-  std::vector<double*> outs(kChannels);
-  for (std::uint64_t b = 1; b <= kSamples; b += block) {
-    for (int c = 0; c < kChannels; ++c) outs[c] = all[c].data() + (b - 1);
-    f.ReadBlockPhysical(b, std::min(block, kSamples - b + 1), outs.data());
+  std::vector<double*> outs(channels);
+  for (std::uint64_t b = 1; b <= samples; b += block) {
+    for (int c = 0; c < channels; ++c) outs[c] = all[c].data() + (b - 1);
+    f.ReadBlockPhysical(b, std::min(block, samples - b + 1), outs.data());
   }
   return all;
 }
@@ -208,16 +219,17 @@ double feedEveryChannel(const std::vector<std::vector<double>>& all,
                         const std::vector<CMainClassInfo>& classes,
                         const std::vector<CMainDamageParams>& damage, std::uint16_t minerFlags) {
   constexpr std::size_t block = 16384;
-  std::vector<std::uint64_t> cycles(kChannels);
+  const std::size_t channels = all.size();
+  std::vector<std::uint64_t> cycles(channels);
   const auto t0 = std::chrono::steady_clock::now();
-  kv::parallelFor(kChannels, [&](std::size_t c) {
+  kv::parallelFor(channels, [&](std::size_t c) {
     const std::vector<double>& v = all[c];
     const CMainClassInfo& ci = classes[c];
     std::vector<std::uint64_t> matrix((kClasses + 1) * (kClasses + 1), 0);
     std::vector<double> room(1024);
     CRainflowCounterSetup s;
     s.First = 1;
-    s.Last = kSamples;
+    s.Last = v.size();
     s.ClassCount = static_cast<std::uint16_t>(kClasses);
     s.Upper = ci.Upper;
     s.Lower = ci.Lower;
@@ -255,57 +267,50 @@ void BM_ReadEveryChannel(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kSamples * kChannels));
 }
 
-// Arguments: the signal, and the workers of the run (0: the default of the worker pool, the
-// machine's hardware threads or KOLVAR_THREADS).
-void BM_RainflowEveryChannel(benchmark::State& state) {
-  const int signal = static_cast<int>(state.range(0));
-  const unsigned requested = static_cast<unsigned>(state.range(1));
-  auto f = openRecording(signal);
-  if (!f) {
-    state.SkipWithError("recording not readable");
-    return;
+// What a counting run of a recording takes: classes, damage, the channel list, the file record
+// and the damage settings, for `channels` channels of `samples` samples; `Run` counts the whole
+// file once with its results written and gives the seconds of ProcessChannel, or -1 on failure.
+struct CountingSetup {
+  CountingSetup(int channels, std::uint64_t samples)
+      : channels(channels), samples(samples), classes(channels) {
+    for (CMainClassInfo& c : classes) {
+      c.ClassCount = kClasses;
+      c.Upper = 1000.0;
+      c.Lower = -1000.0;
+      c.ClassWidth = 2000.0 / kClasses;
+    }
+    const kv::Profile noProfile("/nonexistent/profile.ini");
+    CMainDamageParams p(noProfile);
+    p.ELim = 100.0;
+    p.LC = 2e6;
+    p.k = 5.0;
+    damage.assign(channels, p);
+    list.push_back(0);
+    for (int c = 1; c <= channels; ++c) list.push_back(static_cast<unsigned>(c));
+    CInputfileinfo info;
+    info.FileKind = 2;
+    info.SampleCount = samples;
+    info.SampleRate = 1000.0;
+    records.push_back(info);
+    settings.Flags = 0x02;
   }
-  std::vector<CMainClassInfo> classes(kChannels);
-  for (CMainClassInfo& c : classes) {
-    c.ClassCount = kClasses;
-    c.Upper = 1000.0;
-    c.Lower = -1000.0;
-    c.ClassWidth = 2000.0 / kClasses;
-  }
-  const kv::Profile noProfile("/nonexistent/profile.ini");
-  CMainDamageParams p(noProfile);
-  p.ELim = 100.0;
-  p.LC = 2e6;
-  p.k = 5.0;
-  std::vector<CMainDamageParams> damage(kChannels, p);
-  std::vector<unsigned> list{0};
-  for (unsigned c = 1; c <= kChannels; ++c) list.push_back(c);
-  CInputfileinfo info;
-  info.FileKind = 2;
-  info.SampleCount = kSamples;
-  info.SampleRate = 1000.0;
-  std::vector<CInputfileinfo> records{info};
-  CDamCalc settings;
-  settings.Flags = 0x02;
-  kv::setWorkerCount(requested);
-  const unsigned workers = kv::workerCount();
-  std::uint64_t cycles = 0;
-  // One full run with its results written; the seconds of ProcessChannel, or -1 on failure.
-  auto run = [&]() {
-    ResultSink result(CFilename((benchDir() / (std::string(kNames[signal]) + ".RAI")).string()));
+
+  double Run(CInputfile& f, int signal, benchmark::State& state) {
+    const std::string stem = std::string(kNames[signal]) + (channels == 1 ? "_1" : "");
+    ResultSink result(CFilename((benchDir() / (stem + ".RAI")).string()), channels);
     CSchadFile damageFile(CFilename((benchDir() / "RUN").string()), kClasses, damage, settings,
                           records, "Bench", nullptr);
-    std::vector<double> damages(kChannels, 0.0);
+    std::vector<double> damages(channels, 0.0);
     CReportFile log;
     log.OpenLog(CFilename((benchDir() / "RUN.log").string()), 1);
     const auto t0 = std::chrono::steady_clock::now();
     bool failed = false;
     {
-      CRainflowN rf(kClasses, &result, f.get(), &list, &classes, damage, &info, "Bench",
+      CRainflowN rf(kClasses, &result, &f, &list, &classes, damage, &records[0], "Bench",
                     &damageFile, "");
       CEvaluationArgs a;
       a.First = 1;
-      a.Last = kSamples;
+      a.Last = samples;
       a.OutputFlags = RF_OUT_RAINFLOW | RF_OUT_FIXED;
       a.Damages = damages.data();
       a.Log = &log;
@@ -328,7 +333,32 @@ void BM_RainflowEveryChannel(benchmark::State& state) {
     state.SetLabel(label);
     benchmark::DoNotOptimize(damages.data());
     return failed ? -1.0 : seconds;
-  };
+  }
+
+  const int channels;
+  const std::uint64_t samples;
+  std::vector<CMainClassInfo> classes;
+  std::vector<CMainDamageParams> damage;
+  std::vector<unsigned> list;
+  std::vector<CInputfileinfo> records;
+  CDamCalc settings;
+  std::uint64_t cycles = 0;  // of the last channel of the last run
+};
+
+// Arguments: the signal, and the workers of the run (0: the default of the worker pool, the
+// machine's hardware threads or KOLVAR_THREADS).
+void BM_RainflowEveryChannel(benchmark::State& state) {
+  const int signal = static_cast<int>(state.range(0));
+  const unsigned requested = static_cast<unsigned>(state.range(1));
+  auto f = openRecording(signal);
+  if (!f) {
+    state.SkipWithError("recording not readable");
+    return;
+  }
+  CountingSetup setup(kChannels, kSamples);
+  kv::setWorkerCount(requested);
+  const unsigned workers = kv::workerCount();
+  auto run = [&]() { return setup.Run(*f, signal, state); };
   // The first run of a process also takes the memory for the turning points from the system,
   // whose fresh pages are cleared on first touch; later runs use it again. That first run is
   // timed on its own, with a read just before it.
@@ -345,7 +375,7 @@ void BM_RainflowEveryChannel(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     readSeconds += readEveryChannel(*f);
-    feedSeconds += feedEveryChannel(samples, classes, damage, settings.Flags);
+    feedSeconds += feedEveryChannel(samples, setup.classes, setup.damage, setup.settings.Flags);
     state.ResumeTiming();
     const double seconds = run();
     if (seconds < 0.0) {
@@ -383,7 +413,65 @@ void BM_RainflowEveryChannel(benchmark::State& state) {
   state.counters["count_Msps"] = sampleCount * iterations / countSeconds / 1e6;
   state.counters["first_count_s"] = firstRun;
   state.counters["first_ratio"] = firstRun / firstRead;
-  state.counters["cycles_last_ch"] = static_cast<double>(cycles);
+  state.counters["cycles_last_ch"] = static_cast<double>(setup.cycles);
+}
+
+// One channel of a float file counted through the file road against the same counting from
+// memory: on one worker against Feed plus one read pass (the road does both, one after the
+// other, on one thread), on two against Feed alone (the second worker reads the next piece while
+// the first counts this one, so the read should cost nothing on top). The three sides each the
+// best of kOneRounds rounds of one run each, their order changing from round to round: a side
+// takes 30-90 ms, and the host takes such spells from one side or the other.
+constexpr std::uint64_t kOneSamples = 20'000'000;
+constexpr int kOneRounds = 7;
+
+void BM_RainflowOneChannel(benchmark::State& state) {
+  const int signal = static_cast<int>(state.range(0));
+  const unsigned requested = static_cast<unsigned>(state.range(1));
+  auto f = openRecording(signal, 1, kOneSamples);
+  if (!f) {
+    state.SkipWithError("recording not readable");
+    return;
+  }
+  CountingSetup setup(1, kOneSamples);
+  kv::setWorkerCount(requested);
+  const unsigned workers = kv::workerCount();
+  const std::vector<std::vector<double>> samples = channelsOf(*f);
+  double road = 1e30, read = 1e30, feed = 1e30;
+  bool failed = false;
+  for (auto _ : state) {
+    for (int r = 0; r < kOneRounds && !failed; ++r)
+      for (int k = 0; k < 3; ++k) {
+        switch ((r + k) % 3) {
+          case 0: {
+            const double seconds = setup.Run(*f, signal, state);
+            failed = seconds < 0.0;
+            road = std::min(road, failed ? road : seconds);
+            break;
+          }
+          case 1: read = std::min(read, readEveryChannel(*f)); break;
+          default:
+            feed = std::min(feed, feedEveryChannel(samples, setup.classes, setup.damage, setup.settings.Flags));
+        }
+      }
+  }
+  kv::setWorkerCount(0);
+  if (failed) {
+    state.SkipWithError("counting failed; see RUN.log");
+    return;
+  }
+  state.counters["workers"] = workers;
+  state.counters["road_ms"] = road * 1e3;
+  state.counters["read_ms"] = read * 1e3;
+  state.counters["feed_ms"] = feed * 1e3;
+  state.counters["road_feed_read"] = road / (feed + read);
+  state.counters["road_feed"] = road / feed;
+  state.counters["cycles"] = static_cast<double>(setup.cycles);
+  const std::string name = std::string(kNames[signal]) + " one channel, ProcessChannel / ";
+  if (workers <= 1)
+    g_fileRoad.push_back({name + "(Feed + read)", road / (feed + read), workers});
+  else
+    g_fileRoad.push_back({name + "Feed", road / feed, workers});
 }
 
 BENCHMARK(BM_ReadEveryChannel)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -392,6 +480,11 @@ BENCHMARK(BM_RainflowEveryChannel)
     ->ArgNames({"signal", "workers"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(BM_RainflowOneChannel)
+    ->ArgsProduct({{0, 1, 2}, {1, 2}})
+    ->ArgNames({"signal", "workers"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

@@ -16,7 +16,11 @@
 // The doubles' ratio is printed beside it: a reader that stores 8 bytes per 16-bit value
 // writes four times the bytes it reads, which on its own takes 0.6 to 0.9 times the raw read
 // here, so callers that need speed take floats. The same bytes read through a mapping (see
-// support/RawRead.h) are printed beside each case, not judged.
+// support/RawRead.h) are printed beside each case, not judged; so is a 16-bit file's floor, the
+// raw read plus the conversion alone from the window the reader holds (1.20-1.48 raw reads as
+// measured, the float read up to 0.24 above it). Windows of 64-512 KiB, whose values would still be in the second-level cache when
+// converted, made the float read slower (16 channels 1.58-1.82 against 1.56 with 1 MiB): the
+// system call per window costs more than the cache saves.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -117,7 +121,39 @@ bool blockRead(const std::filesystem::path& path, int channels, std::vector<std:
   return true;
 }
 
-// One case: each iteration reads the file raw, then as doubles, then as floats.
+// The conversion alone: the same count of 4096-sample blocks converted into floats as the float
+// read converts, from blocks that the window the reader holds after its first read contains
+// whole, so that no read comes between them. With the raw read, which the reader's own reads
+// are, it is the least a float read of a 16-bit file takes on one thread (the two one after
+// the other); milliseconds, or -1 where the file cannot be opened.
+double convertHeldWindow(const std::filesystem::path& path, int channels) {
+  constexpr std::uint64_t kBlock = 4096;
+  // The reader's first window (1 MiB) holds this many whole blocks of every channel.
+  const std::uint64_t held = std::max<std::uint64_t>(1, (std::uint64_t{1} << 20) / (2 * kBlock * channels));
+  std::vector<std::vector<float>> data(static_cast<std::size_t>(channels), std::vector<float>(kBlock));
+  std::vector<float*> outs(static_cast<std::size_t>(channels));
+  for (int c = 0; c < channels; ++c) outs[c] = data[c].data();
+  CRPCFile f(CFilename(path.string()));
+  if (!f.Open(CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, false) || !f.ReadHeader(0))
+    return -1.0;
+  f.AllocateBuffers(nullptr, 0, 0);
+  f.ReadBlockPhysicalFloat(1, kBlock, outs.data());  // the window read, untimed
+  double check = 0.0;
+  const auto t0 = std::chrono::steady_clock::now();
+  for (std::uint64_t s = 0, k = 0, total = samplesOf(channels); s < total; s += kBlock, ++k) {
+    const std::uint64_t got = f.ReadBlockPhysicalFloat(1 + (k % held) * kBlock, kBlock, outs.data());
+    if (got == 0) break;
+    check += data[static_cast<std::size_t>(channels - 1)][got - 1];
+  }
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  benchmark::DoNotOptimize(check);
+  f.FreeBuffers();
+  f.Close();
+  return ms;
+}
+
+// One case: each iteration reads the file raw, then as doubles, then as floats (and a 16-bit
+// file's conversion alone from the held window).
 void BM_RpcRead(benchmark::State& state) {
   const bool isFloat = state.range(0) != 0;
   const int channels = static_cast<int>(state.range(1));
@@ -126,7 +162,7 @@ void BM_RpcRead(benchmark::State& state) {
   std::vector<std::vector<double>> doubles;
   std::vector<std::vector<float>> floats;
   using Clock = std::chrono::steady_clock;
-  double raw = 1e30, asDouble = 1e30, asFloat = 1e30, mapped = 1e30;
+  double raw = 1e30, asDouble = 1e30, asFloat = 1e30, mapped = 1e30, converted = 1e30;
   for (auto _ : state) {
     auto t0 = Clock::now();
     benchmark::DoNotOptimize(kvbench::ReadRaw(path, buffer));
@@ -144,6 +180,10 @@ void BM_RpcRead(benchmark::State& state) {
     asDouble = std::min(asDouble, std::chrono::duration<double, std::milli>(t2 - t1).count());
     asFloat = std::min(asFloat, std::chrono::duration<double, std::milli>(t3 - t2).count());
     if (wasMapped) mapped = std::min(mapped, std::chrono::duration<double, std::milli>(t4 - t3).count());
+    if (!isFloat) {
+      const double c = convertHeldWindow(path, channels);
+      if (c > 0.0) converted = std::min(converted, c);
+    }
   }
   state.counters["raw_ms"] = raw;
   state.counters["double_ms"] = asDouble;
@@ -151,6 +191,7 @@ void BM_RpcRead(benchmark::State& state) {
   state.counters["double_ratio"] = asDouble / raw;
   state.counters["float_ratio"] = asFloat / raw;
   state.counters["mapped_ms"] = mapped < 1e30 ? mapped : 0.0;
+  state.counters["convert_ms"] = converted < 1e30 ? converted : 0.0;
 }
 BENCHMARK(BM_RpcRead)->ArgNames({"float", "channels"})
     ->Args({0, 16})->Args({1, 16})->Args({0, 1})->Args({1, 1})
@@ -162,14 +203,16 @@ class Reporter : public benchmark::ConsoleReporter {
     for (const Run& r : runs) {
       const auto d = r.counters.find("double_ratio"), f = r.counters.find("float_ratio");
       const auto raw = r.counters.find("raw_ms"), m = r.counters.find("mapped_ms");
+      const auto cv = r.counters.find("convert_ms");
       if (d != r.counters.end() && f != r.counters.end() && raw != r.counters.end() && m != r.counters.end())
-        cases.push_back({r.benchmark_name(), d->second.value, f->second.value, raw->second.value, m->second.value});
+        cases.push_back({r.benchmark_name(), d->second.value, f->second.value, raw->second.value, m->second.value,
+                         cv != r.counters.end() ? cv->second.value : 0.0});
     }
     ConsoleReporter::ReportRuns(runs);
   }
   struct Case {
     std::string name;
-    double asDouble, asFloat, raw, mapped;
+    double asDouble, asFloat, raw, mapped, converted;
   };
   std::vector<Case> cases;
 };
@@ -198,6 +241,10 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   kvbench::Verdict verdict;
   for (const Reporter::Case& c : reporter.cases) {
+    if (c.converted > 0.0 && c.raw > 0.0)
+      std::printf("%s floor of the float read, the raw read and the conversion alone from the held window "
+                  "(%.1f ms) one after the other: %.2f raw reads\n",
+                  c.name.c_str(), c.converted, 1.0 + c.converted / c.raw);
     verdict.AtMost(c.name + " floats / raw read", c.asFloat, kLimit, 1);
     std::printf("%s doubles / raw read: %.2f (not judged: storing 8 bytes per 16-bit value alone "
                 "takes most of the raw read's time again)\n",

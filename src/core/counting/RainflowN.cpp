@@ -443,11 +443,15 @@ void CRainflowN::CountingPass::TakeExtrema(int c, const ExtremaScan& e) {
 
 // The first pass over the range: extremes and turning points of every listed channel. True
 // when it was cancelled.
-// With several workers, a file that reads its float values positionally has its blocks read as
-// those floats by the workers that scan them: the run's thread does not read the range alone,
-// and the blocks take half the bytes. Every other file, and one worker, read doubles as before.
+// A file whose physical values are the floats it stores (and that reads them positionally) has
+// its blocks read as those floats: no widening after the read, and half the bytes for the scans
+// to pass over. With several workers the workers that scan the blocks read them, so the run's
+// thread does not read the range alone; with one, the file object reads them, a float RPC III
+// file's whole groups straight into the block (a one-channel float file counted on one worker
+// took 1.11-1.16 times Feed plus a read pass when read as doubles, 1.02-1.07 as floats). Every
+// other file reads doubles.
 bool CRainflowN::CountingPass::ScanRange() {
-  if (kv::workerCount() > 1 && self.m_input->ReadsFloatBlocksConcurrently())
+  if (self.m_input->ReadsFloatBlocksConcurrently())
     return ScanRangeWith<FloatBlockBuffers>();
   return ScanRangeWith<BlockBuffers>();
 }

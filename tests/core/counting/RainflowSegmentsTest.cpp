@@ -708,8 +708,8 @@ TEST(RainflowSegments, BlocksScannedAheadCountAsScannedInOrder) {
 
 // ---- Blocks read as floats ------------------------------------------------------------------
 
-// A file that reads its float values positionally has the first pass's blocks read as floats by
-// the workers. One channel of values exact in single precision, turning at every sample, with
+// A file that reads its float values positionally has the first pass's blocks read as floats,
+// by the workers or, on one worker, through the file object. One channel of values exact in single precision, turning at every sample, with
 // lengths around the block edges (65536 samples), a value next to the minimum at the start and
 // the minimum twice late in the range, so that the points' extremes, searched in parts, come
 // from a later part and its first place; also
@@ -749,7 +749,7 @@ TEST(RainflowSegments, BlocksReadAsFloatsCountAsDoubles) {
     if (!c.nan) {
       EXPECT_EQ(one.code, 0) << label;
     }
-    for (unsigned workers : {2u, 5u}) {
+    for (unsigned workers : {1u, 2u, 5u}) {
       std::vector<double> tapped;
       RunOptions o = plain;
       o.workers = workers;

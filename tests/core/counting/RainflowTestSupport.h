@@ -51,16 +51,14 @@ class BlockInput : public CMemoryFormat {
   std::uint64_t ReadBlockPhysicalFloatAt(std::uint64_t first, std::uint64_t count,
                                          float* const* out,
                                          std::vector<unsigned char>&) const override {
-    floatReads.fetch_add(1, std::memory_order_relaxed);
     failIfAsked(first);
-    const std::uint64_t total = m_channels.empty() ? 0 : m_channels[0].size();
-    if (first == 0 || first > total) return 0;
-    count = std::min(count, total - first + 1);
-    for (std::size_t c = 0; c < m_channels.size(); ++c)
-      if (out[c])
-        for (std::uint64_t s = 0; s < count; ++s)
-          out[c][s] = static_cast<float>(m_channels[c][first - 1 + s]);
-    return count;
+    return floatsInto(first, count, out);
+  }
+  // The floats through the file object, as one worker reads a float file.
+  std::uint64_t ReadBlockPhysicalFloat(std::uint64_t first, std::uint64_t count,
+                                       float* const* out) override {
+    if (!floats) return CMemoryFormat::ReadBlockPhysicalFloat(first, count, out);
+    return floatsInto(first, count, out);
   }
   int blockReads = 0;
   std::uint64_t samplesDelivered = 0;
@@ -77,6 +75,18 @@ class BlockInput : public CMemoryFormat {
     for (std::size_t c = 0; c < ch.size(); ++c)
       for (std::size_t s = 0; s < ch[c].size(); ++s) steps[s][c] = ch[c][s];
     return steps;
+  }
+  // The block as floats, counted as a float read.
+  std::uint64_t floatsInto(std::uint64_t first, std::uint64_t count, float* const* out) const {
+    floatReads.fetch_add(1, std::memory_order_relaxed);
+    const std::uint64_t total = m_channels.empty() ? 0 : m_channels[0].size();
+    if (first == 0 || first > total) return 0;
+    count = std::min(count, total - first + 1);
+    for (std::size_t c = 0; c < m_channels.size(); ++c)
+      if (out[c])
+        for (std::uint64_t s = 0; s < count; ++s)
+          out[c][s] = static_cast<float>(m_channels[c][first - 1 + s]);
+    return count;
   }
   void failIfAsked(std::uint64_t first) const {
     if (failFrom != 0 && first >= failFrom) throw std::runtime_error("read failed");
