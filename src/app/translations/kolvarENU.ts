@@ -11744,6 +11744,8 @@ SORRY!!
         <source>Version %i passt nicht zum Projekt</source>
         <comment>64849</comment>
         <translation>Version %i does not fit the project</translation>
+    </message>
+    <message>
         <source>FFT-Blockgröße %s ist größer als %d
 </source>
         <comment>65700</comment>
