@@ -588,8 +588,7 @@ void CAdams1::Collect() {
   for (const std::string& req : run.m_RunResults) {
     std::string response;
     if (run.m_bIterationRun)
-      response = FolderPart(config) +
-                 kv::replaceAll(kv::toUpper(std::string(run.m_DriveFile)), ".DRV", ".RSP");
+      response = IterationResponsePath(run);
     else if (run.m_RunResults.size() > 1)
       response = WithoutExtension(LocalPath(req)) + ".rsp";
     else

@@ -187,4 +187,9 @@ void RecordNoiseResponse(ViContext& context, const std::string& file) {
   context.SetNoiseResponseFile(file);
 }
 
+std::string IterationResponsePath(const ViRunState& run) {
+  return FolderPart(std::string(run.m_ConfigFile)) + WithoutExtension(FileNamePart(std::string(run.m_DriveFile))) +
+         ".RSP";
+}
+
 }  // namespace kv::vi

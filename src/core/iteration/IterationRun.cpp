@@ -225,7 +225,10 @@ void CIterationRun::Simulate() {
   context.EnableSimulateButton(false);
   m_host.SetSimulateButton(true, kCancel);
   const CFilename drive = JoinKeepCase(Folder(), CFilename(m_files.newDrive));
-  if (!adapter || !adapter->ReadRunSettings(CFilename(configFile), drive, config.kindOfDrive)) {
+  // An iteration drive holds every channel at once: the white-noise page's drive mode (one run
+  // per channel) belongs to the identification and never to an iteration run.
+  run.m_nKindOfDrive = 0;
+  if (!adapter || !adapter->ReadRunSettings(CFilename(configFile), drive, 0)) {
     context.Report().show("Fehler beim Erstellen der Solver-Eingangs- bzw. Konfigurationsdatei(en)", GetProgramTitle());
     run.m_bRunning = false;
     run.m_bIterationRun = false;

@@ -387,9 +387,10 @@ bool CSimpack::Collect() {
     }
     const std::int64_t samples = static_cast<std::int64_t>(drive->GetSampleCount(-1));
     drive->Close();
-    const int fft = static_cast<int>(m_Config.GetDouble(kCfgGeneral, "FFTSize"));
-    converted = conv.ConvertFiles(300, m_nDataFormat, ".rsp", fft / 2,
-                                  std::max<std::int64_t>(samples - fft, 0), 0, 0);
+    // The response lines up sample for sample with the drive, as the other adapters' do: the
+    // drive step compares it with the desired file from its first sample (the half-block
+    // delay that once called for a shift is gone from the block pass).
+    converted = conv.ConvertFiles(300, m_nDataFormat, ".rsp", 0, samples, 0, 0);
   } else {
     converted = conv.ConvertFiles(300, m_nDataFormat, ".rsp", 0, 0, 0, 0);
   }
@@ -413,7 +414,7 @@ bool CSimpack::Collect() {
     const std::string converted0 = WithoutExtension(run.m_RunResults.front()) + ".rsp";
     const std::string target =
         run.m_bIterationRun
-            ? FolderPart(config) + kv::replaceAll(kv::toUpper(std::string(run.m_DriveFile)), ".DRV", ".RSP")
+            ? IterationResponsePath(run)
             : WithoutExtension(config) + ".rsp";
     std::error_code ec;
     fs::rename(converted0, target, ec);

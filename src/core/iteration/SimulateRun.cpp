@@ -114,11 +114,16 @@ SimulateRun::Pressed SimulateRun::Press(CMBS* adapter, const SimulateRequest& re
 
   CFilename drive = ResolveStoredName(run.m_WorkDir, kv::trim(config.GetValue(kFilenames, "WhiteNoiseDriveFile")));
   run.m_nKindOfDrive = request.kindOfDrive;
-  if (request.kindOfDrive == 1 && !request.binaryDrive && kv::iequals(drive.GetExtension(), "wdr")) {
-    // A text-reading solver gets the drive with all channels side by side and runs them one by
-    // one; the name is found whatever case the generator gave it.
-    drive.SetExtension("SEQ");
-    drive = ResolveInFolder(FolderOf(drive), CFilename(drive.ToPath().filename().string()));
+  if (request.kindOfDrive == 1) {
+    // A text-reading solver gets the drive with all channels side by side (".seq") and runs
+    // them one by one; a solver that reads the binary drive gets the sequential drive with the
+    // channels end to end (".WDR") and runs once. The name is found whatever case the
+    // generator gave it.
+    const std::string ext = drive.GetExtension();
+    if (request.binaryDrive ? kv::iequals(ext, "seq") : kv::iequals(ext, "wdr")) {
+      drive.SetExtension(request.binaryDrive ? "WDR" : "SEQ");
+      drive = ResolveInFolder(FolderOf(drive), CFilename(drive.ToPath().filename().string()));
+    }
   }
   run.m_DriveFile = drive;
 

@@ -138,6 +138,27 @@ TEST(AdapterRunTest, SimpackLocalRunsBringBackTheSystemsResponses) {
   }
 }
 
+// An iteration run's response lines up sample for sample with its drive, over the drive's whole
+// length, in the drive's name with the case it has (the FFT size of the configuration plays no
+// part).
+TEST(AdapterRunTest, SimpackIterationResponseLinesUpWithTheDrive) {
+  SimpackSite site(9);
+  fs::copy_file(site.folder / "noise.wdr", site.folder / "Track_2.DRV");
+  site.context.run.m_bIterationRun = true;
+  auto a = CreateSolverAdapter(site.context, 4);
+  ASSERT_TRUE(a->ReadRunSettings(site.config.string(), "Track_2.DRV", 0))
+      << testing::PrintToString(site.context.report.texts());
+  a->SetOutputFiles(site.config.string());
+  kvtest::PollUntilEnded(*a, site.context);
+  EXPECT_EQ(site.context.trayOk, 1) << testing::PrintToString(site.context.report.texts());
+  const auto got = kvtest::ReadChannels(site.folder / "Track_2.RSP");
+  ASSERT_EQ(got.size(), 2u);
+  ASSERT_GE(got[0].size(), kSamples);
+  for (int j = 0; j < 2; ++j)
+    for (std::size_t k = 0; k < kSamples; ++k)
+      ASSERT_NEAR(got[static_cast<std::size_t>(j)][k], response(site.drive, j, k), 1e-4) << j << " " << k;
+}
+
 TEST(AdapterRunTest, SimpackFaultsEndTheRunWithAMessage) {
   {
     // A solver that dies leaves its marker: the run ends instead of polling for ever.
@@ -333,7 +354,7 @@ TEST(AdapterRunTest, AdamsRpcDriveIsCopiedAndNamedByItsFileArgument) {
       << testing::PrintToString(site.context.report.texts());
   const fs::path copy = site.folder / "Drive_Copy.rsp";
   EXPECT_EQ(kvtest::readBytes(site.folder / "car.adm"),
-            "Spline/3\r\n, File = " + copy.string() + ", Channel = 1\r\n, FILE = other.rsp\r\nEND\r\n");
+            "SPLINE/3\r\n, FILE = " + copy.string() + ", CHANNEL = 1\r\n, FILE = other.rsp\r\nEND\r\n");
   std::unique_ptr<CInputfile> f(OpenInputFile(CFilename(copy.string()), 0, quiet));
   ASSERT_TRUE(f);
   EXPECT_EQ(f->GetHalfFrameCount(), 0);

@@ -105,8 +105,14 @@ TEST(IterationRun, RunsConvergeAndLeaveTheirRecord) {
   ASSERT_TRUE(fs::exists(f.dir / "Track_0.DRV"));
   f.run->rmsTrend = true;
   f.run->excelReport = true;
+  // "Sequentieller Drive" chosen on the white-noise page: an iteration run still drives all
+  // channels at once.
+  f.host.context.config.kindOfDrive = 1;
+  f.host.context.run.m_nKindOfDrive = 1;
   f.run->OnSimulate(0, 3);
   EXPECT_EQ(f.host.button, "Abbrechen");
+  EXPECT_EQ(f.host.adapter->lastKind, 0);
+  EXPECT_EQ(f.host.adapter->lastRunKind, 0);
   f.runToEnd();
   EXPECT_TRUE(f.host.context.report.texts().empty()) << f.host.context.report.texts().front();
   EXPECT_EQ(f.host.adapter->starts, 3);

@@ -17,6 +17,7 @@ class PlantAdapter final : public kv::vi::CMBS {
   PlantAdapter(kv::vi::ViContext& c, int index) : CMBS(c, index) {}
   std::string lastDrive;
   int starts = 0, polls = 0;
+  int lastKind = -1, lastRunKind = -1;  // the drive mode handed over, and the run state's
   std::size_t length = 0;
   bool hang = false, failSettings = false;
 
@@ -26,8 +27,10 @@ class PlantAdapter final : public kv::vi::CMBS {
                           std::vector<ViChannel>*, std::vector<std::string>*) override {
     return true;
   }
-  bool ReadRunSettings(CFilename, CFilename drive, int) override {
+  bool ReadRunSettings(CFilename, CFilename drive, int kind) override {
     lastDrive = drive;
+    lastKind = kind;
+    lastRunKind = m_pTabCtrl->RunState().m_nKindOfDrive;
     return !failSettings;
   }
   bool WriteDriveToModel(CInputfile*, CXXMLFile*, int) override { return true; }

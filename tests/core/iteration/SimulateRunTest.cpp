@@ -166,13 +166,28 @@ TEST(SimulateRun, LogLinesCarryTheLocalTimeAndNothingIsWrittenWithoutALog) {
 
 TEST(SimulateRun, ASequentialDriveGoesToATextReadingSolverAsTheSeqFile) {
   const struct {
+    const char* stored;  // the configuration's white-noise drive
     bool binary;
     const char* drive;  // the drive the adapter was given
-  } cases[] = {{false, "CFG.SEQ"}, {true, "cfg.wdr"}};
+  } cases[] = {{"cfg.wdr", false, "CFG.SEQ"},
+               {"cfg.wdr", true, "cfg.wdr"},
+               // The generator's own names: the side-by-side "cfg.seq" and its copy with the
+               // channels end to end, "CFG.WDR", which a binary-reading solver runs at once.
+               {"cfg.seq", false, "cfg.seq"},
+               {"cfg.seq", true, "CFG.WDR"}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.stored << " binary " << c.binary);
     SimFixture fx("finish");
     // The generator's side-by-side drive, in the case it gave the name.
-    fs::copy_file(fx.dir / "cfg.wdr", fx.dir / "CFG.SEQ");
+    if (std::string(c.stored) == "cfg.seq") {
+      fs::rename(fx.dir / "cfg.wdr", fx.dir / "cfg.seq");
+      fs::copy_file(fx.dir / "cfg.seq", fx.dir / "CFG.WDR");
+      fx.context.config.files.whiteNoiseDrive = (fx.dir / "cfg.seq").string();
+      kv::Profile profile{fx.dir / "profile.ini"};
+      SaveViConfiguration(fx.context.config, (fx.dir / "cfg.xml").string(), fx.context.report, profile, "K");
+    } else {
+      fs::copy_file(fx.dir / "cfg.wdr", fx.dir / "CFG.SEQ");
+    }
     fx.request.kindOfDrive = 1;
     fx.request.binaryDrive = c.binary;
     ASSERT_EQ(fx.button.Press(fx.adapter.get(), fx.request), SimulateRun::Pressed::Started) << c.drive;
