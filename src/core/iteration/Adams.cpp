@@ -120,7 +120,8 @@ bool CAdams1::ReadRunSettings(CFilename configFile, CFilename driveFile, int kin
     return false;
   };
   if (!perChannel) {
-    if (!write(stem + ".acf", AdamsAcfText(Remote() ? base + ".adm" : base, endTime, steps)))
+    const std::string runBase = base + kDriveModelSuffix;
+    if (!write(stem + ".acf", AdamsAcfText(Remote() ? runBase + ".adm" : runBase, endTime, steps)))
       return false;
     toStart = stem + ".acf";
   } else {
@@ -199,11 +200,13 @@ bool CAdams1::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindOf
     }
     std::vector<std::string> lines = SplitTextLines(text);
     EditAdamsFileArgument(lines, FileNamePart(target), target);
-    if (!WriteTextFile(modelFile, JoinCrLf(lines))) {
-      Fail("Cannot modify " + modelFile, kv::LoadString(35401));
+    // The run's copy of the model takes the edit; the configured model stays as it was.
+    const std::string runModel = model + kDriveModelSuffix + ".adm";
+    if (!WriteTextFile(runModel, JoinCrLf(lines))) {
+      Fail("Cannot modify " + runModel, kv::LoadString(35401));
       return false;
     }
-    config->SetValue(kCfgFilenames, "SolverInModelFiles", FileNamePart(modelFile));
+    config->SetValue(kCfgFilenames, "SolverInModelFiles", FileNamePart(runModel));
     return true;
   }
 
@@ -231,6 +234,7 @@ bool CAdams1::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindOf
     return false;
   }
   const std::vector<std::string> lines = SplitTextLines(text);
+  const std::string runModel = model + kDriveModelSuffix + ".adm";
   const std::string matrix = AdamsMatrixFileName(lines);
   if (!matrix.empty()) {
     config->SetValue(kCfgFilenames, "Modelmatrixfile", matrix);
@@ -243,10 +247,10 @@ bool CAdams1::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindOf
   const DriveSignal signal = ReadDrive(*drive);
   std::string list;
   for (int r = 1; r <= runs; ++r) {
-    // A per-channel copy already pointed at its text drive keeps that reference.
+    // A copy already pointed at its text drive keeps that reference.
     std::vector<std::string> source = lines;
-    const std::string copy = model + kv::format("_noise_ch%d.adm", r);
-    if (ascii && kindOfDrive == 1 && ReadTextFile(copy, text)) source = SplitTextLines(text);
+    const std::string copy = kindOfDrive == 1 ? model + kv::format("_noise_ch%d.adm", r) : runModel;
+    if (ascii && ReadTextFile(copy, text)) source = SplitTextLines(text);
     std::vector<AdamsDriveChannel> splines;
     for (int c = 1; c <= channels; ++c) {
       const bool carries = kindOfDrive != 1 || c == r;
@@ -259,9 +263,9 @@ bool CAdams1::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindOf
       Fail("Simulation abgebrochen:\nEs wurden nicht alle Kanäle gefunden.", kv::LoadString(35401));
       return false;
     }
-    // Kind 0 replaces the model itself, through a temporary file renamed over it, so a failed
-    // write never leaves the run without its model.
-    const std::string target = kindOfDrive == 1 ? model + kv::format("_noise_ch%d.adm", r) : model + ".adm";
+    // The drive goes into the run's copies (one, or one per channel); the configured model
+    // stays as the user made it.
+    const std::string target = copy;
     list += FileNamePart(target) + (kindOfDrive == 1 ? " * " : "");
     if (!WriteTextFile(target, JoinCrLf(*out))) {
       Fail("Fehler beim Lesen/Schreiben der Model-Datei:\n\n" + LastFileError(), kFileError);
@@ -305,9 +309,17 @@ bool CAdams1::WriteAsciiDriveInput(CInputfile* drive, CXXMLFile* config, int kin
   };
   std::string list;
   if (kindOfDrive != 1) {
-    if (!convert(folder + "adams_input.txt", nullptr) || !redirect(model + ".adm", "adams_input.txt"))
+    // The run's copy of the model is pointed at the text drive; the model itself stays.
+    const std::string copy = model + kDriveModelSuffix + ".adm";
+    std::error_code ec;
+    fs::copy_file(model + ".adm", copy, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      Fail(kv::format(kv::LoadString(39783).c_str(), (model + ".adm").c_str(), copy.c_str()),
+           kv::LoadString(35401));
       return false;
-    list = model + ".adm";
+    }
+    if (!convert(folder + "adams_input.txt", nullptr) || !redirect(copy, "adams_input.txt")) return false;
+    list = FileNamePart(copy);
   } else {
     const int n = drive->GetChannelCount();
     for (int d = 1; d <= n; ++d) {
@@ -468,7 +480,7 @@ void CAdams1::StartSolver(CFilename configFile) {
       m_pTabCtrl->ShowProgress(0, static_cast<int>(n) + 2, c + 1);
     }
   } else {
-    ok = ok && Send(std::string(m_ModelFile), prefix) && Send(batch, prefix) &&
+    ok = ok && !run.m_RunInputs.empty() && Send(run.m_RunInputs.front(), prefix) && Send(batch, prefix) &&
          (!ascii || Send("adams_input.txt", prefix));
     ok = launch("runsimulation.sh", {{FileNamePart(batch), "runsimulation_out.log"}}, false);
   }

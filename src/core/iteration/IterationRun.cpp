@@ -39,8 +39,14 @@ ViConfig& CIterationRun::Config() { return m_host.Context().Config(); }
 
 CFilename CIterationRun::Folder() { return Config().configFolder; }
 
+std::string CIterationRun::desiredName() {
+  // Typed with the configuration's folder or without one, the desired file and the names of
+  // its iterations are the same: relative to the folder, so that each resolves once.
+  return RelativeOrFull(Folder(), Config().files.desiredFile);
+}
+
 std::string CIterationRun::fileName(int k, const char* ext) {
-  const std::string desired = Config().files.desiredFile;
+  const std::string desired = desiredName();
   return desired.empty() ? std::string() : IterationFileName(desired, k, ext);
 }
 
@@ -104,7 +110,7 @@ bool CIterationRun::CreateDrive() {
   DriveStepSettings s;
   s.folder = Folder();
   s.expanded = config.files.expandedMatrixIt;
-  s.desired = config.files.desiredFile;
+  s.desired = desiredName();
   s.n = m_n;
   s.dataFormat = config.floating ? 2 : 1;
   s.templateDrive = ResolveStoredName(s.folder, config.files.driveDefinition);
@@ -217,7 +223,7 @@ void CIterationRun::Simulate() {
   // The row is that of the iteration the solver really runs (the question above may move n).
   ViConfig& config = Config();
   const std::vector<double>& acting = m_gainsOnDrives ? config.iter.driveGains : config.iter.responseGains;
-  StoreIterationParameters(Folder(), config.files.desiredFile,
+  StoreIterationParameters(Folder(), desiredName(),
                            MakeParameterRow(m_n, m_driveChannels, flags(config.frf.driveUsed), m_responseChannels,
                                             flags(config.frf.responseUsed), m_gainsOnDrives, acting,
                                             config.files.expandedMatrixIt),
@@ -274,7 +280,7 @@ void CIterationRun::runFinished() {
     m_host.ShowState();
     return;
   }
-  WriteIterationInfo(Folder(), Config().files.desiredFile, context.Report());
+  WriteIterationInfo(Folder(), desiredName(), context.Report());
   const bool lastRun = m_remaining <= 1;
   UpdateReport(response, lastRun);
   m_host.IterationFinished(response, lastRun);
@@ -290,7 +296,7 @@ void CIterationRun::runFinished() {
 
 bool CIterationRun::OpenReport() {
   ViConfig& c = Config();
-  const std::string desired = c.files.desiredFile;
+  const std::string desired = desiredName();
   if (!m_report.SetDesiredFile(Folder(), desired)) return false;
   return m_report.OpenReportProject(desired, Folder(),
                                     {static_cast<int>(c.drives.size()), static_cast<int>(c.responses.size())},

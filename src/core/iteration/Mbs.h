@@ -29,6 +29,10 @@ class UserReport;
 
 namespace kv::vi {
 
+// The adapters write a run's drive into a copy of the model beside it, named with this suffix
+// before the extension ("car.adm" runs as "car_drive.adm"), and never into the configured model.
+inline constexpr const char* kDriveModelSuffix = "_drive";
+
 // The run state of the white-noise page that the adapters share with the pages.
 struct ViRunState {
   CFilename m_ConfigFile;  // configuration of the run

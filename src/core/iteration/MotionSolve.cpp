@@ -380,9 +380,11 @@ bool CMotionSolve::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int k
       report.show(kModelError + modelFile, "Datei-Fehler", kv::MsgIcon::Error);
       return false;
     }
-    // A run per channel writes copies even for a single channel: the run lists name the copy.
-    const CFilename target =
-        kindOfDrive != 1 ? modelFile : CFilename(base + "_noise_ch" + std::to_string(r) + ".xml");
+    // The drive goes into copies beside the model, which stays as the user made it: one copy
+    // for a run with all channels, one per channel for a run per channel (even for a single
+    // channel). The run lists name the copies.
+    const CFilename target = kindOfDrive != 1 ? CFilename(base + kDriveModelSuffix + ".xml")
+                                              : CFilename(base + "_noise_ch" + std::to_string(r) + ".xml");
     if (!kv::writeFileAtomically(target.ToPath(), document)) {
       report.show(kModelError + target, "Datei-Fehler", kv::MsgIcon::Error);
       return false;
@@ -418,10 +420,10 @@ void CMotionSolve::SetOutputFiles(CFilename configFile) {
   const std::string call = kv::trim(m_Config.GetValue(kSettings, "SolverCall"));
   const std::string modelText = kv::trim(m_Config.GetValue(kFilenames, "ModelFile"));
   std::vector<std::string> batchInputs;
+  const std::string stem = CFilename(modelText).RemoveExtension();
   if (run.m_nKindOfDrive != 1 || run.m_bIterationRun) {
-    batchInputs.push_back(modelText);
+    batchInputs.push_back(stem + kDriveModelSuffix + ".xml");
   } else {
-    const std::string stem = CFilename(modelText).RemoveExtension();
     for (int k = 1; k <= m_nDriveChannels; ++k)
       batchInputs.push_back(stem + "_noise_ch" + std::to_string(k) + ".xml");
   }

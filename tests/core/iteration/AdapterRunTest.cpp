@@ -288,11 +288,13 @@ TEST(AdapterRunTest, AdamsLocalRunsBringBackTheSystemsResponses) {
     EXPECT_EQ(site.context.trayOk, 1) << testing::PrintToString(site.context.report.texts());
     if (kind == 0) {
       ASSERT_EQ(site.collected.size(), 1u);
-      EXPECT_EQ(site.collected[0].first, (site.folder / "car.req").string());
+      EXPECT_EQ(site.collected[0].first, (site.folder / "car_drive.req").string());
       EXPECT_EQ(site.collected[0].second, (site.folder / "noise.rsp").string());
-      site.expectResponses(site.folder / "car.req", 0);
-      // The model itself now carries the drive; nothing else of it changed.
-      const std::string model = kvtest::readBytes(site.folder / "car.adm");
+      site.expectResponses(site.folder / "car_drive.req", 0);
+      // The run's copy carries the drive, nothing else of the model changed, and the configured
+      // model stays as the user made it.
+      EXPECT_NE(kvtest::readBytes(site.folder / "car.adm").find("LINEAR_EXTRAPOLATE"), std::string::npos);
+      const std::string model = kvtest::readBytes(site.folder / "car_drive.adm");
       EXPECT_EQ(model.find("LINEAR_EXTRAPOLATE"), std::string::npos);
       EXPECT_NE(model.find("!  adams_view_name='.car.front_left'\r\nSPLINE/3\r\n, X = "),
                 std::string::npos);
@@ -354,6 +356,8 @@ TEST(AdapterRunTest, AdamsRpcDriveIsCopiedAndNamedByItsFileArgument) {
       << testing::PrintToString(site.context.report.texts());
   const fs::path copy = site.folder / "Drive_Copy.rsp";
   EXPECT_EQ(kvtest::readBytes(site.folder / "car.adm"),
+            "Spline/3\r\n, File = drive_copy.rsp, Channel = 1\r\n, FILE = other.rsp\r\nEND\r\n");
+  EXPECT_EQ(kvtest::readBytes(site.folder / "car_drive.adm"),
             "SPLINE/3\r\n, FILE = " + copy.string() + ", CHANNEL = 1\r\n, FILE = other.rsp\r\nEND\r\n");
   std::unique_ptr<CInputfile> f(OpenInputFile(CFilename(copy.string()), 0, quiet));
   ASSERT_TRUE(f);

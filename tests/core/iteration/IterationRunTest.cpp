@@ -299,3 +299,32 @@ TEST(IterationRun, GainsFollowTheFrfCounts) {
   EXPECT_EQ(f.run->DriveChannels(), -1);
   EXPECT_EQ(f.host.context.config.iter.driveGains.size(), 3u);
 }
+
+// Every file name of the configuration resolves once: a desired and an expanded inverse named
+// with the configuration's folder, or without a folder, run the loop alike, the report, trend
+// and info file included.
+TEST(IterationRun, NamesWithOrWithoutTheFolderResolveOnce) {
+  if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
+  for (const bool full : {false, true}) {
+    SCOPED_TRACE(full);
+    LoopFixture f;
+    // The data-file layer reports through the thread's report.
+    kv::ThreadUserReport scope(f.host.context.report);
+    ViConfig& c = f.host.context.config;
+    if (full) {
+      c.files.desiredFile = CFilename((f.dir / "Track.DES").string());
+      c.files.expandedMatrixIt = CFilename((f.dir / "H.EXP").string());
+    }
+    f.run->RefreshFileNames();
+    ASSERT_TRUE(f.run->CreateDrive()) << ::testing::PrintToString(f.host.context.report.texts());
+    f.run->rmsTrend = true;
+    f.run->excelReport = true;
+    f.run->OnSimulate(0, 2);
+    f.runToEnd();
+    EXPECT_TRUE(f.host.context.report.texts().empty()) << ::testing::PrintToString(f.host.context.report.texts());
+    EXPECT_EQ(f.run->Iteration(), 2);
+    EXPECT_TRUE(fs::exists(f.dir / "Track_1.RSP"));
+    EXPECT_TRUE(fs::exists(f.dir / "Track_2.DRV"));
+    EXPECT_EQ(f.run->Report().Values().size(), 3u);
+  }
+}

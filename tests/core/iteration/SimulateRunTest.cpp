@@ -79,7 +79,7 @@ TEST(SimulateRun, PressStartsAndThePollBringsTheButtonBack) {
 TEST(SimulateRun, AbortEndsTheSolverAndThePoll) {
   SimFixture fx("hang");
   ASSERT_EQ(fx.button.Press(fx.adapter.get(), fx.request), SimulateRun::Pressed::Started);
-  const int pid = runfiles::SolverPidFromLog(fx.dir / "model.log");
+  const int pid = runfiles::SolverPidFromLog(fx.dir / "model_drive.log");
   ASSERT_GT(pid, 0);
   EXPECT_EQ(fx.button.Press(fx.adapter.get(), fx.request), SimulateRun::Pressed::Aborted);
   EXPECT_EQ(fx.caption, kSimulateText);
