@@ -498,6 +498,16 @@ void CIteration::Store(ViConfig& c) {
     c.iter.responseGains.assign(static_cast<std::size_t>(m_run->ResponseChannels()), kv::vi::kDefaultGain);
 }
 
+void CIteration::TakeExpandedInverse(const std::string& name) {
+  expanded->setText(Q(kv::vi::RelativeOrFull(m_dialog.Config().configFolder, CFilename(name))));
+  takeFields();
+  m_run->InitGains();
+  createDrive->setEnabled(expanded->text().size() >= 5 && desired->text().size() >= 5);
+  driveGainsButton->setEnabled(expanded->text().size() > 4);
+  responseGainsButton->setEnabled(expanded->text().size() > 4);
+  m_run->RefreshFileNames();
+}
+
 kv::vi::ViContext& CIteration::Context() { return m_dialog; }
 kv::vi::CMBS* CIteration::Adapter() { return m_dialog.tabs() ? m_dialog.tabs()->settings->Adapter() : nullptr; }
 bool CIteration::ModelBeingRead() { return m_dialog.tabs() && m_dialog.tabs()->settings->IsReadingModel(); }

@@ -90,6 +90,9 @@ class CIteration : public QWidget, public kv::vi::IterationHost {
   ~CIteration() override;
   void Show(const ViConfig& c);
   void Store(ViConfig& c);
+  // The expanded inverse the FRF page has just made: the page's field takes its name and the
+  // gains follow its channels.
+  void TakeExpandedInverse(const std::string& name);
 
   // IterationHost
   kv::vi::ViContext& Context() override;

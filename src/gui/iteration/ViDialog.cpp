@@ -210,7 +210,14 @@ void CVI_Dialog::SetNoiseResponseFile(const std::string& name) {
   m_tabs->frf->SetNoiseResponseFile(name);
 }
 
-void CVI_Dialog::SetExpandedInverseFile(const std::string& name) { m_expandedInverse = name; }
+// The FRF page's expanded inverse goes over to the iteration page, which iterates with it.
+void CVI_Dialog::SetExpandedInverseFile(const std::string& name) {
+  m_expandedInverse = name;
+  if (m_tabs && m_tabs->iteration && !name.empty()) {
+    m_tabs->iteration->TakeExpandedInverse(name);
+    SetModified(true);
+  }
+}
 
 QString CVI_Dialog::LoadConfiguration() {
   QString initial;
