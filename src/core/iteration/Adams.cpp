@@ -441,11 +441,21 @@ void CAdams1::StartSolver(CFilename configFile) {
   bool ok = matrix.empty() || Send(matrix, prefix);
   m_pTabCtrl->ShowProgress(0, static_cast<int>(run.m_RunInputs.size()) + 2, 2);
   // Each start gets its own script and log, so runs side by side never overwrite each other's.
+  // The message and request files of run j, which the script removes before its solver starts.
+  auto staleOf = [&](std::size_t j) {
+    std::vector<std::string> names;
+    if (j < run.m_RunLogs.size()) names.push_back(FileNamePart(run.m_RunLogs[j]));
+    if (j < run.m_RunResults.size()) names.push_back(FileNamePart(run.m_RunResults[j]));
+    return names;
+  };
+  std::vector<std::string> allStale;
+  for (std::size_t j = 0; j < run.m_RunLogs.size(); ++j)
+    for (std::string& f : staleOf(j)) allStale.push_back(std::move(f));
   auto launch = [&](const std::string& script, const std::vector<AdamsRemoteRun>& runs,
-                    bool sequence) {
+                    bool sequence, const std::vector<std::string>& stale) {
     if (!ok) return false;
     if (!WriteTextFile(ModelFolder() + script,
-                       AdamsRemoteScriptText(shell, init, remoteFolder, call, runs, sequence))) {
+                       AdamsRemoteScriptText(shell, init, remoteFolder, call, runs, sequence, stale))) {
       Fail(kv::LoadString(4138), kv::LoadString(35401));
       return false;
     }
@@ -466,7 +476,7 @@ void CAdams1::StartSolver(CFilename configFile) {
         runs.push_back({FileNamePart(run.m_RunCommandFiles[j]),
                         kv::format("runsimulation_out_ch%i.log", static_cast<int>(j + 1))});
     }
-    ok = launch("runsimulation.sh", runs, true);
+    ok = launch("runsimulation.sh", runs, true, allStale);
   } else if (perChannel) {
     for (std::size_t j = 0; j < n && ok; ++j) {
       ok = Send(run.m_RunInputs[j], prefix) &&
@@ -476,13 +486,13 @@ void CAdams1::StartSolver(CFilename configFile) {
       ok = ok && j < run.m_RunCommandFiles.size() &&
            launch(kv::format("runsimulation_ch%d.sh", c),
                   {{FileNamePart(run.m_RunCommandFiles[j]), kv::format("runsimulation_out_ch%d.log", c)}},
-                  false);
+                  false, staleOf(j));
       m_pTabCtrl->ShowProgress(0, static_cast<int>(n) + 2, c + 1);
     }
   } else {
     ok = ok && !run.m_RunInputs.empty() && Send(run.m_RunInputs.front(), prefix) && Send(batch, prefix) &&
          (!ascii || Send("adams_input.txt", prefix));
-    ok = launch("runsimulation.sh", {{FileNamePart(batch), "runsimulation_out.log"}}, false);
+    ok = launch("runsimulation.sh", {{FileNamePart(batch), "runsimulation_out.log"}}, false, allStale);
   }
   if (!ok) {
     EndRun(false);
@@ -549,7 +559,11 @@ bool CAdams1::Poll() {
       if (IsSolverFinished(CFilename(LocalPath(log)))) ++n;
     return n > 0 && n == run.m_RunLogs.size();
   };
-  if (!finished()) {
+  const bool done = finished();
+  // Remotely the logs are read from copies: the run has ended only when its clients have too,
+  // whose scripts removed the last run's files before their solvers started.
+  if (done && Remote() && !idle) return true;
+  if (!done) {
     if (!Remote()) PumpStarts();
     // Nothing is left to start and nothing runs, but the logs lack their end: the solver died
     // (or, remotely, the connection failed) and the run would otherwise poll for ever.

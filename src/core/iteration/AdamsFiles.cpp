@@ -392,9 +392,17 @@ std::string AdamsBatchLine(const std::string& solverCall, const std::string& acf
 
 std::string AdamsRemoteScriptText(const std::string& shell, const std::string& init,
                                   const std::string& remoteFolder, const std::string& solverCall,
-                                  const std::vector<AdamsRemoteRun>& runs, bool sequence) {
+                                  const std::vector<AdamsRemoteRun>& runs, bool sequence,
+                                  const std::vector<std::string>& staleFiles) {
   std::string out = "#!/bin/" + shell + "\n# KOLVAR-Lab remote script-file for simulating\n" +
                     init + "\ncd " + ShellQuote(remoteFolder) + "\n";
+  // The last run's message and request files go first: a poll must never take them for this
+  // run's.
+  if (!staleFiles.empty()) {
+    out += "rm -f";
+    for (const std::string& f : staleFiles) out += " " + ShellQuote(f);
+    out += "\n";
+  }
   auto solverLine = [&](const AdamsRemoteRun& r) {
     return solverCall + " " + ShellQuote(r.acfName) + " 1>" + ShellQuote(r.logName) + " exit\n";
   };

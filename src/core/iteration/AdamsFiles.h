@@ -69,7 +69,8 @@ struct AdamsRemoteRun {
 };
 std::string AdamsRemoteScriptText(const std::string& shell, const std::string& init,
                                   const std::string& remoteFolder, const std::string& solverCall,
-                                  const std::vector<AdamsRemoteRun>& runs, bool sequence);
+                                  const std::vector<AdamsRemoteRun>& runs, bool sequence,
+                                  const std::vector<std::string>& staleFiles = {});
 
 // The program and the parameters of a local solver call for the command file.
 std::vector<std::string> AdamsSolverArgv(const std::string& solverCall, const std::string& acfPath);

@@ -259,6 +259,11 @@ void CSimpack::StartSolver(CFilename configFile) {
   s.solverCall = TrimmedValue(m_Config, kCfgSettings, "SolverCall");
   s.batchText = m_pTabCtrl->ProfileText("SimpackRemoteSolverbatchfile", "");
   s.scriptName = qsName;
+  // This start's result only: the results of the runs before it are fetched at the end.
+  const int index = m_nStarts - m_nStartsLeft - 1;
+  if (index >= 0 && index < static_cast<int>(run.m_RunResults.size()))
+    s.staleFiles.push_back(
+        insertBeforeExtension(FileNamePart(run.m_RunResults[static_cast<std::size_t>(index)]), "_linux"));
   const std::string local = ModelFolder() + "runsimulation_pc.sh";
   if (!WriteTextFile(local, SimpackRemoteScriptText(s))) {
     Fail(kv::LoadString(4138), kv::LoadString(35401));
@@ -319,6 +324,9 @@ bool CSimpack::FetchResults() {
 bool CSimpack::Poll() {
   const std::string stem = WithoutExtension(std::string(m_ModelFile));
   Marker m = TestMarker();
+  // A remote log is read from a copy: the run has ended only when the client that runs the
+  // script has too (the script removed the last run's result and truncates its log).
+  if (m == Marker::Finished && Remote() && m_process && m_process->Running()) return true;
   if (m != Marker::Finished) {
     if (Remote()) {
       std::error_code ec;
