@@ -460,7 +460,8 @@ void CAdams1::StartSolver(CFilename configFile) {
       return false;
     }
     if (!Send(script, prefix)) return false;
-    if (!ExecuteRemote(m_strUser, m_strHost, ModelFolder(), shell + " " + ShellQuote(prefix + script)))
+    if (!ExecuteRemote(m_strUser, m_strHost, ModelFolder(), shell + " " + ShellQuote(prefix + script),
+                       prefix + script + ".pgid"))
       return false;
     m_started.push_back(std::move(m_process));
     return true;
@@ -500,6 +501,20 @@ void CAdams1::StartSolver(CFilename configFile) {
   }
   m_pTabCtrl->ShowProgress(0, static_cast<int>(n) + 2, 3);
   m_pTabCtrl->ShowTrayRunning();
+}
+
+void CAdams1::StopSolver() {
+  m_pending.clear();
+  for (auto& p : m_started)
+    if (p && p->Running()) p->Kill();
+  m_started.clear();
+  CMBS::StopSolver();
+}
+
+bool CAdams1::SolverProcessRunning() const {
+  for (const auto& p : m_started)
+    if (p && p->Running()) return true;
+  return CMBS::SolverProcessRunning();
 }
 
 void CAdams1::PumpStarts() {

@@ -36,6 +36,12 @@ class CAdams1 final : public CMBS {
 
  private:
   bool Remote() const { return m_nSolver == 1; }
+ public:
+  // Ends every solver and client of the run and drops the starts not yet made.
+  void StopSolver() override;
+  bool SolverProcessRunning() const override;
+
+ private:
   std::string ModelFolder() const;
   std::string WorkFolder() const;
   // A run-list entry as a path: names without folder lie in the model folder (remote) or the

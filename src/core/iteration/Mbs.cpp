@@ -92,6 +92,8 @@ CMBS::RunCheck CMBS::CheckRuns() {
 }
 
 void CMBS::EndRun(bool ok) {
+  // The remote groups have ended with their commands; a group id is never used after that.
+  m_remoteGroups.clear();
   m_pTabCtrl->StopPolling();
   ViRunState& run = m_pTabCtrl->RunState();
   run.m_nTimerId = 0;
@@ -128,6 +130,7 @@ bool CMBS::StartProcess(const std::vector<std::string>& argv, const std::filesys
 void CMBS::StopSolver() {
   if (m_process && m_process->Running()) m_process->Kill();
   m_process.reset();
+  StopRemoteRuns();
 }
 
 std::string FileOpenFailureText(const std::string& file, int cause) {

@@ -135,7 +135,7 @@ class CMBS {
     return r;
   }
   // Whether the solver process this adapter started is still alive; StopSolver ends it.
-  bool SolverProcessRunning() const;
+  virtual bool SolverProcessRunning() const;
 
  protected:
   // How the runs of the current start stand, from their logs and the started process.
@@ -166,8 +166,13 @@ class CMBS {
   RemoteResult CopyFromRemote(const std::string& user, const std::string& host,
                               const std::filesystem::path& workingDirectory,
                               const std::string& remoteFile, const std::string& localFile);
+  // With a `groupFile` (a remote path) the command's process group is recorded there while it
+  // runs, and StopSolver ends that group on the host.
   bool ExecuteRemote(const std::string& user, const std::string& host,
-                     const std::filesystem::path& workingDirectory, const std::string& command);
+                     const std::filesystem::path& workingDirectory, const std::string& command,
+                     const std::string& groupFile = "");
+  // Ends the process groups of the remote commands started for this run.
+  void StopRemoteRuns();
 
   ViContext* m_pTabCtrl;
   const int m_nSolver;
@@ -186,6 +191,11 @@ class CMBS {
   std::unique_ptr<SolverProcess> m_process;
   int m_retryMs = 0;
   int m_exitPolls = 0;  // polls that found every log finished but the process still running
+  // The remote commands of the run whose process groups a stop ends.
+  struct RemoteGroup {
+    std::string user, host, file;
+  };
+  std::vector<RemoteGroup> m_remoteGroups;
 };
 
 // The message an adapter shows when it cannot create or open a file it writes; `cause` is one

@@ -271,7 +271,8 @@ void CSimpack::StartSolver(CFilename configFile) {
   }
   const std::string remoteScript = RemoteFolder() + "runsimulation.sh";
   if (!Send(local, remoteScript) ||
-      !ExecuteRemote(m_strUser, m_strHost, ModelFolder(), s.shell + " " + ShellQuote(remoteScript))) {
+      !ExecuteRemote(m_strUser, m_strHost, ModelFolder(), s.shell + " " + ShellQuote(remoteScript),
+                     remoteScript + ".pgid")) {
     EndRun(false);
     return;
   }

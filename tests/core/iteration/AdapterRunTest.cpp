@@ -453,7 +453,9 @@ TEST(AdapterRunTest, RemoteIdentificationsOverOwnSshd) {
       EXPECT_EQ(l.find("s3cret"), std::string::npos);
       if (l.rfind("Remote excute    :ssh -o BatchMode=yes", 0) == 0) {
         executed = true;
-        EXPECT_NE(l.find("rig \"sh '" + (remote / "runsimulation.sh").string() + "'\""), std::string::npos) << l;
+        EXPECT_NE(l.find("rig \"ps -o pgid= -p $$ > '" + (remote / "runsimulation.sh.pgid").string() + "'; sh '" +
+                         (remote / "runsimulation.sh").string() + "';"),
+                  std::string::npos) << l;
       }
     }
     EXPECT_TRUE(executed);

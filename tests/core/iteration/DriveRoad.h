@@ -361,6 +361,47 @@ for r in range(2):
       EXPECT_LT(e[n], factor * e[n - 1]) << "step " << n << ": " << ::testing::PrintToString(e);
   }
 
+  // The stand-in solver of the next runs waits until it is killed (or, with `hang` false,
+  // answers again).
+  void setHanging(bool hang) {
+    ViConfig& c = context.config;
+    const auto toggle = [&](std::string& call, const std::string& flag) {
+      const std::size_t at = call.find(flag);
+      if (hang && at == std::string::npos) call += flag;
+      if (!hang && at != std::string::npos) call.erase(at, flag.size());
+    };
+    switch (row.solver) {
+      case Solver::MotionSolve: {
+        // The stand-in takes its mode before the model.
+        const std::string plain = std::string("/usr/bin/python3 ") + KOLVAR_FAKE_MOTIONSOLVE;
+        c.solver.call = hang ? plain + " --mode hang" : plain;
+        break;
+      }
+      case Solver::Simpack:
+        if (row.remote)
+          toggle(context.profile["SimpackRemoteSolverbatchfile"], " --hang");
+        else
+          toggle(c.solver.batchFile, " --hang");
+        break;
+      case Solver::Adams:
+        toggle(c.solver.call, " --hang");
+        break;
+    }
+    save();
+  }
+
+  // The folder the solver runs in: the model's, or the remote one.
+  fs::path solverFolder() const { return remote.empty() ? dir.path() : remote; }
+
+  // Waits until a process runs in the solver's folder.
+  bool solverRunning() {
+    for (int i = 0; i < 500; ++i) {
+      if (!processesIn(solverFolder()).empty()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
   // Every process of the row has ended: the solvers ran in the row's folders.
   void expectNoProcessLeft() {
     for (int i = 0; i < 100 && !(processesIn(dir.path()).empty() && (remote.empty() || processesIn(remote).empty())); ++i)

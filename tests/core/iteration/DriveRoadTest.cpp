@@ -20,17 +20,20 @@ class DriveRoadTest : public ::testing::TestWithParam<Row> {
     delete s_sshd;
     s_sshd = nullptr;
   }
+  void SetUp() override {
+    if (!itertest::havePython()) GTEST_SKIP() << "no /usr/bin/python3";
+    if (GetParam().remote && !s_sshd) GTEST_SKIP() << "/usr/sbin/sshd is missing (openssh-server)";
+    m_road = std::make_unique<DriveRoad>(GetParam(), s_sshd);
+  }
   static kvtest::Sshd* s_sshd;
+  std::unique_ptr<DriveRoad> m_road;
 };
 kvtest::Sshd* DriveRoadTest::s_sshd = nullptr;
 
 }  // namespace
 
 TEST_P(DriveRoadTest, IdentifiesThePlantAndIteratesToAFallingError) {
-  const Row row = GetParam();
-  if (!itertest::havePython()) GTEST_SKIP() << "no /usr/bin/python3";
-  if (row.remote && !s_sshd) GTEST_SKIP() << "/usr/sbin/sshd is missing (openssh-server)";
-  DriveRoad road(row, s_sshd);
+  DriveRoad& road = *m_road;
   road.drive(5);
   if (HasFatalFailure()) return;
   CIterationRun& run = *road.run;
@@ -39,6 +42,36 @@ TEST_P(DriveRoadTest, IdentifiesThePlantAndIteratesToAFallingError) {
   road.expectFallingErrors(desired, 5, 0.9);
   const std::vector<double> errors = road.errors(desired, 5);
   EXPECT_LT(errors[4], 0.25 * errors[0]) << ::testing::PrintToString(errors);
+  road.expectNoProcessLeft();
+}
+
+// "Abbrechen" during a run whose solver does not end: the solver (remotely: the solver on the
+// host) and its clients are gone, the loop stands, and the next run of the same iteration
+// brings its own response, not the cancelled one's.
+TEST_P(DriveRoadTest, CancelEndsTheSolverAndTheNextRunIsItsOwn) {
+  DriveRoad& road = *m_road;
+  road.drive(1);
+  if (HasFatalFailure()) return;
+  CIterationRun& run = *road.run;
+  ASSERT_EQ(run.Iteration(), 1);
+
+  road.setHanging(true);
+  run.OnSimulate(1, 2);
+  ASSERT_TRUE(run.Running()) << road.reported();
+  ASSERT_TRUE(road.solverRunning()) << "the stand-in never started";
+  run.OnSimulate(1, 2);  // "Abbrechen"
+  EXPECT_FALSE(run.Running());
+  EXPECT_FALSE(road.adapter->SolverProcessRunning());
+  road.expectNoProcessLeft();
+  EXPECT_EQ(run.Iteration(), 1);
+
+  road.setHanging(false);
+  run.OnSimulate(1, 1);
+  road.runToEnd(run);
+  ASSERT_FALSE(run.Running()) << "the loop never ended";
+  EXPECT_TRUE(road.context.report.texts().empty()) << road.reported();
+  EXPECT_EQ(run.Iteration(), 2);
+  road.expectFallingErrors(road.desiredSignal, 2, 0.9);
   road.expectNoProcessLeft();
 }
 
