@@ -392,6 +392,7 @@ void CAdams1::StartSolver(CFilename configFile) {
   m_pTabCtrl->EnableSimulateButton(true);
   m_pending.clear();
   m_started.clear();
+  m_endedSeen = 0;
   m_process.reset();
   const std::string call = TrimmedValue(m_Config, kCfgSettings, "SolverCall");
   const std::string batch = TrimmedValue(m_Config, kCfgSettings, "SolverInBatchFile").empty()
@@ -508,6 +509,7 @@ void CAdams1::StopSolver() {
   for (auto& p : m_started)
     if (p && p->Running()) p->Kill();
   m_started.clear();
+  m_endedSeen = 0;
   CMBS::StopSolver();
 }
 
@@ -515,6 +517,16 @@ bool CAdams1::SolverProcessRunning() const {
   for (const auto& p : m_started)
     if (p && p->Running()) return true;
   return CMBS::SolverProcessRunning();
+}
+
+bool CAdams1::TakeSolverExit() {
+  std::size_t ended = 0;
+  for (auto& p : m_started)
+    if (p && !p->Running()) ++ended;
+  if (ended < m_endedSeen) m_endedSeen = 0;  // a new start began a new list
+  const bool more = ended > m_endedSeen;
+  m_endedSeen = ended;
+  return more || CMBS::TakeSolverExit();
 }
 
 void CAdams1::PumpStarts() {

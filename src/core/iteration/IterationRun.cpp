@@ -257,8 +257,9 @@ void CIterationRun::Tick() {
     runFinished();
     return;
   }
-  if (!m_poll.Due()) return;
-  if (CMBS* adapter = m_host.Adapter()) adapter->FetchResults();
+  // The adapter's own pace: a solver that has ended is polled at once, a wait it asks for
+  // replaces the interval.
+  PollRun(m_poll, m_host.Adapter(), context);
 }
 
 void CIterationRun::runFinished() {
@@ -270,6 +271,13 @@ void CIterationRun::runFinished() {
   m_host.SetSimulateButton(true, kSimulate);
   RefreshFileNames();
   const std::string response = m_files.newResponse;
+  if (!m_files.newResponseExists) {
+    // The solver run failed and the adapter said why: the loop ends there, without a drive
+    // step on a response that does not exist.
+    run.m_bIterationRun = false;
+    m_host.ShowState();
+    return;
+  }
   ++m_n;
   RefreshFileNames();
   if (!CreateDrive()) {

@@ -115,9 +115,16 @@ void CMBS::ReportSolverDied() {
 
 bool CMBS::SolverProcessRunning() const { return m_process && m_process->Running(); }
 
+bool CMBS::TakeSolverExit() {
+  if (m_exitTaken || !m_process || m_process->Running()) return false;
+  m_exitTaken = true;
+  return true;
+}
+
 bool CMBS::StartProcess(const std::vector<std::string>& argv, const std::filesystem::path& folder) {
   m_process = NewSolverProcess();
   m_exitPolls = 0;
+  m_exitTaken = false;
   if (!m_process->Start(argv, folder)) {
     m_process.reset();
     return false;
@@ -173,6 +180,7 @@ void SolverPoll::RetryIn(int ms) {
 }
 
 bool PollRun(SolverPoll& poll, CMBS* adapter, ViContext& context) {
+  if (adapter && poll.Active() && adapter->TakeSolverExit()) poll.RetryIn(0);
   if (!poll.Due()) return true;
   if (!context.RunState().m_bRunning || !adapter) {
     poll.Stop();

@@ -136,6 +136,9 @@ class CMBS {
   }
   // Whether the solver process this adapter started is still alive; StopSolver ends it.
   virtual bool SolverProcessRunning() const;
+  // True once after the started solver (or remote client) has ended: the page polls at once
+  // instead of waiting out its interval, so the wait follows the solver.
+  virtual bool TakeSolverExit();
 
  protected:
   // How the runs of the current start stand, from their logs and the started process.
@@ -191,6 +194,7 @@ class CMBS {
   std::unique_ptr<SolverProcess> m_process;
   int m_retryMs = 0;
   int m_exitPolls = 0;  // polls that found every log finished but the process still running
+  bool m_exitTaken = true;  // the end of m_process was handed to the poll (or none was started)
   // The remote commands of the run whose process groups a stop ends.
   struct RemoteGroup {
     std::string user, host, file;

@@ -526,10 +526,12 @@ bool CMotionSolve::FetchResults() {
       return true;
     }
     if (run.m_RunLogs.empty()) return true;
-    // Finished: the solver may still be closing its result files.
+    // Finished: a solver that is still there may be closing its result files; one that has
+    // ended has closed them.
     m_stage = 1;
     m_openTries = 0;
-    m_retryMs = 1000 + (m_nSolver == kMotionSolveIndex ? 5000 : 0);
+    const bool ended = !m_process || !m_process->Running();
+    m_retryMs = ended ? 1 : 1000 + (m_nSolver == kMotionSolveIndex ? 5000 : 0);
     return true;
   }
 

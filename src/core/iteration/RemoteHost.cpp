@@ -212,6 +212,7 @@ bool CMBS::ExecuteRemote(const std::string& user, const std::string& host,
   const auto argv =
       SshArgv(endpointOf(*m_pTabCtrl, user, host), groupFile.empty() ? command : GroupRecordingCommand(groupFile, command));
   m_process = NewSolverProcess();
+  m_exitTaken = false;
   if (!m_process->Start(argv, workingDirectory)) {
     m_process.reset();
     return false;

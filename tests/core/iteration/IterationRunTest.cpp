@@ -328,3 +328,21 @@ TEST(IterationRun, NamesWithOrWithoutTheFolderResolveOnce) {
     EXPECT_EQ(f.run->Report().Values().size(), 3u);
   }
 }
+
+// A solver run that failed ends the loop with the adapter's one message: no drive step on the
+// missing response, no second or third message, n stays at the failed iteration.
+TEST(IterationRun, FailedSolverRunEndsTheLoopWithOneMessage) {
+  if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
+  LoopFixture f;
+  f.run->RefreshFileNames();
+  ASSERT_TRUE(f.run->CreateDrive());
+  f.host.adapter->failRun = true;
+  f.run->OnSimulate(0, 3);
+  f.runToEnd();
+  EXPECT_FALSE(f.run->Running());
+  EXPECT_EQ(f.host.adapter->starts, 1);
+  EXPECT_EQ(f.host.context.report.texts(), std::vector<std::string>{"the solver died"});
+  EXPECT_EQ(f.run->Iteration(), 0);
+  EXPECT_FALSE(fs::exists(f.dir / "Track_1.DRV"));
+  EXPECT_TRUE(f.host.finished.empty());
+}

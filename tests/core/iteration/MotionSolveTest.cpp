@@ -337,8 +337,9 @@ TEST(MotionSolveRun, FailedStartsAndDeadSolversEndTheRunWithAMessage) {
     ASSERT_EQ(fx.context.report.texts().size(), 1u) << c.what;
     EXPECT_NE(fx.context.report.texts()[0].find(c.text), std::string::npos) << fx.context.report.texts()[0];
     if (std::string(c.what) == "no result file") {
-      // 6 s before the first try, then a try every second up to the last retry.
-      EXPECT_GE(seconds, 20 + 6 + CMotionSolve::kResultRetries) << "the waits were cut short";
+      // The ended solver is polled at once, then a try every second up to the last retry.
+      EXPECT_GE(seconds, CMotionSolve::kResultRetries) << "the waits were cut short";
+      EXPECT_LT(seconds, 20 + CMotionSolve::kResultRetries) << "the wait did not follow the solver's end";
     }
   }
 }

@@ -19,7 +19,7 @@ class PlantAdapter final : public kv::vi::CMBS {
   int starts = 0, polls = 0;
   int lastKind = -1, lastRunKind = -1;  // the drive mode handed over, and the run state's
   std::size_t length = 0;
-  bool hang = false, failSettings = false;
+  bool hang = false, failSettings = false, failRun = false;
 
   void PrepareModelInput(int, int) override {}
   bool ReadModelChannels(CFilename, std::vector<std::string>*) override { return true; }
@@ -48,6 +48,12 @@ class PlantAdapter final : public kv::vi::CMBS {
   bool IsSolverFinished(CFilename) override { return polls >= 2; }
   bool FetchResults() override {
     if (++polls < 2 || hang) return true;
+    if (failRun) {
+      // A solver that died: the adapter says so and ends the run without a response.
+      m_pTabCtrl->Report().show("the solver died", "Solver-Fehler", kv::MsgIcon::Error);
+      EndRun(false);
+      return true;
+    }
     Signal d = readRpc(lastDrive);
     for (auto& c : d) {
       c.resize(length);

@@ -67,8 +67,12 @@ TEST(SimulateRun, PressStartsAndThePollBringsTheButtonBack) {
   EXPECT_EQ(fx.caption, kAbortText);
   EXPECT_EQ(fx.context.run.m_nTimerId, 1);
   EXPECT_EQ(fx.button.Poll().IntervalSeconds(), 20) << "MotionSolve is first polled after 20 s";
+  // The wait follows the solver: once it has ended, the next tick polls it (not the 20 s
+  // interval), and an ended solver has closed its result files.
+  for (int i = 0; i < 1000 && fx.adapter->SolverProcessRunning(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   const int seconds = fx.untilButtonReturns();
-  EXPECT_GE(seconds, 20 + 6);  // first poll, then the wait for the result files
+  EXPECT_LT(seconds, 5);
   EXPECT_FALSE(fx.context.run.m_bRunning);
   EXPECT_FALSE(fx.button.Polling());
   EXPECT_EQ(fx.context.trayOk, 1);

@@ -112,9 +112,14 @@ TEST(SimulateDialog, SimulateRunsTheSolverAndTheButtonComesBack) {
   EXPECT_EQ(w.page()->simulate->text(), "Abbrechen");
   EXPECT_EQ(w.page()->lastBalloon, "Iteration running!");
   SaveSimulateScreen(w.d.get(), "vi-simulate-running.png");
+  // The wait follows the solver: once the stand-in has ended, the next tick polls it (no 20 s
+  // poll interval first).
+  kv::vi::CMBS* adapter = w.d->tabs()->settings->Adapter();
+  ASSERT_TRUE(adapter);
+  for (int i = 0; i < 1000 && adapter->SolverProcessRunning(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   const int seconds = w.untilSimulateReturns();
-  EXPECT_GE(seconds, 20);
-  EXPECT_LT(seconds, 600);
+  EXPECT_LT(seconds, 5);
   EXPECT_TRUE(w.report.texts().empty()) << w.report.texts()[0];
   EXPECT_EQ(w.page()->lastBalloon, "Iteration finished!");
   EXPECT_TRUE(fs::exists(w.dir / "car_run.rsp"));
