@@ -10811,6 +10811,16 @@ end of file reached!</translation>
         <comment>39785</comment>
         <translation>Iteration steps %i to %i will be deleted</translation>
     </message>
+    <message>
+        <source>Konvertiere Textdateien</source>
+        <comment>64000</comment>
+        <translation>Convert Textfiles</translation>
+    </message>
+    <message>
+        <source>Textdateien konvertiert</source>
+        <comment>64001</comment>
+        <translation>Convert Textfiles finished</translation>
+    </message>
 </context>
 <context>
     <name>summary</name>

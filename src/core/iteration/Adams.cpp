@@ -634,7 +634,7 @@ void CAdams1::Collect() {
   }
   m_pTabCtrl->ShowProgress(0, 1, 1);
   m_pTabCtrl->SetProgressText("Iteration fertig!");
-  m_pTabCtrl->SetProgressText("Convert Textfiles");
+  m_pTabCtrl->SetProgressText(kv::LoadString(64000));
   const std::string config(run.m_ConfigFile);
   bool ok = true;
   std::string last;
@@ -659,7 +659,7 @@ void CAdams1::Collect() {
     else
       RecordNoiseResponse(*m_pTabCtrl, last);
   }
-  m_pTabCtrl->SetProgressText("Convert Textfiles finished");
+  m_pTabCtrl->SetProgressText(kv::LoadString(64001));
   EndRun(ok);
   if (ok) m_pTabCtrl->SaveConfiguration();
 }

@@ -559,7 +559,7 @@ void CMotionSolve::finishRun() {
   kv::UserReport& report = m_pTabCtrl->Report();
   m_pTabCtrl->ShowProgress(0, 1, 1);
   m_pTabCtrl->SetProgressText("Iteration fertig!");
-  m_pTabCtrl->SetProgressText("Convert Textfiles");
+  m_pTabCtrl->SetProgressText(kv::LoadString(64000));
   const std::string title = GetProgramTitle();
   bool ok = true;
   std::string collected;
@@ -597,7 +597,7 @@ void CMotionSolve::finishRun() {
       m_pTabCtrl->SetNoiseResponseFile(noise);
     }
   }
-  m_pTabCtrl->SetProgressText("Convert Textfiles finished");
+  m_pTabCtrl->SetProgressText(kv::LoadString(64001));
   EndRun(ok);
   if (ok) m_pTabCtrl->SaveConfiguration();
 }

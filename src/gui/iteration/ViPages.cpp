@@ -53,12 +53,6 @@ CVI_Einstellungen::CVI_Einstellungen(CVI_Dialog& dialog) : m_dialog(dialog) {
   batchButton = new QPushButton(QStringLiteral("..."));
   host = new QLineEdit;
   user = new QLineEdit;
-  password = new QLineEdit;
-  password->setEchoMode(QLineEdit::Password);
-  // Remote hosts are reached by key: the field stays for its place on the page, but nothing
-  // typed into it is kept, passed on or logged.
-  password->setEnabled(false);
-  password->setReadOnly(true);
   shell = new QComboBox;
   for (std::string_view n : kShellNames) shell->addItem(Q(std::string(n)));
   modelFile = new QLineEdit;
@@ -78,7 +72,7 @@ CVI_Einstellungen::CVI_Einstellungen(CVI_Dialog& dialog) : m_dialog(dialog) {
   auto* rf = new QFormLayout(remote);
   rf->addRow(QStringLiteral("Server/Hostname"), host);
   rf->addRow(QStringLiteral("Username"), user);
-  rf->addRow(QStringLiteral("Passwort"), password);
+  // Remote hosts are reached by key only: the page has no password field.
   rf->addRow(QStringLiteral("Shell"), shell);
   form->addRow(remote);
   auto* model = new QGroupBox(QStringLiteral("Modell"));

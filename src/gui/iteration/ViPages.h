@@ -45,7 +45,7 @@ class CVI_Einstellungen : public QWidget {
   kv::vi::CMBS* Adapter() const { return m_adapter.get(); }
 
   QComboBox* solver;
-  QLineEdit *call, *init, *batchFile, *host, *user, *password, *modelFile, *remoteModel, *database;
+  QLineEdit *call, *init, *batchFile, *host, *user, *modelFile, *remoteModel, *database;
   QPushButton *batchButton, *modelButton, *databaseButton;
   QComboBox* shell;
   QLabel* remoteModelLabel;

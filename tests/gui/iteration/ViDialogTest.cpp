@@ -71,7 +71,6 @@ TEST(ViDialog, FilledPageByPageSavedAndLoadedAgain) {
   EXPECT_TRUE(s->batchFile->isEnabled());
   EXPECT_FALSE(s->init->isEnabled());
   EXPECT_FALSE(s->host->isEnabled());
-  EXPECT_FALSE(s->password->isEnabled());
   const std::string model = (fx.dir / "Models" / "Car.sys").string();
   fs::create_directories(fx.dir / "Models");
   kvtest::writeBytes(model, "model");
@@ -435,7 +434,9 @@ TEST(ViDialog, SolverChoicesAndRepeatsAsTheUserMeetsThem) {
   EXPECT_EQ(s->remoteModelLabel->text(), "Pfad der Simulation auf dem Server");
   EXPECT_EQ(s->shell->currentText(), "ksh");  // "sh" first, then the stored index
   EXPECT_TRUE(s->host->isEnabled());
-  EXPECT_FALSE(s->password->isEnabled());
+  // Key login only: no password field, not even a disabled one.
+  for (const QLabel* l : s->findChildren<QLabel*>()) EXPECT_NE(l->text(), "Passwort");
+  for (const QLineEdit* e : s->findChildren<QLineEdit*>()) EXPECT_NE(e->echoMode(), QLineEdit::Password);
   s->solver->setCurrentText("Simpack V9 (local)");
   EXPECT_FALSE(s->call->isEnabled());
   EXPECT_EQ(s->batchFile->text(), "C:\\Program Files\\SIMPACK-9.3\\run\\bin\\win64\\simpack-post.exe -s");
