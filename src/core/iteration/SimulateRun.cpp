@@ -60,7 +60,21 @@ SimulateRun::SimulateRun(ViContext& context, const kv::Clock& clock,
 bool SimulateRun::OpenLog(const std::filesystem::path& file) {
   m_log.close();
   m_log.open(file, std::ios::binary | std::ios::app);
+  m_logPath = m_log.is_open() ? file : std::filesystem::path();
   return m_log.is_open();
+}
+
+std::filesystem::path RunLogPath(const ViConfig& config) {
+  if (config.configFile.empty()) return {};
+  const std::filesystem::path file = config.configFile.ToPath();
+  return file.parent_path() / (file.stem().string() + "_run.log");
+}
+
+void SimulateRun::WriteRunLogLine(const ViConfig& config, const std::string& text) {
+  const std::filesystem::path path = RunLogPath(config);
+  if (path.empty()) return;
+  if (!m_log.is_open() || m_logPath != path) OpenLog(path);
+  WriteLogLine(text);
 }
 
 void SimulateRun::WriteLogLine(const std::string& text) {

@@ -172,6 +172,10 @@ void CVI_Dialog::StopPolling() {
   m_tabs->whiteNoise->SimulateRunState().Poll().Stop();
 }
 
+void CVI_Dialog::WriteLogLine(std::string_view line) {
+  if (m_tabs && m_tabs->whiteNoise) m_tabs->whiteNoise->WriteLogLine(std::string(line));
+}
+
 std::string CVI_Dialog::ProfileText(std::string_view key, std::string_view fallback) {
   return Profile().getString(kv::vi::kProfileSection, key, fallback);
 }

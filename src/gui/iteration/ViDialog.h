@@ -50,6 +50,8 @@ class CVI_Dialog : public CMDIDialog, public kv::vi::ViContext {
   // The expanded inverse the FRF page made last, for the iteration page ("" before).
   const std::string& ExpandedInverseFile() const { return m_expandedInverse; }
   std::string ProfileText(std::string_view key, std::string_view fallback) override;
+  // The run log beside the configuration (the remote commands of both pages' runs).
+  void WriteLogLine(std::string_view line) override;
 
   bool IsModified() const { return m_bModified; }
   bool SetConfigFile(const QString& file);

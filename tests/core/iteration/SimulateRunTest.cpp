@@ -166,6 +166,16 @@ TEST(SimulateRun, LogLinesCarryTheLocalTimeAndNothingIsWrittenWithoutALog) {
   ASSERT_TRUE(button.OpenLog(dir / "run.log"));
   button.WriteLogLine("copy done");
   EXPECT_EQ(kvtest::readBytes(dir / "run.log"), " 18.12.2026 - 04:05:06 - copy done\n");
+  // A configuration's run log lies beside it and is opened by its first line; another
+  // configuration's lines go to its own log.
+  ViConfig a, b;
+  ASSERT_TRUE(SetConfigFile(a, (dir / "car.xml").string()));
+  ASSERT_TRUE(SetConfigFile(b, (dir / "truck.xml").string()));
+  button.WriteRunLogLine(a, "ssh one");
+  button.WriteRunLogLine(a, "ssh two");
+  button.WriteRunLogLine(b, "ssh three");
+  EXPECT_EQ(kvtest::readBytes(dir / "car_run.log"), " 18.12.2026 - 04:05:06 - ssh one\n 18.12.2026 - 04:05:06 - ssh two\n");
+  EXPECT_EQ(kvtest::readBytes(dir / "truck_run.log"), " 18.12.2026 - 04:05:06 - ssh three\n");
 }
 
 TEST(SimulateRun, ASequentialDriveGoesToATextReadingSolverAsTheSeqFile) {
