@@ -93,4 +93,7 @@ class CVI_Dialog : public CMDIDialog, public kv::vi::ViContext {
 };
 
 // Command 33126: one more dialog as an MDI child of the main frame.
+// Moves and, where needed, shrinks the dialog's MDI subwindow into the free area of its MDI
+// area (its viewport), so that no part of it opens outside the visible area or under the docks.
+void FitIntoMdiArea(QWidget* dialog);
 CVI_Dialog* RunDriveIterationCommand(QWidget* parent);
