@@ -531,9 +531,18 @@ bool CAdams1::TakeSolverExit() {
 
 void CAdams1::PumpStarts() {
   if (m_pending.empty()) return;
+  // Parallel starts come at their spacing: the poll is asked back when the next one is due,
+  // not at its own 20 s pace.
+  const auto askBack = [&](std::chrono::steady_clock::duration left) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+    m_retryMs = static_cast<int>(std::max<long long>(1, ms));
+  };
   if (m_parallelStarts) {
     const auto now = std::chrono::steady_clock::now();
-    if (!m_started.empty() && now - m_lastStart < kParallelStartPause) return;
+    if (!m_started.empty() && now - m_lastStart < kParallelStartPause) {
+      askBack(kParallelStartPause - (now - m_lastStart));
+      return;
+    }
     m_lastStart = now;
   } else if (AnyProcessRunning()) {
     return;
@@ -542,6 +551,7 @@ void CAdams1::PumpStarts() {
   m_pending.erase(m_pending.begin());
   auto p = NewSolverProcess();
   if (!argv.empty() && p->Start(argv, WorkFolder())) m_started.push_back(std::move(p));
+  if (m_parallelStarts && !m_pending.empty()) askBack(kParallelStartPause);
 }
 
 bool CAdams1::AnyProcessRunning() {

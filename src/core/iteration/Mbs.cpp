@@ -180,7 +180,14 @@ void SolverPoll::RetryIn(int ms) {
 }
 
 bool PollRun(SolverPoll& poll, CMBS* adapter, ViContext& context) {
-  if (adapter && poll.Active() && adapter->TakeSolverExit()) poll.RetryIn(0);
+  // The adapter's pace: an ended solver is polled at once, a wait it asked for (also one asked
+  // for when it started) replaces the interval.
+  if (adapter && poll.Active()) {
+    if (adapter->TakeSolverExit())
+      poll.RetryIn(0);
+    else if (const int wait = adapter->TakeRetryRequest(); wait > 0)
+      poll.RetryIn(wait);
+  }
   if (!poll.Due()) return true;
   if (!context.RunState().m_bRunning || !adapter) {
     poll.Stop();

@@ -384,8 +384,10 @@ TEST(AdapterRunTest, AdamsParallelStartsComeAPauseApart) {
                 quoted(site.folder / "car_xdrive_2.acf") + "\n");
   const auto start = std::chrono::steady_clock::now();
   a->SetOutputFiles(site.config.string());
-  // The start itself does not wait: the second batch file starts at a later poll.
+  // The start itself does not wait: the second batch file starts at a later poll, for which
+  // the page is asked back after the pause (not its 30 s first poll).
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_NEAR(a->TakeRetryRequest(), 5000, 500);
   kvtest::PollUntilEnded(*a, site.context);
   EXPECT_GE(std::chrono::steady_clock::now() - start, CAdams1::kParallelStartPause);
   EXPECT_EQ(site.context.trayOk, 1) << testing::PrintToString(site.context.report.texts());
