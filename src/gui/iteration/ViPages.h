@@ -146,6 +146,8 @@ class CVI_white_noise : public QWidget {
   QRadioButton *drive, *sequential;
   QPushButton *previous, *next, *allSame, *suggest, *createNoise, *simulate;
   QCheckBox* severalLicences;
+  // "Mehrere Lizenzen" is offered only without the ASCII input file, and not for MotionSolve.
+  void UpdateSeveralRunsOption(bool asciiInput, int solverIndex);
   QLabel *channelLabel, *signalLength;
   QTableWidget* shapeGrid;
 

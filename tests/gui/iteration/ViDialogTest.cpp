@@ -475,3 +475,36 @@ TEST(ViDialog, OpensInsideTheFreeMdiArea) {
   EXPECT_TRUE(free.contains(sub->geometry())) << sub->geometry().x() << "," << sub->geometry().y() << " "
                                               << sub->geometry().width() << "x" << sub->geometry().height();
 }
+
+// A model ID typed into a row without a name brings the model channel's name and unit while the
+// side has no channel-definition file; "Mehrere Lizenzen" is offered only without the ASCII
+// input file and not for MotionSolve.
+TEST(ViDialog, TypedModelIdFillsNameAndUnitAndSeveralRunsFollowTheInput) {
+  DialogFixture fx;
+  auto d = fx.open();
+  CVI_TabCtrl* tabs = d->tabs();
+  tabs->settings->solver->setCurrentText("Adams (local)");
+  tabs->inOut->driveCount->setValue(2);
+  tabs->inOut->modelLists.driveHeaders = {{"front_left", "N", 0, 1, 0, "3", 3}, {"rear", "Nm", 0, 1, 0, "7", 7}};
+  QTableWidget* grid = tabs->inOut->input->grid;
+  grid->item(1, 1)->setText("7");
+  grid->item(1, 2)->setText("");
+  grid->item(0, 1)->setText("3");
+  grid->item(0, 2)->setText("kept");
+  ViConfig c = d->Config();
+  tabs->inOut->input->StoreGrid(c);
+  ASSERT_EQ(c.drives.size(), 2u);
+  EXPECT_EQ(c.drives[1].name, "rear");
+  EXPECT_EQ(c.drives[1].unit, "Nm");
+  EXPECT_EQ(c.drives[0].name, "kept");  // a name of the user's stays
+
+  CVI_white_noise* w = tabs->whiteNoise;
+  tabs->inOut->input->asciiInput->setChecked(true);
+  EXPECT_FALSE(w->severalLicences->isEnabled());
+  tabs->inOut->input->asciiInput->setChecked(false);
+  EXPECT_TRUE(w->severalLicences->isEnabled());
+  ViConfig ms = d->Config();
+  ms.solverIndex = 6;
+  w->Show(ms);
+  EXPECT_TRUE(w->severalLicences->isHidden());
+}
