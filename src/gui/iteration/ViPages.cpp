@@ -732,7 +732,24 @@ CVI_TabCtrl::CVI_TabCtrl(CVI_Dialog& dialog) {
   addTab(whiteNoise, QStringLiteral("Rauschgenerator"));
   addTab(frf, QStringLiteral("Übertragungsfunktion"));
   addTab(iteration, QStringLiteral("Iteration"));
-  connect(this, &QTabWidget::currentChanged, this, [this, &dialog](int) {
-    if (currentWidget() == inOut) inOut->Show(dialog.Config());
+  // A page left keeps what was typed into its tables; a page entered shows the record as it is
+  // now (the channel tables, the signal length and the current channel's shape).
+  connect(this, &QTabWidget::currentChanged, this, [this, &dialog](int index) {
+    ViConfig& c = dialog.Config();
+    QWidget* left = widget(m_current);
+    if (left == inOut) {
+      inOut->input->StoreGrid(c);
+      inOut->output->StoreGrid(c);
+    } else if (left == whiteNoise) {
+      whiteNoise->ReadShapeGrid(c);
+    }
+    m_current = index;
+    if (currentWidget() == inOut) {
+      inOut->Show(c);
+    } else if (currentWidget() == whiteNoise) {
+      whiteNoise->UpdateSeveralRunsOption(c.useInputFile, c.solverIndex);
+      whiteNoise->UpdateSignalLength();
+      whiteNoise->ShowShapeGrid(c);
+    }
   });
 }

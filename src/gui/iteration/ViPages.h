@@ -176,4 +176,7 @@ class CVI_TabCtrl : public QTabWidget {
   CVI_white_noise* whiteNoise;
   CFRF* frf;
   CIteration* iteration;
+
+ private:
+  int m_current = 0;  // the page shown before a switch
 };

@@ -508,3 +508,25 @@ TEST(ViDialog, TypedModelIdFillsNameAndUnitAndSeveralRunsFollowTheInput) {
   w->Show(ms);
   EXPECT_TRUE(w->severalLicences->isHidden());
 }
+
+// Switching pages: the Input/Output page left keeps what was typed into its tables, the
+// white-noise page entered shows the current channel as the record now has it, and a shape
+// typed there is kept when it is left.
+TEST(ViDialog, TabSwitchStoresThePageLeftAndShowsThePageEntered) {
+  DialogFixture fx;
+  auto d = fx.open();
+  CVI_TabCtrl* tabs = d->tabs();
+  tabs->settings->solver->setCurrentText("Adams (local)");
+  tabs->setCurrentWidget(tabs->inOut);
+  tabs->inOut->driveCount->setValue(1);
+  tabs->inOut->input->grid->item(0, 2)->setText("Wheel force");
+  tabs->setCurrentWidget(tabs->whiteNoise);
+  EXPECT_EQ(d->Config().drives[0].name, "Wheel force");
+  EXPECT_NE(tabs->whiteNoise->channelLabel->text().indexOf("Wheel force"), -1)
+      << tabs->whiteNoise->channelLabel->text().toStdString();
+  QTableWidget* shape = tabs->whiteNoise->shapeGrid;
+  if (!shape->item(0, 2)) shape->setItem(0, 2, new QTableWidgetItem);
+  shape->item(0, 2)->setText("123");  // the first band's upper limit
+  tabs->setCurrentWidget(tabs->frf);
+  EXPECT_EQ(d->Config().shapes[0].bands[0].to, 123.0);
+}
