@@ -165,6 +165,7 @@ bool CollectRunResponses(ViContext& context, const std::string& requestFile,
                                     : driveFile);
   request.formatCode = fileTypeCode;
   request.dataType = dataFormat;
+  context.CloseTimePlotOf(responseFile);
   return CollectResponses(run, context.Report(), GetProgramTitle(), request);
 }
 

@@ -73,6 +73,9 @@ class ViContext {
   virtual void StopPolling() = 0;
   // The white-noise response file the FRF page is to take.
   virtual void SetNoiseResponseFile(const std::string& name) { (void)name; }
+  // A response file is about to be written anew: a time plot that shows it is closed, so that
+  // no window shows the file's old samples.
+  virtual void CloseTimePlotOf(const std::string& file) { (void)file; }
   // The expanded inverse the FRF page made, for the iteration page.
   virtual void SetExpandedInverseFile(const std::string& name) { (void)name; }
   // One line of the run log (the page puts the date in front and writes only while a run log

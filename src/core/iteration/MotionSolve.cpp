@@ -583,6 +583,7 @@ void CMotionSolve::finishRun() {
     request.driveFile = run.m_DriveFile;
     request.formatCode = FT_RPC;
     request.dataType = m_nDataFormat;
+    m_pTabCtrl->CloseTimePlotOf(response);
     if (!CollectResponses(run, report, title, request)) {
       ok = false;
       break;

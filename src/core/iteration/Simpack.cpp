@@ -426,6 +426,7 @@ bool CSimpack::Collect() {
             ? IterationResponsePath(run)
             : WithoutExtension(config) + ".rsp";
     std::error_code ec;
+    m_pTabCtrl->CloseTimePlotOf(target);
     fs::rename(converted0, target, ec);
     if (ec)
       Fail("Fehler beim Lesen/Schreiben der ACF-Datei:\n\n" + ec.message().substr(0, 255),

@@ -13,6 +13,9 @@
 #include <algorithm>
 
 #include "core/general/Globals.h"
+#include "core/iteration/ViPaths.h"
+#include "gui/framework/Application.h"
+#include "gui/framework/Document.h"
 #include "gui/iteration/QtSolverProcess.h"
 #include "gui/iteration/ViText.h"
 #include "platform/Format.h"
@@ -174,6 +177,18 @@ void CVI_Dialog::ShowTrayFinished(bool ok) { m_tabs->whiteNoise->ShowTrayFinishe
 void CVI_Dialog::StopPolling() {
   m_run.m_nTimerId = 0;
   m_tabs->whiteNoise->SimulateRunState().Poll().Stop();
+}
+
+void CVI_Dialog::CloseTimePlotOf(const std::string& file) {
+  const std::string path = kv::trim(file);
+  if (path.empty()) return;
+  if (m_tabs && m_tabs->iteration) m_tabs->iteration->ClosePlotShowing(path);
+  if (kvgui::Application* app = kvgui::Application::instance())
+    for (kvgui::Document* d : app->documents())
+      if (kv::vi::SamePathIgnoringCase(CFilename(d->pathName().toStdString()), CFilename(path), false)) {
+        d->closeAllFrames();
+        return;
+      }
 }
 
 void CVI_Dialog::WriteLogLine(std::string_view line) {

@@ -52,6 +52,9 @@ class CVI_Dialog : public CMDIDialog, public kv::vi::ViContext {
   std::string ProfileText(std::string_view key, std::string_view fallback) override;
   // The run log beside the configuration (the remote commands of both pages' runs).
   void WriteLogLine(std::string_view line) override;
+  // Closes the time plots that show the file: the iteration page's own, and any document of the
+  // program opened on it.
+  void CloseTimePlotOf(const std::string& file) override;
 
   bool IsModified() const { return m_bModified; }
   bool SetConfigFile(const QString& file);

@@ -40,6 +40,12 @@ TEST_P(DriveRoadTest, IdentifiesThePlantAndIteratesToAFallingError) {
   const itertest::Signal& desired = road.desiredSignal;
   EXPECT_EQ(run.Iteration(), 5);
   road.expectFallingErrors(desired, 5, 0.9);
+  // Every response was announced before it was written, so that no plot shows it stale.
+  for (int n = 0; n < 5; ++n) {
+    const std::string rsp = (road.dir / IterationFileName("Track.DES", n, ".RSP")).string();
+    EXPECT_NE(std::find(road.context.closedPlots.begin(), road.context.closedPlots.end(), rsp),
+              road.context.closedPlots.end()) << rsp;
+  }
   const std::vector<double> errors = road.errors(desired, 5);
   EXPECT_LT(errors[4], 0.25 * errors[0]) << ::testing::PrintToString(errors);
   road.expectNoProcessLeft();
