@@ -1,11 +1,13 @@
 // The ADAMS model dataset (".adm"): read into channel candidates and lists, its drive splines
 // rewritten, its FILE references edited. The edits keep the model's line count where they
-// change lines in place, and lines they do not touch stay byte for byte.
+// change lines in place; the FILE edit turns every line without a FILE argument to upper case
+// and changes nothing else of it.
 #include <cstdlib>
 
 #include "FuzzSupport.h"
 #include "core/iteration/AdamsFiles.h"
 #include "core/iteration/SimpackFiles.h"
+#include "platform/Text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   return kvfuzz::guarded([&] {
@@ -31,8 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> edited = model;
     kv::vi::EditAdamsFileArgument(edited, "drive.rsp", "/home/sim/run 1/drive.rsp");
     if (edited.size() != model.size()) std::abort();
+    // Every line turns to upper case; only FILE arguments keep the case of their values.
     for (std::size_t i = 0; i < model.size(); ++i)
-      if (edited[i] != model[i] && model[i].find(", ") == std::string::npos) std::abort();
+      if (edited[i] != kv::toUpper(model[i]) && kv::toUpper(model[i]).find(", FILE = ") == std::string::npos)
+        std::abort();
     std::vector<std::string> redirected = model;
     kv::vi::RedirectAdamsInputLines(redirected, "adams_input.txt", "adams_input_ch1.txt", "/m/");
     if (redirected.size() != model.size()) std::abort();

@@ -11454,11 +11454,6 @@ Im Profil nennt der Schlüssel %s im Abschnitt [Development] eine andere.</sourc
 The key %s in the section [Development] of the profile names another.</translation>
     </message>
     <message>
-        <source>Textdateien konvertiert</source>
-        <comment>64801</comment>
-        <translation>Convert Textfiles finished</translation>
-    </message>
-    <message>
         <source>Makro1</source>
         <comment>64802</comment>
         <translation>Macro1</translation>
@@ -11836,6 +11831,15 @@ SORRY!!
         <source>keine lesbare .xls-Arbeitsmappe</source>
         <comment>65718</comment>
         <translation>not a readable .xls workbook</translation>
+    </message>
+        <source>Konvertiere Textdateien</source>
+        <comment>64000</comment>
+        <translation>Convert Textfiles</translation>
+    </message>
+    <message>
+        <source>Textdateien konvertiert</source>
+        <comment>64001</comment>
+        <translation>Convert Textfiles finished</translation>
     </message>
 </context>
 <context>

@@ -120,7 +120,8 @@ bool CAdams1::ReadRunSettings(CFilename configFile, CFilename driveFile, int kin
     return false;
   };
   if (!perChannel) {
-    if (!write(stem + ".acf", AdamsAcfText(Remote() ? base + ".adm" : base, endTime, steps)))
+    const std::string runBase = base + kDriveModelSuffix;
+    if (!write(stem + ".acf", AdamsAcfText(Remote() ? runBase + ".adm" : runBase, endTime, steps)))
       return false;
     toStart = stem + ".acf";
   } else {
@@ -199,11 +200,13 @@ bool CAdams1::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindOf
     }
     std::vector<std::string> lines = SplitTextLines(text);
     EditAdamsFileArgument(lines, FileNamePart(target), target);
-    if (!WriteTextFile(modelFile, JoinCrLf(lines))) {
-      Fail("Cannot modify " + modelFile, kv::LoadString(35401));
+    // The run's copy of the model takes the edit; the configured model stays as it was.
+    const std::string runModel = model + kDriveModelSuffix + ".adm";
+    if (!WriteTextFile(runModel, JoinCrLf(lines))) {
+      Fail("Cannot modify " + runModel, kv::LoadString(35401));
       return false;
     }
-    config->SetValue(kCfgFilenames, "SolverInModelFiles", FileNamePart(modelFile));
+    config->SetValue(kCfgFilenames, "SolverInModelFiles", FileNamePart(runModel));
     return true;
   }
 
@@ -231,6 +234,7 @@ bool CAdams1::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindOf
     return false;
   }
   const std::vector<std::string> lines = SplitTextLines(text);
+  const std::string runModel = model + kDriveModelSuffix + ".adm";
   const std::string matrix = AdamsMatrixFileName(lines);
   if (!matrix.empty()) {
     config->SetValue(kCfgFilenames, "Modelmatrixfile", matrix);
@@ -243,10 +247,10 @@ bool CAdams1::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindOf
   const DriveSignal signal = ReadDrive(*drive);
   std::string list;
   for (int r = 1; r <= runs; ++r) {
-    // A per-channel copy already pointed at its text drive keeps that reference.
+    // A copy already pointed at its text drive keeps that reference.
     std::vector<std::string> source = lines;
-    const std::string copy = model + kv::format("_noise_ch%d.adm", r);
-    if (ascii && kindOfDrive == 1 && ReadTextFile(copy, text)) source = SplitTextLines(text);
+    const std::string copy = kindOfDrive == 1 ? model + kv::format("_noise_ch%d.adm", r) : runModel;
+    if (ascii && ReadTextFile(copy, text)) source = SplitTextLines(text);
     std::vector<AdamsDriveChannel> splines;
     for (int c = 1; c <= channels; ++c) {
       const bool carries = kindOfDrive != 1 || c == r;
@@ -259,9 +263,9 @@ bool CAdams1::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindOf
       Fail("Simulation abgebrochen:\nEs wurden nicht alle Kanäle gefunden.", kv::LoadString(35401));
       return false;
     }
-    // Kind 0 replaces the model itself, through a temporary file renamed over it, so a failed
-    // write never leaves the run without its model.
-    const std::string target = kindOfDrive == 1 ? model + kv::format("_noise_ch%d.adm", r) : model + ".adm";
+    // The drive goes into the run's copies (one, or one per channel); the configured model
+    // stays as the user made it.
+    const std::string target = copy;
     list += FileNamePart(target) + (kindOfDrive == 1 ? " * " : "");
     if (!WriteTextFile(target, JoinCrLf(*out))) {
       Fail("Fehler beim Lesen/Schreiben der Model-Datei:\n\n" + LastFileError(), kFileError);
@@ -305,9 +309,17 @@ bool CAdams1::WriteAsciiDriveInput(CInputfile* drive, CXXMLFile* config, int kin
   };
   std::string list;
   if (kindOfDrive != 1) {
-    if (!convert(folder + "adams_input.txt", nullptr) || !redirect(model + ".adm", "adams_input.txt"))
+    // The run's copy of the model is pointed at the text drive; the model itself stays.
+    const std::string copy = model + kDriveModelSuffix + ".adm";
+    std::error_code ec;
+    fs::copy_file(model + ".adm", copy, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      Fail(kv::format(kv::LoadString(39783).c_str(), (model + ".adm").c_str(), copy.c_str()),
+           kv::LoadString(35401));
       return false;
-    list = model + ".adm";
+    }
+    if (!convert(folder + "adams_input.txt", nullptr) || !redirect(copy, "adams_input.txt")) return false;
+    list = FileNamePart(copy);
   } else {
     const int n = drive->GetChannelCount();
     for (int d = 1; d <= n; ++d) {
@@ -380,6 +392,7 @@ void CAdams1::StartSolver(CFilename configFile) {
   m_pTabCtrl->EnableSimulateButton(true);
   m_pending.clear();
   m_started.clear();
+  m_endedSeen = 0;
   m_process.reset();
   const std::string call = TrimmedValue(m_Config, kCfgSettings, "SolverCall");
   const std::string batch = TrimmedValue(m_Config, kCfgSettings, "SolverInBatchFile").empty()
@@ -429,16 +442,27 @@ void CAdams1::StartSolver(CFilename configFile) {
   bool ok = matrix.empty() || Send(matrix, prefix);
   m_pTabCtrl->ShowProgress(0, static_cast<int>(run.m_RunInputs.size()) + 2, 2);
   // Each start gets its own script and log, so runs side by side never overwrite each other's.
+  // The message and request files of run j, which the script removes before its solver starts.
+  auto staleOf = [&](std::size_t j) {
+    std::vector<std::string> names;
+    if (j < run.m_RunLogs.size()) names.push_back(FileNamePart(run.m_RunLogs[j]));
+    if (j < run.m_RunResults.size()) names.push_back(FileNamePart(run.m_RunResults[j]));
+    return names;
+  };
+  std::vector<std::string> allStale;
+  for (std::size_t j = 0; j < run.m_RunLogs.size(); ++j)
+    for (std::string& f : staleOf(j)) allStale.push_back(std::move(f));
   auto launch = [&](const std::string& script, const std::vector<AdamsRemoteRun>& runs,
-                    bool sequence) {
+                    bool sequence, const std::vector<std::string>& stale) {
     if (!ok) return false;
     if (!WriteTextFile(ModelFolder() + script,
-                       AdamsRemoteScriptText(shell, init, remoteFolder, call, runs, sequence))) {
+                       AdamsRemoteScriptText(shell, init, remoteFolder, call, runs, sequence, stale))) {
       Fail(kv::LoadString(4138), kv::LoadString(35401));
       return false;
     }
     if (!Send(script, prefix)) return false;
-    if (!ExecuteRemote(m_strUser, m_strHost, ModelFolder(), shell + " " + ShellQuote(prefix + script)))
+    if (!ExecuteRemote(m_strUser, m_strHost, ModelFolder(), shell + " " + ShellQuote(prefix + script),
+                       prefix + script + ".pgid"))
       return false;
     m_started.push_back(std::move(m_process));
     return true;
@@ -454,7 +478,7 @@ void CAdams1::StartSolver(CFilename configFile) {
         runs.push_back({FileNamePart(run.m_RunCommandFiles[j]),
                         kv::format("runsimulation_out_ch%i.log", static_cast<int>(j + 1))});
     }
-    ok = launch("runsimulation.sh", runs, true);
+    ok = launch("runsimulation.sh", runs, true, allStale);
   } else if (perChannel) {
     for (std::size_t j = 0; j < n && ok; ++j) {
       ok = Send(run.m_RunInputs[j], prefix) &&
@@ -464,13 +488,13 @@ void CAdams1::StartSolver(CFilename configFile) {
       ok = ok && j < run.m_RunCommandFiles.size() &&
            launch(kv::format("runsimulation_ch%d.sh", c),
                   {{FileNamePart(run.m_RunCommandFiles[j]), kv::format("runsimulation_out_ch%d.log", c)}},
-                  false);
+                  false, staleOf(j));
       m_pTabCtrl->ShowProgress(0, static_cast<int>(n) + 2, c + 1);
     }
   } else {
-    ok = ok && Send(std::string(m_ModelFile), prefix) && Send(batch, prefix) &&
+    ok = ok && !run.m_RunInputs.empty() && Send(run.m_RunInputs.front(), prefix) && Send(batch, prefix) &&
          (!ascii || Send("adams_input.txt", prefix));
-    ok = launch("runsimulation.sh", {{FileNamePart(batch), "runsimulation_out.log"}}, false);
+    ok = launch("runsimulation.sh", {{FileNamePart(batch), "runsimulation_out.log"}}, false, allStale);
   }
   if (!ok) {
     EndRun(false);
@@ -480,11 +504,45 @@ void CAdams1::StartSolver(CFilename configFile) {
   m_pTabCtrl->ShowTrayRunning();
 }
 
+void CAdams1::StopSolver() {
+  m_pending.clear();
+  for (auto& p : m_started)
+    if (p && p->Running()) p->Kill();
+  m_started.clear();
+  m_endedSeen = 0;
+  CMBS::StopSolver();
+}
+
+bool CAdams1::SolverProcessRunning() const {
+  for (const auto& p : m_started)
+    if (p && p->Running()) return true;
+  return CMBS::SolverProcessRunning();
+}
+
+bool CAdams1::TakeSolverExit() {
+  std::size_t ended = 0;
+  for (auto& p : m_started)
+    if (p && !p->Running()) ++ended;
+  if (ended < m_endedSeen) m_endedSeen = 0;  // a new start began a new list
+  const bool more = ended > m_endedSeen;
+  m_endedSeen = ended;
+  return more || CMBS::TakeSolverExit();
+}
+
 void CAdams1::PumpStarts() {
   if (m_pending.empty()) return;
+  // Parallel starts come at their spacing: the poll is asked back when the next one is due,
+  // not at its own 20 s pace.
+  const auto askBack = [&](std::chrono::steady_clock::duration left) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+    m_retryMs = static_cast<int>(std::max<long long>(1, ms));
+  };
   if (m_parallelStarts) {
     const auto now = std::chrono::steady_clock::now();
-    if (!m_started.empty() && now - m_lastStart < kParallelStartPause) return;
+    if (!m_started.empty() && now - m_lastStart < kParallelStartPause) {
+      askBack(kParallelStartPause - (now - m_lastStart));
+      return;
+    }
     m_lastStart = now;
   } else if (AnyProcessRunning()) {
     return;
@@ -493,6 +551,7 @@ void CAdams1::PumpStarts() {
   m_pending.erase(m_pending.begin());
   auto p = NewSolverProcess();
   if (!argv.empty() && p->Start(argv, WorkFolder())) m_started.push_back(std::move(p));
+  if (m_parallelStarts && !m_pending.empty()) askBack(kParallelStartPause);
 }
 
 bool CAdams1::AnyProcessRunning() {
@@ -537,7 +596,11 @@ bool CAdams1::Poll() {
       if (IsSolverFinished(CFilename(LocalPath(log)))) ++n;
     return n > 0 && n == run.m_RunLogs.size();
   };
-  if (!finished()) {
+  const bool done = finished();
+  // Remotely the logs are read from copies: the run has ended only when its clients have too,
+  // whose scripts removed the last run's files before their solvers started.
+  if (done && Remote() && !idle) return true;
+  if (!done) {
     if (!Remote()) PumpStarts();
     // Nothing is left to start and nothing runs, but the logs lack their end: the solver died
     // (or, remotely, the connection failed) and the run would otherwise poll for ever.
@@ -581,15 +644,14 @@ void CAdams1::Collect() {
   }
   m_pTabCtrl->ShowProgress(0, 1, 1);
   m_pTabCtrl->SetProgressText("Iteration fertig!");
-  m_pTabCtrl->SetProgressText("Convert Textfiles");
+  m_pTabCtrl->SetProgressText(kv::LoadString(64000));
   const std::string config(run.m_ConfigFile);
   bool ok = true;
   std::string last;
   for (const std::string& req : run.m_RunResults) {
     std::string response;
     if (run.m_bIterationRun)
-      response = FolderPart(config) +
-                 kv::replaceAll(kv::toUpper(std::string(run.m_DriveFile)), ".DRV", ".RSP");
+      response = IterationResponsePath(run);
     else if (run.m_RunResults.size() > 1)
       response = WithoutExtension(LocalPath(req)) + ".rsp";
     else
@@ -607,7 +669,7 @@ void CAdams1::Collect() {
     else
       RecordNoiseResponse(*m_pTabCtrl, last);
   }
-  m_pTabCtrl->SetProgressText(kv::LoadString(64801));
+  m_pTabCtrl->SetProgressText(kv::LoadString(64001));
   EndRun(ok);
   if (ok) m_pTabCtrl->SaveConfiguration();
 }

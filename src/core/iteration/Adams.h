@@ -36,6 +36,13 @@ class CAdams1 final : public CMBS {
 
  private:
   bool Remote() const { return m_nSolver == 1; }
+ public:
+  // Ends every solver and client of the run and drops the starts not yet made.
+  void StopSolver() override;
+  bool SolverProcessRunning() const override;
+  bool TakeSolverExit() override;
+
+ private:
   std::string ModelFolder() const;
   std::string WorkFolder() const;
   // A run-list entry as a path: names without folder lie in the model folder (remote) or the
@@ -54,6 +61,7 @@ class CAdams1 final : public CMBS {
   bool m_parallelStarts = false;
   std::chrono::steady_clock::time_point m_lastStart{};
   std::vector<std::unique_ptr<SolverProcess>> m_started;  // every client or solver of the run
+  std::size_t m_endedSeen = 0;  // how many of m_started had ended at the last TakeSolverExit
 };
 
 }  // namespace kv::vi

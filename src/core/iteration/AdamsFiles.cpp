@@ -335,15 +335,25 @@ int EditAdamsFileArgument(std::vector<std::string>& model, const std::string& fi
   int changed = 0;
   for (std::string& line : model) {
     const std::string upper = kv::toUpper(line);
-    const std::size_t at = upper.find(key);
-    if (at == std::string::npos || upper.find(upperName) == std::string::npos) continue;
-    const std::size_t from = at + key.size();
-    // The argument's value runs to the next argument (a comma) or the end of the line.
-    std::size_t to = line.find(',', from);
-    if (to == std::string::npos) to = kv::trimRight(line).size();
-    if (to < from) to = from;
-    line = line.substr(0, from) + fullPath + line.substr(to);
-    ++changed;
+    const bool names = upper.find(key) != std::string::npos && upper.find(upperName) != std::string::npos;
+    // The statement text turns to upper case; the value of every FILE argument keeps its case
+    // (file names are case-sensitive here), and the one naming the drive copy takes its path.
+    std::string out;
+    std::size_t pos = 0;
+    for (std::size_t at = upper.find(key); at != std::string::npos; at = upper.find(key, pos)) {
+      const std::size_t from = at + key.size();
+      // The argument's value runs to the next argument (a comma) or the end of the line.
+      std::size_t to = line.find(',', from);
+      if (to == std::string::npos) to = kv::trimRight(line).size();
+      if (to < from) to = from;
+      const std::string value = line.substr(from, to - from);
+      out += upper.substr(pos, from - pos);
+      out += names && kv::toUpper(value).find(upperName) != std::string::npos ? fullPath : value;
+      pos = to;
+    }
+    out += upper.substr(pos);
+    if (out != line && names) ++changed;
+    line = std::move(out);
   }
   return changed;
 }
@@ -382,9 +392,17 @@ std::string AdamsBatchLine(const std::string& solverCall, const std::string& acf
 
 std::string AdamsRemoteScriptText(const std::string& shell, const std::string& init,
                                   const std::string& remoteFolder, const std::string& solverCall,
-                                  const std::vector<AdamsRemoteRun>& runs, bool sequence) {
+                                  const std::vector<AdamsRemoteRun>& runs, bool sequence,
+                                  const std::vector<std::string>& staleFiles) {
   std::string out = "#!/bin/" + shell + "\n# KOLVAR-Lab remote script-file for simulating\n" +
                     init + "\ncd " + ShellQuote(remoteFolder) + "\n";
+  // The last run's message and request files go first: a poll must never take them for this
+  // run's.
+  if (!staleFiles.empty()) {
+    out += "rm -f";
+    for (const std::string& f : staleFiles) out += " " + ShellQuote(f);
+    out += "\n";
+  }
   auto solverLine = [&](const AdamsRemoteRun& r) {
     return solverCall + " " + ShellQuote(r.acfName) + " 1>" + ShellQuote(r.logName) + " exit\n";
   };

@@ -45,8 +45,8 @@ std::optional<std::vector<std::string>> WriteAdamsSplines(const std::vector<std:
 std::string AdamsMatrixFileName(const std::vector<std::string>& model);
 
 // Points the ", FILE = " argument of every line that names `fileName` (compared without regard
-// to case) at `fullPath`. Only that argument changes: the rest of the line, its other arguments
-// and the case of the model stay as they are. The number of lines changed.
+// to case) at `fullPath`; every line of the model turns to upper case except the values of its
+// FILE arguments, whose file names keep their case. The number of lines pointed at the path.
 int EditAdamsFileArgument(std::vector<std::string>& model, const std::string& fileName,
                           const std::string& fullPath);
 // Replaces `oldName` by `newName` (case-sensitive); a changed line becomes its text up to its
@@ -69,7 +69,8 @@ struct AdamsRemoteRun {
 };
 std::string AdamsRemoteScriptText(const std::string& shell, const std::string& init,
                                   const std::string& remoteFolder, const std::string& solverCall,
-                                  const std::vector<AdamsRemoteRun>& runs, bool sequence);
+                                  const std::vector<AdamsRemoteRun>& runs, bool sequence,
+                                  const std::vector<std::string>& staleFiles = {});
 
 // The program and the parameters of a local solver call for the command file.
 std::vector<std::string> AdamsSolverArgv(const std::string& solverCall, const std::string& acfPath);

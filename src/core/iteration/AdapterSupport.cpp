@@ -165,6 +165,7 @@ bool CollectRunResponses(ViContext& context, const std::string& requestFile,
                                     : driveFile);
   request.formatCode = fileTypeCode;
   request.dataType = dataFormat;
+  context.CloseTimePlotOf(responseFile);
   return CollectResponses(run, context.Report(), GetProgramTitle(), request);
 }
 
@@ -185,6 +186,11 @@ bool BuildNoiseResponseFile(ViContext& context) {
 void RecordNoiseResponse(ViContext& context, const std::string& file) {
   context.Config().files.whiteNoiseResponse = CFilename(file);
   context.SetNoiseResponseFile(file);
+}
+
+std::string IterationResponsePath(const ViRunState& run) {
+  return FolderPart(std::string(run.m_ConfigFile)) + WithoutExtension(FileNamePart(std::string(run.m_DriveFile))) +
+         ".RSP";
 }
 
 }  // namespace kv::vi

@@ -21,6 +21,7 @@ namespace kv::vi {
 
 class ViContext;
 class CMBS;
+struct ViRunState;
 
 inline constexpr const char* kCfgFilenames = "KOLVAR-Lab\\VirtuelleIteration\\Config\\Filenames";
 inline constexpr const char* kCfgSettings = "KOLVAR-Lab\\VirtuelleIteration\\Config\\Settings";
@@ -83,5 +84,9 @@ bool CollectRunResponses(ViContext& context, const std::string& requestFile,
 bool BuildNoiseResponseFile(ViContext& context);
 // An identification's response file, recorded for the FRF page.
 void RecordNoiseResponse(ViContext& context, const std::string& file);
+
+// The response of an iteration run: the run's drive (base_n.DRV) answers in base_n.RSP beside
+// the configuration; the name keeps its case, as the iteration page looks for it.
+std::string IterationResponsePath(const ViRunState& run);
 
 }  // namespace kv::vi

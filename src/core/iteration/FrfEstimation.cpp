@@ -516,8 +516,11 @@ void SaveFrfConfiguration(const FrfPage& page, ViConfig& c) {
   c.files.expandedFrf = full(page.names.exp);
   if (!page.driveName.empty()) {
     const CFilename drive = full(page.driveName);
-    // The generator's sequential drive is kept as it was; the page reads its copy.
-    if (!SamePathIgnoringCase(drive, c.files.whiteNoiseDrive, true)) c.files.whiteNoiseDrive = drive;
+    // The generator's side-by-side drive (".seq") is kept as it was: the page shows its
+    // sequential copy (".WDR"), and the next run needs the drive the generator wrote.
+    CFilename stored = c.files.whiteNoiseDrive;
+    if (kv::iequals(stored.GetExtension(), "seq")) stored.SetExtension("WDR");
+    if (!SamePathIgnoringCase(drive, stored, true)) c.files.whiteNoiseDrive = drive;
   }
   if (!page.responseName.empty()) c.files.whiteNoiseResponse = full(page.responseName);
   c.frf.dynamicDomain = page.dynamicDomain;

@@ -39,8 +39,14 @@ ViConfig& CIterationRun::Config() { return m_host.Context().Config(); }
 
 CFilename CIterationRun::Folder() { return Config().configFolder; }
 
+std::string CIterationRun::desiredName() {
+  // Typed with the configuration's folder or without one, the desired file and the names of
+  // its iterations are the same: relative to the folder, so that each resolves once.
+  return RelativeOrFull(Folder(), Config().files.desiredFile);
+}
+
 std::string CIterationRun::fileName(int k, const char* ext) {
-  const std::string desired = Config().files.desiredFile;
+  const std::string desired = desiredName();
   return desired.empty() ? std::string() : IterationFileName(desired, k, ext);
 }
 
@@ -104,7 +110,7 @@ bool CIterationRun::CreateDrive() {
   DriveStepSettings s;
   s.folder = Folder();
   s.expanded = config.files.expandedMatrixIt;
-  s.desired = config.files.desiredFile;
+  s.desired = desiredName();
   s.n = m_n;
   s.dataFormat = config.floating ? 2 : 1;
   s.templateDrive = ResolveStoredName(s.folder, config.files.driveDefinition);
@@ -217,7 +223,7 @@ void CIterationRun::Simulate() {
   // The row is that of the iteration the solver really runs (the question above may move n).
   ViConfig& config = Config();
   const std::vector<double>& acting = m_gainsOnDrives ? config.iter.driveGains : config.iter.responseGains;
-  StoreIterationParameters(Folder(), config.files.desiredFile,
+  StoreIterationParameters(Folder(), desiredName(),
                            MakeParameterRow(m_n, m_driveChannels, flags(config.frf.driveUsed), m_responseChannels,
                                             flags(config.frf.responseUsed), m_gainsOnDrives, acting,
                                             config.files.expandedMatrixIt),
@@ -225,7 +231,10 @@ void CIterationRun::Simulate() {
   context.EnableSimulateButton(false);
   m_host.SetSimulateButton(true, kCancel);
   const CFilename drive = JoinKeepCase(Folder(), CFilename(m_files.newDrive));
-  if (!adapter || !adapter->ReadRunSettings(CFilename(configFile), drive, config.kindOfDrive)) {
+  // An iteration drive holds every channel at once: the white-noise page's drive mode (one run
+  // per channel) belongs to the identification and never to an iteration run.
+  run.m_nKindOfDrive = 0;
+  if (!adapter || !adapter->ReadRunSettings(CFilename(configFile), drive, 0)) {
     context.Report().show("Fehler beim Erstellen der Solver-Eingangs- bzw. Konfigurationsdatei(en)", GetProgramTitle());
     run.m_bRunning = false;
     run.m_bIterationRun = false;
@@ -248,8 +257,9 @@ void CIterationRun::Tick() {
     runFinished();
     return;
   }
-  if (!m_poll.Due()) return;
-  if (CMBS* adapter = m_host.Adapter()) adapter->FetchResults();
+  // The adapter's own pace: a solver that has ended is polled at once, a wait it asks for
+  // replaces the interval.
+  PollRun(m_poll, m_host.Adapter(), context);
 }
 
 void CIterationRun::runFinished() {
@@ -261,6 +271,13 @@ void CIterationRun::runFinished() {
   m_host.SetSimulateButton(true, kSimulate);
   RefreshFileNames();
   const std::string response = m_files.newResponse;
+  if (!m_files.newResponseExists) {
+    // The solver run failed and the adapter said why: the loop ends there, without a drive
+    // step on a response that does not exist.
+    run.m_bIterationRun = false;
+    m_host.ShowState();
+    return;
+  }
   ++m_n;
   RefreshFileNames();
   if (!CreateDrive()) {
@@ -271,7 +288,7 @@ void CIterationRun::runFinished() {
     m_host.ShowState();
     return;
   }
-  WriteIterationInfo(Folder(), Config().files.desiredFile, context.Report());
+  WriteIterationInfo(Folder(), desiredName(), context.Report());
   const bool lastRun = m_remaining <= 1;
   UpdateReport(response, lastRun);
   m_host.IterationFinished(response, lastRun);
@@ -287,7 +304,7 @@ void CIterationRun::runFinished() {
 
 bool CIterationRun::OpenReport() {
   ViConfig& c = Config();
-  const std::string desired = c.files.desiredFile;
+  const std::string desired = desiredName();
   if (!m_report.SetDesiredFile(Folder(), desired)) return false;
   return m_report.OpenReportProject(desired, Folder(),
                                     {static_cast<int>(c.drives.size()), static_cast<int>(c.responses.size())},

@@ -102,6 +102,7 @@ class CIterationRun {
  private:
   void stopRun();
   void runFinished();
+  std::string desiredName();
   std::string fileName(int k, const char* ext);
 
   IterationHost& m_host;

@@ -92,6 +92,8 @@ CMBS::RunCheck CMBS::CheckRuns() {
 }
 
 void CMBS::EndRun(bool ok) {
+  // The remote groups have ended with their commands; a group id is never used after that.
+  m_remoteGroups.clear();
   m_pTabCtrl->StopPolling();
   ViRunState& run = m_pTabCtrl->RunState();
   run.m_nTimerId = 0;
@@ -113,9 +115,16 @@ void CMBS::ReportSolverDied() {
 
 bool CMBS::SolverProcessRunning() const { return m_process && m_process->Running(); }
 
+bool CMBS::TakeSolverExit() {
+  if (m_exitTaken || !m_process || m_process->Running()) return false;
+  m_exitTaken = true;
+  return true;
+}
+
 bool CMBS::StartProcess(const std::vector<std::string>& argv, const std::filesystem::path& folder) {
   m_process = NewSolverProcess();
   m_exitPolls = 0;
+  m_exitTaken = false;
   if (!m_process->Start(argv, folder)) {
     m_process.reset();
     return false;
@@ -128,6 +137,7 @@ bool CMBS::StartProcess(const std::vector<std::string>& argv, const std::filesys
 void CMBS::StopSolver() {
   if (m_process && m_process->Running()) m_process->Kill();
   m_process.reset();
+  StopRemoteRuns();
 }
 
 std::string FileOpenFailureText(const std::string& file, int cause) {
@@ -170,6 +180,14 @@ void SolverPoll::RetryIn(int ms) {
 }
 
 bool PollRun(SolverPoll& poll, CMBS* adapter, ViContext& context) {
+  // The adapter's pace: an ended solver is polled at once, a wait it asked for (also one asked
+  // for when it started) replaces the interval.
+  if (adapter && poll.Active()) {
+    if (adapter->TakeSolverExit())
+      poll.RetryIn(0);
+    else if (const int wait = adapter->TakeRetryRequest(); wait > 0)
+      poll.RetryIn(wait);
+  }
   if (!poll.Due()) return true;
   if (!context.RunState().m_bRunning || !adapter) {
     poll.Stop();

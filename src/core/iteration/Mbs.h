@@ -29,6 +29,10 @@ class UserReport;
 
 namespace kv::vi {
 
+// The adapters write a run's drive into a copy of the model beside it, named with this suffix
+// before the extension ("car.adm" runs as "car_drive.adm"), and never into the configured model.
+inline constexpr const char* kDriveModelSuffix = "_drive";
+
 // The run state of the white-noise page that the adapters share with the pages.
 struct ViRunState {
   CFilename m_ConfigFile;  // configuration of the run
@@ -69,6 +73,9 @@ class ViContext {
   virtual void StopPolling() = 0;
   // The white-noise response file the FRF page is to take.
   virtual void SetNoiseResponseFile(const std::string& name) { (void)name; }
+  // A response file is about to be written anew: a time plot that shows it is closed, so that
+  // no window shows the file's old samples.
+  virtual void CloseTimePlotOf(const std::string& file) { (void)file; }
   // The expanded inverse the FRF page made, for the iteration page.
   virtual void SetExpandedInverseFile(const std::string& name) { (void)name; }
   // One line of the run log (the page puts the date in front and writes only while a run log
@@ -131,7 +138,10 @@ class CMBS {
     return r;
   }
   // Whether the solver process this adapter started is still alive; StopSolver ends it.
-  bool SolverProcessRunning() const;
+  virtual bool SolverProcessRunning() const;
+  // True once after the started solver (or remote client) has ended: the page polls at once
+  // instead of waiting out its interval, so the wait follows the solver.
+  virtual bool TakeSolverExit();
 
  protected:
   // How the runs of the current start stand, from their logs and the started process.
@@ -162,8 +172,13 @@ class CMBS {
   RemoteResult CopyFromRemote(const std::string& user, const std::string& host,
                               const std::filesystem::path& workingDirectory,
                               const std::string& remoteFile, const std::string& localFile);
+  // With a `groupFile` (a remote path) the command's process group is recorded there while it
+  // runs, and StopSolver ends that group on the host.
   bool ExecuteRemote(const std::string& user, const std::string& host,
-                     const std::filesystem::path& workingDirectory, const std::string& command);
+                     const std::filesystem::path& workingDirectory, const std::string& command,
+                     const std::string& groupFile = "");
+  // Ends the process groups of the remote commands started for this run.
+  void StopRemoteRuns();
 
   ViContext* m_pTabCtrl;
   const int m_nSolver;
@@ -182,6 +197,12 @@ class CMBS {
   std::unique_ptr<SolverProcess> m_process;
   int m_retryMs = 0;
   int m_exitPolls = 0;  // polls that found every log finished but the process still running
+  bool m_exitTaken = true;  // the end of m_process was handed to the poll (or none was started)
+  // The remote commands of the run whose process groups a stop ends.
+  struct RemoteGroup {
+    std::string user, host, file;
+  };
+  std::vector<RemoteGroup> m_remoteGroups;
 };
 
 // The message an adapter shows when it cannot create or open a file it writes; `cause` is one

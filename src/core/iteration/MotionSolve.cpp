@@ -380,9 +380,11 @@ bool CMotionSolve::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int k
       report.show(kModelError + modelFile, "Datei-Fehler", kv::MsgIcon::Error);
       return false;
     }
-    // A run per channel writes copies even for a single channel: the run lists name the copy.
-    const CFilename target =
-        kindOfDrive != 1 ? modelFile : CFilename(base + "_noise_ch" + std::to_string(r) + ".xml");
+    // The drive goes into copies beside the model, which stays as the user made it: one copy
+    // for a run with all channels, one per channel for a run per channel (even for a single
+    // channel). The run lists name the copies.
+    const CFilename target = kindOfDrive != 1 ? CFilename(base + kDriveModelSuffix + ".xml")
+                                              : CFilename(base + "_noise_ch" + std::to_string(r) + ".xml");
     if (!kv::writeFileAtomically(target.ToPath(), document)) {
       report.show(kModelError + target, "Datei-Fehler", kv::MsgIcon::Error);
       return false;
@@ -418,10 +420,10 @@ void CMotionSolve::SetOutputFiles(CFilename configFile) {
   const std::string call = kv::trim(m_Config.GetValue(kSettings, "SolverCall"));
   const std::string modelText = kv::trim(m_Config.GetValue(kFilenames, "ModelFile"));
   std::vector<std::string> batchInputs;
+  const std::string stem = CFilename(modelText).RemoveExtension();
   if (run.m_nKindOfDrive != 1 || run.m_bIterationRun) {
-    batchInputs.push_back(modelText);
+    batchInputs.push_back(stem + kDriveModelSuffix + ".xml");
   } else {
-    const std::string stem = CFilename(modelText).RemoveExtension();
     for (int k = 1; k <= m_nDriveChannels; ++k)
       batchInputs.push_back(stem + "_noise_ch" + std::to_string(k) + ".xml");
   }
@@ -524,10 +526,12 @@ bool CMotionSolve::FetchResults() {
       return true;
     }
     if (run.m_RunLogs.empty()) return true;
-    // Finished: the solver may still be closing its result files.
+    // Finished: a solver that is still there may be closing its result files; one that has
+    // ended has closed them.
     m_stage = 1;
     m_openTries = 0;
-    m_retryMs = 1000 + (m_nSolver == kMotionSolveIndex ? 5000 : 0);
+    const bool ended = !m_process || !m_process->Running();
+    m_retryMs = ended ? 1 : 1000 + (m_nSolver == kMotionSolveIndex ? 5000 : 0);
     return true;
   }
 
@@ -555,7 +559,7 @@ void CMotionSolve::finishRun() {
   kv::UserReport& report = m_pTabCtrl->Report();
   m_pTabCtrl->ShowProgress(0, 1, 1);
   m_pTabCtrl->SetProgressText("Iteration fertig!");
-  m_pTabCtrl->SetProgressText("Convert Textfiles");
+  m_pTabCtrl->SetProgressText(kv::LoadString(64000));
   const std::string title = GetProgramTitle();
   bool ok = true;
   std::string collected;
@@ -579,6 +583,7 @@ void CMotionSolve::finishRun() {
     request.driveFile = run.m_DriveFile;
     request.formatCode = FT_RPC;
     request.dataType = m_nDataFormat;
+    m_pTabCtrl->CloseTimePlotOf(response);
     if (!CollectResponses(run, report, title, request)) {
       ok = false;
       break;
@@ -593,7 +598,7 @@ void CMotionSolve::finishRun() {
       m_pTabCtrl->SetNoiseResponseFile(noise);
     }
   }
-  m_pTabCtrl->SetProgressText(kv::LoadString(64801));
+  m_pTabCtrl->SetProgressText(kv::LoadString(64001));
   EndRun(ok);
   if (ok) m_pTabCtrl->SaveConfiguration();
 }

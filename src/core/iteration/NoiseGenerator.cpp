@@ -116,9 +116,9 @@ std::vector<double> ChannelShape(const Cwhite_noise_channel& channel, int n, dou
   const double fmax = n * df, top = (n - 1) * df;
   double level = 1.0;
   for (const Cwhite_noise_fa& b : channel.bands) {
-    // Only the bands a configuration keeps take part: an upper limit of 0, or one below the
-    // lower limit, marks an unused row of the table.
-    if (b.to == 0.0 || b.to < b.from) continue;
+    // An upper limit of 0 marks an unused row of the table. An inverted band (from above to)
+    // takes part: it enters nothing and sets the level of the next band to 0.
+    if (b.to == 0.0) continue;
     const auto limit = [&](double v) { return v >= fmax ? top : std::max(0.0, v); };
     level = ShapeBand(s, df, limit(b.from), limit(b.to), b.kind, b.amplitude, level);
   }

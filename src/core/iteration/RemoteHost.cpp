@@ -27,8 +27,11 @@ std::string localOperand(const std::string& file) {
   return !file.empty() && file.front() == '-' ? "./" + file : file;
 }
 
+// scp takes the same host-key strictness and connect bound as ssh: it opens a connection of its
+// own, which must never ask or accept an unknown host.
 std::vector<std::string> scpHead(const RemoteEndpoint& e) {
-  std::vector<std::string> argv = {"scp", "-B", "-q"};
+  std::vector<std::string> argv = {"scp", "-B", "-q", "-o", "BatchMode=yes", "-o", "StrictHostKeyChecking=yes",
+                                   "-o", "ConnectTimeout=" + std::to_string(e.connectTimeoutSeconds)};
   if (!e.clientConfig.empty()) argv.insert(argv.end(), {"-F", e.clientConfig});
   return argv;
 }
@@ -83,6 +86,18 @@ std::vector<std::string> SshArgv(const RemoteEndpoint& e, const std::string& com
 
 std::string RemoteExistsCommand(std::string_view remotePath) {
   return "test -e " + ShellQuote(remotePath);
+}
+
+std::string GroupRecordingCommand(const std::string& groupFile, const std::string& command) {
+  // The shell of the command leads no group of its own: its group is the session the remote
+  // server made for this connection, which holds the script and its solver.
+  const std::string f = ShellQuote(groupFile);
+  return "ps -o pgid= -p $$ > " + f + "; " + command + "; s=$?; rm -f " + f + "; exit $s";
+}
+
+std::string GroupKillCommand(const std::string& groupFile) {
+  const std::string f = ShellQuote(groupFile);
+  return "g=$(tr -d ' ' < " + f + " 2>/dev/null); test -n \"$g\" && { kill -TERM -- -\"$g\"; sleep 1; kill -KILL -- -\"$g\"; } 2>/dev/null; rm -f " + f;
 }
 
 std::string LoggedCommandLine(const std::vector<std::string>& argv) {
@@ -191,16 +206,31 @@ CMBS::RemoteResult CMBS::CopyFromRemote(const std::string& user, const std::stri
 }
 
 bool CMBS::ExecuteRemote(const std::string& user, const std::string& host,
-                         const fs::path& workingDirectory, const std::string& command) {
+                         const fs::path& workingDirectory, const std::string& command,
+                         const std::string& groupFile) {
   if (!acceptable(*m_pTabCtrl, user, host)) return false;
-  const auto argv = SshArgv(endpointOf(*m_pTabCtrl, user, host), command);
+  const auto argv =
+      SshArgv(endpointOf(*m_pTabCtrl, user, host), groupFile.empty() ? command : GroupRecordingCommand(groupFile, command));
   m_process = NewSolverProcess();
+  m_exitTaken = false;
   if (!m_process->Start(argv, workingDirectory)) {
     m_process.reset();
     return false;
   }
   m_pTabCtrl->WriteLogLine(ExecuteRemoteLogLine(argv));
+  if (!groupFile.empty()) m_remoteGroups.push_back({user, host, groupFile});
   return true;
+}
+
+void CMBS::StopRemoteRuns() {
+  // Each over a connection of its own with the same options: the client of the run may be gone.
+  for (const RemoteGroup& g : m_remoteGroups) {
+    const RemoteEndpoint e = endpointOf(*m_pTabCtrl, g.user, g.host);
+    const auto argv = SshArgv(e, GroupKillCommand(g.file));
+    m_pTabCtrl->WriteLogLine(ExecuteRemoteLogLine(argv));
+    RunClient(argv, fs::temp_directory_path(), seconds(e.connectTimeoutSeconds + 10));
+  }
+  m_remoteGroups.clear();
 }
 
 }  // namespace kv::vi

@@ -46,6 +46,11 @@ std::vector<std::string> ScpFromRemoteArgv(const RemoteEndpoint& e, const std::s
 std::vector<std::string> SshArgv(const RemoteEndpoint& e, const std::string& command);
 // "test -e '<path>'": status 0 present, 1 absent.
 std::string RemoteExistsCommand(std::string_view remotePath);
+// `command` run so that its process group is recorded in `groupFile` (a remote path) while it
+// runs; the file goes when it ends.
+std::string GroupRecordingCommand(const std::string& groupFile, const std::string& command);
+// Ends the process group recorded in `groupFile`, if any, and removes the file.
+std::string GroupKillCommand(const std::string& groupFile);
 
 // The program and its arguments joined by blanks as the run log shows them; an argument holding
 // a blank is written in double quotes.

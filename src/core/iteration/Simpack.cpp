@@ -259,6 +259,11 @@ void CSimpack::StartSolver(CFilename configFile) {
   s.solverCall = TrimmedValue(m_Config, kCfgSettings, "SolverCall");
   s.batchText = m_pTabCtrl->ProfileText("SimpackRemoteSolverbatchfile", "");
   s.scriptName = qsName;
+  // This start's result only: the results of the runs before it are fetched at the end.
+  const int index = m_nStarts - m_nStartsLeft - 1;
+  if (index >= 0 && index < static_cast<int>(run.m_RunResults.size()))
+    s.staleFiles.push_back(
+        insertBeforeExtension(FileNamePart(run.m_RunResults[static_cast<std::size_t>(index)]), "_linux"));
   const std::string local = ModelFolder() + "runsimulation_pc.sh";
   if (!WriteTextFile(local, SimpackRemoteScriptText(s))) {
     Fail(kv::LoadString(4138), kv::LoadString(35401));
@@ -266,7 +271,8 @@ void CSimpack::StartSolver(CFilename configFile) {
   }
   const std::string remoteScript = RemoteFolder() + "runsimulation.sh";
   if (!Send(local, remoteScript) ||
-      !ExecuteRemote(m_strUser, m_strHost, ModelFolder(), s.shell + " " + ShellQuote(remoteScript))) {
+      !ExecuteRemote(m_strUser, m_strHost, ModelFolder(), s.shell + " " + ShellQuote(remoteScript),
+                     remoteScript + ".pgid")) {
     EndRun(false);
     return;
   }
@@ -319,6 +325,9 @@ bool CSimpack::FetchResults() {
 bool CSimpack::Poll() {
   const std::string stem = WithoutExtension(std::string(m_ModelFile));
   Marker m = TestMarker();
+  // A remote log is read from a copy: the run has ended only when the client that runs the
+  // script has too (the script removed the last run's result and truncates its log).
+  if (m == Marker::Finished && Remote() && m_process && m_process->Running()) return true;
   if (m != Marker::Finished) {
     if (Remote()) {
       std::error_code ec;
@@ -387,9 +396,10 @@ bool CSimpack::Collect() {
     }
     const std::int64_t samples = static_cast<std::int64_t>(drive->GetSampleCount(-1));
     drive->Close();
-    const int fft = static_cast<int>(m_Config.GetDouble(kCfgGeneral, "FFTSize"));
-    converted = conv.ConvertFiles(300, m_nDataFormat, ".rsp", fft / 2,
-                                  std::max<std::int64_t>(samples - fft, 0), 0, 0);
+    // The response lines up sample for sample with the drive, as the other adapters' do: the
+    // drive step compares it with the desired file from its first sample (the half-block
+    // delay that once called for a shift is gone from the block pass).
+    converted = conv.ConvertFiles(300, m_nDataFormat, ".rsp", 0, samples, 0, 0);
   } else {
     converted = conv.ConvertFiles(300, m_nDataFormat, ".rsp", 0, 0, 0, 0);
   }
@@ -413,9 +423,10 @@ bool CSimpack::Collect() {
     const std::string converted0 = WithoutExtension(run.m_RunResults.front()) + ".rsp";
     const std::string target =
         run.m_bIterationRun
-            ? FolderPart(config) + kv::replaceAll(kv::toUpper(std::string(run.m_DriveFile)), ".DRV", ".RSP")
+            ? IterationResponsePath(run)
             : WithoutExtension(config) + ".rsp";
     std::error_code ec;
+    m_pTabCtrl->CloseTimePlotOf(target);
     fs::rename(converted0, target, ec);
     if (ec)
       Fail("Fehler beim Lesen/Schreiben der ACF-Datei:\n\n" + ec.message().substr(0, 255),

@@ -133,6 +133,11 @@ std::string SimpackRemoteScriptText(const SimpackScript& s) {
               : "# KOLVAR-Lab remote script-file for simulating\n";
   out += s.init + "\n";
   out += "cd " + ShellQuote(s.remoteFolder) + "\n";
+  if (!s.staleFiles.empty()) {
+    out += "rm -f";
+    for (const std::string& f : s.staleFiles) out += " " + ShellQuote(f);
+    out += "\n";
+  }
   const std::string tail = " " + ShellQuote(s.scriptName) + " 1>" + ShellQuote(kSimpackRemoteLog);
   if (s.v9) {
     out += "echo Simulate...\n";

@@ -59,6 +59,9 @@ struct SimpackScript {
   std::string solverCall;
   std::string batchText;      // V9: appended to the solver call
   std::string scriptName;     // "<model>.qs"
+  // Files of the last run the script removes before the solver starts (names in the remote
+  // folder), so that a poll never takes them for this run's.
+  std::vector<std::string> staleFiles;
 };
 inline constexpr const char* kSimpackRemoteLog = "runsimulation_out.log";
 // LF line ends.

@@ -61,7 +61,21 @@ SimulateRun::SimulateRun(ViContext& context, const kv::Clock& clock,
 bool SimulateRun::OpenLog(const std::filesystem::path& file) {
   m_log.close();
   m_log.open(file, std::ios::binary | std::ios::app);
+  m_logPath = m_log.is_open() ? file : std::filesystem::path();
   return m_log.is_open();
+}
+
+std::filesystem::path RunLogPath(const ViConfig& config) {
+  if (config.configFile.empty()) return {};
+  const std::filesystem::path file = config.configFile.ToPath();
+  return file.parent_path() / (file.stem().string() + "_run.log");
+}
+
+void SimulateRun::WriteRunLogLine(const ViConfig& config, const std::string& text) {
+  const std::filesystem::path path = RunLogPath(config);
+  if (path.empty()) return;
+  if (!m_log.is_open() || m_logPath != path) OpenLog(path);
+  WriteLogLine(text);
 }
 
 void SimulateRun::WriteLogLine(const std::string& text) {
@@ -114,11 +128,16 @@ SimulateRun::Pressed SimulateRun::Press(CMBS* adapter, const SimulateRequest& re
 
   CFilename drive = ResolveStoredName(run.m_WorkDir, kv::trim(config.GetValue(kFilenames, "WhiteNoiseDriveFile")));
   run.m_nKindOfDrive = request.kindOfDrive;
-  if (request.kindOfDrive == 1 && !request.binaryDrive && kv::iequals(drive.GetExtension(), "wdr")) {
-    // A text-reading solver gets the drive with all channels side by side and runs them one by
-    // one; the name is found whatever case the generator gave it.
-    drive.SetExtension("SEQ");
-    drive = ResolveInFolder(FolderOf(drive), CFilename(drive.ToPath().filename().string()));
+  if (request.kindOfDrive == 1) {
+    // A text-reading solver gets the drive with all channels side by side (".seq") and runs
+    // them one by one; a solver that reads the binary drive gets the sequential drive with the
+    // channels end to end (".WDR") and runs once. The name is found whatever case the
+    // generator gave it.
+    const std::string ext = drive.GetExtension();
+    if (request.binaryDrive ? kv::iequals(ext, "seq") : kv::iequals(ext, "wdr")) {
+      drive.SetExtension(request.binaryDrive ? "WDR" : "SEQ");
+      drive = ResolveInFolder(FolderOf(drive), CFilename(drive.ToPath().filename().string()));
+    }
   }
   run.m_DriveFile = drive;
 

@@ -57,6 +57,9 @@ class SimulateRun {
   // The run log: without an open log nothing is written.
   bool OpenLog(const std::filesystem::path& file);
   void WriteLogLine(const std::string& text);
+  // A line of the run log of `config`, which is opened beside it (RunLogPath) when it is not
+  // the open one.
+  void WriteRunLogLine(const ViConfig& config, const std::string& text);
 
  private:
   ViContext& m_context;
@@ -64,6 +67,10 @@ class SimulateRun {
   std::function<void(bool, unsigned)> m_setButton;
   SolverPoll m_poll;
   std::ofstream m_log;
+  std::filesystem::path m_logPath;
 };
+
+// The run log of a configuration: "<configuration>_run.log" beside it; empty without one.
+std::filesystem::path RunLogPath(const ViConfig& config);
 
 }  // namespace kv::vi

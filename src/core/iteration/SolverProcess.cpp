@@ -44,8 +44,15 @@ bool PosixSolverProcess::Start(const std::vector<std::string>& argv,
   posix_spawn_file_actions_init(&actions);
   // The child starts in the run's folder; our own current folder is never changed.
   if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  // A group of its own, so that a kill ends what the program started too (a batch call's
+  // solver, a script's children).
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attr, 0);
   pid_t pid = -1;
-  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  const int rc = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
+  posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return false;
   m_pid = pid;
@@ -65,7 +72,7 @@ bool PosixSolverProcess::Running() {
 
 void PosixSolverProcess::Kill() {
   if (m_pid <= 0) return;
-  ::kill(m_pid, SIGKILL);
+  if (::kill(-m_pid, SIGKILL) != 0) ::kill(m_pid, SIGKILL);
   int wstatus = 0;
   if (::waitpid(m_pid, &wstatus, 0) == m_pid) m_status = statusOf(wstatus);
   m_pid = -1;

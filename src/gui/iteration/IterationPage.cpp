@@ -10,10 +10,13 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/dataio/InputFactory.h"
 #include "core/iteration/DriveCorrection.h"
 #include "core/iteration/IterationNames.h"
 #include "core/iteration/ViPaths.h"
+#include "gui/framework/Document.h"
 #include "gui/iteration/ViDialog.h"
 #include "gui/iteration/ViText.h"
 #include "platform/Format.h"
@@ -498,6 +501,27 @@ void CIteration::Store(ViConfig& c) {
     c.iter.responseGains.assign(static_cast<std::size_t>(m_run->ResponseChannels()), kv::vi::kDefaultGain);
 }
 
+void CIteration::TakeExpandedInverse(const std::string& name) {
+  expanded->setText(Q(kv::vi::RelativeOrFull(m_dialog.Config().configFolder, CFilename(name))));
+  takeFields();
+  m_run->InitGains();
+  createDrive->setEnabled(expanded->text().size() >= 5 && desired->text().size() >= 5);
+  driveGainsButton->setEnabled(expanded->text().size() > 4);
+  responseGainsButton->setEnabled(expanded->text().size() > 4);
+  m_run->RefreshFileNames();
+}
+
+void CIteration::ClosePlotShowing(const std::string& file) {
+  const bool shows = std::any_of(plottedResponses.begin(), plottedResponses.end(), [&](const std::string& p) {
+    return kv::vi::SamePathIgnoringCase(CFilename(p), CFilename(file), false);
+  });
+  if (!shows) return;
+  // The plot holds the file's old samples: it goes, and the next finished run opens a new one.
+  if (auto* doc = qobject_cast<kvgui::Document*>(responsePlotDocument.data())) doc->closeAllFrames();
+  responsePlotDocument = nullptr;
+  plottedResponses.clear();
+}
+
 kv::vi::ViContext& CIteration::Context() { return m_dialog; }
 kv::vi::CMBS* CIteration::Adapter() { return m_dialog.tabs() ? m_dialog.tabs()->settings->Adapter() : nullptr; }
 bool CIteration::ModelBeingRead() { return m_dialog.tabs() && m_dialog.tabs()->settings->IsReadingModel(); }
@@ -537,7 +561,9 @@ void CIteration::IterationFinished(const std::string& response, bool) {
   if (responsePlot) {
     const CFilename folder = m_run->Folder();
     const std::string desired = kv::vi::JoinKeepCase(folder, m_run->Config().files.desiredFile);
-    responsePlotDocument = responsePlot(responsePlotDocument.data(), desired, kv::vi::JoinKeepCase(folder, CFilename(response)));
+    const std::string shown = kv::vi::JoinKeepCase(folder, CFilename(response));
+    responsePlotDocument = responsePlot(responsePlotDocument.data(), desired, shown);
+    plottedResponses.push_back(shown);
   }
   if (!m_run->damageTrend && !m_run->rmsTrend) return;
   const auto& values = m_run->Report().Values();

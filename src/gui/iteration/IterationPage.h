@@ -90,6 +90,9 @@ class CIteration : public QWidget, public kv::vi::IterationHost {
   ~CIteration() override;
   void Show(const ViConfig& c);
   void Store(ViConfig& c);
+  // The expanded inverse the FRF page has just made: the page's field takes its name and the
+  // gains follow its channels.
+  void TakeExpandedInverse(const std::string& name);
 
   // IterationHost
   kv::vi::ViContext& Context() override;
@@ -124,6 +127,9 @@ class CIteration : public QWidget, public kv::vi::IterationHost {
   // returns the plot it showed the response in.
   std::function<QObject*(QObject* plot, const std::string& desired, const std::string& response)> responsePlot;
   QPointer<QObject> responsePlotDocument;
+  std::vector<std::string> plottedResponses;  // the responses that plot shows
+  // A file about to be written anew: the page's plot, when it shows the file, is closed.
+  void ClosePlotShowing(const std::string& file);
   // The gain dialog; tests answer it without a window (true = OK).
   std::function<bool(CGaindef&)> runGainDialog;
 

@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include <signal.h>
+#include <unistd.h>
+
 QtSolverProcess::~QtSolverProcess() {
   if (m_process.state() != QProcess::NotRunning) Kill();
 }
@@ -15,6 +18,9 @@ bool QtSolverProcess::Start(const std::vector<std::string>& argv,
   // The solver's own output goes nowhere: its log file is what the adapters read.
   m_process.setStandardOutputFile(QProcess::nullDevice());
   m_process.setStandardErrorFile(QProcess::nullDevice());
+  // A group of its own, so that a kill ends what the program started too (a batch call's
+  // solver, a script's children).
+  m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
   m_process.start(QString::fromStdString(argv[0]), args);
   if (!m_process.waitForStarted(10000)) return false;
   m_status = -1;
@@ -38,6 +44,7 @@ bool QtSolverProcess::Running() {
 }
 
 void QtSolverProcess::Kill() {
+  if (const qint64 pid = m_process.processId(); pid > 0) ::kill(-static_cast<pid_t>(pid), SIGKILL);
   m_process.kill();
   m_process.waitForFinished(5000);
   m_status = 128 + 9;

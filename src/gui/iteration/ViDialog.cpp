@@ -6,9 +6,16 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/general/Globals.h"
+#include "core/iteration/ViPaths.h"
+#include "gui/framework/Application.h"
+#include "gui/framework/Document.h"
 #include "gui/iteration/QtSolverProcess.h"
 #include "gui/iteration/ViText.h"
 #include "platform/Format.h"
@@ -173,6 +180,22 @@ void CVI_Dialog::StopPolling() {
   m_tabs->whiteNoise->SimulateRunState().Poll().Stop();
 }
 
+void CVI_Dialog::CloseTimePlotOf(const std::string& file) {
+  const std::string path = kv::trim(file);
+  if (path.empty()) return;
+  if (m_tabs && m_tabs->iteration) m_tabs->iteration->ClosePlotShowing(path);
+  if (kvgui::Application* app = kvgui::Application::instance())
+    for (kvgui::Document* d : app->documents())
+      if (kv::vi::SamePathIgnoringCase(CFilename(d->pathName().toStdString()), CFilename(path), false)) {
+        d->closeAllFrames();
+        return;
+      }
+}
+
+void CVI_Dialog::WriteLogLine(std::string_view line) {
+  if (m_tabs && m_tabs->whiteNoise) m_tabs->whiteNoise->WriteLogLine(std::string(line));
+}
+
 std::string CVI_Dialog::ProfileText(std::string_view key, std::string_view fallback) {
   return Profile().getString(kv::vi::kProfileSection, key, fallback);
 }
@@ -211,7 +234,14 @@ void CVI_Dialog::SetNoiseResponseFile(const std::string& name) {
   m_tabs->frf->SetNoiseResponseFile(name);
 }
 
-void CVI_Dialog::SetExpandedInverseFile(const std::string& name) { m_expandedInverse = name; }
+// The FRF page's expanded inverse goes over to the iteration page, which iterates with it.
+void CVI_Dialog::SetExpandedInverseFile(const std::string& name) {
+  m_expandedInverse = name;
+  if (m_tabs && m_tabs->iteration && !name.empty()) {
+    m_tabs->iteration->TakeExpandedInverse(name);
+    SetModified(true);
+  }
+}
 
 QString CVI_Dialog::LoadConfiguration() {
   QString initial;
@@ -308,9 +338,22 @@ void CVI_Dialog::closeEvent(QCloseEvent* event) {
   CMDIDialog::closeEvent(event);
 }
 
+void FitIntoMdiArea(QWidget* dialog) {
+  auto* sub = dialog ? qobject_cast<QMdiSubWindow*>(dialog->parentWidget()) : nullptr;
+  QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+  if (!area) return;
+  // The free area is the MDI area's viewport: the docks and bars around it are not part of it.
+  const QSize free = area->viewport()->size();
+  const QSize size = sub->size().boundedTo(free);
+  sub->resize(size);
+  sub->move(std::clamp(sub->x(), 0, std::max(0, free.width() - size.width())),
+            std::clamp(sub->y(), 0, std::max(0, free.height() - size.height())));
+}
+
 CVI_Dialog* RunDriveIterationCommand(QWidget* parent) {
   kv::vi::SetSolverProcessFactory(&NewQtSolverProcess);
   auto* dialog = new CVI_Dialog(parent);
   dialog->CreateAsMDIChild();
+  FitIntoMdiArea(dialog);
   return dialog;
 }

@@ -50,6 +50,11 @@ class CVI_Dialog : public CMDIDialog, public kv::vi::ViContext {
   // The expanded inverse the FRF page made last, for the iteration page ("" before).
   const std::string& ExpandedInverseFile() const { return m_expandedInverse; }
   std::string ProfileText(std::string_view key, std::string_view fallback) override;
+  // The run log beside the configuration (the remote commands of both pages' runs).
+  void WriteLogLine(std::string_view line) override;
+  // Closes the time plots that show the file: the iteration page's own, and any document of the
+  // program opened on it.
+  void CloseTimePlotOf(const std::string& file) override;
 
   bool IsModified() const { return m_bModified; }
   bool SetConfigFile(const QString& file);
@@ -94,4 +99,7 @@ class CVI_Dialog : public CMDIDialog, public kv::vi::ViContext {
 };
 
 // Command 33126: one more dialog as an MDI child of the main frame.
+// Moves and, where needed, shrinks the dialog's MDI subwindow into the free area of its MDI
+// area (its viewport), so that no part of it opens outside the visible area or under the docks.
+void FitIntoMdiArea(QWidget* dialog);
 CVI_Dialog* RunDriveIterationCommand(QWidget* parent);

@@ -66,12 +66,6 @@ CVI_Einstellungen::CVI_Einstellungen(CVI_Dialog& dialog) : m_dialog(dialog) {
   batchButton = new QPushButton(QStringLiteral("..."));
   host = new QLineEdit;
   user = new QLineEdit;
-  password = new QLineEdit;
-  password->setEchoMode(QLineEdit::Password);
-  // Remote hosts are reached by key: the field stays for its place on the page, but nothing
-  // typed into it is kept, passed on or logged.
-  password->setEnabled(false);
-  password->setReadOnly(true);
   shell = new QComboBox;
   for (std::string_view n : kShellNames) shell->addItem(Q(std::string(n)));
   modelFile = new QLineEdit;
@@ -91,7 +85,7 @@ CVI_Einstellungen::CVI_Einstellungen(CVI_Dialog& dialog) : m_dialog(dialog) {
   auto* rf = new QFormLayout(remote);
   rf->addRow(QStringLiteral("Server/Hostname"), host);
   rf->addRow(QStringLiteral("Username"), user);
-  rf->addRow(QStringLiteral("Passwort"), password);
+  // Remote hosts are reached by key only: the page has no password field.
   rf->addRow(QStringLiteral("Shell"), shell);
   form->addRow(remote);
   auto* model = new QGroupBox(QStringLiteral("Modell"));
@@ -308,7 +302,9 @@ CVI_input::CVI_input(CVI_Dialog& dialog, bool drive) : m_dialog(dialog), m_drive
       ConfigureIdColumn(m_dialog.Config().solverIndex);
       if (!m_showing) m_dialog.SetModified(true);
     });
-    connect(asciiInput, &QCheckBox::toggled, this, [this] {
+    connect(asciiInput, &QCheckBox::toggled, this, [this](bool on) {
+      if (m_dialog.tabs() && m_dialog.tabs()->whiteNoise)
+        m_dialog.tabs()->whiteNoise->UpdateSeveralRunsOption(on, m_dialog.Config().solverIndex);
       if (!m_showing) m_dialog.SetModified(true);
     });
   }
@@ -376,16 +372,31 @@ void CVI_input::Refresh(const ViConfig& c) {
 void CVI_input::StoreGrid(ViConfig& c) const {
   std::vector<ViChannel>& list = m_drive ? c.drives : c.responses;
   const int rows = std::min(grid->rowCount(), static_cast<int>(list.size()));
+  // Until the side has its channel-definition file, a model ID typed into a row without a name
+  // brings the model channel's name and unit along.
+  const CFilename definition = m_drive ? c.files.driveDefinition : c.files.responseDefinition;
+  const bool noDefinition = definition.empty() || !IterationFileExists(c.configFolder, definition);
+  const kv::vi::ModelChannelLists& model = m_dialog.tabs()->inOut->modelLists;
+  const std::vector<ViChannel>& fromModel = m_drive ? model.driveHeaders : model.responseHeaders;
   for (int r = 0; r < rows; ++r) {
     ViChannel& v = list[static_cast<std::size_t>(r)];
     const auto text = [&](int col) { return grid->item(r, col) ? grid->item(r, col)->text() : QString(); };
+    std::string name = S(text(2).trimmed()), unit = S(text(4).trimmed());
     if (grid->item(r, 1) && (grid->item(r, 1)->flags() & Qt::ItemIsEditable)) {
-      v.id = S(text(1).trimmed());
+      const std::string id = S(text(1).trimmed());
+      if (noDefinition && name.empty() && id != v.id)
+        for (const ViChannel& m : fromModel)
+          if (m.id == id) {
+            name = m.name;
+            unit = m.unit;
+            break;
+          }
+      v.id = id;
       v.idNumber = static_cast<int>(kv::parseInt(v.id));
     }
-    v.name = S(text(2).trimmed());
+    v.name = name;
     v.halfRange = number(text(3));
-    v.unit = S(text(4).trimmed());
+    v.unit = unit;
   }
   if (m_drive) {
     c.useDriveFile = useDriveFile->isChecked();
@@ -702,9 +713,18 @@ void CVI_white_noise::Show(const ViConfig& c) {
     repeats->setText(Q(c.repeat));
     (c.kindOfDrive == 1 ? sequential : drive)->setChecked(true);
   });
+  UpdateSeveralRunsOption(c.useInputFile, c.solverIndex);
   ShowShapeGrid(c);
   UpdateSignalLength();
   EnableSimulateButton(!c.files.whiteNoiseDrive.empty());
+}
+
+void CVI_white_noise::UpdateSeveralRunsOption(bool asciiInput, int solverIndex) {
+  // Several runs at once need a drive of their own per run: not with the one ASCII input file,
+  // and MotionSolve runs its calls one after the other.
+  severalLicences->setEnabled(!asciiInput);
+  if (asciiInput) severalLicences->setChecked(false);
+  severalLicences->setVisible(solverIndex != 6);
 }
 
 void CVI_white_noise::Store(ViConfig& c) {
@@ -727,7 +747,24 @@ CVI_TabCtrl::CVI_TabCtrl(CVI_Dialog& dialog) {
   addTab(whiteNoise, QStringLiteral("Rauschgenerator"));
   addTab(frf, QStringLiteral("Übertragungsfunktion"));
   addTab(iteration, QStringLiteral("Iteration"));
-  connect(this, &QTabWidget::currentChanged, this, [this, &dialog](int) {
-    if (currentWidget() == inOut) inOut->Show(dialog.Config());
+  // A page left keeps what was typed into its tables; a page entered shows the record as it is
+  // now (the channel tables, the signal length and the current channel's shape).
+  connect(this, &QTabWidget::currentChanged, this, [this, &dialog](int index) {
+    ViConfig& c = dialog.Config();
+    QWidget* left = widget(m_current);
+    if (left == inOut) {
+      inOut->input->StoreGrid(c);
+      inOut->output->StoreGrid(c);
+    } else if (left == whiteNoise) {
+      whiteNoise->ReadShapeGrid(c);
+    }
+    m_current = index;
+    if (currentWidget() == inOut) {
+      inOut->Show(c);
+    } else if (currentWidget() == whiteNoise) {
+      whiteNoise->UpdateSeveralRunsOption(c.useInputFile, c.solverIndex);
+      whiteNoise->UpdateSignalLength();
+      whiteNoise->ShowShapeGrid(c);
+    }
   });
 }

@@ -45,7 +45,7 @@ class CVI_Einstellungen : public QWidget {
   kv::vi::CMBS* Adapter() const { return m_adapter.get(); }
 
   QComboBox* solver;
-  QLineEdit *call, *init, *batchFile, *host, *user, *password, *modelFile, *remoteModel, *database;
+  QLineEdit *call, *init, *batchFile, *host, *user, *modelFile, *remoteModel, *database;
   QPushButton *batchButton, *modelButton, *databaseButton;
   QComboBox* shell;
   QLabel* remoteModelLabel;
@@ -146,6 +146,8 @@ class CVI_white_noise : public QWidget {
   QRadioButton *drive, *sequential;
   QPushButton *previous, *next, *allSame, *suggest, *createNoise, *simulate;
   QCheckBox* severalLicences;
+  // "Mehrere Lizenzen" is offered only without the ASCII input file, and not for MotionSolve.
+  void UpdateSeveralRunsOption(bool asciiInput, int solverIndex);
   QLabel *channelLabel, *signalLength;
   QTableWidget* shapeGrid;
 
@@ -174,4 +176,7 @@ class CVI_TabCtrl : public QTabWidget {
   CVI_white_noise* whiteNoise;
   CFRF* frf;
   CIteration* iteration;
+
+ private:
+  int m_current = 0;  // the page shown before a switch
 };

@@ -108,4 +108,6 @@ void CVI_white_noise::ShowTrayFinished(bool ok) {
   }
 }
 
-void CVI_white_noise::WriteLogLine(const std::string& text) { m_simulateRun->WriteLogLine(text); }
+void CVI_white_noise::WriteLogLine(const std::string& text) {
+  m_simulateRun->WriteRunLogLine(m_dialog.Config(), text);
+}

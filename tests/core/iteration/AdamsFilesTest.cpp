@@ -135,15 +135,15 @@ TEST(AdamsFilesTest, FileReferencesKeepTheModel) {
   Lines model = {"Spline/3", ", File = drive.rsp, Channel = 2", ", FILE = other.rsp",
                  "! comment with drive.rsp", "Request/1, FILE = DRIVE.RSP"};
   EXPECT_EQ(EditAdamsFileArgument(model, "drive.rsp", "/home/sim/run 1/DRIVE.RSP"), 2);
-  // Only the FILE argument changes; the case of the model and the other arguments stay.
+  // Every line in upper case; FILE values keep their case, the drive's takes the copy's path.
   Lines upper = {"SPLINE/3", ", FILE = drive.rsp, CHANNEL = 2", "comment: keep Me"};
   EXPECT_EQ(EditAdamsFileArgument(upper, "DRIVE.rsp", "/h/x/Drive.rsp"), 1);
-  EXPECT_EQ(upper, (Lines{"SPLINE/3", ", FILE = /h/x/Drive.rsp, CHANNEL = 2", "comment: keep Me"}));
-  EXPECT_EQ(model[0], "Spline/3");
-  EXPECT_EQ(model[1], ", File = /home/sim/run 1/DRIVE.RSP, Channel = 2");
+  EXPECT_EQ(upper, (Lines{"SPLINE/3", ", FILE = /h/x/Drive.rsp, CHANNEL = 2", "COMMENT: KEEP ME"}));
+  EXPECT_EQ(model[0], "SPLINE/3");
+  EXPECT_EQ(model[1], ", FILE = /home/sim/run 1/DRIVE.RSP, CHANNEL = 2");
   EXPECT_EQ(model[2], ", FILE = other.rsp");
-  EXPECT_EQ(model[3], "! comment with drive.rsp");
-  EXPECT_EQ(model[4], "Request/1, FILE = /home/sim/run 1/DRIVE.RSP");
+  EXPECT_EQ(model[3], "! COMMENT WITH DRIVE.RSP");
+  EXPECT_EQ(model[4], "REQUEST/1, FILE = /home/sim/run 1/DRIVE.RSP");
 
   Lines text = {", FILE = adams_input.txt", "adams_input.txt adams_input.txt", "ADAMS_INPUT.TXT"};
   EXPECT_EQ(RedirectAdamsInputLines(text, "adams_input.txt", "adams_input_ch2.txt", "/m/"), 2);

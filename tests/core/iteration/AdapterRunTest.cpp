@@ -138,6 +138,27 @@ TEST(AdapterRunTest, SimpackLocalRunsBringBackTheSystemsResponses) {
   }
 }
 
+// An iteration run's response lines up sample for sample with its drive, over the drive's whole
+// length, in the drive's name with the case it has (the FFT size of the configuration plays no
+// part).
+TEST(AdapterRunTest, SimpackIterationResponseLinesUpWithTheDrive) {
+  SimpackSite site(9);
+  fs::copy_file(site.folder / "noise.wdr", site.folder / "Track_2.DRV");
+  site.context.run.m_bIterationRun = true;
+  auto a = CreateSolverAdapter(site.context, 4);
+  ASSERT_TRUE(a->ReadRunSettings(site.config.string(), "Track_2.DRV", 0))
+      << testing::PrintToString(site.context.report.texts());
+  a->SetOutputFiles(site.config.string());
+  kvtest::PollUntilEnded(*a, site.context);
+  EXPECT_EQ(site.context.trayOk, 1) << testing::PrintToString(site.context.report.texts());
+  const auto got = kvtest::ReadChannels(site.folder / "Track_2.RSP");
+  ASSERT_EQ(got.size(), 2u);
+  ASSERT_GE(got[0].size(), kSamples);
+  for (int j = 0; j < 2; ++j)
+    for (std::size_t k = 0; k < kSamples; ++k)
+      ASSERT_NEAR(got[static_cast<std::size_t>(j)][k], response(site.drive, j, k), 1e-4) << j << " " << k;
+}
+
 TEST(AdapterRunTest, SimpackFaultsEndTheRunWithAMessage) {
   {
     // A solver that dies leaves its marker: the run ends instead of polling for ever.
@@ -267,11 +288,13 @@ TEST(AdapterRunTest, AdamsLocalRunsBringBackTheSystemsResponses) {
     EXPECT_EQ(site.context.trayOk, 1) << testing::PrintToString(site.context.report.texts());
     if (kind == 0) {
       ASSERT_EQ(site.collected.size(), 1u);
-      EXPECT_EQ(site.collected[0].first, (site.folder / "car.req").string());
+      EXPECT_EQ(site.collected[0].first, (site.folder / "car_drive.req").string());
       EXPECT_EQ(site.collected[0].second, (site.folder / "noise.rsp").string());
-      site.expectResponses(site.folder / "car.req", 0);
-      // The model itself now carries the drive; nothing else of it changed.
-      const std::string model = kvtest::readBytes(site.folder / "car.adm");
+      site.expectResponses(site.folder / "car_drive.req", 0);
+      // The run's copy carries the drive, nothing else of the model changed, and the configured
+      // model stays as the user made it.
+      EXPECT_NE(kvtest::readBytes(site.folder / "car.adm").find("LINEAR_EXTRAPOLATE"), std::string::npos);
+      const std::string model = kvtest::readBytes(site.folder / "car_drive.adm");
       EXPECT_EQ(model.find("LINEAR_EXTRAPOLATE"), std::string::npos);
       EXPECT_NE(model.find("!  adams_view_name='.car.front_left'\r\nSPLINE/3\r\n, X = "),
                 std::string::npos);
@@ -333,7 +356,9 @@ TEST(AdapterRunTest, AdamsRpcDriveIsCopiedAndNamedByItsFileArgument) {
       << testing::PrintToString(site.context.report.texts());
   const fs::path copy = site.folder / "Drive_Copy.rsp";
   EXPECT_EQ(kvtest::readBytes(site.folder / "car.adm"),
-            "Spline/3\r\n, File = " + copy.string() + ", Channel = 1\r\n, FILE = other.rsp\r\nEND\r\n");
+            "Spline/3\r\n, File = drive_copy.rsp, Channel = 1\r\n, FILE = other.rsp\r\nEND\r\n");
+  EXPECT_EQ(kvtest::readBytes(site.folder / "car_drive.adm"),
+            "SPLINE/3\r\n, FILE = " + copy.string() + ", CHANNEL = 1\r\n, FILE = other.rsp\r\nEND\r\n");
   std::unique_ptr<CInputfile> f(OpenInputFile(CFilename(copy.string()), 0, quiet));
   ASSERT_TRUE(f);
   EXPECT_EQ(f->GetHalfFrameCount(), 0);
@@ -359,8 +384,10 @@ TEST(AdapterRunTest, AdamsParallelStartsComeAPauseApart) {
                 quoted(site.folder / "car_xdrive_2.acf") + "\n");
   const auto start = std::chrono::steady_clock::now();
   a->SetOutputFiles(site.config.string());
-  // The start itself does not wait: the second batch file starts at a later poll.
+  // The start itself does not wait: the second batch file starts at a later poll, for which
+  // the page is asked back after the pause (not its 30 s first poll).
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_NEAR(a->TakeRetryRequest(), 5000, 500);
   kvtest::PollUntilEnded(*a, site.context);
   EXPECT_GE(std::chrono::steady_clock::now() - start, CAdams1::kParallelStartPause);
   EXPECT_EQ(site.context.trayOk, 1) << testing::PrintToString(site.context.report.texts());
@@ -428,7 +455,9 @@ TEST(AdapterRunTest, RemoteIdentificationsOverOwnSshd) {
       EXPECT_EQ(l.find("s3cret"), std::string::npos);
       if (l.rfind("Remote excute    :ssh -o BatchMode=yes", 0) == 0) {
         executed = true;
-        EXPECT_NE(l.find("rig \"sh '" + (remote / "runsimulation.sh").string() + "'\""), std::string::npos) << l;
+        EXPECT_NE(l.find("rig \"ps -o pgid= -p $$ > '" + (remote / "runsimulation.sh.pgid").string() + "'; sh '" +
+                         (remote / "runsimulation.sh").string() + "';"),
+                  std::string::npos) << l;
       }
     }
     EXPECT_TRUE(executed);

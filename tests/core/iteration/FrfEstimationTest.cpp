@@ -632,6 +632,10 @@ TEST(FrfPageRecord, ConfigurationRoundTripAndNames) {
   LoadFrfConfiguration(p2, s, report);
   EXPECT_EQ(p2.driveName, CFilename("run.WDR"));
   EXPECT_TRUE(p2.driveValid);
+  // Saving the page keeps the generator's side-by-side drive: the next sequential run of a
+  // text-reading solver needs it, a binary-reading one its ".WDR" copy.
+  SaveFrfConfiguration(p2, s);
+  EXPECT_EQ(std::string(s.files.whiteNoiseDrive), folder + "run.SEQ");
 }
 
 TEST(FrfFiles, NamesFollowTheOutputName) {

@@ -105,8 +105,14 @@ TEST(IterationRun, RunsConvergeAndLeaveTheirRecord) {
   ASSERT_TRUE(fs::exists(f.dir / "Track_0.DRV"));
   f.run->rmsTrend = true;
   f.run->excelReport = true;
+  // "Sequentieller Drive" chosen on the white-noise page: an iteration run still drives all
+  // channels at once.
+  f.host.context.config.kindOfDrive = 1;
+  f.host.context.run.m_nKindOfDrive = 1;
   f.run->OnSimulate(0, 3);
   EXPECT_EQ(f.host.button, "Abbrechen");
+  EXPECT_EQ(f.host.adapter->lastKind, 0);
+  EXPECT_EQ(f.host.adapter->lastRunKind, 0);
   f.runToEnd();
   EXPECT_TRUE(f.host.context.report.texts().empty()) << f.host.context.report.texts().front();
   EXPECT_EQ(f.host.adapter->starts, 3);
@@ -292,4 +298,51 @@ TEST(IterationRun, GainsFollowTheFrfCounts) {
   f.run->InitGains();
   EXPECT_EQ(f.run->DriveChannels(), -1);
   EXPECT_EQ(f.host.context.config.iter.driveGains.size(), 3u);
+}
+
+// Every file name of the configuration resolves once: a desired and an expanded inverse named
+// with the configuration's folder, or without a folder, run the loop alike, the report, trend
+// and info file included.
+TEST(IterationRun, NamesWithOrWithoutTheFolderResolveOnce) {
+  if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
+  for (const bool full : {false, true}) {
+    SCOPED_TRACE(full);
+    LoopFixture f;
+    // The data-file layer reports through the thread's report.
+    kv::ThreadUserReport scope(f.host.context.report);
+    ViConfig& c = f.host.context.config;
+    if (full) {
+      c.files.desiredFile = CFilename((f.dir / "Track.DES").string());
+      c.files.expandedMatrixIt = CFilename((f.dir / "H.EXP").string());
+    }
+    f.run->RefreshFileNames();
+    ASSERT_TRUE(f.run->CreateDrive()) << ::testing::PrintToString(f.host.context.report.texts());
+    f.run->rmsTrend = true;
+    f.run->excelReport = true;
+    f.run->OnSimulate(0, 2);
+    f.runToEnd();
+    EXPECT_TRUE(f.host.context.report.texts().empty()) << ::testing::PrintToString(f.host.context.report.texts());
+    EXPECT_EQ(f.run->Iteration(), 2);
+    EXPECT_TRUE(fs::exists(f.dir / "Track_1.RSP"));
+    EXPECT_TRUE(fs::exists(f.dir / "Track_2.DRV"));
+    EXPECT_EQ(f.run->Report().Values().size(), 3u);
+  }
+}
+
+// A solver run that failed ends the loop with the adapter's one message: no drive step on the
+// missing response, no second or third message, n stays at the failed iteration.
+TEST(IterationRun, FailedSolverRunEndsTheLoopWithOneMessage) {
+  if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
+  LoopFixture f;
+  f.run->RefreshFileNames();
+  ASSERT_TRUE(f.run->CreateDrive());
+  f.host.adapter->failRun = true;
+  f.run->OnSimulate(0, 3);
+  f.runToEnd();
+  EXPECT_FALSE(f.run->Running());
+  EXPECT_EQ(f.host.adapter->starts, 1);
+  EXPECT_EQ(f.host.context.report.texts(), std::vector<std::string>{"the solver died"});
+  EXPECT_EQ(f.run->Iteration(), 0);
+  EXPECT_FALSE(fs::exists(f.dir / "Track_1.DRV"));
+  EXPECT_TRUE(f.host.finished.empty());
 }

@@ -194,7 +194,9 @@ TEST(MotionSolveModel, DriveGoesIntoTheSplinesAndTheRestStaysByteForByte) {
     MsRun fx(c.channels, c.samples, c.rate, c.frame, "ms");
     const std::string before = kvtest::readBytes(fx.dir / "model.xml");
     ASSERT_TRUE(fx.prepare()) << (fx.context.report.texts().empty() ? "" : fx.context.report.texts()[0]);
-    const std::string after = kvtest::readBytes(fx.dir / "model.xml");
+    // The drive goes into the run's copy; the user's model stays as it was.
+    const std::string after = kvtest::readBytes(fx.dir / "model_drive.xml");
+    EXPECT_EQ(kvtest::readBytes(fx.dir / "model.xml"), before);
     const std::size_t sim = after.find("<Simulate");
     EXPECT_EQ(after.substr(0, sim), before.substr(0, sim));
     EXPECT_EQ(attribute(after, sim, "end_time"), c.endTime);
@@ -335,8 +337,9 @@ TEST(MotionSolveRun, FailedStartsAndDeadSolversEndTheRunWithAMessage) {
     ASSERT_EQ(fx.context.report.texts().size(), 1u) << c.what;
     EXPECT_NE(fx.context.report.texts()[0].find(c.text), std::string::npos) << fx.context.report.texts()[0];
     if (std::string(c.what) == "no result file") {
-      // 6 s before the first try, then a try every second up to the last retry.
-      EXPECT_GE(seconds, 20 + 6 + CMotionSolve::kResultRetries) << "the waits were cut short";
+      // The ended solver is polled at once, then a try every second up to the last retry.
+      EXPECT_GE(seconds, CMotionSolve::kResultRetries) << "the waits were cut short";
+      EXPECT_LT(seconds, 20 + CMotionSolve::kResultRetries) << "the wait did not follow the solver's end";
     }
   }
 }
@@ -348,7 +351,7 @@ TEST(MotionSolveRun, TheRunEndsWithItsOwnSolver) {
   if (!std::ifstream("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
   for (const char* mode : {"slowstart", "linger"}) {
     MsRun fx(1, 64, 100, 64, callOf(mode));
-    kvtest::writeBytes(fx.dir / "model.log", " MotionSolve stand-in\r\n\r\n TRANSIENT SIMULATION COMPLETED\r\n");
+    kvtest::writeBytes(fx.dir / "model_drive.log", " MotionSolve stand-in\r\n\r\n TRANSIENT SIMULATION COMPLETED\r\n");
     ASSERT_TRUE(fx.prepare()) << mode;
     fx.start();
     fx.runUntilEnded();
@@ -378,7 +381,7 @@ TEST(MotionSolveRun, StopSolverEndsTheRunningSolverBeforeTheNextStart) {
   ASSERT_TRUE(fx.prepare());
   fx.start();
   ASSERT_TRUE(fx.context.run.m_bRunning);
-  const int pid = runfiles::SolverPidFromLog(fx.dir / "model.log");
+  const int pid = runfiles::SolverPidFromLog(fx.dir / "model_drive.log");
   ASSERT_GT(pid, 0);
   ASSERT_EQ(::kill(pid, 0), 0);
   fx.adapter->StopSolver();  // "Abbrechen"

@@ -80,6 +80,21 @@ TEST(ShapeBand, EntersTheLinesOfEachKind) {
   EXPECT_EQ(std::count(s.begin(), s.end(), 0.0), 256);
 }
 
+// A channel's bands in a row: an inverted band takes part and leaves the next band, which
+// scales the previous level, at 0; rows with an upper limit of 0 stay out.
+TEST(ChannelShape, InvertedBandSetsTheLevelOfTheNextToZero) {
+  Cwhite_noise_channel ch;
+  for (auto& b : ch.bands) b = Cwhite_noise_fa{};
+  ch.bands[0] = {1.0, 10.0, "-", 2.0};   // lines 1 .. 9 at 2
+  ch.bands[1] = {20.0, 15.0, "A", 5.0};  // inverted: nothing, level 0
+  ch.bands[2] = {10.0, 20.0, "-", 3.0};  // 3 x the level 0
+  ch.bands[4] = {20.0, 30.0, "A", 4.0};  // after an unused row: absolute, lines 20 .. 29
+  const std::vector<double> s = ChannelShape(ch, 64, 1.0);
+  EXPECT_EQ(s[5], 2.0);
+  for (int k = 10; k < 20; ++k) EXPECT_EQ(s[static_cast<std::size_t>(k)], 0.0) << k;
+  EXPECT_EQ(s[25], 4.0);
+}
+
 TEST(WhiteNoisePhases, AreOrthonormalBetweenChannels) {
   const std::size_t length = 4096;
   const double w = 2.0 * 0.5 / 4;

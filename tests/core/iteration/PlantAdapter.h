@@ -17,8 +17,9 @@ class PlantAdapter final : public kv::vi::CMBS {
   PlantAdapter(kv::vi::ViContext& c, int index) : CMBS(c, index) {}
   std::string lastDrive;
   int starts = 0, polls = 0;
+  int lastKind = -1, lastRunKind = -1;  // the drive mode handed over, and the run state's
   std::size_t length = 0;
-  bool hang = false, failSettings = false;
+  bool hang = false, failSettings = false, failRun = false;
 
   void PrepareModelInput(int, int) override {}
   bool ReadModelChannels(CFilename, std::vector<std::string>*) override { return true; }
@@ -26,8 +27,10 @@ class PlantAdapter final : public kv::vi::CMBS {
                           std::vector<ViChannel>*, std::vector<std::string>*) override {
     return true;
   }
-  bool ReadRunSettings(CFilename, CFilename drive, int) override {
+  bool ReadRunSettings(CFilename, CFilename drive, int kind) override {
     lastDrive = drive;
+    lastKind = kind;
+    lastRunKind = m_pTabCtrl->RunState().m_nKindOfDrive;
     return !failSettings;
   }
   bool WriteDriveToModel(CInputfile*, CXXMLFile*, int) override { return true; }
@@ -45,6 +48,12 @@ class PlantAdapter final : public kv::vi::CMBS {
   bool IsSolverFinished(CFilename) override { return polls >= 2; }
   bool FetchResults() override {
     if (++polls < 2 || hang) return true;
+    if (failRun) {
+      // A solver that died: the adapter says so and ends the run without a response.
+      m_pTabCtrl->Report().show("the solver died", "Solver-Fehler", kv::MsgIcon::Error);
+      EndRun(false);
+      return true;
+    }
     Signal d = readRpc(lastDrive);
     for (auto& c : d) {
       c.resize(length);

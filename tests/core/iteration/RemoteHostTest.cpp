@@ -18,14 +18,15 @@ TEST(RemoteHostTest, CommandLinesAndLogLinesAreArgumentVectors) {
   RemoteEndpoint e{"sim", "rig7", "/home/sim/.ssh/rig.conf", 20, 600};
   const auto to = ScpToRemoteArgv(e, "/home/sim/car/car_input.if2", "/data/car/car_input.if2");
   EXPECT_EQ(CopyToRemoteLogLine(to, 20480),
-            "Copy to Remote   :scp -B -q -F /home/sim/.ssh/rig.conf /home/sim/car/car_input.if2 "
+            // scp is as strict about the host as ssh, and its connect is bounded too.
+            "Copy to Remote   :scp -B -q -o BatchMode=yes -o StrictHostKeyChecking=yes -o ConnectTimeout=20 -F /home/sim/.ssh/rig.conf /home/sim/car/car_input.if2 "
             "sim@rig7:/data/car/car_input.if2 Local-Size :20480 Bytes");
   const auto from = ScpFromRemoteArgv(e, "/data/my car/out.csv", "/home/sim/my car/out.csv");
   // A name with a blank stays one argument; the log shows it in double quotes.
-  EXPECT_EQ(from.size(), 7u);
-  EXPECT_EQ(from[5], "sim@rig7:/data/my car/out.csv");
+  EXPECT_EQ(from.size(), 13u);
+  EXPECT_EQ(from[11], "sim@rig7:/data/my car/out.csv");
   EXPECT_EQ(CopyFromRemoteLogLine(from, 0),
-            "Copy from Remote :scp -B -q -F /home/sim/.ssh/rig.conf \"sim@rig7:/data/my car/out.csv\" "
+            "Copy from Remote :scp -B -q -o BatchMode=yes -o StrictHostKeyChecking=yes -o ConnectTimeout=20 -F /home/sim/.ssh/rig.conf \"sim@rig7:/data/my car/out.csv\" "
             "\"/home/sim/my car/out.csv\" Local-Size :0 Bytes");
   const auto ssh = SshArgv(e, "sh " + ShellQuote("/data/car/runsimulation.sh"));
   const std::string line = ExecuteRemoteLogLine(ssh);
@@ -43,7 +44,7 @@ TEST(RemoteHostTest, CommandLinesAndLogLinesAreArgumentVectors) {
     for (const std::string& a : *argv) EXPECT_EQ(a.find("-pw"), std::string::npos);
   e.clientConfig.clear();
   const auto plain = ScpToRemoteArgv(e, "-odd.if2", "/d/x");
-  EXPECT_EQ(LoggedCommandLine(plain), "scp -B -q ./-odd.if2 sim@rig7:/d/x");
+  EXPECT_EQ(LoggedCommandLine(plain), "scp -B -q -o BatchMode=yes -o StrictHostKeyChecking=yes -o ConnectTimeout=20 ./-odd.if2 sim@rig7:/d/x");
 }
 
 TEST(RemoteHostTest, NamesAndQuoting) {

@@ -44,6 +44,8 @@ class RunContext final : public kv::vi::ViContext {
   void ShowTrayFinished(bool ok) override { ++(ok ? trayOk : trayFailed); }
   void StopPolling() override {}
   void SetNoiseResponseFile(const std::string& name) override { noiseResponse = name; }
+  std::vector<std::string> closedPlots;  // the response files announced before their writing
+  void CloseTimePlotOf(const std::string& file) override { closedPlots.push_back(file); }
   // The run log and the profile's site settings of the remote adapters.
   std::vector<std::string> log;
   std::map<std::string, std::string> profile;

@@ -67,8 +67,12 @@ TEST(SimulateRun, PressStartsAndThePollBringsTheButtonBack) {
   EXPECT_EQ(fx.caption, kAbortText);
   EXPECT_EQ(fx.context.run.m_nTimerId, 1);
   EXPECT_EQ(fx.button.Poll().IntervalSeconds(), 20) << "MotionSolve is first polled after 20 s";
+  // The wait follows the solver: once it has ended, the next tick polls it (not the 20 s
+  // interval), and an ended solver has closed its result files.
+  for (int i = 0; i < 1000 && fx.adapter->SolverProcessRunning(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   const int seconds = fx.untilButtonReturns();
-  EXPECT_GE(seconds, 20 + 6);  // first poll, then the wait for the result files
+  EXPECT_LT(seconds, 5);
   EXPECT_FALSE(fx.context.run.m_bRunning);
   EXPECT_FALSE(fx.button.Polling());
   EXPECT_EQ(fx.context.trayOk, 1);
@@ -79,7 +83,7 @@ TEST(SimulateRun, PressStartsAndThePollBringsTheButtonBack) {
 TEST(SimulateRun, AbortEndsTheSolverAndThePoll) {
   SimFixture fx("hang");
   ASSERT_EQ(fx.button.Press(fx.adapter.get(), fx.request), SimulateRun::Pressed::Started);
-  const int pid = runfiles::SolverPidFromLog(fx.dir / "model.log");
+  const int pid = runfiles::SolverPidFromLog(fx.dir / "model_drive.log");
   ASSERT_GT(pid, 0);
   EXPECT_EQ(fx.button.Press(fx.adapter.get(), fx.request), SimulateRun::Pressed::Aborted);
   EXPECT_EQ(fx.caption, kSimulateText);
@@ -162,17 +166,42 @@ TEST(SimulateRun, LogLinesCarryTheLocalTimeAndNothingIsWrittenWithoutALog) {
   ASSERT_TRUE(button.OpenLog(dir / "run.log"));
   button.WriteLogLine("copy done");
   EXPECT_EQ(kvtest::readBytes(dir / "run.log"), " 18.12.2026 - 04:05:06 - copy done\n");
+  // A configuration's run log lies beside it and is opened by its first line; another
+  // configuration's lines go to its own log.
+  ViConfig a, b;
+  ASSERT_TRUE(SetConfigFile(a, (dir / "car.xml").string()));
+  ASSERT_TRUE(SetConfigFile(b, (dir / "truck.xml").string()));
+  button.WriteRunLogLine(a, "ssh one");
+  button.WriteRunLogLine(a, "ssh two");
+  button.WriteRunLogLine(b, "ssh three");
+  EXPECT_EQ(kvtest::readBytes(dir / "car_run.log"), " 18.12.2026 - 04:05:06 - ssh one\n 18.12.2026 - 04:05:06 - ssh two\n");
+  EXPECT_EQ(kvtest::readBytes(dir / "truck_run.log"), " 18.12.2026 - 04:05:06 - ssh three\n");
 }
 
 TEST(SimulateRun, ASequentialDriveGoesToATextReadingSolverAsTheSeqFile) {
   const struct {
+    const char* stored;  // the configuration's white-noise drive
     bool binary;
     const char* drive;  // the drive the adapter was given
-  } cases[] = {{false, "CFG.SEQ"}, {true, "cfg.wdr"}};
+  } cases[] = {{"cfg.wdr", false, "CFG.SEQ"},
+               {"cfg.wdr", true, "cfg.wdr"},
+               // The generator's own names: the side-by-side "cfg.seq" and its copy with the
+               // channels end to end, "CFG.WDR", which a binary-reading solver runs at once.
+               {"cfg.seq", false, "cfg.seq"},
+               {"cfg.seq", true, "CFG.WDR"}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.stored << " binary " << c.binary);
     SimFixture fx("finish");
     // The generator's side-by-side drive, in the case it gave the name.
-    fs::copy_file(fx.dir / "cfg.wdr", fx.dir / "CFG.SEQ");
+    if (std::string(c.stored) == "cfg.seq") {
+      fs::rename(fx.dir / "cfg.wdr", fx.dir / "cfg.seq");
+      fs::copy_file(fx.dir / "cfg.seq", fx.dir / "CFG.WDR");
+      fx.context.config.files.whiteNoiseDrive = (fx.dir / "cfg.seq").string();
+      kv::Profile profile{fx.dir / "profile.ini"};
+      SaveViConfiguration(fx.context.config, (fx.dir / "cfg.xml").string(), fx.context.report, profile, "K");
+    } else {
+      fs::copy_file(fx.dir / "cfg.wdr", fx.dir / "CFG.SEQ");
+    }
     fx.request.kindOfDrive = 1;
     fx.request.binaryDrive = c.binary;
     ASSERT_EQ(fx.button.Press(fx.adapter.get(), fx.request), SimulateRun::Pressed::Started) << c.drive;

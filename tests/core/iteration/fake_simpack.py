@@ -9,10 +9,16 @@ the known linear system RESPONSE[j] = sum_i (1 + j + 2 i) * DRIVE[i] to the driv
 CSV the script's AsciiExporter.exportToFile names (time, then two responses) in its current
 folder. Version 8 then removes the run marker <model>.flag, version 9 writes its end text to
 spckgui.log and to its standard output. --crash ends with status 3 before any of that.
+--plant answers with the FIR plant of stand_in_plant.py (with its delay) instead.
+--hang writes its process id to simpack.pid in its folder and waits until it is killed.
 """
 import os
 import re
 import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import stand_in_plant  # noqa: E402
 
 args = sys.argv[1:]
 db = args[args.index("--db") + 1]
@@ -20,6 +26,11 @@ version = args[args.index("--version") + 1]
 script = args[-1]
 if "--crash" in args:
     sys.exit(3)
+if "--hang" in args:
+    with open("simpack.pid", "w") as f:
+        f.write("%d\n" % os.getpid())
+    while True:
+        time.sleep(1)
 
 with open(script, newline="") as f:
     qs = f.read()
@@ -51,9 +62,13 @@ while i < len(lines):
 assert all(len(c) == nop for c in channels), "sample count differs from $_NoP"
 assert abs(t_end - nop * (times[1] - times[0])) < 1e-6 * max(t_end, 1), "end time"
 
+plant = stand_in_plant.respond(channels, 2) if "--plant" in args else None
 with open(target, "w", newline="") as out:
     for k in range(nop):
-        ys = [sum((1 + j + 2 * c) * channels[c][k] for c in range(len(channels))) for j in range(2)]
+        if plant:
+            ys = [plant[0][k], plant[1][k]]
+        else:
+            ys = [sum((1 + j + 2 * c) * channels[c][k] for c in range(len(channels))) for j in range(2)]
         out.write("%.9g, %.9g, %.9g\n" % (times[k], ys[0], ys[1]))
 
 model = os.path.splitext(os.path.basename(script))[0]

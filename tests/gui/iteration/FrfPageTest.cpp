@@ -113,6 +113,10 @@ TEST(FrfPage, NoiseGeneratedAndInverseMadeAsAUserDoes) {
   ASSERT_TRUE(fs::exists(exp)) << ::testing::PrintToString(fx.report.texts());
   EXPECT_EQ(noisetest::headerValue(exp, "LINES"), "128");
   EXPECT_EQ(d->ExpandedInverseFile(), (fx.dir / "Car.EXP").string());
+  // The iteration page takes it over, with gains for its channels.
+  EXPECT_EQ(tabs->iteration->expanded->text(), "Car.EXP");
+  EXPECT_EQ(d->Config().files.expandedMatrixIt, CFilename("Car.EXP"));
+  EXPECT_EQ(d->Config().iter.driveGains.size(), 2u);
   // Drive 2's row of the inverse is cleared from 40 Hz (line 10 at 4 Hz) upward.
   const auto row2 = noisetest::rawCell(fx.dir / "Car.inv", 2, 2);
   const auto row1 = noisetest::rawCell(fx.dir / "Car.inv", 1, 1);

@@ -245,5 +245,11 @@ TEST(IterationPage, TwoRunsThroughTheSimulateButton) {
   EXPECT_EQ(texts.find("Fehler"), std::string::npos) << texts;
   SavePageScreen(&d, "iteration-page-after-runs.png");
   SavePageScreen(page->trendWindow, "iteration-trend.png");
+  // A response about to be written anew closes the plot that shows it; another file does not.
+  d.CloseTimePlotOf((fx.dir / "Other.RSP").string());
+  EXPECT_EQ(page->responsePlotDocument.data(), &plotDocument);
+  d.CloseTimePlotOf((fx.dir / "track_1.rsp").string());
+  EXPECT_EQ(page->responsePlotDocument.data(), nullptr);
+  EXPECT_TRUE(page->plottedResponses.empty());
   d.setProperty("closingDirectly", true);
 }

@@ -8,6 +8,9 @@
 #include <QTest>
 
 #include <chrono>
+#include <cmath>
+#include <fstream>
+#include <random>
 #include <memory>
 #include <thread>
 
@@ -112,9 +115,14 @@ TEST(SimulateDialog, SimulateRunsTheSolverAndTheButtonComesBack) {
   EXPECT_EQ(w.page()->simulate->text(), "Abbrechen");
   EXPECT_EQ(w.page()->lastBalloon, "Iteration running!");
   SaveSimulateScreen(w.d.get(), "vi-simulate-running.png");
+  // The wait follows the solver: once the stand-in has ended, the next tick polls it (no 20 s
+  // poll interval first).
+  kv::vi::CMBS* adapter = w.d->tabs()->settings->Adapter();
+  ASSERT_TRUE(adapter);
+  for (int i = 0; i < 1000 && adapter->SolverProcessRunning(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   const int seconds = w.untilSimulateReturns();
-  EXPECT_GE(seconds, 20);
-  EXPECT_LT(seconds, 600);
+  EXPECT_LT(seconds, 5);
   EXPECT_TRUE(w.report.texts().empty()) << w.report.texts()[0];
   EXPECT_EQ(w.page()->lastBalloon, "Iteration finished!");
   EXPECT_TRUE(fs::exists(w.dir / "car_run.rsp"));
@@ -169,4 +177,82 @@ TEST(SimulateDialog, IdCellsOfferTheModelsNamesAndTurnGreyWithADriveFile) {
   SaveSimulateScreen(w.d.get(), "vi-drive-ids-grey.png");
   io->input->useDriveFile->setChecked(false);
   EXPECT_TRUE(io->input->grid->item(0, 1)->flags() & Qt::ItemIsEditable);
+}
+
+// The road through the pages as a user drives it, on the stand-in MotionSolve (one spline, one
+// request; the stand-in's filter with the collection's one-sample lag): "Simuliere" on the noise,
+// "Erstelle Inverse" on the FRF page, whose expanded inverse the iteration page takes over, the
+// desired file chosen, "Erstelle Drive", then three runs through "Simuliere": the error falls.
+TEST(SimulateDialog, TheRoadThroughThePagesIteratesToAFallingError) {
+  if (!std::ifstream("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+  SimulateWindow w("finish");
+  CVI_TabCtrl* tabs = w.d->tabs();
+  // A broadband drive in place of the generated one: 16 frames of 64 samples.
+  std::mt19937 gen(7);
+  std::normal_distribution<double> normal(0.0, 1.0);
+  std::vector<double> noise(16 * 64);
+  for (double& v : noise) v = normal(gen);
+  runfiles::WriteDrive(w.dir / "car_run.wdr", {"11"}, {noise}, 128, 64);
+  w.report.queueAnswer(kv::MsgAnswer::Yes);
+  QTest::mouseClick(w.page()->simulate, Qt::LeftButton);
+  w.report.clear();
+  w.untilSimulateReturns();
+  ASSERT_TRUE(w.report.texts().empty()) << w.report.texts()[0];
+
+  tabs->setCurrentWidget(tabs->frf);
+  ASSERT_TRUE(tabs->frf->createInverse->isEnabled()) << tabs->frf->responseEdit->text().toStdString();
+  QTest::mouseClick(tabs->frf->createInverse, Qt::LeftButton);
+  ASSERT_TRUE(w.report.texts().empty()) << w.report.texts()[0];
+  CIteration* page = tabs->iteration;
+  EXPECT_EQ(page->expanded->text().toStdString(), fs::path(w.d->ExpandedInverseFile()).filename().string());
+
+  // The desired response: the stand-in's filter (0.5, 0.125, 0.1) one sample late on a smooth
+  // drive.
+  std::vector<double> known(512), desired(512, 0.0);
+  for (std::size_t k = 0; k < known.size(); ++k)
+    known[k] = std::sin(0.07 * static_cast<double>(k)) + 0.5 * std::sin(0.31 * static_cast<double>(k));
+  const double h[] = {0.0, 0.5, 0.125, 0.1};
+  for (std::size_t k = 0; k < desired.size(); ++k)
+    for (std::size_t m = 0; m < 4 && m <= k; ++m) desired[k] += h[m] * known[k - m];
+  runfiles::WriteDrive(w.dir / "Track.DES", {"21/1"}, {desired}, 128, 64);
+  tabs->setCurrentWidget(page);
+  page->SetClock(w.clock);
+  const QString des = QString::fromStdString((w.dir / "Track.DES").string());
+  page->browse.chooseFile = [des](const QString&, const QString&, const QString&) { return des; };
+  QTest::mouseClick(page->desiredButton, Qt::LeftButton);
+  QTest::mouseClick(page->createDrive, Qt::LeftButton);
+  ASSERT_TRUE(page->simulate->isEnabled()) << ::testing::PrintToString(w.report.texts());
+  page->runs->setValue(3);
+  w.report.queueAnswer(kv::MsgAnswer::Yes);
+  QTest::mouseClick(page->simulate, Qt::LeftButton);
+  EXPECT_EQ(page->simulate->text(), "Abbrechen");
+  SaveSimulateScreen(w.d.get(), "vi-iteration-road-running.png");
+  for (int i = 0; i < 20000 && page->Run().Running(); ++i) {
+    w.clock.advance(1);
+    page->Run().Tick();
+    QApplication::processEvents();
+    if (page->Run().Running()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_FALSE(page->Run().Running());
+  EXPECT_EQ(page->simulate->text(), "Simuliere");
+  EXPECT_EQ(page->startIteration->value(), 3);
+  std::vector<double> errors;
+  for (int n = 0; n < 3; ++n) {
+    const runfiles::ReadBack r = runfiles::ReadTimeHistory(w.dir / ("Track_" + std::to_string(n) + ".RSP"));
+    ASSERT_EQ(r.samples.size(), 1u) << n;
+    double sum = 0;
+    for (std::size_t k = 0; k < desired.size(); ++k) {
+      const double v = k < r.samples[0].size() ? r.samples[0][k] : 0.0;
+      sum += (v - desired[k]) * (v - desired[k]);
+    }
+    errors.push_back(std::sqrt(sum / static_cast<double>(desired.size())));
+  }
+  EXPECT_LT(errors[1], 0.9 * errors[0]) << ::testing::PrintToString(errors);
+  EXPECT_LT(errors[2], 0.9 * errors[1]) << ::testing::PrintToString(errors);
+  // The user's model stays as it was; the drive went into the run's copy.
+  EXPECT_EQ(kvtest::readBytes(w.dir / "car.xml"),
+            "<M><Simulate analysis_type=\"Transient\"/><Reference_Spline id=\"11\" label=\"front\"/>"
+            "<Post_Request id=\"21\" comment=\"hub\"/></M>\r\n");
+  EXPECT_TRUE(fs::exists(w.dir / "car_drive.xml"));
+  SaveSimulateScreen(w.d.get(), "vi-iteration-road-finished.png");
 }

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QThread>
 
@@ -71,7 +73,6 @@ TEST(ViDialog, FilledPageByPageSavedAndLoadedAgain) {
   EXPECT_TRUE(s->batchFile->isEnabled());
   EXPECT_FALSE(s->init->isEnabled());
   EXPECT_FALSE(s->host->isEnabled());
-  EXPECT_FALSE(s->password->isEnabled());
   const std::string model = (fx.dir / "Models" / "Car.sys").string();
   fs::create_directories(fx.dir / "Models");
   kvtest::writeBytes(model, "model");
@@ -481,7 +482,9 @@ TEST(ViDialog, SolverChoicesAndRepeatsAsTheUserMeetsThem) {
   EXPECT_EQ(s->remoteModelLabel->text(), "Pfad der Simulation auf dem Server");
   EXPECT_EQ(s->shell->currentText(), "ksh");  // "sh" first, then the stored index
   EXPECT_TRUE(s->host->isEnabled());
-  EXPECT_FALSE(s->password->isEnabled());
+  // Key login only: no password field, not even a disabled one.
+  for (const QLabel* l : s->findChildren<QLabel*>()) EXPECT_NE(l->text(), "Passwort");
+  for (const QLineEdit* e : s->findChildren<QLineEdit*>()) EXPECT_NE(e->echoMode(), QLineEdit::Password);
   s->solver->setCurrentText("Simpack V9 (local)");
   EXPECT_FALSE(s->call->isEnabled());
   EXPECT_EQ(s->batchFile->text(), "C:\\Program Files\\SIMPACK-9.3\\run\\bin\\win64\\simpack-post.exe -s");
@@ -500,4 +503,76 @@ TEST(ViDialog, SolverChoicesAndRepeatsAsTheUserMeetsThem) {
   w->blocks->setFocus();
   QMetaObject::invokeMethod(w->blocks, "editingFinished");
   EXPECT_EQ(w->blocks->text(), "2");
+}
+
+// The iteration window opens inside the free MDI area: a subwindow placed partly outside (or
+// larger than the area) is moved and shrunk into the area's viewport.
+TEST(ViDialog, OpensInsideTheFreeMdiArea) {
+  QMdiArea area;
+  area.resize(640, 480);
+  area.show();
+  auto* d = new CVI_Dialog;
+  QMdiSubWindow* sub = area.addSubWindow(d);
+  sub->resize(900, 760);
+  sub->move(400, 300);
+  sub->show();
+  FitIntoMdiArea(d);
+  const QRect free(QPoint(0, 0), area.viewport()->size());
+  EXPECT_TRUE(free.contains(sub->geometry())) << sub->geometry().x() << "," << sub->geometry().y() << " "
+                                              << sub->geometry().width() << "x" << sub->geometry().height();
+}
+
+// A model ID typed into a row without a name brings the model channel's name and unit while the
+// side has no channel-definition file; "Mehrere Lizenzen" is offered only without the ASCII
+// input file and not for MotionSolve.
+TEST(ViDialog, TypedModelIdFillsNameAndUnitAndSeveralRunsFollowTheInput) {
+  DialogFixture fx;
+  auto d = fx.open();
+  CVI_TabCtrl* tabs = d->tabs();
+  tabs->settings->solver->setCurrentText("Adams (local)");
+  tabs->inOut->driveCount->setValue(2);
+  tabs->inOut->modelLists.driveHeaders = {{"front_left", "N", 0, 1, 0, "3", 3}, {"rear", "Nm", 0, 1, 0, "7", 7}};
+  QTableWidget* grid = tabs->inOut->input->grid;
+  grid->item(1, 1)->setText("7");
+  grid->item(1, 2)->setText("");
+  grid->item(0, 1)->setText("3");
+  grid->item(0, 2)->setText("kept");
+  ViConfig c = d->Config();
+  tabs->inOut->input->StoreGrid(c);
+  ASSERT_EQ(c.drives.size(), 2u);
+  EXPECT_EQ(c.drives[1].name, "rear");
+  EXPECT_EQ(c.drives[1].unit, "Nm");
+  EXPECT_EQ(c.drives[0].name, "kept");  // a name of the user's stays
+
+  CVI_white_noise* w = tabs->whiteNoise;
+  tabs->inOut->input->asciiInput->setChecked(true);
+  EXPECT_FALSE(w->severalLicences->isEnabled());
+  tabs->inOut->input->asciiInput->setChecked(false);
+  EXPECT_TRUE(w->severalLicences->isEnabled());
+  ViConfig ms = d->Config();
+  ms.solverIndex = 6;
+  w->Show(ms);
+  EXPECT_TRUE(w->severalLicences->isHidden());
+}
+
+// Switching pages: the Input/Output page left keeps what was typed into its tables, the
+// white-noise page entered shows the current channel as the record now has it, and a shape
+// typed there is kept when it is left.
+TEST(ViDialog, TabSwitchStoresThePageLeftAndShowsThePageEntered) {
+  DialogFixture fx;
+  auto d = fx.open();
+  CVI_TabCtrl* tabs = d->tabs();
+  tabs->settings->solver->setCurrentText("Adams (local)");
+  tabs->setCurrentWidget(tabs->inOut);
+  tabs->inOut->driveCount->setValue(1);
+  tabs->inOut->input->grid->item(0, 2)->setText("Wheel force");
+  tabs->setCurrentWidget(tabs->whiteNoise);
+  EXPECT_EQ(d->Config().drives[0].name, "Wheel force");
+  EXPECT_NE(tabs->whiteNoise->channelLabel->text().indexOf("Wheel force"), -1)
+      << tabs->whiteNoise->channelLabel->text().toStdString();
+  QTableWidget* shape = tabs->whiteNoise->shapeGrid;
+  if (!shape->item(0, 2)) shape->setItem(0, 2, new QTableWidgetItem);
+  shape->item(0, 2)->setText("123");  // the first band's upper limit
+  tabs->setCurrentWidget(tabs->frf);
+  EXPECT_EQ(d->Config().shapes[0].bands[0].to, 123.0);
 }

@@ -1,0 +1,91 @@
+// The whole road of the drive iteration, one row per solver adapter, drive mode and place:
+// configuration saved, white noise generated, "Simuliere" on the stand-in solver (a linear
+// plant with known FIR filters), the FRF of its response against the plant's own, the expanded
+// inverse handed to the iteration, and five iterations whose error falls each step. Remote rows
+// run the solver over the test's own sshd on 127.0.0.1. No process of a row outlives it.
+#include <gtest/gtest.h>
+
+#include "DriveRoad.h"
+
+using namespace itertest;
+
+namespace {
+
+class DriveRoadTest : public ::testing::TestWithParam<Row> {
+ protected:
+  static void SetUpTestSuite() {
+    if (kvtest::SshdAvailable()) s_sshd = new kvtest::Sshd();
+  }
+  static void TearDownTestSuite() {
+    delete s_sshd;
+    s_sshd = nullptr;
+  }
+  void SetUp() override {
+    if (!itertest::havePython()) GTEST_SKIP() << "no /usr/bin/python3";
+    if (GetParam().remote && !s_sshd) GTEST_SKIP() << "/usr/sbin/sshd is missing (openssh-server)";
+    m_road = std::make_unique<DriveRoad>(GetParam(), s_sshd);
+  }
+  static kvtest::Sshd* s_sshd;
+  std::unique_ptr<DriveRoad> m_road;
+};
+kvtest::Sshd* DriveRoadTest::s_sshd = nullptr;
+
+}  // namespace
+
+TEST_P(DriveRoadTest, IdentifiesThePlantAndIteratesToAFallingError) {
+  DriveRoad& road = *m_road;
+  road.drive(5);
+  if (HasFatalFailure()) return;
+  CIterationRun& run = *road.run;
+  const itertest::Signal& desired = road.desiredSignal;
+  EXPECT_EQ(run.Iteration(), 5);
+  road.expectFallingErrors(desired, 5, 0.9);
+  // Every response was announced before it was written, so that no plot shows it stale.
+  for (int n = 0; n < 5; ++n) {
+    const std::string rsp = (road.dir / IterationFileName("Track.DES", n, ".RSP")).string();
+    EXPECT_NE(std::find(road.context.closedPlots.begin(), road.context.closedPlots.end(), rsp),
+              road.context.closedPlots.end()) << rsp;
+  }
+  const std::vector<double> errors = road.errors(desired, 5);
+  EXPECT_LT(errors[4], 0.25 * errors[0]) << ::testing::PrintToString(errors);
+  road.expectNoProcessLeft();
+}
+
+// "Abbrechen" during a run whose solver does not end: the solver (remotely: the solver on the
+// host) and its clients are gone, the loop stands, and the next run of the same iteration
+// brings its own response, not the cancelled one's.
+TEST_P(DriveRoadTest, CancelEndsTheSolverAndTheNextRunIsItsOwn) {
+  DriveRoad& road = *m_road;
+  road.drive(1);
+  if (HasFatalFailure()) return;
+  CIterationRun& run = *road.run;
+  ASSERT_EQ(run.Iteration(), 1);
+
+  road.setHanging(true);
+  run.OnSimulate(1, 2);
+  ASSERT_TRUE(run.Running()) << road.reported();
+  ASSERT_TRUE(road.solverRunning()) << "the stand-in never started";
+  run.OnSimulate(1, 2);  // "Abbrechen"
+  EXPECT_FALSE(run.Running());
+  EXPECT_FALSE(road.adapter->SolverProcessRunning());
+  road.expectNoProcessLeft();
+  EXPECT_EQ(run.Iteration(), 1);
+
+  road.setHanging(false);
+  run.OnSimulate(1, 1);
+  road.runToEnd(run);
+  ASSERT_FALSE(run.Running()) << "the loop never ended";
+  EXPECT_TRUE(road.context.report.texts().empty()) << road.reported();
+  EXPECT_EQ(run.Iteration(), 2);
+  road.expectFallingErrors(road.desiredSignal, 2, 0.9);
+  road.expectNoProcessLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DriveRoadTest,
+    ::testing::Values(Row{Solver::MotionSolve, 0, false}, Row{Solver::MotionSolve, 1, false},
+                      Row{Solver::Simpack, 0, false}, Row{Solver::Simpack, 1, false},
+                      Row{Solver::Simpack, 0, true}, Row{Solver::Simpack, 1, true},
+                      Row{Solver::Adams, 0, false}, Row{Solver::Adams, 1, false},
+                      Row{Solver::Adams, 0, true}, Row{Solver::Adams, 1, true}),
+    [](const ::testing::TestParamInfo<Row>& info) { return rowName(info.param); });
