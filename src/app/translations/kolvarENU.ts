@@ -11832,6 +11832,7 @@ SORRY!!
         <comment>65718</comment>
         <translation>not a readable .xls workbook</translation>
     </message>
+    <message>
         <source>Konvertiere Textdateien</source>
         <comment>64000</comment>
         <translation>Convert Textfiles</translation>
