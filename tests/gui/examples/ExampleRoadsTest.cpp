@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -49,6 +51,7 @@
 #include "gui/mixing/AbmischTab.h"
 #include "gui/mixing/AbmischTabUser.h"
 #include "gui/mixing/FileCompareTabDlg.h"
+#include "gui/tools/HelpViewer.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/Autoplot.h"
 #include "office/TextDocument.h"
@@ -342,6 +345,61 @@ TEST_F(ExampleRoads, EquivalentForcesGiveBackTheForcesOfTheStrains) {
     }
   }
 }
+
+// F1 in a subsystem's window opens that subsystem's page in the program's language: the macro
+// player (a modal dialog) and the results-file page of the load-mixing window (a window of its
+// own), in German and, with the translation beside the program, in English.
+class ExampleHelp : public ExampleRoads, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ExampleHelp, F1OpensTheSubsystemsPageInTheProgramsLanguage) {
+  const bool english = GetParam();
+  fs::copy(KOLVAR_HELP_SOURCE, dir / "help", fs::copy_options::recursive);
+  if (english) {
+    fs::copy_file(KOLVAR_TEST_QM, dir / "kolvarENU.qm");
+    kv::Profile::user().writeInt("", "LanguageId", 1033);
+  }
+  const fs::path project = CopyExample("test-drive");
+  const QString folder = Q(dir / "help" / (english ? "en" : "de"));
+  const QString language = english ? "en" : "de";
+  start();
+  ASSERT_EQ(app->Language().satelliteLoaded(), english);
+  ASSERT_NE(Open(project / "FAHRT.PRJ"), nullptr);
+  QString shown;
+  WhenModal<kvgui::CMacroPlay>([&](kvgui::CMacroPlay& player) {
+    QTest::keyClick(player.list(), Qt::Key_F1);
+    if (CBrowser_ControlDlg* viewer = frame().HelpViewer()) {
+      shown = viewer->Address();
+      kvtest::SaveScreen(viewer, "example-help-macros-" + language);
+      viewer->close();
+    }
+    player.reject();
+  });
+  frame().router().execute(33176);
+  EXPECT_EQ(QFileInfo(shown).absoluteFilePath().toStdString(), (folder + "/macros.html").toStdString());
+
+  frame().router().execute(33266);
+  CAbmischDialog* window = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<CAbmischDialog*>(w); d && d->isVisible()) window = d;
+  ASSERT_NE(window, nullptr);
+  window->tabs().setCurrentIndex(3);
+  QWidget* field = window->tabs().resultsFilePage()->divisorEdit();
+  field->setFocus();
+  // The key as the window system delivers it to the focus widget of the active window.
+  QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QApplication::sendEvent(field, &f1);
+  ASSERT_NE(frame().HelpViewer(), nullptr);
+  EXPECT_EQ(QFileInfo(frame().HelpViewer()->Address()).absoluteFilePath().toStdString(),
+            (folder + "/results.html").toStdString());
+  kvtest::SaveScreen(frame().HelpViewer(), "example-help-results-" + language);
+  frame().HelpViewer()->close();
+  window->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  if (english) app->Language().switchUiLanguage(3079);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ExampleHelp, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "English" : "German"; });
 
 // ---- the drive iteration over the demonstration solver -------------------------------------------
 
