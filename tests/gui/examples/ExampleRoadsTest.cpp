@@ -21,6 +21,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <memory>
 #include <thread>
 
@@ -400,6 +401,75 @@ TEST_P(ExampleHelp, F1OpensTheSubsystemsPageInTheProgramsLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, ExampleHelp, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "English" : "German"; });
+
+// Whether `value` rounds to the figure `quoted` as written: within half a unit of its last digit
+// ("5e-4" within 0.5e-4, "0.010" within 0.0005).
+bool Quotes(const std::string& quoted, double value) {
+  const double q = std::stod(quoted);
+  const std::size_t e = quoted.find_first_of("eE");
+  const std::string mantissa = quoted.substr(0, e);
+  const std::size_t dot = mantissa.find('.');
+  const int decimals = dot == std::string::npos ? 0 : static_cast<int>(mantissa.size() - dot - 1);
+  const int exponent = e == std::string::npos ? 0 : std::stoi(quoted.substr(e + 1));
+  return std::fabs(value - q) <= 0.5 * std::pow(10.0, exponent - decimals) * (1 + 1e-9);
+}
+
+// The figures the README quotes for the example project are what the batch gives on it: the
+// damage of each lap and channel (FAHRT.EFA) from its smallest to its largest, and the sums over
+// the laps per channel.
+TEST_F(ExampleRoads, ReadmeFiguresAreWhatTheExampleGives) {
+  const fs::path project = CopyExample("test-drive");
+  start();
+  ASSERT_NE(Open(project / "FAHRT.PRJ"), nullptr);
+  frame().router().execute(32775);
+  QCoreApplication::processEvents();
+  for (const std::string& t : report.texts()) ADD_FAILURE() << "message: " << t;
+  // FAHRT.EFA: a title, the names, a line per lap (name, time, a damage per channel), the sums.
+  std::vector<std::vector<double>> laps;
+  std::vector<double> sums;
+  std::vector<std::string> names;
+  for (const std::string& line : kv::split(kvtest::readBytes(project / "FAHRT.EFA"), '\n')) {
+    std::vector<std::string> f = kv::split(kv::trim(line), '\t');
+    if (f.size() < 3) continue;
+    const std::string first = kv::trim(f[0]);
+    if (first == "File") {
+      names.assign(f.begin() + 2, f.end());
+      continue;
+    }
+    std::vector<double> v;
+    for (std::size_t k = 2; k < f.size(); ++k) v.push_back(std::stod(f[k]));
+    (first == "SUM" ? sums : laps.emplace_back()) = v;
+  }
+  ASSERT_EQ(laps.size(), 3u);
+  ASSERT_EQ(names.size(), 4u);
+  ASSERT_EQ(sums.size(), 4u);
+
+  const std::string readme = kvtest::readBytes(KOLVAR_README);
+  std::smatch m;
+  const std::string flat = std::regex_replace(readme, std::regex("\\s+"), " ");
+  ASSERT_TRUE(std::regex_search(flat, m, std::regex(
+      "from about (\\S+) \\(lap (\\d), \"([^\"]+)\"\\) to (\\S+) \\(lap (\\d), \"([^\"]+)\"\\), summed over the "
+      "three laps (\\S+) to (\\S+) per channel")))
+      << "the README's sentence of the example's damages is not there";
+  const auto channel = [&](const std::string& name) {
+    return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+  };
+  double lowest = 1e300, highest = 0;
+  for (const auto& lap : laps)
+    for (double d : lap) lowest = std::min(lowest, d), highest = std::max(highest, d);
+  const std::size_t lowLap = std::stoul(m[2]) - 1, highLap = std::stoul(m[5]) - 1;
+  ASSERT_LT(channel(m[3]), 4u) << m[3];
+  ASSERT_LT(channel(m[6]), 4u) << m[6];
+  EXPECT_EQ(laps[lowLap][channel(m[3])], lowest) << "the smallest damage is elsewhere";
+  EXPECT_EQ(laps[highLap][channel(m[6])], highest) << "the largest damage is elsewhere";
+  EXPECT_TRUE(Quotes(m[1], lowest)) << m[1] << " quoted, " << lowest << " given";
+  EXPECT_TRUE(Quotes(m[4], highest)) << m[4] << " quoted, " << highest << " given";
+  EXPECT_TRUE(Quotes(m[7], *std::min_element(sums.begin(), sums.end()))) << m[7] << " quoted";
+  EXPECT_TRUE(Quotes(m[8], *std::max_element(sums.begin(), sums.end()))) << m[8] << " quoted";
+  // The sum of channel 1 the README sets the matrix's against.
+  ASSERT_TRUE(std::regex_search(flat, m, std::regex("against (\\S+)\\)\\. Both are right")));
+  EXPECT_TRUE(Quotes(m[1], sums[0])) << m[1] << " quoted, " << sums[0] << " given";
+}
 
 // ---- the drive iteration over the demonstration solver -------------------------------------------
 
