@@ -41,6 +41,7 @@
 #include "core/general/IterationFileNames.h"
 #include "core/documents/ProjektDoc.h"
 #include "core/flextest/FlexMonitor.h"
+#include "core/flextest/FlexSimulation.h"
 #include "gui/charts/TestdrawView.h"
 #include "gui/filetools/FileListDialogs.h"
 #include "gui/flextest/FlexDauer.h"
@@ -142,9 +143,29 @@ class ExampleRoads : public ShellTest {
   }
 };
 
+// The same roads in German, the program's own language, and in English from the translation
+// beside the program.
+class ExampleRoadsIn : public ExampleRoads, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    ExampleRoads::SetUp();
+    if (GetParam()) {
+      fs::copy_file(KOLVAR_TEST_QM, dir / "kolvarENU.qm");
+      kv::Profile::user().writeInt("", "LanguageId", 1033);
+    }
+  }
+  void TearDown() override {
+    if (app && GetParam()) app->Language().switchUiLanguage(3079);
+    ExampleRoads::TearDown();
+  }
+  QString language() const { return GetParam() ? "en" : "de"; }
+};
+
+std::string LanguageName(const ::testing::TestParamInfo<bool>& i) { return i.param ? "English" : "German"; }
+
 // "Makro ausführen" in the project window lists the macro beside the project; "Ausführen" runs
 // the counting of every recording and then the FFT filter of FAHRT.FIL over them.
-TEST_F(ExampleRoads, MacroBesideTheProjectRunsTheBatchAndTheFftFilter) {
+TEST_P(ExampleRoadsIn, MacroBesideTheProjectRunsTheBatchAndTheFftFilter) {
   const fs::path project = CopyExample("test-drive");
   start();
   ASSERT_NE(Open(project / "FAHRT.PRJ"), nullptr);
@@ -153,7 +174,7 @@ TEST_F(ExampleRoads, MacroBesideTheProjectRunsTheBatchAndTheFftFilter) {
     ASSERT_EQ(player.list()->count(), 1);
     EXPECT_EQ(player.list()->item(0)->text(), "Klassierung und FFT-Filter");
     player.list()->setCurrentRow(0);
-    kvtest::SaveScreen(&player, "example-macro-player");
+    kvtest::SaveScreen(&player, "example-macro-player-" + language());
     listed = true;
     QTest::mouseClick(player.runButton(), Qt::LeftButton);
   });
@@ -174,7 +195,7 @@ TEST_F(ExampleRoads, MacroBesideTheProjectRunsTheBatchAndTheFftFilter) {
 
 // The chart document names its iteration report; "Iterations-Verlauf" draws the chosen
 // channels' values relative to the reference row, iteration by iteration.
-TEST_F(ExampleRoads, ChartDocumentShowsItsIterationReport) {
+TEST_P(ExampleRoadsIn, ChartDocumentShowsItsIterationReport) {
   const fs::path folder = CopyExample("charts");
   start();
   kv::Profile::user().writeString("Last_used", "Graph_plot", "1 2 3 ");
@@ -193,7 +214,7 @@ TEST_F(ExampleRoads, ChartDocumentShowsItsIterationReport) {
     EXPECT_NEAR(g->m_graphSeries[static_cast<std::size_t>(k - 1)]->GetData(2), 0.2 + 0.8 * fall, 1e-3) << k;
   }
   EXPECT_EQ(kv::trim(g->m_graphLegend.GetLegendText(2)), "Laengskraft");
-  kvtest::SaveScreen(view, "example-chart");
+  kvtest::SaveScreen(view, "example-chart-" + language());
 }
 
 // Auto-Plot of the time plot into the example's Word template: the picture goes to the picture
@@ -249,7 +270,7 @@ TEST_F(ExampleRoads, AutoPlotFillsTheWordTemplate) {
 
 // "Strecken Abmischung" on the example project: the three laps ticked on the comparison page,
 // the target file read on the mixing page, and the mixing finds the repeats it was made of.
-TEST_F(ExampleRoads, LoadMixingFindsTheRepeatsOfTheTargets) {
+TEST_P(ExampleRoadsIn, LoadMixingFindsTheRepeatsOfTheTargets) {
   const fs::path project = CopyExample("test-drive");
   CAbmischDialog* window = OpenMixingWindow(project);
   ASSERT_NE(window, nullptr);
@@ -264,14 +285,14 @@ TEST_F(ExampleRoads, LoadMixingFindsTheRepeatsOfTheTargets) {
   EXPECT_EQ(m.GetItemText(1, 4), "1");
   EXPECT_EQ(m.GetItemText(2, 4), "2");
   EXPECT_EQ(m.GetItemText(3, 4), "1");
-  kvtest::SaveScreen(window, "example-load-mixing");
+  kvtest::SaveScreen(window, "example-load-mixing-" + language());
   window->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The results-file page of the same window: the target results file chosen, its preselected
 // groups taken, the laps' results files loaded by their names, and the mixing.
-TEST_F(ExampleRoads, ResultsFilePageMixesTheLapsResultsFiles) {
+TEST_P(ExampleRoadsIn, ResultsFilePageMixesTheLapsResultsFiles) {
   const fs::path project = CopyExample("test-drive");
   CAbmischDialog* window = OpenMixingWindow(project);
   ASSERT_NE(window, nullptr);
@@ -296,14 +317,14 @@ TEST_F(ExampleRoads, ResultsFilePageMixesTheLapsResultsFiles) {
   for (const std::string& t : report.texts()) ADD_FAILURE() << "message: " << t;
   ASSERT_EQ(page.model().actual.size(), 3u);
   EXPECT_EQ(page.model().actual, (std::vector<unsigned>{1, 2, 1}));
-  kvtest::SaveScreen(window, "example-results-files");
+  kvtest::SaveScreen(window, "example-results-files-" + language());
   window->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // "Ersatzkräfte" in the strain-gauge project: the dialog opens on the project's matrix file,
 // OK runs it, and the forces file of each recording holds the forces the strains came from.
-TEST_F(ExampleRoads, EquivalentForcesGiveBackTheForcesOfTheStrains) {
+TEST_P(ExampleRoadsIn, EquivalentForcesGiveBackTheForcesOfTheStrains) {
   const fs::path folder = CopyExample("strain-gauges");
   start();
   int errorWindows = 0;
@@ -312,7 +333,7 @@ TEST_F(ExampleRoads, EquivalentForcesGiveBackTheForcesOfTheStrains) {
   WhenModal<kvgui::CErsatzKrDlg>([&, this](kvgui::CErsatzKrDlg& d) {
     EXPECT_EQ(d.matrixName()->text(), "DMS.MFF");
     EXPECT_EQ(d.strainList()->count(), 3);
-    kvtest::SaveScreen(&d, "example-equivalent-forces");
+    kvtest::SaveScreen(&d, "example-equivalent-forces-" + language());
     shown = true;
     // The relative errors of each file are shown after the run: closed as they come.
     // The timer lives with the main window, so it ends with the program.
@@ -350,18 +371,13 @@ TEST_F(ExampleRoads, EquivalentForcesGiveBackTheForcesOfTheStrains) {
 // F1 in a subsystem's window opens that subsystem's page in the program's language: the macro
 // player (a modal dialog) and the results-file page of the load-mixing window (a window of its
 // own), in German and, with the translation beside the program, in English.
-class ExampleHelp : public ExampleRoads, public ::testing::WithParamInterface<bool> {};
+class ExampleHelp : public ExampleRoadsIn {};
 
 TEST_P(ExampleHelp, F1OpensTheSubsystemsPageInTheProgramsLanguage) {
   const bool english = GetParam();
   fs::copy(KOLVAR_HELP_SOURCE, dir / "help", fs::copy_options::recursive);
-  if (english) {
-    fs::copy_file(KOLVAR_TEST_QM, dir / "kolvarENU.qm");
-    kv::Profile::user().writeInt("", "LanguageId", 1033);
-  }
   const fs::path project = CopyExample("test-drive");
   const QString folder = Q(dir / "help" / (english ? "en" : "de"));
-  const QString language = english ? "en" : "de";
   start();
   ASSERT_EQ(app->Language().satelliteLoaded(), english);
   ASSERT_NE(Open(project / "FAHRT.PRJ"), nullptr);
@@ -370,7 +386,7 @@ TEST_P(ExampleHelp, F1OpensTheSubsystemsPageInTheProgramsLanguage) {
     QTest::keyClick(player.list(), Qt::Key_F1);
     if (CBrowser_ControlDlg* viewer = frame().HelpViewer()) {
       shown = viewer->Address();
-      kvtest::SaveScreen(viewer, "example-help-macros-" + language);
+      kvtest::SaveScreen(viewer, "example-help-macros-" + language());
       viewer->close();
     }
     player.reject();
@@ -392,15 +408,14 @@ TEST_P(ExampleHelp, F1OpensTheSubsystemsPageInTheProgramsLanguage) {
   ASSERT_NE(frame().HelpViewer(), nullptr);
   EXPECT_EQ(QFileInfo(frame().HelpViewer()->Address()).absoluteFilePath().toStdString(),
             (folder + "/results.html").toStdString());
-  kvtest::SaveScreen(frame().HelpViewer(), "example-help-results-" + language);
+  kvtest::SaveScreen(frame().HelpViewer(), "example-help-results-" + language());
   frame().HelpViewer()->close();
   window->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  if (english) app->Language().switchUiLanguage(3079);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ExampleHelp, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "English" : "German"; });
+INSTANTIATE_TEST_SUITE_P(Languages, ExampleRoadsIn, ::testing::Values(false, true), LanguageName);
+INSTANTIATE_TEST_SUITE_P(Languages, ExampleHelp, ::testing::Values(false, true), LanguageName);
 
 // Whether `value` rounds to the figure `quoted` as written: within half a unit of its last digit
 // ("5e-4" within 0.5e-4, "0.010" within 0.0005).
@@ -579,7 +594,8 @@ TEST(ExampleIteration, DemonstrationSolverIdentifiedAndIteratedToItsDesiredRespo
 // The rig example prepared and watched as the help describes it: a new monitored project over
 // the procedure file (both response files taken, project "Achsschenkel"), a reference file for
 // each in the settings, "Flexdatei erstellen" (the reference passes), then monitoring started
-// over the project.
+// over the project: the rig's trend file chosen in the monitor, and the monitor's simulation
+// playing the rig, whose passes are evaluated one after the other.
 TEST(ExampleRig, PreparedFromTheProcedureFileAndMonitored) {
   kvtest::TempDir dir;
   fs::copy(fs::path(KOLVAR_EXAMPLE_ROOT) / "rig", dir.path(), fs::copy_options::recursive);
@@ -608,6 +624,15 @@ TEST(ExampleRig, PreparedFromTheProcedureFileAndMonitored) {
   CProjektDoc project;
   ASSERT_TRUE(project.OnOpenDocument(CFilename((dir / "Achsschenkel.PRJ").string()), report));
   ASSERT_EQ(project.m_files.size(), 2u);
+  // The S-N curve of the rig's loads, as "Definition der Wöhlerlinie" sets it: endurance limit
+  // 6 kN at 10^7 cycles, slope 5 (the default limit of 1000 gives no damage to speak of).
+  for (auto& p : project.m_damageParams) {
+    p.ELim = 6.0;
+    p.LC = 1e7;
+    p.k = 5.0;
+    p.ks = 5.0;
+  }
+  ASSERT_TRUE(project.OnSaveDocument(CFilename((dir / "Achsschenkel.PRJ").string())));
   QDockWidget pane("Flextest Dauerlauf");
   auto* monitor = new kvgui::CFlexDauer(&pane);
   pane.setWidget(monitor);
@@ -648,7 +673,39 @@ TEST(ExampleRig, PreparedFromTheProcedureFileAndMonitored) {
   ASSERT_TRUE(monitor->Timer()->isActive());
   EXPECT_EQ(monitor->FileGrid().GetItemText(1, 1), "STRECKE1.RSP");
   EXPECT_EQ(monitor->FileGrid().GetItemText(2, 1), "STRECKE2.RSP");
+  // "Define Trendfile" takes the rig's trend file from a file dialog of the desktop, which the
+  // test cannot answer: what the button does with the chosen file.
+  flex::CFlexMonitor& m = monitor->Monitor();
+  m.SetTrendFile((dir / "Trend.DAT").string());
+  m.ReadTrendFile(m.m_TrendFile);
+  m.writeFlexFile(m.m_ProjectFolder, m.m_TrendFile, m.m_FilterFile, m.m_NumberOfPasses, m.m_PassDuration,
+                  m.m_SaveEachXth);
+  // "Start Simulation" plays the rig: a pass of both files at a time, faster than a real rig.
+  flex::SimulationTiming timing;
+  timing.fileMs = 300;
+  timing.holdMs = 500;
+  monitor->Monitor().Simulation().SetTiming(timing);
+  const int first = monitor->Monitor().m_LastDamagePass;
+  QTest::mouseClick(monitor->button(1038), Qt::LeftButton);
+  const auto waitFor = [](const std::function<bool()>& done, int ms) {
+    for (int k = 0; k < ms / 20 && !done(); ++k) QTest::qWait(20);
+    return done();
+  };
+  EXPECT_TRUE(waitFor([&] { return monitor->simulationField()->text().startsWith("STRECKE"); }, 5000))
+      << monitor->simulationField()->text().toStdString();
+  // Passes evaluated one after the other; the damage report follows them.
+  const std::string prepared = kvtest::readBytes(dir / "Achsschenkel.FAT");
+  EXPECT_TRUE(waitFor([&] { return monitor->Monitor().m_LastDamagePass > first && !monitor->Monitor().m_bBusy; }, 30000))
+      << "passes evaluated: " << monitor->Monitor().m_LastDamagePass << "\n" << kvtest::readBytes(dir / "Trend.DAT");
+  const std::string afterOne = kvtest::readBytes(dir / "Achsschenkel.FAT");
+  EXPECT_NE(afterOne, prepared);
+  EXPECT_NE(afterOne.find("Passes von 100 absolviert"), std::string::npos) << afterOne;
+  EXPECT_TRUE(waitFor([&] { return monitor->Monitor().m_LastDamagePass > first + 1 && !monitor->Monitor().m_bBusy; }, 30000))
+      << "passes evaluated: " << monitor->Monitor().m_LastDamagePass;
+  const QString passes = monitor->label(596)->text();
+  EXPECT_TRUE(passes.endsWith(" von 100") && passes.section(' ', 0, 0).toInt() >= 2) << passes.toStdString();
   kvtest::SaveScreen(&pane, "example-rig-monitor");
+  QTest::mouseClick(monitor->button(1038), Qt::LeftButton);
   QTest::mouseClick(monitor->button(2), Qt::LeftButton);
   for (const std::string& t : report.texts()) ADD_FAILURE() << "message: " << t;
 }
