@@ -37,6 +37,7 @@
 #include "core/processing/Filtersi.h"
 #include "core/services/MeasurementFiles.h"
 #include "office/TextDocument.h"
+#include "platform/Clock.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
 
@@ -326,6 +327,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: kolvar-make-examples EXAMPLE_FOLDER DEMO_SOLVER\n");
     return 2;
   }
+  // Every time the writers put into headers and documents is this one, so that each build
+  // writes the same bytes (1 March 2024, 12:00 UTC).
+  static const kv::ManualClock fixed{1709294400, 0};
+  kv::setClock(&fixed);
   const fs::path root = fs::absolute(argv[1]);
   const fs::path project = root / "test-drive";
   if (!fs::exists(project / "FAHRT.PRJ")) return fail("no example project in " + project.string()), 1;
