@@ -28,7 +28,6 @@
 #include "../../core/iteration/RunFiles.h"
 #include "../shell/ShellFixture.h"
 #include "../shell/TestScreens.h"
-#include "../../../scripts/DemoPlant.h"
 #include "core/charts/Graph.h"
 #include "core/dataio/InputFactory.h"
 #include "core/documents/TPlotDoc.h"
