@@ -9,6 +9,7 @@
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -45,6 +46,7 @@
 #include "gui/shell/FileToolCommands.h"
 #include "gui/shell/FrequencyCommands.h"
 #include "gui/shell/GenDockablePane.h"
+#include "gui/shell/HelpTopics.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/SplashWnd1.h"
 #include "gui/timeplot/TPWert.h"
@@ -154,6 +156,7 @@ CMainFrame::~CMainFrame() {
 
 bool CMainFrame::Create() {
   OnApplicationLook(m_theApp->m_applicationLook);
+  qApp->installEventFilter(this);
   setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks |
                  QMainWindow::AllowTabbedDocks);
   RegisterFrameCommands();
@@ -753,16 +756,38 @@ void CMainFrame::onActiveFrameChanged(kvgui::ChildFrame* frame) {
   if (!frame) ShowStandardToolbar();
 }
 
-void CMainFrame::OnHelp() {
+CBrowser_ControlDlg* CMainFrame::HelpViewer() const { return m_helpViewer; }
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* e) {
+  // Inside the main window the menu's shortcut takes F1; the windows of their own (dialogs, the
+  // load-mixing window) do not reach it.
+  if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1 &&
+      static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() != this) {
+    OnHelp(static_cast<QWidget*>(watched));
+    return true;
+  }
+  return kvgui::MainWindow::eventFilter(watched, e);
+}
+
+void CMainFrame::OnHelp(QWidget* context) {
   const QFileInfo help(m_theApp->m_helpFile);
   if (m_theApp->m_helpFile.isEmpty() || !help.exists() || help.size() <= 0) {
     kv::userReport().show(kv::LoadString(35600), "INFORMATION", kv::MsgIcon::Warning);
     return;
   }
   if (m_theApp->m_helpFile.toUpper().contains(".HTM")) {
-    // A new viewer each time; the frame remembers the last one until it closes.
-    auto* viewer = new CBrowser_ControlDlg(this);
-    viewer->SetUrl(help.absoluteFilePath());
+    // The page of the window the person works in: the widget that took the key, a modal
+    // dialog, the widget with the focus (a pane's too), else the active document window.
+    if (!context) context = QApplication::activeModalWidget();
+    if (!context) context = QApplication::focusWidget();
+    if (!context && mdiArea()->activeSubWindow()) context = mdiArea()->activeSubWindow()->widget();
+    const QString page = HelpPageFor(help.absoluteFilePath(), HelpTopicOf(context),
+                                     m_theApp->Language().satelliteLoaded());
+    // A new viewer each time; the frame remembers the last one until it closes. Over a modal
+    // dialog it belongs to the dialog, so that it can be used while the dialog is open.
+    auto* viewer = new CBrowser_ControlDlg(QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this);
+    viewer->SetUrl(page);
     viewer->Create();
     viewer->show();
     m_helpViewer = viewer;

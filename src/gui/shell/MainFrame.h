@@ -37,6 +37,8 @@ class CMainFrame : public kvgui::MainWindow {
   bool Create();
 
   void ShowStandardToolbar() { ShowToolbar(242); }
+  // The help viewer opened last (F1, "Hilfethemen"), while it is open.
+  CBrowser_ControlDlg* HelpViewer() const;
   void ShowTimePlotToolbar() { ShowToolbar(387); }
   void ShowFrequencyToolbar();
   void ShowFrequencyProjectToolbar() { ShowToolbar(386); }
@@ -100,6 +102,8 @@ class CMainFrame : public kvgui::MainWindow {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  // F1 in a window of its own (a dialog), which the menu's shortcut does not reach.
+  bool eventFilter(QObject* watched, QEvent* e) override;
   void changeEvent(QEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dropEvent(QDropEvent* e) override;
@@ -115,7 +119,8 @@ class CMainFrame : public kvgui::MainWindow {
   void RegisterFrameCommands();
   void BuildLanguageMenu();
   void UpdateClock();
-  void OnHelp();
+  // The help page of `context`'s subsystem (the window in front when none is given).
+  void OnHelp(QWidget* context = nullptr);
   void OnOptions();
 
   CKolvarApp* m_theApp;

@@ -1,0 +1,80 @@
+#include "gui/shell/HelpTopics.h"
+
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QWidget>
+
+#include <array>
+#include <utility>
+
+#include "gui/mixing/AbmischTabUser.h"
+
+namespace {
+
+// Window classes by the name they are declared with (without namespace) and their topic.
+constexpr std::pair<const char*, const char*> kTopics[] = {
+    {"CProjektView", "project"},       {"CSingleView", "project"},
+    {"CWoehler", "counting"},          {"CClass_top", "counting"},           {"CClass_spec_top", "counting"},
+    {"CKollektiv", "counting"},        {"CKollektiv_Berech", "counting"},   {"CMultiDia", "counting"},
+    {"CMaxAmp", "counting"},           {"CLCRDlg", "counting"},             {"CRainEdit", "counting"},
+    {"CProRaiView", "counting"},       {"CRainSView", "counting"},
+    {"FIRFilterDialog", "processing"}, {"CFiltersiDialog", "processing"},   {"CResampleDialog", "processing"},
+    {"CAppendDialog", "processing"},   {"CFunktionDialog", "processing"},   {"CStoerungDia", "processing"},
+    {"CReduktionDialog", "processing"}, {"CRemove_MeanDialog", "processing"}, {"CShiftSignalDialog", "processing"},
+    {"CEinfuegDialog", "processing"},  {"CCutFileDialog", "processing"},
+    {"CTPlotView", "timeplot"},        {"CAutoplot", "timeplot"},           {"CWordKalib", "timeplot"},
+    {"CWordAusgabeDia", "timeplot"},   {"CZoomView", "timeplot"},
+    {"C1DimView", "plots"},            {"C3DimView", "plots"},              {"CMatrixView", "plots"},
+    {"CWaterView", "plots"},
+    {"CPower", "frequency"},           {"COrdercut", "frequency"},          {"COrdget", "frequency"},
+    {"CWATER", "frequency"},           {"CMatrixDisplay", "frequency"},     {"CProFrqView", "frequency"},
+    {"CFormelEditorDlg", "formula"},   {"CKonvertierungDlg", "formula"},
+    {"CDatKonvDialog", "filetools"},   {"CTextConvDialog", "filetools"},    {"CHeaderEditDialog", "filetools"},
+    {"CHeaderGenDialog", "filetools"}, {"CDumpData", "filetools"},          {"CDumpRPC", "filetools"},
+    {"CDelete", "filetools"},          {"CGPS_CONVERT", "filetools"},       {"CChangeHeaderOrdDialog", "filetools"},
+    {"CExchangeHeaderDia", "filetools"},
+    {"CWerkstoffdatenbank", "material"},
+    {"CTestdrawView", "charts"},       {"CGraphDlg", "charts"},             {"CFreqRatingDlg", "charts"},
+    {"CMacroPlay", "macros"},          {"CMacroEdit", "macros"},            {"CMacroAdd", "macros"},
+    {"CComp_Plot", "macros"},
+    {"CAbmischungKolvarGroupDlg", "results"},
+    {"CAbmischDialog", "mixing"},      {"CAbmischTab", "mixing"},           {"CFileCompareTabDlg", "mixing"},
+    {"CFileCompareBewertungSetting", "mixing"},
+    {"CFlexDauer", "rig"},             {"CFlexDauerView", "rig"},           {"CFlexNewDialog", "rig"},
+    {"CFlextest", "rig"},
+    {"CErsatzKrDlg", "forces"},        {"CEK_RelFehlDlg", "forces"},        {"CEKMatrixEdit", "forces"},
+    {"CVI_Dialog", "iteration"},       {"CVI_Einstellungen", "iteration"},  {"CVI_white_noise", "iteration"},
+    {"CFRF", "iteration"},             {"CFirstDrive", "iteration"},        {"CIteration", "iteration"},
+    {"CGaindef", "iteration"},
+};
+
+QString ClassTopic(const QMetaObject* meta) {
+  for (; meta; meta = meta->superClass()) {
+    QString name = QString::fromLatin1(meta->className());
+    if (const int colon = name.lastIndexOf(':'); colon >= 0) name = name.mid(colon + 1);
+    for (const auto& [cls, topic] : kTopics)
+      if (name == QLatin1String(cls)) return QString::fromLatin1(topic);
+  }
+  return {};
+}
+
+}  // namespace
+
+QString HelpTopicOf(const QWidget* w) {
+  for (; w; w = w->parentWidget()) {
+    // The two user pages of the load-mixing window share a class; the results-file page has a
+    // page of its own.
+    if (const auto* page = qobject_cast<const CAbmischTab_User*>(w))
+      return page->isResultsFilePage() ? QStringLiteral("results") : QStringLiteral("mixing");
+    const QString topic = ClassTopic(w->metaObject());
+    if (!topic.isEmpty()) return topic;
+  }
+  return {};
+}
+
+QString HelpPageFor(const QString& helpFile, const QString& topic, bool english) {
+  if (topic.isEmpty()) return helpFile;
+  const QFileInfo page(QFileInfo(helpFile).absoluteDir(),
+                       (english ? QStringLiteral("en/") : QStringLiteral("de/")) + topic + QStringLiteral(".html"));
+  return page.exists() ? page.absoluteFilePath() : helpFile;
+}
