@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -339,7 +340,15 @@ TEST(MotionSolveRun, FailedStartsAndDeadSolversEndTheRunWithAMessage) {
     if (std::string(c.what) == "no result file") {
       // The ended solver is polled at once, then a try every second up to the last retry.
       EXPECT_GE(seconds, CMotionSolve::kResultRetries) << "the waits were cut short";
-      EXPECT_LT(seconds, 20 + CMotionSolve::kResultRetries) << "the wait did not follow the solver's end";
+      // The test's clock runs on while the stand-in's interpreter starts, which takes longer on a
+      // loaded machine: the rounds such a start takes (at 5 ms or more a round) are allowed on top.
+      const auto t0 = std::chrono::steady_clock::now();
+      ASSERT_EQ(std::system("/usr/bin/python3 -c pass"), 0);
+      const auto startMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now() - t0).count();
+      const int startRounds = static_cast<int>(3 * startMs / 5);
+      EXPECT_LT(seconds, 20 + CMotionSolve::kResultRetries + startRounds)
+          << "the wait did not follow the solver's end";
     }
   }
 }

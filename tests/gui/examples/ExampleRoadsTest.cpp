@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTabWidget>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -25,6 +26,7 @@
 #include <memory>
 #include <thread>
 
+#include "platform/StringTable.h"
 #include "../../core/iteration/RunFiles.h"
 #include "../shell/ShellFixture.h"
 #include "../shell/TestScreens.h"
@@ -350,7 +352,18 @@ TEST_P(ExampleRoadsIn, EquivalentForcesGiveBackTheForcesOfTheStrains) {
   frame().router().execute(32960);
   QCoreApplication::processEvents();
   ASSERT_TRUE(shown);
-  EXPECT_EQ(errorWindows, 2);  // one per recording
+  // The relative errors come as one window, a tab per recording, left open for the user.
+  EXPECT_EQ(errorWindows, 0) << "no modal table per file";
+  int errorTabs = 0, windowsOfErrors = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* tabs = qobject_cast<QTabWidget*>(w); tabs && tabs->isVisible() &&
+        tabs->windowTitle() == QString::fromStdString(kv::LoadString(64419))) {
+      ++windowsOfErrors;
+      errorTabs += tabs->count();
+      kvtest::SaveScreen(tabs, "example-equivalent-forces-errors");
+    }
+  EXPECT_EQ(windowsOfErrors, 1);
+  EXPECT_EQ(errorTabs, 2);  // one per recording
   for (const std::string& t : report.texts()) ADD_FAILURE() << "message: " << t;
   for (int run = 1; run <= 2; ++run) {
     const fs::path forces = folder / ("DMS" + std::to_string(run) + "_EK.RMS");
@@ -481,7 +494,7 @@ TEST_F(ExampleRoads, ReadmeFiguresAreWhatTheExampleGives) {
   EXPECT_TRUE(Quotes(m[7], *std::min_element(sums.begin(), sums.end()))) << m[7] << " quoted";
   EXPECT_TRUE(Quotes(m[8], *std::max_element(sums.begin(), sums.end()))) << m[8] << " quoted";
   // The sum of channel 1 the README sets the matrix's against.
-  ASSERT_TRUE(std::regex_search(flat, m, std::regex("against (\\S+)\\)\\. Both are right")));
+  ASSERT_TRUE(std::regex_search(flat, m, std::regex("against (\\S+)\\)\\. The two differ")));
   EXPECT_TRUE(Quotes(m[1], sums[0])) << m[1] << " quoted, " << sums[0] << " given";
 }
 
@@ -547,7 +560,8 @@ TEST(ExampleIteration, DemonstrationSolverIdentifiedAndIteratedToItsDesiredRespo
   ASSERT_EQ(caption, kv::vi::kSimulateText) << "the identification run never ended";
   ASSERT_TRUE(context.report.texts().empty()) << context.report.texts()[0];
   save();
-  EXPECT_TRUE(fs::exists(dir / "Modell.log"));
+  // The solver runs on the copy the drive went into; the configured model stays as it was.
+  EXPECT_TRUE(fs::exists(dir / "Modell_drive.log"));
 
   kv::vi::FrfPage page;
   CFilename expanded;
