@@ -204,10 +204,14 @@ bool readStringAttribute(hid_t loc, const char* name, std::string& out, int debu
     Hdf5Id space(attr.valid() ? H5Aget_space(attr) : -1);
     if (type.valid() && space.valid() && H5Tget_class(type) == H5T_STRING &&
         onePoints(space) == 1) {
+      // The memory type takes the file's character set: HDF5 converts no text between ASCII
+      // and UTF-8 (h5py's default for text), so an ASCII type would refuse every such name.
+      const H5T_cset_t cset = H5Tget_cset(type);
       if (H5Tis_variable_str(type) > 0) {
         Hdf5Id mem(H5Tcopy(H5T_C_S1));
         char* text = nullptr;
-        if (H5Tset_size(mem, H5T_VARIABLE) >= 0 && H5Aread(attr, mem, &text) >= 0 && text) {
+        if (H5Tset_size(mem, H5T_VARIABLE) >= 0 && cset >= 0 && H5Tset_cset(mem, cset) >= 0 &&
+            H5Aread(attr, mem, &text) >= 0 && text) {
           std::size_t n = std::strlen(text);
           if (n < kStringAttributeSize) {
             out.assign(text, n);
@@ -218,7 +222,8 @@ bool readStringAttribute(hid_t loc, const char* name, std::string& out, int debu
       } else if (H5Tget_size(type) <= kStringAttributeSize) {
         Hdf5Id mem(H5Tcopy(H5T_C_S1));
         char buf[kStringAttributeSize + 1] = {};
-        if (H5Tset_size(mem, kStringAttributeSize) >= 0 && H5Aread(attr, mem, buf) >= 0) {
+        if (H5Tset_size(mem, kStringAttributeSize) >= 0 && cset >= 0 &&
+            H5Tset_cset(mem, cset) >= 0 && H5Aread(attr, mem, buf) >= 0) {
           out.assign(buf, strnlen(buf, kStringAttributeSize));
           ok = true;
         }

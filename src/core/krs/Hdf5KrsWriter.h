@@ -102,6 +102,9 @@ class Hdf5KrsWriter {
   // either position is not in the analysis group.
   bool copyNodeResult(int from, int to, int set);
   void closeResultSets() { m_results.closeResultSets(); }
+  // Closes the element selection of the stored quantities that createResultSets made; later node
+  // rows are refused (false, error 4) instead of written through no selection.
+  void closeElementSpace() { m_results.closeSelection(); }
   herr_t flush() { return m_results.flush(); }
   herr_t deleteResults() { return m_results.deleteResults(); }
   bool hasSet001() const { return m_results.hasSet(1); }
@@ -176,7 +179,8 @@ class Hdf5KrsWriter {
 
   // --- analysis group ---
   // A new node group (first free id, unique name) made the analysis group; returns its id, 0 when
-  // it could not be made.
+  // it could not be made, minus its id when the file has an analysis group already: the group is
+  // made, the links of "/Results" stay with the earlier one.
   int createAnalysisGroup(const unsigned* nodes, int nodeCount, const unsigned* elements,
                           int elementCount, const std::string& name) {
     return took(m_results.createAnalysisGroup(nodes, nodeCount, elements, elementCount, name));
@@ -319,6 +323,30 @@ class Hdf5KrsWriter {
   int writeDetailedCms(int label, int n, const float* values) {
     return writeCusCms(label, "CMS", n, values);
   }
+  int readDetailedCusRow(int label, std::vector<float>& values) {
+    return m_detailed.readRow(label, "CUS", values);
+  }
+  int readDetailedCmsRow(int label, std::vector<float>& values) {
+    return m_detailed.readRow(label, "CMS", values);
+  }
+  // The node's five parameters and its curve (x and y of `count` points). 1, 0 for a node
+  // outside the group or a layout without the S-N datasets.
+  int writeDetailedSnCurve(int label, const float params[5], int count, const float* x,
+                           const float* y) {
+    return m_detailed.writeSnCurve(label, params, count, x, y);
+  }
+  // A whole dataset of one row per node, by its full path: rows x columns values in row order.
+  // 1, 0 when it is missing or its rows are not the group's nodes.
+  int readDetailedMatrix(const std::string& path, int& rows, int& columns,
+                         std::vector<float>& values) {
+    return m_detailed.readMatrix(path, values, columns, rows) > 0 ? 1 : 0;
+  }
+  int readDetailedEquivalentStresses(int& rows, int& columns, std::vector<float>& values) {
+    return readDetailedMatrix("/Results/DetailedResults/EQSTRESS", rows, columns, values);
+  }
+  int readDetailedPartDamages(int& rows, int& columns, std::vector<float>& values) {
+    return readDetailedMatrix("/Results/DetailedResults/PARTDAMAGE", rows, columns, values);
+  }
   // K rows of N values: the stored N x K table transposed. 1, 0 when missing.
   int readDetailedCus(std::vector<float>& rows, int& channels, int& nodes);
   int readDetailedCms(std::vector<float>& rows, int& channels, int& nodes);
@@ -328,6 +356,30 @@ class Hdf5KrsWriter {
                          const float* apx, const float* apy, const float* critX,
                          const float* critY);
   int readDetailedHaigh(int label, DetailedHaigh& out) { return m_detailed.readHaigh(label, out); }
+
+  // --- element readers of any dataset; a dataset that does not open sets error 1, a failed
+  // read error 6 ---
+  // Element `index` of a float dataset: 1, 0 when not read (output unchanged).
+  int readFloatAt(const std::string& path, int index, float& value) {
+    return fileRead([&] { return m_file.readFloatAt(path, index, value); });
+  }
+  // The whole one-dimensional float (int) dataset; its extent, 0 when not read.
+  int readFloatArray(const std::string& path, std::vector<float>& values) {
+    return fileRead([&] { return m_file.readFloatArray(path, values); });
+  }
+  int readIntArray(const std::string& path, std::vector<int>& values) {
+    return fileRead([&] { return m_file.readIntArray(path, values); });
+  }
+  // Element `index` of a variable-length float dataset: its length, 0 when not read.
+  int readFloatVlenRow(const std::string& path, int index, std::vector<float>& values) {
+    return fileRead([&] { return m_file.readFloatVlenRow(path, index, values); });
+  }
+  // The string attribute `name` of the root group; a missing one leaves `value` unchanged.
+  void getFileAttribute(const char* name, std::string& value) const {
+    m_file.getFileAttribute(name, value);
+  }
+  // HDF5's own error printing: off, or on (to stderr) only at a debug level above 0.
+  void setErrorPrinting(bool on) const { m_file.setErrorPrinting(on); }
 
   // --- weld definition ("/WeldDefinition", see KrsWeldDefinition.h) ---
   // True when a failure was recorded (error code 2, 3, 4 or 6).
@@ -348,8 +400,17 @@ class Hdf5KrsWriter {
   }
   int getSeamCount() { return layout::seamCount(m_file); }
 
-  // --- critical results ("/Results/Critical", see KrsCritical.h; 0 success, 1 failure) ---
+  // --- critical results ("/Results/Critical", see KrsCritical.h; 0 success, 1 failure,
+  // kCriticalKept when values already there were kept) ---
   // The object's own layout of the weld stresses is {3, 4}; failures become error 4.
+  // The critical group for the caller to close; -1 when missing (when it could not be made:
+  // error 4).
+  hid_t openCriticalGroup() const { return m_critical.openCriticalGroup(); }
+  hid_t openOrCreateCriticalGroup() {
+    const hid_t g = m_critical.openOrCreateCriticalGroup();
+    if (g < 0) fail(kKrsCreate, "the critical group could not be made");
+    return g;
+  }
   bool hasCritical() const { return m_critical.hasCritical(); }
   bool hasCriticalRainflow() const { return m_critical.hasCriticalRainflow(); }
   bool hasCriticalEquivalentStress() const { return m_critical.hasCriticalEquivalentStress(); }
@@ -401,7 +462,8 @@ class Hdf5KrsWriter {
   int readCriticalMultiaxiality(CriticalMultiaxiality& m) {
     return criticalResult(m_critical.readCriticalMultiaxiality(m));
   }
-  // As the layout: 1 written, 0 the collective exists already, -1 failed (error 4).
+  // As the layout: 1 written, 0 the collective (residuum) exists already, -1 failed; both
+  // leave error 4.
   int writeCriticalRainflow(const CriticalRainflow& r) {
     const int written = m_critical.writeCriticalRainflow(r);
     if (written != 1) fail(kKrsCreate, m_critical.errorText());
@@ -449,8 +511,21 @@ class Hdf5KrsWriter {
     if (m_info.getErrorCode() != 0) fail(m_info.getErrorCode(), m_info.errorText());
     return r;
   }
+  // A file-layer read's failure becomes error 1 (not opened) or 6 (not read).
+  template <typename Read>
+  int fileRead(Read read) {
+    m_file.setErrorCode(0);
+    const int r = read();
+    const int code = m_file.getErrorCode();
+    m_file.setErrorCode(0);
+    if (code != 0)
+      fail(code == kHdf5OpenFailed ? kKrsMissing : kKrsReadFailed,
+           code == kHdf5OpenFailed ? "a dataset did not open" : "a dataset could not be read");
+    return r;
+  }
+  // A failure becomes error 4; values kept (kCriticalKept) are no failure and leave the code.
   int criticalResult(int r) {
-    if (r != 0) fail(kKrsCreate, m_critical.errorText());
+    if (r == 1) fail(kKrsCreate, m_critical.errorText());
     return r;
   }
   int readCusCmsTable(const char* name, std::vector<float>& rows, int& channels, int& nodes);

@@ -39,6 +39,10 @@ bool CriticalResultsLayout::hasCriticalEquivalentStress() const {
   return m_file.pathExists("/Results/Critical/EQSTRESS");
 }
 
+hid_t CriticalResultsLayout::openCriticalGroup() const {
+  return m_file.openGroup(m_file.getFileId(), kCritical);
+}
+
 Hdf5Id CriticalResultsLayout::openOrCreate() {
   bool created = false;
   layout::Status st;
@@ -54,6 +58,8 @@ struct CriticalField {
   const char* name;
   int* i = nullptr;
   float* f = nullptr;
+  // Written by two records: whichever runs first sets it, so keeping it is no rewrite.
+  bool shared = false;
 };
 
 namespace {
@@ -73,7 +79,7 @@ std::vector<Field> nodeFields(CriticalNode& n) {
 std::vector<Field> multiaxialityFields(CriticalMultiaxiality& m) {
   return {intField("MINNODELABEL", m.minLabel), floatField("MINMULTIAXDEG", m.minDegree),
           intField("MAXNODELABEL", m.maxLabel), floatField("MAXMULTIAXDEG", m.maxDegree),
-          intField("NUMWARNINGS", m.warnings)};
+          {"NUMWARNINGS", &m.warnings, nullptr, true}};
 }
 std::vector<Field> threeFloats(const char* a, const char* b, const char* c, float& x, float& y,
                                float& z) {
@@ -86,11 +92,17 @@ std::vector<Field> threeFloats(const char* a, const char* b, const char* c, floa
 int CriticalResultsLayout::writeRecord(const std::vector<CriticalField>& fields) {
   Hdf5Id g = openOrCreate();
   if (!g.valid()) return fail("the critical group could not be made");
-  for (const CriticalField& f : fields)
-    if (f.i)
-      writeIntAttribute(g, f.name, *f.i);
-    else
-      writeFloatAttribute(g, f.name, *f.f);
+  bool kept = false, failed = false;
+  for (const CriticalField& f : fields) {
+    const AttrWrite r = f.i ? writeIntAttribute(g, f.name, *f.i) : writeFloatAttribute(g, f.name, *f.f);
+    failed = failed || r == AttrWrite::kFailed;
+    kept = kept || (r == AttrWrite::kKeptExisting && !f.shared);
+  }
+  if (failed) return fail("an attribute of the critical group could not be written");
+  if (kept) {
+    m_why = "the critical group holds these values already; they were kept";
+    return kCriticalKept;
+  }
   return 0;
 }
 
@@ -209,7 +221,16 @@ int CriticalResultsLayout::writeCriticalHaigh(int h, const float* hx, const floa
   Hdf5Id g = openOrCreate();
   if (!g.valid()) return fail("the critical group could not be made");
   layout::Status st;
-  bool ok = true;
+  bool ok = true, kept = false;
+  // A diagram already there is kept, not reported as written.
+  if (h > 0 && m_file.pathExists(at("HAIGHX"))) {
+    kept = true;
+    h = 0;
+  }
+  if (a > 0 && m_file.pathExists(at("APX"))) {
+    kept = true;
+    a = 0;
+  }
   if (h > 0)
     ok = hx && hy &&
          layout::createDataset(m_file, at("HAIGHX"), H5T_NATIVE_FLOAT, {count(h)}, H5T_NATIVE_FLOAT,
@@ -222,9 +243,14 @@ int CriticalResultsLayout::writeCriticalHaigh(int h, const float* hx, const floa
                                apx, st) &&
          layout::createDataset(m_file, at("APY"), H5T_NATIVE_FLOAT, {count(a)}, H5T_NATIVE_FLOAT,
                                apy, st);
-  writeFloatAttribute(g, "CRITHAIGHPOINTX", critX);
-  writeFloatAttribute(g, "CRITHAIGHPOINTY", critY);
-  return ok ? 0 : fail("the Haigh diagram could not be written");
+  for (const auto& [name, v] : {std::pair{"CRITHAIGHPOINTX", critX}, std::pair{"CRITHAIGHPOINTY", critY}})
+    kept = writeFloatAttribute(g, name, v) == AttrWrite::kKeptExisting || kept;
+  if (!ok) return fail("the Haigh diagram could not be written");
+  if (kept) {
+    m_why = "the critical group holds a Haigh diagram already; it was kept";
+    return kCriticalKept;
+  }
+  return 0;
 }
 
 int CriticalResultsLayout::readCriticalHaigh(std::vector<float>& hx, std::vector<float>& hy,
@@ -253,7 +279,12 @@ int CriticalResultsLayout::writeCriticalWeldStress(const CriticalWeldStress& w, 
   layout::Status st;
   const std::vector<hsize_t> dims =
       rows4x3 ? std::vector<hsize_t>{4, 3} : std::vector<hsize_t>{3, 4};
-  // A dataset that could not be made is a failure, not a success.
+  // A dataset that could not be made is a failure, one already there is kept: neither is a
+  // success.
+  if (m_file.pathExists(at("WELDNODALSTRESS"))) {
+    m_why = "the critical group holds weld stresses already; they were kept";
+    return kCriticalKept;
+  }
   if (!layout::createDataset(m_file, at("WELDNODALSTRESS"), H5T_NATIVE_FLOAT, dims,
                              H5T_NATIVE_FLOAT, w.stresses, st))
     return fail(st.text);
@@ -329,6 +360,10 @@ int CriticalResultsLayout::writeCriticalResiduum(const CriticalRainflow& r) {
   if (!hasCritical()) return -fail("the residuum needs the critical group");
   if (!square(r, r.residuumLoadCycles.size(), r.residuumCycleLimit.size(), r.residuumDamage.size()))
     return -fail("the residuum's lists do not have the class count");
+  if (m_file.pathExists(rain("RESIDUUMLOADCYCLE"))) {
+    fail("the file has a residuum already");
+    return 0;
+  }
   bool created = false;
   layout::Status st;
   if (!layout::openOrCreateGroup(m_file, kRainflow, created, st)) return -fail(st.text);

@@ -4,7 +4,9 @@
 // WOEHLERX/Y), Haigh diagram (HAIGHX/Y, APX/APY, CRITHAIGHPOINTX/Y), the stresses of a critical
 // weld node (WELDNODALSTRESS, twelve values), the rainflow collective ("Rainflow": AMPLITUDE,
 // MEAN {c}, LOADCYCLE int {c, c}, CYCLELIMIT, DAMAGE {c, c} and their residuum counterparts) and
-// the spectral lines. Attributes keep the first value written. Results: 0 success, 1 failure.
+// the spectral lines. Attributes and datasets keep the first value written (merges rely on it).
+// Results: 0 success, 1 failure, kCriticalKept when values already there were kept, so that a
+// rewrite that replaced nothing never reads as written.
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,9 @@
 #include "core/krs/KrsLayout.h"
 
 namespace kv::krs {
+
+// A write found (some of) its values in the file already and left them as they were.
+inline constexpr int kCriticalKept = 2;
 
 struct CriticalNode {
   int label = 0;
@@ -66,20 +71,25 @@ class CriticalResultsLayout {
                          const float* apy, float critX, float critY);
   int readCriticalHaigh(std::vector<float>& hx, std::vector<float>& hy, std::vector<float>& apx,
                         std::vector<float>& apy, float& critX, float& critY);
-  // rows4x3: the dataset's extents {4, 3} (else {3, 4}). 1 also when the dataset could not be
-  // made.
+  // rows4x3: the dataset's extents {4, 3} (else {3, 4}). kCriticalKept when the dataset exists
+  // (nothing written), 1 when it could not be made.
   int writeCriticalWeldStress(const CriticalWeldStress& w, bool rows4x3);
   // Either layout: the twelve values in file order.
   int readCriticalWeldStress(CriticalWeldStress& w);
   // 1 written; 0 when the rainflow group exists already (nothing is replaced); -1 for every
   // other failure (no critical group, lists of another class count, a dataset not made).
   int writeCriticalRainflow(const CriticalRainflow& r);
-  // 1 written, -1 failed.
+  // 1 written, 0 when the residuum exists already (nothing replaced), -1 failed.
   int writeCriticalResiduum(const CriticalRainflow& r);
   // The residuum is optional: without it the residuum lists stay empty.
   int readCriticalRainflow(CriticalRainflow& r);
   int writeSpectralLines(const float* lines, int count);
   int readSpectralLines(std::vector<float>& lines);
+
+  // The critical group for the caller to close: -1 when it is missing (could not be made); a
+  // group made here gets MERGETYP 3.
+  hid_t openCriticalGroup() const;
+  hid_t openOrCreateCriticalGroup() { return openOrCreate().release(); }
 
   const std::string& errorText() const { return m_why; }
 

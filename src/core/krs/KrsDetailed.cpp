@@ -245,7 +245,8 @@ int DetailedResultsLayout::readInts(const char* name, std::vector<int>& values) 
 }
 
 int DetailedResultsLayout::writeHistogramLabel(int label) {
-  if (!exists()) return 1;
+  // Without the detailed results there is nothing to label: no success.
+  if (!exists()) return 0;
   Hdf5Id g(H5Gopen2(m_file.getFileId(), kBase, H5P_DEFAULT));
   if (!g.valid()) return 0;
   deleteAttributeIfExists(g, "HISTGRPLBL");

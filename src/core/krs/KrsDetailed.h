@@ -66,6 +66,7 @@ class DetailedResultsLayout {
   // when missing or when its rows are not the group's nodes.
   int readMatrix(const std::string& name, std::vector<float>& values, int& columns, int& rows);
   int readInts(const char* name, std::vector<int>& values);
+  // HISTGRPLBL replaced; 1 written, 0 when there are no detailed results or it failed.
   int writeHistogramLabel(int label);
   // HISTGRPLBL or HISTGRPIND when "MAXMOD" of "/Results" is 1, 2 or 6; else -1.
   int readHistogramAttribute(const char* name);

@@ -931,6 +931,8 @@ int ResultSetsLayout::createAnalysisGroup(const unsigned* nodes, int nodeCount,
       return 0;
     }
   const std::string path = groupPath(id);
+  // A file keeps the analysis group it was first given (its result rows follow that group).
+  const bool linkedBefore = m_file.pathExists(file, "/Results/analysisGroup");
   Hdf5Id group(H5Gcreate2(file, path.c_str(), H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT));
   if (!group.valid()) {
     fail(kKrsCreate, "the node group " + path + " could not be created");
@@ -948,10 +950,13 @@ int ResultSetsLayout::createAnalysisGroup(const unsigned* nodes, int nodeCount,
     return 0;
   }
   group.reset();
+  if (linkedBefore) {
+    H5Fflush(file, H5F_SCOPE_GLOBAL);
+    return -id;
+  }
   Hdf5Id results(m_file.pathExists(file, kResults)
                      ? H5Gopen2(file, kResults, H5P_DEFAULT)
                      : H5Gcreate2(file, "/Results", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT));
-  // Links that exist already stay: a file keeps the analysis group it was first given.
   m_file.setErrorPrinting(false);
   H5Lcreate_hard(file, path.c_str(), results, "analysisGroup", H5P_DEFAULT, H5P_DEFAULT);
   for (const char* member : {"NODES", "ELEMENTS"}) {
@@ -1217,15 +1222,40 @@ bool ResultSetsLayout::writeResultAttributes(const ResultAttributes& a, bool all
 
 // --- copies -------------------------------------------------------------------------------------
 
+namespace {
+
+// The target's attribute of that name when it has the source's type and shape; one of another
+// type or shape is removed (writing the source's values into it would fail, or read past them)
+// and the attribute made anew.
+hid_t copyTarget(hid_t to, const char* name, hid_t type, hid_t space) {
+  if (H5Aexists(to, name) > 0) {
+    Hdf5Id old(H5Aopen(to, name, H5P_DEFAULT));
+    Hdf5Id oldType(old.valid() ? H5Aget_type(old) : -1);
+    Hdf5Id oldSpace(old.valid() ? H5Aget_space(old) : -1);
+    if (oldType.valid() && oldSpace.valid() && H5Tequal(oldType, type) > 0 &&
+        H5Sextent_equal(oldSpace, space) > 0)
+      return old.release();
+    old.reset();
+    if (H5Adelete(to, name) < 0) return -1;
+  }
+  return H5Acreate2(to, name, type, space, H5P_DEFAULT, H5P_DEFAULT);
+}
+
+}  // namespace
+
 int copyAttributes(hid_t from, hid_t to) {
   H5O_info_t info{};
-  if (H5Oget_info(from, &info) < 0) return 0;
+  if (H5Oget_info(from, &info) < 0) return -1;
+  bool failed = false;
   for (hsize_t i = 0; i < info.num_attrs; ++i) {
     Hdf5Id a(H5Aopen_by_idx(from, ".", H5_INDEX_CRT_ORDER, H5_ITER_INC, i, H5P_DEFAULT,
                             H5P_DEFAULT));
     if (!a.valid())
       a.reset(H5Aopen_by_idx(from, ".", H5_INDEX_NAME, H5_ITER_INC, i, H5P_DEFAULT, H5P_DEFAULT));
-    if (!a.valid()) continue;
+    if (!a.valid()) {
+      failed = true;
+      continue;
+    }
     char name[256] = {};
     H5Aget_name(a, sizeof name, name);
     Hdf5Id type(H5Aget_type(a));
@@ -1234,13 +1264,17 @@ int copyAttributes(hid_t from, hid_t to) {
     Hdf5Id mem(H5Tget_class(type) == H5T_BITFIELD ? H5Tcopy(type)
                                                    : H5Tget_native_type(type, H5T_DIR_DEFAULT));
     hssize_t count = H5Sget_simple_extent_npoints(space);
-    if (count < 0 || !mem.valid()) continue;
+    if (count < 0 || !mem.valid()) {
+      failed = true;
+      continue;
+    }
     std::vector<unsigned char> buf(static_cast<std::size_t>(count) * H5Tget_size(mem) + 1);
-    if (H5Aread(a, mem, buf.data()) < 0) continue;
-    Hdf5Id t(H5Aexists(to, name) > 0
-                 ? H5Aopen(to, name, H5P_DEFAULT)
-                 : H5Acreate2(to, name, type, space, H5P_DEFAULT, H5P_DEFAULT));
-    if (t.valid()) H5Awrite(t, mem, buf.data());
+    if (H5Aread(a, mem, buf.data()) < 0) {
+      failed = true;
+      continue;
+    }
+    Hdf5Id t(copyTarget(to, name, type, space));
+    if (!t.valid() || H5Awrite(t, mem, buf.data()) < 0) failed = true;
     // Variable-length values (the texts h5py writes by default) were read into memory the
     // library allocated; it is given back once they are written.
     if (H5Tdetect_class(mem, H5T_VLEN) > 0 || H5Tis_variable_str(mem) > 0) {
@@ -1251,7 +1285,7 @@ int copyAttributes(hid_t from, hid_t to) {
 #endif
     }
   }
-  return static_cast<int>(info.num_attrs);
+  return failed ? -1 : static_cast<int>(info.num_attrs);
 }
 
 bool ResultSetsLayout::copyStructureFrom(Hdf5File& other) {
@@ -1260,14 +1294,15 @@ bool ResultSetsLayout::copyStructureFrom(Hdf5File& other) {
   if (H5Ocopy(other.getFileId(), "/Structure", file, "/Structure", H5P_DEFAULT, H5P_DEFAULT) < 0)
     return fail(kKrsCreate, "the structure of " + other.path() + " could not be copied");
   H5Fflush(file, H5F_SCOPE_GLOBAL);
-  copyGroupAttributesFrom(other, "/");
+  bool ok = copyGroupAttributesFrom(other, "/");
   if (other.pathExists("/Results") && !m_file.pathExists("/Results")) {
     Hdf5Id from(H5Gopen2(other.getFileId(), "/Results", H5P_DEFAULT));
     Hdf5Id to(H5Gcreate2(file, "/Results", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT));
-    if (from.valid() && to.valid()) copyAttributes(from, to);
+    if (from.valid() && to.valid() && copyAttributes(from, to) < 0)
+      ok = fail(kKrsCreate, "an attribute of /Results could not be copied");
   }
   H5Fflush(file, H5F_SCOPE_GLOBAL);
-  return true;
+  return ok;
 }
 
 bool ResultSetsLayout::copyGroupAttributesFrom(Hdf5File& other, const char* group) {
@@ -1276,8 +1311,9 @@ bool ResultSetsLayout::copyGroupAttributesFrom(Hdf5File& other, const char* grou
   Hdf5Id from(H5Gopen2(other.getFileId(), group, H5P_DEFAULT));
   Hdf5Id to(H5Gopen2(m_file.getFileId(), group, H5P_DEFAULT));
   if (!from.valid() || !to.valid()) return fail(kKrsMissing, std::string(group) + " does not open");
-  copyAttributes(from, to);
+  const bool copied = copyAttributes(from, to) >= 0;
   H5Fflush(m_file.getFileId(), H5F_SCOPE_GLOBAL);
+  if (!copied) return fail(kKrsCreate, std::string("an attribute of ") + group + " could not be copied");
   return true;
 }
 

@@ -61,6 +61,8 @@ class ResultSetsLayout {
   bool writeNodeResult(const float* values, int node, int set, int analysed);
   bool copyNodeResult(int from, int to, int set);
   void closeResultSets();
+  // Closes the selection dataspace of the stored quantities; node rows are then refused.
+  void closeSelection() { m_selection.reset(); }
   herr_t flush();
   herr_t deleteResults();
   bool hasSet(int set) const;
@@ -128,7 +130,8 @@ class ResultSetsLayout {
   // --- analysis group and labels ---
   int nextGroupId();
   std::string makeUniqueGroupName(const std::string& name);
-  // Returns the new group's id, 0 when it could not be made.
+  // Returns the new group's id, 0 when it could not be made, and minus the id when the group was
+  // made but the file links an analysis group already (that one stays the analysis group).
   int createAnalysisGroup(const unsigned* nodes, int nodeCount, const unsigned* elements,
                           int elementCount, const std::string& name);
   int readAnalysisGroupNodes(std::vector<int>& nodes);
@@ -217,7 +220,8 @@ int derivedSource(int q, int which);
 float derivedValue(int q, float v, float mean, int minType);
 
 // Copies every attribute of `from` onto `to` except object references (an existing attribute
-// of the same name is overwritten); returns the number of attributes of `from`.
+// of the same name is overwritten, one of another type or shape made anew); returns the number
+// of attributes of `from`, -1 when one of them could not be copied (the others are).
 int copyAttributes(hid_t from, hid_t to);
 
 }  // namespace kv::krs

@@ -29,8 +29,11 @@ TEST(KrsCritical, WrittenLayoutIsReadByH5py) {
     Hdf5CriticalResults c(file);
     EXPECT_EQ(c.writeCriticalRainflow({}), -1);  // no critical group yet
     EXPECT_EQ(c.writeCriticalNode({17, 0.75f, 3, 1, 2, 4}), 0);
-    EXPECT_EQ(c.writeCriticalNode({99, 9.0f, 9, 9, 9, 9}), 0);  // the first values stay
+    // The first values stay, and the rewrite says it replaced nothing.
+    EXPECT_EQ(c.writeCriticalNode({99, 9.0f, 9, 9, 9, 9}), kCriticalKept);
+    // NUMWARNINGS is shared with the critical node: keeping it is no rewrite.
     EXPECT_EQ(c.writeCriticalMultiaxiality({5, 0.1f, 6, 0.9f, 5}), 0);
+    EXPECT_EQ(c.writeCriticalMultiaxiality({1, 0.2f, 2, 0.8f, 1}), kCriticalKept);
     const float eq[] = {100, 200, 300};
     EXPECT_EQ(c.writeCriticalEquivalentStress(eq, 0, 2), 1);
     EXPECT_EQ(c.writeCriticalEquivalentStress(eq, 3, 2), 0);
@@ -41,7 +44,7 @@ TEST(KrsCritical, WrittenLayoutIsReadByH5py) {
     for (int i = 0; i < 12; ++i) w.stresses[i] = static_cast<float>(i);
     w.elementLabel = 44;
     EXPECT_EQ(c.writeCriticalWeldStress(w), 0);
-    EXPECT_EQ(c.writeCriticalWeldStress(w), 1);  // the dataset exists: a failure, not a success
+    EXPECT_EQ(c.writeCriticalWeldStress(w), kCriticalKept);  // the dataset exists: no success
     CriticalRainflow r;
     r.classes = 2;
     r.amplitude = {10, 20};
@@ -57,6 +60,7 @@ TEST(KrsCritical, WrittenLayoutIsReadByH5py) {
     EXPECT_EQ(c.writeCriticalRainflow(r), 1) << c.errorText();
     EXPECT_EQ(c.writeCriticalRainflow(r), 0);
     EXPECT_EQ(c.writeCriticalResiduum(r), 1);
+    EXPECT_EQ(c.writeCriticalResiduum(r), 0);  // there already: nothing replaced
     const float lines[] = {0.5f, 1.5f};
     EXPECT_EQ(c.writeSpectralLines(lines, 2), 1);
 
@@ -150,8 +154,10 @@ TEST(KrsCritical, ResultsFileObjectStoresWeldStressesThreeByFour) {
     CriticalWeldStress s;
     for (int i = 0; i < 12; ++i) s.stresses[i] = static_cast<float>(i) / 2;
     ASSERT_EQ(w.writeCriticalWeldStress(s), 0);
-    EXPECT_EQ(w.writeCriticalWeldStress(s), 1);
-    EXPECT_EQ(w.getOpenError(), 4);
+    CriticalWeldStress other = s;
+    other.stresses[7] = 99;
+    EXPECT_EQ(w.writeCriticalWeldStress(other), kCriticalKept);  // kept, and no failure
+    EXPECT_EQ(w.getOpenError(), 0);
     CriticalWeldStress back;
     ASSERT_EQ(w.readCriticalWeldStress(back), 0);
     EXPECT_EQ(back.stresses[7], 3.5f);
@@ -166,3 +172,97 @@ with h5py.File(sys.argv[1], 'r') as h:
 }
 
 }  // namespace
+
+namespace {
+
+// A critical group as another tool left it: damage parts, a Haigh diagram with its critical
+// point, weld stresses, and a rainflow collective with its residuum.
+const char* kMakeWritten = R"PY(
+import sys, h5py, numpy as np
+with h5py.File(sys.argv[1], 'w') as h:
+    c = h.create_group('/Results/Critical')
+    c.attrs.create('MERGETYP', 3, dtype='i4')
+    c.attrs.create('MECHANICALDAMAGE', 0.5, dtype='f4')
+    c.attrs.create('ENVIRONMENTALDAMAGE', 0.25, dtype='f4')
+    c.attrs.create('CREEPDAMAGE', 0.125, dtype='f4')
+    c.create_dataset('HAIGHX', data=np.array([1, 2], dtype='f4'))
+    c.create_dataset('HAIGHY', data=np.array([3, 4], dtype='f4'))
+    c.attrs.create('CRITHAIGHPOINTX', 7, dtype='f4')
+    c.attrs.create('CRITHAIGHPOINTY', 8, dtype='f4')
+    c.create_dataset('WELDNODALSTRESS', data=np.arange(12, dtype='f4').reshape(4, 3))
+    r = c.create_group('Rainflow')
+    for n in ('RESIDUUMCYCLELIMIT', 'RESIDUUMDAMAGE'):
+        r.create_dataset(n, data=np.ones((1, 1), dtype='f4'))
+    r.create_dataset('RESIDUUMLOADCYCLE', data=np.ones((1, 1), dtype='i4'))
+)PY";
+
+const char* kReadWritten = R"PY(
+import sys, h5py
+with h5py.File(sys.argv[1], 'r') as h:
+    c = h['/Results/Critical']
+    print(sorted((k, float(v)) for k, v in c.attrs.items() if k != 'MERGETYP'))
+    print(c['HAIGHX'][()].tolist(), 'APX' in c, c['WELDNODALSTRESS'][()].ravel().tolist()[:3])
+    print(c['Rainflow/RESIDUUMLOADCYCLE'][()].tolist())
+)PY";
+
+}  // namespace
+
+// Rewrites of values that the critical group holds already keep them (merges rely on the first
+// value) and say so with their own result; values that were not there are still added.
+TEST(KrsCritical, RewritesKeepTheFileValuesAndSaySo) {
+  kvtest::TempDir dir;
+  const std::string path = (dir / "k.krs").string();
+  ASSERT_EQ(kvtest::runPython(kMakeWritten, {path}).status, 0);
+  {
+    Hdf5KrsWriter w(path, true, false);
+    ASSERT_EQ(w.getOpenError(), 0);
+    EXPECT_EQ(w.writeCriticalDamageParts(9, 9, 9), kCriticalKept);
+    EXPECT_EQ(w.writeCriticalNotchStress(1, 2, 3), 0);  // not there before: written
+    EXPECT_EQ(w.writeCriticalNotchStress(4, 5, 6), kCriticalKept);
+    const float x[] = {5, 6, 7}, apx[] = {0.5f};
+    // The diagram and its point are kept; the second point list is new and is added.
+    EXPECT_EQ(w.writeCriticalHaigh(3, x, x, 1, apx, apx, 1, 1), kCriticalKept);
+    EXPECT_EQ(w.writeCriticalHaigh(0, nullptr, nullptr, 0, nullptr, nullptr, 1, 1), kCriticalKept);
+    CriticalWeldStress s;
+    EXPECT_EQ(w.writeCriticalWeldStress(s), kCriticalKept);
+    EXPECT_EQ(w.getOpenError(), 0);
+    CriticalRainflow r;
+    r.classes = 1;
+    r.residuumLoadCycles = {5};
+    r.residuumCycleLimit = r.residuumDamage = {5};
+    EXPECT_EQ(w.writeCriticalResiduum(r), 0);
+    float m = 0, e = 0, cr = 0;
+    ASSERT_EQ(w.readCriticalDamageParts(m, e, cr), 0);
+    EXPECT_EQ(m, 0.5f);
+  }
+  EXPECT_EQ(criticalPy(kReadWritten, path),
+            "[('CREEPDAMAGE', 0.125), ('CRITHAIGHPOINTX', 7.0), ('CRITHAIGHPOINTY', 8.0), "
+            "('ENVIRONMENTALDAMAGE', 0.25), ('MECHANICALDAMAGE', 0.5), ('NOTCHSTRESSLIMIT', 2.0), "
+            "('RELATIVESTRESSGRAD', 3.0), ('TOTALFESTRESS', 1.0)]\n"
+            "[1.0, 2.0] True [0.0, 1.0, 2.0]\n"
+            "[[1]]\n");
+}
+
+TEST(KrsCritical, WriterOpensOrCreatesTheCriticalGroup) {
+  kvtest::TempDir dir;
+  const std::string path = (dir / "g.krs").string();
+  {
+    Hdf5KrsWriter w(path, true, true);
+    EXPECT_LT(w.openCriticalGroup(), 0);
+    EXPECT_LT(w.openOrCreateCriticalGroup(), 0);  // no "/Results" to make it in
+    EXPECT_EQ(w.getOpenError(), 4);
+    H5Gclose(H5Gcreate2(w.fileId(), "/Results", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT));
+    const hid_t made = w.openOrCreateCriticalGroup();
+    ASSERT_GE(made, 0);
+    H5Gclose(made);
+    const hid_t opened = w.openCriticalGroup();
+    ASSERT_GE(opened, 0);
+    H5Gclose(opened);
+  }
+  EXPECT_EQ(criticalPy(R"PY(
+import sys, h5py
+with h5py.File(sys.argv[1], 'r') as h:
+    print(int(h['/Results/Critical'].attrs['MERGETYP']))
+)PY", path),
+            "3\n");
+}

@@ -2,6 +2,7 @@
 // and writes of both parties, and older or broken layouts made by h5py.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "core/general/PythonCheck.h"
 #include "core/krs/Hdf5KrsWriter.h"
 #include "core/krs/KrsDetailed.h"
+#include "core/krs/KrsResults.h"
 #include "support/TempDir.h"
 
 using namespace kv::krs;
@@ -280,4 +282,145 @@ TEST(KrsDetailed, WriterPerNodeMembersAsH5pyReadsThem) {
             "[0, 4, 0] [0, 7, 0] [0, 0, 2]\n"
             "[[0.0, 0.0], [120.5, 80.25], [0.0, 0.0]] "
             "[[0.0010000000474974513, 0.00019999999494757503], [0.0, 0.0], [0.0, 0.0]]\n");
+}
+
+namespace {
+
+const char* kReadSnCurve = R"PY(
+import sys, h5py
+with h5py.File(sys.argv[1], 'r') as h:
+    d = h['/Results/DetailedResults']
+    print(d['WOEHLERPARAMS'][1].tolist(), d['WOEHLERX'][1].tolist(), d['WOEHLERY'][1].tolist(),
+          d['WOEHLERX'][0].tolist(), d['CUS'][0].tolist())
+)PY";
+
+const char* kAddRootText = R"PY(
+import sys, h5py
+with h5py.File(sys.argv[1], 'a') as h:
+    h.attrs['CREATOR'] = 'other tool'
+)PY";
+
+}  // namespace
+
+// The S-N curve and the CUS row of one node as h5py reads them, and the whole-table readers.
+TEST(KrsDetailed, WriterSnCurveAndTablesAsH5pyReadsThem) {
+  DetailedFile f("plain");
+  {
+    Hdf5KrsWriter w(f.path, true, false);
+    ASSERT_EQ(w.createDetailedResults(1, 2, 3), 1) << w.errorText();
+    const float params[5] = {1, 2, 3, 4, 5}, x[] = {10, 100, 1000}, y[] = {300, 200, 100};
+    EXPECT_EQ(w.writeDetailedSnCurve(20, params, 3, x, y), 1);
+    EXPECT_EQ(w.writeDetailedSnCurve(40, params, 3, x, y), 0);  // not a detailed-results node
+    float back[5] = {};
+    std::vector<float> bx, by;
+    ASSERT_EQ(w.readDetailedSNParam(20, back, bx, by), 1);
+    EXPECT_EQ(std::vector<float>(back, back + 5), (std::vector<float>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(by, (std::vector<float>{300, 200, 100}));
+    // Seven channels: the stresses of the file have seven.
+    const float cus[] = {0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f, 6.5f}, eq[] = {7, 8};
+    ASSERT_EQ(w.writeDetailedCus(10, 7, cus, 1), 1);
+    ASSERT_EQ(w.writeDetailedEquivalentStress(30, 2, eq), 1);
+    std::vector<float> row;
+    EXPECT_EQ(w.readDetailedCusRow(10, row), 7);
+    EXPECT_EQ(row, std::vector<float>(cus, cus + 7));
+    EXPECT_EQ(w.readDetailedCmsRow(10, row), 7);
+    EXPECT_EQ(row, std::vector<float>(7, 0.0f));
+    int rows = 0, columns = 0;
+    std::vector<float> table;
+    ASSERT_EQ(w.readDetailedEquivalentStresses(rows, columns, table), 1);
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(columns, 2);
+    EXPECT_EQ(table, (std::vector<float>{0, 0, 0, 0, 7, 8}));
+    ASSERT_EQ(w.readDetailedPartDamages(rows, columns, table), 1);
+    EXPECT_EQ(table, std::vector<float>(6, 0.0f));
+  }
+  EXPECT_EQ(f.dump(kReadSnCurve),
+            "[1.0, 2.0, 3.0, 4.0, 5.0] [10.0, 100.0, 1000.0] [300.0, 200.0, 100.0] [] "
+            "[0.5, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5]\n");
+}
+
+// Files made by h5py read through the whole-table and element readers; a dataset that does not
+// open is error 1, one that cannot be read as asked error 6.
+TEST(KrsDetailed, WriterReadsTablesAndElementsOfFilesMadeByH5py) {
+  DetailedFile f("full");
+  ASSERT_EQ(kvtest::runPython(kAddRootText, {f.path}).status, 0);
+  Hdf5KrsWriter w(f.path, false, false);
+  ASSERT_EQ(w.getOpenError(), 0);
+  int rows = 0, columns = 0;
+  std::vector<float> table;
+  ASSERT_EQ(w.readDetailedMatrix("/Results/DetailedResults/CUS", rows, columns, table), 1);
+  EXPECT_EQ(rows, 3);
+  EXPECT_EQ(columns, 4);
+  EXPECT_EQ(table.size(), 12u);
+  EXPECT_EQ(table[5], 5.0f);
+  ASSERT_EQ(w.readDetailedEquivalentStresses(rows, columns, table), 1);
+  EXPECT_EQ(table, (std::vector<float>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(w.readDetailedPartDamages(rows, columns, table), 0);  // none in the file
+  EXPECT_EQ(w.readDetailedMatrix("/Results/DetailedResults/NONE", rows, columns, table), 0);
+  std::vector<float> row;
+  EXPECT_EQ(w.readDetailedCusRow(20, row), 4);
+  EXPECT_EQ(row, (std::vector<float>{4, 5, 6, 7}));
+  EXPECT_EQ(w.readDetailedCmsRow(20, row), 0);  // no CMS
+  EXPECT_EQ(w.getOpenError(), 0);
+
+  struct Case {
+    const char* what;
+    std::function<int(Hdf5KrsWriter&)> read;
+    int result, error;
+  };
+  float at = -1;
+  std::vector<float> values;
+  std::vector<int> ints;
+  const std::string d = "/Results/DetailedResults/";
+  const std::vector<Case> cases = {
+      {"element", [&](Hdf5KrsWriter& r) { return r.readFloatAt(d + "CRITHAIGHPOINTX", 0, at); }, 1, 0},
+      {"array", [&](Hdf5KrsWriter& r) { return r.readFloatArray(d + "CRITHAIGHPOINTY", values); }, 3, 0},
+      {"ints", [&](Hdf5KrsWriter& r) { return r.readIntArray(d + "MESSAGECODE", ints); }, 3, 0},
+      {"vlen", [&](Hdf5KrsWriter& r) { return r.readFloatVlenRow(d + "HAIGHX", 0, values); }, 5, 0},
+      {"missing", [&](Hdf5KrsWriter& r) { return r.readFloatAt(d + "NONE", 0, at); }, 0, 1},
+      {"beyond", [&](Hdf5KrsWriter& r) { return r.readFloatAt(d + "CRITHAIGHPOINTX", 3, at); }, 0, 6},
+      {"notvlen",
+       [&](Hdf5KrsWriter& r) { return r.readFloatVlenRow(d + "CRITHAIGHPOINTX", 0, values); }, 0, 6},
+      {"notints", [&](Hdf5KrsWriter& r) { return r.readIntArray(d + "CRITHAIGHPOINTX", ints); }, 0, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Hdf5KrsWriter r(f.path, false, false);
+    EXPECT_EQ(c.read(r), c.result);
+    EXPECT_EQ(r.getOpenError(), c.error);
+  }
+  w.readFloatAt(d + "CRITHAIGHPOINTX", 0, at);
+  EXPECT_EQ(at, 0.5f);
+  w.readFloatVlenRow(d + "HAIGHX", 0, values);
+  EXPECT_EQ(values, (std::vector<float>{1, 2, 3, 4, 5}));
+  std::string creator = "unchanged";
+  w.getFileAttribute("CREATOR", creator);
+  EXPECT_EQ(creator, "other tool");
+  w.getFileAttribute("ABSENT", creator);
+  EXPECT_EQ(creator, "other tool");
+}
+
+// The histogram label needs the detailed results: without them nothing is written and the
+// result says so (it was 1 before); with them every write replaces the label.
+TEST(KrsDetailed, HistogramLabelIsWrittenOnlyWithDetailedResults) {
+  DetailedFile f("plain");
+  {
+    CKrsResultsCImpl r(f.path, true, false);
+    EXPECT_EQ(r.writeHistogramGroupLabel(5), 0);
+  }
+  {
+    Hdf5KrsWriter w(f.path, true, false);
+    ASSERT_EQ(w.createDetailedResults(1, 2, 3), 1) << w.errorText();
+  }
+  {
+    CKrsResultsCImpl r(f.path, true, false);
+    EXPECT_EQ(r.writeHistogramGroupLabel(5), 1);
+    EXPECT_EQ(r.writeHistogramGroupLabel(6), 1);
+  }
+  EXPECT_EQ(f.dump(R"PY(
+import sys, h5py
+with h5py.File(sys.argv[1], 'r') as h:
+    print(int(h['/Results/DetailedResults'].attrs['HISTGRPLBL']))
+)PY"),
+            "6\n");
 }

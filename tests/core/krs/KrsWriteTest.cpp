@@ -208,7 +208,8 @@ TEST(KrsWrite, AnAnalysisGroupWithoutElementsLinksNone) {
     Hdf5KrsWriter w(f.path, true, true);
     const unsigned nodes[] = {3, 1};
     EXPECT_EQ(w.createAnalysisGroup(nodes, 2, nullptr, 0, "Bolt"), 1);
-    EXPECT_EQ(w.createAnalysisGroup(nodes, 1, nullptr, 0, "Bolt"), 2);
+    // The group is made, but the file keeps its first analysis group: not a success.
+    EXPECT_EQ(w.createAnalysisGroup(nodes, 1, nullptr, 0, "Bolt"), -2);
   }
   const std::set<std::string> lines = dump(f.path);
   EXPECT_TRUE(lines.count("/Structure/Groups/000000000002@NAME |S5 b'Bolt1'"));
@@ -480,4 +481,91 @@ TEST(KrsWrite, StructureMembersOfTheWriterOnAFileMadeByH5py) {
   EXPECT_EQ(w.getNodeCount(), 0);
   EXPECT_EQ(w.readElementLabels(labels), 0);
   EXPECT_TRUE(labels.empty());
+}
+
+namespace {
+
+// Source and target of an attribute copy, both made by h5py: the target holds attributes of the
+// same names with another type (MINTYP as text) or shape (LIMITS as one value) than the source.
+const char* kMakeCopyPair = R"PY(
+import sys, h5py, numpy as np
+with h5py.File(sys.argv[1], 'w') as h:
+    r = h.create_group('Results')
+    r.attrs.create('MINTYP', 1, dtype='i4')
+    r.attrs.create('LIMITS', np.array([1.5, 2.5, 3.5], dtype='f4'))
+    r.attrs['STRUCTFILE'] = 'model.bdf'
+with h5py.File(sys.argv[2], 'w') as h:
+    r = h.create_group('Results')
+    r.attrs['MINTYP'] = 'none'
+    r.attrs.create('LIMITS', 9, dtype='f4')
+    r.attrs.create('KEEP', 4, dtype='i4')
+)PY";
+
+}  // namespace
+
+// A copy onto attributes of another type or shape replaces them (before, the write into them
+// failed or read past the source's values, and the copy still reported success).
+TEST(KrsWrite, AttributeCopyReplacesAttributesOfAnotherTypeOrShape) {
+  Written src, dst;
+  ASSERT_EQ(kvtest::runPython(kMakeCopyPair, {src.path, dst.path}).status, 0);
+  {
+    Hdf5KrsWriter w(dst.path, true, false);
+    EXPECT_TRUE(w.copyResultsAttributesFrom(src.path)) << w.errorText();
+    EXPECT_EQ(w.getOpenError(), 0);
+  }
+  const std::set<std::string> lines = dump(dst.path);
+  EXPECT_TRUE(lines.count("/Results@MINTYP <i4 1")) << *lines.begin();
+  EXPECT_TRUE(lines.count("/Results@LIMITS <f4 [1.5, 2.5, 3.5]"));
+  EXPECT_TRUE(lines.count("/Results@STRUCTFILE |O 'model.bdf'"));
+  EXPECT_TRUE(lines.count("/Results@KEEP <i4 4"));
+}
+
+TEST(KrsWrite, NodeRowsAfterTheElementSpaceIsClosedAreRefused) {
+  Written f;
+  {
+    Hdf5KrsWriter w(f.path, true, true);
+    makeResults(w);
+    w.closeElementSpace();
+    const float row[] = {0.5f, 11.0f, 22.0f, 3.25f};
+    EXPECT_FALSE(w.writeNodeResult(row, 0, 0, 1));
+    EXPECT_EQ(w.getOpenError(), 4);
+    w.flush();
+  }
+  const std::set<std::string> lines = dump(f.path);
+  EXPECT_TRUE(lines.count("/Results/Set000 dataset <f4 [3, 2] [[0.0, 0.0], [0.0, 0.0], [0.0, 0.0]]"));
+  EXPECT_TRUE(lines.count("/Results/ANALYSED dataset <i4 [3] [0, 0, 0]"));
+}
+
+namespace {
+
+// Group names as h5py writes text by default (variable-length UTF-8) and as fixed UTF-8 bytes.
+const char* kMakeUtf8Names = R"PY(
+import sys, h5py, numpy as np
+with h5py.File(sys.argv[1], 'w') as h:
+    h.attrs['TITLE'] = 'Längsträger'
+    g = h.create_group('/Structure/Groups/000000000001')
+    g.attrs['NAME'] = 'Schweißnaht'
+    g.create_dataset('NODES', data=np.array([0], dtype='i4'))
+    g = h.create_group('/Structure/Groups/000000000002')
+    t = h5py.string_dtype('utf-8', 6)
+    g.attrs.create('NAME', np.array('Träger'.encode('utf-8')[:6], dtype=t), dtype=t)
+    h.create_dataset('/Structure/Nodes/LABEL', data=np.array([7], dtype='i4'))
+)PY";
+
+}  // namespace
+
+// Texts in UTF-8 were refused (HDF5 converts none between ASCII and UTF-8), so such groups
+// came without their names; they read as the bytes h5py stored.
+TEST(KrsWrite, TextsInUtf8ReadAsStored) {
+  Written f;
+  ASSERT_EQ(kvtest::runPython(kMakeUtf8Names, {f.path}).status, 0);
+  Hdf5KrsWriter w(f.path, false, false);
+  std::vector<kv::krs::KrsNodeGroup> groups;
+  ASSERT_TRUE(w.readGroups(groups)) << w.errorText();
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0].name, "Schwei\xc3\x9fnaht");
+  EXPECT_EQ(groups[1].name, "Tr\xc3\xa4ge");
+  std::string title;
+  w.getFileAttribute("TITLE", title);
+  EXPECT_EQ(title, "L\xc3\xa4ngstr\xc3\xa4ger");
 }
