@@ -442,6 +442,10 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>Unit</translation>
     </message>
     <message>
+        <source>Bezeichnung:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
         <source>Entwicklung</source>
         <translation>Development</translation>
     </message>

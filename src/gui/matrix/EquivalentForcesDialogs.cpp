@@ -303,20 +303,20 @@ void CErsatzKrDlg::buildTable() {
   CGridDlg& t = m_table;
   if (!t.IsCreated()) return;
   t.InitGrid(R + 3, F + 3, 1, 1);
-  t.SetItemText(0, 1, "Kanal ");
+  t.SetItemText(0, 1, kvgui::text::T("Kanal ").toStdString());
   // The heading is composed here, so its word comes from the translation.
   const std::string force = kvgui::text::T("Kraft").toStdString();
   for (int j = 1; j <= F; ++j) t.SetItemText(0, j + 1, kv::format("%s#%i", force.c_str(), j));
-  t.SetItemText(0, F + 2, "Gew");
+  t.SetItemText(0, F + 2, kvgui::text::T("Gew").toStdString());
   for (int r = 1; r <= R; ++r) {
     t.SetItemText(r, 0, kv::format("#%i", r));
     for (int j = 1; j <= F; ++j)
       t.SetItemDouble(r, j + 1, m_transform[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(F) + static_cast<std::size_t>(j - 1)], "%.5f");
     t.SetItemDouble(r, F + 2, m_weights[static_cast<std::size_t>(r - 1)], "%.1f");
   }
-  t.SetItemText(R + 1, 0, "Kraft");
-  t.SetItemText(R + 1, 1, "Bezeichnung:");
-  t.SetItemText(R + 2, 0, "Einheit");
+  t.SetItemText(R + 1, 0, force);
+  t.SetItemText(R + 1, 1, kvgui::text::T("Bezeichnung:").toStdString());
+  t.SetItemText(R + 2, 0, kvgui::text::T("Einheit").toStdString());
   t.SetItemText(R + 2, 1, ":");
   for (int j = 1; j <= F; ++j) {
     t.SetItemText(R + 1, j + 1, m_names[static_cast<std::size_t>(j - 1)]);
