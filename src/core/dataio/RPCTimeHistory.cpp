@@ -251,12 +251,37 @@ __attribute__((target("avx2,avx512f"), optimize("fp-contract=off"))) void conver
   for (; j < count; ++j) dst[j] = static_cast<float>(src[j]) * scale + offset;
 }
 #pragma GCC diagnostic pop
+
+// Eight values per operation in AVX2, with the same arithmetic (no contraction). Values are
+// taken up to the first 32-byte boundary of the caller's memory one by one, so that no store
+// of the loop crosses a cache line, and the widening loads memory straight.
+__attribute__((target("avx2"), optimize("fp-contract=off"))) void convertInt16Avx2(
+    const std::int16_t* __restrict src, float* __restrict dst, std::size_t count, float scale, float offset) {
+  std::size_t j = 0;
+  for (; j < count && (reinterpret_cast<std::uintptr_t>(dst + j) & 31) != 0; ++j)
+    dst[j] = static_cast<float>(src[j]) * scale + offset;
+  const __m256 sc = _mm256_set1_ps(scale), off = _mm256_set1_ps(offset);
+  auto eight = [&](std::size_t i) __attribute__((always_inline, target("avx2"))) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m256 v = _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(w));
+    _mm256_store_ps(dst + i, _mm256_add_ps(_mm256_mul_ps(v, sc), off));
+  };
+  for (; j + 32 <= count; j += 32) {
+    eight(j);
+    eight(j + 8);
+    eight(j + 16);
+    eight(j + 24);
+  }
+  for (; j + 8 <= count; j += 8) eight(j);
+  for (; j < count; ++j) dst[j] = static_cast<float>(src[j]) * scale + offset;
+}
 #endif
 
 void convertInt16(const std::int16_t* __restrict src, float* __restrict dst, std::size_t count,
                   float scale, float offset) {
 #ifdef KV_RPC_AVX512
   if (kv::ProcessorHasAvx512()) return convertInt16Avx512(src, dst, count, scale, offset);
+  if (kv::ProcessorHasAvx2()) return convertInt16Avx2(src, dst, count, scale, offset);
 #endif
   convertInt16Plain(src, dst, count, scale, offset);
 }
