@@ -135,7 +135,10 @@ void readEveryChannel(CInputfile& file) {
   if (n < 1) return;
   const std::uint64_t total = file.GetSampleCount(-1);
   // The harness's own memory stays bounded whatever the channel count: about 2 MiB of blocks.
-  const std::uint64_t block = std::clamp<std::uint64_t>((std::uint64_t{1} << 18) / static_cast<std::uint64_t>(n), 1, 4096);
+  // A block no longer than the file: the readers size their own buffers by the block asked
+  // for, and megabytes zeroed (and faulted in) per input set the pace of a short file's run.
+  const std::uint64_t block = std::clamp<std::uint64_t>(
+      std::min<std::uint64_t>((std::uint64_t{1} << 18) / static_cast<std::uint64_t>(n), total), 1, 4096);
   std::vector<double> values(static_cast<std::size_t>(block) * static_cast<std::size_t>(n));
   std::vector<double> again(values.size());
   std::vector<double*> outs(static_cast<std::size_t>(n)), outsAgain(static_cast<std::size_t>(n));

@@ -431,6 +431,11 @@ void readResults(kv::krs::Hdf5KrsWriter& w) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   return kvfuzz::guarded([&] {
     kvfuzz::beginInput();
+    // Every file opened keeps a metadata cache whose index (half a megabyte) HDF5 takes from its
+    // free lists; past their default limits it goes back to the system, and the next open faults
+    // in and zeroes fresh pages - a third of an input's time. Unlimited lists keep the blocks.
+    static const bool limits = H5set_free_list_limits(-1, -1, -1, -1, -1, -1) >= 0;
+    (void)limits;
     H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
     const std::string path = (kvfuzz::scratch() / "F.KRS").string();
     Bytes in(data, size);

@@ -4,8 +4,20 @@
 #include <cstdlib>
 
 #include "FuzzSupport.h"
+#include "core/matrix/FileASCII.h"
 #include "core/matrix/FileMatrix.h"
 #include "core/matrix/Matrix.h"
+
+namespace {
+
+// A unit is written as a line of its own: its line breaks become blanks and it is trimmed.
+std::string asWritten(std::string unit) {
+  for (char& c : unit)
+    if (c == '\r' || c == '\n') c = ' ';
+  return TrimBlanks(unit);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   return kvfuzz::guarded([&] {
@@ -38,8 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < back->size(); ++i) {
       const MatrixFileSection &a = (*sections)[i], &b = (*back)[i];
       if (a.name != b.name || a.rows != b.rows) std::abort();
-      // The unit lines of a V1.1 section come back (trimmed, as the reader gives them).
-      if (a.hasUnits && !a.isText && (!b.hasUnits || a.unitSrc != b.unitSrc || a.unitDest != b.unitDest)) std::abort();
+      // The unit lines of a V1.1 section come back as they were written (trimmed, a line break
+      // inside a unit a blank).
+      if (a.hasUnits && !a.isText &&
+          (!b.hasUnits || asWritten(a.unitSrc) != b.unitSrc || asWritten(a.unitDest) != b.unitDest))
+        std::abort();
       if (!a.isText && a.values.size() == b.values.size())
         for (std::size_t k = 0; k < a.values.size(); ++k)
           if (a.values[k] != b.values[k] && !(a.values[k] != a.values[k] && b.values[k] != b.values[k])) std::abort();

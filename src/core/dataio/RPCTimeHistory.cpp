@@ -347,7 +347,10 @@ std::uint64_t CRPCFile::readBlock(std::uint64_t first, std::uint64_t count, T* c
       }
     }
     if (!inWindow) {
-      // The window of whole groups moves on: one large read from the group that holds s.
+      // The window of whole groups moves on: one large read from the group that holds s, never
+      // past the group of the last sample (a short file holds a buffer of its own size, not
+      // one of the whole read budget, zeroed for nothing).
+      window = std::min(window, (total + shift - 1) / ppg - g + 1);
       const std::size_t values = static_cast<std::size_t>(window * gValues);
       void* target;
       if (isFloat) {

@@ -2,7 +2,7 @@
 // for bit, floats from float files byte for byte and from 16-bit files within float rounding,
 // whatever the blocks' starts and lengths. The files are large enough that whole groups are
 // read straight into the caller's memory, and end inside a group, on a group edge, or in a
-// data area cut short.
+// data area cut short, or before groups that the header does not count.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,6 +30,7 @@ struct Case {
   std::uint64_t samples;    // the samples the header states
   std::uint64_t cutBytes;   // bytes taken off the end of the data area
   bool halfFrames;
+  int extraGroups = 0;      // whole groups of other bytes after the stated frames
 };
 
 // Values over the whole 16-bit range, different per channel, with runs of equal values at the
@@ -70,6 +71,8 @@ std::string fileBytes(const Case& k) {
       : groups<std::int16_t>(k.channels, k.ppg, k.samples, groupCount,
                              [&](int c, std::uint64_t s) { return valueAt(c, s, k.ppg); });
   data.resize(data.size() - k.cutBytes);
+  const std::size_t groupBytes = static_cast<std::size_t>(k.channels) * k.ppg * (k.isFloat ? 4 : 2);
+  data.append(static_cast<std::size_t>(k.extraGroups) * groupBytes, '\x55');
   return header(r) + data;
 }
 
@@ -103,6 +106,9 @@ TEST(RpcBlockRead, DoublesAndFloatsAgreeWithTheStepsWhateverTheBlocks) {
       {"int16, 16 channels, ends on a group edge", false, 16, 1024, 8192, 0, false},
       {"int16, 5 channels, data area cut inside a group", false, 5, 2048, 30000, 700, false},
       {"int16, 2 channels, half frames", false, 2, 1024, 9000, 0, true},
+      // Data after the stated frames: the reads end at the header's count, whatever follows.
+      {"float, 2 channels, groups beyond the stated frames", true, 2, 1024, 5000, 0, false, 3},
+      {"int16, 3 channels, groups beyond the stated frames", false, 3, 512, 1800, 0, true, 40},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.label);
