@@ -172,7 +172,9 @@ TEST_F(FlexRoad, FromTheNewProjectToARunningMonitorWithADamage) {
   EXPECT_TRUE(fs::exists(rig / "Rig1.FAT"));
   EXPECT_NE(kvtest::readBytes(rig / "Rig1.STR").find("\t1\t"), std::string::npos);
   EXPECT_TRUE(monitor->label(598)->isEnabled());
-  EXPECT_TRUE(monitor->Timer()->isActive()) << "the tick goes on";
+  // A tick that found work stops the timer while it works and arms it again at its end, so the
+  // tick is alive when it is armed again soon, not necessarily at this very moment.
+  EXPECT_TRUE(waitUntil([&] { return monitor->Timer()->isActive(); }, 5000)) << "the tick goes on";
   bool damageShown = false;
   for (kvgui::Document* d : app->documents()) damageShown = damageShown || d->pathName().endsWith("Rig1.FAT");
   QString open;
