@@ -1,6 +1,8 @@
 #include "core/iteration/IterationRun.h"
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "core/dataio/RPCFile.h"
 #include "core/general/Globals.h"
@@ -295,6 +297,13 @@ void CIterationRun::runFinished() {
   if (!lastRun) {
     --m_remaining;
     m_host.ShowState();
+    // The results are collected once the solver has written them; its processes may still be
+    // on their way out. The loop's next run waits for them (briefly) instead of refusing as a
+    // second press by the user would, which ended the loop in the middle on a busy machine.
+    if (CMBS* adapter = m_host.Adapter()) {
+      for (int k = 0; k < 500 && adapter->SolverProcessRunning(); ++k)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     Simulate();
   } else {
     run.m_bIterationRun = false;

@@ -325,6 +325,10 @@ for r in range(2):
     save();
     run.RefreshFileNames();
     ASSERT_TRUE(run.CreateDrive()) << reported();
+    // As a user presses "Simuliere" after the identification's solver has gone: a press while
+    // it is still on its way out is refused, as it should be.
+    for (int k = 0; k < 500 && adapter->SolverProcessRunning(); ++k)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     run.OnSimulate(0, runs);
     runToEnd(run);
     ASSERT_FALSE(run.Running()) << "the loop never ended";
