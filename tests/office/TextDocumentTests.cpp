@@ -108,9 +108,12 @@ d.save(sys.argv[1])
   EXPECT_EQ(doc->replaceKey("#+Project+#", "Achse", 1), 1);  // the split one comes first
   EXPECT_EQ(doc->replaceKey("#+PROJECT+#", "Rad"), 2);
   EXPECT_EQ(doc->replaceKey("#+größe+#", "12 mm"), 1);
+  // A hex escape takes every hex digit after it, so a letter that is one ("c", "B") begins a
+  // literal of its own; otherwise the bytes come out shorter than the 69 given.
   const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0\x90wS\xde"
-                        "\0\0\0\x0cIDATx\x9cc\xf8\xff\xff?\0\x05\xfe\x02\xfe\xa7\x35\x81\x84"
-                        "\0\0\0\0IEND\xaeB`\x82", 69);
+                        "\0\0\0\x0cIDATx\x9c" "c\xf8\xff\xff?\0\x05\xfe\x02\xfe\x0d\xef\x46\xb8"
+                        "\0\0\0\0IEND\xae" "B`\x82", 69);
+  ASSERT_EQ(png.find("IEND"), 61u);
   EXPECT_TRUE(doc->insertPictureAtKey("#+plot+#", png, 20.0, 10.0));
   ASSERT_TRUE(doc->save(dir / "out.docx"));
   const char* read = R"(

@@ -150,6 +150,9 @@ CMainFrame::CMainFrame(CKolvarApp* app) : kvgui::MainWindow(app), m_theApp(app) 
 }
 
 CMainFrame::~CMainFrame() {
+  // The panes are children that QWidget's destructor hides after this frame's part is gone;
+  // their visibility notices must not reach this frame's handlers any more.
+  if (m_valuesPane) disconnect(m_valuesPane, nullptr, this, nullptr);
   detachMdi();
   m_statusBarCreated = false;
 }
