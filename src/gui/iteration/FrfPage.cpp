@@ -63,7 +63,8 @@ CFRF::CFRF(CVI_Dialog* dialog, kv::Profile* profile, QWidget* parent)
   auto* in = new QGridLayout(input);
   driveButton = new QPushButton(QStringLiteral("Drive"));
   driveEdit = new QLineEdit;
-  sequentialDrive = new QCheckBox(QStringLiteral("Sequentieller Drive"));
+  // Kept hidden and in no layout, so the page owns it: it went with nothing before.
+  sequentialDrive = new QCheckBox(QStringLiteral("Sequentieller Drive"), this);
   sequentialDrive->setVisible(false);
   selectDrive = new QPushButton(QStringLiteral("Wähle Drive-Kanäle aus"));
   responseButton = new QPushButton(QStringLiteral("Response"));
