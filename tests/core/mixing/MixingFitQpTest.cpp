@@ -159,7 +159,7 @@ double objectiveOf(const MixingFitInput& in, const std::vector<double>& x) {
   return sum;
 }
 
-// The largest violation of the Part's rows by x with s_k = 1 - a_k'x, relative to the row.
+// The largest violation of the mixing programme's rows by x with s_k = 1 - a_k'x, relative to the row.
 double partViolation(const PartProgramme& p, const std::vector<double>& x, std::size_t listed) {
   std::vector<double> v(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(listed));
   v.resize(p.n, 0.0);
