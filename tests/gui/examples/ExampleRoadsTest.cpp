@@ -27,6 +27,7 @@
 #include <thread>
 
 #include "platform/StringTable.h"
+#include "../../core/iteration/RoadHost.h"
 #include "../../core/iteration/RunFiles.h"
 #include "../shell/ShellFixture.h"
 #include "../shell/TestScreens.h"
@@ -500,20 +501,6 @@ TEST_F(ExampleRoads, ReadmeFiguresAreWhatTheExampleGives) {
 
 // ---- the drive iteration over the demonstration solver -------------------------------------------
 
-// The iteration page as the road test drives it (the dialog's host of the run loop).
-class ExampleIterationHost final : public kv::vi::IterationHost {
- public:
-  runfiles::RunContext& context;
-  kv::vi::CMBS* adapter;
-  ExampleIterationHost(runfiles::RunContext& c, kv::vi::CMBS* a) : context(c), adapter(a) {}
-  kv::vi::ViContext& Context() override { return context; }
-  kv::vi::CMBS* Adapter() override { return adapter; }
-  bool ModelBeingRead() override { return false; }
-  bool CheckModelChannels() override { return true; }
-  std::string SaveConfigurationIfModified() override { return context.config.configFile; }
-  void SetSimulateButton(bool, const std::string&) override {}
-};
-
 double ErrorRms(const Signal& response, const Signal& desired) {
   double sum = 0.0;
   std::size_t n = 0;
@@ -575,7 +562,7 @@ TEST(ExampleIteration, DemonstrationSolverIdentifiedAndIteratedToItsDesiredRespo
   c.frf.driveUsed = {1, 1};
   c.frf.responseUsed = {1, 1};
   save();
-  ExampleIterationHost host(context, adapter.get());
+  itertest::RoadHost host(context, adapter.get());
   kv::vi::CIterationRun run(host, clock);
   run.RefreshFileNames();
   ASSERT_TRUE(run.CreateDrive()) << ::testing::PrintToString(context.report.texts());
