@@ -30,10 +30,6 @@
 #include "platform/Text.h"
 #include "platform/UserReport.h"
 
-bool SelectsStatistics(unsigned w) { return w != 0; }
-bool SelectsCounting(unsigned w) { return (w & ~0x18u) != 0; }
-bool SelectsTimeAtLevel(unsigned w) { return (w & ~0x60u) != 0; }
-
 std::string TitleBase(const std::string& title) {
   const std::size_t dot = title.rfind('.');
   return dot == std::string::npos ? title : title.substr(0, dot);

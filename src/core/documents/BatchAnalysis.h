@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/documents/AnalysisSelection.h"
 #include "core/general/Filename.h"
 
 class CBatchResultHost;
@@ -13,14 +14,6 @@ namespace kv {
 class ProgressSink;
 class UserReport;
 }
-
-// Analysis flag bits of a file record.
-enum : int { ANALYSIS_STATISTICS = 1, ANALYSIS_COUNTING = 2, ANALYSIS_TIME_AT_LEVEL = 4 };
-
-// Whether the switch words select each analysis.
-bool SelectsStatistics(unsigned word1);
-bool SelectsCounting(unsigned word2);
-bool SelectsTimeAtLevel(unsigned word3);
 
 // The title up to its last "." (the whole title without one).
 std::string TitleBase(const std::string& title);

@@ -7,7 +7,7 @@
 
 #include "core/dataio/Inputfile.h"
 #include "core/dataio/TestInputFormat.h"
-#include "core/documents/BatchAnalysis.h"
+#include "core/documents/AnalysisSelection.h"
 #include "core/general/MeasurementInfo.h"
 #include "platform/Format.h"
 #include "platform/Profile.h"
