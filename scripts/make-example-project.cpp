@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/dataio/Luran.h"
-#include "core/documents/ProjektDoc.h"
+#include "core/project/ProjektDoc.h"
 #include "core/general/DS_Typ.h"
 
 static bool WriteLuran(const std::filesystem::path& path, int channels, std::uint64_t samples,

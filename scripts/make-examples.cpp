@@ -28,7 +28,7 @@
 
 #include "DemoPlant.h"
 #include "core/dataio/Inputfile.h"
-#include "core/documents/ProjektDoc.h"
+#include "core/project/ProjektDoc.h"
 #include "core/iteration/ViConfig.h"
 #include "core/macro/Macro.h"
 #include "core/matrix/FileMatrix.h"

@@ -25,7 +25,7 @@
 #include "core/counting/Statistik.h"
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/RPCFile.h"
-#include "core/documents/ProjektDoc.h"
+#include "core/project/ProjektDoc.h"
 #include "core/flextest/FlexMonitor.h"
 #include "support/BenchData.h"
 #include "platform/Parallel.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/documents/BatchAnalysis.h"
-#include "core/documents/ProjektDoc.h"
+#include "core/batch/BatchAnalysis.h"
+#include "core/project/ProjektDoc.h"
 #include "../support/JudgeRatios.h"
 #include "../support/BenchData.h"
 #include "../support/BenchLuranWalk.h"

@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "core/dataio/InputFactory.h"
-#include "core/documents/TPlotDoc.h"
-#include "core/documents/ZoomScale.h"
+#include "core/timeplot/TPlotDoc.h"
+#include "core/timeplot/ZoomScale.h"
 #include "platform/Parallel.h"
 #include "platform/Profile.h"
 #include "../support/BenchData.h"

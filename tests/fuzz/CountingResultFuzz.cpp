@@ -8,7 +8,7 @@
 
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/RPCFile.h"
-#include "core/documents/RainSDoc.h"
+#include "core/project/RainSDoc.h"
 #include "platform/UserReport.h"
 
 namespace {

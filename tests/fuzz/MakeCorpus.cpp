@@ -22,13 +22,13 @@
 #include <unistd.h>
 
 #include "FuzzSupport.h"
-#include "core/documents/ProjectBytes.h"
+#include "core/project/ProjectBytes.h"
 #include "core/dataio/ASCIIFile.h"
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/Luran.h"
 #include "core/dataio/RPCFile.h"
-#include "core/documents/ProjectFile.h"
-#include "core/documents/ProjektDoc.h"
+#include "core/project/ProjectFile.h"
+#include "core/project/ProjektDoc.h"
 #include "core/general/ConfigXml.h"
 #include "core/general/CutFile.h"
 #include "core/general/MainClassInfo.h"

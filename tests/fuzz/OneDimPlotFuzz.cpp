@@ -4,7 +4,7 @@
 // what is sized.
 #include "FuzzSupport.h"
 
-#include "core/documents/OneDimPlot.h"
+#include "core/plots/OneDimPlot.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   return kvfuzz::guarded([&] {

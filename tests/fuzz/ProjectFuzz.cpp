@@ -6,10 +6,10 @@
 
 #include <optional>
 
-#include "core/documents/ProFrqDoc.h"
-#include "core/documents/ProRaiDoc.h"
-#include "core/documents/ProjectFile.h"
-#include "core/documents/ProjektDoc.h"
+#include "core/project/ProFrqDoc.h"
+#include "core/project/ProRaiDoc.h"
+#include "core/project/ProjectFile.h"
+#include "core/project/ProjektDoc.h"
 #include "platform/UserReport.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "core/documents/CommandLineRuns.h"
-#include "core/documents/CountingTransforms.h"
+#include "core/operations/CommandLineRuns.h"
+#include "core/operations/CountingTransforms.h"
 #include "core/documents/KolvarDoc.h"
 #include "platform/UserReport.h"
 

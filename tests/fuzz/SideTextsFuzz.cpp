@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/counting/DamageLimits.h"
-#include "core/documents/TPlotDoc.h"
+#include "core/timeplot/TPlotDoc.h"
 #include "core/general/ChannelSelection.h"
 #include "core/general/FileUtilities.h"
 #include "core/general/TextScanners.h"

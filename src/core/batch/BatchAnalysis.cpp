@@ -1,4 +1,4 @@
-#include "core/documents/BatchAnalysis.h"
+#include "core/batch/BatchAnalysis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +15,8 @@
 #include "core/counting/Verweildauer.h"
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/RPCFile.h"
-#include "core/documents/BatchResultHost.h"
-#include "core/documents/ExtremesWorkbook.h"
+#include "core/project/BatchResultHost.h"
+#include "core/batch/ExtremesWorkbook.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/services/MeasurementFiles.h"
 #include "core/general/Abort.h"

@@ -1,4 +1,4 @@
-#include "core/documents/DiagnosisLimits.h"
+#include "core/batch/DiagnosisLimits.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // violation, later checks keep the criterion the person chose.
 #include <vector>
 
-#include "core/documents/ExtremesWorkbook.h"
+#include "core/batch/ExtremesWorkbook.h"
 
 struct DiagnosisLimits {
   int criteria = 0;                  // K: criteria 1 .. K are listed

@@ -1,11 +1,11 @@
-#include "core/documents/ExtremesWorkbook.h"
+#include "core/batch/ExtremesWorkbook.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <set>
 
-#include "core/documents/BatchAnalysis.h"
+#include "core/batch/BatchAnalysis.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/general/ChannelSelection.h"
 #include "core/general/Filename.h"

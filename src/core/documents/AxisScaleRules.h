@@ -15,7 +15,7 @@ namespace kv {
 class Profile;
 }
 
-// The fields of the frequency plot document (CMatrixPlot, core/documents/MatrixPlot.h, derives
+// The fields of the frequency plot document (CMatrixPlot, core/plots/MatrixPlot.h, derives
 // from this record) that its scale dialogs read and write: the shown frequency range and its
 // lines, the line spacing of the first curve's file, the logarithmic frequency axis (log x),
 // the decibel display and the display mode.

@@ -10,7 +10,7 @@
 #include "core/dataio/File.h"
 #include "core/dataio/InputFactory.h"
 #include "core/documents/KolvarDoc.h"
-#include "core/documents/ProjektDoc.h"
+#include "core/project/ProjektDoc.h"
 #include "core/filetools/RpcReframe.h"
 #include "core/tables/Grid.h"
 #include "core/tables/GridTable.h"

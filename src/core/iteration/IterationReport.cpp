@@ -8,7 +8,7 @@
 #include "core/counting/SchadFile.h"
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/RPCFile.h"
-#include "core/documents/ProjektDoc.h"
+#include "core/project/ProjektDoc.h"
 #include "core/iteration/IterationNames.h"
 #include "core/iteration/ViPaths.h"
 #include "core/services/Excel_Test.h"

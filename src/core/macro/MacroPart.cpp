@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "core/documents/BatchAnalysis.h"
+#include "core/batch/BatchAnalysis.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/general/Abort.h"
 #include "core/macro/MacroHost.h"

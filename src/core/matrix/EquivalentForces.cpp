@@ -7,10 +7,10 @@
 
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/Inputfile.h"
-#include "core/documents/DocumentHost.h"
+#include "core/project/DocumentHost.h"
 #include "core/documents/KolvarDoc.h"
-#include "core/documents/ProcessingResults.h"
-#include "core/documents/ProjektDoc.h"
+#include "core/project/ProcessingResults.h"
+#include "core/project/ProjektDoc.h"
 #include "core/general/Abort.h"
 #include "core/matrix/FileMatrix.h"
 #include "core/matrix/SmallProduct.h"

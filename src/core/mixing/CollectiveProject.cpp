@@ -3,7 +3,7 @@
 #include <cctype>
 #include <filesystem>
 
-#include "core/documents/ProcessingResults.h"
+#include "core/project/ProcessingResults.h"
 #include "core/mixing/MixingFiles.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"

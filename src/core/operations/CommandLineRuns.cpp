@@ -1,10 +1,10 @@
-#include "core/documents/CommandLineRuns.h"
+#include "core/operations/CommandLineRuns.h"
 
 #include <algorithm>
 
 #include "core/documents/KolvarDoc.h"
-#include "core/documents/ProjektDoc.h"
-#include "core/documents/SingProj.h"
+#include "core/project/ProjektDoc.h"
+#include "core/operations/SingProj.h"
 #include "core/general/ChannelSelection.h"
 #include "core/general/TextScanners.h"
 #include "platform/StringTable.h"

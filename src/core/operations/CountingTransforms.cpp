@@ -1,4 +1,4 @@
-#include "core/documents/CountingTransforms.h"
+#include "core/operations/CountingTransforms.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,10 +10,10 @@
 #include "core/counting/CollectiveRun.h"
 #include "core/dataio/CountMatrix.h"
 #include "core/dataio/RPCFile.h"
-#include "core/documents/DocumentHost.h"
+#include "core/project/DocumentHost.h"
 #include "core/documents/KolvarDoc.h"
-#include "core/documents/MatrixAmplitudes.h"
-#include "core/documents/ProcessingResults.h"
+#include "core/operations/MatrixAmplitudes.h"
+#include "core/project/ProcessingResults.h"
 #include "platform/Format.h"
 #include "platform/ProgressSink.h"
 #include "platform/Profile.h"

@@ -1,4 +1,4 @@
-#include "core/documents/ExcelConversion.h"
+#include "core/operations/ExcelConversion.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "core/documents/FileCompare.h"
+#include "core/operations/FileCompare.h"
 
 #include <algorithm>
 #include <fstream>
@@ -6,7 +6,7 @@
 #include "core/dataio/Inputfile.h"
 #include "core/dataio/TestInputFormat.h"
 #include "core/documents/KolvarDoc.h"
-#include "core/documents/ProjectFile.h"
+#include "core/project/ProjectFile.h"
 #include "core/general/ChannelSelection.h"
 #include "core/general/SQLite3DB.h"
 #include "core/services/MyWord.h"

@@ -1,4 +1,4 @@
-#include "core/documents/MatrixAmplitudes.h"
+#include "core/operations/MatrixAmplitudes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "core/documents/MeasuredDataRepair.h"
+#include "core/operations/MeasuredDataRepair.h"
 
 #include <algorithm>
 #include <memory>
@@ -7,7 +7,7 @@
 #include "core/counting/Cycles.h"
 #include "core/dataio/InputFactory.h"
 #include "core/documents/KolvarDoc.h"
-#include "core/documents/SingProj.h"
+#include "core/operations/SingProj.h"
 #include "core/general/Abort.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"

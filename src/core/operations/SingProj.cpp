@@ -1,12 +1,12 @@
-#include "core/documents/SingProj.h"
+#include "core/operations/SingProj.h"
 
 #include <filesystem>
 #include <memory>
 
 #include "core/dataio/InputFactory.h"
-#include "core/documents/BatchAnalysis.h"
+#include "core/batch/BatchAnalysis.h"
 #include "core/documents/KolvarDoc.h"
-#include "core/documents/TPlotDoc.h"
+#include "core/timeplot/TPlotDoc.h"
 #include "core/services/MeasurementFiles.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"

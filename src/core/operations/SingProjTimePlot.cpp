@@ -6,8 +6,8 @@
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/Inputfile.h"
 #include "core/documents/KolvarDoc.h"
-#include "core/documents/SingProj.h"
-#include "core/documents/TPlotDoc.h"
+#include "core/operations/SingProj.h"
+#include "core/timeplot/TPlotDoc.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 

@@ -1,4 +1,4 @@
-#include "core/documents/3DimPlot.h"
+#include "core/plots/3DimPlot.h"
 
 #include <filesystem>
 #include <system_error>

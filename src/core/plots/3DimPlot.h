@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/counting/MatrixPlotData.h"
-#include "core/documents/MyPlotDoc.h"
+#include "core/plots/MyPlotDoc.h"
 #include "core/general/MainDamageParams.h"
 
 // Display modes of time-at-level matrices.

@@ -1,4 +1,4 @@
-#include "core/documents/MatrixPlot.h"
+#include "core/plots/MatrixPlot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/documents/AxisScaleRules.h"
-#include "core/documents/MyPlotDoc.h"
+#include "core/plots/MyPlotDoc.h"
 #include "core/frequency/MatrixFileTools.h"
 #include "core/frequency/SpectrumDisplay.h"
 

@@ -1,4 +1,4 @@
-#include "core/documents/MyPlotDoc.h"
+#include "core/plots/MyPlotDoc.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/documents/PlotM.h"
+#include "core/plots/PlotM.h"
 #include "core/general/BlattInfo.h"
 #include "core/general/Filename.h"
 #include "core/general/GraphText3.h"

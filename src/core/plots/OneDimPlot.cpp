@@ -1,4 +1,4 @@
-#include "core/documents/OneDimPlot.h"
+#include "core/plots/OneDimPlot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +10,9 @@
 #include "core/dataio/CountMatrix.h"
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/RPCFile.h"
-#include "core/documents/ProRaiDoc.h"
-#include "core/documents/ProjectFile.h"
-#include "core/documents/RainSDoc.h"
+#include "core/project/ProRaiDoc.h"
+#include "core/project/ProjectFile.h"
+#include "core/project/RainSDoc.h"
 #include "core/general/ColourTable.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"

@@ -14,7 +14,7 @@
 
 #include "core/counting/CountMatrixLoad.h"
 #include "core/counting/OneDimCurves.h"
-#include "core/documents/MyPlotDoc.h"
+#include "core/plots/MyPlotDoc.h"
 #include "core/general/MainDamageParams.h"
 
 class CKolvarDoc;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/dataio/Inputfile.h"
-#include "core/documents/MyPlotDoc.h"
+#include "core/plots/MyPlotDoc.h"
 #include "core/tables/ChannelSelModel.h"
 
 class CPlotChannelSource : public CChannelSelDocument {

@@ -1,11 +1,11 @@
-#include "core/documents/PlotPageLayout.h"
+#include "core/plots/PlotPageLayout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <ctime>
 
 #include "core/dataio/Inputfile.h"
-#include "core/documents/MyPlotDoc.h"
+#include "core/plots/MyPlotDoc.h"
 #include "platform/Text.h"
 
 namespace {

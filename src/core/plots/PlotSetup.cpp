@@ -1,4 +1,4 @@
-#include "core/documents/PlotSetup.h"
+#include "core/plots/PlotSetup.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "core/documents/PlotValueTexts.h"
+#include "core/plots/PlotValueTexts.h"
 
 #include <cmath>
 
 #include "core/dataio/Inputfile.h"
-#include "core/documents/MyPlotDoc.h"
+#include "core/plots/MyPlotDoc.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 

@@ -21,9 +21,9 @@
 #endif
 
 #include "core/dataio/InputFactory.h"
-#include "core/documents/DocumentHost.h"
+#include "core/project/DocumentHost.h"
 #include "core/documents/KolvarDoc.h"
-#include "core/documents/ProcessingResults.h"
+#include "core/project/ProcessingResults.h"
 #include "core/general/Abort.h"
 #include "core/processing/FirConvolver.h"
 #include "platform/Format.h"

@@ -19,9 +19,9 @@
 #endif
 
 #include "core/dataio/InputFactory.h"
-#include "core/documents/DocumentHost.h"
+#include "core/project/DocumentHost.h"
 #include "core/documents/KolvarDoc.h"
-#include "core/documents/ProcessingResults.h"
+#include "core/project/ProcessingResults.h"
 #include "core/dataio/RawBlock.h"
 #include "core/general/Abort.h"
 #include "core/general/ChannelSelection.h"

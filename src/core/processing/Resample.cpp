@@ -5,7 +5,7 @@
 
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/RPCFile.h"
-#include "core/documents/DocumentHost.h"
+#include "core/project/DocumentHost.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/general/Abort.h"
 #include "core/general/Globals.h"

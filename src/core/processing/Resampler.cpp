@@ -15,9 +15,9 @@
 
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/VectorClones.h"
-#include "core/documents/DocumentHost.h"
+#include "core/project/DocumentHost.h"
 #include "core/documents/KolvarDoc.h"
-#include "core/documents/ProcessingResults.h"
+#include "core/project/ProcessingResults.h"
 #include "core/general/Abort.h"
 #include "core/general/Globals.h"
 #include "core/processing/Transpose4.h"

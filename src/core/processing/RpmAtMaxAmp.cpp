@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/documents/DocumentHost.h"
+#include "core/project/DocumentHost.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/processing/ProcessingCommand.h"
 #include "core/processing/ResultTable.h"

@@ -10,7 +10,7 @@
 #include "core/counting/RainflowShared.h"
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/RPCFile.h"
-#include "core/documents/BatchAnalysis.h"
+#include "core/batch/BatchAnalysis.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/general/Abort.h"
 #include "core/general/Damage.h"

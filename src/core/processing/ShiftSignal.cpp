@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/dataio/InputFactory.h"
-#include "core/documents/DocumentHost.h"
+#include "core/project/DocumentHost.h"
 #include "core/documents/KolvarDoc.h"
-#include "core/documents/ProcessingResults.h"
+#include "core/project/ProcessingResults.h"
 #include "core/general/Abort.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "core/documents/ProjectFile.h"
+#include "core/project/ProjectFile.h"
 #include "core/general/Filename.h"
 
 class CDocumentHost;

@@ -5,7 +5,7 @@
 // without a display.
 #include <vector>
 
-#include "core/documents/ProjectFile.h"
+#include "core/project/ProjectFile.h"
 #include "core/general/Filename.h"
 #include "core/general/Inputfileinfo.h"
 

@@ -1,13 +1,13 @@
-#include "core/documents/ExplorerEntries.h"
+#include "core/project/ExplorerEntries.h"
 
 #include <filesystem>
 #include <memory>
 
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/Inputfile.h"
-#include "core/documents/ProRaiDoc.h"
-#include "core/documents/ProjektDoc.h"
-#include "core/documents/ProjektNeu.h"
+#include "core/project/ProRaiDoc.h"
+#include "core/project/ProjektDoc.h"
+#include "core/project/ProjektNeu.h"
 #include "core/general/ExplorerRules.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"

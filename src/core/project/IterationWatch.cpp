@@ -1,10 +1,10 @@
-#include "core/documents/IterationWatch.h"
+#include "core/project/IterationWatch.h"
 
 #include <filesystem>
 #include <vector>
 
 #include "core/dataio/File.h"
-#include "core/documents/ProjektDoc.h"
+#include "core/project/ProjektDoc.h"
 #include "core/general/FileUtilities.h"
 #include "core/general/IterationFileNames.h"
 #include "platform/Format.h"

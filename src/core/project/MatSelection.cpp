@@ -1,4 +1,4 @@
-#include "core/documents/MatSelection.h"
+#include "core/project/MatSelection.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "core/documents/Optionen.h"
+#include "core/project/Optionen.h"
 
 #include <cmath>
 #include <cstdlib>

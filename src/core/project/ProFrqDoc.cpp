@@ -1,4 +1,4 @@
-#include "core/documents/ProFrqDoc.h"
+#include "core/project/ProFrqDoc.h"
 
 #include <algorithm>
 

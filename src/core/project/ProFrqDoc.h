@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/documents/ProjektDoc.h"
+#include "core/project/ProjektDoc.h"
 
 class CProFrqDoc : public CProjektDoc {
  public:

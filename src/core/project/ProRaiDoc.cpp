@@ -1,13 +1,13 @@
-#include "core/documents/ProRaiDoc.h"
+#include "core/project/ProRaiDoc.h"
 
-#include "core/documents/ProjectSummary.h"
+#include "core/project/ProjectSummary.h"
 
 #include <algorithm>
 #include <memory>
 
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/Inputfile.h"
-#include "core/documents/RainSDoc.h"
+#include "core/project/RainSDoc.h"
 #include "platform/Format.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"

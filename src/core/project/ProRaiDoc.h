@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/documents/KolvarDoc.h"
-#include "core/documents/ProjectFile.h"
+#include "core/project/ProjectFile.h"
 
 namespace kv {
 class UserReport;

@@ -1,4 +1,4 @@
-#include "core/documents/ProjectArchive.h"
+#include "core/project/ProjectArchive.h"
 
 #include <bit>
 #include <cstring>

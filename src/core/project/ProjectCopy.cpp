@@ -1,4 +1,4 @@
-#include "core/documents/ProjectCopy.h"
+#include "core/project/ProjectCopy.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "core/documents/ProjectFile.h"
+#include "core/project/ProjectFile.h"
 
 #include <algorithm>
 #include <bit>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/documents/ProjectArchive.h"
+#include "core/project/ProjectArchive.h"
 #include "core/documents/KolvarDoc.h"
 
 namespace kv {

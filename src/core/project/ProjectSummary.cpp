@@ -1,4 +1,4 @@
-#include "core/documents/ProjectSummary.h"
+#include "core/project/ProjectSummary.h"
 
 #include <algorithm>
 

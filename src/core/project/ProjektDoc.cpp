@@ -1,4 +1,4 @@
-#include "core/documents/ProjektDoc.h"
+#include "core/project/ProjektDoc.h"
 
 #include <algorithm>
 

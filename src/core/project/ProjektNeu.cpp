@@ -1,4 +1,4 @@
-#include "core/documents/ProjektNeu.h"
+#include "core/project/ProjektNeu.h"
 
 #include <algorithm>
 

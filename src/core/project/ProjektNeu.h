@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/documents/ProjectFile.h"
+#include "core/project/ProjectFile.h"
 #include "core/general/Filename.h"
 #include "core/general/Inputfileinfo.h"
 

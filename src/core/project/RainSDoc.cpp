@@ -1,4 +1,4 @@
-#include "core/documents/RainSDoc.h"
+#include "core/project/RainSDoc.h"
 
 #include <algorithm>
 #include <fstream>

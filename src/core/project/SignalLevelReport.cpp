@@ -1,4 +1,4 @@
-#include "core/documents/SignalLevelReport.h"
+#include "core/project/SignalLevelReport.h"
 
 #include <algorithm>
 #include <cmath>

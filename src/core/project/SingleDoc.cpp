@@ -1,4 +1,4 @@
-#include "core/documents/SingleDoc.h"
+#include "core/project/SingleDoc.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "core/documents/AutoPlotPlan.h"
+#include "core/timeplot/AutoPlotPlan.h"
 
 #include <algorithm>
 #include <cstdlib>

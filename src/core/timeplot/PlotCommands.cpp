@@ -1,14 +1,14 @@
-#include "core/documents/PlotCommands.h"
+#include "core/timeplot/PlotCommands.h"
 
-#include "core/documents/TPlotDoc.h"
-#include "core/documents/TPlotOutputs.h"
+#include "core/timeplot/TPlotDoc.h"
+#include "core/timeplot/TPlotOutputs.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 #include "core/dataio/Inputfile.h"
-#include "core/documents/MyPlotDoc.h"
+#include "core/plots/MyPlotDoc.h"
 #include "core/general/ChannelCombinations.h"
 #include "core/services/TimeSignalUtilities.h"
 #include "platform/Format.h"

@@ -1,4 +1,4 @@
-#include "core/documents/TPlotCommandTable.h"
+#include "core/timeplot/TPlotCommandTable.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
-#include "core/documents/TPlotDamage.h"
+#include "core/timeplot/TPlotDamage.h"
 
 #include "core/counting/RainflowN.h"
 #include "core/dataio/Inputfile.h"
-#include "core/documents/TPlotDoc.h"
+#include "core/timeplot/TPlotDoc.h"
 #include "core/general/Inputfileinfo.h"
 #include "core/general/MainClassInfo.h"
 #include "core/general/MainDamageParams.h"

@@ -1,4 +1,4 @@
-#include "core/documents/TPlotDoc.h"
+#include "core/timeplot/TPlotDoc.h"
 
 #include <algorithm>
 #include <climits>

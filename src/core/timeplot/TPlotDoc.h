@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/documents/MyPlotDoc.h"
-#include "core/documents/PlotPageLayout.h"
+#include "core/plots/MyPlotDoc.h"
+#include "core/plots/PlotPageLayout.h"
 #include "core/general/CutFile.h"
 #include "core/general/MarkInfo.h"
 

@@ -17,7 +17,7 @@
 
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/Inputfile.h"
-#include "core/documents/TPlotDoc.h"
+#include "core/timeplot/TPlotDoc.h"
 #include "core/general/FileChecks.h"
 #include "core/general/ProgressDlg.h"
 #include "numeric/CubicSpline.h"

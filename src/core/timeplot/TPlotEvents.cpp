@@ -1,4 +1,4 @@
-#include "core/documents/TPlotEvents.h"
+#include "core/timeplot/TPlotEvents.h"
 
 #include <cstdint>
 #include <cstdlib>

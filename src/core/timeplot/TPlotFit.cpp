@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/dataio/Inputfile.h"
-#include "core/documents/TPlotDoc.h"
+#include "core/timeplot/TPlotDoc.h"
 #include "core/general/ProgressDlg.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/documents/TPlotKinds.h"
+#include "core/timeplot/TPlotKinds.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/dataio/Inputfile.h"
-#include "core/documents/TPlotDoc.h"
+#include "core/timeplot/TPlotDoc.h"
 #include "core/tables/ReportSettings.h"
 #include "platform/UserReport.h"
 #include "platform/CLocale.h"

@@ -1,11 +1,11 @@
-#include "core/documents/TPlotOutputs.h"
+#include "core/timeplot/TPlotOutputs.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 
 #include "core/dataio/Inputfile.h"
-#include "core/documents/TPlotDoc.h"
+#include "core/timeplot/TPlotDoc.h"
 #include "core/general/XmlEscape.h"
 #include "core/services/TimeSignalUtilities.h"
 #include "core/services/WorkbookSave.h"

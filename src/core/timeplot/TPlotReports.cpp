@@ -1,4 +1,4 @@
-#include "core/documents/TPlotReports.h"
+#include "core/timeplot/TPlotReports.h"
 
 #include <algorithm>
 

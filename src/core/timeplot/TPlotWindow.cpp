@@ -1,4 +1,4 @@
-#include "core/documents/TPlotWindow.h"
+#include "core/timeplot/TPlotWindow.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,4 @@
-#include "core/documents/ZoomScale.h"
+#include "core/timeplot/ZoomScale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <type_traits>
 
 #include "core/dataio/Inputfile.h"
-#include "core/documents/TPlotDoc.h"
+#include "core/timeplot/TPlotDoc.h"
 #include "core/frequency/SpectralKernels.h"
 #include "core/general/ColourTable.h"
 #include "platform/Parallel.h"

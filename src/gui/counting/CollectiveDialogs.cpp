@@ -13,7 +13,7 @@
 #include <filesystem>
 
 #include "core/dataio/InputFactory.h"
-#include "core/documents/BatchResultHost.h"
+#include "core/project/BatchResultHost.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/general/Abort.h"
 #include "core/general/DataExchange.h"

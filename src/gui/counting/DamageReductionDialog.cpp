@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-#include "core/documents/BatchResultHost.h"
+#include "core/project/BatchResultHost.h"
 #include "core/general/Abort.h"
 #include "core/general/DataExchange.h"
 #include "gui/framework/ProgressWindows.h"

@@ -11,7 +11,7 @@
 #include <QResizeEvent>
 #include <cstdlib>
 
-#include "core/documents/ProjektDoc.h"
+#include "core/project/ProjektDoc.h"
 #include "core/flextest/FlexPreparation.h"
 #include "gui/filetools/FileListDialogs.h"
 #include "gui/flextest/FlexDauer.h"

@@ -14,10 +14,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/documents/MyPlotDoc.h"
-#include "core/documents/MatrixPlot.h"
-#include "core/documents/OneDimPlot.h"
-#include "core/documents/TPlotDoc.h"
+#include "core/plots/MyPlotDoc.h"
+#include "core/plots/MatrixPlot.h"
+#include "core/plots/OneDimPlot.h"
+#include "core/timeplot/TPlotDoc.h"
 #include "core/general/ChannelCombinations.h"
 #include "core/general/ChannelSelection.h"
 #include "core/general/FileFilter.h"

@@ -3,14 +3,14 @@
 // template, the channels and, for each kind of output, the template key it goes to; OK writes
 // the comparison report: the time plots of both files of every pair and the statistics texts of
 // every chosen channel, into one report made from the template (template stem + "_1.docx").
-// The pairing, names and texts are core/documents' FileCompare.h.
+// The pairing, names and texts are core/operations' FileCompare.h.
 #include <QDialog>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "core/documents/FileCompare.h"
+#include "core/operations/FileCompare.h"
 #include "core/general/Key_for_Word.h"
 
 class QComboBox;

@@ -16,7 +16,7 @@
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/Inputfile.h"
 #include "core/documents/KolvarDoc.h"
-#include "core/documents/ProjektDoc.h"
+#include "core/project/ProjektDoc.h"
 #include "core/general/FileChecks.h"
 #include "core/matrix/Matrix.h"
 #include "core/tables/GridCell.h"

@@ -1,6 +1,6 @@
 #include "gui/mixing/MixingCollective.h"
 
-#include "core/documents/DocumentHost.h"
+#include "core/project/DocumentHost.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/general/Abort.h"
 #include "core/mixing/CollectiveProject.h"

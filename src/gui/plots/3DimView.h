@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/counting/MatrixPlotGeometry.h"
-#include "core/documents/3DimPlot.h"
+#include "core/plots/3DimPlot.h"
 #include "gui/timeplot/MyPlotView.h"
 
 #include "gui/counting/ClassEdit.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/documents/MatrixPlot.h"
+#include "core/plots/MatrixPlot.h"
 #include "gui/timeplot/MyPlotView.h"
 
 class QMenu;

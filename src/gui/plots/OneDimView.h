@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/documents/OneDimPlot.h"
+#include "core/plots/OneDimPlot.h"
 #include "core/tables/ChannelSelModel.h"
 #include "gui/timeplot/MyPlotView.h"
 

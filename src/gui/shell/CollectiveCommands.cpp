@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/documents/BatchResultHost.h"
+#include "core/project/BatchResultHost.h"
 #include "core/general/Abort.h"
 #include "gui/counting/CollectiveDialogs.h"
 #include "gui/framework/ProgressWindows.h"

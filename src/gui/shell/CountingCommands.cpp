@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/documents/BatchAnalysis.h"
+#include "core/batch/BatchAnalysis.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/general/Abort.h"
 #include "core/processing/RpmAtMaxAmp.h"

@@ -21,12 +21,12 @@
 #include <functional>
 
 #include "core/dataio/File.h"
-#include "core/documents/BatchAnalysis.h"
-#include "core/documents/ProcessingResults.h"
-#include "core/documents/ProjectSummary.h"
-#include "core/documents/RainSDoc.h"
-#include "core/documents/ProjektDoc.h"
-#include "core/documents/SingleDoc.h"
+#include "core/batch/BatchAnalysis.h"
+#include "core/project/ProcessingResults.h"
+#include "core/project/ProjectSummary.h"
+#include "core/project/RainSDoc.h"
+#include "core/project/ProjektDoc.h"
+#include "core/project/SingleDoc.h"
 #include "core/filetools/CommandLine.h"
 #include "core/formula/Konvertierung.h"
 #include "core/general/Abort.h"

@@ -1,6 +1,6 @@
 // Commands 33072 "Flextest Dauerlaufüberwachung" and 33071 "Flextest Schädigungsrechnung -
 // Einstellungen" of the project view, and the main frame's 33228 "FlexTest Überwachung".
-#include "core/documents/ProjektDoc.h"
+#include "core/project/ProjektDoc.h"
 #include "gui/flextest/FlexDauer.h"
 #include "gui/flextest/FlexNewDialog.h"
 #include "gui/flextest/Flextest.h"

@@ -9,7 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "core/documents/TPlotDoc.h"
+#include "core/timeplot/TPlotDoc.h"
 #include "gui/framework/QtText.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/timeplot/TPlotView.h"

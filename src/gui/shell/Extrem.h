@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/documents/DiagnosisLimits.h"
+#include "core/batch/DiagnosisLimits.h"
 #include "core/documents/KolvarDoc.h"
 
 class QComboBox;

@@ -4,12 +4,12 @@
 
 #include <map>
 
-#include "core/documents/BatchAnalysis.h"
-#include "core/documents/BatchResultHost.h"
-#include "core/documents/ProFrqDoc.h"
-#include "core/documents/ProRaiDoc.h"
-#include "core/documents/ProjektDoc.h"
-#include "core/documents/RainSDoc.h"
+#include "core/batch/BatchAnalysis.h"
+#include "core/project/BatchResultHost.h"
+#include "core/project/ProFrqDoc.h"
+#include "core/project/ProRaiDoc.h"
+#include "core/project/ProjektDoc.h"
+#include "core/project/RainSDoc.h"
 #include "gui/counting/IterTrendDlg.h"
 #include "gui/framework/ProgressWindows.h"
 #include "gui/shell/DataDocView.h"

@@ -2,7 +2,7 @@
 // CGuiDocumentHost: the document host of core over the running application: files open as the
 // application opens them, project documents come from its templates by position, and saving
 // and closing go through the Qt documents that wrap the core ones.
-#include "core/documents/DocumentHost.h"
+#include "core/project/DocumentHost.h"
 
 #include <functional>
 

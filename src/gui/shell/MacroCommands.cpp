@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "core/documents/BatchResultHost.h"
+#include "core/project/BatchResultHost.h"
 #include "core/documents/KolvarDoc.h"
-#include "core/documents/SingProj.h"
+#include "core/operations/SingProj.h"
 #include "gui/framework/ProgressWindows.h"
 #include "gui/macro/GuiMacroHost.h"
 #include "gui/macro/MacroEdit.h"

@@ -37,7 +37,7 @@
 #include "gui/tools/ParameterDialogs.h"
 #include "gui/framework/ChildFrame.h"
 #include "gui/framework/CompanyLogo.h"
-#include "core/documents/ExplorerEntries.h"
+#include "core/project/ExplorerEntries.h"
 #include "gui/framework/Document.h"
 #include "gui/framework/DocTemplate.h"
 #include "gui/iteration/ViDialog.h"

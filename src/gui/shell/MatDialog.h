@@ -5,7 +5,7 @@
 // caller then takes the usable matrix files. While files are selected the folder stays fixed.
 #include <QPointer>
 
-#include "core/documents/MatSelection.h"
+#include "core/project/MatSelection.h"
 #include "gui/framework/DialogBase.h"
 
 class QComboBox;

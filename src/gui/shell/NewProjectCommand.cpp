@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QDir>
 
-#include "core/documents/ProcessingResults.h"
-#include "core/documents/ProjektNeu.h"
+#include "core/project/ProcessingResults.h"
+#include "core/project/ProjektNeu.h"
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MainFrame.h"

@@ -16,8 +16,8 @@
 
 #include "core/documents/KolvarDoc.h"
 #include "gui/framework/QtText.h"
-#include "core/documents/RainSDoc.h"
-#include "core/documents/SingleDoc.h"
+#include "core/project/RainSDoc.h"
+#include "core/project/SingleDoc.h"
 #include "gui/framework/Document.h"
 #include "core/general/ChannelCombinations.h"
 #include "gui/tools/ChannelSelGrid.h"

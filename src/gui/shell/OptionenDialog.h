@@ -5,7 +5,7 @@
 // and counting-result windows and adds the output file's name.
 #include <QPointer>
 
-#include "core/documents/Optionen.h"
+#include "core/project/Optionen.h"
 #include "gui/framework/DialogBase.h"
 #include "gui/grid/GridDlg.h"
 

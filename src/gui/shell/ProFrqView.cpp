@@ -9,8 +9,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
-#include "core/documents/BatchAnalysis.h"
-#include "core/documents/ProjektNeu.h"
+#include "core/batch/BatchAnalysis.h"
+#include "core/project/ProjektNeu.h"
 #include "core/services/MeasurementFiles.h"
 #include "gui/filetools/HeaderEditDialog.h"
 #include "gui/framework/ChildFrame.h"

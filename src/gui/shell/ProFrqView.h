@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "core/documents/ProFrqDoc.h"
+#include "core/project/ProFrqDoc.h"
 #include "gui/framework/Document.h"
 #include "gui/shell/SummaryPane.h"
 

@@ -10,8 +10,8 @@
 #include <QPrinter>
 #include <QVBoxLayout>
 
-#include "core/documents/BatchAnalysis.h"
-#include "core/documents/ProRaiDoc.h"
+#include "core/batch/BatchAnalysis.h"
+#include "core/project/ProRaiDoc.h"
 #include "gui/filetools/HeaderEditDialog.h"
 #include "gui/framework/DocTemplate.h"
 #include "gui/plots/OneDimView.h"

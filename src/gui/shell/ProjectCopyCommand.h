@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/documents/ProjectCopy.h"
+#include "core/project/ProjectCopy.h"
 
 class CKolvarDoc;
 class QWidget;

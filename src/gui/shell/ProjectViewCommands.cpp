@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/documents/BatchAnalysis.h"
-#include "core/documents/IterationWatch.h"
-#include "core/documents/ProjectCopy.h"
-#include "core/documents/ProjektDoc.h"
-#include "core/documents/SignalLevelReport.h"
-#include "core/documents/SingProj.h"
+#include "core/batch/BatchAnalysis.h"
+#include "core/project/IterationWatch.h"
+#include "core/project/ProjectCopy.h"
+#include "core/project/ProjektDoc.h"
+#include "core/project/SignalLevelReport.h"
+#include "core/operations/SingProj.h"
 #include "core/general/Abort.h"
 #include "gui/framework/DocTemplate.h"
 #include "gui/framework/ProgressWindows.h"

@@ -20,7 +20,7 @@
 
 #include "gui/tools/FileList.h"
 #include "core/documents/KolvarDoc.h"
-#include "core/documents/ProcessingResults.h"
+#include "core/project/ProcessingResults.h"
 #include "gui/framework/Document.h"
 #include "gui/shell/KolvarApp.h"
 #include "platform/StringTable.h"

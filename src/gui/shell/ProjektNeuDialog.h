@@ -5,7 +5,7 @@
 // actions.
 #include <QString>
 
-#include "core/documents/ProjektNeu.h"
+#include "core/project/ProjektNeu.h"
 #include "gui/framework/DialogBase.h"
 
 class CKolvarDoc;

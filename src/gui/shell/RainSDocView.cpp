@@ -5,8 +5,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "core/documents/BatchAnalysis.h"
-#include "core/documents/RainSDoc.h"
+#include "core/batch/BatchAnalysis.h"
+#include "core/project/RainSDoc.h"
 #include "gui/filetools/HeaderEditDialog.h"
 #include "gui/framework/DocTemplate.h"
 #include "gui/framework/MainWindow.h"

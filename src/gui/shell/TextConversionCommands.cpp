@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "core/documents/KolvarDoc.h"
-#include "core/documents/ProjectFile.h"
+#include "core/project/ProjectFile.h"
 #include "gui/filetools/TextConvDialog.h"
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/shell/KolvarApp.h"

@@ -10,8 +10,8 @@
 #include <cmath>
 #include <ctime>
 
-#include "core/documents/PlotCommands.h"
-#include "core/documents/TPlotDoc.h"
+#include "core/timeplot/PlotCommands.h"
+#include "core/timeplot/TPlotDoc.h"
 #include "core/general/TextScanners.h"
 #include "gui/framework/CompanyLogo.h"
 #include "gui/timeplot/PlotSheet.h"

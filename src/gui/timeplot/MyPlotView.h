@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/documents/MyPlotDoc.h"
-#include "core/documents/PlotPageLayout.h"
+#include "core/plots/MyPlotDoc.h"
+#include "core/plots/PlotPageLayout.h"
 #include "core/general/ChannelSelection.h"
 #include "gui/framework/Document.h"
 #include "gui/framework/Painter.h"

@@ -4,9 +4,9 @@
 
 #include <tuple>
 
-#include "core/documents/MyPlotDoc.h"
-#include "core/documents/PlotChannelSource.h"
-#include "core/documents/PlotCommands.h"
+#include "core/plots/MyPlotDoc.h"
+#include "core/plots/PlotChannelSource.h"
+#include "core/timeplot/PlotCommands.h"
 #include "gui/tools/ChannelSelGrid.h"
 
 namespace kvgui {

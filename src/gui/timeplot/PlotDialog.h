@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/documents/PlotSetup.h"
+#include "core/plots/PlotSetup.h"
 #include "core/general/Inputfileinfo.h"
 #include "core/general/ScaleInfo.h"
 #include "gui/framework/DialogBase.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/documents/MyPlotDoc.h"
+#include "core/plots/MyPlotDoc.h"
 #include "gui/framework/CompanyLogo.h"
 
 namespace kvgui {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/documents/PlotPageLayout.h"
+#include "core/plots/PlotPageLayout.h"
 #include "core/general/BlattInfo.h"
 #include "core/general/GraphText3.h"
 #include "core/general/NumberText.h"

@@ -4,7 +4,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "core/documents/MyPlotDoc.h"
+#include "core/plots/MyPlotDoc.h"
 
 namespace kvgui {
 

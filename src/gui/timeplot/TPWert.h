@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "core/documents/PlotValueTexts.h"
+#include "core/plots/PlotValueTexts.h"
 
 class QPlainTextEdit;
 class CMyPlotDoc;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/documents/TPlotDoc.h"
+#include "core/timeplot/TPlotDoc.h"
 
 namespace kvgui {
 

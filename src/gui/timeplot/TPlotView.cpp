@@ -2,7 +2,7 @@
 #include <optional>
 #include <QMimeData>
 #include <QDropEvent>
-#include "core/documents/ExplorerEntries.h"
+#include "core/project/ExplorerEntries.h"
 #include "gui/tools/DirTreeCtrl.h"
 #include "core/services/MyWord.h"
 
@@ -23,7 +23,7 @@
 #include <sstream>
 
 #include "core/dataio/Inputfile.h"
-#include "core/documents/PlotChannelSource.h"
+#include "core/plots/PlotChannelSource.h"
 #include "core/general/ColourTable.h"
 #include "core/general/FileUtilities.h"
 #include "core/general/NumberText.h"

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "core/documents/TPlotCommandTable.h"
-#include "core/documents/TPlotDoc.h"
+#include "core/timeplot/TPlotCommandTable.h"
+#include "core/timeplot/TPlotDoc.h"
 #include "core/general/Inputfileinfo.h"
 #include "core/tables/ChannelSelModel.h"
 #include "gui/timeplot/MyPlotView.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "core/dataio/Inputfile.h"
-#include "core/documents/TPlotKinds.h"
+#include "core/timeplot/TPlotKinds.h"
 #include "gui/framework/Dibutil.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/timeplot/VideoDlg.h"

@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "core/dataio/Inputfile.h"
-#include "core/documents/TPlotDamage.h"
-#include "core/documents/TPlotEvents.h"
+#include "core/timeplot/TPlotDamage.h"
+#include "core/timeplot/TPlotEvents.h"
 #include "gui/timeplot/TPScaleN.h"
 #include "gui/timeplot/TPlotView.h"
 #include "platform/UserReport.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "core/dataio/Inputfile.h"
-#include "core/documents/PlotCommands.h"
+#include "core/timeplot/PlotCommands.h"
 #include "core/general/CutFile.h"
 #include "core/general/NumberText.h"
 #include "gui/filetools/FileChooser.h"

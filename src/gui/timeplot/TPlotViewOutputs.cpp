@@ -14,7 +14,7 @@
 
 #include "core/dataio/Inputfile.h"
 #include "gui/filetools/GpsDialogs.h"
-#include "core/documents/TPlotOutputs.h"
+#include "core/timeplot/TPlotOutputs.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/ParameterDialogs.h"
 #include "platform/UserReport.h"

@@ -9,7 +9,7 @@
 #include "core/dataio/Inputfile.h"
 #include "core/general/Globals.h"
 #include "core/services/MyWord.h"
-#include "core/documents/TPlotReports.h"
+#include "core/timeplot/TPlotReports.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/Autoplot.h"
 #include "gui/tools/WordKalib.h"

@@ -1,6 +1,6 @@
 // The time window of the plot moved, widened and taken back, and the defined-channel step.
 #include "core/dataio/Inputfile.h"
-#include "core/documents/TPlotWindow.h"
+#include "core/timeplot/TPlotWindow.h"
 #include "gui/timeplot/TPlotView.h"
 
 namespace kvgui {

@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "core/documents/TPlotDoc.h"
+#include "core/timeplot/TPlotDoc.h"
 #include "gui/framework/PlotPainting.h"
 #include "platform/Profile.h"
 

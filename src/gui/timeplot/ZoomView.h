@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "core/documents/ZoomScale.h"
+#include "core/timeplot/ZoomScale.h"
 
 class CTPlotDoc;
 namespace kv {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/documents/AutoPlotPlan.h"
+#include "core/timeplot/AutoPlotPlan.h"
 #include "core/general/Inputfileinfo.h"
 #include "core/tables/ChannelSelModel.h"
 

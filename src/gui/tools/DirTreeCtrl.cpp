@@ -23,7 +23,7 @@
 
 #include <algorithm>
 
-#include "core/documents/ExplorerEntries.h"
+#include "core/project/ExplorerEntries.h"
 #include "gui/framework/Application.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"

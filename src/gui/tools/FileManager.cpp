@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/documents/ExplorerEntries.h"
+#include "core/project/ExplorerEntries.h"
 #include "gui/framework/QtText.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/documents/TPlotDoc.h"
+#include "core/timeplot/TPlotDoc.h"
 #include "core/tables/ReportSettings.h"
 #include "gui/grid/GridDlg.h"
 #include "gui/tools/XTabCtrl.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <string>
 
-#include "core/documents/MyPlotDoc.h"
+#include "core/plots/MyPlotDoc.h"
 #include "core/tables/ChannelSelModel.h"
 #include "core/services/MyWord.h"
 

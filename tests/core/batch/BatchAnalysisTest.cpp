@@ -7,10 +7,10 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "SyntheticLuran.h"
-#include "core/documents/BatchAnalysis.h"
-#include "core/documents/ProjektDoc.h"
-#include "core/documents/SingleDoc.h"
+#include "../documents/SyntheticLuran.h"
+#include "core/batch/BatchAnalysis.h"
+#include "core/project/ProjektDoc.h"
+#include "core/project/SingleDoc.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"

@@ -10,12 +10,12 @@
 #include <map>
 #include <sstream>
 
-#include "SyntheticLuran.h"
+#include "../documents/SyntheticLuran.h"
 #include "core/counting/RainflowN.h"
 #include "core/dataio/RPCFile.h"
-#include "core/documents/BatchAnalysis.h"
-#include "core/documents/BatchResultHost.h"
-#include "core/documents/ProjektDoc.h"
+#include "core/batch/BatchAnalysis.h"
+#include "core/project/BatchResultHost.h"
+#include "core/project/ProjektDoc.h"
 #include "core/general/PythonCheck.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"

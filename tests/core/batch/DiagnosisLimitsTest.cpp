@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/documents/DiagnosisLimits.h"
+#include "core/batch/DiagnosisLimits.h"
 
 namespace {
 

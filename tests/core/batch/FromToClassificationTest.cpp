@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "SyntheticLuran.h"
+#include "../documents/SyntheticLuran.h"
 #include "core/dataio/RPCFile.h"
-#include "core/documents/BatchAnalysis.h"
-#include "core/documents/ProjektDoc.h"
+#include "core/batch/BatchAnalysis.h"
+#include "core/project/ProjektDoc.h"
 #include "platform/ProgressSink.h"
 #include "platform/TextFile.h"
 #include "platform/UserReport.h"

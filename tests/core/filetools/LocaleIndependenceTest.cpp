@@ -13,8 +13,8 @@
 #include <locale>
 #include <map>
 
-#include "core/documents/BatchAnalysis.h"
-#include "core/documents/ProjektDoc.h"
+#include "core/batch/BatchAnalysis.h"
+#include "core/project/ProjektDoc.h"
 #include "core/filetools/CommandLine.h"
 #include "core/formula/FormulaFile.h"
 #include "core/formula/Konvertierung.h"

@@ -11,7 +11,7 @@
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/RPCFile.h"
 #include "core/dataio/rpc/RpcBytes.h"
-#include "core/documents/ProjektDoc.h"
+#include "core/project/ProjektDoc.h"
 
 namespace flextest {
 

@@ -13,7 +13,7 @@
 
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/Inputfile.h"
-#include "core/documents/ProjektDoc.h"
+#include "core/project/ProjektDoc.h"
 #include "core/flextest/FlexFixture.h"
 #include "core/flextest/FlexMonitor.h"
 #include "core/flextest/FlexPreparation.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "core/documents/DocumentHost.h"
-#include "core/documents/ProjektDoc.h"
+#include "core/project/DocumentHost.h"
+#include "core/project/ProjektDoc.h"
 #include "core/general/PythonCheck.h"
 #include "core/matrix/EquivalentForces.h"
 #include "core/matrix/FileMatrix.h"

@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "core/documents/DocumentHost.h"
-#include "core/documents/ProjektDoc.h"
+#include "core/project/DocumentHost.h"
+#include "core/project/ProjektDoc.h"
 #include "core/mixing/CollectiveProject.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "core/documents/CommandLineRuns.h"
+#include "core/operations/CommandLineRuns.h"
 
 namespace {
 

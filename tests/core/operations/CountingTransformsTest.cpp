@@ -9,9 +9,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "CountingResultBytes.h"
+#include "../documents/CountingResultBytes.h"
 #include "core/dataio/RPCFile.h"
-#include "core/documents/CountingTransforms.h"
+#include "core/operations/CountingTransforms.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/general/Damage.h"
 #include "platform/UserReport.h"

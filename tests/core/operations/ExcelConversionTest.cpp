@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "SyntheticLuran.h"
-#include "core/documents/ExcelConversion.h"
+#include "../documents/SyntheticLuran.h"
+#include "core/operations/ExcelConversion.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/general/PythonCheck.h"
 #include "platform/ProgressSink.h"

@@ -1,13 +1,13 @@
-#include "core/documents/FileCompare.h"
+#include "core/operations/FileCompare.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "SyntheticLuran.h"
+#include "../documents/SyntheticLuran.h"
 #include "core/documents/KolvarDoc.h"
-#include "core/documents/ProjectFile.h"
+#include "core/project/ProjectFile.h"
 #include "core/general/SQLite3DB.h"
 #include "core/services/MyWord.h"
 #include "office/TextDocument.h"

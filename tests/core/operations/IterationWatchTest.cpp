@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <thread>
 
-#include "FakeProbe.h"
-#include "core/documents/BatchAnalysis.h"
-#include "core/documents/IterationWatch.h"
-#include "core/documents/ProjektDoc.h"
-#include "core/documents/SingProj.h"
+#include "../project/FakeProbe.h"
+#include "core/batch/BatchAnalysis.h"
+#include "core/project/IterationWatch.h"
+#include "core/project/ProjektDoc.h"
+#include "core/operations/SingProj.h"
 #include "support/TempDir.h"
 
 namespace {

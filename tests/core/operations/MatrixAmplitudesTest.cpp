@@ -5,9 +5,9 @@
 #include <array>
 #include <cmath>
 
-#include "CountingResultBytes.h"
+#include "../documents/CountingResultBytes.h"
 #include "core/documents/KolvarDoc.h"
-#include "core/documents/MatrixAmplitudes.h"
+#include "core/operations/MatrixAmplitudes.h"
 #include "core/general/Damage.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"

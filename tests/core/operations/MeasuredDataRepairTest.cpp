@@ -7,9 +7,9 @@
 #include <iterator>
 #include <map>
 
-#include "SyntheticLuran.h"
+#include "../documents/SyntheticLuran.h"
 #include "core/documents/KolvarDoc.h"
-#include "core/documents/MeasuredDataRepair.h"
+#include "core/operations/MeasuredDataRepair.h"
 #include "core/general/Abort.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"

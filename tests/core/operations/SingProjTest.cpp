@@ -6,10 +6,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "SyntheticLuran.h"
+#include "../documents/SyntheticLuran.h"
 #include "core/dataio/InputFactory.h"
 #include "core/documents/KolvarDoc.h"
-#include "core/documents/SingProj.h"
+#include "core/operations/SingProj.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
 

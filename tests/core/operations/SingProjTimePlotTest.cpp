@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "SyntheticLuran.h"
-#include "core/documents/CommandLineRuns.h"
-#include "core/documents/ProjektDoc.h"
-#include "core/documents/SingProj.h"
-#include "core/documents/TPlotDoc.h"
+#include "../documents/SyntheticLuran.h"
+#include "core/operations/CommandLineRuns.h"
+#include "core/project/ProjektDoc.h"
+#include "core/operations/SingProj.h"
+#include "core/timeplot/TPlotDoc.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"

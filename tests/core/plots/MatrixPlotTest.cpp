@@ -1,13 +1,13 @@
 // The frequency plot document: the ranges it loads, how it maps several files onto each other,
 // the weighting it applies, the elements it steps through and the files it writes.
-#include "core/documents/MatrixPlot.h"
+#include "core/plots/MatrixPlot.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
 
-#include "MatrixFixture.h"
+#include "../frequency/MatrixFixture.h"
 #include "core/frequency/SpectrumDisplay.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"

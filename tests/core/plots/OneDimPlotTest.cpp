@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "../counting/OneDimFixture.h"
-#include "core/documents/OneDimPlot.h"
-#include "core/documents/ProRaiDoc.h"
+#include "core/plots/OneDimPlot.h"
+#include "core/project/ProRaiDoc.h"
 #include "core/general/Damage.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"

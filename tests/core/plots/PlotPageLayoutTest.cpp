@@ -1,9 +1,9 @@
-#include "core/documents/PlotPageLayout.h"
+#include "core/plots/PlotPageLayout.h"
 
 #include <gtest/gtest.h>
 
 #include "PlotFakes.h"
-#include "core/documents/MyPlotDoc.h"
+#include "core/plots/MyPlotDoc.h"
 #include "platform/Profile.h"
 #include "support/TempDir.h"
 

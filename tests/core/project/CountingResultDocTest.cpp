@@ -7,10 +7,10 @@
 #include <fstream>
 #include <memory>
 
-#include "CountingResultBytes.h"
-#include "core/documents/ProRaiDoc.h"
-#include "core/documents/ProjectFile.h"
-#include "core/documents/RainSDoc.h"
+#include "../documents/CountingResultBytes.h"
+#include "core/project/ProRaiDoc.h"
+#include "core/project/ProjectFile.h"
+#include "core/project/RainSDoc.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"

@@ -1,8 +1,8 @@
 // A project or single-file document as the source of the channel-selection dialog.
 #include <gtest/gtest.h>
 
-#include "core/documents/DataDocChannelSource.h"
-#include "core/documents/ProjektDoc.h"
+#include "core/project/DataDocChannelSource.h"
+#include "core/project/ProjektDoc.h"
 
 namespace {
 

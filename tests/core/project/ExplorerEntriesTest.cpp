@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/documents/ExplorerEntries.h"
+#include "core/project/ExplorerEntries.h"
 #include "core/filetools/FiletoolsFixture.h"
 #include "support/TempDir.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/documents/ProjectFile.h"
+#include "core/project/ProjectFile.h"
 
 namespace doctest {
 

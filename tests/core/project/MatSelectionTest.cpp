@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "core/dataio/RPCFile.h"
-#include "core/documents/MatSelection.h"
+#include "core/project/MatSelection.h"
 #include "core/general/DS_Typ.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"

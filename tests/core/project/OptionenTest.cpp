@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "core/documents/Optionen.h"
-#include "core/documents/ProjektDoc.h"
+#include "core/project/Optionen.h"
+#include "core/project/ProjektDoc.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeProbe.h"
-#include "core/documents/ProFrqDoc.h"
+#include "core/project/ProFrqDoc.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"

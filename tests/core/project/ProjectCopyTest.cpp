@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <set>
 
-#include "core/documents/ProjectCopy.h"
+#include "core/project/ProjectCopy.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
 

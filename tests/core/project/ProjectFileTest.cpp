@@ -9,9 +9,9 @@
 #include "ProjectBytes.h"
 #include "core/dataio/diadem/DiademBytes.h"
 #include "support/TempDir.h"
-#include "core/documents/ProjectFile.h"
-#include "core/documents/ProjektDoc.h"
-#include "core/documents/ProjectSummary.h"
+#include "core/project/ProjectFile.h"
+#include "core/project/ProjektDoc.h"
+#include "core/project/ProjectSummary.h"
 #include "platform/UserReport.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "CountingResultBytes.h"
+#include "../documents/CountingResultBytes.h"
 #include "FakeProbe.h"
-#include "SyntheticLuran.h"
-#include "core/documents/ExplorerEntries.h"
-#include "core/documents/ProjektDoc.h"
-#include "core/documents/ProjektNeu.h"
+#include "../documents/SyntheticLuran.h"
+#include "core/project/ExplorerEntries.h"
+#include "core/project/ProjektDoc.h"
+#include "core/project/ProjektNeu.h"
 #include "platform/Profile.h"
 #include "platform/TextFile.h"
 #include "platform/UserReport.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <filesystem>
 
-#include "SyntheticLuran.h"
-#include "core/documents/ProjektDoc.h"
-#include "core/documents/SignalLevelReport.h"
+#include "../documents/SyntheticLuran.h"
+#include "core/project/ProjektDoc.h"
+#include "core/project/SignalLevelReport.h"
 #include "core/general/Abort.h"
 #include "platform/ProgressSink.h"
 #include "platform/TextFile.h"

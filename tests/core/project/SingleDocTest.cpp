@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "SyntheticLuran.h"
-#include "core/documents/SingleDoc.h"
+#include "../documents/SyntheticLuran.h"
+#include "core/project/SingleDoc.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/documents/AutoPlotPlan.h"
+#include "core/timeplot/AutoPlotPlan.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "PlotFakes.h"
-#include "core/documents/MyPlotDoc.h"
-#include "core/documents/PlotCommands.h"
-#include "core/documents/PlotSetup.h"
-#include "core/documents/PlotValueTexts.h"
+#include "../plots/PlotFakes.h"
+#include "core/plots/MyPlotDoc.h"
+#include "core/timeplot/PlotCommands.h"
+#include "core/plots/PlotSetup.h"
+#include "core/plots/PlotValueTexts.h"
 #include "core/documents/ScaleTable.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "core/documents/TPlotCommandTable.h"
+#include "core/timeplot/TPlotCommandTable.h"
 
 namespace {
 

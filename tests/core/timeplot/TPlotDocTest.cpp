@@ -1,10 +1,10 @@
-#include "core/documents/TPlotDoc.h"
+#include "core/timeplot/TPlotDoc.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "PlotFakes.h"
+#include "../plots/PlotFakes.h"
 #include "platform/Profile.h"
 #include "support/TempDir.h"
 

@@ -6,7 +6,7 @@
 #include <sys/resource.h>
 
 #include "../processing/ProcessingFixture.h"
-#include "core/documents/TPlotDoc.h"
+#include "core/timeplot/TPlotDoc.h"
 #include "platform/Profile.h"
 
 namespace {

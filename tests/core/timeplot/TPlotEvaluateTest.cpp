@@ -5,10 +5,10 @@
 #include <cmath>
 #include <map>
 
-#include "PlotFakes.h"
-#include "core/documents/TPlotDamage.h"
-#include "core/documents/TPlotDoc.h"
-#include "core/documents/TPlotEvents.h"
+#include "../plots/PlotFakes.h"
+#include "core/timeplot/TPlotDamage.h"
+#include "core/timeplot/TPlotDoc.h"
+#include "core/timeplot/TPlotEvents.h"
 #include "core/general/MainDamageParams.h"
 #include "platform/Profile.h"
 #include "support/TempDir.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <random>
 
-#include "PlotFakes.h"
-#include "core/documents/TPlotDoc.h"
+#include "../plots/PlotFakes.h"
+#include "core/timeplot/TPlotDoc.h"
 #include "platform/Profile.h"
 #include "support/TempDir.h"
 

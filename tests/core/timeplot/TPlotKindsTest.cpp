@@ -1,7 +1,7 @@
 // The plot-kind commands: the kind each leads to and whether it loads again.
 #include <gtest/gtest.h>
 
-#include "core/documents/TPlotKinds.h"
+#include "core/timeplot/TPlotKinds.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <random>
 
 #include "../processing/ProcessingFixture.h"
-#include "PlotFakes.h"
+#include "../plots/PlotFakes.h"
 #include "core/dataio/RPCFile.h"
-#include "core/documents/ProjectFile.h"
-#include "core/documents/TPlotDoc.h"
+#include "core/project/ProjectFile.h"
+#include "core/timeplot/TPlotDoc.h"
 #include "platform/Parallel.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"

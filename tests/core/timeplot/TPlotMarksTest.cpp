@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "../processing/ProcessingFixture.h"
-#include "PlotFakes.h"
-#include "core/documents/TPlotDoc.h"
+#include "../plots/PlotFakes.h"
+#include "core/timeplot/TPlotDoc.h"
 #include "core/tables/ReportSettings.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"

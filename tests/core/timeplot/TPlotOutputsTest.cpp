@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "../general/PythonCheck.h"
-#include "PlotFakes.h"
-#include "core/documents/TPlotDoc.h"
-#include "core/documents/TPlotOutputs.h"
+#include "../plots/PlotFakes.h"
+#include "core/timeplot/TPlotDoc.h"
+#include "core/timeplot/TPlotOutputs.h"
 #include "platform/Profile.h"
 #include "support/TempDir.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/documents/TPlotReports.h"
+#include "core/timeplot/TPlotReports.h"
 #include "core/general/ScaleInfo.h"
 
 namespace {

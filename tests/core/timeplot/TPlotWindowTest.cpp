@@ -1,7 +1,7 @@
 // The time window's commands and the channel steps as tables of ranges.
 #include <gtest/gtest.h>
 
-#include "core/documents/TPlotWindow.h"
+#include "core/timeplot/TPlotWindow.h"
 
 namespace {
 

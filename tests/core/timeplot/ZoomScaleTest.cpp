@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "../processing/ProcessingFixture.h"
-#include "PlotFakes.h"
-#include "core/documents/TPlotDoc.h"
-#include "core/documents/ZoomScale.h"
+#include "../plots/PlotFakes.h"
+#include "core/timeplot/TPlotDoc.h"
+#include "core/timeplot/ZoomScale.h"
 #include "platform/Profile.h"
 #include "support/TempDir.h"
 

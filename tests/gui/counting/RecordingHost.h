@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/documents/BatchResultHost.h"
+#include "core/project/BatchResultHost.h"
 
 class RecordingHost : public CBatchResultHost {
  public:

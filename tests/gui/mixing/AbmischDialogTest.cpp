@@ -19,7 +19,7 @@
 #include "MixProject.h"
 #include "../shell/TestScreens.h"
 #include "core/documents/KolvarDoc.h"
-#include "core/documents/ProjektDoc.h"
+#include "core/project/ProjektDoc.h"
 #include "core/mixing/MixingFiles.h"
 #include "gui/mixing/AbmischTabUser.h"
 #include "platform/Profile.h"

@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "../shell/TestScreens.h"
-#include "core/documents/ProjektDoc.h"
+#include "core/project/ProjektDoc.h"
 #include "core/general/PythonCheck.h"
 #include "core/mixing/MixingFiles.h"
 #include "gui/mixing/KolvarGroupDlg.h"

@@ -27,7 +27,7 @@
 #include "../../core/frequency/MatrixFixture.h"
 #include "../shell/TestScreens.h"
 #include "core/dataio/Inputfile.h"
-#include "core/documents/PlotPageLayout.h"
+#include "core/plots/PlotPageLayout.h"
 #include "gui/plots/MatrixView.h"
 #include "gui/processing/FilterType.h"
 #include "gui/tools/ParameterDialogs.h"

@@ -19,7 +19,7 @@
 #include "ShellFixture.h"
 #include "TestScreens.h"
 #include "../../core/frequency/MatrixFixture.h"
-#include "core/documents/MatrixPlot.h"
+#include "core/plots/MatrixPlot.h"
 #include "gui/plots/MatrixView.h"
 #include "core/services/DevelopmentTests.h"
 #include "gui/counting/IterTrendDlg.h"

@@ -9,10 +9,10 @@
 
 #include "ShellFixture.h"
 #include "TestScreens.h"
-#include "core/documents/BatchAnalysis.h"
-#include "core/documents/ProjektDoc.h"
+#include "core/batch/BatchAnalysis.h"
+#include "core/project/ProjektDoc.h"
 #include "core/documents/SyntheticLuran.h"
-#include "core/documents/TPlotDoc.h"
+#include "core/timeplot/TPlotDoc.h"
 #include "gui/shell/Extrem.h"
 #include "gui/timeplot/TPlotView.h"
 #include "office/Workbook.h"

@@ -15,7 +15,7 @@
 
 #include "ShellFixture.h"
 #include "TestScreens.h"
-#include "core/documents/ExtremesWorkbook.h"
+#include "core/batch/ExtremesWorkbook.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/frequency/PowerSpectrum.h"
 #include "gui/framework/ProgressWindows.h"

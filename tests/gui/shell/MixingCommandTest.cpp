@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "ShellFixture.h"
-#include "core/documents/ProjektDoc.h"
+#include "core/project/ProjektDoc.h"
 #include "core/documents/SyntheticLuran.h"
 #include "gui/mixing/AbmischDialog.h"
 #include "gui/mixing/FileCompareTabDlg.h"

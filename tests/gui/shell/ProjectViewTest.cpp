@@ -12,9 +12,9 @@
 
 #include "ShellFixture.h"
 #include "TestScreens.h"
-#include "core/documents/ProRaiDoc.h"
-#include "core/documents/ProjectFile.h"
-#include "core/documents/ProjektDoc.h"
+#include "core/project/ProRaiDoc.h"
+#include "core/project/ProjectFile.h"
+#include "core/project/ProjektDoc.h"
 #include "core/documents/SyntheticLuran.h"
 #include "gui/framework/ChildFrame.h"
 #include "gui/shell/DataDocView.h"

@@ -9,10 +9,10 @@
 
 #include <functional>
 
-#include "../../core/documents/PlotFakes.h"
+#include "../../core/plots/PlotFakes.h"
 #include "../grid/DialogTestSupport.h"
 #include "TestScreens.h"
-#include "core/documents/MyPlotDoc.h"
+#include "core/plots/MyPlotDoc.h"
 #include "gui/timeplot/PlotChannelChoice.h"
 #include "gui/tools/ChannelSelGrid.h"
 #include "platform/Profile.h"

@@ -6,9 +6,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "../../core/documents/PlotFakes.h"
+#include "../../core/plots/PlotFakes.h"
 #include "TestScreens.h"
-#include "core/documents/MyPlotDoc.h"
+#include "core/plots/MyPlotDoc.h"
 #include "gui/grid/GridWidget.h"
 #include "gui/timeplot/TPScaleN.h"
 #include "gui/timeplot/TPWert.h"

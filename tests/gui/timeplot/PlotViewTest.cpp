@@ -9,10 +9,10 @@
 
 #include <cmath>
 
-#include "../../core/documents/PlotFakes.h"
+#include "../../core/plots/PlotFakes.h"
 #include "TestScreens.h"
-#include "core/documents/PlotCommands.h"
-#include "core/documents/TPlotDoc.h"
+#include "core/timeplot/PlotCommands.h"
+#include "core/timeplot/TPlotDoc.h"
 #include "gui/timeplot/MyPlotView.h"
 #include "gui/timeplot/PlotSheet.h"
 #include "platform/Profile.h"

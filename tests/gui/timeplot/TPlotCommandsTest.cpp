@@ -7,9 +7,9 @@
 #include <QClipboard>
 #include <QMenu>
 
-#include "../../core/documents/PlotFakes.h"
+#include "../../core/plots/PlotFakes.h"
 #include "TestScreens.h"
-#include "core/documents/TPlotDoc.h"
+#include "core/timeplot/TPlotDoc.h"
 #include "gui/framework/MainWindow.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/timeplot/ZoomView.h"

@@ -16,14 +16,14 @@
 #include <cmath>
 #include <fstream>
 
-#include "../../core/documents/PlotFakes.h"
+#include "../../core/plots/PlotFakes.h"
 #include "core/filetools/FiletoolsFixture.h"
 #include "TestScreens.h"
-#include "core/documents/PlotCommands.h"
+#include "core/timeplot/PlotCommands.h"
 #include "core/documents/SyntheticLuran.h"
-#include "core/documents/ExplorerEntries.h"
+#include "core/project/ExplorerEntries.h"
 #include "gui/tools/DirTreeCtrl.h"
-#include "core/documents/TPlotDoc.h"
+#include "core/timeplot/TPlotDoc.h"
 #include "office/TextDocument.h"
 #include "office/ZipArchive.h"
 #include "gui/filetools/FileListDialogs.h"

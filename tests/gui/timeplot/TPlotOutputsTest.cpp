@@ -17,10 +17,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "../../core/documents/PlotFakes.h"
+#include "../../core/plots/PlotFakes.h"
 #include "TestScreens.h"
-#include "core/documents/TPlotDoc.h"
-#include "core/documents/TPlotOutputs.h"
+#include "core/timeplot/TPlotDoc.h"
+#include "core/timeplot/TPlotOutputs.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/timeplot/VideoDlg.h"
 #include <QListWidget>

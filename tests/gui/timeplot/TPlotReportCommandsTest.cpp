@@ -19,13 +19,13 @@
 #include <fstream>
 #include <functional>
 
-#include "../../core/documents/PlotFakes.h"
+#include "../../core/plots/PlotFakes.h"
 #include "TestScreens.h"
 #include "core/filetools/FiletoolsFixture.h"
 #include "core/general/ProcessRun.h"
 #include "core/general/Inputfileinfo.h"
 #include "core/general/ScaleSettings.h"
-#include "core/documents/TPlotDoc.h"
+#include "core/timeplot/TPlotDoc.h"
 #include "core/general/ScaleInfo.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/Autoplot.h"

@@ -16,11 +16,11 @@
 #include <cmath>
 #include <deque>
 
-#include "../../core/documents/PlotFakes.h"
+#include "../../core/plots/PlotFakes.h"
 #include "../../core/processing/ProcessingFixture.h"
 #include "TestScreens.h"
 #include "core/dataio/Inputfile.h"
-#include "core/documents/TPlotDoc.h"
+#include "core/timeplot/TPlotDoc.h"
 #include "core/processing/CutFile.h"
 #include "gui/processing/Stoer.h"
 #include "gui/timeplot/TPlotCurves.h"

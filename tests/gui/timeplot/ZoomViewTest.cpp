@@ -9,9 +9,9 @@
 
 #include <cmath>
 
-#include "../../core/documents/PlotFakes.h"
+#include "../../core/plots/PlotFakes.h"
 #include "TestScreens.h"
-#include "core/documents/TPlotDoc.h"
+#include "core/timeplot/TPlotDoc.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/timeplot/ZoomView.h"
 #include "platform/Profile.h"

@@ -12,8 +12,8 @@
 #include <fstream>
 
 #include "DialogTestSupport.h"
-#include "core/documents/ProjektDoc.h"
-#include "core/documents/ProjektNeu.h"
+#include "core/project/ProjektDoc.h"
+#include "core/project/ProjektNeu.h"
 #include "gui/tools/DirTreeCtrl.h"
 #include "platform/Profile.h"
 #include "support/TempDir.h"
