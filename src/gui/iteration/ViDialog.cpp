@@ -16,6 +16,7 @@
 #include "core/iteration/ViPaths.h"
 #include "gui/framework/Application.h"
 #include "gui/framework/Document.h"
+#include "gui/framework/ProgressWindows.h"
 #include "gui/iteration/QtSolverProcess.h"
 #include "gui/iteration/ViText.h"
 #include "platform/Format.h"
@@ -29,6 +30,8 @@ using kvgui::vi::S;
 
 namespace {
 constexpr const char* kFilter = "Konfigurationsdatei  (*.xml);;Alle Dateien (*.*)";
+// A copy over a shared connection takes some milliseconds: a window for each would flicker.
+constexpr int kRemoteWindowAfterMs = 400;
 }  // namespace
 
 CVI_Dialog::CVI_Dialog(QWidget* parent) : CMDIDialog(288, parent) {
@@ -198,6 +201,11 @@ void CVI_Dialog::WriteLogLine(std::string_view line) {
 
 std::string CVI_Dialog::ProfileText(std::string_view key, std::string_view fallback) {
   return Profile().getString(kv::vi::kProfileSection, key, fallback);
+}
+
+int CVI_Dialog::RunRemoteClient(std::string_view text,
+                                const std::function<int(kv::ProgressSink&)>& client) {
+  return kvgui::runOnWorkerWithCancel(this, "Virtuelle Iteration", text, kRemoteWindowAfterMs, client);
 }
 
 bool CVI_Dialog::SetConfigFile(const QString& file) {

@@ -50,6 +50,9 @@ class CVI_Dialog : public CMDIDialog, public kv::vi::ViContext {
   // The expanded inverse the FRF page made last, for the iteration page ("" before).
   const std::string& ExpandedInverseFile() const { return m_expandedInverse; }
   std::string ProfileText(std::string_view key, std::string_view fallback) override;
+  // On a worker, so that the window stays responsive; a copy longer than a moment shows its
+  // progress window with "Abbrechen".
+  int RunRemoteClient(std::string_view text, const std::function<int(kv::ProgressSink&)>& client) override;
   // The run log beside the configuration (the remote commands of both pages' runs).
   void WriteLogLine(std::string_view line) override;
   // Closes the time plots that show the file: the iteration page's own, and any document of the
