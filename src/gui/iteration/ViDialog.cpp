@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -187,12 +188,20 @@ void CVI_Dialog::CloseTimePlotOf(const std::string& file) {
   const std::string path = kv::trim(file);
   if (path.empty()) return;
   if (m_tabs && m_tabs->iteration) m_tabs->iteration->ClosePlotShowing(path);
-  if (kvgui::Application* app = kvgui::Application::instance())
-    for (kvgui::Document* d : app->documents())
-      if (kv::vi::SamePathIgnoringCase(CFilename(d->pathName().toStdString()), CFilename(path), false)) {
-        d->closeAllFrames();
-        return;
-      }
+  kvgui::Application* app = kvgui::Application::instance();
+  if (!app) return;
+  // Every window that shows the file goes, also a plot that lists it among other files: none
+  // may go on showing the old samples. Gathered first, as a closed document leaves the list.
+  std::vector<QPointer<kvgui::Document>> showing;
+  for (kvgui::Document* d : app->documents()) {
+    const QStringList files = d->shownFiles();
+    if (std::any_of(files.begin(), files.end(), [&](const QString& f) {
+          return !f.isEmpty() && kv::vi::SamePathIgnoringCase(CFilename(f.toStdString()), CFilename(path), false);
+        }))
+      showing.emplace_back(d);
+  }
+  for (const QPointer<kvgui::Document>& d : showing)
+    if (d) d->closeAllFrames();
 }
 
 void CVI_Dialog::WriteLogLine(std::string_view line) {

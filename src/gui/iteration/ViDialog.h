@@ -55,8 +55,8 @@ class CVI_Dialog : public CMDIDialog, public kv::vi::ViContext {
   int RunRemoteClient(std::string_view text, const std::function<int(kv::ProgressSink&)>& client) override;
   // The run log beside the configuration (the remote commands of both pages' runs).
   void WriteLogLine(std::string_view line) override;
-  // Closes the time plots that show the file: the iteration page's own, and any document of the
-  // program opened on it.
+  // Closes the time plots that show the file: the iteration page's own, and every window of the
+  // program that shows it, also a plot that lists it among other files.
   void CloseTimePlotOf(const std::string& file) override;
 
   bool IsModified() const { return m_bModified; }

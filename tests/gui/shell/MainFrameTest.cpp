@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QToolBar>
 
 #include "gui/framework/Document.h"
@@ -18,6 +19,7 @@
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/Scanner.h"
 #include "ShellFixture.h"
+#include "TestScreens.h"
 
 namespace {
 
@@ -227,6 +229,45 @@ TEST_F(MainFrameTest, IterationResponsesGoIntoOneTimePlotOfTheDesiredFile) {
   EXPECT_EQ(plots, 1);
   // A desired file that cannot be read opens no plot.
   EXPECT_EQ(open(nullptr, (dir / "MISSING.RMS").string(), (dir / "FAHRT2.RMS").string()), nullptr);
+  for (kvgui::Document* d : app->documents()) d->setModified(false);
+  dialog->chooseFile = [](bool, const QString&) { return QString(); };
+}
+
+// A response about to be written anew: every time-plot window that shows it closes, the one
+// opened on it and the one that lists it among other files; a plot of other files stays.
+TEST_F(MainFrameTest, ARewrittenResponseClosesEveryTimePlotThatListsIt) {
+  for (const char* n : {"FAHRT1.RMS", "FAHRT1.DTA", "FAHRT2.RMS", "FAHRT2.DTA", "FAHRT3.RMS", "FAHRT3.DTA"})
+    std::filesystem::copy_file(std::filesystem::path(KOLVAR_EXAMPLES) / "test-drive" / n, dir / n);
+  start();
+  frame().router().execute(33126);
+  QCoreApplication::processEvents();
+  CVI_Dialog* dialog = nullptr;
+  for (QMdiSubWindow* w : frame().mdiArea()->subWindowList())
+    if (auto* d = qobject_cast<CVI_Dialog*>(w->widget())) dialog = d;
+  ASSERT_NE(dialog, nullptr);
+  kvgui::DocTemplate* t = app->docTemplate(CKolvarApp::kTimePlotTemplate);
+  ASSERT_NE(t, nullptr);
+  const auto plotOf = [&](const char* name) {
+    return QPointer<kvgui::CTPlotDocument>(
+        qobject_cast<kvgui::CTPlotDocument*>(t->openDocumentFile(QString::fromStdString((dir / name).string()), true)));
+  };
+  QPointer<kvgui::CTPlotDocument> own = plotOf("FAHRT2.RMS");
+  QPointer<kvgui::CTPlotDocument> among = plotOf("FAHRT1.RMS");
+  QPointer<kvgui::CTPlotDocument> other = plotOf("FAHRT3.RMS");
+  ASSERT_TRUE(own && among && other);
+  among->tplot().OpenTimeFiles((dir / "FAHRT2.RMS").string());
+  ASSERT_EQ(among->tplot().GetFileCount(), 2);
+  QCoreApplication::processEvents();
+  kvtest::SaveScreen(&frame(), "mainframe-plots-before-rewrite");
+  // Named as the adapters name it, which may differ in case from the file on disk.
+  dialog->CloseTimePlotOf((dir / "fahrt2.rms").string());
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(own.isNull() || own->views().empty());
+  EXPECT_TRUE(among.isNull() || among->views().empty());
+  ASSERT_FALSE(other.isNull());
+  EXPECT_FALSE(other->views().empty());
+  kvtest::SaveScreen(&frame(), "mainframe-plots-after-rewrite");
   for (kvgui::Document* d : app->documents()) d->setModified(false);
   dialog->chooseFile = [](bool, const QString&) { return QString(); };
 }
