@@ -36,6 +36,18 @@ class MainFrameTest : public ShellTest {
     kvtest::writeBytes(p, "x\r\n");
     return app->OpenDocumentFile(QString::fromStdString(p.string()));
   }
+  // The program over three time files of the example, with one drive-iteration window.
+  CVI_Dialog* startWithIterationWindow() {
+    for (const char* n : {"FAHRT1.RMS", "FAHRT1.DTA", "FAHRT2.RMS", "FAHRT2.DTA", "FAHRT3.RMS", "FAHRT3.DTA"})
+      std::filesystem::copy_file(std::filesystem::path(KOLVAR_EXAMPLES) / "test-drive" / n, dir / n);
+    start();
+    frame().router().execute(33126);
+    QCoreApplication::processEvents();
+    CVI_Dialog* dialog = nullptr;
+    for (QMdiSubWindow* w : frame().mdiArea()->subWindowList())
+      if (auto* d = qobject_cast<CVI_Dialog*>(w->widget())) dialog = d;
+    return dialog;
+  }
 };
 
 TEST_F(MainFrameTest, CloseAllAsksAboutUnsavedChanges) {
@@ -205,14 +217,7 @@ TEST_F(MainFrameTest, ProgramEndAsksAboutEveryModifiedWindow) {
 // The iteration's responses go into one time plot of the desired file, which the window's
 // command gives the iteration page: the first run opens the plot, each later run adds to it.
 TEST_F(MainFrameTest, IterationResponsesGoIntoOneTimePlotOfTheDesiredFile) {
-  for (const char* n : {"FAHRT1.RMS", "FAHRT1.DTA", "FAHRT2.RMS", "FAHRT2.DTA", "FAHRT3.RMS", "FAHRT3.DTA"})
-    std::filesystem::copy_file(std::filesystem::path(KOLVAR_EXAMPLES) / "test-drive" / n, dir / n);
-  start();
-  frame().router().execute(33126);
-  QCoreApplication::processEvents();
-  CVI_Dialog* dialog = nullptr;
-  for (QMdiSubWindow* w : frame().mdiArea()->subWindowList())
-    if (auto* d = qobject_cast<CVI_Dialog*>(w->widget())) dialog = d;
+  CVI_Dialog* dialog = startWithIterationWindow();
   ASSERT_NE(dialog, nullptr);
   auto& open = dialog->tabs()->iteration->responsePlot;
   ASSERT_TRUE(open);
@@ -236,14 +241,7 @@ TEST_F(MainFrameTest, IterationResponsesGoIntoOneTimePlotOfTheDesiredFile) {
 // A response about to be written anew: every time-plot window that shows it closes, the one
 // opened on it and the one that lists it among other files; a plot of other files stays.
 TEST_F(MainFrameTest, ARewrittenResponseClosesEveryTimePlotThatListsIt) {
-  for (const char* n : {"FAHRT1.RMS", "FAHRT1.DTA", "FAHRT2.RMS", "FAHRT2.DTA", "FAHRT3.RMS", "FAHRT3.DTA"})
-    std::filesystem::copy_file(std::filesystem::path(KOLVAR_EXAMPLES) / "test-drive" / n, dir / n);
-  start();
-  frame().router().execute(33126);
-  QCoreApplication::processEvents();
-  CVI_Dialog* dialog = nullptr;
-  for (QMdiSubWindow* w : frame().mdiArea()->subWindowList())
-    if (auto* d = qobject_cast<CVI_Dialog*>(w->widget())) dialog = d;
+  CVI_Dialog* dialog = startWithIterationWindow();
   ASSERT_NE(dialog, nullptr);
   kvgui::DocTemplate* t = app->docTemplate(CKolvarApp::kTimePlotTemplate);
   ASSERT_NE(t, nullptr);
