@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabBar>
 #include <QTest>
 #include <QPushButton>
 #include <QThread>
@@ -579,6 +580,23 @@ TEST(ViDialog, TabSwitchStoresThePageLeftAndShowsThePageEntered) {
   shape->item(0, 2)->setText("123");  // the first band's upper limit
   tabs->setCurrentWidget(tabs->frf);
   EXPECT_EQ(d->Config().shapes[0].bands[0].to, 123.0);
+
+  // A click on the tab already shown refreshes its page as a switch does: what was typed is
+  // stored, and the page shows the record as it is now.
+  tabs->setCurrentWidget(tabs->whiteNoise);
+  shape->item(0, 2)->setText("77");
+  d->Config().drives[0].name = "Axle force";
+  QTabBar* bar = tabs->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tabs->indexOf(tabs->whiteNoise)).center());
+  EXPECT_EQ(tabs->currentWidget(), tabs->whiteNoise);
+  EXPECT_EQ(d->Config().shapes[0].bands[0].to, 77.0);
+  EXPECT_NE(tabs->whiteNoise->channelLabel->text().indexOf("Axle force"), -1)
+      << tabs->whiteNoise->channelLabel->text().toStdString();
+  tabs->setCurrentWidget(tabs->inOut);
+  tabs->inOut->input->grid->item(0, 2)->setText("Hub force");
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tabs->indexOf(tabs->inOut)).center());
+  EXPECT_EQ(d->Config().drives[0].name, "Hub force");
+  EXPECT_EQ(tabs->inOut->input->grid->item(0, 2)->text(), "Hub force");
 }
 
 // A client of the remote host (a copy) waits on a worker: the window's events go on meanwhile,
