@@ -355,22 +355,9 @@ void CVI_Dialog::closeEvent(QCloseEvent* event) {
   CMDIDialog::closeEvent(event);
 }
 
-void FitIntoMdiArea(QWidget* dialog) {
-  auto* sub = dialog ? qobject_cast<QMdiSubWindow*>(dialog->parentWidget()) : nullptr;
-  QMdiArea* area = sub ? sub->mdiArea() : nullptr;
-  if (!area) return;
-  // The free area is the MDI area's viewport: the docks and bars around it are not part of it.
-  const QSize free = area->viewport()->size();
-  const QSize size = sub->size().boundedTo(free);
-  sub->resize(size);
-  sub->move(std::clamp(sub->x(), 0, std::max(0, free.width() - size.width())),
-            std::clamp(sub->y(), 0, std::max(0, free.height() - size.height())));
-}
-
 CVI_Dialog* RunDriveIterationCommand(QWidget* parent) {
   kv::vi::SetSolverProcessFactory(&NewQtSolverProcess);
   auto* dialog = new CVI_Dialog(parent);
   dialog->CreateAsMDIChild();
-  FitIntoMdiArea(dialog);
   return dialog;
 }

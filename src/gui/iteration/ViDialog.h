@@ -101,8 +101,6 @@ class CVI_Dialog : public CMDIDialog, public kv::vi::ViContext {
   std::string m_expandedInverse;
 };
 
-// Command 33126: one more dialog as an MDI child of the main frame.
-// Moves and, where needed, shrinks the dialog's MDI subwindow into the free area of its MDI
-// area (its viewport), so that no part of it opens outside the visible area or under the docks.
-void FitIntoMdiArea(QWidget* dialog);
+// Command 33126: one more dialog as an MDI child of the main frame (which opens it inside the
+// free part of its MDI area).
 CVI_Dialog* RunDriveIterationCommand(QWidget* parent);

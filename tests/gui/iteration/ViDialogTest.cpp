@@ -510,23 +510,6 @@ TEST(ViDialog, SolverChoicesAndRepeatsAsTheUserMeetsThem) {
   EXPECT_EQ(w->blocks->text(), "2");
 }
 
-// The iteration window opens inside the free MDI area: a subwindow placed partly outside (or
-// larger than the area) is moved and shrunk into the area's viewport.
-TEST(ViDialog, OpensInsideTheFreeMdiArea) {
-  QMdiArea area;
-  area.resize(640, 480);
-  area.show();
-  auto* d = new CVI_Dialog;
-  QMdiSubWindow* sub = area.addSubWindow(d);
-  sub->resize(900, 760);
-  sub->move(400, 300);
-  sub->show();
-  FitIntoMdiArea(d);
-  const QRect free(QPoint(0, 0), area.viewport()->size());
-  EXPECT_TRUE(free.contains(sub->geometry())) << sub->geometry().x() << "," << sub->geometry().y() << " "
-                                              << sub->geometry().width() << "x" << sub->geometry().height();
-}
-
 // A model ID typed into a row without a name brings the model channel's name and unit while the
 // side has no channel-definition file; "Mehrere Lizenzen" is offered only without the ASCII
 // input file and not for MotionSolve.

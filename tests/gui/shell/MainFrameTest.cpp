@@ -17,6 +17,7 @@
 #include "gui/shell/TextDoc.h"
 #include "gui/timeplot/TPWert.h"
 #include "gui/timeplot/TPlotView.h"
+#include "gui/tools/DialogBases.h"
 #include "gui/tools/Scanner.h"
 #include "ShellFixture.h"
 #include "TestScreens.h"
@@ -268,6 +269,42 @@ TEST_F(MainFrameTest, ARewrittenResponseClosesEveryTimePlotThatListsIt) {
   kvtest::SaveScreen(&frame(), "mainframe-plots-after-rewrite");
   for (kvgui::Document* d : app->documents()) d->setModified(false);
   dialog->chooseFile = [](bool, const QString&) { return QString(); };
+}
+
+// The frame opens its dialogs inside the free part of the MDI area (not under the docks, not
+// past the window's edge): no larger than it, centred there unless the dialog asks otherwise.
+TEST_F(MainFrameTest, DialogsOpenInsideTheFreeMdiArea) {
+  start();
+  frame().resize(800, 600);
+  frame().show();
+  QCoreApplication::processEvents();
+  struct Big : CMDIDialog {
+    explicit Big(bool centre) : CMDIDialog(0) { SetCenterOnCreate(centre); }
+    QSize sizeHint() const override { return {1400, 1000}; }
+  };
+  const QRect free(QPoint(0, 0), frame().mdiArea()->viewport()->size());
+  const auto inside = [&](QMdiSubWindow* sub) {
+    return ::testing::AssertionResult(sub && free.contains(sub->geometry()))
+           << (sub ? sub->geometry().x() : -1) << "," << (sub ? sub->geometry().y() : -1) << " "
+           << (sub ? sub->geometry().width() : 0) << "x" << (sub ? sub->geometry().height() : 0) << " in "
+           << free.width() << "x" << free.height();
+  };
+  for (bool centre : {true, false}) {
+    auto* d = new Big(centre);
+    d->CreateAsMDIChild();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(inside(d->SubWindow())) << "centred " << centre;
+    d->SubWindow()->close();
+  }
+  frame().router().execute(33126);
+  QCoreApplication::processEvents();
+  CVI_Dialog* vi = nullptr;
+  for (QMdiSubWindow* w : frame().mdiArea()->subWindowList())
+    if (auto* d = qobject_cast<CVI_Dialog*>(w->widget())) vi = d;
+  ASSERT_NE(vi, nullptr);
+  EXPECT_TRUE(inside(vi->SubWindow()));
+  kvtest::SaveScreen(&frame(), "mainframe-dialog-in-free-area");
+  vi->chooseFile = [](bool, const QString&) { return QString(); };
 }
 
 TEST_F(MainFrameTest, HelpWithoutFileSaysSo) {
