@@ -42,6 +42,10 @@ class MainFrameTest : public ShellTest {
     for (const char* n : {"FAHRT1.RMS", "FAHRT1.DTA", "FAHRT2.RMS", "FAHRT2.DTA", "FAHRT3.RMS", "FAHRT3.DTA"})
       std::filesystem::copy_file(std::filesystem::path(KOLVAR_EXAMPLES) / "test-drive" / n, dir / n);
     start();
+    return openIterationWindow();
+  }
+  // Command 33126: the drive-iteration window it opened (the last of them).
+  CVI_Dialog* openIterationWindow() {
     frame().router().execute(33126);
     QCoreApplication::processEvents();
     CVI_Dialog* dialog = nullptr;
@@ -178,11 +182,7 @@ TEST_F(MainFrameTest, ProgramEndAsksAboutEveryModifiedWindow) {
   } cases[] = {{kv::MsgAnswer::Cancel, false, false}, {kv::MsgAnswer::No, true, false}, {kv::MsgAnswer::Yes, true, true}};
   for (const Case& c : cases) {
     frame().show();
-    frame().router().execute(33126);
-    QCoreApplication::processEvents();
-    CVI_Dialog* vi = nullptr;
-    for (QMdiSubWindow* w : frame().mdiArea()->subWindowList())
-      if (auto* d = qobject_cast<CVI_Dialog*>(w->widget())) vi = d;
+    CVI_Dialog* vi = openIterationWindow();
     ASSERT_NE(vi, nullptr);
     vi->chooseFile = [&](bool, const QString&) { return QString::fromStdString(saved.string()); };
     ASSERT_FALSE(vi->SaveAs().isEmpty());
@@ -296,11 +296,7 @@ TEST_F(MainFrameTest, DialogsOpenInsideTheFreeMdiArea) {
     EXPECT_TRUE(inside(d->SubWindow())) << "centred " << centre;
     d->SubWindow()->close();
   }
-  frame().router().execute(33126);
-  QCoreApplication::processEvents();
-  CVI_Dialog* vi = nullptr;
-  for (QMdiSubWindow* w : frame().mdiArea()->subWindowList())
-    if (auto* d = qobject_cast<CVI_Dialog*>(w->widget())) vi = d;
+  CVI_Dialog* vi = openIterationWindow();
   ASSERT_NE(vi, nullptr);
   EXPECT_TRUE(inside(vi->SubWindow()));
   kvtest::SaveScreen(&frame(), "mainframe-dialog-in-free-area");
