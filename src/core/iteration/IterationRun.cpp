@@ -264,13 +264,13 @@ void CIterationRun::Simulate() {
 }
 
 void CIterationRun::Tick() {
+  // A tick during a copy would step into the middle of the adapter's work.
+  if (CMBS* adapter = m_host.Adapter(); adapter && adapter->WaitingForClient()) return;
   if (m_nextRunPending) {
     startPendingRun();
     return;
   }
   if (!m_active) return;
-  // A tick during a copy would step into the middle of the adapter's work.
-  if (CMBS* adapter = m_host.Adapter(); adapter && adapter->WaitingForClient()) return;
   ViContext& context = m_host.Context();
   if (!context.RunState().m_bRunning) {
     runFinished();

@@ -58,11 +58,14 @@ class RunContext final : public kv::vi::ViContext {
   }
   // The remote clients waited for, by their texts; a client that `cancelWhen` picks is cancelled
   // at its first look, as "Abbrechen" in the copy's window would be.
+  // `whileClient` is what the person does while a client runs (a press of a page's button).
   std::vector<std::string> clientTexts;
   std::function<bool(const std::string&)> cancelWhen;
+  std::function<void(const std::string&)> whileClient;
   int cancelledClients = 0;
   int RunRemoteClient(std::string_view text, const std::function<int(kv::ProgressSink&)>& client) override {
     clientTexts.emplace_back(text);
+    if (whileClient) whileClient(clientTexts.back());
     kv::ScriptedProgressSink sink;
     if (cancelWhen && cancelWhen(clientTexts.back())) {
       sink.cancelAtEvent(1);
