@@ -199,9 +199,10 @@ bool acceptable(ViContext& context, const std::string& user, const std::string& 
 
 std::chrono::milliseconds seconds(int s) { return std::chrono::milliseconds(1000LL * s); }
 
-// A socket path must fit a Unix socket address (108 bytes with its end); the folder's name and
-// ssh's 40-digit hash of the connection have to fit into it.
-constexpr std::size_t kSocketPathRoom = 100;
+// A socket path must fit a Unix socket address (108 bytes with its end), and the master binds
+// it first under a temporary name 17 bytes longer: the folder's name and ssh's 40-digit hash of
+// the connection have to fit into what is left.
+constexpr std::size_t kSocketPathRoom = 90;
 
 // The name a fetch writes before the file is complete; renamed to the file's own only then.
 std::string partialName(const std::string& file) { return file + ".part"; }
