@@ -11846,6 +11846,21 @@ SORRY!!
         <comment>64001</comment>
         <translation>Convert Textfiles finished</translation>
     </message>
+    <message>
+        <source>Kopiere zum entfernten Rechner: %s</source>
+        <comment>64002</comment>
+        <translation>Copying to the remote host: %s</translation>
+    </message>
+    <message>
+        <source>Kopiere vom entfernten Rechner: %s</source>
+        <comment>64003</comment>
+        <translation>Copying from the remote host: %s</translation>
+    </message>
+    <message>
+        <source>Prüfe Datei auf dem entfernten Rechner: %s</source>
+        <comment>64004</comment>
+        <translation>Checking the file on the remote host: %s</translation>
+    </message>
 </context>
 <context>
     <name>summary</name>

@@ -59,10 +59,11 @@ void CAdams1::Fail(const std::string& text, const std::string& caption) {
 
 bool CAdams1::Send(const std::string& name, const std::string& remotePrefix) {
   const std::string file = FileNamePart(name);
-  if (CopyToRemote(m_strUser, m_strHost, ModelFolder(), ModelFolder() + file, remotePrefix + file) ==
-      RemoteResult::Done)
-    return true;
-  Fail(kv::LoadString(39954) + ModelFolder() + file, kFileError);
+  const RemoteResult r =
+      CopyToRemote(m_strUser, m_strHost, ModelFolder(), ModelFolder() + file, remotePrefix + file);
+  if (r == RemoteResult::Done) return true;
+  // A cancelled copy has ended the run; the person asked for it, no message.
+  if (r != RemoteResult::Cancelled) Fail(kv::LoadString(39954) + ModelFolder() + file, kFileError);
   return false;
 }
 
@@ -582,9 +583,10 @@ bool CAdams1::Poll() {
     for (const std::string& log : run.m_RunLogs) {
       const std::string local = LocalPath(log);
       // An absent message file only means the solver has not begun writing it.
-      if (CopyFromRemote(m_strUser, m_strHost, ModelFolder(), prefix + FileNamePart(log), local) !=
-          RemoteResult::Done)
-        continue;
+      const RemoteResult r =
+          CopyFromRemote(m_strUser, m_strHost, ModelFolder(), prefix + FileNamePart(log), local);
+      if (r == RemoteResult::Cancelled) return true;  // the cancel has ended the run
+      if (r != RemoteResult::Done) continue;
       std::string text;
       ReadTextFile(local, text);
       WriteTextFile(local, ToCrLf(text));
@@ -633,6 +635,7 @@ void CAdams1::Collect() {
       const std::string& req = run.m_RunResults[static_cast<std::size_t>(j)];
       const RemoteResult r = CopyFromRemote(m_strUser, m_strHost, ModelFolder(),
                                             prefix + FileNamePart(req), LocalPath(req));
+      if (r == RemoteResult::Cancelled) return;  // the cancel has ended the run
       if (r != RemoteResult::Done) {
         Fail(kv::LoadString(r == RemoteResult::Absent ? 39955 : 39954) + prefix + FileNamePart(req),
              kFileError);

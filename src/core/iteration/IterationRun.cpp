@@ -1,14 +1,13 @@
 #include "core/iteration/IterationRun.h"
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "core/dataio/RPCFile.h"
 #include "core/general/Globals.h"
 #include "core/iteration/IterationNames.h"
 #include "core/iteration/IterationTable.h"
 #include "core/iteration/ViPaths.h"
+#include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
@@ -33,7 +32,8 @@ std::vector<short> flags(const std::vector<std::uint16_t>& used) {
 
 }  // namespace
 
-CIterationRun::CIterationRun(IterationHost& host, const kv::Clock& clock) : m_host(host), m_poll(clock) {}
+CIterationRun::CIterationRun(IterationHost& host, const kv::Clock& clock)
+    : m_host(host), m_clock(clock), m_poll(clock) {}
 
 CIterationRun::~CIterationRun() = default;
 
@@ -170,6 +170,7 @@ void CIterationRun::stopRun() {
   ViContext& context = m_host.Context();
   ViRunState& run = context.RunState();
   m_active = false;
+  m_nextRunPending = false;
   m_poll.Stop();
   run.m_nTimerId = 0;
   // The solver must not go on writing the files a restart would work on.
@@ -181,7 +182,7 @@ void CIterationRun::stopRun() {
 }
 
 void CIterationRun::OnSimulate(int startIteration, int runs) {
-  if (!m_active && !m_host.Context().RunState().m_bRunning) {
+  if (!Running() && !m_host.Context().RunState().m_bRunning) {
     m_first = startIteration;
     m_runCount = runs;
     m_n = startIteration;
@@ -193,12 +194,19 @@ void CIterationRun::OnSimulate(int startIteration, int runs) {
 void CIterationRun::Simulate() {
   ViContext& context = m_host.Context();
   ViRunState& run = context.RunState();
-  // A press while a run is under way stops it; nothing of the stopped run is recorded.
-  if (m_active || run.m_bRunning) {
+  CMBS* adapter = m_host.Adapter();
+  if (adapter && adapter->WaitingForClient()) {
+    // A press during a copy stops the copy, which ends the run; the page's state follows at
+    // the next tick.
+    adapter->CancelClientWait();
+    return;
+  }
+  // A press while a run is under way (or the loop's next one is due) stops it; nothing of the
+  // stopped run is recorded.
+  if (m_active || m_nextRunPending || run.m_bRunning) {
     stopRun();
     return;
   }
-  CMBS* adapter = m_host.Adapter();
   if (adapter && adapter->SolverProcessRunning()) {
     context.Report().show(kv::LoadString(39942), kv::LoadString(35401), kv::MsgIcon::Error);
     return;
@@ -236,8 +244,11 @@ void CIterationRun::Simulate() {
   // An iteration drive holds every channel at once: the white-noise page's drive mode (one run
   // per channel) belongs to the identification and never to an iteration run.
   run.m_nKindOfDrive = 0;
+  if (adapter) adapter->TakeClientCancel();
   if (!adapter || !adapter->ReadRunSettings(CFilename(configFile), drive, 0)) {
-    context.Report().show("Fehler beim Erstellen der Solver-Eingangs- bzw. Konfigurationsdatei(en)", GetProgramTitle());
+    // A copy the person cancelled has said all there is to say.
+    if (!adapter || !adapter->TakeClientCancel())
+      context.Report().show("Fehler beim Erstellen der Solver-Eingangs- bzw. Konfigurationsdatei(en)", GetProgramTitle());
     run.m_bRunning = false;
     run.m_bIterationRun = false;
     context.EnableSimulateButton(true);
@@ -253,6 +264,12 @@ void CIterationRun::Simulate() {
 }
 
 void CIterationRun::Tick() {
+  // A tick during a copy would step into the middle of the adapter's work.
+  if (CMBS* adapter = m_host.Adapter(); adapter && adapter->WaitingForClient()) return;
+  if (m_nextRunPending) {
+    startPendingRun();
+    return;
+  }
   if (!m_active) return;
   ViContext& context = m_host.Context();
   if (!context.RunState().m_bRunning) {
@@ -298,17 +315,29 @@ void CIterationRun::runFinished() {
     --m_remaining;
     m_host.ShowState();
     // The results are collected once the solver has written them; its processes may still be
-    // on their way out. The loop's next run waits for them (briefly) instead of refusing as a
-    // second press by the user would, which ended the loop in the middle on a busy machine.
-    if (CMBS* adapter = m_host.Adapter()) {
-      for (int k = 0; k < 500 && adapter->SolverProcessRunning(); ++k)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    Simulate();
+    // on their way out. The loop's next run waits for them at its next ticks instead of
+    // refusing as a second press by the user would (which ended the loop in the middle on a
+    // busy machine) or holding up the window.
+    m_nextRunPending = true;
+    m_pendingSince = m_clock.tickMs();
+    m_host.SetSimulateButton(true, kCancel);
+    startPendingRun();
   } else {
     run.m_bIterationRun = false;
     m_host.ShowState();
   }
+}
+
+void CIterationRun::startPendingRun() {
+  CMBS* adapter = m_host.Adapter();
+  if (adapter && adapter->SolverProcessRunning()) {
+    if (m_clock.tickMs() - m_pendingSince < kNextRunWaitMs) return;
+    // A solver that has written its results and still does not leave is ended: its run is
+    // over, and the next must not find it.
+    adapter->StopSolver();
+  }
+  m_nextRunPending = false;
+  Simulate();
 }
 
 bool CIterationRun::OpenReport() {

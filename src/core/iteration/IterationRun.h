@@ -6,6 +6,7 @@
 //
 // The page's values live in the dialog's configuration (desired and expanded names, start
 // iteration, number of runs, gains); the working folder is the configuration's folder.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,7 +88,8 @@ class CIterationRun {
   // The page's timer: polls the adapter when due; a finished run leads to the next drive, the
   // info file, the report and the next run.
   void Tick();
-  bool Running() const { return m_active; }
+  // A run is under way, or the loop's next run waits for the last one's processes to leave.
+  bool Running() const { return m_active || m_nextRunPending; }
 
   // The report of the iteration: opened for the desired file (when it exists) with the channel
   // counts of the configuration, and handed each finished iteration.
@@ -102,16 +104,23 @@ class CIterationRun {
  private:
   void stopRun();
   void runFinished();
+  void startPendingRun();
   std::string desiredName();
   std::string fileName(int k, const char* ext);
 
   IterationHost& m_host;
+  const kv::Clock& m_clock;
   SolverPoll m_poll;
   CIterationReport m_report;
   IterationFiles m_files;
   int m_n = 0, m_remaining = 1, m_first = 0, m_runCount = 0;
   bool m_gainsOnDrives = true;
   bool m_active = false;  // a run of this page is under way (the adapter stops only its own poll)
+  // The loop's next run is due but the last solver's processes are still on their way out: the
+  // next ticks look again (up to kNextRunWaitMs on the clock, then the stragglers are ended).
+  bool m_nextRunPending = false;
+  std::uint64_t m_pendingSince = 0;
+  static constexpr std::uint64_t kNextRunWaitMs = 30000;
   int m_driveChannels = -1, m_responseChannels = -1;
 };
 

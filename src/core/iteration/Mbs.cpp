@@ -31,7 +31,7 @@ std::map<int, AdapterMaker>& makers() {
 
 CMBS::CMBS(ViContext& context, int solverIndex) : m_pTabCtrl(&context), m_nSolver(solverIndex) {}
 
-CMBS::~CMBS() = default;
+CMBS::~CMBS() { CloseSharedConnections(); }
 
 bool CMBS::CheckDriveChannels(CInputfile* drive) {
   const int n = drive->GetChannelCount();
@@ -94,6 +94,7 @@ CMBS::RunCheck CMBS::CheckRuns() {
 void CMBS::EndRun(bool ok) {
   // The remote groups have ended with their commands; a group id is never used after that.
   m_remoteGroups.clear();
+  CloseSharedConnections();
   m_pTabCtrl->StopPolling();
   ViRunState& run = m_pTabCtrl->RunState();
   run.m_nTimerId = 0;
@@ -138,6 +139,7 @@ void CMBS::StopSolver() {
   if (m_process && m_process->Running()) m_process->Kill();
   m_process.reset();
   StopRemoteRuns();
+  CloseSharedConnections();
 }
 
 std::string FileOpenFailureText(const std::string& file, int cause) {
@@ -180,6 +182,8 @@ void SolverPoll::RetryIn(int ms) {
 }
 
 bool PollRun(SolverPoll& poll, CMBS* adapter, ViContext& context) {
+  // A tick that comes while the adapter waits for a copy would step into the middle of it.
+  if (adapter && adapter->WaitingForClient()) return true;
   // The adapter's pace: an ended solver is polled at once, a wait it asked for (also one asked
   // for when it started) replaces the interval.
   if (adapter && poll.Active()) {

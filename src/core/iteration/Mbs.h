@@ -8,6 +8,8 @@
 // SetOutputFiles (which ends with StartSolver) and the page's poll starts; every due poll calls
 // FetchResults until the run has ended. ReadModelChannels and UpdateChannelLists run on the
 // settings page's worker; they fill lists the worker hands back, never the pages' own.
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,10 +26,13 @@
 class CInputfile;
 namespace kv {
 class Clock;
+class ProgressSink;
 class UserReport;
 }  // namespace kv
 
 namespace kv::vi {
+
+struct RemoteEndpoint;
 
 // The adapters write a run's drive into a copy of the model beside it, named with this suffix
 // before the extension ("car.adm" runs as "car_drive.adm"), and never into the configured model.
@@ -85,6 +90,11 @@ class ViContext {
   virtual std::string ProfileText(std::string_view /*key*/, std::string_view fallback) {
     return std::string(fallback);
   }
+  // Runs one client of the remote host to its end (a copy, a look at a remote file); `text`
+  // says what it does. `client` is handed the surface it asks for a cancel; it returns the
+  // client's status. The dialog runs it on a worker with its progress window and "Abbrechen",
+  // so the window stays responsive; without a window it runs here and is never cancelled.
+  virtual int RunRemoteClient(std::string_view text, const std::function<int(kv::ProgressSink&)>& client);
 };
 
 // The candidate lists a model file gives for the channel pages.
@@ -143,6 +153,19 @@ class CMBS {
   // instead of waiting out its interval, so the wait follows the solver.
   virtual bool TakeSolverExit();
 
+  // A copy or another client of the remote host is under way (its wait lets the window's events
+  // go on): the pages' timers leave the adapter alone, and a press asks the client to stop
+  // instead of stopping the run under the adapter's feet.
+  bool WaitingForClient() const { return m_waitingForClient; }
+  void CancelClientWait() { m_cancelClient.store(true); }
+  // True once after a cancelled client ended the run (a page then shows no failure of its own);
+  // a page takes it before each start, so an old cancel never silences a new failure.
+  bool TakeClientCancel() {
+    const bool c = m_clientCancelled;
+    m_clientCancelled = false;
+    return c;
+  }
+
  protected:
   // How the runs of the current start stand, from their logs and the started process.
   enum class RunCheck { Running, Finished, Died };
@@ -165,7 +188,9 @@ class CMBS {
   // check the exit status; a fetch tells an absent remote file from a failed connection.
   // ExecuteRemote returns at once with the started client in m_process, so the next poll sees
   // its exit status.
-  enum class RemoteResult { Done, Absent, Failed };
+  // Cancelled: the person cancelled the client, which ended the run as "Abbrechen" does (its
+  // solvers stopped, no message); nothing of a cancelled fetch is left in the local file.
+  enum class RemoteResult { Done, Absent, Failed, Cancelled };
   RemoteResult CopyToRemote(const std::string& user, const std::string& host,
                             const std::filesystem::path& workingDirectory,
                             const std::string& localFile, const std::string& remotePath);
@@ -179,6 +204,12 @@ class CMBS {
                      const std::string& groupFile = "");
   // Ends the process groups of the remote commands started for this run.
   void StopRemoteRuns();
+  // The endpoint of a client of this run: its options from the profile, and the socket of the
+  // run's shared connection (made with the first remote client of the run).
+  RemoteEndpoint Endpoint(const std::string& user, const std::string& host);
+  // Ends the run's shared connections and removes their socket folder; every end of a run
+  // (EndRun, StopSolver) and the adapter's end call it.
+  void CloseSharedConnections();
 
   ViContext* m_pTabCtrl;
   const int m_nSolver;
@@ -203,6 +234,22 @@ class CMBS {
     std::string user, host, file;
   };
   std::vector<RemoteGroup> m_remoteGroups;
+
+ private:
+  // Waits for a client through the context, so that the window stays responsive; a cancel
+  // ends the run.
+  int waitForClient(const std::vector<std::string>& argv, const std::filesystem::path& folder,
+                    std::chrono::milliseconds timeout, const std::string& text);
+  void cancelledByClient();
+  bool m_waitingForClient = false;
+  std::atomic<bool> m_cancelClient{false};
+  bool m_clientCancelled = false;
+  std::filesystem::path m_socketFolder;  // the private folder of the shared connections' sockets
+  struct SharedHost {
+    std::string user, host, clientConfig;
+    bool operator==(const SharedHost&) const = default;
+  };
+  std::vector<SharedHost> m_sharedHosts;
 };
 
 // The message an adapter shows when it cannot create or open a file it writes; `cause` is one

@@ -1,9 +1,15 @@
 #include "core/iteration/RemoteHost.h"
 
+#include <stdlib.h>
+
+#include <algorithm>
+#include <atomic>
 #include <thread>
 
 #include "core/iteration/Mbs.h"
 #include "core/iteration/SolverProcess.h"
+#include "platform/Format.h"
+#include "platform/ProgressSink.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
@@ -13,13 +19,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The options every ssh connection gets: no prompt of any kind, a known host key or nothing,
-// a bounded connect, no X11, no tty, no stdin taken from us.
-void appendSshOptions(std::vector<std::string>& argv, const RemoteEndpoint& e) {
+// What every client gets, ssh and scp alike: no prompt of any kind, a known host key or nothing,
+// a bounded connect, and the run's shared connection when it has one (a master that a crashed
+// program left behind ends by itself after the persist time).
+void appendConnectionOptions(std::vector<std::string>& argv, const RemoteEndpoint& e) {
   argv.insert(argv.end(), {"-o", "BatchMode=yes", "-o", "StrictHostKeyChecking=yes", "-o",
-                           "ConnectTimeout=" + std::to_string(e.connectTimeoutSeconds), "-x",
-                           "-T", "-n"});
+                           "ConnectTimeout=" + std::to_string(e.connectTimeoutSeconds)});
+  if (!e.controlPath.empty())
+    argv.insert(argv.end(), {"-o", "ControlMaster=auto", "-o", "ControlPath=" + e.controlPath, "-o",
+                             "ControlPersist=" + std::to_string(e.persistSeconds)});
   if (!e.clientConfig.empty()) argv.insert(argv.end(), {"-F", e.clientConfig});
+}
+
+// ssh besides: no X11, no tty, no stdin taken from us.
+void appendSshOptions(std::vector<std::string>& argv, const RemoteEndpoint& e) {
+  appendConnectionOptions(argv, e);
+  argv.insert(argv.end(), {"-x", "-T", "-n"});
 }
 
 // scp reads a local operand that begins with "-" as an option; "./" keeps it a file.
@@ -30,9 +45,8 @@ std::string localOperand(const std::string& file) {
 // scp takes the same host-key strictness and connect bound as ssh: it opens a connection of its
 // own, which must never ask or accept an unknown host.
 std::vector<std::string> scpHead(const RemoteEndpoint& e) {
-  std::vector<std::string> argv = {"scp", "-B", "-q", "-o", "BatchMode=yes", "-o", "StrictHostKeyChecking=yes",
-                                   "-o", "ConnectTimeout=" + std::to_string(e.connectTimeoutSeconds)};
-  if (!e.clientConfig.empty()) argv.insert(argv.end(), {"-F", e.clientConfig});
+  std::vector<std::string> argv = {"scp", "-B", "-q"};
+  appendConnectionOptions(argv, e);
   return argv;
 }
 
@@ -84,6 +98,13 @@ std::vector<std::string> SshArgv(const RemoteEndpoint& e, const std::string& com
   return argv;
 }
 
+std::vector<std::string> SshCloseSharedArgv(const RemoteEndpoint& e) {
+  std::vector<std::string> argv = {"ssh"};
+  appendSshOptions(argv, e);
+  argv.insert(argv.end(), {"-O", "exit", RemoteDestination(e)});
+  return argv;
+}
+
 std::string RemoteExistsCommand(std::string_view remotePath) {
   return "test -e " + ShellQuote(remotePath);
 }
@@ -127,12 +148,16 @@ std::string ExecuteRemoteLogLine(const std::vector<std::string>& argv) {
 }
 
 int RunClient(const std::vector<std::string>& argv, const fs::path& folder,
-              std::chrono::milliseconds timeout) {
+              std::chrono::milliseconds timeout, kv::ProgressSink* sink) {
   std::unique_ptr<SolverProcess> p = NewSolverProcess();
   if (!p->Start(argv, folder)) return -1;
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   auto pause = std::chrono::milliseconds(2);
   while (p->Running()) {
+    if (sink && sink->processEvents()) {
+      p->Kill();
+      return kClientCancelled;
+    }
     if (std::chrono::steady_clock::now() >= deadline) {
       p->Kill();
       return 255;
@@ -141,6 +166,15 @@ int RunClient(const std::vector<std::string>& argv, const fs::path& folder,
     if (pause < std::chrono::milliseconds(50)) pause *= 2;
   }
   return p->ExitStatus();
+}
+
+fs::path MakePrivateSocketFolder() {
+  std::error_code ec;
+  std::string pattern = (fs::temp_directory_path(ec) / "kolvar-ssh-XXXXXX").string();
+  if (ec) return {};
+  // mkdtemp makes the folder with mode 0700 under a name nobody could have taken before.
+  if (!::mkdtemp(pattern.data())) return {};
+  return fs::path(pattern);
 }
 
 std::uintmax_t LocalFileSize(const fs::path& folder, const std::string& file) {
@@ -163,25 +197,103 @@ bool acceptable(ViContext& context, const std::string& user, const std::string& 
   return false;
 }
 
-RemoteEndpoint endpointOf(ViContext& context, const std::string& user, const std::string& host) {
+std::chrono::milliseconds seconds(int s) { return std::chrono::milliseconds(1000LL * s); }
+
+// A socket path must fit a Unix socket address (108 bytes with its end), and the master binds
+// it first under a temporary name 17 bytes longer: the folder's name and ssh's 40-digit hash of
+// the connection have to fit into what is left.
+constexpr std::size_t kSocketPathRoom = 90;
+
+// The name a fetch writes before the file is complete; renamed to the file's own only then.
+std::string partialName(const std::string& file) { return file + ".part"; }
+
+fs::path inFolder(const fs::path& folder, const std::string& file) {
+  const fs::path p(file);
+  return p.is_relative() ? folder / p : p;
+}
+
+}  // namespace
+
+int ViContext::RunRemoteClient(std::string_view, const std::function<int(kv::ProgressSink&)>& client) {
+  kv::NullProgressSink none;
+  return client(none);
+}
+
+RemoteEndpoint CMBS::Endpoint(const std::string& user, const std::string& host) {
   RemoteEndpoint e;
   e.user = user;
   e.host = host;
-  e.clientConfig = context.ProfileText(kRemoteClientConfigKey, "");
+  e.clientConfig = m_pTabCtrl->ProfileText(kRemoteClientConfigKey, "");
+  // Every client of a run goes over one connection: a new OpenSSH connection per copy cost
+  // most of a remote run's time. Without a private folder the clients connect one by one.
+  if (m_socketFolder.empty()) m_socketFolder = MakePrivateSocketFolder();
+  const std::string socket = (m_socketFolder / "%C").string();
+  if (!m_socketFolder.empty() && socket.size() + 40 - 2 <= kSocketPathRoom) {
+    e.controlPath = socket;
+    const SharedHost key{user, host, e.clientConfig};
+    if (std::find(m_sharedHosts.begin(), m_sharedHosts.end(), key) == m_sharedHosts.end())
+      m_sharedHosts.push_back(key);
+  }
   return e;
 }
 
-std::chrono::milliseconds seconds(int s) { return std::chrono::milliseconds(1000LL * s); }
+void CMBS::CloseSharedConnections() {
+  if (m_socketFolder.empty()) return;
+  for (const SharedHost& h : m_sharedHosts) {
+    RemoteEndpoint e;
+    e.user = h.user;
+    e.host = h.host;
+    e.clientConfig = h.clientConfig;
+    e.controlPath = (m_socketFolder / "%C").string();
+    // Speaks to the master over its socket only (no connection is made): quick, and nothing
+    // when the master has gone already.
+    RunClient(SshCloseSharedArgv(e), fs::temp_directory_path(), seconds(10));
+  }
+  m_sharedHosts.clear();
+  std::error_code ec;
+  fs::remove_all(m_socketFolder, ec);
+  m_socketFolder.clear();
+}
 
-}  // namespace
+int CMBS::waitForClient(const std::vector<std::string>& argv, const fs::path& folder,
+                        std::chrono::milliseconds timeout, const std::string& text) {
+  m_cancelClient.store(false);
+  m_waitingForClient = true;
+  const int status = m_pTabCtrl->RunRemoteClient(text, [&](kv::ProgressSink& sink) {
+    // The page's own "Abbrechen" counts as the window's.
+    struct Either final : kv::ProgressSink {
+      kv::ProgressSink& window;
+      std::atomic<bool>& page;
+      Either(kv::ProgressSink& w, std::atomic<bool>& p) : window(w), page(p) {}
+      bool processEvents() override { return window.processEvents() || page.load(); }
+    } either(sink, m_cancelClient);
+    return RunClient(argv, folder, timeout, &either);
+  });
+  m_waitingForClient = false;
+  if (status == kClientCancelled || m_cancelClient.exchange(false)) {
+    cancelledByClient();
+    return kClientCancelled;
+  }
+  return status;
+}
+
+void CMBS::cancelledByClient() {
+  // As "Abbrechen" during the solver's run: what the run started ends, and the pages see a run
+  // that ended without a result.
+  m_clientCancelled = true;
+  StopSolver();
+  EndRun(false);
+}
 
 CMBS::RemoteResult CMBS::CopyToRemote(const std::string& user, const std::string& host,
                                       const fs::path& workingDirectory,
                                       const std::string& localFile, const std::string& remotePath) {
   if (!acceptable(*m_pTabCtrl, user, host)) return RemoteResult::Failed;
-  const RemoteEndpoint e = endpointOf(*m_pTabCtrl, user, host);
+  const RemoteEndpoint e = Endpoint(user, host);
   const auto argv = ScpToRemoteArgv(e, localFile, remotePath);
-  const int status = RunClient(argv, workingDirectory, seconds(e.copyTimeoutSeconds));
+  const int status = waitForClient(argv, workingDirectory, seconds(e.copyTimeoutSeconds),
+                                   kv::format(kv::LoadString(64002).c_str(), localFile.c_str()));
+  if (status == kClientCancelled) return RemoteResult::Cancelled;
   if (status < 0) return RemoteResult::Failed;
   m_pTabCtrl->WriteLogLine(CopyToRemoteLogLine(argv, LocalFileSize(workingDirectory, localFile)));
   return status == 0 ? RemoteResult::Done : RemoteResult::Failed;
@@ -192,16 +304,32 @@ CMBS::RemoteResult CMBS::CopyFromRemote(const std::string& user, const std::stri
                                         const std::string& remoteFile,
                                         const std::string& localFile) {
   if (!acceptable(*m_pTabCtrl, user, host)) return RemoteResult::Failed;
-  const RemoteEndpoint e = endpointOf(*m_pTabCtrl, user, host);
-  const auto argv = ScpFromRemoteArgv(e, remoteFile, localFile);
-  const int status = RunClient(argv, workingDirectory, seconds(e.copyTimeoutSeconds));
+  const RemoteEndpoint e = Endpoint(user, host);
+  // scp writes into its target as the bytes come: a fetch cut short (cancel, timeout, lost
+  // connection) must not leave a piece where a result or a log is read.
+  const std::string part = partialName(localFile);
+  const auto argv = ScpFromRemoteArgv(e, remoteFile, part);
+  const int status = waitForClient(argv, workingDirectory, seconds(e.copyTimeoutSeconds),
+                                   kv::format(kv::LoadString(64003).c_str(), remoteFile.c_str()));
+  std::error_code ec;
+  if (status != 0) fs::remove(inFolder(workingDirectory, part), ec);
+  if (status == kClientCancelled) return RemoteResult::Cancelled;
   if (status < 0) return RemoteResult::Failed;
+  if (status == 0) {
+    fs::rename(inFolder(workingDirectory, part), inFolder(workingDirectory, localFile), ec);
+    if (ec) {
+      fs::remove(inFolder(workingDirectory, part), ec);
+      return RemoteResult::Failed;
+    }
+  }
   m_pTabCtrl->WriteLogLine(
       CopyFromRemoteLogLine(argv, LocalFileSize(workingDirectory, localFile)));
   if (status == 0) return RemoteResult::Done;
   // scp gives the same status for a missing file and a lost connection; ask the host which.
-  const int test = RunClient(SshArgv(e, RemoteExistsCommand(remoteFile)), workingDirectory,
-                             seconds(e.connectTimeoutSeconds + 10));
+  const int test = waitForClient(SshArgv(e, RemoteExistsCommand(remoteFile)), workingDirectory,
+                                 seconds(e.connectTimeoutSeconds + 10),
+                                 kv::format(kv::LoadString(64004).c_str(), remoteFile.c_str()));
+  if (test == kClientCancelled) return RemoteResult::Cancelled;
   return test == 1 ? RemoteResult::Absent : RemoteResult::Failed;
 }
 
@@ -210,7 +338,7 @@ bool CMBS::ExecuteRemote(const std::string& user, const std::string& host,
                          const std::string& groupFile) {
   if (!acceptable(*m_pTabCtrl, user, host)) return false;
   const auto argv =
-      SshArgv(endpointOf(*m_pTabCtrl, user, host), groupFile.empty() ? command : GroupRecordingCommand(groupFile, command));
+      SshArgv(Endpoint(user, host), groupFile.empty() ? command : GroupRecordingCommand(groupFile, command));
   m_process = NewSolverProcess();
   m_exitTaken = false;
   if (!m_process->Start(argv, workingDirectory)) {
@@ -223,9 +351,11 @@ bool CMBS::ExecuteRemote(const std::string& user, const std::string& host,
 }
 
 void CMBS::StopRemoteRuns() {
-  // Each over a connection of its own with the same options: the client of the run may be gone.
+  // Each over the run's connection with the same options (a new one when the stop ended the
+  // master with the clients): the client of the run may be gone. Part of the stop itself, so
+  // not cancelled.
   for (const RemoteGroup& g : m_remoteGroups) {
-    const RemoteEndpoint e = endpointOf(*m_pTabCtrl, g.user, g.host);
+    const RemoteEndpoint e = Endpoint(g.user, g.host);
     const auto argv = SshArgv(e, GroupKillCommand(g.file));
     m_pTabCtrl->WriteLogLine(ExecuteRemoteLogLine(argv));
     RunClient(argv, fs::temp_directory_path(), seconds(e.connectTimeoutSeconds + 10));

@@ -14,18 +14,26 @@
 #include <string_view>
 #include <vector>
 
+namespace kv {
+class ProgressSink;
+}
+
 namespace kv::vi {
 
 class SolverProcess;
 
 // Where and how the clients connect. `clientConfig` is the optional client configuration file
-// (-F) of the profile; empty leaves the user's own.
+// (-F) of the profile; empty leaves the user's own. With a `controlPath` (a socket in a folder
+// only this user may enter) the clients of one run share one connection: the first becomes its
+// master, which ends `persistSeconds` after its last client unless closed before.
 struct RemoteEndpoint {
   std::string user;
   std::string host;
   std::string clientConfig;
   int connectTimeoutSeconds = 20;
   int copyTimeoutSeconds = 600;
+  std::string controlPath;
+  int persistSeconds = 30;
 };
 
 // The profile key of the client configuration file (section "Virtual_Iteration").
@@ -44,6 +52,8 @@ std::vector<std::string> ScpFromRemoteArgv(const RemoteEndpoint& e, const std::s
                                            const std::string& localFile);
 // `command` is one line for the remote shell, passed as one argument.
 std::vector<std::string> SshArgv(const RemoteEndpoint& e, const std::string& command);
+// Ends the shared connection of `e` (ssh -O exit); its clients end with it.
+std::vector<std::string> SshCloseSharedArgv(const RemoteEndpoint& e);
 // "test -e '<path>'": status 0 present, 1 absent.
 std::string RemoteExistsCommand(std::string_view remotePath);
 // `command` run so that its process group is recorded in `groupFile` (a remote path) while it
@@ -60,9 +70,16 @@ std::string CopyFromRemoteLogLine(const std::vector<std::string>& argv, std::uin
 std::string ExecuteRemoteLogLine(const std::vector<std::string>& argv);
 
 // Runs a client to its end within `timeout` (killed after it); the exit status, -1 when it could
-// not start, 255 after a timeout (what ssh gives for a failed connection).
+// not start, 255 after a timeout (what ssh gives for a failed connection). With a `sink` it is
+// asked at every look at the client whether the person cancelled: the client is then killed
+// and kClientCancelled returned.
+inline constexpr int kClientCancelled = -2;
 int RunClient(const std::vector<std::string>& argv, const std::filesystem::path& folder,
-              std::chrono::milliseconds timeout);
+              std::chrono::milliseconds timeout, kv::ProgressSink* sink = nullptr);
+
+// A folder for the sockets of shared connections that only this user may enter (0700, made
+// anew under the temporary folder); empty when it cannot be made.
+std::filesystem::path MakePrivateSocketFolder();
 
 // The size of a local file for the log line, 0 when it does not exist.
 std::uintmax_t LocalFileSize(const std::filesystem::path& folder, const std::string& file);

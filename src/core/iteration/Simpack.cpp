@@ -66,15 +66,17 @@ void CSimpack::Fail(const std::string& text, const std::string& caption) {
 bool CSimpack::Fetch(const std::string& remote, const std::string& local, bool absentIsFailure) {
   const RemoteResult r = CopyFromRemote(m_strUser, m_strHost, ModelFolder(), remote, local);
   if (r == RemoteResult::Done) return true;
+  // A cancelled copy has ended the run; the person asked for it, no message.
+  if (r == RemoteResult::Cancelled) return false;
   if (absentIsFailure || r == RemoteResult::Failed)
     Fail(kv::LoadString(r == RemoteResult::Absent ? 39955 : 39954) + remote, kFileError);
   return false;
 }
 
 bool CSimpack::Send(const std::string& local, const std::string& remote) {
-  if (CopyToRemote(m_strUser, m_strHost, ModelFolder(), local, remote) == RemoteResult::Done)
-    return true;
-  Fail(kv::LoadString(39954) + local, kFileError);
+  const RemoteResult r = CopyToRemote(m_strUser, m_strHost, ModelFolder(), local, remote);
+  if (r == RemoteResult::Done) return true;
+  if (r != RemoteResult::Cancelled) Fail(kv::LoadString(39954) + local, kFileError);
   return false;
 }
 
@@ -293,7 +295,7 @@ CSimpack::Marker CSimpack::TestMarker() {
       const RemoteResult r = CopyFromRemote(m_strUser, m_strHost, ModelFolder(),
                                             WithoutExtension(std::string(m_RemoteModelPath)) + ".flag",
                                             local);
-      if (r == RemoteResult::Failed) return Marker::Unknown;
+      if (r == RemoteResult::Failed || r == RemoteResult::Cancelled) return Marker::Unknown;
       if (r == RemoteResult::Absent) return Marker::Finished;
     }
     return fs::exists(local) ? Marker::Running : Marker::Finished;
@@ -304,7 +306,7 @@ CSimpack::Marker CSimpack::TestMarker() {
     log = ModelFolder() + "runsimulation_out_pc.log";
     const RemoteResult r = CopyFromRemote(m_strUser, m_strHost, ModelFolder(),
                                           RemoteFolder() + kSimpackRemoteLog, log);
-    if (r == RemoteResult::Failed) return Marker::Unknown;
+    if (r == RemoteResult::Failed || r == RemoteResult::Cancelled) return Marker::Unknown;
     if (r == RemoteResult::Absent) return Marker::Running;
   }
   std::string text;
@@ -325,6 +327,8 @@ bool CSimpack::FetchResults() {
 bool CSimpack::Poll() {
   const std::string stem = WithoutExtension(std::string(m_ModelFile));
   Marker m = TestMarker();
+  // A copy of the look that was cancelled has ended the run.
+  if (!m_pTabCtrl->RunState().m_bRunning) return true;
   // A remote log is read from a copy: the run has ended only when the client that runs the
   // script has too (the script removed the last run's result and truncates its log).
   if (m == Marker::Finished && Remote() && m_process && m_process->Running()) return true;

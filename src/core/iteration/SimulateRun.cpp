@@ -87,6 +87,11 @@ void SimulateRun::WriteLogLine(const std::string& text) {
 SimulateRun::Pressed SimulateRun::Press(CMBS* adapter, const SimulateRequest& request) {
   ViRunState& run = m_context.RunState();
   kv::UserReport& report = m_context.Report();
+  if (adapter && adapter->WaitingForClient()) {
+    // "Abbrechen" during a copy: the copy stops, and with it the run.
+    adapter->CancelClientWait();
+    return Pressed::Aborted;
+  }
   run.m_bIterationRun = false;
   run.m_bParallelRuns = request.parallelRuns;
 
@@ -142,6 +147,7 @@ SimulateRun::Pressed SimulateRun::Press(CMBS* adapter, const SimulateRequest& re
   run.m_DriveFile = drive;
 
   Pressed result = Pressed::StartFailed;
+  if (adapter) adapter->TakeClientCancel();
   if (adapter && adapter->ReadRunSettings(request.configFile, drive, request.kindOfDrive)) {
     m_setButton(true, kAbortText);
     adapter->SetOutputFiles(request.configFile);
@@ -154,7 +160,7 @@ SimulateRun::Pressed SimulateRun::Press(CMBS* adapter, const SimulateRequest& re
       // The start failed and was reported: there is nothing to poll for.
       m_setButton(true, kSimulateText);
     }
-  } else {
+  } else if (!adapter || !adapter->TakeClientCancel()) {
     report.show("Fehler beim Aufruf der vituellen Simulation", "", kv::MsgIcon::None);
   }
   m_context.HideProgress();
@@ -163,6 +169,7 @@ SimulateRun::Pressed SimulateRun::Press(CMBS* adapter, const SimulateRequest& re
 
 void SimulateRun::Tick(CMBS* adapter) {
   if (!m_poll.Active()) return;
+  if (adapter && adapter->WaitingForClient()) return;
   ViRunState& run = m_context.RunState();
   PollRun(m_poll, adapter, m_context);
   if (!run.m_bRunning) {

@@ -3,6 +3,7 @@
 // views show it and are told of changes through updateAllViews. Both are command targets: a
 // command goes to the active view first, then to its document.
 #include <QObject>
+#include <QStringList>
 #include <QString>
 #include <QWidget>
 
@@ -23,6 +24,9 @@ class Document : public QObject, public CommandTarget {
   ~Document() override;
 
   const QString& pathName() const { return m_path; }
+  // The files the document's windows show: its own, and for a plot of several files every one
+  // it lists (a window of a file that is written anew goes stale whichever of its files it is).
+  virtual QStringList shownFiles() const { return {m_path}; }
   // Sets the path and the title (the file name); adds it to the recent files when asked.
   virtual void setPathName(const QString& path, bool addToRecent = true);
   const QString& title() const { return m_title; }

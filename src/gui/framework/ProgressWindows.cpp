@@ -7,8 +7,11 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <memory>
 #include <thread>
 #include "gui/framework/QtText.h"
 
@@ -208,6 +211,50 @@ void runOnWorker(AbortWindow& window, const std::function<void(kv::ProgressSink&
   worker.join();
   // Changes queued after the last one the loop saw are shown before the window is used again.
   QCoreApplication::processEvents();
+}
+
+int runOnWorkerWithCancel(QWidget* parent, std::string_view caption, std::string_view status,
+                          int showAfterMs, const std::function<int(kv::ProgressSink&)>& job) {
+  // The job asks from its thread; the window is made later on this one.
+  struct Sink final : kv::ProgressSink {
+    std::atomic<CancelSource*> window{nullptr};
+    bool processEvents() override {
+      CancelSource* w = window.load();
+      return w && w->takeCancelRequest();
+    }
+  } sink;
+  std::atomic<bool> done{false};
+  QEventLoop* current = nullptr;
+  QObject guard;
+  int result = 0;
+  QEventLoop first;
+  current = &first;
+  QTimer::singleShot(std::max(0, showAfterMs), &first, &QEventLoop::quit);
+  std::thread worker([&] {
+    result = job(sink);
+    done.store(true);
+    // Quits whichever wait runs when the GUI thread gets to it.
+    QMetaObject::invokeMethod(&guard, [&] { if (current) current->quit(); }, Qt::QueuedConnection);
+  });
+  if (!done.load()) first.exec(QEventLoop::ExcludeUserInputEvents);
+  std::unique_ptr<ProgressBarWindow> window;
+  if (!done.load()) {
+    // Long: the window takes the input (its owner none) and offers "Abbrechen".
+    window = std::make_unique<ProgressBarWindow>(parent);
+    window->setCaption(caption);
+    window->setStatusText(status);
+    window->setBar(0, "");
+    sink.window.store(window.get());
+    QEventLoop second;
+    current = &second;
+    if (!done.load()) second.exec();
+  }
+  worker.join();
+  current = nullptr;
+  // The quit posted last may still wait in the queue: it finds no wait and does nothing.
+  QCoreApplication::sendPostedEvents(&guard);
+  sink.window.store(nullptr);
+  return result;
 }
 
 }  // namespace kvgui

@@ -123,4 +123,12 @@ class QueuedProgressSink final : public kv::ProgressSink {
 // events until it has finished.
 void runOnWorker(AbortWindow& window, const std::function<void(kv::ProgressSink&)>& job);
 
+// Runs `job` on a worker thread while the GUI's events go on, for waits of unknown length (a
+// copy over the network). A job that lasts longer than `showAfterMs` gets a ProgressBarWindow
+// over `parent` with `caption`, `status` and its "Abbrechen", whose request the job's sink
+// reports (processEvents); a short one shows nothing. Until the window is up the person's
+// input waits, so nothing they do acts under the job's caller; returns what `job` returned.
+int runOnWorkerWithCancel(QWidget* parent, std::string_view caption, std::string_view status,
+                          int showAfterMs, const std::function<int(kv::ProgressSink&)>& job);
+
 }  // namespace kvgui

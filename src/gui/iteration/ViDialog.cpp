@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "core/iteration/ViPaths.h"
 #include "gui/framework/Application.h"
 #include "gui/framework/Document.h"
+#include "gui/framework/ProgressWindows.h"
 #include "gui/iteration/QtSolverProcess.h"
 #include "gui/iteration/ViText.h"
 #include "platform/Format.h"
@@ -29,6 +31,8 @@ using kvgui::vi::S;
 
 namespace {
 constexpr const char* kFilter = "Konfigurationsdatei  (*.xml);;Alle Dateien (*.*)";
+// A copy over a shared connection takes some milliseconds: a window for each would flicker.
+constexpr int kRemoteWindowAfterMs = 400;
 }  // namespace
 
 CVI_Dialog::CVI_Dialog(QWidget* parent) : CMDIDialog(288, parent) {
@@ -184,12 +188,20 @@ void CVI_Dialog::CloseTimePlotOf(const std::string& file) {
   const std::string path = kv::trim(file);
   if (path.empty()) return;
   if (m_tabs && m_tabs->iteration) m_tabs->iteration->ClosePlotShowing(path);
-  if (kvgui::Application* app = kvgui::Application::instance())
-    for (kvgui::Document* d : app->documents())
-      if (kv::vi::SamePathIgnoringCase(CFilename(d->pathName().toStdString()), CFilename(path), false)) {
-        d->closeAllFrames();
-        return;
-      }
+  kvgui::Application* app = kvgui::Application::instance();
+  if (!app) return;
+  // Every window that shows the file goes, also a plot that lists it among other files: none
+  // may go on showing the old samples. Gathered first, as a closed document leaves the list.
+  std::vector<QPointer<kvgui::Document>> showing;
+  for (kvgui::Document* d : app->documents()) {
+    const QStringList files = d->shownFiles();
+    if (std::any_of(files.begin(), files.end(), [&](const QString& f) {
+          return !f.isEmpty() && kv::vi::SamePathIgnoringCase(CFilename(f.toStdString()), CFilename(path), false);
+        }))
+      showing.emplace_back(d);
+  }
+  for (const QPointer<kvgui::Document>& d : showing)
+    if (d) d->closeAllFrames();
 }
 
 void CVI_Dialog::WriteLogLine(std::string_view line) {
@@ -198,6 +210,11 @@ void CVI_Dialog::WriteLogLine(std::string_view line) {
 
 std::string CVI_Dialog::ProfileText(std::string_view key, std::string_view fallback) {
   return Profile().getString(kv::vi::kProfileSection, key, fallback);
+}
+
+int CVI_Dialog::RunRemoteClient(std::string_view text,
+                                const std::function<int(kv::ProgressSink&)>& client) {
+  return kvgui::runOnWorkerWithCancel(this, "Virtuelle Iteration", text, kRemoteWindowAfterMs, client);
 }
 
 bool CVI_Dialog::SetConfigFile(const QString& file) {
@@ -338,22 +355,9 @@ void CVI_Dialog::closeEvent(QCloseEvent* event) {
   CMDIDialog::closeEvent(event);
 }
 
-void FitIntoMdiArea(QWidget* dialog) {
-  auto* sub = dialog ? qobject_cast<QMdiSubWindow*>(dialog->parentWidget()) : nullptr;
-  QMdiArea* area = sub ? sub->mdiArea() : nullptr;
-  if (!area) return;
-  // The free area is the MDI area's viewport: the docks and bars around it are not part of it.
-  const QSize free = area->viewport()->size();
-  const QSize size = sub->size().boundedTo(free);
-  sub->resize(size);
-  sub->move(std::clamp(sub->x(), 0, std::max(0, free.width() - size.width())),
-            std::clamp(sub->y(), 0, std::max(0, free.height() - size.height())));
-}
-
 CVI_Dialog* RunDriveIterationCommand(QWidget* parent) {
   kv::vi::SetSolverProcessFactory(&NewQtSolverProcess);
   auto* dialog = new CVI_Dialog(parent);
   dialog->CreateAsMDIChild();
-  FitIntoMdiArea(dialog);
   return dialog;
 }

@@ -50,10 +50,13 @@ class CVI_Dialog : public CMDIDialog, public kv::vi::ViContext {
   // The expanded inverse the FRF page made last, for the iteration page ("" before).
   const std::string& ExpandedInverseFile() const { return m_expandedInverse; }
   std::string ProfileText(std::string_view key, std::string_view fallback) override;
+  // On a worker, so that the window stays responsive; a copy longer than a moment shows its
+  // progress window with "Abbrechen".
+  int RunRemoteClient(std::string_view text, const std::function<int(kv::ProgressSink&)>& client) override;
   // The run log beside the configuration (the remote commands of both pages' runs).
   void WriteLogLine(std::string_view line) override;
-  // Closes the time plots that show the file: the iteration page's own, and any document of the
-  // program opened on it.
+  // Closes the time plots that show the file: the iteration page's own, and every window of the
+  // program that shows it, also a plot that lists it among other files.
   void CloseTimePlotOf(const std::string& file) override;
 
   bool IsModified() const { return m_bModified; }
@@ -98,8 +101,6 @@ class CVI_Dialog : public CMDIDialog, public kv::vi::ViContext {
   std::string m_expandedInverse;
 };
 
-// Command 33126: one more dialog as an MDI child of the main frame.
-// Moves and, where needed, shrinks the dialog's MDI subwindow into the free area of its MDI
-// area (its viewport), so that no part of it opens outside the visible area or under the docks.
-void FitIntoMdiArea(QWidget* dialog);
+// Command 33126: one more dialog as an MDI child of the main frame (which opens it inside the
+// free part of its MDI area).
 CVI_Dialog* RunDriveIterationCommand(QWidget* parent);

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStyle>
+#include <QTabBar>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrent>
 
@@ -736,7 +737,7 @@ void CVI_white_noise::Store(ViConfig& c) {
 
 // ---- Iteration ----------------------------------------------------------------------------------
 
-CVI_TabCtrl::CVI_TabCtrl(CVI_Dialog& dialog) {
+CVI_TabCtrl::CVI_TabCtrl(CVI_Dialog& dialog) : m_dialog(dialog) {
   settings = new CVI_Einstellungen(dialog);
   inOut = new CVI_in_out(dialog);
   whiteNoise = new CVI_white_noise(dialog);
@@ -747,24 +748,28 @@ CVI_TabCtrl::CVI_TabCtrl(CVI_Dialog& dialog) {
   addTab(whiteNoise, QStringLiteral("Rauschgenerator"));
   addTab(frf, QStringLiteral("Übertragungsfunktion"));
   addTab(iteration, QStringLiteral("Iteration"));
-  // A page left keeps what was typed into its tables; a page entered shows the record as it is
-  // now (the channel tables, the signal length and the current channel's shape).
-  connect(this, &QTabWidget::currentChanged, this, [this, &dialog](int index) {
-    ViConfig& c = dialog.Config();
-    QWidget* left = widget(m_current);
-    if (left == inOut) {
-      inOut->input->StoreGrid(c);
-      inOut->output->StoreGrid(c);
-    } else if (left == whiteNoise) {
-      whiteNoise->ReadShapeGrid(c);
-    }
-    m_current = index;
-    if (currentWidget() == inOut) {
-      inOut->Show(c);
-    } else if (currentWidget() == whiteNoise) {
-      whiteNoise->UpdateSeveralRunsOption(c.useInputFile, c.solverIndex);
-      whiteNoise->UpdateSignalLength();
-      whiteNoise->ShowShapeGrid(c);
-    }
+  connect(this, &QTabWidget::currentChanged, this, &CVI_TabCtrl::switchPage);
+  // A click on the tab already shown changes no page and gives no currentChanged.
+  connect(tabBar(), &QTabBar::tabBarClicked, this, [this](int index) {
+    if (index >= 0 && index == currentIndex()) switchPage(index);
   });
+}
+
+void CVI_TabCtrl::switchPage(int index) {
+  ViConfig& c = m_dialog.Config();
+  QWidget* left = widget(m_current);
+  if (left == inOut) {
+    inOut->input->StoreGrid(c);
+    inOut->output->StoreGrid(c);
+  } else if (left == whiteNoise) {
+    whiteNoise->ReadShapeGrid(c);
+  }
+  m_current = index;
+  if (currentWidget() == inOut) {
+    inOut->Show(c);
+  } else if (currentWidget() == whiteNoise) {
+    whiteNoise->UpdateSeveralRunsOption(c.useInputFile, c.solverIndex);
+    whiteNoise->UpdateSignalLength();
+    whiteNoise->ShowShapeGrid(c);
+  }
 }

@@ -178,5 +178,9 @@ class CVI_TabCtrl : public QTabWidget {
   CIteration* iteration;
 
  private:
+  // The page left keeps what was typed into its tables; the page entered shows the record as
+  // it is now. A click on the tab already shown does both on that page.
+  void switchPage(int index);
+  CVI_Dialog& m_dialog;
   int m_current = 0;  // the page shown before a switch
 };

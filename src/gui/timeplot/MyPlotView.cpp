@@ -26,6 +26,13 @@ namespace kvgui {
 CMyPlotDocument::CMyPlotDocument(std::unique_ptr<CMyPlotDoc> plot) : m_plot(std::move(plot)) {}
 CMyPlotDocument::~CMyPlotDocument() = default;
 
+QStringList CMyPlotDocument::shownFiles() const {
+  QStringList files = Document::shownFiles();
+  for (const std::string& f : m_plot->m_fileNames)
+    if (!f.empty()) files << QString::fromStdString(f);
+  return files;
+}
+
 CMyPlotView::CMyPlotView(CMyPlotDocument* doc, QWidget* parent, std::string kind)
     : View(doc, parent), m_kind(std::move(kind)) {
   setAttribute(Qt::WA_OpaquePaintEvent);

@@ -30,6 +30,7 @@ class CMyPlotDocument : public Document {
   explicit CMyPlotDocument(std::unique_ptr<CMyPlotDoc> plot);
   ~CMyPlotDocument() override;
   CMyPlotDoc& plot() const { return *m_plot; }
+  QStringList shownFiles() const override;
 
  private:
   std::unique_ptr<CMyPlotDoc> m_plot;

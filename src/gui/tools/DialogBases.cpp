@@ -17,6 +17,23 @@ kvgui::MainWindow* MainFrame() {
   auto* app = kvgui::Application::instance();
   return app ? app->mainWindow() : nullptr;
 }
+
+// A window of the MDI area opens inside its free part, the viewport (the docks and bars around
+// the area are not part of it): never larger than it, centred in it when asked, else where the
+// area put it, moved in as far as needed. False when the area is not shown (its size is not
+// yet the one the person will see).
+bool placeInFreeArea(QMdiSubWindow* sub, bool centre) {
+  QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+  if (!area || !area->isVisible()) return false;
+  const QSize free = area->viewport()->size();
+  const QSize size = sub->size().boundedTo(free);
+  sub->resize(size);
+  const int x = centre ? (free.width() - size.width()) / 2 : sub->x();
+  const int y = centre ? (free.height() - size.height()) / 2 : sub->y();
+  sub->move(std::clamp(x, 0, std::max(0, free.width() - size.width())),
+            std::clamp(y, 0, std::max(0, free.height() - size.height())));
+  return true;
+}
 }  // namespace
 
 CMDIDialog::CMDIDialog(int resourceId, QWidget* parent) : kvgui::DialogBase(resourceId, parent) {}
@@ -30,7 +47,10 @@ void CMDIDialog::CreateAsMDIChild() {
     m_sub->setAttribute(Qt::WA_DeleteOnClose);
     m_sub->adjustSize();
   }
-  if (m_bCenter) CenterWindow();
+  if (m_bCenter)
+    CenterWindow();
+  else
+    placeInFreeArea(m_sub, false);
   if (m_sub) m_sub->show();
   show();
   setFocus();
@@ -45,6 +65,7 @@ void CMDIDialog::CenterWindow(QWidget* alternateOwner) {
     move(r.topLeft());
     return;
   }
+  if (placeInFreeArea(m_sub, true)) return;
   kvgui::MainWindow* main = MainFrame();
   QWidget* window = m_sub ? static_cast<QWidget*>(m_sub) : this;
   if (!main) return;

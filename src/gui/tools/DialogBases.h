@@ -25,8 +25,10 @@ class CMDIDialog : public kvgui::DialogBase {
   // Shows the dialog modeless in the main frame's MDI area (a top-level window when there is
   // no main frame). From now on the dialog deletes itself when its window is closed.
   void CreateAsMDIChild();
-  // Modeless: centred in the main frame's whole client rectangle, never above or left of the
-  // MDI area's corner. Modal, or with an alternate owner: centred over that owner.
+  // Modeless: centred in the free part of the MDI area (its viewport) and never larger than
+  // it; before the area is shown, in the main frame's client rectangle, never above or left of
+  // the area's corner. Modal, or with an alternate owner: centred over that owner. A window that
+  // is not centred on creation is still moved inside the free part.
   void CenterWindow(QWidget* alternateOwner = nullptr);
 
   bool IsModeless() const { return m_bModeless; }

@@ -394,6 +394,19 @@ for r in range(2):
     save();
   }
 
+  // After a cancelled run of iteration 1: the next run of the same iteration on a solver that
+  // answers again brings its own response, with the error falling from iteration 0.
+  void rerunAfterTheCancel() {
+    setHanging(false);
+    run->OnSimulate(1, 1);
+    runToEnd(*run);
+    ASSERT_FALSE(run->Running()) << "the loop never ended";
+    EXPECT_TRUE(context.report.texts().empty()) << reported();
+    EXPECT_EQ(run->Iteration(), 2);
+    expectFallingErrors(desiredSignal, 2, 0.9);
+    expectNoProcessLeft();
+  }
+
   // The folder the solver runs in: the model's, or the remote one.
   fs::path solverFolder() const { return remote.empty() ? dir.path() : remote; }
 

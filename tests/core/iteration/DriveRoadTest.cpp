@@ -5,7 +5,10 @@
 // run the solver over the test's own sshd on 127.0.0.1. No process of a row outlives it.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "DriveRoad.h"
+#include "platform/StringTable.h"
 
 using namespace itertest;
 
@@ -71,15 +74,66 @@ TEST_P(DriveRoadTest, CancelEndsTheSolverAndTheNextRunIsItsOwn) {
   road.expectNoProcessLeft();
   EXPECT_EQ(run.Iteration(), 1);
 
-  road.setHanging(false);
-  run.OnSimulate(1, 1);
-  road.runToEnd(run);
-  ASSERT_FALSE(run.Running()) << "the loop never ended";
-  EXPECT_TRUE(road.context.report.texts().empty()) << road.reported();
-  EXPECT_EQ(run.Iteration(), 2);
-  road.expectFallingErrors(road.desiredSignal, 2, 0.9);
-  road.expectNoProcessLeft();
+  road.rerunAfterTheCancel();
 }
+
+// The remote rows once more, with the copies' own "Abbrechen".
+class DriveRoadCopyTest : public DriveRoadTest {};
+
+// "Abbrechen" while a copy runs and the remote solver with it (a poll fetches its log or
+// marker), in the copy's window or on the page: the copy's client ends, and with it the run, as
+// with the page's "Abbrechen" at any other time: the solver on the host is gone, nothing is
+// reported, no piece of the fetch is left behind, and the next run of the same iteration brings
+// its own response.
+TEST_P(DriveRoadCopyTest, ACancelledCopyEndsTheRunAndTheNextRunIsItsOwn) {
+  DriveRoad& road = *m_road;
+  road.drive(1);
+  if (HasFatalFailure()) return;
+  CIterationRun& run = *road.run;
+  const std::string fetch = kv::LoadString(64003).substr(0, kv::LoadString(64003).find(':'));
+  const auto isFetch = [&](const std::string& text) { return text.rfind(fetch, 0) == 0; };
+  bool pagePressed = false;
+  const std::function<void()> ways[] = {
+      [&] { road.context.cancelWhen = isFetch; },
+      [&] {
+        road.context.whileClient = [&](const std::string& text) {
+          if (pagePressed || !isFetch(text)) return;
+          pagePressed = true;
+          run.OnSimulate(1, 2);  // the page's button while the copy runs
+        };
+      }};
+  for (const auto& cancel : ways) {
+    road.setHanging(true);
+    run.OnSimulate(1, 2);
+    ASSERT_TRUE(run.Running()) << road.reported();
+    ASSERT_TRUE(road.solverRunning()) << "the stand-in never started";
+    cancel();
+    for (int s = 0; s < 300 && run.Running(); ++s) {
+      road.clock.advance(10);  // the polls of a solver that does not end come at their interval
+      run.Tick();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    road.context.cancelWhen = nullptr;
+    road.context.whileClient = nullptr;
+    EXPECT_FALSE(run.Running());
+    EXPECT_TRUE(road.context.report.texts().empty()) << road.reported();
+    EXPECT_FALSE(road.adapter->SolverProcessRunning());
+    road.expectNoProcessLeft();
+    EXPECT_EQ(run.Iteration(), 1);
+    EXPECT_FALSE(fs::exists(road.dir / IterationFileName("Track.DES", 1, ".RSP")));
+    for (const auto& e : fs::recursive_directory_iterator(road.dir.path()))
+      EXPECT_NE(e.path().extension(), ".part") << e.path();
+  }
+  EXPECT_EQ(road.context.cancelledClients, 1);
+  EXPECT_TRUE(pagePressed);
+  road.rerunAfterTheCancel();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RemoteRows, DriveRoadCopyTest,
+    ::testing::Values(Row{Solver::Simpack, 0, true}, Row{Solver::Simpack, 1, true}, Row{Solver::Adams, 0, true},
+                      Row{Solver::Adams, 1, true}),
+    [](const ::testing::TestParamInfo<Row>& info) { return rowName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, DriveRoadTest,

@@ -232,6 +232,57 @@ TEST(IterationRun, NoSecondSolverWhileTheLastOneLives) {
   f.host.adapter->StopSolver();
 }
 
+// The loop's own next run, when the last solver's process is still on its way out, is neither
+// refused nor waited for on the spot: the ticks look again, each returning at once, until the
+// process has gone (or, after half a minute on the clock, the loop ends it).
+TEST(IterationRun, TheLoopsNextRunWaitsForTheLastSolverAtItsTicks) {
+  if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
+  LoopFixture f;
+  f.run->RefreshFileNames();
+  ASSERT_TRUE(f.run->CreateDrive());
+  f.host.adapter->linger = true;
+  f.run->OnSimulate(0, 3);
+  for (int i = 0; i < 100 && f.host.finished.empty(); ++i) {
+    f.clock.advance(20);
+    f.run->Tick();
+  }
+  ASSERT_EQ(f.host.finished.size(), 1u);
+  ASSERT_TRUE(f.host.adapter->SolverProcessRunning());
+  for (int i = 0; i < 20; ++i) {
+    f.clock.advanceTick(100);
+    const auto before = std::chrono::steady_clock::now();
+    f.run->Tick();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(200));
+  }
+  EXPECT_EQ(f.host.adapter->starts, 1);
+  EXPECT_TRUE(f.run->Running());
+  EXPECT_EQ(f.host.button, "Abbrechen");
+  f.host.adapter->EndLingering();
+  f.run->Tick();
+  EXPECT_EQ(f.host.adapter->starts, 2);
+
+  // The second run's process does not leave at all: after half a minute the loop ends it.
+  for (int i = 0; i < 100 && f.host.finished.size() < 2; ++i) {
+    f.clock.advance(20);
+    f.run->Tick();
+  }
+  ASSERT_EQ(f.host.finished.size(), 2u);
+  f.clock.advance(29);
+  f.run->Tick();
+  EXPECT_EQ(f.host.adapter->starts, 2);
+  f.clock.advance(2);
+  f.run->Tick();
+  EXPECT_EQ(f.host.adapter->starts, 3);
+  for (int i = 0; i < 100 && f.run->Running(); ++i) {
+    f.clock.advance(20);
+    f.run->Tick();
+  }
+  EXPECT_FALSE(f.run->Running());
+  EXPECT_EQ(f.host.finished.size(), 3u);
+  EXPECT_TRUE(f.host.context.report.texts().empty()) << ::testing::PrintToString(f.host.context.report.texts());
+  f.host.adapter->StopSolver();
+}
+
 // A run whose drive step fails ends the loop with a message: no report, no further run.
 TEST(IterationRun, FailedDriveStepStopsTheLoop) {
   if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";

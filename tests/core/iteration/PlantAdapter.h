@@ -2,7 +2,7 @@
 // The solver of the run tests (core loop and iteration page): a run takes two polls and its
 // response is half the drive over the desired length, so that an iteration through H = 2·I
 // with the default gain halves its error each step. With `hang` it starts a real process that
-// only ends when killed.
+// only ends when killed; with `linger` that process outlives the run's results.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +20,11 @@ class PlantAdapter final : public kv::vi::CMBS {
   int lastKind = -1, lastRunKind = -1;  // the drive mode handed over, and the run state's
   std::size_t length = 0;
   bool hang = false, failSettings = false, failRun = false;
+  // The solver's process stays after its results are in (as ADAMS's clients do for a moment).
+  bool linger = false;
+  void EndLingering() {
+    if (m_process) m_process->Kill();
+  }
 
   void PrepareModelInput(int, int) override {}
   bool ReadModelChannels(CFilename, std::vector<std::string>*) override { return true; }
@@ -38,7 +43,7 @@ class PlantAdapter final : public kv::vi::CMBS {
   void StartSolver(CFilename) override {
     ++starts;
     polls = 0;
-    if (hang) {
+    if (hang || linger) {
       const fs::path log = fs::path(lastDrive).parent_path() / "hang.log";
       StartProcess({"/usr/bin/python3", KOLVAR_FAKE_SOLVER, log.string(), "hang"}, log.parent_path());
     } else {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "AdapterRunSupport.h"
@@ -65,6 +66,7 @@ class RemoteOps final : public CMBS {
  public:
   explicit RemoteOps(ViContext& c) : CMBS(c, 1) {}
   using CMBS::CopyFromRemote;
+  using CMBS::CloseSharedConnections;
   using CMBS::CopyToRemote;
   using CMBS::ExecuteRemote;
   using CMBS::RemoteResult;
@@ -105,6 +107,16 @@ TEST(RemoteHostTest, AgainstOwnSshd) {
   ASSERT_TRUE(sshd.running());
   kvtest::RunContext c;
   c.profile[kRemoteClientConfigKey] = sshd.clientConfig.string();
+  // The run's socket folders are made under the temporary folder: one of this test's own.
+  kvtest::TempDir sockets;
+  const char* oldTmp = std::getenv("TMPDIR");
+  const std::string keptTmp = oldTmp ? oldTmp : "";
+  ::setenv("TMPDIR", sockets.path().c_str(), 1);
+  struct Restore {
+    const char* old;
+    std::string kept;
+    ~Restore() { old ? ::setenv("TMPDIR", kept.c_str(), 1) : ::unsetenv("TMPDIR"); }
+  } restore{oldTmp, keptTmp};
   RemoteOps ops(c);
   kvtest::TempDir local;
   const fs::path remote = sshd.dir / "remote folder";
@@ -134,7 +146,34 @@ TEST(RemoteHostTest, AgainstOwnSshd) {
   EXPECT_EQ(ops.WaitExecuted(), 3);
   EXPECT_EQ(kvtest::readBytes(remote / "out.txt"), "done\n");
 
-  // Another host key: refused, nothing copied.
+  // The clients of one run share one connection: with the server taking no new ones, the run's
+  // next copy still goes through; once the run has ended its connection is gone, with the
+  // socket's private folder and the master process.
+  const auto socketFolders = [&] {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(sockets.path()))
+      if (e.path().filename().string().rfind("kolvar-ssh-", 0) == 0) found.push_back(e.path());
+    return found;
+  };
+  std::vector<fs::path> mine;
+  for (const fs::path& f : socketFolders())
+    if (fs::status(f).permissions() == fs::perms::owner_all && !fs::is_empty(f)) mine.push_back(f);
+  EXPECT_FALSE(mine.empty()) << "no private socket folder with a socket in it";
+  sshd.stop();
+  EXPECT_EQ(ops.CopyFromRemote(sshd.user, "rig", local.path(), remoteFile, "shared.if2"),
+            RemoteOps::RemoteResult::Done);
+  ops.CloseSharedConnections();
+  for (const fs::path& f : mine) EXPECT_FALSE(fs::exists(f)) << f;
+  EXPECT_EQ(ops.CopyFromRemote(sshd.user, "rig", local.path(), remoteFile, "unshared.if2"),
+            RemoteOps::RemoteResult::Failed);
+  EXPECT_FALSE(fs::exists(local / "unshared.if2"));
+  EXPECT_FALSE(fs::exists(local / "unshared.if2.part"));
+  ops.CloseSharedConnections();
+  sshd.start();
+  ASSERT_TRUE(sshd.running());
+
+  // Another host key: refused, nothing copied (a new run makes a new connection, which checks
+  // the key again).
   sshd.replaceKnownHostKey();
   EXPECT_EQ(ops.CopyToRemote(sshd.user, "rig", local.path(), "car input.if2",
                              (remote / "refused.if2").string()),

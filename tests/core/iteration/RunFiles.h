@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "core/iteration/Mbs.h"
 #include "core/iteration/Responses.h"
 #include "core/iteration/ViConfig.h"
+#include "platform/ProgressSink.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
@@ -53,6 +55,23 @@ class RunContext final : public kv::vi::ViContext {
   std::string ProfileText(std::string_view key, std::string_view fallback) override {
     const auto it = profile.find(std::string(key));
     return it == profile.end() ? std::string(fallback) : it->second;
+  }
+  // The remote clients waited for, by their texts; a client that `cancelWhen` picks is cancelled
+  // at its first look, as "Abbrechen" in the copy's window would be.
+  // `whileClient` is what the person does while a client runs (a press of a page's button).
+  std::vector<std::string> clientTexts;
+  std::function<bool(const std::string&)> cancelWhen;
+  std::function<void(const std::string&)> whileClient;
+  int cancelledClients = 0;
+  int RunRemoteClient(std::string_view text, const std::function<int(kv::ProgressSink&)>& client) override {
+    clientTexts.emplace_back(text);
+    if (whileClient) whileClient(clientTexts.back());
+    kv::ScriptedProgressSink sink;
+    if (cancelWhen && cancelWhen(clientTexts.back())) {
+      sink.cancelAtEvent(1);
+      ++cancelledClients;
+    }
+    return client(sink);
   }
 };
 

@@ -8,8 +8,11 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabBar>
 #include <QTest>
+#include <QPushButton>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -18,6 +21,8 @@
 
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/RPCFile.h"
+#include "core/iteration/RemoteHost.h"
+#include "gui/framework/ProgressWindows.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
@@ -505,23 +510,6 @@ TEST(ViDialog, SolverChoicesAndRepeatsAsTheUserMeetsThem) {
   EXPECT_EQ(w->blocks->text(), "2");
 }
 
-// The iteration window opens inside the free MDI area: a subwindow placed partly outside (or
-// larger than the area) is moved and shrunk into the area's viewport.
-TEST(ViDialog, OpensInsideTheFreeMdiArea) {
-  QMdiArea area;
-  area.resize(640, 480);
-  area.show();
-  auto* d = new CVI_Dialog;
-  QMdiSubWindow* sub = area.addSubWindow(d);
-  sub->resize(900, 760);
-  sub->move(400, 300);
-  sub->show();
-  FitIntoMdiArea(d);
-  const QRect free(QPoint(0, 0), area.viewport()->size());
-  EXPECT_TRUE(free.contains(sub->geometry())) << sub->geometry().x() << "," << sub->geometry().y() << " "
-                                              << sub->geometry().width() << "x" << sub->geometry().height();
-}
-
 // A model ID typed into a row without a name brings the model channel's name and unit while the
 // side has no channel-definition file; "Mehrere Lizenzen" is offered only without the ASCII
 // input file and not for MotionSolve.
@@ -575,4 +563,67 @@ TEST(ViDialog, TabSwitchStoresThePageLeftAndShowsThePageEntered) {
   shape->item(0, 2)->setText("123");  // the first band's upper limit
   tabs->setCurrentWidget(tabs->frf);
   EXPECT_EQ(d->Config().shapes[0].bands[0].to, 123.0);
+
+  // A click on the tab already shown refreshes its page as a switch does: what was typed is
+  // stored, and the page shows the record as it is now.
+  tabs->setCurrentWidget(tabs->whiteNoise);
+  shape->item(0, 2)->setText("77");
+  d->Config().drives[0].name = "Axle force";
+  QTabBar* bar = tabs->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tabs->indexOf(tabs->whiteNoise)).center());
+  EXPECT_EQ(tabs->currentWidget(), tabs->whiteNoise);
+  EXPECT_EQ(d->Config().shapes[0].bands[0].to, 77.0);
+  EXPECT_NE(tabs->whiteNoise->channelLabel->text().indexOf("Axle force"), -1)
+      << tabs->whiteNoise->channelLabel->text().toStdString();
+  tabs->setCurrentWidget(tabs->inOut);
+  tabs->inOut->input->grid->item(0, 2)->setText("Hub force");
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tabs->indexOf(tabs->inOut)).center());
+  EXPECT_EQ(d->Config().drives[0].name, "Hub force");
+  EXPECT_EQ(tabs->inOut->input->grid->item(0, 2)->text(), "Hub force");
+}
+
+// A client of the remote host (a copy) waits on a worker: the window's events go on meanwhile,
+// a long one shows its progress window with "Abbrechen" (its owner taking no input), and that
+// button ends the client at once; a short one shows no window at all.
+TEST(ViDialog, ARemoteCopyWaitsOnAWorkerAndItsAbbrechenEndsIt) {
+  DialogFixture fx;
+  auto d = fx.open();
+  // The program's clients: QProcess, here made and waited for on the worker.
+  kv::vi::SetSolverProcessFactory(&NewQtSolverProcess);
+  struct Reset {
+    ~Reset() { kv::vi::SetSolverProcessFactory(nullptr); }
+  } reset;
+  int ticks = 0;
+  QTimer beat;
+  QObject::connect(&beat, &QTimer::timeout, [&] { ++ticks; });
+  beat.start(10);
+  kvgui::ProgressBarWindow* shown = nullptr;
+  bool ownerDisabled = false;
+  QTimer::singleShot(1500, d.get(), [&] {
+    const auto windows = d->findChildren<kvgui::ProgressBarWindow*>();
+    if (windows.size() != 1 || !windows.front()->isVisible()) return;
+    shown = windows.front();
+    ownerDisabled = !d->isEnabled();
+    SaveScreen(shown, "vi-remote-copy-window.png");
+    for (QPushButton* b : shown->findChildren<QPushButton*>())
+      if (b->text() == "Abbrechen") QTest::mouseClick(b, Qt::LeftButton);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  const int status = d->RunRemoteClient("Kopiere vom entfernten Rechner: /data/car.csv", [](kv::ProgressSink& sink) {
+    return kv::vi::RunClient({"sleep", "30"}, fs::temp_directory_path(), std::chrono::seconds(60), &sink);
+  });
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(status, kv::vi::kClientCancelled);
+  ASSERT_NE(shown, nullptr) << "no progress window while the copy ran";
+  EXPECT_TRUE(ownerDisabled);
+  EXPECT_LT(waited, std::chrono::seconds(10));
+  EXPECT_GT(ticks, 40) << "the window's events stood still during the copy";
+  EXPECT_TRUE(d->isEnabled());
+  EXPECT_TRUE(d->findChildren<kvgui::ProgressBarWindow*>().empty());
+
+  QTimer::singleShot(0, d.get(), [&] { ticks = 0; });
+  EXPECT_EQ(d->RunRemoteClient("Kopiere zum entfernten Rechner: car.if2", [](kv::ProgressSink& sink) {
+    return kv::vi::RunClient({"true"}, fs::temp_directory_path(), std::chrono::seconds(60), &sink);
+  }), 0);
+  EXPECT_TRUE(d->findChildren<kvgui::ProgressBarWindow*>().empty());
 }

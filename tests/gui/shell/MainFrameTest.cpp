@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QToolBar>
 
 #include "gui/framework/Document.h"
@@ -16,8 +17,10 @@
 #include "gui/shell/TextDoc.h"
 #include "gui/timeplot/TPWert.h"
 #include "gui/timeplot/TPlotView.h"
+#include "gui/tools/DialogBases.h"
 #include "gui/tools/Scanner.h"
 #include "ShellFixture.h"
+#include "TestScreens.h"
 
 namespace {
 
@@ -33,6 +36,22 @@ class MainFrameTest : public ShellTest {
     const auto p = dir / name;
     kvtest::writeBytes(p, "x\r\n");
     return app->OpenDocumentFile(QString::fromStdString(p.string()));
+  }
+  // The program over three time files of the example, with one drive-iteration window.
+  CVI_Dialog* startWithIterationWindow() {
+    for (const char* n : {"FAHRT1.RMS", "FAHRT1.DTA", "FAHRT2.RMS", "FAHRT2.DTA", "FAHRT3.RMS", "FAHRT3.DTA"})
+      std::filesystem::copy_file(std::filesystem::path(KOLVAR_EXAMPLES) / "test-drive" / n, dir / n);
+    start();
+    return openIterationWindow();
+  }
+  // Command 33126: the drive-iteration window it opened (the last of them).
+  CVI_Dialog* openIterationWindow() {
+    frame().router().execute(33126);
+    QCoreApplication::processEvents();
+    CVI_Dialog* dialog = nullptr;
+    for (QMdiSubWindow* w : frame().mdiArea()->subWindowList())
+      if (auto* d = qobject_cast<CVI_Dialog*>(w->widget())) dialog = d;
+    return dialog;
   }
 };
 
@@ -163,11 +182,7 @@ TEST_F(MainFrameTest, ProgramEndAsksAboutEveryModifiedWindow) {
   } cases[] = {{kv::MsgAnswer::Cancel, false, false}, {kv::MsgAnswer::No, true, false}, {kv::MsgAnswer::Yes, true, true}};
   for (const Case& c : cases) {
     frame().show();
-    frame().router().execute(33126);
-    QCoreApplication::processEvents();
-    CVI_Dialog* vi = nullptr;
-    for (QMdiSubWindow* w : frame().mdiArea()->subWindowList())
-      if (auto* d = qobject_cast<CVI_Dialog*>(w->widget())) vi = d;
+    CVI_Dialog* vi = openIterationWindow();
     ASSERT_NE(vi, nullptr);
     vi->chooseFile = [&](bool, const QString&) { return QString::fromStdString(saved.string()); };
     ASSERT_FALSE(vi->SaveAs().isEmpty());
@@ -203,14 +218,7 @@ TEST_F(MainFrameTest, ProgramEndAsksAboutEveryModifiedWindow) {
 // The iteration's responses go into one time plot of the desired file, which the window's
 // command gives the iteration page: the first run opens the plot, each later run adds to it.
 TEST_F(MainFrameTest, IterationResponsesGoIntoOneTimePlotOfTheDesiredFile) {
-  for (const char* n : {"FAHRT1.RMS", "FAHRT1.DTA", "FAHRT2.RMS", "FAHRT2.DTA", "FAHRT3.RMS", "FAHRT3.DTA"})
-    std::filesystem::copy_file(std::filesystem::path(KOLVAR_EXAMPLES) / "test-drive" / n, dir / n);
-  start();
-  frame().router().execute(33126);
-  QCoreApplication::processEvents();
-  CVI_Dialog* dialog = nullptr;
-  for (QMdiSubWindow* w : frame().mdiArea()->subWindowList())
-    if (auto* d = qobject_cast<CVI_Dialog*>(w->widget())) dialog = d;
+  CVI_Dialog* dialog = startWithIterationWindow();
   ASSERT_NE(dialog, nullptr);
   auto& open = dialog->tabs()->iteration->responsePlot;
   ASSERT_TRUE(open);
@@ -229,6 +237,70 @@ TEST_F(MainFrameTest, IterationResponsesGoIntoOneTimePlotOfTheDesiredFile) {
   EXPECT_EQ(open(nullptr, (dir / "MISSING.RMS").string(), (dir / "FAHRT2.RMS").string()), nullptr);
   for (kvgui::Document* d : app->documents()) d->setModified(false);
   dialog->chooseFile = [](bool, const QString&) { return QString(); };
+}
+
+// A response about to be written anew: every time-plot window that shows it closes, the one
+// opened on it and the one that lists it among other files; a plot of other files stays.
+TEST_F(MainFrameTest, ARewrittenResponseClosesEveryTimePlotThatListsIt) {
+  CVI_Dialog* dialog = startWithIterationWindow();
+  ASSERT_NE(dialog, nullptr);
+  kvgui::DocTemplate* t = app->docTemplate(CKolvarApp::kTimePlotTemplate);
+  ASSERT_NE(t, nullptr);
+  const auto plotOf = [&](const char* name) {
+    return QPointer<kvgui::CTPlotDocument>(
+        qobject_cast<kvgui::CTPlotDocument*>(t->openDocumentFile(QString::fromStdString((dir / name).string()), true)));
+  };
+  QPointer<kvgui::CTPlotDocument> own = plotOf("FAHRT2.RMS");
+  QPointer<kvgui::CTPlotDocument> among = plotOf("FAHRT1.RMS");
+  QPointer<kvgui::CTPlotDocument> other = plotOf("FAHRT3.RMS");
+  ASSERT_TRUE(own && among && other);
+  among->tplot().OpenTimeFiles((dir / "FAHRT2.RMS").string());
+  ASSERT_EQ(among->tplot().GetFileCount(), 2);
+  QCoreApplication::processEvents();
+  kvtest::SaveScreen(&frame(), "mainframe-plots-before-rewrite");
+  // Named as the adapters name it, which may differ in case from the file on disk.
+  dialog->CloseTimePlotOf((dir / "fahrt2.rms").string());
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(own.isNull() || own->views().empty());
+  EXPECT_TRUE(among.isNull() || among->views().empty());
+  ASSERT_FALSE(other.isNull());
+  EXPECT_FALSE(other->views().empty());
+  kvtest::SaveScreen(&frame(), "mainframe-plots-after-rewrite");
+  for (kvgui::Document* d : app->documents()) d->setModified(false);
+  dialog->chooseFile = [](bool, const QString&) { return QString(); };
+}
+
+// The frame opens its dialogs inside the free part of the MDI area (not under the docks, not
+// past the window's edge): no larger than it, centred there unless the dialog asks otherwise.
+TEST_F(MainFrameTest, DialogsOpenInsideTheFreeMdiArea) {
+  start();
+  frame().resize(800, 600);
+  frame().show();
+  QCoreApplication::processEvents();
+  struct Big : CMDIDialog {
+    explicit Big(bool centre) : CMDIDialog(0) { SetCenterOnCreate(centre); }
+    QSize sizeHint() const override { return {1400, 1000}; }
+  };
+  const QRect free(QPoint(0, 0), frame().mdiArea()->viewport()->size());
+  const auto inside = [&](QMdiSubWindow* sub) {
+    return ::testing::AssertionResult(sub && free.contains(sub->geometry()))
+           << (sub ? sub->geometry().x() : -1) << "," << (sub ? sub->geometry().y() : -1) << " "
+           << (sub ? sub->geometry().width() : 0) << "x" << (sub ? sub->geometry().height() : 0) << " in "
+           << free.width() << "x" << free.height();
+  };
+  for (bool centre : {true, false}) {
+    auto* d = new Big(centre);
+    d->CreateAsMDIChild();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(inside(d->SubWindow())) << "centred " << centre;
+    d->SubWindow()->close();
+  }
+  CVI_Dialog* vi = openIterationWindow();
+  ASSERT_NE(vi, nullptr);
+  EXPECT_TRUE(inside(vi->SubWindow()));
+  kvtest::SaveScreen(&frame(), "mainframe-dialog-in-free-area");
+  vi->chooseFile = [](bool, const QString&) { return QString(); };
 }
 
 TEST_F(MainFrameTest, HelpWithoutFileSaysSo) {
