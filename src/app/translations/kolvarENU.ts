@@ -4914,6 +4914,10 @@ with the lowest damage</translation>
         <translation>Error</translation>
     </message>
     <message>
+        <source>Rauschgenerator</source>
+        <translation>Noise generator</translation>
+    </message>
+    <message>
         <source>Übertragungsfunktion</source>
         <translation>Transfer function</translation>
     </message>
