@@ -746,6 +746,7 @@ TEST_P(ExampleRoadsIn, DriveIterationThroughItsPagesOnTheDemonstrationSolver) {
   ASSERT_TRUE(runUntilBack(iterate, 300)) << "the iteration never ended";
   ExpectNoMessage();
   EXPECT_EQ(it->startIteration->value(), 5);
+  for (const char* written : {"Strecke.db", "Strecke_info.txt"}) EXPECT_TRUE(fs::exists(folder / written)) << written;
   kvtest::SaveScreen(window, "example-iteration-" + language());
 
   const Signal desired = Samples(folder / "Strecke.DES");
@@ -753,6 +754,9 @@ TEST_P(ExampleRoadsIn, DriveIterationThroughItsPagesOnTheDemonstrationSolver) {
   for (int n = 0; n < 5; ++n) {
     const fs::path response = folder / ("Strecke_" + std::to_string(n) + ".RSP");
     ASSERT_TRUE(fs::exists(response)) << response;
+    // What the help says each iteration writes beside the desired response.
+    for (const char* extension : {".DRV", ".ERR"})
+      EXPECT_TRUE(fs::exists(folder / ("Strecke_" + std::to_string(n) + extension))) << n << extension;
     errors.push_back(ErrorRms(Samples(response), desired));
   }
   // Each step takes about a fifth of the error away (the FRF is estimated from random noise, so a
