@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <functional>
 #include <regex>
+#include <set>
 #include <memory>
 #include <thread>
 
@@ -229,7 +230,7 @@ TEST_P(ExampleRoadsIn, MacroBesideTheProjectRunsTheBatchAndTheFftFilter) {
     player.list()->setCurrentRow(0);
     kvtest::SaveScreen(&player, "example-macro-player-" + language());
     listed = true;
-    QTest::mouseClick(player.runButton(), Qt::LeftButton);
+    ASSERT_TRUE(Press(&player, GetParam() ? "Run" : "Ausführen"));
   });
   frame().router().execute(33176);
   QCoreApplication::processEvents();
@@ -385,9 +386,9 @@ TEST_P(ExampleRoadsIn, LoadMixingFindsTheRepeatsOfTheTargets) {
   window->tabs().setCurrentIndex(1);
   CAbmischTab& mix = *window->tabs().mixingPage();
   mix.chooseFile = [&](bool, const QString&, const QString&, const QString&) { return Q(project / "FAHRT_Target.EFA"); };
-  QTest::mouseClick(mix.button(1180), Qt::LeftButton);
+  ASSERT_TRUE(Press(&mix, GetParam() ? "Load target damage values" : "Lade Ziel-Schädigungswerte"));
   ASSERT_TRUE(mix.mixingButton()->isEnabled());
-  QTest::mouseClick(mix.mixingButton(), Qt::LeftButton);
+  ASSERT_TRUE(Press(&mix, GetParam() ? "Compute mixing" : "Berechne Abmischung"));
   for (const std::string& t : report.texts()) ADD_FAILURE() << "message: " << t;
   kvgui::CGridDlg& m = mix.table();
   EXPECT_EQ(m.GetItemText(1, 4), "1");
@@ -415,13 +416,13 @@ TEST_P(ExampleRoadsIn, ResultsFilePageMixesTheLapsResultsFiles) {
       if (g.selected) offered.push_back(g.name);
     return true;
   };
-  QTest::mouseClick(page.button(1198), Qt::LeftButton);
+  ASSERT_TRUE(Press(&page, GetParam() ? "Load target" : "Lade Target"));
   EXPECT_EQ(offered, (std::vector<std::string>{"Achsschenkel LAB", "Querlenker LAB", "Federbein ZDL"}));
   ASSERT_EQ(page.channels().channels, 3) << (report.texts().empty() ? "" : report.texts().front());
-  QTest::mouseClick(page.button(1199), Qt::LeftButton);
+  ASSERT_TRUE(Press(&page, GetParam() ? "Load single files" : "Lade Einzeldateien"));
   ASSERT_EQ(page.channels().damage.size(), 3u);
   EXPECT_GT(page.channels().damage[1][0], 0.0) << ::testing::PrintToString(page.channels().damage);
-  QTest::mouseClick(page.button(1181), Qt::LeftButton);
+  ASSERT_TRUE(Press(&page, GetParam() ? "Compute mixing" : "Berechne Abmischung"));
   for (const std::string& t : report.texts()) ADD_FAILURE() << "message: " << t;
   ASSERT_EQ(page.model().actual.size(), 3u);
   EXPECT_EQ(page.model().actual, (std::vector<unsigned>{1, 2, 1}));
@@ -567,6 +568,72 @@ TEST(ExampleHelpPages, BothIndexesReachEveryPageAndEveryLinkLeadsToAFile) {
     for (const std::string& target : links(page))
       if (target.find("://") == std::string::npos)
         EXPECT_TRUE(fs::exists(page.parent_path() / target)) << page << ": " << target;
+}
+
+// Every menu path a help page of the program's language names in bold ("Projekt > Makro
+// ausführen") is in the menus of the windows the pages send the user to: the program's window
+// without documents, the project, a single file, its time plot and a chart document.
+TEST_P(ExampleHelp, EveryMenuPathTheHelpNamesIsInTheProgramsMenus) {
+  const bool english = GetParam();
+  const fs::path project = CopyExample("test-drive");
+  const fs::path charts = CopyExample("charts");
+  start();
+  frame().show();
+  const auto plain = [](QString t) {
+    t = t.section('\t', 0, 0).remove('&').trimmed();
+    if (t.endsWith("...")) t.chop(3);
+    return t.trimmed().toStdString();
+  };
+  std::set<std::string> paths;
+  const auto collect = [&] {
+    QCoreApplication::processEvents();
+    std::function<void(QMenu*, const std::string&)> walk = [&](QMenu* m, const std::string& prefix) {
+      emit m->aboutToShow();
+      for (QAction* a : m->actions()) {
+        if (a->isSeparator()) continue;
+        const std::string path = prefix + " > " + plain(a->text());
+        paths.insert(path);
+        if (a->menu()) walk(a->menu(), path);
+      }
+    };
+    for (QAction* m : frame().menuBar()->actions())
+      if (m->menu()) walk(m->menu(), plain(m->text()));
+  };
+  collect();
+  kvgui::Document* prj = Open(project / "FAHRT.PRJ");
+  ASSERT_NE(prj, nullptr);
+  collect();
+  ASSERT_NE(Open(project / "FAHRT1.RMS"), nullptr);
+  collect();
+  ASSERT_NE(Open(charts / "Verlauf.sga"), nullptr);
+  collect();
+  frame().mdiArea()->setActiveSubWindow(prj->views().front()->frame());
+  QCoreApplication::processEvents();
+  WhenModal<kvgui::CPlotDialog>([](kvgui::CPlotDialog& d) {
+    d.overviewList()->item(0)->setSelected(true);
+    QTest::mouseClick(d.addButton(), Qt::LeftButton);
+    static_cast<QDialog&>(d).accept();
+  });
+  ASSERT_TRUE(TriggerMenu(english ? "Project" : "Projekt", english ? "Signal in the Time Domain" : "Signal im Zeitbereich"));
+  collect();
+
+  const fs::path help = KOLVAR_HELP_SOURCE;
+  std::vector<fs::path> pages{help / (english ? "index.html" : "index_de.html")};
+  for (const auto& e : fs::directory_iterator(help / (english ? "en" : "de"))) pages.push_back(e.path());
+  const std::regex bold("<b>([^<]*&gt;[^<]*)</b>");
+  int named = 0;
+  for (const fs::path& page : pages) {
+    const std::string text = std::regex_replace(kvtest::readBytes(page), std::regex("\\s+"), " ");
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), bold); m != std::sregex_iterator(); ++m) {
+      std::string path = std::regex_replace((*m)[1].str(), std::regex("&gt;"), ">");
+      path = std::regex_replace(path, std::regex("&amp;"), "&");
+      if (path.find(">>") != std::string::npos) continue;  // a button ("Hinzufügen >>")
+      ++named;
+      EXPECT_TRUE(paths.count(kv::trim(path))) << page.filename() << ": " << path << " is no menu path of the program";
+    }
+  }
+  EXPECT_GT(named, 10);
+  for (kvgui::Document* d : app->documents()) d->setModified(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ExampleRoadsIn, ::testing::Values(false, true), LanguageName);
