@@ -926,6 +926,8 @@ TEST_P(ExampleRoadsIn, RigMonitoredFromTheProcedureFileThroughTheMenus) {
     sn->page().typeCell(row, CSnCurveModel::Dlw, "10000000");
     sn->page().typeCell(row, CSnCurveModel::K, "5");
   }
+  sn->SubWindow()->resize(1000, 320);  // the picture shows the columns typed in
+  QCoreApplication::processEvents();
   kvtest::SaveScreen(sn, "example-rig-sn-curve-" + language());
   ASSERT_TRUE(Press(sn, english ? "Save values" : "Werte speichern"));
   QTest::mouseClick(sn->okButton(), Qt::LeftButton);
