@@ -35,6 +35,7 @@
 
 #include "platform/StringTable.h"
 #include "../../core/iteration/RunFiles.h"
+#include "../grid/DialogTestSupport.h"
 #include "../shell/ShellFixture.h"
 #include "../shell/TestScreens.h"
 #include "core/charts/Graph.h"
@@ -63,6 +64,7 @@
 #include "gui/timeplot/PlotDialog.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/Autoplot.h"
+#include "gui/tools/ChannelSelGrid.h"
 #include "office/TextDocument.h"
 #include "office/ZipArchive.h"
 #include "platform/Clock.h"
@@ -135,7 +137,8 @@ class ExampleRoads : public ShellTest {
   CAbmischDialog* OpenMixingWindow(const fs::path& project) {
     start();
     if (!Open(project / "FAHRT.PRJ")) return nullptr;
-    frame().router().execute(33266);
+    const bool english = app->Language().satelliteLoaded();
+    if (!TriggerMenu(english ? "Project" : "Projekt", english ? "Track Mixing" : "Strecken Abmischung")) return nullptr;
     CAbmischDialog* window = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* d = qobject_cast<CAbmischDialog*>(w); d && d->isVisible()) window = d;
@@ -232,7 +235,7 @@ TEST_P(ExampleRoadsIn, MacroBesideTheProjectRunsTheBatchAndTheFftFilter) {
     listed = true;
     ASSERT_TRUE(Press(&player, GetParam() ? "Run" : "Ausführen"));
   });
-  frame().router().execute(33176);
+  ASSERT_TRUE(TriggerMenu(GetParam() ? "Project" : "Projekt", GetParam() ? "Run Macro" : "Makro ausführen"));
   QCoreApplication::processEvents();
   ASSERT_TRUE(listed);
   for (const std::string& t : report.texts()) ADD_FAILURE() << "message: " << t;
@@ -247,17 +250,28 @@ TEST_P(ExampleRoadsIn, MacroBesideTheProjectRunsTheBatchAndTheFftFilter) {
   }
 }
 
-// The chart document names its iteration report; "Iterations-Verlauf" draws the chosen
-// channels' values relative to the reference row, iteration by iteration.
+// The chart document names its iteration report: "Einstellung" > "Kanalauswahl" chooses the
+// three channels, "Zeichne" > "Säule" draws their values relative to the reference row,
+// iteration by iteration.
 TEST_P(ExampleRoadsIn, ChartDocumentShowsItsIterationReport) {
+  const bool english = GetParam();
   const fs::path folder = CopyExample("charts");
   start();
-  kv::Profile::user().writeString("Last_used", "Graph_plot", "1 2 3 ");
   kvgui::Document* doc = Open(folder / "Verlauf.sga");
   ASSERT_NE(doc, nullptr);
   auto* view = dynamic_cast<kvgui::CTestdrawView*>(doc->views().front());
   ASSERT_NE(view, nullptr);
-  ASSERT_TRUE(view->dispatch(35820));
+  bool chosen = false;
+  WhenModal<kvgui::CChannelSelGrid>([&](kvgui::CChannelSelGrid& d) {
+    kvtest::settle();
+    ASSERT_EQ(d.Grid().GetRowCount(), 3);
+    for (int row = 1; row <= 2; ++row) kvtest::clickCell(d.Grid(), row, 0);  // channel 1 is ticked already
+    chosen = true;
+    d.buttonById(1)->click();
+  });
+  ASSERT_TRUE(TriggerMenu(english ? "Settings" : "Einstellung", english ? "Channel selection" : "Kanalauswahl"));
+  ASSERT_TRUE(chosen);
+  ASSERT_TRUE(TriggerMenu(english ? "Draw" : "Zeichne", english ? "Bar" : "Säule"));
   CGraph* g = view->graph();
   ASSERT_NE(g, nullptr);
   ASSERT_EQ(g->SeriesCount(), 5);
@@ -457,7 +471,7 @@ TEST_P(ExampleRoadsIn, EquivalentForcesGiveBackTheForcesOfTheStrains) {
     closer->start(50);
     QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
   });
-  frame().router().execute(32960);
+  ASSERT_TRUE(TriggerMenu(GetParam() ? "Project" : "Projekt", GetParam() ? "Equivalent Forces" : "Ersatzkräfte"));
   QCoreApplication::processEvents();
   ASSERT_TRUE(shown);
   // The relative errors come as one window, a tab per recording, left open for the user.
