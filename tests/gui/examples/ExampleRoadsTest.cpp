@@ -1018,18 +1018,23 @@ TEST_P(ExampleRoadsIn, RigMonitoredFromTheProcedureFileThroughTheMenus) {
       << monitor->simulationField()->text().toStdString();
   // Passes evaluated one after the other ("2 von 100" ...); the damage report follows them.
   const auto passesShown = [&] { return monitor->label(596)->text().section(' ', 0, 0).toInt(); };
-  const int first = passesShown();
-  ASSERT_TRUE(waitFor([&] { return passesShown() > first && !monitor->Monitor().m_bBusy; }, 30000))
-      << "passes: " << monitor->label(596)->text().toStdString() << "\n" << kvtest::readBytes(rig / "Trend.DAT");
-  const StatusTable afterOne = ReadStatusTable(rig / "Achsschenkel.STR");
-  ASSERT_TRUE(waitFor([&] { return passesShown() > first + 1 && !monitor->Monitor().m_bBusy; }, 30000))
+  // Waited for by the status table, which gets a row per evaluated pass.
+  const fs::path table = rig / "Achsschenkel.STR";
+  StatusTable afterOne, afterTwo;
+  ASSERT_TRUE(waitFor([&] {
+    afterOne = ReadStatusTable(table);
+    return !afterOne.passes.empty();
+  }, 30000)) << "passes: " << monitor->label(596)->text().toStdString() << "\n" << kvtest::readBytes(rig / "Trend.DAT");
+  ASSERT_TRUE(waitFor([&] {
+    afterTwo = ReadStatusTable(table);
+    return afterTwo.passes.size() > afterOne.passes.size();
+  }, 30000)) << "passes: " << monitor->label(596)->text().toStdString();
+  // The monitor shows the passes done of the 100, at least those evaluated.
+  EXPECT_TRUE(waitFor([&] { return passesShown() >= static_cast<int>(afterTwo.passes.size()) && !monitor->Monitor().m_bBusy; }, 30000))
       << "passes: " << monitor->label(596)->text().toStdString();
-  const StatusTable afterTwo = ReadStatusTable(rig / "Achsschenkel.STR");
   EXPECT_TRUE(monitor->label(596)->text().endsWith(" 100")) << monitor->label(596)->text().toStdString();
   // The damage summed over the passes grows with each; the rig plays the reference loads, so each
   // pass does the reference's damage.
-  ASSERT_GE(afterOne.passes.size(), 1u);
-  ASSERT_GT(afterTwo.passes.size(), afterOne.passes.size());
   for (std::size_t c = 0; c < 2; ++c) {
     EXPECT_GT(afterTwo.Accumulated(c), afterOne.Accumulated(c)) << c;
     for (const auto& pass : afterTwo.passes) EXPECT_NEAR(pass.at(c), prepared.reference[c], 1e-3 * prepared.reference[c]) << c;
