@@ -284,7 +284,7 @@ bool makeIteration(const fs::path& folder, const std::string& solver) {
   c.solverIndex = 6;
   c.solver.call = solver;
   c.files.model = CFilename("Modell.xml");
-  c.repeat = "2";
+  c.repeat = "1";  // the noise page takes 0 or 1 repeats
   c.numberBlocks = "8";
   c.shapes.resize(c.drives.size());
   for (auto& shape : c.shapes) {

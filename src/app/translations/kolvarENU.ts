@@ -4914,6 +4914,46 @@ with the lowest damage</translation>
         <translation>Error</translation>
     </message>
     <message>
+        <source>Prozedur:</source>
+        <translation>Procedure:</translation>
+    </message>
+    <message>
+        <source>Speicherort</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>.RSP Speicherort</source>
+        <translation>.RSP location</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; Entfernen</source>
+        <translation>&lt;&lt; Remove</translation>
+    </message>
+    <message>
+        <source> Allgemein </source>
+        <translation> General </translation>
+    </message>
+    <message>
+        <source>Abtastrate</source>
+        <translation>Sample rate</translation>
+    </message>
+    <message>
+        <source>Sekunden</source>
+        <translation>Seconds</translation>
+    </message>
+    <message>
+        <source>Vorschlag</source>
+        <translation>Suggest</translation>
+    </message>
+    <message>
+        <source>Maximale Amplitude des Signals im Zeitbereich</source>
+        <translation>Maximum amplitude of the signal in the time domain</translation>
+    </message>
+    <message>
+        <source>Rauschgenerator</source>
+        <translation>Noise generator</translation>
+    </message>
+    <message>
         <source>Übertragungsfunktion</source>
         <translation>Transfer function</translation>
     </message>

@@ -280,8 +280,9 @@ CFlexDauer::CFlexDauer(QWidget* pane) : QWidget(pane), m_pane(pane) {
   });
   connect(m_eachEntry, &QCheckBox::clicked, this, [this](bool on) { m_monitor->m_DamageEachTrendEntry = on; });
   connect(button(594), &QPushButton::clicked, this, [this] {
-    const QString f = QFileDialog::getOpenFileName(this, QString(), Q(m_monitor->m_ProjectFolder),
-                                                   T("Trend-File (*.DAT)"));
+    const QString f = chooseTrendFile ? chooseTrendFile()
+                                      : QFileDialog::getOpenFileName(this, QString(), Q(m_monitor->m_ProjectFolder),
+                                                                     T("Trend-File (*.DAT)"));
     if (f.isEmpty()) return;
     flex::CFlexMonitor& m = *m_monitor;
     m.SetTrendFile(f.toStdString());

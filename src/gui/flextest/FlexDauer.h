@@ -45,6 +45,8 @@ class CFlexDauer : public QWidget {
   std::function<Document*(const QString&)> openTimePlot;
   // The rig statistics file "STR-Datei lesen" reads; the file dialog unless a test sets it.
   std::function<QString()> chooseStrFile;
+  // The rig's trend file "Define Trendfile" takes; the file dialog unless a test sets it.
+  std::function<QString()> chooseTrendFile;
 
   // The controls, for the tests.
   QPushButton* button(int id) const;

@@ -93,10 +93,11 @@ class HelpEnvironment {
 };
 
 // Without any setting, F1 shows the program's own help from the folder beside the program, with
-// its pictures; the build puts it there.
+// its pictures; the build puts it there. The program speaks German here: the German index.
 TEST_F(ShellTest, OwnHelpBesideTheProgramOpensWithoutASetting) {
   const std::filesystem::path built = std::filesystem::path(KOLVAR_TEST_QM).parent_path() / "help";
   ASSERT_TRUE(std::filesystem::exists(built / "index.html"));
+  ASSERT_TRUE(std::filesystem::exists(built / "index_de.html"));
   std::filesystem::copy(built, dir / "help", std::filesystem::copy_options::recursive);
   const HelpEnvironment environment((dir / "no-such-folder").string());
   start();
@@ -105,7 +106,7 @@ TEST_F(ShellTest, OwnHelpBesideTheProgramOpensWithoutASetting) {
   auto viewers = frame().findChildren<CBrowser_ControlDlg*>();
   ASSERT_EQ(viewers.size(), 1);
   const QString text = viewers.front()->Browser()->toPlainText();
-  EXPECT_TRUE(text.contains("The batch analysis")) << text.left(200).toStdString();
+  EXPECT_TRUE(text.contains("Die Stapelauswertung")) << text.left(200).toStdString();
   EXPECT_TRUE(text.contains("HelpFile"));
   // Every picture the page shows is there.
   const QString html = viewers.front()->Browser()->toHtml();
