@@ -6,6 +6,7 @@
 #include "core/general/Globals.h"
 #include "core/iteration/IterationNames.h"
 #include "core/iteration/IterationTable.h"
+#include "core/iteration/SimulateRun.h"
 #include "core/iteration/ViPaths.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
@@ -16,8 +17,9 @@ namespace kv::vi {
 
 namespace {
 
-constexpr const char* kSimulate = "Simuliere";
-constexpr const char* kCancel = "Abbrechen";
+// The button's captions in the program's language ("Simuliere", "Abbrechen").
+std::string SimulateCaption() { return kv::LoadString(kSimulateText); }
+std::string CancelCaption() { return kv::LoadString(kAbortText); }
 
 void removeIfExists(const CFilename& folder, const std::string& name) {
   const CFilename path = FindIterationFile(folder, name);
@@ -178,7 +180,7 @@ void CIterationRun::stopRun() {
   run.m_bRunning = false;
   run.m_bIterationRun = false;
   context.EnableSimulateButton(true);
-  m_host.SetSimulateButton(true, kSimulate);
+  m_host.SetSimulateButton(true, SimulateCaption());
 }
 
 void CIterationRun::OnSimulate(int startIteration, int runs) {
@@ -239,7 +241,7 @@ void CIterationRun::Simulate() {
                                             config.files.expandedMatrixIt),
                            context.Report());
   context.EnableSimulateButton(false);
-  m_host.SetSimulateButton(true, kCancel);
+  m_host.SetSimulateButton(true, CancelCaption());
   const CFilename drive = JoinKeepCase(Folder(), CFilename(m_files.newDrive));
   // An iteration drive holds every channel at once: the white-noise page's drive mode (one run
   // per channel) belongs to the identification and never to an iteration run.
@@ -252,7 +254,7 @@ void CIterationRun::Simulate() {
     run.m_bRunning = false;
     run.m_bIterationRun = false;
     context.EnableSimulateButton(true);
-    m_host.SetSimulateButton(true, kSimulate);
+    m_host.SetSimulateButton(true, SimulateCaption());
     context.HideProgress();
     return;
   }
@@ -287,7 +289,7 @@ void CIterationRun::runFinished() {
   m_active = false;
   m_poll.Stop();
   run.m_nTimerId = 0;
-  m_host.SetSimulateButton(true, kSimulate);
+  m_host.SetSimulateButton(true, SimulateCaption());
   RefreshFileNames();
   const std::string response = m_files.newResponse;
   if (!m_files.newResponseExists) {
@@ -320,7 +322,7 @@ void CIterationRun::runFinished() {
     // busy machine) or holding up the window.
     m_nextRunPending = true;
     m_pendingSince = m_clock.tickMs();
-    m_host.SetSimulateButton(true, kCancel);
+    m_host.SetSimulateButton(true, CancelCaption());
     startPendingRun();
   } else {
     run.m_bIterationRun = false;

@@ -704,8 +704,7 @@ void CVI_white_noise::UpdateSignalLength() {
 }
 
 void CVI_white_noise::EnableSimulateButton(bool enable) {
-  simulate->setEnabled(enable);
-  simulate->setText(QStringLiteral("Simuliere"));
+  EnableSimulateButton(enable, kv::vi::kSimulateText);
 }
 
 void CVI_white_noise::Show(const ViConfig& c) {

@@ -178,13 +178,6 @@ class ExampleRoads : public ShellTest {
   }
 };
 
-QPushButton* ButtonNamedAnyOf(QWidget* in, const QStringList& captions) {
-  for (QPushButton* b : in->findChildren<QPushButton*>())
-    if (captions.contains(QString(b->text()).remove('&'))) return b;
-  ADD_FAILURE() << "no button " << captions.join(" or ").toStdString();
-  return nullptr;
-}
-
 // The button of that caption (mnemonic marks aside) among the widget's children.
 QPushButton* ButtonNamed(QWidget* in, const QString& caption) {
   for (QPushButton* b : in->findChildren<QPushButton*>())
@@ -774,8 +767,11 @@ TEST_P(ExampleRoadsIn, DriveIterationThroughItsPagesOnTheDemonstrationSolver) {
     report.queueAnswer(kv::MsgAnswer::Yes);  // the changed configuration saved first
     QTest::mouseClick(button, Qt::LeftButton);
     const QString cancel = button->text();
-    EXPECT_NE(cancel, idle) << "no run started";
+    // While a run goes the button offers to cancel it, afterwards to run again, in the program's
+    // language.
+    EXPECT_EQ(cancel, english ? "Cancel" : "Abbrechen") << "no run started";
     for (int k = 0; k < seconds * 20 && button->text() == cancel; ++k) QTest::qWait(50);
+    EXPECT_EQ(button->text(), idle);
     return button->text() != cancel;
   };
 
@@ -785,9 +781,7 @@ TEST_P(ExampleRoadsIn, DriveIterationThroughItsPagesOnTheDemonstrationSolver) {
   ASSERT_NE(createNoise, nullptr);
   QTest::mouseClick(createNoise, Qt::LeftButton);
   kvtest::SaveScreen(window, "example-iteration-noise-" + language());
-  // The English noise page shows its button's German caption again after "Load" (the page sets
-  // it anew untranslated): found by either caption until that is mended.
-  QPushButton* identify = english ? ButtonNamedAnyOf(noise, {"Simulate", "Simuliere"}) : ButtonNamed(noise, "Simuliere");
+  QPushButton* identify = ButtonNamed(noise, english ? "Simulate" : "Simuliere");
   ASSERT_NE(identify, nullptr);
   ASSERT_TRUE(identify->isEnabled());
   ASSERT_TRUE(runUntilBack(identify, 120)) << "the identification run never ended";
