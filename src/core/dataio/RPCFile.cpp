@@ -80,7 +80,10 @@ void CRPCFile::WriteHeaderRecord(std::string_view key, std::string_view value) {
   std::string k = kv::utf8ToCp1252(key), v = kv::utf8ToCp1252(value);
   std::memcpy(m_record.data(), k.data(), std::min<std::size_t>(k.size(), kKeySize));
   std::memcpy(m_record.data() + kKeySize, v.data(), std::min<std::size_t>(v.size(), kValueSize));
-  Write(m_record.data(), kRecordSize);
+  if (m_headerOut)
+    m_headerOut->append(m_record.data(), kRecordSize);
+  else
+    Write(m_record.data(), kRecordSize);
 }
 
 void CRPCFile::WriteHeaderText(std::string_view prefix, std::string_view suffix,
