@@ -90,9 +90,16 @@ char32_t upperOf(char32_t c) {
 
 template <typename F>
 std::string mapCase(std::string_view s, F f) {
-  std::string out;
-  out.reserve(s.size());
+  // The leading ASCII run (most texts are nothing else) is mapped in place in a copy.
+  std::string out(s);
   std::size_t pos = 0;
+  for (; pos < out.size(); ++pos) {
+    const auto b = static_cast<unsigned char>(out[pos]);
+    if (b >= 0x80) break;
+    out[pos] = static_cast<char>(f(b));
+  }
+  if (pos == out.size()) return out;
+  out.resize(pos);
   while (pos < s.size()) {
     const auto b = static_cast<unsigned char>(s[pos]);
     if (b < 0x80) {

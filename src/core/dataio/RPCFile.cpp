@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/general/KOLVARException.h"
@@ -78,7 +80,10 @@ void CRPCFile::WriteHeaderRecord(std::string_view key, std::string_view value) {
   std::string k = kv::utf8ToCp1252(key), v = kv::utf8ToCp1252(value);
   std::memcpy(m_record.data(), k.data(), std::min<std::size_t>(k.size(), kKeySize));
   std::memcpy(m_record.data() + kKeySize, v.data(), std::min<std::size_t>(v.size(), kValueSize));
-  Write(m_record.data(), kRecordSize);
+  if (m_headerOut)
+    m_headerOut->append(m_record.data(), kRecordSize);
+  else
+    Write(m_record.data(), kRecordSize);
 }
 
 void CRPCFile::WriteHeaderText(std::string_view prefix, std::string_view suffix,
@@ -173,89 +178,149 @@ void CRPCFile::readRowColumnText(const std::string& key, const std::string& valu
   }
 }
 
-// False when the record makes the file unreadable (the caller refuses it).
-bool CRPCFile::parseHeaderRecord(const std::string& rawKey, const std::string& value) {
-  const std::string key = kv::toUpper(rawKey);
+namespace {
+
+// The records named exactly, found by one look-up: a header of many channels has hundreds of
+// records, and comparing each with every name in turn set the pace of reading it.
+enum class Exact {
+  Format, HeaderBlocks, Params, FileType, DataType, MatrixType, IntFullScale, TimeType, DeltaT,
+  DeltaF, Lines, Rows, Columns, PointsPerFrame, PointsPerGroup, Channels, ComputedChannels,
+  HalfFrames, Repeats, Frames, Blocks, WindowType, MatrixStore, Classes, Begin, End
+};
+
+const std::unordered_map<std::string_view, Exact>& exactRecords() {
+  static const std::unordered_map<std::string_view, Exact> names = {
+      {"FORMAT", Exact::Format},
+      {"NUM_HEADER_BLOCKS", Exact::HeaderBlocks},
+      {"NUM_PARAMS", Exact::Params},
+      {"FILE_TYPE", Exact::FileType},
+      {"DATA_TYPE", Exact::DataType},
+      {"MATRIX_TYPE", Exact::MatrixType},
+      {"INT_FULL_SCALE", Exact::IntFullScale},
+      {"TIME_TYPE", Exact::TimeType},
+      {"DELTA_T", Exact::DeltaT},
+      {"DELTA_F", Exact::DeltaF},
+      {"LINES", Exact::Lines},
+      {"ROWS", Exact::Rows},
+      {"COLUMNS", Exact::Columns},
+      {"PTS_PER_FRAME", Exact::PointsPerFrame},
+      {"PTS_PER_GROUP", Exact::PointsPerGroup},
+      {"CHANNELS", Exact::Channels},
+      {"COMPUTED_CHANNELS", Exact::ComputedChannels},
+      {"HALF_FRAMES", Exact::HalfFrames},
+      {"REPEATS", Exact::Repeats},
+      {"FRAMES", Exact::Frames},
+      {"NUM_BLOCKS", Exact::Blocks},
+      {"WINDOWTYPE", Exact::WindowType},
+      {"MATRIX_STORE", Exact::MatrixStore},
+      {"CLASSES", Exact::Classes},
+      {"BEGIN", Exact::Begin},
+      {"END", Exact::End},
+  };
+  return names;
+}
+
+// The channel records' prefixes (PREFIX.CHAN_n).
+enum class ChannelRecord { Scale, Map, PreLoad, ClassPercent, Lower, Upper, Hysteresis, Desc, Units, Mean, Rms, SimId };
+
+const std::unordered_map<std::string_view, ChannelRecord>& channelRecords() {
+  static const std::unordered_map<std::string_view, ChannelRecord> names = {
+      {"SCALE", ChannelRecord::Scale},      {"MAP", ChannelRecord::Map},
+      {"VORL", ChannelRecord::PreLoad},     {"PROZ", ChannelRecord::ClassPercent},
+      {"PROZU", ChannelRecord::Lower},      {"MIN", ChannelRecord::Lower},
+      {"PROZO", ChannelRecord::Upper},      {"MAX", ChannelRecord::Upper},
+      {"HYST", ChannelRecord::Hysteresis},  {"DESC", ChannelRecord::Desc},
+      {"UNITS", ChannelRecord::Units},      {"MEAN", ChannelRecord::Mean},
+      {"RMS", ChannelRecord::Rms},          {"SIM_ID", ChannelRecord::SimId},
+  };
+  return names;
+}
+
+}  // namespace
+
+// False when the record makes the file unreadable (the caller refuses it). The key is in upper
+// case.
+bool CRPCFile::parseHeaderRecord(const std::string& key, const std::string& value) {
   HEADER& h = m_header;
-  if (key == "FORMAT") {
-    // Binary little-endian layouts only; ASCII and big-endian files are not read.
-    return value == "BINARY" || value == "BINARY_IEEE_LITTLE_END" || value == "BINARYM";
-  }
-  if (key == "NUM_HEADER_BLOCKS") {
-    m_headerBlocks = toInt(value);
-    return m_headerBlocks > 0 &&
-           static_cast<std::uint64_t>(m_headerBlocks) * kBlockSize <= GetLength();
-  }
-  if (key == "NUM_PARAMS") {
-    m_numParams = toInt(value);
-    return m_numParams > 0 &&
-           static_cast<std::uint64_t>(m_numParams) * kRecordSize <= GetLength();
-  }
-  // Kinds are told apart by this text, in upper case as the format detection reads it.
-  if (key == "FILE_TYPE") { h.fileTypeText = kv::toUpper(value); return true; }
-  if (key == "DATA_TYPE") {
-    if (value == "SHORT_INTEGER") h.dataType = 1;
-    else if (value == "DAT_FORMAT_REAL" || value == "FLOATING_POINT") h.dataType = 2;
-    else return false;  // samples of an unknown type cannot be decoded
-    return true;
-  }
-  if (key == "MATRIX_TYPE") { m_matrixType = toInt(value); return true; }
-  if (key == "INT_FULL_SCALE") { m_intFullScale = toInt(value); return true; }
-  if (key == "TIME_TYPE") { h.timeTypeText = value; return true; }
-  if (key == "DELTA_T") {
-    double dt = kv::parseDouble(value);
-    if (dt > 0.0) h.sampleRate = 1.0 / dt;
-    return true;
-  }
-  if (key == "DELTA_F") { h.sampleRate = kv::parseDouble(value); return true; }
-  if (key == "LINES") { m_lines = toInt(value); return true; }
-  if (key == "ROWS") { m_rows = toInt(value); return true; }
-  if (key == "COLUMNS") { m_columns = toInt(value); return true; }
-  if (key == "PTS_PER_FRAME") { h.pointsPerFrame = toInt(value); return true; }
-  if (key == "PTS_PER_GROUP") { h.pointsPerGroup = toInt(value); return true; }
-  if (key == "CHANNELS" || key == "COMPUTED_CHANNELS") {
-    const double v = kv::parseDouble(value);
-    if (!(std::fabs(v) < 1e9)) return false;
-    const int add = static_cast<int>(v);
-    const bool computed = key == "COMPUTED_CHANNELS";
-    if (computed && add == 0) return true;
-    const int n = computed ? h.channelCount + add : add;
-    if (n < 0 || n > kMaxChannels) return false;
-    h.channelCount = n;
-    // A second CHANNELS record may name more channels than the first: the table grows and
-    // keeps what was read; extra computed channels start a fresh table.
-    setChannelTable(n, !computed);
-    return true;
-  }
-  if (key == "HALF_FRAMES") {
-    h.halfFrames = static_cast<std::int16_t>(toInt(value));
-    m_totalFrames = h.halfFrames;
-    return true;
-  }
-  if (key == "REPEATS") { h.repeatCount = static_cast<std::int16_t>(toInt(value)); return true; }
-  if (key == "FRAMES") {
-    const std::size_t comma = value.find(',');
-    const int frames = toInt(comma == std::string::npos ? value : value.substr(comma + 1));
-    h.frameCount = frames;
-    m_totalFrames = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{m_totalFrames} + frames,
-                                                              std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-    return true;
-  }
-  if (key == "NUM_BLOCKS") { m_numBlocks = toInt(value); return true; }
-  if (key == "WINDOWTYPE") { m_windowType = value; return true; }
-  if (key == "MATRIX_STORE") { m_matrixStore = toInt(value); return true; }
-  if (key == "CLASSES") {
-    const int n = toInt(value);
-    if (n < 0 || n > kMaxClasses) return false;
-    h.classCount = n;
-    return true;
-  }
-  if (key == "BEGIN") return true;
-  if (key == "END") {
-    const double end = kv::parseDouble(value) * h.sampleRate + 0.5;
-    h.sampleCount = end > 0.0 && end < 1.8e19 ? static_cast<std::uint64_t>(end) : 0;
-    return true;
+  if (const auto exact = exactRecords().find(key); exact != exactRecords().end()) {
+    switch (exact->second) {
+      case Exact::Format:
+        // Binary little-endian layouts only; ASCII and big-endian files are not read.
+        return value == "BINARY" || value == "BINARY_IEEE_LITTLE_END" || value == "BINARYM";
+      case Exact::HeaderBlocks:
+        m_headerBlocks = toInt(value);
+        return m_headerBlocks > 0 &&
+               static_cast<std::uint64_t>(m_headerBlocks) * kBlockSize <= GetLength();
+      case Exact::Params:
+        m_numParams = toInt(value);
+        return m_numParams > 0 &&
+               static_cast<std::uint64_t>(m_numParams) * kRecordSize <= GetLength();
+      // Kinds are told apart by this text, in upper case as the format detection reads it.
+      case Exact::FileType: h.fileTypeText = kv::toUpper(value); return true;
+      case Exact::DataType:
+        if (value == "SHORT_INTEGER") h.dataType = 1;
+        else if (value == "DAT_FORMAT_REAL" || value == "FLOATING_POINT") h.dataType = 2;
+        else return false;  // samples of an unknown type cannot be decoded
+        return true;
+      case Exact::MatrixType: m_matrixType = toInt(value); return true;
+      case Exact::IntFullScale: m_intFullScale = toInt(value); return true;
+      case Exact::TimeType: h.timeTypeText = value; return true;
+      case Exact::DeltaT: {
+        double dt = kv::parseDouble(value);
+        if (dt > 0.0) h.sampleRate = 1.0 / dt;
+        return true;
+      }
+      case Exact::DeltaF: h.sampleRate = kv::parseDouble(value); return true;
+      case Exact::Lines: m_lines = toInt(value); return true;
+      case Exact::Rows: m_rows = toInt(value); return true;
+      case Exact::Columns: m_columns = toInt(value); return true;
+      case Exact::PointsPerFrame: h.pointsPerFrame = toInt(value); return true;
+      case Exact::PointsPerGroup: h.pointsPerGroup = toInt(value); return true;
+      case Exact::Channels:
+      case Exact::ComputedChannels: {
+        const double v = kv::parseDouble(value);
+        if (!(std::fabs(v) < 1e9)) return false;
+        const int add = static_cast<int>(v);
+        const bool computed = exact->second == Exact::ComputedChannels;
+        if (computed && add == 0) return true;
+        const int n = computed ? h.channelCount + add : add;
+        if (n < 0 || n > kMaxChannels) return false;
+        h.channelCount = n;
+        // A second CHANNELS record may name more channels than the first: the table grows and
+        // keeps what was read; extra computed channels start a fresh table.
+        setChannelTable(n, !computed);
+        return true;
+      }
+      case Exact::HalfFrames:
+        h.halfFrames = static_cast<std::int16_t>(toInt(value));
+        m_totalFrames = h.halfFrames;
+        return true;
+      case Exact::Repeats: h.repeatCount = static_cast<std::int16_t>(toInt(value)); return true;
+      case Exact::Frames: {
+        const std::size_t comma = value.find(',');
+        const int frames = toInt(comma == std::string::npos ? value : value.substr(comma + 1));
+        h.frameCount = frames;
+        m_totalFrames = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{m_totalFrames} + frames,
+                                                                  std::numeric_limits<std::int32_t>::min(),
+                                                                  std::numeric_limits<std::int32_t>::max()));
+        return true;
+      }
+      case Exact::Blocks: m_numBlocks = toInt(value); return true;
+      case Exact::WindowType: m_windowType = value; return true;
+      case Exact::MatrixStore: m_matrixStore = toInt(value); return true;
+      case Exact::Classes: {
+        const int n = toInt(value);
+        if (n < 0 || n > kMaxClasses) return false;
+        h.classCount = n;
+        return true;
+      }
+      case Exact::Begin: return true;
+      case Exact::End: {
+        const double end = kv::parseDouble(value) * h.sampleRate + 0.5;
+        h.sampleCount = end > 0.0 && end < 1.8e19 ? static_cast<std::uint64_t>(end) : 0;
+        return true;
+      }
+    }
   }
   if (key == "DATE" || key.compare(0, 4, "DATE") == 0) { m_date = value; return true; }
   if (key.compare(0, 9, "OPERATION") == 0) { m_operation = value; return true; }
@@ -294,42 +359,39 @@ bool CRPCFile::parseHeaderRecord(const std::string& rawKey, const std::string& v
   const int n = numberAfter(key, at + 6);
   if (n < 0 || n > h.channelCount || static_cast<std::size_t>(n) >= h.channels.size()) return true;
   DS_Typ& d = h.channels[static_cast<std::size_t>(n)];
+  const auto record = channelRecords().find(prefix);
+  if (record == channelRecords().end()) return true;
   const double v = kv::parseDouble(value);
-  if (prefix == "SCALE") {
-    if (m_matrixType == 0) {
-      d.scale = v;
-      d.fullScale = RpcRoundToDigits(v * 65506.0, 4);
-    } else {
-      d.scale = v / 32752.0 * 10.0;
-      d.fullScale = v;
-    }
-    d.offset = 0.0;
-    d.isSigned = 1;
-    d.rawMax = 32752;
-    d.rawMin = -32753;
-  } else if (prefix == "MAP") {
-    d.mapNumber = toInt(value);
-  } else if (prefix == "VORL") {
-    d.preLoad = v;
-  } else if (prefix == "PROZ") {
-    d.classPercent = static_cast<float>(v);
-  } else if (prefix == "PROZU" || prefix == "MIN") {
-    d.lowerLimit = static_cast<float>(v);
-  } else if (prefix == "PROZO" || prefix == "MAX") {
-    d.upperLimit = static_cast<float>(v);
-  } else if (prefix == "HYST") {
-    d.hysteresis = static_cast<float>(v);
-  } else if (prefix == "DESC") {
-    d.name = kv::cp1252ToUtf8(value);
-  } else if (prefix == "UNITS") {
-    d.unit = kv::cp1252ToUtf8(value.substr(0, 8));
-  } else if (prefix == "MEAN" || prefix == "RMS") {
-    if (m_infos.empty()) m_infos.assign(static_cast<std::size_t>(h.channelCount) + 2, CVerweilInfo());
-    if (static_cast<std::size_t>(n) < m_infos.size())
-      (prefix == "MEAN" ? m_infos[static_cast<std::size_t>(n)].m_first
-                        : m_infos[static_cast<std::size_t>(n)].m_second) = v;
-  } else if (prefix == "SIM_ID") {
-    d.simId = kv::cp1252ToUtf8(value.substr(0, 20));
+  switch (record->second) {
+    case ChannelRecord::Scale:
+      if (m_matrixType == 0) {
+        d.scale = v;
+        d.fullScale = RpcRoundToDigits(v * 65506.0, 4);
+      } else {
+        d.scale = v / 32752.0 * 10.0;
+        d.fullScale = v;
+      }
+      d.offset = 0.0;
+      d.isSigned = 1;
+      d.rawMax = 32752;
+      d.rawMin = -32753;
+      break;
+    case ChannelRecord::Map: d.mapNumber = toInt(value); break;
+    case ChannelRecord::PreLoad: d.preLoad = v; break;
+    case ChannelRecord::ClassPercent: d.classPercent = static_cast<float>(v); break;
+    case ChannelRecord::Lower: d.lowerLimit = static_cast<float>(v); break;
+    case ChannelRecord::Upper: d.upperLimit = static_cast<float>(v); break;
+    case ChannelRecord::Hysteresis: d.hysteresis = static_cast<float>(v); break;
+    case ChannelRecord::Desc: d.name = kv::cp1252ToUtf8(value); break;
+    case ChannelRecord::Units: d.unit = kv::cp1252ToUtf8(value.substr(0, 8)); break;
+    case ChannelRecord::Mean:
+    case ChannelRecord::Rms:
+      if (m_infos.empty()) m_infos.assign(static_cast<std::size_t>(h.channelCount) + 2, CVerweilInfo());
+      if (static_cast<std::size_t>(n) < m_infos.size())
+        (record->second == ChannelRecord::Mean ? m_infos[static_cast<std::size_t>(n)].m_first
+                                               : m_infos[static_cast<std::size_t>(n)].m_second) = v;
+      break;
+    case ChannelRecord::SimId: d.simId = kv::cp1252ToUtf8(value.substr(0, 20)); break;
   }
   return true;
 }
@@ -374,9 +436,9 @@ bool CRPCFile::readHeaderRecords() {
         --r;
         break;
       }
-      const std::string key = RecordKey();
+      const std::string key = kv::toUpper(RecordKey());
       if (!parseHeaderRecord(key, RecordValue())) return false;
-      if (kv::toUpper(key) == "NUM_PARAMS") stated = true;
+      if (key == "NUM_PARAMS") stated = true;
     }
     if (m_headerBlocks <= 0) {
       // No NUM_HEADER_BLOCKS record: the header is the whole blocks of the records read.

@@ -222,6 +222,9 @@ class CRPCFile : public CInputfile {
                             std::vector<unsigned char>& scratch) const;
 
   std::array<char, kRecordSize> m_record{};
+  // While a whole header is written, its records are gathered here and written at once (one
+  // system call per record made a header of many channels hundreds of them).
+  std::string* m_headerOut = nullptr;
   std::vector<CVerweilInfo> m_infos;   // time-at-level info per channel; empty: none
   std::vector<double> m_re, m_im;      // the split cell of a matrix file
   std::vector<float> m_line;           // one stored cell: LINES (re, im) pairs

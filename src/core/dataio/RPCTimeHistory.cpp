@@ -1167,6 +1167,12 @@ int CRPCFile::WriteHeader(CInputfile* source, const std::vector<unsigned>* map) 
   }
 
   SeekToBegin();
+  std::string records;
+  struct Gather {
+    std::string*& out;
+    ~Gather() { out = nullptr; }
+  } gather{m_headerOut};
+  m_headerOut = &records;
   WriteHeaderRecord("FORMAT", "BINARY_IEEE_LITTLE_END");
   WriteRecordInt("NUM_HEADER_BLOCKS", m_headerBlocks);
   WriteRecordInt("NUM_PARAMS", planned);
@@ -1220,14 +1226,16 @@ int CRPCFile::WriteHeader(CInputfile* source, const std::vector<unsigned>* map) 
   }
 
   // A header that needs fewer blocks than the file has keeps the count in force (with more
-  // padding), so the data area stays where it is.
-  const std::uint64_t position = GetPosition();
+  // padding), so the data area stays where it is. The padding records are empty.
+  m_headerOut = nullptr;
+  const std::uint64_t position = records.size();
   m_headerBlocks = std::max<int>(m_headerBlocks, static_cast<int>(ceilDiv(position, kBlockSize)));
-  for (std::uint64_t p = position; p < headerEnd(); p += kRecordSize) WriteHeaderRecord("", "");
-  const int records = m_headerBlocks * (kBlockSize / kRecordSize);
+  records.resize(std::max<std::uint64_t>(position, headerEnd()), '\0');
+  Write(records.data(), records.size());
+  const int recordCount = m_headerBlocks * (kBlockSize / kRecordSize);
   ReplaceHeaderValue("NUM_HEADER_BLOCKS", kv::format("%i", m_headerBlocks));
-  ReplaceHeaderValue("NUM_PARAMS", kv::format("%i", records));
-  m_numParams = records;
+  ReplaceHeaderValue("NUM_PARAMS", kv::format("%i", recordCount));
+  m_numParams = recordCount;
 
   Seek(static_cast<std::int64_t>(headerEnd()), begin);
   if (!moved.empty()) {

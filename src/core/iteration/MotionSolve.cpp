@@ -62,6 +62,29 @@ std::size_t startTagEnd(std::string_view doc, std::size_t from) {
   return std::string_view::npos;
 }
 
+// Where the end tag `close` of an element holding text only starts, searched from `from`: a
+// CDATA section, comment or processing instruction may hold the same bytes without ending the
+// element (npos when one of them is never closed or there is no end tag).
+std::size_t contentEnd(std::string_view doc, std::size_t from, std::string_view close) {
+  static constexpr struct {
+    std::string_view open, close;
+  } kSkipped[] = {{"<![CDATA[", "]]>"}, {"<!--", "-->"}, {"<?", "?>"}};
+  for (std::size_t i = doc.find('<', from); i != std::string_view::npos; i = doc.find('<', i)) {
+    const std::string_view rest = doc.substr(i);
+    if (rest.substr(0, close.size()) == close) return i;
+    std::size_t next = i + 1;
+    for (const auto& s : kSkipped) {
+      if (rest.substr(0, s.open.size()) != s.open) continue;
+      const std::size_t end = doc.find(s.close, i + s.open.size());
+      if (end == std::string_view::npos) return std::string_view::npos;
+      next = end + s.close.size();
+      break;
+    }
+    i = next;
+  }
+  return std::string_view::npos;
+}
+
 // One replacement of a byte range.
 struct Splice {
   std::size_t from, to;
@@ -175,7 +198,7 @@ bool MsApplyModelEdit(std::string& document, const MsModelEdit& edit, long* miss
       // <Reference_Spline .../> gets a content and an end tag.
       splices.push_back({end - 1, end + 1, ">" + w.text + "</Reference_Spline>"});
     } else {
-      const std::size_t close = bytes.find("</Reference_Spline", end + 1);
+      const std::size_t close = contentEnd(bytes, end + 1, "</Reference_Spline");
       if (close == std::string_view::npos) return false;
       splices.push_back({end + 1, close, w.text});
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace kv::krs {
 
@@ -100,20 +101,31 @@ bool hdf5PathExists(hid_t loc, const std::string& path, int debugLevel) {
   if (p.empty() || p == "/") {
     ok = H5Iis_valid(loc) > 0 && H5Oexists_by_name(loc, "/", H5P_DEFAULT) > 0;
   } else {
-    // Every step must be a link that exists, else HDF5 fails the deeper probes.
-    ok = true;
-    std::size_t pos = p[0] == '/' ? 1 : 0;
-    while (ok) {
-      std::size_t slash = p.find('/', pos);
-      std::string prefix = p.substr(0, slash);
-      if (prefix.empty() || prefix.back() == '/') {  // a doubled separator names nothing
-        ok = false;
-        break;
-      }
-      ok = H5Lexists(loc, prefix.c_str(), H5P_DEFAULT) > 0 &&
-           H5Oexists_by_name(loc, prefix.c_str(), H5P_DEFAULT) > 0;
+    // A doubled separator names nothing. The last step is probed as a link and as an object;
+    // HDF5 reaches it only through steps that are links to groups, answering no (or failing)
+    // at a missing, dangling or non-group step, so the steps before it need no probes of their
+    // own - except "." steps, which HDF5 passes over, probed one by one as ever.
+    bool doubled = false, dotStep = false;
+    for (std::size_t pos = p[0] == '/' ? 1 : 0;;) {
+      const std::size_t slash = p.find('/', pos);
+      const std::string_view step = std::string_view(p).substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
+      doubled = doubled || step.empty();
+      dotStep = dotStep || step == ".";
       if (slash == std::string::npos) break;
       pos = slash + 1;
+    }
+    ok = !doubled;
+    if (ok && !dotStep) {
+      ok = H5Lexists(loc, p.c_str(), H5P_DEFAULT) > 0 && H5Oexists_by_name(loc, p.c_str(), H5P_DEFAULT) > 0;
+    } else if (ok) {
+      for (std::size_t pos = p[0] == '/' ? 1 : 0; ok;) {
+        const std::size_t slash = p.find('/', pos);
+        const std::string prefix = p.substr(0, slash);
+        ok = H5Lexists(loc, prefix.c_str(), H5P_DEFAULT) > 0 &&
+             H5Oexists_by_name(loc, prefix.c_str(), H5P_DEFAULT) > 0;
+        if (slash == std::string::npos) break;
+        pos = slash + 1;
+      }
     }
   }
   setHdf5ErrorPrinting(true, debugLevel);

@@ -22,22 +22,25 @@ CFileASCII::CFileASCII(const std::string& path) {
     return;
   }
   m_open = true;
+  // One pass: the line count and longest line (a carriage return counted), and where the header
+  // lines are up to the first empty line (which ends every search).
+  bool headersEnded = false;
   for (std::size_t at = 0; at < m_text.size();) {
     const void* nl = std::memchr(m_text.data() + at, '\n', m_text.size() - at);
-    const std::size_t end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - m_text.data()) : m_text.size();
-    m_longest = std::max(m_longest, static_cast<std::int64_t>(end - at));
-    if (nl || end > at) ++m_lines;
-    at = end + 1;
-  }
-  // Where the header lines are, up to the first empty line (which ends every search): a
-  // section is found without reading the lines before it again.
-  for (std::size_t at = 0; at < m_text.size();) {
-    std::size_t end = m_text.find('\n', at);
-    const std::size_t next = end == std::string::npos ? m_text.size() : end + 1;
-    if (end == std::string::npos) end = m_text.size();
-    if (end > at && m_text[end - 1] == '\r') --end;
-    if (end == at) break;
-    if (m_text[at] == '[') m_headers.push_back({at, end, next});
+    const std::size_t lineEnd =
+        nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - m_text.data()) : m_text.size();
+    const std::size_t next = nl ? lineEnd + 1 : m_text.size();
+    m_longest = std::max(m_longest, static_cast<std::int64_t>(lineEnd - at));
+    if (nl || lineEnd > at) ++m_lines;
+    if (!headersEnded) {
+      std::size_t end = lineEnd;
+      if (end > at && m_text[end - 1] == '\r') --end;
+      if (end == at) {
+        headersEnded = true;
+      } else if (m_text[at] == '[') {
+        m_headers.push_back({at, end, next});
+      }
+    }
     at = next;
   }
 }
@@ -45,6 +48,10 @@ CFileASCII::CFileASCII(const std::string& path) {
 void CFileASCII::Close() {
   m_open = false;
   m_headers.clear();
+  m_indexed = false;
+  m_firstByName.clear();
+  m_nextSameName.clear();
+  m_found.clear();
   m_text.clear();
   m_text.shrink_to_fit();
   m_pos = 0;
@@ -70,22 +77,60 @@ int CFileASCII::SetPosition(std::int64_t position) {
   return 0;
 }
 
+void CFileASCII::indexHeaders() {
+  m_indexed = true;
+  constexpr std::size_t kNone = std::string::npos;
+  m_nextSameName.assign(m_headers.size(), kNone);
+  std::unordered_map<std::string, std::size_t> last;
+  for (std::size_t k = 0; k < m_headers.size(); ++k) {
+    const Header& h = m_headers[k];
+    // A line without "]" is no "[name]" of any name: it is never found.
+    const std::size_t close = m_text.find(']', h.begin);
+    if (close >= h.end) continue;
+    std::string name = m_text.substr(h.begin + 1, close - h.begin - 1);
+    std::replace(name.begin(), name.end(), '\t', ' ');
+    if (!m_firstByName.try_emplace(name, k).second) m_nextSameName[last[name]] = k;
+    last[std::move(name)] = k;
+  }
+}
+
+bool CFileASCII::isHeader(std::size_t k, std::string_view header) const {
+  const Header& h = m_headers[k];
+  if (h.end - h.begin < header.size()) return false;
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    const char c = m_text[h.begin + i];
+    if ((c == '\t' ? ' ' : c) != header[i]) return false;
+  }
+  return true;
+}
+
 int CFileASCII::FindSection(std::string_view name) {
   if (SetPosition(0) != 0) return -1;
-  const std::string header = "[" + std::string(name) + "]";
-  for (const Header& h : m_headers) {
-    if (h.end - h.begin < header.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < header.size() && same; ++i) {
-      const char c = m_text[h.begin + i];
-      same = (c == '\t' ? ' ' : c) == header[i];
+  // A header is found when "[name]" begins its line, tabs read as blanks. A name is searched
+  // once per file; the first few through every header, the others through the index (building
+  // it costs more than a few searches, and a file opened for one section needs none).
+  constexpr std::size_t kNone = std::string::npos;
+  constexpr std::size_t kSearchesBeforeIndex = 4;
+  auto memo = m_found.find(std::string(name));
+  if (memo == m_found.end()) {
+    std::size_t found = kNone;
+    const std::string header = "[" + std::string(name) + "]";
+    if (m_found.size() < kSearchesBeforeIndex) {
+      for (std::size_t k = 0; k < m_headers.size() && found == kNone; ++k)
+        if (isHeader(k, header)) found = k;
+    } else {
+      if (!m_indexed) indexHeaders();
+      // A header's text up to its first "]" is the name up to the name's own first "]".
+      const auto first = m_firstByName.find(std::string(name.substr(0, name.find(']'))));
+      for (std::size_t k = first == m_firstByName.end() ? kNone : first->second;
+           k != kNone && found == kNone; k = m_nextSameName[k])
+        if (isHeader(k, header)) found = k;
     }
-    if (same) {
-      m_pos = h.next;
-      return 0;
-    }
+    memo = m_found.emplace(std::string(name), found).first;
   }
-  return -1;
+  if (memo->second == kNone) return -1;
+  m_pos = m_headers[memo->second].next;
+  return 0;
 }
 
 std::string CFileASCII::FirstSection() {
@@ -94,13 +139,30 @@ std::string CFileASCII::FirstSection() {
 }
 
 std::string CFileASCII::NextSection() {
-  std::string line;
-  int r = ReadLine(line);
-  line = TrimBlanks(line);
+  // The lines are looked at where they lie (ReadLine's rules: a carriage return before the line
+  // feed dropped, an empty line or the end stops), trimmed of blanks and tabs; only the name
+  // found is copied, with its tabs read as blanks.
+  std::string_view line;
+  int r = -1;
+  auto next = [&] {
+    line = {};
+    r = -1;
+    if (!m_open || m_pos >= m_text.size()) return;
+    std::size_t end = m_text.find('\n', m_pos);
+    const std::size_t after = end == std::string::npos ? m_text.size() : end + 1;
+    if (end == std::string::npos) end = m_text.size();
+    if (end > m_pos && m_text[end - 1] == '\r') --end;
+    r = end > m_pos ? 0 : -1;
+    std::size_t a = m_pos, b = end;
+    while (a < b && (m_text[a] == ' ' || m_text[a] == '\t')) ++a;
+    while (b > a && (m_text[b - 1] == ' ' || m_text[b - 1] == '\t')) --b;
+    line = std::string_view(m_text).substr(a, b - a);
+    m_pos = after;
+  };
+  next();
   while ((line.empty() || line.front() != '[') && r == 0) {
     if (!line.empty() && line.back() == ']') break;
-    r = ReadLine(line);
-    line = TrimBlanks(line);
+    next();
   }
   if (r != 0) {
     m_errorFlag = 1;
@@ -109,7 +171,9 @@ std::string CFileASCII::NextSection() {
   std::size_t a = 0, b = line.size();
   while (a < b && line[a] == '[') ++a;
   while (b > a && line[b - 1] == ']') --b;
-  return line.substr(a, b - a);
+  std::string name(line.substr(a, b - a));
+  std::replace(name.begin(), name.end(), '\t', ' ');
+  return name;
 }
 
 int CFileASCII::FindKey(std::string_view section, std::string_view key) {

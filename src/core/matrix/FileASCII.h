@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CFileASCII {
@@ -60,6 +61,17 @@ class CFileASCII {
     std::size_t begin, end, next;  // the line's text and the start of the line after it
   };
   std::vector<Header> m_headers;
+  // The header lines by their text between "[" and the first "]" (tabs as blanks): the first
+  // such header and, per header, the next one with the same text; and the answers given so far.
+  // With it a section is found without comparing it against every header of the file, which
+  // made reading every section quadratic in their number.
+  void indexHeaders();
+  // Whether header `k` begins with `header` ("[name]"), tabs read as blanks.
+  bool isHeader(std::size_t k, std::string_view header) const;
+  bool m_indexed = false;
+  std::unordered_map<std::string, std::size_t> m_firstByName;
+  std::vector<std::size_t> m_nextSameName;
+  std::unordered_map<std::string, std::size_t> m_found;  // the header's index, or npos
 };
 
 // Blanks (and tabs) removed at both ends.

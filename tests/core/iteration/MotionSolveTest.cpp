@@ -251,6 +251,43 @@ TEST(MotionSolveModel, ASplineTheModelLacksStopsTheRun) {
   EXPECT_EQ(fx.context.report.texts().back().rfind("Fehler beim Lesen/Schreiben der Model-Datei", 0), 0u);
 }
 
+// A spline's values end at its own end tag, not at the same bytes inside a CDATA section,
+// comment or processing instruction of its content: the whole content is replaced and the model
+// keeps its other elements.
+namespace {
+
+// The two values 0 and 1 written into spline 5.
+const double kTwoValues[] = {0.0, 1.0};
+MsModelEdit twoValuesIntoSpline5() {
+  MsModelEdit edit;
+  edit.points = 2;
+  edit.endTime = 0.01;
+  edit.printInterval = 0.01;
+  edit.splines.push_back({5, MsSplineText(kTwoValues, 2, 0.01)});
+  return edit;
+}
+
+}  // namespace
+
+TEST(MotionSolveModel, ASplineEndsAtItsOwnEndTag) {
+  const MsModelEdit edit = twoValuesIntoSpline5();
+  const double* values = kTwoValues;
+  const std::string after = "<Post_Request id=\"9\" comment=\"f\"/></M>";
+  const std::string expected = "<M><Reference_Spline id=\"5\" num_x=\"2\">" + MsSplineText(values, 2, 0.01) +
+                               "</Reference_Spline>" + after;
+  for (const char* content : {"<![CDATA[</Reference_Spline><Reference_Spline id=\"5\">]]>",
+                              "1 2<!-- </Reference_Spline> --> 3", "<?pi </Reference_Spline>?>4"}) {
+    std::string model = std::string("<M><Reference_Spline id=\"5\">") + content + "</Reference_Spline>" + after;
+    std::vector<std::string> before;
+    ASSERT_TRUE(MsModelCandidates(model, before)) << content;
+    ASSERT_TRUE(MsApplyModelEdit(model, edit)) << content;
+    EXPECT_EQ(model, expected) << content;
+    std::vector<std::string> again;
+    ASSERT_TRUE(MsModelCandidates(model, again));
+    EXPECT_EQ(again, before) << content;
+  }
+}
+
 // A spline whose content holds elements (here a request) is not written: its values would
 // replace them and the model would lose them.
 TEST(MotionSolveModel, ASplineHoldingElementsLeavesTheModelAlone) {
@@ -258,13 +295,7 @@ TEST(MotionSolveModel, ASplineHoldingElementsLeavesTheModelAlone) {
       "<M><Reference_Spline id=\"5\" label=\"x\">1 2<Post_Request id=\"9\" comment=\"f\"/></Reference_Spline>"
       "<Simulate analysis_type=\"Transient\" end_time=\"1\" print_interval=\"0.1\"/></M>";
   const std::string before = model;
-  const double values[] = {0.0, 1.0};
-  MsModelEdit edit;
-  edit.points = 2;
-  edit.endTime = 0.01;
-  edit.printInterval = 0.01;
-  edit.splines.push_back({5, MsSplineText(values, 2, 0.01)});
-  EXPECT_FALSE(MsApplyModelEdit(model, edit));
+  EXPECT_FALSE(MsApplyModelEdit(model, twoValuesIntoSpline5()));
   EXPECT_EQ(model, before);
 }
 

@@ -22,6 +22,40 @@ TEST(Hdf5Access, AMissingFileGivesErrorOneAndNoFile) {
   EXPECT_TRUE(checkHdf5Version());
 }
 
+// A path exists when every step of it is a link to an object and the last names one: a
+// dataset in the middle, a dangling soft link, a missing group or a doubled separator say no.
+TEST(Hdf5Access, PathsExistOnlyWhenEveryStepDoes) {
+  kvtest::TempDir dir;
+  Hdf5File f((dir / "p.h5").string(), true, true);
+  ASSERT_EQ(f.getErrorCode(), 0);
+  const hid_t file = f.getFileId();
+  ASSERT_EQ(f.createGroup(file, "/G"), 0);
+  ASSERT_EQ(f.createGroup(file, "/G/H"), 0);
+  {
+    const hsize_t two = 2;
+    Hdf5Id space(H5Screate_simple(1, &two, nullptr));
+    Hdf5Id d(H5Dcreate2(file, "/G/D", H5T_NATIVE_INT, space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT));
+    ASSERT_TRUE(d.valid());
+  }
+  ASSERT_GE(H5Lcreate_soft("/G", file, "/G/S", H5P_DEFAULT, H5P_DEFAULT), 0);
+  ASSERT_GE(H5Lcreate_soft("/nowhere", file, "/G/X", H5P_DEFAULT, H5P_DEFAULT), 0);
+  Hdf5Id g(f.openGroup(file, "/G"));
+  ASSERT_TRUE(g.valid());
+  const struct {
+    hid_t loc;
+    const char* path;
+    bool exists;
+  } cases[] = {
+      {file, "/", true},       {file, "/G", true},       {file, "/G/H", true},
+      {file, "/G/D", true},    {file, "/G/D/", true},    {file, "G/D", true},
+      {g, "D", true},          {g, "H", true},           {file, "/G/S/D", true},
+      {file, "/G/S/S/H", true}, {file, "/G/D/x", false}, {file, "/G/X", false},
+      {file, "/G/X/y", false}, {file, "/G/Y", false},    {file, "/Y/D", false},
+      {file, "/G//D", false},  {file, "//G", false},     {g, "Y/D", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(f.pathExists(c.loc, c.path), c.exists) << c.path;
+}
+
 TEST(Hdf5Access, AttributesKeepTheirFirstValueAndSaySo) {
   kvtest::TempDir dir;
   Hdf5File f((dir / "a.h5").string(), true, true);

@@ -63,6 +63,37 @@ TEST(FileAscii, SectionsKeysAndLines) {
   EXPECT_EQ(line, "1 2  3");  // tabs read as blanks
 }
 
+// A section is found when "[name]" begins a line (tabs read as blanks), the first such line
+// winning, and nothing behind the first empty line. The same answers whatever the order of the
+// searches: the first few of a file go through every header, the later ones through an index.
+TEST(FileAscii, SectionsFoundTheSameInAnyOrder) {
+  kvtest::TempDir dir;
+  const std::string path = put(dir, "tricky.ini",
+                               "[S0]\r\nv=0\r\n[DUP]\nv=first\n[DUP]\nv=second\n[A]tail\nv=prefix\n"
+                               "[T\tB]\nv=tab\n[X]Y]\nv=bracket\n[X]\nv=plain\n[X]Z]\nv=z\n  [IND]\nv=ind\n"
+                               "[NOCLOSE\nv=nc\n[S1]\r\nv=1\r\n\r\n[AFTER]\nv=after\n");
+  const struct {
+    const char* name;
+    const char* value;  // nullptr: not found
+  } cases[] = {
+      {"S0", "0"},        {"DUP", "first"},   {"A", "prefix"},   {"T B", "tab"},
+      {"T\tB", nullptr},  {"X", "bracket"},   {"X]Y", "bracket"}, {"X]Z", "z"},
+      {"X]", nullptr},    {"IND", nullptr},   {"NOCLOSE", nullptr}, {"S1", "1"},
+      {"AFTER", nullptr}, {"", nullptr},      {"A]tail", nullptr}, {"Atail", nullptr},
+  };
+  const std::size_t n = std::size(cases);
+  for (const bool reversed : {false, true}) {
+    CFileASCII f(path);
+    ASSERT_EQ(f.GetError(), 0);
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto& c = cases[reversed ? n - 1 - i : i];
+      const std::string what = std::string("[") + c.name + (reversed ? "] reversed" : "]");
+      EXPECT_EQ(f.FindSection(c.name), c.value ? 0 : -1) << what;
+      EXPECT_EQ(f.ReadString(c.name, "v"), c.value ? c.value : "") << what;
+    }
+  }
+}
+
 TEST(FileAscii, LongLinesStayWhole) {
   kvtest::TempDir dir;
   std::string row;
