@@ -3,7 +3,8 @@
 // extents - and the file is built with the in-memory (core) driver, kept in the scratch folder,
 // and read along the load-mixing road: groups, analysis-group nodes, descriptions and every
 // quantity of two sets with two factors; then the analysed flags by node, the listing of the
-// first nodes, a quantity matrix and a column spread to node positions.
+// first nodes, a quantity matrix and a column spread to node positions; last the results-file
+// page's reader (every group chosen, group means), which must leave no file open.
 //
 // Input: a stream of bytes taken in order (0 once it runs out):
 //   node count, group count (mod 6); per group: name kind (even: twelve digits of the next byte,
@@ -11,80 +12,23 @@
 //   ELEMENTS count and entries; then the quantity count (mod 20), the description width (mod 40),
 //   the description bytes, the selection count, the flags (mod 4), full-name count and texts,
 //   the set count (mod 3), rows, columns (mod 24) and the values.
-// The bytes left then make a file of materials (names, flags, curve and parameter extents) and
-// weld seams (names, lists), read material by material and seam by seam, and a scratch file (path records of up to 1024 raw bytes, references of
-// the right kind or not, raw scan records), read through its path-name system and scan table.
-#include <hdf5.h>
-
+// The materials and weld seams of such a file, and the scratch file, have harnesses of their own
+// (KrsMaterialsFuzz.cpp, KrsScratchFuzz.cpp), so that a mutation here moves no byte of theirs.
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "FuzzSupport.h"
+#include "KrsFuzzFiles.h"
 #include "KrsMixingRoad.h"
 #include "core/krs/Hdf5KrsWriter.h"
-#include "core/krs/KolvarScratch.h"
-#include "core/krs/KrsErrors.h"
-#include "core/krs/KrsMaterials.h"
-#include "core/krs/KrsWeldDefinition.h"
 
 namespace {
 
-class Bytes {
- public:
-  Bytes(const std::uint8_t* d, std::size_t n) : m_d(d), m_n(n) {}
-  unsigned next() { return m_i < m_n ? m_d[m_i++] : 0u; }
-  std::string text(std::size_t len) {
-    std::string s;
-    for (std::size_t i = 0; i < len; ++i) s += static_cast<char>(next());
-    return s;
-  }
-
- private:
-  const std::uint8_t* m_d;
-  std::size_t m_n;
-  std::size_t m_i = 0;
-};
-
-void stringAttribute(hid_t loc, const char* name, const std::string& value) {
-  hid_t type = H5Tcopy(H5T_C_S1);
-  H5Tset_size(type, value.empty() ? 1 : value.size());
-  hid_t space = H5Screate(H5S_SCALAR);
-  hid_t attr = H5Acreate2(loc, name, type, space, H5P_DEFAULT, H5P_DEFAULT);
-  std::string bytes = value;
-  bytes.resize(value.empty() ? 1 : value.size(), '\0');
-  if (attr >= 0) {
-    H5Awrite(attr, type, bytes.data());
-    H5Aclose(attr);
-  }
-  H5Sclose(space);
-  H5Tclose(type);
-}
-
-void intDataset(hid_t loc, const char* name, const std::vector<int>& values) {
-  hsize_t n = values.size();
-  hid_t space = H5Screate_simple(1, &n, nullptr);
-  hid_t ds = H5Dcreate2(loc, name, H5T_NATIVE_INT, space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
-  if (ds >= 0) {
-    if (n) H5Dwrite(ds, H5T_NATIVE_INT, H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data());
-    H5Dclose(ds);
-  }
-  H5Sclose(space);
-}
-
-std::vector<int> ints(Bytes& in, unsigned count) {
-  std::vector<int> v(count);
-  for (int& x : v) x = static_cast<int>(in.next()) - 8;
-  return v;
-}
+using namespace kvfuzz::krsfiles;
 
 void build(const std::string& path, Bytes& in) {
-  hid_t fapl = H5Pcreate(H5P_FILE_ACCESS);
-  H5Pset_fapl_core(fapl, 1 << 16, 1);
-  hid_t file = H5Fcreate(path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, fapl);
-  H5Pclose(fapl);
+  hid_t file = coreFile(path);
   if (file < 0) return;
   const unsigned nodes = in.next();
   hid_t structure = H5Gcreate2(file, "/Structure", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
@@ -187,201 +131,9 @@ void build(const std::string& path, Bytes& in) {
     for (std::size_t i = 0; i < analysed.size(); ++i) analysed[i] = static_cast<int>(i % 3);
     intDataset(results, "ANALYSED", analysed);
   }
-  hid_t space = H5Screate(H5S_SCALAR);
-  hid_t attr = H5Acreate2(results, "MINTYP", H5T_NATIVE_INT, space, H5P_DEFAULT, H5P_DEFAULT);
-  if (attr >= 0) {
-    H5Awrite(attr, H5T_NATIVE_INT, &minType);
-    H5Aclose(attr);
-  }
-  H5Sclose(space);
+  intAttribute(results, "MINTYP", minType);
   H5Gclose(results);
   H5Fclose(file);
-}
-
-hid_t coreFile(const std::string& path) {
-  hid_t fapl = H5Pcreate(H5P_FILE_ACCESS);
-  H5Pset_fapl_core(fapl, 1 << 16, 1);
-  hid_t file = H5Fcreate(path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, fapl);
-  H5Pclose(fapl);
-  return file;
-}
-
-void floatDataset(hid_t loc, const char* name, unsigned count, Bytes& in) {
-  std::vector<float> v(count);
-  for (float& x : v) x = static_cast<float>(in.next()) * 0.5f;
-  hsize_t n = count;
-  hid_t space = H5Screate_simple(1, &n, nullptr);
-  hid_t ds = H5Dcreate2(loc, name, H5T_NATIVE_FLOAT, space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
-  if (ds >= 0) {
-    if (n) H5Dwrite(ds, H5T_NATIVE_FLOAT, H5S_ALL, H5S_ALL, H5P_DEFAULT, v.data());
-    H5Dclose(ds);
-  }
-  H5Sclose(space);
-}
-
-void materials(const std::string& path, Bytes& in) {
-  hid_t file = coreFile(path);
-  if (file < 0) return;
-  const unsigned count = in.next() % 3;
-  for (unsigned m = 0; m < count; ++m) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/Materials/%012u", in.next());
-    hid_t lcpl = H5Pcreate(H5P_LINK_CREATE);
-    H5Pset_create_intermediate_group(lcpl, 1);
-    hid_t g = H5Gcreate2(file, name, lcpl, H5P_DEFAULT, H5P_DEFAULT);
-    H5Pclose(lcpl);
-    if (g < 0) continue;
-    stringAttribute(g, "NAME", in.text(in.next() * 300 / 255));
-    if (in.next() % 2) {
-      int one = 1;
-      hid_t space = H5Screate(H5S_SCALAR);
-      hid_t attr = H5Acreate2(g, "ISCRYPTED", H5T_NATIVE_INT, space, H5P_DEFAULT, H5P_DEFAULT);
-      if (attr >= 0) {
-        H5Awrite(attr, H5T_NATIVE_INT, &one);
-        H5Aclose(attr);
-      }
-      H5Sclose(space);
-    }
-    for (const char* d : {"WOEHLERX", "WOEHLERY", "WOEHLERPARAMS", "HAIGHX", "HAIGHY", "SURVPROB"})
-      if (unsigned c = in.next(); c % 5 != 0) floatDataset(g, d, c % 12, in);
-    H5Gclose(g);
-  }
-  // Seams: raw names and lists of the input's lengths (some missing).
-  const unsigned seams = in.next() % 4;
-  for (unsigned i = 0; i < seams; ++i) {
-    char name[48];
-    std::snprintf(name, sizeof name, "/WeldDefinition/Seams/%08u", in.next() % 4 ? i : in.next());
-    hid_t lcpl = H5Pcreate(H5P_LINK_CREATE);
-    H5Pset_create_intermediate_group(lcpl, 1);
-    hid_t g = H5Gcreate2(file, name, lcpl, H5P_DEFAULT, H5P_DEFAULT);
-    H5Pclose(lcpl);
-    if (g < 0) continue;
-    stringAttribute(g, "NAME", in.text(in.next() % 40));
-    for (const char* d : {"NODE_INDICES", "NODE_LABELS", "NODE_COLORS", "ELEM_INDICES",
-                          "ELEM_LABELS", "ELEM_MAT"})
-      if (unsigned c = in.next(); c % 7 != 0) intDataset(g, d, ints(in, c % 6));
-    if (unsigned c = in.next(); c % 2) floatDataset(g, "SSZ_GEOM_PARAMS", c % 9, in);
-    H5Gclose(g);
-  }
-  H5Fclose(file);
-  kv::krs::Hdf5File f(path, false, false);
-  {
-    std::vector<kv::krs::WeldSeam> read;
-    int status = 0;
-    std::string why;
-    kv::krs::layout::readWeldDefinition(f, read, status, why);
-    for (const auto& s : read)
-      if (s.nodeLabels.size() != s.nodeIndices.size() || s.name.size() > 258) std::abort();
-  }
-  for (int i = -1; i <= static_cast<int>(count); ++i)
-    for (bool survival : {false, true}) {
-      kv::krs::KrsMaterial m;
-      kv::krs::layout::Status st;
-      int params = 0;
-      if (kv::krs::layout::readMaterial(f, i, m, survival, params, st) &&
-          (params < 0 || params > 5 || m.snX.size() != m.snY.size() ||
-           m.haighX.size() != m.haighY.size()))
-        std::abort();
-    }
-}
-
-void scratch(const std::string& path, Bytes& in) {
-  using namespace kv::krs::scratch_types;
-  hid_t file = coreFile(path);
-  if (file < 0) return;
-  std::string shortName = in.text(in.next() % 20);
-  hid_t lcpl = H5Pcreate(H5P_LINK_CREATE);
-  H5Pset_create_intermediate_group(lcpl, 1);
-  std::string group = "/FeAdapter/" + shortName;
-  hid_t g = H5Gcreate2(file, (group + "/Temperature").c_str(), lcpl, H5P_DEFAULT, H5P_DEFAULT);
-  if (g < 0) {
-    group = "/FeAdapter/ID1_x";
-    g = H5Gcreate2(file, (group + "/Temperature").c_str(), lcpl, H5P_DEFAULT, H5P_DEFAULT);
-  }
-  H5Pclose(lcpl);
-  if (g < 0) {
-    H5Fclose(file);
-    return;
-  }
-  const std::string data = group + "/Temperature/DATA00000";
-  {
-    hid_t type = createScalarDataType();
-    std::vector<kv::krs::NodalScalar> v(in.next() % 5);
-    for (auto& x : v) x = {static_cast<std::int32_t>(in.next()), static_cast<float>(in.next())};
-    hsize_t n = v.size();
-    hid_t space = H5Screate_simple(1, &n, nullptr);
-    hid_t ds = H5Dcreate2(file, data.c_str(), type, space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
-    if (ds >= 0) {
-      if (n) H5Dwrite(ds, type, H5S_ALL, H5S_ALL, H5P_DEFAULT, v.data());
-      H5Dclose(ds);
-    }
-    H5Sclose(space);
-    H5Tclose(type);
-  }
-  // A reference to the group, to the data, or none, as the input says.
-  auto reference = [&](hobj_ref_t& ref) {
-    const unsigned k = in.next() % 3;
-    ref = 0;
-    if (k < 2) H5Rcreate(&ref, file, k == 0 ? group.c_str() : data.c_str(), H5R_OBJECT, -1);
-  };
-  std::vector<kv::krs::PathRecord> paths(in.next() % 3);
-  for (auto& p : paths) {
-    const std::string raw = in.text(in.next() * 1024 / 255);
-    std::memcpy(p.path, raw.data(), raw.size());
-    reference(p.ref);
-  }
-  if (!paths.empty()) {
-    hid_t type = createPathType();
-    hsize_t n = paths.size();
-    hid_t space = H5Screate_simple(1, &n, nullptr);
-    hid_t ds = H5Dcreate2(file, "/INTERN_PATH_NAME_SYSTEM", type, space, H5P_DEFAULT, H5P_DEFAULT,
-                          H5P_DEFAULT);
-    if (ds >= 0) {
-      H5Dwrite(ds, type, H5S_ALL, H5S_ALL, H5P_DEFAULT, paths.data());
-      H5Dclose(ds);
-    }
-    H5Sclose(space);
-    H5Tclose(type);
-  }
-  std::vector<kv::krs::WrappedScanInfo> scans(in.next() % 4);
-  for (auto& s : scans) {
-    const std::string raw = in.text(sizeof s.info);
-    std::memcpy(&s.info, raw.data(), raw.size());
-    reference(s.ref);
-  }
-  {
-    hid_t type = createWrappedScanInfoType();
-    hsize_t n = scans.size();
-    hid_t space = H5Screate_simple(1, &n, nullptr);
-    hid_t ds = H5Dcreate2(g, "SCANINFO", type, space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
-    if (ds >= 0) {
-      if (n) H5Dwrite(ds, type, H5S_ALL, H5S_ALL, H5P_DEFAULT, scans.data());
-      H5Dclose(ds);
-    }
-    H5Sclose(space);
-    H5Tclose(type);
-  }
-  H5Gclose(g);
-  H5Fclose(file);
-
-  kv::krs::CKolvarTemporaryScratch s(path, false, false);
-  for (const auto& p : paths) {
-    const std::string longPath(p.path, strnlen(p.path, sizeof p.path));
-    try {
-      s.lookupShortNameInPNS(longPath);
-      std::vector<kv::krs::ScanInfo> infos;
-      s.getScanInfos(infos, longPath, 2, 4);
-      for (const auto& i : infos)
-        if (strnlen(i.subtitle, sizeof i.subtitle) == sizeof i.subtitle ||
-            strnlen(i.text2, sizeof i.text2) == sizeof i.text2)
-          std::abort();
-      std::vector<kv::krs::NodalScalar> values;
-      if (!infos.empty())
-        s.readScalarData(longPath, 2, 4, infos[0].step, infos[0].increment, values);
-    } catch (const kv::krs::XHdf5KrsError&) {
-    }
-  }
-  s.closeScratch();
 }
 
 void readResults(kv::krs::Hdf5KrsWriter& w) {
@@ -430,13 +182,7 @@ void readResults(kv::krs::Hdf5KrsWriter& w) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   return kvfuzz::guarded([&] {
-    kvfuzz::beginInput();
-    // Every file opened keeps a metadata cache whose index (half a megabyte) HDF5 takes from its
-    // free lists; past their default limits it goes back to the system, and the next open faults
-    // in and zeroes fresh pages - a third of an input's time. Unlimited lists keep the blocks.
-    static const bool limits = H5set_free_list_limits(-1, -1, -1, -1, -1, -1) >= 0;
-    (void)limits;
-    H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
+    beginInput();
     const std::string path = (kvfuzz::scratch() / "F.KRS").string();
     Bytes in(data, size);
     build(path, in);
@@ -445,7 +191,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (w.getOpenError() == 0 && w.hasResults()) readResults(w);
     }
     kvfuzz::CheckMixingRoad(path);
-    materials((kvfuzz::scratch() / "M.KRS").string(), in);
-    scratch((kvfuzz::scratch() / "S.KTS").string(), in);
   });
 }
