@@ -5659,6 +5659,86 @@ every trend entry</translation>
         <source>Bezugsdatei:</source>
         <translation>Reference file:</translation>
     </message>
+    <message>
+        <source>Schädigungsrechnung &#13;
+durchführen</source>
+        <translation>Run damage&#13;
+calculation</translation>
+    </message>
+    <message>
+        <source>STR-Datei lesen</source>
+        <translation>Read STR file</translation>
+    </message>
+    <message>
+        <source>Zeige LOG-Datei</source>
+        <translation>Show LOG file</translation>
+    </message>
+    <message>
+        <source>Jeden x-te Zeitdatei sichern</source>
+        <translation>Keep every x-th time file</translation>
+    </message>
+    <message>
+        <source>Schad. vom letztem File</source>
+        <translation>Damage of last file</translation>
+    </message>
+    <message>
+        <source>Vergleich&#13;
+ Referenz/Aktuell</source>
+        <translation>Compare&#13;
+ reference/current</translation>
+    </message>
+    <message>
+        <source>Prüflaufstatus</source>
+        <translation>Test run status</translation>
+    </message>
+    <message>
+        <source>Schädigungrechnung</source>
+        <translation>Damage calculation</translation>
+    </message>
+    <message>
+        <source>Pfad</source>
+        <translation>Path</translation>
+    </message>
+    <message>
+        <source>Unbekannt</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>Aktivität</source>
+        <translation>Activity</translation>
+    </message>
+    <message>
+        <source>Schad. Zeit</source>
+        <translation>Damage time</translation>
+    </message>
+    <message>
+        <source>Filter Charaktakteristik</source>
+        <translation>Filter characteristic</translation>
+    </message>
+    <message>
+        <source>Modell</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>RPC Datenformat</source>
+        <translation>RPC data format</translation>
+    </message>
+    <message>
+        <source>Remote-Zugriff</source>
+        <translation>Remote access</translation>
+    </message>
+    <message>
+        <source>Aufruf</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>Modelldatei</source>
+        <translation>Model file</translation>
+    </message>
+    <message>
+        <source>Dyn. Bereich +/-</source>
+        <translation>Dyn. range +/-</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>
@@ -11525,6 +11605,11 @@ No of repeats %lld
         <source>%d von %d</source>
         <comment>64806</comment>
         <translation>%d of %d</translation>
+    </message>
+    <message>
+        <source>%s von %s [min]</source>
+        <comment>65600</comment>
+        <translation>%s of %s [min]</translation>
     </message>
     <message>
         <source>%.2f [h] von %.2f [h]</source>
