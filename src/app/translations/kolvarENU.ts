@@ -5739,6 +5739,66 @@ calculation</translation>
         <source>Dyn. Bereich +/-</source>
         <translation>Dyn. range +/-</translation>
     </message>
+    <message>
+        <source>Berechne Inverse</source>
+        <translation>Computing the inverse</translation>
+    </message>
+    <message>
+        <source>Berechne Matrizen</source>
+        <translation>Computing the matrices</translation>
+    </message>
+    <message>
+        <source>Iteration fertig!</source>
+        <translation>Iteration done!</translation>
+    </message>
+    <message>
+        <source>Kopiere nach Remote</source>
+        <translation>Copying to remote</translation>
+    </message>
+    <message>
+        <source>Schreibe CSD</source>
+        <translation>Writing CSD</translation>
+    </message>
+    <message>
+        <source>Schreibe DSD</source>
+        <translation>Writing DSD</translation>
+    </message>
+    <message>
+        <source>Schreibe RSD</source>
+        <translation>Writing RSD</translation>
+    </message>
+    <message>
+        <source>Schreibe TRN</source>
+        <translation>Writing TRN</translation>
+    </message>
+    <message>
+        <source>Schreibe Expanded</source>
+        <translation>Writing expanded</translation>
+    </message>
+    <message>
+        <source>Pfad der Simulation auf dem Server</source>
+        <translation>Path of the simulation on the server</translation>
+    </message>
+    <message>
+        <source>Name des Modells auf dem Server</source>
+        <translation>Name of the model on the server</translation>
+    </message>
+    <message>
+        <source>Mehrere Lizenzen</source>
+        <translation>Several licences</translation>
+    </message>
+    <message>
+        <source>Batchdatei</source>
+        <translation>Batch file</translation>
+    </message>
+    <message>
+        <source>Initialisierung</source>
+        <translation>Initialisation</translation>
+    </message>
+    <message>
+        <source>Simulationsprogramm</source>
+        <translation>Simulation program</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>

@@ -73,7 +73,7 @@ CVI_Einstellungen::CVI_Einstellungen(CVI_Dialog& dialog) : m_dialog(dialog) {
   modelFile = new QLineEdit;
   modelButton = new QPushButton(QStringLiteral("..."));
   remoteModel = new QLineEdit;
-  remoteModelLabel = new QLabel(Q(RemoteModelLabel(0)));
+  remoteModelLabel = new QLabel(kvgui::text::T(RemoteModelLabel(0).c_str()));
   database = new QLineEdit;
   databaseButton = new QPushButton(QStringLiteral("..."));
   form->addRow(QStringLiteral("Simulationsprogramm"), solver);
@@ -193,7 +193,7 @@ void CVI_Einstellungen::applyEnables(int index) {
   remoteModel->setEnabled(f.remoteModel);
   database->setEnabled(f.database);
   databaseButton->setEnabled(f.databaseButton);
-  remoteModelLabel->setText(Q(RemoteModelLabel(index)));
+  remoteModelLabel->setText(kvgui::text::T(RemoteModelLabel(index).c_str()));
 }
 
 void CVI_Einstellungen::showSettings(const SolverSettings& s) {
