@@ -5659,6 +5659,146 @@ every trend entry</translation>
         <source>Bezugsdatei:</source>
         <translation>Reference file:</translation>
     </message>
+    <message>
+        <source>Schädigungsrechnung &#13;
+durchführen</source>
+        <translation>Run damage&#13;
+calculation</translation>
+    </message>
+    <message>
+        <source>STR-Datei lesen</source>
+        <translation>Read STR file</translation>
+    </message>
+    <message>
+        <source>Zeige LOG-Datei</source>
+        <translation>Show LOG file</translation>
+    </message>
+    <message>
+        <source>Jeden x-te Zeitdatei sichern</source>
+        <translation>Keep every x-th time file</translation>
+    </message>
+    <message>
+        <source>Schad. vom letztem File</source>
+        <translation>Damage of last file</translation>
+    </message>
+    <message>
+        <source>Vergleich&#13;
+ Referenz/Aktuell</source>
+        <translation>Compare&#13;
+ reference/current</translation>
+    </message>
+    <message>
+        <source>Prüflaufstatus</source>
+        <translation>Test run status</translation>
+    </message>
+    <message>
+        <source>Schädigungrechnung</source>
+        <translation>Damage calculation</translation>
+    </message>
+    <message>
+        <source>Pfad</source>
+        <translation>Path</translation>
+    </message>
+    <message>
+        <source>Unbekannt</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>Aktivität</source>
+        <translation>Activity</translation>
+    </message>
+    <message>
+        <source>Schad. Zeit</source>
+        <translation>Damage time</translation>
+    </message>
+    <message>
+        <source>Filter Charaktakteristik</source>
+        <translation>Filter characteristic</translation>
+    </message>
+    <message>
+        <source>Modell</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>RPC Datenformat</source>
+        <translation>RPC data format</translation>
+    </message>
+    <message>
+        <source>Remote-Zugriff</source>
+        <translation>Remote access</translation>
+    </message>
+    <message>
+        <source>Aufruf</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>Modelldatei</source>
+        <translation>Model file</translation>
+    </message>
+    <message>
+        <source>Dyn. Bereich +/-</source>
+        <translation>Dyn. range +/-</translation>
+    </message>
+    <message>
+        <source>Berechne Inverse</source>
+        <translation>Computing the inverse</translation>
+    </message>
+    <message>
+        <source>Berechne Matrizen</source>
+        <translation>Computing the matrices</translation>
+    </message>
+    <message>
+        <source>Iteration fertig!</source>
+        <translation>Iteration done!</translation>
+    </message>
+    <message>
+        <source>Kopiere nach Remote</source>
+        <translation>Copying to remote</translation>
+    </message>
+    <message>
+        <source>Schreibe CSD</source>
+        <translation>Writing CSD</translation>
+    </message>
+    <message>
+        <source>Schreibe DSD</source>
+        <translation>Writing DSD</translation>
+    </message>
+    <message>
+        <source>Schreibe RSD</source>
+        <translation>Writing RSD</translation>
+    </message>
+    <message>
+        <source>Schreibe TRN</source>
+        <translation>Writing TRN</translation>
+    </message>
+    <message>
+        <source>Schreibe Expanded</source>
+        <translation>Writing expanded</translation>
+    </message>
+    <message>
+        <source>Pfad der Simulation auf dem Server</source>
+        <translation>Path of the simulation on the server</translation>
+    </message>
+    <message>
+        <source>Name des Modells auf dem Server</source>
+        <translation>Name of the model on the server</translation>
+    </message>
+    <message>
+        <source>Mehrere Lizenzen</source>
+        <translation>Several licences</translation>
+    </message>
+    <message>
+        <source>Batchdatei</source>
+        <translation>Batch file</translation>
+    </message>
+    <message>
+        <source>Initialisierung</source>
+        <translation>Initialisation</translation>
+    </message>
+    <message>
+        <source>Simulationsprogramm</source>
+        <translation>Simulation program</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>
@@ -11525,6 +11665,11 @@ No of repeats %lld
         <source>%d von %d</source>
         <comment>64806</comment>
         <translation>%d of %d</translation>
+    </message>
+    <message>
+        <source>%s von %s [min]</source>
+        <comment>65600</comment>
+        <translation>%s of %s [min]</translation>
     </message>
     <message>
         <source>%.2f [h] von %.2f [h]</source>

@@ -125,7 +125,8 @@ FileStatusView FileStatusFor(const std::string& file, std::uint64_t present, std
   std::string status;
   if (!v.durationKnown) {
     // No rate or no planned length: there is no duration to compare with.
-    status = "\n" + (rateKnown ? FormatMinSec(v.presentSeconds) : std::string("–")) + " von – [min]";
+    status = "\n" + kv::format(kv::LoadString(65600).c_str(),
+                               (rateKnown ? FormatMinSec(v.presentSeconds) : std::string("–")).c_str(), "–");
   } else if (static_cast<double>(elapsed) > 1.1 * duration) {
     // A recording's rate can make the duration tiny against the elapsed time: the count stops at
     // the largest one it can hold.
@@ -134,7 +135,8 @@ FileStatusView FileStatusFor(const std::string& file, std::uint64_t present, std
         ratio < 9.0e18 ? static_cast<long long>(ratio) + 1 : std::numeric_limits<long long>::max();
     status = kv::format(kv::LoadString(64805).c_str(), repeats, v.presentSeconds, duration);
   } else {
-    status = "\n" + FormatMinSec(v.presentSeconds) + " von " + FormatMinSec(duration) + " [min]";
+    status = "\n" + kv::format(kv::LoadString(65600).c_str(), FormatMinSec(v.presentSeconds).c_str(),
+                               FormatMinSec(duration).c_str());
   }
   v.text = shortName + status;
   if (v.durationKnown) {

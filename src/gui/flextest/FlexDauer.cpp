@@ -518,6 +518,17 @@ bool CFlexDauer::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+// The labels wrap (a long folder takes two lines), which the pane's measure of the window does
+// not know: unless the window asks for the height its texts take at its width, its rows are
+// squeezed and the status table covers the buttons below it.
+bool CFlexDauer::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+    if (QLayout* l = layout(); l && l->hasHeightForWidth())
+      if (const int h = l->minimumHeightForWidth(width()); h > 0 && h != minimumHeight()) setMinimumHeight(h);
+  return handled;
+}
+
 void CFlexDauer::OnLogWindowClosed() {
   // The window went by itself: the file takes the lines again.
   m_monitor->Log().BackToFile();

@@ -87,6 +87,7 @@ class CFlexDauer : public QWidget {
   void OnPassFinished(bool evaluated, const QString& trend, const QString& damage);
   void OnLogWindowClosed();
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
 
   QWidget* m_pane;
   std::unique_ptr<Host> m_host;

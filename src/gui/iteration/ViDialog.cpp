@@ -18,6 +18,7 @@
 #include "gui/framework/Application.h"
 #include "gui/framework/Document.h"
 #include "gui/framework/ProgressWindows.h"
+#include "gui/framework/QtText.h"
 #include "gui/iteration/QtSolverProcess.h"
 #include "gui/iteration/ViText.h"
 #include "platform/Format.h"
@@ -167,7 +168,10 @@ void CVI_Dialog::ShowProgress(int lower, int upper, int position) {
 }
 void CVI_Dialog::StepProgress(int d) { progress->setValue(progress->value() + d); }
 void CVI_Dialog::HideProgress() { progressFrame->hide(); }
-void CVI_Dialog::SetProgressText(std::string_view text) { progressText->setText(Q(std::string(text))); }
+// The runs name their steps in the program's German; the numbered ones come translated already.
+void CVI_Dialog::SetProgressText(std::string_view text) {
+  progressText->setText(kvgui::text::T(std::string(text).c_str()));
+}
 
 bool CVI_Dialog::SaveConfiguration() {
   StorePages();

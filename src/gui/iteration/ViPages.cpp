@@ -20,6 +20,7 @@
 #include "gui/iteration/ViText.h"
 #include "platform/Format.h"
 #include "platform/Profile.h"
+#include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
 
@@ -72,7 +73,7 @@ CVI_Einstellungen::CVI_Einstellungen(CVI_Dialog& dialog) : m_dialog(dialog) {
   modelFile = new QLineEdit;
   modelButton = new QPushButton(QStringLiteral("..."));
   remoteModel = new QLineEdit;
-  remoteModelLabel = new QLabel(Q(RemoteModelLabel(0)));
+  remoteModelLabel = new QLabel(kvgui::text::T(RemoteModelLabel(0).c_str()));
   database = new QLineEdit;
   databaseButton = new QPushButton(QStringLiteral("..."));
   form->addRow(QStringLiteral("Simulationsprogramm"), solver);
@@ -192,7 +193,7 @@ void CVI_Einstellungen::applyEnables(int index) {
   remoteModel->setEnabled(f.remoteModel);
   database->setEnabled(f.database);
   databaseButton->setEnabled(f.databaseButton);
-  remoteModelLabel->setText(Q(RemoteModelLabel(index)));
+  remoteModelLabel->setText(kvgui::text::T(RemoteModelLabel(index).c_str()));
 }
 
 void CVI_Einstellungen::showSettings(const SolverSettings& s) {
@@ -340,8 +341,9 @@ void CVI_input::Refresh(const ViConfig& c) {
     const bool adams = c.solverIndex == 0 || c.solverIndex == 1 || c.solverIndex == 6;
     QString id = m_drive ? (adams ? QStringLiteral("Spline ID") : QStringLiteral("Input Nr."))
                          : (adams ? QStringLiteral("Request ID") : QStringLiteral("Output Nr."));
-    grid->setHorizontalHeaderLabels({QStringLiteral("Nr."), id, QStringLiteral("Kanalbezeichnung"),
-                                     QStringLiteral("Dyn. Bereich +/-"), QStringLiteral("Einheit")});
+    // Set anew with every refresh, so in the program's language here rather than as the window shows.
+    using kvgui::text::T;
+    grid->setHorizontalHeaderLabels({T("Nr."), id, T("Kanalbezeichnung"), T("Dyn. Bereich +/-"), T("Einheit")});
     grid->setRowCount(static_cast<int>(list.size()));
     for (int r = 0; r < grid->rowCount(); ++r) {
       const ViChannel& v = list[static_cast<std::size_t>(r)];
@@ -547,10 +549,11 @@ CVI_white_noise::CVI_white_noise(CVI_Dialog& dialog) : m_dialog(dialog) {
   amp->addWidget(amplitude);
   cl->addLayout(amp);
   shapeGrid = new QTableWidget(Cwhite_noise_channel::kBands, 5);
-  shapeGrid->setHorizontalHeaderLabels({QStringLiteral("Nr."), QStringLiteral("  Von  "),
-                                        QStringLiteral("  Bis  "),
-                                        QStringLiteral("Filter Charaktakteristik"),
-                                        QStringLiteral("Amplitude")});
+  // A table's headings are not among the texts a window translates as it shows: they are set in
+  // the program's language here.
+  const auto padded = [](int id) { return QStringLiteral("  %1  ").arg(Q(kv::LoadString(id))); };
+  shapeGrid->setHorizontalHeaderLabels({kvgui::text::T("Nr."), padded(35681), padded(35682),
+                                        kvgui::text::T("Filter Charaktakteristik"), QStringLiteral("Amplitude")});
   shapeGrid->verticalHeader()->hide();
   shapeGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   for (int r = 0; r < Cwhite_noise_channel::kBands; ++r) {

@@ -36,6 +36,7 @@
 #include "platform/StringTable.h"
 #include "../../core/iteration/RunFiles.h"
 #include "../grid/DialogTestSupport.h"
+#include "../shell/EnglishTexts.h"
 #include "../shell/ShellFixture.h"
 #include "../shell/TestScreens.h"
 #include "core/charts/Graph.h"
@@ -51,6 +52,7 @@
 #include "gui/counting/SnCurveWindow.h"
 #include "gui/framework/ChildFrame.h"
 #include "gui/flextest/FlexDauer.h"
+#include "gui/grid/GridDlg.h"
 #include "gui/shell/GenDockablePane.h"
 #include "gui/flextest/FlexNewDialog.h"
 #include "gui/flextest/Flextest.h"
@@ -209,6 +211,23 @@ class ExampleRoadsIn : public ExampleRoads, public ::testing::WithParamInterface
     ExampleRoads::TearDown();
   }
   QString language() const { return GetParam() ? "en" : "de"; }
+  // The English program shows none of the window's texts in German, on any page of its tabs (the
+  // page shown is shown again after); its picture is kept.
+  void Shot(QWidget* w, const char* name) {
+    kvtest::SaveScreen(w, name + language());
+    if (!GetParam()) return;
+    static const EnglishTexts texts = EnglishTexts::Read();
+    std::set<std::string> german = texts.GermanShown(*w);
+    for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
+      const int shown = tabs->currentIndex();
+      for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        german.merge(texts.GermanShown(*w));
+      }
+      tabs->setCurrentIndex(shown);
+    }
+    for (const std::string& f : german) ADD_FAILURE() << name << language().toStdString() << " " << f;
+  }
 };
 
 std::string LanguageName(const ::testing::TestParamInfo<bool>& i) { return i.param ? "English" : "German"; }
@@ -224,7 +243,7 @@ TEST_P(ExampleRoadsIn, MacroBesideTheProjectRunsTheBatchAndTheFftFilter) {
     ASSERT_EQ(player.list()->count(), 1);
     EXPECT_EQ(player.list()->item(0)->text(), "Klassierung und FFT-Filter");
     player.list()->setCurrentRow(0);
-    kvtest::SaveScreen(&player, "example-macro-player-" + language());
+    Shot(&player, "example-macro-player-");
     listed = true;
     ASSERT_TRUE(Press(&player, GetParam() ? "Run" : "Ausführen"));
   });
@@ -275,7 +294,7 @@ TEST_P(ExampleRoadsIn, ChartDocumentShowsItsIterationReport) {
     EXPECT_NEAR(g->m_graphSeries[static_cast<std::size_t>(k - 1)]->GetData(2), 0.2 + 0.8 * fall, 1e-3) << k;
   }
   EXPECT_EQ(kv::trim(g->m_graphLegend.GetLegendText(2)), "Laengskraft");
-  kvtest::SaveScreen(view, "example-chart-" + language());
+  Shot(view, "example-chart-");
 }
 
 // What python-docx reads in a Word file: a line per paragraph ("P <text>"), then one per picture
@@ -344,7 +363,7 @@ TEST_P(ExampleRoadsIn, AutoPlotFromTheTimePlotFillsTheWordTemplate) {
     ASSERT_GE(key, 0) << "the picture key is not offered";
     d.keyBox()->setCurrentIndex(key);
     EXPECT_EQ(d.plotCountEdit()->text(), "6");  // two channels of each of the three recordings
-    kvtest::SaveScreen(&d, "example-autoplot-word-" + language());
+    Shot(&d, "example-autoplot-word-");
     filled = true;
     ASSERT_TRUE(Press(&d, english ? "Output to Word" : "Ausgabe in Winword"));
   });
@@ -401,7 +420,7 @@ TEST_P(ExampleRoadsIn, LoadMixingFindsTheRepeatsOfTheTargets) {
   EXPECT_EQ(m.GetItemText(1, 4), "1");
   EXPECT_EQ(m.GetItemText(2, 4), "2");
   EXPECT_EQ(m.GetItemText(3, 4), "1");
-  kvtest::SaveScreen(window, "example-load-mixing-" + language());
+  Shot(window, "example-load-mixing-");
   window->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -433,7 +452,7 @@ TEST_P(ExampleRoadsIn, ResultsFilePageMixesTheLapsResultsFiles) {
   for (const std::string& t : report.texts()) ADD_FAILURE() << "message: " << t;
   ASSERT_EQ(page.model().actual.size(), 3u);
   EXPECT_EQ(page.model().actual, (std::vector<unsigned>{1, 2, 1}));
-  kvtest::SaveScreen(window, "example-results-files-" + language());
+  Shot(window, "example-results-files-");
   window->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -449,7 +468,7 @@ TEST_P(ExampleRoadsIn, EquivalentForcesGiveBackTheForcesOfTheStrains) {
   WhenModal<kvgui::CErsatzKrDlg>([&, this](kvgui::CErsatzKrDlg& d) {
     EXPECT_EQ(d.matrixName()->text(), "DMS.MFF");
     EXPECT_EQ(d.strainList()->count(), 3);
-    kvtest::SaveScreen(&d, "example-equivalent-forces-" + language());
+    Shot(&d, "example-equivalent-forces-");
     shown = true;
     // The relative errors of each file are shown after the run: closed as they come.
     // The timer lives with the main window, so it ends with the program.
@@ -780,7 +799,7 @@ TEST_P(ExampleRoadsIn, DriveIterationThroughItsPagesOnTheDemonstrationSolver) {
   QPushButton* createNoise = ButtonNamed(noise, english ? "Create noise signal" : "Erstelle Rauschsignal");
   ASSERT_NE(createNoise, nullptr);
   QTest::mouseClick(createNoise, Qt::LeftButton);
-  kvtest::SaveScreen(window, "example-iteration-noise-" + language());
+  Shot(window, "example-iteration-noise-");
   QPushButton* identify = ButtonNamed(noise, english ? "Simulate" : "Simuliere");
   ASSERT_NE(identify, nullptr);
   ASSERT_TRUE(identify->isEnabled());
@@ -797,7 +816,7 @@ TEST_P(ExampleRoadsIn, DriveIterationThroughItsPagesOnTheDemonstrationSolver) {
   ASSERT_TRUE(inverse->isEnabled());
   QTest::mouseClick(inverse, Qt::LeftButton);
   ExpectNoMessage();
-  kvtest::SaveScreen(window, "example-iteration-frf-" + language());
+  Shot(window, "example-iteration-frf-");
 
   QWidget* iteration = page("Iteration");
   ASSERT_NE(iteration, nullptr);
@@ -822,7 +841,7 @@ TEST_P(ExampleRoadsIn, DriveIterationThroughItsPagesOnTheDemonstrationSolver) {
   ExpectNoMessage();
   EXPECT_EQ(it->startIteration->value(), 5);
   for (const char* written : {"Strecke.db", "Strecke_info.txt"}) EXPECT_TRUE(fs::exists(folder / written)) << written;
-  kvtest::SaveScreen(window, "example-iteration-" + language());
+  Shot(window, "example-iteration-");
 
   const Signal desired = Samples(folder / "Strecke.DES");
   std::vector<double> errors;
@@ -897,7 +916,7 @@ TEST_P(ExampleRoadsIn, RigMonitoredFromTheProcedureFileThroughTheMenus) {
       QTest::mouseClick(d.button(1065), Qt::LeftButton);
     }
     QTest::keyClicks(d.edit(941), "Achsschenkel");
-    kvtest::SaveScreen(&d, "example-rig-new-project-" + language());
+    Shot(&d, "example-rig-new-project-");
     made = true;
     QTest::mouseClick(d.button(1), Qt::LeftButton);
   });
@@ -936,7 +955,7 @@ TEST_P(ExampleRoadsIn, RigMonitoredFromTheProcedureFileThroughTheMenus) {
   }
   sn->SubWindow()->resize(1000, 320);  // the picture shows the columns typed in
   QCoreApplication::processEvents();
-  kvtest::SaveScreen(sn, "example-rig-sn-curve-" + language());
+  Shot(sn, "example-rig-sn-curve-");
   ASSERT_TRUE(Press(sn, english ? "Save values" : "Werte speichern"));
   QTest::mouseClick(sn->okButton(), Qt::LeftButton);
   QCoreApplication::processEvents();
@@ -968,7 +987,7 @@ TEST_P(ExampleRoadsIn, RigMonitoredFromTheProcedureFileThroughTheMenus) {
     QTest::keyClicks(settings->edit(edit), value);
     emit settings->edit(edit)->editingFinished();
   }
-  kvtest::SaveScreen(settings, "example-rig-settings-" + language());
+  Shot(settings, "example-rig-settings-");
   ASSERT_TRUE(Press(settings, english ? "Create Flex File" : "Flexdatei erstellen"));
   QCoreApplication::processEvents();
   ExpectNoMessage();
@@ -1035,7 +1054,14 @@ TEST_P(ExampleRoadsIn, RigMonitoredFromTheProcedureFileThroughTheMenus) {
   }
   EXPECT_NE(kvtest::readBytes(rig / "Achsschenkel.FAT").find(english ? " passes of 100 done" : " Passes von 100 absolviert"), std::string::npos)
       << kvtest::readBytes(rig / "Achsschenkel.FAT");
-  kvtest::SaveScreen(frame().EndurancePane(), "example-rig-monitor-" + language());
+  Shot(frame().EndurancePane(), "example-rig-monitor-");
+  // At the size it opens with, the status table keeps between the rows of buttons above and below
+  // it (wrapped texts such as a long folder make the window taller than its unwrapped measure).
+  const auto* statusTable = monitor->findChild<kvgui::CGridDlg*>();
+  ASSERT_NE(statusTable, nullptr);
+  for (const int neighbour : {1152, 1038})
+    EXPECT_FALSE(statusTable->geometry().intersects(monitor->button(neighbour)->geometry()))
+        << neighbour << ": the table covers the buttons' row";
   QTest::mouseClick(monitor->button(1038), Qt::LeftButton);  // the simulation ends
   QTest::mouseClick(monitor->button(192), Qt::LeftButton);  // the watch ends
   ExpectNoMessage();

@@ -68,22 +68,6 @@
 
 namespace {
 
-// The German the program's own texts use: umlauts and the words that stand most often in its
-// German windows and messages. A text of the English program holding one is German left
-// standing.
-bool HasGermanWord(QString text) {
-  // Names keep their letters in every language.
-  text.remove(QStringLiteral("Schütz"));
-  static const QRegularExpression german(QStringLiteral(
-      "[äöüÄÖÜß]|\\b(Datei|Dateien|Dateiname|Kanal|Kanäle|Kanaele|Fehler|Abbrechen|Schliessen|Speichern|"
-      "Einstellung|Einstellungen|Berechnung|Ergebnis|Ergebnisse|Eingabe|Ausgabe|Achtung|Warnung|Bitte|bitte|"
-      "nicht|und|oder|mit|von|der|die|das|ist|kann|keine|Aktuell|Verzeichnis|Projekt|Auswahl|Anzahl|"
-      "Beilage|Objekt|Werte|Verlauf|skalieren|Iterations-Verlauf|Klassier|Frequenz|Statistik|Makro\\d*|"
-      "Zeile|Spalte|Messung|Ende|Starten|Laden|Neu|Hilfe|Fenster|Bearbeiten|Ansicht)\\b"));
-  return german.match(text).hasMatch();
-}
-
-
 class EnglishWindowsTest : public ExampleShellTest {
  protected:
   void SetUp() override {
@@ -154,21 +138,7 @@ class EnglishWindowsTest : public ExampleShellTest {
       for (const QString& f : files->nameFilters()) check(f, "filter");
       return;
     }
-    const auto page = [&] {
-      check(w.windowTitle(), "title");
-      for (const QLabel* l : w.findChildren<QLabel*>())
-        if (l->isVisibleTo(&w)) check(l->text(), "label");
-      for (const QAbstractButton* b : w.findChildren<QAbstractButton*>())
-        if (b->isVisibleTo(&w)) check(b->text(), "button");
-      for (const QGroupBox* g : w.findChildren<QGroupBox*>())
-        if (g->isVisibleTo(&w)) check(g->title(), "group");
-      for (const QTabWidget* t : w.findChildren<QTabWidget*>())
-        for (int i = 0; i < t->count(); ++i) check(t->tabText(i), "tab");
-      for (const kvgui::GridWidget* g : w.findChildren<kvgui::GridWidget*>())
-        if (g->isVisibleTo(&w))
-          for (int r = 0; r < g->GetFixedRowCount(); ++r)
-            for (int c = 0; c < g->GetColumnCount(); ++c) check(QString::fromStdString(g->GetItemText(r, c)), "heading");
-    };
+    const auto page = [&] { EnglishTexts::EachFixedText(w, check); };
     page();
     for (QTabWidget* t : w.findChildren<QTabWidget*>())
       for (int i = 0; i < t->count(); ++i) {
