@@ -5799,6 +5799,326 @@ calculation</translation>
         <source>Simulationsprogramm</source>
         <translation>Simulation program</translation>
     </message>
+    <message>
+        <source>ab</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>auf</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>am Ende einfügen</source>
+        <translation>Append</translation>
+    </message>
+    <message>
+        <source>einfügen</source>
+        <translation>Insert</translation>
+    </message>
+    <message>
+        <source>löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>ändern</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>Anfangs-E-Modul [N/mm²]</source>
+        <translation>Initial Young's modulus [N/mm²]</translation>
+    </message>
+    <message>
+        <source>Anzahl der Wertepaare für den multilinearen Elastizitätsmodul</source>
+        <translation>Number of value pairs of the multilinear Young's modulus</translation>
+    </message>
+    <message>
+        <source>Beanspruchungsart</source>
+        <translation>Type of loading</translation>
+    </message>
+    <message>
+        <source>Bemerkung, zusätzlicher Text</source>
+        <translation>Remark, additional text</translation>
+    </message>
+    <message>
+        <source>Biegung</source>
+        <translation>Bending</translation>
+    </message>
+    <message>
+        <source>Brinellhärte</source>
+        <translation>Brinell hardness</translation>
+    </message>
+    <message>
+        <source>Bruchdehnung A5 [%]</source>
+        <translation>Elongation at fracture A5 [%]</translation>
+    </message>
+    <message>
+        <source>Bruchfestigkeit [N/mm²]</source>
+        <translation>Ultimate tensile strength [N/mm²]</translation>
+    </message>
+    <message>
+        <source>Bruchlastspielzahl</source>
+        <translation>Cycles to failure</translation>
+    </message>
+    <message>
+        <source>Dauerfestigkeit [N/mm²]</source>
+        <translation>Endurance limit [N/mm²]</translation>
+    </message>
+    <message>
+        <source>Dehnung</source>
+        <translation>Strain</translation>
+    </message>
+    <message>
+        <source>Druck</source>
+        <translation>Compression</translation>
+    </message>
+    <message>
+        <source>E-Modul in x-Richtung [N/mm²]</source>
+        <translation>Young's modulus in x direction [N/mm²]</translation>
+    </message>
+    <message>
+        <source>E-Modul in y-Richtung [N/mm²]</source>
+        <translation>Young's modulus in y direction [N/mm²]</translation>
+    </message>
+    <message>
+        <source>E-Modul in z-Richtung [N/mm²]</source>
+        <translation>Young's modulus in z direction [N/mm²]</translation>
+    </message>
+    <message>
+        <source>Exponent der elastischen Dehnungswöhlerlinie b</source>
+        <translation>Fatigue strength exponent b (elastic strain-life curve)</translation>
+    </message>
+    <message>
+        <source>Exponent der plastischen Dehnungswöhlerlinie c</source>
+        <translation>Fatigue ductility exponent c (plastic strain-life curve)</translation>
+    </message>
+    <message>
+        <source>Formzahl</source>
+        <translation>Stress concentration factor</translation>
+    </message>
+    <message>
+        <source>Kennzahl der Werkstoffklasse</source>
+        <translation>Material class code</translation>
+    </message>
+    <message>
+        <source>Nachweis der Quelle, zusätzlicher Text</source>
+        <translation>Reference of the source, additional text</translation>
+    </message>
+    <message>
+        <source>Name der Ursprungsdatei</source>
+        <translation>Name of the source file</translation>
+    </message>
+    <message>
+        <source>Neigung der Wöhlerlinie</source>
+        <translation>Slope of the S-N curve</translation>
+    </message>
+    <message>
+        <source>Oberflächenrauhigkeit [µm]</source>
+        <translation>Surface roughness [µm]</translation>
+    </message>
+    <message>
+        <source>Probenbeschreibung</source>
+        <translation>Specimen description</translation>
+    </message>
+    <message>
+        <source>Probendicke [mm]</source>
+        <translation>Specimen thickness [mm]</translation>
+    </message>
+    <message>
+        <source>Probentemperatur [°C]</source>
+        <translation>Specimen temperature [°C]</translation>
+    </message>
+    <message>
+        <source>Probentemperatur [°Celsius]</source>
+        <translation>Specimen temperature [°Celsius]</translation>
+    </message>
+    <message>
+        <source>Punkt</source>
+        <translation>Point</translation>
+    </message>
+    <message>
+        <source>Querdehnzahl [-]</source>
+        <translation>Poisson's ratio [-]</translation>
+    </message>
+    <message>
+        <source>Referenztemperatur [°C]</source>
+        <translation>Reference temperature [°C]</translation>
+    </message>
+    <message>
+        <source>Relativer Spannungsgradient</source>
+        <translation>Relative stress gradient</translation>
+    </message>
+    <message>
+        <source>SNGG, Neigung</source>
+        <translation>SNGG, slope</translation>
+    </message>
+    <message>
+        <source>Schubmodul [N/mm²]</source>
+        <translation>Shear modulus [N/mm²]</translation>
+    </message>
+    <message>
+        <source>Schwellfestigkeit [N/mm²]</source>
+        <translation>Pulsating fatigue strength [N/mm²]</translation>
+    </message>
+    <message>
+        <source>Spannung</source>
+        <translation>Stress</translation>
+    </message>
+    <message>
+        <source>Spannungsverhältnis R</source>
+        <translation>Stress ratio R</translation>
+    </message>
+    <message>
+        <source>Speicherdatum</source>
+        <translation>Date saved</translation>
+    </message>
+    <message>
+        <source>Speicheruhrzeit</source>
+        <translation>Time saved</translation>
+    </message>
+    <message>
+        <source>Streckgrenze (0,2%-Dehngrenze) [N/mm²]</source>
+        <translation>Yield strength (0.2% proof stress) [N/mm²]</translation>
+    </message>
+    <message>
+        <source>Streckgrenze bei einachsiger Beanspruchung [N/mm²]</source>
+        <translation>Yield strength under uniaxial loading [N/mm²]</translation>
+    </message>
+    <message>
+        <source>Streumaß T</source>
+        <translation>Scatter range T</translation>
+    </message>
+    <message>
+        <source>Tangenten-E-Modul nach der Streckgrenze [N/mm²]</source>
+        <translation>Tangent modulus beyond the yield strength [N/mm²]</translation>
+    </message>
+    <message>
+        <source>Torsion</source>
+        <translation>Torsion</translation>
+    </message>
+    <message>
+        <source>Typ-Code des Wöhlerlineinmodells</source>
+        <translation>Type code of the S-N curve model</translation>
+    </message>
+    <message>
+        <source>Verfestigungsexponent [-]</source>
+        <translation>Strain hardening exponent [-]</translation>
+    </message>
+    <message>
+        <source>Verfestigungskoeffizient [-]</source>
+        <translation>Strength coefficient [-]</translation>
+    </message>
+    <message>
+        <source>Vielfaches von s der gewünschten Wahrscheinlichkeiten</source>
+        <translation>Multiple of s for the required probabilities</translation>
+    </message>
+    <message>
+        <source>Wechselfestigkeit [N/mm²]</source>
+        <translation>Fully reversed fatigue strength [N/mm²]</translation>
+    </message>
+    <message>
+        <source>Werkstoffbezeichnung</source>
+        <translation>Material designation</translation>
+    </message>
+    <message>
+        <source>ZND, Ecklastspielzahl</source>
+        <translation>ZND, knee point cycles</translation>
+    </message>
+    <message>
+        <source>Zug</source>
+        <translation>Tension</translation>
+    </message>
+    <message>
+        <source>lineare statische Daten</source>
+        <translation>linear static data</translation>
+    </message>
+    <message>
+        <source>lineare zyklische Daten</source>
+        <translation>linear cyclic data</translation>
+    </message>
+    <message>
+        <source>logarithmische Standardabweichung s</source>
+        <translation>logarithmic standard deviation s</translation>
+    </message>
+    <message>
+        <source>spezifische Masse [kg/mm³]</source>
+        <translation>Density [kg/mm³]</translation>
+    </message>
+    <message>
+        <source>thermischer Ausdehnungskoeffizient [1/K]</source>
+        <translation>Coefficient of thermal expansion [1/K]</translation>
+    </message>
+    <message>
+        <source>zusätzlicher Text (Probenbeschreibung)</source>
+        <translation>additional text (specimen description)</translation>
+    </message>
+    <message>
+        <source>zusätzlicher Text</source>
+        <translation>additional text</translation>
+    </message>
+    <message>
+        <source>zyklischer Duktilitätskoeffizient</source>
+        <translation>cyclic fatigue ductility coefficient</translation>
+    </message>
+    <message>
+        <source>zyklischer Schwingfestigkeitskoeffizient</source>
+        <translation>cyclic fatigue strength coefficient</translation>
+    </message>
+    <message>
+        <source>zyklischer Verfestigungsexponent n'</source>
+        <translation>cyclic strain hardening exponent n'</translation>
+    </message>
+    <message>
+        <source>zyklischer Verfestigungskoeffizient K' (entspricht Spannung bei Dehnung 100%)</source>
+        <translation>cyclic strength coefficient K' (stress at 100% strain)</translation>
+    </message>
+    <message>
+        <source>Überlebenswahrscheinlichkeit [%]</source>
+        <translation>Probability of survival [%]</translation>
+    </message>
+    <message>
+        <source>Überlebenswahrscheinlichlkeit der dynamischen Festigkeitswerte [%]</source>
+        <translation>Probability of survival of the fatigue strength values [%]</translation>
+    </message>
+    <message>
+        <source>Überschrift (VARNO/FEST-FILE)</source>
+        <translation>Heading (VARNO/FEST file)</translation>
+    </message>
+    <message>
+        <source>Überschrift</source>
+        <translation>Heading</translation>
+    </message>
+    <message>
+        <source>F - Allgemein</source>
+        <translation>Strength - General</translation>
+    </message>
+    <message>
+        <source>F - E-Modul (nichtlinear)</source>
+        <translation>Strength - Young's modulus (nonlinear)</translation>
+    </message>
+    <message>
+        <source>F - E-Modul</source>
+        <translation>Strength - Young's modulus</translation>
+    </message>
+    <message>
+        <source>F - Werte</source>
+        <translation>Strength - Values</translation>
+    </message>
+    <message>
+        <source>F - zyklisch-stabilisiert</source>
+        <translation>Strength - Cyclically stabilised</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>W - Allgemein</source>
+        <translation>S-N curves - General</translation>
+    </message>
+    <message>
+        <source>W - Daten</source>
+        <translation>S-N curves - Data</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>

@@ -6,8 +6,15 @@
 #include <QVBoxLayout>
 
 #include "platform/Profile.h"
+#include "platform/StringTable.h"
 
 namespace kvgui {
+
+namespace {
+// The button's caption changes after the window is up, when the window's own texts were
+// translated already: it comes from the numbered texts, which follow the language chosen.
+QString setAllCaption(bool clears) { return QString::fromStdString(kv::LoadString(clears ? 35576 : 35575)); }
+}  // namespace
 
 CSubStatistik::CSubStatistik(int bits, QWidget* parent) : DialogBase(1620, parent), m_bits(bits) {
   setWindowTitle("Statistik");
@@ -25,7 +32,7 @@ CSubStatistik::CSubStatistik(int bits, QWidget* parent) : DialogBase(1620, paren
   m_excel = box(1044, "Excel-Ausgabe");
   m_dbase = box(119, "dBase-Ausgabe &hoch");
   m_dbase->setVisible(false);  // stands for no output any more
-  m_setAll = new QPushButton("&alle setzen", this);
+  m_setAll = new QPushButton(setAllCaption(false), this);
   m_setAll->setAutoDefault(false);
   col->addWidget(m_setAll);
   m_templateLabel = new QLabel("Excelvorlage (optional):", this);
@@ -52,7 +59,7 @@ bool CSubStatistik::onInitDialog() {
   m_monitor->setChecked(m_bits & 2);
   m_printer->setChecked(m_bits & 8);
   m_setAllToggle = (m_bits & 16) ? 1 : 0;
-  m_setAll->setText(m_setAllToggle ? QString::fromUtf8("&alle löschen") : "&alle setzen");
+  m_setAll->setText(setAllCaption(m_setAllToggle));
   showTemplate(m_excel->isChecked());
   return true;
 }
@@ -65,7 +72,7 @@ void CSubStatistik::readChecks() {
 void CSubStatistik::updateSetAllButton() {
   readChecks();
   m_setAllToggle = 0;
-  m_setAll->setText("&alle setzen");
+  m_setAll->setText(setAllCaption(false));
 }
 
 void CSubStatistik::showTemplate(bool shown) {
@@ -99,7 +106,7 @@ void CSubStatistik::boxClicked(QCheckBox* box) {
 void CSubStatistik::setAllClicked() {
   m_setAllToggle = !m_setAllToggle;
   for (QCheckBox* b : {m_text, m_dbase, m_excel, m_monitor, m_printer}) b->setChecked(m_setAllToggle);
-  m_setAll->setText(m_setAllToggle ? QString::fromUtf8("&alle löschen") : "&alle setzen");
+  m_setAll->setText(setAllCaption(m_setAllToggle));
   showTemplate(m_excel->isChecked());
 }
 

@@ -677,3 +677,58 @@ TEST_F(EnglishWindowsTest, CountingDialogsReadEnglish) {
   }
   for (const std::string& f : faults) ADD_FAILURE() << f;
 }
+
+// The pages the material database and the statistics choice show only later (the pages of each
+// kind of data set, the button that turns "set all" into "clear all", the template field once
+// Excel output is chosen) read English too, on every page of the tabs.
+TEST_F(EnglishWindowsTest, MaterialDatabaseAndStatisticsChoiceReadEnglishOnEveryPage) {
+  const std::filesystem::path folder = dir.path() / "materials";
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(kvtest::fixturesDir() / "material" / "reference.kvd", folder / "A.kvd");
+  std::set<std::string> german;
+  const auto everyPage = [&](QWidget& w, const std::string& where) {
+    const auto collect = [&] {
+      for (const std::string& f : texts.GermanShown(w)) german.insert(where + " " + f);
+    };
+    collect();
+    for (QTabWidget* tabs : w.findChildren<QTabWidget*>())
+      for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        collect();
+      }
+  };
+  CWerkstoffdatenbank materials;
+  materials.SetDatabasePath(folder.string());
+  materials.show();
+  QCoreApplication::processEvents();
+  auto* sets = qobject_cast<QListWidget*>(materials.Control(1082));
+  ASSERT_NE(sets, nullptr);
+  // One set of each kind: title, strength data, S-N curves.
+  ASSERT_GE(sets->count(), 3);
+  for (int row = 0; row < sets->count(); ++row) {
+    sets->setCurrentRow(row);
+    QCoreApplication::processEvents();
+    everyPage(materials, "material set " + sets->item(row)->text().toStdString());
+    materials.Tabs()->setCurrentIndex(0);
+    kvtest::SaveScreen(&materials, ("english-material-set-" + std::to_string(row)).c_str());
+  }
+  materials.FreeMaterialData();
+  materials.close();
+
+  kvgui::CSubStatistik statistics(16);
+  QTimer::singleShot(0, [&] {
+    everyPage(statistics, "statistics choice, all set");
+    // "Clear all" unticks every box; pressed again it ticks them all, Excel with its template.
+    for (QPushButton* b : statistics.findChildren<QPushButton*>())
+      if (b->text() == "Clear &all") {
+        b->click();
+        everyPage(statistics, "statistics choice, all cleared");
+        b->click();
+      }
+    everyPage(statistics, "statistics choice, all set again");
+    kvtest::SaveScreen(&statistics, "english-statistics-choice-all-set");
+    static_cast<QDialog&>(statistics).reject();
+  });
+  statistics.doModal();
+  for (const std::string& f : german) ADD_FAILURE() << f;
+}
