@@ -76,8 +76,11 @@ std::vector<FileRoadCase> g_fileRoad;
 // of a few, judged its load more than the counting.
 constexpr double kSpreadLimit = 4.2;
 constexpr int kSpreadRounds = 5;
+// Beside it, not judged, the same blocks read positionally on one worker and on all, as the
+// first pass reads them (see readBlocksOnWorkers): what the shared read path allows.
 struct SpreadCase {
   double one = 0.0, all = 0.0;  // seconds per run, the best of the rounds
+  double readOne = 0.0, readAll = 0.0;
   unsigned workers = 0;
 };
 SpreadCase g_spread[3];
@@ -196,6 +199,39 @@ double readEveryChannel(CInputfile& f) {
   }
   benchmark::DoNotOptimize(sum);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Every channel's float blocks read positionally the way the counting's first pass reads them
+// on several workers (blocks of 32,768 samples per channel, each worker into memory of its
+// own), the blocks shared out to `workers` workers, each block's values summed so that they
+// pass through the core that read them. Seconds of the wall clock.
+double readBlocksOnWorkers(const CInputfile& f, unsigned workers) {
+  constexpr std::uint64_t block = 32768;
+  const int channels = f.GetChannelCount();
+  const std::uint64_t samples = f.GetSampleCount();
+  const std::size_t blocks = static_cast<std::size_t>((samples + block - 1) / block);
+  kv::setWorkerCount(workers);
+  std::vector<double> sums(blocks, 0.0);
+  const auto t0 = std::chrono::steady_clock::now();
+  kv::parallelFor(blocks, [&](std::size_t b) {
+    thread_local std::vector<float> values;
+    thread_local std::vector<unsigned char> scratch;
+    values.resize(static_cast<std::size_t>(channels) * block);
+    std::vector<float*> outs(channels);
+    for (int c = 0; c < channels; ++c) outs[c] = values.data() + static_cast<std::size_t>(c) * block;
+    const std::uint64_t from = 1 + b * block;
+    const std::uint64_t got = f.ReadBlockPhysicalFloatAt(from, std::min(block, samples - from + 1), outs.data(), scratch);
+    float acc[8] = {};
+    for (int c = 0; c < channels; ++c)
+      for (std::uint64_t k = 0; k + 8 <= got; k += 8)
+        for (int j = 0; j < 8; ++j) acc[j] += outs[c][k + j];
+    double sum = 0.0;
+    for (float a : acc) sum += a;
+    sums[b] = sum;
+  });
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  benchmark::DoNotOptimize(sums.data());
+  return seconds;
 }
 
 // Every channel of the recording in memory, read once before anything is timed.
@@ -394,6 +430,12 @@ void BM_RainflowEveryChannel(benchmark::State& state) {
     }));
     spread.one = best.one;
     spread.all = best.all;
+    const kvbench::RoundPair reads = kvbench::BestOfEach(kvbench::PairedRounds(kSpreadRounds, [&](bool one) {
+      return readBlocksOnWorkers(*f, one ? 1 : workers);
+    }));
+    spread.readOne = reads.one;
+    spread.readAll = reads.all;
+    state.counters["read_spread"] = reads.all > 0.0 ? reads.one / reads.all : 0.0;
     state.counters["spread_one_s"] = spread.one;
     state.counters["spread_all_s"] = spread.all;
   }
@@ -500,6 +542,9 @@ int main(int argc, char** argv) {
     const SpreadCase& c = g_spread[signal];
     if (c.workers < 2) continue;  // one worker alone: nothing to spread
     const double limit = c.workers >= 5 ? kSpreadLimit : kSpreadLimit / 5.0 * c.workers;
+    if (c.readAll > 0.0)
+      std::printf("%s: the first pass's blocks read on %u workers %.2f x faster than on one (%.1f / %.1f ms)\n",
+                  kNames[signal], c.workers, c.readOne / c.readAll, c.readOne * 1e3, c.readAll * 1e3);
     verdict.AtLeast(std::string(kNames[signal]) + " ProcessChannel, 16 channels, 1 worker / all",
                     c.one > 0.0 && c.all > 0.0 ? c.one / c.all : 0.0, limit, c.workers);
   }

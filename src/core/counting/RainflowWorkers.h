@@ -792,10 +792,20 @@ bool RunChannelsInTurn(CInputfile& file, int N, const std::vector<char>& used,
   // parts wait for those of the block before.
   std::unique_ptr<std::atomic<std::uint64_t>[]> held(new std::atomic<std::uint64_t>[workers]);
   std::unique_ptr<std::atomic<Buffers*>[]> heldBy(new std::atomic<Buffers*>[workers]);
+  std::unique_ptr<std::atomic<unsigned>[]> heldOwner(new std::atomic<unsigned>[workers]);
   for (unsigned w = 0; w < workers; ++w) {
     held[w].store(kNoBlock, std::memory_order_relaxed);
     heldBy[w].store(nullptr, std::memory_order_relaxed);
+    heldOwner[w].store(0, std::memory_order_relaxed);
   }
+  // Per worker and channel: block + 1 once the worker's work ahead on that channel's part of
+  // its block is done (0: none yet), so that a worker that takes the part over from it joins
+  // that result instead of doing the part again. The result stays untouched until the block
+  // is done, as its worker reads its next block only then.
+  std::unique_ptr<std::atomic<std::uint64_t>[]> preparedFor(
+      new std::atomic<std::uint64_t>[static_cast<std::size_t>(workers) * C]);
+  for (std::size_t j = 0; j < static_cast<std::size_t>(workers) * C; ++j)
+    preparedFor[j].store(0, std::memory_order_relaxed);
   // The events here: the turns handed on, the blocks read and the ctl.stop.
   PassControl ctl(first, last, block);
   const auto nothingPending = [] { return false; };
@@ -823,8 +833,12 @@ bool RunChannelsInTurn(CInputfile& file, int N, const std::vector<char>& used,
       const std::size_t k = static_cast<std::size_t>(at % workers);
       if (taken[i].load(std::memory_order_acquire) == at &&
           held[k].load(std::memory_order_acquire) == at && take(i, at)) {
-        // Taken while block `at` is not done, so its memory still holds it.
-        workOn(i, at, *heldBy[k].load(std::memory_order_relaxed), nullptr);
+        // Taken while block `at` is not done, so its memory still holds it, and its worker's
+        // work ahead on the part, where done, is still there.
+        const unsigned owner = heldOwner[k].load(std::memory_order_relaxed);
+        const Prep* prep =
+            preparedFor[owner * C + i].load(std::memory_order_acquire) == at + 1 ? &prepared[owner][i] : nullptr;
+        workOn(i, at, *heldBy[k].load(std::memory_order_relaxed), prep);
         continue;
       }
       if (idle()) continue;
@@ -846,6 +860,7 @@ bool RunChannelsInTurn(CInputfile& file, int N, const std::vector<char>& used,
         buf.ReadAt(file, from, count, scratch[w]);
         const std::size_t k = static_cast<std::size_t>(b % workers);
         heldBy[k].store(&buf, std::memory_order_relaxed);
+        heldOwner[k].store(static_cast<unsigned>(w), std::memory_order_relaxed);
         held[k].store(b, std::memory_order_release);
         ctl.Signal();
         std::fill(done.begin(), done.end(), 0);
@@ -861,6 +876,7 @@ bool RunChannelsInTurn(CInputfile& file, int N, const std::vector<char>& used,
             const int c = channels[next];
             ahead(c, buf.outs[c - 1], buf.got, from, prepared[w][next]);
             done[next] = 1;
+            preparedFor[w * C + next].store(b + 1, std::memory_order_release);
             return true;
           };
           if (!waitFor(i, b, workAhead)) return;
