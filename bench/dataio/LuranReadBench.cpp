@@ -20,12 +20,15 @@
 // interleaved steps, timed alone from a window the reader holds (BM_LuranConvertHeldWindow:
 // 0.8-1.0 plain reads as measured), so that 1.8-2.0 plain reads is the least the float read can
 // take; the rest is the caches' share of the two taking turns (the float read took 1.84-2.09,
-// over floors of 1.76-1.92). A run that leaves the conversion unmeasured has no floor, and is judged by the former limit
-// of 2 plain reads. The doubles, which store four times the bytes read, and the positional read
+// over floors of 1.76-1.92). Where the floor itself comes out higher (the conversion alone took
+// 32 ms instead of 17 in a slow spell of the host, a floor of 2.23 plain reads under a read of
+// 2.24), the limit is 1.1 times that floor, as the RPC III 16-bit read's is. A run that leaves
+// the conversion unmeasured has no floor, and is judged by the former limit of 2 plain reads. The doubles, which store four times the bytes read, and the positional read
 // on the worker pool are printed beside it, the latter with its worker count; so is the same
 // bytes' read through a mapping (see support/RawRead.h); neither is judged.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -218,17 +221,19 @@ int main(int argc, char** argv) {
   std::printf("Best of %d interleaved rounds of %d passes each: plain read %.1f ms, LURAN physical "
               "floats %.1f ms, doubles %.1f ms\n",
               kRounds, kIterations, plain, floats, luran);
-  // The limit on the float read: 2.2 where its floor, the plain read and the conversion alone,
-  // was measured in this run (see the head of this file), else 2.
+  // The limit on the float read: 2.2, or 1.1 times its floor where that is larger, where the
+  // floor, the plain read and the conversion alone, was measured in this run (see the head of
+  // this file), else 2.
   const double convert = reporter["LuranConvertHeldWindow"].real;
   const bool floorMeasured = convert > 0.0 && plain > 0.0;
+  const double floorLimit = floorMeasured ? std::max(kFloatLimit, 1.1 * (1.0 + convert / plain)) : 0.0;
   kvbench::Verdict verdict;
   if (floorMeasured)
     std::printf("Floor of the float read, the plain read and the conversion alone (%.1f ms) one after "
                 "the other: %.2f plain reads\n",
                 convert, 1.0 + convert / plain);
   verdict.AtMost("LURAN physical floats / plain read", plain > 0.0 ? floats / plain : 0.0,
-                 floorMeasured ? kFloatLimit : kFloatLimitWithoutFloor, 1);
+                 floorMeasured ? floorLimit : kFloatLimitWithoutFloor, 1);
   if (luran > 0.0 && plain > 0.0)
     std::printf("LURAN physical doubles / plain read: %.2f (not judged: storing 8 bytes per 16-bit "
                 "value alone takes most of the plain read's time again)\n",
