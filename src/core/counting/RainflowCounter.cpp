@@ -63,10 +63,36 @@ bool allWithin(const double* v, std::size_t n, double lower, double upper) {
   return within;
 }
 
+// The pairs from p[j] on one at a time, after the vector loops below: the same rule.
+template <bool kOffsets>
+inline std::size_t closeNeighboursTail(const double* p, const std::uint32_t* po, std::size_t n,
+                                       std::size_t j, std::size_t m, unsigned closedBefore,
+                                       double* kept, std::uint32_t* keptOffsets, double* cx,
+                                       double* cy, std::size_t& nc) {
+  for (; j < n; ++j) {
+    unsigned closes = 0;
+    if (j + 2 < n) {
+      const double a = p[j - 1], b = p[j], c = p[j + 1], d = p[j + 2];
+      closes = (b > c ? a < c && b < d : a >= c && b >= d) ? 1u : 0u;
+    }
+    if (!(closes | closedBefore)) {
+      if constexpr (kOffsets) keptOffsets[m] = po[j];
+      kept[m++] = p[j];
+    }
+    if (closes) {
+      cx[nc] = p[j];
+      cy[nc] = p[j + 1];
+      ++nc;
+    }
+    closedBefore = closes;
+  }
+  return m;
+}
+
 // With kOffsets, the offsets po of the points go along: those of the points kept into
 // keptOffsets, with room for eight stored past the last.
 template <bool kOffsets>
-[[gnu::target("avx512f,avx512vl,popcnt")]] std::size_t closeNeighbours(
+[[gnu::target("avx512f,avx512vl,popcnt")]] std::size_t closeNeighbours512(
     const double* p, const std::uint32_t* po, std::size_t n, double* kept,
     std::uint32_t* keptOffsets, double* cx, double* cy, std::size_t& cycles) {
   // The count of cycles in a register: the vector stores may alias anything.
@@ -98,25 +124,71 @@ template <bool kOffsets>
     _mm512_storeu_pd(cy + nc, _mm512_maskz_compress_pd(static_cast<__mmask8>(closes), c));
     nc += static_cast<std::size_t>(__builtin_popcount(closes));
   }
-  for (; j < n; ++j) {
-    unsigned closes = 0;
-    if (j + 2 < n) {
-      const double a = p[j - 1], b = p[j], c = p[j + 1], d = p[j + 2];
-      closes = (b > c ? a < c && b < d : a >= c && b >= d) ? 1u : 0u;
-    }
-    if (!(closes | closedBefore)) {
-      if constexpr (kOffsets) keptOffsets[m] = po[j];
-      kept[m++] = p[j];
-    }
-    if (closes) {
-      cx[nc] = p[j];
-      cy[nc] = p[j + 1];
-      ++nc;
-    }
-    closedBefore = closes;
-  }
+  m = closeNeighboursTail<kOffsets>(p, po, n, j, m, closedBefore, kept, keptOffsets, cx, cy, nc);
   cycles = nc;
   return m;
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline unsigned laneMask(__m256d x) {
+  return static_cast<unsigned>(_mm256_movemask_pd(x));
+}
+// The lanes named by `lanes` moved to the front, in order.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d compressLanes(__m256d x,
+                                                                          unsigned lanes) {
+  const __m256i permute = _mm256_load_si256(
+      reinterpret_cast<const __m256i*>(rainflow::kLaneCompress64.index[lanes]));
+  return _mm256_castsi256_pd(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(x), permute));
+}
+
+// The same four pairs at a time on AVX2, the lanes moved to the front by the tables of the
+// turning-point scan instead of a compress of the vector unit's own.
+template <bool kOffsets>
+[[gnu::target("avx2,popcnt")]] std::size_t closeNeighbours256(
+    const double* p, const std::uint32_t* po, std::size_t n, double* kept,
+    std::uint32_t* keptOffsets, double* cx, double* cy, std::size_t& cycles) {
+  std::size_t nc = cycles;
+  kept[0] = p[0];
+  if constexpr (kOffsets) keptOffsets[0] = po[0];
+  std::size_t m = 1, j = 1;
+  unsigned closedBefore = 0;
+  // Four pairs from p[j] on, with their neighbours up to p[j + 5].
+  for (; j + 6 <= n; j += 4) {
+    const __m256d a = _mm256_loadu_pd(p + j - 1), b = _mm256_loadu_pd(p + j);
+    const __m256d c = _mm256_loadu_pd(p + j + 1), d = _mm256_loadu_pd(p + j + 2);
+    const unsigned peak = laneMask(_mm256_cmp_pd(b, c, _CMP_GT_OQ));
+    const unsigned inValleys =
+        laneMask(_mm256_cmp_pd(a, c, _CMP_LT_OQ)) & laneMask(_mm256_cmp_pd(b, d, _CMP_LT_OQ));
+    const unsigned inPeaks =
+        laneMask(_mm256_cmp_pd(a, c, _CMP_GE_OQ)) & laneMask(_mm256_cmp_pd(b, d, _CMP_GE_OQ));
+    const unsigned closes = ((peak & inValleys) | (~peak & inPeaks)) & 0xFu;
+    const unsigned keep = ~(closes | (closes << 1) | closedBefore) & 0xFu;
+    closedBefore = closes >> 3;
+    _mm256_storeu_pd(kept + m, compressLanes(b, keep));
+    if constexpr (kOffsets) {
+      const __m128i shuffle =
+          _mm_load_si128(reinterpret_cast<const __m128i*>(rainflow::kLaneCompress.bytes[keep]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(keptOffsets + m),
+                       _mm_shuffle_epi8(
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(po + j)), shuffle));
+    }
+    m += static_cast<std::size_t>(__builtin_popcount(keep));
+    _mm256_storeu_pd(cx + nc, compressLanes(b, closes));
+    _mm256_storeu_pd(cy + nc, compressLanes(c, closes));
+    nc += static_cast<std::size_t>(__builtin_popcount(closes));
+  }
+  m = closeNeighboursTail<kOffsets>(p, po, n, j, m, closedBefore, kept, keptOffsets, cx, cy, nc);
+  cycles = nc;
+  return m;
+}
+
+// Eight lanes where the processor has AVX-512, else four; the callers ask for AVX2 first.
+template <bool kOffsets>
+std::size_t closeNeighbours(const double* p, const std::uint32_t* po, std::size_t n, double* kept,
+                            std::uint32_t* keptOffsets, double* cx, double* cy,
+                            std::size_t& cycles) {
+  if (rainflow::haveAvx512())
+    return closeNeighbours512<kOffsets>(p, po, n, kept, keptOffsets, cx, cy, cycles);
+  return closeNeighbours256<kOffsets>(p, po, n, kept, keptOffsets, cx, cy, cycles);
 }
 #endif
 }  // namespace
@@ -428,12 +500,53 @@ template <typename Value>
 }
 #endif
 
+// The same four at a time on AVX2, which has no unsigned comparison: the offsets are compared
+// as signed numbers with their top bits flipped.
+template <typename Value>
+[[gnu::target("avx2")]] void widenAvx2(const Value* v, const std::uint32_t* offsets,
+                                       std::size_t n, double* out, unsigned& notFinite,
+                                       unsigned& notTurning) {
+  const __m256d zero = _mm256_setzero_pd();
+  const __m128i top = _mm_set1_epi32(static_cast<int>(0x80000000u));
+  unsigned nf = 0, nt = 0;
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m256d x = rainflow::loadFour(v + i);
+    _mm256_storeu_pd(out + i, x);
+    nf |= static_cast<unsigned>(
+        _mm256_movemask_pd(_mm256_cmp_pd(_mm256_sub_pd(x, x), zero, _CMP_NEQ_UQ)));
+  }
+  const std::size_t widened = i;
+  for (; i < n; ++i) out[i] = static_cast<double>(v[i]);
+  // Points j .. j + 3 with their neighbours up to j + 4.
+  std::size_t j = 0;
+  for (; j + 5 <= n; j += 4) {
+    const __m256d a = _mm256_loadu_pd(out + j - 1), b = _mm256_loadu_pd(out + j);
+    const __m256d c = _mm256_loadu_pd(out + j + 1);
+    const __m256d turn = _mm256_mul_pd(_mm256_sub_pd(b, a), _mm256_sub_pd(c, b));
+    nt |= ~static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(turn, zero, _CMP_LT_OQ))) & 0xFu;
+    const __m128i o = _mm_xor_si128(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(offsets + j)), top);
+    const __m128i next = _mm_xor_si128(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(offsets + j + 1)), top);
+    nt |= ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(next, o)))) &
+          0xFu;
+  }
+  widenPlain(v, offsets, n, out, widened, j, nf, nt);
+  notFinite |= nf ? 1u : 0u;
+  notTurning |= nt ? 1u : 0u;
+}
+
 template <typename Value>
 void widenPiece(const Value* v, const std::uint32_t* offsets, std::size_t n, double* out,
                 unsigned& notFinite, unsigned& notTurning) {
 #ifdef KV_RAINFLOW_AVX2
   if (rainflow::haveAvx512()) {
     widenAvx512(v, offsets, n, out, notFinite, notTurning);
+    return;
+  }
+  if (rainflow::haveAvx2()) {
+    widenAvx2(v, offsets, n, out, notFinite, notTurning);
     return;
   }
 #endif
@@ -601,7 +714,7 @@ void CRainflowCounter::countRunEnds(const double* pv, const std::uint32_t* po,
     const bool noLimitLines = !m_logLimits || (allWithin(pv, points, m_s.Lower, m_s.Upper) &&
                                                allWithin(st, static_cast<std::size_t>(k) + 3,
                                                          m_s.Lower, m_s.Upper));
-    if (noLimitLines && rainflow::haveAvx512()) {
+    if (noLimitLines && rainflow::haveAvx2()) {
       // A pass closes about half of what is left on a noisy signal; after the second, the next
       // would cost about what it saves.
       for (int pass = 0; pass < 2; ++pass) {
@@ -1118,7 +1231,7 @@ void CRainflowCounter::CountSegment(const Value* v, const std::uint32_t* offsets
   // The straight road needs what countCycles4 and the neighbour pass need: classOf's own
   // arithmetic, finite points that all turn, and the vector unit.
   if (count >= kStraightStretch && m_widthOk && std::isfinite(m_inverseWidth) &&
-      rainflow::haveAvx512() && turnsAtEveryPoint(v, count)) {
+      rainflow::haveAvx2() && turnsAtEveryPoint(v, count)) {
     countSegmentStraight(v, offsets, count, out);
     return;
   }
