@@ -117,7 +117,53 @@ template <typename Stored, typename Sample>
   const __m256d zero = _mm256_setzero_pd();
   const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
   unsigned notExact = 0, notFinite = 0;
+  // Floats kept as floats: eight at a time where none of them continues a plateau, compared as
+  // the floats they are (as their doubles compare), each half of them moved by its table; else
+  // four as below.
+  constexpr bool kEight = std::is_same_v<Stored, float> && std::is_same_v<Sample, float>;
+  unsigned notFinite8 = 0;
   for (; k + 4 <= count; k += 4) {
+    if constexpr (kEight) {
+      if (k + 8 <= count) {
+        const __m256 cur = _mm256_loadu_ps(v + k);
+        const __m256 before = _mm256_loadu_ps(v + k - 1);  // v[k - 1] is st.p
+        const unsigned rise =
+            static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(cur, before, _CMP_GT_OQ)));
+        const unsigned fall =
+            static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(cur, before, _CMP_LT_OQ)));
+        if ((rise | fall) == 0xFFu) {
+          const unsigned turn = (rise ^ ((rise << 1) | st.up)) & 0xFFu;
+          const unsigned low = turn & 0xFu, high = turn >> 4;
+          const __m128i lowShuffle =
+              _mm_load_si128(reinterpret_cast<const __m128i*>(kLaneCompress.bytes[low]));
+          const __m128i highShuffle =
+              _mm_load_si128(reinterpret_cast<const __m128i*>(kLaneCompress.bytes[high]));
+          const std::size_t lowCount = static_cast<std::size_t>(__builtin_popcount(low));
+          const __m128i values = _mm256_castsi256_si128(_mm256_castps_si256(before));
+          const __m128i values4 = _mm256_extracti128_si256(_mm256_castps_si256(before), 1);
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(st.tv + st.m),
+                           _mm_shuffle_epi8(values, lowShuffle));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(st.tv + st.m + lowCount),
+                           _mm_shuffle_epi8(values4, highShuffle));
+          const __m128i offsets = _mm_add_epi32(
+              _mm_set1_epi32(static_cast<int>(st.at + static_cast<std::uint32_t>(k) - 1u)), lanes);
+          const __m128i offsets4 = _mm_add_epi32(offsets, _mm_set1_epi32(4));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(st.tp + st.m),
+                           _mm_shuffle_epi8(offsets, lowShuffle));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(st.tp + st.m + lowCount),
+                           _mm_shuffle_epi8(offsets4, highShuffle));
+          st.m += lowCount + static_cast<std::size_t>(__builtin_popcount(high));
+          notFinite8 |= static_cast<unsigned>(_mm256_movemask_ps(
+              _mm256_cmp_ps(_mm256_sub_ps(cur, cur), _mm256_setzero_ps(), _CMP_NEQ_UQ)));
+          st.up = rise >> 7;
+          st.down = st.up ^ 1u;
+          st.p = v[k + 7];
+          st.pp = st.at + static_cast<std::uint32_t>(k + 7);
+          k += 4;  // and four more by the loop
+          continue;
+        }
+      }
+    }
     const __m256d cur = loadFour(v + k);
     const __m256d before = loadFour(v + k - 1);  // v[k - 1] is st.p
     const unsigned rise =
@@ -156,7 +202,7 @@ template <typename Stored, typename Sample>
   }
   for (; k < count; ++k) st.Step(v[k], k);
   st.notExact |= notExact ? 1u : 0u;
-  st.notFinite |= notFinite ? 1u : 0u;
+  st.notFinite |= (notFinite | notFinite8) ? 1u : 0u;
   out = st;
 }
 
