@@ -87,7 +87,11 @@ std::vector<FileRoadCase> g_fileRoad;
 // signals that count more than they read still show their own spread beside it.
 constexpr double kSpreadLimit = 4.2;
 constexpr double kSpreadCeilingShare = 1.0 / 1.1;
-constexpr int kSpreadRounds = 5;
+// Nine rounds: in one run of five, the host took a processor's time away through every round
+// of one signal (the five-worker side 30 % slower in each, the arithmetic check after the run
+// at 1.33) and gave it back for the next; nine span twice the time for the same cost of a few
+// seconds a signal.
+constexpr int kSpreadRounds = 9;
 struct SpreadCase {
   double one = 0.0, all = 0.0;  // seconds per run, the best of the rounds
   double readOne = 0.0, readAll = 0.0;
