@@ -80,7 +80,14 @@ inline __attribute__((always_inline)) void store4(float* to, const Lanes& v) {
 // load units serve in the time of the multiplications and additions.
 // One value in every lane. For eight lanes as a shuffle of the first: from eight equal elements
 // GCC builds the vector with eight masked single-lane moves.
-inline __attribute__((always_inline)) void splat(Lanes& v, double x) { v = Lanes{x, x, x, x}; }
+inline __attribute__((always_inline)) void splat(Lanes& v, double x) {
+#if defined(__clang__)
+  v = __builtin_shufflevector(Lanes{x}, Lanes{x}, 0, 0, 0, 0);
+#else
+  using Index = std::int64_t __attribute__((vector_size(32)));
+  v = __builtin_shuffle(Lanes{x}, Index{});
+#endif
+}
 inline __attribute__((always_inline)) void splat(Lanes8& v, double x) {
 #if defined(__clang__)
   v = __builtin_shufflevector(Lanes8{x}, Lanes8{x}, 0, 0, 0, 0, 0, 0, 0, 0);
