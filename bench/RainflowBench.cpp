@@ -80,8 +80,9 @@ std::vector<FileRoadCase> g_fileRoad;
 // on all, as the first pass reads them (see readBlocksOnWorkers), what the memory lets the read
 // path spread to. About half of counting the smooth signal is that read, and the scan after it
 // passes over the same bytes at the memory's pace too, so its spread follows the read's: 0.95
-// to 0.99 of it in every run on the 15-core virtual machine, whose read spread moved between
-// 4.17 and 4.52 from run to run. Where the read spreads less than 1.1 times the limit, the
+// to 0.99 of it in every run on the 15-core virtual machine but one whose read rounds were
+// themselves slowed (read 3.53, count 4.24), the read spread moving between 4.17 and 4.50 from
+// run to run. Where the read spreads less than 1.1 times the limit, the
 // limit is the read's spread over 1.1 (as every other limit here stands 1.1 times above its
 // floor), so that a host whose memory cannot feed five workers faster fails no run for it; the
 // signals that count more than they read still show their own spread beside it.
