@@ -25,7 +25,7 @@
 #include "../support/BenchData.h"
 #include "../support/Verdict.h"
 #include "core/dataio/RPCFile.h"
-#include "core/operations/ExcelConversion.h"
+#include "core/filetools/ExcelConversion.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/general/DS_Typ.h"
 #include "office/WorkbookStream.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/operations/CommandLineRuns.h"
-#include "core/operations/CountingTransforms.h"
+#include "core/project/CountingTransforms.h"
 #include "core/documents/KolvarDoc.h"
 #include "platform/UserReport.h"
 

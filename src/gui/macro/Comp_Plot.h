@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/operations/FileCompare.h"
+#include "core/macro/FileCompare.h"
 #include "core/general/Key_for_Word.h"
 
 class QComboBox;

@@ -7,9 +7,11 @@
 #include <iterator>
 
 #include "../documents/SyntheticLuran.h"
+#include "core/batch/BatchAnalysis.h"
 #include "core/dataio/InputFactory.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/operations/SingProj.h"
+#include "core/project/ProjektDoc.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
 
@@ -107,6 +109,29 @@ TEST_F(EndsToZero, AFileWhoseBackupFailsIsLeftUnchanged) {
   ASSERT_EQ(out.skipped.size(), 1u);
   EXPECT_EQ(SingProjBytes(dir.path() / "B.DTA"), data);
   EXPECT_EQ(report.texts().size(), 1u);
+}
+
+// The iteration monitor's fatigue evaluation marks the project's files through the shared run.
+TEST(IterationEvaluation, MarksEveryFileAndRestoresTheStatisticsSwitch) {
+  CProjektDoc doc;
+  doc.OnNewDocument();
+  for (int kind : {1, 0, 4}) {
+    CInputfileinfo r;
+    r.FileKind = kind;
+    doc.m_files.push_back(r);
+  }
+  doc.m_switches[1] = 7;
+  unsigned during = 99;
+  EXPECT_EQ(CSing_Proj::RunFatigueEvaluation(doc, [&](CKolvarDoc& d) { during = d.m_switches[1]; }), 3);
+  for (const CInputfileinfo& f : doc.m_files) EXPECT_EQ(f.FileKind, 10);
+  EXPECT_EQ(doc.m_damCalc.Relative, 1);
+  EXPECT_EQ(doc.m_damCalc.Flags, 162);
+  EXPECT_EQ(during, 0u);
+  EXPECT_EQ(doc.m_switches[1], 7u);
+  // Also a run that fails with an exception gives the switch back.
+  EXPECT_THROW(RunClassification(doc, [](CKolvarDoc&) { throw std::runtime_error("disk full"); }),
+               std::runtime_error);
+  EXPECT_EQ(doc.m_switches[1], 7u);
 }
 
 }  // namespace

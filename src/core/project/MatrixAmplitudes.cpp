@@ -1,4 +1,4 @@
-#include "core/operations/MatrixAmplitudes.h"
+#include "core/project/MatrixAmplitudes.h"
 
 #include <algorithm>
 #include <cmath>

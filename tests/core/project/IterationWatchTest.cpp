@@ -1,16 +1,14 @@
 // The iteration monitor: the project's list rebuilt from iteration files, the watcher thread on
-// the project folder (its names, its growth check, its end), and the fatigue evaluation's marks.
+// the project folder (its names, its growth check, its end).
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
-#include "../project/FakeProbe.h"
-#include "core/batch/BatchAnalysis.h"
+#include "FakeProbe.h"
 #include "core/project/IterationWatch.h"
 #include "core/project/ProjektDoc.h"
-#include "core/operations/SingProj.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -178,28 +176,6 @@ TEST(IterationWatcher, ExceptionEndsTheWatchWithItsText) {
   EXPECT_EQ(w.TakeError(), "");
   w.Stop();
   EXPECT_EQ(CIterationWatcher::LiveThreads(), 0);
-}
-
-TEST(IterationEvaluation, MarksEveryFileAndRestoresTheStatisticsSwitch) {
-  CProjektDoc doc;
-  doc.OnNewDocument();
-  for (int kind : {1, 0, 4}) {
-    CInputfileinfo r;
-    r.FileKind = kind;
-    doc.m_files.push_back(r);
-  }
-  doc.m_switches[1] = 7;
-  unsigned during = 99;
-  EXPECT_EQ(CSing_Proj::RunFatigueEvaluation(doc, [&](CKolvarDoc& d) { during = d.m_switches[1]; }), 3);
-  for (const CInputfileinfo& f : doc.m_files) EXPECT_EQ(f.FileKind, 10);
-  EXPECT_EQ(doc.m_damCalc.Relative, 1);
-  EXPECT_EQ(doc.m_damCalc.Flags, 162);
-  EXPECT_EQ(during, 0u);
-  EXPECT_EQ(doc.m_switches[1], 7u);
-  // Also a run that fails with an exception gives the switch back.
-  EXPECT_THROW(RunClassification(doc, [](CKolvarDoc&) { throw std::runtime_error("disk full"); }),
-               std::runtime_error);
-  EXPECT_EQ(doc.m_switches[1], 7u);
 }
 
 }  // namespace

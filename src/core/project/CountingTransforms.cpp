@@ -1,4 +1,4 @@
-#include "core/operations/CountingTransforms.h"
+#include "core/project/CountingTransforms.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "core/dataio/RPCFile.h"
 #include "core/project/DocumentHost.h"
 #include "core/documents/KolvarDoc.h"
-#include "core/operations/MatrixAmplitudes.h"
+#include "core/project/MatrixAmplitudes.h"
 #include "core/project/ProcessingResults.h"
 #include "platform/Format.h"
 #include "platform/ProgressSink.h"

@@ -1,4 +1,4 @@
-#include "core/operations/FileCompare.h"
+#include "core/macro/FileCompare.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "core/operations/ExcelConversion.h"
+#include "core/filetools/ExcelConversion.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -11,7 +11,7 @@
 
 #include "../documents/CountingResultBytes.h"
 #include "core/dataio/RPCFile.h"
-#include "core/operations/CountingTransforms.h"
+#include "core/project/CountingTransforms.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/general/Damage.h"
 #include "platform/UserReport.h"

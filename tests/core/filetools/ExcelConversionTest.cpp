@@ -5,12 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string>
 
 #include "../documents/SyntheticLuran.h"
-#include "core/operations/ExcelConversion.h"
+#include "core/filetools/ExcelConversion.h"
 #include "core/documents/KolvarDoc.h"
-#include "core/general/PythonCheck.h"
+#include "office/PythonReader.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
@@ -47,8 +49,8 @@ class ExcelConversion : public ::testing::Test {
     doc.m_files.push_back(r);
   }
   std::string Dump(const std::string& name) {
-    const kvtest::PythonResult out = kvtest::runPython(kSheetDump, {(dir.path() / name).string()});
-    return out.status == 0 ? out.out : "<unreadable>";
+    const std::optional<std::string> out = kvtest::runPython(kSheetDump, {(dir.path() / name).string()});
+    return out ? *out : "<unreadable>";
   }
   kvtest::TempDir dir;
   CKolvarDoc doc;

@@ -7,7 +7,7 @@
 
 #include "../documents/CountingResultBytes.h"
 #include "core/documents/KolvarDoc.h"
-#include "core/operations/MatrixAmplitudes.h"
+#include "core/project/MatrixAmplitudes.h"
 #include "core/general/Damage.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
