@@ -12,8 +12,6 @@
 #include <QTabWidget>
 #include <QWidget>
 
-#include "gui/grid/GridWidget.h"
-
 namespace kvgui {
 
 namespace {
@@ -62,17 +60,11 @@ void TranslateWindowTexts(QWidget* window) {
       const QString t = Translated(w->tabText(i));
       if (t != w->tabText(i)) w->setTabText(i, t);
     }
-  // A table's headings are its fixed rows; its fixed columns hold data (channel names).
-  for (GridWidget* g : window->findChildren<GridWidget*>()) {
-    if (g->property(kStoredHeadingsProperty).toBool()) continue;
-    bool changed = false;
-    for (int r = 0; r < g->GetFixedRowCount(); ++r)
-      for (int c = 0; c < g->GetColumnCount(); ++c) {
-        const QString text = QString::fromStdString(g->GetItemText(r, c));
-        const QString t = Translated(text);
-        if (t != text) changed = g->SetItemText(r, c, t.toStdString()) || changed;
-      }
-    if (changed) g->viewport()->update();
+  // Controls with fixed texts of their own (a table's headings).
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    auto* owner = dynamic_cast<FixedTexts*>(w);
+    if (!owner || w->property(kStoredHeadingsProperty).toBool()) continue;
+    owner->TranslateFixedTexts(Translated);
   }
 }
 

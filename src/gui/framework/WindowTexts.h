@@ -6,6 +6,9 @@
 // too. A text without a translation (a file name, a number, a text already translated) stays as
 // it is.
 #include <QObject>
+#include <QString>
+
+#include <functional>
 
 class QWidget;
 
@@ -14,6 +17,15 @@ namespace kvgui {
 // Set (true) on a table whose cells, headings included, are written to a settings file: its
 // headings stay as built, so that the file reads the same in every language.
 inline constexpr const char* kStoredHeadingsProperty = "kolvarStoredHeadings";
+
+// A control whose fixed texts are not a widget's own (a table's heading cells) translates them
+// itself when its window is shown; `translated` gives a text's translation, or the text itself
+// where there is none. A control with kStoredHeadingsProperty set is not asked.
+class FixedTexts {
+ public:
+  virtual ~FixedTexts() = default;
+  virtual void TranslateFixedTexts(const std::function<QString(const QString&)>& translated) = 0;
+};
 
 // Translates the window's own title and the fixed texts of its children once.
 void TranslateWindowTexts(QWidget* window);

@@ -795,4 +795,15 @@ void GridWidget::dropEvent(QDropEvent* e) {
   e->accept();
 }
 
+void GridWidget::TranslateFixedTexts(const std::function<QString(const QString&)>& translated) {
+  bool changed = false;
+  for (int r = 0; r < GetFixedRowCount(); ++r)
+    for (int c = 0; c < GetColumnCount(); ++c) {
+      const QString text = QString::fromStdString(GetItemText(r, c));
+      const QString t = translated(text);
+      if (t != text) changed = SetItemText(r, c, t.toStdString()) || changed;
+    }
+  if (changed) viewport()->update();
+}
+
 }  // namespace kvgui

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/tables/Grid.h"
+#include "gui/framework/WindowTexts.h"
 #include "gui/grid/InPlaceEdit.h"
 
 class QMenu;
@@ -31,12 +32,16 @@ namespace kvgui {
 
 class CTitleTip;
 
-class GridWidget : public QAbstractScrollArea, public CGrid {
+class GridWidget : public QAbstractScrollArea, public CGrid, public FixedTexts {
   Q_OBJECT
  public:
   explicit GridWidget(QWidget* parent = nullptr, int rows = 0, int columns = 0, int fixedRows = 0,
                       int fixedColumns = 0);
   ~GridWidget() override;
+
+  // A table's headings are its fixed rows; its fixed columns hold data (channel names), which
+  // stay as they are.
+  void TranslateFixedTexts(const std::function<QString(const QString&)>& translated) override;
 
   // Pictures for the cells' image indices.
   void setImages(const QList<QPixmap>& images);
