@@ -34,6 +34,32 @@ def reach(name):
     return seen
 
 
+def circle():
+    # A path back to where it started, if the graph has one (depth-first, three colours).
+    state, path = {}, []
+
+    def visit(n):
+        state[n] = 1
+        path.append(n)
+        for m in links.get(n, []):
+            if state.get(m) == 1:
+                return path[path.index(m):] + [m]
+            if m not in state:
+                found = visit(m)
+                if found:
+                    return found
+        state[n] = 2
+        path.pop()
+        return None
+
+    for n in sorted(links):
+        if n not in state:
+            found = visit(n)
+            if found:
+                return found
+    return None
+
+
 include = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 faults = []
 for folder in folders:
@@ -54,6 +80,9 @@ for folder in folders:
             if target and target in library_of and target not in allowed:
                 faults.append(f"src/{folder}/{name} includes {header}, but {own} does not link "
                               f"{library_of[target]}")
+loop = circle()
+if loop:
+    faults.append("the link graph has a circle: " + " -> ".join(loop))
 for fault in faults:
     print(fault)
 sys.exit(1 if faults else 0)
