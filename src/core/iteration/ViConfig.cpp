@@ -108,6 +108,21 @@ void KeepCreationComment(std::string& xml, const std::string& earlier) {
   xml.replace(from, to - from, earlier, oldFrom, oldTo - oldFrom);
 }
 
+// Whether two channel-definition files hold the same bytes apart from the value of their header's
+// DATE record (RPC III header records: 128 bytes, a 32-byte key and a 96-byte value).
+bool SameLayoutFile(const std::filesystem::path& written, const std::filesystem::path& existing) {
+  std::string a, b;
+  if (!kv::readWholeFile(written, a) || !kv::readWholeFile(existing, b) || a.size() != b.size()) return false;
+  constexpr std::size_t kRecord = 128, kKey = 32;
+  for (std::size_t at = 0; at + kRecord <= a.size(); at += kRecord)
+    if (a.compare(at, 5, std::string_view("DATE\0", 5)) == 0 && b.compare(at, 5, std::string_view("DATE\0", 5)) == 0) {
+      a.replace(at + kKey, kRecord - kKey, kRecord - kKey, '\0');
+      b.replace(at + kKey, kRecord - kKey, kRecord - kKey, '\0');
+      break;
+    }
+  return a == b;
+}
+
 void clearResults(ViConfig& c) {
   ViFiles& f = c.files;
   for (CFilename* n : {&f.driveSpectrum, &f.whiteNoiseResponse, &f.tri, &f.scl, &f.shape,
@@ -582,6 +597,11 @@ bool SaveViConfiguration(ViConfig& c, const CFilename& file, kv::UserReport& rep
   for (const auto& [from, to] : {std::pair{&ddeTmp, &ddePath}, std::pair{&rdeTmp, &rdePath},
                                  std::pair{&xmlTmp, &xmlPath}}) {
     if (from == &xmlTmp && xmlUnchanged) continue;
+    // A channel layout as it was stays the file it was, with the date it was made.
+    if (from != &xmlTmp && SameLayoutFile(*from, *to)) {
+      std::filesystem::remove(*from, ec);
+      continue;
+    }
     std::filesystem::rename(*from, *to, ec);
     if (ec) {
       removeTemporaries();

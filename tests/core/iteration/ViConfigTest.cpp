@@ -669,6 +669,7 @@ TEST(ViConfig, ARelativeModelStaysRelativeAndAnUnchangedSaveKeepsTheBytes) {
   const std::string file = (folder / "Demo.xml").string();
   ASSERT_TRUE(SaveViConfiguration(made, file, fx.report, fx.profile, "KOLVAR-Lab 9"));
   const std::string written = kvtest::readBytes(file);
+  const std::string dde = kvtest::readBytes(folder / "Demo.dde"), rde = kvtest::readBytes(folder / "Demo.rde");
   ASSERT_NE(written.find("<ModelFile>Modell.xml</ModelFile>"), std::string::npos);
   const auto parses = [](const std::string& path) {
     return kvtest::runPython("import sys, xml.etree.ElementTree as E\n"
@@ -682,6 +683,14 @@ TEST(ViConfig, ARelativeModelStaysRelativeAndAnUnchangedSaveKeepsTheBytes) {
   EXPECT_EQ(c.files.model, (folder / "Modell.xml").string());
   fx.clock.advance(86400);
   ASSERT_TRUE(SaveViConfiguration(c, file, fx.report, fx.profile, "KOLVAR-Lab 9"));
+  EXPECT_EQ(kvtest::readBytes(file), written);
+  EXPECT_EQ(kvtest::readBytes(folder / "Demo.dde"), dde);
+  EXPECT_EQ(kvtest::readBytes(folder / "Demo.rde"), rde);
+  // A changed channel layout is written, with the day of this save.
+  c.drives[0].unit = "kN";
+  ASSERT_TRUE(SaveViConfiguration(c, file, fx.report, fx.profile, "KOLVAR-Lab 9"));
+  EXPECT_NE(kvtest::readBytes(folder / "Demo.dde"), dde);
+  EXPECT_EQ(kvtest::readBytes(folder / "Demo.rde"), rde);
   EXPECT_EQ(kvtest::readBytes(file), written);
 
   c.files.driveSpectrum = (folder / "Demo.sdd").string();
