@@ -120,10 +120,11 @@ double Roughness(const std::vector<double>& x) {
   return std::sqrt(sum / static_cast<double>(x.size()));
 }
 
-// No file below `folder` names the build's example folder (or the build's own folder it makes the
-// examples in): a copy of an example reads its own files.
+// No file below `folder` names the build's example folders ("example", where the user runs them,
+// and "example-made", where the build makes them, whose name begins the same): a copy of an
+// example reads its own files.
 void ExpectNoBuildPathIn(const fs::path& folder) {
-  const std::string root = fs::path(KOLVAR_EXAMPLE_ROOT).string();
+  const std::string root = (fs::path(KOLVAR_EXAMPLE_ROOT).parent_path() / "example").string();
   for (const auto& e : fs::recursive_directory_iterator(folder))
     if (e.is_regular_file())
       EXPECT_EQ(kvtest::readBytes(e.path()).find(root), std::string::npos) << e.path();
