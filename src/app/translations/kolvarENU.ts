@@ -7099,6 +7099,11 @@ The project is not made there a second time.</translation>
         <translation>Unknown output format: %s (.RSP, .DRV, .RMS or .TXT)</translation>
     </message>
     <message>
+        <source>Option %s: "%s" ist keine Zahl von %s bis %s</source>
+        <comment>39906</comment>
+        <translation>Option %s: "%s" is no number from %s to %s</translation>
+    </message>
+    <message>
         <source>%s: Die Datei kann nicht gelesen werden</source>
         <comment>39910</comment>
         <translation>%s: cannot read the file</translation>
