@@ -298,6 +298,22 @@ TEST(ConversionScripts, BadInputsGiveOneMessageAndLeaveTheFolderAsItWas) {
        {"in_RSP.RMS", "in_RSP.DTA"}},
       {"RPC III huge channel count", {{"in.RSP", WithRpcValue(rsp, "CHANNELS", "99999999")}}, "in.RSP", ".rms", 1,
        "in.RSP: error reading the file", {}},
+      // Frame and group sizes size the reader's buffer: beyond what the file holds (the fuzzed
+      // reproducers asked for gigabytes in a file of 30 KB), zero, negative or beyond int.
+      {"RPC III group beyond the file", {{"in.RSP", WithRpcValue(rsp, "PTS_PER_GROUP", "1844674407")}}, "in.RSP",
+       ".rms", 1, "in.RSP: error reading the file", {}},
+      {"RPC III group beyond the file by less", {{"in.RSP", WithRpcValue(rsp, "PTS_PER_GROUP", "500000000")}},
+       "in.RSP", ".rms", 1, "in.RSP: error reading the file", {}},
+      {"RPC III frame beyond the file", {{"in.RSP", WithRpcValue(rsp, "PTS_PER_FRAME", "500000000")}}, "in.RSP",
+       ".rms", 1, "in.RSP: error reading the file", {}},
+      {"RPC III group of zero", {{"in.RSP", WithRpcValue(rsp, "PTS_PER_GROUP", "0")}}, "in.RSP", ".rms", 1,
+       "in.RSP: error reading the file", {}},
+      {"RPC III negative frame", {{"in.RSP", WithRpcValue(rsp, "PTS_PER_FRAME", "-1024")}}, "in.RSP", ".rms", 1,
+       "in.RSP: error reading the file", {}},
+      {"RPC III group beyond int", {{"in.RSP", WithRpcValue(rsp, "PTS_PER_GROUP", "4294969344")}}, "in.RSP", ".rms",
+       1, "in.RSP: error reading the file", {}},
+      {"RPC III frame beyond int", {{"in.RSP", WithRpcValue(rsp, "PTS_PER_FRAME", "4294968320")}}, "in.RSP", ".rms",
+       1, "in.RSP: error reading the file", {}},
       {"RPC III a folder", {{"in.RSP/", ""}}, "in.RSP", ".rms", 1, "The given file could not be opened! ", {}},
       {"RPC III text named as binary", {{"in.RSP", text}}, "in.RSP", ".rms", 1, "in.RSP: error reading the file", {}},
       // LURAN: a data file shorter than its header's count is refused, as the reader's checks say.

@@ -7104,6 +7104,11 @@ The project is not made there a second time.</translation>
         <translation>Option %s: "%s" is no number from %s to %s</translation>
     </message>
     <message>
+        <source>%s: Nicht genug Speicher für diese Datei</source>
+        <comment>39907</comment>
+        <translation>%s: not enough memory for this file</translation>
+    </message>
+    <message>
         <source>%s: Die Datei kann nicht gelesen werden</source>
         <comment>39910</comment>
         <translation>%s: cannot read the file</translation>

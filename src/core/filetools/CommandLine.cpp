@@ -14,6 +14,7 @@
 #include "core/filetools/TextConv.h"
 #include "core/general/TextScanners.h"
 #include "platform/Format.h"
+#include "platform/OutOfMemory.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
@@ -250,8 +251,9 @@ std::vector<std::string> SplitOptionWords(std::string text) {
   return words;
 }
 
-int RunTextConversion(const std::string& file, std::vector<std::string> options,
-                      kv::ProgressSink* progress) {
+namespace {
+
+int textConversion(const std::string& file, const std::vector<std::string>& options, kv::ProgressSink* progress) {
   int first = 1, formatCode = 300, half = 0;
   std::string extension = ".RSP", headFile;
   double rate = 1.0;
@@ -308,8 +310,7 @@ int RunTextConversion(const std::string& file, std::vector<std::string> options,
   return conv.ConvertFiles(formatCode, 1, extension, 0, 0, half, 1) ? 0 : 1;
 }
 
-int RunDataConversion(const std::string& file, std::vector<std::string> options,
-                      kv::ProgressSink* progress) {
+int dataConversion(const std::string& file, const std::vector<std::string>& options, kv::ProgressSink* progress) {
   if (!fileExists(file)) {
     showFileError(file);
     return 1;
@@ -387,6 +388,16 @@ int RunDataConversion(const std::string& file, std::vector<std::string> options,
   conv.SetProgressSink(progress);
   conv.SetInputOutput(input, output, target, timeColumn);
   return conv.Convert(nullptr) == 1 ? 0 : 1;
+}
+
+}  // namespace
+
+int RunTextConversion(const std::string& file, std::vector<std::string> options, kv::ProgressSink* progress) {
+  return kv::withMemoryReported(file, 1, [&] { return textConversion(file, options, progress); });
+}
+
+int RunDataConversion(const std::string& file, std::vector<std::string> options, kv::ProgressSink* progress) {
+  return kv::withMemoryReported(file, 1, [&] { return dataConversion(file, options, progress); });
 }
 
 int OnTextConversion(const std::string& text, kv::ProgressSink* progress) {
