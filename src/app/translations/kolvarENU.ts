@@ -7099,6 +7099,16 @@ The project is not made there a second time.</translation>
         <translation>Unknown output format: %s (.RSP, .DRV, .RMS or .TXT)</translation>
     </message>
     <message>
+        <source>Option %s: "%s" ist keine Zahl von %s bis %s</source>
+        <comment>39906</comment>
+        <translation>Option %s: "%s" is no number from %s to %s</translation>
+    </message>
+    <message>
+        <source>%s: Nicht genug Speicher für diese Datei</source>
+        <comment>39907</comment>
+        <translation>%s: not enough memory for this file</translation>
+    </message>
+    <message>
         <source>%s: Die Datei kann nicht gelesen werden</source>
         <comment>39910</comment>
         <translation>%s: cannot read the file</translation>

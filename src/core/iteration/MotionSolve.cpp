@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -151,10 +152,28 @@ bool MsModelCandidates(std::string_view document, std::vector<std::string>& out)
   return true;
 }
 
+namespace {
+// One number of a spline line, "%.7E" right-aligned in `width` characters when its exponent has
+// two digits and in one more when it has three: the columns are those of the solver's own
+// three-digit exponents, whose leading zero is dropped where there is one.
+void appendSplineColumn(std::string& out, double v, int width) {
+  char digits[48];
+  const int n = kv::snprintfC(digits, sizeof digits, "%.7E", v);
+  const char* e = std::strchr(digits, 'E');
+  const int w = width + (e && std::strlen(e) == 5 ? 1 : 0);
+  if (n < w) out.append(static_cast<std::size_t>(w - n), ' ');
+  out.append(digits, static_cast<std::size_t>(n));
+}
+}  // namespace
+
 std::string MsSplineLine(double time, double value) {
-  char buffer[96];
-  kv::snprintfC(buffer, sizeof buffer, "%16.7E %15.7E\n", time, value);
-  return buffer;
+  std::string line;
+  line.reserve(36);
+  appendSplineColumn(line, time, 16);
+  line += ' ';
+  appendSplineColumn(line, value, 15);
+  line += '\n';
+  return line;
 }
 
 std::string MsSplineText(const double* values, std::size_t count, double dt) {

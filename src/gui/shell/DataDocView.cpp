@@ -444,6 +444,12 @@ void CDataDocView::SaveAfterStore() {
   if (d && d->kind() == CDataDocument::Kind::Project && !d->pathName().isEmpty()) d->onSaveDocument(d->pathName());
 }
 
+void CDataDocView::NoteSettingsConfirmed() {
+  CDataDocument* d = dataDocument();
+  if (!d || d->kind() != CDataDocument::Kind::Project) return;
+  MarkChangedIfFileDiffers(*d, d->data(), static_cast<const CProjektDoc&>(d->data()).Kind());
+}
+
 void CDataDocView::OnClassification() {
   CDataDocument* d = dataDocument();
   if (!d || d->data().m_files.empty()) return;
@@ -456,7 +462,9 @@ void CDataDocView::OnClassification() {
           return true;
         });
       },
-      this);
+      this, [view = QPointer<CDataDocView>(this)] {
+        if (view) view->NoteSettingsConfirmed();
+      });
   if (counted < 0) return;
   CFilename name;
   // The damage file is shown unless the profile says not to ("Show"/"Fatiguefile").
@@ -474,7 +482,10 @@ void CDataDocView::RegisterCountingCommands() {
     d->updateAllViews(nullptr);
   });
   onCommand(32823, [this] {
-    if (CDataDocument* d = dataDocument()) OpenSnCurveWindow(d->data(), [this] { SaveAfterStore(); });
+    if (CDataDocument* d = dataDocument())
+      OpenSnCurveWindow(d->data(), [this] { SaveAfterStore(); }, [view = QPointer<CDataDocView>(this)] {
+        if (view) view->NoteSettingsConfirmed();
+      });
   });
   onCommand(33142, [this] { OnClassification(); });
   onCommand(32961, [this] {

@@ -17,6 +17,7 @@
 #include "core/timeplot/TPlotOutputs.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/ParameterDialogs.h"
+#include "platform/TempFolder.h"
 #include "platform/UserReport.h"
 
 namespace kvgui {
@@ -24,17 +25,19 @@ namespace kvgui {
 namespace {
 
 // The folder of this run's placemark file. The viewer it is handed to reads it while the
-// program runs; it goes, with the file, when the program ends, so no run leaves one behind.
+// program runs; it goes, with the file, when the program ends, so no run leaves one behind. It
+// is made on first use under a name nobody could have prepared: a name made of the process id
+// alone was one another user could take first, as a folder of theirs or a link, and the
+// placemark went where they chose. Empty when no folder can be made.
 const std::filesystem::path& GpsPlacemarkFolder() {
   struct Folder {
-    std::filesystem::path path;
+    std::filesystem::path path = kv::makePrivateTempFolder("kolvar-gps-");
     ~Folder() {
       std::error_code ec;
-      std::filesystem::remove_all(path, ec);
+      if (!path.empty()) std::filesystem::remove_all(path, ec);
     }
   };
-  static const Folder folder{std::filesystem::temp_directory_path() /
-                             ("kolvar-gps-" + std::to_string(QCoreApplication::applicationPid()))};
+  static const Folder folder;
   return folder.path;
 }
 
@@ -112,8 +115,7 @@ void CTPlotView::WriteGpsPlacemark(QPoint at) {
   if (m_bGpsArmed && AskGpsChannels(*f)) m_bGpsArmed = false;
   // One placemark file per run of the program, in its own temporary folder.
   const std::filesystem::path& folder = GpsPlacemarkFolder();
-  std::error_code made;
-  std::filesystem::create_directories(folder, made);
+  if (folder.empty()) return;
   m_gpsPlacemarkPath = (folder / "GPS_Placemark.kml").string();
   std::vector<double> values(static_cast<std::size_t>(n), 0.0);
   f->AllocateBuffers(nullptr, 0, 0);

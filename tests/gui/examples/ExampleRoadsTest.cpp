@@ -34,6 +34,7 @@
 #include <thread>
 
 #include "platform/StringTable.h"
+#include "../../core/general/PythonCheck.h"
 #include "../../core/iteration/RunFiles.h"
 #include "../grid/DialogTestSupport.h"
 #include "../shell/EnglishTexts.h"
@@ -117,6 +118,16 @@ double Roughness(const std::vector<double>& x) {
   double sum = 0.0;
   for (std::size_t k = 1; k + 1 < x.size(); ++k) sum += std::pow(x[k + 1] - 2 * x[k] + x[k - 1], 2);
   return std::sqrt(sum / static_cast<double>(x.size()));
+}
+
+// No file below `folder` names the build's example folders ("example", where the user runs them,
+// and "example-made", where the build makes them, whose name begins the same): a copy of an
+// example reads its own files.
+void ExpectNoBuildPathIn(const fs::path& folder) {
+  const std::string root = (fs::path(KOLVAR_EXAMPLE_ROOT).parent_path() / "example").string();
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    if (e.is_regular_file())
+      EXPECT_EQ(kvtest::readBytes(e.path()).find(root), std::string::npos) << e.path();
 }
 
 class ExampleRoads : public ShellTest {
@@ -260,6 +271,37 @@ TEST_P(ExampleRoadsIn, MacroBesideTheProjectRunsTheBatchAndTheFftFilter) {
     ASSERT_EQ(after[c].size(), before[c].size());
     EXPECT_LT(Roughness(after[c]), 0.2 * Roughness(before[c])) << "channel " << c + 1;
   }
+}
+
+// Every example folder copied elsewhere names no file of the build's example folder; the macro of
+// the copied project filters with the copy's filter file (here one that takes only 5-6 Hz out,
+// so the ripple of 7 Hz and the noise above stay, which the build's filter file would remove).
+TEST_F(ExampleRoads, ACopiedExampleReadsItsOwnFiles) {
+  for (const char* name : {"test-drive", "charts", "strain-gauges", "rig", "iteration"}) {
+    SCOPED_TRACE(name);
+    ExpectNoBuildPathIn(CopyExample(name));
+  }
+  const fs::path project = dir / "test-drive";
+  std::string fil = "BLOCKSIZE:512\n";
+  for (int band = 0; band < 15; ++band) {
+    for (int c = 0; c < 4; ++c) fil += band == 0 ? "5.000\t6.000\t" : "0.000\t0.000\t";
+    fil += "\n";
+  }
+  kvtest::writeBytes(project / "FAHRT.FIL", fil);
+  start();
+  ASSERT_NE(Open(project / "FAHRT.PRJ"), nullptr);
+  WhenModal<kvgui::CMacroPlay>([&](kvgui::CMacroPlay& player) {
+    player.list()->setCurrentRow(0);
+    ASSERT_TRUE(Press(&player, "Ausführen"));
+  });
+  ASSERT_TRUE(TriggerMenu("Projekt", "Makro ausführen"));
+  QCoreApplication::processEvents();
+  for (const std::string& t : report.texts()) ADD_FAILURE() << "message: " << t;
+  const Signal before = Samples(project / "FAHRT1.RMS"), after = Samples(project / "FAHRT1F.RMS");
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t c = 0; c < before.size(); ++c)
+    EXPECT_GT(Roughness(after[c]), 0.5 * Roughness(before[c])) << "channel " << c + 1;
+  ExpectNoBuildPathIn(project);
 }
 
 // The chart document names its iteration report: "Einstellung" > "Kanalauswahl" chooses the
@@ -859,7 +901,23 @@ TEST_P(ExampleRoadsIn, DriveIterationThroughItsPagesOnTheDemonstrationSolver) {
     EXPECT_LT(errors[n], 0.9 * errors[n - 1]) << "step " << n << ": " << ::testing::PrintToString(errors);
   EXPECT_LT(errors[4], 0.5 * errors[0]) << ::testing::PrintToString(errors);
   for (kvgui::Document* d : app->documents()) d->setModified(false);
+  // The runs put the names of what they made into the configuration and left the rest as it was:
+  // Python's parser reads it, the model is named as the example names it, and nothing in the
+  // folder names the build's example folder.
+  const auto py = kvtest::runPython("import sys, xml.etree.ElementTree as E\n"
+                                    "print(E.parse(sys.argv[1]).find('VirtuelleIteration/Config/Filenames/ModelFile').text)",
+                                    {(folder / "Demo.xml").string()});
+  EXPECT_EQ(py.status, 0);
+  EXPECT_EQ(py.out, "Modell.xml\n");
+  ExpectNoBuildPathIn(folder);
+  // Closing the window without a change writes nothing and asks nothing.
+  const std::string afterRuns = kvtest::readBytes(folder / "Demo.xml");
   window->SetModified(false);
+  report.clear();
+  window->SubWindow()->close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(kvtest::readBytes(folder / "Demo.xml"), afterRuns);
+  EXPECT_TRUE(report.texts().empty());
 }
 
 // ---- the rig monitor ------------------------------------------------------------------------------
