@@ -42,14 +42,49 @@ int FindDamageColumn(kv::krs::Hdf5KrsWriter& file) {
   return -1;
 }
 
-double GroupDamageMean(const std::vector<int>& labels, const std::vector<float>& values,
-                       const std::vector<int>& groupNodes) {
-  const std::size_t m = std::min(labels.size(), values.size()), count = groupNodes.size();
+void SortRowsByLabel(std::vector<int>& labels, std::vector<float>& values) {
+  const std::size_t m = std::min(labels.size(), values.size());
+  labels.resize(m);
+  values.resize(m);
+  if (std::is_sorted(labels.begin(), labels.end())) return;
+  const auto [lo, hi] = std::minmax_element(labels.begin(), labels.end());
+  const long long range = static_cast<long long>(*hi) - static_cast<long long>(*lo) + 1;
+  std::vector<int> sortedLabels(m);
+  std::vector<float> sortedValues(m);
+  if (range <= 4 * static_cast<long long>(m) + 1024) {
+    // The labels of a results file are node numbers, nearly dense: a counting sort (stable, so
+    // rows of one label keep the file's order) costs one pass where a comparison sort of a
+    // million rows costs several times the reading of the column.
+    std::vector<std::size_t> start(static_cast<std::size_t>(range) + 1, 0);
+    for (int l : labels) ++start[static_cast<std::size_t>(l - *lo) + 1];
+    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    for (std::size_t r = 0; r < m; ++r) {
+      const std::size_t at = start[static_cast<std::size_t>(labels[r] - *lo)]++;
+      sortedLabels[at] = labels[r];
+      sortedValues[at] = values[r];
+    }
+  } else {
+    std::vector<std::size_t> order(m);
+    for (std::size_t r = 0; r < m; ++r) order[r] = r;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return labels[a] < labels[b]; });
+    for (std::size_t r = 0; r < m; ++r) {
+      sortedLabels[r] = labels[order[r]];
+      sortedValues[r] = values[order[r]];
+    }
+  }
+  labels.swap(sortedLabels);
+  values.swap(sortedValues);
+}
+
+namespace {
+
+double walkSorted(const std::vector<int>& labels, const std::vector<float>& values, const std::vector<int>& nodes) {
+  const std::size_t m = std::min(labels.size(), values.size()), count = nodes.size();
   double mean = 0.0;
   long long k = 0;
   std::size_t j = 0;
   for (std::size_t r = 0; r < m && j < count; ++r) {
-    if (labels[r] != groupNodes[j]) continue;
+    if (labels[r] != nodes[j]) continue;
     ++j;
     const float v = values[r];
     if (v == 0.0f) continue;
@@ -58,6 +93,25 @@ double GroupDamageMean(const std::vector<int>& labels, const std::vector<float>&
     ++k;
   }
   return mean;
+}
+
+}  // namespace
+
+double GroupDamageMean(const std::vector<int>& labels, const std::vector<float>& values,
+                       const std::vector<int>& groupNodes) {
+  // The walk finds a group's nodes only when both lists ascend; files and groups in another
+  // order are walked as sorted copies (an ascending list is walked as it is).
+  const bool rowsSorted = std::is_sorted(labels.begin(), labels.begin() + static_cast<std::ptrdiff_t>(
+                                                                             std::min(labels.size(), values.size())));
+  const bool nodesSorted = std::is_sorted(groupNodes.begin(), groupNodes.end());
+  if (rowsSorted && nodesSorted) return walkSorted(labels, values, groupNodes);
+  std::vector<int> nodes = groupNodes;
+  if (!nodesSorted) std::sort(nodes.begin(), nodes.end());
+  if (rowsSorted) return walkSorted(labels, values, nodes);
+  std::vector<int> l = labels;
+  std::vector<float> v = values;
+  SortRowsByLabel(l, v);
+  return walkSorted(l, v, nodes);
 }
 
 CAbmischungKrsReader::CAbmischungKrsReader(const std::vector<CInputfileinfo>* records,
@@ -137,6 +191,8 @@ int CAbmischungKrsReader::ReadGroupDamage(const std::string& path, std::vector<d
       return 0;
     }
   }
+  // Once per file, not per group: the groups' walks then find the rows ascending.
+  SortRowsByLabel(labels, values);
   const std::size_t channels = m_channels ? static_cast<std::size_t>(std::max(0, *m_channels)) : m_groups.size();
   const std::size_t groups = std::min(m_groups.size(), channels);
   if (out.size() < groups) out.resize(groups, 0.0);

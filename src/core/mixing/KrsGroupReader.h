@@ -38,12 +38,16 @@ void PreselectGroups(std::vector<KrsGroupEntry>& groups);
 int FindDamageColumn(kv::krs::Hdf5KrsWriter& file);
 
 // The mean of the non-zero values of a group's nodes, found by one merge walk over the
-// analysis rows and the group's node list, both in ascending order: row r is the group's node j
-// when its label equals node j, and then j moves on. A group node missing among the rows stops
-// every later one from being found (a group whose first node is missing gives 0). Values of 0
-// do not count; 0 when no matched node has a value.
+// analysis rows and the group's node list, both taken in ascending label order (either list in
+// another order is walked as a sorted copy): row r is the group's node j when its label equals
+// node j, and then j moves on. A group node missing among the rows stops every later one from
+// being found (a group whose first node is missing gives 0). Values of 0 do not count; 0 when
+// no matched node has a value.
 double GroupDamageMean(const std::vector<int>& labels, const std::vector<float>& values,
                        const std::vector<int>& groupNodes);
+// Puts the analysis rows in ascending label order (rows of one label in their file order);
+// both lists are cut to the shorter one.
+void SortRowsByLabel(std::vector<int>& labels, std::vector<float>& values);
 
 // Why a results file gave no group means.
 enum class KrsReadFault {
