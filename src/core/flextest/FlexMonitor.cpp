@@ -1227,7 +1227,10 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
     const std::string tableName = stemOf(fatName) + ".STR";
     std::string old;
     if (kv::readWholeFile(m_ProjectFolder + tableName, old)) {
-      if (passNames) old = WithoutStatusRow(old, evaluatedPass);
+      // One row per pass number: a timer pass replaces the row its cut-short commit left, and
+      // a forced pass run on a pass already booked replaces that pass's row, so sums over the
+      // table and its trends count each pass once. Rows of pass 0 are the reference passes'.
+      if (passNames || evaluatedPass > 0) old = WithoutStatusRow(old, evaluatedPass);
       if (!kv::writeFileAtomically(stage + tableName, old)) failure = "the status table cannot be staged";
     }
     if (failure.empty()) {

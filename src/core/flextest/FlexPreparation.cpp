@@ -296,6 +296,32 @@ std::vector<std::string> EarlierOutputs(const std::string& folder, const std::st
   for (const char* ext : {".FLEX", ".FAT", ".STR", ".EFA", "_ABS.RMS", "_ABS.DAT", "_REL.RMS", "_REL.DAT"})
     add(withSeparator(folder) + base + ext);
   std::set<std::string> refs;
+  // The pass files an earlier test left in the folder (thinning keeps the last passes of every
+  // file): a new test would take them for its own passes of the same numbers. The reference
+  // files themselves are never outputs, whatever their names.
+  std::set<std::string> referenceFiles;
+  for (const CInputfileinfo& r : records)
+    for (const std::string& e : ReferenceEntries(r.Note)) {
+      std::error_code ec;
+      const fs::path c = fs::weakly_canonical(fs::path(e), ec);
+      referenceFiles.insert(ec ? e : c.string());
+    }
+  std::vector<std::string> passFiles;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fe;
+    if (!it->is_regular_file(fe)) continue;
+    const std::string name = it->path().filename().string();
+    bool ofRecord = false;
+    for (const CInputfileinfo& r : records) ofRecord = ofRecord || IsPassFileOf(std::string(r.FileName), name);
+    if (!ofRecord) continue;
+    const fs::path c = fs::weakly_canonical(it->path(), fe);
+    if (referenceFiles.count(fe ? it->path().string() : c.string())) continue;
+    passFiles.push_back(withSeparator(folder) + name);
+  }
+  std::sort(passFiles.begin(), passFiles.end());
+  for (const std::string& f : passFiles)
+    if (listed.insert(f).second) out.push_back(f);
   for (const CInputfileinfo& r : records)
     for (const std::string& e : ReferenceEntries(r.Note)) {
       // A reference without an extension has no result base of its own: nothing of it is

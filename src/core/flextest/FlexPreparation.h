@@ -83,8 +83,9 @@ bool StoreFlexSettings(std::vector<CInputfileinfo>& working, CProjektDoc& projec
 
 // The outputs of an earlier preparation that exist: of the project (folder + base + ".FLEX",
 // ".FAT", ".STR", ".EFA", "_ABS.RMS", "_ABS.DAT", "_REL.RMS", "_REL.DAT") and of each distinct
-// reference longer than 3 characters (its result base + ".RAI", ".EKO"), each once, found
-// without regard to case.
+// reference longer than 3 characters (its result base + ".RAI", ".EKO"), and every pass file of
+// the records' data files in the folder (IsPassFileOf; the reference files excepted), each
+// once, found without regard to case.
 std::vector<std::string> EarlierOutputs(const std::string& folder, const std::string& base,
                                         const std::vector<CInputfileinfo>& records);
 
