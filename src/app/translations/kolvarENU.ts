@@ -4910,6 +4910,14 @@ with the lowest damage</translation>
         <translation>no simulation</translation>
     </message>
     <message>
+        <source>Stoppe Simulation</source>
+        <translation>Stop simulation</translation>
+    </message>
+    <message>
+        <source>Simulation endet nach dem Durchgang</source>
+        <translation>Simulation ends after the pass</translation>
+    </message>
+    <message>
         <source>Fehler</source>
         <translation>Error</translation>
     </message>

@@ -244,14 +244,38 @@ bool CFlexMonitor::TakeFileList(const std::vector<CInputfileinfo>& files) {
 }
 
 void CFlexMonitor::OnStartSimulation() {
+  if (m_simulation.Finishing()) {
+    // The pass being written is finished first; a second thread must not begin meanwhile.
+    WriteLogLine("Simulation:: stopping after the current pass -> press ignored", 1);
+    return;
+  }
   if (m_simulation.Wanted()) {
-    m_simulation.RequestStop();
+    if (StopSimulationAfterPass()) return;
+    // The thread ended without clearing the flag (its trend file could not be opened): the
+    // press only clears it.
+    m_simulation.ClearWanted();
     m_host->SimulationFile("keine Simu");
+    m_host->SimulationChanged(SimulationState::Idle);
     return;
   }
   // The simulated rig writes into the watched folder, as the rig would.
-  m_simulation.Start(m_ProjectFolder, m_FilePaths, TrendFile(),
-                     [this](const std::string& name) { m_host->SimulationFile(name); });
+  m_simulation.Start(
+      m_ProjectFolder, m_FilePaths, TrendFile(), [this](const std::string& name) { m_host->SimulationFile(name); },
+      [this] {
+        WriteLogLine("Simulation:: ended", 1);
+        m_host->SimulationFile("keine Simu");
+        m_host->SimulationChanged(SimulationState::Idle);
+      });
+  WriteLogLine("Simulation:: started", 1);
+  m_host->SimulationChanged(SimulationState::Running);
+}
+
+bool CFlexMonitor::StopSimulationAfterPass() {
+  if (!m_simulation.Wanted() || !m_simulation.Running()) return false;
+  m_simulation.RequestStopAfterPass();
+  WriteLogLine("Simulation:: stops after the current pass", 1);
+  m_host->SimulationChanged(SimulationState::Finishing);
+  return true;
 }
 
 void CFlexMonitor::SetClosing() {
@@ -298,6 +322,8 @@ void CFlexMonitor::ToggleMonitoring() {
     m_host->Timer(0);
     m_bTimerRunning = false;
     WriteLogLine("Stop Monitoring", 1);
+    // The simulated rig is part of the run being stopped; it ends with a complete pass.
+    StopSimulationAfterPass();
   }
   m_host->RunningChanged(m_bTimerRunning);
 }

@@ -33,6 +33,9 @@ class CKolvarDoc;
 
 namespace flex {
 
+// What the simulated rig is doing, for the caption of its button.
+enum class SimulationState { Idle, Running, Finishing };
+
 // One row of the file table.
 struct FileRow {
   std::string name;
@@ -65,6 +68,8 @@ class CFlexMonitorHost {
   virtual void Message(const std::string& /*text*/, const std::string& /*caption*/) {}
   // Any thread: the listed name of the file the simulation writes, or "keine Simu".
   virtual void SimulationFile(const std::string& /*text*/) {}
+  // Any thread: the simulation started, stops after the pass it writes, or ended.
+  virtual void SimulationChanged(SimulationState /*state*/) {}
   // Any thread: a question of the code a pass calls (the data-file layer, the status table);
   // the pass waits for the answer. The default takes the request's default button.
   virtual kv::MsgAnswer Ask(const kv::MessageRequest& request) { return request.defaultAnswer; }
@@ -148,8 +153,11 @@ class CFlexMonitor {
   void SetWatchMode(kv::DirectoryWatch::Mode mode, int scanMs = 2000) { m_watchMode = mode; m_scanMs = scanMs; }
 
   // Button "Start Simulation": starts the simulation over the monitored files and the trend
-  // file, or stops it when one is wanted.
+  // file; pressed while it runs, the simulation stops once the pass it writes is complete
+  // (a press while it is finishing that pass changes nothing).
   void OnStartSimulation();
+  // Stops a running simulation after its pass ("Stoppe Überwachung"); false when none ran.
+  bool StopSimulationAfterPass();
   CFlexSimulation& Simulation() { return m_simulation; }
 
   CMonitorLog& Log() { return m_log; }
