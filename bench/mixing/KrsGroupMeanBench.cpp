@@ -215,7 +215,8 @@ int main(int argc, char** argv) {
   std::printf("Best of %d interleaved rounds: damage column alone %.1f ms, group means %.1f ms\n", kRounds, raw,
               ours);
   kvbench::Verdict verdict;
-  // The means are taken on the workers, one merge walk per group.
+  // The shuffled rows are indexed by label on the workers, then each group's walk looks its
+  // nodes up, one group per worker.
   verdict.AtMost("group means / damage column alone", raw > 0.0 ? ours / raw : 0.0, 1.3, kv::workerCount());
   return verdict.ExitCode();
 }

@@ -4906,6 +4906,10 @@ with the lowest damage</translation>
         <translation>Too few values or labels for the chart.</translation>
     </message>
     <message>
+        <source>Ohne Schädigungswerte, nicht in der Abmischung:</source>
+        <translation>Without damage values, not in the mix:</translation>
+    </message>
+    <message>
         <source>keine Simu</source>
         <translation>no simulation</translation>
     </message>
