@@ -4910,6 +4910,10 @@ with the lowest damage</translation>
         <translation>Without damage values, not in the mix:</translation>
     </message>
     <message>
+        <source>Die Referenzdateien werden gezählt</source>
+        <translation>Counting the reference files</translation>
+    </message>
+    <message>
         <source>keine Simu</source>
         <translation>no simulation</translation>
     </message>

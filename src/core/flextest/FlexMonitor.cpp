@@ -102,11 +102,11 @@ class HostReport final : public kv::UserReport {
 // The pass's progress: nothing shown; a stop request of the monitor is its cancel.
 class StopSink final : public kv::ProgressSink {
  public:
-  explicit StopSink(const std::atomic<bool>& stop) : m_stop(stop) {}
-  bool processEvents() override { return m_stop; }
+  explicit StopSink(std::function<bool()> stop) : m_stop(std::move(stop)) {}
+  bool processEvents() override { return m_stop(); }
 
  private:
-  const std::atomic<bool>& m_stop;
+  std::function<bool()> m_stop;
 };
 
 // Answers the cancel question of the progress with Yes: the stop was asked for already.
@@ -286,6 +286,8 @@ void CFlexMonitor::SetClosing() {
 }
 
 void CFlexMonitor::RequestPassStop() { m_stopPass = true; }
+
+bool CFlexMonitor::PassStopWanted() const { return m_stopPass || (m_passCancel && m_passCancel()); }
 
 void CFlexMonitor::StopThreads() {
   SetClosing();
@@ -1125,7 +1127,7 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
     PassEndFailed(true);
     return false;
   }
-  StopSink sink(m_stopPass);
+  StopSink sink([this] { return PassStopWanted(); });
   YesReport yes;
   CAbort progress(sink, yes);
   progress.SetStatisticsCount(0);
@@ -1143,7 +1145,7 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
     r.StartSample = 1;
     r.EndSample = 2;
     progress.SetCountingCount(static_cast<int>(files.size() - i));
-    if (m_stopPass) {
+    if (PassStopWanted()) {
       failure = "stopped";
       break;
     }
@@ -1239,7 +1241,7 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
   }
 
   WriteLogLine("Fatigue calculation:: All files finished!", 1);
-  if (failure.empty() && m_stopPass) failure = "stopped";
+  if (failure.empty() && PassStopWanted()) failure = "stopped";
   // The status table and its trends are written aside and moved in only after the damage
   // file, so that what a crash leaves is either the old state or the new damage file with
   // the old table: the FlexTest file still names the pass before, and the next start

@@ -120,6 +120,10 @@ class CFlexMonitor {
   // Asks a running pass to stop before it commits anything; it ends as not evaluated.
   void RequestPassStop();
   bool PassRunning() const { return m_passRunning; }
+  // A cancel of whoever runs the passes (the progress window of the reference passes), asked
+  // while a pass counts; a pass it stops ends as not evaluated. Set and cleared while no pass
+  // runs.
+  void SetPassCancel(std::function<bool()> cancelled) { m_passCancel = std::move(cancelled); }
   // Copy threads held (running, or ended and not yet joined); finished ones are joined as
   // the next copy starts and at every tick, so this stays bounded by the files being copied.
   std::size_t CopyThreadCount();
@@ -223,6 +227,7 @@ class CFlexMonitor {
   bool WaitForChange(int index, unsigned& seen, int ms);
   void RestartTimer();
   void PassEndFailed(bool clearCurrent);
+  bool PassStopWanted() const;
 
   CFlexMonitorHost m_noHost;
   CFlexMonitorHost* m_host;
@@ -253,6 +258,7 @@ class CFlexMonitor {
   std::vector<std::string> m_pendingNames;  // under m_threadsLock
   std::jthread m_passThread;
   std::atomic<bool> m_passRunning{false}, m_stopPass{false};
+  std::function<bool()> m_passCancel;
   std::mutex m_trendReadLock;
   int m_tickMs = kTickMs;
 
