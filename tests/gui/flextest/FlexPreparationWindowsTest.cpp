@@ -87,11 +87,18 @@ TEST(FlexNewWindow, ProcedureNamesFolderAndOK) {
     selectName(dlg.list(910), "drive03.RSP");
     QTest::mouseClick(dlg.button(1066), Qt::LeftButton);
     EXPECT_FALSE(dlg.button(1)->isEnabled());
-    for (const char* n : {"drive02.RSP", "drive01.RSP"}) {
-      selectName(dlg.list(1064), n);
-      QTest::mouseClick(dlg.button(1065), Qt::LeftButton);
-    }
+    // Two recordings chosen at once: a click on the first, a Shift-click on the second, one
+    // "Hinzufügen >>".
+    QListWidget* offered = dlg.list(1064);
+    auto at = [offered](const char* n) {
+      return offered->visualItemRect(offered->findItems(n, Qt::MatchExactly).front()).center();
+    };
+    QTest::mouseClick(offered->viewport(), Qt::LeftButton, {}, at("drive01.RSP"));
+    QTest::mouseClick(offered->viewport(), Qt::LeftButton, Qt::ShiftModifier, at("drive02.RSP"));
+    EXPECT_EQ(offered->selectedItems().size(), 2);
+    QTest::mouseClick(dlg.button(1065), Qt::LeftButton);
     EXPECT_EQ(names(dlg.list(910)), QStringList({"drive01.RSP", "drive02.RSP"}));
+    EXPECT_EQ(names(offered), QStringList({"drive03.RSP"}));
     QTest::keyClicks(dlg.edit(941), "Lauf7");
     EXPECT_TRUE(dlg.grab().save(screens() + "/flextest-new-project.png"));
     checked = true;
@@ -103,6 +110,9 @@ TEST(FlexNewWindow, ProcedureNamesFolderAndOK) {
   EXPECT_TRUE(fs::exists(dir / "rig" / "Lauf7.PRJ"));
   EXPECT_FALSE(fs::exists(dir / "drive03.RSP"));
   EXPECT_EQ(kvtest::readBytes(dir / "rig" / "drive02.RSP"), "the rig's own data");
+  // The recordings chosen at once are the project's (drive02.RSP, the rig's own bytes kept, is
+  // no recording the project can take).
+  EXPECT_NE(kvtest::readBytes(dir / "rig" / "Lauf7.PRJ").find("drive01.RSP"), std::string::npos);
   std::unique_ptr<CInputfile> in(OpenInputFile(CFilename((dir / "rig" / "drive01.RSP").string()), 0));
   ASSERT_TRUE(in);
   EXPECT_EQ(in->GetChannelCount(), 2);
