@@ -4906,8 +4906,24 @@ with the lowest damage</translation>
         <translation>Too few values or labels for the chart.</translation>
     </message>
     <message>
+        <source>Ohne Schädigungswerte, nicht in der Abmischung:</source>
+        <translation>Without damage values, not in the mix:</translation>
+    </message>
+    <message>
+        <source>Die Referenzdateien werden gezählt</source>
+        <translation>Counting the reference files</translation>
+    </message>
+    <message>
         <source>keine Simu</source>
         <translation>no simulation</translation>
+    </message>
+    <message>
+        <source>Stoppe Simulation</source>
+        <translation>Stop simulation</translation>
+    </message>
+    <message>
+        <source>Simulation endet nach dem Durchgang</source>
+        <translation>Simulation ends after the pass</translation>
     </message>
     <message>
         <source>Fehler</source>

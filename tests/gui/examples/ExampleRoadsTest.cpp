@@ -721,7 +721,7 @@ bool Quotes(const std::string& quoted, double value) {
 
 // The figures the README quotes for the example project are what the batch gives on it: the
 // damage of each lap and channel (FAHRT.EFA) from its smallest to its largest, and the sums over
-// the laps per channel.
+// the laps per channel; the classes of the combined counting (FAHRT.RAI); the project's S-N curve.
 TEST_F(ExampleRoads, ReadmeFiguresAreWhatTheExampleGives) {
   const fs::path project = CopyExample("test-drive");
   start();
@@ -774,6 +774,34 @@ TEST_F(ExampleRoads, ReadmeFiguresAreWhatTheExampleGives) {
   // The sum of channel 1 the README sets the matrix's against.
   ASSERT_TRUE(std::regex_search(flat, m, std::regex("against (\\S+)\\)\\. The two differ")));
   EXPECT_TRUE(Quotes(m[1], sums[0])) << m[1] << " quoted, " << sums[0] << " given";
+
+  // The classes of the combined counting, as FAHRT.RAI (and its plot) gives them.
+  ASSERT_TRUE(std::regex_search(flat, m, std::regex("\\((\\d+) classes, [^:]*: (\\S+) kN wide for channel 1\\)")))
+      << "the README's sentence of the combined counting's classes is not there";
+  std::unique_ptr<CInputfile> counting(OpenInputFile(CFilename((project / "FAHRT.RAI").string()), 0));
+  ASSERT_TRUE(counting);
+  EXPECT_EQ(std::stoi(m[1]), counting->GetClassCount());
+  EXPECT_TRUE(Quotes(m[2], counting->GetClassWidth(1))) << m[2] << " kN quoted, " << counting->GetClassWidth(1) << " kN given";
+  // Its classes span each channel's loads: the largest of them is what the README quotes.
+  ASSERT_TRUE(std::regex_search(flat, m, std::regex("loads of up to about ±(\\S+) kN")));
+  for (int c = 1; c <= counting->GetChannelCount(); ++c) {
+    const double extent = std::max(std::fabs(counting->GetClassLowerLimit(c)), std::fabs(counting->GetClassUpperLimit(c)));
+    EXPECT_TRUE(Quotes(m[1], extent)) << "±" << m[1] << " kN quoted, " << extent << " kN in channel " << c;
+  }
+  counting->Close();
+  // The S-N curve of the project.
+  ASSERT_TRUE(std::regex_search(flat, m, std::regex(
+      "endurance limit (\\S+) kN at 10\\^(\\d+) cycles, slope k = k' = (\\S+), Miner elementary")))
+      << "the README's sentence of the S-N curve is not there";
+  CProjektDoc example;
+  ASSERT_TRUE(example.OnOpenDocument(CFilename((project / "FAHRT.PRJ").string())));
+  ASSERT_FALSE(example.m_damageParams.empty());
+  for (const CMainDamageParams& p : example.m_damageParams) {
+    EXPECT_TRUE(Quotes(m[1], p.ELim)) << m[1] << " quoted, " << p.ELim << " in the project";
+    EXPECT_DOUBLE_EQ(p.LC, std::pow(10.0, std::stoi(m[2])));
+    EXPECT_TRUE(Quotes(m[3], p.k)) << m[3] << " quoted, " << p.k;
+    EXPECT_TRUE(Quotes(m[3], p.ks)) << m[3] << " quoted, " << p.ks;
+  }
 }
 
 // ---- the drive iteration over the demonstration solver -------------------------------------------
