@@ -352,8 +352,6 @@ bool CMacroEdit::SaveToFile(const std::string& path) {
 }
 
 std::string CMacroEdit::InitialDialogName() const {
-  // A file without a name that belongs to a project is offered under the project's macro file.
-  if (FileName.empty() && !SuggestedFileName.empty()) return SuggestedFileName;
   return kv::Profile::user().getString("Last_used", "MacroEditFilename", "");
 }
 
