@@ -916,12 +916,14 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
     // A result that could not be written (a full disk): the run ends, and what it wrote goes.
     run.WriteFailed(e.m_strFileName);
   }
-  run.OpenResultProjects();
   run.FinishCombinedResult();
   run.FinishDamageFile();
   run.CloseLog();
   run.WriteStatisticsOfAllFiles();
   run.KeepOrRestoreOutputs();
+  // The result projects are files of their own in the folder: built only over results the run
+  // keeps.
+  run.OpenResultProjects();
   run.ShowDamageTrend();
   doc.FreeStatisticsTable();
   doc.m_damCalc.Flags = run.DamageOptions();
