@@ -188,14 +188,24 @@ TEST_F(KeptWork, TheMacroEditorFromTheProjectOpensAndSavesTheProjectsMacroFile) 
   ASSERT_EQ(steps->Children.size(), 1u);
   EXPECT_EQ(steps->Children[0]->Type, kMacroKlassierung);
 
-  // Opened again and closed without a change: the file keeps its bytes.
+  // Opened again, "Neu" and "Speichern unter": the new file is not offered the project's macro
+  // file's name; nothing is saved, and the file keeps its bytes.
   const std::string changed = kvtest::readBytes(project / "FAHRT.MAC");
   EXPECT_NE(changed, shipped);
-  InNextModal<kvgui::CMacroEdit>([&](kvgui::CMacroEdit& editor) { editor.closeButton()->click(); });
+  QString offered;
+  InNextModal<kvgui::CMacroEdit>([&](kvgui::CMacroEdit& editor) {
+    editor.chooseSaveFile = [&](const QString& initial) {
+      offered = initial;
+      return QString();
+    };
+    editor.action(33174)->trigger();  // "Neu"
+    editor.action(33189)->trigger();  // "Speichern unter"
+    editor.closeButton()->click();
+  });
   ASSERT_TRUE(OpenMacroEditor(doc));
   QCoreApplication::processEvents();
+  EXPECT_EQ(fs::path(offered.toStdString()), project / "") << offered.toStdString();
   EXPECT_EQ(kvtest::readBytes(project / "FAHRT.MAC"), changed);
-  EXPECT_EQ(saveDialogs, 0);
 }
 
 // "3-dim Darstellung" of the project's counting result: while the plot is open and after it is
