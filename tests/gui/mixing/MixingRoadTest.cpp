@@ -22,6 +22,7 @@
 #include "core/documents/KolvarDoc.h"
 #include "core/general/MainDamageParams.h"
 #include "core/general/PythonCheck.h"
+#include "core/services/WorkbookSave.h"
 #include "core/mixing/MixingLog.h"
 #include "gui/mixing/AbmischDialog.h"
 #include "gui/mixing/AbmischTab.h"
@@ -276,6 +277,18 @@ TEST(MixingRoad, CountingTargetsBandFitRoundingLogAndWorkbook) {
                                      mix.model().results[1].TotalTime / 3600.0)),
             std::string::npos)
       << read.out;
+
+  // Held open by a spreadsheet program (its lock file beside it): Cancel on the message keeps
+  // the workbook the user has, byte for byte.
+  const std::string kept = "the workbook as the user changed it";
+  kvtest::writeBytes(book, kept);
+  kvtest::writeBytes(SpreadsheetLockFile(book), ",user,host,01.01.2026 10:00,file:///;");
+  report.clear();
+  report.queueAnswer(kv::MsgAnswer::Cancel);
+  QTest::mouseClick(mix.button(1190), Qt::LeftButton);
+  ASSERT_EQ(report.requests().size(), 1u);
+  EXPECT_EQ(report.requests()[0].buttons, kv::MsgButtons::RetryCancel);
+  EXPECT_EQ(kvtest::readBytes(book), kept);
   d->close();
 }
 
