@@ -299,7 +299,7 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
     </message>
     <message>
         <source>Berechne</source>
-        <translation>Calculating</translation>
+        <translation>Compute</translation>
     </message>
     <message>
         <source>Berechnung läuft...</source>
@@ -5216,6 +5216,18 @@ the sample rate is 0</translation>
     <message>
         <source>Klassier-Ergebnisse (*.PRC)</source>
         <translation>Counting results (*.PRC)</translation>
+    </message>
+    <message>
+        <source>Zeitfenster:</source>
+        <translation>Time window:</translation>
+    </message>
+    <message>
+        <source>[Punkte]</source>
+        <translation>[points]</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
     </message>
     <message>
         <source>Belastung</source>

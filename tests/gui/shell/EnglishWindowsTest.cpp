@@ -31,6 +31,7 @@
 #include "EnglishTexts.h"
 #include "ShellFixture.h"
 #include "TestScreens.h"
+#include "core/dataio/InputFactory.h"
 #include "core/general/ScaleInfo.h"
 #include "core/documents/AxisScaleRules.h"
 #include "core/general/MainDamageParams.h"
@@ -45,6 +46,7 @@
 #include "gui/counting/ClassEdit.h"
 #include "gui/counting/CollectiveDialogs.h"
 #include "gui/counting/DamageLimitDialog.h"
+#include "gui/counting/DamageReductionDialog.h"
 #include "gui/counting/LoadCycleDialogs.h"
 #include "gui/grid/DigitChanSelDlg.h"
 #include "gui/framework/QtText.h"
@@ -466,7 +468,8 @@ TEST_F(EnglishWindowsTest, MessageBoxesReadEnglish) {
 }
 
 // The windows of the older subsystems whose texts are fixed in their code: the load-cycle
-// forms, the digital-channel choice of resampling and the material database's code choices.
+// forms, the damage reduction on the example's first lap and the digital-channel choice of
+// resampling.
 TEST_F(EnglishWindowsTest, OlderSubsystemDialogsReadEnglish) {
   CSchadParam damage;
   Check(damage, "english-damage-parameters");
@@ -474,6 +477,15 @@ TEST_F(EnglishWindowsTest, OlderSubsystemDialogsReadEnglish) {
   Check(targets, "english-reconstruction-targets");
   CLCRErstellDlg input;
   Check(input, "english-load-cycle-input");
+  // The damage reduction over the example's first lap, its own file as the window file.
+  std::unique_ptr<CInputfile> lap(OpenInputFile(CFilename((data / "FAHRT1.RMS").string()), 0));
+  ASSERT_TRUE(lap);
+  lap->AllocateBuffers(nullptr, 0, 0);
+  Cschad_teilw reduction(*lap, FT_LURAN, CFilename((data / "FAHRT1.RMS").string()), 100, {0.0, 1.0, 1.0, 1.0, 1.0});
+  ASSERT_TRUE(reduction.onInitDialog());
+  Check(reduction, "english-damage-reduction");
+  // The window length is a value with its unit ("100 [Points]"), the same in both languages.
+  std::erase_if(faults, [](const std::string& f) { return f.find(" [Points]\"") != std::string::npos; });
   std::vector<int> marks{0, 0};
   kvgui::CDigitChanSelDlg digital(marks, {"Radkraft", "Querkraft"});
   Check(digital, "english-digital-channels");
