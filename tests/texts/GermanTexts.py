@@ -72,14 +72,22 @@ def literals(code):
 
 
 def translated_sources(ts_file):
-    """The source texts that have an English translation, whatever their context."""
-    sources = set()
-    for message in ET.parse(ts_file).getroot().iter("message"):
-        source = message.findtext("source") or ""
-        english = message.findtext("translation") or ""
-        if english.strip():
-            sources.add(source)
-    return sources
+    """The source texts that have an English translation in the contexts the code's literals are
+    looked up in: the windows' and messages' ("kolvar") and the summary's labels. The numbered
+    texts ("strings") are found by their number, never by a literal of the code."""
+    sources, summary = set(), set()
+    for context in ET.parse(ts_file).getroot().iter("context"):
+        name = context.findtext("name")
+        if name == "strings":
+            continue
+        for message in context.iter("message"):
+            source = message.findtext("source") or ""
+            english = message.findtext("translation") or ""
+            if english.strip():
+                sources.add(source)
+                if name == "summary":
+                    summary.add(source)
+    return sources, summary
 
 
 def kept_words(path):
@@ -101,8 +109,11 @@ VALUE = re.compile(r"%[-+ #0]*\d*(?:\.\d+)?(?:l|ll|z|h)?[dis]\s*$")
 TEMPLATE = re.compile(r"^\n(?:[^\n]*\n){3,}")
 
 
-def has_english(text, sources):
+def has_english(text, sources, summary):
     if text in sources or text.strip() in sources:
+        return True
+    # A heading of the summary's tables is translated word by word.
+    if text.split() and all(word in summary for word in text.split()):
         return True
     label = VALUE.sub("", text)
     if label != text and label in sources:
@@ -121,7 +132,7 @@ def has_english(text, sources):
 
 def main(argv):
     root, ts_file, kept_file, folders = argv[1], argv[2], argv[3], argv[4:]
-    sources = translated_sources(ts_file)
+    sources, summary = translated_sources(ts_file)
     kept = kept_words(kept_file)
     faults = []
     for folder in folders:
@@ -134,7 +145,7 @@ def main(argv):
                 with open(path, encoding="utf-8", errors="replace") as f:
                     code = code_without_comments(f.read())
                 for line, text in literals(code):
-                    if not GERMAN.search(text) or text in kept or has_english(text, sources):
+                    if not GERMAN.search(text) or text in kept or has_english(text, sources, summary):
                         continue
                     faults.append(f"{os.path.relpath(path, root)}:{line}: {text!r} has no English")
     for fault in faults:

@@ -5218,6 +5218,60 @@ the sample rate is 0</translation>
         <translation>Counting results (*.PRC)</translation>
     </message>
     <message>
+        <source>Start Überwachung</source>
+        <translation>Start monitoring</translation>
+    </message>
+    <message>
+        <source>Flextest Dauerlaufüberwachung INAKTIV</source>
+        <translation>Flextest endurance monitoring INACTIVE</translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Es muß genau ein Kanal ausgewählt werden!</source>
+        <translation>Exactly one channel must be chosen!</translation>
+    </message>
+    <message>
+        <source>%1
+ konnte nicht geöffnet werden!!</source>
+        <translation>%1
+ could not be opened!!</translation>
+    </message>
+    <message>
+        <source>Konfigurationsdatei-Fehler</source>
+        <translation>Configuration file error</translation>
+    </message>
+    <message>
+        <source>verw. Dateien</source>
+        <translation>Files used</translation>
+    </message>
+    <message>
+        <source>verw. Kanäle</source>
+        <translation>Channels used</translation>
+    </message>
+    <message>
+        <source>Errechn. Zeit in h:</source>
+        <translation>Computed time in h:</translation>
+    </message>
+    <message>
+        <source>Std. Abw.:</source>
+        <translation>Std. dev.:</translation>
+    </message>
+    <message>
+        <source>Abdeckung EW %</source>
+        <translation>Coverage EW %</translation>
+    </message>
+    <message>
+        <source>Bestimmt. Mass:</source>
+        <translation>Coeff. of determination:</translation>
+    </message>
+    <message>
+        <source>Zeitsumme (Einzeldateien)</source>
+        <translation>Time sum (single files)</translation>
+    </message>
+    <message>
         <source>Zeitfenster:</source>
         <translation>Time window:</translation>
     </message>

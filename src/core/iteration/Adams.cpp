@@ -219,7 +219,7 @@ bool CAdams1::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindOf
   const int channels = drive->GetChannelCount();
   m_nDriveChannels = channels;
   if (samples == 0) {
-    Fail("Simulation abgebrochen:\nAnzahl der Blöcke ist 0", "Parameterfehler");
+    Fail(kv::LoadString(64813), "Parameterfehler");
     return false;
   }
   const double dt = 1.0 / drive->GetSampleRate(-1);

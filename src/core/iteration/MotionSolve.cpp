@@ -564,7 +564,7 @@ bool CMotionSolve::FetchResults() {
       m_retryMs = 1000;
       return true;
     }
-    m_pTabCtrl->Report().show("Fehler beim Lesen der Messagedatei: \n\n" + result +
+    m_pTabCtrl->Report().show(kv::LoadString(39882) + result +
                                   kv::LoadString(39931),
                               "Solver-Fehler", kv::MsgIcon::Error);
     m_stage = 0;

@@ -108,7 +108,7 @@ bool CSimpack::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindO
   const int channels = drive->GetChannelCount();
   m_nDriveChannels = channels;
   if (n == 0) {
-    Fail("Simulation abgebrochen:\nAnzahl der Blöcke ist 0", "Parameterfehler");
+    Fail(kv::LoadString(64813), "Parameterfehler");
     return false;
   }
   const int steps = kindOfDrive == 0 ? 4 * channels + 12 : channels * (4 * channels + 5) + 7;
