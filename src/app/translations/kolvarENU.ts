@@ -5667,7 +5667,7 @@ the sample rate is 0</translation>
     </message>
     <message>
         <source>DELTA, Lastspielzahl bei Übergang in die Dauerfestigkeit</source>
-        <translation>DELTA, cycle number at the transition to the fatigue limit</translation>
+        <translation>DELTA, cycle number at the transition to the endurance limit</translation>
     </message>
     <message>
         <source>Achsenabschnitt</source>
