@@ -122,7 +122,7 @@ bool CFlexNewDialog::ReadProcedureFile(const QString& path) {
   m_channels = p.channels;
   m_channelsFound = p.channelsFound;
   if (!p.refused.empty()) {
-    std::string t = "Diese Zeilen nennen keinen Dateinamen im Speicherort und werden übergangen:\n";
+    std::string t = kvgui::text::T("Diese Zeilen nennen keinen Dateinamen im Speicherort und werden übergangen:\n").toStdString();
     for (const std::string& r : p.refused) t += r + "\n";
     report().show(t, kv::LoadString(35401), kv::MsgIcon::Warning);
   }

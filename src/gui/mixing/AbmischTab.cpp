@@ -238,7 +238,7 @@ void CAbmischTab::RefreshTables() {
     m_results.SetItemText(r + 1, 0, T(labels[r]).toStdString());
     m_results.SetItemText(r + 1, 1, texts[static_cast<std::size_t>(r)]);
   }
-  m_results.SetItemText(10, 0, "Zeitsumme (Einzeldateien)");
+  m_results.SetItemText(10, 0, T("Zeitsumme (Einzeldateien)").toStdString());
   m_results.SetItemText(10, 1, texts[9]);
   m_results.Grid->AutoSize();
   m_results.Grid->SetColumnWidth(0, 200);
