@@ -122,7 +122,7 @@ bool CAdams1::ReadRunSettings(CFilename configFile, CFilename driveFile, int kin
   std::string toStart;
   auto write = [&](const std::string& file, const std::string& text) {
     if (WriteTextFile(file, text)) return true;
-    Fail("Fehler beim Lesen/Schreiben der ACF-Datei:\n\n" + LastFileError(), kFileError);
+    Fail(kv::LoadString(39602) + LastFileError(), kFileError);
     return false;
   };
   if (!perChannel) {
@@ -224,7 +224,7 @@ bool CAdams1::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindOf
   const int channels = drive->GetChannelCount();
   m_nDriveChannels = channels;
   if (samples == 0) {
-    Fail("Simulation abgebrochen:\nAnzahl der Blöcke ist 0", "Parameterfehler");
+    Fail(kv::LoadString(64813), "Parameterfehler");
     return false;
   }
   const double dt = 1.0 / drive->GetSampleRate(-1);
@@ -236,7 +236,7 @@ bool CAdams1::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindOf
 
   std::string text;
   if (!ReadTextFile(model + ".adm", text)) {
-    Fail("Fehler beim Lesen/Schreiben der Model-Datei:\n\n" + LastFileError(), kFileError);
+    Fail(kv::LoadString(39600) + LastFileError(), kFileError);
     return false;
   }
   const std::vector<std::string> lines = SplitTextLines(text);
@@ -274,7 +274,7 @@ bool CAdams1::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindOf
     const std::string target = copy;
     list += FileNamePart(target) + (kindOfDrive == 1 ? " * " : "");
     if (!WriteTextFile(target, JoinCrLf(*out))) {
-      Fail("Fehler beim Lesen/Schreiben der Model-Datei:\n\n" + LastFileError(), kFileError);
+      Fail(kv::LoadString(39600) + LastFileError(), kFileError);
       return false;
     }
     m_pTabCtrl->StepProgress(1);

@@ -37,7 +37,6 @@ namespace fs = std::filesystem;
 constexpr const char* kFilenames = "KOLVAR-Lab\\VirtuelleIteration\\Config\\Filenames";
 constexpr const char* kSettings = "KOLVAR-Lab\\VirtuelleIteration\\Config\\Settings";
 constexpr const char* kGeneral = "KOLVAR-Lab\\VirtuelleIteration\\Config\\General";
-constexpr const char* kModelError = "Fehler beim Lesen/Schreiben der Model-Datei:\n\n";
 constexpr int kMotionSolveIndex = 6;
 
 // An integer attribute as the solver's files give it: the leading number, 0 when there is none.
@@ -402,7 +401,7 @@ bool CMotionSolve::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int k
 
   std::string original;
   if (!kv::readWholeFile(modelFile.ToPath(), original)) {
-    report.show(kModelError + modelFile, "Datei-Fehler", kv::MsgIcon::Error);
+    report.show(kv::LoadString(39600) + modelFile, "Datei-Fehler", kv::MsgIcon::Error);
     return false;
   }
   std::vector<std::string> written;
@@ -419,7 +418,7 @@ bool CMotionSolve::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int k
     }
     std::string document = original;
     if (!MsApplyModelEdit(document, edit)) {
-      report.show(kModelError + modelFile, "Datei-Fehler", kv::MsgIcon::Error);
+      report.show(kv::LoadString(39600) + modelFile, "Datei-Fehler", kv::MsgIcon::Error);
       return false;
     }
     // The drive goes into copies beside the model, which stays as the user made it: one copy
@@ -428,7 +427,7 @@ bool CMotionSolve::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int k
     const CFilename target = kindOfDrive != 1 ? CFilename(base + kDriveModelSuffix + ".xml")
                                               : CFilename(base + "_noise_ch" + std::to_string(r) + ".xml");
     if (!kv::writeFileAtomically(target.ToPath(), document)) {
-      report.show(kModelError + target, "Datei-Fehler", kv::MsgIcon::Error);
+      report.show(kv::LoadString(39600) + target, "Datei-Fehler", kv::MsgIcon::Error);
       return false;
     }
     written.push_back(target.ToPath().filename().string());
@@ -584,7 +583,7 @@ bool CMotionSolve::FetchResults() {
       m_retryMs = 1000;
       return true;
     }
-    m_pTabCtrl->Report().show("Fehler beim Lesen der Messagedatei: \n\n" + result +
+    m_pTabCtrl->Report().show(kv::LoadString(39882) + result +
                                   kv::LoadString(39931),
                               "Solver-Fehler", kv::MsgIcon::Error);
     m_stage = 0;

@@ -173,7 +173,7 @@ bool WriteListingFile(const CKolvarDoc& doc, const CFilename& projectPath) {
   CFilename listing = projectPath.RemoveExtension();
   listing += ".txp";
   kv::TextFileWriter out;
-  if (!out.open(listing.ToPath(), kv::TextFileWriter::Mode::Create)) return false;
+  if (!out.open(listing.ToPath(), kv::TextFileWriter::Mode::Replace)) return false;
   out.write(kv::LoadString(35651));
   std::string label = kv::LoadString(35652);
   // The label is cut by characters, not by UTF-8 bytes ("ß" is one character on disk).

@@ -39,8 +39,8 @@ constexpr int kRemoteWindowAfterMs = 400;
 CVI_Dialog::CVI_Dialog(QWidget* parent) : CMDIDialog(288, parent) {
   setWindowTitle(QStringLiteral("Virtuelle Iteration"));
   chooseFile = [this](bool saving, const QString& initial) {
-    return saving ? QFileDialog::getSaveFileName(this, QString(), initial, kFilter)
-                  : QFileDialog::getOpenFileName(this, QString(), initial, kFilter);
+    return saving ? QFileDialog::getSaveFileName(this, QString(), initial, kvgui::text::T(kFilter))
+                  : QFileDialog::getOpenFileName(this, QString(), initial, kvgui::text::T(kFilter));
   };
   // The light-grey background of the dialog (222 each).
   QPalette pal = palette();

@@ -664,7 +664,7 @@ QStringList CProjektView::SummaryLines() const {
 
 QList<QMenu*> CProjektView::BuildMenu(kvgui::MainWindow& main) {
   QMenu* file = main.makePopup(T("&Datei"));
-  main.addCommand(file, 32767, T("&Oeffnen..."));
+  main.addCommand(file, 32767, T("&Oeffnen..."), QKeySequence::Open);
   main.addCommand(file, 57603, T("&Speichern"));
   main.addCommand(file, 57604, T("Speichern &unter..."));
   QMenu* project = main.makePopup(T("&Projekt"));
@@ -769,7 +769,7 @@ QStringList CSingleView::HeaderLines() const {
 QList<QMenu*> CSingleView::BuildMenu(kvgui::MainWindow& main, int resource) {
   const unsigned bit = MenuBit(resource);
   QMenu* file = main.makePopup(T("&Datei"));
-  main.addCommand(file, 32767, T("&Oeffnen..."));
+  main.addCommand(file, 32767, T("&Oeffnen..."), QKeySequence::Open);
   main.addCommand(file, 57603, T("&Speichern"));
   main.addCommand(file, 57604, T("Speichern &unter..."));
   QList<QMenu*> menus{file};

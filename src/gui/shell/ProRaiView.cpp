@@ -256,7 +256,7 @@ void CProRaiView::OnPrintPreview() {
 
 QList<QMenu*> CProRaiView::BuildMenu(kvgui::MainWindow& main) {
   QMenu* file = main.makePopup(T("&Datei"));
-  main.addCommand(file, 32767, T("&Oeffnen..."));
+  main.addCommand(file, 32767, T("&Oeffnen..."), QKeySequence::Open);
   QMenu* project = main.makePopup(T("&Projekt"));
   for (const CMenuCommand& c : kProjectCommands) {
     if (!c.text) continue;

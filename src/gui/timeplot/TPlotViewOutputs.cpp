@@ -14,6 +14,7 @@
 
 #include "core/dataio/Inputfile.h"
 #include "gui/filetools/GpsDialogs.h"
+#include "gui/framework/QtText.h"
 #include "core/timeplot/TPlotOutputs.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/ParameterDialogs.h"
@@ -70,7 +71,7 @@ void CTPlotView::OnSaveApproximation() {
   if (!path) return;
   std::ofstream out(*path, std::ios::binary | std::ios::trunc);
   if (!out) {
-    Message(*path + "\n konnte nicht geöffnet werden!!", "WARNING", static_cast<int>(kv::MsgIcon::Warning));
+    Message(kvgui::text::T("%1\n konnte nicht geöffnet werden!!").arg(QString::fromStdString(*path)).toStdString(), "WARNING", static_cast<int>(kv::MsgIcon::Warning));
     return;
   }
   out << ApproximationTable(doc);
