@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -214,7 +216,7 @@ TEST_F(WordTest, AnOldDocTemplateIsConvertedFilledAndSavedAsDocx) {
   kvtest::TempDir profile;
   const ProcessResult made =
       RunProgram("soffice", {"-env:UserInstallation=file://" + profile.path().string(), "--headless",
-                             "--convert-to", "doc", "--outdir", dir.path().string(), templ});
+                             "--convert-to", "doc", "--outdir", dir.path().string(), templ}, std::chrono::minutes(2));
   if (!made.started) GTEST_SKIP() << "LibreOffice (soffice) is not installed: the conversion is not tried";
   ASSERT_EQ(made.exitStatus, 0);
   ASSERT_TRUE(std::filesystem::exists(dir / "Vorlage.doc"));

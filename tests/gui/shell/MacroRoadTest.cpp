@@ -167,14 +167,14 @@ print("|".join(p.text for p in d.paragraphs), len(d.inline_shapes))
     kvtest::TempDir profile;
     const ProcessResult pdf = RunProgram("soffice", {"-env:UserInstallation=file://" + profile.path().string(),
                                                      "--headless", "--convert-to", "pdf", "--outdir",
-                                                     (dir.path() / "pdf").string(), word.string()});
+                                                     (dir.path() / "pdf").string(), word.string()}, std::chrono::minutes(2));
     if (!pdf.started) {
       std::cerr << "LibreOffice (soffice) is not installed: the report's PDF check is skipped\n";
     } else {
       ASSERT_EQ(pdf.exitStatus, 0);
       fs::path converted = dir.path() / "pdf" / word.filename();
       converted.replace_extension(".pdf");
-      const ProcessResult txt = RunProgram("pdftotext", {converted.string(), (dir.path() / "r.txt").string()});
+      const ProcessResult txt = RunProgram("pdftotext", {converted.string(), (dir.path() / "r.txt").string()}, std::chrono::minutes(2));
       ASSERT_TRUE(txt.started && txt.exitStatus == 0);
       EXPECT_NE(kvtest::readBytes(dir.path() / "r.txt").find("Messung: FAHRT1F.RMS"), std::string::npos);
     }

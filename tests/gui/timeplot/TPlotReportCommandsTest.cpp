@@ -3,6 +3,8 @@
 // calibration sheet with its dialog. Each fills a copy of a template that is read back.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -173,7 +175,7 @@ TEST_F(TPlotReportCommands, AutoPlotIntoAnOldDocTemplateWritesADocx) {
   kvtest::TempDir office;
   const ProcessResult made = RunProgram("soffice", {"-env:UserInstallation=file://" + office.path().string(), "--headless",
                                                     "--convert-to", "doc", "--outdir", dir.path().string(),
-                                                    (dir / "alt.docx").string()});
+                                                    (dir / "alt.docx").string()}, std::chrono::minutes(2));
   if (!made.started) GTEST_SKIP() << "LibreOffice (soffice) is not installed: no old template to fill";
   ASSERT_EQ(made.exitStatus, 0);
   std::filesystem::remove(dir / "alt.docx");
