@@ -97,14 +97,23 @@ void CTPlotView::RunAutoPlot() {
   // under the name of the first copy (the series has no window of the word processor to
   // leave it in).
   const bool oneReport = s.reportOutput && !s.severalReports && !doc.m_word;
+  // Every copy of an old template is the same template: it is converted once for the series.
+  OldWordTemplateRun templates;
   auto openCopy = [&](int number, int pages) {
     const std::string copy = TemplateCopyName(doc.m_wordTemplate, number);
     std::error_code ec;
     std::filesystem::copy_file(doc.m_wordTemplate, copy, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) Message(copy + "\n" + ec.message(), kv::LoadString(35401), static_cast<int>(kv::MsgIcon::Error));
-    else OpenSeriesReport(copy, pages);
+    if (ec) {
+      Message(copy + "\n" + ec.message(), kv::LoadString(35401), static_cast<int>(kv::MsgIcon::Error));
+      return true;  // told; the pages still go out as pictures
+    }
+    if (OpenSeriesReport(copy, pages)) return true;
+    // A copy no report was made from (a conversion cancelled or failed, told there) is not
+    // left behind, and the series, whose pages were for the report, ends.
+    std::filesystem::remove(copy, ec);
+    return false;
   };
-  if (oneReport) openCopy(1, s.rows * passes);
+  if (oneReport && !openCopy(1, s.rows * passes)) return;
   for (const AutoPlotStep& step : AutoPlotSchedule(s)) {
     switch (step.kind) {
       case AutoPlotStep::Page: {
@@ -121,7 +130,9 @@ void CTPlotView::RunAutoPlot() {
       case AutoPlotStep::NextFile: OnNextFile(); break;
       // A report copy per pass (or row): the template copied over an older copy, repeated
       // for the pages it takes; the picture output fills it page by page.
-      case AutoPlotStep::OpenReport: openCopy(step.copy, t.perFileOrder ? s.rows : passes); break;
+      case AutoPlotStep::OpenReport:
+        if (!openCopy(step.copy, t.perFileOrder ? s.rows : passes)) return;
+        break;
       case AutoPlotStep::CloseReport: CloseSeriesReport(); break;
     }
   }
