@@ -12386,6 +12386,16 @@ SORRY!!
         <comment>64004</comment>
         <translation>Checking the file on the remote host: %s</translation>
     </message>
+    <message>
+        <source>Kopiere %s</source>
+        <comment>64010</comment>
+        <translation>Copying %s</translation>
+    </message>
+    <message>
+        <source>Beende den Lauf auf dem entfernten Rechner %s</source>
+        <comment>64011</comment>
+        <translation>Ending the run on the remote host %s</translation>
+    </message>
 </context>
 <context>
     <name>summary</name>
