@@ -182,6 +182,7 @@ TEST_F(TPlotReportCommands, AutoPlotIntoAnOldDocTemplateWritesADocx) {
   if (!made.started) GTEST_SKIP() << "LibreOffice (soffice) is not installed: no old template to fill";
   ASSERT_EQ(made.exitStatus, 0);
   std::filesystem::remove(dir / "alt.docx");
+  kvgui::LongWaitWindows waits;  // the conversions wait on a worker, as in the program
   WhenReportDialogShows<CAutoplot>("timeplot-autoplot-doc", [&](CAutoplot& d) {
     d.perPlotBox()->setValue(3);
     d.templateEdit()->setText(QString::fromStdString((dir / "alt.doc").string()));
