@@ -5,7 +5,6 @@
 #include "core/project/BatchResultHost.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/operations/SingProj.h"
-#include "core/services/MyWord.h"
 #include "gui/framework/ProgressWindows.h"
 #include "gui/macro/GuiMacroHost.h"
 #include "gui/macro/MacroEdit.h"
@@ -48,8 +47,6 @@ void RunMacroPlayerCommand(CKolvarDoc& doc, QWidget* parent) {
     results = std::make_unique<CHostedBatchResults>(*documents, host.Report());
     host.results = results.get();
   }
-  // A loop's passes that report on one old Word template convert it once.
-  OldWordTemplateRun templates;
   player.RunSelectedMacro();
 }
 
